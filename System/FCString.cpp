@@ -1,0 +1,35 @@
+#include "FCString.h"
+
+const char* FCString::c_str() const
+{
+    mLatin1 = toLatin1();
+    return mLatin1.constData();
+}
+
+FCString FCString::numberWithSign(int value)
+{
+    return numberWithSign(static_cast<long>(value));
+}
+
+FCString FCString::numberWithSign(long value)
+{
+    const QString digits = QString::number(value);
+    return value >= 0 ? FCString(QLatin1Char('+') + digits) : FCString(digits);
+}
+
+FCString FCString::numberWithSign(double value)
+{
+    const QString digits = QString::number(value, 'g', 6);
+    return value >= 0 ? FCString(QLatin1Char('+') + digits) : FCString(digits);
+}
+
+FCString FCString::numberWithCommas(long value)
+{
+    QString text = QString::number(value);
+    qsizetype point = text.size();
+    while (point > 3) {
+        point -= 3;
+        text.insert(point, QLatin1Char(','));
+    }
+    return text;
+}
