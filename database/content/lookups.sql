@@ -1,0 +1,522 @@
+-- Small lookup lists: an id (the value records and documents store) and its name.
+
+INSERT INTO [types Gender] ([Id], [Name]) VALUES
+  (0, 'Male'),
+  (1, 'Female');
+
+-- Alignment ids are sums of these bits: one of lawful/chaotic/neutral and one of good/evil/neutral.
+INSERT INTO [types Alignment Flags] ([Id], [Name]) VALUES
+  (1, 'Lawful'),
+  (2, 'Chaotic'),
+  (4, 'Neutral'),
+  (8, 'Good'),
+  (16, 'Evil');
+
+INSERT INTO [types Alignment Modifiers] ([Id], [Name]) VALUES
+  (0, 'None'),
+  (1, 'Always'),
+  (2, 'Usually'),
+  (3, 'Often');
+
+INSERT INTO [info Race Subtypes] ([Id], [Name]) VALUES
+  (1, 'Air'),
+  (2, 'Angel'),
+  (3, 'Aquatic'),
+  (4, 'Archon'),
+  (5, 'Augmented'),
+  (6, 'Baatezu'),
+  (7, 'Chaotic'),
+  (8, 'Cold'),
+  (9, 'Dwarf'),
+  (10, 'Earth'),
+  (11, 'Elf'),
+  (12, 'Evil'),
+  (13, 'Extraplanar'),
+  (14, 'Fire'),
+  (15, 'Gnoll'),
+  (16, 'Gnome'),
+  (17, 'Goblinoid'),
+  (18, 'Good'),
+  (19, 'Halfling'),
+  (20, 'Human'),
+  (21, 'Incorporeal'),
+  (22, 'Lawful'),
+  (23, 'Maenad'),
+  (24, 'Native'),
+  (25, 'Orc'),
+  (26, 'Psionic'),
+  (27, 'Reptilian'),
+  (28, 'Shapechanger'),
+  (29, 'Swarm'),
+  (30, 'Tanar`ri'),
+  (31, 'Water'),
+  (32, 'Xeph');
+
+INSERT INTO [info Size Direction] ([Id], [Name]) VALUES
+  (0, 'Tall'),
+  (1, 'Long');
+
+-- Manoeuvrability of flying movement.
+INSERT INTO [types Speed] ([Id], [Name]) VALUES
+  (0, 'None'),
+  (1, 'Perfect'),
+  (2, 'Good'),
+  (3, 'Average'),
+  (4, 'Poor'),
+  (5, 'Clumsy');
+
+-- The id is the number of sides.
+INSERT INTO [types Dice] ([Id], [Name]) VALUES
+  (1, 'd1'),
+  (2, 'd2'),
+  (3, 'd3'),
+  (4, 'd4'),
+  (6, 'd6'),
+  (8, 'd8'),
+  (10, 'd10'),
+  (12, 'd12'),
+  (20, 'd20'),
+  (100, 'd100');
+
+INSERT INTO [types Weapon Range] ([Id], [Name]) VALUES
+  (0, 'Melee'),
+  (1, 'Ranged');
+
+INSERT INTO [types Race Description] ([Id], [Name]) VALUES
+  (0, 'Description'),
+  (1, 'Combat'),
+  (2, 'Habitat/Society');
+
+INSERT INTO [types Climate] ([Id], [Name]) VALUES
+  (0, 'Any'),
+  (1, 'Cold'),
+  (2, 'Temperate'),
+  (3, 'Warm');
+
+INSERT INTO [types Spell Caster] ([Id], [Name]) VALUES
+  (0, 'None'),
+  (1, 'Arcane'),
+  (2, 'Divine'),
+  (3, 'Psionic');
+
+INSERT INTO [types Intelligent Communication] ([Id], [Name]) VALUES
+  (1, 'Empathy'),
+  (2, 'Speech'),
+  (3, 'Telepathy');
+
+INSERT INTO [types Curses] ([Id], [Name]) VALUES
+  (1, 'Delusion'),
+  (2, 'Opposite Effect or Target'),
+  (3, 'Intermittent Functioning'),
+  (4, 'Requirement'),
+  (5, 'Drawback'),
+  (6, 'Completely Different Effect'),
+  (7, 'Substitute Specific Cursed Item');
+
+INSERT INTO [types Curses Intermittent] ([Id], [Name]) VALUES
+  (1, 'Uncertain'),
+  (2, 'Dependent'),
+  (3, 'Uncontrolled');
+
+-- Written straight after a count: "3/day".
+INSERT INTO [types Frequency] ([Id], [Name]) VALUES
+  (0, 'at will'),
+  (1, '/day'),
+  (2, '/week'),
+  (3, 'continuous');
+
+INSERT INTO [types Treasure Groups] ([Id], [Name]) VALUES
+  (0, 'None'),
+  (1, 'Art Objects'),
+  (2, 'Coins'),
+  (3, 'Gems'),
+  (4, 'Mundane Items'),
+  (5, 'Magic Items');
+
+INSERT INTO [types Inventory Groups] ([Id], [Name]) VALUES
+  (1, 'Weapons'),
+  (2, 'Armor and Shields'),
+  (3, 'Goods'),
+  (4, 'Magic Items'),
+  (5, 'Art Objects'),
+  (6, 'Gems');
+
+INSERT INTO [types Item] ([Id], [Name]) VALUES
+  (0, 'Weapon'),
+  (1, 'Armor'),
+  (2, 'Shield'),
+  (3, 'Goods'),
+  (4, 'Magic Item'),
+  (5, 'Potion'),
+  (6, 'Ring'),
+  (7, 'Rod'),
+  (8, 'Scroll'),
+  (9, 'Staff'),
+  (10, 'Wand'),
+  (11, 'Wondrous Item'),
+  (12, 'Coins'),
+  (13, 'Generic'),
+  (14, 'Art Object'),
+  (15, 'Gem'),
+  (16, 'Custom Magic Item'),
+  (17, 'Race'),
+  (18, 'Attack');
+
+INSERT INTO [types Magic Item] ([Id], [Name], [CanBeIntelligent]) VALUES
+  (0, 'None', 0),
+  (1, 'Potion', 0),
+  (2, 'Ring', 1),
+  (3, 'Rod', 1),
+  (4, 'Scroll', 0),
+  (5, 'Staff', 0),
+  (6, 'Wand', 0),
+  (7, 'Wondrous Item', 1),
+  (9, 'Magic Weapon', 1),
+  (10, 'Magic Armor', 1),
+  (11, 'Magic Shield', 1),
+  (12, 'Weapon', 1),
+  (13, 'Armor', 1),
+  (14, 'Shield', 1);
+
+INSERT INTO [types Magic Item Quality] ([Id], [Name]) VALUES
+  (0, 'Minor'),
+  (1, 'Medium'),
+  (2, 'Major');
+
+INSERT INTO [types Goods] ([Id], [Name]) VALUES
+  (1, 'Adventuring Gear'),
+  (2, 'Clothing'),
+  (3, 'Coin'),
+  (4, 'Container'),
+  (5, 'Food and Drink'),
+  (6, 'Gem'),
+  (7, 'Mounts and Related Gear'),
+  (8, 'Poison'),
+  (9, 'Service'),
+  (10, 'Siege Engine'),
+  (11, 'Special Substance'),
+  (12, 'Tools and Skill Kits'),
+  (13, 'Trade Goods'),
+  (14, 'Transport');
+
+INSERT INTO [types Companion] ([Id], [Name]) VALUES
+  (0, 'Familiar'),
+  (1, 'Animal Companion'),
+  (2, 'Special Mount');
+
+-- -1 stands for "no ability" in joins.
+INSERT INTO [types Abilities] ([Id], [Name]) VALUES
+  (-1, 'None'),
+  (0, 'Strength'),
+  (1, 'Dexterity'),
+  (2, 'Constitution'),
+  (3, 'Intelligence'),
+  (4, 'Wisdom'),
+  (5, 'Charisma');
+
+INSERT INTO [info Ranger Favored Enemy] ([Id], [Name]) VALUES
+  (1, 'Aberration'),
+  (2, 'Animal'),
+  (3, 'Construct'),
+  (4, 'Dragon'),
+  (5, 'Elemental'),
+  (6, 'Fey'),
+  (7, 'Giant'),
+  (8, 'Humanoid'),
+  (9, 'Magical Beast'),
+  (10, 'Monstrous Humanoid'),
+  (11, 'Ooze'),
+  (12, 'Outsider'),
+  (13, 'Plant'),
+  (14, 'Undead'),
+  (15, 'Vermin');
+
+INSERT INTO [types Race Family] ([Id], [Name]) VALUES
+  (0, 'None'),
+  (1, 'Human'),
+  (2, 'Dwarf'),
+  (3, 'Elf'),
+  (4, 'Gnome'),
+  (5, 'Half-Elf'),
+  (6, 'Half-Orc'),
+  (7, 'Halfling'),
+  (8, 'Dromite'),
+  (9, 'Duergar'),
+  (10, 'Elan'),
+  (11, 'Half-Giant'),
+  (12, 'Maenad'),
+  (13, 'Xeph'),
+  (14, 'Blue'),
+  (15, 'Unbodied');
+
+INSERT INTO [types Time] ([Id], [Name]) VALUES
+  (1, 'Free Action'),
+  (2, 'Swift Action'),
+  (3, 'Move Action'),
+  (4, 'Standard Action'),
+  (5, 'Full Round'),
+  (6, 'Round'),
+  (7, 'Minute'),
+  (8, 'Hour'),
+  (9, 'Day'),
+  (10, 'Immediate Action');
+
+INSERT INTO [types Spell Range] ([Id], [Name]) VALUES
+  (1, 'Personal'),
+  (2, 'Touch'),
+  (3, 'Close (25 ft. + 5 ft./2 levels)'),
+  (4, 'Medium (100 ft. + 10 ft./level)'),
+  (5, 'Long (400 ft. + 40 ft./level)'),
+  (6, 'Unlimited'),
+  (7, 'See Text'),
+  (8, 'Fixed');
+
+INSERT INTO [types Spell Duration] ([Id], [Name]) VALUES
+  (1, 'Instantaneous'),
+  (2, 'Permanent'),
+  (3, 'Concentration'),
+  (4, '1 round/level'),
+  (5, '1 min./level'),
+  (6, '10 min./level'),
+  (7, '1 hour/level'),
+  (8, '1 day/level'),
+  (9, 'See text');
+
+INSERT INTO [types Spell Save] ([Id], [Name]) VALUES
+  (0, 'None'),
+  (1, 'Fortitude negates'),
+  (2, 'Fortitude half'),
+  (3, 'Fortitude partial'),
+  (4, 'Reflex negates'),
+  (5, 'Reflex half'),
+  (6, 'Reflex partial'),
+  (7, 'Will negates'),
+  (8, 'Will half'),
+  (9, 'Will partial'),
+  (10, 'Will disbelief'),
+  (11, 'See text');
+
+INSERT INTO [types Spell Resistance] ([Id], [Name]) VALUES
+  (0, 'No'),
+  (1, 'Yes'),
+  (2, 'Yes (harmless)'),
+  (3, 'Yes (object)'),
+  (4, 'See text');
+
+INSERT INTO [types Spell Descriptors] ([Id], [Name]) VALUES
+  (0, 'None'),
+  (1, 'Acid'),
+  (2, 'Air'),
+  (3, 'Chaotic'),
+  (4, 'Cold'),
+  (5, 'Darkness'),
+  (6, 'Death'),
+  (7, 'Earth'),
+  (8, 'Electricity'),
+  (9, 'Evil'),
+  (10, 'Fear'),
+  (11, 'Fire'),
+  (12, 'Force'),
+  (13, 'Good'),
+  (14, 'Language-Dependent'),
+  (15, 'Lawful'),
+  (16, 'Light'),
+  (17, 'Mind-Affecting'),
+  (18, 'Sonic'),
+  (19, 'Teleportation'),
+  (20, 'Transportation'),
+  (21, 'Water');
+
+INSERT INTO [types Weapon Proficiency] ([Id], [Name]) VALUES
+  (0, 'Simple'),
+  (1, 'Martial'),
+  (2, 'Exotic');
+
+-- Damage types; the id is a sum of bits 1 B, 2 P, 4 S.
+INSERT INTO [types Weapon] ([Id], [Name]) VALUES
+  (1, 'Bludgeoning'),
+  (2, 'Piercing'),
+  (3, 'Bludgeoning and Piercing'),
+  (4, 'Slashing'),
+  (6, 'Piercing and Slashing');
+
+INSERT INTO [types Weight] ([Id], [Name]) VALUES
+  (0, 'Light'),
+  (1, 'Medium'),
+  (2, 'Heavy');
+
+INSERT INTO [types Capacity Unit] ([Id], [Name], [Unit]) VALUES
+  (0, 'None', ''),
+  (1, 'Cubic Feet', 'cu. ft.'),
+  (2, 'Gallons', 'gal.'),
+  (3, 'Pints', 'pt.'),
+  (4, 'Pounds', 'lb.');
+
+INSERT INTO [types Masterwork] ([Id], [Name]) VALUES
+  (0, 'None'),
+  (1, 'Weapon'),
+  (2, 'Armor'),
+  (3, 'Ammunition');
+
+-- Bits: a spell stores the sum of its components.
+INSERT INTO [types Spell Component Flags] ([Id], [Name]) VALUES
+  (1, 'V'),
+  (2, 'S'),
+  (4, 'M'),
+  (8, 'F'),
+  (16, 'DF'),
+  (32, 'XP');
+
+INSERT INTO [types Skill Usability] ([UseSkillId], [UseSkillDesc]) VALUES
+  (0, 'Prohibited'),
+  (1, 'Class Skill');
+
+INSERT INTO [types Character Description] ([Id], [Name]) VALUES
+  (0, 'Appearance'),
+  (1, 'Personality'),
+  (2, 'Background');
+
+-- Kind of base item a material property row applies to.
+INSERT INTO [types Exotic Material] ([Id], [Name]) VALUES
+  (0, 'Armor'),
+  (1, 'Shield'),
+  (2, 'Weapon');
+
+INSERT INTO [lookup Magic Bonus Type] ([Id], [Name]) VALUES
+  (0, 'None'),
+  (1, 'Alchemical'),
+  (2, 'Armor'),
+  (3, 'Circumstance'),
+  (4, 'Competence'),
+  (5, 'Deflection'),
+  (6, 'Dodge'),
+  (7, 'Enhancement'),
+  (8, 'Inherent'),
+  (9, 'Insight'),
+  (10, 'Luck'),
+  (11, 'Morale'),
+  (12, 'Natural Armor'),
+  (13, 'Profane'),
+  (14, 'Racial'),
+  (15, 'Resistance'),
+  (16, 'Sacred'),
+  (17, 'Shield'),
+  (18, 'Size');
+
+-- Item creation and metamagic feats (1, 2) need spell casting.
+INSERT INTO [types Feat] ([Id], [Name]) VALUES
+  (0, 'General'),
+  (1, 'Item Creation'),
+  (2, 'Metamagic'),
+  (3, 'Epic'),
+  (4, 'Psionic'),
+  (5, 'Metapsionic'),
+  (6, 'Divine'),
+  (7, 'Wild Talent'),
+  (8, 'Special');
+
+INSERT INTO [types Feat Stacking] ([Id], [Name]) VALUES
+  (0, 'Once Only'),
+  (1, 'Multiple'),
+  (2, 'Multiple, No Target');
+
+INSERT INTO [types Feat Targets] ([Id], [Name]) VALUES
+  (0, 'None'),
+  (1, 'Weapon'),
+  (2, 'Skill'),
+  (3, 'Spell School'),
+  (4, 'Spell'),
+  (5, 'Feat'),
+  (6, 'Domain'),
+  (7, 'Option');
+
+INSERT INTO [types Feat Requirements] ([Id], [Name]) VALUES
+  (0, 'Feat'),
+  (1, 'Skill'),
+  (2, 'Base Attack Bonus'),
+  (3, 'Weapon Proficiency'),
+  (4, 'Ability'),
+  (5, 'Caster Level'),
+  (6, 'Class'),
+  (7, 'Character Level'),
+  (8, 'Speed'),
+  (9, 'Racial Feat'),
+  (10, 'Effective Character Level'),
+  (11, 'Racial Family'),
+  (12, 'Racial Quality'),
+  (13, 'Racial Attack'),
+  (14, 'Feat Type'),
+  (15, 'Specific Spell'),
+  (16, 'Domain Spell'),
+  (17, 'School Spell'),
+  (18, 'Specific Domain'),
+  (19, 'Specific Alignment'),
+  (20, 'Partial Alignment'),
+  (21, 'Class Feature'),
+  (22, 'Spell Level'),
+  (23, 'Casts Highest Level'),
+  (24, 'Base Power Points'),
+  (25, 'Base Fortitude'),
+  (26, 'Base Reflex'),
+  (27, 'Base Will'),
+  (28, 'Variable'),
+  (29, 'Power Points'),
+  (30, 'Manifester Level');
+
+INSERT INTO [types Weapon Wield] ([Id], [Name]) VALUES
+  (0, 'Light'),
+  (1, 'One-Handed'),
+  (2, 'Two-Handed');
+
+INSERT INTO [lookup Creature Class Type] ([Id], [Name]) VALUES
+  (1, 'Player'),
+  (2, 'Creature'),
+  (3, 'NPC'),
+  (4, 'Prestige');
+
+INSERT INTO [types Class Requirements] ([Id], [Name]) VALUES
+  (0, 'Race'),
+  (1, 'Base Attack Bonus'),
+  (2, 'Feat'),
+  (3, 'Skill'),
+  (4, 'Alignment'),
+  (5, 'School Level'),
+  (6, 'School Number'),
+  (7, 'Effective Character Level'),
+  (8, 'Base Power Points'),
+  (9, 'Base Fortitude'),
+  (10, 'Base Reflex'),
+  (11, 'Base Will'),
+  (12, 'Sub-Skill'),
+  (13, 'Variable'),
+  (14, 'Language');
+
+INSERT INTO [types Template Effects] ([Id], [Name]) VALUES
+  (1, 'Special Attack'),
+  (2, 'Special Quality'),
+  (3, 'Class Feature'),
+  (4, 'Challenge Rating'),
+  (5, 'Creature Type'),
+  (6, 'Minimum Ability'),
+  (7, 'Natural Armor'),
+  (8, 'Natural Attack'),
+  (9, 'Special Quality per Hit Die'),
+  (10, 'Hit Die Steps'),
+  (11, 'Hit Die'),
+  (12, 'Other'),
+  (13, 'Skill Modifier'),
+  (14, 'Ability Modifier'),
+  (15, 'Null Ability'),
+  (16, 'Subtype'),
+  (17, 'Bonus Feat'),
+  (18, 'Special Attack Modifier'),
+  (19, 'Special Quality Modifier');
+
+INSERT INTO [types Template Requirements] ([Id], [Name]) VALUES
+  (0, 'Alignment'),
+  (1, 'Race Class'),
+  (2, 'Ability'),
+  (3, 'Racial Quality'),
+  (4, 'Race Subtype'),
+  (5, 'Class'),
+  (6, 'Template');

@@ -1,0 +1,14 @@
+-- Rule options, one row per option; the values are the ones the program
+-- assumes when a row is missing, so shipping them changes nothing.
+INSERT INTO [Valtor Internal] ([Id], [LData]) VALUES
+  (2, 20),        -- maximum character level
+  (3, 3),         -- first default entry of the spell-level selection list
+  (4, 4),         -- second default entry of the spell-level selection list
+  (5, 0),         -- revised weapon sizes
+  (6, -1),        -- spell sort order of the character output
+  (7, 0),         -- off-hand indication in the character output
+  (9, 0),         -- game style
+  (10, 2),        -- rings a character can wear
+  (11, 0),        -- armour as damage reduction
+  (12, 0),        -- class defence bonus
+  (20030901, 0);  -- debug flags
