@@ -1,0 +1,90 @@
+#include "odbc/Connection.h"
+
+#include "odbc/OdbcPrivate.h"
+#include "odbc/PreparedStatement.h"
+#include "odbc/ResultSet.h"
+#include "odbc/SQLException.h"
+
+namespace odbc {
+
+using namespace detail;
+
+Connection::Connection(void* dbc)
+    : mDbc(dbc)
+{
+}
+
+Connection::~Connection()
+{
+    const auto statements = mStatements;
+    for (Statement* statement : statements)
+        statement->detach();
+    if (!mAutoCommit)
+        SQLEndTran(SQL_HANDLE_DBC, mDbc, SQL_ROLLBACK); // work never committed is not kept
+    SQLDisconnect(mDbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, mDbc);
+    releaseEnvironment();
+}
+
+void* Connection::allocateStatementHandle()
+{
+    SQLHSTMT handle = SQL_NULL_HSTMT;
+    check(SQLAllocHandle(SQL_HANDLE_STMT, mDbc, &handle), SQL_HANDLE_DBC, mDbc,
+          QStringLiteral("The statement could not be allocated."));
+    return handle;
+}
+
+Statement* Connection::createStatement()
+{
+    return createStatement(ResultSet::TYPE_FORWARD_ONLY, ResultSet::CONCUR_READ_ONLY);
+}
+
+Statement* Connection::createStatement(int resultSetType, int resultSetConcurrency)
+{
+    return new Statement(this, allocateStatementHandle(), resultSetType, resultSetConcurrency);
+}
+
+PreparedStatement* Connection::prepareStatement(const QString& sql)
+{
+    return prepareStatement(sql, ResultSet::TYPE_FORWARD_ONLY, ResultSet::CONCUR_READ_ONLY);
+}
+
+PreparedStatement* Connection::prepareStatement(const QString& sql, int resultSetType, int resultSetConcurrency)
+{
+    // The statement owns the handle from here, also when preparing throws.
+    auto* statement = new PreparedStatement(this, allocateStatementHandle(), sql, resultSetType, resultSetConcurrency);
+    try {
+        const SQLRETURN rc = SQLPrepare(statement->handle(), Utf8Text(sql).get(), SQL_NTS);
+        check(rc, SQL_HANDLE_STMT, statement->handle(), QStringLiteral("The statement could not be prepared."));
+        SQLSMALLINT count = 0;
+        check(SQLNumParams(statement->handle(), &count), SQL_HANDLE_STMT, statement->handle(),
+              QStringLiteral("The parameters could not be counted."));
+        statement->mParameters.resize(size_t(count));
+    } catch (...) {
+        delete statement;
+        throw;
+    }
+    return statement;
+}
+
+void Connection::setAutoCommit(bool autoCommit)
+{
+    const SQLULEN value = autoCommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF;
+    check(SQLSetConnectAttrW(mDbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(value), SQL_IS_UINTEGER),
+          SQL_HANDLE_DBC, mDbc, QStringLiteral("The commit mode could not be changed."));
+    mAutoCommit = autoCommit;
+}
+
+void Connection::commit()
+{
+    check(SQLEndTran(SQL_HANDLE_DBC, mDbc, SQL_COMMIT), SQL_HANDLE_DBC, mDbc,
+          QStringLiteral("The transaction could not be committed."));
+}
+
+void Connection::rollback()
+{
+    check(SQLEndTran(SQL_HANDLE_DBC, mDbc, SQL_ROLLBACK), SQL_HANDLE_DBC, mDbc,
+          QStringLiteral("The transaction could not be rolled back."));
+}
+
+} // namespace odbc

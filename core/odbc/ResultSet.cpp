@@ -1,0 +1,472 @@
+#include "odbc/ResultSet.h"
+
+#include "FCGuid.h"
+#include "odbc/Connection.h"
+#include "odbc/OdbcPrivate.h"
+#include "odbc/PreparedStatement.h"
+#include "odbc/SQLException.h"
+#include "odbc/Statement.h"
+
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <memory>
+
+namespace odbc {
+
+using namespace detail;
+
+namespace {
+
+bool isIntegerType(SQLSMALLINT type)
+{
+    return type == SQL_INTEGER || type == SQL_SMALLINT || type == SQL_TINYINT || type == SQL_BIGINT || type == SQL_BIT;
+}
+
+bool isRealType(SQLSMALLINT type)
+{
+    return type == SQL_REAL || type == SQL_FLOAT || type == SQL_DOUBLE || type == SQL_NUMERIC || type == SQL_DECIMAL;
+}
+
+QString quoteName(const QString& name)
+{
+    if (name.contains(QLatin1Char(']')))
+        throw SQLException(QStringLiteral("The name %1 cannot be written into SQL.").arg(name));
+    return QLatin1Char('[') + name + QLatin1Char(']');
+}
+
+} // namespace
+
+QString ResultSetMetaData::getColumnName(int column) const
+{
+    if (column < 1 || column > getColumnCount())
+        throw SQLException(QStringLiteral("Column %1 is out of range.").arg(column));
+    return mNames[size_t(column - 1)];
+}
+
+ResultSet::ResultSet(Statement* statement, int type, int concurrency)
+    : mStatement(statement)
+    , mType(type)
+    , mConcurrency(concurrency)
+{
+    describeColumns();
+}
+
+ResultSet::~ResultSet()
+{
+    if (mStatement)
+        mStatement->resultSetDeleted(this);
+}
+
+void* ResultSet::handle() const
+{
+    if (!mStatement)
+        throw SQLException(QStringLiteral("The result set is closed."));
+    return mStatement->handle();
+}
+
+void ResultSet::describeColumns()
+{
+    SQLHSTMT h = handle();
+    SQLSMALLINT count = 0;
+    check(SQLNumResultCols(h, &count), SQL_HANDLE_STMT, h, QStringLiteral("The columns could not be counted."));
+    mColumns.resize(size_t(count));
+    mTypes.resize(size_t(count));
+    for (SQLSMALLINT i = 1; i <= count; ++i) {
+        SQLWCHAR name[512];
+        SQLSMALLINT length = 0;
+        SQLSMALLINT type = 0;
+        SQLULEN size = 0;
+        SQLSMALLINT digits = 0;
+        SQLSMALLINT nullable = 0;
+        check(SQLDescribeColW(h, SQLUSMALLINT(i), name, SQLSMALLINT(std::size(name)), &length, &type, &size, &digits,
+                              &nullable),
+              SQL_HANDLE_STMT, h, QStringLiteral("Column %1 could not be described.").arg(i));
+        Column& column = mColumns[size_t(i - 1)];
+        column.name = fromWide(name, qMin<qsizetype>(length, qsizetype(std::size(name)) - 1));
+        mTypes[size_t(i - 1)] = type;
+        if (mConcurrency == CONCUR_UPDATABLE) {
+            SQLWCHAR table[512];
+            SQLSMALLINT bytes = 0;
+            if (SQL_SUCCEEDED(SQLColAttributeW(h, SQLUSMALLINT(i), SQL_DESC_BASE_TABLE_NAME, table, sizeof table, &bytes,
+                                               nullptr)))
+                column.baseTable = fromWide(table, qMin<qsizetype>(bytes / 2, qsizetype(std::size(table)) - 1));
+        }
+        mMetaData.mNames.push_back(column.name);
+    }
+}
+
+bool ResultSet::fetch(short orientation, long offset)
+{
+    SQLHSTMT h = handle();
+    mPending.clear();
+    SQLRETURN rc;
+    if (mType == TYPE_FORWARD_ONLY)
+        rc = SQLFetch(h);
+    else
+        rc = SQLFetchScroll(h, orientation, offset);
+    if (rc == SQL_NO_DATA) {
+        mOnRow = false;
+        mRow.clear();
+        return false;
+    }
+    check(rc, SQL_HANDLE_STMT, h, QStringLiteral("The row could not be fetched."));
+    readRow();
+    mOnRow = true;
+    return true;
+}
+
+void ResultSet::readRow()
+{
+    SQLHSTMT h = handle();
+    mRow.assign(mColumns.size(), std::nullopt);
+    for (size_t i = 0; i < mColumns.size(); ++i) {
+        QString text;
+        bool isNull = false;
+        for (;;) {
+            SQLWCHAR buffer[1024];
+            SQLLEN indicator = 0;
+            const SQLRETURN rc = SQLGetData(h, SQLUSMALLINT(i + 1), SQL_C_WCHAR, buffer, sizeof buffer, &indicator);
+            if (rc == SQL_NO_DATA)
+                break;
+            check(rc, SQL_HANDLE_STMT, h, QStringLiteral("Column %1 could not be read.").arg(i + 1));
+            if (indicator == SQL_NULL_DATA) {
+                isNull = true;
+                break;
+            }
+            const bool truncated = indicator == SQL_NO_TOTAL || indicator >= SQLLEN(sizeof buffer);
+            const qsizetype length = truncated ? qsizetype(std::size(buffer)) - 1 : qsizetype(indicator / 2);
+            text.append(fromWide(buffer, length));
+            if (rc == SQL_SUCCESS || !truncated)
+                break;
+        }
+        if (!isNull)
+            mRow[i] = text;
+    }
+}
+
+bool ResultSet::next()
+{
+    const bool wasOnRow = mOnRow;
+    if (!fetch(SQL_FETCH_NEXT, 0)) {
+        mRowNumber = 0;
+        return false;
+    }
+    mRowNumber = wasOnRow ? mRowNumber + 1 : 1;
+    return true;
+}
+
+bool ResultSet::absolute(int row)
+{
+    if (mType == TYPE_FORWARD_ONLY)
+        throw SQLException(QStringLiteral("The result set is forward only and cannot move to a row."));
+    if (row < 1) {
+        mOnRow = false;
+        mRow.clear();
+        mRowNumber = 0;
+        return false;
+    }
+    if (!fetch(SQL_FETCH_ABSOLUTE, row)) {
+        mRowNumber = 0;
+        return false;
+    }
+    mRowNumber = row;
+    return true;
+}
+
+int ResultSet::findColumn(const QString& name) const
+{
+    for (size_t i = 0; i < mColumns.size(); ++i)
+        if (mColumns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i + 1);
+    throw SQLException(QStringLiteral("The result set has no column %1.").arg(name));
+}
+
+void ResultSet::checkColumn(int column) const
+{
+    if (column < 1 || size_t(column) > mColumns.size())
+        throw SQLException(QStringLiteral("Column %1 is out of range.").arg(column));
+}
+
+const std::optional<QString>& ResultSet::value(int column)
+{
+    checkColumn(column);
+    if (!mOnRow)
+        throw SQLException(QStringLiteral("The result set is not on a row."));
+    const auto& v = mRow[size_t(column - 1)];
+    mWasNull = !v.has_value();
+    return v;
+}
+
+QString ResultSet::getString(int column)
+{
+    const auto& v = value(column);
+    return v ? *v : QString();
+}
+
+double ResultSet::getDouble(int column)
+{
+    const auto& v = value(column);
+    if (!v)
+        return 0;
+    bool ok = false;
+    const double d = v->trimmed().toDouble(&ok);
+    return ok ? d : 0;
+}
+
+float ResultSet::getFloat(int column)
+{
+    return float(getDouble(column));
+}
+
+qint64 ResultSet::getLong(int column)
+{
+    const auto& v = value(column);
+    if (!v)
+        return 0;
+    const QString text = v->trimmed();
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    if (ok)
+        return n;
+    // Sums and averages may come back as "5.0".
+    const double d = text.toDouble(&ok);
+    if (!ok || std::isnan(d))
+        return 0;
+    if (d >= 9.2e18)
+        return std::numeric_limits<qint64>::max();
+    if (d <= -9.2e18)
+        return std::numeric_limits<qint64>::min();
+    return qint64(d);
+}
+
+int ResultSet::getInt(int column)
+{
+    return int(getLong(column)); // the low 32 bits
+}
+
+bool ResultSet::getBoolean(int column)
+{
+    const auto& v = value(column);
+    if (!v)
+        return false;
+    bool ok = false;
+    const double d = v->trimmed().toDouble(&ok);
+    return ok && d != 0;
+}
+
+QUuid ResultSet::getGUID(int column)
+{
+    const auto& v = value(column);
+    if (!v)
+        return QUuid();
+    return QUuid::fromString(v->trimmed());
+}
+
+void ResultSet::checkUpdatable(int column) const
+{
+    if (mConcurrency != CONCUR_UPDATABLE)
+        throw SQLException(QStringLiteral("The result set is read-only."));
+    checkColumn(column);
+    if (!mOnRow)
+        throw SQLException(QStringLiteral("The result set is not on a row."));
+    if (mColumns[size_t(column - 1)].baseTable.isEmpty())
+        throw SQLException(QStringLiteral("Column %1 is not a column of a table.").arg(mColumns[size_t(column - 1)].name));
+}
+
+void ResultSet::setUpdate(int column, Update update)
+{
+    checkUpdatable(column);
+    mPending[column] = std::move(update);
+}
+
+void ResultSet::updateString(int column, const QString& value)
+{
+    Update u;
+    u.kind = Update::Text;
+    u.text = value;
+    setUpdate(column, u);
+}
+
+void ResultSet::updateLong(int column, qint64 value)
+{
+    Update u;
+    u.kind = Update::Integer;
+    u.integer = value;
+    setUpdate(column, u);
+}
+
+void ResultSet::updateDouble(int column, double value)
+{
+    Update u;
+    u.kind = Update::Real;
+    u.real = value;
+    setUpdate(column, u);
+}
+
+void ResultSet::updateGUID(int column, const QUuid& value)
+{
+    updateString(column, toGuidText(value));
+}
+
+void ResultSet::updateNull(int column)
+{
+    setUpdate(column, Update());
+}
+
+QStringList ResultSet::primaryKey(const QString& table) const
+{
+    QStringList key;
+    Connection* connection = mStatement ? mStatement->getConnection() : nullptr;
+    if (!connection)
+        return key;
+    SQLHSTMT h = connection->allocateStatementHandle();
+    std::unique_ptr<void, void (*)(void*)> guard(h, [](void* p) { SQLFreeHandle(SQL_HANDLE_STMT, p); });
+    if (!SQL_SUCCEEDED(SQLPrimaryKeysW(h, nullptr, 0, nullptr, 0, wide(table), SQL_NTS)))
+        return key;
+    while (SQL_SUCCEEDED(SQLFetch(h))) {
+        SQLWCHAR name[512];
+        SQLLEN indicator = 0;
+        // Column 4 of the catalogue result is COLUMN_NAME.
+        if (SQL_SUCCEEDED(SQLGetData(h, 4, SQL_C_WCHAR, name, sizeof name, &indicator)) && indicator > 0)
+            key.append(fromWide(name, qMin<qsizetype>(indicator / 2, qsizetype(std::size(name)) - 1)));
+    }
+    return key;
+}
+
+void ResultSet::updateRow()
+{
+    if (mConcurrency != CONCUR_UPDATABLE)
+        throw SQLException(QStringLiteral("The result set is read-only."));
+    if (!mOnRow)
+        throw SQLException(QStringLiteral("The result set is not on a row."));
+    if (mPending.empty())
+        return;
+
+    QString table;
+    for (const Column& column : mColumns) {
+        if (column.baseTable.isEmpty())
+            continue;
+        if (table.isEmpty())
+            table = column.baseTable;
+        else if (table.compare(column.baseTable, Qt::CaseInsensitive) != 0)
+            throw SQLException(QStringLiteral("A row of several tables cannot be updated."));
+    }
+
+    // Key on the table's primary key when the query selected all of it, else on every
+    // original value of the row; a key matching no row or several changes nothing.
+    std::vector<int> keyColumns;
+    const QStringList primary = primaryKey(table);
+    for (const QString& name : primary) {
+        int found = 0;
+        for (size_t i = 0; i < mColumns.size(); ++i)
+            if (!mColumns[i].baseTable.isEmpty() && mColumns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                found = int(i + 1);
+        if (!found) {
+            keyColumns.clear();
+            break;
+        }
+        keyColumns.push_back(found);
+    }
+    if (keyColumns.empty())
+        for (size_t i = 0; i < mColumns.size(); ++i)
+            if (!mColumns[i].baseTable.isEmpty())
+                keyColumns.push_back(int(i + 1));
+
+    QStringList conditions;
+    for (int column : keyColumns) {
+        const auto& original = mRow[size_t(column - 1)];
+        conditions.append(quoteName(mColumns[size_t(column - 1)].name) + (original ? QStringLiteral(" IS ?") : QStringLiteral(" IS NULL")));
+    }
+    const QString where = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+
+    auto bindKey = [&](PreparedStatement& statement, int first) {
+        int index = first;
+        for (int column : keyColumns) {
+            const auto& original = mRow[size_t(column - 1)];
+            if (!original)
+                continue;
+            const SQLSMALLINT type = mTypes[size_t(column - 1)];
+            bool ok = false;
+            if (isIntegerType(type)) {
+                const qint64 n = original->toLongLong(&ok);
+                if (ok) {
+                    statement.setLong(index++, n);
+                    continue;
+                }
+            } else if (isRealType(type)) {
+                const double d = original->toDouble(&ok);
+                if (ok) {
+                    statement.setDouble(index++, d);
+                    continue;
+                }
+            }
+            statement.setString(index++, *original);
+        }
+    };
+
+    Connection* connection = mStatement->getConnection();
+    if (!connection)
+        throw SQLException(QStringLiteral("The connection of this result set is closed."));
+    const QString quotedTable = quoteName(table);
+    {
+        std::unique_ptr<PreparedStatement> count(
+            connection->prepareStatement(QStringLiteral("SELECT COUNT(*) FROM ") + quotedTable + where));
+        bindKey(*count, 1);
+        ResultSet* rows = count->executeQuery();
+        const qint64 matching = rows->next() ? rows->getLong(1) : 0;
+        if (matching != 1)
+            throw SQLException(QStringLiteral("The row to update was not found once in %1 (%2 rows match); nothing was changed.")
+                                   .arg(table)
+                                   .arg(matching));
+    }
+
+    QStringList assignments;
+    for (const auto& [column, update] : mPending)
+        assignments.append(quoteName(mColumns[size_t(column - 1)].name) + QStringLiteral("=?"));
+    std::unique_ptr<PreparedStatement> statement(connection->prepareStatement(
+        QStringLiteral("UPDATE ") + quotedTable + QStringLiteral(" SET ") + assignments.join(QLatin1Char(',')) + where));
+    int index = 1;
+    for (const auto& [column, update] : mPending) {
+        switch (update.kind) {
+        case Update::Null:
+            statement->setNull(index);
+            break;
+        case Update::Integer:
+            statement->setLong(index, update.integer);
+            break;
+        case Update::Real:
+            statement->setDouble(index, update.real);
+            break;
+        case Update::Text:
+            statement->setString(index, update.text);
+            break;
+        }
+        ++index;
+    }
+    bindKey(*statement, index);
+    const int changed = statement->executeUpdate();
+    if (changed != 1)
+        throw SQLException(QStringLiteral("The update changed %1 rows instead of one.").arg(changed));
+
+    for (const auto& [column, update] : mPending) {
+        auto& v = mRow[size_t(column - 1)];
+        switch (update.kind) {
+        case Update::Null:
+            v.reset();
+            break;
+        case Update::Integer:
+            v = QString::number(update.integer);
+            break;
+        case Update::Real:
+            v = QString::number(update.real, 'g', 17);
+            break;
+        case Update::Text:
+            v = update.text;
+            break;
+        }
+    }
+    mPending.clear();
+}
+
+} // namespace odbc

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "odbc/Types.h"
+
+#include <QString>
+#include <QUuid>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace odbc {
+
+class ResultSetMetaData
+{
+public:
+    int getColumnCount() const { return int(mNames.size()); }
+    // Column numbers start at 1; the name is the label the query gave the column.
+    QString getColumnName(int column) const;
+
+private:
+    friend class ResultSet;
+    std::vector<QString> mNames;
+};
+
+// Rows of one execution. Columns are numbered from 1; lookups by name ignore case.
+// Values come from the driver as text and are converted on reading, since SQLite columns
+// may hold any type whatever they were declared as.
+class ResultSet
+{
+public:
+    enum Type { TYPE_FORWARD_ONLY, TYPE_SCROLL_INSENSITIVE, TYPE_SCROLL_SENSITIVE };
+    enum Concurrency { CONCUR_READ_ONLY, CONCUR_UPDATABLE };
+
+    ~ResultSet();
+    ResultSet(const ResultSet&) = delete;
+    ResultSet& operator=(const ResultSet&) = delete;
+
+    bool next();
+    // Moves to row n (1 = first) of a scrollable result set; false when there is no such row.
+    bool absolute(int row);
+    bool first() { return absolute(1); }
+    // The current row number, 0 when not on a row.
+    int getRow() const { return mRowNumber; }
+
+    const ResultSetMetaData* getMetaData() const { return &mMetaData; }
+    // Throws SQLException when no column has that name.
+    int findColumn(const QString& name) const;
+
+    QString getString(int column);
+    QString getString(const QString& column) { return getString(findColumn(column)); }
+    int getInt(int column);
+    int getInt(const QString& column) { return getInt(findColumn(column)); }
+    qint64 getLong(int column);
+    qint64 getLong(const QString& column) { return getLong(findColumn(column)); }
+    bool getBoolean(int column);
+    bool getBoolean(const QString& column) { return getBoolean(findColumn(column)); }
+    float getFloat(int column);
+    float getFloat(const QString& column) { return getFloat(findColumn(column)); }
+    double getDouble(int column);
+    double getDouble(const QString& column) { return getDouble(findColumn(column)); }
+    // Parses the stored text; NULL or unreadable text gives the null GUID.
+    QUuid getGUID(int column);
+    QUuid getGUID(const QString& column) { return getGUID(findColumn(column)); }
+    // Whether the column read last was SQL NULL.
+    bool wasNull() const { return mWasNull; }
+
+    // Updates collect changes to the current row; updateRow writes them to the base table.
+    void updateString(int column, const QString& value);
+    void updateString(const QString& column, const QString& value) { updateString(findColumn(column), value); }
+    void updateInt(int column, int value) { updateLong(column, value); }
+    void updateInt(const QString& column, int value) { updateLong(findColumn(column), value); }
+    void updateLong(int column, qint64 value);
+    void updateLong(const QString& column, qint64 value) { updateLong(findColumn(column), value); }
+    void updateBoolean(int column, bool value) { updateLong(column, value ? 1 : 0); }
+    void updateBoolean(const QString& column, bool value) { updateBoolean(findColumn(column), value); }
+    void updateFloat(int column, float value) { updateDouble(column, double(value)); }
+    void updateFloat(const QString& column, float value) { updateDouble(findColumn(column), double(value)); }
+    void updateDouble(int column, double value);
+    void updateDouble(const QString& column, double value) { updateDouble(findColumn(column), value); }
+    void updateGUID(int column, const QUuid& value);
+    void updateGUID(const QString& column, const QUuid& value) { updateGUID(findColumn(column), value); }
+    void updateNull(int column);
+    void updateNull(const QString& column) { updateNull(findColumn(column)); }
+    // One UPDATE of the base table keyed on this row; throws, with nothing changed, unless
+    // exactly one row matches.
+    void updateRow();
+    void cancelRowUpdates() { mPending.clear(); }
+
+    Statement* getStatement() const { return mStatement; }
+
+private:
+    friend class Statement;
+    ResultSet(Statement* statement, int type, int concurrency);
+
+    struct Column
+    {
+        QString name;
+        QString baseTable;
+    };
+    struct Update
+    {
+        enum Kind { Null, Integer, Real, Text } kind = Null;
+        qint64 integer = 0;
+        double real = 0;
+        QString text;
+    };
+
+    void* handle() const;
+    void describeColumns();
+    bool fetch(short orientation, long offset);
+    void readRow();
+    const std::optional<QString>& value(int column);
+    void checkColumn(int column) const;
+    void checkUpdatable(int column) const;
+    void setUpdate(int column, Update update);
+    QStringList primaryKey(const QString& table) const;
+
+    Statement* mStatement;
+    int mType;
+    int mConcurrency;
+    std::vector<Column> mColumns;
+    std::vector<short> mTypes; // the driver's SQL type of each column
+    ResultSetMetaData mMetaData;
+    std::vector<std::optional<QString>> mRow;
+    int mRowNumber = 0;
+    bool mOnRow = false;
+    bool mWasNull = false;
+    std::map<int, Update> mPending;
+};
+
+} // namespace odbc

@@ -1,0 +1,128 @@
+#include "odbc/Statement.h"
+
+#include "odbc/Connection.h"
+#include "odbc/OdbcPrivate.h"
+#include "odbc/ResultSet.h"
+#include "odbc/SQLException.h"
+
+namespace odbc {
+
+using namespace detail;
+
+Statement::Statement(Connection* connection, void* handle, int resultSetType, int resultSetConcurrency)
+    : mConnection(connection)
+    , mHandle(handle)
+    , mResultSetType(resultSetType)
+    , mResultSetConcurrency(resultSetConcurrency)
+{
+    mConnection->mStatements.insert(this);
+    SQLULEN cursor = SQL_CURSOR_FORWARD_ONLY;
+    if (resultSetType == ResultSet::TYPE_SCROLL_INSENSITIVE)
+        cursor = SQL_CURSOR_STATIC;
+    else if (resultSetType == ResultSet::TYPE_SCROLL_SENSITIVE)
+        cursor = SQL_CURSOR_KEYSET_DRIVEN;
+    // A driver may choose a near cursor type instead; the result set only needs scrolling.
+    SQLSetStmtAttrW(mHandle, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(cursor), 0);
+}
+
+Statement::~Statement()
+{
+    if (mResultSet) {
+        ResultSet* resultSet = mResultSet;
+        mResultSet = nullptr;
+        resultSet->mStatement = nullptr;
+        delete resultSet;
+    }
+    if (mHandle)
+        SQLFreeHandle(SQL_HANDLE_STMT, mHandle);
+    if (mConnection)
+        mConnection->mStatements.erase(this);
+}
+
+void* Statement::handle() const
+{
+    if (!mHandle)
+        throw SQLException(QStringLiteral("The connection of this statement is closed."));
+    return mHandle;
+}
+
+void Statement::detach()
+{
+    if (mHandle) {
+        SQLFreeHandle(SQL_HANDLE_STMT, mHandle);
+        mHandle = nullptr;
+    }
+    mConnection = nullptr;
+}
+
+void Statement::closeResultSet()
+{
+    if (mResultSet) {
+        ResultSet* resultSet = mResultSet;
+        mResultSet = nullptr;
+        resultSet->mStatement = nullptr;
+        delete resultSet;
+    }
+    if (mHandle)
+        SQLFreeStmt(mHandle, SQL_CLOSE);
+}
+
+void Statement::resultSetDeleted(ResultSet* resultSet)
+{
+    if (mResultSet == resultSet) {
+        mResultSet = nullptr;
+        if (mHandle)
+            SQLFreeStmt(mHandle, SQL_CLOSE);
+    }
+}
+
+bool Statement::afterExecute()
+{
+    SQLSMALLINT columns = 0;
+    check(SQLNumResultCols(mHandle, &columns), SQL_HANDLE_STMT, mHandle, QStringLiteral("The result could not be read."));
+    if (columns > 0) {
+        mResultSet = new ResultSet(this, mResultSetType, mResultSetConcurrency);
+        mUpdateCount = -1;
+        return true;
+    }
+    SQLLEN rows = -1;
+    if (!SQL_SUCCEEDED(SQLRowCount(mHandle, &rows)))
+        rows = -1;
+    mUpdateCount = int(rows);
+    return false;
+}
+
+ResultSet* Statement::requireResultSet()
+{
+    if (!mResultSet)
+        throw SQLException(QStringLiteral("The statement gave no result set."));
+    return mResultSet;
+}
+
+bool Statement::execute(const QString& sql)
+{
+    SQLHSTMT h = handle();
+    closeResultSet();
+    mUpdateCount = -1;
+    const SQLRETURN rc = SQLExecDirect(h, Utf8Text(sql).get(), SQL_NTS);
+    if (rc != SQL_NO_DATA)
+        check(rc, SQL_HANDLE_STMT, h, QStringLiteral("The statement failed."));
+    return afterExecute();
+}
+
+ResultSet* Statement::executeQuery(const QString& sql)
+{
+    execute(sql);
+    return requireResultSet();
+}
+
+int Statement::executeUpdate(const QString& sql)
+{
+    if (execute(sql)) {
+        closeResultSet();
+        return 0;
+    }
+    return qMax(mUpdateCount, 0);
+}
+
+} // namespace odbc

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "odbc/Types.h"
+
+#include <QString>
+
+namespace odbc {
+
+// A statement owned by the caller. Its one open result set belongs to it: a new execution
+// or deleting the statement deletes that result set.
+class Statement
+{
+public:
+    virtual ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    ResultSet* executeQuery(const QString& sql);
+    int executeUpdate(const QString& sql);
+    // True when the statement produced a result set (then see getResultSet).
+    bool execute(const QString& sql);
+
+    ResultSet* getResultSet() const { return mResultSet; }
+    int getUpdateCount() const { return mUpdateCount; }
+    Connection* getConnection() const { return mConnection; }
+    int getResultSetType() const { return mResultSetType; }
+    int getResultSetConcurrency() const { return mResultSetConcurrency; }
+
+protected:
+    friend class Connection;
+    friend class ResultSet;
+    Statement(Connection* connection, void* handle, int resultSetType, int resultSetConcurrency);
+
+    void* handle() const;
+    void closeResultSet();
+    // Runs after a successful execution: makes the result set or takes the row count.
+    bool afterExecute();
+    ResultSet* requireResultSet();
+    void detach();
+    void resultSetDeleted(ResultSet* resultSet);
+
+    Connection* mConnection;
+    void* mHandle;
+    int mResultSetType;
+    int mResultSetConcurrency;
+    ResultSet* mResultSet = nullptr;
+    int mUpdateCount = -1;
+};
+
+} // namespace odbc

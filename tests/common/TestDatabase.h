@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QTemporaryDir>
+
+// A small SQLite database file made from SQL text in a temporary folder, for tests that
+// need a rules database. The sqlite3 program builds it and stops at the first error.
+class TestDatabase
+{
+public:
+    explicit TestDatabase(const QString& sql, const QString& fileName = QStringLiteral("rules.sqlite"))
+        : mPath(mDir.path() + QLatin1Char('/') + fileName)
+    {
+        if (!mDir.isValid())
+            mError = QStringLiteral("no temporary folder");
+        else
+            Build(mPath, sql, &mError);
+    }
+
+    // Runs SQL text on the database file at path (made when missing); false with the
+    // sqlite3 program's message in error when it fails.
+    static bool Build(const QString& path, const QString& sql, QString* error = nullptr)
+    {
+        QProcess process;
+        process.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), QStringLiteral("-batch"), path});
+        if (!process.waitForStarted()) {
+            if (error)
+                *error = QStringLiteral("sqlite3 did not start");
+            return false;
+        }
+        process.write(sql.toUtf8());
+        process.write("\n");
+        process.closeWriteChannel();
+        process.waitForFinished(60000);
+        const QString messages = QString::fromUtf8(process.readAllStandardError());
+        const bool ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 && messages.isEmpty();
+        if (error)
+            *error = ok ? QString() : messages;
+        return ok;
+    }
+
+    bool isValid() const { return mError.isEmpty() && QFile::exists(mPath); }
+    const QString& error() const { return mError; }
+    const QString& path() const { return mPath; }
+    QString folder() const { return mDir.path(); }
+    QString connectString() const { return QStringLiteral("Driver=SQLite3;Database=") + mPath; }
+    bool exec(const QString& sql) { return Build(mPath, sql, &mError); }
+
+private:
+    QTemporaryDir mDir;
+    QString mPath;
+    QString mError;
+};

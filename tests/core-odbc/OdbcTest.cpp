@@ -1,0 +1,362 @@
+#include "TestDatabase.h"
+#include "odbc/Odbc.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace odbc;
+
+namespace {
+
+const char* const kSchema = R"sql(
+CREATE TABLE [info Item] (
+  Id INTEGER PRIMARY KEY,
+  Guid TEXT COLLATE NOCASE NOT NULL DEFAULT '{00000000-0000-0000-0000-000000000000}',
+  Name TEXT COLLATE NOCASE,
+  Weight REAL,
+  Big INTEGER);
+INSERT INTO [info Item] VALUES (1, '{dd525952-4cd0-40f7-8a23-922ae7f297cb}', 'Longsword', 4.5, 9007199254740993);
+INSERT INTO [info Item] VALUES (2, '{00000000-0000-0000-0000-000000000000}', 'Rope', 10, NULL);
+INSERT INTO [info Item] VALUES (3, '{1c163fa7-a5f6-4728-a5b1-db682419b930}', NULL, NULL, -4294967298);
+-- no key: rows told apart only by their values
+CREATE TABLE [types Loose] (Name TEXT, Data INTEGER);
+INSERT INTO [types Loose] VALUES ('one', 1), ('twin', 2), ('twin', 2);
+)sql";
+
+class OdbcTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+        connection.reset(DriverManager::getConnection(db.connectString()));
+        ASSERT_NE(connection, nullptr);
+    }
+
+    // One value of a fresh query, so checks see what the file holds.
+    QString scalar(const QString& sql)
+    {
+        std::unique_ptr<Statement> statement(connection->createStatement());
+        ResultSet* rs = statement->executeQuery(sql);
+        return rs->next() ? rs->getString(1) : QStringLiteral("<no row>");
+    }
+
+    TestDatabase db{QString::fromUtf8(kSchema)};
+    std::unique_ptr<Connection> connection;
+};
+
+TEST_F(OdbcTest, ReadsTypedColumnsByNameIgnoringCaseAndNumber)
+{
+    std::unique_ptr<Statement> statement(connection->createStatement());
+    ResultSet* rs = statement->executeQuery(QStringLiteral("SELECT * FROM [info Item] ORDER BY Id"));
+    ASSERT_TRUE(rs->next());
+    EXPECT_EQ(rs->getRow(), 1);
+    EXPECT_EQ(rs->findColumn(QStringLiteral("NAME")), 3);
+    EXPECT_EQ(rs->getString(QStringLiteral("name")), QStringLiteral("Longsword"));
+    EXPECT_EQ(rs->getInt(1), 1);
+    EXPECT_DOUBLE_EQ(rs->getDouble(QStringLiteral("Weight")), 4.5);
+    EXPECT_FLOAT_EQ(rs->getFloat(QStringLiteral("Weight")), 4.5f);
+    EXPECT_TRUE(rs->getBoolean(QStringLiteral("Id")));
+    EXPECT_EQ(rs->getMetaData()->getColumnCount(), 5);
+    EXPECT_EQ(rs->getMetaData()->getColumnName(2), QStringLiteral("Guid"));
+    EXPECT_THROW(rs->findColumn(QStringLiteral("Missing")), SQLException);
+    EXPECT_THROW(rs->getString(6), SQLException);
+    EXPECT_THROW(rs->getString(0), SQLException);
+}
+
+TEST_F(OdbcTest, NullValuesSetWasNull)
+{
+    std::unique_ptr<Statement> statement(connection->createStatement());
+    ResultSet* rs = statement->executeQuery(QStringLiteral("SELECT Name, Weight, Big, Id FROM [info Item] WHERE Id=3"));
+    ASSERT_TRUE(rs->next());
+    EXPECT_TRUE(rs->getString(1).isEmpty());
+    EXPECT_TRUE(rs->wasNull());
+    EXPECT_EQ(rs->getInt(4), 3);
+    EXPECT_FALSE(rs->wasNull());
+    EXPECT_EQ(rs->getDouble(2), 0.0);
+    EXPECT_TRUE(rs->wasNull());
+    EXPECT_FALSE(rs->getBoolean(2));
+    EXPECT_TRUE(rs->wasNull());
+    // A NULL GUID column reads as the null GUID.
+    ResultSet* nulls = statement->executeQuery(QStringLiteral("SELECT NULL AS Guid"));
+    ASSERT_TRUE(nulls->next());
+    EXPECT_TRUE(nulls->getGUID(1).isNull());
+    EXPECT_TRUE(nulls->wasNull());
+}
+
+TEST_F(OdbcTest, GetLongKeepsSixtyFourBitsAndGetIntTheLowThirtyTwo)
+{
+    std::unique_ptr<Statement> statement(connection->createStatement());
+    ResultSet* rs = statement->executeQuery(QStringLiteral("SELECT Big FROM [info Item] WHERE Big IS NOT NULL ORDER BY Id"));
+    ASSERT_TRUE(rs->next());
+    EXPECT_EQ(rs->getLong(1), Q_INT64_C(9007199254740993));
+    ASSERT_TRUE(rs->next());
+    EXPECT_EQ(rs->getLong(1), Q_INT64_C(-4294967298));
+    EXPECT_EQ(rs->getInt(1), -2);
+    // Aggregates may come back as text with a fraction.
+    ResultSet* sum = statement->executeQuery(QStringLiteral("SELECT SUM(Weight) AS Total, COUNT(*) AS N FROM [info Item]"));
+    ASSERT_TRUE(sum->next());
+    EXPECT_EQ(sum->getLong(QStringLiteral("Total")), 14);
+    EXPECT_EQ(sum->getInt(QStringLiteral("N")), 3);
+}
+
+TEST_F(OdbcTest, GuidRoundTripsThroughSetAndUpdate)
+{
+    const QUuid guid = QUuid::fromString(QStringLiteral("{A0B1C2D3-E4F5-4677-8899-AABBCCDDEEFF}"));
+    std::unique_ptr<PreparedStatement> insert(connection->prepareStatement(
+        QStringLiteral("INSERT INTO [info Item] (Id, Guid, Name) VALUES (?, ?, ?)")));
+    insert->setInt(1, 10);
+    insert->setGUID(2, guid);
+    insert->setString(3, QStringLiteral("New"));
+    EXPECT_EQ(insert->executeUpdate(), 1);
+    // Stored as the braced lowercase text GUID columns hold.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Guid FROM [info Item] WHERE Id=10")),
+              QStringLiteral("{a0b1c2d3-e4f5-4677-8899-aabbccddeeff}"));
+
+    std::unique_ptr<PreparedStatement> select(
+        connection->prepareStatement(QStringLiteral("SELECT * FROM [info Item] WHERE Guid=?")));
+    // The column compares without case, so an upper-case text finds it too.
+    select->setString(1, QStringLiteral("{A0B1C2D3-E4F5-4677-8899-AABBCCDDEEFF}"));
+    ResultSet* rs = select->executeQuery();
+    ASSERT_TRUE(rs->next());
+    EXPECT_EQ(rs->getGUID(QStringLiteral("Guid")), guid);
+    EXPECT_FALSE(rs->next());
+
+    std::unique_ptr<Statement> updatable(
+        connection->createStatement(ResultSet::TYPE_FORWARD_ONLY, ResultSet::CONCUR_UPDATABLE));
+    ResultSet* row = updatable->executeQuery(QStringLiteral("SELECT * FROM [info Item] WHERE Id=2"));
+    ASSERT_TRUE(row->next());
+    EXPECT_TRUE(row->getGUID(QStringLiteral("Guid")).isNull());
+    EXPECT_FALSE(row->wasNull()); // the null GUID is stored as text, never SQL NULL
+    row->updateGUID(QStringLiteral("Guid"), guid);
+    row->updateRow();
+    EXPECT_EQ(row->getGUID(QStringLiteral("Guid")), guid);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM [info Item] WHERE Guid='{a0b1c2d3-e4f5-4677-8899-aabbccddeeff}'")),
+              QStringLiteral("2"));
+    row->updateGUID(QStringLiteral("Guid"), QUuid());
+    row->updateRow();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Guid FROM [info Item] WHERE Id=2")),
+              QStringLiteral("{00000000-0000-0000-0000-000000000000}"));
+}
+
+TEST_F(OdbcTest, NonAsciiTextRoundTrips)
+{
+    const QString text = QStringLiteral("Äxe of Þunder – «ﬁre» 火 \U0001D11E");
+    std::unique_ptr<PreparedStatement> insert(
+        connection->prepareStatement(QStringLiteral("INSERT INTO [info Item] (Id, Name) VALUES (20, ?)")));
+    insert->setString(1, text);
+    insert->executeUpdate();
+    std::unique_ptr<Statement> statement(connection->createStatement());
+    statement->executeUpdate(QStringLiteral("INSERT INTO [info Item] (Id, Name) VALUES (21, '") + text + QStringLiteral("')"));
+    ResultSet* rs = statement->executeQuery(QStringLiteral("SELECT Name, length(Name) FROM [info Item] WHERE Id IN (20, 21) ORDER BY Id"));
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(rs->next());
+        EXPECT_EQ(rs->getString(1), text);
+        EXPECT_EQ(rs->getInt(2), 25); // characters, so the file holds UTF-8 and not bytes of another code page
+    }
+    // Text longer than one read of the driver comes back whole.
+    const QString longText(5000, QChar(0x00E9));
+    std::unique_ptr<PreparedStatement> update(
+        connection->prepareStatement(QStringLiteral("UPDATE [info Item] SET Name=? WHERE Id=20")));
+    update->setString(1, longText);
+    update->executeUpdate();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Name FROM [info Item] WHERE Id=20")), longText);
+}
+
+TEST_F(OdbcTest, AbsoluteMovesOnAScrollableReadOnlyResult)
+{
+    std::unique_ptr<Statement> statement(
+        connection->createStatement(ResultSet::TYPE_SCROLL_INSENSITIVE, ResultSet::CONCUR_READ_ONLY));
+    ResultSet* rs = statement->executeQuery(QStringLiteral("SELECT Id FROM [info Item] ORDER BY Id"));
+    ASSERT_TRUE(rs->absolute(3));
+    EXPECT_EQ(rs->getInt(1), 3);
+    EXPECT_EQ(rs->getRow(), 3);
+    ASSERT_TRUE(rs->absolute(1));
+    EXPECT_EQ(rs->getInt(1), 1);
+    ASSERT_TRUE(rs->next());
+    EXPECT_EQ(rs->getInt(1), 2);
+    EXPECT_FALSE(rs->absolute(4));
+    EXPECT_THROW(rs->getInt(1), SQLException);
+    EXPECT_FALSE(rs->absolute(0));
+    ASSERT_TRUE(rs->absolute(2));
+    EXPECT_EQ(rs->getInt(1), 2);
+
+    std::unique_ptr<Statement> forward(connection->createStatement());
+    ResultSet* once = forward->executeQuery(QStringLiteral("SELECT Id FROM [info Item]"));
+    EXPECT_THROW(once->absolute(1), SQLException);
+}
+
+TEST_F(OdbcTest, UpdateRowChangesExactlyOneRow)
+{
+    struct Case
+    {
+        const char* query;
+        const char* column;
+        const char* value;
+        const char* check; // counts the rows holding the new value
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Keyed on the primary key.
+        {"SELECT * FROM [info Item] WHERE Id=1", "Name", "Bastard sword", "SELECT COUNT(*) FROM [info Item] WHERE Name='Bastard sword'", "1"},
+        // No key selected: keyed on every original value, NULLs included.
+        {"SELECT Name, Weight, Big FROM [info Item] WHERE Id=3", "Name", "Named", "SELECT Id FROM [info Item] WHERE Name='Named'", "3"},
+        // A table without a key.
+        {"SELECT * FROM [types Loose] WHERE Data=1", "Data", "7", "SELECT Name FROM [types Loose] WHERE Data=7", "one"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        std::unique_ptr<Statement> statement(
+            connection->createStatement(ResultSet::TYPE_FORWARD_ONLY, ResultSet::CONCUR_UPDATABLE));
+        ResultSet* rs = statement->executeQuery(QString::fromUtf8(c.query));
+        ASSERT_TRUE(rs->next());
+        rs->updateString(QString::fromUtf8(c.column), QString::fromUtf8(c.value));
+        ASSERT_NO_THROW(rs->updateRow());
+        EXPECT_EQ(rs->getString(QString::fromUtf8(c.column)), QString::fromUtf8(c.value));
+        EXPECT_EQ(scalar(QString::fromUtf8(c.check)), QString::fromUtf8(c.expected));
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM [info Item] WHERE Name IS NULL")), QStringLiteral("0"));
+    // Numbers of each kind.
+    std::unique_ptr<Statement> statement(
+        connection->createStatement(ResultSet::TYPE_FORWARD_ONLY, ResultSet::CONCUR_UPDATABLE));
+    ResultSet* rs = statement->executeQuery(QStringLiteral("SELECT * FROM [info Item] WHERE Id=2"));
+    ASSERT_TRUE(rs->next());
+    rs->updateLong(QStringLiteral("Big"), Q_INT64_C(1) << 40);
+    rs->updateFloat(QStringLiteral("Weight"), 0.25f);
+    rs->updateNull(QStringLiteral("Name"));
+    rs->updateRow();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Big || '/' || Weight || '/' || coalesce(Name, 'null') FROM [info Item] WHERE Id=2")),
+              QStringLiteral("1099511627776/0.25/null"));
+}
+
+TEST_F(OdbcTest, UpdateRowFailsAndChangesNothingUnlessTheKeyMatchesOneRow)
+{
+    const QString before = scalar(QStringLiteral("SELECT group_concat(Name || Data, ',') FROM [types Loose]"));
+    {
+        // Two identical rows: the key matches both.
+        std::unique_ptr<Statement> statement(
+            connection->createStatement(ResultSet::TYPE_FORWARD_ONLY, ResultSet::CONCUR_UPDATABLE));
+        ResultSet* rs = statement->executeQuery(QStringLiteral("SELECT * FROM [types Loose] WHERE Data=2"));
+        ASSERT_TRUE(rs->next());
+        rs->updateInt(QStringLiteral("Data"), 9);
+        EXPECT_THROW(rs->updateRow(), SQLException);
+    }
+    {
+        // The row went away after it was read: the key matches none.
+        std::unique_ptr<Statement> statement(
+            connection->createStatement(ResultSet::TYPE_FORWARD_ONLY, ResultSet::CONCUR_UPDATABLE));
+        ResultSet* rs = statement->executeQuery(QStringLiteral("SELECT * FROM [types Loose] WHERE Data=1"));
+        ASSERT_TRUE(rs->next());
+        std::unique_ptr<Statement> other(connection->createStatement());
+        other->executeUpdate(QStringLiteral("UPDATE [types Loose] SET Name='gone' WHERE Data=1"));
+        rs->updateInt(QStringLiteral("Data"), 9);
+        EXPECT_THROW(rs->updateRow(), SQLException);
+        other->executeUpdate(QStringLiteral("UPDATE [types Loose] SET Name='one' WHERE Data=1"));
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(Name || Data, ',') FROM [types Loose]")), before);
+
+    // Read-only sets and computed columns refuse updates outright.
+    std::unique_ptr<Statement> readOnly(connection->createStatement());
+    ResultSet* rs = readOnly->executeQuery(QStringLiteral("SELECT * FROM [types Loose]"));
+    ASSERT_TRUE(rs->next());
+    EXPECT_THROW(rs->updateInt(QStringLiteral("Data"), 1), SQLException);
+    std::unique_ptr<Statement> computed(
+        connection->createStatement(ResultSet::TYPE_FORWARD_ONLY, ResultSet::CONCUR_UPDATABLE));
+    ResultSet* sum = computed->executeQuery(QStringLiteral("SELECT COUNT(*) AS N FROM [types Loose]"));
+    ASSERT_TRUE(sum->next());
+    EXPECT_THROW(sum->updateInt(QStringLiteral("N"), 1), SQLException);
+}
+
+TEST_F(OdbcTest, ErrorsCarryTheDriversMessage)
+{
+    std::unique_ptr<Statement> statement(connection->createStatement());
+    try {
+        statement->executeQuery(QStringLiteral("SELECT * FROM [no such table]"));
+        FAIL() << "no exception";
+    } catch (const SQLException& e) {
+        EXPECT_TRUE(e.getMessage().contains(QStringLiteral("no such table"))) << e.what();
+        EXPECT_EQ(QString::fromUtf8(e.what()), e.getMessage());
+    }
+    // The statement stays usable after an error.
+    EXPECT_EQ(statement->executeQuery(QStringLiteral("SELECT 5"))->next(), true);
+    EXPECT_THROW(statement->executeQuery(QStringLiteral("UPDATE [types Loose] SET Data=Data")), SQLException);
+    // The driver may check a prepared text only when it runs.
+    EXPECT_THROW(std::unique_ptr<PreparedStatement>(connection->prepareStatement(QStringLiteral("SELEC nonsense")))->execute(),
+                 SQLException);
+
+    try {
+        delete DriverManager::getConnection(QStringLiteral("Driver=No Such Driver;Database=") + db.path());
+        FAIL() << "no exception";
+    } catch (const SQLException& e) {
+        EXPECT_FALSE(e.getMessage().isEmpty());
+    }
+}
+
+TEST_F(OdbcTest, PreparedParametersAreCheckedAndReused)
+{
+    std::unique_ptr<PreparedStatement> select(connection->prepareStatement(
+        QStringLiteral("SELECT COUNT(*) FROM [info Item] WHERE Id>=? AND Name IS NOT ?")));
+    EXPECT_THROW(select->setInt(3, 1), SQLException);
+    EXPECT_THROW(select->setInt(0, 1), SQLException);
+    select->setInt(1, 2);
+    EXPECT_THROW(select->executeQuery(), SQLException); // parameter 2 not set
+    select->setNull(2);
+    ResultSet* rs = select->executeQuery();
+    ASSERT_TRUE(rs->next());
+    EXPECT_EQ(rs->getInt(1), 1); // Id 2 only: Id 3 has a NULL name
+    select->setInt(1, 1);
+    rs = select->executeQuery(); // the earlier result set is gone with the new execution
+    ASSERT_TRUE(rs->next());
+    EXPECT_EQ(rs->getInt(1), 2);
+    // Quotes inside a bound value are only data.
+    std::unique_ptr<PreparedStatement> byName(
+        connection->prepareStatement(QStringLiteral("SELECT COUNT(*) FROM [info Item] WHERE Name=?")));
+    byName->setString(1, QStringLiteral("x' OR '1'='1"));
+    rs = byName->executeQuery();
+    ASSERT_TRUE(rs->next());
+    EXPECT_EQ(rs->getInt(1), 0);
+}
+
+TEST_F(OdbcTest, TransactionsCommitAndRollBack)
+{
+    std::unique_ptr<Statement> statement(connection->createStatement());
+    connection->setAutoCommit(false);
+    EXPECT_FALSE(connection->getAutoCommit());
+    statement->executeUpdate(QStringLiteral("DELETE FROM [types Loose]"));
+    connection->rollback();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM [types Loose]")), QStringLiteral("3"));
+    statement->executeUpdate(QStringLiteral("DELETE FROM [types Loose] WHERE Data=1"));
+    connection->commit();
+    connection->setAutoCommit(true);
+    // A second connection sees only committed work.
+    std::unique_ptr<Connection> other(DriverManager::getConnection(db.connectString()));
+    std::unique_ptr<Statement> count(other->createStatement());
+    ResultSet* rs = count->executeQuery(QStringLiteral("SELECT COUNT(*) FROM [types Loose]"));
+    ASSERT_TRUE(rs->next());
+    EXPECT_EQ(rs->getInt(1), 2);
+}
+
+TEST_F(OdbcTest, StatementsOutlivingTheirConnectionThrowInsteadOfCrashing)
+{
+    std::unique_ptr<Statement> statement(connection->createStatement());
+    ResultSet* rs = statement->executeQuery(QStringLiteral("SELECT * FROM [info Item]"));
+    connection.reset();
+    EXPECT_THROW(rs->next(), SQLException);
+    EXPECT_THROW(statement->executeQuery(QStringLiteral("SELECT 1")), SQLException);
+    // A result set the caller deletes leaves the statement usable.
+    connection.reset(DriverManager::getConnection(db.connectString()));
+    std::unique_ptr<Statement> again(connection->createStatement());
+    delete again->executeQuery(QStringLiteral("SELECT 1"));
+    EXPECT_EQ(again->getResultSet(), nullptr);
+    EXPECT_TRUE(again->executeQuery(QStringLiteral("SELECT 2"))->next());
+}
+
+TEST(OdbcConnectTest, MissingFileIsRefusedWhenCreationIsOff)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/absent.sqlite");
+    EXPECT_THROW(DriverManager::getConnection(QStringLiteral("Driver=SQLite3;NoCreat=1;Database=") + path), SQLException);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+} // namespace
