@@ -1,0 +1,98 @@
+#include "UISpinBoxFloat.h"
+
+#include <QDoubleValidator>
+#include <QLocale>
+#include <cmath>
+
+UISpinBoxFloat::UISpinBoxFloat(QWidget* parent, const char* name)
+    : QSpinBox(parent)
+{
+    init(name);
+}
+
+UISpinBoxFloat::UISpinBoxFloat(int minValue, int maxValue, int lineStep, QWidget* parent, const char* name)
+    : QSpinBox(parent)
+{
+    setRange(minValue, maxValue);
+    setSingleStep(lineStep);
+    init(name);
+}
+
+void UISpinBoxFloat::init(const char* name)
+{
+    if (name != nullptr)
+        setObjectName(QString::fromUtf8(name));
+    mValidator = new QDoubleValidator(0.0, 99.0, 1, this);
+    mValidator->setLocale(QLocale::c());
+    mValidator->setNotation(QDoubleValidator::StandardNotation);
+}
+
+void UISpinBoxFloat::setDecimalPlaces(int places)
+{
+    // Zero places keeps one decimal: the box always shows a fraction.
+    mScale = places >= 1 ? std::pow(10.0, places) : 10.0;
+    update();
+}
+
+// Rounds half away from zero, so negative values land on the same step as positive ones.
+static int scaledRound(double value)
+{
+    return int(value < 0 ? value - 0.5 : value + 0.5);
+}
+
+void UISpinBoxFloat::setFloatValue(float value) { setValue(scaledRound(double(value) * mScale)); }
+
+float UISpinBoxFloat::floatValue() const { return float(value() / mScale); }
+
+void UISpinBoxFloat::setFloatLineStep(float step) { setSingleStep(scaledRound(double(step) * mScale)); }
+
+void UISpinBoxFloat::setFloatRange(float minValue, float maxValue)
+{
+    setRange(int(double(minValue) * mScale), int(double(maxValue) * mScale));
+}
+
+float UISpinBoxFloat::minFloatValue() const { return float(minimum() / mScale); }
+
+float UISpinBoxFloat::maxFloatValue() const { return float(maximum() / mScale); }
+
+int UISpinBoxFloat::step() const
+{
+    // A zero step would divide by zero when snapping; treat it as single units.
+    return singleStep() > 0 ? singleStep() : 1;
+}
+
+int UISpinBoxFloat::decimalPlaces() const
+{
+    int places = 0;
+    for (double s = mScale; s >= 10.0 - 1e-9; s /= 10.0)
+        ++places;
+    return places;
+}
+
+QString UISpinBoxFloat::textFromValue(int value) const
+{
+    const int snapped = (value / step()) * step();
+    if (!mAlwaysShowDecimal)
+        return QString::number(snapped / mScale, 'g', 6);
+
+    const long long scale = std::llround(mScale);
+    const long long magnitude = std::llabs(static_cast<long long>(snapped));
+    const QString whole = QString::number(magnitude / scale);
+    const QString fraction = QStringLiteral("%1").arg(magnitude % scale, decimalPlaces(), 10, QLatin1Char('0'));
+    return (snapped < 0 ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + fraction;
+}
+
+int UISpinBoxFloat::valueFromText(const QString& text) const
+{
+    const float number = text.trimmed().toFloat();
+    const int scaled = int(double(number) * mScale);
+    return (scaled / step()) * step();
+}
+
+QValidator::State UISpinBoxFloat::validate(QString& text, int& pos) const
+{
+    // The decimal validator follows the box's range and places; a fixed 0..99 with one
+    // decimal would refuse most values the customisation pages give it.
+    mValidator->setRange(minimum() / mScale, maximum() / mScale, decimalPlaces());
+    return mValidator->validate(text, pos);
+}
