@@ -1,0 +1,329 @@
+#include "FCArchive.h"
+
+#include "FCContainers.h"
+#include "FCString.h"
+
+#include <QDataStream>
+#include <QIODevice>
+#include <QtEndian>
+#include <bit>
+#include <cstring>
+
+namespace {
+// Objects nest through their Serialize; a crafted file must not exhaust the stack.
+constexpr int kMaxObjectDepth = 256;
+// Strings are read in pieces so a false length never allocates more than what arrives.
+constexpr qint64 kStringChunkBytes = 64 * 1024;
+
+template <class T> void putLittle(FCArchive& archive, T value)
+{
+    unsigned char bytes[sizeof(T)];
+    qToLittleEndian(value, bytes);
+    archive.Write(bytes, sizeof(T));
+}
+
+template <class T> T getLittle(FCArchive& archive)
+{
+    unsigned char bytes[sizeof(T)] = {};
+    archive.Read(bytes, sizeof(T));
+    return qFromLittleEndian<T>(bytes);
+}
+}
+
+FCArchive::FCArchive(QDataStream* stream, FCOpenType type, bool ownsStream)
+    : mStream(stream), mOpenType(type), mOwnsStream(ownsStream)
+{
+}
+
+FCArchive::~FCArchive()
+{
+    if (mOwnsStream)
+        delete mStream;
+    mStream = nullptr;
+}
+
+bool FCArchive::IsOk() const { return !mFailed && mStream != nullptr && mStream->status() == QDataStream::Ok; }
+
+void FCArchive::SetFailed()
+{
+    mFailed = true;
+    if (mStream != nullptr && mStream->status() == QDataStream::Ok)
+        mStream->setStatus(IsLoading() ? QDataStream::ReadCorruptData : QDataStream::WriteFailed);
+}
+
+qint64 FCArchive::BytesLeft() const
+{
+    if (mStream == nullptr || mStream->device() == nullptr)
+        return 0;
+    QIODevice* device = mStream->device();
+    // A sequential device cannot tell what is still to come; reads then stop at the end.
+    return device->isSequential() ? -1 : device->bytesAvailable();
+}
+
+bool FCArchive::CheckCount(qint64 count, qint64 minBytes)
+{
+    if (!IsOk())
+        return false;
+    const qint64 left = BytesLeft();
+    if (count < 0 || (left >= 0 && minBytes > 0 && count > left / minBytes)) {
+        SetFailed();
+        return false;
+    }
+    return true;
+}
+
+FCArchive& FCArchive::Write(const void* data, unsigned length)
+{
+    if (mStream == nullptr || length == 0)
+        return *this;
+    const int written = mStream->writeRawData(static_cast<const char*>(data), int(length));
+    if (written != int(length))
+        SetFailed();
+    return *this;
+}
+
+FCArchive& FCArchive::Read(void* data, unsigned length)
+{
+    if (length == 0)
+        return *this;
+    int got = 0;
+    if (IsOk()) {
+        got = mStream->readRawData(static_cast<char*>(data), int(length));
+        if (got < 0)
+            got = 0;
+    }
+    if (got != int(length)) {
+        std::memset(static_cast<char*>(data) + got, 0, length - unsigned(got));
+        if (!mFailed) {
+            mFailed = true;
+            if (mStream != nullptr && mStream->status() == QDataStream::Ok)
+                mStream->setStatus(QDataStream::ReadPastEnd);
+        }
+    }
+    return *this;
+}
+
+void FCArchive::WriteHeader()
+{
+    putLittle<qint32>(*this, mMagicNumber);
+    putLittle<qint32>(*this, mVersion);
+}
+
+bool FCArchive::ReadHeader()
+{
+    mMagicNumber = getLittle<qint32>(*this);
+    mVersion = getLittle<qint32>(*this);
+    return IsOk();
+}
+
+FCArchive& FCArchive::operator<<(bool value) { return *this << static_cast<unsigned char>(value ? 1 : 0); }
+FCArchive& FCArchive::operator<<(char value) { return Write(&value, 1); }
+FCArchive& FCArchive::operator<<(signed char value) { return Write(&value, 1); }
+FCArchive& FCArchive::operator<<(unsigned char value) { return Write(&value, 1); }
+FCArchive& FCArchive::operator<<(short value) { putLittle<qint16>(*this, value); return *this; }
+FCArchive& FCArchive::operator<<(unsigned short value) { putLittle<quint16>(*this, value); return *this; }
+FCArchive& FCArchive::operator<<(int value) { putLittle<qint32>(*this, value); return *this; }
+FCArchive& FCArchive::operator<<(unsigned value) { putLittle<quint32>(*this, value); return *this; }
+FCArchive& FCArchive::operator<<(float value) { putLittle<quint32>(*this, std::bit_cast<quint32>(value)); return *this; }
+FCArchive& FCArchive::operator<<(double value) { putLittle<quint64>(*this, std::bit_cast<quint64>(value)); return *this; }
+
+FCArchive& FCArchive::operator<<(const QUuid& value)
+{
+    putLittle<quint32>(*this, value.data1);
+    putLittle<quint16>(*this, value.data2);
+    putLittle<quint16>(*this, value.data3);
+    return Write(value.data4, 8);
+}
+
+FCArchive& FCArchive::operator<<(const QString& value)
+{
+    if (value.isNull()) {
+        putLittle<quint32>(*this, 0xFFFFFFFFu);  // same bytes in either order
+        return *this;
+    }
+    const qsizetype units = value.size();
+    unsigned char count[4];
+    qToBigEndian(quint32(units * 2), count);
+    Write(count, 4);
+    QByteArray bytes(units * 2, Qt::Uninitialized);
+    qToBigEndian<quint16>(value.utf16(), units, bytes.data());
+    return Write(bytes.constData(), unsigned(bytes.size()));
+}
+
+FCArchive& FCArchive::operator>>(bool& value)
+{
+    unsigned char byte = 0;
+    Read(&byte, 1);
+    value = byte != 0;
+    return *this;
+}
+FCArchive& FCArchive::operator>>(char& value) { value = 0; return Read(&value, 1); }
+FCArchive& FCArchive::operator>>(signed char& value) { value = 0; return Read(&value, 1); }
+FCArchive& FCArchive::operator>>(unsigned char& value) { value = 0; return Read(&value, 1); }
+FCArchive& FCArchive::operator>>(short& value) { value = getLittle<qint16>(*this); return *this; }
+FCArchive& FCArchive::operator>>(unsigned short& value) { value = getLittle<quint16>(*this); return *this; }
+FCArchive& FCArchive::operator>>(int& value) { value = getLittle<qint32>(*this); return *this; }
+FCArchive& FCArchive::operator>>(unsigned& value) { value = getLittle<quint32>(*this); return *this; }
+FCArchive& FCArchive::operator>>(float& value) { value = std::bit_cast<float>(getLittle<quint32>(*this)); return *this; }
+FCArchive& FCArchive::operator>>(double& value) { value = std::bit_cast<double>(getLittle<quint64>(*this)); return *this; }
+
+FCArchive& FCArchive::operator>>(QUuid& value)
+{
+    QUuid result;
+    result.data1 = getLittle<quint32>(*this);
+    result.data2 = getLittle<quint16>(*this);
+    result.data3 = getLittle<quint16>(*this);
+    Read(result.data4, 8);
+    value = result;
+    return *this;
+}
+
+FCArchive& FCArchive::operator>>(QString& value)
+{
+    unsigned char countBytes[4] = {};
+    Read(countBytes, 4);
+    const quint32 count = qFromBigEndian<quint32>(countBytes);
+    value = QString();
+    if (!IsOk())
+        return *this;
+    if (count == 0xFFFFFFFFu)
+        return *this;
+    if (count % 2 != 0 || !CheckCount(count, 1)) {
+        SetFailed();
+        return *this;
+    }
+    QString result(0, QChar());  // empty, not null
+    result.reserve(0);
+    qint64 remaining = count;
+    QByteArray chunk;
+    while (remaining > 0 && IsOk()) {
+        const qint64 piece = qMin(remaining, kStringChunkBytes);
+        chunk.resize(piece);
+        Read(chunk.data(), unsigned(piece));
+        if (!IsOk())
+            break;
+        const qsizetype units = piece / 2;
+        const qsizetype old = result.size();
+        result.resize(old + units);
+        qFromBigEndian<quint16>(chunk.constData(), units, reinterpret_cast<quint16*>(result.data() + old));
+        remaining -= piece;
+    }
+    if (IsOk())
+        value = result;
+    return *this;
+}
+
+FCArchive& FCArchive::operator>>(FCString& value)
+{
+    QString text;
+    *this >> text;
+    value = FCString(text);
+    return *this;
+}
+
+void FCArchive::WriteObject(const FCObject* object)
+{
+    if (object == nullptr) {
+        *this << static_cast<unsigned short>(0);
+        return;
+    }
+    *this << static_cast<unsigned short>(0xFFFF);
+    const FCClassInfo* info = object->GetClassInfo();
+    *this << QString::fromLatin1(info != nullptr && info->GetClassName() != nullptr ? info->GetClassName() : "");
+    // Storing reads the object only; Serialize is one function for both directions.
+    const_cast<FCObject*>(object)->Serialize(*this);
+}
+
+FCObject* FCArchive::ReadObject(FCObject* object) { return ReadObjectBody(object, nullptr); }
+
+FCObject* FCArchive::ReadObject(std::nullptr_t, const FCClassInfo* expected) { return ReadObjectBody(nullptr, expected); }
+
+FCObject* FCArchive::ReadObjectBody(FCObject* object, const FCClassInfo* expected)
+{
+    if (!IsOk())
+        return nullptr;
+    unsigned short tag = 0;
+    *this >> tag;
+    if (!IsOk())
+        return nullptr;
+    if (tag != 0xFFFF)
+        return object;
+    QString name;
+    *this >> name;
+    if (!IsOk())
+        return nullptr;
+    // Class names are ASCII; anything else cannot name a class.
+    for (QChar c : name)
+        if (c.unicode() == 0 || c.unicode() > 0x7F) {
+            SetFailed();
+            return nullptr;
+        }
+    const QByteArray latin1 = name.toLatin1();
+    if (object != nullptr) {
+        // Filling an object the caller holds: the bytes must be of its class.
+        const FCClassInfo* own = object->GetClassInfo();
+        if (own == nullptr || own->GetClassName() == nullptr || latin1 != own->GetClassName()) {
+            SetFailed();
+            return nullptr;
+        }
+    }
+    if (mDepth >= kMaxObjectDepth) {
+        SetFailed();
+        return nullptr;
+    }
+    FCObject* created = nullptr;
+    if (object == nullptr) {
+        created = FCCreateDynamicObject(latin1.constData());
+        // The body has no stored length, so an unknown class leaves nothing readable after it.
+        if (created == nullptr || (expected != nullptr && !created->IsKindOf(expected))) {
+            if (created != nullptr)
+                created->Release();
+            SetFailed();
+            return nullptr;
+        }
+        object = created;
+    }
+    ++mDepth;
+    object->Serialize(*this);
+    --mDepth;
+    if (!IsOk()) {
+        if (created != nullptr)
+            created->Release();
+        return nullptr;
+    }
+    return object;
+}
+
+void SerializeStringMap(FCArchive& archive, FCPointerMap<int, FCString>& map)
+{
+    if (archive.IsStoring()) {
+        archive << map.GetOwnershipMode() << map.GetSize();
+        int key = 0;
+        FCString* text = nullptr;
+        map.InitializeIterator();
+        while (map.NextObject(key, text))
+            archive << key << (text != nullptr ? static_cast<const QString&>(*text) : QString());
+        return;
+    }
+    int mode = 0;
+    int count = 0;
+    archive >> mode >> count;
+    if (mode < 0 || mode > 2) {
+        archive.SetFailed();
+        return;
+    }
+    // The strings read are new and nobody else holds them: the map must own them.
+    map.SetOwnershipMode(mode == 0 ? 1 : mode);
+    if (!archive.CheckCount(count, 8))
+        return;
+    for (int i = 0; i < count && archive.IsOk(); ++i) {
+        int key = 0;
+        auto* text = new FCString();
+        archive >> key >> *text;
+        if (!archive.IsOk()) {
+            delete text;
+            return;
+        }
+        map.Add(text, key);
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// Subtractive lagged generator (55 words, lags 55 and 24, modulo 2^32).
+class FCRandomGenerator
+{
+public:
+    explicit FCRandomGenerator(unsigned seed = 161803398u);
+
+    void SetSeed(unsigned seed);
+    // The seed word as SetSeed left it (its last running value, not the seed given).
+    unsigned GetSeed() const { return mSeed; }
+
+    unsigned GetRandom();
+    // GetRandom(0, n) with n taken as signed.
+    int GetRandom(unsigned n);
+    // lo .. hi - 1; 0 without drawing when the range is empty.
+    int GetRandom(int lo, int hi);
+
+private:
+    unsigned mSeed = 0;
+    unsigned mTable[55] = {};
+    int mFirst = 0;
+    int mSecond = 31;
+};
+
+namespace FC {
+extern unsigned theAppStartTime;
+extern unsigned theCurrentRunTime;
+
+// Milliseconds of a monotonic clock; wraps after 2^32 ms.
+unsigned GetSystemTime();
+void ResetAppTime();
+unsigned GetAppTime();
+unsigned GetCurrentRunTime();
+void SetCurrentRunTime(unsigned time);
+
+void SeedRandom();
+void SeedRandom(unsigned seed);
+int GetRandom(unsigned n);
+int GetRandom(int lo, int hi);
+// 0 .. 100 inclusive.
+int GetRandomPercent();
+}

@@ -1,0 +1,4 @@
+#include "TestObjects.h"
+
+FC_IMPLEMENT_DYNAMIC(TestItem, "FCObject", nullptr)
+FC_IMPLEMENT_DYNAMIC(TestBox, "FCObject", nullptr)
