@@ -1,0 +1,159 @@
+#include "DDatabase.h"
+
+#include "FCReport.h"
+#include "odbc/Odbc.h"
+
+#include <QFileInfo>
+#include <memory>
+
+FCString DDatabase::mDatabasePath;
+odbc::Connection* DDatabase::mConnection = nullptr;
+bool DDatabase::mHasPreloaded = false;
+DItemCollection* DDatabase::mItemCollection = nullptr;
+int DDatabase::mMaxCharacterLevel = -1;
+
+odbc::PreparedStatement* DDatabase::mGetSpellsForClassLevelStmt = nullptr;
+odbc::PreparedStatement* DDatabase::mGetSpellsForClassStmt = nullptr;
+odbc::PreparedStatement* DDatabase::mGetSpellsDetailedForClassLevelStmt = nullptr;
+odbc::PreparedStatement* DDatabase::mGetSpellsDetailedForDomainLevelStmt = nullptr;
+odbc::PreparedStatement* DDatabase::mGetSpellInfoStmt = nullptr;
+
+bool DDatabase::bUseRevisedWeaponSize = false;
+int DDatabase::XMLOption_SpellSortOrder = -1;
+bool DDatabase::XMLOption_OffHandText = false;
+int DDatabase::gameStyle = 0;
+int DDatabase::mMaxRingCount = 2;
+bool DDatabase::bArmorAsDR = false;
+bool DDatabase::bClassDefenseBonus = false;
+quint32 DDatabase::DebugFlags = 0;
+bool DDatabase::bUsingRevisedPsionics = false;
+bool DDatabase::bAllowClassPrereqOverride = false;
+
+bool DDatabase::SetPath(const FCString& path)
+{
+    mDatabasePath = path;
+    return true;
+}
+
+bool DDatabase::Connect(const FCString& path)
+{
+    const QFileInfo file(path);
+    try {
+        // The driver would make a new empty database for a missing file, and ';' would
+        // end the file name inside the connection string.
+        if (!file.isFile())
+            throw odbc::SQLException(QStringLiteral("The rules database %1 does not exist.").arg(path));
+        if (path.contains(QLatin1Char(';')))
+            throw odbc::SQLException(QStringLiteral("The rules database %1 has a ';' in its path.").arg(path));
+        std::unique_ptr<odbc::Connection> connection(odbc::DriverManager::getConnection(
+            QStringLiteral("Driver=SQLite3;NoCreat=1;Database=") + path));
+        // The file is opened lazily: read its catalogue now, so a damaged file fails here.
+        std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+        odbc::ResultSet* rs = statement->executeQuery(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        if (!rs->next() || rs->getInt(1) <= 0)
+            throw odbc::SQLException(QStringLiteral("The rules database %1 holds no tables.").arg(path));
+        statement.reset();
+        mConnection = connection.release();
+        return true;
+    } catch (const odbc::SQLException& e) {
+        FCReport::Warning(nullptr, QStringLiteral("Connect failed."), e.getMessage());
+        mConnection = nullptr;
+        return false;
+    }
+}
+
+bool DDatabase::StartUp(const FCString& path, ProgressCallback progress)
+{
+    SetPath(path);
+    delete mConnection;
+    mConnection = nullptr;
+    const bool connected = Connect(mDatabasePath);
+    PreloadIfNeeded(progress);
+    return connected;
+}
+
+void DDatabase::PreloadIfNeeded(ProgressCallback progress)
+{
+    if (mHasPreloaded)
+        return;
+    if (progress)
+        progress();
+    // The record maps are filled here, before the rule options.
+    if (mConnection)
+        ReadRuleOptions();
+    mHasPreloaded = true;
+}
+
+void DDatabase::ReadRuleOptions()
+{
+    struct Option
+    {
+        int row;
+        void (*apply)(qint64 value, bool found);
+    };
+    static const Option options[] = {
+        {5, [](qint64 v, bool found) { bUseRevisedWeaponSize = found && v != 0; }},
+        {6, [](qint64 v, bool found) { XMLOption_SpellSortOrder = found ? int(v) : -1; }},
+        {7, [](qint64 v, bool found) { XMLOption_OffHandText = found && v != 0; }},
+        {9, [](qint64 v, bool found) { gameStyle = found ? int(v) : 0; }},
+        {10, [](qint64 v, bool found) { mMaxRingCount = found ? int(v) : 2; }},
+        {11, [](qint64 v, bool found) { bArmorAsDR = found && v != 0; }},
+        {12, [](qint64 v, bool found) { bClassDefenseBonus = found && v != 0; }},
+        {kDebugFlagsRowId, [](qint64 v, bool found) { DebugFlags = found ? quint32(v) : 0; }},
+    };
+    bool reported = false;
+    for (const Option& option : options) {
+        qint64 value = 0;
+        bool found = false;
+        try {
+            std::unique_ptr<odbc::Statement> statement(mConnection->createStatement());
+            odbc::ResultSet* rs = statement->executeQuery(
+                QStringLiteral("SELECT Id,LData AS Data FROM [Valtor Internal] WHERE (Id=%1)").arg(option.row));
+            if (rs->next()) {
+                value = rs->getLong(QStringLiteral("Data"));
+                found = true;
+            }
+        } catch (const std::exception& e) {
+            // One warning for the table, not one per option.
+            if (!reported)
+                FCReport::Warning(nullptr, QStringLiteral("Query failed"), QString::fromUtf8(e.what()));
+            reported = true;
+        }
+        option.apply(value, found);
+    }
+}
+
+void DDatabase::ShutDown()
+{
+    for (odbc::PreparedStatement** statement : {&mGetSpellsForClassLevelStmt, &mGetSpellsForClassStmt,
+                                                &mGetSpellsDetailedForClassLevelStmt,
+                                                &mGetSpellsDetailedForDomainLevelStmt, &mGetSpellInfoStmt}) {
+        delete *statement;
+        *statement = nullptr;
+    }
+    delete mConnection;
+    mConnection = nullptr;
+    mGameModes.RemoveAll();
+    mGameModeLines.clear();
+    // A later start (tests, a second database) reads its options and level again.
+    mHasPreloaded = false;
+    mMaxCharacterLevel = -1;
+}
+
+int DDatabase::GetMaxCharacterLevel()
+{
+    if (mMaxCharacterLevel > 0)
+        return mMaxCharacterLevel;
+    mMaxCharacterLevel = 20;
+    if (mConnection) {
+        try {
+            std::unique_ptr<odbc::Statement> statement(mConnection->createStatement());
+            odbc::ResultSet* rs = statement->executeQuery(QStringLiteral("SELECT * FROM [Valtor Internal] WHERE ([Id]=2)"));
+            if (rs->next())
+                mMaxCharacterLevel = int(rs->getLong(QStringLiteral("LData")));
+        } catch (const std::exception&) {
+            // A database without the settings row keeps the standard maximum.
+        }
+    }
+    return mMaxCharacterLevel;
+}

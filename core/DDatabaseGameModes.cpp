@@ -1,0 +1,193 @@
+#include "DDatabase.h"
+
+#include "DOptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+FC_IMPLEMENT_DYNAMIC(DGameMode, "FCObject", nullptr)
+
+DGameMode::DGameMode(const FCString& path, const FCString& name, bool active, const FCString& patch,
+                     const FCString& helpfile)
+    : mPath(path)
+    , mName(name)
+    , mActive(active)
+    , mPatch(patch)
+    , mHelpfile(helpfile)
+{
+}
+
+DGameMode::~DGameMode() = default;
+
+const char* const DDatabase::kDefaultGameModeLine = "*\trules_v30e.sqlite\tR&&V 3e\tautopatch.SQL\tValtorHelp.chm";
+
+FCPointerArray<DGameMode> DDatabase::mGameModes(kFCCounting);
+QList<DDatabase::GameModeLine> DDatabase::mGameModeLines;
+
+namespace {
+
+const char* const kGameModesFile = "/GameModes.txt";
+const char* const kDefaultDatabaseName = "Database.mdb";
+const char* const kDefaultAutoPatchName = "autopatch.SQL";
+const char* const kDefaultHelpfileName = "ValtorHelp.chm";
+
+// A database name from the file must stay inside the database folder.
+bool IsSafeRelativePath(const QString& path)
+{
+    if (path.isEmpty() || QDir::isAbsolutePath(path) || path.contains(QLatin1Char(':')))
+        return false;
+    const QStringList parts = path.split(QLatin1Char('/'));
+    return !parts.contains(QStringLiteral(".."));
+}
+
+} // namespace
+
+void DDatabase::AddGameModes(FCString line)
+{
+    mGameModes.SetOwnershipMode(kFCCounting);
+    if (!line.isEmpty()) {
+        AddGameMode(line);
+        return;
+    }
+    QFile file(DOptions::GetDatabasePath() + QLatin1String(kGameModesFile));
+    if (!file.open(QIODevice::ReadOnly)) {
+        AddGameMode(FCString(kDefaultGameModeLine));
+        return;
+    }
+    // 8-bit text; LF or CR-LF line ends, the last line with or without one.
+    QList<QByteArray> lines = file.readAll().split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QByteArray& bytes : lines) {
+        if (bytes.endsWith('\r'))
+            bytes.chop(1);
+        AddGameMode(FCString(QString::fromLatin1(bytes)));
+    }
+}
+
+void DDatabase::AddGameMode(FCString line)
+{
+    GameModeLine entry{line, -1};
+    const QStringList fields = line.split(QLatin1Char('\t'));
+    if (fields.size() >= 3) {
+        const bool active = !fields[0].isEmpty();
+        const QString path = QString(fields[1]).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QString name = fields[2];
+        const QString patch = fields.size() > 3 ? fields[3] : QString();
+        const QString helpfile = fields.size() > 4 ? fields[4] : QString();
+        const QFileInfo database(DOptions::GetDatabasePath() + QLatin1Char('/') + path);
+        QFile probe(database.filePath());
+        if (IsSafeRelativePath(path) && database.isFile() && probe.open(QIODevice::ReadOnly)) {
+            probe.close();
+            auto* mode = new DGameMode(path, name, active, patch, helpfile);
+            mGameModes.Add(mode);
+            mode->Release(); // the list holds it now
+            entry.mode = mGameModes.GetSize() - 1;
+        }
+    }
+    mGameModeLines.append(entry);
+}
+
+int DDatabase::GetGameModeCount()
+{
+    return mGameModes.GetSize();
+}
+
+FCString DDatabase::GetGameModePath(int index)
+{
+    const DGameMode* mode = mGameModes.GetAt(index);
+    return mode ? mode->mPath : FCString();
+}
+
+FCString DDatabase::GetGameModeName(int index)
+{
+    const DGameMode* mode = mGameModes.GetAt(index);
+    return mode ? mode->mName : FCString();
+}
+
+FCString DDatabase::GetGameModePatch(int index)
+{
+    const DGameMode* mode = mGameModes.GetAt(index);
+    return mode ? mode->mPatch : FCString();
+}
+
+FCString DDatabase::GetHelpfileName(int index)
+{
+    const DGameMode* mode = mGameModes.GetAt(index);
+    return mode ? mode->mHelpfile : FCString();
+}
+
+bool DDatabase::GetGameModeActive(int index)
+{
+    const DGameMode* mode = mGameModes.GetAt(index);
+    return mode && mode->mActive;
+}
+
+int DDatabase::GetActiveGameMode()
+{
+    // The last flagged line wins.
+    for (int i = mGameModes.GetSize() - 1; i >= 0; --i)
+        if (mGameModes.GetAt(i)->mActive)
+            return i;
+    return mGameModes.GetSize() > 0 ? 0 : -1;
+}
+
+void DDatabase::SetActiveGameMode(int index)
+{
+    QByteArray text;
+    for (const GameModeLine& line : mGameModeLines) {
+        if (line.mode >= 0) {
+            const DGameMode* mode = mGameModes.GetAt(line.mode);
+            if (!mode)
+                continue;
+            if (line.mode == index)
+                text += '*';
+            text += '\t' + mode->mPath.toLatin1() + '\t' + mode->mName.toLatin1() + '\t' + mode->mPatch.toLatin1() +
+                    '\t' + mode->mHelpfile.toLatin1() + '\n';
+            continue;
+        }
+        // A line not used this time stays, without its active flag, so only the chosen
+        // mode is flagged when its database turns up again.
+        QStringList fields = line.text.split(QLatin1Char('\t'));
+        if (fields.size() >= 3)
+            fields[0].clear();
+        text += fields.join(QLatin1Char('\t')).toLatin1() + '\n';
+    }
+    QSaveFile file(DOptions::GetDatabasePath() + QLatin1String(kGameModesFile));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    if (file.write(text) != text.size()) {
+        file.cancelWriting();
+        return;
+    }
+    file.commit();
+}
+
+FCString DDatabase::ActiveGameModeDbName()
+{
+    const int active = GetActiveGameMode();
+    return active < 0 ? FCString(kDefaultDatabaseName) : mGameModes.GetAt(active)->mPath;
+}
+
+FCString DDatabase::GetAutoPatchName()
+{
+    const int active = GetActiveGameMode();
+    if (active < 0 || mGameModes.GetAt(active)->mPatch.isEmpty())
+        return FCString(kDefaultAutoPatchName);
+    return mGameModes.GetAt(active)->mPatch;
+}
+
+FCString DDatabase::GetHelpfileName()
+{
+    const int active = GetActiveGameMode();
+    if (active < 0 || mGameModes.GetAt(active)->mHelpfile.isEmpty())
+        return FCString(kDefaultHelpfileName);
+    return mGameModes.GetAt(active)->mHelpfile;
+}
+
+FCString DDatabase::GetFullHelpfileName()
+{
+    return DOptions::GetHelpfilePath() + QLatin1Char('/') + GetHelpfileName();
+}

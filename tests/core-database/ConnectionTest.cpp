@@ -1,0 +1,178 @@
+#include "DDatabase.h"
+#include "ReportRecorder.h"
+#include "TestDatabase.h"
+#include "odbc/Odbc.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const char* const kSettings = R"sql(
+CREATE TABLE [Valtor Internal] (Id INTEGER PRIMARY KEY, LData INTEGER);
+INSERT INTO [Valtor Internal] VALUES (5, 1), (6, 2), (7, 1), (9, 3), (10, 4), (11, 1), (12, 1), (20030901, 4294967295);
+)sql";
+
+class ConnectionTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        DDatabase::ShutDown();
+        ResetSwitches();
+    }
+    static void ResetSwitches()
+    {
+        DDatabase::bUseRevisedWeaponSize = false;
+        DDatabase::XMLOption_SpellSortOrder = -1;
+        DDatabase::XMLOption_OffHandText = false;
+        DDatabase::gameStyle = 0;
+        DDatabase::mMaxRingCount = 2;
+        DDatabase::bArmorAsDR = false;
+        DDatabase::bClassDefenseBonus = false;
+        DDatabase::DebugFlags = 0;
+    }
+    static void ExpectInitialSwitches()
+    {
+        EXPECT_FALSE(DDatabase::bUseRevisedWeaponSize);
+        EXPECT_EQ(DDatabase::XMLOption_SpellSortOrder, -1);
+        EXPECT_FALSE(DDatabase::XMLOption_OffHandText);
+        EXPECT_EQ(DDatabase::gameStyle, 0);
+        EXPECT_EQ(DDatabase::mMaxRingCount, 2);
+        EXPECT_FALSE(DDatabase::bArmorAsDR);
+        EXPECT_FALSE(DDatabase::bClassDefenseBonus);
+        EXPECT_EQ(DDatabase::DebugFlags, 0u);
+    }
+    static void Exec(const QString& sql)
+    {
+        std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
+        statement->executeUpdate(sql);
+    }
+
+    ReportRecorder recorder;
+};
+
+TEST_F(ConnectionTest, ConnectsAndReadsTheRuleOptions)
+{
+    TestDatabase db(QString::fromUtf8(kSettings));
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    int calls = 0;
+    static int* counter = nullptr;
+    counter = &calls;
+    EXPECT_TRUE(DDatabase::StartUp(db.path(), [] { ++*counter; }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_NE(DDatabase::GetConnection(), nullptr);
+    EXPECT_EQ(DDatabase::GetPath(), db.path());
+    EXPECT_EQ(recorder.count(), 0);
+    EXPECT_TRUE(DDatabase::bUseRevisedWeaponSize);
+    EXPECT_EQ(DDatabase::XMLOption_SpellSortOrder, 2);
+    EXPECT_TRUE(DDatabase::XMLOption_OffHandText);
+    EXPECT_EQ(DDatabase::gameStyle, 3);
+    EXPECT_EQ(DDatabase::mMaxRingCount, 4);
+    EXPECT_TRUE(DDatabase::bArmorAsDR);
+    EXPECT_TRUE(DDatabase::bClassDefenseBonus);
+    EXPECT_EQ(DDatabase::DebugFlags, 0xffffffffu);
+
+    // The preload runs once per run.
+    DDatabase::PreloadIfNeeded([] { ++*counter; });
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ConnectionTest, MissingRowsGiveTheirDefaultsAndAMissingTableOneWarning)
+{
+    TestDatabase rowsMissing(QStringLiteral("CREATE TABLE [Valtor Internal] (Id INTEGER PRIMARY KEY, LData INTEGER);"
+                                            "INSERT INTO [Valtor Internal] VALUES (10, 0);"));
+    ASSERT_TRUE(rowsMissing.isValid());
+    DDatabase::mMaxRingCount = 5; // shows that the missing-row value is set, not merely kept
+    DDatabase::gameStyle = 4;
+    EXPECT_TRUE(DDatabase::StartUp(rowsMissing.path(), nullptr));
+    EXPECT_EQ(DDatabase::mMaxRingCount, 0);
+    EXPECT_EQ(DDatabase::gameStyle, 0);
+    EXPECT_EQ(recorder.count(), 0);
+    DDatabase::ShutDown();
+
+    TestDatabase noTable(QStringLiteral("CREATE TABLE [info Coin] (Id INTEGER);"));
+    ASSERT_TRUE(noTable.isValid());
+    EXPECT_TRUE(DDatabase::StartUp(noTable.path(), nullptr));
+    ExpectInitialSwitches();
+    ASSERT_EQ(recorder.count(), 1);
+    EXPECT_EQ(recorder.messages[0].title, QStringLiteral("Query failed"));
+    EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("no such table"))) << recorder.messages[0].text.toStdString();
+}
+
+TEST_F(ConnectionTest, MissingOrDamagedFileFailsToConnect)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.path() + QStringLiteral("/missing.sqlite");
+    const QString damaged = dir.path() + QStringLiteral("/damaged.sqlite");
+    const QString empty = dir.path() + QStringLiteral("/empty.sqlite");
+    const QString semicolon = dir.path() + QStringLiteral("/a;NoCreat=0.sqlite");
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, '\x5a'));
+    file.close();
+    QFile(empty).open(QIODevice::WriteOnly);
+    QFile(semicolon).open(QIODevice::WriteOnly);
+
+    for (const QString& path : {missing, damaged, empty, dir.path(), semicolon}) {
+        SCOPED_TRACE(path.toStdString());
+        recorder.messages.clear();
+        EXPECT_FALSE(DDatabase::StartUp(path, nullptr));
+        EXPECT_EQ(DDatabase::GetConnection(), nullptr);
+        ASSERT_EQ(recorder.count(), 1);
+        EXPECT_EQ(recorder.messages[0].title, QStringLiteral("Connect failed."));
+        EXPECT_EQ(recorder.messages[0].icon, QMessageBox::Warning);
+        EXPECT_FALSE(recorder.messages[0].text.isEmpty());
+        ExpectInitialSwitches();
+        EXPECT_EQ(DDatabase::GetMaxCharacterLevel(), 20);
+        DDatabase::ShutDown();
+    }
+    EXPECT_FALSE(QFile::exists(missing)); // no empty database left behind
+}
+
+TEST_F(ConnectionTest, MaxCharacterLevel)
+{
+    // Without a connection, and with a database that lacks the row or the table.
+    EXPECT_EQ(DDatabase::GetMaxCharacterLevel(), 20);
+    DDatabase::ShutDown();
+    TestDatabase noTable(QStringLiteral("CREATE TABLE [info Coin] (Id INTEGER);"));
+    ASSERT_TRUE(DDatabase::StartUp(noTable.path(), nullptr));
+    recorder.messages.clear();
+    EXPECT_EQ(DDatabase::GetMaxCharacterLevel(), 20);
+    EXPECT_EQ(recorder.count(), 0);
+    DDatabase::ShutDown();
+
+    TestDatabase db(QString::fromUtf8(kSettings));
+    ASSERT_TRUE(DDatabase::StartUp(db.path(), nullptr));
+    EXPECT_EQ(DDatabase::GetMaxCharacterLevel(), 20); // row missing
+    Exec(QStringLiteral("INSERT INTO [Valtor Internal] VALUES (2, 40)"));
+    EXPECT_EQ(DDatabase::GetMaxCharacterLevel(), 20); // read once and kept
+    DDatabase::ShutDown();
+
+    struct Case
+    {
+        const char* stored;
+        int first;
+        int second; // after the row is set to 30
+    };
+    const Case cases[] = {
+        {"40", 40, 40},
+        {"0", 0, 30},   // zero is returned once and queried again
+        {"-3", -3, 30},
+        {"4294967336", 40, 40}, // the low 32 bits of a 64-bit value
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ASSERT_TRUE(DDatabase::StartUp(db.path(), nullptr));
+        Exec(QStringLiteral("DELETE FROM [Valtor Internal] WHERE Id=2"));
+        Exec(QStringLiteral("INSERT INTO [Valtor Internal] VALUES (2, %1)").arg(QString::fromLatin1(c.stored)));
+        EXPECT_EQ(DDatabase::GetMaxCharacterLevel(), c.first);
+        Exec(QStringLiteral("UPDATE [Valtor Internal] SET LData=30 WHERE Id=2"));
+        EXPECT_EQ(DDatabase::GetMaxCharacterLevel(), c.second);
+        DDatabase::ShutDown();
+    }
+    EXPECT_EQ(recorder.count(), 0);
+}
+
+} // namespace

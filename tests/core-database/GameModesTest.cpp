@@ -1,0 +1,199 @@
+#include "DDatabase.h"
+#include "DOptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// An installation folder with a Database folder, some database files and GameModes.txt.
+class GameModesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(app.isValid());
+        ASSERT_TRUE(QDir(app.path()).mkdir(QStringLiteral("Database")));
+        DOptions::SetAppPath(app.path());
+    }
+    void TearDown() override { DDatabase::ShutDown(); }
+
+    QString databaseFolder() const { return app.path() + QStringLiteral("/Database"); }
+    void addDatabases(const QStringList& names)
+    {
+        for (const QString& name : names) {
+            QFile file(databaseFolder() + QLatin1Char('/') + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        }
+    }
+    void writeModes(const QByteArray& text)
+    {
+        QFile file(databaseFolder() + QStringLiteral("/GameModes.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QByteArray readModes() const
+    {
+        QFile file(databaseFolder() + QStringLiteral("/GameModes.txt"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    static QStringList paths()
+    {
+        QStringList result;
+        for (int i = 0; i < DDatabase::GetGameModeCount(); ++i)
+            result << DDatabase::GetGameModePath(i);
+        return result;
+    }
+
+    QTemporaryDir app;
+};
+
+TEST_F(GameModesTest, ReadsTheModesOfTheFile)
+{
+    struct Case
+    {
+        const char* title;
+        const char* file; // null: no GameModes.txt
+        QStringList databases;
+        QStringList paths;
+        int active;
+    };
+    const Case cases[] = {
+        {"built-in line when the file is missing", nullptr, {"rules_v30e.sqlite"}, {"rules_v30e.sqlite"}, 0},
+        {"built-in line without its database", nullptr, {}, {}, -1},
+        {"one active mode", "*\ta.db\tA\n", {"a.db"}, {"a.db"}, 0},
+        {"the later flagged line wins", "*\ta.db\tA\n\tb.db\tB\n*\tc.db\tC\n", {"a.db", "b.db", "c.db"}, {"a.db", "b.db", "c.db"}, 2},
+        {"no line flagged", "\ta.db\tA\n\tb.db\tB\n", {"a.db", "b.db"}, {"a.db", "b.db"}, 0},
+        {"two fields or a missing database are skipped", "*\ta.db\n*\tgone.db\tGone\n\tb.db\tB\n", {"a.db", "b.db"}, {"b.db"}, 0},
+        {"nothing usable", "junk\n\n*\tgone.db\tGone\n", {}, {}, -1},
+        {"CR-LF and a last line without a line end", "\ta.db\tA\r\n*\tb.db\tB", {"a.db", "b.db"}, {"a.db", "b.db"}, 1},
+        {"names outside the database folder are refused", "*\t../a.db\tUp\n*\t/etc/hostname\tRoot\n\tsub\\c.db\tC\n", {"sub"}, {}, -1},
+        {"a folder is no database", "*\tsub\tFolder\n", {}, {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        QTemporaryDir fresh;
+        DOptions::SetAppPath(fresh.path());
+        QDir(fresh.path()).mkpath(QStringLiteral("Database/sub"));
+        for (const QString& name : c.databases)
+            if (name != QLatin1String("sub"))
+                QFile(fresh.path() + QStringLiteral("/Database/") + name).open(QIODevice::WriteOnly);
+        QFile(fresh.path() + QStringLiteral("/a.db")).open(QIODevice::WriteOnly); // reachable only through ".."
+
+        if (c.file) {
+            QFile file(fresh.path() + QStringLiteral("/Database/GameModes.txt"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.file);
+        }
+        DDatabase::AddGameModes(FCString());
+        EXPECT_EQ(paths(), c.paths);
+        EXPECT_EQ(DDatabase::GetActiveGameMode(), c.active);
+        DDatabase::ShutDown();
+    }
+}
+
+TEST_F(GameModesTest, FieldsAndDefaultsOfTheActiveMode)
+{
+    addDatabases({"rules_v30e.sqlite", "a.db"});
+    DDatabase::AddGameModes(FCString());
+    ASSERT_EQ(DDatabase::GetGameModeCount(), 1);
+    EXPECT_EQ(DDatabase::GetGameModeName(0), QStringLiteral("R&&V 3e"));
+    EXPECT_EQ(DDatabase::GetGameModePatch(0), QStringLiteral("autopatch.SQL"));
+    EXPECT_EQ(DDatabase::GetHelpfileName(0), QStringLiteral("ValtorHelp.chm"));
+    EXPECT_TRUE(DDatabase::GetGameModeActive(0));
+    EXPECT_EQ(DDatabase::ActiveGameModeDbName(), QStringLiteral("rules_v30e.sqlite"));
+    DDatabase::ShutDown();
+
+    // A line of three fields: the patch and help names fall back to the defaults; a sixth
+    // field is ignored.
+    DDatabase::AddGameModes(FCString("*\ta.db\tR&&V 3e"));
+    DDatabase::AddGameModes(FCString("\ta.db\tOther\tfix.SQL\tother.chm\textra"));
+    ASSERT_EQ(DDatabase::GetGameModeCount(), 2);
+    EXPECT_EQ(DDatabase::GetActiveGameMode(), 0);
+    EXPECT_TRUE(DDatabase::GetGameModePatch(0).isEmpty());
+    EXPECT_EQ(DDatabase::GetAutoPatchName(), QStringLiteral("autopatch.SQL"));
+    EXPECT_EQ(DDatabase::GetHelpfileName(), QStringLiteral("ValtorHelp.chm"));
+    EXPECT_EQ(DDatabase::GetFullHelpfileName(), app.path() + QStringLiteral("/Help/ValtorHelp.chm"));
+    EXPECT_EQ(DDatabase::GetHelpfileName(1), QStringLiteral("other.chm"));
+    EXPECT_FALSE(DDatabase::GetGameModeActive(1));
+
+    // Indexes outside the list give empty values.
+    for (int index : {-1, 2, 1000}) {
+        EXPECT_TRUE(DDatabase::GetGameModePath(index).isEmpty());
+        EXPECT_TRUE(DDatabase::GetGameModeName(index).isEmpty());
+        EXPECT_TRUE(DDatabase::GetGameModePatch(index).isEmpty());
+        EXPECT_TRUE(DDatabase::GetHelpfileName(index).isEmpty());
+        EXPECT_FALSE(DDatabase::GetGameModeActive(index));
+    }
+    DDatabase::ShutDown();
+
+    EXPECT_EQ(DDatabase::GetActiveGameMode(), -1);
+    EXPECT_EQ(DDatabase::ActiveGameModeDbName(), QStringLiteral("Database.mdb"));
+    EXPECT_EQ(DDatabase::GetAutoPatchName(), QStringLiteral("autopatch.SQL"));
+}
+
+TEST_F(GameModesTest, LongLinesAreReadWhole)
+{
+    const QString name = QString(90, QLatin1Char('n'));
+    addDatabases({"a.db"});
+    writeModes("*\ta.db\t" + name.toLatin1() + "\tpatch.SQL\thelp.chm\n");
+    DDatabase::AddGameModes(FCString());
+    ASSERT_EQ(DDatabase::GetGameModeCount(), 1);
+    EXPECT_EQ(DDatabase::GetGameModeName(0), name);
+    EXPECT_EQ(DDatabase::GetHelpfileName(0), QStringLiteral("help.chm"));
+}
+
+TEST_F(GameModesTest, RewriteFlagsTheChosenModeAndKeepsUnusedLines)
+{
+    addDatabases({"a.db", "b.db"});
+    writeModes("*\ta.db\tA\tpa.SQL\tha.chm\r\n"
+               "*\tlater.db\tLater\tpl.SQL\thl.chm\n"
+               "\tb.db\tB&&C\n"
+               "# a note\n"
+               "\xe9\tb.db\tLatin \xe9");
+    DDatabase::AddGameModes(FCString());
+    ASSERT_EQ(DDatabase::GetGameModeCount(), 3);
+    EXPECT_EQ(DDatabase::GetActiveGameMode(), 2);
+
+    DDatabase::SetActiveGameMode(1);
+    EXPECT_EQ(readModes(), QByteArray("\ta.db\tA\tpa.SQL\tha.chm\n"
+                                      "\tlater.db\tLater\tpl.SQL\thl.chm\n"
+                                      "*\tb.db\tB&&C\t\t\n"
+                                      "# a note\n"
+                                      "\tb.db\tLatin \xe9\t\t\n"));
+    // The choice counts from the next reading.
+    EXPECT_EQ(DDatabase::GetActiveGameMode(), 2);
+    EXPECT_EQ(QDir(databaseFolder()).entryList(QDir::Files).size(), 3); // no temporary file left
+
+    // An index outside the list flags nothing, so the next reading takes the first mode.
+    DDatabase::SetActiveGameMode(7);
+    DDatabase::ShutDown();
+    DDatabase::AddGameModes(FCString());
+    EXPECT_EQ(DDatabase::GetActiveGameMode(), 0);
+    EXPECT_EQ(DDatabase::GetGameModeName(2), QStringLiteral("Latin \xe9"));
+
+    // Once the missing database is there, its kept line is a mode again.
+    addDatabases({"later.db"});
+    DDatabase::ShutDown();
+    DDatabase::AddGameModes(FCString());
+    EXPECT_EQ(paths(), QStringList({"a.db", "later.db", "b.db", "b.db"}));
+}
+
+TEST_F(GameModesTest, RewriteWithoutADatabaseFolderChangesNothing)
+{
+    addDatabases({"rules_v30e.sqlite"});
+    DDatabase::AddGameModes(FCString());
+    ASSERT_EQ(DDatabase::GetGameModeCount(), 1);
+    ASSERT_TRUE(QDir(databaseFolder()).removeRecursively());
+    DDatabase::SetActiveGameMode(0);
+    EXPECT_FALSE(QFile::exists(databaseFolder()));
+
+    // Without a file, the rewrite writes the built-in line.
+    QDir(app.path()).mkdir(QStringLiteral("Database"));
+    DDatabase::SetActiveGameMode(0);
+    EXPECT_EQ(readModes(), QByteArray("*\trules_v30e.sqlite\tR&&V 3e\tautopatch.SQL\tValtorHelp.chm\n"));
+}
+
+} // namespace
