@@ -46,7 +46,8 @@ public:
     // unknown class, a class other than the given object's, or a body cut short. An object
     // created here is released again on damage; a given object is never deleted.
     FCObject* ReadObject(FCObject* object = nullptr);
-    // As ReadObject(nullptr), but a stored class that is not a kind of expected is damage.
+    // As ReadObject(nullptr), but a stored class that is not a kind of expected is damage
+    // (base classes are known once FCClassInfo::InitializeClasses has run).
     FCObject* ReadObject(std::nullptr_t, const FCClassInfo* expected);
 
     // False once loading met damage or the stream failed.
@@ -69,6 +70,9 @@ public:
     FCArchive& operator<<(double value);
     FCArchive& operator<<(const QUuid& value);
     FCArchive& operator<<(const QString& value);
+    // Would otherwise be written as a bool.
+    FCArchive& operator<<(const char*) = delete;
+    FCArchive& operator<<(const void*) = delete;
 
     FCArchive& operator>>(bool& value);
     FCArchive& operator>>(char& value);

@@ -279,11 +279,15 @@ public:
 
     int RemoveAll()
     {
-        Store old;
-        old.swap(mElements);
+        // Detach first: an element's destructor may look at this set.
+        std::vector<T*> old;
+        old.reserve(mElements.size());
+        for (const FCPointer<T>& p : mElements)
+            old.push_back(p.Get());
+        mElements.clear();
         mCursor = mElements.end();
-        for (const FCPointer<T>& p : old)
-            FCOwnership::Drop(p.Get(), mOwnershipMode);
+        for (T* object : old)
+            FCOwnership::Drop(object, mOwnershipMode);
         return kFCSuccess;
     }
 
@@ -304,12 +308,12 @@ public:
     {
         if (this == &other)
             return *this;
-        Store copy = other.mElements;
-        for (const FCPointer<T>& p : copy)
+        // Take the new elements before the old go, in case both share them.
+        for (const FCPointer<T>& p : other.mElements)
             FCOwnership::Take(p.Get(), other.mOwnershipMode);
         RemoveAll();
         mOwnershipMode = other.mOwnershipMode;
-        mElements = std::move(copy);
+        mElements = other.mElements;
         mCursor = mElements.end();
         return *this;
     }
@@ -397,11 +401,14 @@ public:
 
     int RemoveAll()
     {
-        Store old;
-        old.swap(mElements);
+        std::vector<T*> old;
+        old.reserve(mElements.size());
+        for (const auto& entry : mElements)
+            old.push_back(entry.second.Get());
+        mElements.clear();
         mCursor = mElements.end();
-        for (const auto& entry : old)
-            FCOwnership::Drop(entry.second.Get(), mOwnershipMode);
+        for (T* object : old)
+            FCOwnership::Drop(object, mOwnershipMode);
         return kFCSuccess;
     }
 
@@ -427,12 +434,11 @@ public:
     {
         if (this == &other)
             return *this;
-        Store copy = other.mElements;
-        for (const auto& entry : copy)
+        for (const auto& entry : other.mElements)
             FCOwnership::Take(entry.second.Get(), other.mOwnershipMode);
         RemoveAll();
         mOwnershipMode = other.mOwnershipMode;
-        mElements = std::move(copy);
+        mElements = other.mElements;
         mCursor = mElements.end();
         return *this;
     }
