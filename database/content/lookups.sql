@@ -199,10 +199,63 @@ INSERT INTO [types Goods] ([Id], [Name]) VALUES
   (13, 'Trade Goods'),
   (14, 'Transport');
 
+-- 0 familiar; 1, 2 take their saves from the master; 3 counts half a late class level; 4 also for a fallen paladin.
 INSERT INTO [types Companion] ([Id], [Name]) VALUES
   (0, 'Familiar'),
-  (1, 'Animal Companion'),
-  (2, 'Special Mount');
+  (1, 'Special Mount'),
+  (2, 'Companion'),
+  (3, 'Animal Companion'),
+  (4, 'Fiendish Servant');
+
+-- What a familiar grants its master.
+INSERT INTO [types Familiar Bonus] ([Id], [Name]) VALUES
+  (0, 'Strength'),
+  (1, 'Dexterity'),
+  (2, 'Constitution'),
+  (3, 'Intelligence'),
+  (4, 'Wisdom'),
+  (5, 'Charisma'),
+  (6, 'Fortitude Save'),
+  (7, 'Reflex Save'),
+  (8, 'Will Save'),
+  (9, 'Hit Points'),
+  (10, 'Skill'),
+  (11, 'Class Feature'),
+  (12, 'Armor Class');
+
+-- 0 to 5 roll dice, 6 and 7 buy points, 8 takes the standard array, 9 lets the user type the scores.
+INSERT INTO [types Roll Methods] ([Id], [Name]) VALUES
+  (0, '4d6, Drop Lowest'),
+  (1, '4d6, Drop Lowest, In Order'),
+  (2, '3d6'),
+  (3, '3d6, In Order'),
+  (4, '5d6, Drop Two Lowest'),
+  (5, '4d6, Drop Lowest, Organic'),
+  (6, 'Point Buy'),
+  (7, 'Point Buy, Campaign'),
+  (8, 'Standard Array'),
+  (9, 'Free Entry');
+
+-- Point-buy budgets.
+INSERT INTO [types Roll Campaigns] ([Id], [Name], [Points]) VALUES
+  (0, 'Low-Powered', 15),
+  (1, 'Challenging', 22),
+  (2, 'Standard', 25),
+  (3, 'Tougher', 28),
+  (4, 'High-Powered', 32);
+
+-- Spell levels offered for potions (0 to 3) and wands (0 to 4) by default.
+INSERT INTO [types Spell Level Selections] ([Id], [Name]) VALUES
+  (0, 'Level 0'),
+  (1, 'Level 1'),
+  (2, 'Level 2'),
+  (3, 'Level 3'),
+  (4, 'Level 4'),
+  (5, 'Level 5'),
+  (6, 'Level 6'),
+  (7, 'Level 7'),
+  (8, 'Level 8'),
+  (9, 'Level 9');
 
 -- -1 stands for "no ability" in joins.
 INSERT INTO [types Abilities] ([Id], [Name]) VALUES
