@@ -164,6 +164,8 @@ FCArchive& FCArchive::operator>>(short& value) { value = getLittle<qint16>(*this
 FCArchive& FCArchive::operator>>(unsigned short& value) { value = getLittle<quint16>(*this); return *this; }
 FCArchive& FCArchive::operator>>(int& value) { value = getLittle<qint32>(*this); return *this; }
 FCArchive& FCArchive::operator>>(unsigned& value) { value = getLittle<quint32>(*this); return *this; }
+FCArchive& FCArchive::operator>>(long& value) { value = getLittle<qint32>(*this); return *this; }
+FCArchive& FCArchive::operator>>(unsigned long& value) { value = getLittle<quint32>(*this); return *this; }
 FCArchive& FCArchive::operator>>(float& value) { value = std::bit_cast<float>(getLittle<quint32>(*this)); return *this; }
 FCArchive& FCArchive::operator>>(double& value) { value = std::bit_cast<double>(getLittle<quint64>(*this)); return *this; }
 
@@ -193,7 +195,6 @@ FCArchive& FCArchive::operator>>(QString& value)
         return *this;
     }
     QString result(0, QChar());  // empty, not null
-    result.reserve(0);
     qint64 remaining = count;
     QByteArray chunk;
     while (remaining > 0 && IsOk()) {

@@ -66,6 +66,9 @@ public:
     FCArchive& operator<<(unsigned short value);
     FCArchive& operator<<(int value);
     FCArchive& operator<<(unsigned value);
+    // A long of the stored layout is 32 bits wide.
+    FCArchive& operator<<(long value) { return *this << int(value); }
+    FCArchive& operator<<(unsigned long value) { return *this << unsigned(value); }
     FCArchive& operator<<(float value);
     FCArchive& operator<<(double value);
     FCArchive& operator<<(const QUuid& value);
@@ -82,6 +85,8 @@ public:
     FCArchive& operator>>(unsigned short& value);
     FCArchive& operator>>(int& value);
     FCArchive& operator>>(unsigned& value);
+    FCArchive& operator>>(long& value);
+    FCArchive& operator>>(unsigned long& value);
     FCArchive& operator>>(float& value);
     FCArchive& operator>>(double& value);
     FCArchive& operator>>(QUuid& value);

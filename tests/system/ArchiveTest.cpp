@@ -114,6 +114,16 @@ TEST(FCArchive, ValueEncodings)
     EXPECT_FALSE(empty.isNull());
     EXPECT_EQ(name, QStringLiteral("DInfo"));
 
+    // A long is stored in 32 bits, as the files were written.
+    const QByteArray longs = store([](FCArchive& a) { a << -3L << 0xFFFFFFFEUL; });
+    EXPECT_EQ(longs, hex("FDFFFFFF FEFFFFFF"));
+    Reader lr(longs);
+    long l = 0;
+    unsigned long ul = 0;
+    lr.archive >> l >> ul;
+    EXPECT_EQ(l, -3L);
+    EXPECT_EQ(ul, 0xFFFFFFFEUL);
+
     // Any non-zero byte reads as true.
     Reader boolean(hex("02"));
     bool b = false;
