@@ -1,0 +1,52 @@
+#pragma once
+
+#include "FCString.h"
+
+#include <QIODevice>
+
+struct hvl_file;
+
+// A QIODevice over the hvl file layer: files on disk or inside a mounted packed archive.
+class FCFile : public QIODevice
+{
+public:
+    FCFile();
+    explicit FCFile(const FCString& name);
+    ~FCFile() override;
+
+    FCFile(const FCFile&) = delete;
+    FCFile& operator=(const FCFile&) = delete;
+
+    // Toolkit mode bits: 1 read, 2 write, 4 append.
+    bool open(int mode);
+    bool open(OpenMode mode) override { return open(int(mode.toInt())); }
+    // A stdio mode text such as "rb" or "wb".
+    bool open(const FCString& mode);
+    void close() override;
+    bool flush();
+
+    qint64 size() const override;
+    qint64 at() const { return pos(); }
+    bool at(qint64 position) { return seek(position); }
+    bool seek(qint64 position) override;
+    bool atEnd() const override;
+    bool isSequential() const override { return false; }
+
+    qint64 readBlock(char* data, qint64 length);
+    qint64 writeBlock(const char* data, qint64 length);
+    int getch();
+    int putch(int c);
+    int ungetch(int c);
+
+    const FCString& name() const { return mName; }
+    // The mode text open(int) uses for the toolkit's mode bits; empty when none applies.
+    static FCString ModeText(int mode);
+
+protected:
+    qint64 readData(char* data, qint64 length) override;
+    qint64 writeData(const char* data, qint64 length) override;
+
+private:
+    FCString mName;
+    hvl_file* mHandle = nullptr;
+};

@@ -1,0 +1,162 @@
+#include "FCFileManager.h"
+
+#include "DOptions.h"
+#include "hvl/debug.h"
+
+#include <QFile>
+#include <vector>
+
+namespace {
+
+QByteArray Local(const FCString& text)
+{
+    return QFile::encodeName(text);
+}
+
+bool ValidIndex(hvl_flist_s* list, int index)
+{
+    return list && list->entries && index >= 0 && uint32_t(index) < list->count;
+}
+
+// Candidates: base, then base001 to base998, each followed by suffix.
+bool FindUnique(const FCString& folder, const FCString& base, const FCString& suffix, FCString& result)
+{
+    for (int counter = 0; counter < 999; ++counter) {
+        FCString candidate = counter == 0 ? base : FCString(base + QString::asprintf("%03d", counter));
+        candidate += suffix;
+        if (!FCFileManager::FileExists(Local(folder + QLatin1Char('/') + candidate).constData(), nullptr)) {
+            result = candidate;
+            return true;
+        }
+    }
+    result = base + QStringLiteral("999");
+    return false;
+}
+
+} // namespace
+
+void FCFileManager::SetCommandLine(const QStringList& arguments)
+{
+    std::vector<QByteArray> bytes;
+    bytes.reserve(size_t(arguments.size()));
+    for (const QString& argument : arguments)
+        bytes.push_back(Local(argument));
+    std::vector<const char*> pointers;
+    for (const QByteArray& argument : bytes)
+        pointers.push_back(argument.constData());
+    hvl_set_command_line(int(pointers.size()), pointers.data());
+}
+
+void FCFileManager::StartUp()
+{
+    hvl_startup();
+    if (!DOptions::GetAppPath().isEmpty())
+        hvl_add_path(Local(DOptions::GetAppPath()).constData());
+}
+
+void FCFileManager::ShutDown()
+{
+    hvl_shutdown();
+}
+
+void FCFileManager::CreateFileInfoList(hvl_flist_s* list, const char* pattern)
+{
+    hvl_create_list(list, pattern);
+}
+
+void FCFileManager::DestroyFileInfolist(hvl_flist_s* list)
+{
+    hvl_destroy_list(list);
+}
+
+bool FCFileManager::IsFile(hvl_flist_s* list, int index)
+{
+    return ValidIndex(list, index) && !(list->entries[index].attributes & kHvlAttrFolder);
+}
+
+bool FCFileManager::IsDirectory(hvl_flist_s* list, int index)
+{
+    return ValidIndex(list, index) && (list->entries[index].attributes & kHvlAttrFolder);
+}
+
+bool FCFileManager::MakeDirectory(const char* path)
+{
+    return hvl_mkdir(path) == 0;
+}
+
+bool FCFileManager::RemoveDirectory(const char* path)
+{
+    return hvl_rmdir(path) == 0;
+}
+
+bool FCFileManager::EmptyDirectory(const char* path)
+{
+    return hvl_empty_dir(path);
+}
+
+bool FCFileManager::FileExists(const char* path, hvl_finfo_s* info)
+{
+    return hvl_file_exists(path, info);
+}
+
+bool FCFileManager::RemoveFile(const char* path)
+{
+    return hvl_remove(path) == 0;
+}
+
+bool FCFileManager::RenameFile(const char* from, const char* to)
+{
+    return hvl_rename(from, to) == 0;
+}
+
+bool FCFileManager::CopyDirectory(const char* destination, const char* source)
+{
+    return hvl_copy_dir(destination, source);
+}
+
+bool FCFileManager::CopyFile(const char* source, const char* destination, bool move)
+{
+    hvl_file* from = hvl_fopen(source, "rb");
+    if (!from)
+        return false;
+    hvl_file* to = hvl_fopen(destination, "wb");
+    if (!to) {
+        hvl_fclose(from);
+        return false;
+    }
+    // Every write is checked; a short one leaves no half file and keeps the source.
+    char buffer[1024];
+    bool ok = true;
+    for (;;) {
+        const size_t got = hvl_fread(buffer, 1, sizeof(buffer), from);
+        if (got == 0)
+            break;
+        if (hvl_fwrite(buffer, 1, got, to) != got) {
+            ok = false;
+            break;
+        }
+    }
+    if (hvl_ferror(from))
+        ok = false;
+    hvl_fclose(from);
+    if (hvl_fclose(to) != 0)
+        ok = false;
+    if (!ok) {
+        hvl_remove(destination);
+        return false;
+    }
+    if (!move)
+        return true;
+    return hvl_remove(source) == 0;
+}
+
+bool FCFileManager::FindUniqueFileName(const FCString& folder, const FCString& base, const FCString& extension,
+                                       FCString& result)
+{
+    return FindUnique(folder, base, FCString(QLatin1Char('.') + extension), result);
+}
+
+bool FCFileManager::FindUniqueFolderName(const FCString& folder, const FCString& base, FCString& result)
+{
+    return FindUnique(folder, base, FCString(), result);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "FCString.h"
+#include "hvl/file.h"
+
+#include <QStringList>
+
+// Static file and folder operations over the hvl layer; the host starts and stops the layer here.
+class FCFileManager
+{
+public:
+    // The program's arguments, read for the debug-output switches when the layer starts.
+    static void SetCommandLine(const QStringList& arguments);
+    static void StartUp();
+    static void ShutDown();
+
+    static void CreateFileInfoList(hvl_flist_s* list, const char* pattern);
+    static void DestroyFileInfolist(hvl_flist_s* list);
+    static bool IsFile(hvl_flist_s* list, int index);
+    static bool IsDirectory(hvl_flist_s* list, int index);
+
+    static bool MakeDirectory(const char* path);
+    static bool RemoveDirectory(const char* path);
+    static bool EmptyDirectory(const char* path);
+    static bool FileExists(const char* path, hvl_finfo_s* info);
+    static bool RemoveFile(const char* path);
+    static bool RenameFile(const char* from, const char* to);
+    static bool CopyDirectory(const char* destination, const char* source);
+    static bool CopyFile(const char* source, const char* destination, bool move);
+
+    static bool FindUniqueFileName(const FCString& folder, const FCString& base, const FCString& extension,
+                                   FCString& result);
+    static bool FindUniqueFolderName(const FCString& folder, const FCString& base, FCString& result);
+};

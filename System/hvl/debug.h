@@ -1,0 +1,29 @@
+#pragma once
+
+// Debug output of the hvl layer: up to eight sinks receive every debug text.
+
+using hvl_sink_fn = void (*)(const char* text);
+
+// Environment variable that stands in for the debug-output settings (see README).
+inline constexpr const char* kHvlDebugVariable = "VALTOR_HVL_DEBUG";
+
+bool hvl_install_sink(hvl_sink_fn sink);
+bool hvl_remove_sink(hvl_sink_fn sink);
+bool hvl_sink_installed(hvl_sink_fn sink);
+bool hvl_debug_output_on();
+
+// The named sinks "console", "debugger", "file" and "mono"; null for any other name.
+hvl_sink_fn hvl_named_sink(const char* name);
+
+void hvl_debug_print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void hvl_debug_line(const char* text);
+
+// The command line read by the start of the debug output: the program's arguments.
+void hvl_set_command_line(int argc, const char* const* argv);
+
+// The running program's full path, or its name part.
+const char* hvl_program_path(bool namePart);
+void hvl_lookup_program_path();
+
+// Start of the debug output: the environment variable, then the command line.
+int hvl_debug_start(int index);

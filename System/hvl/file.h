@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+
+// Search-path file system of the hvl layer: folders on disk and mounted packed archives,
+// searched from the head of one list. A rooted name (starting with "." or a separator,
+// or with a drive letter) goes straight to disk; a relative name goes through the list.
+
+struct hvl_finfo_s
+{
+    char name[260];
+    uint32_t attributes;
+    uint32_t size;
+};
+
+struct hvl_flist_s
+{
+    uint32_t count;
+    hvl_finfo_s* entries;
+};
+
+enum : uint32_t {
+    kHvlAttrReadOnly = 0x02,
+    kHvlAttrHidden = 0x04,
+    kHvlAttrSystem = 0x10,
+    kHvlAttrFolder = 0x20,
+    kHvlAttrArchiveBit = 0x40,
+    kHvlAttrPacked = 0x80,
+    kHvlAttrLink = 0x400, // a symbolic link on disk; never followed by folder walks
+};
+
+struct hvl_file;
+
+// Start-up table: allocator lock, debug output, default search path.
+int hvl_startup();
+void hvl_shutdown();
+bool hvl_is_started();
+
+bool hvl_add_path(const char* path);
+bool hvl_remove_path(const char* path);
+void hvl_remove_all_paths();
+bool hvl_archive_guid(const char* path, unsigned char guid[16]);
+// The search list from the head, for inspection: kind 1 archive, 2 folder.
+int hvl_path_count();
+const char* hvl_path_at(int index, int* kind);
+
+hvl_file* hvl_fopen(const char* name, const char* mode);
+hvl_file* hvl_freopen(const char* name, const char* mode, hvl_file* file);
+int hvl_fclose(hvl_file* file);
+hvl_file* hvl_tmpfile();
+bool hvl_is_packed(const hvl_file* file);
+
+size_t hvl_fread(void* buffer, size_t size, size_t count, hvl_file* file);
+size_t hvl_fwrite(const void* buffer, size_t size, size_t count, hvl_file* file);
+int hvl_fgetc(hvl_file* file);
+int hvl_fputc(int c, hvl_file* file);
+char* hvl_fgets(char* buffer, int size, hvl_file* file);
+int hvl_fputs(const char* text, hvl_file* file);
+int hvl_fprintf(hvl_file* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
+int hvl_ungetc(int c, hvl_file* file);
+int hvl_fseek(hvl_file* file, long offset, int origin);
+long hvl_ftell(hvl_file* file);
+int hvl_fgetpos(hvl_file* file, int64_t* position);
+int hvl_fsetpos(hvl_file* file, const int64_t* position);
+void hvl_rewind(hvl_file* file);
+void hvl_clearerr(hvl_file* file);
+int hvl_feof(hvl_file* file);
+int hvl_ferror(hvl_file* file);
+int hvl_fflush(hvl_file* file); // null flushes every open disk file
+int hvl_setvbuf(hvl_file* file, char* buffer, int mode, size_t size);
+long hvl_fsize(hvl_file* file);
+
+void hvl_create_list(hvl_flist_s* list, const char* pattern);
+void hvl_destroy_list(hvl_flist_s* list);
+
+bool hvl_file_exists(const char* name, hvl_finfo_s* info);
+int hvl_remove(const char* name);
+int hvl_rename(const char* oldName, const char* newName);
+
+int hvl_mkdir(const char* path);
+int hvl_rmdir(const char* path);
+int hvl_rmdir_if_empty(const char* path);
+bool hvl_dir_exists(const char* path);
+bool hvl_dir_is_empty(const char* path);
+bool hvl_empty_dir(const char* path);
+bool hvl_copy_dir(const char* destination, const char* source);
+bool hvl_copy_file(const char* destination, const char* source);
+
+bool hvl_write_stamp(const char* name, const void* data, size_t length);
+bool hvl_check_stamp(const char* name, const void* data, size_t length);
+bool hvl_remove_stamps(const char* pattern, const void* data, size_t length);
+bool hvl_any_match(const char* pattern);
+
+// A folder tree in two files: name.hfai (index) and name.hfaf (data).
+bool hvl_pack_folder(const char* name, const char* folder);
+bool hvl_unpack(const char* name, const char* destination);

@@ -1,0 +1,273 @@
+#include "FCFile.h"
+#include "FCFileManager.h"
+#include "HvlTestSupport.h"
+#include "hvl/file.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace hvltest;
+
+namespace {
+
+QByteArray Path(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+class FilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetLayer();
+        ASSERT_TRUE(mDir.isValid());
+        mRoot = mDir.path();
+        mInstall = mRoot + "/install";
+        QDir().mkpath(mInstall);
+    }
+    void TearDown() override { ResetLayer(); }
+
+    // Search list: the installation folder, then a pack holding Notes\ReadMe.TXT and plain.bin.
+    void MountPackBehindInstall()
+    {
+        WriteFile(mRoot + "/data.dat", MakePack({{"Notes\\ReadMe.TXT", 2, Compressible(40000)},
+                                                 {"plain.bin", 1, QByteArray("0123456789")}}));
+        ASSERT_TRUE(hvl_add_path(Path(mRoot + "/data.dat")));
+        ASSERT_TRUE(hvl_add_path(Path(mInstall)));
+    }
+
+    QTemporaryDir mDir;
+    QString mRoot;
+    QString mInstall;
+};
+
+} // namespace
+
+TEST_F(FilesTest, ModeBitsGiveTheirModeTexts)
+{
+    const struct
+    {
+        int mode;
+        const char* text;
+    } cases[] = {{1, "rb"}, {2, "wb"}, {3, "r+b"}, {4, "a+"}, {6, "a+"}, {7, "a+"}, {0, ""}, {8, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FCFile::ModeText(c.mode), QString::fromLatin1(c.text)) << c.mode;
+
+    FCFile none(mInstall + "/x.txt");
+    EXPECT_FALSE(none.open(0));
+    EXPECT_FALSE(QFile::exists(mInstall + "/x.txt"));
+}
+
+TEST_F(FilesTest, DataStreamRoundTripOnDiskAndAppend)
+{
+    const QString path = mInstall + "/doc.bin";
+    {
+        FCFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QDataStream out(&file);
+        out << qint32(0x08080808) << QString("Knight") << quint8(7);
+        EXPECT_EQ(file.at(), 4 + 4 + 12 + 1);
+        file.close();
+    }
+    {
+        FCFile file(path);
+        ASSERT_TRUE(file.open(6));
+        EXPECT_EQ(file.at(), 21);
+        EXPECT_EQ(file.writeBlock("xy", 2), 2);
+        EXPECT_EQ(file.writeBlock(nullptr, 2), 0);
+    }
+    FCFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.size(), 23);
+    QDataStream in(&file);
+    qint32 magic = 0;
+    QString name;
+    quint8 small = 0;
+    in >> magic >> name >> small;
+    EXPECT_EQ(magic, 0x08080808);
+    EXPECT_EQ(name, QString("Knight"));
+    EXPECT_EQ(small, 7);
+    EXPECT_EQ(file.getch(), 'x');
+    EXPECT_EQ(file.ungetch('x'), 'x');
+    EXPECT_EQ(file.at(), 21);
+    char two[3] = {};
+    EXPECT_EQ(file.readBlock(two, 5), 2);
+    EXPECT_STREQ(two, "xy");
+    EXPECT_TRUE(file.atEnd());
+    EXPECT_EQ(file.getch(), -1);
+}
+
+TEST_F(FilesTest, ReadWriteModeUpdatesInPlace)
+{
+    const QString path = mInstall + "/rw.bin";
+    WriteFile(path, "abcdef");
+    FCFile file(path);
+    ASSERT_TRUE(file.open(3));
+    ASSERT_TRUE(file.at(2));
+    EXPECT_EQ(file.putch('Z'), 'Z');
+    EXPECT_EQ(file.at(), 3);
+    file.close();
+    EXPECT_EQ(ReadFile(path), QByteArray("abZdef"));
+}
+
+TEST_F(FilesTest, ArchiveOnlyNameReadsFromPackAndWritesToFirstFolder)
+{
+    MountPackBehindInstall();
+    const QByteArray content = Compressible(40000);
+    {
+        FCFile file("notes/readme.txt");
+        ASSERT_TRUE(file.open(1));
+        EXPECT_EQ(file.size(), content.size());
+        EXPECT_EQ(file.readAll(), content);
+        EXPECT_TRUE(file.atEnd());
+        // Seeks stay inside the content.
+        EXPECT_FALSE(file.at(file.size()));
+    }
+    {
+        FCFile file("notes/readme.txt");
+        ASSERT_TRUE(file.open(1));
+        QByteArray first(1000, '\0');
+        ASSERT_EQ(file.readBlock(first.data(), 1000), 1000);
+        ASSERT_TRUE(file.at(0));
+        EXPECT_EQ(file.at(), 0);
+        EXPECT_EQ(file.read(1000), first);
+        EXPECT_EQ(first, content.left(1000));
+    }
+    FCFile writer("plain.bin");
+    ASSERT_TRUE(writer.open(2));
+    EXPECT_EQ(writer.writeBlock("disk", 4), 4);
+    writer.close();
+    EXPECT_EQ(ReadFile(mInstall + "/plain.bin"), QByteArray("disk"));
+    FCFile reader("plain.bin");
+    ASSERT_TRUE(reader.open(1));
+    EXPECT_EQ(reader.readAll(), QByteArray("disk"));
+}
+
+TEST_F(FilesTest, MissingFileDoesNotOpen)
+{
+    MountPackBehindInstall();
+    FCFile missing("nothing/here.txt");
+    EXPECT_FALSE(missing.open(1));
+    EXPECT_FALSE(missing.isOpen());
+    FCFile rooted(mRoot + "/missing.txt");
+    EXPECT_FALSE(rooted.open(1));
+}
+
+TEST_F(FilesTest, UniqueNamesUseTheThreeDigitCounter)
+{
+    FCString result;
+    EXPECT_TRUE(FCFileManager::FindUniqueFileName(mInstall, "Orc", "chr", result));
+    EXPECT_EQ(result, QString("Orc.chr"));
+    WriteFile(mInstall + "/Orc.chr", "a");
+    WriteFile(mInstall + "/Orc001.chr", "b");
+    EXPECT_TRUE(FCFileManager::FindUniqueFileName(mInstall, "Orc", "chr", result));
+    EXPECT_EQ(result, QString("Orc002.chr"));
+
+    QDir().mkpath(mInstall + "/Band");
+    EXPECT_TRUE(FCFileManager::FindUniqueFolderName(mInstall, "Band", result));
+    EXPECT_EQ(result, QString("Band001"));
+
+    for (int i = 2; i < 999; ++i)
+        WriteFile(mInstall + QString::asprintf("/Orc%03d.chr", i), "");
+    EXPECT_FALSE(FCFileManager::FindUniqueFileName(mInstall, "Orc", "chr", result));
+    EXPECT_EQ(result, QString("Orc999"));
+}
+
+TEST_F(FilesTest, CopyFileChecksEveryWriteAndMovesOnlyAfterACompleteCopy)
+{
+    const QString source = mInstall + "/source.chr";
+    const QString target = mInstall + "/target.chr";
+    WriteFile(source, Compressible(5000));
+    EXPECT_TRUE(FCFileManager::CopyFile(Path(source), Path(target), false));
+    EXPECT_EQ(ReadFile(target), Compressible(5000));
+
+    // An empty file copies like any other.
+    WriteFile(mInstall + "/empty.chr", "");
+    EXPECT_TRUE(FCFileManager::CopyFile(Path(mInstall + "/empty.chr"), Path(mInstall + "/empty2.chr"), false));
+    EXPECT_TRUE(QFile::exists(mInstall + "/empty2.chr"));
+
+    // Writes that fail keep the source of a move.
+    if (QFile::exists("/dev/full")) {
+        EXPECT_FALSE(FCFileManager::CopyFile(Path(source), "/dev/full", true));
+        EXPECT_TRUE(QFile::exists(source));
+        EXPECT_TRUE(QFile::exists("/dev/full"));
+    }
+    EXPECT_FALSE(FCFileManager::CopyFile(Path(source), Path(mInstall + "/no/such/folder.chr"), true));
+    EXPECT_TRUE(QFile::exists(source));
+
+    const QString moved = mInstall + "/moved.chr";
+    EXPECT_TRUE(FCFileManager::CopyFile(Path(source), Path(moved), true));
+    EXPECT_FALSE(QFile::exists(source));
+    EXPECT_EQ(ReadFile(moved), Compressible(5000));
+}
+
+TEST_F(FilesTest, ListingsAndFolderOperations)
+{
+    WriteFile(mInstall + "/a.chr", "1");
+    WriteFile(mInstall + "/sub/b.chr", "22");
+    WriteFile(mInstall + "/sub/c.txt", "333");
+    QDir().mkpath(mInstall + "/x.chr/inner");
+    WriteFile(mInstall + "/x.chr/inner/d.chr", "4");
+
+    hvl_flist_s list {0, nullptr};
+    FCFileManager::CreateFileInfoList(&list, Path(mInstall + "/*.chr"));
+    ASSERT_EQ(list.count, 3u);
+    EXPECT_STREQ(list.entries[0].name, "a.chr");
+    EXPECT_STREQ(list.entries[1].name, "sub/b.chr");
+    EXPECT_STREQ(list.entries[2].name, "x.chr");
+    EXPECT_TRUE(FCFileManager::IsFile(&list, 0));
+    EXPECT_EQ(list.entries[1].size, 2u);
+    EXPECT_TRUE(FCFileManager::IsDirectory(&list, 2));
+    EXPECT_FALSE(FCFileManager::IsFile(&list, 3));
+    EXPECT_FALSE(FCFileManager::IsDirectory(&list, -1));
+    FCFileManager::DestroyFileInfolist(&list);
+    EXPECT_EQ(list.count, 0u);
+    EXPECT_EQ(list.entries, nullptr);
+
+    EXPECT_TRUE(FCFileManager::FileExists(Path(mInstall + "/SUB/B.CHR"), nullptr));
+    EXPECT_TRUE(FCFileManager::RenameFile(Path(mInstall + "/a.chr"), Path(mInstall + "/e.chr")));
+    EXPECT_FALSE(FCFileManager::RenameFile(Path(mInstall + "/a.chr"), Path(mInstall + "/f.chr")));
+    EXPECT_TRUE(FCFileManager::RemoveFile(Path(mInstall + "/e.chr")));
+    EXPECT_FALSE(FCFileManager::RemoveFile(Path(mInstall + "/e.chr")));
+    EXPECT_FALSE(FCFileManager::RemoveFile(Path(mInstall + "/sub")));
+
+    EXPECT_TRUE(FCFileManager::CopyDirectory(Path(mRoot + "/copy"), Path(mInstall)));
+    EXPECT_EQ(ReadFile(mRoot + "/copy/x.chr/inner/d.chr"), QByteArray("4"));
+    EXPECT_FALSE(FCFileManager::RemoveDirectory(Path(mRoot + "/copy")));
+    EXPECT_TRUE(FCFileManager::EmptyDirectory(Path(mRoot + "/copy")));
+    EXPECT_TRUE(QDir(mRoot + "/copy").isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+    EXPECT_TRUE(FCFileManager::RemoveDirectory(Path(mRoot + "/copy")));
+    EXPECT_FALSE(FCFileManager::EmptyDirectory(Path(mRoot + "/copy")));
+    EXPECT_FALSE(FCFileManager::CopyDirectory(Path(mRoot + "/copy2"), Path(mRoot + "/copy")));
+}
+
+TEST_F(FilesTest, FolderWalksDoNotFollowLinks)
+{
+    const QString outside = mRoot + "/outside";
+    WriteFile(outside + "/keep.txt", "keep");
+    WriteFile(mInstall + "/work/own.txt", "own");
+    ASSERT_TRUE(QFile::link(outside, mInstall + "/work/link"));
+    ASSERT_TRUE(QFile::link(outside + "/keep.txt", mInstall + "/work/filelink"));
+
+    EXPECT_TRUE(FCFileManager::CopyDirectory(Path(mRoot + "/copy"), Path(mInstall + "/work")));
+    EXPECT_TRUE(QFile::exists(mRoot + "/copy/own.txt"));
+    EXPECT_FALSE(QFileInfo::exists(mRoot + "/copy/link"));
+    EXPECT_FALSE(QFileInfo::exists(mRoot + "/copy/filelink"));
+
+    EXPECT_TRUE(FCFileManager::EmptyDirectory(Path(mInstall + "/work")));
+    EXPECT_FALSE(QFileInfo(mInstall + "/work/link").isSymLink());
+    EXPECT_EQ(ReadFile(outside + "/keep.txt"), QByteArray("keep"));
+}
+
+TEST_F(FilesTest, MakeDirectoryReportsItsResult)
+{
+    EXPECT_TRUE(FCFileManager::MakeDirectory(Path(mInstall + "/a/b/c/")));
+    EXPECT_TRUE(QFileInfo(mInstall + "/a/b/c").isDir());
+    EXPECT_TRUE(FCFileManager::MakeDirectory(Path(mInstall + "/a/b")));
+    WriteFile(mInstall + "/file", "x");
+    EXPECT_FALSE(FCFileManager::MakeDirectory(Path(mInstall + "/file/sub")));
+}
