@@ -1180,6 +1180,7 @@ CREATE TABLE [info Class Bonus Feats] (
 
 -- table 169
 CREATE TABLE [info Features] (
+  [Id] INTEGER DEFAULT 0,
   [Guid] TEXT COLLATE NOCASE NOT NULL PRIMARY KEY DEFAULT '{00000000-0000-0000-0000-000000000000}',
   [Name] TEXT COLLATE NOCASE NOT NULL DEFAULT '',
   [Group] INTEGER DEFAULT 0,
@@ -1208,7 +1209,8 @@ CREATE TABLE [info Monk Unarmored Speed] (
 CREATE TABLE [info Loremaster Secrets] (
   [Level] INTEGER DEFAULT 0,
   [Data] INTEGER DEFAULT 0,
-  [FeatureId] TEXT COLLATE NOCASE NOT NULL DEFAULT '{00000000-0000-0000-0000-000000000000}'
+  -- the Id of the feature, which the secrets list joins on
+  [FeatureId] INTEGER DEFAULT 0
 );
 
 -- table 173

@@ -6,6 +6,7 @@ INSERT INTO [types Gender] ([Id], [Name]) VALUES
 
 -- Alignment ids are sums of these bits: one of lawful/chaotic/neutral and one of good/evil/neutral.
 INSERT INTO [types Alignment Flags] ([Id], [Name]) VALUES
+  (0, 'Any'),
   (1, 'Lawful'),
   (2, 'Chaotic'),
   (4, 'Neutral'),
@@ -65,8 +66,9 @@ INSERT INTO [types Speed] ([Id], [Name]) VALUES
   (4, 'Poor'),
   (5, 'Clumsy');
 
--- The id is the number of sides.
+-- The id is the number of sides; 0 for a weapon without a second head.
 INSERT INTO [types Dice] ([Id], [Name]) VALUES
+  (0, 'None'),
   (1, 'd1'),
   (2, 'd2'),
   (3, 'd3'),
@@ -184,6 +186,7 @@ INSERT INTO [types Magic Item Quality] ([Id], [Name]) VALUES
   (2, 'Major');
 
 INSERT INTO [types Goods] ([Id], [Name]) VALUES
+  (0, 'Miscellaneous'),
   (1, 'Adventuring Gear'),
   (2, 'Clothing'),
   (3, 'Coin'),
@@ -198,6 +201,21 @@ INSERT INTO [types Goods] ([Id], [Name]) VALUES
   (12, 'Tools and Skill Kits'),
   (13, 'Trade Goods'),
   (14, 'Transport');
+
+-- Where a wondrous item is worn and how many of that kind at once (0: no limit).
+INSERT INTO [types Magic Item Sub] ([Id], [Name], [Limit]) VALUES
+  (0, 'Head', 1),
+  (1, 'Eyes', 1),
+  (2, 'Neck', 1),
+  (3, 'Torso', 1),
+  (4, 'Body', 1),
+  (5, 'Waist', 1),
+  (6, 'Shoulders', 1),
+  (7, 'Arms', 1),
+  (8, 'Hands', 1),
+  (9, 'Ring', 2),
+  (10, 'Feet', 1),
+  (14, 'None', 0);
 
 -- 0 familiar; 1, 2 take their saves from the master; 3 counts half a late class level; 4 also for a fallen paladin.
 INSERT INTO [types Companion] ([Id], [Name]) VALUES
@@ -383,15 +401,35 @@ INSERT INTO [types Spell Descriptors] ([Id], [Name]) VALUES
 INSERT INTO [types Weapon Proficiency] ([Id], [Name]) VALUES
   (0, 'Simple'),
   (1, 'Martial'),
-  (2, 'Exotic');
+  (2, 'Exotic'),
+  (3, 'None Needed');
 
--- Damage types; the id is a sum of bits 1 B, 2 P, 4 S.
+-- How Strength modifies a weapon's damage.
+INSERT INTO [types Strength Bonus] ([Id], [Name]) VALUES
+  (0, 'Full'),
+  (1, 'None'),
+  (2, 'Penalty Only');
+
+-- 4 reads as melee that can also be thrown.
+INSERT INTO [types Weapon Use] ([Id], [Name]) VALUES
+  (0, 'Melee'),
+  (1, 'One-Handed'),
+  (2, 'Two-Handed'),
+  (3, 'Double'),
+  (4, 'Thrown'),
+  (5, 'Ranged'),
+  (6, 'Light');
+
+-- Damage types; the id is a sum of bits 1 bludgeoning, 2 piercing, 4 slashing.
 INSERT INTO [types Weapon] ([Id], [Name]) VALUES
+  (0, 'None'),
   (1, 'Bludgeoning'),
   (2, 'Piercing'),
   (3, 'Bludgeoning and Piercing'),
   (4, 'Slashing'),
-  (6, 'Piercing and Slashing');
+  (5, 'Bludgeoning and Slashing'),
+  (6, 'Piercing and Slashing'),
+  (7, 'Bludgeoning, Piercing and Slashing');
 
 INSERT INTO [types Weight] ([Id], [Name]) VALUES
   (0, 'Light'),
@@ -411,14 +449,72 @@ INSERT INTO [types Masterwork] ([Id], [Name]) VALUES
   (2, 'Armor'),
   (3, 'Ammunition');
 
--- Bits: a spell stores the sum of its components.
+-- A spell stores the sum of its component bits (1 V, 2 S, 4 M, 8 F, 16 DF, 32 XP); every sum has its row.
 INSERT INTO [types Spell Component Flags] ([Id], [Name]) VALUES
+  (0, 'None'),
   (1, 'V'),
   (2, 'S'),
+  (3, 'V, S'),
   (4, 'M'),
+  (5, 'V, M'),
+  (6, 'S, M'),
+  (7, 'V, S, M'),
   (8, 'F'),
+  (9, 'V, F'),
+  (10, 'S, F'),
+  (11, 'V, S, F'),
+  (12, 'M, F'),
+  (13, 'V, M, F'),
+  (14, 'S, M, F'),
+  (15, 'V, S, M, F'),
   (16, 'DF'),
-  (32, 'XP');
+  (17, 'V, DF'),
+  (18, 'S, DF'),
+  (19, 'V, S, DF'),
+  (20, 'M, DF'),
+  (21, 'V, M, DF'),
+  (22, 'S, M, DF'),
+  (23, 'V, S, M, DF'),
+  (24, 'F, DF'),
+  (25, 'V, F, DF'),
+  (26, 'S, F, DF'),
+  (27, 'V, S, F, DF'),
+  (28, 'M, F, DF'),
+  (29, 'V, M, F, DF'),
+  (30, 'S, M, F, DF'),
+  (31, 'V, S, M, F, DF'),
+  (32, 'XP'),
+  (33, 'V, XP'),
+  (34, 'S, XP'),
+  (35, 'V, S, XP'),
+  (36, 'M, XP'),
+  (37, 'V, M, XP'),
+  (38, 'S, M, XP'),
+  (39, 'V, S, M, XP'),
+  (40, 'F, XP'),
+  (41, 'V, F, XP'),
+  (42, 'S, F, XP'),
+  (43, 'V, S, F, XP'),
+  (44, 'M, F, XP'),
+  (45, 'V, M, F, XP'),
+  (46, 'S, M, F, XP'),
+  (47, 'V, S, M, F, XP'),
+  (48, 'DF, XP'),
+  (49, 'V, DF, XP'),
+  (50, 'S, DF, XP'),
+  (51, 'V, S, DF, XP'),
+  (52, 'M, DF, XP'),
+  (53, 'V, M, DF, XP'),
+  (54, 'S, M, DF, XP'),
+  (55, 'V, S, M, DF, XP'),
+  (56, 'F, DF, XP'),
+  (57, 'V, F, DF, XP'),
+  (58, 'S, F, DF, XP'),
+  (59, 'V, S, F, DF, XP'),
+  (60, 'M, F, DF, XP'),
+  (61, 'V, M, F, DF, XP'),
+  (62, 'S, M, F, DF, XP'),
+  (63, 'V, S, M, F, DF, XP');
 
 INSERT INTO [types Skill Usability] ([UseSkillId], [UseSkillDesc]) VALUES
   (0, 'Prohibited'),

@@ -503,7 +503,7 @@ TEST_F(BundledDatabase, LookupListsHoldTheIdsTheProgramCompares)
         {"SELECT group_concat(Id, ',') FROM (SELECT Id FROM [types Abilities] ORDER BY Id)", "-1,0,1,2,3,4,5"},
         {"SELECT Name FROM [types Abilities] WHERE Id = 2", "Constitution"},
         // A die's id is its number of sides.
-        {"SELECT COUNT(*) FROM [types Dice] WHERE Name <> 'd' || Id", "0"},
+        {"SELECT COUNT(*) FROM [types Dice] WHERE Id > 0 AND Name <> 'd' || Id", "0"},
         // Sizes 0 fine to 8 colossal; 4 is the medium default of records.
         {"SELECT NAME FROM [info Size] WHERE ID = 4", "Medium"},
         {"SELECT COUNT(*) FROM [info Size]", "9"},
@@ -516,6 +516,11 @@ TEST_F(BundledDatabase, LookupListsHoldTheIdsTheProgramCompares)
         {"SELECT COUNT(*) FROM [types Race Family] WHERE Id = 0", "1"},
         // Class types the editor lists: 1 player, 3 NPC, 4 prestige.
         {"SELECT COUNT(*) FROM [lookup Creature Class Type] WHERE Id IN (1, 3, 4)", "3"},
+        // Lists joined with INNER JOIN need a row for "none" and for every bit sum stored.
+        {"SELECT COUNT(*) FROM [types Spell Component Flags] WHERE Id BETWEEN 0 AND 63", "64"},
+        {"SELECT COUNT(*) FROM [types Weapon] WHERE Id BETWEEN 0 AND 7", "8"},
+        {"SELECT Name FROM [types Dice] WHERE Id = 0", "None"},
+        {"SELECT Name FROM [types Alignment Flags] WHERE Id = 0", "Any"},
         // Feat type 1 is one that needs spell casting.
         {"SELECT Name FROM [types Feat] WHERE Id = 1", "Item Creation"},
     };
