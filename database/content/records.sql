@@ -184,3 +184,10 @@ INSERT INTO [info Skill Bonuses Size] ([SkillId], [SizeId], [Bonus]) VALUES
   ('{d0651414-618b-5947-ab39-40890d61db00}', 6, -8),
   ('{d0651414-618b-5947-ab39-40890d61db00}', 7, -12),
   ('{d0651414-618b-5947-ab39-40890d61db00}', 8, -16);
+
+-- Weapons that are not light but may still be finessed (rapier, whip, spiked chain); Data:
+-- how many sizes the weapon may be above the wielder.
+INSERT INTO [info Weapon Finessable] ([Id], [Data]) VALUES
+  ('{d68a9c21-c5c1-4620-b2b0-9cd33ad415ca}', 0),
+  ('{8c5a04fa-dcac-4a95-99ad-0bc655a6c295}', 0),
+  ('{0ef77a23-387a-428f-82be-80d6af96baa2}', 0);
