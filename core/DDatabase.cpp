@@ -65,8 +65,7 @@ bool DDatabase::Connect(const FCString& path)
 bool DDatabase::StartUp(const FCString& path, ProgressCallback progress)
 {
     SetPath(path);
-    delete mConnection;
-    mConnection = nullptr;
+    CloseConnection();
     const bool connected = Connect(mDatabasePath);
     PreloadIfNeeded(progress);
     return connected;
@@ -123,8 +122,9 @@ void DDatabase::ReadRuleOptions()
     }
 }
 
-void DDatabase::ShutDown()
+void DDatabase::CloseConnection()
 {
+    // The statements first: they belong to the connection.
     for (odbc::PreparedStatement** statement : {&mGetSpellsForClassLevelStmt, &mGetSpellsForClassStmt,
                                                 &mGetSpellsDetailedForClassLevelStmt,
                                                 &mGetSpellsDetailedForDomainLevelStmt, &mGetSpellInfoStmt}) {
@@ -133,6 +133,11 @@ void DDatabase::ShutDown()
     }
     delete mConnection;
     mConnection = nullptr;
+}
+
+void DDatabase::ShutDown()
+{
+    CloseConnection();
     mGameModes.RemoveAll();
     mGameModeLines.clear();
     // A later start (tests, a second database) reads its options and level again.

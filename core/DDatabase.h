@@ -96,6 +96,7 @@ public:
 
 private:
     static bool Connect(const FCString& path);
+    static void CloseConnection();
     static void ReadRuleOptions();
 
     static FCString mDatabasePath;

@@ -50,6 +50,17 @@ protected:
         statement->executeUpdate(sql);
     }
 
+    // Messages about the settings table or the connection; other tables of the preload
+    // are not in these small fixtures and their warnings are not this test's business.
+    int OwnMessages() const
+    {
+        int count = 0;
+        for (const auto& message : recorder.messages)
+            if (message.title == QStringLiteral("Connect failed.") || message.text.contains(QStringLiteral("Valtor Internal")))
+                ++count;
+        return count;
+    }
+
     ReportRecorder recorder;
 };
 
@@ -64,7 +75,7 @@ TEST_F(ConnectionTest, ConnectsAndReadsTheRuleOptions)
     EXPECT_EQ(calls, 1);
     EXPECT_NE(DDatabase::GetConnection(), nullptr);
     EXPECT_EQ(DDatabase::GetPath(), db.path());
-    EXPECT_EQ(recorder.count(), 0);
+    EXPECT_EQ(OwnMessages(), 0);
     EXPECT_TRUE(DDatabase::bUseRevisedWeaponSize);
     EXPECT_EQ(DDatabase::XMLOption_SpellSortOrder, 2);
     EXPECT_TRUE(DDatabase::XMLOption_OffHandText);
@@ -89,16 +100,20 @@ TEST_F(ConnectionTest, MissingRowsGiveTheirDefaultsAndAMissingTableOneWarning)
     EXPECT_TRUE(DDatabase::StartUp(rowsMissing.path(), nullptr));
     EXPECT_EQ(DDatabase::mMaxRingCount, 0);
     EXPECT_EQ(DDatabase::gameStyle, 0);
-    EXPECT_EQ(recorder.count(), 0);
+    EXPECT_EQ(OwnMessages(), 0);
     DDatabase::ShutDown();
+    recorder.messages.clear();
 
     TestDatabase noTable(QStringLiteral("CREATE TABLE [info Coin] (Id INTEGER);"));
     ASSERT_TRUE(noTable.isValid());
     EXPECT_TRUE(DDatabase::StartUp(noTable.path(), nullptr));
     ExpectInitialSwitches();
-    ASSERT_EQ(recorder.count(), 1);
-    EXPECT_EQ(recorder.messages[0].title, QStringLiteral("Query failed"));
-    EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("no such table"))) << recorder.messages[0].text.toStdString();
+    ASSERT_EQ(OwnMessages(), 1);
+    for (const auto& message : recorder.messages)
+        if (message.text.contains(QStringLiteral("Valtor Internal"))) {
+            EXPECT_EQ(message.title, QStringLiteral("Query failed"));
+            EXPECT_TRUE(message.text.contains(QStringLiteral("no such table"))) << message.text.toStdString();
+        }
 }
 
 TEST_F(ConnectionTest, MissingOrDamagedFileFailsToConnect)
@@ -120,7 +135,7 @@ TEST_F(ConnectionTest, MissingOrDamagedFileFailsToConnect)
         recorder.messages.clear();
         EXPECT_FALSE(DDatabase::StartUp(path, nullptr));
         EXPECT_EQ(DDatabase::GetConnection(), nullptr);
-        ASSERT_EQ(recorder.count(), 1);
+        ASSERT_EQ(recorder.count(), 1); // nothing is queried without a connection
         EXPECT_EQ(recorder.messages[0].title, QStringLiteral("Connect failed."));
         EXPECT_EQ(recorder.messages[0].icon, QMessageBox::Warning);
         EXPECT_FALSE(recorder.messages[0].text.isEmpty());
@@ -140,7 +155,7 @@ TEST_F(ConnectionTest, MaxCharacterLevel)
     ASSERT_TRUE(DDatabase::StartUp(noTable.path(), nullptr));
     recorder.messages.clear();
     EXPECT_EQ(DDatabase::GetMaxCharacterLevel(), 20);
-    EXPECT_EQ(recorder.count(), 0);
+    EXPECT_EQ(OwnMessages(), 0);
     DDatabase::ShutDown();
 
     TestDatabase db(QString::fromUtf8(kSettings));
@@ -172,7 +187,7 @@ TEST_F(ConnectionTest, MaxCharacterLevel)
         EXPECT_EQ(DDatabase::GetMaxCharacterLevel(), c.second);
         DDatabase::ShutDown();
     }
-    EXPECT_EQ(recorder.count(), 0);
+    EXPECT_EQ(OwnMessages(), 0);
 }
 
 } // namespace

@@ -59,6 +59,7 @@ TEST_F(GameModesTest, ReadsTheModesOfTheFile)
         QStringList databases;
         QStringList paths;
         int active;
+        const char* firstName = nullptr; // checked when given
     };
     const Case cases[] = {
         {"built-in line when the file is missing", nullptr, {"rules_v30e.sqlite"}, {"rules_v30e.sqlite"}, 0},
@@ -68,7 +69,7 @@ TEST_F(GameModesTest, ReadsTheModesOfTheFile)
         {"no line flagged", "\ta.db\tA\n\tb.db\tB\n", {"a.db", "b.db"}, {"a.db", "b.db"}, 0},
         {"two fields or a missing database are skipped", "*\ta.db\n*\tgone.db\tGone\n\tb.db\tB\n", {"a.db", "b.db"}, {"b.db"}, 0},
         {"nothing usable", "junk\n\n*\tgone.db\tGone\n", {}, {}, -1},
-        {"CR-LF and a last line without a line end", "\ta.db\tA\r\n*\tb.db\tB", {"a.db", "b.db"}, {"a.db", "b.db"}, 1},
+        {"CR-LF and a last line without a line end", "\ta.db\tA\r\n*\tb.db\tB", {"a.db", "b.db"}, {"a.db", "b.db"}, 1, "A"},
         {"names outside the database folder are refused", "*\t../a.db\tUp\n*\t/etc/hostname\tRoot\n\tsub\\c.db\tC\n", {"sub"}, {}, -1},
         {"a folder is no database", "*\tsub\tFolder\n", {}, {}, -1},
     };
@@ -90,6 +91,8 @@ TEST_F(GameModesTest, ReadsTheModesOfTheFile)
         DDatabase::AddGameModes(FCString());
         EXPECT_EQ(paths(), c.paths);
         EXPECT_EQ(DDatabase::GetActiveGameMode(), c.active);
+        if (c.firstName)
+            EXPECT_EQ(DDatabase::GetGameModeName(0), QString::fromLatin1(c.firstName));
         DDatabase::ShutDown();
     }
 }
@@ -194,6 +197,34 @@ TEST_F(GameModesTest, RewriteWithoutADatabaseFolderChangesNothing)
     QDir(app.path()).mkdir(QStringLiteral("Database"));
     DDatabase::SetActiveGameMode(0);
     EXPECT_EQ(readModes(), QByteArray("*\trules_v30e.sqlite\tR&&V 3e\tautopatch.SQL\tValtorHelp.chm\n"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(GameModeClassTest, CreatedByNameAndCopiedWhole)
+{
+    FCClassInfo* info = FCClassInfo::FindClass("DGameMode");
+    ASSERT_NE(info, nullptr);
+    EXPECT_STREQ(info->GetBaseClassName1(), "FCObject");
+    FCObject* object = FCCreateDynamicObject("DGameMode");
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetClassInfo(), DGameMode::GetStaticClassInfo());
+    object->Release();
+
+    const DGameMode mode(FCString("a.db"), FCString("A&&B"), true, FCString("p.SQL"), FCString("h.chm"));
+    DGameMode copy;
+    copy = mode;
+    DGameMode constructed(mode);
+    for (const DGameMode* m : {&copy, &constructed}) {
+        EXPECT_EQ(m->mPath, QStringLiteral("a.db"));
+        EXPECT_EQ(m->mName, QStringLiteral("A&&B"));
+        EXPECT_TRUE(m->mActive);
+        EXPECT_EQ(m->mPatch, QStringLiteral("p.SQL"));
+        EXPECT_EQ(m->mHelpfile, QStringLiteral("h.chm"));
+        EXPECT_EQ(m->GetReferenceCount(), 1);
+    }
 }
 
 } // namespace
