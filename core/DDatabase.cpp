@@ -68,6 +68,7 @@ bool DDatabase::StartUp(const FCString& path, ProgressCallback progress)
     CloseConnection();
     const bool connected = Connect(mDatabasePath);
     PreloadIfNeeded(progress);
+    CreateItemCollection();
     return connected;
 }
 
@@ -77,7 +78,7 @@ void DDatabase::PreloadIfNeeded(ProgressCallback progress)
         return;
     if (progress)
         progress();
-    // The record maps are filled here, before the rule options.
+    PreloadMaps(progress);
     if (mConnection)
         ReadRuleOptions();
     mHasPreloaded = true;
@@ -137,11 +138,13 @@ void DDatabase::CloseConnection()
 
 void DDatabase::ShutDown()
 {
+    DestroyItemCollection();
     CloseConnection();
     mGameModes.RemoveAll();
     mGameModeLines.clear();
     // A later start (tests, a second database) reads its options and level again.
     mHasPreloaded = false;
+    ResetRecordMaps();
     mMaxCharacterLevel = -1;
 }
 

@@ -6,12 +6,32 @@
 #include "FCString.h"
 
 #include <QList>
+#include <QStringList>
+#include <QUuid>
+#include <exception>
 
 namespace odbc {
 class Connection;
 class PreparedStatement;
 } // namespace odbc
 class DItemCollection;
+// Rules records, kept in the record maps and filled by the queries.
+class DInfo;
+class DSimpleInfo;
+class DSimpleGuidInfo;
+class DAlignmentInfo;
+class DSizeInfo;
+class DClassLevelInfo;
+class DSkillInfo;
+class DCoinInfo;
+class DSchoolInfo;
+class DDamageChangeInfo;
+class DWeaponInfo;
+class DArmorInfo;
+class DShieldInfo;
+class DGoodsInfo;
+class DWondrousInfo;
+class DSpecialCostInfo;
 
 // One rules database the user can play with: a database file in the database folder,
 // its menu name ('&' doubled), an auto-patch SQL file and a help file.
@@ -121,4 +141,155 @@ private:
         int mode = -1;
     };
     static QList<GameModeLine> mGameModeLines;
+
+    // ---- Record maps, preload and lookups ----
+public:
+    // Selects one of the seven helper maps: 0 time, 1 spell range, 2 spell duration,
+    // 3 spell save, 4 weapon range, 5 weapon, 6 weight.
+    using DHelperTableIndex = int;
+    static constexpr int kHelperTableCount = 7;
+    // Selects a map to walk: 0 skills, 1 coins, 2 damage changes, 3 weapons, 4 armor,
+    // 5 shields, 6 goods, 7 wondrous items, 8 spell schools, 9 masterwork costs, 10 sets.
+    using DInfoListType = int;
+
+    // Fill a map from a whole table, creating each row's record by class name. Rows of a
+    // class that is not registered are passed over (progress is still called for them).
+    static void LoadObjectPtrMapODBC(int table, const char* className, FCPointerMap<int, FCObject>& map,
+                                     ProgressCallback progress);
+    static void LoadGuidObjectPtrMapODBC(int table, const char* className, FCPointerMap<QUuid, FCObject>& map,
+                                         ProgressCallback progress);
+    static void LoadWeaponMap(ProgressCallback progress);
+    static void LoadArmorMap(ProgressCallback progress);
+    static void LoadShieldMap(ProgressCallback progress);
+    static void LoadGoodsMap(ProgressCallback progress);
+    static void LoadSkillMap(ProgressCallback progress);
+    static void LoadSchoolMap(ProgressCallback progress);
+
+    static FCPointerMap<QUuid, FCObject>& GetSetInfoMap() { return mSetInfoMap; }
+    static FCPointerMap<QUuid, FCObject>& GetSchoolInfoMap() { return mSchoolInfoMap; }
+    static FCPointerMap<QUuid, FCObject>& GetWeaponInfoMap() { return mWeaponInfoMap; }
+    static FCPointerMap<QUuid, FCObject>& GetArmorInfoMap() { return mArmorInfoMap; }
+    static FCPointerMap<QUuid, FCObject>& GetShieldInfoMap() { return mShieldInfoMap; }
+    static FCPointerMap<QUuid, FCObject>& GetGoodsInfoMap() { return mGoodsInfoMap; }
+    static FCPointerMap<int, FCObject>* GetAlignmentInfoMap() { return &mAlignmentInfoMap; }
+    static FCPointerMap<int, FCObject>* GetSizeInfoMap() { return &mSizeInfoMap; }
+    static FCPointerMap<QUuid, FCObject>* GetSkillInfoMap() { return &mSkillInfoMap; }
+
+    // Lookups by key: the map's own record, or null. The map owns it; keep it no longer
+    // than until that map is reloaded. Lookups whose record class lives in its own header
+    // are templates, so the caller's include of that header completes them.
+    static DSimpleGuidInfo* GetSetInfo(const QUuid& guid);
+    static DSimpleInfo* GetHelperInfo(int helper, int id);
+    template <class T = DAlignmentInfo> static T* GetAlignmentInfo(int id) { return static_cast<T*>(mAlignmentInfoMap.Find(id)); }
+    template <class T = DSizeInfo> static T* GetSizeInfo(int id) { return static_cast<T*>(mSizeInfoMap.Find(id)); }
+    template <class T = DClassLevelInfo> static T* GetClassLevelInfo(int level) { return static_cast<T*>(mClassLevelInfoMap.Find(level)); }
+    template <class T = DSkillInfo> static T* GetSkillInfo(const QUuid& guid) { return static_cast<T*>(mSkillInfoMap.Find(guid)); }
+    template <class T = DCoinInfo> static T* GetCoinInfo(int coinType) { return static_cast<T*>(mCoinInfoMap.Find(coinType)); }
+    template <class T = DSchoolInfo> static T* GetSchoolInfo(QUuid guid) { return static_cast<T*>(mSchoolInfoMap.Find(guid)); }
+    template <class T = DDamageChangeInfo> static T* GetDamageChangeInfo(int dieId) { return static_cast<T*>(mDamageChangeInfoMap.Find(dieId)); }
+    template <class T = DArmorInfo> static T* GetArmorInfo(const QUuid& guid) { return static_cast<T*>(mArmorInfoMap.Find(guid)); }
+    template <class T = DShieldInfo> static T* GetShieldInfo(const QUuid& guid) { return static_cast<T*>(mShieldInfoMap.Find(guid)); }
+    template <class T = DGoodsInfo> static T* GetGoodsInfo(const QUuid& guid) { return static_cast<T*>(mGoodsInfoMap.Find(guid)); }
+    template <class T = DSpecialCostInfo> static T* GetMasterworkCostInfo(int id) { return static_cast<T*>(mMasterworkCostInfoMap.Find(id)); }
+    // These two read the row on a miss and keep the record in the map.
+    template <class T = DWeaponInfo> static T* GetWeaponInfo(const QUuid& guid)
+    {
+        return static_cast<T*>(FindOrQueryRecord(mWeaponInfoMap, 111, "DWeaponInfo", guid));
+    }
+    template <class T = DWondrousInfo> static T* GetWondrousInfo(const QUuid& guid)
+    {
+        return static_cast<T*>(FindOrQueryRecord(mWondrousInfoMap, 80, "DWondrousInfo", guid));
+    }
+    // A skill's name, or "skill (sub-skill)" for a sub-skill, or the GUID's SQL text.
+    template <class T = DSkillInfo> static FCString GetSkillName(QUuid guid)
+    {
+        if (T* skill = GetSkillInfo<T>(guid))
+            return skill->GetSkillName();
+        return GetSubSkillName(guid);
+    }
+
+    // Walks a map with its one built-in cursor, in key order.
+    static void InitializeListOfType(int type);
+    static bool NextObjectInList(int type, FCObject** object);
+
+    // ---- Record queries and source filter ----
+    // Each runs one query; a failed query shows "Query failed" and gives the result for
+    // nothing found. Without a connection nothing runs and nothing is shown.
+    static bool GetInfo(int table, int id, DInfo* info);
+    static bool GetInfo(QString query, DInfo* info);
+    static bool GetInfo(int table, int id, int subId, DInfo* info);
+    static bool GetInfo(int table, const QUuid& guid, DInfo* info);
+    static bool GetInfo(int table, const QUuid& guid, DInfo* info, FCString column);
+    static bool GetInfo(int table, const QUuid& guid, const QUuid& subGuid, DInfo* info);
+    static bool GetInfo(int table, const QUuid& guid, int subId, DInfo* info);
+    static bool GetInfo(int table, const QUuid& guid, int subId, DInfo* info, FCString column1, FCString column2);
+
+    static QUuid GetGuid(int table, int id);
+    static QUuid GetSubGuid(int table, int id, int subId);
+    static bool GetHelpText(int table, int id, FCString& out);
+    static bool GetHelpText(int table, int id, int subId, FCString& out);
+    static bool GetHelpText(int table, const QUuid& guid, FCString& out);
+    static bool GetHelpText(int table, const QUuid& guid, const QUuid& subGuid, FCString& out);
+    static int GetHelpIndex(int table, const QUuid& guid);
+    static int GetHelpIndex(int table, const QUuid& guid, const QUuid& subGuid);
+    static int GetRecordCount(int table);
+    static bool GetSpellsPerDayInfo(const QUuid& classGuid, int subId, DInfo* info);
+    static bool GetSpellLevelInfoWithClass(const QUuid& spell, const QUuid& classGuid, DInfo* info);
+    static QUuid GetSpellSchool(const QUuid& spell);
+    static int GetSpecialAttackType(QUuid attack);
+    // With a null record it only tells whether such a row exists.
+    static bool GetFamiliarMountInfo(int masterLevel, int companionType, DInfo* info);
+    static QUuid PickRandomGuidFromTable(int table);
+    // Weighted pick of a sub-table name from a master table of the item generation.
+    static FCString GetRandomTableNameFromMaster(int table);
+
+    // Shared spell-list statements: the caller binds 1 (class or domain GUID) and
+    // 2 (spell level), runs it and reads its rows at once; never deletes it.
+    static odbc::PreparedStatement* GetSpellsForClassLevelStmt();
+    static odbc::PreparedStatement* GetSpellsForClassStmt();
+    static odbc::PreparedStatement* GetSpellsDetailedForClassLevelStmt();
+    static odbc::PreparedStatement* GetSpellsDetailedForDomainLevelStmt();
+    static odbc::PreparedStatement* GetSpellInfoStmt();
+
+    // " WHERE " or " AND " and the condition that hides rows of source sets not loaded;
+    // empty for tables without sets or when every set is loaded.
+    static FCString MakeSourceFilter(int table, bool where, FCString alias);
+    // "/Title/" of every set not loaded; the caller deletes the list.
+    static QStringList* GetExcludedDirectories();
+
+    // Shows the "Query failed" warning with the driver's message.
+    static void ReportQueryFailed(const std::exception& error);
+
+    static FCPointerMap<QUuid, FCObject> mSetInfoMap;
+    static FCPointerMap<int, FCObject> mAlignmentInfoMap;
+    static FCPointerMap<int, FCObject> mSizeInfoMap;
+    static FCPointerMap<int, FCObject> mClassLevelInfoMap;
+    static FCPointerMap<QUuid, FCObject> mSkillInfoMap;
+    static FCPointerMap<int, FCObject> mCoinInfoMap;
+    static FCPointerMap<QUuid, FCObject> mSchoolInfoMap;
+    static FCPointerMap<int, FCObject> mDamageChangeInfoMap;
+    static FCPointerMap<QUuid, FCObject> mWeaponInfoMap;
+    static FCPointerMap<QUuid, FCObject> mArmorInfoMap;
+    static FCPointerMap<QUuid, FCObject> mShieldInfoMap;
+    static FCPointerMap<QUuid, FCObject> mGoodsInfoMap;
+    static FCPointerMap<QUuid, FCObject> mWondrousInfoMap;
+    static FCPointerMap<int, FCObject> mMasterworkCostInfoMap;
+    static FCPointerMap<int, FCObject> mHelperTableInfoMap[kHelperTableCount];
+
+private:
+    static void PreloadMaps(ProgressCallback progress);
+    static void CreateItemCollection();
+    static void DestroyItemCollection();
+    static void ResetRecordMaps();
+    static FCObject* FindOrQueryRecord(FCPointerMap<QUuid, FCObject>& map, int table, const char* className,
+                                       const QUuid& guid);
+    static FCString GetSubSkillName(const QUuid& guid);
+    static odbc::PreparedStatement* PrepareOnce(odbc::PreparedStatement*& statement, const QString& sql);
+
+    static FCString mFilteredSources;
+    static bool mFilterFailureReported;
+    // ---- end of record maps and queries ----
 };
+
+// The source set that turns on the revised psionics rules.
+extern const QUuid kSetRevisedPsionics;

@@ -1,0 +1,272 @@
+#include "DDatabase.h"
+
+#include "DInfo.h"
+#include "DSimpleInfo.h"
+#include "FCGuid.h"
+#include "FCReport.h"
+#include "odbc/Connection.h"
+#include "odbc/ResultSet.h"
+#include "odbc/SQLException.h"
+#include "odbc/Statement.h"
+
+#include <memory>
+
+#if __has_include("DItemCollection.h")
+// The shared item collection exists once the item classes are built.
+#include "DItemCollection.h"
+#define VALTOR_HAS_ITEM_COLLECTION 1
+#endif
+
+const QUuid kSetRevisedPsionics = QUuid::fromString(QStringLiteral("{1C163FA7-A5F6-4728-A5B1-DB682419B930}"));
+
+FCPointerMap<QUuid, FCObject> DDatabase::mSetInfoMap;
+FCPointerMap<int, FCObject> DDatabase::mAlignmentInfoMap;
+FCPointerMap<int, FCObject> DDatabase::mSizeInfoMap;
+FCPointerMap<int, FCObject> DDatabase::mClassLevelInfoMap;
+FCPointerMap<QUuid, FCObject> DDatabase::mSkillInfoMap;
+FCPointerMap<int, FCObject> DDatabase::mCoinInfoMap;
+FCPointerMap<QUuid, FCObject> DDatabase::mSchoolInfoMap;
+FCPointerMap<int, FCObject> DDatabase::mDamageChangeInfoMap;
+FCPointerMap<QUuid, FCObject> DDatabase::mWeaponInfoMap;
+FCPointerMap<QUuid, FCObject> DDatabase::mArmorInfoMap;
+FCPointerMap<QUuid, FCObject> DDatabase::mShieldInfoMap;
+FCPointerMap<QUuid, FCObject> DDatabase::mGoodsInfoMap;
+FCPointerMap<QUuid, FCObject> DDatabase::mWondrousInfoMap;
+FCPointerMap<int, FCObject> DDatabase::mMasterworkCostInfoMap;
+FCPointerMap<int, FCObject> DDatabase::mHelperTableInfoMap[DDatabase::kHelperTableCount];
+
+namespace {
+
+// The tables of the helper maps, by DHelperTableIndex.
+constexpr int kHelperTables[DDatabase::kHelperTableCount] = {180, 181, 182, 183, 21, 188, 190};
+
+// Makes a record of the named class; null when that class is not registered (yet).
+DInfo* CreateRecord(const char* className)
+{
+    FCObject* object = FCCreateDynamicObject(className);
+    if (object == nullptr)
+        return nullptr;
+    if (auto* info = dynamic_cast<DInfo*>(object))
+        return info;
+    object->Release();
+    return nullptr;
+}
+
+// Drops the loader's own reference, also when SetData throws halfway.
+struct RecordHolder
+{
+    DInfo* record;
+    ~RecordHolder()
+    {
+        if (record != nullptr)
+            record->Release();
+    }
+};
+
+} // namespace
+
+void DDatabase::PreloadMaps(ProgressCallback progress)
+{
+    LoadGuidObjectPtrMapODBC(193, "DSimpleGuidInfo", mSetInfoMap, progress);
+    LoadObjectPtrMapODBC(4, "DAlignmentInfo", mAlignmentInfoMap, progress);
+    LoadObjectPtrMapODBC(7, "DSizeInfo", mSizeInfoMap, progress);
+    LoadObjectPtrMapODBC(15, "DClassLevelInfo", mClassLevelInfoMap, progress);
+    LoadSkillMap(progress);
+    LoadObjectPtrMapODBC(0, "DCoinInfo", mCoinInfoMap, progress);
+    LoadSchoolMap(progress);
+    LoadObjectPtrMapODBC(28, "DDamageChangeInfo", mDamageChangeInfoMap, progress);
+    LoadWeaponMap(progress);
+    LoadArmorMap(progress);
+    LoadShieldMap(progress);
+    LoadGoodsMap(progress);
+    // Wondrous items are read one by one on demand.
+    mWondrousInfoMap.SetOwnershipMode(kFCCounting);
+    LoadObjectPtrMapODBC(115, "DSpecialCostInfo", mMasterworkCostInfoMap, progress);
+    for (int helper = 0; helper < kHelperTableCount; ++helper)
+        LoadObjectPtrMapODBC(kHelperTables[helper], "DSimpleInfo", mHelperTableInfoMap[helper], progress);
+}
+
+void DDatabase::CreateItemCollection()
+{
+#if VALTOR_HAS_ITEM_COLLECTION
+    DestroyItemCollection();
+    mItemCollection = new DItemCollection;
+#endif
+}
+
+void DDatabase::DestroyItemCollection()
+{
+#if VALTOR_HAS_ITEM_COLLECTION
+    if (mItemCollection != nullptr)
+        mItemCollection->Release();
+    mItemCollection = nullptr;
+#endif
+}
+
+void DDatabase::ResetRecordMaps()
+{
+    // Back to the state at load, so a later StartUp reads its own database afresh.
+    for (FCPointerMap<QUuid, FCObject>* map : {&mSetInfoMap, &mSkillInfoMap, &mSchoolInfoMap, &mWeaponInfoMap,
+                                               &mArmorInfoMap, &mShieldInfoMap, &mGoodsInfoMap, &mWondrousInfoMap})
+        map->RemoveAll();
+    for (FCPointerMap<int, FCObject>* map : {&mAlignmentInfoMap, &mSizeInfoMap, &mClassLevelInfoMap, &mCoinInfoMap,
+                                             &mDamageChangeInfoMap, &mMasterworkCostInfoMap})
+        map->RemoveAll();
+    for (auto& map : mHelperTableInfoMap)
+        map.RemoveAll();
+    mFilteredSources.clear();
+    mFilterFailureReported = false;
+    bUsingRevisedPsionics = false;
+}
+
+void DDatabase::LoadObjectPtrMapODBC(int table, const char* className, FCPointerMap<int, FCObject>& map,
+                                     ProgressCallback progress)
+{
+    map.SetOwnershipMode(kFCCounting);
+    if (mConnection == nullptr)
+        return;
+    try {
+        std::unique_ptr<odbc::Statement> statement(mConnection->createStatement());
+        odbc::ResultSet* row = statement->executeQuery(
+            QStringLiteral("SELECT * FROM %1%2").arg(GetTableName(table), MakeSourceFilter(table, true, FCString())));
+        while (row->next()) {
+            RecordHolder holder{CreateRecord(className)};
+            if (holder.record != nullptr) {
+                holder.record->SetData(row);
+                const int key = holder.record->GetPrimaryKey();
+                if (key >= 0)
+                    map.Add(holder.record, key);
+            }
+            if (progress != nullptr)
+                progress();
+        }
+    } catch (const std::exception& error) {
+        ReportQueryFailed(error);
+    }
+}
+
+void DDatabase::LoadGuidObjectPtrMapODBC(int table, const char* className, FCPointerMap<QUuid, FCObject>& map,
+                                         ProgressCallback progress)
+{
+    map.SetOwnershipMode(kFCCounting);
+    map.RemoveAll();
+    if (mConnection == nullptr)
+        return;
+    const bool isSetTable = table == 193;
+    try {
+        std::unique_ptr<odbc::Statement> statement(mConnection->createStatement());
+        odbc::ResultSet* row = statement->executeQuery(QStringLiteral("SELECT * FROM %1%2 ORDER BY [Name]")
+                                                           .arg(GetTableName(table), MakeSourceFilter(table, true, FCString())));
+        while (row->next()) {
+            if (isSetTable && !bUsingRevisedPsionics && row->getLong(QStringLiteral("Load")) != 0 &&
+                row->getGUID(QStringLiteral("Guid")) == kSetRevisedPsionics)
+                bUsingRevisedPsionics = true;
+            RecordHolder holder{CreateRecord(className)};
+            if (holder.record != nullptr) {
+                holder.record->SetData(row);
+                const QUuid key = holder.record->GetPrimaryKeyGuid();
+                if (!key.isNull())
+                    map.Add(holder.record, key);
+            }
+            if (progress != nullptr)
+                progress();
+        }
+    } catch (const std::exception& error) {
+        ReportQueryFailed(error);
+    }
+}
+
+void DDatabase::LoadWeaponMap(ProgressCallback progress) { LoadGuidObjectPtrMapODBC(111, "DWeaponInfo", mWeaponInfoMap, progress); }
+void DDatabase::LoadArmorMap(ProgressCallback progress) { LoadGuidObjectPtrMapODBC(112, "DArmorInfo", mArmorInfoMap, progress); }
+void DDatabase::LoadShieldMap(ProgressCallback progress) { LoadGuidObjectPtrMapODBC(113, "DShieldInfo", mShieldInfoMap, progress); }
+void DDatabase::LoadGoodsMap(ProgressCallback progress) { LoadGuidObjectPtrMapODBC(114, "DGoodsInfo", mGoodsInfoMap, progress); }
+void DDatabase::LoadSkillMap(ProgressCallback progress) { LoadGuidObjectPtrMapODBC(10, "DSkillInfo", mSkillInfoMap, progress); }
+void DDatabase::LoadSchoolMap(ProgressCallback progress) { LoadGuidObjectPtrMapODBC(139, "DSchoolInfo", mSchoolInfoMap, progress); }
+
+DSimpleGuidInfo* DDatabase::GetSetInfo(const QUuid& guid) { return static_cast<DSimpleGuidInfo*>(mSetInfoMap.Find(guid)); }
+
+DSimpleInfo* DDatabase::GetHelperInfo(int helper, int id)
+{
+    // An index outside the seven helper maps finds nothing instead of reading past them.
+    if (helper < 0 || helper >= kHelperTableCount)
+        return nullptr;
+    return static_cast<DSimpleInfo*>(mHelperTableInfoMap[helper].Find(id));
+}
+
+FCObject* DDatabase::FindOrQueryRecord(FCPointerMap<QUuid, FCObject>& map, int table, const char* className,
+                                       const QUuid& guid)
+{
+    if (FCObject* found = map.Find(guid))
+        return found;
+    RecordHolder holder{CreateRecord(className)};
+    if (holder.record == nullptr || !GetInfo(table, guid, holder.record))
+        return nullptr;
+    map.SetOwnershipMode(kFCCounting);
+    map.Add(holder.record, guid);
+    return holder.record;
+}
+
+FCString DDatabase::GetSubSkillName(const QUuid& guid)
+{
+    const QString sub = GetTableName(11);
+    const QString skill = GetTableName(10);
+    DSimpleGuidInfo info;
+    if (GetInfo(QStringLiteral("SELECT %1.[SubGuid] AS [Guid],%2.[Name] || ' (' || %1.[Name] || ')' AS Name FROM %1,%2 "
+                               "WHERE (%1.[SubGuid]=%3) AND (%1.[Guid]=%2.[Guid])")
+                    .arg(sub, skill, toODBCString(guid)),
+                &info))
+        return info.GetInfoName();
+    return FCString(toODBCString(guid));
+}
+
+namespace {
+
+FCPointerMap<int, FCObject>* IntListMap(int type)
+{
+    switch (type) {
+    case 1: return &DDatabase::mCoinInfoMap;
+    case 2: return &DDatabase::mDamageChangeInfoMap;
+    case 9: return &DDatabase::mMasterworkCostInfoMap;
+    default: return nullptr;
+    }
+}
+
+FCPointerMap<QUuid, FCObject>* GuidListMap(int type)
+{
+    switch (type) {
+    case 0: return &DDatabase::mSkillInfoMap;
+    case 3: return &DDatabase::mWeaponInfoMap;
+    case 4: return &DDatabase::mArmorInfoMap;
+    case 5: return &DDatabase::mShieldInfoMap;
+    case 6: return &DDatabase::mGoodsInfoMap;
+    case 7: return &DDatabase::mWondrousInfoMap;
+    case 8: return &DDatabase::mSchoolInfoMap;
+    case 10: return &DDatabase::mSetInfoMap;
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+void DDatabase::InitializeListOfType(int type)
+{
+    if (auto* map = IntListMap(type))
+        map->InitializeIterator();
+    else if (auto* guidMap = GuidListMap(type))
+        guidMap->InitializeIterator();
+}
+
+bool DDatabase::NextObjectInList(int type, FCObject** object)
+{
+    if (object == nullptr)
+        return false;
+    FCObject* next = nullptr;
+    bool found = false;
+    if (auto* map = IntListMap(type))
+        found = map->NextObject(next);
+    else if (auto* guidMap = GuidListMap(type))
+        found = guidMap->NextObject(next);
+    if (found)
+        *object = next;
+    return found;
+}

@@ -1,0 +1,412 @@
+#include "DDatabase.h"
+
+#include "DDieRoller.h"
+#include "DInfo.h"
+#include "FCGuid.h"
+#include "FCRandom.h"
+#include "FCReport.h"
+#include "odbc/Connection.h"
+#include "odbc/PreparedStatement.h"
+#include "odbc/ResultSet.h"
+#include "odbc/SQLException.h"
+#include "odbc/Statement.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+FCString DDatabase::mFilteredSources;
+bool DDatabase::mFilterFailureReported = false;
+
+namespace {
+
+// Tables whose rows carry the source set they come from (SetType).
+constexpr std::array<int, 95> kFilteredTables = {
+    6,   10,  11,  16,  17,  20,  22,  23,  27,  30,  31,  34,  39,  41,  54,  64,  66,  68,  70,  77,
+    80,  94,  95,  96,  97,  100, 101, 102, 103, 104, 105, 110, 111, 112, 113, 114, 120, 125, 129, 134,
+    135, 139, 169, 176, 180, 181, 182, 183, 184, 185, 188, 189, 196, 201, 203, 205, 207, 209, 210, 224,
+    229, 234, 235, 236, 237, 238, 239, 240, 241, 242, 243, 244, 245, 246, 247, 248, 249, 250, 251, 252,
+    253, 254, 255, 256, 257, 258, 259, 260, 261, 262, 263, 264, 265, 266, 267};
+
+bool IsFilteredTable(int table)
+{
+    return std::binary_search(kFilteredTables.begin(), kFilteredTables.end(), table);
+}
+
+// Reads the first row of a query through read(row); false without a row, without a
+// connection, or after an error (reported when report is set).
+template <class Read> bool QueryFirstRow(const QString& sql, Read&& read, bool report = true)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return false;
+    try {
+        std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+        odbc::ResultSet* row = statement->executeQuery(sql);
+        if (!row->next())
+            return false;
+        read(row);
+        return true;
+    } catch (const std::exception& error) {
+        if (report)
+            DDatabase::ReportQueryFailed(error);
+        return false;
+    }
+}
+
+int Low32(qint64 value) { return int(quint32(quint64(value))); }
+
+} // namespace
+
+void DDatabase::ReportQueryFailed(const std::exception& error)
+{
+    const auto* sqlError = dynamic_cast<const odbc::SQLException*>(&error);
+    const QString text = sqlError != nullptr ? sqlError->getMessage() : QString::fromLocal8Bit(error.what());
+    FCReport::Warning(nullptr, QStringLiteral("Query failed"), text);
+}
+
+FCString DDatabase::MakeSourceFilter(int table, bool where, FCString alias)
+{
+    if (!IsFilteredTable(table))
+        return FCString();
+    if (mFilteredSources.isEmpty() && GetConnection() != nullptr) {
+        QString sources;
+        try {
+            std::unique_ptr<odbc::Statement> statement(GetConnection()->createStatement());
+            odbc::ResultSet* row =
+                statement->executeQuery(QStringLiteral("SELECT * FROM %1 WHERE ([Load]=0)").arg(GetTableName(193)));
+            while (row->next()) {
+                if (!sources.isEmpty())
+                    sources += QLatin1Char(',');
+                sources += toODBCString(row->getGUID(QStringLiteral("Guid")));
+            }
+        } catch (const std::exception& error) {
+            // A broken set table would otherwise raise a box for every filtered query.
+            if (!mFilterFailureReported) {
+                mFilterFailureReported = true;
+                ReportQueryFailed(error);
+            }
+        }
+        mFilteredSources = sources;
+    }
+    if (mFilteredSources.isEmpty())
+        return FCString();
+    if (alias.isEmpty())
+        alias = GetTableName(table);
+    const QString filter = QStringLiteral("(") + alias + QStringLiteral(".[SetType] NOT IN (") + mFilteredSources +
+                           QStringLiteral("))");
+    return FCString((where ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + filter);
+}
+
+QStringList* DDatabase::GetExcludedDirectories()
+{
+    auto* list = new QStringList;
+    if (GetConnection() == nullptr)
+        return list;
+    try {
+        std::unique_ptr<odbc::Statement> statement(GetConnection()->createStatement());
+        odbc::ResultSet* row =
+            statement->executeQuery(QStringLiteral("SELECT [Title] FROM %1 WHERE ([Load]=0)").arg(GetTableName(193)));
+        while (row->next())
+            list->append(QLatin1Char('/') + row->getString(QStringLiteral("Title")) + QLatin1Char('/'));
+    } catch (const std::exception& error) {
+        ReportQueryFailed(error);
+    }
+    return list;
+}
+
+bool DDatabase::GetInfo(int table, int id, DInfo* info)
+{
+    return GetInfo(QStringLiteral("SELECT * FROM %1 WHERE (ID=%2)%3")
+                       .arg(GetTableName(table))
+                       .arg(id)
+                       .arg(MakeSourceFilter(table, false, FCString())),
+                   info);
+}
+
+bool DDatabase::GetInfo(QString query, DInfo* info)
+{
+    return QueryFirstRow(query, [info](odbc::ResultSet* row) {
+        if (info != nullptr)
+            info->SetData(row);
+    });
+}
+
+bool DDatabase::GetInfo(int table, int id, int subId, DInfo* info)
+{
+    return GetInfo(
+        QStringLiteral("SELECT * FROM %1 WHERE (ID=%2) AND (SUBID=%3)").arg(GetTableName(table)).arg(id).arg(subId),
+        info);
+}
+
+bool DDatabase::GetInfo(int table, const QUuid& guid, DInfo* info)
+{
+    return GetInfo(table, guid, info, FCString("Guid"));
+}
+
+bool DDatabase::GetInfo(int table, const QUuid& guid, DInfo* info, FCString column)
+{
+    return GetInfo(QStringLiteral("SELECT * FROM %1 WHERE (%2=%3)%4")
+                       .arg(GetTableName(table), column, toODBCString(guid),
+                            MakeSourceFilter(table, false, FCString())),
+                   info);
+}
+
+bool DDatabase::GetInfo(int table, const QUuid& guid, const QUuid& subGuid, DInfo* info)
+{
+    const QString guidPart = guid.isNull() ? QString() : QStringLiteral("(Guid=%1) AND ").arg(toODBCString(guid));
+    return GetInfo(QStringLiteral("SELECT * FROM %1 WHERE %2(SubGuid=%3)")
+                       .arg(GetTableName(table), guidPart, toODBCString(subGuid)),
+                   info);
+}
+
+bool DDatabase::GetInfo(int table, const QUuid& guid, int subId, DInfo* info)
+{
+    return GetInfo(table, guid, subId, info, FCString("Id"), FCString("SubId"));
+}
+
+bool DDatabase::GetInfo(int table, const QUuid& guid, int subId, DInfo* info, FCString column1, FCString column2)
+{
+    return GetInfo(QStringLiteral("SELECT * FROM %1 WHERE (%2=%3) AND (%4=%5)")
+                       .arg(GetTableName(table), column1, toODBCString(guid), column2)
+                       .arg(subId),
+                   info);
+}
+
+QUuid DDatabase::GetGuid(int table, int id)
+{
+    QUuid result = kNullGuid;
+    QueryFirstRow(QStringLiteral("SELECT Guid FROM %1 WHERE (ID=%2)").arg(GetTableName(table)).arg(id),
+                  [&result](odbc::ResultSet* row) { result = row->getGUID(QStringLiteral("Guid")); });
+    return result;
+}
+
+QUuid DDatabase::GetSubGuid(int table, int id, int subId)
+{
+    QUuid result = kNullGuid;
+    QueryFirstRow(
+        QStringLiteral("SELECT SubGuid FROM %1 WHERE (ID=%2) AND (SUBID=%3)").arg(GetTableName(table)).arg(id).arg(subId),
+        [&result](odbc::ResultSet* row) { result = row->getGUID(QStringLiteral("SubGuid")); });
+    return result;
+}
+
+namespace {
+
+bool ReadHelpText(const QString& sql, FCString& out)
+{
+    QString text;
+    if (!QueryFirstRow(sql, [&text](odbc::ResultSet* row) { text = row->getString(QStringLiteral("HelpText")); }))
+        return false;
+    out = text;
+    return true;
+}
+
+} // namespace
+
+bool DDatabase::GetHelpText(int table, int id, FCString& out)
+{
+    return ReadHelpText(QStringLiteral("SELECT HelpText FROM %1 WHERE (ID=%2)").arg(GetTableName(table)).arg(id), out);
+}
+
+bool DDatabase::GetHelpText(int table, int id, int subId, FCString& out)
+{
+    return ReadHelpText(QStringLiteral("SELECT HelpText FROM %1 WHERE (ID=%2) AND (SUBID=%3)")
+                            .arg(GetTableName(table))
+                            .arg(id)
+                            .arg(subId),
+                        out);
+}
+
+bool DDatabase::GetHelpText(int table, const QUuid& guid, FCString& out)
+{
+    return ReadHelpText(
+        QStringLiteral("SELECT HelpText FROM %1 WHERE (Guid=%2)").arg(GetTableName(table), toODBCString(guid)), out);
+}
+
+bool DDatabase::GetHelpText(int table, const QUuid& guid, const QUuid& subGuid, FCString& out)
+{
+    return ReadHelpText(QStringLiteral("SELECT HelpText FROM %1 WHERE (Guid=%2) AND (SubGuid=%3)")
+                            .arg(GetTableName(table), toODBCString(guid), toODBCString(subGuid)),
+                        out);
+}
+
+int DDatabase::GetHelpIndex(int table, const QUuid& guid)
+{
+    int result = -1;
+    QueryFirstRow(
+        QStringLiteral("SELECT HelpIndex FROM %1 WHERE (Guid=%2)").arg(GetTableName(table), toODBCString(guid)),
+        [&result](odbc::ResultSet* row) { result = Low32(row->getLong(QStringLiteral("HelpIndex"))); });
+    return result;
+}
+
+int DDatabase::GetHelpIndex(int table, const QUuid& guid, const QUuid& subGuid)
+{
+    int result = -1;
+    QueryFirstRow(QStringLiteral("SELECT HelpIndex FROM %1 WHERE (Guid=%2) AND (SubGuid=%3)")
+                      .arg(GetTableName(table), toODBCString(guid), toODBCString(subGuid)),
+                  [&result](odbc::ResultSet* row) { result = Low32(row->getLong(QStringLiteral("HelpIndex"))); });
+    return result;
+}
+
+int DDatabase::GetRecordCount(int table)
+{
+    int result = 0;
+    QueryFirstRow(QStringLiteral("SELECT COUNT(*) AS RecordCount FROM %1%2")
+                      .arg(GetTableName(table), MakeSourceFilter(table, true, FCString())),
+                  [&result](odbc::ResultSet* row) { result = Low32(row->getLong(QStringLiteral("RecordCount"))); });
+    return result;
+}
+
+bool DDatabase::GetSpellsPerDayInfo(const QUuid& classGuid, int subId, DInfo* info)
+{
+    return GetInfo(
+        QStringLiteral("SELECT * FROM %1 WHERE (Id=%2) AND (SubId=%3)").arg(GetTableName(32), toODBCString(classGuid)).arg(subId),
+        info);
+}
+
+bool DDatabase::GetSpellLevelInfoWithClass(const QUuid& spell, const QUuid& classGuid, DInfo* info)
+{
+    return GetInfo(QStringLiteral("SELECT * FROM %1 WHERE (ID=%2) AND (CLASSID=%3)")
+                       .arg(GetTableName(31), toODBCString(spell), toODBCString(classGuid)),
+                   info);
+}
+
+QUuid DDatabase::GetSpellSchool(const QUuid& spell)
+{
+    QUuid result = kNullGuid;
+    QueryFirstRow(QStringLiteral("SELECT SchoolId FROM %1 WHERE (Guid=%2)").arg(GetTableName(30), toODBCString(spell)),
+                  [&result](odbc::ResultSet* row) { result = row->getGUID(QStringLiteral("SchoolId")); });
+    return result;
+}
+
+int DDatabase::GetSpecialAttackType(QUuid attack)
+{
+    int result = 0;
+    QueryFirstRow(QStringLiteral("SELECT * FROM %1 WHERE (Guid=%2)").arg(GetTableName(22), toODBCString(attack)),
+                  [&result](odbc::ResultSet* row) { result = Low32(row->getLong(QStringLiteral("Type"))); });
+    return result;
+}
+
+bool DDatabase::GetFamiliarMountInfo(int masterLevel, int companionType, DInfo* info)
+{
+    return GetInfo(QStringLiteral("SELECT * FROM %1 WHERE ([Type]=%2) AND (%3>=MasterLevelMin) AND (%3<=MasterLevelMax)")
+                       .arg(GetTableName(143))
+                       .arg(companionType)
+                       .arg(masterLevel),
+                   info);
+}
+
+QUuid DDatabase::PickRandomGuidFromTable(int table)
+{
+    const int count = GetRecordCount(table);
+    if (count <= 0 || GetConnection() == nullptr)
+        return kNullGuid;
+    try {
+        std::unique_ptr<odbc::Statement> statement(
+            GetConnection()->createStatement(odbc::ResultSet::TYPE_SCROLL_INSENSITIVE, odbc::ResultSet::CONCUR_READ_ONLY));
+        odbc::ResultSet* row = statement->executeQuery(
+            QStringLiteral("SELECT [Guid] FROM %1%2").arg(GetTableName(table), MakeSourceFilter(table, true, FCString())));
+        const int n = FC::GetRandom(1, count + 1);
+        if (row->absolute(n))
+            return row->getGUID(QStringLiteral("Guid"));
+    } catch (const std::exception& error) {
+        ReportQueryFailed(error);
+    }
+    return kNullGuid;
+}
+
+FCString DDatabase::GetRandomTableNameFromMaster(int table)
+{
+    FCString name;
+    if (GetConnection() == nullptr)
+        return name;
+    const QString tableName = GetTableName(table);
+    const QString filter = MakeSourceFilter(table, true, FCString());
+    {
+        int max = 0;
+        QueryFirstRow(
+            QStringLiteral("SELECT SUM(Roll) AS MaxRoll FROM %1%2").arg(tableName, filter),
+            [&max](odbc::ResultSet* row) { max = Low32(row->getLong(QStringLiteral("MaxRoll"))); }, false);
+        try {
+            std::unique_ptr<odbc::Statement> statement(GetConnection()->createStatement());
+            // rowid keeps rows of one set in their stored order, which the weights follow.
+            odbc::ResultSet* row =
+                statement->executeQuery(QStringLiteral("SELECT * FROM %1%2 ORDER BY [SetType], rowid").arg(tableName, filter));
+            int roll = DDieRoller::RollDie(max);
+            while (row->next()) {
+                roll -= Low32(row->getLong(QStringLiteral("Roll")));
+                if (roll < 1) {
+                    name = row->getString(QStringLiteral("TableName"));
+                    break;
+                }
+            }
+        } catch (const std::exception&) {
+            // The warning below tells the user; the driver's text adds nothing for them.
+        }
+    }
+    if (name.isEmpty())
+        FCReport::Warning(nullptr, QStringLiteral("Valtor"), QStringLiteral("Table: ") + tableName + QStringLiteral(" missing or empty."));
+    return name;
+}
+
+odbc::PreparedStatement* DDatabase::PrepareOnce(odbc::PreparedStatement*& statement, const QString& sql)
+{
+    if (statement != nullptr || GetConnection() == nullptr)
+        return statement;
+    try {
+        statement = GetConnection()->prepareStatement(sql);
+    } catch (const std::exception& error) {
+        statement = nullptr;
+        ReportQueryFailed(error);
+    }
+    return statement;
+}
+
+odbc::PreparedStatement* DDatabase::GetSpellsForClassLevelStmt()
+{
+    if (mGetSpellsForClassLevelStmt != nullptr)
+        return mGetSpellsForClassLevelStmt;
+    const QString t30 = GetTableName(30);
+    const QString t31 = GetTableName(31);
+    return PrepareOnce(mGetSpellsForClassLevelStmt,
+                       QStringLiteral("SELECT [Guid],Name,%1.Level FROM %2 INNER JOIN %1 ON %2.[Guid] = %1.[Id] "
+                                      "WHERE (%1.[ClassId] = ?) AND (%1.[Level] = ?)%3")
+                           .arg(t31, t30, MakeSourceFilter(30, false, FCString())));
+}
+
+odbc::PreparedStatement* DDatabase::GetSpellsForClassStmt()
+{
+    const QString t30 = GetTableName(30);
+    const QString t31 = GetTableName(31);
+    return PrepareOnce(mGetSpellsForClassStmt,
+                       QStringLiteral("SELECT [Guid], Name, %1.[Level] FROM %2 INNER JOIN %1 ON %2.[Guid] = %1.[Id] "
+                                      "WHERE (%1.[ClassId] = ?)")
+                           .arg(t31, t30));
+}
+
+odbc::PreparedStatement* DDatabase::GetSpellsDetailedForClassLevelStmt()
+{
+    const QString t30 = GetTableName(30);
+    const QString t31 = GetTableName(31);
+    return PrepareOnce(mGetSpellsDetailedForClassLevelStmt,
+                       QStringLiteral("SELECT [Guid], Name, CastTime, TimeType, Range, Duration, Save, SchoolId FROM %1 "
+                                      "INNER JOIN %2 ON %1.[Guid] = %2.[Id] WHERE (%2.[ClassId] = ?) AND (%2.[Level] = ?) "
+                                      "ORDER BY Name")
+                           .arg(t30, t31));
+}
+
+odbc::PreparedStatement* DDatabase::GetSpellsDetailedForDomainLevelStmt()
+{
+    const QString t30 = GetTableName(30);
+    const QString t31 = GetTableName(31);
+    return PrepareOnce(mGetSpellsDetailedForDomainLevelStmt,
+                       QStringLiteral("SELECT [Guid], Name, CastTime, TimeType, Range, Duration, Save FROM %1 "
+                                      "INNER JOIN %2 ON %1.[Guid] = %2.[Id] WHERE (%2.[DomainId] = ?) AND (%2.[Level] = ?) "
+                                      "ORDER BY Name")
+                           .arg(t30, t31));
+}
+
+odbc::PreparedStatement* DDatabase::GetSpellInfoStmt()
+{
+    return PrepareOnce(mGetSpellInfoStmt, QStringLiteral("SELECT Id,Name FROM %1 WHERE (Id = ?)").arg(GetTableName(30)));
+}

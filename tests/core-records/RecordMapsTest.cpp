@@ -1,0 +1,214 @@
+#include "DSimpleInfo.h"
+#include "FCGuid.h"
+#include "RulesFixture.h"
+#include "odbc/Odbc.h"
+
+#include <gtest/gtest.h>
+
+using namespace rules;
+
+namespace {
+
+class RecordMapsTest : public RulesDatabaseTest
+{
+};
+
+// Stands in for the skill record, whose class is not built yet; the skill map stays empty.
+struct NamedSkill : DInfo
+{
+    FCString GetSkillName() const { return FCString("from the map"); }
+};
+
+TEST_F(RecordMapsTest, PreloadCallsProgressOncePerRowAndOnlyOnce)
+{
+    ASSERT_TRUE(Start(BaseSql() + SettingsSql()));
+    // One call before the first map, then one per row read, records of classes not built
+    // yet and dropped rows included.
+    EXPECT_EQ(gProgressCalls, 1 + kBaseRowsRead);
+    EXPECT_EQ(mReports.count(), 0);
+
+    gProgressCalls = 0;
+    DDatabase::PreloadIfNeeded(&CountProgress);
+    EXPECT_EQ(gProgressCalls, 0);
+
+    // Without a callback nothing is called, and the maps fill all the same.
+    DDatabase::ShutDown();
+    gProgressCalls = 0;
+    EXPECT_TRUE(DDatabase::StartUp(FCString(mDb->path()), nullptr));
+    EXPECT_EQ(gProgressCalls, 0);
+    EXPECT_EQ(DDatabase::GetSetInfoMap().GetSize(), 4);
+}
+
+TEST_F(RecordMapsTest, MapsHoldTheRegisteredRecordsByKey)
+{
+    ASSERT_TRUE(Start(BaseSql()));
+    const DSimpleGuidInfo* core = DDatabase::GetSetInfo(kSetCore);
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(core->GetInfoName(), QStringLiteral("Core Rules"));
+    EXPECT_NE(DDatabase::GetSetInfo(kSetOff1), nullptr);
+    EXPECT_EQ(DDatabase::GetSetInfo(kNowhere), nullptr);
+    // The map owns its records: one holder each.
+    EXPECT_EQ(core->GetReferenceCount(), 1);
+
+    const DSimpleInfo* minute = DDatabase::GetHelperInfo(0, 7);
+    ASSERT_NE(minute, nullptr);
+    EXPECT_EQ(minute->GetInfoName(), QStringLiteral("Minute"));
+    EXPECT_EQ(DDatabase::GetHelperInfo(0, 8), nullptr) << "row of an excluded set";
+    EXPECT_EQ(DDatabase::GetHelperInfo(0, -1), nullptr) << "a negative key is dropped";
+    EXPECT_EQ(DDatabase::mHelperTableInfoMap[0].GetSize(), 2);
+    // Same key twice: the later row wins and the earlier record is not leaked or kept.
+    ASSERT_NE(DDatabase::GetHelperInfo(4, 3), nullptr);
+    EXPECT_EQ(DDatabase::GetHelperInfo(4, 3)->GetInfoName(), QStringLiteral("Melee again"));
+    EXPECT_EQ(DDatabase::GetHelperInfo(6, 2)->GetInfoName(), QStringLiteral("Heavy"));
+    EXPECT_EQ(DDatabase::GetHelperInfo(7, 0), nullptr);
+    EXPECT_EQ(DDatabase::GetHelperInfo(-1, 0), nullptr);
+
+    // Maps of record classes not built yet stay empty; their rows were still read.
+    EXPECT_EQ(DDatabase::GetAlignmentInfoMap()->GetSize(), 0);
+    EXPECT_EQ(DDatabase::GetSkillInfoMap()->GetSize(), 0);
+    EXPECT_EQ(DDatabase::GetWeaponInfoMap().GetSize(), 0);
+}
+
+TEST_F(RecordMapsTest, ListsWalkTheirMapInKeyOrder)
+{
+    ASSERT_TRUE(Start(BaseSql()));
+    DDatabase::InitializeListOfType(10);
+    QStringList names;
+    FCObject* object = nullptr;
+    while (DDatabase::NextObjectInList(10, &object))
+        names << static_cast<DSimpleGuidInfo*>(object)->GetInfoName();
+    // GUID keys in ascending order of their text.
+    EXPECT_EQ(names, QStringList({QStringLiteral("Revised Psionics"), QStringLiteral("Off One"),
+                                  QStringLiteral("Off Two"), QStringLiteral("Core Rules")}));
+
+    // One cursor per map: starting again restarts the walk for every user.
+    DDatabase::InitializeListOfType(10);
+    ASSERT_TRUE(DDatabase::NextObjectInList(10, &object));
+    DDatabase::InitializeListOfType(10);
+    ASSERT_TRUE(DDatabase::NextObjectInList(10, &object));
+    EXPECT_EQ(static_cast<DSimpleGuidInfo*>(object)->GetInfoName(), QStringLiteral("Revised Psionics"));
+
+    for (int type : {11, -1, 99}) {
+        DDatabase::InitializeListOfType(type);
+        EXPECT_FALSE(DDatabase::NextObjectInList(type, &object)) << type;
+    }
+    // An empty map (coins are not built yet) ends at once.
+    DDatabase::InitializeListOfType(1);
+    EXPECT_FALSE(DDatabase::NextObjectInList(1, &object));
+}
+
+TEST_F(RecordMapsTest, ReloadStartsAfreshAndEndsARunningWalk)
+{
+    ASSERT_TRUE(Start(BaseSql()));
+    FCPointerMap<QUuid, FCObject>& sets = DDatabase::GetSetInfoMap();
+    DDatabase::InitializeListOfType(10);
+    FCObject* object = nullptr;
+    ASSERT_TRUE(DDatabase::NextObjectInList(10, &object));
+
+    ASSERT_TRUE(mDb->exec(QStringLiteral("DELETE FROM [types Set] WHERE Name='Off Two';")));
+    gProgressCalls = 0;
+    DDatabase::LoadGuidObjectPtrMapODBC(193, "DSimpleGuidInfo", sets, &CountProgress);
+    EXPECT_EQ(gProgressCalls, 3);
+    EXPECT_EQ(sets.GetSize(), 3);
+    EXPECT_EQ(DDatabase::GetSetInfo(kSetOff2), nullptr);
+    // The walk under way does not step into the released records.
+    EXPECT_FALSE(DDatabase::NextObjectInList(10, &object));
+
+    // An unregistered class name reads the rows and keeps nothing.
+    gProgressCalls = 0;
+    DDatabase::LoadGuidObjectPtrMapODBC(193, "DNoSuchInfo", sets, &CountProgress);
+    EXPECT_EQ(gProgressCalls, 3);
+    EXPECT_EQ(sets.GetSize(), 0);
+    EXPECT_EQ(mReports.count(), 0);
+}
+
+TEST_F(RecordMapsTest, FailedLoadReportsOnceAndKeepsTheOtherMaps)
+{
+    ASSERT_TRUE(Start(BaseSql() + QStringLiteral("DROP TABLE [types Weight];")));
+    ASSERT_EQ(mReports.count(), 1);
+    EXPECT_EQ(mReports.messages[0].title, QStringLiteral("Query failed"));
+    EXPECT_EQ(DDatabase::mHelperTableInfoMap[6].GetSize(), 0);
+    EXPECT_EQ(DDatabase::mHelperTableInfoMap[0].GetSize(), 2);
+    EXPECT_EQ(gProgressCalls, 1 + kBaseRowsRead - 3);
+}
+
+TEST_F(RecordMapsTest, RevisedPsionicsFollowsTheSetsLoadColumn)
+{
+    ASSERT_TRUE(Start(BaseSql()));
+    EXPECT_TRUE(DDatabase::bUsingRevisedPsionics);
+    DDatabase::ShutDown();
+    EXPECT_FALSE(DDatabase::bUsingRevisedPsionics);
+
+    ASSERT_TRUE(Start(BaseSql() + QStringLiteral("UPDATE [types Set] SET Load=0 WHERE Name='Revised Psionics';")));
+    EXPECT_FALSE(DDatabase::bUsingRevisedPsionics);
+    EXPECT_NE(DDatabase::GetSetInfo(kSetPsionics), nullptr);
+}
+
+TEST_F(RecordMapsTest, RuleOptionsComeFromTheSettingsRows)
+{
+    ASSERT_TRUE(Start(BaseSql() + SettingsSql()));
+    EXPECT_TRUE(DDatabase::bUseRevisedWeaponSize);
+    EXPECT_EQ(DDatabase::XMLOption_SpellSortOrder, -3);
+    EXPECT_TRUE(DDatabase::XMLOption_OffHandText);
+    EXPECT_EQ(DDatabase::gameStyle, 4);
+    EXPECT_EQ(DDatabase::mMaxRingCount, 0);
+    EXPECT_TRUE(DDatabase::bArmorAsDR);
+    EXPECT_TRUE(DDatabase::bClassDefenseBonus);
+    EXPECT_EQ(DDatabase::DebugFlags, 5u);
+    EXPECT_EQ(DDatabase::GetMaxCharacterLevel(), 30);
+}
+
+TEST_F(RecordMapsTest, WithoutSettingsTableEverySwitchHasItsDefault)
+{
+    // Switches left at other values by an earlier start must not survive.
+    ASSERT_TRUE(Start(BaseSql() + SettingsSql()));
+    DDatabase::ShutDown();
+    ASSERT_TRUE(Start(BaseSql() + QStringLiteral("DROP TABLE [Valtor Internal];")));
+    EXPECT_FALSE(DDatabase::bUseRevisedWeaponSize);
+    EXPECT_EQ(DDatabase::XMLOption_SpellSortOrder, -1);
+    EXPECT_FALSE(DDatabase::XMLOption_OffHandText);
+    EXPECT_EQ(DDatabase::gameStyle, 0);
+    EXPECT_EQ(DDatabase::mMaxRingCount, 2);
+    EXPECT_FALSE(DDatabase::bArmorAsDR);
+    EXPECT_FALSE(DDatabase::bClassDefenseBonus);
+    EXPECT_EQ(DDatabase::DebugFlags, 0u);
+    EXPECT_EQ(DDatabase::GetMaxCharacterLevel(), 20);
+    // The maps were filled all the same.
+    EXPECT_EQ(DDatabase::GetSetInfoMap().GetSize(), 4);
+    EXPECT_GE(mReports.count(), 1);
+    for (const auto& message : mReports.messages)
+        EXPECT_EQ(message.title, QStringLiteral("Query failed"));
+}
+
+TEST_F(RecordMapsTest, FailedConnectStillPreloadsNothingAndSaysSo)
+{
+    gProgressCalls = 0;
+    EXPECT_FALSE(DDatabase::StartUp(FCString("/nonexistent/folder/rules.sqlite"), &CountProgress));
+    ASSERT_EQ(mReports.count(), 1);
+    EXPECT_EQ(mReports.messages[0].title, QStringLiteral("Connect failed."));
+    EXPECT_EQ(DDatabase::GetConnection(), nullptr);
+    EXPECT_EQ(gProgressCalls, 1);
+    EXPECT_EQ(DDatabase::GetSetInfoMap().GetSize(), 0);
+    EXPECT_EQ(DDatabase::mMaxRingCount, 2);
+    EXPECT_EQ(DDatabase::GetMaxCharacterLevel(), 20);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/nonexistent/folder/rules.sqlite")));
+}
+
+TEST_F(RecordMapsTest, SkillNamesFallBackToSubSkillsAndGuidText)
+{
+    ASSERT_TRUE(Start(BaseSql()));
+    EXPECT_EQ(DDatabase::GetSkillName<NamedSkill>(kSubSkillRope), QStringLiteral("Climb (Rope)"));
+    EXPECT_EQ(DDatabase::GetSkillName<NamedSkill>(kNowhere), toODBCString(kNowhere));
+    EXPECT_EQ(mReports.count(), 0);
+}
+
+TEST_F(RecordMapsTest, OnDemandLookupOfAnUnbuiltClassFindsNothingAndKeepsNothing)
+{
+    ASSERT_TRUE(Start(BaseSql()));
+    const QUuid dagger = QUuid::fromString(QStringLiteral("{dddddddd-0000-4000-8000-000000000001}"));
+    EXPECT_EQ(DDatabase::GetWeaponInfo<DInfo>(dagger), nullptr);
+    EXPECT_EQ(DDatabase::GetWeaponInfoMap().GetSize(), 0);
+    EXPECT_EQ(mReports.count(), 0);
+}
+
+} // namespace

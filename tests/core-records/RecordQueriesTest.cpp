@@ -1,0 +1,281 @@
+#include "DDieRoller.h"
+#include "DSimpleInfo.h"
+#include "FCGuid.h"
+#include "FCRandom.h"
+#include "RulesFixture.h"
+#include "odbc/Odbc.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+using namespace rules;
+
+namespace {
+
+const QString kOffList = toODBCString(kSetOff1) + QLatin1Char(',') + toODBCString(kSetOff2);
+
+class RecordQueriesTest : public RulesDatabaseTest
+{
+};
+
+TEST_F(RecordQueriesTest, SourceFilterNamesEveryExcludedSet)
+{
+    ASSERT_TRUE(Start(BaseSql()));
+    EXPECT_EQ(DDatabase::MakeSourceFilter(10, true, FCString()),
+              QStringLiteral(" WHERE ([info Skill].[SetType] NOT IN (") + kOffList + QStringLiteral("))"));
+    EXPECT_EQ(DDatabase::MakeSourceFilter(10, false, FCString()),
+              QStringLiteral(" AND ([info Skill].[SetType] NOT IN (") + kOffList + QStringLiteral("))"));
+    EXPECT_EQ(DDatabase::MakeSourceFilter(30, false, FCString("s")),
+              QStringLiteral(" AND (s.[SetType] NOT IN (") + kOffList + QStringLiteral("))"));
+    for (int unfiltered : {193, 4, 7, 15, 268})
+        EXPECT_TRUE(DDatabase::MakeSourceFilter(unfiltered, true, FCString()).isEmpty()) << unfiltered;
+
+    QStringList* directories = DDatabase::GetExcludedDirectories();
+    EXPECT_EQ(*directories, QStringList({QStringLiteral("/Off One/"), QStringLiteral("/Off Two/")}));
+    delete directories;
+    EXPECT_EQ(mReports.count(), 0);
+}
+
+TEST_F(RecordQueriesTest, RowsOfExcludedSetsAreNotFound)
+{
+    ASSERT_TRUE(Start(BaseSql()));
+    DSimpleGuidInfo skill;
+    EXPECT_TRUE(DDatabase::GetInfo(10, kSkillClimb, &skill));
+    EXPECT_EQ(skill.GetInfoName(), QStringLiteral("Climb"));
+    DSimpleGuidInfo hidden;
+    EXPECT_FALSE(DDatabase::GetInfo(10, kSkillHidden, &hidden));
+    EXPECT_TRUE(hidden.GetInfoName().isEmpty());
+
+    DSimpleInfo time;
+    EXPECT_TRUE(DDatabase::GetInfo(180, 7, &time));
+    EXPECT_EQ(time.GetInfoName(), QStringLiteral("Minute"));
+    EXPECT_FALSE(DDatabase::GetInfo(180, 8, &time));
+    // Counting and random picks see the same rows.
+    EXPECT_EQ(DDatabase::GetRecordCount(180), 3);
+    EXPECT_EQ(DDatabase::GetRecordCount(10), 1);
+    EXPECT_EQ(DDatabase::PickRandomGuidFromTable(10), kSkillClimb);
+    EXPECT_EQ(mReports.count(), 0);
+}
+
+TEST_F(RecordQueriesTest, EverySetLoadedGivesNoFilterAndAsksAgain)
+{
+    ASSERT_TRUE(Start(BaseSql() + QStringLiteral("UPDATE [types Set] SET Load=1;")));
+    EXPECT_TRUE(DDatabase::MakeSourceFilter(10, true, FCString()).isEmpty());
+    DSimpleGuidInfo skill;
+    EXPECT_TRUE(DDatabase::GetInfo(10, kSkillHidden, &skill));
+    // Not cached while empty: a set switched off now shows up on the next call.
+    ASSERT_TRUE(mDb->exec(QStringLiteral("UPDATE [types Set] SET Load=0 WHERE Name='Off One';")));
+    EXPECT_EQ(DDatabase::MakeSourceFilter(10, true, FCString()),
+              QStringLiteral(" WHERE ([info Skill].[SetType] NOT IN (") + toODBCString(kSetOff1) + QStringLiteral("))"));
+}
+
+TEST_F(RecordQueriesTest, LookupsOfAbsentRowsGiveTheirNothingResult)
+{
+    ASSERT_TRUE(Start(BaseSql() + QStringLiteral(R"SQL(
+CREATE TABLE [info Race Special Attack] (Guid TEXT COLLATE NOCASE, Type INTEGER, SetType TEXT);
+INSERT INTO [info Race Special Attack] VALUES ('{bbbbbbbb-0000-4000-8000-000000000001}', 3, '');
+)SQL")));
+    EXPECT_EQ(DDatabase::GetHelpIndex(10, kSkillClimb), 12);
+    EXPECT_EQ(DDatabase::GetHelpIndex(10, kNowhere), -1);
+    EXPECT_EQ(DDatabase::GetSpecialAttackType(kSkillClimb), 3);
+    EXPECT_EQ(DDatabase::GetSpecialAttackType(kNowhere), 0);
+    FCString help("unchanged");
+    EXPECT_TRUE(DDatabase::GetHelpText(11, kSkillClimb, kSubSkillRope, help));
+    EXPECT_EQ(help, QStringLiteral("Knots."));
+    help = FCString("unchanged");
+    EXPECT_FALSE(DDatabase::GetHelpText(11, kSkillClimb, kNowhere, help));
+    EXPECT_EQ(help, QStringLiteral("unchanged"));
+    EXPECT_EQ(DDatabase::GetGuid(10, 1), kSkillClimb);
+    EXPECT_TRUE(DDatabase::GetGuid(10, 99).isNull());
+    EXPECT_EQ(mReports.count(), 0);
+}
+
+TEST_F(RecordQueriesTest, TwoGuidLookupLeavesOutANullFirstGuid)
+{
+    ASSERT_TRUE(Start(BaseSql()));
+    DSimpleGuidInfo byBoth;
+    EXPECT_TRUE(DDatabase::GetInfo(11, kSkillClimb, kSubSkillRope, &byBoth));
+    DSimpleGuidInfo bySubOnly;
+    EXPECT_TRUE(DDatabase::GetInfo(11, kNullGuid, kSubSkillRope, &bySubOnly));
+    EXPECT_EQ(bySubOnly.GetInfoName(), QStringLiteral("Rope"));
+    DSimpleGuidInfo wrongSkill;
+    EXPECT_FALSE(DDatabase::GetInfo(11, kSkillHidden, kSubSkillRope, &wrongSkill));
+}
+
+TEST_F(RecordQueriesTest, FailedQueryReportsOnceAndFindsNothing)
+{
+    ASSERT_TRUE(Start(BaseSql()));
+    ASSERT_EQ(mReports.count(), 0);
+    DSimpleInfo info;
+    EXPECT_FALSE(DDatabase::GetInfo(QStringLiteral("SELECT * FROM [no such table]"), &info));
+    ASSERT_EQ(mReports.count(), 1);
+    EXPECT_EQ(mReports.messages[0].title, QStringLiteral("Query failed"));
+    EXPECT_FALSE(mReports.messages[0].text.isEmpty());
+
+    // Tables the fixture lacks: every lookup gives its nothing-found result.
+    FCString help("kept");
+    EXPECT_EQ(DDatabase::GetRecordCount(30), 0);
+    EXPECT_TRUE(DDatabase::GetSpellSchool(kSkillClimb).isNull());
+    EXPECT_FALSE(DDatabase::GetHelpText(30, 1, help));
+    EXPECT_EQ(help, QStringLiteral("kept"));
+    EXPECT_FALSE(DDatabase::GetFamiliarMountInfo(3, 0, nullptr));
+    EXPECT_EQ(mReports.count(), 5);
+}
+
+TEST_F(RecordQueriesTest, WithoutConnectionNothingRunsAndNothingIsShown)
+{
+    EXPECT_FALSE(DDatabase::StartUp(FCString("/nonexistent/rules.sqlite"), nullptr));
+    const int connectMessages = mReports.count();
+    DSimpleInfo info;
+    EXPECT_FALSE(DDatabase::GetInfo(180, 7, &info));
+    EXPECT_TRUE(DDatabase::MakeSourceFilter(10, true, FCString()).isEmpty());
+    QStringList* directories = DDatabase::GetExcludedDirectories();
+    EXPECT_TRUE(directories->isEmpty());
+    delete directories;
+    EXPECT_TRUE(DDatabase::PickRandomGuidFromTable(10).isNull());
+    EXPECT_TRUE(DDatabase::GetRandomTableNameFromMaster(254).isEmpty());
+    EXPECT_EQ(DDatabase::GetSpellsForClassStmt(), nullptr);
+    EXPECT_EQ(mReports.count(), connectMessages);
+}
+
+// Master table of potions (index 254) with weights 2, 3 and 5 in set order.
+QString MasterSql(const QString& rows)
+{
+    return BaseSql() + QStringLiteral(
+        "CREATE TABLE [Master Random Potion Generation] (Roll INTEGER, TableName TEXT, Guid TEXT, SetType TEXT);") + rows;
+}
+
+TEST_F(RecordQueriesTest, MasterTablePickFollowsTheWeights)
+{
+    // Stored out of set order; the third row is of an excluded set and must never be picked.
+    ASSERT_TRUE(Start(MasterSql(QStringLiteral(
+        "INSERT INTO [Master Random Potion Generation] VALUES"
+        " (5, 'Third', '', '{dd525952-4cd0-40f7-8a23-922ae7f297cc}'),"
+        " (2, 'First', '', '{dd525952-4cd0-40f7-8a23-922ae7f297ca}'),"
+        " (7, 'Hidden', '', '{aaaaaaaa-0000-4000-8000-000000000001}'),"
+        " (3, 'Second', '', '{dd525952-4cd0-40f7-8a23-922ae7f297cb}');"))));
+    const std::map<int, QString> expected = {{1, "First"}, {2, "First"}, {3, "Second"}, {4, "Second"}, {5, "Second"},
+                                             {6, "Third"}, {7, "Third"}, {8, "Third"}, {9, "Third"}, {10, "Third"}};
+    std::map<int, int> rollsSeen;
+    // A twin of the global generator, seeded alike, foretells each roll of the pick.
+    FCRandomGenerator twin(4242u);
+    FC::SeedRandom(4242u);
+    for (int i = 0; i < 300 && rollsSeen.size() < expected.size(); ++i) {
+        const int roll = twin.GetRandom(1, 11);
+        const FCString name = DDatabase::GetRandomTableNameFromMaster(254);
+        ASSERT_EQ(name, expected.at(roll)) << "roll " << roll;
+        ++rollsSeen[roll];
+    }
+    EXPECT_EQ(rollsSeen.size(), expected.size());
+    EXPECT_EQ(mReports.count(), 0);
+}
+
+TEST_F(RecordQueriesTest, MasterTableEdgeCases)
+{
+    ASSERT_TRUE(Start(MasterSql(QStringLiteral(
+        "INSERT INTO [Master Random Potion Generation] VALUES (0, 'Only', '', 'b'), (0, 'Later', '', 'c');"))));
+    // Weights summing to 0: the first row in set order is taken.
+    EXPECT_EQ(DDatabase::GetRandomTableNameFromMaster(254), QStringLiteral("Only"));
+    EXPECT_EQ(mReports.count(), 0);
+
+    ASSERT_TRUE(mDb->exec(QStringLiteral("DELETE FROM [Master Random Potion Generation];")));
+    EXPECT_TRUE(DDatabase::GetRandomTableNameFromMaster(254).isEmpty());
+    // A missing table: no driver message, only the table's own warning.
+    EXPECT_TRUE(DDatabase::GetRandomTableNameFromMaster(255).isEmpty());
+    ASSERT_EQ(mReports.count(), 2);
+    for (const auto& message : mReports.messages) {
+        EXPECT_EQ(message.title, QStringLiteral("Valtor"));
+        EXPECT_TRUE(message.text.startsWith(QStringLiteral("Table: [Master Random")));
+        EXPECT_TRUE(message.text.endsWith(QStringLiteral(" missing or empty.")));
+    }
+}
+
+TEST_F(RecordQueriesTest, RandomGuidPickCoversTheFilteredRows)
+{
+    ASSERT_TRUE(Start(BaseSql() + QStringLiteral(
+        "INSERT INTO [info Skill] VALUES (3, '{bbbbbbbb-0000-4000-8000-000000000003}', 'Swim', 0, '');")));
+    const QUuid swim = QUuid::fromString(QStringLiteral("{bbbbbbbb-0000-4000-8000-000000000003}"));
+    FC::SeedRandom(7u);
+    std::map<QString, int> picks;
+    for (int i = 0; i < 50; ++i)
+        ++picks[toGuidText(DDatabase::PickRandomGuidFromTable(10))];
+    EXPECT_EQ(picks.size(), 2u);
+    EXPECT_GT(picks[toGuidText(kSkillClimb)], 0);
+    EXPECT_GT(picks[toGuidText(swim)], 0);
+
+    // Nothing left after the filter: the null GUID, and no error.
+    ASSERT_TRUE(mDb->exec(QStringLiteral("DELETE FROM [info Skill] WHERE Id <> 2;")));
+    EXPECT_TRUE(DDatabase::PickRandomGuidFromTable(10).isNull());
+    EXPECT_EQ(mReports.count(), 0);
+}
+
+TEST_F(RecordQueriesTest, SpellStatementsArePreparedOnceAndFilterExcludedSpells)
+{
+    ASSERT_TRUE(Start(BaseSql() + QStringLiteral(R"SQL(
+CREATE TABLE [info Spell] (Id INTEGER, Guid TEXT COLLATE NOCASE, Name TEXT, SchoolId TEXT, CastTime INTEGER,
+ TimeType INTEGER, Range INTEGER, Duration INTEGER, Save INTEGER, SetType TEXT COLLATE NOCASE);
+CREATE TABLE [info Spell Level] (Id TEXT COLLATE NOCASE, ClassId TEXT COLLATE NOCASE, DomainId TEXT COLLATE NOCASE,
+ Level INTEGER, SetType TEXT COLLATE NOCASE);
+INSERT INTO [info Spell] VALUES
+ (1, '{f0000000-0000-4000-8000-000000000001}', 'Light', '', 1, 1, 0, 0, 0, '{dd525952-4cd0-40f7-8a23-922ae7f297cb}'),
+ (2, '{f0000000-0000-4000-8000-000000000002}', 'Gloom', '', 1, 1, 0, 0, 0, '{aaaaaaaa-0000-4000-8000-000000000001}'),
+ (3, '{f0000000-0000-4000-8000-000000000003}', 'Flare', '', 1, 1, 0, 0, 0, '{dd525952-4cd0-40f7-8a23-922ae7f297cb}');
+INSERT INTO [info Spell Level] VALUES
+ ('{f0000000-0000-4000-8000-000000000001}', '{c1000000-0000-4000-8000-000000000001}', '', 0, ''),
+ ('{f0000000-0000-4000-8000-000000000002}', '{c1000000-0000-4000-8000-000000000001}', '', 0, ''),
+ ('{f0000000-0000-4000-8000-000000000003}', '{c1000000-0000-4000-8000-000000000001}', '', 1, '');
+)SQL")));
+    const QUuid wizard = QUuid::fromString(QStringLiteral("{c1000000-0000-4000-8000-000000000001}"));
+
+    odbc::PreparedStatement* byLevel = DDatabase::GetSpellsForClassLevelStmt();
+    ASSERT_NE(byLevel, nullptr);
+    EXPECT_EQ(DDatabase::GetSpellsForClassLevelStmt(), byLevel);
+    byLevel->setGUID(1, wizard);
+    byLevel->setInt(2, 0);
+    QStringList names;
+    for (odbc::ResultSet* row = byLevel->executeQuery(); row->next();)
+        names << row->getString(QStringLiteral("Name"));
+    EXPECT_EQ(names, QStringList({QStringLiteral("Light")}));
+
+    odbc::PreparedStatement* all = DDatabase::GetSpellsForClassStmt();
+    ASSERT_NE(all, nullptr);
+    all->setGUID(1, wizard);
+    int count = 0;
+    for (odbc::ResultSet* row = all->executeQuery(); row->next();)
+        ++count;
+    EXPECT_EQ(count, 3);
+
+    odbc::PreparedStatement* detailed = DDatabase::GetSpellsDetailedForClassLevelStmt();
+    ASSERT_NE(detailed, nullptr);
+    detailed->setGUID(1, wizard);
+    detailed->setInt(2, 0);
+    names.clear();
+    for (odbc::ResultSet* row = detailed->executeQuery(); row->next();)
+        names << row->getString(QStringLiteral("Name"));
+    EXPECT_EQ(names, QStringList({QStringLiteral("Gloom"), QStringLiteral("Light")}));
+
+    ASSERT_NE(DDatabase::GetSpellsDetailedForDomainLevelStmt(), nullptr);
+    odbc::PreparedStatement* info = DDatabase::GetSpellInfoStmt();
+    ASSERT_NE(info, nullptr);
+    info->setInt(1, 3);
+    odbc::ResultSet* row = info->executeQuery();
+    ASSERT_TRUE(row->next());
+    EXPECT_EQ(row->getString(QStringLiteral("Name")), QStringLiteral("Flare"));
+    EXPECT_EQ(mReports.count(), 0);
+    // TearDown's ShutDown drops the five statements before the connection.
+}
+
+TEST_F(RecordQueriesTest, StatementThatCannotBePreparedIsRetried)
+{
+    ASSERT_TRUE(Start(BaseSql()));
+    EXPECT_EQ(DDatabase::GetSpellsForClassStmt(), nullptr);
+    EXPECT_EQ(mReports.count(), 1);
+    ASSERT_TRUE(mDb->exec(QStringLiteral(
+        "CREATE TABLE [info Spell] (Guid TEXT, Name TEXT, SetType TEXT);"
+        "CREATE TABLE [info Spell Level] (Id TEXT, ClassId TEXT, Level INTEGER, SetType TEXT);")));
+    EXPECT_NE(DDatabase::GetSpellsForClassStmt(), nullptr);
+}
+
+} // namespace
