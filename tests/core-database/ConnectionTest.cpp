@@ -1,4 +1,5 @@
 #include "DDatabase.h"
+#include "DOptions.h"
 #include "ReportRecorder.h"
 #include "TestDatabase.h"
 #include "odbc/Odbc.h"
@@ -188,6 +189,24 @@ TEST_F(ConnectionTest, MaxCharacterLevel)
         DDatabase::ShutDown();
     }
     EXPECT_EQ(OwnMessages(), 0);
+}
+
+// The start-up the program makes, on the installation folder the build stages.
+TEST_F(ConnectionTest, StartsOnTheStagedInstallation)
+{
+    const QString stage = qEnvironmentVariable("VALTOR_STAGE_DIR");
+    if (stage.isEmpty() || !QFile::exists(stage + QStringLiteral("/Database/GameModes.txt")))
+        GTEST_SKIP() << "no staged installation; build the rules_database target";
+    DOptions::SetAppPath(stage);
+    DDatabase::AddGameModes(FCString());
+    ASSERT_EQ(DDatabase::GetGameModeCount(), 1);
+    EXPECT_EQ(DDatabase::ActiveGameModeDbName(), QStringLiteral("rules_v30e.sqlite"));
+    EXPECT_EQ(DDatabase::GetGameModeName(DDatabase::GetActiveGameMode()), QStringLiteral("R&&V 3e"));
+    EXPECT_TRUE(DDatabase::StartUp(DOptions::GetDatabasePath() + QLatin1Char('/') + DDatabase::ActiveGameModeDbName(), nullptr));
+    EXPECT_NE(DDatabase::GetConnection(), nullptr);
+    EXPECT_EQ(OwnMessages(), 0);
+    EXPECT_EQ(DDatabase::GetMaxCharacterLevel(), 20);
+    EXPECT_EQ(DDatabase::mMaxRingCount, 2);
 }
 
 } // namespace

@@ -91,8 +91,9 @@ TEST_F(GameModesTest, ReadsTheModesOfTheFile)
         DDatabase::AddGameModes(FCString());
         EXPECT_EQ(paths(), c.paths);
         EXPECT_EQ(DDatabase::GetActiveGameMode(), c.active);
-        if (c.firstName)
+        if (c.firstName) {
             EXPECT_EQ(DDatabase::GetGameModeName(0), QString::fromLatin1(c.firstName));
+        }
         DDatabase::ShutDown();
     }
 }
