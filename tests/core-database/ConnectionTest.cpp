@@ -67,7 +67,8 @@ protected:
 
 TEST_F(ConnectionTest, ConnectsAndReadsTheRuleOptions)
 {
-    TestDatabase db(QString::fromUtf8(kSettings));
+    // A path beyond ASCII reaches the driver intact.
+    TestDatabase db(QString::fromUtf8(kSettings), QStringLiteral("r\u00e8gles \u2603.sqlite"));
     ASSERT_TRUE(db.isValid()) << db.error().toStdString();
     int calls = 0;
     static int* counter = nullptr;
