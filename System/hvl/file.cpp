@@ -25,6 +25,7 @@ struct hvl_file
     uint32_t kind = 0;
     hvl_dbase_file* entry = nullptr;
     FILE* disk = nullptr;
+    bool writable = false;
 };
 
 namespace {
@@ -273,11 +274,12 @@ FILE* OpenDisk(const std::string& path, const char* mode)
     return std::fopen(resolved.c_str(), mode);
 }
 
-hvl_file* NewDiskHandle(FILE* disk)
+hvl_file* NewDiskHandle(FILE* disk, bool writable)
 {
     auto* file = new hvl_file;
     file->kind = kKindDisk;
     file->disk = disk;
+    file->writable = writable;
     gOpenFiles.insert(file);
     return file;
 }
@@ -341,7 +343,7 @@ hvl_file* OpenInto(const char* rawName, const char* mode)
         return nullptr;
     if (IsRooted(name)) {
         FILE* disk = OpenDisk(name, mode);
-        return disk ? NewDiskHandle(disk) : nullptr;
+        return disk ? NewDiskHandle(disk, IsWriteMode(mode)) : nullptr;
     }
     const bool writing = IsWriteMode(mode);
     Node* archive = nullptr;
@@ -357,7 +359,7 @@ hvl_file* OpenInto(const char* rawName, const char* mode)
                     continue;
                 if (FILE* disk = OpenDisk(Join(node->path, name), mode)) {
                     entry->flags = (entry->flags | kHvlEntryOverridden) & ~kHvlEntryOverrideUnknown;
-                    return NewDiskHandle(disk);
+                    return NewDiskHandle(disk, writing);
                 }
             }
         }
@@ -372,7 +374,7 @@ hvl_file* OpenInto(const char* rawName, const char* mode)
         if (node->kind != kNodeFolder)
             continue;
         if (FILE* disk = OpenDisk(Join(node->path, name), mode))
-            return NewDiskHandle(disk);
+            return NewDiskHandle(disk, writing);
     }
     return nullptr;
 }
@@ -834,6 +836,7 @@ hvl_file* hvl_freopen(const char* name, const char* mode, hvl_file* file)
     file->kind = opened->kind;
     file->entry = opened->entry;
     file->disk = opened->disk;
+    file->writable = opened->writable;
     delete opened;
     return file;
 }
@@ -863,7 +866,7 @@ hvl_file* hvl_tmpfile()
         ::unlink(name.data());
         return nullptr;
     }
-    hvl_file* file = NewDiskHandle(disk);
+    hvl_file* file = NewDiskHandle(disk, true);
     file->kind |= kKindTemporary;
     file->name = HVL_STRDUP(name.data());
     return file;
@@ -1046,7 +1049,9 @@ long hvl_fsize(hvl_file* file)
     if (IsPacked(file))
         return long(file->entry->entry->size);
     if (IsDisk(file)) {
-        std::fflush(file->disk);
+        // Written bytes still in the stream's buffer count too.
+        if (file->writable)
+            std::fflush(file->disk);
         struct stat info;
         if (fstat(fileno(file->disk), &info) != 0)
             return -1;

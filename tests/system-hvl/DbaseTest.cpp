@@ -310,9 +310,13 @@ TEST_F(DbaseTest, BuilderErrors)
     // A failed build leaves no archive behind, and nothing half-written.
     EXPECT_TRUE(QDir(source).entryList({"out.dat*"}).isEmpty());
 
+    // A failed build keeps the archive it would have replaced.
+    WriteFile(source + "/out.dat", "old archive");
+    EXPECT_EQ(Build(source, {"out.dat", "*.txt"}), 1);
+    EXPECT_EQ(ReadFile(source + "/out.dat"), QByteArray("old archive"));
+
     // A response file, quiet, and an archive is never packed into itself.
     QFile::remove(source + "/a.txt");
-    WriteFile(source + "/out.dat", "old archive");
     WriteFile(source + "/list.rsp", "  // comment\n\n   A.txt\r\nout.*\n");
     QStringList messages;
     EXPECT_EQ(Build(source, {"-Q", "out.dat", "@list.rsp", "out.dat"}, &errors, &messages), 0);

@@ -193,6 +193,25 @@ TEST_F(SearchPathTest, RelativeFolderOperationsUseTheFirstFolder)
     EXPECT_EQ(ReadAll("renamed.txt"), QByteArray("from folder"));
 }
 
+TEST_F(SearchPathTest, ReopenMovesAHandleOrFreesIt)
+{
+    MountDefaultOrder();
+    hvl_file* file = hvl_fopen("both.txt", "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(hvl_is_packed(file));
+    ASSERT_EQ(hvl_freopen("packonly.txt", "rb", file), file);
+    EXPECT_TRUE(hvl_is_packed(file));
+    EXPECT_EQ(hvl_fsize(file), 20000);
+    int64_t position = -1;
+    EXPECT_EQ(hvl_fgetc(file), static_cast<unsigned char>(Compressible(20000, 3)[0]));
+    EXPECT_EQ(hvl_fgetpos(file, &position), 0);
+    EXPECT_EQ(position, 1);
+    EXPECT_EQ(hvl_fwrite("x", 1, 1, file), 0u);
+    EXPECT_EQ(hvl_fputc('x', file), -1);
+    EXPECT_EQ(hvl_fprintf(file, "%d", 5), -1);
+    EXPECT_EQ(hvl_freopen("missing.txt", "rb", file), nullptr);
+}
+
 TEST_F(SearchPathTest, HandlesOnAPackThatGoesAwayFailInsteadOfDangling)
 {
     MountDefaultOrder();
