@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <gtest/gtest.h>
 
 using namespace hvltest;
@@ -99,6 +100,23 @@ TEST_F(FilesTest, DataStreamRoundTripOnDiskAndAppend)
     EXPECT_STREQ(two, "xy");
     EXPECT_TRUE(file.atEnd());
     EXPECT_EQ(file.getch(), -1);
+}
+
+TEST_F(FilesTest, TextStreamWritesAndReadsLines)
+{
+    const QString path = mInstall + "/page.xml";
+    {
+        FCFile file(path);
+        ASSERT_TRUE(file.open(2));
+        QTextStream out(&file);
+        out << "<item>\n" << "Knight" << '\n';
+    }
+    FCFile file(path);
+    ASSERT_TRUE(file.open(1));
+    QTextStream in(&file);
+    EXPECT_EQ(in.readLine(), QString("<item>"));
+    EXPECT_EQ(in.readLine(), QString("Knight"));
+    EXPECT_TRUE(in.atEnd());
 }
 
 TEST_F(FilesTest, ReadWriteModeUpdatesInPlace)

@@ -318,6 +318,19 @@ TEST_F(SearchPathTest, StartUpRunsOnceAndShutDownEmptiesTheList)
     FCFileManager::ShutDown();
     EXPECT_FALSE(hvl_is_started());
     EXPECT_EQ(hvl_path_count(), 0);
+
+    // Without hvl.dat the program's own file is tried; ours carries no pack.
+    static QStringList received;
+    received.clear();
+    const hvl_sink_fn recorder = [](const char* text) { received << QString::fromLocal8Bit(text); };
+    hvl_install_sink(recorder);
+    QDir::setCurrent(mInstall);
+    EXPECT_EQ(hvl_startup(), 0);
+    EXPECT_EQ(hvl_path_count(), 0);
+    EXPECT_TRUE(received.contains(QString("HVL File: Error - Invalid path \"%1\"\n").arg(hvl_program_path(false))))
+        << received.join("|").toStdString();
+    hvl_shutdown();
+    hvl_remove_sink(recorder);
     hvl_set_report_function(nullptr);
     QDir::setCurrent(previous);
 }
