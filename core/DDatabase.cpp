@@ -144,7 +144,6 @@ void DDatabase::ShutDown()
     mGameModeLines.clear();
     // A later start (tests, a second database) reads its options and level again.
     mHasPreloaded = false;
-    ResetRecordMaps();
     mMaxCharacterLevel = -1;
 }
 

@@ -67,6 +67,8 @@ struct RecordHolder
 
 void DDatabase::PreloadMaps(ProgressCallback progress)
 {
+    // A new start reads its database afresh; until then the records of the last one stay valid.
+    ResetRecordMaps();
     LoadGuidObjectPtrMapODBC(193, "DSimpleGuidInfo", mSetInfoMap, progress);
     LoadObjectPtrMapODBC(4, "DAlignmentInfo", mAlignmentInfoMap, progress);
     LoadObjectPtrMapODBC(7, "DSizeInfo", mSizeInfoMap, progress);
@@ -105,7 +107,6 @@ void DDatabase::DestroyItemCollection()
 
 void DDatabase::ResetRecordMaps()
 {
-    // Back to the state at load, so a later StartUp reads its own database afresh.
     for (FCPointerMap<QUuid, FCObject>* map : {&mSetInfoMap, &mSkillInfoMap, &mSchoolInfoMap, &mWeaponInfoMap,
                                                &mArmorInfoMap, &mShieldInfoMap, &mGoodsInfoMap, &mWondrousInfoMap})
         map->RemoveAll();

@@ -136,8 +136,11 @@ TEST_F(RecordMapsTest, RevisedPsionicsFollowsTheSetsLoadColumn)
 {
     ASSERT_TRUE(Start(BaseSql()));
     EXPECT_TRUE(DDatabase::bUsingRevisedPsionics);
+    // Records stay valid after shut-down; the next start reads everything anew.
+    const DSimpleGuidInfo* kept = DDatabase::GetSetInfo(kSetCore);
     DDatabase::ShutDown();
-    EXPECT_FALSE(DDatabase::bUsingRevisedPsionics);
+    ASSERT_EQ(DDatabase::GetSetInfo(kSetCore), kept);
+    EXPECT_EQ(kept->GetInfoName(), QStringLiteral("Core Rules"));
 
     ASSERT_TRUE(Start(BaseSql() + QStringLiteral("UPDATE [types Set] SET Load=0 WHERE Name='Revised Psionics';")));
     EXPECT_FALSE(DDatabase::bUsingRevisedPsionics);
