@@ -82,8 +82,15 @@ qint64 FCFile::size() const
 
 bool FCFile::seek(qint64 position)
 {
-    if (!mHandle || position < 0 || hvl_fseek(mHandle, long(position), SEEK_SET) != 0)
+    if (!mHandle || position < 0)
         return false;
+    if (hvl_fseek(mHandle, long(position), SEEK_SET) != 0) {
+        // A refused seek leaves the file usable where it was.
+        hvl_clearerr(mHandle);
+        if (hvl_ftell(mHandle) != long(pos()) && pos() < size())
+            hvl_fseek(mHandle, long(pos()), SEEK_SET);
+        return false;
+    }
     return QIODevice::seek(position);
 }
 

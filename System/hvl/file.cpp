@@ -261,17 +261,29 @@ std::string PlaceInFirstFolder(const std::string& path)
     return folder ? Join(folder->path, path) : path;
 }
 
+// A folder opens as a stream here; it is not a file.
+FILE* RefuseFolder(FILE* file)
+{
+    struct stat info;
+    if (file && fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fclose(file);
+        errno = EISDIR;
+        return nullptr;
+    }
+    return file;
+}
+
 FILE* OpenDisk(const std::string& path, const char* mode)
 {
     FILE* file = std::fopen(path.c_str(), mode);
     if (file || errno != ENOENT)
-        return file;
+        return RefuseFolder(file);
     // Names are found without regard to case: a new file goes into the matching folder.
     const std::string resolved = IsWriteMode(mode) ? Join(ResolveCase(FolderPart(path)), NamePart(path))
                                                    : ResolveCase(path);
     if (resolved == path || (FolderPart(path).empty() && IsWriteMode(mode)))
         return nullptr;
-    return std::fopen(resolved.c_str(), mode);
+    return RefuseFolder(std::fopen(resolved.c_str(), mode));
 }
 
 hvl_file* NewDiskHandle(FILE* disk, bool writable)

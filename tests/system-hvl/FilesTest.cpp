@@ -142,14 +142,21 @@ TEST_F(FilesTest, ArchiveOnlyNameReadsFromPackAndWritesToFirstFolder)
         EXPECT_EQ(file.size(), content.size());
         EXPECT_EQ(file.readAll(), content);
         EXPECT_TRUE(file.atEnd());
-        // Seeks stay inside the content.
+        // Seeks stay inside the content; a refused one changes nothing.
         EXPECT_FALSE(file.at(file.size()));
+        EXPECT_EQ(file.at(), file.size());
+        EXPECT_FALSE(file.at(-1));
+        ASSERT_TRUE(file.at(0));
+        EXPECT_FALSE(file.atEnd());
+        EXPECT_EQ(file.readAll(), content);
     }
     {
         FCFile file("notes/readme.txt");
         ASSERT_TRUE(file.open(1));
         QByteArray first(1000, '\0');
         ASSERT_EQ(file.readBlock(first.data(), 1000), 1000);
+        EXPECT_FALSE(file.at(file.size() + 5));
+        EXPECT_EQ(file.read(10), content.mid(1000, 10));
         ASSERT_TRUE(file.at(0));
         EXPECT_EQ(file.at(), 0);
         EXPECT_EQ(file.read(1000), first);
@@ -173,6 +180,8 @@ TEST_F(FilesTest, MissingFileDoesNotOpen)
     EXPECT_FALSE(missing.isOpen());
     FCFile rooted(mRoot + "/missing.txt");
     EXPECT_FALSE(rooted.open(1));
+    FCFile folder(mInstall);
+    EXPECT_FALSE(folder.open(1));
 }
 
 TEST_F(FilesTest, UniqueNamesUseTheThreeDigitCounter)
