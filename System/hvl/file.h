@@ -15,10 +15,11 @@ struct hvl_finfo_s
     uint32_t size;
 };
 
+// Starts empty, so a list declared without initialiser can be filled safely.
 struct hvl_flist_s
 {
-    uint32_t count;
-    hvl_finfo_s* entries;
+    uint32_t count = 0;
+    hvl_finfo_s* entries = nullptr;
 };
 
 enum : uint32_t {

@@ -240,7 +240,7 @@ TEST_F(FilesTest, ListingsAndFolderOperations)
     QDir().mkpath(mInstall + "/x.chr/inner");
     WriteFile(mInstall + "/x.chr/inner/d.chr", "4");
 
-    hvl_flist_s list {0, nullptr};
+    hvl_flist_s list;
     FCFileManager::CreateFileInfoList(&list, Path(mInstall + "/*.chr"));
     ASSERT_EQ(list.count, 3u);
     EXPECT_STREQ(list.entries[0].name, "a.chr");
@@ -251,6 +251,9 @@ TEST_F(FilesTest, ListingsAndFolderOperations)
     EXPECT_TRUE(FCFileManager::IsDirectory(&list, 2));
     EXPECT_FALSE(FCFileManager::IsFile(&list, 3));
     EXPECT_FALSE(FCFileManager::IsDirectory(&list, -1));
+    FCFileManager::CreateFileInfoList(&list, Path(mInstall + "/sub/*.txt"));
+    ASSERT_EQ(list.count, 1u);
+    EXPECT_STREQ(list.entries[0].name, "c.txt");
     FCFileManager::DestroyFileInfolist(&list);
     EXPECT_EQ(list.count, 0u);
     EXPECT_EQ(list.entries, nullptr);
