@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QtEndian>
 #include <QTemporaryDir>
 #include <cstring>
@@ -260,6 +261,34 @@ TEST_F(DbaseTest, DamagedPacksAreRefusedWhole)
             hvl_dbase_close(dbase);
     }
     EXPECT_EQ(hvl_dbase_open(Path(mRoot + "/missing.dat")), nullptr);
+}
+
+TEST_F(DbaseTest, RandomDamageNeverReadsOutsideThePack)
+{
+    const QByteArray good = MakePack({{"a.txt", 1, "alpha"}, {"b\\c.txt", 2, Compressible(4000)}, {"d", 0x400, {}}});
+    QRandomGenerator random(7);
+    const QString path = mRoot + "/fuzz.dat";
+    for (int round = 0; round < 400; ++round) {
+        QByteArray bytes = good;
+        for (int flips = 1 + int(random.bounded(3)); flips > 0; --flips)
+            bytes[qsizetype(random.bounded(int(bytes.size())))] = char(random.bounded(256));
+        WriteFile(path, bytes);
+        hvl_dbase* dbase = hvl_dbase_open(Path(path));
+        if (!dbase)
+            continue;
+        for (uint32_t i = 0; i < dbase->count; ++i) {
+            hvl_dbase_file* file = hvl_dbase_fopen(dbase, &dbase->entries[i], "rb");
+            if (!file)
+                continue;
+            char buffer[512];
+            while (hvl_dbase_fread(buffer, 1, sizeof(buffer), file) > 0) {
+            }
+            hvl_dbase_fseek(file, 1, SEEK_SET);
+            hvl_dbase_fgetc(file);
+            hvl_dbase_fclose(file);
+        }
+        hvl_dbase_close(dbase);
+    }
 }
 
 TEST_F(DbaseTest, DamagedCompressedDataFailsOnRead)
