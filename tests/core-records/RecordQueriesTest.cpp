@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -89,6 +90,67 @@ INSERT INTO [info Race Special Attack] VALUES ('{bbbbbbbb-0000-4000-8000-0000000
     EXPECT_EQ(help, QStringLiteral("unchanged"));
     EXPECT_EQ(DDatabase::GetGuid(10, 1), kSkillClimb);
     EXPECT_TRUE(DDatabase::GetGuid(10, 99).isNull());
+    EXPECT_EQ(mReports.count(), 0);
+}
+
+TEST_F(RecordQueriesTest, EachLookupFindsItsRowAndOnlyIt)
+{
+    ASSERT_TRUE(Start(BaseSql() + QStringLiteral(R"SQL(
+CREATE TABLE [info Size Scale] (ID INTEGER, SubId INTEGER, SubGuid TEXT, Name TEXT, HelpText TEXT);
+INSERT INTO [info Size Scale] VALUES (4, 2, '{cccccccc-0000-4000-8000-000000000001}', 'Scale', 'Scaled.');
+CREATE TABLE [info Spells Per Day] (Id TEXT COLLATE NOCASE, SubId INTEGER, Guid TEXT, Name TEXT);
+INSERT INTO [info Spells Per Day] VALUES ('{c1000000-0000-4000-8000-000000000001}', 3, '{c1000000-0000-4000-8000-000000000001}', 'Per day');
+CREATE TABLE [info Spell] (Id INTEGER, Guid TEXT COLLATE NOCASE, Name TEXT, SchoolId TEXT COLLATE NOCASE, HelpText TEXT, SetType TEXT);
+INSERT INTO [info Spell] VALUES (9, '{f0000000-0000-4000-8000-000000000001}', 'Light', '{5c000000-0000-4000-8000-000000000001}', 'Bright.', '');
+CREATE TABLE [info Spell Level] (Id TEXT COLLATE NOCASE, ClassId TEXT COLLATE NOCASE, Guid TEXT, Name TEXT, SetType TEXT);
+INSERT INTO [info Spell Level] VALUES ('{f0000000-0000-4000-8000-000000000001}', '{c1000000-0000-4000-8000-000000000001}', '{f0000000-0000-4000-8000-000000000001}', 'Light 0', '');
+CREATE TABLE [info Companion] (Id INTEGER, Name TEXT, Type INTEGER, MasterLevelMin INTEGER, MasterLevelMax INTEGER);
+INSERT INTO [info Companion] VALUES (1, 'Familiar 3-4', 0, 3, 4);
+)SQL")));
+    const QUuid wizard = QUuid::fromString(QStringLiteral("{c1000000-0000-4000-8000-000000000001}"));
+    const QUuid light = QUuid::fromString(QStringLiteral("{f0000000-0000-4000-8000-000000000001}"));
+    const QUuid school = QUuid::fromString(QStringLiteral("{5c000000-0000-4000-8000-000000000001}"));
+    DSimpleInfo byId;
+    DSimpleGuidInfo byGuid;
+    FCString text;
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> hit;
+        std::function<bool()> miss;
+    };
+    const Case cases[] = {
+        {"id and sub id", [&] { return DDatabase::GetInfo(9, 4, 2, &byId); }, [&] { return DDatabase::GetInfo(9, 4, 3, &byId); }},
+        {"guid in a named column", [&] { return DDatabase::GetInfo(30, school, &byGuid, FCString("SchoolId")); },
+         [&] { return DDatabase::GetInfo(30, light, &byGuid, FCString("SchoolId")); }},
+        {"guid and sub id", [&] { return DDatabase::GetInfo(32, wizard, 3, &byGuid); }, [&] { return DDatabase::GetInfo(32, wizard, 4, &byGuid); }},
+        {"guid and sub id in named columns",
+         [&] { return DDatabase::GetInfo(32, wizard, 3, &byGuid, FCString("Guid"), FCString("SubId")); },
+         [&] { return DDatabase::GetInfo(32, light, 3, &byGuid, FCString("Guid"), FCString("SubId")); }},
+        {"spells per day", [&] { return DDatabase::GetSpellsPerDayInfo(wizard, 3, &byGuid); },
+         [&] { return DDatabase::GetSpellsPerDayInfo(light, 3, &byGuid); }},
+        {"spell level with class", [&] { return DDatabase::GetSpellLevelInfoWithClass(light, wizard, &byGuid); },
+         [&] { return DDatabase::GetSpellLevelInfoWithClass(wizard, light, &byGuid); }},
+        {"companion by master level", [&] { return DDatabase::GetFamiliarMountInfo(4, 0, &byId); },
+         [&] { return DDatabase::GetFamiliarMountInfo(5, 0, &byId); }},
+        {"companion row exists", [&] { return DDatabase::GetFamiliarMountInfo(3, 0, nullptr); },
+         [&] { return DDatabase::GetFamiliarMountInfo(3, 1, nullptr); }},
+        {"help text by id", [&] { return DDatabase::GetHelpText(30, 9, text); }, [&] { return DDatabase::GetHelpText(30, 8, text); }},
+        {"help text by id and sub id", [&] { return DDatabase::GetHelpText(9, 4, 2, text); },
+         [&] { return DDatabase::GetHelpText(9, 2, 4, text); }},
+        {"help text by guid", [&] { return DDatabase::GetHelpText(30, light, text); },
+         [&] { return DDatabase::GetHelpText(30, school, text); }},
+        {"sub guid", [&] { return DDatabase::GetSubGuid(9, 4, 2) == kSubSkillRope; }, [&] { return !DDatabase::GetSubGuid(9, 4, 1).isNull(); }},
+        {"spell school", [&] { return DDatabase::GetSpellSchool(light) == school; }, [&] { return !DDatabase::GetSpellSchool(school).isNull(); }},
+        {"help index by two guids", [&] { return DDatabase::GetHelpIndex(11, kSkillClimb, kSubSkillRope) == 21; },
+         [&] { return DDatabase::GetHelpIndex(11, kSkillHidden, kSubSkillRope) != -1; }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.hit()) << c.what;
+        EXPECT_FALSE(c.miss()) << c.what;
+    }
+    EXPECT_EQ(byId.GetInfoName(), QStringLiteral("Familiar 3-4"));
+    EXPECT_EQ(text, QStringLiteral("Bright."));
     EXPECT_EQ(mReports.count(), 0);
 }
 

@@ -38,9 +38,9 @@ CREATE TABLE [info Skill] (Id INTEGER, Guid TEXT COLLATE NOCASE, Name TEXT, Help
 INSERT INTO [info Skill] VALUES
  (1, '{bbbbbbbb-0000-4000-8000-000000000001}', 'Climb', 12, '{dd525952-4cd0-40f7-8a23-922ae7f297cb}'),
  (2, '{bbbbbbbb-0000-4000-8000-000000000002}', 'Hidden Lore', 13, '{aaaaaaaa-0000-4000-8000-000000000002}');
-CREATE TABLE [info Skill Sub] (Guid TEXT COLLATE NOCASE, SubGuid TEXT COLLATE NOCASE, Name TEXT, HelpText TEXT, SetType TEXT COLLATE NOCASE);
+CREATE TABLE [info Skill Sub] (Guid TEXT COLLATE NOCASE, SubGuid TEXT COLLATE NOCASE, Name TEXT, HelpText TEXT, HelpIndex INTEGER, SetType TEXT COLLATE NOCASE);
 INSERT INTO [info Skill Sub] VALUES
- ('{bbbbbbbb-0000-4000-8000-000000000001}', '{cccccccc-0000-4000-8000-000000000001}', 'Rope', 'Knots.', '{dd525952-4cd0-40f7-8a23-922ae7f297cb}');
+ ('{bbbbbbbb-0000-4000-8000-000000000001}', '{cccccccc-0000-4000-8000-000000000001}', 'Rope', 'Knots.', 21, '{dd525952-4cd0-40f7-8a23-922ae7f297cb}');
 CREATE TABLE [info Coin] (Id INTEGER, Name TEXT);
 INSERT INTO [info Coin] VALUES (0, 'Copper'), (1, 'Silver'), (2, 'Gold');
 CREATE TABLE [info Spell Schools] (Id INTEGER, Guid TEXT COLLATE NOCASE, Name TEXT, SetType TEXT COLLATE NOCASE);
