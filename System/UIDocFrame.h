@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+class QPrinter;
+
+// The panel that fills a document window and knows the document's content: its file
+// type, loading, saving, printing and export. Generator panels use it alone.
+class UIDocFrame : public QFrame
+{
+public:
+    explicit UIDocFrame(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+
+    // Without the point: "chr".
+    virtual QString getDefaultExtension();
+    // In the file dialog's syntax: "Character (*.chr)".
+    virtual QString getDefaultFilter();
+    // Relative to the user folder: "Characters".
+    virtual QString getDefaultDirectory();
+    virtual void print(QPrinter* printer);
+    virtual void print_preview(QPrinter* printer);
+    virtual void print_preview_page(int page);
+    // 0 XML, 1 HTML.
+    virtual void exportAs(int kind);
+    virtual bool loadFromFile(const QString& path);
+    virtual bool saveToFile(const QString& path);
+
+    void centerInParent();
+};
+
+// Centres a widget on its parent, or on the screen without one, never left of or above
+// the parent's origin.
+void UICenterInParent(QWidget* widget);

@@ -1,0 +1,234 @@
+#include "UIDocWindowBase.h"
+
+#include "DOptions.h"
+#include "FCReport.h"
+#include "UIDocFrame.h"
+#include "UIFileDialog.h"
+#include "UIWindowManager.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QWidget>
+
+UIDocWindowBase::UIDocWindowBase() = default;
+
+UIDocWindowBase::~UIDocWindowBase() = default;
+
+bool UIDocWindowBase::load(const QString& path)
+{
+    if (loadFromFile(path)) {
+        mFileName = path;
+        mHasNeverBeenSaved = false;
+        setHasChanged(false);
+        if (mWindowManager != nullptr)
+            mWindowManager->documentFileChanged(this);
+        setCaptionWithFileName();
+        return true;
+    }
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    FCReport::Critical(nullptr, QStringLiteral("File not found, or error loading file"), path);
+    QApplication::restoreOverrideCursor();
+    return false;
+}
+
+void UIDocWindowBase::revert()
+{
+    if (mFileName.isNull())
+        return;
+    revertFrom();
+    setCaptionWithFileName();
+}
+
+FCResult UIDocWindowBase::save()
+{
+    if (mHasNeverBeenSaved)
+        return saveAs();
+    return saveToFile(mFileName) ? FCResultSuccess : FCResultFailure;
+}
+
+FCResult UIDocWindowBase::saveAs()
+{
+    const QString filter = getDefaultFilter();
+    const QString folder = DOptions::GetUserDataPath() + QLatin1Char('/') + getDefaultDirectory();
+    if (!QFileInfo::exists(folder))
+        QDir().mkpath(folder);
+
+    QString name = UIFileDialog::getSaveFileName(getWidget(), QString(), folder, filter);
+    if (name.isEmpty())
+        return FCResultCancelled;
+    if (!QFileInfo(name).fileName().contains(QLatin1Char('.')))
+        name += QLatin1Char('.') + getDefaultExtension();
+
+    if (!saveToFile(name))
+        return FCResultFailure;
+    if (mWindowManager != nullptr)
+        mWindowManager->documentFileChanged(this);
+    return FCResultSuccess;
+}
+
+void UIDocWindowBase::print(QPrinter* printer)
+{
+    if (mDocFrame != nullptr)
+        mDocFrame->print(printer);
+}
+
+void UIDocWindowBase::print_preview(QPrinter* printer)
+{
+    if (mDocFrame != nullptr)
+        mDocFrame->print_preview(printer);
+}
+
+void UIDocWindowBase::print_preview_page(int page)
+{
+    if (mDocFrame != nullptr)
+        mDocFrame->print_preview_page(page);
+}
+
+void UIDocWindowBase::page_setup(QPrinter*) {}
+
+void UIDocWindowBase::exportAs(int kind)
+{
+    if (mDocFrame != nullptr)
+        mDocFrame->exportAs(kind);
+}
+
+FCResult UIDocWindowBase::closeWindow()
+{
+    if (!mHasChanged)
+        return FCResultSuccess;
+
+    const QString text =
+        mFileName.isEmpty() ? QStringLiteral("Save Changes?") : QStringLiteral("Save Changes to %1?").arg(mFileName);
+    const auto answer = FCReport::Ask(mDocFrame, QMessageBox::Warning, QStringLiteral("Save"), text,
+                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::No)
+        return FCResultSuccess;
+    if (answer != QMessageBox::Yes)
+        return FCResultCancelled;
+
+    // Pending events may close and delete the window; then there is nothing left to save.
+    QPointer<QWidget> guard = getWidget();
+    const bool guarded = !guard.isNull();
+    QApplication::processEvents();
+    if (guarded && guard.isNull())
+        return FCResultCancelled;
+
+    if (mWindowMode != UIDocumentMode) {
+        mCloseResult = UICloseAccepted;
+        return FCResultSuccess;
+    }
+    const FCResult result = save();
+    if (result != FCResultSuccess)
+        return result;
+    mCloseResult = UICloseAccepted;
+    return FCResultSuccess;
+}
+
+void UIDocWindowBase::setCaptionWithFileName() {}
+
+QWidget* UIDocWindowBase::getWidget() { return nullptr; }
+
+QString UIDocWindowBase::getDefaultExtension()
+{
+    return mDocFrame != nullptr ? mDocFrame->getDefaultExtension() : QStringLiteral("tmp");
+}
+
+QString UIDocWindowBase::getDefaultFilter()
+{
+    return mDocFrame != nullptr ? mDocFrame->getDefaultFilter() : QStringLiteral("Temp (*.tmp)");
+}
+
+QString UIDocWindowBase::getDefaultDirectory()
+{
+    return mDocFrame != nullptr ? mDocFrame->getDefaultDirectory() : QString();
+}
+
+void UIDocWindowBase::setupForModeType(UIDocWindowModeType mode) { mWindowMode = mode; }
+
+void UIDocWindowBase::setupForCreatedFromTemplate() {}
+
+void UIDocWindowBase::acceptData() {}
+
+void UIDocWindowBase::rejectData() {}
+
+bool UIDocWindowBase::loadFromFile(const QString& path)
+{
+    return mDocFrame != nullptr && mDocFrame->loadFromFile(path);
+}
+
+// The frame writes into a private folder under the target's own file name; only a
+// complete copy replaces the file, through QSaveFile, so a failed save keeps the old one.
+static bool writeThroughFrame(UIDocFrame* frame, const QString& path, QString& error)
+{
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        error = scratch.errorString();
+        return false;
+    }
+    const QString draft = scratch.filePath(QFileInfo(path).fileName());
+    if (!frame->saveToFile(draft))
+        return false;
+
+    QFile source(draft);
+    if (!source.open(QIODevice::ReadOnly)) {
+        error = source.errorString();
+        return false;
+    }
+    QSaveFile target(path);
+    if (!target.open(QIODevice::WriteOnly)) {
+        error = target.errorString();
+        return false;
+    }
+    while (!source.atEnd()) {
+        const QByteArray block = source.read(1 << 16);
+        if (block.isEmpty() || target.write(block) != block.size()) {
+            error = target.errorString();
+            target.cancelWriting();
+            return false;
+        }
+    }
+    if (!target.commit()) {
+        error = target.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool UIDocWindowBase::saveToFile(const QString& path)
+{
+    QString error;
+    if (mDocFrame != nullptr && writeThroughFrame(mDocFrame, path, error)) {
+        mFileName = path;
+        mHasNeverBeenSaved = false;
+        setHasChanged(false);
+        setCaptionWithFileName();
+        return true;
+    }
+
+    if (mWindowManager != nullptr)
+        mWindowManager->saveFailed();
+    const QFileInfo info(path);
+    QString message;
+    if (info.exists() && !info.isWritable())
+        message = path + QStringLiteral("\n\nThis file is read only.  You must save to a different file name.");
+    else
+        message = QStringLiteral("Couldn't save file %1").arg(path);
+    if (!error.isEmpty())
+        message += QStringLiteral("\n\n") + error;
+    FCReport::Warning(mDocFrame, QStringLiteral("Save"), message);
+    return false;
+}
+
+bool UIDocWindowBase::revertFrom() { return false; }
+
+void UIDocWindowBase::setHasChanged(bool changed)
+{
+    if (changed == mHasChanged)
+        return;
+    mHasChanged = changed;
+    setCaptionWithFileName();
+}

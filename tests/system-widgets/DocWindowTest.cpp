@@ -1,0 +1,541 @@
+#include "DOptions.h"
+#include "ReportRecorder.h"
+#include "Style.h"
+#include "UIDocFrame.h"
+#include "UIDocWindow.h"
+#include "UIFileDialog.h"
+#include "UIWindowManager.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <deque>
+
+namespace {
+// A character-like document: its content is one line of text.
+class TestFrame : public UIDocFrame
+{
+public:
+    using UIDocFrame::UIDocFrame;
+    QString getDefaultExtension() override { return QStringLiteral("chr"); }
+    QString getDefaultFilter() override { return QStringLiteral("Character (*.chr)"); }
+    QString getDefaultDirectory() override { return QStringLiteral("Characters"); }
+    bool loadFromFile(const QString& path) override
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        content = file.readAll();
+        return true;
+    }
+    bool saveToFile(const QString& path) override
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        // A failing save has already written part of the document.
+        if (failSave) {
+            file.write("half");
+            return false;
+        }
+        return file.write(content) == content.size();
+    }
+    void exportAs(int kind) override { exports.append(kind); }
+
+    QByteArray content = "Valeros";
+    bool failSave = false;
+    QList<int> exports;
+};
+
+class TestWindow : public UIDocWindow
+{
+public:
+    explicit TestWindow(unsigned flags = 0x1B, QWidget* parent = nullptr)
+        : UIDocWindow(parent, "TestWindow")
+    {
+        createMenu(flags, 1);
+        setFileName(QStringLiteral("New Character"));
+        frame = new TestFrame(this, "frame");
+        setDocFrame(frame);
+        setCentralWidget(frame);
+        setStyle(GetStyle(1));
+        centerInParent();
+    }
+    void acceptData() override { ++accepted; }
+    void rejectData() override { ++rejected; }
+    void setCaptionWithFileName() override
+    {
+        ++captions;
+        UIDocWindow::setCaptionWithFileName();
+    }
+
+    TestFrame* frame;
+    int accepted = 0;
+    int rejected = 0;
+    int captions = 0;
+};
+
+class RecordingManager : public UIWindowManager
+{
+public:
+    void windowMinimized(UIDocWindowBase* w) override { events.append({QStringLiteral("minimized"), w}); }
+    void windowClosed(UIDocWindowBase* w) override { events.append({QStringLiteral("closed"), w}); }
+    void documentFileChanged(UIDocWindowBase* w) override { events.append({QStringLiteral("file"), w}); }
+    void windowOpened(UIDocWindowBase* w) override { events.append({QStringLiteral("opened"), w}); }
+    void windowActivated(UIDocWindowBase* w) override { events.append({QStringLiteral("activated"), w}); }
+    int saveFailed() override
+    {
+        events.append({QStringLiteral("saveFailed"), nullptr});
+        return 0;
+    }
+    int count(const QString& name) const
+    {
+        return int(std::count_if(events.begin(), events.end(), [&](const auto& e) { return e.first == name; }));
+    }
+    QList<QPair<QString, UIDocWindowBase*>> events;
+};
+
+// Answers file dialogs from a queue ("" cancels) and keeps what they were asked.
+class FileDialogRecorder
+{
+public:
+    FileDialogRecorder()
+    {
+        UIFileDialog::SetHook([this](const UIFileDialog::Request& request) {
+            requests.append(request);
+            if (answers.empty())
+                return QString();
+            const QString answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+    }
+    // Tests never fall back to a real, blocking dialog.
+    ~FileDialogRecorder() { UIFileDialog::SetHook([](const UIFileDialog::Request&) { return QString(); }); }
+    QList<UIFileDialog::Request> requests;
+    std::deque<QString> answers;
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+}
+
+class DocWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(mDir.isValid());
+        DOptions::SetAppPath(mDir.path());
+        StartUpStyles();
+        UIFileDialog::SetHook([](const UIFileDialog::Request&) { return QString(); });
+    }
+
+    void cleanupTestCase() { ShutDownStyles(); }
+
+    void closeQuestion_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("saveFails");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("closeResult");
+        QTest::addColumn<int>("accepted");
+        QTest::addColumn<int>("rejected");
+        QTest::addColumn<int>("dialogs");
+        const int yes = QMessageBox::Yes, no = QMessageBox::No, cancel = QMessageBox::Cancel,
+                  escape = QMessageBox::Escape;
+        QTest::newRow("document yes saves") << 0 << yes << "hero" << false << true << 1 << 1 << 0 << 1;
+        QTest::newRow("document yes, dialog cancelled") << 0 << yes << "" << false << false << 0 << 0 << 0 << 1;
+        QTest::newRow("document yes, save fails") << 0 << yes << "hero" << true << false << 0 << 0 << 0 << 1;
+        QTest::newRow("document no") << 0 << no << "" << false << true << 0 << 0 << 1 << 0;
+        QTest::newRow("document cancel") << 0 << cancel << "" << false << false << 0 << 0 << 0 << 0;
+        QTest::newRow("document escape") << 0 << escape << "" << false << false << 0 << 0 << 0 << 0;
+        QTest::newRow("dialog yes accepts") << 1 << yes << "" << false << true << 1 << 1 << 0 << 0;
+        QTest::newRow("dialog no rejects") << 1 << no << "" << false << true << 0 << 0 << 1 << 0;
+        QTest::newRow("dialog cancel") << 1 << cancel << "" << false << false << 0 << 0 << 0 << 0;
+        QTest::newRow("other dialog mode yes") << 2 << yes << "" << false << true << 1 << 1 << 0 << 0;
+    }
+
+    void closeQuestion()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, answer);
+        QFETCH(QString, fileName);
+        QFETCH(bool, saveFails);
+        QFETCH(bool, closes);
+        QFETCH(int, closeResult);
+        QFETCH(int, accepted);
+        QFETCH(int, rejected);
+        QFETCH(int, dialogs);
+
+        ReportRecorder reports;
+        reports.answerNext(QMessageBox::StandardButton(answer));
+        FileDialogRecorder files;
+        files.answers.push_back(fileName.isEmpty() ? QString() : mDir.filePath(fileName));
+        RecordingManager manager;
+        TestWindow window;
+        window.setWindowManager(&manager);
+        window.setupForModeType(UIDocWindowModeType(mode));
+        window.frame->failSave = saveFails;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        window.close();
+        QCOMPARE(window.isVisible(), !closes);
+        QCOMPARE(int(window.getCloseResult()), closeResult);
+        QCOMPARE(window.accepted, accepted);
+        QCOMPARE(window.rejected, rejected);
+        QCOMPARE(int(files.requests.size()), dialogs);
+        QCOMPARE(manager.count(QStringLiteral("closed")), closes ? 1 : 0);
+
+        const FCReport::Message& question = reports.messages.first();
+        QCOMPARE(question.title, QStringLiteral("Save"));
+        QCOMPARE(question.text, QStringLiteral("Save Changes to New Character?"));
+        QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(question.defaultButton, QMessageBox::Yes);
+        if (saveFails) {
+            QCOMPARE(reports.count(), 2);
+            QVERIFY(reports.saw(QStringLiteral("Couldn't save file ") + mDir.filePath(QStringLiteral("hero.chr"))));
+            QCOMPARE(manager.count(QStringLiteral("saveFailed")), 1);
+            QVERIFY(window.getHasChanged());
+            QVERIFY(!QFile::exists(mDir.filePath(QStringLiteral("hero.chr"))));
+        }
+        if (mode == 0 && closes && answer == QMessageBox::Yes) {
+            QCOMPARE(readAll(mDir.filePath(QStringLiteral("hero.chr"))), QByteArray("Valeros"));
+            QVERIFY(QFile::remove(mDir.filePath(QStringLiteral("hero.chr"))));
+        }
+    }
+
+    void closeQuestionTexts()
+    {
+        ReportRecorder reports;
+        reports.answerNext(QMessageBox::Cancel);
+        TestWindow window;
+        window.setFileName(QString());
+        QCOMPARE(window.closeWindow(), FCResultCancelled);
+        QCOMPARE(reports.messages.last().text, QStringLiteral("Save Changes?"));
+
+        window.setHasChanged(false);
+        QCOMPARE(window.closeWindow(), FCResultSuccess);
+        QCOMPARE(reports.count(), 1);
+    }
+
+    void windowDeletedDuringTheQuestion()
+    {
+        ReportRecorder reports;
+        auto* window = new TestWindow;
+        QPointer<TestWindow> guard(window);
+        FCReport::SetHook([window](const FCReport::Message&) {
+            QMetaObject::invokeMethod(qApp, [window] { delete window; }, Qt::QueuedConnection);
+            return QMessageBox::Yes;
+        });
+        QCOMPARE(window->closeWindow(), FCResultCancelled);
+        QVERIFY(guard.isNull());
+    }
+
+    void saveAsAppendsTheExtension_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("no extension") << "hero" << "hero.chr";
+        QTest::newRow("own extension") << "hero.chr" << "hero.chr";
+        QTest::newRow("other extension kept") << "hero.txt" << "hero.txt";
+        QTest::newRow("point only in the folder") << "v1.0/hero" << "v1.0/hero.chr";
+    }
+
+    void saveAsAppendsTheExtension()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, saved);
+        QTemporaryDir target;
+        QDir(target.path()).mkpath(QStringLiteral("v1.0"));
+        ReportRecorder reports;
+        FileDialogRecorder files;
+        files.answers.push_back(target.filePath(chosen));
+        RecordingManager manager;
+        TestWindow window;
+        window.setWindowManager(&manager);
+
+        QCOMPARE(window.saveAs(), FCResultSuccess);
+        QCOMPARE(window.getFileName(), target.filePath(saved));
+        QCOMPARE(readAll(target.filePath(saved)), QByteArray("Valeros"));
+        QVERIFY(!window.getHasChanged());
+        QVERIFY(!window.getHasNeverBeenSaved());
+        QCOMPARE(window.windowTitle(), QFileInfo(saved).fileName());
+        QCOMPARE(manager.count(QStringLiteral("file")), 1);
+        QCOMPARE(files.requests.first().filter, QStringLiteral("Character (*.chr)"));
+        QCOMPARE(files.requests.first().directory, mDir.path() + QStringLiteral("/User/Characters"));
+        QVERIFY(QFileInfo(mDir.path() + QStringLiteral("/User/Characters")).isDir());
+        QCOMPARE(reports.count(), 0);
+
+        // Save writes to the same file again, without asking.
+        window.frame->content = "Ezren";
+        QCOMPARE(window.save(), FCResultSuccess);
+        QCOMPARE(files.requests.size(), 1);
+        QCOMPARE(readAll(target.filePath(saved)), QByteArray("Ezren"));
+    }
+
+    void failedSaveKeepsTheOldFile()
+    {
+        QTemporaryDir target;
+        const QString path = target.filePath(QStringLiteral("hero.chr"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("old hero");
+        }
+        ReportRecorder reports;
+        TestWindow window;
+        window.setFileName(path);
+        window.setHasNeverBeenSaved(false);
+        window.frame->failSave = true;
+        QCOMPARE(window.save(), FCResultFailure);
+        QCOMPARE(readAll(path), QByteArray("old hero"));
+        QVERIFY(window.getHasChanged());
+        QVERIFY(window.windowTitle().endsWith(QStringLiteral(" *")) || window.windowTitle().isEmpty());
+        QCOMPARE(reports.messages.last().title, QStringLiteral("Save"));
+        QCOMPARE(reports.messages.last().text, QStringLiteral("Couldn't save file ") + path);
+
+        // A read-only file is not replaced, and the message says why.
+        window.frame->failSave = false;
+        QFile::setPermissions(path, QFile::ReadOwner);
+        if (QFileInfo(path).isWritable())
+            QSKIP("running with rights that ignore file permissions");
+        QCOMPARE(window.save(), FCResultFailure);
+        QCOMPARE(readAll(path), QByteArray("old hero"));
+        QVERIFY(reports.messages.last().text.startsWith(
+            path + QStringLiteral("\n\nThis file is read only.  You must save to a different file name.")));
+    }
+
+    void loadAndCaption()
+    {
+        QTemporaryDir target;
+        const QString path = target.filePath(QStringLiteral("Seoni.chr"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("Seoni");
+        }
+        ReportRecorder reports;
+        RecordingManager manager;
+        TestWindow window;
+        window.setWindowManager(&manager);
+        QVERIFY(window.load(path));
+        QCOMPARE(window.frame->content, QByteArray("Seoni"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Seoni.chr"));
+        QVERIFY(!window.getHasChanged());
+        QVERIFY(!window.getHasNeverBeenSaved());
+        QCOMPARE(manager.count(QStringLiteral("file")), 1);
+
+        const int before = window.captions;
+        window.setHasChanged(true);
+        window.setHasChanged(true);
+        QCOMPARE(window.captions, before + 1);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Seoni.chr *"));
+
+        const QString missing = target.filePath(QStringLiteral("none.chr"));
+        QVERIFY(!window.load(missing));
+        QCOMPARE(reports.messages.last().icon, QMessageBox::Critical);
+        QCOMPARE(reports.messages.last().title, QStringLiteral("File not found, or error loading file"));
+        QCOMPARE(reports.messages.last().text, missing);
+        QCOMPARE(window.getFileName(), path);
+        QVERIFY(window.getHasChanged());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    void createdFromTemplate()
+    {
+        TestWindow window;
+        window.setWindowTitle(QStringLiteral("Kyra"));
+        window.setHasNeverBeenSaved(false);
+        window.setupForCreatedFromTemplate();
+        QCOMPARE(window.getFileName(), QStringLiteral("New Kyra"));
+        QVERIFY(window.getHasNeverBeenSaved());
+        QCOMPARE(window.windowTitle(), QStringLiteral("New Kyra *"));
+    }
+
+    void execAcceptedReturnsOne()
+    {
+        RecordingManager manager;
+        TestWindow window;
+        window.setWindowManager(&manager);
+        QTimer::singleShot(0, &window, [&window] {
+            QTest::ignoreMessage(QtWarningMsg, "UIDocWindow::exec: Recursive call detected.");
+            QCOMPARE(window.exec(), 0);
+            QVERIFY(window.isInExec());
+            QVERIFY(window.isModal());
+            window.Accept();
+        });
+        QCOMPARE(window.exec(), 1);
+        QVERIFY(!window.isInExec());
+        QVERIFY(!window.isVisible());
+        QVERIFY(!window.isModal());
+        QCOMPARE(window.accepted, 0);
+        QCOMPARE(manager.count(QStringLiteral("closed")), 1);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    void execRejectAsksAndCancelKeepsRunning()
+    {
+        ReportRecorder reports;
+        reports.answerNext(QMessageBox::Cancel);
+        reports.answerNext(QMessageBox::No);
+        TestWindow window;
+        window.setupForModeType(UIDialogMode);
+        int stillRunning = -1;
+        QTimer::singleShot(0, &window, [&] {
+            window.Reject();
+            stillRunning = window.isInExec() && window.isVisible();
+            window.Reject();
+        });
+        QCOMPARE(window.exec(), 2);
+        QCOMPARE(stillRunning, 1);
+        QCOMPARE(reports.count(), 2);
+        QCOMPARE(window.rejected, 1);
+    }
+
+    void execDeletesADestructiveWindow()
+    {
+        auto* window = new TestWindow;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setHasChanged(false);
+        QPointer<TestWindow> guard(window);
+        QTimer::singleShot(0, window, [window] { window->close(); });
+        QCOMPARE(window->exec(), 0);
+        QVERIFY(guard.isNull());
+    }
+
+    void menuFlags_data()
+    {
+        QTest::addColumn<unsigned>("flags");
+        QTest::addColumn<QList<bool>>("enabled");
+        // Save, Save As, Export, Print, Print Preview, Close.
+        QTest::newRow("0x1B") << 0x1Bu << QList<bool>{true, false, true, true, true, true};
+        QTest::newRow("none") << 0x00u << QList<bool>{false, false, false, false, false, true};
+        QTest::newRow("save") << 0x01u << QList<bool>{true, true, false, false, false, true};
+        QTest::newRow("no save as alone") << 0x10u << QList<bool>{false, false, false, false, false, true};
+        QTest::newRow("print") << 0x02u << QList<bool>{false, false, false, true, true, true};
+        QTest::newRow("unused bit") << 0x04u << QList<bool>{false, false, false, false, false, true};
+        QTest::newRow("export") << 0x08u << QList<bool>{false, false, true, false, false, true};
+    }
+
+    void menuFlags()
+    {
+        QFETCH(unsigned, flags);
+        QFETCH(QList<bool>, enabled);
+        TestWindow window(flags);
+        QMenu* file = window.menuBar()->findChild<QMenu*>(QStringLiteral("mFileMenu"));
+        QVERIFY(file != nullptr);
+        QCOMPARE(file->title(), QStringLiteral("&File"));
+        QStringList texts;
+        QList<bool> states;
+        for (QAction* action : file->actions()) {
+            if (action->isSeparator())
+                continue;
+            texts << action->text();
+            states << (action->menu() != nullptr ? action->menu()->isEnabled() : action->isEnabled());
+        }
+        QCOMPARE(texts, (QStringList{QStringLiteral("&Save"), QStringLiteral("Save &As..."), QStringLiteral("Export"),
+                                     QStringLiteral("&Print..."), QStringLiteral("Print Preview..."),
+                                     QStringLiteral("&Close")}));
+        QCOMPARE(states, enabled);
+        auto* exportMenu = file->findChild<QMenu*>(QStringLiteral("mExportMenu"));
+        QCOMPARE(exportMenu->actions().size(), 2);
+        QCOMPARE(exportMenu->actions().at(0)->text(), QStringLiteral("XML"));
+        QCOMPARE(exportMenu->actions().at(1)->text(), QStringLiteral("HTML"));
+    }
+
+    void menuEntriesReachTheDocument()
+    {
+        ReportRecorder reports;
+        reports.answerNext(QMessageBox::No);
+        RecordingManager manager;
+        TestWindow window;
+        window.setWindowManager(&manager);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* exportMenu = window.findChild<QMenu*>(QStringLiteral("mExportMenu"));
+        exportMenu->actions().at(1)->trigger();
+        exportMenu->actions().at(0)->trigger();
+        QCOMPARE(window.frame->exports, (QList<int>{1, 0}));
+        QCOMPARE(window.findChild<QAction*>(QStringLiteral("mSaveAction"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+        window.findChild<QAction*>(QStringLiteral("mCloseAction"))->trigger();
+        QVERIFY(!window.isVisible());
+        QCOMPARE(window.rejected, 1);
+    }
+
+    void minimizeTellsTheManager()
+    {
+        RecordingManager manager;
+        TestWindow window;
+        window.setWindowManager(&manager);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.setWindowState(Qt::WindowMinimized);
+        QCOMPARE(manager.count(QStringLiteral("minimized")), 1);
+        QCOMPARE(manager.events.last().second, static_cast<UIDocWindowBase*>(&window));
+    }
+
+    void castsToTheDocumentPart()
+    {
+        TestWindow window;
+        QObject* object = window.qObject();
+        UIDocWindowBase* base = qobject_cast<UIDocWindowBase*>(object);
+        QCOMPARE(base, static_cast<UIDocWindowBase*>(&window));
+        QCOMPARE(object->qt_metacast("UIDocWindowBase"), static_cast<void*>(base));
+        QCOMPARE(QString::fromLatin1(window.metaObject()->className()), QStringLiteral("UIDocWindow"));
+        QCOMPARE(base->getWidget(), static_cast<QWidget*>(&window));
+    }
+
+    void withoutAFrame()
+    {
+        ReportRecorder reports;
+        FileDialogRecorder files;
+        UIDocWindow window;
+        QCOMPARE(window.getDefaultExtension(), QStringLiteral("tmp"));
+        QCOMPARE(window.getDefaultFilter(), QStringLiteral("Temp (*.tmp)"));
+        QCOMPARE(window.getDefaultDirectory(), QString());
+        QVERIFY(!window.load(mDir.filePath(QStringLiteral("x"))));
+        files.answers.push_back(mDir.filePath(QStringLiteral("x")));
+        QCOMPARE(window.saveAs(), FCResultFailure);
+        QVERIFY(!QFile::exists(mDir.filePath(QStringLiteral("x.tmp"))));
+        window.print(nullptr);
+        window.exportAs(0);
+
+        UIDocFrame frame;
+        QCOMPARE(frame.getDefaultExtension(), QStringLiteral("???"));
+        QCOMPARE(frame.getDefaultFilter(), QStringLiteral("Unknown (*.?]"));
+        QCOMPARE(frame.getDefaultDirectory(), QStringLiteral("Unknown"));
+    }
+
+    void centerInParent()
+    {
+        QWidget parent;
+        parent.setGeometry(100, 100, 800, 600);
+        QWidget child(&parent);
+        child.setFixedSize(200, 100);
+        UICenterInParent(&child);
+        QCOMPARE(child.pos(), QPoint(300, 250));
+        child.setFixedSize(1000, 100);
+        UICenterInParent(&child);
+        QCOMPARE(child.pos(), QPoint(0, 250));
+    }
+
+private:
+    QTemporaryDir mDir;
+};
+
+QTEST_MAIN(DocWindowTest)
+#include "DocWindowTest.moc"
