@@ -105,19 +105,24 @@ TEST_F(RecordMapsTest, ReloadStartsAfreshAndEndsARunningWalk)
     FCObject* object = nullptr;
     ASSERT_TRUE(DDatabase::NextObjectInList(10, &object));
 
-    ASSERT_TRUE(mDb->exec(QStringLiteral("DELETE FROM [types Set] WHERE Name='Off Two';")));
+    // Same GUID twice: the row later in name order wins.
+    ASSERT_TRUE(mDb->exec(QStringLiteral("DELETE FROM [types Set] WHERE Name='Off Two';"
+                                         "INSERT INTO [types Set] VALUES ('{DD525952-4CD0-40F7-8A23-922AE7F297CB}',"
+                                         " 'A copy of core', 'Copy', 1);")));
     gProgressCalls = 0;
     DDatabase::LoadGuidObjectPtrMapODBC(193, "DSimpleGuidInfo", sets, &CountProgress);
-    EXPECT_EQ(gProgressCalls, 3);
+    EXPECT_EQ(gProgressCalls, 4);
     EXPECT_EQ(sets.GetSize(), 3);
     EXPECT_EQ(DDatabase::GetSetInfo(kSetOff2), nullptr);
+    ASSERT_NE(DDatabase::GetSetInfo(kSetCore), nullptr);
+    EXPECT_EQ(DDatabase::GetSetInfo(kSetCore)->GetInfoName(), QStringLiteral("Core Rules"));
     // The walk under way does not step into the released records.
     EXPECT_FALSE(DDatabase::NextObjectInList(10, &object));
 
     // An unregistered class name reads the rows and keeps nothing.
     gProgressCalls = 0;
     DDatabase::LoadGuidObjectPtrMapODBC(193, "DNoSuchInfo", sets, &CountProgress);
-    EXPECT_EQ(gProgressCalls, 3);
+    EXPECT_EQ(gProgressCalls, 4);
     EXPECT_EQ(sets.GetSize(), 0);
     EXPECT_EQ(mReports.count(), 0);
 }

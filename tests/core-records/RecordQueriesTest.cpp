@@ -72,6 +72,18 @@ TEST_F(RecordQueriesTest, EverySetLoadedGivesNoFilterAndAsksAgain)
               QStringLiteral(" WHERE ([info Skill].[SetType] NOT IN (") + toODBCString(kSetOff1) + QStringLiteral("))"));
 }
 
+TEST_F(RecordQueriesTest, BrokenSetTableIsReportedOnceNotPerQuery)
+{
+    ASSERT_TRUE(Start(BaseSql() + QStringLiteral("UPDATE [types Set] SET Load=1;")));
+    ASSERT_TRUE(mDb->exec(QStringLiteral("DROP TABLE [types Set];")));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(DDatabase::MakeSourceFilter(10, true, FCString()).isEmpty());
+    DSimpleGuidInfo skill;
+    EXPECT_TRUE(DDatabase::GetInfo(10, kSkillClimb, &skill));
+    ASSERT_EQ(mReports.count(), 1);
+    EXPECT_EQ(mReports.messages[0].title, QStringLiteral("Query failed"));
+}
+
 TEST_F(RecordQueriesTest, LookupsOfAbsentRowsGiveTheirNothingResult)
 {
     ASSERT_TRUE(Start(BaseSql() + QStringLiteral(R"SQL(
