@@ -13,9 +13,10 @@ UISpinBoxFloat::UISpinBoxFloat(QWidget* parent, const char* name)
 UISpinBoxFloat::UISpinBoxFloat(int minValue, int maxValue, int lineStep, QWidget* parent, const char* name)
     : QSpinBox(parent)
 {
+    // The validator must exist before the range makes the box check its text.
+    init(name);
     setRange(minValue, maxValue);
     setSingleStep(lineStep);
-    init(name);
 }
 
 void UISpinBoxFloat::init(const char* name)

@@ -3,6 +3,7 @@
 #include "FCReport.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
 
@@ -21,14 +22,44 @@ MainWindow::MainWindow(QWidget* parent)
 
     mWindowMenu = menuBar()->addMenu(tr("&Window"));
     mWindowMenu->setObjectName(QStringLiteral("mWindowMenu"));
+    mWindowMenu->setEnabled(false);
 
     QMenu* helpMenu = menuBar()->addMenu(tr("&Help"));
     helpMenu->setObjectName(QStringLiteral("mHelpMenu"));
     helpMenu->addAction(tr("&About Valtor..."), this, &MainWindow::about)->setObjectName(QStringLiteral("mAboutAction"));
 
     auto* label = new QLabel(tr("Valtor"), this);
+    label->setObjectName(QStringLiteral("mTitleLabel"));
     label->setAlignment(Qt::AlignCenter);
+    QFont font = label->font();
+    font.setPointSize(font.pointSize() * 3);
+    font.setBold(true);
+    label->setFont(font);
     setCentralWidget(label);
+}
+
+void MainWindow::setWindowEntries(const QList<WindowEntry>& entries)
+{
+    mWindowMenu->clear();
+    int number = 1;
+    for (const WindowEntry& entry : entries) {
+        // The first nine get a keyboard number, as window lists usually do.
+        const QString text = number <= 9 ? QStringLiteral("&%1 %2").arg(number).arg(entry.title) : entry.title;
+        QAction* action = mWindowMenu->addAction(text);
+        action->setObjectName(QStringLiteral("mWindowAction%1").arg(number));
+        connect(action, &QAction::triggered, this, [activate = entry.activate] { activate(); });
+        ++number;
+    }
+    mWindowMenu->setEnabled(!entries.isEmpty());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (mCloseGuard && !mCloseGuard()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::about()

@@ -2,10 +2,15 @@
 
 #include "DOptions.h"
 #include "MainWindow.h"
+#include "Style.h"
+#include "UIDocWindow.h"
+#include "UIDocWindowBase.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPrinter>
+#include <QWidget>
 
 ValtorHost::ValtorHost() = default;
 
@@ -30,7 +35,15 @@ bool ValtorHost::StartUp(const QStringList& arguments)
 {
     DOptions::SetAppPath(AppDirFromArguments(arguments));
 
+    // The skins need the application object, which the caller has made.
+    StartUpStyles();
+    QApplication::setStyle(new StyleMain);
+
+    mPrinter = std::make_unique<QPrinter>();
+    UIDocWindow::setPrinter(mPrinter.get());
+
     mMainWindow = std::make_unique<MainWindow>();
+    mMainWindow->setCloseGuard([this] { return closeAllWindows(); });
     mMainWindow->show();
     mStarted = true;
     return true;
@@ -41,5 +54,115 @@ void ValtorHost::ShutDown()
     if (!mStarted)
         return;
     mStarted = false;
+
+    // Windows hold their skins: every one goes before the skins do.
+    pruneWindows();
+    for (const Entry& entry : std::as_const(mWindows))
+        delete entry.widget.data();
+    mWindows.clear();
     mMainWindow.reset();
+    UIDocWindow::setPrinter(nullptr);
+    mPrinter.reset();
+    ShutDownStyles();
+}
+
+bool ValtorHost::closeAllWindows()
+{
+    pruneWindows();
+    const QList<Entry> windows = mWindows;
+    for (const Entry& entry : windows) {
+        if (entry.widget.isNull() || entry.widget->isHidden())
+            continue;
+        if (!entry.widget->close())
+            return false;
+    }
+    return true;
+}
+
+QList<UIDocWindowBase*> ValtorHost::openWindows() const
+{
+    QList<UIDocWindowBase*> result;
+    for (const Entry& entry : mWindows)
+        if (!entry.widget.isNull())
+            result.append(entry.document);
+    return result;
+}
+
+void ValtorHost::windowOpened(UIDocWindowBase* window)
+{
+    if (window == nullptr || window->getWidget() == nullptr)
+        return;
+    pruneWindows();
+    for (const Entry& entry : std::as_const(mWindows))
+        if (entry.document == window)
+            return;
+    window->setWindowManager(this);
+    QWidget* widget = window->getWidget();
+    mWindows.append({window, widget});
+    if (mMainWindow)
+        QObject::connect(widget, &QObject::destroyed, mMainWindow.get(), [this](QObject* gone) {
+            // The guard may not be cleared yet while the widget's own destructor runs.
+            mWindows.removeIf([gone](const Entry& entry) { return entry.widget.data() == gone; });
+            updateWindowMenu();
+        });
+    updateWindowMenu();
+}
+
+void ValtorHost::windowClosed(UIDocWindowBase* window)
+{
+    mWindows.removeIf([window](const Entry& entry) { return entry.document == window; });
+    updateWindowMenu();
+}
+
+void ValtorHost::windowMinimized(UIDocWindowBase*) { updateWindowMenu(); }
+
+void ValtorHost::documentFileChanged(UIDocWindowBase*) { updateWindowMenu(); }
+
+void ValtorHost::windowActivated(UIDocWindowBase* window)
+{
+    pruneWindows();
+    for (const Entry& entry : std::as_const(mWindows)) {
+        if (entry.document != window)
+            continue;
+        QWidget* widget = entry.widget.data();
+        if (widget->isMinimized())
+            widget->showNormal();
+        else
+            widget->show();
+        widget->raise();
+        widget->activateWindow();
+        return;
+    }
+}
+
+int ValtorHost::saveFailed()
+{
+    // A busy cursor left by the save would hide that the warning waits for an answer.
+    int restored = 0;
+    while (QApplication::overrideCursor() != nullptr && restored < 64) {
+        QApplication::restoreOverrideCursor();
+        ++restored;
+    }
+    return restored;
+}
+
+void ValtorHost::pruneWindows()
+{
+    mWindows.removeIf([](const Entry& entry) { return entry.widget.isNull(); });
+}
+
+void ValtorHost::updateWindowMenu()
+{
+    if (!mMainWindow)
+        return;
+    pruneWindows();
+    QList<MainWindow::WindowEntry> entries;
+    for (const Entry& entry : std::as_const(mWindows)) {
+        QString title = entry.widget->windowTitle();
+        if (title.isEmpty())
+            title = QFileInfo(entry.document->getFileName()).fileName();
+        UIDocWindowBase* document = entry.document;
+        entries.append({title, [this, document] { windowActivated(document); }});
+    }
+    mMainWindow->setWindowEntries(entries);
 }

@@ -1,17 +1,26 @@
 #pragma once
 
+#include "UIWindowManager.h"
+
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
 class MainWindow;
+class QPrinter;
+class QWidget;
 
-// Starts the libraries in their fixed order, owns the main window, shuts down in reverse.
-class ValtorHost
+// Starts the libraries in their fixed order, owns the main window and the shared
+// printer, keeps the list of open document windows, and shuts down in reverse.
+class ValtorHost : public UIWindowManager
 {
 public:
     ValtorHost();
-    ~ValtorHost();
+    ~ValtorHost() override;
+    ValtorHost(const ValtorHost&) = delete;
+    ValtorHost& operator=(const ValtorHost&) = delete;
 
     // The installation folder: --app-dir, otherwise the executable's folder.
     static QString AppDirFromArguments(const QStringList& arguments);
@@ -19,8 +28,32 @@ public:
     bool StartUp(const QStringList& arguments);
     void ShutDown();
     MainWindow* mainWindow() const { return mMainWindow.get(); }
+    QPrinter* printer() const { return mPrinter.get(); }
+
+    // Closes every document window, asking each about unsaved changes; false when one stays open.
+    bool closeAllWindows();
+    QList<UIDocWindowBase*> openWindows() const;
+
+    // UIWindowManager.
+    void windowMinimized(UIDocWindowBase* window) override;
+    void windowClosed(UIDocWindowBase* window) override;
+    void documentFileChanged(UIDocWindowBase* window) override;
+    void windowOpened(UIDocWindowBase* window) override;
+    void windowActivated(UIDocWindowBase* window) override;
+    int saveFailed() override;
 
 private:
+    struct Entry
+    {
+        UIDocWindowBase* document;
+        // Windows may be deleted by their owners; the guard tells.
+        QPointer<QWidget> widget;
+    };
+    void pruneWindows();
+    void updateWindowMenu();
+
+    std::unique_ptr<QPrinter> mPrinter;
     std::unique_ptr<MainWindow> mMainWindow;
+    QList<Entry> mWindows;
     bool mStarted = false;
 };

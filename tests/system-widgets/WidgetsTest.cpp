@@ -133,6 +133,18 @@ private slots:
         QCOMPARE(box.value(), -100);
     }
 
+    void rangeConstructor()
+    {
+        QWidget parent;
+        SpinBox box(0, 999900, 5, &parent, "mWeight");
+        QCOMPARE(box.objectName(), QStringLiteral("mWeight"));
+        QCOMPARE(box.maximum(), 999900);
+        QCOMPARE(box.singleStep(), 5);
+        QCOMPARE(box.scale(), 100.0);
+        box.setFloatValue(12.5f);
+        QCOMPARE(box.text(), QStringLiteral("12.5"));
+    }
+
     void nonNumberAndZeroStep()
     {
         SpinBox box;

@@ -1,0 +1,261 @@
+#include "MainWindow.h"
+#include "MyProgressBar.h"
+#include "ReportRecorder.h"
+#include "Style.h"
+#include "UIDocFrame.h"
+#include "UIDocWindow.h"
+#include "UIListItems.h"
+#include "UISpinBoxFloat.h"
+#include "ValtorHost.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+QString shareDir() { return qEnvironmentVariable("VALTOR_TEST_SOURCE") + QStringLiteral("/app/share"); }
+
+// A character page with the widgets the editors are made of.
+class SampleFrame : public UIDocFrame
+{
+public:
+    explicit SampleFrame(QWidget* parent)
+        : UIDocFrame(parent, "SampleFrame")
+    {
+        setStyle(GetStyle(2));
+        auto* layout = new QVBoxLayout(this);
+        auto* abilities = new QGroupBox(QStringLiteral("Abilities"), this);
+        auto* grid = new QHBoxLayout(abilities);
+        auto* name = new QLabel(QStringLiteral("Strength"), abilities);
+        auto* score = new QLabel(QStringLiteral("16"), abilities);
+        score->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        auto* total = new QLabel(QStringLiteral("+3"), abilities);
+        total->setFrameStyle(QFrame::Box | QFrame::Sunken);
+        auto* weight = new UISpinBoxFloat(0, 999900, 5, abilities, "mWeight");
+        weight->setFloatValue(12.5f);
+        grid->addWidget(name);
+        grid->addWidget(score);
+        grid->addWidget(total);
+        grid->addWidget(weight);
+        layout->addWidget(abilities);
+
+        auto* feats = new QTreeWidget(this);
+        feats->setObjectName(QStringLiteral("mFeats"));
+        feats->setHeaderLabels({QStringLiteral("Feat"), QStringLiteral("Source")});
+        const struct {
+            const char* name;
+            int state;
+            unsigned flags;
+        } rows[] = {{"Alertness", 0, 0}, {"Cleave", 1, 0}, {"Power Attack", 0, 1}, {"Whirlwind", 2, 0}};
+        for (const auto& row : rows) {
+            auto* item = new UIListViewItem(feats);
+            item->setText(0, QString::fromLatin1(row.name));
+            item->setText(1, QStringLiteral("Core"));
+            item->SetItemState(row.state);
+            item->AddItemFlag(row.flags);
+        }
+        layout->addWidget(feats);
+
+        auto* bottom = new QHBoxLayout;
+        auto* progress = new MyProgressBar(0, 100, 65, MyProgressBar::Horizontal, this, "mProgress");
+        bottom->addWidget(progress);
+        auto* disabled = new QLineEdit(QStringLiteral("Disabled"), this);
+        disabled->setEnabled(false);
+        bottom->addWidget(disabled);
+        bottom->addWidget(new QCheckBox(QStringLiteral("Favoured"), this));
+        bottom->addWidget(new QPushButton(QStringLiteral("Roll"), this));
+        layout->addLayout(bottom);
+    }
+    QString getDefaultExtension() override { return QStringLiteral("chr"); }
+};
+
+class SampleWindow : public UIDocWindow
+{
+public:
+    SampleWindow()
+        : UIDocWindow(nullptr, "SampleWindow")
+    {
+        createMenu(0x1B, 1);
+        setFileName(QStringLiteral("New Character"));
+        auto* frame = new SampleFrame(this);
+        setDocFrame(frame);
+        setCentralWidget(frame);
+        setStyle(GetStyle(1));
+        resize(520, 380);
+        setCaptionWithFileName();
+    }
+};
+
+QStringList actionTexts(QMenu* menu)
+{
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts << action->text();
+    return texts;
+}
+}
+
+class HostTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void appDirFromArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("separate") << QStringList{"valtor", "--app-dir", "/opt/valtor"} << "/opt/valtor";
+        QTest::newRow("joined") << QStringList{"valtor", "--app-dir=/opt/v/../valtor"} << "/opt/valtor";
+        QTest::newRow("missing value") << QStringList{"valtor", "--app-dir"} << QCoreApplication::applicationDirPath();
+        QTest::newRow("none") << QStringList{"valtor"} << QCoreApplication::applicationDirPath();
+    }
+
+    void appDirFromArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, folder);
+        QCOMPARE(ValtorHost::AppDirFromArguments(arguments), folder);
+    }
+
+    void startUpShowsTheSkinnedMainWindow()
+    {
+        ReportRecorder reports;
+        ValtorHost host;
+        QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}));
+        MainWindow* main = host.mainWindow();
+        QVERIFY(main != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QVERIFY(qobject_cast<StyleMain*>(QApplication::style()) != nullptr);
+        QVERIFY(UIDocWindow::printer() != nullptr);
+        QCOMPARE(UIDocWindow::printer(), host.printer());
+
+        // The generic skin colours the application.
+        auto* generic = qobject_cast<StyleInstance*>(GetStyle(15));
+        QCOMPARE(QApplication::palette().color(QPalette::Active, QPalette::Window),
+                 generic->findTrait(StyleTrait::Background, false)->color());
+
+        QCOMPARE(actionTexts(main->menuBar()->findChild<QMenu*>(QStringLiteral("mFileMenu"))),
+                 QStringList{QStringLiteral("E&xit")});
+        QVERIFY(main->windowMenu()->actions().isEmpty());
+        QVERIFY(!main->windowMenu()->isEnabled());
+        QCOMPARE(actionTexts(main->menuBar()->findChild<QMenu*>(QStringLiteral("mHelpMenu"))),
+                 QStringList{QStringLiteral("&About Valtor...")});
+
+        main->findChild<QAction*>(QStringLiteral("mAboutAction"))->trigger();
+        QCOMPARE(reports.count(), 1);
+        QCOMPARE(reports.messages.first().title, QStringLiteral("About Valtor"));
+
+        if (const QString dir = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            SampleWindow sample;
+            host.windowOpened(&sample);
+            sample.move(main->pos() + QPoint(120, 90));
+            sample.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&sample));
+            QTest::qWait(300);
+            QVERIFY(main->grab().save(dir + QStringLiteral("/main-window.png")));
+            QVERIFY(sample.grab().save(dir + QStringLiteral("/document-window.png")));
+            sample.setHasChanged(false);
+        }
+
+        host.ShutDown();
+        QVERIFY(host.mainWindow() == nullptr);
+        QVERIFY(UIDocWindow::printer() == nullptr);
+    }
+
+    void windowMenuFollowsTheDocumentWindows()
+    {
+        ReportRecorder reports;
+        ValtorHost host;
+        QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}));
+        QMenu* menu = host.mainWindow()->windowMenu();
+
+        auto* first = new SampleWindow;
+        auto* second = new SampleWindow;
+        second->setFileName(QStringLiteral("/tmp/Seoni.chr"));
+        second->setHasChanged(false);
+        host.windowOpened(first);
+        host.windowOpened(second);
+        host.windowOpened(second);
+        QCOMPARE(actionTexts(menu), (QStringList{QStringLiteral("&1 New Character *"), QStringLiteral("&2 Seoni.chr")}));
+        QVERIFY(menu->isEnabled());
+
+        // Choosing an entry brings that window up.
+        menu->actions().at(1)->trigger();
+        QVERIFY(second->isVisible());
+
+        // A new file name shows at once.
+        second->setFileName(QStringLiteral("/tmp/Ezren.chr"));
+        second->setCaptionWithFileName();
+        host.documentFileChanged(second);
+        QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("&2 Ezren.chr"));
+
+        // Closing asks the question and takes the entry away.
+        reports.answerNext(QMessageBox::No);
+        first->show();
+        QVERIFY(first->close());
+        QCOMPARE(actionTexts(menu), QStringList{QStringLiteral("&1 Ezren.chr")});
+
+        // A window deleted behind the host's back leaves no dangling entry.
+        delete second;
+        QVERIFY(menu->actions().isEmpty());
+        QVERIFY(host.openWindows().isEmpty());
+        delete first;
+        host.ShutDown();
+    }
+
+    void exitAsksEveryDocument()
+    {
+        ReportRecorder reports;
+        ValtorHost host;
+        QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}));
+        QPointer<SampleWindow> document = new SampleWindow;
+        host.windowOpened(document);
+        document->show();
+        QAction* exit = host.mainWindow()->findChild<QAction*>(QStringLiteral("mExitAction"));
+
+        reports.answerNext(QMessageBox::Cancel);
+        exit->trigger();
+        QVERIFY(host.mainWindow()->isVisible());
+        QVERIFY(document->isVisible());
+
+        reports.answerNext(QMessageBox::No);
+        exit->trigger();
+        QVERIFY(!host.mainWindow()->isVisible());
+        QVERIFY(!document->isVisible());
+        QCOMPARE(reports.count(), 2);
+        host.ShutDown();
+    }
+
+    void shutDownRemovesOpenWindows()
+    {
+        ValtorHost host;
+        QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}));
+        QPointer<SampleWindow> document = new SampleWindow;
+        host.windowOpened(document);
+        host.ShutDown();
+        QVERIFY(document.isNull());
+    }
+
+    void saveFailedClearsBusyCursors()
+    {
+        ValtorHost host;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QCOMPARE(host.saveFailed(), 2);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+};
+
+QTEST_MAIN(HostTest)
+#include "HostTest.moc"
