@@ -241,9 +241,12 @@ void Style::polish(QWidget* widget)
     QPalette palette = skinned->palette();
     const QColor active = skin->findTrait(type, false)->color();
     const QColor disabled = skin->findTrait(type, true)->color();
-    palette.setColor(QPalette::Active, QPalette::WindowText, active);
-    palette.setColor(QPalette::Inactive, QPalette::WindowText, active);
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, disabled);
+    // On a Base background the label draws with the Text role, so both carry the colour.
+    for (auto role : {QPalette::WindowText, QPalette::Text}) {
+        palette.setColor(QPalette::Active, role, active);
+        palette.setColor(QPalette::Inactive, role, active);
+        palette.setColor(QPalette::Disabled, role, disabled);
+    }
     label->setPalette(palette);
 }
 

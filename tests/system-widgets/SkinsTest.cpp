@@ -185,9 +185,16 @@ private slots:
         QCOMPARE(window.grab().toImage().pixelColor(1, 1), QColor(10, 200, 30));
 
         // Sunken labels take their text colour from the skin by frame shape.
-        QCOMPARE(panel->palette().color(QPalette::Active, QPalette::WindowText), QColor(96, 48, 16));
+        QCOMPARE(panel->palette().color(QPalette::Active, panel->foregroundRole()), QColor(96, 48, 16));
+        // The text is drawn in that colour, not only stored in the palette.
+        const QImage drawn = panel->grab().toImage();
+        bool found = false;
+        for (int y = 0; y < drawn.height() && !found; ++y)
+            for (int x = 0; x < drawn.width() && !found; ++x)
+                found = drawn.pixelColor(x, y) == QColor(96, 48, 16);
+        QVERIFY(found);
         QCOMPARE(panel->backgroundRole(), QPalette::Base);
-        QCOMPARE(plain->palette().color(QPalette::Active, QPalette::WindowText),
+        QCOMPARE(plain->palette().color(QPalette::Active, plain->foregroundRole()),
                  QApplication::palette().color(QPalette::Active, QPalette::Text));
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
