@@ -165,6 +165,11 @@ private slots:
             QTest::qWait(300);
             QVERIFY(main->grab().save(dir + QStringLiteral("/main-window.png")));
             QVERIFY(sample.grab().save(dir + QStringLiteral("/document-window.png")));
+            QMenu* file = sample.fileMenu();
+            file->popup(sample.mapToGlobal(QPoint(0, 20)));
+            QVERIFY(QTest::qWaitForWindowExposed(file));
+            QVERIFY(file->grab().save(dir + QStringLiteral("/file-menu.png")));
+            file->hide();
             sample.setHasChanged(false);
         }
 
