@@ -17,13 +17,15 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 
 namespace {
+// The role names as the colour files write them, by StyleTrait::Type.
 const char* const kTypeNames[StyleTrait::TypeCount] = {
-    "None",  "Static",    "Base", "Button",   "Text",   "ForegroundText", "Background",
-    "ButtonText", "BrightText", "Highlight", "HighlightedText", "Light", "Dark", "Mid",
-    "Midlight", "Shadow", "LabelText", "TotalText", "UnusableText", "ErrorText"};
+    "None",       "Static",     "Base",      "Button",          "Text",
+    "ForegroundText", "Background", "ButtonText", "BrightText", "Highlight",
+    "HighlightedText", "Light",    "Dark",      "Mid",             "Midlight",
+    "Shadow",     "LabelText",  "TotalText", "UnusableText",    "ErrorText"};
 
 // Where the application palette answers for a role the skin lacks.
 bool paletteRole(StyleTrait::Type type, QPalette::ColorRole& role)

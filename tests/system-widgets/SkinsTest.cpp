@@ -215,6 +215,21 @@ private slots:
         QCOMPARE(window.palette().brush(QPalette::Active, QPalette::Window).style(), Qt::SolidPattern);
     }
 
+    void pixmapReadsThroughTheFileLayer()
+    {
+        FCPixmap pixmap(mDir.path() + QStringLiteral("/Art/Styles/Character/Layer1.bmp"));
+        QCOMPARE(pixmap.size(), QSize(8, 8));
+        // A file that does not open leaves the pixmap as it was.
+        QVERIFY(!pixmap.load(mDir.filePath(QStringLiteral("none.bmp"))));
+        QCOMPARE(pixmap.size(), QSize(8, 8));
+        // A file that opens counts as read even when it holds no image.
+        const QString text = mDir.filePath(QStringLiteral("not-an-image.bmp"));
+        writeFile(text, "Base (1,2,3)\n");
+        FCPixmap empty;
+        QVERIFY(empty.load(text));
+        QVERIFY(empty.isNull());
+    }
+
     void applicationStyleSetsThePalette()
     {
         const QColor before = QApplication::palette().color(QPalette::Active, QPalette::Window);
