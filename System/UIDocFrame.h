@@ -24,6 +24,8 @@ public:
     // 0 XML, 1 HTML.
     virtual void exportAs(int kind);
     virtual bool loadFromFile(const QString& path);
+    // A document window passes a scratch file of the same name and replaces the real
+    // file with it only once this returned true, so a failed save keeps the old file.
     virtual bool saveToFile(const QString& path);
 
     void centerInParent();
