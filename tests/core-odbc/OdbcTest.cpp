@@ -21,6 +21,9 @@ INSERT INTO [info Item] VALUES (3, '{1c163fa7-a5f6-4728-a5b1-db682419b930}', NUL
 -- no key: rows told apart only by their values
 CREATE TABLE [types Loose] (Name TEXT, Data INTEGER);
 INSERT INTO [types Loose] VALUES ('one', 1), ('twin', 2), ('twin', 2);
+-- a text key, and a number the driver hands out rounded to fifteen digits
+CREATE TABLE [info Keyed] (Guid TEXT COLLATE NOCASE NOT NULL PRIMARY KEY, Weight REAL);
+INSERT INTO [info Keyed] VALUES ('{aa000000-0000-0000-0000-000000000000}', 0.1 + 0.2), ('{bb000000-0000-0000-0000-000000000000}', 0.3);
 )sql";
 
 class OdbcTest : public ::testing::Test
@@ -203,6 +206,8 @@ TEST_F(OdbcTest, UpdateRowChangesExactlyOneRow)
         {"SELECT Name, Weight, Big FROM [info Item] WHERE Id=3", "Name", "Named", "SELECT Id FROM [info Item] WHERE Name='Named'", "3"},
         // A table without a key.
         {"SELECT * FROM [types Loose] WHERE Data=1", "Data", "7", "SELECT Name FROM [types Loose] WHERE Data=7", "one"},
+        // Keyed on a text primary key, where the rounded number would match no row.
+        {"SELECT * FROM [info Keyed] WHERE Weight > 0.3", "Weight", "2", "SELECT Guid FROM [info Keyed] WHERE Weight=2", "{aa000000-0000-0000-0000-000000000000}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
