@@ -1,16 +1,65 @@
 #include "ValtorHost.h"
 
+#include "DDatabase.h"
 #include "DOptions.h"
+#include "FCFileManager.h"
+#include "FCObject.h"
+#include "FCRandom.h"
 #include "MainWindow.h"
+#include "MyProgressBar.h"
 #include "Style.h"
 #include "UIDocWindow.h"
 #include "UIDocWindowBase.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QWidget>
+
+namespace {
+// The preload calls back once per row with no argument, so the bar it drives is kept here.
+MyProgressBar* sLoadingBar = nullptr;
+
+void preloadProgress()
+{
+    if (sLoadingBar == nullptr)
+        return;
+    const int value = sLoadingBar->value() + 1;
+    // The row count is not known in advance: the range grows ahead of the rows read.
+    if (value >= sLoadingBar->maxValue())
+        sLoadingBar->setMaxValue(sLoadingBar->maxValue() * 2);
+    sLoadingBar->setValue(value);
+    if (value % 64 == 0)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// A small window with a progress bar that stands while the rules database preloads.
+class LoadingWindow : public QWidget
+{
+public:
+    LoadingWindow()
+        : QWidget(nullptr, Qt::SplashScreen)
+    {
+        setObjectName(QStringLiteral("mLoadingWindow"));
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(QCoreApplication::translate("ValtorHost", "Loading the rules database..."), this));
+        mBar = new MyProgressBar(0, 1024, 0, MyProgressBar::Horizontal, this, "mLoadingBar");
+        mBar->setFormat(QCoreApplication::translate("ValtorHost", "%v records"));
+        mBar->setMinimumWidth(320);
+        layout->addWidget(mBar);
+        sLoadingBar = mBar;
+    }
+    ~LoadingWindow() override { sLoadingBar = nullptr; }
+    LoadingWindow(const LoadingWindow&) = delete;
+    LoadingWindow& operator=(const LoadingWindow&) = delete;
+
+private:
+    MyProgressBar* mBar;
+};
+}
 
 ValtorHost::ValtorHost() = default;
 
@@ -33,7 +82,25 @@ QString ValtorHost::AppDirFromArguments(const QStringList& arguments)
 
 bool ValtorHost::StartUp(const QStringList& arguments)
 {
+    // The libraries' start-up order: every path derives from the installation folder, the
+    // file layer searches it, classes are known before any record is made by name, and
+    // the database preloads records by class name.
     DOptions::SetAppPath(AppDirFromArguments(arguments));
+    FCFileManager::SetCommandLine(arguments);
+    FCFileManager::StartUp();
+    FCClassInfo::InitializeClasses();
+    FC::SeedRandom();
+
+    DDatabase::AddGameModes(FCString());
+    {
+        LoadingWindow loading;
+        loading.show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // A failed connect has been reported; the program goes on without rules records.
+        DDatabase::StartUp(FCString(DOptions::GetDatabasePath() + QLatin1Char('/') + DDatabase::ActiveGameModeDbName()),
+                           preloadProgress);
+        mRecordsPreloaded = sLoadingBar ? sLoadingBar->value() : 0;
+    }
 
     // The skins need the application object, which the caller has made.
     StartUpStyles();
@@ -64,6 +131,9 @@ void ValtorHost::ShutDown()
     UIDocWindow::setPrinter(nullptr);
     mPrinter.reset();
     ShutDownStyles();
+    DDatabase::ShutDown();
+    FCClassInfo::CleanUpClasses();
+    FCFileManager::ShutDown();
 }
 
 bool ValtorHost::closeAllWindows()

@@ -29,6 +29,8 @@ public:
     void ShutDown();
     MainWindow* mainWindow() const { return mMainWindow.get(); }
     QPrinter* printer() const { return mPrinter.get(); }
+    // Progress calls received while the rules database preloaded.
+    int recordsPreloaded() const { return mRecordsPreloaded; }
 
     // Closes every document window, asking each about unsaved changes; false when one stays open.
     bool closeAllWindows();
@@ -56,4 +58,5 @@ private:
     std::unique_ptr<MainWindow> mMainWindow;
     QList<Entry> mWindows;
     bool mStarted = false;
+    int mRecordsPreloaded = 0;
 };

@@ -1,3 +1,5 @@
+#include "DDatabase.h"
+#include "DSimpleInfo.h"
 #include "MainWindow.h"
 #include "MyProgressBar.h"
 #include "ReportRecorder.h"
@@ -24,7 +26,8 @@
 #include <QtTest>
 
 namespace {
-QString shareDir() { return qEnvironmentVariable("VALTOR_TEST_SOURCE") + QStringLiteral("/app/share"); }
+// The staged installation folder: skins, document folders and the bundled rules database.
+QString shareDir() { return qEnvironmentVariable("VALTOR_STAGE_DIR"); }
 
 // A character page with the widgets the editors are made of.
 class SampleFrame : public UIDocFrame
@@ -176,6 +179,33 @@ private slots:
         host.ShutDown();
         QVERIFY(host.mainWindow() == nullptr);
         QVERIFY(UIDocWindow::printer() == nullptr);
+    }
+
+    void startUpConnectsAndPreloadsTheRulesDatabase()
+    {
+        ReportRecorder reports;
+        ValtorHost host;
+        QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}));
+        QCOMPARE(reports.count(), 0);
+        QVERIFY(DDatabase::GetConnection() != nullptr);
+        const QUuid coreSet = QUuid::fromString(QStringLiteral("{dd525952-4cd0-40f7-8a23-922ae7f297cb}"));
+        QVERIFY(DDatabase::GetSetInfo(coreSet) != nullptr);
+        // One call before the maps, then one per row read: more than the four source sets.
+        QVERIFY(host.recordsPreloaded() > 5);
+        host.ShutDown();
+        QVERIFY(DDatabase::GetConnection() == nullptr);
+    }
+
+    void startUpWithoutADatabaseGoesOn()
+    {
+        QTemporaryDir empty;
+        ReportRecorder reports;
+        ValtorHost host;
+        QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), empty.path()}));
+        QVERIFY(reports.saw(QStringLiteral("Connect failed.")));
+        QVERIFY(DDatabase::GetConnection() == nullptr);
+        QVERIFY(host.mainWindow() != nullptr);
+        host.ShutDown();
     }
 
     void windowMenuFollowsTheDocumentWindows()
