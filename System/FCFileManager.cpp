@@ -116,38 +116,10 @@ bool FCFileManager::CopyDirectory(const char* destination, const char* source)
 
 bool FCFileManager::CopyFile(const char* source, const char* destination, bool move)
 {
-    hvl_file* from = hvl_fopen(source, "rb");
-    if (!from)
+    // The copy checks every write and leaves no half file; a move keeps its source until then.
+    if (!hvl_copy_file(destination, source))
         return false;
-    hvl_file* to = hvl_fopen(destination, "wb");
-    if (!to) {
-        hvl_fclose(from);
-        return false;
-    }
-    // Every write is checked; a short one leaves no half file and keeps the source.
-    char buffer[1024];
-    bool ok = true;
-    for (;;) {
-        const size_t got = hvl_fread(buffer, 1, sizeof(buffer), from);
-        if (got == 0)
-            break;
-        if (hvl_fwrite(buffer, 1, got, to) != got) {
-            ok = false;
-            break;
-        }
-    }
-    if (hvl_ferror(from))
-        ok = false;
-    hvl_fclose(from);
-    if (hvl_fclose(to) != 0)
-        ok = false;
-    if (!ok) {
-        hvl_remove(destination);
-        return false;
-    }
-    if (!move)
-        return true;
-    return hvl_remove(source) == 0;
+    return !move || hvl_remove(source) == 0;
 }
 
 bool FCFileManager::FindUniqueFileName(const FCString& folder, const FCString& base, const FCString& extension,

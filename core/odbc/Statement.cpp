@@ -27,12 +27,7 @@ Statement::Statement(Connection* connection, void* handle, int resultSetType, in
 
 Statement::~Statement()
 {
-    if (mResultSet) {
-        ResultSet* resultSet = mResultSet;
-        mResultSet = nullptr;
-        resultSet->mStatement = nullptr;
-        delete resultSet;
-    }
+    dropResultSet();
     if (mHandle)
         SQLFreeHandle(SQL_HANDLE_STMT, mHandle);
     if (mConnection)
@@ -55,7 +50,7 @@ void Statement::detach()
     mConnection = nullptr;
 }
 
-void Statement::closeResultSet()
+void Statement::dropResultSet()
 {
     if (mResultSet) {
         ResultSet* resultSet = mResultSet;
@@ -63,6 +58,11 @@ void Statement::closeResultSet()
         resultSet->mStatement = nullptr;
         delete resultSet;
     }
+}
+
+void Statement::closeResultSet()
+{
+    dropResultSet();
     if (mHandle)
         SQLFreeStmt(mHandle, SQL_CLOSE);
 }

@@ -33,6 +33,8 @@ protected:
 
     void* handle() const;
     void closeResultSet();
+    // Deletes the open result set without touching the driver's cursor.
+    void dropResultSet();
     // Runs after a successful execution: makes the result set or takes the row count.
     bool afterExecute();
     ResultSet* requireResultSet();
