@@ -125,42 +125,49 @@ bool HasWildcards(const std::string& text)
     return text.find_first_of("*?") != std::string::npos;
 }
 
-// Finds a path on disk without regard to case, component by component.
-std::string ResolveCase(const std::string& path)
+// Walks a path component by component: step gets the path built so far and the next
+// component, and returns the path to go on from.
+template <class Step>
+std::string WalkComponents(const std::string& path, Step step)
 {
-    struct stat info;
-    if (path.empty() || lstat(path.c_str(), &info) == 0)
-        return path;
-    std::string resolved;
-    size_t start = 0;
-    if (path[0] == '/') {
-        resolved = "/";
-        start = 1;
-    }
+    const bool rooted = !path.empty() && path[0] == '/';
+    std::string built(rooted ? 1 : 0, '/');
+    size_t start = rooted ? 1 : 0;
     while (start <= path.size()) {
         size_t end = path.find('/', start);
         if (end == std::string::npos)
             end = path.size();
         const std::string part = path.substr(start, end - start);
         start = end + 1;
-        if (part.empty())
-            continue;
+        if (!part.empty())
+            built = step(built, part);
+    }
+    return built;
+}
+
+// Finds a path on disk without regard to case, component by component.
+std::string ResolveCase(const std::string& path)
+{
+    struct stat info;
+    if (path.empty() || lstat(path.c_str(), &info) == 0)
+        return path;
+    return WalkComponents(path, [](const std::string& resolved, const std::string& part) {
         std::string candidate = resolved.empty() ? part : Join(resolved, part);
-        if (lstat(candidate.c_str(), &info) != 0 && part != "." && part != "..") {
+        struct stat found;
+        if (lstat(candidate.c_str(), &found) != 0 && part != "." && part != "..") {
             DIR* dir = opendir(resolved.empty() ? "." : resolved.c_str());
             if (dir) {
-                while (dirent* found = readdir(dir)) {
-                    if (strcasecmp(found->d_name, part.c_str()) == 0) {
-                        candidate = resolved.empty() ? found->d_name : Join(resolved, found->d_name);
+                while (dirent* entry = readdir(dir)) {
+                    if (strcasecmp(entry->d_name, part.c_str()) == 0) {
+                        candidate = resolved.empty() ? entry->d_name : Join(resolved, entry->d_name);
                         break;
                     }
                 }
                 closedir(dir);
             }
         }
-        resolved = candidate;
-    }
-    return resolved;
+        return candidate;
+    });
 }
 
 uint32_t Attributes(const std::string& name, const struct stat& info, bool link)
@@ -1173,24 +1180,11 @@ int hvl_mkdir(const char* rawPath)
     if (path.empty())
         return -1;
     path = PlaceInFirstFolder(path);
-    std::string built;
-    size_t start = 0;
-    if (path[0] == '/') {
-        built = "/";
-        start = 1;
-    }
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        const std::string part = path.substr(start, end - start);
-        start = end + 1;
-        if (part.empty())
-            continue;
-        built = built.empty() ? part : Join(built, part);
-        built = ResolveCase(built);
-        ::mkdir(built.c_str(), 0777);
-    }
+    const std::string built = WalkComponents(path, [](const std::string& parent, const std::string& part) {
+        std::string folder = ResolveCase(parent.empty() ? part : Join(parent, part));
+        ::mkdir(folder.c_str(), 0777);
+        return folder;
+    });
     struct stat info;
     return stat(built.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? 0 : -1;
 }
