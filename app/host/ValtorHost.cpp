@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QWidget>
+#include <utility>
 
 namespace {
 // The preload calls back once per row with no argument, so the bar it drives is kept here.
@@ -123,10 +124,10 @@ void ValtorHost::ShutDown()
     mStarted = false;
 
     // Windows hold their skins: every one goes before the skins do.
-    pruneWindows();
-    for (const Entry& entry : std::as_const(mWindows))
+    // Each deletion takes its entry out of mWindows, so walk a copy.
+    const QList<Entry> windows = std::exchange(mWindows, {});
+    for (const Entry& entry : windows)
         delete entry.widget.data();
-    mWindows.clear();
     mMainWindow.reset();
     UIDocWindow::setPrinter(nullptr);
     mPrinter.reset();

@@ -272,14 +272,26 @@ private slots:
         host.ShutDown();
     }
 
+    void shutDownRemovesOpenWindows_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one") << 1;
+        QTest::newRow("three") << 3;
+    }
+
     void shutDownRemovesOpenWindows()
     {
+        QFETCH(int, count);
         ValtorHost host;
         QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}));
-        QPointer<SampleWindow> document = new SampleWindow;
-        host.windowOpened(document);
+        QList<QPointer<SampleWindow>> documents;
+        for (int i = 0; i < count; ++i) {
+            documents.append(new SampleWindow);
+            host.windowOpened(documents.last());
+        }
         host.ShutDown();
-        QVERIFY(document.isNull());
+        for (const QPointer<SampleWindow>& document : documents)
+            QVERIFY(document.isNull());
     }
 
     void saveFailedClearsBusyCursors()
