@@ -1,5 +1,6 @@
 #include "DDatabase.h"
 
+#include "DSimpleInfo.h"
 #include "FCReport.h"
 #include "odbc/Odbc.h"
 
@@ -89,37 +90,23 @@ void DDatabase::ReadRuleOptions()
     struct Option
     {
         int row;
-        void (*apply)(qint64 value, bool found);
+        void (*apply)(int value, bool found);
     };
     static const Option options[] = {
-        {5, [](qint64 v, bool found) { bUseRevisedWeaponSize = found && v != 0; }},
-        {6, [](qint64 v, bool found) { XMLOption_SpellSortOrder = found ? int(v) : -1; }},
-        {7, [](qint64 v, bool found) { XMLOption_OffHandText = found && v != 0; }},
-        {9, [](qint64 v, bool found) { gameStyle = found ? int(v) : 0; }},
-        {10, [](qint64 v, bool found) { mMaxRingCount = found ? int(v) : 2; }},
-        {11, [](qint64 v, bool found) { bArmorAsDR = found && v != 0; }},
-        {12, [](qint64 v, bool found) { bClassDefenseBonus = found && v != 0; }},
-        {kDebugFlagsRowId, [](qint64 v, bool found) { DebugFlags = found ? quint32(v) : 0; }},
+        {5, [](int v, bool found) { bUseRevisedWeaponSize = found && v != 0; }},
+        {6, [](int v, bool found) { XMLOption_SpellSortOrder = found ? v : -1; }},
+        {7, [](int v, bool found) { XMLOption_OffHandText = found && v != 0; }},
+        {9, [](int v, bool found) { gameStyle = found ? v : 0; }},
+        {10, [](int v, bool found) { mMaxRingCount = found ? v : 2; }},
+        {11, [](int v, bool found) { bArmorAsDR = found && v != 0; }},
+        {12, [](int v, bool found) { bClassDefenseBonus = found && v != 0; }},
+        {kDebugFlagsRowId, [](int v, bool found) { DebugFlags = found ? quint32(v) : 0; }},
     };
-    bool reported = false;
     for (const Option& option : options) {
-        qint64 value = 0;
-        bool found = false;
-        try {
-            std::unique_ptr<odbc::Statement> statement(mConnection->createStatement());
-            odbc::ResultSet* rs = statement->executeQuery(
-                QStringLiteral("SELECT Id,LData AS Data FROM [Valtor Internal] WHERE (Id=%1)").arg(option.row));
-            if (rs->next()) {
-                value = rs->getLong(QStringLiteral("Data"));
-                found = true;
-            }
-        } catch (const std::exception& e) {
-            // One warning for the table, not one per option.
-            if (!reported)
-                FCReport::Warning(nullptr, QStringLiteral("Query failed"), QString::fromUtf8(e.what()));
-            reported = true;
-        }
-        option.apply(value, found);
+        DSimpleDataInfo row;
+        const bool found =
+            GetInfo(QStringLiteral("SELECT Id,LData AS Data FROM [Valtor Internal] WHERE (Id=%1)").arg(option.row), &row);
+        option.apply(row.GetInfoData(), found);
     }
 }
 

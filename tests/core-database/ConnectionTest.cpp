@@ -92,7 +92,7 @@ TEST_F(ConnectionTest, ConnectsAndReadsTheRuleOptions)
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(ConnectionTest, MissingRowsGiveTheirDefaultsAndAMissingTableOneWarning)
+TEST_F(ConnectionTest, MissingRowsGiveTheirDefaultsAndAMissingTableAWarningPerOption)
 {
     TestDatabase rowsMissing(QStringLiteral("CREATE TABLE [Valtor Internal] (Id INTEGER PRIMARY KEY, LData INTEGER);"
                                             "INSERT INTO [Valtor Internal] VALUES (10, 0);"));
@@ -110,7 +110,8 @@ TEST_F(ConnectionTest, MissingRowsGiveTheirDefaultsAndAMissingTableOneWarning)
     ASSERT_TRUE(noTable.isValid());
     EXPECT_TRUE(DDatabase::StartUp(noTable.path(), nullptr));
     ExpectInitialSwitches();
-    ASSERT_EQ(OwnMessages(), 1);
+    // Each of the eight option reads tells its own failure.
+    ASSERT_EQ(OwnMessages(), 8);
     for (const auto& message : recorder.messages)
         if (message.text.contains(QStringLiteral("Valtor Internal"))) {
             EXPECT_EQ(message.title, QStringLiteral("Query failed"));
