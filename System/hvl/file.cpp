@@ -1246,8 +1246,19 @@ bool hvl_copy_file(const char* destination, const char* source)
     hvl_file* from = hvl_fopen(source, "rb");
     if (!from)
         return false;
-    hvl_file* to = hvl_fopen(destination, "wb");
+    // Opened without emptying it first: the destination may be the source itself.
+    hvl_file* to = hvl_fopen(destination, "ab");
     if (!to) {
+        hvl_fclose(from);
+        return false;
+    }
+    struct stat fromInfo;
+    struct stat toInfo;
+    const bool toKnown = IsDisk(to) && fstat(fileno(to->disk), &toInfo) == 0;
+    const bool same = toKnown && IsDisk(from) && fstat(fileno(from->disk), &fromInfo) == 0 &&
+                      fromInfo.st_dev == toInfo.st_dev && fromInfo.st_ino == toInfo.st_ino;
+    if (same || (toKnown && S_ISREG(toInfo.st_mode) && ftruncate(fileno(to->disk), 0) != 0)) {
+        hvl_fclose(to);
         hvl_fclose(from);
         return false;
     }

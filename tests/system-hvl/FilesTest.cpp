@@ -226,6 +226,17 @@ TEST_F(FilesTest, CopyFileChecksEveryWriteAndMovesOnlyAfterACompleteCopy)
     EXPECT_FALSE(FCFileManager::CopyFile(Path(source), Path(mInstall + "/no/such/folder.chr"), true));
     EXPECT_TRUE(QFile::exists(source));
 
+    // A copy onto the source itself, by any spelling, is refused and leaves it whole.
+    ASSERT_TRUE(hvl_add_path(Path(mInstall)));
+    const QByteArray sameFile[][2] = {{Path(source), Path(source)},
+                                      {Path(source), Path(mInstall + "/./source.chr")},
+                                      {"source.chr", Path(source)}};
+    for (const auto& [from, to] : sameFile) {
+        EXPECT_FALSE(FCFileManager::CopyFile(from, to, false)) << to.constData();
+        EXPECT_FALSE(FCFileManager::CopyFile(from, to, true)) << to.constData();
+        EXPECT_EQ(ReadFile(source), Compressible(5000)) << to.constData();
+    }
+
     const QString moved = mInstall + "/moved.chr";
     EXPECT_TRUE(FCFileManager::CopyFile(Path(source), Path(moved), true));
     EXPECT_FALSE(QFile::exists(source));
