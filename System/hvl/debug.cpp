@@ -155,11 +155,10 @@ void ReadCommandLine()
 
 bool hvl_install_sink(hvl_sink_fn sink)
 {
-    if (!sink)
+    // Checked over all slots, not only up to the first gap: a sink must not get each text twice.
+    if (!sink || hvl_sink_installed(sink))
         return false;
     for (hvl_sink_fn& slot : gSlots) {
-        if (slot == sink)
-            return false;
         if (!slot) {
             slot = sink;
             gOutputOn = true;

@@ -53,6 +53,8 @@ TEST(DebugOutput, SlotsInstallOnceAndOutputFollowsThem)
     EXPECT_TRUE(hvl_install_sink(hvl_named_sink("console")));
     EXPECT_TRUE(hvl_install_sink(Recorder));
     EXPECT_TRUE(hvl_remove_sink(hvl_named_sink("console")));
+    // Installed behind the gap the removal left, it is still installed once only.
+    EXPECT_FALSE(hvl_install_sink(Recorder));
     EXPECT_TRUE(hvl_debug_output_on());
     hvl_debug_print("HVL File: Added path \"%s\"\n", "Art");
     hvl_debug_line("line");
