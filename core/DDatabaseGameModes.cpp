@@ -33,7 +33,7 @@ const char* const kDefaultDatabaseName = "Database.mdb";
 const char* const kDefaultAutoPatchName = "autopatch.SQL";
 const char* const kDefaultHelpfileName = "ValtorHelp.chm";
 
-// A database name from the file must stay inside the database folder.
+// A file name from GameModes.txt must stay inside its folder.
 bool IsSafeRelativePath(const QString& path)
 {
     if (path.isEmpty() || QDir::isAbsolutePath(path) || path.contains(QLatin1Char(':')))
@@ -73,10 +73,14 @@ void DDatabase::AddGameMode(FCString line)
     const QStringList fields = line.split(QLatin1Char('\t'));
     if (fields.size() >= 3) {
         const bool active = !fields[0].isEmpty();
-        const QString path = QString(fields[1]).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        // The file names may come with Windows separators.
+        const auto fileName = [&fields](qsizetype n) {
+            return fields.size() > n ? QString(fields[n]).replace(QLatin1Char('\\'), QLatin1Char('/')) : QString();
+        };
+        const QString path = fileName(1);
         const QString name = fields[2];
-        const QString patch = fields.size() > 3 ? fields[3] : QString();
-        const QString helpfile = fields.size() > 4 ? fields[4] : QString();
+        const QString patch = fileName(3);
+        const QString helpfile = fileName(4);
         const QFileInfo database(DOptions::GetDatabasePath() + QLatin1Char('/') + path);
         QFile probe(database.filePath());
         if (IsSafeRelativePath(path) && database.isFile() && probe.open(QIODevice::ReadOnly)) {
@@ -174,7 +178,8 @@ FCString DDatabase::ActiveGameModeDbName()
 FCString DDatabase::GetAutoPatchName()
 {
     const int active = GetActiveGameMode();
-    if (active < 0 || mGameModes.GetAt(active)->mPatch.isEmpty())
+    // A name that would leave the folder counts as none.
+    if (active < 0 || !IsSafeRelativePath(mGameModes.GetAt(active)->mPatch))
         return FCString(kDefaultAutoPatchName);
     return mGameModes.GetAt(active)->mPatch;
 }
@@ -182,7 +187,7 @@ FCString DDatabase::GetAutoPatchName()
 FCString DDatabase::GetHelpfileName()
 {
     const int active = GetActiveGameMode();
-    if (active < 0 || mGameModes.GetAt(active)->mHelpfile.isEmpty())
+    if (active < 0 || !IsSafeRelativePath(mGameModes.GetAt(active)->mHelpfile))
         return FCString(kDefaultHelpfileName);
     return mGameModes.GetAt(active)->mHelpfile;
 }

@@ -138,6 +138,32 @@ TEST_F(GameModesTest, FieldsAndDefaultsOfTheActiveMode)
     EXPECT_EQ(DDatabase::GetAutoPatchName(), QStringLiteral("autopatch.SQL"));
 }
 
+TEST_F(GameModesTest, PatchAndHelpNamesStayInsideTheirFolders)
+{
+    addDatabases({"a.db"});
+    struct Case
+    {
+        const char* line;
+        const char* patch;
+        const char* help;
+    };
+    const Case cases[] = {
+        {"*\ta.db\tA\tfix.SQL\tsub\\a.chm", "fix.SQL", "sub/a.chm"},
+        {"*\ta.db\tA\t../../evil.SQL\t../../../etc/passwd", "autopatch.SQL", "ValtorHelp.chm"},
+        {"*\ta.db\tA\t..\\up.SQL\tsub/../../up.chm", "autopatch.SQL", "ValtorHelp.chm"},
+        {"*\ta.db\tA\t/etc/passwd\tC:\\help.chm", "autopatch.SQL", "ValtorHelp.chm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        DDatabase::AddGameModes(FCString(c.line));
+        ASSERT_EQ(DDatabase::GetGameModeCount(), 1);
+        EXPECT_EQ(DDatabase::GetAutoPatchName(), QString::fromLatin1(c.patch));
+        EXPECT_EQ(DDatabase::GetHelpfileName(), QString::fromLatin1(c.help));
+        EXPECT_EQ(DDatabase::GetFullHelpfileName(), app.path() + QStringLiteral("/Help/") + QString::fromLatin1(c.help));
+        DDatabase::ShutDown();
+    }
+}
+
 TEST_F(GameModesTest, LongLinesAreReadWhole)
 {
     const QString name = QString(90, QLatin1Char('n'));
