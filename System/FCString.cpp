@@ -26,8 +26,10 @@ FCString FCString::numberWithSign(double value)
 FCString FCString::numberWithCommas(long value)
 {
     QString text = QString::number(value);
+    // Groups count digits only, so a minus sign is never followed by a comma.
+    const qsizetype digitsStart = value < 0 ? 1 : 0;
     qsizetype point = text.size();
-    while (point > 3) {
+    while (point - digitsStart > 3) {
         point -= 3;
         text.insert(point, QLatin1Char(','));
     }
