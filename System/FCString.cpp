@@ -2,7 +2,10 @@
 
 const char* FCString::c_str() const
 {
-    mLatin1 = toLatin1();
+    // Kept while the text is the same, so two views of one string may be used together.
+    QByteArray latin1 = toLatin1();
+    if (latin1 != mLatin1)
+        mLatin1 = std::move(latin1);
     return mLatin1.constData();
 }
 

@@ -24,7 +24,7 @@ public:
         return *this;
     }
 
-    // Zero-terminated Latin-1 text, valid until the next call or until the string is destroyed.
+    // Zero-terminated Latin-1 text, valid until the string changes or is destroyed.
     const char* c_str() const;
     qsizetype size() const { return QString::size(); }
 

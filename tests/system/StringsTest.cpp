@@ -33,6 +33,13 @@ TEST(FCString, Latin1ViewAndConstructors)
     EXPECT_EQ(latin.size(), 4);
     EXPECT_EQ(latin.at(3), QChar(0xe9));
     EXPECT_STREQ(latin.c_str(), "caf\xe9");
+
+    // A second view of an unchanged string leaves the first one valid.
+    const char* first = latin.c_str();
+    EXPECT_EQ(latin.c_str(), first);
+    EXPECT_STREQ(first, "caf\xe9");
+    latin += QLatin1Char('s');
+    EXPECT_STREQ(latin.c_str(), "caf\xe9s");
 }
 
 TEST(Guid, NullGuidAndOdbcText)
