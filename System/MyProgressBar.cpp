@@ -141,7 +141,7 @@ int MyProgressBar::part(int n) const
     if (mMaxValue == mMinValue)
         return 0;
     // 64 bits: n times a wide range would overflow an int.
-    return int(qint64(n) * (mValue - mMinValue) / (qint64(mMaxValue) - mMinValue));
+    return int(qint64(n) * (qint64(mValue) - mMinValue) / (qint64(mMaxValue) - mMinValue));
 }
 
 QString MyProgressBar::text() const

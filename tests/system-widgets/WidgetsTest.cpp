@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QtTest>
+#include <climits>
 
 namespace {
 // Lets tests reach the text hooks the toolkit calls.
@@ -173,6 +174,7 @@ private slots:
         QTest::newRow("held inside the range") << 0 << 100 << 150 << "%p%" << "100%";
         QTest::newRow("offset range") << 10 << 20 << 15 << "%p" << "50";
         QTest::newRow("wide range") << 0 << 2000000000 << 1000000000 << "%p%" << "50%";
+        QTest::newRow("whole int range") << INT_MIN << INT_MAX << INT_MAX << "%p%" << "100%";
     }
 
     void text()
