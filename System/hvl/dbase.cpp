@@ -101,53 +101,90 @@ bool InSet(const char* p, unsigned char c)
     return found != negate;
 }
 
-bool Match(const char* p, const char* s)
+// Results are kept per (pattern position, name position): trying every length for each
+// star would otherwise take exponential time on patterns with many stars.
+class Matcher
 {
-    while (*p) {
-        switch (*p) {
-        case '?':
-            if (!*s)
-                return false;
-            ++p;
-            ++s;
-            break;
-        case '*': {
-            const size_t length = std::strlen(s);
-            for (size_t k = length + 1; k-- > 0;)
-                if (Match(p + 1, s + k))
-                    return true;
-            return false;
-        }
-        case '\x1a': {
-            size_t length = 0;
-            while (s[length] && s[length] != '.')
-                ++length;
-            for (size_t k = length + 1; k-- > 0;)
-                if (Match(p + 1, s + k))
-                    return true;
-            return false;
-        }
-        case '[': {
-            if (!*s || !InSet(p + 1, Lower(*s)))
-                return false;
-            p = SkipSet(p + 1);
-            ++s;
-            break;
-        }
-        case '!':
-            return !Match(p + 1, s);
-        case '`':
-            ++p;
-            [[fallthrough]];
-        default:
-            if (Lower(*p) != Lower(*s))
-                return false;
-            ++p;
-            ++s;
-            break;
-        }
+public:
+    Matcher(const char* pattern, const char* name)
+        : mPattern(pattern)
+        , mName(name)
+        , mNameSize(std::strlen(name) + 1)
+        , mKnown((std::strlen(pattern) + 1) * mNameSize, kUnknown)
+    {
     }
-    return *s == '\0';
+
+    bool Run() { return Match(mPattern, mName); }
+
+private:
+    enum : signed char { kUnknown = -1 };
+
+    bool Match(const char* p, const char* s)
+    {
+        signed char& known = mKnown[size_t(p - mPattern) * mNameSize + size_t(s - mName)];
+        if (known == kUnknown)
+            known = MatchFrom(p, s) ? 1 : 0;
+        return known == 1;
+    }
+
+    bool MatchFrom(const char* p, const char* s)
+    {
+        while (*p) {
+            switch (*p) {
+            case '?':
+                if (!*s)
+                    return false;
+                ++p;
+                ++s;
+                break;
+            case '*': {
+                const size_t length = std::strlen(s);
+                for (size_t k = length + 1; k-- > 0;)
+                    if (Match(p + 1, s + k))
+                        return true;
+                return false;
+            }
+            case '\x1a': {
+                size_t length = 0;
+                while (s[length] && s[length] != '.')
+                    ++length;
+                for (size_t k = length + 1; k-- > 0;)
+                    if (Match(p + 1, s + k))
+                        return true;
+                return false;
+            }
+            case '[': {
+                if (!*s || !InSet(p + 1, Lower(*s)))
+                    return false;
+                p = SkipSet(p + 1);
+                ++s;
+                break;
+            }
+            case '!':
+                return !Match(p + 1, s);
+            case '`':
+                ++p;
+                [[fallthrough]];
+            default:
+                if (Lower(*p) != Lower(*s))
+                    return false;
+                ++p;
+                ++s;
+                break;
+            }
+        }
+        return *s == '\0';
+    }
+
+    const char* mPattern;
+    const char* mName;
+    size_t mNameSize;
+    std::vector<signed char> mKnown;
+};
+
+bool Match(const char* pattern, const char* name)
+{
+    return Matcher(pattern, name).Run();
 }
 
 void CloseHandleResources(hvl_dbase_file* file)

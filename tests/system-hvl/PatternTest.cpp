@@ -1,6 +1,7 @@
 #include "hvl/dbase.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -56,6 +57,18 @@ INSTANTIATE_TEST_SUITE_P(Language, PatternTest,
                                            PatternCase {"[a`]", "a", false},
                                            PatternCase {"", "", true},
                                            PatternCase {"", "a", false}));
+
+// Every star tries each length; a pattern of many stars on a long name must still finish.
+TEST(PatternMatching, ManyStarsOnALongName)
+{
+    const std::string name = std::string(200, 'a') + ".txt";
+    std::string pattern;
+    for (int i = 0; i < 12; ++i)
+        pattern += "*a";
+    EXPECT_FALSE(hvl_pattern_match((pattern + "*b").c_str(), name.c_str()));
+    EXPECT_TRUE(hvl_pattern_match((pattern + "*.txt").c_str(), name.c_str()));
+    EXPECT_TRUE(hvl_pattern_match(("!" + pattern + "*b").c_str(), name.c_str()));
+}
 
 TEST(PatternValidity, EndingsAndSets)
 {
