@@ -586,6 +586,42 @@ std::string DiskFolder(const std::string& path)
     return std::string();
 }
 
+// The absolute form of a path that may not exist yet: its existing part with links
+// resolved, then the rest of its components.
+std::string AbsolutePath(const std::string& path)
+{
+    std::string existing = path;
+    std::vector<std::string> rest;
+    for (;;) {
+        if (char* real = realpath(existing.empty() ? "." : existing.c_str(), nullptr)) {
+            std::string result(real);
+            std::free(real);
+            for (auto part = rest.rbegin(); part != rest.rend(); ++part) {
+                if (*part == "..")
+                    result = FolderPart(result).empty() ? std::string("/") : FolderPart(result);
+                else if (!part->empty() && *part != ".")
+                    result = Join(result, *part);
+            }
+            return result;
+        }
+        if (existing.empty() || existing == "/")
+            return std::string();
+        rest.push_back(NamePart(existing));
+        existing = FolderPart(existing);
+    }
+}
+
+// Whether path is folder itself or would lie somewhere below it.
+bool WithinFolder(const std::string& path, const std::string& folder)
+{
+    const std::string inner = AbsolutePath(path);
+    const std::string outer = AbsolutePath(folder);
+    if (inner.empty() || outer.empty())
+        return false;
+    return inner.compare(0, outer.size(), outer) == 0 &&
+           (inner.size() == outer.size() || outer == "/" || inner[outer.size()] == '/');
+}
+
 bool EmptyDiskFolder(const std::string& folder)
 {
     bool ok = true;
@@ -1238,7 +1274,11 @@ bool hvl_copy_dir(const char* destination, const char* source)
     const std::string from = DiskFolder(Normalised(source));
     if (from.empty())
         return false;
-    return CopyDiskFolder(PlaceInFirstFolder(Normalised(destination)), from);
+    const std::string to = PlaceInFirstFolder(Normalised(destination));
+    // A copy inside its own source would copy itself again, one level deeper each time.
+    if (WithinFolder(ResolveCase(to), from))
+        return false;
+    return CopyDiskFolder(to, from);
 }
 
 bool hvl_copy_file(const char* destination, const char* source)

@@ -286,6 +286,22 @@ TEST_F(FilesTest, ListingsAndFolderOperations)
     EXPECT_FALSE(FCFileManager::CopyDirectory(Path(mRoot + "/copy2"), Path(mRoot + "/copy")));
 }
 
+TEST_F(FilesTest, CopyDirectoryRefusesItsOwnInside)
+{
+    WriteFile(mInstall + "/work/own.txt", "own");
+    ASSERT_TRUE(hvl_add_path(Path(mInstall)));
+    const char* const destinations[] = {"work", "WORK/copy", "work/./copy/deeper", "other/../work/copy"};
+    for (const char* destination : destinations) {
+        EXPECT_FALSE(FCFileManager::CopyDirectory(destination, "work")) << destination;
+        EXPECT_EQ(ReadFile(mInstall + "/work/own.txt"), QByteArray("own")) << destination;
+    }
+    EXPECT_FALSE(QFileInfo::exists(mInstall + "/work/copy"));
+    EXPECT_TRUE(FCFileManager::CopyDirectory("workcopy", "work"));
+    EXPECT_EQ(ReadFile(mInstall + "/workcopy/own.txt"), QByteArray("own"));
+    EXPECT_TRUE(FCFileManager::CopyDirectory("work/../other", "work"));
+    EXPECT_EQ(ReadFile(mInstall + "/other/own.txt"), QByteArray("own"));
+}
+
 TEST_F(FilesTest, FolderWalksDoNotFollowLinks)
 {
     const QString outside = mRoot + "/outside";
