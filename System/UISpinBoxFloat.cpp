@@ -2,6 +2,8 @@
 
 #include <QDoubleValidator>
 #include <QLocale>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 UISpinBoxFloat::UISpinBoxFloat(QWidget* parent, const char* name)
@@ -35,10 +37,18 @@ void UISpinBoxFloat::setDecimalPlaces(int places)
     update();
 }
 
+// Truncates toward zero; values beyond int saturate, as converting them is undefined.
+static int toInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return int(std::clamp(value, double(INT_MIN), double(INT_MAX)));
+}
+
 // Rounds half away from zero, so negative values land on the same step as positive ones.
 static int scaledRound(double value)
 {
-    return int(value < 0 ? value - 0.5 : value + 0.5);
+    return toInt(value < 0 ? value - 0.5 : value + 0.5);
 }
 
 void UISpinBoxFloat::setFloatValue(float value) { setValue(scaledRound(double(value) * mScale)); }
@@ -49,7 +59,7 @@ void UISpinBoxFloat::setFloatLineStep(float step) { setSingleStep(scaledRound(do
 
 void UISpinBoxFloat::setFloatRange(float minValue, float maxValue)
 {
-    setRange(int(double(minValue) * mScale), int(double(maxValue) * mScale));
+    setRange(toInt(double(minValue) * mScale), toInt(double(maxValue) * mScale));
 }
 
 float UISpinBoxFloat::minFloatValue() const { return float(minimum() / mScale); }
@@ -86,7 +96,7 @@ QString UISpinBoxFloat::textFromValue(int value) const
 int UISpinBoxFloat::valueFromText(const QString& text) const
 {
     const float number = text.trimmed().toFloat();
-    const int scaled = int(double(number) * mScale);
+    const int scaled = toInt(double(number) * mScale);
     return (scaled / step()) * step();
 }
 

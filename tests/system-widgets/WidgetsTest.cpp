@@ -127,6 +127,15 @@ private slots:
         box.setFloatValue(-1.0f);
         QCOMPARE(box.value(), -100);
 
+        // Scaled values beyond int saturate.
+        box.setFloatRange(-1e10f, 1e10f);
+        QCOMPARE(box.minimum(), INT_MIN);
+        QCOMPARE(box.maximum(), INT_MAX);
+        box.setFloatValue(1e12f);
+        QCOMPARE(box.value(), INT_MAX);
+        box.setRange(-1000, 1000);
+        box.setFloatValue(-1.0f);
+
         box.setDecimalPlaces(3);
         QCOMPARE(box.scale(), 1000.0);
         box.setDecimalPlaces(0);
