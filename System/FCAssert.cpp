@@ -52,10 +52,10 @@ void FCHandleAssertion(const char* expression, const char* file, short line)
         std::exit(1);
     }
     gAssertionOpen = true;
+    // One pass: a "%2" inside the file name must not take the line's place.
     const QString text = QStringLiteral("%1 %2\n%3\nContinue?")
-                             .arg(QString::fromLocal8Bit(baseName(file)))
-                             .arg(int(line))
-                             .arg(QString::fromLocal8Bit(expression != nullptr ? expression : ""));
+                             .arg(QString::fromLocal8Bit(baseName(file)), QString::number(line),
+                                  QString::fromLocal8Bit(expression != nullptr ? expression : ""));
     const auto answer = FCReport::Ask(nullptr, QMessageBox::Information, QStringLiteral("FCAssert"), text,
                                       QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore,
                                       QMessageBox::Retry);

@@ -11,7 +11,9 @@ TEST(FCAssert, ShowsBaseNameLineAndExpression)
         const char* shown;
     };
     for (const Case c : {Case{"C:\\work\\System\\Archive", "Archive"}, Case{"Archive.cpp", "Archive.cpp"},
-                         Case{"/src/System/FCArchive.cpp", "FCArchive.cpp"}}) {
+                         Case{"/src/System/FCArchive.cpp", "FCArchive.cpp"},
+                         // A percent sign in the name is shown as it stands.
+                         Case{"C:\\work\\50%2done%3.cpp", "50%2done%3.cpp"}}) {
         ReportRecorder recorder;
         recorder.answerNext(QMessageBox::Ignore);
         FCHandleAssertion("p != 0", c.file, 42);
