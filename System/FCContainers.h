@@ -56,13 +56,25 @@ template <class T> T* ReadElement(FCArchive& archive)
     return element;
 }
 
-// Reads and checks a stored ownership mode.
-inline bool ReadMode(FCArchive& archive, int& mode)
+// Reads and checks what a pointer container stores before its elements: the ownership
+// mode, then a count that the bytes left can hold.
+inline bool ReadHeader(FCArchive& archive, int& mode, int& count, int minBytesPerElement)
 {
     archive >> mode;
     if (archive.IsOk() && (mode < kFCNotOwning || mode > kFCCounting))
         archive.SetFailed();
-    return archive.IsOk();
+    if (!archive.IsOk())
+        return false;
+    archive >> count;
+    return archive.CheckCount(count, minBytesPerElement);
+}
+
+// Stores an array's or a set's mode, count and objects.
+template <class Elements> void WriteElements(FCArchive& archive, int mode, const Elements& elements)
+{
+    archive << mode << int(elements.size());
+    for (const auto& p : elements)
+        archive.WriteObject(p.Get());
 }
 }
 
@@ -199,19 +211,14 @@ public:
     void Serialize(FCArchive& archive)
     {
         if (archive.IsStoring()) {
-            archive << mOwnershipMode << GetSize();
-            for (const FCPointer<T>& p : mElements)
-                archive.WriteObject(p.Get());
+            FCOwnership::WriteElements(archive, mOwnershipMode, mElements);
             return;
         }
         int mode = 0;
         int count = 0;
-        if (!FCOwnership::ReadMode(archive, mode))
+        if (!FCOwnership::ReadHeader(archive, mode, count, 2))
             return;
         mOwnershipMode = mode;
-        archive >> count;
-        if (!archive.CheckCount(count, 2))
-            return;
         mElements.reserve(mElements.size() + size_t(count));
         for (int i = 0; i < count && archive.IsOk(); ++i) {
             T* object = FCOwnership::ReadElement<T>(archive);
@@ -321,19 +328,14 @@ public:
     void Serialize(FCArchive& archive)
     {
         if (archive.IsStoring()) {
-            archive << mOwnershipMode << GetSize();
-            for (const FCPointer<T>& p : mElements)
-                archive.WriteObject(p.Get());
+            FCOwnership::WriteElements(archive, mOwnershipMode, mElements);
             return;
         }
         int mode = 0;
         int count = 0;
-        if (!FCOwnership::ReadMode(archive, mode))
+        if (!FCOwnership::ReadHeader(archive, mode, count, 2))
             return;
         mOwnershipMode = mode;
-        archive >> count;
-        if (!archive.CheckCount(count, 2))
-            return;
         for (int i = 0; i < count && archive.IsOk(); ++i) {
             T* object = FCOwnership::ReadElement<T>(archive);
             if (object == nullptr)
@@ -455,12 +457,9 @@ public:
         }
         int mode = 0;
         int count = 0;
-        if (!FCOwnership::ReadMode(archive, mode))
+        if (!FCOwnership::ReadHeader(archive, mode, count, kFCArchiveMinBytes<K> + 2))
             return;
         mOwnershipMode = mode;
-        archive >> count;
-        if (!archive.CheckCount(count, kFCArchiveMinBytes<K> + 2))
-            return;
         for (int i = 0; i < count && archive.IsOk(); ++i) {
             K key{};
             archive >> key;
