@@ -34,6 +34,17 @@ void* Connection::allocateStatementHandle()
     return handle;
 }
 
+bool Connection::getDataInAnyOrder()
+{
+    if (mGetDataExtensions < 0) {
+        SQLUINTEGER extensions = 0;
+        if (!SQL_SUCCEEDED(SQLGetInfo(mDbc, SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr)))
+            extensions = 0; // assume the strictest driver
+        mGetDataExtensions = int(extensions);
+    }
+    return (mGetDataExtensions & SQL_GD_ANY_ORDER) != 0;
+}
+
 Statement* Connection::createStatement()
 {
     return createStatement(ResultSet::TYPE_FORWARD_ONLY, ResultSet::CONCUR_READ_ONLY);

@@ -28,13 +28,17 @@ public:
 
 private:
     friend class DriverManager;
+    friend struct ConnectionTestAccess; // tests take the path of in-order drivers
     friend class ResultSet;
     friend class Statement;
     explicit Connection(void* dbc);
     void* allocateStatementHandle();
+    // Whether the driver lets SQLGetData read a row's columns in any order (asked once).
+    bool getDataInAnyOrder();
 
     void* mDbc;
     bool mAutoCommit = true;
+    int mGetDataExtensions = -1; // SQL_GETDATA_EXTENSIONS, -1 until asked
     std::set<Statement*> mStatements;
 };
 

@@ -42,6 +42,14 @@ inline void check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const 
         throwDiagnostics(handleType, handle, what);
 }
 
+// The same with a number put into the fallback text, formatted only on failure: these run
+// once per value read or bound.
+inline void check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const QString& what, int number)
+{
+    if (!SQL_SUCCEEDED(rc))
+        throwDiagnostics(handleType, handle, what.arg(number));
+}
+
 // One environment shared by all connections, freed with the last of them.
 SQLHENV acquireEnvironment();
 void releaseEnvironment();

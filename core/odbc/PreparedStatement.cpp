@@ -112,7 +112,7 @@ void PreparedStatement::bindParameters()
             break;
         }
         }
-        check(rc, SQL_HANDLE_STMT, h, QStringLiteral("Parameter %1 could not be bound.").arg(number));
+        check(rc, SQL_HANDLE_STMT, h, QStringLiteral("Parameter %1 could not be bound."), number);
     }
 }
 

@@ -44,12 +44,14 @@ QString ResultSetMetaData::getColumnName(int column) const
     return mNames[size_t(column - 1)];
 }
 
-ResultSet::ResultSet(Statement* statement, int type, int concurrency)
+ResultSet::ResultSet(Statement* statement, int type, int concurrency, int columnCount)
     : mStatement(statement)
     , mType(type)
     , mConcurrency(concurrency)
 {
-    describeColumns();
+    describeColumns(columnCount);
+    Connection* connection = statement->getConnection();
+    mAnyOrder = connection != nullptr && connection->getDataInAnyOrder();
 }
 
 ResultSet::~ResultSet()
@@ -65,13 +67,13 @@ void* ResultSet::handle() const
     return mStatement->handle();
 }
 
-void ResultSet::describeColumns()
+void ResultSet::describeColumns(int count)
 {
     SQLHSTMT h = handle();
-    SQLSMALLINT count = 0;
-    check(SQLNumResultCols(h, &count), SQL_HANDLE_STMT, h, QStringLiteral("The columns could not be counted."));
     mColumns.resize(size_t(count));
     mTypes.resize(size_t(count));
+    mRow.resize(size_t(count));
+    mMetaData.mNames.reserve(size_t(count));
     for (SQLSMALLINT i = 1; i <= count; ++i) {
         SQLWCHAR name[512];
         SQLSMALLINT length = 0;
@@ -81,9 +83,15 @@ void ResultSet::describeColumns()
         SQLSMALLINT nullable = 0;
         check(SQLDescribeColW(h, SQLUSMALLINT(i), name, SQLSMALLINT(std::size(name)), &length, &type, &size, &digits,
                               &nullable),
-              SQL_HANDLE_STMT, h, QStringLiteral("Column %1 could not be described.").arg(i));
+              SQL_HANDLE_STMT, h, QStringLiteral("Column %1 could not be described."), i);
         Column& column = mColumns[size_t(i - 1)];
         column.name = fromWide(name, qMin<qsizetype>(length, qsizetype(std::size(name)) - 1));
+        column.firstSameName = i - 1;
+        for (int j = 0; j < i - 1; ++j)
+            if (mColumns[size_t(j)].name.compare(column.name, Qt::CaseInsensitive) == 0) {
+                column.firstSameName = j;
+                break;
+            }
         mTypes[size_t(i - 1)] = type;
         if (mConcurrency == CONCUR_UPDATABLE) {
             SQLWCHAR table[512];
@@ -100,48 +108,89 @@ bool ResultSet::fetch(short orientation, long offset)
 {
     SQLHSTMT h = handle();
     mPending.clear();
+    mOnRow = false;
     SQLRETURN rc;
     if (mType == TYPE_FORWARD_ONLY)
         rc = SQLFetch(h);
     else
         rc = SQLFetchScroll(h, orientation, offset);
-    if (rc == SQL_NO_DATA) {
-        mOnRow = false;
-        mRow.clear();
+    if (rc == SQL_NO_DATA)
         return false;
-    }
     check(rc, SQL_HANDLE_STMT, h, QStringLiteral("The row could not be fetched."));
-    readRow();
+    for (Cell& cell : mRow)
+        cell.loaded = false;
+    mLastFetched = 0;
     mOnRow = true;
     return true;
 }
 
-void ResultSet::readRow()
+void ResultSet::readCell(int column)
 {
     SQLHSTMT h = handle();
-    mRow.assign(mColumns.size(), std::nullopt);
-    for (size_t i = 0; i < mColumns.size(); ++i) {
-        QString text;
-        bool isNull = false;
-        for (;;) {
-            SQLWCHAR buffer[1024];
-            SQLLEN indicator = 0;
-            const SQLRETURN rc = SQLGetData(h, SQLUSMALLINT(i + 1), SQL_C_WCHAR, buffer, sizeof buffer, &indicator);
-            if (rc == SQL_NO_DATA)
-                break;
-            check(rc, SQL_HANDLE_STMT, h, QStringLiteral("Column %1 could not be read.").arg(i + 1));
-            if (indicator == SQL_NULL_DATA) {
-                isNull = true;
-                break;
+    Cell& cell = mRow[size_t(column - 1)];
+    if (!mAnyOrder && column < mLastFetched)
+        throw SQLException(QStringLiteral("Column %1 can no longer be read from this row.").arg(column));
+    // Text comes as UTF-8, which the driver holds already; most values fit the first buffer.
+    char buffer[512];
+    SQLLEN indicator = 0;
+    SQLRETURN rc = SQLGetData(h, SQLUSMALLINT(column), SQL_C_CHAR, buffer, sizeof buffer, &indicator);
+    mLastFetched = qMax(mLastFetched, column);
+    cell.isNull = false;
+    if (rc == SQL_NO_DATA) {
+        cell.text.clear();
+    } else {
+        check(rc, SQL_HANDLE_STMT, h, QStringLiteral("Column %1 could not be read."), column);
+        if (indicator == SQL_NULL_DATA) {
+            cell.isNull = true;
+            cell.text.clear();
+        } else if (indicator != SQL_NO_TOTAL && indicator < SQLLEN(sizeof buffer)) {
+            cell.text = QString::fromUtf8(buffer, qsizetype(indicator));
+        } else {
+            // Longer text arrives in parts; a character may be split between them.
+            QByteArray bytes(buffer, qsizetype(sizeof buffer) - 1);
+            while (rc == SQL_SUCCESS_WITH_INFO) {
+                const qsizetype chunk =
+                    indicator == SQL_NO_TOTAL ? qsizetype(sizeof buffer) : qsizetype(indicator) - (qsizetype(sizeof buffer) - 1) + 1;
+                if (chunk <= 1)
+                    break;
+                QByteArray part(qMax<qsizetype>(chunk, 2), Qt::Uninitialized);
+                rc = SQLGetData(h, SQLUSMALLINT(column), SQL_C_CHAR, part.data(), SQLLEN(part.size()), &indicator);
+                if (rc == SQL_NO_DATA)
+                    break;
+                check(rc, SQL_HANDLE_STMT, h, QStringLiteral("Column %1 could not be read."), column);
+                const bool truncated = indicator == SQL_NO_TOTAL || indicator >= SQLLEN(part.size());
+                bytes.append(part.constData(), truncated ? part.size() - 1 : qsizetype(indicator));
+                if (!truncated)
+                    break;
             }
-            const bool truncated = indicator == SQL_NO_TOTAL || indicator >= SQLLEN(sizeof buffer);
-            const qsizetype length = truncated ? qsizetype(std::size(buffer)) - 1 : qsizetype(indicator / 2);
-            text.append(fromWide(buffer, length));
-            if (rc == SQL_SUCCESS || !truncated)
-                break;
+            cell.text = QString::fromUtf8(bytes);
         }
-        if (!isNull)
-            mRow[i] = text;
+    }
+    cell.loaded = true;
+}
+
+const ResultSet::Cell& ResultSet::load(int column)
+{
+    Cell& cell = mRow[size_t(column - 1)];
+    if (!cell.loaded) {
+        if (!mAnyOrder)
+            for (int earlier = mLastFetched + 1; earlier < column; ++earlier)
+                if (!mRow[size_t(earlier - 1)].loaded)
+                    readCell(earlier);
+        readCell(column);
+    }
+    return cell;
+}
+
+void ResultSet::loadRemaining() noexcept
+{
+    if (!mOnRow || !mStatement)
+        return;
+    try {
+        for (int column = 1; column <= int(mRow.size()); ++column)
+            load(column);
+    } catch (const SQLException&) {
+        // The columns left unread throw when asked for, as the closed connection does.
     }
 }
 
@@ -162,7 +211,6 @@ bool ResultSet::absolute(int row)
         throw SQLException(QStringLiteral("The result set is forward only and cannot move to a row."));
     if (row < 1) {
         mOnRow = false;
-        mRow.clear();
         mRowNumber = 0;
         return false;
     }
@@ -176,6 +224,11 @@ bool ResultSet::absolute(int row)
 
 int ResultSet::findColumn(const QString& name) const
 {
+    // Callers mostly spell names as the query does: an exact match is cheap and stands
+    // for the first column of that name in any case.
+    for (const Column& column : mColumns)
+        if (column.name == name)
+            return column.firstSameName + 1;
     for (size_t i = 0; i < mColumns.size(); ++i)
         if (mColumns[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i + 1);
@@ -188,29 +241,29 @@ void ResultSet::checkColumn(int column) const
         throw SQLException(QStringLiteral("Column %1 is out of range.").arg(column));
 }
 
-const std::optional<QString>& ResultSet::value(int column)
+const ResultSet::Cell& ResultSet::value(int column)
 {
     checkColumn(column);
     if (!mOnRow)
         throw SQLException(QStringLiteral("The result set is not on a row."));
-    const auto& v = mRow[size_t(column - 1)];
-    mWasNull = !v.has_value();
-    return v;
+    const Cell& cell = load(column);
+    mWasNull = cell.isNull;
+    return cell;
 }
 
 QString ResultSet::getString(int column)
 {
-    const auto& v = value(column);
-    return v ? *v : QString();
+    const Cell& v = value(column);
+    return v.isNull ? QString() : v.text;
 }
 
 double ResultSet::getDouble(int column)
 {
-    const auto& v = value(column);
-    if (!v)
+    const Cell& v = value(column);
+    if (v.isNull)
         return 0;
     bool ok = false;
-    const double d = v->trimmed().toDouble(&ok);
+    const double d = v.text.trimmed().toDouble(&ok);
     return ok ? d : 0;
 }
 
@@ -221,10 +274,10 @@ float ResultSet::getFloat(int column)
 
 qint64 ResultSet::getLong(int column)
 {
-    const auto& v = value(column);
-    if (!v)
+    const Cell& v = value(column);
+    if (v.isNull)
         return 0;
-    const QString text = v->trimmed();
+    const QString text = v.text.trimmed();
     bool ok = false;
     const qint64 n = text.toLongLong(&ok);
     if (ok)
@@ -247,20 +300,20 @@ int ResultSet::getInt(int column)
 
 bool ResultSet::getBoolean(int column)
 {
-    const auto& v = value(column);
-    if (!v)
+    const Cell& v = value(column);
+    if (v.isNull)
         return false;
     bool ok = false;
-    const double d = v->trimmed().toDouble(&ok);
+    const double d = v.text.trimmed().toDouble(&ok);
     return ok && d != 0;
 }
 
 QUuid ResultSet::getGUID(int column)
 {
-    const auto& v = value(column);
-    if (!v)
+    const Cell& v = value(column);
+    if (v.isNull)
         return QUuid();
-    return QUuid::fromString(v->trimmed());
+    return QUuid::fromString(v.text.trimmed());
 }
 
 void ResultSet::checkUpdatable(int column) const
@@ -342,6 +395,9 @@ void ResultSet::updateRow()
         throw SQLException(QStringLiteral("The result set is not on a row."));
     if (mPending.empty())
         return;
+    // The original values key the update: fetch them before anything else runs.
+    for (int column = 1; column <= int(mRow.size()); ++column)
+        load(column);
 
     QString table;
     for (const Column& column : mColumns) {
@@ -375,33 +431,34 @@ void ResultSet::updateRow()
 
     QStringList conditions;
     for (int column : keyColumns) {
-        const auto& original = mRow[size_t(column - 1)];
-        conditions.append(quoteName(mColumns[size_t(column - 1)].name) + (original ? QStringLiteral(" IS ?") : QStringLiteral(" IS NULL")));
+        const Cell& original = mRow[size_t(column - 1)];
+        conditions.append(quoteName(mColumns[size_t(column - 1)].name) +
+                          (original.isNull ? QStringLiteral(" IS NULL") : QStringLiteral(" IS ?")));
     }
     const QString where = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 
     auto bindKey = [&](PreparedStatement& statement, int first) {
         int index = first;
         for (int column : keyColumns) {
-            const auto& original = mRow[size_t(column - 1)];
-            if (!original)
+            const Cell& original = mRow[size_t(column - 1)];
+            if (original.isNull)
                 continue;
             const SQLSMALLINT type = mTypes[size_t(column - 1)];
             bool ok = false;
             if (isIntegerType(type)) {
-                const qint64 n = original->toLongLong(&ok);
+                const qint64 n = original.text.toLongLong(&ok);
                 if (ok) {
                     statement.setLong(index++, n);
                     continue;
                 }
             } else if (isRealType(type)) {
-                const double d = original->toDouble(&ok);
+                const double d = original.text.toDouble(&ok);
                 if (ok) {
                     statement.setDouble(index++, d);
                     continue;
                 }
             }
-            statement.setString(index++, *original);
+            statement.setString(index++, original.text);
         }
     };
 
@@ -450,19 +507,20 @@ void ResultSet::updateRow()
         throw SQLException(QStringLiteral("The update changed %1 rows instead of one.").arg(changed));
 
     for (const auto& [column, update] : mPending) {
-        auto& v = mRow[size_t(column - 1)];
+        Cell& v = mRow[size_t(column - 1)];
+        v.isNull = update.kind == Update::Null;
         switch (update.kind) {
         case Update::Null:
-            v.reset();
+            v.text.clear();
             break;
         case Update::Integer:
-            v = QString::number(update.integer);
+            v.text = QString::number(update.integer);
             break;
         case Update::Real:
-            v = QString::number(update.real, 'g', 17);
+            v.text = QString::number(update.real, 'g', 17);
             break;
         case Update::Text:
-            v = update.text;
+            v.text = update.text;
             break;
         }
     }

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QUuid>
 #include <map>
-#include <optional>
 #include <vector>
 
 namespace odbc {
@@ -24,7 +23,8 @@ private:
 
 // Rows of one execution. Columns are numbered from 1; lookups by name ignore case.
 // Values come from the driver as text and are converted on reading, since SQLite columns
-// may hold any type whatever they were declared as.
+// may hold any type whatever they were declared as. A column is fetched from the driver
+// when first asked for and kept for the rest of the row, so it may be read again.
 class ResultSet
 {
 public:
@@ -90,12 +90,20 @@ public:
 
 private:
     friend class Statement;
-    ResultSet(Statement* statement, int type, int concurrency);
+    ResultSet(Statement* statement, int type, int concurrency, int columnCount);
 
     struct Column
     {
         QString name;
         QString baseTable;
+        int firstSameName = 0; // index of the first column whose name equals this one ignoring case
+    };
+    // One value of the current row, fetched on first use.
+    struct Cell
+    {
+        QString text;
+        bool loaded = false;
+        bool isNull = false;
     };
     struct Update
     {
@@ -106,10 +114,14 @@ private:
     };
 
     void* handle() const;
-    void describeColumns();
+    void describeColumns(int count);
     bool fetch(short orientation, long offset);
-    void readRow();
-    const std::optional<QString>& value(int column);
+    const Cell& load(int column);
+    void readCell(int column);
+    // Fetches what is left of the current row while the driver still can (before the
+    // connection goes away).
+    void loadRemaining() noexcept;
+    const Cell& value(int column);
     void checkColumn(int column) const;
     void checkUpdatable(int column) const;
     void setUpdate(int column, Update update);
@@ -121,7 +133,11 @@ private:
     std::vector<Column> mColumns;
     std::vector<short> mTypes; // the driver's SQL type of each column
     ResultSetMetaData mMetaData;
-    std::vector<std::optional<QString>> mRow;
+    std::vector<Cell> mRow;
+    // Drivers without SQL_GD_ANY_ORDER hand out columns in ascending order only: every
+    // column up to the one asked for is then fetched and kept.
+    bool mAnyOrder = false;
+    int mLastFetched = 0; // the highest column fetched from the driver on this row
     int mRowNumber = 0;
     bool mOnRow = false;
     bool mWasNull = false;

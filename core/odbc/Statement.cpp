@@ -43,6 +43,9 @@ void* Statement::handle() const
 
 void Statement::detach()
 {
+    // A row already fetched stays readable after the connection closes.
+    if (mResultSet)
+        mResultSet->loadRemaining();
     if (mHandle) {
         SQLFreeHandle(SQL_HANDLE_STMT, mHandle);
         mHandle = nullptr;
@@ -81,7 +84,7 @@ bool Statement::afterExecute()
     SQLSMALLINT columns = 0;
     check(SQLNumResultCols(mHandle, &columns), SQL_HANDLE_STMT, mHandle, QStringLiteral("The result could not be read."));
     if (columns > 0) {
-        mResultSet = new ResultSet(this, mResultSetType, mResultSetConcurrency);
+        mResultSet = new ResultSet(this, mResultSetType, mResultSetConcurrency, columns);
         mUpdateCount = -1;
         return true;
     }

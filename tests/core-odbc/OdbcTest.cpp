@@ -4,6 +4,14 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace odbc {
+struct ConnectionTestAccess
+{
+    // As a driver without SQL_GD_ANY_ORDER: columns can only be fetched in ascending order.
+    static void useInOrderGetData(Connection& connection) { connection.mGetDataExtensions = 0; }
+};
+} // namespace odbc
+
 using namespace odbc;
 
 namespace {
@@ -354,6 +362,66 @@ TEST_F(OdbcTest, StatementsOutlivingTheirConnectionThrowInsteadOfCrashing)
     delete again->executeQuery(QStringLiteral("SELECT 1"));
     EXPECT_EQ(again->getResultSet(), nullptr);
     EXPECT_TRUE(again->executeQuery(QStringLiteral("SELECT 2"))->next());
+}
+
+// Columns are fetched when first asked for: the answers must not depend on the order of
+// asking, on asking twice, on the row before, or on the driver's rules for column order.
+TEST_F(OdbcTest, ColumnsReadInAnyOrderAndAgain)
+{
+    for (const bool inOrderDriver : {false, true}) {
+        SCOPED_TRACE(inOrderDriver ? "in-order driver" : "the driver's own rules");
+        std::unique_ptr<Connection> own(DriverManager::getConnection(db.connectString()));
+        if (inOrderDriver)
+            ConnectionTestAccess::useInOrderGetData(*own);
+        std::unique_ptr<Statement> statement(own->createStatement());
+        ResultSet* rs = statement->executeQuery(QStringLiteral("SELECT Id, Guid, Name, Weight, Big FROM [info Item] ORDER BY Id"));
+        ASSERT_TRUE(rs->next());
+        EXPECT_EQ(rs->getLong(5), Q_INT64_C(9007199254740993));
+        EXPECT_EQ(rs->getString(3), QStringLiteral("Longsword"));
+        EXPECT_EQ(rs->getInt(1), 1);
+        EXPECT_EQ(rs->getString(5), QStringLiteral("9007199254740993"));
+        EXPECT_DOUBLE_EQ(rs->getDouble(QStringLiteral("weight")), 4.5);
+        // wasNull follows the last read, also when it comes from a value read before.
+        ASSERT_TRUE(rs->next());
+        EXPECT_EQ(rs->getLong(QStringLiteral("Big")), 0);
+        EXPECT_TRUE(rs->wasNull());
+        EXPECT_EQ(rs->getString(QStringLiteral("Name")), QStringLiteral("Rope"));
+        EXPECT_FALSE(rs->wasNull());
+        EXPECT_TRUE(rs->getString(5).isNull());
+        EXPECT_TRUE(rs->wasNull());
+        EXPECT_TRUE(rs->getGUID(2).isNull());
+        EXPECT_FALSE(rs->wasNull());
+        // Nothing of the row before is carried over.
+        ASSERT_TRUE(rs->next());
+        EXPECT_EQ(rs->getLong(5), Q_INT64_C(-4294967298));
+        EXPECT_FALSE(rs->wasNull());
+        EXPECT_TRUE(rs->getString(3).isNull());
+        EXPECT_TRUE(rs->wasNull());
+        EXPECT_EQ(rs->getGUID(2), QUuid::fromString(QStringLiteral("{1c163fa7-a5f6-4728-a5b1-db682419b930}")));
+        EXPECT_TRUE(rs->getString(3).isNull());
+        EXPECT_TRUE(rs->wasNull());
+        EXPECT_FALSE(rs->next());
+
+        // Long text in several parts, reached only after a later column (2-byte characters
+        // split between the parts).
+        ResultSet* text = statement->executeQuery(
+            QStringLiteral("SELECT 1 AS a, replace(hex(zeroblob(1500)), '0', 'é') AS Long, 'end' AS Z, 2 AS A"));
+        ASSERT_TRUE(text->next());
+        EXPECT_EQ(text->getString(3), QStringLiteral("end"));
+        EXPECT_EQ(text->getString(2), QString(3000, QChar(0x00E9)));
+        EXPECT_EQ(text->getString(QStringLiteral("long")), QString(3000, QChar(0x00E9)));
+        // Names equal but for case: the first column of that name, whatever the spelling.
+        EXPECT_EQ(text->findColumn(QStringLiteral("A")), 1);
+        EXPECT_EQ(text->findColumn(QStringLiteral("a")), 1);
+
+        // A fetched row stays readable when the connection closes before its columns are read.
+        ResultSet* row = statement->executeQuery(QStringLiteral("SELECT Name, Weight FROM [info Item] WHERE Id=1"));
+        ASSERT_TRUE(row->next());
+        EXPECT_DOUBLE_EQ(row->getDouble(2), 4.5);
+        own.reset();
+        EXPECT_EQ(row->getString(1), QStringLiteral("Longsword"));
+        EXPECT_THROW(row->next(), SQLException);
+    }
 }
 
 TEST(OdbcConnectTest, MissingFileIsRefusedWhenCreationIsOff)
