@@ -1,10 +1,12 @@
 // Start-up of the rules database (connect, preload, rule options) against a plain sqlite3
 // scan of the same tables with the same queries, on the bundled database and on a copy
-// with ten times its rows. Run: core-startup-bench [--database=<file>] [benchmark flags].
+// with ten times its rows; and the scan's queries through the odbc layer reading every
+// column. Run: core-startup-bench [--database=<file>] [benchmark flags].
 
 #include "DDatabase.h"
 #include "FCObject.h"
 #include "FCReport.h"
+#include "odbc/Odbc.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -124,6 +127,60 @@ void BM_StartUp(benchmark::State& state)
     state.counters["rows"] = double(rows);
 }
 
+// The queries of the preload, as the plain scan runs them.
+std::vector<std::string> ScanQueries(const std::string& excluded)
+{
+    std::vector<std::string> queries;
+    for (const Table& table : kPreloadTables) {
+        std::string sql = std::string("SELECT * FROM ") + table.name;
+        if (table.filtered && !excluded.empty())
+            sql += std::string(" WHERE (") + table.name + ".[SetType] NOT IN (" + excluded + "))";
+        if (table.byGuid)
+            sql += " ORDER BY [Name]";
+        queries.push_back(sql);
+    }
+    for (int row : kSettingRows)
+        queries.push_back("SELECT Id,LData AS Data FROM [Valtor Internal] WHERE (Id=" + std::to_string(row) + ")");
+    return queries;
+}
+
+// The plain scan's work through the odbc layer, every column of every row read by name:
+// the cost once record classes read most of their columns.
+void BM_OdbcEveryColumn(benchmark::State& state)
+{
+    const QString connect = QStringLiteral("Driver=SQLite3;NoCreat=1;Database=") + gDatabases[state.range(0)];
+    long rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        long chars = 0;
+        std::unique_ptr<odbc::Connection> connection(odbc::DriverManager::getConnection(connect));
+        std::string excluded;
+        {
+            std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+            odbc::ResultSet* set = statement->executeQuery(QStringLiteral("SELECT Guid FROM [types Set] WHERE ([Load]=0)"));
+            while (set->next()) {
+                ++rows;
+                excluded += (excluded.empty() ? "'" : ",'") + set->getString(1).toStdString() + "'";
+            }
+        }
+        for (const std::string& sql : ScanQueries(excluded)) {
+            std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+            odbc::ResultSet* row = statement->executeQuery(QString::fromStdString(sql));
+            const odbc::ResultSetMetaData* columns = row->getMetaData();
+            std::vector<QString> names;
+            for (int c = 1; c <= columns->getColumnCount(); ++c)
+                names.push_back(columns->getColumnName(c));
+            while (row->next()) {
+                ++rows;
+                for (const QString& name : names)
+                    chars += row->getString(name).size();
+            }
+        }
+        benchmark::DoNotOptimize(chars);
+    }
+    state.counters["rows"] = double(rows);
+}
+
 void BM_PlainScan(benchmark::State& state)
 {
     const QByteArray path = gDatabases[state.range(0)].toUtf8();
@@ -153,16 +210,8 @@ void BM_PlainScan(benchmark::State& state)
         };
         std::string excluded;
         scan("SELECT Guid FROM [types Set] WHERE ([Load]=0)", &excluded);
-        for (const Table& table : kPreloadTables) {
-            std::string sql = std::string("SELECT * FROM ") + table.name;
-            if (table.filtered && !excluded.empty())
-                sql += std::string(" WHERE (") + table.name + ".[SetType] NOT IN (" + excluded + "))";
-            if (table.byGuid)
-                sql += " ORDER BY [Name]";
+        for (const std::string& sql : ScanQueries(excluded))
             scan(sql, nullptr);
-        }
-        for (int row : kSettingRows)
-            scan("SELECT Id,LData AS Data FROM [Valtor Internal] WHERE (Id=" + std::to_string(row) + ")", nullptr);
         sqlite3_close(db);
         benchmark::DoNotOptimize(bytes);
     }
@@ -171,6 +220,7 @@ void BM_PlainScan(benchmark::State& state)
 
 BENCHMARK(BM_StartUp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainScan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OdbcEveryColumn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Prints, after the usual table, start-up time over scan time for each database.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -195,10 +245,14 @@ public:
         for (const char* arg : {"0", "1"}) {
             const auto startUp = mTimes.find(std::string("BM_StartUp/") + arg);
             const auto scan = mTimes.find(std::string("BM_PlainScan/") + arg);
+            const auto everyColumn = mTimes.find(std::string("BM_OdbcEveryColumn/") + arg);
+            const char* name = std::strcmp(arg, "0") == 0 ? "bundled" : "tenfold";
             if (startUp != mTimes.end() && scan != mTimes.end() && scan->second > 0)
-                std::printf("%s database: start-up %.3f ms, plain scan %.3f ms, ratio %.2f\n",
-                            std::strcmp(arg, "0") == 0 ? "bundled" : "tenfold", startUp->second, scan->second,
-                            startUp->second / scan->second);
+                std::printf("%s database: start-up %.3f ms, plain scan %.3f ms, ratio %.2f\n", name, startUp->second,
+                            scan->second, startUp->second / scan->second);
+            if (everyColumn != mTimes.end() && scan != mTimes.end() && scan->second > 0)
+                std::printf("%s database: every column through odbc %.3f ms, ratio %.2f\n", name, everyColumn->second,
+                            everyColumn->second / scan->second);
         }
     }
 

@@ -130,46 +130,70 @@ void ResultSet::readCell(int column)
     Cell& cell = mRow[size_t(column - 1)];
     if (!mAnyOrder && column < mLastFetched)
         throw SQLException(QStringLiteral("Column %1 can no longer be read from this row.").arg(column));
-    // Text comes as UTF-8, which the driver holds already; most values fit the first buffer.
-    char buffer[512];
+    // Text comes as UTF-8, which the driver holds already, straight into the cell's buffer;
+    // most values fit its first part.
+    constexpr qsizetype kFirstPart = 512;
+    if (cell.bytes.size() < kFirstPart)
+        cell.bytes.resize(kFirstPart);
     SQLLEN indicator = 0;
-    SQLRETURN rc = SQLGetData(h, SQLUSMALLINT(column), SQL_C_CHAR, buffer, sizeof buffer, &indicator);
+    SQLRETURN rc = SQLGetData(h, SQLUSMALLINT(column), SQL_C_CHAR, cell.bytes.data(), SQLLEN(cell.bytes.size()), &indicator);
     mLastFetched = qMax(mLastFetched, column);
     cell.isNull = false;
-    if (rc == SQL_NO_DATA) {
-        cell.text.clear();
-    } else {
+    cell.hasText = false;
+    cell.length = 0;
+    if (rc != SQL_NO_DATA) {
         check(rc, SQL_HANDLE_STMT, h, QStringLiteral("Column %1 could not be read."), column);
         if (indicator == SQL_NULL_DATA) {
             cell.isNull = true;
-            cell.text.clear();
-        } else if (indicator != SQL_NO_TOTAL && indicator < SQLLEN(sizeof buffer)) {
-            cell.text = QString::fromUtf8(buffer, qsizetype(indicator));
+        } else if (indicator != SQL_NO_TOTAL && indicator < SQLLEN(cell.bytes.size())) {
+            cell.length = qsizetype(indicator);
         } else {
             // Longer text arrives in parts; a character may be split between them.
-            QByteArray bytes(buffer, qsizetype(sizeof buffer) - 1);
+            cell.length = cell.bytes.size() - 1;
             while (rc == SQL_SUCCESS_WITH_INFO) {
-                const qsizetype chunk =
-                    indicator == SQL_NO_TOTAL ? qsizetype(sizeof buffer) : qsizetype(indicator) - (qsizetype(sizeof buffer) - 1) + 1;
-                if (chunk <= 1)
+                const qsizetype part = indicator == SQL_NO_TOTAL ? kFirstPart : qsizetype(indicator) - cell.length + 1;
+                if (part <= 1)
                     break;
-                QByteArray part(qMax<qsizetype>(chunk, 2), Qt::Uninitialized);
-                rc = SQLGetData(h, SQLUSMALLINT(column), SQL_C_CHAR, part.data(), SQLLEN(part.size()), &indicator);
+                cell.bytes.resize(cell.length + part);
+                rc = SQLGetData(h, SQLUSMALLINT(column), SQL_C_CHAR, cell.bytes.data() + cell.length, SQLLEN(part), &indicator);
                 if (rc == SQL_NO_DATA)
                     break;
                 check(rc, SQL_HANDLE_STMT, h, QStringLiteral("Column %1 could not be read."), column);
-                const bool truncated = indicator == SQL_NO_TOTAL || indicator >= SQLLEN(part.size());
-                bytes.append(part.constData(), truncated ? part.size() - 1 : qsizetype(indicator));
+                const bool truncated = indicator == SQL_NO_TOTAL || indicator >= SQLLEN(part);
+                cell.length += truncated ? part - 1 : qsizetype(indicator);
                 if (!truncated)
                     break;
             }
-            cell.text = QString::fromUtf8(bytes);
         }
     }
     cell.loaded = true;
 }
 
-const ResultSet::Cell& ResultSet::load(int column)
+const QString& ResultSet::text(Cell& cell)
+{
+    if (!cell.hasText) {
+        cell.text = cell.isNull ? QString() : QString::fromUtf8(cell.bytes.constData(), cell.length);
+        cell.hasText = true;
+    }
+    return cell.text;
+}
+
+QStringView ResultSet::parseText(Cell& cell)
+{
+    if (cell.hasText)
+        return cell.text;
+    const qsizetype size = cell.length;
+    mScratch.resize(size_t(size));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(cell.bytes.constData());
+    for (qsizetype i = 0; i < size; ++i) {
+        if (bytes[i] >= 0x80)
+            return text(cell);
+        mScratch[size_t(i)] = char16_t(bytes[i]);
+    }
+    return QStringView(mScratch.data(), size);
+}
+
+ResultSet::Cell& ResultSet::load(int column)
 {
     Cell& cell = mRow[size_t(column - 1)];
     if (!cell.loaded) {
@@ -241,29 +265,29 @@ void ResultSet::checkColumn(int column) const
         throw SQLException(QStringLiteral("Column %1 is out of range.").arg(column));
 }
 
-const ResultSet::Cell& ResultSet::value(int column)
+ResultSet::Cell& ResultSet::value(int column)
 {
     checkColumn(column);
     if (!mOnRow)
         throw SQLException(QStringLiteral("The result set is not on a row."));
-    const Cell& cell = load(column);
+    Cell& cell = load(column);
     mWasNull = cell.isNull;
     return cell;
 }
 
 QString ResultSet::getString(int column)
 {
-    const Cell& v = value(column);
-    return v.isNull ? QString() : v.text;
+    Cell& v = value(column);
+    return v.isNull ? QString() : text(v);
 }
 
 double ResultSet::getDouble(int column)
 {
-    const Cell& v = value(column);
+    Cell& v = value(column);
     if (v.isNull)
         return 0;
     bool ok = false;
-    const double d = v.text.trimmed().toDouble(&ok);
+    const double d = parseText(v).trimmed().toDouble(&ok);
     return ok ? d : 0;
 }
 
@@ -274,10 +298,10 @@ float ResultSet::getFloat(int column)
 
 qint64 ResultSet::getLong(int column)
 {
-    const Cell& v = value(column);
+    Cell& v = value(column);
     if (v.isNull)
         return 0;
-    const QString text = v.text.trimmed();
+    const QStringView text = parseText(v).trimmed();
     bool ok = false;
     const qint64 n = text.toLongLong(&ok);
     if (ok)
@@ -300,20 +324,20 @@ int ResultSet::getInt(int column)
 
 bool ResultSet::getBoolean(int column)
 {
-    const Cell& v = value(column);
+    Cell& v = value(column);
     if (v.isNull)
         return false;
     bool ok = false;
-    const double d = v.text.trimmed().toDouble(&ok);
+    const double d = parseText(v).trimmed().toDouble(&ok);
     return ok && d != 0;
 }
 
 QUuid ResultSet::getGUID(int column)
 {
-    const Cell& v = value(column);
+    Cell& v = value(column);
     if (v.isNull)
         return QUuid();
-    return QUuid::fromString(v.text.trimmed());
+    return QUuid::fromString(parseText(v).trimmed());
 }
 
 void ResultSet::checkUpdatable(int column) const
@@ -431,7 +455,7 @@ void ResultSet::updateRow()
 
     QStringList conditions;
     for (int column : keyColumns) {
-        const Cell& original = mRow[size_t(column - 1)];
+        Cell& original = mRow[size_t(column - 1)];
         conditions.append(quoteName(mColumns[size_t(column - 1)].name) +
                           (original.isNull ? QStringLiteral(" IS NULL") : QStringLiteral(" IS ?")));
     }
@@ -440,25 +464,26 @@ void ResultSet::updateRow()
     auto bindKey = [&](PreparedStatement& statement, int first) {
         int index = first;
         for (int column : keyColumns) {
-            const Cell& original = mRow[size_t(column - 1)];
+            Cell& original = mRow[size_t(column - 1)];
             if (original.isNull)
                 continue;
+            const QString& value = text(original);
             const SQLSMALLINT type = mTypes[size_t(column - 1)];
             bool ok = false;
             if (isIntegerType(type)) {
-                const qint64 n = original.text.toLongLong(&ok);
+                const qint64 n = value.toLongLong(&ok);
                 if (ok) {
                     statement.setLong(index++, n);
                     continue;
                 }
             } else if (isRealType(type)) {
-                const double d = original.text.toDouble(&ok);
+                const double d = value.toDouble(&ok);
                 if (ok) {
                     statement.setDouble(index++, d);
                     continue;
                 }
             }
-            statement.setString(index++, original.text);
+            statement.setString(index++, value);
         }
     };
 
@@ -509,6 +534,7 @@ void ResultSet::updateRow()
     for (const auto& [column, update] : mPending) {
         Cell& v = mRow[size_t(column - 1)];
         v.isNull = update.kind == Update::Null;
+        v.hasText = true;
         switch (update.kind) {
         case Update::Null:
             v.text.clear();

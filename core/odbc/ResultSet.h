@@ -4,7 +4,10 @@
 
 #include <QString>
 #include <QUuid>
+#include <QByteArray>
+#include <QStringView>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace odbc {
@@ -98,12 +101,17 @@ private:
         QString baseTable;
         int firstSameName = 0; // index of the first column whose name equals this one ignoring case
     };
-    // One value of the current row, fetched on first use.
+    // One value of the current row, fetched on first use. The driver's UTF-8 stays in the
+    // first length bytes of a buffer reused from row to row; text is decoded only when a
+    // string is asked for.
     struct Cell
     {
+        QByteArray bytes;
+        qsizetype length = 0;
         QString text;
         bool loaded = false;
         bool isNull = false;
+        bool hasText = false;
     };
     struct Update
     {
@@ -116,12 +124,15 @@ private:
     void* handle() const;
     void describeColumns(int count);
     bool fetch(short orientation, long offset);
-    const Cell& load(int column);
+    Cell& load(int column);
     void readCell(int column);
     // Fetches what is left of the current row while the driver still can (before the
     // connection goes away).
     void loadRemaining() noexcept;
-    const Cell& value(int column);
+    Cell& value(int column);
+    static const QString& text(Cell& cell);
+    // The value for parsing a number or GUID, decoded into a reused buffer where it is ASCII.
+    QStringView parseText(Cell& cell);
     void checkColumn(int column) const;
     void checkUpdatable(int column) const;
     void setUpdate(int column, Update update);
@@ -138,6 +149,7 @@ private:
     // column up to the one asked for is then fetched and kept.
     bool mAnyOrder = false;
     int mLastFetched = 0; // the highest column fetched from the driver on this row
+    std::u16string mScratch;
     int mRowNumber = 0;
     bool mOnRow = false;
     bool mWasNull = false;

@@ -2,6 +2,7 @@
 #include "odbc/Odbc.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 namespace odbc {
@@ -421,6 +422,61 @@ TEST_F(OdbcTest, ColumnsReadInAnyOrderAndAgain)
         own.reset();
         EXPECT_EQ(row->getString(1), QStringLiteral("Longsword"));
         EXPECT_THROW(row->next(), SQLException);
+    }
+}
+
+// Stored texts as the getters read them: the same answers whether the text is plain ASCII
+// or holds other characters, and whether it was read as a string first.
+TEST_F(OdbcTest, TextsConvertToNumbersAndGuids)
+{
+    struct Case
+    {
+        const char* expression;
+        qint64 asLong;
+        double asDouble;
+        bool asBoolean;
+    };
+    const Case cases[] = {
+        {"' 42 '", 42, 42, true},
+        {"'+7'", 7, 7, true},
+        {"'-3.9'", -3, -3.9, true},
+        {"'1e3'", 1000, 1000, true},
+        {"'0.0'", 0, 0, false},
+        {"''", 0, 0, false},
+        {"'abc'", 0, 0, false},
+        {"'12abc'", 0, 0, false},
+        {"char(160) || '5' || char(8195)", 5, 5, true}, // Unicode blanks around it
+        {"'５'", 0, 0, false},                           // a full-width digit is no number
+        {"9.3e18", std::numeric_limits<qint64>::max(), 9.3e18, true},
+        {"-9223372036854775808", std::numeric_limits<qint64>::min(), -9223372036854775808.0, true},
+    };
+    std::unique_ptr<Statement> statement(connection->createStatement());
+    for (const Case& c : cases) {
+        for (const bool stringFirst : {false, true}) {
+            SCOPED_TRACE(std::string(c.expression) + (stringFirst ? " (string first)" : ""));
+            ResultSet* rs = statement->executeQuery(QStringLiteral("SELECT %1, %1, %1").arg(QString::fromUtf8(c.expression)));
+            ASSERT_TRUE(rs->next());
+            if (stringFirst)
+                rs->getString(1);
+            EXPECT_EQ(rs->getLong(1), c.asLong);
+            EXPECT_DOUBLE_EQ(rs->getDouble(2), c.asDouble);
+            EXPECT_EQ(rs->getBoolean(3), c.asBoolean);
+            EXPECT_FALSE(rs->wasNull());
+        }
+    }
+    const QUuid guid = QUuid::fromString(QStringLiteral("{a0b1c2d3-e4f5-4677-8899-aabbccddeeff}"));
+    const std::pair<const char*, QUuid> guids[] = {
+        {"' {A0B1C2D3-E4F5-4677-8899-AABBCCDDEEFF} '", guid},
+        {"'a0b1c2d3-e4f5-4677-8899-aabbccddeeff'", guid},
+        {"char(160) || '{a0b1c2d3-e4f5-4677-8899-aabbccddeeff}'", guid},
+        {"'{a0b1c2d3-e4f5-4677-8899-aabbccddeefg}'", QUuid()},
+        {"'Longsword'", QUuid()},
+    };
+    for (const auto& [expression, expected] : guids) {
+        SCOPED_TRACE(expression);
+        ResultSet* rs = statement->executeQuery(QStringLiteral("SELECT ") + QString::fromUtf8(expression));
+        ASSERT_TRUE(rs->next());
+        EXPECT_EQ(rs->getGUID(1), expected);
     }
 }
 
