@@ -28,6 +28,20 @@ bool isRealType(SQLSMALLINT type)
     return type == SQL_REAL || type == SQL_FLOAT || type == SQL_DOUBLE || type == SQL_NUMERIC || type == SQL_DECIMAL;
 }
 
+QString fromNarrow(const SQLCHAR* text, SQLSMALLINT length, size_t capacity)
+{
+    const qsizetype available = qBound(qsizetype(0), qsizetype(length), qsizetype(capacity) - 1);
+    return QString::fromUtf8(reinterpret_cast<const char*>(text), available);
+}
+
+bool isAscii(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
 QString quoteName(const QString& name)
 {
     if (name.contains(QLatin1Char(']')))
@@ -74,31 +88,38 @@ void ResultSet::describeColumns(int count)
     mTypes.resize(size_t(count));
     mRow.resize(size_t(count));
     mMetaData.mNames.reserve(size_t(count));
+    // Names come as the driver's UTF-8 through the narrow calls: its wide calls widen each
+    // byte of a name on its own.
     for (SQLSMALLINT i = 1; i <= count; ++i) {
-        SQLWCHAR name[512];
+        SQLCHAR name[1024];
         SQLSMALLINT length = 0;
         SQLSMALLINT type = 0;
         SQLULEN size = 0;
         SQLSMALLINT digits = 0;
         SQLSMALLINT nullable = 0;
-        check(SQLDescribeColW(h, SQLUSMALLINT(i), name, SQLSMALLINT(std::size(name)), &length, &type, &size, &digits,
-                              &nullable),
+        check(SQLDescribeCol(h, SQLUSMALLINT(i), name, SQLSMALLINT(sizeof name), &length, &type, &size, &digits, &nullable),
               SQL_HANDLE_STMT, h, QStringLiteral("Column %1 could not be described."), i);
         Column& column = mColumns[size_t(i - 1)];
-        column.name = fromWide(name, qMin<qsizetype>(length, qsizetype(std::size(name)) - 1));
+        column.name = fromNarrow(name, length, sizeof name);
         column.firstSameName = i - 1;
-        for (int j = 0; j < i - 1; ++j)
-            if (mColumns[size_t(j)].name.compare(column.name, Qt::CaseInsensitive) == 0) {
+        column.ascii = isAscii(column.name);
+        for (int j = 0; j < i - 1; ++j) {
+            const Column& earlier = mColumns[size_t(j)];
+            // ASCII names of different lengths never match; others may (KELVIN SIGN folds to 'k').
+            if (column.ascii && earlier.ascii && column.name.size() != earlier.name.size())
+                continue;
+            if (earlier.name.compare(column.name, Qt::CaseInsensitive) == 0) {
                 column.firstSameName = j;
                 break;
             }
+        }
         mTypes[size_t(i - 1)] = type;
         if (mConcurrency == CONCUR_UPDATABLE) {
-            SQLWCHAR table[512];
+            SQLCHAR table[1024];
             SQLSMALLINT bytes = 0;
-            if (SQL_SUCCEEDED(SQLColAttributeW(h, SQLUSMALLINT(i), SQL_DESC_BASE_TABLE_NAME, table, sizeof table, &bytes,
-                                               nullptr)))
-                column.baseTable = fromWide(table, qMin<qsizetype>(bytes / 2, qsizetype(std::size(table)) - 1));
+            if (SQL_SUCCEEDED(SQLColAttribute(h, SQLUSMALLINT(i), SQL_DESC_BASE_TABLE_NAME, table, sizeof table, &bytes,
+                                              nullptr)))
+                column.baseTable = fromNarrow(table, bytes, sizeof table);
         }
         mMetaData.mNames.push_back(column.name);
     }

@@ -100,6 +100,7 @@ private:
         QString name;
         QString baseTable;
         int firstSameName = 0; // index of the first column whose name equals this one ignoring case
+        bool ascii = true;
     };
     // One value of the current row, fetched on first use. The driver's UTF-8 stays in the
     // first length bytes of a buffer reused from row to row; text is decoded only when a

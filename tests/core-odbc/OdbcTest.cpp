@@ -33,6 +33,9 @@ INSERT INTO [types Loose] VALUES ('one', 1), ('twin', 2), ('twin', 2);
 -- a text key, and a number the driver hands out rounded to fifteen digits
 CREATE TABLE [info Keyed] (Guid TEXT COLLATE NOCASE NOT NULL PRIMARY KEY, Weight REAL);
 INSERT INTO [info Keyed] VALUES ('{aa000000-0000-0000-0000-000000000000}', 0.1 + 0.2), ('{bb000000-0000-0000-0000-000000000000}', 0.3);
+-- names beyond ASCII
+CREATE TABLE [info Ärger] (Id INTEGER PRIMARY KEY, [Größe] TEXT);
+INSERT INTO [info Ärger] VALUES (1, 'klein');
 )sql";
 
 class OdbcTest : public ::testing::Test
@@ -217,6 +220,8 @@ TEST_F(OdbcTest, UpdateRowChangesExactlyOneRow)
         {"SELECT * FROM [types Loose] WHERE Data=1", "Data", "7", "SELECT Name FROM [types Loose] WHERE Data=7", "one"},
         // Keyed on a text primary key, where the rounded number would match no row.
         {"SELECT * FROM [info Keyed] WHERE Weight > 0.3", "Weight", "2", "SELECT Guid FROM [info Keyed] WHERE Weight=2", "{aa000000-0000-0000-0000-000000000000}"},
+        // Table and column names beyond ASCII.
+        {"SELECT * FROM [info Ärger] WHERE Id=1", "Größe", "groß", "SELECT Id FROM [info Ärger] WHERE [Größe]='groß'", "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
@@ -406,7 +411,7 @@ TEST_F(OdbcTest, ColumnsReadInAnyOrderAndAgain)
         // Long text in several parts, reached only after a later column (2-byte characters
         // split between the parts).
         ResultSet* text = statement->executeQuery(
-            QStringLiteral("SELECT 1 AS a, replace(hex(zeroblob(1500)), '0', 'é') AS Long, 'end' AS Z, 2 AS A"));
+            QStringLiteral("SELECT 1 AS a, replace(hex(zeroblob(1500)), '0', 'é') AS Long, 'end' AS Z, 2 AS A, 3 AS k, 4 AS [\u212A]"));
         ASSERT_TRUE(text->next());
         EXPECT_EQ(text->getString(3), QStringLiteral("end"));
         EXPECT_EQ(text->getString(2), QString(3000, QChar(0x00E9)));
@@ -414,6 +419,8 @@ TEST_F(OdbcTest, ColumnsReadInAnyOrderAndAgain)
         // Names equal but for case: the first column of that name, whatever the spelling.
         EXPECT_EQ(text->findColumn(QStringLiteral("A")), 1);
         EXPECT_EQ(text->findColumn(QStringLiteral("a")), 1);
+        EXPECT_EQ(text->findColumn(QStringLiteral("\u212A")), 5); // the Kelvin sign folds to 'k'
+        EXPECT_EQ(text->getInt(6), 4);
 
         // A fetched row stays readable when the connection closes before its columns are read.
         ResultSet* row = statement->executeQuery(QStringLiteral("SELECT Name, Weight FROM [info Item] WHERE Id=1"));
