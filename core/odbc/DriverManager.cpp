@@ -20,19 +20,20 @@ void throwDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle, const QString& f
     QStringList messages;
     QString firstState;
     int firstCode = 0;
+    // The narrow call hands over the driver's UTF-8; the wide one widens each of its bytes.
     for (SQLSMALLINT record = 1;; ++record) {
-        SQLWCHAR state[6] = {};
+        SQLCHAR state[6] = {};
         SQLINTEGER nativeCode = 0;
-        SQLWCHAR text[1024];
+        SQLCHAR text[4096];
         SQLSMALLINT length = 0;
-        const SQLRETURN rc = SQLGetDiagRecW(handleType, handle, record, state, &nativeCode, text,
-                                            SQLSMALLINT(sizeof text / sizeof text[0]), &length);
+        const SQLRETURN rc =
+            SQLGetDiagRec(handleType, handle, record, state, &nativeCode, text, SQLSMALLINT(sizeof text), &length);
         if (!SQL_SUCCEEDED(rc))
             break;
-        const qsizetype available = qMin<qsizetype>(length, qsizetype(sizeof text / sizeof text[0]) - 1);
-        messages.append(fromWide(text, available));
+        const qsizetype available = qBound(qsizetype(0), qsizetype(length), qsizetype(sizeof text) - 1);
+        messages.append(QString::fromUtf8(reinterpret_cast<const char*>(text), available));
         if (record == 1) {
-            firstState = fromWide(state, 5);
+            firstState = QString::fromLatin1(reinterpret_cast<const char*>(state), 5);
             firstCode = int(nativeCode);
         }
     }

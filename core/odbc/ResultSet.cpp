@@ -420,14 +420,16 @@ QStringList ResultSet::primaryKey(const QString& table) const
         return key;
     SQLHSTMT h = connection->allocateStatementHandle();
     std::unique_ptr<void, void (*)(void*)> guard(h, [](void* p) { SQLFreeHandle(SQL_HANDLE_STMT, p); });
-    if (!SQL_SUCCEEDED(SQLPrimaryKeysW(h, nullptr, 0, nullptr, 0, wide(table), SQL_NTS)))
+    // Names pass as UTF-8, as in describeColumns.
+    Utf8Text tableName(table);
+    if (!SQL_SUCCEEDED(SQLPrimaryKeys(h, nullptr, 0, nullptr, 0, tableName.get(), SQL_NTS)))
         return key;
     while (SQL_SUCCEEDED(SQLFetch(h))) {
-        SQLWCHAR name[512];
+        char name[1024];
         SQLLEN indicator = 0;
         // Column 4 of the catalogue result is COLUMN_NAME.
-        if (SQL_SUCCEEDED(SQLGetData(h, 4, SQL_C_WCHAR, name, sizeof name, &indicator)) && indicator > 0)
-            key.append(fromWide(name, qMin<qsizetype>(indicator / 2, qsizetype(std::size(name)) - 1)));
+        if (SQL_SUCCEEDED(SQLGetData(h, 4, SQL_C_CHAR, name, sizeof name, &indicator)) && indicator > 0)
+            key.append(QString::fromUtf8(name, qMin<qsizetype>(indicator, qsizetype(sizeof name) - 1)));
     }
     return key;
 }

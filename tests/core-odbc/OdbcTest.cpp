@@ -33,9 +33,9 @@ INSERT INTO [types Loose] VALUES ('one', 1), ('twin', 2), ('twin', 2);
 -- a text key, and a number the driver hands out rounded to fifteen digits
 CREATE TABLE [info Keyed] (Guid TEXT COLLATE NOCASE NOT NULL PRIMARY KEY, Weight REAL);
 INSERT INTO [info Keyed] VALUES ('{aa000000-0000-0000-0000-000000000000}', 0.1 + 0.2), ('{bb000000-0000-0000-0000-000000000000}', 0.3);
--- names beyond ASCII
-CREATE TABLE [info Ärger] (Id INTEGER PRIMARY KEY, [Größe] TEXT);
-INSERT INTO [info Ärger] VALUES (1, 'klein');
+-- names beyond ASCII, keyed on Id (the rounded number would match no row)
+CREATE TABLE [info Ärger] (Id INTEGER PRIMARY KEY, [Größe] TEXT, Weight REAL);
+INSERT INTO [info Ärger] VALUES (1, 'klein', 0.1 + 0.2);
 )sql";
 
 class OdbcTest : public ::testing::Test
@@ -295,6 +295,14 @@ TEST_F(OdbcTest, ErrorsCarryTheDriversMessage)
     } catch (const SQLException& e) {
         EXPECT_TRUE(e.getMessage().contains(QStringLiteral("no such table"))) << e.what();
         EXPECT_EQ(QString::fromUtf8(e.what()), e.getMessage());
+    }
+    try {
+        statement->executeQuery(QStringLiteral("SELECT * FROM [no such Ärger]"));
+        FAIL() << "no exception";
+    } catch (const SQLException& e) {
+        // The driver's text comes whole, also beyond ASCII, with its five-character state.
+        EXPECT_TRUE(e.getMessage().contains(QStringLiteral("no such Ärger"))) << e.what();
+        EXPECT_EQ(e.getSQLState().size(), 5);
     }
     // The statement stays usable after an error.
     EXPECT_EQ(statement->executeQuery(QStringLiteral("SELECT 5"))->next(), true);
