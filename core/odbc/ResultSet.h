@@ -2,10 +2,10 @@
 
 #include "odbc/Types.h"
 
-#include <QString>
-#include <QUuid>
 #include <QByteArray>
+#include <QString>
 #include <QStringView>
+#include <QUuid>
 #include <map>
 #include <string>
 #include <vector>
