@@ -478,6 +478,29 @@ private:
     int mOwnershipMode = kFCNotOwning;
 };
 
+namespace FCOwnership {
+// Stores a value container's count and values, or reads them back through add.
+template <class T, class Values, class Add> void SerializeValues(FCArchive& archive, const Values& values, Add add)
+{
+    if (archive.IsStoring()) {
+        archive << int(values.size());
+        for (const T& value : values)
+            archive << value;
+        return;
+    }
+    int count = 0;
+    archive >> count;
+    if (!archive.CheckCount(count, kFCArchiveMinBytes<T>))
+        return;
+    for (int i = 0; i < count && archive.IsOk(); ++i) {
+        T value{};
+        archive >> value;
+        if (archive.IsOk())
+            add(value);
+    }
+}
+}
+
 template <class T> class FCArray
 {
 public:
@@ -539,23 +562,7 @@ public:
 
     void Serialize(FCArchive& archive)
     {
-        if (archive.IsStoring()) {
-            archive << GetSize();
-            for (const T& value : mValues)
-                archive << value;
-            return;
-        }
-        int count = 0;
-        archive >> count;
-        if (!archive.CheckCount(count, kFCArchiveMinBytes<T>))
-            return;
-        mValues.reserve(mValues.size() + size_t(count));
-        for (int i = 0; i < count && archive.IsOk(); ++i) {
-            T value{};
-            archive >> value;
-            if (archive.IsOk())
-                mValues.push_back(value);
-        }
+        FCOwnership::SerializeValues<T>(archive, mValues, [this](const T& value) { mValues.push_back(value); });
     }
 
 private:
@@ -613,22 +620,7 @@ public:
 
     void Serialize(FCArchive& archive)
     {
-        if (archive.IsStoring()) {
-            archive << GetSize();
-            for (const T& value : mValues)
-                archive << value;
-            return;
-        }
-        int count = 0;
-        archive >> count;
-        if (!archive.CheckCount(count, kFCArchiveMinBytes<T>))
-            return;
-        for (int i = 0; i < count && archive.IsOk(); ++i) {
-            T value{};
-            archive >> value;
-            if (archive.IsOk())
-                mValues.insert(value);
-        }
+        FCOwnership::SerializeValues<T>(archive, mValues, [this](const T& value) { mValues.insert(value); });
     }
 
 private:

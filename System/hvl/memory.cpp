@@ -113,12 +113,9 @@ size_t hvl_block_overhead()
     return kOverhead;
 }
 
-void* hvl_malloc(size_t size, const char* file, int line)
+// Fills in a fresh block, puts it at the head of the list and writes its guards.
+static void Track(Block* block, size_t size, const char* file, int line)
 {
-    std::lock_guard<std::mutex> guard(gLock);
-    Block* block = size <= SIZE_MAX - kOverhead ? static_cast<Block*>(std::malloc(size + kOverhead)) : nullptr;
-    if (!block)
-        Fail("HVL Memory: Error - unable to allocate block of %zu bytes in %s, line %d.", size, Text(file), line);
     block->user = UserBytes(block);
     block->size = size;
     block->file = file;
@@ -126,6 +123,15 @@ void* hvl_malloc(size_t size, const char* file, int line)
     block->next = gBlocks;
     gBlocks = block;
     WriteGuards(block);
+}
+
+void* hvl_malloc(size_t size, const char* file, int line)
+{
+    std::lock_guard<std::mutex> guard(gLock);
+    Block* block = size <= SIZE_MAX - kOverhead ? static_cast<Block*>(std::malloc(size + kOverhead)) : nullptr;
+    if (!block)
+        Fail("HVL Memory: Error - unable to allocate block of %zu bytes in %s, line %d.", size, Text(file), line);
+    Track(block, size, file, line);
     ++gStats.blocks;
     gStats.bytes += size;
     gStats.overhead += kOverhead;
@@ -157,13 +163,7 @@ void* hvl_realloc(void* pointer, size_t size, const char* file, int line)
     Block* resized = size <= SIZE_MAX - kOverhead ? static_cast<Block*>(std::realloc(block, size + kOverhead)) : nullptr;
     if (!resized)
         Fail("HVL Memory: Error - unable to reallocate block of %zu bytes in %s, line %d.", size, Text(file), line);
-    resized->user = UserBytes(resized);
-    resized->size = size;
-    resized->file = file;
-    resized->line = line;
-    resized->next = gBlocks;
-    gBlocks = resized;
-    WriteGuards(resized);
+    Track(resized, size, file, line);
     gStats.bytes = gStats.bytes - oldSize + size;
     RaisePeaks();
     return resized->user;
