@@ -1,6 +1,6 @@
 #include "ValtorHost.h"
 
-#include "DDatabase.h"
+#include "database/DDatabase.h"
 #include "DOptions.h"
 #include "FCFileManager.h"
 #include "FCObject.h"

@@ -3,7 +3,7 @@
 // with ten times its rows; and the scan's queries through the odbc layer reading every
 // column. Run: core-startup-bench [--database=<file>] [benchmark flags].
 
-#include "DDatabase.h"
+#include "database/DDatabase.h"
 #include "FCObject.h"
 #include "FCReport.h"
 #include "odbc/Odbc.h"

@@ -1,5 +1,5 @@
-#include "DDatabase.h"
-#include "DSimpleInfo.h"
+#include "database/DDatabase.h"
+#include "database/DSimpleInfo.h"
 #include "MainWindow.h"
 #include "MyProgressBar.h"
 #include "ReportRecorder.h"

@@ -1,4 +1,4 @@
-#include "DDatabase.h"
+#include "database/DDatabase.h"
 #include "DOptions.h"
 #include "ReportRecorder.h"
 #include "TestDatabase.h"

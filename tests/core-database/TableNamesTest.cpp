@@ -1,4 +1,4 @@
-#include "DDatabase.h"
+#include "database/DDatabase.h"
 
 #include <QMap>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "DSimpleInfo.h"
+#include "database/DSimpleInfo.h"
 #include "FCGuid.h"
 #include "RulesFixture.h"
 #include "odbc/Odbc.h"

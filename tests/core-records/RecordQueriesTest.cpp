@@ -1,5 +1,5 @@
-#include "DDieRoller.h"
-#include "DSimpleInfo.h"
+#include "character/DDieRoller.h"
+#include "database/DSimpleInfo.h"
 #include "FCGuid.h"
 #include "FCRandom.h"
 #include "RulesFixture.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DDatabase.h"
+#include "database/DDatabase.h"
 #include "ReportRecorder.h"
 #include "TestDatabase.h"
 

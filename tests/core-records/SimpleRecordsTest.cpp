@@ -1,5 +1,5 @@
-#include "DDieRoller.h"
-#include "DSimpleInfo.h"
+#include "character/DDieRoller.h"
+#include "database/DSimpleInfo.h"
 #include "FCRandom.h"
 #include "TestDatabase.h"
 #include "odbc/Odbc.h"

@@ -1,4 +1,4 @@
-#include "DDieRoller.h"
+#include "character/DDieRoller.h"
 
 #include "FCRandom.h"
 

@@ -1,6 +1,6 @@
-#include "DDatabase.h"
+#include "database/DDatabase.h"
 
-#include "DDieRoller.h"
+#include "character/DDieRoller.h"
 #include "DInfo.h"
 #include "FCGuid.h"
 #include "FCRandom.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DDatabaseTables.h"
+#include "database/DDatabaseTables.h"
 #include "FCContainers.h"
 #include "FCObject.h"
 #include "FCString.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DDieData.h"
+#include "character/DDieData.h"
 
 // Dice rolls on the foundation's one random generator, so a seeded run repeats.
 class DDieRoller

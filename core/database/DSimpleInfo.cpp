@@ -1,4 +1,4 @@
-#include "DSimpleInfo.h"
+#include "database/DSimpleInfo.h"
 
 #include "odbc/ResultSet.h"
 

@@ -1,7 +1,7 @@
-#include "DDatabase.h"
+#include "database/DDatabase.h"
 
 #include "DInfo.h"
-#include "DSimpleInfo.h"
+#include "database/DSimpleInfo.h"
 #include "FCGuid.h"
 #include "FCReport.h"
 #include "odbc/Connection.h"
@@ -11,9 +11,9 @@
 
 #include <memory>
 
-#if __has_include("DItemCollection.h")
+#if __has_include("records/DItemCollection.h")
 // The shared item collection exists once the item classes are built.
-#include "DItemCollection.h"
+#include "records/DItemCollection.h"
 #define VALTOR_HAS_ITEM_COLLECTION 1
 #endif
 

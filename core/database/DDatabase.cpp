@@ -1,6 +1,6 @@
-#include "DDatabase.h"
+#include "database/DDatabase.h"
 
-#include "DSimpleInfo.h"
+#include "database/DSimpleInfo.h"
 #include "FCReport.h"
 #include "odbc/Odbc.h"
 
