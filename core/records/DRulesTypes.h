@@ -18,3 +18,46 @@ enum DWeightType : int { kWeightLight = 0, kWeightMedium = 1, kWeightHeavy = 2, 
 
 // The load a creature carries.
 enum DLoadType : int { kLoadLight = 0, kLoadMedium = 1, kLoadHeavy = 2, kLoadOverloaded = 3, kLoadTypeCount = 4 };
+
+// The kind of an item record; also the id of its row in "[types Item]".
+enum DItemType : int {
+    kItemWeapon = 0,
+    kItemArmor = 1,
+    kItemShield = 2,
+    kItemGoods = 3,
+    kItemMagic = 4,
+    kItemPotion = 5,
+    kItemRing = 6,
+    kItemRod = 7,
+    kItemScroll = 8,
+    kItemStaff = 9,
+    kItemWand = 10,
+    kItemWondrous = 11,
+    kItemCoins = 12,
+    kItemGeneric = 13,
+    kItemArt = 14,
+    kItemGem = 15,
+    kItemCustomMagic = 16,
+    // No record kind: the source of a racial bonus.
+    kItemRacial = 17,
+    kItemAttack = 18,
+    kItemTypeCount = 19
+};
+
+// A coin kind: the index of a purse's counts and the id of its row in "[info Coin]".
+enum DCoinType : int { kCoinCopper = 0, kCoinSilver = 1, kCoinGold = 2, kCoinPlatinum = 3, kCoinTypeCount = 4 };
+
+// A size category, the id of its row in "[info Size]"; -1 for none.
+enum DSizeType : int {
+    kSizeNone = -1,
+    kSizeFine = 0,
+    kSizeDiminutive = 1,
+    kSizeTiny = 2,
+    kSizeSmall = 3,
+    kSizeMedium = 4,
+    kSizeLarge = 5,
+    kSizeHuge = 6,
+    kSizeGargantuan = 7,
+    kSizeColossal = 8,
+    kSizeTypeCount = 9
+};
