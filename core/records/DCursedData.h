@@ -1,0 +1,49 @@
+#pragma once
+
+#include "FCObject.h"
+#include "FCString.h"
+
+class QTreeWidgetItem;
+class UIListViewItem;
+
+// The curse on a magic item: its kind (a row of "[types Curses]"), for intermittent
+// curses how they recur (a row of "[types Curses Intermittent]"), a further number and a
+// free description.
+class DCursedData : public FCObject
+{
+    FC_DECLARE_DYNAMIC(DCursedData)
+
+public:
+    // The curse type whose sub type names how the item works intermittently.
+    static constexpr int kCurseIntermittent = 3;
+
+    DCursedData() = default;
+    DCursedData(const DCursedData& other) = default;
+    DCursedData& operator=(const DCursedData& other) = default;
+    ~DCursedData() override;
+
+    FCObject* Clone() const override;
+    void Serialize(FCArchive& archive) override;
+
+    int GetCurseType() const { return mCurseType; }
+    void SetCurseType(int type) { mCurseType = type; }
+    int GetCurseSubType() const { return mCurseSubType; }
+    void SetCurseSubType(int subType) { mCurseSubType = subType; }
+    int GetCurseData() const { return mCurseData; }
+    void SetCurseData(int data) { mCurseData = data; }
+    FCString GetCurseDescription() const { return mCurseDescription; }
+    void SetCurseDescription(const FCString& text) { mCurseDescription = text; }
+
+    // "Cursed: " when asked, the curse's names, then ": " and the description when asked.
+    FCString GetDescription(bool withPrefix, bool withText) const;
+    // A row under parent with the prefixed description, opened; the view owns it.
+    UIListViewItem* AddSubItem(QTreeWidgetItem* parent) const;
+    // A row under parent holding the free description; null (and no row) without one.
+    UIListViewItem* AddSubItemForDescription(QTreeWidgetItem* parent) const;
+
+private:
+    int mCurseType = 1;
+    int mCurseSubType = -1;
+    int mCurseData = -1;
+    FCString mCurseDescription;
+};

@@ -1,0 +1,19 @@
+#include "records/DTargetData.h"
+
+#include "FCArchive.h"
+
+FC_IMPLEMENT_DYNAMIC(DTargetData, "FCObject", nullptr)
+
+DTargetDataBase::~DTargetDataBase() = default;
+
+DTargetData::~DTargetData() = default;
+
+FCObject* DTargetData::Clone() const { return new DTargetData(*this); }
+
+void DTargetData::Serialize(FCArchive& archive)
+{
+    if (archive.IsStoring())
+        archive << mTarget << mTargetSub << mExtraData;
+    else
+        archive >> mTarget >> mTargetSub >> mExtraData;
+}

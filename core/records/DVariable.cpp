@@ -1,0 +1,17 @@
+#include "records/DVariable.h"
+
+#include "FCArchive.h"
+
+FC_IMPLEMENT_DYNAMIC(DVariable, "FCObject", nullptr)
+
+DVariable::~DVariable() = default;
+
+FCObject* DVariable::Clone() const { return new DVariable(*this); }
+
+void DVariable::Serialize(FCArchive& archive)
+{
+    if (archive.IsStoring())
+        archive << mId << mValue;
+    else
+        archive >> mId >> mValue;
+}
