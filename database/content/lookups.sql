@@ -101,10 +101,11 @@ INSERT INTO [types Spell Caster] ([Id], [Name]) VALUES
   (2, 'Divine'),
   (3, 'Psionic');
 
+-- An intelligent item's ego counts telepathy by its id 4.
 INSERT INTO [types Intelligent Communication] ([Id], [Name]) VALUES
   (1, 'Empathy'),
   (2, 'Speech'),
-  (3, 'Telepathy');
+  (4, 'Telepathy');
 
 INSERT INTO [types Curses] ([Id], [Name]) VALUES
   (1, 'Delusion'),

@@ -1,0 +1,56 @@
+#include "records/DIntelligentPower.h"
+
+#include "database/DDatabase.h"
+#include "database/DSimpleInfo.h"
+#include "FCArchive.h"
+#include "odbc/ResultSet.h"
+
+#include <cstdint>
+
+FC_IMPLEMENT_DYNAMIC(DIntelligentPower, "DInfo", nullptr)
+
+namespace {
+
+int ReadLow32(odbc::ResultSet* row, const char* column)
+{
+    return int(std::uint32_t(std::uint64_t(row->getLong(QString::fromLatin1(column)))));
+}
+
+} // namespace
+
+DIntelligentPower::~DIntelligentPower() = default;
+
+FCObject* DIntelligentPower::Clone() const { return new DIntelligentPower(*this); }
+
+void DIntelligentPower::Serialize(FCArchive& archive)
+{
+    if (archive.IsStoring()) {
+        archive << mId << int(mFrequencyType) << mData << mCount;
+        return;
+    }
+    int frequency = 0;
+    archive >> mId >> frequency >> mData >> mCount;
+    mFrequencyType = DFrequencyType(frequency);
+}
+
+void DIntelligentPower::SetData(odbc::ResultSet* row)
+{
+    mId = ReadLow32(row, "Id");
+    mFrequencyType = DFrequencyType(ReadLow32(row, "Frequency"));
+    mData = ReadLow32(row, "Data");
+}
+
+FCString DIntelligentPower::GetDescription() const
+{
+    DSimpleInfo power;
+    if (!DDatabase::GetInfo(kTableTypesIntelligentItemExtraordinaryPowers, mId, &power))
+        return FCString();
+    FCString text = power.GetInfoName() + QStringLiteral(" (");
+    if (mData > 0)
+        text += QString::number(mData);
+    DSimpleInfo frequency;
+    if (DDatabase::GetInfo(kTableTypesFrequency, int(mFrequencyType), &frequency))
+        text += frequency.GetInfoName();
+    text += QLatin1Char(')');
+    return text;
+}
