@@ -1,0 +1,40 @@
+#include "records/DFeatInfo.h"
+
+#include "database/DColumnCache.h"
+#include "odbc/ResultSet.h"
+
+#include <cstdint>
+
+FC_IMPLEMENT_DYNAMIC(DFeatInfo, "DInfo", nullptr)
+
+namespace {
+
+enum Column { kGuid, kName, kType, kStackType, kTarget };
+
+DColumnCache& Columns()
+{
+    // In the order of Column.
+    static DColumnCache columns{"Guid", "Name", "Type", "StackType", "Target"};
+    return columns;
+}
+
+// Integer columns are read as 64 bits; the record keeps the low 32.
+int Low32(qint64 value) { return int(std::uint32_t(std::uint64_t(value))); }
+
+} // namespace
+
+DFeatInfo::~DFeatInfo() = default;
+
+// A clone keeps its class: a bare record would lose every field.
+FCObject* DFeatInfo::Clone() const { return new DFeatInfo(*this); }
+
+void DFeatInfo::SetData(odbc::ResultSet* row)
+{
+    DColumnCache& columns = Columns();
+    columns.Update(row);
+    mFeatGuid = row->getGUID(columns[kGuid]);
+    mName = row->getString(columns[kName]);
+    mFeatType = DFeatType(Low32(row->getLong(columns[kType])));
+    mStackType = Low32(row->getLong(columns[kStackType]));
+    mTargetType = Low32(row->getLong(columns[kTarget]));
+}
