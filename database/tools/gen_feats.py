@@ -1,0 +1,171 @@
+#!/usr/bin/env python3
+"""Feats: [info Feat], one row per feat of the facts, and a row for every feat the program knows
+by a constant that the facts do not hold. Requirements and bonuses are left to their own tables.
+
+Facts: feats.csv.
+
+    python3 database/tools/gen_feats.py [--facts DIR]
+"""
+
+import sys
+
+import facts
+
+# [types Feat]. A feat of several kinds takes the first of this order: item creation and
+# metamagic need spell casting, so they come before the rest.
+TYPE_ORDER = [('item creation', 1), ('metamagic', 2), ('metapsionic', 5), ('epic', 3), ('psionic', 4),
+              ('divine', 6), ('wild talent', 7), ('special', 8)]
+GENERAL = 0
+
+# [types Feat Targets]
+TARGETS = {'': 0, 'weapon': 1, 'skill': 2, 'spell school': 3, 'spell': 4, 'feat': 5, 'domain': 6, 'option': 7}
+
+# [types Feat Stacking]
+ONCE, MULTIPLE, MULTIPLE_NO_TARGET = 0, 1, 2
+
+# The feats the program knows by a constant, by their name in the facts.
+FIXED = {
+    'Armor Proficiency (Light)': 'kFeatArmorProfLight',
+    'Armor Proficiency (Medium)': 'kFeatArmorProfMedium',
+    'Armor Proficiency (Heavy)': 'kFeatArmorProfHeavy',
+    'Exotic Weapon Proficiency': 'kFeatExoticWeaponProf',
+    'Far Shot': 'kFeatFarShot',
+    'Greater Weapon Focus': 'kFeatGreaterWeaponFocus',
+    'Greater Weapon Specialization': 'kFeatGreaterWeaponSpecialization',
+    'Improved Critical': 'kFeatImprovedCritical',
+    'Improved Two-Weapon Fighting': 'kFeatImprovedTwoWeaponFighting',
+    'Martial Weapon Proficiency': 'kFeatMartialWeaponProf',
+    'Shield Proficiency': 'kFeatShieldProf',
+    'Simple Weapon Proficiency': 'kFeatSimpleWeaponProf',
+    'Skill Focus': 'kFeatSkillFocus',
+    'Spell Focus': 'kFeatSpellFocus',
+    'Two-Weapon Fighting': 'kFeatTwoWeaponFighting',
+    'Weapon Finesse': 'kFeatWeaponFinesse',
+    'Weapon Focus': 'kFeatWeaponFocus',
+    'Weapon Specialization': 'kFeatWeaponSpecialization',
+    'Multiattack': 'kFeatMultiAttack',
+    'Multiweapon Fighting': 'kFeatMultiWeaponFighting',
+    'Psionic Body': 'kFeatPsionicBody',
+    'Additional Magic Item Space': 'kFeatAdditionalItemSpace',
+    'Armor Skin': 'kFeatArmorSkin',
+    'Automatic Quicken Spell': 'kFeatAutomaticQuickenSpell',
+    'Automatic Silent Spell': 'kFeatAutomaticSilentSpell',
+    'Automatic Still Spell': 'kFeatAutomaticStillSpell',
+    'Devastating Critical': 'kFeatDevastatingCritical',
+    'Efficient Item Creation': 'kFeatEfficientItemCreation',
+    'Epic Prowess': 'kFeatEpicProwess',
+    'Epic Skill Focus': 'kFeatEpicSkillFocus',
+    'Epic Speed': 'kFeatEpicSpeed',
+    'Epic Spell Focus': 'kFeatEpicSpellFocus',
+    'Epic Weapon Focus': 'kFeatEpicWeaponFocus',
+    'Epic Weapon Specialization': 'kFeatEpicWeaponSpecialization',
+    'Extended Life Span': 'kFeatExtendedLifeSpan',
+    'Ignore Material Components': 'kFeatIgnoreMaterialComponents',
+    'Improved Spell Capacity': 'kFeatImprovedSpellCapacity',
+    'Improved Spell Resistance': 'kFeatImprovedSpellResistance',
+    'Improved Sneak Attack': 'kFeatImprovedSneakAttack',
+    'Instant Reload': 'kFeatInstantReload',
+    'Keen Strike': 'kFeatKeenStrike',
+    'Overwhelming Critical': 'kFeatOverwhelmingCritical',
+    'Perfect Multiweapon Fighting': 'kFeatPerfectMultiWeaponFighting',
+    'Perfect Two-Weapon Fighting': 'kFeatPerfectTwoWeaponFighting',
+    'Polyglot': 'kFeatPolyglot',
+    'Tenacious Magic': 'kFeatTenaciousMagic',
+    'Eschew Materials': 'kFeatEschewMaterials',
+    'Greater Multiweapon Fighting': 'kFeatGreaterMultiWeaponFighting',
+    'Greater Spell Focus': 'kFeatGreaterSpellFocus',
+    'Greater Two-Weapon Fighting': 'kFeatGreaterTwoWeaponFighting',
+    'Improved Multiattack': 'kFeatImprovedMultiAttack',
+    'Improved Multiweapon Fighting': 'kFeatImprovedMultiWeaponFighting',
+    'Rapid Reload': 'kFeatRapidReload',
+    'Jack Of All Trades': 'kFeatJackOfAllTrades',
+}
+
+# One feat of the facts that the program knows as several, one per way to qualify: each
+# replaces the facts row with a row of its own name.
+SPLIT = {
+    'Epic Spellcasting': [('Epic Spellcasting (Arcane)', 'kFeatEpicSpellCastingArcane'),
+                          ('Epic Spellcasting (Nature)', 'kFeatEpicSpellCastingNature'),
+                          ('Epic Spellcasting (Religion)', 'kFeatEpicSpellCastingReligion')],
+    'Familiar Spell': [('Familiar Spell (Int)', 'kFeatFamiliarSpell_INT'),
+                       ('Familiar Spell (Cha)', 'kFeatFamiliarSpell_CHA')],
+}
+
+# Feats the program knows by a constant that the facts do not hold:
+# name, constant, type, stack type, target.
+EXTRA = [
+    ('Ambidexterity', 'kFeatAmbidexterity', GENERAL, ONCE, 0),
+    ('Monkey Grip', 'kFeatMonkeyGrip', GENERAL, ONCE, 0),
+    ('Spellcasting Prodigy', 'kFeatSpellCastingProdigy', GENERAL, ONCE, 0),
+    ('Multidexterity', 'kFeatMultidexterity', GENERAL, ONCE, 0),
+    ('Psionic Focus', 'kFeatPsionicFocus', 4, ONCE, 0),
+    ('Greater Psionic Focus', 'kFeatGreaterPsionicFocus', 4, ONCE, 0),
+    ('Inner Strength', 'kFeatInnerStrength', 4, MULTIPLE_NO_TARGET, 0),
+    ('Metacreative', 'kFeatMetacreative', 4, MULTIPLE_NO_TARGET, 0),
+    ('Trigger Power', 'kFeatTriggerPower', 4, ONCE, TARGETS['spell']),
+    ('Cosmopolitan', 'kFeatCosmopolitan', GENERAL, ONCE, TARGETS['skill']),
+    ('Education', 'kFeatEducation', GENERAL, ONCE, 0),
+]
+
+COLUMNS = ['Guid', 'Name', 'Type', 'StackType', 'Target']
+
+
+def feat_type(cell):
+    kinds = [part.strip().lower() for part in cell.split(';') if part.strip()]
+    for kind, value in TYPE_ORDER:
+        if kind in kinds:
+            return value
+    return GENERAL
+
+
+def stack_type(feat):
+    if feat['multiple'].strip().lower() == 'yes' and feat['stacks'].strip().lower() == 'yes':
+        return MULTIPLE if feat['choice'].strip() else MULTIPLE_NO_TARGET
+    return ONCE
+
+
+def main(argv=None):
+    feats = facts.read_csv('feats.csv', argv)
+    rows, seen = [], {}
+    for feat in feats:
+        name = feat['name'].strip()
+        key = name.lower()
+        kind = feat_type(feat['type'])
+        target = TARGETS[feat['choice'].strip().lower()]
+        if key in seen:
+            # The same feat again with the same kind differs only in how the facts spell a
+            # prerequisite: one row is enough. A feat of another kind under the same name is
+            # a feat of its own.
+            if seen[key] == kind:
+                continue
+            guid = facts.guid('feat', '%s:%d' % (name, kind))
+        elif name in FIXED:
+            guid = facts.fixed(FIXED[name])
+        else:
+            guid = facts.guid('feat', name)
+        seen.setdefault(key, kind)
+        if name in SPLIT:
+            for split_name, constant in SPLIT[name]:
+                rows.append([facts.fixed(constant), split_name, kind, stack_type(feat), target])
+            continue
+        rows.append([guid, name, kind, stack_type(feat), target])
+    for name, constant, kind, stack, target in EXTRA:
+        if name.lower() in seen:
+            sys.exit('%s is in the facts now: map it in FIXED' % name)
+        rows.append([facts.fixed(constant), name, kind, stack, target])
+
+    guids = [row[0] for row in rows]
+    if len(set(guids)) != len(guids):
+        sys.exit('two feats share a GUID')
+    missing = set(FIXED) - {f['name'].strip() for f in feats}
+    if missing:
+        sys.exit('constants of feats the facts do not hold: %s' % ', '.join(sorted(missing)))
+
+    body = '-- Every feat of the facts; the feats the program knows by a constant keep their GUIDs.\n'
+    body += facts.insert('[info Feat]', COLUMNS, rows)
+    path = facts.write_sql('feats.sql', 'gen_feats.py', body)
+    print('%s: %d feats' % (path, len(rows)))
+
+
+if __name__ == '__main__':
+    main()
