@@ -140,6 +140,10 @@ def animal(levels):
     return 0, 0
 
 
+def is_psionic_level(row):
+    return any(row[column].strip() for column in ('power_points_per_day', 'powers_known', 'max_power_level'))
+
+
 def spell_rows(guid, cls, levels):
     """Spells per day and spells that can be known, one row per class level. A blank is -1 (no
     spells of that level); a 0 per day is the level only a bonus spell opens. The psionic
@@ -150,12 +154,12 @@ def spell_rows(guid, cls, levels):
         level = int(row['level'])
         day = [number(row['spells_per_day_%d' % i]) for i in range(10)]
         know = [number(row['spells_known_%d' % i]) for i in range(10)]
-        points = number(row['power_points_per_day'])
-        if points is not None:
+        psionic = is_psionic_level(row)
+        if psionic:
             top = number(row['max_power_level']) or 0
-            day = [points] + [0 if i <= top else None for i in range(1, 10)]
-            know = [number(row['powers_known'])] + [None] * 9
-        zeros = [i for i, v in enumerate(day) if v == 0 and points is None]
+            day = [number(row['power_points_per_day']) or 0] + [0 if i <= top else None for i in range(1, 10)]
+            know = [number(row['powers_known']) or 0] + [None] * 9
+        zeros = [i for i, v in enumerate(day) if v == 0 and not psionic]
         needing_bonus = max(zeros) if zeros else -1
         per_day.append([guid, level] + [-1 if v is None else v for v in day] + [needing_bonus])
         can_know.append([guid, level] + [-1 if v is None else v for v in know] + [needing_bonus])
@@ -197,7 +201,7 @@ def main(argv=None):
         knows = how.startswith('knows') or 'spellbook' in how
         first_casting = next((int(r['level']) for r in levels
                               if any(r['spells_per_day_%d' % i].strip() for i in range(10))
-                              or r['power_points_per_day'].strip()), 0)
+                              or is_psionic_level(r)), 0)
         bonus_fp, levels_for_bonus_fp = bonus_feat_formula(levels)
         animal_level, animal_type = animal(levels)
         weapons = [w.lower() for w in items(cls['weapon_proficiencies'])]
