@@ -92,9 +92,9 @@ TEST_F(RecordMapsTest, ListsWalkTheirMapInKeyOrder)
         DDatabase::InitializeListOfType(type);
         EXPECT_FALSE(DDatabase::NextObjectInList(type, &object)) << type;
     }
-    // An empty map (coins are not built yet) ends at once.
-    DDatabase::InitializeListOfType(1);
-    EXPECT_FALSE(DDatabase::NextObjectInList(1, &object));
+    // An empty map (no damage-change rows) ends at once.
+    DDatabase::InitializeListOfType(2);
+    EXPECT_FALSE(DDatabase::NextObjectInList(2, &object));
 }
 
 TEST_F(RecordMapsTest, ReloadStartsAfreshAndEndsARunningWalk)

@@ -1,0 +1,47 @@
+#include "records/DCoinData.h"
+
+#include "database/DDatabase.h"
+#include "FCArchive.h"
+#include "records/DCoinInfo.h"
+#include "records/DRecordRow.h"
+
+#include <cmath>
+#include <limits>
+
+DCoinType CheckedCoinType(int type, DCoinType fallback)
+{
+    return type >= kCoinCopper && type < kCoinTypeCount ? DCoinType(type) : fallback;
+}
+
+void DCoinData::SetData(odbc::ResultSet* row, bool epic)
+{
+    mCoinCount = DRecordRow::Int(row, epic ? QStringLiteral("EpicCoinCount") : QStringLiteral("CoinCount"));
+    mCoinType = CheckedCoinType(DRecordRow::Int(row, QStringLiteral("CoinType")), kCoinCopper);
+}
+
+void DCoinData::Serialize(FCArchive& archive)
+{
+    if (archive.IsStoring()) {
+        archive << mCoinCount << int(mCoinType);
+        return;
+    }
+    int type = 0;
+    archive >> mCoinCount >> type;
+    mCoinType = CheckedCoinType(type, kCoinCopper);
+}
+
+int DCoinData::GetCopperCost() const
+{
+    const DCoinInfo* coin = DDatabase::GetCoinInfo(mCoinType);
+    if (coin == nullptr)
+        return mCoinCount;
+    const double copper = double(float(mCoinCount) * coin->GetExchange(kCoinCopper));
+    // A price beyond what an int holds (or a rate that is not a number) must not wrap.
+    if (std::isnan(copper))
+        return 0;
+    if (copper >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (copper <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(copper);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "records/DRulesTypes.h"
+
+class FCArchive;
+namespace odbc {
+class ResultSet;
+}
+
+// A price of some coins of one kind, as the rules tables give prices. A plain value.
+class DCoinData
+{
+public:
+    DCoinData() = default;
+    DCoinData(const DCoinData&) = default;
+    DCoinData& operator=(const DCoinData&) = default;
+
+    DCoinType GetCoinType() const { return mCoinType; }
+    void SetCoinType(DCoinType type) { mCoinType = type; }
+    int GetCoinCount() const { return mCoinCount; }
+    void SetCoinCount(int count) { mCoinCount = count; }
+
+    // Reads EpicCoinCount when epic is set, else CoinCount, then CoinType.
+    void SetData(odbc::ResultSet* row, bool epic);
+    // The count, then the coin type; no object header.
+    void Serialize(FCArchive& archive);
+
+    // The count times the copper rate of its coin's row; the count itself when the coin
+    // kind has no row.
+    int GetCopperCost() const;
+
+private:
+    DCoinType mCoinType = kCoinCopper;
+    int mCoinCount = 0;
+};
+
+// A coin type read from outside (a document or a rules row) names a coin only from copper
+// to platinum; any other value gives the fallback.
+DCoinType CheckedCoinType(int type, DCoinType fallback);
