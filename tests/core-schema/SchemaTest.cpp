@@ -370,6 +370,7 @@ TEST_F(BundledDatabase, RecordTablesHaveTheColumnsTheirReadersAsk)
                          "Equip, Small, Superior"},
         {"[info Wondrous Items]", "Guid, Name, CoinCount, CoinType, Weight, SubType, QualityType, PickTargetType"},
         {"[info Masterwork Costs]", "Id, CoinCount, CoinType, Override"},
+        {"[types Intelligent Item Extraordinary Powers]", "Id, Name, Frequency, Data"},
         {"[info Class]", "Id, Guid, Name, ShortName, ClassType, DieId, AgeCat, HIFORT, HIREF, HIWILL, "
                          "AttackBonusMultiplier, SkillPPL, BonusFP, LevelsForBonusFP, ClassSkills, "
                          "ExclusiveClassSkills, GNumDie, GDieId, GMultiply, CastType, SpAbility, SpPrepares, SpKnows, "
@@ -523,6 +524,17 @@ TEST_F(BundledDatabase, LookupListsHoldTheIdsTheProgramCompares)
         {"SELECT Name FROM [types Alignment Flags] WHERE Id = 0", "Any"},
         // Feat type 1 is one that needs spell casting.
         {"SELECT Name FROM [types Feat] WHERE Id = 1", "Item Creation"},
+        // An intelligent item's ego counts communication 4; curse type 3 names its sub type.
+        {"SELECT Name FROM [types Intelligent Communication] WHERE Id = 4", "Telepathy"},
+        {"SELECT Name FROM [types Curses] WHERE Id = 3", "Intermittent Functioning"},
+        // Lesser and greater powers, purposes and dedicated powers of the facts; every power's
+        // frequency has a name.
+        {"SELECT (SELECT COUNT(*) FROM [types Intelligent Item Abilities]) || ' ' ||"
+         " (SELECT COUNT(*) FROM [types Intelligent Item Extraordinary Powers]) || ' ' ||"
+         " (SELECT COUNT(*) FROM [types Intelligent Item Purposes]) || ' ' ||"
+         " (SELECT COUNT(*) FROM [types Intelligent Item Special Purpose Powers])", "22 22 11 17"},
+        {"SELECT COUNT(*) FROM [types Intelligent Item Extraordinary Powers]"
+         " WHERE Frequency NOT IN (SELECT Id FROM [types Frequency])", "0"},
     };
     for (const auto& [sql, expected] : cases)
         EXPECT_EQ(Value(QString::fromLatin1(sql)), QString::fromLatin1(expected)) << sql;
