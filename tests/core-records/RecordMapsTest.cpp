@@ -1,4 +1,5 @@
 #include "database/DSimpleInfo.h"
+#include "records/DSkillInfo.h"
 #include "FCGuid.h"
 #include "RulesFixture.h"
 #include "odbc/Odbc.h"
@@ -11,12 +12,6 @@ namespace {
 
 class RecordMapsTest : public RulesDatabaseTest
 {
-};
-
-// Stands in for the skill record, whose class is not built yet; the skill map stays empty.
-struct NamedSkill : DInfo
-{
-    FCString GetSkillName() const { return FCString("from the map"); }
 };
 
 TEST_F(RecordMapsTest, PreloadCallsProgressOncePerRowAndOnlyOnce)
@@ -63,9 +58,10 @@ TEST_F(RecordMapsTest, MapsHoldTheRegisteredRecordsByKey)
     EXPECT_EQ(DDatabase::GetHelperInfo(7, 0), nullptr);
     EXPECT_EQ(DDatabase::GetHelperInfo(-1, 0), nullptr);
 
+    // Registered record classes fill their maps, without the rows of excluded sets.
+    EXPECT_EQ(DDatabase::GetAlignmentInfoMap()->GetSize(), 2);
+    EXPECT_EQ(DDatabase::GetSkillInfoMap()->GetSize(), 1);
     // Maps of record classes not built yet stay empty; their rows were still read.
-    EXPECT_EQ(DDatabase::GetAlignmentInfoMap()->GetSize(), 0);
-    EXPECT_EQ(DDatabase::GetSkillInfoMap()->GetSize(), 0);
     EXPECT_EQ(DDatabase::GetWeaponInfoMap().GetSize(), 0);
 }
 
@@ -205,8 +201,9 @@ TEST_F(RecordMapsTest, FailedConnectStillPreloadsNothingAndSaysSo)
 TEST_F(RecordMapsTest, SkillNamesFallBackToSubSkillsAndGuidText)
 {
     ASSERT_TRUE(Start(BaseSql()));
-    EXPECT_EQ(DDatabase::GetSkillName<NamedSkill>(kSubSkillRope), QStringLiteral("Climb (Rope)"));
-    EXPECT_EQ(DDatabase::GetSkillName<NamedSkill>(kNowhere), toODBCString(kNowhere));
+    EXPECT_EQ(DDatabase::GetSkillName(kSkillClimb), QStringLiteral("Climb"));
+    EXPECT_EQ(DDatabase::GetSkillName(kSubSkillRope), QStringLiteral("Climb (Rope)"));
+    EXPECT_EQ(DDatabase::GetSkillName(kNowhere), toODBCString(kNowhere));
     EXPECT_EQ(mReports.count(), 0);
 }
 

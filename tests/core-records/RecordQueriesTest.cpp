@@ -269,7 +269,7 @@ TEST_F(RecordQueriesTest, MasterTableEdgeCases)
 TEST_F(RecordQueriesTest, RandomGuidPickCoversTheFilteredRows)
 {
     ASSERT_TRUE(Start(BaseSql() + QStringLiteral(
-        "INSERT INTO [info Skill] VALUES (3, '{bbbbbbbb-0000-4000-8000-000000000003}', 'Swim', 0, '');")));
+        "INSERT INTO [info Skill] (Id, Guid, Name, HelpIndex, SetType) VALUES (3, '{bbbbbbbb-0000-4000-8000-000000000003}', 'Swim', 0, '');")));
     const QUuid swim = QUuid::fromString(QStringLiteral("{bbbbbbbb-0000-4000-8000-000000000003}"));
     FC::SeedRandom(7u);
     std::map<QString, int> picks;

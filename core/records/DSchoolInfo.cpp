@@ -1,0 +1,15 @@
+#include "records/DSchoolInfo.h"
+
+#include "records/DRecordRow.h"
+
+FC_IMPLEMENT_DYNAMIC(DSchoolInfo, "DInfo", nullptr)
+
+DSchoolInfo::~DSchoolInfo() = default;
+
+void DSchoolInfo::SetData(odbc::ResultSet* row)
+{
+    mId = DRecordRow::Int(row, QStringLiteral("Id"));
+    mSchoolGuid = row->getGUID(QStringLiteral("Guid"));
+    mSchoolName = row->getString(QStringLiteral("Name"));
+    mCategory = DRecordRow::Int(row, QStringLiteral("Category"));
+}

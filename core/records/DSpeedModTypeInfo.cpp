@@ -1,0 +1,13 @@
+#include "records/DSpeedModTypeInfo.h"
+
+#include "records/DRecordRow.h"
+
+FC_IMPLEMENT_DYNAMIC(DSpeedModTypeInfo, "DInfo", nullptr)
+
+DSpeedModTypeInfo::~DSpeedModTypeInfo() = default;
+
+void DSpeedModTypeInfo::SetData(odbc::ResultSet* row)
+{
+    mSpeedModTypeId = DRecordRow::Int(row, QStringLiteral("ID"));
+    mSpeedModTypeName = row->getString(QStringLiteral("NAME"));
+}
