@@ -1,0 +1,203 @@
+// The preloaded maps and the spell, skill, domain and language content of the rules database
+// that the build stages, read through the program's own start-up and lookups.
+#include "database/DDatabase.h"
+#include "FCGuid.h"
+#include "ReportRecorder.h"
+#include "records/DAlignmentInfo.h"
+#include "records/DDamageChangeInfo.h"
+#include "records/DDomainInfo.h"
+#include "records/DLanguageInfo.h"
+#include "records/DRulesGuids.h"
+#include "records/DSchoolInfo.h"
+#include "records/DSizeInfo.h"
+#include "records/DSkillInfo.h"
+#include "records/DSpellInfo.h"
+#include "records/DSpellLevelInfo.h"
+#include "database/DSimpleInfo.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Row counts of the rules facts (outside the repository), as the generators wrote them:
+// spells.csv 724 rows, powers.csv 287 rows.
+constexpr int kFactSpells = 724;
+constexpr int kFactPowers = 287;
+// spell_levels.csv 1775 rows; domains.csv names 110 domain spells of levels that
+// spell_levels.csv leaves out; power_levels.csv 510 rows.
+constexpr int kFactSpellLevels = 1775 + 110;
+constexpr int kFactPowerLevels = 510;
+// domains.csv 36 rows, languages.csv 33 rows, skills.csv 39 rows.
+constexpr int kFactDomains = 36;
+constexpr int kFactLanguages = 33;
+constexpr int kFactSkills = 39;
+
+const QUuid kSkillCraftAlchemy = QUuid::fromString(QStringLiteral("{f9bee6a5-fa93-5003-ac5d-33d176ff7841}"));
+const QUuid kSchoolConjuration = QUuid::fromString(QStringLiteral("{9de1538a-7b16-50c1-86d5-e569ed3b73a8}"));
+const QUuid kDisciplineClairsentience = QUuid::fromString(QStringLiteral("{87666085-9fab-5756-8e53-490649c9c710}"));
+
+// The staged database, copied so that nothing the program does can change the build's file.
+class BundledRulesTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sDir = new QTemporaryDir;
+        const QString staged =
+            QString::fromLocal8Bit(qgetenv("VALTOR_STAGE_DIR")) + QStringLiteral("/Database/rules_v30e.sqlite");
+        sPath = sDir->path() + QStringLiteral("/rules.sqlite");
+        sCopied = QFile::copy(staged, sPath);
+    }
+    static void TearDownTestSuite()
+    {
+        delete sDir;
+        sDir = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(sCopied) << "no staged rules database";
+        ASSERT_TRUE(DDatabase::StartUp(FCString(sPath), nullptr));
+    }
+    void TearDown() override
+    {
+        DDatabase::ShutDown();
+        EXPECT_EQ(mReports.count(), 0);
+    }
+
+    // The number a query gives as its column Data; -1 when it gives no row.
+    static int Count(const QString& sql)
+    {
+        DSimpleDataInfo count;
+        if (!DDatabase::GetInfo(QStringLiteral("SELECT 0 AS Id, (%1) AS Data").arg(sql), &count))
+            return -1;
+        return count.GetInfoData();
+    }
+
+    static QTemporaryDir* sDir;
+    static QString sPath;
+    static bool sCopied;
+    ReportRecorder mReports;
+};
+
+QTemporaryDir* BundledRulesTest::sDir = nullptr;
+QString BundledRulesTest::sPath;
+bool BundledRulesTest::sCopied = false;
+
+TEST_F(BundledRulesTest, PreloadFillsTheAlignmentSizeSkillSchoolAndDamageMaps)
+{
+    // Nine alignments and six open choices of monster races; nine sizes; eight dice.
+    EXPECT_EQ(DDatabase::GetAlignmentInfoMap()->GetSize(), 15);
+    EXPECT_EQ(DDatabase::GetSizeInfoMap()->GetSize(), 9);
+    EXPECT_EQ(DDatabase::mDamageChangeInfoMap.GetSize(), 8);
+    // The "None" skill under the null GUID is not kept.
+    EXPECT_EQ(DDatabase::GetSkillInfoMap()->GetSize(), Count(QStringLiteral(
+        "SELECT COUNT(*) FROM [info Skill] WHERE Guid <> '{00000000-0000-0000-0000-000000000000}'")));
+    EXPECT_EQ(DDatabase::GetSchoolInfoMap().GetSize(), Count(QStringLiteral("SELECT COUNT(*) FROM [info Spell Schools]")));
+
+    const auto* neutralGood = DDatabase::GetAlignmentInfo(12);
+    ASSERT_NE(neutralGood, nullptr);
+    EXPECT_EQ(neutralGood->GetAlignmentShortName(), QStringLiteral("NG"));
+    EXPECT_TRUE(neutralGood->GetIsOneOffAlignment(9));
+    EXPECT_FALSE(neutralGood->GetIsOneOffAlignment(20));
+
+    const auto* large = DDatabase::GetSizeInfo(5);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(large->GetSizeName(), QStringLiteral("Large"));
+    EXPECT_EQ(large->GetAttackArmorMod(), -1);
+
+    const auto* d8 = DDatabase::GetDamageChangeInfo(8);
+    ASSERT_NE(d8, nullptr);
+    EXPECT_EQ(d8->GetUpDieData().GetDieCount(), 2);
+    EXPECT_EQ(d8->GetUpDieData().GetDieType(), 6);
+
+    const auto* craft = DDatabase::GetSkillInfo(kSkillCraft);
+    ASSERT_NE(craft, nullptr);
+    EXPECT_EQ(craft->GetSkillName(), QStringLiteral("Craft"));
+    EXPECT_TRUE(craft->GetIsMultiType());
+    EXPECT_EQ(craft->GetAbilityModId(), 3);
+
+    const auto* universal = DDatabase::GetSchoolInfo(kSchoolUniversal);
+    ASSERT_NE(universal, nullptr);
+    EXPECT_EQ(universal->GetSchoolName(), QStringLiteral("Universal"));
+}
+
+TEST_F(BundledRulesTest, SubSkillDisplayNameJoinsSkillAndSubSkill)
+{
+    EXPECT_EQ(DDatabase::GetSkillName(kSkillCraftAlchemy), QStringLiteral("Craft (Alchemy)"));
+    EXPECT_EQ(DDatabase::GetSkillName(kSkillKnowledge), QStringLiteral("Knowledge"));
+}
+
+TEST_F(BundledRulesTest, ContentCountsMatchTheFacts)
+{
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [info Spell]")), kFactSpells + kFactPowers);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [info Spell] s JOIN [info Spell Schools] k"
+                                   " ON s.SchoolId = k.Guid JOIN [info Psion Disciplines] p ON k.Name = p.Name")),
+              kFactPowers);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [info Spell Level]")), kFactSpellLevels + kFactPowerLevels);
+    // Every spell-level row names a spell and a class or domain that exist.
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [info Spell Level] l WHERE NOT EXISTS"
+                                   " (SELECT 1 FROM [info Spell] s WHERE s.Guid = l.Id)")),
+              0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [info Spell Level] l WHERE NOT EXISTS"
+                                   " (SELECT 1 FROM [info Class] c WHERE c.Guid = l.ClassId)")),
+              0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [info Spell Level] l WHERE NOT EXISTS"
+                                   " (SELECT 1 FROM [info Domain] d WHERE d.Guid = l.DomainId) AND NOT EXISTS"
+                                   " (SELECT 1 FROM [info Psion Disciplines] p WHERE p.Guid = l.DomainId)")),
+              0);
+    // The "None" domain under the null GUID comes on top.
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [info Domain]")), kFactDomains + 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [info Language]")), kFactLanguages);
+    // Speak Language and Literacy are skills the program knows by a constant beyond the facts,
+    // and "None" stands under the null GUID.
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [info Skill] WHERE Name NOT IN"
+                                   " ('Speak Language', 'Literacy', 'None')")),
+              kFactSkills);
+}
+
+TEST_F(BundledRulesTest, SpellsCarryTheirSchoolCostsAndLevels)
+{
+    DSpellInfo acidArrow;
+    ASSERT_TRUE(DDatabase::GetInfo(QStringLiteral("SELECT * FROM [info Spell] WHERE Name = 'Acid Arrow'"), &acidArrow));
+    EXPECT_EQ(acidArrow.GetSchoolId(), kSchoolConjuration);
+    // V, S, M, F; long range; one standard action.
+    EXPECT_EQ(acidArrow.GetComponentsId(), 15);
+    EXPECT_EQ(acidArrow.GetRangeType(), 5);
+    EXPECT_EQ(acidArrow.GetCastingTime(), 1);
+    EXPECT_EQ(acidArrow.GetCastingTimeType(), 4);
+    EXPECT_EQ(acidArrow.GetWandCost(), 4500);
+    EXPECT_EQ(DDatabase::GetSpellSchool(acidArrow.GetSpellGuid()), kSchoolConjuration);
+
+    DSpellLevelInfo wizard;
+    ASSERT_TRUE(DDatabase::GetSpellLevelInfoWithClass(acidArrow.GetSpellGuid(), kClassWizard, &wizard));
+    EXPECT_EQ(wizard.GetLevel(), 2);
+    EXPECT_TRUE(wizard.GetDomainId().isNull());
+
+    // A power of one discipline's list: the class row names the discipline.
+    DSpellInfo navigation;
+    ASSERT_TRUE(DDatabase::GetInfo(QStringLiteral("SELECT * FROM [info Spell] WHERE Name = 'Anchored Navigation'"),
+                                   &navigation));
+    DSpellLevelInfo seer;
+    ASSERT_TRUE(DDatabase::GetSpellLevelInfoWithClass(navigation.GetSpellGuid(), kClassPsion, &seer));
+    EXPECT_EQ(seer.GetLevel(), 4);
+    EXPECT_EQ(seer.GetDomainId(), kDisciplineClairsentience);
+
+    // The war domain under its constant, with its nine spells.
+    DDomainInfo war;
+    ASSERT_TRUE(DDatabase::GetInfo(135, kDomainWar, &war));
+    EXPECT_EQ(war.GetDomainName(), QStringLiteral("War"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [info Spell Level] WHERE DomainId = %1").arg(toODBCString(kDomainWar))),
+              9);
+
+    DLanguageInfo druidic;
+    ASSERT_TRUE(DDatabase::GetInfo(QStringLiteral("SELECT * FROM [info Language] WHERE Name = 'Druidic'"), &druidic));
+    EXPECT_TRUE(druidic.GetIsSecret());
+    DLanguageInfo common;
+    ASSERT_TRUE(DDatabase::GetInfo(16, kLanguageCommon, &common));
+    EXPECT_FALSE(common.GetIsSecret());
+}
+
+} // namespace
