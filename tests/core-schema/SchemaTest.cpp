@@ -386,6 +386,12 @@ TEST_F(BundledDatabase, RecordTablesHaveTheColumnsTheirReadersAsk)
                          "WandCost, Components, [Spell Resistance], Descriptors"},
         {"[info Spell Level]", "Id, ClassId, DomainId, Level"},
         {"[info Spells Per Day]", "Id, SubId, [0], [9], LevelNeedingBonus"},
+        {"[info Spells Can Know]", "Id, SubId, [0], [1], [2], [3], [4], [5], [6], [7], [8], [9], LevelNeedingBonus"},
+        {"[types Speed]", "ID, NAME"},
+        {"[info Psion Disciplines]", "Guid, Name, NickName, AbilityType"},
+        {"[info Domain]", "Guid, Name, DomainAbility, RequiredAlignmentFlag, OpposingDomain"},
+        {"[info God]", "Guid, Name, AlignmentId, RestrictedAlignment, RestrictedByRace"},
+        {"[info Language]", "ID, Guid, Name, IsSecret, AutoOnly"},
         {"[info Exotic Material Properties]", "Guid, Type, WeightType, DamageDice, CoinCount, CoinType, "
                                               "WeightCostMultiple, NewWeightType, MagicEnhancement, WeightMultiple, "
                                               "AcCheck, MaxDex, SpellFail, IsMasterwork"},
