@@ -61,8 +61,7 @@ TEST_F(RecordMapsTest, MapsHoldTheRegisteredRecordsByKey)
     // Registered record classes fill their maps, without the rows of excluded sets.
     EXPECT_EQ(DDatabase::GetAlignmentInfoMap()->GetSize(), 2);
     EXPECT_EQ(DDatabase::GetSkillInfoMap()->GetSize(), 1);
-    // Maps of record classes not built yet stay empty; their rows were still read.
-    EXPECT_EQ(DDatabase::GetWeaponInfoMap().GetSize(), 0);
+    EXPECT_EQ(DDatabase::GetWeaponInfoMap().GetSize(), 1);
 }
 
 TEST_F(RecordMapsTest, ListsWalkTheirMapInKeyOrder)
@@ -207,12 +206,23 @@ TEST_F(RecordMapsTest, SkillNamesFallBackToSubSkillsAndGuidText)
     EXPECT_EQ(mReports.count(), 0);
 }
 
-TEST_F(RecordMapsTest, OnDemandLookupOfAnUnbuiltClassFindsNothingAndKeepsNothing)
+TEST_F(RecordMapsTest, OnDemandWeaponLookupReadsAMissedRowOnceAndKeepsIt)
 {
     ASSERT_TRUE(Start(BaseSql()));
     const QUuid dagger = QUuid::fromString(QStringLiteral("{dddddddd-0000-4000-8000-000000000001}"));
-    EXPECT_EQ(DDatabase::GetWeaponInfo<DInfo>(dagger), nullptr);
-    EXPECT_EQ(DDatabase::GetWeaponInfoMap().GetSize(), 0);
+    const QUuid added = QUuid::fromString(QStringLiteral("{dddddddd-0000-4000-8000-000000000002}"));
+    ASSERT_NE(DDatabase::GetWeaponInfo<DInfo>(dagger), nullptr);
+    EXPECT_EQ(DDatabase::GetWeaponInfo<DInfo>(kNowhere), nullptr);
+    EXPECT_EQ(DDatabase::GetWeaponInfoMap().GetSize(), 1);
+
+    // A row added after the preload is read on its first lookup and kept from then on.
+    ASSERT_TRUE(mDb->exec(QStringLiteral("INSERT INTO [info Weapons] (Id, Guid, Name, SetType) VALUES (2,"
+                                         " '{dddddddd-0000-4000-8000-000000000002}', 'Club',"
+                                         " '{dd525952-4cd0-40f7-8a23-922ae7f297cb}');")));
+    DInfo* club = DDatabase::GetWeaponInfo<DInfo>(added);
+    ASSERT_NE(club, nullptr);
+    EXPECT_EQ(DDatabase::GetWeaponInfo<DInfo>(added), club);
+    EXPECT_EQ(DDatabase::GetWeaponInfoMap().GetSize(), 2);
     EXPECT_EQ(mReports.count(), 0);
 }
 

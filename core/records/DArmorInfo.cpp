@@ -1,0 +1,26 @@
+#include "records/DArmorInfo.h"
+
+#include "FCArchive.h"
+#include "records/DRecordRow.h"
+
+FC_IMPLEMENT_DYNAMIC(DArmorInfo, "DArmorShieldBaseInfo", nullptr)
+
+DArmorInfo::~DArmorInfo() = default;
+
+FCObject* DArmorInfo::Clone() const { return new DArmorInfo(*this); }
+
+void DArmorInfo::SetData(odbc::ResultSet* row)
+{
+    DArmorShieldBaseInfo::SetData(row);
+    mWeightType = DRecordRow::Int(row, QStringLiteral("WeightType"));
+    mMaxDex = DRecordRow::Int(row, QStringLiteral("MaxDex"));
+}
+
+void DArmorInfo::Serialize(FCArchive& archive)
+{
+    DArmorShieldBaseInfo::Serialize(archive);
+    if (archive.IsStoring())
+        archive << mWeightType << mMaxDex;
+    else
+        archive >> mWeightType >> mMaxDex;
+}

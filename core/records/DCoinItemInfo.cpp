@@ -1,0 +1,19 @@
+#include "records/DCoinItemInfo.h"
+
+#include "database/DDatabase.h"
+#include "records/DCoinInfo.h"
+
+FC_IMPLEMENT_DYNAMIC(DCoinItemInfo, "DItemInfo", nullptr)
+
+DCoinItemInfo::~DCoinItemInfo() = default;
+
+FCObject* DCoinItemInfo::Clone() const { return new DCoinItemInfo(*this); }
+
+void DCoinItemInfo::Serialize(FCArchive& archive) { DItemInfo::Serialize(archive); }
+
+FCString DCoinItemInfo::GetDescription() const
+{
+    const DCoinInfo* coin = DDatabase::GetCoinInfo(GetCostCoinType());
+    const QString name = coin != nullptr ? QString(coin->GetInfoName()) : QStringLiteral("Unknown");
+    return FCString(QString::number(GetCost()) + QLatin1Char(' ') + name);
+}

@@ -1,0 +1,294 @@
+#!/usr/bin/env python3
+"""Mundane items of the core rules: weapons, armour, shields, goods and the effects of the
+special materials, from weapons.csv, armor.csv, goods.csv and special_materials.csv.
+
+    python3 database/tools/gen_items.py [--facts DIR]
+
+Writes database/content/generated/items.sql. Coins are rows of [info Coin] (content/tables.sql)
+and gems rows of their own table, so the goods rows of those two categories are left out here.
+The material names themselves are shipped in content/records.sql; their GUIDs are repeated
+below and never change.
+"""
+
+import re
+
+import facts
+
+# [info Exotic Material] rows of content/records.sql.
+MATERIALS = {
+    'Adamantine': '{cec49fe1-adee-529f-aaba-9ceea9c22d0a}',
+    'Mithral': '{38e5e9bc-d3d1-5a06-96b5-f050ec5f1a4d}',
+    'Darkwood': '{6866bc18-e764-5f55-b429-a49d703b79e6}',
+    'Dragonhide': facts.fixed('kMaterialDragonhide'),
+    'Cold Iron': facts.fixed('kMaterialColdIron'),
+    'Alchemical Silver': facts.fixed('kMaterialAlchemicalSilver'),
+}
+
+# Weapons the program knows by name.
+FIXED_WEAPONS = {
+    'Sword, Bastard': 'kWeaponBastardSword',
+    'Waraxe, Dwarven': 'kWeaponDwarvenWaraxe',
+    'Urgrosh, Dwarven': 'kWeaponDwarvenUrgrosh',
+    'Unarmed Strike': 'kWeaponUnarmed',
+    'Rapier': 'kWeaponRapier',
+    'Chain, Spiked': 'kWeaponSpikedChain',
+    'Whip': 'kWeaponWhip',
+}
+
+# Ids of the lookup tables in content/lookups.sql.
+PROFICIENCY = {'simple': 0, 'martial': 1, 'exotic': 2, '': 3}
+WIELD = {'light': 0, 'one-handed': 1, 'two-handed': 2}
+USE_MELEE, USE_ONE_HANDED, USE_TWO_HANDED, USE_DOUBLE, USE_RANGED, USE_LIGHT = 0, 1, 2, 3, 5, 6
+RANGE_MELEE, RANGE_RANGED = 0, 1
+STR_FULL, STR_NONE, STR_PENALTY_ONLY = 0, 1, 2
+DAMAGE_BITS = {'B': 1, 'P': 2, 'S': 4}
+MASTERWORK_NONE, MASTERWORK_WEAPON, MASTERWORK_ARMOR, MASTERWORK_AMMUNITION = 0, 1, 2, 3
+ARMOR_WEIGHT = {'light': 0, 'medium': 1, 'heavy': 2}
+GOODS_TYPE = {
+    'adventuring gear': 1, 'clothing': 2, 'container': 4, 'food and drink': 5,
+    'mounts and related gear': 7, 'poison': 8, 'service': 9, 'siege engine': 10, 'special substance': 11,
+    'tools and skill kits': 12, 'trade goods': 13, 'transport': 14,
+}
+LEFT_OUT_GOODS = {'coin', 'gem'}
+# Kinds of base item of a material row ([types Exotic Material]); 3 is ammunition.
+MATERIAL_KIND = {'armor': 0, 'shield': 1, 'weapon': 2, 'ammunition': 3}
+MEDIUM = 4
+COPPER, SILVER, GOLD = 0, 1, 2
+
+
+def price(gp):
+    """(count, coin type) of a price in gold, in the largest coin that keeps it whole."""
+    copper = round(float(gp) * 100)
+    if copper % 100 == 0:
+        return copper // 100, GOLD
+    if copper % 10 == 0:
+        return copper // 10, SILVER
+    return copper, COPPER
+
+
+def number(text, default=0):
+    return float(text) if text.strip() else default
+
+
+def whole(text, default=0):
+    return int(round(number(text, default)))
+
+
+def dice(text):
+    """(count, die) of "2d6", or of a plain number of points ("1" is one point: die 1)."""
+    text = text.strip()
+    if not text:
+        return 0, 0
+    m = re.fullmatch(r'(\d+)d(\d+)', text)
+    if m:
+        return int(m.group(1)), int(m.group(2))
+    return int(text), 1
+
+
+def critical(text):
+    """(lowest threatening roll, multiplier) of "19-20/x2" or "x3"."""
+    text = text.strip()
+    if not text:
+        return 0, 0
+    m = re.fullmatch(r'(?:(\d+)-20/)?x(\d+)', text)
+    return (int(m.group(1)) if m.group(1) else 20), int(m.group(2))
+
+
+def damage_type(text):
+    return sum(DAMAGE_BITS[letter] for letter in set(text.replace('/', '')) if letter in DAMAGE_BITS)
+
+
+def weapon_rows():
+    rows = []
+    for index, w in enumerate(facts.read_csv('weapons.csv'), 1):
+        name = w['name']
+        kinds = set(w['kind'].split(';'))
+        specials = set(s.strip() for s in w['special'].split(';') if s.strip())
+        ammunition = 'ammunition' in kinds
+        ranged = 'ranged' in kinds or ammunition
+        wield = WIELD.get(w['wield'], 1)
+        double = 'double' in specials
+        if ammunition:
+            use = USE_MELEE
+        elif ranged:
+            use = USE_RANGED
+        elif double:
+            use = USE_DOUBLE
+        else:
+            use = {0: USE_LIGHT, 1: USE_ONE_HANDED, 2: USE_TWO_HANDED}[wield]
+        count1, die1 = dice(w['damage_medium'])
+        crit_min, crit_x = critical(w['critical'])
+        if 'crossbow' in name.lower():
+            strength = STR_NONE
+        elif 'bow' in name.lower() and 'composite' not in specials:
+            strength = STR_PENALTY_ONLY
+        else:
+            strength = STR_FULL
+        natural = name == 'Unarmed Strike' or name.startswith('Shield bash')
+        # Spikes are bought with the armour or shield they are fitted to.
+        cant_buy = natural or name in ('Armor Spikes', 'Spiked Armor')
+        if ammunition:
+            masterwork = MASTERWORK_AMMUNITION
+        elif natural:
+            masterwork = MASTERWORK_NONE
+        else:
+            masterwork = MASTERWORK_WEAPON
+        coins, coin_type = price(w['cost_gp'])
+        guid = facts.fixed(FIXED_WEAPONS[name]) if name in FIXED_WEAPONS else facts.guid('weapon', name)
+        # The size of a weapon for a Medium wielder under the older size rules: a light
+        # weapon is one size smaller, a two-handed one a size larger.
+        size = MEDIUM + (wield - 1 if w['wield'] else 0)
+        rows.append([
+            index, guid, name, coins, coin_type, number(w['weight_lb']), masterwork,
+            whole(w['quantity'], 1) or 1, RANGE_RANGED if ranged else RANGE_MELEE, size,
+            PROFICIENCY[w['category']], count1, count1 if double else 0, die1, die1 if double else 0,
+            'nonlethal' in specials, crit_min, crit_x, crit_x if double else 0, whole(w['range_increment_ft']),
+            damage_type(w['damage_type']), use, strength, wield == 2 and not ranged and not double, 0,
+            name == 'Unarmed Strike', 0, 0, not natural, 0, cant_buy, 0, facts.NULL_GUID, 0,
+            'thrown' in kinds, MEDIUM, wield,
+        ])
+    return rows
+
+
+WEAPON_COLUMNS = [
+    'ID', 'Guid', 'Name', 'CoinCount', 'CoinType', 'Weight', 'Masterwork', 'Count', 'RangeId', 'SizeId', 'SkillId',
+    'DmgDieCount1', 'DmgDieCount2', 'DmgDieId1', 'DmgDieId2', 'SubdualDamage', 'CriticalMin', 'CriticalX',
+    'CriticalX2', 'RangeInc', 'DamageType', 'WeaponUse', 'StrBonus', '2HandedMultiplier', 'MaxStrBonus',
+    'MonkUnarmedWeapon', 'GrenadeLike', 'IsMagic', 'CanBeMagic', 'MagicBonus', 'CantBuy', 'CantEquip', 'ActsAs',
+    'FamilyId', 'CanBeThrown', 'UserSizeId', 'WieldType',
+]
+
+ARMOR_COLUMNS = [
+    'ID', 'Guid', 'Name', 'CoinCount', 'CoinType', 'Weight', 'Masterwork', 'SizeId', 'ArmorBonus', 'MaxDex',
+    'CheckPenalty', 'SpellFailure', 'IsMagic', 'MagicBonus', 'WeightType',
+]
+
+SHIELD_COLUMNS = [
+    'ID', 'Guid', 'Name', 'CoinCount', 'CoinType', 'Weight', 'Masterwork', 'SizeId', 'ArmorBonus', 'CheckPenalty',
+    'SpellFailure', 'IsMagic', 'MagicBonus', 'CanBash', 'CanHaveSpikes',
+]
+
+
+def armor_rows():
+    armor, shields = [], []
+    for a in facts.read_csv('armor.csv'):
+        name = a['name']
+        coins, coin_type = price(a['cost_gp'])
+        common = [coins, coin_type, number(a['weight_lb']), MASTERWORK_ARMOR, MEDIUM, whole(a['armor_bonus'])]
+        if a['type'] == 'shield':
+            # A buckler is strapped to the forearm and a tower shield too large to bash with.
+            bashes = a['shield_size'] in ('light', 'heavy')
+            shields.append([len(shields) + 1, facts.guid('shield', name), name] + common + [
+                whole(a['check_penalty']), whole(a['spell_failure_pct']), 0, 0, bashes, bashes])
+        else:
+            armor.append([len(armor) + 1, facts.guid('armor', name), name] + common + [
+                whole(a['max_dex']), whole(a['check_penalty']), whole(a['spell_failure_pct']), 0, 0,
+                ARMOR_WEIGHT[a['type']]])
+    return armor, shields
+
+
+GOODS_COLUMNS = ['ID', 'Guid', 'Name', 'CoinCount', 'CoinType', 'Weight', 'Masterwork', 'GoodsType', 'Equip']
+
+
+def goods_rows():
+    rows = []
+    for g in facts.read_csv('goods.csv'):
+        if g['category'] in LEFT_OUT_GOODS:
+            continue
+        coins, coin_type = price(g['cost_gp'])
+        rows.append([len(rows) + 1, facts.guid('goods', g['name']), g['name'], coins, coin_type,
+                     number(g['weight_lb']), MASTERWORK_NONE, GOODS_TYPE[g['category']], g['category'] == 'clothing'])
+    return rows
+
+
+MATERIAL_COLUMNS = [
+    'Guid', 'Type', 'WeightType', 'DamageDice', 'CoinCount', 'CoinType', 'WeightCostMultiple', 'NewWeightType',
+    'MagicEnhancement', 'WeightMultiple', 'AcCheck', 'MaxDex', 'SpellFail', 'IsMasterwork',
+]
+
+
+def material_targets(applies_to):
+    """(kind, armour weight) pairs a material row of the facts covers."""
+    targets = []
+    for part in applies_to.split(';'):
+        part = part.strip()
+        m = re.fullmatch(r'(light|medium|heavy) armor', part)
+        if m:
+            targets.append(('armor', ARMOR_WEIGHT[m.group(1)]))
+        elif part == 'armor':
+            targets.extend(('armor', weight) for weight in ARMOR_WEIGHT.values())
+        else:
+            targets.append((part, -1))
+    return targets
+
+
+def material_cost(text, kind):
+    """(coins in gold, gold per pound of the base item) for one kind of base item."""
+    per_pound = 0
+    flat = 0
+    for part in (p.strip() for p in text.split(';')):
+        m = re.fullmatch(r'\+?(\d+) gp/lb\.', part)
+        if m:
+            per_pound = int(m.group(1))
+            continue
+        m = re.fullmatch(r'(?:base price )?\+ ?(\d+) gp(?: \((\w+)\))?', part)
+        if m and (m.group(2) is None or m.group(2) == kind):
+            flat = int(m.group(1))
+    return flat, per_pound
+
+
+def material_rows():
+    rows = []
+    for m in facts.read_csv('special_materials.csv'):
+        # Rows without a kind only repeat the prices of the rows above them.
+        if not m['applies_to'].strip():
+            continue
+        effects = [e.strip() for e in m['other_effects'].split(';')]
+        for kind, weight in material_targets(m['applies_to']):
+            flat, per_pound = material_cost(m['cost_modifier'], kind)
+            half = 'half weight' in effects
+            ac_check = max_dex = spell_fail = 0
+            new_weight = weight
+            for effect in effects:
+                found = re.fullmatch(r'check penalty reduced by (\d+)', effect)
+                if found and kind in ('armor', 'shield'):
+                    ac_check = int(found.group(1))
+                found = re.fullmatch(r'max Dex \+(\d+)', effect)
+                if found and kind in ('armor', 'shield'):
+                    max_dex = int(found.group(1))
+                found = re.fullmatch(r'spell failure -(\d+)%', effect)
+                if found and kind in ('armor', 'shield'):
+                    spell_fail = -int(found.group(1))
+                found = re.fullmatch(r'counts as (light|medium) armor', effect)
+                if found and kind == 'armor':
+                    new_weight = ARMOR_WEIGHT[found.group(1)]
+            masterwork = kind in ('weapon', 'ammunition') and any(e.startswith('masterwork') for e in effects)
+            rows.append([MATERIALS[m['material']], MATERIAL_KIND[kind], weight, -1, flat, GOLD, per_pound,
+                         new_weight, 0, 0.5 if half else 1.0, ac_check, max_dex, spell_fail, masterwork])
+    return rows
+
+
+def main():
+    weapons = weapon_rows()
+    armor, shields = armor_rows()
+    goods = goods_rows()
+    materials = material_rows()
+    body = '\n'.join([
+        '-- Weapons: %d rows of weapons.csv.' % len(weapons),
+        facts.insert('[info Weapons]', WEAPON_COLUMNS, weapons),
+        '-- Armour: %d rows of armor.csv (barding included).' % len(armor),
+        facts.insert('[info Armor]', ARMOR_COLUMNS, armor),
+        '-- Shields: %d rows of armor.csv.' % len(shields),
+        facts.insert('[info Shield]', SHIELD_COLUMNS, shields),
+        '-- Goods: %d rows of goods.csv (coins and gems are kept elsewhere).' % len(goods),
+        facts.insert('[info Goods]', GOODS_COLUMNS, goods),
+        '-- Special materials: one row per material and kind of base item (armour per weight).',
+        facts.insert('[info Exotic Material Properties]', MATERIAL_COLUMNS, materials),
+    ])
+    print(facts.write_sql('items.sql', 'gen_items.py', body))
+    print('weapons %d, armor %d, shields %d, goods %d, material rows %d' % (
+        len(weapons), len(armor), len(shields), len(goods), len(materials)))
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,173 @@
+// Checks the weapons, armour, shields, goods, coins and special materials of the rules
+// database the build stages, and the item maps its preload fills.
+#include "database/DDatabase.h"
+#include "ReportRecorder.h"
+#include "odbc/Odbc.h"
+#include "records/DArmorInfo.h"
+#include "records/DCoinInfo.h"
+#include "records/DGoodsInfo.h"
+#include "records/DRulesGuids.h"
+#include "records/DShieldInfo.h"
+#include "records/DSpecialCostInfo.h"
+#include "records/DWeaponInfo.h"
+
+#include <QFile>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString StagedDatabase()
+{
+    return QString::fromLocal8Bit(qgetenv("VALTOR_STAGE_DIR")) + QStringLiteral("/Database/rules_v30e.sqlite");
+}
+
+// Rows of the facts files the content is generated from (../shared/rules-facts): the facts
+// are not there when the tests run, so their counts stand here.
+constexpr int kFactsWeapons = 85;          // weapons.csv
+constexpr int kFactsArmor = 24;            // armor.csv: armour and barding of type light, medium, heavy
+constexpr int kFactsShields = 6;           // armor.csv: type shield
+constexpr int kFactsGoods = 321 - 4 - 70;  // goods.csv without its 4 coins and 70 gems
+constexpr int kFactsCoins = 4;             // goods.csv: category coin
+constexpr int kFactsMaterials = 6;         // special_materials.csv: distinct materials
+// special_materials.csv: one row per material and kind of base item, armour per weight
+// category: Adamantine 6, Mithral 6, Darkwood 3, Dragonhide 4, Cold Iron 2, Alchemical Silver 2.
+constexpr int kMaterialRows = 23;
+
+class StagedItems : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        try {
+            sConnection.reset(odbc::DriverManager::getConnection(QStringLiteral("Driver=SQLite3;NoCreat=1;Database=") +
+                                                                 StagedDatabase()));
+        } catch (const odbc::SQLException& error) {
+            sError = error.getMessage();
+        }
+    }
+    static void TearDownTestSuite() { sConnection.reset(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::exists(StagedDatabase())) << StagedDatabase().toStdString();
+        ASSERT_NE(sConnection, nullptr) << sError.toStdString();
+    }
+
+    static qint64 Number(const QString& sql)
+    {
+        std::unique_ptr<odbc::Statement> statement(sConnection->createStatement());
+        odbc::ResultSet* row = statement->executeQuery(sql);
+        return row->next() ? row->getLong(1) : -1;
+    }
+
+    static std::unique_ptr<odbc::Connection> sConnection;
+    static QString sError;
+};
+
+std::unique_ptr<odbc::Connection> StagedItems::sConnection;
+QString StagedItems::sError;
+
+TEST_F(StagedItems, ItemCountsMatchTheFacts)
+{
+    // Magic weapons the program knows by a constant sit in the same table.
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Weapons] WHERE IsMagic=0")), kFactsWeapons);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Armor]")), kFactsArmor);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Shield]")), kFactsShields);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Goods]")), kFactsGoods);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Coin]")), kFactsCoins);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Exotic Material]")), kFactsMaterials);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Exotic Material Properties]")), kMaterialRows);
+    // Every material row belongs to a shipped material.
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Exotic Material Properties] WHERE Guid NOT IN"
+                                    " (SELECT Guid FROM [info Exotic Material])")),
+              0);
+    // Old integer ids stay unique within each table.
+    for (const char* table : {"[info Weapons]", "[info Armor]", "[info Shield]", "[info Goods]"})
+        EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM (SELECT ID FROM %1 WHERE ID>0 GROUP BY ID"
+                                        " HAVING COUNT(*)>1)")
+                             .arg(QLatin1String(table))),
+                  0)
+            << table;
+}
+
+TEST_F(StagedItems, PreloadFillsTheItemMapsWithTheirRecords)
+{
+    ReportRecorder reports;
+    ASSERT_TRUE(DDatabase::StartUp(FCString(StagedDatabase()), nullptr));
+    EXPECT_EQ(reports.count(), 0);
+    EXPECT_EQ(DDatabase::GetWeaponInfoMap().GetSize(),
+              Number(QStringLiteral("SELECT COUNT(*) FROM [info Weapons]")));
+    EXPECT_EQ(DDatabase::GetArmorInfoMap().GetSize(), kFactsArmor);
+    EXPECT_EQ(DDatabase::GetShieldInfoMap().GetSize(), kFactsShields);
+    EXPECT_EQ(DDatabase::GetGoodsInfoMap().GetSize(), kFactsGoods);
+    EXPECT_EQ(DDatabase::mCoinInfoMap.GetSize(), kFactsCoins);
+    EXPECT_EQ(DDatabase::mMasterworkCostInfoMap.GetSize(), 3);
+
+    // Weapons the program knows by name, under their constants' GUIDs.
+    const struct
+    {
+        const QUuid& guid;
+        const char* name;
+    } known[] = {{kWeaponBastardSword, "Sword, Bastard"}, {kWeaponDwarvenWaraxe, "Waraxe, Dwarven"},
+                 {kWeaponDwarvenUrgrosh, "Urgrosh, Dwarven"}, {kWeaponUnarmed, "Unarmed Strike"},
+                 {kWeaponRapier, "Rapier"}, {kWeaponSpikedChain, "Chain, Spiked"}, {kWeaponWhip, "Whip"}};
+    for (const auto& weapon : known) {
+        const DWeaponInfo* record = DDatabase::GetWeaponInfo(weapon.guid);
+        ASSERT_NE(record, nullptr) << weapon.name;
+        EXPECT_EQ(record->GetItemName(), QString::fromLatin1(weapon.name));
+    }
+    EXPECT_TRUE(DDatabase::GetWeaponInfo(kWeaponUnarmed)->GetIsMonkUnarmed());
+    EXPECT_TRUE(DDatabase::GetWeaponInfo(kWeaponUnarmed)->GetIsSubdualDamage());
+    EXPECT_TRUE(DDatabase::GetWeaponInfo(kWeaponUnarmed)->HasWeaponFlag(DWeaponInfo::kFlagCantBuy));
+    // A double weapon has two heads.
+    EXPECT_EQ(DDatabase::GetWeaponInfo(kWeaponDwarvenUrgrosh)->GetDamageDieId(1), 8);
+    EXPECT_EQ(DDatabase::GetWeaponInfo(kWeaponDwarvenUrgrosh)->GetCriticalMultiplier(1), 3);
+
+    // Values of a few rows, as the game's tables give them.
+    DWeaponInfo dagger;
+    ASSERT_TRUE(DDatabase::GetInfo(QStringLiteral("SELECT * FROM [info Weapons] WHERE Name='Dagger'"), &dagger));
+    EXPECT_EQ(dagger.GetCost(), 2);
+    EXPECT_EQ(dagger.GetCostCoinType(), kCoinGold);
+    EXPECT_EQ(dagger.GetDamageDieCount(0), 1);
+    EXPECT_EQ(dagger.GetDamageDieId(0), 4);
+    EXPECT_EQ(dagger.GetCriticalMin(), 19);
+    EXPECT_EQ(dagger.GetCriticalMultiplier(0), 2);
+    EXPECT_EQ(dagger.GetRangeIncrement(), 10);
+    EXPECT_EQ(dagger.GetDamageType(), 6);
+    EXPECT_EQ(dagger.GetWieldType(), 0);
+    EXPECT_TRUE(dagger.GetCanBeThrown());
+    DWeaponInfo arrows;
+    ASSERT_TRUE(DDatabase::GetInfo(QStringLiteral("SELECT * FROM [info Weapons] WHERE Name='Arrows (20)'"), &arrows));
+    EXPECT_EQ(arrows.GetOffenseCount(), 20);
+    EXPECT_EQ(arrows.GetRangeType(), 1);
+    DWeaponInfo shuriken;
+    ASSERT_TRUE(DDatabase::GetInfo(QStringLiteral("SELECT * FROM [info Weapons] WHERE Name='Shuriken'"), &shuriken));
+    EXPECT_EQ(shuriken.GetCost(), 2);
+    EXPECT_EQ(shuriken.GetCostCoinType(), kCoinSilver);
+
+    DArmorInfo plate;
+    ASSERT_TRUE(DDatabase::GetInfo(QStringLiteral("SELECT * FROM [info Armor] WHERE Name='Full Plate'"), &plate));
+    EXPECT_EQ(plate.GetCost(), 1500);
+    EXPECT_EQ(plate.GetArmorBonus(), 8);
+    EXPECT_EQ(plate.GetMaxDex(), 1);
+    EXPECT_EQ(plate.GetArmorCheckPenalty(false), -6);
+    EXPECT_EQ(plate.GetArcaneSpellFailure(), 35);
+    EXPECT_EQ(plate.GetWeightType(), 2);
+    EXPECT_FLOAT_EQ(plate.GetWeight(), 50.0f);
+    DShieldInfo tower;
+    ASSERT_TRUE(DDatabase::GetInfo(QStringLiteral("SELECT * FROM [info Shield] WHERE Name='Shield, Tower Wood'"), &tower));
+    EXPECT_EQ(tower.GetArmorBonus(), 4);
+    EXPECT_FALSE(tower.GetCanBash());
+
+    const DCoinInfo* gold = DDatabase::GetCoinInfo(kCoinGold);
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(gold->GetShortName(), QStringLiteral("gp"));
+    EXPECT_FLOAT_EQ(gold->GetExchange(kCoinCopper), 100.0f);
+    EXPECT_EQ(reports.count(), 0);
+    DDatabase::ShutDown();
+}
+
+} // namespace
