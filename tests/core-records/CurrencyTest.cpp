@@ -205,8 +205,10 @@ class CoinRecordsTest : public RulesDatabaseTest
 
 TEST_F(CoinRecordsTest, GoldDescriptionAndPrimaryCoinUseTheCoinRows)
 {
-    // Without a coin map there is no gold name: the text is empty.
+    // Without a gold row there is no gold name: the text is empty.
+    ASSERT_TRUE(Start(BaseSql() + QStringLiteral("DELETE FROM [info Coin] WHERE Id=2;")));
     EXPECT_EQ(Make({0, 0, 12, 0}).GetGoldDescription(), QString());
+    DDatabase::ShutDown();
 
     ASSERT_TRUE(Start(BaseSql()));
     EXPECT_EQ(Make({0, 0, 12, 0}).GetGoldDescription(), QStringLiteral("12 gp"));
