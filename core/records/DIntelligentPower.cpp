@@ -3,20 +3,9 @@
 #include "database/DDatabase.h"
 #include "database/DSimpleInfo.h"
 #include "FCArchive.h"
-#include "odbc/ResultSet.h"
-
-#include <cstdint>
+#include "records/DRecordRow.h"
 
 FC_IMPLEMENT_DYNAMIC(DIntelligentPower, "DInfo", nullptr)
-
-namespace {
-
-int ReadLow32(odbc::ResultSet* row, const char* column)
-{
-    return int(std::uint32_t(std::uint64_t(row->getLong(QString::fromLatin1(column)))));
-}
-
-} // namespace
 
 DIntelligentPower::~DIntelligentPower() = default;
 
@@ -35,9 +24,9 @@ void DIntelligentPower::Serialize(FCArchive& archive)
 
 void DIntelligentPower::SetData(odbc::ResultSet* row)
 {
-    mId = ReadLow32(row, "Id");
-    mFrequencyType = DFrequencyType(ReadLow32(row, "Frequency"));
-    mData = ReadLow32(row, "Data");
+    mId = DRecordRow::Int(row, QStringLiteral("Id"));
+    mFrequencyType = DFrequencyType(DRecordRow::Int(row, QStringLiteral("Frequency")));
+    mData = DRecordRow::Int(row, QStringLiteral("Data"));
 }
 
 FCString DIntelligentPower::GetDescription() const
