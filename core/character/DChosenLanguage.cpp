@@ -1,0 +1,36 @@
+#include "character/DChosenLanguage.h"
+
+#include "database/DDatabase.h"
+#include "FCArchive.h"
+#include "FCGuid.h"
+#include "records/DLanguageInfo.h"
+
+FC_IMPLEMENT_DYNAMIC(DChosenLanguage, "FCObject", nullptr)
+
+DChosenLanguage::~DChosenLanguage() = default;
+
+FCObject* DChosenLanguage::Clone() const { return new DChosenLanguage(*this); }
+
+void DChosenLanguage::Serialize(FCArchive& archive)
+{
+    if (archive.IsStoring())
+        archive << mLanguageGuid << mLanguageFlags;
+    else
+        archive >> mLanguageGuid >> mLanguageFlags;
+}
+
+FCString DChosenLanguage::GetLanguageDescription()
+{
+    DLanguageInfo language;
+    if (DDatabase::GetInfo(kTableInfoLanguage, mLanguageGuid, &language))
+        return language.GetLanguageName();
+    mLanguageFlags &= ~kFlagFixed;
+    return FCString(toODBCString(mLanguageGuid));
+}
+
+bool CompareChosenLanguageByName(const FCPointer<DChosenLanguage>& a, const FCPointer<DChosenLanguage>& b)
+{
+    if (a.Get() == nullptr || b.Get() == nullptr)
+        return false;
+    return QString::compare(a.Get()->GetLanguageDescription(), b.Get()->GetLanguageDescription(), Qt::CaseSensitive) < 0;
+}
