@@ -1,0 +1,13 @@
+#include "records/DSpellBase.h"
+
+#include "FCArchive.h"
+
+DSpellBase::~DSpellBase() = default;
+
+void DSpellBase::Serialize(FCArchive& archive)
+{
+    if (archive.IsStoring())
+        archive << mSpellGuid << mSpellLevel << mCasterClassGuid << mCasterLevel;
+    else
+        archive >> mSpellGuid >> mSpellLevel >> mCasterClassGuid >> mCasterLevel;
+}
