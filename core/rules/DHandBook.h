@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FCString.h"
 #include "records/DRulesTypes.h"
 
 #include <QUuid>
@@ -20,4 +21,9 @@ public:
 
     // score / 2 - 5; 0 for a negative score.
     static int GetAbilityModifier(int score) { return score < 0 ? 0 : score / 2 - 5; }
+
+    // Dice as text: "2d6", "1/2d4", "3" for one-sided dice; empty for no dice.
+    static FCString BuildDieString(float count, int sides);
+    // The ordinal of a number: "1st", "2nd", "11th", "21st"; 0 stays "0".
+    static FCString BuildLevelString(int level);
 };

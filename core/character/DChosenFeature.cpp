@@ -1,0 +1,139 @@
+#include "character/DChosenFeature.h"
+
+#include "character/DCharRaceBase.h"
+#include "character/DRecordNames.h"
+#include "database/DDatabase.h"
+#include "database/FormatRecordText.h"
+#include "FCArchive.h"
+#include "FCGuid.h"
+#include "records/DSkillInfo.h"
+#include "records/DSpeedModTypeInfo.h"
+#include "records/DSpeedTypeInfo.h"
+#include "rules/DHandBook.h"
+
+#include <algorithm>
+
+FC_IMPLEMENT_DYNAMIC(DChosenFeature, "FCObject", nullptr)
+FC_IMPLEMENT_DYNAMIC(DChosenDynamicFeature, "DChosenFeature", nullptr)
+
+namespace {
+
+// Feature kinds whose text the chosen feature builds itself.
+enum : int {
+    kFeatureIntelligenceBonus = 3,
+    kFeatureSpecialAttack = 31,
+    kFeatureSpecialQuality = 32,
+    kFeatureNaturalAttack = 33,
+    kFeatureMovement = 34,
+    kFeatureSkillBonus = 35,
+    kFeatureSpecialAttack2 = 36,
+    kFeatureSpecialQuality2 = 37,
+    kFeatureDynamicGroup = 38
+};
+
+// A special attack's or quality's name filled with one number, or the data's GUID text.
+QString SpecialText(int table, const QUuid& data, int number)
+{
+    FCString name;
+    if (DRecordNames::ByGuid(table, data, name))
+        return FormatRecordText(name, {number});
+    return toODBCString(data);
+}
+
+} // namespace
+
+DChosenFeatureBase::~DChosenFeatureBase() = default;
+
+DChosenFeature::~DChosenFeature() = default;
+
+FCObject* DChosenFeature::Clone() const { return new DChosenFeature(*this); }
+
+void DChosenFeature::Serialize(FCArchive& archive)
+{
+    if (archive.IsStoring()) {
+        archive << mFeatureGuid << mFeatureGroup << mFeatureType << mFeatureDataGuid << mFeatureFlags << mClassGuid << mVar1
+                << mVar2;
+        return;
+    }
+    archive >> mFeatureGuid >> mFeatureGroup >> mFeatureType >> mFeatureDataGuid >> mFeatureFlags >> mClassGuid;
+    // The variable slots came with object version 15.
+    if (archive.GetObjectVersion() > 14)
+        archive >> mVar1 >> mVar2;
+}
+
+FCString DChosenFeature::GetFeatureDescription(const DCharRaceBase* character)
+{
+    if (character == nullptr)
+        return FCString();
+    DFeatureInfo feature;
+    if (!DDatabase::GetInfo(kTableInfoFeatures, mFeatureGuid, &feature))
+        return FCString();
+
+    FCString name;
+    switch (feature.GetFeatureType()) {
+    case kFeatureSpecialAttack:
+    case kFeatureSpecialAttack2:
+        return FCString(QStringLiteral("Attack: ") + SpecialText(kTableInfoRaceSpecialAttack, mFeatureDataGuid, mVar2));
+    case kFeatureSpecialQuality:
+    case kFeatureSpecialQuality2:
+        return FCString(QStringLiteral("Quality: ") + SpecialText(kTableInfoRaceSpecialQuality, mFeatureDataGuid, mVar2));
+    case kFeatureNaturalAttack: {
+        QString text = QStringLiteral("Attack: ");
+        const int attacks = mVar2 / 10000;
+        if (attacks > 1)
+            text += QString::number(attacks) + QLatin1Char(' ');
+        text += DRecordNames::ByGuid(kTableTypesRaceAttack, mFeatureDataGuid, name) ? QString(name) : toODBCString(mFeatureDataGuid);
+        text += QLatin1Char(' ') + DHandBook::BuildDieString(float((mVar2 / 100) % 100), mVar2 % 100);
+        return FCString(text);
+    }
+    case kFeatureMovement: {
+        QString text = QStringLiteral("Move: ");
+        DSpeedTypeInfo speed;
+        if (DDatabase::GetInfo(kTableInfoSpeed, GetFeatureData(), &speed))
+            text += speed.GetSpeedTypeName();
+        else
+            text += QString::number(GetFeatureData());
+        DSpeedModTypeInfo modifier;
+        if (GetFeatureData2() > 1 && DDatabase::GetInfo(kTableTypesSpeed, GetFeatureData2(), &modifier))
+            text += QStringLiteral(", ") + modifier.GetSpeedModTypeName();
+        if (mVar2 > 0)
+            text += QStringLiteral(" (%1)").arg(mVar2);
+        return FCString(text);
+    }
+    case kFeatureSkillBonus:
+        return FCString(QStringLiteral("Skill: ") + DDatabase::GetSkillName(mFeatureDataGuid) + QLatin1Char(' ') +
+                        FCString::numberWithSign(mVar2));
+    case kFeatureDynamicGroup:
+        if (DRecordNames::ByGuid(kTableInfoDynamicFeatureGroups, mFeatureDataGuid, name))
+            return name;
+        return FCString(QStringLiteral("Dynamic Group: ") + toODBCString(mFeatureDataGuid));
+    case kFeatureIntelligenceBonus:
+        SetFeatureData(std::max(DHandBook::GetAbilityModifier(character->GetAbilityStat(kAbilityIntelligence)), 0));
+        break;
+    default:
+        break;
+    }
+    if (mVar1 >= 0)
+        return FCString(FormatRecordText(feature.GetFeatureName(), {character->GetVariable(mVar1), character->GetVariable(mVar2)}));
+    return feature.GetDescription(mFeatureDataGuid);
+}
+
+DChosenDynamicFeature::~DChosenDynamicFeature() = default;
+
+FCObject* DChosenDynamicFeature::Clone() const { return new DChosenDynamicFeature(*this); }
+
+void DChosenDynamicFeature::Serialize(FCArchive& archive)
+{
+    DChosenFeature::Serialize(archive);
+    if (archive.IsStoring())
+        archive << mOwnerGuid;
+    else
+        archive >> mOwnerGuid;
+}
+
+bool CompareChosenFeatureByName(const FCPointer<DChosenFeature>& a, const FCPointer<DChosenFeature>& b)
+{
+    if (a.Get() == nullptr || b.Get() == nullptr)
+        return false;
+    return QString::compare(a.Get()->GetFeatureDescription(nullptr), b.Get()->GetFeatureDescription(nullptr), Qt::CaseSensitive) < 0;
+}

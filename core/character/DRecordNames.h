@@ -1,0 +1,33 @@
+#pragma once
+
+#include "database/DDatabase.h"
+#include "database/DSimpleInfo.h"
+#include "FCString.h"
+
+#include <QUuid>
+
+// Names of rows that the chosen records show, read one at a time from the rules database
+// (rows of source sets not loaded are not found).
+namespace DRecordNames {
+
+// The "Name" of the row whose "Guid" is guid; false, with name untouched, when there is none.
+inline bool ByGuid(int table, const QUuid& guid, FCString& name)
+{
+    DSimpleGuidInfo row;
+    if (!DDatabase::GetInfo(table, guid, &row))
+        return false;
+    name = row.GetInfoName();
+    return true;
+}
+
+// The "Name" of the row whose "Id" is id.
+inline bool ById(int table, int id, FCString& name)
+{
+    DSimpleInfo row;
+    if (!DDatabase::GetInfo(table, id, &row))
+        return false;
+    name = row.GetInfoName();
+    return true;
+}
+
+} // namespace DRecordNames

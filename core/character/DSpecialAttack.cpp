@@ -1,0 +1,168 @@
+#include "character/DSpecialAttack.h"
+
+#include "character/DRecordNames.h"
+#include "database/DDatabase.h"
+#include "database/FormatRecordText.h"
+#include "FCArchive.h"
+#include "FCGuid.h"
+#include "records/Class.h"
+#include "records/DClassInfo.h"
+#include "records/DSpell.h"
+#include "UIListItems.h"
+
+#include <QTreeWidget>
+
+FC_IMPLEMENT_DYNAMIC(DSpecialAttack, "FCObject", nullptr)
+FC_IMPLEMENT_DYNAMIC(DSpecialAttackSpells, "DSpecialAttack", nullptr)
+FC_IMPLEMENT_DYNAMIC(DSpecialAttackSpellCaster, "DSpecialAttack", nullptr)
+
+namespace {
+
+// Special attacks were kept by integer id before object version 18.
+constexpr int kFirstGuidVersion = 18;
+
+UIListViewItem* AddChildRow(UIListViewItem* parent, const QString& text)
+{
+    auto* row = new UIListViewItem(parent);
+    row->setText(0, text);
+    row->SetData(0);
+    return row;
+}
+
+} // namespace
+
+DSpecialAttack::~DSpecialAttack() = default;
+
+FCObject* DSpecialAttack::Clone() const { return new DSpecialAttack(*this); }
+
+void DSpecialAttack::Serialize(FCArchive& archive)
+{
+    if (archive.IsStoring()) {
+        archive << mAttackId << mParams[0] << mParams[1] << mParams[2];
+        return;
+    }
+    if (archive.GetObjectVersion() < kFirstGuidVersion) {
+        int oldId = 0;
+        archive >> oldId;
+        if (archive.IsOk())
+            mAttackId = DDatabase::GetGuid(kTableInfoRaceSpecialAttack, oldId);
+        return;
+    }
+    archive >> mAttackId >> mParams[0] >> mParams[1] >> mParams[2];
+}
+
+UIListViewItem* DSpecialAttack::AddItemToList(QTreeWidget* view, int offset)
+{
+    auto* row = new UIListViewItem(view);
+    row->setText(0, GetDescription(offset));
+    row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(this)));
+    return row;
+}
+
+FCString DSpecialAttack::GetDescription(int offset) const
+{
+    FCString name;
+    if (!DRecordNames::ByGuid(kTableInfoRaceSpecialAttack, mAttackId, name))
+        return FCString(toODBCString(mAttackId));
+    return FCString(FormatRecordText(name, {qint64(mParams[0]) + offset, mParams[1], mParams[2]}));
+}
+
+DSpecialAttackSpells::DSpecialAttackSpells(const DSpecialAttackSpells& other) : DSpecialAttack(other)
+{
+    mSpells.Copy(other.mSpells);
+}
+
+DSpecialAttackSpells::~DSpecialAttackSpells() = default;
+
+FCObject* DSpecialAttackSpells::Clone() const { return new DSpecialAttackSpells(*this); }
+
+void DSpecialAttackSpells::Serialize(FCArchive& archive)
+{
+    DSpecialAttack::Serialize(archive);
+    if (archive.IsLoading())
+        mSpells.RemoveAll();
+    mSpells.Serialize(archive);
+}
+
+void DSpecialAttackSpells::AddSpell(DSpell* spell)
+{
+    if (spell == nullptr)
+        return;
+    for (int i = 0; i < mSpells.GetSize(); ++i) {
+        const DSpell* held = mSpells.GetAt(i);
+        if (held != nullptr && held->GetSpellGuid() == spell->GetSpellGuid() &&
+            held->GetCasterClassGuid() == spell->GetCasterClassGuid())
+            return;
+    }
+    mSpells.Add(spell);
+}
+
+UIListViewItem* DSpecialAttackSpells::AddItemToList(QTreeWidget* view, int offset)
+{
+    UIListViewItem* row = DSpecialAttack::AddItemToList(view, offset);
+    for (int i = 0; i < mSpells.GetSize(); ++i) {
+        const DSpell* spell = mSpells.GetAt(i);
+        if (spell == nullptr)
+            continue;
+        QString text = spell->GetSpellDescription(true) + QLatin1Char(' ') + spell->GetTimesPerDayDescription();
+        if (spell->GetTimesPerDay() != 0)
+            text += QStringLiteral(" per day");
+        AddChildRow(row, text);
+    }
+    row->setExpanded(true);
+    return row;
+}
+
+FCString DSpecialAttackSpells::GetPrintDescription(int offset) const
+{
+    QString text = DSpecialAttack::GetPrintDescription(offset);
+    bool first = true;
+    for (int i = 0; i < mSpells.GetSize(); ++i) {
+        const DSpell* spell = mSpells.GetAt(i);
+        if (spell == nullptr)
+            continue;
+        if (!first)
+            text += QStringLiteral(", ");
+        text += spell->GetSpellDescription(true);
+        first = false;
+    }
+    return FCString(text);
+}
+
+DSpecialAttackSpellCaster::~DSpecialAttackSpellCaster() = default;
+
+FCObject* DSpecialAttackSpellCaster::Clone() const { return new DSpecialAttackSpellCaster(*this); }
+
+void DSpecialAttackSpellCaster::Serialize(FCArchive& archive)
+{
+    DSpecialAttack::Serialize(archive);
+    if (archive.IsStoring())
+        archive << mCasterClassGuid << mCasterLevel;
+    else
+        archive >> mCasterClassGuid >> mCasterLevel;
+}
+
+UIListViewItem* DSpecialAttackSpellCaster::AddItemToList(QTreeWidget* view, int offset)
+{
+    UIListViewItem* row = DSpecialAttack::AddItemToList(view, offset);
+    const DClassInfo* classInfo = Class::getInfo(mCasterClassGuid);
+    const QString className = classInfo != nullptr ? QString(classInfo->GetClassFullName()) : toODBCString(mCasterClassGuid);
+    AddChildRow(row, className + QStringLiteral(" (Lvl: %1)").arg(mCasterLevel));
+    row->setExpanded(true);
+    return row;
+}
+
+FCString DSpecialAttackSpellCaster::GetPrintDescription(int offset) const
+{
+    QString text = DSpecialAttack::GetPrintDescription(offset);
+    if (const DClassInfo* classInfo = Class::getInfo(mCasterClassGuid))
+        text += QLatin1Char(' ') + classInfo->GetClassFullName();
+    return FCString(text + QStringLiteral(" (Lvl: %1)").arg(mCasterLevel));
+}
+
+bool CompareSpecialAttackByPrintName(const FCPointer<DSpecialAttack>& a, const FCPointer<DSpecialAttack>& b)
+{
+    if (a.Get() == nullptr || b.Get() == nullptr)
+        return false;
+    return QString::compare(a.Get()->GetPrintDescription(0), b.Get()->GetPrintDescription(0), Qt::CaseSensitive) < 0;
+}

@@ -1,0 +1,27 @@
+#include "character/DSpecialQuality.h"
+
+#include "character/DRecordNames.h"
+#include "database/FormatRecordText.h"
+#include "FCArchive.h"
+
+FC_IMPLEMENT_DYNAMIC(DSpecialQuality, "FCObject", nullptr)
+
+DSpecialQuality::~DSpecialQuality() = default;
+
+FCObject* DSpecialQuality::Clone() const { return new DSpecialQuality(*this); }
+
+void DSpecialQuality::Serialize(FCArchive& archive)
+{
+    if (archive.IsStoring())
+        archive << mQualityId << mParams[0] << mParams[1] << mParams[2];
+    else
+        archive >> mQualityId >> mParams[0] >> mParams[1] >> mParams[2];
+}
+
+FCString DSpecialQuality::GetDescription(int offset) const
+{
+    FCString name;
+    if (!DRecordNames::ByGuid(kTableInfoRaceSpecialQuality, mQualityId, name))
+        return FCString();
+    return FCString(FormatRecordText(name, {qint64(mParams[0]) + offset, mParams[1], mParams[2]}));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "DInfo.h"
+#include "FCString.h"
+
+#include <QUuid>
+
+// The group of a class feature: the "Group" column of "[info Features]".
+using DFeatureGroupType = int;
+// The kind of a class feature: the "Type" column of "[info Features]".
+using DFeatureType = int;
+
+// One class feature: a row of "[info Features]".
+class DFeatureInfo : public DInfo
+{
+    FC_DECLARE_DYNAMIC(DFeatureInfo)
+
+public:
+    // Kinds whose description adds the chosen data.
+    static constexpr DFeatureType kFeatureAbilityBonus = 3;
+    static constexpr DFeatureType kFeatureWeapon = 4;
+    static constexpr DFeatureType kFeatureFavoredEnemy = 5;
+    static constexpr DFeatureType kFeatureBonusFeats = 18;
+    static constexpr DFeatureType kFeatureSize = 28;
+
+    DFeatureInfo() = default;
+    DFeatureInfo(const DFeatureInfo&) = default;
+    DFeatureInfo& operator=(const DFeatureInfo&) = default;
+    ~DFeatureInfo() override;
+
+    FCObject* Clone() const override;
+    using DInfo::SetData;
+    void SetData(odbc::ResultSet* row) override;
+    int GetPrimaryKey() const override { return -1; }
+    QUuid GetPrimaryKeyGuid() const override { return mFeatureGuid; }
+
+    QUuid GetFeatureGuid() const { return mFeatureGuid; }
+    void SetFeatureGuid(const QUuid& guid) { mFeatureGuid = guid; }
+    const FCString& GetFeatureName() const { return mName; }
+    DFeatureGroupType GetFeatureGroup() const { return mGroup; }
+    DFeatureType GetFeatureType() const { return mType; }
+
+    // The feature's text for the data a character chose: a number in the data's first four
+    // bytes (-1 none) or, for a weapon feature, the weapon's GUID.
+    FCString GetDescription(const QUuid& data) const;
+
+private:
+    QUuid mFeatureGuid;
+    FCString mName;
+    DFeatureGroupType mGroup = 0;
+    DFeatureType mType = 0;
+};
