@@ -41,14 +41,36 @@ FCString xmlEscape(const QString& text)
 
     QString out;
     out.reserve(work.size());
-    for (QChar c : std::as_const(work)) {
-        if (c.unicode() > 127)
-            out += QStringLiteral("&#%1;").arg(c.unicode());
+    for (qsizetype i = 0; i < work.size(); ++i) {
+        const char16_t c = work.at(i).unicode();
+        // XML has no form at all for most control characters, a lone surrogate or the two
+        // non-characters at the plane's end: they become the replacement character. A
+        // surrogate pair is one character and one reference.
+        char32_t code = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < work.size() && QChar::isLowSurrogate(work.at(i + 1).unicode()))
+            code = QChar::surrogateToUcs4(c, work.at(++i).unicode());
+        else if (QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF || (c < 0x20 && c != '\r'))
+            code = 0xFFFD;
+        if (code > 127)
+            out += QStringLiteral("&#%1;").arg(uint(code));
         else
-            out += c;
+            out += QChar(c);
     }
     return FCString(out);
 }
+
+namespace {
+
+// An attribute value: escaped as text, and its quotation marks too, so the value cannot
+// end the attribute early.
+QString xmlAttributeText(const QString& text)
+{
+    QString escaped = xmlEscape(text);
+    escaped.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
+    return escaped;
+}
+
+} // namespace
 
 const char* xmlBoolText(bool value) { return value ? "true" : "false"; }
 
@@ -108,8 +130,8 @@ void writeXMLElement(QTextStream& stream, const char* name, float value)
 
 void writeXMLNameValue(QTextStream& stream, const char* tag, const QString& name, const QString& value)
 {
-    writeLine(stream, QLatin1Char('<') + QString::fromLatin1(tag) + QStringLiteral(" name=\"") + name +
-                          QStringLiteral("\" value=\"") + xmlEscape(value) + QStringLiteral("\"/>"));
+    writeLine(stream, QLatin1Char('<') + QString::fromLatin1(tag) + QStringLiteral(" name=\"") + xmlAttributeText(name) +
+                          QStringLiteral("\" value=\"") + xmlAttributeText(value) + QStringLiteral("\"/>"));
 }
 
 void writeXMLNameValue(QTextStream& stream, const char* tag, const char* name, const QString& value)

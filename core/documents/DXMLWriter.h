@@ -17,7 +17,8 @@ void xmlSetDepth(int depth);
 // As many tabs as the depth; empty at 0 or below.
 FCString xmlIndent();
 // The text with "&", ">" and "<" escaped, tabs and line feeds as character references and
-// every UTF-16 unit above 127 as a decimal reference.
+// every character above 127 as a decimal reference; characters XML cannot hold (most
+// control characters, lone surrogates) become the replacement character.
 FCString xmlEscape(const QString& text);
 const char* xmlBoolText(bool value);
 
@@ -35,6 +36,6 @@ void writeXMLElement(QTextStream& stream, const char* name, float value);
 void writeXMLElement(QTextStream& stream, const QString& name, const QString& value);
 void writeXMLElement(QTextStream& stream, const QString& name, int value);
 
-// An empty element with the attributes name (written as it is) and value (escaped).
+// An empty element with the attributes name and value, both escaped with their quotation marks.
 void writeXMLNameValue(QTextStream& stream, const char* tag, const QString& name, const QString& value);
 void writeXMLNameValue(QTextStream& stream, const char* tag, const char* name, const QString& value);

@@ -42,8 +42,9 @@ TEST_F(XMLWriter, EscapesMarkupTabsLineFeedsAndWideCharacters)
         {QStringLiteral("\tCategory"), QStringLiteral("&#x9;&#x9;Category")},
         {QStringLiteral("\t\t\tCategory"), QStringLiteral("&#x9;&#x9;Category")},
         {QStringLiteral("caf\u00e9 \"q\" 'a'\r"), QStringLiteral("caf&#233; \"q\" 'a'\r")},
-        // Outside the basic plane: one reference per UTF-16 unit.
-        {QString::fromUtf8("\xF0\x9F\x98\x80"), QStringLiteral("&#55357;&#56832;")},
+        // Outside the basic plane: one reference for the character (a reference to each
+        // surrogate would not parse).
+        {QString::fromUtf8("\xF0\x9F\x98\x80"), QStringLiteral("&#128512;")},
         {QString(), QString()},
     };
     for (const Case& c : cases)

@@ -1,0 +1,69 @@
+#include "documents/DDocumentFile.h"
+
+#include "FCArchive.h"
+#include "FCFile.h"
+#include "FCObject.h"
+
+#include <QDataStream>
+#include <QSaveFile>
+
+namespace DDocumentFile {
+
+FCObject* Read(QIODevice& device, int magic, const FCClassInfo* expected, int userData)
+{
+    QDataStream stream(&device);
+    FCArchive archive(&stream, FCArchive::Loading, false);
+    archive.SetUserData(userData);
+    if (!archive.ReadHeader() || archive.GetMagicNumber() != magic)
+        return nullptr;
+    FCObject* root = archive.ReadObject(nullptr, expected);
+    if (root != nullptr && !archive.IsOk()) {
+        root->Release();
+        return nullptr;
+    }
+    return root;
+}
+
+FCObject* ReadFile(const FCString& path, int magic, const FCClassInfo* expected, int userData)
+{
+    FCFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    FCObject* root = Read(file, magic, expected, userData);
+    file.close();
+    return root;
+}
+
+bool WriteFile(const FCString& path, int magic, const FCObject* root)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    bool written = false;
+    {
+        QDataStream stream(&file);
+        FCArchive archive(&stream, FCArchive::Storing, false);
+        archive.SetVersion(kProductVersion, kObjectVersion);
+        archive.SetMagicNumber(magic);
+        archive.WriteHeader();
+        archive.WriteObject(root);
+        written = archive.IsOk() && stream.status() == QDataStream::Ok;
+    }
+    if (!written) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+FCString NameFromPath(const FCString& path)
+{
+    const qsizetype slash = qMax(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    QString name = path.mid(slash + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    return FCString(name);
+}
+
+} // namespace DDocumentFile

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "FCString.h"
+
+class FCClassInfo;
+class FCObject;
+class QIODevice;
+
+// The binary document files (.rac, .trs, .chr, .mon, .tbl): a magic number per kind, the
+// version word of product 2 and object version 27, then one root object.
+namespace DDocumentFile {
+
+inline constexpr int kProductVersion = 2;
+inline constexpr int kObjectVersion = 27;
+
+// The root object read from the device, holding one reference, or null when the magic
+// differs, the root is not of the expected class, or the data are damaged or cut short.
+// userData reaches the objects' Serialize (1 asks for a header-only read).
+FCObject* Read(QIODevice& device, int magic, const FCClassInfo* expected, int userData = 0);
+// As Read, on the file at path; null when it does not open.
+FCObject* ReadFile(const FCString& path, int magic, const FCClassInfo* expected, int userData = 0);
+
+// Writes the root object into a new file beside path that replaces it only when all was
+// written; false, with any old file left as it was, when anything failed.
+bool WriteFile(const FCString& path, int magic, const FCObject* root);
+
+// A document's name: its path's last component without everything from its last ".".
+FCString NameFromPath(const FCString& path);
+
+} // namespace DDocumentFile

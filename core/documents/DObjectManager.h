@@ -1,0 +1,103 @@
+#pragma once
+
+#include "FCContainers.h"
+#include "FCObject.h"
+#include "FCString.h"
+#include "documents/DFileObject.h"
+
+#include <QUuid>
+
+class QComboBox;
+
+// The sets of document files, by the ids callers name them with.
+using DObjectSetId = int;
+enum : int {
+    kObjectSetRaces = 13,
+    kObjectSetCharacters = 14,
+    kObjectSetMonsters = 15,
+    kObjectSetTables = 16,
+    kObjectSetTreasure = 17,
+};
+
+// Every document file of the loaded source sets, one file object per file in five
+// ordered sets, and the folders where each kind's documents lie in each set. Static only.
+class DObjectManager
+{
+public:
+    DObjectManager() = delete;
+
+    using ProgressCallback = void (*)();
+    using Cursor = FCPointerSet<FCObject>::Cursor;
+
+    // Scans every loaded source set once; progress (may be null) is called per file found.
+    static void StartUp(ProgressCallback progress);
+    static void ShutDown();
+
+    static FCPointerSet<FCObject>& GetRaceFileSet() { return mRaceFileSet; }
+    static FCPointerSet<DFileObject>& GetCharacterSet() { return mCharacterSet; }
+    static FCPointerSet<FCObject>& GetMonsterSet() { return mMonsterSet; }
+    static FCPointerSet<DFileObject>& GetTreasureSet() { return mTreasureSet; }
+    static FCPointerSet<FCObject>& GetTableSet() { return mTableSet; }
+
+    // Walks a set on its one built-in cursor; a null object on entry starts from the first
+    // entry. NextObject serves races, monsters and tables, NextObjectInList characters and
+    // treasure; false at the end or for another set.
+    static void InitializeIterator(DObjectSetId set);
+    static bool NextObject(DObjectSetId set, FCObject*& object);
+    static bool NextObjectInList(DObjectSetId set, DFileObject*& object);
+    // The same on a caller's own cursor, for races, monsters and tables.
+    static void InitializeIterator(DObjectSetId set, Cursor& cursor);
+    static bool NextObject(DObjectSetId set, FCObject*& object, Cursor& cursor);
+
+    // The entry whose file name is name (the set's extension may be left off; letter case
+    // does not count), of the given source set unless that is null; null when none.
+    static DFileObject* FindObject(DObjectSetId set, const FCString& name, const QUuid& sourceSet);
+    // Every entry of that name in any source set, appended to the emptied array; the count.
+    static int FindObject(DObjectSetId set, const FCString& name, FCPointerArray<DFileObject>& found);
+
+    // The folder of the documents of a kind in a source set, ending with "/".
+    static FCString GetObjectPath(DObjectType type, const QUuid& sourceSet);
+    // The text after the last "/" or "\", or the whole path.
+    static FCString getFileName(const FCString& path);
+    // ".rac", ".chr", ".mon", ".tbl", ".trs" for the set ids, empty for any other.
+    static FCString extensionForSet(DObjectSetId set);
+    // A new plain file object; the caller owns it.
+    static DFileObject* CreateFileObject(DObjectType type, const QUuid& sourceSet, const FCString& path);
+
+    // Appends to the box the races of a category, of one source set unless it is null.
+    static void insertRacesInto(QComboBox* box, int category, const QUuid& sourceSet);
+
+    // Bring the sets up to date after a document was saved to path.
+    static void HandleRaceSave(const FCString& path);
+    static void HandleCharacterSave(const FCString& path);
+    static void HandleTableSave(const FCString& path);
+    static void HandleTreasureSave(const FCString& path);
+
+private:
+    static bool getDirComponents(const QUuid& sourceSet, FCString& baseFolder, FCString& folder);
+    static FCString makeDirName(DObjectType type, const QUuid& sourceSet);
+    static FCString makeDirName(DObjectType type, const FCString& baseFolder, const FCString& folder);
+    static void AddRacesToFileSet(const QUuid& sourceSet, const FCString& pattern, bool checkExisting,
+                                  ProgressCallback progress);
+    static void AddFileObjectsToSet(const QUuid& sourceSet, DObjectType type, const FCString& pattern,
+                                    FCPointerSet<DFileObject>& target, bool keepLoaded, bool checkExisting,
+                                    unsigned loadFlags, ProgressCallback progress);
+    static void AddMonstersToFileSet(const QUuid& sourceSet, const FCString& pattern, bool keepLoaded,
+                                     bool checkExisting, unsigned loadFlags, ProgressCallback progress);
+    static void AddTablesToFileSet(const QUuid& sourceSet, const FCString& pattern, bool keepLoaded,
+                                   bool checkExisting, unsigned loadFlags, ProgressCallback progress);
+    template <class Object, class Set>
+    static void AddToSet(const QUuid& sourceSet, DObjectType type, const FCString& pattern, Set& target,
+                         bool keepLoaded, bool checkExisting, unsigned loadFlags, ProgressCallback progress);
+    static FCPointerSet<FCObject>* ObjectSet(DObjectSetId set);
+    static FCString SearchPattern(DObjectType type, const QUuid& sourceSet, const FCString& pattern);
+    static bool IsInOtherSetFolder(DObjectType type, const QUuid& sourceSet, const FCString& name);
+    static QList<QUuid> SourceSets();
+
+    static FCPointerSet<FCObject> mRaceFileSet;
+    static FCPointerSet<DFileObject> mCharacterSet;
+    static FCPointerSet<FCObject> mMonsterSet;
+    static FCPointerSet<DFileObject> mTreasureSet;
+    static FCPointerSet<FCObject> mTableSet;
+    static bool mHasStarted;
+};

@@ -1,0 +1,187 @@
+#include "documents/DTable.h"
+
+#include "FCArchive.h"
+#include "character/DDieRoller.h"
+#include "documents/DDocumentFile.h"
+#include "documents/DFileObject.h"
+#include "documents/DXMLWriter.h"
+
+#include <QTextStream>
+#include <climits>
+
+FC_IMPLEMENT_DYNAMIC(DTable, "FCObject", nullptr)
+
+DTable::DTable()
+    : mItems(kFCCounting)
+{
+}
+
+DTable::DTable(const DTable& other)
+    : FCObject(other),
+      mItems(kFCCounting),
+      mCount(other.mCount),
+      mDie(other.mDie),
+      mModifier(other.mModifier),
+      mNotes(other.mNotes)
+{
+    for (int i = 0; i < other.mItems.GetSize(); ++i) {
+        if (const DTableItem* item = other.mItems.GetAt(i)) {
+            auto* copy = new DTableItem(*item);
+            mItems.Add(copy);
+            copy->Release();
+        }
+    }
+}
+
+DTable::~DTable() { mItems.RemoveAll(); }
+
+FCObject* DTable::Clone() const { return new DTable(*this); }
+
+void DTable::Serialize(FCArchive& archive)
+{
+    FCObject::Serialize(archive);
+    if (archive.IsStoring()) {
+        mItems.SetOwnershipMode(kFCCounting);
+        mItems.Serialize(archive);
+        archive << mCount << mDie << mModifier << static_cast<const QString&>(mNotes);
+        return;
+    }
+    mItems.RemoveAll();
+    mItems.Serialize(archive);
+    // Whatever mode the file names, the table holds a reference to each of its rows, as
+    // AddItem and RemoveItem expect.
+    mItems.SetOwnershipMode(kFCCounting);
+    archive >> mCount >> mDie >> mModifier >> mNotes;
+}
+
+void DTable::AddItem(DTableItem* item)
+{
+    if (item != nullptr)
+        mItems.Add(item);
+}
+
+void DTable::RemoveItem(DTableItem* item)
+{
+    if (item != nullptr)
+        mItems.Remove(item);
+}
+
+void DTable::RemoveAllItems() { mItems.RemoveAll(); }
+
+DTable* DTable::CreateFromFile(const FCString& path)
+{
+    auto* table = static_cast<DTable*>(DDocumentFile::ReadFile(path, kMagicNumber, GetStaticClassInfo()));
+    if (table != nullptr)
+        table->setName(DDocumentFile::NameFromPath(path));
+    return table;
+}
+
+bool DTable::SaveToFile(const FCString& path)
+{
+    if (!DDocumentFile::WriteFile(path, kMagicNumber, this))
+        return false;
+    setName(DDocumentFile::NameFromPath(path));
+    return true;
+}
+
+void DTable::writeXML(QTextStream& stream) const
+{
+    startXMLElement(stream, "table");
+    writeXMLElement(stream, "name", mName);
+    writeXMLElement(stream, "notes", mNotes);
+    QString roll = QStringLiteral("%1d%2").arg(mCount).arg(mDie);
+    if (mModifier != 0)
+        roll += QLatin1Char('+') + QString::number(mModifier);
+    writeXMLElement(stream, "roll", roll);
+    startXMLElement(stream, "table-items");
+    for (int i = 0; i < mItems.GetSize(); ++i)
+        if (const DTableItem* item = mItems.GetAt(i))
+            item->writeXML(stream);
+    endXMLElement(stream, "table-items");
+    endXMLElement(stream, "table");
+}
+
+int DTable::Roll() const
+{
+    qint64 sum = 0;
+    for (int i = 0; i < mCount; ++i)
+        sum += DDieRoller::RollDie(mDie);
+    return int(qBound(qint64(INT_MIN), sum + mModifier, qint64(INT_MAX)));
+}
+
+QList<DTableItem*> DTable::MatchingItems(int roll) const
+{
+    QList<DTableItem*> items;
+    for (int i = 0; i < mItems.GetSize(); ++i) {
+        DTableItem* item = mItems.GetAt(i);
+        if (item != nullptr && item->Matches(roll))
+            items.append(item);
+    }
+    return items;
+}
+
+namespace {
+
+// Loads the table a row names for as long as f runs, then drops it again.
+template <class F> void WithNestedTable(DTableItem* item, F f)
+{
+    DFileObject* file = item->GenerateFile();
+    const unsigned previous = file->EnsureLoaded(0);
+    DTable* nested = dynamic_cast<DTable*>(file->GetCoreObjectRaw());
+    if (nested != nullptr)
+        nested->Retain();
+    file->RestoreLoadStatus(previous);
+    f(nested);
+    if (nested != nullptr)
+        nested->Release();
+}
+
+} // namespace
+
+void DTable::RollAll(const RowOutput& output, int depth)
+{
+    if (depth > kMaxDepth)
+        return;
+    const int roll = Roll();
+    for (DTableItem* item : MatchingItems(roll)) {
+        const int count = item->RollCount(roll);
+        switch (item->Generate()) {
+        case kTableGenerateMonster:
+        case kTableGenerateCharacter:
+        case kTableGenerateTreasure:
+        case kTableGenerateText:
+            if (output)
+                output(item, count, depth);
+            break;
+        case kTableGenerateTable:
+            if (depth + 1 > kMaxDepth)
+                break;
+            WithNestedTable(item, [&](DTable* nested) {
+                for (int i = 0; nested != nullptr && i < count; ++i)
+                    nested->RollAll(output, depth + 1);
+            });
+            break;
+        default: break;
+        }
+    }
+}
+
+FCString DTable::RollFirst(int depth)
+{
+    if (depth > kMaxDepth)
+        return FCString();
+    const QList<DTableItem*> items = MatchingItems(Roll());
+    if (items.isEmpty())
+        return FCString();
+    DTableItem* item = items.first();
+    if (item->Generate() != kTableGenerateTable)
+        return item->GenerateString();
+    if (depth + 1 > kMaxDepth)
+        return FCString();
+    FCString text;
+    WithNestedTable(item, [&](DTable* nested) {
+        if (nested != nullptr)
+            text = nested->RollFirst(depth + 1);
+    });
+    return text;
+}

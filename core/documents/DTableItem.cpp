@@ -1,0 +1,221 @@
+#include "documents/DTableItem.h"
+
+#include "FCArchive.h"
+#include "character/DDieRoller.h"
+#include "documents/DFileObject.h"
+#include "documents/DXMLWriter.h"
+
+#include <QTextStream>
+#include <climits>
+
+FC_IMPLEMENT_DYNAMIC(DTableItem, "FCObject", nullptr)
+
+namespace {
+
+int Clamped(qint64 value) { return int(qBound(qint64(INT_MIN), value, qint64(INT_MAX))); }
+
+} // namespace
+
+DTableItem::DTableItem()
+    : mFileObject(new DFileObject)
+{
+}
+
+DTableItem::DTableItem(const DTableItem& other)
+    : FCObject(other),
+      mCondition(other.mCondition),
+      mResult(other.mResult),
+      mResultFrom(other.mResultFrom),
+      mResultTo(other.mResultTo),
+      mCount(other.mCount),
+      mCountNumber(other.mCountNumber),
+      mCountDie(other.mCountDie),
+      mCountModifier(other.mCountModifier),
+      mCountMultiplier(other.mCountMultiplier),
+      mGenerate(other.mGenerate),
+      mFileObject(new DFileObject(*other.mFileObject)),
+      mText(other.mText),
+      mMiscLevel(other.mMiscLevel),
+      mMiscRace(other.mMiscRace != nullptr ? new DFileObject(*other.mMiscRace) : nullptr),
+      mMiscAlignment(other.mMiscAlignment)
+{
+}
+
+DTableItem::~DTableItem()
+{
+    mFileObject->Release();
+    if (mMiscRace != nullptr)
+        mMiscRace->Release();
+}
+
+FCObject* DTableItem::Clone() const { return new DTableItem(*this); }
+
+void DTableItem::Serialize(FCArchive& archive)
+{
+    FCObject::Serialize(archive);
+    if (archive.IsStoring()) {
+        archive << mCondition << mResult << mResultFrom;
+        if (mResult == kTableResultRange)
+            archive << mResultTo;
+        archive << mCount << mCountNumber;
+        if (mCount == kTableCountDice)
+            archive << mCountDie << mCountModifier;
+        else if (mCount == kTableCountBetween)
+            archive << mCountDie;
+        archive << mGenerate;
+        if (mGenerate == kTableGenerateText)
+            archive << static_cast<const QString&>(mText);
+        else
+            mFileObject->Serialize(archive);
+        archive << mMiscLevel << int(mMiscRace != nullptr ? 1 : 0);
+        if (mMiscRace != nullptr)
+            mMiscRace->Serialize(archive);
+        archive << mMiscAlignment << mCountMultiplier;
+        return;
+    }
+
+    archive >> mCondition >> mResult >> mResultFrom;
+    if (mResult == kTableResultRange)
+        archive >> mResultTo;
+    archive >> mCount >> mCountNumber;
+    if (mCount == kTableCountDice)
+        archive >> mCountDie >> mCountModifier;
+    else if (mCount == kTableCountBetween)
+        archive >> mCountDie;
+    archive >> mGenerate;
+    if (mGenerate == kTableGenerateText)
+        archive >> mText;
+    else
+        mFileObject->Serialize(archive);
+    int hasRace = 0;
+    archive >> mMiscLevel >> hasRace;
+    if (hasRace != 0) {
+        auto* race = new DFileObject;
+        race->Serialize(archive);
+        if (mMiscRace != nullptr)
+            mMiscRace->Release();
+        mMiscRace = race;
+    }
+    archive >> mMiscAlignment;
+    if (archive.GetObjectVersion() > 1)
+        archive >> mCountMultiplier;
+}
+
+void DTableItem::setResultData(int from, int to)
+{
+    mResultFrom = from;
+    mResultTo = to;
+}
+
+void DTableItem::setCountData(int number, int die, int modifier, int multiplier)
+{
+    mCountNumber = number;
+    mCountDie = die;
+    mCountModifier = modifier;
+    mCountMultiplier = multiplier;
+}
+
+void DTableItem::setFileObject(const DFileObject* file)
+{
+    if (file != nullptr)
+        *mFileObject = *file;
+}
+
+void DTableItem::setGenerateData(const DFileObject* file, const FCString& text)
+{
+    if (file != nullptr)
+        setFileObject(file);
+    mText = text;
+}
+
+void DTableItem::setMiscData(int level, DFileObject* race, int alignment, const FCString& alignmentText)
+{
+    mMiscLevel = level;
+    mMiscAlignment = alignment;
+    mAlignmentText = alignmentText;
+    if (race == nullptr || race == mMiscRace)
+        return;
+    race->Retain();
+    if (mMiscRace != nullptr)
+        mMiscRace->Release();
+    mMiscRace = race;
+}
+
+bool DTableItem::Matches(int roll) const
+{
+    if (mResult == kTableResultValue)
+        return roll == mResultFrom;
+    if (mResult == kTableResultRange)
+        return mResultFrom <= roll && roll <= mResultTo;
+    return false;
+}
+
+int DTableItem::RollCount(int tableRoll) const
+{
+    switch (mCount) {
+    case kTableCountFixed: return mCountNumber;
+    case kTableCountDice: {
+        qint64 sum = 0;
+        for (int i = 0; i < mCountNumber; ++i)
+            sum += DDieRoller::RollDie(mCountDie);
+        return Clamped((sum + mCountModifier) * mCountMultiplier);
+    }
+    case kTableCountPercent: return Clamped(qint64(tableRoll) * mCountNumber / 100);
+    case kTableCountBetween:
+        return Clamped(DDieRoller::RollDie(Clamped(qint64(mCountDie) - mCountNumber)) + qint64(mCountNumber));
+    // A row counting one per 0 points yields nothing rather than dividing by zero.
+    case kTableCountPerPoints: return mCountNumber != 0 ? Clamped(qint64(tableRoll) / mCountNumber) : 0;
+    default: return 0;
+    }
+}
+
+FCString DTableItem::CountText() const
+{
+    QString text;
+    switch (mCount) {
+    case kTableCountFixed: text = QString::number(mCountNumber); break;
+    case kTableCountDice:
+        text = QString::number(mCountNumber) + QLatin1Char('d') + QString::number(mCountDie);
+        if (mCountModifier != 0)
+            text += QLatin1Char('+') + QString::number(mCountModifier);
+        if (mCountMultiplier != 1)
+            text += QLatin1Char('*') + QString::number(mCountMultiplier);
+        break;
+    case kTableCountPercent: text = QString::number(mCountNumber) + QLatin1Char('%'); break;
+    case kTableCountBetween: text = QString::number(mCountNumber) + QLatin1Char('-') + QString::number(mCountDie); break;
+    case kTableCountPerPoints: text = QStringLiteral("per ") + QString::number(mCountNumber); break;
+    default: break;
+    }
+    return FCString(text);
+}
+
+FCString DTableItem::ExtraText() const
+{
+    switch (mGenerate) {
+    case kTableGenerateMonster: return FCString(QStringLiteral("HD %1").arg(mMiscLevel));
+    case kTableGenerateCharacter: {
+        QString text = QStringLiteral("Lvl %1").arg(mMiscLevel);
+        if (mMiscRace != nullptr)
+            text += QStringLiteral(", ") + mMiscRace->GetBaseFileName();
+        return FCString(text + QStringLiteral(", ") + mAlignmentText);
+    }
+    case kTableGenerateTreasure: return FCString(QStringLiteral("ECL %1").arg(mMiscLevel));
+    case kTableGenerateTable: return CountText();
+    case kTableGenerateText: return FCString(QStringLiteral("Order %1").arg(mMiscLevel));
+    default: return FCString("");
+    }
+}
+
+void DTableItem::writeXML(QTextStream& stream) const
+{
+    startXMLElement(stream, "table-item");
+    QString test = QString::number(mResultFrom);
+    if (mResult == kTableResultRange)
+        test += QLatin1Char('-') + QString::number(mResultTo);
+    writeXMLElement(stream, "test", test);
+    writeXMLElement(stream, "count", CountText());
+    writeXMLElement(stream, "text", mGenerate == kTableGenerateText ? mText : mFileObject->GetBaseFileName());
+    if (mMiscLevel != 0)
+        writeXMLElement(stream, "extra", ExtraText());
+    endXMLElement(stream, "table-item");
+}
