@@ -94,11 +94,16 @@ QString RowsSql()
         {kFeatureDynamicGroup, "Group", 38},
         {kFeatureVariables, "Smite %d/day, +%d damage", 12},
         {kFeaturePlain, "Sneak Attack +%dd6", 12},
+        {kFeatureWeaponChoice, "Weapon Training", 4},
+        {kFeatureFavoredEnemy, "Favored Enemy", 5},
+        {kFeatureSize, "Grow", 28},
     };
     for (const auto& feature : features)
         add(QStringLiteral("INSERT INTO [info Features] (Guid, Name, Type) VALUES (%1, '%2', %3);")
                 .arg(Guid(feature.guid), QLatin1String(feature.name))
                 .arg(feature.type));
+    add(QStringLiteral("INSERT INTO [info Size] (ID, NAME) VALUES (5, 'Large');"));
+    add(QStringLiteral("INSERT INTO [info Ranger Favored Enemy] (Id, Name) VALUES (2, 'Giants');"));
     add(QStringLiteral("INSERT INTO [types Familiar Bonus] (Id, Name) VALUES (10, 'Skill'), (11, 'Feature'),"
                        " (12, 'Master gains Alertness');"));
     return sql;

@@ -58,6 +58,9 @@ inline const QUuid kFeatureSkill = G(45);
 inline const QUuid kFeatureDynamicGroup = G(46);
 inline const QUuid kFeatureVariables = G(47);
 inline const QUuid kFeaturePlain = G(48);
+inline const QUuid kFeatureWeaponChoice = G(49);
+inline const QUuid kFeatureFavoredEnemy = G(54);
+inline const QUuid kFeatureSize = G(55);
 
 inline const QUuid kSpecialBreath = G(50);
 inline const QUuid kSpecialDarkvision = G(51);

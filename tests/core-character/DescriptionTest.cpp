@@ -2,6 +2,7 @@
 
 #include "character/DCharRaceBase.h"
 #include "character/DChosenFeature.h"
+#include "database/DDatabase.h"
 #include "character/DChosenSpell.h"
 #include "character/DFamiliarBonus.h"
 #include "character/DSpecialAttack.h"
@@ -195,6 +196,40 @@ TEST_F(Descriptions, FeaturesFillTheirNumbers)
         feature.SetVar2(c.var2);
         EXPECT_EQ(feature.GetFeatureDescription(&creature), c.expected);
         EXPECT_EQ(feature.GetFeatureDescription(nullptr), QString());
+    }
+}
+
+// A feature row of each kind that adds the chosen data to its name.
+TEST_F(Descriptions, ClassFeaturesShowTheirChosenData)
+{
+    auto number = [](int n) {
+        QUuid guid;
+        guid.data1 = uint(n);
+        return guid;
+    };
+    const struct
+    {
+        QUuid row;
+        QUuid data;
+        QString expected;
+    } cases[] = {
+        {kFeatureIntBonus, number(2), QStringLiteral("Insight (3 + 2)")},
+        {kFeatureIntBonus, number(-1), QStringLiteral("Insight")},
+        {kFeatureWeaponChoice, kWeaponLongsword, QStringLiteral("Weapon Training Longsword")},
+        {kFeatureWeaponChoice, kUnknown, QStringLiteral("Weapon Training ") + Quoted(kUnknown)},
+        {kFeatureFavoredEnemy, number(2), QStringLiteral("Favored Enemy: Giants")},
+        {kFeatureFavoredEnemy, number(3), QStringLiteral("Favored Enemy")},
+        {kFeatureSize, number(5), QStringLiteral("Large")},
+        {kFeatureSize, number(6), QStringLiteral("6")},
+        {kFeatureSize, number(-1), QStringLiteral("Grow")},
+        {kFeaturePlain, number(4), QStringLiteral("Sneak Attack +4d6")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected.toStdString());
+        DFeatureInfo info;
+        ASSERT_TRUE(DDatabase::GetInfo(kTableInfoFeatures, c.row, &info));
+        EXPECT_EQ(info.GetFeatureGuid(), c.row);
+        EXPECT_EQ(info.GetDescription(c.data), c.expected);
     }
 }
 
