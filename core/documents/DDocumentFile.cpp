@@ -5,7 +5,9 @@
 #include "FCObject.h"
 
 #include <QDataStream>
+#include <QFile>
 #include <QSaveFile>
+#include <sys/stat.h>
 
 namespace DDocumentFile {
 
@@ -26,6 +28,10 @@ FCObject* Read(QIODevice& device, int magic, const FCClassInfo* expected, int us
 
 FCObject* ReadFile(const FCString& path, int magic, const FCClassInfo* expected, int userData)
 {
+    // A named pipe or a device in a document folder would hold the scan up for good.
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        return nullptr;
     FCFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;

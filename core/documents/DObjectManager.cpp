@@ -266,9 +266,10 @@ FCString DObjectManager::makeDirName(DObjectType type, const FCString& baseFolde
 
 FCString DObjectManager::GetObjectPath(DObjectType type, const QUuid& sourceSet)
 {
-    // A null set has no folder; a file object of it can only be opened by an absolute path.
+    // A null set has no folders of its own: its files are looked for in the installation
+    // folder, never beside the program's working folder.
     if (sourceSet.isNull())
-        return FCString();
+        return FCString(DOptions::GetAppPath() + QLatin1Char('/'));
     return FCString(DOptions::GetAppPath() + QLatin1Char('/') + makeDirName(type, sourceSet));
 }
 

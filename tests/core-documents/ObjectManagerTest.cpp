@@ -266,7 +266,7 @@ TEST_F(ObjectManager, FoldersOfEachKindAndSet)
     EXPECT_EQ(DObjectManager::GetObjectPath(kObjectTypeCharacter, kSetOff), app(QStringLiteral("Core/Characters/Off/")));
     EXPECT_EQ(DObjectManager::GetObjectPath(kObjectTypeMonster, kSetCore), app(QStringLiteral("Core/Monsters/")));
     EXPECT_EQ(DObjectManager::GetObjectPath(kObjectTypeTreasure, kSetCore), app(QStringLiteral("Core/Treasure/")));
-    EXPECT_TRUE(DObjectManager::GetObjectPath(kObjectTypeRace, QUuid()).isEmpty());
+    EXPECT_EQ(DObjectManager::GetObjectPath(kObjectTypeRace, QUuid()), app(QString()));
     EXPECT_EQ(DObjectManager::FindObject(kObjectSetRaces, FCString("Elf"), kSetExtra)->GetAccessFilePath(),
               app(QStringLiteral("Modules/Races/Extra/Elf.rac")));
 

@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using doctest::Bytes;
 
@@ -218,6 +219,10 @@ TEST_F(TableFile, RefusesOtherKindsDamageAndMissingFiles)
 
     EXPECT_EQ(DTable::CreateFromFile(path(QStringLiteral("missing.tbl"))), nullptr);
     EXPECT_EQ(DTable::CreateFromFile(FCString(mDir.path())), nullptr);
+    // A named pipe nobody writes to is no table, and reading it does not wait.
+    const QString pipe = path(QStringLiteral("pipe.tbl"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(DTable::CreateFromFile(FCString(pipe)), nullptr);
 }
 
 TEST_F(TableFile, RowsReadInAnyStoredModeAreHeldByTheTable)
