@@ -72,6 +72,16 @@ bool FCArchive::CheckCount(qint64 count, qint64 minBytes)
     return true;
 }
 
+qint64 FCArchive::ReserveCount(qint64 count, qint64 minBytes) const
+{
+    // A size claimed by the device (a packed entry's declared size) is not proof either.
+    constexpr qint64 kMaxReserve = 4096;
+    const qint64 left = BytesLeft();
+    if (count <= 0 || left <= 0 || minBytes <= 0)
+        return 0;
+    return qMin(qMin(count, left / minBytes), kMaxReserve);
+}
+
 FCArchive& FCArchive::Write(const void* data, unsigned length)
 {
     if (mStream == nullptr || length == 0)

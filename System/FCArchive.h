@@ -57,6 +57,10 @@ public:
     // For loaders before they allocate: false (and the archive damaged) when count is
     // negative or count items of at least minBytes each cannot fit in what is left.
     bool CheckCount(qint64 count, qint64 minBytes);
+    // How many of count items a loader may reserve room for: never more than the bytes left
+    // can hold, at most a modest number, and none where what is left cannot be told; more
+    // room is made as the items arrive.
+    qint64 ReserveCount(qint64 count, qint64 minBytes) const;
 
     FCArchive& operator<<(bool value);
     FCArchive& operator<<(char value);

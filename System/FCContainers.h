@@ -9,6 +9,8 @@
 #include <map>
 #include <set>
 #include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -39,6 +41,60 @@ template <class T> void Drop(T* object, int mode)
             object->Release();
         else
             delete object;
+    }
+}
+
+// The objects a load created. Nobody but the container holds them, so the container keeps
+// the load's own reference to each and gives it back when the object leaves, whatever
+// ownership mode the file named: a load in mode 0 would otherwise leak every object.
+template <class T> class LoadedObjects
+{
+public:
+    void Insert(T* object) { mObjects.insert(object); }
+    bool Contains(T* object) const { return !mObjects.empty() && mObjects.count(object) > 0; }
+    bool Empty() const { return mObjects.empty(); }
+    void Erase(T* object) { mObjects.erase(object); }
+
+private:
+    std::unordered_set<T*> mObjects;
+};
+
+template <class T> void ReleaseLoaded(T* object)
+{
+    if constexpr (std::is_base_of_v<FCObject, T>)
+        object->Release();
+    else
+        delete object;
+}
+
+// Drops one element that left its container; stillHeld tells whether the container holds
+// the same object elsewhere, in which case a loaded object keeps the load's reference.
+template <class T> void DropElement(T* object, bool stillHeld, LoadedObjects<T>& loaded, int mode)
+{
+    if (object != nullptr && !stillHeld && loaded.Contains(object)) {
+        loaded.Erase(object);
+        ReleaseLoaded(object);
+        return;
+    }
+    Drop(object, mode);
+}
+
+// Drops every element of an emptied container, in order; a loaded object gives back the
+// load's reference at its last occurrence.
+template <class T> void DropElements(const std::vector<T*>& old, LoadedObjects<T>& loaded, int mode)
+{
+    if (loaded.Empty()) {
+        for (T* object : old)
+            Drop(object, mode);
+        return;
+    }
+    std::unordered_map<T*, size_t> last;
+    for (size_t i = 0; i < old.size(); ++i)
+        if (loaded.Contains(old[i]))
+            last[old[i]] = i;
+    for (size_t i = 0; i < old.size(); ++i) {
+        auto found = last.find(old[i]);
+        DropElement(old[i], found == last.end() || found->second != i, loaded, mode);
     }
 }
 
@@ -144,7 +200,7 @@ public:
         if (it == mElements.end())
             return kFCNotPresent;
         mElements.erase(it);
-        FCOwnership::Drop(object, mOwnershipMode);
+        DropElement(object);
         return kFCSuccess;
     }
 
@@ -154,17 +210,20 @@ public:
             return kFCNotPresent;
         T* object = mElements[size_t(index)].Get();
         mElements.erase(mElements.begin() + index);
-        FCOwnership::Drop(object, mOwnershipMode);
+        DropElement(object);
         return kFCSuccess;
     }
 
     int RemoveAll()
     {
         // Detach first: an element's destructor may look at this array.
-        std::vector<FCPointer<T>> old;
-        old.swap(mElements);
-        for (const FCPointer<T>& p : old)
-            FCOwnership::Drop(p.Get(), mOwnershipMode);
+        std::vector<T*> old;
+        old.reserve(mElements.size());
+        for (const FCPointer<T>& p : mElements)
+            old.push_back(p.Get());
+        mElements.clear();
+        mElements.shrink_to_fit();
+        FCOwnership::DropElements(old, mLoaded, mOwnershipMode);
         return kFCSuccess;
     }
 
@@ -219,20 +278,28 @@ public:
         if (!FCOwnership::ReadHeader(archive, mode, count, 2))
             return;
         mOwnershipMode = mode;
-        mElements.reserve(mElements.size() + size_t(count));
+        // The count is only a claim: room grows with the objects that really arrive.
+        mElements.reserve(mElements.size() + size_t(archive.ReserveCount(count, 2)));
         for (int i = 0; i < count && archive.IsOk(); ++i) {
             T* object = FCOwnership::ReadElement<T>(archive);
             if (object == nullptr)
                 continue;
-            Add(object);
-            if (mOwnershipMode == kFCCounting)
-                object->Release();
+            mElements.push_back(FCPointer<T>(object));
+            mLoaded.Insert(object);
         }
     }
 
 private:
+    void DropElement(T* object)
+    {
+        const bool stillHeld = mLoaded.Contains(object) &&
+                               std::any_of(mElements.begin(), mElements.end(), [object](const FCPointer<T>& p) { return p.Get() == object; });
+        FCOwnership::DropElement(object, stillHeld, mLoaded, mOwnershipMode);
+    }
+
     std::vector<FCPointer<T>> mElements;
     int mOwnershipMode = kFCNotOwning;
+    FCOwnership::LoadedObjects<T> mLoaded;
 };
 
 template <class T> class FCPointerSet
@@ -272,7 +339,7 @@ public:
         if (mCursor == it)
             ++mCursor;
         mElements.erase(it);
-        FCOwnership::Drop(stored, mOwnershipMode);
+        FCOwnership::DropElement(stored, false, mLoaded, mOwnershipMode);
         return kFCSuccess;
     }
 
@@ -293,8 +360,7 @@ public:
             old.push_back(p.Get());
         mElements.clear();
         mCursor = mElements.end();
-        for (T* object : old)
-            FCOwnership::Drop(object, mOwnershipMode);
+        FCOwnership::DropElements(old, mLoaded, mOwnershipMode);
         return kFCSuccess;
     }
 
@@ -341,8 +407,10 @@ public:
             if (object == nullptr)
                 continue;
             // A duplicate was not taken in, so nobody else would ever free it.
-            if (Add(object) == kFCAlreadyPresent || mOwnershipMode == kFCCounting)
+            if (!mElements.insert(FCPointer<T>(object)).second)
                 object->Release();
+            else
+                mLoaded.Insert(object);
         }
     }
 
@@ -350,6 +418,7 @@ private:
     Store mElements;
     Cursor mCursor;
     int mOwnershipMode = kFCNotOwning;
+    FCOwnership::LoadedObjects<T> mLoaded;
 };
 
 template <class K, class T> class FCPointerMap
@@ -378,7 +447,7 @@ public:
             return kFCSuccess;
         FCOwnership::Take(object, mOwnershipMode);
         it->second = FCPointer<T>(object);
-        FCOwnership::Drop(old, mOwnershipMode);
+        DropElement(old);
         return kFCSuccess;
     }
 
@@ -391,7 +460,7 @@ public:
         if (mCursor == it)
             ++mCursor;
         mElements.erase(it);
-        FCOwnership::Drop(object, mOwnershipMode);
+        DropElement(object);
         return kFCSuccess;
     }
 
@@ -409,8 +478,7 @@ public:
             old.push_back(entry.second.Get());
         mElements.clear();
         mCursor = mElements.end();
-        for (T* object : old)
-            FCOwnership::Drop(object, mOwnershipMode);
+        FCOwnership::DropElements(old, mLoaded, mOwnershipMode);
         return kFCSuccess;
     }
 
@@ -466,16 +534,31 @@ public:
             T* object = FCOwnership::ReadElement<T>(archive);
             if (object == nullptr)
                 continue;
-            Add(object, key);
-            if (mOwnershipMode == kFCCounting)
-                object->Release();
+            auto it = mElements.find(key);
+            if (it == mElements.end()) {
+                mElements.emplace(key, FCPointer<T>(object));
+            } else {
+                T* old = it->second.Get();
+                it->second = FCPointer<T>(object);
+                DropElement(old);
+            }
+            mLoaded.Insert(object);
         }
     }
 
 private:
+    void DropElement(T* object)
+    {
+        const bool stillHeld = mLoaded.Contains(object) &&
+                               std::any_of(mElements.begin(), mElements.end(),
+                                           [object](const auto& entry) { return entry.second.Get() == object; });
+        FCOwnership::DropElement(object, stillHeld, mLoaded, mOwnershipMode);
+    }
+
     Store mElements;
     typename Store::iterator mCursor;
     int mOwnershipMode = kFCNotOwning;
+    FCOwnership::LoadedObjects<T> mLoaded;
 };
 
 namespace FCOwnership {
