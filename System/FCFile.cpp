@@ -3,6 +3,18 @@
 #include "hvl/file.h"
 
 #include <QFile>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+std::atomic<quint64> gFailedWrites{0};
+QString& lastWriteError()
+{
+    static QString text;
+    return text;
+}
+}
 
 FCFile::FCFile() = default;
 
@@ -42,6 +54,7 @@ bool FCFile::open(const FCString& mode)
     mHandle = hvl_fopen(QFile::encodeName(mName).constData(), mode.toLatin1().constData());
     if (!mHandle)
         return false;
+    mFailed = false;
     OpenMode device = Unbuffered;
     if (mode.startsWith(QLatin1Char('r')))
         device |= ReadOnly;
@@ -62,17 +75,69 @@ bool FCFile::open(const FCString& mode)
 
 void FCFile::close()
 {
+    int error = 0;
     if (mHandle) {
-        hvl_fclose(mHandle);
+        errno = 0;
+        if (hvl_fclose(mHandle) != 0)
+            error = errno ? errno : EIO;
         mHandle = nullptr;
     }
     if (isOpen())
         QIODevice::close();
+    // Set after the device closed, which would otherwise keep nothing of it.
+    if (error != 0)
+        writeFailed(error);
 }
 
 bool FCFile::flush()
 {
-    return mHandle && hvl_fflush(mHandle) == 0;
+    if (!mHandle)
+        return false;
+    errno = 0;
+    if (hvl_fflush(mHandle) != 0) {
+        writeFailed(errno ? errno : EIO);
+        return false;
+    }
+    return true;
+}
+
+void FCFile::writeFailed(int error)
+{
+    mFailed = true;
+    const QString text = QString::fromLocal8Bit(std::strerror(error));
+    setErrorString(text);
+    lastWriteError() = text;
+    ++gFailedWrites;
+}
+
+quint64 FCFile::FailedWriteCount()
+{
+    return gFailedWrites;
+}
+
+QString FCFile::LastWriteError()
+{
+    return lastWriteError();
+}
+
+QByteArray FCFile::readAll()
+{
+    QByteArray result;
+    if (!mHandle || !isReadable())
+        return result;
+    constexpr qint64 kPiece = 1 << 16;
+    for (;;) {
+        const qsizetype old = result.size();
+        result.resize(old + kPiece);
+        const qint64 got = read(result.data() + old, kPiece);
+        if (got < 0 || (got == 0 && hvl_ferror(mHandle))) {
+            setErrorString(QStringLiteral("The file %1 could not be read.").arg(mName));
+            return QByteArray();
+        }
+        result.resize(old + got);
+        if (got == 0)
+            return result;
+    }
 }
 
 qint64 FCFile::size() const
@@ -158,7 +223,10 @@ qint64 FCFile::writeData(const char* data, qint64 length)
         return -1;
     if (length == 0)
         return 0;
+    errno = 0;
     const size_t written = hvl_fwrite(data, 1, size_t(length), mHandle);
+    if (written < size_t(length))
+        writeFailed(errno ? errno : EIO);
     if (written == 0)
         return -1;
     return qint64(written);

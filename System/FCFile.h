@@ -22,8 +22,20 @@ public:
     bool open(OpenMode mode) override { return open(int(mode.toInt())); }
     // A stdio mode text such as "rb" or "wb".
     bool open(const FCString& mode);
+    // Buffered writes may fail only here: a failed flush or close sets the error state
+    // (hasFailed, errorString with the system's text) and counts as a failed write.
     void close() override;
     bool flush();
+    // A write, flush or close of this file failed since it was opened.
+    bool hasFailed() const { return mFailed; }
+    // Everything up to the end, read in pieces so that a size claimed by a packed entry is
+    // never allocated ahead of its bytes; empty, with the error state set, when a read fails.
+    QByteArray readAll();
+
+    // Failed writes, flushes and closes of every FCFile so far, and the system's text of the
+    // last one: a caller compares the count around work that writes through files it cannot see.
+    static quint64 FailedWriteCount();
+    static QString LastWriteError();
 
     qint64 size() const override;
     qint64 at() const { return pos(); }
@@ -47,6 +59,9 @@ protected:
     qint64 writeData(const char* data, qint64 length) override;
 
 private:
+    void writeFailed(int error);
+
     FCString mName;
     hvl_file* mHandle = nullptr;
+    bool mFailed = false;
 };

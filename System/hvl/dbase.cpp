@@ -18,6 +18,8 @@ constexpr uint32_t kMagicGuid = 0x44415431;   // "1TAD"
 constexpr uint32_t kMaxNameLength = 260;      // with the zero byte
 constexpr uint32_t kRecordSize = 20;
 constexpr size_t kInputSize = 16384;
+// Deflate writes at least two bits for a match of 258 bytes: no stream inflates to more.
+constexpr uint64_t kMaxInflateRatio = 1032;
 constexpr uint32_t kStateBits = kHvlEntryOverrideUnknown | kHvlEntryOverridden | kHvlEntryHidden;
 
 hvl_dbase* gList = nullptr;
@@ -316,6 +318,52 @@ bool RestartStream(hvl_dbase_file* file)
     return inflateReset(file->stream) == Z_OK;
 }
 
+// Gives the inflater the entry's next stored bytes, when any are left; false when the read failed.
+bool FeedInput(hvl_dbase_file* file)
+{
+    const size_t wanted = std::min<size_t>(kInputSize, file->entry->packed - file->consumed);
+    if (file->stream->avail_in > 0 || wanted == 0)
+        return true;
+    if (std::fread(file->input, 1, wanted, file->file) != wanted)
+        return false;
+    file->consumed += uint32_t(wanted);
+    file->stream->next_in = file->input;
+    file->stream->avail_in = uInt(wanted);
+    return true;
+}
+
+// One step of inflation into what is left of the output. The inflater is asked before it
+// gets more input, since it may still hold output of its own (the rest of a match): the
+// result of reading an entry so never depends on the sizes of the pieces it is read in.
+// Z_BUF_ERROR here means the stream wants more than the entry's bytes hold.
+int InflateStep(hvl_dbase_file* file)
+{
+    z_stream_s* stream = file->stream;
+    if (!FeedInput(file))
+        return Z_ERRNO;
+    const int result = inflate(stream, Z_NO_FLUSH);
+    if (result == Z_BUF_ERROR && stream->avail_in == 0 && file->consumed < file->entry->packed)
+        return Z_OK; // asks for the next part of the entry
+    return result;
+}
+
+// Once the content size has been delivered the stream must end right there, checksum
+// included, so a declared size that differs from the data is found as the entry is read.
+bool CheckStreamEnd(hvl_dbase_file* file)
+{
+    z_stream_s* stream = file->stream;
+    for (;;) {
+        unsigned char extra = 0;
+        stream->next_out = &extra;
+        stream->avail_out = 1;
+        const int result = InflateStep(file);
+        if (stream->avail_out == 0)
+            return false; // more data than the declared size
+        if (result != Z_OK)
+            return result == Z_STREAM_END;
+    }
+}
+
 bool RawRead(hvl_dbase_file* file, unsigned char* buffer, size_t size)
 {
     hvl_dbase_entry* entry = file->entry;
@@ -325,30 +373,29 @@ bool RawRead(hvl_dbase_file* file, unsigned char* buffer, size_t size)
         z_stream_s* stream = file->stream;
         stream->next_out = buffer;
         stream->avail_out = uInt(size);
+        const bool toTheEnd = file->position + int64_t(size) >= int64_t(entry->size);
         while (stream->avail_out > 0) {
-            if (stream->avail_in == 0) {
-                const size_t wanted = std::min<size_t>(kInputSize, entry->packed - file->consumed);
-                // The stream needs more than the entry holds: the entry is damaged.
-                if (wanted == 0 || std::fread(file->input, 1, wanted, file->file) != wanted) {
-                    file->flags |= kHvlFileError;
-                    return false;
-                }
-                file->consumed += uint32_t(wanted);
-                stream->next_in = file->input;
-                stream->avail_in = uInt(wanted);
-            }
-            const int result = inflate(stream, Z_NO_FLUSH);
-            // A stream that ends before the content size is damaged too.
-            if (result != Z_OK && !(result == Z_STREAM_END && stream->avail_out == 0)) {
+            const int result = InflateStep(file);
+            // A stream that ends before the content size, or needs more bytes than the
+            // entry holds, is damaged.
+            if (result != Z_OK && !(result == Z_STREAM_END && stream->avail_out == 0 && toTheEnd)) {
                 file->flags |= kHvlFileError;
                 return false;
             }
+        }
+        if (toTheEnd && !CheckStreamEnd(file)) {
+            file->flags |= kHvlFileError;
+            return false;
         }
     } else if (entry->flags & kHvlEntryStored) {
         if (std::fread(buffer, 1, size, file->file) != size) {
             file->flags |= kHvlFileError;
             return false;
         }
+    } else {
+        // Neither stored nor compressed: there are no bytes to deliver (folders never get here).
+        file->flags |= kHvlFileError;
+        return false;
     }
     file->position += int64_t(size);
     return true;
@@ -523,9 +570,27 @@ void hvl_dbase_findclose(hvl_dbase_find_s* search)
 
 // Entry handles ------------------------------------------------------------------------
 
+uint32_t hvl_dbase_content_size(const hvl_dbase_entry* entry)
+{
+    return entry && !(entry->flags & kHvlEntryFolder) ? entry->size : 0;
+}
+
+bool hvl_dbase_readable(const hvl_dbase_entry* entry)
+{
+    if (!entry)
+        return false;
+    if (entry->flags & kHvlEntryFolder)
+        return true;
+    if (entry->flags & kHvlEntryCompressed)
+        return uint64_t(entry->size) <= uint64_t(entry->packed) * kMaxInflateRatio;
+    return (entry->flags & kHvlEntryStored) != 0;
+}
+
 hvl_dbase_file* hvl_dbase_fopen(hvl_dbase* dbase, hvl_dbase_entry* entry, const char* mode)
 {
-    if (!dbase || !entry || !mode || mode[0] == 'w')
+    // An entry whose bytes cannot give its declared content is refused before anybody
+    // makes room for that content.
+    if (!dbase || !entry || !mode || mode[0] == 'w' || !hvl_dbase_readable(entry))
         return nullptr;
     FILE* disk = std::fopen(dbase->path.c_str(), "rb");
     if (!disk)
@@ -575,6 +640,11 @@ size_t hvl_dbase_fread(void* buffer, size_t size, size_t count, hvl_dbase_file* 
         return 0;
     if (file->flags & kHvlFileError)
         return 0;
+    // A folder has no content, whatever size its record claims.
+    if (file->entry->flags & kHvlEntryFolder) {
+        file->flags |= kHvlFileEof;
+        return 0;
+    }
     unsigned char* out = static_cast<unsigned char*>(buffer);
     uint64_t wanted = count > UINT64_MAX / size ? UINT64_MAX : uint64_t(size) * count;
     const int64_t left = int64_t(file->entry->size) - file->position;
@@ -606,7 +676,7 @@ int hvl_dbase_fgetc(hvl_dbase_file* file)
         ++file->position;
         return file->pushed;
     }
-    if (file->position >= int64_t(file->entry->size))
+    if (file->position >= int64_t(file->entry->size) || (file->entry->flags & kHvlEntryFolder))
         file->flags |= kHvlFileEof;
     if (file->flags & (kHvlFileEof | kHvlFileError))
         return -1;

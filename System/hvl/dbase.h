@@ -86,6 +86,12 @@ bool hvl_dbase_findfirst(hvl_dbase* dbase, const char* pattern, hvl_dbase_find_s
 bool hvl_dbase_findnext(hvl_dbase* dbase, hvl_dbase_find_s* search);
 void hvl_dbase_findclose(hvl_dbase_find_s* search);
 
+// The bytes an entry's content has: its declared size, 0 for a folder.
+uint32_t hvl_dbase_content_size(const hvl_dbase_entry* entry);
+// False for an entry that cannot give the content its record declares: neither stored nor
+// compressed (folders excepted), or compressed into too few bytes for its size.
+bool hvl_dbase_readable(const hvl_dbase_entry* entry);
+// Null for write modes and for entries that are not readable.
 hvl_dbase_file* hvl_dbase_fopen(hvl_dbase* dbase, hvl_dbase_entry* entry, const char* mode);
 int hvl_dbase_fclose(hvl_dbase_file* file);
 int hvl_dbase_fgetc(hvl_dbase_file* file);

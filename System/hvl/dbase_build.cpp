@@ -1,5 +1,6 @@
 // Builder and extractor of packed .dat archives.
 #include "hvl/dbase.h"
+#include "hvl/replace.h"
 
 #include <QUuid>
 
@@ -403,24 +404,23 @@ bool ExtractEntry(hvl_dbase* dbase, hvl_dbase_entry* entry)
     hvl_dbase_file* in = hvl_dbase_fopen(dbase, entry, "rb");
     if (!in)
         return false;
-    const int descriptor = ::open(entry->name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
-    FILE* out = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
-    if (!out && descriptor >= 0)
-        ::close(descriptor);
-    bool ok = out != nullptr;
+    // Written beside an old file of that name, which is replaced only by a complete copy;
+    // a link there is never written through.
+    hvl_replacement out;
+    bool ok = hvl_replacement_open(out, entry->name, true);
     uint32_t left = entry->size;
     unsigned char buffer[kBlock];
     while (ok && left > 0) {
         const size_t step = std::min<size_t>(left, kBlock);
-        ok = hvl_dbase_fread(buffer, 1, step, in) == step && WriteAll(out, buffer, step);
+        ok = hvl_dbase_fread(buffer, 1, step, in) == step && WriteAll(out.file, buffer, step);
         left -= uint32_t(step);
     }
-    if (out && std::fclose(out) != 0)
-        ok = false;
     hvl_dbase_fclose(in);
-    if (!ok && descriptor >= 0)
-        ::unlink(entry->name.c_str());
-    return ok;
+    if (!ok) {
+        hvl_replacement_abort(out);
+        return false;
+    }
+    return hvl_replacement_commit(out);
 }
 
 } // namespace

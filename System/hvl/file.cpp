@@ -3,6 +3,7 @@
 #include "hvl/dbase.h"
 #include "hvl/debug.h"
 #include "hvl/memory.h"
+#include "hvl/replace.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,6 +27,7 @@ struct hvl_file
     hvl_dbase_file* entry = nullptr;
     FILE* disk = nullptr;
     bool writable = false;
+    hvl_replacement* replacing = nullptr; // files of hvl_fopen_replacing only
 };
 
 namespace {
@@ -293,6 +295,60 @@ FILE* OpenDisk(const std::string& path, const char* mode)
     return RefuseFolder(std::fopen(resolved.c_str(), mode));
 }
 
+// Whether a write could open path: an existing file that is writable, or a new one in a
+// folder that is.
+bool CanWrite(const std::string& path)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0)
+        return !S_ISDIR(info.st_mode) && access(path.c_str(), W_OK) == 0;
+    const std::string folder = FolderPart(path);
+    const std::string parent = folder.empty() ? std::string(".") : folder;
+    return stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && access(parent.c_str(), W_OK | X_OK) == 0;
+}
+
+// A path on disk as a write finds it: an existing file without regard to case, a new one
+// in its folder found without regard to case.
+std::string DiskWriteName(const std::string& path)
+{
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0)
+        return path;
+    const std::string resolved = ResolveCase(path);
+    if (lstat(resolved.c_str(), &info) == 0)
+        return resolved;
+    const std::string folder = FolderPart(path);
+    return folder.empty() ? path : Join(ResolveCase(folder), NamePart(path));
+}
+
+// The disk file a write of name opens: rooted names go straight to disk, relative names to
+// the first folder node in which the file can be written.
+std::string WriteTarget(const std::string& name)
+{
+    if (IsRooted(name))
+        return DiskWriteName(name);
+    for (Node* node = gHead; node; node = node->next) {
+        if (node->kind != kNodeFolder)
+            continue;
+        const std::string path = DiskWriteName(Join(node->path, name));
+        if (CanWrite(path))
+            return path;
+    }
+    return std::string();
+}
+
+// A file written through the layer changes what the disk holds: packs behind it must look
+// at the disk again before they serve the name.
+void ForgetDiskOverride(const std::string& name)
+{
+    if (IsRooted(name))
+        return;
+    for (Node* node = gHead; node; node = node->next)
+        if (node->kind == kNodeArchive)
+            if (hvl_dbase_entry* entry = hvl_dbase_find(node->dbase, name.c_str()))
+                entry->flags = (entry->flags | kHvlEntryOverrideUnknown) & ~kHvlEntryOverridden;
+}
+
 hvl_file* NewDiskHandle(FILE* disk, bool writable)
 {
     auto* file = new hvl_file;
@@ -335,18 +391,23 @@ void FreeNode(Node* node)
 int CloseUnderlying(hvl_file* file)
 {
     int result = 0;
-    if (file->kind & kKindPacked)
+    if (file->kind & kKindPacked) {
         result = hvl_dbase_fclose(file->entry);
-    else if (file->kind & kKindDisk)
+    } else if (file->replacing) {
+        // Closed without hvl_fcommit: the new file goes, the old one stays.
+        hvl_replacement_abort(*file->replacing);
+        delete file->replacing;
+        file->replacing = nullptr;
+    } else if (file->kind & kKindDisk) {
         result = std::fclose(file->disk) == 0 ? 0 : -1;
-    else
+    } else {
         result = -1;
-    if (file->kind & kKindTemporary) {
-        if (file->name)
-            ::remove(file->name);
-        HVL_FREE(file->name);
-        file->name = nullptr;
     }
+    if ((file->kind & kKindTemporary) && file->name)
+        ::remove(file->name);
+    if (file->name)
+        HVL_FREE(file->name);
+    file->name = nullptr;
     file->entry = nullptr;
     file->disk = nullptr;
     file->kind = 0;
@@ -906,6 +967,43 @@ int hvl_fclose(hvl_file* file)
     return result;
 }
 
+hvl_file* hvl_fopen_replacing(const char* rawName)
+{
+    const std::string name = Normalised(rawName);
+    if (name.empty())
+        return nullptr;
+    const std::string target = WriteTarget(name);
+    auto* replacement = new hvl_replacement;
+    // Links are followed as an open for writing follows them: the file they name is replaced.
+    if (target.empty() || !hvl_replacement_open(*replacement, target, false)) {
+        delete replacement;
+        return nullptr;
+    }
+    hvl_file* file = NewDiskHandle(replacement->file, true);
+    file->replacing = replacement;
+    file->name = HVL_STRDUP(name.c_str());
+    return file;
+}
+
+int hvl_fcommit(hvl_file* file)
+{
+    if (!file || !gOpenFiles.count(file))
+        return -1;
+    if (!file->replacing)
+        return hvl_fclose(file);
+    gOpenFiles.erase(file);
+    hvl_replacement* replacement = file->replacing;
+    const bool ok = hvl_replacement_commit(*replacement);
+    const int error = errno;
+    if (ok)
+        ForgetDiskOverride(file->name);
+    delete replacement;
+    HVL_FREE(file->name);
+    delete file;
+    errno = error;
+    return ok ? 0 : -1;
+}
+
 hvl_file* hvl_tmpfile()
 {
     const char* folder = std::getenv("TMPDIR");
@@ -938,7 +1036,8 @@ size_t hvl_fread(void* buffer, size_t size, size_t count, hvl_file* file)
         return hvl_dbase_fread(buffer, size, count, file->entry);
     if (IsDisk(file))
         return std::fread(buffer, size, count, file->disk);
-    return count > 0 ? count - 1 : 0;
+    // A handle whose pack went away has nothing to read: no item was filled in.
+    return 0;
 }
 
 size_t hvl_fwrite(const void* buffer, size_t size, size_t count, hvl_file* file)
@@ -1102,7 +1201,7 @@ int hvl_setvbuf(hvl_file* file, char* buffer, int mode, size_t size)
 long hvl_fsize(hvl_file* file)
 {
     if (IsPacked(file))
-        return long(file->entry->entry->size);
+        return long(hvl_dbase_content_size(file->entry->entry));
     if (IsDisk(file)) {
         // Written bytes still in the stream's buffer count too.
         if (file->writable)
@@ -1286,31 +1385,27 @@ bool hvl_copy_file(const char* destination, const char* source)
     hvl_file* from = hvl_fopen(source, "rb");
     if (!from)
         return false;
-    // Opened without emptying it first: the destination may be the source itself.
-    hvl_file* to = hvl_fopen(destination, "ab");
+    // The copy is written beside the destination and replaces it only when complete: a
+    // failed copy leaves the old file as it was.
+    hvl_file* to = hvl_fopen_replacing(destination);
     if (!to) {
         hvl_fclose(from);
         return false;
     }
+    // Onto itself, under any name, the copy would only replace the source with itself.
     struct stat fromInfo;
     struct stat toInfo;
-    const bool toKnown = IsDisk(to) && fstat(fileno(to->disk), &toInfo) == 0;
-    const bool same = toKnown && IsDisk(from) && fstat(fileno(from->disk), &fromInfo) == 0 &&
-                      fromInfo.st_dev == toInfo.st_dev && fromInfo.st_ino == toInfo.st_ino;
-    if (same || (toKnown && S_ISREG(toInfo.st_mode) && ftruncate(fileno(to->disk), 0) != 0)) {
+    const bool same = IsDisk(from) && fstat(fileno(from->disk), &fromInfo) == 0 &&
+                      stat(to->replacing->target.c_str(), &toInfo) == 0 && fromInfo.st_dev == toInfo.st_dev &&
+                      fromInfo.st_ino == toInfo.st_ino;
+    const long size = same ? -1 : hvl_fsize(from);
+    const bool ok = size >= 0 && CopyBytes(from, to, uint64_t(size));
+    hvl_fclose(from);
+    if (!ok) {
         hvl_fclose(to);
-        hvl_fclose(from);
         return false;
     }
-    const long size = hvl_fsize(from);
-    bool ok = size >= 0 && CopyBytes(from, to, uint64_t(size));
-    hvl_fclose(from);
-    // Closing flushes: its failure is a failed write too.
-    if (hvl_fclose(to) != 0)
-        ok = false;
-    if (!ok)
-        hvl_remove(destination);
-    return ok;
+    return hvl_fcommit(to) == 0;
 }
 
 // Stamps ------------------------------------------------------------------------------------
@@ -1378,18 +1473,22 @@ bool hvl_pack_folder(const char* rawName, const char* rawFolder)
         return false;
     const std::string indexName = name + ".hfai";
     const std::string dataName = name + ".hfaf";
-    hvl_file* index = hvl_fopen(indexName.c_str(), "wb");
-    hvl_file* data = index ? hvl_fopen(dataName.c_str(), "wb") : nullptr;
-    bool ok = index && data && PackInto(folder, index, data) && Write32(index, 3);
-    if (index && hvl_fclose(index) != 0)
-        ok = false;
-    if (data && hvl_fclose(data) != 0)
-        ok = false;
+    // Both files are written beside any old pair and replace it only when complete.
+    hvl_file* index = hvl_fopen_replacing(indexName.c_str());
+    hvl_file* data = index ? hvl_fopen_replacing(dataName.c_str()) : nullptr;
+    const bool ok = index && data && PackInto(folder, index, data) && Write32(index, 3);
     if (!ok) {
-        hvl_remove(indexName.c_str());
-        hvl_remove(dataName.c_str());
+        hvl_fclose(index);
+        hvl_fclose(data);
+        return false;
     }
-    return ok;
+    // The data file first: an index never names bytes its data file lacks.
+    const bool dataDone = hvl_fcommit(data) == 0;
+    if (!dataDone) {
+        hvl_fclose(index);
+        return false;
+    }
+    return hvl_fcommit(index) == 0;
 }
 
 bool hvl_unpack(const char* rawName, const char* rawDestination)
@@ -1433,13 +1532,15 @@ bool hvl_unpack(const char* rawName, const char* rawDestination)
             const std::string path = Join(current(), file);
             if (IsLink(PlaceInFirstFolder(path)))
                 break;
-            hvl_file* out = hvl_fopen(path.c_str(), "wb");
+            // Written beside an old file of that name, which stays when the copy fails.
+            hvl_file* out = hvl_fopen_replacing(path.c_str());
             if (!out)
                 break;
-            bool ok = CopyBytes(data, out, size);
-            if (hvl_fclose(out) != 0)
-                ok = false;
-            if (!ok)
+            if (!CopyBytes(data, out, size)) {
+                hvl_fclose(out);
+                break;
+            }
+            if (hvl_fcommit(out) != 0)
                 break;
         } else if (tag == 1) {
             std::string folder;

@@ -50,6 +50,13 @@ const char* hvl_path_at(int index, int* kind);
 hvl_file* hvl_fopen(const char* name, const char* mode);
 hvl_file* hvl_freopen(const char* name, const char* mode, hvl_file* file);
 int hvl_fclose(hvl_file* file);
+// A file written in place of name: the bytes go to a new file beside the disk file a write
+// of name would open, and replace it only at hvl_fcommit, so a failed write keeps the old
+// file as it was. hvl_fclose on such a handle drops the new file.
+hvl_file* hvl_fopen_replacing(const char* name);
+// Completes a file of hvl_fopen_replacing: 0 on success, -1 (errno set, old file kept) on
+// failure; the handle is freed either way. On other handles it is hvl_fclose.
+int hvl_fcommit(hvl_file* file);
 hvl_file* hvl_tmpfile();
 bool hvl_is_packed(const hvl_file* file);
 

@@ -27,6 +27,10 @@ struct Block
 constexpr size_t kAlign = alignof(std::max_align_t);
 constexpr size_t kHeaderSpace = (sizeof(Block) + kGuardSize + kAlign - 1) / kAlign * kAlign;
 constexpr size_t kOverhead = kHeaderSpace + kGuardSize;
+// What the statistics count per block: the header and guards of the stored layout (five
+// 32-bit fields and two guards), as the report has always given it. The block itself takes
+// kOverhead here, its 64-bit header padded to keep malloc's alignment.
+constexpr size_t kCountedOverhead = 28;
 
 std::mutex gLock;
 Block* gBlocks = nullptr;
@@ -110,7 +114,7 @@ Block* Unlink(void* user)
 
 size_t hvl_block_overhead()
 {
-    return kOverhead;
+    return kCountedOverhead;
 }
 
 // Fills in a fresh block, puts it at the head of the list and writes its guards.
@@ -134,7 +138,7 @@ void* hvl_malloc(size_t size, const char* file, int line)
     Track(block, size, file, line);
     ++gStats.blocks;
     gStats.bytes += size;
-    gStats.overhead += kOverhead;
+    gStats.overhead += kCountedOverhead;
     RaisePeaks();
     return block->user;
 }
@@ -178,7 +182,7 @@ void hvl_free(void* pointer, const char* file, int line)
     CheckGuards(block, file, line);
     --gStats.blocks;
     gStats.bytes -= block->size;
-    gStats.overhead -= kOverhead;
+    gStats.overhead -= kCountedOverhead;
     std::free(block);
 }
 

@@ -19,7 +19,8 @@ struct hvl_memory_stats
     size_t peakOverhead = 0;
 };
 
-// Bytes the allocator adds to every block (header and both guards).
+// Overhead the statistics count per block: 28 bytes, the header and both guards of the
+// stored 32-bit layout (the block itself may take more here).
 size_t hvl_block_overhead();
 
 void* hvl_malloc(size_t size, const char* file, int line);

@@ -6,7 +6,10 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 #include <QTemporaryDir>
+#include <unistd.h>
 #include <cstring>
+#include <vector>
+#include <zlib.h>
 #include <gtest/gtest.h>
 
 using namespace hvltest;
@@ -18,7 +21,7 @@ QByteArray Path(const QString& path)
     return QFile::encodeName(path);
 }
 
-QByteArray ReadEntry(hvl_dbase* dbase, const char* name, const char* mode = "rb")
+QByteArray ReadEntry(hvl_dbase* dbase, const char* name, const char* mode = "rb", size_t piece = 1000)
 {
     hvl_dbase_entry* entry = hvl_dbase_find(dbase, name);
     if (!entry)
@@ -27,10 +30,10 @@ QByteArray ReadEntry(hvl_dbase* dbase, const char* name, const char* mode = "rb"
     if (!file)
         return QByteArray("<refused>");
     QByteArray bytes;
-    char buffer[1000];
+    std::vector<char> buffer(piece);
     size_t got = 0;
-    while ((got = hvl_dbase_fread(buffer, 1, sizeof(buffer), file)) > 0)
-        bytes.append(buffer, qsizetype(got));
+    while ((got = hvl_dbase_fread(buffer.data(), 1, piece, file)) > 0)
+        bytes.append(buffer.data(), qsizetype(got));
     if (hvl_dbase_ferror(file))
         bytes = "<error>";
     hvl_dbase_fclose(file);
@@ -311,6 +314,98 @@ TEST_F(DbaseTest, DamagedCompressedDataFailsOnRead)
     ASSERT_NE(dbase, nullptr);
     EXPECT_EQ(ReadEntry(dbase, "a.txt"), QByteArray("<error>"));
     hvl_dbase_close(dbase);
+}
+
+TEST_F(DbaseTest, EntriesThatCannotGiveTheirContentAreErrors)
+{
+    // A pack of a few hundred bytes whose records declare what their bytes cannot hold.
+    const QByteArray pack = MakePack({{.name = "none.bin", .flags = 0, .size = 300000000},
+                                      {.name = "folder", .flags = 0x400, .size = 5000},
+                                      {.name = "tiny.txt", .flags = 2, .content = "tiny", .size = 100000000},
+                                      {.name = "fine.txt", .flags = 2, .content = Compressible(3000)}});
+    WriteFile(mRoot + "/p.dat", pack);
+    hvl_dbase* dbase = hvl_dbase_open(Path(mRoot + "/p.dat"));
+    ASSERT_NE(dbase, nullptr);
+    // Neither stored nor compressed: no bytes at all behind the 300 MB it claims.
+    EXPECT_EQ(ReadEntry(dbase, "none.bin"), QByteArray("<refused>"));
+    EXPECT_FALSE(hvl_dbase_readable(hvl_dbase_find(dbase, "none.bin")));
+    // A compressed entry cannot inflate to more than about a thousand times its bytes.
+    EXPECT_EQ(ReadEntry(dbase, "tiny.txt"), QByteArray("<refused>"));
+    // A folder reads nothing, whatever its record says.
+    hvl_dbase_entry* folder = hvl_dbase_find(dbase, "folder");
+    EXPECT_EQ(hvl_dbase_content_size(folder), 0u);
+    EXPECT_EQ(ReadEntry(dbase, "folder"), QByteArray());
+    hvl_dbase_file* file = hvl_dbase_fopen(dbase, folder, "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(hvl_dbase_fgetc(file), -1);
+    EXPECT_TRUE(hvl_dbase_feof(file));
+    hvl_dbase_fclose(file);
+    EXPECT_EQ(ReadEntry(dbase, "fine.txt"), Compressible(3000));
+    hvl_dbase_close(dbase);
+}
+
+TEST_F(DbaseTest, ReadsAgreeWhateverThePieceSize)
+{
+    const QByteArray content = Compressible(60000, 4);
+    uLongf length = compressBound(uLong(content.size()));
+    QByteArray deflated(qsizetype(length), '\0');
+    compress2(reinterpret_cast<Bytef*>(deflated.data()), &length, reinterpret_cast<const Bytef*>(content.constData()),
+              uLong(content.size()), 9);
+    deflated.resize(qsizetype(length));
+    const int64_t stored = deflated.size();
+    const size_t pieces[] = {1, 2, 3, 7, 258, 4096, 1 << 20};
+    struct Case
+    {
+        const char* title;
+        int64_t packed;
+        int64_t size;
+        const char* expected; // null: the content
+    };
+    const Case cases[] = {
+        {"whole stream", stored, -1, nullptr},
+        // Cut short: the inflater still holds the end of a match when its input runs out.
+        {"stream without its last byte", stored - 1, -1, "<error>"},
+        {"stream without its checksum", stored - 4, -1, "<error>"},
+        {"stream without its last eight bytes", stored - 8, -1, "<error>"},
+        {"declared size larger than the data", stored, content.size() + 10, "<error>"},
+        {"declared size smaller than the data", stored, content.size() - 10, "<error>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        WriteFile(mRoot + "/cut.dat", MakePack({{.name = "a.txt", .flags = 2, .content = content, .packed = c.packed, .size = c.size}}));
+        hvl_dbase* dbase = hvl_dbase_open(Path(mRoot + "/cut.dat"));
+        ASSERT_NE(dbase, nullptr);
+        for (size_t piece : pieces)
+            EXPECT_EQ(ReadEntry(dbase, "a.txt", "rb", piece), c.expected ? QByteArray(c.expected) : content) << piece;
+        hvl_dbase_close(dbase);
+    }
+}
+
+TEST_F(DbaseTest, FailedExtractionKeepsTheOldFileAndItsOtherNames)
+{
+    QByteArray damaged = MakePack({{"a.txt", 2, Compressible(20000)}});
+    damaged[20] = char(damaged[20] ^ 0x55);
+    damaged[21] = char(damaged[21] ^ 0x55);
+    WriteFile(mRoot + "/bad.dat", damaged);
+    WriteFile(mRoot + "/good.dat", MakePack({{"a.txt", 2, Compressible(20000)}}));
+    const QString target = mRoot + "/target";
+    WriteFile(target + "/a.txt", "old text");
+    // A second name of the same file.
+    ASSERT_EQ(::link(Path(target + "/a.txt").constData(), Path(target + "/b.txt").constData()), 0);
+
+    QStringList errors;
+    EXPECT_EQ(Extract(target, {"../bad.dat"}, &errors), 1);
+    EXPECT_EQ(errors, QStringList {"Error: Could not extract a.txt\n"});
+    EXPECT_EQ(ReadFile(target + "/a.txt"), QByteArray("old text"));
+    EXPECT_EQ(ReadFile(target + "/b.txt"), QByteArray("old text"));
+    const QStringList left = QDir(target).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left, (QStringList {"a.txt", "b.txt"}));
+
+    // A complete extraction replaces the file under its own name only.
+    EXPECT_EQ(Extract(target, {"../good.dat"}), 0);
+    EXPECT_EQ(ReadFile(target + "/a.txt"), Compressible(20000));
+    EXPECT_EQ(ReadFile(target + "/b.txt"), QByteArray("old text"));
+    EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden), (QStringList {"a.txt", "b.txt"}));
 }
 
 TEST_F(DbaseTest, BuilderErrors)

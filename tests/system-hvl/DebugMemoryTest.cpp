@@ -153,11 +153,12 @@ TEST(TrackedAllocator, ReportCountsBlocksBytesAndOverhead)
     char* first = static_cast<char*>(HVL_MALLOC(10));
     char* second = static_cast<char*>(HVL_MALLOC(20));
     hvl_memory_report(3);
-    const size_t overhead = hvl_block_overhead();
+    // 28 bytes of overhead counted per block, whatever the block takes on this machine.
+    EXPECT_EQ(hvl_block_overhead(), 28u);
     ASSERT_EQ(gReceived.size(), 7);
     EXPECT_EQ(gReceived[0], "\n--- Dynamic memory usage: ---");
-    EXPECT_EQ(gReceived[1], QString::asprintf("Peak memory management overhead: %zu bytes.", std::max(before.peakOverhead, 2 * overhead)));
-    EXPECT_EQ(gReceived[2], QString::asprintf("Current memory management overhead: %zu bytes.", 2 * overhead));
+    EXPECT_EQ(gReceived[1], QString::asprintf("Peak memory management overhead: %zu bytes.", std::max<size_t>(before.peakOverhead, 56)));
+    EXPECT_EQ(gReceived[2], "Current memory management overhead: 56 bytes.");
     EXPECT_EQ(gReceived[4], "Current program memory usage: 2 blocks totaling 30 bytes.");
     EXPECT_TRUE(gReceived[5].contains(":  20 bytes at 0x")) << gReceived[5].toStdString();
     EXPECT_TRUE(gReceived[6].contains(":  10 bytes at 0x"));

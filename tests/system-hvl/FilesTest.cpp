@@ -1,5 +1,6 @@
 #include "FCFile.h"
 #include "FCFileManager.h"
+#include "FileSizeLimit.h"
 #include "HvlTestSupport.h"
 #include "hvl/file.h"
 
@@ -170,6 +171,62 @@ TEST_F(FilesTest, ArchiveOnlyNameReadsFromPackAndWritesToFirstFolder)
     FCFile reader("plain.bin");
     ASSERT_TRUE(reader.open(1));
     EXPECT_EQ(reader.readAll(), QByteArray("disk"));
+}
+
+TEST_F(FilesTest, FailedFlushOrCloseIsAFailedWriteWithTheSystemsText)
+{
+    // Buffered writes fail only when the buffer goes to the disk: at the close.
+    const quint64 before = FCFile::FailedWriteCount();
+    if (QFile::exists("/dev/full")) {
+        FCFile full(FCString("/dev/full"));
+        ASSERT_TRUE(full.open(QIODevice::WriteOnly));
+        EXPECT_EQ(full.write(QByteArray(100, 'x')), 100);
+        EXPECT_FALSE(full.hasFailed());
+        full.close();
+        EXPECT_TRUE(full.hasFailed());
+        EXPECT_EQ(full.errorString(), QString("No space left on device"));
+        EXPECT_EQ(FCFile::FailedWriteCount(), before + 1);
+        EXPECT_EQ(FCFile::LastWriteError(), QString("No space left on device"));
+    }
+    {
+        // A disk that fills up: a tiny file-size limit.
+        FileSizeLimit limit(1024);
+        FCFile file(mRoot + "/big.bin");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(5000, 'y'));
+        file.close();
+        EXPECT_TRUE(file.hasFailed());
+        EXPECT_EQ(file.errorString(), QString("File too large"));
+    }
+    EXPECT_GT(FCFile::FailedWriteCount(), before);
+
+    // A write that went well closes without an error.
+    const quint64 failures = FCFile::FailedWriteCount();
+    FCFile good(mRoot + "/good.bin");
+    ASSERT_TRUE(good.open(QIODevice::WriteOnly));
+    EXPECT_EQ(good.write("fine"), 4);
+    good.close();
+    EXPECT_FALSE(good.hasFailed());
+    EXPECT_EQ(FCFile::FailedWriteCount(), failures);
+}
+
+TEST_F(FilesTest, ReadAllOfAPackedEntryNeverAllocatesWhatItsDataLacks)
+{
+    // Entries whose records claim more than their bytes give: the read fails cleanly.
+    WriteFile(mRoot + "/claims.dat", MakePack({{.name = "short.txt", .flags = 2, .content = "tiny", .size = 10000},
+                                               {.name = "none.bin", .flags = 0, .size = 300000000},
+                                               {.name = "good.txt", .flags = 2, .content = Compressible(100000)}}));
+    ASSERT_TRUE(hvl_add_path(Path(mRoot + "/claims.dat")));
+    FCFile shortened("short.txt");
+    ASSERT_TRUE(shortened.open(QIODevice::ReadOnly));
+    EXPECT_EQ(shortened.size(), 10000);
+    EXPECT_EQ(shortened.readAll(), QByteArray());
+    EXPECT_FALSE(shortened.errorString().isEmpty());
+    FCFile none("none.bin");
+    EXPECT_FALSE(none.open(QIODevice::ReadOnly));
+    FCFile good("good.txt");
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    EXPECT_EQ(good.readAll(), Compressible(100000));
 }
 
 TEST_F(FilesTest, MissingFileDoesNotOpen)

@@ -122,7 +122,7 @@ QByteArray MakePack(const std::vector<PackEntry>& entries, bool withGuid, const 
         pack.append('\0');
         Append32(pack, 0xdeadbeef);
         Append32(pack, entry.flags);
-        Append32(pack, uint32_t(entry.content.size()));
+        Append32(pack, uint32_t(entry.size >= 0 ? entry.size : entry.content.size()));
         Append32(pack, uint32_t(entry.packed >= 0 ? entry.packed : stored[i].size()));
         Append32(pack, uint32_t(entry.offset >= 0 ? entry.offset : offsets[i]));
     }

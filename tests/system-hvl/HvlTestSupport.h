@@ -20,11 +20,12 @@ struct PackEntry
 {
     QByteArray name; // as stored, '\' between folders
     uint32_t flags = 1;
-    QByteArray content;
+    QByteArray content {};
     // Overrides for damaged packs; negative keeps the computed value.
     int64_t nameLength = -1;
     int64_t offset = -1;
     int64_t packed = -1;
+    int64_t size = -1; // the declared content size
 };
 
 // A pack in the file format, entries in the order given; withGuid picks "1TAD".

@@ -1,4 +1,5 @@
 #include "DOptions.h"
+#include "FileSizeLimit.h"
 #include "FCFileManager.h"
 #include "HvlTestSupport.h"
 #include "hvl/dbase.h"
@@ -221,6 +222,11 @@ TEST_F(SearchPathTest, HandlesOnAPackThatGoesAwayFailInsteadOfDangling)
     EXPECT_TRUE(hvl_remove_path(Path(mRoot + "/hvl.dat")));
     char c;
     EXPECT_EQ(hvl_fread(&c, 1, 1, file), 0u);
+    // No item was filled in, however many were asked for, and the handle says so.
+    char buffer[64];
+    EXPECT_EQ(hvl_fread(buffer, 1, sizeof(buffer), file), 0u);
+    EXPECT_EQ(hvl_fread(buffer, 8, 4, file), 0u);
+    EXPECT_NE(hvl_ferror(file), 0);
     EXPECT_EQ(hvl_fgetc(file), -1);
     EXPECT_EQ(hvl_fclose(file), -1);
 }
@@ -249,6 +255,62 @@ TEST_F(SearchPathTest, CopyPackAndUnpackKeepEveryByte)
     EXPECT_EQ(ReadFile(mRoot + "/out/Sub/inner.txt"), Compressible(777));
     EXPECT_TRUE(QFileInfo(mRoot + "/out/Sub/Deeper").isDir());
     EXPECT_FALSE(hvl_pack_folder(Path(mRoot + "/none"), Path(mRoot + "/no-such-folder")));
+}
+
+TEST_F(SearchPathTest, FailedCopyPackAndUnpackKeepTheOldFiles)
+{
+    // Every file is written beside the one it replaces and renamed only when complete.
+    auto leftovers = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    };
+    const QString source = mRoot + "/source.bin";
+    const QString target = mRoot + "/out/target.bin";
+    WriteFile(source, Noise(20000));
+    WriteFile(target, "old target");
+    {
+        // A disk that fills up halfway through the copy.
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(hvl_copy_file(Path(target), Path(source)));
+    }
+    EXPECT_EQ(ReadFile(target), QByteArray("old target"));
+    EXPECT_EQ(leftovers(mRoot + "/out"), QStringList {"target.bin"});
+    // Relative names go through the search list, into the first folder.
+    ASSERT_TRUE(hvl_add_path(Path(mRoot + "/out")));
+    EXPECT_TRUE(hvl_copy_file("target.bin", Path(source)));
+    EXPECT_EQ(ReadFile(target), Noise(20000));
+    EXPECT_EQ(leftovers(mRoot + "/out"), QStringList {"target.bin"});
+
+    // An unpack whose data file ends early.
+    auto le = [](std::initializer_list<uint32_t> values) {
+        QByteArray bytes;
+        for (uint32_t v : values)
+            for (int i = 0; i < 4; ++i)
+                bytes.append(char(v >> (8 * i)));
+        return bytes;
+    };
+    const QString unpacked = mRoot + "/unpacked";
+    WriteFile(unpacked + "/x.bin", "old x");
+    WriteFile(mRoot + "/short.hfai", le({0, 5}) + "x.bin" + le({100, 3}));
+    WriteFile(mRoot + "/short.hfaf", QByteArray(10, 'n'));
+    EXPECT_FALSE(hvl_unpack(Path(mRoot + "/short"), Path(unpacked)));
+    EXPECT_EQ(ReadFile(unpacked + "/x.bin"), QByteArray("old x"));
+    EXPECT_EQ(leftovers(unpacked), QStringList {"x.bin"});
+
+    // A pack that cannot be completed keeps the old pair.
+    const QString tree = mRoot + "/tree";
+    WriteFile(tree + "/big.bin", Noise(20000));
+    WriteFile(mRoot + "/packs/p.hfai", "old index");
+    WriteFile(mRoot + "/packs/p.hfaf", "old data");
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(hvl_pack_folder(Path(mRoot + "/packs/p"), Path(tree)));
+    }
+    EXPECT_EQ(ReadFile(mRoot + "/packs/p.hfai"), QByteArray("old index"));
+    EXPECT_EQ(ReadFile(mRoot + "/packs/p.hfaf"), QByteArray("old data"));
+    EXPECT_EQ(leftovers(mRoot + "/packs"), (QStringList {"p.hfaf", "p.hfai"}));
+    EXPECT_TRUE(hvl_pack_folder(Path(mRoot + "/packs/p"), Path(tree)));
+    ASSERT_TRUE(hvl_unpack(Path(mRoot + "/packs/p"), Path(unpacked)));
+    EXPECT_EQ(ReadFile(unpacked + "/big.bin"), Noise(20000));
 }
 
 TEST_F(SearchPathTest, DamagedFolderPacksFailAndStayInsideTheDestination)
