@@ -1,6 +1,7 @@
 #include "UIDocWindowBase.h"
 
 #include "DOptions.h"
+#include "FCFile.h"
 #include "FCReport.h"
 #include "UIDocFrame.h"
 #include "UIFileDialog.h"
@@ -57,11 +58,21 @@ FCResult UIDocWindowBase::saveAs()
     if (!QFileInfo::exists(folder))
         QDir().mkpath(folder);
 
-    QString name = UIFileDialog::getSaveFileName(getWidget(), QString(), folder, filter);
+    const QString extension = getDefaultExtension();
+    QString name = UIFileDialog::getSaveFileName(getWidget(), QString(), folder, filter, extension);
     if (name.isEmpty())
         return FCResultCancelled;
-    if (!QFileInfo(name).fileName().contains(QLatin1Char('.')))
-        name += QLatin1Char('.') + getDefaultExtension();
+    if (!QFileInfo(name).fileName().contains(QLatin1Char('.'))) {
+        name += QLatin1Char('.') + extension;
+        // The dialog asked about the name it returned, not about this one.
+        if (QFileInfo::exists(name)) {
+            const auto answer = FCReport::Ask(getWidget(), QMessageBox::Warning, QStringLiteral("Save"),
+                                              QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name),
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+            if (answer != QMessageBox::Yes)
+                return FCResultCancelled;
+        }
+    }
 
     if (!saveToFile(name))
         return FCResultFailure;
@@ -160,17 +171,25 @@ bool UIDocWindowBase::loadFromFile(const QString& path)
     return mDocFrame != nullptr && mDocFrame->loadFromFile(path);
 }
 
-// The frame writes into a private folder under the target's own file name; only a
+// The frame writes into a private scratch folder under the target's own file name; only a
 // complete copy replaces the file, through QSaveFile, so a failed save keeps the old one.
+// The scratch folder goes with every outcome. Errors carry the system's text.
 static bool writeThroughFrame(UIDocFrame* frame, const QString& path, QString& error)
 {
-    QTemporaryDir scratch;
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/valtor-save-XXXXXX"));
     if (!scratch.isValid()) {
-        error = scratch.errorString();
+        error = QStringLiteral("The scratch folder could not be made in %1: %2").arg(QDir::tempPath(), scratch.errorString());
         return false;
     }
     const QString draft = scratch.filePath(QFileInfo(path).fileName());
-    if (!frame->saveToFile(draft))
+    // A frame may not look at the result of closing its file, where buffered writes fail.
+    const quint64 failures = FCFile::FailedWriteCount();
+    const bool written = frame->saveToFile(draft);
+    if (FCFile::FailedWriteCount() != failures) {
+        error = QStringLiteral("Writing to the scratch folder %1 failed: %2").arg(scratch.path(), FCFile::LastWriteError());
+        return false;
+    }
+    if (!written)
         return false;
 
     QFile source(draft);
@@ -185,7 +204,12 @@ static bool writeThroughFrame(UIDocFrame* frame, const QString& path, QString& e
     }
     while (!source.atEnd()) {
         const QByteArray block = source.read(1 << 16);
-        if (block.isEmpty() || target.write(block) != block.size()) {
+        if (block.isEmpty()) {
+            error = source.errorString();
+            target.cancelWriting();
+            return false;
+        }
+        if (target.write(block) != block.size()) {
             error = target.errorString();
             target.cancelWriting();
             return false;

@@ -17,6 +17,9 @@ public:
         QString caption;
         QString directory;
         QString filter;
+        // Added by the dialog to a typed name without extension, before it asks whether to
+        // replace an existing file of that name; empty for none.
+        QString defaultSuffix;
     };
     using Hook = std::function<QString(const Request&)>;
 
@@ -25,7 +28,7 @@ public:
 
     // An empty result means the user cancelled.
     static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
-                                   const QString& filter);
+                                   const QString& filter, const QString& defaultSuffix = QString());
     static QString getOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
                                    const QString& filter);
 };

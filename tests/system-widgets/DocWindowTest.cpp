@@ -1,4 +1,6 @@
 #include "DOptions.h"
+#include "FCFile.h"
+#include "FileSizeLimit.h"
 #include "ReportRecorder.h"
 #include "Style.h"
 #include "UIDocFrame.h"
@@ -35,6 +37,15 @@ public:
     }
     bool saveToFile(const QString& path) override
     {
+        if (throughFCFile) {
+            // A frame that looks at no result: its file tells the window what went wrong.
+            FCFile file{FCString(path)};
+            if (!file.open(QIODevice::WriteOnly))
+                return false;
+            file.write(content);
+            file.close();
+            return true;
+        }
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             return false;
@@ -49,6 +60,7 @@ public:
 
     QByteArray content = "Valeros";
     bool failSave = false;
+    bool throughFCFile = false;
     QList<int> exports;
 };
 
@@ -317,6 +329,91 @@ private slots:
         QCOMPARE(readAll(path), QByteArray("old hero"));
         QVERIFY(reports.messages.last().text.startsWith(
             path + QStringLiteral("\n\nThis file is read only.  You must save to a different file name.")));
+    }
+
+    void saveOntoAFullDiskKeepsTheOldFile()
+    {
+        QTemporaryDir target;
+        QTemporaryDir scratchRoot;
+        const QString path = target.filePath(QStringLiteral("hero.chr"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("old hero");
+        }
+        // Scratch folders are made under TMPDIR; this test looks at what is left there.
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(scratchRoot.path()));
+        ReportRecorder reports;
+        RecordingManager manager;
+        TestWindow window;
+        window.setWindowManager(&manager);
+        window.setFileName(path);
+        window.setHasNeverBeenSaved(false);
+        window.frame->throughFCFile = true;
+        window.frame->content = QByteArray(100000, 'x');
+        FCResult result;
+        {
+            // The disk fills up while the frame writes its copy.
+            FileSizeLimit limit(4096);
+            result = window.save();
+        }
+        qputenv("TMPDIR", oldTemp);
+        if (oldTemp.isEmpty())
+            qunsetenv("TMPDIR");
+        QCOMPARE(result, FCResultFailure);
+        QCOMPARE(readAll(path), QByteArray("old hero"));
+        QVERIFY(window.getHasChanged());
+        QCOMPARE(manager.count(QStringLiteral("saveFailed")), 1);
+        const QString text = reports.messages.last().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Couldn't save file ") + path), qPrintable(text));
+        // The system's own words, and the scratch folder that could not take the copy.
+        QVERIFY2(text.contains(QStringLiteral("File too large")), qPrintable(text));
+        QVERIFY2(text.contains(scratchRoot.path() + QStringLiteral("/valtor-save-")), qPrintable(text));
+        QVERIFY(QDir(scratchRoot.path()).isEmpty());
+
+        // With room again the same save goes through.
+        QCOMPARE(window.save(), FCResultSuccess);
+        QCOMPARE(readAll(path), QByteArray(100000, 'x'));
+    }
+
+    void saveAsNeverReplacesAFileUnasked()
+    {
+        QTemporaryDir target;
+        const QString existing = target.filePath(QStringLiteral("hero.chr"));
+        {
+            QFile file(existing);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("old hero");
+        }
+        ReportRecorder reports;
+        FileDialogRecorder files;
+        TestWindow window;
+        // The dialog gets the extension, so it adds it to a typed name before it asks about
+        // replacing a file of that name.
+        files.answers.push_back(target.filePath(QStringLiteral("other.chr")));
+        QCOMPARE(window.saveAs(), FCResultSuccess);
+        QCOMPARE(files.requests.first().defaultSuffix, QStringLiteral("chr"));
+        QCOMPARE(reports.count(), 0);
+
+        // A dialog that hands back the typed name without extension: the window asks first.
+        files.answers.push_back(target.filePath(QStringLiteral("hero")));
+        reports.answerNext(QMessageBox::No);
+        QCOMPARE(window.saveAs(), FCResultCancelled);
+        QCOMPARE(readAll(existing), QByteArray("old hero"));
+        QCOMPARE(window.getFileName(), target.filePath(QStringLiteral("other.chr")));
+        QCOMPARE(reports.count(), 1);
+        const FCReport::Message& question = reports.messages.last();
+        QCOMPARE(question.title, QStringLiteral("Save"));
+        QCOMPARE(question.text, existing + QStringLiteral(" already exists.\nDo you want to replace it?"));
+        QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(question.defaultButton, QMessageBox::No);
+
+        files.answers.push_back(target.filePath(QStringLiteral("hero")));
+        reports.answerNext(QMessageBox::Yes);
+        QCOMPARE(window.saveAs(), FCResultSuccess);
+        QCOMPARE(readAll(existing), QByteArray("Valeros"));
+        QCOMPARE(window.getFileName(), existing);
     }
 
     void loadAndCaption()
