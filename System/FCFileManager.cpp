@@ -4,6 +4,11 @@
 #include "hvl/debug.h"
 
 #include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -131,4 +136,55 @@ bool FCFileManager::FindUniqueFileName(const FCString& folder, const FCString& b
 bool FCFileManager::FindUniqueFolderName(const FCString& folder, const FCString& base, FCString& result)
 {
     return FindUnique(folder, base, FCString(), result);
+}
+
+FCFileManager::SmallFileResult FCFileManager::ReadSmallFile(const QString& path, qint64 maxBytes, QByteArray& content,
+                                                           QString* error)
+{
+    content.clear();
+    auto refuse = [&](const QString& why) {
+        if (error != nullptr)
+            *error = QStringLiteral("%1 was not read: %2").arg(path, why);
+        return SmallFileRefused;
+    };
+    // Opened without waiting: opening a pipe for reading would wait for a writer.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return SmallFileMissing;
+        return refuse(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    struct Closer
+    {
+        int descriptor;
+        ~Closer() { ::close(descriptor); }
+    } closer{descriptor};
+    struct stat info;
+    if (fstat(descriptor, &info) != 0)
+        return refuse(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISREG(info.st_mode))
+        return refuse(QStringLiteral("it is not a regular file."));
+    if (info.st_size > maxBytes)
+        return refuse(QStringLiteral("it is larger than %1 bytes.").arg(maxBytes));
+    // A file that grows while it is read is cut off at the limit, and refused.
+    content.resize(maxBytes + 1);
+    qint64 got = 0;
+    while (got < content.size()) {
+        const ssize_t step = ::read(descriptor, content.data() + got, size_t(content.size() - got));
+        if (step < 0 && errno == EINTR)
+            continue;
+        if (step < 0) {
+            content.clear();
+            return refuse(QString::fromLocal8Bit(std::strerror(errno)));
+        }
+        if (step == 0)
+            break;
+        got += step;
+    }
+    if (got > maxBytes) {
+        content.clear();
+        return refuse(QStringLiteral("it is larger than %1 bytes.").arg(maxBytes));
+    }
+    content.resize(got);
+    return SmallFileRead;
 }

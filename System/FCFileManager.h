@@ -31,4 +31,9 @@ public:
     static bool FindUniqueFileName(const FCString& folder, const FCString& base, const FCString& extension,
                                    FCString& result);
     static bool FindUniqueFolderName(const FCString& folder, const FCString& base, FCString& result);
+
+    // Reads a small settings file on disk whole. Only a regular file of at most maxBytes is
+    // read: a pipe would block start-up for good and a device such as /dev/zero never ends.
+    enum SmallFileResult { SmallFileRead, SmallFileMissing, SmallFileRefused };
+    static SmallFileResult ReadSmallFile(const QString& path, qint64 maxBytes, QByteArray& content, QString* error);
 };

@@ -2,10 +2,14 @@
 
 #include "DOptions.h"
 #include "FCFile.h"
+#include "FCFileManager.h"
+#include "FCReport.h"
 #include "UIColorGroup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
+#include <QFileInfo>
 #include <QFile>
 #include <QGroupBox>
 #include <QImageReader>
@@ -20,6 +24,9 @@
 #include <string>
 
 namespace {
+// A colour file holds some twenty lines.
+constexpr qint64 kMaxColourFileBytes = 64 * 1024;
+
 // The role names as the colour files write them, by StyleTrait::Type.
 const char* const kTypeNames[StyleTrait::TypeCount] = {
     "None",       "Static",     "Base",      "Button",          "Text",
@@ -150,9 +157,34 @@ StyleTrait* Style::findTrait(StyleTrait::Type type, bool disabled) const
 
 void Style::load(QFile& file, bool disabled)
 {
-    if (!file.isOpen() && !file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (file.isOpen()) {
+        parse(file, disabled);
+        file.close();
         return;
+    }
+    // Read whole first: a pipe or a device named as a colour file would otherwise hold the
+    // program up for good or never end.
+    QByteArray content;
+    QString error;
+    const auto read = FCFileManager::ReadSmallFile(file.fileName(), kMaxColourFileBytes, content, &error);
+    if (read == FCFileManager::SmallFileRefused) {
+        // Each refused file is told once; its skin keeps the toolkit's colours.
+        static QStringList told;
+        if (!told.contains(file.fileName())) {
+            told.append(file.fileName());
+            FCReport::Warning(nullptr, QStringLiteral("Valtor"), error);
+        }
+    }
+    if (read != FCFileManager::SmallFileRead)
+        return;
+    content.replace("\r\n", "\n");
+    QBuffer buffer(&content);
+    buffer.open(QIODevice::ReadOnly);
+    parse(buffer, disabled);
+}
 
+void Style::parse(QIODevice& file, bool disabled)
+{
     char buffer[128];
     for (;;) {
         // fgets-like: at most 127 characters; the rest of a longer line comes next.
@@ -193,7 +225,6 @@ void Style::load(QFile& file, bool disabled)
         trait->setColor(QColor(rgb[0], rgb[1], rgb[2]));
         push_back(trait, disabled);
     }
-    file.close();
 }
 
 void Style::polish(QWidget* widget)
@@ -380,6 +411,10 @@ FCPixmap::FCPixmap(const QString& path) { load(path); }
 
 bool FCPixmap::load(const QString& path)
 {
+    // A pipe or a device in place of an image would block or never end.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return false;
     FCFile file{FCString(path)};
     if (!file.open(QIODevice::ReadOnly))
         return false;

@@ -10,6 +10,7 @@
 #include <QString>
 
 class QFile;
+class QIODevice;
 class QStyle;
 
 // One colour entry of a skin: a role name as written in the colour file and its colour.
@@ -93,7 +94,10 @@ public:
     static StyleTrait* OsColorTrait();
 
 protected:
+    // Reads a colour file: a closed file is read whole first, and only when it is a
+    // regular file of at most 64 KB (a refused one is reported once); an open one as it is.
     void load(QFile& file, bool disabled);
+    void parse(QIODevice& file, bool disabled);
 
     QList<StyleTrait*> mActiveTraits;
     bool mActiveLoaded = false;

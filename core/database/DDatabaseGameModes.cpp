@@ -1,6 +1,8 @@
 #include "database/DDatabase.h"
 
 #include "DOptions.h"
+#include "FCFileManager.h"
+#include "FCReport.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +35,34 @@ const char* const kDefaultDatabaseName = "Database.mdb";
 const char* const kDefaultAutoPatchName = "autopatch.SQL";
 const char* const kDefaultHelpfileName = "ValtorHelp.chm";
 
+// GameModes.txt lists a few lines of at most some 80 characters each.
+constexpr qint64 kMaxGameModesBytes = 64 * 1024;
+
+// A relative name found in folder without regard to case, component by component, as the
+// file layer finds names; a component that matches nothing stays as given.
+QString FindWithoutCase(const QString& folder, const QString& relative)
+{
+    QString found;
+    QString at = folder;
+    const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        QString match = part;
+        if (!QFileInfo::exists(at + QLatin1Char('/') + part)) {
+            const QStringList entries =
+                QDir(at).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            for (const QString& entry : entries) {
+                if (entry.compare(part, Qt::CaseInsensitive) == 0) {
+                    match = entry;
+                    break;
+                }
+            }
+        }
+        found += (found.isEmpty() ? QString() : QStringLiteral("/")) + match;
+        at += QLatin1Char('/') + match;
+    }
+    return found;
+}
+
 // A file name from GameModes.txt must stay inside its folder.
 bool IsSafeRelativePath(const QString& path)
 {
@@ -51,13 +81,19 @@ void DDatabase::AddGameModes(FCString line)
         AddGameMode(line);
         return;
     }
-    QFile file(DOptions::GetDatabasePath() + QLatin1String(kGameModesFile));
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray content;
+    QString error;
+    const auto read = FCFileManager::ReadSmallFile(DOptions::GetDatabasePath() + QLatin1String(kGameModesFile),
+                                                   kMaxGameModesBytes, content, &error);
+    if (read != FCFileManager::SmallFileRead) {
+        // A pipe or a device in its place would hold start-up up for good: it is refused.
+        if (read == FCFileManager::SmallFileRefused)
+            FCReport::Warning(nullptr, QStringLiteral("Valtor"), error + QStringLiteral(" The built-in game mode is used."));
         AddGameMode(FCString(kDefaultGameModeLine));
         return;
     }
     // 8-bit text; LF or CR-LF line ends, the last line with or without one.
-    QList<QByteArray> lines = file.readAll().split('\n');
+    QList<QByteArray> lines = content.split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     for (QByteArray& bytes : lines) {
@@ -77,13 +113,16 @@ void DDatabase::AddGameMode(FCString line)
         const auto fileName = [&fields](qsizetype n) {
             return fields.size() > n ? QString(fields[n]).replace(QLatin1Char('\\'), QLatin1Char('/')) : QString();
         };
-        const QString path = fileName(1);
+        const QString asked = fileName(1);
+        const bool safe = IsSafeRelativePath(asked);
+        // Found without regard to case, as every other name from a file is.
+        const QString path = safe ? FindWithoutCase(DOptions::GetDatabasePath(), asked) : asked;
         const QString name = fields[2];
         const QString patch = fileName(3);
         const QString helpfile = fileName(4);
         const QFileInfo database(DOptions::GetDatabasePath() + QLatin1Char('/') + path);
         QFile probe(database.filePath());
-        if (IsSafeRelativePath(path) && database.isFile() && probe.open(QIODevice::ReadOnly)) {
+        if (safe && database.isFile() && probe.open(QIODevice::ReadOnly)) {
             probe.close();
             auto* mode = new DGameMode(path, name, active, patch, helpfile);
             mGameModes.Add(mode);
@@ -172,7 +211,22 @@ void DDatabase::SetActiveGameMode(int index)
 FCString DDatabase::ActiveGameModeDbName()
 {
     const int active = GetActiveGameMode();
-    return active < 0 ? FCString(kDefaultDatabaseName) : mGameModes.GetAt(active)->mPath;
+    if (active >= 0)
+        return mGameModes.GetAt(active)->mPath;
+    // No mode is usable: name the database a skipped line asked for (the last flagged
+    // one, else the first), so that the failed connect names the file that is missing.
+    FCString asked;
+    for (const GameModeLine& line : mGameModeLines) {
+        const QStringList fields = line.text.split(QLatin1Char('\t'));
+        if (fields.size() < 3)
+            continue;
+        const QString path = QString(fields[1]).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (!IsSafeRelativePath(path))
+            continue;
+        if (asked.isEmpty() || !fields[0].isEmpty())
+            asked = FCString(path);
+    }
+    return asked.isEmpty() ? FCString(kDefaultDatabaseName) : asked;
 }
 
 FCString DDatabase::GetAutoPatchName()

@@ -1,4 +1,5 @@
 #include "DOptions.h"
+#include "ReportRecorder.h"
 #include "Style.h"
 #include "UIListItems.h"
 
@@ -12,6 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 // Exposes the protected reader.
@@ -228,6 +230,37 @@ private slots:
         FCPixmap empty;
         QVERIFY(empty.load(text));
         QVERIFY(empty.isNull());
+    }
+
+    void pipesDevicesAndHugeFilesAreNotRead()
+    {
+        // A pipe would hold start-up for good, a link to /dev/zero would never end: skin
+        // files are read only as regular files of at most 64 KB, and a refusal is told once.
+        const QString styles = mDir.path() + QStringLiteral("/Art/Styles/");
+        QDir().mkpath(styles + QStringLiteral("Treasure"));
+        QDir().mkpath(styles + QStringLiteral("Monster"));
+        const QString pipe = styles + QStringLiteral("Treasure/Active.txt");
+        const QString zero = styles + QStringLiteral("Monster/Active.txt");
+        const QString huge = styles + QStringLiteral("Roll/Active.txt");
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), zero));
+        writeFile(huge, QByteArray(70000, ' ') + "Base (1, 2, 3)\n");
+        QVERIFY(mkfifo(QFile::encodeName(styles + QStringLiteral("Treasure/Layer1.bmp")).constData(), 0644) == 0);
+
+        ReportRecorder reports;
+        for (int index : {5, 6, 7, 8, 11}) {
+            auto* skin = qobject_cast<StyleInstance*>(GetStyle(index));
+            QVERIFY(skin != nullptr);
+            QCOMPARE(skin->findTrait(StyleTrait::ErrorText, false), Style::MissingTrait());
+        }
+        QCOMPARE(reports.count(), 3);
+        QVERIFY(reports.saw(pipe + QStringLiteral(" was not read: it is not a regular file.")));
+        QVERIFY(reports.saw(zero + QStringLiteral(" was not read: it is not a regular file.")));
+        QVERIFY(reports.saw(huge + QStringLiteral(" was not read: it is larger than 65536 bytes.")));
+
+        // The layer image of such a skin is a plain colour.
+        FCPixmap image;
+        QVERIFY(!image.load(styles + QStringLiteral("Treasure/Layer1.bmp")));
     }
 
     void applicationStyleSetsThePalette()
