@@ -30,6 +30,11 @@ quint32 DDatabase::DebugFlags = 0;
 bool DDatabase::bUsingRevisedPsionics = false;
 bool DDatabase::bAllowClassPrereqOverride = false;
 
+namespace {
+// How long a statement waits for a lock another connection holds on the database.
+constexpr int kBusyTimeoutMs = 3000;
+}
+
 bool DDatabase::SetPath(const FCString& path)
 {
     mDatabasePath = path;
@@ -46,8 +51,10 @@ bool DDatabase::Connect(const FCString& path)
             throw odbc::SQLException(QStringLiteral("The rules database %1 does not exist.").arg(path));
         if (path.contains(QLatin1Char(';')))
             throw odbc::SQLException(QStringLiteral("The rules database %1 has a ';' in its path.").arg(path));
+        // A database another program holds locked waits a few seconds, not the driver's 100
+        // seconds per query, before it fails with the driver's "database is locked".
         std::unique_ptr<odbc::Connection> connection(odbc::DriverManager::getConnection(
-            QStringLiteral("Driver=SQLite3;NoCreat=1;Database=") + path));
+            QStringLiteral("Driver=SQLite3;NoCreat=1;Timeout=%1;Database=").arg(kBusyTimeoutMs) + path));
         // The file is opened lazily: read its catalogue now, so a damaged file fails here.
         std::unique_ptr<odbc::Statement> statement(connection->createStatement());
         odbc::ResultSet* rs = statement->executeQuery(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
@@ -79,9 +86,11 @@ void DDatabase::PreloadIfNeeded(ProgressCallback progress)
         return;
     if (progress)
         progress();
+    BeginCollectingFailures();
     PreloadMaps(progress);
     if (mConnection)
         ReadRuleOptions();
+    EndCollectingFailures();
     mHasPreloaded = true;
 }
 

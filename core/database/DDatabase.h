@@ -288,6 +288,12 @@ private:
 
     static FCString mFilteredSources;
     static bool mFilterFailureReported;
+    // While the preload runs, failed queries are counted instead of shown, and the end of
+    // the preload shows one "Query failed" warning for all of them. CollectFailure is
+    // true when it took the message.
+    static void BeginCollectingFailures();
+    static void EndCollectingFailures();
+    static bool CollectFailure(const QString& text);
     // ---- end of record maps and queries ----
 };
 

@@ -10,6 +10,7 @@
 #include "odbc/Statement.h"
 
 #include <memory>
+#include <utility>
 
 #if __has_include("records/DItemCollection.h")
 // The shared item collection exists once the item classes are built.
@@ -86,6 +87,50 @@ void DDatabase::PreloadMaps(ProgressCallback progress)
     LoadObjectPtrMapODBC(115, "DSpecialCostInfo", mMasterworkCostInfoMap, progress);
     for (int helper = 0; helper < kHelperTableCount; ++helper)
         LoadObjectPtrMapODBC(kHelperTables[helper], "DSimpleInfo", mHelperTableInfoMap[helper], progress);
+}
+
+namespace {
+// Failed queries of the preload under way: a damaged database would otherwise raise one
+// modal box per map and option.
+struct CollectedFailures
+{
+    bool collecting = false;
+    int count = 0;
+    QString first;
+};
+
+CollectedFailures& collectedFailures()
+{
+    static CollectedFailures failures;
+    return failures;
+}
+} // namespace
+
+void DDatabase::BeginCollectingFailures()
+{
+    collectedFailures() = CollectedFailures{true, 0, QString()};
+}
+
+bool DDatabase::CollectFailure(const QString& text)
+{
+    CollectedFailures& failures = collectedFailures();
+    if (!failures.collecting)
+        return false;
+    if (failures.count++ == 0)
+        failures.first = text;
+    return true;
+}
+
+void DDatabase::EndCollectingFailures()
+{
+    const CollectedFailures failures = std::exchange(collectedFailures(), CollectedFailures());
+    if (failures.count == 0)
+        return;
+    QString text = failures.first;
+    if (failures.count > 1)
+        text += QStringLiteral("\n\n%1 queries failed while the rules database was read; the first one's message is shown.")
+                    .arg(failures.count);
+    FCReport::Warning(nullptr, QStringLiteral("Query failed"), text);
 }
 
 void DDatabase::CreateItemCollection()

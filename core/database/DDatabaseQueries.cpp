@@ -62,6 +62,8 @@ void DDatabase::ReportQueryFailed(const std::exception& error)
 {
     const auto* sqlError = dynamic_cast<const odbc::SQLException*>(&error);
     const QString text = sqlError != nullptr ? sqlError->getMessage() : QString::fromLocal8Bit(error.what());
+    if (CollectFailure(text))
+        return;
     FCReport::Warning(nullptr, QStringLiteral("Query failed"), text);
 }
 

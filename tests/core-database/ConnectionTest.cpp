@@ -1,12 +1,16 @@
 #include "database/DDatabase.h"
+#include "DInfo.h"
 #include "DOptions.h"
 #include "ReportRecorder.h"
 #include "TestDatabase.h"
 #include "odbc/Odbc.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -92,7 +96,7 @@ TEST_F(ConnectionTest, ConnectsAndReadsTheRuleOptions)
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(ConnectionTest, MissingRowsGiveTheirDefaultsAndAMissingTableAWarningPerOption)
+TEST_F(ConnectionTest, MissingRowsGiveTheirDefaultsAndAMissingTableOneWarningForAll)
 {
     TestDatabase rowsMissing(QStringLiteral("CREATE TABLE [Valtor Internal] (Id INTEGER PRIMARY KEY, LData INTEGER);"
                                             "INSERT INTO [Valtor Internal] VALUES (10, 0);"));
@@ -106,17 +110,46 @@ TEST_F(ConnectionTest, MissingRowsGiveTheirDefaultsAndAMissingTableAWarningPerOp
     DDatabase::ShutDown();
     recorder.messages.clear();
 
+    // A damaged database fails every map and every option read of the preload: one
+    // warning tells the first failure and how many queries failed.
     TestDatabase noTable(QStringLiteral("CREATE TABLE [info Coin] (Id INTEGER);"));
     ASSERT_TRUE(noTable.isValid());
     EXPECT_TRUE(DDatabase::StartUp(noTable.path(), nullptr));
     ExpectInitialSwitches();
-    // Each of the eight option reads tells its own failure.
-    ASSERT_EQ(OwnMessages(), 8);
-    for (const auto& message : recorder.messages)
-        if (message.text.contains(QStringLiteral("Valtor Internal"))) {
-            EXPECT_EQ(message.title, QStringLiteral("Query failed"));
-            EXPECT_TRUE(message.text.contains(QStringLiteral("no such table"))) << message.text.toStdString();
-        }
+    ASSERT_EQ(recorder.count(), 1);
+    const FCReport::Message& message = recorder.messages.first();
+    EXPECT_EQ(message.title, QStringLiteral("Query failed"));
+    EXPECT_TRUE(message.text.contains(QStringLiteral("no such table"))) << message.text.toStdString();
+    const QRegularExpressionMatch count =
+        QRegularExpression(QStringLiteral("\\n\\n(\\d+) queries failed while the rules database was read")).match(message.text);
+    ASSERT_TRUE(count.hasMatch()) << message.text.toStdString();
+    EXPECT_GE(count.captured(1).toInt(), 8 + 1); // the eight options and the maps
+    // Queries after the preload report each failure as it happens again.
+    DInfo row;
+    EXPECT_FALSE(DDatabase::GetInfo(QStringLiteral("SELECT * FROM [Valtor Internal]"), &row));
+    EXPECT_EQ(recorder.count(), 2);
+}
+
+TEST_F(ConnectionTest, DatabaseLockedByAnotherConnectionFailsSoonWithTheDriversText)
+{
+    TestDatabase db(QString::fromUtf8(kSettings));
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    // Another program holds the file locked for the whole start.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(db.path()).constData(), &holder), SQLITE_OK);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(holder, sqlite3_close);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE; UPDATE [Valtor Internal] SET LData=0 WHERE Id=5;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(DDatabase::StartUp(db.path(), nullptr));
+    // Not a speed goal: the driver's own wait is 100 seconds per query, which froze start-up.
+    EXPECT_LT(timer.elapsed(), 30000);
+    EXPECT_EQ(DDatabase::GetConnection(), nullptr);
+    ASSERT_EQ(recorder.count(), 1);
+    EXPECT_EQ(recorder.messages[0].title, QStringLiteral("Connect failed."));
+    EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("database is locked"))) << recorder.messages[0].text.toStdString();
+    ExpectInitialSwitches();
 }
 
 TEST_F(ConnectionTest, MissingOrDamagedFileFailsToConnect)
