@@ -15,8 +15,8 @@ static_assert(std::is_same_v<SQLLEN, long>, "parameter indicators are kept as lo
 PreparedStatement::PreparedStatement(Connection* connection, void* handle, const QString& sql, int resultSetType,
                                      int resultSetConcurrency)
     : Statement(connection, handle, resultSetType, resultSetConcurrency)
-    , mSql(sql)
 {
+    mSql = sql;
 }
 
 PreparedStatement::Parameter& PreparedStatement::parameter(int index)

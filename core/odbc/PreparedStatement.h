@@ -45,7 +45,6 @@ private:
     Parameter& parameter(int index);
     void bindParameters();
 
-    QString mSql;
     std::vector<Parameter> mParameters;
 };
 

@@ -49,6 +49,146 @@ QString quoteName(const QString& name)
     return QLatin1Char('[') + name + QLatin1Char(']');
 }
 
+// One token of SQL text: a word or quoted name (name true), a string or number, or one
+// character of punctuation.
+struct Token
+{
+    QString text;
+    bool name = false;   // a word or a quoted name; text is the name itself
+    bool quoted = false; // written in "", [] or ``
+};
+
+// Splits SQL text into tokens; comments and blanks go. False for text that ends inside a
+// quote or a comment.
+bool tokenize(const QString& sql, std::vector<Token>& tokens)
+{
+    const qsizetype size = sql.size();
+    qsizetype i = 0;
+    auto isWord = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c.unicode() >= 0x80; };
+    while (i < size) {
+        const QChar c = sql[i];
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == QLatin1Char('-') && i + 1 < size && sql[i + 1] == QLatin1Char('-')) {
+            while (i < size && sql[i] != QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('/') && i + 1 < size && sql[i + 1] == QLatin1Char('*')) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            if (end < 0)
+                return false;
+            i = end + 2;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[') || c == QLatin1Char('\'')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            QString text;
+            qsizetype j = i + 1;
+            for (;; ++j) {
+                if (j >= size)
+                    return false;
+                if (sql[j] == close) {
+                    // A doubled quote stands for itself, except inside brackets.
+                    if (close != QLatin1Char(']') && j + 1 < size && sql[j + 1] == close) {
+                        text += close;
+                        ++j;
+                        continue;
+                    }
+                    break;
+                }
+                text += sql[j];
+            }
+            tokens.push_back({text, c != QLatin1Char('\''), c != QLatin1Char('\'')});
+            i = j + 1;
+        } else if (isWord(c)) {
+            qsizetype j = i;
+            while (j < size && isWord(sql[j]))
+                ++j;
+            tokens.push_back({sql.mid(i, j - i), !c.isDigit(), false});
+            i = j;
+        } else {
+            tokens.push_back({QString(c), false, false});
+            ++i;
+        }
+    }
+    return true;
+}
+
+bool isKeyword(const Token& token, const char* keyword)
+{
+    return token.name && !token.quoted && token.text.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+}
+
+// A plain column reference: name, or table.name; the column's name in column.
+bool plainColumn(const std::vector<Token>& expression, QString& column)
+{
+    if (expression.size() == 1 && expression[0].name) {
+        column = expression[0].text;
+        return true;
+    }
+    if (expression.size() == 3 && expression[0].name && expression[1].text == QLatin1String(".") && expression[2].name) {
+        column = expression[2].text;
+        return true;
+    }
+    return false;
+}
+
+// The labels (lowercase) that a SELECT gives to something other than the column of that
+// name: "Ref AS Id" labels column Ref as Id. The driver reports such a column under its
+// label as if it were the table's column of that name, so updates must not trust it.
+// False when the text is no plain SELECT whose select list can be read.
+bool renamedLabels(const QString& sql, QStringList& renamed)
+{
+    std::vector<Token> tokens;
+    if (!tokenize(sql, tokens) || tokens.empty() || !isKeyword(tokens[0], "SELECT"))
+        return false;
+    size_t at = 1;
+    if (at < tokens.size() && (isKeyword(tokens[at], "DISTINCT") || isKeyword(tokens[at], "ALL")))
+        ++at;
+    std::vector<std::vector<Token>> items(1);
+    int depth = 0;
+    for (; at < tokens.size(); ++at) {
+        const Token& token = tokens[at];
+        if (token.text == QLatin1String("(") && !token.name)
+            ++depth;
+        else if (token.text == QLatin1String(")") && !token.name)
+            --depth;
+        if (depth == 0 && isKeyword(token, "FROM"))
+            break;
+        if (depth == 0 && !token.name && token.text == QLatin1String(",")) {
+            items.emplace_back();
+            continue;
+        }
+        items.back().push_back(token);
+    }
+    // Rows of a compound select come from more than one place.
+    for (; at < tokens.size(); ++at)
+        if (isKeyword(tokens[at], "UNION") || isKeyword(tokens[at], "INTERSECT") || isKeyword(tokens[at], "EXCEPT"))
+            return false;
+    for (std::vector<Token>& item : items) {
+        if (item.empty())
+            return false;
+        QString alias;
+        std::vector<Token> expression = item;
+        const size_t n = item.size();
+        if (n >= 3 && isKeyword(item[n - 2], "AS") && (item[n - 1].name || !item[n - 1].quoted)) {
+            alias = item[n - 1].text;
+            expression.resize(n - 2);
+        } else if (n >= 2 && item[n - 1].name) {
+            // An alias without AS follows a name, a quoted name, a literal or a bracket.
+            const Token& before = item[n - 2];
+            const bool literal = !before.name && !before.text.isEmpty() && (before.text[0].isDigit() || before.text.size() > 1);
+            if (before.name || before.text == QLatin1String(")") || literal) {
+                alias = item[n - 1].text;
+                expression.resize(n - 1);
+            }
+        }
+        if (alias.isEmpty())
+            continue;
+        QString column;
+        if (!plainColumn(expression, column) || column.compare(alias, Qt::CaseInsensitive) != 0)
+            renamed.append(alias.toLower());
+    }
+    return true;
+}
+
 } // namespace
 
 QString ResultSetMetaData::getColumnName(int column) const
@@ -455,6 +595,16 @@ void ResultSet::updateRow()
         else if (table.compare(column.baseTable, Qt::CaseInsensitive) != 0)
             throw SQLException(QStringLiteral("A row of several tables cannot be updated."));
     }
+    // The driver names a renamed column by its label: "Ref AS Id" would key on, or write
+    // to, the table's own Id. Such a column neither keys nor takes an update.
+    QStringList renamed;
+    if (!renamedLabels(mStatement->mSql, renamed))
+        throw SQLException(QStringLiteral("Only the rows of a plain SELECT can be updated."));
+    auto isRenamed = [&](int column) { return renamed.contains(mColumns[size_t(column - 1)].name.toLower()); };
+    for (const auto& [column, update] : mPending)
+        if (isRenamed(column))
+            throw SQLException(QStringLiteral("Column %1 is renamed in the query and cannot be updated; nothing was changed.")
+                                   .arg(mColumns[size_t(column - 1)].name));
 
     // Key on the table's primary key when the query selected all of it, else on every
     // original value of the row; a key matching no row or several changes nothing.
@@ -475,6 +625,10 @@ void ResultSet::updateRow()
         for (size_t i = 0; i < mColumns.size(); ++i)
             if (!mColumns[i].baseTable.isEmpty())
                 keyColumns.push_back(int(i + 1));
+    for (int column : keyColumns)
+        if (isRenamed(column))
+            throw SQLException(QStringLiteral("Column %1 is renamed in the query and cannot key an update; nothing was changed.")
+                                   .arg(mColumns[size_t(column - 1)].name));
 
     QStringList conditions;
     for (int column : keyColumns) {

@@ -107,6 +107,7 @@ bool Statement::execute(const QString& sql)
     SQLHSTMT h = handle();
     closeResultSet();
     mUpdateCount = -1;
+    mSql = sql;
     const SQLRETURN rc = SQLExecDirect(h, Utf8Text(sql).get(), SQL_NTS);
     if (rc != SQL_NO_DATA)
         check(rc, SQL_HANDLE_STMT, h, QStringLiteral("The statement failed."));

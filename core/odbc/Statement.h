@@ -47,6 +47,8 @@ protected:
     int mResultSetConcurrency;
     ResultSet* mResultSet = nullptr;
     int mUpdateCount = -1;
+    // The text last run (or prepared): updatable result sets read their select list from it.
+    QString mSql;
 };
 
 } // namespace odbc

@@ -36,6 +36,9 @@ INSERT INTO [info Keyed] VALUES ('{aa000000-0000-0000-0000-000000000000}', 0.1 +
 -- names beyond ASCII, keyed on Id (the rounded number would match no row)
 CREATE TABLE [info Ärger] (Id INTEGER PRIMARY KEY, [Größe] TEXT, Weight REAL);
 INSERT INTO [info Ärger] VALUES (1, 'klein', 0.1 + 0.2);
+-- each row's Ref is the other row's Id
+CREATE TABLE [info Ref] (Id INTEGER PRIMARY KEY, Ref INTEGER, Name TEXT);
+INSERT INTO [info Ref] VALUES (1, 2, 'first'), (2, 1, 'second');
 )sql";
 
 class OdbcTest : public ::testing::Test
@@ -284,6 +287,59 @@ TEST_F(OdbcTest, UpdateRowFailsAndChangesNothingUnlessTheKeyMatchesOneRow)
     ResultSet* sum = computed->executeQuery(QStringLiteral("SELECT COUNT(*) AS N FROM [types Loose]"));
     ASSERT_TRUE(sum->next());
     EXPECT_THROW(sum->updateInt(QStringLiteral("N"), 1), SQLException);
+}
+
+TEST_F(OdbcTest, UpdateRowRefusesRenamedColumnsAndChangesNothing)
+{
+    // The driver reports a renamed column under its label as if it were the table's column
+    // of that name: keyed or written by label, the update would hit another row or column.
+    struct Case
+    {
+        const char* query;
+        const char* column;
+        const char* value;
+    };
+    const Case refused[] = {
+        {"SELECT Ref AS Id, Name FROM [info Ref] WHERE Id=1", "Name", "changed"},
+        {"SELECT Ref Id, Name FROM [info Ref] WHERE Id=1", "Name", "changed"},
+        {"SELECT Id, Name AS Ref FROM [info Ref] WHERE Id=1", "Ref", "7"},
+        {"SELECT Ref AS [Id], \"Name\" FROM [info Ref] WHERE Id=1", "Name", "changed"},
+        {"SELECT Name AS Nm, Ref FROM [info Ref] WHERE Id=1", "Ref", "7"}, // no key: every value keys it
+        {"WITH r AS (SELECT * FROM [info Ref]) SELECT * FROM r WHERE Id=1", "Name", "changed"},
+    };
+    const QString before = scalar(QStringLiteral("SELECT group_concat(Id || Ref || Name, ',') FROM [info Ref]"));
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.query);
+        std::unique_ptr<Statement> statement(
+            connection->createStatement(ResultSet::TYPE_FORWARD_ONLY, ResultSet::CONCUR_UPDATABLE));
+        ResultSet* rs = statement->executeQuery(QString::fromUtf8(c.query));
+        ASSERT_TRUE(rs->next());
+        try {
+            rs->updateString(QString::fromUtf8(c.column), QString::fromUtf8(c.value));
+            rs->updateRow();
+            ADD_FAILURE() << "updated";
+        } catch (const SQLException&) {
+        }
+        EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(Id || Ref || Name, ',') FROM [info Ref]")), before);
+    }
+
+    // Labels that name their own column, quoted or prefixed, update as usual.
+    const Case allowed[] = {
+        {"SELECT [Id] AS [id], Name AS name FROM [info Ref] WHERE Id=1", "Name", "one"},
+        {"SELECT r.Id, r.Name FROM [info Ref] r WHERE r.Id=1 -- Ref AS Id", "Name", "uno"},
+        {"SELECT DISTINCT Id AS \"Id\", Ref, Name, Id + Ref AS Id2 FROM [info Ref] WHERE Id=1", "Ref", "5"},
+    };
+    for (const Case& c : allowed) {
+        SCOPED_TRACE(c.query);
+        std::unique_ptr<Statement> statement(
+            connection->createStatement(ResultSet::TYPE_FORWARD_ONLY, ResultSet::CONCUR_UPDATABLE));
+        ResultSet* rs = statement->executeQuery(QString::fromUtf8(c.query));
+        ASSERT_TRUE(rs->next());
+        rs->updateString(QString::fromUtf8(c.column), QString::fromUtf8(c.value));
+        ASSERT_NO_THROW(rs->updateRow());
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(Id || Ref || Name, ',') FROM [info Ref]")),
+              QStringLiteral("15uno,21second"));
 }
 
 TEST_F(OdbcTest, ErrorsCarryTheDriversMessage)
