@@ -16,11 +16,15 @@ constexpr int kAvailableFeatsVersion = 4;
 constexpr int kAllowedCompanionsVersion = 23;
 constexpr int kLastNumberedAttacksVersion = 2;
 
-// Fills a set with clones of another's records, in the other's ownership mode.
+// The mode a copy's container takes: the other's, except that clones nobody else holds are
+// never left in a container that owns nothing (only a damaged document names that mode).
+int CopyMode(int mode) { return mode == kFCNotOwning ? kFCCounting : mode; }
+
+// Fills a set with clones of another's records.
 template <class T> void CloneSet(FCPointerSet<T>& to, const FCPointerSet<T>& from)
 {
     to.RemoveAll();
-    to.SetOwnershipMode(from.GetOwnershipMode());
+    to.SetOwnershipMode(CopyMode(from.GetOwnershipMode()));
     typename FCPointerSet<T>::Cursor cursor;
     from.InitializeIterator(cursor);
     T* object = nullptr;
@@ -37,7 +41,7 @@ template <class T> void CloneSet(FCPointerSet<T>& to, const FCPointerSet<T>& fro
 template <class K, class T> void CloneMap(FCPointerMap<K, T>& to, const FCPointerMap<K, T>& from)
 {
     to.RemoveAll();
-    to.SetOwnershipMode(from.GetOwnershipMode());
+    to.SetOwnershipMode(CopyMode(from.GetOwnershipMode()));
     // The map walks with its one cursor, which copying may move.
     auto& source = const_cast<FCPointerMap<K, T>&>(from);
     source.InitializeIterator();
@@ -48,6 +52,21 @@ template <class K, class T> void CloneMap(FCPointerMap<K, T>& to, const FCPointe
             continue;
         T* copy = static_cast<T*>(object->Clone());
         to.Add(copy, key);
+        if (to.GetOwnershipMode() == kFCCounting)
+            copy->Release();
+    }
+}
+
+template <class T> void CloneArray(FCPointerArray<T>& to, const FCPointerArray<T>& from)
+{
+    to.RemoveAll();
+    to.SetOwnershipMode(CopyMode(from.GetOwnershipMode()));
+    for (int i = 0; i < from.GetSize(); ++i) {
+        const T* object = from.GetAt(i);
+        if (object == nullptr)
+            continue;
+        T* copy = static_cast<T*>(object->Clone());
+        to.Add(copy);
         if (to.GetOwnershipMode() == kFCCounting)
             copy->Release();
     }
@@ -66,8 +85,8 @@ DCharRaceBase::DCharRaceBase(const DCharRaceBase& other)
     CloneSet(mAvailableFeatSet, other.mAvailableFeatSet);
     CloneMap(mLanguageMap, other.mLanguageMap);
     CloneMap(mAttackMap, other.mAttackMap);
-    mOffenseGroups.Copy(other.mOffenseGroups);
-    mSpeeds.Copy(other.mSpeeds);
+    CloneArray(mOffenseGroups, other.mOffenseGroups);
+    CloneArray(mSpeeds, other.mSpeeds);
     for (int i = 0; i < other.mAllowedCompanions.GetSize(); ++i)
         mAllowedCompanions.Add(other.mAllowedCompanions.GetAt(i));
 }

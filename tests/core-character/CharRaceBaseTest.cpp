@@ -183,6 +183,25 @@ TEST(CharRaceBase, DamagedBlocksFailTheLoad)
     EXPECT_EQ(counted.GetAllowedCompanionCount(), 0);
 }
 
+TEST(CharRaceBase, EveryDamagedByteLoadsOrFailsCleanly)
+{
+    for (int version : {2, 27}) {
+        BlockContents contents;
+        const QByteArray bytes = Block(contents, version, version > 3, version > 22);
+        for (qsizetype at = 0; at < bytes.size(); ++at) {
+            for (char value : {char(0xFF), char(0x7F), char(0x00)}) {
+                QByteArray damaged = bytes;
+                damaged[at] = value;
+                DCharRaceBase base;
+                Load(damaged, [&base](FCArchive& archive) { base.Serialize(archive); }, version);
+                // Whatever was taken in can be copied and written again.
+                DCharRaceBase copy(base);
+                Body(copy, version);
+            }
+        }
+    }
+}
+
 TEST(CharRaceBase, CopiesOwnClonesOfEveryRecord)
 {
     BlockContents contents;
@@ -197,6 +216,16 @@ TEST(CharRaceBase, CopiesOwnClonesOfEveryRecord)
     copy.GetSpeedPointer(1)->SetSpeedValue(40);
     EXPECT_EQ(base.GetSpeedPointer(1)->GetSpeedValue(), 30);
     EXPECT_EQ(copy.GetSkillPointer(kSkillClimb, QUuid())->GetReferenceCount(), 1);
+
+    // A document that names the mode owning nothing still gives a copy that owns its clones.
+    QByteArray bytes = Block(contents, 27, true, true);
+    bytes[0] = 0;
+    DCharRaceBase loaded;
+    ASSERT_TRUE(Load(bytes, [&loaded](FCArchive& archive) { loaded.Serialize(archive); }));
+    EXPECT_EQ(loaded.GetSkillSet().GetOwnershipMode(), kFCNotOwning);
+    DCharRaceBase owner(loaded);
+    EXPECT_EQ(owner.GetSkillSet().GetOwnershipMode(), kFCCounting);
+    EXPECT_EQ(owner.GetSkillPointer(kSkillClimb, QUuid())->GetReferenceCount(), 1);
 }
 
 TEST(CharRaceBase, SkillsAreLookedUpByPairAndBySubSkillAlone)
