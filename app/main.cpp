@@ -4,6 +4,8 @@
 
 int main(int argc, char* argv[])
 {
+    // Before anything writes a file.
+    ValtorHost::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Valtor"));
     QApplication::setApplicationVersion(QStringLiteral("1.5.0"));

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QWidget>
+#include <csignal>
 #include <utility>
 
 namespace {
@@ -81,8 +82,16 @@ QString ValtorHost::AppDirFromArguments(const QStringList& arguments)
     return QCoreApplication::applicationDirPath();
 }
 
+void ValtorHost::IgnoreFileSizeSignal()
+{
+    // Past a file-size limit the system would end the process, and the session with it;
+    // ignored, the write fails with "File too large" and the save reports it.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 bool ValtorHost::StartUp(const QStringList& arguments)
 {
+    IgnoreFileSizeSignal();
     // The libraries' start-up order: every path derives from the installation folder, the
     // file layer searches it, classes are known before any record is made by name, and
     // the database preloads records by class name.

@@ -25,6 +25,8 @@ public:
     // The installation folder: --app-dir, otherwise the executable's folder.
     static QString AppDirFromArguments(const QStringList& arguments);
 
+    // Writes past a file-size limit fail (and are reported) instead of ending the program.
+    static void IgnoreFileSizeSignal();
     bool StartUp(const QStringList& arguments);
     void ShutDown();
     MainWindow* mainWindow() const { return mMainWindow.get(); }

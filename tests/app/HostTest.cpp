@@ -1,5 +1,6 @@
 #include "database/DDatabase.h"
 #include "database/DSimpleInfo.h"
+#include "FCFile.h"
 #include "MainWindow.h"
 #include "MyProgressBar.h"
 #include "ReportRecorder.h"
@@ -24,6 +25,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 // The staged installation folder: skins, document folders and the bundled rules database.
@@ -205,6 +208,35 @@ private slots:
         QVERIFY(reports.saw(QStringLiteral("Connect failed.")));
         QVERIFY(DDatabase::GetConnection() == nullptr);
         QVERIFY(host.mainWindow() != nullptr);
+        host.ShutDown();
+    }
+
+    void fileSizeLimitFailsTheWriteInsteadOfEndingTheProgram()
+    {
+        // The system ends a process that writes past its file-size limit, unless it ignores
+        // the signal: then the write fails with the system's text and the session goes on.
+        std::signal(SIGXFSZ, SIG_DFL);
+        QTemporaryDir empty;
+        ReportRecorder reports;
+        ValtorHost host;
+        QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), empty.path()}));
+        struct sigaction current {};
+        QCOMPARE(sigaction(SIGXFSZ, nullptr, &current), 0);
+        QVERIFY(current.sa_handler == SIG_IGN);
+
+        struct rlimit old {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        struct rlimit tiny = old;
+        tiny.rlim_cur = 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+        FCFile file(FCString(empty.filePath(QStringLiteral("big.bin"))));
+        const bool opened = file.open(QIODevice::WriteOnly);
+        file.write(QByteArray(5000, 'x'));
+        file.close();
+        setrlimit(RLIMIT_FSIZE, &old);
+        QVERIFY(opened);
+        QVERIFY(file.hasFailed());
+        QCOMPARE(file.errorString(), QStringLiteral("File too large"));
         host.ShutDown();
     }
 
