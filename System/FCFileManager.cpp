@@ -4,6 +4,7 @@
 #include "hvl/debug.h"
 
 #include <QFile>
+#include <QIODevice>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -187,4 +188,15 @@ FCFileManager::SmallFileResult FCFileManager::ReadSmallFile(const QString& path,
     }
     content.resize(got);
     return SmallFileRead;
+}
+
+bool FCFileManager::WriteAll(QIODevice& device, const char* data, qint64 size)
+{
+    for (qint64 done = 0; done < size;) {
+        const qint64 written = device.write(data + done, size - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
 }

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+class QIODevice;
+
 // Static file and folder operations over the hvl layer; the host starts and stops the layer here.
 class FCFileManager
 {
@@ -36,4 +38,9 @@ public:
     // read: a pipe would block start-up for good and a device such as /dev/zero never ends.
     enum SmallFileResult { SmallFileRead, SmallFileMissing, SmallFileRefused };
     static SmallFileResult ReadSmallFile(const QString& path, qint64 maxBytes, QByteArray& content, QString* error);
+
+    // Writes size bytes whole to a device opened Unbuffered (a buffered QSaveFile takes a
+    // short write at its flush for a whole one and commits the cut file). A short write is
+    // tried again, so that a failure leaves the system's reason in errorString().
+    static bool WriteAll(QIODevice& device, const char* data, qint64 size);
 };

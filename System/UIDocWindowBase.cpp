@@ -2,6 +2,7 @@
 
 #include "DOptions.h"
 #include "FCFile.h"
+#include "FCFileManager.h"
 #include "FCReport.h"
 #include "UIDocFrame.h"
 #include "UIFileDialog.h"
@@ -197,8 +198,9 @@ static bool writeThroughFrame(UIDocFrame* frame, const QString& path, QString& e
         error = source.errorString();
         return false;
     }
+    // Unbuffered, and written whole: see FCFileManager::WriteAll.
     QSaveFile target(path);
-    if (!target.open(QIODevice::WriteOnly)) {
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         error = target.errorString();
         return false;
     }
@@ -209,11 +211,16 @@ static bool writeThroughFrame(UIDocFrame* frame, const QString& path, QString& e
             target.cancelWriting();
             return false;
         }
-        if (target.write(block) != block.size()) {
+        if (!FCFileManager::WriteAll(target, block.constData(), block.size())) {
             error = target.errorString();
             target.cancelWriting();
             return false;
         }
+    }
+    if (target.size() != source.size()) {
+        error = QStringLiteral("The copy of %1 came out short.").arg(draft);
+        target.cancelWriting();
+        return false;
     }
     if (!target.commit()) {
         error = target.errorString();

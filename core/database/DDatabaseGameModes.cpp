@@ -199,9 +199,10 @@ void DDatabase::SetActiveGameMode(int index)
         text += fields.join(QLatin1Char('\t')).toLatin1() + '\n';
     }
     QSaveFile file(DOptions::GetDatabasePath() + QLatin1String(kGameModesFile));
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return;
-    if (file.write(text) != text.size()) {
+    // A disk that fills up halfway keeps the old file.
+    if (!FCFileManager::WriteAll(file, text.constData(), text.size())) {
         file.cancelWriting();
         return;
     }

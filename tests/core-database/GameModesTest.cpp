@@ -1,5 +1,6 @@
 #include "database/DDatabase.h"
 #include "DOptions.h"
+#include "FileSizeLimit.h"
 #include "ReportRecorder.h"
 
 #include <QDir>
@@ -217,6 +218,28 @@ TEST_F(GameModesTest, LongLinesAreReadWhole)
     ASSERT_EQ(DDatabase::GetGameModeCount(), 1);
     EXPECT_EQ(DDatabase::GetGameModeName(0), name);
     EXPECT_EQ(DDatabase::GetHelpfileName(0), QStringLiteral("help.chm"));
+}
+
+TEST_F(GameModesTest, RewriteOntoAFullDiskKeepsTheOldFile)
+{
+    // Long enough that part of the new text fits before the disk is full.
+    addDatabases({"a.db"});
+    const QByteArray name(3000, 'n');
+    const QByteArray old = "*\ta.db\t" + name + "\n\ta.db\t" + name + "\n";
+    writeModes(old);
+    DDatabase::AddGameModes(FCString());
+    ASSERT_EQ(DDatabase::GetGameModeCount(), 2);
+    {
+        FileSizeLimit limit(4096);
+        DDatabase::SetActiveGameMode(1);
+    }
+    EXPECT_EQ(readModes(), old);
+    QStringList files = QDir(databaseFolder()).entryList(QDir::Files | QDir::Hidden);
+    files.sort();
+    EXPECT_EQ(files, (QStringList {"GameModes.txt", "a.db"}));
+    // With room again the rewrite goes through.
+    DDatabase::SetActiveGameMode(1);
+    EXPECT_EQ(readModes(), "\ta.db\t" + name + "\t\t\n*\ta.db\t" + name + "\t\t\n");
 }
 
 TEST_F(GameModesTest, RewriteFlagsTheChosenModeAndKeepsUnusedLines)

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QtTest>
 #include <deque>
+#include <functional>
+#include <optional>
 
 namespace {
 // A character-like document: its content is one line of text.
@@ -46,6 +48,13 @@ public:
             file.close();
             return true;
         }
+        if (afterSave) {
+            QFile file(path);
+            const bool written = file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+            file.close();
+            afterSave();
+            return written;
+        }
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             return false;
@@ -61,6 +70,8 @@ public:
     QByteArray content = "Valeros";
     bool failSave = false;
     bool throughFCFile = false;
+    // Runs once the frame wrote its copy, before the window replaces the document.
+    std::function<void()> afterSave;
     QList<int> exports;
 };
 
@@ -375,6 +386,33 @@ private slots:
         // With room again the same save goes through.
         QCOMPARE(window.save(), FCResultSuccess);
         QCOMPARE(readAll(path), QByteArray(100000, 'x'));
+    }
+
+    void diskFillingUpBeforeTheCopyKeepsTheOldFile()
+    {
+        QTemporaryDir target;
+        const QString path = target.filePath(QStringLiteral("hero.chr"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("old hero");
+        }
+        ReportRecorder reports;
+        TestWindow window;
+        window.setFileName(path);
+        window.setHasNeverBeenSaved(false);
+        window.frame->content = QByteArray(100000, 'x');
+        // The scratch copy is complete; then the disk is full for the document's own file.
+        std::optional<FileSizeLimit> limit;
+        window.frame->afterSave = [&limit] { limit.emplace(4096); };
+        const FCResult result = window.save();
+        limit.reset();
+        QCOMPARE(result, FCResultFailure);
+        QCOMPARE(readAll(path), QByteArray("old hero"));
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("hero.chr")});
+        const QString text = reports.messages.last().text;
+        QVERIFY2(text.contains(QStringLiteral("File too large")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("Unknown error")), qPrintable(text));
     }
 
     void saveAsNeverReplacesAFileUnasked()
