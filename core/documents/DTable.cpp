@@ -103,9 +103,8 @@ void DTable::writeXML(QTextStream& stream) const
 
 int DTable::Roll() const
 {
-    qint64 sum = 0;
-    for (int i = 0; i < mCount; ++i)
-        sum += DDieRoller::RollDie(mDie);
+    // A negative count rolls no dice.
+    const qint64 sum = DDieRoller::RollDiceSum(mDie, unsigned(mCount));
     return int(qBound(qint64(INT_MIN), sum + mModifier, qint64(INT_MAX)));
 }
 

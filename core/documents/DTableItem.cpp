@@ -154,12 +154,9 @@ int DTableItem::RollCount(int tableRoll) const
 {
     switch (mCount) {
     case kTableCountFixed: return mCountNumber;
-    case kTableCountDice: {
-        qint64 sum = 0;
-        for (int i = 0; i < mCountNumber; ++i)
-            sum += DDieRoller::RollDie(mCountDie);
-        return Clamped((sum + mCountModifier) * mCountMultiplier);
-    }
+    case kTableCountDice:
+        return Clamped((qint64(DDieRoller::RollDiceSum(mCountDie, unsigned(mCountNumber))) + mCountModifier) *
+                       mCountMultiplier);
     case kTableCountPercent: return Clamped(qint64(tableRoll) * mCountNumber / 100);
     case kTableCountBetween:
         return Clamped(DDieRoller::RollDie(Clamped(qint64(mCountDie) - mCountNumber)) + qint64(mCountNumber));
