@@ -75,6 +75,7 @@ bool FCFile::open(const FCString& mode)
 
 void FCFile::close()
 {
+    const bool writing = isWritable();
     int error = 0;
     if (mHandle) {
         errno = 0;
@@ -85,8 +86,10 @@ void FCFile::close()
     if (isOpen())
         QIODevice::close();
     // Set after the device closed, which would otherwise keep nothing of it.
-    if (error != 0)
+    if (error != 0 && writing)
         writeFailed(error);
+    else if (error != 0)
+        setErrorString(QString::fromLocal8Bit(std::strerror(error)));
 }
 
 bool FCFile::flush()
