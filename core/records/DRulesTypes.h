@@ -61,3 +61,6 @@ enum DSizeType : int {
     kSizeColossal = 8,
     kSizeTypeCount = 9
 };
+
+// A kind of spell casting, an id of "[types Spell Caster]"; 0 also asks for every kind.
+enum DSpellCasterType : int { kSpellCasterNone = 0, kSpellCasterArcane = 1, kSpellCasterDivine = 2, kSpellCasterPsionic = 3 };

@@ -1,16 +1,12 @@
 #!/usr/bin/env python3
 """Rows of the records the program knows by a constant that no other content file holds: the
-Literacy skill, class features, rings, wondrous items, specific weapons, racial special attacks
-and qualities, and the deity that stands for no devotion. Each row carries the constant's GUID,
-its name and what the program reads of it; a generator that later fills one of these tables
-takes its rows over.
+Literacy skill, class features, racial special attacks and qualities, and the deity that stands
+for no devotion. Each row carries the constant's GUID, its name and what the program reads of it;
+a generator that later fills one of these tables takes its rows over (the rings, wondrous items
+and slaying arrows are written by gen_magic_items.py).
 
-Facts: magic_items.csv (names, prices, weights and slots of the items).
-
-    python3 database/tools/gen_constant_rows.py [--facts DIR]
+    python3 database/tools/gen_constant_rows.py
 """
-
-import sys
 
 import facts
 
@@ -34,67 +30,23 @@ FEATURES = [
     ('Charisma Bonus to AC', 'kFeatureCharismaBonusToAC', 0, 0),
 ]
 
-RINGS = [('Ring of Wizardry I', 'kRingWizardry[0]'), ('Ring of Wizardry II', 'kRingWizardry[1]'),
-         ('Ring of Wizardry III', 'kRingWizardry[2]'), ('Ring of Wizardry IV', 'kRingWizardry[3]')]
-
-WONDROUS = [('Bracers of Archery, Lesser', 'kWondrousBracersOfArcheryLesser'),
-            ('Bracers of Archery, Greater', 'kWondrousBracersOfArcheryGreater')] + [
-    ('Amulet of Mighty Fists +%d' % (i + 1), 'kWondrousAmuletOfMightyFists[%d]' % i) for i in range(5)]
-
-# [types Magic Item Sub] of the item slots.
-SLOTS = {'head': 0, 'eyes': 1, 'neck': 2, 'torso': 3, 'body': 4, 'waist': 5, 'shoulders': 6, 'arms': 7,
-         'hands': 8, 'ring': 9, 'feet': 10}
-
-# Specific weapons: +1 arrows, ranged.
-SPECIFIC_WEAPONS = [('Slaying Arrow', 'kSpecificWeaponSlayingArrow'),
-                    ('Greater Slaying Arrow', 'kSpecificWeaponSlayingArrowGreater')]
-RANGED = 1
-
 # [info Race Special Attack]: name, constant, attack type (1: spell-like, holds spells).
 SPECIAL_ATTACKS = [('Superior Two-Weapon Fighting (Ex)', 'kRaceSpecialAttackSuperiorTwoWeaponFighting_Ex', 0),
                    ('Psionics (Sp)', 'kRaceSpecialAttackPsionics_Sp', 1)]
 SPECIAL_QUALITIES = [('Damage Reduction', 'kSpecialQualityDR')]
-
-GOLD = 2
 
 # Literacy: bought with skill points like Speak Language, no key ability. Its id follows the
 # skills of content/records.sql.
 LITERACY_ID = 41
 
 
-def main(argv=None):
-    items = {row['name'].strip(): row for row in facts.read_csv('magic_items.csv', argv)}
-
-    def item(name):
-        if name not in items:
-            sys.exit('%s is not in magic_items.csv' % name)
-        return items[name]
-
-    def price(name):
-        return int(float(item(name)['price_gp']))
-
-    def weight(name):
-        text = item(name)['weight_lb'].strip()
-        return float(text) if text else 0.0
-
+def main():
     body = '-- The skill an illiterate character buys to read and write.\n'
     body += facts.insert('[info Skill]', ['ID', 'Guid', 'NAME', 'IsMulti', 'StatId', 'Untrain'],
                          [[LITERACY_ID, facts.fixed('kSkillLiteracy'), 'Literacy', False, -1, False]])
     body += '\n-- Class features the program knows by a constant.\n'
     body += facts.insert('[info Features]', ['Guid', 'Name', 'Group', 'Type'],
                          [[facts.fixed(c), name, group, kind] for name, c, group, kind in FEATURES])
-    body += '\n'
-    body += facts.insert('[info Rings]', ['Guid', 'Name', 'CoinCount', 'CoinType'],
-                         [[facts.fixed(c), name, price(name), GOLD] for name, c in RINGS])
-    body += '\n'
-    body += facts.insert('[info Wondrous Items]', ['Guid', 'Name', 'CoinCount', 'CoinType', 'Weight', 'SubType'],
-                         [[facts.fixed(c), name, price(name), GOLD, weight(name), SLOTS[item(name)['slot'].strip()]]
-                          for name, c in WONDROUS])
-    body += '\n'
-    body += facts.insert('[info Weapons]', ['Guid', 'Name', 'CoinCount', 'CoinType', 'Weight', 'RangeId', 'IsMagic',
-                                            'CanBeMagic', 'MagicBonus'],
-                         [[facts.fixed(c), name, price(name), GOLD, weight(name), RANGED, True, True, 1]
-                          for name, c in SPECIFIC_WEAPONS])
     body += '\n'
     body += facts.insert('[info Race Special Attack]', ['ID', 'Guid', 'Name', 'Type'],
                          [[i + 1, facts.fixed(c), name, kind] for i, (name, c, kind) in enumerate(SPECIAL_ATTACKS)])

@@ -72,10 +72,10 @@ QString StagedItems::sError;
 
 TEST_F(StagedItems, ItemCountsMatchTheFacts)
 {
-    // Magic weapons the program knows by a constant sit in the same table.
+    // The specific magic weapons, armour and shields sit in the same tables.
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Weapons] WHERE IsMagic=0")), kFactsWeapons);
-    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Armor]")), kFactsArmor);
-    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Shield]")), kFactsShields);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Armor] WHERE IsMagic=0")), kFactsArmor);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Shield] WHERE IsMagic=0")), kFactsShields);
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Goods]")), kFactsGoods);
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Coin]")), kFactsCoins);
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Exotic Material]")), kFactsMaterials);
@@ -100,8 +100,8 @@ TEST_F(StagedItems, PreloadFillsTheItemMapsWithTheirRecords)
     EXPECT_EQ(reports.count(), 0);
     EXPECT_EQ(DDatabase::GetWeaponInfoMap().GetSize(),
               Number(QStringLiteral("SELECT COUNT(*) FROM [info Weapons]")));
-    EXPECT_EQ(DDatabase::GetArmorInfoMap().GetSize(), kFactsArmor);
-    EXPECT_EQ(DDatabase::GetShieldInfoMap().GetSize(), kFactsShields);
+    EXPECT_EQ(DDatabase::GetArmorInfoMap().GetSize(), Number(QStringLiteral("SELECT COUNT(*) FROM [info Armor]")));
+    EXPECT_EQ(DDatabase::GetShieldInfoMap().GetSize(), Number(QStringLiteral("SELECT COUNT(*) FROM [info Shield]")));
     EXPECT_EQ(DDatabase::GetGoodsInfoMap().GetSize(), kFactsGoods);
     EXPECT_EQ(DDatabase::mCoinInfoMap.GetSize(), kFactsCoins);
     EXPECT_EQ(DDatabase::mMasterworkCostInfoMap.GetSize(), 3);

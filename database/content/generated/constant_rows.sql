@@ -21,25 +21,6 @@ INSERT INTO [info Features] ([Guid], [Name], [Group], [Type]) VALUES
   ('{3015af5a-cbd5-4cb5-900c-2698d7ad331c}', 'Wisdom Bonus to AC', 0, 0),
   ('{3085f55a-a320-4c70-8c33-1019207b7ec9}', 'Charisma Bonus to AC', 0, 0);
 
-INSERT INTO [info Rings] ([Guid], [Name], [CoinCount], [CoinType]) VALUES
-  ('{7255a543-faa9-4c6e-aa7e-078e1658d923}', 'Ring of Wizardry I', 20000, 2),
-  ('{dfb4fb18-0899-4e4b-937f-a3962ae91842}', 'Ring of Wizardry II', 40000, 2),
-  ('{1d4cf253-3c35-4a60-99de-913eeb43dcdd}', 'Ring of Wizardry III', 70000, 2),
-  ('{26d4fe80-2779-418d-bfab-3fde1db2914c}', 'Ring of Wizardry IV', 100000, 2);
-
-INSERT INTO [info Wondrous Items] ([Guid], [Name], [CoinCount], [CoinType], [Weight], [SubType]) VALUES
-  ('{a7a85461-b5ef-44c5-8680-0a4cb4739d99}', 'Bracers of Archery, Lesser', 5000, 2, 1.0, 7),
-  ('{0f2a3527-525c-468f-94d8-6068faaaac00}', 'Bracers of Archery, Greater', 25000, 2, 1.0, 7),
-  ('{4880c4f3-22a4-47fb-b15e-69df29dcf79a}', 'Amulet of Mighty Fists +1', 6000, 2, 0.0, 2),
-  ('{eab76034-b543-4c3f-9471-b9f44ec7d153}', 'Amulet of Mighty Fists +2', 24000, 2, 0.0, 2),
-  ('{d1587c6b-c85d-46ec-a71c-fe102519e04f}', 'Amulet of Mighty Fists +3', 54000, 2, 0.0, 2),
-  ('{23c2fe1f-3021-402a-bd3a-9ee56669eca8}', 'Amulet of Mighty Fists +4', 96000, 2, 0.0, 2),
-  ('{2a114999-4403-415a-b77a-eed4f25865d8}', 'Amulet of Mighty Fists +5', 150000, 2, 0.0, 2);
-
-INSERT INTO [info Weapons] ([Guid], [Name], [CoinCount], [CoinType], [Weight], [RangeId], [IsMagic], [CanBeMagic], [MagicBonus]) VALUES
-  ('{cce80eed-cb40-425d-b476-569acee161a8}', 'Slaying Arrow', 2282, 2, 0.15, 1, 1, 1, 1),
-  ('{ccf148b2-0866-48d5-abe4-fc75d0b66ac6}', 'Greater Slaying Arrow', 4057, 2, 0.15, 1, 1, 1, 1);
-
 INSERT INTO [info Race Special Attack] ([ID], [Guid], [Name], [Type]) VALUES
   (1, '{6dccdcfd-b6a4-40ba-93a6-8163be36725f}', 'Superior Two-Weapon Fighting (Ex)', 0),
   (2, '{c3fed1b4-a2ac-4a69-8cf8-c94af4f19af3}', 'Psionics (Sp)', 1);

@@ -1,0 +1,124 @@
+#include "records/DMagicItemInfo.h"
+
+#include "database/DDatabase.h"
+#include "database/DSimpleInfo.h"
+#include "FCArchive.h"
+#include "records/DCursedData.h"
+#include "records/DIntelligentData.h"
+#include "records/DRecordRow.h"
+
+FC_IMPLEMENT_DYNAMIC(DMagicItemInfo, "DItemInfo", nullptr)
+
+namespace {
+
+template <class T> T* CloneOrNull(const T* object)
+{
+    return object != nullptr ? static_cast<T*>(object->Clone()) : nullptr;
+}
+
+// Swaps in a new held object: retain the new one first, in case it is the same.
+template <class T> void Replace(T*& held, T* object)
+{
+    if (object != nullptr)
+        object->Retain();
+    if (held != nullptr)
+        held->Release();
+    held = object;
+}
+
+// An object stored with WriteObject that must be of class T; null for the null tag.
+template <class T> T* ReadHeld(FCArchive& archive)
+{
+    return static_cast<T*>(archive.ReadObject(nullptr, T::GetStaticClassInfo()));
+}
+
+} // namespace
+
+DMagicItemInfo::DMagicItemInfo(const DMagicItemInfo& other)
+    : DItemInfo(other),
+      mMagicType(other.mMagicType),
+      mMagicSubType(other.mMagicSubType),
+      mMagicQuality(other.mMagicQuality),
+      mIntelligentData(CloneOrNull(other.mIntelligentData)),
+      mCursedData(CloneOrNull(other.mCursedData))
+{
+}
+
+DMagicItemInfo::~DMagicItemInfo()
+{
+    if (mIntelligentData != nullptr)
+        mIntelligentData->Release();
+    if (mCursedData != nullptr)
+        mCursedData->Release();
+}
+
+FCObject* DMagicItemInfo::Clone() const { return new DMagicItemInfo(*this); }
+
+void DMagicItemInfo::SetData(odbc::ResultSet* row)
+{
+    SetDataNoMasterwork(row, true);
+    mMagicType = DMagicType(DRecordRow::Int(row, QStringLiteral("MagicType")));
+    mMagicSubType = DMagicSubType(DRecordRow::Int(row, QStringLiteral("SubType")));
+    mMagicQuality = DMagicQualityType(DRecordRow::Int(row, QStringLiteral("QualityType")));
+}
+
+void DMagicItemInfo::Serialize(FCArchive& archive)
+{
+    DItemInfo::Serialize(archive);
+    if (archive.IsStoring()) {
+        archive << int(mMagicType) << int(mMagicSubType) << int(mMagicQuality);
+        archive.WriteObject(mIntelligentData);
+        archive.WriteObject(mCursedData);
+        return;
+    }
+    int type = 0;
+    int subType = 0;
+    int quality = 0;
+    archive >> type >> subType >> quality;
+    mMagicType = DMagicType(type);
+    mMagicSubType = DMagicSubType(subType);
+    mMagicQuality = DMagicQualityType(quality);
+    // What was held before goes: the record is what the archive says.
+    DIntelligentData* intelligence = archive.IsOk() ? ReadHeld<DIntelligentData>(archive) : nullptr;
+    SetIntelligentData(intelligence);
+    if (intelligence != nullptr)
+        intelligence->Release();
+    DCursedData* curse = archive.IsOk() ? ReadHeld<DCursedData>(archive) : nullptr;
+    SetCursedData(curse);
+    if (curse != nullptr)
+        curse->Release();
+}
+
+void DMagicItemInfo::SetIntelligentData(DIntelligentData* data) { Replace(mIntelligentData, data); }
+
+void DMagicItemInfo::SetCursedData(DCursedData* data) { Replace(mCursedData, data); }
+
+FCString DMagicItemInfo::GetDescription(bool) const
+{
+    QString text;
+    if (mIntelligentData != nullptr)
+        text += QStringLiteral("Intelligent ");
+    if (mCursedData != nullptr)
+        text += QStringLiteral("Cursed ");
+    return FCString(text);
+}
+
+FCString DMagicItemInfo::GetPrintName(bool withPrefix) const { return GetDescription(withPrefix); }
+
+int DMagicItemInfo::GetEgo() const { return mIntelligentData != nullptr ? mIntelligentData->GetEgo() : 0; }
+
+bool DMagicItemInfo::LookupName(int table, const QUuid& guid, FCString& name)
+{
+    DSimpleGuidInfo row;
+    if (!DDatabase::GetInfo(table, guid, &row))
+        return false;
+    name = row.GetInfoName();
+    return true;
+}
+
+FCString DMagicItemInfo::LookupName(int table, const QUuid& guid)
+{
+    FCString name;
+    LookupName(table, guid, name);
+    return name;
+}

@@ -1,0 +1,44 @@
+#include "records/DStaffInfo.h"
+
+#include "database/DDatabaseTables.h"
+#include "FCArchive.h"
+
+FC_IMPLEMENT_DYNAMIC(DStaffInfo, "DMagicItemInfo", nullptr)
+
+DStaffInfo::DStaffInfo()
+{
+    SetMagicType(kMagicStaff);
+    SetMagicQuality(kMagicQualityMinor);
+}
+
+DStaffInfo::DStaffInfo(const DStaffInfo& other) : DMagicItemInfo(other), mCharges(other.mCharges)
+{
+    SetMagicType(kMagicStaff);
+    SetMagicQuality(kMagicQualityMinor);
+}
+
+DStaffInfo::~DStaffInfo() = default;
+
+FCObject* DStaffInfo::Clone() const { return new DStaffInfo(*this); }
+
+void DStaffInfo::SetData(odbc::ResultSet* row) { SetDataNoMasterwork(row, false); }
+
+void DStaffInfo::Serialize(FCArchive& archive)
+{
+    DMagicItemInfo::Serialize(archive);
+    if (archive.IsStoring())
+        archive << mCharges;
+    else
+        archive >> mCharges;
+}
+
+FCString DStaffInfo::GetDescription(bool withPrefix) const
+{
+    QString text = DMagicItemInfo::GetDescription(withPrefix);
+    if (withPrefix)
+        text += QStringLiteral("Staff: ");
+    text += LookupName(kTableInfoStaffs, GetItemGuid());
+    if (mCharges > 0)
+        text += QStringLiteral(" (Charges: %1)").arg(mCharges);
+    return FCString(text);
+}

@@ -1,0 +1,288 @@
+#!/usr/bin/env python3
+"""Magic items of the core rules from magic_items.csv: potions, rings, rods, staffs, wondrous items,
+the specific (named) magic weapons, armour and shields, and the special abilities of weapons and of
+armour and shields.
+
+    python3 database/tools/gen_magic_items.py [--facts DIR]
+
+Writes database/content/generated/magic_items.sql. Wands and scrolls have no table of their own:
+a wand or scroll is one of a spell, priced from the spell (the wand price is the spell row's
+WandCost, written by gen_spells.py). Artifacts have no price and are left out.
+
+Specific weapons, armour and shields are rows of the mundane tables marked magic, priced whole
+(base item, masterwork, material and enhancement), with the combat values of the mundane item
+they are made from (gen_items.py). The wondrous items' quality is the lowest column of the random
+wondrous item table that names them (random_magic_items.csv).
+
+Rows the program knows by a constant keep the constant's GUID.
+"""
+
+import re
+import sys
+
+import facts
+import gen_items
+
+GOLD = gen_items.GOLD
+
+RINGS = {'Ring of Wizardry I': 'kRingWizardry[0]', 'Ring of Wizardry II': 'kRingWizardry[1]',
+         'Ring of Wizardry III': 'kRingWizardry[2]', 'Ring of Wizardry IV': 'kRingWizardry[3]'}
+
+WONDROUS = {'Bracers of Archery, Lesser': 'kWondrousBracersOfArcheryLesser',
+            'Bracers of Archery, Greater': 'kWondrousBracersOfArcheryGreater'}
+WONDROUS.update({'Amulet of Mighty Fists +%d' % (i + 1): 'kWondrousAmuletOfMightyFists[%d]' % i for i in range(5)})
+
+SPECIFIC_WEAPONS = {'Slaying Arrow': 'kSpecificWeaponSlayingArrow',
+                    'Greater Slaying Arrow': 'kSpecificWeaponSlayingArrowGreater'}
+# The slaying arrows are +1 arrows; the facts name no other item's enhancement.
+MAGIC_BONUS = {'Slaying Arrow': 1, 'Greater Slaying Arrow': 1}
+
+# Kinds of magic_items.csv by table.
+KINDS = {
+    'potion': ('potion',),
+    'ring': ('ring', 'epic ring', 'psionic ring'),
+    'rod': ('rod', 'epic rod'),
+    'staff': ('staff', 'epic staff'),
+    'wondrous': ('wondrous', 'epic wondrous', 'universal item', 'psionic wondrous', 'cognizance crystal',
+                 'psicrown', 'psionic tattoo'),
+    'weapon': ('specific weapon', 'epic specific weapon'),
+    'armor': ('specific armor', 'epic specific armor'),
+    'shield': ('specific shield', 'epic specific shield'),
+    'weapon ability': ('weapon special ability',),
+    'armor ability': ('armor special ability',),
+}
+
+# [types Magic Item Sub] of the item slots.
+SLOTS = {'head': 0, 'eyes': 1, 'neck': 2, 'torso': 3, 'body': 4, 'waist': 5, 'shoulders': 6, 'arms': 7,
+         'hands': 8, 'ring': 9, 'feet': 10}
+NO_SLOT = 14
+# [types Magic Item Quality] of the columns of the random tables.
+QUALITY = {'minor': 0, 'medium': 1, 'major': 2}
+MEDIUM_QUALITY = 1
+
+# The mundane item (weapons.csv, armor.csv) each specific item is made from; items not named
+# here keep the default combat values.
+BASE_WEAPONS = {
+    'Adamantine Battleaxe': 'Battleaxe', 'Adamantine Dagger': 'Dagger', "Assassin's Dagger": 'Dagger',
+    'Dagger of Venom': 'Dagger', 'Dwarven Thrower': 'Warhammer', 'Flame Tongue': 'Longsword',
+    'Frost Brand': 'Greatsword', 'Holy Avenger': 'Longsword', 'Life-Drinker': 'Greataxe',
+    'Luck Blade': 'Sword, Short', 'Mace of Smiting': 'Mace, Heavy', 'Mace of Terror': 'Mace, Heavy',
+    'Cold Iron Longsword': 'Longsword', 'Silver Dagger': 'Dagger', 'Nine Lives Stealer': 'Longsword',
+    'Rapier of Puncturing': 'Rapier', 'Shatterspike': 'Longsword', "Shifter's Sorrow": 'Sword, Two-Bladed',
+    'Sun Blade': 'Sword, Bastard', 'Sword of Life Stealing': 'Longsword', 'Sword of the Planes': 'Longsword',
+    'Sword of Subtlety': 'Sword, Short', 'Sylvan Scimitar': 'Scimitar', 'Trident of Fish Command': 'Trident',
+    'Trident of Warning': 'Trident', 'Bolt, Screaming Bolt': 'Bolt, Crossbow', 'Sleep Arrow': 'Arrow',
+    'Javelin of Lightning': 'Javelin', 'Oathbow': 'Longbow, Composite', 'Mace of Blood': 'Mace, Heavy',
+    'Net of Snaring': 'Net', 'Spear, Cursed Backbiter': 'Shortspear', 'Sword, -2 Cursed': 'Longsword',
+    'Sword, Berserking': 'Greatsword', 'Everwhirling Chain': 'Chain, Spiked', 'Mace of Ruin': 'Mace, Heavy',
+    'Quarterstaff of Alacrity': 'Quarterstaff', 'Elven Greatbow': 'Longbow, Composite',
+}
+BASE_ARMOR = {
+    'Adamantine Breastplate': 'Breastplate', 'Banded Mail of Luck': 'Banded Mail',
+    'Breastplate of Command': 'Breastplate', 'Celestial Armor': 'Chainmail', 'Demon Armor': 'Full Plate',
+    'Dragonhide Plate': 'Full Plate', 'Dwarven Plate': 'Full Plate', 'Elven Chain': 'Chainmail',
+    'Mithral Full Plate of Speed': 'Full Plate', 'Mithral Shirt': 'Chain Shirt',
+    'Plate Armor of the Deep': 'Full Plate', 'Rhino Hide': 'Hide', 'Armor of Arrow Attraction': 'Full Plate',
+    'Armor of Rage': 'Full Plate', "Warlord's Breastplate": 'Breastplate',
+}
+BASE_SHIELDS = {
+    'Absorbing Shield': 'Shield, Heavy Metal', "Caster's Shield": 'Shield, Light Wood',
+    'Darkwood Buckler': 'Buckler', 'Darkwood Shield': 'Shield, Heavy Wood', "Lion's Shield": 'Shield, Heavy Metal',
+    'Mithral Heavy Shield': 'Shield, Heavy Metal', 'Spined Shield': 'Shield, Heavy Metal',
+    'Winged Shield': 'Shield, Heavy Wood',
+}
+# Specific items follow the mundane rows' ids.
+FIRST_SPECIFIC_ID = 1001
+
+# Special abilities that come in grades share a category and rank by grade.
+GRADES = {'': 0, 'light': 0, 'improved': 1, 'moderate': 1, 'greater': 2, 'heavy': 2}
+# Abilities a weapon cannot have together (opposed alignments).
+OPPOSED = [('Anarchic', 'Axiomatic'), ('Holy', 'Unholy')]
+# From this bonus up an ability's value is a flat price in gold pieces.
+FLAT_PRICE_FROM = 1000
+
+
+def norm(name):
+    return re.sub(r'[^a-z0-9+]', '', name.lower())
+
+
+def price_of(row):
+    return gen_items.price(row['price_gp'])
+
+
+def weight_of(row):
+    text = row['weight_lb'].strip()
+    return float(text) if text else 0.0
+
+
+def pick(rows, kinds):
+    """The rows of those kinds, each name once (the first row of a repeated name)."""
+    seen = set()
+    out = []
+    for row in rows:
+        name = row['name'].strip()
+        if row['kind'].strip() in kinds and name.lower() not in seen:
+            seen.add(name.lower())
+            out.append(row)
+    return out
+
+
+def guid_of(table, name, constants):
+    return facts.fixed(constants[name]) if name in constants else facts.guid(table, name)
+
+
+def check_constants(rows, constants, what):
+    names = {row['name'].strip() for row in rows}
+    for name in constants:
+        if name not in names:
+            sys.exit('%s %s is not in magic_items.csv' % (what, name))
+
+
+def wondrous_quality():
+    quality = {}
+    for row in facts.read_csv('random_magic_items.csv'):
+        if row['table'].strip() == 'Wondrous Items' and row['column'].strip() in QUALITY:
+            key = norm(row['result'])
+            quality[key] = min(quality.get(key, 9), QUALITY[row['column'].strip()])
+    return quality
+
+
+def ability_rows(rows, weapon):
+    """Id, name, bonus, category and rank of each armour ability; id, name, bonus, category and
+    opposed category of each weapon ability."""
+    categories = {}
+    out = []
+    for index, row in enumerate(rows, 1):
+        name = row['name'].strip()
+        m = re.fullmatch(r'(.*?) \((Improved|Greater|Light|Moderate|Heavy|\d+)\)', name)
+        group, grade = (m.group(1), m.group(2).lower()) if m else (name, '')
+        category = categories.setdefault(group, len(categories))
+        rank = int(grade) if grade.isdigit() else GRADES[grade]
+        text = row['price_gp'].strip()
+        bonus = re.fullmatch(r'\+(\d+) bonus', text)
+        if bonus:
+            value = int(bonus.group(1))
+        else:
+            value = int(float(text or 0))
+            # A flat price too small to tell from a bonus equivalent cannot be kept.
+            if value < FLAT_PRICE_FROM:
+                value = 0
+        out.append([index, name, value, category, rank, group])
+    # Graded numbers (spell or power resistance 13 to 19) rank from 0 in their order.
+    by_group = {}
+    for r in out:
+        by_group.setdefault(r[5], []).append(r)
+    for members in by_group.values():
+        if all(str(m[4]).isdigit() and m[4] > 2 for m in members):
+            for rank, member in enumerate(sorted(members, key=lambda m: m[4])):
+                member[4] = rank
+    result = []
+    for index, name, value, category, rank, group in out:
+        if weapon:
+            opposite = -1
+            for a, b in OPPOSED:
+                if group in (a, b):
+                    other = b if group == a else a
+                    opposite = categories.get(other, -1)
+            # The weapon table keeps no rank.
+            result.append([index, name, value, category, opposite])
+        else:
+            result.append([index, name, value, category, rank])
+    return result
+
+
+def specific_rows(rows, bases, base_rows, columns, constants, kind):
+    """Rows of the mundane table for specific items: the base item's values, the item's own name,
+    price and weight, marked magic and priced whole."""
+    by_name = {r[2]: r for r in base_rows}
+    out = []
+    for index, row in enumerate(rows):
+        name = row['name'].strip()
+        base_name = bases.get(name)
+        if base_name is None and 'Slaying Arrow' in name:
+            base_name = 'Arrow'
+        if base_name is not None and base_name not in by_name:
+            sys.exit('%s: no mundane %s named %s' % (name, kind, base_name))
+        values = dict(zip(columns, by_name[base_name])) if base_name else {}
+        coins, coin_type = price_of(row)
+        values.update({'ID': FIRST_SPECIFIC_ID + index, 'Guid': guid_of(kind, name, constants), 'Name': name,
+                       'CoinCount': coins, 'CoinType': coin_type, 'Weight': weight_of(row),
+                       'Masterwork': gen_items.MASTERWORK_NONE, 'IsMagic': True,
+                       'MagicBonus': MAGIC_BONUS.get(name, 0)})
+        if kind == 'weapon':
+            values['CanBeMagic'] = True
+        out.append([values.get(c, DEFAULTS.get(c, 0)) for c in columns])
+    return out
+
+
+# Values of the mundane columns for a specific item made from no known base item.
+DEFAULTS = {'Count': 1, 'SizeId': gen_items.MEDIUM, 'CriticalMin': 20, 'CriticalX': 2, 'UserSizeId': gen_items.MEDIUM,
+            'WieldType': 1, 'ActsAs': facts.NULL_GUID, 'CanBeMagic': True, 'CantBuy': False, 'CantEquip': False}
+
+
+def main(argv=None):
+    items = facts.read_csv('magic_items.csv', argv)
+    tables = {key: pick(items, kinds) for key, kinds in KINDS.items()}
+    check_constants(tables['ring'], RINGS, 'Ring')
+    check_constants(tables['wondrous'], WONDROUS, 'Wondrous item')
+    check_constants(tables['weapon'], SPECIFIC_WEAPONS, 'Specific weapon')
+
+    def simple(key, table):
+        rows = []
+        for row in tables[key]:
+            name = row['name'].strip()
+            coins, coin_type = price_of(row)
+            rows.append([guid_of(table, name, RINGS), name, coins, coin_type])
+        return rows
+
+    quality = wondrous_quality()
+    wondrous = []
+    for row in tables['wondrous']:
+        name = row['name'].strip()
+        coins, coin_type = price_of(row)
+        wondrous.append([guid_of('wondrous', name, WONDROUS), name, coins, coin_type, weight_of(row),
+                         SLOTS.get(row['slot'].strip(), NO_SLOT), quality.get(norm(name), MEDIUM_QUALITY)])
+
+    weapons = specific_rows(tables['weapon'], BASE_WEAPONS, gen_items.weapon_rows(), gen_items.WEAPON_COLUMNS,
+                            SPECIFIC_WEAPONS, 'weapon')
+    mundane_armor, mundane_shields = gen_items.armor_rows()
+    armor = specific_rows(tables['armor'], BASE_ARMOR, mundane_armor, gen_items.ARMOR_COLUMNS, {}, 'armor')
+    shields = specific_rows(tables['shield'], BASE_SHIELDS, mundane_shields, gen_items.SHIELD_COLUMNS, {}, 'shield')
+    weapon_abilities = ability_rows(tables['weapon ability'], True)
+    armor_abilities = ability_rows(tables['armor ability'], False)
+
+    simple_columns = ['Guid', 'Name', 'CoinCount', 'CoinType']
+    parts = [
+        '-- Potions: %d.' % len(tables['potion']),
+        facts.insert('[info Potions]', simple_columns, simple('potion', 'potion')),
+        '-- Rings: %d.' % len(tables['ring']),
+        facts.insert('[info Rings]', simple_columns, simple('ring', 'ring')),
+        '-- Rods: %d.' % len(tables['rod']),
+        facts.insert('[info Rods]', simple_columns, simple('rod', 'rod')),
+        '-- Staffs: %d.' % len(tables['staff']),
+        facts.insert('[info Staffs]', simple_columns, simple('staff', 'staff')),
+        '-- Wondrous items: %d; SubType is the slot, QualityType the lowest random table column.' % len(wondrous),
+        facts.insert('[info Wondrous Items]', simple_columns + ['Weight', 'SubType', 'QualityType'], wondrous),
+        '-- Specific weapons: %d.' % len(weapons),
+        facts.insert('[info Weapons]', gen_items.WEAPON_COLUMNS, weapons),
+        '-- Specific armour: %d.' % len(armor),
+        facts.insert('[info Armor]', gen_items.ARMOR_COLUMNS, armor),
+        '-- Specific shields: %d.' % len(shields),
+        facts.insert('[info Shield]', gen_items.SHIELD_COLUMNS, shields),
+        '-- Weapon special abilities: %d; Bonus below 1000 is a bonus equivalent, from 1000 a price in gold.'
+        % len(weapon_abilities),
+        facts.insert('[Table 8-15 and 8-16 Special Abilities]', ['Id', 'Name', 'Bonus', 'Category',
+                                                                 'OppositeCategory'], weapon_abilities),
+        '-- Armour and shield special abilities: %d.' % len(armor_abilities),
+        facts.insert('[Table 8-6 and 8-7 Special Abilities]', ['Id', 'Name', 'Bonus', 'Category', 'Rank'],
+                     armor_abilities),
+    ]
+    print(facts.write_sql('magic_items.sql', 'gen_magic_items.py', '\n'.join(parts)))
+    print('potions %d, rings %d, rods %d, staffs %d, wondrous %d, weapons %d, armor %d, shields %d, '
+          'weapon abilities %d, armor abilities %d' % (
+              len(tables['potion']), len(tables['ring']), len(tables['rod']), len(tables['staff']), len(wondrous),
+              len(weapons), len(armor), len(shields), len(weapon_abilities), len(armor_abilities)))
+
+
+if __name__ == '__main__':
+    main()
