@@ -5,6 +5,15 @@
 
 #include <QUuid>
 
+class DCharacter;
+class DCoinData;
+class DCurrency;
+class DCustomMagicItemInfo;
+class DMagicItemInfo;
+class DSpell;
+enum DMagicType : int;
+// An id of "[types Creature Treasure]"; types 3 and 4 carry a percentage.
+using DCreatureTreasureType = int;
 class DItem;
 class DItemInfo;
 struct DWeaponDamageValues;
@@ -24,6 +33,10 @@ struct DArmorShieldValues
 // The rules engine: static rules computations. Only what the records already call is here.
 class DHandBook
 {
+    // The price of a bonus in a cost-by-bonus table into coins (count 0 without a row);
+    // EpicCoinCount when epic, which a bonus above 10 always is. False without a row.
+    static bool GetMagicBonusCostFromTable(int itemType, int bonus, int tableIndex, DCoinData* coins, bool epic);
+
 public:
     DHandBook() = delete;
 
@@ -53,4 +66,49 @@ public:
     static FCString BuildDieString(float count, int sides);
     // The ordinal of a number: "1st", "2nd", "11th", "21st"; 0 stays "0".
     static FCString BuildLevelString(int level);
+
+    // Display strings.
+    // "d8" for eight sides.
+    static FCString BuildDieTypeString(int sides);
+    // True and the text when value is exactly 0, 1/8, 0.167, 1/4, 0.333 or 1/2; text is left
+    // alone otherwise.
+    static bool GetFloatText(float value, FCString& text);
+    // "1/8", "1/6", "1/4", "1/3", "1/2" for those single-precision values, else the number
+    // with up to six significant digits.
+    static FCString BuildFractionString(float value);
+    // Every coin held, platinum first, joined by ", "; empty for an empty purse.
+    static FCString BuildCoinString(DCurrency purse);
+    // The treasure type's name, with " (n%)" for types 3 and 4; empty without a row.
+    static FCString BuildTreasureString(DCreatureTreasureType type, int percent);
+    // The class's full name, then " (" alignment flag's name ")" when the flag is above 0 and
+    // has a row.
+    static FCString BuildFoeString(const QUuid& classGuid, int alignmentFlag);
+
+    // Item prices and weights. The character is not used.
+    // Market price of a mundane record at a size (kSizeNone: its own) into the purse, which
+    // is cleared first; double for armour and shields of non-humanoids; item flag 1 adds the
+    // masterwork price.
+    static void ComputeItemCost(DItemInfo* record, DCharacter* character, unsigned itemFlags, DSizeType size,
+                                DCurrency& purse, bool humanoid);
+    // Weight of the record's base at a size, times its special material's weight multiple.
+    static float ComputeItemWeight(DItemInfo* record, DCharacter* character, DSizeType size);
+    // Highest bonus the cost-by-bonus table prices for the item type; -1 for none.
+    static int GetMaxAllowedEnhancementBonus(int itemType);
+    // Market price of a mundane item made magic, into the purse (cleared first).
+    static void ComputeCustomMagicItemCost(DCustomMagicItemInfo* item, DSizeType size, DCurrency* purse);
+    // Market price of a potion, ring, rod, scroll, staff, wand or wondrous item.
+    static void ComputeMagicItemCost(DMagicItemInfo* item, DCoinData* coins);
+    // Lowest class level with spells of that level (0 to 9); 0 when none, -1 for another
+    // level or a failed query.
+    static int GetMinCasterLevel(const QUuid& classGuid, int spellLevel);
+    // Highest spell level 1 to 9 that the class's last spells-per-day row gives; -1 for none.
+    static int GetMaxSpellLevelForClass(const QUuid& classGuid);
+    static int GetMaxSpellLevelCanCast(const QUuid& classGuid);
+    // Price of one spell on a scroll, with its material component.
+    static void ComputeSpellCost(DSpell* spell, DCoinData* coins);
+    // Base price in gold of a potion (5), scroll (8) or wand (10) of a spell; 0 for other types.
+    static void ComputeMagicSpellItemCost(DItemType type, int spellLevel, int casterLevel, DCoinData* coins);
+    static bool CanMagicItemTypeBeIntelligent(DMagicType type);
+    // The item kind of a magic kind; 13 for kinds without one.
+    static DItemType GetItemTypeForMagicType(DMagicType type);
 };

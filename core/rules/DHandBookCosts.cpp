@@ -1,0 +1,409 @@
+// Prices and weights of item records, mundane and magic, as the item creation rules give them.
+#include "rules/DHandBook.h"
+
+#include "database/DDatabase.h"
+#include "odbc/Connection.h"
+#include "odbc/PreparedStatement.h"
+#include "odbc/ResultSet.h"
+#include "records/DCoinData.h"
+#include "records/DCurrency.h"
+#include "records/DCustomMagicItemInfo.h"
+#include "records/DExoticMaterialInfo.h"
+#include "records/DItemInfo.h"
+#include "records/DMagicItemInfo.h"
+#include "records/DPotionInfo.h"
+#include "records/DRecordRow.h"
+#include "records/DRulesGuids.h"
+#include "records/DScrollInfo.h"
+#include "records/DSizeInfo.h"
+#include "records/DSpell.h"
+#include "records/DStaffInfo.h"
+#include "records/DWandInfo.h"
+#include "records/DWeaponInfo.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace {
+
+// Masterwork kind of ammunition, priced for a bundle of 50 pieces.
+constexpr int kMasterworkAmmunition = 6;
+// Masterwork kind priced like a two-handed weapon for alchemical silver.
+constexpr int kMasterworkTwoHandedSilver = 8;
+constexpr int kAmmunitionBundle = 50;
+
+// A number of coins from a wider value: truncated toward zero, and held within int so a
+// huge price never wraps round.
+int ToCoins(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(value);
+}
+
+// Runs sql with the parameters bind sets and hands the first row to read. False without a
+// connection, without a row, or after an error, which is shown when report is set.
+template <class Bind, class Read> bool QueryFirstRow(const QString& sql, Bind&& bind, Read&& read, bool report = true)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return false;
+    try {
+        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(sql));
+        bind(*statement);
+        odbc::ResultSet* row = statement->executeQuery();
+        if (!row->next())
+            return false;
+        read(row);
+        return true;
+    } catch (const std::exception& error) {
+        if (report)
+            DDatabase::ReportQueryFailed(error);
+        return false;
+    }
+}
+
+// The size ratio new ÷ reference of one of a size's multipliers; false when either size has
+// no record or the reference multiplier is not positive (nothing to divide by).
+template <class Mod> bool SizeRatio(DSizeType to, DSizeType from, Mod mod, float& ratio)
+{
+    const DSizeInfo* toInfo = DDatabase::GetSizeInfo(to);
+    const DSizeInfo* fromInfo = DDatabase::GetSizeInfo(from);
+    if (toInfo == nullptr || fromInfo == nullptr || !((fromInfo->*mod)() > 0.0f))
+        return false;
+    ratio = (toInfo->*mod)() / (fromInfo->*mod)();
+    return true;
+}
+
+// Pieces in a bundle of ammunition; records that are no weapons count as one whole bundle.
+int OffenseCount(const DItemInfo* record)
+{
+    const auto* offense = dynamic_cast<const DOffenseInfo*>(record);
+    return offense != nullptr ? offense->GetOffenseCount() : kAmmunitionBundle;
+}
+
+// The material component price of a spell; false when the spell has no row.
+bool GetSpellMaterialCost(const QUuid& spell, int& cost)
+{
+    return QueryFirstRow(
+        QStringLiteral("SELECT MaterialCost FROM %1 WHERE (Guid=?)%2")
+            .arg(DDatabase::GetTableName(kTableInfoSpell), DDatabase::MakeSourceFilter(kTableInfoSpell, false, FCString())),
+        [&spell](odbc::PreparedStatement& statement) { statement.setGUID(1, spell); },
+        [&cost](odbc::ResultSet* row) { cost = DRecordRow::Int(row, QStringLiteral("MaterialCost")); });
+}
+
+void AddCoins(DCoinData* coins, qint64 amount) { coins->SetCoinCount(ToCoins(double(coins->GetCoinCount() + amount))); }
+
+} // namespace
+
+void DHandBook::ComputeItemCost(DItemInfo* record, DCharacter* /*character*/, unsigned itemFlags, DSizeType size,
+                                DCurrency& purse, bool humanoid)
+{
+    purse.ClearAll();
+    if (record == nullptr)
+        return;
+    qint64 copper = DCurrency::GetCopperCost(record->GetCost(), record->GetCostCoinType());
+    if (size != kSizeNone && record->CanBeResized() && size != record->GetSizeType()) {
+        float ratio = 1.0f;
+        if (SizeRatio(size, record->GetSizeType(), &DSizeInfo::GetCostMod, ratio))
+            copper = ToCoins(double(copper) * double(ratio));
+    }
+    const DItemType type = record->GetItemType();
+    if (!humanoid && (type == kItemArmor || type == kItemShield))
+        copper = ToCoins(double(copper) * 2.0);
+    purse.SetAmount(int(copper));
+    if ((itemFlags & DCustomMagicItemInfo::kFlagMasterwork) != 0)
+        record->ComputeMasterWorkCost(&purse);
+}
+
+float DHandBook::ComputeItemWeight(DItemInfo* record, DCharacter* /*character*/, DSizeType size)
+{
+    if (record == nullptr)
+        return 0.0f;
+    DItemInfo* base = record->GetBaseItemInfo();
+    if (base == nullptr)
+        return 0.0f;
+    float weight = base->GetWeight();
+    if (size != kSizeNone && base->CanBeResized()) {
+        DSizeType reference = base->GetSizeType();
+        if (base->GetItemType() == kItemWeapon && DDatabase::bUseRevisedWeaponSize)
+            if (const auto* weapon = dynamic_cast<const DWeaponInfo*>(base))
+                reference = weapon->GetWielderSize();
+        float ratio = 1.0f;
+        if (size != reference && SizeRatio(size, reference, &DSizeInfo::GetWeightMod, ratio))
+            weight *= ratio;
+    }
+    if (const DExoticMaterialInfo* material = record->GetBaseMaterialInfo())
+        if (material->GetWeightMultiple() != 0.0)
+            weight = float(double(weight) * material->GetWeightMultiple());
+    return weight;
+}
+
+int DHandBook::GetMaxAllowedEnhancementBonus(int itemType)
+{
+    int bonus = -1;
+    QueryFirstRow(
+        QStringLiteral("SELECT * FROM %1 WHERE (ItemType=?) ORDER BY [Bonus] DESC LIMIT 1")
+            .arg(DDatabase::GetTableName(kTableInfoItemCostByBonus)),
+        [itemType](odbc::PreparedStatement& statement) { statement.setInt(1, itemType); },
+        [&bonus](odbc::ResultSet* row) { bonus = DRecordRow::Int(row, QStringLiteral("Bonus")); }, false);
+    return bonus;
+}
+
+bool DHandBook::GetMagicBonusCostFromTable(int itemType, int bonus, int tableIndex, DCoinData* coins, bool epic)
+{
+    if (coins == nullptr)
+        return false;
+    coins->SetCoinCount(0);
+    // Past +10 every price is an epic one.
+    if (bonus > 10)
+        epic = true;
+    return QueryFirstRow(
+        QStringLiteral("SELECT * FROM %1 WHERE (ItemType=?) AND (Bonus=?)").arg(DDatabase::GetTableName(tableIndex)),
+        [itemType, bonus](odbc::PreparedStatement& statement) {
+            statement.setInt(1, itemType);
+            statement.setInt(2, bonus);
+        },
+        [coins, epic](odbc::ResultSet* row) { coins->SetData(row, epic); });
+}
+
+void DHandBook::ComputeCustomMagicItemCost(DCustomMagicItemInfo* item, DSizeType size, DCurrency* purse)
+{
+    if (purse == nullptr)
+        return;
+    purse->ClearAll();
+    if (item == nullptr)
+        return;
+    const int enhancement = item->GetEnhanceBonus(0);
+    DItemInfo* base = item->GetItemInfo();
+    const DItemType baseType = base != nullptr ? base->GetItemType() : kItemGeneric;
+    const int masterworkKind = base != nullptr ? base->GetMasterWorkType() : 0;
+    const bool specific = item->HasItemFlag(DCustomMagicItemInfo::kFlagSpecific);
+
+    ComputeItemCost(base, nullptr, item->GetItemFlags(), size, *purse, true);
+
+    int materialEnhancement = 0;
+    const DExoticMaterialInfo* material = item->GetBaseMaterialInfo();
+    if (material != nullptr && !specific) {
+        const QUuid materialGuid = item->GetBaseMaterialGuid();
+        if (DDatabase::gameStyle == 1) {
+            if (materialGuid == kMaterialDragonhide) {
+                *purse *= 2;
+            } else if (materialGuid == kMaterialColdIron) {
+                if (base != nullptr)
+                    purse->AdjustAmount(base->GetCostCoinType(), base->GetCost());
+                if (enhancement != 0)
+                    purse->AdjustAmount(kCoinGold, 2000);
+            } else if (materialGuid == kMaterialAlchemicalSilver && baseType == kItemWeapon) {
+                int gold = 0;
+                if (masterworkKind == kMasterworkAmmunition) {
+                    gold = ToCoins(2.0 * OffenseCount(base));
+                } else if (masterworkKind == kMasterworkTwoHandedSilver) {
+                    gold = 180;
+                } else if (const auto* weapon = dynamic_cast<const DWeaponInfo*>(base)) {
+                    switch (int(weapon->GetWieldType())) {
+                    case 0: gold = 20; break;
+                    case 1: gold = 90; break;
+                    case 2: gold = 180; break;
+                    default: break;
+                    }
+                }
+                purse->AdjustAmount(kCoinGold, gold);
+            }
+        }
+        int materialCost = material->GetCoinCount();
+        if (material->GetWeightCostMultiple() != 0 && base != nullptr)
+            materialCost = ToCoins(float(material->GetWeightCostMultiple()) * base->GetWeight() + float(material->GetCoinCount()));
+        materialEnhancement = material->GetMagicEnhancement();
+        purse->AdjustAmount(material->GetCoinType(), materialCost);
+    }
+
+    purse->AdjustAmount(kCoinGold, item->GetNonEnchantmentCost());
+
+    if (enhancement < 0) {
+        // A cursed penalty costs like the bonus would, at three tenths, to the nearest hundred.
+        float amount = 0.0f;
+        if (!specific) {
+            amount = float(enhancement) * float(enhancement) * 0.3f * 1000.0f;
+            if (masterworkKind == kMasterworkAmmunition)
+                amount = amount * float(OffenseCount(base)) / float(kAmmunitionBundle);
+            amount = float(ToCoins((double(amount) + 50.0) / 100.0)) * 100.0f;
+        }
+        purse->AdjustAmount(kCoinGold, ToCoins(amount));
+        return;
+    }
+
+    const bool epic = item->GetHighestEnchantment() > 5;
+    DCoinData price;
+    GetMagicBonusCostFromTable(baseType, item->GetTotalBonus(), kTableInfoItemCostByBonus, &price, epic);
+    if (specific) {
+        // A specific item's price already holds its own enhancement.
+        DCoinData own;
+        GetMagicBonusCostFromTable(baseType, enhancement - materialEnhancement, kTableInfoItemCostByBonus, &own, epic);
+        AddCoins(&price, -qint64(own.GetCoinCount()));
+    }
+    if (masterworkKind == kMasterworkAmmunition)
+        price.SetCoinCount(ToCoins(double(qint64(price.GetCoinCount()) * OffenseCount(base) / kAmmunitionBundle)));
+    purse->AdjustAmount(price.GetCoinType(), price.GetCoinCount());
+
+    // The second head of a double weapon.
+    const int secondEnd = item->GetEnhanceBonus(1) - materialEnhancement;
+    if (secondEnd > 0) {
+        DCoinData second;
+        GetMagicBonusCostFromTable(baseType, secondEnd, kTableInfoItemCostByBonus, &second, epic);
+        purse->AdjustAmount(second.GetCoinType(), second.GetCoinCount());
+    }
+}
+
+void DHandBook::ComputeMagicItemCost(DMagicItemInfo* item, DCoinData* coins)
+{
+    if (coins == nullptr)
+        return;
+    coins->SetCoinCount(0);
+    if (item == nullptr)
+        return;
+    int table = -1;
+    const DItemType type = item->GetItemType();
+    switch (type) {
+    case kItemPotion:
+        if (const auto* potion = dynamic_cast<const DPotionInfo*>(item); potion != nullptr && potion->GetTargetPotion().isNull())
+            ComputeMagicSpellItemCost(kItemPotion, potion->GetSpellLevel(), potion->GetCasterLevel(), coins);
+        else
+            table = kTableInfoPotions;
+        break;
+    case kItemRing: table = kTableInfoRings; break;
+    case kItemRod: table = kTableInfoRods; break;
+    case kItemScroll:
+        if (auto* scroll = dynamic_cast<DScrollInfo*>(item)) {
+            DScrollInfo::SpellArray& spells = scroll->GetSpellArray();
+            for (int i = 0; i < spells.GetSize(); ++i) {
+                DSpell* spell = spells.GetAt(i);
+                if (spell == nullptr)
+                    continue;
+                DCoinData one;
+                ComputeSpellCost(spell, &one);
+                AddCoins(coins, one.GetCoinCount());
+                coins->SetCoinType(one.GetCoinType());
+            }
+        }
+        break;
+    case kItemStaff: table = kTableInfoStaffs; break;
+    case kItemWand:
+        if (const auto* wand = dynamic_cast<const DWandInfo*>(item)) {
+            ComputeMagicSpellItemCost(kItemWand, wand->GetSpellLevel(), wand->GetCasterLevel(), coins);
+            const qint64 charges = wand->GetCharges();
+            coins->SetCoinCount(ToCoins(double(coins->GetCoinCount() * charges / kAmmunitionBundle)));
+            int material = 0;
+            if (GetSpellMaterialCost(wand->GetSpellGuid(), material))
+                AddCoins(coins, qint64(material) * charges);
+        }
+        break;
+    case kItemWondrous: table = kTableInfoWondrousItems; break;
+    default: break;
+    }
+    if (table >= 0) {
+        const QUuid guid = item->GetItemGuid();
+        QueryFirstRow(
+            QStringLiteral("SELECT CoinCount, CoinType FROM %1 WHERE (Guid=?)").arg(DDatabase::GetTableName(table)),
+            [&guid](odbc::PreparedStatement& statement) { statement.setGUID(1, guid); },
+            [coins](odbc::ResultSet* row) { coins->SetData(row, false); });
+    }
+    if (type == kItemStaff)
+        if (const auto* staff = dynamic_cast<const DStaffInfo*>(item))
+            coins->SetCoinCount(ToCoins(double(qint64(coins->GetCoinCount()) * staff->GetCharges() / kAmmunitionBundle)));
+}
+
+int DHandBook::GetMinCasterLevel(const QUuid& classGuid, int spellLevel)
+{
+    if (spellLevel < 0 || spellLevel > 9)
+        return -1;
+    int level = -1;
+    // The spell level names a column: it is a number from 0 to 9 here, nothing else.
+    QueryFirstRow(QStringLiteral("SELECT MIN([SubId]) AS MinLevel FROM %1 WHERE (Id=?) AND ([%2]>=0)")
+                      .arg(DDatabase::GetTableName(kTableInfoSpellsPerDay))
+                      .arg(spellLevel),
+                  [&classGuid](odbc::PreparedStatement& statement) { statement.setGUID(1, classGuid); },
+                  // No qualifying row gives an empty minimum, read as 0.
+                  [&level](odbc::ResultSet* row) { level = DRecordRow::Int(row, QStringLiteral("MinLevel")); });
+    return level;
+}
+
+int DHandBook::GetMaxSpellLevelForClass(const QUuid& classGuid)
+{
+    int level = -1;
+    QueryFirstRow(QStringLiteral("SELECT * FROM %1 WHERE ([Id]=?) ORDER BY [SubId] DESC LIMIT 1")
+                      .arg(DDatabase::GetTableName(kTableInfoSpellsPerDay)),
+                  [&classGuid](odbc::PreparedStatement& statement) { statement.setGUID(1, classGuid); },
+                  [&level](odbc::ResultSet* row) {
+                      for (int spellLevel = 9; spellLevel >= 1; --spellLevel) {
+                          if (DRecordRow::Int(row, QString::number(spellLevel)) >= 0) {
+                              level = spellLevel;
+                              return;
+                          }
+                      }
+                  });
+    return level;
+}
+
+int DHandBook::GetMaxSpellLevelCanCast(const QUuid& classGuid) { return GetMaxSpellLevelForClass(classGuid); }
+
+void DHandBook::ComputeSpellCost(DSpell* spell, DCoinData* coins)
+{
+    if (coins == nullptr || spell == nullptr)
+        return;
+    ComputeMagicSpellItemCost(kItemScroll, spell->GetSpellLevel(), spell->GetCasterLevel(), coins);
+    int material = 0;
+    if (GetSpellMaterialCost(spell->GetSpellGuid(), material))
+        AddCoins(coins, material);
+}
+
+void DHandBook::ComputeMagicSpellItemCost(DItemType type, int spellLevel, int casterLevel, DCoinData* coins)
+{
+    if (coins == nullptr)
+        return;
+    qint64 factor = 0;
+    switch (type) {
+    case kItemPotion: factor = 50; break;
+    case kItemScroll: factor = 25; break;
+    case kItemWand: factor = 750; break;
+    default: break;
+    }
+    const qint64 count = spellLevel == 0 ? qint64(casterLevel) * factor / 2 : qint64(spellLevel) * casterLevel * factor;
+    coins->SetCoinCount(ToCoins(double(count)));
+    coins->SetCoinType(kCoinGold);
+}
+
+bool DHandBook::CanMagicItemTypeBeIntelligent(DMagicType type)
+{
+    bool canBe = false;
+    QueryFirstRow(
+        QStringLiteral("SELECT CanBeIntelligent FROM %1 WHERE (Id=?)").arg(DDatabase::GetTableName(kTableTypesMagicItem)),
+        [type](odbc::PreparedStatement& statement) { statement.setInt(1, int(type)); },
+        [&canBe](odbc::ResultSet* row) { canBe = DRecordRow::Int(row, QStringLiteral("CanBeIntelligent")) != 0; });
+    return canBe;
+}
+
+DItemType DHandBook::GetItemTypeForMagicType(DMagicType type)
+{
+    switch (int(type)) {
+    case 1: return kItemPotion;
+    case 2: return kItemRing;
+    case 3: return kItemRod;
+    case 4: return kItemScroll;
+    case 5: return kItemStaff;
+    case 6: return kItemWand;
+    case 7: return kItemWondrous;
+    case 9:
+    case 12: return kItemWeapon;
+    case 10:
+    case 13: return kItemArmor;
+    case 11:
+    case 14: return kItemShield;
+    default: return kItemGeneric;
+    }
+}
