@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -276,6 +277,9 @@ TEST_F(ItemCostTest, SpellItemBasePrices)
         {kItemPotion, 0, 1, 25},  {kItemPotion, 1, 1, 50},   {kItemPotion, 3, 5, 750},  {kItemScroll, 0, 1, 12},
         {kItemScroll, 1, 1, 25},  {kItemScroll, 9, 17, 3825}, {kItemWand, 0, 1, 375},   {kItemWand, 1, 1, 750},
         {kItemWand, 4, 7, 21000}, {kItemStaff, 1, 1, 0},      {kItemRing, 3, 5, 0},
+        // Damaged levels give the largest price, never a wrapped one.
+        {kItemWand, 100000, 100000, std::numeric_limits<int>::max()},
+        {kItemWand, -100000, 100000, std::numeric_limits<int>::min()},
     };
     for (const SpellItemCase& c : cases) {
         DCoinData coins;
