@@ -314,6 +314,24 @@ TEST_F(BundledDatabase, HoldsEveryTableByItsExactName)
     for (const char* name : kNamedTables)
         expected << QString::fromLatin1(name);
     ASSERT_EQ(std::size(kIndexedTables), 229u);
+    // Generation tables are named by the rows of the master tables, armour size tables by the
+    // SizeTable of mundane item rows.
+    for (const auto& table : kIndexedTables) {
+        if (!QString::fromLatin1(table.name).startsWith(QStringLiteral("[Master Random ")))
+            continue;
+        const auto names =
+            sDb->query(QStringLiteral("SELECT DISTINCT TableName FROM %1").arg(QLatin1String(table.name)));
+        ASSERT_TRUE(names) << sDb->error().toStdString();
+        for (const Row& name : *names) {
+            const QString generation = name[0].value_or(QString());
+            expected << generation;
+            const auto sizes =
+                sDb->query(QStringLiteral("SELECT DISTINCT SizeTable FROM %1 WHERE SizeTable<>''").arg(generation));
+            if (sizes)
+                for (const Row& size : *sizes)
+                    expected << size[0].value_or(QString());
+        }
+    }
 
     QStringList present;
     const auto rows = sDb->query(QStringLiteral("SELECT '[' || name || ']' FROM sqlite_master WHERE type = 'table'"));
