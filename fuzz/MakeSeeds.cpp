@@ -1,5 +1,5 @@
 // Writes the seed corpus of the fuzz targets with the program's own writers:
-//   fuzz-seeds <folder>   makes <folder>/archive and <folder>/pack.
+//   fuzz-seeds <folder>   makes <folder>/archive, <folder>/pack and <folder>/table.
 #include "FCArchive.h"
 #include "FCContainers.h"
 #include "TestObjects.h"
@@ -147,6 +147,9 @@ bool Packs(const QString& folder)
 
 } // namespace
 
+// TableSeeds.cpp
+bool TableSeeds(const QString& folder);
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -155,7 +158,7 @@ int main(int argc, char** argv)
     }
     FCClassInfo::InitializeClasses();
     const QString folder = QDir(QFile::decodeName(argv[1])).absolutePath();
-    const bool ok = Archives(folder + "/archive") && Packs(folder + "/pack");
+    const bool ok = Archives(folder + "/archive") && Packs(folder + "/pack") && TableSeeds(folder + "/table");
     if (!ok)
         std::fprintf(stderr, "fuzz-seeds: could not write the seeds\n");
     return ok ? 0 : 1;
