@@ -1,6 +1,7 @@
 #include "ValtorHost.h"
 
 #include "database/DDatabase.h"
+#include "documents/DObjectManager.h"
 #include "DOptions.h"
 #include "FCFileManager.h"
 #include "FCObject.h"
@@ -110,6 +111,8 @@ bool ValtorHost::StartUp(const QStringList& arguments)
         DDatabase::StartUp(FCString(DOptions::GetDatabasePath() + QLatin1Char('/') + DDatabase::ActiveGameModeDbName()),
                            preloadProgress);
         mRecordsPreloaded = sLoadingBar ? sLoadingBar->value() : 0;
+        // The document sets of the loaded source sets, which the database names.
+        DObjectManager::StartUp(preloadProgress);
     }
 
     // The skins need the application object, which the caller has made.
@@ -141,6 +144,7 @@ void ValtorHost::ShutDown()
     UIDocWindow::setPrinter(nullptr);
     mPrinter.reset();
     ShutDownStyles();
+    DObjectManager::ShutDown();
     DDatabase::ShutDown();
     FCClassInfo::CleanUpClasses();
     FCFileManager::ShutDown();
