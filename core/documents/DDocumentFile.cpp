@@ -2,6 +2,7 @@
 
 #include "FCArchive.h"
 #include "FCFile.h"
+#include "FCFileManager.h"
 #include "FCObject.h"
 
 #include <QDataStream>
@@ -42,20 +43,23 @@ FCObject* ReadFile(const FCString& path, int magic, const FCClassInfo* expected,
 
 bool WriteFile(const FCString& path, int magic, const FCObject* root)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    bool written = false;
+    // The document is made in memory first: a buffered save file would take a short write
+    // at its last flush for a whole one and put a cut document in place of the old one.
+    QByteArray bytes;
     {
-        QDataStream stream(&file);
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
         FCArchive archive(&stream, FCArchive::Storing, false);
         archive.SetVersion(kProductVersion, kObjectVersion);
         archive.SetMagicNumber(magic);
         archive.WriteHeader();
         archive.WriteObject(root);
-        written = archive.IsOk() && stream.status() == QDataStream::Ok;
+        if (!archive.IsOk() || stream.status() != QDataStream::Ok)
+            return false;
     }
-    if (!written) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    if (!FCFileManager::WriteAll(file, bytes.constData(), bytes.size())) {
         file.cancelWriting();
         return false;
     }

@@ -1,6 +1,7 @@
 #include "documents/DFileObject.h"
 
 #include "FCArchive.h"
+#include "character/DRace.h"
 #include "database/DDatabase.h"
 #include "documents/DObjectManager.h"
 #include "documents/DTable.h"
@@ -302,11 +303,15 @@ void DFileObject::SaveCoreObject()
         return;
     const FCString path = GetAccessFilePath();
     switch (mObjectType) {
+    case kObjectTypeRace:
+        if (auto* race = dynamic_cast<DRace*>(mCoreObject))
+            race->SaveToFile(path);
+        break;
     case kObjectTypeTable:
         if (auto* table = dynamic_cast<DTable*>(mCoreObject))
             table->SaveToFile(path);
         break;
-    // Races, treasure, characters and monsters: their document classes add their writers.
+    // Treasure, characters and monsters: their document classes add their writers.
     default: break;
     }
 }
@@ -327,8 +332,9 @@ FCObject* DFileObject::LoadObject(FCObject* existing)
         path = GetAccessFilePath();
     }
     switch (mObjectType) {
+    case kObjectTypeRace: return DRace::CreateFromFile(path, HasFlag(kFileObjectHeaderOnly));
     case kObjectTypeTable: return DTable::CreateFromFile(path);
-    // Races, treasure, characters and monsters: their document classes add their readers.
+    // Treasure, characters and monsters: their document classes add their readers.
     default: return nullptr;
     }
 }

@@ -3,6 +3,7 @@
 #include "DInfo.h"
 #include "DOptions.h"
 #include "FCFileManager.h"
+#include "character/DRace.h"
 #include "database/DDatabase.h"
 #include "odbc/Odbc.h"
 
@@ -438,8 +439,13 @@ void DObjectManager::insertRacesInto(QComboBox* box, int category, const QUuid& 
         auto* race = dynamic_cast<DRaceFileObject*>(object);
         if (race == nullptr || (!sourceSet.isNull() && race->GetObjectSet() != sourceSet))
             continue;
-        // The category and class of a race not seen yet come from its header: the race
-        // document adds that here.
+        // The category and class of a race not seen yet come from its header.
+        if (race->GetRaceCategoryId() == DRaceFileObject::kUnknown) {
+            if (auto* header = dynamic_cast<DRace*>(race->GetCoreObject(kFileObjectHeaderOnly))) {
+                race->SetRaceCategoryId(header->GetRaceCategoryId());
+                race->SetClassGuid(header->GetRaceClassGuid());
+            }
+        }
         if (race->GetRaceCategoryId() == category)
             box->addItem(race->GetBaseFileName(), QVariant::fromValue(static_cast<DFileObject*>(race)));
         race->PurgeCoreObject();

@@ -5,6 +5,7 @@
 
 #include <QUuid>
 
+class DCharRaceBase;
 class DCharacter;
 class DCoinData;
 class DCurrency;
@@ -111,4 +112,15 @@ public:
     static bool CanMagicItemTypeBeIntelligent(DMagicType type);
     // The item kind of a magic kind; 13 for kinds without one.
     static DItemType GetItemTypeForMagicType(DMagicType type);
+
+    // Documents of the older psionic rules. Skill ranks in the old psionic classes move to the
+    // psion; true when any moved.
+    static bool FixPsionSkills(DCharRaceBase* owner);
+    // Old psionic feats are powers now: a race's become spell-like abilities of its psionics
+    // attack; true when any was found. Characters are converted once characters can learn
+    // powers: until then a character keeps its feats and the answer is false.
+    static bool DropOldPsionFeats(DCharRaceBase* owner, bool isCharacter);
+
+private:
+    static bool DropOldPsionFeat(const QUuid& feat, DCharRaceBase* owner, bool isCharacter);
 };

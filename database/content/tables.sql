@@ -151,12 +151,13 @@ INSERT INTO [info Advancement Age] ([Id], [AdjStr], [AdjDex], [AdjCon], [AdjInt]
   (2, -3, -3, -3, 1, 1, 1);
 
 -- Medium and heavy armour or loads cut land speed to three quarters (30 ft. to 20, 20 to 15, rounded down to 5 ft.).
+-- Races and characters keep their base land speed under id 1.
 INSERT INTO [info Speed] ([ID], [NAME], [LightArmorMult], [MedArmorMult], [HeavyArmorMult], [LightLoadMult], [MedLoadMult], [HeavyLoadMult], [OverLoadMult]) VALUES
-  (0, 'Land', 1.0, 0.75, 0.75, 1.0, 0.75, 0.75, 0.0),
-  (1, 'Burrow', 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.0),
-  (2, 'Climb', 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.0),
-  (3, 'Fly', 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.0),
-  (4, 'Swim', 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.0);
+  (1, 'Land', 1.0, 0.75, 0.75, 1.0, 0.75, 0.75, 0.0),
+  (2, 'Burrow', 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.0),
+  (3, 'Climb', 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.0),
+  (4, 'Fly', 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.0),
+  (5, 'Swim', 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.0);
 
 -- Added to the price: 1 weapon, 2 armour or shield, 3 ammunition (each).
 INSERT INTO [info Masterwork Costs] ([Id], [CoinCount], [CoinType], [Override]) VALUES

@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Races: the description of the core rules' races (and their subraces) from which the build's
+make-races tool writes one .rac document each into Core/Races of the installation folder.
+
+Facts: races.csv, race_ages.csv, race_height_weight.csv, creature_types.csv, classes.csv.
+Ids and GUIDs of sizes, subtypes, families, speeds and languages come from the hand-written
+content (lookups.sql, tables.sql, records.sql); classes from the class generator's GUIDs.
+Writes database/races/races.json.
+
+    python3 database/tools/gen_races.py [--facts DIR]
+"""
+
+import json
+import os
+import re
+import sqlite3
+import sys
+
+import facts
+import gen_classes
+
+OUTPUT = os.path.join(facts.ROOT, 'database', 'races', 'races.json')
+
+# The races of the core rules; other rows of the facts (the psionic races) belong elsewhere.
+CORE_RACES = ['Human', 'Dwarf', 'Elf', 'Gnome', 'Half-Elf', 'Half-Orc', 'Halfling']
+
+# [types Race Category] of the races a new character chooses from.
+PLAYER_RACES = 1
+
+# [types Gender] ids.
+GENDERS = {'male': 0, 'female': 1}
+
+ANY_LANGUAGE = 'any (except secret languages)'
+ANY_CLASS = 'any (highest-level class)'
+
+
+def content_database():
+    """The schema with the hand-written content, to look ids and GUIDs up by name."""
+    db = sqlite3.connect(':memory:')
+    for name in ('schema.sql', 'content/lookups.sql', 'content/tables.sql', 'content/records.sql'):
+        with open(os.path.join(facts.ROOT, 'database', name), encoding='utf-8') as f:
+            db.executescript(f.read())
+    return db
+
+
+def by_name(db, table, key):
+    return {name.lower(): value for value, name in db.execute('SELECT [%s], [Name] FROM %s' % (key, table))}
+
+
+def items(cell):
+    return [part.strip() for part in cell.split(';') if part.strip()]
+
+
+def dice(text):
+    """'2d10' -> [2, 10]."""
+    match = re.fullmatch(r'(\d+)d(\d+)', text.strip())
+    if not match:
+        sys.exit('not a die expression: %r' % text)
+    return [int(match.group(1)), int(match.group(2))]
+
+
+def lookup(table, name, what):
+    try:
+        return table[name.lower()]
+    except KeyError:
+        sys.exit('%s %r is not in the content' % (what, name))
+
+
+def main(argv=None):
+    races = facts.read_csv('races.csv', argv)
+    ages = {r['race']: r for r in facts.read_csv('race_ages.csv', argv)}
+    bodies = {}
+    for row in facts.read_csv('race_height_weight.csv', argv):
+        bodies.setdefault(row['race'], {})[GENDERS[row['sex']]] = row
+    creature_types = {r['creature_type']: r for r in facts.read_csv('creature_types.csv', argv)}
+    class_names = {r['name'] for r in facts.read_csv('classes.csv', argv)}
+
+    db = content_database()
+    sizes = by_name(db, '[info Size]', 'ID')
+    subtypes = by_name(db, '[info Race Subtypes]', 'Id')
+    families = by_name(db, '[types Race Family]', 'Id')
+    speeds = by_name(db, '[info Speed]', 'ID')
+    languages = by_name(db, '[info Language]', 'Guid')
+    open_languages = [guid for guid, secret in db.execute('SELECT [Guid], [IsSecret] FROM [info Language] ORDER BY [ID]')
+                      if not secret]
+
+    out = []
+    for race in races:
+        base = race['name'].split(' (')[0]
+        if base not in CORE_RACES:
+            continue
+        creature = creature_types[race['type']]
+        size = lookup(sizes, race['size'], 'size')
+        reach, width, length = db.execute('SELECT [NatReach], [FaceWidth], [FaceLength] FROM [info Size Scale] '
+                                          'WHERE [ID]=? AND [SubId]=0', (size,)).fetchone()
+        traits = items(race['racial_traits'])
+        automatic = [lookup(languages, name, 'language') for name in items(race['automatic_languages'])]
+        if race['bonus_languages'].strip() == ANY_LANGUAGE:
+            bonus = [guid for guid in open_languages if guid not in automatic]
+        else:
+            bonus = [lookup(languages, name, 'language') for name in items(race['bonus_languages'])]
+        speed_list = [{'id': lookup(speeds, 'Land', 'speed'), 'feet': int(race['base_speed'])}]
+        for other in items(race['other_speeds']):
+            kind, feet = re.fullmatch(r'(\w+) (\d+) ft\.', other).groups()
+            speed_list.append({'id': lookup(speeds, kind, 'speed'), 'feet': int(feet)})
+        favored = race['favored_class'].strip()
+        if favored == ANY_CLASS:
+            favored_guid = None
+        else:
+            # One class for a race whose favoured class depends on the gender: the first named.
+            name = favored.split(';')[0].split(' (')[0].strip()
+            if name not in class_names:
+                sys.exit('favoured class %r is not a class' % name)
+            favored_guid = gen_classes.class_guid(name)
+        per_level = int(race['extra_skill_points_per_level'] or 0)
+        age = ages[base]
+        maximum = re.fullmatch(r'\d+ \+ (\d+d\d+)', age['maximum_age'].strip())
+        body = bodies[base]
+        out.append({
+            'file': race['name'],
+            'size': size,
+            'raceClass': gen_classes.class_guid(race['type']),
+            'subTypes': [lookup(subtypes, name, 'subtype') for name in items(race['subtypes'])],
+            'category': PLAYER_RACES,
+            'family': lookup(families, base, 'race family'),
+            # A humanoid's one racial hit die gives way to its first class level.
+            'hitDice': 1.0,
+            'abilities': [10 + int(race[a + '_adj']) for a in ('str', 'dex', 'con', 'int', 'wis', 'cha')],
+            'goodSaves': [creature[s] == 'yes' for s in ('fort_good', 'ref_good', 'will_good')],
+            'saveBonuses': [1, 1, 1] if any(t.startswith('Racial +1 Save Bonus') for t in traits) else [0, 0, 0],
+            'baseSkillPoints': int(creature['skill_points_per_hd']),
+            'extraSkillPointsFirstLevel': 4 * per_level,
+            'extraSkillPointsPerLevel': per_level,
+            'extraFeatPointsFirstLevel': 1 if 'Bonus Feat' in traits else 0,
+            'languages': automatic,
+            'availableLanguages': bonus,
+            'speeds': speed_list,
+            'levelAdjustment': int(race['level_adjustment'] or 0),
+            'favoredClass': favored_guid,
+            'ages': [int(age[k]) for k in ('adulthood', 'middle_age', 'old', 'venerable')],
+            'maxAgeDice': dice(maximum.group(1)),
+            'heights': [[int(body[g]['base_height_in'])] + dice(body[g]['height_modifier']) for g in (0, 1)],
+            'weights': [[int(body[g]['base_weight_lb'])] + dice(body[g]['weight_multiplier']) for g in (0, 1)],
+            'sizeStats': [width, length, float(reach)],
+            'features': traits,
+        })
+
+    os.makedirs(os.path.dirname(OUTPUT), exist_ok=True)
+    with open(OUTPUT, 'w', encoding='utf-8') as f:
+        f.write('{"_comment": "Generated by database/tools/gen_races.py from the rules facts; edit the generator, '
+                'not this file.",\n "races": [\n')
+        f.write(',\n'.join('  ' + json.dumps(r, ensure_ascii=False, sort_keys=True) for r in out))
+        f.write('\n ]\n}\n')
+    print('%s: %d races' % (OUTPUT, len(out)))
+
+
+if __name__ == '__main__':
+    main()
