@@ -5,6 +5,7 @@
 #include "database/DDatabase.h"
 #include "documents/DObjectManager.h"
 #include "documents/DTable.h"
+#include "documents/DTreasure.h"
 #include "hvl/debug.h"
 #include "odbc/Odbc.h"
 #include "records/DRulesGuids.h"
@@ -311,7 +312,11 @@ void DFileObject::SaveCoreObject()
         if (auto* table = dynamic_cast<DTable*>(mCoreObject))
             table->SaveToFile(path);
         break;
-    // Treasure, characters and monsters: their document classes add their writers.
+    case kObjectTypeTreasure:
+        if (auto* treasure = dynamic_cast<DTreasure*>(mCoreObject))
+            treasure->SaveToFile(path);
+        break;
+    // Characters and monsters: their document class adds its writer.
     default: break;
     }
 }
@@ -334,7 +339,8 @@ FCObject* DFileObject::LoadObject(FCObject* existing)
     switch (mObjectType) {
     case kObjectTypeRace: return DRace::CreateFromFile(path, HasFlag(kFileObjectHeaderOnly));
     case kObjectTypeTable: return DTable::CreateFromFile(path);
-    // Treasure, characters and monsters: their document classes add their readers.
+    case kObjectTypeTreasure: return DTreasure::CreateFromFile(path);
+    // Characters and monsters: their document class adds its reader.
     default: return nullptr;
     }
 }
