@@ -28,16 +28,37 @@ struct LargestAllocation
 };
 } // namespace
 
-void* operator new(size_t size)
+// Every plain form is replaced, so that all of them pair with each other (the sanitizers
+// check that memory goes back the way it came).
+namespace {
+void* Allocate(size_t size) noexcept
 {
     if (gWatching && size > gLargest)
         gLargest = size;
-    if (void* p = std::malloc(size ? size : 1))
+    return std::malloc(size ? size : 1);
+}
+} // namespace
+
+void* operator new(size_t size)
+{
+    if (void* p = Allocate(size))
         return p;
     throw std::bad_alloc();
 }
+void* operator new[](size_t size)
+{
+    if (void* p = Allocate(size))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -88,8 +109,8 @@ TEST(LoadLimits, ObjectsALoadMadeGoWithTheirContainerInEveryMode)
         FCPointerArray<TestItem> array(mode);
         FCPointerSet<TestItem> set(mode);
         FCPointerMap<int, TestItem> map(mode);
-        TestItem a(1), b(2), c(3);
-        for (TestItem* item : {&a, &b, &c}) {
+        TestItem* written[] = {new TestItem(1), new TestItem(2), new TestItem(3)};
+        for (TestItem* item : written) {
             array.Add(item);
             set.Add(item);
             map.Add(item, item->mValue);
@@ -99,13 +120,18 @@ TEST(LoadLimits, ObjectsALoadMadeGoWithTheirContainerInEveryMode)
             set.Serialize(archive);
             map.Serialize(archive);
         });
-        // The stack objects must not be released by the containers going away.
-        array.SetOwnershipMode(kFCNotOwning);
-        set.SetOwnershipMode(kFCNotOwning);
-        map.SetOwnershipMode(kFCNotOwning);
+        // The written objects go: counted ones are released by their containers, and
+        // deleting containers must not delete the shared objects thrice.
+        if (mode == kFCDeleting) {
+            array.SetOwnershipMode(kFCNotOwning);
+            set.SetOwnershipMode(kFCNotOwning);
+            map.SetOwnershipMode(kFCNotOwning);
+        }
         array.RemoveAll();
         set.RemoveAll();
         map.RemoveAll();
+        for (TestItem* item : written)
+            item->Release();
         {
             QDataStream stream(bytes);
             FCArchive archive(&stream, FCArchive::Loading, false);
@@ -117,38 +143,42 @@ TEST(LoadLimits, ObjectsALoadMadeGoWithTheirContainerInEveryMode)
             loadedMap.Serialize(archive);
             ASSERT_TRUE(archive.IsOk());
             EXPECT_EQ(loadedArray.GetOwnershipMode(), mode);
-            EXPECT_EQ(LiveCount::items, before + 3 + 9);
+            EXPECT_EQ(LiveCount::items, before + 9);
             EXPECT_EQ(loadedArray.GetAt(0)->GetReferenceCount(), 1);
             // Removing one loaded object frees it; a map key replaced frees the old one.
             EXPECT_EQ(loadedArray.RemoveAt(0), kFCSuccess);
-            EXPECT_EQ(LiveCount::items, before + 3 + 8);
-            if (mode != kFCDeleting) {
-                TestItem mine(9);
-                loadedMap.Add(&mine, 2);
-                EXPECT_EQ(LiveCount::items, before + 3 + 8);
-                loadedMap.Remove(2);
-            }
+            EXPECT_EQ(LiveCount::items, before + 8);
+            auto* mine = new TestItem(9);
+            loadedMap.Add(mine, 2);
+            EXPECT_EQ(LiveCount::items, before + 8);
+            if (mode == kFCDeleting)
+                loadedMap.SetOwnershipMode(kFCNotOwning);
+            loadedMap.Remove(2);
+            loadedMap.SetOwnershipMode(mode);
+            EXPECT_EQ(mine->GetReferenceCount(), 1);
+            mine->Release();
         }
-        EXPECT_EQ(LiveCount::items, before + 3);
+        EXPECT_EQ(LiveCount::items, before);
     }
     EXPECT_EQ(LiveCount::items, before);
 
     // Mode 0 keeps its meaning for objects callers add: they are never touched.
     const QByteArray one = hex("00000000 01000000 FFFF 00000010 0054006500730074004900740065006D 05000000");
-    TestItem mine(4);
+    auto* mine = new TestItem(4);
     {
         QDataStream stream(one);
         FCArchive archive(&stream, FCArchive::Loading, false);
         FCPointerArray<TestItem> loaded;
         loaded.Serialize(archive);
         ASSERT_EQ(loaded.GetSize(), 1);
-        loaded.Add(&mine);
-        loaded.Add(&mine);
-        EXPECT_EQ(loaded.Remove(&mine), kFCSuccess);
-        EXPECT_EQ(mine.GetReferenceCount(), 1);
+        loaded.Add(mine);
+        loaded.Add(mine);
+        EXPECT_EQ(loaded.Remove(mine), kFCSuccess);
+        EXPECT_EQ(mine->GetReferenceCount(), 1);
     }
-    EXPECT_EQ(mine.GetReferenceCount(), 1);
+    EXPECT_EQ(mine->GetReferenceCount(), 1);
     EXPECT_EQ(LiveCount::items, before + 1);
+    mine->Release();
 }
 
 TEST(LoadLimits, CountsMakeRoomOnlyForWhatCanArrive)
