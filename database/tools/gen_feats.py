@@ -124,9 +124,10 @@ def stack_type(feat):
     return ONCE
 
 
-def main(argv=None):
-    feats = facts.read_csv('feats.csv', argv)
-    rows, seen = [], {}
+def facts_feat_rows(feats):
+    """(facts row, [info Feat] rows it gives) for every facts row that gives rows, in order: a
+    repeated row of the same kind gives none, a feat known as several gives one row each."""
+    out, seen = [], {}
     for feat in feats:
         name = feat['name'].strip()
         key = name.lower()
@@ -145,15 +146,35 @@ def main(argv=None):
             guid = facts.guid('feat', name)
         seen.setdefault(key, kind)
         if name in SPLIT:
-            for split_name, constant in SPLIT[name]:
-                rows.append([facts.fixed(constant), split_name, kind, stack_type(feat), target])
+            out.append((feat, [[facts.fixed(constant), split_name, kind, stack_type(feat), target]
+                               for split_name, constant in SPLIT[name]]))
             continue
-        rows.append([guid, name, kind, stack_type(feat), target])
+        out.append((feat, [[guid, name, kind, stack_type(feat), target]]))
+    return out
+
+
+def feat_rows(feats):
+    """The [info Feat] rows of the facts' feats and of the EXTRA feats, in order."""
+    rows = [row for _, given in facts_feat_rows(feats) for row in given]
+    names = {feat['name'].strip().lower() for feat in feats}
     for name, constant, kind, stack, target in EXTRA:
-        if name.lower() in seen:
+        if name.lower() in names:
             sys.exit('%s is in the facts now: map it in FIXED' % name)
         rows.append([facts.fixed(constant), name, kind, stack, target])
+    return rows
 
+
+def feat_guids(argv=None):
+    """Feat name (lowercase) to the GUID of its first row, as main writes them."""
+    guids = {}
+    for row in feat_rows(facts.read_csv('feats.csv', argv)):
+        guids.setdefault(row[1].lower(), row[0])
+    return guids
+
+
+def main(argv=None):
+    feats = facts.read_csv('feats.csv', argv)
+    rows = feat_rows(feats)
     guids = [row[0] for row in rows]
     if len(set(guids)) != len(guids):
         sys.exit('two feats share a GUID')

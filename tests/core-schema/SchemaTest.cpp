@@ -637,7 +637,7 @@ TEST(BundledDatabaseCopy, RowsInsertedWithoutAGuidGetAFreshOne)
 
     ASSERT_TRUE(db.query(QStringLiteral("INSERT INTO [info Feat Requirements] (Id, Type) VALUES ('%1', 4)").arg(kNullGuid)));
     ASSERT_TRUE(db.query(QStringLiteral("INSERT INTO [info Feat Requirements] (Id, Type) VALUES ('%1', 4)").arg(kNullGuid)));
-    const auto rows = db.query(QStringLiteral("SELECT Guid FROM [info Feat Requirements]"));
+    const auto rows = db.query(QStringLiteral("SELECT Guid FROM [info Feat Requirements] WHERE Id = '%1'").arg(kNullGuid));
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 2u);
     const QRegularExpression guid(QStringLiteral("^\\{[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\\}$"));

@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Class features: the features the classes gain by level ([info Class Features]) from the
+"special" column of class_levels.csv, the feature records they name ([info Features]) and the
+feature groups of the features that grow ([lookup Feature Group]).
+
+Facts: class_levels.csv; classes by the class generator's GUIDs; the features the program knows
+by a constant keep the rows of gen_constant_rows.py.
+
+A feature whose text holds a number ("Sneak attack +3d6", "Rage 2/day") is one record whose name
+carries "%d" for that number ("Sneak attack +%dd6"); each level's row gives the number as its
+data, and the feature has a group of its own so that a later level's row takes the place of the
+earlier one. The barbarian's rage is group 1, the group an ex-barbarian loses. Bonus feats are
+features of type 18 (one bonus feat each) for the classes whose bonus feats no formula of the
+class record gives; the others count them by that formula. Every other feature is shown only
+(type 0).
+
+    python3 database/tools/gen_class_features.py [--facts DIR]
+"""
+
+import re
+import sys
+
+import facts
+import gen_classes
+import gen_constant_rows
+
+BONUS_FEAT = 'Bonus feat'
+# A feature that grants bonus feats.
+TYPE_BONUS_FEATS = 18
+# Features of group 1 go when a barbarian loses his class.
+RAGE = 'Rage %d/day'
+GROUP_RAGE = 1
+# The groups of the growing features start here, clear of the groups the program names.
+FIRST_GROUP = 100
+
+COLUMNS = ['ClassId', 'Level', 'FeatureId', 'Data', 'DataGuid', 'Notes', 'Var1', 'Var2']
+
+
+def items(cell):
+    return [part.strip() for part in cell.split(';') if part.strip()]
+
+
+def template(text):
+    """(name, number, grows): 'Sneak attack +3d6' -> ('Sneak attack +%dd6', 3, True); an
+    ordinal counts features that add up: 'Favored enemy (2nd)' -> ('Favored enemy (#%d)', 2,
+    False); 'Evasion' -> ('Evasion', None, False). A '%' of the facts stays literal."""
+    text = text.replace('%', '%%')
+    match = re.search(r'(\d+)(st|nd|rd|th)\b', text)
+    if match:
+        return text[:match.start()] + '#%d' + text[match.end():], int(match.group(1)), False
+    match = re.search(r'\d+', text)
+    if match:
+        return text[:match.start()] + '%d' + text[match.end():], int(match.group(0)), True
+    return text, None, False
+
+
+def main(argv=None):
+    classes = facts.read_csv('classes.csv', argv)
+    levels = facts.read_csv('class_levels.csv', argv)
+    by_class = {}
+    for row in levels:
+        by_class.setdefault(row['class'], []).append(row)
+
+    constant = {name.lower(): facts.fixed(c) for name, c, _, _ in gen_constant_rows.FEATURES}
+    features = {}  # name -> [guid, group, type]
+    groups = {}
+
+    def feature(name, numbered, kind=0):
+        key = name.lower()
+        if key in constant:
+            return constant[key]
+        if key not in features:
+            group = 0
+            if numbered:
+                group = GROUP_RAGE if name == RAGE else FIRST_GROUP + len(groups)
+                groups.setdefault(group, name.replace('%d', '#').replace('%%', '%'))
+            features[key] = [facts.guid('feature', name), name, group, kind]
+        return features[key][0]
+
+    rows = []
+    for cls in classes:
+        guid = gen_classes.class_guid(cls['name'])
+        class_levels = sorted(by_class.get(cls['name'], []), key=lambda r: int(r['level']))
+        formula = gen_classes.bonus_feat_formula(class_levels) != (0, 0)
+        for level_row in class_levels:
+            level = int(level_row['level'])
+            for special in items(level_row['special']):
+                if special == BONUS_FEAT:
+                    if not formula:
+                        rows.append([guid, level, feature('Bonus Feat', False, TYPE_BONUS_FEATS), 1, facts.NULL_GUID, '', -1, -1])
+                    continue
+                name, value, grows = template(special)
+                # -1 in the variable slots: the feature sets no character variable.
+                rows.append([guid, level, feature(name, grows), -1 if value is None else value,
+                             facts.NULL_GUID, '', -1, -1])
+
+    guids = [f[0] for f in features.values()]
+    if len(set(guids)) != len(guids) or set(guids) & set(constant.values()):
+        sys.exit('two features share a GUID')
+    body = '-- The features of the class levels; growing features carry their number as data.\n'
+    body += facts.insert('[info Features]', ['Guid', 'Name', 'Group', 'Type'], sorted(features.values(), key=lambda f: f[1]))
+    body += '\n-- The groups of the growing features: a later level takes the place of an earlier one.\n'
+    body += facts.insert('[lookup Feature Group]', ['Id', 'Name'], sorted(groups.items()))
+    body += '\n'
+    body += facts.insert('[info Class Features]', COLUMNS, rows)
+    path = facts.write_sql('class_features.sql', 'gen_class_features.py', body)
+    print('%s: %d features, %d groups, %d class-level features' % (path, len(features), len(groups), len(rows)))
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,212 @@
+// Checks the creature templates, the feat and class requirements and the class features of the
+// rules database the build stages against the facts they are generated from.
+#include "odbc/Odbc.h"
+
+#include <QFile>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString StagedRules()
+{
+    return QString::fromLocal8Bit(qgetenv("VALTOR_STAGE_DIR")) + QStringLiteral("/Database/rules_v30e.sqlite");
+}
+
+// Counts of the facts files (../shared/rules-facts).
+constexpr int kFactsTemplates = 21;           // templates.csv
+constexpr int kFactsNewTypes = 7;             // templates.csv: new_type given
+constexpr int kFactsHitDice = 5;              // hit_die given
+constexpr int kFactsAddedSubtypes = 5;        // added_subtypes items
+constexpr int kFactsChallengeSteps = 30;      // cr_adjustment steps
+constexpr int kFactsAbilityAdjustments = 26;  // *_adj given
+constexpr int kFactsNaturalArmor = 5;         // natural_armor given
+constexpr int kFactsReductions = 10;          // damage_reduction items
+constexpr int kFactsSpecialAbilities = 77;    // special_abilities items
+constexpr int kFactsAppliesTo = 31;           // applies_to_types items
+constexpr int kFactsClassSpecials = 587;      // class_levels.csv: special items
+// Bonus feats of the classes whose class record counts them by formula (fighter, wizard, ...).
+constexpr int kFormulaBonusFeats = 24;
+
+const QString kNull = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
+
+class StagedRequirements : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        try {
+            sConnection.reset(odbc::DriverManager::getConnection(QStringLiteral("Driver=SQLite3;NoCreat=1;Database=") +
+                                                                 StagedRules()));
+        } catch (const odbc::SQLException& error) {
+            sError = error.getMessage();
+        }
+    }
+    static void TearDownTestSuite() { sConnection.reset(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::exists(StagedRules())) << StagedRules().toStdString();
+        ASSERT_NE(sConnection, nullptr) << sError.toStdString();
+    }
+
+    static qint64 Number(const QString& sql)
+    {
+        std::unique_ptr<odbc::Statement> statement(sConnection->createStatement());
+        odbc::ResultSet* row = statement->executeQuery(sql);
+        return row->next() ? row->getLong(1) : -1;
+    }
+    static qint64 Effects(int type)
+    {
+        return Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] WHERE [Type]=%1").arg(type));
+    }
+    // Requirement rows of a named feat or class, as "type:data" texts in row order.
+    static QStringList Rows(const QString& sql)
+    {
+        QStringList out;
+        std::unique_ptr<odbc::Statement> statement(sConnection->createStatement());
+        odbc::ResultSet* row = statement->executeQuery(sql);
+        while (row->next())
+            out << row->getString(1);
+        return out;
+    }
+    static QStringList FeatRows(const QString& feat)
+    {
+        return Rows(QStringLiteral("SELECT r.[Type] || ':' || r.[Ability] || ':' || r.[Data] || ':' || "
+                                   "COALESCE((SELECT Name FROM [info Feat] WHERE Guid=r.FeatId AND Guid<>'%2'), '') "
+                                   "FROM [info Feat Requirements] r, [info Feat] f WHERE f.Guid=r.Id AND f.Name='%1' "
+                                   "ORDER BY r.rowid")
+                        .arg(feat, kNull));
+    }
+    static QStringList ClassRows(const QString& cls)
+    {
+        return Rows(QStringLiteral("SELECT r.[Type] || ':' || r.[RaceId] || ':' || r.[Data] || ':' || r.[AlignmentId] || ':' || "
+                                   "COALESCE((SELECT Name FROM [info Feat] WHERE Guid=r.FeatId AND Guid<>'%2'), '') || "
+                                   "COALESCE((SELECT Name FROM [info Spell Schools] WHERE Guid=r.School AND Guid<>'%2'), '') "
+                                   "FROM [info Class Requirements] r, [info Class] c WHERE c.Guid=r.Id AND c.Name='%1' "
+                                   "ORDER BY r.rowid")
+                        .arg(cls, kNull));
+    }
+
+    static inline std::unique_ptr<odbc::Connection> sConnection;
+    static inline QString sError;
+};
+
+} // namespace
+
+TEST_F(StagedRequirements, TemplatesAndTheirEffectsMatchTheFacts)
+{
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template]")), kFactsTemplates);
+    EXPECT_EQ(Effects(5), kFactsNewTypes);
+    EXPECT_EQ(Effects(11), kFactsHitDice);
+    EXPECT_EQ(Effects(16), kFactsAddedSubtypes);
+    EXPECT_EQ(Effects(4), kFactsChallengeSteps);
+    EXPECT_EQ(Effects(14), kFactsAbilityAdjustments);
+    EXPECT_EQ(Effects(7), kFactsNaturalArmor);
+    // Each damage reduction is a quality with an amount, its later steps modifiers of it.
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e, [info Race Special Quality] q "
+                                    "WHERE e.DataGuid1=q.Guid AND q.Name LIKE 'Damage Reduction ^%d/%' ESCAPE '^'")),
+              kFactsReductions);
+    EXPECT_EQ(Effects(1) + Effects(2) + Effects(17) + Effects(19), kFactsSpecialAbilities + kFactsReductions);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects]")),
+              kFactsNewTypes + kFactsHitDice + kFactsAddedSubtypes + kFactsChallengeSteps + kFactsAbilityAdjustments +
+                  kFactsNaturalArmor + kFactsReductions + kFactsSpecialAbilities);
+    // Every effect names what exists.
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e WHERE NOT EXISTS "
+                                    "(SELECT 1 FROM [info Template] t WHERE t.Guid=e.Id)")),
+              0);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e WHERE e.Type=5 AND NOT EXISTS "
+                                    "(SELECT 1 FROM [info Class] c WHERE c.Guid=e.DataGuid2 AND c.ClassType=2)")),
+              0);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e WHERE e.Type IN (2, 19) AND NOT EXISTS "
+                                    "(SELECT 1 FROM [info Race Special Quality] q WHERE q.Guid=e.DataGuid1)")),
+              0);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e WHERE e.Type=1 AND NOT EXISTS "
+                                    "(SELECT 1 FROM [info Race Special Attack] a WHERE a.Guid=e.DataGuid1)")),
+              0);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e WHERE e.Type=17 AND NOT EXISTS "
+                                    "(SELECT 1 FROM [info Feat] f WHERE f.Guid=e.DataGuid1)")),
+              0);
+    // The vampire: undead of d12, five ability changes and five bonus feats.
+    const QString vampire = QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e, [info Template] t "
+                                           "WHERE t.Guid=e.Id AND t.Name='Vampire' AND e.Type=%1");
+    EXPECT_EQ(Number(vampire.arg(11)), 1);
+    EXPECT_EQ(Number(vampire.arg(14)), 5);
+    EXPECT_EQ(Number(vampire.arg(17)), 5);
+}
+
+TEST_F(StagedRequirements, TemplateRequirementsNameTheCreatureTypesTheyApplyTo)
+{
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Requirements] r, [info Class] c "
+                                    "WHERE r.Type=1 AND c.Guid=r.DataGuid AND c.ClassType=2")),
+              kFactsAppliesTo);
+    // The phrenic template excludes the psionic sub-type.
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Requirements] r, [info Race Subtypes] s "
+                                    "WHERE r.Type=4 AND r.Data<0 AND s.Id=r.DataId AND s.Name='Psionic'")),
+              1);
+}
+
+TEST_F(StagedRequirements, FeatRequirementsOfTheFacts)
+{
+    EXPECT_EQ(FeatRows(QStringLiteral("Power Attack")), QStringList({"4:0:13:"}));
+    EXPECT_EQ(FeatRows(QStringLiteral("Cleave")), QStringList({"4:0:13:", "0:-1:0:Power Attack"}));
+    EXPECT_EQ(FeatRows(QStringLiteral("Weapon Specialization")), QStringList({"0:-1:0:Weapon Focus", "6:-1:4:"}));
+    // The proficiency a class gives counts as the armour feat the facts ask for.
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Feat Requirements] r, [info Feat] f, [info Feat] g "
+                                    "WHERE f.Guid=r.Id AND f.Name='Armor Proficiency (Medium)' AND r.Type=0 "
+                                    "AND g.Guid=r.FeatId AND g.Name='Armor Proficiency (Light)'")),
+              1);
+    // Every requirement names a feat that exists; weapon targets name weapons.
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Feat Requirements] r WHERE NOT EXISTS "
+                                    "(SELECT 1 FROM [info Feat] f WHERE f.Guid=r.Id) OR (r.Type=0 AND NOT EXISTS "
+                                    "(SELECT 1 FROM [info Feat] f WHERE f.Guid=r.FeatId))")),
+              0);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(DISTINCT Guid) FROM [info Feat Requirements]")),
+              Number(QStringLiteral("SELECT COUNT(*) FROM [info Feat Requirements]")));
+}
+
+TEST_F(StagedRequirements, ClassRequirementsAndRestrictionsOfTheFacts)
+{
+    // The arcane archer's bow focus and arcane spells are the program's own test.
+    EXPECT_EQ(ClassRows(QStringLiteral("Arcane Archer")),
+              QStringList({"1:0:6:0:", "2:0:0:0:Point Blank Shot", "2:0:0:0:Precise Shot", "0:3:0:0:", "0:5:0:0:"}));
+    EXPECT_EQ(ClassRows(QStringLiteral("Loremaster")), QStringList({"5:0:3:0:Divination", "6:0:7:0:Divination"}));
+    EXPECT_EQ(ClassRows(QStringLiteral("Assassin")).mid(0, 3), QStringList({"4:0:0:17:", "4:0:0:20:", "4:0:0:18:"}));
+    // A paladin may be lawful good alone; a fighter any alignment.
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class Restrictions] r, [info Class] c "
+                                    "WHERE c.Guid=r.Id AND c.Name='Paladin' AND r.Type=4")),
+              8);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class Restrictions] r, [info Class] c "
+                                    "WHERE c.Guid=r.Id AND c.Name='Paladin' AND r.AlignmentId=9")),
+              0);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class Restrictions] r, [info Class] c "
+                                    "WHERE c.Guid=r.Id AND c.Name='Fighter'")),
+              0);
+}
+
+TEST_F(StagedRequirements, ClassFeaturesOfTheClassLevels)
+{
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class Features]")), kFactsClassSpecials - kFormulaBonusFeats);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class Features] r WHERE NOT EXISTS "
+                                    "(SELECT 1 FROM [info Features] f WHERE f.Guid=r.FeatureId)")),
+              0);
+    // A growing feature is one record with its number as data and a group of its own.
+    EXPECT_EQ(Number(QStringLiteral("SELECT r.Data FROM [info Class Features] r, [info Features] f, [info Class] c "
+                                    "WHERE f.Guid=r.FeatureId AND c.Guid=r.ClassId AND c.Name='Rogue' AND r.Level=5 "
+                                    "AND f.Name='Sneak attack +%dd6'")),
+              3);
+    EXPECT_GE(Number(QStringLiteral("SELECT [Group] FROM [info Features] WHERE Name='Sneak attack +%dd6'")), 100);
+    // The barbarian's rage is the group an ex-barbarian loses.
+    EXPECT_EQ(Number(QStringLiteral("SELECT [Group] FROM [info Features] WHERE Name='Rage %d/day'")), 1);
+    // The fighter's bonus feats come from his class record, the monk's from features.
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class Features] r, [info Features] f, [info Class] c "
+                                    "WHERE f.Guid=r.FeatureId AND c.Guid=r.ClassId AND c.Name='Fighter' AND f.Type=18")),
+              0);
+    EXPECT_GT(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class Features] r, [info Features] f, [info Class] c "
+                                    "WHERE f.Guid=r.FeatureId AND c.Guid=r.ClassId AND c.Name='Monk' AND f.Type=18")),
+              0);
+    // The features the program knows by a constant keep their rows.
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Features] WHERE Name='Spellbooks'")), 1);
+}
