@@ -1,0 +1,4 @@
+#include "records/DRulesStrings.h"
+
+const char* const gModStrings[kAbilityCount] = {"STR", "DEX", "CON", "INT", "WIS", "CHA"};
+const char* const gYesNoStrings[2] = {"No", "Yes"};

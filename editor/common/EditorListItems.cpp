@@ -1,0 +1,152 @@
+#include "common/EditorListItems.h"
+
+#include "UIDocWindowBase.h"
+#include "records/DItem.h"
+#include "records/DItemInfo.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+namespace {
+
+QString NumberKey(int value) { return QString::asprintf("%010d", value); }
+
+// Drops the held reference and takes one of the new object; nothing when it is the same.
+template <class T> void Hold(T*& held, T* object)
+{
+    if (held == object)
+        return;
+    if (object != nullptr)
+        object->Retain();
+    if (held != nullptr)
+        held->Release();
+    held = object;
+}
+
+} // namespace
+
+void PickItem::SetCost(const DCoinData& cost)
+{
+    mCost = cost;
+    mCopperCost = cost.GetCopperCost();
+}
+
+QString PickItem::key(int column, bool ascending) const
+{
+    if (column == 1)
+        return NumberKey(mCopperCost);
+    return UIListViewItem::key(column, ascending);
+}
+
+ChosenItem::~ChosenItem() { Hold<DItem>(mItem, nullptr); }
+
+void ChosenItem::SetItem(DItem* item) { Hold(mItem, item); }
+
+QString ChosenItem::key(int column, bool ascending) const
+{
+    if (column == 1)
+        return NumberKey(mCopperCost);
+    return UIListViewGuidItem::key(column, ascending);
+}
+
+void TreasureItem::SetCoinData(const DCoinData& coins)
+{
+    mCoinData = coins;
+    SetCopperCost(coins.GetCopperCost());
+}
+
+InventoryItemBase::~InventoryItemBase()
+{
+    Hold<DItemInfo>(mItemInfo, nullptr);
+    Hold<DItem>(mItem, nullptr);
+}
+
+void InventoryItemBase::SetItemInfo(DItemInfo* info) { Hold(mItemInfo, info); }
+
+void InventoryItemBase::SetItem(DItem* item) { Hold(mItem, item); }
+
+QString InventoryItem::key(int column, bool ascending) const
+{
+    if (column == 1)
+        return NumberKey(GetCopperCost());
+    return UIListViewGuidItem::key(column, ascending);
+}
+
+QString EquipInventoryItem::key(int column, bool) const
+{
+    if (column == 1)
+        return NumberKey(GetCopperCost());
+    return text(column);
+}
+
+bool EquipInventoryItem::operator<(const QTreeWidgetItem& other) const
+{
+    const QTreeWidget* view = treeWidget();
+    const int column = view != nullptr ? view->sortColumn() : 0;
+    const bool ascending = view == nullptr || view->header() == nullptr
+                           || view->header()->sortIndicatorOrder() == Qt::AscendingOrder;
+    QString otherKey;
+    if (const auto* equip = dynamic_cast<const EquipInventoryItem*>(&other))
+        otherKey = equip->key(column, ascending);
+    else if (const auto* item = dynamic_cast<const UIListViewItem*>(&other))
+        otherKey = item->key(column, ascending);
+    else
+        otherKey = other.text(column);
+    return QString::localeAwareCompare(key(column, ascending), otherKey) < 0;
+}
+
+QString SpellItem::key(int column, bool ascending) const
+{
+    if (column == 1 || column == 2)
+        return text(column) + text(0);
+    return UIListViewGuidItem::key(column, ascending);
+}
+
+QString ChosenSpellItem::key(int column, bool ascending) const
+{
+    if (column == 1 || column == 2)
+        return text(column) + text(0);
+    return UIListViewItem::key(column, ascending);
+}
+
+QString FeatureItem::key(int column, bool ascending) const
+{
+    if (column == 1)
+        return NumberKey(GetData());
+    return UIListViewItem::key(column, ascending);
+}
+
+bool DocWindowItem::MatchesFileName(const FCString& fileName) const
+{
+    if (mWindow == nullptr)
+        return false;
+    return fileName.toLower() == mWindow->getFileName().toLower();
+}
+
+void SortListItem::setText(int column, const QString& text, int value)
+{
+    if (column >= 0 && column < kSortColumns)
+        mSortValues[column] = value;
+    QTreeWidgetItem::setText(column, text);
+}
+
+QString SortListItem::key(int column, bool ascending) const
+{
+    if (column >= 0 && column < kSortColumns && mSortValues[column] != -1)
+        return NumberKey(mSortValues[column]);
+    return FileObjectItem::key(column, ascending);
+}
+
+QString MonsterRaceItem::key(int column, bool ascending) const
+{
+    if (column == 1) {
+        const QTreeWidgetItem* first = child(0);
+        return (first != nullptr ? first->text(1) : text(1)) + text(0);
+    }
+    if (column == 2) {
+        bool ok = false;
+        const int number = text(2).trimmed().toInt(&ok, 10);
+        return QString::asprintf("%4d", ok ? number : 0);
+    }
+    return FileObjectItem::key(column, ascending);
+}

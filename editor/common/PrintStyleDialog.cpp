@@ -1,0 +1,36 @@
+#include "common/PrintStyleDialog.h"
+
+#include "DOptions.h"
+#include "FCFileManager.h"
+#include "hvl/file.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+
+PrintStyleDialog::PrintStyleDialog(QWidget* parent, const char* name, bool modal, int flags)
+    : PrintStyleDialogBase(parent, name, modal, flags)
+{
+    mStyles->clear();
+    PushButton3->setEnabled(false);
+}
+
+PrintStyleDialog::~PrintStyleDialog() = default;
+
+void PrintStyleDialog::Setup(QString folder)
+{
+    const QString pattern = DOptions::GetAppPath() + QStringLiteral("/xml") + folder + QStringLiteral("/*.xsl");
+    hvl_flist_s list;
+    FCFileManager::CreateFileInfoList(&list, QFile::encodeName(pattern).constData());
+    for (int i = 0; i < int(list.count); ++i) {
+        // A folder named like a style sheet is no style sheet.
+        if (FCFileManager::IsFile(&list, i))
+            mStyles->addItem(QFile::decodeName(
+                QByteArray(list.entries[i].name, qsizetype(qstrnlen(list.entries[i].name, sizeof list.entries[i].name)))));
+    }
+    FCFileManager::DestroyFileInfolist(&list);
+    if (mStyles->count() > 0)
+        mStyles->setCurrentIndex(0);
+    // Continuing without a style sheet would hand the output nothing to transform with.
+    PushButton3->setEnabled(mStyles->count() > 0);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "common/PrintStyleDialogBase.h"
+
+#include <QString>
+
+// Lets the user choose the XSL style sheet a document is printed, previewed or exported with:
+// the style sheets of the document kind's folder under the installation's "xml" folder. The
+// caller reads the chosen file name from GetStyleCombo after exec accepted.
+class PrintStyleDialog : public PrintStyleDialogBase
+{
+    Q_OBJECT
+
+public:
+    PrintStyleDialog(QWidget* parent = nullptr, const char* name = nullptr, bool modal = true, int flags = 0);
+    ~PrintStyleDialog() override;
+
+    // folder: the kind's folder below "xml", as "/Character", "/Monster", "/Treasure", "/Table".
+    // Lists its "*.xsl" files in name order and makes the first current; "Continue..." stays
+    // disabled while none is listed.
+    void Setup(QString folder);
+    QComboBox* GetStyleCombo() const { return mStyles; }
+};

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "FCString.h"
+
+#include <QUuid>
+
+class DCharacter;
+class DCharHistory;
+class DChosenFeature;
+class DChosenSpell;
+class DFeatInfo;
+class DRace;
+class DSkillInfo;
+class DSpecialQuality;
+class QComboBox;
+class QListWidget;
+class QListWidgetItem;
+class QObject;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+class CharHistoryItem;
+class ChosenFeatureItem;
+class ChosenSpellItem;
+class UIListViewItem;
+class UIListViewGuidItem;
+enum DCreatureClassType : int;
+
+// The editor's static helpers: filling combo boxes, list boxes and list views from the
+// rules database, finding and selecting their rows again, and listing a character's or a
+// race's contents.
+//
+// A combo box holds the same rows as a list box (UIListBoxItem and its kin): ListBox gives
+// the list widget behind it, and every helper that takes a combo box works on that list.
+// Every SQL filler runs one statement; a failing one keeps the rows it inserted and shows one
+// "Query failed" warning with the driver's message. Without a connection nothing runs.
+class Util
+{
+public:
+    Util() = delete;
+
+    // The second argument of the fill workers: what the widget is.
+    enum WidgetKind { kWidgetListBox = 1, kWidgetListView = 2 };
+    // Column modes of the skill rows: 1 leaves column 1 free.
+    enum SkillColumnMode { kSkillColumnsPacked = 0, kSkillColumnsShifted = 1 };
+
+    // The list widget that holds the combo box's rows; made on first use (the combo box's
+    // earlier rows move into it with their texts and data).
+    static QListWidget* ListBox(QComboBox* combo);
+
+    // ---- Fillers by table and Id range (text "Name", data the key column) ----
+    static void FillComboBoxWithTable(QComboBox* combo, int table, int lowId, int highId, const FCString& ordering);
+    static void FillComboWithTable(QComboBox* combo, int table, int lowId, int highId, const FCString& keyColumn,
+                                   const FCString& ordering);
+    static void AddTableToCombo(QComboBox* combo, int table, int lowId, int highId, const FCString& keyColumn,
+                                const FCString& ordering);
+    static void FillListBoxWithTable(QListWidget* list, int table, int lowId, int highId, const FCString& keyColumn,
+                                     const FCString& ordering);
+    static void FillListViewWithTable(QTreeWidget* view, int table, int lowId, int highId, const FCString& keyColumn);
+
+    // ---- Fillers by table and GUID column ----
+    static void FillComboBoxWithGuidTable(QComboBox* combo, int table, bool skipNull);
+    static void FillComboWithGuidTable(QComboBox* combo, int table, bool skipNull, const FCString& keyColumn,
+                                       const FCString& ordering);
+    static void AddGuidTableToCombo(QComboBox* combo, int table, const FCString& keyColumn, const FCString& ordering);
+    static void FillListBoxWithGuidTable(QListWidget* list, int table, const FCString& keyColumn,
+                                         const FCString& ordering);
+    static void FillListViewWithGuidTable(QTreeWidget* view, int table, const FCString& keyColumn);
+    // Name in column 0 and the source set's name in column 1.
+    static void FillListViewWithGuidTableAndSet(QTreeWidget* view, int table, const FCString& keyColumn);
+    // Runs the caller's query: GUID from the key column, text from "NAME".
+    static void FillWidgetWithGuidTable(QWidget* widget, int kind, FCString query, bool skipNull,
+                                        const FCString& keyColumn);
+
+    // ---- Fillers from a query the caller builds (with its own source filter) ----
+    static void FillComboBoxWithGuidQuery(QComboBox* combo, const FCString& query, bool skipNull,
+                                          const FCString& textColumn, const FCString& guidColumn);
+    static void FillListViewWithGuidQuery(QTreeWidget* view, const FCString& query, bool skipNull,
+                                          const FCString& textColumn);
+
+    // ---- Rules fillers ----
+    // One row per number from first to last, the number as text and data.
+    static void FillComboWithRange(QComboBox* combo, int first, int last);
+    // Appends the coins that have a row, copper to platinum, the coin type as data.
+    static void FillComboWithCoins(QComboBox* combo);
+    // The spell-casting classes that cast spells of that level (any level when negative),
+    // by full name, sorted.
+    static void FillComboWithSpellCasters(QComboBox* combo, int spellLevel);
+    // Appends the spells of a class at a level (negative: every level; with a null class
+    // every spell, level 0).
+    static void FillListViewWithSpells(QTreeWidget* view, const QUuid& classGuid, int spellLevel);
+    static void FillListWithWondrousSubItems(QTreeWidget* view, const QUuid& wondrousItem);
+    static void FillComboWithClasses(QComboBox* combo, DCreatureClassType classType);
+    // The hit dice of the racial classes named exactly so.
+    static void FillComboWithDieMatching(QComboBox* combo, const FCString& className);
+    // Empty when there is no such family or the query fails (nothing is shown).
+    static FCString GetRacialFamilyName(int familyId);
+    static void AddSkillItems(QTreeWidget* view, int columnMode);
+    static void AddSkillItems(QTreeWidget* view, DFeatInfo* feat, int columnMode);
+    static void AddSkillItems(QTreeWidgetItem* parent, DFeatInfo* feat, int columnMode);
+    static void AddSubSkillsToItem(QTreeWidgetItem* skillRow, DSkillInfo* skill, DFeatInfo* feat);
+    // Skills, and "skill: sub-skill" for each sub-skill of a skill that has them, unsorted.
+    static void AddSkillItems(QListWidget* list);
+
+    // ---- Finding and selecting rows ----
+    // Rows that are not the system's rows have no data (-1) and the null GUID.
+    static QListWidgetItem* GetItemWithData(QComboBox* combo, int data);
+    static QListWidgetItem* GetItemWithGuid(QComboBox* combo, const QUuid& guid);
+    static int GetIndexOfItemWithData(QComboBox* combo, int data);
+    static int GetIndexOfItemWithData(QListWidget* list, int data);
+    // Exact text, letter case included. Texts are compared as Unicode whatever the flag.
+    static int GetIndexOfItemWithText(QComboBox* combo, const FCString& text, bool unicode);
+    static int GetIndexOfItemWithText(QListWidget* list, const FCString& text, bool unicode);
+    static int GetIndexOfItemWithGuid(QComboBox* combo, const QUuid& guid);
+    static int GetIndexOfItemWithGuid(QListWidget* list, const QUuid& guid);
+    // Make the found row current and return its index; -1 and the current row kept when
+    // there is none.
+    static int SetCurrentItemWithData(QComboBox* combo, int data);
+    static int SetCurrentItemWithText(QComboBox* combo, const FCString& text, bool unicode);
+    static int SetCurrentItemWithGuid(QComboBox* combo, const QUuid& guid);
+    static int GetCurrentItemData(QComboBox* combo);
+    static int GetCurrentItemData(QListWidget* list);
+    static QUuid GetCurrentItemGuid(QComboBox* combo);
+    static QUuid GetCurrentItemGuid(QListWidget* list);
+    // The row's GUID: that of a GUID row (for a skill row the skill), else null.
+    static QUuid GetRowGuid(const QListWidgetItem* item);
+    static int GetRowData(const QListWidgetItem* item);
+    // List views: top-level rows only.
+    static UIListViewItem* GetLastItem(QTreeWidget* view);
+    static UIListViewItem* GetItemWithData(QTreeWidget* view, int data);
+    static UIListViewItem* GetItemWithGuid(QTreeWidget* view, const QUuid& guid);
+    static int GetIndexOfItem(QTreeWidget* view, UIListViewItem* item);
+    static void RemoveAllColumns(QTreeWidget* view);
+    // Keeps the selection on a usable row: an unusable selected row is deselected; without a
+    // selection the current row, else the first, is selected.
+    static void UpdateSelectionStatus(QTreeWidget* view);
+    // Gives every row below the item that state, to any depth, repainting those that changed.
+    static void SetChildItemStates(QTreeWidget* view, UIListViewItem* item, int state);
+    // The name's last character as a digit; 0 when it is none.
+    static int GetObjectNameEndingNumber(const QObject* object);
+
+    // ---- A character's known spells ----
+    // Column mode 0: name, level, how it was gained; 1 adds the caster class after the name;
+    // 2: name, level, prepared count.
+    static void AddChosenSpellToList(DChosenSpell* spell, QTreeWidget* view, int columnMode, bool withPurchase);
+
+protected:
+    static void FillWidgetWithTable(QWidget* widget, int kind, int table, int lowId, int highId,
+                                    const FCString& keyColumn, const FCString& ordering);
+    static void FillWidgetWithGuidTable(QWidget* widget, int kind, int table, bool skipNull, const FCString& keyColumn,
+                                        const FCString& ordering, const FCString& whereText);
+    static void AddSkillItems(QTreeWidget* view, QTreeWidgetItem* parent, DFeatInfo* feat, int columnMode);
+    static void AddSkillItem(QTreeWidget* view, QTreeWidgetItem* parent, DSkillInfo* skill, DFeatInfo* feat,
+                             int columnMode);
+    static void AddSubSkillItems(QListWidget* list, DSkillInfo* skill);
+};

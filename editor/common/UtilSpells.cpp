@@ -1,0 +1,67 @@
+// Util: a character's known spells as list-view rows, with their metamagic feats.
+
+#include "common/Util.h"
+
+#include "FCGuid.h"
+#include "character/DChosenSpell.h"
+#include "common/EditorListItems.h"
+#include "records/Class.h"
+#include "records/DClassInfo.h"
+#include "records/DFeatInfo.h"
+#include "records/Feat.h"
+#include "rules/DHandBook.h"
+
+#include <QCoreApplication>
+#include <QTreeWidget>
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("Util", text); }
+
+} // namespace
+
+void Util::AddChosenSpellToList(DChosenSpell* spell, QTreeWidget* view, int columnMode, bool withPurchase)
+{
+    if (spell == nullptr || view == nullptr)
+        return;
+    auto* row = new ChosenSpellItem(view);
+    row->SetChosenSpell(spell);
+    int column = 0;
+    row->setText(column++, spell->GetSpellDescription());
+    if (columnMode == 1) {
+        DClassInfo* info = Class::getInfo(spell->GetCasterClassGuid());
+        row->setText(column++, info != nullptr ? QString(info->GetClassFullName()) : QString());
+    }
+    const int level = spell->GetSpellLevel();
+    QString levelText = QStringLiteral("--");
+    if (level >= 0) {
+        levelText = QString::number(level);
+        const int prepared = spell->GetPreparedLevel();
+        if (prepared > 0 && prepared != level)
+            levelText += QStringLiteral(" (") + QString::number(prepared) + QStringLiteral(")");
+    }
+    row->setText(column++, levelText);
+    if ((columnMode == 0 || columnMode == 1) && withPurchase) {
+        const int purchase = spell->GetPurchaseType();
+        QString text;
+        if (purchase == 10)
+            text = Tr("Funds");
+        else if (purchase == 11)
+            text = Tr("Free");
+        else if (purchase == 12)
+            text = Tr("Combat Mode");
+        else if (purchase <= 9)
+            text = DHandBook::BuildLevelString(purchase);
+        row->setText(column++, text);
+    } else if (columnMode == 2) {
+        row->setText(column++, QString::number(spell->GetPreparedCount()));
+    }
+    for (int i = 0; i < spell->GetMetamagicFeatCount(); ++i) {
+        if (!view->rootIsDecorated())
+            view->setRootIsDecorated(true);
+        const QUuid featGuid = spell->GetMetamagicFeat(i);
+        auto* child = new ChosenSpellItem(row);
+        DFeatInfo* feat = Feat::getInfo(featGuid);
+        child->setText(0, feat != nullptr ? QString(feat->GetFeatName()) : toODBCString(featGuid));
+    }
+}
