@@ -1,5 +1,7 @@
 #include "DocumentTestSupport.h"
 
+#include "FileSizeLimit.h"
+
 #include "FCObject.h"
 #include "documents/DDocumentFile.h"
 #include "documents/DFileObject.h"
@@ -292,6 +294,24 @@ TEST_F(TableFile, AFailedSaveKeepsTheOldFile)
     EXPECT_FALSE(DDocumentFile::WriteFile(file, DTable::kMagicNumber, &failing));
     EXPECT_EQ(doctest::ReadBytes(file), SampleBytes());
     EXPECT_EQ(QDir(mDir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.tbl")});
+
+    // A disk that fills up halfway: the old file stays, and no temporary file is left.
+    DTable big;
+    // Smaller than the save file's buffer, larger than the limit: the cut comes at the last flush.
+    for (int i = 0; i < 40; ++i) {
+        auto* row = new DTableItem;
+        row->setGenerate(kTableGenerateText);
+        row->setGenerateData(nullptr, FCString(QString(40, QLatin1Char('x'))));
+        big.AddItem(row);
+        row->Release();
+    }
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(big.SaveToFile(file));
+    }
+    EXPECT_EQ(doctest::ReadBytes(file), SampleBytes());
+    EXPECT_EQ(QDir(mDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.tbl")});
+    EXPECT_TRUE(big.SaveToFile(file));
 
     // A folder that does not exist, or a file where a folder should be.
     table->setName(FCString("Before"));
