@@ -244,23 +244,29 @@ void DRace::ConvertAndAddSpecialQuality(int oldId)
     QUuid kind;
     int first = -1;
     int second = -2;
-    if (odbc::Connection* connection = DDatabase::GetConnection()) {
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return;
+    // The number comes from the file: it is bound, never written into the query.
+    auto firstRow = [connection, oldId](const QString& sql, auto&& read) {
         try {
-            std::unique_ptr<odbc::PreparedStatement> statement(
-                connection->prepareStatement(QStringLiteral("SELECT * FROM [lookup Racial Special Translation] WHERE ([FromId]=?)")));
+            std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(sql));
             statement->setInt(1, oldId);
             odbc::ResultSet* row = statement->executeQuery();
-            if (row->next()) {
-                kind = row->getGUID(QStringLiteral("ToGuid"));
-                first = row->getInt(QStringLiteral("Param1"));
-                second = row->getInt(QStringLiteral("Param2"));
-            }
+            if (row->next())
+                read(row);
         } catch (const std::exception& error) {
             DDatabase::ReportQueryFailed(error);
         }
-    }
+    };
+    firstRow(QStringLiteral("SELECT * FROM [lookup Racial Special Translation] WHERE ([FromId]=?)"), [&](odbc::ResultSet* row) {
+        kind = row->getGUID(QStringLiteral("ToGuid"));
+        first = row->getInt(QStringLiteral("Param1"));
+        second = row->getInt(QStringLiteral("Param2"));
+    });
     if (kind.isNull())
-        kind = DDatabase::GetGuid(kTableInfoRaceSpecialQuality, oldId);
+        firstRow(QStringLiteral("SELECT * FROM %1 WHERE ([Id]=?)").arg(DDatabase::GetTableName(kTableInfoRaceSpecialQuality)),
+                 [&kind](odbc::ResultSet* row) { kind = row->getGUID(QStringLiteral("Guid")); });
     if (!kind.isNull())
         AddSpecialQuality(kind, first, second, -1);
 }

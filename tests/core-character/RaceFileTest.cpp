@@ -1,6 +1,7 @@
 #include "CharacterFixture.h"
 
 #include "FileSizeLimit.h"
+#include "ReportRecorder.h"
 #include "character/DChosenSkill.h"
 #include "character/DRace.h"
 #include "database/DDatabase.h"
@@ -608,6 +609,18 @@ TEST_F(OldRaceFile, NumberedSpecialQualitiesAreTranslated)
     EXPECT_EQ(qualities.GetAt(1)->GetQualityId(), G(80));
     EXPECT_EQ(qualities.GetAt(1)->GetParam(0), -1);
     EXPECT_EQ(qualities.GetAt(1)->GetParam(1), -2);
+    race->Release();
+
+    // Without the translation table the warning is shown and the qualities' own rows still count.
+    std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
+    statement->executeUpdate(QStringLiteral("ALTER TABLE [lookup Racial Special Translation] RENAME TO [lookup Gone]"));
+    Reports().messages.clear();
+    race = Read(layout.File());
+    statement->executeUpdate(QStringLiteral("ALTER TABLE [lookup Gone] RENAME TO [lookup Racial Special Translation]"));
+    ASSERT_NE(race, nullptr);
+    EXPECT_TRUE(Reports().saw(QStringLiteral("Query failed")));
+    ASSERT_EQ(race->GetSpecialQualityArray().GetSize(), 1);
+    EXPECT_EQ(race->GetSpecialQualityArray().GetAt(0)->GetQualityId(), G(80));
     race->Release();
 }
 

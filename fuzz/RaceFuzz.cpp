@@ -1,0 +1,94 @@
+// Loads any bytes as a race (.rac), completely and header-only, with the repairs of older
+// versions. What loads must save, read back and save again to the same bytes, copy, and answer
+// its computed values; anything else fails cleanly. The sanitizers and libFuzzer's limits catch
+// crashes, leaks and hangs.
+#include "FCArchive.h"
+#include "FCObject.h"
+#include "character/DRace.h"
+#include "documents/DDocumentFile.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+QString gPath;
+
+DRace* Load(const QByteArray& bytes, bool headerOnly)
+{
+    QFile file(gPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        std::abort();
+    file.close();
+    return DRace::CreateFromFile(FCString(gPath), headerOnly);
+}
+
+QByteArray Save(const DRace& race)
+{
+    QByteArray bytes;
+    QBuffer device(&bytes);
+    device.open(QIODevice::WriteOnly);
+    QDataStream stream(&device);
+    FCArchive archive(&stream, FCArchive::Storing, false);
+    archive.SetVersion(DDocumentFile::kProductVersion, DDocumentFile::kObjectVersion);
+    archive.SetMagicNumber(DRace::kMagicNumber);
+    archive.WriteHeader();
+    archive.WriteObject(&race);
+    if (!archive.IsOk())
+        std::abort();
+    return bytes;
+}
+
+// The values computed from what a file holds, for any numbers in it.
+void Compute(DRace& race)
+{
+    volatile int sink = race.GetEffectiveCharacterLevel();
+    for (int ability = 0; ability < kAbilityCount; ++ability)
+        sink = race.GetAbilityMod(ability);
+    for (int age : {INT32_MIN, -1, 0, 20, 500, INT32_MAX}) {
+        sink = race.GetAgeType(age, false);
+        sink = race.GetAgeType(age, true);
+    }
+    sink = race.GetSizeForHitDie(race.GetHitDieCount());
+    sink = race.GetSizeForHitDie(race.GetMaxHitDieCount());
+    sink = race.HasTreasure();
+    sink = race.GetNaturalAC();
+    (void)sink;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    FCClassInfo::InitializeClasses();
+    static QTemporaryDir folder;
+    gPath = folder.filePath(QStringLiteral("input.rac"));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    for (bool headerOnly : {false, true}) {
+        DRace* race = Load(bytes, headerOnly);
+        if (race == nullptr)
+            continue;
+        Compute(*race);
+        // A saved race reads back to a race that saves to the same bytes.
+        const QByteArray saved = Save(*race);
+        DRace* again = Load(saved, false);
+        if (again == nullptr || Save(*again) != saved)
+            std::abort();
+        DRace copy(*race);
+        Save(copy);
+        race->AdjustAges();
+        Compute(*race);
+        again->Release();
+        race->Release();
+    }
+    return 0;
+}
