@@ -16,6 +16,10 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+
+// Readable failures for texts and lists of texts.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 // Rules databases for the treasure generator: the project's schema, a few records of every
 // item kind, a master row naming each generation table, and the rows a test adds.

@@ -1,0 +1,684 @@
+// Magic items of a grade: armour, shields and weapons made magic with their special abilities,
+// potions, rings, rods, staffs, scrolls, wands and wondrous items.
+#include "documents/DTreasureGenerator.h"
+
+#include "FCRandom.h"
+#include "character/DDieData.h"
+#include "character/DDieRoller.h"
+#include "database/DDatabase.h"
+#include "documents/DTreasure.h"
+#include "documents/DTreasureQuery.h"
+#include "odbc/ResultSet.h"
+#include "records/DArmorInfo.h"
+#include "records/DCoinData.h"
+#include "records/DCurrency.h"
+#include "records/DCustomMagicItemInfo.h"
+#include "records/DIntelligentData.h"
+#include "records/DItem.h"
+#include "records/DMagicSpecialAbility.h"
+#include "records/DPotionInfo.h"
+#include "records/DRecordRow.h"
+#include "records/DRingInfo.h"
+#include "records/DRodInfo.h"
+#include "records/DRulesGuids.h"
+#include "records/DScrollInfo.h"
+#include "records/DShieldInfo.h"
+#include "records/DSpell.h"
+#include "records/DSpellLevelInfo.h"
+#include "records/DStaffInfo.h"
+#include "records/DTargetData.h"
+#include "records/DWandInfo.h"
+#include "records/DWeaponInfo.h"
+#include "records/DWondrousInfo.h"
+#include "rules/DHandBook.h"
+
+using DTreasureQuery::FirstRow;
+using DTreasureQuery::Run;
+
+namespace {
+
+QString Name(int table) { return DDatabase::GetTableName(table); }
+
+int Int(odbc::ResultSet* row, const char* column) { return DRecordRow::Int(row, QLatin1String(column)); }
+
+QUuid Guid(odbc::ResultSet* row, const char* column) { return row->getGUID(QLatin1String(column)); }
+
+// The graded lookup of a generation table: the grade's columns hold the roll.
+QString Graded(const FCString& table, int grade, const char* columns = "*")
+{
+    return QStringLiteral("SELECT %1 FROM %2 WHERE (%3Min<=?) AND (%3Max>=?)")
+        .arg(QLatin1String(columns), table, DTreasureGenerator::GetMinorMediumMajorPrefix(grade));
+}
+
+// The weapon special ability that names a designated foe.
+constexpr int kWeaponAbilityWithFoe = 1;
+// Magic weapons, armour and shields carry at most this enhancement, abilities included.
+constexpr int kMaxTotalBonus = 10;
+// The "roll again" rows of the special ability tables grant this many more rolls.
+constexpr int kSpecialRollTwice = 2;
+
+// The magic grades as the generation tables number them: 1 minor, 2 medium, 3 major, 0 for
+// any other grade.
+int GradeNumber(int grade)
+{
+    return grade >= kTreasureTypeMinor && grade <= kTreasureTypeMajor ? grade - kTreasureTypeMinor + 1 : 0;
+}
+
+// What an ability adds to the enhancement limit: its bonus equivalent; a flat price adds none.
+int Equivalent(int bonus) { return bonus < DMagicSpecialAbility::kFlatPriceFrom ? bonus : 0; }
+
+// The spell's level for the class; 1 when the class has no such spell.
+int SpellLevel(const QUuid& spell, const QUuid& casterClass)
+{
+    DSpellLevelInfo level;
+    if (DDatabase::GetSpellLevelInfoWithClass(spell, casterClass, &level))
+        return level.GetLevel();
+    return 1;
+}
+
+} // namespace
+
+void DTreasureGenerator::PickMagicItem(DTreasure* treasure, int grade)
+{
+    Run run;
+    if (treasure == nullptr)
+        return;
+    const FCString table = DTreasureQuery::TableFromMaster(kTableMasterRandomMagicItemsGeneration);
+    ResetSpecialAbilityCount();
+    if (table.isEmpty())
+        return;
+    const int roll = DDieRoller::RollDie(100);
+    int kind = 0;
+    if (!FirstRow(Graded(table, grade), {roll, roll}, [&kind](odbc::ResultSet* row) { kind = Int(row, "MagicItemType"); }))
+        return;
+    DItem* item = nullptr;
+    switch (kind) {
+    case 1: item = PickMagicArmorOrShield(grade); break;
+    case 2: item = PickMagicWeapon(grade); break;
+    case 3: item = PickPotion(grade); break;
+    case 4: item = PickRingRodStaff(grade, kMagicRing, kTableMasterRandomRingGeneration); break;
+    case 5: item = PickRingRodStaff(grade, kMagicRod, kTableMasterRandomRodGeneration); break;
+    case 6: item = PickScroll(grade); break;
+    case 7: item = PickRingRodStaff(grade, kMagicStaff, kTableMasterRandomStaffGeneration); break;
+    case 8: item = PickWand(grade); break;
+    case 9: item = PickWondrous(grade); break;
+    default: break;
+    }
+    if (item == nullptr)
+        return;
+    if (ShouldItemBeIntelligent(item)) {
+        if (DIntelligentData* mind = GenerateIntelligentData()) {
+            if (auto* record = dynamic_cast<DMagicItemInfo*>(item->GetItemInfo()))
+                record->SetIntelligentData(mind);
+            mind->Release();
+        }
+    } else if (ShouldItemBeCursed(item)) {
+        GenerateCursedItem(item);
+    }
+    treasure->AddItem(item);
+    item->Release();
+}
+
+DItem* DTreasureGenerator::PickMagicArmorOrShield(int grade)
+{
+    Run run;
+    int kind = 0;
+    int bonus = 0;
+    // A row that grants a special ability more rolls again, up to the reroll cap.
+    for (int rerolls = 0;; ++rerolls) {
+        const int roll = DDieRoller::RollDie(100);
+        const FCString table = DTreasureQuery::TableFromMaster(kTableMasterRandomArmorAndShieldGeneration);
+        if (table.isEmpty())
+            return nullptr;
+        kind = 0;
+        if (!FirstRow(Graded(table, grade), {roll, roll}, [&](odbc::ResultSet* row) {
+                kind = Int(row, "ItemType");
+                bonus = Int(row, "Bonus");
+            }))
+            return nullptr;
+        if (kind != 5)
+            break;
+        if (rerolls >= kMaxRerolls)
+            return nullptr;
+        AdjustSpecialAbilityCount(1);
+    }
+    DPickItemValues pick;
+    DItemInfo* record = nullptr;
+    DMagicType magicKind = kMagicCustomArmor;
+    switch (kind) {
+    case 1:
+        PickRandomItem(kTableMasterRandomArmorGeneration, pick);
+        record = DDatabase::GetArmorInfo(pick.mItemGuid);
+        break;
+    case 2:
+        PickRandomItem(kTableMasterRandomShieldGeneration, pick);
+        record = DDatabase::GetShieldInfo(pick.mItemGuid);
+        magicKind = kMagicCustomShield;
+        break;
+    case 3:
+        PickRandomItemMinorMediumMajor(grade, kTableMasterRandomSpecificArmorGeneration, pick);
+        record = DDatabase::GetArmorInfo(pick.mItemGuid);
+        break;
+    case 4:
+        PickRandomItemMinorMediumMajor(grade, kTableMasterRandomSpecificShieldGeneration, pick);
+        record = DDatabase::GetShieldInfo(pick.mItemGuid);
+        magicKind = kMagicCustomShield;
+        break;
+    default: break;
+    }
+    if (pick.mItemGuid.isNull() || record == nullptr)
+        return nullptr;
+    const bool specific = kind == 3 || kind == 4;
+    if (specific)
+        bonus = record->GetMagicBonus();
+    DCustomMagicItemInfo* custom = CreateCustomMagicItem(record, pick, grade, magicKind, bonus);
+    if (specific)
+        custom->AddItemFlag(DCustomMagicItemInfo::kFlagSpecific);
+    DItem* item = CreateCustomMagicTreasureItem(custom);
+    custom->Release();
+    return item;
+}
+
+DItem* DTreasureGenerator::PickMagicWeapon(int grade)
+{
+    Run run;
+    int kind = 0;
+    int bonus = 0;
+    for (int rerolls = 0;; ++rerolls) {
+        const int roll = DDieRoller::RollDie(100);
+        const FCString table = DTreasureQuery::TableFromMaster(kTableMasterRandomWeaponGeneration);
+        if (table.isEmpty())
+            return nullptr;
+        kind = 0;
+        if (!FirstRow(Graded(table, grade), {roll, roll}, [&](odbc::ResultSet* row) {
+                kind = Int(row, "ItemType");
+                bonus = Int(row, "Bonus");
+            }))
+            return nullptr;
+        if (kind != 3)
+            break;
+        if (rerolls >= kMaxRerolls)
+            return nullptr;
+        AdjustSpecialAbilityCount(1);
+    }
+    DPickItemValues pick;
+    if (kind == 1)
+        PickRandomWeapon(pick);
+    else if (kind == 2)
+        PickRandomItemMinorMediumMajor(grade, kTableMasterRandomSpecificWeaponGeneration, pick);
+    else
+        return nullptr;
+    if (pick.mItemGuid.isNull())
+        return nullptr;
+    DWeaponInfo* record = DDatabase::GetWeaponInfo(pick.mItemGuid);
+    if (record == nullptr)
+        return nullptr;
+    if (kind == 2)
+        bonus = record->GetMagicBonus();
+    DCustomMagicItemInfo* custom = CreateCustomMagicItem(record, pick, grade, kMagicCustomWeapon, bonus);
+    if (kind == 2)
+        custom->AddItemFlag(DCustomMagicItemInfo::kFlagSpecific);
+    if (record->GetItemGuid() == kSpecificWeaponSlayingArrow || record->GetItemGuid() == kSpecificWeaponSlayingArrowGreater) {
+        if (DTargetData* foe = PickTargetFoe()) {
+            custom->SetTargetData(foe);
+            foe->Release();
+        }
+    }
+    DItem* item = CreateCustomMagicTreasureItem(custom);
+    custom->Release();
+    return item;
+}
+
+void DTreasureGenerator::PickRandomWeapon(DPickItemValues& pick)
+{
+    Run run;
+    pick.mItemGuid = QUuid();
+    const int roll = DDieRoller::RollDie(100);
+    const FCString table = DTreasureQuery::TableFromMaster(kTableMasterRandomWeaponTypeDetermination);
+    if (table.isEmpty())
+        return;
+    int kind = 0;
+    FirstRow(QStringLiteral("SELECT ItemType FROM %1 WHERE (Min<=?) AND (Max>=?)").arg(table), {roll, roll},
+             [&kind](odbc::ResultSet* row) { kind = Int(row, "ItemType"); });
+    if (kind == kMundaneCommonMeleeWeapon || kind == kMundaneUncommonWeapon || kind == kMundaneCommonRangedWeapon)
+        PickMundaneWeapon(kind, pick);
+}
+
+DTargetData* DTreasureGenerator::PickTargetFoe()
+{
+    Run run;
+    const int roll = DDieRoller::RollDie(100);
+    QUuid foe;
+    int alignment = 0;
+    if (!FirstRow(QStringLiteral("SELECT Id, AlignId FROM %1 WHERE (Min<=?) AND (Max>=?)").arg(Name(kTableTableRFB186DesignatedFoe)),
+                  {roll, roll}, [&](odbc::ResultSet* row) {
+                      foe = Guid(row, "Id");
+                      alignment = Int(row, "AlignId");
+                  }))
+        return nullptr;
+    auto* target = new DTargetData;
+    target->SetTargetGuid(foe);
+    target->SetTargetString(DHandBook::BuildFoeString(foe, alignment));
+    if (alignment > 0)
+        target->SetTargetSubLong(alignment);
+    return target;
+}
+
+DCustomMagicItemInfo* DTreasureGenerator::CreateCustomMagicItem(DItemInfo* record, const DPickItemValues& pick, int grade,
+                                                                DMagicType kind, int bonus)
+{
+    Run run;
+    auto* custom = new DCustomMagicItemInfo;
+    custom->SetItemInfo(record);
+    if (pick.mIsMasterwork)
+        custom->AddItemFlag(DCustomMagicItemInfo::kFlagMasterwork);
+    custom->SetMagicType(kind);
+    custom->SetMagicSubType(kMagicSubNone);
+    custom->SetMagicQuality(GetMagicQuality(grade));
+    custom->SetEnhanceBonus(0, bonus);
+    if (record != nullptr && record->GetItemType() == kItemWeapon) {
+        const auto* weapon = dynamic_cast<const DWeaponInfo*>(record);
+        if (weapon != nullptr && weapon->GetUseType() == 3) {
+            int second = bonus;
+            if (DDieRoller::RollDie(100) > 50)
+                --second;
+            custom->SetEnhanceBonus(1, second);
+        }
+    }
+    if (mSpecialAbilityCount > 0 && bonus > 0)
+        AddSpecialAbilitiesFromTable(grade, custom);
+    return custom;
+}
+
+DItem* DTreasureGenerator::CreateCustomMagicTreasureItem(DCustomMagicItemInfo* custom)
+{
+    DItem* item = CreateTreasureItem(custom, 1, false);
+    if (item == nullptr)
+        return nullptr;
+    DCurrency price;
+    DHandBook::ComputeCustomMagicItemCost(custom, kSizeNone, &price);
+    item->AddMarketCost(price);
+    return item;
+}
+
+void DTreasureGenerator::AddSpecialAbilitiesFromTable(int grade, DCustomMagicItemInfo* custom)
+{
+    Run run;
+    DItemInfo* base = custom != nullptr ? custom->GetItemInfo() : nullptr;
+    if (base == nullptr)
+        return;
+    const DItemType baseType = base->GetItemType();
+    int master = 0;
+    int abilities = kTableTable86And87SpecialAbilities;
+    if (baseType == kItemWeapon) {
+        const auto* offense = dynamic_cast<const DOffenseInfo*>(base);
+        master = offense != nullptr && offense->GetRangeType() != 0 ? kTableMasterRandomRangedWeaponSpecialAbilityGeneration
+                                                                    : kTableMasterRandomMeleeWeaponSpecialAbilityGeneration;
+        abilities = kTableTable815And816SpecialAbilities;
+    } else if (baseType == kItemArmor) {
+        master = kTableMasterRandomArmorSpecialAbilityGeneration;
+    } else if (baseType == kItemShield) {
+        master = kTableMasterRandomShieldSpecialAbilityGeneration;
+    } else {
+        return;
+    }
+    const FCString table = DTreasureQuery::TableFromMaster(master);
+    if (table.isEmpty())
+        return;
+    const QString sql = Graded(table, grade, "Type, Special");
+    // Duplicates and abilities that do not fit roll again: the passes are capped so a table
+    // that offers only those still ends.
+    for (int passes = 0;; ++passes) {
+        const int left = mSpecialAbilityCount--;
+        if (left < 1)
+            break;
+        if (passes >= kMaxRerolls) {
+            mSpecialAbilityCount = 0;
+            break;
+        }
+        const int roll = DDieRoller::RollDie(100);
+        int type = 0;
+        int special = 0;
+        if (!FirstRow(sql, {roll, roll}, [&](odbc::ResultSet* row) {
+                type = Int(row, "Type");
+                special = Int(row, "Special");
+            }))
+            continue;
+        // A row without an ability only grants more rolls; it has no row in the abilities table.
+        if (type <= 0) {
+            if (special == kSpecialRollTwice)
+                mSpecialAbilityCount += 2;
+            continue;
+        }
+        DMagicSpecialAbilityValues values;
+        if (!GetMagicSpecialAbilityValues(type, baseType, abilities, values))
+            continue;
+        if (special == kSpecialRollTwice)
+            mSpecialAbilityCount += 2;
+        const int total = custom->GetTotalBonus();
+        const int added = Equivalent(values.mBonus);
+        if (baseType == kItemWeapon && !IsWeaponAbilityLegal(type, custom)) {
+            mSpecialAbilityCount += 1;
+        } else {
+            DMagicSpecialAbility* existing = nullptr;
+            bool duplicate = false;
+            if (values.mCategory > 0) {
+                existing = custom->GetSpecialAbilityWithCategory(values.mCategory);
+            } else if (custom->HasSpecialAbility(type)) {
+                mSpecialAbilityCount += 1;
+                duplicate = true;
+            }
+            if (existing != nullptr) {
+                // Within a category only a higher rank replaces the ability held.
+                if (existing->GetRank() < values.mRank && total + added - Equivalent(existing->GetBonus()) <= kMaxTotalBonus) {
+                    existing->SetType(type);
+                    existing->SetRank(values.mRank);
+                    existing->SetBonus(values.mBonus);
+                }
+            } else if (!duplicate && total + added <= kMaxTotalBonus) {
+                DMagicSpecialAbility* ability = custom->AddSpecialAbility(type, values.mCategory, values.mRank, values.mBonus);
+                if (baseType == kItemWeapon && type == kWeaponAbilityWithFoe && ability != nullptr) {
+                    if (DTargetData* foe = PickTargetFoe()) {
+                        ability->SetTargetData(foe);
+                        foe->Release();
+                    }
+                }
+            }
+        }
+        if (total + added >= kMaxTotalBonus)
+            mSpecialAbilityCount = 0;
+    }
+}
+
+bool DTreasureGenerator::GetMagicSpecialAbilityValues(int id, DItemType baseType, int table, DMagicSpecialAbilityValues& values)
+{
+    Run run;
+    return FirstRow(QStringLiteral("SELECT * FROM %1 WHERE (Id=?)").arg(Name(table)), {id}, [&](odbc::ResultSet* row) {
+        values.mBonus = Int(row, "Bonus");
+        if (baseType != kItemWeapon) {
+            values.mCategory = Int(row, "Category");
+            values.mRank = Int(row, "Rank");
+        } else {
+            values.mCategory = 0;
+            values.mRank = 0;
+        }
+    });
+}
+
+bool DTreasureGenerator::IsWeaponAbilityLegal(int id, DCustomMagicItemInfo* custom)
+{
+    Run run;
+    int weaponType = 0;
+    int category = 0;
+    if (!FirstRow(QStringLiteral("SELECT WeaponType, Category FROM %1 WHERE (Id=?)").arg(Name(kTableTable815And816SpecialAbilities)),
+                  {id}, [&](odbc::ResultSet* row) {
+                      weaponType = Int(row, "WeaponType");
+                      category = Int(row, "Category");
+                  }))
+        return true;
+    const auto* weapon = custom != nullptr ? dynamic_cast<const DWeaponInfo*>(custom->GetItemInfo()) : nullptr;
+    if (weaponType > 0 && weapon != nullptr && (weapon->GetDamageType() & weaponType) == 0)
+        return false;
+    if (category > 0 && custom != nullptr && custom->GetSpecialAbilityArray().GetSize() > 0)
+        return IsWeaponAbilityCategoryLegal(category, custom);
+    return true;
+}
+
+bool DTreasureGenerator::IsWeaponAbilityCategoryLegal(int category, DCustomMagicItemInfo* custom)
+{
+    Run run;
+    if (custom == nullptr)
+        return true;
+    const QString sql = QStringLiteral("SELECT OppositeCategory FROM %1 WHERE (Id=?)").arg(Name(kTableTable815And816SpecialAbilities));
+    const DCustomMagicItemInfo::AbilityArray& held = custom->GetSpecialAbilityArray();
+    for (int i = 0; i < held.GetSize(); ++i) {
+        const DMagicSpecialAbility* ability = held.GetAt(i);
+        if (ability == nullptr)
+            continue;
+        int opposite = -1;
+        FirstRow(sql, {ability->GetType()}, [&opposite](odbc::ResultSet* row) { opposite = Int(row, "OppositeCategory"); });
+        if (opposite == category)
+            return false;
+    }
+    return true;
+}
+
+DItem* DTreasureGenerator::PickPotion(int grade)
+{
+    Run run;
+    const FCString table = DTreasureQuery::TableFromMaster(kTableMasterRandomPotionGeneration);
+    if (table.isEmpty())
+        return nullptr;
+    const int roll = DDieRoller::RollDie(100);
+    int kind = 0;
+    QUuid spell;
+    QUuid casterClass;
+    QUuid specific;
+    int casterLevel = 0;
+    if (!FirstRow(Graded(table, grade), {roll, roll}, [&](odbc::ResultSet* row) {
+            kind = Int(row, "PotionType");
+            if (kind == 1) {
+                spell = Guid(row, "SpellId");
+                casterClass = Guid(row, "CasterClass");
+                casterLevel = Int(row, "CasterLevel");
+            } else if (kind == 2) {
+                specific = Guid(row, "SpecificId");
+            }
+        }))
+        return nullptr;
+    auto* potion = new DPotionInfo;
+    if (kind == 1 && !spell.isNull()) {
+        potion->SetTargetSpell(spell);
+        potion->SetCasterClassGuid(casterClass);
+        const int level = SpellLevel(spell, casterClass);
+        potion->SetSpellLevel(level);
+        potion->SetCasterLevel(casterLevel >= 1 ? casterLevel : DHandBook::GetMinCasterLevel(casterClass, level));
+    } else if (kind == 2 && !specific.isNull()) {
+        potion->SetTargetPotion(specific);
+    } else {
+        // Nothing to brew.
+        potion->Release();
+        return nullptr;
+    }
+    DCoinData price;
+    DHandBook::ComputeMagicItemCost(potion, &price);
+    potion->SetMagicType(kMagicPotion);
+    potion->SetMagicQuality(GetMagicQuality(grade));
+    DItem* item = CreateTreasureItem(potion, &price);
+    potion->Release();
+    return item;
+}
+
+DItem* DTreasureGenerator::PickRingRodStaff(int grade, DMagicType kind, int masterTable)
+{
+    Run run;
+    const FCString table = DTreasureQuery::TableFromMaster(masterTable);
+    if (table.isEmpty())
+        return nullptr;
+    const int roll = DDieRoller::RollDie(100);
+    QUuid guid;
+    const char* column = kind == kMagicRing ? "RingId" : "ItemId";
+    if (!FirstRow(Graded(table, grade), {roll, roll}, [&](odbc::ResultSet* row) { guid = Guid(row, column); }))
+        return nullptr;
+    if (guid.isNull())
+        return nullptr;
+    DMagicItemInfo* record = nullptr;
+    DCoinData price;
+    switch (kind) {
+    case kMagicRing:
+        if (GetItemCostFromTable(guid, kTableInfoRings, &price))
+            record = new DRingInfo;
+        break;
+    case kMagicRod:
+        if (GetItemCostFromTable(guid, kTableInfoRods, &price))
+            record = new DRodInfo;
+        break;
+    case kMagicStaff:
+        if (GetItemCostFromTable(guid, kTableInfoStaffs, &price))
+            record = new DStaffInfo;
+        break;
+    default: break;
+    }
+    // A GUID without its row is no item.
+    if (record == nullptr)
+        return nullptr;
+    record->SetItemGuid(guid);
+    if (auto* staff = dynamic_cast<DStaffInfo*>(record)) {
+        staff->SetCharges(FC::GetRandom(1, 51));
+        // The charges scale a staff's price.
+        DHandBook::ComputeMagicItemCost(staff, &price);
+    }
+    record->SetMagicType(kind);
+    record->SetMagicQuality(GetMagicQuality(grade));
+    record->SetCost(price.GetCoinCount());
+    record->SetCostCoinType(price.GetCoinType());
+    DItem* item = CreateTreasureItem(record, &price);
+    record->Release();
+    return item;
+}
+
+bool DTreasureGenerator::GetItemCostFromTable(const QUuid& guid, int table, DCoinData* coins)
+{
+    Run run;
+    return FirstRow(QStringLiteral("SELECT CoinCount, CoinType FROM %1 WHERE ([Guid]=?)").arg(Name(table)), {guid},
+                    [coins](odbc::ResultSet* row) {
+                        if (coins != nullptr)
+                            coins->SetData(row, false);
+                    });
+}
+
+DItem* DTreasureGenerator::PickScroll(int grade)
+{
+    Run run;
+    int roll = DDieRoller::RollDie(100);
+    int casting = -1;
+    if (!FirstRow(QStringLiteral("SELECT * FROM %1 WHERE (Min<=?) AND (Max>=?)").arg(Name(kTableTable821ScrollTypes)),
+                  {roll, roll}, [&casting](odbc::ResultSet* row) { casting = Int(row, "CastType"); }))
+        return nullptr;
+    const auto casterType = DSpellCasterType(casting);
+    const DMagicQualityType quality = GetMagicQuality(grade);
+    DDieData dice;
+    if (!FirstRow(QStringLiteral("SELECT * FROM %1 WHERE (MagicType=?)").arg(Name(kTableTable822NumberOfSpellsOnAScroll)),
+                  {GradeNumber(grade)}, [&dice](odbc::ResultSet* row) { dice.SetData(row); }))
+        return nullptr;
+    const int count = dice.Roll();
+    if (count <= 0)
+        return nullptr;
+    auto* scroll = new DScrollInfo;
+    scroll->SetMagicType(kMagicScroll);
+    scroll->SetMagicQuality(quality);
+    scroll->SetCastingType(casterType);
+    const QString levels = Graded(Name(kTableTable823ScrollSpellLevel), grade);
+    for (int i = 0; i < count; ++i) {
+        roll = DDieRoller::RollDie(100);
+        int level = -1;
+        if (!FirstRow(levels, {roll, roll}, [&level](odbc::ResultSet* row) { level = Int(row, "Level"); }))
+            continue;
+        if (DSpell* spell = PickScrollSpell(casterType, level)) {
+            scroll->AddSpell(spell);
+            spell->Release();
+        }
+    }
+    DCoinData price;
+    DHandBook::ComputeMagicItemCost(scroll, &price);
+    DItem* item = CreateTreasureItem(scroll, &price);
+    scroll->Release();
+    return item;
+}
+
+DSpell* DTreasureGenerator::PickScrollSpell(DSpellCasterType casterType, int level)
+{
+    Run run;
+    const int master = casterType == kSpellCasterArcane ? kTableMasterRandomArcaneScrollGeneration
+                                                        : kTableMasterRandomDivineScrollGeneration;
+    const FCString table = DTreasureQuery::TableFromMaster(master);
+    if (table.isEmpty())
+        return nullptr;
+    const int roll = DDieRoller::RollDie(100);
+    QUuid spell;
+    QUuid casterClass;
+    if (!FirstRow(QStringLiteral("SELECT * FROM %1 WHERE (Level=?) AND (Min<=?) AND (Max>=?)").arg(table),
+                  {level, roll, roll}, [&](odbc::ResultSet* row) {
+                      spell = Guid(row, "SpellId");
+                      casterClass = Guid(row, "CasterClass");
+                  }))
+        return nullptr;
+    if (spell.isNull())
+        return nullptr;
+    auto* result = new DSpell(spell, level);
+    result->SetCasterClassGuid(casterClass);
+    result->SetCasterLevel(DHandBook::GetMinCasterLevel(casterClass, level));
+    return result;
+}
+
+DItem* DTreasureGenerator::PickWand(int grade)
+{
+    Run run;
+    const int roll = DDieRoller::RollDie(100);
+    const FCString table = DTreasureQuery::TableFromMaster(kTableMasterRandomWandGeneration);
+    if (table.isEmpty())
+        return nullptr;
+    QUuid spell;
+    QUuid casterClass;
+    int casterLevel = 0;
+    int spellLevel = 0;
+    if (!FirstRow(Graded(table, grade), {roll, roll}, [&](odbc::ResultSet* row) {
+            spell = Guid(row, "SpellId");
+            casterClass = Guid(row, "CasterClass");
+            casterLevel = Int(row, "OvrCasterLevel");
+            spellLevel = Int(row, "OvrLevel");
+        }))
+        return nullptr;
+    if (spell.isNull())
+        return nullptr;
+    if (spellLevel <= 0)
+        spellLevel = SpellLevel(spell, casterClass);
+    if (casterLevel <= 0)
+        casterLevel = DHandBook::GetMinCasterLevel(casterClass, spellLevel);
+    auto* wand = new DWandInfo;
+    wand->SetSpellGuid(spell);
+    wand->SetCasterClassGuid(casterClass);
+    wand->SetSpellLevel(spellLevel);
+    wand->SetCasterLevel(casterLevel);
+    wand->SetCharges(FC::GetRandom(1, 51));
+    wand->SetMagicType(kMagicWand);
+    wand->SetMagicQuality(GetMagicQuality(grade));
+    DCoinData price;
+    DHandBook::ComputeMagicItemCost(wand, &price);
+    DItem* item = CreateTreasureItem(wand, &price);
+    wand->Release();
+    return item;
+}
+
+DItem* DTreasureGenerator::PickWondrous(int grade)
+{
+    Run run;
+    int master = kTableMasterRandomWondrousMajorItemsGeneration;
+    switch (GradeNumber(grade)) {
+    case 1: master = kTableMasterRandomWondrousMinorItemsGeneration; break;
+    case 2: master = kTableMasterRandomWondrousMediumItemsGeneration; break;
+    default: break;
+    }
+    const FCString table = DTreasureQuery::TableFromMaster(master);
+    if (table.isEmpty())
+        return nullptr;
+    const int roll = DDieRoller::RollDie(100);
+    QUuid guid;
+    if (!FirstRow(QStringLiteral("SELECT Id FROM %1 WHERE (Min<=?) AND (Max>=?)").arg(table), {roll, roll},
+                  [&guid](odbc::ResultSet* row) { guid = Guid(row, "Id"); }))
+        return nullptr;
+    if (guid.isNull())
+        return nullptr;
+    auto* record = new DWondrousInfo;
+    DItem* item = nullptr;
+    if (FirstRow(QStringLiteral("SELECT * FROM %1 WHERE (Guid=?)%2")
+                     .arg(Name(kTableInfoWondrousItems), DDatabase::MakeSourceFilter(kTableInfoWondrousItems, false, FCString())),
+                 {guid}, [record](odbc::ResultSet* row) { record->SetData(row); })) {
+        DCoinData price;
+        price.SetCoinCount(record->GetCost());
+        price.SetCoinType(record->GetCostCoinType());
+        item = CreateTreasureItem(record, &price);
+    }
+    record->Release();
+    return item;
+}
