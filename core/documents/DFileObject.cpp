@@ -1,6 +1,7 @@
 #include "documents/DFileObject.h"
 
 #include "FCArchive.h"
+#include "character/DCharacter.h"
 #include "character/DRace.h"
 #include "database/DDatabase.h"
 #include "documents/DObjectManager.h"
@@ -237,9 +238,9 @@ unsigned DFileObject::EnsureLoaded(unsigned request)
     if (mCoreObject != nullptr) {
         if (HasFlag(kFileObjectHeaderOnly) && (request & kFileObjectComplete)) {
             RemoveFlag(kFileObjectHeaderOnly);
-            load = true;
-            // A character or monster that reports itself complete is not read again: the
-            // character document adds that test.
+            // A character or monster that reports itself complete is not read again.
+            const auto* character = dynamic_cast<const DCharacter*>(mCoreObject);
+            load = character == nullptr || !character->GetIsComplete();
         }
         if (request & kFileObjectReload)
             load = true;
@@ -312,11 +313,15 @@ void DFileObject::SaveCoreObject()
         if (auto* table = dynamic_cast<DTable*>(mCoreObject))
             table->SaveToFile(path);
         break;
+    case kObjectTypeCharacter:
+    case kObjectTypeMonster:
+        if (auto* character = dynamic_cast<DCharacter*>(mCoreObject))
+            character->SaveToFile(path);
+        break;
     case kObjectTypeTreasure:
         if (auto* treasure = dynamic_cast<DTreasure*>(mCoreObject))
             treasure->SaveToFile(path);
         break;
-    // Characters and monsters: their document class adds its writer.
     default: break;
     }
 }
@@ -339,8 +344,10 @@ FCObject* DFileObject::LoadObject(FCObject* existing)
     switch (mObjectType) {
     case kObjectTypeRace: return DRace::CreateFromFile(path, HasFlag(kFileObjectHeaderOnly));
     case kObjectTypeTable: return DTable::CreateFromFile(path);
+    case kObjectTypeCharacter:
+    case kObjectTypeMonster:
+        return DCharacter::CreateFromFile(path, HasFlag(kFileObjectHeaderOnly), dynamic_cast<DCharacter*>(existing));
     case kObjectTypeTreasure: return DTreasure::CreateFromFile(path);
-    // Characters and monsters: their document class adds its reader.
     default: return nullptr;
     }
 }

@@ -51,18 +51,20 @@ FCObject* DSpellCaster::Clone() const { return new DSpellCaster(*this); }
 void DSpellCaster::Serialize(FCArchive& archive)
 {
     FCObject::Serialize(archive);
+    if (archive.IsStoring())
+        archive << mClassGuid << mLevel;
+    else
+        archive >> mClassGuid >> mLevel;
     SerializeSpellData(archive);
 }
 
 void DSpellCaster::SerializeSpellData(FCArchive& archive)
 {
     if (archive.IsStoring()) {
-        archive << mClassGuid << mLevel;
         mLevelInfos.Serialize(archive);
         archive << mMaxSpellLevel << mBonusSpellLevels << mCasterFlags;
         return;
     }
-    archive >> mClassGuid >> mLevel;
     // A load gives the caster the stored entries and no others.
     mLevelInfos.RemoveAll();
     mLevelInfos.SetOwnershipMode(kFCCounting);

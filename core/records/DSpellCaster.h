@@ -30,8 +30,9 @@ public:
 
     FCObject* Clone() const override;
     void Serialize(FCArchive& archive) override;
-    // Class, level, level entries, max spell level, bonus spell levels and flags; archives of
-    // object version 14 and below hold ten fixed blocks of counts instead of the entries.
+    // Level entries, max spell level, bonus spell levels and flags (classes write it inside
+    // their own block); archives of object version 14 and below hold ten fixed blocks of
+    // counts instead of the entries.
     void SerializeSpellData(FCArchive& archive);
 
     QUuid GetClassGuid() const { return mClassGuid; }

@@ -17,6 +17,7 @@ enum DMagicType : int;
 using DCreatureTreasureType = int;
 class DItem;
 class DItemInfo;
+class DMagicBonus;
 struct DWeaponDamageValues;
 
 // The armour values of an armour or shield item, in this order.
@@ -120,6 +121,31 @@ public:
     // attack; true when any was found. Characters are converted once characters can learn
     // powers: until then a character keeps its feats and the answer is false.
     static bool DropOldPsionFeats(DCharRaceBase* owner, bool isCharacter);
+
+    // Character and race. The racial contents, the racial armour-class bonuses and the
+    // natural-armour bonus of the race.
+    static void UpdateWithRace(DCharacter* character);
+    static void AddRacialAcBonuses(DCharacter* character);
+    static void UpdateNaturalArmorBonus(DCharacter* character, int value, bool addToRacial);
+    // Hit points. The first int of RecomputeAndSetHitPoints is not read.
+    static int RollBaseHitPoints(DCharacter* character, bool average, bool reroll, int constitutionAdjust, bool maximize);
+    static void RecomputeAndSetHitPoints(DCharacter* character, int unused, int constitutionChange);
+    static void RecomputeAndSetHitPoints(DCharacter* character, int unused, int newModifier, int oldModifier);
+    // Skill synergies.
+    static void ComputeAndSetSkillSkillMods(DCharacter* character, bool changed, const QUuid& skill,
+                                            const QUuid& subSkill, float newRanks, float oldRanks);
+    // Makes the unarmed-strike item current.
+    static void SetupUnarmedAttack(DCharacter* character);
+    // Gives (apply) or takes back one magic bonus.
+    static void HandleMagicBonus(DCharacter* character, DMagicBonus* bonus, bool apply);
+    // Caster and character flags, caster level, spells per day and spells that can be known.
+    static void ComputeAndSetSpellData(DCharacter* character);
+    // Brings the automatic class features up to date for every class; initial is not read.
+    static void AddAutoFeatures(DCharacter* character, bool initial);
+    // Refreshes every companion after a change of its master.
+    static void UpdateAnimals(DCharacter* character);
+    // Die sides after moving steps sizes up (positive) or down: 1, 2, 3, 4, 6, 8, 10, 12, 20.
+    static int AdjustDieSides(int sides, int steps);
 
 private:
     static bool DropOldPsionFeat(const QUuid& feat, DCharRaceBase* owner, bool isCharacter);

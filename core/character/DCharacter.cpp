@@ -1,0 +1,503 @@
+#include "character/DCharacter.h"
+
+#include "character/DCharacterClass.h"
+#include "character/DCharHistory.h"
+#include "character/DChosenAnimal.h"
+#include "character/DChosenDomain.h"
+#include "character/DChosenItem.h"
+#include "character/DRace.h"
+#include "database/DDatabase.h"
+#include "database/DSimpleInfo.h"
+#include "documents/DFileObject.h"
+#include "records/DAlignmentInfo.h"
+#include "records/DMagicBonus.h"
+#include "records/DRulesGuids.h"
+#include "records/DSizeInfo.h"
+#include "records/DSpellCaster.h"
+#include "records/DTemplateEffect.h"
+#include "records/DVariable.h"
+#include "rules/DHandBook.h"
+
+FC_IMPLEMENT_DYNAMIC(DCharacter, "DCharRaceBase", nullptr)
+
+namespace {
+
+// The initial value of variable 16 once read from the rules database.
+int gDieSidesInitialValue = 0;
+
+// A container of the copy holds its own clones of the other's records.
+template <class T> void CloneInto(FCPointerArray<T>& to, const FCPointerArray<T>& from)
+{
+    to.RemoveAll();
+    to.SetOwnershipMode(kFCCounting);
+    for (int i = 0; i < from.GetSize(); ++i) {
+        if (const T* object = from.GetAt(i)) {
+            T* copy = static_cast<T*>(object->Clone());
+            to.Add(copy);
+            copy->Release();
+        }
+    }
+}
+
+template <class T> void CloneInto(FCPointerSet<T>& to, const FCPointerSet<T>& from)
+{
+    to.RemoveAll();
+    to.SetOwnershipMode(kFCCounting);
+    typename FCPointerSet<T>::Cursor cursor;
+    from.InitializeIterator(cursor);
+    T* object = nullptr;
+    while (from.NextObject(object, cursor)) {
+        if (object == nullptr)
+            continue;
+        T* copy = static_cast<T*>(object->Clone());
+        to.Add(copy);
+        copy->Release();
+    }
+}
+
+} // namespace
+
+DCharacter::DCharacter() : mRaceFileObject(new DFileObject) { Initialize(); }
+
+DCharacter::DCharacter(const DCharacter& other)
+    : DCharRaceBase(other),
+      mInfoFlags(other.mInfoFlags),
+      mFileCharacterName(other.mFileCharacterName),
+      mCharacterName(other.mCharacterName),
+      mPlayerName(other.mPlayerName),
+      mRaceClassGuid(other.mRaceClassGuid),
+      mRaceFileObject(new DFileObject(*other.mRaceFileObject)),
+      mCharacterLevel(other.mCharacterLevel),
+      mPreviousCharacterLevel(other.mPreviousCharacterLevel),
+      mActiveClassGuid(other.mActiveClassGuid),
+      mAlignmentId(other.mAlignmentId),
+      mGender(other.mGender),
+      mEarnedAbilityStats(other.mEarnedAbilityStats),
+      mInherentAbilityStats(other.mInherentAbilityStats),
+      mCurrency(other.mCurrency),
+      mBaselineGold(other.mBaselineGold),
+      mNextItemId(other.mNextItemId),
+      mInventoryValue(other.mInventoryValue),
+      mCarriedWeight(other.mCarriedWeight),
+      mAdvancedHitDie(other.mAdvancedHitDie),
+      mGod(other.mGod),
+      mSchool(other.mSchool),
+      mNumProhibitedSchools(other.mNumProhibitedSchools),
+      mProhibitedSchools(other.mProhibitedSchools),
+      mDiscipline(other.mDiscipline),
+      mClassSkills(other.mClassSkills),
+      mProfFlags(other.mProfFlags),
+      mCharacterFlags(other.mCharacterFlags),
+      mChangeFlags(other.mChangeFlags),
+      mLoadResult(other.mLoadResult),
+      mIsComplete(other.mIsComplete),
+      mHair(other.mHair),
+      mEyes(other.mEyes),
+      mDeityWeapon(other.mDeityWeapon),
+      mAppliedTemplates(other.mAppliedTemplates)
+{
+    SetRace(other.mRace);
+    // A copy of a record without a race keeps the race class it had.
+    if (other.mRace == nullptr)
+        mRaceClassGuid = other.mRaceClassGuid;
+    SetSizeInfo(other.mSizeInfo);
+    for (int i = 0; i < kAbilityCount; ++i) {
+        mAbilityBase[i] = other.mAbilityBase[i];
+        mAbilityBonus[i] = other.mAbilityBonus[i];
+        mAbilityEquipBonus[i] = other.mAbilityEquipBonus[i];
+        mAbilityUserMod[i] = other.mAbilityUserMod[i];
+        mSkillBonus[i] = other.mSkillBonus[i];
+    }
+    for (int i = 0; i < kCharStatCount; ++i)
+        mStats[i] = other.mStats[i];
+    for (int i = 0; i < kRKStatCount; ++i)
+        mRKStats[i] = other.mRKStats[i];
+    // Notes are part of what a copy saves.
+    for (int i = 0; i < kTextCount; ++i)
+        mTexts[i] = other.mTexts[i];
+    CloneInto(mHistory, other.mHistory);
+    CloneInto(mClassList, other.mClassList);
+    CloneInto(mMagicBonuses, other.mMagicBonuses);
+    for (int i = 0; i < kFeatureArrayCount; ++i)
+        CloneInto(mFeatures[i], other.mFeatures[i]);
+    CloneInto(mDomains, other.mDomains);
+    CloneInto(mKnownSpells, other.mKnownSpells);
+    CloneInto(mPreparedSpells, other.mPreparedSpells);
+    CloneInto(mRaceSpellCasters, other.mRaceSpellCasters);
+    CloneInto(mAnimals, other.mAnimals);
+    CloneInto(mVariables, other.mVariables);
+    CloneInto(mTemplateEffects, other.mTemplateEffects);
+    // The item map walks with its one cursor.
+    auto& items = const_cast<FCPointerMap<int, DChosenItem>&>(other.mItemMap);
+    items.InitializeIterator();
+    int id = 0;
+    DChosenItem* item = nullptr;
+    while (items.NextObject(id, item)) {
+        if (item == nullptr)
+            continue;
+        auto* copy = static_cast<DChosenItem*>(item->Clone());
+        mItemMap.Add(copy, id);
+        copy->Release();
+    }
+    for (int slot = 0; slot < kEquipSlotCount; ++slot)
+        if (other.mEquipment[slot] != nullptr)
+            mEquipment[slot] = GetItem(other.mEquipment[slot]->GetItemId());
+}
+
+DCharacter::~DCharacter()
+{
+    SetRace(nullptr);
+    SetSizeInfo(nullptr);
+    mRaceFileObject->Release();
+    // The slots point into the item map, which goes with the record.
+    for (DChosenItem*& slot : mEquipment)
+        slot = nullptr;
+}
+
+FCObject* DCharacter::Clone() const { return new DCharacter(*this); }
+
+void DCharacter::Initialize()
+{
+    mFileCharacterName = FCString(QStringLiteral("New Character"));
+    mCharacterName = FCString(QStringLiteral("Unknown"));
+    mPlayerName = FCString(QStringLiteral("Unknown"));
+    AdjustVariable(kVariableDieSides, 0);
+}
+
+void DCharacter::Clear()
+{
+    mHistory.RemoveAll();
+    mClassList.RemoveAll();
+    RemoveAllItems();
+    mMagicBonuses.RemoveAll();
+    for (FCPointerArray<DChosenFeature>& features : mFeatures)
+        features.RemoveAll();
+    mDomains.RemoveAll();
+    mEarnedAbilityStats.RemoveAll();
+    mInherentAbilityStats.RemoveAll();
+    mProhibitedSchools.RemoveAll();
+    mKnownSpells.RemoveAll();
+    mPreparedSpells.RemoveAll();
+    mRaceSpellCasters.RemoveAll();
+    mClassSkills.RemoveAll();
+    mAnimals.RemoveAll();
+    mVariables.RemoveAll();
+    mTemplateFeats.RemoveAll();
+    HoldContainers();
+    AdjustVariable(kVariableDieSides, 0);
+    mHair = FCString();
+    mEyes = FCString();
+}
+
+void DCharacter::HoldContainers()
+{
+    mHistory.SetOwnershipMode(kFCCounting);
+    mClassList.SetOwnershipMode(kFCCounting);
+    mItemMap.SetOwnershipMode(kFCCounting);
+    mMagicBonuses.SetOwnershipMode(kFCCounting);
+    for (FCPointerArray<DChosenFeature>& features : mFeatures)
+        features.SetOwnershipMode(kFCCounting);
+    mDomains.SetOwnershipMode(kFCCounting);
+    mKnownSpells.SetOwnershipMode(kFCCounting);
+    mPreparedSpells.SetOwnershipMode(kFCCounting);
+    mRaceSpellCasters.SetOwnershipMode(kFCCounting);
+    mAnimals.SetOwnershipMode(kFCCounting);
+    mVariables.SetOwnershipMode(kFCCounting);
+    mTemplateEffects.SetOwnershipMode(kFCCounting);
+}
+
+// ---- Race, size, alignment ----
+
+void DCharacter::SetRace(DRace* race)
+{
+    if (race == mRace)
+        return;
+    if (race != nullptr)
+        race->Retain();
+    DRace* old = mRace;
+    mRace = race;
+    if (old != nullptr)
+        old->Release();
+    if (mRace != nullptr)
+        mRaceClassGuid = mRace->GetRaceClassGuid();
+}
+
+void DCharacter::SetRaceFileObject(DFileObject* file)
+{
+    if (file != nullptr)
+        *mRaceFileObject = *file;
+}
+
+void DCharacter::SetSizeInfo(DSizeInfo* size)
+{
+    if (size == mSizeInfo)
+        return;
+    if (size != nullptr)
+        size->Retain();
+    DSizeInfo* old = mSizeInfo;
+    mSizeInfo = size;
+    if (old != nullptr)
+        old->Release();
+}
+
+FCString DCharacter::GetAlignmentName() const
+{
+    if (const DAlignmentInfo* alignment = DDatabase::GetAlignmentInfo(mAlignmentId))
+        return alignment->GetAlignmentName();
+    return FCString(QStringLiteral("Not Found"));
+}
+
+// ---- Abilities ----
+
+void DCharacter::SetAbilityStatBase(int ability, int value)
+{
+    if (ValidAbility(ability))
+        mAbilityBase[ability] = value;
+}
+
+void DCharacter::SetAbilityStatBonus(int ability, int value)
+{
+    if (ValidAbility(ability))
+        mAbilityBonus[ability] = value;
+}
+
+void DCharacter::AdjustAbilityStatBonus(int ability, int delta)
+{
+    if (ValidAbility(ability))
+        mAbilityBonus[ability] = DSaturate(qint64(mAbilityBonus[ability]) + delta);
+}
+
+int DCharacter::GetTotalAbilityStatBonus(int ability) const
+{
+    return ValidAbility(ability) ? DSaturate(qint64(mAbilityBonus[ability]) + mAbilityEquipBonus[ability]) : 0;
+}
+
+void DCharacter::ClearAbilityStatUserMods()
+{
+    for (int& modifier : mAbilityUserMod)
+        modifier = 0;
+}
+
+int DCharacter::GetAbilityStat(int ability) const
+{
+    if (!ValidAbility(ability))
+        return 0;
+    if (IsNullAbility(ability))
+        return -1;
+    const int score = DSaturate(qint64(mAbilityBase[ability]) + mAbilityBonus[ability] + mAbilityEquipBonus[ability] +
+                                mAbilityUserMod[ability]);
+    return score < 1 ? 1 : score;
+}
+
+int DCharacter::GetAbilityStatNoEquipBonus(int ability, bool withUserMod) const
+{
+    if (!ValidAbility(ability))
+        return 0;
+    if (mAbilityBase[ability] < 0)
+        return mAbilityBase[ability];
+    qint64 score = qint64(mAbilityBase[ability]) + mAbilityBonus[ability];
+    if (withUserMod)
+        score += mAbilityUserMod[ability];
+    return score <= 0 ? 1 : DSaturate(score);
+}
+
+int DCharacter::PackAbilityEntry(int ability, int level, int amount)
+{
+    return int((quint32(quint16(level)) << 16) | (quint32(quint8(ability)) << 8) | quint32(quint8(amount)));
+}
+
+void DCharacter::AddEarnedAbilityStat(int ability, int level, int amount)
+{
+    mEarnedAbilityStats.Add(PackAbilityEntry(ability, level, amount));
+}
+
+void DCharacter::AddInherentAbilityStat(int ability, int level, int amount)
+{
+    mInherentAbilityStats.Add(PackAbilityEntry(ability, level, amount));
+}
+
+int DCharacter::SumPackedEntries(const FCArray<int>& entries, int ability)
+{
+    int sum = 0;
+    for (int i = 0; i < entries.GetSize(); ++i) {
+        const quint32 entry = quint32(entries.GetAt(i));
+        if (int((entry >> 8) & 0xFF) == ability)
+            sum += qint8(entry & 0xFF);
+    }
+    return sum;
+}
+
+int DCharacter::GetEarnedAbilityStat(int ability) const { return SumPackedEntries(mEarnedAbilityStats, ability); }
+
+int DCharacter::GetInherentAbilityStat(int ability) const { return SumPackedEntries(mInherentAbilityStats, ability); }
+
+int DCharacter::GetTotalEarnedAbilityStats() const
+{
+    int sum = 0;
+    for (int ability = 0; ability < kAbilityCount; ++ability)
+        sum += GetEarnedAbilityStat(ability);
+    return sum;
+}
+
+int DCharacter::GetTotalInherentAbilityStats() const
+{
+    int sum = 0;
+    for (int ability = 0; ability < kAbilityCount; ++ability)
+        sum += GetInherentAbilityStat(ability);
+    return sum;
+}
+
+// ---- Statistics ----
+
+void DCharacter::SetCharacterStat(int stat, int value)
+{
+    if (ValidStat(stat))
+        mStats[stat] = value;
+}
+
+void DCharacter::AdjustCharacterStat(int stat, int delta)
+{
+    if (ValidStat(stat))
+        mStats[stat] = DSaturate(qint64(mStats[stat]) + delta);
+}
+
+// ---- Portrait and sound ----
+
+void DCharacter::SetPortraitName(const FCString& name)
+{
+    // Without a race every name counts as the user's own.
+    const bool own = mRace == nullptr || name.toLower() != mRace->GetPortraitName().toLower();
+    if (own)
+        AddCharacterFlag(kFlagOwnPortrait);
+    else
+        RemoveCharacterFlag(kFlagOwnPortrait);
+    DCharRaceBase::SetPortraitName(name);
+}
+
+void DCharacter::SetSoundName(const FCString& name)
+{
+    const bool own = mRace == nullptr || name.toLower() != mRace->GetSoundName().toLower();
+    if (own)
+        AddCharacterFlag(kFlagOwnSound);
+    else
+        RemoveCharacterFlag(kFlagOwnSound);
+    DCharRaceBase::SetSoundName(name);
+}
+
+// ---- Language points ----
+
+int DCharacter::GetLanguagePoints() const
+{
+    return DSaturate(qint64(mStats[kStatIntelligenceLanguagePoints]) + mStats[kStatFeatureLanguagePoints]);
+}
+
+int DCharacter::GetSpeakLanguagePoints()
+{
+    const DChosenSkill* skill = GetSkillPointer(kSkillSpeakLanguage, QUuid());
+    return skill != nullptr ? DTruncate(skill->GetTotalBonus()) : 0;
+}
+
+int DCharacter::GetRemainingLanguagePoints() const
+{
+    return DSaturate(qint64(GetLanguagePoints()) - mStats[kStatLanguagesBought]);
+}
+
+int DCharacter::GetRemainingSpeakLanguagePoints()
+{
+    return DSaturate(qint64(GetSpeakLanguagePoints()) - mStats[kStatSpeakLanguagesBought]);
+}
+
+int DCharacter::GetRemainingTotalLanguagePoints()
+{
+    return DSaturate(qint64(GetLanguagePoints()) + GetSpeakLanguagePoints() - mStats[kStatLanguagesBought] -
+                     mStats[kStatSpeakLanguagesBought]);
+}
+
+// ---- Watcher ----
+
+void DCharacter::HandleHasChanged()
+{
+    if (HasChangeFlag(kChangeEverything))
+        UpdateTemplateEffects(QUuid());
+    if (HasChangeFlag(kChangeAttacks))
+        DHandBook::SetupUnarmedAttack(this);
+    if (mWatcher != nullptr) {
+        mWatcher->HandleHasChanged(this);
+        ClearChangeFlags();
+    }
+}
+
+void DCharacter::ActivateSpecificFrame(int page)
+{
+    if (mWatcher != nullptr)
+        mWatcher->ActivateSpecificFrame(page);
+}
+
+// ---- Variables and texts ----
+
+DVariable* DCharacter::GetVariableReference(int id) const
+{
+    if (id < 0)
+        return nullptr;
+    for (int i = 0; i < mVariables.GetSize(); ++i) {
+        DVariable* variable = mVariables.GetAt(i);
+        if (variable != nullptr && variable->GetId() == id)
+            return variable;
+    }
+    return nullptr;
+}
+
+int DCharacter::GetVariable(int id) const
+{
+    const DVariable* variable = GetVariableReference(id);
+    return variable != nullptr ? variable->GetValue() : 0;
+}
+
+void DCharacter::AdjustVariable(int id, int delta)
+{
+    DVariable* variable = GetVariableReference(id);
+    if (variable == nullptr)
+        variable = AddVariable(id);
+    if (id == kVariableDieSides) {
+        variable->SetValue(DHandBook::AdjustDieSides(variable->GetValue(), delta));
+        return;
+    }
+    variable->SetValue(DSaturate(qint64(variable->GetValue()) + delta));
+    if (id == kVariableNaturalArmor)
+        DHandBook::UpdateNaturalArmorBonus(this, delta, true);
+}
+
+DVariable* DCharacter::AddVariable(int id)
+{
+    int value = 0;
+    if (id == kVariableDieSides && gDieSidesInitialValue > 0) {
+        value = gDieSidesInitialValue;
+    } else {
+        DSimpleDataInfo row;
+        const QString query = QStringLiteral("SELECT [Id],[InitialValue] AS [Data] FROM %1 WHERE ([Id]=%2)")
+                                  .arg(DDatabase::GetTableName(kTableInfoVariableNames))
+                                  .arg(id);
+        if (DDatabase::GetInfo(query, &row)) {
+            value = row.GetInfoData();
+            if (id == kVariableDieSides)
+                gDieSidesInitialValue = value;
+        }
+    }
+    auto* variable = new DVariable(id, value);
+    mVariables.Add(variable);
+    variable->Release();
+    return variable;
+}
+
+const FCString& DCharacter::GetText(int index) const
+{
+    return index >= 0 && index < kTextCount ? mTexts[index] : mTexts[0];
+}
+
+void DCharacter::SetText(int index, const FCString& text)
+{
+    if (index >= 0 && index < kTextCount)
+        mTexts[index] = text;
+}
+
+bool DCharacter::hasText(int index) const { return index >= 0 && index < kTextCount && !mTexts[index].isEmpty(); }

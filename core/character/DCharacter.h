@@ -1,0 +1,575 @@
+#pragma once
+
+#include "character/DCharacterTypes.h"
+#include "character/DCharRaceBase.h"
+#include "character/DChosenFeature.h"
+#include "character/DChosenSkill.h"
+#include "character/DChosenSpell.h"
+#include "FCContainers.h"
+#include "FCString.h"
+#include "records/DClassInfo.h"
+#include "records/DCurrency.h"
+#include "records/DItem.h"
+#include "records/DMagicItemInfo.h"
+
+#include <QUuid>
+
+class DCharacter;
+class DCharacterClass;
+class DCharHistory;
+class DChosenAnimal;
+class DChosenDomain;
+class DChosenItem;
+class DFileObject;
+class DItemInfo;
+class DMagicBonus;
+class DRace;
+class DSizeInfo;
+class DSpellCaster;
+class DTemplateEffect;
+class DVariable;
+class QIODevice;
+
+// The observer of one character (the editor's window frame). Not owned by the character.
+class DCharacterWatcher
+{
+public:
+    virtual void HandleHasChanged(DCharacter* character) = 0;
+    // Brings the page whose page-list data is page to the front.
+    virtual void ActivateSpecificFrame(int page) = 0;
+
+protected:
+    ~DCharacterWatcher() = default;
+};
+
+// A player character or a monster (info flag 1): identity, levels and classes, abilities,
+// the statistics the rules engine computes, money, items and equipment, magic bonuses,
+// class features, deity and domains, schools, spells, companions, notes, variables and
+// creature templates, besides what it shares with its race. A passive store: the rules
+// engine (DHandBook) computes and fills it. The document of .chr and .mon files.
+class DCharacter : public DCharRaceBase
+{
+    FC_DECLARE_DYNAMIC(DCharacter)
+
+public:
+    static constexpr int kMagicNumber = 0x08080808;
+
+    // Info flags.
+    static constexpr unsigned kInfoMonster = 1;
+
+    // Character flags.
+    static constexpr unsigned kFlagAveragedHitPoints = 1;
+    static constexpr unsigned kFlagSetupState = 30;
+    static constexpr unsigned kFlagSetupDone = 26;
+    static constexpr unsigned kFlagCasts = 0x400;
+    static constexpr unsigned kFlagKnowsSpells = 0x800;
+    static constexpr unsigned kFlagPreparesSpells = 0x1000;
+    static constexpr unsigned kFlagOwnPortrait = 0x100000;
+    static constexpr unsigned kFlagOwnSound = 0x400000;
+
+    // Change flags.
+    static constexpr unsigned kChangeAbilities = 0x3F;
+    static constexpr unsigned kChangeArmorClass = 0x40;
+    static constexpr unsigned kChangeSaves = 0x400;
+    static constexpr unsigned kChangeAttacks = 0x2000;
+    static constexpr unsigned kChangeFeats = 0x4000;
+    static constexpr unsigned kChangeSkillMods = 0x8000;
+    static constexpr unsigned kChangeSkillRanks = 0x10000;
+    static constexpr unsigned kChangeSpellCasting = 0x20000;
+    static constexpr unsigned kChangeDomains = 0x40000;
+    static constexpr unsigned kChangeMiscSkillMods = 0x80000;
+    static constexpr unsigned kChangeHitPoints = 0x200000;
+    static constexpr unsigned kChangeEverything = 0x800000;
+    static constexpr unsigned kChangeInitiative = 0x1000000;
+    static constexpr unsigned kChangeDeity = 0x10000000;
+    static constexpr unsigned kChangeKnownSpells = 0x20000000;
+    static constexpr unsigned kChangePreparedSpells = 0x40000000;
+
+    // Load results.
+    static constexpr int kLoadComplete = 0;
+    static constexpr int kLoadRaceMissing = 1;
+
+    // Variables the record itself knows.
+    static constexpr int kVariableDieSides = 16;
+    static constexpr int kVariableNaturalArmor = 24;
+
+    static constexpr int kTextCount = 6;
+
+    // Needs the rules database for the initial value of variable 16.
+    DCharacter();
+    // Everything the record keeps, the texts included; the copy owns clones of every record
+    // and its own race file object, and its equipment slots point at its own items. No watcher.
+    DCharacter(const DCharacter& other);
+    DCharacter& operator=(const DCharacter&) = delete;
+    ~DCharacter() override;
+
+    FCObject* Clone() const override;
+    // The character block of the .chr and .mon files (object version 27); loading reads
+    // every older version.
+    void Serialize(FCArchive& archive) override;
+    void SetPortraitName(const FCString& name) override;
+    void SetSoundName(const FCString& name) override;
+    void Convert() override {}
+
+    // Documents.
+    // The character of the file, read fully or header-only; with a target, read into it
+    // (the target keeps its state when the file cannot be read). Null when the file cannot
+    // be opened, is no character document or is damaged. A new character belongs to the caller.
+    static DCharacter* CreateFromFile(const FCString& path, bool headerOnly, DCharacter* target);
+    // Writes the document through a temporary file that replaces the old one only when
+    // complete. False, with the old file as it was, when anything failed or when the record
+    // was read header-only (it lacks what it would overwrite).
+    bool SaveToFile(const FCString& path);
+    bool SaveRace(FCArchive& archive);
+    // Reads the race reference and loads the race; true when a race is held afterwards.
+    bool LoadRace(FCArchive& archive);
+
+    // Empties the containers (see the field list) and hair and eyes; variable 16 comes back.
+    void Clear();
+    void InitialSetup() {}
+
+    // Identity.
+    unsigned GetInfoFlags() const { return mInfoFlags; }
+    void AddInfoFlag(unsigned flags) { mInfoFlags |= flags; }
+    void RemoveInfoFlag(unsigned flags) { mInfoFlags &= ~flags; }
+    bool HasInfoFlag(unsigned flags) const { return (mInfoFlags & flags) != 0; }
+    const FCString& GetFileCharacterName() const { return mFileCharacterName; }
+    void SetFileCharacterName(const FCString& name) { mFileCharacterName = name; }
+    const FCString& GetCharacterName() const { return mCharacterName; }
+    void SetCharacterName(const FCString& name) { mCharacterName = name; }
+    const FCString& GetPlayerName() const { return mPlayerName; }
+    void SetPlayerName(const FCString& name) { mPlayerName = name; }
+
+    // Race, size and race document.
+    DRace* GetRace() const { return mRace; }
+    // Holds the race with one reference and takes its race class.
+    void SetRace(DRace* race);
+    DFileObject* GetRaceFileObject() const { return mRaceFileObject; }
+    // Kind, set and path of the given entry.
+    void SetRaceFileObject(DFileObject* file);
+    DSizeInfo* GetSizeInfo() const { return mSizeInfo; }
+    void SetSizeInfo(DSizeInfo* size);
+    int GetAlignmentId() const { return mAlignmentId; }
+    void SetAlignmentId(int id) { mAlignmentId = id; }
+    // "Not Found" for an id without a row.
+    FCString GetAlignmentName() const;
+    DGenderType GetGender() const { return mGender; }
+    void SetGender(DGenderType gender) { mGender = gender; }
+
+    // Abilities. Indexes outside 0 to 5 read 0 and write nothing where said.
+    int GetAbilityStatBase(int ability) const { return ValidAbility(ability) ? mAbilityBase[ability] : 0; }
+    void SetAbilityStatBase(int ability, int value);
+    int GetAbilityStatBonus(int ability) const { return ValidAbility(ability) ? mAbilityBonus[ability] : 0; }
+    void SetAbilityStatBonus(int ability, int value);
+    void AdjustAbilityStatBonus(int ability, int delta);
+    // Bonus plus equipment bonus.
+    int GetTotalAbilityStatBonus(int ability) const;
+    int GetAbilityStatEquipBonus(int ability) const { return mAbilityEquipBonus[ability]; }
+    void SetAbilityStatEquipBonus(int ability, int value) { mAbilityEquipBonus[ability] = value; }
+    void AdjustAbilityStatEquipBonus(int ability, int delta)
+    {
+        mAbilityEquipBonus[ability] = DSaturate(qint64(mAbilityEquipBonus[ability]) + delta);
+    }
+    int GetAbilityStatUserMod(int ability) const { return mAbilityUserMod[ability]; }
+    void SetAbilityStatUserMod(int ability, int value) { mAbilityUserMod[ability] = value; }
+    void AdjustAbilityStatUserMod(int ability, int delta)
+    {
+        mAbilityUserMod[ability] = DSaturate(qint64(mAbilityUserMod[ability]) + delta);
+    }
+    void ClearAbilityStatUserMods();
+    // The score: -1 for a null ability, at least 1 otherwise; 0 outside 0 to 5.
+    int GetAbilityStat(int ability) const override;
+    // Base and bonus (and the user modifier); a negative base alone; at least 1 otherwise.
+    int GetAbilityStatNoEquipBonus(int ability, bool withUserMod) const;
+    int GetSkillBonus(int ability) const { return mSkillBonus[ability]; }
+    void SetSkillBonus(int ability, int value) { mSkillBonus[ability] = value; }
+    void AdjustSkillBonus(int ability, int delta)
+    {
+        mSkillBonus[ability] = DSaturate(qint64(mSkillBonus[ability]) + delta);
+    }
+
+    // Ability increases by level: one packed entry each (amount, ability, level).
+    static int PackAbilityEntry(int ability, int level, int amount);
+    void AddEarnedAbilityStat(int ability, int level, int amount);
+    void AddInherentAbilityStat(int ability, int level, int amount);
+    int GetEarnedAbilityStat(int ability) const;
+    int GetInherentAbilityStat(int ability) const;
+    int GetTotalEarnedAbilityStats() const;
+    int GetTotalInherentAbilityStats() const;
+    FCArray<int> GetEarnedAbilityStatByLevel() const { return mEarnedAbilityStats; }
+    void SetEarnedAbilityStatByLevel(const FCArray<int>& entries) { mEarnedAbilityStats = entries; }
+    void ClearEarnedAbilityStats() { mEarnedAbilityStats.RemoveAll(); }
+    FCArray<int> GetInherentAbilityStatByLevel() const { return mInherentAbilityStats; }
+    void SetInherentAbilityStatByLevel(const FCArray<int>& entries) { mInherentAbilityStats = entries; }
+    void ClearInherentAbilityStats() { mInherentAbilityStats.RemoveAll(); }
+
+    // Statistics (0 to 69) and the game master's statistics (0 to 4).
+    int GetCharacterStat(int stat) const { return ValidStat(stat) ? mStats[stat] : 0; }
+    void SetCharacterStat(int stat, int value);
+    void AdjustCharacterStat(int stat, int delta);
+    int GetCharacterRKStat(int stat) const { return mRKStats[stat]; }
+    void SetCharacterRKStat(int stat, int value) { mRKStats[stat] = value; }
+    void AdjustCharacterRKStat(int stat, int delta)
+    {
+        mRKStats[stat] = DSaturate(qint64(mRKStats[stat]) + delta);
+    }
+
+    // Money.
+    DCurrency& GetCurrency() { return mCurrency; }
+    int GetCurrencyAmount(DCoinType type) const { return mCurrency.GetAmount(type); }
+    void SetCurrencyAmount(DCoinType type, int amount) { mCurrency.SetAmount(type, amount); }
+    void AdjustCurrencyAmount(DCoinType type, int amount) { mCurrency.AdjustAmount(type, amount); }
+    int GetBaselineGold() const { return mBaselineGold; }
+    void SetBaselineGold(int gold) { mBaselineGold = gold; }
+    DCurrency& GetInventoryValue() { return mInventoryValue; }
+
+    // Levels.
+    float GetCharacterLevel() const { return mCharacterLevel; }
+    void SetCharacterLevel(float level) { mCharacterLevel = level; }
+    float GetPreviousCharacterLevel() const { return mPreviousCharacterLevel; }
+    void SetPreviousCharacterLevel(float level) { mPreviousCharacterLevel = level; }
+    // The level truncated plus the race's level adjustment.
+    int GetEffectiveCharacterLevel() const;
+    QUuid GetActiveClassId() const { return mActiveClassGuid; }
+    void SetActiveClassId(const QUuid& classGuid) { mActiveClassGuid = classGuid; }
+    int GetAdvancedHitDie() const { return mAdvancedHitDie; }
+    void SetAdvancedHitDie(int hitDice) { mAdvancedHitDie = hitDice; }
+    float GetCarriedWeight() const { return mCarriedWeight; }
+    void SetCarriedWeight(float weight) { mCarriedWeight = weight; }
+    void AdjustCarriedWeight(float delta) { mCarriedWeight += delta; }
+
+    // History, in the order taken.
+    FCPointerArray<DCharHistory>& GetHistoryArray() { return mHistory; }
+    int GetHistoryCount() const { return mHistory.GetSize(); }
+    DCharHistory* AddHistory(const QUuid& classGuid, float level);
+    void RemoveLastHistory();
+    void RemoveHistory(DCharHistory* entry);
+    DCharHistory* GetHistoryAtPosition(int index) const { return mHistory.GetAt(index); }
+    DCharHistory* GetLastHistory() const { return mHistory.GetAt(mHistory.GetSize() - 1); }
+    QUuid GetLastHistoryClassGuid() const;
+    float GetHistoryClassLevel(const QUuid& classGuid) const;
+    // The levels of the entry's class up to and including the entry.
+    float GetHistoryClassLevel(const DCharHistory* entry) const;
+    // The class's whole level when no entry after the given one adds to it, else 0.
+    float GetHistoryClassLevelIsLast(const QUuid& classGuid, const DCharHistory* entry) const;
+    int GetHistoryCharacterLevel() const { return GetHistoryCharacterLevel(nullptr); }
+    // Counting up to and including the entry (all entries for null).
+    int GetHistoryCharacterLevel(const DCharHistory* entry) const;
+    bool IsMonsterClassOnly() const { return mHistory.GetSize() == 1; }
+
+    // Classes, in the order first taken.
+    FCPointerArray<DCharacterClass>& GetClassList() { return mClassList; }
+    int GetClassCount() const { return mClassList.GetSize(); }
+    DCharacterClass* AddClass(const QUuid& classGuid);
+    // Takes over the caller's reference.
+    DCharacterClass* AddClass(DCharacterClass* characterClass);
+    void RemoveLastClass();
+    DCharacterClass* GetClassAtPosition(int index) const { return mClassList.GetAt(index); }
+    DCharacterClass* GetClassPointer(const QUuid& classGuid) const;
+    DCharacterClass* GetActiveClassPointer() const { return GetClassPointer(mActiveClassGuid); }
+    DCharacterClass* GetRaceClassPointer() const { return GetClassPointer(GetRaceClassGuid(true)); }
+    DCharacterClass* GetFirstNonRaceClassPointer() const;
+    // The level truncated; -1 without the class.
+    int GetClassLevel(const QUuid& classGuid) const;
+    bool IsClass(const QUuid& classGuid) const { return GetClassPointer(classGuid) != nullptr; }
+    bool IsClassLevel(const QUuid& classGuid, int level) const;
+    QUuid GetLastClassGuid() const;
+    int GetPlayerClassCount() const;
+    int GetNonRaceCharacterLevel() const;
+    void PrepareForLevelUp();
+    bool HasClassWithCasterFlag(unsigned flags) const;
+    DCharacterClass* GetFirstClassWithFeature(const QUuid& feature, const QUuid& classGuid);
+    // The first class with a feature row of type 30 setting the variable.
+    DCharacterClass* GetFirstClassWithVariable(int variable) const;
+    int GetRemainingSkillPoints() const;
+
+    // Saving throws.
+    void GetSavingThrowValues(int save, DSavingThrowValues& values) const;
+    // The base save the class gives; with a null class the epic bonus.
+    int GetSavingThrowBase(int save, const DCharacterClass* characterClass) const;
+
+    // Languages.
+    int GetLanguagePoints() const;
+    int GetSpeakLanguagePoints();
+    int GetTotalLanguagePoints() { return DSaturate(qint64(GetLanguagePoints()) + GetSpeakLanguagePoints()); }
+    int GetRemainingLanguagePoints() const;
+    int GetRemainingSpeakLanguagePoints();
+    int GetRemainingTotalLanguagePoints();
+
+    // Items and equipment.
+    FCPointerMap<int, DChosenItem>& GetItemMap();
+    bool GetNextItem(DChosenItem** item);
+    DChosenItem* GetItem(int id) const;
+    bool GetItemWithTypeAndInfoId(DItemType type, const QUuid& itemGuid, DChosenItem** plain, DChosenItem** masterwork);
+    DChosenItem* AddItemWithInfo(DItemInfo* info);
+    DChosenItem* AddCopyOfItem(DItem* item);
+    // Gives the item the next id and keeps it (one more reference).
+    void AddChosenItem(DChosenItem* item);
+    void RemoveItem(int id);
+    void RemoveAllItems();
+    DChosenItem* GetEquipment(int slot) const { return mEquipment[slot]; }
+    void EquipItem(DChosenItem* item);
+    void UnEquipItem(DChosenItem* item);
+    int GetArmorCount() const;
+    int GetShieldCount() const;
+    int GetEquippedItemTypeCount(DItemType type);
+    int GetEquippedWondrousItemCount(DMagicSubType type);
+
+    // Magic bonuses (one more reference each).
+    FCPointerArray<DMagicBonus>& GetMagicBonusArray() { return mMagicBonuses; }
+    int GetMagicBonusCount() const { return mMagicBonuses.GetSize(); }
+    void AddMagicBonus(DMagicBonus* bonus);
+    void RemoveMagicBonus(DMagicBonus* bonus);
+    // An equal stored bonus, preferring one not applied.
+    DMagicBonus* FindMagicBonus(DMagicBonus* bonus) const;
+
+    // Class features; array 0 to 2, 3 for all where said.
+    FCPointerArray<DChosenFeature>& GetFeatureArray(int array) { return mFeatures[array]; }
+    int AddFeature(DChosenFeature* feature, int array);
+    void RemoveFeature(DChosenFeature* feature, int array);
+    void RemoveAllFeatures(int array);
+    DChosenFeature* GetFeatureInGroup(int group, int array) const;
+    int CountFeaturesInGroup(int group, int array) const;
+    int CountFeaturesOfType(DFeatureType type, int array, const QUuid& classGuid) const;
+    bool HasFeature(DFeatureType type, int data, int array) const;
+    DChosenFeature* GetFeatureWithOwner(const QUuid& owner, int array, const QUuid& classGuid) const;
+    DChosenFeature* GetDynamicFeatureWithData(const QUuid& data, int array, const QUuid& classGuid) const;
+    DChosenFeature* GetFeatureWithId(const QUuid& feature, int array, const QUuid& classGuid) const;
+    bool HasFeatureWithId(const QUuid& feature, int array, const QUuid& classGuid) const;
+    DChosenFeature* GetFeatureWithType(DFeatureType type, const QUuid& data, int array) const;
+    bool HasFeatureWithType(DFeatureType type, const QUuid& data, int array) const;
+    // 1 when the race offers a racial weapon choice, else -1.
+    int GetRaceBonusFeatures();
+    int GetSpentRaceBonusFeatures() const { return CountFeaturesInGroup(27, kFeaturesPicked); }
+
+    // Feats, with the bonus feats of applied templates. These hide the race base's forms:
+    // the class comes second here.
+    DChosenFeat* GetFeat(const QUuid& feat, const QUuid& classGuid, const QUuid& target, const QUuid& subTarget);
+    DChosenFeat* GetFeat(const QUuid& feat, const QUuid& classGuid, int target);
+    DChosenFeat* GetFeat(const QUuid& feat, int classId, int target);
+    bool HasFeat(const QUuid& feat, const QUuid& classGuid, const QUuid& target);
+    bool HasFeat(const QUuid& feat, const QUuid& classGuid, int target)
+    {
+        return GetFeat(feat, classGuid, target) != nullptr;
+    }
+    bool HasFeat(const QUuid& feat, int classId, int target) { return GetFeat(feat, classId, target) != nullptr; }
+
+    // Deity, domains and schools.
+    QUuid GetGod() const { return mGod; }
+    void SetGod(const QUuid& god) { mGod = god; }
+    bool HasPickedGod() const { return !mGod.isNull(); }
+    QUuid GetDeityWeapon() const { return mDeityWeapon; }
+    void SetDeityWeapon(const QUuid& weapon) { mDeityWeapon = weapon; }
+    FCPointerArray<DChosenDomain>& GetDomainArray() { return mDomains; }
+    void AddDomain(const QUuid& domain, unsigned flags);
+    void RemoveDomain(const QUuid& domain);
+    DChosenDomain* GetChosenDomain(const QUuid& domain) const;
+    int GetNumDomains() const { return mDomains.GetSize(); }
+    QUuid GetDomain(int index) const;
+    bool WorshipsDomain(const QUuid& domain) const { return GetChosenDomain(domain) != nullptr; }
+    bool HasPickedDomain() const { return mDomains.GetSize() > 0; }
+    int GetAvailableDomainCount(const QUuid& classGuid) const;
+    bool HasPickedAllDomains() const { return GetNumDomains() >= GetAvailableDomainCount(QUuid()); }
+    QUuid GetSchool() const { return mSchool; }
+    void SetSchool(const QUuid& school) { mSchool = school; }
+    bool HasPickedSchool() const { return !mSchool.isNull(); }
+    int GetNumProhibitedSchools() const { return mNumProhibitedSchools; }
+    void SetNumProhibitedSchools(int count) { mNumProhibitedSchools = count; }
+    QUuid GetProhibitedSchool(int index) const { return mProhibitedSchools.GetAt(index); }
+    void AddProhibitedSchool(const QUuid& school) { mProhibitedSchools.Add(school); }
+    void RemoveProhibitedSchool(const QUuid& school) { mProhibitedSchools.Remove(school); }
+    void RemoveAllProhibitedSchools() { mProhibitedSchools.RemoveAll(); }
+    int GetProhibitedSchoolCount() const { return mProhibitedSchools.GetSize(); }
+    FCArray<QUuid>& GetProhibitedSchoolArray() { return mProhibitedSchools; }
+    bool IsSchoolProhibited(const QUuid& school) const { return mProhibitedSchools.Find(school) >= 0; }
+    int GetMaxSchoolProhibitedCategory() const;
+    QUuid GetDiscipline() const { return mDiscipline; }
+    void SetDiscipline(const QUuid& discipline) { mDiscipline = discipline; }
+    bool HasPickedDiscipline() const { return !mDiscipline.isNull(); }
+
+    // Spells.
+    FCPointerSet<DChosenSpell>& GetKnownSpellSet();
+    bool GetNextKnownSpell(DChosenSpell** spell) { return mKnownSpells.NextObject(*spell); }
+    bool HasKnownSpell(const QUuid& spell, const QUuid& casterClass, unsigned spellFlags);
+    void AddKnownSpell(DChosenSpell* spell) { mKnownSpells.Add(spell); }
+    void RemoveKnownSpell(DChosenSpell* spell) { mKnownSpells.Remove(spell); }
+    void RemoveAllKnownSpells() { mKnownSpells.RemoveAll(); }
+    FCPointerSet<DChosenSpell>& GetPreparedSpellSet();
+    bool GetNextPreparedSpell(DChosenSpell** spell) { return mPreparedSpells.NextObject(*spell); }
+    DChosenSpell* GetPreparedSpellPointer(const QUuid& spell, const QUuid& casterClass, unsigned spellFlags,
+                                          int spellLevel, int preparedLevel, const FCArray<QUuid>& metamagicFeats);
+    void GetPreparedSpellPointers(const QUuid& spell, const QUuid& casterClass, FCPointerArray<DChosenSpell>& out);
+    void AddPreparedSpell(DChosenSpell* spell) { mPreparedSpells.Add(spell); }
+    void RemovePreparedSpell(DChosenSpell* spell) { mPreparedSpells.Remove(spell); }
+    void RemoveAllPreparedSpells() { mPreparedSpells.RemoveAll(); }
+    FCPointerArray<DSpellCaster>& GetRaceSpellCasterArray() { return mRaceSpellCasters; }
+    bool HasRaceSpellCasters() const { return mRaceSpellCasters.GetSize() > 0; }
+    DSpellCaster* GetRaceSpellCaster(const QUuid& classGuid) const;
+    void AddRaceSpellCaster(DSpellCaster* caster);
+
+    // Companions.
+    FCPointerArray<DChosenAnimal>& GetAnimalArray() { return mAnimals; }
+    int GetAnimalCount() const { return mAnimals.GetSize(); }
+    DChosenAnimal* GetAnimalOfType(DAnimalType type) const;
+    DChosenAnimal* GetAnimalAtIndex(int index) const { return mAnimals.GetAt(index); }
+    DChosenAnimal* SetAnimal(DFileObject* document, DAnimalType type, const QUuid& classGuid);
+
+    // Extra class skills.
+    FCSet<DClassSkillType>& GetClassSkillSet();
+    bool GetNextSkill(DClassSkillType& skill) { return mClassSkills.NextObject(skill); }
+    bool HasClassSkill(const QUuid& classGuid, const QUuid& skill, const QUuid& subSkill) const;
+    void AddClassSkill(const QUuid& classGuid, const QUuid& skill, const QUuid& subSkill);
+    void RemoveClassSkill(const QUuid& classGuid, const QUuid& skill, const QUuid& subSkill);
+    void RemoveAllClassSkills() { mClassSkills.RemoveAll(); }
+
+    // Flags.
+    unsigned GetProfFlags() const { return mProfFlags; }
+    void SetProfFlags(unsigned flags) { mProfFlags = flags; }
+    void AddProfFlag(unsigned flags) { mProfFlags |= flags; }
+    void RemoveProfFlag(unsigned flags) { mProfFlags &= ~flags; }
+    bool HasProfFlag(unsigned flags) const { return (mProfFlags & flags) != 0; }
+    unsigned GetCharacterFlags() const { return mCharacterFlags; }
+    void AddCharacterFlag(unsigned flags) { mCharacterFlags |= flags; }
+    void RemoveCharacterFlag(unsigned flags) { mCharacterFlags &= ~flags; }
+    bool HasCharacterFlag(unsigned flags) const { return (mCharacterFlags & flags) != 0; }
+
+    // Variables.
+    FCPointerArray<DVariable>& GetVariableArray() { return mVariables; }
+    bool HasVariable(int id) const { return GetVariableReference(id) != nullptr; }
+    // 0 when absent.
+    int GetVariable(int id) const override;
+    void AdjustVariable(int id, int delta);
+
+    // Notes: 0 appearance, 1 background, 2 journal, 3 campaign, 4 reference, 5 miscellaneous.
+    const FCString& GetText(int index) const;
+    void SetText(int index, const FCString& text);
+    bool hasText(int index) const;
+    FCString GetHairInfo() const { return mHair; }
+    void SetHairInfo(const FCString& hair) { mHair = hair; }
+    FCString GetEyeInfo() const { return mEyes; }
+    void SetEyeInfo(const FCString& eyes) { mEyes = eyes; }
+
+    // Templates.
+    int GetAppliedTemplateCount() const { return mAppliedTemplates.GetSize(); }
+    QUuid GetAppliedTemplate(int index) const { return mAppliedTemplates.GetAt(index); }
+    FCArray<QUuid>& GetAppliedTemplateArray() { return mAppliedTemplates; }
+    FCPointerArray<DTemplateEffect>& GetTemplateEffectArray() { return mTemplateEffects; }
+    // The race class; with the templates, each applied type-5 effect replaces it in turn.
+    QUuid GetRaceClassGuid(bool withTemplates) const;
+    // An applied type-15 effect names it, else the race has no score in it.
+    bool IsNullAbility(int ability) const;
+
+    // Change notification.
+    void SetWatcher(DCharacterWatcher* watcher) { mWatcher = watcher; }
+    void AddChangeFlag(unsigned flags) { mChangeFlags |= flags; }
+    bool HasChangeFlag(unsigned flags) const { return (mChangeFlags & flags) != 0; }
+    void ClearChangeFlags() { mChangeFlags = 0; }
+    unsigned GetChangeFlags() const { return mChangeFlags; }
+    // Brings templates and the unarmed attack up to date as the flags ask, then tells the
+    // watcher and clears the flags; without a watcher the flags stay.
+    void HandleHasChanged();
+    void ActivateSpecificFrame(int page);
+
+    int GetLoadResult() const { return mLoadResult; }
+    void SetLoadResult(int result) { mLoadResult = result; }
+    bool GetIsComplete() const { return mIsComplete; }
+
+protected:
+    DVariable* GetVariableReference(int id) const;
+    DVariable* AddVariable(int id);
+    // Whether the race offers a weapon choice, by the race or by its family.
+    void raceHasBonus(bool byRace, int* answer);
+
+    // Template effects for the current level, of one template or (null) of all.
+    void UpdateTemplateEffects(const QUuid& templateGuid);
+    void ApplyTemplateEffect(DTemplateEffect* effect, int level);
+    void UnapplyTemplateEffect(DTemplateEffect* effect);
+    // Applies or withdraws one effect; the kinds of effect are the templates' own work.
+    void xx(DTemplateEffect* effect, bool apply);
+
+private:
+    static bool ValidAbility(int ability) { return ability >= 0 && ability < kAbilityCount; }
+    static bool ValidStat(int stat) { return stat >= 0 && stat < kCharStatCount; }
+    static int SumPackedEntries(const FCArray<int>& entries, int ability);
+
+    void Initialize();
+    void FindNextItemId();
+    void ReadBlock(FCArchive& archive);
+    void WriteBlock(FCArchive& archive);
+    void ReadDomains(FCArchive& archive, int version);
+    void ReadCompanions(FCArchive& archive, int version);
+    // Every container keeps the records it holds, whatever mode a file named.
+    void HoldContainers();
+    DChosenFeat* TemplateFeat(const QUuid& feat, const QUuid& classGuid);
+
+    static DCharacter* ReadDocument(QIODevice& device, bool headerOnly, DCharacter* target, int& version);
+    static void AfterLoad(DCharacter* record, int version, bool headerOnly, const FCString& path);
+    static bool FixPsionSpells(DCharacter* record);
+    static void CheckMagicBonuses(DCharacter* record);
+    static void UpdateHitpointRolls(DCharacter* record);
+    static void UpdateRacialSpells(DCharacter* record);
+
+    unsigned mInfoFlags = 0;
+    FCString mFileCharacterName;
+    FCString mCharacterName;
+    FCString mPlayerName;
+    QUuid mRaceClassGuid;
+    DRace* mRace = nullptr;
+    DFileObject* mRaceFileObject;
+    FCPointerArray<DCharHistory> mHistory{kFCCounting};
+    FCPointerArray<DCharacterClass> mClassList{kFCCounting};
+    float mCharacterLevel = 0.0f;
+    float mPreviousCharacterLevel = 0.0f;
+    QUuid mActiveClassGuid;
+    int mAlignmentId = 9;
+    DGenderType mGender = 0;
+    int mAbilityBase[kAbilityCount] = {};
+    int mAbilityBonus[kAbilityCount] = {};
+    int mAbilityEquipBonus[kAbilityCount] = {};
+    int mAbilityUserMod[kAbilityCount] = {};
+    int mStats[kCharStatCount] = {};
+    int mRKStats[kRKStatCount] = {};
+    FCArray<int> mEarnedAbilityStats;
+    FCArray<int> mInherentAbilityStats;
+    int mSkillBonus[kAbilityCount] = {};
+    DSizeInfo* mSizeInfo = nullptr;
+    DCurrency mCurrency;
+    int mBaselineGold = 0;
+    int mNextItemId = 0;
+    FCPointerMap<int, DChosenItem> mItemMap{kFCCounting};
+    DCurrency mInventoryValue;
+    DChosenItem* mEquipment[kEquipSlotCount] = {};
+    FCPointerArray<DMagicBonus> mMagicBonuses{kFCCounting};
+    float mCarriedWeight = 0.0f;
+    int mAdvancedHitDie = 0;
+    FCPointerArray<DChosenFeature> mFeatures[kFeatureArrayCount] = {FCPointerArray<DChosenFeature>(kFCCounting),
+                                                                    FCPointerArray<DChosenFeature>(kFCCounting),
+                                                                    FCPointerArray<DChosenFeature>(kFCCounting)};
+    QUuid mGod;
+    // The document names no owner for the domains; the character holds a reference to each.
+    FCPointerArray<DChosenDomain> mDomains{kFCCounting};
+    QUuid mSchool;
+    int mNumProhibitedSchools = 1;
+    FCArray<QUuid> mProhibitedSchools;
+    QUuid mDiscipline;
+    FCPointerSet<DChosenSpell> mKnownSpells{kFCCounting};
+    FCPointerSet<DChosenSpell> mPreparedSpells{kFCCounting};
+    FCPointerArray<DSpellCaster> mRaceSpellCasters{kFCCounting};
+    FCPointerArray<DChosenAnimal> mAnimals{kFCCounting};
+    FCSet<DClassSkillType> mClassSkills;
+    unsigned mProfFlags = 0;
+    unsigned mCharacterFlags = 0;
+    unsigned mChangeFlags = 0;
+    DCharacterWatcher* mWatcher = nullptr;
+    int mLoadResult = kLoadComplete;
+    bool mIsComplete = true;
+    FCString mTexts[kTextCount];
+    FCPointerArray<DVariable> mVariables{kFCCounting};
+    FCString mHair;
+    FCString mEyes;
+    QUuid mDeityWeapon;
+    FCArray<QUuid> mAppliedTemplates;
+    FCPointerArray<DTemplateEffect> mTemplateEffects{kFCCounting};
+    // The chosen feats that stand for the feats applied templates grant; not saved.
+    FCPointerArray<DChosenFeat> mTemplateFeats{kFCCounting};
+};

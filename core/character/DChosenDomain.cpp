@@ -1,0 +1,17 @@
+#include "character/DChosenDomain.h"
+
+#include "FCArchive.h"
+
+FC_IMPLEMENT_DYNAMIC(DChosenDomain, "FCObject", nullptr)
+
+DChosenDomain::~DChosenDomain() = default;
+
+FCObject* DChosenDomain::Clone() const { return new DChosenDomain(*this); }
+
+void DChosenDomain::Serialize(FCArchive& archive)
+{
+    if (archive.IsStoring())
+        archive << mDomainGuid << mDomainFlags;
+    else
+        archive >> mDomainGuid >> mDomainFlags;
+}

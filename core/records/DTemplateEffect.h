@@ -1,0 +1,29 @@
+#pragma once
+
+#include "records/DTemplateEffectInfo.h"
+
+// A template effect as a creature has it: the effect row and whether the character model
+// has applied it to the creature. Kept in the creature's document.
+class DTemplateEffect : public DTemplateEffectInfo
+{
+    FC_DECLARE_DYNAMIC(DTemplateEffect)
+
+public:
+    DTemplateEffect() = default;
+    DTemplateEffect(const DTemplateEffect&) = default;
+    DTemplateEffect& operator=(const DTemplateEffect&) = default;
+    ~DTemplateEffect() override;
+
+    FCObject* Clone() const override;
+    // Effect GUID, template GUID, type, hit dice min and max, data GUIDs, data, applied.
+    void Serialize(FCArchive& archive) override;
+
+    // Effects of the same template.
+    bool operator==(const DTemplateEffect& other) const { return mTemplateGuid == other.mTemplateGuid; }
+
+    bool GetIsApplied() const { return mApplied; }
+    void SetIsApplied(bool applied) { mApplied = applied; }
+
+private:
+    bool mApplied = false;
+};

@@ -1,0 +1,38 @@
+#include "records/DTemplateEffectInfo.h"
+
+#include "database/DColumnCache.h"
+#include "records/DRecordRow.h"
+
+FC_IMPLEMENT_DYNAMIC(DTemplateEffectInfo, "DInfo", nullptr)
+
+namespace {
+
+enum Column { kGuid, kId, kType, kHitDiceMin, kHitDiceMax, kDataGuid1, kDataGuid2, kData1, kData2 };
+
+DColumnCache& Columns()
+{
+    // In the order of Column.
+    static DColumnCache columns{"Guid", "Id", "Type", "HitDiceMin", "HitDiceMax", "DataGuid1", "DataGuid2", "Data1", "Data2"};
+    return columns;
+}
+
+} // namespace
+
+DTemplateEffectInfo::~DTemplateEffectInfo() = default;
+
+FCObject* DTemplateEffectInfo::Clone() const { return new DTemplateEffectInfo(*this); }
+
+void DTemplateEffectInfo::SetData(odbc::ResultSet* row)
+{
+    DColumnCache& columns = Columns();
+    columns.Update(row);
+    mEffectGuid = row->getGUID(columns[kGuid]);
+    mTemplateGuid = row->getGUID(columns[kId]);
+    mEffectType = DRecordRow::Int(row, columns[kType]);
+    mHitDiceMin = DRecordRow::Int(row, columns[kHitDiceMin]);
+    mHitDiceMax = DRecordRow::Int(row, columns[kHitDiceMax]);
+    mDataGuid1 = row->getGUID(columns[kDataGuid1]);
+    mDataGuid2 = row->getGUID(columns[kDataGuid2]);
+    mData1 = DRecordRow::Int(row, columns[kData1]);
+    mData2 = DRecordRow::Int(row, columns[kData2]);
+}

@@ -1,0 +1,426 @@
+#include "CharacterWorld.h"
+
+#include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DCharHistory.h"
+#include "character/DChosenAnimal.h"
+#include "character/DChosenFeat.h"
+#include "character/DChosenFeature.h"
+#include "character/DChosenItem.h"
+#include "character/DChosenLanguage.h"
+#include "character/DChosenSkill.h"
+#include "character/DChosenSpeed.h"
+#include "character/DChosenSpell.h"
+#include "character/DRace.h"
+#include "database/DDatabase.h"
+#include "documents/DFileObject.h"
+#include "documents/DObjectManager.h"
+#include "DOptions.h"
+#include "FCArchive.h"
+#include "records/Class.h"
+#include "records/DArmorInfo.h"
+#include "records/DAttackInfo.h"
+#include "records/DGoodsInfo.h"
+#include "records/DMagicBonus.h"
+#include "records/DRulesGuids.h"
+#include "records/DShieldInfo.h"
+#include "records/DSizeInfo.h"
+#include "records/DSpellCaster.h"
+#include "records/DTemplateEffect.h"
+#include "TestDatabase.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace world {
+namespace {
+
+QString Q(const QUuid& guid) { return QLatin1Char('\'') + guid.toString() + QLatin1Char('\''); }
+
+QString RowsSql()
+{
+    QString sql;
+    auto add = [&sql](const QString& line) { sql += line + QLatin1Char('\n'); };
+    add(QStringLiteral("INSERT INTO [types Set] ([Guid], [Name], [Title], [Load], [BaseDir], [Dir]) VALUES"
+                       " (%1, 'Core Rules', 'Core', 1, 'Core', ''), (%2, 'Extra', 'Extra', 1, 'Modules', 'Extra');")
+            .arg(Q(kSetCore), Q(kSetExtra)));
+    add(QStringLiteral("INSERT INTO [info Variable Names] (Id, Name, InitialValue) VALUES (16, 'Die', 8), (7, 'Seven', 3),"
+                       " (11, 'Fortitude', 0);"));
+    add(QStringLiteral("INSERT INTO [info Alignment] (ID, NAME, ShortName) VALUES (1, 'Lawful Good', 'LG');"));
+    add(QStringLiteral("INSERT INTO [info Size] (ID, NAME) VALUES (4, 'Medium');"));
+    // Classes: good saves, hit dice and class types as the save and hit-point rules read them.
+    add(QStringLiteral("INSERT INTO [info Class] (Guid, Name, ShortName, ClassType, DieId, HIFORT, HIREF, HIWILL) VALUES"
+                       " (%1, 'Fighter', 'Ftr', 1, 10, 1, 0, 0), (%2, 'Rogue', 'Rog', 1, 6, 0, 1, 0),"
+                       " (%3, 'Commoner', 'Com', 3, 4, 0, 0, 0), (%4, 'Barbarian', 'Bbn', 1, 12, 1, 0, 0),"
+                       " (%5, 'Monstrous', 'Mon', 2, 8, 0, 1, 1), (%6, 'Advancer', 'Adv', 6, 8, 1, 0, 0),"
+                       " (%7, 'Humanoid', 'Hum', 2, 8, 0, 1, 0), (%8, 'Cleric', 'Clr', 1, 8, 1, 0, 1),"
+                       " (%9, 'Psion', 'Psi', 1, 4, 0, 0, 1);")
+            .arg(Q(kFighter), Q(kRogue), Q(kCommoner), Q(kBarbarian), Q(kMonsterClass), Q(kAdvanceClass), Q(kHumanoidClass),
+                 Q(kCleric), Q(kClassPsion)));
+    add(QStringLiteral("INSERT INTO [info Class] (Guid, Name, ShortName, ClassType, DieId) VALUES"
+                       " (%1, 'Elf', 'Elf', 2, 8), (%2, 'Dwarf', 'Dwf', 2, 8);")
+            .arg(Q(kElfRaceClass), Q(kDwarfRaceClass)));
+    add(QStringLiteral("INSERT INTO [info Armor] (Guid, Name) VALUES (%1, 'Chain Shirt');").arg(Q(kArmor)));
+    add(QStringLiteral("INSERT INTO [info Shield] (Guid, Name) VALUES (%1, 'Buckler'), (%2, 'Tower Shield');")
+            .arg(Q(kShield), Q(kTowerShield)));
+    add(QStringLiteral("INSERT INTO [info Spell Schools] (Guid, Name, Category) VALUES (%1, 'Minor', 1), (%2, 'Major', 3);")
+            .arg(Q(kSchoolMinor), Q(kSchoolMajor)));
+    add(QStringLiteral("INSERT INTO [info Features] (Guid, Name, Type) VALUES (%1, 'Domains', 17), (%2, 'Sets Var', 30);")
+            .arg(Q(kFeatureDomains), Q(kFeatureVariable)));
+    // The cleric picks two domains at level 1 and one more (Data 0 counts as 1) at level 5.
+    add(QStringLiteral("INSERT INTO [info Class Features] (ClassId, Level, FeatureId, Data, Var1) VALUES"
+                       " (%1, 1, %2, 2, 0), (%1, 5, %2, 0, 0), (%3, 2, %4, -1, 44);")
+            .arg(Q(kCleric), Q(kFeatureDomains), Q(kRogue), Q(kFeatureVariable)));
+    add(QStringLiteral("INSERT INTO [info Racial Weapon Proficiency] (RaceGuid, RaceFamilyID, WeaponGuid) VALUES"
+                       " (%1, 0, '{00000000-0000-0000-0000-000000000000}'), (%2, 7, %3);")
+            .arg(Q(kElfRaceClass), Q(QUuid()), Q(fixture::kWeaponLongsword)));
+    return sql;
+}
+
+struct World
+{
+    bool ready = false;
+    QString why;
+    std::unique_ptr<QTemporaryDir> root;
+    QString app;
+};
+
+World& TheWorld()
+{
+    static World world;
+    return world;
+}
+
+bool SaveRace(const QString& path, const QUuid& raceClass, int family, int levelAdjustment)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    auto* race = new DRace;
+    race->SetRaceClassGuid(raceClass);
+    race->SetRaceFamilyId(family);
+    race->SetLevelAdjustment(levelAdjustment);
+    race->SetSaveBonus(kSaveWill, 2);
+    race->SetHasGoodSaves(kSaveReflex, true);
+    race->SetChallengeRating(0.5f);
+    race->DCharRaceBase::SetPortraitName(FCString(QStringLiteral("Elf.png")));
+    race->DCharRaceBase::SetSoundName(FCString(QStringLiteral("elf.wav")));
+    const bool saved = race->SaveToFile(FCString(path));
+    race->Release();
+    return saved;
+}
+
+void Build(World& world)
+{
+    if (!CharacterDatabaseReady(&world.why))
+        return;
+    const FCString database = DDatabase::GetPath();
+    QString error;
+    if (!TestDatabase::Build(database, RowsSql(), &error)) {
+        world.why = error;
+        return;
+    }
+    // The preloaded maps and the source sets are read again with the new rows.
+    DDatabase::ShutDown();
+    if (!DDatabase::StartUp(database, nullptr)) {
+        world.why = QStringLiteral("the database did not start again");
+        return;
+    }
+    Class::reloadMap();
+    world.root = std::make_unique<QTemporaryDir>();
+    world.app = world.root->filePath(QStringLiteral("app"));
+    const bool races = SaveRace(world.app + QStringLiteral("/Core/Races/Elf.rac"), kElfRaceClass, 3, 0) &&
+                       SaveRace(world.app + QStringLiteral("/Core/Races/Half.Elf.rac"), kElfRaceClass, 3, 1) &&
+                       SaveRace(world.app + QStringLiteral("/Modules/Races/Extra/Dwarf.rac"), kDwarfRaceClass, 7, 2);
+    if (!races) {
+        world.why = QStringLiteral("the race documents could not be written");
+        return;
+    }
+    QDir().mkpath(world.app + QStringLiteral("/Core/Characters"));
+    QDir().mkpath(world.app + QStringLiteral("/Core/Monsters"));
+    DOptions::SetAppPath(FCString(world.app));
+    DObjectManager::StartUp(nullptr);
+    world.ready = true;
+}
+
+template <class T> void Add(T* object, void (DCharacter::*add)(T*), DCharacter* character)
+{
+    (character->*add)(object);
+    object->Release();
+}
+
+} // namespace
+
+bool Ready(QString* why)
+{
+    World& world = TheWorld();
+    if (!world.ready && world.why.isEmpty() && world.root == nullptr)
+        Build(world);
+    if (why != nullptr)
+        *why = world.why;
+    return world.ready;
+}
+
+QString AppPath() { return TheWorld().app; }
+
+QString ScratchFolder()
+{
+    static int counter = 0;
+    const QString folder = TheWorld().root->filePath(QStringLiteral("scratch%1").arg(++counter));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QByteArray SaveBytes(DCharacter& character)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream stream(&buffer);
+    FCArchive archive(&stream, FCArchive::Storing, false);
+    archive.SetVersion(2, 27);
+    archive.SetMagicNumber(DCharacter::kMagicNumber);
+    archive.WriteHeader();
+    archive.WriteObject(&character);
+    return bytes;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+DCharacter* MakeFullCharacter()
+{
+    using namespace fixture;
+    auto* c = new DCharacter;
+    DFileObject race;
+    race.SetObjectType(kObjectTypeRace);
+    race.SetObjectSet(kSetCore);
+    race.SetRelativeFilePath(FCString(QStringLiteral("Elf.rac")));
+    c->SetRaceFileObject(&race);
+    if (DRace* elf = DRace::CreateFromFile(FCString(AppPath() + QStringLiteral("/Core/Races/Elf.rac")), false)) {
+        c->SetRace(elf);
+        elf->Release();
+    }
+
+    c->AddInfoFlag(DCharacter::kInfoMonster);
+    c->SetCharacterName(FCString(QStringLiteral("Kara Nightwind")));
+    c->SetPlayerName(FCString(QStringLiteral("Ann")));
+
+    // Race base: skills, feats, languages, attacks, groups, speeds, portrait, companions.
+    auto* skill = new DChosenSkill(kSkillClimb, QUuid());
+    skill->SetRanks(kFighter, DSkillUsabilityType(0), 2.5f);
+    skill->SetMiscMod(1);
+    c->AddSkill(skill);
+    skill->Release();
+    auto* feat = new DChosenFeat(kFeatFocusWeapon, kWeaponLongsword, QUuid(), kFighter);
+    c->AddFeat(feat);
+    feat->Release();
+    auto* offered = new DChosenFeat(kFeatAlertness, QUuid(), QUuid(), QUuid());
+    c->AddAvailableFeat(offered);
+    offered->Release();
+    auto* language = new DChosenLanguage(kCommonLanguage);
+    c->AddLanguage(language);
+    language->Release();
+    auto* bite = new DAttackInfo;
+    bite->SetDamageDieCount(1);
+    bite->SetDamageDieId(6);
+    bite->SetItemGuid(kAttackBite);
+    c->AddAttack(bite, -1);
+    bite->Release();
+    c->AddOffenseToGroup(0, 0, 0, 0);
+    auto* speed = new DChosenSpeed;
+    speed->SetSpeedId(1);
+    speed->SetSpeedValue(30);
+    c->AddSpeed(speed);
+    speed->Release();
+    c->DCharRaceBase::SetPortraitName(FCString(QStringLiteral("kara.png")));
+    c->DCharRaceBase::SetSoundName(FCString(QStringLiteral("kara.wav")));
+    c->AddAllowedCompanion(2);
+
+    // Levels.
+    DCharHistory* racial = c->AddHistory(kHumanoidClass, 1.0f);
+    racial->AddHistoryFlag(DCharHistory::kFlagRacialHitDice | DCharHistory::kFlagApplied);
+    racial->setHitpoints(8);
+    racial->AddRoll(8);
+    DCharHistory* step = c->AddHistory(kFighter, 3.0f);
+    step->AddSpecialClass(kRogue);
+    step->SetCustomData(12);
+    step->setHitpoints(25);
+    step->setSkillpoints(8);
+    step->AddRoll(10);
+    step->AddRoll(7);
+    step->AddRoll(8);
+    DCharacterClass* fighter = c->AddClass(kFighter);
+    fighter->SetLevel(3.0f);
+    fighter->PrepareForLevelUp();
+    fighter->SetBaseSkillPoints(16);
+    fighter->SetSpentSkillPoints(9);
+    fighter->SetBonusFeatPoints(2);
+    fighter->SetSpentBonusFeatPoints(1);
+    fighter->SetEpicBonusFeatPoints(1);
+    fighter->SetSpentEpicBonusFeatPoints(1);
+    fighter->SetBonusFeatures(3);
+    fighter->SetSpentBonusFeatures(2);
+    fighter->SetSpentClassSkills(1);
+    fighter->AddClassFlag(0x10);
+    fighter->AddDynamicClassFeatureGroup(kDynamicGroupShapes);
+    fighter->SetSpellsPerDay(1, 2);
+    fighter->SetSpellsKnown(1, 3);
+    fighter->SetMaxSpellLevel(1);
+    fighter->AddCasterFlag(DSpellCaster::kCasterCasts);
+    c->AddClass(kHumanoidClass);
+    c->SetCharacterLevel(4.0f);
+    c->SetPreviousCharacterLevel(3.0f);
+    c->SetAlignmentId(1);
+    c->SetGender(2);
+
+    for (int a = 0; a < kAbilityCount; ++a) {
+        c->SetAbilityStatBase(a, 10 + a);
+        c->SetAbilityStatBonus(a, a - 2);
+        c->SetAbilityStatEquipBonus(a, a % 2);
+        c->SetAbilityStatUserMod(a, -a);
+        c->SetSkillBonus(a, a * 3);
+    }
+    c->AddEarnedAbilityStat(kAbilityDexterity, 4, 1);
+    c->AddInherentAbilityStat(kAbilityWisdom, 8, -2);
+    for (int s = 0; s < kCharStatCount; ++s)
+        c->SetCharacterStat(s, s * 7 - 100);
+    for (int s = 0; s < kRKStatCount; ++s)
+        c->SetCharacterRKStat(s, s + 1);
+    c->SetSizeInfo(DDatabase::GetSizeInfo(5));
+
+    // Money and items: armour and two shields of the rules database worn in the three slots,
+    // and a private goods record kept whole in the document.
+    c->SetCurrencyAmount(kCoinGold, 140);
+    c->SetCurrencyAmount(kCoinSilver, 7);
+    c->SetBaselineGold(600);
+    DChosenItem* armor = c->AddItemWithInfo(DDatabase::GetArmorInfo(kArmor));
+    DChosenItem* shield = c->AddItemWithInfo(DDatabase::GetShieldInfo(kShield));
+    DChosenItem* tower = c->AddItemWithInfo(DDatabase::GetShieldInfo(kTowerShield));
+    auto* goods = new DGoodsInfo;
+    goods->SetItemGuid(W(90));
+    goods->SetItemName(FCString(QStringLiteral("Rope, 50 ft.")));
+    goods->SetCost(1);
+    goods->SetCostCoinType(kCoinGold);
+    goods->SetWeight(10.0f);
+    goods->AddInfoFlag(DItemInfo::kInfoFlagChanged);
+    DChosenItem* rope = c->AddItemWithInfo(goods);
+    goods->Release();
+    rope->SetCount(2);
+    rope->AddItemFlag(DItem::kFlagCarried);
+    armor->AddItemFlag(DItem::kFlagMasterwork);
+    armor->SetMarketCost(250, kCoinGold);
+    c->EquipItem(armor);
+    c->EquipItem(shield);
+    c->EquipItem(tower);
+    c->GetInventoryValue().SetAmount(kCoinGold, 270);
+    c->SetCarriedWeight(37.5f);
+    c->SetAdvancedHitDie(2);
+
+    auto* bonus = new DMagicBonus(3, 2, 13);
+    bonus->SetClassGuid(kFighter);
+    bonus->SetSourceItemType(kItemRing);
+    Add(bonus, &DCharacter::AddMagicBonus, c);
+    auto* unapplied = new DMagicBonus(3, 1, 13);
+    unapplied->SetIsApplied(false);
+    Add(unapplied, &DCharacter::AddMagicBonus, c);
+
+    for (int array = 0; array < kFeatureArrayCount; ++array) {
+        auto* feature = new DChosenFeature;
+        feature->SetFeatureGuid(kFeaturePlain);
+        feature->SetFeatureType(12);
+        feature->SetFeatureGroup(27);
+        feature->SetClassGuid(kFighter);
+        feature->SetFeatureData(array + 1);
+        c->AddFeature(feature, array);
+        feature->Release();
+    }
+    auto* owned = new DChosenDynamicFeature(kDynamicGroupShapes);
+    owned->SetFeatureGuid(kFeatureDynamicGroup);
+    c->AddFeature(owned, kFeaturesPicked);
+    owned->Release();
+
+    c->SetGod(W(95));
+    c->SetDeityWeapon(kWeaponLongsword);
+    c->AddDomain(kDomainFire, 0);
+    c->AddDomain(kDomainLaw, 8);
+    c->SetSchool(kSchoolEvocation);
+    c->SetNumProhibitedSchools(2);
+    c->AddProhibitedSchool(kSchoolMinor);
+    c->AddProhibitedSchool(kSchoolMajor);
+    c->SetDiscipline(kDisciplineTelepathy);
+
+    auto* known = new DChosenSpell(kSpellFireball, kFighter);
+    known->SetSpellLevel(3);
+    known->SetPurchaseType(1);
+    Add(known, &DCharacter::AddKnownSpell, c);
+    auto* light = new DChosenSpell(kSpellLight, kFighter);
+    light->SetSpellLevel(0);
+    Add(light, &DCharacter::AddKnownSpell, c);
+    auto* prepared = new DChosenSpell(kSpellFireball, kFighter);
+    prepared->SetSpellLevel(3);
+    prepared->SetPreparedCount(2);
+    prepared->AddMetamagicFeat(kFeatEnergy);
+    Add(prepared, &DCharacter::AddPreparedSpell, c);
+    auto* racialCaster = new DSpellCaster(kHumanoidClass, 2.0f);
+    racialCaster->SetSpellsPerDay(0, 3);
+    Add(racialCaster, &DCharacter::AddRaceSpellCaster, c);
+
+    DFileObject wolf;
+    wolf.SetObjectType(kObjectTypeMonster);
+    wolf.SetObjectSet(kSetCore);
+    wolf.SetRelativeFilePath(FCString(QStringLiteral("Wolf.mon")));
+    c->SetAnimal(&wolf, kAnimalCompanion, kFighter)->SetAnimalName(FCString(QStringLiteral("Grey")));
+    DFileObject hawk;
+    hawk.SetObjectType(kObjectTypeMonster);
+    hawk.SetObjectSet(kSetExtra);
+    hawk.SetRelativeFilePath(FCString(QStringLiteral("Hawk.mon")));
+    c->SetAnimal(&hawk, kAnimalFamiliar, kRogue);
+
+    c->AddClassSkill(kFighter, kCraftSkill, kSubSkillPottery);
+    c->AddClassSkill(kRogue, kSkillClimb, QUuid());
+    c->SetProfFlags(0x15);
+    c->AddCharacterFlag(DCharacter::kFlagOwnPortrait | DCharacter::kFlagCasts);
+    for (int t = 0; t < DCharacter::kTextCount; ++t)
+        c->SetText(t, FCString(QStringLiteral("Note %1 \u00e9").arg(t)));
+    c->AdjustVariable(7, 2);
+    c->AdjustVariable(16, 1);
+    c->SetHairInfo(FCString(QStringLiteral("black")));
+    c->SetEyeInfo(FCString(QStringLiteral("green")));
+
+    c->GetAppliedTemplateArray().Add(kTemplate);
+    auto* effect = new DTemplateEffect;
+    effect->SetEffectGuid(W(41));
+    effect->SetTemplateGuid(kTemplate);
+    effect->SetEffectType(4);
+    effect->SetHitDiceMin(1);
+    effect->SetHitDiceMax(10);
+    effect->SetData1(2);
+    effect->SetIsApplied(true);
+    c->GetTemplateEffectArray().Add(effect);
+    effect->Release();
+    auto* later = new DTemplateEffect;
+    later->SetEffectGuid(W(42));
+    later->SetTemplateGuid(kTemplate);
+    later->SetEffectType(17);
+    later->SetDataGuid1(kFeatToughness);
+    later->SetHitDiceMin(5);
+    c->GetTemplateEffectArray().Add(later);
+    later->Release();
+    return c;
+}
+
+} // namespace world
