@@ -1,0 +1,161 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- The stat block of a character or monster: text with a few HTML tags (shown as rich text),
+     in the order a game master reads it. Needs text.xsl and character-values.xsl. -->
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+
+	<xsl:template match="character | monster" mode="block">
+		<xsl:call-template name="label">
+			<xsl:with-param name="text">
+				<xsl:call-template name="rich"><xsl:with-param name="text" select="name"/></xsl:call-template>
+				<xsl:if test="number &gt; 1"><xsl:text> (</xsl:text><xsl:value-of select="number"/><xsl:text>)</xsl:text></xsl:if>
+				<xsl:text>:</xsl:text>
+			</xsl:with-param>
+		</xsl:call-template>
+		<xsl:if test="string(gender) != ''">
+			<xsl:call-template name="rich"><xsl:with-param name="text" select="gender"/></xsl:call-template>
+			<xsl:text> </xsl:text>
+		</xsl:if>
+		<xsl:call-template name="rich">
+			<xsl:with-param name="text"><xsl:call-template name="race-and-classes"/></xsl:with-param>
+		</xsl:call-template>
+		<xsl:text>; CR </xsl:text>
+		<xsl:value-of select="challenge-rating"/>
+		<xsl:text>; </xsl:text>
+		<xsl:value-of select="size/category"/>
+		<xsl:if test="size/type">
+			<xsl:text> </xsl:text>
+			<xsl:call-template name="rich"><xsl:with-param name="text" select="size/type"/></xsl:call-template>
+		</xsl:if>
+		<xsl:if test="string(size/subtype) != ''">
+			<xsl:text> (</xsl:text>
+			<xsl:call-template name="rich"><xsl:with-param name="text" select="size/subtype"/></xsl:call-template>
+			<xsl:text>)</xsl:text>
+		</xsl:if>
+		<xsl:text>; HD </xsl:text>
+		<xsl:for-each select="hit-dice/hit-die">
+			<xsl:if test="position() &gt; 1"> plus </xsl:if>
+			<xsl:value-of select="die"/>
+			<xsl:value-of select="bonus"/>
+		</xsl:for-each>
+		<xsl:text>; hp </xsl:text>
+		<xsl:value-of select="hit-points"/>
+		<xsl:text>; Init </xsl:text>
+		<xsl:call-template name="initiative-total"/>
+		<xsl:text>; Spd </xsl:text>
+		<xsl:call-template name="rich">
+			<xsl:with-param name="text"><xsl:call-template name="speed"/></xsl:with-param>
+		</xsl:call-template>
+		<xsl:text>; AC </xsl:text>
+		<xsl:call-template name="armor-class"/>
+		<xsl:text>, touch </xsl:text>
+		<xsl:call-template name="armor-class"><xsl:with-param name="which" select="'touch'"/></xsl:call-template>
+		<xsl:text>, flat-footed </xsl:text>
+		<xsl:call-template name="armor-class"><xsl:with-param name="which" select="'flat'"/></xsl:call-template>
+		<xsl:text>; Base Atk </xsl:text>
+		<xsl:value-of select="attacks/base"/>
+		<xsl:text>; Atk </xsl:text>
+		<xsl:choose>
+			<xsl:when test="equiped-items/weapons/weapon[name]">
+				<xsl:for-each select="equiped-items/weapons[1]/weapon[name]">
+					<xsl:if test="position() &gt; 1"><xsl:text> and </xsl:text></xsl:if>
+					<xsl:call-template name="rich"><xsl:with-param name="text" select="name"/></xsl:call-template>
+					<xsl:text> </xsl:text>
+					<xsl:value-of select="bonus"/>
+					<xsl:if test="string(damage) != ''">
+						<xsl:text> (</xsl:text>
+						<xsl:value-of select="damage"/>
+						<xsl:if test="string(critical) != ''"><xsl:text>, </xsl:text><xsl:value-of select="critical"/></xsl:if>
+						<xsl:text>)</xsl:text>
+					</xsl:if>
+				</xsl:for-each>
+			</xsl:when>
+			<xsl:otherwise>
+				<xsl:value-of select="attacks/melee/attack-string"/>
+				<xsl:text> melee or </xsl:text>
+				<xsl:value-of select="attacks/ranged/attack-string"/>
+				<xsl:text> ranged</xsl:text>
+			</xsl:otherwise>
+		</xsl:choose>
+		<xsl:text>; Full Atk </xsl:text>
+		<xsl:value-of select="attacks/attack-string"/>
+		<xsl:if test="features/special-attacks/special-attack">
+			<xsl:text>; SA </xsl:text>
+			<xsl:call-template name="list"><xsl:with-param name="nodes" select="features/special-attacks/special-attack/name"/></xsl:call-template>
+		</xsl:if>
+		<xsl:if test="features/special-qualities/special-quality">
+			<xsl:text>; SQ </xsl:text>
+			<xsl:call-template name="list"><xsl:with-param name="nodes" select="features/special-qualities/special-quality"/></xsl:call-template>
+		</xsl:if>
+		<xsl:text>; AL </xsl:text>
+		<xsl:value-of select="alignment/abbr"/>
+		<xsl:text>; SV </xsl:text>
+		<xsl:for-each select="saving-throws/saving-throw">
+			<xsl:if test="position() &gt; 1">, </xsl:if>
+			<xsl:value-of select="abbr"/>
+			<xsl:text> </xsl:text>
+			<xsl:call-template name="save-total"><xsl:with-param name="save" select="."/></xsl:call-template>
+		</xsl:for-each>
+		<xsl:text>; </xsl:text>
+		<xsl:for-each select="abilities/ability">
+			<xsl:if test="position() &gt; 1">, </xsl:if>
+			<xsl:value-of select="substring(name, 1, 1)"/>
+			<xsl:value-of select="translate(substring(name, 2, 2), 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')"/>
+			<xsl:text> </xsl:text>
+			<xsl:value-of select="base"/>
+		</xsl:for-each>
+		<xsl:text>.</xsl:text>
+		<xsl:call-template name="break"/>
+		<xsl:if test="skills/skill">
+			<xsl:call-template name="label"><xsl:with-param name="text">Skills:</xsl:with-param></xsl:call-template>
+			<xsl:for-each select="skills/skill[number(modifiers/modifier[@name = 'rank']/@value) &gt; 0 or modifiers/modifier[@name = 'misc']/@value != 0]">
+				<xsl:if test="position() &gt; 1">, </xsl:if>
+				<xsl:call-template name="rich"><xsl:with-param name="text" select="name"/></xsl:call-template>
+				<xsl:text> </xsl:text>
+				<xsl:call-template name="skill-total"/>
+			</xsl:for-each>
+			<xsl:text>.</xsl:text>
+			<xsl:call-template name="break"/>
+		</xsl:if>
+		<xsl:if test="features/feats/feat">
+			<xsl:call-template name="label"><xsl:with-param name="text">Feats:</xsl:with-param></xsl:call-template>
+			<xsl:call-template name="list"><xsl:with-param name="nodes" select="features/feats/feat/name"/></xsl:call-template>
+			<xsl:text>.</xsl:text>
+			<xsl:call-template name="break"/>
+		</xsl:if>
+		<xsl:if test="languages/language">
+			<xsl:call-template name="label"><xsl:with-param name="text">Languages:</xsl:with-param></xsl:call-template>
+			<xsl:call-template name="list"><xsl:with-param name="nodes" select="languages/language"/></xsl:call-template>
+			<xsl:text>.</xsl:text>
+			<xsl:call-template name="break"/>
+		</xsl:if>
+		<xsl:if test="spells-prepared/class/spell | spells-known/class/spell">
+			<xsl:for-each select="spells-prepared/class[spell] | spells-known/class[spell and not(../../spells-prepared/class[spell])]">
+				<xsl:call-template name="label">
+					<xsl:with-param name="text">
+						<xsl:text>Spells </xsl:text>
+						<xsl:call-template name="rich"><xsl:with-param name="text" select="name"/></xsl:call-template>
+						<xsl:text>:</xsl:text>
+					</xsl:with-param>
+				</xsl:call-template>
+				<xsl:for-each select="spell">
+					<xsl:if test="position() &gt; 1">, </xsl:if>
+					<xsl:call-template name="rich"><xsl:with-param name="text" select="name"/></xsl:call-template>
+					<xsl:if test="number(count) &gt; 1"><xsl:text> (</xsl:text><xsl:value-of select="count"/><xsl:text>)</xsl:text></xsl:if>
+				</xsl:for-each>
+				<xsl:text>.</xsl:text>
+				<xsl:call-template name="break"/>
+			</xsl:for-each>
+		</xsl:if>
+		<xsl:if test="items/item">
+			<xsl:call-template name="label"><xsl:with-param name="text">Possessions:</xsl:with-param></xsl:call-template>
+			<xsl:call-template name="list"><xsl:with-param name="nodes" select="items/item/name"/></xsl:call-template>
+			<xsl:if test="currency">
+				<xsl:text>, </xsl:text>
+				<xsl:call-template name="coins"><xsl:with-param name="currency" select="currency"/></xsl:call-template>
+			</xsl:if>
+			<xsl:text>.</xsl:text>
+			<xsl:call-template name="break"/>
+		</xsl:if>
+	</xsl:template>
+
+</xsl:stylesheet>

@@ -1,0 +1,11 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- A treasure's stat block: text with a few HTML tags, shown as rich text. -->
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+	<xsl:include href="../Shared/text.xsl"/>
+	<xsl:include href="../Shared/treasure-block.xsl"/>
+	<xsl:output method="text" encoding="UTF-8"/>
+
+	<xsl:template match="/">
+		<xsl:apply-templates select="treasure" mode="block"/>
+	</xsl:template>
+</xsl:stylesheet>

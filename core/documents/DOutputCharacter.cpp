@@ -1,0 +1,642 @@
+// The character and monster documents: their frame and the first half of the body they
+// share with companions (identity, options, magic bonuses, templates, schools, deity, size,
+// race, classes and abilities).
+
+#include "documents/DOutputCharacterSupport.h"
+#include "documents/DOutputSupport.h"
+#include "documents/DOutputValues.h"
+#include "documents/DOutputXML.h"
+#include "documents/DXMLWriter.h"
+
+#include "FCFileManager.h"
+#include "FCGuid.h"
+#include "character/DCharHistory.h"
+#include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DChosenAnimal.h"
+#include "character/DChosenLanguage.h"
+#include "character/DRace.h"
+#include "character/DRaceAdvance.h"
+#include "character/DRecordNames.h"
+#include "database/DDatabase.h"
+#include "database/DDatabaseTables.h"
+#include "odbc/Connection.h"
+#include "odbc/ResultSet.h"
+#include "odbc/Statement.h"
+#include "records/Class.h"
+#include "records/DAlignmentInfo.h"
+#include "records/DClassInfo.h"
+#include "records/DDisciplineInfo.h"
+#include "records/DDomainInfo.h"
+#include "records/DGodInfo.h"
+#include "records/DMagicBonus.h"
+#include "records/DRulesGuids.h"
+#include "records/DRulesStrings.h"
+#include "records/DSchoolInfo.h"
+#include "records/DSizeInfo.h"
+#include "records/DTemplateEffect.h"
+#include "rules/DHandBook.h"
+
+#include <QFile>
+#include <QTextStream>
+#include <memory>
+
+const char* const kOutputAbilityNames[kAbilityCount] = {"Strength",     "Dexterity", "Constitution",
+                                                         "Intelligence", "Wisdom",    "Charisma"};
+
+namespace {
+
+constexpr unsigned kHistoryFlagNoHitDice = 1024;
+constexpr int kClassTypeMonster = 6;
+constexpr int kFeatureReach = 27;
+constexpr int kMagicSourceRacial = 17;
+
+FCString NameById(int table, int id)
+{
+    FCString name(QStringLiteral(""));
+    DRecordNames::ById(table, id, name);
+    return name;
+}
+
+FCString SchoolName(const QUuid& school)
+{
+    const DSchoolInfo* info = DDatabase::GetSchoolInfo(school);
+    return info != nullptr ? info->GetSchoolName() : FCString(QStringLiteral(""));
+}
+
+void WriteOptions(QTextStream& stream)
+{
+    startXMLElement(stream, "options");
+    startXMLElement(stream, "gamemode");
+    const int mode = DDatabase::GetActiveGameMode();
+    writeXMLElement(stream, "name", DDatabase::GetGameModeName(mode));
+    writeXMLElement(stream, "index", mode);
+    writeXMLElement(stream, "style", DDatabase::gameStyle);
+    writeXMLElement(stream, "dbase", DDatabase::GetGameModePath(mode));
+    endXMLElement(stream, "gamemode");
+    writeXMLElement(stream, "revised-weapon-mode", DDatabase::bUseRevisedWeaponSize ? 1 : 0);
+    writeXMLElement(stream, "spell-sorting", DDatabase::XMLOption_SpellSortOrder);
+    writeXMLElement(stream, "text-offhand-indication", DDatabase::XMLOption_OffHandText ? 1 : 0);
+    writeXMLElement(stream, "armor-as-damage-reduction", DDatabase::bArmorAsDR ? 1 : 0);
+
+    bool started = false;
+    if (odbc::Connection* connection = DDatabase::GetConnection()) {
+        try {
+            std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+            odbc::ResultSet* row = statement->executeQuery(
+                QStringLiteral("SELECT * FROM %1 WHERE ([Load]<>0)").arg(DDatabase::GetTableName(kTableTypesSet)));
+            while (row->next()) {
+                if (!started) {
+                    startXMLElement(stream, "loaded-sources");
+                    started = true;
+                }
+                writeXMLElement(stream, "name", row->getString(QStringLiteral("Title")));
+            }
+        } catch (const std::exception& error) {
+            DDatabase::ReportQueryFailed(error);
+        }
+    }
+    if (started)
+        endXMLElement(stream, "loaded-sources");
+    endXMLElement(stream, "options");
+}
+
+void WriteMagicBonuses(DCharacter* character, QTextStream& stream)
+{
+    FCPointerArray<DMagicBonus>& bonuses = character->GetMagicBonusArray();
+    if (bonuses.GetSize() == 0)
+        return;
+    startXMLElement(stream, "active-magic-bonuses");
+    for (int i = 0; i < bonuses.GetSize(); ++i) {
+        const DMagicBonus* bonus = bonuses.GetAt(i);
+        if (bonus == nullptr || !bonus->GetIsApplied())
+            continue;
+        startXMLElement(stream, "magic-bonus");
+        FCString text;
+        if (DRecordNames::ById(kTableLookupMagicModifyType, bonus->GetModifyType(), text))
+            writeXMLElement(stream, "name", text);
+        const int modify = bonus->GetModifyType();
+        if (modify == 0) {
+            if (DRecordNames::ByGuid(kTableInfoSkill, bonus->GetTargetGuid(), text))
+                writeXMLElement(stream, "target", text);
+        } else if ((modify == 2 || modify == 6) && bonus->GetTargetData() >= 0) {
+            if (DRecordNames::ById(kTableTypesAbilities, bonus->GetTargetData(), text))
+                writeXMLElement(stream, "target", text);
+        }
+        if (DRecordNames::ById(kTableLookupMagicBonusType, bonus->GetBonusType(), text))
+            writeXMLElement(stream, "type", text);
+        else if (bonus->GetBonusType() == 0)
+            writeXMLElement(stream, "type", "None");
+        writeXMLElement(stream, "bonus", bonus->GetBonus());
+        const int source = bonus->GetSourceItemType();
+        if (source == kMagicSourceRacial) {
+            writeXMLElement(stream, "source", "Racial");
+        } else if (DRecordNames::ById(kTableTypesItem, source, text)) {
+            writeXMLElement(stream, "source", text);
+        } else if (source != INT_MIN && DRecordNames::ById(kTableInfoVariableNames, -source, text)) {
+            writeXMLElement(stream, "source", "Variable");
+            writeXMLElement(stream, "source-variable", text);
+        }
+        endXMLElement(stream, "magic-bonus");
+    }
+    endXMLElement(stream, "active-magic-bonuses");
+}
+
+void WriteTemplates(DCharacter* character, QTextStream& stream)
+{
+    if (character->GetAppliedTemplateCount() == 0)
+        return;
+    startXMLElement(stream, "templates");
+    for (int i = 0; i < character->GetAppliedTemplateCount(); ++i) {
+        const QUuid guid = character->GetAppliedTemplate(i);
+        FCString name;
+        if (!DRecordNames::ByGuid(kTableInfoTemplate, guid, name))
+            name = FCString(toODBCString(guid));
+        writeXMLElement(stream, "name", name);
+    }
+    endXMLElement(stream, "templates");
+}
+
+FCString FavoredClass(DRace* race)
+{
+    if (race == nullptr || race->GetFavoredClass().isNull())
+        return FCString("Any");
+    const DClassInfo* info = Class::getInfo(race->GetFavoredClass());
+    QString text = info != nullptr ? QString(info->GetClassFullName()) : QString();
+    const QUuid school = race->GetFavoredClassSchool();
+    if (!school.isNull())
+        if (const DSchoolInfo* schoolInfo = DDatabase::GetSchoolInfo(school))
+            text += QStringLiteral(" (") + schoolInfo->GetSchoolName() + QLatin1Char(')');
+    return FCString(text);
+}
+
+bool PortraitExists(const QString& relative)
+{
+    hvl_flist_s list;
+    FCFileManager::CreateFileInfoList(&list, QFile::encodeName(relative).constData());
+    const bool found = list.count > 0;
+    FCFileManager::DestroyFileInfolist(&list);
+    return found;
+}
+
+FCString PortraitPath(DCharacter* character)
+{
+    QString name = character->GetPortraitName();
+    QString folder;
+    if (!PortraitExists(QStringLiteral("Portraits/") + name + QStringLiteral(".jpg"))) {
+        const int slash = name.indexOf(QLatin1Char('/'));
+        if (slash > 0)
+            name = name.mid(slash + 1);
+        if (PortraitExists(QStringLiteral("Portraits/PC/") + name + QStringLiteral(".jpg")))
+            folder = QStringLiteral("PC/");
+        else if (PortraitExists(QStringLiteral("Portraits/User/") + name + QStringLiteral(".jpg")))
+            folder = QStringLiteral("User/");
+        else
+            folder = QStringLiteral("BST/");
+    }
+    return FCString(QStringLiteral("../../Portraits/") + folder + name + QStringLiteral(".jpg"));
+}
+
+void WriteSchoolsAndDiscipline(DCharacter* character, QTextStream& stream)
+{
+    if (character->HasPickedSchool()) {
+        writeXMLElement(stream, "selected-school", SchoolName(character->GetSchool()));
+        startXMLElement(stream, "prohibited-school");
+        for (int i = 0; i < character->GetNumProhibitedSchools() && i < character->GetProhibitedSchoolCount(); ++i)
+            writeXMLElement(stream, "name", SchoolName(character->GetProhibitedSchool(i)));
+        endXMLElement(stream, "prohibited-school");
+    }
+    if (character->HasPickedDiscipline()) {
+        DDisciplineInfo discipline;
+        const bool found = DDatabase::GetInfo(kTableInfoPsionDisciplines, character->GetDiscipline(), &discipline);
+        startXMLElement(stream, "selected-discipline");
+        writeXMLElement(stream, "name", found ? discipline.GetDisciplineName() : FCString(QStringLiteral("")));
+        writeXMLElement(stream, "nickname", found ? discipline.GetNickname() : FCString(QStringLiteral("")));
+        const int ability = found ? int(discipline.GetStatType()) : -1;
+        writeXMLElement(stream, "stat", ability >= 0 && ability < kAbilityCount ? kOutputAbilityNames[ability] : "");
+        endXMLElement(stream, "selected-discipline");
+    }
+}
+
+void WriteDeity(DCharacter* character, QTextStream& stream)
+{
+    bool started = false;
+    if (character->HasPickedGod()) {
+        DGodInfo god;
+        if (DDatabase::GetInfo(kTableInfoGod, character->GetGod(), &god)) {
+            startXMLElement(stream, "deity");
+            started = true;
+            writeXMLElement(stream, "name", god.GetGodName());
+        }
+    }
+    for (int i = 0; i < character->GetNumDomains(); ++i) {
+        if (!started) {
+            startXMLElement(stream, "deity");
+            started = true;
+        }
+        startXMLElement(stream, "domain");
+        DDomainInfo domain;
+        if (DDatabase::GetInfo(kTableInfoDomain, character->GetDomain(i), &domain)) {
+            writeXMLElement(stream, "name", domain.GetDomainName());
+            writeXMLElement(stream, "special-power", domain.GetDomainAbility());
+        }
+        endXMLElement(stream, "domain");
+    }
+    if (started)
+        endXMLElement(stream, "deity");
+}
+
+void WriteSize(DCharacter* character, QTextStream& stream)
+{
+    DRace* race = character->GetRace();
+    startXMLElement(stream, "size");
+    const DSizeInfo* size = character->GetSizeInfo();
+    writeXMLElement(stream, "category", size != nullptr ? size->GetSizeName() : FCString(QStringLiteral("")));
+    if (const DClassInfo* type = Class::getInfo(character->GetRaceClassGuid(true)))
+        writeXMLElement(stream, "type", type->GetClassFullName());
+    writeXMLElement(stream, "subtype", DOutputValues::SubTypeString(character));
+    const int height = character->GetCharacterStat(kStatHeight);
+    writeXMLElement(stream, "height", QStringLiteral("%1' %2\"").arg(height / 12).arg(height % 12));
+    const int weight = character->GetCharacterStat(kStatWeight);
+    writeXMLElement(stream, "weight", QStringLiteral("%1 %2").arg(weight).arg(weight == 1 ? "lb." : "lbs."));
+    startXMLElement(stream, "face");
+    writeXMLElement(stream, "x", race != nullptr ? race->GetRaceSizeStat(0) : 0.0f);
+    writeXMLElement(stream, "y", race != nullptr ? race->GetRaceSizeStat(1) : 0.0f);
+    endXMLElement(stream, "face");
+    int reach = race != nullptr ? DTruncate(race->GetRaceSizeStat(2)) : 0;
+    if (const DChosenFeature* feature = character->GetFeatureWithType(kFeatureReach, QUuid(), kFeaturesAll))
+        reach = feature->GetFeatureData();
+    writeXMLElement(stream, "reach", reach);
+    endXMLElement(stream, "size");
+}
+
+void WriteRaceInfo(DCharacter* character, QTextStream& stream)
+{
+    DRace* race = character->GetRace();
+    startXMLElement(stream, "race-info");
+    startXMLElement(stream, "climate");
+    if (race != nullptr)
+        for (int i = 0; i < race->GetClimateArray().GetSize(); ++i) {
+            FCString name;
+            if (DRecordNames::ById(kTableTypesClimate, race->GetClimateArray().GetAt(i), name))
+                writeXMLElement(stream, "name", name);
+        }
+    endXMLElement(stream, "climate");
+
+    startXMLElement(stream, "advancement");
+    if (race != nullptr) {
+        FCPointerArray<DRaceAdvance>& advances = race->GetAdvanceArray();
+        const DRaceAdvance* last = nullptr;
+        for (int i = 0; i < advances.GetSize(); ++i) {
+            const DRaceAdvance* row = advances.GetAt(i);
+            if (row == nullptr)
+                continue;
+            last = row;
+            startXMLElement(stream, "advance");
+            writeXMLElement(stream, "min", row->GetMinHitDie());
+            writeXMLElement(stream, "max", row->GetMaxHitDie());
+            writeXMLElement(stream, "size", DHandBook::BuildSizeTypeString(DSizeType(row->GetSizeId())));
+            endXMLElement(stream, "advance");
+        }
+        if (last == nullptr || last->GetMaxHitDie() < 0) {
+            startXMLElement(stream, "advance");
+            writeXMLElement(stream, "min", 0);
+            const float dice = race->GetHitDieCount();
+            writeXMLElement(stream, "max", dice < 1.0f ? 0 : DTruncate(dice));
+            writeXMLElement(stream, "size", DHandBook::BuildSizeTypeString(DSizeType(race->GetSizeId())));
+            endXMLElement(stream, "advance");
+        }
+    }
+    endXMLElement(stream, "advancement");
+
+    if (race != nullptr) {
+        bool started = false;
+        race->InitializeIterator(DCharRaceBase::kIterateLanguages);
+        FCObject* object = nullptr;
+        while (race->NextObject(DCharRaceBase::kIterateLanguages, &object)) {
+            auto* language = dynamic_cast<DChosenLanguage*>(object);
+            if (language == nullptr)
+                continue;
+            if (!started) {
+                startXMLElement(stream, "automatic-language");
+                started = true;
+            }
+            writeXMLElement(stream, "language", language->GetLanguageDescription());
+        }
+        if (started)
+            endXMLElement(stream, "automatic-language");
+
+        started = false;
+        for (int i = 0; i < race->GetAvailableLanguageArray().GetSize(); ++i) {
+            FCString name;
+            if (!DRecordNames::ByGuid(kTableInfoLanguage, race->GetAvailableLanguageArray().GetAt(i), name))
+                continue;
+            if (!started) {
+                startXMLElement(stream, "bonus-language");
+                started = true;
+            }
+            writeXMLElement(stream, "language", name);
+        }
+        if (started)
+            endXMLElement(stream, "bonus-language");
+
+        started = false;
+        for (int i = 0; i < race->GetRoleArray().GetSize(); ++i) {
+            FCString name;
+            if (!DRecordNames::ById(kTableTypesRaceRole, race->GetRoleArray().GetAt(i), name))
+                continue;
+            if (!started) {
+                startXMLElement(stream, "roles");
+                started = true;
+            }
+            writeXMLElement(stream, "role", name);
+        }
+        if (started)
+            endXMLElement(stream, "roles");
+    }
+
+    startXMLElement(stream, "alignment");
+    if (race != nullptr) {
+        FCString name;
+        if (DRecordNames::ById(kTableInfoAlignment, race->GetAlignmentId(), name))
+            writeXMLElement(stream, "alignment", name);
+        if (DRecordNames::ById(kTableTypesAlignmentModifiers, race->GetAlignmentModId(), name))
+            writeXMLElement(stream, "modifier", name);
+    }
+    endXMLElement(stream, "alignment");
+
+    startXMLElement(stream, "treasure");
+    static const char* const kinds[] = {"coins", "goods", "items"};
+    for (int kind = 0; kind < 3; ++kind) {
+        startXMLElement(stream, kinds[kind]);
+        const int type = race != nullptr ? race->GetTreasureType(kind) : 1;
+        writeXMLElement(stream, "type", NameById(kTableTypesCreatureTreasure, type));
+        if (type == 3 || type == 4)
+            writeXMLElement(stream, "percentage", race->GetTreasureData(kind));
+        endXMLElement(stream, kinds[kind]);
+    }
+    endXMLElement(stream, "treasure");
+    endXMLElement(stream, "race-info");
+}
+
+void WriteHitDice(DCharacter* character, QTextStream& stream, int position, DCharacter* owner)
+{
+    startXMLElement(stream, "hit-dice");
+    const DTemplateEffect* dieEffect = OutputTemplateEffectOfType(character, 11);
+    const DTemplateEffect* stepEffect = OutputTemplateEffectOfType(character, 10);
+    const int constitution = DOutputValues::AbilityModifier(character, 2);
+    const QUuid raceClass = character->GetRaceClassGuid(false);
+    for (int i = 0; i < character->GetClassCount(); ++i) {
+        const DCharacterClass* characterClass = character->GetClassAtPosition(i);
+        const DClassInfo* info = characterClass != nullptr ? Class::getInfo(characterClass->GetClassGuid()) : nullptr;
+        if (info == nullptr)
+            continue;
+        startXMLElement(stream, "hit-die");
+        writeXMLElement(stream, "class", info->GetClassFullName());
+        float count = characterClass->GetLevel();
+        int die = info->GetHitDieId();
+        if (position == 0 && owner != nullptr) {
+            if (owner->GetCharacterLevel() > count)
+                count = owner->GetCharacterLevel();
+        } else if (info->GetClassType() == kClassTypeMonster) {
+            count = 0;
+            for (int h = 0; h < character->GetHistoryCount(); ++h) {
+                const DCharHistory* entry = character->GetHistoryAtPosition(h);
+                if (entry != nullptr && entry->GetClassGuid() == info->GetClassGuid() &&
+                    !entry->HasHistoryFlag(kHistoryFlagNoHitDice))
+                    count += entry->GetLevel();
+            }
+        }
+        if (dieEffect != nullptr) {
+            die = dieEffect->GetData1();
+        } else if (stepEffect != nullptr &&
+                   (info->GetClassGuid() == raceClass || info->GetClassType() == kClassTypeMonster)) {
+            die = qMin(stepEffect->GetData2(), DHandBook::AdjustDieSides(die, stepEffect->GetData1()));
+        }
+        writeXMLElement(stream, "die", DHandBook::BuildDieString(count, die));
+        if (constitution != 0 && position != 0) {
+            const float level = characterClass->GetLevel() < 1.0f ? 1.0f : characterClass->GetLevel();
+            writeXMLElement(stream, "bonus", FCString::numberWithSign(DTruncate(double(constitution) * level)));
+        }
+        endXMLElement(stream, "hit-die");
+    }
+    endXMLElement(stream, "hit-dice");
+}
+
+FCString ClassNameOrGuid(const QUuid& guid)
+{
+    const DClassInfo* info = Class::getInfo(guid);
+    return info != nullptr ? info->GetClassFullName() : FCString(toODBCString(guid));
+}
+
+void WriteHistory(DCharacter* character, QTextStream& stream)
+{
+    startXMLElement(stream, "history");
+    for (int i = 0; i < character->GetHistoryCount(); ++i) {
+        const DCharHistory* entry = character->GetHistoryAtPosition(i);
+        if (entry == nullptr)
+            continue;
+        startXMLElement(stream, "history-info");
+        writeXMLElement(stream, "class", ClassNameOrGuid(entry->GetClassGuid()));
+        writeXMLElement(stream, "level", entry->GetLevel());
+        if (entry->GetSpecialClassCount() > 0) {
+            startXMLElement(stream, "bonus-caster");
+            for (int s = entry->GetSpecialClassCount() - 1; s >= 0; --s)
+                writeXMLElement(stream, "class", ClassNameOrGuid(entry->GetSpecialClassGuid(s)));
+            endXMLElement(stream, "bonus-caster");
+        }
+        endXMLElement(stream, "history-info");
+    }
+    endXMLElement(stream, "history");
+}
+
+void WriteClasses(DCharacter* character, QTextStream& stream)
+{
+    DRace* race = character->GetRace();
+    const int adjustment = race != nullptr ? race->GetLevelAdjustment() : 0;
+    startXMLElement(stream, "classes");
+    if (!character->HasInfoFlag(DCharacter::kInfoMonster)) {
+        QString summary;
+        bool first = true;
+        for (int i = 0; i < character->GetClassCount(); ++i) {
+            const DCharacterClass* characterClass = character->GetClassAtPosition(i);
+            const DClassInfo* info = characterClass != nullptr ? Class::getInfo(characterClass->GetClassGuid()) : nullptr;
+            if (info == nullptr)
+                continue;
+            if (!first)
+                summary += QLatin1Char('/');
+            first = false;
+            if (characterClass->GetIsExClass())
+                summary += QStringLiteral("Ex-");
+            QString name = info->GetClassShortName();
+            if (info->GetClassGuid() == kClassPsion && character->HasPickedDiscipline()) {
+                DDisciplineInfo discipline;
+                name = DDatabase::GetInfo(kTableInfoPsionDisciplines, character->GetDiscipline(), &discipline)
+                           ? QString(discipline.GetNickname())
+                           : QString();
+            }
+            summary += name + QString::asprintf("%g", double(characterClass->GetLevel()));
+        }
+        writeXMLElement(stream, "string", summary);
+    }
+    writeXMLElement(stream, "total", float(character->GetCharacterLevel() + float(adjustment)));
+    writeXMLElement(stream, "unadjusted", character->GetCharacterLevel());
+    bool first = true;
+    for (int i = 0; i < character->GetClassCount(); ++i) {
+        const DCharacterClass* characterClass = character->GetClassAtPosition(i);
+        const DClassInfo* info = characterClass != nullptr ? Class::getInfo(characterClass->GetClassGuid()) : nullptr;
+        if (info == nullptr)
+            continue;
+        startXMLElement(stream, "class");
+        writeXMLElement(stream, "name", info->GetClassFullName());
+        writeXMLElement(stream, "level", characterClass->GetLevel());
+        if (first && adjustment != 0)
+            writeXMLElement(stream, "adjustment", adjustment);
+        first = false;
+        writeXMLElement(stream, "exclass", characterClass->GetIsExClass() ? 1 : 0);
+        endXMLElement(stream, "class");
+    }
+    endXMLElement(stream, "classes");
+}
+
+void WriteAbilities(DCharacter* character, QTextStream& stream)
+{
+    startXMLElement(stream, "abilities");
+    for (int ability = 0; ability < kAbilityCount; ++ability) {
+        startXMLElement(stream, "ability");
+        writeXMLElement(stream, "name", kOutputAbilityNames[ability]);
+        writeXMLElement(stream, "abbr", gModStrings[ability]);
+        if (character->IsNullAbility(ability)) {
+            writeXMLElement(stream, "base", "--");
+            writeXMLElement(stream, "modifier", "--");
+        } else {
+            const int score = character->GetAbilityStat(ability);
+            writeXMLElement(stream, "base", QString::number(score));
+            writeXMLElement(stream, "modifier", FCString::numberWithSign(DHandBook::GetAbilityModifier(score)));
+        }
+        endXMLElement(stream, "ability");
+    }
+    endXMLElement(stream, "abilities");
+}
+
+// The frame both documents share; the notes differ.
+template <class Notes>
+void WriteDocument(DCharacter* character, QTextStream& stream, const FCString& styleSheet, int number, bool composite,
+                   const char* root, bool sortSpells, Notes writeNotes)
+{
+    if (character == nullptr)
+        return;
+    DOutputWaitCursor cursor;
+    xmlSetDepth(0);
+    writeXMLPrologue(stream, styleSheet, !composite);
+    startXMLElement(stream, root);
+    writeXMLElement(stream, "valtor-version", kXMLVersionText);
+    if (number != 0)
+        writeXMLElement(stream, "number", number);
+    writeCharacterBodyXML(character, stream, sortSpells, -2, nullptr);
+    writeNotes();
+    endXMLElement(stream, root);
+}
+
+} // namespace
+
+const DTemplateEffect* OutputTemplateEffectOfType(DCharacter* character, int type)
+{
+    FCPointerArray<DTemplateEffect>& effects = character->GetTemplateEffectArray();
+    for (int i = 0; i < effects.GetSize(); ++i) {
+        const DTemplateEffect* effect = effects.GetAt(i);
+        if (effect != nullptr && effect->GetIsApplied() && effect->GetEffectType() == type)
+            return effect;
+    }
+    return nullptr;
+}
+
+void writeCharacterXML(DCharacter* character, QTextStream& stream, const FCString& styleSheet, int number,
+                       bool composite)
+{
+    WriteDocument(character, stream, styleSheet, number, composite, "character", !styleSheet.isNull(), [&] {
+        static const char* const notes[DCharacter::kTextCount] = {"appearance", "background", "journal",
+                                                                  "campaign",   "reference",  "misc"};
+        startXMLElement(stream, "notes");
+        for (int i = 0; i < DCharacter::kTextCount; ++i)
+            writeXMLElement(stream, notes[i], character->GetText(i));
+        endXMLElement(stream, "notes");
+        bool started = false;
+        for (int i = 0; i < character->GetAnimalCount(); ++i) {
+            DChosenAnimal* animal = character->GetAnimalAtIndex(i);
+            if (animal == nullptr)
+                continue;
+            if (!started) {
+                startXMLElement(stream, "animals");
+                started = true;
+            }
+            startXMLElement(stream, "animal");
+            // The companion's own document may be missing: the element stays empty.
+            DCharacter* creature = animal->GetAnimal();
+            if (creature != nullptr && creature != character)
+                writeCharacterBodyXML(creature, stream, false, i, character);
+            endXMLElement(stream, "animal");
+        }
+        if (started)
+            endXMLElement(stream, "animals");
+    });
+}
+
+void writeMonsterXML(DCharacter* character, QTextStream& stream, const FCString& styleSheet, int number,
+                     bool composite)
+{
+    const bool sort = QString(styleSheet).compare(QStringLiteral("Character Sheet.xsl"), Qt::CaseInsensitive) == 0;
+    WriteDocument(character, stream, styleSheet, number, composite, "monster", sort, [&] {
+        static const char* const order[] = {"description",       "combat",  "special-attacks",
+                                            "special-qualities", "society", "characters",
+                                            "misc"};
+        DRace* race = character->GetRace();
+        startXMLElement(stream, "notes");
+        for (int i = 0; i < 7; ++i)
+            writeXMLElement(stream, order[i], race != nullptr ? race->GetRaceText(i) : FCString(QStringLiteral("")));
+        endXMLElement(stream, "notes");
+    });
+}
+
+void writeCharacterBodyXML(DCharacter* character, QTextStream& stream, bool sortSpells, int position,
+                           DCharacter* owner)
+{
+    if (character == nullptr)
+        return;
+    DRace* race = character->GetRace();
+    writeXMLElement(stream, "name", character->GetCharacterName());
+    writeXMLElement(stream, "player", character->GetPlayerName());
+    writeXMLElement(stream, "gender", NameById(kTableTypesGender, character->GetGender()));
+    writeXMLElement(stream, "hair", character->GetHairInfo());
+    writeXMLElement(stream, "eyes", character->GetEyeInfo());
+    writeXMLElement(stream, "race", race != nullptr ? race->GetRaceName() : FCString(QStringLiteral("")));
+    writeXMLElement(stream, "experience", character->GetCharacterStat(kStatExperience));
+    WriteOptions(stream);
+    WriteMagicBonuses(character, stream);
+    WriteTemplates(character, stream);
+    writeXMLElement(stream, "favored-class", FavoredClass(race));
+    writeXMLElement(stream, "experience-mulitple", DOutputValues::ExperienceMultiplier(character));
+    writeXMLElement(stream, "portrait", PortraitPath(character));
+    WriteSchoolsAndDiscipline(character, stream);
+    // Power points: the engine's base and bonus points are not part of the record yet, and
+    // the element is written only when either is not 0.
+    WriteDeity(character, stream);
+    writeXMLElement(stream, "challenge-rating", DHandBook::BuildFractionString(DOutputValues::ChallengeRating(character)));
+    const DAlignmentInfo* alignment = DDatabase::GetAlignmentInfo(character->GetAlignmentId());
+    startXMLElement(stream, "alignment");
+    writeXMLElement(stream, "name", alignment != nullptr ? alignment->GetAlignmentName() : FCString(QStringLiteral("")));
+    writeXMLElement(stream, "abbr",
+                    alignment != nullptr ? alignment->GetAlignmentShortName() : FCString(QStringLiteral("")));
+    endXMLElement(stream, "alignment");
+    WriteSize(character, stream);
+    WriteRaceInfo(character, stream);
+    writeXMLElement(stream, "age", character->GetCharacterStat(kStatAge));
+    WriteHitDice(character, stream, position, owner);
+    WriteHistory(character, stream);
+    WriteClasses(character, stream);
+    writeFeaturesXML(character, stream);
+    WriteAbilities(character, stream);
+    writeCombatXML(character, stream, position, owner);
+    writeSkillsXML(character, stream, position, owner);
+    writeCharacterPossessionsXML(character, stream, sortSpells);
+}

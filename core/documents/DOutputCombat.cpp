@@ -1,0 +1,712 @@
+// The character documents' features, combat and skills sections.
+
+#include "documents/DOutputCharacterSupport.h"
+#include "documents/DOutputValues.h"
+#include "documents/DOutputXML.h"
+#include "documents/DXMLWriter.h"
+
+#include "FCGuid.h"
+#include "character/DCharHistory.h"
+#include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DChosenItem.h"
+#include "character/DChosenSpeed.h"
+#include "character/DRace.h"
+#include "character/DSpecialAttack.h"
+#include "character/DSpecialQuality.h"
+#include "database/DDatabase.h"
+#include "database/DDatabaseTables.h"
+#include "odbc/Connection.h"
+#include "odbc/ResultSet.h"
+#include "odbc/Statement.h"
+#include "records/Class.h"
+#include "records/DAttackInfo.h"
+#include "records/DClassInfo.h"
+#include "records/DDomainInfo.h"
+#include "records/DFeatInfo.h"
+#include "records/DItemInfo.h"
+#include "records/DOffenseGroup.h"
+#include "records/DRulesGuids.h"
+#include "records/DSkillInfo.h"
+#include "records/DSpell.h"
+#include "records/DTemplateEffect.h"
+#include "records/DWeaponInfo.h"
+#include "records/Feat.h"
+#include "rules/DHandBook.h"
+#include "rules/DHelp.h"
+
+#include <QTextStream>
+#include <memory>
+
+namespace {
+
+constexpr int kFeatureTypeValueOnly = 17;
+constexpr int kFeatureTypeGroupOnly = 30;
+constexpr int kEffectBonusFeat = 17;
+constexpr unsigned kSkillFlagKeyAbilityChanged = 0x10000;
+
+const char* const kModStringsLower[kAbilityCount] = {"Str", "Dex", "Con", "Int", "Wis", "Cha"};
+
+bool IsAbilityFeature(int type) { return type >= 20 && type <= 26; }
+
+void WriteModifier(QTextStream& stream, const char* name, int value)
+{
+    writeXMLNameValue(stream, "modifier", name, QString::number(value));
+}
+
+void WriteSpecialAttacks(DCharacter* character, QTextStream& stream)
+{
+    DRace* race = character->GetRace();
+    if (race == nullptr)
+        return;
+    FCPointerArray<DSpecialAttack>& attacks = race->GetSpecialAttackArray();
+    bool started = false;
+    for (int i = 0; i < attacks.GetSize(); ++i) {
+        DSpecialAttack* attack = attacks.GetAt(i);
+        if (attack == nullptr)
+            continue;
+        if (!started) {
+            startXMLElement(stream, "special-attacks");
+            started = true;
+        }
+        startXMLElement(stream, "special-attack");
+        writeXMLElement(stream, "name", attack->GetDescription(0));
+        if (auto* spells = dynamic_cast<DSpecialAttackSpells*>(attack)) {
+            FCPointerArray<DSpell>& list = spells->GetSpellArray();
+            for (int s = 0; s < list.GetSize(); ++s) {
+                const DSpell* spell = list.GetAt(s);
+                if (spell == nullptr)
+                    continue;
+                startXMLElement(stream, "spell");
+                writeXMLElement(stream, "name", spell->GetSpellDescription(false));
+                writeXMLElement(stream, "caster-level", spell->GetCasterLevel());
+                writeXMLElement(stream, "times-per-day", spell->GetTimesPerDayDescription());
+                endXMLElement(stream, "spell");
+            }
+        } else if (auto* caster = dynamic_cast<DSpecialAttackSpellCaster*>(attack)) {
+            const DClassInfo* info = Class::getInfo(caster->GetCasterClassGuid());
+            writeXMLElement(stream, "class", info != nullptr ? info->GetClassFullName() : FCString("???"));
+            writeXMLElement(stream, "level", caster->GetCasterLevel());
+        }
+        endXMLElement(stream, "special-attack");
+    }
+    if (started)
+        endXMLElement(stream, "special-attacks");
+}
+
+void WriteSpecialQualities(DCharacter* character, QTextStream& stream)
+{
+    DRace* race = character->GetRace();
+    if (race == nullptr)
+        return;
+    FCPointerArray<DSpecialQuality>& qualities = race->GetSpecialQualityArray();
+    bool started = false;
+    for (int i = 0; i < qualities.GetSize(); ++i) {
+        const DSpecialQuality* quality = qualities.GetAt(i);
+        if (quality == nullptr)
+            continue;
+        if (!started) {
+            startXMLElement(stream, "special-qualities");
+            started = true;
+        }
+        writeXMLElement(stream, "special-quality", quality->GetDescription(0));
+    }
+    if (started)
+        endXMLElement(stream, "special-qualities");
+}
+
+void WriteFeat(QTextStream& stream, DCharacter* character, DChosenFeat& feat, int value)
+{
+    startXMLElement(stream, "feat");
+    writeXMLElement(stream, "name", feat.GetFeatDescription(character));
+    writeXMLElement(stream, "value", value);
+    FCString description;
+    if (Feat::getDescription(feat.GetFeatGuid(), description) && !description.isEmpty())
+        writeXMLElement(stream, "description", description);
+    endXMLElement(stream, "feat");
+}
+
+bool IsListedFeat(const QUuid& guid)
+{
+    const DFeatInfo* info = Feat::getInfo(guid);
+    return info != nullptr && info->GetFeatType() != DFeatType(-1);
+}
+
+void WriteFeats(DCharacter* character, QTextStream& stream)
+{
+    bool started = false;
+    const auto start = [&] {
+        if (!started) {
+            startXMLElement(stream, "feats");
+            started = true;
+        }
+    };
+    FCPointerSet<DChosenFeat>& feats = character->GetFeatSet();
+    FCPointerSet<DChosenFeat>::Cursor cursor;
+    feats.InitializeIterator(cursor);
+    DChosenFeat* feat = nullptr;
+    while (feats.NextObject(feat, cursor)) {
+        if (feat == nullptr || !IsListedFeat(feat->GetFeatGuid()))
+            continue;
+        start();
+        WriteFeat(stream, character, *feat, feat->GetCount());
+    }
+    FCPointerArray<DTemplateEffect>& effects = character->GetTemplateEffectArray();
+    for (int i = 0; i < effects.GetSize(); ++i) {
+        const DTemplateEffect* effect = effects.GetAt(i);
+        if (effect == nullptr || !effect->GetIsApplied() || effect->GetEffectType() != kEffectBonusFeat ||
+            !IsListedFeat(effect->GetDataGuid1()))
+            continue;
+        start();
+        DChosenFeat granted(effect->GetDataGuid1(), effect->GetDataGuid2(), QUuid(), QUuid());
+        WriteFeat(stream, character, granted, 1);
+    }
+    if (started)
+        endXMLElement(stream, "feats");
+}
+
+struct FeatureFlags
+{
+    bool section = false;
+    bool group = false;
+};
+
+void WriteClassFeatures(DCharacter* character, int array, const DClassInfo* info, FeatureFlags& flags,
+                        QTextStream& stream)
+{
+    int favoredEnemies = 0;
+    if (const DCharacterClass* holder = character->GetFirstClassWithFeature(kFeatureFavoredEnemies, QUuid()))
+        favoredEnemies = holder->GetSpentBonusFeatures();
+    FCPointerArray<DChosenFeature>& features = character->GetFeatureArray(array);
+    for (int i = 0; i < features.GetSize(); ++i) {
+        DChosenFeature* feature = features.GetAt(i);
+        if (feature == nullptr)
+            continue;
+        const int type = feature->GetFeatureType();
+        if (type == 31 || type == 32 || type == 36 || type == 37)
+            continue;
+        if (info != nullptr && feature->GetClassGuid() != info->GetClassGuid())
+            continue;
+        const bool ability = IsAbilityFeature(type);
+        qint64 value = feature->GetFeatureData();
+        if (!ability && value < 1)
+            value = 1;
+        bool merged = false;
+        bool mergedAway = false;
+        if (feature->GetFeatureGuid() != kFeatureFavoredEnemy && feature->GetFeatureDataGuid().isNull()) {
+            for (int j = 0; j < features.GetSize() && !mergedAway; ++j) {
+                const DChosenFeature* other = features.GetAt(j);
+                if (j == i || other == nullptr || !other->GetFeatureDataGuid().isNull() ||
+                    other->GetClassGuid() != feature->GetClassGuid() ||
+                    other->GetFeatureGuid() != feature->GetFeatureGuid())
+                    continue;
+                if (j < i) {
+                    mergedAway = true;
+                } else {
+                    merged = true;
+                    if (ability || other->GetFeatureData() > 0)
+                        value += other->GetFeatureData();
+                }
+            }
+        }
+        if (mergedAway)
+            continue;
+        if (!flags.section) {
+            startXMLElement(stream, "class-features");
+            flags.section = true;
+        }
+        if (!flags.group) {
+            if (info != nullptr) {
+                startXMLElement(stream, "class-feature");
+                writeXMLElement(stream, "name", info->GetClassFullName());
+            } else {
+                startXMLElement(stream, "animal-feature");
+            }
+            flags.group = true;
+        }
+        if (type == kFeatureTypeGroupOnly)
+            continue;
+        QString text = feature->GetFeatureDescription(character);
+        if (type == kFeatureTypeValueOnly) {
+            DDomainInfo domain;
+            if (DDatabase::GetInfo(kTableInfoDomain, feature->GetFeatureDataGuid(), &domain))
+                text += QStringLiteral(" (") + domain.GetDomainName() + QLatin1Char(')');
+            else if (!merged)
+                text += QStringLiteral(" (%1)").arg(feature->GetFeatureData());
+        }
+        if (feature->GetFeatureGuid() == kFeatureFavoredEnemy && favoredEnemies >= 1) {
+            if (DDatabase::gameStyle == 1) {
+                text += QStringLiteral(" (") + FCString::numberWithSign(feature->GetFeatureData2()) + QLatin1Char(')');
+            } else {
+                text += QStringLiteral(" (") + FCString::numberWithSign(favoredEnemies) + QLatin1Char(')');
+                --favoredEnemies;
+            }
+        } else if (info != nullptr && feature->GetFeatureGuid() == kFeatureBonusCasterLevel) {
+            value = 0;
+            for (int h = 0; h < character->GetHistoryCount(); ++h) {
+                const DCharHistory* entry = character->GetHistoryAtPosition(h);
+                if (entry != nullptr && entry->GetClassGuid() == info->GetClassGuid())
+                    value += entry->GetSpecialClassCount();
+            }
+        }
+        const int shown = DSaturate(value);
+        if (ability)
+            text += QStringLiteral(" (") + FCString::numberWithSign(shown) + QLatin1Char(')');
+        else if (merged && shown > 1)
+            text += QStringLiteral(" (%1)").arg(shown);
+        writeXMLElement(stream, "feature", text);
+    }
+}
+
+void WriteInitiative(DCharacter* character, QTextStream& stream)
+{
+    DOutputInitiative values;
+    DOutputValues::Initiative(character, values);
+    startXMLElement(stream, "initiative");
+    startXMLElement(stream, "modifiers");
+    WriteModifier(stream, "ability", values.dexterity);
+    WriteModifier(stream, "feat", values.feat);
+    WriteModifier(stream, "magic", values.magic);
+    WriteModifier(stream, "user", values.user);
+    WriteModifier(stream, "misc", DSaturate(qint64(values.feat) + values.magic + values.user));
+    endXMLElement(stream, "modifiers");
+    endXMLElement(stream, "initiative");
+}
+
+void WriteSaves(DCharacter* character, QTextStream& stream, int position, DCharacter* owner)
+{
+    static const char* const names[] = {"Fortitude", "Reflex", "Will"};
+    static const char* const abbrs[] = {"Fort", "Ref", "Will"};
+    static const char* const abilities[] = {"Con", "Dex", "Wis"};
+    startXMLElement(stream, "saving-throws");
+    for (int save = 0; save < kSaveTypeCount; ++save) {
+        DSavingThrowValues values;
+        character->GetSavingThrowValues(save, values);
+        if (position == 0 && owner != nullptr && values.familiar != 0) {
+            values.base = DSaturate(qint64(values.base) + values.familiar);
+            values.familiar = 0;
+        }
+        startXMLElement(stream, "saving-throw");
+        writeXMLElement(stream, "name", names[save]);
+        writeXMLElement(stream, "abbr", abbrs[save]);
+        writeXMLElement(stream, "ability", abilities[save]);
+        startXMLElement(stream, "modifiers");
+        WriteModifier(stream, "base", values.base);
+        WriteModifier(stream, "ability", values.ability);
+        WriteModifier(stream, "magic", values.magic);
+        WriteModifier(stream, "feat", values.feat);
+        WriteModifier(stream, "race", values.race);
+        WriteModifier(stream, "familar", values.familiar);
+        WriteModifier(stream, "feature", values.feature);
+        WriteModifier(stream, "user", values.user);
+        if (values.epic != 0)
+            WriteModifier(stream, "epic", values.epic);
+        WriteModifier(stream, "misc",
+                      DSaturate(qint64(values.feat) + values.race + values.familiar + values.feature + values.user +
+                                values.epic));
+        endXMLElement(stream, "modifiers");
+        endXMLElement(stream, "saving-throw");
+    }
+    endXMLElement(stream, "saving-throws");
+}
+
+void WriteAttack(DCharacter* character, QTextStream& stream, int range)
+{
+    DOutputAttack values;
+    DOutputValues::Attack(character, range, values);
+    startXMLElement(stream, range == 0 ? "melee" : "ranged");
+    writeXMLElement(stream, "attack-string", DOutputValues::AttackString(character, range, false));
+    startXMLElement(stream, "modifiers");
+    WriteModifier(stream, "base", values.base);
+    WriteModifier(stream, "ability", values.ability);
+    WriteModifier(stream, "size", values.size);
+    WriteModifier(stream, "ac-penalty", values.acPenalty);
+    WriteModifier(stream, "feature", values.feature);
+    if (values.epic != 0)
+        WriteModifier(stream, "epic", values.epic);
+    WriteModifier(stream, "misc", DSaturate(qint64(values.acPenalty) + values.feature + values.epic));
+    endXMLElement(stream, "modifiers");
+    endXMLElement(stream, range == 0 ? "melee" : "ranged");
+}
+
+void WriteAttacks(DCharacter* character, QTextStream& stream)
+{
+    DOutputAttack melee;
+    DOutputValues::Attack(character, 0, melee);
+    startXMLElement(stream, "attacks");
+    writeXMLElement(stream, "base", FCString::numberWithSign(melee.base));
+    writeXMLElement(stream, "attack-string", DOutputValues::AttackString(character, 0, true));
+    WriteAttack(character, stream, 0);
+    WriteAttack(character, stream, 1);
+    endXMLElement(stream, "attacks");
+}
+
+void WriteArmor(DCharacter* character, QTextStream& stream)
+{
+    DChosenItem* armor = character->GetEquipment(kEquipArmor);
+    if (armor == nullptr)
+        return;
+    DArmorShieldValues values;
+    DHandBook::GetArmorShieldValues(armor, values);
+    startXMLElement(stream, "armor");
+    writeXMLElement(stream, "name", armor->GetItemDescription());
+    writeXMLElement(stream, "size", armor->GetSizeDescription());
+    int bonus = values.armorBonus;
+    if (DDatabase::bArmorAsDR) {
+        const int reduction = values.armorBonus >= 0 ? values.armorBonus / 2 : -((-values.armorBonus + 1) / 2);
+        writeXMLElement(stream, "damage-reduction", QString::number(reduction));
+        bonus -= reduction;
+    }
+    writeXMLElement(stream, "bonus", FCString::numberWithSign(int(DSaturate(qint64(bonus) + values.magicBonus))));
+    writeXMLElement(stream, "max-dex", QString::number(values.maxDex));
+    writeXMLElement(stream, "check-penalty", QString::number(values.checkPenalty));
+    writeXMLElement(stream, "spell-failure", QString::number(values.spellFailure));
+    if (const DItemInfo* record = armor->GetItemInfo()) {
+        writeXMLElement(stream, "speed", QString::number(DOutputValues::LandSpeed(character)));
+        writeXMLElement(stream, "weight-type", DHandBook::BuildHelperInfoName(6, record->GetWeightType()));
+    } else {
+        writeXMLElement(stream, "speed", "0");
+        writeXMLElement(stream, "weight-type", "Unknown");
+    }
+    writeXMLElement(stream, "weight", armor->GetWeightDescription());
+    writeItemHelpXML(stream, armor);
+    endXMLElement(stream, "armor");
+}
+
+void WriteShields(DCharacter* character, QTextStream& stream)
+{
+    for (int slot : {kEquipShield, kEquipSecondShield}) {
+        DChosenItem* shield = character->GetEquipment(slot);
+        if (shield == nullptr)
+            continue;
+        DArmorShieldValues values;
+        DHandBook::GetArmorShieldValues(shield, values);
+        startXMLElement(stream, "shield");
+        writeXMLElement(stream, "name", shield->GetItemDescription());
+        writeXMLElement(stream, "size", shield->GetSizeDescription());
+        writeXMLElement(stream, "bonus",
+                        FCString::numberWithSign(int(DSaturate(qint64(values.armorBonus) + values.magicBonus))));
+        writeXMLElement(stream, "check-penalty", QString::number(values.checkPenalty));
+        writeXMLElement(stream, "spell-failure", QString::number(values.spellFailure));
+        writeXMLElement(stream, "weight", shield->GetWeightDescription());
+        writeItemHelpXML(stream, shield);
+        endXMLElement(stream, "shield");
+    }
+}
+
+// The protective items; returns the natural-armour enhancement they give.
+int WriteProtectiveItems(DCharacter* character, QTextStream& stream)
+{
+    int enhancement = 0;
+    FCPointerMap<int, DChosenItem>& items = character->GetItemMap();
+    items.InitializeIterator();
+    DChosenItem* item = nullptr;
+    while (items.NextObject(item)) {
+        if (item == nullptr || item->GetItemLocation() != kLocationWorn || !item->GetIsMagicItem())
+            continue;
+        DItemInfo* base = item->GetBaseItemInfo();
+        if (base == nullptr)
+            continue;
+        const int magicType = item->GetMagicItemType(true);
+        if (magicType != 2 && magicType != 3 && magicType != 5 && magicType != 7)
+            continue;
+        startXMLElement(stream, "protective-item");
+        writeXMLElement(stream, "name", item->GetItemDescription());
+        FCString help;
+        DHelp::GetItemHelpText(item->GetBaseItemType(), base->GetItemGuid(), help);
+        writeXMLElement(stream, "special-properties", help);
+        writeXMLElement(stream, "weight", item->GetWeightDescription());
+        const int baseType = item->GetBaseItemType();
+        if (baseType == kItemRing || baseType == kItemRod || baseType == kItemStaff || baseType == kItemWondrous) {
+            if (odbc::Connection* connection = DDatabase::GetConnection()) {
+                const QString bonuses = DDatabase::GetTableName(kTableInfoEquipmentBonuses);
+                const QString types = DDatabase::GetTableName(kTableLookupMagicBonusType);
+                bool started = false;
+                try {
+                    std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+                    odbc::ResultSet* row = statement->executeQuery(
+                        QStringLiteral("SELECT %1.*,%2.Name FROM %1,%2 WHERE (%1.BonusType=%2.Id) AND (%1.Id=%3)")
+                            .arg(bonuses, types, toODBCString(base->GetItemGuid())));
+                    startXMLElement(stream, "bonuses");
+                    started = true;
+                    while (row->next()) {
+                        const int bonus = row->getInt(QStringLiteral("Bonus"));
+                        if (row->getInt(QStringLiteral("BonusType")) == 12 && bonus > enhancement)
+                            enhancement = bonus;
+                        writeXMLNameValue(stream, "bonus", row->getString(QStringLiteral("Name")),
+                                          FCString::numberWithSign(bonus));
+                    }
+                } catch (const std::exception& error) {
+                    DDatabase::ReportQueryFailed(error);
+                }
+                if (started)
+                    endXMLElement(stream, "bonuses");
+            }
+        }
+        endXMLElement(stream, "protective-item");
+    }
+    return enhancement;
+}
+
+void WriteArmorClass(DCharacter* character, QTextStream& stream, int enhancement)
+{
+    DOutputArmorClass values;
+    DOutputValues::ArmorClass(character, values);
+    startXMLElement(stream, "armor-class");
+    startXMLElement(stream, "modifiers");
+    WriteModifier(stream, "base", values.base);
+    WriteModifier(stream, "natural", DDatabase::bArmorAsDR ? values.natural : qMax(values.natural, enhancement));
+    WriteModifier(stream, "ability", values.dexterity);
+    WriteModifier(stream, "armor", values.armor);
+    WriteModifier(stream, "shield", values.shield);
+    WriteModifier(stream, "size", values.size);
+    WriteModifier(stream, "magic", DSaturate(qint64(values.magic) - enhancement));
+    WriteModifier(stream, "feature", values.feature);
+    WriteModifier(stream, "class", values.classPart);
+    WriteModifier(stream, "user", values.user);
+    qint64 misc = qint64(values.magic) - enhancement + values.feature + values.classPart + values.user;
+    if (DDatabase::bClassDefenseBonus) {
+        WriteModifier(stream, "defense", values.classDefense);
+        misc += values.classDefense;
+    }
+    WriteModifier(stream, "misc", DSaturate(misc));
+    endXMLElement(stream, "modifiers");
+    if (DDatabase::bArmorAsDR)
+        writeXMLElement(stream, "damage-reduction", values.damageReduction);
+    endXMLElement(stream, "armor-class");
+}
+
+void WriteSpeeds(DCharacter* character, QTextStream& stream)
+{
+    startXMLElement(stream, "speeds");
+    FCPointerArray<DChosenSpeed>& speeds = character->GetSpeedArray();
+    for (int i = 0; i < speeds.GetSize(); ++i) {
+        const DChosenSpeed* speed = speeds.GetAt(i);
+        if (speed == nullptr)
+            continue;
+        const auto* adjusted = dynamic_cast<const DAdjChosenSpeed*>(speed);
+        startXMLElement(stream, "speed");
+        writeXMLElement(stream, "name", speed->GetSpeedDescriptionBase());
+        writeXMLElement(stream, "value",
+                        QString::number(adjusted != nullptr ? adjusted->GetAdjSpeedValue() : speed->GetSpeedValue()));
+        endXMLElement(stream, "speed");
+    }
+    endXMLElement(stream, "speeds");
+}
+
+void WriteSkillModifiers(QTextStream& stream, const DChosenSkill& skill)
+{
+    startXMLElement(stream, "modifiers");
+    writeXMLNameValue(stream, "modifier", "rank", QString::asprintf("%g", double(skill.GetTotalRanks())));
+    WriteModifier(stream, "ability", skill.GetAbilityMod());
+    const struct
+    {
+        const char* name;
+        int value;
+    } parts[] = {{"race", skill.GetRaceMod()},   {"magic", skill.GetMagicMod()},       {"feat", skill.GetFeatMod()},
+                 {"synergy", skill.GetSkillMod()}, {"user", skill.GetUserMod()},       {"familiar", skill.GetFamiliarMod()},
+                 {"other", skill.GetMiscMod()}};
+    qint64 misc = 0;
+    for (const auto& part : parts) {
+        if (part.value == 0)
+            continue;
+        WriteModifier(stream, part.name, part.value);
+        misc += part.value;
+    }
+    WriteModifier(stream, "misc", DSaturate(misc));
+    endXMLElement(stream, "modifiers");
+}
+
+} // namespace
+
+void writeFeaturesXML(DCharacter* character, QTextStream& stream)
+{
+    startXMLElement(stream, "features");
+    WriteSpecialAttacks(character, stream);
+    WriteSpecialQualities(character, stream);
+    if (DRace* race = character->GetRace()) {
+        FCArray<FCString>& texts = race->GetRaceFeatureArray();
+        if (texts.GetSize() > 0) {
+            startXMLElement(stream, "race-features");
+            for (int i = 0; i < texts.GetSize(); ++i)
+                writeXMLElement(stream, "race-feature", texts.GetAt(i));
+            endXMLElement(stream, "race-features");
+        }
+    }
+    WriteFeats(character, stream);
+    FeatureFlags flags;
+    for (int i = 0; i < character->GetClassCount(); ++i) {
+        const DCharacterClass* characterClass = character->GetClassAtPosition(i);
+        const DClassInfo* info = characterClass != nullptr ? Class::getInfo(characterClass->GetClassGuid()) : nullptr;
+        if (info == nullptr)
+            continue;
+        flags.group = false;
+        WriteClassFeatures(character, kFeaturesAutomatic, info, flags, stream);
+        WriteClassFeatures(character, kFeaturesPicked, info, flags, stream);
+        if (flags.group)
+            endXMLElement(stream, "class-feature");
+    }
+    flags.group = false;
+    WriteClassFeatures(character, kFeaturesCompanion, nullptr, flags, stream);
+    if (flags.group)
+        endXMLElement(stream, "animal-feature");
+    if (flags.section)
+        endXMLElement(stream, "class-features");
+    endXMLElement(stream, "features");
+}
+
+void writeItemHelpXML(QTextStream& stream, DItem* item)
+{
+    if (item == nullptr)
+        return;
+    if (item->GetItemType() == kItemCustomMagic) {
+        if (item->GetSubItemCount() > 0) {
+            startXMLElement(stream, "special");
+            for (int i = 0; i < item->GetSubItemCount(); ++i)
+                writeXMLElement(stream, "property", item->GetSubItemDescription(i));
+            endXMLElement(stream, "special");
+        }
+        return;
+    }
+    if (const DItemInfo* base = item->GetBaseItemInfo()) {
+        FCString help;
+        DHelp::GetItemHelpText(item->GetBaseItemType(), base->GetItemGuid(), help);
+        writeXMLElement(stream, "help-text", help);
+    }
+}
+
+void writeWeaponsXML(DCharacter* character, QTextStream& stream)
+{
+    FCPointerArray<DOffenseGroup>& groups = character->GetOffenseGroupArray();
+    for (int g = 0; g < groups.GetSize(); ++g) {
+        DOffenseGroup* group = groups.GetAt(g);
+        if (group == nullptr)
+            continue;
+        startXMLElement(stream, "weapons");
+        FCArray<DOffenseItem>& offense = group->GetOffenseItemArray();
+        for (int i = 0; i < offense.GetSize(); ++i) {
+            const DOffenseItem entry = offense.GetAt(i);
+            if (entry.GetOffenseType() == 0) {
+                const DAttackInfo* attack = character->GetAttack(entry.GetOffenseId());
+                startXMLElement(stream, "weapon");
+                writeXMLElement(stream, "bonus", DOutputValues::NaturalAttackBonus(character, attack));
+                if (attack != nullptr) {
+                    writeXMLElement(stream, "name", attack->GetAttackDescription());
+                    writeXMLElement(stream, "type", attack->GetAttackRangeDescription());
+                    writeXMLElement(stream, "damage", DOutputValues::NaturalAttackDamage(character, attack));
+                }
+                endXMLElement(stream, "weapon");
+                continue;
+            }
+            DChosenItem* item = character->GetItem(entry.GetOffenseId());
+            const DWeaponInfo* weapon =
+                item != nullptr ? dynamic_cast<const DWeaponInfo*>(item->GetBaseItemInfo()) : nullptr;
+            const int magic = item != nullptr ? item->GetMagicBonus() : 0;
+            startXMLElement(stream, "weapon");
+            writeXMLElement(stream, "bonus", DOutputValues::WeaponBonus(character, weapon, magic));
+            if (item != nullptr && item->GetBaseItemType() == kItemWeapon) {
+                writeXMLElement(stream, "name", item->GetItemDescription());
+                writeXMLElement(stream, "type",
+                                weapon != nullptr ? DHandBook::BuildHelperInfoName(4, weapon->GetRangeType())
+                                                  : FCString("Unknown"));
+                writeXMLElement(stream, "damage", DOutputValues::WeaponDamage(character, weapon, magic));
+                writeXMLElement(stream, "critical", DOutputValues::WeaponCritical(weapon));
+                writeXMLElement(stream, "range", DOutputValues::WeaponRange(weapon));
+                const DItemInfo* record = item->GetItemInfo();
+                writeXMLElement(stream, "weight",
+                                QString::asprintf("%g", record != nullptr ? double(record->GetWeight()) : 0.0) +
+                                    QStringLiteral(" lb."));
+                if (entry.HasOffenseFlag(1))
+                    writeXMLElement(stream, "use-type", "One-Handed");
+                else if (entry.HasOffenseFlag(4))
+                    writeXMLElement(stream, "use-type", "Double");
+                else if (entry.HasOffenseFlag(2))
+                    writeXMLElement(stream, "use-type", "Two-Handed");
+                if (weapon != nullptr) {
+                    writeXMLElement(stream, "size",
+                                    DHandBook::BuildSizeTypeString(DDatabase::bUseRevisedWeaponSize ? weapon->GetWielderSize()
+                                                                                                    : weapon->GetSizeType()));
+                    writeXMLElement(stream, "item-size", DHandBook::BuildSizeTypeString(weapon->GetSizeType()));
+                    writeXMLElement(stream, "wielder-size", DHandBook::BuildSizeTypeString(weapon->GetWielderSize()));
+                    writeXMLElement(stream, "damage-type", DHandBook::BuildHelperInfoName(5, weapon->GetDamageType()));
+                } else {
+                    for (const char* name : {"size", "item-size", "wielder-size", "damage-type"})
+                        writeXMLElement(stream, name, "Unknown");
+                }
+                writeItemHelpXML(stream, item);
+                writeXMLElement(stream, "monk-weapon",
+                                character->GetVariable(18) != 0 && weapon != nullptr && weapon->GetIsMonkUnarmed() ? 1 : 0);
+            }
+            endXMLElement(stream, "weapon");
+        }
+        endXMLElement(stream, "weapons");
+    }
+}
+
+void writeCombatXML(DCharacter* character, QTextStream& stream, int position, DCharacter* owner)
+{
+    writeXMLElement(stream, "hit-points", QString::number(character->GetCharacterStat(kStatHitPoints)));
+    WriteInitiative(character, stream);
+    WriteSaves(character, stream, position, owner);
+    WriteAttacks(character, stream);
+    startXMLElement(stream, "equiped-items");
+    writeWeaponsXML(character, stream);
+    WriteArmor(character, stream);
+    WriteShields(character, stream);
+    const int enhancement = WriteProtectiveItems(character, stream);
+    endXMLElement(stream, "equiped-items");
+    WriteArmorClass(character, stream, enhancement);
+    WriteSpeeds(character, stream);
+}
+
+void writeSkillsXML(DCharacter* character, QTextStream& stream, int position, DCharacter* owner)
+{
+    FCPointerSet<DChosenSkill>& skills = character->GetSkillSet();
+    if (skills.GetSize() == 0)
+        return;
+    startXMLElement(stream, "skills");
+    bool emptyCraftWritten = false;
+    FCPointerSet<DChosenSkill>::Cursor cursor;
+    skills.InitializeIterator(cursor);
+    DChosenSkill* skill = nullptr;
+    while (skills.NextObject(skill, cursor)) {
+        if (skill == nullptr)
+            continue;
+        const DSkillInfo* info = DDatabase::GetSkillInfo(skill->GetSkillId());
+        if (info == nullptr || (!skill->DoesSkillHaveValues() && !info->GetUseUntrained()))
+            continue;
+        QString name = skill->GetSkillDescription();
+        if (skill->GetSkillId() == kSkillCraft && skill->GetTotalRanks() == 0 && skill->GetRaceMod() == 0 &&
+            skill->GetMagicMod() == 0 && skill->GetFeatMod() == 0) {
+            if (emptyCraftWritten)
+                continue;
+            emptyCraftWritten = true;
+            name = QStringLiteral("Craft (__________)");
+        }
+        startXMLElement(stream, "skill");
+        writeXMLElement(stream, "name", name);
+        if (info->GetDoesACPenaltyApply())
+            writeXMLElement(stream, "armor-check", 1);
+        else if (info->GetPenaltyPounds() != 0)
+            writeXMLElement(stream, DDatabase::gameStyle == 1 ? "armor-check" : "weight-check", 1);
+        if (info->GetUseUntrained())
+            writeXMLElement(stream, "untrained", 1);
+        const int ability = skill->GetAbilityModId();
+        if (ability >= 0 && ability < kAbilityCount)
+            writeXMLElement(stream, "ability",
+                            QString::fromLatin1(kModStringsLower[ability]) +
+                                (skill->HasSkillFlag(kSkillFlagKeyAbilityChanged) ? QStringLiteral("+") : QString()));
+        const DChosenSkill* values = skill;
+        if (position == 0 && owner != nullptr) {
+            const DChosenSkill* master = owner->GetSkillPointer(skill->GetSkillId(), skill->GetSubSkillId());
+            if (master != nullptr && skill->GetTotalBonus() < master->GetTotalBonus())
+                values = master;
+        }
+        WriteSkillModifiers(stream, *values);
+        FCString help;
+        DDatabase::GetHelpText(kTableInfoSkill, skill->GetSkillId(), help);
+        writeXMLElement(stream, "short-description", help);
+        endXMLElement(stream, "skill");
+    }
+    endXMLElement(stream, "skills");
+}

@@ -1,0 +1,563 @@
+// The character documents' items, spells, load, languages, money, game master's section and
+// variables.
+
+#include "documents/DOutputCharacterSupport.h"
+#include "documents/DOutputValues.h"
+#include "documents/DOutputXML.h"
+#include "documents/DXMLWriter.h"
+
+#include "FCGuid.h"
+#include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DChosenItem.h"
+#include "character/DChosenLanguage.h"
+#include "character/DChosenSpell.h"
+#include "character/DRecordNames.h"
+#include "database/DDatabase.h"
+#include "database/DDatabaseTables.h"
+#include "database/DSimpleInfo.h"
+#include "odbc/Connection.h"
+#include "odbc/ResultSet.h"
+#include "odbc/Statement.h"
+#include "records/Class.h"
+#include "records/DClassInfo.h"
+#include "records/DFeatInfo.h"
+#include "records/DRulesGuids.h"
+#include "records/DSpellCaster.h"
+#include "records/DSchoolInfo.h"
+#include "records/DSpellInfo.h"
+#include "records/DVariable.h"
+#include "records/Feat.h"
+#include "rules/DHandBook.h"
+
+#include <QTextStream>
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr unsigned kCasterCasts = 1;
+constexpr unsigned kCasterKnows = 2;
+constexpr unsigned kCasterPrepares = 4;
+constexpr int kCasterTypePsionic = 3;
+constexpr unsigned kSpellOfRace = 1;
+constexpr int kPurchaseFunds = 10;
+constexpr int kPurchaseFree = 11;
+
+FCString Empty() { return FCString(QStringLiteral("")); }
+
+FCString HelperName(int helper, int id, bool& found)
+{
+    const DSimpleInfo* info = DDatabase::GetHelperInfo(helper, id);
+    found = info != nullptr;
+    return info != nullptr ? info->GetInfoName() : Empty();
+}
+
+void WriteLevelValue(QTextStream& stream, int level, const QString& value)
+{
+    writeXMLNameValue(stream, "level", DHandBook::BuildLevelString(level), value);
+}
+
+QString CountText(int count) { return count < 0 ? QStringLiteral("--") : QString::number(count); }
+
+QList<DChosenSpell*> SpellsOf(FCPointerSet<DChosenSpell>& set)
+{
+    QList<DChosenSpell*> spells;
+    FCPointerSet<DChosenSpell>::Cursor cursor;
+    set.InitializeIterator(cursor);
+    DChosenSpell* spell = nullptr;
+    while (set.NextObject(spell, cursor))
+        if (spell != nullptr)
+            spells.append(spell);
+    return spells;
+}
+
+void SortSpells(QList<DChosenSpell*>& spells)
+{
+    std::stable_sort(spells.begin(), spells.end(), [](DChosenSpell* a, DChosenSpell* b) {
+        return CompareDChosenSpellByLevelName(FCPointer<DChosenSpell>(a), FCPointer<DChosenSpell>(b));
+    });
+}
+
+void WriteKnownSpell(QTextStream& stream, const DChosenSpell& spell)
+{
+    startXMLElement(stream, "spell");
+    writeXMLElement(stream, "name", spell.GetSpellDescription());
+    writeXMLElement(stream, "level", spell.GetSpellLevel());
+    endXMLElement(stream, "spell");
+}
+
+// The level-0 spells of the Wizard from the rules database; false when the query failed.
+void WriteWizardCantrips(QTextStream& stream, bool sortSpells)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return;
+    const QString spells = DDatabase::GetTableName(kTableInfoSpell);
+    const QString levels = DDatabase::GetTableName(kTableInfoSpellLevel);
+    QList<DChosenSpell*> cantrips;
+    try {
+        std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+        odbc::ResultSet* row = statement->executeQuery(
+            QStringLiteral("SELECT [Guid] FROM %1 INNER JOIN %2 ON %1.[Guid] = %2.[Id] WHERE ((%2.[ClassId] = %3)) AND "
+                           "(%2.[Level]=0)%4")
+                .arg(spells, levels, toODBCString(kClassWizard),
+                     QString(DDatabase::MakeSourceFilter(kTableInfoSpell, false, FCString()))));
+        while (row->next()) {
+            auto* spell = new DChosenSpell(QUuid::fromString(row->getString(1)), kClassWizard);
+            spell->SetSpellLevel(0);
+            cantrips.append(spell);
+        }
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+    }
+    if (sortSpells)
+        SortSpells(cantrips);
+    for (DChosenSpell* spell : cantrips) {
+        WriteKnownSpell(stream, *spell);
+        spell->Release();
+    }
+}
+
+// The class's and its domains' spells of a preparing caster; false when no result came.
+bool WritePreparedCasterList(DCharacter* character, QTextStream& stream, const QUuid& classGuid, int maxLevel)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return false;
+    const QString spells = DDatabase::GetTableName(kTableInfoSpell);
+    const QString levels = DDatabase::GetTableName(kTableInfoSpellLevel);
+    QString sql = QStringLiteral("SELECT DISTINCT [Level],Name FROM %1 INNER JOIN %2 ON %1.[Guid] = %2.[Id]")
+                      .arg(spells, levels);
+    sql += QStringLiteral(" WHERE ((");
+    sql += QStringLiteral("(%1.[ClassId] = %2) ").arg(levels, toODBCString(classGuid));
+    for (int i = 0; i < character->GetNumDomains(); ++i)
+        sql += QStringLiteral("OR (%1.[DomainId] = %2) ").arg(levels, toODBCString(character->GetDomain(i)));
+    sql += QStringLiteral(") ");
+    sql += DDatabase::MakeSourceFilter(kTableInfoSpell, false, FCString());
+    sql += QStringLiteral(") ");
+    sql += QStringLiteral("AND (%1.[Level] <= %2) ORDER BY [Level], Name").arg(levels).arg(maxLevel);
+    try {
+        std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+        odbc::ResultSet* row = statement->executeQuery(sql);
+        while (row->next()) {
+            startXMLElement(stream, "spell");
+            writeXMLElement(stream, "name", row->getString(QStringLiteral("Name")));
+            writeXMLElement(stream, "level", row->getString(QStringLiteral("Level")));
+            endXMLElement(stream, "spell");
+        }
+        return true;
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+        return false;
+    }
+}
+
+void WriteCasterKnownSpells(DCharacter* character, QTextStream& stream, DSpellCaster* caster, bool race,
+                            bool sortSpells)
+{
+    const DClassInfo* info = Class::getInfo(caster->GetClassGuid());
+    const int maxLevel = caster->GetMaxSpellLevel();
+    if (info == nullptr || maxLevel == -1)
+        return;
+    startXMLElement(stream, "class");
+    QString summary = QStringLiteral("(");
+    if (race)
+        summary += QStringLiteral("SA Spells: ");
+    summary += info->GetClassShortName();
+    const int casterType = info->GetSpellCasterType();
+    writeXMLElement(stream, "caster-type", casterType);
+    if (casterType != kCasterTypePsionic) {
+        summary += QLatin1Char(' ');
+        startXMLElement(stream, "spells-per-day");
+        for (int level = 0; level <= maxLevel; ++level) {
+            const qint64 value = qint64(caster->GetSpellsPerDay(level)) - caster->GetBonusSpellsPerDay(level);
+            const QString text = value < 0 ? QStringLiteral("--") : QString::number(value);
+            WriteLevelValue(stream, level, text);
+            if (level > 0)
+                summary += QLatin1Char('/');
+            summary += text;
+        }
+        endXMLElement(stream, "spells-per-day");
+        startXMLElement(stream, "bonus-spells-per-day");
+        for (int level = 0; level <= maxLevel; ++level)
+            WriteLevelValue(stream, level,
+                            QString::number(qint64(caster->GetBonusSpellsPerDay(level)) +
+                                            caster->GetExtraClassSpellsPerDay(level)));
+        endXMLElement(stream, "bonus-spells-per-day");
+    }
+    summary += QLatin1Char(')');
+    startXMLElement(stream, "number-spells-known");
+    for (int level = 0; level <= maxLevel; ++level) {
+        const int known = caster->GetSpellsCanKnow(level);
+        QString text;
+        if (known < 0)
+            text = QStringLiteral("--");
+        else if (caster->HasCasterFlag(kCasterPrepares) && !caster->HasCasterFlag(kCasterKnows))
+            text = QStringLiteral("All");
+        else
+            text = QString::number(known);
+        WriteLevelValue(stream, level, text);
+    }
+    endXMLElement(stream, "number-spells-known");
+    startXMLElement(stream, "spell-save-dc");
+    const int abilityId = info->GetSpellBonusAbilityId();
+    int score = abilityId >= 0 && abilityId < kAbilityCount ? character->GetAbilityStat(abilityId) : 0;
+    if (character->HasFeat(kFeatSpellCastingProdigy, info->GetClassGuid(), QUuid()))
+        score = DSaturate(qint64(score) + 2);
+    const int modifier = DHandBook::GetAbilityModifier(score);
+    for (int level = 0; level <= maxLevel; ++level)
+        WriteLevelValue(stream, level, QString::number(10 + qint64(level) + modifier));
+    endXMLElement(stream, "spell-save-dc");
+    writeXMLElement(stream, "full-name", info->GetClassFullName());
+    writeXMLElement(stream, "name", summary);
+
+    if (info->GetClassGuid() == kClassWizard) {
+        WriteWizardCantrips(stream, sortSpells);
+    } else if (caster->HasCasterFlag(kCasterPrepares) &&
+               WritePreparedCasterList(character, stream, info->GetClassGuid(), maxLevel)) {
+        endXMLElement(stream, "class");
+        return;
+    }
+    QList<DChosenSpell*> known;
+    for (DChosenSpell* spell : SpellsOf(character->GetKnownSpellSet())) {
+        const bool ofClass = spell->GetCasterClassGuid() == caster->GetClassGuid() ||
+                             (spell->GetCasterClassGuid().isNull() && casterType == kCasterTypePsionic);
+        if (ofClass && spell->HasSpellFlag(kSpellOfRace) == race)
+            known.append(spell);
+    }
+    if (sortSpells)
+        SortSpells(known);
+    for (DChosenSpell* spell : known)
+        WriteKnownSpell(stream, *spell);
+    endXMLElement(stream, "class");
+}
+
+void WriteCasterPreparedSpells(DCharacter* character, QTextStream& stream, DSpellCaster* caster, bool race)
+{
+    const DClassInfo* info = Class::getInfo(caster->GetClassGuid());
+    const int maxLevel = caster->GetMaxSpellLevel();
+    if (info == nullptr || maxLevel == -1)
+        return;
+    QString summary = QStringLiteral("(");
+    if (race)
+        summary += QStringLiteral("SA Spells: ");
+    summary += info->GetClassShortName() + QLatin1Char(' ');
+    for (int level = 0; level <= maxLevel; ++level) {
+        if (level > 0)
+            summary += QLatin1Char('/');
+        summary += CountText(caster->GetSpellsPerDay(level));
+    }
+    summary += QLatin1Char(')');
+    startXMLElement(stream, "class");
+    writeXMLElement(stream, "name", summary);
+    for (DChosenSpell* spell : SpellsOf(character->GetPreparedSpellSet())) {
+        if (spell->GetCasterClassGuid() != caster->GetClassGuid() || spell->HasSpellFlag(kSpellOfRace) != race)
+            continue;
+        startXMLElement(stream, "spell");
+        writeXMLElement(stream, "name", spell->GetSpellDescription());
+        writeXMLElement(stream, "level", spell->GetSpellLevel());
+        writeXMLElement(stream, "count", spell->GetPreparedCount());
+        writeXMLElement(stream, "slot-level", spell->GetPreparedLevel());
+        if (spell->GetMetamagicFeatCount() > 0) {
+            startXMLElement(stream, "metamagic");
+            for (int m = spell->GetMetamagicFeatCount() - 1; m >= 0; --m) {
+                const QUuid feat = spell->GetMetamagicFeat(m);
+                const DFeatInfo* featInfo = Feat::getInfo(feat);
+                writeXMLElement(stream, "name",
+                                featInfo != nullptr ? featInfo->GetFeatName() : FCString(toODBCString(feat)));
+            }
+            endXMLElement(stream, "metamagic");
+        }
+        endXMLElement(stream, "spell");
+    }
+    endXMLElement(stream, "class");
+}
+
+void WriteLoad(DCharacter* character, QTextStream& stream)
+{
+    int light = 0, medium = 0, heavy = 0;
+    DOutputValues::CarryingCapacity(character, light, medium, heavy);
+    startXMLElement(stream, "load");
+    writeXMLElement(stream, "carried", character->GetCarriedWeight());
+    writeXMLElement(stream, "light", light == 0 ? QStringLiteral("-") : QStringLiteral("1 - %1").arg(light));
+    writeXMLElement(stream, "medium",
+                    medium == 0 ? QStringLiteral("-") : QStringLiteral("%1 - %2").arg(qint64(light) + 1).arg(medium));
+    writeXMLElement(stream, "heavy",
+                    heavy == 0 ? QStringLiteral("-") : QStringLiteral("%1 - %2").arg(qint64(medium) + 1).arg(heavy));
+    endXMLElement(stream, "load");
+}
+
+FCString ClassName(const QUuid& guid, bool& found)
+{
+    const DClassInfo* info = Class::getInfo(guid);
+    found = info != nullptr;
+    return found ? info->GetClassFullName() : Empty();
+}
+
+void WriteAdditional(QTextStream& stream, bool& started, const char* list, const char* entry, const QUuid& classGuid,
+                     int level, int remaining)
+{
+    if (!started) {
+        startXMLElement(stream, list);
+        started = true;
+    }
+    startXMLElement(stream, entry);
+    bool found = false;
+    const FCString name = ClassName(classGuid, found);
+    if (found)
+        writeXMLElement(stream, "class", name);
+    writeXMLElement(stream, "level", QString::number(level));
+    writeXMLElement(stream, "remaining", QString::number(qAbs(qint64(remaining))));
+    endXMLElement(stream, entry);
+}
+
+void WriteRealmKeeper(DCharacter* character, QTextStream& stream)
+{
+    startXMLElement(stream, "realmkeeper");
+    startXMLElement(stream, "remaining-points");
+    writeXMLElement(stream, "skill", character->GetRemainingSkillPoints());
+    writeXMLElement(stream, "feat",
+                    DSaturate(qint64(character->GetCharacterStat(kStatFeatPoints)) -
+                              character->GetCharacterStat(kStatFeatsTaken)));
+    writeXMLElement(stream, "epic-feat",
+                    DSaturate(qint64(character->GetCharacterStat(kStatEpicClassFeatPoints)) +
+                              character->GetCharacterStat(kStatEpicRaceFeatPoints) -
+                              character->GetCharacterStat(kStatEpicFeatsTaken)));
+    writeXMLElement(stream, "language", character->GetRemainingTotalLanguagePoints());
+    startXMLElement(stream, "bonus-feat");
+    qint64 total = 0;
+    for (int i = 0; i < character->GetClassCount(); ++i) {
+        const DCharacterClass* characterClass = character->GetClassAtPosition(i);
+        if (characterClass == nullptr || characterClass->GetBonusFeatPoints() == 0)
+            continue;
+        const qint64 left = qint64(characterClass->GetBonusFeatPoints()) - characterClass->GetSpentBonusFeatPoints();
+        writeXMLNameValue(stream, "class", characterClass->GetClassDescription(false), QString::number(left));
+        total += left;
+    }
+    writeXMLElement(stream, "total", DSaturate(total));
+    endXMLElement(stream, "bonus-feat");
+    endXMLElement(stream, "remaining-points");
+
+    startXMLElement(stream, "rolls");
+    writeXMLElement(stream, "ability", character->GetCharacterRKStat(kRKAbilityRolls));
+    writeXMLElement(stream, "hit-points", character->GetCharacterRKStat(kRKHitPointRolls));
+    writeXMLElement(stream, "hit-point-adjustment", character->GetCharacterRKStat(kRKHitPointAdjustments));
+    endXMLElement(stream, "rolls");
+
+    startXMLElement(stream, "adjustments");
+    static const char* const abilities[] = {"strength", "dexterity", "constitution", "intelligence", "wisdom", "charisma"};
+    for (int ability = 0; ability < kAbilityCount; ++ability)
+        writeXMLElement(stream, abilities[ability], character->GetAbilityStatUserMod(ability));
+    writeXMLElement(stream, "initiative", character->GetCharacterStat(kStatUserInitiative));
+    writeXMLElement(stream, "fortitude", character->GetCharacterStat(kStatUserFortitude));
+    writeXMLElement(stream, "reflex", character->GetCharacterStat(24));
+    writeXMLElement(stream, "will", character->GetCharacterStat(25));
+    writeXMLElement(stream, "armor-class", character->GetCharacterStat(kStatUserArmor));
+    writeXMLElement(stream, "hit-points", character->GetCharacterStat(kStatUserHitPoints));
+    endXMLElement(stream, "adjustments");
+
+    startXMLElement(stream, "totals");
+    qint64 points = 0;
+    for (int ability = 0; ability < kAbilityCount; ++ability)
+        points += character->GetAbilityStat(ability);
+    writeXMLElement(stream, "ability-points", DSaturate(points));
+    const int copper = character->GetInventoryValue().GetCopperCost();
+    writeXMLElement(stream, "inventory-value",
+                    QString::asprintf("%d.%02d", copper / 100, copper < 0 ? -(copper % 100) : copper % 100));
+    endXMLElement(stream, "totals");
+
+    bool started = false;
+    for (DChosenSpell* spell : SpellsOf(character->GetKnownSpellSet())) {
+        const int purchase = spell->GetPurchaseType();
+        if (purchase != kPurchaseFunds && purchase != kPurchaseFree)
+            continue;
+        if (!started) {
+            startXMLElement(stream, "known-spells");
+            started = true;
+        }
+        startXMLElement(stream, "known-spell");
+        writeXMLElement(stream, "name", spell->GetSpellDescription());
+        bool found = false;
+        const FCString name = ClassName(spell->GetCasterClassGuid(), found);
+        if (found)
+            writeXMLElement(stream, "class", name);
+        writeXMLElement(stream, "level", spell->GetSpellLevel());
+        if (spell->GetCasterClassGuid() == kClassWizard)
+            writeXMLElement(stream, "with", purchase == kPurchaseFunds ? "Funds" : "Free");
+        endXMLElement(stream, "known-spell");
+    }
+    if (started)
+        endXMLElement(stream, "known-spells");
+
+    started = false;
+    for (int i = 0; i < character->GetClassCount(); ++i) {
+        DCharacterClass* caster = character->GetClassAtPosition(i);
+        if (caster == nullptr || !caster->HasCasterFlag(kCasterKnows))
+            continue;
+        for (int level = 0; level <= 9; ++level)
+            if (caster->GetSpellsCanKnow(level) > 0 && caster->GetRemainingSpellsCanKnow(level) < 0)
+                WriteAdditional(stream, started, "additional-known-spells", "additional-known-spell",
+                                caster->GetClassGuid(), level, caster->GetRemainingSpellsCanKnow(level));
+    }
+    if (started)
+        endXMLElement(stream, "additional-known-spells");
+
+    started = false;
+    for (int i = 0; i < character->GetClassCount(); ++i) {
+        DCharacterClass* caster = character->GetClassAtPosition(i);
+        if (caster == nullptr || !caster->HasCasterFlag(kCasterPrepares))
+            continue;
+        const int first = caster->GetClassGuid() == kClassWizard ? 0 : 1;
+        for (int level = first; level <= 9; ++level)
+            if (caster->GetSpellsPerDay(level) > 0 && caster->GetRemainingSpellsPerDay(level) < 0)
+                WriteAdditional(stream, started, "additional-prepared-spells", "additional-prepared-spell",
+                                caster->GetClassGuid(), level, caster->GetRemainingSpellsPerDay(level));
+        for (int level = first; level <= 9; ++level)
+            if (caster->GetExtraClassSpellsPerDay(level) > 0 && caster->GetRemainingExtraClassSpellsPerDay(level) < 0)
+                WriteAdditional(stream, started, "additional-prepared-spells", "additional-prepared-spell",
+                                caster->GetClassGuid(), level, caster->GetRemainingExtraClassSpellsPerDay(level));
+    }
+    if (started)
+        endXMLElement(stream, "additional-prepared-spells");
+    endXMLElement(stream, "realmkeeper");
+}
+
+void WriteVariables(DCharacter* character, QTextStream& stream)
+{
+    FCPointerArray<DVariable>& variables = character->GetVariableArray();
+    bool started = false;
+    for (int i = 0; i < variables.GetSize(); ++i) {
+        const DVariable* variable = variables.GetAt(i);
+        if (variable == nullptr)
+            continue;
+        if (!started) {
+            startXMLElement(stream, "variables");
+            started = true;
+        }
+        startXMLElement(stream, "variable");
+        FCString name;
+        if (!DRecordNames::ById(kTableInfoVariableNames, variable->GetId(), name))
+            name = FCString(QStringLiteral("Undefined:%1").arg(variable->GetId()));
+        writeXMLElement(stream, "name", name);
+        writeXMLElement(stream, "value", variable->GetValue());
+        endXMLElement(stream, "variable");
+    }
+    if (started)
+        endXMLElement(stream, "variables");
+}
+
+} // namespace
+
+void writeSpellsXML(DCharacter* character, QTextStream& stream)
+{
+    startXMLElement(stream, "spells");
+    QUuid previous;
+    bool first = true;
+    for (DChosenSpell* spell : DOutputValues::CompleteSpellList(character)) {
+        const QUuid guid = spell->GetSpellGuid();
+        const bool repeated = !first && guid == previous;
+        first = false;
+        previous = guid;
+        if (repeated)
+            continue;
+        DSpellInfo info;
+        if (!DDatabase::GetInfo(kTableInfoSpell, guid, &info))
+            continue;
+        startXMLElement(stream, "spell");
+        writeXMLElement(stream, "name", info.GetSpellName());
+        const DSchoolInfo* school = DDatabase::GetSchoolInfo(info.GetSchoolId());
+        writeXMLElement(stream, "school", school != nullptr ? school->GetSchoolName() : Empty());
+        bool found = false;
+        QString casting = QString::number(info.GetCastingTime());
+        const FCString unit = HelperName(0, info.GetCastingTimeType(), found);
+        if (found)
+            casting += QLatin1Char(' ') + unit;
+        writeXMLElement(stream, "casting-time", casting);
+        const struct
+        {
+            const char* name;
+            int helper;
+            int id;
+        } helpers[] = {{"range", 1, info.GetRangeType()}, {"duration", 2, info.GetDurationType()}, {"save", 3, info.GetSaveType()}};
+        for (const auto& helper : helpers) {
+            const FCString text = HelperName(helper.helper, helper.id, found);
+            if (found)
+                writeXMLElement(stream, helper.name, text);
+        }
+        const struct
+        {
+            const char* name;
+            int table;
+            int id;
+        } types[] = {{"resistance", kTableTypesSpellResistance, info.GetResistanceId()},
+                     {"components", kTableTypesSpellComponentFlags, info.GetComponentsId()},
+                     {"descriptors", kTableTypesSpellDescriptors, info.GetDescriptorsId()}};
+        for (const auto& type : types) {
+            FCString text;
+            if (DRecordNames::ById(type.table, type.id, text))
+                writeXMLElement(stream, type.name, text);
+        }
+        FCString help;
+        DDatabase::GetHelpText(kTableInfoSpell, guid, help);
+        writeXMLElement(stream, "short-description", help);
+        endXMLElement(stream, "spell");
+    }
+    endXMLElement(stream, "spells");
+}
+
+void writeSpellListsXML(DCharacter* character, QTextStream& stream, bool sortSpells)
+{
+    startXMLElement(stream, "spells-known");
+    for (int i = 0; i < character->GetClassCount(); ++i) {
+        DCharacterClass* caster = character->GetClassAtPosition(i);
+        if (caster != nullptr && caster->HasCasterFlag(kCasterCasts))
+            WriteCasterKnownSpells(character, stream, caster, false, sortSpells);
+    }
+    FCPointerArray<DSpellCaster>& raceCasters = character->GetRaceSpellCasterArray();
+    for (int i = 0; i < raceCasters.GetSize(); ++i)
+        if (DSpellCaster* caster = raceCasters.GetAt(i))
+            WriteCasterKnownSpells(character, stream, caster, true, sortSpells);
+    endXMLElement(stream, "spells-known");
+
+    startXMLElement(stream, "spells-prepared");
+    for (int i = 0; i < character->GetClassCount(); ++i) {
+        DCharacterClass* caster = character->GetClassAtPosition(i);
+        if (caster != nullptr && caster->HasCasterFlag(kCasterCasts) && caster->HasCasterFlag(kCasterPrepares))
+            WriteCasterPreparedSpells(character, stream, caster, false);
+    }
+    for (int i = 0; i < raceCasters.GetSize(); ++i) {
+        DSpellCaster* caster = raceCasters.GetAt(i);
+        if (caster != nullptr && caster->HasCasterFlag(kCasterPrepares))
+            WriteCasterPreparedSpells(character, stream, caster, true);
+    }
+    endXMLElement(stream, "spells-prepared");
+}
+
+void writeCharacterPossessionsXML(DCharacter* character, QTextStream& stream, bool sortSpells)
+{
+    startXMLElement(stream, "items");
+    FCPointerMap<int, DChosenItem>& items = character->GetItemMap();
+    items.InitializeIterator();
+    DChosenItem* item = nullptr;
+    while (items.NextObject(item))
+        if (item != nullptr)
+            item->writeXML(stream);
+    endXMLElement(stream, "items");
+    if (character->HasClassWithCasterFlag(kCasterCasts) || character->HasRaceSpellCasters()) {
+        writeSpellsXML(character, stream);
+        writeSpellListsXML(character, stream, sortSpells);
+    }
+    WriteLoad(character, stream);
+    startXMLElement(stream, "languages");
+    FCPointerMap<QUuid, DChosenLanguage>& languages = character->GetLanguageMap();
+    languages.InitializeIterator();
+    DChosenLanguage* language = nullptr;
+    while (languages.NextObject(language))
+        if (language != nullptr)
+            writeXMLElement(stream, "language", language->GetLanguageDescription());
+    endXMLElement(stream, "languages");
+    character->GetCurrency().writeXML(stream);
+    WriteRealmKeeper(character, stream);
+    WriteVariables(character, stream);
+}
