@@ -202,10 +202,14 @@ void WriteCasterKnownSpells(DCharacter* character, QTextStream& stream, DSpellCa
     endXMLElement(stream, "number-spells-known");
     startXMLElement(stream, "spell-save-dc");
     const int abilityId = info->GetSpellBonusAbilityId();
-    int score = abilityId >= 0 && abilityId < kAbilityCount ? character->GetAbilityStat(abilityId) : 0;
-    if (character->HasFeat(kFeatSpellCastingProdigy, info->GetClassGuid(), QUuid()))
-        score = DSaturate(qint64(score) + 2);
-    const int modifier = DHandBook::GetAbilityModifier(score);
+    // A class without a spell ability adds nothing rather than the modifier of a score of 0.
+    int modifier = 0;
+    if (abilityId >= 0 && abilityId < kAbilityCount) {
+        int score = character->GetAbilityStat(abilityId);
+        if (character->HasFeat(kFeatSpellCastingProdigy, info->GetClassGuid(), QUuid()))
+            score = DSaturate(qint64(score) + 2);
+        modifier = DHandBook::GetAbilityModifier(score);
+    }
     for (int level = 0; level <= maxLevel; ++level)
         WriteLevelValue(stream, level, QString::number(10 + qint64(level) + modifier));
     endXMLElement(stream, "spell-save-dc");

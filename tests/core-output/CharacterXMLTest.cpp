@@ -1,0 +1,407 @@
+// The character and monster documents, their stat block through the style sheets, and the
+// printed and previewed sheet.
+
+#include "OutputFixture.h"
+
+#include "character/DCharHistory.h"
+#include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DChosenItem.h"
+#include "character/DChosenLanguage.h"
+#include "character/DChosenSkill.h"
+#include "character/DChosenSpeed.h"
+#include "character/DChosenSpell.h"
+#include "character/DRace.h"
+#include "documents/DOutput.h"
+#include "documents/DOutputXML.h"
+#include "documents/DTreasure.h"
+#include "documents/DXMLWriter.h"
+#include "records/DRulesGuids.h"
+#include "records/DSizeInfo.h"
+#include "records/DVariable.h"
+#include "rules/DHandBook.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+using namespace output;
+
+namespace {
+
+const QUuid kFighter = Guid("{c0000000-0000-4000-8000-000000000001}");
+const QUuid kRaceClass = Guid("{c0000000-0000-4000-8000-000000000002}");
+const QUuid kClimb = Guid("{d0000000-0000-4000-8000-000000000001}");
+const QUuid kSpellcraft = Guid("{d0000000-0000-4000-8000-000000000002}");
+const QUuid kPowerAttack = Guid("{e0000000-0000-4000-8000-000000000001}");
+const QUuid kCommon = Guid("{f0000000-0000-4000-8000-000000000001}");
+const QUuid kOrcish = Guid("{f0000000-0000-4000-8000-000000000002}");
+const QUuid kEvocation = Guid("{a1000000-0000-4000-8000-000000000001}");
+const QUuid kMagicMissile = Guid("{a2000000-0000-4000-8000-000000000001}");
+const QUuid kLight = Guid("{a2000000-0000-4000-8000-000000000002}");
+const QUuid kSun = Guid("{a3000000-0000-4000-8000-000000000001}");
+const QUuid kWar = Guid("{a3000000-0000-4000-8000-000000000002}");
+
+QString Q(const QUuid& guid) { return QLatin1Char('\'') + guid.toString() + QLatin1Char('\''); }
+
+QString CharacterRows()
+{
+    return QStringLiteral(R"SQL(
+INSERT INTO [info Speed] ([ID], [NAME]) VALUES (1, 'Land');
+INSERT INTO [types Gender] ([Id], [Name]) VALUES (0, 'Male'), (1, 'Female');
+INSERT INTO [info Alignment] ([ID], [NAME], [ShortName]) VALUES (1, 'Lawful Good', 'LG'), (9, 'True Neutral', 'N');
+INSERT INTO [info Variable Names] ([Id], [Name], [InitialValue]) VALUES (16, 'Hit Die', 8), (3, 'Rage', 0);
+INSERT INTO [info Race Subtypes] ([Id], [Name]) VALUES (1, 'Orc');
+INSERT INTO [types Climate] ([Id], [Name]) VALUES (1, 'Temperate');
+INSERT INTO [types Creature Treasure] ([Id], [Name]) VALUES (1, 'None'), (2, 'Standard'), (3, 'Percent');
+INSERT INTO [info Load Capacity] ([Strength], [LightLoad], [MediumLoad], [HeavyLoad]) VALUES
+ (16, 76, 153, 230), (10, 33, 66, 100);
+INSERT INTO [info Skill] ([ID], [Guid], [NAME], [StatId], [Untrain], [ACPen], [HelpText]) VALUES
+ (1, %1, 'Climb', 0, 1, 1, 'Scale walls & cliffs.'), (2, %2, 'Spellcraft', 3, 0, 0, 'Identify spells.');
+INSERT INTO [info Feat] ([Guid], [Name], [Type], [Description]) VALUES (%3, 'Power Attack', 1, 'Trade accuracy for damage.');
+INSERT INTO [info Language] ([ID], [Guid], [Name]) VALUES (1, %4, 'Common'), (2, %5, 'Orc');
+INSERT INTO [info Spell Schools] ([Id], [Guid], [Name], [Category]) VALUES (1, %6, 'Evocation', 0);
+INSERT INTO [types Time] ([Id], [Name]) VALUES (1, 'standard action');
+INSERT INTO [types Spell Range] ([Id], [Name]) VALUES (2, 'Medium');
+INSERT INTO [types Spell Duration] ([Id], [Name]) VALUES (1, 'Instantaneous');
+INSERT INTO [types Spell Save] ([Id], [Name]) VALUES (0, 'None');
+INSERT INTO [info Spell] ([Id], [Guid], [Name], [SchoolId], [CastTime], [TimeType], [Range], [Duration], [Save],
+ [HelpText]) VALUES (1, %7, 'Magic Missile', %6, 1, 1, 2, 1, 0, 'Unerring bolts of force.'),
+ (2, %8, 'Light', %6, 1, 1, 0, 1, 0, 'An object shines.');
+INSERT INTO [info Spell Level] ([Id], [ClassId], [Level]) VALUES (%7, %9, 1), (%8, %9, 0);
+INSERT INTO [info Domain] ([Guid], [Name], [DomainAbility]) VALUES (%10, 'Sun', 'Greater turning'),
+ (%11, 'War', 'Martial weapon');
+)SQL")
+        .arg(Q(kClimb), Q(kSpellcraft), Q(kPowerAttack), Q(kCommon), Q(kOrcish), Q(kEvocation), Q(kMagicMissile),
+             Q(kLight), Q(kClassWizard))
+        .arg(Q(kSun), Q(kWar)) +
+           QStringLiteral("INSERT INTO [info Class] ([Guid], [Name], [ShortName], [ClassType], [DieId], [HIFORT], [HIWILL],"
+                          " [CastType], [SpAbility]) VALUES (%1, 'Fighter', 'Ftr', 1, 10, 1, 0, 0, -1),"
+                          " (%2, 'Wizard', 'Wiz', 1, 4, 0, 1, 1, 3), (%3, 'Humanoid', 'Hum', 2, 8, 0, 0, 0, -1);\n")
+               .arg(Q(kFighter), Q(kClassWizard), Q(kRaceClass));
+}
+
+// A half-orc race with favoured class Fighter, a level adjustment and descriptive texts.
+DRace* HalfOrc()
+{
+    auto* race = new DRace;
+    race->SetRaceName(FCString("Half-Orc"));
+    race->SetRaceClassGuid(kRaceClass);
+    race->SetSizeId(kSizeMedium);
+    race->SetFavoredClass(kFighter);
+    race->SetLevelAdjustment(2);
+    race->SetChallengeRating(0.5f);
+    race->AddSubType(1);
+    race->AddClimate(1);
+    race->AddAvailableLanguage(kOrcish);
+    race->SetRaceSizeStat(0, 5.0f);
+    race->SetRaceSizeStat(1, 5.0f);
+    race->SetRaceSizeStat(2, 5.0f);
+    race->AddRaceFeature(FCString("Darkvision 60 ft."));
+    for (int i = 0; i < 7; ++i)
+        race->SetRaceText(i, FCString(QStringLiteral("Text %1 <%2>").arg(i).arg(i)));
+    return race;
+}
+
+// A fighter 4 / wizard 1 with a longsword and chain shirt, two skills, a feat, languages,
+// a known spell, money, notes and a variable.
+DCharacter* Grusk()
+{
+    auto* character = new DCharacter;
+    DRace* race = HalfOrc();
+    character->SetRace(race);
+    race->Release();
+    character->SetCharacterName(FCString(QStringLiteral("Grusk \u00c6thelred")));
+    character->SetPlayerName(FCString("Sam"));
+    character->SetGender(0);
+    character->SetHairInfo(FCString("Black"));
+    character->SetEyeInfo(FCString("Red"));
+    character->SetPortraitName(FCString("Orc/Grusk"));
+    character->SetAlignmentId(1);
+    character->SetSizeInfo(DDatabase::GetSizeInfo(kSizeMedium));
+    const int scores[] = {16, 12, 14, 10, 8, 6};
+    for (int ability = 0; ability < kAbilityCount; ++ability)
+        character->SetAbilityStatBase(ability, scores[ability]);
+    const struct
+    {
+        int stat, value;
+    } stats[] = {{kStatExperience, 10500}, {kStatHitPoints, 42},    {kStatBaseAttack, 6}, {kStatAge, 19},
+                 {kStatHeight, 70},        {kStatWeight, 1},        {kStatArmorArmor, 4}, {kStatFeatPoints, 3},
+                 {kStatFeatsTaken, 2},     {kStatUserInitiative, 1}};
+    for (const auto& stat : stats)
+        character->SetCharacterStat(stat.stat, stat.value);
+    character->SetCharacterLevel(5.0f);
+    character->AddClass(kFighter)->SetLevel(4.0f);
+    DCharacterClass* wizard = character->AddClass(kClassWizard);
+    wizard->AddCasterFlag(1 | 2 | 4);
+    wizard->SetMaxSpellLevel(1);
+    wizard->SetSpellsPerDay(0, 3);
+    wizard->SetSpellsPerDay(1, 2);
+    character->AddHistory(kFighter, 4.0f);
+    character->AddHistory(kClassWizard, 1.0f);
+
+    DItemInfo* sword = DHandBook::BuildItemInfo(kItemWeapon, kLongsword);
+    DChosenItem* swordItem = character->AddItemWithInfo(sword);
+    sword->Release();
+    character->AddOffenseToGroup(1, swordItem->GetItemId(), 1, 0);
+    DItemInfo* shirt = DHandBook::BuildItemInfo(kItemArmor, kChainShirt);
+    character->EquipItem(character->AddItemWithInfo(shirt));
+    shirt->Release();
+
+    auto* climb = new DChosenSkill(kClimb, QUuid());
+    climb->SetRanks(kFighter, 1, 4.0f);
+    climb->SetAbilityMod(3);
+    climb->SetRaceMod(2);
+    character->AddSkill(climb);
+    climb->Release();
+    auto* spellcraft = new DChosenSkill(kSpellcraft, QUuid());
+    character->AddSkill(spellcraft);
+    spellcraft->Release();
+    auto* feat = new DChosenFeat(kPowerAttack, QUuid(), QUuid(), QUuid());
+    character->AddFeat(feat);
+    feat->Release();
+    for (const QUuid& guid : {kCommon, kOrcish}) {
+        auto* language = new DChosenLanguage(guid);
+        character->AddLanguage(language);
+        language->Release();
+    }
+    auto* missile = new DChosenSpell(kMagicMissile, kClassWizard);
+    missile->SetSpellLevel(1);
+    character->AddKnownSpell(missile);
+    missile->Release();
+    auto* speed = new DChosenSpeed;
+    speed->SetSpeedId(1);
+    speed->SetSpeedValue(30);
+    character->AddSpeed(speed);
+    speed->Release();
+    character->SetCurrencyAmount(kCoinGold, 125);
+    character->SetCurrencyAmount(kCoinSilver, 3);
+    character->GetInventoryValue().SetAmount(kCoinCopper, 1234);
+    character->AdjustVariable(3, 2);
+    character->AdjustVariable(99, 7);
+    character->SetText(0, FCString("Scarred & tall"));
+    character->SetText(1, FCString("Raised by <wolves>."));
+    return character;
+}
+
+QString Written(DCharacter* character, bool monster, const FCString& styleSheet, int number, bool composite)
+{
+    QString text;
+    QTextStream stream(&text);
+    if (monster)
+        writeMonsterXML(character, stream, styleSheet, number, composite);
+    else
+        writeCharacterXML(character, stream, styleSheet, number, composite);
+    stream.flush();
+    return text;
+}
+
+// The whole element with that name, first occurrence, without indentation.
+QString Element(const QString& xml, const QString& name)
+{
+    const int start = xml.indexOf(QLatin1Char('<') + name + QLatin1Char('>'));
+    const QString close = QStringLiteral("</") + name + QLatin1Char('>');
+    const int end = xml.indexOf(close, start);
+    if (start < 0 || end < 0)
+        return QString();
+    QString element = xml.mid(start, end + close.size() - start);
+    element.remove(QLatin1Char('\t'));
+    element.remove(QLatin1Char('\n'));
+    return element;
+}
+
+class CharacterXML : public ::testing::Test
+{
+protected:
+    CharacterXML() : mWorld(CharacterRows()) {}
+    void SetUp() override { ASSERT_TRUE(mWorld.ok()) << mWorld.error(); }
+    World mWorld;
+};
+
+TEST_F(CharacterXML, CharacterDocumentMatchesItsGolden)
+{
+    DCharacter* grusk = Grusk();
+    const QString xml = Written(grusk, false, FCString("Character Sheet.xsl"), 0, false);
+    grusk->Release();
+    EXPECT_TRUE(Parses(xml));
+    EXPECT_TRUE(MatchesGolden(xml, "character.xml"));
+    EXPECT_EQ(xmlDepth(), 0);
+}
+
+TEST_F(CharacterXML, MonsterDocumentHasTheRaceTextsAndNoClassSummary)
+{
+    DCharacter* monster = Grusk();
+    monster->AddInfoFlag(DCharacter::kInfoMonster);
+    const QString xml = Written(monster, true, FCString("Stat Block.xsl"), 3, false);
+    EXPECT_TRUE(Parses(xml));
+    EXPECT_TRUE(xml.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?xml-stylesheet type=\"text/xsl\" "
+                                              "href=\"Stat Block.xsl\"?>\n\n<monster>\n\t<valtor-version>1.5.0</valtor-version>\n"
+                                              "\t<number>3</number>\n\t<name>")));
+    EXPECT_EQ(Element(xml, QStringLiteral("notes")),
+              QStringLiteral("<notes><description>Text 0 &lt;0&gt;</description><combat>Text 1 &lt;1&gt;</combat>"
+                             "<special-attacks>Text 2 &lt;2&gt;</special-attacks><special-qualities>Text 3 &lt;3&gt;"
+                             "</special-qualities><society>Text 4 &lt;4&gt;</society><characters>Text 5 &lt;5&gt;"
+                             "</characters><misc>Text 6 &lt;6&gt;</misc></notes>"));
+    EXPECT_FALSE(xml.contains(QStringLiteral("<animals>")));
+    EXPECT_TRUE(Element(xml, QStringLiteral("classes")).startsWith(QStringLiteral("<classes><total>7</total>")));
+    // Embedded in a composite document: no declaration, the empty line first.
+    EXPECT_TRUE(Written(monster, true, FCString(QStringLiteral("")), 0, true).startsWith(QStringLiteral("\n<monster>\n")));
+    monster->Release();
+}
+
+TEST_F(CharacterXML, ValuesFollowTheirFormats)
+{
+    DCharacter* grusk = Grusk();
+    const QString xml = Written(grusk, false, FCString(), 0, false);
+    const struct
+    {
+        const char* element;
+        const char* expected;
+    } cases[] = {
+        {"size", "<size><category>Medium</category><type>Humanoid</type><subtype>Orc</subtype><height>5' 10\"</height>"
+                 "<weight>1 lb.</weight><face><x>5</x><y>5</y></face><reach>5</reach></size>"},
+        {"favored-class", "<favored-class>Fighter</favored-class>"},
+        {"classes", "<classes><string>Ftr4/Wiz1</string><total>7</total><unadjusted>5</unadjusted><class><name>Fighter</name>"
+                    "<level>4</level><adjustment>2</adjustment><exclass>0</exclass></class><class><name>Wizard</name>"
+                    "<level>1</level><exclass>0</exclass></class></classes>"},
+        {"load", "<load><carried>0</carried><light>1 - 76</light><medium>77 - 153</medium><heavy>154 - 230</heavy></load>"},
+        {"totals", "<totals><ability-points>66</ability-points><inventory-value>12.34</inventory-value></totals>"},
+        {"variables", "<variables><variable><name>Hit Die</name><value>8</value></variable><variable><name>Rage</name>"
+                      "<value>2</value></variable><variable><name>Undefined:99</name><value>7</value></variable></variables>"},
+        {"initiative", "<initiative><modifiers><modifier name=\"ability\" value=\"1\"/><modifier name=\"feat\" value=\"0\"/>"
+                       "<modifier name=\"magic\" value=\"0\"/><modifier name=\"user\" value=\"1\"/>"
+                       "<modifier name=\"misc\" value=\"1\"/></modifiers></initiative>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Element(xml, QLatin1String(c.element)), QLatin1String(c.expected)) << c.element;
+    // Spells are listed for a caster: the Wizard's cantrips from the database, then its known spells.
+    EXPECT_TRUE(Element(xml, QStringLiteral("spells-known"))
+                    .contains(QStringLiteral("<spell><name>Light</name><level>0</level></spell><spell><name>Magic Missile"
+                                             "</name><level>1</level></spell>")));
+    // Without a style sheet no style-sheet line.
+    EXPECT_TRUE(xml.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<character>\n")));
+
+    // An absent Strength, a race with any favoured class, domains without a god, a number.
+    grusk->GetRace()->SetFavoredClass(QUuid());
+    grusk->AddDomain(kSun, 0);
+    grusk->AddDomain(kWar, 0);
+    grusk->SetCharacterStat(kStatWeight, 2);
+    grusk->GetRace()->SetNoAbility(0, true);
+    const QString other = Written(grusk, false, FCString(), 3, false);
+    EXPECT_TRUE(other.contains(QStringLiteral("\t<number>3</number>\n")));
+    EXPECT_EQ(Element(other, QStringLiteral("favored-class")), QStringLiteral("<favored-class>Any</favored-class>"));
+    EXPECT_EQ(Element(other, QStringLiteral("deity")),
+              QStringLiteral("<deity><domain><name>Sun</name><special-power>Greater turning</special-power></domain>"
+                             "<domain><name>War</name><special-power>Martial weapon</special-power></domain></deity>"));
+    EXPECT_TRUE(other.contains(QStringLiteral("<weight>2 lbs.</weight>")));
+    EXPECT_TRUE(other.contains(QStringLiteral("<ability>\n\t\t\t<name>Strength</name>\n\t\t\t<abbr>STR</abbr>\n"
+                                              "\t\t\t<base>--</base>\n\t\t\t<modifier>--</modifier>")));
+    grusk->Release();
+}
+
+TEST_F(CharacterXML, StatBlockComesOutAsText)
+{
+    DCharacter* grusk = Grusk();
+    QString text;
+    ASSERT_TRUE(DOutput::ExportToText(grusk, text));
+    grusk->Release();
+    EXPECT_TRUE(MatchesGolden(text, "character-block.txt"));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("<b>Grusk \u00c6thelred:</b> Male Half-Orc Ftr4/Wiz1; CR 1/2;")));
+    // No intermediate file is left behind.
+    EXPECT_TRUE(CachedFiles().isEmpty()) << CachedFiles().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(CharacterXML, CompositeOfCharactersAndTreasureComesOutAsText)
+{
+    DCharacter* grusk = Grusk();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("composite.xml"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QTextStream stream(&file);
+        DOutput::ExportToCompositeStart(stream);
+        DOutput::ExportToComposite(FCString("Encounter & camp"), 0, stream, 0);
+        DOutput::ExportToComposite(grusk, stream, 2);
+        DTreasure hoard;
+        hoard.SetCurrencyAmount(kCoinGold, 40);
+        DOutput::ExportToComposite(&hoard, stream);
+        DOutput::ExportToCompositeEnd(stream);
+    }
+    grusk->Release();
+    QString text;
+    ASSERT_TRUE(DOutput::ExportToCompositeTransform(FCString("/Character"), FCString(path), text));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Encounter &amp; camp<br>\n<b>Grusk \u00c6thelred (2):</b>"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<b>Coins:</b> 40 gp<br>")));
+}
+
+TEST_F(CharacterXML, HTMLSheetsTransformAndAFailedTransformationKeepsTheOldPage)
+{
+    DCharacter* grusk = Grusk();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString page = dir.filePath(QStringLiteral("sheet.html"));
+    for (const char* sheet : {"Character Sheet.xsl", "Portrait Sheet.xsl"}) {
+        ASSERT_TRUE(DOutput::ExportToHTML(grusk, FCString(page), FCString(sheet))) << sheet;
+        const QString html = ReadFileText(page);
+        EXPECT_TRUE(html.contains(QStringLiteral("Grusk"))) << sheet;
+        EXPECT_TRUE(html.contains(QStringLiteral("charset=UTF-8"))) << sheet;
+    }
+    EXPECT_FALSE(DOutput::ExportToHTML(grusk, FCString(page), FCString("Missing Sheet.xsl")));
+    EXPECT_TRUE(ReadFileText(page).contains(QStringLiteral("Grusk")));
+    grusk->Release();
+    EXPECT_TRUE(CachedFiles().isEmpty());
+}
+
+TEST_F(CharacterXML, PrintPreviewRendersAndPrintingWritesAPdf)
+{
+    DCharacter* grusk = Grusk();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int previewPages = 0;
+    DOutput::SetDialogRunner([&](QDialog& dialog) {
+        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog)) {
+            QPrinter probe(QPrinter::HighResolution);
+            probe.setOutputFormat(QPrinter::PdfFormat);
+            probe.setOutputFileName(dir.filePath(QStringLiteral("preview.pdf")));
+            emit preview->paintRequested(&probe);
+            previewPages = 1;
+            return int(QDialog::Accepted);
+        }
+        auto* print = qobject_cast<QPrintDialog*>(&dialog);
+        if (print == nullptr)
+            return int(QDialog::Rejected);
+        print->printer()->setOutputFormat(QPrinter::PdfFormat);
+        print->printer()->setOutputFileName(dir.filePath(QStringLiteral("sheet.pdf")));
+        return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(DOutput::Preview(grusk, FCString("Character Sheet.xsl")));
+    EXPECT_EQ(previewPages, 1);
+    EXPECT_TRUE(DOutput::Print(grusk, FCString("Character Sheet.xsl"), false));
+    DOutput::SetDialogRunner(nullptr);
+    grusk->Release();
+    QFile pdf(dir.filePath(QStringLiteral("sheet.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    EXPECT_GT(pdf.size(), 2000);
+    // Kept for a look at its first page when asked.
+    const QByteArray keep = qgetenv("VALTOR_KEEP_PDF");
+    if (!keep.isEmpty()) {
+        QFile::remove(QString::fromLocal8Bit(keep));
+        QFile::copy(pdf.fileName(), QString::fromLocal8Bit(keep));
+    }
+    // A cancelled print dialog prints nothing and says so.
+    DOutput::SetDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+    DCharacter* again = Grusk();
+    EXPECT_FALSE(DOutput::Print(again, FCString("Character Sheet.xsl"), false));
+    again->Release();
+    DOutput::SetDialogRunner(nullptr);
+}
+
+} // namespace
