@@ -1,0 +1,183 @@
+// XML export and transformation of a 10th-level wizard on the bundled rules database: the
+// time per call of the XML alone, of the stat block (XML, "Stat Block.xsl", text read back)
+// and of the HTML character sheet. Run: core-output-bench [--database=<file>] [--calls=<n>].
+#include "DOptions.h"
+#include "FCObject.h"
+#include "FCReport.h"
+#include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DChosenItem.h"
+#include "character/DChosenSkill.h"
+#include "character/DChosenSpeed.h"
+#include "character/DChosenSpell.h"
+#include "character/DRace.h"
+#include "database/DDatabase.h"
+#include "database/DDatabaseTables.h"
+#include "documents/DOutput.h"
+#include "documents/DOutputXML.h"
+#include "odbc/Connection.h"
+#include "odbc/PreparedStatement.h"
+#include "odbc/ResultSet.h"
+#include "records/DFeatInfo.h"
+#include "records/DRulesGuids.h"
+#include "records/DSizeInfo.h"
+#include "records/Feat.h"
+#include "rules/DHandBook.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Every skill of the database with ranks, the first feats, the wizard's spells up to 5th level
+// known and some prepared, a weapon and an armour, money and notes.
+DCharacter* Wizard()
+{
+    auto* character = new DCharacter;
+    auto* race = new DRace;
+    race->SetRaceName(FCString("Human"));
+    race->SetSizeId(kSizeMedium);
+    character->SetRace(race);
+    race->Release();
+    character->SetCharacterName(FCString("Benchmark Wizard"));
+    character->SetPlayerName(FCString("Bench"));
+    character->SetSizeInfo(DDatabase::GetSizeInfo(kSizeMedium));
+    const int scores[] = {10, 14, 14, 18, 12, 8};
+    for (int ability = 0; ability < kAbilityCount; ++ability)
+        character->SetAbilityStatBase(ability, scores[ability]);
+    character->SetCharacterStat(kStatHitPoints, 52);
+    character->SetCharacterStat(kStatBaseAttack, 5);
+    character->SetCharacterLevel(10.0f);
+    DCharacterClass* wizard = character->AddClass(kClassWizard);
+    wizard->SetLevel(10.0f);
+    wizard->AddCasterFlag(1 | 2 | 4);
+    wizard->SetMaxSpellLevel(5);
+    for (int level = 0; level <= 5; ++level)
+        wizard->SetSpellsPerDay(level, 4);
+    character->AddHistory(kClassWizard, 10.0f);
+
+    FCPointerMap<QUuid, FCObject>* skills = DDatabase::GetSkillInfoMap();
+    skills->InitializeIterator();
+    QUuid key;
+    FCObject* object = nullptr;
+    while (skills->NextObject(key, object)) {
+        auto* skill = new DChosenSkill(key, QUuid());
+        skill->SetRanks(kClassWizard, 1, 6.0f);
+        character->AddSkill(skill);
+        skill->Release();
+    }
+    Feat::InitObjectIterator();
+    for (int count = 0; count < 8 && Feat::NextObject(&object);) {
+        if (auto* info = dynamic_cast<DFeatInfo*>(object)) {
+            auto* feat = new DChosenFeat(info->GetPrimaryKeyGuid(), QUuid(), QUuid(), QUuid());
+            character->AddFeat(feat);
+            feat->Release();
+            ++count;
+        }
+    }
+    try {
+        std::unique_ptr<odbc::PreparedStatement> statement(DDatabase::GetConnection()->prepareStatement(
+            QStringLiteral("SELECT [Id],[Level] FROM %1 WHERE ([ClassId]=?) AND ([Level]<=5)")
+                .arg(DDatabase::GetTableName(kTableInfoSpellLevel))));
+        statement->setString(1, kClassWizard.toString());
+        odbc::ResultSet* row = statement->executeQuery();
+        for (int count = 0; row->next() && count < 60; ++count) {
+            auto* spell = new DChosenSpell(QUuid::fromString(row->getString(1)), kClassWizard);
+            spell->SetSpellLevel(row->getInt(2));
+            character->AddKnownSpell(spell);
+            if (count % 4 == 0)
+                character->AddPreparedSpell(spell);
+            spell->Release();
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "spells: %s\n", error.what());
+    }
+    FCPointerMap<QUuid, FCObject>& weapons = DDatabase::GetWeaponInfoMap();
+    weapons.InitializeIterator();
+    if (weapons.NextObject(key, object)) {
+        DItemInfo* record = DHandBook::BuildItemInfo(kItemWeapon, key);
+        DChosenItem* item = character->AddItemWithInfo(record);
+        record->Release();
+        character->AddOffenseToGroup(1, item->GetItemId(), 1, 0);
+    }
+    FCPointerMap<QUuid, FCObject>& armor = DDatabase::GetArmorInfoMap();
+    armor.InitializeIterator();
+    if (armor.NextObject(key, object)) {
+        DItemInfo* record = DHandBook::BuildItemInfo(kItemArmor, key);
+        character->EquipItem(character->AddItemWithInfo(record));
+        record->Release();
+    }
+    auto* speed = new DChosenSpeed;
+    speed->SetSpeedId(1);
+    speed->SetSpeedValue(30);
+    character->AddSpeed(speed);
+    speed->Release();
+    character->SetCurrencyAmount(kCoinGold, 2500);
+    character->SetText(1, FCString("A scholar of the old tower."));
+    return character;
+}
+
+template <class Call> double PerCall(int calls, Call call)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < calls; ++i)
+        call();
+    return double(timer.nsecsElapsed()) / 1e6 / calls;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QString database = QStringLiteral(VALTOR_BUNDLED_DATABASE);
+    int calls = 50;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--database=", 11) == 0)
+            database = QString::fromLocal8Bit(argv[i] + 11);
+        else if (std::strncmp(argv[i], "--calls=", 8) == 0)
+            calls = qMax(1, std::atoi(argv[i] + 8));
+    }
+    FCReport::SetHook([](const FCReport::Message& message) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(message.title), qPrintable(message.text));
+        return QMessageBox::Ok;
+    });
+    FCClassInfo::InitializeClasses();
+    DOptions::SetAppPath(FCString(QStringLiteral(VALTOR_STAGE)));
+    if (!DDatabase::StartUp(FCString(database), nullptr)) {
+        std::fprintf(stderr, "core-output-bench: cannot open %s\n", qPrintable(database));
+        return 1;
+    }
+    DCharacter* character = Wizard();
+    qint64 bytes = 0;
+    const double xml = PerCall(calls, [&] {
+        QString text;
+        QTextStream stream(&text);
+        writeCharacterXML(character, stream, FCString("Character Sheet.xsl"), 0, false);
+        stream.flush();
+        bytes = text.toUtf8().size();
+    });
+    QString block;
+    const double text = PerCall(calls, [&] { DOutput::ExportToText(character, block); });
+    QTemporaryDir dir;
+    const FCString page(dir.filePath(QStringLiteral("sheet.html")));
+    bool ok = true;
+    const double html = PerCall(calls, [&] { ok = DOutput::ExportToHTML(character, page, FCString("Character Sheet.xsl")) && ok; });
+    std::printf("10th-level wizard, %d calls each, %lld bytes of XML, %lld characters of stat block\n", calls,
+                static_cast<long long>(bytes), static_cast<long long>(block.size()));
+    std::printf("XML export:                         %8.2f ms per call\n", xml);
+    std::printf("XML + Stat Block.xsl to text:       %8.2f ms per call\n", text);
+    std::printf("XML + Character Sheet.xsl to HTML:  %8.2f ms per call%s\n", html, ok ? "" : " (FAILED)");
+    character->Release();
+    DDatabase::ShutDown();
+    return ok && !block.isEmpty() ? 0 : 1;
+}
