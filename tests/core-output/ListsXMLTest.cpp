@@ -17,6 +17,8 @@
 #include <QTextStream>
 #include <QTreeWidget>
 
+#include <functional>
+
 using namespace output;
 
 namespace {
@@ -222,6 +224,81 @@ TEST(ListsXML, ExportToXMLWritesUtf8AndKeepsTheOldFileWhenItCannotWrite)
     EXPECT_FALSE(DOutput::ExportToXML(&hoard, FCString(blocked), FCString()));
     EXPECT_TRUE(QFileInfo(blocked).isDir());
     EXPECT_FALSE(DOutput::ExportToXML(&hoard, FCString(dir.filePath(QStringLiteral("no/such/folder.xml"))), FCString()));
+}
+
+TEST(ListsXML, StatBlocksOfTreasureTablesAndRollsComeOutAsText)
+{
+    World world;
+    ASSERT_TRUE(world.ok()) << world.error();
+    DTreasure* hoard = Hoard();
+    DTable* table = Forest();
+    QTreeWidget rolls;
+    FillRolls(rolls);
+    const struct
+    {
+        const char* kind;
+        std::function<bool(QString&)> run;
+        const char* expected;
+    } cases[] = {
+        {"treasure", [&](QString& text) { return DOutput::ExportToText(hoard, text); },
+         "<b>Treasure</b> <br>\n<b>Coins:</b> 4 pp, 333 gp, 22 sp, 11 cp<br>\n<b>Items:</b> <br>\n"
+         "Longsword (Weapon, 1d8, 15 gp, 4 lb.)<br>\nChain Shirt (Armor, AC +4, 100 gp, 25 lb.)<br>\n"
+         "Banded Agate (2) (Gem, 20 gp, 0 lb.)<br>\n (Generic, 7 sp)<br>\n"
+         "<b>Notes:</b> Under the \u00e9tang &amp; &lt;the&gt; \u6c34<br>\n"},
+        {"table", [&](QString& text) { return DOutput::ExportToText(table, text); },
+         "<b>Forest</b> (1d20)<br>\n<i>Day &amp; night</i><br>\n<b>1-10:</b> Wolves \u00d7 2 (Order 1)<br>\n"
+         "<b>11:</b> A &lt;quiet&gt; glade \u00d7 1<br>\n"},
+        {"rolls", [&](QString& text) { return DOutput::ExportToText(&rolls, text); },
+         "<b>Attack &amp; damage</b> <br>\n1d20+5 = 17<br>\n1d8+3 = 9<br>\n<b>Save</b> <br>\n1d20 = 4<br>\n"},
+    };
+    for (const auto& c : cases) {
+        QString text = QStringLiteral("old");
+        EXPECT_TRUE(c.run(text)) << c.kind;
+        EXPECT_EQ(text, QString::fromUtf8(c.expected)) << c.kind;
+    }
+    hoard->Release();
+    table->Release();
+    EXPECT_TRUE(CachedFiles().isEmpty()) << CachedFiles().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST(ListsXML, TransformationFailuresKeepTheOldOutputAndSayWhy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString xml = dir.filePath(QStringLiteral("in.xml"));
+    const QString out = dir.filePath(QStringLiteral("out.txt"));
+    const QString good = dir.filePath(QStringLiteral("good.xsl"));
+    ASSERT_TRUE(WriteFileText(xml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>caf\xc3\xa9</a>"));
+    ASSERT_TRUE(WriteFileText(good, "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                                    "<xsl:output method=\"text\" encoding=\"UTF-8\"/><xsl:template match=\"/\">"
+                                    "<xsl:value-of select=\"a\"/></xsl:template></xsl:stylesheet>"));
+    ASSERT_TRUE(WriteFileText(dir.filePath(QStringLiteral("bad.xsl")), "<xsl:stylesheet"));
+    ASSERT_TRUE(WriteFileText(dir.filePath(QStringLiteral("broken.xml")), "<a><b></a>"));
+    ASSERT_TRUE(WriteFileText(dir.filePath(QStringLiteral("writes.xsl")),
+                              "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
+                              "xmlns:exsl=\"http://exslt.org/common\" extension-element-prefixes=\"exsl\">"
+                              "<xsl:template match=\"/\"><exsl:document href=\"" +
+                                  dir.filePath(QStringLiteral("escaped.txt")).toUtf8() +
+                                  "\" method=\"text\">x</exsl:document></xsl:template></xsl:stylesheet>"));
+    QString error;
+    EXPECT_TRUE(DOutput::doTransform(FCString(xml), FCString(out), FCString(good), &error)) << error.toStdString();
+    EXPECT_EQ(ReadFileText(out), QStringLiteral("caf\u00e9"));
+    const struct
+    {
+        const char* xml;
+        const char* sheet;
+    } failures[] = {{"in.xml", "missing.xsl"}, {"in.xml", "bad.xsl"}, {"missing.xml", "good.xsl"},
+                    {"broken.xml", "good.xsl"}, {"in.xml", "writes.xsl"}};
+    for (const auto& f : failures) {
+        error.clear();
+        EXPECT_FALSE(DOutput::doTransform(FCString(dir.filePath(QLatin1String(f.xml))), FCString(out),
+                                          FCString(dir.filePath(QLatin1String(f.sheet))), &error))
+            << f.xml << " " << f.sheet;
+        EXPECT_FALSE(error.isEmpty()) << f.xml << " " << f.sheet;
+        EXPECT_EQ(ReadFileText(out), QStringLiteral("caf\u00e9")) << f.xml << " " << f.sheet;
+    }
+    // A style sheet may not write files of its own.
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("escaped.txt"))));
 }
 
 } // namespace
