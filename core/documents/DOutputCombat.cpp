@@ -49,6 +49,15 @@ const char* const kModStringsLower[kAbilityCount] = {"Str", "Dex", "Con", "Int",
 
 bool IsAbilityFeature(int type) { return type >= 20 && type <= 26; }
 
+// The data of a feature is a GUID whose first four bytes double as its value: a feature
+// without a data GUID holds nothing beyond that value.
+bool HasNoDataGuid(const DChosenFeature* feature)
+{
+    QUuid data = feature->GetFeatureDataGuid();
+    data.data1 = 0;
+    return data.isNull();
+}
+
 void WriteModifier(QTextStream& stream, const char* name, int value)
 {
     writeXMLNameValue(stream, "modifier", name, QString::number(value));
@@ -193,10 +202,10 @@ void WriteClassFeatures(DCharacter* character, int array, const DClassInfo* info
             value = 1;
         bool merged = false;
         bool mergedAway = false;
-        if (feature->GetFeatureGuid() != kFeatureFavoredEnemy && feature->GetFeatureDataGuid().isNull()) {
+        if (feature->GetFeatureGuid() != kFeatureFavoredEnemy && HasNoDataGuid(feature)) {
             for (int j = 0; j < features.GetSize() && !mergedAway; ++j) {
                 const DChosenFeature* other = features.GetAt(j);
-                if (j == i || other == nullptr || !other->GetFeatureDataGuid().isNull() ||
+                if (j == i || other == nullptr || !HasNoDataGuid(other) ||
                     other->GetClassGuid() != feature->GetClassGuid() ||
                     other->GetFeatureGuid() != feature->GetFeatureGuid())
                     continue;

@@ -6,6 +6,7 @@
 #include "character/DCharHistory.h"
 #include "character/DCharacter.h"
 #include "character/DCharacterClass.h"
+#include "character/DChosenFeature.h"
 #include "character/DChosenItem.h"
 #include "character/DChosenLanguage.h"
 #include "character/DChosenSkill.h"
@@ -53,6 +54,12 @@ QString CharacterRows()
 {
     return QStringLiteral(R"SQL(
 INSERT INTO [info Speed] ([ID], [NAME]) VALUES (1, 'Land');
+INSERT INTO [info Features] ([Guid], [Name], [Type]) VALUES
+ ('{b5000000-0000-4000-8000-000000000001}', 'Bonus Feat', 1), ('{b5000000-0000-4000-8000-000000000002}', 'Strength Bonus', 20),
+ ('{afcb9534-090a-4feb-97f8-c871a37a269d}', 'Favored Enemy', 1), ('{9fd40d27-f9f1-4739-972e-3222be70cb8a}', 'Favored Enemies', 30),
+ ('{b5000000-0000-4000-8000-000000000003}', 'Marker', 30);
+INSERT INTO [info Armor] ([ID], [Guid], [Name], [ArmorBonus], [MaxDex], [CheckPenalty], [SpellFailure], [WeightType]) VALUES
+ (2, '{b1000000-0000-4000-8000-000000000002}', 'Banded Mail', 6, 1, -6, 35, 2);
 INSERT INTO [types Gender] ([Id], [Name]) VALUES (0, 'Male'), (1, 'Female');
 INSERT INTO [info Alignment] ([ID], [NAME], [ShortName]) VALUES (1, 'Lawful Good', 'LG'), (9, 'True Neutral', 'N');
 INSERT INTO [info Variable Names] ([Id], [Name], [InitialValue]) VALUES (16, 'Hit Die', 8), (3, 'Rage', 0);
@@ -62,7 +69,8 @@ INSERT INTO [types Creature Treasure] ([Id], [Name]) VALUES (1, 'None'), (2, 'St
 INSERT INTO [info Load Capacity] ([Strength], [LightLoad], [MediumLoad], [HeavyLoad]) VALUES
  (16, 76, 153, 230), (10, 33, 66, 100);
 INSERT INTO [info Skill] ([ID], [Guid], [NAME], [StatId], [Untrain], [ACPen], [HelpText]) VALUES
- (1, %1, 'Climb', 0, 1, 1, 'Scale walls & cliffs.'), (2, %2, 'Spellcraft', 3, 0, 0, 'Identify spells.');
+ (1, %1, 'Climb', 0, 1, 1, 'Scale walls & cliffs.'), (2, %2, 'Spellcraft', 3, 0, 0, 'Identify spells.'),
+ (3, '{d4e72521-e417-4223-b5b9-9d3e6cb5e11c}', 'Craft', 3, 1, 0, 'Make things.');
 INSERT INTO [info Feat] ([Guid], [Name], [Type], [Description]) VALUES (%3, 'Power Attack', 1, 'Trade accuracy for damage.');
 INSERT INTO [info Language] ([ID], [Guid], [Name]) VALUES (1, %4, 'Common'), (2, %5, 'Orc');
 INSERT INTO [info Spell Schools] ([Id], [Guid], [Name], [Category]) VALUES (1, %6, 'Evocation', 0);
@@ -402,6 +410,89 @@ TEST_F(CharacterXML, PrintPreviewRendersAndPrintingWritesAPdf)
     EXPECT_FALSE(DOutput::Print(again, FCString("Character Sheet.xsl"), false));
     again->Release();
     DOutput::SetDialogRunner(nullptr);
+}
+
+DChosenFeature* Feature(const char* guid, int type, const QUuid& classGuid, int data, const QUuid& dataGuid = QUuid())
+{
+    auto* feature = new DChosenFeature;
+    feature->SetFeatureGuid(Guid(guid));
+    feature->SetFeatureType(type);
+    feature->SetClassGuid(classGuid);
+    if (dataGuid.isNull())
+        feature->SetFeatureData(data);
+    else
+        feature->SetFeatureDataGuid(dataGuid);
+    feature->SetVar1(0);
+    return feature;
+}
+
+TEST_F(CharacterXML, ClassFeaturesMergeAndCountAsWritten)
+{
+    const char* const bonusFeat = "{b5000000-0000-4000-8000-000000000001}";
+    const char* const strength = "{b5000000-0000-4000-8000-000000000002}";
+    const char* const favored = "{afcb9534-090a-4feb-97f8-c871a37a269d}";
+    const char* const favoredGroup = "{9fd40d27-f9f1-4739-972e-3222be70cb8a}";
+    const char* const marker = "{b5000000-0000-4000-8000-000000000003}";
+    const QUuid goblins = Guid("{b6000000-0000-4000-8000-000000000001}");
+    const QUuid orcs = Guid("{b6000000-0000-4000-8000-000000000002}");
+    DCharacter* grusk = Grusk();
+    // Fighter: three equal bonus feats (1, 2, 0), Strength +2 and -1, two favoured enemies
+    // with two spent bonus features. Wizard: only a marker.
+    DChosenFeature* features[] = {
+        Feature(bonusFeat, 1, kFighter, 1),  Feature(strength, 20, kFighter, 2), Feature(bonusFeat, 1, kFighter, 2),
+        Feature(favoredGroup, 30, kFighter, 0), Feature(favored, 1, kFighter, 0, goblins),
+        Feature(bonusFeat, 1, kFighter, 0),  Feature(strength, 20, kFighter, -1), Feature(favored, 1, kFighter, 0, orcs),
+        Feature(marker, 30, kClassWizard, 0)};
+    for (DChosenFeature* feature : features) {
+        grusk->AddFeature(feature, kFeaturesAutomatic);
+        feature->Release();
+    }
+    grusk->GetClassAtPosition(0)->SetSpentBonusFeatures(2);
+    QString text;
+    QTextStream stream(&text);
+    xmlSetDepth(0);
+    writeFeaturesXML(grusk, stream);
+    stream.flush();
+    EXPECT_EQ(Element(text, QStringLiteral("class-features")),
+              QStringLiteral("<class-features><class-feature><name>Fighter</name><feature>Bonus Feat (3)</feature>"
+                             "<feature>Strength Bonus (+1)</feature><feature>Favored Enemy (+2)</feature>"
+                             "<feature>Favored Enemy (+1)</feature></class-feature><class-feature><name>Wizard</name>"
+                             "</class-feature></class-features>"));
+    grusk->Release();
+}
+
+TEST_F(CharacterXML, CraftArmorAsDamageReductionAndTheFamiliarsSaves)
+{
+    DCharacter* grusk = Grusk();
+    for (const char* sub : {"{2c2c2c2c-0000-4000-8000-000000000001}", "{2c2c2c2c-0000-4000-8000-000000000002}"}) {
+        auto* craft = new DChosenSkill(kSkillCraft, Guid(sub));
+        grusk->AddSkill(craft);
+        craft->Release();
+    }
+    DItemInfo* banded = DHandBook::BuildItemInfo(kItemArmor, Guid("{b1000000-0000-4000-8000-000000000002}"));
+    grusk->EquipItem(grusk->AddItemWithInfo(banded));
+    banded->Release();
+    grusk->SetCharacterStat(kStatFamiliarFortitude, 2);
+    DDatabase::bArmorAsDR = true;
+    const QString xml = Written(grusk, false, FCString(), 0, false);
+    QString familiar;
+    {
+        QTextStream stream(&familiar);
+        xmlSetDepth(0);
+        writeCombatXML(grusk, stream, 0, grusk);
+    }
+    DDatabase::bArmorAsDR = false;
+    grusk->Release();
+    EXPECT_EQ(xml.count(QStringLiteral("<name>Craft (__________)</name>")), 1);
+    EXPECT_TRUE(Element(xml, QStringLiteral("armor"))
+                    .startsWith(QStringLiteral("<armor><name>Banded Mail</name><size>Medium</size><damage-reduction>3"
+                                               "</damage-reduction><bonus>+3</bonus><max-dex>1</max-dex>")));
+    EXPECT_TRUE(Element(xml, QStringLiteral("armor-class")).endsWith(QStringLiteral("</modifiers><damage-reduction>0</damage-reduction></armor-class>")));
+    // As its own document the familiar part stays apart; as the first companion it joins the base.
+    EXPECT_TRUE(xml.contains(QStringLiteral("<modifier name=\"base\" value=\"4\"/>\n\t\t\t\t<modifier name=\"ability\" value=\"2\"/>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<modifier name=\"familar\" value=\"2\"/>")));
+    EXPECT_TRUE(familiar.contains(QStringLiteral("<modifier name=\"base\" value=\"6\"/>\n\t\t\t<modifier name=\"ability\" value=\"2\"/>")));
+    EXPECT_FALSE(familiar.contains(QStringLiteral("<modifier name=\"familar\" value=\"2\"/>")));
 }
 
 } // namespace
