@@ -17,6 +17,7 @@
 #include "documents/DOutputXML.h"
 #include "documents/DTreasure.h"
 #include "documents/DXMLWriter.h"
+#include "records/DMagicBonus.h"
 #include "records/DRulesGuids.h"
 #include "records/DSizeInfo.h"
 #include "records/DVariable.h"
@@ -54,6 +55,10 @@ QString CharacterRows()
 {
     return QStringLiteral(R"SQL(
 INSERT INTO [info Speed] ([ID], [NAME]) VALUES (1, 'Land');
+INSERT INTO [lookup Magic Modify Type] ([Id], [Name]) VALUES (0, 'Skill'), (2, 'Ability');
+INSERT INTO [lookup Magic Bonus Type] ([Id], [Name]) VALUES (1, 'Enhancement');
+INSERT INTO [types Abilities] ([Id], [Name]) VALUES (0, 'Strength');
+INSERT INTO [types Item] ([Id], [Name]) VALUES (6, 'Ring');
 INSERT INTO [info Features] ([Guid], [Name], [Type]) VALUES
  ('{b5000000-0000-4000-8000-000000000001}', 'Bonus Feat', 1), ('{b5000000-0000-4000-8000-000000000002}', 'Strength Bonus', 20),
  ('{afcb9534-090a-4feb-97f8-c871a37a269d}', 'Favored Enemy', 1), ('{9fd40d27-f9f1-4739-972e-3222be70cb8a}', 'Favored Enemies', 30),
@@ -291,6 +296,35 @@ TEST_F(CharacterXML, ValuesFollowTheirFormats)
     EXPECT_TRUE(Element(xml, QStringLiteral("spells-known"))
                     .contains(QStringLiteral("<spell><name>Light</name><level>0</level></spell><spell><name>Magic Missile"
                                              "</name><level>1</level></spell>")));
+    // Magic bonuses: only applied ones are listed; the source is racial, an item kind or a variable.
+    const struct
+    {
+        int modify, bonusType, bonus, source;
+        bool applied;
+    } bonuses[] = {{2, 1, 4, kItemRing, true}, {0, 0, 2, 17, true}, {0, 1, 9, kItemRing, false}, {2, 5, 1, -3, true}};
+    for (const auto& b : bonuses) {
+        auto* bonus = new DMagicBonus(DMagicBonusType(b.bonusType), b.bonus, DMagicModifyType(b.modify));
+        if (b.modify == 0)
+            bonus->SetTargetGuid(kClimb);
+        else
+            bonus->SetTargetData(0);
+        bonus->SetSourceItemType(DItemType(b.source));
+        bonus->SetIsApplied(b.applied);
+        grusk->AddMagicBonus(bonus);
+        bonus->Release();
+    }
+    const QUuid noTemplate = Guid("{a9000000-0000-4000-8000-000000000001}");
+    grusk->GetAppliedTemplateArray().Add(noTemplate);
+    const QString magic = Written(grusk, false, FCString(), 0, false);
+    EXPECT_EQ(Element(magic, QStringLiteral("active-magic-bonuses")),
+              QStringLiteral("<active-magic-bonuses><magic-bonus><name>Ability</name><target>Strength</target>"
+                             "<type>Enhancement</type><bonus>4</bonus><source>Ring</source></magic-bonus><magic-bonus>"
+                             "<name>Skill</name><target>Climb</target><type>None</type><bonus>2</bonus><source>Racial"
+                             "</source></magic-bonus><magic-bonus><name>Ability</name><target>Strength</target><bonus>1"
+                             "</bonus><source>Variable</source><source-variable>Rage</source-variable></magic-bonus>"
+                             "</active-magic-bonuses>"));
+    EXPECT_EQ(Element(magic, QStringLiteral("templates")),
+              QStringLiteral("<templates><name>'{a9000000-0000-4000-8000-000000000001}'</name></templates>"));
     // Without a style sheet no style-sheet line.
     EXPECT_TRUE(xml.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<character>\n")));
 
@@ -379,7 +413,7 @@ TEST_F(CharacterXML, PrintPreviewRendersAndPrintingWritesAPdf)
             probe.setOutputFormat(QPrinter::PdfFormat);
             probe.setOutputFileName(dir.filePath(QStringLiteral("preview.pdf")));
             emit preview->paintRequested(&probe);
-            previewPages = 1;
+            previewPages = QFileInfo(probe.outputFileName()).size() > 0 ? 1 : 0;
             return int(QDialog::Accepted);
         }
         auto* print = qobject_cast<QPrintDialog*>(&dialog);
@@ -391,6 +425,11 @@ TEST_F(CharacterXML, PrintPreviewRendersAndPrintingWritesAPdf)
     });
     EXPECT_TRUE(DOutput::Preview(grusk, FCString("Character Sheet.xsl")));
     EXPECT_EQ(previewPages, 1);
+    // A generator's text page, even an empty one, is previewed.
+    EXPECT_TRUE(DOutput::Print(QStringLiteral("<b>Goblin</b> (3)<br>"), "Monster", true));
+    EXPECT_TRUE(DOutput::Print(QString(), "Character", true));
+    EXPECT_EQ(previewPages, 1);
+    EXPECT_TRUE(CachedFiles().isEmpty());
     EXPECT_TRUE(DOutput::Print(grusk, FCString("Character Sheet.xsl"), false));
     DOutput::SetDialogRunner(nullptr);
     grusk->Release();
