@@ -1,6 +1,7 @@
 #include "common/EditorListItems.h"
 
 #include "UIDocWindowBase.h"
+#include "character/DChosenItem.h"
 #include "records/DItem.h"
 #include "records/DItemInfo.h"
 
@@ -64,6 +65,8 @@ InventoryItemBase::~InventoryItemBase()
 void InventoryItemBase::SetItemInfo(DItemInfo* info) { Hold(mItemInfo, info); }
 
 void InventoryItemBase::SetItem(DItem* item) { Hold(mItem, item); }
+
+DChosenItem* InventoryItemBase::GetChosenItem() const { return dynamic_cast<DChosenItem*>(mItem); }
 
 QString InventoryItem::key(int column, bool ascending) const
 {

@@ -203,6 +203,8 @@ public:
     DItemInfo* GetItemInfo() const { return mItemInfo; }
     void SetItem(DItem* item);
     DItem* GetItem() const { return mItem; }
+    // The item when it is one the character holds, else null.
+    DChosenItem* GetChosenItem() const;
     void SetInvItemFlags(unsigned flags) { mInvItemFlags = flags; }
     unsigned GetInvItemFlags() const { return mInvItemFlags; }
     void AddInvItemFlag(unsigned flags) { mInvItemFlags |= flags; }

@@ -139,10 +139,19 @@ public:
     // The name's last character as a digit; 0 when it is none.
     static int GetObjectNameEndingNumber(const QObject* object);
 
-    // ---- A character's known spells ----
+    // ---- A character's and a race's contents ----
+    static void FillListViewWithHistory(QTreeWidget* view, DCharacter* character, bool brief);
+    static void FillListWithSpecialAttacks(DRace* race, QTreeWidget* view, DCharacter* character);
+    static void FillListWithSpecialQualities(DRace* race, QTreeWidget* view, DCharacter* character);
+    static void FillListWithRaceFeatures(DRace* race, QTreeWidget* view);
+    static void AddSpecialQualityToList(DSpecialQuality* quality, QTreeWidget* view, DCharacter* character, int modifier);
+    static void AddRaceFeatureToList(const FCString& text, QTreeWidget* view);
+    static ChosenFeatureItem* AddClassFeatureToList(DChosenFeature* feature, DCharacter* character, QTreeWidget* view,
+                                                    bool withClass);
     // Column mode 0: name, level, how it was gained; 1 adds the caster class after the name;
     // 2: name, level, prepared count.
     static void AddChosenSpellToList(DChosenSpell* spell, QTreeWidget* view, int columnMode, bool withPurchase);
+    static void FillAdvancementList(DRace* race, QTreeWidget* view);
 
 protected:
     static void FillWidgetWithTable(QWidget* widget, int kind, int table, int lowId, int highId,
@@ -153,4 +162,5 @@ protected:
     static void AddSkillItem(QTreeWidget* view, QTreeWidgetItem* parent, DSkillInfo* skill, DFeatInfo* feat,
                              int columnMode);
     static void AddSubSkillItems(QListWidget* list, DSkillInfo* skill);
+    static void AddMultipleLevels(QTreeWidget* view, CharHistoryItem* row, DCharHistory* entry, int conModifier);
 };

@@ -276,6 +276,7 @@ TEST(ListRows, ChosenItemRetainsItsItemOnce)
     inventory->SetItem(item);
     inventory->SetItem(item);
     EXPECT_EQ(item->GetReferenceCount(), 2);
+    EXPECT_EQ(inventory->GetChosenItem(), nullptr) << "a plain item is not one the character holds";
     inventory->SetItem(nullptr);
     EXPECT_EQ(item->GetReferenceCount(), 1);
     inventory->SetItem(item);

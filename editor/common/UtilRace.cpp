@@ -1,0 +1,150 @@
+// Util: the contents of a race (special attacks and qualities, features, advancement rows)
+// and a character's class features as list-view rows.
+
+#include "common/Util.h"
+
+#include "character/DCharacter.h"
+#include "character/DChosenFeature.h"
+#include "character/DRace.h"
+#include "character/DRaceAdvance.h"
+#include "character/DSpecialAttack.h"
+#include "character/DSpecialQuality.h"
+#include "common/EditorListItems.h"
+#include "database/DDatabase.h"
+#include "records/Class.h"
+#include "records/DClassInfo.h"
+#include "records/DSizeInfo.h"
+#include "records/DTemplateEffect.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+// Template effects that change special attacks and qualities by their kind.
+constexpr int kEffectSpecialAttack = 18;
+constexpr int kEffectSpecialQuality = 19;
+
+// What the character's applied template effects of that type add to the attack or quality:
+// the sum of their data 1 where their first data GUID names it.
+int TemplateModifier(DCharacter* character, int effectType, const QUuid& kind)
+{
+    int sum = 0;
+    FCPointerArray<DTemplateEffect>& effects = character->GetTemplateEffectArray();
+    for (int i = 0; i < effects.GetSize(); ++i) {
+        const DTemplateEffect* effect = effects.GetAt(i);
+        if (effect != nullptr && effect->GetIsApplied() && effect->GetEffectType() == effectType &&
+            effect->GetDataGuid1() == kind)
+            sum += effect->GetData1();
+    }
+    return sum;
+}
+
+} // namespace
+
+void Util::FillListWithSpecialAttacks(DRace* race, QTreeWidget* view, DCharacter* character)
+{
+    if (view == nullptr)
+        return;
+    view->clear();
+    view->setRootIsDecorated(true);
+    if (race != nullptr) {
+        FCPointerArray<DSpecialAttack>& attacks = race->GetSpecialAttackArray();
+        for (int i = 0; i < attacks.GetSize(); ++i) {
+            DSpecialAttack* attack = attacks.GetAt(i);
+            if (attack == nullptr)
+                continue;
+            int modifier = 0;
+            if (character != nullptr && attack->GetParam(0) >= 0)
+                modifier = TemplateModifier(character, kEffectSpecialAttack, attack->GetAttackId());
+            attack->AddItemToList(view, modifier);
+        }
+    }
+    view->scrollToTop();
+}
+
+void Util::FillListWithSpecialQualities(DRace* race, QTreeWidget* view, DCharacter* character)
+{
+    if (view == nullptr)
+        return;
+    view->setRootIsDecorated(false);
+    view->clear();
+    if (race != nullptr) {
+        FCPointerArray<DSpecialQuality>& qualities = race->GetSpecialQualityArray();
+        for (int i = 0; i < qualities.GetSize(); ++i)
+            AddSpecialQualityToList(qualities.GetAt(i), view, character, 0);
+    }
+    view->scrollToTop();
+}
+
+void Util::FillListWithRaceFeatures(DRace* race, QTreeWidget* view)
+{
+    if (view == nullptr)
+        return;
+    view->setRootIsDecorated(false);
+    view->clear();
+    if (race != nullptr) {
+        FCArray<FCString>& features = race->GetRaceFeatureArray();
+        for (int i = 0; i < features.GetSize(); ++i)
+            AddRaceFeatureToList(features.GetAt(i), view);
+    }
+    view->scrollToTop();
+}
+
+void Util::AddSpecialQualityToList(DSpecialQuality* quality, QTreeWidget* view, DCharacter* character, int modifier)
+{
+    if (quality == nullptr || view == nullptr)
+        return;
+    auto* row = new UIListViewGuidItem(view);
+    if (character != nullptr && quality->GetParam(0) >= 0)
+        modifier += TemplateModifier(character, kEffectSpecialQuality, quality->GetQualityId());
+    row->SetData(quality->GetParam(0));
+    row->SetGuid(quality->GetQualityId());
+    row->setText(0, quality->GetDescription(modifier));
+}
+
+void Util::AddRaceFeatureToList(const FCString& text, QTreeWidget* view)
+{
+    if (view == nullptr)
+        return;
+    auto* row = new UIListViewItem(view);
+    row->setText(0, text);
+}
+
+ChosenFeatureItem* Util::AddClassFeatureToList(DChosenFeature* feature, DCharacter* character, QTreeWidget* view,
+                                               bool withClass)
+{
+    if (feature == nullptr || view == nullptr)
+        return nullptr;
+    auto* row = new ChosenFeatureItem(view);
+    row->SetChosenFeature(feature);
+    row->setText(0, feature->GetFeatureDescription(character));
+    if (withClass) {
+        if (DClassInfo* info = Class::getInfo(feature->GetClassGuid()))
+            row->setText(1, info->GetClassFullName());
+    }
+    return row;
+}
+
+void Util::FillAdvancementList(DRace* race, QTreeWidget* view)
+{
+    if (view == nullptr)
+        return;
+    view->clear();
+    if (race == nullptr)
+        return;
+    // One size record for every row: a row whose size has no record shows the last one read.
+    DSizeInfo size;
+    QTreeWidgetItem* previous = nullptr;
+    FCPointerArray<DRaceAdvance>& rows = race->GetAdvanceArray();
+    for (int i = 0; i < rows.GetSize(); ++i) {
+        DRaceAdvance* advance = rows.GetAt(i);
+        if (advance == nullptr)
+            continue;
+        auto* row = previous != nullptr ? new UIListViewItem(view, previous) : new UIListViewItem(view);
+        previous = row;
+        row->setText(0, QString::number(advance->GetMinHitDie()));
+        row->setText(1, QString::number(advance->GetMaxHitDie()));
+        DDatabase::GetInfo(7, advance->GetSizeId(), &size);
+        row->setText(2, size.GetSizeName());
+    }
+}
