@@ -6,6 +6,7 @@
 #include "character/DCharHistory.h"
 #include "character/DCharacter.h"
 #include "character/DCharacterClass.h"
+#include "character/DChosenAnimal.h"
 #include "character/DChosenFeature.h"
 #include "character/DChosenItem.h"
 #include "character/DChosenLanguage.h"
@@ -13,6 +14,7 @@
 #include "character/DChosenSpeed.h"
 #include "character/DChosenSpell.h"
 #include "character/DRace.h"
+#include "documents/DFileObject.h"
 #include "documents/DOutput.h"
 #include "documents/DOutputXML.h"
 #include "documents/DTreasure.h"
@@ -95,7 +97,8 @@ INSERT INTO [info Domain] ([Guid], [Name], [DomainAbility]) VALUES (%10, 'Sun', 
         .arg(Q(kSun), Q(kWar)) +
            QStringLiteral("INSERT INTO [info Class] ([Guid], [Name], [ShortName], [ClassType], [DieId], [HIFORT], [HIWILL],"
                           " [CastType], [SpAbility]) VALUES (%1, 'Fighter', 'Ftr', 1, 10, 1, 0, 0, -1),"
-                          " (%2, 'Wizard', 'Wiz', 1, 4, 0, 1, 1, 3), (%3, 'Humanoid', 'Hum', 2, 8, 0, 0, 0, -1);\n")
+                          " (%2, 'Wizard', 'Wiz', 1, 4, 0, 1, 1, 3), (%3, 'Humanoid', 'Hum', 2, 8, 0, 0, 0, -1),"
+                          " ('{c0000000-0000-4000-8000-000000000003}', 'Animal', 'Ani', 2, 8, 1, 0, 0, -1);\n")
                .arg(Q(kFighter), Q(kClassWizard), Q(kRaceClass));
 }
 
@@ -532,6 +535,50 @@ TEST_F(CharacterXML, CraftArmorAsDamageReductionAndTheFamiliarsSaves)
     EXPECT_TRUE(xml.contains(QStringLiteral("<modifier name=\"familar\" value=\"2\"/>")));
     EXPECT_TRUE(familiar.contains(QStringLiteral("<modifier name=\"base\" value=\"6\"/>\n\t\t\t<modifier name=\"ability\" value=\"2\"/>")));
     EXPECT_FALSE(familiar.contains(QStringLiteral("<modifier name=\"familar\" value=\"2\"/>")));
+}
+
+// A companion of two animal hit dice with Constitution 14.
+DCharacter* Companion(const char* name)
+{
+    auto* animal = new DCharacter;
+    auto* race = new DRace;
+    race->SetRaceName(FCString(name));
+    animal->SetRace(race);
+    race->Release();
+    animal->SetCharacterName(FCString(name));
+    for (int ability = 0; ability < kAbilityCount; ++ability)
+        animal->SetAbilityStatBase(ability, 14);
+    animal->AddClass(Guid("{c0000000-0000-4000-8000-000000000003}"))->SetLevel(2.0f);
+    animal->SetCharacterLevel(2.0f);
+    return animal;
+}
+
+TEST_F(CharacterXML, CompanionsAreWrittenWithTheBodyAndTheFirstTakesTheMastersLevel)
+{
+    DCharacter* grusk = Grusk();
+    DFileObject document;
+    document.SetObjectType(kObjectTypeCharacter);
+    document.SetRelativeFilePath(FCString("Missing/Nowhere.chr"));
+    const char* const names[] = {"Wolf", "Hawk"};
+    for (int i = 0; i < 2; ++i) {
+        DChosenAnimal* chosen = grusk->SetAnimal(&document, DAnimalType(i + 1), QUuid());
+        DCharacter* animal = Companion(names[i]);
+        chosen->GetFileObject()->SetCoreObject(animal);
+        animal->Release();
+    }
+    // A companion whose document cannot be loaded still has its element.
+    grusk->SetAnimal(&document, DAnimalType(3), QUuid());
+    const QString xml = Written(grusk, false, FCString(), 0, false);
+    grusk->Release();
+    EXPECT_TRUE(Parses(xml));
+    const QString animals = Element(xml, QStringLiteral("animals"));
+    EXPECT_EQ(animals.count(QStringLiteral("<animal>")), 3);
+    EXPECT_TRUE(animals.endsWith(QStringLiteral("<animal></animal></animals>")));
+    EXPECT_TRUE(animals.contains(QStringLiteral("<name>Wolf</name>")));
+    EXPECT_TRUE(animals.contains(QStringLiteral("<hit-dice><hit-die><class>Animal</class><die>5d8</die></hit-die></hit-dice>")));
+    EXPECT_TRUE(animals.contains(
+        QStringLiteral("<hit-dice><hit-die><class>Animal</class><die>2d8</die><bonus>+4</bonus></hit-die></hit-dice>")));
+    EXPECT_EQ(animals.count(QStringLiteral("<notes>")), 0);
 }
 
 } // namespace
