@@ -581,4 +581,49 @@ TEST_F(CharacterXML, CompanionsAreWrittenWithTheBodyAndTheFirstTakesTheMastersLe
     EXPECT_EQ(animals.count(QStringLiteral("<notes>")), 0);
 }
 
+TEST_F(CharacterXML, SpellListsAndTheGameMastersSpellCounts)
+{
+    DCharacter* grusk = Grusk();
+    DCharacterClass* wizard = grusk->GetClassPointer(kClassWizard);
+    wizard->SetSpellsPerDay(1, 4);
+    wizard->SetBonusSpellsPerDay(1, 1);
+    wizard->SetSpellsPrepared(1, 6);
+    wizard->SetSpellsCanKnow(1, 2);
+    wizard->SetSpellsKnown(1, 5);
+    auto* prepared = new DChosenSpell(kMagicMissile, kClassWizard);
+    prepared->SetSpellLevel(1);
+    prepared->SetPreparedCount(2);
+    prepared->SetPreparedLevel(3);
+    prepared->AddMetamagicFeat(kPowerAttack);
+    const QUuid unknownFeat = Guid("{e0000000-0000-4000-8000-0000000000ff}");
+    prepared->AddMetamagicFeat(unknownFeat);
+    grusk->AddPreparedSpell(prepared);
+    prepared->Release();
+    auto* bought = new DChosenSpell(kLight, kClassWizard);
+    bought->SetSpellLevel(0);
+    bought->SetPurchaseType(10);
+    grusk->AddKnownSpell(bought);
+    bought->Release();
+    const QString xml = Written(grusk, false, FCString(), 0, false);
+    grusk->Release();
+    EXPECT_EQ(Element(xml, QStringLiteral("spells-per-day")),
+              QStringLiteral("<spells-per-day><level name=\"0\" value=\"3\"/><level name=\"1st\" value=\"3\"/></spells-per-day>"));
+    EXPECT_TRUE(Element(xml, QStringLiteral("spells-known")).contains(QStringLiteral("<name>(Wiz 3/3)</name>")));
+    EXPECT_EQ(Element(xml, QStringLiteral("spells-prepared")),
+              QStringLiteral("<spells-prepared><class><name>(Wiz 3/4)</name><spell><name>Magic Missile</name><level>1</level>"
+                             "<count>2</count><slot-level>3</slot-level><metamagic><name>'{e0000000-0000-4000-8000-0000000000ff}'"
+                             "</name><name>Power Attack</name></metamagic></spell></class></spells-prepared>"));
+    EXPECT_EQ(Element(xml, QStringLiteral("known-spells")),
+              QStringLiteral("<known-spells><known-spell><name>Light</name><class>Wizard</class><level>0</level>"
+                             "<with>Funds</with></known-spell></known-spells>"));
+    EXPECT_EQ(Element(xml, QStringLiteral("additional-known-spells")),
+              QStringLiteral("<additional-known-spells><additional-known-spell><class>Wizard</class><level>1</level>"
+                             "<remaining>3</remaining></additional-known-spell></additional-known-spells>"));
+    EXPECT_EQ(Element(xml, QStringLiteral("additional-prepared-spells")),
+              QStringLiteral("<additional-prepared-spells><additional-prepared-spell><class>Wizard</class><level>1</level>"
+                             "<remaining>2</remaining></additional-prepared-spell></additional-prepared-spells>"));
+    // The complete list names each spell once, prepared first.
+    EXPECT_EQ(Element(xml, QStringLiteral("spells")).count(QStringLiteral("<spell>")), 2);
+}
+
 } // namespace
