@@ -48,6 +48,7 @@ inline const QUuid kWondrousBag = G(70);
 inline const QUuid kFeatSkillFocus = G(80);
 inline const QUuid kQualityDarkvision = G(90);
 inline const QUuid kAttackBreath = G(91);
+inline const QUuid kFeatureEvasion = G(92);
 
 // Holds a reference-counted record for one test.
 template <class T> struct Held

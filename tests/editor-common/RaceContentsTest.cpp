@@ -4,6 +4,7 @@
 #include "EditorFixture.h"
 
 #include "character/DCharacter.h"
+#include "character/DChosenFeature.h"
 #include "character/DRace.h"
 #include "character/DRaceAdvance.h"
 #include "character/DSpecialAttack.h"
@@ -122,4 +123,32 @@ TEST_F(RaceContents, RaceQualitiesFeaturesAttacksAndAdvancement)
     EXPECT_EQ(Row(view.topLevelItem(0), 3), (QStringList{"3", "5", "Medium"}));
     EXPECT_EQ(Row(view.topLevelItem(1), 3), (QStringList{"6", "9", "Large"}));
     EXPECT_EQ(Row(view.topLevelItem(2), 3), (QStringList{"10", "12", "Large"})) << "no size 77: the last one read";
+}
+
+TEST_F(RaceContents, ClassFeatureRowsCarryTheirFeature)
+{
+    Held<DCharacter> character(new DCharacter);
+    Held<DChosenFeature> feature(new DChosenFeature);
+    feature->SetFeatureGuid(kFeatureEvasion);
+    feature->SetFeatureData(-1);
+    QTreeWidget view;
+    view.setColumnCount(2);
+    const struct
+    {
+        QUuid classGuid;
+        bool withClass;
+        const char* classText;
+    } cases[] = {{kClassRanger, true, "Ranger"}, {kClassRanger, false, ""}, {G(999), true, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.classText);
+        feature->SetClassGuid(c.classGuid);
+        ChosenFeatureItem* row = Util::AddClassFeatureToList(feature.object, character.object, &view, c.withClass);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(view.topLevelItem(view.topLevelItemCount() - 1), row) << "appended";
+        EXPECT_EQ(row->GetChosenFeature(), feature.object);
+        EXPECT_EQ(row->GetCount(), 1);
+        EXPECT_EQ(row->text(0), QStringLiteral("Evasion"));
+        EXPECT_EQ(row->text(1), QLatin1String(c.classText));
+    }
+    EXPECT_EQ(feature->GetReferenceCount(), 1) << "the rows do not hold the feature";
 }
