@@ -13,17 +13,15 @@
 				<body>
 					<table width="100%" border="0" cellspacing="0">
 						<tr>
-							<td valign="top" width="35%"><img src="{portrait}" width="220" alt="{name}"/></td>
-							<td valign="top">
-								<xsl:call-template name="identity"/>
-								<h2>Abilities and combat</h2>
-								<table border="0" cellspacing="0">
-									<tr>
-										<td valign="top"><xsl:call-template name="abilities"/></td>
-										<td valign="top"><xsl:call-template name="combat"/></td>
-									</tr>
-								</table>
-							</td>
+							<td valign="top" width="30%"><img src="{portrait}" width="200" alt="{name}"/></td>
+							<td valign="top"><xsl:call-template name="identity"/></td>
+						</tr>
+					</table>
+					<h2>Abilities and combat</h2>
+					<table width="100%" border="0" cellspacing="0">
+						<tr>
+							<td valign="top"><xsl:call-template name="abilities"/></td>
+							<td valign="top"><xsl:call-template name="combat"/></td>
 						</tr>
 					</table>
 					<xsl:call-template name="weapons"/>
