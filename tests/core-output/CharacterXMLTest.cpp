@@ -3,6 +3,8 @@
 
 #include "OutputFixture.h"
 
+#include "DOptions.h"
+#include "FCFileManager.h"
 #include "character/DCharHistory.h"
 #include "character/DCharacter.h"
 #include "character/DCharacterClass.h"
@@ -651,6 +653,40 @@ TEST_F(CharacterXML, ProtectiveItemsListTheirBonusesAndNaturalArmourMovesFromMag
     EXPECT_TRUE(armorClass.contains(QStringLiteral("<modifier name=\"natural\" value=\"2\"/>")));
     EXPECT_TRUE(armorClass.contains(QStringLiteral("<modifier name=\"magic\" value=\"1\"/>")));
     EXPECT_TRUE(armorClass.contains(QStringLiteral("<modifier name=\"misc\" value=\"1\"/>")));
+}
+
+TEST_F(CharacterXML, PortraitsAreFoundThroughTheSearchPaths)
+{
+    QTemporaryDir install;
+    ASSERT_TRUE(install.isValid());
+    for (const char* file : {"Portraits/PC/Grusk.jpg", "Portraits/User/Hilda.jpg", "Portraits/Direct.jpg"}) {
+        const QString path = install.filePath(QLatin1String(file));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        ASSERT_TRUE(WriteFileText(path, "jpeg"));
+    }
+    const FCString stage = DOptions::GetAppPath();
+    DOptions::SetAppPath(FCString(install.path()));
+    FCFileManager::StartUp();
+    const struct
+    {
+        const char* name;
+        const char* expected;
+    } cases[] = {{"Orc/Grusk", "../../Portraits/PC/Grusk.jpg"},
+                 {"Hilda", "../../Portraits/User/Hilda.jpg"},
+                 {"Direct", "../../Portraits/Direct.jpg"},
+                 {"Elves/Nobody", "../../Portraits/BST/Nobody.jpg"},
+                 {"/Rooted", "../../Portraits/BST//Rooted.jpg"}};
+    DCharacter* grusk = Grusk();
+    for (const auto& c : cases) {
+        grusk->SetPortraitName(FCString(c.name));
+        const QString xml = Written(grusk, false, FCString(), 0, false);
+        EXPECT_EQ(Element(xml, QStringLiteral("portrait")),
+                  QStringLiteral("<portrait>") + QLatin1String(c.expected) + QStringLiteral("</portrait>"))
+            << c.name;
+    }
+    grusk->Release();
+    FCFileManager::ShutDown();
+    DOptions::SetAppPath(stage);
 }
 
 } // namespace
