@@ -102,9 +102,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // With repetitions the mean, which follows the single runs, is the one kept.
         for (const Run& run : runs)
-            if (!run.error_occurred)
-                mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (!run.error_occurred && (run.run_type != Run::RT_Aggregate || run.aggregate_name == "mean"))
+                mTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
     void Finalize() override
     {
