@@ -301,4 +301,32 @@ TEST(ListsXML, TransformationFailuresKeepTheOldOutputAndSayWhy)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("escaped.txt"))));
 }
 
+TEST(ListsXML, TreasureAndTableSheetsAndTheCompositeFolderAsGiven)
+{
+    World world;
+    ASSERT_TRUE(world.ok()) << world.error();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    DTreasure* hoard = Hoard();
+    DTable* table = Forest();
+    const QString page = dir.filePath(QStringLiteral("page.html"));
+    ASSERT_TRUE(DOutput::ExportToHTML(hoard, FCString(page), FCString("Treasure Sheet.xsl")));
+    EXPECT_TRUE(ReadFileText(page).contains(QStringLiteral("<td><b>Chain Shirt</b></td>")));
+    ASSERT_TRUE(DOutput::ExportToHTML(table, FCString(page), FCString("Table Sheet.xsl")));
+    EXPECT_TRUE(ReadFileText(page).contains(QStringLiteral("<h1>Forest (1d20)</h1>")));
+    hoard->Release();
+    table->Release();
+
+    // The kind folder is appended to "xml" as given: without its slash there is no such folder.
+    const QString xml = dir.filePath(QStringLiteral("composite.xml"));
+    ASSERT_TRUE(WriteFileText(xml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<generated>\n</generated>\n"));
+    QString text = QStringLiteral("old");
+    EXPECT_TRUE(DOutput::ExportToCompositeTransform(FCString("/Treasure"), FCString(xml), text));
+    EXPECT_EQ(text, QString());
+    text = QStringLiteral("old");
+    EXPECT_FALSE(DOutput::ExportToCompositeTransform(FCString("Treasure"), FCString(xml), text));
+    EXPECT_EQ(text, QStringLiteral("old"));
+    EXPECT_TRUE(CachedFiles().isEmpty());
+}
+
 } // namespace
