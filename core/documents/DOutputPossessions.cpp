@@ -30,9 +30,13 @@
 #include "records/Feat.h"
 #include "rules/DHandBook.h"
 
+#include <QHash>
+#include <QPair>
 #include <QTextStream>
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -72,11 +76,27 @@ QList<DChosenSpell*> SpellsOf(FCPointerSet<DChosenSpell>& set)
     return spells;
 }
 
+// The order of CompareDChosenSpellByLevelName (prepared level, then the description), with
+// each description read from the database once rather than at every comparison.
 void SortSpells(QList<DChosenSpell*>& spells)
 {
-    std::stable_sort(spells.begin(), spells.end(), [](DChosenSpell* a, DChosenSpell* b) {
-        return CompareDChosenSpellByLevelName(FCPointer<DChosenSpell>(a), FCPointer<DChosenSpell>(b));
+    struct Keyed
+    {
+        int level;
+        QString description;
+        DChosenSpell* spell;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(spells.size()));
+    for (DChosenSpell* spell : spells)
+        keyed.push_back({spell->GetPreparedLevel(), spell->GetSpellDescription(), spell});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.level != b.level)
+            return a.level < b.level;
+        return QString::compare(a.description, b.description, Qt::CaseSensitive) < 0;
     });
+    for (int i = 0; i < spells.size(); ++i)
+        spells[i] = keyed[size_t(i)].spell;
 }
 
 void WriteKnownSpell(QTextStream& stream, const DChosenSpell& spell)
@@ -456,6 +476,7 @@ void WriteVariables(DCharacter* character, QTextStream& stream)
 void writeSpellsXML(DCharacter* character, QTextStream& stream)
 {
     startXMLElement(stream, "spells");
+    QHash<QPair<int, int>, std::optional<QString>> typeNames;
     QUuid previous;
     bool first = true;
     for (DChosenSpell* spell : DOutputValues::CompleteSpellList(character)) {
@@ -498,9 +519,16 @@ void writeSpellsXML(DCharacter* character, QTextStream& stream)
                      {"components", kTableTypesSpellComponentFlags, info.GetComponentsId()},
                      {"descriptors", kTableTypesSpellDescriptors, info.GetDescriptorsId()}};
         for (const auto& type : types) {
-            FCString text;
-            if (DRecordNames::ById(type.table, type.id, text))
-                writeXMLElement(stream, type.name, text);
+            // These few rows repeat from spell to spell; each is read once per document.
+            const QPair<int, int> key(type.table, type.id);
+            auto known = typeNames.constFind(key);
+            if (known == typeNames.constEnd()) {
+                FCString text;
+                known = typeNames.insert(key, DRecordNames::ById(type.table, type.id, text) ? std::optional<QString>(text)
+                                                                                           : std::nullopt);
+            }
+            if (known->has_value())
+                writeXMLElement(stream, type.name, **known);
         }
         FCString help;
         DDatabase::GetHelpText(kTableInfoSpell, guid, help);
