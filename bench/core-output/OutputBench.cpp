@@ -31,6 +31,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <memory>
 
@@ -124,13 +125,21 @@ DCharacter* Wizard()
     return character;
 }
 
-template <class Call> double PerCall(int calls, Call call)
+struct Timing
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
+// Wall-clock and processor milliseconds per call; the processor time is steadier on a busy machine.
+template <class Call> Timing PerCall(int calls, Call call)
 {
     QElapsedTimer timer;
     timer.start();
+    const std::clock_t start = std::clock();
     for (int i = 0; i < calls; ++i)
         call();
-    return double(timer.nsecsElapsed()) / 1e6 / calls;
+    return {double(timer.nsecsElapsed()) / 1e6 / calls, double(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC / calls};
 }
 
 } // namespace
@@ -159,7 +168,7 @@ int main(int argc, char** argv)
     }
     DCharacter* character = Wizard();
     qint64 bytes = 0;
-    const double xml = PerCall(calls, [&] {
+    const Timing xml = PerCall(calls, [&] {
         QString text;
         QTextStream stream(&text);
         writeCharacterXML(character, stream, FCString("Character Sheet.xsl"), 0, false);
@@ -167,16 +176,17 @@ int main(int argc, char** argv)
         bytes = text.toUtf8().size();
     });
     QString block;
-    const double text = PerCall(calls, [&] { DOutput::ExportToText(character, block); });
+    const Timing text = PerCall(calls, [&] { DOutput::ExportToText(character, block); });
     QTemporaryDir dir;
     const FCString page(dir.filePath(QStringLiteral("sheet.html")));
     bool ok = true;
-    const double html = PerCall(calls, [&] { ok = DOutput::ExportToHTML(character, page, FCString("Character Sheet.xsl")) && ok; });
+    const Timing html = PerCall(calls, [&] { ok = DOutput::ExportToHTML(character, page, FCString("Character Sheet.xsl")) && ok; });
     std::printf("10th-level wizard, %d calls each, %lld bytes of XML, %lld characters of stat block\n", calls,
                 static_cast<long long>(bytes), static_cast<long long>(block.size()));
-    std::printf("XML export:                         %8.2f ms per call\n", xml);
-    std::printf("XML + Stat Block.xsl to text:       %8.2f ms per call\n", text);
-    std::printf("XML + Character Sheet.xsl to HTML:  %8.2f ms per call%s\n", html, ok ? "" : " (FAILED)");
+    std::printf("ms per call                          wall      cpu\n");
+    std::printf("XML export:                         %8.2f %8.2f\n", xml.wall, xml.cpu);
+    std::printf("XML + Stat Block.xsl to text:       %8.2f %8.2f\n", text.wall, text.cpu);
+    std::printf("XML + Character Sheet.xsl to HTML:  %8.2f %8.2f%s\n", html.wall, html.cpu, ok ? "" : " (FAILED)");
     character->Release();
     DDatabase::ShutDown();
     return ok && !block.isEmpty() ? 0 : 1;
