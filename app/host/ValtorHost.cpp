@@ -1,5 +1,7 @@
 #include "ValtorHost.h"
 
+#include "character/DCharacter.h"
+
 #include "database/DDatabase.h"
 #include "documents/DObjectManager.h"
 #include "DOptions.h"
@@ -11,8 +13,12 @@
 #include "Style.h"
 #include "UIDocWindow.h"
 #include "UIDocWindowBase.h"
+#include "UIFileDialog.h"
+#include "character/CharWindow.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QDir>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -124,6 +130,13 @@ bool ValtorHost::StartUp(const QStringList& arguments)
 
     mMainWindow = std::make_unique<MainWindow>();
     mMainWindow->setCloseGuard([this] { return closeAllWindows(); });
+    QMenu* file = mMainWindow->fileMenu();
+    auto* open = new QAction(QCoreApplication::translate("ValtorHost", "&Open..."), file);
+    open->setObjectName(QStringLiteral("mOpenAction"));
+    open->setShortcut(QKeySequence::Open);
+    QObject::connect(open, &QAction::triggered, mMainWindow.get(), [this] { openFile(); });
+    file->insertAction(file->actions().value(0), open);
+    file->insertSeparator(file->actions().value(1));
     mMainWindow->show();
     mStarted = true;
     return true;
@@ -148,6 +161,42 @@ void ValtorHost::ShutDown()
     DDatabase::ShutDown();
     FCClassInfo::CleanUpClasses();
     FCFileManager::ShutDown();
+}
+
+void ValtorHost::openFile()
+{
+    const QString folder = DOptions::GetUserDataPath() + QStringLiteral("/Characters");
+    const QString path = UIFileDialog::getOpenFileName(
+        mMainWindow.get(), QCoreApplication::translate("ValtorHost", "Open"), folder,
+        QStringLiteral("Characters and Monsters (*.chr *.mon);;Character (*.chr);;Monster (*.mon)"));
+    if (!path.isEmpty())
+        openDocument(path);
+}
+
+UIDocWindowBase* ValtorHost::openDocument(const QString& path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension != QLatin1String("chr") && extension != QLatin1String("mon"))
+        return nullptr;
+    // The style follows the document: a monster's window wears the monster skin.
+    const bool monster = extension == QLatin1String("mon");
+    auto* window = new CharWindow(nullptr, nullptr, false, {}, monster ? 7 : 1);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (!window->load(path)) {
+        delete window;
+        return nullptr;
+    }
+    if (window->GetCharacter() != nullptr && window->GetCharacter()->HasInfoFlag(1) != monster) {
+        // A monster saved under .chr (or the other way round) wears its own kind's skin.
+        if (QStyle* skin = GetStyle(window->GetCharacter()->HasInfoFlag(1) ? 7 : 1))
+            window->setStyle(skin);
+    }
+    window->setupForModeType(UIDocumentMode);
+    window->Setup();
+    windowOpened(window);
+    window->show();
+    window->PostShowSetup();
+    return window;
 }
 
 bool ValtorHost::closeAllWindows()

@@ -34,6 +34,12 @@ public:
     // Progress calls received while the rules database preloaded.
     int recordsPreloaded() const { return mRecordsPreloaded; }
 
+    // File > Open...: asks for a character or monster file and opens it.
+    void openFile();
+    // Opens a character (.chr) or monster (.mon) in its window, listed in the Window menu;
+    // null when the file does not load (the user has been told).
+    UIDocWindowBase* openDocument(const QString& path);
+
     // Closes every document window, asking each about unsaved changes; false when one stays open.
     bool closeAllWindows();
     QList<UIDocWindowBase*> openWindows() const;

@@ -1,0 +1,93 @@
+"""The character window's help: the help button's icon and the topic pages of its pages.
+
+Writes app/share/Art/Buttons/Icon_Help.bmp and, in the game mode's help folder (the help file's
+name without its extension), one page per topic. The roll methods, campaign budgets, abilities
+and genders the window and its roll dialog offer are rows of database/content/lookups.sql.
+
+    python3 database/tools/gen_charwin_help.py
+"""
+
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+SHARE = os.path.join(ROOT, 'app', 'share')
+HELP = os.path.join(SHARE, 'Help', 'ValtorHelp')
+
+# Page topics are 5000 + the page's help frame: 1 the statistics of a character, 43 of a monster.
+TOPICS = {
+    5001: ('Statistics', [
+        'The Stats page shows the initiative, the three saving throws, the armor class and the '
+        'melee and ranged attack bonuses, each as its total followed by the parts it is made of.',
+        'Type an adjustment in a User box to raise or lower a total by hand; the total follows at once '
+        'and the document is marked as changed.',
+        'Details lists the magic bonuses and character variables behind the figures. Select a magic '
+        'bonus and press Remove to take it off the character.',
+        'Roll, above the page list, sets the base ability scores by dice, point buy, the standard '
+        'array or free entry, rolls the hit points and records earned increases and inherent bonuses.',
+    ]),
+    5043: ('Monster Statistics', [
+        'The Stats page of a monster shows its initiative, saving throws, armor class and attacks '
+        'with their parts, as for a character.',
+        'Type an adjustment in a User box to change a total by hand. Details lists the magic bonuses '
+        'and variables behind the figures.',
+    ]),
+}
+
+# A 7 x 9 question mark, drawn white on a round blue button.
+GLYPH = [
+    '.#####.',
+    '##...##',
+    '.....##',
+    '....##.',
+    '...##..',
+    '...##..',
+    '.......',
+    '...##..',
+    '...##..',
+]
+
+
+def write_icon(path, size=32):
+    scale = 2
+    left = (size - len(GLYPH[0]) * scale) // 2
+    top = (size - len(GLYPH) * scale) // 2
+    rows = []
+    for y in range(size - 1, -1, -1):  # bottom-up rows
+        row = bytearray()
+        for x in range(size):
+            dx, dy = x - (size - 1) / 2, y - (size - 1) / 2
+            inside = dx * dx + dy * dy <= (size / 2 - 1) ** 2
+            gx, gy = (x - left) // scale, (y - top) // scale
+            glyph = 0 <= gy < len(GLYPH) and 0 <= gx < len(GLYPH[0]) and GLYPH[gy][gx] == '#'
+            if glyph and inside:
+                b, g, r = 255, 255, 255
+            elif inside:
+                b, g, r = 200, 90, 30
+            else:
+                b, g, r = 255, 0, 255  # the corners' colour, masked away by the window
+            row += bytes((b, g, r))
+        row += b'\0' * ((4 - len(row) % 4) % 4)
+        rows.append(bytes(row))
+    pixels = b''.join(rows)
+    header = struct.pack('<2sIHHI', b'BM', 54 + len(pixels), 0, 0, 54)
+    info = struct.pack('<IiiHHIIiiII', 40, size, size, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'wb') as out:
+        out.write(header + info + pixels)
+
+
+def write_topics():
+    os.makedirs(HELP, exist_ok=True)
+    for topic, (title, paragraphs) in sorted(TOPICS.items()):
+        body = '\n'.join('<p>%s</p>' % text for text in paragraphs)
+        page = ('<!DOCTYPE html>\n<html><head><meta charset="utf-8"><title>%s</title></head>\n'
+                '<body>\n<h1>%s</h1>\n%s\n</body></html>\n' % (title, title, body))
+        with open(os.path.join(HELP, '%d.html' % topic), 'w', encoding='utf-8') as out:
+            out.write(page)
+
+
+if __name__ == '__main__':
+    write_icon(os.path.join(SHARE, 'Art', 'Buttons', 'Icon_Help.bmp'))
+    write_topics()

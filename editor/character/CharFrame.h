@@ -1,0 +1,52 @@
+#pragma once
+
+#include "FCString.h"
+
+#include <QFrame>
+#include <QtGlobal>
+
+// The foundation's 32-bit integer of the page signal.
+using FCLong = qint32;
+
+class DCharacter;
+class QTextBrowser;
+
+// Base of every page of the character window. The window frame drives a page through
+// these operations; a page reports its own edits through dataChanged.
+class CharFrame : public QFrame
+{
+    Q_OBJECT
+
+public:
+    CharFrame(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+
+    virtual void SetCharacter(DCharacter* character);
+    virtual void HandleChanges() {}
+    virtual void ActiveClassChanged() {}
+    virtual void CommitEdits() {}
+    // -1: the page has no help topic.
+    virtual int GetHelpId() { return -1; }
+    virtual void ClearHelpText();
+
+    DCharacter* GetCharacter() const { return mCharacter; }
+    bool NeedsUpdate() const { return mNeedsUpdate; }
+    void SetNeedsUpdate(bool needs) { mNeedsUpdate = needs; }
+    void AddChangeFlags(unsigned flags) { mChangeFlags |= flags; }
+    void ClearChangeFlags() { mChangeFlags = 0; }
+    unsigned GetChangeFlags() const { return mChangeFlags; }
+    void SetHelpBrowser(QTextBrowser* browser) { mHelpBrowser = browser; }
+    QTextBrowser* GetHelpBrowser() const { return mHelpBrowser; }
+
+    // The style of a page: one depth below the nearest window style among its parents, 15
+    // without one.
+    static int PageStyleFor(QWidget* parent);
+
+signals:
+    void dataChanged(FCLong changeFlags);
+
+protected:
+    DCharacter* mCharacter = nullptr;
+    unsigned mChangeFlags = 0;
+    QTextBrowser* mHelpBrowser = nullptr;
+    bool mNeedsUpdate = true;
+};

@@ -1,0 +1,255 @@
+#include "character/CharRollDialogBase.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+QLabel* Cell(QWidget* parent, const QString& name, const QString& text = QStringLiteral("0"))
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumWidth(30);
+    return label;
+}
+
+QLabel* Caption(QWidget* parent, const QString& text, const char* name = nullptr)
+{
+    auto* label = new QLabel(text, parent);
+    if (name != nullptr)
+        label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QFrame* SideFrame(QWidget* parent, const char* name)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(2, 0, 2, 0);
+    layout->setSpacing(2);
+    return frame;
+}
+} // namespace
+
+CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    setObjectName(name != nullptr && *name != '\0' ? QString::fromUtf8(name) : QStringLiteral("CharRollDialogBase"));
+    setModal(modal);
+    setWindowTitle(tr("Roll"));
+
+    // ---- Stats ----
+    GroupBox2 = new QGroupBox(tr("Stats"), this);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    auto* stats = new QGridLayout(GroupBox2);
+    MethodLabel = Caption(GroupBox2, tr("Method"), "MethodLabel");
+    mRollMethodCombo = new QComboBox(GroupBox2);
+    mRollMethodCombo->setObjectName(QStringLiteral("mRollMethodCombo"));
+    mCampaignLabel = Caption(GroupBox2, tr("Campaign"), "mCampaignLabel");
+    mCampaignCombo = new QComboBox(GroupBox2);
+    mCampaignCombo->setObjectName(QStringLiteral("mCampaignCombo"));
+    auto* methods = new QHBoxLayout;
+    methods->addWidget(MethodLabel);
+    methods->addWidget(mRollMethodCombo, 2);
+    methods->addWidget(mCampaignLabel);
+    methods->addWidget(mCampaignCombo, 1);
+    stats->addLayout(methods, 0, 0, 1, 11);
+
+    const char* const rows[] = {"STR:", "DEX:", "CON:", "INT:", "WIS:", "CHA:"};
+    const char* const rowNames[] = {"TextSTR", "TextDEX", "TextCON", "TextINT", "TextWIS", "TextCHA"};
+    stats->addWidget(Caption(GroupBox2, tr("Base"), "TextRolled"), 1, 1);
+    stats->addWidget(Caption(GroupBox2, tr("Racial"), "TextRolled_2"), 1, 3);
+    stats->addWidget(Caption(GroupBox2, tr("Magic"), "TextMisc"), 1, 5);
+    stats->addWidget(Caption(GroupBox2, tr("Temporary"), "TextMisc_2"), 1, 7);
+    stats->addWidget(Caption(GroupBox2, tr("Total"), "TextTotal"), 1, 9);
+
+    // The frames beside the ability rows, one column each, row i of each belonging to roll i.
+    mFrameRoll = SideFrame(GroupBox2, "mFrameRoll");
+    mFrameAssign = SideFrame(GroupBox2, "mFrameAssign");
+    mFrameReroll = SideFrame(GroupBox2, "mFrameReroll");
+    mFrameSwitch = SideFrame(GroupBox2, "mFrameSwitch");
+    mFrameBase = SideFrame(GroupBox2, "mFrameBase");
+    mFrameAdd = SideFrame(GroupBox2, "mFrameAdd");
+    mFrameCost = SideFrame(GroupBox2, "mFrameCost");
+    mFrameRoll->layout()->addWidget(Caption(mFrameRoll, tr("Rolls"), "TextFrameRolled"));
+    mFrameAssign->layout()->addWidget(Caption(mFrameAssign, tr("Assign to"), "TextFrameAssign"));
+    mFrameReroll->layout()->addWidget(Caption(mFrameReroll, QString()));
+    mFrameSwitch->layout()->addWidget(Caption(mFrameSwitch, QString()));
+    mFrameBase->layout()->addWidget(Caption(mFrameBase, tr("Base"), "TextFrameBase"));
+    mFrameAdd->layout()->addWidget(Caption(mFrameAdd, tr("Add"), "TextFrameRolled_2_3"));
+    mFrameCost->layout()->addWidget(Caption(mFrameCost, tr("Cost"), "TextFrameCost"));
+
+    for (int i = 0; i < 6; ++i) {
+        const QString n = QString::number(i);
+        stats->addWidget(Caption(GroupBox2, tr(rows[i]), rowNames[i]), 2 + i, 0);
+        mRolled[i] = Cell(GroupBox2, QStringLiteral("mRolled") + n);
+        mAdj[i] = Cell(GroupBox2, QStringLiteral("mAdj") + n);
+        mMisc[i] = Cell(GroupBox2, QStringLiteral("mMisc") + n);
+        mTemp[i] = Cell(GroupBox2, QStringLiteral("mTemp") + n);
+        mTotal[i] = Cell(GroupBox2, QStringLiteral("mTotal") + n);
+        stats->addWidget(mRolled[i], 2 + i, 1);
+        stats->addWidget(Caption(GroupBox2, QStringLiteral("+")), 2 + i, 2);
+        stats->addWidget(mAdj[i], 2 + i, 3);
+        stats->addWidget(Caption(GroupBox2, QStringLiteral("+")), 2 + i, 4);
+        stats->addWidget(mMisc[i], 2 + i, 5);
+        stats->addWidget(Caption(GroupBox2, QStringLiteral("+")), 2 + i, 6);
+        stats->addWidget(mTemp[i], 2 + i, 7);
+        stats->addWidget(Caption(GroupBox2, QStringLiteral("=")), 2 + i, 8);
+        stats->addWidget(mTotal[i], 2 + i, 9);
+
+        mFrameRollValue[i] = Cell(mFrameRoll, QStringLiteral("mFrameRoll") + n);
+        mFrameRoll->layout()->addWidget(mFrameRollValue[i]);
+        mFrameAssignCombo[i] = new QComboBox(mFrameAssign);
+        mFrameAssignCombo[i]->setObjectName(QStringLiteral("mFrameAssign") + n);
+        mFrameAssign->layout()->addWidget(mFrameAssignCombo[i]);
+        mFrameRerollBox[i] = new QCheckBox(mFrameReroll);
+        mFrameRerollBox[i]->setObjectName(QStringLiteral("mFrameReroll") + n);
+        mFrameReroll->layout()->addWidget(mFrameRerollBox[i]);
+        mFrameSwitchBox[i] = new QCheckBox(mFrameSwitch);
+        mFrameSwitchBox[i]->setObjectName(QStringLiteral("mFrameSwitch") + n);
+        mFrameSwitch->layout()->addWidget(mFrameSwitchBox[i]);
+        mFrameBaseValue[i] = Cell(mFrameBase, QStringLiteral("mFrameBase") + n);
+        mFrameBase->layout()->addWidget(mFrameBaseValue[i]);
+        mFrameAddBox[i] = new QSpinBox(mFrameAdd);
+        mFrameAddBox[i]->setObjectName(QStringLiteral("mFrameAdd") + n);
+        mFrameAddBox[i]->setRange(-99, 99);
+        mFrameAdd->layout()->addWidget(mFrameAddBox[i]);
+        mFrameCostValue[i] = Cell(mFrameCost, QStringLiteral("mFrameCost") + n);
+        mFrameCost->layout()->addWidget(mFrameCostValue[i]);
+    }
+    mRollButton = new QPushButton(tr("Roll"), mFrameRoll);
+    mRollButton->setObjectName(QStringLiteral("mRollButton"));
+    mFrameRoll->layout()->addWidget(mRollButton);
+    mAssignButton = new QPushButton(tr("Assign"), mFrameAssign);
+    mAssignButton->setObjectName(QStringLiteral("mAssignButton"));
+    mFrameAssign->layout()->addWidget(mAssignButton);
+    mRerollButton = new QPushButton(tr("Reroll"), mFrameReroll);
+    mRerollButton->setObjectName(QStringLiteral("mRerollButton"));
+    mFrameReroll->layout()->addWidget(mRerollButton);
+    mSwitchButton = new QPushButton(tr("Switch"), mFrameSwitch);
+    mSwitchButton->setObjectName(QStringLiteral("mSwitchButton"));
+    mFrameSwitch->layout()->addWidget(mSwitchButton);
+    mFrameBasePoints_2 = Caption(mFrameBase, QStringLiteral("+"), "mFrameBasePoints_2");
+    mFrameBasePoints = Cell(mFrameBase, QStringLiteral("mFrameBasePoints"), QStringLiteral("25"));
+    auto* basePoints = new QHBoxLayout;
+    basePoints->addWidget(mFrameBasePoints_2);
+    basePoints->addWidget(mFrameBasePoints);
+    static_cast<QVBoxLayout*>(mFrameBase->layout())->addLayout(basePoints);
+    mFrameCostPoints_2 = Caption(mFrameCost, QStringLiteral("="), "mFrameCostPoints_2");
+    mFrameCostPoints = Cell(mFrameCost, QStringLiteral("mFrameCostPoints"), QStringLiteral("25"));
+    auto* costPoints = new QHBoxLayout;
+    costPoints->addWidget(mFrameCostPoints_2);
+    costPoints->addWidget(mFrameCostPoints);
+    static_cast<QVBoxLayout*>(mFrameCost->layout())->addLayout(costPoints);
+
+    auto* frames = new QHBoxLayout;
+    for (QFrame* frame : {mFrameRoll, mFrameAssign, mFrameReroll, mFrameSwitch, mFrameBase, mFrameAdd, mFrameCost})
+        frames->addWidget(frame, 0, Qt::AlignTop);
+    stats->addLayout(frames, 1, 10, 8, 1, Qt::AlignTop);
+
+    // ---- Hitpoints ----
+    GroupBox1 = new QGroupBox(tr("Hitpoints"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto* hp = new QGridLayout(GroupBox1);
+    hp->addWidget(Caption(GroupBox1, tr("Base")), 0, 1);
+    hp->addWidget(Caption(GroupBox1, tr("Misc")), 0, 3);
+    hp->addWidget(Caption(GroupBox1, tr("User")), 0, 5);
+    hp->addWidget(Caption(GroupBox1, tr("Total")), 0, 7);
+    hp->addWidget(Caption(GroupBox1, tr("HP:"), "TextHP"), 1, 0);
+    mRolledHP = Cell(GroupBox1, QStringLiteral("mRolledHP"));
+    mMiscHP = Cell(GroupBox1, QStringLiteral("mMiscHP"));
+    mUserHP = new QSpinBox(GroupBox1);
+    mUserHP->setObjectName(QStringLiteral("mUserHP"));
+    mUserHP->setRange(-99, 99);
+    mTotalHP = Cell(GroupBox1, QStringLiteral("mTotalHP"));
+    hp->addWidget(mRolledHP, 1, 1);
+    hp->addWidget(Caption(GroupBox1, QStringLiteral("+")), 1, 2);
+    hp->addWidget(mMiscHP, 1, 3);
+    hp->addWidget(Caption(GroupBox1, QStringLiteral("+")), 1, 4);
+    hp->addWidget(mUserHP, 1, 5);
+    hp->addWidget(Caption(GroupBox1, QStringLiteral("=")), 1, 6);
+    hp->addWidget(mTotalHP, 1, 7);
+    mRollHPButton = new QPushButton(tr("Roll"), GroupBox1);
+    mRollHPButton->setObjectName(QStringLiteral("mRollHPButton"));
+    mMaxHPButton = new QPushButton(tr("Maximum"), GroupBox1);
+    mMaxHPButton->setObjectName(QStringLiteral("mMaxHPButton"));
+    hp->addWidget(mRollHPButton, 1, 8);
+    hp->addWidget(mMaxHPButton, 1, 9);
+
+    // ---- Earned Abilities and Inherent Bonuses ----
+    GroupBox3 = new QGroupBox(tr("Earned Abilities and Inherent Bonuses"), this);
+    GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
+    auto* bonuses = new QGridLayout(GroupBox3);
+    bonuses->addWidget(Caption(GroupBox3, tr("Earned:"), "TextTotal_2"), 0, 0);
+    mEarnedTotal = Cell(GroupBox3, QStringLiteral("mEarnedTotal"));
+    mEarnedBonus = Caption(GroupBox3, tr(" +1"), "mEarnedBonus");
+    mEarnedAbility = new QComboBox(GroupBox3);
+    mEarnedAbility->setObjectName(QStringLiteral("mEarnedAbility"));
+    mEarnedLevel = Caption(GroupBox3, tr(" 4"), "mEarnedLevel");
+    mAddEarned = new QPushButton(tr("Add"), GroupBox3);
+    mAddEarned->setObjectName(QStringLiteral("mAddEarned"));
+    bonuses->addWidget(mEarnedTotal, 0, 1);
+    bonuses->addWidget(mEarnedBonus, 0, 2);
+    bonuses->addWidget(Caption(GroupBox3, tr("to")), 0, 3);
+    bonuses->addWidget(mEarnedAbility, 0, 4);
+    bonuses->addWidget(Caption(GroupBox3, tr("at Level")), 0, 5);
+    bonuses->addWidget(mEarnedLevel, 0, 6);
+    bonuses->addWidget(mAddEarned, 0, 7);
+    bonuses->addWidget(Caption(GroupBox3, tr("Inherent:"), "TextTotal_2_2"), 1, 0);
+    mInherentTotal = Cell(GroupBox3, QStringLiteral("mInherentTotal"));
+    mInherentBonus = new QSpinBox(GroupBox3);
+    mInherentBonus->setObjectName(QStringLiteral("mInherentBonus"));
+    mInherentBonus->setRange(1, 5);
+    mInherentBonus->setPrefix(QStringLiteral("+"));
+    mInherentAbility = new QComboBox(GroupBox3);
+    mInherentAbility->setObjectName(QStringLiteral("mInherentAbility"));
+    mInherentLevel = new QSpinBox(GroupBox3);
+    mInherentLevel->setObjectName(QStringLiteral("mInherentLevel"));
+    mInherentLevel->setRange(1, 20);
+    mAddInherent = new QPushButton(tr("Add"), GroupBox3);
+    mAddInherent->setObjectName(QStringLiteral("mAddInherent"));
+    bonuses->addWidget(mInherentTotal, 1, 1);
+    bonuses->addWidget(mInherentBonus, 1, 2);
+    bonuses->addWidget(Caption(GroupBox3, tr("to")), 1, 3);
+    bonuses->addWidget(mInherentAbility, 1, 4);
+    bonuses->addWidget(Caption(GroupBox3, tr("at Level")), 1, 5);
+    bonuses->addWidget(mInherentLevel, 1, 6);
+    bonuses->addWidget(mAddInherent, 1, 7);
+    mBonusList = new QTreeWidget(GroupBox3);
+    mBonusList->setObjectName(QStringLiteral("mBonusList"));
+    mBonusList->setHeaderLabels({tr("Type"), tr("Lvl"), tr("Stat"), tr("Bonus")});
+    mBonusList->setRootIsDecorated(false);
+    mBonusList->setMaximumHeight(110);
+    mClearBonusList = new QPushButton(tr("Clear All"), GroupBox3);
+    mClearBonusList->setObjectName(QStringLiteral("mClearBonusList"));
+    bonuses->addWidget(mBonusList, 2, 0, 1, 7);
+    bonuses->addWidget(mClearBonusList, 2, 7, Qt::AlignTop);
+
+    mOkButton = new QPushButton(tr("&OK"), this);
+    mOkButton->setObjectName(QStringLiteral("mOkButton"));
+    mOkButton->setDefault(true);
+    mCancelButton = new QPushButton(tr("&Cancel"), this);
+    mCancelButton->setObjectName(QStringLiteral("mCancelButton"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(mOkButton);
+    buttons->addWidget(mCancelButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(GroupBox2);
+    layout->addWidget(GroupBox1);
+    layout->addWidget(GroupBox3);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}

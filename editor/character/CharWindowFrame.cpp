@@ -1,0 +1,478 @@
+#include "character/CharWindowFrame.h"
+
+#include "DOptions.h"
+#include "FCGuid.h"
+#include "FCReport.h"
+#include "Style.h"
+#include "UIFileDialog.h"
+#include "UIListItems.h"
+#include "character/CharHeader.h"
+#include "character/CharRollDialog.h"
+#include "character/DCharacterClass.h"
+#include "character/DChosenItem.h"
+#include "character/DRace.h"
+#include "common/PrintStyleDialog.h"
+#include "common/Util.h"
+#include "database/DDatabase.h"
+#include "documents/DOutput.h"
+#include "help/EditorHelp.h"
+#include "records/DSizeInfo.h"
+#include "rules/DHandBook.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTextBrowser>
+#include <QTimer>
+
+namespace {
+constexpr unsigned kChangeAbilities = 0x3f;
+constexpr unsigned kChangeHitPoints = 0x200000;
+constexpr unsigned kChangeEverything = 0x800000;
+
+int PageOfItem(const QListWidgetItem* item)
+{
+    const auto* row = dynamic_cast<const UIItemBase*>(item);
+    return row != nullptr ? row->GetData() : -1;
+}
+} // namespace
+
+CharWindowFrame::CharWindowFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : CharWindowFrameBase(parent, name, flags)
+{
+    auto* character = new DCharacter;
+    SetCharacter(character);
+    character->Release();
+
+    connect(mCategoryList, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem* current, QListWidgetItem*) { CategorySelected(current); });
+    connect(mRollStats, &QPushButton::clicked, this, &CharWindowFrame::RollStats);
+    connect(mHelpButton, &QPushButton::clicked, this, &CharWindowFrame::DisplayHelp);
+
+    mCategoryListWidth = mCategoryList->width();
+    mTimer = new QTimer(this);
+    connect(mTimer, &QTimer::timeout, this, &CharWindowFrame::timerDone);
+    mTimer->start(500);
+
+    mHelpPixmap = FCPixmap(DOptions::GetArtPath() + QStringLiteral("Buttons/Icon_Help.bmp"));
+    if (!mHelpPixmap.isNull()) {
+        mHelpPixmap.setMask(mHelpPixmap.createHeuristicMask());
+        mHelpButton->setIcon(QIcon(mHelpPixmap));
+        mHelpButton->setIconSize(mHelpPixmap.size());
+    } else {
+        mHelpButton->setText(QStringLiteral("?"));
+    }
+}
+
+CharWindowFrame::~CharWindowFrame() { SetCharacter(nullptr); }
+
+void CharWindowFrame::SetCharacter(DCharacter* character)
+{
+    if (mCharacter != nullptr) {
+        mCharacter->SetWatcher(nullptr);
+        mCharacter->Release();
+    }
+    mCharacter = character;
+    if (mCharacter != nullptr) {
+        mCharacter->SetWatcher(this);
+        mCharacter->Retain();
+    }
+}
+
+void CharWindowFrame::Setup()
+{
+    BuildHeader();
+    bool missingItems = false;
+    mCharacter->GetItemMap();
+    DChosenItem* item = nullptr;
+    while (mCharacter->GetNextItem(&item)) {
+        if (item != nullptr && item->GetItemInfo() == nullptr) {
+            missingItems = true;
+            break;
+        }
+    }
+    BuildPageList();
+    FillHeader();
+    ShowAbilityScores();
+    ShowAbilityModifiers();
+    ShowHitPoints();
+    if (mCategoryList->count() > 0) {
+        if (mCategoryList->currentRow() == 0)
+            CategorySelected(mCategoryList->item(0));
+        else
+            mCategoryList->setCurrentRow(0);
+    }
+    if (missingItems)
+        FCReport::Critical(nullptr, tr("Missing items"),
+                           tr("All items possessed by this character could not be found in the database.\n"
+                              "Continued editing may result in erroneous behavior.\n"));
+}
+
+void CharWindowFrame::BuildHeader()
+{
+    if (mCharHeader != nullptr || mMonsterHeader != nullptr)
+        return;
+    if (IsMonster()) {
+        mMonsterHeader = new CharMonsterHeader(mHeaderLocationFrame);
+        if (QStyle* style = GetStyle(7))
+            mMonsterHeader->setStyle(style);
+        mHeaderLocationFrame->layout()->addWidget(mMonsterHeader);
+        // Advancing a monster needs the monster dialogs, which are not here yet.
+        mMonsterHeader->mAdvanceButton->hide();
+    } else {
+        mCharHeader = new CharHeader(mHeaderLocationFrame);
+        if (QStyle* style = GetStyle(1))
+            mCharHeader->setStyle(style);
+        mHeaderLocationFrame->layout()->addWidget(mCharHeader);
+        connect(mCharHeader->mClassCombo, &QComboBox::activated, this, &CharWindowFrame::ClassChanged);
+        connect(mCharHeader->mGenderCombo, &QComboBox::activated, this, &CharWindowFrame::GenderChanged);
+    }
+}
+
+void CharWindowFrame::FillHeader()
+{
+    DRace* race = mCharacter->GetRace();
+    const QString raceName = race != nullptr ? QString(race->GetRaceName()) : QString();
+    const QString sizeName = mCharacter->GetSizeInfo() != nullptr ? QString(mCharacter->GetSizeInfo()->GetSizeName()) : QString();
+    if (mMonsterHeader != nullptr) {
+        mCharacter->SetActiveClassId(mCharacter->GetRaceClassGuid(true));
+        mMonsterHeader->mMonsterHD->setText(QString::number(double(mCharacter->GetCharacterLevel()), 'g', 6));
+        mMonsterHeader->mMonsterRace->setText(raceName);
+        mMonsterHeader->mMonsterSize->setText(sizeName);
+        if (DCharacterClass* raceClass = mCharacter->GetRaceClassPointer())
+            mMonsterHeader->mMonsterType->setText(raceClass->GetClassDescription(false));
+        else
+            mMonsterHeader->mMonsterType->setText(toODBCString(mCharacter->GetRaceClassGuid(true)));
+        if (race == nullptr || !(race->GetMaxHitDieCount() > mCharacter->GetCharacterLevel()))
+            mMonsterHeader->mAdvanceButton->setEnabled(false);
+    } else if (mCharHeader != nullptr) {
+        FillClassCombo();
+        FillGenderCombo();
+        mCharHeader->mLevel->setText(DHandBook::BuildLevelString(mCharacter->GetEffectiveCharacterLevel()));
+        mCharHeader->mRace->setText(raceName);
+        mCharHeader->mSize->setText(sizeName);
+        mCharHeader->mAlignment->setText(mCharacter->GetAlignmentName());
+    }
+}
+
+void CharWindowFrame::FillClassCombo()
+{
+    QComboBox* combo = mCharHeader->mClassCombo;
+    QListWidget* rows = Util::ListBox(combo);
+    rows->clear();
+    FCPointerArray<DCharacterClass>& classes = mCharacter->GetClassList();
+    for (int i = 0; i < classes.GetSize(); ++i) {
+        DCharacterClass* entry = classes.GetAt(i);
+        if (entry == nullptr)
+            continue;
+        auto* row = new UIListBoxGuidItem(entry->GetClassDescription(true));
+        row->SetGuid(entry->GetClassGuid());
+        rows->addItem(row);
+    }
+    if (Util::SetCurrentItemWithGuid(combo, mCharacter->GetActiveClassId()) < 0 && combo->count() > 0)
+        combo->setCurrentIndex(0);
+    ApplyActiveClass();
+}
+
+void CharWindowFrame::FillGenderCombo()
+{
+    QComboBox* combo = mCharHeader->mGenderCombo;
+    Util::FillComboWithTable(combo, 2, 0, 9999, FCString(QStringLiteral("ID")), FCString());
+    Util::SetCurrentItemWithData(combo, mCharacter->GetGender());
+    ApplyGender();
+}
+
+void CharWindowFrame::ShowAbilityScores()
+{
+    for (int i = 0; i < 6; ++i)
+        AbilityLabel(i)->setText(mCharacter->IsNullAbility(i) ? QStringLiteral("--")
+                                                              : QString::number(mCharacter->GetAbilityStat(i)));
+}
+
+void CharWindowFrame::ShowAbilityModifiers()
+{
+    for (int i = 0; i < 6; ++i) {
+        const int score = mCharacter->GetAbilityStat(i);
+        ModifierLabel(i)->setText(score < 0 ? QStringLiteral("--") : QString::number(DHandBook::GetAbilityModifier(score)));
+    }
+}
+
+void CharWindowFrame::ShowHitPoints() { mHP->setText(QString::number(mCharacter->GetCharacterStat(kStatHitPoints))); }
+
+void CharWindowFrame::BuildPageList()
+{
+    if (mBuildingPageList)
+        return;
+    mBuildingPageList = true;
+    const bool firstBuild = mPages[CharPages::kStats] == nullptr;
+    {
+        const QSignalBlocker blocker(mCategoryList);
+        mCategoryList->clear();
+    }
+    for (int page = 0; page < CharPages::kPageCount; ++page) {
+        if (CharPages::IsListed(mCharacter, page)) {
+            auto* entry = new UIListBoxItem(CharPages::Label(mCharacter, page));
+            entry->SetData(page);
+            {
+                const QSignalBlocker blocker(mCategoryList);
+                mCategoryList->addItem(entry);
+            }
+            if (mPages[page] == nullptr) {
+                mPages[page] = CharPages::GetFactory(page)(mLocationFrame);
+                if (!firstBuild)
+                    mPages[page]->resize(mLocationFrame->size());
+            }
+        } else if (page == CharPages::kCompanions && mPages[page] != nullptr &&
+                   !CharPages::CanCharacterHaveAnimal(mCharacter)) {
+            if (mCurrentPage == page)
+                mCurrentPage = -1;
+            delete mPages[page];
+            mPages[page] = nullptr;
+        }
+    }
+    for (CharFrame* page : mPages) {
+        if (page == nullptr)
+            continue;
+        connect(page, &CharFrame::dataChanged, this, &CharWindowFrame::FrameDataChanged, Qt::UniqueConnection);
+        page->SetHelpBrowser(mHelpText);
+        page->hide();
+    }
+    mBuildingPageList = false;
+}
+
+void CharWindowFrame::CategorySelected(QListWidgetItem* item)
+{
+    if (item != nullptr)
+        ShowPage(PageOfItem(item));
+}
+
+void CharWindowFrame::ShowPage(int page)
+{
+    setUpdatesEnabled(false);
+    if (CharFrame* shown = GetPage(mCurrentPage))
+        shown->hide();
+    if (CharFrame* next = GetPage(page)) {
+        mCurrentPage = page;
+        if (!next->NeedsUpdate())
+            next->HandleChanges();
+        next->SetCharacter(mCharacter);
+        next->resize(mLocationFrame->size());
+        next->show();
+    }
+    setUpdatesEnabled(true);
+    update();
+}
+
+void CharWindowFrame::HandleHasChanged(DCharacter* character)
+{
+    if (character == nullptr)
+        return;
+    if (character->HasChangeFlag(kChangeEverything)) {
+        if (!IsMonster()) {
+            BuildPageList();
+            // The list was made anew: its current entry follows the page shown.
+            const int row = Util::GetIndexOfItemWithData(mCategoryList, mCurrentPage);
+            if (row >= 0) {
+                const QSignalBlocker blocker(mCategoryList);
+                mCategoryList->setCurrentRow(row);
+            }
+            ShowPage(mCurrentPage);
+        }
+        FillHeader();
+        ShowAbilityScores();
+        ShowAbilityModifiers();
+        ShowHitPoints();
+    } else {
+        if (character->HasChangeFlag(kChangeAbilities)) {
+            ShowAbilityScores();
+            ShowAbilityModifiers();
+        }
+        if (character->HasChangeFlag(kChangeHitPoints))
+            ShowHitPoints();
+    }
+    for (int page = 0; page < CharPages::kPageCount; ++page) {
+        CharFrame* frame = mPages[page];
+        if (frame == nullptr || frame->NeedsUpdate())
+            continue;
+        frame->AddChangeFlags(character->GetChangeFlags());
+        if (page == mCurrentPage)
+            frame->HandleChanges();
+    }
+}
+
+void CharWindowFrame::ActivateSpecificFrame(int page)
+{
+    const int row = Util::GetIndexOfItemWithData(mCategoryList, page);
+    if (row >= 0)
+        mCategoryList->setCurrentRow(row);
+}
+
+void CharWindowFrame::FrameDataChanged(FCLong changeFlags)
+{
+    if (changeFlags != 0)
+        for (CharFrame* page : mPages)
+            if (page != nullptr && !page->NeedsUpdate())
+                page->AddChangeFlags(unsigned(changeFlags));
+    emit dataChanged();
+}
+
+void CharWindowFrame::ApplyActiveClass()
+{
+    const QUuid guid = Util::GetCurrentItemGuid(mCharHeader->mClassCombo);
+    if (guid == mCharacter->GetActiveClassId())
+        return;
+    mCharacter->SetActiveClassId(guid);
+    for (CharFrame* page : mPages)
+        if (page != nullptr && !page->NeedsUpdate())
+            page->ActiveClassChanged();
+}
+
+void CharWindowFrame::ClassChanged(int) { ApplyActiveClass(); }
+
+void CharWindowFrame::ApplyGender()
+{
+    const int gender = Util::GetCurrentItemData(mCharHeader->mGenderCombo);
+    // An empty gender list gives no choice; the stored gender stays.
+    if (gender < 0)
+        return;
+    mCharacter->SetGender(DGenderType(gender));
+    if (CharFrame* bio = mPages[CharPages::kBio]) {
+        bio->SetNeedsUpdate(true);
+        if (mCurrentPage == CharPages::kBio)
+            bio->SetCharacter(mCharacter);
+    }
+}
+
+void CharWindowFrame::GenderChanged(int)
+{
+    const DGenderType before = mCharacter->GetGender();
+    ApplyGender();
+    // Only the user's change is an edit of the document; filling the header is not.
+    if (mCharacter->GetGender() != before)
+        emit dataChanged();
+}
+
+void CharWindowFrame::RollStats()
+{
+    CharRollDialog dialog(this, "", true, 0x1b0, IsMonster() ? 7 : 1);
+    dialog.SetCharacter(mCharacter);
+    if (dialog.exec() == QDialog::Accepted) {
+        mCharacter->HandleHasChanged();
+        emit dataChanged();
+    }
+}
+
+void CharWindowFrame::DisplayHelp()
+{
+    CharFrame* page = GetPage(mCurrentPage);
+    if (page == nullptr)
+        return;
+    const int topic = page->GetHelpId();
+    if (topic >= 0)
+        EditorHelp::ShowTopic(DDatabase::GetFullHelpfileName(), topic);
+}
+
+void CharWindowFrame::AdvanceMonster()
+{
+    // The Advance button stays hidden until the monster advancement dialog is here.
+}
+
+void CharWindowFrame::timerDone()
+{
+    if (mCategoryList->width() == mCategoryListWidth)
+        return;
+    mCategoryListWidth = mCategoryList->width();
+    ResizePages();
+}
+
+void CharWindowFrame::resizeEvent(QResizeEvent* event)
+{
+    CharWindowFrameBase::resizeEvent(event);
+    ResizePages();
+}
+
+void CharWindowFrame::ResizePages()
+{
+    for (CharFrame* page : mPages)
+        if (page != nullptr)
+            page->resize(mLocationFrame->size());
+}
+
+QString CharWindowFrame::getDefaultExtension() { return IsMonster() ? QStringLiteral("mon") : QStringLiteral("chr"); }
+
+QString CharWindowFrame::getDefaultFilter()
+{
+    return IsMonster() ? QStringLiteral("Monster (*.mon)") : QStringLiteral("Character (*.chr)");
+}
+
+QString CharWindowFrame::getDefaultDirectory() { return IsMonster() ? QStringLiteral("Monsters") : QStringLiteral("Characters"); }
+
+QString CharWindowFrame::ChooseStyleSheet()
+{
+    PrintStyleDialog dialog(nullptr, nullptr, true, 0x1b0);
+    dialog.Setup(QString::fromLatin1(DOutput::GetKindFolder(mCharacter)));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.GetStyleCombo()->currentText();
+}
+
+void CharWindowFrame::print(QPrinter*)
+{
+    const QString style = ChooseStyleSheet();
+    if (!style.isEmpty())
+        DOutput::Print(mCharacter, FCString(style), false);
+}
+
+void CharWindowFrame::print_preview(QPrinter*)
+{
+    const QString style = ChooseStyleSheet();
+    if (!style.isEmpty())
+        DOutput::Preview(mCharacter, FCString(style));
+}
+
+void CharWindowFrame::exportAs(int kind)
+{
+    const bool html = kind == 1;
+    const QString folder = DOptions::GetUserDataPath() + QLatin1Char('/') + getDefaultDirectory();
+    QDir().mkpath(folder);
+    QString name = UIFileDialog::getSaveFileName(nullptr, tr("Export"), folder,
+                                                 html ? QStringLiteral("HTML (*.html)") : QStringLiteral("XML (*.xml)"));
+    if (name.isEmpty())
+        return;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += html ? QStringLiteral(".html") : QStringLiteral(".xml");
+    // Only the export is written there: no character document goes under that name.
+    bool written = false;
+    if (html) {
+        const QString style = ChooseStyleSheet();
+        if (style.isEmpty())
+            return;
+        written = DOutput::ExportToHTML(mCharacter, FCString(name), FCString(style));
+    } else {
+        written = DOutput::ExportToXML(mCharacter, FCString(name), FCString());
+    }
+    if (!written)
+        FCReport::Warning(this, tr("Export"), tr("Couldn't export to %1").arg(name));
+}
+
+bool CharWindowFrame::loadFromFile(const QString& path)
+{
+    DCharacter* loaded = DCharacter::CreateFromFile(FCString(path), false, nullptr);
+    if (loaded == nullptr)
+        return false;
+    if (loaded->GetRace() == nullptr) {
+        loaded->Release();
+        return false;
+    }
+    SetCharacter(loaded);
+    loaded->Release();
+    Setup();
+    return true;
+}
+
+bool CharWindowFrame::saveToFile(const QString& path) { return mCharacter->SaveToFile(FCString(path)); }

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "character/CharFrame.h"
+#include "character/CharPages.h"
+#include "character/CharWindowFrameBase.h"
+#include "character/DCharacter.h"
+
+#include <QObject>
+#include <QPixmap>
+
+class CharHeader;
+class CharMonsterHeader;
+class QListWidgetItem;
+class QTimer;
+
+// The character window's content: header, ability scores, hit points, page list and pages,
+// kept in step with the character it holds one reference to and watches.
+class CharWindowFrame : public CharWindowFrameBase, public DCharacterWatcher
+{
+    Q_OBJECT
+
+public:
+    CharWindowFrame(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+    ~CharWindowFrame() override;
+
+    void SetCharacter(DCharacter* character);
+    DCharacter* GetCharacter() const { return mCharacter; }
+    bool IsMonster() const { return mCharacter != nullptr && mCharacter->HasInfoFlag(1); }
+
+    void Setup();
+    void ShowPage(int page);
+    void BuildHeader();
+    void FillHeader();
+    void BuildPageList();
+    void FillClassCombo();
+    void FillGenderCombo();
+    void ShowAbilityScores();
+    void ShowAbilityModifiers();
+    void ShowHitPoints();
+    void ResizePages();
+
+    CharFrame* GetPage(int page) const { return page >= 0 && page < CharPages::kPageCount ? mPages[page] : nullptr; }
+    int GetCurrentPage() const { return mCurrentPage; }
+    CharHeader* GetCharHeader() const { return mCharHeader; }
+    CharMonsterHeader* GetMonsterHeader() const { return mMonsterHeader; }
+
+    // DCharacterWatcher.
+    void HandleHasChanged(DCharacter* character) override;
+    void ActivateSpecificFrame(int page) override;
+
+    // UIDocFrame.
+    QString getDefaultExtension() override;
+    QString getDefaultFilter() override;
+    QString getDefaultDirectory() override;
+    void print(QPrinter* printer) override;
+    void print_preview(QPrinter* printer) override;
+    void exportAs(int kind) override;
+    bool loadFromFile(const QString& path) override;
+    // Writes the character document; the window tells the document sets once the file is in place.
+    bool saveToFile(const QString& path) override;
+
+public slots:
+    void CategorySelected(QListWidgetItem* item);
+    void ClassChanged(int index);
+    void GenderChanged(int index);
+    void RollStats();
+    void DisplayHelp();
+    void AdvanceMonster();
+    void FrameDataChanged(FCLong changeFlags);
+    void timerDone();
+
+signals:
+    void dataChanged();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void ApplyActiveClass();
+    void ApplyGender();
+    // The style sheet chosen for print, preview or HTML; empty when the user cancelled.
+    QString ChooseStyleSheet();
+
+    DCharacter* mCharacter = nullptr;
+    CharFrame* mPages[CharPages::kPageCount] = {};
+    int mCurrentPage = -1;
+    CharMonsterHeader* mMonsterHeader = nullptr;
+    CharHeader* mCharHeader = nullptr;
+    int mCategoryListWidth = 0;
+    QPixmap mHelpPixmap;
+    bool mBuildingPageList = false;
+    QTimer* mTimer = nullptr;
+};

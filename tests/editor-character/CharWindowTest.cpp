@@ -1,0 +1,589 @@
+#include "CharWindowTest.h"
+
+#include "EditorWorld.h"
+#include "FCReport.h"
+#include "ReportRecorder.h"
+#include "UIDocWindowBase.h"
+#include "UIFileDialog.h"
+#include "UIListItems.h"
+#include "Style.h"
+#include "ValtorHost.h"
+#include "character/CharFrame.h"
+#include "character/CharHeader.h"
+#include "character/CharPages.h"
+#include "character/CharStatsFrame.h"
+#include "character/CharWindow.h"
+#include "character/CharWindowFrame.h"
+#include "character/DCharacter.h"
+#include "common/PrintStyleDialog.h"
+#include "documents/DObjectManager.h"
+#include "documents/DOutput.h"
+#include "help/EditorHelp.h"
+#include "records/DMagicBonus.h"
+#include "rules/DHandBook.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QXmlStreamReader>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using namespace world;
+
+// A page that records how the window drives it.
+class RecordingPage : public CharFrame
+{
+public:
+    explicit RecordingPage(QWidget* parent) : CharFrame(parent) {}
+    void SetCharacter(DCharacter* character) override
+    {
+        CharFrame::SetCharacter(character);
+        ++fills;
+        SetNeedsUpdate(false);
+    }
+    void HandleChanges() override
+    {
+        handled.append(GetChangeFlags());
+        ClearChangeFlags();
+    }
+    int fills = 0;
+    QList<unsigned> handled;
+    static inline RecordingPage* last = nullptr;
+};
+
+CharFrame* MakeRecordingPage(QWidget* parent)
+{
+    RecordingPage::last = new RecordingPage(parent);
+    return RecordingPage::last;
+}
+
+struct Owned
+{
+    explicit Owned(DCharacter* c) : character(c) {}
+    ~Owned() { character->Release(); }
+    DCharacter* character;
+};
+
+// A window on the character, set up as the host sets it up.
+std::unique_ptr<CharWindow> OpenWindow(DCharacter* character)
+{
+    auto window = std::make_unique<CharWindow>(nullptr, nullptr, false, Qt::WindowFlags(), character->HasInfoFlag(1) ? 7 : 1);
+    window->SetCharacter(character);
+    window->setupForModeType(UIDocumentMode);
+    window->Setup();
+    return window;
+}
+
+QStringList Entries(CharWindowFrame* frame)
+{
+    QStringList texts;
+    for (int i = 0; i < frame->mCategoryList->count(); ++i)
+        texts.append(frame->mCategoryList->item(i)->text());
+    return texts;
+}
+
+template <class T> T* Find(QWidget* parent, const char* name)
+{
+    T* widget = parent->findChild<T*>(QString::fromLatin1(name));
+    if (widget == nullptr)
+        qFatal("no widget %s", name);
+    return widget;
+}
+
+// Runs what a modal dialog of type T needs once it is up.
+template <class T> void WhenModal(std::function<void(T*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        for (int tries = 0; tries < 200; ++tries) {
+            if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+                act(dialog);
+                return;
+            }
+            QTest::qWait(5);
+        }
+    });
+}
+
+struct FileAnswer
+{
+    explicit FileAnswer(QStringList names)
+    {
+        UIFileDialog::SetHook([this, names](const UIFileDialog::Request& request) mutable {
+            requests.append(request);
+            return names.isEmpty() ? QString() : names.takeFirst();
+        });
+    }
+    ~FileAnswer() { UIFileDialog::SetHook({}); }
+    QList<UIFileDialog::Request> requests;
+};
+
+} // namespace
+
+void CharWindowTest::initTestCase() { QVERIFY(!AppPath().isEmpty()); }
+
+void CharWindowTest::pageRulesOfAllNineteen_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("listed");
+    QTest::addColumn<QStringList>("labels");
+    // One letter per page 0 to 18: L listed by the rules, - not.
+    const QStringList common{"Stats", "Bio", "Features", "Skills", "Feats", "Languages", "Purchase", "Equip", "God"};
+    const QStringList rest{"Funds", "Spells Known", "Spells Prepared", "Companions", "Notes", "XP & Level Up", "RK",
+                           "Stat Block", "Templates"};
+    QStringList fighter = common;
+    fighter << "Schools" << rest;
+    QStringList caster = common;
+    caster << "Schools/Disciplines" << "Funds" << "Spells/Powers Known" << rest.mid(2);
+    QTest::newRow("fighter") << int(kFighterKind) << QStringLiteral("LLLLLLLLL-L---LLLLL") << fighter;
+    QTest::newRow("wizard-psion") << int(kWizardPsionKind) << QStringLiteral("LLLLLLLLLLLLLLLLLLL") << caster;
+    QTest::newRow("dragon") << int(kDragonKind) << QStringLiteral("LLLLLLLLL-----L--LL") << fighter;
+    QTest::newRow("ooze") << int(kOozeKind) << QStringLiteral("LLLLLLLLL-----L--LL") << fighter;
+}
+
+void CharWindowTest::pageRulesOfAllNineteen()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, listed);
+    QFETCH(QStringList, labels);
+    Owned c(Make(Kind(kind)));
+    for (int page = 0; page < CharPages::kPageCount; ++page) {
+        QVERIFY2(CharPages::IsListedByRules(c.character, page) == (listed.at(page) == QLatin1Char('L')),
+                 qPrintable(QStringLiteral("page %1").arg(page)));
+        QCOMPARE(CharPages::Label(c.character, page), labels.at(page));
+    }
+    // Only the pages whose class registered are listed.
+    auto window = OpenWindow(c.character);
+    QCOMPARE(Entries(window->GetFrame()), QStringList{QStringLiteral("Stats")});
+    QVERIFY(window->GetFrame()->GetPage(CharPages::kStats) != nullptr);
+    for (int page = 1; page < CharPages::kPageCount; ++page)
+        QVERIFY(window->GetFrame()->GetPage(page) == nullptr);
+    QCOMPARE(window->GetFrame()->GetCurrentPage(), int(CharPages::kStats));
+}
+
+void CharWindowTest::headerShowsTheCharacter()
+{
+    Owned fighter(Make(kFighterKind));
+    auto window = OpenWindow(fighter.character);
+    CharWindowFrame* frame = window->GetFrame();
+    CharHeader* header = frame->GetCharHeader();
+    QVERIFY(header != nullptr && frame->GetMonsterHeader() == nullptr);
+    QCOMPARE(header->mLevel->text(), QStringLiteral("10th"));
+    QCOMPARE(header->mRace->text(), QStringLiteral("Human"));
+    QCOMPARE(header->mAlignment->text(), fighter.character->GetAlignmentName());
+    QCOMPARE(header->mClassCombo->count(), 1);
+    QVERIFY(header->mClassCombo->currentText().startsWith(QStringLiteral("Fighter")));
+    QCOMPARE(header->mGenderCombo->currentText(), QStringLiteral("Female"));
+    const char* const scores[] = {"16", "12", "14", "10", "13", "8"};
+    const char* const modifiers[] = {"3", "1", "2", "0", "1", "-1"};
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(frame->AbilityLabel(i)->text(), QString::fromLatin1(scores[i]));
+        QCOMPARE(frame->ModifierLabel(i)->text(), QString::fromLatin1(modifiers[i]));
+    }
+    QCOMPARE(frame->mHP->text(), QStringLiteral("57"));
+    QCOMPARE(window->getDefaultExtension(), QStringLiteral("chr"));
+    // Filling the header is no edit.
+    window->setHasChanged(false);
+    frame->FillHeader();
+    QVERIFY(!window->getHasChanged());
+
+    // The user's gender change is.
+    QComboBox* gender = header->mGenderCombo;
+    gender->setCurrentIndex(0);
+    emit gender->activated(0);
+    QCOMPARE(fighter.character->GetGender(), 0);
+    QVERIFY(window->getHasChanged());
+
+    // A monster: race, type, size and hit dice; no Advance button until monsters advance here.
+    Owned dragon(Make(kDragonKind));
+    auto monster = OpenWindow(dragon.character);
+    CharMonsterHeader* monsterHeader = monster->GetFrame()->GetMonsterHeader();
+    QVERIFY(monsterHeader != nullptr && monster->GetFrame()->GetCharHeader() == nullptr);
+    QCOMPARE(monsterHeader->mMonsterHD->text(), QStringLiteral("10"));
+    QCOMPARE(monsterHeader->mMonsterRace->text(), QStringLiteral("Dragon"));
+    QVERIFY(monsterHeader->mMonsterType->text().startsWith(QStringLiteral("Dragon")));
+    QVERIFY(monsterHeader->mAdvanceButton->isHidden());
+    QCOMPARE(monster->getDefaultExtension(), QStringLiteral("mon"));
+    QCOMPARE(monster->getDefaultDirectory(), QStringLiteral("Monsters"));
+
+    // A null ability shows "--" for score and modifier.
+    Owned ooze(Make(kOozeKind));
+    auto blob = OpenWindow(ooze.character);
+    QVERIFY(ooze.character->IsNullAbility(kAbilityIntelligence));
+    QCOMPARE(blob->GetFrame()->AbilityLabel(kAbilityIntelligence)->text(), QStringLiteral("--"));
+    QCOMPARE(blob->GetFrame()->ModifierLabel(kAbilityIntelligence)->text(), QStringLiteral("--"));
+}
+
+void CharWindowTest::changeBitsReachUpToDatePages()
+{
+    CharPages::Register(CharPages::kNotes, &MakeRecordingPage);
+    struct Unregister {
+        ~Unregister() { CharPages::Register(CharPages::kNotes, nullptr); }
+    } unregister;
+    Owned c(Make(kFighterKind));
+    auto window = OpenWindow(c.character);
+    CharWindowFrame* frame = window->GetFrame();
+    QCOMPARE(Entries(frame), (QStringList{QStringLiteral("Stats"), QStringLiteral("Notes")}));
+    auto* notes = static_cast<RecordingPage*>(frame->GetPage(CharPages::kNotes));
+    QVERIFY(notes != nullptr && notes->NeedsUpdate());
+
+    // A page never shown hears nothing.
+    c.character->AddChangeFlag(0x40);
+    c.character->HandleHasChanged();
+    QCOMPARE(notes->GetChangeFlags(), 0u);
+
+    // Shown once, it is up to date: bits gather while another page is shown...
+    frame->mCategoryList->setCurrentRow(1);
+    QCOMPARE(frame->GetCurrentPage(), int(CharPages::kNotes));
+    QCOMPARE(notes->fills, 1);
+    frame->mCategoryList->setCurrentRow(0);
+    c.character->AddChangeFlag(0x40 | 0x400);
+    c.character->HandleHasChanged();
+    // (with what the Stats page's recomputation added on the way)
+    QCOMPARE(notes->GetChangeFlags() & 0x440u, 0x440u);
+    QVERIFY(notes->handled.isEmpty());
+    // ...and are applied before it is filled when shown again.
+    frame->mCategoryList->setCurrentRow(1);
+    QCOMPARE(notes->handled.size(), 1);
+    QCOMPARE(notes->handled.at(0) & 0x440u, 0x440u);
+    QCOMPARE(notes->fills, 2);
+    // The page shown applies bits at once; a page's own edit only gathers.
+    c.character->AddChangeFlag(0x200000);
+    c.character->HandleHasChanged();
+    QCOMPARE(notes->handled.size(), 2);
+    QCOMPARE(notes->handled.last() & 0x200000u, 0x200000u);
+    window->setHasChanged(false);
+    emit notes->dataChanged(0x1);
+    QCOMPARE(notes->GetChangeFlags(), 0x1u);
+    QVERIFY(window->getHasChanged());
+
+    // A full change builds the list anew: the character became a wizard-psion.
+    c.character->AddClass(kWizard);
+    c.character->AddChangeFlag(0x800000);
+    c.character->HandleHasChanged();
+    QCOMPARE(frame->mCategoryList->count(), 2);
+    QCOMPARE(frame->GetCurrentPage(), int(CharPages::kNotes));
+    QCOMPARE(frame->mCategoryList->currentItem()->text(), QStringLiteral("Notes"));
+}
+
+void CharWindowTest::saveReloadAndFailedSave()
+{
+    Owned c(Make(kFighterKind));
+    auto window = OpenWindow(c.character);
+    const QString path = AppPath() + QStringLiteral("/Core/Characters/Saved Fighter.chr");
+    QVERIFY(DObjectManager::FindObject(kObjectSetCharacters, FCString(QStringLiteral("Saved Fighter.chr")), kSetCore) == nullptr);
+    {
+        FileAnswer answer({path});
+        QCOMPARE(window->saveAs(), FCResultSuccess);
+    }
+    QVERIFY(QFileInfo(path).isFile());
+    QVERIFY(!window->getHasChanged());
+    // The document sets learn of the file only once it is in place.
+    QVERIFY(DObjectManager::FindObject(kObjectSetCharacters, FCString(QStringLiteral("Saved Fighter.chr")), kSetCore) != nullptr);
+
+    CharWindow reloaded(nullptr, nullptr, false, {}, 1);
+    QVERIFY(reloaded.load(path));
+    QCOMPARE(reloaded.GetFrame()->GetCharHeader()->mLevel->text(), QStringLiteral("10th"));
+    QCOMPARE(reloaded.GetFrame()->AbilityLabel(0)->text(), QStringLiteral("16"));
+    QCOMPARE(reloaded.GetFrame()->mHP->text(), QStringLiteral("57"));
+    QCOMPARE(Entries(reloaded.GetFrame()), QStringList{QStringLiteral("Stats")});
+
+    // A file that does not read keeps the window's character.
+    const QString junk = ScratchFolder() + QStringLiteral("/junk.chr");
+    QFile file(junk);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a character") > 0);
+    file.close();
+    DCharacter* before = reloaded.GetCharacter();
+    const int reports = Reports().count();
+    QVERIFY(!reloaded.load(junk));
+    QCOMPARE(reloaded.GetCharacter(), before);
+    QCOMPARE(Reports().count(), reports + 1);
+
+    // A failed save: the window stays changed, says so, and the sets hear nothing.
+    const QString blocked = AppPath() + QStringLiteral("/Core/Characters/Blocked.chr");
+    QVERIFY(QDir().mkpath(blocked));
+    window->setHasChanged(true);
+    {
+        FileAnswer answer({blocked});
+        QCOMPARE(window->saveAs(), FCResultFailure);
+    }
+    QVERIFY(window->getHasChanged());
+    QVERIFY(Reports().saw(QStringLiteral("Couldn't save file")));
+    QVERIFY(DObjectManager::FindObject(kObjectSetCharacters, FCString(QStringLiteral("Blocked.chr")), kSetCore) == nullptr);
+}
+
+void CharWindowTest::exportAndPrint()
+{
+    Owned c(Make(kFighterKind));
+    auto window = OpenWindow(c.character);
+    const QString folder = ScratchFolder();
+    const int characters = DObjectManager::GetCharacterSet().GetSize();
+    {
+        FileAnswer answer({folder + QStringLiteral("/sheet")});
+        window->exportAs(0);
+        QCOMPARE(answer.requests.size(), 1);
+        QCOMPARE(answer.requests.at(0).filter, QStringLiteral("XML (*.xml)"));
+    }
+    QFile xml(folder + QStringLiteral("/sheet.xml"));
+    QVERIFY(xml.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&xml);
+    int elements = 0;
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            ++elements;
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    QVERIFY(elements > 1);
+    // Only the XML: no character document, no new entry in the sets.
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/sheet.chr")));
+    QCOMPARE(DObjectManager::GetCharacterSet().GetSize(), characters);
+
+    // HTML through the chosen style sheet.
+    WhenModal<PrintStyleDialog>([](PrintStyleDialog* dialog) {
+        QCOMPARE(dialog->GetStyleCombo()->currentText(), QStringLiteral("Sheet.xsl"));
+        dialog->accept();
+    });
+    {
+        FileAnswer answer({folder + QStringLiteral("/sheet.page.html")});
+        window->exportAs(1);
+    }
+    QFile html(folder + QStringLiteral("/sheet.page.html"));
+    QVERIFY(html.open(QIODevice::ReadOnly));
+    QVERIFY(html.readAll().contains("Character sheet"));
+
+    // Print to a PDF file.
+    const QString pdf = folder + QStringLiteral("/sheet.pdf");
+    DOutput::SetDialogRunner([pdf](QDialog& dialog) {
+        if (auto* print = qobject_cast<QPrintDialog*>(&dialog)) {
+            print->printer()->setOutputFormat(QPrinter::PdfFormat);
+            print->printer()->setOutputFileName(pdf);
+        }
+        return int(QDialog::Accepted);
+    });
+    WhenModal<PrintStyleDialog>([](PrintStyleDialog* dialog) { dialog->accept(); });
+    window->print_Slot();
+    DOutput::SetDialogRunner({});
+    QVERIFY(QFileInfo(pdf).size() > 0);
+}
+
+void CharWindowTest::statsPageFollowsTheEngine()
+{
+    Owned c(Make(kFighterKind));
+    auto window = OpenWindow(c.character);
+    window->show();
+    auto* stats = qobject_cast<CharStatsFrame*>(window->GetFrame()->GetPage(CharPages::kStats));
+    QVERIFY(stats != nullptr && stats->isVisible());
+    DCharacter* ch = c.character;
+
+    DInitiativeValues initiative;
+    DHandBook::GetInitiativeValues(ch, initiative);
+    QCOMPARE(stats->mInit->text(), QString::number(ch->GetCharacterStat(kStatInitiative)));
+    QCOMPARE(stats->mInitMod->text(), QString::number(initiative.ability));
+    QCOMPARE(stats->mInitFeats->text(), QStringLiteral("4"));
+    DSavingThrowValues fortitude;
+    ch->GetSavingThrowValues(kSaveFortitude, fortitude);
+    QCOMPARE(stats->mSaveFort->text(), QStringLiteral("9"));
+    QCOMPARE(stats->mSaveBaseFort->text(), QString::number(fortitude.base));
+    QCOMPARE(stats->mSaveModFort->text(), QStringLiteral("2"));
+    DSavingThrowValues will;
+    ch->GetSavingThrowValues(kSaveWill, will);
+    QCOMPARE(stats->mSaveRaceWill->text(), QString::number(will.race));
+    DACValues ac;
+    DHandBook::GetArmorClassValues(ch, ac);
+    QCOMPARE(stats->mAC->text(), QStringLiteral("17"));
+    QCOMPARE(stats->mBaseAC->text(), QStringLiteral("10"));
+    QCOMPARE(stats->mNaturalAC->text(), QString::number(ac.natural));
+    QCOMPARE(stats->mModAC->text(), QString::number(ac.ability));
+    QCOMPARE(stats->mUserAC->value(), 1);
+    DAttackValues melee;
+    const int meleeTotal = DHandBook::GetAttackValues(ch, 0, melee);
+    QCOMPARE(stats->mMelee->text(), QString(FCString::numberWithSign(meleeTotal)));
+    QCOMPARE(stats->mMeleeBase->text(), QStringLiteral("7"));
+    QCOMPARE(stats->mMeleeMod->text(), QStringLiteral("3"));
+    FCString attack;
+    DHandBook::BuildAttackString(ch, 1, false, attack, false);
+    QCOMPARE(stats->mRangeAttack->text(), QString(attack));
+    QCOMPARE(stats->mSpeedList->count(), ch->GetSpeedArray().GetSize());
+    QVERIFY(stats->mShowMonkUnarmed->isHidden());
+    QCOMPARE(stats->GetHelpId(), 5001);
+
+    // A typed adjustment is stored, recomputed and marks the document changed.
+    window->setHasChanged(false);
+    stats->mUserAC->setFocus();
+    stats->mUserAC->selectAll();
+    QTest::keyClicks(stats->mUserAC, QStringLiteral("3"));
+    QCOMPARE(ch->GetCharacterStat(kStatUserArmor), 3);
+    QVERIFY(window->getHasChanged());
+    QCOMPARE(stats->mAC->text(), QString::number(ch->GetCharacterStat(kStatArmorClass)));
+    stats->mSaveUserWill->setValue(-2);
+    QCOMPARE(ch->GetCharacterStat(kStatUserFortitude + 2), -2);
+    // A stored value out of range shows clamped and is not written back.
+    ch->SetCharacterStat(kStatUserInitiative, 150);
+    stats->SetCharacter(ch);
+    QCOMPARE(stats->mInitUser->value(), 99);
+    QCOMPARE(ch->GetCharacterStat(kStatUserInitiative), 150);
+
+    // The help button asks for the page's topic.
+    QList<int> topics;
+    EditorHelp::SetHook([&topics](const QString&, int topic) { topics.append(topic); });
+    QTest::mouseClick(window->GetFrame()->mHelpButton, Qt::LeftButton);
+    Owned dragon(Make(kDragonKind));
+    auto monster = OpenWindow(dragon.character);
+    QTest::mouseClick(monster->GetFrame()->mHelpButton, Qt::LeftButton);
+    EditorHelp::SetHook({});
+    QCOMPARE(topics, (QList<int>{5001, 5043}));
+}
+
+void CharWindowTest::detailsListsAndRemovesBonuses()
+{
+    Owned c(Make(kFighterKind));
+    DCharacter* ch = c.character;
+    auto addBonus = [ch](int modify, int type, int value, int source, const QUuid& classGuid, int target) {
+        auto* bonus = new DMagicBonus;
+        bonus->SetModifyType(DMagicModifyType(modify));
+        bonus->SetBonusType(DMagicBonusType(type));
+        bonus->SetBonus(value);
+        bonus->SetSourceItemType(DItemType(source));
+        bonus->SetClassGuid(classGuid);
+        if (modify == 0)
+            bonus->SetTargetGuid(kSkillClimb);
+        else
+            bonus->SetTargetData(target);
+        ch->AddMagicBonus(bonus);
+        bonus->Release();
+    };
+    addBonus(2, 1, 2, 5, QUuid(), 0);       // a ring's enhancement to Strength
+    addBonus(0, 0, 1, 17, QUuid(), -1);     // racial bonus to Climb, a type without a row
+    addBonus(7, 9, 3, 19, kLostClass, 4);   // unknown modify and bonus types, a class gone from the database
+    addBonus(5, 1, 1, 19, kFighter, -1);
+    ch->AdjustVariable(4, 2);
+    auto window = OpenWindow(ch);
+    auto* stats = qobject_cast<CharStatsFrame*>(window->GetFrame()->GetPage(CharPages::kStats));
+
+    QStringList rows;
+    WhenModal<QDialog>([&rows](QDialog* dialog) {
+        auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("mDetailsList"));
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QStringList cells;
+            for (int column = 0; column < 5; ++column)
+                cells.append(list->topLevelItem(i)->text(column));
+            rows.append(cells.join(QLatin1Char('|')));
+        }
+        dialog->accept();
+    });
+    QTest::mouseClick(stats->mDetailsButton, Qt::LeftButton);
+    auto applied = [ch](int i) {
+        return ch->GetMagicBonusArray().GetAt(i)->GetIsApplied() ? QStringLiteral("yes") : QStringLiteral("no");
+    };
+    QCOMPARE(rows, (QStringList{QStringLiteral("Ability (Strength)|Enhancement|2|%1|Ring").arg(applied(0)),
+                                QStringLiteral("Skill (Climb)|None|1|%1|Racial").arg(applied(1)),
+                                QStringLiteral("?|?|3|%1|Class:'%2'").arg(applied(2), kLostClass.toString()),
+                                QStringLiteral("Armor Class|Enhancement|1|%1|Class:Fighter").arg(applied(3)),
+                                QStringLiteral("Lucky||2||Variable")}));
+
+    // Remove takes the selected bonus off and marks the document changed.
+    window->setHasChanged(false);
+    WhenModal<QDialog>([](QDialog* dialog) {
+        auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("mDetailsList"));
+        auto* remove = dialog->findChild<QPushButton*>(QStringLiteral("mRemoveButton"));
+        list->setCurrentItem(list->topLevelItem(4));
+        QVERIFY(!remove->isEnabled());
+        list->setCurrentItem(list->topLevelItem(1));
+        QVERIFY(remove->isEnabled());
+        remove->click();
+        QCOMPARE(list->topLevelItemCount(), 4);
+        dialog->accept();
+    });
+    QTest::mouseClick(stats->mDetailsButton, Qt::LeftButton);
+    QCOMPARE(ch->GetMagicBonusCount(), 3);
+    QVERIFY(window->getHasChanged());
+}
+
+void CharWindowTest::hostOpensCharactersAndMonsters()
+{
+    Owned fighter(Make(kFighterKind));
+    Owned dragon(Make(kDragonKind));
+    const QString chr = SaveToUserFolder(fighter.character, QStringLiteral("Opened.chr"));
+    const QString mon = SaveToUserFolder(dragon.character, QStringLiteral("Opened.mon"));
+    QVERIFY(!chr.isEmpty() && !mon.isEmpty());
+    ValtorHost host;
+    {
+        FileAnswer answer({chr});
+        host.openFile();
+        QCOMPARE(answer.requests.size(), 1);
+        QVERIFY(answer.requests.at(0).filter.contains(QStringLiteral("*.mon")));
+    }
+    UIDocWindowBase* monster = host.openDocument(mon);
+    QVERIFY(monster != nullptr);
+    QCOMPARE(host.openWindows().size(), 2);
+    auto* characterWindow = dynamic_cast<CharWindow*>(host.openWindows().at(0));
+    auto* monsterWindow = dynamic_cast<CharWindow*>(monster);
+    QVERIFY(characterWindow != nullptr && monsterWindow != nullptr);
+    QVERIFY(characterWindow->isVisible());
+    QVERIFY(!characterWindow->getHasChanged());
+    QCOMPARE(characterWindow->getFileName(), chr);
+    QCOMPARE(qobject_cast<StyleInstance*>(characterWindow->style())->styleType(), 1);
+    QCOMPARE(qobject_cast<StyleInstance*>(monsterWindow->style())->styleType(), 7);
+    QVERIFY(monsterWindow->GetFrame()->GetMonsterHeader() != nullptr);
+    QVERIFY(monsterWindow->GetFrame()->mOkButton->isHidden());
+    // Pages take the style one below their window's.
+    QCOMPARE(CharFrame::PageStyleFor(monsterWindow->GetFrame()->mLocationFrame), 8);
+    QCOMPARE(CharFrame::PageStyleFor(nullptr), 15);
+    QVERIFY(host.openDocument(ScratchFolder() + QStringLiteral("/missing.chr")) == nullptr);
+    delete characterWindow;
+    delete monsterWindow;
+    QVERIFY(host.openWindows().isEmpty());
+}
+
+void CharWindowTest::screenshots()
+{
+    const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("VALTOR_SCREENSHOT_DIR is not set");
+    Owned c(Make(kWizardPsionKind));
+    c.character->SetCharacterName(FCString(QStringLiteral("Ilsa Brightwater")));
+    auto window = OpenWindow(c.character);
+    window->setWindowTitle(QStringLiteral("Ilsa Brightwater.chr"));
+    window->resize(900, 660);
+    window->show();
+    window->PostShowSetup();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::qWait(100);
+    QVERIFY(window->grab().save(folder + QStringLiteral("/character-window.png")));
+
+    bool saved = false;
+    QTimer::singleShot(0, [&saved, folder] {
+        for (int tries = 0; tries < 200; ++tries) {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                auto* methods = dialog->findChild<QComboBox*>(QStringLiteral("mRollMethodCombo"));
+                methods->setCurrentIndex(6);
+                emit methods->activated(6);
+                dialog->findChild<QSpinBox*>(QStringLiteral("mFrameAdd0"))->setValue(7);
+                dialog->findChild<QSpinBox*>(QStringLiteral("mFrameAdd2"))->setValue(6);
+                dialog->findChild<QSpinBox*>(QStringLiteral("mFrameAdd4"))->setValue(4);
+                QTest::qWait(100);
+                saved = dialog->grab().save(folder + QStringLiteral("/roll-point-buy.png"));
+                dialog->reject();
+                return;
+            }
+            QTest::qWait(5);
+        }
+    });
+    QTest::mouseClick(window->GetFrame()->mRollStats, Qt::LeftButton);
+    QVERIFY(saved);
+}

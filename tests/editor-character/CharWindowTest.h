@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+
+class CharWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void pageRulesOfAllNineteen_data();
+    void pageRulesOfAllNineteen();
+    void headerShowsTheCharacter();
+    void changeBitsReachUpToDatePages();
+    void saveReloadAndFailedSave();
+    void exportAndPrint();
+    void statsPageFollowsTheEngine();
+    void detailsListsAndRemovesBonuses();
+    void hostOpensCharactersAndMonsters();
+    // Only with VALTOR_SCREENSHOT_DIR set: the window and the roll dialog in point buy as PNGs.
+    void screenshots();
+};

@@ -1,0 +1,244 @@
+#include "EditorWorld.h"
+
+#include "DOptions.h"
+#include "FCFileManager.h"
+#include "FCObject.h"
+#include "ReportRecorder.h"
+#include "TestDatabase.h"
+#include "character/DCharHistory.h"
+#include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DChosenSpeed.h"
+#include "character/DRace.h"
+#include "database/DDatabase.h"
+#include "documents/DFileObject.h"
+#include "documents/DObjectManager.h"
+#include "records/Class.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace world {
+namespace {
+
+QString Q(const QUuid& guid) { return QLatin1Char('\'') + guid.toString() + QLatin1Char('\''); }
+
+QString RowsSql()
+{
+    QString sql;
+    auto add = [&sql](const QString& line) { sql += line + QLatin1Char('\n'); };
+    add(QStringLiteral("INSERT INTO [types Set] ([Guid], [Name], [Title], [Load], [BaseDir], [Dir]) VALUES"
+                       " (%1, 'Core Rules', 'Core', 1, 'Core', '');")
+            .arg(Q(kSetCore)));
+    add(QStringLiteral("INSERT INTO [types Gender] ([Id], [Name]) VALUES (0, 'Male'), (1, 'Female');"));
+    add(QStringLiteral("INSERT INTO [types Roll Methods] ([Id], [Name]) VALUES (0, '4d6'), (1, '4d6 In Order'),"
+                       " (2, '3d6'), (3, '3d6 In Order'), (4, '5d6'), (5, '4d6 Organic'), (6, 'Point Buy'),"
+                       " (7, 'Point Buy, Campaign'), (8, 'Standard Array'), (9, 'Free Entry');"));
+    add(QStringLiteral("INSERT INTO [types Roll Campaigns] ([Id], [Name], [Points]) VALUES (0, 'Low', 15),"
+                       " (1, 'Standard', 25), (2, 'High', 32);"));
+    add(QStringLiteral("INSERT INTO [types Abilities] ([Id], [Name]) VALUES (-1, 'None'), (0, 'Strength'),"
+                       " (1, 'Dexterity'), (2, 'Constitution'), (3, 'Intelligence'), (4, 'Wisdom'), (5, 'Charisma');"));
+    add(QStringLiteral("INSERT INTO [info Alignment] (ID, NAME, ShortName) VALUES (1, 'Lawful Good', 'LG');"));
+    add(QStringLiteral("INSERT INTO [info Size] (ID, NAME) VALUES (4, 'Medium'), (6, 'Huge');"));
+    // The wizard brings a familiar from level 1; the psion casts psionically.
+    add(QStringLiteral("INSERT INTO [info Class] (Guid, Name, ShortName, ClassType, DieId, CastType, LevelForAnimal,"
+                       " HIFORT, HIREF, HIWILL) VALUES"
+                       " (%1, 'Fighter', 'Ftr', 1, 10, 0, 0, 1, 0, 0), (%2, 'Wizard', 'Wiz', 1, 4, 1, 1, 0, 0, 1),"
+                       " (%3, 'Psion', 'Psi', 1, 4, 3, 0, 0, 0, 1), (%4, 'Human', 'Hum', 2, 8, 0, 0, 0, 0, 0),"
+                       " (%5, 'Dragon', 'Drg', 2, 12, 0, 0, 1, 1, 1), (%6, 'Ooze', 'Ooz', 2, 10, 0, 0, 1, 0, 0);")
+            .arg(Q(kFighter), Q(kWizard), Q(kPsion), Q(kHumanClass), Q(kDragonClass), Q(kOozeClass)));
+    add(QStringLiteral("INSERT INTO [info Skill] (ID, Guid, NAME) VALUES (1, %1, 'Climb');").arg(Q(kSkillClimb)));
+    add(QStringLiteral("INSERT INTO [lookup Magic Modify Type] (Id, Name) VALUES (0, 'Skill'), (2, 'Ability'),"
+                       " (5, 'Armor Class');"));
+    add(QStringLiteral("INSERT INTO [lookup Magic Bonus Type] (Id, Name) VALUES (1, 'Enhancement');"));
+    add(QStringLiteral("INSERT INTO [types Item] (Id, Name) VALUES (5, 'Ring');"));
+    add(QStringLiteral("INSERT INTO [info Variable Names] (Id, Name) VALUES (4, 'Lucky'), (18, 'Monk Unarmed');"));
+    return sql;
+}
+
+bool SaveRace(const QString& path, const QUuid& raceClass, float hitDice, float maxHitDice, int noAbility = -1)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    auto* race = new DRace;
+    race->SetRaceClassGuid(raceClass);
+    race->SetHitDieCount(hitDice);
+    race->SetMaxHitDieCount(maxHitDice);
+    race->SetSizeId(4);
+    race->SetSaveBonus(kSaveWill, 1);
+    if (noAbility >= 0)
+        race->SetNoAbility(noAbility, true);
+    const bool saved = race->SaveToFile(FCString(path));
+    race->Release();
+    return saved;
+}
+
+const char* const kSheet = R"(<?xml version="1.0"?>
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:output method="html"/>
+<xsl:template match="/"><html><body><p>Character sheet</p></body></html></xsl:template>
+</xsl:stylesheet>
+)";
+
+struct World
+{
+    std::unique_ptr<ReportRecorder> reports;
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<QTemporaryDir> root;
+    QString app;
+    int scratch = 0;
+};
+
+World& TheWorld()
+{
+    static World world;
+    return world;
+}
+
+} // namespace
+
+bool Start(QString* why)
+{
+    World& world = TheWorld();
+    FCClassInfo::InitializeClasses();
+    QFile schema(qEnvironmentVariable("VALTOR_TEST_SOURCE") + QStringLiteral("/database/schema.sql"));
+    if (!schema.open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("no schema at ") + schema.fileName();
+        return false;
+    }
+    world.database = std::make_unique<TestDatabase>(QString::fromUtf8(schema.readAll()) + RowsSql());
+    if (!world.database->isValid()) {
+        *why = world.database->error();
+        return false;
+    }
+    world.root = std::make_unique<QTemporaryDir>();
+    world.app = world.root->filePath(QStringLiteral("app"));
+    const bool races = SaveRace(world.app + QStringLiteral("/Core/Races/Human.rac"), kHumanClass, 0, 0) &&
+                       SaveRace(world.app + QStringLiteral("/Core/Races/Dragon.rac"), kDragonClass, 10, 16) &&
+                       SaveRace(world.app + QStringLiteral("/Core/Races/Ooze.rac"), kOozeClass, 4, 0, kAbilityIntelligence);
+    if (!races) {
+        *why = QStringLiteral("the race documents could not be written");
+        return false;
+    }
+    for (const char* folder : {"/Core/Characters", "/Core/Monsters", "/User/Characters", "/User/Monsters", "/xml/Monster"})
+        QDir().mkpath(world.app + QString::fromLatin1(folder));
+    QDir().mkpath(world.app + QStringLiteral("/xml/Character"));
+    QFile sheet(world.app + QStringLiteral("/xml/Character/Sheet.xsl"));
+    if (!sheet.open(QIODevice::WriteOnly) || sheet.write(kSheet) < 0) {
+        *why = QStringLiteral("the style sheet could not be written");
+        return false;
+    }
+    sheet.close();
+    DOptions::SetAppPath(FCString(world.app));
+    FCFileManager::StartUp();
+    world.reports = std::make_unique<ReportRecorder>();
+    if (!DDatabase::StartUp(FCString(world.database->path()), nullptr)) {
+        *why = QStringLiteral("the database did not start");
+        return false;
+    }
+    Class::reloadMap();
+    DObjectManager::StartUp(nullptr);
+    return true;
+}
+
+void Stop()
+{
+    World& world = TheWorld();
+    DObjectManager::ShutDown();
+    DDatabase::ShutDown();
+    FCFileManager::ShutDown();
+    world.reports.reset();
+    world.database.reset();
+    world.root.reset();
+}
+
+QString AppPath() { return TheWorld().app; }
+
+ReportRecorder& Reports() { return *TheWorld().reports; }
+
+QString ScratchFolder()
+{
+    World& world = TheWorld();
+    const QString path = world.root->filePath(QStringLiteral("scratch%1").arg(++world.scratch));
+    QDir().mkpath(path);
+    return path;
+}
+
+DCharacter* Make(Kind kind)
+{
+    auto* c = new DCharacter;
+    const bool monster = kind == kDragonKind || kind == kOozeKind;
+    const QString raceName = kind == kDragonKind ? QStringLiteral("Dragon") : kind == kOozeKind ? QStringLiteral("Ooze")
+                                                                                                 : QStringLiteral("Human");
+    DFileObject race;
+    race.SetObjectType(kObjectTypeRace);
+    race.SetObjectSet(kSetCore);
+    race.SetRelativeFilePath(FCString(raceName + QStringLiteral(".rac")));
+    c->SetRaceFileObject(&race);
+    if (DRace* loaded = DRace::CreateFromFile(FCString(AppPath() + QStringLiteral("/Core/Races/") + raceName + QStringLiteral(".rac")), false)) {
+        c->SetRace(loaded);
+        loaded->Release();
+    }
+    c->SetAlignmentId(1);
+    c->SetGender(1);
+    const int scores[6] = {16, 12, 14, 10, 13, 8};
+    for (int i = 0; i < 6; ++i)
+        c->SetAbilityStatBase(i, scores[i]);
+    auto addClass = [c](const QUuid& guid, float level) {
+        if (DCharacterClass* added = c->AddClass(guid))
+            added->SetLevel(level);
+        c->AddHistory(guid, level);
+    };
+    switch (kind) {
+    case kFighterKind:
+        addClass(kFighter, 10);
+        c->SetCharacterLevel(10);
+        c->SetActiveClassId(kFighter);
+        break;
+    case kWizardPsionKind:
+        addClass(kWizard, 3);
+        addClass(kPsion, 2);
+        c->SetCharacterLevel(5);
+        c->AddCharacterFlag(0x800 | 0x1000);
+        c->SetActiveClassId(kPsion);
+        break;
+    case kDragonKind:
+        c->AddInfoFlag(1);
+        addClass(kDragonClass, 10);
+        c->SetCharacterLevel(10);
+        break;
+    case kOozeKind:
+        c->AddInfoFlag(1);
+        addClass(kOozeClass, 4);
+        c->SetCharacterLevel(4);
+        c->SetAbilityStatBase(kAbilityIntelligence, -1);
+        break;
+    }
+    if (!monster)
+        c->SetCharacterStat(kStatHitPoints, 57);
+    else
+        c->SetCharacterStat(kStatHitPoints, 90);
+    c->SetCharacterStat(kStatBaseHitPoints, 50);
+    c->SetCharacterStat(kStatArmorClass, 17);
+    c->SetCharacterStat(kStatInitiative, 5);
+    c->SetCharacterStat(kStatFeatInitiative, 4);
+    c->SetCharacterStat(kStatBaseAttack, 7);
+    c->SetCharacterStat(kStatNaturalArmor, 2);
+    c->SetCharacterStat(kStatFortitude, 9);
+    c->SetCharacterStat(kStatUserArmor, 1);
+    c->SetCharacterStat(kStatEarnedAbilityPoints, 2);
+    auto* speed = new DChosenSpeed;
+    c->GetSpeedArray().Add(speed);
+    return c;
+}
+
+QString SaveToUserFolder(DCharacter* character, const QString& fileName)
+{
+    const QString folder = AppPath() + (character->HasInfoFlag(1) ? QStringLiteral("/User/Monsters/") : QStringLiteral("/User/Characters/"));
+    const QString path = folder + fileName;
+    return character->SaveToFile(FCString(path)) ? path : QString();
+}
+
+} // namespace world

@@ -1,0 +1,28 @@
+// The character editor tests: the window and its pages, then the roll dialog, on one world.
+#include "CharWindowTest.h"
+#include "EditorWorld.h"
+#include "RollDialogTest.h"
+
+#include <QApplication>
+#include <QtTest>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QString why;
+    if (!world::Start(&why)) {
+        qCritical("The test world did not start: %s", qPrintable(why));
+        return 1;
+    }
+    int failures = 0;
+    {
+        CharWindowTest window;
+        failures += QTest::qExec(&window, argc, argv);
+    }
+    {
+        RollDialogTest roll;
+        failures += QTest::qExec(&roll, argc, argv);
+    }
+    world::Stop();
+    return failures == 0 ? 0 : 1;
+}
