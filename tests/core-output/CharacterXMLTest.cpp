@@ -27,10 +27,13 @@
 #include "records/DVariable.h"
 #include "rules/DHandBook.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
+#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -419,11 +422,15 @@ TEST_F(CharacterXML, PrintPreviewRendersAndPrintingWritesAPdf)
     int previewPages = 0;
     DOutput::SetDialogRunner([&](QDialog& dialog) {
         if (auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog)) {
-            QPrinter probe(QPrinter::HighResolution);
-            probe.setOutputFormat(QPrinter::PdfFormat);
-            probe.setOutputFileName(dir.filePath(QStringLiteral("preview.pdf")));
-            emit preview->paintRequested(&probe);
-            previewPages = QFileInfo(probe.outputFileName()).size() > 0 ? 1 : 0;
+            // The dialog shown offscreen lays out and paints its pages.
+            preview->show();
+            QCoreApplication::processEvents();
+            auto* widget = preview->findChild<QPrintPreviewWidget*>();
+            previewPages = widget != nullptr ? widget->pageCount() : -1;
+            const QByteArray keepPreview = qgetenv("VALTOR_KEEP_PREVIEW");
+            if (!keepPreview.isEmpty() && previewPages > 1)
+                preview->grab().save(QString::fromLocal8Bit(keepPreview));
+            preview->accept();
             return int(QDialog::Accepted);
         }
         auto* print = qobject_cast<QPrintDialog*>(&dialog);
@@ -434,9 +441,12 @@ TEST_F(CharacterXML, PrintPreviewRendersAndPrintingWritesAPdf)
         return int(QDialog::Accepted);
     });
     EXPECT_TRUE(DOutput::Preview(grusk, FCString("Character Sheet.xsl")));
-    EXPECT_EQ(previewPages, 1);
-    // A generator's text page, even an empty one, is previewed.
+    // The sheet takes two pages.
+    EXPECT_EQ(previewPages, 2);
+    // A generator's text page, even an empty one, is previewed on one page.
     EXPECT_TRUE(DOutput::Print(QStringLiteral("<b>Goblin</b> (3)<br>"), "Monster", true));
+    EXPECT_EQ(previewPages, 1);
+    previewPages = 0;
     EXPECT_TRUE(DOutput::Print(QString(), "Character", true));
     EXPECT_EQ(previewPages, 1);
     EXPECT_TRUE(CachedFiles().isEmpty());
