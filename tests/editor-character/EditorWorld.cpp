@@ -16,6 +16,7 @@
 #include "records/Class.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -131,6 +132,17 @@ bool Start(QString* why)
         return false;
     }
     sheet.close();
+    // Pictures are taken in the program's own skins and with its help icon.
+    const QString stage = qEnvironmentVariable("VALTOR_STAGE_DIR");
+    if (!qEnvironmentVariable("VALTOR_SCREENSHOT_DIR").isEmpty() && QFileInfo(stage + QStringLiteral("/Art")).isDir()) {
+        QDirIterator art(stage + QStringLiteral("/Art"), QDir::Files, QDirIterator::Subdirectories);
+        while (art.hasNext()) {
+            const QString from = art.next();
+            const QString to = world.app + from.mid(stage.size());
+            QDir().mkpath(QFileInfo(to).path());
+            QFile::copy(from, to);
+        }
+    }
     DOptions::SetAppPath(FCString(world.app));
     FCFileManager::StartUp();
     world.reports = std::make_unique<ReportRecorder>();
