@@ -275,6 +275,11 @@ TEST_F(CharacterXML, MonsterDocumentHasTheRaceTextsAndNoClassSummary)
                              "</characters><misc>Text 6 &lt;6&gt;</misc></notes>"));
     EXPECT_FALSE(xml.contains(QStringLiteral("<animals>")));
     EXPECT_TRUE(Element(xml, QStringLiteral("classes")).startsWith(QStringLiteral("<classes><total>7</total>")));
+    // Its stat block comes from the monsters' folder and has no class summary.
+    QString block;
+    ASSERT_TRUE(DOutput::ExportToText(monster, block));
+    EXPECT_TRUE(block.startsWith(QStringLiteral("<b>Grusk \u00c6thelred:</b> Male Half-Orc; CR 1/2;"))) << block.toStdString();
+    EXPECT_STREQ(DOutput::GetKindFolder(monster), "/Monster");
     // Embedded in a composite document: no declaration, the empty line first.
     EXPECT_TRUE(Written(monster, true, FCString(QStringLiteral("")), 0, true).startsWith(QStringLiteral("\n<monster>\n")));
     monster->Release();
