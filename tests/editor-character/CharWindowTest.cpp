@@ -15,6 +15,8 @@
 #include "character/CharWindow.h"
 #include "character/CharWindowFrame.h"
 #include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DChosenItem.h"
 #include "common/PrintStyleDialog.h"
 #include "documents/DObjectManager.h"
 #include "documents/DOutput.h"
@@ -22,6 +24,7 @@
 #include "records/DMagicBonus.h"
 #include "rules/DHandBook.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -280,6 +283,65 @@ void CharWindowTest::changeBitsReachUpToDatePages()
     QCOMPARE(frame->mCategoryList->count(), 2);
     QCOMPARE(frame->GetCurrentPage(), int(CharPages::kNotes));
     QCOMPARE(frame->mCategoryList->currentItem()->text(), QStringLiteral("Notes"));
+}
+
+void CharWindowTest::companionsPageComesAndGoes()
+{
+    CharPages::Register(CharPages::kCompanions, &MakeRecordingPage);
+    struct Unregister {
+        ~Unregister() { CharPages::Register(CharPages::kCompanions, nullptr); }
+    } unregister;
+    Owned c(Make(kWizardPsionKind));
+    auto window = OpenWindow(c.character);
+    CharWindowFrame* frame = window->GetFrame();
+    QCOMPARE(Entries(frame), (QStringList{QStringLiteral("Stats"), QStringLiteral("Companions")}));
+    QVERIFY(frame->GetPage(CharPages::kCompanions) != nullptr);
+
+    // Below the level that brings the familiar the page goes with its entry...
+    c.character->GetClassPointer(kWizard)->SetLevel(0);
+    c.character->AddChangeFlag(0x800000);
+    c.character->HandleHasChanged();
+    QCOMPARE(Entries(frame), QStringList{QStringLiteral("Stats")});
+    QVERIFY(frame->GetPage(CharPages::kCompanions) == nullptr);
+    QCOMPARE(frame->GetCurrentPage(), int(CharPages::kStats));
+
+    // ...and a new one comes back, sized to the page area at once.
+    c.character->GetClassPointer(kWizard)->SetLevel(3);
+    c.character->AddChangeFlag(0x800000);
+    c.character->HandleHasChanged();
+    QCOMPARE(Entries(frame), (QStringList{QStringLiteral("Stats"), QStringLiteral("Companions")}));
+    QVERIFY(frame->GetPage(CharPages::kCompanions) != nullptr);
+    QCOMPARE(frame->GetPage(CharPages::kCompanions)->size(), frame->mLocationFrame->size());
+
+    // A number without an entry selects nothing.
+    c.character->ActivateSpecificFrame(CharPages::kExperience);
+    QCOMPARE(frame->GetCurrentPage(), int(CharPages::kStats));
+    c.character->ActivateSpecificFrame(CharPages::kCompanions);
+    QCOMPARE(frame->GetCurrentPage(), int(CharPages::kCompanions));
+}
+
+void CharWindowTest::missingItemsAndDialogMode()
+{
+    Owned c(Make(kFighterKind));
+    auto* item = new DChosenItem;
+    c.character->AddChosenItem(item);
+    item->Release();
+    const int messages = Reports().count();
+    auto window = OpenWindow(c.character);
+    QCOMPARE(Reports().count(), messages + 1);
+    QCOMPARE(Reports().messages.last().title, QStringLiteral("Missing items"));
+    QVERIFY(window->GetFrame()->mOkButton->isHidden());
+
+    // As a dialog, OK accepts and Cancel rejects.
+    CharWindow dialog(nullptr, nullptr, true, {}, 1, UIDocWindow::MenuPrint | UIDocWindow::MenuExport);
+    dialog.SetCharacter(c.character);
+    dialog.setupForModeType(UIDialogMode);
+    dialog.Setup();
+    QVERIFY(!dialog.findChild<QAction*>(QStringLiteral("mSaveAction"))->isEnabled());
+    QVERIFY(dialog.findChild<QAction*>(QStringLiteral("mPrintAction"))->isEnabled());
+    dialog.setHasChanged(false);
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.GetFrame()->mOkButton->click(); });
+    QCOMPARE(dialog.exec(), int(UICloseAccepted));
 }
 
 void CharWindowTest::saveReloadAndFailedSave()

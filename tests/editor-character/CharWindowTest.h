@@ -12,6 +12,8 @@ private slots:
     void pageRulesOfAllNineteen();
     void headerShowsTheCharacter();
     void changeBitsReachUpToDatePages();
+    void companionsPageComesAndGoes();
+    void missingItemsAndDialogMode();
     void saveReloadAndFailedSave();
     void exportAndPrint();
     void statsPageFollowsTheEngine();
