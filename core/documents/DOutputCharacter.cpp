@@ -618,8 +618,15 @@ void writeCharacterBodyXML(DCharacter* character, QTextStream& stream, bool sort
     writeXMLElement(stream, "experience-mulitple", DOutputValues::ExperienceMultiplier(character));
     writeXMLElement(stream, "portrait", PortraitPath(character));
     WriteSchoolsAndDiscipline(character, stream);
-    // Power points: the engine's base and bonus points are not part of the record yet, and
-    // the element is written only when either is not 0.
+    int basePoints = 0, bonusPoints = 0;
+    DOutputValues::PowerPoints(character, basePoints, bonusPoints);
+    if (basePoints != 0 || bonusPoints != 0) {
+        startXMLElement(stream, "power-points");
+        writeXMLElement(stream, "total", DSaturate(qint64(basePoints) + bonusPoints));
+        writeXMLElement(stream, "base", basePoints);
+        writeXMLElement(stream, "bonus", bonusPoints);
+        endXMLElement(stream, "power-points");
+    }
     WriteDeity(character, stream);
     writeXMLElement(stream, "challenge-rating", DHandBook::BuildFractionString(DOutputValues::ChallengeRating(character)));
     const DAlignmentInfo* alignment = DDatabase::GetAlignmentInfo(character->GetAlignmentId());

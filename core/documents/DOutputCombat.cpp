@@ -371,7 +371,7 @@ void WriteArmor(DCharacter* character, QTextStream& stream)
     writeXMLElement(stream, "check-penalty", QString::number(values.checkPenalty));
     writeXMLElement(stream, "spell-failure", QString::number(values.spellFailure));
     if (const DItemInfo* record = armor->GetItemInfo()) {
-        writeXMLElement(stream, "speed", QString::number(DOutputValues::LandSpeed(character)));
+        writeXMLElement(stream, "speed", QString::number(DOutputValues::ArmorSpeed(character, record->GetWeightType())));
         writeXMLElement(stream, "weight-type", DHandBook::BuildHelperInfoName(6, record->GetWeightType()));
     } else {
         writeXMLElement(stream, "speed", "0");
@@ -594,33 +594,31 @@ void writeWeaponsXML(DCharacter* character, QTextStream& stream)
         startXMLElement(stream, "weapons");
         FCArray<DOffenseItem>& offense = group->GetOffenseItemArray();
         for (int i = 0; i < offense.GetSize(); ++i) {
-            const DOffenseItem entry = offense.GetAt(i);
+            DOffenseItem entry = offense.GetAt(i);
+            startXMLElement(stream, "weapon");
+            writeXMLElement(stream, "bonus", DOutputValues::OffenseBonus(character, entry));
+            const FCString attackString = DOutputValues::OffenseAttackString(character, entry);
+            if (!attackString.isEmpty())
+                writeXMLElement(stream, "attack-string", attackString);
             if (entry.GetOffenseType() == 0) {
-                const DAttackInfo* attack = character->GetAttack(entry.GetOffenseId());
-                startXMLElement(stream, "weapon");
-                writeXMLElement(stream, "bonus", DOutputValues::NaturalAttackBonus(character, attack));
-                if (attack != nullptr) {
+                if (const DAttackInfo* attack = character->GetAttack(entry.GetOffenseId())) {
                     writeXMLElement(stream, "name", attack->GetAttackDescription());
                     writeXMLElement(stream, "type", attack->GetAttackRangeDescription());
-                    writeXMLElement(stream, "damage", DOutputValues::NaturalAttackDamage(character, attack));
+                    writeXMLElement(stream, "damage", DOutputValues::OffenseDamage(character, entry));
                 }
                 endXMLElement(stream, "weapon");
                 continue;
             }
             DChosenItem* item = character->GetItem(entry.GetOffenseId());
-            const DWeaponInfo* weapon =
-                item != nullptr ? dynamic_cast<const DWeaponInfo*>(item->GetBaseItemInfo()) : nullptr;
-            const int magic = item != nullptr ? item->GetMagicBonus() : 0;
-            startXMLElement(stream, "weapon");
-            writeXMLElement(stream, "bonus", DOutputValues::WeaponBonus(character, weapon, magic));
+            DWeaponInfo* weapon = item != nullptr ? dynamic_cast<DWeaponInfo*>(item->GetBaseItemInfo()) : nullptr;
             if (item != nullptr && item->GetBaseItemType() == kItemWeapon) {
                 writeXMLElement(stream, "name", item->GetItemDescription());
                 writeXMLElement(stream, "type",
                                 weapon != nullptr ? DHandBook::BuildHelperInfoName(4, weapon->GetRangeType())
                                                   : FCString("Unknown"));
-                writeXMLElement(stream, "damage", DOutputValues::WeaponDamage(character, weapon, magic));
-                writeXMLElement(stream, "critical", DOutputValues::WeaponCritical(weapon));
-                writeXMLElement(stream, "range", DOutputValues::WeaponRange(weapon));
+                writeXMLElement(stream, "damage", DOutputValues::OffenseDamage(character, entry));
+                writeXMLElement(stream, "critical", DOutputValues::WeaponCritical(character, item, entry.HasOffenseFlag(4)));
+                writeXMLElement(stream, "range", DOutputValues::WeaponRange(character, weapon));
                 const DItemInfo* record = item->GetItemInfo();
                 writeXMLElement(stream, "weight",
                                 QString::asprintf("%g", record != nullptr ? double(record->GetWeight()) : 0.0) +

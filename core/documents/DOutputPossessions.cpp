@@ -221,7 +221,7 @@ void WriteCasterKnownSpells(DCharacter* character, QTextStream& stream, DSpellCa
     }
     endXMLElement(stream, "number-spells-known");
     startXMLElement(stream, "spell-save-dc");
-    const int abilityId = info->GetSpellBonusAbilityId();
+    const int abilityId = DOutputValues::SpellAbility(character, info);
     // A class without a spell ability adds nothing rather than the modifier of a score of 0.
     int modifier = 0;
     if (abilityId >= 0 && abilityId < kAbilityCount) {

@@ -13,6 +13,8 @@
 #include "odbc/PreparedStatement.h"
 #include "odbc/ResultSet.h"
 #include "records/DAttackInfo.h"
+#include "records/DClassInfo.h"
+#include "records/DOffenseGroup.h"
 #include "records/DSizeInfo.h"
 #include "records/DWeaponInfo.h"
 #include "rules/DHandBook.h"
@@ -154,7 +156,7 @@ void ArmorClass(DCharacter* character, DOutputArmorClass& values)
     values.user = character->GetCharacterStat(kStatUserArmor);
 }
 
-int LandSpeed(DCharacter* character)
+int ArmorSpeed(DCharacter* character, int)
 {
     const DChosenSpeed* speed = character->GetBaseSpeedPointer();
     if (speed == nullptr)
@@ -164,25 +166,62 @@ int LandSpeed(DCharacter* character)
     return speed->GetSpeedValue();
 }
 
-FCString WeaponBonus(DCharacter* character, const DWeaponInfo* weapon, int magicBonus)
+namespace {
+
+// The weapon record of an item entry, or null.
+DWeaponInfo* EntryWeapon(DCharacter* character, const DOffenseItem& entry, DChosenItem** item)
 {
-    const int range = weapon != nullptr && weapon->GetRangeType() != 0 ? 1 : kMelee;
-    DOutputAttack values;
-    Attack(character, range, values);
-    return FCString::numberWithSign(int(DSaturate(qint64(values.total()) + magicBonus)));
+    *item = entry.GetOffenseType() == 0 ? nullptr : character->GetItem(entry.GetOffenseId());
+    return *item != nullptr ? dynamic_cast<DWeaponInfo*>((*item)->GetBaseItemInfo()) : nullptr;
 }
 
-FCString WeaponDamage(DCharacter* character, const DWeaponInfo* weapon, int magicBonus)
+} // namespace
+
+FCString OffenseBonus(DCharacter* character, const DOffenseItem& entry)
 {
+    DOutputAttack values;
+    if (entry.GetOffenseType() == 0) {
+        Attack(character, kMelee, values);
+        const DAttackInfo* attack = character->GetAttack(entry.GetOffenseId());
+        const int bonus = attack != nullptr ? attack->GetAttackUserMod() : 0;
+        return FCString::numberWithSign(int(DSaturate(qint64(values.total()) + bonus)));
+    }
+    DChosenItem* item = nullptr;
+    const DWeaponInfo* weapon = EntryWeapon(character, entry, &item);
+    Attack(character, weapon != nullptr && weapon->GetRangeType() != 0 ? 1 : kMelee, values);
+    const int magic = item != nullptr ? item->GetMagicBonus() : 0;
+    return FCString::numberWithSign(int(DSaturate(qint64(values.total()) + magic)));
+}
+
+FCString OffenseAttackString(DCharacter*, const DOffenseItem&)
+{
+    return FCString(QStringLiteral(""));
+}
+
+FCString OffenseDamage(DCharacter* character, const DOffenseItem& entry)
+{
+    const int strength = AbilityModifier(character, kStrength);
+    if (entry.GetOffenseType() == 0) {
+        const DAttackInfo* attack = character->GetAttack(entry.GetOffenseId());
+        if (attack == nullptr)
+            return FCString(QStringLiteral(""));
+        QString text = DHandBook::BuildDieString(float(attack->GetDamageDieCount()), attack->GetDamageDieId());
+        if (!text.isEmpty() && strength != 0)
+            text += FCString::numberWithSign(strength);
+        return FCString(text);
+    }
+    DChosenItem* item = nullptr;
+    const DWeaponInfo* weapon = EntryWeapon(character, entry, &item);
     if (weapon == nullptr)
         return FCString(QStringLiteral(""));
-    const bool melee = weapon->GetRangeType() == 0;
-    const int strength = melee ? AbilityModifier(character, kStrength) : 0;
-    return DHandBook::BuildWeaponDamageString(weapon->GetDamageValues(), false, DSaturate(qint64(strength) + magicBonus));
+    const int magic = item != nullptr ? item->GetMagicBonus() : 0;
+    const int bonus = weapon->GetRangeType() == 0 ? strength : 0;
+    return DHandBook::BuildWeaponDamageString(weapon->GetDamageValues(), false, DSaturate(qint64(bonus) + magic));
 }
 
-FCString WeaponCritical(const DWeaponInfo* weapon)
+FCString WeaponCritical(DCharacter*, DItem* item, bool)
 {
+    const auto* weapon = item != nullptr ? dynamic_cast<const DWeaponInfo*>(item->GetBaseItemInfo()) : nullptr;
     if (weapon == nullptr)
         return FCString(QStringLiteral(""));
     const DWeaponCritValues crit = weapon->GetCriticalValues();
@@ -193,30 +232,22 @@ FCString WeaponCritical(const DWeaponInfo* weapon)
     return FCString(text);
 }
 
-FCString WeaponRange(const DWeaponInfo* weapon)
+FCString WeaponRange(DCharacter*, DWeaponInfo* weapon)
 {
     if (weapon == nullptr || weapon->GetRangeIncrement() <= 0)
         return FCString(QStringLiteral("-"));
     return FCString(QStringLiteral("%1 ft.").arg(weapon->GetRangeIncrement()));
 }
 
-FCString NaturalAttackBonus(DCharacter* character, const DAttackInfo* attack)
+void PowerPoints(DCharacter*, int& base, int& bonus)
 {
-    DOutputAttack values;
-    Attack(character, kMelee, values);
-    const int bonus = attack != nullptr ? attack->GetAttackUserMod() : 0;
-    return FCString::numberWithSign(int(DSaturate(qint64(values.total()) + bonus)));
+    base = 0;
+    bonus = 0;
 }
 
-FCString NaturalAttackDamage(DCharacter* character, const DAttackInfo* attack)
+int SpellAbility(DCharacter*, const DClassInfo* info)
 {
-    if (attack == nullptr)
-        return FCString(QStringLiteral(""));
-    QString text = DHandBook::BuildDieString(float(attack->GetDamageDieCount()), attack->GetDamageDieId());
-    const int strength = AbilityModifier(character, kStrength);
-    if (!text.isEmpty() && strength != 0)
-        text += FCString::numberWithSign(strength);
-    return FCString(text);
+    return info != nullptr ? info->GetSpellBonusAbilityId() : -1;
 }
 
 void CarryingCapacity(DCharacter* character, int& light, int& medium, int& heavy)

@@ -6,8 +6,10 @@
 
 class DCharacter;
 class DChosenSpell;
+class DClassInfo;
+class DItem;
+class DOffenseItem;
 class DWeaponInfo;
-class DAttackInfo;
 
 // The computed values the character documents show, read from what the character holds:
 // the statistics the rules engine keeps in the record, its size and its race. The engine's
@@ -63,15 +65,19 @@ void Attack(DCharacter* character, int range, DOutputAttack& values);
 // The attack bonus with its sign; full gives every attack of a full attack ("+16/+11/+6").
 FCString AttackString(DCharacter* character, int range, bool full);
 void ArmorClass(DCharacter* character, DOutputArmorClass& values);
-// The land speed the creature moves at.
-int LandSpeed(DCharacter* character);
-// A weapon's or natural attack's attack bonus, damage, critical range and range increment.
-FCString WeaponBonus(DCharacter* character, const DWeaponInfo* weapon, int magicBonus);
-FCString WeaponDamage(DCharacter* character, const DWeaponInfo* weapon, int magicBonus);
-FCString WeaponCritical(const DWeaponInfo* weapon);
-FCString WeaponRange(const DWeaponInfo* weapon);
-FCString NaturalAttackBonus(DCharacter* character, const DAttackInfo* attack);
-FCString NaturalAttackDamage(DCharacter* character, const DAttackInfo* attack);
+// The speed in armour of the weight type: the land speed the creature holds.
+int ArmorSpeed(DCharacter* character, int weightType);
+// An offense entry's attack bonus ("+9"), its attack text (empty when it has none) and its
+// damage; a weapon's critical range and range increment.
+FCString OffenseBonus(DCharacter* character, const DOffenseItem& entry);
+FCString OffenseAttackString(DCharacter* character, const DOffenseItem& entry);
+FCString OffenseDamage(DCharacter* character, const DOffenseItem& entry);
+FCString WeaponCritical(DCharacter* character, DItem* item, bool bothEnds);
+FCString WeaponRange(DCharacter* character, DWeaponInfo* weapon);
+// Psionic power points; 0 and 0 leave the element out.
+void PowerPoints(DCharacter* character, int& base, int& bonus);
+// The ability whose score sets a class's spell save DCs; -1 for none.
+int SpellAbility(DCharacter* character, const DClassInfo* info);
 // The load limits in pounds for the creature's Strength and size; 0 each without a row.
 void CarryingCapacity(DCharacter* character, int& light, int& medium, int& heavy);
 // Every spell the creature has prepared or knows, prepared first, in their sets' orders.
