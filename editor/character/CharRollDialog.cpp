@@ -125,9 +125,12 @@ void CharRollDialog::SetCharacter(DCharacter* character)
 
 void CharRollDialog::EmptyBonusLists()
 {
+    // Emptying lists that hold nothing changes nothing: OK then waits for the new scores.
+    if (mCharacter->GetEarnedAbilityStatByLevel().GetSize() > 0 ||
+        mCharacter->GetInherentAbilityStatByLevel().GetSize() > 0)
+        mBonusListChanged = true;
     mCharacter->ClearEarnedAbilityStats();
     mCharacter->ClearInherentAbilityStats();
-    mBonusListChanged = true;
     RefreshBonusGroup();
 }
 

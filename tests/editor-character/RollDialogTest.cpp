@@ -86,6 +86,22 @@ void RollDialogTest::opensOnMethodZero()
     QVERIFY(!dialog->mAssignButton->isEnabled());
     QVERIFY(!dialog->mOkButton->isEnabled());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Roll"));
+
+    // A character without Intelligence: its row shows "--" and takes no roll, reroll or add.
+    Owned ooze(Make(kOozeKind));
+    auto blob = OpenDialog(ooze.character);
+    QCOMPARE(blob->mTotal[3]->text(), QStringLiteral("--"));
+    QCOMPARE(blob->mTemp[3]->text(), QStringLiteral("--"));
+    QVERIFY(!blob->mRolled[3]->isEnabled() && blob->mRolled[2]->isEnabled());
+    QTest::mouseClick(blob->mRollButton, Qt::LeftButton);
+    QCOMPARE(blob->mFrameRollValue[3]->text(), QStringLiteral("--"));
+    QTest::mouseClick(blob->mAssignButton, Qt::LeftButton);
+    QCOMPARE(blob->GetNewBase(3), -1);
+    ChooseMethod(*blob, 5);
+    QTest::mouseClick(blob->mRollButton, Qt::LeftButton);
+    QVERIFY(!blob->mFrameRerollBox[3]->isEnabled() && blob->mFrameRerollBox[0]->isEnabled());
+    ChooseMethod(*blob, 6);
+    QVERIFY(!blob->mFrameAddBox[3]->isEnabled() && blob->mFrameAddBox[0]->isEnabled());
 }
 
 void RollDialogTest::methods_data()
@@ -104,7 +120,7 @@ void RollDialogTest::methods_data()
     QTest::newRow("5 organic") << 5 << "RAE" << false << false << false;
     QTest::newRow("6 point buy") << 6 << "BDC" << true << true << false;
     QTest::newRow("7 campaign") << 7 << "BDC" << true << true << true;
-    QTest::newRow("8 standard array") << 8 << "AB" << true << true << false;
+    QTest::newRow("8 standard array") << 8 << "AB" << false << true << false;
     QTest::newRow("9 free entry") << 9 << "BD" << true << true << false;
 }
 
@@ -121,7 +137,7 @@ void RollDialogTest::methods()
     QCOMPARE(dialog->GetRollMethod(), id);
     QCOMPARE(Visible(*dialog), frames);
     QCOMPARE(dialog->mCampaignCombo->isEnabled(), campaign);
-    // Point-buy and the standard array bring their own bonus-list change: OK is open.
+    // Point buy and free entry hold new scores at once; dice and the standard array wait.
     QCOMPARE(dialog->mOkButton->isEnabled(), okBeforeRoll);
     if (id <= 5) {
         const int rolls = c.character->GetCharacterRKStat(0);
@@ -132,14 +148,16 @@ void RollDialogTest::methods()
             QVERIFY(roll >= 3 && roll <= 18);
             QCOMPARE(dialog->GetRollDice(i).GetSize(), id == 2 || id == 3 ? 3 : id == 4 ? 5 : 4);
         }
-        // Rolling empties the bonus lists, which OK then has to write.
-        QCOMPARE(dialog->mOkButton->isEnabled(), true);
+        // Methods that place in roll order have new scores now; the others wait for Assign.
+        QCOMPARE(dialog->mOkButton->isEnabled(), okAfterRoll);
         QCOMPARE(dialog->IsAssigned(), okAfterRoll);
     }
     if (id == 8) {
         QCOMPARE(dialog->mFrameBaseValue[0]->text(), QStringLiteral("15"));
         QCOMPARE(dialog->mFrameBaseValue[5]->text(), QStringLiteral("8"));
         QVERIFY(dialog->mAssignButton->isEnabled());
+        QTest::mouseClick(dialog->mAssignButton, Qt::LeftButton);
+        QCOMPARE(dialog->mOkButton->isEnabled(), okAfterRoll);
     }
     if (id == 9) {
         QCOMPARE(dialog->mFrameAddBox[0]->maximum(), 996);
