@@ -152,7 +152,7 @@ private slots:
                  generic->findTrait(StyleTrait::Background, false)->color());
 
         QCOMPARE(actionTexts(main->menuBar()->findChild<QMenu*>(QStringLiteral("mFileMenu"))),
-                 QStringList{QStringLiteral("E&xit")});
+                 (QStringList{QStringLiteral("&Open..."), QString(), QStringLiteral("E&xit")}));
         QVERIFY(main->windowMenu()->actions().isEmpty());
         QVERIFY(!main->windowMenu()->isEnabled());
         QCOMPARE(actionTexts(main->menuBar()->findChild<QMenu*>(QStringLiteral("mHelpMenu"))),
