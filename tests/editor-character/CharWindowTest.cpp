@@ -509,6 +509,21 @@ void CharWindowTest::statsPageFollowsTheEngine()
     QTest::mouseClick(monster->GetFrame()->mHelpButton, Qt::LeftButton);
     EditorHelp::SetHook({});
     QCOMPARE(topics, (QList<int>{5001, 5043}));
+    QCOMPARE(EditorHelp::TopicPath(QStringLiteral("/app/Help/ValtorHelp.chm"), 5001),
+             QStringLiteral("/app/Help/ValtorHelp/5001.html"));
+    // The bundled topic pages show in the help window.
+    const QString stage = qEnvironmentVariable("VALTOR_STAGE_DIR");
+    for (int topic : {5001, 5043}) {
+        EditorHelp::ShowTopic(stage + QStringLiteral("/Help/ValtorHelp.chm"), topic);
+        QTextBrowser* help = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QLatin1String("mHelpWindow") && widget->isVisible())
+                help = qobject_cast<QTextBrowser*>(widget);
+        QVERIFY(help != nullptr);
+        QVERIFY2(help->toPlainText().contains(QStringLiteral("Stats page")), qPrintable(help->toPlainText()));
+        if (topic == 5043)
+            help->close();
+    }
 }
 
 void CharWindowTest::detailsListsAndRemovesBonuses()
