@@ -10,8 +10,14 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace {
+// The frames beside the ability rows line up with them: every row and caption has one height.
+constexpr int kRowHeight = 24;
+constexpr int kCaptionHeight = 18;
+constexpr int kRowSpacing = 4;
+
 QLabel* Cell(QWidget* parent, const QString& name, const QString& text = QStringLiteral("0"))
 {
     auto* label = new QLabel(text, parent);
@@ -19,6 +25,7 @@ QLabel* Cell(QWidget* parent, const QString& name, const QString& text = QString
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setAlignment(Qt::AlignCenter);
     label->setMinimumWidth(30);
+    label->setFixedHeight(kRowHeight);
     return label;
 }
 
@@ -37,7 +44,7 @@ QFrame* SideFrame(QWidget* parent, const char* name)
     frame->setObjectName(QString::fromLatin1(name));
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(2, 0, 2, 0);
-    layout->setSpacing(2);
+    layout->setSpacing(kRowSpacing);
     return frame;
 }
 } // namespace
@@ -68,11 +75,14 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
 
     const char* const rows[] = {"STR:", "DEX:", "CON:", "INT:", "WIS:", "CHA:"};
     const char* const rowNames[] = {"TextSTR", "TextDEX", "TextCON", "TextINT", "TextWIS", "TextCHA"};
-    stats->addWidget(Caption(GroupBox2, tr("Base"), "TextRolled"), 1, 1);
-    stats->addWidget(Caption(GroupBox2, tr("Racial"), "TextRolled_2"), 1, 3);
-    stats->addWidget(Caption(GroupBox2, tr("Magic"), "TextMisc"), 1, 5);
-    stats->addWidget(Caption(GroupBox2, tr("Temporary"), "TextMisc_2"), 1, 7);
-    stats->addWidget(Caption(GroupBox2, tr("Total"), "TextTotal"), 1, 9);
+    stats->setVerticalSpacing(kRowSpacing);
+    const QList<QPair<const char*, const char*>> columns{
+        {"Base", "TextRolled"}, {"Racial", "TextRolled_2"}, {"Magic", "TextMisc"}, {"Temporary", "TextMisc_2"}, {"Total", "TextTotal"}};
+    for (int i = 0; i < columns.size(); ++i) {
+        QLabel* caption = Caption(GroupBox2, tr(columns.at(i).first), columns.at(i).second);
+        caption->setFixedHeight(kCaptionHeight);
+        stats->addWidget(caption, 1, 1 + 2 * i);
+    }
 
     // The frames beside the ability rows, one column each, row i of each belonging to roll i.
     mFrameRoll = SideFrame(GroupBox2, "mFrameRoll");
@@ -82,17 +92,22 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
     mFrameBase = SideFrame(GroupBox2, "mFrameBase");
     mFrameAdd = SideFrame(GroupBox2, "mFrameAdd");
     mFrameCost = SideFrame(GroupBox2, "mFrameCost");
-    mFrameRoll->layout()->addWidget(Caption(mFrameRoll, tr("Rolls"), "TextFrameRolled"));
-    mFrameAssign->layout()->addWidget(Caption(mFrameAssign, tr("Assign to"), "TextFrameAssign"));
-    mFrameReroll->layout()->addWidget(Caption(mFrameReroll, QString()));
-    mFrameSwitch->layout()->addWidget(Caption(mFrameSwitch, QString()));
-    mFrameBase->layout()->addWidget(Caption(mFrameBase, tr("Base"), "TextFrameBase"));
-    mFrameAdd->layout()->addWidget(Caption(mFrameAdd, tr("Add"), "TextFrameRolled_2_3"));
-    mFrameCost->layout()->addWidget(Caption(mFrameCost, tr("Cost"), "TextFrameCost"));
+    const QList<std::tuple<QFrame*, QString, const char*>> frameCaptions{
+        {mFrameRoll, tr("Rolls"), "TextFrameRolled"}, {mFrameAssign, tr("Assign to"), "TextFrameAssign"},
+        {mFrameReroll, QString(), nullptr},           {mFrameSwitch, QString(), nullptr},
+        {mFrameBase, tr("Base"), "TextFrameBase"},     {mFrameAdd, tr("Add"), "TextFrameRolled_2_3"},
+        {mFrameCost, tr("Cost"), "TextFrameCost"}};
+    for (const auto& [frame, text, name] : frameCaptions) {
+        QLabel* caption = Caption(frame, text, name);
+        caption->setFixedHeight(kCaptionHeight);
+        frame->layout()->addWidget(caption);
+    }
 
     for (int i = 0; i < 6; ++i) {
         const QString n = QString::number(i);
-        stats->addWidget(Caption(GroupBox2, tr(rows[i]), rowNames[i]), 2 + i, 0);
+        QLabel* title = Caption(GroupBox2, tr(rows[i]), rowNames[i]);
+        title->setFixedHeight(kRowHeight);
+        stats->addWidget(title, 2 + i, 0);
         mRolled[i] = Cell(GroupBox2, QStringLiteral("mRolled") + n);
         mAdj[i] = Cell(GroupBox2, QStringLiteral("mAdj") + n);
         mMisc[i] = Cell(GroupBox2, QStringLiteral("mMisc") + n);
@@ -112,18 +127,22 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
         mFrameRoll->layout()->addWidget(mFrameRollValue[i]);
         mFrameAssignCombo[i] = new QComboBox(mFrameAssign);
         mFrameAssignCombo[i]->setObjectName(QStringLiteral("mFrameAssign") + n);
+        mFrameAssignCombo[i]->setFixedHeight(kRowHeight);
         mFrameAssign->layout()->addWidget(mFrameAssignCombo[i]);
         mFrameRerollBox[i] = new QCheckBox(mFrameReroll);
         mFrameRerollBox[i]->setObjectName(QStringLiteral("mFrameReroll") + n);
+        mFrameRerollBox[i]->setFixedHeight(kRowHeight);
         mFrameReroll->layout()->addWidget(mFrameRerollBox[i]);
         mFrameSwitchBox[i] = new QCheckBox(mFrameSwitch);
         mFrameSwitchBox[i]->setObjectName(QStringLiteral("mFrameSwitch") + n);
+        mFrameSwitchBox[i]->setFixedHeight(kRowHeight);
         mFrameSwitch->layout()->addWidget(mFrameSwitchBox[i]);
         mFrameBaseValue[i] = Cell(mFrameBase, QStringLiteral("mFrameBase") + n);
         mFrameBase->layout()->addWidget(mFrameBaseValue[i]);
         mFrameAddBox[i] = new QSpinBox(mFrameAdd);
         mFrameAddBox[i]->setObjectName(QStringLiteral("mFrameAdd") + n);
         mFrameAddBox[i]->setRange(-99, 99);
+        mFrameAddBox[i]->setFixedHeight(kRowHeight);
         mFrameAdd->layout()->addWidget(mFrameAddBox[i]);
         mFrameCostValue[i] = Cell(mFrameCost, QStringLiteral("mFrameCost") + n);
         mFrameCost->layout()->addWidget(mFrameCostValue[i]);

@@ -93,12 +93,12 @@ void RollDialogTest::opensOnMethodZero()
     QCOMPARE(blob->mTotal[3]->text(), QStringLiteral("--"));
     QCOMPARE(blob->mTemp[3]->text(), QStringLiteral("--"));
     QVERIFY(!blob->mRolled[3]->isEnabled() && blob->mRolled[2]->isEnabled());
-    QTest::mouseClick(blob->mRollButton, Qt::LeftButton);
+    blob->mRollButton->click();
     QCOMPARE(blob->mFrameRollValue[3]->text(), QStringLiteral("--"));
-    QTest::mouseClick(blob->mAssignButton, Qt::LeftButton);
+    blob->mAssignButton->click();
     QCOMPARE(blob->GetNewBase(3), -1);
     ChooseMethod(*blob, 5);
-    QTest::mouseClick(blob->mRollButton, Qt::LeftButton);
+    blob->mRollButton->click();
     QVERIFY(!blob->mFrameRerollBox[3]->isEnabled() && blob->mFrameRerollBox[0]->isEnabled());
     ChooseMethod(*blob, 6);
     QVERIFY(!blob->mFrameAddBox[3]->isEnabled() && blob->mFrameAddBox[0]->isEnabled());
@@ -141,7 +141,7 @@ void RollDialogTest::methods()
     QCOMPARE(dialog->mOkButton->isEnabled(), okBeforeRoll);
     if (id <= 5) {
         const int rolls = c.character->GetCharacterRKStat(0);
-        QTest::mouseClick(dialog->mRollButton, Qt::LeftButton);
+        dialog->mRollButton->click();
         QCOMPARE(c.character->GetCharacterRKStat(0), rolls + 1);
         for (int i = 0; i < 6; ++i) {
             const int roll = dialog->GetRoll(i);
@@ -156,7 +156,7 @@ void RollDialogTest::methods()
         QCOMPARE(dialog->mFrameBaseValue[0]->text(), QStringLiteral("15"));
         QCOMPARE(dialog->mFrameBaseValue[5]->text(), QStringLiteral("8"));
         QVERIFY(dialog->mAssignButton->isEnabled());
-        QTest::mouseClick(dialog->mAssignButton, Qt::LeftButton);
+        dialog->mAssignButton->click();
         QCOMPARE(dialog->mOkButton->isEnabled(), okAfterRoll);
     }
     if (id == 9) {
@@ -246,7 +246,7 @@ void RollDialogTest::switchAndAssignKeepTheirRules()
     QVERIFY(!dialog->mFrameSwitchBox[3]->isChecked());
     QVERIFY(dialog->mFrameSwitchBox[5]->isChecked());
     QVERIFY(dialog->mSwitchButton->isEnabled());
-    QTest::mouseClick(dialog->mSwitchButton, Qt::LeftButton);
+    dialog->mSwitchButton->click();
     QCOMPARE(dialog->GetNewBase(0), 15);
     QCOMPARE(dialog->GetNewBase(5), 10);
     QVERIFY(dialog->mFrameSwitch->isHidden());
@@ -259,7 +259,7 @@ void RollDialogTest::switchAndAssignKeepTheirRules()
     emit third->activated(0);
     QCOMPARE(Util::GetCurrentItemData(dialog->mFrameAssignCombo[0]), 3);
     QCOMPARE(Util::GetCurrentItemData(third), 0);
-    QTest::mouseClick(dialog->mAssignButton, Qt::LeftButton);
+    dialog->mAssignButton->click();
     QCOMPARE(dialog->mAssignButton->text(), QStringLiteral("Unassign"));
     QCOMPARE(dialog->GetNewBase(0), 10);
     QCOMPARE(dialog->GetNewBase(3), 18);
@@ -273,14 +273,14 @@ void RollDialogTest::organicRerollReplacesTheLowestDie()
     auto dialog = OpenDialog(c.character);
     ChooseMethod(*dialog, 5);
     FC::SeedRandom(23);
-    QTest::mouseClick(dialog->mRollButton, Qt::LeftButton);
+    dialog->mRollButton->click();
     FCArray<int> dice;
     for (int die : {1, 1, 4, 6})
         dice.Add(die);
     dialog->SetRoll(2, 11, dice);
     dialog->mFrameRerollBox[2]->setChecked(true);
     QVERIFY(dialog->mRerollButton->isEnabled());
-    QTest::mouseClick(dialog->mRerollButton, Qt::LeftButton);
+    dialog->mRerollButton->click();
     const FCArray<int>& after = dialog->GetRollDice(2);
     QCOMPARE(after.GetSize(), 4);
     // The first of the two lowest dice was rolled again; the roll drops the lowest die.
@@ -300,18 +300,18 @@ void RollDialogTest::earnedLevelsAndInherentCap()
     auto dialog = OpenDialog(c.character);
     QCOMPARE(dialog->mEarnedTotal->text(), QStringLiteral("2"));
     QCOMPARE(dialog->mEarnedLevel->text(), QStringLiteral(" 4"));
-    QTest::mouseClick(dialog->mAddEarned, Qt::LeftButton);
+    dialog->mAddEarned->click();
     QCOMPARE(dialog->mEarnedTotal->text(), QStringLiteral("1"));
     QCOMPARE(dialog->mEarnedLevel->text(), QStringLiteral(" 8"));
     QCOMPARE(c.character->GetEarnedAbilityStatByLevel().GetAt(0) >> 16, 4);
-    QTest::mouseClick(dialog->mAddEarned, Qt::LeftButton);
+    dialog->mAddEarned->click();
     QCOMPARE(dialog->mEarnedTotal->text(), QStringLiteral("0"));
     QVERIFY(!dialog->mAddEarned->isEnabled());
     QVERIFY(dialog->mOkButton->isEnabled());
 
     // Inherent bonuses stop at +5 per ability.
     dialog->mInherentBonus->setValue(5);
-    QTest::mouseClick(dialog->mAddInherent, Qt::LeftButton);
+    dialog->mAddInherent->click();
     QCOMPARE(c.character->GetInherentAbilityStat(0), 5);
     QCOMPARE(dialog->mInherentTotal->text(), QStringLiteral("-5"));
     QCOMPARE(dialog->mInherentBonus->value(), 0);
@@ -330,12 +330,12 @@ void RollDialogTest::cancelPutsBackWhatWasWritten()
     entry->setHitpoints(50);
     entry->AddRoll(7);
     auto dialog = OpenDialog(ch);
-    QTest::mouseClick(dialog->mAddEarned, Qt::LeftButton);
-    QTest::mouseClick(dialog->mRollHPButton, Qt::LeftButton);
-    QTest::mouseClick(dialog->mMaxHPButton, Qt::LeftButton);
-    QTest::mouseClick(dialog->mRollButton, Qt::LeftButton);
+    dialog->mAddEarned->click();
+    dialog->mRollHPButton->click();
+    dialog->mMaxHPButton->click();
+    dialog->mRollButton->click();
     // Assign after a hit-point roll writes the hit points at once.
-    QTest::mouseClick(dialog->mAssignButton, Qt::LeftButton);
+    dialog->mAssignButton->click();
     dialog->mUserHP->setValue(4);
     dialog->reject();
     QCOMPARE(entry->getHitpoints(), 50);
@@ -358,13 +358,13 @@ void RollDialogTest::okAppliesNewScoresWithTheirEntries()
     DCharacter* ch = c.character;
     auto dialog = OpenDialog(ch);
     ChooseMethod(*dialog, 8);
-    QTest::mouseClick(dialog->mAssignButton, Qt::LeftButton);
+    dialog->mAssignButton->click();
     // Earned +1 to Strength and inherent +2 to Intelligence on top of the new scores.
-    QTest::mouseClick(dialog->mAddEarned, Qt::LeftButton);
+    dialog->mAddEarned->click();
     dialog->mInherentAbility->setCurrentIndex(3);
     emit dialog->mInherentAbility->activated(3);
     dialog->mInherentBonus->setValue(2);
-    QTest::mouseClick(dialog->mAddInherent, Qt::LeftButton);
+    dialog->mAddInherent->click();
     dialog->accept();
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     const int expected[6] = {16, 14, 13, 14, 10, 8};
@@ -378,7 +378,7 @@ void RollDialogTest::okAppliesNewScoresWithTheirEntries()
     // Rolled but unassigned: No keeps the dialog open with nothing applied.
     Owned other(Make(kFighterKind));
     auto second = OpenDialog(other.character);
-    QTest::mouseClick(second->mRollButton, Qt::LeftButton);
+    second->mRollButton->click();
     Reports().answerNext(QMessageBox::No);
     const int messages = Reports().count();
     second->accept();
@@ -409,7 +409,7 @@ void RollDialogTest::rollButtonOpensTheDialog()
             QTest::qWait(5);
         }
     });
-    QTest::mouseClick(window.GetFrame()->mRollStats, Qt::LeftButton);
+    window.GetFrame()->mRollStats->click();
     QCOMPARE(c.character->GetAbilityStatBase(0), 15);
     QCOMPARE(window.GetFrame()->AbilityLabel(0)->text(), QStringLiteral("15"));
     QVERIFY(window.getHasChanged());
