@@ -21,6 +21,7 @@
 #include "documents/DOutputXML.h"
 #include "documents/DTreasure.h"
 #include "documents/DXMLWriter.h"
+#include "records/DAttackInfo.h"
 #include "records/DMagicBonus.h"
 #include "records/DRulesGuids.h"
 #include "records/DSizeInfo.h"
@@ -62,6 +63,7 @@ QString CharacterRows()
 {
     return QStringLiteral(R"SQL(
 INSERT INTO [info Speed] ([ID], [NAME]) VALUES (1, 'Land');
+INSERT INTO [types Race Attack] ([ID], [Guid], [Name]) VALUES (1, '{a7000000-0000-4000-8000-000000000001}', 'Bite');
 INSERT INTO [lookup Magic Modify Type] ([Id], [Name]) VALUES (0, 'Skill'), (2, 'Ability');
 INSERT INTO [lookup Magic Bonus Type] ([Id], [Name]) VALUES (1, 'Enhancement');
 INSERT INTO [types Abilities] ([Id], [Name]) VALUES (0, 'Strength');
@@ -702,6 +704,62 @@ TEST_F(CharacterXML, PortraitsAreFoundThroughTheSearchPaths)
     grusk->Release();
     FCFileManager::ShutDown();
     DOptions::SetAppPath(stage);
+}
+
+// A wolf: a monster of two animal hit dice with a bite, a special quality and its race's texts.
+DCharacter* Wolf()
+{
+    auto* wolf = new DCharacter;
+    wolf->AddInfoFlag(DCharacter::kInfoMonster);
+    auto* race = new DRace;
+    race->SetRaceName(FCString("Wolf"));
+    race->SetRaceClassGuid(Guid("{c0000000-0000-4000-8000-000000000003}"));
+    race->SetSizeId(kSizeMedium);
+    race->SetChallengeRating(1.0f);
+    race->SetHitDieCount(2.0f);
+    race->AddSpecialQuality(Guid("{a7100000-0000-4000-8000-000000000001}"), -1, -1, -1);
+    const char* const texts[] = {"A grey hunter.", "Packs & flanks.", "Trip", "Scent", "Packs of <6>", "", ""};
+    for (int i = 0; i < 7; ++i)
+        race->SetRaceText(i, FCString(texts[i]));
+    wolf->SetRace(race);
+    race->Release();
+    wolf->SetCharacterName(FCString("Wolf"));
+    wolf->SetSizeInfo(DDatabase::GetSizeInfo(kSizeMedium));
+    const int scores[] = {13, 15, 15, 2, 12, 6};
+    for (int ability = 0; ability < kAbilityCount; ++ability)
+        wolf->SetAbilityStatBase(ability, scores[ability]);
+    wolf->SetCharacterStat(kStatHitPoints, 13);
+    wolf->SetCharacterStat(kStatBaseAttack, 1);
+    wolf->SetCharacterStat(kStatNaturalArmor, 2);
+    wolf->SetCharacterLevel(2.0f);
+    wolf->AddClass(Guid("{c0000000-0000-4000-8000-000000000003}"))->SetLevel(2.0f);
+    auto* bite = new DAttackInfo;
+    bite->SetItemGuid(Guid("{a7000000-0000-4000-8000-000000000001}"));
+    bite->SetDamageDieCount(1);
+    bite->SetDamageDieId(6);
+    wolf->AddAttack(bite, -1);
+    wolf->AddOffenseToGroup(0, bite->GetItemId(), 0, 0);
+    bite->Release();
+    auto* speed = new DChosenSpeed;
+    speed->SetSpeedId(1);
+    speed->SetSpeedValue(50);
+    wolf->AddSpeed(speed);
+    speed->Release();
+    return wolf;
+}
+
+TEST_F(CharacterXML, MonsterDocumentMatchesItsGolden)
+{
+    DCharacter* wolf = Wolf();
+    const QString xml = Written(wolf, true, FCString("Character Sheet.xsl"), 0, false);
+    QString block;
+    EXPECT_TRUE(DOutput::ExportToText(wolf, block));
+    wolf->Release();
+    EXPECT_TRUE(Parses(xml));
+    EXPECT_TRUE(MatchesGolden(xml, "monster.xml"));
+    EXPECT_EQ(block, QStringLiteral("<b>Wolf:</b> Male Wolf; CR 1; Medium Animal; HD 2d8+4; hp 13; Init +2; Spd 50 ft.; "
+                                    "AC 14, touch 12, flat-footed 12; Base Atk +1; Atk Bite +2 (1d6+1); Full Atk +2; AL N; "
+                                    "SV Fort +2, Ref +2, Will +1; Str 13, Dex 15, Con 15, Int 2, Wis 12, Cha 6.<br>\n"));
 }
 
 } // namespace

@@ -78,13 +78,13 @@
 		</xsl:choose>
 		<xsl:text>; Full Atk </xsl:text>
 		<xsl:value-of select="attacks/attack-string"/>
-		<xsl:if test="features/special-attacks/special-attack">
+		<xsl:if test="features/special-attacks/special-attack[string(name) != '']">
 			<xsl:text>; SA </xsl:text>
-			<xsl:call-template name="list"><xsl:with-param name="nodes" select="features/special-attacks/special-attack/name"/></xsl:call-template>
+			<xsl:call-template name="list"><xsl:with-param name="nodes" select="features/special-attacks/special-attack/name[string(.) != '']"/></xsl:call-template>
 		</xsl:if>
-		<xsl:if test="features/special-qualities/special-quality">
+		<xsl:if test="features/special-qualities/special-quality[string(.) != '']">
 			<xsl:text>; SQ </xsl:text>
-			<xsl:call-template name="list"><xsl:with-param name="nodes" select="features/special-qualities/special-quality"/></xsl:call-template>
+			<xsl:call-template name="list"><xsl:with-param name="nodes" select="features/special-qualities/special-quality[string(.) != '']"/></xsl:call-template>
 		</xsl:if>
 		<xsl:text>; AL </xsl:text>
 		<xsl:value-of select="alignment/abbr"/>
