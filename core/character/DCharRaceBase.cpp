@@ -128,6 +128,19 @@ void DCharRaceBase::Serialize(FCArchive& archive)
     if (storing || version >= kAllowedCompanionsVersion)
         mAllowedCompanions.Serialize(archive);
 
+    if (!storing) {
+        // The containers count references whatever mode a file named, as in a new record: in
+        // a mode owning nothing a record added later and released by its maker would be left
+        // dangling, and one deleting would destroy a record others still hold.
+        mSkillSet.SetOwnershipMode(kFCCounting);
+        mFeatSet.SetOwnershipMode(kFCCounting);
+        mAvailableFeatSet.SetOwnershipMode(kFCCounting);
+        mLanguageMap.SetOwnershipMode(kFCCounting);
+        mAttackMap.SetOwnershipMode(kFCCounting);
+        mOffenseGroups.SetOwnershipMode(kFCCounting);
+        mSpeeds.SetOwnershipMode(kFCCounting);
+    }
+
     if (!storing && archive.IsOk() && version <= kLastNumberedAttacksVersion)
         RepairOldData();
 }

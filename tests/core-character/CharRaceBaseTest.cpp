@@ -217,15 +217,24 @@ TEST(CharRaceBase, CopiesOwnClonesOfEveryRecord)
     EXPECT_EQ(base.GetSpeedPointer(1)->GetSpeedValue(), 30);
     EXPECT_EQ(copy.GetSkillPointer(kSkillClimb, QUuid())->GetReferenceCount(), 1);
 
-    // A document that names the mode owning nothing still gives a copy that owns its clones.
-    QByteArray bytes = Block(contents, 27, true, true);
-    bytes[0] = 0;
-    DCharRaceBase loaded;
-    ASSERT_TRUE(Load(bytes, [&loaded](FCArchive& archive) { loaded.Serialize(archive); }));
-    EXPECT_EQ(loaded.GetSkillSet().GetOwnershipMode(), kFCNotOwning);
-    DCharRaceBase owner(loaded);
-    EXPECT_EQ(owner.GetSkillSet().GetOwnershipMode(), kFCCounting);
-    EXPECT_EQ(owner.GetSkillPointer(kSkillClimb, QUuid())->GetReferenceCount(), 1);
+    // A document that names the mode owning nothing, or the one deleting, still gives a
+    // record that holds what is added later, and a copy that owns its clones and writes the
+    // same block.
+    for (char mode : {char(kFCNotOwning), char(kFCDeleting)}) {
+        QByteArray bytes = Block(contents, 27, true, true);
+        bytes[0] = mode;
+        DCharRaceBase loaded;
+        ASSERT_TRUE(Load(bytes, [&loaded](FCArchive& archive) { loaded.Serialize(archive); }));
+        EXPECT_EQ(loaded.GetSkillSet().GetOwnershipMode(), kFCCounting);
+        auto* added = new DChosenSkill(kSkillClimb, kSkillClimb);
+        loaded.AddSkill(added);
+        EXPECT_EQ(added->GetReferenceCount(), 2);
+        added->Release();
+        DCharRaceBase owner(loaded);
+        EXPECT_EQ(owner.GetSkillSet().GetOwnershipMode(), kFCCounting);
+        EXPECT_EQ(owner.GetSkillPointer(kSkillClimb, QUuid())->GetReferenceCount(), 1);
+        EXPECT_EQ(Body(owner).toHex(' '), Body(loaded).toHex(' '));
+    }
 }
 
 TEST(CharRaceBase, SkillsAreLookedUpByPairAndBySubSkillAlone)
