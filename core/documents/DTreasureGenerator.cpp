@@ -14,7 +14,6 @@
 #include "records/DCurrency.h"
 #include "records/DItem.h"
 #include "records/DItemInfo.h"
-#include "records/DRecordRow.h"
 #include "records/DShieldInfo.h"
 #include "records/DWeaponInfo.h"
 #include "rules/DHandBook.h"
@@ -23,15 +22,13 @@
 #include <limits>
 
 using DTreasureQuery::FirstRow;
+using DTreasureQuery::Int;
+using DTreasureQuery::Name;
 using DTreasureQuery::Run;
 
 int DTreasureGenerator::mSpecialAbilityCount = 0;
 
 namespace {
-
-QString Name(int table) { return DDatabase::GetTableName(table); }
-
-int Int(odbc::ResultSet* row, const char* column) { return DRecordRow::Int(row, QLatin1String(column)); }
 
 // A count of coins from a wider value, truncated toward zero and kept within int.
 int Saturate(double value)
@@ -51,6 +48,29 @@ bool ReadRecord(int table, const QUuid& guid, DItemInfo* record)
     return FirstRow(QStringLiteral("SELECT * FROM %1 WHERE (Guid=?)%2")
                         .arg(Name(table), DDatabase::MakeSourceFilter(table, false, FCString())),
                     {guid}, [record](odbc::ResultSet* row) { record->SetData(row); });
+}
+
+// The row of a treasure-by-level table that a d% roll selects at the level; false for none.
+bool LevelRow(int table, int level, const DTreasureQuery::RowReader& read)
+{
+    const int roll = DDieRoller::RollDie(100);
+    return FirstRow(QStringLiteral("SELECT * FROM %1 WHERE (Level=?) AND (Min<=?) AND (Max>=?)").arg(Name(table)),
+                    {level, roll, roll}, read);
+}
+
+// How many goods or items of which grade a level's roll gives, count times over: the row's
+// dice rolled; 0 without a row or without dice.
+int LevelCount(int table, int level, int count, int& grade)
+{
+    DDieData dice;
+    if (!LevelRow(table, level, [&](odbc::ResultSet* row) {
+            dice.SetData(row);
+            grade = Int(row, "TreasureType");
+        }))
+        return 0;
+    if (dice.GetDieCount() <= 0)
+        return 0;
+    return Saturate(double(count) * double(dice.Roll()));
 }
 
 // Adds the item to the treasure, which keeps its own reference.
@@ -88,15 +108,12 @@ void DTreasureGenerator::GenerateCoins(DTreasure* treasure, int level, int perce
     Run run;
     if (treasure == nullptr)
         return;
-    const int roll = DDieRoller::RollDie(100);
     DCoinData coins;
     DDieData dice;
-    const bool found = FirstRow(QStringLiteral("SELECT * FROM %1 WHERE (Level=?) AND (Min<=?) AND (Max>=?)")
-                                    .arg(Name(kTableTable74TreasureCoins)),
-                                {level, roll, roll}, [&](odbc::ResultSet* row) {
-                                    coins.SetData(row, false);
-                                    dice.SetData(row);
-                                });
+    const bool found = LevelRow(kTableTable74TreasureCoins, level, [&](odbc::ResultSet* row) {
+        coins.SetData(row, false);
+        dice.SetData(row);
+    });
     if (!found || coins.GetCoinCount() <= 0)
         return;
     double amount = double(coins.GetCoinCount()) * double(dice.Roll()) * double(count);
@@ -110,17 +127,10 @@ void DTreasureGenerator::GenerateGoods(DTreasure* treasure, int level, int count
     Run run;
     if (treasure == nullptr)
         return;
-    const int roll = DDieRoller::RollDie(100);
-    DDieData dice;
     int grade = 0;
-    const bool found = FirstRow(QStringLiteral("SELECT * FROM %1 WHERE (Level=?) AND (Min<=?) AND (Max>=?)")
-                                    .arg(Name(kTableTable74TreasureGoods)),
-                                {level, roll, roll}, [&](odbc::ResultSet* row) {
-                                    dice.SetData(row);
-                                    grade = Int(row, "TreasureType");
-                                });
-    if (found && dice.GetDieCount() > 0)
-        PickGoods(treasure, Saturate(double(count) * double(dice.Roll())), grade);
+    const int goods = LevelCount(kTableTable74TreasureGoods, level, count, grade);
+    if (goods > 0)
+        PickGoods(treasure, goods, grade);
 }
 
 void DTreasureGenerator::PickGoods(DTreasure* treasure, int count, int grade)
@@ -183,17 +193,10 @@ void DTreasureGenerator::GenerateItems(DTreasure* treasure, int level, int count
     Run run;
     if (treasure == nullptr)
         return;
-    const int roll = DDieRoller::RollDie(100);
-    DDieData dice;
     int grade = 0;
-    const bool found = FirstRow(QStringLiteral("SELECT * FROM %1 WHERE (Level=?) AND (Min<=?) AND (Max>=?)")
-                                    .arg(Name(kTableTable74TreasureItems)),
-                                {level, roll, roll}, [&](odbc::ResultSet* row) {
-                                    dice.SetData(row);
-                                    grade = Int(row, "TreasureType");
-                                });
-    if (found && dice.GetDieCount() > 0)
-        PickItems(treasure, Saturate(double(count) * double(dice.Roll())), grade);
+    const int items = LevelCount(kTableTable74TreasureItems, level, count, grade);
+    if (items > 0)
+        PickItems(treasure, items, grade);
 }
 
 void DTreasureGenerator::GenerateExtraItems(DTreasure* treasure, int level, int count)

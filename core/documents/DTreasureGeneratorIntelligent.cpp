@@ -16,7 +16,6 @@
 #include "records/DItem.h"
 #include "records/DOffenseInfo.h"
 #include "records/DPotionInfo.h"
-#include "records/DRecordRow.h"
 #include "records/DRingInfo.h"
 #include "records/DRulesGuids.h"
 #include "records/DShieldInfo.h"
@@ -27,15 +26,12 @@
 #include <algorithm>
 
 using DTreasureQuery::FirstRow;
+using DTreasureQuery::Guid;
+using DTreasureQuery::Int;
+using DTreasureQuery::Name;
 using DTreasureQuery::Run;
 
 namespace {
-
-QString Name(int table) { return DDatabase::GetTableName(table); }
-
-int Int(odbc::ResultSet* row, const char* column) { return DRecordRow::Int(row, QLatin1String(column)); }
-
-QUuid Guid(odbc::ResultSet* row, const char* column) { return row->getGUID(QLatin1String(column)); }
 
 // The curse that replaces the item by a specific cursed item.
 constexpr int kCurseSpecificItem = 7;
@@ -50,6 +46,15 @@ constexpr int kPowerFrequencyHeldOnce = 2;
 constexpr int kSpecialRollTwice = 2;
 constexpr int kSpecialExtraPower = 3;
 constexpr int kSpecialPurpose = 4;
+
+// A specific cursed potion or ring: priced by the rules of its kind, of the lowest quality.
+DMagicItemInfo* PricedByRules(DMagicItemInfo* made, DMagicType kind, DCoinData& price)
+{
+    DHandBook::ComputeMagicItemCost(made, &price);
+    made->SetMagicType(kind);
+    made->SetMagicQuality(kMagicQualityMinor);
+    return made;
+}
 
 // The record whose chances count: a custom magic item's base record.
 DItemInfo* ChanceRecord(DItem* item)
@@ -329,20 +334,14 @@ void DTreasureGenerator::GenerateCursedItem(DItem* item)
         if (!potion.isNull()) {
             auto* made = new DPotionInfo;
             made->SetTargetPotion(potion);
-            DHandBook::ComputeMagicItemCost(made, &price);
-            made->SetMagicType(kMagicPotion);
-            made->SetMagicQuality(kMagicQualityMinor);
-            record = made;
+            record = PricedByRules(made, kMagicPotion, price);
         }
         break;
     case kItemRing:
         if (!ring.isNull()) {
             auto* made = new DRingInfo;
             made->SetItemGuid(ring);
-            DHandBook::ComputeMagicItemCost(made, &price);
-            made->SetMagicType(kMagicRing);
-            made->SetMagicQuality(kMagicQualityMinor);
-            record = made;
+            record = PricedByRules(made, kMagicRing, price);
         }
         break;
     case kItemWondrous:

@@ -17,7 +17,6 @@
 #include "records/DItem.h"
 #include "records/DMagicSpecialAbility.h"
 #include "records/DPotionInfo.h"
-#include "records/DRecordRow.h"
 #include "records/DRingInfo.h"
 #include "records/DRodInfo.h"
 #include "records/DRulesGuids.h"
@@ -33,15 +32,12 @@
 #include "rules/DHandBook.h"
 
 using DTreasureQuery::FirstRow;
+using DTreasureQuery::Guid;
+using DTreasureQuery::Int;
+using DTreasureQuery::Name;
 using DTreasureQuery::Run;
 
 namespace {
-
-QString Name(int table) { return DDatabase::GetTableName(table); }
-
-int Int(odbc::ResultSet* row, const char* column) { return DRecordRow::Int(row, QLatin1String(column)); }
-
-QUuid Guid(odbc::ResultSet* row, const char* column) { return row->getGUID(QLatin1String(column)); }
 
 // The graded lookup of a generation table: the grade's columns hold the roll.
 QString Graded(const FCString& table, int grade, const char* columns = "*")
@@ -54,6 +50,10 @@ QString Graded(const FCString& table, int grade, const char* columns = "*")
 constexpr int kWeaponAbilityWithFoe = 1;
 // Magic weapons, armour and shields carry at most this enhancement, abilities included.
 constexpr int kMaxTotalBonus = 10;
+// The kinds of the armour-and-shield and the weapon tables that grant one special ability
+// more and roll again.
+constexpr int kArmorRollAgain = 5;
+constexpr int kWeaponRollAgain = 3;
 // The "roll again" rows of the special ability tables grant this many more rolls.
 constexpr int kSpecialRollTwice = 2;
 
@@ -66,6 +66,30 @@ int GradeNumber(int grade)
 
 // What an ability adds to the enhancement limit: its bonus equivalent; a flat price adds none.
 int Equivalent(int bonus) { return bonus < DMagicSpecialAbility::kFlatPriceFrom ? bonus : 0; }
+
+// The kind and bonus of a magic armour, shield or weapon from a graded roll on its master
+// table. A row of kind rollAgain grants one special ability more and rolls again, up to the
+// reroll cap; false when no row or no table gives a kind.
+bool RollMagicKind(int masterTable, int grade, int rollAgain, int& kind, int& bonus)
+{
+    for (int rerolls = 0;; ++rerolls) {
+        const int roll = DDieRoller::RollDie(100);
+        const FCString table = DTreasureQuery::TableFromMaster(masterTable);
+        if (table.isEmpty())
+            return false;
+        kind = 0;
+        if (!FirstRow(Graded(table, grade), {roll, roll}, [&](odbc::ResultSet* row) {
+                kind = Int(row, "ItemType");
+                bonus = Int(row, "Bonus");
+            }))
+            return false;
+        if (kind != rollAgain)
+            return true;
+        if (rerolls >= DTreasureGenerator::kMaxRerolls)
+            return false;
+        DTreasureGenerator::AdjustSpecialAbilityCount(1);
+    }
+}
 
 // The spell's level for the class; 1 when the class has no such spell.
 int SpellLevel(const QUuid& spell, const QUuid& casterClass)
@@ -124,24 +148,8 @@ DItem* DTreasureGenerator::PickMagicArmorOrShield(int grade)
     Run run;
     int kind = 0;
     int bonus = 0;
-    // A row that grants a special ability more rolls again, up to the reroll cap.
-    for (int rerolls = 0;; ++rerolls) {
-        const int roll = DDieRoller::RollDie(100);
-        const FCString table = DTreasureQuery::TableFromMaster(kTableMasterRandomArmorAndShieldGeneration);
-        if (table.isEmpty())
-            return nullptr;
-        kind = 0;
-        if (!FirstRow(Graded(table, grade), {roll, roll}, [&](odbc::ResultSet* row) {
-                kind = Int(row, "ItemType");
-                bonus = Int(row, "Bonus");
-            }))
-            return nullptr;
-        if (kind != 5)
-            break;
-        if (rerolls >= kMaxRerolls)
-            return nullptr;
-        AdjustSpecialAbilityCount(1);
-    }
+    if (!RollMagicKind(kTableMasterRandomArmorAndShieldGeneration, grade, kArmorRollAgain, kind, bonus))
+        return nullptr;
     DPickItemValues pick;
     DItemInfo* record = nullptr;
     DMagicType magicKind = kMagicCustomArmor;
@@ -184,23 +192,8 @@ DItem* DTreasureGenerator::PickMagicWeapon(int grade)
     Run run;
     int kind = 0;
     int bonus = 0;
-    for (int rerolls = 0;; ++rerolls) {
-        const int roll = DDieRoller::RollDie(100);
-        const FCString table = DTreasureQuery::TableFromMaster(kTableMasterRandomWeaponGeneration);
-        if (table.isEmpty())
-            return nullptr;
-        kind = 0;
-        if (!FirstRow(Graded(table, grade), {roll, roll}, [&](odbc::ResultSet* row) {
-                kind = Int(row, "ItemType");
-                bonus = Int(row, "Bonus");
-            }))
-            return nullptr;
-        if (kind != 3)
-            break;
-        if (rerolls >= kMaxRerolls)
-            return nullptr;
-        AdjustSpecialAbilityCount(1);
-    }
+    if (!RollMagicKind(kTableMasterRandomWeaponGeneration, grade, kWeaponRollAgain, kind, bonus))
+        return nullptr;
     DPickItemValues pick;
     if (kind == 1)
         PickRandomWeapon(pick);

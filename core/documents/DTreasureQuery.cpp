@@ -6,6 +6,7 @@
 #include "odbc/Connection.h"
 #include "odbc/PreparedStatement.h"
 #include "odbc/ResultSet.h"
+#include "records/DRecordRow.h"
 
 #include <memory>
 
@@ -29,7 +30,38 @@ void Bind(odbc::PreparedStatement& statement, std::initializer_list<Value> value
     }
 }
 
+// Runs sql with values bound and hands row number pick (counted from 1) to read, or the
+// first row when pick is 0. False without that row, without a connection, or after a failure.
+bool ReadRow(const QString& sql, std::initializer_list<Value> values, int pick, const RowReader& read)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return false;
+    try {
+        // Only a walk to a drawn row needs a statement that can scroll.
+        std::unique_ptr<odbc::PreparedStatement> statement(
+            pick > 0 ? connection->prepareStatement(sql, odbc::ResultSet::TYPE_SCROLL_INSENSITIVE,
+                                                    odbc::ResultSet::CONCUR_READ_ONLY)
+                     : connection->prepareStatement(sql));
+        Bind(*statement, values);
+        odbc::ResultSet* row = statement->executeQuery();
+        if (!(pick > 0 ? row->absolute(pick) : row->next()))
+            return false;
+        read(row);
+        return true;
+    } catch (const std::exception& error) {
+        ReportFailure(error);
+    }
+    return false;
+}
+
 } // namespace
+
+QString Name(int table) { return DDatabase::GetTableName(table); }
+
+int Int(odbc::ResultSet* row, const char* column) { return DRecordRow::Int(row, QLatin1String(column)); }
+
+QUuid Guid(odbc::ResultSet* row, const char* column) { return row->getGUID(QLatin1String(column)); }
 
 void ReportFailure(const std::exception& error)
 {
@@ -51,21 +83,7 @@ Run::~Run() { --sDepth; }
 
 bool FirstRow(const QString& sql, std::initializer_list<Value> values, const RowReader& read)
 {
-    odbc::Connection* connection = DDatabase::GetConnection();
-    if (connection == nullptr)
-        return false;
-    try {
-        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(sql));
-        Bind(*statement, values);
-        odbc::ResultSet* row = statement->executeQuery();
-        if (!row->next())
-            return false;
-        read(row);
-        return true;
-    } catch (const std::exception& error) {
-        ReportFailure(error);
-    }
-    return false;
+    return ReadRow(sql, values, 0, read);
 }
 
 bool RandomRow(const QString& countSql, const QString& rowsSql, std::initializer_list<Value> values,
@@ -76,21 +94,7 @@ bool RandomRow(const QString& countSql, const QString& rowsSql, std::initializer
         return false;
     if (count <= 0)
         return false;
-    odbc::Connection* connection = DDatabase::GetConnection();
-    try {
-        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
-            rowsSql, odbc::ResultSet::TYPE_SCROLL_INSENSITIVE, odbc::ResultSet::CONCUR_READ_ONLY));
-        Bind(*statement, values);
-        odbc::ResultSet* row = statement->executeQuery();
-        const int pick = FC::GetRandom(1, int(qMin<qint64>(count, 0x7ffffffe)) + 1);
-        if (!row->absolute(pick))
-            return false;
-        read(row);
-        return true;
-    } catch (const std::exception& error) {
-        ReportFailure(error);
-    }
-    return false;
+    return ReadRow(rowsSql, values, FC::GetRandom(1, int(qMin<qint64>(count, 0x7ffffffe)) + 1), read);
 }
 
 bool IsKnownTable(const FCString& name)

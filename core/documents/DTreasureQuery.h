@@ -31,6 +31,11 @@ public:
     Run& operator=(const Run&) = delete;
 };
 
+// A table's bracketed name by its index, and columns of a row by name.
+QString Name(int table);
+int Int(odbc::ResultSet* row, const char* column);
+QUuid Guid(odbc::ResultSet* row, const char* column);
+
 // Shows "Query failed" with the driver's message, once per generation.
 void ReportFailure(const std::exception& error);
 
