@@ -2,13 +2,13 @@
 #include "database/DDatabase.h"
 #include "FCGuid.h"
 #include "ReportRecorder.h"
-#include "odbc/Odbc.h"
 #include "records/Class.h"
 #include "records/DClassInfo.h"
 #include "records/DClassLevelInfo.h"
 #include "records/DFeatInfo.h"
 #include "records/DRulesGuids.h"
 #include "records/Feat.h"
+#include "StagedRules.h"
 
 #include <QFile>
 #include <QString>
@@ -19,51 +19,9 @@
 
 namespace {
 
-QString StagedDatabase()
+class StagedContent : public StagedRulesTest
 {
-    return QString::fromLocal8Bit(qgetenv("VALTOR_STAGE_DIR")) + QStringLiteral("/Database/rules_v30e.sqlite");
-}
-
-class StagedContent : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        try {
-            sConnection.reset(odbc::DriverManager::getConnection(QStringLiteral("Driver=SQLite3;NoCreat=1;Database=") +
-                                                                 StagedDatabase()));
-        } catch (const odbc::SQLException& error) {
-            sError = error.getMessage();
-        }
-    }
-    static void TearDownTestSuite() { sConnection.reset(); }
-    void SetUp() override
-    {
-        ASSERT_TRUE(QFile::exists(StagedDatabase())) << StagedDatabase().toStdString();
-        ASSERT_NE(sConnection, nullptr) << sError.toStdString();
-    }
-
-    // The first column of the first row as a number; -1 when there is none.
-    static qint64 Number(const QString& sql)
-    {
-        std::unique_ptr<odbc::Statement> statement(sConnection->createStatement());
-        odbc::ResultSet* row = statement->executeQuery(sql);
-        return row->next() ? row->getLong(1) : -1;
-    }
-
-    static QString Text(const QString& sql)
-    {
-        std::unique_ptr<odbc::Statement> statement(sConnection->createStatement());
-        odbc::ResultSet* row = statement->executeQuery(sql);
-        return row->next() ? row->getString(1) : QStringLiteral("<no row>");
-    }
-
-    static std::unique_ptr<odbc::Connection> sConnection;
-    static QString sError;
 };
-
-std::unique_ptr<odbc::Connection> StagedContent::sConnection;
-QString StagedContent::sError;
 
 // Rows of the facts files the content is generated from (../shared/rules-facts): the facts
 // are not there when the tests run, so their counts stand here.

@@ -2,7 +2,6 @@
 // database the build stages, and the item maps its preload fills.
 #include "database/DDatabase.h"
 #include "ReportRecorder.h"
-#include "odbc/Odbc.h"
 #include "records/DArmorInfo.h"
 #include "records/DCoinInfo.h"
 #include "records/DGoodsInfo.h"
@@ -10,6 +9,7 @@
 #include "records/DShieldInfo.h"
 #include "records/DSpecialCostInfo.h"
 #include "records/DWeaponInfo.h"
+#include "StagedRules.h"
 
 #include <QFile>
 #include <QString>
@@ -19,11 +19,6 @@
 #include <memory>
 
 namespace {
-
-QString StagedDatabase()
-{
-    return QString::fromLocal8Bit(qgetenv("VALTOR_STAGE_DIR")) + QStringLiteral("/Database/rules_v30e.sqlite");
-}
 
 // Rows of the facts files the content is generated from (../shared/rules-facts): the facts
 // are not there when the tests run, so their counts stand here.
@@ -37,38 +32,9 @@ constexpr int kFactsMaterials = 6;         // special_materials.csv: distinct ma
 // category: Adamantine 6, Mithral 6, Darkwood 3, Dragonhide 4, Cold Iron 2, Alchemical Silver 2.
 constexpr int kMaterialRows = 23;
 
-class StagedItems : public ::testing::Test
+class StagedItems : public StagedRulesTest
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        try {
-            sConnection.reset(odbc::DriverManager::getConnection(QStringLiteral("Driver=SQLite3;NoCreat=1;Database=") +
-                                                                 StagedDatabase()));
-        } catch (const odbc::SQLException& error) {
-            sError = error.getMessage();
-        }
-    }
-    static void TearDownTestSuite() { sConnection.reset(); }
-    void SetUp() override
-    {
-        ASSERT_TRUE(QFile::exists(StagedDatabase())) << StagedDatabase().toStdString();
-        ASSERT_NE(sConnection, nullptr) << sError.toStdString();
-    }
-
-    static qint64 Number(const QString& sql)
-    {
-        std::unique_ptr<odbc::Statement> statement(sConnection->createStatement());
-        odbc::ResultSet* row = statement->executeQuery(sql);
-        return row->next() ? row->getLong(1) : -1;
-    }
-
-    static std::unique_ptr<odbc::Connection> sConnection;
-    static QString sError;
 };
-
-std::unique_ptr<odbc::Connection> StagedItems::sConnection;
-QString StagedItems::sError;
 
 TEST_F(StagedItems, ItemCountsMatchTheFacts)
 {

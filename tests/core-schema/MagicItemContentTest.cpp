@@ -2,12 +2,12 @@
 // facts, the rows the program knows by a constant, and records built from them.
 #include "database/DDatabase.h"
 #include "ReportRecorder.h"
-#include "odbc/Odbc.h"
 #include "records/DRingInfo.h"
 #include "records/DRulesGuids.h"
 #include "records/DWeaponInfo.h"
 #include "records/DWondrousInfo.h"
 #include "rules/DHandBook.h"
+#include "StagedRules.h"
 
 #include <QFile>
 #include <QString>
@@ -17,11 +17,6 @@
 #include <memory>
 
 namespace {
-
-QString StagedDatabase()
-{
-    return QString::fromLocal8Bit(qgetenv("VALTOR_STAGE_DIR")) + QStringLiteral("/Database/rules_v30e.sqlite");
-}
 
 // Rows of ../shared/rules-facts/magic_items.csv by kind (the facts are not there when the tests
 // run, so their counts stand here). A name repeated within one table is one row.
@@ -40,38 +35,9 @@ constexpr int kFactsArmorAbilities = 62;      // armor special ability
 // wand: the distinct spells of the 83 wands; a wand's price is its spell's WandCost.
 constexpr int kFactsWandSpells = 67;
 
-class StagedMagicItems : public ::testing::Test
+class StagedMagicItems : public StagedRulesTest
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        try {
-            sConnection.reset(odbc::DriverManager::getConnection(QStringLiteral("Driver=SQLite3;NoCreat=1;Database=") +
-                                                                 StagedDatabase()));
-        } catch (const odbc::SQLException& error) {
-            sError = error.getMessage();
-        }
-    }
-    static void TearDownTestSuite() { sConnection.reset(); }
-    void SetUp() override
-    {
-        ASSERT_TRUE(QFile::exists(StagedDatabase())) << StagedDatabase().toStdString();
-        ASSERT_NE(sConnection, nullptr) << sError.toStdString();
-    }
-
-    static qint64 Number(const QString& sql)
-    {
-        std::unique_ptr<odbc::Statement> statement(sConnection->createStatement());
-        odbc::ResultSet* row = statement->executeQuery(sql);
-        return row->next() ? row->getLong(1) : -1;
-    }
-
-    static std::unique_ptr<odbc::Connection> sConnection;
-    static QString sError;
 };
-
-std::unique_ptr<odbc::Connection> StagedMagicItems::sConnection;
-QString StagedMagicItems::sError;
 
 TEST_F(StagedMagicItems, CountsPerKindMatchTheFacts)
 {

@@ -1,20 +1,8 @@
 // Checks the creature templates, the feat and class requirements and the class features of the
 // rules database the build stages against the facts they are generated from.
-#include "odbc/Odbc.h"
-
-#include <QFile>
-#include <QString>
-
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "StagedRules.h"
 
 namespace {
-
-QString StagedRules()
-{
-    return QString::fromLocal8Bit(qgetenv("VALTOR_STAGE_DIR")) + QStringLiteral("/Database/rules_v30e.sqlite");
-}
 
 // Counts of the facts files (../shared/rules-facts).
 constexpr int kFactsTemplates = 21;           // templates.csv
@@ -33,48 +21,17 @@ constexpr int kFormulaBonusFeats = 24;
 
 const QString kNull = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
 
-class StagedRequirements : public ::testing::Test
+class StagedRequirements : public StagedRulesTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        try {
-            sConnection.reset(odbc::DriverManager::getConnection(QStringLiteral("Driver=SQLite3;NoCreat=1;Database=") +
-                                                                 StagedRules()));
-        } catch (const odbc::SQLException& error) {
-            sError = error.getMessage();
-        }
-    }
-    static void TearDownTestSuite() { sConnection.reset(); }
-    void SetUp() override
-    {
-        ASSERT_TRUE(QFile::exists(StagedRules())) << StagedRules().toStdString();
-        ASSERT_NE(sConnection, nullptr) << sError.toStdString();
-    }
-
-    static qint64 Number(const QString& sql)
-    {
-        std::unique_ptr<odbc::Statement> statement(sConnection->createStatement());
-        odbc::ResultSet* row = statement->executeQuery(sql);
-        return row->next() ? row->getLong(1) : -1;
-    }
     static qint64 Effects(int type)
     {
         return Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] WHERE [Type]=%1").arg(type));
     }
     // Requirement rows of a named feat or class, as "type:data" texts in row order.
-    static QStringList Rows(const QString& sql)
-    {
-        QStringList out;
-        std::unique_ptr<odbc::Statement> statement(sConnection->createStatement());
-        odbc::ResultSet* row = statement->executeQuery(sql);
-        while (row->next())
-            out << row->getString(1);
-        return out;
-    }
     static QStringList FeatRows(const QString& feat)
     {
-        return Rows(QStringLiteral("SELECT r.[Type] || ':' || r.[Ability] || ':' || r.[Data] || ':' || "
+        return Texts(QStringLiteral("SELECT r.[Type] || ':' || r.[Ability] || ':' || r.[Data] || ':' || "
                                    "COALESCE((SELECT Name FROM [info Feat] WHERE Guid=r.FeatId AND Guid<>'%2'), '') "
                                    "FROM [info Feat Requirements] r, [info Feat] f WHERE f.Guid=r.Id AND f.Name='%1' "
                                    "ORDER BY r.rowid")
@@ -82,16 +39,13 @@ protected:
     }
     static QStringList ClassRows(const QString& cls)
     {
-        return Rows(QStringLiteral("SELECT r.[Type] || ':' || r.[RaceId] || ':' || r.[Data] || ':' || r.[AlignmentId] || ':' || "
+        return Texts(QStringLiteral("SELECT r.[Type] || ':' || r.[RaceId] || ':' || r.[Data] || ':' || r.[AlignmentId] || ':' || "
                                    "COALESCE((SELECT Name FROM [info Feat] WHERE Guid=r.FeatId AND Guid<>'%2'), '') || "
                                    "COALESCE((SELECT Name FROM [info Spell Schools] WHERE Guid=r.School AND Guid<>'%2'), '') "
                                    "FROM [info Class Requirements] r, [info Class] c WHERE c.Guid=r.Id AND c.Name='%1' "
                                    "ORDER BY r.rowid")
                         .arg(cls, kNull));
     }
-
-    static inline std::unique_ptr<odbc::Connection> sConnection;
-    static inline QString sError;
 };
 
 } // namespace

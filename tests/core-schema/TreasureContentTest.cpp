@@ -4,22 +4,9 @@
 // facts.
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
-#include "odbc/Odbc.h"
-
-#include <QFile>
-#include <QString>
-#include <QStringList>
-
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "StagedRules.h"
 
 namespace {
-
-QString StagedDatabase()
-{
-    return QString::fromLocal8Bit(qgetenv("VALTOR_STAGE_DIR")) + QStringLiteral("/Database/rules_v30e.sqlite");
-}
 
 QString Name(int table) { return DDatabase::GetTableName(table); }
 
@@ -36,43 +23,9 @@ constexpr int kFactsArtBands = 12;    // art_objects.csv
 constexpr int kFactsGems = 70 - 1;    // goods.csv: category gem, less the gem priced for a robe
 constexpr int kFactsArtObjects = 29;  // art_objects.csv: the examples of every band
 
-class StagedTreasure : public ::testing::Test
+class StagedTreasure : public StagedRulesTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        try {
-            sConnection.reset(odbc::DriverManager::getConnection(QStringLiteral("Driver=SQLite3;NoCreat=1;Database=") +
-                                                                 StagedDatabase()));
-        } catch (const odbc::SQLException& error) {
-            sError = error.getMessage();
-        }
-    }
-    static void TearDownTestSuite() { sConnection.reset(); }
-    void SetUp() override
-    {
-        ASSERT_TRUE(QFile::exists(StagedDatabase())) << StagedDatabase().toStdString();
-        ASSERT_NE(sConnection, nullptr) << sError.toStdString();
-    }
-
-    // The first column of the first row as a number; -1 when there is none.
-    static qint64 Number(const QString& sql)
-    {
-        std::unique_ptr<odbc::Statement> statement(sConnection->createStatement());
-        odbc::ResultSet* row = statement->executeQuery(sql);
-        return row->next() ? row->getLong(1) : -1;
-    }
-
-    static QStringList Texts(const QString& sql)
-    {
-        QStringList out;
-        std::unique_ptr<odbc::Statement> statement(sConnection->createStatement());
-        odbc::ResultSet* row = statement->executeQuery(sql);
-        while (row->next())
-            out << row->getString(1);
-        return out;
-    }
-
     // d% values (1 to 100) that the rows of the table matching the condition hold other than
     // exactly once, per group of the grouping column (one group without one); columns min and max.
     static qint64 CoverFaults(const QString& table, const QString& min = QStringLiteral("Min"),
@@ -110,13 +63,7 @@ protected:
     }
 
     static qint64 Count(const QString& table) { return Number(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)); }
-
-    static std::unique_ptr<odbc::Connection> sConnection;
-    static QString sError;
 };
-
-std::unique_ptr<odbc::Connection> StagedTreasure::sConnection;
-QString StagedTreasure::sError;
 
 TEST_F(StagedTreasure, TreasureByLevelCoversEveryRollOfEveryLevel)
 {
