@@ -21,6 +21,7 @@
 #include "documents/DObjectManager.h"
 #include "documents/DOutput.h"
 #include "help/EditorHelp.h"
+#include "database/DDatabase.h"
 #include "records/DMagicBonus.h"
 #include "rules/DHandBook.h"
 
@@ -38,6 +39,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
@@ -427,6 +429,15 @@ void CharWindowTest::exportAndPrint()
     QFile html(folder + QStringLiteral("/sheet.page.html"));
     QVERIFY(html.open(QIODevice::ReadOnly));
     QVERIFY(html.readAll().contains("Character sheet"));
+    // A cancelled style choice writes nothing, and says nothing.
+    const int messages = Reports().count();
+    WhenModal<PrintStyleDialog>([](PrintStyleDialog* dialog) { dialog->reject(); });
+    {
+        FileAnswer answer({folder + QStringLiteral("/cancelled")});
+        window->exportAs(1);
+    }
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/cancelled.html")));
+    QCOMPARE(Reports().count(), messages);
 
     // Print to a PDF file.
     const QString pdf = folder + QStringLiteral("/sheet.pdf");
@@ -524,6 +535,46 @@ void CharWindowTest::statsPageFollowsTheEngine()
         if (topic == 5043)
             help->close();
     }
+}
+
+void CharWindowTest::pagesFollowThePageArea()
+{
+    Owned c(Make(kFighterKind));
+    auto window = OpenWindow(c.character);
+    window->resize(1000, 700);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    CharWindowFrame* frame = window->GetFrame();
+    CharFrame* stats = frame->GetPage(CharPages::kStats);
+    QTRY_COMPARE(stats->size(), frame->mLocationFrame->size());
+    // The splitter moved: the timer notices the list's new width.
+    const QSize before = frame->mLocationFrame->size();
+    frame->Splitter3->setSizes({260, frame->Splitter3->width() - 260});
+    QVERIFY(frame->mLocationFrame->size() != before);
+    QTRY_COMPARE_WITH_TIMEOUT(stats->size(), frame->mLocationFrame->size(), 1500);
+}
+
+void CharWindowTest::monkBoxAndGameStyle()
+{
+    Owned c(Make(kFighterKind));
+    c.character->AdjustVariable(18, 1);
+    auto window = OpenWindow(c.character);
+    auto* stats = qobject_cast<CharStatsFrame*>(window->GetFrame()->GetPage(CharPages::kStats));
+    QVERIFY(!stats->mShowMonkUnarmed->isHidden());
+    QCOMPARE(stats->mShowMonkUnarmed->text(), QStringLiteral("&Show Monk Unarmed"));
+    stats->mShowMonkUnarmed->setChecked(true);
+    FCString monk;
+    DHandBook::BuildAttackString(c.character, 0, true, monk, false);
+    QCOMPARE(stats->mMeleeAttack->text(), QString(monk));
+    FCString ranged;
+    DHandBook::BuildAttackString(c.character, 1, false, ranged, false);
+    QCOMPARE(stats->mRangeAttack->text(), QString(ranged));
+
+    const int style = DDatabase::gameStyle;
+    DDatabase::gameStyle = 1;
+    CharStatsFrame flurry(nullptr);
+    DDatabase::gameStyle = style;
+    QCOMPARE(flurry.mShowMonkUnarmed->text(), QStringLiteral("&Show Flurry of Blows"));
 }
 
 void CharWindowTest::detailsListsAndRemovesBonuses()

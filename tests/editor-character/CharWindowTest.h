@@ -17,6 +17,8 @@ private slots:
     void saveReloadAndFailedSave();
     void exportAndPrint();
     void statsPageFollowsTheEngine();
+    void pagesFollowThePageArea();
+    void monkBoxAndGameStyle();
     void detailsListsAndRemovesBonuses();
     void hostOpensCharactersAndMonsters();
     // Only with VALTOR_SCREENSHOT_DIR set: the window and the roll dialog in point buy as PNGs.

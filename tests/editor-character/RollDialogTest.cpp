@@ -8,6 +8,7 @@
 #include "character/CharWindowFrame.h"
 #include "character/DCharHistory.h"
 #include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
 #include "common/Util.h"
 #include "rules/DHandBook.h"
 
@@ -267,6 +268,25 @@ void RollDialogTest::switchAndAssignKeepTheirRules()
     QVERIFY(dialog->mOkButton->isEnabled());
 }
 
+void RollDialogTest::inOrderRerollKeepsTheHigher()
+{
+    Owned c(Make(kFighterKind));
+    auto dialog = OpenDialog(c.character);
+    ChooseMethod(*dialog, 1);
+    dialog->mRollButton->click();
+    FCArray<int> dice;
+    for (int die : {6, 6, 6, 6})
+        dice.Add(die);
+    dialog->SetRoll(0, 18, dice);
+    dialog->mFrameRerollBox[0]->setChecked(true);
+    dialog->mRerollButton->click();
+    // No roll beats 18: the old value and dice stay, and the one reroll is used.
+    QCOMPARE(dialog->GetRoll(0), 18);
+    QCOMPARE(dialog->GetRollDice(0).GetSize(), 4);
+    QCOMPARE(dialog->GetNewBase(0), 18);
+    QVERIFY(dialog->mFrameReroll->isHidden());
+}
+
 void RollDialogTest::organicRerollReplacesTheLowestDie()
 {
     Owned c(Make(kFighterKind));
@@ -320,6 +340,15 @@ void RollDialogTest::earnedLevelsAndInherentCap()
     emit dialog->mInherentAbility->activated(1);
     QCOMPARE(dialog->mInherentBonus->maximum(), 5);
     QVERIFY(dialog->mAddInherent->isEnabled());
+
+    // With two racial levels the first increase comes at level 6.
+    Owned raced(Make(kFighterKind));
+    if (DCharacterClass* racial = raced.character->AddClass(kHumanClass))
+        racial->SetLevel(2);
+    raced.character->SetCharacterLevel(12);
+    auto second = OpenDialog(raced.character);
+    second->mAddEarned->click();
+    QCOMPARE(raced.character->GetEarnedAbilityStatByLevel().GetAt(0) >> 16, 6);
 }
 
 void RollDialogTest::cancelPutsBackWhatWasWritten()

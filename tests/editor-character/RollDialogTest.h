@@ -15,6 +15,7 @@ private slots:
     void lowRollCaptions_data();
     void lowRollCaptions();
     void switchAndAssignKeepTheirRules();
+    void inOrderRerollKeepsTheHigher();
     void organicRerollReplacesTheLowestDie();
     void earnedLevelsAndInherentCap();
     void cancelPutsBackWhatWasWritten();
