@@ -25,6 +25,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -208,6 +209,28 @@ private slots:
         QVERIFY(reports.saw(QStringLiteral("Connect failed.")));
         QVERIFY(DDatabase::GetConnection() == nullptr);
         QVERIFY(host.mainWindow() != nullptr);
+        host.ShutDown();
+    }
+
+    void missingGameModeDatabaseIsNamedInTheFailedConnect()
+    {
+        // The only mode's database is missing: the message names that file, not the default.
+        QTemporaryDir app;
+        QVERIFY(QDir(app.path()).mkpath(QStringLiteral("Database")));
+        QFile modes(app.filePath(QStringLiteral("Database/GameModes.txt")));
+        QVERIFY(modes.open(QIODevice::WriteOnly));
+        modes.write("*\tgone.sqlite\tGone\n");
+        modes.close();
+        ReportRecorder reports;
+        ValtorHost host;
+        QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), app.path()}));
+        QVERIFY(reports.saw(QStringLiteral("Connect failed.")));
+        const auto failed = std::find_if(reports.messages.begin(), reports.messages.end(), [](const FCReport::Message& m) {
+            return m.title == QStringLiteral("Connect failed.");
+        });
+        QVERIFY(failed != reports.messages.end());
+        QVERIFY2(failed->text.contains(QStringLiteral("gone.sqlite")), qPrintable(failed->text));
+        QVERIFY2(!failed->text.contains(QStringLiteral("Database.mdb")), qPrintable(failed->text));
         host.ShutDown();
     }
 
