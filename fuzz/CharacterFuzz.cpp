@@ -1,0 +1,129 @@
+// Loads any bytes as a character or monster document (.chr, .mon), fully, header-only and
+// into a held record. What loads must save and load again, and save to the same bytes from
+// the second round on; copies must save alike; a header-only record must refuse to save and
+// a failed read must leave a held record as it was; anything else fails cleanly.
+// The sanitizers and libFuzzer's limits catch crashes, leaks and hangs.
+#include "DOptions.h"
+#include "FCArchive.h"
+#include "FCObject.h"
+#include "FCReport.h"
+#include "character/DCharacter.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+QTemporaryDir* gFolder = nullptr;
+
+QString Path(const char* name) { return gFolder->filePath(QLatin1String(name)); }
+
+bool Write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray Save(DCharacter& character)
+{
+    QByteArray bytes;
+    QBuffer device(&bytes);
+    device.open(QIODevice::WriteOnly);
+    QDataStream stream(&device);
+    FCArchive archive(&stream, FCArchive::Storing, false);
+    archive.SetVersion(2, 27);
+    archive.SetMagicNumber(DCharacter::kMagicNumber);
+    archive.WriteHeader();
+    archive.WriteObject(&character);
+    if (!archive.IsOk())
+        std::abort();
+    return bytes;
+}
+
+DCharacter* Load(const QString& path, bool headerOnly, DCharacter* target = nullptr)
+{
+    return DCharacter::CreateFromFile(FCString(path), headerOnly, target);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    FCClassInfo::InitializeClasses();
+    // Warnings of the reader ("File not found" and its questions) are answered, not shown.
+    FCReport::SetHook([](const FCReport::Message& message) {
+        return message.defaultButton != QMessageBox::NoButton ? message.defaultButton : QMessageBox::Ok;
+    });
+    // The repairs of older documents write debug lines; thousands of inputs a second need none.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    gFolder = new QTemporaryDir;
+    // No rules database and no documents: every race is missing.
+    DOptions::SetAppPath(FCString(gFolder->path()));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString input = Path("input.chr");
+    if (!Write(input, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))))
+        std::abort();
+
+    DCharacter* header = Load(input, true);
+    if (header != nullptr) {
+        if (header->GetIsComplete() || header->SaveToFile(FCString(Path("header.chr"))))
+            std::abort(); // a header-only record must not overwrite a document
+    }
+
+    DCharacter* character = Load(input, false);
+    if (character == nullptr) {
+        // A full read fails where a header-only read into the held record fails too, and the
+        // held record stays as it was.
+        if (header != nullptr) {
+            if (Load(input, false, header) != nullptr || header->GetIsComplete())
+                std::abort();
+            header->Release();
+        }
+        return 0;
+    }
+    if (!character->GetIsComplete())
+        std::abort();
+
+    // What is saved loads. Records kept by reference to the rules database come back only
+    // when it holds them (here it holds none), so from the second round on the bytes stay.
+    const QString again = Path("again.chr");
+    if (!Write(again, Save(*character)))
+        std::abort();
+    DCharacter* second = Load(again, false);
+    if (second == nullptr)
+        std::abort();
+    const QByteArray saved = Save(*second);
+    if (!Write(again, saved))
+        std::abort();
+    DCharacter* third = Load(again, false);
+    if (third == nullptr || Save(*third) != saved)
+        std::abort();
+    third->Release();
+    // Copies may set the fixed fields of a record kind again (a potion's kind), once: a copy
+    // of a copy saves as the first copy does.
+    auto* copy = static_cast<DCharacter*>(second->Clone());
+    const QByteArray copied = Save(*copy);
+    auto* copyOfCopy = static_cast<DCharacter*>(copy->Clone());
+    if (Save(*copyOfCopy) != copied)
+        std::abort();
+    copyOfCopy->Release();
+    copy->Release();
+    second->Release();
+
+    // The header-only record read again fully becomes the same character.
+    if (header != nullptr) {
+        if (Load(input, false, header) != header || Save(*header) != Save(*character))
+            std::abort();
+        header->Release();
+    }
+    character->Release();
+    return 0;
+}
