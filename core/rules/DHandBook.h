@@ -4,6 +4,7 @@
 #include "records/DRulesTypes.h"
 
 #include <QUuid>
+#include <QtContainerFwd>
 
 class DCharRaceBase;
 class DCharacter;
@@ -19,6 +20,21 @@ class DItem;
 class DItemInfo;
 class DMagicBonus;
 struct DWeaponDamageValues;
+class FCObject;
+template <class T> class FCPointerSet;
+
+// The parts of a plain attack bonus, in this order; the total is their sum but the ability.
+struct DAttackValues
+{
+    int base = 0;
+    int abilityModifier = 0;
+    // 0 Strength, 1 Dexterity.
+    int ability = 0;
+    int size = 0;
+    int misc = 0;
+    int armorPenalty = 0;
+    int epic = 0;
+};
 
 // The armour values of an armour or shield item, in this order.
 struct DArmorShieldValues
@@ -146,6 +162,18 @@ public:
     static void UpdateAnimals(DCharacter* character);
     // Die sides after moving steps sizes up (positive) or down: 1, 2, 3, 4, 6, 8, 10, 12, 20.
     static int AdjustDieSides(int sides, int steps);
+
+    // The plain melee (range type 0) or ranged attack bonus: base attack, ability, size, misc,
+    // armour penalty and the epic bonus above an effective level of 20.
+    static int GetAttackValues(DCharacter* character, int rangeType, DAttackValues& values);
+    // With type 0: all takes new chosen spells of every preparing caster's list (it holds
+    // them), result every spell of all plus the prepared and known spells. Another type takes
+    // only the class casters of that kind and leaves out prepared and known spells.
+    static void BuildCompleteSpellList(DCharacter* character, FCPointerSet<FCObject>& all, FCPointerSet<FCObject>& result,
+                                       DSpellCasterType type);
+    // Psionic power points, with "label|value" lines when lines is given.
+    static int GetBasePowerPoints(DCharacter* character, QStringList* lines);
+    static int GetBonusPowerPoints(DCharacter* character, QStringList* lines);
 
 private:
     static bool DropOldPsionFeat(const QUuid& feat, DCharRaceBase* owner, bool isCharacter);

@@ -1,0 +1,100 @@
+#include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DChosenSpell.h"
+#include "database/DDatabase.h"
+#include "FCGuid.h"
+#include "odbc/Connection.h"
+#include "odbc/ResultSet.h"
+#include "odbc/Statement.h"
+#include "records/Class.h"
+#include "records/DClassInfo.h"
+#include "records/DRulesGuids.h"
+#include "rules/DHandBook.h"
+
+#include <memory>
+
+namespace {
+
+QString Table(int index) { return DDatabase::GetTableName(index); }
+
+// The spells a preparing caster chooses from, as new chosen spells held by all.
+void AddCasterSpells(DCharacter* character, FCPointerSet<FCObject>& all, DSpellCaster* caster)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr || !caster->HasCasterFlag(DSpellCaster::kCasterPrepares))
+        return;
+    const QString spell = Table(kTableInfoSpell);
+    const QString level = Table(kTableInfoSpellLevel);
+    const bool wizard = caster->GetClassGuid() == kClassWizard;
+    QString sql;
+    if (wizard) {
+        // A wizard prepares from his spellbook: only the cantrips come from the class list.
+        sql = QStringLiteral("SELECT [Guid], Name, SchoolId FROM %1 INNER JOIN %2 ON %1.[Guid] = %2.[Id] WHERE ((%2.[ClassId] = "
+                             "%3)) AND (%2.[Level] = 0)%4")
+                  .arg(spell, level, toODBCString(kClassWizard),
+                       DDatabase::MakeSourceFilter(kTableInfoSpell, false, FCString()));
+    } else {
+        sql = QStringLiteral("SELECT DISTINCT [Guid],[Level],Name FROM %1 INNER JOIN %2 ON %1.[Guid] = %2.[Id] WHERE ((")
+                  .arg(spell, level);
+        sql += QStringLiteral("(%1.[ClassId] = %2) ").arg(level, toODBCString(caster->GetClassGuid()));
+        for (int i = 0; i < character->GetNumDomains(); ++i)
+            sql += QStringLiteral("OR (%1.[DomainId] = %2) ").arg(level, toODBCString(character->GetDomain(i)));
+        sql += QStringLiteral(") ") + QString(DDatabase::MakeSourceFilter(kTableInfoSpell, false, FCString())) +
+               QStringLiteral(") ");
+        sql += QStringLiteral("AND (%1.[Level] <= %2) ORDER BY [Level], Name").arg(level).arg(caster->GetMaxSpellLevel());
+    }
+    try {
+        std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+        odbc::ResultSet* rows = statement->executeQuery(sql);
+        while (rows->next()) {
+            auto* chosen = new DChosenSpell(rows->getGUID(QStringLiteral("Guid")), caster->GetClassGuid());
+            chosen->SetSpellLevel(wizard ? 0 : int(rows->getLong(QStringLiteral("Level"))));
+            // The set holds the only reference: a spell it already has goes at once.
+            all.Add(chosen);
+            chosen->Release();
+        }
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+    }
+}
+
+} // namespace
+
+void DHandBook::BuildCompleteSpellList(DCharacter* character, FCPointerSet<FCObject>& all, FCPointerSet<FCObject>& result,
+                                       DSpellCasterType type)
+{
+    // Counted in both sets, so the spells live as long as either set holds them.
+    all.SetOwnershipMode(kFCCounting);
+    result.SetOwnershipMode(kFCCounting);
+    for (int i = 0; i < character->GetClassCount(); ++i) {
+        DCharacterClass* entry = character->GetClassAtPosition(i);
+        if (entry == nullptr || !entry->HasCasterFlag(DSpellCaster::kCasterCasts))
+            continue;
+        if (type != kSpellCasterNone) {
+            const DClassInfo* info = Class::getInfo(entry->GetClassGuid());
+            if (info == nullptr || info->GetSpellCasterType() != type)
+                continue;
+        }
+        AddCasterSpells(character, all, entry);
+    }
+    if (type == kSpellCasterNone) {
+        FCPointerArray<DSpellCaster>& casters = character->GetRaceSpellCasterArray();
+        for (int i = 0; i < casters.GetSize(); ++i)
+            if (DSpellCaster* caster = casters.GetAt(i))
+                AddCasterSpells(character, all, caster);
+    }
+    FCPointerSet<FCObject>::Cursor cursor;
+    all.InitializeIterator(cursor);
+    FCObject* element = nullptr;
+    while (all.NextObject(element, cursor))
+        result.Add(element);
+    if (type != kSpellCasterNone)
+        return;
+    for (FCPointerSet<DChosenSpell>* spells : {&character->GetPreparedSpellSet(), &character->GetKnownSpellSet()}) {
+        FCPointerSet<DChosenSpell>::Cursor spellCursor;
+        spells->InitializeIterator(spellCursor);
+        DChosenSpell* spell = nullptr;
+        while (spells->NextObject(spell, spellCursor))
+            result.Add(spell);
+    }
+}
