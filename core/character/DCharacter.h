@@ -458,6 +458,13 @@ public:
     QUuid GetRaceClassGuid(bool withTemplates) const;
     // An applied type-15 effect names it, else the race has no score in it.
     bool IsNullAbility(int ability) const;
+    // The position of the template among the applied ones, searched from the last; -1 without.
+    int GetTemplateReference(const QUuid& templateGuid) const;
+    // The race has it, or an applied template effect gives it (attack: type 1; quality: type 2
+    // or 9; sub-type: type 16).
+    bool HasSpecialAttack(const QUuid& attack) const;
+    bool HasSpecialQuality(const QUuid& quality) const;
+    bool HasSubType(int subType) const;
 
     // Change notification.
     void SetWatcher(DCharacterWatcher* watcher) { mWatcher = watcher; }

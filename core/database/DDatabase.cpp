@@ -3,6 +3,7 @@
 #include "database/DSimpleInfo.h"
 #include "FCReport.h"
 #include "odbc/Odbc.h"
+#include "records/DRequirementLine.h"
 
 #include <QFileInfo>
 #include <memory>
@@ -122,6 +123,7 @@ void DDatabase::ReadRuleOptions()
 void DDatabase::CloseConnection()
 {
     // The statements first: they belong to the connection.
+    DropRequirementStatements();
     for (odbc::PreparedStatement** statement : {&mGetSpellsForClassLevelStmt, &mGetSpellsForClassStmt,
                                                 &mGetSpellsDetailedForClassLevelStmt,
                                                 &mGetSpellsDetailedForDomainLevelStmt, &mGetSpellInfoStmt}) {

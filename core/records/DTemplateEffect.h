@@ -2,6 +2,10 @@
 
 #include "records/DTemplateEffectInfo.h"
 
+class DCharacter;
+class DSpecialAttack;
+class DSpecialQuality;
+
 // A template effect as a creature has it: the effect row and whether the character model
 // has applied it to the creature. Kept in the creature's document.
 class DTemplateEffect : public DTemplateEffectInfo
@@ -23,6 +27,14 @@ public:
 
     bool GetIsApplied() const { return mApplied; }
     void SetIsApplied(bool applied) { mApplied = applied; }
+
+    // The special attack an applied effect of type 1 gives the character (spell-like
+    // abilities, casting as a class, or a plain attack with data 1 and 2), or null. The caller
+    // owns it.
+    DSpecialAttack* MakeSpecialAttackFromEffect(DCharacter* character) const;
+    // The special quality an applied effect of type 2 (or 9, per character level) gives, or
+    // null. The caller owns it.
+    DSpecialQuality* MakeSpecialQualityFromEffect(DCharacter* character) const;
 
 private:
     bool mApplied = false;

@@ -2,6 +2,7 @@
 
 #include "database/DColumnCache.h"
 #include "records/DRecordRow.h"
+#include "rules/DHandBook.h"
 
 FC_IMPLEMENT_DYNAMIC(DTemplateEffectInfo, "DInfo", nullptr)
 
@@ -35,4 +36,20 @@ void DTemplateEffectInfo::SetData(odbc::ResultSet* row)
     mDataGuid2 = row->getGUID(columns[kDataGuid2]);
     mData1 = DRecordRow::Int(row, columns[kData1]);
     mData2 = DRecordRow::Int(row, columns[kData2]);
+}
+
+FCString DTemplateEffectInfo::GetHitDieDescription() const
+{
+    QString text;
+    if (mHitDiceMin == 0 && mHitDiceMax == kNoHitDiceLimit)
+        text = QStringLiteral("Always");
+    else if (mHitDiceMax == kNoHitDiceLimit)
+        text = QString::number(mHitDiceMin) + QLatin1Char('+');
+    else if (mHitDiceMin == mHitDiceMax)
+        text = QString::number(mHitDiceMin);
+    else
+        text = QStringLiteral("%1-%2").arg(mHitDiceMin).arg(mHitDiceMax);
+    if (mEffectType == kEffectNaturalAttack)
+        text += QStringLiteral(" (") + DHandBook::BuildSizeTypeString(DSizeType(mData2)) + QLatin1Char(')');
+    return FCString(text);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DInfo.h"
+#include "FCString.h"
 
 #include <QUuid>
 
@@ -13,6 +14,26 @@ class DTemplateEffectInfo : public DInfo
 public:
     // No upper limit of the hit dice.
     static constexpr int kNoHitDiceLimit = 9999;
+    // Effect types ("[types Template Effects]") the records act on.
+    static constexpr int kEffectSpecialAttack = 1;
+    static constexpr int kEffectSpecialQuality = 2;
+    static constexpr int kEffectClassFeature = 3;
+    static constexpr int kEffectChallengeRating = 4;
+    static constexpr int kEffectCreatureType = 5;
+    static constexpr int kEffectMinimumAbility = 6;
+    static constexpr int kEffectNaturalArmor = 7;
+    static constexpr int kEffectNaturalAttack = 8;
+    static constexpr int kEffectQualityPerHitDie = 9;
+    static constexpr int kEffectHitDieSteps = 10;
+    static constexpr int kEffectHitDie = 11;
+    static constexpr int kEffectOther = 12;
+    static constexpr int kEffectSkillModifier = 13;
+    static constexpr int kEffectAbilityModifier = 14;
+    static constexpr int kEffectNullAbility = 15;
+    static constexpr int kEffectSubtype = 16;
+    static constexpr int kEffectBonusFeat = 17;
+    static constexpr int kEffectSpecialAttackModifier = 18;
+    static constexpr int kEffectSpecialQualityModifier = 19;
 
     DTemplateEffectInfo() = default;
     DTemplateEffectInfo(const DTemplateEffectInfo&) = default;
@@ -42,6 +63,12 @@ public:
     void SetData1(int data) { mData1 = data; }
     int GetData2() const { return mData2; }
     void SetData2(int data) { mData2 = data; }
+
+    // The hit-dice range as text: "Always", "5+", "3", "1-4"; a natural attack adds its size.
+    FCString GetHitDieDescription() const;
+    // The effect in words, with the names of the records it refers to; a missing record shows
+    // its GUID or number instead.
+    FCString GetDescription() const;
 
 protected:
     QUuid mEffectGuid;

@@ -4,10 +4,17 @@
 #include "FCObject.h"
 #include "FCString.h"
 
+#include <QString>
+#include <QStringList>
 #include <QUuid>
 
+class DCharRaceBase;
 class DFeatInfo;
 class DSimpleInfo;
+namespace odbc {
+class PreparedStatement;
+class ResultSet;
+} // namespace odbc
 
 // The feat records of the rules database keyed by feat GUID, and the feat types by id, each
 // loaded on first use; and a feat's help index and description. The records belong to the
@@ -15,6 +22,9 @@ class DSimpleInfo;
 class Feat
 {
 public:
+    // Status of one requirement line: 1 met, 2 not met; 0 is neutral.
+    enum reqStatus : int { kStatusNeutral = 0, kStatusMet = 1, kStatusUnmet = 2 };
+
     Feat() = delete;
 
     // The feat tables: 0 "[info Feat]", 1 "[info Feat Bonuses]", 2 "[info Feat Requirements]",
@@ -41,7 +51,26 @@ public:
     // has no row.
     static bool getDescription(const QUuid& featGuid, FCString& description);
 
+    // Whether who (a DCharacter when isCharacter, else a DRace) may take the feat with that
+    // target and sub-target: false for a null record, for a feat held already that does not
+    // stack, and for a feat of type 1 on a character who casts no spells; otherwise the
+    // requirements decide. Lines: one "<FONT color=<n>>text</FONT>" per requirement.
+    static bool isAllowed(DCharRaceBase* who, bool isCharacter, DFeatInfo* info, const QUuid& target,
+                          const QUuid& subTarget, QStringList* lines);
+    static bool areRequirementsMet(DCharRaceBase* who, bool isCharacter, const QUuid& featGuid, QStringList* lines);
+
+    // Drops the prepared statement; the connection it was made on is about to close.
+    static void dropStatements();
+
 private:
+    static bool testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& featGuid, odbc::ResultSet* row,
+                                int type);
+    static bool abilitiesMet(DCharRaceBase* who, bool isCharacter, const QUuid& featGuid);
+    static void addRequirement(QStringList* lines, odbc::ResultSet* row, int type, reqStatus status,
+                               const QString& text);
+
+    static odbc::PreparedStatement* Requirements;
+    static bool RequirementsReady;
     static void preloadMap();
     static void preloadTypesMap();
 

@@ -1,0 +1,60 @@
+#include "records/DRequirementLine.h"
+
+#include "database/DDatabase.h"
+#include "odbc/Connection.h"
+#include "odbc/ResultSet.h"
+#include "odbc/Statement.h"
+#include "records/Feat.h"
+#include "records/Template.h"
+
+#include <memory>
+
+namespace DRequirementLine {
+
+QString Placeholder(int status)
+{
+    switch (status) {
+    case 0:
+        return QStringLiteral("<1>");
+    case 1:
+        return QStringLiteral("<2>");
+    case 2:
+        return QStringLiteral("<3>");
+    default:
+        return QString();
+    }
+}
+
+void Append(QStringList* lines, int status, const QString& text)
+{
+    if (lines == nullptr)
+        return;
+    lines->append(QStringLiteral("<FONT color=") + Placeholder(status) + QLatin1Char('>') + text +
+                  QStringLiteral("</FONT>"));
+}
+
+NameResult QueryName(const QString& sql, const QString& column, QString* name)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return kNameFailed;
+    try {
+        std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+        odbc::ResultSet* row = statement->executeQuery(sql);
+        if (!row->next())
+            return kNameMissing;
+        *name = row->getString(column);
+        return kNameFound;
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+        return kNameFailed;
+    }
+}
+
+} // namespace DRequirementLine
+
+void DropRequirementStatements()
+{
+    Feat::dropStatements();
+    Template::dropStatements();
+}

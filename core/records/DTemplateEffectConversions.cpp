@@ -1,0 +1,61 @@
+#include "character/DCharacter.h"
+#include "character/DSpecialAttack.h"
+#include "character/DSpecialQuality.h"
+#include "database/DDatabase.h"
+#include "records/DSpell.h"
+#include "records/DTemplateEffect.h"
+
+namespace {
+
+// "[info Race Special Attack]" kinds that carry more than two numbers.
+constexpr int kAttackSpells = 1;
+constexpr int kAttackSpellCaster = 3;
+
+} // namespace
+
+DSpecialAttack* DTemplateEffect::MakeSpecialAttackFromEffect(DCharacter* character) const
+{
+    if (!mApplied || mEffectType != kEffectSpecialAttack)
+        return nullptr;
+    DSpecialAttack* attack = nullptr;
+    switch (DDatabase::GetSpecialAttackType(mDataGuid1)) {
+    case kAttackSpells: {
+        auto* spells = new DSpecialAttackSpells;
+        // Caster level 0 stands for the creature's own level.
+        const int casterLevel = mData1 != 0 ? mData1 : int(character->GetCharacterLevel());
+        auto* spell = new DSpell;
+        spell->SetSpellGuid(mDataGuid2);
+        spell->SetCasterLevel(casterLevel);
+        spell->SetTimesPerDay(mData2);
+        spells->AddSpell(spell);
+        spell->Release();
+        attack = spells;
+        break;
+    }
+    case kAttackSpellCaster: {
+        auto* caster = new DSpecialAttackSpellCaster;
+        caster->SetCasterClassGuid(mDataGuid2);
+        caster->SetCasterLevel(mData1);
+        attack = caster;
+        break;
+    }
+    default:
+        attack = new DSpecialAttack;
+        attack->SetParam(0, mData1);
+        attack->SetParam(1, mData2);
+        break;
+    }
+    attack->SetAttackId(mDataGuid1);
+    return attack;
+}
+
+DSpecialQuality* DTemplateEffect::MakeSpecialQualityFromEffect(DCharacter* character) const
+{
+    if (!mApplied)
+        return nullptr;
+    if (mEffectType == kEffectSpecialQuality)
+        return new DSpecialQuality(mDataGuid1, mData1, mData2, 0);
+    if (mEffectType == kEffectQualityPerHitDie)
+        return new DSpecialQuality(mDataGuid1, int(float(mData1) * character->GetCharacterLevel()), mData2, 0);
+    return nullptr;
+}

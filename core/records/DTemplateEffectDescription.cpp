@@ -1,0 +1,180 @@
+#include "character/DChosenFeat.h"
+#include "database/DDatabase.h"
+#include "database/DSimpleInfo.h"
+#include "database/FormatRecordText.h"
+#include "FCGuid.h"
+#include "records/Class.h"
+#include "records/DClassInfo.h"
+#include "records/DFeatureInfo.h"
+#include "records/DSizeInfo.h"
+#include "records/DSkillInfo.h"
+#include "records/DSpellInfo.h"
+#include "records/DTemplateEffectInfo.h"
+#include "records/Feat.h"
+#include "rules/DHandBook.h"
+
+namespace {
+
+// The name of the GUID's row in the table, or the GUID's text when there is none.
+QString GuidName(int table, const QUuid& guid, bool* found = nullptr)
+{
+    DSimpleGuidInfo record;
+    const bool has = DDatabase::GetInfo(table, guid, &record);
+    if (found != nullptr)
+        *found = has;
+    return has ? QString(record.GetInfoName()) : toODBCString(guid);
+}
+
+// The name of the id's row in the table, or the id itself when there is none.
+QString IdName(int table, int id)
+{
+    DSimpleInfo record;
+    if (DDatabase::GetInfo(table, id, &record))
+        return record.GetInfoName();
+    return QString::number(id);
+}
+
+QString ClassName(const QUuid& classGuid)
+{
+    if (const DClassInfo* info = Class::getInfo(classGuid))
+        return info->GetClassFullName();
+    return toODBCString(classGuid);
+}
+
+// A die of "[types Dice]" by id, or "?d<id>?".
+QString DieName(int die)
+{
+    DSimpleInfo record;
+    if (DDatabase::GetInfo(kTableTypesDice, die, &record))
+        return record.GetInfoName();
+    return QStringLiteral("?d%1?").arg(die);
+}
+
+} // namespace
+
+FCString DTemplateEffectInfo::GetDescription() const
+{
+    const int d1 = mData1;
+    const int d2 = mData2;
+    QString text;
+    switch (mEffectType) {
+    case kEffectSpecialAttack:
+    case kEffectSpecialAttackModifier: {
+        DSimpleGuidInfo attack;
+        // Record names may carry "%d" for the effect's numbers; nothing else is formatted.
+        if (DDatabase::GetInfo(kTableInfoRaceSpecialAttack, mDataGuid1, &attack))
+            text = FormatRecordText(attack.GetInfoName(), {d1, d2});
+        else
+            text = toODBCString(mDataGuid1);
+        const int kind = DDatabase::GetSpecialAttackType(mDataGuid1);
+        if (kind == 1) {
+            DSpellInfo spell;
+            text += QLatin1Char(':');
+            text += DDatabase::GetInfo(kTableInfoSpell, mDataGuid2, &spell) ? QString(spell.GetSpellName())
+                                                                              : toODBCString(mDataGuid2);
+            text += QStringLiteral(" (");
+            text += d1 != 0 ? QString(DHandBook::BuildLevelString(d1)) + QLatin1Char(' ') : QStringLiteral("hit dice ");
+            text += d2 != 0 ? QString::number(d2) + QStringLiteral("/day") : QStringLiteral("At Will");
+            text += QLatin1Char(')');
+        } else if (kind == 3) {
+            text += QLatin1Char(':') + ClassName(mDataGuid2) + QLatin1Char(' ') + QString::number(d1);
+        }
+        break;
+    }
+    case kEffectSpecialQuality:
+    case kEffectSpecialQualityModifier: {
+        DSimpleGuidInfo quality;
+        if (DDatabase::GetInfo(kTableInfoRaceSpecialQuality, mDataGuid1, &quality))
+            text = FormatRecordText(quality.GetInfoName(), {d1, d2});
+        else
+            text = toODBCString(mDataGuid1);
+        break;
+    }
+    case kEffectClassFeature: {
+        DFeatureInfo feature;
+        if (!DDatabase::GetInfo(kTableInfoFeatures, mDataGuid1, &feature)) {
+            text = toODBCString(mDataGuid1);
+        } else if (feature.GetFeatureType() != DFeatureInfo::kFeatureSize) {
+            text = FormatRecordText(feature.GetFeatureName(), {d1, d2});
+        } else {
+            text = feature.GetFeatureName();
+            if (const DSizeInfo* size = DDatabase::GetSizeInfo(d1))
+                text += QStringLiteral(": ") + QString(size->GetSizeName());
+        }
+        break;
+    }
+    case kEffectChallengeRating:
+        text = QString::number(d1);
+        break;
+    case kEffectCreatureType:
+        text = mDataGuid1.isNull() ? QStringLiteral("All") : ClassName(mDataGuid1);
+        text += QStringLiteral(" --> ") + ClassName(mDataGuid2);
+        break;
+    case kEffectMinimumAbility:
+    case kEffectAbilityModifier:
+        text = IdName(kTableTypesAbilities, d2) + QLatin1Char(':') + QString::number(d1);
+        break;
+    case kEffectNaturalAttack: {
+        text = GuidName(kTableTypesRaceAttack, mDataGuid1) + QLatin1Char(' ') +
+               DHandBook::BuildDieString(float((d1 / 100) % 100), d1 % 100);
+        if (d1 / 10000 > 1)
+            text = QString::number(d1 / 10000) + QLatin1Char(' ') + text;
+        break;
+    }
+    case kEffectQualityPerHitDie: {
+        bool found = false;
+        const QString name = GuidName(kTableInfoRaceSpecialQuality, mDataGuid1, &found);
+        const QString perHitDie = QStringLiteral("(%1*HD)").arg(d1);
+        const qsizetype at = found ? name.indexOf(QStringLiteral("%d")) : -1;
+        if (!found)
+            text = name + perHitDie;
+        else if (at < 0)
+            text = name;
+        else
+            text = name.left(at) + perHitDie + name.mid(at + 2);
+        break;
+    }
+    case kEffectHitDieSteps:
+        text = QString::number(d1);
+        if (d1 > 0)
+            text += QStringLiteral(" (max ") + DieName(d2) + QLatin1Char(')');
+        break;
+    case kEffectHitDie:
+        text = DieName(d1);
+        break;
+    case kEffectSkillModifier: {
+        if (const DSkillInfo* skill = DDatabase::GetSkillInfo(mDataGuid1)) {
+            text = skill->GetSkillName();
+            if (skill->GetIsMultiType()) {
+                DSimpleGuidInfo subSkill;
+                const QString sql = QStringLiteral("SELECT * FROM %1 WHERE (SubGuid=%2)%3")
+                                        .arg(DDatabase::GetTableName(kTableInfoSkillSub), toODBCString(mDataGuid2),
+                                             DDatabase::MakeSourceFilter(kTableInfoSkillSub, false, FCString()));
+                if (DDatabase::GetInfo(sql, &subSkill))
+                    text += QStringLiteral(" (") + QString(subSkill.GetInfoName()) + QLatin1Char(')');
+            }
+        } else {
+            text = toODBCString(mDataGuid1);
+        }
+        text += QLatin1Char(' ') + QString(FCString::numberWithSign(d1));
+        break;
+    }
+    case kEffectNullAbility:
+        text = IdName(kTableTypesAbilities, d2);
+        break;
+    case kEffectSubtype:
+        text = IdName(kTableInfoRaceSubtypes, d1);
+        break;
+    case kEffectBonusFeat:
+        if (Feat::getInfo(mDataGuid1) != nullptr)
+            text = DChosenFeat(mDataGuid1, mDataGuid2, QUuid(), QUuid()).GetFeatDescription(nullptr);
+        else
+            text = toODBCString(mDataGuid1);
+        break;
+    default:
+        if (d1 != 0)
+            text = QString::number(d1);
+        break;
+    }
+    return FCString(text);
+}

@@ -1,0 +1,226 @@
+#include "records/Template.h"
+
+#include "character/DCharacter.h"
+#include "database/DDatabase.h"
+#include "database/FormatRecordText.h"
+#include "FCGuid.h"
+#include "odbc/Connection.h"
+#include "odbc/PreparedStatement.h"
+#include "odbc/ResultSet.h"
+#include "records/DRequirementLine.h"
+#include "records/DTemplateInfo.h"
+
+#include <memory>
+
+FCPointerMap<QUuid, FCObject> Template::Map;
+bool Template::MapReady = false;
+odbc::PreparedStatement* Template::Requirements = nullptr;
+bool Template::RequirementsReady = false;
+
+namespace {
+
+// Requirement kinds ("[types Template Requirements]").
+enum Kind { kAlignment = 0, kRaceClass = 1, kAbility = 2, kQuality = 3, kSubType = 4, kClass = 5, kTemplate = 6 };
+
+// The groups of which one met row is enough.
+enum Group { kGroupAlignment, kGroupRaceClass, kGroupClass, kGroupCount };
+
+int GroupOf(int type)
+{
+    switch (type) {
+    case kAlignment:
+        return kGroupAlignment;
+    case kRaceClass:
+        return kGroupRaceClass;
+    case kClass:
+        return kGroupClass;
+    default:
+        return -1;
+    }
+}
+
+int Low32(qint64 value) { return int(quint32(quint64(value))); }
+
+} // namespace
+
+void Template::reloadMap()
+{
+    MapReady = false;
+    Map.RemoveAll();
+}
+
+void Template::preloadMap()
+{
+    // Set first: a failed load is not retried on every lookup.
+    MapReady = true;
+    DDatabase::LoadGuidObjectPtrMapODBC(kTableInfoTemplate, "DTemplateInfo", Map, nullptr);
+}
+
+FCPointerMap<QUuid, FCObject>* Template::getMap()
+{
+    if (!MapReady)
+        preloadMap();
+    return &Map;
+}
+
+void Template::InitObjectIterator() { Map.InitializeIterator(); }
+
+bool Template::NextObject(FCObject** object)
+{
+    FCObject* next = nullptr;
+    if (!Map.NextObject(next))
+        return false;
+    *object = next;
+    return true;
+}
+
+DTemplateInfo* Template::getInfo(const QUuid& templateGuid)
+{
+    return static_cast<DTemplateInfo*>(getMap()->Find(templateGuid));
+}
+
+bool Template::isAllowed(DCharacter* character, DTemplateInfo* info, QStringList* lines)
+{
+    if (info == nullptr)
+        return false;
+    return areRequirementsMet(character, info->GetTemplateGuid(), lines);
+}
+
+void Template::dropStatements()
+{
+    delete Requirements;
+    Requirements = nullptr;
+    RequirementsReady = false;
+}
+
+bool Template::testRequirement(DCharacter* character, odbc::ResultSet* row, int type)
+{
+    const auto column = [row](const char* name) { return row->getLong(QString::fromLatin1(name)); };
+    const auto guid = [row](const char* name) { return row->getGUID(QString::fromLatin1(name)); };
+    switch (type) {
+    case kAlignment:
+        return qint64(character->GetAlignmentId()) == column("DataId");
+    case kRaceClass:
+        return character->GetRaceClassGuid(true) == guid("DataGuid");
+    case kAbility:
+        return qint64(character->GetAbilityStat(Low32(column("DataId")))) >= column("Data");
+    case kQuality: {
+        const bool has = character->HasSpecialQuality(guid("DataGuid"));
+        return column("DataId") < 0 ? !has : has;
+    }
+    case kSubType: {
+        const bool has = character->HasSubType(Low32(column("DataId")));
+        return column("Data") < 0 ? !has : has;
+    }
+    case kClass:
+        return character->IsClassLevel(guid("DataGuid"), Low32(column("Data")));
+    case kTemplate: {
+        const bool has = character->GetTemplateReference(guid("DataGuid")) >= 0;
+        return column("Data") < 0 ? !has : has;
+    }
+    default:
+        return false;
+    }
+}
+
+bool Template::areRequirementsMet(DCharacter* character, const QUuid& templateGuid, QStringList* lines)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    // Without a connection the template has no requirement rows.
+    if (connection == nullptr)
+        return true;
+    bool allMet = true;
+    bool hasRows[kGroupCount] = {};
+    bool oneMet[kGroupCount] = {};
+    try {
+        if (!RequirementsReady) {
+            Requirements = connection->prepareStatement(
+                QStringLiteral("SELECT * FROM %1 WHERE (Id=?)").arg(DDatabase::GetTableName(kTableInfoTemplateRequirements)));
+            RequirementsReady = true;
+        }
+        Requirements->setGUID(1, templateGuid);
+        std::unique_ptr<odbc::ResultSet> rows(Requirements->executeQuery());
+        while (rows->next()) {
+            const qint64 type = rows->getLong(QStringLiteral("Type"));
+            if (type < kAlignment || type > kTemplate)
+                continue;
+            const bool met = testRequirement(character, rows.get(), int(type));
+            const int group = GroupOf(int(type));
+            if (group >= 0) {
+                if (!oneMet[group]) {
+                    hasRows[group] = true;
+                    oneMet[group] = met;
+                }
+            } else {
+                allMet = allMet && met;
+            }
+            addRequirement(lines, rows.get(), int(type), met ? kStatusMet : kStatusUnmet, QString());
+        }
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+        // Requirements that could not be read are not met.
+        return false;
+    }
+    for (int group = 0; group < kGroupCount; ++group)
+        if (hasRows[group] && !oneMet[group])
+            allMet = false;
+    return allMet;
+}
+
+void Template::addRequirement(QStringList* lines, odbc::ResultSet* row, int type, reqStatus status, const QString& text)
+{
+    if (lines == nullptr)
+        return;
+    QString line;
+    QString sql;
+    QString suffix;
+    qint64 value = 0;
+    const auto column = [row](const char* name) { return row->getLong(QString::fromLatin1(name)); };
+    const auto guidText = [row](const char* name) { return toODBCString(row->getGUID(QString::fromLatin1(name))); };
+    const auto table = [](int index) { return QString(DDatabase::GetTableName(index)); };
+    switch (type) {
+    case -1:
+        line = text;
+        break;
+    case kAlignment:
+        line = QStringLiteral("Alignment:");
+        sql = QStringLiteral("SELECT * FROM %1 WHERE (Id=%2)").arg(table(kTableInfoAlignment)).arg(column("DataId"));
+        break;
+    case kRaceClass:
+        line = QStringLiteral("Monster:");
+        sql = QStringLiteral("SELECT * FROM %1 WHERE (Guid=%2)").arg(table(kTableInfoClass), guidText("DataGuid"));
+        break;
+    case kAbility:
+        line = QStringLiteral("Ability:");
+        value = column("DataId");
+        sql = QStringLiteral("SELECT * FROM %1 WHERE (Id=%2)").arg(table(kTableTypesAbilities)).arg(value);
+        suffix = QStringLiteral(" >= ") + QString::number(column("Data"));
+        break;
+    case kQuality:
+        line = QString::fromLatin1(column("DataId") < 0 ? "Not Racial Quality:" : "Racial Quality:");
+        value = column("DataId");
+        sql = QStringLiteral("SELECT * FROM %1 WHERE ([Guid]=%2)")
+                  .arg(table(kTableInfoRaceSpecialQuality), guidText("DataGuid"));
+        break;
+    case kSubType:
+        line = QString::fromLatin1(column("Data") < 0 ? "Not Race SubType:" : "Race SubType:");
+        sql = QStringLiteral("SELECT * FROM %1 WHERE ([Id]=%2)").arg(table(kTableInfoRaceSubtypes)).arg(column("DataId"));
+        break;
+    case kClass:
+        line = QStringLiteral("Class:");
+        sql = QStringLiteral("SELECT * FROM %1 WHERE (Guid=%2)").arg(table(kTableInfoClass), guidText("DataGuid"));
+        suffix = QStringLiteral(" >= ") + QString::number(column("Data"));
+        break;
+    case kTemplate:
+        line = QString::fromLatin1(column("Data") < 0 ? "Not Template:" : "Template:");
+        sql = QStringLiteral("SELECT * FROM %1 WHERE (Guid=%2)").arg(table(kTableInfoTemplate), guidText("DataGuid"));
+        break;
+    default:
+        break;
+    }
+    QString name;
+    // Names may carry "%d" for the value; nothing else in them is formatted.
+    if (!sql.isEmpty() && DRequirementLine::QueryName(sql, QStringLiteral("Name"), &name) == DRequirementLine::kNameFound)
+        line += FormatRecordText(name, {value, 0});
+    DRequirementLine::Append(lines, status, line + suffix);
+}
