@@ -393,7 +393,8 @@ DCharacter* MakeFullCharacter()
     c->AddClassSkill(kFighter, kCraftSkill, kSubSkillPottery);
     c->AddClassSkill(kRogue, kSkillClimb, QUuid());
     c->SetProfFlags(0x15);
-    c->AddCharacterFlag(DCharacter::kFlagOwnPortrait | DCharacter::kFlagCasts);
+    // Portrait and sound of its own, so that the race's do not replace them on loading.
+    c->AddCharacterFlag(DCharacter::kFlagOwnPortrait | DCharacter::kFlagOwnSound | DCharacter::kFlagCasts);
     for (int t = 0; t < DCharacter::kTextCount; ++t)
         c->SetText(t, FCString(QStringLiteral("Note %1 \u00e9").arg(t)));
     c->AdjustVariable(7, 2);
