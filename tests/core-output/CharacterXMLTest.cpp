@@ -25,6 +25,7 @@
 #include "records/DMagicBonus.h"
 #include "records/DRulesGuids.h"
 #include "records/DSizeInfo.h"
+#include "records/DTemplateEffect.h"
 #include "records/DVariable.h"
 #include "rules/DHandBook.h"
 
@@ -760,6 +761,44 @@ TEST_F(CharacterXML, MonsterDocumentMatchesItsGolden)
     EXPECT_EQ(block, QStringLiteral("<b>Wolf:</b> Male Wolf; CR 1; Medium Animal; HD 2d8+4; hp 13; Init +2; Spd 50 ft.; "
                                     "AC 14, touch 12, flat-footed 12; Base Atk +1; Atk Bite +2 (1d6+1); Full Atk +2; AL N; "
                                     "SV Fort +2, Ref +2, Will +1; Str 13, Dex 15, Con 15, Int 2, Wis 12, Cha 6.<br>\n"));
+}
+
+TEST_F(CharacterXML, TemplateEffectsChangeHitDiceAndGrantFeats)
+{
+    DCharacter* grusk = Grusk();
+    const struct
+    {
+        int type;
+        int data1, data2;
+        QUuid guid1;
+        bool applied;
+    } effects[] = {{10, 1, 12, QUuid(), true},  // one die step up, at most d12: only racial and advancing classes
+                   {17, 0, 0, kPowerAttack, true}, {17, 0, 0, kPowerAttack, false}};
+    for (const auto& e : effects) {
+        auto* effect = new DTemplateEffect;
+        effect->SetEffectType(e.type);
+        effect->SetData1(e.data1);
+        effect->SetData2(e.data2);
+        effect->SetDataGuid1(e.guid1);
+        effect->SetIsApplied(e.applied);
+        grusk->GetTemplateEffectArray().Add(effect);
+        effect->Release();
+    }
+    QString xml = Written(grusk, false, FCString(), 0, false);
+    EXPECT_TRUE(Element(xml, QStringLiteral("hit-dice")).contains(QStringLiteral("<die>4d10</die>")));
+    EXPECT_EQ(Element(xml, QStringLiteral("feats")).count(QStringLiteral("<name>Power Attack</name>")), 2);
+    // A fixed die replaces every class's die.
+    auto* fixed = new DTemplateEffect;
+    fixed->SetEffectType(11);
+    fixed->SetData1(12);
+    fixed->SetIsApplied(true);
+    grusk->GetTemplateEffectArray().Add(fixed);
+    fixed->Release();
+    xml = Written(grusk, false, FCString(), 0, false);
+    grusk->Release();
+    const QString dice = Element(xml, QStringLiteral("hit-dice"));
+    EXPECT_TRUE(dice.contains(QStringLiteral("<die>4d12</die>")));
+    EXPECT_TRUE(dice.contains(QStringLiteral("<die>1d12</die>")));
 }
 
 } // namespace
