@@ -21,6 +21,7 @@
 #include "records/DSpellCaster.h"
 #include "records/DTemplateEffect.h"
 #include "records/DVariable.h"
+#include "records/DWondrousInfo.h"
 #include "rules/DHandBook.h"
 
 #include <gtest/gtest.h>
@@ -502,6 +503,20 @@ TEST_F(CharacterRecord, ItemIdsAndEquipmentSlots)
     EXPECT_EQ(masterwork, third);
     EXPECT_FALSE(c->GetItemWithTypeAndInfoId(kItemArmor, kShield, &plainShield, &masterwork));
     EXPECT_EQ(plainShield, nullptr);
+
+    // Worn wondrous items are counted by the body slot their record names.
+    for (auto [slot, worn] : {std::pair(kMagicSubNeck, true), std::pair(kMagicSubNeck, false),
+                              std::pair(kMagicSubNeck, true), std::pair(kMagicSubHead, true)}) {
+        auto* wondrous = new DWondrousInfo;
+        wondrous->SetMagicSubType(slot);
+        DChosenItem* item = c->AddItemWithInfo(wondrous);
+        wondrous->Release();
+        if (worn)
+            c->EquipItem(item);
+    }
+    EXPECT_EQ(c->GetEquippedWondrousItemCount(kMagicSubNeck), 2);
+    EXPECT_EQ(c->GetEquippedWondrousItemCount(kMagicSubHead), 1);
+    EXPECT_EQ(c->GetEquippedWondrousItemCount(kMagicSubEyes), 0);
 
     // A slot never keeps an item that left the character.
     c->RemoveItem(armor->GetItemId());
