@@ -6,8 +6,22 @@
 #include <QUuid>
 #include <QtContainerFwd>
 
-class DCharRaceBase;
 class DCharacter;
+class DCharHistory;
+class DCharRaceBase;
+class DChosenFeat;
+class DChosenItem;
+class DChosenSkill;
+class DClassInfo;
+class DFileObject;
+class DOffenseItem;
+class DRace;
+class DSpellCaster;
+class DTreasure;
+class DWeaponInfo;
+class QTreeWidget;
+enum DMagicSubType : int;
+template <class T> class FCArray;
 class DCoinData;
 class DCurrency;
 class DCustomMagicItemInfo;
@@ -36,6 +50,25 @@ struct DAttackValues
     int epic = 0;
 };
 
+// The load limits of a Strength score, in pounds: light, medium, heavy and a fourth that
+// stays 0.
+struct DCarryInfo
+{
+    float light = 0.0f;
+    float medium = 0.0f;
+    float heavy = 0.0f;
+    float extra = 0.0f;
+};
+
+// An attack bonus with the parts of one weapon or natural attack.
+struct DOffenseBonusValues : DAttackValues
+{
+    int miscModifier = 0;
+    int handOrder = 0;
+    int feat = 0;
+    int magic = 0;
+};
+
 // The armour values of an armour or shield item, in this order.
 struct DArmorShieldValues
 {
@@ -46,6 +79,68 @@ struct DArmorShieldValues
     int speed = 0;
     int magicBonus = 0;
     int size = 0;
+};
+
+class DCharacterClass;
+class DChosenLanguage;
+class DDieData;
+class DSkillInfo;
+enum DCharStatType : int;
+enum DSaveType : int;
+
+// An id of "[types Roll Methods]": 0 to 5 roll dice.
+using DRollMethodType = int;
+
+// The parts of the armour class, in this order; the armour class is their sum but the
+// damage reduction.
+struct DACValues
+{
+    int base = 0;
+    int natural = 0;
+    int ability = 0;
+    int size = 0;
+    int armor = 0;
+    int shield = 0;
+    int magic = 0;
+    int feature = 0;
+    int classBonus = 0;
+    int user = 0;
+    int damageReduction = 0;
+    int defense = 0;
+};
+
+// The parts of the initiative, in this order.
+struct DInitiativeValues
+{
+    int ability = 0;
+    int feat = 0;
+    int magic = 0;
+    int user = 0;
+};
+
+// A race's skill-point formula, in this order. Operator 1 adds the ability value, 2
+// subtracts it, 3 multiplies by it, 5 takes the middle of the two operands; value type 1 is
+// the score, 2 the modifier; advance type 1 gives the bonus per extra hit die for each
+// advanced hit die, 2 the formula at the advanced hit dice.
+struct DSkillPointValues
+{
+    int firstOperand = 0;
+    int operation = 0;
+    int secondOperand = 0;
+    int abilityId = 0;
+    int abilityValueType = 0;
+    int multiplyHitDice = 0;
+    int bonusPerExtraHitDie = 0;
+    int advanceType = 0;
+};
+
+// A race's feat formula, in this order.
+struct DFeatPointValues
+{
+    int base = 0;
+    int intelligenceBonus = 0;
+    int hitDicePerFeat = 0;
+    int countTotalHitDice = 0;
 };
 
 // The rules engine: static rules computations. Only what the records already call is here.
@@ -71,9 +166,6 @@ public:
     static FCString BuildCoinString(int amount, DCoinType type);
     // The name of a helper map's record; empty when there is none.
     static FCString BuildHelperInfoName(int helperTable, int id);
-    // The damage of head 0 and, when asked and head 1 has dice, "/" and that of head 1; a
-    // bonus other than 0 follows each head with its sign.
-    static FCString BuildWeaponDamageString(const DWeaponDamageValues& values, bool bothEnds, int bonus);
     // Clears values and fills them from the item; all zero for an item without a base record.
     static void GetArmorShieldValues(DItem* item, DArmorShieldValues& values);
 
@@ -138,34 +230,11 @@ public:
     // powers: until then a character keeps its feats and the answer is false.
     static bool DropOldPsionFeats(DCharRaceBase* owner, bool isCharacter);
 
-    // Character and race. The racial contents, the racial armour-class bonuses and the
-    // natural-armour bonus of the race.
-    static void UpdateWithRace(DCharacter* character);
-    static void AddRacialAcBonuses(DCharacter* character);
-    static void UpdateNaturalArmorBonus(DCharacter* character, int value, bool addToRacial);
-    // Hit points. The first int of RecomputeAndSetHitPoints is not read.
-    static int RollBaseHitPoints(DCharacter* character, bool average, bool reroll, int constitutionAdjust, bool maximize);
-    static void RecomputeAndSetHitPoints(DCharacter* character, int unused, int constitutionChange);
-    static void RecomputeAndSetHitPoints(DCharacter* character, int unused, int newModifier, int oldModifier);
-    // Skill synergies.
-    static void ComputeAndSetSkillSkillMods(DCharacter* character, bool changed, const QUuid& skill,
-                                            const QUuid& subSkill, float newRanks, float oldRanks);
-    // Makes the unarmed-strike item current.
-    static void SetupUnarmedAttack(DCharacter* character);
-    // Gives (apply) or takes back one magic bonus.
-    static void HandleMagicBonus(DCharacter* character, DMagicBonus* bonus, bool apply);
-    // Caster and character flags, caster level, spells per day and spells that can be known.
-    static void ComputeAndSetSpellData(DCharacter* character);
     // Brings the automatic class features up to date for every class; initial is not read.
     static void AddAutoFeatures(DCharacter* character, bool initial);
     // Refreshes every companion after a change of its master.
     static void UpdateAnimals(DCharacter* character);
-    // Die sides after moving steps sizes up (positive) or down: 1, 2, 3, 4, 6, 8, 10, 12, 20.
-    static int AdjustDieSides(int sides, int steps);
 
-    // The plain melee (range type 0) or ranged attack bonus: base attack, ability, size, misc,
-    // armour penalty and the epic bonus above an effective level of 20.
-    static int GetAttackValues(DCharacter* character, int rangeType, DAttackValues& values);
     // With type 0: all takes new chosen spells of every preparing caster's list (it holds
     // them), result every spell of all plus the prepared and known spells. Another type takes
     // only the class casters of that kind and leaves out prepared and known spells.
@@ -175,6 +244,392 @@ public:
     static int GetBasePowerPoints(DCharacter* character, QStringList* lines);
     static int GetBonusPowerPoints(DCharacter* character, QStringList* lines);
 
+    // ---- Abilities, hit points, saves, initiative, armour class and base attack ----
+    // The modifier of the new score minus that of the old.
+    static int GetAbilityModifierChange(int oldScore, int newScore);
+    // One score rolled on six-sided dice: methods 0, 1 and 5 drop the lowest of four, 2 and 3
+    // sum three, 4 drops the two lowest of five; above 5 nothing is rolled and the score is 0.
+    // The dice rolled go into dice when given, which is emptied first.
+    static int RollAbilityStat(DRollMethodType method, FCArray<int>* dice);
+    // Base and racial bonus of the six abilities from the race, stored without change handling.
+    static void AssignAbilityStats(DCharacter* character);
+    // Point-buy cost of a score: 0 below 9, 6 for 14, 10 for 16, 16 for 18.
+    static int ComputeStatPointValue(int score);
+    // One part of an ability score, then the change handling. The bonus setters leave a null
+    // ability alone; a Constitution equipment change recomputes the hit points as well.
+    static void SetCharacterAbilityStatBase(DCharacter* character, DAbilityStatType ability, int value, bool notify);
+    static void SetCharacterAbilityStatBonus(DCharacter* character, DAbilityStatType ability, int value, bool notify);
+    static void AdjustCharacterAbilityStatBonus(DCharacter* character, DAbilityStatType ability, int value, bool notify);
+    static void AdjustCharacterAbilityStatEquipBonus(DCharacter* character, DAbilityStatType ability, int value,
+                                                     bool notify);
+    // Recomputes what depends on the ability after its score went from oldScore to newScore.
+    static void HandleAbilityStatChange(DCharacter* character, DAbilityStatType ability, int oldScore, int newScore,
+                                        bool notify);
+    // Stores a user adjustment and recomputes its total (11 armour class, 23 to 25 the saves,
+    // 28 initiative), then notifies.
+    static void SetCharacterUserValue(DCharacter* character, DCharStatType stat, int value);
+
+    // Hit points. Rolls the base hit points (initial: anew) and sets the current ones to the total.
+    static void ComputeAndSetHitPoints(DCharacter* character, bool initial, bool notify);
+    // The base hit points of the whole history; each entry keeps its rolls and hit points.
+    static int RollBaseHitPoints(DCharacter* character, bool average, bool reroll, int constitutionAdjust, bool maximize);
+    // After a Constitution change that leaves the score without equipment as it is. The first
+    // int is not read.
+    static void RecomputeAndSetHitPoints(DCharacter* character, int unused, int constitutionChange);
+    static void RecomputeAndSetHitPoints(DCharacter* character, int unused, int newModifier, int oldModifier);
+    // Statistics 30 to 34 and the racial size bonus.
+    static int ComputeTotalHitPoints(DCharacter* character);
+    // The bonus hit points of the race class at the character's size; 0 without a row.
+    static int GetRaceSizeBonusHitPoints(DCharacter* character);
+    static void SetCharacterHitPoints(DCharacter* character, int hitPoints, bool notify);
+    static void ClearHitPointsFeatBonus(DCharacter* character);
+    // Adds delta to a hit-point part and to the current hit points (never below the minimum).
+    static void AdjustHitPointsForBonus(DCharacter* character, DCharStatType part, int delta);
+    // The character level rounded up.
+    static int GetMinHitPoints(DCharacter* character);
+
+    // Saving throws and initiative.
+    static void ComputeAndSetAllSavingThrows(DCharacter* character);
+    static void ComputeAndSetSavingThrows(DCharacter* character, DSaveType save);
+    static void AdjustSavingThrowForAbilityModChange(DCharacter* character, DCharStatType total, int delta);
+    static void ComputeAndSetInitiative(DCharacter* character);
+    static void GetInitiativeValues(DCharacter* character, DInitiativeValues& values);
+
+    // Armour class.
+    static void ComputeAndSetArmorClass(DCharacter* character);
+    static void GetArmorClassValues(DCharacter* character, DACValues& values);
+    // The bonus of an ability that a class feature adds to the armour class: variable add
+    // plus the modifier (capped at variable cap when the character has it); 0 when negative
+    // or without the feature.
+    static int ApplyStatACBonus(DCharacter* character, DAbilityStatType ability, const QUuid& feature, int capVariable,
+                                int addVariable);
+    // The class part of the armour class.
+    static int GetArmorMiscModifier(DCharacter* character);
+    // The class defence bonus while the rule is on: the better of the class levels' and the
+    // racial hit dice's bonus; 0 when off or when a query failed.
+    static int GetClassDefenseBonus(DCharacter* character);
+
+    // The sum of the classes' base attack and variable 0.
+    static int ComputeBaseAttack(DCharacter* character);
+    // Rolled at first level, from the level's table above it; initial also fills the purse.
+    static void ComputeAndSetStartingGold(DCharacter* character, bool initial);
+
+    // ---- Skills ----
+    // Every skill usable untrained, kept listed without ranks.
+    static void UpdateWithUntrainedSkills(DCharacter* character);
+    static void UpdateWithUntrainedSubSkills(DCharacter* character, DSkillInfo* skill);
+    // Skill points of the history, then every class's base skill points.
+    static void ComputeAndSetSkillPoints(DCharacter* character);
+    // The same after the Intelligence changes by intelligenceChange; nothing when its
+    // modifier stays.
+    static void RecomputeAndSetSkillPoints(DCharacter* character, int fromLevel, int intelligenceChange);
+    // Skill points of the whole history (levels above fromLevel computed, or above the
+    // previous level for -1); each entry keeps its points.
+    static int ComputeSkillPoints(DCharacter* character, int fromLevel, int intelligenceAdjust);
+    // The race's skill-point formula from its race class; all 0 without a row.
+    static void GetSkillPointValues(DRace* race, DSkillPointValues& values);
+    // The formula as the race editor shows it: at first level and per extra hit die.
+    static void GetSkillPointStrings(DSkillPointValues& values, FCString& firstLevel, FCString& perHitDie);
+    // Adds the skill when missing and buys ranks in the active class.
+    static DChosenSkill* AddSkill(DCharacter* character, const QUuid& skill, const QUuid& subSkill, int usability,
+                                  float ranks, bool synergies);
+    // Sells ranks of the active class; null when the skill left the list.
+    static DChosenSkill* RemoveSkill(DCharacter* character, const QUuid& skill, const QUuid& subSkill, int usability,
+                                     float ranks, bool synergies);
+    static void RemoveAllSkills(DCharacter* character);
+    // Sets the ranks of one class and books the points with it; the last argument is not read.
+    static void SetSkillRank(DCharacter* character, DChosenSkill* skill, const QUuid& classGuid, int usability,
+                             float ranks, bool unused = false);
+    static void SetSkillAbilityMod(DCharacter* character, DChosenSkill* skill);
+    static void UpdateSkillAbilityMods(DCharacter* character, DAbilityStatType ability);
+    // The magic modifiers of the skills keyed by the ability, or of all skills for -1.
+    static void AdjustSkillMagicMods(DCharacter* character, DAbilityStatType ability, int delta);
+    static void ClearSkillFeatMods(DCharacter* character);
+    static void AddSkillFeatMods(DCharacter* character, DChosenSkill* skill);
+    static void ComputeAndSetSkillMiscMods(DCharacter* character);
+    static void SetSkillMiscMods(DCharacter* character, DChosenSkill* skill);
+    static int GetSkillSizeBonus(DCharacter* character, DChosenSkill* skill);
+    static int GetSkillGoodsBonus(DCharacter* character, DChosenSkill* skill);
+    // Synergies after the ranks of one skill changed, or all of them for a null skill.
+    static void ComputeAndSetSkillSkillMods(DCharacter* character, bool changed, const QUuid& skill,
+                                            const QUuid& subSkill, float newRanks, float oldRanks);
+    // Gives or takes the bonus when the ranks crossed the required ones; true when it did.
+    static bool ApplySynergy(DChosenSkill* target, int requiredRanks, float newRanks, float oldRanks, int bonus);
+    // True when any synergy modifier was not 0.
+    static bool ClearSkillSkillMods(DCharacter* character);
+    // 0 not usable, 1 class skill, 2 cross-class.
+    static int ComputeSkillUsablility(DCharacter* character, const QUuid& classGuid, const QUuid& skill,
+                                      const QUuid& subSkill);
+    static float ComputeMaxSkillRank(DCharacter* character, const QUuid& skill, const QUuid& subSkill);
+    static float ComputeMaxClassSkillRanks(DCharacter* character, const QUuid& classGuid, const QUuid& skill,
+                                           const QUuid& subSkill);
+    // Doubles (to a class skill) or halves the ranks bought in the class; true when any changed.
+    static bool ConvertSkillsForUsabilitySwitch(DCharacter* character, const QUuid& classGuid, const QUuid& skill,
+                                                bool toClassSkill);
+    static void AddClassSkill(DCharacter* character, DCharacterClass* characterClass, const QUuid& skill,
+                              const QUuid& subSkill);
+    static void RemoveClassSkill(DCharacter* character, DCharacterClass* characterClass, const QUuid& skill,
+                                 const QUuid& subSkill);
+
+    // ---- Feats and languages ----
+    // The race's feat formula from its race class; all 0 without a row.
+    static void GetFeatPointValues(DRace* race, DFeatPointValues& values);
+    // Every feat-point statistic and every class's bonus feats (initial: the racial ones too).
+    static void ComputeAndSetFeatPoints(DCharacter* character, bool initial);
+    static void ComputeAndSetRaceFeatPoints(DCharacter* character);
+    static int ComputeRaceAdvancedFeatPoints(DCharacter* character);
+    static void ComputeAndSetAdvancedFeatPoints(DCharacter* character);
+    static void UpdateTotalFeatPoints(DCharacter* character);
+    static bool IsFeatBonusForClass(const QUuid& feat, const QUuid& classGuid);
+    // Clears the feat parts of saves, initiative, hit points and skills, then gives those of
+    // every feat held again.
+    static void ComputeAndSetFeatBonuses(DCharacter* character);
+    static void ClearFeatBonuses(DCharacter* character);
+    // Gives or takes back everything one feat grants, by its count.
+    static void HandleFeatBonuses(DCharacter* character, DChosenFeat* feat, bool remove);
+    // Adds the feat, or one more count of an equal one held, which is returned (null when the
+    // given feat was added). A character pays it from its pool.
+    static DChosenFeat* AddFeat(DCharRaceBase* owner, bool isCharacter, DChosenFeat* feat);
+    // One count less; true when the feat left the set.
+    static bool RemoveSingleFeat(DCharRaceBase* owner, bool isCharacter, DChosenFeat* feat);
+    static void RemoveFeat(DCharRaceBase* owner, bool isCharacter, DChosenFeat* feat);
+    // A character keeps the feats locked at earlier levels.
+    static void RemoveAllFeats(DCharRaceBase* owner, bool isCharacter);
+    static void ComputeAndSetLanguagePoints(DCharacter* character);
+    // Adds a language paid with a language point or (speakLanguage) a Speak Language point; a
+    // language already held is not bought again.
+    static void AddLanguage(DCharacter* character, DChosenLanguage* language, bool speakLanguage);
+    // Gives its point back; true when it was paid with Speak Language points.
+    static bool RemoveLanguage(DCharacter* character, const QUuid& language);
+
+    // ---- Age, height and weight ----
+    static void ComputeAndSetInitialAge(DCharacter* character);
+    // The race's starting age plus the random dice of the first class's age group.
+    static int ComputeRandomAge(DCharacter* character);
+    static bool GetRandomAgeModifier(DCharacter* character, DDieData* dice);
+    static void ComputeAgeMinMax(DCharacter* character, int& min, int& max);
+    // Stores the age and applies the ability changes of every age category crossed.
+    static void SetCharacterAge(DCharacter* character, int age);
+    static void ComputeAndSetInitialHeightAndWeight(DCharacter* character);
+    static void ComputeRandomHeightAndWeight(DCharacter* character, int& height, int& weight);
+    // False when the race has no height (weight) dice.
+    static bool ComputeHeightMinMax(DCharacter* character, int& min, int& max);
+    static bool ComputeWeightMinMax(DCharacter* character, int& min, int& max);
+
+    // ---- Experience ----
+    // The experience points a level requires in the game style.
+    static int ComputeNeededExperiencePoints(int level);
+    // The least the character's effective level requires (0 for a monster); returns it.
+    static int ComputeAndSetExperiencePoints(DCharacter* character);
+    // Ability-score increases earned by class levels.
+    static void ComputeAndSetEarnedAbilityPoints(DCharacter* character);
+    // The share of experience a multiclass character gains, 0.0 to 1.0.
+    static float GetXPMultiplier(DCharacter* character);
+    // One row per earned and per inherent ability increase.
+    static void BuildAbilityBonusesString(DCharacter* character, QTreeWidget* view);
+
+    // ---- Proficiencies ----
+    // Adds the weapon and armour proficiency flags of every class; none is cleared.
+    static void ComputeAndSetProficiencies(DCharacter* character);
+    static bool IsCharacterProfWithWeapon(DCharacter* character, DWeaponInfo* weapon, bool twoHanded, bool bracers);
+    static bool IsCharacterProfWithWeapon(DCharacter* character, const QUuid& weapon, bool twoHanded, bool bracers);
+    // A class of the character grants the weapon.
+    static bool DoesCharacterGetAutoProfWithWeapon(DCharacter* character, const QUuid& weapon);
+
+    // ---- Carrying capacity and load ----
+    // The load limits of a Strength score for a size.
+    static void ComputeCarryingCapcity(int strength, int sizeId, DCarryInfo& limits);
+    static DLoadType ComputeCharacterLoad(DCharacter* character);
+    static void ComputeAndSetCharacterEncumberance(DCharacter* character);
+    // Weight type of the worn armour; 0 without armour.
+    static int GetArmorWeightType(DCharacter* character);
+
+    // ---- Set-up and level advance ----
+    // Full set-up of a new character (initial) or recomputation after a level change.
+    static void CharacterSetup(DCharacter* character, bool initial);
+    // Gives the character the race of the document and recomputes everything.
+    static void ChangeCharacterRace(DCharacter* character, DFileObject* race);
+    // Installs the race the document names; nothing changes when it cannot be read.
+    static void SetupCharacterWithRace(DCharacter* character, DFileObject* race);
+    // Size, racial contents and offense groups from the character's race.
+    static void SetupWithRace(DCharacter* character);
+    // The racial languages, skills, feats, attacks, speeds and casters, then companions,
+    // portrait and sound.
+    static void UpdateWithRace(DCharacter* character);
+    static void UpdateWithRaceLanguages(DCharacter* character);
+    static void UpdateWithRaceSkills(DCharacter* character);
+    static void UpdateWithRaceFeats(DCharacter* character);
+    static void UpdateWithRaceAttacks(DCharacter* character);
+    static void UpdateWithRaceSpeed(DCharacter* character);
+    static void UpdateWithRaceSpellCasters(DCharacter* character);
+    // Applies the level history to the class list; rebuild starts the list anew.
+    static void HandleHistoryToClasses(DCharacter* character, bool rebuild);
+    // Spell-casting classes of the history in order of first appearance, before stopAt (all
+    // of it for null).
+    static void BuildSpellCasterListFromHistory(DCharacter* character, FCArray<QUuid>& classes, DCharHistory* stopAt);
+    // Character level = sum of the class levels; the previous level follows unless kept.
+    static void ComputeAndSetCharacterLevel(DCharacter* character, bool keepPrevious);
+    // Locks what was chosen at earlier levels.
+    static void PrepareForLevelUp(DCharacter* character);
+    // Advances a monster to a new number of racial hit dice (sizeOnly: only its size).
+    static void AdvanceCharacterWithHD(DCharacter* character, float oldHitDice, float newHitDice, bool sizeOnly);
+    // Applies a size change; direct puts the ability changes straight into the bonuses.
+    static void AdvanceCharacter(DCharacter* character, DSizeType oldSize, DSizeType newSize, bool direct);
+    // Rescales the natural attacks and the unarmed strike to a new size.
+    static void AdvanceNaturalAttacks(DCharacter* character, DSizeType oldSize, DSizeType newSize);
+    // The race's armour-class bonuses as magic bonuses of source 17.
+    static void AddRacialAcBonuses(DCharacter* character);
+    static void RemoveRacialAcBonuses(DCharacter* character);
+    // The racial natural-armour bonus; addToRacial keeps the value the old one had.
+    static void UpdateNaturalArmorBonus(DCharacter* character, int value, bool addToRacial);
+    // Creates, changes or (value 0) removes a class's movement bonus.
+    static void UpdateClassMoveBonus(DCharacter* character, const QUuid& classGuid, int value);
+    // Switches the monk's movement bonus by armour and load.
+    static void UpdateClassMoveStatus(DCharacter* character, const QUuid& classGuid);
+    // Sum of the applied speed bonuses.
+    static int GetMagicMoveBonus(DCharacter* character);
+    // First set-up of a new race record: good saves, face and reach, base skill points.
+    static void InitialRaceSetup(DRace* race);
+    // Face width, face length and natural reach of a race from its size.
+    static void ComputeAndSetFaceReach(DRace* race);
+
+    // ---- Items, money and equipment ----
+    // A new item made from the record (resized when asked), priced and, unless free, paid.
+    static DChosenItem* AddItemWithInfoToCharacter(DCharacter* character, DItemInfo* record, unsigned itemFlags,
+                                                   DSizeType size, bool free, bool humanoid);
+    // A copy of an item, resized to size (kSizeNone: as it is), paid unless free.
+    static DChosenItem* AddCopyOfItemToCharacter(DCharacter* character, DItem* item, DSizeType size, bool free);
+    static void AddChosenItemToCharacter(DCharacter* character, DChosenItem* item, bool free);
+    // A resized copy of the record (one reference for the caller), or null when the record
+    // needs none.
+    static DItemInfo* CreateSizeAdjustedItem(DCharacter* character, DItemInfo* record, DSizeType size);
+    static void AdjustItemInfoSize(DCharacter* character, DItemInfo* record, DSizeType size);
+    // The bonus times the size's armour-bonus multiplier, rounded up.
+    static int GetSizeAdjustedArmorBonus(int bonus, DSizeType size);
+    // Takes an item away, refunded unless free; update also takes it out of the item map.
+    static void RemoveItem(DCharacter* character, DChosenItem* item, bool free, bool update);
+    static void RemoveAllItems(DCharacter* character, bool free);
+    static void AddTreasureToCharacter(DCharacter* character, DTreasure* treasure);
+    static void AddCharacterMoney(DCharacter* character, DCurrency* amount);
+    // Takes the amount and exchanges coins so none is negative.
+    static void RemoveCharacterMoney(DCharacter* character, DCurrency* amount);
+    static void ToggleItemCarryingStatus(DCharacter* character, DChosenItem* item, bool update);
+    static void EquipItem(DCharacter* character, DChosenItem* item, bool update);
+    static void UnEquipItem(DCharacter* character, DChosenItem* item, bool update);
+    // Whether a ring or wondrous item of the item's kind may still be worn.
+    static bool CanCharacterEquipMagicItem(DCharacter* character, DChosenItem* item);
+    // How many wondrous items of the sub type can be worn; 0 is no limit.
+    static int GetMagicItemSubTypeLimit(DMagicSubType subType);
+    // The armour bonus plus magic, with " (DR n/-)" when armour counts as damage reduction.
+    static FCString GetArmorBonusWithDrAsString(int armorBonus, int magicBonus);
+
+    // ---- Magic bonuses ----
+    // Gives (apply) or takes back one magic bonus under the stacking rule.
+    static void HandleMagicBonus(DCharacter* character, DMagicBonus* bonus, bool apply);
+    // The largest other stored bonus that competes with the bonus, or null.
+    static DMagicBonus* GetBestBonusSameAs(DCharacter* character, DMagicBonus* bonus);
+    // Applies or reverses the bonus's effect only.
+    static void ApplyMagicBonus(DCharacter* character, DMagicBonus* bonus, bool apply);
+    static void HandleEquipBonuses(DCharacter* character, DChosenItem* item, bool apply);
+    static void HandleArmorShieldBonuses(DCharacter* character, DChosenItem* item, bool apply);
+    static void HandleArmorShieldSABonuses(DCharacter* character, DChosenItem* item, bool apply);
+    static void HandleIntelligentBonuses(DCharacter* character, DChosenItem* item, bool apply);
+    // The rows of the table for the item's base record.
+    static void HandleStandardBonuses(DCharacter* character, DChosenItem* item, int table, bool apply);
+    // The rows of the table whose Id is the GUID or the number, bound as a value.
+    static void HandleBonusesFromTable(DCharacter* character, DChosenItem* item, int table, const QUuid& id, bool apply);
+    static void HandleBonusesFromTable(DCharacter* character, DChosenItem* item, int table, int id, bool apply);
+    // The rows of a query the program built itself (no outside values in it).
+    static void HandleBonusesFromTable(DCharacter* character, DChosenItem* item, const FCString& query, bool apply,
+                                       int table);
+    // The character's chosen skill, made when missing and create is set.
+    static DChosenSkill* GetChosenSkillForCharacter(DCharacter* character, const QUuid& skill, const QUuid& subSkill,
+                                                    bool create);
+
+    // ---- Weapons, damage and weapon texts ----
+    // Scales both ends from one size to another.
+    static void GetDamageChange(const QUuid& weapon, DWeaponDamageValues& values, DSizeType from, DSizeType to);
+    // One size step of one die expression; false when the die has no damage-change record.
+    static bool GetDamageChange(int count, int die, int& newCount, int& newDie, bool up);
+    // 1 one hand, 2 two hands, 4 double, 0x100 light; 0 when the character cannot use it.
+    static unsigned GetCharacterWeaponUses(DCharacter* character, DWeaponInfo* weapon, bool checkMonkeyGrip);
+    static bool IsWeaponLight(DCharacter* character, DWeaponInfo* weapon);
+    static bool CanFinesseWeapon(DCharacter* character, DWeaponInfo* weapon);
+    // 0 when the group exists and holds entries, else 3.
+    static unsigned GetOffenseGroupAdditionalWeaponUses(DCharacter* character, int group);
+    // Makes the unarmed-strike item current, with a monk's damage.
+    static void SetupUnarmedAttack(DCharacter* character);
+    static void SetDamageValuesForUnarmedMonk(DCharacter* character, DWeaponDamageValues& values);
+    // Enhancement of a worn amulet of mighty fists; 0 without one.
+    static int GetMightyFistsBonus(DCharacter* character);
+    // The monk class level plus the character variable.
+    static int CharacterMonkLevel(DCharacter* character, int variable);
+    // The damage of end 0 and, when asked and end 1 has dice, "/" and that of end 1; a bonus
+    // other than 0 follows each end with its sign.
+    static FCString BuildWeaponDamageString(const DWeaponDamageValues& values, bool bothEnds, int bonus);
+    static FCString BuildWeaponDamageString(DItemInfo* record);
+    static FCString BuildWeaponDamageString(DWeaponInfo* weapon);
+    static FCString BuildWeaponDamageString(DCharacter* character, DItem* item);
+    static FCString BuildSimpleWeaponDamageString(int count1, int die1, int count2, int die2);
+    static FCString BuildOffenseDamageString(DCharacter* character, DOffenseItem* entry);
+    // "+1d6+2d10": the extra damage dice of an item's abilities.
+    static FCString BuildBonusDamageString(DCharacter* character, DItem* item);
+    static FCString BuildWeaponCriticalString(DCharacter* character, DItem* item, bool bothEnds);
+    static FCString BuildWeaponCriticalString(DCharacter* character, DWeaponInfo* weapon, bool bothEnds, int keen);
+    static FCString BuildSimpleWeaponCriticalString(int threatMin, int multiplier1, int multiplier2, bool bothEnds);
+    static FCString BuildWeaponRangeString(DCharacter* character, DWeaponInfo* weapon);
+
+    // ---- Attack and offense bonuses ----
+    // The plain melee (range type 0) or ranged attack bonus: base attack, ability, size, misc,
+    // armour penalty and the epic bonus above an effective level of 20.
+    static int GetAttackValues(DCharacter* character, int rangeType, DAttackValues& values);
+    // The same adjusted for one weapon or natural attack, summed without the epic part.
+    static int GetAttackValues(DCharacter* character, int offenseType, int offenseId, int rangeType,
+                               DAttackValues& values);
+    // Total attack bonus of one entry; the breakdown goes into the view when given.
+    static int GetOffenseBonus(DCharacter* character, DOffenseItem* entry, DOffenseBonusValues& values, bool secondEnd,
+                               QTreeWidget* view);
+    static FCString BuildOffenseAttackString(DCharacter* character, DOffenseItem* entry);
+    static FCString BuildOffenseBonusString(DCharacter* character, DOffenseItem* entry, QTreeWidget* view);
+    static int GetWeaponDamageModifier(DCharacter* character, DOffenseItem* entry);
+    static bool DoesCharacterHaveFeatForOffense(DCharacter* character, const QUuid& feat, int offenseId, int offenseType);
+    static int GetBracersOfArcheryEquipBonus(DCharacter* character, DWeaponInfo* weapon);
+
+    // ---- Attack strings, subtype text and die steps ----
+    // The attack text of the character, such as +8/+3.
+    static void BuildAttackString(DCharacter* character, int rangeType, bool monk, FCString& text, bool baseOnly);
+    // " (Fire,Evil)"; empty without subtypes.
+    static void BuildSubTypeString(DRace* race, FCString& text);
+    // Die sides after moving steps sizes up (positive) or down: 1, 2, 3, 4, 6, 8, 10, 12, 20.
+    static int AdjustDieSides(int sides, int steps);
+    // Does nothing.
+    static void BuildStatBlock(DCharacter* character, FCString& text);
+
+    // ---- Spells per day and spells known ----
+    static unsigned GetCasterFlags(const QUuid& classGuid);
+    // -1 when the class has no record or casts no spells.
+    static int GetSpellCasterLevel(DSpellCaster* caster);
+    static int GetBonusSpells(int spellLevel, int abilityScore);
+    static int GetSpellBonusAbilityId(DCharacter* character, DClassInfo* classInfo);
+    // Caster and character flags, caster level, spells per day and spells that can be known.
+    static void ComputeAndSetSpellData(DCharacter* character);
+    static void ComputeAndSetSpellCasterLevel(DCharacter* character);
+    static void ComputeAndSetSpellsPerDay(DCharacter* character);
+    static void ComputeAndSetSpellsPerDayForCaster(DCharacter* character, DSpellCaster* caster, bool classCaster);
+    static void ComputeAndSetSpellsCanKnow(DCharacter* character);
+    static void ComputeAndSetSpellsCanKnowForCaster(DCharacter* character, DSpellCaster* caster, bool classCaster);
+    // Highest spell level with spells per day in the class's row of that level; -1 for none.
+    static int ComputeMaxSpellLevelCanCast(const QUuid& classGuid, int level);
+    static FCString BuildSpellsPerDayString(DSpellCaster* caster, int spellLevel);
+    static FCString BuildRemainingSpellsPerDayString(DSpellCaster* caster, int spellLevel);
+    static FCString BuildSpellsCanKnowString(DSpellCaster* caster, int spellLevel);
+    static FCString BuildRemainingSpellsCanKnowString(DSpellCaster* caster, int spellLevel);
+
 private:
+    // The attack sequence from attack down by step while the base attack allows.
+    static FCString BuildAttackString(DCharacter* character, int attack, DAttackValues* values, bool monk, int maxAttacks,
+                                      int step);
+    // Applies the size of the character's racial hit dice.
+    static void AdvanceCharacter(DCharacter* character);
     static bool DropOldPsionFeat(const QUuid& feat, DCharRaceBase* owner, bool isCharacter);
 };

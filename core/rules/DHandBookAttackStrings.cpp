@@ -1,6 +1,16 @@
+// Attack sequences, the subtype text of a race and die steps.
+#include "character/DCharacter.h"
+#include "character/DRace.h"
+#include "database/DDatabase.h"
+#include "database/DSimpleInfo.h"
 #include "rules/DHandBook.h"
 
 namespace {
+
+// The base attack of a monk's unarmed attacks, and the variable added to the monk level for
+// the flurry.
+constexpr int kVariableMonkBaseAttack = 18;
+constexpr int kVariableMonkFlurry = 73;
 
 int StepUp(int sides)
 {
@@ -51,4 +61,82 @@ int DHandBook::AdjustDieSides(int sides, int steps)
         sides = next;
     }
     return sides;
+}
+
+void DHandBook::BuildAttackString(DCharacter* character, DWeaponRangeType rangeType, bool monk, FCString& text,
+                                  bool baseOnly)
+{
+    if (character == nullptr)
+        return;
+    DAttackValues values;
+    int total = GetAttackValues(character, rangeType, values);
+    if (monk && DDatabase::gameStyle != 1) {
+        // The monk's unarmed attacks run on their own base attack.
+        const int monkBase = character->GetVariable(kVariableMonkBaseAttack);
+        total = DSaturate(qint64(total) - values.base + monkBase);
+        values.base = monkBase;
+    }
+    if (baseOnly)
+        total = values.base;
+    text = BuildAttackString(character, total, &values, monk, 4, 5);
+}
+
+FCString DHandBook::BuildAttackString(DCharacter* character, int attack, DAttackValues* values, bool monk,
+                                      int maxAttacks, int step)
+{
+    qint64 current = attack;
+    qint64 base = values != nullptr ? values->base : 0;
+    const auto signedText = [](qint64 value) { return QString(FCString::numberWithSign(DSaturate(value))); };
+    QString text = signedText(current);
+    if (monk) {
+        if (DDatabase::gameStyle == 1) {
+            const int monkLevel = character != nullptr ? CharacterMonkLevel(character, kVariableMonkFlurry) : 0;
+            const int penalty = monkLevel < 5 ? 2 : (monkLevel <= 8 ? 1 : 0);
+            current -= penalty;
+            text = signedText(current) + QLatin1Char('/') + signedText(current);
+            if (monkLevel > 10)
+                text += QLatin1Char('/') + signedText(current);
+        } else {
+            maxAttacks = 5;
+            step = 3;
+        }
+    }
+    // A step below 1 would never end the sequence.
+    if (step < 1)
+        return FCString(text);
+    while (base > step) {
+        if (--maxAttacks <= 0)
+            break;
+        current -= step;
+        base -= step;
+        text += QLatin1Char('/') + signedText(current);
+    }
+    return FCString(text);
+}
+
+void DHandBook::BuildSubTypeString(DRace* race, FCString& text)
+{
+    text = FCString(QString());
+    if (race == nullptr || race->GetSubTypeArray().GetSize() == 0)
+        return;
+    QString result = QStringLiteral(" (");
+    bool first = true;
+    FCArray<int>& subTypes = race->GetSubTypeArray();
+    for (int i = 0; i < subTypes.GetSize(); ++i) {
+        DSimpleInfo row;
+        if (!DDatabase::GetInfo(kTableInfoRaceSubtypes, subTypes.GetAt(i), &row))
+            continue;
+        if (!first)
+            result += QLatin1Char(',');
+        result += QString(row.GetInfoName());
+        first = false;
+    }
+    result += QLatin1Char(')');
+    text = FCString(result);
+}
+
+void DHandBook::BuildStatBlock(DCharacter* character, FCString& text)
+{
+    Q_UNUSED(character);
+    Q_UNUSED(text);
 }

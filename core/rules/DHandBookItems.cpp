@@ -1,15 +1,47 @@
-// The item texts and armour values of the rules engine.
-#include "rules/DHandBook.h"
-
+// Items, money and equipment of a character: buying, copying, resizing and taking away items
+// with their price, carrying and equipping them, worn-item limits, and the item texts and
+// armour values.
+#include "character/DCharacter.h"
+#include "character/DChosenItem.h"
 #include "database/DDatabase.h"
 #include "database/DSimpleInfo.h"
+#include "documents/DTreasure.h"
+#include "records/DArmorShieldBaseInfo.h"
 #include "records/DCoinInfo.h"
+#include "records/DCustomMagicItemInfo.h"
 #include "records/DItem.h"
 #include "records/DItemInfo.h"
+#include "records/DMagicItemInfo.h"
+#include "records/DRulesGuids.h"
 #include "records/DSizeInfo.h"
 #include "records/DWeaponInfo.h"
+#include "rules/DHandBook.h"
+#include "rules/DHandBookHelpers.h"
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The size an item record is made for: a weapon under the revised size rules is sized by its
+// wielder.
+int ReferenceSize(const DItemInfo* record)
+{
+    if (record->GetItemType() == kItemWeapon && DDatabase::bUseRevisedWeaponSize)
+        if (const auto* weapon = dynamic_cast<const DWeaponInfo*>(record))
+            return weapon->GetWielderSize();
+    return record->GetSizeType();
+}
+
+// The target of Additional Item Space taken for a kind of worn item.
+QUuid ItemSpaceTarget(int kind)
+{
+    QUuid target;
+    target.data1 = uint(kind);
+    return target;
+}
+
+} // namespace
 
 FCString DHandBook::BuildSizeTypeString(DSizeType size)
 {
@@ -30,21 +62,6 @@ FCString DHandBook::BuildHelperInfoName(int helperTable, int id)
     return info != nullptr ? info->GetInfoName() : FCString();
 }
 
-FCString DHandBook::BuildWeaponDamageString(const DWeaponDamageValues& values, bool bothEnds, int bonus)
-{
-    const auto head = [&values, bonus](int end) {
-        QString text = values.dieId[end] == 1 ? QString::number(values.dieCount[end])
-                                              : QString(BuildDieString(float(values.dieCount[end]), values.dieId[end]));
-        if (bonus != 0)
-            text += FCString::numberWithSign(bonus);
-        return text;
-    };
-    QString text = head(0);
-    if (bothEnds && values.dieCount[1] >= 1)
-        text += QLatin1Char('/') + head(1);
-    return FCString(text);
-}
-
 void DHandBook::GetArmorShieldValues(DItem* item, DArmorShieldValues& values)
 {
     values = DArmorShieldValues();
@@ -63,4 +80,277 @@ void DHandBook::GetArmorShieldValues(DItem* item, DArmorShieldValues& values)
     values.spellFailure = record->GetArcaneSpellFailure();
     values.magicBonus = item->GetMagicBonus();
     values.size = record->GetSizeType();
+}
+
+DChosenItem* DHandBook::AddItemWithInfoToCharacter(DCharacter* character, DItemInfo* record, unsigned itemFlags,
+                                                   DSizeType size, bool free, bool humanoid)
+{
+    if (character == nullptr || record == nullptr)
+        return nullptr;
+    DItemInfo* resized = CreateSizeAdjustedItem(character, record, size);
+    DChosenItem* item = character->AddItemWithInfo(resized != nullptr ? resized : record);
+    if (resized != nullptr)
+        resized->Release();
+    item->SetItemFlags(itemFlags);
+    DCurrency price;
+    ComputeItemCost(record, character, itemFlags, size, price, humanoid);
+    item->SetMarketCost(price);
+    character->GetInventoryValue() += price;
+    if (!free)
+        RemoveCharacterMoney(character, &price);
+    return item;
+}
+
+DChosenItem* DHandBook::AddCopyOfItemToCharacter(DCharacter* character, DItem* source, DSizeType size, bool free)
+{
+    if (character == nullptr || source == nullptr)
+        return nullptr;
+    DChosenItem* item = character->AddCopyOfItem(source);
+    if (item == nullptr)
+        return nullptr;
+    DItemInfo* sourceRecord = source->GetItemInfo();
+    DItemInfo* base = item->GetBaseItemInfo();
+    if (sourceRecord != nullptr && base != nullptr && size != kSizeNone && size != ReferenceSize(base) &&
+        base->CanBeResized()) {
+        if (DItemInfo* resized = CreateSizeAdjustedItem(character, base, size)) {
+            if (auto* custom = dynamic_cast<DCustomMagicItemInfo*>(item->GetItemInfo())) {
+                custom->SetItemInfo(resized);
+                DCurrency price;
+                ComputeCustomMagicItemCost(dynamic_cast<DCustomMagicItemInfo*>(sourceRecord), size, &price);
+                item->SetMarketCost(price);
+            } else {
+                item->SetItemInfo(resized);
+            }
+            resized->Release();
+        }
+    }
+    DCurrency price;
+    item->GetMarketCost(price);
+    character->GetInventoryValue() += price;
+    if (!free)
+        RemoveCharacterMoney(character, &price);
+    return item;
+}
+
+void DHandBook::AddChosenItemToCharacter(DCharacter* character, DChosenItem* item, bool free)
+{
+    if (character == nullptr || item == nullptr)
+        return;
+    character->AddChosenItem(item);
+    DCurrency price;
+    item->GetMarketCost(price);
+    character->GetInventoryValue() += price;
+    if (!free)
+        RemoveCharacterMoney(character, &price);
+}
+
+DItemInfo* DHandBook::CreateSizeAdjustedItem(DCharacter* character, DItemInfo* record, DSizeType size)
+{
+    if (record == nullptr || size == kSizeNone || size == ReferenceSize(record) || !record->CanBeResized())
+        return nullptr;
+    auto* copy = dynamic_cast<DItemInfo*>(record->Clone());
+    if (copy == nullptr)
+        return nullptr;
+    copy->AddInfoFlag(DItemInfo::kInfoFlagChanged);
+    AdjustItemInfoSize(character, copy, size);
+    return copy;
+}
+
+void DHandBook::AdjustItemInfoSize(DCharacter* character, DItemInfo* record, DSizeType size)
+{
+    if (record == nullptr)
+        return;
+    const float weight = ComputeItemWeight(record, character, size);
+    int from = record->GetSizeType();
+    auto* weapon = record->GetItemType() == kItemWeapon ? dynamic_cast<DWeaponInfo*>(record) : nullptr;
+    if (weapon != nullptr && DDatabase::bUseRevisedWeaponSize) {
+        const qint64 resized = qint64(weapon->GetSizeType()) + size - weapon->GetWielderSize();
+        weapon->SetSizeType(DSizeType(std::clamp<qint64>(resized, kSizeFine, kSizeColossal)));
+        from = weapon->GetWielderSize();
+        weapon->SetWielderSize(size);
+        if (character != nullptr && (GetCharacterWeaponUses(character, weapon, true) & 0x100) != 0)
+            weapon->RemoveWeaponFlag(DWeaponInfo::kFlagTwoHandedMultiplier);
+    } else {
+        record->SetSizeType(size);
+    }
+    record->SetWeight(weight);
+    if (weapon != nullptr) {
+        DWeaponDamageValues values = weapon->GetDamageValues();
+        GetDamageChange(weapon->GetItemGuid(), values, DSizeType(from), size);
+        weapon->SetDamageValues(values);
+    } else if (auto* armor = dynamic_cast<DArmorShieldBaseInfo*>(record);
+               armor != nullptr && (record->GetItemType() == kItemArmor || record->GetItemType() == kItemShield)) {
+        armor->SetArmorBonus(GetSizeAdjustedArmorBonus(armor->GetArmorBonus(), size));
+    }
+}
+
+int DHandBook::GetSizeAdjustedArmorBonus(int bonus, DSizeType size)
+{
+    const DSizeInfo* info = DDatabase::GetSizeInfo(size);
+    if (info == nullptr)
+        return bonus;
+    return DTruncate(std::ceil(double(info->GetArmorBonusMod() * float(bonus))));
+}
+
+void DHandBook::RemoveItem(DCharacter* character, DChosenItem* item, bool free, bool update)
+{
+    if (character == nullptr || item == nullptr)
+        return;
+    // The item may leave the character's map below, which may hold its last reference.
+    item->Retain();
+    DCurrency price;
+    item->GetMarketCost(price);
+    character->GetInventoryValue() -= price;
+    if (!free)
+        AddCharacterMoney(character, &price);
+    if (item->HasItemFlag(DItem::kFlagCarried))
+        ToggleItemCarryingStatus(character, item, update);
+    if (item->GetBaseItemType() == kItemWeapon)
+        character->RemoveWeaponFromAllGroups(item->GetItemId());
+    else if (item->GetItemLocation() != kLocationCarried)
+        UnEquipItem(character, item, update);
+    if (update)
+        character->RemoveItem(item->GetItemId());
+    item->Release();
+}
+
+void DHandBook::RemoveAllItems(DCharacter* character, bool free)
+{
+    if (character == nullptr)
+        return;
+    {
+        const handbook::HeldItems held(character);
+        for (DChosenItem* item : held.items()) {
+            if (item->GetItemLocation() == kLocationWorn)
+                UnEquipItem(character, item, true);
+            RemoveItem(character, item, free, false);
+        }
+    }
+    character->RemoveAllItems();
+    ComputeAndSetCharacterEncumberance(character);
+    SetupUnarmedAttack(character);
+    character->HandleHasChanged();
+}
+
+void DHandBook::AddTreasureToCharacter(DCharacter* character, DTreasure* treasure)
+{
+    if (character == nullptr || treasure == nullptr)
+        return;
+    const auto& items = treasure->GetItemArray();
+    for (int i = 0; i < items.GetSize(); ++i)
+        if (DItem* item = items.GetAt(i))
+            character->AddCopyOfItem(item);
+    for (int coin = kCoinCopper; coin < kCoinTypeCount; ++coin) {
+        const int amount = treasure->GetCurrencyAmount(DCoinType(coin));
+        if (amount > 0)
+            character->AdjustCurrencyAmount(DCoinType(coin), amount);
+    }
+}
+
+void DHandBook::AddCharacterMoney(DCharacter* character, DCurrency* amount)
+{
+    if (character != nullptr && amount != nullptr)
+        character->GetCurrency() += *amount;
+}
+
+void DHandBook::RemoveCharacterMoney(DCharacter* character, DCurrency* amount)
+{
+    if (character == nullptr || amount == nullptr)
+        return;
+    character->GetCurrency() -= *amount;
+    character->GetCurrency().MakePositive();
+}
+
+void DHandBook::ToggleItemCarryingStatus(DCharacter* character, DChosenItem* item, bool update)
+{
+    if (character == nullptr || item == nullptr || item->GetItemInfo() == nullptr)
+        return;
+    const float weight = item->GetItemInfo()->GetWeight();
+    if (item->HasItemFlag(DItem::kFlagCarried)) {
+        item->RemoveItemFlag(DItem::kFlagCarried);
+        character->AdjustCarriedWeight(-weight);
+    } else {
+        item->AddItemFlag(DItem::kFlagCarried);
+        character->AdjustCarriedWeight(weight);
+    }
+    if (update) {
+        ComputeAndSetCharacterEncumberance(character);
+        character->HandleHasChanged();
+    }
+}
+
+void DHandBook::EquipItem(DCharacter* character, DChosenItem* item, bool update)
+{
+    if (character == nullptr || item == nullptr)
+        return;
+    character->EquipItem(item);
+    HandleEquipBonuses(character, item, true);
+    if (update) {
+        if (item->GetBaseItemType() == kItemArmor || item->GetBaseItemType() == kItemShield)
+            ComputeAndSetCharacterEncumberance(character);
+        character->HandleHasChanged();
+    }
+}
+
+void DHandBook::UnEquipItem(DCharacter* character, DChosenItem* item, bool update)
+{
+    if (character == nullptr || item == nullptr)
+        return;
+    character->UnEquipItem(item);
+    HandleEquipBonuses(character, item, false);
+    if (update) {
+        if (item->GetBaseItemType() == kItemArmor || item->GetBaseItemType() == kItemShield)
+            ComputeAndSetCharacterEncumberance(character);
+        character->HandleHasChanged();
+    }
+}
+
+bool DHandBook::CanCharacterEquipMagicItem(DCharacter* character, DChosenItem* item)
+{
+    if (character == nullptr || item == nullptr)
+        return false;
+    const DItemType type = item->GetBaseItemType();
+    if (type == kItemRing) {
+        int limit = DDatabase::mMaxRingCount;
+        if (character->HasFeat(kFeatAdditionalItemSpace, QUuid(), ItemSpaceTarget(-6)))
+            ++limit;
+        return character->GetEquippedItemTypeCount(kItemRing) < limit;
+    }
+    if (type == kItemWondrous) {
+        const auto* record = dynamic_cast<const DMagicItemInfo*>(item->GetItemInfo());
+        if (record == nullptr)
+            return true;
+        const DMagicSubType subType = record->GetMagicSubType();
+        int limit = GetMagicItemSubTypeLimit(subType);
+        if (limit <= 0)
+            return true;
+        if (character->HasFeat(kFeatAdditionalItemSpace, QUuid(), ItemSpaceTarget(int(subType))))
+            ++limit;
+        return character->GetEquippedWondrousItemCount(subType) < limit;
+    }
+    return true;
+}
+
+int DHandBook::GetMagicItemSubTypeLimit(DMagicSubType subType)
+{
+    int limit = 0;
+    handbook::FirstRow(
+        QStringLiteral("SELECT [Limit] FROM %1 WHERE (Id=?)").arg(handbook::TableName(kTableTypesMagicItemSub)),
+        [subType](odbc::PreparedStatement& statement) { statement.setInt(1, int(subType)); },
+        [&limit](odbc::ResultSet* row) { limit = int(row->getLong(1)); });
+    return limit;
+}
+
+FCString DHandBook::GetArmorBonusWithDrAsString(int armorBonus, int magicBonus)
+{
+    qint64 armor = armorBonus;
+    qint64 reduction = 0;
+    if (DDatabase::bArmorAsDR) {
+        reduction = armor >= 0 ? armor / 2 : -((-armor + 1) / 2);
+        armor -= reduction;
+    }
+    QString text = QString::number(armor + magicBonus);
+    if (reduction != 0)
+        text += QStringLiteral(" (DR %1/-)").arg(reduction);
+    return FCString(text);
 }

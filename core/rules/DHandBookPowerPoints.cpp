@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kVariableBasePowerPoints = 21;
@@ -43,19 +45,21 @@ QString ClassLabel(const DClassInfo* info) { return info->GetClassFullName(); }
 
 int DHandBook::GetBasePowerPoints(DCharacter* character, QStringList* lines)
 {
+    if (character == nullptr)
+        return 0;
     int points = character->GetVariable(kVariableBasePowerPoints);
     if (points != 0)
         AddLine(lines, QStringLiteral("-variable-"), points);
     ForEachPsionicClass(character, [&](DCharacterClass* entry, const DClassInfo* info) {
         DSpellsPerInfo row;
-        if (!DDatabase::GetSpellsPerDayInfo(entry->GetClassGuid(), int(entry->GetLevel()), &row))
+        if (!DDatabase::GetSpellsPerDayInfo(entry->GetClassGuid(), DTruncate(entry->GetLevel()), &row))
             return;
         for (int level = 0; level <= 9; ++level) {
             const int value = row.GetSpellsPer(level);
             if (value < 0)
                 break;
             if (value > 0) {
-                points += value;
+                points = DSaturate(qint64(points) + value);
                 AddLine(lines, ClassLabel(info), value);
                 break;
             }
@@ -66,10 +70,12 @@ int DHandBook::GetBasePowerPoints(DCharacter* character, QStringList* lines)
 
 int DHandBook::GetBonusPowerPoints(DCharacter* character, QStringList* lines)
 {
+    if (character == nullptr)
+        return 0;
     int points = character->GetVariable(kVariableBonusPowerPoints);
     if (points != 0)
         AddLine(lines, QStringLiteral("-variable-"), points);
-    int innerStrength = 0;
+    qint64 innerStrength = 0;
     FCPointerSet<DChosenFeat>::Cursor cursor;
     character->GetFeatSet().InitializeIterator(cursor);
     DChosenFeat* feat = nullptr;
@@ -77,8 +83,9 @@ int DHandBook::GetBonusPowerPoints(DCharacter* character, QStringList* lines)
         if (feat != nullptr && feat->GetFeatGuid() == kFeatInnerStrength)
             innerStrength += feat->GetCount();
     if (innerStrength != 0) {
-        const int bonus = innerStrength * (innerStrength + 1) / 2;
-        points += bonus;
+        // A damaged document may hold any count: the sum saturates.
+        const int bonus = DSaturate(std::min<qint64>(innerStrength, 1 << 20) * (std::min<qint64>(innerStrength, 1 << 20) + 1) / 2);
+        points = DSaturate(qint64(points) + bonus);
         AddLine(lines, QStringLiteral("Feat"), bonus);
     }
     ForEachPsionicClass(character, [&](DCharacterClass* entry, const DClassInfo* info) {
@@ -87,10 +94,11 @@ int DHandBook::GetBonusPowerPoints(DCharacter* character, QStringList* lines)
         if (ability < 0 || ability > 5)
             return;
         const int score = character->GetAbilityStat(ability);
-        int level = int(entry->GetLevel());
+        int level = DTruncate(entry->GetLevel());
         if (DDatabase::bUsingRevisedPsionics) {
-            const int bonus = FloorDiv(GetAbilityModifier(score) * level, 2);
-            points += bonus;
+            const int bonus = DSaturate(qint64(GetAbilityModifier(score)) * level / 2 -
+                                        ((qint64(GetAbilityModifier(score)) * level) % 2 < 0 ? 1 : 0));
+            points = DSaturate(qint64(points) + bonus);
             AddLine(lines, ClassLabel(info), bonus);
             return;
         }
@@ -100,7 +108,7 @@ int DHandBook::GetBonusPowerPoints(DCharacter* character, QStringList* lines)
         for (int p = 1; p <= level; p += 2) {
             const int bonus = p + 2 * FloorDiv(score - p - 3, 8) - 2;
             if (bonus >= p) {
-                points += bonus;
+                points = DSaturate(qint64(points) + bonus);
                 AddLine(lines, QStringLiteral("%1 (%2)").arg(ClassLabel(info)).arg(p), bonus);
             }
         }

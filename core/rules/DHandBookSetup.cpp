@@ -1,18 +1,833 @@
-#include "rules/DHandBook.h"
-
+// Set-up of a new character, recomputation after a level-up, change of race, monster
+// advancement by hit dice and size, and the parts of a character that come from its race.
 #include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DCharHistory.h"
+#include "character/DChosenFeat.h"
+#include "character/DChosenItem.h"
+#include "character/DChosenLanguage.h"
+#include "character/DChosenSkill.h"
+#include "character/DChosenSpeed.h"
+#include "character/DChosenSpell.h"
+#include "character/DRace.h"
+#include "character/DSpecialAttack.h"
+#include "database/DDatabase.h"
+#include "documents/DFileObject.h"
+#include "documents/DObjectManager.h"
+#include "records/Class.h"
+#include "records/DArmorClassBonus.h"
+#include "records/DAttackInfo.h"
+#include "records/DFeatInfo.h"
+#include "records/DMagicBonus.h"
+#include "records/DOffenseGroup.h"
+#include "records/DRulesGuids.h"
+#include "records/DSizeInfo.h"
+#include "records/DWeaponInfo.h"
+#include "records/Feat.h"
+#include "rules/DHandBook.h"
+#include "rules/DHandBookHelpers.h"
 
-// Character set-up from the race. The racial contents are not copied in yet: a character
-// keeps what its document holds.
-void DHandBook::UpdateWithRace(DCharacter* character) { Q_UNUSED(character); }
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
 
-// No racial armour-class bonus is turned into a magic bonus yet.
-void DHandBook::AddRacialAcBonuses(DCharacter* character) { Q_UNUSED(character); }
+namespace {
 
-// The racial natural-armour bonus is not kept as a magic bonus yet.
+// Set-up state of the character flags.
+constexpr unsigned kFlagAveraged = DCharacter::kFlagAveragedHitPoints;
+constexpr int kSetRaces = 13;
+// Magic bonus kinds of the race and the classes.
+constexpr DItemType kSourceRacial = kItemRacial;
+constexpr DItemType kSourceClass = DItemType(19);
+constexpr int kBonusTypeEnhancement = 6;
+constexpr int kBonusTypeNaturalArmor = 12;
+constexpr int kModifyArmorClass = 1;
+constexpr int kModifySpeed = 12;
+
+int TruncatedSum(int a, float b) { return DTruncate(double(a) + double(b)); }
+
+// The last magic bonus that matches, searched from the end.
+template <class Match> DMagicBonus* LastBonus(DCharacter* character, Match match)
+{
+    FCPointerArray<DMagicBonus>& bonuses = character->GetMagicBonusArray();
+    for (int i = bonuses.GetSize() - 1; i >= 0; --i)
+        if (DMagicBonus* bonus = bonuses.GetAt(i); bonus != nullptr && match(bonus))
+            return bonus;
+    return nullptr;
+}
+
+DMagicBonus* NaturalArmorBonus(DCharacter* character)
+{
+    return LastBonus(character, [](const DMagicBonus* bonus) {
+        return bonus->GetSourceItemType() == kSourceRacial && bonus->GetBonusType() == kBonusTypeNaturalArmor;
+    });
+}
+
+DMagicBonus* ClassMoveBonus(DCharacter* character, const QUuid& classGuid)
+{
+    return LastBonus(character, [&classGuid](const DMagicBonus* bonus) {
+        return bonus->GetSourceItemType() == kSourceClass && bonus->GetClassGuid() == classGuid &&
+               bonus->GetBonusType() == kBonusTypeEnhancement;
+    });
+}
+
+// Takes back a stored bonus, kept alive while that runs.
+void TakeBack(DCharacter* character, DMagicBonus* bonus)
+{
+    const handbook::Retained<DMagicBonus> hold(bonus);
+    DHandBook::HandleMagicBonus(character, bonus, false);
+}
+
+// A feat with exactly these GUIDs (and, when asked, these flags).
+DChosenFeat* SameFeat(DCharRaceBase* owner, const DChosenFeat* feat, bool lockedOnly)
+{
+    FCPointerSet<DChosenFeat>& feats = owner->GetFeatSet();
+    FCPointerSet<DChosenFeat>::Cursor cursor;
+    feats.InitializeIterator(cursor);
+    DChosenFeat* other = nullptr;
+    while (feats.NextObject(other, cursor)) {
+        if (other == nullptr || other == feat || other->GetFeatGuid() != feat->GetFeatGuid() ||
+            other->GetTargetGuid() != feat->GetTargetGuid() || other->GetTargetSubGuid() != feat->GetTargetSubGuid())
+            continue;
+        if (lockedOnly && (other->GetClassGuid() != feat->GetClassGuid() || !other->HasFeatFlag(DChosenFeat::kFlagLocked)))
+            continue;
+        return other;
+    }
+    return nullptr;
+}
+
+template <class T> std::vector<T*> Snapshot(FCPointerSet<T>& set)
+{
+    std::vector<T*> items;
+    typename FCPointerSet<T>::Cursor cursor;
+    set.InitializeIterator(cursor);
+    T* item = nullptr;
+    while (set.NextObject(item, cursor))
+        if (item != nullptr)
+            items.push_back(item);
+    return items;
+}
+
+// Changes the flags of spells in a set: the flags order the set, so each spell leaves it and
+// comes back.
+void ClearMarkOfClass(FCPointerSet<DChosenSpell>& spells, const QUuid& classGuid, const std::function<void(DChosenSpell*)>& each)
+{
+    for (DChosenSpell* spell : Snapshot(spells)) {
+        if (!spell->HasSpellFlag(DChosenSpell::kFlagMarked) || spell->GetCasterClassGuid() != classGuid)
+            continue;
+        const handbook::Retained<DChosenSpell> hold(spell);
+        spells.Remove(spell);
+        spell->RemoveSpellFlag(DChosenSpell::kFlagMarked);
+        if (each)
+            each(spell);
+        spells.Add(spell);
+    }
+}
+
+int ClampedSize(int size) { return std::clamp(size, int(kSizeFine), int(kSizeColossal)); }
+
+} // namespace
+
+void DHandBook::CharacterSetup(DCharacter* character, bool initial)
+{
+    if (character == nullptr)
+        return;
+    character->RemoveCharacterFlag(DCharacter::kFlagSetupState);
+    if (!initial)
+        PrepareForLevelUp(character);
+    HandleHistoryToClasses(character, false);
+    ComputeAndSetCharacterLevel(character, initial);
+    if (initial) {
+        character->InitialSetup();
+        AssignAbilityStats(character);
+        ComputeAndSetExperiencePoints(character);
+        SetupWithRace(character);
+        AdvanceCharacter(character);
+        UpdateWithUntrainedSkills(character);
+        ComputeAndSetInitialAge(character);
+        ComputeAndSetInitialHeightAndWeight(character);
+        character->AddCharacterFlag(kFlagAveraged);
+    }
+    AddAutoFeatures(character, initial);
+    ComputeAndSetHitPoints(character, initial, false);
+    if (initial) {
+        if (!character->IsMonsterClassOnly())
+            character->RemoveCharacterFlag(kFlagAveraged);
+        // Innate casting of the race adds to the caster level of the same class.
+        FCPointerArray<DSpellCaster>& racial = character->GetRaceSpellCasterArray();
+        for (int i = 0; i < racial.GetSize(); ++i) {
+            const DSpellCaster* caster = racial.GetAt(i);
+            DCharacterClass* entry = caster != nullptr ? character->GetClassPointer(caster->GetClassGuid()) : nullptr;
+            if (entry != nullptr)
+                entry->SetBonusSpellLevels(TruncatedSum(entry->GetBonusSpellLevels(), caster->GetLevel()));
+        }
+    }
+    ComputeAndSetAllSavingThrows(character);
+    character->SetCharacterStat(kStatBaseAttack, ComputeBaseAttack(character));
+    ComputeAndSetStartingGold(character, initial);
+    ComputeAndSetSpellData(character);
+    ComputeAndSetProficiencies(character);
+    if (initial)
+        ComputeAndSetLanguagePoints(character);
+    ComputeAndSetSkillPoints(character);
+    ComputeAndSetFeatPoints(character, initial);
+    ComputeAndSetInitiative(character);
+    ComputeAndSetCharacterEncumberance(character);
+    ComputeAndSetEarnedAbilityPoints(character);
+    ComputeAndSetSkillSkillMods(character, false, QUuid(), QUuid(), 0.0f, 0.0f);
+    SetupUnarmedAttack(character);
+    if (!initial)
+        UpdateAnimals(character);
+    character->AddCharacterFlag(DCharacter::kFlagSetupDone);
+}
+
+void DHandBook::ChangeCharacterRace(DCharacter* character, DFileObject* race)
+{
+    if (character == nullptr)
+        return;
+    SetupCharacterWithRace(character, race);
+    if (race != nullptr)
+        if (const auto* loaded = dynamic_cast<const DRace*>(race->GetCoreObjectRaw()))
+            for (int ability = 0; ability < kAbilityCount; ++ability)
+                SetCharacterAbilityStatBonus(character, DAbilityStatType(ability), loaded->GetAbilityMod(ability), false);
+    RemoveRacialAcBonuses(character);
+    character->RemoveCharacterFlag(DCharacter::kFlagSetupState);
+    HandleHistoryToClasses(character, true);
+    character->SetPreviousCharacterLevel(0.0f);
+    ComputeAndSetHitPoints(character, true, false);
+    ComputeAndSetSkillPoints(character);
+    ComputeAndSetCharacterLevel(character, true);
+    character->InitialSetup();
+    ComputeAndSetExperiencePoints(character);
+    SetupWithRace(character);
+    AdvanceCharacter(character);
+    UpdateWithUntrainedSkills(character);
+    ComputeAndSetInitialAge(character);
+    ComputeAndSetInitialHeightAndWeight(character);
+    ComputeAndSetAllSavingThrows(character);
+    character->SetCharacterStat(kStatBaseAttack, ComputeBaseAttack(character));
+    ComputeAndSetStartingGold(character, true);
+    ComputeAndSetSpellData(character);
+    ComputeAndSetProficiencies(character);
+    ComputeAndSetLanguagePoints(character);
+    ComputeAndSetFeatPoints(character, true);
+    ComputeAndSetInitiative(character);
+    ComputeAndSetCharacterEncumberance(character);
+    ComputeAndSetEarnedAbilityPoints(character);
+    ComputeAndSetSkillSkillMods(character, false, QUuid(), QUuid(), 0.0f, 0.0f);
+    SetupUnarmedAttack(character);
+    character->AddCharacterFlag(DCharacter::kFlagSetupDone);
+}
+
+void DHandBook::SetupCharacterWithRace(DCharacter* character, DFileObject* race)
+{
+    if (character == nullptr || race == nullptr)
+        return;
+    DFileObject* entry = DObjectManager::FindObject(kSetRaces, race->GetBaseFileName(), race->GetObjectSet());
+    if (entry == nullptr)
+        return;
+    DRace* loaded = DRace::CreateFromFile(entry->GetAccessFilePath(), false);
+    if (loaded == nullptr)
+        return;
+    character->RemoveAllAttacks();
+    character->RemoveAllSpeeds();
+    character->RemoveAllAvailableFeats();
+    character->RemoveAllOffenseGroups();
+    character->SetRace(loaded);
+    character->SetRaceFileObject(race);
+    DCharHistory* first = character->GetHistoryAtPosition(0);
+    if (first == nullptr)
+        first = character->AddHistory(loaded->GetRaceClassGuid(), 1.0f);
+    first->SetClassGuid(loaded->GetRaceClassGuid());
+    first->SetLevel(loaded->GetHitDieCount());
+    first->AddHistoryFlag(DCharHistory::kFlagRacialHitDice);
+    first->RemoveHistoryFlag(DCharHistory::kFlagApplied);
+    if (character->IsMonsterClassOnly())
+        character->SetAlignmentId(loaded->GetAlignmentId());
+    RemoveRacialAcBonuses(character);
+    AddRacialAcBonuses(character);
+    loaded->Release();
+}
+
+void DHandBook::SetupWithRace(DCharacter* character)
+{
+    if (character == nullptr)
+        return;
+    DRace* race = character->GetRace();
+    if (race == nullptr)
+        return;
+    character->SetSizeInfo(DDatabase::GetSizeInfo(race->GetSizeId()));
+    UpdateWithRace(character);
+    // The race's groups come first, then those the character had.
+    FCPointerArray<DOffenseGroup>& groups = character->GetOffenseGroupArray();
+    std::vector<DOffenseGroup*> own;
+    for (int i = 0; i < groups.GetSize(); ++i)
+        if (DOffenseGroup* group = groups.GetAt(i)) {
+            group->Retain();
+            own.push_back(group);
+        }
+    character->RemoveAllOffenseGroups();
+    FCPointerArray<DOffenseGroup>& racial = race->GetOffenseGroupArray();
+    for (int i = 0; i < racial.GetSize(); ++i) {
+        if (const DOffenseGroup* group = racial.GetAt(i)) {
+            auto* copy = static_cast<DOffenseGroup*>(group->Clone());
+            groups.Add(copy);
+            copy->Release();
+        }
+    }
+    for (DOffenseGroup* group : own) {
+        groups.Add(group);
+        group->Release();
+    }
+}
+
+void DHandBook::UpdateWithRace(DCharacter* character)
+{
+    if (character == nullptr || character->GetRace() == nullptr)
+        return;
+    UpdateWithRaceLanguages(character);
+    UpdateWithRaceSkills(character);
+    UpdateWithRaceFeats(character);
+    UpdateWithRaceAttacks(character);
+    UpdateWithRaceSpeed(character);
+    UpdateWithRaceSpellCasters(character);
+    DRace* race = character->GetRace();
+    FCArray<int>& companions = race->GetAllowedCompanionArray();
+    for (int i = 0; i < companions.GetSize(); ++i)
+        if (!character->CanBeCompanion(companions.GetAt(i)))
+            character->AddAllowedCompanion(companions.GetAt(i));
+    if (!character->HasCharacterFlag(DCharacter::kFlagOwnPortrait))
+        character->SetPortraitName(race->GetPortraitName());
+    if (!character->HasCharacterFlag(DCharacter::kFlagOwnSound))
+        character->SetSoundName(race->GetSoundName());
+}
+
+void DHandBook::UpdateWithRaceLanguages(DCharacter* character)
+{
+    DRace* race = character != nullptr ? character->GetRace() : nullptr;
+    if (race == nullptr)
+        return;
+    FCPointerMap<QUuid, DChosenLanguage>& languages = race->GetLanguageMap();
+    languages.InitializeIterator();
+    DChosenLanguage* language = nullptr;
+    while (languages.NextObject(language)) {
+        if (language == nullptr || character->GetLanguagePointer(language->GetLanguageGuid()) != nullptr)
+            continue;
+        auto* copy = static_cast<DChosenLanguage*>(language->Clone());
+        character->AddLanguage(copy);
+        copy->Release();
+    }
+}
+
+void DHandBook::UpdateWithRaceSkills(DCharacter* character)
+{
+    DRace* race = character != nullptr ? character->GetRace() : nullptr;
+    if (race == nullptr)
+        return;
+    for (DChosenSkill* racial : Snapshot(race->GetSkillSet())) {
+        if (racial->GetRaceMod() <= 0 && !racial->HasSkillFlag(DChosenSkill::kFlagAbilityOverride))
+            continue;
+        DChosenSkill* skill = AddSkill(character, racial->GetSkillId(), racial->GetSubSkillId(), 1, 0.0f, false);
+        if (skill == nullptr)
+            continue;
+        skill->SetRaceMod(racial->GetRaceMod());
+        skill->AddSkillFlag((racial->GetSkillFlags() & 0xF0000u) | DChosenSkill::kFlagKeepListed);
+        if (racial->HasSkillFlag(DChosenSkill::kFlagAbilityOverride))
+            SetSkillAbilityMod(character, skill);
+    }
+}
+
+void DHandBook::UpdateWithRaceFeats(DCharacter* character)
+{
+    DRace* race = character != nullptr ? character->GetRace() : nullptr;
+    if (race == nullptr)
+        return;
+    for (DChosenFeat* racial : Snapshot(race->GetFeatSet())) {
+        if (SameFeat(character, racial, false) != nullptr)
+            continue;
+        auto* copy = static_cast<DChosenFeat*>(racial->Clone());
+        copy->AddFeatFlag(DChosenFeat::kFlagLocked);
+        character->AddFeat(copy);
+        HandleFeatBonuses(character, copy, false);
+        copy->Release();
+    }
+}
+
+void DHandBook::UpdateWithRaceAttacks(DCharacter* character)
+{
+    DRace* race = character != nullptr ? character->GetRace() : nullptr;
+    if (race == nullptr)
+        return;
+    FCPointerMap<int, DAttackInfo>& attacks = race->GetAttackMap();
+    int key = 0;
+    DAttackInfo* attack = nullptr;
+    while (attacks.NextObject(key, attack)) {
+        if (attack == nullptr || character->GetAttack(key) != nullptr)
+            continue;
+        auto* copy = static_cast<DAttackInfo*>(attack->Clone());
+        character->AddAttack(copy, key);
+        copy->Release();
+    }
+}
+
+void DHandBook::UpdateWithRaceSpeed(DCharacter* character)
+{
+    DRace* race = character != nullptr ? character->GetRace() : nullptr;
+    if (race == nullptr)
+        return;
+    FCPointerArray<DChosenSpeed>& speeds = race->GetSpeedArray();
+    for (int i = 0; i < speeds.GetSize(); ++i) {
+        const DChosenSpeed* racial = speeds.GetAt(i);
+        if (racial == nullptr)
+            continue;
+        if (DChosenSpeed* own = character->GetSpeedPointer(racial->GetSpeedId())) {
+            own->SetSpeedValue(racial->GetSpeedValue());
+            own->SetSpeedModId(racial->GetSpeedModId());
+        } else {
+            auto* speed = new DAdjChosenSpeed(*racial);
+            character->AddSpeed(speed);
+            speed->Release();
+        }
+    }
+}
+
+void DHandBook::UpdateWithRaceSpellCasters(DCharacter* character)
+{
+    DRace* race = character != nullptr ? character->GetRace() : nullptr;
+    if (race == nullptr)
+        return;
+    FCPointerArray<DSpecialAttack>& attacks = race->GetSpecialAttackArray();
+    for (int i = 0; i < attacks.GetSize(); ++i) {
+        const auto* casting = dynamic_cast<const DSpecialAttackSpellCaster*>(attacks.GetAt(i));
+        if (casting == nullptr)
+            continue;
+        const QUuid classGuid = casting->GetCasterClassGuid();
+        DSpellCaster* caster = character->GetRaceSpellCaster(classGuid);
+        if (caster == nullptr) {
+            caster = new DSpellCaster(classGuid, float(casting->GetCasterLevel()));
+            character->AddRaceSpellCaster(caster);
+            caster->Release();
+        }
+        caster->SetLevel(float(casting->GetCasterLevel()));
+        caster->RemoveCasterFlag(DSpellCaster::kCasterCasts | DSpellCaster::kCasterKnows | DSpellCaster::kCasterPrepares);
+        if (GetSpellCasterLevel(caster) >= 0)
+            caster->AddCasterFlag(GetCasterFlags(classGuid));
+    }
+}
+
+void DHandBook::HandleHistoryToClasses(DCharacter* character, bool rebuild)
+{
+    if (character == nullptr)
+        return;
+    handbook::Retained<DCharacterClass> formerRace;
+    handbook::Retained<DCharacterClass> formerLast;
+    const QUuid raceClass = character->GetRaceClassGuid(false);
+    if (rebuild) {
+        if (const DCharacterClass* own = character->GetClassPointer(raceClass)) {
+            auto* copy = new DCharacterClass(*own);
+            formerRace.Hold(copy);
+            copy->Release();
+        }
+        formerLast.Hold(character->GetClassAtPosition(character->GetClassCount() - 1));
+        character->GetClassList().RemoveAll();
+    }
+    FCPointerArray<DCharHistory>& history = character->GetHistoryArray();
+    const int count = history.GetSize();
+    std::vector<bool> counted(size_t(count), false);
+    for (int i = 0; i < count; ++i) {
+        DCharHistory* entry = history.GetAt(i);
+        if (entry == nullptr)
+            continue;
+        // Racial hit dice of at most one die give no class beside a class level.
+        const bool skipped = entry->HasHistoryFlag(DCharHistory::kFlagRacialHitDice) && entry->GetLevel() <= 1.0f && count > 1;
+        counted[size_t(i)] = !skipped;
+        if (!rebuild && entry->HasHistoryFlag(DCharHistory::kFlagApplied))
+            continue;
+        entry->AddHistoryFlag(DCharHistory::kFlagApplied);
+        if (skipped)
+            continue;
+        for (int s = 0; s < entry->GetSpecialClassCount(); ++s)
+            if (DCharacterClass* special = character->GetClassPointer(entry->GetSpecialClassGuid(s)))
+                special->SetBonusSpellLevels(TruncatedSum(special->GetBonusSpellLevels(), entry->GetLevel()));
+        const QUuid classGuid = entry->GetClassGuid();
+        DCharacterClass* own = character->GetClassPointer(classGuid);
+        float level = entry->GetLevel();
+        if (own != nullptr) {
+            level += own->GetLevel();
+        } else if (formerRace.get() != nullptr && classGuid == raceClass) {
+            own = formerRace.get();
+            own->Retain();
+            character->AddClass(own);
+            formerRace.Hold(nullptr);
+        } else if (formerLast.get() != nullptr && formerLast.get()->GetClassGuid() == classGuid) {
+            own = formerLast.get();
+            own->Retain();
+            character->AddClass(own);
+            formerLast.Hold(nullptr);
+        } else {
+            own = character->AddClass(classGuid);
+            if (DSpellCaster* racial = character->GetRaceSpellCaster(classGuid)) {
+                // The race's innate casting of this class moves into the class.
+                own->SetBonusSpellLevels(DTruncate(racial->GetLevel()));
+                ClearMarkOfClass(character->GetKnownSpellSet(), classGuid, [&](DChosenSpell* spell) {
+                    const int purchase = spell->GetPurchaseType();
+                    if (purchase >= 0 && purchase <= 9) {
+                        own->AdjustSpellsKnown(purchase, 1);
+                        racial->AdjustSpellsKnown(purchase, -1);
+                    }
+                    character->AddChangeFlag(DCharacter::kChangeKnownSpells);
+                });
+                ClearMarkOfClass(character->GetPreparedSpellSet(), classGuid, nullptr);
+            }
+        }
+        own->SetLevel(level);
+    }
+    for (int i = 0; i < count; ++i) {
+        const DCharHistory* entry = history.GetAt(i);
+        if (entry == nullptr || !counted[size_t(i)])
+            continue;
+        DCharacterClass* own = character->GetClassPointer(entry->GetClassGuid());
+        if (own == nullptr)
+            continue;
+        if (entry->GetIsExClass()) {
+            own->SetIsExClass(true);
+        } else if (own->GetIsExClass()) {
+            own->SetHasAtoned(true);
+            own->SetIsExClass(false);
+        }
+    }
+}
+
+void DHandBook::BuildSpellCasterListFromHistory(DCharacter* character, FCArray<QUuid>& classes, DCharHistory* stopAt)
+{
+    if (character == nullptr)
+        return;
+    for (int i = 0; i < character->GetHistoryCount(); ++i) {
+        const DCharHistory* entry = character->GetHistoryAtPosition(i);
+        if (entry == stopAt)
+            break;
+        if (entry == nullptr)
+            continue;
+        const QUuid classGuid = entry->GetClassGuid();
+        if (classes.Find(classGuid) < 0 && GetCasterFlags(classGuid) != 0)
+            classes.Add(classGuid);
+    }
+}
+
+void DHandBook::ComputeAndSetCharacterLevel(DCharacter* character, bool keepPrevious)
+{
+    if (character == nullptr)
+        return;
+    if (!keepPrevious)
+        character->SetPreviousCharacterLevel(character->GetCharacterLevel());
+    double level = 0.0;
+    for (int i = 0; i < character->GetClassCount(); ++i)
+        if (const DCharacterClass* entry = character->GetClassAtPosition(i))
+            level += entry->GetLevel();
+    character->SetCharacterLevel(float(level));
+}
+
+void DHandBook::PrepareForLevelUp(DCharacter* character)
+{
+    if (character == nullptr)
+        return;
+    character->PrepareForLevelUp();
+    character->SetCharacterStat(kStatPreviousBaseHitPoints, character->GetCharacterStat(kStatBaseHitPoints));
+    for (DChosenSkill* skill : Snapshot(character->GetSkillSet()))
+        skill->HandleLevelUp();
+    // The feat flags order the set: a feat leaves it to be locked and comes back.
+    FCPointerSet<DChosenFeat>& feats = character->GetFeatSet();
+    for (DChosenFeat* feat : Snapshot(feats)) {
+        if (feat->HasFeatFlag(DChosenFeat::kFlagLocked))
+            continue;
+        const handbook::Retained<DChosenFeat> hold(feat);
+        feats.Remove(feat);
+        const DFeatInfo* info = Feat::getInfo(feat->GetFeatGuid());
+        DChosenFeat* locked = SameFeat(character, feat, true);
+        if (info != nullptr && info->GetFeatStackType() == 1 && locked != nullptr) {
+            locked->SetCount(DSaturate(qint64(locked->GetCount()) + feat->GetCount()));
+            continue;
+        }
+        feat->AddFeatFlag(DChosenFeat::kFlagLocked);
+        if (feats.Add(feat) != kFCSuccess)
+            if (DChosenFeat* same = feats.Find(feat))
+                same->SetCount(DSaturate(qint64(same->GetCount()) + feat->GetCount()));
+    }
+    FCPointerMap<QUuid, DChosenLanguage>& languages = character->GetLanguageMap();
+    languages.InitializeIterator();
+    DChosenLanguage* language = nullptr;
+    while (languages.NextObject(language))
+        if (language != nullptr)
+            language->AddLanguageFlag(DChosenLanguage::kFlagFixed);
+}
+
+void DHandBook::AdvanceCharacter(DCharacter* character)
+{
+    if (character == nullptr || character->GetRace() == nullptr)
+        return;
+    const DCharHistory* first = character->GetHistoryAtPosition(0);
+    if (first == nullptr)
+        return;
+    const float raceHitDice = character->GetRace()->GetHitDieCount();
+    const float historyHitDice = character->GetHistoryClassLevel(first->GetClassGuid());
+    if (raceHitDice != historyHitDice)
+        AdvanceCharacterWithHD(character, raceHitDice, historyHitDice, true);
+}
+
+void DHandBook::AdvanceCharacterWithHD(DCharacter* character, float oldHitDice, float newHitDice, bool sizeOnly)
+{
+    if (character == nullptr || character->GetRace() == nullptr)
+        return;
+    const int currentSize = handbook::CharacterSizeId(character);
+    const int newSize = character->GetRace()->GetSizeForHitDie(newHitDice);
+    if (!sizeOnly) {
+        if (DCharHistory* first = character->GetHistoryAtPosition(0))
+            first->SetLevel(newHitDice);
+        if (DCharacterClass* raceClass = character->GetRaceClassPointer())
+            raceClass->SetLevel(newHitDice);
+        character->SetAdvancedHitDie(
+            DTruncate(double(character->GetAdvancedHitDie()) + double(newHitDice) - double(oldHitDice)));
+        CharacterSetup(character, false);
+    }
+    if (currentSize != newSize) {
+        AdvanceCharacter(character, DSizeType(currentSize), DSizeType(newSize), sizeOnly);
+        ComputeAndSetHitPoints(character, sizeOnly, false);
+    }
+}
+
+void DHandBook::AdvanceCharacter(DCharacter* character, DSizeType oldSize, DSizeType newSize, bool direct)
+{
+    if (character == nullptr)
+        return;
+    const bool growing = newSize >= oldSize;
+    // Only the size records there are can change anything.
+    const int from = ClampedSize(std::min<int>(oldSize, newSize));
+    const int to = ClampedSize(std::max<int>(oldSize, newSize));
+    qint64 sums[kChangeSizeValueCount] = {};
+    for (int size = from + 1; size <= to; ++size)
+        if (const DSizeInfo* info = DDatabase::GetSizeInfo(size))
+            for (int value = 0; value < kChangeSizeValueCount; ++value)
+                sums[value] += info->GetChangeSizeValue(DChangeSizeValueType(value));
+    const int sign = growing ? 1 : -1;
+    UpdateNaturalArmorBonus(character, DSaturate(sign * sums[kChangeSizeNaturalArmor]), true);
+    character->SetSizeInfo(DDatabase::GetSizeInfo(newSize));
+    const DAbilityStatType abilities[] = {kAbilityStrength, kAbilityDexterity, kAbilityConstitution};
+    for (int value = 0; value < 3; ++value) {
+        const int change = DSaturate(sign * sums[value]);
+        if (direct)
+            character->AdjustAbilityStatBonus(abilities[value], change);
+        else
+            AdjustCharacterAbilityStatBonus(character, abilities[value], change, false);
+    }
+    if (!direct) {
+        if (character->IsNullAbility(kAbilityDexterity))
+            ComputeAndSetArmorClass(character);
+        if (character->IsNullAbility(kAbilityStrength))
+            ComputeAndSetCharacterEncumberance(character);
+    }
+    AdvanceNaturalAttacks(character, oldSize, newSize);
+}
+
+void DHandBook::AdvanceNaturalAttacks(DCharacter* character, DSizeType oldSize, DSizeType newSize)
+{
+    if (character == nullptr)
+        return;
+    const bool up = newSize > oldSize;
+    const int steps = std::abs(ClampedSize(newSize) - ClampedSize(oldSize));
+    const auto scale = [steps, up](int& count, int& die) {
+        for (int step = 0; step < steps; ++step) {
+            int newCount = 0;
+            int newDie = 0;
+            if (GetDamageChange(count, die, newCount, newDie, up)) {
+                count = newCount;
+                die = newDie;
+            }
+        }
+    };
+    FCPointerMap<int, DAttackInfo>& attacks = character->GetAttackMap();
+    DAttackInfo* attack = nullptr;
+    while (attacks.NextObject(attack)) {
+        if (attack == nullptr)
+            continue;
+        int count = attack->GetDamageDieCount();
+        int die = attack->GetDamageDieId();
+        scale(count, die);
+        attack->SetDamageDieCount(count);
+        attack->SetDamageDieId(die);
+    }
+    DChosenItem* unarmed = nullptr;
+    DChosenItem* masterwork = nullptr;
+    character->GetItemWithTypeAndInfoId(kItemWeapon, kWeaponUnarmed, &unarmed, &masterwork);
+    auto* weapon = unarmed != nullptr ? dynamic_cast<DWeaponInfo*>(unarmed->GetItemInfo()) : nullptr;
+    if (weapon == nullptr)
+        return;
+    if (!weapon->HasInfoFlag(DItemInfo::kInfoFlagChanged)) {
+        // The rules database's own record is shared: the item gets a copy to change.
+        auto* copy = static_cast<DWeaponInfo*>(weapon->Clone());
+        copy->AddInfoFlag(DItemInfo::kInfoFlagChanged);
+        unarmed->SetItemInfo(copy);
+        copy->Release();
+        weapon = copy;
+    }
+    DWeaponDamageValues values = weapon->GetDamageValues();
+    scale(values.dieCount[0], values.dieId[0]);
+    weapon->SetDamageValues(values);
+    weapon->SetSizeType(DSizeType(std::max(int(newSize) - 2, 0)));
+    weapon->SetWielderSize(newSize);
+}
+
+void DHandBook::AddRacialAcBonuses(DCharacter* character)
+{
+    if (character == nullptr)
+        return;
+    if (DRace* race = character->GetRace()) {
+        FCPointerArray<DArmorClassBonus>& bonuses = race->GetArmorClassBonusArray();
+        for (int i = 0; i < bonuses.GetSize(); ++i) {
+            const DArmorClassBonus* racial = bonuses.GetAt(i);
+            if (racial == nullptr)
+                continue;
+            auto* bonus = new DMagicBonus(racial->GetBonusType(), racial->GetBonus(), kModifyArmorClass);
+            bonus->SetSourceItemType(kSourceRacial);
+            bonus->SetTargetData(0);
+            HandleMagicBonus(character, bonus, true);
+            bonus->Release();
+        }
+    }
+    UpdateNaturalArmorBonus(character, character->GetVariable(DCharacter::kVariableNaturalArmor), true);
+}
+
+void DHandBook::RemoveRacialAcBonuses(DCharacter* character)
+{
+    if (character == nullptr)
+        return;
+    FCPointerArray<DMagicBonus>& bonuses = character->GetMagicBonusArray();
+    for (int i = bonuses.GetSize() - 1; i >= 0; --i) {
+        if (i >= bonuses.GetSize())
+            continue;
+        DMagicBonus* bonus = bonuses.GetAt(i);
+        if (bonus != nullptr && bonus->GetSourceItemType() == kSourceRacial)
+            TakeBack(character, bonus);
+    }
+    UpdateNaturalArmorBonus(character, character->GetVariable(DCharacter::kVariableNaturalArmor), true);
+}
+
 void DHandBook::UpdateNaturalArmorBonus(DCharacter* character, int value, bool addToRacial)
 {
-    Q_UNUSED(character);
-    Q_UNUSED(value);
-    Q_UNUSED(addToRacial);
+    if (character == nullptr)
+        return;
+    qint64 remembered = 0;
+    if (DMagicBonus* old = NaturalArmorBonus(character)) {
+        if (addToRacial)
+            remembered = old->GetBonus();
+        TakeBack(character, old);
+    }
+    const int total = DSaturate(std::max<qint64>(qint64(value) + remembered, 0));
+    if (total == 0)
+        return;
+    auto* bonus = new DMagicBonus(kBonusTypeNaturalArmor, total, kModifyArmorClass);
+    bonus->SetSourceItemType(kSourceRacial);
+    bonus->SetTargetData(0);
+    HandleMagicBonus(character, bonus, true);
+    bonus->Release();
+}
+
+void DHandBook::UpdateClassMoveBonus(DCharacter* character, const QUuid& classGuid, int value)
+{
+    if (character == nullptr)
+        return;
+    DMagicBonus* bonus = ClassMoveBonus(character, classGuid);
+    if (value == 0) {
+        if (bonus != nullptr)
+            TakeBack(character, bonus);
+        return;
+    }
+    if (bonus != nullptr) {
+        bonus->SetBonus(value);
+        return;
+    }
+    bonus = new DMagicBonus(kBonusTypeEnhancement, value, kModifySpeed);
+    bonus->SetSourceItemType(kSourceClass);
+    bonus->SetClassGuid(classGuid);
+    bonus->SetTargetData(0);
+    HandleMagicBonus(character, bonus, true);
+    bonus->Release();
+}
+
+void DHandBook::UpdateClassMoveStatus(DCharacter* character, const QUuid& classGuid)
+{
+    if (character == nullptr || classGuid != kClassMonk)
+        return;
+    DMagicBonus* bonus = ClassMoveBonus(character, classGuid);
+    if (bonus == nullptr)
+        return;
+    const DChosenItem* armor = character->GetEquipment(kEquipArmor);
+    const bool hindered = (armor != nullptr && armor->GetItemInfo() != nullptr) || ComputeCharacterLoad(character) != kLoadLight;
+    bool switched = false;
+    if (hindered && bonus->GetIsApplied()) {
+        bonus->SetIsApplied(false);
+        switched = true;
+    } else if (!hindered && !bonus->GetIsApplied()) {
+        bonus->SetIsApplied(true);
+        switched = true;
+    }
+    if (switched)
+        if (DMagicBonus* best = GetBestBonusSameAs(character, bonus))
+            best->SetIsApplied(!bonus->GetIsApplied());
+}
+
+int DHandBook::GetMagicMoveBonus(DCharacter* character)
+{
+    if (character == nullptr)
+        return 0;
+    qint64 total = 0;
+    FCPointerArray<DMagicBonus>& bonuses = character->GetMagicBonusArray();
+    for (int i = 0; i < bonuses.GetSize(); ++i)
+        if (const DMagicBonus* bonus = bonuses.GetAt(i);
+            bonus != nullptr && bonus->GetIsApplied() && bonus->GetModifyType() == kModifySpeed)
+            total += bonus->GetBonus();
+    return DSaturate(total);
+}
+
+void DHandBook::InitialRaceSetup(DRace* race)
+{
+    if (race == nullptr)
+        return;
+    for (int save = 0; save < DRace::kSaveCount; ++save)
+        race->SetHasGoodSaves(save, Class::hasGoodSaves(race->GetRaceClassGuid(), save));
+    ComputeAndSetFaceReach(race);
+    DSkillPointValues values;
+    GetSkillPointValues(race, values);
+    // A range of skill points starts the race at its middle.
+    if (values.operation == 5)
+        race->SetBaseSkillPoints(
+            DSaturate((qint64(values.secondOperand) - values.firstOperand) / 2 + values.firstOperand));
+}
+
+void DHandBook::ComputeAndSetFaceReach(DRace* race)
+{
+    if (race == nullptr)
+        return;
+    float width = 0.0f;
+    float length = 0.0f;
+    float reach = 0.0f;
+    const auto read = [&](odbc::ResultSet* row) {
+        reach = float(row->getLong(QStringLiteral("NatReach")));
+        width = float(row->getDouble(QStringLiteral("FaceWidth")));
+        length = float(row->getDouble(QStringLiteral("FaceLength")));
+    };
+    const QString table = handbook::TableName(kTableInfoSizeScale);
+    const int size = race->GetSizeId();
+    const int direction = race->GetSizeDirectionId();
+    if (!handbook::FirstRow(QStringLiteral("SELECT * FROM %1 WHERE (ID=?) AND (SUBID=?)").arg(table),
+                            [&](odbc::PreparedStatement& statement) {
+                                statement.setInt(1, size);
+                                statement.setInt(2, direction);
+                            },
+                            read))
+        handbook::FirstRow(QStringLiteral("SELECT * FROM %1 WHERE (ID=?)").arg(table),
+                           [&](odbc::PreparedStatement& statement) { statement.setInt(1, size); }, read);
+    race->SetRaceSizeStat(kRaceFaceWidth, width);
+    race->SetRaceSizeStat(kRaceFaceLength, length);
+    race->SetRaceSizeStat(kRaceReach, reach);
 }

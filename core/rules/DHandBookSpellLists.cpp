@@ -2,14 +2,15 @@
 #include "character/DCharacterClass.h"
 #include "character/DChosenSpell.h"
 #include "database/DDatabase.h"
-#include "FCGuid.h"
 #include "odbc/Connection.h"
 #include "odbc/ResultSet.h"
-#include "odbc/Statement.h"
+#include "odbc/PreparedStatement.h"
 #include "records/Class.h"
 #include "records/DClassInfo.h"
 #include "records/DRulesGuids.h"
 #include "rules/DHandBook.h"
+
+#include <QList>
 
 #include <memory>
 
@@ -26,26 +27,37 @@ void AddCasterSpells(DCharacter* character, FCPointerSet<FCObject>& all, DSpellC
     const QString spell = Table(kTableInfoSpell);
     const QString level = Table(kTableInfoSpellLevel);
     const bool wizard = caster->GetClassGuid() == kClassWizard;
+    // The class and domain GUIDs come from the character: they are bound, never written
+    // into the query.
     QString sql;
+    QList<QUuid> bound;
     if (wizard) {
         // A wizard prepares from his spellbook: only the cantrips come from the class list.
         sql = QStringLiteral("SELECT [Guid], Name, SchoolId FROM %1 INNER JOIN %2 ON %1.[Guid] = %2.[Id] WHERE ((%2.[ClassId] = "
-                             "%3)) AND (%2.[Level] = 0)%4")
-                  .arg(spell, level, toODBCString(kClassWizard),
-                       DDatabase::MakeSourceFilter(kTableInfoSpell, false, FCString()));
+                             "?)) AND (%2.[Level] = 0)%3")
+                  .arg(spell, level, DDatabase::MakeSourceFilter(kTableInfoSpell, false, FCString()));
+        bound.append(kClassWizard);
     } else {
         sql = QStringLiteral("SELECT DISTINCT [Guid],[Level],Name FROM %1 INNER JOIN %2 ON %1.[Guid] = %2.[Id] WHERE ((")
                   .arg(spell, level);
-        sql += QStringLiteral("(%1.[ClassId] = %2) ").arg(level, toODBCString(caster->GetClassGuid()));
-        for (int i = 0; i < character->GetNumDomains(); ++i)
-            sql += QStringLiteral("OR (%1.[DomainId] = %2) ").arg(level, toODBCString(character->GetDomain(i)));
+        sql += QStringLiteral("(%1.[ClassId] = ?) ").arg(level);
+        bound.append(caster->GetClassGuid());
+        for (int i = 0; i < character->GetNumDomains(); ++i) {
+            sql += QStringLiteral("OR (%1.[DomainId] = ?) ").arg(level);
+            bound.append(character->GetDomain(i));
+        }
         sql += QStringLiteral(") ") + QString(DDatabase::MakeSourceFilter(kTableInfoSpell, false, FCString())) +
                QStringLiteral(") ");
-        sql += QStringLiteral("AND (%1.[Level] <= %2) ORDER BY [Level], Name").arg(level).arg(caster->GetMaxSpellLevel());
+        sql += QStringLiteral("AND (%1.[Level] <= ?) ORDER BY [Level], Name").arg(level);
     }
     try {
-        std::unique_ptr<odbc::Statement> statement(connection->createStatement());
-        odbc::ResultSet* rows = statement->executeQuery(sql);
+        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(sql));
+        int index = 1;
+        for (const QUuid& guid : bound)
+            statement->setGUID(index++, guid);
+        if (!wizard)
+            statement->setInt(index, caster->GetMaxSpellLevel());
+        odbc::ResultSet* rows = statement->executeQuery();
         while (rows->next()) {
             auto* chosen = new DChosenSpell(rows->getGUID(QStringLiteral("Guid")), caster->GetClassGuid());
             chosen->SetSpellLevel(wizard ? 0 : int(rows->getLong(QStringLiteral("Level"))));

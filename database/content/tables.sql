@@ -189,25 +189,25 @@ INSERT INTO [info Companion] ([Type], [MasterLevelMin], [MasterLevelMax], [Bonus
   (0, 17, 18, 0, 9, 0, 0, 14, 1),
   (0, 19, 20, 0, 10, 0, 0, 15, 1);
 
--- From the given monk level on, by size.
+-- Up to the given monk level, by size: the first row at or above the level counts.
 INSERT INTO [info Monk Unarmed Damage] ([SizeId], [Level], [DieCount], [DieId]) VALUES
-  (3, 1, 1, 4),
-  (3, 4, 1, 6),
-  (3, 8, 1, 8),
-  (3, 12, 1, 10),
-  (3, 16, 2, 6),
+  (3, 3, 1, 4),
+  (3, 7, 1, 6),
+  (3, 11, 1, 8),
+  (3, 15, 1, 10),
+  (3, 19, 2, 6),
   (3, 20, 2, 8),
-  (4, 1, 1, 6),
-  (4, 4, 1, 8),
-  (4, 8, 1, 10),
-  (4, 12, 2, 6),
-  (4, 16, 2, 8),
+  (4, 3, 1, 6),
+  (4, 7, 1, 8),
+  (4, 11, 1, 10),
+  (4, 15, 2, 6),
+  (4, 19, 2, 8),
   (4, 20, 2, 10),
-  (5, 1, 1, 8),
-  (5, 4, 2, 6),
-  (5, 8, 2, 8),
-  (5, 12, 3, 6),
-  (5, 16, 3, 8),
+  (5, 3, 1, 8),
+  (5, 7, 2, 6),
+  (5, 11, 2, 8),
+  (5, 15, 3, 6),
+  (5, 19, 3, 8),
   (5, 20, 4, 8);
 
 -- From the given monk level on, for a base land speed.

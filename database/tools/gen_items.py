@@ -86,12 +86,12 @@ def dice(text):
 
 
 def critical(text):
-    """(lowest threatening roll, multiplier) of "19-20/x2" or "x3"."""
+    """(lowest threatening roll, multiplier) of "19-20/x2", or (0, 3) of "x3": 0 threatens on 20 alone."""
     text = text.strip()
     if not text:
         return 0, 0
     m = re.fullmatch(r'(?:(\d+)-20/)?x(\d+)', text)
-    return (int(m.group(1)) if m.group(1) else 20), int(m.group(2))
+    return (int(m.group(1)) if m.group(1) else 0), int(m.group(2))
 
 
 def damage_type(text):
@@ -138,6 +138,10 @@ def weapon_rows():
         # The size of a weapon for a Medium wielder under the older size rules: a light
         # weapon is one size smaller, a two-handed one a size larger.
         size = MEDIUM + (wield - 1 if w['wield'] else 0)
+        # The unarmed strike is the strike of a Medium creature: the program resizes it to each
+        # creature's size and then makes it two sizes smaller itself.
+        if name == 'Unarmed Strike':
+            size = MEDIUM
         rows.append([
             index, guid, name, coins, coin_type, number(w['weight_lb']), masterwork,
             whole(w['quantity'], 1) or 1, RANGE_RANGED if ranged else RANGE_MELEE, size,

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "character/DCharacter.h"
+#include "database/DDatabase.h"
+#include "DOptions.h"
+#include "documents/DObjectManager.h"
+#include "FCObject.h"
+#include "odbc/Connection.h"
+#include "odbc/PreparedStatement.h"
+#include "odbc/ResultSet.h"
+#include "ReportRecorder.h"
+#include "records/Class.h"
+#include "records/DSizeInfo.h"
+#include "records/Feat.h"
+
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The rules database and races the build stages, shared by the rules engine's tests: the
+// database is copied once for the program, so nothing a test does reaches the build's file,
+// and started once for each test suite. The rule switches are put back after every test.
+namespace bundled {
+
+inline QString StageDir() { return QProcessEnvironment::systemEnvironment().value(QStringLiteral("VALTOR_STAGE_DIR")); }
+
+inline QString DatabaseCopy()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString copy = folder.path() + QStringLiteral("/rules.sqlite");
+        return QFile::copy(StageDir() + QStringLiteral("/Database/rules_v30e.sqlite"), copy) ? copy : QString();
+    }();
+    return path;
+}
+
+struct ReleaseObject
+{
+    void operator()(FCObject* object) const
+    {
+        if (object != nullptr)
+            object->Release();
+    }
+};
+template <class T> using Held = std::unique_ptr<T, ReleaseObject>;
+
+class BundledRulesTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        FCClassInfo::InitializeClasses();
+        const QString path = DatabaseCopy();
+        sStarted = !path.isEmpty() && DDatabase::StartUp(FCString(path), nullptr);
+        Class::reloadMap();
+        Feat::reloadMap();
+        if (sStarted) {
+            // The staged races, found by name as the program finds them.
+            DOptions::SetAppPath(FCString(StageDir()));
+            DObjectManager::StartUp(nullptr);
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        if (sStarted)
+            DDatabase::ShutDown();
+        sStarted = false;
+        Class::reloadMap();
+        Feat::reloadMap();
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(sStarted) << "no staged rules database";
+        mGameStyle = DDatabase::gameStyle;
+        mRevisedSize = DDatabase::bUseRevisedWeaponSize;
+        mArmorAsDR = DDatabase::bArmorAsDR;
+        mRingCount = DDatabase::mMaxRingCount;
+        DDatabase::gameStyle = 0;
+        DDatabase::bUseRevisedWeaponSize = false;
+        DDatabase::bArmorAsDR = false;
+    }
+    void TearDown() override
+    {
+        DDatabase::gameStyle = mGameStyle;
+        DDatabase::bUseRevisedWeaponSize = mRevisedSize;
+        DDatabase::bArmorAsDR = mArmorAsDR;
+        DDatabase::mMaxRingCount = mRingCount;
+        EXPECT_EQ(mReports.count(), 0) << (mReports.count() > 0 ? mReports.messages.first().text.toStdString() : "");
+    }
+
+    // A record of the bundled database by its table and name.
+    static QUuid GuidOf(const char* table, const char* name);
+
+    ReportRecorder mReports;
+
+private:
+    inline static bool sStarted = false;
+    int mGameStyle = 0;
+    bool mRevisedSize = false;
+    bool mArmorAsDR = false;
+    int mRingCount = 2;
+};
+
+inline QUuid BundledRulesTest::GuidOf(const char* table, const char* name)
+{
+    std::unique_ptr<odbc::PreparedStatement> statement(DDatabase::GetConnection()->prepareStatement(
+        QStringLiteral("SELECT Guid FROM %1 WHERE Name=?").arg(QLatin1String(table))));
+    statement->setString(1, QLatin1String(name));
+    odbc::ResultSet* row = statement->executeQuery();
+    return row->next() ? row->getGUID(1) : QUuid();
+}
+
+} // namespace bundled

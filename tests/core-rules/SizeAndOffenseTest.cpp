@@ -1,0 +1,205 @@
+// Size changes and attack bonuses on the bundled rules: a monster grown or shrunk across size
+// boundaries, the racial natural armour, the monk's movement bonus, and the hand and feat
+// parts of a two-weapon pair and a secondary natural attack.
+#include "BundledRules.h"
+
+#include "character/DChosenFeat.h"
+#include "character/DChosenItem.h"
+#include "records/DAttackInfo.h"
+#include "records/DItemInfo.h"
+#include "records/DMagicBonus.h"
+#include "records/DOffenseGroup.h"
+#include "records/DRulesGuids.h"
+#include "records/DWeaponInfo.h"
+#include "rules/DHandBook.h"
+
+#include <QApplication>
+#include <QTreeWidget>
+
+namespace {
+
+using bundled::BundledRulesTest;
+using bundled::Held;
+
+class SizeAndOffense : public BundledRulesTest
+{
+protected:
+    void SetUp() override
+    {
+        BundledRulesTest::SetUp();
+        mCharacter.reset(new DCharacter);
+        mCharacter->SetSizeInfo(DDatabase::GetSizeInfo(kSizeMedium));
+        for (int ability = 0; ability < kAbilityCount; ++ability)
+            mCharacter->SetAbilityStatBase(ability, 10);
+    }
+
+    DAttackInfo* AddNaturalAttack(int key, int count, int die)
+    {
+        auto* attack = new DAttackInfo;
+        attack->SetDamageDieCount(count);
+        attack->SetDamageDieId(die);
+        mCharacter->AddAttack(attack, key);
+        attack->Release();
+        return mCharacter->GetAttack(key);
+    }
+
+    void AddFeat(const QUuid& feat)
+    {
+        auto* chosen = new DChosenFeat(feat, QUuid(), QUuid(), QUuid());
+        mCharacter->AddFeat(chosen);
+        chosen->Release();
+    }
+
+    int Stat(DCharStatType stat) const { return mCharacter->GetCharacterStat(stat); }
+
+    Held<DCharacter> mCharacter;
+};
+
+TEST_F(SizeAndOffense, GrowingTwoSizesAddsBothRowsAndScalesAttacksOncePerStep)
+{
+    DAttackInfo* bite = AddNaturalAttack(1, 1, 6);
+    DHandBook::SetupUnarmedAttack(mCharacter.get());
+
+    // Large and Huge: Strength +8 +8, Dexterity -2 -2, Constitution +4 +4, natural armour 2 + 3.
+    DHandBook::AdvanceCharacter(mCharacter.get(), kSizeMedium, kSizeHuge, true);
+    EXPECT_EQ(mCharacter->GetSizeInfo(), DDatabase::GetSizeInfo(kSizeHuge));
+    EXPECT_EQ(mCharacter->GetAbilityStat(kAbilityStrength), 26);
+    EXPECT_EQ(mCharacter->GetAbilityStat(kAbilityDexterity), 6);
+    EXPECT_EQ(mCharacter->GetAbilityStat(kAbilityConstitution), 18);
+    EXPECT_EQ(Stat(kStatNaturalArmor), 5);
+    // 1d6, 1d8, 2d6.
+    EXPECT_EQ(bite->GetDamageDieCount(), 2);
+    EXPECT_EQ(bite->GetDamageDieId(), 6);
+    DChosenItem* unarmed = nullptr;
+    DChosenItem* masterwork = nullptr;
+    mCharacter->GetItemWithTypeAndInfoId(kItemWeapon, kWeaponUnarmed, &unarmed, &masterwork);
+    ASSERT_NE(unarmed, nullptr);
+    // The unarmed strike: 1d3, 1d4, 1d6, two sizes below the creature.
+    const auto* strike = dynamic_cast<const DWeaponInfo*>(unarmed->GetItemInfo());
+    ASSERT_NE(strike, nullptr);
+    EXPECT_EQ(strike->GetDamageValues().dieCount[0], 1);
+    EXPECT_EQ(strike->GetDamageValues().dieId[0], 6);
+    EXPECT_EQ(strike->GetSizeType(), kSizeMedium);
+
+    // Shrinking takes the same sums back; the natural armour bonus goes with them.
+    DHandBook::AdvanceCharacter(mCharacter.get(), kSizeHuge, kSizeMedium, true);
+    for (int ability = 0; ability < kAbilityCount; ++ability)
+        EXPECT_EQ(mCharacter->GetAbilityStat(ability), 10) << "ability " << ability;
+    EXPECT_EQ(Stat(kStatNaturalArmor), 0);
+    EXPECT_EQ(mCharacter->GetMagicBonusArray().GetSize(), 0);
+}
+
+TEST_F(SizeAndOffense, NaturalArmourNeverGoesBelowNothing)
+{
+    DHandBook::UpdateNaturalArmorBonus(mCharacter.get(), -3, true);
+    EXPECT_EQ(mCharacter->GetMagicBonusArray().GetSize(), 0);
+    DHandBook::UpdateNaturalArmorBonus(mCharacter.get(), 2, true);
+    EXPECT_EQ(Stat(kStatNaturalArmor), 2);
+    // Added to the racial value: 2 + 3.
+    DHandBook::UpdateNaturalArmorBonus(mCharacter.get(), 3, true);
+    EXPECT_EQ(Stat(kStatNaturalArmor), 5);
+    // Replacing it: 4 alone.
+    DHandBook::UpdateNaturalArmorBonus(mCharacter.get(), 4, false);
+    EXPECT_EQ(Stat(kStatNaturalArmor), 4);
+    DHandBook::UpdateNaturalArmorBonus(mCharacter.get(), -6, true);
+    EXPECT_EQ(Stat(kStatNaturalArmor), 0);
+    EXPECT_EQ(mCharacter->GetMagicBonusArray().GetSize(), 0);
+}
+
+TEST_F(SizeAndOffense, AMonkInArmourLosesHisFastMovementUntilHeTakesItOff)
+{
+    DHandBook::UpdateClassMoveBonus(mCharacter.get(), kClassMonk, 10);
+    EXPECT_EQ(DHandBook::GetMagicMoveBonus(mCharacter.get()), 10);
+    DHandBook::UpdateClassMoveBonus(mCharacter.get(), kClassMonk, 20);
+    EXPECT_EQ(DHandBook::GetMagicMoveBonus(mCharacter.get()), 20);
+
+    Held<DItemInfo> record(DHandBook::BuildItemInfo(kItemArmor, GuidOf("[info Armor]", "Leather")));
+    DChosenItem* leather = DHandBook::AddItemWithInfoToCharacter(mCharacter.get(), record.get(), 0, kSizeNone, true, true);
+    DHandBook::EquipItem(mCharacter.get(), leather, false);
+    DHandBook::UpdateClassMoveStatus(mCharacter.get(), kClassMonk);
+    EXPECT_EQ(DHandBook::GetMagicMoveBonus(mCharacter.get()), 0);
+    DHandBook::UnEquipItem(mCharacter.get(), leather, false);
+    DHandBook::UpdateClassMoveStatus(mCharacter.get(), kClassMonk);
+    EXPECT_EQ(DHandBook::GetMagicMoveBonus(mCharacter.get()), 20);
+
+    DHandBook::UpdateClassMoveBonus(mCharacter.get(), kClassMonk, 0);
+    EXPECT_EQ(DHandBook::GetMagicMoveBonus(mCharacter.get()), 0);
+    EXPECT_EQ(mCharacter->GetMagicBonusArray().GetSize(), 0);
+}
+
+TEST_F(SizeAndOffense, HandAndFeatPartsOfATwoWeaponPair)
+{
+    mCharacter->AddProfFlag(1 | 2);
+    mCharacter->SetCharacterStat(kStatBaseAttack, 6);
+    const auto give = [this](const char* name) {
+        Held<DItemInfo> record(DHandBook::BuildItemInfo(kItemWeapon, GuidOf("[info Weapons]", name)));
+        return DHandBook::AddItemWithInfoToCharacter(mCharacter.get(), record.get(), 0, kSizeNone, true, true)->GetItemId();
+    };
+    const int longsword = give("Longsword");
+    const int dagger = give("Dagger");
+    const quint32 pair = DOffenseItem::kFlagSeveral | DOffenseItem::kFlagOneHand;
+    DOffenseItem main(DOffenseItem::kOffenseWeapon, longsword, pair | DOffenseItem::kFlagMainHand);
+    DOffenseItem lightPartnerMain(DOffenseItem::kOffenseWeapon, longsword,
+                                  pair | DOffenseItem::kFlagMainHand | DOffenseItem::kFlagLightPartner);
+    DOffenseItem off(DOffenseItem::kOffenseWeapon, dagger, pair);
+    DOffenseItem lightOff(DOffenseItem::kOffenseWeapon, dagger, pair | DOffenseItem::kFlagLight);
+
+    const struct
+    {
+        DOffenseItem* entry;
+        int handOrder;
+    } hands[] = {{&main, -6}, {&lightPartnerMain, -4}, {&off, -10}, {&lightOff, -8}};
+    DOffenseBonusValues values;
+    for (const auto& h : hands) {
+        const int total = DHandBook::GetOffenseBonus(mCharacter.get(), h.entry, values, false, nullptr);
+        EXPECT_EQ(values.handOrder, h.handOrder);
+        EXPECT_EQ(values.feat, 0);
+        EXPECT_EQ(total, 6 + h.handOrder);
+    }
+
+    // Two-Weapon Fighting under game style 1: +2 for both hands and 4 more for the off hand.
+    DDatabase::gameStyle = 1;
+    AddFeat(kFeatTwoWeaponFighting);
+    DHandBook::GetOffenseBonus(mCharacter.get(), &lightPartnerMain, values, false, nullptr);
+    EXPECT_EQ(values.feat, 2);
+    DHandBook::GetOffenseBonus(mCharacter.get(), &lightOff, values, false, nullptr);
+    EXPECT_EQ(values.feat, 6);
+    EXPECT_EQ(QString(DHandBook::BuildOffenseBonusString(mCharacter.get(), &lightOff, nullptr)), QStringLiteral("+4"));
+    // Only the off hand's first attack: 6 - 8 + 6.
+    EXPECT_EQ(QString(DHandBook::BuildOffenseAttackString(mCharacter.get(), &lightOff)), QStringLiteral("+4"));
+    EXPECT_EQ(QString(DHandBook::BuildOffenseAttackString(mCharacter.get(), &lightPartnerMain)), QStringLiteral("+4/-1"));
+
+    // The breakdown names the parts that are not 0.
+    int argc = 1;
+    char name[] = "core-rules";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QApplication> application;
+    if (QApplication::instance() == nullptr)
+        application = std::make_unique<QApplication>(argc, argv);
+    QTreeWidget view;
+    view.setColumnCount(2);
+    DHandBook::GetOffenseBonus(mCharacter.get(), &lightOff, values, false, &view);
+    QStringList rows;
+    for (int i = 0; i < view.topLevelItemCount(); ++i)
+        rows << view.topLevelItem(i)->text(0) + QLatin1Char('=') + view.topLevelItem(i)->text(1);
+    EXPECT_EQ(rows, QStringList({"Base=6", "Hand/Order Mod=-8", "Feat. Mod=6"}));
+}
+
+TEST_F(SizeAndOffense, ASecondaryNaturalAttackWithMultiattack)
+{
+    mCharacter->SetCharacterStat(kStatBaseAttack, 4);
+    AddNaturalAttack(1, 1, 6);
+    AddNaturalAttack(2, 1, 4);
+    DOffenseItem primary(DOffenseItem::kOffenseAttack, 1, DOffenseItem::kFlagPrimary | DOffenseItem::kFlagSeveral);
+    DOffenseItem secondary(DOffenseItem::kOffenseAttack, 2, DOffenseItem::kFlagSeveral);
+    DOffenseBonusValues values;
+    EXPECT_EQ(DHandBook::GetOffenseBonus(mCharacter.get(), &primary, values, false, nullptr), 4);
+    EXPECT_EQ(DHandBook::GetOffenseBonus(mCharacter.get(), &secondary, values, false, nullptr), -1);
+    AddFeat(kFeatMultiAttack);
+    EXPECT_EQ(DHandBook::GetOffenseBonus(mCharacter.get(), &secondary, values, false, nullptr), 2);
+    EXPECT_EQ(values.handOrder, -5);
+    EXPECT_EQ(values.feat, 3);
+    EXPECT_EQ(QString(DHandBook::BuildOffenseAttackString(mCharacter.get(), &secondary)), QStringLiteral("+2"));
+}
+
+} // namespace
