@@ -24,6 +24,8 @@
 #include "odbc/ResultSet.h"
 #include "odbc/Statement.h"
 #include "records/Class.h"
+#include "records/DTemplateInfo.h"
+#include "records/Template.h"
 #include "records/DAlignmentInfo.h"
 #include "records/DClassInfo.h"
 #include "records/DDisciplineInfo.h"
@@ -149,10 +151,8 @@ void WriteTemplates(DCharacter* character, QTextStream& stream)
     startXMLElement(stream, "templates");
     for (int i = 0; i < character->GetAppliedTemplateCount(); ++i) {
         const QUuid guid = character->GetAppliedTemplate(i);
-        FCString name;
-        if (!DRecordNames::ByGuid(kTableInfoTemplate, guid, name))
-            name = FCString(toODBCString(guid));
-        writeXMLElement(stream, "name", name);
+        const DTemplateInfo* info = Template::getInfo(guid);
+        writeXMLElement(stream, "name", info != nullptr ? info->GetTemplateName() : FCString(toODBCString(guid)));
     }
     endXMLElement(stream, "templates");
 }

@@ -479,7 +479,18 @@ void writeSpellsXML(DCharacter* character, QTextStream& stream)
     QHash<QPair<int, int>, std::optional<QString>> typeNames;
     QUuid previous;
     bool first = true;
-    for (DChosenSpell* spell : DOutputValues::CompleteSpellList(character)) {
+    // The second set holds every caster's list and the prepared and known spells; the first
+    // keeps the spells made for the lists alive while they are written.
+    FCPointerSet<FCObject> made;
+    FCPointerSet<FCObject> complete;
+    DHandBook::BuildCompleteSpellList(character, made, complete, kSpellCasterNone);
+    FCPointerSet<FCObject>::Cursor cursor;
+    complete.InitializeIterator(cursor);
+    FCObject* object = nullptr;
+    while (complete.NextObject(object, cursor)) {
+        const auto* spell = dynamic_cast<const DSpellBase*>(object);
+        if (spell == nullptr)
+            continue;
         const QUuid guid = spell->GetSpellGuid();
         const bool repeated = !first && guid == previous;
         first = false;

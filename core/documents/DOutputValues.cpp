@@ -113,13 +113,16 @@ void Initiative(DCharacter* character, DOutputInitiative& values)
 
 void Attack(DCharacter* character, int range, DOutputAttack& values)
 {
+    DAttackValues engine;
+    DHandBook::GetAttackValues(character, range, engine);
     values = DOutputAttack();
-    values.base = character->GetCharacterStat(kStatBaseAttack);
-    values.abilityUsed = range == kMelee ? kStrength : kDexterity;
-    values.ability = AbilityModifier(character, values.abilityUsed);
-    values.size = SizeModifier(character);
-    values.feature = character->GetCharacterStat(kStatAttackAdjust);
-    values.acPenalty = character->GetCharacterStat(kStatNonProficientPenalty);
+    values.base = engine.base;
+    values.ability = engine.abilityModifier;
+    values.abilityUsed = engine.ability;
+    values.size = engine.size;
+    values.feature = engine.misc;
+    values.acPenalty = engine.armorPenalty;
+    values.epic = engine.epic;
 }
 
 FCString AttackString(DCharacter* character, int range, bool full)
@@ -239,10 +242,10 @@ FCString WeaponRange(DCharacter*, DWeaponInfo* weapon)
     return FCString(QStringLiteral("%1 ft.").arg(weapon->GetRangeIncrement()));
 }
 
-void PowerPoints(DCharacter*, int& base, int& bonus)
+void PowerPoints(DCharacter* character, int& base, int& bonus)
 {
-    base = 0;
-    bonus = 0;
+    base = DHandBook::GetBasePowerPoints(character, nullptr);
+    bonus = DHandBook::GetBonusPowerPoints(character, nullptr);
 }
 
 int SpellAbility(DCharacter*, const DClassInfo* info)
@@ -268,19 +271,6 @@ void CarryingCapacity(DCharacter* character, int& light, int& medium, int& heavy
     light = DTruncate(l * factor);
     medium = DTruncate(m * factor);
     heavy = DTruncate(h * factor);
-}
-
-QList<DChosenSpell*> CompleteSpellList(DCharacter* character)
-{
-    QList<DChosenSpell*> spells;
-    for (FCPointerSet<DChosenSpell>* set : {&character->GetPreparedSpellSet(), &character->GetKnownSpellSet()}) {
-        FCPointerSet<DChosenSpell>::Cursor cursor;
-        set->InitializeIterator(cursor);
-        DChosenSpell* spell = nullptr;
-        while (set->NextObject(spell, cursor))
-            spells.append(spell);
-    }
-    return spells;
 }
 
 } // namespace DOutputValues

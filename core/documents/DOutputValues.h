@@ -5,7 +5,6 @@
 #include <QList>
 
 class DCharacter;
-class DChosenSpell;
 class DClassInfo;
 class DItem;
 class DOffenseItem;
@@ -80,7 +79,5 @@ void PowerPoints(DCharacter* character, int& base, int& bonus);
 int SpellAbility(DCharacter* character, const DClassInfo* info);
 // The load limits in pounds for the creature's Strength and size; 0 each without a row.
 void CarryingCapacity(DCharacter* character, int& light, int& medium, int& heavy);
-// Every spell the creature has prepared or knows, prepared first, in their sets' orders.
-QList<DChosenSpell*> CompleteSpellList(DCharacter* character);
 
 } // namespace DOutputValues
