@@ -174,11 +174,17 @@ void CharWindowTest::pageRulesOfAllNineteen()
         QCOMPARE(CharPages::Label(c.character, page), labels.at(page));
     }
     // Only the pages whose class registered are listed.
+    const QList<int> registered{CharPages::kStats, CharPages::kBio, CharPages::kNotes, CharPages::kRK, CharPages::kStatBlock};
+    QStringList expected;
+    for (int page = 0; page < CharPages::kPageCount; ++page) {
+        QCOMPARE(CharPages::IsRegistered(page), registered.contains(page));
+        if (registered.contains(page) && listed.at(page) == QLatin1Char('L'))
+            expected.append(labels.at(page));
+    }
     auto window = OpenWindow(c.character);
-    QCOMPARE(Entries(window->GetFrame()), QStringList{QStringLiteral("Stats")});
-    QVERIFY(window->GetFrame()->GetPage(CharPages::kStats) != nullptr);
-    for (int page = 1; page < CharPages::kPageCount; ++page)
-        QVERIFY(window->GetFrame()->GetPage(page) == nullptr);
+    QCOMPARE(Entries(window->GetFrame()), expected);
+    for (int page = 0; page < CharPages::kPageCount; ++page)
+        QCOMPARE(window->GetFrame()->GetPage(page) != nullptr, expected.contains(labels.at(page)));
     QCOMPARE(window->GetFrame()->GetCurrentPage(), int(CharPages::kStats));
 }
 
@@ -237,15 +243,20 @@ void CharWindowTest::headerShowsTheCharacter()
 
 void CharWindowTest::changeBitsReachUpToDatePages()
 {
-    CharPages::Register(CharPages::kNotes, &MakeRecordingPage);
+    // A page class of no other page's number stands in.
+    const CharPages::Factory before = CharPages::GetFactory(CharPages::kTemplates);
+    CharPages::Register(CharPages::kTemplates, &MakeRecordingPage);
     struct Unregister {
-        ~Unregister() { CharPages::Register(CharPages::kNotes, nullptr); }
-    } unregister;
+        CharPages::Factory factory;
+        ~Unregister() { CharPages::Register(CharPages::kTemplates, factory); }
+    } unregister{before};
     Owned c(Make(kFighterKind));
     auto window = OpenWindow(c.character);
     CharWindowFrame* frame = window->GetFrame();
-    QCOMPARE(Entries(frame), (QStringList{QStringLiteral("Stats"), QStringLiteral("Notes")}));
-    auto* notes = static_cast<RecordingPage*>(frame->GetPage(CharPages::kNotes));
+    const QStringList entries{"Stats", "Bio", "Notes", "RK", "Stat Block", "Templates"};
+    QCOMPARE(Entries(frame), entries);
+    const int row = int(entries.indexOf(QStringLiteral("Templates")));
+    auto* notes = static_cast<RecordingPage*>(frame->GetPage(CharPages::kTemplates));
     QVERIFY(notes != nullptr && notes->NeedsUpdate());
 
     // A page never shown hears nothing.
@@ -254,8 +265,8 @@ void CharWindowTest::changeBitsReachUpToDatePages()
     QCOMPARE(notes->GetChangeFlags(), 0u);
 
     // Shown once, it is up to date: bits gather while another page is shown...
-    frame->mCategoryList->setCurrentRow(1);
-    QCOMPARE(frame->GetCurrentPage(), int(CharPages::kNotes));
+    frame->mCategoryList->setCurrentRow(row);
+    QCOMPARE(frame->GetCurrentPage(), int(CharPages::kTemplates));
     QCOMPARE(notes->fills, 1);
     frame->mCategoryList->setCurrentRow(0);
     c.character->AddChangeFlag(0x40 | 0x400);
@@ -264,7 +275,7 @@ void CharWindowTest::changeBitsReachUpToDatePages()
     QCOMPARE(notes->GetChangeFlags() & 0x440u, 0x440u);
     QVERIFY(notes->handled.isEmpty());
     // ...and are applied before it is filled when shown again.
-    frame->mCategoryList->setCurrentRow(1);
+    frame->mCategoryList->setCurrentRow(row);
     QCOMPARE(notes->handled.size(), 1);
     QCOMPARE(notes->handled.at(0) & 0x440u, 0x440u);
     QCOMPARE(notes->fills, 2);
@@ -282,28 +293,32 @@ void CharWindowTest::changeBitsReachUpToDatePages()
     c.character->AddClass(kWizard);
     c.character->AddChangeFlag(0x800000);
     c.character->HandleHasChanged();
-    QCOMPARE(frame->mCategoryList->count(), 2);
-    QCOMPARE(frame->GetCurrentPage(), int(CharPages::kNotes));
-    QCOMPARE(frame->mCategoryList->currentItem()->text(), QStringLiteral("Notes"));
+    QCOMPARE(frame->mCategoryList->count(), int(entries.size()));
+    QCOMPARE(frame->GetCurrentPage(), int(CharPages::kTemplates));
+    QCOMPARE(frame->mCategoryList->currentItem()->text(), QStringLiteral("Templates"));
 }
 
 void CharWindowTest::companionsPageComesAndGoes()
 {
+    const CharPages::Factory before = CharPages::GetFactory(CharPages::kCompanions);
     CharPages::Register(CharPages::kCompanions, &MakeRecordingPage);
     struct Unregister {
-        ~Unregister() { CharPages::Register(CharPages::kCompanions, nullptr); }
-    } unregister;
+        CharPages::Factory factory;
+        ~Unregister() { CharPages::Register(CharPages::kCompanions, factory); }
+    } unregister{before};
     Owned c(Make(kWizardPsionKind));
     auto window = OpenWindow(c.character);
     CharWindowFrame* frame = window->GetFrame();
-    QCOMPARE(Entries(frame), (QStringList{QStringLiteral("Stats"), QStringLiteral("Companions")}));
+    const QStringList with{"Stats", "Bio", "Companions", "Notes", "RK", "Stat Block"};
+    const QStringList without{"Stats", "Bio", "Notes", "RK", "Stat Block"};
+    QCOMPARE(Entries(frame), with);
     QVERIFY(frame->GetPage(CharPages::kCompanions) != nullptr);
 
     // Below the level that brings the familiar the page goes with its entry...
     c.character->GetClassPointer(kWizard)->SetLevel(0);
     c.character->AddChangeFlag(0x800000);
     c.character->HandleHasChanged();
-    QCOMPARE(Entries(frame), QStringList{QStringLiteral("Stats")});
+    QCOMPARE(Entries(frame), without);
     QVERIFY(frame->GetPage(CharPages::kCompanions) == nullptr);
     QCOMPARE(frame->GetCurrentPage(), int(CharPages::kStats));
 
@@ -311,7 +326,7 @@ void CharWindowTest::companionsPageComesAndGoes()
     c.character->GetClassPointer(kWizard)->SetLevel(3);
     c.character->AddChangeFlag(0x800000);
     c.character->HandleHasChanged();
-    QCOMPARE(Entries(frame), (QStringList{QStringLiteral("Stats"), QStringLiteral("Companions")}));
+    QCOMPARE(Entries(frame), with);
     QVERIFY(frame->GetPage(CharPages::kCompanions) != nullptr);
     QCOMPARE(frame->GetPage(CharPages::kCompanions)->size(), frame->mLocationFrame->size());
 
@@ -366,7 +381,7 @@ void CharWindowTest::saveReloadAndFailedSave()
     QCOMPARE(reloaded.GetFrame()->GetCharHeader()->mLevel->text(), QStringLiteral("10th"));
     QCOMPARE(reloaded.GetFrame()->AbilityLabel(0)->text(), QStringLiteral("16"));
     QCOMPARE(reloaded.GetFrame()->mHP->text(), QStringLiteral("57"));
-    QCOMPARE(Entries(reloaded.GetFrame()), QStringList{QStringLiteral("Stats")});
+    QCOMPARE(Entries(reloaded.GetFrame()), (QStringList{"Stats", "Bio", "Notes", "RK", "Stat Block"}));
 
     // A file that does not read keeps the window's character.
     const QString junk = ScratchFolder() + QStringLiteral("/junk.chr");

@@ -42,7 +42,15 @@ QString RowsSql()
                        " (1, 'Standard', 25), (2, 'High', 32);"));
     add(QStringLiteral("INSERT INTO [types Abilities] ([Id], [Name]) VALUES (-1, 'None'), (0, 'Strength'),"
                        " (1, 'Dexterity'), (2, 'Constitution'), (3, 'Intelligence'), (4, 'Wisdom'), (5, 'Charisma');"));
-    add(QStringLiteral("INSERT INTO [info Alignment] (ID, NAME, ShortName) VALUES (1, 'Lawful Good', 'LG');"));
+    // Ids carry one bit per law-chaos and good-evil part, as the monster alignment masks read them.
+    add(QStringLiteral("INSERT INTO [info Alignment] (ID, SORTNUM, NAME, ShortName) VALUES (9, 1, 'Lawful Good', 'LG'),"
+                       " (12, 2, 'Neutral Good', 'NG'), (10, 3, 'Chaotic Good', 'CG'), (5, 4, 'Lawful Neutral', 'LN'),"
+                       " (4, 5, 'Neutral', 'N'), (6, 6, 'Chaotic Neutral', 'CN'), (17, 7, 'Lawful Evil', 'LE'),"
+                       " (20, 8, 'Neutral Evil', 'NE'), (18, 9, 'Chaotic Evil', 'CE'), (33, 13, 'Any Lawful', 'Any L');"));
+    add(QStringLiteral("INSERT INTO [types Character Description] ([Id], [Name]) VALUES (0, 'Appearance'),"
+                       " (1, 'Personality'), (2, 'Background');"));
+    add(QStringLiteral("INSERT INTO [types Race Description] ([Id], [Name]) VALUES (0, 'Description'), (1, 'Combat'),"
+                       " (2, 'Habitat/Society');"));
     add(QStringLiteral("INSERT INTO [info Size] (ID, NAME) VALUES (4, 'Medium'), (6, 'Huge');"));
     // The wizard brings a familiar from level 1; the psion casts psionically.
     add(QStringLiteral("INSERT INTO [info Class] (Guid, Name, ShortName, ClassType, DieId, CastType, LevelForAnimal,"
@@ -80,6 +88,13 @@ const char* const kSheet = R"(<?xml version="1.0"?>
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
 <xsl:output method="html"/>
 <xsl:template match="/"><html><body><p>Character sheet</p></body></html></xsl:template>
+</xsl:stylesheet>
+)";
+
+const char* const kBlockSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:output method="text" encoding="UTF-8"/>
+<xsl:template match="/">KIND block: <b><xsl:value-of select="/*/name"/></b></xsl:template>
 </xsl:stylesheet>
 )";
 
@@ -132,6 +147,15 @@ bool Start(QString* why)
         return false;
     }
     sheet.close();
+    // Each kind's stat block names its kind, so a test sees which style sheet made it.
+    for (const char* kind : {"Character", "Monster"}) {
+        QFile block(world.app + QStringLiteral("/xml/%1/Stat Block.xsl").arg(QLatin1String(kind)));
+        const QByteArray text = QByteArray(kBlockSheet).replace("KIND", kind);
+        if (!block.open(QIODevice::WriteOnly) || block.write(text) < 0) {
+            *why = QStringLiteral("the stat block style sheets could not be written");
+            return false;
+        }
+    }
     // Pictures are taken in the program's own skins and with its help icon.
     const QString stage = qEnvironmentVariable("VALTOR_STAGE_DIR");
     if (!qEnvironmentVariable("VALTOR_SCREENSHOT_DIR").isEmpty() && QFileInfo(stage + QStringLiteral("/Art")).isDir()) {
@@ -193,7 +217,7 @@ DCharacter* Make(Kind kind)
         c->SetRace(loaded);
         loaded->Release();
     }
-    c->SetAlignmentId(1);
+    c->SetAlignmentId(9);
     c->SetGender(1);
     const int scores[6] = {16, 12, 14, 10, 13, 8};
     for (int i = 0; i < 6; ++i)

@@ -1,4 +1,5 @@
 // The character editor tests: the window and its pages, then the roll dialog, on one world.
+#include "CharPagesTest.h"
 #include "CharWindowTest.h"
 #include "EditorWorld.h"
 #include "RollDialogTest.h"
@@ -18,6 +19,10 @@ int main(int argc, char* argv[])
     {
         CharWindowTest window;
         failures += QTest::qExec(&window, argc, argv);
+    }
+    {
+        CharPagesTest pages;
+        failures += QTest::qExec(&pages, argc, argv);
     }
     {
         RollDialogTest roll;
