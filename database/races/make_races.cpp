@@ -112,6 +112,7 @@ bool Fill(DRace& race, const QJsonObject& description)
         race.SetRaceSizeStat(i, float(sizeStats.at(i).toDouble()));
     for (const QJsonValue& feature : description.value(QStringLiteral("features")).toArray())
         race.AddRaceFeature(FCString(feature.toString()));
+    race.SetPortraitName(FCString(description.value(QStringLiteral("portrait")).toString()));
     return true;
 }
 

@@ -118,6 +118,8 @@ def main(argv=None):
         body = bodies[base]
         out.append({
             'file': race['name'],
+            # A bundled picture of the base race in the portraits' "PC" folder.
+            'portrait': 'PC/' + base,
             'size': size,
             'raceClass': gen_classes.class_guid(race['type']),
             'subTypes': [lookup(subtypes, name, 'subtype') for name in items(race['subtypes'])],

@@ -809,6 +809,9 @@ TEST(StagedRaces, TheCoreRacesAreBundledAndEachLoads)
         EXPECT_NE(race->GetBaseSpeedPointer(), nullptr) << file.toStdString();
         EXPECT_TRUE(race->GetHasGoodSaves(1)) << file.toStdString();
         EXPECT_GT(race->GetStartAge(kAgeAdult), 0) << file.toStdString();
+        // Each names a bundled portrait of its base race.
+        EXPECT_TRUE(QFileInfo::exists(stage + QStringLiteral("/Portraits/") + race->GetPortraitName() + QStringLiteral(".jpg")))
+            << file.toStdString();
         race->Release();
     }
 
