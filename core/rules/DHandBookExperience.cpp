@@ -1,0 +1,144 @@
+// Experience: the points each level requires, earned ability increases, the multiclass
+// penalty and the list of ability increases.
+#include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DRace.h"
+#include "database/DDatabase.h"
+#include "records/Class.h"
+#include "records/DClassInfo.h"
+#include "rules/DHandBook.h"
+#include "UIListItems.h"
+
+#include <QTreeWidget>
+
+#include <vector>
+
+namespace {
+
+int Clamp(qint64 value) { return DSaturate(value); }
+
+// One list row per packed entry: level in the high 16 bits, ability in bits 8 to 15, the
+// amount as a signed byte.
+void AddAbilityRows(QTreeWidget* view, const FCArray<int>& entries, const QString& kind, int orderOffset)
+{
+    static const char* const kAbilities[] = {"Str", "Dex", "Con", "Int", "Wis", "Cha"};
+    for (int i = 0; i < entries.GetSize(); ++i) {
+        const quint32 entry = quint32(entries.GetAt(i));
+        const int level = int(entry >> 16);
+        const int ability = int((entry >> 8) & 0xFF);
+        const int amount = int(qint8(quint8(entry & 0xFF)));
+        auto* item = new UIListViewOrderedItem(view);
+        item->setOrder(Clamp(qint64(level) * 10 + ability + orderOffset));
+        item->setText(0, kind);
+        item->setText(1, DHandBook::BuildLevelString(level));
+        item->setText(2, ability < kAbilityCount ? QString::fromLatin1(kAbilities[ability]) : QString());
+        item->setText(3, QString::number(amount));
+    }
+}
+
+} // namespace
+
+int DHandBook::ComputeNeededExperiencePoints(int level)
+{
+    const qint64 l = level;
+    if (DDatabase::gameStyle == 2)
+        return Clamp(l * (l - 1) * 550 + 1);
+    if (level < 2)
+        return 0;
+    return Clamp(l * (l - 1) * 500);
+}
+
+int DHandBook::ComputeAndSetExperiencePoints(DCharacter* character)
+{
+    if (character == nullptr)
+        return 0;
+    int experience = 0;
+    if (!character->HasInfoFlag(DCharacter::kInfoMonster)) {
+        const DRace* race = character->GetRace();
+        const float adjustment = race != nullptr ? float(race->GetLevelAdjustment()) : 0.0f;
+        experience = ComputeNeededExperiencePoints(DTruncate(character->GetCharacterLevel() + adjustment));
+    }
+    character->SetCharacterStat(kStatExperience, experience);
+    return experience;
+}
+
+void DHandBook::ComputeAndSetEarnedAbilityPoints(DCharacter* character)
+{
+    if (character != nullptr)
+        character->SetCharacterStat(kStatEarnedAbilityPoints, character->GetNonRaceCharacterLevel() / 4);
+}
+
+float DHandBook::GetXPMultiplier(DCharacter* character)
+{
+    if (character == nullptr)
+        return 1.0f;
+    const DRace* race = character->GetRace();
+    const QUuid favored = race != nullptr ? race->GetFavoredClass() : QUuid();
+    const QUuid favoredSchool = race != nullptr ? race->GetFavoredClassSchool() : QUuid();
+    const bool anyFavored = favored.isNull();
+    // With a favoured school, the favoured class counts unless the character's school is it.
+    const bool favoredCounts = !favoredSchool.isNull() && character->GetSchool() != favoredSchool;
+
+    std::vector<const DCharacterClass*> counted;
+    int highest = 0;
+    const DCharacterClass* highestClass = nullptr;
+    int second = 0;
+    const DCharacterClass* secondClass = nullptr;
+    for (int i = 0; i < character->GetClassCount(); ++i) {
+        const DCharacterClass* characterClass = character->GetClassAtPosition(i);
+        if (characterClass == nullptr)
+            continue;
+        if (const DClassInfo* info = Class::getInfo(characterClass->GetClassGuid())) {
+            if (info->GetClassType() == kClassTypePrestige || info->GetClassType() == kClassTypeRacial)
+                continue;
+        }
+        if (!anyFavored && characterClass->GetClassGuid() == favored && !favoredCounts)
+            continue;
+        counted.push_back(characterClass);
+        const float level = characterClass->GetLevel();
+        if (level > float(highest)) {
+            if (anyFavored) {
+                second = highest;
+                secondClass = highestClass;
+            }
+            highest = DTruncate(level);
+            highestClass = characterClass;
+        } else if (anyFavored && level > float(second)) {
+            second = DTruncate(level);
+            secondClass = characterClass;
+        }
+    }
+    const auto drop = [&counted](const DCharacterClass* characterClass) {
+        for (auto it = counted.begin(); it != counted.end(); ++it)
+            if (*it == characterClass) {
+                counted.erase(it);
+                return;
+            }
+    };
+    // Any class favoured: the highest class is the favoured one and the next one leads.
+    if (anyFavored && second > 0) {
+        drop(highestClass);
+        highest = second;
+        highestClass = secondClass;
+    }
+    if (highest <= 0)
+        return 1.0f;
+    drop(highestClass);
+    int penalties = 0;
+    for (const DCharacterClass* characterClass : counted)
+        if (float(highest) - characterClass->GetLevel() > 1.0f)
+            ++penalties;
+    const float multiplier = 1.0f - 0.2f * float(penalties);
+    return multiplier < 0.0f ? 0.0f : multiplier;
+}
+
+void DHandBook::BuildAbilityBonusesString(DCharacter* character, QTreeWidget* view)
+{
+    if (view == nullptr)
+        return;
+    view->clear();
+    if (character == nullptr)
+        return;
+    AddAbilityRows(view, character->GetEarnedAbilityStatByLevel(), QStringLiteral("Earned"), 0);
+    AddAbilityRows(view, character->GetInherentAbilityStatByLevel(), QStringLiteral("Inherent"), 1000);
+}

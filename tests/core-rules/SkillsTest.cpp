@@ -1,0 +1,300 @@
+#include "CharacterRulesFixture.h"
+
+#include "character/DChosenFeat.h"
+#include "character/DChosenSkill.h"
+#include "rules/DHandBook.h"
+
+namespace {
+
+using namespace charrules;
+
+using Skills = CharacterRulesTest;
+
+std::vector<int> EntryPoints(DCharacter* character)
+{
+    std::vector<int> points;
+    for (int i = 0; i < character->GetHistoryCount(); ++i)
+        points.push_back(character->GetHistoryAtPosition(i)->getSkillpoints());
+    return points;
+}
+
+TEST_F(Skills, ClassLevelPointsWithIntelligenceAndRaceExtras)
+{
+    Held<DRace> plain(MakeRace(kTestRaceHumanoid));
+    Held<DRace> gifted(MakeRace(kTestRaceHumanoid));
+    gifted->SetExtraSkillPointsFirstLevel(1);
+    gifted->SetExtraSkillPointsPerLevel(1);
+    struct Case
+    {
+        DRace* race;
+        int intelligence;
+        std::vector<int> points;
+    };
+    const Case cases[] = {{plain.get(), 8, {4, 1, 1}},
+                          {plain.get(), 14, {16, 4, 4}},
+                          {plain.get(), 1, {4, 1, 1}},
+                          {gifted.get(), 8, {5, 2, 2}}};
+    for (const Case& c : cases) {
+        Held<DCharacter> fighter(MakeCharacter(c.race, {{kTestFighter, 3}}));
+        fighter->SetAbilityStatBase(kAbilityIntelligence, c.intelligence);
+        DHandBook::ComputeAndSetSkillPoints(fighter.get());
+        EXPECT_EQ(EntryPoints(fighter.get()), c.points) << c.intelligence;
+        EXPECT_EQ(fighter->GetClassAtPosition(0)->GetBaseSkillPoints(), c.points[0] + c.points[1] + c.points[2]);
+    }
+
+    // Recomputing above a previous level keeps the levels below and never multiplies by 4.
+    Held<DCharacter> fighter(MakeCharacter(plain.get(), {{kTestFighter, 3}}));
+    fighter->SetAbilityStatBase(kAbilityIntelligence, 8);
+    DHandBook::ComputeAndSetSkillPoints(fighter.get());
+    fighter->SetAbilityStatBase(kAbilityIntelligence, 12);
+    EXPECT_EQ(DHandBook::ComputeSkillPoints(fighter.get(), 1, 0), 4 + 3 + 3);
+    EXPECT_EQ(EntryPoints(fighter.get()), (std::vector<int>{4, 3, 3}));
+    // An Intelligence change that moves the modifier recomputes the whole history.
+    // A change that keeps the modifier recomputes nothing.
+    fighter->SetAbilityStatBase(kAbilityIntelligence, 8);
+    DHandBook::RecomputeAndSetSkillPoints(fighter.get(), 0, 1);
+    EXPECT_EQ(EntryPoints(fighter.get()), (std::vector<int>{4, 3, 3}));
+    DHandBook::RecomputeAndSetSkillPoints(fighter.get(), 0, 4);
+    EXPECT_EQ(EntryPoints(fighter.get()), (std::vector<int>{12, 3, 3}));
+    EXPECT_EQ(fighter->GetClassAtPosition(0)->GetBaseSkillPoints(), 18);
+
+    // Racial hit dice take the race's formula; the first class level after them is a first level.
+    Held<DRace> threeDice(MakeRace(kTestRaceHumanoid, 3.0f));
+    Held<DCharacter> monster(MakeCharacter(threeDice.get(), {{kTestFighter, 1}}, 3.0f));
+    monster->SetAbilityStatBase(kAbilityIntelligence, 10);
+    DHandBook::ComputeAndSetSkillPoints(monster.get());
+    EXPECT_EQ(EntryPoints(monster.get()), (std::vector<int>{6, 8}));
+}
+
+TEST_F(Skills, RaceFormulaByGameStyle)
+{
+    Held<DRace> humanoid(MakeRace(kTestRaceHumanoid, 4.0f));
+    Held<DCharacter> monster(MakeCharacter(humanoid.get(), {}, 4.0f));
+    monster->SetAbilityStatBase(kAbilityIntelligence, 14);
+    DHandBook::ComputeAndSetSkillPoints(monster.get());
+    EXPECT_EQ(monster->GetHistoryAtPosition(0)->getSkillpoints(), 16);
+    DDatabase::gameStyle = 1;
+    DHandBook::ComputeAndSetSkillPoints(monster.get());
+    EXPECT_EQ(monster->GetHistoryAtPosition(0)->getSkillpoints(), 28);
+    DDatabase::gameStyle = 0;
+
+    // A large beast: (2 + Int mod) x HD, plus 1 per hit die above the size's 2, plus the
+    // formula at its 2 advanced hit dice.
+    Held<DRace> beast(MakeRace(kTestRaceBeast, 6.0f));
+    beast->SetSizeId(5);
+    Held<DCharacter> big(MakeCharacter(beast.get(), {}, 8.0f));
+    DHandBook::ComputeAndSetSkillPoints(big.get());
+    EXPECT_EQ(big->GetHistoryAtPosition(0)->getSkillpoints(), 12 + 4);
+    big->SetAdvancedHitDie(2);
+    DHandBook::ComputeAndSetSkillPoints(big.get());
+    EXPECT_EQ(big->GetHistoryAtPosition(0)->getSkillpoints(), 12 + 4 + 4);
+
+    // The middle of two operands, unless the race stores its own base points.
+    Held<DRace> outsider(MakeRace(kTestRaceOutsider, 2.0f));
+    Held<DCharacter> demon(MakeCharacter(outsider.get(), {}, 2.0f));
+    DHandBook::ComputeAndSetSkillPoints(demon.get());
+    EXPECT_EQ(demon->GetHistoryAtPosition(0)->getSkillpoints(), 8);
+    outsider->SetBaseSkillPoints(30);
+    DHandBook::ComputeAndSetSkillPoints(demon.get());
+    EXPECT_EQ(demon->GetHistoryAtPosition(0)->getSkillpoints(), 30);
+}
+
+TEST_F(Skills, FormulaTexts)
+{
+    struct Case
+    {
+        QUuid raceClass;
+        int style;
+        const char* first;
+        const char* perHitDie;
+    };
+    const Case cases[] = {{kTestRaceHumanoid, 0, "(2 + INT mod) x HD", "--"},
+                          {kTestRaceHumanoid, 1, "(2 + INT mod) x (HD + 3)", "--"},
+                          {kTestRaceBeast, 0, "(2 + INT mod) x HD", "+1 / EHD"},
+                          {kTestRaceOutsider, 0, "6 - 10 ", "--"},
+                          {kTestFighter, 0, "--", "--"}};
+    for (const Case& c : cases) {
+        DDatabase::gameStyle = c.style;
+        Held<DRace> race(MakeRace(c.raceClass));
+        DSkillPointValues values;
+        DHandBook::GetSkillPointValues(race.get(), values);
+        FCString first;
+        FCString perHitDie;
+        DHandBook::GetSkillPointStrings(values, first, perHitDie);
+        EXPECT_EQ(first, QString::fromLatin1(c.first));
+        EXPECT_EQ(perHitDie, QString::fromLatin1(c.perHitDie));
+    }
+}
+
+TEST_F(Skills, UsabilityAndRankLimits)
+{
+    Held<DRace> race(MakeRace(kTestRaceHumanoid));
+    Held<DCharacter> fighter(MakeCharacter(race.get(), {{kTestFighter, 1}}));
+    struct Case
+    {
+        QUuid skill;
+        QUuid subSkill;
+        int usability;
+        float maximum;
+    };
+    const Case cases[] = {{kTestSkillClimb, {}, 1, 4.0f},
+                          {kTestSkillTumble, {}, 2, 2.0f},
+                          {kSkillLiteracy, {}, 0, 0.0f},
+                          {kTestSkillCraft, kTestSubSkillPottery, 2, 2.0f}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(DHandBook::ComputeSkillUsablility(fighter.get(), kTestFighter, c.skill, c.subSkill), c.usability);
+        EXPECT_FLOAT_EQ(DHandBook::ComputeMaxSkillRank(fighter.get(), c.skill, c.subSkill), c.maximum);
+    }
+
+    // A class skill in any class raises the limit to the whole level + 3.
+    Held<DCharacter> both(MakeCharacter(race.get(), {{kTestFighter, 1}, {kTestRogue, 1}}));
+    EXPECT_FLOAT_EQ(DHandBook::ComputeMaxSkillRank(both.get(), kTestSkillTumble, QUuid()), 5.0f);
+    EXPECT_FLOAT_EQ(DHandBook::ComputeMaxClassSkillRanks(both.get(), kTestFighter, kTestSkillTumble, QUuid()), 2.0f);
+    EXPECT_FLOAT_EQ(DHandBook::ComputeMaxClassSkillRanks(both.get(), kTestRogue, kTestSkillTumble, QUuid()), 4.0f);
+    EXPECT_EQ(DHandBook::ComputeSkillUsablility(both.get(), kTestRogue, kTestSkillCraft, kTestSubSkillPottery), 1);
+    EXPECT_EQ(DHandBook::ComputeSkillUsablility(both.get(), kTestRogue, kTestSkillCraft, kTestSubSkillWeaving), 2);
+
+    // Literacy: only a barbarian who is nothing else, and never above 1.
+    Held<DCharacter> barbarian(MakeCharacter(race.get(), {{kClassBarbarian, 3}}));
+    EXPECT_EQ(DHandBook::ComputeSkillUsablility(barbarian.get(), kClassBarbarian, kSkillLiteracy, QUuid()), 1);
+    EXPECT_FLOAT_EQ(DHandBook::ComputeMaxSkillRank(barbarian.get(), kSkillLiteracy, QUuid()), 1.0f);
+
+    // A domain's skill is a class skill; so is one the character chose for the class.
+    Held<DCharacter> priest(MakeCharacter(race.get(), {{kTestCleric, 1}}));
+    EXPECT_EQ(DHandBook::ComputeSkillUsablility(priest.get(), kTestCleric, kTestSkillSpot, QUuid()), 2);
+    priest->AddDomain(kTestDomainTravel, 0);
+    EXPECT_EQ(DHandBook::ComputeSkillUsablility(priest.get(), kTestCleric, kTestSkillSpot, QUuid()), 1);
+    priest->AddClassSkill(kTestCleric, kTestSkillTumble, QUuid());
+    EXPECT_EQ(DHandBook::ComputeSkillUsablility(priest.get(), kTestCleric, kTestSkillTumble, QUuid()), 1);
+
+    // The race class: class skills are the race's own skills.
+    auto* racial = new DChosenSkill(kTestSkillSwim, QUuid());
+    race->AddSkill(racial);
+    racial->Release();
+    EXPECT_EQ(DHandBook::ComputeSkillUsablility(fighter.get(), kTestRaceHumanoid, kTestSkillSwim, QUuid()), 1);
+    EXPECT_EQ(DHandBook::ComputeSkillUsablility(fighter.get(), kTestRaceHumanoid, kTestSkillClimb, QUuid()), 2);
+}
+
+TEST_F(Skills, SynergiesFollowTheSourceRanks)
+{
+    Held<DRace> race(MakeRace(kTestRaceHumanoid));
+    Held<DCharacter> rogue(MakeCharacter(race.get(), {{kTestRogue, 5}}));
+    DHandBook::UpdateWithUntrainedSkills(rogue.get());
+    DChosenSkill* balance = rogue->GetSkillPointer(kTestSkillBalance, QUuid());
+    ASSERT_NE(balance, nullptr);
+
+    DHandBook::AddSkill(rogue.get(), kTestSkillTumble, QUuid(), 1, 4.0f, true);
+    EXPECT_EQ(balance->GetSkillMod(), 0);
+    DHandBook::AddSkill(rogue.get(), kTestSkillTumble, QUuid(), 1, 1.0f, true);
+    EXPECT_EQ(balance->GetSkillMod(), 2);
+    EXPECT_EQ(rogue->GetClassPointer(kTestRogue)->GetSpentSkillPoints(), 5);
+    EXPECT_NE(DHandBook::RemoveSkill(rogue.get(), kTestSkillTumble, QUuid(), 1, 1.0f, true), nullptr);
+    EXPECT_EQ(balance->GetSkillMod(), 0);
+    DHandBook::AddSkill(rogue.get(), kTestSkillTumble, QUuid(), 1, 1.0f, true);
+    EXPECT_EQ(balance->GetSkillMod(), 2);
+
+    // Selling every rank takes the skill off the list and its synergy with it.
+    EXPECT_EQ(DHandBook::RemoveSkill(rogue.get(), kTestSkillTumble, QUuid(), 1, 5.0f, true), nullptr);
+    EXPECT_EQ(rogue->GetSkillPointer(kTestSkillTumble, QUuid()), nullptr);
+    EXPECT_EQ(balance->GetSkillMod(), 0);
+    EXPECT_EQ(rogue->GetClassPointer(kTestRogue)->GetSpentSkillPoints(), 0);
+
+    // A full recomputation finds the same.
+    DHandBook::AddSkill(rogue.get(), kTestSkillTumble, QUuid(), 1, 6.0f, false);
+    EXPECT_EQ(balance->GetSkillMod(), 0);
+    DHandBook::ComputeAndSetSkillSkillMods(rogue.get(), false, QUuid(), QUuid(), 0.0f, 0.0f);
+    EXPECT_EQ(balance->GetSkillMod(), 2);
+    DHandBook::RemoveAllSkills(rogue.get());
+    EXPECT_EQ(balance->GetSkillMod(), 0);
+    EXPECT_EQ(rogue->GetSkillPointer(kTestSkillTumble, QUuid()), nullptr);
+    EXPECT_NE(rogue->GetSkillPointer(kTestSkillBalance, QUuid()), nullptr);
+}
+
+TEST_F(Skills, BecomingAClassSkillDoublesCrossClassRanks)
+{
+    Held<DRace> race(MakeRace(kTestRaceHumanoid));
+    Held<DCharacter> fighter(MakeCharacter(race.get(), {{kTestFighter, 2}}));
+    DChosenSkill* tumble = DHandBook::AddSkill(fighter.get(), kTestSkillTumble, QUuid(), 2, 1.5f, false);
+    ASSERT_NE(tumble, nullptr);
+    DCharacterClass* characterClass = fighter->GetClassPointer(kTestFighter);
+    EXPECT_EQ(characterClass->GetSpentSkillPoints(), 3);
+    DHandBook::AddClassSkill(fighter.get(), characterClass, kTestSkillTumble, QUuid());
+    EXPECT_FLOAT_EQ(tumble->GetRanks(kTestFighter), 3.0f);
+    EXPECT_EQ(tumble->GetSkillRankInfo(kTestFighter)->mUsability, 1);
+    EXPECT_EQ(characterClass->GetSpentSkillPoints(), 3);
+    EXPECT_EQ(characterClass->GetSpentClassSkills(), 1);
+    EXPECT_TRUE(fighter->HasClassSkill(kTestFighter, kTestSkillTumble, QUuid()));
+    DHandBook::RemoveClassSkill(fighter.get(), characterClass, kTestSkillTumble, QUuid());
+    EXPECT_FLOAT_EQ(tumble->GetRanks(kTestFighter), 1.5f);
+    EXPECT_EQ(characterClass->GetSpentClassSkills(), 0);
+}
+
+TEST_F(Skills, NewSkillsTakeTheirModifiers)
+{
+    Held<DRace> race(MakeRace(kTestRaceHumanoid));
+    Held<DCharacter> rogue(MakeCharacter(race.get(), {{kTestRogue, 1}}));
+    rogue->SetAbilityStatBase(kAbilityIntelligence, 14);
+    rogue->SetCharacterStat(kStatMagicSkills, 1);
+    rogue->SetSkillBonus(kAbilityIntelligence, 2);
+    auto* focus = new DChosenFeat(kTestFeatSkillFocus, kTestSkillCraft, kTestSubSkillPottery, QUuid());
+    rogue->AddFeat(focus);
+    focus->Release();
+
+    DChosenSkill* pottery = DHandBook::AddSkill(rogue.get(), kTestSkillCraft, kTestSubSkillPottery, 1, 0.0f, false);
+    ASSERT_NE(pottery, nullptr);
+    EXPECT_EQ(pottery->GetAbilityMod(), 2);
+    EXPECT_EQ(pottery->GetMagicMod(), 3);
+    EXPECT_EQ(pottery->GetFeatMod(), 3);
+    DChosenSkill* weaving = DHandBook::AddSkill(rogue.get(), kTestSkillCraft, kTestSubSkillWeaving, 1, 0.0f, false);
+    EXPECT_EQ(weaving->GetFeatMod(), 0);
+
+    // The ability modifier follows the score.
+    DHandBook::SetCharacterAbilityStatBase(rogue.get(), kAbilityIntelligence, 8, false);
+    EXPECT_EQ(pottery->GetAbilityMod(), -1);
+    DHandBook::AdjustSkillMagicMods(rogue.get(), kAbilityIntelligence, 2);
+    EXPECT_EQ(pottery->GetMagicMod(), 5);
+}
+
+TEST_F(Skills, LoadAndArmorPenalties)
+{
+    Held<DRace> race(MakeRace(kTestRaceHumanoid));
+    Held<DCharacter> fighter(MakeCharacter(race.get(), {{kTestFighter, 1}}));
+    DChosenSkill* swim = DHandBook::AddSkill(fighter.get(), kTestSkillSwim, QUuid(), 1, 0.0f, false);
+    DChosenSkill* tumble = DHandBook::AddSkill(fighter.get(), kTestSkillTumble, QUuid(), 2, 0.0f, false);
+    fighter->SetCarriedWeight(23.0f);
+    fighter->SetCharacterStat(kStatCheckPenalty, -2);
+    DHandBook::ComputeAndSetSkillMiscMods(fighter.get());
+    EXPECT_EQ(swim->GetMiscMod(), -4);
+    EXPECT_EQ(tumble->GetMiscMod(), -2);
+    DDatabase::gameStyle = 1;
+    fighter->ClearChangeFlags();
+    DHandBook::SetSkillMiscMods(fighter.get(), swim);
+    EXPECT_EQ(swim->GetMiscMod(), -10);
+    EXPECT_TRUE(fighter->HasChangeFlag(DCharacter::kChangeMiscSkillMods));
+    fighter->ClearChangeFlags();
+    DHandBook::SetSkillMiscMods(fighter.get(), swim);
+    EXPECT_FALSE(fighter->HasChangeFlag(DCharacter::kChangeMiscSkillMods));
+}
+
+TEST_F(Skills, UntrainedSkillsStayListedWithoutRanks)
+{
+    Held<DRace> race(MakeRace(kTestRaceHumanoid));
+    Held<DCharacter> fighter(MakeCharacter(race.get(), {{kTestFighter, 1}}));
+    DHandBook::UpdateWithUntrainedSkills(fighter.get());
+    const std::pair<QUuid, QUuid> untrained[] = {{kTestSkillBalance, QUuid()},
+                                                 {kTestSkillSwim, QUuid()},
+                                                 {kTestSkillSpot, QUuid()},
+                                                 {kTestSkillCraft, kTestSubSkillPottery},
+                                                 {kTestSkillCraft, kTestSubSkillWeaving}};
+    for (const auto& [skill, subSkill] : untrained) {
+        DChosenSkill* chosen = fighter->GetSkillPointer(skill, subSkill);
+        ASSERT_NE(chosen, nullptr) << skill.toString().toStdString();
+        EXPECT_TRUE(chosen->HasSkillFlag(DChosenSkill::kFlagKeepListed));
+    }
+    EXPECT_EQ(fighter->GetSkillPointer(kTestSkillTumble, QUuid()), nullptr);
+    EXPECT_EQ(fighter->GetSkillPointer(kTestSkillCraft, QUuid()), nullptr);
+    // Selling what an untrained skill does not have keeps it listed.
+    EXPECT_NE(DHandBook::RemoveSkill(fighter.get(), kTestSkillSwim, QUuid(), 1, 1.0f, true), nullptr);
+}
+
+} // namespace
