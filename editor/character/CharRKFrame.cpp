@@ -154,6 +154,9 @@ void CharRKFrame::ShowSpells()
         if (type == DChosenSpell::kPurchaseFunds || type == DChosenSpell::kPurchaseFree)
             Util::AddChosenSpellToList(spell, mSpellList, 1, true);
     }
+    for (int i = 0; i < mSpellList->topLevelItemCount(); ++i)
+        for (int column : {2, 3})
+            mSpellList->topLevelItem(i)->setTextAlignment(column, Qt::AlignCenter);
     mSpellList->scrollToTop();
 }
 

@@ -442,6 +442,7 @@ void CharPagesTest::rkPageFigures()
     for (int purchase : {3, DChosenSpell::kPurchaseFunds, DChosenSpell::kPurchaseFree, DChosenSpell::kPurchaseCombatMode}) {
         auto* spell = new DChosenSpell(W(500 + purchase), kWizard);
         spell->SetPurchaseType(purchase);
+        spell->SetSpellLevel(purchase == DChosenSpell::kPurchaseFree ? 0 : 1);
         ch->AddKnownSpell(spell);
         spell->Release();
     }
@@ -466,12 +467,13 @@ void CharPagesTest::rkPageFigures()
     QCOMPARE(rk->mHPAdjustment->text(), QStringLiteral("-4"));
     QCOMPARE(rk->mFeatPoints->text(), QStringLiteral("2"));
     QCOMPARE(rk->mSkillPoints->text(), QString::number(ch->GetRemainingSkillPoints()));
-    QCOMPARE(rk->mSpellList->topLevelItemCount(), 2);
-    QStringList acquired;
-    for (int i = 0; i < 2; ++i)
-        acquired.append(rk->mSpellList->topLevelItem(i)->text(3));
-    acquired.sort();
-    QCOMPARE(acquired, (QStringList{"Free", "Funds"}));
+    QStringList spells;
+    for (int i = 0; i < rk->mSpellList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = rk->mSpellList->topLevelItem(i);
+        spells.append(QStringList{row->text(0), row->text(1), row->text(2), row->text(3)}.join(QLatin1Char('|')));
+    }
+    spells.sort();
+    QCOMPARE(spells, (QStringList{"Light|Wizard|0|Free", "Shield|Wizard|1|Funds"}));
     QCOMPARE(rk->GetHelpId(), 5017);
 }
 
@@ -622,6 +624,7 @@ void CharPagesTest::screenshots()
     psion->SetSpellsKnown(1, 3);
     auto* spell = new DChosenSpell(W(600), kWizard);
     spell->SetPurchaseType(DChosenSpell::kPurchaseFunds);
+    spell->SetSpellLevel(1);
     ch->AddKnownSpell(spell);
     spell->Release();
     auto window = OpenWindow(ch);

@@ -60,6 +60,8 @@ QString RowsSql()
                        " (%5, 'Dragon', 'Drg', 2, 12, 0, 0, 1, 1, 1), (%6, 'Ooze', 'Ooz', 2, 10, 0, 0, 1, 0, 0);")
             .arg(Q(kFighter), Q(kWizard), Q(kPsion), Q(kHumanClass), Q(kDragonClass), Q(kOozeClass)));
     add(QStringLiteral("INSERT INTO [info Skill] (ID, Guid, NAME) VALUES (1, %1, 'Climb');").arg(Q(kSkillClimb)));
+    add(QStringLiteral("INSERT INTO [info Spell] (Guid, Name) VALUES (%1, 'Mage Armor'), (%2, 'Shield'), (%3, 'Light');")
+            .arg(Q(W(600)), Q(W(510)), Q(W(511))));
     add(QStringLiteral("INSERT INTO [lookup Magic Modify Type] (Id, Name) VALUES (0, 'Skill'), (2, 'Ability'),"
                        " (5, 'Armor Class');"));
     add(QStringLiteral("INSERT INTO [lookup Magic Bonus Type] (Id, Name) VALUES (1, 'Enhancement');"));
