@@ -85,6 +85,9 @@ QString RowsSql()
             .arg(Q(kQualityDarkvision)));
     add(QStringLiteral("INSERT INTO [info Race Special Attack] (ID, Guid, Name) VALUES (5, %1, 'Breath weapon %dd6');")
             .arg(Q(kAttackBreath)));
+    add(QStringLiteral("INSERT INTO [info Race Size Bonus Hitpoints] (ClassId, SizeId, BonusHPs) VALUES (%1, 5, 10),"
+                       " (%1, 4, 0);")
+            .arg(Q(kClassGiant)));
     add(QStringLiteral("INSERT INTO [info Features] (Guid, Name, Type) VALUES (%1, 'Evasion', 0);").arg(Q(kFeatureEvasion)));
     return sql;
 }
