@@ -13,7 +13,8 @@ enum FCResult { FCResultSuccess = 0, FCResultFailure = 1, FCResultCancelled = 9 
 
 // 0 document mode: the window saves to its file. Any other value is a dialog mode in
 // which Yes to the close question accepts the edits for a caller; 1 also shows OK/Cancel.
-enum UIDocWindowModeType { UIDocumentMode = 0, UIDialogMode = 1 };
+// The fixed type lets the enum hold those other values.
+enum UIDocWindowModeType : int { UIDocumentMode = 0, UIDialogMode = 1 };
 
 enum UICloseResult { UICloseNone = 0, UICloseAccepted = 1, UICloseRejected = 2 };
 
