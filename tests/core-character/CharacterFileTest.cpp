@@ -3,6 +3,7 @@
 #include "CharacterWorld.h"
 
 #include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
 #include "character/DChosenItem.h"
 #include "character/DRace.h"
 #include "documents/DFileObject.h"
@@ -105,6 +106,10 @@ TEST_F(CharacterFile, FullCharacterSavesReloadsAndSavesAgainByteIdentically)
     EXPECT_EQ(loaded->GetVariable(16), 10);
     EXPECT_EQ(loaded->GetVariable(7), 5);
     EXPECT_EQ(loaded->GetText(5), QStringLiteral("Note 5 \u00e9"));
+    // Spell counts the rules give: one a day at first level plus Wisdom's bonus.
+    ASSERT_NE(loaded->GetClassPointer(world::kFighter), nullptr);
+    EXPECT_GT(loaded->GetClassPointer(world::kFighter)->GetSpellsPerDay(1), 1);
+    EXPECT_TRUE(loaded->HasCharacterFlag(DCharacter::kFlagCasts));
 
     // A copy owns the same content.
     Held copy(static_cast<DCharacter*>(loaded->Clone()));

@@ -88,9 +88,15 @@ void CharacterClass(Bytes& b, int v, const OldCharacter& c)
         for (int level = 0; level < 10; ++level)
             b.I32(level == 1 ? 2 : -1).I32(0).I32(0).I32(0).I32(0).I32(level == 1 ? 1 : 0).I32(0);
     } else {
-        b.I32(2).I32(1).Object("DSpellCasterLevelInfo").I32(1).I32(2).I32(0).I32(0).I32(0).I32(0).I32(1).I32(0).I32(-1);
+        // The level read first, then the levels the rules fill in on loading, from the highest:
+        // the world's fighter gets one spell a day and one to know at level 1, and Wisdom's
+        // bonus spells at levels 1 to 4.
+        b.I32(2).I32(10).Object("DSpellCasterLevelInfo").I32(1).I32(2).I32(0).I32(0).I32(0).I32(0).I32(1).I32(1).I32(-1);
+        for (int level : {9, 8, 7, 6, 5, 4, 3, 2, 0})
+            b.Object("DSpellCasterLevelInfo").I32(level).I32(level >= 2 && level <= 4 ? 1 : 0).I32(0).I32(0).I32(0).I32(0).I32(0).I32(0).I32(0);
     }
-    b.I32(1).I32(0).I32(0); // highest level, bonus spell levels, caster flags
+    // Highest level, bonus spell levels, caster flags (casts and knows).
+    b.I32(4).I32(0).I32(3);
     Byte(b, 1);
     b.I32(2).I32(1).U32(0x20);
     if (v >= 15)
@@ -135,8 +141,9 @@ QByteArray OldDocument(int v, const OldCharacter& c = OldCharacter())
         b.I32(1).I32(DCharacter::PackAbilityEntry(kAbilityDexterity, 4, 1));
         b.I32(0);
     }
+    // The spell caster level is the one the rules give the fighter's three levels.
     for (int s = 0; s < Statistics(v); ++s)
-        b.I32(100 + s);
+        b.I32(s == kStatSpellCasterLevel ? 3 : 100 + s);
     for (int s = 0; s < kRKStatCount; ++s)
         b.I32(s);
     b.I32(5);
@@ -194,7 +201,9 @@ QByteArray OldDocument(int v, const OldCharacter& c = OldCharacter())
     b.I32(1).Guid(kFighter).Guid(fixture::kCraftSkill);
     if (v >= 12)
         b.Guid(fixture::kSubSkillPottery);
-    b.U32(0x3).U32(0);
+    // Casts and knows spells as the rules find; its own portrait and sound, not the race's.
+    b.U32(0x3).U32(DCharacter::kFlagCasts | DCharacter::kFlagKnowsSpells | DCharacter::kFlagOwnPortrait |
+                   DCharacter::kFlagOwnSound);
     if (v >= 2)
         for (int t = 0; t < DCharacter::kTextCount; ++t)
             b.Str(QStringLiteral("text %1").arg(t));
@@ -293,11 +302,12 @@ TEST_F(OldCharacterFile, EachVersionBranchReadsItsLayout)
             EXPECT_EQ(c->GetEarnedAbilityStat(kAbilityDexterity), 1);
         }
 
-        // Only the statistics of the version; the others keep a new record's 0.
+        // Only the statistics of the version; the others keep a new record's 0, but for the
+        // magic save statistics the three bonuses made from the old one apply to.
         const int count = Statistics(v);
         EXPECT_EQ(c->GetCharacterStat(count - 1), 100 + count - 1);
         if (count < kCharStatCount) {
-            EXPECT_EQ(c->GetCharacterStat(count), 0);
+            EXPECT_EQ(c->GetCharacterStat(count), count == kStatMagicFortitude && v < 22 ? 2 : 0);
         }
         EXPECT_EQ(c->GetCharacterStat(kStatOldMagicSaves), v < 22 ? 0 : 113);
 

@@ -27,6 +27,7 @@
 #include "records/DSizeInfo.h"
 #include "records/DSpellCaster.h"
 #include "records/DTemplateEffect.h"
+#include "rules/DHandBook.h"
 #include "TestDatabase.h"
 
 #include <QBuffer>
@@ -65,6 +66,12 @@ QString RowsSql()
     add(QStringLiteral("INSERT INTO [info Class] (Guid, Name, ShortName, ClassType, DieId) VALUES"
                        " (%1, 'Elf', 'Elf', 2, 8), (%2, 'Dwarf', 'Dwf', 2, 8);")
             .arg(Q(kElfRaceClass), Q(kDwarfRaceClass)));
+    // The fighter of this world casts divine spells by Wisdom and knows them, so that the
+    // spell counts a loaded character gets again from the rules are not all zero.
+    add(QStringLiteral("UPDATE [info Class] SET CastType = 2, SpAbility = 4, SpKnows = 1 WHERE Guid = %1;").arg(Q(kFighter)));
+    add(QStringLiteral("INSERT INTO [info Spells Per Day] (Id, SubId, [1]) VALUES (%1, 3, 1);").arg(Q(kFighter)));
+    add(QStringLiteral("INSERT INTO [info Spells Can Know] (Id, SubId, [1]) VALUES (%1, 3, 1);").arg(Q(kFighter)));
+    add(QStringLiteral("INSERT INTO [info Spells Per Day] (Id, SubId, [0]) VALUES (%1, 2, 3);").arg(Q(kHumanoidClass)));
     add(QStringLiteral("INSERT INTO [info Armor] (Guid, Name) VALUES (%1, 'Chain Shirt');").arg(Q(kArmor)));
     add(QStringLiteral("INSERT INTO [info Shield] (Guid, Name) VALUES (%1, 'Buckler'), (%2, 'Tower Shield');")
             .arg(Q(kShield), Q(kTowerShield)));
@@ -277,10 +284,7 @@ DCharacter* MakeFullCharacter()
     fighter->SetSpentClassSkills(1);
     fighter->AddClassFlag(0x10);
     fighter->AddDynamicClassFeatureGroup(kDynamicGroupShapes);
-    fighter->SetSpellsPerDay(1, 2);
-    fighter->SetSpellsKnown(1, 3);
     fighter->SetMaxSpellLevel(1);
-    fighter->AddCasterFlag(DSpellCaster::kCasterCasts);
     c->AddClass(kHumanoidClass);
     c->SetCharacterLevel(4.0f);
     c->SetPreviousCharacterLevel(3.0f);
@@ -376,7 +380,7 @@ DCharacter* MakeFullCharacter()
     prepared->AddMetamagicFeat(kFeatEnergy);
     Add(prepared, &DCharacter::AddPreparedSpell, c);
     auto* racialCaster = new DSpellCaster(kHumanoidClass, 2.0f);
-    racialCaster->SetSpellsPerDay(0, 3);
+    racialCaster->AddCasterFlag(DSpellCaster::kCasterCasts);
     Add(racialCaster, &DCharacter::AddRaceSpellCaster, c);
 
     DFileObject wolf;
@@ -394,7 +398,7 @@ DCharacter* MakeFullCharacter()
     c->AddClassSkill(kRogue, kSkillClimb, QUuid());
     c->SetProfFlags(0x15);
     // Portrait and sound of its own, so that the race's do not replace them on loading.
-    c->AddCharacterFlag(DCharacter::kFlagOwnPortrait | DCharacter::kFlagOwnSound | DCharacter::kFlagCasts);
+    c->AddCharacterFlag(DCharacter::kFlagOwnPortrait | DCharacter::kFlagOwnSound);
     for (int t = 0; t < DCharacter::kTextCount; ++t)
         c->SetText(t, FCString(QStringLiteral("Note %1 \u00e9").arg(t)));
     c->AdjustVariable(7, 2);
@@ -421,6 +425,8 @@ DCharacter* MakeFullCharacter()
     later->SetHitDiceMin(5);
     c->GetTemplateEffectArray().Add(later);
     later->Release();
+    // Spell counts and caster flags as the rules give them, as a loaded character gets them again.
+    DHandBook::ComputeAndSetSpellData(c);
     return c;
 }
 
