@@ -3,60 +3,21 @@
 #include "documents/DOutputValues.h"
 
 #include "character/DCharacter.h"
-#include "character/DChosenItem.h"
 #include "character/DChosenSpeed.h"
 #include "character/DRace.h"
-#include "character/DRecordNames.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
-#include "odbc/Connection.h"
-#include "odbc/PreparedStatement.h"
-#include "odbc/ResultSet.h"
-#include "records/DAttackInfo.h"
+#include "database/DSimpleInfo.h"
 #include "records/DClassInfo.h"
 #include "records/DOffenseGroup.h"
 #include "records/DSizeInfo.h"
+#include "records/DTemplateEffect.h"
 #include "records/DWeaponInfo.h"
 #include "rules/DHandBook.h"
 
-#include <cmath>
-#include <memory>
-
 namespace {
 
-constexpr int kMelee = 0;
 constexpr int kStrength = 0;
-constexpr int kDexterity = 1;
-
-int SizeModifier(DCharacter* character)
-{
-    const DSizeInfo* size = character->GetSizeInfo();
-    return size != nullptr ? size->GetAttackArmorMod() : 0;
-}
-
-// The row of "[info Load Capacity]" for a score, or false.
-bool CapacityRow(int strength, int& light, int& medium, int& heavy)
-{
-    odbc::Connection* connection = DDatabase::GetConnection();
-    if (connection == nullptr)
-        return false;
-    try {
-        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
-            QStringLiteral("SELECT [LightLoad],[MediumLoad],[HeavyLoad] FROM %1 WHERE ([Strength]=?)")
-                .arg(DDatabase::GetTableName(kTableInfoLoadCapacity))));
-        statement->setInt(1, strength);
-        odbc::ResultSet* row = statement->executeQuery();
-        if (!row->next())
-            return false;
-        light = row->getInt(1);
-        medium = row->getInt(2);
-        heavy = row->getInt(3);
-        return true;
-    } catch (const std::exception& error) {
-        DDatabase::ReportQueryFailed(error);
-        return false;
-    }
-}
 
 } // namespace
 
@@ -74,9 +35,9 @@ int AbilityModifier(DCharacter* character, int ability)
     return DHandBook::GetAbilityModifier(character->GetAbilityStat(ability));
 }
 
-float ExperienceMultiplier(DCharacter*)
+float ExperienceMultiplier(DCharacter* character)
 {
-    return 1.0f;
+    return DHandBook::GetXPMultiplier(character);
 }
 
 float ChallengeRating(DCharacter* character)
@@ -87,28 +48,37 @@ float ChallengeRating(DCharacter* character)
 
 FCString SubTypeString(DCharacter* character)
 {
-    DRace* race = character->GetRace();
-    QString text;
-    if (race == nullptr)
-        return FCString(text);
-    FCArray<int>& subTypes = race->GetSubTypeArray();
-    for (int i = 0; i < subTypes.GetSize(); ++i) {
-        FCString name;
-        if (!DRecordNames::ById(kTableInfoRaceSubtypes, subTypes.GetAt(i), name))
+    FCString race;
+    DHandBook::BuildSubTypeString(character->GetRace(), race);
+    QString text = race;
+    // The sub-types that applied templates add go inside the race's brackets.
+    if (!text.isEmpty())
+        text.chop(1);
+    FCPointerArray<DTemplateEffect>& effects = character->GetTemplateEffectArray();
+    for (int i = 0; i < effects.GetSize(); ++i) {
+        const DTemplateEffect* effect = effects.GetAt(i);
+        if (effect == nullptr || !effect->GetIsApplied() || effect->GetEffectType() != 16)
             continue;
-        if (!text.isEmpty())
-            text += QStringLiteral(", ");
-        text += name;
+        text += text.isEmpty() ? QStringLiteral(" (") : QStringLiteral(",");
+        DSimpleInfo row;
+        if (DDatabase::GetInfo(kTableInfoRaceSubtypes, effect->GetData1(), &row))
+            text += QString(row.GetInfoName());
+        else
+            text += QString::number(effect->GetData1());
     }
+    if (!text.isEmpty())
+        text += QLatin1Char(')');
     return FCString(text);
 }
 
 void Initiative(DCharacter* character, DOutputInitiative& values)
 {
-    values.dexterity = AbilityModifier(character, kDexterity);
-    values.feat = character->GetCharacterStat(kStatFeatInitiative);
-    values.magic = character->GetCharacterStat(kStatMagicInitiative);
-    values.user = character->GetCharacterStat(kStatUserInitiative);
+    DInitiativeValues engine;
+    DHandBook::GetInitiativeValues(character, engine);
+    values.dexterity = engine.ability;
+    values.feat = engine.feat;
+    values.magic = engine.magic;
+    values.user = engine.user;
 }
 
 void Attack(DCharacter* character, int range, DOutputAttack& values)
@@ -127,36 +97,27 @@ void Attack(DCharacter* character, int range, DOutputAttack& values)
 
 FCString AttackString(DCharacter* character, int range, bool full)
 {
-    DOutputAttack values;
-    Attack(character, range, values);
-    const int total = values.total();
-    if (!full)
-        return FCString::numberWithSign(total);
-    // One more attack for every 5 points of base attack above 5, four at most.
-    QString text = FCString::numberWithSign(total);
-    for (int step = 1; step < 4 && values.base - 5 * step > 0; ++step)
-        text += QLatin1Char('/') + FCString::numberWithSign(DSaturate(qint64(total) - 5 * step));
-    return FCString(text);
+    FCString text(QStringLiteral(""));
+    DHandBook::BuildAttackString(character, range, false, text, full);
+    return text;
 }
 
 void ArmorClass(DCharacter* character, DOutputArmorClass& values)
 {
-    values = DOutputArmorClass();
-    values.natural = character->GetCharacterStat(kStatNaturalArmor);
-    values.dexterity = AbilityModifier(character, kDexterity);
-    if (DChosenItem* armor = character->GetEquipment(kEquipArmor)) {
-        DArmorShieldValues armorValues;
-        DHandBook::GetArmorShieldValues(armor, armorValues);
-        if (values.dexterity > armorValues.maxDex)
-            values.dexterity = armorValues.maxDex;
-    }
-    values.size = SizeModifier(character);
-    values.armor = character->GetCharacterStat(kStatArmorArmor);
-    values.shield = character->GetCharacterStat(kStatShieldArmor);
-    values.magic = character->GetCharacterStat(kStatMagicArmor);
-    values.feature = character->GetCharacterStat(kStatFeatureArmor);
-    values.classPart = character->GetCharacterStat(kStatMiscArmor);
-    values.user = character->GetCharacterStat(kStatUserArmor);
+    DACValues engine;
+    DHandBook::GetArmorClassValues(character, engine);
+    values.base = engine.base;
+    values.natural = engine.natural;
+    values.dexterity = engine.ability;
+    values.size = engine.size;
+    values.armor = engine.armor;
+    values.shield = engine.shield;
+    values.magic = engine.magic;
+    values.feature = engine.feature;
+    values.classPart = engine.classBonus;
+    values.user = engine.user;
+    values.damageReduction = engine.damageReduction;
+    values.classDefense = engine.defense;
 }
 
 int ArmorSpeed(DCharacter* character, int)
@@ -169,77 +130,33 @@ int ArmorSpeed(DCharacter* character, int)
     return speed->GetSpeedValue();
 }
 
-namespace {
-
-// The weapon record of an item entry, or null.
-DWeaponInfo* EntryWeapon(DCharacter* character, const DOffenseItem& entry, DChosenItem** item)
-{
-    *item = entry.GetOffenseType() == 0 ? nullptr : character->GetItem(entry.GetOffenseId());
-    return *item != nullptr ? dynamic_cast<DWeaponInfo*>((*item)->GetBaseItemInfo()) : nullptr;
-}
-
-} // namespace
-
+// The engine takes the entry as a pointer but only reads it.
 FCString OffenseBonus(DCharacter* character, const DOffenseItem& entry)
 {
-    DOutputAttack values;
-    if (entry.GetOffenseType() == 0) {
-        Attack(character, kMelee, values);
-        const DAttackInfo* attack = character->GetAttack(entry.GetOffenseId());
-        const int bonus = attack != nullptr ? attack->GetAttackUserMod() : 0;
-        return FCString::numberWithSign(int(DSaturate(qint64(values.total()) + bonus)));
-    }
-    DChosenItem* item = nullptr;
-    const DWeaponInfo* weapon = EntryWeapon(character, entry, &item);
-    Attack(character, weapon != nullptr && weapon->GetRangeType() != 0 ? 1 : kMelee, values);
-    const int magic = item != nullptr ? item->GetMagicBonus() : 0;
-    return FCString::numberWithSign(int(DSaturate(qint64(values.total()) + magic)));
+    DOffenseItem copy = entry;
+    return DHandBook::BuildOffenseBonusString(character, &copy, nullptr);
 }
 
-FCString OffenseAttackString(DCharacter*, const DOffenseItem&)
+FCString OffenseAttackString(DCharacter* character, const DOffenseItem& entry)
 {
-    return FCString(QStringLiteral(""));
+    DOffenseItem copy = entry;
+    return DHandBook::BuildOffenseAttackString(character, &copy);
 }
 
 FCString OffenseDamage(DCharacter* character, const DOffenseItem& entry)
 {
-    const int strength = AbilityModifier(character, kStrength);
-    if (entry.GetOffenseType() == 0) {
-        const DAttackInfo* attack = character->GetAttack(entry.GetOffenseId());
-        if (attack == nullptr)
-            return FCString(QStringLiteral(""));
-        QString text = DHandBook::BuildDieString(float(attack->GetDamageDieCount()), attack->GetDamageDieId());
-        if (!text.isEmpty() && strength != 0)
-            text += FCString::numberWithSign(strength);
-        return FCString(text);
-    }
-    DChosenItem* item = nullptr;
-    const DWeaponInfo* weapon = EntryWeapon(character, entry, &item);
-    if (weapon == nullptr)
-        return FCString(QStringLiteral(""));
-    const int magic = item != nullptr ? item->GetMagicBonus() : 0;
-    const int bonus = weapon->GetRangeType() == 0 ? strength : 0;
-    return DHandBook::BuildWeaponDamageString(weapon->GetDamageValues(), false, DSaturate(qint64(bonus) + magic));
+    DOffenseItem copy = entry;
+    return DHandBook::BuildOffenseDamageString(character, &copy);
 }
 
-FCString WeaponCritical(DCharacter*, DItem* item, bool)
+FCString WeaponCritical(DCharacter* character, DItem* item, bool bothEnds)
 {
-    const auto* weapon = item != nullptr ? dynamic_cast<const DWeaponInfo*>(item->GetBaseItemInfo()) : nullptr;
-    if (weapon == nullptr)
-        return FCString(QStringLiteral(""));
-    const DWeaponCritValues crit = weapon->GetCriticalValues();
-    QString text;
-    if (crit.critMin > 0 && crit.critMin < 20)
-        text = QStringLiteral("%1-20/").arg(crit.critMin);
-    text += QStringLiteral("x%1").arg(crit.multiplier[0] > 0 ? crit.multiplier[0] : 2);
-    return FCString(text);
+    return DHandBook::BuildWeaponCriticalString(character, item, bothEnds);
 }
 
-FCString WeaponRange(DCharacter*, DWeaponInfo* weapon)
+FCString WeaponRange(DCharacter* character, DWeaponInfo* weapon)
 {
-    if (weapon == nullptr || weapon->GetRangeIncrement() <= 0)
-        return FCString(QStringLiteral("-"));
-    return FCString(QStringLiteral("%1 ft.").arg(weapon->GetRangeIncrement()));
+    return DHandBook::BuildWeaponRangeString(character, weapon);
 }
 
 void PowerPoints(DCharacter* character, int& base, int& bonus)
@@ -248,29 +165,20 @@ void PowerPoints(DCharacter* character, int& base, int& bonus)
     bonus = DHandBook::GetBonusPowerPoints(character, nullptr);
 }
 
-int SpellAbility(DCharacter*, const DClassInfo* info)
+int SpellAbility(DCharacter* character, const DClassInfo* info)
 {
-    return info != nullptr ? info->GetSpellBonusAbilityId() : -1;
+    return info != nullptr ? DHandBook::GetSpellBonusAbilityId(character, const_cast<DClassInfo*>(info)) : -1;
 }
 
 void CarryingCapacity(DCharacter* character, int& light, int& medium, int& heavy)
 {
-    light = medium = heavy = 0;
-    int strength = character->IsNullAbility(kStrength) ? 0 : character->GetAbilityStat(kStrength);
-    // Beyond the table every ten points of Strength carry four times as much.
-    double factor = 1.0;
-    for (int guard = 0; strength > 29 && guard < 100; ++guard) {
-        strength -= 10;
-        factor *= 4.0;
-    }
-    int l = 0, m = 0, h = 0;
-    if (!CapacityRow(strength, l, m, h))
-        return;
+    const int strength = character->IsNullAbility(kStrength) ? 0 : character->GetAbilityStat(kStrength);
     const DSizeInfo* size = character->GetSizeInfo();
-    factor *= size != nullptr ? size->GetSizeCapacityMod() : 1.0;
-    light = DTruncate(l * factor);
-    medium = DTruncate(m * factor);
-    heavy = DTruncate(h * factor);
+    DCarryInfo limits;
+    DHandBook::ComputeCarryingCapcity(strength, size != nullptr ? size->GetSizeId() : int(kSizeMedium), limits);
+    light = DTruncate(limits.light);
+    medium = DTruncate(limits.medium);
+    heavy = DTruncate(limits.heavy);
 }
 
 } // namespace DOutputValues

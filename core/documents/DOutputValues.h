@@ -56,7 +56,7 @@ namespace DOutputValues {
 int AbilityModifier(DCharacter* character, int ability);
 float ExperienceMultiplier(DCharacter* character);
 float ChallengeRating(DCharacter* character);
-// The race's sub-types by name, joined by ", ".
+// The sub-types of the race and of applied templates: " (Orc,Fire)", empty without any.
 FCString SubTypeString(DCharacter* character);
 void Initiative(DCharacter* character, DOutputInitiative& values);
 // range 0 melee, 1 ranged.

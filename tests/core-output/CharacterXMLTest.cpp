@@ -23,6 +23,7 @@
 #include "documents/DXMLWriter.h"
 #include "records/DAttackInfo.h"
 #include "records/DMagicBonus.h"
+#include "records/DOffenseGroup.h"
 #include "records/DRulesGuids.h"
 #include "records/DSizeInfo.h"
 #include "records/DTemplateEffect.h"
@@ -64,7 +65,8 @@ QString CharacterRows()
 {
     return QStringLiteral(R"SQL(
 INSERT INTO [info Speed] ([ID], [NAME]) VALUES (1, 'Land');
-INSERT INTO [types Race Attack] ([ID], [Guid], [Name]) VALUES (1, '{a7000000-0000-4000-8000-000000000001}', 'Bite');
+INSERT INTO [types Race Attack] ([ID], [Guid], [Name], [StrengthDamage]) VALUES
+ (1, '{a7000000-0000-4000-8000-000000000001}', 'Bite', 1);
 INSERT INTO [lookup Magic Modify Type] ([Id], [Name]) VALUES (0, 'Skill'), (2, 'Ability');
 INSERT INTO [lookup Magic Bonus Type] ([Id], [Name]) VALUES (1, 'Enhancement');
 INSERT INTO [types Abilities] ([Id], [Name]) VALUES (0, 'Strength');
@@ -109,9 +111,9 @@ INSERT INTO [info Domain] ([Guid], [Name], [DomainAbility]) VALUES (%10, 'Sun', 
              Q(kLight), Q(kClassWizard))
         .arg(Q(kSun), Q(kWar)) +
            QStringLiteral("INSERT INTO [info Class] ([Guid], [Name], [ShortName], [ClassType], [DieId], [HIFORT], [HIWILL],"
-                          " [CastType], [SpAbility]) VALUES (%1, 'Fighter', 'Ftr', 1, 10, 1, 0, 0, -1),"
-                          " (%2, 'Wizard', 'Wiz', 1, 4, 0, 1, 1, 3), (%3, 'Humanoid', 'Hum', 2, 8, 0, 0, 0, -1),"
-                          " ('{c0000000-0000-4000-8000-000000000003}', 'Animal', 'Ani', 2, 8, 1, 0, 0, -1);\n")
+                          " [CastType], [SpAbility], [ProSimple], [ProMartial]) VALUES (%1, 'Fighter', 'Ftr', 1, 10, 1, 0, 0, -1, 1, 1),"
+                          " (%2, 'Wizard', 'Wiz', 1, 4, 0, 1, 1, 3, 0, 0), (%3, 'Humanoid', 'Hum', 2, 8, 0, 0, 0, -1, 0, 0),"
+                          " ('{c0000000-0000-4000-8000-000000000003}', 'Animal', 'Ani', 2, 8, 1, 0, 0, -1, 0, 0);\n")
                .arg(Q(kFighter), Q(kClassWizard), Q(kRaceClass));
 }
 
@@ -177,10 +179,13 @@ DCharacter* Grusk()
     DItemInfo* sword = DHandBook::BuildItemInfo(kItemWeapon, kLongsword);
     DChosenItem* swordItem = character->AddItemWithInfo(sword);
     sword->Release();
-    character->AddOffenseToGroup(1, swordItem->GetItemId(), 1, 0);
+    character->AddOffenseToGroup(1, swordItem->GetItemId(), DOffenseItem::kFlagOneHand | DOffenseItem::kFlagMainHand, 0);
     DItemInfo* shirt = DHandBook::BuildItemInfo(kItemArmor, kChainShirt);
     character->EquipItem(character->AddItemWithInfo(shirt));
     shirt->Release();
+    // What the engine's set-up keeps in the record: proficiencies, load and the Dexterity cap.
+    DHandBook::ComputeAndSetProficiencies(character);
+    DHandBook::ComputeAndSetCharacterEncumberance(character);
 
     auto* climb = new DChosenSkill(kClimb, QUuid());
     climb->SetRanks(kFighter, 1, 4.0f);
@@ -297,7 +302,7 @@ TEST_F(CharacterXML, ValuesFollowTheirFormats)
         const char* element;
         const char* expected;
     } cases[] = {
-        {"size", "<size><category>Medium</category><type>Humanoid</type><subtype>Orc</subtype><height>5' 10\"</height>"
+        {"size", "<size><category>Medium</category><type>Humanoid</type><subtype> (Orc)</subtype><height>5' 10\"</height>"
                  "<weight>1 lb.</weight><face><x>5</x><y>5</y></face><reach>5</reach></size>"},
         {"favored-class", "<favored-class>Fighter</favored-class>"},
         {"classes", "<classes><string>Ftr4/Wiz1</string><total>7</total><unadjusted>5</unadjusted><class><name>Fighter</name>"
@@ -554,7 +559,9 @@ TEST_F(CharacterXML, CraftArmorAsDamageReductionAndTheFamiliarsSaves)
     EXPECT_TRUE(Element(xml, QStringLiteral("armor"))
                     .startsWith(QStringLiteral("<armor><name>Banded Mail</name><size>Medium</size><damage-reduction>3"
                                                "</damage-reduction><bonus>+3</bonus><max-dex>1</max-dex>")));
-    EXPECT_TRUE(Element(xml, QStringLiteral("armor-class")).endsWith(QStringLiteral("</modifiers><damage-reduction>0</damage-reduction></armor-class>")));
+    // The armour class's own reduction is half its armour part (4 held in the record).
+    EXPECT_TRUE(Element(xml, QStringLiteral("armor-class")).contains(QStringLiteral("<modifier name=\"armor\" value=\"2\"/>")));
+    EXPECT_TRUE(Element(xml, QStringLiteral("armor-class")).endsWith(QStringLiteral("</modifiers><damage-reduction>2</damage-reduction></armor-class>")));
     // As its own document the familiar part stays apart; as the first companion it joins the base.
     EXPECT_TRUE(xml.contains(QStringLiteral("<modifier name=\"base\" value=\"4\"/>\n\t\t\t\t<modifier name=\"ability\" value=\"2\"/>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<modifier name=\"familar\" value=\"2\"/>")));
@@ -739,8 +746,9 @@ DCharacter* Wolf()
     bite->SetDamageDieCount(1);
     bite->SetDamageDieId(6);
     wolf->AddAttack(bite, -1);
-    wolf->AddOffenseToGroup(0, bite->GetItemId(), 0, 0);
+    wolf->AddOffenseToGroup(0, bite->GetItemId(), DOffenseItem::kFlagPrimary, 0);
     bite->Release();
+    DHandBook::ComputeAndSetCharacterEncumberance(wolf);
     auto* speed = new DChosenSpeed;
     speed->SetSpeedId(1);
     speed->SetSpeedValue(50);
@@ -781,7 +789,9 @@ TEST_F(CharacterXML, TemplateEffectsChangeHitDiceAndGrantFeats)
         QUuid guid1;
         bool applied;
     } effects[] = {{10, 1, 12, QUuid(), true},  // one die step up, at most d12: only racial and advancing classes
-                   {17, 0, 0, kPowerAttack, true}, {17, 0, 0, kPowerAttack, false}};
+                   {17, 0, 0, kPowerAttack, true}, {17, 0, 0, kPowerAttack, false},
+                   // sub-types join the race's: a known one by name, an unknown id as its number
+                   {16, 1, 0, QUuid(), true}, {16, 7, 0, QUuid(), true}, {16, 1, 0, QUuid(), false}};
     for (const auto& e : effects) {
         auto* effect = new DTemplateEffect;
         effect->SetEffectType(e.type);
@@ -795,6 +805,18 @@ TEST_F(CharacterXML, TemplateEffectsChangeHitDiceAndGrantFeats)
     QString xml = Written(grusk, false, FCString(), 0, false);
     EXPECT_TRUE(Element(xml, QStringLiteral("hit-dice")).contains(QStringLiteral("<die>4d10</die>")));
     EXPECT_EQ(Element(xml, QStringLiteral("feats")).count(QStringLiteral("<name>Power Attack</name>")), 2);
+    EXPECT_EQ(Element(xml, QStringLiteral("subtype")), QStringLiteral("<subtype> (Orc,Orc,7)</subtype>"));
+    // A race without sub-types gets the brackets from the template's.
+    DCharacter* wolf = Wolf();
+    auto* orc = new DTemplateEffect;
+    orc->SetEffectType(16);
+    orc->SetData1(1);
+    orc->SetIsApplied(true);
+    wolf->GetTemplateEffectArray().Add(orc);
+    orc->Release();
+    EXPECT_EQ(Element(Written(wolf, true, FCString(), 0, false), QStringLiteral("subtype")),
+              QStringLiteral("<subtype> (Orc)</subtype>"));
+    wolf->Release();
     // A fixed die replaces every class's die.
     auto* fixed = new DTemplateEffect;
     fixed->SetEffectType(11);

@@ -26,11 +26,8 @@
 			<xsl:text> </xsl:text>
 			<xsl:call-template name="rich"><xsl:with-param name="text" select="size/type"/></xsl:call-template>
 		</xsl:if>
-		<xsl:if test="string(size/subtype) != ''">
-			<xsl:text> (</xsl:text>
-			<xsl:call-template name="rich"><xsl:with-param name="text" select="size/subtype"/></xsl:call-template>
-			<xsl:text>)</xsl:text>
-		</xsl:if>
+		<!-- The subtype text brings its own space and brackets. -->
+		<xsl:call-template name="rich"><xsl:with-param name="text" select="size/subtype"/></xsl:call-template>
 		<xsl:text>; HD </xsl:text>
 		<xsl:for-each select="hit-dice/hit-die">
 			<xsl:if test="position() &gt; 1"> plus </xsl:if>
@@ -70,14 +67,15 @@
 				</xsl:for-each>
 			</xsl:when>
 			<xsl:otherwise>
-				<xsl:value-of select="attacks/melee/attack-string"/>
+				<xsl:value-of select="substring-before(concat(attacks/melee/attack-string, '/'), '/')"/>
 				<xsl:text> melee or </xsl:text>
-				<xsl:value-of select="attacks/ranged/attack-string"/>
+				<xsl:value-of select="substring-before(concat(attacks/ranged/attack-string, '/'), '/')"/>
 				<xsl:text> ranged</xsl:text>
 			</xsl:otherwise>
 		</xsl:choose>
 		<xsl:text>; Full Atk </xsl:text>
-		<xsl:value-of select="attacks/attack-string"/>
+		<!-- The attacks' own attack-string is the base attack's sequence. -->
+		<xsl:value-of select="attacks/melee/attack-string"/>
 		<xsl:if test="features/special-attacks/special-attack[string(name) != '']">
 			<xsl:text>; SA </xsl:text>
 			<xsl:call-template name="list"><xsl:with-param name="nodes" select="features/special-attacks/special-attack/name[string(.) != '']"/></xsl:call-template>

@@ -38,7 +38,7 @@
 				<td><span class="small">Experience</span><br/><b><xsl:value-of select="experience"/></b></td>
 			</tr>
 			<tr>
-				<td><span class="small">Size and type</span><br/><xsl:value-of select="size/category"/><xsl:text> </xsl:text><xsl:value-of select="size/type"/><xsl:if test="string(size/subtype) != ''"> (<xsl:value-of select="size/subtype"/>)</xsl:if></td>
+				<td><span class="small">Size and type</span><br/><xsl:value-of select="size/category"/><xsl:text> </xsl:text><xsl:value-of select="size/type"/><xsl:value-of select="size/subtype"/></td>
 				<td><span class="small">Gender</span><br/><xsl:value-of select="gender"/></td>
 				<td><span class="small">Age, height, weight</span><br/><xsl:value-of select="age"/>, <xsl:value-of select="size/height"/>, <xsl:value-of select="size/weight"/></td>
 				<td><span class="small">Hair and eyes</span><br/><xsl:value-of select="hair"/>, <xsl:value-of select="eyes"/></td>
@@ -88,12 +88,11 @@
 		</table>
 		<br/>
 		<table border="1" cellspacing="0" cellpadding="2">
-			<tr><th>Base attack</th><th>Melee</th><th>Ranged</th><th>Full attack</th></tr>
+			<tr><th>Base attack</th><th>Melee</th><th>Ranged</th></tr>
 			<tr>
-				<td align="center"><xsl:value-of select="attacks/base"/></td>
+				<td align="center"><xsl:value-of select="attacks/attack-string"/></td>
 				<td align="center" class="big"><xsl:value-of select="attacks/melee/attack-string"/></td>
 				<td align="center" class="big"><xsl:value-of select="attacks/ranged/attack-string"/></td>
-				<td align="center"><xsl:value-of select="attacks/attack-string"/></td>
 			</tr>
 		</table>
 	</xsl:template>
