@@ -614,8 +614,8 @@ void DCharacter::UpdateHitpointRolls(DCharacter* record)
         }
         rolled = DHandBook::RollBaseHitPoints(record, false, false, 0, false);
     }
-    if (old != rolled)
-        qDebug("old HP = %d  new HP = %d", old, rolled);
+    Q_UNUSED(old);
+    Q_UNUSED(rolled);
 }
 
 void DCharacter::UpdateRacialSpells(DCharacter* record)
