@@ -700,6 +700,10 @@ void CharWindowTest::screenshots()
         QSKIP("VALTOR_SCREENSHOT_DIR is not set");
     Owned c(Make(kWizardPsionKind));
     c.character->SetCharacterName(FCString(QStringLiteral("Ilsa Brightwater")));
+    // The picture shows totals as the rules make them, not the world's hand-set ones.
+    DHandBook::ComputeAndSetAllSavingThrows(c.character);
+    DHandBook::ComputeAndSetInitiative(c.character);
+    DHandBook::ComputeAndSetArmorClass(c.character);
     auto window = OpenWindow(c.character);
     window->setWindowTitle(QStringLiteral("Ilsa Brightwater.chr"));
     window->resize(900, 660);
