@@ -532,15 +532,17 @@ INSERT INTO [types Exotic Material] ([Id], [Name]) VALUES
   (1, 'Shield'),
   (2, 'Weapon');
 
+-- The rules engine compares 1 (armour), 6 (enhancement) and 12 (natural armour) by number, and
+-- lets 0 and 2 (dodge) always stack.
 INSERT INTO [lookup Magic Bonus Type] ([Id], [Name]) VALUES
   (0, 'None'),
-  (1, 'Alchemical'),
-  (2, 'Armor'),
-  (3, 'Circumstance'),
-  (4, 'Competence'),
-  (5, 'Deflection'),
-  (6, 'Dodge'),
-  (7, 'Enhancement'),
+  (1, 'Armor'),
+  (2, 'Dodge'),
+  (3, 'Alchemical'),
+  (4, 'Circumstance'),
+  (5, 'Competence'),
+  (6, 'Enhancement'),
+  (7, 'Deflection'),
   (8, 'Inherent'),
   (9, 'Insight'),
   (10, 'Luck'),

@@ -136,4 +136,17 @@ TEST_F(StagedItems, PreloadFillsTheItemMapsWithTheirRecords)
     DDatabase::ShutDown();
 }
 
+// The engine compares these bonus kinds by number, so the names shown must sit at those ids.
+TEST_F(StagedItems, MagicBonusKindsTheRulesCompareHaveTheirIds)
+{
+    const struct {
+        int id;
+        const char* name;
+    } kinds[] = {{0, "None"}, {1, "Armor"}, {2, "Dodge"}, {6, "Enhancement"}, {12, "Natural Armor"}};
+    for (const auto& kind : kinds)
+        EXPECT_EQ(Text(QStringLiteral("SELECT [Name] FROM [lookup Magic Bonus Type] WHERE [Id] = %1").arg(kind.id)),
+                  QString::fromLatin1(kind.name))
+            << kind.id;
+}
+
 } // namespace
