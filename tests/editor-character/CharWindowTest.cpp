@@ -17,6 +17,7 @@
 #include "character/DCharacter.h"
 #include "character/DCharacterClass.h"
 #include "character/DChosenItem.h"
+#include "character/DChosenSpeed.h"
 #include "common/PrintStyleDialog.h"
 #include "documents/DObjectManager.h"
 #include "documents/DOutput.h"
@@ -704,6 +705,11 @@ void CharWindowTest::screenshots()
     DHandBook::ComputeAndSetAllSavingThrows(c.character);
     DHandBook::ComputeAndSetInitiative(c.character);
     DHandBook::ComputeAndSetArmorClass(c.character);
+    if (c.character->GetSpeedArray().GetSize() > 0) {
+        DChosenSpeed* land = c.character->GetSpeedArray().GetAt(0);
+        land->SetSpeedId(1);
+        land->SetSpeedValue(30);
+    }
     auto window = OpenWindow(c.character);
     window->setWindowTitle(QStringLiteral("Ilsa Brightwater.chr"));
     window->resize(900, 660);
