@@ -269,11 +269,11 @@ void WriteClassFeatures(DCharacter* character, int array, const DClassInfo* info
 
 void WriteInitiative(DCharacter* character, QTextStream& stream)
 {
-    DOutputInitiative values;
-    DOutputValues::Initiative(character, values);
+    DInitiativeValues values;
+    DHandBook::GetInitiativeValues(character, values);
     startXMLElement(stream, "initiative");
     startXMLElement(stream, "modifiers");
-    WriteModifier(stream, "ability", values.dexterity);
+    WriteModifier(stream, "ability", values.ability);
     WriteModifier(stream, "feat", values.feat);
     WriteModifier(stream, "magic", values.magic);
     WriteModifier(stream, "user", values.user);
@@ -459,24 +459,24 @@ int WriteProtectiveItems(DCharacter* character, QTextStream& stream)
 
 void WriteArmorClass(DCharacter* character, QTextStream& stream, int enhancement)
 {
-    DOutputArmorClass values;
-    DOutputValues::ArmorClass(character, values);
+    DACValues values;
+    DHandBook::GetArmorClassValues(character, values);
     startXMLElement(stream, "armor-class");
     startXMLElement(stream, "modifiers");
     WriteModifier(stream, "base", values.base);
     WriteModifier(stream, "natural", DDatabase::bArmorAsDR ? values.natural : qMax(values.natural, enhancement));
-    WriteModifier(stream, "ability", values.dexterity);
+    WriteModifier(stream, "ability", values.ability);
     WriteModifier(stream, "armor", values.armor);
     WriteModifier(stream, "shield", values.shield);
     WriteModifier(stream, "size", values.size);
     WriteModifier(stream, "magic", DSaturate(qint64(values.magic) - enhancement));
     WriteModifier(stream, "feature", values.feature);
-    WriteModifier(stream, "class", values.classPart);
+    WriteModifier(stream, "class", values.classBonus);
     WriteModifier(stream, "user", values.user);
-    qint64 misc = qint64(values.magic) - enhancement + values.feature + values.classPart + values.user;
+    qint64 misc = qint64(values.magic) - enhancement + values.feature + values.classBonus + values.user;
     if (DDatabase::bClassDefenseBonus) {
-        WriteModifier(stream, "defense", values.classDefense);
-        misc += values.classDefense;
+        WriteModifier(stream, "defense", values.defense);
+        misc += values.defense;
     }
     WriteModifier(stream, "misc", DSaturate(misc));
     endXMLElement(stream, "modifiers");

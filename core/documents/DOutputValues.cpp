@@ -71,16 +71,6 @@ FCString SubTypeString(DCharacter* character)
     return FCString(text);
 }
 
-void Initiative(DCharacter* character, DOutputInitiative& values)
-{
-    DInitiativeValues engine;
-    DHandBook::GetInitiativeValues(character, engine);
-    values.dexterity = engine.ability;
-    values.feat = engine.feat;
-    values.magic = engine.magic;
-    values.user = engine.user;
-}
-
 void Attack(DCharacter* character, int range, DOutputAttack& values)
 {
     DAttackValues engine;
@@ -100,24 +90,6 @@ FCString AttackString(DCharacter* character, int range, bool full)
     FCString text(QStringLiteral(""));
     DHandBook::BuildAttackString(character, range, false, text, full);
     return text;
-}
-
-void ArmorClass(DCharacter* character, DOutputArmorClass& values)
-{
-    DACValues engine;
-    DHandBook::GetArmorClassValues(character, engine);
-    values.base = engine.base;
-    values.natural = engine.natural;
-    values.dexterity = engine.ability;
-    values.size = engine.size;
-    values.armor = engine.armor;
-    values.shield = engine.shield;
-    values.magic = engine.magic;
-    values.feature = engine.feature;
-    values.classPart = engine.classBonus;
-    values.user = engine.user;
-    values.damageReduction = engine.damageReduction;
-    values.classDefense = engine.defense;
 }
 
 int ArmorSpeed(DCharacter* character, int)

@@ -10,17 +10,9 @@ class DItem;
 class DOffenseItem;
 class DWeaponInfo;
 
-// The computed values the character documents show, read from what the character holds:
-// the statistics the rules engine keeps in the record, its size and its race. The engine's
-// own breakdowns take their place here as they land.
-
-struct DOutputInitiative
-{
-    int dexterity = 0;
-    int feat = 0;
-    int magic = 0;
-    int user = 0;
-};
+// The computed values the character documents show that the rules engine does not hand out
+// in the form the documents need. Initiative and armour-class parts come from the engine's
+// own breakdowns directly.
 
 struct DOutputAttack
 {
@@ -34,22 +26,6 @@ struct DOutputAttack
     int total() const;
 };
 
-struct DOutputArmorClass
-{
-    int base = 10;
-    int natural = 0;
-    int dexterity = 0;
-    int size = 0;
-    int armor = 0;
-    int shield = 0;
-    int magic = 0;
-    int feature = 0;
-    int classPart = 0;
-    int user = 0;
-    int damageReduction = 0;
-    int classDefense = 0;
-};
-
 namespace DOutputValues {
 
 // The ability's modifier, 0 for an absent ability.
@@ -58,12 +34,10 @@ float ExperienceMultiplier(DCharacter* character);
 float ChallengeRating(DCharacter* character);
 // The sub-types of the race and of applied templates: " (Orc,Fire)", empty without any.
 FCString SubTypeString(DCharacter* character);
-void Initiative(DCharacter* character, DOutputInitiative& values);
 // range 0 melee, 1 ranged.
 void Attack(DCharacter* character, int range, DOutputAttack& values);
 // The attack bonus with its sign; full gives every attack of a full attack ("+16/+11/+6").
 FCString AttackString(DCharacter* character, int range, bool full);
-void ArmorClass(DCharacter* character, DOutputArmorClass& values);
 // The speed in armour of the weight type: the land speed the creature holds.
 int ArmorSpeed(DCharacter* character, int weightType);
 // An offense entry's attack bonus ("+9"), its attack text (empty when it has none) and its
