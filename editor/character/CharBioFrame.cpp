@@ -236,39 +236,34 @@ void CharBioFrame::PickRandomAge()
 
 void CharBioFrame::PickRandomHeight()
 {
-    if (mCharacter == nullptr)
-        return;
-    int height = 0;
-    int weight = 0;
-    DHandBook::ComputeRandomHeightAndWeight(mCharacter, height, weight);
-    SetStat(mCharacter, kStatHeight, height);
-    RefreshHeight();
-    emit dataChanged(0);
+    PickRandomBody(true, false);
 }
 
 void CharBioFrame::PickRandomWeight()
 {
-    if (mCharacter == nullptr)
-        return;
-    int height = 0;
-    int weight = 0;
-    DHandBook::ComputeRandomHeightAndWeight(mCharacter, height, weight);
-    SetStat(mCharacter, kStatWeight, weight);
-    RefreshWeight();
-    emit dataChanged(0);
+    PickRandomBody(false, true);
 }
 
 void CharBioFrame::PickRandomLinked()
 {
+    PickRandomBody(true, true);
+}
+
+void CharBioFrame::PickRandomBody(bool height, bool weight)
+{
     if (mCharacter == nullptr)
         return;
-    int height = 0;
-    int weight = 0;
-    DHandBook::ComputeRandomHeightAndWeight(mCharacter, height, weight);
-    SetStat(mCharacter, kStatHeight, height);
-    RefreshHeight();
-    SetStat(mCharacter, kStatWeight, weight);
-    RefreshWeight();
+    int newHeight = 0;
+    int newWeight = 0;
+    DHandBook::ComputeRandomHeightAndWeight(mCharacter, newHeight, newWeight);
+    if (height) {
+        SetStat(mCharacter, kStatHeight, newHeight);
+        RefreshHeight();
+    }
+    if (weight) {
+        SetStat(mCharacter, kStatWeight, newWeight);
+        RefreshWeight();
+    }
     emit dataChanged(0);
 }
 

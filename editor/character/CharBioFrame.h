@@ -44,6 +44,8 @@ public slots:
 private:
     bool IsMonster() const;
     bool IsPlainMonster() const;
+    // Rolls height and weight on the race's dice and keeps the asked ones.
+    void PickRandomBody(bool height, bool weight);
     void FillAlignmentCombo();
     // Writes the shown alignment into the character; true when the stored one changed.
     bool ApplyAlignment();
