@@ -1,0 +1,311 @@
+// Writes the bundled bestiary: make-monsters <monsters.json> <installation folder> <rules database> <stamp>.
+// Each race of the description becomes Core/Races/Fauna Register/<file>.rac through the race model,
+// then each monster Core/Monsters/Fauna Register/<file>.mon through the character model and the
+// rules engine: a monster (info flag 1) of its race, with the class levels the description gives.
+// The stamp is written last, so that an interrupted run is repeated.
+#include "character/DCharacter.h"
+#include "character/DChosenFeat.h"
+#include "character/DChosenSkill.h"
+#include "character/DChosenSpeed.h"
+#include "character/DRace.h"
+#include "database/DDatabase.h"
+#include "documents/DFileObject.h"
+#include "documents/DObjectManager.h"
+#include "DOptions.h"
+#include "FCObject.h"
+#include "FCReport.h"
+#include "records/DArmorClassBonus.h"
+#include "records/DAttackInfo.h"
+#include "records/DOffenseGroup.h"
+#include "records/DRulesGuids.h"
+#include "rules/DHandBook.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+// The source set whose documents live in the "Fauna Register" folders.
+const QUuid kSetFauna = QUuid::fromString(QStringLiteral("{5b0e8f4a-3c2d-4e71-9a86-0f2c7d41b3e5}"));
+const QString kFolder = QStringLiteral("Fauna Register");
+
+QUuid Guid(const QJsonValue& value)
+{
+    return value.isString() ? QUuid::fromString(value.toString()) : QUuid();
+}
+
+QString Key(const char* key) { return QString::fromLatin1(key); }
+
+bool Check(bool condition, const QString& name, const char* what)
+{
+    if (!condition)
+        std::fprintf(stderr, "make-monsters: %s: %s\n", qPrintable(name), what);
+    return condition;
+}
+
+// A file name the object manager finds again: no folder, no dot (the name ends at the first dot).
+bool PlainName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('.')) && !name.contains(QLatin1Char('/')) &&
+           !name.contains(QLatin1Char('\\'));
+}
+
+bool Fill(DRace& race, const QJsonObject& d)
+{
+    const QString name = d.value(Key("file")).toString();
+    const QJsonArray abilities = d.value(Key("abilities")).toArray();
+    const QJsonArray none = d.value(Key("noAbilities")).toArray();
+    const QJsonArray goodSaves = d.value(Key("goodSaves")).toArray();
+    const QJsonArray treasure = d.value(Key("treasure")).toArray();
+    const QJsonArray sizeStats = d.value(Key("sizeStats")).toArray();
+    const QUuid raceClass = Guid(d.value(Key("raceClass")));
+    if (!Check(PlainName(name), name, "a file name without folder or dot") ||
+        !Check(abilities.size() == kAbilityCount && none.size() == kAbilityCount && goodSaves.size() == DRace::kSaveCount,
+               name, "six abilities and three saves") ||
+        !Check(treasure.size() == kRaceTreasureCount && sizeStats.size() == kRaceSizeStatCount, name,
+               "three treasure kinds and three size values") ||
+        !Check(!raceClass.isNull(), name, "a race class"))
+        return false;
+
+    race.SetRaceName(FCString(name));
+    race.SetSizeId(d.value(Key("size")).toInt());
+    race.SetRaceClassGuid(raceClass);
+    for (const QJsonValue& subType : d.value(Key("subTypes")).toArray())
+        race.AddSubType(subType.toInt());
+    race.SetRaceCategoryId(d.value(Key("category")).toInt());
+    race.SetHitDieCount(float(d.value(Key("hitDice")).toDouble()));
+    race.SetChallengeRating(float(d.value(Key("challengeRating")).toDouble()));
+    for (int i = 0; i < kAbilityCount; ++i) {
+        race.SetNoAbility(i, none.at(i).toBool());
+        race.SetAbility(i, abilities.at(i).toInt());
+    }
+    for (int i = 0; i < DRace::kSaveCount; ++i)
+        race.SetHasGoodSaves(i, goodSaves.at(i).toBool());
+    race.SetBaseSkillPoints(d.value(Key("baseSkillPoints")).toInt());
+    for (const QJsonValue& value : d.value(Key("armorClass")).toArray()) {
+        auto* bonus = new DArmorClassBonus(value.toObject().value(Key("type")).toInt(),
+                                           value.toObject().value(Key("value")).toInt());
+        race.AddArmorClassBonus(bonus);
+        bonus->Release();
+    }
+
+    for (const QJsonValue& value : d.value(Key("speeds")).toArray()) {
+        auto* speed = new DChosenSpeed;
+        speed->SetSpeedId(value.toObject().value(Key("id")).toInt());
+        speed->SetSpeedValue(value.toObject().value(Key("feet")).toInt());
+        speed->SetSpeedModId(value.toObject().value(Key("maneuver")).toInt());
+        race.AddSpeed(speed);
+        speed->Release();
+    }
+
+    // The full attack is the race's one offense group.
+    int attackId = 0;
+    for (const QJsonValue& value : d.value(Key("attacks")).toArray()) {
+        const QJsonObject a = value.toObject();
+        const QUuid kind = Guid(a.value(Key("kind")));
+        if (!Check(!kind.isNull(), name, "an attack kind"))
+            return false;
+        auto* attack = new DAttackInfo;
+        attack->SetItemGuid(kind);
+        attack->SetOffenseCount(a.value(Key("count")).toInt());
+        attack->SetRangeType(a.value(Key("ranged")).toBool() ? 1 : 0);
+        attack->SetAttackRangeIsTouch(a.value(Key("touch")).toBool());
+        attack->SetAttackTotalBonus(a.value(Key("bonus")).toInt());
+        attack->SetDamageDieCount(a.value(Key("dice")).toInt());
+        attack->SetDamageDieId(a.value(Key("die")).toInt());
+        attack->SetDamageBonus(a.value(Key("damage")).toInt());
+        attack->SetItemId(attackId);
+        race.AddAttack(attack, attackId);
+        attack->Release();
+        race.AddOffenseToGroup(DOffenseItem::kOffenseAttack, attackId, 0, 0);
+        ++attackId;
+    }
+
+    for (const QJsonValue& value : d.value(Key("specialAttacks")).toArray()) {
+        const QJsonArray params = value.toObject().value(Key("params")).toArray();
+        auto* attack = new DSpecialAttack;
+        attack->SetAttackId(Guid(value.toObject().value(Key("kind"))));
+        for (int i = 0; i < params.size() && i < 3; ++i)
+            attack->SetParam(i, params.at(i).toInt());
+        race.AddSpecialAttack(attack);
+        attack->Release();
+    }
+    for (const QJsonValue& value : d.value(Key("specialQualities")).toArray()) {
+        const QJsonArray params = value.toObject().value(Key("params")).toArray();
+        if (!Check(params.size() == 3, name, "three numbers of a special quality"))
+            return false;
+        race.AddSpecialQuality(Guid(value.toObject().value(Key("kind"))), params.at(0).toInt(), params.at(1).toInt(),
+                               params.at(2).toInt());
+    }
+    for (const QJsonValue& value : d.value(Key("feats")).toArray()) {
+        auto* feat = new DChosenFeat(Guid(value), QUuid(), QUuid(), raceClass);
+        race.AddFeat(feat);
+        feat->Release();
+    }
+    // The block's skill totals, kept as ranks of the racial class above the ability modifier.
+    for (const QJsonValue& value : d.value(Key("skills")).toArray()) {
+        const QJsonObject s = value.toObject();
+        auto* skill = new DChosenSkill(Guid(s.value(Key("skill"))), Guid(s.value(Key("sub"))));
+        skill->SetRanks(raceClass, 0, float(qMax(0, s.value(Key("ranks")).toInt())));
+        race.AddSkill(skill);
+        skill->Release();
+    }
+
+    for (int i = 0; i < kRaceTreasureCount; ++i) {
+        const QJsonArray kind = treasure.at(i).toArray();
+        race.SetTreasureType(i, kind.at(0).toInt());
+        race.SetTreasureData(i, kind.at(1).toInt());
+    }
+    race.SetAlignmentModId(d.value(Key("alignmentMod")).toInt());
+    race.SetAlignmentId(d.value(Key("alignment")).toInt());
+    for (const QJsonValue& value : d.value(Key("advance")).toArray()) {
+        const QJsonArray row = value.toArray();
+        if (!Check(row.size() == 3 && row.at(0).toInt() <= row.at(1).toInt(), name, "an advancement row"))
+            return false;
+        auto* advance = new DRaceAdvance(row.at(0).toInt(), row.at(1).toInt(), row.at(2).toInt());
+        race.AddAdvance(advance);
+        advance->Release();
+    }
+    race.SetLevelAdjustment(d.value(Key("levelAdjustment")).toInt());
+    for (const QJsonValue& climate : d.value(Key("climates")).toArray())
+        race.AddClimate(climate.toInt());
+    for (int i = 0; i < kRaceSizeStatCount; ++i)
+        race.SetRaceSizeStat(i, float(sizeStats.at(i).toDouble()));
+    for (const QJsonValue& feature : d.value(Key("features")).toArray())
+        race.AddRaceFeature(FCString(feature.toString()));
+    return true;
+}
+
+bool WriteRaces(const QJsonArray& races, const QString& folder)
+{
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "make-monsters: cannot make %s\n", qPrintable(folder));
+        return false;
+    }
+    for (const QJsonValue& value : races) {
+        DRace* race = new DRace;
+        const bool filled = Fill(*race, value.toObject());
+        const QString path = folder + QLatin1Char('/') + value.toObject().value(Key("file")).toString() + QStringLiteral(".rac");
+        const bool saved = filled && race->SaveToFile(FCString(path));
+        race->Release();
+        if (!saved) {
+            if (filled)
+                std::fprintf(stderr, "make-monsters: cannot write %s\n", qPrintable(path));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WriteMonster(const QJsonObject& d, const QString& folder)
+{
+    const QString name = d.value(Key("file")).toString();
+    const QString raceName = d.value(Key("race")).toString();
+    if (!Check(PlainName(name), name, "a file name without folder or dot"))
+        return false;
+    const QUuid set = d.value(Key("raceFolder")).toString().isEmpty() ? kSetCore : kSetFauna;
+    DFileObject* race = DObjectManager::FindObject(kObjectSetRaces, FCString(raceName), set);
+    if (!Check(race != nullptr, name, "its race document is not in the installation folder"))
+        return false;
+    auto* monster = new DCharacter;
+    monster->AddInfoFlag(1);
+    monster->SetCharacterName(FCString(name));
+    DHandBook::SetupCharacterWithRace(monster, race);
+    bool ok = Check(monster->GetRace() != nullptr, name, "its race does not load");
+    for (const QJsonValue& value : d.value(Key("classes")).toArray()) {
+        const QUuid classGuid = Guid(value.toObject().value(Key("class")));
+        ok = ok && Check(!classGuid.isNull(), name, "a class");
+        if (ok)
+            monster->AddHistory(classGuid, float(value.toObject().value(Key("level")).toInt()));
+    }
+    if (ok) {
+        DHandBook::CharacterSetup(monster, true);
+        const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".mon");
+        ok = Check(monster->SaveToFile(FCString(path)), name, "cannot write the monster document");
+    }
+    monster->Release();
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: make-monsters <monsters.json> <installation folder> <rules database> <stamp>\n");
+        return 2;
+    }
+    QCoreApplication application(argc, argv);
+    FCClassInfo::InitializeClasses();
+    int warnings = 0;
+    FCReport::SetHook([&warnings](const FCReport::Message& message) {
+        ++warnings;
+        std::fprintf(stderr, "make-monsters: %s: %s\n", qPrintable(message.title), qPrintable(message.text));
+        return message.defaultButton;
+    });
+
+    QFile input(QString::fromLocal8Bit(argv[1]));
+    if (!input.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "make-monsters: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(input.readAll(), &error);
+    if (document.isNull()) {
+        std::fprintf(stderr, "make-monsters: %s: %s\n", argv[1], qPrintable(error.errorString()));
+        return 1;
+    }
+    const QString app = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+    const QJsonArray races = document.object().value(Key("races")).toArray();
+    const QJsonArray monsters = document.object().value(Key("monsters")).toArray();
+    QFile::remove(QString::fromLocal8Bit(argv[4]));
+    // Documents of an earlier description that it no longer names go with the folders.
+    const QString raceFolder = app + QStringLiteral("/Core/Races/") + kFolder;
+    const QString monsterFolder = app + QStringLiteral("/Core/Monsters/") + kFolder;
+    for (const auto& [folder, pattern] : {std::pair{raceFolder, QStringLiteral("*.rac")}, std::pair{monsterFolder, QStringLiteral("*.mon")}}) {
+        QDir dir(folder);
+        for (const QString& file : dir.entryList({pattern}, QDir::Files))
+            dir.remove(file);
+    }
+    if (!WriteRaces(races, raceFolder) || !QDir().mkpath(monsterFolder))
+        return 1;
+
+    // The rules engine reads the database; a copy keeps the build's file as it was built.
+    QTemporaryDir scratch;
+    const QString database = scratch.filePath(QStringLiteral("rules.sqlite"));
+    if (!scratch.isValid() || !QFile::copy(QString::fromLocal8Bit(argv[3]), database) ||
+        !DDatabase::StartUp(FCString(database), nullptr)) {
+        std::fprintf(stderr, "make-monsters: cannot open the rules database %s\n", argv[3]);
+        return 1;
+    }
+    DOptions::SetAppPath(FCString(app));
+    DObjectManager::StartUp(nullptr);
+    int written = 0;
+    for (const QJsonValue& value : monsters) {
+        if (!WriteMonster(value.toObject(), monsterFolder))
+            break;
+        ++written;
+    }
+    DObjectManager::ShutDown();
+    DDatabase::ShutDown();
+    if (written != monsters.size() || warnings > 0) {
+        std::fprintf(stderr, "make-monsters: %d of %d monsters written, %d warnings\n", written, int(monsters.size()),
+                     warnings);
+        return 1;
+    }
+    QFile stamp(QString::fromLocal8Bit(argv[4]));
+    if (!stamp.open(QIODevice::WriteOnly) || stamp.write(QByteArray::number(written) + '\n') < 0) {
+        std::fprintf(stderr, "make-monsters: cannot write %s\n", argv[4]);
+        return 1;
+    }
+    std::printf("make-monsters: %d races and %d monsters in %s\n", int(races.size()), written, qPrintable(app));
+    return 0;
+}

@@ -1,0 +1,579 @@
+#!/usr/bin/env python3
+"""Monsters: the core bestiary as race documents (Core/Races/Fauna Register) and monster documents
+(Core/Monsters/Fauna Register), and the rows of the rules database they name.
+
+Facts: monsters.csv, creature_types.csv, classes.csv, feats.csv.
+Writes database/races/monsters.json, from which the build's make-races tool writes the documents
+through the race and character models, and database/content/generated/monsters.sql with the race
+categories, creature treasure amounts, natural attack kinds and the monsters' special attacks and
+qualities.
+
+Each row of monsters.csv becomes one monster document named "Kind, Variant" ("Dragon, Red, Adult").
+A row of a creature with class levels ("Aboleth Mage, 10th-Level Wizard") gets no race document of
+its own: its monster is its base creature's race with those class levels. A base creature that has
+no row (the 1st-level warriors of the humanoid races) gets a race document with the one racial hit
+die that a class level replaces; a core player race is used as it ships.
+
+    python3 database/tools/gen_monsters.py [--facts DIR]
+"""
+
+import glob
+import json
+import os
+import re
+import sqlite3
+import sys
+from fractions import Fraction
+
+import facts
+import gen_classes
+import gen_feats
+
+OUTPUT = os.path.join(facts.ROOT, 'database', 'races', 'monsters.json')
+SQL_NAME = 'monsters.sql'
+
+# [types Race Category]: the player races ship in 1 (gen_races.py).
+CATEGORIES = [(1, 'Player Races'), (2, 'Monsters'), (3, 'Monster Races')]
+MONSTERS = 2
+MONSTER_RACES = 3
+
+# [types Creature Treasure]. The treasure generator rolls 2 once, takes 3 as a percentage of the
+# coins, 4 as the chance in percent of goods or items, and rolls any higher amount v (v - 3) times.
+TREASURE = [(1, 'None'), (2, 'Standard'), (3, 'Part'), (4, 'Chance'), (5, 'Double'), (6, 'Triple')]
+NONE, STANDARD, PART, CHANCE, DOUBLE, TRIPLE = 1, 2, 3, 4, 5, 6
+
+ALIGNMENT_MODS = {'always': 1, 'usually': 2, 'often': 3}
+ALIGNMENTS = {'lawful good': 9, 'neutral good': 12, 'chaotic good': 10, 'lawful neutral': 5, 'neutral': 4,
+              'chaotic neutral': 6, 'lawful evil': 17, 'neutral evil': 20, 'chaotic evil': 18,
+              'good (any)': 30, 'evil (any)': 31, 'any good': 30, 'any evil': 31, 'any neutral': 32,
+              'any lawful': 33, 'lawful (any)': 33, 'any chaotic': 34, 'chaotic (any)': 34, 'any': 0}
+
+SPEED_KINDS = {'burrow': 2, 'climb': 3, 'fly': 4, 'swim': 5}
+MANEUVERS = {'perfect': 1, 'good': 2, 'average': 3, 'poor': 4, 'clumsy': 5}
+# Armour-class parts a race carries, by [lookup Magic Bonus Type] id.
+AC_BONUSES = {'natural': 12, 'deflection': 7, 'insight': 9, 'dodge': 2, 'profane': 13, 'sacred': 16}
+CLIMATES = {'any': 0, 'cold': 1, 'temperate': 2, 'warm': 3}
+
+# Base creatures of the rows with class levels, where their name differs from the row's first part.
+BASE_CREATURES = {
+    'Aboleth Mage': 'Aboleth', 'Hound Archon Hero': 'Hound Archon', 'Frost Giant Jarl': 'Frost Giant',
+    'Harpy Archer': 'Harpy', 'Mummy Lord': 'Mummy', 'Troll Hunter': 'Troll', 'Celestial Charger': 'Unicorn',
+}
+# Rows with class levels whose base creature is a core player race, by the race document's name.
+PLAYER_RACES = {'Dwarf': 'Dwarf', 'Duergar': 'Dwarf (Duergar)', 'Elf': 'Elf', 'Drow': 'Elf (Drow)',
+                'Gnome': 'Gnome', 'Svirfneblin': 'Gnome (Svirfneblin)', 'Halfling': 'Halfling'}
+# Kinds that come first in a document's name: "Frost Giant" is listed as "Giant, Frost".
+KINDS = ['Archon', 'Elemental', 'Giant', 'Golem', 'Mephit', 'Naga']
+
+CLASSED = re.compile(r'^(?P<base>.+), (?P<level>\d+)(?:st|nd|rd|th)-Level (?P<cls>[A-Za-z ]+?)(?: \((?P<spec>.+)\))?$')
+DICE = re.compile(r'(\d+(?:/\d+)?)d(\d+)')
+
+
+def fail(message):
+    sys.exit('gen_monsters: ' + message)
+
+
+def split_top(text, separators):
+    """Splits at the separators outside parentheses."""
+    parts, depth, current, i = [], 0, '', 0
+    while i < len(text):
+        ch = text[i]
+        if ch == '(':
+            depth += 1
+        elif ch == ')':
+            depth = max(0, depth - 1)
+        if depth == 0:
+            hit = next((s for s in separators if text.startswith(s, i)), None)
+            if hit is not None:
+                parts.append(current.strip())
+                current = ''
+                i += len(hit)
+                continue
+        current += ch
+        i += 1
+    parts.append(current.strip())
+    return [p for p in parts if p]
+
+
+def document_name(name):
+    """'Red Dragon, Adult' -> 'Dragon, Red, Adult'; 'Frost Giant' -> 'Giant, Frost'."""
+    match = re.fullmatch(r'(\w+) Dragon, (.+)', name)
+    if match:
+        return 'Dragon, %s, %s' % match.groups()
+    match = re.fullmatch(r'(\d+(?:st|nd|rd|th)-Level) (.+)', name)
+    if match:
+        return '%s, %s' % (match.group(2), match.group(1))
+    head, comma, rest = name.partition(', ')
+    for kind in KINDS:
+        match = re.fullmatch(r'(.+) %s' % kind, head)
+        if match and not CLASSED.match(name):
+            return '%s, %s%s' % (kind, match.group(1), (', ' + rest) if comma else '')
+    return name
+
+
+def hit_dice(text):
+    """Racial hit dice of a block: every group of dice added ('1/2d8' is half a die)."""
+    groups = DICE.findall(text)
+    if not groups and text.lower().startswith("as master"):
+        # A psicrystal has its master's hit dice: its race has none of its own.
+        return 0.0, 10
+    if not groups:
+        fail('no hit dice in %r' % text)
+    return float(sum(Fraction(count) for count, _ in groups)), int(groups[0][1])
+
+
+def challenge(text):
+    # '5 (noble 8)': the first rating is the creature's own.
+    match = re.match(r'\s*(\d+(?:/\d+)?)', text)
+    if not match and 'master' in text.lower():
+        return 0.0
+    if not match:
+        fail('challenge rating %r' % text)
+    return float(Fraction(match.group(1)))
+
+
+def feet(text):
+    """'10 ft.' -> 10.0, '2-1/2 ft.' -> 2.5, '5 ft. (10 ft. with bite)' -> 5.0."""
+    match = re.match(r'\s*(\d+)(?:-(\d+)/(\d+))?(?:\s*1/2)?\s*ft', text)
+    if not match:
+        match = re.match(r'\s*(\d+)/(\d+)\s*ft', text)
+        if not match:
+            fail('distance %r' % text)
+        return float(Fraction(int(match.group(1)), int(match.group(2))))
+    value = Fraction(int(match.group(1)))
+    if match.group(2):
+        value += Fraction(int(match.group(2)), int(match.group(3)))
+    return float(value)
+
+
+def speeds(text, notes):
+    out = []
+    for part in split_top(text, [',']):
+        match = re.fullmatch(r'(?i)(?:(burrow|climb|fly|swim) )?(\d+) ft\.?(.*)', part.strip())
+        if not match:
+            notes.append('speed %r' % part)
+            continue
+        kind = SPEED_KINDS[match.group(1).lower()] if match.group(1) else 1
+        maneuver = 0
+        for word in re.findall(r'\((\w+)\)', match.group(3)):
+            maneuver = MANEUVERS.get(word.lower(), maneuver)
+        if any(s['id'] == kind for s in out):
+            continue
+        out.append({'id': kind, 'feet': int(match.group(2)), 'maneuver': maneuver})
+    return out
+
+
+def armor_bonuses(text):
+    """The armour-class parts a race keeps (natural armour and the like) of the first armour class."""
+    first = text.split(' or ')[0]
+    inner = re.search(r'\((.*)\)', first)
+    out = {}
+    if inner:
+        for part in inner.group(1).split(','):
+            match = re.fullmatch(r'\s*([+-]\d+) (\w+)\s*', part)
+            if match and match.group(2).lower() in AC_BONUSES:
+                out[AC_BONUSES[match.group(2).lower()]] = int(match.group(1))
+    return [{'type': t, 'value': v} for t, v in sorted(out.items())]
+
+
+def singular(word):
+    lower = word.lower()
+    for plural, single in (('hooves', 'hoof'), ('teeth', 'tooth'), ('ies', 'y'), ('ches', 'ch'), ('shes', 'sh')):
+        if lower.endswith(plural):
+            return word[:len(word) - len(plural)] + single
+    if lower.endswith('s') and not lower.endswith('ss'):
+        return word[:-1]
+    return word
+
+
+DRAGON_BITES = {'Tiny': (1, 4), 'Small': (1, 6), 'Medium': (1, 8), 'Large': (2, 6), 'Huge': (2, 8),
+                'Gargantuan': (4, 6), 'Colossal': (4, 8)}
+ATTACK = re.compile(r'^(?:(\d+) )?(.+?) ([+-]\d+)(?:/[+-]\d+)* (melee|ranged)( touch)?(?: \((.*)\))?$')
+DAMAGE = re.compile(r'^(\d+)d(\d+)([+-]\d+)?')
+
+
+def weapon_nouns(argv=None):
+    """The last words that name a weapon ('greatsword', 'sword', 'longbow')."""
+    nouns = set()
+    for weapon in facts.read_csv('weapons.csv', argv):
+        base = re.sub(r'\s*\(.*\)', '', weapon['name'].split(',')[0]).strip().lower()
+        if base and base not in ('unarmed strike', 'gauntlet', 'armor spikes', 'spiked armor'):
+            nouns.add(base.split()[-1])
+    return nouns
+
+
+def attacks(row, notes, weapons=frozenset(), features=None):
+    """The natural attacks of the full attack (the single attack when there is none). Attacks with
+    a weapon belong to the creature's gear, not its race: they are kept as feature texts."""
+    text = row['full_attack'].strip() or row['attack'].strip()
+    if not text:
+        return []
+    if re.fullmatch(r'[+-]\d+', text):
+        # A true dragon's block gives its bite's attack bonus alone; the bite's damage goes by size.
+        dice, die = DRAGON_BITES.get(row['size'].strip(), (0, 0))
+        return [{'kind': 'Bite', 'count': 1, 'bonus': int(text), 'ranged': False, 'touch': False,
+                 'dice': dice, 'die': die, 'damage': 0}]
+    first = split_top(text, [' or ', '; or '])[0]
+    out = []
+    for part in split_top(first, [', and ', ' and ', ', ']):
+        part = re.sub(r'([a-z])([+-]\d)', r'\1 \2', part.replace('*', '').strip())
+        swarm = re.fullmatch(r'Swarm \((.*)\)', part)
+        if swarm:
+            # A swarm hits all in its space without an attack roll.
+            part = 'Swarm +0 melee (%s)' % swarm.group(1)
+        match = ATTACK.match(part)
+        if not match:
+            notes.append('attack %r' % part)
+            continue
+        count = int(match.group(1) or 1)
+        name = match.group(2).strip()
+        if any(singular(word).lower() in weapons for word in name.split()):
+            if features is not None:
+                features.append('Weapon attack: ' + part)
+            continue
+        kind = singular(name)
+        kind = kind[:1].upper() + kind[1:]
+        attack = {'kind': kind, 'count': count, 'bonus': int(match.group(3)),
+                  'ranged': match.group(4) == 'ranged', 'touch': bool(match.group(5)),
+                  'dice': 0, 'die': 0, 'damage': 0}
+        damage = DAMAGE.match((match.group(6) or '').strip())
+        if damage:
+            attack['dice'] = int(damage.group(1))
+            attack['die'] = int(damage.group(2))
+            attack['damage'] = int(damage.group(3) or 0)
+        out.append(attack)
+    return out
+
+
+def advancement(text, size_ids, own_size):
+    """'9-16 HD (Huge); 17-24 HD (Gargantuan)' -> rows of lowest, highest and size."""
+    rows = []
+    for low, high, size in re.findall(r'(\d+)\s*[-\u2013]\s*(\d+) HD(?: \((\w+)\))?', text):
+        rows.append([int(low), int(high), size_ids[size.lower()] if size else own_size])
+    return rows
+
+
+def treasure(text):
+    """Coins, goods and items: an amount of [types Creature Treasure] and its percentage each."""
+    text = re.sub(r'\([^)]*\)', '', text.strip().lower())
+    if not text or text.startswith('none') or text.startswith('+'):
+        return [[NONE, 0]] * 3
+    whole = {'standard': STANDARD, 'double standard': DOUBLE, 'triple standard': TRIPLE,
+             'half standard': PART}
+    for word, amount in whole.items():
+        if re.match(word + r'\b(?! coins| goods| items)', text):
+            if amount == PART:
+                return [[PART, 50], [CHANCE, 50], [CHANCE, 50]]
+            return [[amount, 0]] * 3
+    out = {'coins': [NONE, 0], 'goods': [NONE, 0], 'items': [NONE, 0]}
+    for part in re.split(r'[;,]', text):
+        match = re.search(r'(no|standard|double|triple|half|\d+/\d+(?:th)?|\d+%) (coins|goods|items)', part)
+        if not match:
+            continue
+        amount, kind = match.groups()
+        if amount == 'no':
+            value = [NONE, 0]
+        elif amount in ('standard', 'double', 'triple'):
+            value = [{'standard': STANDARD, 'double': DOUBLE, 'triple': TRIPLE}[amount], 0]
+        else:
+            if amount == 'half':
+                percent = 50
+            elif amount.endswith('%'):
+                percent = int(amount[:-1])
+            else:
+                percent = int(Fraction(amount.replace('th', '')) * 100)
+            value = [PART if kind == 'coins' else CHANCE, percent]
+        out[kind] = value
+    return [out['coins'], out['goods'], out['items']]
+
+
+def alignment(text, creature_type):
+    """The alignment modifier and id of a block's alignment."""
+    words = re.sub(r'\s*\((?!any\)).*$', '', text.strip().lower()).split(' or ')[0].strip()
+    mod = 0
+    first, _, rest = words.partition(' ')
+    if first in ALIGNMENT_MODS:
+        mod, words = ALIGNMENT_MODS[first], rest
+    if words in ALIGNMENTS:
+        return mod, ALIGNMENTS[words]
+    if not words or words.startswith('any') or words.startswith('as '):
+        # Animals and vermin, which the blocks leave out, are always neutral.
+        if not words and creature_type in ('Animal', 'Vermin'):
+            return 1, 4
+        return 0, 0 if words else 4
+    fail('alignment %r' % text)
+
+
+def abilities(row):
+    scores, none = [], []
+    for key in ('str', 'dex', 'con', 'int', 'wis', 'cha'):
+        value = row[key].strip()
+        if value in ('-', '\u2014', ''):
+            scores.append(0)
+            none.append(True)
+        else:
+            scores.append(int(value))
+            none.append(False)
+    return scores, none
+
+
+def skills(row, skill_ids, scores, notes):
+    """The block's skills: the ranks are the total above the key ability's modifier."""
+    out = []
+    for item in facts_items(row['skills']):
+        match = re.match(r'^(.+?) ([+-]?\d+)\*?(?: \(.*\))?\*?$', item)
+        if not match:
+            notes.append('skill %r' % item)
+            continue
+        name = match.group(1).strip()
+        sub = re.fullmatch(r'(.+?) \((.+)\)', name)
+        skill, sub_name = (sub.group(1), sub.group(2)) if sub else (name, None)
+        found = skill_ids.get(skill.lower())
+        if found is None:
+            notes.append('skill %r' % name)
+            continue
+        sub_guid = found[1].get(sub_name.lower()) if sub_name else None
+        stat = found[2]
+        modifier = scores[stat] // 2 - 5 if 0 <= stat < 6 and scores[stat] > 0 else 0
+        out.append({'skill': found[0], 'sub': sub_guid, 'ranks': max(0, int(match.group(2)) - modifier)})
+    return out
+
+
+def facts_items(cell):
+    return [part.strip() for part in cell.split(';') if part.strip()]
+
+
+def feats(row, feat_ids, features):
+    out = []
+    for item in facts_items(row['feats']):
+        name = re.sub(r'\s*\(B\)$', '', item)
+        base = re.sub(r'\s*\(.*\)$', '', name)
+        guid = feat_ids.get(name.lower()) or feat_ids.get(base.lower())
+        if guid is None:
+            features.append(item)
+        elif guid not in out:
+            out.append(guid)
+    return out
+
+
+class Kinds:
+    """The rows of a kind table: a shipped row of the same name, else a new one of ours."""
+
+    def __init__(self, db, table, kind, first_id, with_type):
+        self.table, self.kind, self.next_id, self.with_type = table, kind, first_id, with_type
+        self.shipped = {name.lower(): guid for guid, name in db.execute('SELECT [Guid], [Name] FROM %s' % table)}
+        self.new = {}
+
+    def get(self, name):
+        key = name.lower()
+        if key in self.shipped:
+            return self.shipped[key]
+        if key not in self.new:
+            self.new[key] = [self.next_id, facts.guid(self.kind, name), name]
+            self.next_id += 1
+        return self.new[key][1]
+
+    def rows(self):
+        rows = sorted(self.new.values())
+        return [r + [0] for r in rows] if self.with_type else rows
+
+
+NUMBER = re.compile(r'(?<=[ (])(\d+)(?=$|[ /),;.])')
+
+
+def described(text, table):
+    """A special attack or quality: its record (the first number made the record's %d) and numbers."""
+    plain = text.replace('%', '%%')
+    match = NUMBER.search(plain)
+    if match:
+        return table.get(plain[:match.start()] + '%d' + plain[match.end():]), [int(match.group(1)), 0, 0]
+    return table.get(plain), [0, 0, 0]
+
+
+def content_database():
+    """The schema with every shipped content file but ours, to look ids and GUIDs up by name."""
+    db = sqlite3.connect(':memory:')
+    root = os.path.join(facts.ROOT, 'database')
+    files = [os.path.join(root, 'schema.sql')] + [os.path.join(root, 'content', n) for n in
+                                                 ('sets.sql', 'settings.sql', 'lookups.sql', 'tables.sql', 'records.sql')]
+    files += [f for f in sorted(glob.glob(os.path.join(root, 'content', 'generated', '*.sql')))
+              if os.path.basename(f) != SQL_NAME]
+    for name in files:
+        with open(name, encoding='utf-8') as f:
+            db.executescript(f.read())
+    return db
+
+
+def main(argv=None):
+    rows = facts.read_csv('monsters.csv', argv)
+    creature_types = {r['creature_type']: r for r in facts.read_csv('creature_types.csv', argv)}
+    class_names = {r['name'] for r in facts.read_csv('classes.csv', argv)}
+    feat_ids = gen_feats.feat_guids(argv)
+    weapons = weapon_nouns(argv)
+
+    db = content_database()
+    size_ids = {name.lower(): value for value, name in db.execute('SELECT [ID], [NAME] FROM [info Size]')}
+    subtype_ids = {name.lower(): value for value, name in db.execute('SELECT [Id], [Name] FROM [info Race Subtypes]')}
+    skill_ids = {}
+    for guid, name, stat in db.execute('SELECT [Guid], [NAME], [StatId] FROM [info Skill]'):
+        skill_ids[name.lower()] = (guid, {}, stat)
+    for guid, sub, name in db.execute('SELECT [Guid], [SubGuid], [NAME] FROM [info Skill Sub]'):
+        for entry in skill_ids.values():
+            if entry[0] == guid:
+                entry[1][name.lower()] = sub
+    attack_kinds = Kinds(db, '[types Race Attack]', 'race attack', 1, False)
+    special_attacks = Kinds(db, '[info Race Special Attack]', 'monster special attack', 3000, True)
+    special_qualities = Kinds(db, '[info Race Special Quality]', 'monster special quality', 3000, False)
+
+    strength = set()
+    by_name = {r['name']: r for r in rows}
+    races, monsters, notes = [], [], []
+    race_names = set()
+
+    def race_of(row, name, category, racial_dice=None):
+        row_notes = []
+        type_name = row['type'].strip()
+        creature = creature_types.get(type_name)
+        if creature is None:
+            fail('%s: creature type %r' % (row['name'], type_name))
+        size = size_ids[row['size'].strip().lower()]
+        dice, die = hit_dice(row['hit_dice'])
+        if racial_dice is not None:
+            dice = racial_dice
+        scores, none = abilities(row)
+        features = []
+        subtypes = []
+        for sub in re.split(r'[;,]', row['subtypes']):
+            sub = sub.strip()
+            if not sub:
+                continue
+            if sub.lower() in subtype_ids:
+                subtypes.append(subtype_ids[sub.lower()])
+            else:
+                features.append(sub + ' subtype')
+        mod, align = alignment(row['alignment'], type_name)
+        specials = []
+        for item in facts_items(row['special_attacks']):
+            guid, params = described(item, special_attacks)
+            specials.append({'kind': guid, 'params': params})
+        qualities = []
+        for item in facts_items(row['special_qualities']):
+            guid, params = described(item, special_qualities)
+            qualities.append({'kind': guid, 'params': params})
+        natural = attacks(row, row_notes, weapons, features)
+        for attack in natural:
+            kind = attack['kind']
+            attack['kind'] = attack_kinds.get(kind)
+            # A natural melee attack that is no touch adds the Strength modifier to its damage.
+            if not attack['ranged'] and not attack['touch'] and 'touch' not in kind.lower() and 'ray' not in kind.lower() \
+                    and kind != 'Swarm':
+                strength.add(attack['kind'])
+        feat_list = feats(row, feat_ids, features)
+        skill_list = skills(row, skill_ids, scores, row_notes)
+        climates = sorted({CLIMATES[w.lower()] for w in re.findall(r'\b(Any|Cold|Temperate|Warm)\b', row['environment'])})
+        level_adjustment = re.match(r'\s*([+-]?\d+)', row['level_adjustment'])
+        notes.extend('%s: %s' % (row['name'], n) for n in row_notes)
+        return {
+            'file': name,
+            'size': size,
+            'raceClass': gen_classes.class_guid(type_name),
+            'subTypes': subtypes,
+            'category': category,
+            'hitDice': dice,
+            'hitDie': die,
+            'abilities': scores,
+            'noAbilities': none,
+            'goodSaves': [creature[s] == 'yes' for s in ('fort_good', 'ref_good', 'will_good')],
+            'baseSkillPoints': int(creature['skill_points_per_hd']),
+            'speeds': speeds(row['speed'], notes),
+            'armorClass': armor_bonuses(row['armor_class']),
+            'attacks': natural,
+            'specialAttacks': specials,
+            'specialQualities': qualities,
+            'feats': feat_list,
+            'skills': skill_list,
+            'challengeRating': challenge(row['challenge_rating']),
+            'treasure': treasure(row['treasure']),
+            'alignmentMod': mod,
+            'alignment': align,
+            'advance': advancement(row['advancement'], size_ids, size),
+            'levelAdjustment': int(level_adjustment.group(1)) if level_adjustment else 0,
+            'climates': climates,
+            'sizeStats': size_stats(row, size),
+            'features': features,
+        }
+
+    def size_stats(row, size):
+        # A block without space and reach takes those of its size.
+        reach, width, length = db.execute('SELECT [NatReach], [FaceWidth], [FaceLength] FROM [info Size Scale] '
+                                          'WHERE [ID]=? AND [SubId]=0', (size,)).fetchone()
+        space = feet(row['space']) if row['space'].strip() else None
+        return [space if space is not None else float(width), space if space is not None else float(length),
+                feet(row['reach']) if row['reach'].strip() else float(reach)]
+
+    classed_rows = []
+    for row in rows:
+        match = CLASSED.match(row['name'])
+        if match and match.group('cls') in class_names:
+            classed_rows.append((row, match))
+            continue
+        name = document_name(row['name'])
+        if name in race_names:
+            fail('two monsters named %r' % name)
+        race_names.add(name)
+        races.append(race_of(row, name, MONSTERS))
+        monsters.append({'file': name, 'row': row['name'], 'race': name, 'raceFolder': 'Fauna Register',
+                         'classes': []})
+
+    for row, match in classed_rows:
+        base = match.group('base')
+        level = int(match.group('level'))
+        cls = gen_classes.class_guid(match.group('cls'))
+        if base in PLAYER_RACES:
+            race, folder = PLAYER_RACES[base], ''
+        elif BASE_CREATURES.get(base, base) in by_name:
+            race, folder = document_name(BASE_CREATURES.get(base, base)), 'Fauna Register'
+        else:
+            # A humanoid known only with class levels: its race has the one racial hit die that
+            # its first class level replaces.
+            race, folder = base, 'Fauna Register'
+            if race in race_names:
+                fail('two races named %r' % race)
+            race_names.add(race)
+            races.append(race_of(row, race, MONSTER_RACES, racial_dice=1.0))
+        name = row['name']
+        if name in race_names or any(m['file'] == name for m in monsters):
+            fail('two monsters named %r' % name)
+        monsters.append({'file': name, 'row': row['name'], 'race': race, 'raceFolder': folder,
+                         'classes': [{'class': cls, 'level': level}]})
+
+    body = '-- Race categories: the races a new character chooses from, the bestiary\'s monsters and\n' \
+           '-- the races of its humanoids with class levels.\n'
+    body += facts.insert('[types Race Category]', ['Id', 'Name'], CATEGORIES)
+    body += '\n-- How much treasure a creature carries of coins, goods and items.\n'
+    body += facts.insert('[types Creature Treasure]', ['Id', 'Name'], TREASURE)
+    body += '\n-- The monsters\' natural attacks.\n'
+    body += facts.insert('[types Race Attack]', ['ID', 'Guid', 'Name', 'StrengthDamage'],
+                         [r + [r[1] in strength] for r in attack_kinds.rows()])
+    body += '\n-- The monsters\' special attacks and qualities; %d stands for the number each monster gives.\n'
+    body += facts.insert('[info Race Special Attack]', ['ID', 'Guid', 'Name', 'Type'], special_attacks.rows())
+    body += '\n'
+    body += facts.insert('[info Race Special Quality]', ['ID', 'Guid', 'Name'], special_qualities.rows())
+    sql = facts.write_sql(SQL_NAME, 'gen_monsters.py', body)
+
+    with open(OUTPUT, 'w', encoding='utf-8') as f:
+        f.write('{"_comment": "Generated by database/tools/gen_monsters.py from the rules facts; edit the generator, '
+                'not this file.",\n "races": [\n')
+        f.write(',\n'.join('  ' + json.dumps(r, ensure_ascii=False, sort_keys=True) for r in races))
+        f.write('\n ],\n "monsters": [\n')
+        f.write(',\n'.join('  ' + json.dumps(m, ensure_ascii=False, sort_keys=True) for m in monsters))
+        f.write('\n ]\n}\n')
+    for note in notes:
+        print('left out: ' + note, file=sys.stderr)
+    print('%s: %d races, %d monsters (%d with class levels)' % (OUTPUT, len(races), len(monsters), len(classed_rows)))
+    print('%s: %d attack kinds, %d special attacks, %d special qualities' % (
+        sql, len(attack_kinds.new), len(special_attacks.new), len(special_qualities.new)))
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,276 @@
+// The bestiary bundled in Core/Races/Fauna Register and Core/Monsters/Fauna Register: a monster
+// document for every row of the facts, each loading back through the race and character models.
+#include "character/DCharacter.h"
+#include "character/DCharHistory.h"
+#include "character/DChosenSpeed.h"
+#include "character/DRace.h"
+#include "database/DDatabase.h"
+#include "documents/DFileObject.h"
+#include "documents/DObjectManager.h"
+#include "DOptions.h"
+#include "FCObject.h"
+#include "FCReport.h"
+#include "records/DArmorClassBonus.h"
+#include "records/DAttackInfo.h"
+#include "records/Class.h"
+#include "records/DRulesGuids.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QUuid kSetFauna = QUuid::fromString(QStringLiteral("{5b0e8f4a-3c2d-4e71-9a86-0f2c7d41b3e5}"));
+constexpr int kMonsterRows = 571;
+
+QString Stage() { return qEnvironmentVariable("VALTOR_STAGE_DIR"); }
+QString Source() { return qEnvironmentVariable("VALTOR_TEST_SOURCE"); }
+
+struct Entry
+{
+    QString file, row, race, raceFolder;
+    int classCount = 0;
+};
+
+// Releases a loaded document at the end of a scope.
+template <class T> struct Held
+{
+    T* object;
+    explicit Held(T* loaded) : object(loaded) {}
+    ~Held()
+    {
+        if (object != nullptr)
+            object->Release();
+    }
+    T* operator->() const { return object; }
+};
+
+class Bestiary : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        FCClassInfo::InitializeClasses();
+        FCReport::SetHook([](const FCReport::Message& message) {
+            sReports << message.title + QStringLiteral(": ") + message.text;
+            return message.defaultButton;
+        });
+        QFile description(Source() + QStringLiteral("/database/races/monsters.json"));
+        if (description.open(QIODevice::ReadOnly))
+            for (const QJsonValue& value : QJsonDocument::fromJson(description.readAll()).object().value(QStringLiteral("monsters")).toArray()) {
+                const QJsonObject o = value.toObject();
+                sEntries.push_back({o.value(QStringLiteral("file")).toString(), o.value(QStringLiteral("row")).toString(),
+                                    o.value(QStringLiteral("race")).toString(), o.value(QStringLiteral("raceFolder")).toString(),
+                                    int(o.value(QStringLiteral("classes")).toArray().size())});
+            }
+        sDir = std::make_unique<QTemporaryDir>();
+        const QString copy = sDir->filePath(QStringLiteral("rules.sqlite"));
+        sReady = QFile::copy(Stage() + QStringLiteral("/Database/rules_v30e.sqlite"), copy) &&
+                 DDatabase::StartUp(FCString(copy), nullptr);
+        if (sReady) {
+            DOptions::SetAppPath(FCString(Stage()));
+            DObjectManager::StartUp(nullptr);
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        if (sReady) {
+            DObjectManager::ShutDown();
+            DDatabase::ShutDown();
+        }
+        sDir.reset();
+        FCReport::SetHook({});
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(sReady) << "no staged rules database";
+        sReports.clear();
+    }
+    void TearDown() override { EXPECT_TRUE(sReports.isEmpty()) << sReports.join(QLatin1Char('\n')).toStdString(); }
+
+    static QString RacePath(const QString& name, const QString& folder = QStringLiteral("Fauna Register"))
+    {
+        return Stage() + QStringLiteral("/Core/Races/") + (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + name +
+               QStringLiteral(".rac");
+    }
+    static QString MonsterPath(const QString& name)
+    {
+        return Stage() + QStringLiteral("/Core/Monsters/Fauna Register/") + name + QStringLiteral(".mon");
+    }
+
+    static inline std::vector<Entry> sEntries;
+    static inline std::unique_ptr<QTemporaryDir> sDir;
+    static inline bool sReady = false;
+    static inline QStringList sReports;
+};
+
+// The facts' rows, when the facts are beside the checkout.
+QStringList FactRows()
+{
+    QFile csv(Source() + QStringLiteral("/../shared/rules-facts/monsters.csv"));
+    QStringList names;
+    if (!csv.open(QIODevice::ReadOnly))
+        return names;
+    csv.readLine();
+    while (!csv.atEnd()) {
+        const QString line = QString::fromUtf8(csv.readLine());
+        // The name is the first field, quoted when it holds a comma.
+        names << (line.startsWith(QLatin1Char('"')) ? line.mid(1, line.indexOf(QLatin1Char('"'), 1) - 1)
+                                                   : line.section(QLatin1Char(','), 0, 0));
+    }
+    return names;
+}
+
+TEST_F(Bestiary, EveryRowHasItsMonsterAndRaceDocumentAndEachLoads)
+{
+    ASSERT_EQ(int(sEntries.size()), kMonsterRows);
+    QSet<QString> rows;
+    for (const Entry& entry : sEntries)
+        rows.insert(entry.row);
+    EXPECT_EQ(rows.size(), kMonsterRows);
+    const QStringList facts = FactRows();
+    if (!facts.isEmpty()) {
+        EXPECT_EQ(QSet<QString>(facts.begin(), facts.end()), rows);
+    }
+
+    // Nothing else lies in the folders.
+    const QStringList monsters = QDir(Stage() + QStringLiteral("/Core/Monsters/Fauna Register")).entryList({QStringLiteral("*.mon")}, QDir::Files);
+    EXPECT_EQ(monsters.size(), kMonsterRows);
+
+    for (const Entry& entry : sEntries) {
+        SCOPED_TRACE(entry.file.toStdString());
+        Held<DRace> race(DRace::CreateFromFile(FCString(RacePath(entry.race, entry.raceFolder)), false));
+        ASSERT_NE(race.object, nullptr);
+        EXPECT_EQ(race->GetRaceName(), entry.race);
+        Held<DCharacter> monster(DCharacter::CreateFromFile(FCString(MonsterPath(entry.file)), false, nullptr));
+        ASSERT_NE(monster.object, nullptr);
+        EXPECT_TRUE(monster->HasInfoFlag(1));
+        ASSERT_NE(monster->GetRace(), nullptr);
+        EXPECT_EQ(monster->GetRace()->GetRaceName(), entry.race);
+        EXPECT_EQ(monster->GetHistoryCount(), 1 + entry.classCount);
+        // The object manager lists the monster in its set.
+        EXPECT_NE(DObjectManager::FindObject(kObjectSetMonsters, FCString(entry.file), kSetFauna), nullptr);
+    }
+}
+
+TEST_F(Bestiary, EveryRaceNamesKindsTheDatabaseKnows)
+{
+    const QStringList races = QDir(Stage() + QStringLiteral("/Core/Races/Fauna Register")).entryList({QStringLiteral("*.rac")}, QDir::Files);
+    EXPECT_GT(races.size(), 500);
+    for (const QString& file : races) {
+        SCOPED_TRACE(file.toStdString());
+        Held<DRace> race(DRace::CreateFromFile(FCString(RacePath(file.chopped(4))), false));
+        ASSERT_NE(race.object, nullptr);
+        EXPECT_TRUE(race->GetRaceCategoryId() == 2 || race->GetRaceCategoryId() == 3);
+        EXPECT_NE(Class::getInfo(race->GetRaceClassGuid()), nullptr);
+        FCPointerArray<DSpecialAttack>& attacks = race->GetSpecialAttackArray();
+        for (int i = 0; i < attacks.GetSize(); ++i)
+            EXPECT_FALSE(attacks.GetAt(i)->GetDescription(0).startsWith(QLatin1Char('\'')));
+        FCPointerArray<DSpecialQuality>& qualities = race->GetSpecialQualityArray();
+        for (int i = 0; i < qualities.GetSize(); ++i)
+            EXPECT_FALSE(qualities.GetAt(i)->GetDescription(0).isEmpty());
+        int key = 0;
+        DAttackInfo* attack = nullptr;
+        FCPointerMap<int, DAttackInfo>& map = race->GetAttackMap();
+        while (map.NextObject(key, attack))
+            EXPECT_FALSE(attack->GetAttackDescription().isEmpty());
+    }
+}
+
+TEST_F(Bestiary, TheAbolethIsAsItsBlockSays)
+{
+    Held<DRace> race(DRace::CreateFromFile(FCString(RacePath(QStringLiteral("Aboleth"))), false));
+    ASSERT_NE(race.object, nullptr);
+    EXPECT_EQ(race->GetSizeId(), kSizeHuge);
+    EXPECT_EQ(race->GetRaceClassGuid(), kAbberation);
+    EXPECT_EQ(race->GetHitDieCount(), 8.0f);
+    EXPECT_EQ(race->GetMaxHitDieCount(), 24.0f);
+    EXPECT_EQ(race->GetChallengeRating(), 7.0f);
+    EXPECT_EQ(race->GetAlignmentId(), 17);
+    EXPECT_EQ(race->GetAlignmentModId(), 2);
+    EXPECT_EQ(race->GetAbility(kAbilityStrength), 26);
+    EXPECT_EQ(race->GetSizeForHitDie(12.0f), kSizeHuge);
+    EXPECT_EQ(race->GetSizeForHitDie(20.0f), kSizeGargantuan);
+    ASSERT_NE(race->GetBaseSpeedPointer(), nullptr);
+    EXPECT_EQ(race->GetBaseSpeedPointer()->GetSpeedValue(), 10);
+    ASSERT_NE(race->GetSpeedPointer(5), nullptr);
+    EXPECT_EQ(race->GetSpeedPointer(5)->GetSpeedValue(), 60);
+    ASSERT_NE(race->GetArmorClassBonusOfType(12), nullptr);
+    EXPECT_EQ(race->GetArmorClassBonusOfType(12)->GetBonus(), 7);
+    EXPECT_EQ(race->GetRaceSizeStat(kRaceFaceWidth), 15.0f);
+    EXPECT_EQ(race->GetRaceSizeStat(kRaceReach), 10.0f);
+    // Double standard treasure of each kind.
+    for (int kind = 0; kind < kRaceTreasureCount; ++kind)
+        EXPECT_EQ(race->GetTreasureType(kind), 5);
+
+    DAttackInfo* tentacles = race->GetAttack(0);
+    ASSERT_NE(tentacles, nullptr);
+    EXPECT_EQ(tentacles->GetAttackDescription(), QStringLiteral("4 Tentacle"));
+    EXPECT_EQ(tentacles->GetAttackTotalBonus(), 12);
+    EXPECT_EQ(tentacles->GetDamageDieCount(), 1);
+    EXPECT_EQ(tentacles->GetDamageDieId(), 6);
+    EXPECT_EQ(tentacles->GetDamageBonus(), 8);
+
+    QStringList attacks, qualities;
+    for (int i = 0; i < race->GetSpecialAttackArray().GetSize(); ++i)
+        attacks << race->GetSpecialAttackArray().GetAt(i)->GetDescription(0);
+    for (int i = 0; i < race->GetSpecialQualityArray().GetSize(); ++i)
+        qualities << race->GetSpecialQualityArray().GetAt(i)->GetDescription(0);
+    EXPECT_EQ(attacks, QStringList({QStringLiteral("Enslave"), QStringLiteral("Psionics"), QStringLiteral("Slime")}));
+    EXPECT_EQ(qualities, QStringList({QStringLiteral("Aquatic subtype"), QStringLiteral("Darkvision 60 ft."),
+                                      QStringLiteral("Mucus cloud")}));
+    EXPECT_EQ(race->GetFeatSet().GetSize(), 3);
+    EXPECT_EQ(race->GetSkillSet().GetSize(), 5);
+
+    Held<DCharacter> monster(DCharacter::CreateFromFile(FCString(MonsterPath(QStringLiteral("Aboleth"))), false, nullptr));
+    ASSERT_NE(monster.object, nullptr);
+    EXPECT_EQ(monster->GetCharacterLevel(), 8.0f);
+    EXPECT_EQ(monster->GetHistoryAtPosition(0)->GetClassGuid(), kAbberation);
+    EXPECT_EQ(monster->GetAlignmentId(), 17);
+}
+
+TEST_F(Bestiary, NamesGoKindFirstAndClassedCreaturesKeepTheirBaseRace)
+{
+    for (const char* name : {"Dragon, Red, Adult", "Dragon, Gold, Great Wyrm", "Giant, Frost", "Giant, Hill",
+                             "Elemental, Air, Small", "Archon, Hound", "Bear, Black", "Astral Construct, 1st-Level"})
+        EXPECT_TRUE(QFile::exists(MonsterPath(QString::fromLatin1(name)))) << name;
+
+    Held<DRace> dragon(DRace::CreateFromFile(FCString(RacePath(QStringLiteral("Dragon, Red, Adult"))), false));
+    ASSERT_NE(dragon.object, nullptr);
+    EXPECT_EQ(dragon->GetSizeId(), kSizeHuge);
+    ASSERT_NE(dragon->GetAttack(0), nullptr);
+    EXPECT_EQ(dragon->GetAttack(0)->GetAttackDescription(), QStringLiteral("Bite"));
+
+    // A creature with class levels is its base creature's race with those levels.
+    Held<DCharacter> mage(DCharacter::CreateFromFile(FCString(MonsterPath(QStringLiteral("Aboleth Mage, 10th-Level Wizard"))), false, nullptr));
+    ASSERT_NE(mage.object, nullptr);
+    ASSERT_NE(mage->GetRace(), nullptr);
+    EXPECT_EQ(mage->GetRace()->GetRaceName(), QStringLiteral("Aboleth"));
+    EXPECT_EQ(mage->GetClassLevel(kClassWizard), 10);
+    EXPECT_EQ(mage->GetCharacterLevel(), 18.0f);
+
+    // A humanoid known only with class levels gets a race whose one hit die a class level replaces.
+    Held<DRace> goblin(DRace::CreateFromFile(FCString(RacePath(QStringLiteral("Goblin"))), false));
+    ASSERT_NE(goblin.object, nullptr);
+    EXPECT_EQ(goblin->GetRaceCategoryId(), 3);
+    EXPECT_EQ(goblin->GetHitDieCount(), 1.0f);
+    EXPECT_EQ(goblin->GetSizeId(), kSizeSmall);
+    Held<DCharacter> warrior(DCharacter::CreateFromFile(FCString(MonsterPath(QStringLiteral("Goblin, 1st-Level Warrior"))), false, nullptr));
+    ASSERT_NE(warrior.object, nullptr);
+    EXPECT_EQ(warrior->GetCharacterLevel(), 1.0f);
+
+    // A core player race serves its warriors as it ships.
+    Held<DCharacter> dwarf(DCharacter::CreateFromFile(FCString(MonsterPath(QStringLiteral("Dwarf, 1st-Level Warrior"))), false, nullptr));
+    ASSERT_NE(dwarf.object, nullptr);
+    ASSERT_NE(dwarf->GetRace(), nullptr);
+    EXPECT_EQ(dwarf->GetRace()->GetRaceName(), QStringLiteral("Dwarf"));
+}
+
+} // namespace
