@@ -1,0 +1,668 @@
+// PickerMulti: the dialog's actions, points and buttons shared by every pick type.
+
+#include "common/PickerMulti.h"
+
+#include "Style.h"
+#include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DChosenFeature.h"
+#include "character/DRace.h"
+#include "common/EditorListItems.h"
+#include "common/PickerMultiRows.h"
+#include "common/Util.h"
+#include "records/Class.h"
+#include "records/DClassInfo.h"
+#include "records/DRulesGuids.h"
+#include "records/DTargetData.h"
+#include "records/DWeaponInfo.h"
+#include "records/DWondrousInfo.h"
+#include "rules/DHandBook.h"
+#include "database/DDatabase.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+// Class features go through the rules engine where it has the operations; until then the
+// picker keeps the character's feature array and the class's count itself.
+template <class Book> void AddChosenFeatureVia(DCharacter* character, DCharacterClass* characterClass, DChosenFeature* feature)
+{
+    if constexpr (requires { Book::AddChosenFeature(character, characterClass, feature); }) {
+        Book::AddChosenFeature(character, characterClass, feature);
+    } else {
+        character->AddFeature(feature, 1);
+        const bool counts = !feature->IsDynamic() || static_cast<DChosenDynamicFeature*>(feature)->GetOwnerGuid() ==
+                                                         kFeatureFavoredEnemies;
+        if (characterClass != nullptr && counts)
+            characterClass->AdjustSpentBonusFeatures(1);
+    }
+}
+
+template <class Book>
+void RemoveChosenFeatureVia(DCharacter* character, DCharacterClass* characterClass, DChosenFeature* feature)
+{
+    if constexpr (requires { Book::RemoveChosenFeature(character, characterClass, feature, 1); }) {
+        Book::RemoveChosenFeature(character, characterClass, feature, 1);
+    } else {
+        const bool counts = !feature->IsDynamic() || static_cast<DChosenDynamicFeature*>(feature)->GetOwnerGuid() ==
+                                                         kFeatureFavoredEnemies;
+        if (characterClass != nullptr && counts)
+            characterClass->AdjustSpentBonusFeatures(-1);
+        character->RemoveFeature(feature, 1);
+        character->HandleHasChanged();
+    }
+}
+
+QTreeWidgetItem* SelectedRow(QTreeWidget* list) { return list->selectedItems().value(0); }
+
+bool IsUsable(const QTreeWidgetItem* row)
+{
+    const auto* item = dynamic_cast<const UIItemBase*>(row);
+    return (item == nullptr || item->GetItemState() == 0) && (row->flags() & Qt::ItemIsSelectable);
+}
+
+// The pick types whose class is a class of the character; without it nothing is added.
+bool NeedsClass(int pickType)
+{
+    return pickType == 4 || pickType == 6 || pickType == 7 || pickType == 8 || pickType == 11 || pickType == 14;
+}
+
+// The pick types that add class features and put them back on Cancel.
+bool RestoresOnCancel(int pickType)
+{
+    return pickType == 4 || pickType == 5 || pickType == 6 || pickType == 8 || pickType == 11 || pickType == 12;
+}
+
+} // namespace
+
+PickedTargetItem::~PickedTargetItem() { SetTargetData(nullptr); }
+
+void PickedTargetItem::SetTargetData(DTargetData* target)
+{
+    if (target != nullptr)
+        target->Retain();
+    if (mTarget != nullptr)
+        mTarget->Release();
+    mTarget = target;
+}
+
+PickerMulti::PickerMulti(QWidget* parent, const char* name, bool modal, int flags, int style)
+    : PickerMultiBase(parent, name, modal, flags)
+{
+    if (QStyle* windowStyle = GetStyle(style))
+        setStyle(windowStyle);
+    // The list views take double clicks on greyed rows too: only a usable row may be added.
+    disconnect(mFromList, &QTreeWidget::itemDoubleClicked, this, nullptr);
+    connect(mFromList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* row) {
+        if (row == nullptr || IsUsable(row))
+            FromListDoubleClick();
+    });
+}
+
+PickerMulti::~PickerMulti()
+{
+    // The rows point at the records the arrays hold: they go first.
+    mToList->clear();
+    mFromList->clear();
+    mBackupFeatures.RemoveAll();
+    mTargetDataArray.RemoveAll();
+    mProfWeaponArray.RemoveAll();
+    mShownFeatures.RemoveAll();
+}
+
+QUuid PickerMulti::WeaponSubTarget()
+{
+    QUuid sub;
+    sub.data1 = 1;
+    return sub;
+}
+
+// ---- Set-up ----
+
+void PickerMulti::SetupForPickType(DPickTargetValues& values, DCharacterClass* classPointer)
+{
+    mPickType = values.pickType;
+    if (mPickType != 3)
+        mCharacter = values.character;
+    mCharacterClass = nullptr;
+    mFeatureGroup = 0;
+    mFromList->clear();
+    mToList->clear();
+    mFromList->setColumnCount(1);
+    mFromList->setRootIsDecorated(false);
+    mCancelButton->setVisible(!(mPickType == 7 || mPickType == 14 || mPickType == 15));
+    DCharacter* character = mCharacter;
+    const auto classWith = [character](const QUuid& classGuid) {
+        return character != nullptr ? character->GetClassPointer(classGuid) : nullptr;
+    };
+    const auto backUp = [this](int group) {
+        mFeatureGroup = group;
+        BackupChosenFeaturesInGroup();
+    };
+
+    switch (mPickType) {
+    case 3:
+        if (values.item != nullptr) {
+            BuildCurrentWondrousTargetList(dynamic_cast<DWondrousInfo*>(values.item));
+            Util::FillListWithWondrousSubItems(mFromList, values.item->GetItemGuid());
+            FillToListWithTargets();
+        }
+        break;
+    case 4:
+        if (character != nullptr)
+            mCharacterClass = character->GetFirstClassWithFeature(kFeatureFavoredEnemies, QUuid());
+        backUp(14);
+        FillFromListWithRangerEnemies();
+        FillListWithFeatureGroup(mToList);
+        break;
+    case 5:
+        if (character != nullptr)
+            mCharacterClass = character->GetFirstClassWithVariable(101);
+        backUp(13);
+        FillFromListWithRogueSpecials();
+        FillListWithFeatureGroup(mToList);
+        break;
+    case 6:
+        mCharacterClass = classWith(kClassBard);
+        backUp(15);
+        FillFromListWithBardWeaponProfs();
+        FillListWithFeatureGroup(mToList);
+        break;
+    case 7:
+        mCharacterClass = character != nullptr ? character->GetClassPointer(character->GetActiveClassId()) : nullptr;
+        FillFromListWithSkills();
+        FillToListWithClassSkills();
+        break;
+    case 8:
+        mCharacterClass = classWith(kClassLoremaster);
+        backUp(24);
+        FillFromListWithLoremasterSecrets();
+        FillListWithFeatureGroup(mToList);
+        break;
+    case 11:
+        mCharacterClass = classWith(kClassCommoner);
+        backUp(26);
+        FillFromListWithSimpleItems();
+        FillListWithFeatureGroup(mToList);
+        break;
+    case 12:
+        backUp(27);
+        FillFromListWithRacialWeapons();
+        FillListWithFeatureGroup(mToList);
+        break;
+    case 14:
+        if (character != nullptr)
+            mCharacterClass = character->GetFirstClassWithFeature(kFeatureFavoredEnemies, QUuid());
+        mFeatureGroup = 14;
+        mPointsLeft = mCharacterClass != nullptr ? mCharacterClass->GetBonusFeatures() - 1 : 0;
+        FillListWithFeatureGroup(mFromList);
+        FillToListWithFavoredEnemies();
+        break;
+    case 15:
+        mCharacterClass = classPointer;
+        mGroupGuid = values.guids.value(0);
+        mPointsLeft = values.count < 1 ? 1 : values.count;
+        FillFromListWithDynamicGroups();
+        FillToListWithDynamicGroups();
+        break;
+    case 16:
+        mPointsLeft = values.count < 0 ? 0 : values.count;
+        FillFromListWithMetamagic();
+        break;
+    default:
+        break;
+    }
+    UpdateFromList();
+    UpdatePoints();
+    UpdateActionButtons();
+}
+
+// ---- Actions ----
+
+void PickerMulti::PerformAction(int id)
+{
+    switch (id) {
+    case 0:
+        AddSelectedTarget();
+        break;
+    case 1:
+        RemoveSelectedTarget();
+        break;
+    case 2:
+        RemoveAllTargets();
+        break;
+    default:
+        break;
+    }
+    Util::UpdateSelectionStatus(mFromList);
+    Util::UpdateSelectionStatus(mToList);
+    UpdatePoints();
+    UpdateActionButtons();
+}
+
+void PickerMulti::FromItemSelected(QTreeWidgetItem*) { UpdateActionButtons(); }
+
+void PickerMulti::ToItemSelected(QTreeWidgetItem*) { UpdateActionButtons(); }
+
+void PickerMulti::FromListDoubleClick()
+{
+    if (mAddButton->isEnabled())
+        PerformAction(0);
+}
+
+void PickerMulti::ToListDoubleClick()
+{
+    if (mRemoveButton->isEnabled())
+        PerformAction(1);
+}
+
+void PickerMulti::accept()
+{
+    setFocus();
+    QDialog::accept();
+}
+
+void PickerMulti::reject()
+{
+    if (RestoresOnCancel(mPickType))
+        RestoreChosenFeaturesInGroup();
+    QDialog::reject();
+}
+
+void PickerMulti::UpdateActionButtons()
+{
+    QTreeWidgetItem* from = mFromList->isEnabled() ? SelectedRow(mFromList) : nullptr;
+    bool add = from != nullptr && IsUsable(from);
+    if (add && mPickType == 10) {
+        if (auto* row = dynamic_cast<FeatItem*>(from))
+            add = !row->IsHeader();
+    } else if (add && mPickType == 7) {
+        if (auto* row = dynamic_cast<SkillItem*>(from))
+            add = !row->GetIsMultiSkillHeader();
+    } else if (add && mPickType == 16) {
+        add = from->childCount() == 0;
+    }
+    mAddButton->setEnabled(add);
+
+    QTreeWidgetItem* to = SelectedRow(mToList);
+    bool remove = to != nullptr;
+    if (remove && mPickType == 14) {
+        auto* row = dynamic_cast<ChosenFeatureItem*>(to);
+        remove = row != nullptr && row->GetChosenFeature() != nullptr && row->GetChosenFeature()->GetFeatureData2() > 2;
+    }
+    mRemoveButton->setEnabled(remove);
+
+    const int rows = mToList->topLevelItemCount();
+    mClearButton->setEnabled((mPickType == 3 || mPickType == 10) && rows > 0);
+    mOkButton->setEnabled(mPickType == 15 || mPickType == 16 || rows > 0);
+}
+
+int PickerMulti::UpdatePoints()
+{
+    int points = 0;
+    switch (mPickType) {
+    case 3:
+        mPoints->hide();
+        return 0;
+    case 4:
+    case 6:
+    case 8:
+    case 11:
+        if (mCharacterClass != nullptr)
+            points = mCharacterClass->GetBonusFeatures() - mCharacterClass->GetSpentBonusFeatures();
+        break;
+    case 5:
+        if (mCharacter != nullptr)
+            points = mCharacter->GetVariable(101) - mCharacter->GetCharacterStat(69);
+        break;
+    case 7:
+        if (mCharacterClass != nullptr) {
+            if (DClassInfo* info = Class::getInfo(mCharacterClass->GetClassGuid()))
+                points = info->GetNumClassSkills() - mCharacterClass->GetSpentClassSkills();
+        }
+        break;
+    case 9:
+    case 13:
+        return 0;
+    case 10:
+        if (mFeatTargetValues.isCharacter) {
+            points = mFeatTargetValues.targetCount - mToList->topLevelItemCount();
+            mPoints->show();
+            mPoints->setNum(points);
+        } else {
+            points = 9999;
+            mPoints->hide();
+        }
+        return points;
+    case 12:
+        if (mCharacter != nullptr)
+            points = mCharacter->GetRaceBonusFeatures() - mCharacter->GetSpentRaceBonusFeatures();
+        break;
+    case 14:
+    case 16:
+        points = mPointsLeft;
+        break;
+    case 15:
+        points = mPointsLeft - mToList->topLevelItemCount();
+        break;
+    default:
+        break;
+    }
+    mPoints->show();
+    mPoints->setNum(points);
+    if (points <= 0) {
+        mFromList->clearSelection();
+        mFromList->setEnabled(false);
+    } else {
+        mFromList->setEnabled(true);
+    }
+    return points;
+}
+
+void PickerMulti::UpdateFromList()
+{
+    switch (mPickType) {
+    case 4:
+    case 5:
+    case 6:
+    case 8:
+    case 11:
+    case 12:
+    case 15:
+        UpdateFromListWithFeatures();
+        break;
+    case 7:
+        UpdateFromListWithClassSkills();
+        break;
+    case 10:
+        UpdateFromListWithFeatTargets();
+        break;
+    case 16:
+        UpdateFromListWithMetamagic(mFromList->topLevelItem(0));
+        break;
+    default:
+        break;
+    }
+    Util::UpdateSelectionStatus(mFromList);
+}
+
+void PickerMulti::AddSelectedTarget()
+{
+    QTreeWidgetItem* selected = SelectedRow(mFromList);
+    if (selected == nullptr)
+        return;
+    // A class feature of a class the character lacks has nowhere to go.
+    if (NeedsClass(mPickType) && mCharacterClass == nullptr)
+        return;
+    switch (mPickType) {
+    case 3:
+        if (auto* row = dynamic_cast<TargetDataItem*>(selected))
+            AddTarget(AddTargetData(row->GetTargetLong(), row->GetTargetSubLong(), row->GetExtraData(),
+                                    row->GetTargetString()));
+        break;
+    case 4:
+    case 5:
+    case 6:
+    case 8:
+    case 11:
+    case 12:
+    case 15: {
+        auto* row = dynamic_cast<FeatureItem*>(selected);
+        if (row == nullptr || mCharacter == nullptr)
+            break;
+        DChosenFeature* feature = nullptr;
+        if (mPickType == 15)
+            feature = new DChosenDynamicFeature(mGroupGuid);
+        else if (mPickType == 4)
+            feature = new DChosenDynamicFeature(kFeatureFavoredEnemies);
+        else
+            feature = new DChosenFeature;
+        static_cast<DChosenFeatureBase&>(*feature) = static_cast<const DChosenFeatureBase&>(*row);
+        if (mPickType == 4 && DDatabase::gameStyle == 1)
+            feature->SetFeatureData2(2);
+        if (mPickType == 12)
+            feature->SetClassGuid(mCharacter->GetRace() != nullptr ? mCharacter->GetRace()->GetRaceClassGuid() : QUuid());
+        else
+            feature->SetClassGuid(mCharacterClass != nullptr ? mCharacterClass->GetClassGuid() : QUuid());
+        Util::AddClassFeatureToList(feature, mCharacter, mToList, false);
+        GiveFeature(feature);
+        feature->Release();
+        break;
+    }
+    case 7:
+        if (auto* row = dynamic_cast<SkillItem*>(selected); row != nullptr && mCharacter != nullptr) {
+            DHandBook::AddClassSkill(mCharacter, mCharacterClass, row->GetSkillGuid(), row->GetSubSkillGuid());
+            AddClassSkillToList(row->GetSkillGuid(), row->GetSubSkillGuid());
+        }
+        break;
+    case 10:
+        if (auto* row = dynamic_cast<FeatItem*>(selected)) {
+            AddFeatTargetToList(row);
+            row->SetItemState(1);
+        }
+        break;
+    case 14:
+        if (auto* row = dynamic_cast<ChosenFeatureItem*>(selected); row != nullptr && row->GetChosenFeature() != nullptr)
+            ModifyChosenEnemy(row->GetChosenFeature(), true);
+        break;
+    case 16:
+        if (auto* row = dynamic_cast<FeatureItem*>(selected)) {
+            auto* chosen = new UIListViewGuidItem(mToList);
+            chosen->setText(0, row->text(0));
+            chosen->SetGuid(row->GetFeatureGuid());
+            chosen->SetData(row->GetFeatureData());
+            if (row->GetVar1() >= 0)
+                chosen->AddItemFlag(0x10000);
+            mPointsLeft -= row->GetFeatureData();
+        }
+        break;
+    default:
+        break;
+    }
+    UpdateFromList();
+}
+
+void PickerMulti::RemoveSelectedTarget()
+{
+    QTreeWidgetItem* selected = SelectedRow(mToList);
+    if (selected == nullptr)
+        return;
+    switch (mPickType) {
+    case 3:
+        if (auto* row = dynamic_cast<PickedTargetItem*>(selected); row != nullptr && row->GetTargetData() != nullptr)
+            mTargetDataArray.Remove(row->GetTargetData());
+        break;
+    case 4:
+    case 5:
+    case 6:
+    case 8:
+    case 11:
+    case 12:
+    case 15:
+        if (auto* row = dynamic_cast<ChosenFeatureItem*>(selected); row != nullptr && row->GetChosenFeature() != nullptr) {
+            DChosenFeature* feature = row->GetChosenFeature();
+            row->SetChosenFeature(nullptr);
+            TakeFeature(feature);
+        }
+        break;
+    case 7:
+        if (auto* row = dynamic_cast<SkillItem*>(selected); row != nullptr && mCharacter != nullptr)
+            DHandBook::RemoveClassSkill(mCharacter, mCharacterClass, row->GetSkillGuid(), row->GetSubSkillGuid());
+        break;
+    case 14:
+        if (auto* row = dynamic_cast<ChosenFeatureItem*>(selected); row != nullptr && row->GetChosenFeature() != nullptr)
+            ModifyChosenEnemy(row->GetChosenFeature(), false);
+        return;
+    case 16:
+        if (auto* row = dynamic_cast<UIItemBase*>(selected))
+            mPointsLeft += row->GetData();
+        break;
+    default:
+        break;
+    }
+    delete selected;
+    UpdateFromList();
+}
+
+void PickerMulti::RemoveAllTargets()
+{
+    if (mPickType == 3) {
+        mToList->clear();
+        mTargetDataArray.RemoveAll();
+    } else if (mPickType == 10) {
+        mToList->clear();
+    }
+    UpdateFromList();
+}
+
+void PickerMulti::ModifyChosenEnemy(DChosenFeatureBase* feature, bool increase)
+{
+    if (feature == nullptr)
+        return;
+    const int step = increase ? 2 : -2;
+    const int key = feature->GetFeatureData();
+    const auto withBonus = [](QTreeWidgetItem* row, int bonus) {
+        QString text = row->text(0);
+        const int cut = text.lastIndexOf(QLatin1String(" ("));
+        if (cut >= 0)
+            text.truncate(cut);
+        row->setText(0, text + QLatin1String(" (") + QString::number(bonus) + QLatin1Char(')'));
+    };
+    ChosenFeatureItem* found = nullptr;
+    for (int i = 0; i < mToList->topLevelItemCount() && found == nullptr; ++i) {
+        auto* row = dynamic_cast<ChosenFeatureItem*>(mToList->topLevelItem(i));
+        if (row != nullptr && row->GetChosenFeature() != nullptr && row->GetChosenFeature()->GetFeatureData() == key)
+            found = row;
+    }
+    if (found != nullptr) {
+        DChosenFeature* enemy = found->GetChosenFeature();
+        enemy->SetFeatureData2(enemy->GetFeatureData2() + step);
+        withBonus(found, enemy->GetFeatureData2());
+    } else if (increase) {
+        auto* enemy = new DChosenFeature;
+        enemy->SetFeatureGuid(feature->GetFeatureGuid());
+        enemy->SetFeatureGroup(feature->GetFeatureGroup());
+        enemy->SetFeatureType(feature->GetFeatureType());
+        enemy->SetFeatureData(feature->GetFeatureData());
+        enemy->SetFeatureData2(2);
+        if (mCharacterClass != nullptr)
+            enemy->SetClassGuid(mCharacterClass->GetClassGuid());
+        // Shown only: the dialog keeps it while the row lasts.
+        mShownFeatures.Add(enemy);
+        enemy->Release();
+        if (ChosenFeatureItem* row = Util::AddClassFeatureToList(enemy, mCharacter, mToList, false))
+            withBonus(row, 2);
+    }
+    mPointsLeft += increase ? -1 : 1;
+}
+
+// ---- Class features ----
+
+void PickerMulti::GiveFeature(DChosenFeature* feature)
+{
+    if (mCharacter == nullptr || feature == nullptr)
+        return;
+    if (mPickType == 5) {
+        AddChosenFeatureVia<DHandBook>(mCharacter, nullptr, feature);
+        mCharacter->AdjustCharacterStat(69, 1);
+    } else {
+        AddChosenFeatureVia<DHandBook>(mCharacter, mCharacterClass, feature);
+    }
+}
+
+void PickerMulti::TakeFeature(DChosenFeature* feature)
+{
+    if (mCharacter == nullptr || feature == nullptr)
+        return;
+    // The removal may drop the character's last reference.
+    feature->Retain();
+    if (mPickType == 5) {
+        RemoveChosenFeatureVia<DHandBook>(mCharacter, nullptr, feature);
+        mCharacter->AdjustCharacterStat(69, -1);
+    } else {
+        RemoveChosenFeatureVia<DHandBook>(mCharacter, mCharacterClass, feature);
+    }
+    feature->Release();
+}
+
+void PickerMulti::BackupChosenFeaturesInGroup()
+{
+    mBackupFeatures.RemoveAll();
+    if (mCharacter == nullptr)
+        return;
+    FCPointerArray<DChosenFeature>& features = mCharacter->GetFeatureArray(1);
+    for (int i = 0; i < features.GetSize(); ++i) {
+        DChosenFeature* feature = features.GetAt(i);
+        if (feature != nullptr && feature->GetFeatureGroup() == mFeatureGroup)
+            mBackupFeatures.Add(feature);
+    }
+}
+
+void PickerMulti::RemoveAllChosenFeatures()
+{
+    QList<DChosenFeature*> shown;
+    for (int i = 0; i < mToList->topLevelItemCount(); ++i) {
+        auto* row = dynamic_cast<ChosenFeatureItem*>(mToList->topLevelItem(i));
+        if (row != nullptr && row->GetChosenFeature() != nullptr)
+            shown.append(row->GetChosenFeature());
+    }
+    // The rows would point at removed features.
+    mToList->clear();
+    for (DChosenFeature* feature : shown)
+        TakeFeature(feature);
+}
+
+void PickerMulti::RestoreChosenFeaturesInGroup()
+{
+    if (mCharacter == nullptr)
+        return;
+    RemoveAllChosenFeatures();
+    for (int i = 0; i < mBackupFeatures.GetSize(); ++i)
+        GiveFeature(mBackupFeatures.GetAt(i));
+    mCharacter->HandleHasChanged();
+    // A dialog run again shows the features as they are now.
+    FillListWithFeatureGroup(mToList);
+    UpdateFromList();
+    UpdatePoints();
+    UpdateActionButtons();
+}
+
+void PickerMulti::FillListWithFeatureGroup(QTreeWidget* list)
+{
+    if (list == nullptr)
+        list = mToList;
+    list->clear();
+    if (mCharacter == nullptr)
+        return;
+    FCPointerArray<DChosenFeature>& features = mCharacter->GetFeatureArray(1);
+    for (int i = 0; i < features.GetSize(); ++i) {
+        DChosenFeature* feature = features.GetAt(i);
+        if (feature != nullptr && feature->GetFeatureGroup() == mFeatureGroup)
+            Util::AddClassFeatureToList(feature, mCharacter, list, false);
+    }
+}
+
+// ---- Item targets ----
+
+DTargetData* PickerMulti::AddTargetData(int target, int targetSub, int extraData, const FCString& text)
+{
+    auto* data = new DTargetData;
+    data->SetTargetLong(target);
+    data->SetTargetSubLong(targetSub);
+    data->SetExtraData(extraData);
+    data->SetTargetString(text);
+    mTargetDataArray.Add(data);
+    data->Release();
+    return data;
+}
+
+void PickerMulti::AddTarget(DTargetData* target)
+{
+    if (target == nullptr)
+        return;
+    auto* row = new PickedTargetItem(mToList);
+    row->SetTargetData(target);
+    row->setText(0, target->GetTargetString());
+}

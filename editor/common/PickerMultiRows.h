@@ -1,0 +1,21 @@
+#pragma once
+
+#include "UIListItems.h"
+
+class DTargetData;
+
+// A chosen target of an item (the picker's pick type 3): holds a reference to its target.
+class PickedTargetItem : public UIListViewItem
+{
+public:
+    explicit PickedTargetItem(QTreeWidget* view) : UIListViewItem(view) {}
+    PickedTargetItem(const PickedTargetItem&) = delete;
+    PickedTargetItem& operator=(const PickedTargetItem&) = delete;
+    ~PickedTargetItem() override;
+
+    void SetTargetData(DTargetData* target);
+    DTargetData* GetTargetData() const { return mTarget; }
+
+private:
+    DTargetData* mTarget = nullptr;
+};

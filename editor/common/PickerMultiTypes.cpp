@@ -1,0 +1,458 @@
+// PickerMulti: the pick types' lists (favoured enemies, special abilities, proficiencies,
+// secrets, class skills, dynamic features, metamagic, item targets).
+
+#include "common/PickerMulti.h"
+
+#include "FCGuid.h"
+#include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DChosenFeature.h"
+#include "character/DChosenSkill.h"
+#include "character/DRace.h"
+#include "common/EditorListItems.h"
+#include "common/PickerMultiQuery.h"
+#include "common/PickerMultiRows.h"
+#include "common/Util.h"
+#include "database/DSimpleInfo.h"
+#include "records/DFeatureInfo.h"
+#include "records/DRulesGuids.h"
+#include "records/DSkillInfo.h"
+#include "records/DSubSkillInfo.h"
+#include "records/DTargetData.h"
+#include "records/DWeaponInfo.h"
+#include "records/DWondrousInfo.h"
+#include "rules/DHandBook.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+using pickermulti::RunQuery;
+
+namespace {
+
+QString Table(int index) { return DDatabase::GetTableName(index); }
+
+// A weapon proficiency row: feature type 4 with the weapon as its data GUID.
+void AddWeaponFeatureRow(QTreeWidget* list, const QUuid& weaponGuid, const QUuid& feature, int group)
+{
+    DWeaponInfo* weapon = weaponGuid.isNull() ? nullptr : DDatabase::GetWeaponInfo(weaponGuid);
+    if (weapon == nullptr)
+        return;
+    auto* row = new FeatureItem(list);
+    row->setText(0, weapon->GetItemName());
+    row->SetFeatureGuid(feature);
+    row->SetFeatureGroup(group);
+    row->SetFeatureType(4);
+    row->SetFeatureDataGuid(weaponGuid);
+}
+
+bool IsWeaponPickType(int pickType) { return pickType == 6 || pickType == 11 || pickType == 12; }
+
+} // namespace
+
+void PickerMulti::FillFromListWithRangerEnemies()
+{
+    const QString sql = QStringLiteral("SELECT Id, Name FROM %1%2").arg(Table(174), DDatabase::MakeSourceFilter(174, true, FCString()));
+    RunQuery(sql, [this](odbc::ResultSet* rows) {
+        const int id = rows->findColumn(QStringLiteral("Id"));
+        const int name = rows->findColumn(QStringLiteral("Name"));
+        while (rows->next()) {
+            auto* row = new FeatureItem(mFromList);
+            row->setText(0, rows->getString(name));
+            row->SetFeatureGuid(kFeatureFavoredEnemy);
+            row->SetFeatureGroup(14);
+            row->SetFeatureType(5);
+            row->SetFeatureData(rows->getInt(id));
+        }
+    });
+}
+
+void PickerMulti::FillFromListWithRogueSpecials()
+{
+    // Group is a reserved word: bracketed.
+    const QString sql = QStringLiteral("SELECT Guid, Name, [Group], Type FROM %1 WHERE ([Group]=%2)").arg(Table(169)).arg(13);
+    RunQuery(sql, [this](odbc::ResultSet* rows) {
+        const int guid = rows->findColumn(QStringLiteral("Guid"));
+        const int name = rows->findColumn(QStringLiteral("Name"));
+        const int group = rows->findColumn(QStringLiteral("Group"));
+        const int type = rows->findColumn(QStringLiteral("Type"));
+        while (rows->next()) {
+            auto* row = new FeatureItem(mFromList);
+            row->setText(0, rows->getString(name));
+            row->SetFeatureGuid(rows->getGUID(guid));
+            row->SetFeatureGroup(rows->getInt(group));
+            row->SetFeatureType(rows->getInt(type));
+        }
+    });
+}
+
+void PickerMulti::FillFromListWithBardWeaponProfs()
+{
+    RunQuery(QStringLiteral("SELECT Id FROM %1").arg(Table(175)), [this](odbc::ResultSet* rows) {
+        const int id = rows->findColumn(QStringLiteral("Id"));
+        while (rows->next())
+            AddWeaponFeatureRow(mFromList, rows->getGUID(id), kFeatureBardWeaponProf, 15);
+    });
+}
+
+void PickerMulti::FillFromListWithSimpleItems()
+{
+    const QString none = toODBCString(QUuid());
+    const QString sql =
+        QStringLiteral("SELECT * FROM %1 WHERE (SkillId = 0) AND (ActsAs = %2) AND (Guid <> %3)").arg(Table(111), none, none);
+    RunQuery(sql, [this](odbc::ResultSet* rows) {
+        const int guid = rows->findColumn(QStringLiteral("Guid"));
+        while (rows->next())
+            AddWeaponFeatureRow(mFromList, rows->getGUID(guid), kFeatureCommonerWeaponProf, 26);
+    });
+}
+
+void PickerMulti::FillFromListWithRacialWeapons()
+{
+    DRace* race = mCharacter != nullptr ? mCharacter->GetRace() : nullptr;
+    if (race == nullptr)
+        return;
+    bool anyRow = false;
+    const auto read = [this, &anyRow](odbc::ResultSet* rows) {
+        const int weapon = rows->findColumn(QStringLiteral("WeaponGuid"));
+        while (rows->next()) {
+            anyRow = true;
+            AddWeaponFeatureRow(mFromList, rows->getGUID(weapon), kFeatureRacialWeaponProf, 27);
+        }
+    };
+    RunQuery(QStringLiteral("SELECT * FROM %1 WHERE (RaceGuid=%2)").arg(Table(200), toODBCString(race->GetRaceClassGuid())), read);
+    if (!anyRow)
+        RunQuery(QStringLiteral("SELECT * FROM %1 WHERE (RaceFamilyID=%2)").arg(Table(200)).arg(race->GetRaceFamilyId()), read);
+}
+
+void PickerMulti::FillFromListWithLoremasterSecrets()
+{
+    mFromList->setColumnCount(2);
+    mFromList->setHeaderLabels({tr("Name"), tr("Lvl+Int Mod")});
+    mFromList->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    mFromList->headerItem()->setTextAlignment(1, Qt::AlignCenter);
+    const QString secrets = Table(172);
+    const QString features = Table(169);
+    const QString sql = QStringLiteral("SELECT [Level], Data, Guid, Name, [Group], Type FROM %1 INNER JOIN %2 ON %3.FeatureId = %4.Id")
+                            .arg(secrets, features, secrets, features);
+    RunQuery(sql, [this](odbc::ResultSet* rows) {
+        const int level = rows->findColumn(QStringLiteral("Level"));
+        const int data = rows->findColumn(QStringLiteral("Data"));
+        const int guid = rows->findColumn(QStringLiteral("Guid"));
+        const int name = rows->findColumn(QStringLiteral("Name"));
+        const int group = rows->findColumn(QStringLiteral("Group"));
+        const int type = rows->findColumn(QStringLiteral("Type"));
+        while (rows->next()) {
+            auto* row = new FeatureItem(mFromList);
+            const int secretLevel = rows->getInt(level);
+            row->setText(0, rows->getString(name));
+            row->setText(1, QString::number(secretLevel));
+            row->setTextAlignment(1, Qt::AlignCenter);
+            row->SetData(secretLevel);
+            row->SetFeatureGuid(rows->getGUID(guid));
+            row->SetFeatureGroup(rows->getInt(group));
+            row->SetFeatureType(rows->getInt(type));
+            row->SetFeatureData(rows->getInt(data));
+        }
+    });
+    mFromList->sortByColumn(1, Qt::AscendingOrder);
+}
+
+void PickerMulti::UpdateFromListWithFeatures()
+{
+    int loremaster = 0;
+    if (mPickType == 8 && mCharacter != nullptr) {
+        if (DCharacterClass* lore = mCharacter->GetClassPointer(kClassLoremaster))
+            loremaster = int(lore->GetLevel());
+        loremaster += DHandBook::GetAbilityModifier(mCharacter->GetAbilityStat(3));
+    }
+    for (int i = 0; i < mFromList->topLevelItemCount(); ++i) {
+        auto* row = dynamic_cast<FeatureItem*>(mFromList->topLevelItem(i));
+        if (row == nullptr)
+            continue;
+        bool unusable = false;
+        if (mCharacter != nullptr) {
+            switch (mPickType) {
+            case 4:
+                unusable = mCharacter->HasFeature(row->GetFeatureType(), row->GetFeatureData(), 1);
+                break;
+            case 5:
+                unusable = row->GetFeatureType() != 2 && row->GetFeatureType() != 3 &&
+                           mCharacter->HasFeatureWithId(row->GetFeatureGuid(), 1, QUuid());
+                break;
+            case 8:
+                unusable = mCharacter->HasFeatureWithId(row->GetFeatureGuid(), 1, QUuid()) || loremaster < row->GetData();
+                break;
+            case 15:
+                unusable = mCharacter->HasFeatureWithId(row->GetFeatureGuid(), 1, QUuid());
+                break;
+            default:
+                // A weapon row is taken by that weapon's proficiency alone.
+                if (IsWeaponPickType(mPickType))
+                    unusable = mCharacter->HasFeatureWithType(row->GetFeatureType(), row->GetFeatureDataGuid(), 1);
+                break;
+            }
+        }
+        row->SetItemState(unusable ? 1 : 0);
+    }
+}
+
+// ---- Class skills ----
+
+void PickerMulti::FillFromListWithSkills()
+{
+    mFromList->setRootIsDecorated(true);
+    DDatabase::InitializeListOfType(0);
+    FCObject* object = nullptr;
+    while (DDatabase::NextObjectInList(0, &object)) {
+        auto* skill = dynamic_cast<DSkillInfo*>(object);
+        if (skill == nullptr || skill->GetSkillGuid().isNull())
+            continue;
+        auto* row = new SkillItem(mFromList);
+        row->SetSkillGuid(skill->GetSkillGuid());
+        row->setText(0, skill->GetSkillName());
+        if (!skill->GetIsMultiType())
+            continue;
+        row->SetIsMultiSkillHeader(true);
+        const QString sql = QStringLiteral("SELECT [Guid],[SubGuid],[Name] FROM %1 WHERE (Guid=%2)%3")
+                                .arg(Table(11), toODBCString(skill->GetSkillGuid()), DDatabase::MakeSourceFilter(11, false, FCString()));
+        RunQuery(sql, [row](odbc::ResultSet* rows) {
+            const int guid = rows->findColumn(QStringLiteral("Guid"));
+            const int sub = rows->findColumn(QStringLiteral("SubGuid"));
+            const int name = rows->findColumn(QStringLiteral("Name"));
+            while (rows->next()) {
+                auto* child = new SkillItem(row);
+                child->SetSkillGuid(rows->getGUID(guid));
+                child->SetSubSkillGuid(rows->getGUID(sub));
+                child->setText(0, rows->getString(name));
+            }
+        });
+    }
+}
+
+void PickerMulti::FillToListWithClassSkills()
+{
+    if (mCharacter == nullptr || mCharacterClass == nullptr)
+        return;
+    const QUuid classGuid = mCharacterClass->GetClassGuid();
+    QList<DClassSkillType> skills;
+    mCharacter->GetClassSkillSet();
+    DClassSkillType entry;
+    while (mCharacter->GetNextSkill(entry))
+        skills.append(entry);
+    for (const DClassSkillType& skill : skills) {
+        if (skill.mClassGuid == classGuid)
+            AddClassSkillToList(skill.mSkillGuid, skill.mSubSkillGuid);
+    }
+}
+
+void PickerMulti::AddClassSkillToList(const QUuid& skillGuid, const QUuid& subSkill)
+{
+    DSkillInfo* skill = DDatabase::GetSkillInfo(skillGuid);
+    if (skill == nullptr)
+        return;
+    auto* row = new SkillItem(mToList);
+    row->SetSkillGuid(skillGuid);
+    QString text = skill->GetSkillName();
+    if (skill->GetIsMultiType()) {
+        row->SetSubSkillGuid(subSkill);
+        DSubSkillInfo sub;
+        if (DDatabase::GetInfo(11, skillGuid, subSkill, &sub))
+            text += QLatin1String(" (") + sub.GetSubSkillName() + QLatin1Char(')');
+        else
+            text += QLatin1String(" (") + toODBCString(subSkill) + QLatin1Char(')');
+    }
+    row->setText(0, text);
+}
+
+void PickerMulti::UpdateFromListWithClassSkills()
+{
+    const QUuid classGuid = mCharacterClass != nullptr ? mCharacterClass->GetClassGuid() : QUuid();
+    for (int i = 0; i < mFromList->topLevelItemCount(); ++i) {
+        auto* row = dynamic_cast<SkillItem*>(mFromList->topLevelItem(i));
+        if (row == nullptr)
+            continue;
+        const bool unusable = mCharacter != nullptr && mCharacter->HasClassSkill(classGuid, row->GetSkillGuid(), QUuid());
+        row->SetItemState(unusable ? 1 : 0);
+    }
+}
+
+// ---- Favoured enemies' extra bonus ----
+
+void PickerMulti::FillToListWithFavoredEnemies()
+{
+    mToList->clear();
+    if (mCharacter == nullptr)
+        return;
+    FCPointerArray<DChosenFeature>& features = mCharacter->GetFeatureArray(1);
+    for (int i = 0; i < features.GetSize(); ++i) {
+        DChosenFeature* feature = features.GetAt(i);
+        if (feature == nullptr || feature->GetFeatureGuid() != kFeatureFavoredEnemy)
+            continue;
+        const int bonus = feature->GetFeatureData2();
+        if (ChosenFeatureItem* row = Util::AddClassFeatureToList(feature, mCharacter, mToList, false))
+            row->setText(0, row->text(0) + QLatin1String(" (") + QString::number(bonus) + QLatin1Char(')'));
+        mPointsLeft -= (bonus - 2) / 2;
+    }
+}
+
+// ---- Dynamic feature groups ----
+
+void PickerMulti::FillFromListWithDynamicGroups()
+{
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE ([GroupId]=%2)%3")
+                            .arg(Table(267), toODBCString(mGroupGuid), DDatabase::MakeSourceFilter(267, false, FCString()));
+    RunQuery(sql, [this](odbc::ResultSet* rows) {
+        const int featureId = rows->findColumn(QStringLiteral("FeatureId"));
+        const int data = rows->findColumn(QStringLiteral("Data"));
+        const int dataGuid = rows->findColumn(QStringLiteral("DataGuid"));
+        const int var1 = rows->findColumn(QStringLiteral("Var1"));
+        const int var2 = rows->findColumn(QStringLiteral("Var2"));
+        while (rows->next()) {
+            const QUuid featureGuid = rows->getGUID(featureId);
+            DFeatureInfo info;
+            if (!DDatabase::GetInfo(169, featureGuid, &info))
+                continue;
+            DChosenFeature feature;
+            feature.SetFeatureGuid(featureGuid);
+            feature.SetFeatureType(info.GetFeatureType());
+            feature.SetFeatureGroup(info.GetFeatureGroup());
+            feature.SetVar1(rows->getInt(var1));
+            feature.SetVar2(rows->getInt(var2));
+            const QUuid dataId = rows->getGUID(dataGuid);
+            const int dataValue = rows->getInt(data);
+            if (dataId.isNull()) {
+                feature.SetFeatureData(dataValue);
+            } else {
+                feature.SetFeatureDataGuid(dataId);
+                if (feature.GetVar2() < 0 && dataValue != -1)
+                    feature.SetVar2(dataValue);
+            }
+            QString text;
+            const int type = feature.GetFeatureType();
+            if (type == 38) {
+                DSimpleGuidInfo group;
+                if (DDatabase::GetInfo(266, dataId, &group))
+                    text = group.GetInfoName();
+                else
+                    text = QStringLiteral("Dynamic Group: ") + toODBCString(dataId);
+            } else {
+                text = feature.GetFeatureDescription(mCharacter);
+            }
+            if (type >= 20 && type <= 26)
+                text += QLatin1String(" (") + FCString::numberWithSign(feature.GetFeatureData()) + QLatin1Char(')');
+            auto* row = new FeatureItem(mFromList);
+            static_cast<DChosenFeatureBase&>(*row) = static_cast<const DChosenFeatureBase&>(feature);
+            row->setText(0, text);
+        }
+    });
+}
+
+void PickerMulti::FillToListWithDynamicGroups()
+{
+    if (mCharacter == nullptr)
+        return;
+    const QUuid classGuid = mCharacterClass != nullptr ? mCharacterClass->GetClassGuid() : QUuid();
+    QList<QUuid> offered;
+    for (int i = 0; i < mFromList->topLevelItemCount(); ++i) {
+        if (auto* row = dynamic_cast<FeatureItem*>(mFromList->topLevelItem(i)))
+            offered.append(row->GetFeatureGuid());
+    }
+    FCPointerArray<DChosenFeature>& features = mCharacter->GetFeatureArray(1);
+    for (int i = 0; i < features.GetSize(); ++i) {
+        DChosenFeature* feature = features.GetAt(i);
+        if (feature == nullptr || !feature->IsDynamic())
+            continue;
+        if (static_cast<DChosenDynamicFeature*>(feature)->GetOwnerGuid() != mGroupGuid)
+            continue;
+        if (!classGuid.isNull() && feature->GetClassGuid() != classGuid)
+            continue;
+        if (!offered.contains(feature->GetFeatureGuid()))
+            continue;
+        auto* row = new ChosenFeatureItem(mToList);
+        row->SetChosenFeature(feature);
+        QString text = feature->GetFeatureDescription(mCharacter);
+        const int type = feature->GetFeatureType();
+        if (type >= 20 && type <= 26)
+            text += QLatin1String(" (") + FCString::numberWithSign(feature->GetFeatureData()) + QLatin1Char(')');
+        row->setText(0, text);
+    }
+}
+
+// ---- Metamagic ----
+
+void PickerMulti::FillFromListWithMetamagic()
+{
+    const QString feats = Table(210);
+    const QString levels = Table(268);
+    const QString sql = QStringLiteral("SELECT %1.[Guid],%1.[Name],%2.[Modifier] FROM %1,%2 WHERE (%2.[Id]=%1.[Guid])").arg(feats, levels);
+    RunQuery(sql, [this](odbc::ResultSet* rows) {
+        const int guid = rows->findColumn(QStringLiteral("Guid"));
+        const int name = rows->findColumn(QStringLiteral("Name"));
+        const int modifier = rows->findColumn(QStringLiteral("Modifier"));
+        while (rows->next()) {
+            const QUuid feat = rows->getGUID(guid);
+            if (feat.isNull() || mCharacter == nullptr || !mCharacter->HasFeat(feat, QUuid(), QUuid()))
+                continue;
+            const int adjustment = rows->getInt(modifier);
+            auto* row = new FeatureItem(mFromList);
+            row->setText(0, rows->getString(name));
+            row->SetFeatureGuid(feat);
+            row->SetFeatureData(adjustment);
+            if (adjustment >= 0)
+                continue;
+            // A feat of variable adjustment: one child per level it may add.
+            mFromList->setRootIsDecorated(true);
+            for (int n = 9; n >= 1; --n) {
+                auto* child = new FeatureItem(row);
+                child->setText(0, tr("Spell Level ") + FCString::numberWithSign(n));
+                child->SetFeatureGuid(feat);
+                child->SetFeatureData(n);
+                child->SetVar1(1);
+            }
+        }
+    });
+}
+
+void PickerMulti::UpdateFromListWithMetamagic(QTreeWidgetItem* first)
+{
+    if (first == nullptr)
+        return;
+    QTreeWidgetItem* parent = first->parent();
+    const int start = parent != nullptr ? parent->indexOfChild(first) : mFromList->indexOfTopLevelItem(first);
+    const int count = parent != nullptr ? parent->childCount() : mFromList->topLevelItemCount();
+    for (int i = start; i < count; ++i) {
+        QTreeWidgetItem* item = parent != nullptr ? parent->child(i) : mFromList->topLevelItem(i);
+        if (item->childCount() > 0) {
+            UpdateFromListWithMetamagic(item->child(0));
+            continue;
+        }
+        auto* row = dynamic_cast<FeatureItem*>(item);
+        if (row == nullptr)
+            continue;
+        const bool unusable = Util::GetItemWithGuid(mToList, row->GetFeatureGuid()) != nullptr || row->GetFeatureData() > mPointsLeft;
+        row->SetItemState(unusable ? 1 : 0);
+    }
+}
+
+// ---- Item targets ----
+
+void PickerMulti::BuildCurrentWondrousTargetList(DWondrousInfo* item)
+{
+    mTargetDataArray.RemoveAll();
+    if (item == nullptr || item->GetTargetDataArray() == nullptr)
+        return;
+    const FCPointerArray<DTargetData>& targets = *item->GetTargetDataArray();
+    for (int i = 0; i < targets.GetSize(); ++i) {
+        if (DTargetData* target = targets.GetAt(i))
+            mTargetDataArray.Add(target);
+    }
+}
+
+void PickerMulti::FillToListWithTargets()
+{
+    mToList->clear();
+    for (int i = 0; i < mTargetDataArray.GetSize(); ++i)
+        AddTarget(mTargetDataArray.GetAt(i));
+}
