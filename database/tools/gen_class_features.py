@@ -33,6 +33,12 @@ GROUP_RAGE = 1
 # The groups of the growing features start here, clear of the groups the program names.
 FIRST_GROUP = 100
 
+# "+1 level of existing ... spellcasting class": a level that raises the caster level of a casting
+# class the character has. Its rows name the bonus-caster-level feature, with the caster kinds it
+# may raise as a bit mask (bit kind - 1 of [types Spell Caster]: arcane 1, divine 2, psionic 4).
+BONUS_CASTER = re.compile(r'\+1 level of existing (?:(arcane|divine|psionic) )?spellcasting class', re.I)
+CASTER_KINDS = {'arcane': 1, 'divine': 2, 'psionic': 4, None: 1 | 2}
+
 COLUMNS = ['ClassId', 'Level', 'FeatureId', 'Data', 'DataGuid', 'Notes', 'Var1', 'Var2']
 
 
@@ -90,6 +96,13 @@ def main(argv=None):
                         rows.append([guid, level, feature('Bonus Feat', False, TYPE_BONUS_FEATS), 1, facts.NULL_GUID, '', -1, -1])
                     continue
                 name, value, grows = template(special)
+                caster = BONUS_CASTER.fullmatch(special)
+                if caster:
+                    # The shown-only record stays for the documents that name it.
+                    feature(name, grows)
+                    rows.append([guid, level, constant['bonus caster level'],
+                                 CASTER_KINDS[caster.group(1) and caster.group(1).lower()], facts.NULL_GUID, '', -1, -1])
+                    continue
                 # -1 in the variable slots: the feature sets no character variable.
                 rows.append([guid, level, feature(name, grows), -1 if value is None else value,
                              facts.NULL_GUID, '', -1, -1])

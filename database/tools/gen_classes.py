@@ -67,8 +67,33 @@ CLASS_COLUMNS = ['Id', 'Guid', 'Name', 'ShortName', 'ClassType', 'DieId', 'AgeCa
                  'AttackBonusMultiplier', 'SkillPPL', 'BonusFP', 'LevelsForBonusFP', 'ClassSkills',
                  'ExclusiveClassSkills', 'GNumDie', 'GDieId', 'GMultiply', 'CastType', 'SpAbility', 'SpPrepares',
                  'SpKnows', 'SpMinLevel', 'SpLevelMultiplier', 'LevelForAnimal', 'AnimalType', 'ProSimple',
-                 'ProMartial', 'ProLArmor', 'ProMArmor', 'ProHArmor', 'ProShield', 'MaxLevel', 'MaxEpicLevel']
+                 'ProMartial', 'ProLArmor', 'ProMArmor', 'ProHArmor', 'ProShield', 'MaxLevel', 'MaxEpicLevel', 'HelpText']
 SPELL_COLUMNS = ['Id', 'SubId'] + [str(level) for level in range(10)] + ['LevelNeedingBonus']
+
+
+SAVE_NAMES = (('fort_good', 'Fortitude'), ('ref_good', 'Reflex'), ('will_good', 'Will'))
+ABILITY_NAMES = {'str': 'Strength', 'dex': 'Dexterity', 'con': 'Constitution', 'int': 'Intelligence',
+                 'wis': 'Wisdom', 'cha': 'Charisma'}
+
+
+def help_text(name, row, per, levels=None):
+    """The one line the new-character dialog shows for a class: its numbers in short."""
+    parts = ['%s: %s hit die' % (name, row['hit_die'].strip())]
+    points = row.get('skill_points_per_level') or row.get('skill_points_per_hd')
+    parts.append('%s + Int skill points per %s' % (points, per))
+    parts.append('%s base attack' % row['bab_progression'])
+    good = [label for key, label in SAVE_NAMES if yes(row[key])]
+    parts.append('good saves: %s' % (', '.join(good) if good else 'none'))
+    casting = row.get('spellcasting', '').strip().lower()
+    if casting and casting != 'none':
+        stat = ABILITY_NAMES.get(row.get('spell_stat', '').strip().lower())
+        parts.append('%s %s' % (casting, 'powers' if casting == 'psionic' else 'spells') + (' (%s)' % stat if stat else ''))
+    alignment = row.get('alignment', '').strip()
+    if alignment and alignment.lower() != 'any':
+        parts.append('alignment: %s' % alignment.replace('/', ', '))
+    if levels:
+        parts.append('%d levels' % levels)
+    return '; '.join(parts) + '.'
 
 
 def class_guid(name):
@@ -230,7 +255,8 @@ def main(argv=None):
             cast_type != 0 and prepares, cast_type != 0 and knows, first_casting if cast_type else 0,
             (0.5 if name in HALF_CASTERS else 1.0) if cast_type else 0.0, animal_level, animal_type,
             'simple' in weapons, 'martial' in weapons, 'light' in armor, 'medium' in armor, 'heavy' in armor,
-            any(a.startswith('shields') for a in armor), max_level, max_epic])
+            any(a.startswith('shields') for a in armor), max_level, max_epic,
+            help_text(name, cls, 'level', len(levels) if CLASS_TYPES[cls['kind']] == PRESTIGE else None)])
         day, know = spell_rows(guid, cls, levels)
         per_day_rows += day
         can_know_rows += know
@@ -242,7 +268,8 @@ def main(argv=None):
             len(class_rows) + 1, class_guid(name), name, name, CREATURE, die(creature['hit_die'])[1], 0,
             yes(creature['fort_good']), yes(creature['ref_good']), yes(creature['will_good']),
             ATTACK[creature['bab_progression']], int(creature['skill_points_per_hd']), 0, 0, 0, 0, 0, 0, 0, 0, -1,
-            False, False, 0, 0.0, 0, 0, False, False, False, False, False, False, MAX_LEVEL, MAX_EPIC_LEVEL])
+            False, False, 0, 0.0, 0, 0, False, False, False, False, False, False, MAX_LEVEL, MAX_EPIC_LEVEL,
+            help_text(name, creature, 'hit die')])
 
     for warning in warnings:
         print('warning:', warning, file=sys.stderr)
