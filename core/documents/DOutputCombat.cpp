@@ -371,7 +371,8 @@ void WriteArmor(DCharacter* character, QTextStream& stream)
     writeXMLElement(stream, "check-penalty", QString::number(values.checkPenalty));
     writeXMLElement(stream, "spell-failure", QString::number(values.spellFailure));
     if (const DItemInfo* record = armor->GetItemInfo()) {
-        writeXMLElement(stream, "speed", QString::number(DOutputValues::ArmorSpeed(character, record->GetWeightType())));
+        writeXMLElement(stream, "speed",
+                        QString::number(DHandBook::ComputeBaseArmorSpeed(character, DWeightType(record->GetWeightType()))));
         writeXMLElement(stream, "weight-type", DHandBook::BuildHelperInfoName(6, record->GetWeightType()));
     } else {
         writeXMLElement(stream, "speed", "0");

@@ -92,16 +92,6 @@ FCString AttackString(DCharacter* character, int range, bool full)
     return text;
 }
 
-int ArmorSpeed(DCharacter* character, int)
-{
-    const DChosenSpeed* speed = character->GetBaseSpeedPointer();
-    if (speed == nullptr)
-        return 0;
-    if (const auto* adjusted = dynamic_cast<const DAdjChosenSpeed*>(speed))
-        return adjusted->GetAdjSpeedValue();
-    return speed->GetSpeedValue();
-}
-
 // The engine takes the entry as a pointer but only reads it.
 FCString OffenseBonus(DCharacter* character, const DOffenseItem& entry)
 {

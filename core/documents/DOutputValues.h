@@ -38,8 +38,6 @@ FCString SubTypeString(DCharacter* character);
 void Attack(DCharacter* character, int range, DOutputAttack& values);
 // The attack bonus with its sign; full gives every attack of a full attack ("+16/+11/+6").
 FCString AttackString(DCharacter* character, int range, bool full);
-// The speed in armour of the weight type: the land speed the creature holds.
-int ArmorSpeed(DCharacter* character, int weightType);
 // An offense entry's attack bonus ("+9"), its attack text (empty when it has none) and its
 // damage; a weapon's critical range and range increment.
 FCString OffenseBonus(DCharacter* character, const DOffenseItem& entry);

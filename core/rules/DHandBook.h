@@ -33,6 +33,9 @@ using DCreatureTreasureType = int;
 class DItem;
 class DItemInfo;
 class DMagicBonus;
+class DAdjChosenSpeed;
+class DChosenSpell;
+class DLoadInfo;
 struct DWeaponDamageValues;
 class FCObject;
 template <class T> class FCPointerSet;
@@ -240,9 +243,37 @@ public:
     // only the class casters of that kind and leaves out prepared and known spells.
     static void BuildCompleteSpellList(DCharacter* character, FCPointerSet<FCObject>& all, FCPointerSet<FCObject>& result,
                                        DSpellCasterType type);
+    // Adds the spells one preparing caster may choose from to all, which holds them.
+    static void BuildCompleteSpellList(DCharacter* character, FCPointerSet<FCObject>& all, DSpellCaster* caster);
     // Psionic power points, with "label|value" lines when lines is given.
     static int GetBasePowerPoints(DCharacter* character, QStringList* lines);
     static int GetBonusPowerPoints(DCharacter* character, QStringList* lines);
+    // A class of the character manifests powers (casting kind 3).
+    static bool IsPsionicCaster(DCharacter* character);
+
+    // ---- Known and prepared spells ----
+    // Gold to buy a spell of the level.
+    static int ComputeBuySpellGoldCost(int spellLevel);
+    // Adds the spell to the known spells and uses a spells-known slot of the level its purchase
+    // type names, or pays its gold; a spell known already changes nothing.
+    static void AddSpellKnown(DCharacter* character, DChosenSpell* spell);
+    // Gives back the slot or gold, unprepares the spell and forgets it; nothing for a spell
+    // the character does not know.
+    static void RemoveSpellKnown(DCharacter* character, DChosenSpell* spell);
+    static void RemoveSpellCostKnown(DCharacter* character, DChosenSpell* spell);
+    static void RemoveAllSpellsKnown(DCharacter* character);
+    // Every prepared copy of a known spell of a preparing caster.
+    static void RemoveSpellIfPrepared(DCharacter* character, DChosenSpell* known);
+    // One more prepared copy in a slot of preparedLevel (an extra class slot for domain and
+    // school spells); returns the prepared spell.
+    static DChosenSpell* AddSpellPrepared(DCharacter* character, const QUuid& spell, const QUuid& classGuid,
+                                          int spellLevel, int preparedLevel, unsigned flags,
+                                          const FCArray<QUuid>& metamagic);
+    // With all its copies; nothing for a spell the character has not prepared.
+    static void RemoveSpellPrepared(DCharacter* character, DChosenSpell* spell);
+    // Changes the caster's prepared counters by count (0: minus the spell's prepared count).
+    static void RemoveSpellCostPrepared(DCharacter* character, DChosenSpell* spell, int count);
+    static void RemoveAllSpellsPrepared(DCharacter* character);
 
     // ---- Abilities, hit points, saves, initiative, armour class and base attack ----
     // The modifier of the new score minus that of the old.
@@ -428,6 +459,24 @@ public:
     // One row per earned and per inherent ability increase.
     static void BuildAbilityBonusesString(DCharacter* character, QTreeWidget* view);
 
+    // ---- Deity, domains, schools and discipline ----
+    // Race, alignment (the deity's or one step off, not its restricted one) and the domains
+    // held; the no-devotion deity passes.
+    static bool CanWorshipGod(DCharacter* character, const QUuid& god);
+    // Alignment flags, the deity's domains and the opposing domain.
+    static bool CanWorshipDomain(DCharacter* character, const QUuid& domain);
+    // The deity offers the domain; true for no deity, the no-devotion deity or no domain.
+    static bool IsValidGodDomain(const QUuid& god, const QUuid& domain);
+    // Sets the deity (null clears it) and grants or takes back its special feats.
+    static void SetCharacterGod(DCharacter* character, const QUuid& god);
+    static void AddCharacterDomain(DCharacter* character, const QUuid& domain);
+    static void RemoveCharacterDomain(DCharacter* character, const QUuid& domain);
+    // May become the specialist (a prohibited) school by the school categories.
+    static bool CanChooseSchool(DCharacter* character, const QUuid& school);
+    static bool CanChooseProhibitedSchool(DCharacter* character, const QUuid& school);
+    static void SetCharacterSchool(DCharacter* character, const QUuid& school);
+    static void SetCharacterDiscipline(DCharacter* character, const QUuid& discipline);
+
     // ---- Proficiencies ----
     // Adds the weapon and armour proficiency flags of every class; none is cleared.
     static void ComputeAndSetProficiencies(DCharacter* character);
@@ -436,13 +485,37 @@ public:
     // A class of the character grants the weapon.
     static bool DoesCharacterGetAutoProfWithWeapon(DCharacter* character, const QUuid& weapon);
 
-    // ---- Carrying capacity and load ----
-    // The load limits of a Strength score for a size.
+    // ---- Carrying capacity, load, armour and speed ----
+    // The load limits of a Strength score for a size; above Strength 29 four times those of ten
+    // points less for every ten points. A size without a record carries as a Medium one.
     static void ComputeCarryingCapcity(int strength, int sizeId, DCarryInfo& limits);
     static DLoadType ComputeCharacterLoad(DCharacter* character);
+    // Load, speeds, maximum Dexterity, run multiplier, armour values and skill penalties.
     static void ComputeAndSetCharacterEncumberance(DCharacter* character);
+    // Armour and shield parts of the armour class and the check penalties, then the armour class.
+    static void ComputeAndSetCharacterArmorStats(DCharacter* character, DLoadInfo* load);
+    // By the armour record's weight type; false for a GUID without an armour record.
+    static bool IsCharacterProfWithArmor(DCharacter* character, const QUuid& armorGuid);
+    static bool IsCharacterWearingArmor(DCharacter* character);
+    static bool IsCharacterWearingProfArmor(DCharacter* character);
+    // Shield proficiency; the GUID is not looked at.
+    static bool IsCharacterProfWithShield(DCharacter* character, const QUuid& shieldGuid);
     // Weight type of the worn armour; 0 without armour.
     static int GetArmorWeightType(DCharacter* character);
+    // Every speed of the character under the load and the worn armour's record (null: none).
+    static void ComputeAndSetAdjustedSpeed(DCharacter* character, DLoadType load, DItemInfo* armor);
+    static void ComputeAndSetAdjustedSpeed(DCharacter* character, DAdjChosenSpeed* speed, DLoadType load,
+                                           DItemInfo* armor);
+    // A speed under a multiplier, to a multiple of five feet when the multiplier is not 1.
+    static int ComputeLoadSpeed(int speed, float multiplier);
+    static int ComputeArmorSpeed(int speed, float multiplier);
+    // The base speed in armour of the weight type (of the record's weight type); 0 without speed.
+    static int ComputeBaseArmorSpeed(DCharacter* character, DWeightType weight);
+    static int ComputeBaseArmorSpeed(DCharacter* character, DItemInfo* armor);
+    // The monk's unarmoured land or climb speed at the character's (the given) monk level; other
+    // speeds as they are.
+    static int ComputeMonkUnarmoredSpeed(DCharacter* character, DAdjChosenSpeed* speed);
+    static int ComputeMonkUnarmoredSpeed(DCharacter* character, int monkLevel, DAdjChosenSpeed* speed);
 
     // ---- Set-up and level advance ----
     // Full set-up of a new character (initial) or recomputation after a level change.
@@ -626,6 +699,12 @@ public:
     static FCString BuildRemainingSpellsCanKnowString(DSpellCaster* caster, int spellLevel);
 
 private:
+    // Adds a domain (null: none) and grants what the deity and the domains give.
+    static void SetCharacterDomain(DCharacter* character, const QUuid& domain);
+    // Grants or takes back the deity's feats for every domain; true when a feat changed.
+    static bool HandleClericSpecialFeats(DCharacter* character, const QUuid& god, bool grant);
+    // The domains' skills become cleric class skills or stop being them; the deity is not read.
+    static bool HandleClericSpecialSkills(DCharacter* character, const QUuid& god, bool grant);
     // The attack sequence from attack down by step while the base attack allows.
     static FCString BuildAttackString(DCharacter* character, int attack, DAttackValues* values, bool monk, int maxAttacks,
                                       int step);

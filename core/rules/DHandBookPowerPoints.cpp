@@ -4,6 +4,7 @@
 #include "FCGuid.h"
 #include "records/Class.h"
 #include "records/DClassInfo.h"
+#include "records/DDisciplineInfo.h"
 #include "records/DRulesGuids.h"
 #include "records/DSpellsPerInfo.h"
 #include "rules/DHandBook.h"
@@ -39,7 +40,17 @@ template <class Visit> void ForEachPsionicClass(DCharacter* character, Visit vis
     }
 }
 
-QString ClassLabel(const DClassInfo* info) { return info->GetClassFullName(); }
+// The psion's discipline nickname, another class's full name; fallback without the record.
+QString ClassLabel(DCharacter* character, const DClassInfo* info, bool guidFallback)
+{
+    if (info->GetClassGuid() == kClassPsion) {
+        DDisciplineInfo discipline;
+        if (DDatabase::GetInfo(kTableInfoPsionDisciplines, character->GetDiscipline(), &discipline))
+            return discipline.GetNickname();
+        return guidFallback ? toODBCString(character->GetDiscipline()) : QStringLiteral("???");
+    }
+    return info->GetClassFullName();
+}
 
 } // namespace
 
@@ -60,7 +71,7 @@ int DHandBook::GetBasePowerPoints(DCharacter* character, QStringList* lines)
                 break;
             if (value > 0) {
                 points = DSaturate(qint64(points) + value);
-                AddLine(lines, ClassLabel(info), value);
+                AddLine(lines, ClassLabel(character, info, false), value);
                 break;
             }
         }
@@ -89,17 +100,22 @@ int DHandBook::GetBonusPowerPoints(DCharacter* character, QStringList* lines)
         AddLine(lines, QStringLiteral("Feat"), bonus);
     }
     ForEachPsionicClass(character, [&](DCharacterClass* entry, const DClassInfo* info) {
-        // Classes whose key ability is chosen elsewhere give no bonus points here.
-        const int ability = info->GetSpellBonusAbilityId();
-        if (ability < 0 || ability > 5)
+        // -2: no key ability; -1, -3 and -4 are resolved for the character (-1 again: none).
+        int ability = info->GetSpellBonusAbilityId();
+        if (ability == -2)
             return;
+        if (ability == -1 || ability == -3 || ability == -4)
+            ability = GetSpellBonusAbilityId(character, const_cast<DClassInfo*>(info));
+        if (ability < 0 || ability >= kAbilityCount)
+            return;
+        const QString label = ClassLabel(character, info, true);
         const int score = character->GetAbilityStat(ability);
         int level = DTruncate(entry->GetLevel());
         if (DDatabase::bUsingRevisedPsionics) {
             const int bonus = DSaturate(qint64(GetAbilityModifier(score)) * level / 2 -
                                         ((qint64(GetAbilityModifier(score)) * level) % 2 < 0 ? 1 : 0));
             points = DSaturate(qint64(points) + bonus);
-            AddLine(lines, ClassLabel(info), bonus);
+            AddLine(lines, label, bonus);
             return;
         }
         if (level % 2 == 0)
@@ -109,7 +125,7 @@ int DHandBook::GetBonusPowerPoints(DCharacter* character, QStringList* lines)
             const int bonus = p + 2 * FloorDiv(score - p - 3, 8) - 2;
             if (bonus >= p) {
                 points = DSaturate(qint64(points) + bonus);
-                AddLine(lines, QStringLiteral("%1 (%2)").arg(ClassLabel(info)).arg(p), bonus);
+                AddLine(lines, QStringLiteral("%1 (%2)").arg(label).arg(p), bonus);
             }
         }
     });

@@ -18,11 +18,18 @@ namespace {
 
 QString Table(int index) { return DDatabase::GetTableName(index); }
 
-// The spells a preparing caster chooses from, as new chosen spells held by all.
-void AddCasterSpells(DCharacter* character, FCPointerSet<FCObject>& all, DSpellCaster* caster)
+} // namespace
+
+void DHandBook::BuildCompleteSpellList(DCharacter* character, FCPointerSet<FCObject>& all, DSpellCaster* caster)
 {
     odbc::Connection* connection = DDatabase::GetConnection();
-    if (connection == nullptr || !caster->HasCasterFlag(DSpellCaster::kCasterPrepares))
+    if (character == nullptr || caster == nullptr || connection == nullptr ||
+        !caster->HasCasterFlag(DSpellCaster::kCasterPrepares))
+        return;
+    // The set holds the spells it is given: a set that owns nothing yet is made to count them.
+    if (all.GetSize() == 0)
+        all.SetOwnershipMode(kFCCounting);
+    if (all.GetOwnershipMode() != kFCCounting)
         return;
     const QString spell = Table(kTableInfoSpell);
     const QString level = Table(kTableInfoSpellLevel);
@@ -70,11 +77,11 @@ void AddCasterSpells(DCharacter* character, FCPointerSet<FCObject>& all, DSpellC
     }
 }
 
-} // namespace
-
 void DHandBook::BuildCompleteSpellList(DCharacter* character, FCPointerSet<FCObject>& all, FCPointerSet<FCObject>& result,
                                        DSpellCasterType type)
 {
+    if (character == nullptr)
+        return;
     // Counted in both sets, so the spells live as long as either set holds them.
     all.SetOwnershipMode(kFCCounting);
     result.SetOwnershipMode(kFCCounting);
@@ -87,13 +94,13 @@ void DHandBook::BuildCompleteSpellList(DCharacter* character, FCPointerSet<FCObj
             if (info == nullptr || info->GetSpellCasterType() != type)
                 continue;
         }
-        AddCasterSpells(character, all, entry);
+        BuildCompleteSpellList(character, all, entry);
     }
     if (type == kSpellCasterNone) {
         FCPointerArray<DSpellCaster>& casters = character->GetRaceSpellCasterArray();
         for (int i = 0; i < casters.GetSize(); ++i)
             if (DSpellCaster* caster = casters.GetAt(i))
-                AddCasterSpells(character, all, caster);
+                BuildCompleteSpellList(character, all, caster);
     }
     FCPointerSet<FCObject>::Cursor cursor;
     all.InitializeIterator(cursor);

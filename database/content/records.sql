@@ -1,19 +1,20 @@
 -- Rules records the program looks up from the start. GUIDs the program knows by
 -- name keep their fixed values; the others are fixed here once and never change.
 
--- Category 0: a school a specialist may give up; 1: universal; 2: psionic modes.
+-- Category: how many prohibited schools a specialist of the school gives up (1 the diviner,
+-- 2 the others); 0 for what is neither a specialist nor a prohibited school.
 INSERT INTO [info Spell Schools] ([Id], [Guid], [Name], [Category]) VALUES
-  (1, '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 'Abjuration', 0),
-  (2, '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 'Conjuration', 0),
-  (3, '{470a216e-c229-5172-a054-51ecbaff056b}', 'Divination', 0),
-  (4, '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 'Enchantment', 0),
-  (5, '{633b1a44-28f5-5639-82e4-1eee58132365}', 'Evocation', 0),
-  (6, '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 'Illusion', 0),
-  (7, '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 'Necromancy', 0),
-  (8, '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 'Transmutation', 0),
-  (9, '{f54d8591-441e-4dd0-85f9-c326ffe1e1bb}', 'Universal', 1),
-  (10, '{65dc4b58-46fc-4a4d-aad0-b0362e414fae}', 'Psionic Attack Mode', 2),
-  (11, '{5be8a688-4a0b-4825-8367-6f0ea1f813b1}', 'Psionic Defense Mode', 2);
+  (1, '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 'Abjuration', 2),
+  (2, '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 'Conjuration', 2),
+  (3, '{470a216e-c229-5172-a054-51ecbaff056b}', 'Divination', 1),
+  (4, '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 'Enchantment', 2),
+  (5, '{633b1a44-28f5-5639-82e4-1eee58132365}', 'Evocation', 2),
+  (6, '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 'Illusion', 2),
+  (7, '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 'Necromancy', 2),
+  (8, '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 'Transmutation', 2),
+  (9, '{f54d8591-441e-4dd0-85f9-c326ffe1e1bb}', 'Universal', 0),
+  (10, '{65dc4b58-46fc-4a4d-aad0-b0362e414fae}', 'Psionic Attack Mode', 0),
+  (11, '{5be8a688-4a0b-4825-8367-6f0ea1f813b1}', 'Psionic Defense Mode', 0);
 
 -- AbilityType: the key ability (0 Str to 5 Cha).
 INSERT INTO [info Psion Disciplines] ([Guid], [Name], [NickName], [AbilityType]) VALUES

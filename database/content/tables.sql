@@ -210,21 +210,6 @@ INSERT INTO [info Monk Unarmed Damage] ([SizeId], [Level], [DieCount], [DieId]) 
   (5, 19, 3, 8),
   (5, 20, 4, 8);
 
--- From the given monk level on, for a base land speed.
-INSERT INTO [info Monk Unarmored Speed] ([Level], [BaseSpeed], [Speed]) VALUES
-  (3, 30, 40),
-  (6, 30, 50),
-  (9, 30, 60),
-  (12, 30, 70),
-  (15, 30, 80),
-  (18, 30, 90),
-  (3, 20, 25),
-  (6, 20, 30),
-  (9, 20, 35),
-  (12, 20, 40),
-  (15, 20, 45),
-  (18, 20, 50);
-
 -- d% roll to a row of [types Curses].
 INSERT INTO [Table 8-38 Cursed Item Common Curses] ([Min], [Max], [Id]) VALUES
   (1, 15, 1),

@@ -111,9 +111,11 @@ INSERT INTO [info Domain] ([Guid], [Name], [DomainAbility]) VALUES (%10, 'Sun', 
              Q(kLight), Q(kClassWizard))
         .arg(Q(kSun), Q(kWar)) +
            QStringLiteral("INSERT INTO [info Class] ([Guid], [Name], [ShortName], [ClassType], [DieId], [HIFORT], [HIWILL],"
-                          " [CastType], [SpAbility], [ProSimple], [ProMartial]) VALUES (%1, 'Fighter', 'Ftr', 1, 10, 1, 0, 0, -1, 1, 1),"
-                          " (%2, 'Wizard', 'Wiz', 1, 4, 0, 1, 1, 3, 0, 0), (%3, 'Humanoid', 'Hum', 2, 8, 0, 0, 0, -1, 0, 0),"
-                          " ('{c0000000-0000-4000-8000-000000000003}', 'Animal', 'Ani', 2, 8, 1, 0, 0, -1, 0, 0);\n")
+                          " [CastType], [SpAbility], [ProSimple], [ProMartial], [ProLArmor], [ProMArmor], [ProHArmor],"
+                          " [ProShield]) VALUES (%1, 'Fighter', 'Ftr', 1, 10, 1, 0, 0, -1, 1, 1, 1, 1, 1, 1),"
+                          " (%2, 'Wizard', 'Wiz', 1, 4, 0, 1, 1, 3, 0, 0, 0, 0, 0, 0),"
+                          " (%3, 'Humanoid', 'Hum', 2, 8, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0),"
+                          " ('{c0000000-0000-4000-8000-000000000003}', 'Animal', 'Ani', 2, 8, 1, 0, 0, -1, 0, 0, 0, 0, 0, 0);\n")
                .arg(Q(kFighter), Q(kClassWizard), Q(kRaceClass));
 }
 

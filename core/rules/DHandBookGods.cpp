@@ -1,0 +1,334 @@
+// Deity, domains, specialist and prohibited schools and the psionic discipline of a character.
+#include "character/DCharacter.h"
+#include "character/DChosenFeat.h"
+#include "character/DRace.h"
+#include "database/DDatabase.h"
+#include "records/DAlignmentInfo.h"
+#include "records/DDomainInfo.h"
+#include "records/DGodInfo.h"
+#include "records/DRulesGuids.h"
+#include "records/DSchoolInfo.h"
+#include "records/DWeaponInfo.h"
+#include "rules/DHandBook.h"
+#include "rules/DHandBookHelpers.h"
+
+#include <QList>
+
+namespace {
+
+constexpr quint32 kFeatFlagLocked = DChosenFeat::kFlagLocked;
+constexpr quint32 kFeatFlagGranted = 0x400;
+constexpr quint32 kFeatFlagChosenBefore = 0x800;
+constexpr int kSubTargetWeapon = 1;
+constexpr int kSkillSimple = 0;
+constexpr int kSkillMartial = 1;
+constexpr int kSkillExotic = 2;
+
+// One special-feat row of "[info God Domain Feat]".
+struct GodDomainFeat
+{
+    QUuid domain;
+    QUuid feat;
+    QUuid weapon;
+};
+
+// The rows of the deity and the domain; empty after a failed query.
+QList<GodDomainFeat> SpecialFeatRows(const QUuid& god, const QUuid& domain)
+{
+    QList<GodDomainFeat> rows;
+    handbook::ForEachRow(
+        QStringLiteral("SELECT * FROM %1 WHERE (GodId=?) AND (DomainId=?)").arg(handbook::TableName(kTableInfoGodDomainFeat)),
+        [&](odbc::PreparedStatement& statement) {
+            statement.setGUID(1, god);
+            statement.setGUID(2, domain);
+        },
+        [&rows](odbc::ResultSet* row) {
+            rows.append({row->getGUID(QStringLiteral("DomainId")), row->getGUID(QStringLiteral("FeatId")),
+                         row->getGUID(QStringLiteral("WeaponId"))});
+            return true;
+        });
+    return rows;
+}
+
+// The character's domains from the last to the first.
+QList<QUuid> DomainsLastFirst(DCharacter* character)
+{
+    QList<QUuid> domains;
+    for (int i = character->GetNumDomains() - 1; i >= 0; --i)
+        domains.append(character->GetDomain(i));
+    return domains;
+}
+
+const DSchoolInfo* School(const QUuid& school)
+{
+    return school.isNull() ? nullptr : DDatabase::GetSchoolInfo(school);
+}
+
+} // namespace
+
+bool DHandBook::CanWorshipGod(DCharacter* character, const QUuid& god)
+{
+    if (character == nullptr)
+        return false;
+    DGodInfo info;
+    if (!DDatabase::GetInfo(kTableInfoGod, god, &info))
+        return false;
+    if (god == kNoDevotionGod)
+        return true;
+    if (info.GetIsRestrictedByRace()) {
+        const DRace* race = character->GetRace();
+        if (race == nullptr || !race->HasAvailableGod(god))
+            return false;
+    }
+    if (info.GetAlignmentId() > 0) {
+        const DAlignmentInfo* alignment = DDatabase::GetAlignmentInfo(character->GetAlignmentId());
+        if (alignment == nullptr || !alignment->GetIsOneOffAlignment(info.GetAlignmentId()))
+            return false;
+    }
+    if (character->GetAlignmentId() == info.GetRestrictedAlignment())
+        return false;
+    for (int i = 0; i < character->GetNumDomains(); ++i)
+        if (!IsValidGodDomain(god, character->GetDomain(i)))
+            return false;
+    return true;
+}
+
+bool DHandBook::CanWorshipDomain(DCharacter* character, const QUuid& domain)
+{
+    if (character == nullptr)
+        return false;
+    DDomainInfo info;
+    if (!DDatabase::GetInfo(kTableInfoDomain, domain, &info))
+        return false;
+    if (info.GetRequiredAlignmentFlag() > 0 && (info.GetRequiredAlignmentFlag() & character->GetAlignmentId()) == 0)
+        return false;
+    if (!IsValidGodDomain(character->GetGod(), domain))
+        return false;
+    const QUuid opposing = info.GetOpposingDomain();
+    return opposing.isNull() || !character->WorshipsDomain(opposing);
+}
+
+bool DHandBook::IsValidGodDomain(const QUuid& god, const QUuid& domain)
+{
+    if (god.isNull() || god == kNoDevotionGod || domain.isNull())
+        return true;
+    return handbook::FirstRow(
+        QStringLiteral("SELECT * FROM %1 WHERE (GodId=?) AND (DomainId=?)").arg(handbook::TableName(kTableInfoGodDomain)),
+        [&](odbc::PreparedStatement& statement) {
+            statement.setGUID(1, god);
+            statement.setGUID(2, domain);
+        },
+        [](odbc::ResultSet*) {});
+}
+
+void DHandBook::SetCharacterGod(DCharacter* character, const QUuid& god)
+{
+    if (character == nullptr)
+        return;
+    const QUuid previous = character->GetGod();
+    bool changed = false;
+    // A new deity takes back what the one before granted, as clearing the deity does.
+    if (!previous.isNull() && previous != god)
+        changed = HandleClericSpecialFeats(character, previous, false);
+    character->SetGod(god);
+    if (!god.isNull())
+        changed = HandleClericSpecialFeats(character, god, true) || changed;
+    if (changed) {
+        character->AddChangeFlag(DCharacter::kChangeDeity);
+        character->HandleHasChanged();
+    }
+}
+
+void DHandBook::AddCharacterDomain(DCharacter* character, const QUuid& domain)
+{
+    if (character == nullptr || character->WorshipsDomain(domain))
+        return;
+    SetCharacterDomain(character, domain);
+}
+
+void DHandBook::RemoveCharacterDomain(DCharacter* character, const QUuid& domain)
+{
+    if (character == nullptr)
+        return;
+    const QUuid god = character->GetGod();
+    if (HandleClericSpecialFeats(character, god, false)) {
+        character->AddChangeFlag(DCharacter::kChangeDeity);
+        character->HandleHasChanged();
+    }
+    HandleClericSpecialSkills(character, god, false);
+    character->RemoveDomain(domain);
+    SetCharacterDomain(character, QUuid());
+}
+
+void DHandBook::SetCharacterDomain(DCharacter* character, const QUuid& domain)
+{
+    const bool hadDomain = character->HasPickedDomain();
+    if (!domain.isNull())
+        character->AddDomain(domain, 0);
+    const QUuid god = character->GetGod();
+    if (HandleClericSpecialFeats(character, god, true)) {
+        character->AddChangeFlag(DCharacter::kChangeDeity);
+        character->HandleHasChanged();
+    }
+    HandleClericSpecialSkills(character, god, true);
+    character->AddChangeFlag(DCharacter::kChangeDomains);
+    character->HandleHasChanged();
+    if (hadDomain != character->HasPickedDomain()) {
+        character->AddChangeFlag(DCharacter::kChangeSpellCasting);
+        ComputeAndSetSpellsPerDay(character);
+        character->HandleHasChanged();
+    }
+}
+
+bool DHandBook::HandleClericSpecialFeats(DCharacter* character, const QUuid& god, bool grant)
+{
+    if (character == nullptr)
+        return false;
+    bool changed = false;
+    const QUuid subTarget = DCharRaceBase::MakeTargetGuid(kSubTargetWeapon);
+    for (const QUuid& domain : DomainsLastFirst(character)) {
+        for (const GodDomainFeat& row : SpecialFeatRows(god, domain)) {
+            QUuid feat = row.feat;
+            QUuid target = row.weapon;
+            const QUuid deityWeapon = character->GetDeityWeapon();
+            if (row.domain == kDomainWar && !deityWeapon.isNull() &&
+                (feat == kFeatWeaponFocus || feat == kFeatMartialWeaponProf || feat == kFeatExoticWeaponProf)) {
+                // The war domain grants its feats with the weapon the cleric chose for the deity.
+                target = deityWeapon;
+                if (feat != kFeatWeaponFocus) {
+                    if (const DWeaponInfo* weapon = DDatabase::GetWeaponInfo(deityWeapon)) {
+                        const int skill = weapon->GetSkillType();
+                        if (skill == kSkillSimple)
+                            continue;
+                        if (skill == kSkillMartial)
+                            feat = kFeatMartialWeaponProf;
+                        else if (skill == kSkillExotic)
+                            feat = kFeatExoticWeaponProf;
+                    }
+                }
+            }
+            DChosenFeat* chosen = character->GetFeat(feat, QUuid(), target, subTarget);
+            if (grant) {
+                if (chosen != nullptr && chosen->HasFeatFlag(kFeatFlagGranted | kFeatFlagLocked))
+                    continue;
+                if (chosen != nullptr) {
+                    // The feat the character paid for is granted now: its point comes back.
+                    chosen->AddFeatFlag(kFeatFlagChosenBefore | kFeatFlagGranted | kFeatFlagLocked);
+                    character->SetCharacterStat(kStatFeatsTaken,
+                                                DSaturate(qint64(character->GetCharacterStat(kStatFeatsTaken)) - 1));
+                } else {
+                    auto* granted = new DChosenFeat(feat, target, subTarget, kClassCleric);
+                    granted->AddFeatFlag(kFeatFlagGranted | kFeatFlagLocked);
+                    character->AddFeat(granted);
+                    HandleFeatBonuses(character, granted, false);
+                    granted->Release();
+                }
+                changed = true;
+            } else {
+                if (chosen == nullptr || !chosen->HasFeatFlag(kFeatFlagGranted))
+                    continue;
+                if (chosen->HasFeatFlag(kFeatFlagChosenBefore)) {
+                    chosen->RemoveFeatFlag(kFeatFlagChosenBefore | kFeatFlagGranted | kFeatFlagLocked);
+                    character->SetCharacterStat(kStatFeatsTaken,
+                                                DSaturate(qint64(character->GetCharacterStat(kStatFeatsTaken)) + 1));
+                } else {
+                    handbook::Retained<DChosenFeat> hold(chosen);
+                    HandleFeatBonuses(character, chosen, true);
+                    character->RemoveFeat(chosen);
+                }
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
+bool DHandBook::HandleClericSpecialSkills(DCharacter* character, const QUuid&, bool grant)
+{
+    if (character == nullptr)
+        return false;
+    bool result = false;
+    for (const QUuid& domain : DomainsLastFirst(character)) {
+        QList<QUuid> skills;
+        handbook::ForEachRow(
+            QStringLiteral("SELECT * FROM %1 WHERE (DomainId=?)").arg(handbook::TableName(kTableInfoDomainSkill)),
+            [&domain](odbc::PreparedStatement& statement) { statement.setGUID(1, domain); },
+            [&skills](odbc::ResultSet* row) {
+                skills.append(row->getGUID(QStringLiteral("SkillId")));
+                return true;
+            });
+        for (const QUuid& skill : skills)
+            result = ConvertSkillsForUsabilitySwitch(character, kClassCleric, skill, grant);
+    }
+    return result;
+}
+
+bool DHandBook::CanChooseSchool(DCharacter* character, const QUuid& school)
+{
+    if (character == nullptr || character->IsSchoolProhibited(school))
+        return false;
+    const DSchoolInfo* info = School(school);
+    if (info == nullptr)
+        return false;
+    const int required = character->GetNumProhibitedSchools();
+    const int category = info->GetCategory();
+    if (DDatabase::gameStyle == 1 ? category != required : category < required)
+        return false;
+    if (character->GetProhibitedSchoolCount() > 0) {
+        const DSchoolInfo* first = School(character->GetProhibitedSchool(0));
+        const int prohibited = first != nullptr ? first->GetCategory() : 0;
+        if (prohibited == 1 || prohibited == 2) {
+            if (required == 1 && category > prohibited)
+                return false;
+            if (required == 2 && category != prohibited + 1)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool DHandBook::CanChooseProhibitedSchool(DCharacter* character, const QUuid& school)
+{
+    if (character == nullptr)
+        return false;
+    const QUuid specialist = character->GetSchool();
+    if (school == specialist || character->IsSchoolProhibited(school))
+        return false;
+    if (character->GetFeat(kFeatSpellFocus, QUuid(), school, QUuid()) != nullptr)
+        return false;
+    const DSchoolInfo* info = School(school);
+    const int category = info != nullptr ? info->GetCategory() : 0;
+    if (DDatabase::gameStyle == 1)
+        return category >= 2;
+    const DSchoolInfo* chosen = School(specialist);
+    const int required = character->GetNumProhibitedSchools();
+    if (required == 1)
+        return chosen == nullptr || category >= chosen->GetCategory();
+    if (required == 2)
+        return chosen != nullptr ? category + 1 == chosen->GetCategory() : category < 3;
+    return true;
+}
+
+void DHandBook::SetCharacterSchool(DCharacter* character, const QUuid& school)
+{
+    if (character == nullptr)
+        return;
+    const bool hadSchool = character->HasPickedSchool();
+    character->SetSchool(school);
+    if (hadSchool != character->HasPickedSchool()) {
+        character->AddChangeFlag(DCharacter::kChangeSpellCasting);
+        ComputeAndSetSpellsPerDay(character);
+        character->HandleHasChanged();
+    }
+}
+
+void DHandBook::SetCharacterDiscipline(DCharacter* character, const QUuid& discipline)
+{
+    if (character == nullptr)
+        return;
+    character->SetDiscipline(discipline);
+    character->AddChangeFlag(DCharacter::kChangeSpellCasting);
+    ComputeAndSetSpellsPerDay(character);
+    ComputeAndSetSpellsCanKnow(character);
+    character->HandleHasChanged();
+}

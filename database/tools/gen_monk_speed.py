@@ -1,0 +1,42 @@
+#!/usr/bin/env python3
+"""The monk's unarmoured speed: [info Monk Unarmored Speed].
+
+Facts: class_levels.csv (the monk's "Fast movement +N ft." levels). The program takes the first
+row at or above the monk level, so each row names the last level of its band. A base speed
+of 30 feet or more gains the full bonus, a slower one (20 and 25 feet, as Small creatures and
+dwarves) half of it; the program looks up the base speed rounded down to 5 feet and capped at
+60, so every base from 20 to 60 has its rows.
+
+    python3 database/tools/gen_monk_speed.py [--facts DIR]
+"""
+
+import re
+import sys
+
+import facts
+
+BASES = range(20, 65, 5)
+
+
+def main(argv=None):
+    levels = [r for r in facts.read_csv('class_levels.csv', argv) if r['class'].strip() == 'Monk']
+    top = max(int(r['level']) for r in levels)
+    starts = {1: 0}
+    for r in levels:
+        found = re.search(r'Fast movement \+(\d+) ft', r['special'])
+        if found:
+            starts[int(r['level'])] = int(found.group(1))
+    bands = sorted(starts.items())
+    rows = []
+    for base in BASES:
+        for index, (first, bonus) in enumerate(bands):
+            last = bands[index + 1][0] - 1 if index + 1 < len(bands) else top
+            rows.append([last, base, base + (bonus if base >= 30 else bonus // 2)])
+    body = '-- Up to the given monk level, for a base land speed.\n'
+    body += facts.insert('[info Monk Unarmored Speed]', ['Level', 'BaseSpeed', 'Speed'], rows)
+    path = facts.write_sql('monk_speed.sql', 'gen_monk_speed.py', body)
+    print('%s: %d monk speeds' % (path, len(rows)))
+
+
+if __name__ == '__main__':
+    main(sys.argv[1:])
