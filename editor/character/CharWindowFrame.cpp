@@ -8,6 +8,7 @@
 #include "UIListItems.h"
 #include "character/CharHeader.h"
 #include "character/CharRollDialog.h"
+#include "character/MonsterDialog.h"
 #include "character/DCharacterClass.h"
 #include "character/DChosenItem.h"
 #include "character/DRace.h"
@@ -122,8 +123,7 @@ void CharWindowFrame::BuildHeader()
         if (QStyle* style = GetStyle(7))
             mMonsterHeader->setStyle(style);
         mHeaderLocationFrame->layout()->addWidget(mMonsterHeader);
-        // Advancing a monster needs the monster dialogs, which are not here yet.
-        mMonsterHeader->mAdvanceButton->hide();
+        connect(mMonsterHeader->mAdvanceButton, &QPushButton::clicked, this, &CharWindowFrame::AdvanceMonster);
     } else {
         mCharHeader = new CharHeader(mHeaderLocationFrame);
         if (QStyle* style = GetStyle(1))
@@ -379,7 +379,16 @@ void CharWindowFrame::DisplayHelp()
 
 void CharWindowFrame::AdvanceMonster()
 {
-    // The Advance button stays hidden until the monster advancement dialog is here.
+    MonsterAdvanceDialog dialog(this, "", true, 0x1b0);
+    dialog.Setup(mCharacter);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    mCharacter->AddChangeFlag(kChangeEverything);
+    DCharacterClass* racial = mCharacter->GetRaceClassPointer();
+    DHandBook::AdvanceCharacterWithHD(mCharacter, racial != nullptr ? racial->GetLevel() : 0.0f, dialog.GetNewHitDice(),
+                                      false);
+    mCharacter->HandleHasChanged();
+    emit dataChanged();
 }
 
 void CharWindowFrame::timerDone()

@@ -175,7 +175,8 @@ void CharWindowTest::pageRulesOfAllNineteen()
         QCOMPARE(CharPages::Label(c.character, page), labels.at(page));
     }
     // Only the pages whose class registered are listed.
-    const QList<int> registered{CharPages::kStats, CharPages::kBio, CharPages::kNotes, CharPages::kRK, CharPages::kStatBlock};
+    const QList<int> registered{CharPages::kStats, CharPages::kBio, CharPages::kNotes, CharPages::kExperience,
+                                CharPages::kRK, CharPages::kStatBlock};
     QStringList expected;
     for (int page = 0; page < CharPages::kPageCount; ++page) {
         QCOMPARE(CharPages::IsRegistered(page), registered.contains(page));
@@ -222,7 +223,7 @@ void CharWindowTest::headerShowsTheCharacter()
     QCOMPARE(fighter.character->GetGender(), 0);
     QVERIFY(window->getHasChanged());
 
-    // A monster: race, type, size and hit dice; no Advance button until monsters advance here.
+    // A monster: race, type, size and hit dice, and the Advance button.
     Owned dragon(Make(kDragonKind));
     auto monster = OpenWindow(dragon.character);
     CharMonsterHeader* monsterHeader = monster->GetFrame()->GetMonsterHeader();
@@ -230,7 +231,7 @@ void CharWindowTest::headerShowsTheCharacter()
     QCOMPARE(monsterHeader->mMonsterHD->text(), QStringLiteral("10"));
     QCOMPARE(monsterHeader->mMonsterRace->text(), QStringLiteral("Dragon"));
     QVERIFY(monsterHeader->mMonsterType->text().startsWith(QStringLiteral("Dragon")));
-    QVERIFY(monsterHeader->mAdvanceButton->isHidden());
+    QVERIFY(!monsterHeader->mAdvanceButton->isHidden());
     QCOMPARE(monster->getDefaultExtension(), QStringLiteral("mon"));
     QCOMPARE(monster->getDefaultDirectory(), QStringLiteral("Monsters"));
 
@@ -254,7 +255,7 @@ void CharWindowTest::changeBitsReachUpToDatePages()
     Owned c(Make(kFighterKind));
     auto window = OpenWindow(c.character);
     CharWindowFrame* frame = window->GetFrame();
-    const QStringList entries{"Stats", "Bio", "Notes", "RK", "Stat Block", "Templates"};
+    const QStringList entries{"Stats", "Bio", "Notes", "XP & Level Up", "RK", "Stat Block", "Templates"};
     QCOMPARE(Entries(frame), entries);
     const int row = int(entries.indexOf(QStringLiteral("Templates")));
     auto* notes = static_cast<RecordingPage*>(frame->GetPage(CharPages::kTemplates));
@@ -310,8 +311,8 @@ void CharWindowTest::companionsPageComesAndGoes()
     Owned c(Make(kWizardPsionKind));
     auto window = OpenWindow(c.character);
     CharWindowFrame* frame = window->GetFrame();
-    const QStringList with{"Stats", "Bio", "Companions", "Notes", "RK", "Stat Block"};
-    const QStringList without{"Stats", "Bio", "Notes", "RK", "Stat Block"};
+    const QStringList with{"Stats", "Bio", "Companions", "Notes", "XP & Level Up", "RK", "Stat Block"};
+    const QStringList without{"Stats", "Bio", "Notes", "XP & Level Up", "RK", "Stat Block"};
     QCOMPARE(Entries(frame), with);
     QVERIFY(frame->GetPage(CharPages::kCompanions) != nullptr);
 
@@ -332,7 +333,7 @@ void CharWindowTest::companionsPageComesAndGoes()
     QCOMPARE(frame->GetPage(CharPages::kCompanions)->size(), frame->mLocationFrame->size());
 
     // A number without an entry selects nothing.
-    c.character->ActivateSpecificFrame(CharPages::kExperience);
+    c.character->ActivateSpecificFrame(CharPages::kSchools);
     QCOMPARE(frame->GetCurrentPage(), int(CharPages::kStats));
     c.character->ActivateSpecificFrame(CharPages::kCompanions);
     QCOMPARE(frame->GetCurrentPage(), int(CharPages::kCompanions));
@@ -382,7 +383,7 @@ void CharWindowTest::saveReloadAndFailedSave()
     QCOMPARE(reloaded.GetFrame()->GetCharHeader()->mLevel->text(), QStringLiteral("10th"));
     QCOMPARE(reloaded.GetFrame()->AbilityLabel(0)->text(), QStringLiteral("16"));
     QCOMPARE(reloaded.GetFrame()->mHP->text(), QStringLiteral("57"));
-    QCOMPARE(Entries(reloaded.GetFrame()), (QStringList{"Stats", "Bio", "Notes", "RK", "Stat Block"}));
+    QCOMPARE(Entries(reloaded.GetFrame()), (QStringList{"Stats", "Bio", "Notes", "XP & Level Up", "RK", "Stat Block"}));
 
     // A file that does not read keeps the window's character.
     const QString junk = ScratchFolder() + QStringLiteral("/junk.chr");

@@ -1,6 +1,7 @@
 // The character editor tests: the window and its pages, then the roll dialog, on one world.
 #include "CharPagesTest.h"
 #include "CharWindowTest.h"
+#include "CreationTest.h"
 #include "EditorWorld.h"
 #include "RollDialogTest.h"
 
@@ -27,6 +28,11 @@ int main(int argc, char* argv[])
     {
         RollDialogTest roll;
         failures += QTest::qExec(&roll, argc, argv);
+    }
+    // Last: it adds classes, races and monsters to the world.
+    {
+        CreationTest creation;
+        failures += QTest::qExec(&creation, argc, argv);
     }
     world::Stop();
     return failures == 0 ? 0 : 1;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "character/MonsterDialogBase.h"
+
+class DCharacter;
+class DFileObject;
+class MonsterRaceItem;
+class QTreeWidgetItem;
+
+// New Monster: lists every race document of the loaded source sets, grouped by the
+// comma-separated parts of the names, with the creature type and source set; OK makes a
+// new character of the chosen race.
+class MonsterDialog : public MonsterDialogBase
+{
+    Q_OBJECT
+
+public:
+    MonsterDialog(QWidget* parent, const char* name, bool modal, int flags);
+    ~MonsterDialog() override;
+
+    // The argument is not used.
+    void Setup(DCharacter* character);
+    // Null unless accepted; not retained for the caller.
+    DCharacter* GetCharacter() const { return mCharacter; }
+    // Never set by the dialog: always null.
+    DFileObject* GetCharacterTemplate() const { return mTemplate; }
+    QObject* qObject() { return this; }
+
+protected:
+    void FillRaceList();
+    MonsterRaceItem* insertName(const QString& name);
+    void accept() override;
+
+protected slots:
+    void FromItemSelected(QTreeWidgetItem* item);
+
+private:
+    DCharacter* mCharacter = nullptr;
+    DFileObject* mTemplate = nullptr;
+};
+
+// Monster Advancement: the race's advancement table and the new number of hit dice, from one
+// above the monster's level to the race's largest.
+class MonsterAdvanceDialog : public MonsterAdvanceDialogBase
+{
+    Q_OBJECT
+
+public:
+    MonsterAdvanceDialog(QWidget* parent, const char* name, bool modal, int flags);
+
+    void Setup(DCharacter* character);
+    float GetNewHitDice() const;
+
+protected:
+    void accept() override;
+};
