@@ -17,11 +17,27 @@ TYPE_ORDER = [('item creation', 1), ('metamagic', 2), ('metapsionic', 5), ('epic
               ('divine', 6), ('wild talent', 7), ('special', 8)]
 GENERAL = 0
 
-# [types Feat Targets]
-TARGETS = {'': 0, 'weapon': 1, 'skill': 2, 'spell school': 3, 'spell': 4, 'feat': 5, 'domain': 6, 'option': 7}
+# The kinds of target the feat-target picker offers, by the facts' choice column: 1 weapons and
+# attacks, 2 skills, 3 spell schools, 7 known spells, 8 feats (item creation). A domain or an
+# option the picker has no list for is no target.
+TARGETS = {'': 0, 'weapon': 1, 'skill': 2, 'spell school': 3, 'spell': 7, 'feat': 8, 'domain': 0, 'option': 0}
+# Feats whose target the choice column does not tell: 3 spell schools, 6 psionic disciplines,
+# 9 spell levels up to one above the highest castable, 10 spell levels below the highest known,
+# 11 energy types, 12 item kinds.
+TARGET_OF = {
+    'Weapon Finesse': 1,
+    'Epic Spell Focus': 3,
+    'Psionic Focus': 6,
+    'Greater Psionic Focus': 6,
+    'Improved Spell Capacity': 9,
+    'Spell Knowledge': 10,
+    'Energy Substitution': 11,
+    'Additional Magic Item Space': 12,
+}
 
-# [types Feat Stacking]
+# [types Feat Stacking]: 0 once, 1 again whatever the target, 2 again for another target.
 ONCE, MULTIPLE, MULTIPLE_NO_TARGET = 0, 1, 2
+MULTIPLE_TARGETS = MULTIPLE_NO_TARGET
 
 # The feats the program knows by a constant, by their name in the facts.
 FIXED = {
@@ -98,11 +114,11 @@ EXTRA = [
     ('Monkey Grip', 'kFeatMonkeyGrip', GENERAL, ONCE, 0),
     ('Spellcasting Prodigy', 'kFeatSpellCastingProdigy', GENERAL, ONCE, 0),
     ('Multidexterity', 'kFeatMultidexterity', GENERAL, ONCE, 0),
-    ('Psionic Focus', 'kFeatPsionicFocus', 4, ONCE, 0),
-    ('Greater Psionic Focus', 'kFeatGreaterPsionicFocus', 4, ONCE, 0),
-    ('Inner Strength', 'kFeatInnerStrength', 4, MULTIPLE_NO_TARGET, 0),
-    ('Metacreative', 'kFeatMetacreative', 4, MULTIPLE_NO_TARGET, 0),
-    ('Trigger Power', 'kFeatTriggerPower', 4, ONCE, TARGETS['spell']),
+    ('Psionic Focus', 'kFeatPsionicFocus', 4, MULTIPLE_TARGETS, TARGET_OF['Psionic Focus']),
+    ('Greater Psionic Focus', 'kFeatGreaterPsionicFocus', 4, MULTIPLE_TARGETS, TARGET_OF['Greater Psionic Focus']),
+    ('Inner Strength', 'kFeatInnerStrength', 4, MULTIPLE, 0),
+    ('Metacreative', 'kFeatMetacreative', 4, MULTIPLE, 0),
+    ('Trigger Power', 'kFeatTriggerPower', 4, MULTIPLE_TARGETS, TARGETS['spell']),
     ('Cosmopolitan', 'kFeatCosmopolitan', GENERAL, ONCE, TARGETS['skill']),
     ('Education', 'kFeatEducation', GENERAL, ONCE, 0),
 ]
@@ -119,9 +135,18 @@ def feat_type(cell):
 
 
 def stack_type(feat):
-    if feat['multiple'].strip().lower() == 'yes' and feat['stacks'].strip().lower() == 'yes':
-        return MULTIPLE if feat['choice'].strip() else MULTIPLE_NO_TARGET
-    return ONCE
+    """A feat taken again for another target stacks per target (2); one that adds up without a
+    target stacks as such (1)."""
+    if target_type(feat):
+        return MULTIPLE_TARGETS
+    if feat['multiple'].strip().lower() != 'yes':
+        return ONCE
+    return MULTIPLE if feat['stacks'].strip().lower() == 'yes' else ONCE
+
+
+def target_type(feat):
+    name = feat['name'].strip()
+    return TARGET_OF.get(name, TARGETS[feat['choice'].strip().lower()])
 
 
 def facts_feat_rows(feats):
@@ -132,7 +157,7 @@ def facts_feat_rows(feats):
         name = feat['name'].strip()
         key = name.lower()
         kind = feat_type(feat['type'])
-        target = TARGETS[feat['choice'].strip().lower()]
+        target = target_type(feat)
         if key in seen:
             # The same feat again with the same kind differs only in how the facts spell a
             # prerequisite: one row is enough. A feat of another kind under the same name is
