@@ -1,0 +1,206 @@
+#pragma once
+
+// The bundled rules database (a copy, with a few rows for the pickers' tests) and races,
+// started for a picker test suite in place of the small editor database, which comes back
+// when the suite ends. Human characters are set up by the rules engine as the editor does.
+
+#include "DOptions.h"
+#include "FCObject.h"
+#include "ReportRecorder.h"
+#include "TestDatabase.h"
+#include "character/DCharacter.h"
+#include "character/DChosenFeat.h"
+#include "database/DDatabase.h"
+#include "documents/DFileObject.h"
+#include "documents/DObjectManager.h"
+#include "odbc/Connection.h"
+#include "odbc/PreparedStatement.h"
+#include "odbc/ResultSet.h"
+#include "records/Class.h"
+#include "records/DRulesGuids.h"
+#include "records/Feat.h"
+#include "rules/DHandBook.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace pickerworld {
+
+inline QUuid G(int n) { return QUuid::fromString(QStringLiteral("{c1a7a000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'))); }
+
+inline const QUuid kRogueEvasion = G(1);      // type 0: once
+inline const QUuid kRogueSkillMastery = G(2); // type 2: again and again
+inline const QUuid kRogueOpportunist = G(3);  // type 0
+inline const QUuid kSecretLow = G(11);
+inline const QUuid kSecretHigh = G(12);
+inline const QUuid kDynamicGroup = G(20);
+inline const QUuid kDynamicFeatureA = G(21);
+inline const QUuid kDynamicFeatureB = G(22);
+inline const QUuid kEnergyFire = G(30);
+inline const QUuid kEnergyCold = G(31);
+inline const QUuid kRaceClassOrc = G(40);     // racial weapon rows whose weapons are all missing
+inline const QUuid kRaceClassGnome = G(41);   // no rows of its own: its family's
+inline const QUuid kMissingWeapon = G(42);
+inline const QUuid kHiddenFeat = G(50);
+inline const QUuid kEpicFeat = G(51);
+inline const QUuid kMissingFeat = G(52);        // in no table
+
+inline QString Q(const QUuid& guid) { return QLatin1Char('\'') + guid.toString() + QLatin1Char('\''); }
+
+inline QString StageDir() { return QProcessEnvironment::systemEnvironment().value(QStringLiteral("VALTOR_STAGE_DIR")); }
+
+// Rows the tests need that the bundled rules may not hold; inserted where missing.
+inline QString ExtraSql()
+{
+    QString sql;
+    const auto add = [&sql](const QString& line) { sql += line + QLatin1Char('\n'); };
+    add(QStringLiteral("INSERT OR REPLACE INTO [info Features] (Id, Guid, Name, [Group], Type) VALUES"
+                       " (90001, %1, 'Test Evasion', 13, 0), (90002, %2, 'Test Skill Mastery', 13, 2),"
+                       " (90003, %3, 'Test Opportunist', 13, 0), (90011, %4, 'Test Secret Low', 24, 0),"
+                       " (90012, %5, 'Test Secret High', 24, 0), (90021, %6, 'Test Dynamic A', 0, 0),"
+                       " (90022, %7, 'Test Dynamic B', 0, 0);")
+            .arg(Q(kRogueEvasion), Q(kRogueSkillMastery), Q(kRogueOpportunist), Q(kSecretLow), Q(kSecretHigh),
+                 Q(kDynamicFeatureA), Q(kDynamicFeatureB)));
+    add(QStringLiteral("INSERT INTO [info Loremaster Secrets] ([Level], Data, FeatureId) VALUES (5, 0, 90011), (6, 0, 90012);"));
+    add(QStringLiteral("INSERT OR REPLACE INTO [info Energy Types] (Guid, Name) VALUES (%1, 'Test Fire'), (%2, 'Test Cold');")
+            .arg(Q(kEnergyFire), Q(kEnergyCold)));
+    add(QStringLiteral("INSERT INTO [info Racial Weapon Proficiency] (RaceGuid, RaceFamilyID, WeaponGuid) VALUES"
+                       " (%1, 99, %2), ('{00000000-0000-0000-0000-000000000000}', 4, %3);")
+            .arg(Q(kRaceClassOrc), Q(kMissingWeapon), Q(kWeaponDwarvenWaraxe)));
+    add(QStringLiteral("INSERT OR REPLACE INTO [info Metamagic Spell Level] (Id, Modifier) VALUES (%1, 3), (%2, -1), (%3, 1);")
+            .arg(Q(kFeatWeaponFocus), Q(kFeatSkillFocus), Q(kFeatImprovedCritical)));
+    // A feat never listed, an epic feat of the range the feat lists know, a fighter bonus feat.
+    add(QStringLiteral("INSERT OR REPLACE INTO [types Feat] (Id, Name) VALUES (4100, 'Test Epic');"));
+    add(QStringLiteral("INSERT OR REPLACE INTO [info Feat] (Guid, Name, Type, StackType, Target) VALUES"
+                       " (%1, 'Test Hidden Feat', -1, 0, 0), (%2, 'Test Epic Feat', 4100, 0, 0);")
+            .arg(Q(kHiddenFeat), Q(kEpicFeat)));
+    add(QStringLiteral("INSERT INTO [info Class Bonus Feats] (ClassId, FeatId) SELECT Guid, %1 FROM [info Class] WHERE Name = 'Fighter';")
+            .arg(Q(kFeatWeaponFocus)));
+    // As in the published rules, one-handed use of these two is exotic.
+    add(QStringLiteral("UPDATE [info Weapons] SET SkillId = 2 WHERE Guid IN (%1, %2);")
+            .arg(Q(kWeaponBastardSword), Q(kWeaponDwarvenWaraxe)));
+    return sql;
+}
+
+inline QString DatabaseCopy()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString copy = folder.path() + QStringLiteral("/rules.sqlite");
+        if (!QFile::copy(StageDir() + QStringLiteral("/Database/rules_v30e.sqlite"), copy))
+            return QString();
+        QString error;
+        if (!TestDatabase::Build(copy, ExtraSql(), &error)) {
+            qWarning("%s", qPrintable(error));
+            return QString();
+        }
+        return copy;
+    }();
+    return path;
+}
+
+struct ReleaseObject
+{
+    void operator()(FCObject* object) const
+    {
+        if (object != nullptr)
+            object->Release();
+    }
+};
+template <class T> using Held = std::unique_ptr<T, ReleaseObject>;
+
+class PickerWorld : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sEditorDatabase = DDatabase::GetPath();
+        sAppPath = DOptions::GetAppPath();
+        DDatabase::ShutDown();
+        const QString path = DatabaseCopy();
+        sStarted = !path.isEmpty() && DDatabase::StartUp(FCString(path), nullptr);
+        Class::reloadMap();
+        Feat::reloadMap();
+        if (sStarted) {
+            DOptions::SetAppPath(FCString(StageDir()));
+            DObjectManager::StartUp(nullptr);
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        DObjectManager::ShutDown();
+        DDatabase::ShutDown();
+        DOptions::SetAppPath(sAppPath);
+        if (!sEditorDatabase.isEmpty())
+            DDatabase::StartUp(sEditorDatabase, nullptr);
+        Class::reloadMap();
+        Feat::reloadMap();
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(sStarted) << "no staged rules database";
+        mGameStyle = DDatabase::gameStyle;
+        DDatabase::gameStyle = 0;
+    }
+    void TearDown() override { DDatabase::gameStyle = mGameStyle; }
+
+    static QUuid GuidOf(const char* table, const char* name)
+    {
+        std::unique_ptr<odbc::PreparedStatement> statement(DDatabase::GetConnection()->prepareStatement(
+            QStringLiteral("SELECT Guid FROM %1 WHERE Name=?").arg(QLatin1String(table))));
+        statement->setString(1, QLatin1String(name));
+        odbc::ResultSet* row = statement->executeQuery();
+        return row->next() ? row->getGUID(1) : QUuid();
+    }
+
+    static DFileObject* Race(const char* name) { return DObjectManager::FindObject(kObjectSetRaces, FCString(name), kSetCore); }
+
+    // A human (or other race) of the class at the level, set up as the editor does it.
+    static DCharacter* NewCharacter(const QUuid& classGuid, int level, const char* race = "Human")
+    {
+        auto* character = new DCharacter;
+        DHandBook::SetupCharacterWithRace(character, Race(race));
+        character->AddHistory(classGuid, 1.0f);
+        DHandBook::CharacterSetup(character, true);
+        for (int next = 2; next <= level; ++next) {
+            character->AddHistory(classGuid, 1.0f);
+            DHandBook::CharacterSetup(character, false);
+        }
+        return character;
+    }
+
+    static void GiveFeat(DCharacter* character, const QUuid& feat, const QUuid& target, const QUuid& sub)
+    {
+        auto* chosen = new DChosenFeat(feat, target, sub, QUuid());
+        static_cast<DCharRaceBase*>(character)->AddFeat(chosen);
+        chosen->Release();
+    }
+
+    // Runs act on the modal dialog once its loop runs.
+    static void WhenShown(std::function<void(QWidget*)> act)
+    {
+        QTimer::singleShot(0, [act] {
+            QWidget* modal = QApplication::activeModalWidget();
+            act(modal);
+        });
+    }
+
+    ReportRecorder mReports;
+
+private:
+    static inline bool sStarted = false;
+    static inline FCString sEditorDatabase;
+    static inline FCString sAppPath;
+    int mGameStyle = 0;
+};
+
+} // namespace pickerworld
