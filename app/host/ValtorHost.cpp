@@ -15,6 +15,7 @@
 #include "UIDocWindowBase.h"
 #include "UIFileDialog.h"
 #include "character/CharWindow.h"
+#include "common/EditorFeatTargetPicker.h"
 
 #include <QAction>
 #include <QApplication>
@@ -124,6 +125,8 @@ bool ValtorHost::StartUp(const QStringList& arguments)
     // The skins need the application object, which the caller has made.
     StartUpStyles();
     QApplication::setStyle(new StyleMain);
+    // The rules engine asks the user for feat targets through the editor's picker.
+    EditorFeatTargetPicker::RegisterForProgram();
 
     mPrinter = std::make_unique<QPrinter>();
     UIDocWindow::setPrinter(mPrinter.get());
@@ -156,6 +159,7 @@ void ValtorHost::ShutDown()
     mMainWindow.reset();
     UIDocWindow::setPrinter(nullptr);
     mPrinter.reset();
+    EditorFeatTargetPicker::UnregisterForProgram();
     ShutDownStyles();
     DObjectManager::ShutDown();
     DDatabase::ShutDown();
