@@ -1,0 +1,33 @@
+#include "DB_Window.h"
+
+#include "DB_WindowFrame.h"
+#include "Style.h"
+
+DB_Window* DB_Window::mInstance = nullptr;
+
+DB_Window::DB_Window(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : UIDocWindow(parent, name, modal, flags)
+{
+    setFileName(QStringLiteral("Customization"));
+    if (QStyle* skin = GetStyle(9))
+        setStyle(skin);
+    mFrame = new DB_WindowFrame(this);
+    setDocFrame(mFrame);
+    setCentralWidget(mFrame);
+    setHasChanged(false);
+    centerInParent();
+    mInstance = this;
+}
+
+DB_Window::~DB_Window()
+{
+    // A later window may have taken the place; only this one's own is cleared.
+    if (mInstance == this)
+        mInstance = nullptr;
+}
+
+void DB_Window::PostShowSetup()
+{
+    if (getDocFrame() != nullptr)
+        mFrame->ResizePages();
+}

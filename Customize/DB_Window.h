@@ -1,0 +1,26 @@
+#pragma once
+
+#include "UIDocWindow.h"
+
+class DB_WindowFrame;
+
+// The one customisation window, in which the user edits his own records of the rules
+// database. The host makes it, shows it and then calls PostShowSetup.
+class DB_Window : public UIDocWindow
+{
+    Q_OBJECT
+
+public:
+    DB_Window(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false, Qt::WindowFlags flags = {});
+    ~DB_Window() override;
+
+    // The window that exists, or null.
+    static DB_Window* Instance() { return mInstance; }
+    // Sizes the pages made so far to the page area, once the window is shown.
+    void PostShowSetup();
+    DB_WindowFrame* GetFrame() const { return mFrame; }
+
+private:
+    static DB_Window* mInstance;
+    DB_WindowFrame* mFrame = nullptr;
+};

@@ -1,0 +1,111 @@
+#include "DB_WindowFrame.h"
+
+#include "D_UI/DB_CustomDomain.h"
+#include "D_UI/DB_CustomGod.h"
+#include "D_UI/DB_CustomLanguage.h"
+#include "common/Util.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+DB_WindowFrame::DB_WindowFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : DB_WindowFrameBase(parent, name, flags)
+{
+    connect(mFrameList, &QListWidget::itemSelectionChanged, this, [this] { FrameSelected(mFrameList->currentItem()); });
+    connect(mCloseButton, &QPushButton::clicked, this, &DB_WindowFrame::close);
+    FillKinds();
+    // Selecting the first kind builds and shows its page.
+    mFrameList->setCurrentRow(0);
+    mListWidth = mFrameList->width();
+    mTimer = new QTimer(this);
+    mTimer->setObjectName(QStringLiteral("mTimer"));
+    connect(mTimer, &QTimer::timeout, this, &DB_WindowFrame::timerDone);
+    mTimer->start(500);
+}
+
+DB_WindowFrame::~DB_WindowFrame() = default;
+
+void DB_WindowFrame::FillKinds()
+{
+    mFrameList->clear();
+    Util::FillListBoxWithTable(mFrameList, 179, 0, 9999, FCString("Id"), FCString("Name"));
+}
+
+void DB_WindowFrame::FrameSelected(QListWidgetItem*)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int id = Util::GetCurrentItemData(mFrameList);
+    ShowPage(id);
+    // A shown page's activation restores the cursor; without a page it is restored here, so
+    // it is restored exactly once.
+    if (GetPage(id) == nullptr)
+        QApplication::restoreOverrideCursor();
+}
+
+void DB_WindowFrame::ShowPage(int id)
+{
+    if (DB_Frame* shown = GetPage(mCurrentPage))
+        shown->hide();
+    if (id < 0 || id >= kPageCount)
+        return;
+    mCurrentPage = id;
+    if (mPages[size_t(id)] == nullptr)
+        CreatePage(id);
+    if (DB_Frame* page = mPages[size_t(id)]) {
+        page->ActivatePage();
+        page->show();
+    }
+}
+
+void DB_WindowFrame::CreatePage(int id)
+{
+    DB_Frame* page = nullptr;
+    switch (id) {
+    case 10:
+        page = new DB_CustomGod(mLocFrame);
+        break;
+    case 11:
+        page = new DB_CustomDomain(mLocFrame);
+        break;
+    case 12:
+        page = new DB_CustomLanguage(mLocFrame);
+        break;
+    default:
+        // The other kinds' pages are not part of this window yet.
+        break;
+    }
+    if (page == nullptr)
+        return;
+    mPages[size_t(id)] = page;
+    page->resize(mLocFrame->size());
+}
+
+void DB_WindowFrame::ResizePages()
+{
+    for (DB_Frame* page : mPages)
+        if (page != nullptr)
+            page->resize(mLocFrame->size());
+}
+
+bool DB_WindowFrame::close()
+{
+    if (QWidget* window = parentWidget())
+        return window->close();
+    return false;
+}
+
+void DB_WindowFrame::timerDone()
+{
+    if (mFrameList->width() == mListWidth)
+        return;
+    mListWidth = mFrameList->width();
+    ResizePages();
+}
+
+void DB_WindowFrame::resizeEvent(QResizeEvent* event)
+{
+    DB_WindowFrameBase::resizeEvent(event);
+    ResizePages();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "DB_WindowFrameBase.h"
+
+#include <array>
+
+class DB_Frame;
+class QListWidgetItem;
+class QTimer;
+
+// The frame of the customisation window: the kinds of record on the left, each kind's page,
+// made on its first choice and kept, on the right.
+class DB_WindowFrame : public DB_WindowFrameBase
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kPageCount = 16;
+
+    explicit DB_WindowFrame(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+    ~DB_WindowFrame() override;
+
+    void FillKinds();
+    void ShowPage(int id);
+    void CreatePage(int id);
+    void ResizePages();
+
+    // The page made for a kind id, or null.
+    DB_Frame* GetPage(int id) const { return id >= 0 && id < kPageCount ? mPages[size_t(id)] : nullptr; }
+    int GetCurrentPage() const { return mCurrentPage; }
+
+public slots:
+    void FrameSelected(QListWidgetItem* item);
+    bool close();
+    void timerDone();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::array<DB_Frame*, kPageCount> mPages{};
+    int mCurrentPage = -1;
+    int mListWidth = 0;
+    QTimer* mTimer = nullptr;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "UIDocFrame.h"
+
+class QFrame;
+class QListWidget;
+class QPushButton;
+class QSplitter;
+class QWidget;
+
+// The form of the customisation window's frame: the kinds list with the close button on the
+// left, the page area on the right, a splitter between them.
+class DB_WindowFrameBase : public UIDocFrame
+{
+    Q_OBJECT
+
+public:
+    explicit DB_WindowFrameBase(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+    ~DB_WindowFrameBase() override;
+
+    QSplitter* Splitter7;
+    QWidget* Layout10;
+    QListWidget* mFrameList;
+    QPushButton* mCloseButton;
+    // The pages are its children, sized by hand.
+    QFrame* mLocFrame;
+};

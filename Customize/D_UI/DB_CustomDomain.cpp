@@ -1,0 +1,349 @@
+#include "D_UI/DB_CustomDomain.h"
+
+#include "D_UI/DB_Records.h"
+#include "FCGuid.h"
+#include "UIListItems.h"
+#include "common/Util.h"
+#include "database/DDatabase.h"
+#include "odbc/Odbc.h"
+#include "records/DDomainInfo.h"
+#include "records/DRulesGuids.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace DB_Records;
+
+namespace {
+constexpr int kAlignmentFlagTable = 3;
+constexpr int kAlignmentTable = 4;
+constexpr int kGodTable = 134;
+constexpr int kDomainTable = 135;
+constexpr int kGodDomainTable = 137;
+constexpr int kGodDomainFeatTable = 138;
+constexpr int kSetTable = 193;
+QString T(int table) { return DDatabase::GetTableName(table); }
+} // namespace
+
+DB_CustomDomain::DB_CustomDomain(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : DB_CustomDomainBase(parent, name, flags)
+{
+    FillList();
+    FillDomainCombos();
+    FillGodList();
+    FillDomainGods();
+    connect(mList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_selected(item); });
+    connect(mList, &QTreeWidget::itemSelectionChanged, this, [this] { slot_selected(mList->currentItem()); });
+    connect(mNewButton, &QPushButton::clicked, this, &DB_CustomDomain::slot_new);
+    connect(mDeleteButton, &QPushButton::clicked, this, &DB_CustomDomain::slot_delete);
+    connect(mAcceptButton, &QPushButton::clicked, this, &DB_CustomDomain::slot_accept);
+    connect(mFromList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_tab_selected(item); });
+    connect(mToList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_tab_selected(item); });
+    connect(mTabDeleteButton, &QPushButton::clicked, this, &DB_CustomDomain::slot_tab_delete);
+    connect(mTabAddButton, &QPushButton::clicked, this, &DB_CustomDomain::slot_tab_add);
+    SetEditMode(1);
+    LoadRecord();
+}
+
+DB_CustomDomain::~DB_CustomDomain() = default;
+
+void DB_CustomDomain::ActivatePage()
+{
+    // Gods may have been added or removed on the god page.
+    FillGodList();
+    FillDomainGods();
+    QApplication::restoreOverrideCursor();
+}
+
+void DB_CustomDomain::SetEditMode(int mode)
+{
+    mEditMode = mode;
+    mTab->setEnabled(mode == 1);
+}
+
+void DB_CustomDomain::FillList()
+{
+    const QString D = T(kDomainTable);
+    const QString S = T(kSetTable);
+    const QString A = T(kAlignmentFlagTable);
+    // Inner joins: a domain shows only with a real (or the null) opposing domain and a known
+    // alignment mask.
+    const QString sql =
+        QStringLiteral("SELECT %1.[Guid], %2.Name AS dName, %3.DomainAbility AS aName, %4.HelpText, %5.SetType AS sType, "
+                       "%6.Name AS sName, %7.Name AS alignName, DomainDup.Name AS oName FROM ((%8 INNER JOIN %9 AS "
+                       "DomainDup ON %10.OpposingDomain = DomainDup.Guid) INNER JOIN %11 ON %12.SetType = %13.Guid) "
+                       "INNER JOIN %14 ON %15.RequiredAlignmentFlag = %16.Id")
+            .arg(D, D, D, D, D, S, A, D, D, D, S, D, S, A, D, A) +
+        DDatabase::MakeSourceFilter(kDomainTable, true, FCString());
+    mList->clear();
+    mList->setSortingEnabled(false);
+    Query({sql, {}}, [this](odbc::ResultSet* rows) {
+        const int guid = rows->findColumn(QStringLiteral("Guid"));
+        const int name = rows->findColumn(QStringLiteral("dName"));
+        const int ability = rows->findColumn(QStringLiteral("aName"));
+        const int text = rows->findColumn(QStringLiteral("HelpText"));
+        const int set = rows->findColumn(QStringLiteral("sType"));
+        const int setName = rows->findColumn(QStringLiteral("sName"));
+        const int alignment = rows->findColumn(QStringLiteral("alignName"));
+        const int opposing = rows->findColumn(QStringLiteral("oName"));
+        while (rows->next()) {
+            const QUuid key = rows->getGUID(guid);
+            if (key.isNull())
+                continue;
+            AddRecordRow(mList, key, rows->getGUID(set),
+                         {Shown(rows->getString(name)), rows->getString(setName), rows->getString(alignment),
+                          rows->getString(opposing), Shown(rows->getString(ability)), Shown(rows->getString(text))});
+        }
+    });
+    mList->setSortingEnabled(true);
+    MakeFirstRowCurrent(mList);
+}
+
+void DB_CustomDomain::FillDomainCombos()
+{
+    Util::FillComboWithTable(mReqAlignment, kAlignmentFlagTable, 0, 9999, FCString("Id"), FCString());
+    Util::FillComboWithGuidTable(mOpposing, kDomainTable, false, FCString("Guid"), FCString("Name"));
+}
+
+void DB_CustomDomain::FillGodList()
+{
+    mFromList->clear();
+    mFromList->setSortingEnabled(false);
+    const QString G = T(kGodTable);
+    const QString A = T(kAlignmentTable);
+    const QString sql = QStringLiteral("SELECT Guid, %1.Name AS gName, HelpText, %2.Name AS Alignment FROM %3 "
+                                       "INNER JOIN %4 ON %5.Id=%6.AlignmentId")
+                            .arg(G, A, G, A, A, G) +
+                        DDatabase::MakeSourceFilter(kGodTable, true, FCString());
+    Query({sql, {}}, [this](odbc::ResultSet* rows) {
+        const int guid = rows->findColumn(QStringLiteral("Guid"));
+        const int name = rows->findColumn(QStringLiteral("gName"));
+        const int text = rows->findColumn(QStringLiteral("HelpText"));
+        const int alignment = rows->findColumn(QStringLiteral("Alignment"));
+        while (rows->next())
+            AddGuidRow(mFromList, rows->getGUID(guid),
+                       {rows->getString(name), rows->getString(alignment), rows->getString(text)});
+    });
+    mFromList->setSortingEnabled(true);
+    Util::UpdateSelectionStatus(mFromList);
+    UpdateTabButtons();
+}
+
+void DB_CustomDomain::FillDomainGods()
+{
+    mToList->clear();
+    for (int i = 0; i < mFromList->topLevelItemCount(); ++i) {
+        auto* row = dynamic_cast<UIListViewGuidItem*>(mFromList->topLevelItem(i));
+        if (row != nullptr && row->SetItemState(mEditable ? 0 : UIItemBase::StateUnusable))
+            RepaintRow(row);
+    }
+    const QString GD = T(kGodDomainTable);
+    const QString G = T(kGodTable);
+    const QString sql = QStringLiteral("SELECT GodId, %1.Name FROM %2 INNER JOIN %3 ON %4.GodId = %5.[Guid] WHERE (DomainId=?)")
+                            .arg(G, GD, G, GD, G) +
+                        DDatabase::MakeSourceFilter(kGodTable, false, FCString());
+    mToList->setSortingEnabled(false);
+    Query({sql, {mRecordGuid}}, [this](odbc::ResultSet* rows) {
+        while (rows->next()) {
+            const QUuid god = rows->getGUID(1);
+            UIListViewGuidItem* row = AddGuidRow(mToList, god, {rows->getString(2)});
+            if (!mEditable)
+                row->SetItemState(UIItemBase::StateUnusable);
+            else if (UIListViewItem* from = Util::GetItemWithGuid(mFromList, god))
+                if (from->SetItemState(UIItemBase::StateUnusable))
+                    RepaintRow(dynamic_cast<UIListViewGuidItem*>(from));
+        }
+    });
+    mToList->setSortingEnabled(true);
+    Util::UpdateSelectionStatus(mFromList);
+    Util::UpdateSelectionStatus(mToList);
+    UpdateTabButtons();
+}
+
+void DB_CustomDomain::UpdateTabButtons()
+{
+    mTabAddButton->setEnabled(SelectedRow(mFromList) != nullptr && mEditable);
+    mTabDeleteButton->setEnabled(SelectedRow(mToList) != nullptr && mEditable);
+}
+
+void DB_CustomDomain::slot_tab_selected(QTreeWidgetItem*) { UpdateTabButtons(); }
+
+void DB_CustomDomain::LoadRecord()
+{
+    mEditable = false;
+    bool read = false;
+    if (auto* row = dynamic_cast<UIListViewGuidItem*>(mList->currentItem())) {
+        mRecordGuid = row->GetGuid();
+        DDomainInfo info;
+        if (DDatabase::GetInfo(kDomainTable, mRecordGuid, &info)) {
+            read = true;
+            mName->setText(Shown(info.GetDomainName()));
+            // The ability field shows the stored text as it is.
+            mAbility->setText(info.GetDomainAbility());
+            Util::SetCurrentItemWithData(mReqAlignment, info.GetRequiredAlignmentFlag());
+            Util::SetCurrentItemWithGuid(mOpposing, info.GetOpposingDomain());
+            FCString text;
+            DDatabase::GetHelpText(kDomainTable, mRecordGuid, text);
+            mHelp->setPlainText(Shown(text));
+            mEditable = row->GetData() == 100;
+        }
+    }
+    if (!read)
+        mRecordGuid = QUuid();
+    FillDomainGods();
+    mDeleteButton->setEnabled(read && mEditable);
+    SetEditEnabled(read && mEditable);
+}
+
+void DB_CustomDomain::SetEditEnabled(bool enabled)
+{
+    mDataFrame->setEnabled(enabled);
+    mAcceptButton->setEnabled(enabled);
+}
+
+void DB_CustomDomain::slot_selected(QTreeWidgetItem*)
+{
+    if (mEditMode == 0)
+        SetEditMode(1);
+    LoadRecord();
+    UpdateTabButtons();
+}
+
+void DB_CustomDomain::slot_new()
+{
+    SetEditMode(0);
+    mToList->clear();
+    ClearForNew();
+}
+
+void DB_CustomDomain::ClearForNew()
+{
+    mRecordGuid = QUuid();
+    mName->clear();
+    mDeleteButton->setEnabled(false);
+    SetEditEnabled(true);
+}
+
+void DB_CustomDomain::slot_accept()
+{
+    if (mEditMode == 0) {
+        const QUuid guid = InsertRecord();
+        // Nothing written: new-record mode and the typed values stay for another try.
+        if (guid.isNull())
+            return;
+        mRecordGuid = guid;
+        SetEditMode(1);
+        FillList();
+        // The new domain can be chosen as an opposing domain at once.
+        FillDomainCombos();
+        mRecordGuid = guid;
+        SelectRecordRow(mList, mRecordGuid);
+    } else {
+        UpdateRecord();
+    }
+    LoadRecord();
+}
+
+QUuid DB_CustomDomain::InsertRecord()
+{
+    QUuid guid;
+    if (!CreateGuid(guid))
+        return QUuid();
+    const QString sql = QStringLiteral("INSERT INTO %1 ([Guid], Name, SetType, RequiredAlignmentFlag, DomainAbility, "
+                                       "OpposingDomain, HelpText) VALUES (?, ?, ?, ?, ?, ?, ?)")
+                            .arg(T(kDomainTable));
+    if (!Execute({sql,
+                  {guid, Stored(mName->text()), kSetUser, Util::GetCurrentItemData(mReqAlignment),
+                   Stored(mAbility->text()), Util::GetCurrentItemGuid(mOpposing), Stored(mHelp->toPlainText())}}))
+        return QUuid();
+    return guid;
+}
+
+void DB_CustomDomain::UpdateRecord()
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return;
+    try {
+        // The Guid keys the row's update.
+        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
+            QStringLiteral("SELECT Guid, Name, RequiredAlignmentFlag, DomainAbility, OpposingDomain, HelpText FROM %1 "
+                           "WHERE (Guid=?)")
+                .arg(T(kDomainTable)),
+            odbc::ResultSet::TYPE_SCROLL_SENSITIVE, odbc::ResultSet::CONCUR_UPDATABLE));
+        statement->setGUID(1, mRecordGuid);
+        odbc::ResultSet* row = statement->executeQuery();
+        if (!row->next())
+            return;
+        row->updateString(QStringLiteral("Name"), Stored(mName->text()));
+        row->updateLong(QStringLiteral("RequiredAlignmentFlag"), Util::GetCurrentItemData(mReqAlignment));
+        row->updateString(QStringLiteral("DomainAbility"), Stored(mAbility->text()));
+        row->updateGUID(QStringLiteral("OpposingDomain"), Util::GetCurrentItemGuid(mOpposing));
+        row->updateString(QStringLiteral("HelpText"), Stored(mHelp->toPlainText()));
+        row->updateRow();
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+        return;
+    }
+    if (QTreeWidgetItem* current = mList->currentItem()) {
+        current->setText(0, Shown(Stored(mName->text())));
+        current->setText(2, mReqAlignment->currentText());
+        current->setText(3, mOpposing->currentText());
+        current->setText(4, Shown(Stored(mAbility->text())));
+        current->setText(5, Shown(Stored(mHelp->toPlainText())));
+    }
+}
+
+void DB_CustomDomain::slot_delete()
+{
+    DeleteRecord();
+    FillList();
+    FillDomainCombos();
+    FillDomainGods();
+    LoadRecord();
+}
+
+void DB_CustomDomain::DeleteRecord()
+{
+    if (mRecordGuid.isNull() || !ConfirmDeletion())
+        return;
+    // The domain goes with its god links and granted feats, and domains that named it as
+    // opposing keep no dangling GUID (the list would hide them); all of it or nothing.
+    ExecuteAll({{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(T(kDomainTable)), {mRecordGuid}},
+                {QStringLiteral("DELETE FROM %1 WHERE (DomainId=?);").arg(T(kGodDomainTable)), {mRecordGuid}},
+                {QStringLiteral("DELETE FROM %1 WHERE (DomainId=?);").arg(T(kGodDomainFeatTable)), {mRecordGuid}},
+                {QStringLiteral("UPDATE %1 SET OpposingDomain=? WHERE (OpposingDomain=?);").arg(T(kDomainTable)),
+                 {QUuid(), mRecordGuid}}});
+}
+
+void DB_CustomDomain::slot_tab_add()
+{
+    UIListViewGuidItem* row = SelectedRow(mFromList);
+    if (row == nullptr || mRecordGuid.isNull() || !mEditable)
+        return;
+    Execute({QStringLiteral("INSERT INTO %1 (GodId, DomainId) VALUES (?, ?)").arg(T(kGodDomainTable)),
+             {row->GetGuid(), mRecordGuid}});
+    // The refill greys exactly the gods the database links.
+    FillDomainGods();
+    Util::UpdateSelectionStatus(mFromList);
+    UpdateTabButtons();
+}
+
+void DB_CustomDomain::slot_tab_delete()
+{
+    UIListViewGuidItem* row = SelectedRow(mToList);
+    if (row == nullptr || mRecordGuid.isNull() || !mEditable)
+        return;
+    Execute({QStringLiteral("DELETE FROM %1 WHERE (GodId=?) AND (DomainId=?)").arg(T(kGodDomainTable)),
+             {row->GetGuid(), mRecordGuid}});
+    FillDomainGods();
+    Util::UpdateSelectionStatus(mFromList);
+    UpdateTabButtons();
+}

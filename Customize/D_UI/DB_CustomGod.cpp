@@ -1,0 +1,338 @@
+#include "D_UI/DB_CustomGod.h"
+
+#include "D_UI/DB_Records.h"
+#include "FCGuid.h"
+#include "FavoredWeaponSelect.h"
+#include "UIListItems.h"
+#include "common/Util.h"
+#include "database/DDatabase.h"
+#include "odbc/Odbc.h"
+#include "records/DGodInfo.h"
+#include "records/DRulesGuids.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace DB_Records;
+
+namespace {
+constexpr int kGodTable = 134;
+constexpr int kDomainTable = 135;
+constexpr int kGodDomainTable = 137;
+constexpr int kGodDomainFeatTable = 138;
+QString T(int table) { return DDatabase::GetTableName(table); }
+} // namespace
+
+DB_CustomGod::DB_CustomGod(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : DB_CustomGodBase(parent, name, flags)
+{
+    FillList();
+    FillAlignmentCombo();
+    FillDomainList();
+    FillGodDomains();
+    connect(mList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_selected(item); });
+    connect(mList, &QTreeWidget::itemSelectionChanged, this, [this] { slot_selected(mList->currentItem()); });
+    connect(mNewButton, &QPushButton::clicked, this, &DB_CustomGod::slot_new);
+    connect(mDeleteButton, &QPushButton::clicked, this, &DB_CustomGod::slot_delete);
+    connect(mAcceptButton, &QPushButton::clicked, this, &DB_CustomGod::slot_accept);
+    connect(mFromList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_domainSelected(item); });
+    connect(mToList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_domainSelected(item); });
+    connect(mDomainDeleteButton, &QPushButton::clicked, this, &DB_CustomGod::slot_deleteDomain);
+    connect(mDomainAddButton, &QPushButton::clicked, this, &DB_CustomGod::slot_addDomain);
+    connect(mFavoredWeapon, &QToolButton::clicked, this, &DB_CustomGod::slot_editWeapons);
+    SetEditMode(1);
+    LoadRecord();
+}
+
+DB_CustomGod::~DB_CustomGod() = default;
+
+void DB_CustomGod::ActivatePage()
+{
+    // Domains may have been added or removed on the domain page.
+    FillDomainList();
+    FillGodDomains();
+    QApplication::restoreOverrideCursor();
+}
+
+void DB_CustomGod::SetEditMode(int mode)
+{
+    mEditMode = mode;
+    mTab->setEnabled(mode == 1);
+}
+
+void DB_CustomGod::FillList()
+{
+    const QString sql =
+        QStringLiteral("SELECT %1.[Guid],[SetType],HelpText,%2.Name AS gName, %3.Name AS aName, %4.Name AS sName "
+                       "FROM (%5 INNER JOIN %6 ON %7.Id=%8.AlignmentId) INNER JOIN %9 ON %10.SetType=%11.Guid")
+            .arg(T(kGodTable), T(kGodTable), T(4), T(193), T(kGodTable), T(4), T(4), T(kGodTable), T(193),
+                 T(kGodTable), T(193)) +
+        DDatabase::MakeSourceFilter(kGodTable, true, FCString());
+    mList->clear();
+    mList->setSortingEnabled(false);
+    Query({sql, {}}, [this](odbc::ResultSet* rows) {
+        const int guid = rows->findColumn(QStringLiteral("Guid"));
+        const int set = rows->findColumn(QStringLiteral("SetType"));
+        const int text = rows->findColumn(QStringLiteral("HelpText"));
+        const int name = rows->findColumn(QStringLiteral("gName"));
+        const int alignment = rows->findColumn(QStringLiteral("aName"));
+        const int setName = rows->findColumn(QStringLiteral("sName"));
+        while (rows->next()) {
+            const QUuid key = rows->getGUID(guid);
+            if (key.isNull())
+                continue;
+            AddRecordRow(mList, key, rows->getGUID(set),
+                         {Shown(rows->getString(name)), rows->getString(setName), rows->getString(alignment),
+                          Shown(rows->getString(text))});
+        }
+    });
+    mList->setSortingEnabled(true);
+    MakeFirstRowCurrent(mList);
+}
+
+void DB_CustomGod::FillAlignmentCombo() { Util::FillComboWithTable(mAlignment, 4, 1, 9999, FCString("Id"), FCString("SortNum")); }
+
+void DB_CustomGod::FillDomainList()
+{
+    mFromList->clear();
+    mFromList->setSortingEnabled(false);
+    const QString sql = QStringLiteral("SELECT Guid, Name, DomainAbility FROM %1").arg(T(kDomainTable)) +
+                        DDatabase::MakeSourceFilter(kDomainTable, true, FCString());
+    Query({sql, {}}, [this](odbc::ResultSet* rows) {
+        const int guid = rows->findColumn(QStringLiteral("Guid"));
+        const int name = rows->findColumn(QStringLiteral("Name"));
+        const int ability = rows->findColumn(QStringLiteral("DomainAbility"));
+        while (rows->next())
+            AddGuidRow(mFromList, rows->getGUID(guid), {rows->getString(name), rows->getString(ability)});
+    });
+    mFromList->setSortingEnabled(true);
+    Util::UpdateSelectionStatus(mFromList);
+    UpdateDomainButtons();
+}
+
+void DB_CustomGod::FillGodDomains()
+{
+    mToList->clear();
+    for (int i = 0; i < mFromList->topLevelItemCount(); ++i) {
+        auto* row = dynamic_cast<UIListViewGuidItem*>(mFromList->topLevelItem(i));
+        if (row == nullptr)
+            continue;
+        if (row->SetItemState(mEditable ? 0 : UIItemBase::StateUnusable))
+            RepaintRow(row);
+    }
+    const QString GD = T(kGodDomainTable);
+    const QString D = T(kDomainTable);
+    const QString sql = QStringLiteral("SELECT %1.DomainId, %2.Name FROM %3 INNER JOIN %4 ON %5.DomainId = %6.Guid "
+                                       "WHERE (%7.GodId=?)")
+                            .arg(GD, D, GD, D, GD, D, GD) +
+                        DDatabase::MakeSourceFilter(kDomainTable, false, FCString());
+    mToList->setSortingEnabled(false);
+    Query({sql, {mRecordGuid}}, [this](odbc::ResultSet* rows) {
+        while (rows->next()) {
+            const QUuid domain = rows->getGUID(1);
+            UIListViewGuidItem* row = AddGuidRow(mToList, domain, {rows->getString(2)});
+            if (!mEditable)
+                row->SetItemState(UIItemBase::StateUnusable);
+            else if (UIListViewItem* from = Util::GetItemWithGuid(mFromList, domain))
+                if (from->SetItemState(UIItemBase::StateUnusable))
+                    RepaintRow(dynamic_cast<UIListViewGuidItem*>(from));
+        }
+    });
+    mToList->setSortingEnabled(true);
+    Util::UpdateSelectionStatus(mFromList);
+    Util::UpdateSelectionStatus(mToList);
+    UpdateDomainButtons();
+}
+
+void DB_CustomGod::UpdateDomainButtons()
+{
+    mDomainAddButton->setEnabled(SelectedRow(mFromList) != nullptr && mEditable);
+    mDomainDeleteButton->setEnabled(SelectedRow(mToList) != nullptr && mEditable);
+}
+
+void DB_CustomGod::slot_domainSelected(QTreeWidgetItem*) { UpdateDomainButtons(); }
+
+void DB_CustomGod::LoadRecord()
+{
+    mEditable = false;
+    bool read = false;
+    if (auto* row = dynamic_cast<UIListViewGuidItem*>(mList->currentItem())) {
+        mRecordGuid = row->GetGuid();
+        DGodInfo info;
+        if (DDatabase::GetInfo(kGodTable, mRecordGuid, &info)) {
+            read = true;
+            mName->setText(Shown(info.GetGodName()));
+            Util::SetCurrentItemWithData(mAlignment, info.GetAlignmentId());
+            FCString text;
+            DDatabase::GetHelpText(kGodTable, mRecordGuid, text);
+            mHelpText->setPlainText(Shown(text));
+            mRestrictedByRace->setChecked(info.GetIsRestrictedByRace());
+            mEditable = row->GetData() == 100;
+        }
+    }
+    if (!read)
+        mRecordGuid = QUuid();
+    FillGodDomains();
+    mDeleteButton->setEnabled(read && mEditable);
+    SetEditEnabled(read && mEditable);
+}
+
+void DB_CustomGod::SetEditEnabled(bool enabled)
+{
+    mDataFrame->setEnabled(enabled);
+    mAcceptButton->setEnabled(enabled);
+    // A god not yet written has no GUID to file weapons under.
+    mFavoredWeapon->setEnabled(enabled && !mRecordGuid.isNull());
+}
+
+void DB_CustomGod::slot_selected(QTreeWidgetItem*)
+{
+    if (mEditMode == 0)
+        SetEditMode(1);
+    LoadRecord();
+    UpdateDomainButtons();
+}
+
+void DB_CustomGod::slot_new()
+{
+    SetEditMode(0);
+    mToList->clear();
+    ClearForNew();
+}
+
+void DB_CustomGod::ClearForNew()
+{
+    mRecordGuid = QUuid();
+    mName->clear();
+    mDeleteButton->setEnabled(false);
+    SetEditEnabled(true);
+}
+
+void DB_CustomGod::slot_accept()
+{
+    if (mEditMode == 0) {
+        const QUuid guid = InsertRecord();
+        // Nothing written: new-record mode and the typed values stay for another try.
+        if (guid.isNull())
+            return;
+        mRecordGuid = guid;
+        SetEditMode(1);
+        FillList();
+        mRecordGuid = guid;
+        SelectRecordRow(mList, mRecordGuid);
+    } else {
+        UpdateRecord();
+    }
+    LoadRecord();
+}
+
+QUuid DB_CustomGod::InsertRecord()
+{
+    QUuid guid;
+    if (!CreateGuid(guid))
+        return QUuid();
+    const QString sql = QStringLiteral("INSERT INTO %1 ([Guid],[Name],[SetType],[AlignmentId],[RestrictedByRace],[HelpText]) "
+                                       "VALUES (?,?,?,?,?,?)")
+                            .arg(T(kGodTable));
+    if (!Execute({sql,
+                  {guid, Stored(mName->text()), kSetUser, Util::GetCurrentItemData(mAlignment),
+                   mRestrictedByRace->isChecked() ? 1 : 0, Stored(mHelpText->toPlainText())}}))
+        return QUuid();
+    return guid;
+}
+
+void DB_CustomGod::UpdateRecord()
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return;
+    try {
+        // The Guid keys the row's update.
+        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
+            QStringLiteral("SELECT [Guid],[Name],[AlignmentId],[RestrictedByRace],[HelpText] FROM %1 WHERE (Guid=?)")
+                .arg(T(kGodTable)),
+            odbc::ResultSet::TYPE_SCROLL_SENSITIVE, odbc::ResultSet::CONCUR_UPDATABLE));
+        statement->setGUID(1, mRecordGuid);
+        odbc::ResultSet* row = statement->executeQuery();
+        if (!row->next())
+            return;
+        row->updateString(QStringLiteral("Name"), Stored(mName->text()));
+        row->updateLong(QStringLiteral("AlignmentId"), Util::GetCurrentItemData(mAlignment));
+        row->updateLong(QStringLiteral("RestrictedByRace"), mRestrictedByRace->isChecked() ? 1 : 0);
+        row->updateString(QStringLiteral("HelpText"), Stored(mHelpText->toPlainText()));
+        row->updateRow();
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+        return;
+    }
+    if (QTreeWidgetItem* current = mList->currentItem()) {
+        current->setText(0, Shown(Stored(mName->text())));
+        current->setText(2, mAlignment->currentText());
+        current->setText(3, Shown(Stored(mHelpText->toPlainText())));
+    }
+}
+
+void DB_CustomGod::slot_delete()
+{
+    DeleteRecord();
+    FillList();
+    FillAlignmentCombo();
+    FillGodDomains();
+    LoadRecord();
+}
+
+void DB_CustomGod::DeleteRecord()
+{
+    if (mRecordGuid.isNull() || !ConfirmDeletion())
+        return;
+    // The god goes with his domain links and favoured weapons, or nothing goes.
+    ExecuteAll({{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(T(kGodTable)), {mRecordGuid}},
+                {QStringLiteral("DELETE FROM %1 WHERE (GodId=?);").arg(T(kGodDomainTable)), {mRecordGuid}},
+                {QStringLiteral("DELETE FROM %1 WHERE (GodId=?);").arg(T(kGodDomainFeatTable)), {mRecordGuid}}});
+}
+
+void DB_CustomGod::slot_addDomain()
+{
+    UIListViewGuidItem* row = SelectedRow(mFromList);
+    if (row == nullptr || mRecordGuid.isNull() || !mEditable)
+        return;
+    Execute({QStringLiteral("INSERT INTO %1 (GodId, DomainId) VALUES (?, ?)").arg(T(kGodDomainTable)),
+             {mRecordGuid, row->GetGuid()}});
+    // The refill greys exactly the domains the database links.
+    FillGodDomains();
+    Util::UpdateSelectionStatus(mFromList);
+    UpdateDomainButtons();
+}
+
+void DB_CustomGod::slot_deleteDomain()
+{
+    UIListViewGuidItem* row = SelectedRow(mToList);
+    if (row == nullptr || mRecordGuid.isNull() || !mEditable)
+        return;
+    Execute({QStringLiteral("DELETE FROM %1 WHERE (GodId=?) AND (DomainId=?);").arg(T(kGodDomainTable)),
+             {mRecordGuid, row->GetGuid()}});
+    FillGodDomains();
+    Util::UpdateSelectionStatus(mFromList);
+    UpdateDomainButtons();
+}
+
+void DB_CustomGod::slot_editWeapons()
+{
+    if (mRecordGuid.isNull())
+        return;
+    auto* dialog = new FavoredWeaponSelect(this, "Favored Weapon Edit", true,
+                                           Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                               Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->SetupForGod(mRecordGuid, FCString(mName->text()));
+    dialog->exec();
+}

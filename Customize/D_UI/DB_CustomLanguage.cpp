@@ -1,0 +1,189 @@
+#include "D_UI/DB_CustomLanguage.h"
+
+#include "D_UI/DB_Records.h"
+#include "FCGuid.h"
+#include "UIListItems.h"
+#include "database/DDatabase.h"
+#include "odbc/Odbc.h"
+#include "records/DLanguageInfo.h"
+#include "records/DRulesGuids.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace DB_Records;
+
+namespace {
+constexpr int kLanguageTable = 16;
+const QString& Table() { return DDatabase::GetTableName(kLanguageTable); }
+} // namespace
+
+DB_CustomLanguage::DB_CustomLanguage(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : DB_CustomLanguageBase(parent, name, flags)
+{
+    FillList();
+    connect(mList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_selected(item); });
+    connect(mList, &QTreeWidget::itemSelectionChanged, this, [this] { slot_selected(mList->currentItem()); });
+    connect(mNewButton, &QPushButton::clicked, this, &DB_CustomLanguage::slot_new);
+    connect(mDeleteButton, &QPushButton::clicked, this, &DB_CustomLanguage::slot_delete);
+    connect(mAcceptButton, &QPushButton::clicked, this, &DB_CustomLanguage::slot_accept);
+    mEditMode = 1;
+    LoadRecord();
+}
+
+DB_CustomLanguage::~DB_CustomLanguage() = default;
+
+void DB_CustomLanguage::ActivatePage() { QApplication::restoreOverrideCursor(); }
+
+void DB_CustomLanguage::FillList()
+{
+    const QString L = Table();
+    const QString S = DDatabase::GetTableName(193);
+    const QString sql = QStringLiteral("SELECT %1.[Guid],%2.Name As Name,SetType,HelpText,%3.Name as SetName FROM %4 "
+                                       "INNER JOIN %5 ON %6.Guid = %7.SetType%8")
+                            .arg(L, L, S, L, S, S, L, DDatabase::MakeSourceFilter(kLanguageTable, true, FCString()));
+    mList->clear();
+    mList->setSortingEnabled(false);
+    Query({sql, {}}, [this](odbc::ResultSet* rows) {
+        const int guid = rows->findColumn(QStringLiteral("Guid"));
+        const int name = rows->findColumn(QStringLiteral("Name"));
+        const int set = rows->findColumn(QStringLiteral("SetType"));
+        const int text = rows->findColumn(QStringLiteral("HelpText"));
+        const int setName = rows->findColumn(QStringLiteral("SetName"));
+        while (rows->next()) {
+            const QUuid key = rows->getGUID(guid);
+            if (key.isNull())
+                continue;
+            AddRecordRow(mList, key, rows->getGUID(set),
+                         {Shown(rows->getString(name)), rows->getString(setName), Shown(rows->getString(text))});
+        }
+    });
+    mList->setSortingEnabled(true);
+    MakeFirstRowCurrent(mList);
+}
+
+void DB_CustomLanguage::LoadRecord()
+{
+    mEditable = false;
+    bool read = false;
+    if (auto* row = dynamic_cast<UIListViewGuidItem*>(mList->currentItem())) {
+        mRecordGuid = row->GetGuid();
+        DLanguageInfo info;
+        if (DDatabase::GetInfo(kLanguageTable, mRecordGuid, &info)) {
+            read = true;
+            mName->setText(Shown(info.GetLanguageName()));
+            FCString text;
+            DDatabase::GetHelpText(kLanguageTable, mRecordGuid, text);
+            mHelpText->setPlainText(Shown(text));
+            mEditable = row->GetData() == 100;
+        }
+    }
+    if (!read)
+        mRecordGuid = QUuid();
+    mDeleteButton->setEnabled(read && mEditable);
+    SetEditEnabled(read && mEditable);
+}
+
+void DB_CustomLanguage::SetEditEnabled(bool enabled)
+{
+    mName->setEnabled(enabled);
+    mHelpText->setEnabled(enabled);
+    mAcceptButton->setEnabled(enabled);
+}
+
+void DB_CustomLanguage::slot_selected(QTreeWidgetItem*)
+{
+    if (mEditMode == 0)
+        mEditMode = 1;
+    LoadRecord();
+}
+
+void DB_CustomLanguage::slot_new()
+{
+    mEditMode = 0;
+    ClearForNew();
+}
+
+void DB_CustomLanguage::ClearForNew()
+{
+    mRecordGuid = QUuid();
+    mName->clear();
+    // Nothing to remove until the new language is written.
+    mDeleteButton->setEnabled(false);
+    SetEditEnabled(true);
+}
+
+void DB_CustomLanguage::slot_accept()
+{
+    if (mEditMode == 0) {
+        const QUuid guid = InsertRecord();
+        // Nothing written: the user keeps what he typed and may try again.
+        if (guid.isNull())
+            return;
+        mRecordGuid = guid;
+        mEditMode = 1;
+        FillList();
+        mRecordGuid = guid;
+        SelectRecordRow(mList, mRecordGuid);
+    } else {
+        UpdateRecord();
+    }
+    LoadRecord();
+}
+
+QUuid DB_CustomLanguage::InsertRecord()
+{
+    QUuid guid;
+    if (!CreateGuid(guid))
+        return QUuid();
+    const QString sql = QStringLiteral("INSERT INTO %1 ([Guid], Name, SetType, HelpText) VALUES (?, ?, ?, ?)").arg(Table());
+    if (!Execute({sql, {guid, Stored(mName->text()), kSetUser, Stored(mHelpText->toPlainText())}}))
+        return QUuid();
+    return guid;
+}
+
+void DB_CustomLanguage::UpdateRecord()
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return;
+    try {
+        // The Guid keys the row's update.
+        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
+            QStringLiteral("SELECT Guid, Name, SetType, HelpText FROM %1 WHERE (Guid=?)").arg(Table()),
+            odbc::ResultSet::TYPE_SCROLL_SENSITIVE, odbc::ResultSet::CONCUR_UPDATABLE));
+        statement->setGUID(1, mRecordGuid);
+        odbc::ResultSet* row = statement->executeQuery();
+        if (!row->next())
+            return;
+        row->updateString(QStringLiteral("Name"), Stored(mName->text()));
+        row->updateString(QStringLiteral("HelpText"), Stored(mHelpText->toPlainText()));
+        row->updateRow();
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+        return;
+    }
+    if (QTreeWidgetItem* current = mList->currentItem()) {
+        current->setText(0, Shown(Stored(mName->text())));
+        current->setText(2, Shown(Stored(mHelpText->toPlainText())));
+    }
+}
+
+void DB_CustomLanguage::slot_delete()
+{
+    DeleteRecord();
+    FillList();
+    LoadRecord();
+}
+
+void DB_CustomLanguage::DeleteRecord()
+{
+    if (mRecordGuid.isNull() || !ConfirmDeletion())
+        return;
+    Execute({QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(Table()), {mRecordGuid}});
+}

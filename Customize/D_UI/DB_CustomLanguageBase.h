@@ -1,0 +1,30 @@
+#pragma once
+
+#include "D_UI/DB_Frame.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+class QTreeWidget;
+
+// The form of the language page: the languages, the record buttons, name and text.
+class DB_CustomLanguageBase : public DB_Frame
+{
+    Q_OBJECT
+
+public:
+    explicit DB_CustomLanguageBase(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+    ~DB_CustomLanguageBase() override;
+
+    QTreeWidget* mList;
+    QPushButton* mNewButton;
+    QPushButton* mDeleteButton;
+    QPushButton* mAcceptButton;
+    QFrame* frame;
+    QLabel* TextName;
+    QLineEdit* mName;
+    QLabel* TextText;
+    QTextEdit* mHelpText;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QFrame>
+
+// The base of every page of the customisation window. The window calls ActivatePage each
+// time it shows the page, while the wait cursor it set for the switch still stands.
+class DB_Frame : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit DB_Frame(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+    ~DB_Frame() override;
+
+    virtual void ActivatePage() = 0;
+};

@@ -1,0 +1,208 @@
+#include "D_UI/DB_Records.h"
+
+#include "FCReport.h"
+#include "UIListItems.h"
+#include "database/DDatabase.h"
+#include "odbc/Odbc.h"
+#include "records/DRulesGuids.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace DB_Records {
+
+namespace {
+
+void Bind(odbc::PreparedStatement* statement, const QVariantList& values)
+{
+    int index = 1;
+    for (const QVariant& value : values) {
+        switch (value.typeId()) {
+        case QMetaType::QUuid:
+            statement->setGUID(index, value.toUuid());
+            break;
+        case QMetaType::Bool:
+            statement->setInt(index, value.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            statement->setLong(index, value.toLongLong());
+            break;
+        default:
+            statement->setString(index, value.toString());
+            break;
+        }
+        ++index;
+    }
+}
+
+QString Message(const std::exception& error)
+{
+    if (const auto* sqlError = dynamic_cast<const odbc::SQLException*>(&error))
+        return sqlError->getMessage();
+    return QString::fromLocal8Bit(error.what());
+}
+
+} // namespace
+
+QString Stored(const QString& typed)
+{
+    QString text = typed;
+    return text.replace(QLatin1Char('\''), QLatin1Char('`'));
+}
+
+QString Shown(const QString& stored)
+{
+    QString text = stored;
+    return text.replace(QLatin1Char('`'), QLatin1Char('\''));
+}
+
+bool Query(const Sql& sql, const std::function<void(odbc::ResultSet*)>& read)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return false;
+    try {
+        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(sql.text));
+        Bind(statement.get(), sql.values);
+        odbc::ResultSet* rows = statement->executeQuery();
+        read(rows);
+        return true;
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+        return false;
+    }
+}
+
+bool Execute(const Sql& sql)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return false;
+    try {
+        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(sql.text));
+        Bind(statement.get(), sql.values);
+        statement->executeUpdate();
+        return true;
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+        return false;
+    }
+}
+
+bool ExecuteAll(const QList<Sql>& statements)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return false;
+    try {
+        connection->setAutoCommit(false);
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+        return false;
+    }
+    try {
+        for (const Sql& sql : statements) {
+            std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(sql.text));
+            Bind(statement.get(), sql.values);
+            statement->executeUpdate();
+        }
+        connection->commit();
+        connection->setAutoCommit(true);
+        return true;
+    } catch (const std::exception& error) {
+        QString text = Message(error);
+        try {
+            connection->rollback();
+            text += QStringLiteral("\n\nNothing was changed.");
+        } catch (const std::exception& rollbackError) {
+            text += QStringLiteral("\n\nThe change could not be undone: ") + Message(rollbackError);
+        }
+        try {
+            connection->setAutoCommit(true);
+        } catch (const std::exception&) {
+            // The next statement reports the broken connection.
+        }
+        FCReport::Warning(nullptr, QStringLiteral("Query failed"), text);
+        return false;
+    }
+}
+
+bool ConfirmDeletion()
+{
+    return FCReport::Ask(nullptr, QMessageBox::Warning, QStringLiteral("Item deletion confirmation"),
+                         QStringLiteral("You are about to remove this item from the database permanently.\nAre you sure?"),
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+void SetupListView(QTreeWidget* view, const QStringList& columns)
+{
+    view->setColumnCount(int(columns.size()));
+    view->setHeaderLabels(columns);
+    view->setRootIsDecorated(false);
+    view->setAllColumnsShowFocus(true);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->header()->setSortIndicatorShown(true);
+    view->setSortingEnabled(true);
+    view->sortByColumn(0, Qt::AscendingOrder);
+}
+
+UIListViewGuidItem* AddRecordRow(QTreeWidget* view, const QUuid& guid, const QUuid& setType, const QStringList& texts)
+{
+    UIListViewGuidItem* row = AddGuidRow(view, guid, texts);
+    if (setType != kSetCore)
+        row->SetData(100);
+    else
+        row->SetItemState(UIItemBase::StateUnusable);
+    return row;
+}
+
+UIListViewGuidItem* AddGuidRow(QTreeWidget* view, const QUuid& guid, const QStringList& texts)
+{
+    auto* row = new UIListViewGuidItem(view);
+    for (int column = 0; column < int(texts.size()); ++column)
+        row->setText(column, texts.at(column));
+    row->SetGuid(guid);
+    return row;
+}
+
+bool SelectRecordRow(QTreeWidget* view, const QUuid& guid)
+{
+    for (int i = 0; i < view->topLevelItemCount(); ++i) {
+        auto* row = dynamic_cast<UIListViewGuidItem*>(view->topLevelItem(i));
+        if (row == nullptr || row->GetGuid() != guid)
+            continue;
+        row->setSelected(true);
+        view->setCurrentItem(row);
+        view->scrollToItem(row);
+        return true;
+    }
+    return false;
+}
+
+UIListViewGuidItem* SelectedRow(QTreeWidget* view)
+{
+    const QList<QTreeWidgetItem*> selected = view->selectedItems();
+    for (QTreeWidgetItem* item : selected)
+        if (auto* row = dynamic_cast<UIListViewGuidItem*>(item))
+            return row;
+    return nullptr;
+}
+
+void MakeFirstRowCurrent(QTreeWidget* view)
+{
+    if (QTreeWidgetItem* first = view->topLevelItem(0))
+        view->setCurrentItem(first);
+}
+
+void RepaintRow(UIListViewGuidItem* row)
+{
+    if (row != nullptr && row->treeWidget() != nullptr)
+        row->treeWidget()->viewport()->update(row->treeWidget()->visualItemRect(row));
+}
+
+} // namespace DB_Records

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <QVariant>
+#include <functional>
+
+namespace odbc {
+class ResultSet;
+} // namespace odbc
+class QTreeWidget;
+class UIListViewGuidItem;
+
+// What the record pages of the customisation window share: the stored and shown forms of
+// typed text, statements whose values are bound rather than written into the SQL, several
+// rows changed as one, the deletion question and the rows of the record list.
+namespace DB_Records {
+
+// An apostrophe typed by the user is stored as a backtick (so stored texts can stand between
+// single quotes) and shown again as an apostrophe.
+QString Stored(const QString& typed);
+QString Shown(const QString& stored);
+
+// One statement and the values bound to its markers in order: a QUuid as GUID text, whole
+// numbers, a bool as 1 or 0, texts as given.
+struct Sql
+{
+    QString text;
+    QVariantList values;
+};
+
+// Runs a SELECT and hands its rows to read; a failure shows "Query failed" with the driver's
+// message. False when it failed or there is no connection.
+bool Query(const Sql& sql, const std::function<void(odbc::ResultSet*)>& read);
+// Runs one change; false after "Query failed".
+bool Execute(const Sql& sql);
+// Runs the statements as one transaction: every one of them or none. A failure rolls back
+// and says so in the "Query failed" box.
+bool ExecuteAll(const QList<Sql>& statements);
+
+// "Item deletion confirmation", No being the default; true for Yes.
+bool ConfirmDeletion();
+
+// A list view as the pages have them: these columns, the focus on whole rows, sorted by the
+// first column with the sort indicator shown.
+void SetupListView(QTreeWidget* view, const QStringList& columns);
+// A row of a page's record list: GUID and texts; a row of a source set other than the
+// shipped one gets the data 100 that makes it editable, a shipped row the unusable state.
+UIListViewGuidItem* AddRecordRow(QTreeWidget* view, const QUuid& guid, const QUuid& setType, const QStringList& texts);
+// A plain GUID row of a link list.
+UIListViewGuidItem* AddGuidRow(QTreeWidget* view, const QUuid& guid, const QStringList& texts);
+// Selects the row with that GUID, makes it current and scrolls it into view; false without one.
+bool SelectRecordRow(QTreeWidget* view, const QUuid& guid);
+// The first selected row that is a GUID row, or null.
+UIListViewGuidItem* SelectedRow(QTreeWidget* view);
+// Makes the first row current, as a refilled list does.
+void MakeFirstRowCurrent(QTreeWidget* view);
+// Repaints a row whose state changed.
+void RepaintRow(UIListViewGuidItem* row);
+
+} // namespace DB_Records

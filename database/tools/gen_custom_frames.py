@@ -1,0 +1,27 @@
+#!/usr/bin/env python3
+"""Kinds of the customisation window: [types House Rule Frames], one row per record page.
+
+The Id is the page the window opens for the kind; a kind gets its row once its page exists.
+Not from the rules facts: these are the program's own page names.
+
+    python3 database/tools/gen_custom_frames.py
+"""
+
+import facts
+
+# Page id and the name listed in the window's kinds list.
+FRAMES = [
+    (10, 'Gods'),
+    (11, 'Domains'),
+    (12, 'Languages'),
+]
+
+
+def main():
+    body = facts.insert('[types House Rule Frames]', ['Id', 'Name'], [list(row) for row in FRAMES])
+    path = facts.write_sql('custom_frames.sql', 'gen_custom_frames.py', body)
+    print('%s: %d kinds' % (path, len(FRAMES)))
+
+
+if __name__ == '__main__':
+    main()
