@@ -295,6 +295,29 @@ TEST_F(PickerDialog, SecretsRacialWeaponsMetamagicDynamicFeaturesAndItemTargets)
             EXPECT_TRUE(waraxe);
         }
     }
+    // A weapon proficiency greys only the row of its own weapon.
+    {
+        gnome->GetRace()->SetRaceFamilyId(4);
+        gnome->GetRace()->SetRaceClassGuid(kRaceClassGnome);
+        auto* proficiency = new DChosenFeature;
+        proficiency->SetFeatureGuid(kFeatureRacialWeaponProf);
+        proficiency->SetFeatureGroup(27);
+        proficiency->SetFeatureType(4);
+        proficiency->SetFeatureDataGuid(kWeaponDwarvenWaraxe);
+        gnome->AddFeature(proficiency, 1);
+        proficiency->Release();
+        PickerMulti picker;
+        DPickTargetValues values;
+        values.pickType = 12;
+        values.character = gnome.get();
+        picker.SetupForPickType(values, nullptr);
+        QTreeWidget* from = picker.GetFromList();
+        ASSERT_GE(from->topLevelItemCount(), 2);
+        for (int i = 0; i < from->topLevelItemCount(); ++i) {
+            auto* row = dynamic_cast<FeatureItem*>(from->topLevelItem(i));
+            EXPECT_EQ(row->GetItemState() != 0, row->GetFeatureDataGuid() == kWeaponDwarvenWaraxe) << i;
+        }
+    }
     gnome->GetRace()->SetRaceClassGuid(gnomeClass);
     gnome->GetRace()->SetRaceFamilyId(gnomeFamily);
 
