@@ -139,7 +139,14 @@ bool ValtorHost::StartUp(const QStringList& arguments)
     open->setShortcut(QKeySequence::Open);
     QObject::connect(open, &QAction::triggered, mMainWindow.get(), [this] { openFile(); });
     file->insertAction(file->actions().value(0), open);
-    file->insertSeparator(file->actions().value(1));
+    auto* newCharacterAction = new QAction(QCoreApplication::translate("ValtorHost", "New &Character..."), file);
+    newCharacterAction->setObjectName(QStringLiteral("mNewCharacterAction"));
+    QObject::connect(newCharacterAction, &QAction::triggered, mMainWindow.get(), [this] { newCharacter(); });
+    auto* newMonsterAction = new QAction(QCoreApplication::translate("ValtorHost", "New &Monster..."), file);
+    newMonsterAction->setObjectName(QStringLiteral("mNewMonsterAction"));
+    QObject::connect(newMonsterAction, &QAction::triggered, mMainWindow.get(), [this] { newMonster(); });
+    file->insertActions(open, {newCharacterAction, newMonsterAction});
+    file->insertSeparator(file->actions().value(3));
     mMainWindow->show();
     mStarted = true;
     return true;

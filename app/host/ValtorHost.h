@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <memory>
 
+class DCharacter;
 class MainWindow;
 class QPrinter;
 class QWidget;
@@ -39,6 +40,10 @@ public:
     // Opens a character (.chr) or monster (.mon) in its window, listed in the Window menu;
     // null when the file does not load (the user has been told).
     UIDocWindowBase* openDocument(const QString& path);
+    // File > New Character... and New Monster...: the new character in its window, unsaved;
+    // null when the dialog was cancelled.
+    UIDocWindowBase* newCharacter();
+    UIDocWindowBase* newMonster();
 
     // Closes every document window, asking each about unsaved changes; false when one stays open.
     bool closeAllWindows();
@@ -59,6 +64,8 @@ private:
         // Windows may be deleted by their owners; the guard tells.
         QPointer<QWidget> widget;
     };
+    // Opens a new character's window (style 1) or monster's (7); takes over one reference.
+    UIDocWindowBase* openNewDocument(DCharacter* character, int style);
     void pruneWindows();
     void updateWindowMenu();
 

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,14 +23,36 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <algorithm>
 #include <csignal>
+#include <functional>
+#include <memory>
 #include <sys/resource.h>
 
 namespace {
+// Runs the check on the next modal dialog once it is open; the check closes it.
+void WhenModal(std::function<void(QWidget*)> check)
+{
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, check, tries] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr && ++*tries < 1000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        check(modal);
+        // A failed check leaves the dialog open: close it, so the test goes on to report.
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()); dialog != nullptr && dialog == modal)
+            dialog->done(QDialog::Rejected);
+    });
+    timer->start(5);
+}
+
 // The staged installation folder: skins, document folders and the bundled rules database.
 QString shareDir() { return qEnvironmentVariable("VALTOR_STAGE_DIR"); }
 
@@ -153,7 +176,8 @@ private slots:
                  generic->findTrait(StyleTrait::Background, false)->color());
 
         QCOMPARE(actionTexts(main->menuBar()->findChild<QMenu*>(QStringLiteral("mFileMenu"))),
-                 (QStringList{QStringLiteral("&Open..."), QString(), QStringLiteral("E&xit")}));
+                 (QStringList{QStringLiteral("New &Character..."), QStringLiteral("New &Monster..."),
+                              QStringLiteral("&Open..."), QString(), QStringLiteral("E&xit")}));
         QVERIFY(main->windowMenu()->actions().isEmpty());
         QVERIFY(!main->windowMenu()->isEnabled());
         QCOMPARE(actionTexts(main->menuBar()->findChild<QMenu*>(QStringLiteral("mHelpMenu"))),
@@ -260,6 +284,95 @@ private slots:
         QVERIFY(opened);
         QVERIFY(file.hasFailed());
         QCOMPARE(file.errorString(), QStringLiteral("File too large"));
+        host.ShutDown();
+    }
+
+    void newCharacterAndMonsterFromTheFileMenu()
+    {
+        ReportRecorder reports;
+        ValtorHost host;
+        QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}));
+        const QString shots = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
+
+        // A human fighter by clicks on the bundled rules.
+        QStringList races;
+        WhenModal([&](QWidget* modal) {
+            QVERIFY(modal != nullptr);
+            auto* filter = modal->findChild<QComboBox*>(QStringLiteral("mRaceFilter"));
+            auto* race = modal->findChild<QComboBox*>(QStringLiteral("mRaceCombo"));
+            auto* from = modal->findChild<QTreeWidget*>(QStringLiteral("mFromList"));
+            auto* add = modal->findChild<QPushButton*>(QStringLiteral("mAddButton"));
+            auto* ok = modal->findChild<QPushButton*>(QStringLiteral("mOkButton"));
+            QVERIFY(filter != nullptr && race != nullptr && from != nullptr && add != nullptr && ok != nullptr);
+            for (int i = 0; i < race->count(); ++i)
+                races << race->itemText(i);
+            const int human = race->findText(QStringLiteral("Human"));
+            QVERIFY(human >= 0);
+            race->setCurrentIndex(human);
+            emit race->activated(human);
+            QVERIFY(!ok->isEnabled());
+            for (const char* name : {"Fighter", "Wizard"}) {
+                const QList<QTreeWidgetItem*> rows = from->findItems(QString::fromLatin1(name), Qt::MatchExactly | Qt::MatchRecursive);
+                QVERIFY(!rows.isEmpty());
+                from->setCurrentItem(rows.constFirst());
+                rows.constFirst()->setSelected(true);
+                add->click();
+            }
+            QVERIFY(ok->isEnabled());
+            if (!shots.isEmpty())
+                QVERIFY(modal->grab().save(shots + QStringLiteral("/new-character.png")));
+            ok->click();
+        });
+        host.mainWindow()->findChild<QAction*>(QStringLiteral("mNewCharacterAction"))->trigger();
+        QVERIFY(races.contains(QStringLiteral("Elf")) && races.contains(QStringLiteral("Dwarf")));
+        QCOMPARE(host.openWindows().size(), 1);
+        UIDocWindowBase* character = host.openWindows().constFirst();
+        QVERIFY(character->getHasChanged());
+        QCOMPARE(character->getDefaultExtension(), QStringLiteral("chr"));
+
+        // A monster from the race list, grouped by name.
+        int groups = 0;
+        WhenModal([&](QWidget* modal) {
+            QVERIFY(modal != nullptr);
+            auto* list = modal->findChild<QTreeWidget*>(QStringLiteral("mRaceList"));
+            auto* ok = modal->findChild<QPushButton*>(QStringLiteral("mOkButton"));
+            QVERIFY(list != nullptr && ok != nullptr);
+            QTreeWidgetItem* leaf = nullptr;
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* row = list->topLevelItem(i);
+                if (row->childCount() > 0) {
+                    ++groups;
+                    if (leaf == nullptr && row->child(0)->childCount() == 0) {
+                        row->setExpanded(true);
+                        leaf = row->child(0);
+                    }
+                }
+            }
+            QVERIFY(leaf != nullptr);
+            list->setCurrentItem(leaf);
+            QVERIFY(ok->isEnabled());
+            if (!shots.isEmpty())
+                QVERIFY(modal->grab().save(shots + QStringLiteral("/new-monster.png")));
+            ok->click();
+        });
+        host.mainWindow()->findChild<QAction*>(QStringLiteral("mNewMonsterAction"))->trigger();
+        QVERIFY(groups > 0);
+        QCOMPARE(host.openWindows().size(), 2);
+        UIDocWindowBase* monster = host.openWindows().at(1);
+        QVERIFY(monster->getHasChanged());
+        QCOMPARE(monster->getDefaultExtension(), QStringLiteral("mon"));
+        if (!shots.isEmpty())
+            QVERIFY(monster->getWidget()->grab().save(shots + QStringLiteral("/new-monster-window.png")));
+
+        // Cancel opens nothing.
+        WhenModal([](QWidget* modal) {
+            QVERIFY(modal != nullptr);
+            modal->findChild<QPushButton*>(QStringLiteral("mCancelButton"))->click();
+        });
+        host.mainWindow()->findChild<QAction*>(QStringLiteral("mNewMonsterAction"))->trigger();
+        QCOMPARE(host.openWindows().size(), 2);
+        character->setHasChanged(false);
+        monster->setHasChanged(false);
         host.ShutDown();
     }
 

@@ -809,6 +809,80 @@ void CreationTest::penaltyAndHitPoints()
     QCOMPARE(c.character->GetCharacterStat(kStatHitPoints), before + 3);
 }
 
+void CreationTest::penaltyShares_data()
+{
+    QTest::addColumn<int>("lagging");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("gained");
+    QTest::newRow("two") << 2 << "Apply &XP Penalty (40%)" << 600;
+    QTest::newRow("five") << 5 << "Apply &XP Penalty (100%)" << 0;
+}
+
+void CreationTest::penaltyShares()
+{
+    QFETCH(int, lagging);
+    QFETCH(QString, text);
+    QFETCH(int, gained);
+    Owned c(Make(kFighterKind));
+    // The fighter is the highest class, any class a human's favoured one: the others lag.
+    const QUuid behind[] = {kWizard, kCleric, kKnight, kCommoner, kPsion};
+    for (int i = 0; i < lagging; ++i)
+        c.character->AddClass(behind[i])->SetLevel(1);
+    c.character->AddClass(kCaptain)->SetLevel(9);
+    c.character->SetCharacterStat(46, DHandBook::ComputeNeededExperiencePoints(10));
+    CharXPFrame page;
+    page.SetCharacter(c.character);
+    QCOMPARE(page.mApplyXpPenalty->text(), text);
+    page.mAmount->setValue(1000);
+    page.mAdjustXPButton->click();
+    QCOMPARE(c.character->GetCharacterStat(46), DHandBook::ComputeNeededExperiencePoints(10) + gained);
+}
+
+void CreationTest::enteredRollForARacialLevel()
+{
+    DFileObject* file = DObjectManager::FindObject(kObjectSetRaces, FCString(QStringLiteral("Ogre")), QUuid());
+    QVERIFY(file != nullptr);
+    Owned c(new DCharacter);
+    DHandBook::SetupCharacterWithRace(c.character, file);
+    c.character->AddHistory(kFighter, 1);
+    DHandBook::CharacterSetup(c.character, true);
+    CharXPFrame page;
+    page.SetCharacter(c.character);
+    QTreeWidgetItem* racial = page.mHistoryList->topLevelItem(0);
+    QCOMPARE(dynamic_cast<CharHistoryItem*>(racial)->GetData(), -1);
+    QCOMPARE(racial->childCount(), 4);
+    QList<UIInputDialog::Request> asked;
+    UIInputDialog::SetHook([&asked](const UIInputDialog::Request& request) {
+        asked.append(request);
+        return UIInputDialog::Answer{5, true};
+    });
+    // The first press only opens the entry.
+    page.mHistoryList->setCurrentItem(racial);
+    racial->setSelected(true);
+    QVERIFY(page.mAdjustHP->isEnabled());
+    page.mAdjustHP->click();
+    QVERIFY(racial->isExpanded());
+    QVERIFY(asked.isEmpty());
+    // A level of it asks for a roll of the racial die.
+    QTreeWidgetItem* third = racial->child(2);
+    page.mHistoryList->clearSelection();
+    third->setSelected(true);
+    DCharHistory* entry = c.character->GetHistoryAtPosition(0);
+    const int before = entry->GetRoll(2);
+    const int adjustment = c.character->GetCharacterRKStat(2);
+    page.mAdjustHP->click();
+    UIInputDialog::SetHook({});
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().label, QStringLiteral("Enter your die roll"));
+    QCOMPARE(asked.first().caption, QStringLiteral("Valtor"));
+    QCOMPARE(asked.first().minimum, 1);
+    QCOMPARE(asked.first().maximum, 8);
+    QCOMPARE(asked.first().value, before);
+    QCOMPARE(entry->GetRoll(2), 5);
+    QCOMPARE(c.character->GetCharacterRKStat(2), adjustment + 5 - before);
+    QVERIFY(!page.mAdjustHP->isEnabled());
+}
+
 void CreationTest::monsterNameGrouping()
 {
     const struct

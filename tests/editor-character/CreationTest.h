@@ -23,6 +23,9 @@ private slots:
     void experiencePage_data();
     void experiencePage();
     void penaltyAndHitPoints();
+    void penaltyShares_data();
+    void penaltyShares();
+    void enteredRollForARacialLevel();
     void monsterNameGrouping();
     void monsterListAndEmptyCatalogue();
     void advancementRange();

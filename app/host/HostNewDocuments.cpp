@@ -1,0 +1,65 @@
+// File > New Character... and New Monster...: the dialogs make the character, the rules
+// engine sets it up, and it opens in its window as an unsaved document.
+#include "ValtorHost.h"
+
+#include "MainWindow.h"
+#include "UIDocWindowBase.h"
+#include "character/CharDialog.h"
+#include "character/CharWindow.h"
+#include "character/DCharacter.h"
+#include "character/MonsterDialog.h"
+#include "rules/DHandBook.h"
+
+namespace {
+// Title bar, system menu and normal border.
+constexpr int kDialogFlags = 432;
+constexpr int kStyleCharacter = 1;
+constexpr int kStyleMonster = 7;
+}
+
+UIDocWindowBase* ValtorHost::newCharacter()
+{
+    DCharacter* character = nullptr;
+    {
+        CharDialog dialog(mMainWindow.get(), "CharDialog", true, kDialogFlags);
+        dialog.Setup(0, nullptr);
+        if (dialog.exec() != QDialog::Accepted || dialog.GetCharacter() == nullptr)
+            return nullptr;
+        // The dialog releases its own reference when it goes.
+        character = dialog.GetCharacter();
+        character->Retain();
+    }
+    DHandBook::CharacterSetup(character, true);
+    return openNewDocument(character, kStyleCharacter);
+}
+
+UIDocWindowBase* ValtorHost::newMonster()
+{
+    DCharacter* character = nullptr;
+    {
+        MonsterDialog dialog(mMainWindow.get(), "MonsterDialog", true, kDialogFlags);
+        dialog.Setup(nullptr);
+        if (dialog.exec() != QDialog::Accepted || dialog.GetCharacter() == nullptr)
+            return nullptr;
+        character = dialog.GetCharacter();
+        character->Retain();
+    }
+    character->AddInfoFlag(DCharacter::kInfoMonster);
+    DHandBook::CharacterSetup(character, true);
+    return openNewDocument(character, kStyleMonster);
+}
+
+UIDocWindowBase* ValtorHost::openNewDocument(DCharacter* character, int style)
+{
+    auto* window = new CharWindow(nullptr, nullptr, false, {}, style);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->SetCharacter(character);
+    character->Release();
+    window->setupForModeType(UIDocumentMode);
+    window->Setup();
+    window->setHasChanged(true);
+    windowOpened(window);
+    window->show();
+    window->PostShowSetup();
+    return window;
+}

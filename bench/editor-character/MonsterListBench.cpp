@@ -1,0 +1,139 @@
+// New Monster's race list over 500 race documents: the first fill, which loads every
+// document once to learn its category and class, against the second, which reads what the
+// document entries learned. On the staged rules database, in a temporary installation
+// folder whose race documents this program writes. Prints both medians and their ratio.
+// Run: QT_QPA_PLATFORM=offscreen editor-monster-bench [--app-dir=<stage>] [--runs=N]
+
+#include "DOptions.h"
+#include "FCFileManager.h"
+#include "FCObject.h"
+#include "character/DRace.h"
+#include "character/DRaceAdvance.h"
+#include "character/MonsterDialog.h"
+#include "database/DDatabase.h"
+#include "documents/DObjectManager.h"
+#include "odbc/Odbc.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+constexpr int kDocuments = 500;
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// The racial classes of the rules database: the creature types the documents name.
+std::vector<QUuid> CreatureTypes()
+{
+    std::vector<QUuid> types;
+    try {
+        std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
+        odbc::ResultSet* rows = statement->executeQuery(
+            QStringLiteral("SELECT Guid FROM %1 WHERE (ClassType=2)").arg(DDatabase::GetTableName(209)));
+        while (rows->next())
+            types.push_back(rows->getGUID(1));
+    } catch (const std::exception&) {
+    }
+    if (types.empty())
+        types.push_back(QUuid());
+    return types;
+}
+
+class BenchDialog : public MonsterDialog
+{
+public:
+    BenchDialog() : MonsterDialog(nullptr, nullptr, true, 432) {}
+    void Fill() { FillRaceList(); }
+};
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QString stage = QStringLiteral(VALTOR_STAGE);
+    int runs = 10;
+    for (const QString& argument : QApplication::arguments()) {
+        if (argument.startsWith(QLatin1String("--app-dir=")))
+            stage = argument.mid(10);
+        else if (argument.startsWith(QLatin1String("--runs=")))
+            runs = std::max(1, argument.mid(7).toInt());
+    }
+    QTemporaryDir app;
+    // The rules database of the stage; race documents of this program's own.
+    if (!QFile::link(QDir(stage).absoluteFilePath(QStringLiteral("Database")), app.filePath(QStringLiteral("Database")))) {
+        std::fprintf(stderr, "The database folder of %s could not be linked.\n", qPrintable(stage));
+        return 1;
+    }
+    DOptions::SetAppPath(FCString(app.path()));
+    FCFileManager::StartUp();
+    FCClassInfo::InitializeClasses();
+    DDatabase::AddGameModes(FCString());
+    if (!DDatabase::StartUp(FCString(DOptions::GetDatabasePath() + QLatin1Char('/') + DDatabase::ActiveGameModeDbName()),
+                            nullptr)) {
+        std::fprintf(stderr, "The rules database of %s did not start.\n", qPrintable(stage));
+        return 1;
+    }
+    const std::vector<QUuid> types = CreatureTypes();
+    const QString folder = app.filePath(QStringLiteral("Core/Races/Bench"));
+    QDir().mkpath(folder);
+    // Kinds of ten variants in five ages: names of one, two and three parts.
+    for (int i = 0; i < kDocuments; ++i) {
+        QString name = QStringLiteral("Kind %1").arg(i / 50, 2, 10, QLatin1Char('0'));
+        if (i % 50 != 0)
+            name += QStringLiteral(", Variant %1").arg((i % 50) / 5);
+        if (i % 5 != 0)
+            name += QStringLiteral(", Age %1").arg(i % 5);
+        auto* race = new DRace;
+        race->SetRaceName(FCString(name));
+        race->SetRaceClassGuid(types[size_t(i) % types.size()]);
+        race->SetRaceCategoryId(2);
+        race->SetHitDieCount(float(1 + i % 12));
+        race->SetMaxHitDieCount(float(13 + i % 12));
+        race->AddAdvance(new DRaceAdvance(13, 24, 5));
+        const bool saved = race->SaveToFile(FCString(folder + QLatin1Char('/') + name + QStringLiteral(".rac")));
+        race->Release();
+        if (!saved) {
+            std::fprintf(stderr, "Race document %d could not be written.\n", i);
+            return 1;
+        }
+    }
+
+    std::vector<double> firsts;
+    std::vector<double> seconds;
+    int rows = 0;
+    for (int run = 0; run < runs; ++run) {
+        // A fresh scan: no document entry knows its category yet.
+        DObjectManager::ShutDown();
+        DObjectManager::StartUp(nullptr);
+        BenchDialog dialog;
+        QElapsedTimer timer;
+        timer.start();
+        dialog.Fill();
+        firsts.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.restart();
+        dialog.Fill();
+        seconds.push_back(double(timer.nsecsElapsed()) / 1e6);
+        rows = dialog.mRaceList->topLevelItemCount();
+    }
+    const double first = Median(firsts);
+    const double second = Median(seconds);
+    std::printf("documents    %8d (%d top-level rows)\nfirst fill   %8.3f ms\nsecond fill  %8.3f ms\nratio        %8.2f\n",
+                kDocuments, rows, first, second, second > 0 ? first / second : 0.0);
+    DObjectManager::ShutDown();
+    DDatabase::ShutDown();
+    FCClassInfo::CleanUpClasses();
+    FCFileManager::ShutDown();
+    return 0;
+}
