@@ -11,6 +11,7 @@
 #include "character/DRaceAdvance.h"
 #include "character/MonsterDialog.h"
 #include "database/DDatabase.h"
+#include "documents/DFileObject.h"
 #include "documents/DObjectManager.h"
 #include "odbc/Odbc.h"
 
@@ -113,10 +114,16 @@ int main(int argc, char* argv[])
     std::vector<double> firsts;
     std::vector<double> seconds;
     int rows = 0;
+    DObjectManager::StartUp(nullptr);
     for (int run = 0; run < runs; ++run) {
-        // A fresh scan: no document entry knows its category yet.
-        DObjectManager::ShutDown();
-        DObjectManager::StartUp(nullptr);
+        // As after start-up: no document entry knows its category yet.
+        FCPointerSet<FCObject>& races = DObjectManager::GetRaceFileSet();
+        DObjectManager::Cursor cursor;
+        races.InitializeIterator(cursor);
+        FCObject* object = nullptr;
+        while (races.NextObject(object, cursor))
+            if (auto* file = dynamic_cast<DRaceFileObject*>(object))
+                file->SetRaceCategoryId(DRaceFileObject::kUnknown);
         BenchDialog dialog;
         QElapsedTimer timer;
         timer.start();
