@@ -25,6 +25,8 @@ class DItemInfo;
 class DMagicBonus;
 class DRace;
 class DSizeInfo;
+class DSpecialAttack;
+class DSpecialQuality;
 class DSpellCaster;
 class DTemplateEffect;
 class DVariable;
@@ -465,6 +467,25 @@ public:
     bool HasSpecialAttack(const QUuid& attack) const;
     bool HasSpecialQuality(const QUuid& quality) const;
     bool HasSubType(int subType) const;
+    // Applies the template's effects that fit the level; false when it is applied already,
+    // when the query failed (shown) or gave nothing.
+    bool AddTemplate(const QUuid& templateGuid);
+    // Withdraws and drops the template's effects; false when it was not applied.
+    bool RemoveTemplate(const QUuid& templateGuid);
+    // remove false: keeps and applies the effect whatever the level. remove true: withdraws
+    // and drops the last stored effect equal to it in type and data.
+    void AddAndApplyTemplateEffect(DTemplateEffect* effect, bool remove);
+    // The n-th applied effect of the type (from 0), or null.
+    DTemplateEffect* GetTemplateEffectOfType(int type, int n) const;
+    // The sum of data 1 of the applied effects of the type whose first data GUID is guid.
+    int GetTemplateModifier(int type, const QUuid& guid) const;
+    // The race's rating with the templates' changes and the class levels.
+    float GetChallengeRating() const;
+    // The race's sub-type text with the sub-types of applied templates inside its brackets.
+    void BuildSubTypeString(FCString& text) const;
+    // New records for the effect at that index (the caller owns them); null outside the array.
+    DSpecialAttack* MakeSpecialAttackFromTemplateEffect(int index);
+    DSpecialQuality* MakeSpecialQualityFromTemplateEffect(int index);
 
     // Change notification.
     void SetWatcher(DCharacterWatcher* watcher) { mWatcher = watcher; }
@@ -491,8 +512,11 @@ protected:
     void UpdateTemplateEffects(const QUuid& templateGuid);
     void ApplyTemplateEffect(DTemplateEffect* effect, int level);
     void UnapplyTemplateEffect(DTemplateEffect* effect);
-    // Applies or withdraws one effect; the kinds of effect are the templates' own work.
+    // Applies or withdraws one effect by its type.
     void xx(DTemplateEffect* effect, bool apply);
+    void AddTemplateEffect(DTemplateEffect* effect);
+    void RemoveTemplateEffect(DTemplateEffect* effect);
+    static int GetRaceClassPyramidLevel(const QUuid& raceClass);
 
 private:
     static bool ValidAbility(int ability) { return ability >= 0 && ability < kAbilityCount; }
@@ -508,6 +532,8 @@ private:
     // Every container keeps the records it holds, whatever mode a file named.
     void HoldContainers();
     DChosenFeat* TemplateFeat(const QUuid& feat, const QUuid& classGuid);
+    // A template's natural attack replaces weaker attacks of the weapon at the creature's size.
+    void ApplyNaturalAttackEffect(DTemplateEffect* effect);
 
     static DCharacter* ReadDocument(QIODevice& device, bool headerOnly, DCharacter* target, int& version);
     static void AfterLoad(DCharacter* record, int version, bool headerOnly, const FCString& path);

@@ -1,8 +1,24 @@
 #include "character/DCharacter.h"
 
+#include "character/DCharHistory.h"
 #include "character/DChosenFeat.h"
 #include "character/DRace.h"
+#include "database/DDatabase.h"
+#include "database/DDatabaseTables.h"
+#include "database/DSimpleInfo.h"
+#include "odbc/Connection.h"
+#include "odbc/PreparedStatement.h"
+#include "odbc/ResultSet.h"
+#include "records/Class.h"
+#include "records/DAttackInfo.h"
+#include "records/DClassInfo.h"
+#include "records/DSizeInfo.h"
 #include "records/DTemplateEffect.h"
+#include "rules/DHandBook.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -84,10 +100,378 @@ void DCharacter::UnapplyTemplateEffect(DTemplateEffect* effect)
         xx(effect, false);
 }
 
-// What each kind of effect does to the creature comes with the templates on a character;
-// until then an effect keeps the state its document gave it.
+int DCharacter::GetRaceClassPyramidLevel(const QUuid& raceClass)
+{
+    struct Level
+    {
+        const char* guid;
+        int level;
+    };
+    static const Level levels[] = {
+        {"{645F6025-BF8E-420A-9A8B-E40FF94EDDAC}", 6}, {"{3325A1E5-3A9E-4A1F-BA88-990CF3E6BB33}", 6},
+        {"{A25DB3BC-2268-4549-948C-623D0E284311}", 6}, {"{E234CCF6-6954-4640-9E5B-0A46BEB8C2AA}", 5},
+        {"{294AB880-C299-4F2A-901E-22DD0889C0BD}", 5}, {"{6D43FEA5-09AB-46BA-84D8-F8DC35A42F10}", 5},
+        {"{22CAEBD6-5489-4909-9F0C-97B46DF0AEA6}", 4}, {"{411D5285-3FB0-4E80-96B0-D1BCA13BAABA}", 3},
+        {"{61B5D74F-CD9E-4242-8B11-98EF6DC08D03}", 3}, {"{1E2C9ADB-84CC-45D9-B5C6-4B7F4EB78A6A}", 2},
+        {"{EF01C963-052F-4541-9B96-3D9EFF26F81A}", 2}, {"{28463E9E-E997-430F-BCB7-4ED07908A4F0}", 1},
+        {"{5F28D2E5-720B-4F86-A40C-4D17F2C00917}", 1},
+    };
+    for (const Level& entry : levels)
+        if (QUuid::fromString(QLatin1String(entry.guid)) == raceClass)
+            return entry.level;
+    return 0;
+}
+
+bool DCharacter::AddTemplate(const QUuid& templateGuid)
+{
+    if (GetTemplateReference(templateGuid) >= 0)
+        return false;
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return false;
+    FCPointerArray<DTemplateEffect> effects(kFCCounting);
+    try {
+        const QString sql = QStringLiteral("SELECT * FROM %1 WHERE ([Id]=?)")
+                                .arg(DDatabase::GetTableName(kTableInfoTemplateEffects));
+        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(sql));
+        statement->setGUID(1, templateGuid);
+        odbc::ResultSet* rows = statement->executeQuery();
+        if (rows == nullptr)
+            return false;
+        while (rows->next()) {
+            auto* effect = new DTemplateEffect;
+            effect->SetData(rows);
+            effects.Add(effect);
+            effect->Release();
+        }
+    } catch (const std::exception& error) {
+        // Nothing of the template is kept when its effects cannot all be read.
+        DDatabase::ReportQueryFailed(error);
+        return false;
+    }
+    mAppliedTemplates.Add(templateGuid);
+    for (int i = 0; i < effects.GetSize(); ++i)
+        AddTemplateEffect(effects.GetAt(i));
+    UpdateTemplateEffects(templateGuid);
+    return true;
+}
+
+bool DCharacter::RemoveTemplate(const QUuid& templateGuid)
+{
+    for (int i = mTemplateEffects.GetSize() - 1; i >= 0; --i) {
+        DTemplateEffect* effect = mTemplateEffects.GetAt(i);
+        if (effect != nullptr && effect->GetTemplateGuid() == templateGuid)
+            RemoveTemplateEffect(effect);
+    }
+    const int index = GetTemplateReference(templateGuid);
+    if (index < 0)
+        return false;
+    mAppliedTemplates.RemoveAt(index);
+    return true;
+}
+
+void DCharacter::AddTemplateEffect(DTemplateEffect* effect)
+{
+    if (effect != nullptr)
+        mTemplateEffects.Add(effect);
+}
+
+void DCharacter::RemoveTemplateEffect(DTemplateEffect* effect)
+{
+    if (effect == nullptr)
+        return;
+    // The array may hold the only reference.
+    effect->Retain();
+    UnapplyTemplateEffect(effect);
+    mTemplateEffects.Remove(effect);
+    effect->Release();
+}
+
+void DCharacter::AddAndApplyTemplateEffect(DTemplateEffect* effect, bool remove)
+{
+    if (effect == nullptr)
+        return;
+    if (!remove) {
+        AddTemplateEffect(effect);
+        ApplyTemplateEffect(effect, effect->GetHitDiceMin());
+        return;
+    }
+    for (int i = mTemplateEffects.GetSize() - 1; i >= 0; --i) {
+        DTemplateEffect* stored = mTemplateEffects.GetAt(i);
+        if (stored == nullptr || stored->GetEffectType() != effect->GetEffectType() ||
+            stored->GetDataGuid1() != effect->GetDataGuid1() || stored->GetDataGuid2() != effect->GetDataGuid2() ||
+            stored->GetData1() != effect->GetData1() || stored->GetData2() != effect->GetData2())
+            continue;
+        RemoveTemplateEffect(stored);
+        return;
+    }
+}
+
+namespace {
+
+// The Constitution change goes to the hit points before the score moves.
+void ChangeAbilityBonus(DCharacter* character, int ability, int delta)
+{
+    if (ability < 0 || ability >= kAbilityCount)
+        return;
+    if (ability == kAbilityConstitution)
+        DHandBook::RecomputeAndSetHitPoints(character, 0, delta);
+    const int old = character->GetAbilityStat(ability);
+    character->AdjustAbilityStatBonus(ability, delta);
+    DHandBook::HandleAbilityStatChange(character, DAbilityStatType(ability), old, character->GetAbilityStat(ability),
+                                       false);
+}
+
+QUuid NumberGuid(int value) { return QUuid(uint(value), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0); }
+
+} // namespace
+
+void DCharacter::ApplyNaturalAttackEffect(DTemplateEffect* effect)
+{
+    if (mSizeInfo == nullptr || mSizeInfo->GetSizeId() != effect->GetData2())
+        return;
+    const int packed = effect->GetData1();
+    const int count = packed / 10000;
+    const int dice = (packed / 100) % 100;
+    const int sides = packed % 100;
+    const double wanted = count * dice * (sides + 1) * 0.5;
+    const QUuid weapon = effect->GetDataGuid1();
+
+    // Attacks of that weapon weaker than the template's give way; one at least as strong stays.
+    std::vector<int> weaker;
+    bool goodEnough = false;
+    FCPointerMap<int, DAttackInfo>& attacks = GetAttackMap();
+    attacks.InitializeIterator();
+    int id = 0;
+    DAttackInfo* attack = nullptr;
+    while (attacks.NextObject(id, attack)) {
+        if (attack == nullptr || attack->GetItemGuid() != weapon)
+            continue;
+        const double average =
+            attack->GetOffenseCount() * attack->GetDamageDieCount() * (attack->GetDamageDieId() + 1) * 0.5;
+        if (average < wanted)
+            weaker.push_back(id);
+        else
+            goodEnough = true;
+    }
+    for (int attackId : weaker)
+        RemoveAttack(attackId);
+    for (int i = 0; i < mTemplateEffects.GetSize(); ++i) {
+        DTemplateEffect* other = mTemplateEffects.GetAt(i);
+        if (other != nullptr && other->GetIsApplied() && other->GetEffectType() == DTemplateEffect::kEffectNaturalAttack &&
+            other->GetDataGuid1() == weapon)
+            other->SetIsApplied(false);
+    }
+    if (goodEnough)
+        return;
+    auto* added = new DAttackInfo;
+    added->SetOffenseCount(count);
+    added->SetItemGuid(weapon);
+    added->SetRangeType(0);
+    added->SetDamageDieCount(dice);
+    added->SetDamageDieId(sides);
+    AddAttack(added, -1);
+    added->Release();
+    effect->SetIsApplied(true);
+}
+
 void DCharacter::xx(DTemplateEffect* effect, bool apply)
 {
-    Q_UNUSED(effect);
-    Q_UNUSED(apply);
+    if (effect == nullptr || effect->GetIsApplied() == apply)
+        return;
+    const int sign = apply ? 1 : -1;
+    switch (effect->GetEffectType()) {
+    case DTemplateEffect::kEffectSpecialAttack:
+        effect->SetIsApplied(apply && !HasSpecialAttack(effect->GetDataGuid1()));
+        break;
+    case DTemplateEffect::kEffectSpecialQuality:
+    case DTemplateEffect::kEffectQualityPerHitDie:
+        effect->SetIsApplied(apply && !HasSpecialQuality(effect->GetDataGuid1()));
+        break;
+    case DTemplateEffect::kEffectClassFeature:
+    case DTemplateEffect::kEffectOther:
+        break;
+    case DTemplateEffect::kEffectChallengeRating:
+    case DTemplateEffect::kEffectSubtype:
+    case DTemplateEffect::kEffectSpecialAttackModifier:
+    case DTemplateEffect::kEffectSpecialQualityModifier:
+        effect->SetIsApplied(apply);
+        break;
+    case DTemplateEffect::kEffectCreatureType: {
+        const QUuid from = effect->GetDataGuid1();
+        const QUuid to = effect->GetDataGuid2();
+        effect->SetIsApplied(apply && (from.isNull() || from == GetRaceClassGuid(true)) && !to.isNull() &&
+                             GetRaceClassPyramidLevel(to) >= GetRaceClassPyramidLevel(mRaceClassGuid));
+        break;
+    }
+    case DTemplateEffect::kEffectMinimumAbility: {
+        const int ability = effect->GetData2();
+        if (!ValidAbility(ability))
+            break;
+        int delta = 0;
+        if (apply)
+            delta = std::max(0, effect->GetData1() - (GetAbilityStatBase(ability) + GetAbilityStatBonus(ability)));
+        else
+            delta = -int(effect->GetDataGuid1().data1);
+        if (delta == 0)
+            break;
+        // The raise is kept with the effect so that withdrawing takes back just that.
+        if (ability == kAbilityConstitution)
+            DHandBook::RecomputeAndSetHitPoints(this, 0, delta);
+        effect->SetDataGuid1(NumberGuid(delta));
+        const int old = GetAbilityStat(ability);
+        AdjustAbilityStatBonus(ability, delta);
+        DHandBook::HandleAbilityStatChange(this, DAbilityStatType(ability), old, GetAbilityStat(ability), false);
+        effect->SetIsApplied(apply);
+        AddChangeFlag(kChangeAbilities);
+        break;
+    }
+    case DTemplateEffect::kEffectNaturalArmor:
+        DHandBook::UpdateNaturalArmorBonus(this, effect->GetData1() * sign, true);
+        effect->SetIsApplied(apply);
+        break;
+    case DTemplateEffect::kEffectNaturalAttack:
+        ApplyNaturalAttackEffect(effect);
+        break;
+    case DTemplateEffect::kEffectHitDieSteps:
+        effect->SetIsApplied(apply);
+        if (DCharHistory* first = mHistory.GetAt(0))
+            first->ClearAllRolls();
+        DHandBook::RollBaseHitPoints(this, HasCharacterFlag(kFlagAveragedHitPoints), false, 0, false);
+        DHandBook::ComputeAndSetHitPoints(this, false, false);
+        break;
+    case DTemplateEffect::kEffectHitDie:
+        effect->SetIsApplied(apply);
+        DHandBook::RollBaseHitPoints(this, HasCharacterFlag(kFlagAveragedHitPoints), true, 0, false);
+        DHandBook::ComputeAndSetHitPoints(this, false, false);
+        break;
+    case DTemplateEffect::kEffectSkillModifier: {
+        DChosenSkill* skill = GetSkillPointer(effect->GetDataGuid1(), effect->GetDataGuid2());
+        if (skill == nullptr && apply) {
+            skill = new DChosenSkill(effect->GetDataGuid1(), effect->GetDataGuid2());
+            AddSkill(skill);
+            skill->Release();
+        }
+        if (skill != nullptr)
+            skill->AdjustRaceMod(effect->GetData1() * sign);
+        effect->SetIsApplied(apply);
+        break;
+    }
+    case DTemplateEffect::kEffectAbilityModifier:
+        if (!ValidAbility(effect->GetData2()))
+            break;
+        ChangeAbilityBonus(this, effect->GetData2(), effect->GetData1() * sign);
+        effect->SetIsApplied(apply);
+        AddChangeFlag(kChangeAbilities);
+        break;
+    case DTemplateEffect::kEffectNullAbility: {
+        AddChangeFlag(kChangeAbilities);
+        if (effect->GetData2() == kAbilityConstitution) {
+            const int modifier = DHandBook::GetAbilityModifier(GetAbilityStatNoEquipBonus(kAbilityConstitution, false));
+            if (apply)
+                DHandBook::RecomputeAndSetHitPoints(this, 0, 0, modifier);
+            else
+                DHandBook::RecomputeAndSetHitPoints(this, 0, modifier, 0);
+        }
+        effect->SetIsApplied(apply);
+        break;
+    }
+    case DTemplateEffect::kEffectBonusFeat:
+        effect->SetIsApplied(apply);
+        AddChangeFlag(kChangeDeity);
+        break;
+    default:
+        // Kinds the character does not know stay stored and never apply.
+        break;
+    }
+}
+
+DTemplateEffect* DCharacter::GetTemplateEffectOfType(int type, int n) const
+{
+    for (int i = 0; i < mTemplateEffects.GetSize(); ++i) {
+        DTemplateEffect* effect = mTemplateEffects.GetAt(i);
+        if (effect != nullptr && effect->GetIsApplied() && effect->GetEffectType() == type && n-- == 0)
+            return effect;
+    }
+    return nullptr;
+}
+
+int DCharacter::GetTemplateModifier(int type, const QUuid& guid) const
+{
+    int sum = 0;
+    for (int i = 0; i < mTemplateEffects.GetSize(); ++i) {
+        const DTemplateEffect* effect = mTemplateEffects.GetAt(i);
+        if (effect != nullptr && effect->GetIsApplied() && effect->GetEffectType() == type &&
+            effect->GetDataGuid1() == guid)
+            sum += effect->GetData1();
+    }
+    return sum;
+}
+
+float DCharacter::GetChallengeRating() const
+{
+    const float raceRating = mRace != nullptr ? mRace->GetChallengeRating() : 0.0f;
+    float rating = 0.0f;
+    for (int i = 0; i < mTemplateEffects.GetSize(); ++i) {
+        const DTemplateEffect* effect = mTemplateEffects.GetAt(i);
+        if (effect != nullptr && effect->GetIsApplied() && effect->GetEffectType() == DTemplateEffect::kEffectChallengeRating)
+            rating += float(effect->GetData1());
+    }
+    int playerLevels = 0;
+    int otherLevels = 0;
+    for (int i = 0; i < mHistory.GetSize(); ++i) {
+        const DCharHistory* entry = mHistory.GetAt(i);
+        if (entry == nullptr)
+            continue;
+        if (entry->HasHistoryFlag(DCharHistory::kFlagRacialHitDice)) {
+            if (IsMonsterClassOnly() || entry->GetLevel() > 1.0f || raceRating >= 1.0f)
+                rating += raceRating;
+            continue;
+        }
+        const DClassInfo* info = Class::getInfo(entry->GetClassGuid());
+        if (info == nullptr)
+            continue;
+        if (info->GetClassType() == 1 || info->GetClassType() == 4)
+            playerLevels = DTruncate(double(playerLevels) + entry->GetLevel());
+        else if (info->GetClassType() == 3)
+            otherLevels = DTruncate(double(otherLevels) + entry->GetLevel());
+    }
+    if (otherLevels != 0)
+        otherLevels = std::max(1, otherLevels - 1);
+    return float(otherLevels) + rating + float(playerLevels);
+}
+
+void DCharacter::BuildSubTypeString(FCString& text) const
+{
+    FCString race;
+    DHandBook::BuildSubTypeString(mRace, race);
+    QString result = race;
+    if (!result.isEmpty())
+        result.chop(1);
+    for (int i = 0; i < mTemplateEffects.GetSize(); ++i) {
+        const DTemplateEffect* effect = mTemplateEffects.GetAt(i);
+        if (effect == nullptr || !effect->GetIsApplied() || effect->GetEffectType() != DTemplateEffect::kEffectSubtype)
+            continue;
+        result += result.isEmpty() ? QStringLiteral(" (") : QStringLiteral(",");
+        DSimpleInfo row;
+        if (DDatabase::GetInfo(kTableInfoRaceSubtypes, effect->GetData1(), &row))
+            result += QString(row.GetInfoName());
+        else
+            result += QString::number(effect->GetData1());
+    }
+    if (!result.isEmpty())
+        result += QLatin1Char(')');
+    text = FCString(result);
+}
+
+DSpecialAttack* DCharacter::MakeSpecialAttackFromTemplateEffect(int index)
+{
+    const DTemplateEffect* effect = index >= 0 && index < mTemplateEffects.GetSize() ? mTemplateEffects.GetAt(index) : nullptr;
+    return effect != nullptr ? effect->MakeSpecialAttackFromEffect(this) : nullptr;
+}
+
+DSpecialQuality* DCharacter::MakeSpecialQualityFromTemplateEffect(int index)
+{
+    const DTemplateEffect* effect = index >= 0 && index < mTemplateEffects.GetSize() ? mTemplateEffects.GetAt(index) : nullptr;
+    return effect != nullptr ? effect->MakeSpecialQualityFromEffect(this) : nullptr;
 }

@@ -12,6 +12,13 @@ class DCharRaceBase;
 class DChosenFeat;
 class DChosenItem;
 class DChosenSkill;
+class DChosenAnimal;
+class DChosenFeature;
+class DTargetData;
+namespace odbc {
+class ResultSet;
+}
+enum DAnimalType : int;
 class DClassInfo;
 class DFileObject;
 class DOffenseItem;
@@ -228,15 +235,69 @@ public:
     // Documents of the older psionic rules. Skill ranks in the old psionic classes move to the
     // psion; true when any moved.
     static bool FixPsionSkills(DCharRaceBase* owner);
-    // Old psionic feats are powers now: a race's become spell-like abilities of its psionics
-    // attack; true when any was found. Characters are converted once characters can learn
-    // powers: until then a character keeps its feats and the answer is false.
+    // Old psionic feats are powers now: a character knows the power instead, a race's become
+    // spell-like abilities of its psionics attack; true when any was found.
     static bool DropOldPsionFeats(DCharRaceBase* owner, bool isCharacter);
 
+    // ---- Class features ----
     // Brings the automatic class features up to date for every class; initial is not read.
     static void AddAutoFeatures(DCharacter* character, bool initial);
+    // The class's features of the levels gained since its previous level, and of its groups.
+    static void AddAutoFeaturesForClass(DCharacter* character, DCharacterClass* characterClass);
+    // One dynamic group's features above fromLevel up to the class level, into array 1.
+    static void AddDynamicFeatures(DCharacter* character, DCharacterClass* characterClass, int fromLevel,
+                                   const QUuid& group);
+    // The feature of every row into the array (the class may be null).
+    static void AddAutoFeatures(DCharacter* character, odbc::ResultSet* rows, DCharacterClass* characterClass,
+                                int array, bool readDataGuid, const QUuid& owner);
+    static void AddBlackguardFallenPaladinFeatures(DCharacter* character, DCharacterClass* paladin, int level);
+    static void RemoveAutoFeaturesForClass(DCharacter* character, DCharacterClass* characterClass);
+    static void RemoveAutoFeaturesInGroup(DCharacter* character, DCharacterClass* characterClass, int group);
+    static void ComputeAndSetClassBonusFeatures(DCharacter* character, DCharacterClass* characterClass);
+    // A picked feature into array 1, applied.
+    static void AddChosenFeature(DCharacter* character, DCharacterClass* characterClass, DChosenFeature* feature);
+    static void RemoveChosenFeature(DCharacter* character, DCharacterClass* characterClass, DChosenFeature* feature,
+                                    int array);
+    // Removes, depth first, the dynamic features the owner granted for the class.
+    static void RemoveOwnedFeatures(DCharacter* character, DCharacterClass* characterClass, const QUuid& owner,
+                                    int array);
+    // Applies (remove false) or withdraws the feature's effect, then notifies.
+    static void AdjustCharacterForFeature(DCharacter* character, DChosenFeature* feature, bool remove);
+    // The variables the features of one class level set.
+    static void AddToVariables(DCharacter* character, const QUuid& classGuid, int level, int characterLevel);
+
+    // ---- Companions and familiars ----
+    // Any kind of animal allowed; animals of kinds no longer allowed are removed.
+    static bool CanCharacterHaveAnimal(DCharacter* character);
+    // A class of the character allows the kind (-1: any).
+    static bool CanCharacterHaveAnimal(DCharacter* character, DAnimalType type);
+    static bool CanCharacterClassHaveAnimal(DCharacterClass* characterClass, DAnimalType type);
+    // Attaches the creature as the animal of that kind, replacing one already there.
+    static DChosenAnimal* AddCharacterAnimal(DCharacter* character, DFileObject* document, DAnimalType type);
+    static void RemoveCharacterAnimal(DCharacter* character, DChosenAnimal* animal, bool notify);
+    static void HandleFamiliarBonuses(DCharacter* character, DChosenAnimal* animal, bool remove);
+    static void AnimalSetup(DCharacter* character, DChosenAnimal* animal);
     // Refreshes every companion after a change of its master.
     static void UpdateAnimals(DCharacter* character);
+    static int GetMasterClassLevel(DCharacter* character, DChosenAnimal* animal);
+    static void ComputeAndSetAnimalAbilityStats(DCharacter* character, DChosenAnimal* animal);
+    static void ComputeAndSetAnimalHitDice(DCharacter* character, DChosenAnimal* animal);
+    static void ComputeAndSetAnimalSavingThrows(DCharacter* character, DChosenAnimal* animal);
+    static void ComputeAndSetAnimalSavingThrows(DCharacter* character, DChosenAnimal* animal, DSaveType save);
+    static void ComputeAndSetAnimalHitPoints(DCharacter* character, DChosenAnimal* animal);
+    static void ComputeAndSetAnimalNaturalArmorClass(DCharacter* character, DChosenAnimal* animal);
+    static void ComputeAndSetAnimalBaseAttack(DCharacter* character, DChosenAnimal* animal);
+    static void AddAutoFeaturesForAnimal(DCharacter* character, DChosenAnimal* animal);
+
+    // ---- Templates and companion requirements ----
+    static bool ApplyTemplate(DCharacter* character, const QUuid& templateGuid);
+    // The race's sub-type text with the sub-types applied templates add.
+    static void BuildSubTypeString(DCharacter* character, FCString& text);
+    // Whether the monster may be the character's animal of that kind; one requirement line
+    // per checked row goes into lines when given.
+    static bool CompanionAllowed(DCharacter* character, DAnimalType type, DFileObject* monster, QStringList* lines);
+    // Status of a requirement line: 0 neutral, 1 met, 2 not met.
+    enum reqStatus : int { kReqNeutral = 0, kReqMet = 1, kReqNotMet = 2 };
 
     // With type 0: all takes new chosen spells of every preparing caster's list (it holds
     // them), result every spell of all plus the prepared and known spells. Another type takes
@@ -711,4 +772,6 @@ private:
     // Applies the size of the character's racial hit dice.
     static void AdvanceCharacter(DCharacter* character);
     static bool DropOldPsionFeat(const QUuid& feat, DCharRaceBase* owner, bool isCharacter);
+    static int GetMasterClassLevel(DCharacter* character, DAnimalType type);
+    static void addRequirement(QStringList* lines, DTargetData* row, reqStatus status, const QString& unused);
 };

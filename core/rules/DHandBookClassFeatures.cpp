@@ -1,10 +1,646 @@
+// Class features: the features classes grant by level, picked and dynamic features, and
+// what each kind of feature does to the character.
 #include "rules/DHandBook.h"
 
 #include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DCharHistory.h"
+#include "character/DChosenDomain.h"
+#include "character/DChosenFeat.h"
+#include "character/DChosenFeature.h"
+#include "character/DChosenLanguage.h"
+#include "character/DChosenSkill.h"
+#include "character/DChosenSpeed.h"
+#include "database/DDatabase.h"
+#include "database/DDatabaseTables.h"
+#include "FCReport.h"
+#include "records/DDomainInfo.h"
+#include "records/DFeatInfo.h"
+#include "records/DFeatureInfo.h"
+#include "records/DRulesGuids.h"
+#include "records/DSkillInfo.h"
+#include "records/DSizeInfo.h"
+#include "records/DTemplateEffect.h"
+#include "records/Feat.h"
+#include "rules/DFeatTargetPicker.h"
+#include "rules/DHandBookHelpers.h"
 
-// No class feature is added yet; the character keeps the features it holds.
+#include <QDebug>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Feature types by what they do.
+enum : int {
+    kFeatureBonusFeatChoice = 1,
+    kFeatureFeatPoint = 2,
+    kFeatureLanguagePoint = 8,
+    kFeatureHitPoints = 9,
+    kFeatureFortitude = 10,
+    kFeatureWill = 12,
+    kFeatureAttack = 13,
+    kFeatureArmorClass = 14,
+    kFeatureLanguage = 16,
+    kFeatureDomain = 17,
+    kFeatureFeatPoints = 18,
+    kFeatureStrength = 20,
+    kFeatureCharisma = 25,
+    kFeatureNaturalArmor = 26,
+    kFeatureSize = 28,
+    kFeatureSizeSteps = 29,
+    kFeatureVariable = 30,
+    kFeatureSpecialAttack = 31,
+    kFeatureSpecialQuality = 32,
+    kFeatureNaturalAttack = 33,
+    kFeatureSpeed = 34,
+    kFeatureSkill = 35,
+    kFeatureAttackModifier = 36,
+    kFeatureQualityModifier = 37,
+};
+
+// Features and the records this part makes carry flag 8: the class gave them.
+constexpr quint32 kFlagGranted = 8;
+
+// Groups whose rows never replace a feature already in the group.
+bool GroupAccumulates(int group) { return group == 0 || group == 13 || group == 25; }
+
+// Runs the query with the values bound and hands the result to the row import; a failed
+// query is shown and what was added before stays.
+template <class Bind> void RunFeatureQuery(const QString& sql, Bind&& bind, const std::function<void(odbc::ResultSet*)>& use)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return;
+    try {
+        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(sql));
+        bind(*statement);
+        odbc::ResultSet* rows = statement->executeQuery();
+        if (rows != nullptr)
+            use(rows);
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+    }
+}
+
+DChosenFeature* FeatureRetained(DChosenFeature* feature)
+{
+    if (feature != nullptr)
+        feature->Retain();
+    return feature;
+}
+
+void CollectAndRemove(DCharacter* character, DCharacterClass* characterClass, const int* group)
+{
+    if (character == nullptr || characterClass == nullptr)
+        return;
+    std::vector<DChosenFeature*> collected;
+    FCPointerArray<DChosenFeature>& features = character->GetFeatureArray(kFeaturesAutomatic);
+    for (int i = 0; i < features.GetSize(); ++i) {
+        DChosenFeature* feature = features.GetAt(i);
+        if (feature != nullptr && feature->GetClassGuid() == characterClass->GetClassGuid() &&
+            (group == nullptr || feature->GetFeatureGroup() == *group))
+            collected.push_back(FeatureRetained(feature));
+    }
+    for (DChosenFeature* feature : collected) {
+        character->RemoveFeature(feature, kFeaturesAutomatic);
+        DHandBook::AdjustCharacterForFeature(character, feature, true);
+        feature->Release();
+    }
+}
+
+// Features a class counts against its bonus features: every plain one, and the dynamic ones
+// the favoured-enemy feature owns.
+bool CountsAsBonusFeature(DChosenFeature* feature)
+{
+    if (!feature->IsDynamic())
+        return true;
+    const auto* dynamicFeature = dynamic_cast<DChosenDynamicFeature*>(feature);
+    return dynamicFeature != nullptr && dynamicFeature->GetOwnerGuid() == kFeatureFavoredEnemies;
+}
+
+void ChangeSize(DCharacter* character, int newSize)
+{
+    const DSizeInfo* size = character->GetSizeInfo();
+    const int current = size != nullptr ? size->GetSizeId() : kSizeMedium;
+    if (current == newSize)
+        return;
+    DHandBook::AdvanceCharacter(character, DSizeType(current), DSizeType(newSize), false);
+    DHandBook::ComputeAndSetHitPoints(character, false, false);
+}
+
+// Asks the registered picker for the feat's target. False when the user gave up the feat.
+bool PickFeatTarget(DCharacter* character, DFeatInfo* feat, QUuid& target, QUuid& subTarget)
+{
+    DPickFeatTargetValues values;
+    values.pickType = 10;
+    values.charRace = character;
+    values.isCharacter = true;
+    values.feat = feat;
+    values.targetCount = 1;
+    for (;;) {
+        QList<DFeatTarget> chosen;
+        DFeatTargetPicker* picker = DFeatTargetPicker::Registered();
+        if (picker != nullptr && picker->PickFeatTargets(values, chosen) && !chosen.isEmpty()) {
+            target = chosen.first().target;
+            subTarget = chosen.first().subTarget;
+        }
+        if (!target.isNull())
+            return true;
+        const QString text = QStringLiteral("There were either no possible selections for ") +
+                             QString(feat->GetFeatName()) +
+                             QStringLiteral(" or you hit Cancel.\nCancelling at this point will cause the feat not to "
+                                            "be added, but you will gain an extra feat point to assign manually.\nWould "
+                                            "you like to make a selection now?");
+        if (FCReport::Ask(nullptr, QMessageBox::Warning, QStringLiteral("Warning"), text,
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+            break;
+        // Without a picker the choice cannot be made again: asking once more would never end.
+        if (picker == nullptr)
+            break;
+    }
+    character->AdjustCharacterStat(kStatFeatureFeatPoints, 1);
+    character->AdjustCharacterStat(kStatFeatPoints, 1);
+    return false;
+}
+
+void AdjustBonusFeat(DCharacter* character, DChosenFeature* feature, bool remove)
+{
+    if (feature->GetClassGuid().isNull())
+        return;
+    DFeatInfo* info = Feat::getInfo(feature->GetFeatureDataGuid());
+    if (info == nullptr)
+        return;
+    const int delta = remove ? -1 : 1;
+    // The character's own feat: the ones applied templates stand for are not counted here.
+    DChosenFeat* chosen = character->DCharRaceBase::GetFeat(info->GetFeatGuid(), QUuid(), QUuid(), feature->GetClassGuid());
+    if (chosen != nullptr) {
+        if (info->GetFeatStackType() == 1)
+            DHandBook::HandleFeatBonuses(character, chosen, remove);
+        else if (info->GetFeatStackType() == 2)
+            chosen = nullptr;
+    }
+    if (chosen != nullptr) {
+        chosen->SetCount(chosen->GetCount() + delta);
+        if (chosen->GetCount() <= 0) {
+            qDebug().noquote() << QStringLiteral("Removing feat: %1").arg(QString(chosen->GetFeatDescription(character)));
+            character->DCharRaceBase::RemoveFeat(chosen);
+        }
+    } else if (!remove) {
+        QUuid target;
+        QUuid subTarget;
+        if (info->GetFeatStackType() != 2 || PickFeatTarget(character, info, target, subTarget)) {
+            auto* added = new DChosenFeat(info->GetFeatGuid(), target, subTarget, feature->GetClassGuid());
+            added->AddFeatFlag(kFlagGranted);
+            character->AddFeat(added);
+            DHandBook::HandleFeatBonuses(character, added, false);
+            added->Release();
+        }
+    }
+    character->AddChangeFlag(DCharacter::kChangeFeats);
+}
+
+void AdjustSpeed(DCharacter* character, DChosenFeature* feature, bool remove)
+{
+    const int amount = remove ? -feature->GetVar2() : feature->GetVar2();
+    const int type = feature->GetFeatureData();
+    if (DChosenSpeed* speed = character->GetSpeedPointer(type)) {
+        const int value = std::max(0, speed->GetSpeedValue() + amount);
+        if (value == 0) {
+            character->RemoveSpeed(type);
+        } else {
+            speed->SetSpeedValue(value);
+            speed->SetSpeedModId(feature->GetFeatureData2());
+        }
+    } else if (amount > 0) {
+        auto* speed = new DAdjChosenSpeed;
+        speed->SetSpeedId(type);
+        speed->SetSpeedValue(amount);
+        speed->SetSpeedModId(feature->GetFeatureData2());
+        character->AddSpeed(speed);
+        speed->Release();
+    }
+}
+
+void AdjustSkill(DCharacter* character, DChosenFeature* feature, bool remove)
+{
+    const int amount = remove ? -feature->GetVar2() : feature->GetVar2();
+    QUuid skill = feature->GetFeatureDataGuid();
+    QUuid subSkill;
+    if (DDatabase::GetSkillInfo(skill) == nullptr) {
+        subSkill = skill;
+        const QString sql = QStringLiteral("SELECT * FROM %1 WHERE ([SubGuid]=?)")
+                                .arg(handbook::TableName(kTableInfoSkillSub));
+        handbook::FirstRow(
+            sql, [&](odbc::PreparedStatement& statement) { statement.setGUID(1, subSkill); },
+            [&](odbc::ResultSet* row) { skill = row->getGUID(QStringLiteral("Guid")); });
+    }
+    DChosenSkill* chosen = character->GetSkillPointer(skill, subSkill);
+    if (chosen == nullptr) {
+        chosen = new DChosenSkill(skill, subSkill);
+        character->AddSkill(chosen);
+        chosen->Release();
+    }
+    chosen->SetUserMod(chosen->GetUserMod() + amount);
+    character->AddChangeFlag(DCharacter::kChangeMiscSkillMods);
+}
+
+} // namespace
+
 void DHandBook::AddAutoFeatures(DCharacter* character, bool initial)
 {
-    Q_UNUSED(character);
     Q_UNUSED(initial);
+    if (character == nullptr)
+        return;
+    for (int i = 0; i < character->GetClassCount(); ++i) {
+        DCharacterClass* characterClass = character->GetClassAtPosition(i);
+        if (characterClass == nullptr)
+            continue;
+        // The class may go while its features are withdrawn; keep it for this turn.
+        handbook::Retained<DCharacterClass> held(characterClass);
+        ComputeAndSetClassBonusFeatures(character, characterClass);
+        const QUuid guid = characterClass->GetClassGuid();
+        if (characterClass->GetIsExClass()) {
+            if (guid == kClassPaladin) {
+                const DCharacterClass* blackguard = character->GetClassPointer(kClassBlackguard);
+                if (blackguard == nullptr || blackguard->GetPreviousLevel() == 0.0f)
+                    RemoveAutoFeaturesForClass(character, characterClass);
+            } else if (guid == kClassDruid) {
+                RemoveAutoFeaturesForClass(character, characterClass);
+            } else if (guid == kClassBarbarian) {
+                RemoveAutoFeaturesInGroup(character, characterClass, 1);
+            }
+        }
+        AddAutoFeaturesForClass(character, characterClass);
+        if (guid == kClassBlackguard && characterClass->GetPreviousLevel() == 0.0f) {
+            DCharacterClass* paladin = character->GetClassPointer(kClassPaladin);
+            if (paladin != nullptr && paladin->GetIsExClass())
+                AddBlackguardFallenPaladinFeatures(character, paladin, DTruncate(paladin->GetLevel()));
+        }
+        ComputeAndSetClassBonusFeatures(character, characterClass);
+    }
+}
+
+void DHandBook::AddAutoFeaturesForClass(DCharacter* character, DCharacterClass* characterClass)
+{
+    if (character == nullptr || characterClass == nullptr)
+        return;
+    int previous = DTruncate(characterClass->GetPreviousLevel());
+    const int now = DTruncate(characterClass->GetLevel());
+    if (characterClass->hasAtoned()) {
+        previous = 0;
+        characterClass->SetHasAtoned(false);
+        RemoveAutoFeaturesForClass(character, characterClass);
+    }
+    if (previous >= now)
+        return;
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE (ClassId=?) AND ([Level]>?) AND ([Level]<=?)ORDER BY [Level]")
+                            .arg(handbook::TableName(kTableInfoClassFeatures));
+    RunFeatureQuery(
+        sql,
+        [&](odbc::PreparedStatement& statement) {
+            statement.setGUID(1, characterClass->GetClassGuid());
+            statement.setInt(2, previous);
+            statement.setInt(3, now);
+        },
+        [&](odbc::ResultSet* rows) {
+            AddAutoFeatures(character, rows, characterClass, kFeaturesAutomatic, true, QUuid());
+        });
+    for (int i = 0; i < characterClass->GetDynamicClassFeatureGroupCount(); ++i) {
+        const QUuid group = characterClass->GetDynamicClassFeatureGroup(i);
+        if (character->GetDynamicFeatureWithData(group, kFeaturesPicked, characterClass->GetClassGuid()) != nullptr)
+            AddDynamicFeatures(character, characterClass, previous, group);
+    }
+}
+
+void DHandBook::AddDynamicFeatures(DCharacter* character, DCharacterClass* characterClass, int fromLevel,
+                                   const QUuid& group)
+{
+    if (character == nullptr || characterClass == nullptr)
+        return;
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE ([GroupId]=?) AND ([Level]>?) AND ([Level]<=?)%2")
+                            .arg(handbook::TableName(kTableInfoDynamicClassFeatures),
+                                 QString(DDatabase::MakeSourceFilter(kTableInfoDynamicClassFeatures, false, FCString())));
+    RunFeatureQuery(
+        sql,
+        [&](odbc::PreparedStatement& statement) {
+            statement.setGUID(1, group);
+            statement.setInt(2, fromLevel);
+            statement.setInt(3, DTruncate(characterClass->GetLevel()));
+        },
+        [&](odbc::ResultSet* rows) { AddAutoFeatures(character, rows, characterClass, kFeaturesPicked, true, group); });
+}
+
+void DHandBook::AddBlackguardFallenPaladinFeatures(DCharacter* character, DCharacterClass* paladin, int level)
+{
+    if (character == nullptr)
+        return;
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE ([Level]<=?) ORDER BY [Level]")
+                            .arg(handbook::TableName(kTableInfoFallenPaladinFeatures));
+    RunFeatureQuery(
+        sql, [&](odbc::PreparedStatement& statement) { statement.setInt(1, level); },
+        [&](odbc::ResultSet* rows) { AddAutoFeatures(character, rows, paladin, kFeaturesAutomatic, false, QUuid()); });
+}
+
+void DHandBook::AddAutoFeatures(DCharacter* character, odbc::ResultSet* rows, DCharacterClass* characterClass,
+                                int array, bool readDataGuid, const QUuid& owner)
+{
+    if (character == nullptr || rows == nullptr || array < 0 || array >= kFeatureArrayCount)
+        return;
+    const bool exBarbarian =
+        characterClass != nullptr && characterClass->GetIsExClass() && characterClass->GetClassGuid() == kClassBarbarian;
+    while (rows->next()) {
+        const QUuid featureGuid = rows->getGUID(QStringLiteral("FeatureId"));
+        const int flags = rows->getInt(QStringLiteral("Data"));
+        if (featureGuid == kFeatureDoNotAdvance) {
+            if (DCharHistory* last = character->GetLastHistory()) {
+                static const unsigned historyFlags[] = {256, 512, 1024, 2048};
+                for (int bit = 0; bit < 4; ++bit)
+                    if ((flags & (1 << bit)) != 0)
+                        last->AddHistoryFlag(historyFlags[bit]);
+            }
+            continue;
+        }
+        const QUuid dataGuid = readDataGuid ? rows->getGUID(QStringLiteral("DataGuid")) : QUuid();
+        DFeatureInfo info;
+        if (!DDatabase::GetInfo(kTableInfoFeatures, featureGuid, &info))
+            continue;
+        if (exBarbarian && info.GetFeatureGroup() == 1)
+            continue;
+
+        DChosenFeature* feature = nullptr;
+        if (!GroupAccumulates(info.GetFeatureGroup()) && owner.isNull()) {
+            DChosenFeature* existing = character->GetFeatureInGroup(info.GetFeatureGroup(), array);
+            if (existing != nullptr && existing->GetFeatureType() != 0) {
+                RemoveChosenFeature(character, character->GetClassPointer(existing->GetClassGuid()), existing, array);
+            } else if (existing != nullptr) {
+                existing->SetFeatureGuid(featureGuid);
+                existing->SetFeatureData(flags);
+                feature = existing;
+            }
+        }
+        handbook::Retained<DChosenFeature> held;
+        if (feature == nullptr) {
+            feature = owner.isNull() ? new DChosenFeature : new DChosenDynamicFeature(owner);
+            feature->SetFeatureGuid(featureGuid);
+            feature->SetFeatureType(info.GetFeatureType());
+            feature->SetFeatureGroup(info.GetFeatureGroup());
+            if (array != kFeaturesCompanion) {
+                feature->SetVar1(rows->getInt(QStringLiteral("Var1")));
+                feature->SetVar2(rows->getInt(QStringLiteral("Var2")));
+            }
+            if (dataGuid.isNull()) {
+                feature->SetFeatureData(flags);
+            } else {
+                feature->SetFeatureDataGuid(dataGuid);
+                if (feature->GetVar2() < 0 && flags != -1)
+                    feature->SetVar2(flags);
+            }
+            feature->AddFeatureFlag(kFlagGranted);
+            if (characterClass != nullptr)
+                feature->SetClassGuid(characterClass->GetClassGuid());
+            character->AddFeature(feature, array);
+            // The array holds it now; keep it alive through its own effect.
+            held.Hold(feature);
+            feature->Release();
+        }
+        if (feature->GetFeatureType() != 0)
+            AdjustCharacterForFeature(character, feature, false);
+    }
+}
+
+void DHandBook::RemoveAutoFeaturesForClass(DCharacter* character, DCharacterClass* characterClass)
+{
+    CollectAndRemove(character, characterClass, nullptr);
+}
+
+void DHandBook::RemoveAutoFeaturesInGroup(DCharacter* character, DCharacterClass* characterClass, int group)
+{
+    CollectAndRemove(character, characterClass, &group);
+}
+
+void DHandBook::ComputeAndSetClassBonusFeatures(DCharacter* character, DCharacterClass* characterClass)
+{
+    if (character == nullptr || characterClass == nullptr)
+        return;
+    const int level = DTruncate(characterClass->GetLevel());
+    const QUuid guid = characterClass->GetClassGuid();
+    int value = 0;
+    DCharacterClass* target = characterClass;
+    if (guid == kClassBard) {
+        value = DDatabase::gameStyle != 1 && level > 0 ? 1 : 0;
+    } else if (guid == kClassLoremaster) {
+        value = level > 0 ? (level - 1) / 2 + 1 : 0;
+    } else if (guid == kClassCommoner) {
+        value = level > 0 ? 1 : 0;
+    } else {
+        if (!character->HasFeatureWithId(kFeatureFavoredEnemies, kFeaturesAll, QUuid()))
+            return;
+        value = character->GetVariable(6);
+        target = character->GetFirstClassWithFeature(kFeatureFavoredEnemies, QUuid());
+        if (target == nullptr)
+            return;
+    }
+    target->SetBonusFeatures(value);
+}
+
+void DHandBook::AddChosenFeature(DCharacter* character, DCharacterClass* characterClass, DChosenFeature* feature)
+{
+    if (character == nullptr || feature == nullptr)
+        return;
+    character->AddFeature(feature, kFeaturesPicked);
+    if (characterClass != nullptr) {
+        if (feature->IsDynamic()) {
+            characterClass->AddDynamicClassFeatureGroup(feature->GetFeatureDataGuid());
+            AddDynamicFeatures(character, characterClass, 0, feature->GetFeatureDataGuid());
+        }
+        if (CountsAsBonusFeature(feature))
+            characterClass->AdjustSpentBonusFeatures(1);
+    }
+    AdjustCharacterForFeature(character, feature, false);
+}
+
+void DHandBook::RemoveChosenFeature(DCharacter* character, DCharacterClass* characterClass, DChosenFeature* feature,
+                                    int array)
+{
+    if (character == nullptr || feature == nullptr)
+        return;
+    handbook::Retained<DChosenFeature> held(feature);
+    character->RemoveFeature(feature, array);
+    AdjustCharacterForFeature(character, feature, true);
+    // Without a class the owned features cannot be told apart from another class's.
+    if (feature->IsDynamic() && characterClass != nullptr)
+        RemoveOwnedFeatures(character, characterClass, feature->GetFeatureDataGuid(), array);
+    if (characterClass != nullptr && array == kFeaturesPicked && CountsAsBonusFeature(feature))
+        characterClass->AdjustSpentBonusFeatures(-1);
+    character->HandleHasChanged();
+}
+
+void DHandBook::RemoveOwnedFeatures(DCharacter* character, DCharacterClass* characterClass, const QUuid& owner,
+                                    int array)
+{
+    if (character == nullptr || characterClass == nullptr)
+        return;
+    while (DChosenFeature* feature = character->GetFeatureWithOwner(owner, array, characterClass->GetClassGuid())) {
+        handbook::Retained<DChosenFeature> held(feature);
+        RemoveOwnedFeatures(character, characterClass,
+                            feature->IsDynamic() ? feature->GetFeatureDataGuid() : feature->GetFeatureGuid(), array);
+        AdjustCharacterForFeature(character, feature, true);
+        character->RemoveFeature(feature, array);
+    }
+    characterClass->RemoveDynamicClassFeatureGroup(owner);
+}
+
+void DHandBook::AdjustCharacterForFeature(DCharacter* character, DChosenFeature* feature, bool remove)
+{
+    if (character == nullptr || feature == nullptr)
+        return;
+    const int sign = remove ? -1 : 1;
+    const int amount = feature->GetFeatureData() * sign;
+    const int type = feature->GetFeatureType();
+    switch (type) {
+    case kFeatureBonusFeatChoice:
+        AdjustBonusFeat(character, feature, remove);
+        break;
+    case kFeatureFeatPoint:
+        character->AdjustCharacterStat(kStatFeatureFeatPoints, sign);
+        character->AdjustCharacterStat(kStatFeatPoints, sign);
+        break;
+    case kFeatureLanguagePoint:
+        character->AdjustCharacterStat(kStatFeatureLanguagePoints, sign);
+        character->AddChangeFlag(DCharacter::kChangeSkillRanks);
+        break;
+    case kFeatureHitPoints:
+        AdjustHitPointsForBonus(character, kStatFeatureHitPoints, amount);
+        break;
+    case kFeatureFortitude:
+    case kFeatureFortitude + 1:
+    case kFeatureWill: {
+        const int save = type - kFeatureFortitude;
+        character->AdjustCharacterStat(kStatFeatureFortitude + save, std::max(0, feature->GetFeatureData()) * sign);
+        ComputeAndSetSavingThrows(character, DSaveType(save));
+        character->AddChangeFlag(DCharacter::kChangeSaves);
+        break;
+    }
+    case kFeatureAttack:
+        character->AdjustCharacterStat(kStatAttackAdjust, amount);
+        break;
+    case kFeatureArmorClass:
+        character->AdjustCharacterStat(kStatFeatureArmor, amount);
+        ComputeAndSetArmorClass(character);
+        break;
+    case kFeatureLanguage:
+        character->AdjustCharacterStat(kStatFeatureLanguagePoints, sign);
+        if (!remove) {
+            auto* language = new DChosenLanguage(feature->GetFeatureDataGuid());
+            language->AddLanguageFlag(DChosenLanguage::kFlagFixed);
+            AddLanguage(character, language, false);
+            language->Release();
+        } else {
+            RemoveLanguage(character, feature->GetFeatureDataGuid());
+        }
+        character->AddChangeFlag(DCharacter::kChangeSkillRanks);
+        break;
+    case kFeatureDomain: {
+        DDomainInfo domain;
+        if (!DDatabase::GetInfo(kTableInfoDomain, feature->GetFeatureDataGuid(), &domain))
+            break;
+        if (!remove) {
+            character->AddDomain(feature->GetFeatureDataGuid(), DChosenDomain::kFlagFromFeature);
+        } else if (const DChosenDomain* chosen = character->GetChosenDomain(feature->GetFeatureDataGuid())) {
+            if (chosen->HasDomainFlag(DChosenDomain::kFlagFromFeature))
+                character->RemoveDomain(feature->GetFeatureDataGuid());
+        }
+        break;
+    }
+    case kFeatureFeatPoints:
+        ComputeAndSetFeatPoints(character, false);
+        break;
+    case kFeatureStrength:
+    case kFeatureStrength + 1:
+    case kFeatureStrength + 2:
+    case kFeatureStrength + 3:
+    case kFeatureStrength + 4:
+    case kFeatureCharisma: {
+        const int ability = type - kFeatureStrength;
+        character->AdjustAbilityStatBonus(ability, amount);
+        character->AddChangeFlag(1u << ability);
+        break;
+    }
+    case kFeatureNaturalArmor:
+        UpdateNaturalArmorBonus(character, amount, true);
+        break;
+    case kFeatureSize:
+        if (!remove)
+            ChangeSize(character, feature->GetFeatureData());
+        break;
+    case kFeatureSizeSteps:
+        if (amount != 0)
+            ChangeSize(character, handbook::CharacterSizeId(character) + amount);
+        break;
+    case kFeatureVariable:
+        character->AdjustVariable(feature->GetVar1(), amount);
+        break;
+    case kFeatureSpecialAttack:
+    case kFeatureSpecialQuality:
+    case kFeatureNaturalAttack:
+    case kFeatureAttackModifier:
+    case kFeatureQualityModifier: {
+        static const int effectTypes[] = {DTemplateEffect::kEffectSpecialAttack, DTemplateEffect::kEffectSpecialQuality,
+                                          DTemplateEffect::kEffectNaturalAttack};
+        int effectType = DTemplateEffect::kEffectSpecialAttackModifier;
+        if (type <= kFeatureNaturalAttack)
+            effectType = effectTypes[type - kFeatureSpecialAttack];
+        else if (type == kFeatureQualityModifier)
+            effectType = DTemplateEffect::kEffectSpecialQualityModifier;
+        auto* effect = new DTemplateEffect;
+        effect->SetEffectType(effectType);
+        effect->SetDataGuid1(feature->GetFeatureDataGuid());
+        effect->SetData1(feature->GetVar2());
+        if (type == kFeatureNaturalAttack)
+            effect->SetData2(handbook::CharacterSizeId(character));
+        character->AddAndApplyTemplateEffect(effect, remove);
+        effect->Release();
+        character->AddChangeFlag(DCharacter::kChangeEverything);
+        break;
+    }
+    case kFeatureSpeed:
+        AdjustSpeed(character, feature, remove);
+        break;
+    case kFeatureSkill:
+        AdjustSkill(character, feature, remove);
+        break;
+    default:
+        break;
+    }
+    character->HandleHasChanged();
+}
+
+void DHandBook::AddToVariables(DCharacter* character, const QUuid& classGuid, int level, int characterLevel)
+{
+    if (character == nullptr)
+        return;
+    const QString features = handbook::TableName(kTableInfoClassFeatures);
+    const QString info = handbook::TableName(kTableInfoFeatures);
+    const QString sql = QStringLiteral("SELECT %1.* FROM %1,%2 WHERE (%1.FeatureId=%2.Guid)  AND (%1.ClassId=?) AND "
+                                       "([Level]=?) AND (Type=?)")
+                            .arg(features, info);
+    handbook::ForEachRow(
+        sql,
+        [&](odbc::PreparedStatement& statement) {
+            statement.setGUID(1, classGuid);
+            statement.setInt(2, level);
+            statement.setInt(3, kFeatureVariable);
+        },
+        [&](odbc::ResultSet* row) {
+            const int variable = row->getInt(QStringLiteral("Var1"));
+            // Above 20th level the epic rules take these variables over.
+            if (characterLevel > 20 &&
+                (variable == 0 || variable == 11 || variable == 12 || variable == 13 || variable == 18))
+                return false;
+            character->AdjustVariable(variable, row->getInt(QStringLiteral("Data")));
+            return true;
+        });
 }

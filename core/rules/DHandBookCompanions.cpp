@@ -1,6 +1,375 @@
+// Companions and familiars: which animals a master may have, attaching and detaching them,
+// the familiar's bonuses to its master and the animal's numbers by the master's level.
 #include "rules/DHandBook.h"
 
 #include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DCharHistory.h"
+#include "character/DChosenAnimal.h"
+#include "character/DChosenFeature.h"
+#include "character/DChosenSkill.h"
+#include "character/DFamiliarBonus.h"
+#include "character/DRace.h"
+#include "database/DDatabase.h"
+#include "database/DDatabaseTables.h"
+#include "documents/DFileObject.h"
+#include "records/Class.h"
+#include "records/DClassInfo.h"
+#include "records/DFamiliarMountInfo.h"
+#include "records/DFeatureInfo.h"
+#include "records/DMagicBonus.h"
+#include "records/DRulesGuids.h"
+#include "records/DTargetData.h"
+#include "rules/DHandBookHelpers.h"
 
-// Companions are not recomputed from their master yet.
-void DHandBook::UpdateAnimals(DCharacter* character) { Q_UNUSED(character); }
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Familiar bonus kinds.
+enum : int {
+    kBonusAbilityLast = 5,
+    kBonusFortitude = 6,
+    kBonusWill = 8,
+    kBonusHitPoints = 9,
+    kBonusSkill = 10,
+    kBonusFeature = 11,
+    kBonusMagic = 12,
+};
+
+// The advancement row of the kind at the master's level; false without one.
+bool AdvancementRow(DCharacter* master, DChosenAnimal* animal, DFamiliarMountInfo& row)
+{
+    return DDatabase::GetFamiliarMountInfo(DHandBook::GetMasterClassLevel(master, animal), animal->GetAnimalType(),
+                                           &row);
+}
+
+DCharacter* Creature(DChosenAnimal* animal) { return animal != nullptr ? animal->GetAnimal() : nullptr; }
+
+void HandleMagicFamiliarBonus(DCharacter* master, const DFamiliarBonus* bonus, bool remove)
+{
+    // Arriving and leaving use the stored value alike: the bonus to take back is found by
+    // equal values.
+    auto* magic = new DMagicBonus(2, bonus->GetBonus(), 5);
+    magic->SetSourceItemType(DItemType(3));
+    magic->SetTargetData(0);
+    DHandBook::HandleMagicBonus(master, magic, !remove);
+    magic->Release();
+}
+
+} // namespace
+
+bool DHandBook::CanCharacterClassHaveAnimal(DCharacterClass* characterClass, DAnimalType type)
+{
+    if (characterClass == nullptr)
+        return false;
+    const DClassInfo* info = Class::getInfo(characterClass->GetClassGuid());
+    if (info == nullptr)
+        return false;
+    if (info->GetLevelForAnimal() > 0 && float(info->GetLevelForAnimal()) <= characterClass->GetLevel() &&
+        (type == DAnimalType(-1) || type == info->GetAnimalType()) && !characterClass->GetIsExClass())
+        return true;
+    return characterClass->GetClassGuid() == kClassPaladin && characterClass->GetIsExClass() &&
+           characterClass->GetLevel() >= 9.0f && type == kAnimalFiendishServant;
+}
+
+bool DHandBook::CanCharacterHaveAnimal(DCharacter* character, DAnimalType type)
+{
+    if (character == nullptr)
+        return false;
+    for (int i = 0; i < character->GetClassCount(); ++i)
+        if (CanCharacterClassHaveAnimal(character->GetClassAtPosition(i), type))
+            return true;
+    return false;
+}
+
+bool DHandBook::CanCharacterHaveAnimal(DCharacter* character)
+{
+    if (character == nullptr)
+        return false;
+    bool allowed = false;
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE ([Id]>=0) ORDER BY [Id]")
+                            .arg(handbook::TableName(kTableTypesCompanion));
+    handbook::ForEachRow(
+        sql, [](odbc::PreparedStatement&) {},
+        [&](odbc::ResultSet* row) {
+            allowed = CanCharacterHaveAnimal(character, DAnimalType(row->getInt(QStringLiteral("Id"))));
+            return !allowed;
+        });
+    for (int i = character->GetAnimalCount() - 1; i >= 0; --i) {
+        DChosenAnimal* animal = character->GetAnimalAtIndex(i);
+        if (animal != nullptr && !CanCharacterHaveAnimal(character, animal->GetAnimalType()))
+            RemoveCharacterAnimal(character, animal, true);
+    }
+    return allowed;
+}
+
+int DHandBook::GetMasterClassLevel(DCharacter* character, DAnimalType type)
+{
+    int level = 0;
+    for (int i = 0; i < character->GetClassCount(); ++i) {
+        DCharacterClass* characterClass = character->GetClassAtPosition(i);
+        if (!CanCharacterClassHaveAnimal(characterClass, type))
+            continue;
+        int classLevel = DTruncate(characterClass->GetLevel());
+        const DClassInfo* info = Class::getInfo(characterClass->GetClassGuid());
+        if (DDatabase::gameStyle == 1 && type == kAnimalAnimalCompanion && info != nullptr &&
+            info->GetLevelForAnimal() > 1)
+            classLevel /= 2;
+        level += classLevel;
+    }
+    return level;
+}
+
+int DHandBook::GetMasterClassLevel(DCharacter* character, DChosenAnimal* animal)
+{
+    if (character == nullptr || animal == nullptr)
+        return 0;
+    int level = GetMasterClassLevel(character, animal->GetAnimalType());
+    DCharacter* creature = Creature(animal);
+    DRace* race = creature != nullptr ? creature->GetRace() : nullptr;
+    if (race == nullptr)
+        return level;
+    FCPointerArray<DTargetData>& restrictions = race->GetCompanionRestrictionArray();
+    for (int i = 0; i < restrictions.GetSize(); ++i) {
+        const DTargetData* restriction = restrictions.GetAt(i);
+        if (restriction != nullptr && restriction->GetTargetShort() == 1) {
+            level -= restriction->GetExtraData() - 1;
+            break;
+        }
+    }
+    return level;
+}
+
+DChosenAnimal* DHandBook::AddCharacterAnimal(DCharacter* character, DFileObject* document, DAnimalType type)
+{
+    if (character == nullptr || document == nullptr)
+        return nullptr;
+    if (DChosenAnimal* old = character->GetAnimalOfType(type))
+        RemoveCharacterAnimal(character, old, false);
+    DChosenAnimal* animal = character->SetAnimal(document, type, character->GetActiveClassId());
+    AnimalSetup(character, animal);
+    if (type == kAnimalFamiliar)
+        HandleFamiliarBonuses(character, animal, false);
+    character->HandleHasChanged();
+    return animal;
+}
+
+void DHandBook::RemoveCharacterAnimal(DCharacter* character, DChosenAnimal* animal, bool notify)
+{
+    if (character == nullptr || animal == nullptr)
+        return;
+    const DAnimalType type = animal->GetAnimalType();
+    if (type == kAnimalFamiliar)
+        HandleFamiliarBonuses(character, animal, true);
+    character->SetAnimal(nullptr, type, QUuid());
+    if (notify)
+        character->HandleHasChanged();
+}
+
+void DHandBook::HandleFamiliarBonuses(DCharacter* character, DChosenAnimal* animal, bool remove)
+{
+    DCharacter* creature = Creature(animal);
+    if (character == nullptr || creature == nullptr || creature->GetRace() == nullptr)
+        return;
+    FCPointerArray<DFamiliarBonus>& bonuses = creature->GetRace()->GetFamiliarBonusArray();
+    for (int i = 0; i < bonuses.GetSize(); ++i) {
+        const DFamiliarBonus* bonus = bonuses.GetAt(i);
+        if (bonus == nullptr)
+            continue;
+        const int type = bonus->GetBonusType();
+        const int value = remove ? -bonus->GetBonus() : bonus->GetBonus();
+        const DTargetData* target = bonus->GetTargetData();
+        if (type >= 0 && type <= kBonusAbilityLast) {
+            if (type == kAbilityConstitution)
+                RecomputeAndSetHitPoints(character, 0, value);
+            AdjustCharacterAbilityStatBonus(character, DAbilityStatType(type), value, false);
+        } else if (type >= kBonusFortitude && type <= kBonusWill) {
+            const int save = type - kBonusFortitude;
+            character->AdjustCharacterStat(int(kStatFamiliarFortitude) + int(save), value);
+            ComputeAndSetSavingThrows(character, DSaveType(save));
+        } else if (type == kBonusHitPoints) {
+            AdjustHitPointsForBonus(character, kStatFamiliarHitPoints, value);
+        } else if (type == kBonusSkill && target != nullptr) {
+            DChosenSkill* skill =
+                GetChosenSkillForCharacter(character, target->GetTargetGuid(), target->GetTargetSubGuid(), !remove);
+            if (skill != nullptr)
+                skill->SetFamiliarMod(skill->GetFamiliarMod() + value);
+            character->AddChangeFlag(DCharacter::kChangeSkillMods);
+        } else if (type == kBonusFeature && target != nullptr) {
+            if (!remove) {
+                DFeatureInfo info;
+                if (!DDatabase::GetInfo(kTableInfoFeatures, target->GetTargetGuid(), &info))
+                    continue;
+                auto* feature = new DChosenFeature;
+                feature->SetFeatureGuid(info.GetFeatureGuid());
+                feature->SetFeatureType(info.GetFeatureType());
+                feature->SetFeatureGroup(info.GetFeatureGroup());
+                feature->SetFeatureData(target->GetExtraData());
+                feature->SetClassGuid(animal->GetClassGuid());
+                feature->AddFeatureFlag(8);
+                character->AddFeature(feature, kFeaturesCompanion);
+                AdjustCharacterForFeature(character, feature, false);
+                feature->Release();
+            } else if (DChosenFeature* feature = character->GetFeatureWithId(target->GetTargetGuid(), kFeaturesCompanion,
+                                                                             animal->GetClassGuid())) {
+                handbook::Retained<DChosenFeature> held(feature);
+                AdjustCharacterForFeature(character, feature, true);
+                character->RemoveFeature(feature, kFeaturesCompanion);
+            }
+        } else if (type == kBonusMagic) {
+            HandleMagicFamiliarBonus(character, bonus, remove);
+        }
+    }
+}
+
+void DHandBook::AnimalSetup(DCharacter* character, DChosenAnimal* animal)
+{
+    ComputeAndSetAnimalAbilityStats(character, animal);
+    ComputeAndSetAnimalHitDice(character, animal);
+    ComputeAndSetAnimalSavingThrows(character, animal);
+    ComputeAndSetAnimalHitPoints(character, animal);
+    ComputeAndSetAnimalNaturalArmorClass(character, animal);
+    ComputeAndSetAnimalBaseAttack(character, animal);
+    AddAutoFeaturesForAnimal(character, animal);
+}
+
+void DHandBook::UpdateAnimals(DCharacter* character)
+{
+    if (character == nullptr)
+        return;
+    for (int i = 0; i < character->GetAnimalCount(); ++i) {
+        DChosenAnimal* animal = character->GetAnimalAtIndex(i);
+        if (animal == nullptr)
+            continue;
+        if (character->HasChangeFlag(DCharacter::kChangeEverything))
+            AnimalSetup(character, animal);
+        else if (character->HasChangeFlag(DCharacter::kChangeHitPoints))
+            ComputeAndSetAnimalHitPoints(character, animal);
+    }
+}
+
+void DHandBook::ComputeAndSetAnimalAbilityStats(DCharacter* character, DChosenAnimal* animal)
+{
+    DCharacter* creature = Creature(animal);
+    DFamiliarMountInfo row;
+    if (character == nullptr || creature == nullptr || !AdvancementRow(character, animal, row))
+        return;
+    if (!creature->IsNullAbility(kAbilityIntelligence) && row.GetINT() != 0) {
+        creature->SetAbilityStatBase(kAbilityIntelligence, row.GetINT());
+        creature->SetAbilityStatBonus(kAbilityIntelligence, 0);
+        creature->SetAbilityStatUserMod(kAbilityIntelligence, 0);
+    }
+    if (!creature->IsNullAbility(kAbilityStrength))
+        creature->SetAbilityStatUserMod(kAbilityStrength, row.GetSTRAdjust());
+    if (!creature->IsNullAbility(kAbilityDexterity))
+        creature->SetAbilityStatUserMod(kAbilityDexterity, row.GetDEXAdjust());
+}
+
+void DHandBook::ComputeAndSetAnimalHitDice(DCharacter* character, DChosenAnimal* animal)
+{
+    DCharacter* creature = Creature(animal);
+    if (character == nullptr || creature == nullptr)
+        return;
+    DCharacterClass* raceClass = creature->GetRaceClassPointer();
+    if (raceClass == nullptr)
+        return;
+    const int old = DTruncate(raceClass->GetLevel());
+    int level = old;
+    if (animal->GetAnimalType() == kAnimalFamiliar)
+        level = std::max(old, GetMasterClassLevel(character, animal));
+    DFamiliarMountInfo row;
+    if (AdvancementRow(character, animal, row)) {
+        const float hitDice = creature->GetRace() != nullptr ? creature->GetRace()->GetHitDieCount() : 0.0f;
+        level = DTruncate(double(hitDice) + row.GetBonusHD());
+        if (DCharHistory* first = creature->GetHistoryAtPosition(0))
+            first->SetLevel(float(level));
+    }
+    if (level != old) {
+        raceClass->SetLevel(float(level));
+        ComputeAndSetCharacterLevel(creature, true);
+    }
+}
+
+void DHandBook::ComputeAndSetAnimalSavingThrows(DCharacter* character, DChosenAnimal* animal)
+{
+    ComputeAndSetAnimalSavingThrows(character, animal, kSaveReflex);
+    ComputeAndSetAnimalSavingThrows(character, animal, kSaveFortitude);
+    ComputeAndSetAnimalSavingThrows(character, animal, kSaveWill);
+}
+
+void DHandBook::ComputeAndSetAnimalSavingThrows(DCharacter* character, DChosenAnimal* animal, DSaveType save)
+{
+    DCharacter* creature = Creature(animal);
+    if (character == nullptr || creature == nullptr)
+        return;
+    DSavingThrowValues values;
+    creature->GetSavingThrowValues(save, values);
+    int extra = 0;
+    const DAnimalType type = animal->GetAnimalType();
+    if (type == kAnimalFamiliar) {
+        DSavingThrowValues master;
+        character->GetSavingThrowValues(save, master);
+        extra = std::max(0, master.base - values.base);
+    } else if (type == kAnimalSpecialMount || type == kAnimalCompanion) {
+        const DCharacterClass* masterClass = character->GetClassPointer(animal->GetClassGuid());
+        extra = std::max(0, creature->GetSavingThrowBase(save, masterClass) - values.base);
+    }
+    creature->SetCharacterStat(int(kStatFamiliarFortitude) + int(save), extra);
+    const qint64 total = qint64(values.base) + extra + values.ability + values.race +
+                         creature->GetCharacterStat(int(kStatFeatFortitude) + int(save)) +
+                         creature->GetCharacterStat(int(kStatMagicFortitude) + int(save)) +
+                         creature->GetCharacterStat(int(kStatUserFortitude) + int(save));
+    creature->SetCharacterStat(int(kStatFortitude) + int(save), DSaturate(total));
+}
+
+void DHandBook::ComputeAndSetAnimalHitPoints(DCharacter* character, DChosenAnimal* animal)
+{
+    DCharacter* creature = Creature(animal);
+    if (character == nullptr || creature == nullptr)
+        return;
+    const DAnimalType type = animal->GetAnimalType();
+    if (type == kAnimalFamiliar)
+        creature->SetCharacterStat(kStatHitPoints, character->GetCharacterStat(kStatHitPoints) / 2);
+    else if (type == kAnimalSpecialMount || type == kAnimalCompanion)
+        ComputeAndSetHitPoints(creature, true, false);
+}
+
+void DHandBook::ComputeAndSetAnimalNaturalArmorClass(DCharacter* character, DChosenAnimal* animal)
+{
+    DCharacter* creature = Creature(animal);
+    DFamiliarMountInfo row;
+    if (character == nullptr || creature == nullptr || !AdvancementRow(character, animal, row))
+        return;
+    UpdateNaturalArmorBonus(creature, row.GetNaturalArmor(), row.IsNaturalArmorAdjusted());
+}
+
+void DHandBook::ComputeAndSetAnimalBaseAttack(DCharacter* character, DChosenAnimal* animal)
+{
+    DCharacter* creature = Creature(animal);
+    if (character == nullptr || creature == nullptr || animal->GetAnimalType() != kAnimalFamiliar)
+        return;
+    creature->SetCharacterStat(kStatBaseAttack, character->GetCharacterStat(kStatBaseAttack));
+}
+
+void DHandBook::AddAutoFeaturesForAnimal(DCharacter* character, DChosenAnimal* animal)
+{
+    DCharacter* creature = Creature(animal);
+    if (character == nullptr || creature == nullptr)
+        return;
+    creature->RemoveAllFeatures(kFeaturesCompanion);
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return;
+    try {
+        const QString sql = QStringLiteral("SELECT [FeatureId],[Data] FROM %1 WHERE ([Type]=?) AND ([Level]<=?) ORDER BY [Level]")
+                                .arg(handbook::TableName(kTableInfoCompanionFeatures));
+        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(sql));
+        statement->setInt(1, animal->GetAnimalType());
+        statement->setInt(2, GetMasterClassLevel(character, animal));
+        AddAutoFeatures(creature, statement->executeQuery(), nullptr, kFeaturesCompanion, false, QUuid());
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+    }
+}

@@ -1,11 +1,23 @@
 #include "rules/DHandBook.h"
 
+#include "character/DCharacter.h"
 #include "character/DCharRaceBase.h"
+#include "character/DChosenFeat.h"
 #include "character/DChosenSkill.h"
+#include "character/DChosenSpell.h"
 #include "character/DRace.h"
 #include "character/DSpecialAttack.h"
+#include "database/DDatabaseTables.h"
+#include "documents/DFileObject.h"
 #include "records/DRulesGuids.h"
 #include "records/DSpell.h"
+#include "records/DTargetData.h"
+#include "records/Feat.h"
+#include "rules/DHandBookHelpers.h"
+
+#include <QStringList>
+
+#include <functional>
 
 namespace {
 
@@ -55,15 +67,25 @@ bool DHandBook::DropOldPsionFeats(DCharRaceBase* owner, bool isCharacter)
 
 bool DHandBook::DropOldPsionFeat(const QUuid& feat, DCharRaceBase* owner, bool isCharacter)
 {
-    // A character learns the power instead; that needs its spell list, so it keeps the feat.
-    auto* race = dynamic_cast<DRace*>(owner);
-    if (isCharacter || race == nullptr)
+    if (owner == nullptr)
         return false;
-    DChosenFeat* chosen = race->GetFeat(feat, QUuid(), QUuid(), QUuid());
+    auto* race = dynamic_cast<DRace*>(owner);
+    auto* character = dynamic_cast<DCharacter*>(owner);
+    if ((isCharacter && character == nullptr) || (!isCharacter && race == nullptr))
+        return false;
+    DChosenFeat* chosen = owner->GetFeat(feat, QUuid(), QUuid(), QUuid());
     if (chosen == nullptr)
         return false;
-    race->RemoveFeat(chosen);
+    RemoveFeat(owner, isCharacter, chosen);
 
+    if (isCharacter) {
+        // The character knows the power instead.
+        auto* power = new DChosenSpell(feat, QUuid());
+        power->SetPurchaseType(DChosenSpell::kPurchaseCombatMode);
+        AddSpellKnown(character, power);
+        power->Release();
+        return true;
+    }
     auto* psionics = dynamic_cast<DSpecialAttackSpells*>(race->GetSpecialAttack(kRaceSpecialAttackPsionics_Sp));
     if (psionics == nullptr) {
         psionics = new DSpecialAttackSpells;
@@ -75,4 +97,100 @@ bool DHandBook::DropOldPsionFeat(const QUuid& feat, DCharRaceBase* owner, bool i
     psionics->AddSpell(power);
     power->Release();
     return true;
+}
+
+bool DHandBook::ApplyTemplate(DCharacter* character, const QUuid& templateGuid)
+{
+    return character != nullptr && character->AddTemplate(templateGuid);
+}
+
+void DHandBook::BuildSubTypeString(DCharacter* character, FCString& text)
+{
+    if (character != nullptr)
+        character->BuildSubTypeString(text);
+}
+
+bool DHandBook::CompanionAllowed(DCharacter* character, DAnimalType type, DFileObject* monster, QStringList* lines)
+{
+    if (character == nullptr || monster == nullptr)
+        return false;
+    auto* creature = dynamic_cast<DCharacter*>(monster->GetCoreObjectRaw());
+    DRace* race = creature != nullptr ? creature->GetRace() : nullptr;
+    if (creature == nullptr)
+        return false;
+    bool allowed = true;
+    bool alignmentSeen = false;
+    bool alignmentMatched = false;
+    if (race == nullptr)
+        return allowed;
+    FCPointerArray<DTargetData>& restrictions = race->GetCompanionRestrictionArray();
+    for (int i = 0; i < restrictions.GetSize(); ++i) {
+        DTargetData* row = restrictions.GetAt(i);
+        if (row == nullptr || row->GetTargetLong() != int(type))
+            continue;
+        bool met = false;
+        switch (row->GetTargetShort()) {
+        case 0:
+            met = character->GetAlignmentId() == row->GetExtraData();
+            // Several alignments are alternatives: one that matches is enough.
+            if (!alignmentMatched) {
+                alignmentSeen = true;
+                alignmentMatched = met;
+            }
+            break;
+        case 1:
+            met = GetMasterClassLevel(character, type) >= row->GetExtraData();
+            allowed = allowed && met;
+            break;
+        case 2:
+            if (row->GetTargetSubGuid() == kFeatMartialWeaponProf)
+                met = character->HasProfFlag(2);
+            else
+                met = character->HasFeat(row->GetTargetSubGuid(), QUuid(), QUuid());
+            allowed = allowed && met;
+            break;
+        default:
+            break;
+        }
+        addRequirement(lines, row, met ? kReqMet : kReqNotMet, QString());
+    }
+    if (alignmentSeen)
+        allowed = allowed && alignmentMatched;
+    return allowed;
+}
+
+void DHandBook::addRequirement(QStringList* lines, DTargetData* row, reqStatus status, const QString& unused)
+{
+    Q_UNUSED(unused);
+    if (lines == nullptr || row == nullptr)
+        return;
+    QString text;
+    const auto name = [&](const QString& sql, const std::function<void(odbc::PreparedStatement&)>& bind) {
+        QString found;
+        const bool any = handbook::FirstRow(sql, bind, [&](odbc::ResultSet* result) {
+            found = QString(result->getString(QStringLiteral("Name")));
+        });
+        return any ? found : QStringLiteral("???");
+    };
+    switch (row->GetTargetShort()) {
+    case 0:
+        text = QStringLiteral("Alignment:") +
+               name(QStringLiteral("SELECT * FROM %1 WHERE (Id=?)").arg(handbook::TableName(kTableInfoAlignment)),
+                    [&](odbc::PreparedStatement& statement) { statement.setInt(1, row->GetExtraData()); });
+        break;
+    case 1:
+        text = QStringLiteral("Level >= ") + QString::number(row->GetExtraData());
+        break;
+    case 2:
+        text = QStringLiteral("Feat:") +
+               name(QStringLiteral("SELECT * FROM %1 WHERE ([Guid]=?)").arg(QString(Feat::getTableName(0))),
+                    [&](odbc::PreparedStatement& statement) { statement.setGUID(1, row->GetTargetSubGuid()); });
+        break;
+    default:
+        break;
+    }
+    static const char* const colours[] = {"<1>", "<2>", "<3>"};
+    const int index = status >= kReqNeutral && status <= kReqNotMet ? int(status) : 0;
+    lines->append(QStringLiteral("<FONT color=") + QLatin1String(colours[index]) + QLatin1Char('>') + text +
+                  QStringLiteral("</FONT>"));
 }
