@@ -1,6 +1,8 @@
 #include "MainWindow.h"
 
+#include "CharacterFrame.h"
 #include "FCReport.h"
+#include "MonsterFrame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,6 +22,13 @@ MainWindow::MainWindow(QWidget* parent)
     exitAction->setObjectName(QStringLiteral("mExitAction"));
     exitAction->setShortcut(QKeySequence::Quit);
 
+    mGeneratorsMenu = menuBar()->addMenu(tr("&Generators"));
+    mGeneratorsMenu->setObjectName(QStringLiteral("mGeneratorsMenu"));
+    mGeneratorsMenu->addAction(tr("Character Generator\u2026"), this, &MainWindow::openCharacterGenerator)
+        ->setObjectName(QStringLiteral("mCharacterGeneratorAction"));
+    mGeneratorsMenu->addAction(tr("Monster Generator\u2026"), this, &MainWindow::openMonsterGenerator)
+        ->setObjectName(QStringLiteral("mMonsterGeneratorAction"));
+
     mWindowMenu = menuBar()->addMenu(tr("&Window"));
     mWindowMenu->setObjectName(QStringLiteral("mWindowMenu"));
     mWindowMenu->setEnabled(false);
@@ -36,6 +45,31 @@ MainWindow::MainWindow(QWidget* parent)
     font.setBold(true);
     label->setFont(font);
     setCentralWidget(label);
+}
+
+MainWindow::~MainWindow()
+{
+    for (const QPointer<QWidget>& panel : std::as_const(mGenerators))
+        delete panel.data();
+}
+
+QWidget* MainWindow::showGenerator(QWidget* panel)
+{
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    mGenerators.removeAll(nullptr);
+    mGenerators.append(panel);
+    panel->show();
+    return panel;
+}
+
+QWidget* MainWindow::openCharacterGenerator()
+{
+    return showGenerator(new CharacterFrame(nullptr, nullptr, false, Qt::Window));
+}
+
+QWidget* MainWindow::openMonsterGenerator()
+{
+    return showGenerator(new MonsterFrame(nullptr, nullptr, false, Qt::Window));
 }
 
 void MainWindow::setWindowEntries(const QList<WindowEntry>& entries)

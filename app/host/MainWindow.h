@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 
 class QMenu;
@@ -18,9 +20,16 @@ public:
     };
 
     explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     QMenu* fileMenu() const { return mFileMenu; }
     QMenu* windowMenu() const { return mWindowMenu; }
+    QMenu* generatorsMenu() const { return mGeneratorsMenu; }
+
+    // Generators > Character Generator... and Monster Generator...: a panel in a window of
+    // its own, deleted when closed.
+    QWidget* openCharacterGenerator();
+    QWidget* openMonsterGenerator();
 
     // One Window-menu entry per open document window; the menu is disabled when none is open.
     void setWindowEntries(const QList<WindowEntry>& entries);
@@ -32,8 +41,12 @@ protected:
 
 private:
     void about();
+    QWidget* showGenerator(QWidget* panel);
 
     QMenu* mFileMenu = nullptr;
     QMenu* mWindowMenu = nullptr;
+    QMenu* mGeneratorsMenu = nullptr;
+    // The open generator panels; they go with the main window, before the skins they wear.
+    QList<QPointer<QWidget>> mGenerators;
     std::function<bool()> mCloseGuard;
 };

@@ -8,6 +8,7 @@
 #include "FCFileManager.h"
 #include "FCObject.h"
 #include "FCRandom.h"
+#include "GeneratorPanel.h"
 #include "MainWindow.h"
 #include "MyProgressBar.h"
 #include "Style.h"
@@ -133,6 +134,8 @@ bool ValtorHost::StartUp(const QStringList& arguments)
 
     mMainWindow = std::make_unique<MainWindow>();
     mMainWindow->setCloseGuard([this] { return closeAllWindows(); });
+    // The windows the generator panels open are listed like every other document window.
+    GeneratorPanel::SetWindowManager(this);
     QMenu* file = mMainWindow->fileMenu();
     auto* open = new QAction(QCoreApplication::translate("ValtorHost", "&Open..."), file);
     open->setObjectName(QStringLiteral("mOpenAction"));
@@ -164,6 +167,7 @@ void ValtorHost::ShutDown()
     for (const Entry& entry : windows)
         delete entry.widget.data();
     mMainWindow.reset();
+    GeneratorPanel::SetWindowManager(nullptr);
     UIDocWindow::setPrinter(nullptr);
     mPrinter.reset();
     EditorFeatTargetPicker::UnregisterForProgram();

@@ -1,0 +1,112 @@
+// The character generator's stat block of 20 rows of 10th-level characters (every row's
+// character built from its pre-built document, exported into the composite document and
+// transformed) against loading the 20 documents alone, on the staged installation folder.
+// Prints both medians and their ratio.
+// Run: QT_QPA_PLATFORM=offscreen generator-character-bench [--app-dir=<stage>] [--runs=N]
+
+#include "CharacterFrame.h"
+#include "DOptions.h"
+#include "FCFileManager.h"
+#include "FCObject.h"
+#include "FCReport.h"
+#include "character/DCharacter.h"
+#include "database/DDatabase.h"
+#include "documents/DFileObject.h"
+#include "documents/DObjectManager.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// Fifteen humans of every player class and five others, whose documents fall back to the
+// human of their class and change race.
+const char* const kRows[20][2] = {
+    {"Human", "Barbarian"}, {"Human", "Bard"},    {"Human", "Cleric"},  {"Human", "Druid"},
+    {"Human", "Fighter"},   {"Human", "Monk"},    {"Human", "Paladin"}, {"Human", "Ranger"},
+    {"Human", "Rogue"},     {"Human", "Sorcerer"}, {"Human", "Wizard"}, {"Human", "Psion"},
+    {"Human", "Psychic Warrior"}, {"Human", "Soulknife"}, {"Human", "Wilder"}, {"Elf", "Wizard"},
+    {"Dwarf", "Fighter"},   {"Halfling", "Rogue"}, {"Gnome", "Bard"},   {"Half-Orc", "Barbarian"},
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QString app = QStringLiteral(VALTOR_STAGE);
+    int runs = 10;
+    for (const QString& argument : QApplication::arguments()) {
+        if (argument.startsWith(QLatin1String("--app-dir=")))
+            app = argument.mid(10);
+        else if (argument.startsWith(QLatin1String("--runs=")))
+            runs = std::max(1, argument.mid(7).toInt());
+    }
+    int messages = 0;
+    FCReport::SetHook([&messages](const FCReport::Message& message) {
+        ++messages;
+        std::fprintf(stderr, "%s: %s\n", qPrintable(message.title), qPrintable(message.text));
+        return QMessageBox::Ok;
+    });
+    DOptions::SetAppPath(FCString(app));
+    FCFileManager::StartUp();
+    FCClassInfo::InitializeClasses();
+    DDatabase::AddGameModes(FCString());
+    if (!DDatabase::StartUp(FCString(DOptions::GetDatabasePath() + QLatin1Char('/') + DDatabase::ActiveGameModeDbName()),
+                            nullptr)) {
+        std::fprintf(stderr, "The rules database of %s did not start.\n", qPrintable(app));
+        return 1;
+    }
+    DObjectManager::StartUp(nullptr);
+
+    QStringList paths;
+    for (const auto& row : kRows) {
+        const QString name = CharacterFrame::CharacterFileName(QStringLiteral("Human"), QLatin1String(row[1]), 10);
+        DFileObject* document = DObjectManager::FindObject(kObjectSetCharacters, FCString(name), QUuid());
+        if (document == nullptr) {
+            std::fprintf(stderr, "No document %s in %s.\n", qPrintable(name), qPrintable(app));
+            return 1;
+        }
+        paths << document->GetAccessFilePath();
+    }
+
+    CharacterFrame panel;
+    for (const auto& row : kRows)
+        panel.mList->addTopLevelItem(new QTreeWidgetItem(
+            {QLatin1String(row[0]), QLatin1String(row[1]), QStringLiteral("Neutral"), QStringLiteral("10"), QStringLiteral("1")}));
+
+    std::vector<double> loads;
+    std::vector<double> blocks;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        for (const QString& path : paths)
+            if (DCharacter* loaded = DCharacter::CreateFromFile(FCString(path), false, nullptr))
+                loaded->Release();
+        loads.push_back(double(timer.nsecsElapsed()) / 1e6);
+
+        timer.restart();
+        panel.UpdateStatblock();
+        blocks.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    const double load = Median(loads);
+    const double block = Median(blocks);
+    std::printf("load 20 documents  %9.3f ms\nstat block of 20   %9.3f ms\nratio              %9.2f\n", load, block,
+                load > 0 ? block / load : 0.0);
+    DObjectManager::ShutDown();
+    DDatabase::ShutDown();
+    FCClassInfo::CleanUpClasses();
+    FCFileManager::ShutDown();
+    FCReport::SetHook({});
+    return messages == 0 ? 0 : 1;
+}

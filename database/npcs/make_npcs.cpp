@@ -1,0 +1,301 @@
+// Writes the character generator's content: make-npcs <npcs.json> <installation folder> tables|characters.
+// "tables": the random NPC tables into Core/Table through the table model's own writer.
+// "characters": the pre-built humans of every player class, levels 1 to 20, into
+// Core/Characters, each built on the installation's rules database by the rules engine one
+// level after the other, as the character editor builds them.
+#include "DOptions.h"
+#include "FCFileManager.h"
+#include "FCObject.h"
+#include "character/DCharHistory.h"
+#include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DChosenFeat.h"
+#include "character/DChosenItem.h"
+#include "character/DChosenSkill.h"
+#include "database/DDatabase.h"
+#include "documents/DObjectManager.h"
+#include "documents/DTable.h"
+#include "documents/DTableItem.h"
+#include "odbc/Odbc.h"
+#include "records/Class.h"
+#include "records/DArmorInfo.h"
+#include "records/DFeatInfo.h"
+#include "records/DWeaponInfo.h"
+#include "records/Feat.h"
+#include "rules/DHandBook.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUuid>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+struct ReleaseObject
+{
+    void operator()(FCObject* object) const
+    {
+        if (object != nullptr)
+            object->Release();
+    }
+};
+template <class T> using Held = std::unique_ptr<T, ReleaseObject>;
+
+bool Fail(const QString& what)
+{
+    std::fprintf(stderr, "make-npcs: %s\n", qPrintable(what));
+    return false;
+}
+
+bool WriteTables(const QJsonArray& tables, const QString& folder)
+{
+    QDir().mkpath(folder);
+    for (const QJsonValue& value : tables) {
+        const QJsonObject description = value.toObject();
+        const QString name = description.value(QStringLiteral("file")).toString();
+        if (name.isEmpty() || name.contains(QLatin1Char('/')))
+            return Fail(QStringLiteral("a table without a plain file name"));
+        Held<DTable> table(new DTable);
+        table->setCount(description.value(QStringLiteral("count")).toInt());
+        table->setDie(description.value(QStringLiteral("die")).toInt());
+        table->setModifier(description.value(QStringLiteral("modifier")).toInt());
+        for (const QJsonValue& rowValue : description.value(QStringLiteral("rows")).toArray()) {
+            const QJsonArray row = rowValue.toArray();
+            if (row.size() != 3)
+                return Fail(name + QStringLiteral(": a row is from, to and text"));
+            Held<DTableItem> item(new DTableItem);
+            item->setResult(kTableResultRange);
+            item->setResultData(row.at(0).toInt(), row.at(1).toInt());
+            item->setGenerate(kTableGenerateText);
+            item->setGenerateData(nullptr, FCString(row.at(2).toString()));
+            table->AddItem(item.get());
+        }
+        if (!table->SaveToFile(FCString(folder + QLatin1Char('/') + name + QStringLiteral(".tbl"))))
+            return Fail(name + QStringLiteral(": not written"));
+    }
+    return true;
+}
+
+// The GUID of the row of that name, null when there is none.
+QUuid GuidByName(int table, const QString& name)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return QUuid();
+    try {
+        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
+            QStringLiteral("SELECT Guid FROM %1 WHERE ([Name]=?)").arg(DDatabase::GetTableName(table))));
+        statement->setString(1, name);
+        odbc::ResultSet* rows = statement->executeQuery();
+        return rows->next() ? rows->getGUID(QStringLiteral("Guid")) : QUuid();
+    } catch (const std::exception&) {
+        return QUuid();
+    }
+}
+
+constexpr int kTableSkill = 10;
+constexpr int kTableArmor = 112;
+constexpr int kTableWeapons = 111;
+constexpr int kTableClass = 209;
+constexpr int kTableFeat = 210;
+
+struct Picks
+{
+    QString className;
+    QUuid classGuid;
+    int abilities[kAbilityCount] = {};
+    int key = 0;
+    QUuid weapon;
+    QUuid armor;
+    QList<QUuid> skills;
+    QList<QUuid> feats;
+};
+
+bool ReadPicks(const QJsonObject& description, Picks& picks)
+{
+    picks.className = description.value(QStringLiteral("className")).toString();
+    picks.classGuid = GuidByName(kTableClass, picks.className);
+    if (picks.classGuid.isNull())
+        return Fail(picks.className + QStringLiteral(": no such class"));
+    const QJsonArray abilities = description.value(QStringLiteral("abilities")).toArray();
+    if (abilities.size() != kAbilityCount)
+        return Fail(picks.className + QStringLiteral(": six abilities"));
+    for (int i = 0; i < kAbilityCount; ++i)
+        picks.abilities[i] = abilities.at(i).toInt();
+    picks.key = description.value(QStringLiteral("key")).toInt();
+    const QString weapon = description.value(QStringLiteral("weapon")).toString();
+    const QString armor = description.value(QStringLiteral("armor")).toString();
+    picks.weapon = weapon.isEmpty() ? QUuid() : GuidByName(kTableWeapons, weapon);
+    picks.armor = armor.isEmpty() ? QUuid() : GuidByName(kTableArmor, armor);
+    if ((!weapon.isEmpty() && picks.weapon.isNull()) || (!armor.isEmpty() && picks.armor.isNull()))
+        return Fail(picks.className + QStringLiteral(": weapon or armour not in the rules database"));
+    for (const QJsonValue& skill : description.value(QStringLiteral("skills")).toArray()) {
+        const QUuid guid = GuidByName(kTableSkill, skill.toString());
+        if (guid.isNull())
+            return Fail(picks.className + QStringLiteral(": no skill ") + skill.toString());
+        picks.skills.append(guid);
+    }
+    for (const QJsonValue& feat : description.value(QStringLiteral("feats")).toArray()) {
+        const QUuid guid = GuidByName(kTableFeat, feat.toString());
+        if (guid.isNull())
+            return Fail(picks.className + QStringLiteral(": no feat ") + feat.toString());
+        picks.feats.append(guid);
+    }
+    return true;
+}
+
+void Equip(DCharacter* character, DItemInfo* record)
+{
+    if (record == nullptr)
+        return;
+    if (DChosenItem* item =
+            DHandBook::AddItemWithInfoToCharacter(character, record, 0, kSizeNone, true, true))
+        DHandBook::EquipItem(character, item, true);
+}
+
+void BuySkills(DCharacter* character, const Picks& picks)
+{
+    DCharacterClass* characterClass = character->GetClassPointer(picks.classGuid);
+    if (characterClass == nullptr)
+        return;
+    character->SetActiveClassId(picks.classGuid);
+    // One rank at a time round the list, so the points spread as the list orders them.
+    bool bought = true;
+    while (bought && characterClass->GetRemainingSkillPoints() > 0) {
+        bought = false;
+        for (const QUuid& skill : picks.skills) {
+            if (characterClass->GetRemainingSkillPoints() <= 0)
+                break;
+            DChosenSkill* chosen = character->GetSkillPointer(skill, QUuid());
+            const float ranks = chosen != nullptr ? chosen->GetTotalRanks() : 0.0f;
+            if (ranks + 1.0f > DHandBook::ComputeMaxSkillRank(character, skill, QUuid()))
+                continue;
+            const int spent = characterClass->GetSpentSkillPoints();
+            const int usability = DHandBook::ComputeSkillUsablility(character, picks.classGuid, skill, QUuid());
+            DHandBook::AddSkill(character, skill, QUuid(), usability, 1.0f, true);
+            // A skill the rules refuse costs nothing; go on with the others.
+            if (characterClass->GetSpentSkillPoints() != spent)
+                bought = true;
+        }
+    }
+}
+
+bool TakeFeat(DCharacter* character, const Picks& picks, const QUuid& feat, bool classBonus)
+{
+    DFeatInfo* info = Feat::getInfo(feat);
+    if (info == nullptr || !Feat::areRequirementsMet(character, true, feat, nullptr))
+        return false;
+    // The weapon feats aim at the class's weapon; other targeted feats are not picked.
+    QUuid target;
+    if (info->GetFeatTargetType() != 0) {
+        if (picks.weapon.isNull())
+            return false;
+        target = picks.weapon;
+    }
+    if (character->HasFeat(feat, QUuid(), target) || character->HasFeat(feat, picks.classGuid, target))
+        return false;
+    auto* chosen = new DChosenFeat(feat, target, QUuid(), classBonus ? picks.classGuid : QUuid());
+    if (classBonus)
+        chosen->AddFeatFlag(DChosenFeat::kFlagClassBonus);
+    DHandBook::AddFeat(character, true, chosen);
+    chosen->Release();
+    return true;
+}
+
+void TakeFeats(DCharacter* character, const Picks& picks)
+{
+    DCharacterClass* characterClass = character->GetClassPointer(picks.classGuid);
+    for (const QUuid& feat : picks.feats) {
+        if (characterClass != nullptr &&
+            characterClass->GetBonusFeatPoints() > characterClass->GetSpentBonusFeatPoints() &&
+            DHandBook::IsFeatBonusForClass(feat, picks.classGuid) && TakeFeat(character, picks, feat, true))
+            continue;
+        if (character->GetCharacterStat(kStatFeatPoints) > character->GetCharacterStat(kStatFeatsTaken))
+            TakeFeat(character, picks, feat, false);
+    }
+}
+
+bool WriteCharacters(const QJsonArray& characters, const QString& folder)
+{
+    QDir().mkpath(folder);
+    DFileObject* human = DObjectManager::FindObject(kObjectSetRaces, FCString(QStringLiteral("Human")), QUuid());
+    if (human == nullptr)
+        return Fail(QStringLiteral("no Human race document"));
+    for (const QJsonValue& value : characters) {
+        const QJsonObject description = value.toObject();
+        Picks picks;
+        if (!ReadPicks(description, picks))
+            return false;
+        const int levels = description.value(QStringLiteral("levels")).toInt();
+        Held<DCharacter> character(new DCharacter);
+        DHandBook::SetupCharacterWithRace(character.get(), human);
+        for (int ability = 0; ability < kAbilityCount; ++ability)
+            DHandBook::SetCharacterAbilityStatBase(character.get(), DAbilityStatType(ability), picks.abilities[ability],
+                                                   false);
+        for (int level = 1; level <= levels; ++level) {
+            character->AddHistory(picks.classGuid, 1.0f);
+            DHandBook::CharacterSetup(character.get(), level == 1);
+            if (level % 4 == 0)
+                DHandBook::SetCharacterAbilityStatBase(
+                    character.get(), DAbilityStatType(picks.key),
+                    character->GetAbilityStatBase(picks.key) + 1, false);
+            if (level == 1) {
+                // The null GUID names the placeholder rows, not "none".
+                if (!picks.weapon.isNull())
+                    Equip(character.get(), DDatabase::GetWeaponInfo(picks.weapon));
+                if (!picks.armor.isNull())
+                    Equip(character.get(), DDatabase::GetArmorInfo(picks.armor));
+            }
+            BuySkills(character.get(), picks);
+            TakeFeats(character.get(), picks);
+            character->AddChangeFlag(0x800000);
+            character->HandleHasChanged();
+            DHandBook::PrepareForLevelUp(character.get());
+            const QString name = QStringLiteral("Human, %1, %2 Level.chr")
+                                     .arg(picks.className, QString(DHandBook::BuildLevelString(level)));
+            if (!character->SaveToFile(FCString(folder + QLatin1Char('/') + name)))
+                return Fail(name + QStringLiteral(": not written"));
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    if (argc != 4)
+        return Fail(QStringLiteral("usage: make-npcs <npcs.json> <installation folder> tables|characters")), 2;
+    QFile file(QString::fromLocal8Bit(argv[1]));
+    if (!file.open(QIODevice::ReadOnly))
+        return Fail(QStringLiteral("cannot read ") + file.fileName()), 1;
+    const QJsonObject description = QJsonDocument::fromJson(file.readAll()).object();
+    const QString app = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+    const QByteArray mode = argv[3];
+    if (mode == "tables")
+        return WriteTables(description.value(QStringLiteral("tables")).toArray(), app + QStringLiteral("/Core/Table"))
+                   ? 0
+                   : 1;
+    if (mode != "characters")
+        return Fail(QStringLiteral("unknown mode")), 2;
+
+    FCClassInfo::InitializeClasses();
+    DOptions::SetAppPath(FCString(app));
+    FCFileManager::StartUp();
+    if (!DDatabase::StartUp(FCString(app + QStringLiteral("/Database/rules_v30e.sqlite")), nullptr))
+        return Fail(QStringLiteral("the rules database did not open")), 1;
+    DObjectManager::StartUp(nullptr);
+    const bool written =
+        WriteCharacters(description.value(QStringLiteral("characters")).toArray(), app + QStringLiteral("/Core/Characters"));
+    DObjectManager::ShutDown();
+    DDatabase::ShutDown();
+    FCClassInfo::CleanUpClasses();
+    FCFileManager::ShutDown();
+    return written ? 0 : 1;
+}

@@ -1,0 +1,419 @@
+#include "CharacterFrame.h"
+
+#include "FCReport.h"
+#include "GeneratorPanel.h"
+#include "Style.h"
+#include "UIListItems.h"
+#include "character/CharWindow.h"
+#include "character/DCharHistory.h"
+#include "character/DCharacter.h"
+#include "character/DRace.h"
+#include "common/Util.h"
+#include "database/DDatabase.h"
+#include "documents/DFileObject.h"
+#include "documents/DObjectManager.h"
+#include "documents/DOutput.h"
+#include "documents/DTable.h"
+#include "odbc/Odbc.h"
+#include "records/Class.h"
+#include "rules/DHandBook.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTextStream>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <memory>
+
+namespace {
+
+enum Column { kColumnRace = 0, kColumnClass, kColumnAlignment, kColumnLevel, kColumnNumber };
+
+// Restores the cursor on every way out.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+struct ReleaseObject
+{
+    void operator()(FCObject* object) const
+    {
+        if (object != nullptr)
+            object->Release();
+    }
+};
+template <class T> using Held = std::unique_ptr<T, ReleaseObject>;
+
+DFileObject* FindCharacterDocument(const QString& name)
+{
+    return DObjectManager::FindObject(kObjectSetCharacters, FCString(name), QUuid());
+}
+
+} // namespace
+
+CharacterFrame::CharacterFrame(QWidget* parent, const char* name, bool, Qt::WindowFlags flags)
+    : CharacterFrameBase(parent, name, flags)
+{
+    centerInParent();
+    connect(mCloseButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(mJumpButton, &QPushButton::clicked, this, &CharacterFrame::Jump);
+    connect(mMainTabs, &QTabWidget::currentChanged, this,
+            [this](int index) { tabSelected(mMainTabs->widget(index)); });
+    connect(mPrintButton, &QPushButton::clicked, this, &CharacterFrame::slotPrintButton);
+    connect(mGenerateButton, &QPushButton::clicked, this, qOverload<>(&CharacterFrame::Generate));
+    connect(mList, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { itemSelected(current); });
+    connect(mRandomClass, &QCheckBox::toggled, this, &CharacterFrame::randomClassCheck);
+    connect(mRandomRace, &QCheckBox::toggled, this, &CharacterFrame::randomRaceCheck);
+    connect(mRandomAlignment, &QCheckBox::toggled, this, &CharacterFrame::randomAlignmentCheck);
+
+    mClassCombo->setEnabled(false);
+    mRaceCombo->setEnabled(false);
+    mAlignmentCombo->setEnabled(false);
+    mJumpButton->setEnabled(false);
+    mPrintButton->setEnabled(false);
+    if (QStyle* style = GetStyle(1))
+        setStyle(style);
+    if (QStyle* style = GetStyle(2))
+        mMainTabs->setStyle(style);
+    mLevel->setMaximum(DDatabase::GetMaxCharacterLevel());
+    FillFields();
+}
+
+CharacterFrame::~CharacterFrame() = default;
+
+void CharacterFrame::FillFields()
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    try {
+        mClassCombo->clear();
+        QListWidget* classes = Util::ListBox(mClassCombo);
+        if (connection != nullptr) {
+            std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+            odbc::ResultSet* rows = statement->executeQuery(
+                QStringLiteral("SELECT Guid, Name FROM %1 WHERE (ClassType=%2) ORDER BY Name")
+                    .arg(DDatabase::GetTableName(209))
+                    .arg(1));
+            while (rows->next()) {
+                const QUuid guid = rows->getGUID(QStringLiteral("Guid"));
+                if (guid.isNull())
+                    continue;
+                const QString className = rows->getString(QStringLiteral("Name"));
+                // Only classes with a pre-built first level can become characters.
+                if (FindCharacterDocument(CharacterFileName(QStringLiteral("Human"), className, 1)) == nullptr)
+                    continue;
+                auto* item = new UIListBoxGuidItem(className);
+                item->SetGuid(guid);
+                classes->addItem(item);
+            }
+        }
+
+        // Only the names are needed: no race document is loaded here.
+        mRaceCombo->clear();
+        QListWidget* races = Util::ListBox(mRaceCombo);
+        FCObject* entry = nullptr;
+        while (DObjectManager::NextObject(kObjectSetRaces, entry)) {
+            auto* race = dynamic_cast<DFileObject*>(entry);
+            if (race == nullptr)
+                continue;
+            const QString raceName = race->GetBaseFileName();
+            auto* item = new UIListBoxItem(raceName);
+            item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(race)));
+            races->addItem(item);
+            if (raceName == QLatin1String("Human"))
+                mRaceCombo->setCurrentIndex(races->count() - 1);
+        }
+
+        mAlignmentCombo->clear();
+        QListWidget* alignments = Util::ListBox(mAlignmentCombo);
+        if (connection != nullptr) {
+            std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+            odbc::ResultSet* rows = statement->executeQuery(
+                QStringLiteral("SELECT Id, Name FROM %1 WHERE (Id>0) ORDER BY SortNum").arg(DDatabase::GetTableName(4)));
+            while (rows->next()) {
+                auto* item = new UIListBoxItem(rows->getString(QStringLiteral("Name")));
+                item->SetData(rows->getInt(QStringLiteral("Id")));
+                alignments->addItem(item);
+            }
+        }
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+    }
+}
+
+QString CharacterFrame::AlignmentWord(const QString& alignment)
+{
+    if (alignment.contains(QLatin1String("Good")))
+        return QStringLiteral("Good");
+    if (alignment.contains(QLatin1String("Evil")))
+        return QStringLiteral("Evil");
+    return QStringLiteral("Neutral");
+}
+
+QString CharacterFrame::CharacterFileName(const QString& race, const QString& className, int level)
+{
+    return race + QStringLiteral(", ") + className + QStringLiteral(", ") + DHandBook::BuildLevelString(level) +
+           QStringLiteral(" Level.chr");
+}
+
+void CharacterFrame::randomClassCheck(bool) { mClassCombo->setEnabled(!mRandomClass->isChecked()); }
+
+void CharacterFrame::randomRaceCheck(bool) { mRaceCombo->setEnabled(!mRandomRace->isChecked()); }
+
+void CharacterFrame::randomAlignmentCheck(bool) { mAlignmentCombo->setEnabled(!mRandomAlignment->isChecked()); }
+
+void CharacterFrame::itemSelected(QTreeWidgetItem* item)
+{
+    if (item != nullptr)
+        mJumpButton->setEnabled(true);
+}
+
+FCString CharacterFrame::Generate(DTable* table, int depth)
+{
+    if (table == nullptr || depth > DTable::kMaxDepth)
+        return FCString();
+    return table->RollFirst(depth);
+}
+
+FCString CharacterFrame::RollNamedTable(const QString& name, const QString& missingCaption, bool* found)
+{
+    if (found != nullptr)
+        *found = false;
+    DFileObject* document = DObjectManager::FindObject(kObjectSetTables, FCString(name), QUuid());
+    Held<DTable> table(document != nullptr ? DTable::CreateFromFile(document->GetAccessFilePath()) : nullptr);
+    if (table == nullptr) {
+        if (!missingCaption.isEmpty())
+            FCReport::Warning(nullptr, missingCaption, QStringLiteral("Couldn't find table:\n") + name);
+        return FCString();
+    }
+    if (found != nullptr)
+        *found = true;
+    return Generate(table.get(), 0);
+}
+
+void CharacterFrame::Generate()
+{
+    if (!mAppendBox->isChecked())
+        mList->clear();
+
+    QString word;
+    QString alignment;
+    if (mRandomAlignment->isChecked()) {
+        const QString error = QStringLiteral("Error");
+        word = RollNamedTable(QStringLiteral("Random NPC, Alignment"), error);
+        alignment = RollNamedTable(QStringLiteral("Random NPC, Alignment - ") + word, error);
+    } else {
+        alignment = mAlignmentCombo->currentText();
+        word = AlignmentWord(alignment);
+    }
+
+    QString className;
+    if (mRandomClass->isChecked())
+        className = RollNamedTable(QStringLiteral("Random NPC, Class - ") + word, QStringLiteral("Error"));
+    else
+        className = mClassCombo->currentText();
+
+    QString race;
+    if (mRandomRace->isChecked()) {
+        const QString table = QStringLiteral("Random NPC, Race, ") + word + QStringLiteral(" - ") + className;
+        bool found = false;
+        race = RollNamedTable(table, QString(), &found);
+        if (!found) {
+            race = QStringLiteral("Human");
+            FCReport::Warning(nullptr, QStringLiteral("Warning"),
+                              QStringLiteral("Couldn't find table:\n") + table + QStringLiteral("\nUsing Human"));
+        }
+    } else {
+        race = mRaceCombo->currentText();
+    }
+
+    const QString level = QString::number(mLevel->value());
+    bool counted = false;
+    for (int i = 0; i < mList->topLevelItemCount() && !counted; ++i) {
+        QTreeWidgetItem* row = mList->topLevelItem(i);
+        if (row->text(kColumnRace) == race && row->text(kColumnClass) == className &&
+            row->text(kColumnAlignment) == alignment && row->text(kColumnLevel) == level) {
+            row->setText(kColumnNumber, QString::number(row->text(kColumnNumber).toInt() + 1));
+            counted = true;
+        }
+    }
+    if (!counted)
+        mList->addTopLevelItem(new QTreeWidgetItem(QStringList{race, className, alignment, level, QStringLiteral("1")}));
+    mJumpButton->setEnabled(false);
+}
+
+DCharacter* CharacterFrame::decodeItem(QTreeWidgetItem* row)
+{
+    if (row == nullptr)
+        return nullptr;
+    const QString race = row->text(kColumnRace);
+    const QString className = row->text(kColumnClass);
+    const QString alignment = row->text(kColumnAlignment);
+    int level = row->text(kColumnLevel).toInt();
+
+    DFileObject* raceDocument = nullptr;
+    FCObject* entry = nullptr;
+    while (raceDocument == nullptr && DObjectManager::NextObject(kObjectSetRaces, entry)) {
+        auto* candidate = dynamic_cast<DFileObject*>(entry);
+        if (candidate != nullptr && QString(candidate->GetBaseFileName()) == race)
+            raceDocument = candidate;
+    }
+    // The race stays loaded only when somebody else had loaded it.
+    const bool raceWasLoaded = raceDocument != nullptr && raceDocument->GetCoreObjectRaw() != nullptr;
+    auto* raceObject =
+        raceDocument != nullptr ? dynamic_cast<DRace*>(raceDocument->GetCoreObject(kFileObjectComplete)) : nullptr;
+    if (raceObject == nullptr) {
+        if (raceDocument != nullptr && !raceWasLoaded)
+            raceDocument->PurgeCoreObject();
+        FCReport::Warning(nullptr, QStringLiteral("Race Error"), QStringLiteral("Couldn't find race file."));
+        return nullptr;
+    }
+    auto unloadRace = [&] {
+        if (!raceWasLoaded)
+            raceDocument->PurgeCoreObject();
+    };
+
+    const int maxLevel = DDatabase::GetMaxCharacterLevel();
+    float hitDice = raceObject->GetHitDieCount();
+    if (!(hitDice > 1.0f))
+        hitDice = 0.0f;
+    const float extra = float(raceObject->GetLevelAdjustment()) + hitDice;
+    if (float(level) + extra > float(maxLevel))
+        level = int(float(maxLevel) - extra);
+    if (level < 1)
+        level = 1;
+
+    DCharacter* character = nullptr;
+    if (DFileObject* document = FindCharacterDocument(CharacterFileName(race, className, level)))
+        character = DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr);
+    const bool fallBack = character == nullptr;
+    if (fallBack) {
+        DFileObject* document = FindCharacterDocument(CharacterFileName(QStringLiteral("Human"), className, level));
+        if (document == nullptr && level > 20)
+            document = FindCharacterDocument(CharacterFileName(QStringLiteral("Human"), className, 20));
+        if (document != nullptr)
+            character = DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr);
+    }
+    if (character == nullptr) {
+        unloadRace();
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        FCReport::Warning(nullptr, QStringLiteral("Character Error"), QStringLiteral("Couldn't find character file."));
+        QApplication::restoreOverrideCursor();
+        return nullptr;
+    }
+
+    if (level > maxLevel)
+        level = maxLevel;
+    const QUuid lastClass = character->GetLastHistoryClassGuid();
+    for (int current = character->GetHistoryCharacterLevel(); current < level; ++current)
+        character->AddHistory(lastClass, 1.0f);
+
+    // The text is bound, so an apostrophe in it is just a character of the name.
+    int alignmentId = 0;
+    try {
+        if (odbc::Connection* connection = DDatabase::GetConnection()) {
+            std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
+                QStringLiteral("SELECT Id FROM %1 WHERE ([Name]=?)").arg(DDatabase::GetTableName(4))));
+            statement->setString(1, alignment);
+            odbc::ResultSet* rows = statement->executeQuery();
+            if (rows->next())
+                alignmentId = rows->getInt(QStringLiteral("Id"));
+        }
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+        alignmentId = 0;
+    }
+    if (alignmentId != 0) {
+        character->SetAlignmentId(alignmentId);
+        FCPointerArray<DCharHistory>& history = character->GetHistoryArray();
+        for (int i = 0; i < history.GetSize(); ++i) {
+            DCharHistory* entry = history.GetAt(i);
+            if (entry == nullptr)
+                continue;
+            if (i == 0 && history.GetSize() > 1 && entry->GetLevel() <= 1.0f)
+                continue;
+            entry->SetIsExClass(Class::isAlignmentRestricted(entry->GetClassGuid(), alignmentId));
+        }
+    }
+
+    if (fallBack)
+        DHandBook::ChangeCharacterRace(character, raceDocument);
+    unloadRace();
+    return character;
+}
+
+void CharacterFrame::tabSelected(QWidget*)
+{
+    if (mMainTabs->currentIndex() == 0)
+        return;
+    UpdateStatblock();
+}
+
+void CharacterFrame::UpdateStatblock()
+{
+    WaitCursor wait;
+    const FCString xmlPath = DOutput::MakeTemporaryPath(DOutput::kCharacterFolder, "xml");
+    if (xmlPath.isEmpty())
+        return;
+    QFile file(xmlPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        QFile::remove(xmlPath);
+        return;
+    }
+    {
+        QTextStream stream(&file);
+        stream.setEncoding(QStringConverter::Utf8);
+        DOutput::ExportToCompositeStart(stream);
+        for (QTreeWidgetItemIterator it(mList); *it != nullptr; ++it) {
+            QTreeWidgetItem* row = *it;
+            if (row->childCount() > 0)
+                continue;
+            Held<DCharacter> character(decodeItem(row));
+            if (character != nullptr)
+                DOutput::ExportToComposite(character.get(), stream, row->text(kColumnNumber).toInt());
+        }
+        DOutput::ExportToCompositeEnd(stream);
+    }
+    file.close();
+    QString text;
+    if (file.error() != QFileDevice::NoError ||
+        !DOutput::ExportToCompositeTransform(FCString(DOutput::kCharacterFolder), xmlPath, text))
+        text.clear();
+    QFile::remove(xmlPath);
+    GeneratorPanel::ShowBlock(mBlock, mPrintButton, text);
+}
+
+void CharacterFrame::Jump()
+{
+    WaitCursor wait;
+    QTreeWidgetItem* row = mList->currentItem();
+    if (row == nullptr || !row->isSelected())
+        return;
+    DCharacter* character = decodeItem(row);
+    if (character == nullptr)
+        return;
+    auto* window = new CharWindow(nullptr, nullptr, false, Qt::Window, 1);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->SetCharacter(character);
+    // The window holds the character now.
+    character->Release();
+    GeneratorPanel::DecorateJumpWindow(window, QStringLiteral("Generated Character"),
+                                       QStringLiteral("Buttons/NewCharacter.bmp"));
+    window->Setup();
+    GeneratorPanel::ReportJumpWindow(window);
+    window->show();
+    window->PostShowSetup();
+}
+
+void CharacterFrame::slotPrintButton() { GeneratorPanel::PrintBlock(mBlock, "Character"); }

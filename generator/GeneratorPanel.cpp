@@ -1,0 +1,65 @@
+#include "GeneratorPanel.h"
+
+#include "DOptions.h"
+#include "Style.h"
+#include "UIDocWindow.h"
+#include "UIWindowManager.h"
+#include "documents/DOutput.h"
+
+#include <QBitmap>
+#include <QIcon>
+#include <QPushButton>
+#include <QTextBrowser>
+
+namespace {
+UIWindowManager* sWindowManager = nullptr;
+constexpr const char* kBlockTextProperty = "blockText";
+}
+
+QString GeneratorPanel::BlockOf(QTextBrowser* block) { return block->property(kBlockTextProperty).toString(); }
+
+void GeneratorPanel::SetWindowManager(UIWindowManager* manager) { sWindowManager = manager; }
+
+UIWindowManager* GeneratorPanel::GetWindowManager() { return sWindowManager; }
+
+QString GeneratorPanel::BlockText(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text)
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r') && c != QLatin1Char('\t'))
+            result.append(c);
+    return result;
+}
+
+void GeneratorPanel::ShowBlock(QTextBrowser* block, QPushButton* printButton, const QString& text)
+{
+    const QString shown = BlockText(text);
+    // The text as given is what Print sends, not the document the browser made of it.
+    block->setProperty(kBlockTextProperty, shown);
+    block->setHtml(shown);
+    printButton->setEnabled(!shown.isEmpty());
+}
+
+void GeneratorPanel::PrintBlock(QTextBrowser* block, const char* kindFolder)
+{
+    DOutput::Print(BlockOf(block), kindFolder, true);
+}
+
+void GeneratorPanel::DecorateJumpWindow(UIDocWindow* window, const QString& name, const QString& icon)
+{
+    window->setFileName(name);
+    window->setCaptionWithFileName();
+    FCPixmap picture(DOptions::GetArtPath() + icon);
+    if (!picture.isNull()) {
+        picture.setMask(picture.createHeuristicMask(true));
+        window->setWindowIcon(QIcon(picture));
+    }
+    window->setupForModeType(UIDocumentMode);
+}
+
+void GeneratorPanel::ReportJumpWindow(UIDocWindow* window)
+{
+    if (sWindowManager != nullptr)
+        sWindowManager->windowOpened(window);
+}

@@ -1,0 +1,296 @@
+#include "MonsterFrame.h"
+
+#include "FCReport.h"
+#include "GeneratorPanel.h"
+#include "Style.h"
+#include "character/CharWindow.h"
+#include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DRace.h"
+#include "common/EditorListItems.h"
+#include "documents/DFileObject.h"
+#include "documents/DObjectManager.h"
+#include "documents/DOutput.h"
+#include "records/Class.h"
+#include "records/DClassInfo.h"
+#include "rules/DHandBook.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTreeWidget>
+
+namespace {
+
+// Everything of a monster that template effects and the rules derive anew.
+constexpr unsigned kChangedEverything = 0x800000;
+
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+QTreeWidgetItem* NextSibling(QTreeWidgetItem* item)
+{
+    QTreeWidgetItem* parent = item->parent();
+    if (parent != nullptr) {
+        const int index = parent->indexOfChild(item);
+        return index + 1 < parent->childCount() ? parent->child(index + 1) : nullptr;
+    }
+    QTreeWidget* view = item->treeWidget();
+    const int index = view->indexOfTopLevelItem(item);
+    return index + 1 < view->topLevelItemCount() ? view->topLevelItem(index + 1) : nullptr;
+}
+
+} // namespace
+
+MonsterFrame::MonsterFrame(QWidget* parent, const char* name, bool, Qt::WindowFlags flags)
+    : MonsterFrameBase(parent, name, flags)
+{
+    centerInParent();
+    connect(mCloseButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(mJumpButton, &QPushButton::clicked, this, &MonsterFrame::Jump);
+    connect(mMainTabs, &QTabWidget::currentChanged, this,
+            [this](int index) { tabSelected(mMainTabs->widget(index)); });
+    connect(mPrintButton, &QPushButton::clicked, this, &MonsterFrame::slotPrintButton);
+    connect(mList, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { itemSelected(current); });
+
+    mPrintButton->setEnabled(false);
+    mJumpButton->setEnabled(false);
+    if (QStyle* style = GetStyle(7))
+        setStyle(style);
+    if (QStyle* style = GetStyle(8))
+        mMainTabs->setStyle(style);
+    mMainTabs->setTabEnabled(mMainTabs->indexOf(tab_2), false);
+    FillList();
+    if (mList->topLevelItemCount() > 0)
+        mList->setCurrentItem(mList->topLevelItem(0));
+    else
+        itemSelected(nullptr);
+}
+
+MonsterFrame::~MonsterFrame() { DropHiddenWindow(); }
+
+CharWindow* MonsterFrame::StatBlockWindow() const { return mHiddenWindow.data(); }
+
+void MonsterFrame::FillList()
+{
+    mList->clear();
+    mList->setRootIsDecorated(true);
+    // Rows move while groups form; the tree sorts once they stand.
+    mList->setSortingEnabled(false);
+    FCObject* entry = nullptr;
+    while (DObjectManager::NextObject(kObjectSetMonsters, entry)) {
+        auto* document = dynamic_cast<DFileObject*>(entry);
+        if (document == nullptr)
+            continue;
+        auto* monster = dynamic_cast<DCharacter*>(document->GetCoreObject(kFileObjectHeaderOnly));
+        if (monster == nullptr)
+            continue;
+        DRace* race = monster->GetRace();
+        if (race == nullptr) {
+            DFileObject* raceDocument = monster->GetRaceFileObject();
+            FCReport::Warning(nullptr, QStringLiteral("File not found"),
+                              raceDocument != nullptr ? QString(raceDocument->GetAccessFilePath()) : QString());
+            continue;
+        }
+        MonsterRaceItem* leaf = insertName(document->GetBaseFileName());
+        leaf->SetFileObject(document);
+        if (DClassInfo* raceClass = Class::getInfo(monster->GetRaceClassGuid(true)))
+            leaf->setText(1, raceClass->GetClassFullName());
+        leaf->setText(2, QString::number(double(race->GetHitDieCount()), 'g', 6));
+    }
+    mList->setSortingEnabled(true);
+}
+
+MonsterRaceItem* MonsterFrame::insertName(const QString& name)
+{
+    QString rest = name;
+    QString part;
+    QTreeWidgetItem* parent = nullptr;
+    QTreeWidgetItem* current = mList->topLevelItem(0);
+    bool split = true;
+    for (;;) {
+        if (split) {
+            const int comma = rest.indexOf(QLatin1Char(','));
+            if (comma < 0) {
+                part = rest;
+                rest.clear();
+            } else {
+                part = rest.left(comma).trimmed();
+                rest = rest.mid(comma + 2).trimmed();
+            }
+            split = false;
+            // A name used up inside a group gets its leaf at once, so a part with no text
+            // can never match (and regroup) the same row for ever.
+            if (parent != nullptr && part.isEmpty() && rest.isEmpty())
+                current = nullptr;
+        }
+        if (current != nullptr) {
+            if (current->text(0) != part) {
+                current = NextSibling(current);
+                continue;
+            }
+            if (current->childCount() > 0) {
+                parent = current;
+                current = current->child(0);
+                split = true;
+                continue;
+            }
+            // A leaf of this name becomes a leaf of a new group of the same name.
+            MonsterRaceItem* group = nullptr;
+            if (parent != nullptr) {
+                const int index = parent->indexOfChild(current);
+                parent->takeChild(index);
+                group = new MonsterRaceItem(static_cast<QTreeWidgetItem*>(nullptr));
+                parent->insertChild(index, group);
+            } else {
+                const int index = mList->indexOfTopLevelItem(current);
+                mList->takeTopLevelItem(index);
+                group = new MonsterRaceItem(static_cast<QTreeWidgetItem*>(nullptr));
+                mList->insertTopLevelItem(index, group);
+            }
+            group->setText(0, part);
+            group->addChild(current);
+            parent = group;
+            current = group->child(0);
+            split = true;
+            continue;
+        }
+        MonsterRaceItem* item = parent != nullptr ? new MonsterRaceItem(parent) : new MonsterRaceItem(mList);
+        if (parent != nullptr && part.isEmpty())
+            part = parent->text(0);
+        item->setText(0, part);
+        parent = item;
+        if (rest.isEmpty())
+            return item;
+        current = nullptr;
+        split = true;
+    }
+}
+
+QString MonsterFrame::SelectedPath() const
+{
+    const auto* leaf = dynamic_cast<const FileObjectItem*>(mList->currentItem());
+    if (leaf == nullptr || leaf->childCount() > 0 || leaf->GetFileObject() == nullptr)
+        return QString();
+    return leaf->GetFileObject()->GetAccessFilePath();
+}
+
+void MonsterFrame::itemSelected(QTreeWidgetItem* item)
+{
+    const int statBlockPage = mMainTabs->indexOf(tab_2);
+    auto* leaf = dynamic_cast<FileObjectItem*>(item);
+    DCharacter* monster = nullptr;
+    if (leaf != nullptr && leaf->childCount() == 0 && leaf->GetFileObject() != nullptr)
+        monster = dynamic_cast<DCharacter*>(leaf->GetFileObject()->GetCoreObject(kFileObjectHeaderOnly));
+    DRace* race = monster != nullptr ? monster->GetRace() : nullptr;
+    if (race == nullptr) {
+        mMainTabs->setTabEnabled(statBlockPage, false);
+        mAdvance->hide();
+        LabelAdvance->hide();
+        LabelHD->hide();
+        mJumpButton->setEnabled(false);
+        return;
+    }
+    if (race->GetMaxHitDieCount() != 0.0f) {
+        mAdvance->show();
+        LabelAdvance->show();
+        LabelHD->show();
+        mAdvance->setMinimum(int(race->GetHitDieCount()));
+        mAdvance->setMaximum(int(race->GetMaxHitDieCount()));
+        mAdvance->setValue(int(race->GetHitDieCount()));
+    } else {
+        mAdvance->hide();
+        LabelAdvance->hide();
+        LabelHD->hide();
+    }
+    mMainTabs->setTabEnabled(statBlockPage, true);
+    mJumpButton->setEnabled(true);
+}
+
+bool MonsterFrame::AdvanceMonster(CharWindow* window)
+{
+    DCharacter* monster = window != nullptr ? window->GetCharacter() : nullptr;
+    DRace* race = monster != nullptr ? monster->GetRace() : nullptr;
+    DCharacterClass* raceClass = monster != nullptr ? monster->GetRaceClassPointer() : nullptr;
+    if (race == nullptr || raceClass == nullptr)
+        return false;
+    if (race->GetMaxHitDieCount() != 0.0f) {
+        monster->AddChangeFlag(kChangedEverything);
+        DHandBook::AdvanceCharacterWithHD(monster, raceClass->GetLevel(), float(mAdvance->value()), false);
+        monster->HandleHasChanged();
+    }
+    return true;
+}
+
+void MonsterFrame::DropHiddenWindow()
+{
+    // Deleted rather than closed: it was never shown, and its advanced monster is nobody's
+    // unsaved work.
+    delete mHiddenWindow.data();
+    mHiddenWindow.clear();
+}
+
+void MonsterFrame::tabSelected(QWidget*)
+{
+    DropHiddenWindow();
+    if (mMainTabs->currentIndex() == 0)
+        return;
+    const QString path = SelectedPath();
+    if (path.isEmpty())
+        return;
+    auto* window = new CharWindow(nullptr, nullptr, false, Qt::Window, 7);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    mHiddenWindow = window;
+    // A monster that does not load (the window says so) or has no race class to advance
+    // gives no stat block.
+    if (!window->load(path) || !AdvanceMonster(window)) {
+        DropHiddenWindow();
+        GeneratorPanel::ShowBlock(mBlock, mPrintButton, QString());
+        return;
+    }
+    UpdateStatblock();
+}
+
+void MonsterFrame::UpdateStatblock()
+{
+    if (mHiddenWindow.isNull() || mHiddenWindow->GetCharacter() == nullptr)
+        return;
+    WaitCursor wait;
+    QString text;
+    if (!DOutput::ExportToText(mHiddenWindow->GetCharacter(), text))
+        text.clear();
+    GeneratorPanel::ShowBlock(mBlock, mPrintButton, text);
+}
+
+void MonsterFrame::Jump()
+{
+    const QString path = SelectedPath();
+    if (path.isEmpty())
+        return;
+    auto* window = new CharWindow(nullptr, nullptr, false, Qt::Window, 7);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (!window->load(path)) {
+        delete window;
+        return;
+    }
+    GeneratorPanel::DecorateJumpWindow(window, QStringLiteral("Generated Monster"),
+                                       QStringLiteral("Buttons/NewMonster.bmp"));
+    // Without a race class there is nothing to advance: the monster shows as stored.
+    AdvanceMonster(window);
+    window->Setup();
+    GeneratorPanel::ReportJumpWindow(window);
+    window->show();
+    window->PostShowSetup();
+}
+
+void MonsterFrame::slotPrintButton() { GeneratorPanel::PrintBlock(mBlock, "Monster"); }

@@ -1,0 +1,45 @@
+#include "MonsterFrameBase.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+MonsterFrameBase::MonsterFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : UIDocFrame(parent, name, flags)
+{
+    if (name == nullptr)
+        setObjectName(QStringLiteral("MonsterFrameBase"));
+    Build(this, tr("Monster Generator"), tr("Monster"), tr("&Jump to Monster Editor"));
+    resize(560, 560);
+
+    auto* page = new QVBoxLayout(tab);
+    mList = new QTreeWidget(tab);
+    mList->setObjectName(QStringLiteral("mList"));
+    mList->setHeaderLabels({tr("Monster"), tr("Type"), tr("HD")});
+    mList->setAllColumnsShowFocus(true);
+    mList->header()->setSortIndicatorShown(true);
+    mList->setSortingEnabled(true);
+    mList->sortByColumn(0, Qt::AscendingOrder);
+    mList->setColumnWidth(0, 260);
+    page->addWidget(mList);
+
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    LabelAdvance = new QLabel(tr("Advancement:"), tab);
+    LabelAdvance->setObjectName(QStringLiteral("LabelAdvance"));
+    LabelAdvance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(LabelAdvance);
+    mAdvance = new QSpinBox(tab);
+    mAdvance->setObjectName(QStringLiteral("mAdvance"));
+    mAdvance->setMinimum(1);
+    row->addWidget(mAdvance);
+    LabelHD = new QLabel(tr("HD"), tab);
+    LabelHD->setObjectName(QStringLiteral("LabelHD"));
+    LabelHD->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(LabelHD);
+    row->addStretch();
+    page->addLayout(row);
+}

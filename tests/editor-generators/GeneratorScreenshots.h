@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QObject>
+
+// Pictures of both panels with results and stat blocks, in the program's skins and with its
+// style sheets; only when VALTOR_SCREENSHOT_DIR names a folder.
+class GeneratorScreenshots : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void panels();
+};

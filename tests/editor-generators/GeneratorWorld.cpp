@@ -1,0 +1,344 @@
+#include "GeneratorWorld.h"
+
+#include "DOptions.h"
+#include "FCFileManager.h"
+#include "FCObject.h"
+#include "ReportRecorder.h"
+#include "TestDatabase.h"
+#include "character/DCharHistory.h"
+#include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DRace.h"
+#include "database/DDatabase.h"
+#include "documents/DFileObject.h"
+#include "documents/DObjectManager.h"
+#include "documents/DTable.h"
+#include "documents/DTableItem.h"
+#include "odbc/Odbc.h"
+#include "records/Class.h"
+#include "rules/DHandBook.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace gworld {
+namespace {
+
+QString Q(const QUuid& guid) { return QLatin1Char('\'') + guid.toString() + QLatin1Char('\''); }
+
+QString RowsSql()
+{
+    QString sql;
+    auto add = [&sql](const QString& line) { sql += line + QLatin1Char('\n'); };
+    add(QStringLiteral("INSERT INTO [types Set] ([Guid], [Name], [Title], [Load], [BaseDir], [Dir]) VALUES"
+                       " (%1, 'Core Rules', 'Core', 1, 'Core', '');")
+            .arg(Q(kSetCore)));
+    add(QStringLiteral("INSERT INTO [Valtor Internal] ([Id], [LData]) VALUES (2, 20);"));
+    add(QStringLiteral("INSERT INTO [types Gender] ([Id], [Name]) VALUES (0, 'Male'), (1, 'Female');"));
+    add(QStringLiteral("INSERT INTO [types Abilities] ([Id], [Name]) VALUES (-1, 'None'), (0, 'Strength'),"
+                       " (1, 'Dexterity'), (2, 'Constitution'), (3, 'Intelligence'), (4, 'Wisdom'), (5, 'Charisma');"));
+    // Out of sort order on purpose: the box lists them by SortNum.
+    add(QStringLiteral("INSERT INTO [info Alignment] (ID, SORTNUM, NAME, ShortName) VALUES (18, 9, 'Chaotic Evil', 'CE'),"
+                       " (9, 1, 'Lawful Good', 'LG'), (12, 2, 'Neutral Good', 'NG'), (4, 5, 'Neutral', 'N'),"
+                       " (0, 0, 'Any', 'Any');"));
+    add(QStringLiteral("INSERT INTO [info Size] (ID, NAME) VALUES (3, 'Small'), (4, 'Medium'), (5, 'Large'),"
+                       " (6, 'Huge');"));
+    add(QStringLiteral("INSERT INTO [info Class] (Guid, Name, ShortName, ClassType, DieId, HIFORT, HIREF, HIWILL) VALUES"
+                       " (%1, 'Fighter', 'Ftr', 1, 10, 1, 0, 0), (%2, 'Wizard', 'Wiz', 1, 4, 0, 0, 1),"
+                       " (%3, 'Humanoid', 'Hum', 2, 8, 0, 1, 0), (%4, 'Giant', 'Gnt', 2, 8, 1, 0, 0),"
+                       " (%5, 'Dragon', 'Drg', 2, 12, 1, 1, 1), (%6, 'Magical Beast', 'MB', 2, 10, 1, 1, 0);")
+            .arg(Q(kFighter), Q(kWizard), Q(kHumanoid), Q(kGiant), Q(kDragon), Q(kBeast)));
+    // Chaotic evil bars the fighter, so such a fighter's levels become ex-class levels.
+    add(QStringLiteral("INSERT INTO [info Class Restrictions] ([Id], [Type], [AlignmentId]) VALUES (%1, 4, 18);")
+            .arg(Q(kFighter)));
+    return sql;
+}
+
+struct World
+{
+    std::unique_ptr<ReportRecorder> reports;
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<QTemporaryDir> root;
+    QString app;
+};
+
+World& TheWorld()
+{
+    static World world;
+    return world;
+}
+
+bool SaveRace(const QString& name, const QUuid& raceClass, float hitDice, float maxHitDice, int adjustment)
+{
+    auto* race = new DRace;
+    race->SetRaceName(FCString(name));
+    race->SetRaceClassGuid(raceClass);
+    race->SetHitDieCount(hitDice);
+    race->SetMaxHitDieCount(maxHitDice);
+    race->SetLevelAdjustment(adjustment);
+    race->SetSizeId(4);
+    const bool saved = race->SaveToFile(FCString(TheWorld().app + QStringLiteral("/Core/Races/") + name + QStringLiteral(".rac")));
+    race->Release();
+    return saved;
+}
+
+DCharacter* NewCreature(const QString& raceName, bool monster)
+{
+    auto* c = new DCharacter;
+    DFileObject race;
+    race.SetObjectType(kObjectTypeRace);
+    race.SetObjectSet(kSetCore);
+    race.SetRelativeFilePath(FCString(raceName + QStringLiteral(".rac")));
+    c->SetRaceFileObject(&race);
+    if (DRace* loaded = DRace::CreateFromFile(FCString(TheWorld().app + QStringLiteral("/Core/Races/") + raceName + QStringLiteral(".rac")), false)) {
+        c->SetRace(loaded);
+        loaded->Release();
+    }
+    if (monster)
+        c->AddInfoFlag(DCharacter::kInfoMonster);
+    const int scores[6] = {14, 12, 13, 10, 11, 9};
+    for (int i = 0; i < 6; ++i)
+        c->SetAbilityStatBase(i, scores[i]);
+    return c;
+}
+
+bool SaveFighter(int level)
+{
+    const QString name = QStringLiteral("Human, Fighter, %1 Level").arg(QString(DHandBook::BuildLevelString(level)));
+    DCharacter* c = NewCreature(QStringLiteral("Human"), false);
+    c->SetCharacterName(FCString(name));
+    c->SetAlignmentId(9);
+    // As the rules engine makes a human: the racial entry first, every entry applied.
+    DCharHistory* racial = c->AddHistory(kHumanoid, 1.0f);
+    racial->AddHistoryFlag(DCharHistory::kFlagRacialHitDice | DCharHistory::kFlagApplied);
+    if (DCharacterClass* added = c->AddClass(kFighter))
+        added->SetLevel(float(level));
+    for (int i = 0; i < level; ++i)
+        c->AddHistory(kFighter, 1.0f)->AddHistoryFlag(DCharHistory::kFlagApplied);
+    c->SetCharacterLevel(float(level));
+    c->SetActiveClassId(kFighter);
+    const bool saved = c->SaveToFile(FCString(TheWorld().app + QStringLiteral("/Core/Characters/") + name + QStringLiteral(".chr")));
+    c->Release();
+    return saved;
+}
+
+bool SaveMonster(const QString& fileName, const QString& raceName, const QUuid& raceClass, float hitDice)
+{
+    DCharacter* c = NewCreature(raceName, true);
+    c->SetCharacterName(FCString(fileName));
+    DCharHistory* racial = c->AddHistory(raceClass, hitDice);
+    racial->AddHistoryFlag(DCharHistory::kFlagRacialHitDice | DCharHistory::kFlagApplied);
+    if (DCharacterClass* added = c->AddClass(raceClass))
+        added->SetLevel(hitDice);
+    c->SetCharacterLevel(hitDice);
+    const bool saved = c->SaveToFile(FCString(TheWorld().app + QStringLiteral("/Core/Monsters/") + fileName + QStringLiteral(".mon")));
+    c->Release();
+    return saved;
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Each entry in brackets with its number, a tab and a line feed after it, so a test sees the
+// entries, their counts and what the panel drops.
+const char* const kGeneratedSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:output method="text" encoding="UTF-8"/>
+<xsl:template match="/"><xsl:for-each select="generated/*">[<xsl:value-of select="name"/> x<xsl:value-of select="number"/>]&#9;&lt;br/&gt;&#10;</xsl:for-each></xsl:template>
+</xsl:stylesheet>
+)";
+
+const char* const kBlockSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:output method="text" encoding="UTF-8"/>
+<xsl:template match="/">KIND &lt;b&gt;<xsl:value-of select="/*/name"/>&lt;/b&gt;</xsl:template>
+</xsl:stylesheet>
+)";
+
+} // namespace
+
+bool Start(QString* why)
+{
+    World& world = TheWorld();
+    FCClassInfo::InitializeClasses();
+    QFile schema(qEnvironmentVariable("VALTOR_TEST_SOURCE") + QStringLiteral("/database/schema.sql"));
+    if (!schema.open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("no schema at ") + schema.fileName();
+        return false;
+    }
+    world.database = std::make_unique<TestDatabase>(QString::fromUtf8(schema.readAll()) + RowsSql());
+    if (!world.database->isValid()) {
+        *why = world.database->error();
+        return false;
+    }
+    world.root = std::make_unique<QTemporaryDir>();
+    world.app = world.root->filePath(QStringLiteral("app"));
+    for (const char* folder : {"/Core/Races", "/Core/Characters", "/Core/Monsters", "/Core/Table", "/Core/Treasure",
+                               "/User/Characters", "/User/Monsters", "/User/Races", "/User/Table", "/User/Treasure"})
+        QDir().mkpath(world.app + QString::fromLatin1(folder));
+
+    const bool races = SaveRace(QStringLiteral("Human"), kHumanoid, 1, 0, 0) &&
+                       SaveRace(QStringLiteral("Elf"), kHumanoid, 1, 0, 0) &&
+                       SaveRace(QStringLiteral("Ogre"), kGiant, 2, 0, 2) &&
+                       SaveRace(QStringLiteral("Half-Giant"), kGiant, 2.5f, 0, 0) &&
+                       SaveRace(QStringLiteral("Goblin"), kHumanoid, 1, 0, 0) &&
+                       SaveRace(QStringLiteral("Black Dragon"), kDragon, 2.5f, 10, 0) &&
+                       SaveRace(QStringLiteral("Winter Wolf"), kBeast, 6, 18, 0);
+    // Not a race document at all: found by name, but it does not load.
+    const bool broken = WriteFile(world.app + QStringLiteral("/Core/Races/Broken.rac"), QByteArray("not a race"));
+    if (!races || !broken) {
+        *why = QStringLiteral("the race documents could not be written");
+        return false;
+    }
+    for (int level : {1, 16, 17, 20})
+        if (!SaveFighter(level)) {
+            *why = QStringLiteral("the fighters could not be written");
+            return false;
+        }
+    const bool monsters =
+        SaveMonster(QStringLiteral("Goblin"), QStringLiteral("Goblin"), kHumanoid, 1) &&
+        SaveMonster(QStringLiteral("Goblin, Chief"), QStringLiteral("Goblin"), kHumanoid, 1) &&
+        SaveMonster(QStringLiteral("Dragon, Black, Adult"), QStringLiteral("Black Dragon"), kDragon, 2.5f) &&
+        SaveMonster(QStringLiteral("Dragon, Black, Young"), QStringLiteral("Black Dragon"), kDragon, 2.5f) &&
+        SaveMonster(QStringLiteral("Winter Wolf"), QStringLiteral("Winter Wolf"), kBeast, 6) &&
+        // Its race document does not exist.
+        SaveMonster(QStringLiteral("Lost Thing"), QStringLiteral("Nowhere"), kBeast, 3);
+    if (!monsters) {
+        *why = QStringLiteral("the monsters could not be written");
+        return false;
+    }
+    if (!WriteFile(world.app + QStringLiteral("/xml/Character/Generated"), kGeneratedSheet) ||
+        !WriteFile(world.app + QStringLiteral("/xml/Character/Stat Block.xsl"), QByteArray(kBlockSheet).replace("KIND", "Character")) ||
+        !WriteFile(world.app + QStringLiteral("/xml/Monster/Stat Block.xsl"), QByteArray(kBlockSheet).replace("KIND", "Monster"))) {
+        *why = QStringLiteral("the style sheets could not be written");
+        return false;
+    }
+    // Pictures are taken in the program's own skins and with its button pictures.
+    const QString stage = qEnvironmentVariable("VALTOR_STAGE_DIR");
+    if (QFileInfo(stage + QStringLiteral("/Art")).isDir()) {
+        QDirIterator art(stage + QStringLiteral("/Art"), QDir::Files, QDirIterator::Subdirectories);
+        while (art.hasNext()) {
+            const QString from = art.next();
+            const QString to = world.app + from.mid(stage.size());
+            QDir().mkpath(QFileInfo(to).path());
+            QFile::copy(from, to);
+        }
+    }
+
+    DOptions::SetAppPath(FCString(world.app));
+    FCFileManager::StartUp();
+    world.reports = std::make_unique<ReportRecorder>();
+    if (!DDatabase::StartUp(FCString(world.database->path()), nullptr)) {
+        *why = QStringLiteral("the database did not start");
+        return false;
+    }
+    Class::reloadMap();
+    DObjectManager::StartUp(nullptr);
+
+    const bool tables =
+        SaveTable(QStringLiteral("Random NPC, Alignment"), 1, 0, {{1, 1, QStringLiteral("Good")}}) &&
+        SaveTable(QStringLiteral("Random NPC, Alignment - Good"), 1, 0, {{1, 1, QStringLiteral("Lawful Good")}}) &&
+        SaveTable(QStringLiteral("Random NPC, Class - Good"), 1, 0, {{1, 1, QStringLiteral("Fighter")}}) &&
+        SaveTable(QStringLiteral("Random NPC, Race, Good - Fighter"), 1, 0, {{1, 1, QStringLiteral("Elf")}});
+    if (!tables) {
+        *why = QStringLiteral("the tables could not be written");
+        return false;
+    }
+    return true;
+}
+
+void Stop()
+{
+    World& world = TheWorld();
+    DObjectManager::ShutDown();
+    DDatabase::ShutDown();
+    FCFileManager::ShutDown();
+    world.reports.reset();
+    world.database.reset();
+    world.root.reset();
+}
+
+QString AppPath() { return TheWorld().app; }
+
+QString DatabasePath() { return TheWorld().database->path(); }
+
+ReportRecorder& Reports() { return *TheWorld().reports; }
+
+bool SetMaxCharacterLevel(int level)
+{
+    if (!TestDatabase::Build(DatabasePath(), QStringLiteral("UPDATE [Valtor Internal] SET [LData]=%1 WHERE [Id]=2;").arg(level)))
+        return false;
+    DDatabase::ShutDown();
+    const bool started = DDatabase::StartUp(FCString(DatabasePath()), nullptr);
+    Class::reloadMap();
+    return started && DDatabase::GetMaxCharacterLevel() == level;
+}
+
+bool SaveTable(const QString& name, int die, int modifier, const QList<Row>& rows)
+{
+    auto* table = new DTable;
+    table->setCount(1);
+    table->setDie(die);
+    table->setModifier(modifier);
+    for (const Row& row : rows) {
+        auto* item = new DTableItem;
+        item->setResult(kTableResultRange);
+        item->setResultData(row.from, row.to);
+        item->setGenerate(kTableGenerateText);
+        item->setGenerateData(nullptr, FCString(row.text));
+        table->AddItem(item);
+        item->Release();
+    }
+    const QString path = AppPath() + QStringLiteral("/Core/Table/") + name + QStringLiteral(".tbl");
+    const bool saved = table->SaveToFile(FCString(path));
+    table->Release();
+    if (saved)
+        DObjectManager::HandleTableSave(FCString(path));
+    return saved && DObjectManager::FindObject(kObjectSetTables, FCString(name), QUuid()) != nullptr;
+}
+
+bool SaveTableChain(const QString& prefix, int count, const QString& text)
+{
+    for (int i = count; i >= 1; --i) {
+        const QString name = QStringLiteral("%1 %2").arg(prefix).arg(i);
+        auto* table = new DTable;
+        auto* item = new DTableItem;
+        item->setResult(kTableResultValue);
+        item->setResultData(1, 1);
+        if (i == count) {
+            item->setGenerate(kTableGenerateText);
+            item->setGenerateData(nullptr, FCString(text));
+        } else {
+            DFileObject next;
+            next.SetObjectType(kObjectTypeTable);
+            next.SetObjectSet(kSetCore);
+            next.SetRelativeFilePath(FCString(QStringLiteral("%1 %2.tbl").arg(prefix).arg(i + 1)));
+            item->setGenerate(kTableGenerateTable);
+            item->setGenerateData(&next, FCString());
+        }
+        table->AddItem(item);
+        item->Release();
+        const QString path = AppPath() + QStringLiteral("/Core/Table/") + name + QStringLiteral(".tbl");
+        const bool saved = table->SaveToFile(FCString(path));
+        table->Release();
+        if (!saved)
+            return false;
+        DObjectManager::HandleTableSave(FCString(path));
+    }
+    return true;
+}
+
+DTable* LoadTable(const QString& name)
+{
+    return DTable::CreateFromFile(FCString(AppPath() + QStringLiteral("/Core/Table/") + name + QStringLiteral(".tbl")));
+}
+
+} // namespace gworld

@@ -1,0 +1,33 @@
+// The generator panel tests: the character and the monster generator on one world.
+#include "CharacterGeneratorTest.h"
+#include "GeneratorScreenshots.h"
+#include "GeneratorWorld.h"
+#include "MonsterGeneratorTest.h"
+
+#include <QApplication>
+#include <QtTest>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QString why;
+    if (!gworld::Start(&why)) {
+        qCritical("The test world did not start: %s", qPrintable(why));
+        return 1;
+    }
+    int failures = 0;
+    {
+        CharacterGeneratorTest characters;
+        failures += QTest::qExec(&characters, argc, argv);
+    }
+    {
+        MonsterGeneratorTest monsters;
+        failures += QTest::qExec(&monsters, argc, argv);
+    }
+    {
+        GeneratorScreenshots pictures;
+        failures += QTest::qExec(&pictures, argc, argv);
+    }
+    gworld::Stop();
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,251 @@
+// The monster generator: the tree of monster documents, the advancement, the stat block and
+// Jump.
+#include "MonsterGeneratorTest.h"
+
+#include "GeneratorPanel.h"
+#include "GeneratorWorld.h"
+#include "MonsterFrame.h"
+#include "ReportRecorder.h"
+#include "UIWindowManager.h"
+#include "character/CharWindow.h"
+#include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DRace.h"
+#include "common/EditorListItems.h"
+#include "documents/DFileObject.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+class Panel : public MonsterFrame
+{
+public:
+    using MonsterFrame::insertName;
+};
+
+class RecordingManager : public UIWindowManager
+{
+public:
+    void windowMinimized(UIDocWindowBase*) override {}
+    void windowClosed(UIDocWindowBase*) override {}
+    void documentFileChanged(UIDocWindowBase*) override {}
+    void windowOpened(UIDocWindowBase* window) override { opened.append(window); }
+    void windowActivated(UIDocWindowBase*) override {}
+    int saveFailed() override { return 0; }
+    QList<UIDocWindowBase*> opened;
+};
+
+// The tree as text: "name" for a leaf, "name{children}" for a group, siblings joined by ",".
+QString Shape(QTreeWidgetItem* item)
+{
+    QString text = item->text(0);
+    if (item->childCount() > 0) {
+        QStringList children;
+        for (int i = 0; i < item->childCount(); ++i)
+            children << Shape(item->child(i));
+        text += QLatin1Char('{') + children.join(QLatin1Char(',')) + QLatin1Char('}');
+    }
+    return text;
+}
+
+QString Shape(QTreeWidget* view)
+{
+    QStringList top;
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        top << Shape(view->topLevelItem(i));
+    return top.join(QLatin1Char(','));
+}
+
+QTreeWidgetItem* Find(QTreeWidget* view, const QString& path)
+{
+    QTreeWidgetItem* item = nullptr;
+    for (const QString& part : path.split(QLatin1Char('/'))) {
+        QTreeWidgetItem* next = nullptr;
+        const int count = item != nullptr ? item->childCount() : view->topLevelItemCount();
+        for (int i = 0; i < count && next == nullptr; ++i) {
+            QTreeWidgetItem* candidate = item != nullptr ? item->child(i) : view->topLevelItem(i);
+            if (candidate->text(0) == part)
+                next = candidate;
+        }
+        if (next == nullptr)
+            return nullptr;
+        item = next;
+    }
+    return item;
+}
+
+} // namespace
+
+void MonsterGeneratorTest::init() { gworld::Reports().messages.clear(); }
+
+void MonsterGeneratorTest::cleanup() { GeneratorPanel::SetWindowManager(nullptr); }
+
+void MonsterGeneratorTest::namesGroupByTheirParts()
+{
+    const struct
+    {
+        QStringList names;
+        QString shape;
+    } cases[] = {
+        {{"Goblin", "Goblin, Chief"}, "Goblin{Goblin,Chief}"},
+        {{"Goblin, Chief", "Goblin"}, "Goblin{Chief,Goblin}"},
+        {{"Dragon, Black, Adult", "Dragon, Black, Young"}, "Dragon{Black{Adult,Young}}"},
+        {{"Orc", "Orc"}, "Orc{Orc,Orc}"},
+        {{"Orc", "Orc", "Orc"}, "Orc{Orc,Orc,Orc}"},
+        {{"Wolf", "Bear"}, "Wolf,Bear"},
+        // Names that use up to nothing still end (once per call) in a leaf.
+        {{"", ""}, "{,}"},
+        {{", X", "", ""}, "{X,,}"},
+    };
+    Panel panel;
+    panel.mList->setSortingEnabled(false);
+    for (const auto& c : cases) {
+        panel.mList->clear();
+        for (const QString& name : c.names)
+            QVERIFY(panel.insertName(name) != nullptr);
+        QCOMPARE(Shape(panel.mList), c.shape);
+    }
+}
+
+void MonsterGeneratorTest::theTreeListsEveryMonsterWithARace()
+{
+    Panel panel;
+    QCOMPARE(panel.windowTitle(), QStringLiteral("Monster Generator"));
+    QCOMPARE(panel.mMainTabs->tabText(0), QStringLiteral("Monster"));
+    // The monster whose race document is missing is named by its race's path and left out.
+    QCOMPARE(gworld::Reports().count(), 1);
+    QCOMPARE(gworld::Reports().messages.at(0).title, QStringLiteral("File not found"));
+    QVERIFY(gworld::Reports().messages.at(0).text.endsWith(QStringLiteral("Nowhere.rac")));
+    QVERIFY(Find(panel.mList, QStringLiteral("Lost Thing")) == nullptr);
+
+    QTreeWidgetItem* adult = Find(panel.mList, QStringLiteral("Dragon/Black/Adult"));
+    QVERIFY(adult != nullptr);
+    QCOMPARE(adult->text(1), QStringLiteral("Dragon"));
+    QCOMPARE(adult->text(2), QStringLiteral("2.5"));
+    QTreeWidgetItem* chief = Find(panel.mList, QStringLiteral("Goblin/Chief"));
+    QVERIFY(chief != nullptr);
+    QVERIFY(Find(panel.mList, QStringLiteral("Goblin/Goblin")) != nullptr);
+    QTreeWidgetItem* wolf = Find(panel.mList, QStringLiteral("Winter Wolf"));
+    QVERIFY(wolf != nullptr);
+    QCOMPARE(wolf->text(1), QStringLiteral("Magical Beast"));
+    QCOMPARE(wolf->text(2), QStringLiteral("6"));
+    QVERIFY(dynamic_cast<FileObjectItem*>(wolf)->GetFileObject() != nullptr);
+    QVERIFY(panel.mList->currentItem() == panel.mList->topLevelItem(0));
+}
+
+void MonsterGeneratorTest::groupsAndLeavesSetThePages()
+{
+    Panel panel;
+    panel.mList->setCurrentItem(Find(panel.mList, QStringLiteral("Goblin")));
+    QVERIFY(!panel.mMainTabs->isTabEnabled(1));
+    QVERIFY(!panel.mJumpButton->isEnabled());
+    QVERIFY(panel.mAdvance->isHidden());
+    panel.mList->setCurrentItem(Find(panel.mList, QStringLiteral("Goblin/Chief")));
+    QVERIFY(panel.mMainTabs->isTabEnabled(1));
+    QVERIFY(panel.mJumpButton->isEnabled());
+    // A goblin cannot advance: no advancement.
+    QVERIFY(panel.mAdvance->isHidden());
+    QVERIFY(panel.LabelAdvance->isHidden());
+    QVERIFY(panel.LabelHD->isHidden());
+    panel.mList->setCurrentItem(Find(panel.mList, QStringLiteral("Dragon/Black")));
+    QVERIFY(!panel.mMainTabs->isTabEnabled(1));
+    QVERIFY(!panel.mJumpButton->isEnabled());
+}
+
+void MonsterGeneratorTest::advancementRunsWithinTheRace()
+{
+    Panel panel;
+    panel.mList->setCurrentItem(Find(panel.mList, QStringLiteral("Dragon/Black/Young")));
+    QVERIFY(!panel.mAdvance->isHidden());
+    QVERIFY(!panel.LabelHD->isHidden());
+    QCOMPARE(panel.mAdvance->minimum(), 2);
+    QCOMPARE(panel.mAdvance->maximum(), 10);
+    QCOMPARE(panel.mAdvance->value(), 2);
+    panel.mList->setCurrentItem(Find(panel.mList, QStringLiteral("Winter Wolf")));
+    QCOMPARE(panel.mAdvance->minimum(), 6);
+    QCOMPARE(panel.mAdvance->maximum(), 18);
+}
+
+void MonsterGeneratorTest::theStatBlockShowsTheMonsterAdvanced()
+{
+    Panel panel;
+    panel.mList->setCurrentItem(Find(panel.mList, QStringLiteral("Dragon/Black/Adult")));
+    panel.mAdvance->setValue(6);
+    panel.mMainTabs->setCurrentIndex(1);
+    CharWindow* hidden = panel.StatBlockWindow();
+    QVERIFY(hidden != nullptr);
+    QVERIFY(!hidden->isVisible());
+    QVERIFY(hidden->GetCharacter() != nullptr);
+    QVERIFY(hidden->GetCharacter()->GetRaceClassPointer() != nullptr);
+    QCOMPARE(hidden->GetCharacter()->GetRaceClassPointer()->GetLevel(), 6.0f);
+    QCOMPARE(GeneratorPanel::BlockOf(panel.mBlock), QStringLiteral("Monster <b>Dragon, Black, Adult</b>"));
+    QVERIFY(panel.mPrintButton->isEnabled());
+    // A new value waits for the next showing.
+    panel.mAdvance->setValue(8);
+    QCOMPARE(hidden->GetCharacter()->GetRaceClassPointer()->GetLevel(), 6.0f);
+    QPointer<CharWindow> guard(hidden);
+    panel.mMainTabs->setCurrentIndex(0);
+    QVERIFY(guard.isNull());
+    QVERIFY(panel.StatBlockWindow() == nullptr);
+    panel.mMainTabs->setCurrentIndex(1);
+    QCOMPARE(panel.StatBlockWindow()->GetCharacter()->GetRaceClassPointer()->GetLevel(), 8.0f);
+    // The document in the tree is as it was.
+    auto* leaf = dynamic_cast<FileObjectItem*>(Find(panel.mList, QStringLiteral("Dragon/Black/Adult")));
+    auto* stored = dynamic_cast<DCharacter*>(leaf->GetFileObject()->GetCoreObjectRaw());
+    QVERIFY(stored != nullptr);
+    QCOMPARE(stored->GetRace()->GetHitDieCount(), 2.5f);
+    QCOMPARE(gworld::Reports().count(), 1);
+}
+
+void MonsterGeneratorTest::aMonsterThatNoLongerLoadsGivesNoStatBlock()
+{
+    Panel panel;
+    QTreeWidgetItem* wolf = Find(panel.mList, QStringLiteral("Winter Wolf"));
+    panel.mList->setCurrentItem(wolf);
+    const QString path = dynamic_cast<FileObjectItem*>(wolf)->GetFileObject()->GetAccessFilePath();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("broken");
+    file.close();
+    gworld::Reports().messages.clear();
+    panel.mMainTabs->setCurrentIndex(1);
+    QVERIFY(gworld::Reports().saw(QStringLiteral("File not found, or error loading file")));
+    QVERIFY(panel.StatBlockWindow() == nullptr);
+    QVERIFY(panel.mBlock->toPlainText().isEmpty());
+    QVERIFY(!panel.mPrintButton->isEnabled());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+}
+
+void MonsterGeneratorTest::jumpOpensTheMonsterAdvanced()
+{
+    RecordingManager manager;
+    GeneratorPanel::SetWindowManager(&manager);
+    auto* panel = new Panel;
+    panel->mList->setCurrentItem(Find(panel->mList, QStringLiteral("Winter Wolf")));
+    panel->mAdvance->setValue(9);
+    QTest::mouseClick(panel->mJumpButton, Qt::LeftButton);
+    QCOMPARE(manager.opened.size(), 1);
+    auto* window = dynamic_cast<CharWindow*>(manager.opened.first());
+    QVERIFY(window != nullptr);
+    QPointer<CharWindow> guard(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->getFileName(), QStringLiteral("Generated Monster"));
+    QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
+    QCOMPARE(window->GetCharacter()->GetRaceClassPointer()->GetLevel(), 9.0f);
+    delete panel;
+    QVERIFY(!guard.isNull());
+    delete guard.data();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+
+class MonsterGeneratorTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void namesGroupByTheirParts();
+    void theTreeListsEveryMonsterWithARace();
+    void groupsAndLeavesSetThePages();
+    void advancementRunsWithinTheRace();
+    void theStatBlockShowsTheMonsterAdvanced();
+    void aMonsterThatNoLongerLoadsGivesNoStatBlock();
+    void jumpOpensTheMonsterAdvanced();
+};

@@ -1,0 +1,200 @@
+// The character generator's bundled content as the staged installation holds it: every table
+// the roll chain names exists and yields only what the next step can use, and every pre-built
+// human loads at its class and level.
+#include "DOptions.h"
+#include "FCObject.h"
+#include "ReportRecorder.h"
+#include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DRace.h"
+#include "database/DDatabase.h"
+#include "documents/DFileObject.h"
+#include "documents/DObjectManager.h"
+#include "documents/DTable.h"
+#include "odbc/Odbc.h"
+#include "records/Class.h"
+#include "rules/DHandBook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct Release
+{
+    void operator()(FCObject* object) const
+    {
+        if (object != nullptr)
+            object->Release();
+    }
+};
+template <class T> using Held = std::unique_ptr<T, Release>;
+
+QString Stage() { return QProcessEnvironment::systemEnvironment().value(QStringLiteral("VALTOR_STAGE_DIR")); }
+
+class NpcContent : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        FCClassInfo::InitializeClasses();
+        // A copy, so nothing reaches the build's database.
+        sFolder = std::make_unique<QTemporaryDir>();
+        const QString copy = sFolder->filePath(QStringLiteral("rules.sqlite"));
+        sStarted = QFile::copy(Stage() + QStringLiteral("/Database/rules_v30e.sqlite"), copy) &&
+                   DDatabase::StartUp(FCString(copy), nullptr);
+        Class::reloadMap();
+        if (sStarted) {
+            DOptions::SetAppPath(FCString(Stage()));
+            DObjectManager::StartUp(nullptr);
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        if (sStarted) {
+            DObjectManager::ShutDown();
+            DDatabase::ShutDown();
+        }
+        Class::reloadMap();
+        sFolder.reset();
+    }
+    void SetUp() override { ASSERT_TRUE(sStarted) << "no staged installation"; }
+
+    // The texts of a table's rows; fails when the table is missing, does not load or leaves
+    // a result of its die without a row.
+    static QStringList Texts(const QString& name)
+    {
+        DFileObject* document = DObjectManager::FindObject(kObjectSetTables, FCString(name), QUuid());
+        EXPECT_NE(document, nullptr) << qPrintable(name);
+        if (document == nullptr)
+            return {};
+        Held<DTable> table(DTable::CreateFromFile(document->GetAccessFilePath()));
+        EXPECT_NE(table, nullptr) << qPrintable(name);
+        if (table == nullptr)
+            return {};
+        QStringList texts;
+        for (int roll = table->Count() + table->Modifier(); roll <= table->Count() * table->Die() + table->Modifier(); ++roll) {
+            const QList<DTableItem*> items = table->MatchingItems(roll);
+            EXPECT_FALSE(items.isEmpty()) << qPrintable(name) << " " << roll;
+            if (!items.isEmpty() && !texts.contains(items.first()->GenerateString()))
+                texts << items.first()->GenerateString();
+        }
+        return texts;
+    }
+
+    static QSet<QString> Alignments()
+    {
+        QSet<QString> names;
+        std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
+        odbc::ResultSet* rows = statement->executeQuery(QStringLiteral("SELECT Name FROM [info Alignment] WHERE (Id>0)"));
+        while (rows->next())
+            names.insert(rows->getString(1));
+        return names;
+    }
+
+    static QString Human(const QString& className, int level)
+    {
+        return QStringLiteral("Human, %1, %2 Level.chr").arg(className, QString(DHandBook::BuildLevelString(level)));
+    }
+
+    static inline bool sStarted = false;
+    static inline std::unique_ptr<QTemporaryDir> sFolder;
+};
+
+TEST_F(NpcContent, EveryTableOfTheChainYieldsWhatTheNextStepUses)
+{
+    ReportRecorder reports;
+    const QSet<QString> alignments = Alignments();
+    const QStringList words = Texts(QStringLiteral("Random NPC, Alignment"));
+    EXPECT_EQ(words, (QStringList{"Good", "Neutral", "Evil"}));
+    QSet<QString> classes;
+    for (const QString& word : words) {
+        for (const QString& alignment : Texts(QStringLiteral("Random NPC, Alignment - ") + word)) {
+            EXPECT_TRUE(alignments.contains(alignment)) << qPrintable(alignment);
+            EXPECT_TRUE(alignment.contains(word)) << qPrintable(alignment);
+        }
+        const QStringList classNames = Texts(QStringLiteral("Random NPC, Class - ") + word);
+        EXPECT_FALSE(classNames.isEmpty());
+        for (const QString& className : classNames) {
+            classes.insert(className);
+            EXPECT_NE(DObjectManager::FindObject(kObjectSetCharacters, FCString(Human(className, 1)), QUuid()), nullptr)
+                << qPrintable(className);
+            const QStringList races = Texts(QStringLiteral("Random NPC, Race, %1 - %2").arg(word, className));
+            EXPECT_TRUE(races.contains(QStringLiteral("Human")));
+            for (const QString& race : races)
+                EXPECT_NE(DObjectManager::FindObject(kObjectSetRaces, FCString(race), QUuid()), nullptr) << qPrintable(race);
+        }
+    }
+    // The paladin only among the good, the monk among all.
+    EXPECT_FALSE(Texts(QStringLiteral("Random NPC, Class - Evil")).contains(QStringLiteral("Paladin")));
+    EXPECT_TRUE(Texts(QStringLiteral("Random NPC, Class - Good")).contains(QStringLiteral("Paladin")));
+    EXPECT_TRUE(Texts(QStringLiteral("Random NPC, Class - Evil")).contains(QStringLiteral("Monk")));
+    EXPECT_EQ(classes.size(), 15);
+    EXPECT_EQ(reports.count(), 0);
+}
+
+TEST_F(NpcContent, EveryHumanLoadsAtItsClassAndLevel)
+{
+    ReportRecorder reports;
+    std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
+    odbc::ResultSet* rows =
+        statement->executeQuery(QStringLiteral("SELECT Guid, Name FROM [info Class] WHERE (ClassType=1) ORDER BY Name"));
+    int classes = 0;
+    while (rows->next()) {
+        const QUuid guid = rows->getGUID(1);
+        const QString className = rows->getString(2);
+        ++classes;
+        for (int level = 1; level <= 20; ++level) {
+            DFileObject* document = DObjectManager::FindObject(kObjectSetCharacters, FCString(Human(className, level)), QUuid());
+            ASSERT_NE(document, nullptr) << qPrintable(Human(className, level));
+            Held<DCharacter> character(DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr));
+            ASSERT_NE(character, nullptr) << qPrintable(Human(className, level));
+            EXPECT_EQ(character->GetHistoryCharacterLevel(), level) << qPrintable(Human(className, level));
+            EXPECT_EQ(character->GetLastHistoryClassGuid(), guid);
+            ASSERT_NE(character->GetClassPointer(guid), nullptr);
+            EXPECT_EQ(character->GetClassPointer(guid)->GetLevel(), float(level));
+            ASSERT_NE(character->GetRace(), nullptr);
+            EXPECT_EQ(QString(character->GetRace()->GetRaceName()), QStringLiteral("Human"));
+        }
+    }
+    EXPECT_EQ(classes, 15);
+    EXPECT_EQ(reports.count(), 0);
+}
+
+TEST_F(NpcContent, ClassesBarTheAlignmentsTheyDoNotAllow)
+{
+    std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
+    odbc::ResultSet* rows = statement->executeQuery(QStringLiteral("SELECT Guid, Name FROM [info Class] WHERE Name IN ('Paladin', 'Fighter', 'Monk')"));
+    QHash<QString, QUuid> guids;
+    while (rows->next())
+        guids.insert(rows->getString(2), rows->getGUID(1));
+    // Lawful good 9, chaotic evil 18, chaotic good 10, lawful evil 17.
+    EXPECT_FALSE(Class::isAlignmentRestricted(guids.value(QStringLiteral("Paladin")), 9));
+    EXPECT_TRUE(Class::isAlignmentRestricted(guids.value(QStringLiteral("Paladin")), 18));
+    EXPECT_FALSE(Class::isAlignmentRestricted(guids.value(QStringLiteral("Fighter")), 18));
+    EXPECT_FALSE(Class::isAlignmentRestricted(guids.value(QStringLiteral("Monk")), 17));
+    EXPECT_TRUE(Class::isAlignmentRestricted(guids.value(QStringLiteral("Monk")), 10));
+}
+
+} // namespace
+
+namespace {
+
+// The monster generator's tree shows the core bestiary: one document per statistics block.
+TEST(FaunaRegister, HoldsTheCoreBestiary)
+{
+    QDir folder(Stage() + QStringLiteral("/Core/Monsters/Fauna Register"));
+    const int documents = int(folder.entryList({QStringLiteral("*.mon")}, QDir::Files).size());
+    if (documents == 0)
+        GTEST_SKIP() << "the bestiary's monster documents are not staged yet";
+    EXPECT_EQ(documents, 571);
+}
+
+} // namespace
