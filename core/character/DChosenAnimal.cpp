@@ -51,9 +51,13 @@ DCharacter* DChosenAnimal::GetAnimal()
 {
     FCObject* document = mFileObject->GetCoreObject(0);
     if (document == nullptr) {
-        // The companion may have moved from its source set to the shipped folders.
+        // The companion may have moved from its source set to the shipped folders; found
+        // nowhere, the reference keeps its set so that saving loses nothing.
+        const QUuid set = mFileObject->GetObjectSet();
         mFileObject->SetObjectSet(QUuid());
         document = mFileObject->GetCoreObject(0);
+        if (document == nullptr)
+            mFileObject->SetObjectSet(set);
     }
     auto* animal = dynamic_cast<DCharacter*>(document);
     if (animal != nullptr && !mAnimalName.isEmpty())

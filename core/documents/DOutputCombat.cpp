@@ -63,41 +63,54 @@ void WriteModifier(QTextStream& stream, const char* name, int value)
     writeXMLNameValue(stream, "modifier", name, QString::number(value));
 }
 
+void WriteSpecialAttack(DCharacter* character, DSpecialAttack* attack, QTextStream& stream)
+{
+    const int modifier = attack->GetParam(0) >= 0 ? character->GetTemplateModifier(18, attack->GetAttackId()) : 0;
+    startXMLElement(stream, "special-attack");
+    writeXMLElement(stream, "name", attack->GetDescription(modifier));
+    if (auto* spells = dynamic_cast<DSpecialAttackSpells*>(attack)) {
+        FCPointerArray<DSpell>& list = spells->GetSpellArray();
+        for (int s = 0; s < list.GetSize(); ++s) {
+            const DSpell* spell = list.GetAt(s);
+            if (spell == nullptr)
+                continue;
+            startXMLElement(stream, "spell");
+            writeXMLElement(stream, "name", spell->GetSpellDescription(false));
+            writeXMLElement(stream, "caster-level", spell->GetCasterLevel());
+            writeXMLElement(stream, "times-per-day", spell->GetTimesPerDayDescription());
+            endXMLElement(stream, "spell");
+        }
+    } else if (auto* caster = dynamic_cast<DSpecialAttackSpellCaster*>(attack)) {
+        const DClassInfo* info = Class::getInfo(caster->GetCasterClassGuid());
+        writeXMLElement(stream, "class", info != nullptr ? info->GetClassFullName() : FCString("???"));
+        writeXMLElement(stream, "level", caster->GetCasterLevel());
+    }
+    endXMLElement(stream, "special-attack");
+}
+
+// The race's special attacks, then those applied templates give.
 void WriteSpecialAttacks(DCharacter* character, QTextStream& stream)
 {
-    DRace* race = character->GetRace();
-    if (race == nullptr)
-        return;
-    FCPointerArray<DSpecialAttack>& attacks = race->GetSpecialAttackArray();
     bool started = false;
-    for (int i = 0; i < attacks.GetSize(); ++i) {
-        DSpecialAttack* attack = attacks.GetAt(i);
+    const auto write = [&](DSpecialAttack* attack) {
         if (attack == nullptr)
-            continue;
+            return;
         if (!started) {
             startXMLElement(stream, "special-attacks");
             started = true;
         }
-        startXMLElement(stream, "special-attack");
-        writeXMLElement(stream, "name", attack->GetDescription(0));
-        if (auto* spells = dynamic_cast<DSpecialAttackSpells*>(attack)) {
-            FCPointerArray<DSpell>& list = spells->GetSpellArray();
-            for (int s = 0; s < list.GetSize(); ++s) {
-                const DSpell* spell = list.GetAt(s);
-                if (spell == nullptr)
-                    continue;
-                startXMLElement(stream, "spell");
-                writeXMLElement(stream, "name", spell->GetSpellDescription(false));
-                writeXMLElement(stream, "caster-level", spell->GetCasterLevel());
-                writeXMLElement(stream, "times-per-day", spell->GetTimesPerDayDescription());
-                endXMLElement(stream, "spell");
-            }
-        } else if (auto* caster = dynamic_cast<DSpecialAttackSpellCaster*>(attack)) {
-            const DClassInfo* info = Class::getInfo(caster->GetCasterClassGuid());
-            writeXMLElement(stream, "class", info != nullptr ? info->GetClassFullName() : FCString("???"));
-            writeXMLElement(stream, "level", caster->GetCasterLevel());
-        }
-        endXMLElement(stream, "special-attack");
+        WriteSpecialAttack(character, attack, stream);
+    };
+    if (DRace* race = character->GetRace()) {
+        FCPointerArray<DSpecialAttack>& attacks = race->GetSpecialAttackArray();
+        for (int i = 0; i < attacks.GetSize(); ++i)
+            write(attacks.GetAt(i));
+    }
+    for (int i = 0; i < character->GetTemplateEffectArray().GetSize(); ++i) {
+        DSpecialAttack* made = character->MakeSpecialAttackFromTemplateEffect(i);
+        write(made);
+        if (made != nullptr)
+            made->Release();
     }
     if (started)
         endXMLElement(stream, "special-attacks");
@@ -105,20 +118,28 @@ void WriteSpecialAttacks(DCharacter* character, QTextStream& stream)
 
 void WriteSpecialQualities(DCharacter* character, QTextStream& stream)
 {
-    DRace* race = character->GetRace();
-    if (race == nullptr)
-        return;
-    FCPointerArray<DSpecialQuality>& qualities = race->GetSpecialQualityArray();
     bool started = false;
-    for (int i = 0; i < qualities.GetSize(); ++i) {
-        const DSpecialQuality* quality = qualities.GetAt(i);
+    const auto write = [&](const DSpecialQuality* quality) {
         if (quality == nullptr)
-            continue;
+            return;
         if (!started) {
             startXMLElement(stream, "special-qualities");
             started = true;
         }
-        writeXMLElement(stream, "special-quality", quality->GetDescription(0));
+        const int modifier =
+            quality->GetParam(0) >= 0 ? character->GetTemplateModifier(19, quality->GetQualityId()) : 0;
+        writeXMLElement(stream, "special-quality", quality->GetDescription(modifier));
+    };
+    if (DRace* race = character->GetRace()) {
+        FCPointerArray<DSpecialQuality>& qualities = race->GetSpecialQualityArray();
+        for (int i = 0; i < qualities.GetSize(); ++i)
+            write(qualities.GetAt(i));
+    }
+    for (int i = 0; i < character->GetTemplateEffectArray().GetSize(); ++i) {
+        DSpecialQuality* made = character->MakeSpecialQualityFromTemplateEffect(i);
+        write(made);
+        if (made != nullptr)
+            made->Release();
     }
     if (started)
         endXMLElement(stream, "special-qualities");

@@ -40,35 +40,13 @@ float ExperienceMultiplier(DCharacter* character)
     return DHandBook::GetXPMultiplier(character);
 }
 
-float ChallengeRating(DCharacter* character)
-{
-    const DRace* race = character->GetRace();
-    return race != nullptr ? race->GetChallengeRating() : 0.0f;
-}
+float ChallengeRating(DCharacter* character) { return character->GetChallengeRating(); }
 
 FCString SubTypeString(DCharacter* character)
 {
-    FCString race;
-    DHandBook::BuildSubTypeString(character->GetRace(), race);
-    QString text = race;
-    // The sub-types that applied templates add go inside the race's brackets.
-    if (!text.isEmpty())
-        text.chop(1);
-    FCPointerArray<DTemplateEffect>& effects = character->GetTemplateEffectArray();
-    for (int i = 0; i < effects.GetSize(); ++i) {
-        const DTemplateEffect* effect = effects.GetAt(i);
-        if (effect == nullptr || !effect->GetIsApplied() || effect->GetEffectType() != 16)
-            continue;
-        text += text.isEmpty() ? QStringLiteral(" (") : QStringLiteral(",");
-        DSimpleInfo row;
-        if (DDatabase::GetInfo(kTableInfoRaceSubtypes, effect->GetData1(), &row))
-            text += QString(row.GetInfoName());
-        else
-            text += QString::number(effect->GetData1());
-    }
-    if (!text.isEmpty())
-        text += QLatin1Char(')');
-    return FCString(text);
+    FCString text;
+    DHandBook::BuildSubTypeString(character, text);
+    return text;
 }
 
 void Attack(DCharacter* character, int range, DOutputAttack& values)

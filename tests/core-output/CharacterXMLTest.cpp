@@ -288,7 +288,7 @@ TEST_F(CharacterXML, MonsterDocumentHasTheRaceTextsAndNoClassSummary)
     // Its stat block comes from the monsters' folder and has no class summary.
     QString block;
     ASSERT_TRUE(DOutput::ExportToText(monster, block));
-    EXPECT_TRUE(block.startsWith(QStringLiteral("<b>Grusk \u00c6thelred:</b> Male Half-Orc; CR 1/2;"))) << block.toStdString();
+    EXPECT_TRUE(block.startsWith(QStringLiteral("<b>Grusk \u00c6thelred:</b> Male Half-Orc; CR 5;"))) << block.toStdString();
     EXPECT_STREQ(DOutput::GetKindFolder(monster), "/Monster");
     // Embedded in a composite document: no declaration, the empty line first.
     EXPECT_TRUE(Written(monster, true, FCString(QStringLiteral("")), 0, true).startsWith(QStringLiteral("\n<monster>\n")));
@@ -381,7 +381,7 @@ TEST_F(CharacterXML, StatBlockComesOutAsText)
     ASSERT_TRUE(DOutput::ExportToText(grusk, text));
     grusk->Release();
     EXPECT_TRUE(MatchesGolden(text, "character-block.txt"));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("<b>Grusk \u00c6thelred:</b> Male Half-Orc Ftr4/Wiz1; CR 1/2;")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("<b>Grusk \u00c6thelred:</b> Male Half-Orc Ftr4/Wiz1; CR 5;")));
     // No intermediate file is left behind.
     EXPECT_TRUE(CachedFiles().isEmpty()) << CachedFiles().join(QLatin1Char(' ')).toStdString();
 }
@@ -743,6 +743,8 @@ DCharacter* Wolf()
     wolf->SetCharacterStat(kStatNaturalArmor, 2);
     wolf->SetCharacterLevel(2.0f);
     wolf->AddClass(Guid("{c0000000-0000-4000-8000-000000000003}"))->SetLevel(2.0f);
+    wolf->AddHistory(Guid("{c0000000-0000-4000-8000-000000000003}"), 2.0f)
+        ->AddHistoryFlag(DCharHistory::kFlagRacialHitDice);
     auto* bite = new DAttackInfo;
     bite->SetItemGuid(Guid("{a7000000-0000-4000-8000-000000000001}"));
     bite->SetDamageDieCount(1);
