@@ -130,8 +130,17 @@ bool Fill(DRace& race, const QJsonObject& d)
     }
 
     for (const QJsonValue& value : d.value(Key("specialAttacks")).toArray()) {
-        const QJsonArray params = value.toObject().value(Key("params")).toArray();
-        auto* attack = new DSpecialAttack;
+        const QJsonObject o = value.toObject();
+        const QJsonArray params = o.value(Key("params")).toArray();
+        DSpecialAttack* attack = nullptr;
+        if (o.contains(Key("casterLevel"))) {
+            auto* caster = new DSpecialAttackSpellCaster;
+            caster->SetCasterClassGuid(Guid(o.value(Key("casterClass"))));
+            caster->SetCasterLevel(o.value(Key("casterLevel")).toInt());
+            attack = caster;
+        } else {
+            attack = new DSpecialAttack;
+        }
         attack->SetAttackId(Guid(value.toObject().value(Key("kind"))));
         for (int i = 0; i < params.size() && i < 3; ++i)
             attack->SetParam(i, params.at(i).toInt());

@@ -361,11 +361,14 @@ class Kinds:
 
     def __init__(self, db, table, kind, first_id, with_type):
         self.table, self.kind, self.next_id, self.with_type = table, kind, first_id, with_type
+        self.types = {}
         self.shipped = {name.lower(): guid for guid, name in db.execute('SELECT [Guid], [Name] FROM %s' % table)}
         self.new = {}
 
-    def get(self, name):
+    def get(self, name, kind_type=0):
         key = name.lower()
+        if kind_type:
+            self.types[key] = kind_type
         if key in self.shipped:
             return self.shipped[key]
         if key not in self.new:
@@ -375,8 +378,12 @@ class Kinds:
 
     def rows(self):
         rows = sorted(self.new.values())
-        return [r + [0] for r in rows] if self.with_type else rows
+        return [r + [self.types.get(r[2].lower(), 0)] for r in rows] if self.with_type else rows
 
+
+# "Spells (caster level 9th)"; kind type 3 of [info Race Special Attack] carries a class and level.
+SPELLS = re.compile(r'Spells \(caster level (\d+)(?:st|nd|rd|th)\)')
+CASTER_ATTACK = 3
 
 NUMBER = re.compile(r'(?<=[ (])(\d+)(?=$|[ /),;.])')
 
@@ -425,6 +432,7 @@ def main(argv=None):
     special_attacks = Kinds(db, '[info Race Special Attack]', 'monster special attack', 3000, True)
     special_qualities = Kinds(db, '[info Race Special Quality]', 'monster special quality', 3000, False)
 
+    sorcerer = gen_classes.class_guid('Sorcerer')
     strength = set()
     by_name = {r['name']: r for r in rows}
     races, monsters, notes = [], [], []
@@ -454,6 +462,14 @@ def main(argv=None):
         mod, align = alignment(row['alignment'], type_name)
         specials = []
         for item in facts_items(row['special_attacks']):
+            casting = SPELLS.fullmatch(item)
+            if casting:
+                # Spells cast as a class member: true dragons cast as sorcerers; the others' blocks
+                # name no class.
+                specials.append({'kind': special_attacks.get('Spells', CASTER_ATTACK), 'params': [0, 0, 0],
+                                 'casterLevel': int(casting.group(1)),
+                                 'casterClass': sorcerer if type_name == 'Dragon' else None})
+                continue
             guid, params = described(item, special_attacks)
             specials.append({'kind': guid, 'params': params})
         qualities = []

@@ -247,6 +247,12 @@ TEST_F(Bestiary, NamesGoKindFirstAndClassedCreaturesKeepTheirBaseRace)
     EXPECT_EQ(dragon->GetSizeId(), kSizeHuge);
     ASSERT_NE(dragon->GetAttack(0), nullptr);
     EXPECT_EQ(dragon->GetAttack(0)->GetAttackDescription(), QStringLiteral("Bite"));
+    // A true dragon casts as a sorcerer; the number of the save DC is the record's one number.
+    QStringList attacks;
+    for (int i = 0; i < dragon->GetSpecialAttackArray().GetSize(); ++i)
+        attacks << dragon->GetSpecialAttackArray().GetAt(i)->GetPrintDescription(0);
+    EXPECT_EQ(attacks, QStringList({QStringLiteral("Breath weapon 12d10 (DC 26)"), QStringLiteral("Frightful presence (DC 24)"),
+                                    QStringLiteral("Spells Sorcerer (Lvl: 7)")}));
 
     // A creature with class levels is its base creature's race with those levels.
     Held<DCharacter> mage(DCharacter::CreateFromFile(FCString(MonsterPath(QStringLiteral("Aboleth Mage, 10th-Level Wizard"))), false, nullptr));
