@@ -164,6 +164,9 @@ TEST_F(Bestiary, EveryRaceNamesKindsTheDatabaseKnows)
 {
     const QStringList races = QDir(Stage() + QStringLiteral("/Core/Races/Fauna Register")).entryList({QStringLiteral("*.rac")}, QDir::Files);
     EXPECT_GT(races.size(), 500);
+    // The object manager lists each race document once: the core races beside the bestiary's.
+    const int core = int(QDir(Stage() + QStringLiteral("/Core/Races")).entryList({QStringLiteral("*.rac")}, QDir::Files).size());
+    EXPECT_EQ(DObjectManager::GetRaceFileSet().GetSize(), core + races.size());
     for (const QString& file : races) {
         SCOPED_TRACE(file.toStdString());
         Held<DRace> race(DRace::CreateFromFile(FCString(RacePath(file.chopped(4))), false));
