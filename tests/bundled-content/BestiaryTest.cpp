@@ -237,6 +237,8 @@ TEST_F(Bestiary, TheAbolethIsAsItsBlockSays)
     EXPECT_EQ(monster->GetCharacterLevel(), 8.0f);
     EXPECT_EQ(monster->GetHistoryAtPosition(0)->GetClassGuid(), kAbberation);
     EXPECT_EQ(monster->GetAlignmentId(), 17);
+    // Set up by the rules engine: the block's average hit points, 8d8+40.
+    EXPECT_EQ(monster->GetCharacterStat(kStatHitPoints), 76);
 }
 
 TEST_F(Bestiary, NamesGoKindFirstAndClassedCreaturesKeepTheirBaseRace)
