@@ -24,21 +24,6 @@ namespace {
 constexpr int kEffectSpecialAttack = 18;
 constexpr int kEffectSpecialQuality = 19;
 
-// What the character's applied template effects of that type add to the attack or quality:
-// the sum of their data 1 where their first data GUID names it.
-int TemplateModifier(DCharacter* character, int effectType, const QUuid& kind)
-{
-    int sum = 0;
-    FCPointerArray<DTemplateEffect>& effects = character->GetTemplateEffectArray();
-    for (int i = 0; i < effects.GetSize(); ++i) {
-        const DTemplateEffect* effect = effects.GetAt(i);
-        if (effect != nullptr && effect->GetIsApplied() && effect->GetEffectType() == effectType &&
-            effect->GetDataGuid1() == kind)
-            sum += effect->GetData1();
-    }
-    return sum;
-}
-
 } // namespace
 
 void Util::FillListWithSpecialAttacks(DRace* race, QTreeWidget* view, DCharacter* character)
@@ -55,7 +40,7 @@ void Util::FillListWithSpecialAttacks(DRace* race, QTreeWidget* view, DCharacter
                 continue;
             int modifier = 0;
             if (character != nullptr && attack->GetParam(0) >= 0)
-                modifier = TemplateModifier(character, kEffectSpecialAttack, attack->GetAttackId());
+                modifier = character->GetTemplateModifier(kEffectSpecialAttack, attack->GetAttackId());
             attack->AddItemToList(view, modifier);
         }
     }
@@ -96,7 +81,7 @@ void Util::AddSpecialQualityToList(DSpecialQuality* quality, QTreeWidget* view, 
         return;
     auto* row = new UIListViewGuidItem(view);
     if (character != nullptr && quality->GetParam(0) >= 0)
-        modifier += TemplateModifier(character, kEffectSpecialQuality, quality->GetQualityId());
+        modifier += character->GetTemplateModifier(kEffectSpecialQuality, quality->GetQualityId());
     row->SetData(quality->GetParam(0));
     row->SetGuid(quality->GetQualityId());
     row->setText(0, quality->GetDescription(modifier));

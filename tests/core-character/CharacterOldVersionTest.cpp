@@ -359,7 +359,8 @@ TEST_F(OldCharacterFile, EachVersionBranchReadsItsLayout)
         EXPECT_EQ(rolls, v < 24 ? std::vector<int>({5, 5, 4}) : std::vector<int>({7, 7, 6}));
 
         // The class: spell counts of ten fixed levels before 15, epic points from 15, spent
-        // class skills from 19, feature groups from 25; old classes have atoned.
+        // class skills from 19, feature groups from 25; old classes have atoned, which the
+        // class features taken anew on loading use up.
         DCharacterClass* characterClass = c->GetClassAtPosition(0);
         ASSERT_NE(characterClass, nullptr);
         EXPECT_EQ(characterClass->GetSpellsPerDay(1), 2);
@@ -367,7 +368,7 @@ TEST_F(OldCharacterFile, EachVersionBranchReadsItsLayout)
         EXPECT_EQ(characterClass->GetEpicBonusFeatPoints(), v < 15 ? 0 : 3);
         EXPECT_EQ(characterClass->GetSpentClassSkills(), v < 19 ? 0 : 1);
         EXPECT_EQ(characterClass->GetDynamicClassFeatureGroupCount(), v < 25 ? 0 : 1);
-        EXPECT_EQ(characterClass->hasAtoned(), v < 15);
+        EXPECT_FALSE(characterClass->hasAtoned());
         EXPECT_TRUE(characterClass->GetIsExClass());
         EXPECT_EQ(characterClass->GetPreviousLevel(), v < 15 ? 3.0f : 2.0f);
 
