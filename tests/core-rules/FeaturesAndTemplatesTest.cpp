@@ -3,6 +3,7 @@
 #include "character/DChosenFeat.h"
 #include "character/DChosenFeature.h"
 #include "character/DChosenSkill.h"
+#include "character/DChosenSpell.h"
 #include "records/DAttackInfo.h"
 #include "records/DFeatInfo.h"
 #include "records/DTemplateEffect.h"
@@ -50,7 +51,12 @@ INSERT INTO [info Features] (Id, Guid, Name, Type, [Group]) VALUES
  (13, '{f2f2f2f2-0000-4000-8000-000000000013}', 'Hardiness', 10, 0),
  (14, '{f2f2f2f2-0000-4000-8000-000000000014}', 'Strike +%d', 13, 120),
  (15, '{f2f2f2f2-0000-4000-8000-000000000015}', 'Alert', 1, 0),
- (16, '{f2f2f2f2-0000-4000-8000-000000000016}', 'Tough Hide', 26, 0);
+ (16, '{f2f2f2f2-0000-4000-8000-000000000016}', 'Tough Hide', 26, 0),
+ (17, '{f2f2f2f2-0000-4000-8000-000000000017}', 'Sets Var', 30, 0);
+INSERT INTO [info Class Features] (ClassId, Level, FeatureId, Data, Var1) VALUES
+ ('{f1f1f1f1-0000-4000-8000-000000000401}', 6, '{f2f2f2f2-0000-4000-8000-000000000017}', 2, 1),
+ ('{f1f1f1f1-0000-4000-8000-000000000401}', 6, '{f2f2f2f2-0000-4000-8000-000000000017}', 5, 11),
+ ('{f1f1f1f1-0000-4000-8000-000000000401}', 6, '{f2f2f2f2-0000-4000-8000-000000000017}', 7, 3);
 INSERT INTO [info Class Features] (ClassId, Level, FeatureId, Data, DataGuid) VALUES
  ('{f1f1f1f1-0000-4000-8000-000000000401}', 1, '{f2f2f2f2-0000-4000-8000-000000000015}', -1,
   '{fefefefe-0000-4000-8000-000000000302}'),
@@ -516,6 +522,38 @@ TEST_F(FeaturesAndTemplates, ANaturalAttackReplacesAWeakerOneOfTheSameWeapon)
     character->AddAndApplyTemplateEffect(same.get(), true);
     EXPECT_EQ(character->GetTemplateEffectArray().GetSize(), 0);
     EXPECT_EQ(character->GetAttackMap().GetSize(), 1);
+}
+
+TEST_F(FeaturesAndTemplates, VariablesOfAClassLevelStopAtTheEpicOnesAboveTwentiethLevel)
+{
+    Held<DRace> race(MakeRace(kTestRaceHumanoid));
+    Held<DCharacter> character(MakeLevels(race.get(), {{kFeatureClass, 6}}));
+    DHandBook::AddToVariables(character.get(), kFeatureClass, 6, 6);
+    EXPECT_EQ(character->GetVariable(1), 2);
+    EXPECT_EQ(character->GetVariable(11), 5);
+    EXPECT_EQ(character->GetVariable(3), 7);
+    Held<DCharacter> epic(MakeLevels(race.get(), {{kFeatureClass, 6}}));
+    DHandBook::AddToVariables(epic.get(), kFeatureClass, 6, 21);
+    EXPECT_EQ(epic->GetVariable(1), 2);
+    EXPECT_EQ(epic->GetVariable(11), 0);
+    EXPECT_EQ(epic->GetVariable(3), 0) << "no row after the epic one";
+}
+
+TEST_F(FeaturesAndTemplates, AnOldPsionicFeatBecomesAKnownPower)
+{
+    const QUuid oldFeat = Guid("{DEAD69AE-4763-40C5-849F-F4A550F34773}");
+    Held<DRace> race(MakeRace(kTestRaceHumanoid));
+    Held<DCharacter> character(MakeLevels(race.get(), {{kTestFighter, 1}}));
+    Held<DChosenFeat> feat(new DChosenFeat(oldFeat, QUuid(), QUuid(), QUuid()));
+    character->AddFeat(feat.get());
+    EXPECT_TRUE(DHandBook::DropOldPsionFeats(character.get(), true));
+    EXPECT_EQ(character->DCharRaceBase::GetFeat(oldFeat, QUuid(), QUuid(), QUuid()), nullptr);
+    ASSERT_EQ(character->GetKnownSpellSet().GetSize(), 1);
+    DChosenSpell* power = nullptr;
+    ASSERT_TRUE(character->GetNextKnownSpell(&power));
+    EXPECT_EQ(power->GetSpellGuid(), oldFeat);
+    EXPECT_EQ(power->GetPurchaseType(), DChosenSpell::kPurchaseCombatMode);
+    EXPECT_FALSE(DHandBook::DropOldPsionFeats(character.get(), true)) << "nothing left to convert";
 }
 
 } // namespace
