@@ -1,0 +1,40 @@
+#include "race/RaceWindow.h"
+
+#include "Style.h"
+#include "documents/DObjectManager.h"
+#include "race/RaceWindowFrame.h"
+
+RaceWindow::RaceWindow(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : UIDocWindow(parent, name, modal, flags)
+{
+    createMenu(modal ? 0u : unsigned(MenuSave), 3);
+    setFileName(QStringLiteral("New Race"));
+    mFrame = new RaceWindowFrame(this);
+    setDocFrame(mFrame);
+    setCentralWidget(mFrame);
+    if (QStyle* skin = GetStyle(3))
+        setStyle(skin);
+    centerInParent();
+    connect(mFrame, &RaceWindowFrame::dataChanged, this, &RaceWindow::RaceDataChanged);
+}
+
+void RaceWindow::SetRace(DRace* race) { mFrame->SetRace(race); }
+
+DRace* RaceWindow::GetRace() const { return mFrame->GetRace(); }
+
+void RaceWindow::Setup() { mFrame->Setup(); }
+
+void RaceWindow::PostShowSetup()
+{
+    if (getDocFrame() != nullptr)
+        mFrame->ResizePages();
+}
+
+void RaceWindow::RaceDataChanged() { setHasChanged(true); }
+
+bool RaceWindow::saveToFile(const QString& path)
+{
+    const bool saved = UIDocWindowBase::saveToFile(path);
+    DObjectManager::HandleRaceSave(FCString(path));
+    return saved;
+}

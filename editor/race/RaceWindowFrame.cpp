@@ -1,0 +1,245 @@
+#include "race/RaceWindowFrame.h"
+
+#include "DOptions.h"
+#include "FCGuid.h"
+#include "Style.h"
+#include "character/DRace.h"
+#include "database/DDatabase.h"
+#include "database/DDatabaseTables.h"
+#include "help/EditorHelp.h"
+#include "race/RaceDialog.h"
+#include "race/RaceFrame.h"
+#include "records/Class.h"
+#include "records/DClassInfo.h"
+#include "records/DSizeInfo.h"
+#include "rules/DHandBook.h"
+
+#include <QBitmap>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimer>
+
+namespace RacePages {
+namespace {
+Factory gFactories[kPageCount] = {};
+const char* const kLabels[kPageCount] = {
+    "Stats", "Speed", "Skills", "Feats", "Available Feats", "Language", "Climate & Role", "Misc.", "Advancement",
+    "Natural Attacks", "Special", "Age, Ht., Wt.", "Deities", "Proficiency", "Companion", "Notes", "Portrait"};
+} // namespace
+
+bool Register(int page, Factory factory)
+{
+    if (page < 0 || page >= kPageCount)
+        return false;
+    gFactories[page] = factory;
+    return true;
+}
+
+Factory GetFactory(int page) { return page >= 0 && page < kPageCount ? gFactories[page] : nullptr; }
+
+QString Label(int page) { return page >= 0 && page < kPageCount ? QString::fromLatin1(kLabels[page]) : QString(); }
+
+} // namespace RacePages
+
+RaceWindowFrame::RaceWindowFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : RaceWindowFrameBase(parent, name, flags)
+{
+    auto* race = new DRace;
+    SetRace(race);
+    race->Release();
+
+    for (int page = 0; page < RacePages::kPageCount; ++page) {
+        RacePages::Factory factory = RacePages::GetFactory(page);
+        if (factory == nullptr)
+            continue;
+        mPages[page] = factory(mLocationFrame);
+        auto* entry = new QListWidgetItem(RacePages::Label(page), mCategoryList);
+        entry->setData(Qt::UserRole, page);
+    }
+
+    connect(mCategoryList, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem* current, QListWidgetItem*) { CategorySelected(current); });
+    connect(mHelpButton, &QPushButton::clicked, this, &RaceWindowFrame::DisplayHelp);
+    connect(mChangeTypeButton, &QPushButton::clicked, this, &RaceWindowFrame::modifyType);
+
+    mHelpPixmap = FCPixmap(DOptions::GetArtPath() + QStringLiteral("Buttons/Icon_Help.bmp"));
+    if (!mHelpPixmap.isNull()) {
+        mHelpPixmap.setMask(mHelpPixmap.createHeuristicMask());
+        mHelpButton->setIcon(QIcon(mHelpPixmap));
+        mHelpButton->setIconSize(mHelpPixmap.size());
+    } else {
+        mHelpButton->setText(QStringLiteral("?"));
+    }
+
+    for (RaceFrame* page : mPages) {
+        if (page == nullptr)
+            continue;
+        connect(page, &RaceFrame::dataChanged, this, &RaceWindowFrame::FrameDataChanged);
+        page->SetHelpBrowser(mHelpText);
+        page->hide();
+    }
+
+    mCategoryListWidth = mCategoryList->width();
+    mTimer = new QTimer(this);
+    connect(mTimer, &QTimer::timeout, this, &RaceWindowFrame::timerDone);
+    mTimer->start(500);
+}
+
+RaceWindowFrame::~RaceWindowFrame() { SetRace(nullptr); }
+
+void RaceWindowFrame::SetRace(DRace* race)
+{
+    if (race == mRace)
+        return;
+    if (race != nullptr)
+        race->Retain();
+    if (mRace != nullptr)
+        mRace->Release();
+    mRace = race;
+    // Pages filled from another race would commit stale widgets into this one.
+    for (RaceFrame* page : mPages)
+        if (page != nullptr && !page->NeedsUpdate() && page->GetRace() != race)
+            page->SetNeedsUpdate(true);
+}
+
+void RaceWindowFrame::Setup()
+{
+    UpdateHeader();
+    if (mCategoryList->count() == 0)
+        return;
+    if (mCategoryList->currentRow() == 0)
+        CategorySelected(mCategoryList->item(0));
+    else
+        mCategoryList->setCurrentRow(0);
+}
+
+void RaceWindowFrame::UpdateHeader()
+{
+    if (mRace == nullptr)
+        return;
+    DClassInfo* classInfo = Class::getInfo(mRace->GetRaceClassGuid());
+    DSizeInfo size;
+    if (DDatabase::GetInfo(kTableInfoSize, mRace->GetSizeId(), &size)) {
+        QString text = QString(size.GetSizeName()) + QLatin1Char(' ');
+        text += classInfo != nullptr ? QString(classInfo->GetClassFullName()) : toODBCString(mRace->GetRaceClassGuid());
+        FCString subTypes;
+        DHandBook::BuildSubTypeString(mRace, subTypes);
+        text += QString(subTypes);
+        mSizeTypeLabel->setText(text);
+    }
+    const int sides = classInfo != nullptr ? classInfo->GetHitDieId() : 1;
+    mHitDieLabel->setText(QString(DHandBook::BuildDieString(mRace->GetHitDieCount(), sides)) +
+                          QStringLiteral(" + CON MOD"));
+}
+
+QListWidgetItem* RaceWindowFrame::GetEntry(int page) const
+{
+    for (int row = 0; row < mCategoryList->count(); ++row)
+        if (mCategoryList->item(row)->data(Qt::UserRole).toInt() == page)
+            return mCategoryList->item(row);
+    return nullptr;
+}
+
+void RaceWindowFrame::CategorySelected(QListWidgetItem* item)
+{
+    if (item != nullptr)
+        ShowPage(item->data(Qt::UserRole).toInt());
+}
+
+void RaceWindowFrame::ShowPage(int page)
+{
+    if (RaceFrame* shown = GetPage(mCurrentPage))
+        shown->hide();
+    RaceFrame* next = GetPage(page);
+    if (next == nullptr)
+        return;
+    mCurrentPage = page;
+    next->SetRace(mRace);
+    next->resize(mLocationFrame->size());
+    next->show();
+}
+
+void RaceWindowFrame::FrameDataChanged() { emit dataChanged(); }
+
+void RaceWindowFrame::DisplayHelp()
+{
+    RaceFrame* page = GetPage(mCurrentPage);
+    if (page == nullptr)
+        return;
+    const int topic = page->GetHelpId();
+    if (topic >= 0)
+        EditorHelp::ShowTopic(DDatabase::GetFullHelpfileName(), topic);
+}
+
+void RaceWindowFrame::modifyType()
+{
+    if (mRace == nullptr)
+        return;
+    RaceDialog dialog(this, QString(mRace->GetRaceName()).toUtf8().constData(), true,
+                      Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
+    auto* copy = new DRace(*mRace);
+    dialog.SetupForEdit(copy);
+    if (dialog.exec() == QDialog::Accepted) {
+        mRace->SetSizeId(copy->GetSizeId());
+        mRace->SetSizeDirectionId(copy->GetSizeDirectionId());
+        mRace->SetRaceClassGuid(copy->GetRaceClassGuid());
+        mRace->SetHitDieCount(copy->GetHitDieCount());
+        mRace->RemoveAllSubTypes();
+        FCArray<int>& subTypes = copy->GetSubTypeArray();
+        for (int i = 0; i < subTypes.GetSize(); ++i)
+            mRace->AddSubType(subTypes.GetAt(i));
+        UpdateHeader();
+        emit dataChanged();
+    }
+    copy->Release();
+}
+
+void RaceWindowFrame::timerDone()
+{
+    if (mCategoryList->width() == mCategoryListWidth)
+        return;
+    mCategoryListWidth = mCategoryList->width();
+    ResizePages();
+}
+
+void RaceWindowFrame::resizeEvent(QResizeEvent* event)
+{
+    RaceWindowFrameBase::resizeEvent(event);
+    ResizePages();
+}
+
+void RaceWindowFrame::ResizePages()
+{
+    for (RaceFrame* page : mPages)
+        if (page != nullptr)
+            page->resize(mLocationFrame->size());
+}
+
+QString RaceWindowFrame::getDefaultExtension() { return QStringLiteral("rac"); }
+
+QString RaceWindowFrame::getDefaultFilter() { return QStringLiteral("Race (*.rac)"); }
+
+QString RaceWindowFrame::getDefaultDirectory() { return QStringLiteral("Races"); }
+
+bool RaceWindowFrame::loadFromFile(const QString& path)
+{
+    DRace* loaded = DRace::CreateFromFile(FCString(path), false);
+    if (loaded == nullptr)
+        return false;
+    SetRace(loaded);
+    loaded->Release();
+    Setup();
+    return true;
+}
+
+bool RaceWindowFrame::saveToFile(const QString& path)
+{
+    if (mRace == nullptr)
+        return false;
+    for (RaceFrame* page : mPages)
+        if (page != nullptr && !page->NeedsUpdate())
+            page->CommitChanges();
+    return mRace->SaveToFile(FCString(path));
+}

@@ -1,0 +1,488 @@
+#include "RaceEditorTest.h"
+
+#include "DOptions.h"
+#include "FCFileManager.h"
+#include "FCObject.h"
+#include "RacePageHarness.h"
+#include "ReportRecorder.h"
+#include "TestDatabase.h"
+#include "UIListItems.h"
+#include "character/DCharacterTypes.h"
+#include "character/DRace.h"
+#include "common/SpinBoxFractional.h"
+#include "common/Util.h"
+#include "database/DDatabase.h"
+#include "records/Class.h"
+#include "records/DArmorClassBonus.h"
+#include "records/DRulesGuids.h"
+#include "race/RaceDialog.h"
+#include "race/RaceStatsFrame.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+QUuid W(int n) { return QUuid::fromString(QStringLiteral("{e3200000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'))); }
+
+const QUuid kFighter = W(1);
+const QUuid kDragon = W(2);
+const QUuid kAberration8 = W(3);
+const QUuid kAberration10 = W(4);
+const QUuid kParagon = W(5);
+const QUuid kEvocation = W(20);
+const QUuid kAbjuration = W(21);
+
+QString Q(const QUuid& guid) { return QLatin1Char('\'') + guid.toString() + QLatin1Char('\''); }
+
+QString RowsSql()
+{
+    QStringList sql;
+    sql << QStringLiteral("INSERT INTO [types Set] ([Guid], [Name], [Title], [Load], [BaseDir], [Dir]) VALUES"
+                          " ('{dd525952-4cd0-40f7-8a23-922ae7f297cb}', 'Core Rules', 'Core', 1, 'Core', '');");
+    sql << QStringLiteral("INSERT INTO [info Size] (ID, NAME) VALUES (1, 'Fine'), (2, 'Diminutive'), (3, 'Tiny'),"
+                          " (4, 'Small'), (5, 'Medium'), (6, 'Large'), (7, 'Huge');");
+    sql << QStringLiteral("INSERT INTO [info Size Direction] (Id, Name) VALUES (0, 'Tall'), (1, 'Long');");
+    sql << QStringLiteral("INSERT INTO [info Race Subtypes] (Id, Name) VALUES (0, 'None'), (1, 'Fire'), (2, 'Cold'),"
+                          " (3, 'Aquatic');");
+    sql << QStringLiteral("INSERT INTO [lookup Magic Bonus Type] (Id, Name) VALUES (0, 'None'), (1, 'Enhancement'),"
+                          " (2, 'Natural Armor'), (3, 'Deflection');");
+    // Two racial classes of one name with different dice; a prestige class; a lower-case name.
+    sql << QStringLiteral("INSERT INTO [info Class] (Guid, Name, ShortName, ClassType, DieId) VALUES"
+                          " (%1, 'Fighter', 'Ftr', 1, 10), (%2, 'Wizard', 'Wiz', 1, 4), (%3, 'Dragon', 'Drg', 2, 12),"
+                          " (%4, 'Aberration', 'Abr', 2, 8), (%5, 'Aberration', 'Abr', 2, 10),"
+                          " (%6, 'archmage', 'Arc', 3, 4);")
+               .arg(Q(kFighter), Q(kClassWizard), Q(kDragon), Q(kAberration8), Q(kAberration10), Q(kParagon));
+    sql << QStringLiteral("INSERT INTO [info Spell Schools] (Id, Guid, Name) VALUES (1, %1, 'Universal'),"
+                          " (2, %2, 'Evocation'), (3, %3, 'abjuration');")
+               .arg(Q(kSchoolUniversal), Q(kEvocation), Q(kAbjuration));
+    return sql.join(QLatin1Char('\n'));
+}
+
+struct World
+{
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<QTemporaryDir> root;
+    std::unique_ptr<ReportRecorder> reports;
+};
+
+World& TheWorld()
+{
+    static World world;
+    return world;
+}
+
+// The fixture race: a Large dragon with two sub types, no Constitution, a natural armour bonus.
+DRace* MakeDragon()
+{
+    auto* race = new DRace;
+    race->SetRaceName(FCString("Test Dragon"));
+    race->SetSizeId(6);
+    race->SetSizeDirectionId(1);
+    race->SetRaceClassGuid(kDragon);
+    race->SetHitDieCount(0.5f);
+    race->AddSubType(1);
+    race->AddSubType(2);
+    race->SetAbility(kAbilityStrength, 4);
+    race->SetAbility(kAbilityConstitution, 2);
+    race->SetNoAbility(kAbilityConstitution, true);
+    race->SetSaveBonus(kSaveReflex, -1);
+    race->SetHasGoodSaves(kSaveWill, true);
+    race->SetFavoredClass(kClassWizard);
+    race->SetFavoredClassSchool(kEvocation);
+    auto* bonus = new DArmorClassBonus(DMagicBonusType(2), 3);
+    race->AddArmorClassBonus(bonus);
+    bonus->Release();
+    return race;
+}
+
+using RacePtr = std::unique_ptr<DRace, void (*)(DRace*)>;
+RacePtr Hold(DRace* race) { return RacePtr(race, [](DRace* r) { if (r) r->Release(); }); }
+
+QStringList Texts(QComboBox* combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+QTreeWidgetItem* RowWithText(QTreeWidget* view, const QString& text)
+{
+    const QList<QTreeWidgetItem*> rows = view->findItems(text, Qt::MatchExactly);
+    return rows.isEmpty() ? nullptr : rows.first();
+}
+
+// A page that records how often it is filled and committed.
+class RecordingPage : public RaceFrame
+{
+public:
+    explicit RecordingPage(QWidget* parent) : RaceFrame(parent) {}
+    void SetRace(DRace* race) override
+    {
+        RaceFrame::SetRace(race);
+        if (NeedsUpdate())
+            ++fills;
+        SetNeedsUpdate(false);
+    }
+    void CommitChanges() override { ++commits; }
+    int fills = 0;
+    int commits = 0;
+    static inline RecordingPage* last = nullptr;
+};
+
+RaceFrame* MakeRecordingPage(QWidget* parent)
+{
+    RecordingPage::last = new RecordingPage(parent);
+    return RecordingPage::last;
+}
+
+} // namespace
+
+void RaceEditorTest::initTestCase()
+{
+    World& world = TheWorld();
+    FCClassInfo::InitializeClasses();
+    QFile schema(qEnvironmentVariable("VALTOR_TEST_SOURCE") + QStringLiteral("/database/schema.sql"));
+    QVERIFY(schema.open(QIODevice::ReadOnly));
+    world.database = std::make_unique<TestDatabase>(QString::fromUtf8(schema.readAll()) + RowsSql());
+    QVERIFY2(world.database->isValid(), qPrintable(world.database->error()));
+    world.root = std::make_unique<QTemporaryDir>();
+    DOptions::SetAppPath(FCString(world.root->path()));
+    FCFileManager::StartUp();
+    world.reports = std::make_unique<ReportRecorder>();
+    QVERIFY(DDatabase::StartUp(FCString(world.database->path()), nullptr));
+    Class::reloadMap();
+}
+
+void RaceEditorTest::cleanupTestCase()
+{
+    World& world = TheWorld();
+    DDatabase::ShutDown();
+    FCFileManager::ShutDown();
+    world.reports.reset();
+    world.database.reset();
+    world.root.reset();
+}
+
+void RaceEditorTest::headerAndPageList()
+{
+    RacePtr race = Hold(MakeDragon());
+    RacePageHarness harness(race.get());
+    RaceWindowFrame* frame = harness.frame();
+    QCOMPARE(frame->mSizeTypeLabel->text(), QStringLiteral("Large Dragon (Fire,Cold)"));
+    QCOMPARE(frame->mHitDieLabel->text(), QStringLiteral("1/2d12 + CON MOD"));
+    // Only pages that exist are listed, and the first is on show.
+    QCOMPARE(frame->mCategoryList->item(0)->text(), QStringLiteral("Stats"));
+    QCOMPARE(frame->GetCurrentPage(), int(RacePages::kStats));
+    QCOMPARE(harness.window()->getDocFrame()->getDefaultExtension(), QStringLiteral("rac"));
+    QCOMPARE(harness.changes(), 0);
+
+    race->SetHitDieCount(0);
+    race->SetRaceClassGuid(W(99));
+    frame->UpdateHeader();
+    QCOMPARE(frame->mSizeTypeLabel->text(), QStringLiteral("Large '%1' (Fire,Cold)").arg(W(99).toString()));
+    QCOMPARE(frame->mHitDieLabel->text(), QStringLiteral(" + CON MOD"));
+}
+
+void RaceEditorTest::onlyFilledPagesAreCommitted()
+{
+    QVERIFY(RacePages::Register(RacePages::kNotes, &MakeRecordingPage));
+    RacePtr race = Hold(MakeDragon());
+    const QString path = TheWorld().root->filePath(QStringLiteral("Committed.rac"));
+    {
+        RacePageHarness harness(race.get());
+        RecordingPage* page = RecordingPage::last;
+        QVERIFY(page != nullptr);
+        QVERIFY(page->NeedsUpdate());
+        QVERIFY(harness.frame()->saveToFile(path));
+        QCOMPARE(page->commits, 0);
+        QVERIFY(harness.show<RecordingPage>(QStringLiteral("Notes")) == page);
+        QVERIFY(harness.show(QStringLiteral("Stats")) != nullptr);
+        QVERIFY(harness.show<RecordingPage>(QStringLiteral("Notes")) == page);
+        QCOMPARE(page->fills, 1);
+        // No commit on a page switch; one on saving.
+        QCOMPARE(page->commits, 0);
+        QVERIFY(harness.frame()->saveToFile(path));
+        QCOMPARE(page->commits, 1);
+        QCOMPARE(page->GetHelpId(), -1);
+    }
+    RacePages::Register(RacePages::kNotes, nullptr);
+}
+
+void RaceEditorTest::newRaceDefaults()
+{
+    RaceDialog dialog(nullptr, "RaceDialog", true);
+    QVERIFY(dialog.mOkButton->isEnabled());
+    // Types sorted by name, one die entry per class of that name.
+    QCOMPARE(Texts(dialog.mClass), (QStringList{QStringLiteral("Aberration"), QStringLiteral("Aberration"), QStringLiteral("Dragon")}));
+    QCOMPARE(dialog.mHitDieType->count(), 2);
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    DRace* race = dialog.GetRace();
+    QVERIFY(race->GetRaceClassGuid() == Util::GetCurrentItemGuid(dialog.mHitDieType));
+    QVERIFY(race->GetRaceClassGuid() == kAberration8 || race->GetRaceClassGuid() == kAberration10);
+    QCOMPARE(race->GetSizeId(), 1);
+    QCOMPARE(race->GetSizeDirectionId(), 0);
+    QCOMPARE(race->GetHitDieCount(), 1.0f);
+    QCOMPARE(race->GetSubTypeArray().GetSize(), 0);
+}
+
+void RaceEditorTest::dialogSizeStepsAndSubTypes()
+{
+    RaceDialog dialog(nullptr, "RaceDialog", true);
+    // Size 5 and above lets the direction be chosen; below 5 resets and locks it.
+    Util::SetCurrentItemWithData(dialog.mSize, 6);
+    dialog.SizeChanged(dialog.mSize->currentIndex());
+    QVERIFY(dialog.mLongTall->isEnabled());
+    Util::SetCurrentItemWithData(dialog.mLongTall, 1);
+    Util::SetCurrentItemWithData(dialog.mSize, 4);
+    dialog.SizeChanged(dialog.mSize->currentIndex());
+    QVERIFY(!dialog.mLongTall->isEnabled());
+    QCOMPARE(Util::GetCurrentItemData(dialog.mLongTall), 0);
+
+    dialog.mHitDie->setFloatValue(0.125f);
+    QCOMPARE(dialog.mHitDie->text(), QStringLiteral("1/8"));
+    dialog.mHitDie->setFloatValue(0.5f);
+    QCOMPARE(dialog.mHitDie->text(), QStringLiteral("1/2"));
+    dialog.mHitDie->setFloatValue(0.01f);
+    QCOMPARE(dialog.mHitDie->floatValue(), 0.125f);
+
+    // Adding makes the row unusable; double-clicking it again adds nothing; removing frees it.
+    QTreeWidgetItem* fire = RowWithText(dialog.mFromList, QStringLiteral("Fire"));
+    QVERIFY(fire != nullptr);
+    QVERIFY(RowWithText(dialog.mFromList, QStringLiteral("None")) == nullptr);
+    dialog.mFromList->setCurrentItem(fire);
+    fire->setSelected(true);
+    QVERIFY(dialog.mAddButton->isEnabled());
+    dialog.FromItemDblClick(fire);
+    QCOMPARE(dialog.mToList->topLevelItemCount(), 1);
+    QVERIFY(dialog.GetRace()->HasSubType(1));
+    QCOMPARE(dynamic_cast<UIListViewItem*>(fire)->GetItemState(), 1);
+    QVERIFY(!dialog.mAddButton->isEnabled());
+    dialog.FromItemDblClick(fire);
+    QCOMPARE(dialog.mToList->topLevelItemCount(), 1);
+    QCOMPARE(dialog.GetRace()->GetSubTypeArray().GetSize(), 1);
+
+    dialog.mToList->topLevelItem(0)->setSelected(true);
+    QVERIFY(dialog.mRemoveButton->isEnabled());
+    dialog.PerformAction(1);
+    QCOMPARE(dialog.mToList->topLevelItemCount(), 0);
+    QVERIFY(!dialog.GetRace()->HasSubType(1));
+    QCOMPARE(dynamic_cast<UIListViewItem*>(fire)->GetItemState(), 0);
+}
+
+void RaceEditorTest::okNeedsTypeAndHitDie()
+{
+    RaceDialog dialog(nullptr, "RaceDialog", true);
+    // A type whose name matches no racial class leaves no hit die to choose.
+    dialog.mClass->addItem(QStringLiteral("Nothing"));
+    dialog.mClass->setCurrentIndex(dialog.mClass->count() - 1);
+    dialog.ClassChanged(dialog.mClass->currentIndex());
+    QCOMPARE(dialog.mHitDieType->count(), 0);
+    QVERIFY(!dialog.mOkButton->isEnabled());
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    dialog.mClass->setCurrentIndex(Util::GetIndexOfItemWithGuid(dialog.mClass, kDragon));
+    dialog.ClassChanged(dialog.mClass->currentIndex());
+    QVERIFY(dialog.mOkButton->isEnabled());
+}
+
+void RaceEditorTest::typeButtonCopiesBackItsFields()
+{
+    RacePtr race = Hold(MakeDragon());
+    race->SetChallengeRating(7.0f);
+    RacePageHarness harness(race.get());
+    // Cancel changes nothing.
+    RacePageHarness::answerNextDialog([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    harness.frame()->modifyType();
+    QCOMPARE(harness.changes(), 0);
+    QCOMPARE(race->GetSizeId(), 6);
+
+    RacePageHarness::answerNextDialog([](QWidget* widget) {
+        auto* dialog = dynamic_cast<RaceDialog*>(widget);
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->objectName(), QStringLiteral("Test Dragon"));
+        // The race's sub types in its order, unusable in the from list.
+        QCOMPARE(dialog->mToList->topLevelItemCount(), 2);
+        QCOMPARE(dynamic_cast<UIListViewItem*>(RowWithText(dialog->mFromList, QStringLiteral("Cold")))->GetItemState(), 1);
+        QCOMPARE(Util::GetCurrentItemData(dialog->mLongTall), 1);
+        dialog->mToList->clear();
+        dialog->PerformAction(2);
+        QTreeWidgetItem* aquatic = RowWithText(dialog->mFromList, QStringLiteral("Aquatic"));
+        dialog->mFromList->setCurrentItem(aquatic);
+        aquatic->setSelected(true);
+        dialog->PerformAction(0);
+        Util::SetCurrentItemWithData(dialog->mSize, 7);
+        dialog->SizeChanged(dialog->mSize->currentIndex());
+        dialog->mHitDie->setFloatValue(3.0f);
+        dialog->accept();
+    });
+    harness.frame()->modifyType();
+    QCOMPARE(harness.changes(), 1);
+    QCOMPARE(race->GetSizeId(), 7);
+    QCOMPARE(race->GetSizeDirectionId(), 1);
+    QCOMPARE(race->GetHitDieCount(), 3.0f);
+    QVERIFY(race->GetRaceClassGuid() == kDragon);
+    QCOMPARE(race->GetSubTypeArray().GetSize(), 1);
+    QCOMPARE(race->GetSubTypeArray().GetAt(0), 3);
+    // Nothing else of the race is touched.
+    QCOMPARE(race->GetChallengeRating(), 7.0f);
+    QVERIFY(race->GetFavoredClass() == kClassWizard);
+    QCOMPARE(race->GetArmorClassBonusCount(), 1);
+    QCOMPARE(harness.frame()->mSizeTypeLabel->text(), QStringLiteral("Huge Dragon (Aquatic)"));
+    QCOMPARE(harness.frame()->mHitDieLabel->text(), QStringLiteral("3d12 + CON MOD"));
+}
+
+void RaceEditorTest::statsFillsWithoutFlagging()
+{
+    RacePtr race = Hold(MakeDragon());
+    RacePageHarness harness(race.get());
+    auto* stats = harness.show<RaceStatsFrame>(QStringLiteral("Stats"));
+    QVERIFY(stats != nullptr);
+    QVERIFY(!stats->NeedsUpdate());
+    QCOMPARE(harness.changes(), 0);
+    QCOMPARE(stats->mSTR0->value(), 4);
+    QVERIFY(stats->mNoCON2->isChecked());
+    QVERIFY(!stats->mCON2->isEnabled());
+    QCOMPARE(stats->mCON2->value(), 0);
+    QCOMPARE(race->GetAbility(kAbilityConstitution), 0);
+    QCOMPARE(stats->mRef1->value(), -1);
+    QVERIFY(stats->mGoodWill2->isChecked());
+    QCOMPARE(stats->mFavoredClass->currentText(), QStringLiteral("Wizard"));
+    QVERIFY(stats->mSpellSchool->isEnabled());
+    QCOMPARE(stats->mSpellSchool->currentText(), QStringLiteral("Evocation"));
+    QCOMPARE(stats->mAcBonusList->topLevelItemCount(), 1);
+    QCOMPARE(stats->mAcBonusList->topLevelItem(0)->text(0), QStringLiteral("Natural Armor"));
+    QCOMPARE(stats->GetHelpId() >= 0, true);
+    // Shown again: not refilled.
+    race->SetAbility(kAbilityStrength, 9);
+    harness.frame()->ShowPage(RacePages::kStats);
+    QCOMPARE(stats->mSTR0->value(), 4);
+    QCOMPARE(harness.changes(), 0);
+}
+
+void RaceEditorTest::statsEditsReachTheRace()
+{
+    RacePtr race = Hold(MakeDragon());
+    RacePageHarness harness(race.get());
+    auto* stats = harness.show<RaceStatsFrame>(QStringLiteral("Stats"));
+    stats->mDEX1->setValue(17);
+    QCOMPARE(race->GetAbility(kAbilityDexterity), 17);
+    QCOMPARE(harness.changes(), 1);
+    stats->mNoCON2->setChecked(false);
+    QVERIFY(stats->mCON2->isEnabled());
+    QCOMPARE(stats->mCON2->value(), 0);
+    QVERIFY(!race->GetNoAbility(kAbilityConstitution));
+    stats->mNoINT3->setChecked(true);
+    QVERIFY(race->GetNoAbility(kAbilityIntelligence));
+    QCOMPARE(race->GetAbility(kAbilityIntelligence), 0);
+    QVERIFY(!stats->mINT3->isEnabled());
+    stats->mFort0->setValue(2);
+    QCOMPARE(race->GetSaveBonus(kSaveFortitude), 2);
+    stats->mGoodRef1->setChecked(true);
+    QVERIFY(race->GetHasGoodSaves(kSaveReflex));
+    QCOMPARE(harness.changes(), 5);
+}
+
+void RaceEditorTest::statsArmorClassBonuses()
+{
+    RacePtr race = Hold(MakeDragon());
+    RacePageHarness harness(race.get());
+    auto* stats = harness.show<RaceStatsFrame>(QStringLiteral("Stats"));
+    QCOMPARE(Texts(stats->mAcBonusTypes), (QStringList{QStringLiteral("Deflection"), QStringLiteral("Enhancement"),
+                                                        QStringLiteral("Natural Armor")}));
+    // A held type is replaced, never doubled.
+    Util::SetCurrentItemWithData(stats->mAcBonusTypes, 2);
+    stats->mAcBonus->setValue(5);
+    stats->addAcBonus();
+    QCOMPARE(race->GetArmorClassBonusCount(), 1);
+    QCOMPARE(race->GetArmorClassBonusOfType(2)->GetBonus(), 5);
+    QCOMPARE(stats->mAcBonusList->topLevelItem(0)->text(1), QStringLiteral("5"));
+    Util::SetCurrentItemWithData(stats->mAcBonusTypes, 3);
+    stats->mAcBonus->setValue(1);
+    stats->addAcBonus();
+    QCOMPARE(stats->mAcBonusList->topLevelItemCount(), 2);
+    // A value of 0 removes the type's bonus.
+    stats->mAcBonus->setValue(0);
+    stats->addAcBonus();
+    QCOMPARE(race->GetArmorClassBonusCount(), 1);
+    QVERIFY(race->GetArmorClassBonusOfType(3) == nullptr);
+    QCOMPARE(harness.changes(), 3);
+
+    QVERIFY(!stats->mRemoveButton->isEnabled());
+    stats->mAcBonusList->setCurrentItem(stats->mAcBonusList->topLevelItem(0));
+    QVERIFY(stats->mRemoveButton->isEnabled());
+    stats->removeAcBonus();
+    QCOMPARE(race->GetArmorClassBonusCount(), 0);
+    QVERIFY(!stats->mRemoveButton->isEnabled());
+    QCOMPARE(harness.changes(), 4);
+}
+
+void RaceEditorTest::statsFavoredClassAndSchool()
+{
+    RacePtr race = Hold(MakeDragon());
+    RacePageHarness harness(race.get());
+    auto* stats = harness.show<RaceStatsFrame>(QStringLiteral("Stats"));
+    // Base and prestige classes by name without regard to case; every school but Universal.
+    QCOMPARE(Texts(stats->mFavoredClass), (QStringList{QStringLiteral("Any"), QStringLiteral("archmage"),
+                                                        QStringLiteral("Fighter"), QStringLiteral("Wizard")}));
+    QCOMPARE(Texts(stats->mSpellSchool), (QStringList{QStringLiteral("None"), QStringLiteral("abjuration"),
+                                                       QStringLiteral("Evocation")}));
+    stats->mFavoredClass->setCurrentIndex(Util::GetIndexOfItemWithGuid(stats->mFavoredClass, kFighter));
+    stats->FavoredClassChange(stats->mFavoredClass->currentIndex());
+    QVERIFY(race->GetFavoredClass() == kFighter);
+    QVERIFY(race->GetFavoredClassSchool().isNull());
+    QVERIFY(!stats->mSpellSchool->isEnabled());
+    QCOMPARE(stats->mSpellSchool->currentText(), QStringLiteral("None"));
+    stats->mFavoredClass->setCurrentIndex(Util::GetIndexOfItemWithGuid(stats->mFavoredClass, kClassWizard));
+    stats->FavoredClassChange(stats->mFavoredClass->currentIndex());
+    QVERIFY(stats->mSpellSchool->isEnabled());
+    QVERIFY(race->GetFavoredClassSchool().isNull());
+    stats->mSpellSchool->setCurrentIndex(Util::GetIndexOfItemWithGuid(stats->mSpellSchool, kAbjuration));
+    stats->FavoredSchoolChange(stats->mSpellSchool->currentIndex());
+    QVERIFY(race->GetFavoredClassSchool() == kAbjuration);
+    stats->mFavoredClass->setCurrentIndex(0);
+    stats->FavoredClassChange(0);
+    QVERIFY(race->GetFavoredClass().isNull());
+    QCOMPARE(harness.changes(), 4);
+}
+
+void RaceEditorTest::saveAndReloadKeepsEveryEdit()
+{
+    RacePtr race = Hold(MakeDragon());
+    const QString path = TheWorld().root->filePath(QStringLiteral("Edited.rac"));
+    {
+        RacePageHarness harness(race.get());
+        auto* stats = harness.show<RaceStatsFrame>(QStringLiteral("Stats"));
+        stats->mWIS4->setValue(13);
+        stats->mWill2->setValue(3);
+        stats->mGoodFort0->setChecked(true);
+        Util::SetCurrentItemWithData(stats->mAcBonusTypes, 3);
+        stats->mAcBonus->setValue(2);
+        stats->addAcBonus();
+        QVERIFY(harness.frame()->saveToFile(path));
+    }
+    RacePtr loaded = Hold(DRace::CreateFromFile(FCString(path), false));
+    QVERIFY(loaded != nullptr);
+    QCOMPARE(loaded->GetAbility(kAbilityWisdom), 13);
+    QCOMPARE(loaded->GetSaveBonus(kSaveWill), 3);
+    QVERIFY(loaded->GetHasGoodSaves(kSaveFortitude));
+    QVERIFY(loaded->GetNoAbility(kAbilityConstitution));
+    QCOMPARE(loaded->GetArmorClassBonusOfType(3)->GetBonus(), 2);
+    QCOMPARE(loaded->GetArmorClassBonusOfType(2)->GetBonus(), 3);
+
+    // A window opened on the file shows it.
+    RacePageHarness reopened(nullptr);
+    QVERIFY(reopened.frame()->loadFromFile(path));
+    auto* stats = dynamic_cast<RaceStatsFrame*>(reopened.frame()->GetPage(RacePages::kStats));
+    QCOMPARE(stats->mWIS4->value(), 13);
+    QCOMPARE(reopened.changes(), 0);
+}
