@@ -16,6 +16,7 @@
 #include "records/DWondrousInfo.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -496,6 +497,65 @@ TEST_F(PickerPicture, WeaponSpecializationTargets)
     QApplication::processEvents();
     EXPECT_TRUE(picker.grab().save(folder + QStringLiteral("/picker-weapon-specialization.png")));
     picker.hide();
+}
+
+} // namespace
+
+namespace {
+
+using namespace pickerworld;
+
+class PickerForTheRules : public PickerWorld
+{
+};
+
+// A class feature that grants Weapon Focus (feature type 1, the feat as its data): the rules
+// engine asks the registered picker for the weapon.
+TEST_F(PickerForTheRules, AChosenTargetIsStoredAndCancelThenNoGivesTheFeatPointBack)
+{
+    const QUuid fighterGuid = GuidOf("[info Class]", "Fighter");
+    const QUuid longsword = GuidOf("[info Weapons]", "Longsword");
+    EditorFeatTargetPicker editorPicker;
+    DFeatTargetPicker* before = DFeatTargetPicker::Registered();
+    DFeatTargetPicker::Register(&editorPicker);
+    const auto grant = [&fighterGuid]() {
+        auto* feature = new DChosenFeature;
+        feature->SetFeatureType(1);
+        feature->SetFeatureDataGuid(kFeatWeaponFocus);
+        feature->SetClassGuid(fighterGuid);
+        return feature;
+    };
+
+    Held<DCharacter> chooser(NewCharacter(fighterGuid, 1));
+    WhenShown([&](QWidget* modal) {
+        auto* picker = qobject_cast<PickerMulti*>(modal);
+        ASSERT_NE(picker, nullptr);
+        QTreeWidgetItem* row = RowWithText(picker->GetFromList(), QStringLiteral("Longsword"));
+        ASSERT_NE(row, nullptr);
+        Select(picker->GetFromList(), row);
+        picker->mAddButton->click();
+        picker->mOkButton->click();
+    });
+    Held<DChosenFeature> first(grant());
+    DHandBook::AdjustCharacterForFeature(chooser.get(), first.get(), false);
+    EXPECT_TRUE(static_cast<DCharRaceBase*>(chooser.get())->HasFeat(kFeatWeaponFocus, longsword, QUuid(), QUuid()));
+
+    Held<DCharacter> quitter(NewCharacter(fighterGuid, 1));
+    const int points = quitter->GetCharacterStat(39);
+    const int featurePoints = quitter->GetCharacterStat(43);
+    WhenShown([](QWidget* modal) {
+        auto* picker = qobject_cast<PickerMulti*>(modal);
+        ASSERT_NE(picker, nullptr);
+        picker->mCancelButton->click();
+    });
+    mReports.answerNext(QMessageBox::No);
+    Held<DChosenFeature> second(grant());
+    DHandBook::AdjustCharacterForFeature(quitter.get(), second.get(), false);
+    EXPECT_FALSE(static_cast<DCharRaceBase*>(quitter.get())->HasFeat(kFeatWeaponFocus, QUuid(), QUuid(), QUuid()));
+    EXPECT_EQ(quitter->GetCharacterStat(39), points + 1);
+    EXPECT_EQ(quitter->GetCharacterStat(43), featurePoints + 1);
+    EXPECT_EQ(mReports.count(), 1);
+    DFeatTargetPicker::Register(before);
 }
 
 } // namespace
