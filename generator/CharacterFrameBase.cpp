@@ -16,7 +16,7 @@ CharacterFrameBase::CharacterFrameBase(QWidget* parent, const char* name, Qt::Wi
     if (name == nullptr)
         setObjectName(QStringLiteral("CharacterFrameBase"));
     Build(this, tr("Character Generator"), tr("Generate"), tr("&Jump to Character Editor"));
-    resize(560, 520);
+    setMinimumSize(600, 420);
 
     auto* page = new QVBoxLayout(tab);
     mList = new QTreeWidget(tab);

@@ -13,7 +13,8 @@ MonsterFrameBase::MonsterFrameBase(QWidget* parent, const char* name, Qt::Window
     if (name == nullptr)
         setObjectName(QStringLiteral("MonsterFrameBase"));
     Build(this, tr("Monster Generator"), tr("Monster"), tr("&Jump to Monster Editor"));
-    resize(560, 560);
+    // The panel is centred at its size hint; the tree needs room for its three columns.
+    setMinimumSize(520, 500);
 
     auto* page = new QVBoxLayout(tab);
     mList = new QTreeWidget(tab);
@@ -23,7 +24,8 @@ MonsterFrameBase::MonsterFrameBase(QWidget* parent, const char* name, Qt::Window
     mList->header()->setSortIndicatorShown(true);
     mList->setSortingEnabled(true);
     mList->sortByColumn(0, Qt::AscendingOrder);
-    mList->setColumnWidth(0, 260);
+    mList->setColumnWidth(0, 240);
+    mList->setColumnWidth(1, 150);
     page->addWidget(mList);
 
     auto* row = new QHBoxLayout;

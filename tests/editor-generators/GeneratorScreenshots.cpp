@@ -65,6 +65,7 @@ void GeneratorScreenshots::panels()
     characters.mLevel->setValue(16);
     characters.Generate();
     characters.Generate();
+    characters.mRandomClass->setChecked(false);
     characters.mRandomRace->setChecked(false);
     characters.mRaceCombo->setCurrentIndex(characters.mRaceCombo->findText(QStringLiteral("Ogre")));
     characters.mRandomAlignment->setChecked(false);
