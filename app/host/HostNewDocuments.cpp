@@ -1,5 +1,5 @@
-// File > New Character... and New Monster...: the dialogs make the character, the rules
-// engine sets it up, and it opens in its window as an unsaved document.
+// File > New Character..., New Monster... and New Race...: the dialogs make the character or
+// the race, the rules engine sets it up, and it opens in its window as an unsaved document.
 #include "ValtorHost.h"
 
 #include "MainWindow.h"
@@ -7,7 +7,10 @@
 #include "character/CharDialog.h"
 #include "character/CharWindow.h"
 #include "character/DCharacter.h"
+#include "character/DRace.h"
 #include "character/MonsterDialog.h"
+#include "race/RaceDialog.h"
+#include "race/RaceWindow.h"
 #include "rules/DHandBook.h"
 
 namespace {
@@ -58,6 +61,46 @@ UIDocWindowBase* ValtorHost::openNewDocument(DCharacter* character, int style)
     window->setupForModeType(UIDocumentMode);
     window->Setup();
     window->setHasChanged(true);
+    windowOpened(window);
+    window->show();
+    window->PostShowSetup();
+    return window;
+}
+
+UIDocWindowBase* ValtorHost::newRace()
+{
+    DRace* race = nullptr;
+    {
+        RaceDialog dialog(mMainWindow.get(), "RaceDialog", true,
+                          Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        if (dialog.exec() != QDialog::Accepted || dialog.GetRace() == nullptr)
+            return nullptr;
+        // The dialog releases its own reference when it goes.
+        race = dialog.GetRace();
+        race->Retain();
+    }
+    auto* window = new RaceWindow(nullptr, nullptr, false, {});
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->SetRace(race);
+    race->Release();
+    window->setupForModeType(UIDocumentMode);
+    window->Setup();
+    window->setHasChanged(true);
+    windowOpened(window);
+    window->show();
+    window->PostShowSetup();
+    return window;
+}
+
+UIDocWindowBase* ValtorHost::openRace(const QString& path)
+{
+    auto* window = new RaceWindow(nullptr, nullptr, false, {});
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (!window->load(path)) {
+        delete window;
+        return nullptr;
+    }
+    window->setupForModeType(UIDocumentMode);
     windowOpened(window);
     window->show();
     window->PostShowSetup();

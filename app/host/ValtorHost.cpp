@@ -148,8 +148,11 @@ bool ValtorHost::StartUp(const QStringList& arguments)
     auto* newMonsterAction = new QAction(QCoreApplication::translate("ValtorHost", "New &Monster..."), file);
     newMonsterAction->setObjectName(QStringLiteral("mNewMonsterAction"));
     QObject::connect(newMonsterAction, &QAction::triggered, mMainWindow.get(), [this] { newMonster(); });
-    file->insertActions(open, {newCharacterAction, newMonsterAction});
-    file->insertSeparator(file->actions().value(3));
+    auto* newRaceAction = new QAction(QCoreApplication::translate("ValtorHost", "New &Race..."), file);
+    newRaceAction->setObjectName(QStringLiteral("mNewRaceAction"));
+    QObject::connect(newRaceAction, &QAction::triggered, mMainWindow.get(), [this] { newRace(); });
+    file->insertActions(open, {newCharacterAction, newMonsterAction, newRaceAction});
+    file->insertSeparator(file->actions().value(4));
     mMainWindow->show();
     mStarted = true;
     return true;
@@ -183,7 +186,8 @@ void ValtorHost::openFile()
     const QString folder = DOptions::GetUserDataPath() + QStringLiteral("/Characters");
     const QString path = UIFileDialog::getOpenFileName(
         mMainWindow.get(), QCoreApplication::translate("ValtorHost", "Open"), folder,
-        QStringLiteral("Characters and Monsters (*.chr *.mon);;Character (*.chr);;Monster (*.mon)"));
+        QStringLiteral("Characters, Monsters and Races (*.chr *.mon *.rac);;Character (*.chr);;Monster (*.mon);;"
+                       "Race (*.rac)"));
     if (!path.isEmpty())
         openDocument(path);
 }
@@ -191,6 +195,8 @@ void ValtorHost::openFile()
 UIDocWindowBase* ValtorHost::openDocument(const QString& path)
 {
     const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension == QLatin1String("rac"))
+        return openRace(path);
     if (extension != QLatin1String("chr") && extension != QLatin1String("mon"))
         return nullptr;
     // The style follows the document: a monster's window wears the monster skin.

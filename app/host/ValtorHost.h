@@ -35,15 +35,18 @@ public:
     // Progress calls received while the rules database preloaded.
     int recordsPreloaded() const { return mRecordsPreloaded; }
 
-    // File > Open...: asks for a character or monster file and opens it.
+    // File > Open...: asks for a character, monster or race file and opens it.
     void openFile();
-    // Opens a character (.chr) or monster (.mon) in its window, listed in the Window menu;
+    // Opens a character (.chr), monster (.mon) or race (.rac) in its window, listed in the Window menu;
     // null when the file does not load (the user has been told).
     UIDocWindowBase* openDocument(const QString& path);
     // File > New Character... and New Monster...: the new character in its window, unsaved;
     // null when the dialog was cancelled.
     UIDocWindowBase* newCharacter();
     UIDocWindowBase* newMonster();
+    // File > New Race...: the race of the New Race dialog in its window, unsaved; null when
+    // the dialog was cancelled.
+    UIDocWindowBase* newRace();
 
     // Closes every document window, asking each about unsaved changes; false when one stays open.
     bool closeAllWindows();
@@ -66,6 +69,8 @@ private:
     };
     // Opens a new character's window (style 1) or monster's (7); takes over one reference.
     UIDocWindowBase* openNewDocument(DCharacter* character, int style);
+    // A race file in the race window; null when it does not load.
+    UIDocWindowBase* openRace(const QString& path);
     void pruneWindows();
     void updateWindowMenu();
 

@@ -67,6 +67,7 @@ RaceStatsFrameBase::RaceStatsFrameBase(QWidget* parent, const char* name, Qt::Wi
     auto* armor = new QGroupBox(Tr("Armor Class Bonus"), this);
     armor->setObjectName(QStringLiteral("ArmorGroup"));
     mAcBonusTypes = Combo(armor, "mAcBonusTypes");
+    mAcBonusTypes->setMinimumWidth(150);
     mAcBonus = Spin(armor, "mAcBonus", 0, 99);
     mAddButton = new QPushButton(Tr("&Add"), armor);
     mAddButton->setObjectName(QStringLiteral("mAddButton"));

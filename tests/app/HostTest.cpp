@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -177,7 +178,8 @@ private slots:
 
         QCOMPARE(actionTexts(main->menuBar()->findChild<QMenu*>(QStringLiteral("mFileMenu"))),
                  (QStringList{QStringLiteral("New &Character..."), QStringLiteral("New &Monster..."),
-                              QStringLiteral("&Open..."), QString(), QStringLiteral("E&xit")}));
+                              QStringLiteral("New &Race..."), QStringLiteral("&Open..."), QString(),
+                              QStringLiteral("E&xit")}));
         QVERIFY(main->windowMenu()->actions().isEmpty());
         QVERIFY(!main->windowMenu()->isEnabled());
         QCOMPARE(actionTexts(main->menuBar()->findChild<QMenu*>(QStringLiteral("mHelpMenu"))),
@@ -373,6 +375,83 @@ private slots:
         QCOMPARE(host.openWindows().size(), 2);
         character->setHasChanged(false);
         monster->setHasChanged(false);
+        host.ShutDown();
+    }
+
+    void newRaceAndRaceFilesFromTheFileMenu()
+    {
+        ReportRecorder reports;
+        ValtorHost host;
+        QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}));
+        const QString shots = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
+
+        // A Large dragon with the fire sub type, by clicks on the bundled rules.
+        WhenModal([&](QWidget* modal) {
+            QVERIFY(modal != nullptr);
+            auto* type = modal->findChild<QComboBox*>(QStringLiteral("mClass"));
+            auto* die = modal->findChild<QComboBox*>(QStringLiteral("mHitDieType"));
+            auto* size = modal->findChild<QComboBox*>(QStringLiteral("mSize"));
+            auto* direction = modal->findChild<QComboBox*>(QStringLiteral("mLongTall"));
+            auto* from = modal->findChild<QTreeWidget*>(QStringLiteral("mFromList"));
+            auto* add = modal->findChild<QPushButton*>(QStringLiteral("mAddButton"));
+            auto* ok = modal->findChild<QPushButton*>(QStringLiteral("mOkButton"));
+            QVERIFY(type && die && size && direction && from && add && ok);
+            const int dragon = type->findText(QStringLiteral("Dragon"));
+            QVERIFY(dragon >= 0);
+            QVERIFY(type->findText(QStringLiteral("Humanoid")) >= 0);
+            type->setCurrentIndex(dragon);
+            emit type->activated(dragon);
+            QVERIFY(die->count() >= 1);
+            const int large = size->findText(QStringLiteral("Large"));
+            QVERIFY(large >= 0 && direction->count() >= 2);
+            size->setCurrentIndex(large);
+            emit size->activated(large);
+            QVERIFY(direction->isEnabled());
+            const QList<QTreeWidgetItem*> fire = from->findItems(QStringLiteral("Fire"), Qt::MatchExactly);
+            QVERIFY(!fire.isEmpty());
+            from->setCurrentItem(fire.constFirst());
+            fire.constFirst()->setSelected(true);
+            add->click();
+            if (!shots.isEmpty())
+                QVERIFY(modal->grab().save(shots + QStringLiteral("/new-race.png")));
+            ok->click();
+        });
+        host.mainWindow()->findChild<QAction*>(QStringLiteral("mNewRaceAction"))->trigger();
+        QCOMPARE(host.openWindows().size(), 1);
+        UIDocWindowBase* race = host.openWindows().constFirst();
+        QVERIFY(race->getHasChanged());
+        QCOMPARE(race->getDefaultExtension(), QStringLiteral("rac"));
+        auto* header = race->getWidget()->findChild<QLabel*>(QStringLiteral("mSizeTypeLabel"));
+        QVERIFY(header != nullptr);
+        QCOMPARE(header->text(), QStringLiteral("Large Dragon (Fire)"));
+        // The stats page offers the bundled bonus types and favoured classes.
+        auto* bonusTypes = race->getWidget()->findChild<QComboBox*>(QStringLiteral("mAcBonusTypes"));
+        auto* favored = race->getWidget()->findChild<QComboBox*>(QStringLiteral("mFavoredClass"));
+        QVERIFY(bonusTypes != nullptr && favored != nullptr);
+        QVERIFY(bonusTypes->findText(QStringLiteral("Natural Armor")) >= 0);
+        QVERIFY(favored->findText(QStringLiteral("Wizard")) >= 0 && favored->itemText(0) == QStringLiteral("Any"));
+        if (!shots.isEmpty())
+            QVERIFY(race->getWidget()->grab().save(shots + QStringLiteral("/race-stats.png")));
+
+        // Saved, it opens again through File > Open.
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Fire Dragon.rac"));
+        QVERIFY(race->getDocFrame()->saveToFile(path));
+        race->setHasChanged(false);
+        UIDocWindowBase* opened = host.openDocument(path);
+        QVERIFY(opened != nullptr);
+        QCOMPARE(host.openWindows().size(), 2);
+        QVERIFY(!opened->getHasChanged());
+        QCOMPARE(opened->getWidget()->findChild<QLabel*>(QStringLiteral("mSizeTypeLabel"))->text(),
+                 QStringLiteral("Large Dragon (Fire)"));
+
+        // Cancel opens nothing.
+        WhenModal([](QWidget* modal) {
+            QVERIFY(modal != nullptr);
+            modal->findChild<QPushButton*>(QStringLiteral("mCancelButton"))->click();
+        });
+        host.mainWindow()->findChild<QAction*>(QStringLiteral("mNewRaceAction"))->trigger();
+        QCOMPARE(host.openWindows().size(), 2);
         host.ShutDown();
     }
 
