@@ -100,6 +100,12 @@ GRADES = {'': 0, 'light': 0, 'improved': 1, 'moderate': 1, 'greater': 2, 'heavy'
 OPPOSED = [('Anarchic', 'Axiomatic'), ('Holy', 'Unholy')]
 # From this bonus up an ability's value is a flat price in gold pieces.
 FLAT_PRICE_FROM = 1000
+# Weapon abilities the program knows by number: bane names a designated foe, distance and
+# throwing change the range increment, keen widens the threat range.
+WEAPON_ABILITY_IDS = {'Bane': 1, 'Distance': 7, 'Keen': 14, 'Throwing': 23}
+# Damage types (bits of [info Weapons].DamageType: 1 bludgeoning, 2 piercing, 4 slashing) a weapon
+# needs for an ability; abilities not named here fit every weapon.
+WEAPON_DAMAGE_TYPES = {'Disruption': 1, 'Keen': 6, 'Vorpal': 4}
 
 
 def norm(name):
@@ -147,16 +153,46 @@ def wondrous_quality():
     return quality
 
 
+def ability_groups(table, argv=None):
+    """The lower-case ability names (grades left off) of one random special ability table."""
+    names = set()
+    for row in facts.read_csv('random_magic_items.csv', argv):
+        if row['table'].strip() == table:
+            names.add(re.split(r',| \(', row['result'].strip())[0].strip().lower())
+    return names
+
+
+def ability_flags(group, tables):
+    """The kinds of base item an ability is offered for: bit 1 the first table's (melee weapons,
+    armour), bit 2 the second's (ranged weapons, shields); an ability in neither random table
+    is offered for both."""
+    flags = sum(bit for bit, names in zip((1, 2), tables) if group.lower() in names)
+    return flags or 3
+
+
+def renumber(out, fixed):
+    """Gives the abilities the program knows by number their numbers, swapping with the rows
+    that held them."""
+    by_name = {r[1]: r for r in out}
+    by_id = {r[0]: r for r in out}
+    for name, wanted in fixed.items():
+        row, other = by_name[name], by_id[wanted]
+        other[0], row[0] = row[0], wanted
+        by_id[other[0]], by_id[wanted] = other, row
+    out.sort(key=lambda r: r[0])
+
+
 def ability_rows(rows, weapon):
-    """Id, name, bonus, category and rank of each armour ability; id, name, bonus, category and
-    opposed category of each weapon ability."""
+    """Id, name, bonus, category, rank and flags of each armour ability; id, name, bonus,
+    category, opposed category, damage types and flags of each weapon ability. Categories
+    count from 1: 0 is no category."""
     categories = {}
     out = []
     for index, row in enumerate(rows, 1):
         name = row['name'].strip()
         m = re.fullmatch(r'(.*?) \((Improved|Greater|Light|Moderate|Heavy|\d+)\)', name)
         group, grade = (m.group(1), m.group(2).lower()) if m else (name, '')
-        category = categories.setdefault(group, len(categories))
+        category = categories.setdefault(group, len(categories) + 1)
         rank = int(grade) if grade.isdigit() else GRADES[grade]
         text = row['price_gp'].strip()
         bonus = re.fullmatch(r'\+(\d+) bonus', text)
@@ -176,8 +212,13 @@ def ability_rows(rows, weapon):
         if all(str(m[4]).isdigit() and m[4] > 2 for m in members):
             for rank, member in enumerate(sorted(members, key=lambda m: m[4])):
                 member[4] = rank
+    if weapon:
+        tables = (ability_groups('Melee Weapon Special Abilities'), ability_groups('Ranged Weapon Special Abilities'))
+    else:
+        tables = (ability_groups('Armor Special Abilities'), ability_groups('Shield Special Abilities'))
     result = []
     for index, name, value, category, rank, group in out:
+        flags = ability_flags(group, tables)
         if weapon:
             opposite = -1
             for a, b in OPPOSED:
@@ -185,9 +226,11 @@ def ability_rows(rows, weapon):
                     other = b if group == a else a
                     opposite = categories.get(other, -1)
             # The weapon table keeps no rank.
-            result.append([index, name, value, category, opposite])
+            result.append([index, name, value, category, opposite, WEAPON_DAMAGE_TYPES.get(name, 0), flags])
         else:
-            result.append([index, name, value, category, rank])
+            result.append([index, name, value, category, rank, flags])
+    if weapon:
+        renumber(result, WEAPON_ABILITY_IDS)
     return result
 
 
@@ -269,12 +312,14 @@ def main(argv=None):
         facts.insert('[info Armor]', gen_items.ARMOR_COLUMNS, armor),
         '-- Specific shields: %d.' % len(shields),
         facts.insert('[info Shield]', gen_items.SHIELD_COLUMNS, shields),
-        '-- Weapon special abilities: %d; Bonus below 1000 is a bonus equivalent, from 1000 a price in gold.'
+        '-- Weapon special abilities: %d; Bonus below 1000 is a bonus equivalent, from 1000 a price in gold;'
+        ' Flags 1 melee, 2 ranged, 3 both; WeaponType the damage types needed.'
         % len(weapon_abilities),
         facts.insert('[Table 8-15 and 8-16 Special Abilities]', ['Id', 'Name', 'Bonus', 'Category',
-                                                                 'OppositeCategory'], weapon_abilities),
-        '-- Armour and shield special abilities: %d.' % len(armor_abilities),
-        facts.insert('[Table 8-6 and 8-7 Special Abilities]', ['Id', 'Name', 'Bonus', 'Category', 'Rank'],
+                                                                 'OppositeCategory', 'WeaponType', 'Flags'],
+                     weapon_abilities),
+        '-- Armour and shield special abilities: %d; Flags 1 armour, 2 shields, 3 both.' % len(armor_abilities),
+        facts.insert('[Table 8-6 and 8-7 Special Abilities]', ['Id', 'Name', 'Bonus', 'Category', 'Rank', 'Flags'],
                      armor_abilities),
     ]
     print(facts.write_sql('magic_items.sql', 'gen_magic_items.py', '\n'.join(parts)))

@@ -8,6 +8,7 @@ class DCharacter;
 class DCharHistory;
 class DChosenFeature;
 class DChosenSpell;
+class DItem;
 class DFeatInfo;
 class DRace;
 class DSkillInfo;
@@ -152,6 +153,12 @@ public:
     // 2: name, level, prepared count.
     static void AddChosenSpellToList(DChosenSpell* spell, QTreeWidget* view, int columnMode, bool withPurchase);
     static void FillAdvancementList(DRace* race, QTreeWidget* view);
+
+    // ---- Editing an item the caller holds ----
+    // Open the magic or the mundane item dialog on a copy of the item: the edited copy (the
+    // caller's) after OK, null after Cancel. The item itself is never changed.
+    static DItem* EditMagicItem(DItem* item, QWidget* parent, int style);
+    static DItem* EditMundaneItem(DItem* item, QWidget* parent, int style);
 
 protected:
     static void FillWidgetWithTable(QWidget* widget, int kind, int table, int lowId, int highId,

@@ -141,3 +141,11 @@ bool EditorDatabaseReady(QString* why)
 }
 
 ReportRecorder& Reports() { return *EditorDatabase::sReports; }
+
+bool RestartEditorDatabase()
+{
+    DDatabase::ShutDown();
+    EditorDatabase::sReady = EditorDatabase::sDb != nullptr && DDatabase::StartUp(FCString(EditorDatabase::sDb->path()), nullptr);
+    Class::reloadMap();
+    return EditorDatabase::sReady;
+}

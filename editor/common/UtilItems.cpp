@@ -1,0 +1,54 @@
+// Util: editing an item the caller holds, through the magic and the mundane item dialogs.
+
+#include "common/Util.h"
+
+#include "common/DItemGeneratorValues.h"
+#include "common/DialogFlags.h"
+#include "common/ItemPickers.h"
+#include "common/MagicItemGenerator.h"
+#include "records/DCustomMagicItemInfo.h"
+#include "records/DItem.h"
+#include "records/DOffenseInfo.h"
+
+#include <QDialog>
+
+DItem* Util::EditMagicItem(DItem* item, QWidget* parent, int style)
+{
+    if (item == nullptr)
+        return nullptr;
+    MagicItemGenerator dialog(parent, "MagicItemGen", true, DialogFlags::kCloseButtonOnly, style);
+    DItemGeneratorValues values;
+    values.mItem = static_cast<DItem*>(item->Clone());
+    values.mItemType = kItemMagic;
+    values.mIsMagic = true;
+    if (auto* record = dynamic_cast<DMagicItemInfo*>(values.mItem->GetItemInfo()))
+        values.mMagicId = record->GetMagicType();
+    if (auto* custom = dynamic_cast<DCustomMagicItemInfo*>(values.mItem->GetItemInfo())) {
+        if (auto* weapon = dynamic_cast<DOffenseInfo*>(custom->GetItemInfo());
+            weapon != nullptr && weapon->GetItemType() == kItemWeapon)
+            values.mRangeId = weapon->GetRangeType();
+        // Masterwork and special-material arms are not magic: no curse, no bonus.
+        values.mIsMagic = custom->GetEnhanceBonus(0) != 0 || custom->GetSpecialAbilityArray().GetSize() > 0
+                          || custom->HasItemFlag(DCustomMagicItemInfo::kFlagSpecific)
+                          || custom->GetCursedData() != nullptr || custom->GetIntelligentData() != nullptr;
+    }
+    dialog.Setup(&values);
+    if (dialog.exec() == QDialog::Accepted)
+        return values.mItem;
+    if (values.mItem != nullptr)
+        values.mItem->Release();
+    return nullptr;
+}
+
+DItem* Util::EditMundaneItem(DItem* item, QWidget* parent, int style)
+{
+    if (item == nullptr)
+        return nullptr;
+    ItemEditMundane dialog(parent, "EditMundane", true, DialogFlags::kCloseButtonOnly, style);
+    auto* copy = static_cast<DItem*>(item->Clone());
+    dialog.Setup(&copy);
+    if (dialog.exec() == QDialog::Accepted)
+        return copy;
+    copy->Release();
+    return nullptr;
+}

@@ -1,0 +1,94 @@
+#include "BundledItems.h"
+
+#include "EditorFixture.h"
+#include "FCGuid.h"
+#include "FCObject.h"
+#include "ReportRecorder.h"
+#include "database/DDatabase.h"
+#include "odbc/Odbc.h"
+#include "records/Class.h"
+
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+QString DatabaseCopy()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString stage = QProcessEnvironment::systemEnvironment().value(QStringLiteral("VALTOR_STAGE_DIR"));
+        const QString copy = folder.path() + QStringLiteral("/rules.sqlite");
+        return QFile::copy(stage + QStringLiteral("/Database/rules_v30e.sqlite"), copy) ? copy : QString();
+    }();
+    return path;
+}
+
+} // namespace
+
+void BundledItemsTest::SetUpTestSuite()
+{
+    FCClassInfo::InitializeClasses();
+    DDatabase::ShutDown();
+    const QString path = DatabaseCopy();
+    sStarted = !path.isEmpty() && DDatabase::StartUp(FCString(path), nullptr);
+    Class::reloadMap();
+}
+
+void BundledItemsTest::TearDownTestSuite()
+{
+    sStarted = false;
+    RestartEditorDatabase();
+}
+
+void BundledItemsTest::SetUp()
+{
+    ASSERT_TRUE(sStarted) << "no staged rules database";
+    mReportsBefore = Reports().count();
+}
+
+void BundledItemsTest::TearDown()
+{
+    EXPECT_EQ(Reports().count(), mReportsBefore)
+        << (Reports().count() > mReportsBefore ? Reports().messages.last().text.toStdString() : std::string());
+}
+
+QUuid BundledItemsTest::GuidOf(const char* table, const QString& name)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return {};
+    std::unique_ptr<odbc::PreparedStatement> statement(
+        connection->prepareStatement(QStringLiteral("SELECT Guid FROM %1 WHERE Name = ?").arg(QString::fromLatin1(table))));
+    statement->setString(1, name);
+    odbc::ResultSet* rows = statement->executeQuery();
+    return rows->next() ? rows->getGUID(1) : QUuid();
+}
+
+QTreeWidgetItem* BundledItemsTest::Row(QTreeWidget* view, const QString& text)
+{
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        if (view->topLevelItem(i)->text(0) == text)
+            return view->topLevelItem(i);
+    return nullptr;
+}
+
+QStringList BundledItemsTest::Texts(QTreeWidget* view)
+{
+    QStringList texts;
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        texts << view->topLevelItem(i)->text(0);
+    return texts;
+}
+
+void BundledItemsTest::Pick(QTreeWidget* view, QTreeWidgetItem* row)
+{
+    view->clearSelection();
+    view->setCurrentItem(row);
+    if (row != nullptr)
+        row->setSelected(true);
+}
