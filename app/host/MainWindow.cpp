@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "CharacterFrame.h"
+#include "DB_Window.h"
 #include "FCReport.h"
 #include "MonsterFrame.h"
 
@@ -28,6 +29,11 @@ MainWindow::MainWindow(QWidget* parent)
         ->setObjectName(QStringLiteral("mCharacterGeneratorAction"));
     mGeneratorsMenu->addAction(tr("Monster Generator\u2026"), this, &MainWindow::openMonsterGenerator)
         ->setObjectName(QStringLiteral("mMonsterGeneratorAction"));
+
+    mToolsMenu = menuBar()->addMenu(tr("&Tools"));
+    mToolsMenu->setObjectName(QStringLiteral("mToolsMenu"));
+    mToolsMenu->addAction(tr("&Customize\u2026"), this, &MainWindow::openCustomization)
+        ->setObjectName(QStringLiteral("mCustomizeAction"));
 
     mWindowMenu = menuBar()->addMenu(tr("&Window"));
     mWindowMenu->setObjectName(QStringLiteral("mWindowMenu"));
@@ -70,6 +76,25 @@ QWidget* MainWindow::openCharacterGenerator()
 QWidget* MainWindow::openMonsterGenerator()
 {
     return showGenerator(new MonsterFrame(nullptr, nullptr, false, Qt::Window));
+}
+
+QWidget* MainWindow::openCustomization()
+{
+    if (DB_Window* open = DB_Window::Instance()) {
+        if (open->isMinimized())
+            open->showNormal();
+        else
+            open->show();
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    // A window of its own, but a child of the main window: it goes before the skins it wears.
+    auto* window = new DB_Window(this, nullptr, false, Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    window->PostShowSetup();
+    return window;
 }
 
 void MainWindow::setWindowEntries(const QList<WindowEntry>& entries)

@@ -25,11 +25,14 @@ public:
     QMenu* fileMenu() const { return mFileMenu; }
     QMenu* windowMenu() const { return mWindowMenu; }
     QMenu* generatorsMenu() const { return mGeneratorsMenu; }
+    QMenu* toolsMenu() const { return mToolsMenu; }
 
     // Generators > Character Generator... and Monster Generator...: a panel in a window of
     // its own, deleted when closed.
     QWidget* openCharacterGenerator();
     QWidget* openMonsterGenerator();
+    // Tools > Customize...: opens the one customisation window, or raises it when it is open.
+    QWidget* openCustomization();
 
     // One Window-menu entry per open document window; the menu is disabled when none is open.
     void setWindowEntries(const QList<WindowEntry>& entries);
@@ -46,6 +49,7 @@ private:
     QMenu* mFileMenu = nullptr;
     QMenu* mWindowMenu = nullptr;
     QMenu* mGeneratorsMenu = nullptr;
+    QMenu* mToolsMenu = nullptr;
     // The open generator panels; they go with the main window, before the skins they wear.
     QList<QPointer<QWidget>> mGenerators;
     std::function<bool()> mCloseGuard;

@@ -1,0 +1,182 @@
+// The language page's list filled with 2,000 languages (the page's query, rows made and
+// inserted into the sorted list) against a plain sqlite3 query of the same rows read into
+// memory. Works on a copy of the bundled rules database with 2,000 user languages added.
+// Prints the list's time as a multiple of the plain query's.
+// Run: customize-language-bench [--database=<file>] [benchmark flags].
+
+#include "D_UI/DB_CustomLanguage.h"
+#include "FCObject.h"
+#include "FCReport.h"
+#include "database/DDatabase.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLanguages = 2000;
+QString gDatabase;
+
+// The page with its list filler in reach.
+class LanguagePage : public DB_CustomLanguage
+{
+public:
+    using DB_CustomLanguage::FillList;
+};
+
+QString ListQuery()
+{
+    const QString L = DDatabase::GetTableName(16);
+    const QString S = DDatabase::GetTableName(193);
+    return QStringLiteral("SELECT %1.[Guid],%2.Name As Name,SetType,HelpText,%3.Name as SetName FROM %4 "
+                          "INNER JOIN %5 ON %6.Guid = %7.SetType%8")
+        .arg(L, L, S, L, S, S, L, DDatabase::MakeSourceFilter(16, true, FCString()));
+}
+
+void BM_LanguageList(benchmark::State& state)
+{
+    LanguagePage page;
+    long rows = 0;
+    for (auto _ : state) {
+        page.FillList();
+        rows = page.mList->topLevelItemCount();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = double(rows);
+}
+
+void BM_PlainSqlite(benchmark::State& state)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(gDatabase.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        state.SkipWithError("cannot open the database");
+        return;
+    }
+    const QByteArray sql = ListQuery().toUtf8();
+    long rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
+        std::vector<std::vector<std::string>> read;
+        while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int column = 0; column < 5; ++column) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+                row.emplace_back(text != nullptr ? text : "");
+            }
+            if (row[0] != "{00000000-0000-0000-0000-000000000000}")
+                read.push_back(std::move(row));
+        }
+        sqlite3_finalize(statement);
+        rows = long(read.size());
+        benchmark::DoNotOptimize(read.data());
+    }
+    sqlite3_close(db);
+    state.counters["rows"] = double(rows);
+}
+
+BENCHMARK(BM_LanguageList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (!run.error_occurred && (run.run_type != Run::RT_Aggregate || run.aggregate_name == "mean"))
+                mTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto plain = mTimes.find("BM_PlainSqlite");
+        const auto list = mTimes.find("BM_LanguageList");
+        if (plain != mTimes.end() && list != mTimes.end() && plain->second > 0)
+            std::printf("BM_LanguageList / BM_PlainSqlite: %.2f\n", list->second / plain->second);
+    }
+
+private:
+    std::map<std::string, double> mTimes;
+};
+
+// Adds the user languages to the copy, in one transaction.
+bool AddLanguages(const QString& path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
+        return false;
+    bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* insert = nullptr;
+    ok = ok && sqlite3_prepare_v2(db,
+                                  "INSERT INTO [info Language] ([Guid], Name, SetType, HelpText) VALUES "
+                                  "(?, ?, '{ecf081c0-069d-4899-aae9-9b5a241c64c6}', ?)",
+                                  -1, &insert, nullptr) == SQLITE_OK;
+    for (int i = 0; ok && i < kLanguages; ++i) {
+        const QByteArray guid = QStringLiteral("{b0000000-0000-4000-8000-%1}").arg(i, 12, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray name = QStringLiteral("Tongue %1").arg(i, 4, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray text = QStringLiteral("Spoken in the %1th valley.").arg(i).toUtf8();
+        sqlite3_bind_text(insert, 1, guid.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, name.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 3, text.constData(), -1, SQLITE_TRANSIENT);
+        ok = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QString source = QStringLiteral(VALTOR_BUNDLED_DATABASE);
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--database=", 11) == 0)
+            source = QString::fromLocal8Bit(argv[i] + 11);
+        else
+            rest.push_back(argv[i]);
+    }
+    int restCount = int(rest.size());
+    QApplication application(restCount, rest.data());
+    QTemporaryDir folder;
+    gDatabase = folder.path() + QStringLiteral("/rules.sqlite");
+    if (!QFile::copy(source, gDatabase) || !AddLanguages(gDatabase)) {
+        std::fprintf(stderr, "customize-language-bench: cannot prepare a copy of %s\n", qPrintable(source));
+        return 1;
+    }
+    FCReport::SetHook([](const FCReport::Message& message) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(message.title), qPrintable(message.text));
+        return QMessageBox::Ok;
+    });
+    FCClassInfo::InitializeClasses();
+    if (!DDatabase::StartUp(FCString(gDatabase), nullptr)) {
+        std::fprintf(stderr, "customize-language-bench: cannot start the database %s\n", qPrintable(gDatabase));
+        return 1;
+    }
+    benchmark::Initialize(&restCount, rest.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    DDatabase::ShutDown();
+    FCClassInfo::CleanUpClasses();
+    return 0;
+}

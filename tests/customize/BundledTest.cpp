@@ -1,0 +1,169 @@
+#include "BundledTest.h"
+
+#include "CustomizeWorld.h"
+#include "DB_Window.h"
+#include "DB_WindowFrame.h"
+#include "D_UI/DB_CustomDomain.h"
+#include "D_UI/DB_CustomGod.h"
+#include "D_UI/DB_CustomLanguage.h"
+#include "FavoredWeaponSelect.h"
+#include "records/DRulesGuids.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace cw;
+
+namespace {
+bool AllGreyed(QTreeWidget* view)
+{
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        if (!Greyed(view->topLevelItem(i)))
+            return false;
+    return true;
+}
+} // namespace
+
+void BundledTest::init()
+{
+    QString why;
+    QVERIFY2(StartBundled(&why), qPrintable(why));
+}
+
+void BundledTest::cleanup() { Stop(); }
+
+void BundledTest::kindsAreListed()
+{
+    QCOMPARE(Rows(QStringLiteral("SELECT Id, Name FROM [types House Rule Frames] WHERE Id IN (10, 11, 12) ORDER BY Id")),
+             QStringList({QStringLiteral("10|Gods"), QStringLiteral("11|Domains"), QStringLiteral("12|Languages")}));
+    DB_Window window;
+    QCOMPARE(window.GetFrame()->mFrameList->item(0)->text(), QStringLiteral("Domains"));
+    QVERIFY(qobject_cast<DB_CustomDomain*>(window.GetFrame()->GetPage(11)) != nullptr);
+}
+
+void BundledTest::everyShippedDomainIsListedReadOnly()
+{
+    // Each domain's mask is a row of the alignment flags, its opposing domain a real or the null-GUID row.
+    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Domain] WHERE RequiredAlignmentFlag NOT IN"
+                                  " (SELECT Id FROM [types Alignment Flags])")),
+             0);
+    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Domain] WHERE OpposingDomain NOT IN (SELECT Guid FROM [info Domain])")), 0);
+    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Domain] WHERE Guid=%1").arg(Q(QUuid()))), 1);
+    const int domains = Count(QStringLiteral("SELECT COUNT(*) FROM [info Domain] WHERE Guid<>%1").arg(Q(QUuid())));
+    QVERIFY(domains > 20);
+    DB_CustomDomain page;
+    QCOMPARE(page.mList->topLevelItemCount(), domains);
+    QVERIFY(AllGreyed(page.mList));
+    page.mList->setCurrentItem(RowNamed(page.mList, QStringLiteral("War")));
+    QCOMPARE(page.GetRecordGuid(), kDomainWar);
+    QVERIFY(!page.mAcceptButton->isEnabled());
+    QVERIFY(!page.mDeleteButton->isEnabled());
+    // The Chaos domain asks for a chaotic alignment.
+    QCOMPARE(RowNamed(page.mList, QStringLiteral("Chaos"))->text(2), QStringLiteral("Chaotic"));
+    QCOMPARE(RowNamed(page.mList, QStringLiteral("Chaos"))->text(3), QStringLiteral("None"));
+}
+
+void BundledTest::shippedLanguagesAreReadOnly()
+{
+    const int languages = Count(QStringLiteral("SELECT COUNT(*) FROM [info Language] WHERE Guid<>%1").arg(Q(QUuid())));
+    QVERIFY(languages > 5);
+    DB_CustomLanguage page;
+    QCOMPARE(page.mList->topLevelItemCount(), languages);
+    QVERIFY(AllGreyed(page.mList));
+    QVERIFY(RowNamed(page.mList, QStringLiteral("Common")) != nullptr);
+    QVERIFY(!page.mAcceptButton->isEnabled());
+}
+
+void BundledTest::godListStartsWithTheUsersOwn()
+{
+    // No god of the rules but the shipped "No Devotion" the program knows.
+    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info God] WHERE SetType<>%1").arg(Q(kSetCore))), 0);
+    DB_CustomGod page;
+    QCOMPARE(Texts(page.mList), QStringList(QStringLiteral("No Devotion")));
+    QVERIFY(AllGreyed(page.mList));
+    QVERIFY(!page.mAcceptButton->isEnabled());
+    page.mNewButton->click();
+    QVERIFY(page.mAcceptButton->isEnabled());
+    QVERIFY(!page.mFavoredWeapon->isEnabled());
+}
+
+void BundledTest::screenshots()
+{
+    const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("VALTOR_SCREENSHOT_DIR is not set");
+    // A god of the user's with two domains and three favoured weapons, among the bundled records.
+    const QStringList axe = Rows(QStringLiteral("SELECT Guid FROM [info Weapons] WHERE Guid=%1").arg(Q(kWeaponDwarvenWaraxe)));
+    const QStringList hammer = Rows(QStringLiteral("SELECT Guid FROM [info Weapons] WHERE Name='Warhammer' AND SkillId=1"));
+    QCOMPARE(axe.size(), 1);
+    QCOMPARE(hammer.size(), 1);
+    const QUuid god = G(60);
+    const QString insertFeat = QStringLiteral("INSERT INTO [info God Domain Feat] (GodId, DomainId, FeatId, WeaponId) VALUES (%1, %2, %3, '%4');");
+    QString sql = QStringLiteral("INSERT INTO [info God] (Guid, Name, AlignmentId, RestrictedByRace, HelpText, SetType) VALUES"
+                                 " (%1, 'Durgrim the Forgefather', 9, 1, 'Patron of smiths and of the deep halls; his"
+                                 " clerics swear by hammer and anvil.', %2);"
+                                 "INSERT INTO [info God Domain] (GodId, DomainId) SELECT %1, Guid FROM [info Domain]"
+                                 " WHERE Name IN ('War', 'Earth', 'Protection');")
+                      .arg(Q(god), Q(kSetUser));
+    sql += insertFeat.arg(Q(god), Q(kDomainWar), Q(kFeatWeaponFocus), axe.first());
+    sql += insertFeat.arg(Q(god), Q(kDomainWar), Q(kFeatExoticWeaponProf), axe.first());
+    sql += insertFeat.arg(Q(god), Q(kDomainWar), Q(kFeatWeaponFocus), hammer.first());
+    sql += insertFeat.arg(Q(god), Q(kDomainWar), Q(kFeatMartialWeaponProf), hammer.first());
+    Stop();
+    QString why;
+    QVERIFY2(StartBundled(&why, sql), qPrintable(why));
+
+    DB_Window window;
+    window.resize(900, 640);
+    window.move(20, 20);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.PostShowSetup();
+    DB_WindowFrame* frame = window.GetFrame();
+    frame->mFrameList->setCurrentItem(frame->mFrameList->findItems(QStringLiteral("Gods"), Qt::MatchExactly).value(0));
+    auto* page = qobject_cast<DB_CustomGod*>(frame->GetPage(10));
+    QVERIFY(page != nullptr);
+    page->mList->setCurrentItem(RowWithGuid(page->mList, god));
+    QCOMPARE(page->mToList->topLevelItemCount(), 3);
+    QVERIFY(page->mFavoredWeapon->isEnabled());
+    QTest::qWait(200);
+    QVERIFY(window.grab().save(QDir(folder).filePath(QStringLiteral("customize-god-page.png"))));
+
+    QStringList chosen;
+    bool saved = false;
+    QTimer::singleShot(300, &window, [&] {
+        auto* dialog = qobject_cast<FavoredWeaponSelect*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        chosen = Texts(dialog->mToList);
+        dialog->move(window.pos() + QPoint(330, 200));
+        QTreeWidgetItem* chain = ChildNamed(dialog->mFromList, QStringLiteral("Exotic"), QStringLiteral("Chain, Spiked"));
+        if (chain == nullptr && RowNamed(dialog->mFromList, QStringLiteral("Exotic")) != nullptr &&
+            RowNamed(dialog->mFromList, QStringLiteral("Exotic"))->childCount() > 0)
+            chain = RowNamed(dialog->mFromList, QStringLiteral("Exotic"))->child(0);
+        if (chain != nullptr) {
+            dialog->mFromList->setCurrentItem(chain);
+            dialog->mFromList->scrollToItem(chain);
+        }
+        QTest::qWait(200);
+        // The window with the dialog over it, as the user sees them.
+        QPixmap picture = window.grab();
+        {
+            QPainter painter(&picture);
+            painter.drawPixmap(dialog->pos() - window.pos(), dialog->grab());
+        }
+        saved = picture.save(QDir(folder).filePath(QStringLiteral("customize-god-weapons.png"))) &&
+                dialog->grab().save(QDir(folder).filePath(QStringLiteral("customize-weapon-dialog.png")));
+        dialog->mOkButton->click();
+    });
+    page->mFavoredWeapon->click();
+    QVERIFY(saved);
+    QCOMPARE(chosen.size(), 2);
+}

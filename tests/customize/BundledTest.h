@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+
+// The bundled rules database: the kinds of the customisation window, domains the domain
+// page can list, shipped records read-only; and the pictures of the god page.
+class BundledTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void kindsAreListed();
+    void everyShippedDomainIsListedReadOnly();
+    void shippedLanguagesAreReadOnly();
+    void godListStartsWithTheUsersOwn();
+    void screenshots();
+};

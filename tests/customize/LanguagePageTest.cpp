@@ -1,0 +1,232 @@
+#include "LanguagePageTest.h"
+
+#include "CustomizeWorld.h"
+#include "D_UI/DB_CustomLanguage.h"
+#include "ReportRecorder.h"
+#include "UIListItems.h"
+#include "records/DRulesGuids.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace cw;
+
+namespace {
+const QString kLanguages = QStringLiteral("SELECT Name, HelpText, SetType FROM [info Language] ORDER BY Name");
+
+void MakeCurrent(DB_CustomLanguage& page, const QString& name)
+{
+    QTreeWidgetItem* row = RowNamed(page.mList, name);
+    QVERIFY2(row != nullptr, qPrintable(name));
+    page.mList->setCurrentItem(row);
+}
+} // namespace
+
+void LanguagePageTest::init()
+{
+    QString why;
+    QVERIFY2(Start(&why), qPrintable(why));
+}
+
+void LanguagePageTest::cleanup() { Stop(); }
+
+void LanguagePageTest::shippedRowIsReadOnly()
+{
+    DB_CustomLanguage page;
+    // The null-GUID row stays out; the shipped row is greyed and cannot be selected.
+    QCOMPARE(Texts(page.mList), QStringList({QStringLiteral("Common"), QStringLiteral("Thieves' Cant")}));
+    QVERIFY(Greyed(RowNamed(page.mList, QStringLiteral("Common"))));
+    MakeCurrent(page, QStringLiteral("Common"));
+    QCOMPARE(page.GetRecordGuid(), kLanguageShipped);
+    QCOMPARE(page.mName->text(), QStringLiteral("Common"));
+    QCOMPARE(page.mHelpText->toPlainText(), QStringLiteral("The trade tongue"));
+    QVERIFY(!page.GetEditable());
+    QVERIFY(!page.mAcceptButton->isEnabled());
+    QVERIFY(!page.mDeleteButton->isEnabled());
+    QVERIFY(!page.mName->isEnabled());
+    QVERIFY(!page.mHelpText->isEnabled());
+    // Clicks on disabled buttons write nothing.
+    const QStringList before = Rows(kLanguages);
+    page.mDeleteButton->click();
+    page.mAcceptButton->click();
+    QCOMPARE(Rows(kLanguages), before);
+
+    MakeCurrent(page, QStringLiteral("Thieves' Cant"));
+    QVERIFY(page.GetEditable());
+    QVERIFY(page.mAcceptButton->isEnabled());
+    QVERIFY(page.mDeleteButton->isEnabled());
+    QVERIFY(page.mName->isEnabled());
+}
+
+void LanguagePageTest::apostrophesAreStoredAsBackticks()
+{
+    DB_CustomLanguage page;
+    MakeCurrent(page, QStringLiteral("Thieves' Cant"));
+    // Stored with backticks, shown with apostrophes.
+    QCOMPARE(page.mName->text(), QStringLiteral("Thieves' Cant"));
+    page.mName->setText(QStringLiteral("Rogues' Cant"));
+    page.mHelpText->setPlainText(QStringLiteral("It`s whispered; 'quietly'"));
+    page.mAcceptButton->click();
+    QCOMPARE(Rows(QStringLiteral("SELECT Name, HelpText FROM [info Language] WHERE Guid=%1").arg(Q(kLanguageCant))),
+             QStringList(QStringLiteral("Rogues` Cant|It`s whispered; `quietly`")));
+    QTreeWidgetItem* row = RowNamed(page.mList, QStringLiteral("Rogues' Cant"));
+    QVERIFY(row != nullptr);
+    QCOMPARE(row->text(2), QStringLiteral("It's whispered; 'quietly'"));
+    // A backtick the user typed comes back as an apostrophe once stored and shown again.
+    page.mList->setCurrentItem(RowNamed(page.mList, QStringLiteral("Common")));
+    MakeCurrent(page, QStringLiteral("Rogues' Cant"));
+    QCOMPARE(page.mHelpText->toPlainText(), QStringLiteral("It's whispered; 'quietly'"));
+}
+
+void LanguagePageTest::newThenAnotherRowWritesNothing()
+{
+    DB_CustomLanguage page;
+    MakeCurrent(page, QStringLiteral("Thieves' Cant"));
+    const QStringList before = Rows(kLanguages);
+    page.mNewButton->click();
+    QCOMPARE(page.GetEditMode(), 0);
+    QVERIFY(page.GetRecordGuid().isNull());
+    // Only the name is cleared; the text of the language shown before stays as a start.
+    QVERIFY(page.mName->text().isEmpty());
+    QCOMPARE(page.mHelpText->toPlainText(), QStringLiteral("Spoken by rogues"));
+    QVERIFY(page.mAcceptButton->isEnabled());
+    // Nothing to remove while the new record has no GUID.
+    QVERIFY(!page.mDeleteButton->isEnabled());
+    page.mName->setText(QStringLiteral("Sylvan"));
+    MakeCurrent(page, QStringLiteral("Common"));
+    QCOMPARE(page.GetEditMode(), 1);
+    QCOMPARE(Rows(kLanguages), before);
+}
+
+void LanguagePageTest::acceptedNewRecordIsSelectedAndScrolledIntoView()
+{
+    DB_CustomLanguage page;
+    page.resize(530, 300);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    // Enough rows before the new one that it lies below the visible part of the list.
+    for (int i = 0; i < 40; ++i) {
+        page.mNewButton->click();
+        page.mName->setText(QStringLiteral("Tongue %1").arg(i, 2, 10, QLatin1Char('0')));
+        page.mAcceptButton->click();
+    }
+    page.mList->scrollToTop();
+    page.mNewButton->click();
+    page.mName->setText(QStringLiteral("Zyrian's"));
+    page.mHelpText->setPlainText(QStringLiteral("Far north"));
+    page.mAcceptButton->click();
+
+    const QStringList rows = Rows(QStringLiteral("SELECT Guid, SetType, HelpText FROM [info Language] WHERE Name='Zyrian`s'"));
+    QCOMPARE(rows.size(), 1);
+    const QUuid guid = QUuid::fromString(rows.first().section(QLatin1Char('|'), 0, 0));
+    QCOMPARE(rows.first().section(QLatin1Char('|'), 1), kSetUser.toString(QUuid::WithBraces).toLower() + QStringLiteral("|Far north"));
+    QCOMPARE(page.GetEditMode(), 1);
+    QCOMPARE(page.GetRecordGuid(), guid);
+    auto* current = dynamic_cast<UIListViewGuidItem*>(page.mList->currentItem());
+    QVERIFY(current != nullptr);
+    QCOMPARE(current->GetGuid(), guid);
+    QVERIFY(current->isSelected());
+    QVERIFY(page.mList->indexOfTopLevelItem(current) > 0);
+    QVERIFY(page.mList->viewport()->rect().contains(page.mList->visualItemRect(current)));
+    QCOMPARE(page.mName->text(), QStringLiteral("Zyrian's"));
+    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Language]")), 44);
+}
+
+void LanguagePageTest::removalAsksAndRefills_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<int>("languagesLeft");
+    QTest::newRow("No writes nothing") << false << 3;
+    QTest::newRow("Yes removes exactly one row") << true << 2;
+}
+
+void LanguagePageTest::removalAsksAndRefills()
+{
+    QFETCH(bool, yes);
+    QFETCH(int, languagesLeft);
+    DB_CustomLanguage page;
+    MakeCurrent(page, QStringLiteral("Thieves' Cant"));
+    const int messages = Reports().count();
+    Reports().answerNext(yes ? QMessageBox::Yes : QMessageBox::No);
+    page.mDeleteButton->click();
+    QCOMPARE(Reports().count(), messages + 1);
+    const FCReport::Message& question = Reports().messages.last();
+    QCOMPARE(question.title, QStringLiteral("Item deletion confirmation"));
+    QCOMPARE(question.text, QStringLiteral("You are about to remove this item from the database permanently.\nAre you sure?"));
+    QCOMPARE(question.defaultButton, QMessageBox::No);
+    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Language]")), languagesLeft);
+    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Language] WHERE Guid=%1").arg(Q(kLanguageCant))), yes ? 0 : 1);
+    // The list is filled again either way, which makes its first row current.
+    QCOMPARE(page.mList->currentItem(), page.mList->topLevelItem(0));
+    QCOMPARE(page.GetRecordGuid(), kLanguageShipped);
+}
+
+void LanguagePageTest::failedInsertKeepsNewRecordMode()
+{
+    Stop();
+    QString why;
+    QVERIFY2(Start(&why, QStringLiteral("CREATE TRIGGER NoNewLanguages BEFORE INSERT ON [info Language] BEGIN"
+                                        " SELECT RAISE(ABORT, 'languages are closed'); END;")),
+             qPrintable(why));
+    DB_CustomLanguage page;
+    MakeCurrent(page, QStringLiteral("Thieves' Cant"));
+    page.mNewButton->click();
+    page.mName->setText(QStringLiteral("Sylvan"));
+    page.mHelpText->setPlainText(QStringLiteral("Of the woods"));
+    const int messages = Reports().count();
+    page.mAcceptButton->click();
+    QCOMPARE(Reports().count(), messages + 1);
+    QCOMPARE(Reports().messages.last().title, QStringLiteral("Query failed"));
+    QVERIFY(Reports().messages.last().text.contains(QStringLiteral("languages are closed")));
+    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Language]")), 3);
+    // The user keeps his new record to try again.
+    QCOMPARE(page.GetEditMode(), 0);
+    QVERIFY(page.GetRecordGuid().isNull());
+    QCOMPARE(page.mName->text(), QStringLiteral("Sylvan"));
+    QCOMPARE(page.mHelpText->toPlainText(), QStringLiteral("Of the woods"));
+    QVERIFY(page.mAcceptButton->isEnabled());
+    QVERIFY(!page.mDeleteButton->isEnabled());
+}
+
+void LanguagePageTest::emptyTableLeavesEditingOff()
+{
+    Stop();
+    QString why;
+    QVERIFY2(Start(&why, QStringLiteral("DELETE FROM [info Language];")), qPrintable(why));
+    DB_CustomLanguage page;
+    QCOMPARE(page.mList->topLevelItemCount(), 0);
+    QVERIFY(page.GetRecordGuid().isNull());
+    QVERIFY(!page.mAcceptButton->isEnabled());
+    QVERIFY(!page.mDeleteButton->isEnabled());
+    page.mNewButton->click();
+    QVERIFY(page.mAcceptButton->isEnabled());
+    page.mName->setText(QStringLiteral("First"));
+    page.mAcceptButton->click();
+    QCOMPARE(Rows(QStringLiteral("SELECT Name FROM [info Language]")), QStringList(QStringLiteral("First")));
+    QCOMPARE(Texts(page.mList), QStringList(QStringLiteral("First")));
+}
+
+void LanguagePageTest::updateKeyedOnGuidChangesOneRow()
+{
+    // A second row with the same texts: an update keyed on the old values would hit both.
+    Stop();
+    QString why;
+    QVERIFY2(Start(&why, QStringLiteral("INSERT INTO [info Language] (ID, Guid, Name, HelpText, SetType) VALUES"
+                                        " (2, %1, 'Thieves` Cant', 'Spoken by rogues', %2);")
+                             .arg(Q(G(15)), Q(kSetUser))),
+             qPrintable(why));
+    DB_CustomLanguage page;
+    page.mList->setCurrentItem(RowWithGuid(page.mList, kLanguageCant));
+    QCOMPARE(page.GetRecordGuid(), kLanguageCant);
+    page.mName->setText(QStringLiteral("Cant of Thieves"));
+    page.mAcceptButton->click();
+    QCOMPARE(Rows(QStringLiteral("SELECT Guid, Name FROM [info Language] WHERE SetType=%1 ORDER BY Guid").arg(Q(kSetUser))),
+             QStringList({Q(kLanguageCant).mid(1).chopped(1) + QStringLiteral("|Cant of Thieves"),
+                          Q(G(15)).mid(1).chopped(1) + QStringLiteral("|Thieves` Cant")}));
+    QCOMPARE(page.mList->currentItem()->text(0), QStringLiteral("Cant of Thieves"));
+}

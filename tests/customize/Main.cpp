@@ -1,0 +1,44 @@
+// The customisation tests: the record pages, the god and domain links, the favoured weapon
+// dialog, the window, and the bundled database, each test on a fresh copy of its database.
+#include "BundledTest.h"
+#include "CustomizeWorld.h"
+#include "FavoredWeaponTest.h"
+#include "GodDomainPagesTest.h"
+#include "LanguagePageTest.h"
+#include "WindowTest.h"
+
+#include <QApplication>
+#include <QtTest>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QString why;
+    if (!cw::Prepare(&why)) {
+        qCritical("The test database was not made: %s", qPrintable(why));
+        return 1;
+    }
+    int failures = 0;
+    {
+        LanguagePageTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    {
+        GodDomainPagesTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    {
+        FavoredWeaponTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    {
+        WindowTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    {
+        BundledTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    cw::Stop();
+    return failures == 0 ? 0 : 1;
+}
