@@ -16,12 +16,15 @@
 #include "records/DArmorClassBonus.h"
 #include "records/DRulesGuids.h"
 #include "race/RaceDialog.h"
+#include "race/RaceSpeedFrame.h"
 #include "race/RaceStatsFrame.h"
+#include "character/DChosenSpeed.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -63,6 +66,10 @@ QString RowsSql()
     sql << QStringLiteral("INSERT INTO [info Spell Schools] (Id, Guid, Name) VALUES (1, %1, 'Universal'),"
                           " (2, %2, 'Evocation'), (3, %3, 'abjuration');")
                .arg(Q(kSchoolUniversal), Q(kEvocation), Q(kAbjuration));
+    sql << QStringLiteral("INSERT INTO [info Speed] (ID, NAME) VALUES (1, 'Land'), (2, 'Burrow'), (3, 'Climb'), (4, 'Fly'),"
+                          " (5, 'Swim');");
+    sql << QStringLiteral("INSERT INTO [types Speed] (Id, Name) VALUES (1, 'None'), (2, 'Clumsy'), (3, 'Poor'),"
+                          " (4, 'Average'), (5, 'Good');");
     return sql.join(QLatin1Char('\n'));
 }
 
@@ -485,4 +492,76 @@ void RaceEditorTest::saveAndReloadKeepsEveryEdit()
     auto* stats = dynamic_cast<RaceStatsFrame*>(reopened.frame()->GetPage(RacePages::kStats));
     QCOMPARE(stats->mWIS4->value(), 13);
     QCOMPARE(reopened.changes(), 0);
+}
+
+void RaceEditorTest::speedEachTypeOnce()
+{
+    RacePtr race = Hold(MakeDragon());
+    // A speed made elsewhere without a manoeuvrability row.
+    auto* burrow = new DChosenSpeed;
+    burrow->SetSpeedId(2);
+    burrow->SetSpeedValue(10);
+    burrow->SetSpeedModId(-1);
+    race->AddSpeed(burrow);
+    burrow->Release();
+    RacePageHarness harness(race.get());
+    auto* speed = harness.show<RaceSpeedFrame>(QStringLiteral("Speed"));
+    QVERIFY(speed != nullptr);
+    QCOMPARE(harness.changes(), 0);
+    QCOMPARE(speed->mSpeedValue->value(), 20);
+    QCOMPARE(speed->mToList->topLevelItemCount(), 1);
+    QCOMPARE(speed->mToList->topLevelItem(0)->text(0), QStringLiteral("Burrow"));
+    QCOMPARE(speed->mToList->topLevelItem(0)->text(1), QString());
+
+    auto choose = [speed](int type) {
+        const int index = Util::GetIndexOfItemWithData(speed->mSpeedType, type);
+        speed->mSpeedType->setCurrentIndex(index);
+        speed->SpeedTypeChanged(index);
+    };
+    choose(1);
+    QVERIFY(speed->mAddButton->isEnabled());
+    QVERIFY(!speed->mSpeedMod->isEnabled());
+    speed->mAddButton->click();
+    QCOMPARE(harness.changes(), 1);
+    QVERIFY(race->GetSpeedPointer(1) != nullptr);
+    QCOMPARE(race->GetSpeedPointer(1)->GetSpeedValue(), 20);
+    QCOMPARE(race->GetSpeedPointer(1)->GetSpeedModId(), 1);
+    // The type is taken: no second land speed, not even by the button group.
+    QVERIFY(!speed->mAddButton->isEnabled());
+    speed->PerformAction(0);
+    QCOMPARE(race->GetSpeedArray().GetSize(), 2);
+    QCOMPARE(speed->mToList->topLevelItemCount(), 2);
+    // Taken types cannot be chosen in the box: the keys step over them.
+    QVERIFY(!(Util::ListBox(speed->mSpeedType)->item(Util::GetIndexOfItemWithData(speed->mSpeedType, 2))->flags() &
+              Qt::ItemIsEnabled));
+    choose(1);
+    QTest::keyClick(speed->mSpeedType, Qt::Key_Down);
+    QCOMPARE(Util::GetCurrentItemData(speed->mSpeedType), 3);
+
+    // Only flying takes a manoeuvrability; a typed value counts unconfirmed.
+    choose(4);
+    QVERIFY(speed->mSpeedMod->isEnabled());
+    Util::SetCurrentItemWithData(speed->mSpeedMod, 5);
+    speed->mSpeedValue->findChild<QLineEdit*>()->setText(QStringLiteral("60"));
+    speed->PerformAction(0);
+    QCOMPARE(race->GetSpeedPointer(4)->GetSpeedValue(), 60);
+    QCOMPARE(race->GetSpeedPointer(4)->GetSpeedModId(), 5);
+    choose(5);
+    QVERIFY(!speed->mSpeedMod->isEnabled());
+    QCOMPARE(Util::GetCurrentItemData(speed->mSpeedMod), 1);
+
+    // Removing frees the type; Clear All frees every type.
+    QTreeWidgetItem* land = RowWithText(speed->mToList, QStringLiteral("Land"));
+    land->setSelected(true);
+    QVERIFY(speed->mRemoveButton->isEnabled());
+    speed->mRemoveButton->click();
+    QVERIFY(race->GetSpeedPointer(1) == nullptr);
+    choose(1);
+    QVERIFY(speed->mAddButton->isEnabled());
+    speed->mClearAllButton->click();
+    QCOMPARE(race->GetSpeedArray().GetSize(), 0);
+    QVERIFY(!speed->mRemoveButton->isEnabled() && !speed->mClearAllButton->isEnabled());
+    QVERIFY(Util::ListBox(speed->mSpeedType)->item(Util::GetIndexOfItemWithData(speed->mSpeedType, 2))->flags() &
+            Qt::ItemIsEnabled);
+    QCOMPARE(harness.changes(), 5);
 }

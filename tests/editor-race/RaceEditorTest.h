@@ -20,4 +20,5 @@ private slots:
     void statsArmorClassBonuses();
     void statsFavoredClassAndSchool();
     void saveAndReloadKeepsEveryEdit();
+    void speedEachTypeOnce();
 };
