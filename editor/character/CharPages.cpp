@@ -5,6 +5,7 @@
 #include "records/Class.h"
 #include "records/DClassInfo.h"
 #include "records/DRulesGuids.h"
+#include "rules/DHandBook.h"
 
 #include <QCoreApplication>
 #include <array>
@@ -35,19 +36,6 @@ bool Register(int page, Factory factory)
 Factory GetFactory(int page) { return page >= 0 && page < kPageCount ? Factories()[size_t(page)] : nullptr; }
 
 bool IsRegistered(int page) { return GetFactory(page) != nullptr; }
-
-bool IsPsionicCaster(DCharacter* character)
-{
-    if (character == nullptr)
-        return false;
-    for (int i = 0; i < character->GetClassCount(); ++i) {
-        DCharacterClass* entry = character->GetClassAtPosition(i);
-        const DClassInfo* info = entry != nullptr ? Class::getInfo(entry->GetClassGuid()) : nullptr;
-        if (info != nullptr && info->GetSpellCasterType() == kSpellCasterPsionic)
-            return true;
-    }
-    return false;
-}
 
 bool CanCharacterHaveAnimal(DCharacter* character)
 {
@@ -106,7 +94,7 @@ QString Label(DCharacter* character, int page)
     }
     case kFunds: return Tr("Funds");
     case kSpellsKnown:
-        return Tr("Spells") + (IsPsionicCaster(character) ? Tr("/Powers") : QString()) + Tr(" Known");
+        return Tr("Spells") + (DHandBook::IsPsionicCaster(character) ? Tr("/Powers") : QString()) + Tr(" Known");
     case kSpellsPrepared: return Tr("Spells Prepared");
     case kCompanions: return Tr("Companions");
     case kNotes: return Tr("Notes");

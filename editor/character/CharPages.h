@@ -48,8 +48,6 @@ QString Label(DCharacter* character, int page);
 // Listed by the rules and registered.
 bool IsListed(DCharacter* character, int page);
 
-// The character has a psionic spell-casting class.
-bool IsPsionicCaster(DCharacter* character);
 // A class of the character brings an animal at its level.
 bool CanCharacterHaveAnimal(DCharacter* character);
 
