@@ -16,7 +16,11 @@
 #include "records/DArmorClassBonus.h"
 #include "records/DRulesGuids.h"
 #include "race/RaceDialog.h"
+#include "race/RaceSkillFrame.h"
 #include "race/RaceSpeedFrame.h"
+#include "character/DChosenSkill.h"
+#include "common/EditorListItems.h"
+#include <QTextBrowser>
 #include "race/RaceStatsFrame.h"
 #include "character/DChosenSpeed.h"
 
@@ -42,6 +46,9 @@ const QUuid kAberration10 = W(4);
 const QUuid kParagon = W(5);
 const QUuid kEvocation = W(20);
 const QUuid kAbjuration = W(21);
+const QUuid kClimb = W(30);
+const QUuid kKnowledge = W(31);
+const QUuid kArcana = W(32);
 
 QString Q(const QUuid& guid) { return QLatin1Char('\'') + guid.toString() + QLatin1Char('\''); }
 
@@ -70,6 +77,14 @@ QString RowsSql()
                           " (5, 'Swim');");
     sql << QStringLiteral("INSERT INTO [types Speed] (Id, Name) VALUES (1, 'None'), (2, 'Clumsy'), (3, 'Poor'),"
                           " (4, 'Average'), (5, 'Good');");
+    sql << QStringLiteral("INSERT INTO [types Abilities] ([Id], [Name]) VALUES (-1, 'None'), (0, 'Strength'),"
+                          " (1, 'Dexterity'), (2, 'Constitution'), (3, 'Intelligence'), (4, 'Wisdom'), (5, 'Charisma');");
+    sql << QStringLiteral("INSERT INTO [info Skill] (ID, Guid, NAME, IsMulti, StatId, Untrain, HelpText) VALUES"
+                          " (1, %1, 'Climb', 0, 0, 1, 'Climbing walls.'), (2, %2, 'Knowledge', 1, 3, 0, 'Knowing.');")
+               .arg(Q(kClimb), Q(kKnowledge));
+    sql << QStringLiteral("INSERT INTO [info Skill Sub] (Guid, SubGuid, NAME, HelpText) VALUES"
+                          " (%1, %2, 'Arcana', 'Knowing magic.');")
+               .arg(Q(kKnowledge), Q(kArcana));
     return sql.join(QLatin1Char('\n'));
 }
 
@@ -564,4 +579,77 @@ void RaceEditorTest::speedEachTypeOnce()
     QVERIFY(Util::ListBox(speed->mSpeedType)->item(Util::GetIndexOfItemWithData(speed->mSpeedType, 2))->flags() &
             Qt::ItemIsEnabled);
     QCOMPARE(harness.changes(), 5);
+}
+
+void RaceEditorTest::skillsOverridesAndBonuses()
+{
+    RacePtr race = Hold(MakeDragon());
+    race->SetExtraSkillPointsFirstLevel(2);
+    RacePageHarness harness(race.get());
+    auto* skills = harness.show<RaceSkillFrame>(QStringLiteral("Skills"));
+    QVERIFY(skills != nullptr);
+    QCOMPARE(harness.changes(), 0);
+    QCOMPARE(skills->mExtraSkillsFirst->value(), 2);
+    QVERIFY(!skills->mRacialBonus->isEnabled());
+
+    auto pick = [skills](const QString& name) {
+        QTreeWidgetItem* row = skills->mFromList->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        QVERIFY(row != nullptr);
+        skills->mFromList->setCurrentItem(row);
+        row->setSelected(true);
+        skills->FromItemSelected(row);
+    };
+    // Climb with its own key ability: no override; help shows its text.
+    pick(QStringLiteral("Climb"));
+    QCOMPARE(Util::GetCurrentItemData(skills->mSkillAbility), 0);
+    QVERIFY(skills->mSkillAbility->isEnabled());
+    QCOMPARE(harness.frame()->mHelpText->toPlainText(), QStringLiteral("Climbing walls."));
+    skills->mAddButton->click();
+    DChosenSkill* climb = race->GetSkillPointer(kClimb, QUuid());
+    QVERIFY(climb != nullptr);
+    QVERIFY(!climb->HasSkillFlag(DChosenSkill::kFlagAbilityOverride));
+    QVERIFY(!skills->mAddButton->isEnabled());
+    skills->PerformAction(0);
+    QCOMPARE(skills->mToList->topLevelItemCount(), 1);
+
+    // A sub-skill with another ability: the override is stored and shown.
+    pick(QStringLiteral("Arcana"));
+    QCOMPARE(harness.frame()->mHelpText->toPlainText(), QStringLiteral("Knowing magic."));
+    Util::SetCurrentItemWithData(skills->mSkillAbility, 4);
+    skills->mAddButton->click();
+    QVERIFY(race->GetSkillPointer(kKnowledge, kArcana)->HasSkillFlag(DChosenSkill::kFlagAbilityOverride));
+    QVERIFY(skills->mToList->findItems(QStringLiteral("(WIS)"), Qt::MatchEndsWith).size() == 1);
+    // The header row of a skill with sub-skills: added as a whole, its bonus not editable.
+    pick(QStringLiteral("Knowledge"));
+    Util::SetCurrentItemWithData(skills->mSkillAbility, -1);
+    skills->mAddButton->click();
+    QVERIFY(race->GetSkillPointer(kKnowledge, QUuid()) != nullptr);
+    QVERIFY(skills->mToList->findItems(QStringLiteral("(None)"), Qt::MatchEndsWith).size() == 1);
+    // Every click of a list button counts, the refused second Climb too.
+    QCOMPARE(harness.changes(), 4);
+
+    // Selecting shows the bonus without a change; editing it is one.
+    QTreeWidgetItem* header = skills->mToList->findItems(QStringLiteral("(None)"), Qt::MatchEndsWith).value(0);
+    header->setSelected(true);
+    QVERIFY(!skills->mRacialBonus->isEnabled());
+    header->setSelected(false);
+    QTreeWidgetItem* climbRow = skills->mToList->findItems(QStringLiteral("Climb"), Qt::MatchStartsWith).value(0);
+    climbRow->setSelected(true);
+    QVERIFY(skills->mRacialBonus->isEnabled());
+    QCOMPARE(harness.changes(), 4);
+    skills->mRacialBonus->setValue(8);
+    QCOMPARE(climb->GetRaceMod(), 8);
+    QCOMPARE(climbRow->text(1), QStringLiteral("8"));
+    QCOMPARE(harness.changes(), 5);
+    skills->mExtraSkillsPer->setValue(3);
+    QCOMPARE(race->GetExtraSkillPointsPerLevel(), 3);
+
+    // Clear All frees every row and leaves no bonus to edit.
+    skills->mClearButton->click();
+    QCOMPARE(race->GetSkillSet().GetSize(), 0);
+    QVERIFY(!skills->mRacialBonus->isEnabled());
+    QCOMPARE(skills->mRacialBonus->value(), 0);
+    QTreeWidgetItem* climbFrom = skills->mFromList->findItems(QStringLiteral("Climb"), Qt::MatchExactly).value(0);
+    QCOMPARE(dynamic_cast<UIListViewItem*>(climbFrom)->GetItemState(), 0);
+    QCOMPARE(harness.changes(), 7);
 }

@@ -21,4 +21,5 @@ private slots:
     void statsFavoredClassAndSchool();
     void saveAndReloadKeepsEveryEdit();
     void speedEachTypeOnce();
+    void skillsOverridesAndBonuses();
 };

@@ -1,0 +1,110 @@
+#include "race/RaceSkillFrameBase.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+QString Tr(const char* text) { return QCoreApplication::translate("RaceSkillFrameBase", text); }
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& text)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+QSpinBox* Spin(QWidget* parent, const char* name)
+{
+    auto* box = new QSpinBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setRange(0, 99);
+    return box;
+}
+
+QTreeWidget* List(QWidget* parent, const char* name, const QStringList& columns)
+{
+    auto* view = new QTreeWidget(parent);
+    view->setObjectName(QString::fromLatin1(name));
+    view->setHeaderLabels(columns);
+    view->setAllColumnsShowFocus(true);
+    view->setSortingEnabled(true);
+    view->sortByColumn(0, Qt::AscendingOrder);
+    return view;
+}
+} // namespace
+
+RaceSkillFrameBase::RaceSkillFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : RaceFrame(parent, name, flags)
+{
+    if (name == nullptr)
+        setObjectName(QStringLiteral("RaceSkillFrameBase"));
+    resize(595, 365);
+
+    mFromList = List(this, "mFromList", {Tr("Skill"), Tr("Mod"), Tr("Untrained")});
+    mToList = List(this, "mToList", {Tr("Skill"), Tr("Bonus")});
+    mToList->setRootIsDecorated(false);
+    mAddButton = Button(this, "mAddButton", Tr("&Add"));
+    mRemoveButton = Button(this, "mRemoveButton", Tr("&Remove"));
+    mClearButton = Button(this, "mClearButton", Tr("&Clear All"));
+    mActionButtonGroup = new QButtonGroup(this);
+    mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
+    mActionButtonGroup->addButton(mAddButton, 0);
+    mActionButtonGroup->addButton(mRemoveButton, 1);
+    mActionButtonGroup->addButton(mClearButton, 2);
+    auto* buttons = new QVBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(mAddButton);
+    buttons->addWidget(mRemoveButton);
+    buttons->addWidget(mClearButton);
+    buttons->addStretch();
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(mFromList, 1);
+    lists->addLayout(buttons);
+    lists->addWidget(mToList, 1);
+
+    mRacialBonus = Spin(this, "mRacialBonus");
+    mAttributeLabel = new QLabel(Tr("Attribute:"), this);
+    mAttributeLabel->setObjectName(QStringLiteral("mAttributeLabel"));
+    mAttributeLabel->setEnabled(false);
+    mSkillAbility = new QComboBox(this);
+    mSkillAbility->setObjectName(QStringLiteral("mSkillAbility"));
+    mSkillAbility->setEnabled(false);
+    mBaseSkillPointsLabel = new QLabel(this);
+    mBaseSkillPointsLabel->setObjectName(QStringLiteral("mBaseSkillPointsLabel"));
+    mBaseSkillPoints = Spin(this, "mBaseSkillPoints");
+    mBaseSkillPoints->hide();
+    mBonusSkillPointsLabel = new QLabel(this);
+    mBonusSkillPointsLabel->setObjectName(QStringLiteral("mBonusSkillPointsLabel"));
+    mExtraSkillsFirst = Spin(this, "mExtraSkillsFirst");
+    mExtraSkillsPer = Spin(this, "mExtraSkillsPer");
+
+    auto* values = new QGridLayout;
+    values->addWidget(mAttributeLabel, 0, 0);
+    values->addWidget(mSkillAbility, 0, 1);
+    values->addWidget(new QLabel(Tr("Racial Bonus:"), this), 0, 2);
+    values->addWidget(mRacialBonus, 0, 3);
+    values->addWidget(new QLabel(Tr("Base Skill Points:"), this), 1, 0);
+    auto* base = new QHBoxLayout;
+    base->addWidget(mBaseSkillPointsLabel);
+    base->addWidget(mBaseSkillPoints);
+    values->addLayout(base, 1, 1);
+    values->addWidget(new QLabel(Tr("Extra Skill Points\nat 1st Level"), this), 1, 2);
+    values->addWidget(mExtraSkillsFirst, 1, 3);
+    values->addWidget(new QLabel(Tr("Bonus Skill Points:"), this), 2, 0);
+    values->addWidget(mBonusSkillPointsLabel, 2, 1);
+    values->addWidget(new QLabel(Tr("Extra Skill Points\nPer Level"), this), 2, 2);
+    values->addWidget(mExtraSkillsPer, 2, 3);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(lists, 1);
+    layout->addLayout(values);
+    layout->addWidget(new QLabel(Tr("All skills added are considered class skills."), this));
+}
