@@ -16,7 +16,10 @@
 #include "records/DArmorClassBonus.h"
 #include "records/DRulesGuids.h"
 #include "race/RaceDialog.h"
+#include "race/RaceFeatFrame.h"
 #include "race/RaceSkillFrame.h"
+#include "character/DChosenFeat.h"
+#include "records/Feat.h"
 #include "race/RaceSpeedFrame.h"
 #include "character/DChosenSkill.h"
 #include "common/EditorListItems.h"
@@ -49,6 +52,9 @@ const QUuid kAbjuration = W(21);
 const QUuid kClimb = W(30);
 const QUuid kKnowledge = W(31);
 const QUuid kArcana = W(32);
+const QUuid kToughness = W(40);
+const QUuid kAlertness = W(41);
+const QUuid kEpicToughness = W(42);
 
 QString Q(const QUuid& guid) { return QLatin1Char('\'') + guid.toString() + QLatin1Char('\''); }
 
@@ -85,6 +91,12 @@ QString RowsSql()
     sql << QStringLiteral("INSERT INTO [info Skill Sub] (Guid, SubGuid, NAME, HelpText) VALUES"
                           " (%1, %2, 'Arcana', 'Knowing magic.');")
                .arg(Q(kKnowledge), Q(kArcana));
+    sql << QStringLiteral("INSERT INTO [types Feat] ([Id], [Name]) VALUES (0, 'General'), (4100, 'Epic');");
+    // A feat taken again and again, one taken once, and an epic one.
+    sql << QStringLiteral("INSERT INTO [info Feat] (Guid, Name, Type, StackType, Target, Description) VALUES"
+                          " (%1, 'Toughness', 0, 1, 0, 'More hit points.'), (%2, 'Alertness', 0, 0, 0, 'Awake.'),"
+                          " (%3, 'Epic Toughness', 4100, 1, 0, 'Even more.');")
+               .arg(Q(kToughness), Q(kAlertness), Q(kEpicToughness));
     return sql.join(QLatin1Char('\n'));
 }
 
@@ -126,6 +138,18 @@ DRace* MakeDragon()
 }
 
 using RacePtr = std::unique_ptr<DRace, void (*)(DRace*)>;
+// The feats a walk of the race's feat set meets.
+int FeatCount(DRace* race)
+{
+    int count = 0;
+    FCPointerSet<DChosenFeat>::Cursor cursor;
+    race->GetFeatSet().InitializeIterator(cursor);
+    DChosenFeat* feat = nullptr;
+    while (race->GetFeatSet().NextObject(feat, cursor))
+        ++count;
+    return count;
+}
+
 RacePtr Hold(DRace* race) { return RacePtr(race, [](DRace* r) { if (r) r->Release(); }); }
 
 QStringList Texts(QComboBox* combo)
@@ -182,6 +206,7 @@ void RaceEditorTest::initTestCase()
     world.reports = std::make_unique<ReportRecorder>();
     QVERIFY(DDatabase::StartUp(FCString(world.database->path()), nullptr));
     Class::reloadMap();
+    Feat::reloadMap();
 }
 
 void RaceEditorTest::cleanupTestCase()
@@ -652,4 +677,60 @@ void RaceEditorTest::skillsOverridesAndBonuses()
     QTreeWidgetItem* climbFrom = skills->mFromList->findItems(QStringLiteral("Climb"), Qt::MatchExactly).value(0);
     QCOMPARE(dynamic_cast<UIListViewItem*>(climbFrom)->GetItemState(), 0);
     QCOMPARE(harness.changes(), 7);
+}
+
+void RaceEditorTest::featsStackAndNeverEpic()
+{
+    RacePtr race = Hold(MakeDragon());
+    RacePageHarness harness(race.get());
+    auto* feats = harness.show<RaceFeatFrame>(QStringLiteral("Feats"));
+    QVERIFY(feats != nullptr);
+    QCOMPARE(harness.changes(), 0);
+    QVERIFY(feats->mEnforcePrereq->isChecked());
+    QCOMPARE(feats->mFromList->topLevelItemCount(), 3);
+
+    auto pick = [feats](const QString& name) {
+        QTreeWidgetItem* row = feats->mFromList->findItems(name, Qt::MatchExactly).value(0);
+        QVERIFY(row != nullptr);
+        feats->mFromList->setCurrentItem(row);
+        row->setSelected(true);
+    };
+    pick(QStringLiteral("Toughness"));
+    QCOMPARE(harness.frame()->mHelpText->toPlainText(), QStringLiteral("More hit points."));
+    feats->mAddButton->click();
+    pick(QStringLiteral("Toughness"));
+    feats->mAddButton->click();
+    // Stacking raises the count on the one row.
+    QCOMPARE(feats->mToList->topLevelItemCount(), 1);
+    QCOMPARE(feats->mToList->topLevelItem(0)->text(0), QStringLiteral("Toughness x2"));
+    QCOMPARE(dynamic_cast<ChosenFeatItem*>(feats->mToList->topLevelItem(0))->GetChosenFeat()->GetCount(), 2);
+    QCOMPARE(FeatCount(race.get()), 1);
+    QCOMPARE(harness.changes(), 2);
+
+    // Epic feats are listed but never added here.
+    pick(QStringLiteral("Epic Toughness"));
+    QVERIFY(!feats->mAddButton->isEnabled());
+    feats->PerformAction(0);
+    QCOMPARE(FeatCount(race.get()), 1);
+
+    // Removing lowers the count; the row goes at 0.
+    QTreeWidgetItem* row = feats->mToList->topLevelItem(0);
+    feats->mToList->setCurrentItem(row);
+    row->setSelected(true);
+    feats->mRemoveButton->click();
+    QCOMPARE(feats->mToList->topLevelItemCount(), 1);
+    QCOMPARE(feats->mToList->topLevelItem(0)->text(0), QStringLiteral("Toughness"));
+    row = feats->mToList->topLevelItem(0);
+    feats->mToList->setCurrentItem(row);
+    row->setSelected(true);
+    feats->mRemoveButton->click();
+    QCOMPARE(feats->mToList->topLevelItemCount(), 0);
+    QCOMPARE(FeatCount(race.get()), 0);
+
+    feats->mExtraFeatsPer->setValue(2);
+    QCOMPARE(race->GetExtraFeatPointsPerLevel(), 2);
+    // The prerequisite box changes no race.
+    const int before = harness.changes();
+    feats->mEnforcePrereq->setChecked(false);
+    QCOMPARE(harness.changes(), before);
 }

@@ -22,4 +22,5 @@ private slots:
     void saveAndReloadKeepsEveryEdit();
     void speedEachTypeOnce();
     void skillsOverridesAndBonuses();
+    void featsStackAndNeverEpic();
 };

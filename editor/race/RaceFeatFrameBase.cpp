@@ -1,0 +1,86 @@
+#include "race/RaceFeatFrameBase.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+QString Tr(const char* text) { return QCoreApplication::translate("RaceFeatFrameBase", text); }
+
+QTreeWidget* List(QWidget* parent, const char* name)
+{
+    auto* view = new QTreeWidget(parent);
+    view->setObjectName(QString::fromLatin1(name));
+    view->setHeaderLabels({Tr("Feat"), Tr("Type")});
+    view->setAllColumnsShowFocus(true);
+    view->setSortingEnabled(true);
+    view->sortByColumn(0, Qt::AscendingOrder);
+    view->header()->setSectionResizeMode(QHeaderView::Fixed);
+    view->setColumnWidth(0, 134);
+    view->setColumnWidth(1, 74);
+    return view;
+}
+
+QSpinBox* Spin(QWidget* parent, const char* name)
+{
+    auto* box = new QSpinBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setRange(0, 99);
+    return box;
+}
+} // namespace
+
+RaceFeatFrameBase::RaceFeatFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : RaceFrame(parent, name, flags)
+{
+    if (name == nullptr)
+        setObjectName(QStringLiteral("RaceFeatFrameBase"));
+    resize(595, 365);
+
+    mFromList = List(this, "mFromList");
+    mToList = List(this, "mToList");
+    mToList->setRootIsDecorated(false);
+    mAddButton = new QPushButton(Tr("&Add"), this);
+    mAddButton->setObjectName(QStringLiteral("mAddButton"));
+    mRemoveButton = new QPushButton(Tr("&Remove"), this);
+    mRemoveButton->setObjectName(QStringLiteral("mRemoveButton"));
+    mActionButtonGroup = new QButtonGroup(this);
+    mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
+    mActionButtonGroup->addButton(mAddButton, 0);
+    mActionButtonGroup->addButton(mRemoveButton, 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(mAddButton);
+    buttons->addWidget(mRemoveButton);
+    buttons->addStretch();
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(mFromList, 1);
+    lists->addLayout(buttons);
+    lists->addWidget(mToList, 1);
+
+    mEnforcePrereq = new QCheckBox(Tr("Feat &Prerequisites Enabled"), this);
+    mEnforcePrereq->setObjectName(QStringLiteral("mEnforcePrereq"));
+    mExtraFeatsFirstLabel = new QLabel(Tr("Extra Feats at 1st Level"), this);
+    mExtraFeatsFirst = Spin(this, "mExtraFeatsFirst");
+    mExtraFeatsPerLabel = new QLabel(Tr("Extra Feats Per Level"), this);
+    mExtraFeatsPer = Spin(this, "mExtraFeatsPer");
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(mEnforcePrereq);
+    lower->addStretch();
+    lower->addWidget(mExtraFeatsFirstLabel);
+    lower->addWidget(mExtraFeatsFirst);
+    lower->addWidget(mExtraFeatsPerLabel);
+    lower->addWidget(mExtraFeatsPer);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(lists, 1);
+    layout->addLayout(lower);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "race/RaceFrame.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTreeWidget;
+
+// The form of the race's feats page, also the form of its available-feats page.
+class RaceFeatFrameBase : public RaceFrame
+{
+    Q_OBJECT
+
+public:
+    RaceFeatFrameBase(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+
+    QTreeWidget* mFromList;
+    QTreeWidget* mToList;
+    QButtonGroup* mActionButtonGroup;
+    QPushButton* mAddButton;
+    QPushButton* mRemoveButton;
+    QCheckBox* mEnforcePrereq;
+    QLabel* mExtraFeatsFirstLabel;
+    QSpinBox* mExtraFeatsFirst;
+    QLabel* mExtraFeatsPerLabel;
+    QSpinBox* mExtraFeatsPer;
+};
