@@ -182,7 +182,7 @@ TEST_F(FeatLists, FeatsTheirStatesButtonsAndCounts)
     page.Choose(page.mTo, row);
     page.PerformAction(1);
     EXPECT_EQ(page.mTo->topLevelItemCount(), 0);
-    EXPECT_EQ(mReports.count(), 0);
+    EXPECT_EQ(NewReports(), 0);
 }
 
 TEST_F(FeatLists, MissingAndGrantedFeatsAndACancelledTargetPicker)
@@ -257,7 +257,7 @@ TEST_F(FeatLists, MissingAndGrantedFeatsAndACancelledTargetPicker)
         EXPECT_EQ(page.mTo->topLevelItemCount(), before + 1);
         EXPECT_NE(page.ChosenRow(kFeatWeaponFocus), nullptr);
     }
-    EXPECT_EQ(mReports.count(), 0);
+    EXPECT_EQ(NewReports(), 0);
 }
 
 } // namespace

@@ -548,13 +548,13 @@ TEST_F(PickerForTheRules, AChosenTargetIsStoredAndCancelThenNoGivesTheFeatPointB
         ASSERT_NE(picker, nullptr);
         picker->mCancelButton->click();
     });
-    mReports.answerNext(QMessageBox::No);
+    Reports().answerNext(QMessageBox::No);
     Held<DChosenFeature> second(grant());
     DHandBook::AdjustCharacterForFeature(quitter.get(), second.get(), false);
     EXPECT_FALSE(static_cast<DCharRaceBase*>(quitter.get())->HasFeat(kFeatWeaponFocus, QUuid(), QUuid(), QUuid()));
     EXPECT_EQ(quitter->GetCharacterStat(39), points + 1);
     EXPECT_EQ(quitter->GetCharacterStat(43), featurePoints + 1);
-    EXPECT_EQ(mReports.count(), 1);
+    EXPECT_EQ(NewReports(), 1);
     DFeatTargetPicker::Register(before);
 }
 

@@ -141,7 +141,7 @@ TEST_F(FeatTargets, WeaponFeatsOfferWhatTheChosenFeatsAndProficienciesAllow)
     ASSERT_NE(Find(rows, mLongsword), nullptr);
     EXPECT_FALSE(Find(rows, mLongsword)->usable);
     EXPECT_TRUE(Find(rows, mRapier)->usable);
-    EXPECT_EQ(mReports.count(), 0);
+    EXPECT_EQ(NewReports(), 0);
 }
 
 TEST_F(FeatTargets, ExoticAndMartialProficiencies)

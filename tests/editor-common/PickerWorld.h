@@ -7,6 +7,7 @@
 #include "DOptions.h"
 #include "FCObject.h"
 #include "ReportRecorder.h"
+#include "EditorFixture.h"
 #include "TestDatabase.h"
 #include "character/DCharacter.h"
 #include "character/DChosenFeat.h"
@@ -150,6 +151,7 @@ protected:
         ASSERT_TRUE(sStarted) << "no staged rules database";
         mGameStyle = DDatabase::gameStyle;
         DDatabase::gameStyle = 0;
+        mReportsBefore = Reports().count();
     }
     void TearDown() override { DDatabase::gameStyle = mGameStyle; }
 
@@ -194,13 +196,16 @@ protected:
         });
     }
 
-    ReportRecorder mReports;
+    // Messages of the program's one recorder since the test began (a recorder of our own
+    // would take the hook away from the tests that follow).
+    int NewReports() const { return Reports().count() - mReportsBefore; }
 
 private:
     static inline bool sStarted = false;
     static inline FCString sEditorDatabase;
     static inline FCString sAppPath;
     int mGameStyle = 0;
+    int mReportsBefore = 0;
 };
 
 } // namespace pickerworld
