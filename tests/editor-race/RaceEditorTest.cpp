@@ -16,6 +16,7 @@
 #include "records/DArmorClassBonus.h"
 #include "records/DRulesGuids.h"
 #include "race/RaceDialog.h"
+#include "race/RaceAvailableFeatFrame.h"
 #include "race/RaceFeatFrame.h"
 #include "race/RaceSkillFrame.h"
 #include "character/DChosenFeat.h"
@@ -55,6 +56,7 @@ const QUuid kArcana = W(32);
 const QUuid kToughness = W(40);
 const QUuid kAlertness = W(41);
 const QUuid kEpicToughness = W(42);
+const QUuid kDragonBlood = W(43);
 
 QString Q(const QUuid& guid) { return QLatin1Char('\'') + guid.toString() + QLatin1Char('\''); }
 
@@ -97,6 +99,10 @@ QString RowsSql()
                           " (%1, 'Toughness', 0, 1, 0, 'More hit points.'), (%2, 'Alertness', 0, 0, 0, 'Awake.'),"
                           " (%3, 'Epic Toughness', 4100, 1, 0, 'Even more.');")
                .arg(Q(kToughness), Q(kAlertness), Q(kEpicToughness));
+    // A feat only members of some races may take.
+    sql << QStringLiteral("INSERT INTO [info Feat] (Guid, Name, Type, StackType, Target) VALUES"
+                          " (%1, 'Dragon Blood', 0, 0, 0);").arg(Q(kDragonBlood));
+    sql << QStringLiteral("INSERT INTO [info Feat Requirements] (Id, Type) VALUES (%1, 9);").arg(Q(kDragonBlood));
     return sql.join(QLatin1Char('\n'));
 }
 
@@ -687,7 +693,7 @@ void RaceEditorTest::featsStackAndNeverEpic()
     QVERIFY(feats != nullptr);
     QCOMPARE(harness.changes(), 0);
     QVERIFY(feats->mEnforcePrereq->isChecked());
-    QCOMPARE(feats->mFromList->topLevelItemCount(), 3);
+    QCOMPARE(feats->mFromList->topLevelItemCount(), 4);
 
     auto pick = [feats](const QString& name) {
         QTreeWidgetItem* row = feats->mFromList->findItems(name, Qt::MatchExactly).value(0);
@@ -733,4 +739,38 @@ void RaceEditorTest::featsStackAndNeverEpic()
     const int before = harness.changes();
     feats->mEnforcePrereq->setChecked(false);
     QCOMPARE(harness.changes(), before);
+}
+
+void RaceEditorTest::availableFeatsOnlyRaceRequirements()
+{
+    RacePtr race = Hold(MakeDragon());
+    RacePageHarness harness(race.get());
+    auto* available = harness.show<RaceAvailableFeatFrame>(QStringLiteral("Available Feats"));
+    QVERIFY(available != nullptr);
+    QCOMPARE(harness.changes(), 0);
+    QVERIFY(available->mEnforcePrereq->isHidden() && available->mExtraFeatsPer->isHidden());
+    QCOMPARE(available->mFromList->topLevelItemCount(), 1);
+    QTreeWidgetItem* blood = available->mFromList->topLevelItem(0);
+    QCOMPARE(blood->text(0), QStringLiteral("Dragon Blood"));
+    for (int round = 0; round < 2; ++round) {
+        available->mFromList->setCurrentItem(blood);
+        blood->setSelected(true);
+        available->mAddButton->click();
+    }
+    // One offer, one row; the race's own feats are untouched.
+    QCOMPARE(race->GetAvailableFeatSet().GetSize(), 1);
+    QCOMPARE(available->mToList->topLevelItemCount(), 1);
+    QCOMPARE(FeatCount(race.get()), 0);
+    QCOMPARE(harness.changes(), 2);
+    auto* feats = harness.show<RaceFeatFrame>(QStringLiteral("Feats"));
+    QCOMPARE(feats->mToList->topLevelItemCount(), 0);
+
+    available = harness.show<RaceAvailableFeatFrame>(QStringLiteral("Available Feats"));
+    QTreeWidgetItem* row = available->mToList->topLevelItem(0);
+    available->mToList->setCurrentItem(row);
+    row->setSelected(true);
+    available->mRemoveButton->click();
+    QCOMPARE(race->GetAvailableFeatSet().GetSize(), 0);
+    QCOMPARE(available->mToList->topLevelItemCount(), 0);
+    QCOMPARE(harness.changes(), 3);
 }

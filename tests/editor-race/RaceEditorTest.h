@@ -23,4 +23,5 @@ private slots:
     void speedEachTypeOnce();
     void skillsOverridesAndBonuses();
     void featsStackAndNeverEpic();
+    void availableFeatsOnlyRaceRequirements();
 };
