@@ -192,8 +192,6 @@ TEST(FaunaRegister, HoldsTheCoreBestiary)
 {
     QDir folder(Stage() + QStringLiteral("/Core/Monsters/Fauna Register"));
     const int documents = int(folder.entryList({QStringLiteral("*.mon")}, QDir::Files).size());
-    if (documents == 0)
-        GTEST_SKIP() << "the bestiary's monster documents are not staged yet";
     EXPECT_EQ(documents, 571);
 }
 
