@@ -15,10 +15,9 @@
 using namespace DB_Records;
 
 namespace {
-constexpr int kGodDomainFeatTable = 138;
 constexpr int kWeaponList = 3;
 
-QString Table() { return DDatabase::GetTableName(kGodDomainFeatTable); }
+QString Table() { return DDatabase::GetTableName(kTableInfoGodDomainFeat); }
 
 // The proficiency a weapon of that kind needs besides Weapon Focus; null for a simple one.
 QUuid ProficiencyFeat(int kind)

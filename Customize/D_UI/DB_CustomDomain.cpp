@@ -22,13 +22,6 @@
 using namespace DB_Records;
 
 namespace {
-constexpr int kAlignmentFlagTable = 3;
-constexpr int kAlignmentTable = 4;
-constexpr int kGodTable = 134;
-constexpr int kDomainTable = 135;
-constexpr int kGodDomainTable = 137;
-constexpr int kGodDomainFeatTable = 138;
-constexpr int kSetTable = 193;
 QString T(int table) { return DDatabase::GetTableName(table); }
 } // namespace
 
@@ -70,9 +63,9 @@ void DB_CustomDomain::SetEditMode(int mode)
 
 void DB_CustomDomain::FillList()
 {
-    const QString D = T(kDomainTable);
-    const QString S = T(kSetTable);
-    const QString A = T(kAlignmentFlagTable);
+    const QString D = T(kTableInfoDomain);
+    const QString S = T(kTableTypesSet);
+    const QString A = T(kTableTypesAlignmentFlags);
     // Inner joins: a domain shows only with a real (or the null) opposing domain and a known
     // alignment mask.
     const QString sql =
@@ -81,7 +74,7 @@ void DB_CustomDomain::FillList()
                        "DomainDup ON %10.OpposingDomain = DomainDup.Guid) INNER JOIN %11 ON %12.SetType = %13.Guid) "
                        "INNER JOIN %14 ON %15.RequiredAlignmentFlag = %16.Id")
             .arg(D, D, D, D, D, S, A, D, D, D, S, D, S, A, D, A) +
-        DDatabase::MakeSourceFilter(kDomainTable, true, FCString());
+        DDatabase::MakeSourceFilter(kTableInfoDomain, true, FCString());
     mList->clear();
     mList->setSortingEnabled(false);
     Query({sql, {}}, [this](odbc::ResultSet* rows) {
@@ -108,20 +101,20 @@ void DB_CustomDomain::FillList()
 
 void DB_CustomDomain::FillDomainCombos()
 {
-    Util::FillComboWithTable(mReqAlignment, kAlignmentFlagTable, 0, 9999, FCString("Id"), FCString());
-    Util::FillComboWithGuidTable(mOpposing, kDomainTable, false, FCString("Guid"), FCString("Name"));
+    Util::FillComboWithTable(mReqAlignment, kTableTypesAlignmentFlags, 0, 9999, FCString("Id"), FCString());
+    Util::FillComboWithGuidTable(mOpposing, kTableInfoDomain, false, FCString("Guid"), FCString("Name"));
 }
 
 void DB_CustomDomain::FillGodList()
 {
     mFromList->clear();
     mFromList->setSortingEnabled(false);
-    const QString G = T(kGodTable);
-    const QString A = T(kAlignmentTable);
+    const QString G = T(kTableInfoGod);
+    const QString A = T(kTableInfoAlignment);
     const QString sql = QStringLiteral("SELECT Guid, %1.Name AS gName, HelpText, %2.Name AS Alignment FROM %3 "
                                        "INNER JOIN %4 ON %5.Id=%6.AlignmentId")
                             .arg(G, A, G, A, A, G) +
-                        DDatabase::MakeSourceFilter(kGodTable, true, FCString());
+                        DDatabase::MakeSourceFilter(kTableInfoGod, true, FCString());
     Query({sql, {}}, [this](odbc::ResultSet* rows) {
         const int guid = rows->findColumn(QStringLiteral("Guid"));
         const int name = rows->findColumn(QStringLiteral("gName"));
@@ -144,11 +137,11 @@ void DB_CustomDomain::FillDomainGods()
         if (row != nullptr && row->SetItemState(mEditable ? 0 : UIItemBase::StateUnusable))
             RepaintRow(row);
     }
-    const QString GD = T(kGodDomainTable);
-    const QString G = T(kGodTable);
+    const QString GD = T(kTableInfoGodDomain);
+    const QString G = T(kTableInfoGod);
     const QString sql = QStringLiteral("SELECT GodId, %1.Name FROM %2 INNER JOIN %3 ON %4.GodId = %5.[Guid] WHERE (DomainId=?)")
                             .arg(G, GD, G, GD, G) +
-                        DDatabase::MakeSourceFilter(kGodTable, false, FCString());
+                        DDatabase::MakeSourceFilter(kTableInfoGod, false, FCString());
     mToList->setSortingEnabled(false);
     Query({sql, {mRecordGuid}}, [this](odbc::ResultSet* rows) {
         while (rows->next()) {
@@ -182,7 +175,7 @@ void DB_CustomDomain::LoadRecord()
     if (auto* row = dynamic_cast<UIListViewGuidItem*>(mList->currentItem())) {
         mRecordGuid = row->GetGuid();
         DDomainInfo info;
-        if (DDatabase::GetInfo(kDomainTable, mRecordGuid, &info)) {
+        if (DDatabase::GetInfo(kTableInfoDomain, mRecordGuid, &info)) {
             read = true;
             mName->setText(Shown(info.GetDomainName()));
             // The ability field shows the stored text as it is.
@@ -190,7 +183,7 @@ void DB_CustomDomain::LoadRecord()
             Util::SetCurrentItemWithData(mReqAlignment, info.GetRequiredAlignmentFlag());
             Util::SetCurrentItemWithGuid(mOpposing, info.GetOpposingDomain());
             FCString text;
-            DDatabase::GetHelpText(kDomainTable, mRecordGuid, text);
+            DDatabase::GetHelpText(kTableInfoDomain, mRecordGuid, text);
             mHelp->setPlainText(Shown(text));
             mEditable = row->GetData() == 100;
         }
@@ -258,7 +251,7 @@ QUuid DB_CustomDomain::InsertRecord()
         return QUuid();
     const QString sql = QStringLiteral("INSERT INTO %1 ([Guid], Name, SetType, RequiredAlignmentFlag, DomainAbility, "
                                        "OpposingDomain, HelpText) VALUES (?, ?, ?, ?, ?, ?, ?)")
-                            .arg(T(kDomainTable));
+                            .arg(T(kTableInfoDomain));
     if (!Execute({sql,
                   {guid, Stored(mName->text()), kSetUser, Util::GetCurrentItemData(mReqAlignment),
                    Stored(mAbility->text()), Util::GetCurrentItemGuid(mOpposing), Stored(mHelp->toPlainText())}}))
@@ -276,7 +269,7 @@ void DB_CustomDomain::UpdateRecord()
         std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
             QStringLiteral("SELECT Guid, Name, RequiredAlignmentFlag, DomainAbility, OpposingDomain, HelpText FROM %1 "
                            "WHERE (Guid=?)")
-                .arg(T(kDomainTable)),
+                .arg(T(kTableInfoDomain)),
             odbc::ResultSet::TYPE_SCROLL_SENSITIVE, odbc::ResultSet::CONCUR_UPDATABLE));
         statement->setGUID(1, mRecordGuid);
         odbc::ResultSet* row = statement->executeQuery();
@@ -316,10 +309,10 @@ void DB_CustomDomain::DeleteRecord()
         return;
     // The domain goes with its god links and granted feats, and domains that named it as
     // opposing keep no dangling GUID (the list would hide them); all of it or nothing.
-    ExecuteAll({{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(T(kDomainTable)), {mRecordGuid}},
-                {QStringLiteral("DELETE FROM %1 WHERE (DomainId=?);").arg(T(kGodDomainTable)), {mRecordGuid}},
-                {QStringLiteral("DELETE FROM %1 WHERE (DomainId=?);").arg(T(kGodDomainFeatTable)), {mRecordGuid}},
-                {QStringLiteral("UPDATE %1 SET OpposingDomain=? WHERE (OpposingDomain=?);").arg(T(kDomainTable)),
+    ExecuteAll({{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(T(kTableInfoDomain)), {mRecordGuid}},
+                {QStringLiteral("DELETE FROM %1 WHERE (DomainId=?);").arg(T(kTableInfoGodDomain)), {mRecordGuid}},
+                {QStringLiteral("DELETE FROM %1 WHERE (DomainId=?);").arg(T(kTableInfoGodDomainFeat)), {mRecordGuid}},
+                {QStringLiteral("UPDATE %1 SET OpposingDomain=? WHERE (OpposingDomain=?);").arg(T(kTableInfoDomain)),
                  {QUuid(), mRecordGuid}}});
 }
 
@@ -328,7 +321,7 @@ void DB_CustomDomain::slot_tab_add()
     UIListViewGuidItem* row = SelectedRow(mFromList);
     if (row == nullptr || mRecordGuid.isNull() || !mEditable)
         return;
-    Execute({QStringLiteral("INSERT INTO %1 (GodId, DomainId) VALUES (?, ?)").arg(T(kGodDomainTable)),
+    Execute({QStringLiteral("INSERT INTO %1 (GodId, DomainId) VALUES (?, ?)").arg(T(kTableInfoGodDomain)),
              {row->GetGuid(), mRecordGuid}});
     // The refill greys exactly the gods the database links.
     FillDomainGods();
@@ -341,7 +334,7 @@ void DB_CustomDomain::slot_tab_delete()
     UIListViewGuidItem* row = SelectedRow(mToList);
     if (row == nullptr || mRecordGuid.isNull() || !mEditable)
         return;
-    Execute({QStringLiteral("DELETE FROM %1 WHERE (GodId=?) AND (DomainId=?)").arg(T(kGodDomainTable)),
+    Execute({QStringLiteral("DELETE FROM %1 WHERE (GodId=?) AND (DomainId=?)").arg(T(kTableInfoGodDomain)),
              {row->GetGuid(), mRecordGuid}});
     FillDomainGods();
     Util::UpdateSelectionStatus(mFromList);

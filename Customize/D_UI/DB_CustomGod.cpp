@@ -25,10 +25,6 @@
 using namespace DB_Records;
 
 namespace {
-constexpr int kGodTable = 134;
-constexpr int kDomainTable = 135;
-constexpr int kGodDomainTable = 137;
-constexpr int kGodDomainFeatTable = 138;
 QString T(int table) { return DDatabase::GetTableName(table); }
 } // namespace
 
@@ -74,9 +70,9 @@ void DB_CustomGod::FillList()
     const QString sql =
         QStringLiteral("SELECT %1.[Guid],[SetType],HelpText,%2.Name AS gName, %3.Name AS aName, %4.Name AS sName "
                        "FROM (%5 INNER JOIN %6 ON %7.Id=%8.AlignmentId) INNER JOIN %9 ON %10.SetType=%11.Guid")
-            .arg(T(kGodTable), T(kGodTable), T(4), T(193), T(kGodTable), T(4), T(4), T(kGodTable), T(193),
-                 T(kGodTable), T(193)) +
-        DDatabase::MakeSourceFilter(kGodTable, true, FCString());
+            .arg(T(kTableInfoGod), T(kTableInfoGod), T(4), T(193), T(kTableInfoGod), T(4), T(4), T(kTableInfoGod), T(193),
+                 T(kTableInfoGod), T(193)) +
+        DDatabase::MakeSourceFilter(kTableInfoGod, true, FCString());
     mList->clear();
     mList->setSortingEnabled(false);
     Query({sql, {}}, [this](odbc::ResultSet* rows) {
@@ -105,8 +101,8 @@ void DB_CustomGod::FillDomainList()
 {
     mFromList->clear();
     mFromList->setSortingEnabled(false);
-    const QString sql = QStringLiteral("SELECT Guid, Name, DomainAbility FROM %1").arg(T(kDomainTable)) +
-                        DDatabase::MakeSourceFilter(kDomainTable, true, FCString());
+    const QString sql = QStringLiteral("SELECT Guid, Name, DomainAbility FROM %1").arg(T(kTableInfoDomain)) +
+                        DDatabase::MakeSourceFilter(kTableInfoDomain, true, FCString());
     Query({sql, {}}, [this](odbc::ResultSet* rows) {
         const int guid = rows->findColumn(QStringLiteral("Guid"));
         const int name = rows->findColumn(QStringLiteral("Name"));
@@ -129,12 +125,12 @@ void DB_CustomGod::FillGodDomains()
         if (row->SetItemState(mEditable ? 0 : UIItemBase::StateUnusable))
             RepaintRow(row);
     }
-    const QString GD = T(kGodDomainTable);
-    const QString D = T(kDomainTable);
+    const QString GD = T(kTableInfoGodDomain);
+    const QString D = T(kTableInfoDomain);
     const QString sql = QStringLiteral("SELECT %1.DomainId, %2.Name FROM %3 INNER JOIN %4 ON %5.DomainId = %6.Guid "
                                        "WHERE (%7.GodId=?)")
                             .arg(GD, D, GD, D, GD, D, GD) +
-                        DDatabase::MakeSourceFilter(kDomainTable, false, FCString());
+                        DDatabase::MakeSourceFilter(kTableInfoDomain, false, FCString());
     mToList->setSortingEnabled(false);
     Query({sql, {mRecordGuid}}, [this](odbc::ResultSet* rows) {
         while (rows->next()) {
@@ -168,12 +164,12 @@ void DB_CustomGod::LoadRecord()
     if (auto* row = dynamic_cast<UIListViewGuidItem*>(mList->currentItem())) {
         mRecordGuid = row->GetGuid();
         DGodInfo info;
-        if (DDatabase::GetInfo(kGodTable, mRecordGuid, &info)) {
+        if (DDatabase::GetInfo(kTableInfoGod, mRecordGuid, &info)) {
             read = true;
             mName->setText(Shown(info.GetGodName()));
             Util::SetCurrentItemWithData(mAlignment, info.GetAlignmentId());
             FCString text;
-            DDatabase::GetHelpText(kGodTable, mRecordGuid, text);
+            DDatabase::GetHelpText(kTableInfoGod, mRecordGuid, text);
             mHelpText->setPlainText(Shown(text));
             mRestrictedByRace->setChecked(info.GetIsRestrictedByRace());
             mEditable = row->GetData() == 100;
@@ -242,7 +238,7 @@ QUuid DB_CustomGod::InsertRecord()
         return QUuid();
     const QString sql = QStringLiteral("INSERT INTO %1 ([Guid],[Name],[SetType],[AlignmentId],[RestrictedByRace],[HelpText]) "
                                        "VALUES (?,?,?,?,?,?)")
-                            .arg(T(kGodTable));
+                            .arg(T(kTableInfoGod));
     if (!Execute({sql,
                   {guid, Stored(mName->text()), kSetUser, Util::GetCurrentItemData(mAlignment),
                    mRestrictedByRace->isChecked() ? 1 : 0, Stored(mHelpText->toPlainText())}}))
@@ -259,7 +255,7 @@ void DB_CustomGod::UpdateRecord()
         // The Guid keys the row's update.
         std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
             QStringLiteral("SELECT [Guid],[Name],[AlignmentId],[RestrictedByRace],[HelpText] FROM %1 WHERE (Guid=?)")
-                .arg(T(kGodTable)),
+                .arg(T(kTableInfoGod)),
             odbc::ResultSet::TYPE_SCROLL_SENSITIVE, odbc::ResultSet::CONCUR_UPDATABLE));
         statement->setGUID(1, mRecordGuid);
         odbc::ResultSet* row = statement->executeQuery();
@@ -295,9 +291,9 @@ void DB_CustomGod::DeleteRecord()
     if (mRecordGuid.isNull() || !ConfirmDeletion())
         return;
     // The god goes with his domain links and favoured weapons, or nothing goes.
-    ExecuteAll({{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(T(kGodTable)), {mRecordGuid}},
-                {QStringLiteral("DELETE FROM %1 WHERE (GodId=?);").arg(T(kGodDomainTable)), {mRecordGuid}},
-                {QStringLiteral("DELETE FROM %1 WHERE (GodId=?);").arg(T(kGodDomainFeatTable)), {mRecordGuid}}});
+    ExecuteAll({{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(T(kTableInfoGod)), {mRecordGuid}},
+                {QStringLiteral("DELETE FROM %1 WHERE (GodId=?);").arg(T(kTableInfoGodDomain)), {mRecordGuid}},
+                {QStringLiteral("DELETE FROM %1 WHERE (GodId=?);").arg(T(kTableInfoGodDomainFeat)), {mRecordGuid}}});
 }
 
 void DB_CustomGod::slot_addDomain()
@@ -305,7 +301,7 @@ void DB_CustomGod::slot_addDomain()
     UIListViewGuidItem* row = SelectedRow(mFromList);
     if (row == nullptr || mRecordGuid.isNull() || !mEditable)
         return;
-    Execute({QStringLiteral("INSERT INTO %1 (GodId, DomainId) VALUES (?, ?)").arg(T(kGodDomainTable)),
+    Execute({QStringLiteral("INSERT INTO %1 (GodId, DomainId) VALUES (?, ?)").arg(T(kTableInfoGodDomain)),
              {mRecordGuid, row->GetGuid()}});
     // The refill greys exactly the domains the database links.
     FillGodDomains();
@@ -318,7 +314,7 @@ void DB_CustomGod::slot_deleteDomain()
     UIListViewGuidItem* row = SelectedRow(mToList);
     if (row == nullptr || mRecordGuid.isNull() || !mEditable)
         return;
-    Execute({QStringLiteral("DELETE FROM %1 WHERE (GodId=?) AND (DomainId=?);").arg(T(kGodDomainTable)),
+    Execute({QStringLiteral("DELETE FROM %1 WHERE (GodId=?) AND (DomainId=?);").arg(T(kTableInfoGodDomain)),
              {mRecordGuid, row->GetGuid()}});
     FillGodDomains();
     Util::UpdateSelectionStatus(mFromList);

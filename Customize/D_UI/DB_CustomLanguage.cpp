@@ -19,8 +19,7 @@
 using namespace DB_Records;
 
 namespace {
-constexpr int kLanguageTable = 16;
-const QString& Table() { return DDatabase::GetTableName(kLanguageTable); }
+const QString& Table() { return DDatabase::GetTableName(kTableInfoLanguage); }
 } // namespace
 
 DB_CustomLanguage::DB_CustomLanguage(QWidget* parent, const char* name, Qt::WindowFlags flags)
@@ -43,10 +42,10 @@ void DB_CustomLanguage::ActivatePage() { QApplication::restoreOverrideCursor(); 
 void DB_CustomLanguage::FillList()
 {
     const QString L = Table();
-    const QString S = DDatabase::GetTableName(193);
+    const QString S = DDatabase::GetTableName(kTableTypesSet);
     const QString sql = QStringLiteral("SELECT %1.[Guid],%2.Name As Name,SetType,HelpText,%3.Name as SetName FROM %4 "
                                        "INNER JOIN %5 ON %6.Guid = %7.SetType%8")
-                            .arg(L, L, S, L, S, S, L, DDatabase::MakeSourceFilter(kLanguageTable, true, FCString()));
+                            .arg(L, L, S, L, S, S, L, DDatabase::MakeSourceFilter(kTableInfoLanguage, true, FCString()));
     mList->clear();
     mList->setSortingEnabled(false);
     Query({sql, {}}, [this](odbc::ResultSet* rows) {
@@ -74,11 +73,11 @@ void DB_CustomLanguage::LoadRecord()
     if (auto* row = dynamic_cast<UIListViewGuidItem*>(mList->currentItem())) {
         mRecordGuid = row->GetGuid();
         DLanguageInfo info;
-        if (DDatabase::GetInfo(kLanguageTable, mRecordGuid, &info)) {
+        if (DDatabase::GetInfo(kTableInfoLanguage, mRecordGuid, &info)) {
             read = true;
             mName->setText(Shown(info.GetLanguageName()));
             FCString text;
-            DDatabase::GetHelpText(kLanguageTable, mRecordGuid, text);
+            DDatabase::GetHelpText(kTableInfoLanguage, mRecordGuid, text);
             mHelpText->setPlainText(Shown(text));
             mEditable = row->GetData() == 100;
         }
