@@ -24,6 +24,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -376,6 +379,68 @@ private slots:
         character->setHasChanged(false);
         monster->setHasChanged(false);
         host.ShutDown();
+    }
+
+    void generatorsOnTheBundledRules()
+    {
+        ReportRecorder reports;
+        ValtorHost host;
+        QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}));
+        const QString shots = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
+
+        // Two 10th-level fighters of the bundled tables: the pre-built humans and a random race.
+        QPointer<QWidget> characters = host.mainWindow()->openCharacterGenerator();
+        QVERIFY(characters != nullptr);
+        auto* randomClass = characters->findChild<QCheckBox*>(QStringLiteral("mRandomClass"));
+        auto* classes = characters->findChild<QComboBox*>(QStringLiteral("mClassCombo"));
+        auto* level = characters->findChild<QSpinBox*>(QStringLiteral("mLevel"));
+        auto* generate = characters->findChild<QPushButton*>(QStringLiteral("mGenerateButton"));
+        auto* rows = characters->findChild<QTreeWidget*>(QStringLiteral("mList"));
+        auto* block = characters->findChild<QTextBrowser*>(QStringLiteral("mBlock"));
+        auto* tabs = characters->findChild<QTabWidget*>(QStringLiteral("mMainTabs"));
+        QVERIFY(randomClass != nullptr && classes != nullptr && level != nullptr && generate != nullptr);
+        QVERIFY(rows != nullptr && block != nullptr && tabs != nullptr);
+        randomClass->setChecked(false);
+        const int fighter = classes->findText(QStringLiteral("Fighter"));
+        QVERIFY(fighter >= 0);
+        classes->setCurrentIndex(fighter);
+        level->setValue(10);
+        generate->click();
+        QVERIFY(rows->topLevelItemCount() >= 1);
+        rows->setCurrentItem(rows->topLevelItem(0));
+        tabs->setCurrentIndex(1);
+        QVERIFY(block->toPlainText().contains(QStringLiteral("Ftr10")));
+        if (!shots.isEmpty()) {
+            characters->resize(760, 460);
+            QTest::qWait(100);
+            QVERIFY(characters->grab().save(shots + QStringLiteral("/character-generator-bundled.png")));
+        }
+
+        // The bestiary's tree and an adult red dragon's stat block.
+        QPointer<QWidget> monsters = host.mainWindow()->openMonsterGenerator();
+        QVERIFY(monsters != nullptr);
+        auto* tree = monsters->findChild<QTreeWidget*>(QStringLiteral("mList"));
+        QVERIFY(tree != nullptr);
+        QTreeWidgetItem* dragon = nullptr;
+        const QList<QTreeWidgetItem*> found = tree->findItems(QStringLiteral("Adult"), Qt::MatchExactly | Qt::MatchRecursive);
+        for (QTreeWidgetItem* item : found)
+            if (item->parent() != nullptr && item->parent()->text(0) == QStringLiteral("Red"))
+                dragon = item;
+        QVERIFY(dragon != nullptr);
+        tree->setCurrentItem(dragon);
+        auto* monsterTabs = monsters->findChild<QTabWidget*>(QStringLiteral("mMainTabs"));
+        auto* monsterBlock = monsters->findChild<QTextBrowser*>(QStringLiteral("mBlock"));
+        QVERIFY(monsterTabs != nullptr && monsterBlock != nullptr);
+        monsterTabs->setCurrentIndex(1);
+        QVERIFY(monsterBlock->toPlainText().contains(QStringLiteral("Dragon")));
+        if (!shots.isEmpty()) {
+            monsters->resize(760, 460);
+            QTest::qWait(100);
+            QVERIFY(monsters->grab().save(shots + QStringLiteral("/monster-generator-bundled.png")));
+        }
+        QVERIFY(!reports.saw(QStringLiteral("Query failed")));
+        host.ShutDown();
+        QVERIFY(characters == nullptr && monsters == nullptr);
     }
 
     void newRaceAndRaceFilesFromTheFileMenu()
