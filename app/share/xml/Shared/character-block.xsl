@@ -74,8 +74,28 @@
 			</xsl:otherwise>
 		</xsl:choose>
 		<xsl:text>; Full Atk </xsl:text>
-		<!-- The attacks' own attack-string is the base attack's sequence. -->
-		<xsl:value-of select="attacks/melee/attack-string"/>
+		<xsl:choose>
+			<!-- Every attack of the first group with its own sequence: natural attacks do not iterate. -->
+			<xsl:when test="equiped-items/weapons/weapon[name]">
+				<xsl:for-each select="equiped-items/weapons[1]/weapon[name]">
+					<xsl:if test="position() &gt; 1"><xsl:text> and </xsl:text></xsl:if>
+					<xsl:call-template name="rich"><xsl:with-param name="text" select="name"/></xsl:call-template>
+					<xsl:text> </xsl:text>
+					<xsl:choose>
+						<xsl:when test="string(attack-string) != ''"><xsl:value-of select="attack-string"/></xsl:when>
+						<xsl:otherwise><xsl:value-of select="bonus"/></xsl:otherwise>
+					</xsl:choose>
+					<xsl:if test="string(damage) != ''">
+						<xsl:text> (</xsl:text>
+						<xsl:value-of select="damage"/>
+						<xsl:if test="string(critical) != ''"><xsl:text>, </xsl:text><xsl:value-of select="critical"/></xsl:if>
+						<xsl:text>)</xsl:text>
+					</xsl:if>
+				</xsl:for-each>
+			</xsl:when>
+			<!-- Unarmed: the base attack's sequence. -->
+			<xsl:otherwise><xsl:value-of select="attacks/melee/attack-string"/></xsl:otherwise>
+		</xsl:choose>
 		<xsl:if test="features/special-attacks/special-attack[string(name) != '']">
 			<xsl:text>; SA </xsl:text>
 			<xsl:call-template name="list"><xsl:with-param name="nodes" select="features/special-attacks/special-attack/name[string(.) != '']"/></xsl:call-template>
