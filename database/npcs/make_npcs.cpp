@@ -190,16 +190,19 @@ bool TakeFeat(DCharacter* character, const Picks& picks, const QUuid& feat, bool
     DFeatInfo* info = Feat::getInfo(feat);
     if (info == nullptr || !Feat::areRequirementsMet(character, true, feat, nullptr))
         return false;
-    // The weapon feats aim at the class's weapon; other targeted feats are not picked.
+    // The weapon feats aim at the class's weapon, marked as a weapon rather than a natural
+    // attack; other targeted feats are not picked.
     QUuid target;
+    QUuid subTarget;
     if (info->GetFeatTargetType() != 0) {
-        if (picks.weapon.isNull())
+        if (info->GetFeatTargetType() != DFeatInfo::kTargetWeapon || picks.weapon.isNull())
             return false;
         target = picks.weapon;
+        subTarget.data1 = 1;
     }
     if (character->HasFeat(feat, QUuid(), target) || character->HasFeat(feat, picks.classGuid, target))
         return false;
-    auto* chosen = new DChosenFeat(feat, target, QUuid(), classBonus ? picks.classGuid : QUuid());
+    auto* chosen = new DChosenFeat(feat, target, subTarget, classBonus ? picks.classGuid : QUuid());
     if (classBonus)
         chosen->AddFeatFlag(DChosenFeat::kFlagClassBonus);
     DHandBook::AddFeat(character, true, chosen);
