@@ -103,7 +103,7 @@ void CharacterFrame::FillFields()
             std::unique_ptr<odbc::Statement> statement(connection->createStatement());
             odbc::ResultSet* rows = statement->executeQuery(
                 QStringLiteral("SELECT Guid, Name FROM %1 WHERE (ClassType=%2) ORDER BY Name")
-                    .arg(DDatabase::GetTableName(209))
+                    .arg(DDatabase::GetTableName(kTableInfoClass))
                     .arg(1));
             while (rows->next()) {
                 const QUuid guid = rows->getGUID(QStringLiteral("Guid"));
@@ -140,7 +140,7 @@ void CharacterFrame::FillFields()
         if (connection != nullptr) {
             std::unique_ptr<odbc::Statement> statement(connection->createStatement());
             odbc::ResultSet* rows = statement->executeQuery(
-                QStringLiteral("SELECT Id, Name FROM %1 WHERE (Id>0) ORDER BY SortNum").arg(DDatabase::GetTableName(4)));
+                QStringLiteral("SELECT Id, Name FROM %1 WHERE (Id>0) ORDER BY SortNum").arg(DDatabase::GetTableName(kTableInfoAlignment)));
             while (rows->next()) {
                 auto* item = new UIListBoxItem(rows->getString(QStringLiteral("Name")));
                 item->SetData(rows->getInt(QStringLiteral("Id")));
@@ -324,7 +324,7 @@ DCharacter* CharacterFrame::decodeItem(QTreeWidgetItem* row)
     try {
         if (odbc::Connection* connection = DDatabase::GetConnection()) {
             std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
-                QStringLiteral("SELECT Id FROM %1 WHERE ([Name]=?)").arg(DDatabase::GetTableName(4))));
+                QStringLiteral("SELECT Id FROM %1 WHERE ([Name]=?)").arg(DDatabase::GetTableName(kTableInfoAlignment))));
             statement->setString(1, alignment);
             odbc::ResultSet* rows = statement->executeQuery();
             if (rows->next())

@@ -67,11 +67,13 @@ void DB_CustomGod::SetEditMode(int mode)
 
 void DB_CustomGod::FillList()
 {
+    const QString gods = T(kTableInfoGod);
+    const QString alignments = T(kTableInfoAlignment);
+    const QString sets = T(kTableTypesSet);
     const QString sql =
         QStringLiteral("SELECT %1.[Guid],[SetType],HelpText,%2.Name AS gName, %3.Name AS aName, %4.Name AS sName "
                        "FROM (%5 INNER JOIN %6 ON %7.Id=%8.AlignmentId) INNER JOIN %9 ON %10.SetType=%11.Guid")
-            .arg(T(kTableInfoGod), T(kTableInfoGod), T(4), T(193), T(kTableInfoGod), T(4), T(4), T(kTableInfoGod), T(193),
-                 T(kTableInfoGod), T(193)) +
+            .arg(gods, gods, alignments, sets, gods, alignments, alignments, gods, sets, gods, sets) +
         DDatabase::MakeSourceFilter(kTableInfoGod, true, FCString());
     mList->clear();
     mList->setSortingEnabled(false);
