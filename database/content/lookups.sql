@@ -57,14 +57,14 @@ INSERT INTO [info Size Direction] ([Id], [Name]) VALUES
   (0, 'Tall'),
   (1, 'Long');
 
--- Manoeuvrability of flying movement.
+-- Manoeuvrability of flying movement; 1 is a speed without one (never shown in texts).
 INSERT INTO [types Speed] ([Id], [Name]) VALUES
-  (0, 'None'),
-  (1, 'Perfect'),
-  (2, 'Good'),
-  (3, 'Average'),
-  (4, 'Poor'),
-  (5, 'Clumsy');
+  (1, 'None'),
+  (2, 'Perfect'),
+  (3, 'Good'),
+  (4, 'Average'),
+  (5, 'Poor'),
+  (6, 'Clumsy');
 
 -- The id is the number of sides; 0 for a weapon without a second head.
 INSERT INTO [types Dice] ([Id], [Name]) VALUES

@@ -49,7 +49,8 @@ ALIGNMENTS = {'lawful good': 9, 'neutral good': 12, 'chaotic good': 10, 'lawful 
               'any lawful': 33, 'lawful (any)': 33, 'any chaotic': 34, 'chaotic (any)': 34, 'any': 0}
 
 SPEED_KINDS = {'burrow': 2, 'climb': 3, 'fly': 4, 'swim': 5}
-MANEUVERS = {'perfect': 1, 'good': 2, 'average': 3, 'poor': 4, 'clumsy': 5}
+# [types Speed]: 1 is no manoeuvrability (not shown), the flying manoeuvrabilities follow.
+MANEUVERS = {'perfect': 2, 'good': 3, 'average': 4, 'poor': 5, 'clumsy': 6}
 # Armour-class parts a race carries, by [lookup Magic Bonus Type] id.
 AC_BONUSES = {'natural': 12, 'deflection': 7, 'insight': 9, 'dodge': 2, 'profane': 13, 'sacred': 16}
 CLIMATES = {'any': 0, 'cold': 1, 'temperate': 2, 'warm': 3}
@@ -154,7 +155,7 @@ def speeds(text, notes):
             notes.append('speed %r' % part)
             continue
         kind = SPEED_KINDS[match.group(1).lower()] if match.group(1) else 1
-        maneuver = 0
+        maneuver = 1
         for word in re.findall(r'\((\w+)\)', match.group(3)):
             maneuver = MANEUVERS.get(word.lower(), maneuver)
         if any(s['id'] == kind for s in out):

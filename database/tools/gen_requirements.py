@@ -186,6 +186,9 @@ def feat_requirements(feat, content, notes):
             row(20, data=alignment_bits(item))
         elif item == 'fly speed':
             row(8, data=content.speeds['fly'])
+        elif item == 'dragon of great wyrm age or older':
+            # Only races that offer the feat to their members (the great wyrms) let it be taken.
+            row(9)
         elif proficiency(item) in content.feats:
             # The feat requirement counts a class's armour proficiency as the feat.
             row(0, feat_id=content.feats[proficiency(item)])
