@@ -10,6 +10,7 @@ Facts: feats.csv.
 import sys
 
 import facts
+import gen_help_texts
 
 # [types Feat]. A feat of several kinds takes the first of this order: item creation and
 # metamagic need spell casting, so they come before the rest.
@@ -207,8 +208,17 @@ def main(argv=None):
     if missing:
         sys.exit('constants of feats the facts do not hold: %s' % ', '.join(sorted(missing)))
 
+    # Each feat's description, a short text of our own made from its facts.
+    descriptions = {}
+    for feat, given in facts_feat_rows(feats):
+        for row in given:
+            descriptions[row[0]] = gen_help_texts.feat_text(feat)
+    kind_names = {value: kind for kind, value in TYPE_ORDER}
+    described = [row + [descriptions.get(row[0]) or gen_help_texts.feat_text(None, kind_names.get(row[2], 'general'))]
+                 for row in rows]
+
     body = '-- Every feat of the facts; the feats the program knows by a constant keep their GUIDs.\n'
-    body += facts.insert('[info Feat]', COLUMNS, rows)
+    body += facts.insert('[info Feat]', COLUMNS + ['Description'], described)
     path = facts.write_sql('feats.sql', 'gen_feats.py', body)
     print('%s: %d feats' % (path, len(rows)))
 

@@ -31,6 +31,7 @@ import sys
 import facts
 import gen_classes
 import gen_feats
+import gen_help_texts
 
 # The abilities in the order of their ids.
 ABILITIES = ['str', 'dex', 'con', 'int', 'wis', 'cha']
@@ -113,7 +114,7 @@ def main(argv=None):
     for template in templates:
         name = template['name'].strip()
         guid = facts.guid('template', name)
-        template_rows.append([guid, name])
+        template_rows.append([guid, name, gen_help_texts.template_text(template)])
         effects = []
 
         def effect(kind, data1=-1, data2=-1, guid1=facts.NULL_GUID, guid2=facts.NULL_GUID, low=0, high=UNLIMITED):
@@ -164,7 +165,7 @@ def main(argv=None):
             requirement_rows.append([facts.guid('template requirement', '%s:%d' % (name, i)), guid] + row)
 
     body = '-- The creature templates of the facts.\n'
-    body += facts.insert('[info Template]', ['Guid', 'Name'], template_rows)
+    body += facts.insert('[info Template]', ['Guid', 'Name', 'HelpText'], template_rows)
     body += '\n-- What each template does, by the hit dice of the creature.\n'
     body += facts.insert('[info Template Effects]', EFFECT_COLUMNS, effect_rows)
     body += '\n-- The creature types a template applies to (any of) and the sub-types it excludes.\n'

@@ -1,0 +1,198 @@
+#!/usr/bin/env python3
+"""Short help texts of our own, made from the rules facts: feats' descriptions and creature
+templates' help texts (written by gen_feats.py and gen_templates.py through feat_text and
+template_text), and the help texts of the skills, sub-skills and languages that content/records.sql
+holds, as updates of those rows by name.
+
+Facts: skills.csv, languages.csv (feats.csv and templates.csv through the other generators).
+
+    python3 database/tools/gen_help_texts.py [--facts DIR]
+"""
+
+import facts
+
+# Skills the program knows that the facts do not list.
+EXTRA_SKILLS = {
+    'Speak Language': 'Speak Language has no key ability. Each rank teaches one more language, '
+                      'chosen on the Languages page with Add From Skill.',
+    'Literacy': 'Literacy lets a character read and write the languages it speaks. Only a barbarian '
+                'who is nothing else lacks it and may buy it, with one rank at most.',
+}
+
+ABILITY_NAMES = {'str': 'Strength', 'dex': 'Dexterity', 'con': 'Constitution', 'int': 'Intelligence',
+                 'wis': 'Wisdom', 'cha': 'Charisma'}
+
+
+def parts(cell):
+    return [p.strip() for p in (cell or '').split(';') if p.strip()]
+
+
+def joined(items):
+    if len(items) <= 1:
+        return ''.join(items)
+    return ', '.join(items[:-1]) + ' and ' + items[-1]
+
+
+def article(word):
+    return ('an ' if word[:1].lower() in 'aeiou' else 'a ') + word
+
+
+def sentence(text):
+    text = text.strip()
+    return text[0].upper() + text[1:] + ('' if text.endswith('.') else '.') if text else ''
+
+
+def feat_text(feat, kind_name=None):
+    """A feat's description from its facts row (None: only its kind)."""
+    if feat is None:
+        return sentence(article('%s feat' % (kind_name or 'general')))
+    kinds = parts(feat['type'])
+    plain = [k for k in kinds if not k.endswith(' bonus')]
+    bonus = [k[:-len(' bonus')] for k in kinds if k.endswith(' bonus')]
+    out = [sentence(article('%s feat' % joined(plain or ['general'])))]
+    if bonus:
+        out.append(sentence('%s may take it as a bonus feat' % joined(['the ' + b for b in bonus])))
+    needs = []
+    needs += parts(feat['req_ability_scores'])
+    needs += parts(feat['req_feats'])
+    if feat['req_base_attack'].strip():
+        needs.append('base attack bonus +%s' % feat['req_base_attack'].strip().lstrip('+'))
+    needs += ['%s ranks' % p for p in parts(feat['req_skill_ranks'])]
+    if feat['req_caster_level'].strip():
+        needs.append('caster level %s' % feat['req_caster_level'].strip())
+    needs += parts(feat['req_class_levels'])
+    needs += ['casting %s' % p for p in parts(feat['req_spellcasting'])]
+    needs += parts(feat['req_other'])
+    out.append(sentence('needs ' + '; '.join(needs)) if needs else 'Needs nothing beyond itself.')
+    choice = feat['choice'].strip().lower()
+    if choice and choice != 'option':
+        out.append(sentence('it is taken for one %s' % choice))
+    if feat['multiple'].strip().lower() == 'yes':
+        if choice and choice != 'option':
+            out.append('It may be taken again, each time for another %s.' % choice)
+        elif feat['stacks'].strip().lower() == 'yes':
+            out.append('It may be taken again; its effects add up.')
+        else:
+            out.append('It may be taken again.')
+    step = feat['spell_level_increase'].strip()
+    if step:
+        out.append('A spell it changes takes a slot %s level%s higher.' % (step, '' if step in ('1', '+1') else 's'))
+    epic = parts(feat['epic_bonus_feat_for'])
+    if epic:
+        out.append(sentence('epic bonus feat of ' + joined(epic)))
+    return ' '.join(out)
+
+
+def template_text(template):
+    """A creature template's help text from its facts row."""
+    name = template['name'].strip()
+    out = []
+    applies = parts(template['applies_to_types'])
+    out.append(sentence('%s is a template for %s creatures' % (name, joined(applies).lower()) if applies
+                        else '%s is a template for most creatures' % name))
+    excluded = parts(template['excluded_types'])
+    if excluded:
+        out.append(sentence('not for %s creatures' % joined(excluded).lower()))
+    if template['new_type'].strip():
+        out.append(sentence('the creature becomes %s' % article(template['new_type'].strip().lower())))
+    subtypes = parts(template['added_subtypes'])
+    if subtypes:
+        out.append(sentence('it gains the sub-type%s %s' % ('s' if len(subtypes) > 1 else '', joined(subtypes).lower())))
+    if template['hit_die'].strip():
+        out.append(sentence('its hit dice become %s' % template['hit_die'].strip()))
+    changes = []
+    for key in ('str', 'dex', 'con', 'int', 'wis', 'cha'):
+        value = template[key + '_adj'].strip()
+        if value:
+            changes.append('%s %s' % (key.capitalize(), value if value.startswith(('-', '+')) else '+' + value))
+    if changes:
+        out.append(sentence('abilities: ' + ', '.join(changes)))
+    if template['natural_armor'].strip():
+        out.append(sentence('natural armour %s' % template['natural_armor'].strip()))
+    if template['damage_reduction'].strip():
+        out.append(sentence('damage reduction %s' % '; '.join(parts(template['damage_reduction']))))
+    special = parts(template['special_abilities'])
+    if special:
+        out.append(sentence('it gains %s' % joined(special)))
+    if template['cr_adjustment'].strip():
+        out.append(sentence('challenge rating %s' % '; '.join(parts(template['cr_adjustment']))))
+    if template['level_adjustment'].strip():
+        out.append(sentence('level adjustment +%s' % template['level_adjustment'].strip().lstrip('+')))
+    return ' '.join(out)
+
+
+def skill_text(skill, synergy_from):
+    name = skill['name'].strip()
+    ability = ABILITY_NAMES.get(skill['key_ability'].strip().lower())
+    out = [sentence('%s is a skill of %s' % (name, ability) if ability else '%s is a skill without a key ability' % name)]
+    out.append('Only trained characters use it.' if skill['trained_only'].strip().lower() == 'yes'
+               else 'It may be used untrained.')
+    if skill['armor_check_penalty'].strip().lower() == 'yes':
+        out.append('The armour check penalty applies.')
+    if skill['has_subtypes'].strip().lower() == 'yes':
+        out.append('Ranks are bought for one kind at a time.')
+    targets = parts(skill['synergy_plus2_to_with_5_ranks'])
+    if targets:
+        out.append(sentence('5 ranks give +2 on %s' % joined(targets)))
+    sources = synergy_from.get(name.lower(), [])
+    if sources:
+        out.append(sentence('5 ranks of %s give +2 on it' % joined(sources)))
+    return ' '.join(out)
+
+
+def sub_skill_text(skill, sub):
+    ability = ABILITY_NAMES.get(skill['key_ability'].strip().lower())
+    name = skill['name'].strip()
+    return sentence('%s, one kind of %s%s; its ranks count for this kind alone'
+                    % (sub, name, ' (%s)' % ability if ability else ''))
+
+
+def language_text(language):
+    name = language['name'].strip()
+    out = []
+    if language['secret'].strip().lower() == 'yes':
+        out.append(sentence('%s is a secret language, taught only to its own' % name))
+    elif language['written'].strip().lower() == 'yes' and language['alphabet'].strip():
+        out.append(sentence('%s is written in the %s alphabet' % (name, language['alphabet'].strip())))
+    else:
+        out.append(sentence('%s is spoken only' % name))
+    bonus = parts(language['class_bonus_language_for'])
+    if bonus:
+        out.append(sentence('%s may learn it as a bonus language' % joined(['the ' + b.lower() for b in bonus])))
+    return ' '.join(out)
+
+
+def update(table, name_column, name, text, extra=''):
+    return 'UPDATE %s SET [HelpText]=%s WHERE [%s]=%s%s;\n' % (
+        table, facts.sql_text(text), name_column, facts.sql_text(name), extra)
+
+
+def main(argv=None):
+    skills = facts.read_csv('skills.csv', argv)
+    languages = facts.read_csv('languages.csv', argv)
+    synergy_from = {}
+    for skill in skills:
+        for target in parts(skill['synergy_plus2_to_with_5_ranks']):
+            synergy_from.setdefault(target.lower(), []).append(skill['name'].strip())
+    body = '-- Help texts of the skills, their kinds and the languages of content/records.sql.\n'
+    count = 0
+    for skill in skills:
+        name = skill['name'].strip()
+        body += update('[info Skill]', 'NAME', name, skill_text(skill, synergy_from))
+        count += 1
+        for sub in parts(skill['subtypes']):
+            body += update('[info Skill Sub]', 'NAME', sub, sub_skill_text(skill, sub),
+                           ' AND [Guid] IN (SELECT [Guid] FROM [info Skill] WHERE [NAME]=%s)' % facts.sql_text(name))
+            count += 1
+    for name, text in EXTRA_SKILLS.items():
+        body += update('[info Skill]', 'NAME', name, text)
+        count += 1
+    for language in languages:
+        body += update('[info Language]', 'Name', language['name'].strip(), language_text(language))
+        count += 1
+    path = facts.write_sql('help_texts.sql', 'gen_help_texts.py', body)
+    print('%s: %d help texts' % (path, count))
+
+
+if __name__ == '__main__':
+    main()
