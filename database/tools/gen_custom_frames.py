@@ -11,6 +11,8 @@ import facts
 
 # Page id and the name listed in the window's kinds list.
 FRAMES = [
+    (8, 'Feats'),
+    (9, 'Skills'),
     (10, 'Gods'),
     (11, 'Domains'),
     (12, 'Languages'),
