@@ -29,6 +29,7 @@ QSpinBox* User(QWidget* parent, const char* name)
     box->setObjectName(QString::fromLatin1(name));
     box->setRange(-99, 99);
     box->setSingleStep(1);
+    box->setMinimumWidth(56);
     return box;
 }
 
@@ -43,8 +44,9 @@ QLabel* Text(QWidget* parent, const QString& text, Qt::Alignment alignment = Qt:
 CharStatsFrameBase::CharStatsFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharFrame(parent, name != nullptr ? name : "CharStatsFrameBase", flags)
 {
+    // Only the width is fixed: the rows need their full height, or the captions overlap the numbers.
     resize(595, 365);
-    setMinimumSize(595, 365);
+    setMinimumWidth(595);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(4);
     int row = 0;

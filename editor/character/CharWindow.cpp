@@ -4,6 +4,7 @@
 #include "character/CharWindowFrame.h"
 #include "documents/DObjectManager.h"
 
+#include <QLayout>
 #include <QPushButton>
 
 CharWindow::CharWindow(QWidget* parent, const char* name, bool noSave, Qt::WindowFlags flags, int style)
@@ -37,7 +38,19 @@ void CharWindow::SetCharacter(DCharacter* character) { mFrame->SetCharacter(char
 
 DCharacter* CharWindow::GetCharacter() const { return mFrame->GetCharacter(); }
 
-void CharWindow::Setup() { mFrame->Setup(); }
+void CharWindow::Setup()
+{
+    mFrame->Setup();
+    // The window grows once to what its pages need, so no page is drawn squeezed.
+    if (mFrame->layout() != nullptr) {
+        mFrame->layout()->invalidate();
+        const QSize need = size().expandedTo(mFrame->minimumSizeHint() + (size() - mFrame->size()));
+        if (minimumSize() == maximumSize())
+            setFixedSize(need);
+        else
+            resize(need);
+    }
+}
 
 void CharWindow::setupForModeType(UIDocWindowModeType mode)
 {

@@ -20,6 +20,7 @@
 #include "records/DSizeInfo.h"
 #include "rules/DHandBook.h"
 
+#include <QSplitter>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -224,6 +225,10 @@ void CharWindowFrame::BuildPageList()
             }
             if (mPages[page] == nullptr) {
                 mPages[page] = CharPages::GetFactory(page)(mLocationFrame);
+                // Pages are placed by hand, so the page area grows to what the tallest page's rows need.
+                mLocationFrame->setMinimumSize(
+                    mLocationFrame->minimumSize().expandedTo(mPages[page]->minimumSizeHint()));
+                Splitter3->updateGeometry();
                 if (!firstBuild)
                     mPages[page]->resize(mLocationFrame->size());
             }
