@@ -98,11 +98,12 @@ CharDialogBase::CharDialogBase(QWidget* parent, const char* name, bool modal, in
 
     mHelpText = new QTextBrowser(this);
     mHelpText->setObjectName(QStringLiteral("mHelpText"));
-    mHelpText->setFixedHeight(20 + 2 * mHelpText->frameWidth());
+    // Three wrapped lines: a class's summary is longer than the dialog is wide.
+    mHelpText->setFixedHeight(3 * mHelpText->fontMetrics().lineSpacing() + 8 + 2 * mHelpText->frameWidth());
     mHelpText->setMinimumWidth(490);
-    mHelpText->setLineWrapMode(QTextEdit::NoWrap);
+    mHelpText->setLineWrapMode(QTextEdit::WidgetWidth);
     mHelpText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mHelpText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mHelpText->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(mHelpText);
 
     setTabOrder(mRaceCombo, mAlignment);
