@@ -1,4 +1,5 @@
 #include "FCReport.h"
+#include "FCReportStyled.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -17,7 +18,14 @@ QMessageBox::StandardButton FCReport::Ask(QWidget* parent, QMessageBox::Icon ico
                                           const QString& text, QMessageBox::StandardButtons buttons,
                                           QMessageBox::StandardButton defaultButton)
 {
-    const Message message{icon, title, text, buttons, defaultButton};
+    return FCReportStyled::Ask(parent, icon, title, text, buttons, defaultButton, FCReportStyled::Prepare());
+}
+
+QMessageBox::StandardButton FCReportStyled::Ask(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                                const QString& text, QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton, const Prepare& prepare)
+{
+    const FCReport::Message message{icon, title, text, buttons, defaultButton};
     if (currentHook())
         return currentHook()(message);
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
@@ -26,6 +34,8 @@ QMessageBox::StandardButton FCReport::Ask(QWidget* parent, QMessageBox::Icon ico
     }
     QMessageBox box(icon, title, text, buttons, parent);
     box.setDefaultButton(defaultButton);
+    if (prepare)
+        prepare(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -8,3 +8,5 @@
 extern const char* const gModStrings[kAbilityCount];
 // "No", "Yes" by a flag's value.
 extern const char* const gYesNoStrings[2];
+// "Prohibited", "Class", "Cross Class" by a skill usability.
+extern const char* const gUsabilityStrings[3];

@@ -71,6 +71,7 @@ public:
     void AddChosenFeatToList(DChosenFeat* feat, bool displayOnly = false);
     int GetFeatHelpId();
     void SetHelpFeat(const QUuid& feat) { mHelpFeat = feat; }
+    QUuid GetHelpFeat() const { return mHelpFeat; }
 
     // The page's slots forward here.
     void PerformAction(int id);

@@ -105,6 +105,17 @@ QStringList Entries(CharWindowFrame* frame)
     return texts;
 }
 
+// What the window lists for the character: the pages the rules list whose class registered,
+// in page order. Page classes come in one by one; the window's own are always among them.
+QStringList Listed(DCharacter* character)
+{
+    QStringList labels;
+    for (int page = 0; page < CharPages::kPageCount; ++page)
+        if (CharPages::IsListed(character, page))
+            labels.append(CharPages::Label(character, page));
+    return labels;
+}
+
 template <class T> T* Find(QWidget* parent, const char* name)
 {
     T* widget = parent->findChild<T*>(QString::fromLatin1(name));
@@ -175,12 +186,13 @@ void CharWindowTest::pageRulesOfAllNineteen()
         QCOMPARE(CharPages::Label(c.character, page), labels.at(page));
     }
     // Only the pages whose class registered are listed.
-    const QList<int> registered{CharPages::kStats, CharPages::kBio, CharPages::kNotes, CharPages::kExperience,
-                                CharPages::kRK, CharPages::kStatBlock};
+    const QList<int> windowPages{CharPages::kStats, CharPages::kBio, CharPages::kNotes, CharPages::kExperience,
+                                 CharPages::kRK, CharPages::kStatBlock};
     QStringList expected;
     for (int page = 0; page < CharPages::kPageCount; ++page) {
-        QCOMPARE(CharPages::IsRegistered(page), registered.contains(page));
-        if (registered.contains(page) && listed.at(page) == QLatin1Char('L'))
+        if (windowPages.contains(page))
+            QVERIFY(CharPages::IsRegistered(page));
+        if (CharPages::IsRegistered(page) && listed.at(page) == QLatin1Char('L'))
             expected.append(labels.at(page));
     }
     auto window = OpenWindow(c.character);
@@ -255,7 +267,8 @@ void CharWindowTest::changeBitsReachUpToDatePages()
     Owned c(Make(kFighterKind));
     auto window = OpenWindow(c.character);
     CharWindowFrame* frame = window->GetFrame();
-    const QStringList entries{"Stats", "Bio", "Notes", "XP & Level Up", "RK", "Stat Block", "Templates"};
+    const QStringList entries = Listed(c.character);
+    QVERIFY(entries.contains(QStringLiteral("Templates")));
     QCOMPARE(Entries(frame), entries);
     const int row = int(entries.indexOf(QStringLiteral("Templates")));
     auto* notes = static_cast<RecordingPage*>(frame->GetPage(CharPages::kTemplates));
@@ -295,7 +308,7 @@ void CharWindowTest::changeBitsReachUpToDatePages()
     c.character->AddClass(kWizard);
     c.character->AddChangeFlag(0x800000);
     c.character->HandleHasChanged();
-    QCOMPARE(frame->mCategoryList->count(), int(entries.size()));
+    QCOMPARE(Entries(frame), Listed(c.character));
     QCOMPARE(frame->GetCurrentPage(), int(CharPages::kTemplates));
     QCOMPARE(frame->mCategoryList->currentItem()->text(), QStringLiteral("Templates"));
 }
@@ -311,8 +324,10 @@ void CharWindowTest::companionsPageComesAndGoes()
     Owned c(Make(kWizardPsionKind));
     auto window = OpenWindow(c.character);
     CharWindowFrame* frame = window->GetFrame();
-    const QStringList with{"Stats", "Bio", "Companions", "Notes", "XP & Level Up", "RK", "Stat Block"};
-    const QStringList without{"Stats", "Bio", "Notes", "XP & Level Up", "RK", "Stat Block"};
+    const QStringList with = Listed(c.character);
+    QStringList without = with;
+    without.removeAll(QStringLiteral("Companions"));
+    QVERIFY(with.contains(QStringLiteral("Companions")));
     QCOMPARE(Entries(frame), with);
     QVERIFY(frame->GetPage(CharPages::kCompanions) != nullptr);
 
@@ -383,7 +398,7 @@ void CharWindowTest::saveReloadAndFailedSave()
     QCOMPARE(reloaded.GetFrame()->GetCharHeader()->mLevel->text(), QStringLiteral("10th"));
     QCOMPARE(reloaded.GetFrame()->AbilityLabel(0)->text(), QStringLiteral("16"));
     QCOMPARE(reloaded.GetFrame()->mHP->text(), QStringLiteral("57"));
-    QCOMPARE(Entries(reloaded.GetFrame()), (QStringList{"Stats", "Bio", "Notes", "XP & Level Up", "RK", "Stat Block"}));
+    QCOMPARE(Entries(reloaded.GetFrame()), Listed(reloaded.GetCharacter()));
 
     // A file that does not read keeps the window's character.
     const QString junk = ScratchFolder() + QStringLiteral("/junk.chr");

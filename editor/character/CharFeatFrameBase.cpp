@@ -1,0 +1,93 @@
+#include "character/CharFeatFrameBase.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+QString Tr(const char* text) { return QCoreApplication::translate("CharFeatFrameBase", text); }
+
+QTreeWidget* MakeList(QWidget* parent, const char* name, const QStringList& columns)
+{
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(QLatin1String(name));
+    list->setHeaderLabels(columns);
+    list->setAllColumnsShowFocus(true);
+    list->setSortingEnabled(true);
+    list->sortByColumn(0, Qt::AscendingOrder);
+    list->header()->setSortIndicatorShown(true);
+    return list;
+}
+} // namespace
+
+CharFeatFrameBase::CharFeatFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : CharFrame(parent, name != nullptr ? name : "CharFeatFrameBase", flags)
+{
+    setWindowTitle(Tr("QFrameForm"));
+    resize(600, 380);
+    mFromList = MakeList(this, "mFromList", {Tr("Feat"), Tr("Type"), Tr("Set")});
+    mFromList->setRootIsDecorated(true);
+    mToList = MakeList(this, "mToList", {Tr("Feat"), Tr("Type")});
+    mToList->setRootIsDecorated(false);
+    mEnforcePrereq = new QCheckBox(Tr("Feat &Prerequisites Enabled"), this);
+    mEnforcePrereq->setObjectName(QStringLiteral("mEnforcePrereq"));
+    mEnforcePrereq->setChecked(true);
+
+    Frame33 = new QFrame(this);
+    Frame33->setObjectName(QStringLiteral("Frame33"));
+    auto* middle = new QVBoxLayout(Frame33);
+    TextLabel1 = new QLabel(Tr("Points"), Frame33);
+    TextLabel1->setObjectName(QStringLiteral("TextLabel1"));
+    mPoints = new QLabel(Frame33);
+    mPoints->setObjectName(QStringLiteral("mPoints"));
+    mClassLabel = new QLabel(Tr("Class Name"), Frame33);
+    mClassLabel->setObjectName(QStringLiteral("mClassLabel"));
+    mBonusPointsLabel = new QLabel(Tr("Bonus Points"), Frame33);
+    mBonusPointsLabel->setObjectName(QStringLiteral("mBonusPointsLabel"));
+    mBonusPoints = new QLabel(Frame33);
+    mBonusPoints->setObjectName(QStringLiteral("mBonusPoints"));
+    chkAllowNegative = new QCheckBox(Tr("Allow &Negative"), Frame33);
+    chkAllowNegative->setObjectName(QStringLiteral("chkAllowNegative"));
+    for (QLabel* label : {TextLabel1, mPoints, mClassLabel, mBonusPointsLabel, mBonusPoints})
+        label->setAlignment(Qt::AlignCenter);
+    middle->addWidget(TextLabel1);
+    middle->addWidget(mPoints);
+    middle->addWidget(mClassLabel);
+    middle->addWidget(mBonusPointsLabel);
+    middle->addWidget(mBonusPoints);
+    middle->addWidget(chkAllowNegative);
+
+    mActionButtonGroup = new QButtonGroup(this);
+    mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
+    const auto addButton = [&](QPushButton*& button, const char* objectName, const char* caption, int id) {
+        button = new QPushButton(Tr(caption), Frame33);
+        button->setObjectName(QLatin1String(objectName));
+        mActionButtonGroup->addButton(button, id);
+        middle->addWidget(button);
+    };
+    addButton(mAddButton, "mAddButton", "&Add", 0);
+    addButton(mRemoveButton, "mRemoveButton", "&Remove", 1);
+    addButton(mAddBonusButton, "mAddBonusButton", "Add &Bonus", 3);
+    addButton(mAddEpicButton, "mAddEpicButton", "Add &Epic", 4);
+    addButton(mAddEpicBonusButton, "mAddEpicBonusButton", "Epic Bonus", 5);
+    mRequirementButton = new QPushButton(Tr("Re&quirements"), Frame33);
+    mRequirementButton->setObjectName(QStringLiteral("mRequirementButton"));
+    middle->addWidget(mRequirementButton);
+    middle->addStretch(1);
+
+    auto* layout = new QGridLayout(this);
+    layout->setObjectName(QStringLiteral("CharFeatFrameBaseLayout"));
+    layout->addWidget(mFromList, 0, 0);
+    layout->addWidget(mEnforcePrereq, 1, 0);
+    layout->addWidget(Frame33, 0, 1);
+    layout->addWidget(mToList, 0, 2);
+    layout->setColumnStretch(0, 3);
+    layout->setColumnStretch(2, 2);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The requirements box of the character pages: requirement lines with colour placeholders
+// ("<1>" disabled, "<2>" met, "<3>" unmet) shown in the page's colours.
+namespace CharRequirementsBox {
+
+// The lines joined with "; ", "None" when there are none, the placeholders replaced by the
+// page's colours.
+QString Text(QWidget* page, const QStringList& lines);
+
+// Modal on the page, as wide as the page at least, in a skin of its own that goes with it.
+void Show(QWidget* page, const QString& caption, const QString& text);
+
+} // namespace CharRequirementsBox

@@ -1,0 +1,572 @@
+#include "character/CharSkillFrame.h"
+
+#include "FCReport.h"
+#include "character/CharPages.h"
+#include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DChosenSkill.h"
+#include "character/DChosenSpeed.h"
+#include "common/DPickTargetValues.h"
+#include "common/EditorListItems.h"
+#include "common/PickerMulti.h"
+#include "common/Util.h"
+#include "database/DDatabase.h"
+#include "database/DDatabaseTables.h"
+#include "database/DSimpleInfo.h"
+#include "odbc/Connection.h"
+#include "odbc/PreparedStatement.h"
+#include "odbc/ResultSet.h"
+#include "records/Class.h"
+#include "records/DClassInfo.h"
+#include "records/DRulesGuids.h"
+#include "records/DRulesStrings.h"
+#include "records/DSkillInfo.h"
+#include "rules/DHandBook.h"
+#include "rules/DHelp.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDebug>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <memory>
+
+namespace {
+CharFrame* MakeSkillsPage(QWidget* parent) { return new CharSkillFrame(parent); }
+const bool gRegistered = CharPages::Register(CharPages::kSkills, &MakeSkillsPage);
+
+constexpr unsigned kChangedAbilities = 0x3f;
+constexpr unsigned kChangedFeats = 0x4000;
+constexpr unsigned kChangedSkills = 0x8000;
+constexpr unsigned kChangedDomains = 0x40000;
+constexpr unsigned kChangedSkillMods = 0x80000;
+constexpr unsigned kChangedEverything = 0x800000;
+// The delta of a row that holds no chosen skill yet.
+constexpr float kNoSkill = 255.0f;
+
+QString Number(float value) { return QString::number(double(value), 'g', 6); }
+
+QString UsabilityText(int usability)
+{
+    return usability >= 0 && usability <= 2 ? QString::fromLatin1(gUsabilityStrings[usability]) : QString();
+}
+
+QString SetName(const QUuid& set)
+{
+    const DSimpleGuidInfo* info = DDatabase::GetSetInfo(set);
+    return info != nullptr ? QString(info->GetInfoName()) : QString();
+}
+
+SkillItem* NewRow(QTreeWidget* list, QTreeWidgetItem* parent)
+{
+    auto* row = parent != nullptr ? new SkillItem(parent) : new SkillItem(list);
+    row->SetData(0);
+    return row;
+}
+} // namespace
+
+CharSkillFrame::CharSkillFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : CharSkillFrameBase(parent, name, flags)
+{
+    Q_UNUSED(gRegistered);
+    connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &CharSkillFrame::PerformAction);
+    connect(mPickClassSkillsButton, &QPushButton::clicked, this, &CharSkillFrame::PickClassSkills);
+    connect(mList, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { ItemSelected(current); });
+    connect(mList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { ItemHelp(item); });
+    connect(chkAllowOverMax, &QCheckBox::toggled, this, &CharSkillFrame::EnforceMax);
+    connect(chkAllowNegative, &QCheckBox::toggled, this, &CharSkillFrame::EnforceMax);
+}
+
+void CharSkillFrame::SetCharacter(DCharacter* character)
+{
+    CharFrame::SetCharacter(character);
+    if (mCharacter == nullptr)
+        return;
+    if (NeedsUpdate()) {
+        ActiveClassChanged();
+        SetNeedsUpdate(false);
+        return;
+    }
+    UpdateButtons();
+    ClearHelpText();
+}
+
+void CharSkillFrame::ActiveClassChanged()
+{
+    FillSkillList();
+    UpdatePoints();
+    UpdateClassSkills();
+    UpdateButtons();
+}
+
+void CharSkillFrame::HandleChanges()
+{
+    const unsigned flags = GetChangeFlags();
+    if ((flags & kChangedEverything) != 0) {
+        SetNeedsUpdate(true);
+    } else {
+        UpdatePoints();
+        if ((flags & kChangedDomains) != 0) {
+            FillSkillList();
+            UpdateButtons();
+        } else if ((flags & (kChangedSkills | kChangedAbilities | kChangedSkillMods | kChangedFeats)) != 0) {
+            FillSkillList();
+        }
+    }
+    ClearChangeFlags();
+}
+
+int CharSkillFrame::GetHelpId()
+{
+    // A skill without a help index of its own (none or -1) has no topic: the page's.
+    const int topic = DHelp::GetSkillHelpId(mHelpSkill);
+    if (topic > DHelp::kSkillTopics)
+        return topic;
+    const bool plainMonster = mCharacter != nullptr && mCharacter->IsMonsterClassOnly();
+    return DHelp::GetFrameHelpId(plainMonster ? 46 : 4);
+}
+
+void CharSkillFrame::ClearHelpText()
+{
+    if (mHelpBrowser == nullptr)
+        return;
+    FCString text;
+    if (!mHelpSkill.isNull()) {
+        if (mHelpSubSkill.isNull())
+            DDatabase::GetHelpText(kTableInfoSkill, mHelpSkill, text);
+        else
+            DDatabase::GetHelpText(kTableInfoSkillSub, mHelpSkill, mHelpSubSkill, text);
+    }
+    mHelpBrowser->setText(text);
+}
+
+void CharSkillFrame::SetHelpSkill(const QUuid& skill, const QUuid& subSkill)
+{
+    mHelpSkill = skill;
+    mHelpSubSkill = subSkill;
+    ClearHelpText();
+}
+
+SkillItem* CharSkillFrame::SelectedRow() const { return dynamic_cast<SkillItem*>(mList->selectedItems().value(0)); }
+
+// ---- Filling ----
+
+void CharSkillFrame::FillSkillList()
+{
+    // Refilled quietly: the help skill and the buttons stay as the user left them.
+    const QSignalBlocker quiet(mList);
+    mList->clear();
+    if (mCharacter == nullptr)
+        return;
+    const bool sorting = mList->isSortingEnabled();
+    mList->setSortingEnabled(false);
+    std::unique_ptr<odbc::PreparedStatement> subSkills;
+    DDatabase::InitializeListOfType(0);
+    FCObject* object = nullptr;
+    while (DDatabase::NextObjectInList(0, &object)) {
+        auto* info = dynamic_cast<DSkillInfo*>(object);
+        if (info == nullptr || info->GetSkillGuid().isNull())
+            continue;
+        SkillItem* row = NewRow(mList, nullptr);
+        row->SetSkillGuid(info->GetSkillGuid());
+        row->setText(kColSkill, info->GetSkillName());
+        row->setText(kColTotal, QStringLiteral("--"));
+        const int ability = info->GetAbilityModId();
+        if (ability >= 0 && ability < kAbilityCount)
+            row->setText(kColAbility, QString::fromLatin1(gModStrings[ability]));
+        row->setText(kColUntrained, QString::fromLatin1(gYesNoStrings[info->GetUseUntrained() ? 1 : 0]));
+        row->setText(kColSet, SetName(info->GetSetType()));
+        if (!info->GetIsMultiType())
+            continue;
+        row->SetIsMultiSkillHeader(true);
+        try {
+            if (subSkills == nullptr) {
+                odbc::Connection* connection = DDatabase::GetConnection();
+                if (connection == nullptr)
+                    continue;
+                const QString sql = QStringLiteral("SELECT Guid,SubGuid,Name,SetType FROM %1 WHERE (Guid=?)%2 ORDER BY Name COLLATE NOCASE")
+                                        .arg(DDatabase::GetTableName(kTableInfoSkillSub),
+                                             QString(DDatabase::MakeSourceFilter(kTableInfoSkillSub, false, FCString())));
+                subSkills.reset(connection->prepareStatement(sql));
+            }
+            subSkills->setGUID(1, info->GetSkillGuid());
+            odbc::ResultSet* rows = subSkills->executeQuery();
+            while (rows != nullptr && rows->next()) {
+                SkillItem* sub = NewRow(mList, row);
+                sub->SetSkillGuid(rows->getGUID(QStringLiteral("Guid")));
+                sub->SetSubSkillGuid(rows->getGUID(QStringLiteral("SubGuid")));
+                sub->setText(kColSkill, rows->getString(QStringLiteral("Name")));
+                sub->setText(kColTotal, QStringLiteral("--"));
+                sub->setText(kColSet, SetName(rows->getGUID(QStringLiteral("SetType"))));
+            }
+        } catch (const std::exception& error) {
+            DDatabase::ReportQueryFailed(error);
+        }
+    }
+
+    FCPointerSet<DChosenSkill>& skills = mCharacter->GetSkillSet();
+    FCPointerSet<DChosenSkill>::Cursor cursor;
+    skills.InitializeIterator(cursor);
+    DChosenSkill* chosen = nullptr;
+    while (skills.NextObject(chosen, cursor)) {
+        if (chosen == nullptr)
+            continue;
+        const DSkillInfo* info = DDatabase::GetSkillInfo(chosen->GetSkillId());
+        if (info == nullptr) {
+            SkillItem* missing = NewRow(mList, nullptr);
+            missing->SetSkillGuid(chosen->GetSkillId());
+            missing->setText(kColSkill, chosen->GetSkillDescriptionSimple());
+            for (int column : {int(kColAbility), int(kColUntrained), int(kColSet)})
+                missing->setText(column, QStringLiteral("???"));
+            chosen->RemoveSkillFlag(DChosenSkill::kFlagKeepListed);
+            qDebug().noquote() << QStringLiteral("Skill not found: ") + chosen->GetSkillId().toString();
+        } else if (!chosen->DoesSkillHaveValues() && !info->GetUseUntrained()) {
+            continue;
+        }
+        SkillItem* row = FindSkillItem(mList->topLevelItem(0), chosen->GetSkillId(), chosen->GetSubSkillId());
+        if (row == nullptr)
+            continue;
+        row->SetChosenSkill(chosen);
+        row->setText(kColRanks, Number(chosen->GetTotalRanks()));
+        row->setText(kColRacial, QString::number(chosen->GetRaceMod()));
+        SetSkillValues(row, chosen);
+        AddClassRows(row, chosen);
+    }
+    UpdateRowStates(true);
+    mList->setSortingEnabled(sorting);
+}
+
+void CharSkillFrame::AddClassRows(SkillItem* row, DChosenSkill* chosen)
+{
+    const FCArray<DSkillRankInfo>& ranks = chosen->GetRankInfoArray();
+    for (int i = 0; i < ranks.GetSize(); ++i) {
+        const DSkillRankInfo& rank = ranks.GetAt(i);
+        SkillItem* classRow = NewRow(mList, row);
+        classRow->SetChosenSkill(chosen);
+        classRow->SetClassGuid(rank.mClassGuid);
+        if (const DClassInfo* classInfo = rank.mClassGuid.isNull() ? nullptr : Class::getInfo(rank.mClassGuid))
+            classRow->setText(kColSkill, classInfo->GetClassFullName());
+        classRow->SetData(rank.mUsability);
+        classRow->setText(kColRanks, Number(rank.mRanks + rank.mLockedRanks));
+        classRow->setText(kColType, UsabilityText(rank.mUsability));
+    }
+}
+
+SkillItem* CharSkillFrame::FindSkillItem(QTreeWidgetItem* first, const QUuid& skill, const QUuid& subSkill) const
+{
+    if (first == nullptr)
+        return nullptr;
+    QTreeWidgetItem* parent = first->parent();
+    const int count = parent != nullptr ? parent->childCount() : mList->topLevelItemCount();
+    const int start = parent != nullptr ? parent->indexOfChild(first) : mList->indexOfTopLevelItem(first);
+    for (int i = start; i < count; ++i) {
+        QTreeWidgetItem* item = parent != nullptr ? parent->child(i) : mList->topLevelItem(i);
+        auto* row = dynamic_cast<SkillItem*>(item);
+        if (row == nullptr)
+            continue;
+        if (row->GetIsMultiSkillHeader()) {
+            if (SkillItem* found = FindSkillItem(row->child(0), skill, subSkill))
+                return found;
+            continue;
+        }
+        if (row->GetSkillGuid() == skill && row->GetSubSkillGuid() == subSkill)
+            return row;
+    }
+    return nullptr;
+}
+
+SkillItem* CharSkillFrame::FindRow(const QUuid& skill, const QUuid& subSkill) const
+{
+    return FindSkillItem(mList->topLevelItem(0), skill, subSkill);
+}
+
+void CharSkillFrame::UpdateRowStates(bool recompute)
+{
+    for (int i = 0; i < mList->topLevelItemCount(); ++i)
+        UpdateRowState(dynamic_cast<SkillItem*>(mList->topLevelItem(i)), recompute);
+    Util::UpdateSelectionStatus(mList);
+}
+
+void CharSkillFrame::UpdateRowState(SkillItem* row, bool recompute)
+{
+    if (row == nullptr || mCharacter == nullptr)
+        return;
+    if (recompute) {
+        const int usability = DHandBook::ComputeSkillUsablility(mCharacter, mCharacter->GetActiveClassId(), row->GetSkillGuid(),
+                                                                row->GetSubSkillGuid());
+        row->SetData(usability);
+        if (row->GetClassGuid().isNull())
+            row->setText(kColType, UsabilityText(usability));
+    }
+    row->SetItemState(row->GetData() == 0 ? UIItemBase::StateUnusable : 0);
+    if (!row->GetSkillGuid().isNull() && row->GetChosenSkill() != nullptr)
+        SetSkillValues(row, row->GetChosenSkill());
+    for (int i = 0; i < row->childCount(); ++i)
+        UpdateRowState(dynamic_cast<SkillItem*>(row->child(i)), recompute);
+}
+
+int CharSkillFrame::JumpAdjustment(int speed)
+{
+    int adjustment = 0;
+    while (speed <= 20) {
+        adjustment -= 6;
+        speed += 10;
+    }
+    while (speed >= 40) {
+        adjustment += 4;
+        speed -= 10;
+    }
+    return adjustment;
+}
+
+void CharSkillFrame::SetSkillValues(SkillItem* row, DChosenSkill* chosen)
+{
+    if (row == nullptr || chosen == nullptr)
+        return;
+    int jump = 0;
+    if (DDatabase::gameStyle == 1 && row->GetSkillGuid() == kSkillJump) {
+        if (const DChosenSpeed* speed = mCharacter->GetSpeedPointer(DChosenSpeed::kLandSpeed)) {
+            const auto* adjusted = dynamic_cast<const DAdjChosenSpeed*>(speed);
+            jump = JumpAdjustment(adjusted != nullptr ? adjusted->GetAdjSpeedValue() : speed->GetSpeedValue());
+        }
+    }
+    if (chosen->HasSkillFlag(DChosenSkill::kFlagAbilityOverride)) {
+        const int ability = chosen->GetAbilityModId();
+        const QString name = ability >= 0 && ability < kAbilityCount ? QString::fromLatin1(gModStrings[ability]) : QString();
+        row->setText(kColAbility, name + QLatin1Char('+'));
+    }
+    row->setText(kColTotal, Number(chosen->GetTotalBonus() + float(jump)));
+    row->setText(kColMods, QString::number(chosen->GetAbilityMod()));
+    row->setText(kColMagic, QString::number(chosen->GetMagicMod()));
+    const qint64 misc = qint64(chosen->GetFeatMod()) + chosen->GetSkillMod() + chosen->GetMiscMod() + chosen->GetUserMod() + jump;
+    row->setText(kColMisc, QString::number(misc));
+}
+
+void CharSkillFrame::RefreshSelectedRow()
+{
+    SkillItem* row = SelectedRow();
+    if (row == nullptr)
+        return;
+    const bool open = row->isExpanded();
+    if (!row->GetSkillGuid().isNull()) {
+        qDeleteAll(row->takeChildren());
+        if (DChosenSkill* chosen = row->GetChosenSkill()) {
+            row->setText(kColRanks, Number(chosen->GetTotalRanks()));
+            SetSkillValues(row, chosen);
+            AddClassRows(row, chosen);
+        } else {
+            // The skill's source set stays: it belongs to the skill, not to the character.
+            row->setText(kColTotal, QStringLiteral("--"));
+            for (int column : {int(kColRanks), int(kColMods), int(kColRacial), int(kColMagic), int(kColMisc)})
+                row->setText(column, QString());
+        }
+    }
+    row->setExpanded(open);
+}
+
+// ---- Points and buttons ----
+
+void CharSkillFrame::UpdatePoints()
+{
+    DCharacterClass* entry = mCharacter != nullptr ? mCharacter->GetClassPointer(mCharacter->GetActiveClassId()) : nullptr;
+    mRemainingPoints = entry != nullptr ? float(entry->GetRemainingSkillPoints()) : 0.0f;
+    mPoints->setText(Number(mRemainingPoints));
+}
+
+void CharSkillFrame::UpdateClassSkills()
+{
+    DCharacterClass* entry = mCharacter != nullptr ? mCharacter->GetClassPointer(mCharacter->GetActiveClassId()) : nullptr;
+    const DClassInfo* info = entry != nullptr ? Class::getInfo(entry->GetClassGuid()) : nullptr;
+    if (info == nullptr)
+        return;
+    mHasClassSkillChoice = info->GetNumClassSkills() > 0;
+    mPickClassSkillsButton->setVisible(mHasClassSkillChoice);
+    mNumClassSkills->setVisible(mHasClassSkillChoice);
+    if (!mHasClassSkillChoice)
+        return;
+    const int left = info->GetNumClassSkills() - entry->GetSpentClassSkills();
+    mNumClassSkills->setText(QString::number(left));
+    mPickClassSkillsButton->setEnabled(left > 0);
+}
+
+void CharSkillFrame::UpdateButtons()
+{
+    bool add = false, remove = false, max = false;
+    SkillItem* row = SelectedRow();
+    if (row != nullptr && mCharacter != nullptr) {
+        add = row->GetItemState() == 0 && !row->GetIsMultiSkillHeader();
+        if (DChosenSkill* chosen = row->GetChosenSkill()) {
+            const float total = chosen->GetTotalRanks();
+            const float maxRank = DHandBook::ComputeMaxSkillRank(mCharacter, chosen->GetSkillId(), chosen->GetSubSkillId());
+            max = maxRank != total;
+            if (chkAllowOverMax->isChecked() && !(maxRank > total))
+                add = false;
+            if (!chkAllowNegative->isChecked() && mRemainingPoints <= 0) {
+                add = false;
+                if (!(total > maxRank))
+                    max = false;
+            }
+            mRankDelta = maxRank - total;
+            remove = chosen->GetRanks(mCharacter->GetActiveClassId()) != 0;
+        } else {
+            mRankDelta = kNoSkill;
+            max = add;
+        }
+        if (!row->GetClassGuid().isNull())
+            add = remove = max = false;
+    }
+    mAddButton->setEnabled(add);
+    mMaxRanksButton->setEnabled(max);
+    mRemoveButton->setEnabled(remove);
+}
+
+// ---- Actions ----
+
+QString CharSkillFrame::SkillSignature() const
+{
+    QString signature;
+    if (mCharacter == nullptr)
+        return signature;
+    FCPointerSet<DChosenSkill>& skills = mCharacter->GetSkillSet();
+    FCPointerSet<DChosenSkill>::Cursor cursor;
+    skills.InitializeIterator(cursor);
+    DChosenSkill* chosen = nullptr;
+    while (skills.NextObject(chosen, cursor)) {
+        if (chosen == nullptr)
+            continue;
+        signature += chosen->GetSkillId().toString() + chosen->GetSubSkillId().toString();
+        const FCArray<DSkillRankInfo>& ranks = chosen->GetRankInfoArray();
+        for (int i = 0; i < ranks.GetSize(); ++i)
+            signature += ranks.GetAt(i).mClassGuid.toString() + Number(ranks.GetAt(i).mRanks) + QLatin1Char('/') +
+                         Number(ranks.GetAt(i).mLockedRanks) + QLatin1Char(',');
+        signature += QLatin1Char(';');
+    }
+    return signature;
+}
+
+void CharSkillFrame::PerformAction(int id)
+{
+    if (mCharacter == nullptr)
+        return;
+    const QString before = SkillSignature();
+    switch (id) {
+    case 0:
+        AddRanks(false);
+        break;
+    case 1:
+        RemoveRanks(false);
+        break;
+    case 2:
+        // A row without the skill yet fills up to the maximum at once, as one with ranks does.
+        if (mRankDelta <= 0)
+            RemoveRanks(true);
+        else
+            AddRanks(true);
+        break;
+    default:
+        break;
+    }
+    if (mHasClassSkillChoice)
+        UpdateClassSkills();
+    UpdatePoints();
+    UpdateButtons();
+    // A refused purchase leaves the document as it was.
+    if (SkillSignature() != before)
+        emit dataChanged(kChangedSkills);
+}
+
+bool CharSkillFrame::AddRanks(bool useDelta)
+{
+    SkillItem* row = SelectedRow();
+    if (row == nullptr)
+        return true;
+    const QUuid skill = row->GetSkillGuid();
+    const QUuid subSkill = row->GetSubSkillGuid();
+    if (useDelta && mRankDelta == kNoSkill)
+        mRankDelta = DHandBook::ComputeMaxSkillRank(mCharacter, skill, subSkill);
+    const float step = row->GetData() == 1 ? 1.0f : 0.5f;
+    if (!chkAllowNegative->isChecked()) {
+        if (mRemainingPoints <= 0) {
+            FCReport::Warning(nullptr, tr("Valtor"), tr("No points remaining"));
+            return false;
+        }
+        if (useDelta && mRemainingPoints * step < mRankDelta)
+            mRankDelta = mRemainingPoints * step;
+    }
+    const float ranks = useDelta ? mRankDelta : step;
+    if (ranks <= 0)
+        return false;
+    // The rules engine may have the window refill this page on the way: the row is found again.
+    StoreChosenSkill(skill, subSkill, DHandBook::AddSkill(mCharacter, skill, subSkill, row->GetData(), ranks, true));
+    return true;
+}
+
+void CharSkillFrame::RemoveRanks(bool useDelta)
+{
+    SkillItem* row = SelectedRow();
+    if (row == nullptr || row->GetChosenSkill() == nullptr)
+        return;
+    const QUuid skill = row->GetSkillGuid();
+    const QUuid subSkill = row->GetSubSkillGuid();
+    const DChosenSkill* chosen = row->GetChosenSkill();
+    const QUuid chosenSkill = chosen->GetSkillId();
+    const QUuid chosenSubSkill = chosen->GetSubSkillId();
+    const float step = row->GetData() == 1 ? 1.0f : 0.5f;
+    float ranks = useDelta ? mRankDelta : step;
+    if (ranks < 0)
+        ranks = -ranks;
+    StoreChosenSkill(skill, subSkill, DHandBook::RemoveSkill(mCharacter, chosenSkill, chosenSubSkill, row->GetData(), ranks, true));
+}
+
+void CharSkillFrame::StoreChosenSkill(const QUuid& skill, const QUuid& subSkill, DChosenSkill* chosen)
+{
+    for (QTreeWidgetItemIterator it(mList); *it != nullptr; ++it) {
+        auto* row = dynamic_cast<SkillItem*>(*it);
+        if (row == nullptr || row->GetSkillGuid() != skill || row->GetSubSkillGuid() != subSkill)
+            continue;
+        row->SetChosenSkill(chosen);
+        mList->setCurrentItem(row);
+        row->setSelected(true);
+        mList->scrollToItem(row);
+        RefreshSelectedRow();
+        return;
+    }
+}
+
+void CharSkillFrame::PickClassSkills()
+{
+    if (mCharacter == nullptr)
+        return;
+    PickerMulti picker(this, "Picker", true, 0x1b0, 1);
+    DPickTargetValues values;
+    values.pickType = 7;
+    values.character = mCharacter;
+    picker.SetupForPickType(values, nullptr);
+    if (picker.exec() != QDialog::Accepted)
+        return;
+    UpdateRowStates(true);
+    UpdateClassSkills();
+    emit dataChanged(0);
+}
+
+void CharSkillFrame::ItemSelected(QTreeWidgetItem* item)
+{
+    UpdateButtons();
+    ItemHelp(item);
+}
+
+void CharSkillFrame::ItemHelp(QTreeWidgetItem* item)
+{
+    const auto* row = dynamic_cast<SkillItem*>(item);
+    if (row == nullptr)
+        SetHelpSkill(QUuid(), QUuid());
+    else
+        SetHelpSkill(row->GetSkillGuid(), row->GetSubSkillGuid());
+}
+
+void CharSkillFrame::EnforceMax(bool) { UpdateButtons(); }

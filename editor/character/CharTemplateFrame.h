@@ -1,0 +1,43 @@
+#pragma once
+
+#include "character/CharTemplateFrameBase.h"
+
+#include <QUuid>
+
+class QTreeWidgetItem;
+
+// The "Templates" page: creature templates applied to the character in order and removed
+// in the reverse order, each within its requirements while they are enforced.
+class CharTemplateFrame : public CharTemplateFrameBase
+{
+    Q_OBJECT
+
+public:
+    CharTemplateFrame(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+
+    void SetCharacter(DCharacter* character) override;
+    void HandleChanges() override;
+    void ActiveClassChanged() override;
+    int GetHelpId() override;
+    void ClearHelpText() override;
+
+public slots:
+    void FromItemSelected(QTreeWidgetItem* item);
+    void PerformAction(int id);
+    void ToItemSelected(QTreeWidgetItem* item);
+    void ToItemHelp(QTreeWidgetItem* item);
+    void EnforcePrereqChanged(bool checked);
+    void showRequirements();
+    void FromItemHelp(QTreeWidgetItem* item);
+
+private:
+    void FillFromList();
+    void FillToList();
+    void UpdateFromListStates();
+    void UpdateActionButtons();
+    // True when the template was applied or removed.
+    bool AddSelectedTemplate();
+    bool RemoveSelectedTemplate();
+
+    QUuid mHelpTemplate;
+};

@@ -1,0 +1,71 @@
+#include "character/CharTemplateFrameBase.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+QString Tr(const char* text) { return QCoreApplication::translate("CharTemplateFrameBase", text); }
+
+QTreeWidget* MakeList(QWidget* parent, const char* name, const QStringList& columns)
+{
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(QLatin1String(name));
+    list->setHeaderLabels(columns);
+    list->setAllColumnsShowFocus(true);
+    list->setSortingEnabled(true);
+    list->sortByColumn(0, Qt::AscendingOrder);
+    list->header()->setSortIndicatorShown(true);
+    return list;
+}
+} // namespace
+
+CharTemplateFrameBase::CharTemplateFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : CharFrame(parent, name != nullptr ? name : "CharTemplateFrameBase", flags)
+{
+    setWindowTitle(Tr("QFrameForm"));
+    resize(600, 380);
+    mFromList = MakeList(this, "mFromList", {Tr("Template"), Tr("Set")});
+    mFromList->setRootIsDecorated(true);
+    mToList = MakeList(this, "mToList", {Tr("Template")});
+    mToList->setRootIsDecorated(false);
+    mEnforcePrereq = new QCheckBox(Tr("&Prerequisites Enabled"), this);
+    mEnforcePrereq->setObjectName(QStringLiteral("mEnforcePrereq"));
+    mEnforcePrereq->setChecked(true);
+
+    Frame33 = new QFrame(this);
+    Frame33->setObjectName(QStringLiteral("Frame33"));
+    auto* middle = new QVBoxLayout(Frame33);
+    mActionButtonGroup = new QButtonGroup(this);
+    mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
+    const auto addButton = [&](QPushButton*& button, const char* objectName, const char* caption, int id) {
+        button = new QPushButton(Tr(caption), Frame33);
+        button->setObjectName(QLatin1String(objectName));
+        if (id >= 0)
+            mActionButtonGroup->addButton(button, id);
+        middle->addWidget(button);
+    };
+    middle->addStretch(1);
+    addButton(mAddButton, "mAddButton", "&Add", 0);
+    addButton(mRemoveButton, "mRemoveButton", "&Remove", 1);
+    middle->addSpacing(12);
+    addButton(mRequirementButton, "mRequirementButton", "Re&quirements", -1);
+    middle->addStretch(1);
+
+    auto* layout = new QGridLayout(this);
+    layout->setObjectName(QStringLiteral("CharTemplateFrameBaseLayout"));
+    layout->setContentsMargins(11, 11, 11, 11);
+    layout->setSpacing(6);
+    layout->addWidget(mFromList, 0, 0);
+    layout->addWidget(mEnforcePrereq, 1, 0);
+    layout->addWidget(Frame33, 0, 1);
+    layout->addWidget(mToList, 0, 2);
+    layout->setColumnStretch(0, 3);
+    layout->setColumnStretch(2, 2);
+}

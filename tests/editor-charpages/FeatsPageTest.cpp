@@ -1,0 +1,388 @@
+#include "FeatsPageTest.h"
+
+#include "CharPageHarness.h"
+#include "PagesWorld.h"
+#include "UIListItems.h"
+#include "character/CharFeatFrame.h"
+#include "character/DCharHistory.h"
+#include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DChosenFeat.h"
+#include "common/EditorListItems.h"
+#include "records/DFeatInfo.h"
+#include "rules/DHelp.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace pages;
+
+namespace {
+
+FeatItem* FromRow(CharFeatFrame* page, const QUuid& feat)
+{
+    for (int i = 0; i < page->mFromList->topLevelItemCount(); ++i) {
+        auto* row = dynamic_cast<FeatItem*>(page->mFromList->topLevelItem(i));
+        if (row != nullptr && row->GetFeatInfo() != nullptr && row->GetFeatInfo()->GetFeatGuid() == feat)
+            return row;
+    }
+    return nullptr;
+}
+
+ChosenFeatItem* ToRow(CharFeatFrame* page, const QUuid& feat)
+{
+    for (int i = 0; i < page->mToList->topLevelItemCount(); ++i) {
+        auto* row = dynamic_cast<ChosenFeatItem*>(page->mToList->topLevelItem(i));
+        if (row != nullptr && row->GetChosenFeat() != nullptr && row->GetChosenFeat()->GetFeatGuid() == feat)
+            return row;
+    }
+    return nullptr;
+}
+
+bool HasFeat(DCharacter* c, const QUuid& feat, const QUuid& target = QUuid())
+{
+    return static_cast<DCharRaceBase*>(c)->HasFeat(feat, target, QUuid(), QUuid());
+}
+
+void GiveFeat(DCharacter* c, const QUuid& feat)
+{
+    auto* chosen = new DChosenFeat(feat, QUuid(), QUuid(), QUuid());
+    static_cast<DCharRaceBase*>(c)->AddFeat(chosen);
+    chosen->Release();
+}
+
+int Warnings(const CharPageHarness& harness)
+{
+    int count = 0;
+    for (const auto& message : harness.reports())
+        count += message.text == QStringLiteral("No points remaining") && message.title == QStringLiteral("Valtor");
+    return count;
+}
+
+QString ColorName(const QColor& color) { return QString::asprintf("#%02X%02X%02X", color.red(), color.green(), color.blue()); }
+
+} // namespace
+
+void FeatsPageTest::everyFeatOfTheRulesIsOffered()
+{
+    Owned owned(Fighter(10, 1));
+    CharPageHarness harness(owned.character, Reports());
+    auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
+    QVERIFY(page != nullptr);
+    // Sorted by name, with type and set; a fighter without feats may take every feat but the
+    // one whose required feat he lacks.
+    QCOMPARE(Texts(page->mFromList), (QStringList{"Epic Toughness", "Power Attack", "Skill Focus", "Toughness"}));
+    QCOMPARE(FromRow(page, kToughness)->text(1), QStringLiteral("General"));
+    QCOMPARE(FromRow(page, kToughness)->text(2), QStringLiteral("Core Rules"));
+    QCOMPARE(FromRow(page, kToughness)->GetItemState(), 0);
+    QCOMPARE(FromRow(page, kSkillFocus)->GetItemState(), 0);
+    QCOMPARE(FromRow(page, kPowerAttack)->GetItemState(), 1);
+    QVERIFY(page->mEnforcePrereq->isChecked());
+    // The help pane follows the chosen row; the help topic is the page's without a feat topic.
+    Choose(page->mFromList, FromRow(page, kToughness));
+    QCOMPARE(harness.frame()->mHelpText->toPlainText(), QStringLiteral("Three extra hit points."));
+    QCOMPARE(page->GetHelpId(), DHelp::GetFrameHelpId(5));
+    QCOMPARE(harness.reports().size(), 0);
+    // A character whose history holds one entry only reads the monster topic.
+    Owned single(Fighter(1, 0));
+    CharPageHarness monster(single.character, Reports());
+    auto* first = monster.show<CharFeatFrame>(QStringLiteral("Feats"));
+    QVERIFY(first != nullptr);
+    QCOMPARE(first->GetHelpId(), DHelp::GetFrameHelpId(47));
+}
+
+void FeatsPageTest::addingWithPoints_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::addColumn<bool>("allowNegative");
+    QTest::addColumn<bool>("added");
+    QTest::addColumn<QString>("pointsLabel");
+    QTest::newRow("0 points warns and adds nothing") << 0 << false << false << QStringLiteral("0");
+    QTest::newRow("1 point adds") << 1 << false << true << QStringLiteral("0");
+    QTest::newRow("Allow Negative adds at 0") << 0 << true << true << QStringLiteral("-1");
+}
+
+void FeatsPageTest::addingWithPoints()
+{
+    QFETCH(int, points);
+    QFETCH(bool, allowNegative);
+    QFETCH(bool, added);
+    QFETCH(QString, pointsLabel);
+    Owned owned(Fighter(10, points));
+    CharPageHarness harness(owned.character, Reports());
+    auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(page->mPoints->text(), QString::number(points));
+    harness.window()->setHasChanged(false);
+    page->chkAllowNegative->setChecked(allowNegative);
+    FeatItem* row = FromRow(page, kToughness);
+    QVERIFY(row != nullptr);
+    Choose(page->mFromList, row);
+    QVERIFY(page->mAddButton->isEnabled());
+    page->mAddButton->click();
+    QCOMPARE(Warnings(harness), added ? 0 : 1);
+    QCOMPARE(HasFeat(owned.character, kToughness), added);
+    QCOMPARE(ToRow(page, kToughness) != nullptr, added);
+    QCOMPARE(page->mPoints->text(), pointsLabel);
+    // Taken, the feat is greyed in the list of every feat.
+    QCOMPARE(FromRow(page, kToughness)->GetItemState(), added ? 1 : 0);
+    // A refused add leaves the document unchanged: no word at all.
+    QCOMPARE(harness.words, added ? QList<FCLong>{0} : QList<FCLong>{});
+    QCOMPARE(harness.window()->getHasChanged(), added);
+}
+
+void FeatsPageTest::removingNeverWarns()
+{
+    Owned owned(Fighter(10, 0));
+    GiveFeat(owned.character, kToughness);
+    owned.character->SetCharacterStat(kStatFeatsTaken, 1);
+    CharPageHarness harness(owned.character, Reports());
+    auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(page->mPoints->text(), QStringLiteral("-1"));
+    ChosenFeatItem* row = ToRow(page, kToughness);
+    QVERIFY(row != nullptr);
+    Choose(page->mToList, row);
+    QVERIFY(page->mRemoveButton->isEnabled());
+    page->mRemoveButton->click();
+    QCOMPARE(Warnings(harness), 0);
+    QVERIFY(!HasFeat(owned.character, kToughness));
+    QVERIFY(ToRow(page, kToughness) == nullptr);
+    QCOMPARE(page->mPoints->text(), QStringLiteral("0"));
+    QCOMPARE(harness.words, QList<FCLong>{0});
+}
+
+void FeatsPageTest::epicButtons_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("effective level 20") << 20 << false;
+    QTest::newRow("effective level 21") << 21 << true;
+}
+
+void FeatsPageTest::epicButtons()
+{
+    QFETCH(int, level);
+    QFETCH(bool, shown);
+    Owned owned(Fighter(level, 1));
+    CharPageHarness harness(owned.character, Reports());
+    harness.window()->show();
+    auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(page->mAddEpicButton->isVisible(), shown);
+    QCOMPARE(page->mAddEpicBonusButton->isVisible(), shown);
+    // An epic feat is added only by the epic buttons.
+    FeatItem* epic = FromRow(page, kEpicToughness);
+    QVERIFY(epic != nullptr);
+    Choose(page->mFromList, epic);
+    QVERIFY(!page->mAddButton->isEnabled());
+    QVERIFY(page->mAddEpicButton->isEnabled());
+    // Epic points: two numbers once there are any, negative ones too.
+    owned.character->SetCharacterStat(kStatEpicClassFeatPoints, 1);
+    page->UpdatePoints();
+    QCOMPARE(page->mPoints->text(), QStringLiteral("1 / 1"));
+    owned.character->SetCharacterStat(kStatEpicClassFeatPoints, 0);
+    owned.character->SetCharacterStat(kStatEpicFeatsTaken, 1);
+    page->UpdatePoints();
+    QCOMPARE(page->mPoints->text(), QStringLiteral("1 / -1"));
+    // The epic add spends the epic count: none left warns.
+    page->mAddEpicButton->click();
+    QCOMPARE(Warnings(harness), 1);
+    QVERIFY(!HasFeat(owned.character, kEpicToughness));
+    harness.window()->hide();
+}
+
+void FeatsPageTest::targetFeat_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("picker accepted") << true;
+    QTest::newRow("picker cancelled") << false;
+}
+
+void FeatsPageTest::targetFeat()
+{
+    QFETCH(bool, accept);
+    Owned owned(Fighter(10, 2));
+    CharPageHarness harness(owned.character, Reports());
+    auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
+    QVERIFY(page != nullptr);
+    FeatItem* row = FromRow(page, kSkillFocus);
+    QVERIFY(row != nullptr);
+    Choose(page->mFromList, row);
+    harness.window()->setHasChanged(false);
+    QString title;
+    QStringList offered;
+    if (accept) {
+        CharPageHarness::acceptNextModal([&](QDialog* dialog) {
+            title = dialog->windowTitle();
+            auto* from = dialog->findChild<QTreeWidget*>(QStringLiteral("mFromList"));
+            auto* add = dialog->findChild<QPushButton*>(QStringLiteral("mAddButton"));
+            auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("mOkButton"));
+            if (from == nullptr || add == nullptr || ok == nullptr)
+                return;
+            offered = Texts(from);
+            const QList<QTreeWidgetItem*> climb = from->findItems(QStringLiteral("Climb"), Qt::MatchExactly);
+            if (climb.isEmpty())
+                return;
+            from->setCurrentItem(climb.first());
+            climb.first()->setSelected(true);
+            add->click();
+            ok->click();
+        });
+    } else {
+        CharPageHarness::cancelNextModal();
+    }
+    page->mAddButton->click();
+    QCOMPARE(HasFeat(owned.character, kSkillFocus, kSkillClimb), accept);
+    QCOMPARE(ToRow(page, kSkillFocus) != nullptr, accept);
+    QCOMPARE(page->mPoints->text(), accept ? QStringLiteral("1") : QStringLiteral("2"));
+    // A cancelled picker changed nothing, so the document is not marked.
+    QCOMPARE(harness.words, accept ? QList<FCLong>{0} : QList<FCLong>{});
+    QCOMPARE(harness.window()->getHasChanged(), accept);
+    if (accept) {
+        QVERIFY2(offered.contains(QStringLiteral("Climb")), qPrintable(offered.join(QLatin1Char(','))));
+        QVERIFY(ToRow(page, kSkillFocus)->text(0).contains(QStringLiteral("Climb")));
+    }
+}
+
+void FeatsPageTest::requirementsBox()
+{
+    Owned owned(Fighter(10, 1));
+    CharPageHarness harness(owned.character, Reports());
+    auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
+    QVERIFY(page != nullptr);
+    // No current row: nothing.
+    page->mFromList->setCurrentItem(nullptr);
+    page->mRequirementButton->click();
+    QCOMPARE(harness.reports().size(), 0);
+    const QPalette palette = page->palette();
+    // A feat without requirements: "None" in the active text colour.
+    Choose(page->mFromList, FromRow(page, kToughness));
+    page->mRequirementButton->click();
+    QCOMPARE(harness.reports().size(), 1);
+    const FCReport::Message none = harness.reports().last();
+    QCOMPARE(none.title, QStringLiteral("Requirements for feat: Toughness"));
+    QCOMPARE(none.text, QStringLiteral("<html><FONT color=%1>None</FONT></html>")
+                            .arg(ColorName(palette.color(QPalette::Active, QPalette::Text))));
+    QCOMPARE(none.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(none.icon, QMessageBox::NoIcon);
+    // An unmet requirement line, then met once the feat is there: both coloured.
+    Choose(page->mFromList, FromRow(page, kPowerAttack));
+    page->mRequirementButton->click();
+    const QString unmet = harness.reports().last().text;
+    QVERIFY2(unmet.startsWith(QStringLiteral("<html><FONT color=#")) && unmet.contains(QStringLiteral("Toughness")), qPrintable(unmet));
+    GiveFeat(owned.character, kToughness);
+    page->mRequirementButton->click();
+    const QString met = harness.reports().last().text;
+    QVERIFY2(met.contains(ColorName(palette.color(QPalette::Active, QPalette::Text))), qPrintable(met));
+    QVERIFY(!unmet.contains(QStringLiteral("<3>")) && !met.contains(QStringLiteral("<2>")));
+    QVERIFY(met != unmet);
+    QCOMPARE(harness.words, QList<FCLong>{});
+}
+
+void FeatsPageTest::changeFlags_data()
+{
+    QTest::addColumn<unsigned>("flags");
+    QTest::addColumn<bool>("enforce");
+    QTest::addColumn<bool>("needsUpdate");
+    QTest::addColumn<bool>("reevaluated");
+    QTest::newRow("0x800000 marks for a refill") << 0x800000u << true << true << false;
+    QTest::newRow("0x4000 with prerequisites re-evaluates") << 0x4000u << true << false << true;
+    QTest::newRow("0x8000 with prerequisites re-evaluates") << 0x8000u << true << false << true;
+    QTest::newRow("0x4000 without prerequisites leaves the list") << 0x4000u << false << false << false;
+    QTest::newRow("0x10000000 refills the chosen feats") << 0x10000000u << true << false << true;
+    QTest::newRow("0x8000000 only counts the points") << 0x8000000u << true << false << false;
+}
+
+void FeatsPageTest::changeFlags()
+{
+    QFETCH(unsigned, flags);
+    QFETCH(bool, enforce);
+    QFETCH(bool, needsUpdate);
+    QFETCH(bool, reevaluated);
+    Owned owned(Fighter(10, 1));
+    CharPageHarness harness(owned.character, Reports());
+    auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
+    QVERIFY(page != nullptr);
+    page->mEnforcePrereq->setChecked(enforce);
+    FeatItem* power = FromRow(page, kPowerAttack);
+    QVERIFY(power != nullptr);
+    // Without Toughness, Power Attack is out of reach while prerequisites count.
+    QCOMPARE(power->GetItemState(), enforce ? 1 : 0);
+    // Toughness and points come behind the page's back; the flags decide what follows.
+    GiveFeat(owned.character, kToughness);
+    owned.character->SetCharacterStat(kStatFeatPoints, 3);
+    page->AddChangeFlags(flags);
+    page->HandleChanges();
+    QCOMPARE(page->GetChangeFlags(), 0u);
+    QCOMPARE(page->NeedsUpdate(), needsUpdate);
+    if (!needsUpdate && enforce)
+        QCOMPARE(power->GetItemState(), reevaluated ? 0 : 1);
+    if (!needsUpdate) {
+        const bool counted = (flags & (0x8000000u | 0x10000000u)) != 0;
+        QCOMPARE(page->mPoints->text(), counted ? QStringLiteral("3") : QStringLiteral("1"));
+        QCOMPARE(ToRow(page, kToughness) != nullptr, flags == 0x10000000u);
+    }
+    QCOMPARE(harness.words, QList<FCLong>{});
+}
+
+void FeatsPageTest::savedDocumentHoldsTheFeats()
+{
+    Owned owned(Fighter(10, 2));
+    QString path;
+    {
+        CharPageHarness harness(owned.character, Reports());
+        auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
+        QVERIFY(page != nullptr);
+        Choose(page->mFromList, FromRow(page, kToughness));
+        page->mAddButton->click();
+        QCOMPARE(harness.words, QList<FCLong>{0});
+        path = SaveToUserFolder(owned.character, QStringLiteral("Feats.chr"));
+        QVERIFY(!path.isEmpty());
+    }
+    DCharacter* loaded = DCharacter::CreateFromFile(FCString(path), false, nullptr);
+    QVERIFY(loaded != nullptr);
+    Owned reloaded(loaded);
+    QVERIFY(HasFeat(loaded, kToughness));
+    QCOMPARE(loaded->GetCharacterStat(kStatFeatsTaken), 1);
+    CharPageHarness harness(loaded, Reports());
+    auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
+    QVERIFY(page != nullptr);
+    QVERIFY(ToRow(page, kToughness) != nullptr);
+    QCOMPARE(page->mPoints->text(), QStringLiteral("1"));
+}
+
+void FeatsPageTest::screenshot()
+{
+    const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("VALTOR_SCREENSHOT_DIR is not set");
+    Owned owned(Make(kWizardPsionKind));
+    DCharacter* wizard = owned.character;
+    wizard->GetClassList().Remove(wizard->GetClassPointer(kPsion));
+    wizard->GetHistoryArray().RemoveAt(1);
+    wizard->GetClassPointer(kWizard)->SetLevel(5);
+    wizard->SetCharacterLevel(5);
+    wizard->SetActiveClassId(kWizard);
+    wizard->SetCharacterName(FCString(QStringLiteral("Ilsa Brightwater")));
+    wizard->SetCharacterStat(kStatFeatPoints, 3);
+    wizard->SetCharacterStat(kStatFeatsTaken, 1);
+    wizard->GetClassPointer(kWizard)->SetBonusFeatPoints(1);
+    GiveFeat(wizard, kToughness);
+    CharPageHarness harness(wizard, Reports());
+    CharWindow* window = harness.window();
+    window->setWindowTitle(QStringLiteral("Ilsa Brightwater.chr"));
+    window->resize(900, 660);
+    window->show();
+    window->PostShowSetup();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
+    QVERIFY(page != nullptr);
+    Choose(page->mFromList, FromRow(page, kSkillFocus));
+    QTest::qWait(100);
+    QVERIFY(window->grab().save(folder + QStringLiteral("/feats-page.png")));
+}

@@ -1,0 +1,255 @@
+#include "LanguagesPageTest.h"
+
+#include "CharPageHarness.h"
+#include "PagesWorld.h"
+#include "UIListItems.h"
+#include "character/CharLangFrame.h"
+#include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DChosenLanguage.h"
+#include "character/DChosenSkill.h"
+#include "character/DRace.h"
+#include "records/DRulesGuids.h"
+#include "rules/DHelp.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace pages;
+
+namespace {
+
+// The race offers Common and Dwarven; bonus language points and Speak Language ranks as given.
+void Prepare(DCharacter* c, int bonusPoints, float speakRanks)
+{
+    FCArray<QUuid>& offered = c->GetRace()->GetAvailableLanguageArray();
+    offered.RemoveAll();
+    offered.Add(kCommon);
+    offered.Add(kDwarven);
+    c->SetCharacterStat(kStatIntelligenceLanguagePoints, bonusPoints);
+    if (speakRanks > 0) {
+        auto* speak = new DChosenSkill(kSkillSpeakLanguage, QUuid());
+        speak->GetRankInfoArray().Add(DSkillRankInfo(c->GetActiveClassId(), speakRanks, 0, 2));
+        c->AddSkill(speak);
+        speak->Release();
+    }
+}
+
+void Know(DCharacter* c, const QUuid& language, quint32 flags)
+{
+    auto* known = new DChosenLanguage(language);
+    known->AddLanguageFlag(flags);
+    c->AddLanguage(known);
+    known->Release();
+}
+
+int Warnings(const CharPageHarness& harness)
+{
+    int count = 0;
+    for (const auto& message : harness.reports())
+        count += message.text == QStringLiteral("No points remaining") && message.title == QStringLiteral("Valtor");
+    return count;
+}
+
+int State(QTreeWidget* list, const QUuid& guid)
+{
+    const UIListViewGuidItem* row = GuidRow(list, guid);
+    return row != nullptr ? row->GetItemState() : -1;
+}
+
+} // namespace
+
+void LanguagesPageTest::offeredLanguages_data()
+{
+    QTest::addColumn<bool>("wizard");
+    QTest::addColumn<float>("speakRanks");
+    QTest::addColumn<QStringList>("offered");
+    QTest::newRow("a fighter: the race's") << false << 0.0f << QStringList{"Common", "Dwarven"};
+    QTest::newRow("a wizard: and Draconic") << true << 0.0f << QStringList{"Common", "Draconic", "Dwarven"};
+    QTest::newRow("Speak Language: every language")
+        << false << 1.0f << QStringList{"Abyssal", "Celestial", "Common", "Draconic", "Dwarven", "Elven", "Giant", "Infernal"};
+}
+
+void LanguagesPageTest::offeredLanguages()
+{
+    QFETCH(bool, wizard);
+    QFETCH(float, speakRanks);
+    QFETCH(QStringList, offered);
+    Owned owned(wizard ? Make(kWizardPsionKind) : Fighter(4));
+    Prepare(owned.character, 1, speakRanks);
+    CharPageHarness harness(owned.character, Reports());
+    auto* page = harness.show<CharLangFrame>(QStringLiteral("Languages"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(Texts(page->mFromList), offered);
+    QCOMPARE(page->mPoints->text(), speakRanks > 0 ? QStringLiteral("1 + 1") : QStringLiteral("1 + 0"));
+    QCOMPARE(page->GetHelpId(), DHelp::GetFrameHelpId(6));
+    // Beyond the race's and the class's, only Speak Language buys a language.
+    if (speakRanks > 0) {
+        Choose(page->mFromList, GuidRow(page->mFromList, kElven));
+        QVERIFY(!page->mAddButton->isEnabled());
+        QVERIFY(page->mAddSkillButton->isEnabled());
+        Choose(page->mFromList, GuidRow(page->mFromList, kDwarven));
+        QVERIFY(page->mAddButton->isEnabled());
+        QCOMPARE(harness.frame()->mHelpText->toPlainText(), QStringLiteral("Of the deep halls."));
+    }
+    QVERIFY(harness.reports().isEmpty());
+}
+
+void LanguagesPageTest::bonusPoints_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::addColumn<bool>("allowNegative");
+    QTest::addColumn<bool>("added");
+    QTest::addColumn<QString>("pointsLabel");
+    QTest::newRow("0 points warns and adds nothing") << 0 << false << false << QStringLiteral("0 + 0");
+    QTest::newRow("1 point adds") << 1 << false << true << QStringLiteral("0 + 0");
+    QTest::newRow("Allow Negative adds at 0") << 0 << true << true << QStringLiteral("-1 + 0");
+}
+
+void LanguagesPageTest::bonusPoints()
+{
+    QFETCH(int, points);
+    QFETCH(bool, allowNegative);
+    QFETCH(bool, added);
+    QFETCH(QString, pointsLabel);
+    Owned owned(Fighter(4));
+    Prepare(owned.character, points, 0);
+    CharPageHarness harness(owned.character, Reports());
+    auto* page = harness.show<CharLangFrame>(QStringLiteral("Languages"));
+    QVERIFY(page != nullptr);
+    page->chkAllowNegative->setChecked(allowNegative);
+    Choose(page->mFromList, GuidRow(page->mFromList, kDwarven));
+    QCOMPARE(page->mAddButton->isEnabled(), points > 0 || allowNegative);
+    // Allow Negative never opens Add From Skill.
+    QVERIFY(!page->mAddSkillButton->isEnabled());
+    page->mAddButton->setEnabled(true);
+    page->mAddButton->click();
+    QCOMPARE(Warnings(harness), added ? 0 : 1);
+    QCOMPARE(owned.character->GetLanguagePointer(kDwarven) != nullptr, added);
+    QCOMPARE(Texts(page->mToList), added ? QStringList{"Dwarven"} : QStringList{});
+    QCOMPARE(State(page->mFromList, kDwarven), added ? 1 : 0);
+    QCOMPARE(page->mPoints->text(), pointsLabel);
+    QCOMPARE(harness.words, added ? QList<FCLong>{0} : QList<FCLong>{});
+}
+
+void LanguagesPageTest::skillPointsAndRemoval()
+{
+    Owned owned(Fighter(4));
+    Prepare(owned.character, 1, 1.0f);
+    CharPageHarness harness(owned.character, Reports());
+    auto* page = harness.show<CharLangFrame>(QStringLiteral("Languages"));
+    QVERIFY(page != nullptr);
+    Choose(page->mFromList, GuidRow(page->mFromList, kElven));
+    page->mAddSkillButton->click();
+    QVERIFY(owned.character->GetLanguagePointer(kElven) != nullptr);
+    QCOMPARE(page->mPoints->text(), QStringLiteral("1 + 0"));
+    // No Speak Language point left: the skill add warns.
+    Choose(page->mFromList, GuidRow(page->mFromList, kGiant));
+    QVERIFY(!page->mAddSkillButton->isEnabled());
+    page->mAddSkillButton->setEnabled(true);
+    page->mAddSkillButton->click();
+    QCOMPARE(Warnings(harness), 1);
+    QVERIFY(owned.character->GetLanguagePointer(kGiant) == nullptr);
+    // Removing the language gives back the Speak Language point, not a bonus point.
+    Choose(page->mToList, GuidRow(page->mToList, kElven));
+    QVERIFY(page->mRemoveButton->isEnabled());
+    page->mRemoveButton->click();
+    QVERIFY(owned.character->GetLanguagePointer(kElven) == nullptr);
+    QCOMPARE(page->mPoints->text(), QStringLiteral("1 + 1"));
+    QCOMPARE(State(page->mFromList, kElven), 0);
+    QCOMPARE(page->mToList->topLevelItemCount(), 0);
+    QCOMPARE(harness.words, (QList<FCLong>{0, 0}));
+}
+
+void LanguagesPageTest::lockedLanguagesStay()
+{
+    Owned owned(Fighter(4));
+    Prepare(owned.character, 2, 0);
+    Know(owned.character, kCommon, DChosenLanguage::kFlagFixed);
+    CharPageHarness harness(owned.character, Reports());
+    auto* page = harness.show<CharLangFrame>(QStringLiteral("Languages"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(page->mPoints->text(), QStringLiteral("2 + 0"));
+    QCOMPARE(State(page->mFromList, kCommon), 1);
+    QCOMPARE(State(page->mToList, kCommon), 1);
+    Choose(page->mFromList, GuidRow(page->mFromList, kDwarven));
+    page->mAddButton->click();
+    QCOMPARE(Texts(page->mToList), (QStringList{"Common", "Dwarven"}));
+    // Clear All forgets what may be forgotten; the locked language stays.
+    QVERIFY(page->mClearButton->isEnabled());
+    page->mClearButton->click();
+    QCOMPARE(Texts(page->mToList), QStringList{"Common"});
+    QVERIFY(owned.character->GetLanguagePointer(kCommon) != nullptr);
+    QVERIFY(owned.character->GetLanguagePointer(kDwarven) == nullptr);
+    QCOMPARE(page->mPoints->text(), QStringLiteral("2 + 0"));
+    QCOMPARE(State(page->mFromList, kDwarven), 0);
+    QCOMPARE(harness.words, (QList<FCLong>{0, 0}));
+}
+
+void LanguagesPageTest::changeFlags_data()
+{
+    QTest::addColumn<unsigned>("flags");
+    QTest::addColumn<bool>("needsUpdate");
+    QTest::addColumn<bool>("refilled");
+    QTest::newRow("0x800000 marks for a refill") << 0x800000u << true << false;
+    QTest::newRow("0x10000 refills") << 0x10000u << false << true;
+    QTest::newRow("0x8000 refills") << 0x8000u << false << true;
+    QTest::newRow("0x40 leaves the page") << 0x40u << false << false;
+}
+
+void LanguagesPageTest::changeFlags()
+{
+    QFETCH(unsigned, flags);
+    QFETCH(bool, needsUpdate);
+    QFETCH(bool, refilled);
+    Owned owned(Fighter(4));
+    Prepare(owned.character, 1, 0);
+    CharPageHarness harness(owned.character, Reports());
+    auto* page = harness.show<CharLangFrame>(QStringLiteral("Languages"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(page->mFromList->topLevelItemCount(), 2);
+    // Speak Language ranks come behind the page's back: the whole table is offered after a refill.
+    Prepare(owned.character, 1, 2.0f);
+    page->AddChangeFlags(flags);
+    page->HandleChanges();
+    QCOMPARE(page->GetChangeFlags(), 0u);
+    QCOMPARE(page->NeedsUpdate(), needsUpdate);
+    if (!needsUpdate) {
+        QCOMPARE(page->mFromList->topLevelItemCount(), refilled ? 8 : 2);
+        QCOMPARE(page->mPoints->text(), refilled ? QStringLiteral("1 + 2") : QStringLiteral("1 + 0"));
+    }
+    QCOMPARE(harness.words, QList<FCLong>{});
+}
+
+void LanguagesPageTest::savedDocumentHoldsTheLanguages()
+{
+    Owned owned(Fighter(4));
+    Prepare(owned.character, 1, 1.0f);
+    QString path;
+    {
+        CharPageHarness harness(owned.character, Reports());
+        auto* page = harness.show<CharLangFrame>(QStringLiteral("Languages"));
+        QVERIFY(page != nullptr);
+        Choose(page->mFromList, GuidRow(page->mFromList, kDwarven));
+        page->mAddButton->click();
+        Choose(page->mFromList, GuidRow(page->mFromList, kGiant));
+        page->mAddSkillButton->click();
+        path = SaveToUserFolder(owned.character, QStringLiteral("Languages.chr"));
+        QVERIFY(!path.isEmpty());
+    }
+    DCharacter* loaded = DCharacter::CreateFromFile(FCString(path), false, nullptr);
+    QVERIFY(loaded != nullptr);
+    Owned reloaded(loaded);
+    QVERIFY(loaded->GetLanguagePointer(kDwarven) != nullptr);
+    QVERIFY(loaded->GetLanguagePointer(kGiant) != nullptr);
+    QCOMPARE(loaded->GetRemainingLanguagePoints(), 0);
+    QCOMPARE(loaded->GetRemainingSpeakLanguagePoints(), 0);
+    CharPageHarness harness(loaded, Reports());
+    auto* page = harness.show<CharLangFrame>(QStringLiteral("Languages"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(Texts(page->mToList), (QStringList{"Dwarven", "Giant"}));
+}

@@ -1,0 +1,38 @@
+// The Feats, Templates, Skills and Languages pages of the character window, on one world.
+#include "FeatsPageTest.h"
+#include "LanguagesPageTest.h"
+#include "PagesWorld.h"
+#include "SkillsPageTest.h"
+#include "TemplatesPageTest.h"
+
+#include <QApplication>
+#include <QtTest>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QString why;
+    if (!pages::Start(&why)) {
+        qCritical("The test world did not start: %s", qPrintable(why));
+        return 1;
+    }
+    int failures = 0;
+    {
+        FeatsPageTest feats;
+        failures += QTest::qExec(&feats, argc, argv);
+    }
+    {
+        TemplatesPageTest templates;
+        failures += QTest::qExec(&templates, argc, argv);
+    }
+    {
+        SkillsPageTest skills;
+        failures += QTest::qExec(&skills, argc, argv);
+    }
+    {
+        LanguagesPageTest languages;
+        failures += QTest::qExec(&languages, argc, argv);
+    }
+    world::Stop();
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,346 @@
+#include "SkillsPageTest.h"
+
+#include "CharPageHarness.h"
+#include "PagesWorld.h"
+#include "character/CharSkillFrame.h"
+#include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DChosenSkill.h"
+#include "character/DChosenSpeed.h"
+#include "common/EditorListItems.h"
+#include "database/DDatabase.h"
+#include "records/DRulesGuids.h"
+#include "rules/DHelp.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace pages;
+
+namespace {
+
+constexpr int kTotal = CharSkillFrameBase::kColTotal;
+constexpr int kType = CharSkillFrameBase::kColType;
+constexpr int kRanks = CharSkillFrameBase::kColRanks;
+constexpr int kMisc = CharSkillFrameBase::kColMisc;
+
+float Ranks(DCharacter* c, const QUuid& skill, const QUuid& subSkill = QUuid())
+{
+    const DChosenSkill* chosen = c->GetSkillPointer(skill, subSkill);
+    return chosen != nullptr ? chosen->GetTotalRanks() : 0.0f;
+}
+
+// Ranks bought in classes: (class, ranks, locked ranks, usability).
+void GiveRanks(DCharacter* c, const QUuid& skill, const QList<DSkillRankInfo>& ranks)
+{
+    auto* chosen = new DChosenSkill(skill, QUuid());
+    for (const DSkillRankInfo& rank : ranks)
+        chosen->GetRankInfoArray().Add(rank);
+    c->AddSkill(chosen);
+    chosen->Release();
+}
+
+int Warnings(const CharPageHarness& harness)
+{
+    int count = 0;
+    for (const auto& message : harness.reports())
+        count += message.text == QStringLiteral("No points remaining") && message.title == QStringLiteral("Valtor");
+    return count;
+}
+
+} // namespace
+
+void SkillsPageTest::cleanup() { DDatabase::gameStyle = 0; }
+
+void SkillsPageTest::everySkillIsListed()
+{
+    Owned owned(Fighter(4, 0, 8));
+    CharPageHarness harness(owned.character, Reports());
+    auto* page = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(Texts(page->mList), (QStringList{"Climb", "Craft", "Hide", "Jump", "Speak Language"}));
+    QCOMPARE(page->mPoints->text(), QStringLiteral("8"));
+    SkillItem* climb = page->FindRow(kSkillClimb, QUuid());
+    SkillItem* hide = page->FindRow(kHide, QUuid());
+    QVERIFY(climb != nullptr && hide != nullptr);
+    QCOMPARE(climb->text(kType), QStringLiteral("Class"));
+    QCOMPARE(hide->text(kType), QStringLiteral("Cross Class"));
+    QCOMPARE(hide->text(CharSkillFrameBase::kColAbility), QStringLiteral("DEX"));
+    QCOMPARE(hide->text(CharSkillFrameBase::kColUntrained), QStringLiteral("Yes"));
+    QCOMPARE(hide->text(kTotal), QStringLiteral("--"));
+    QCOMPARE(hide->text(CharSkillFrameBase::kColSet), QStringLiteral("Core Rules"));
+    // Craft heads its sub-skills and takes no action itself.
+    const QList<QTreeWidgetItem*> craft = page->mList->findItems(QStringLiteral("Craft"), Qt::MatchExactly);
+    QCOMPARE(craft.size(), 1);
+    QCOMPARE(craft.first()->childCount(), 2);
+    Choose(page->mList, craft.first());
+    QVERIFY(!page->mAddButton->isEnabled() && !page->mMaxRanksButton->isEnabled() && !page->mRemoveButton->isEnabled());
+    // The fighter picks no class skills.
+    QVERIFY(page->mPickClassSkillsButton->isHidden());
+    QCOMPARE(page->GetHelpId(), DHelp::GetFrameHelpId(4));
+    QVERIFY(harness.reports().isEmpty());
+}
+
+void SkillsPageTest::steps_data()
+{
+    QTest::addColumn<QUuid>("skill");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<bool>("allowNegative");
+    QTest::addColumn<float>("ranks");
+    QTest::addColumn<QString>("pointsLabel");
+    QTest::newRow("class skill: 1 rank") << kSkillClimb << 2 << false << 1.0f << QStringLiteral("1");
+    QTest::newRow("cross-class: 0.5 rank") << kHide << 2 << false << 0.5f << QStringLiteral("1");
+    QTest::newRow("no points: warned, nothing") << kSkillClimb << 0 << false << 0.0f << QStringLiteral("0");
+    QTest::newRow("no points, Allow Negative") << kSkillClimb << 0 << true << 1.0f << QStringLiteral("-1");
+}
+
+void SkillsPageTest::steps()
+{
+    QFETCH(QUuid, skill);
+    QFETCH(int, points);
+    QFETCH(bool, allowNegative);
+    QFETCH(float, ranks);
+    QFETCH(QString, pointsLabel);
+    Owned owned(Fighter(4, 0, points));
+    CharPageHarness harness(owned.character, Reports());
+    auto* page = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
+    QVERIFY(page != nullptr);
+    page->chkAllowNegative->setChecked(allowNegative);
+    Choose(page->mList, page->FindRow(skill, QUuid()));
+    // A skill not bought yet keeps Add on whatever the points; the click gets the warning.
+    QVERIFY(page->mAddButton->isEnabled());
+    page->mAddButton->click();
+    QCOMPARE(Warnings(harness), ranks == 0.0f ? 1 : 0);
+    QCOMPARE(Ranks(owned.character, skill), ranks);
+    QCOMPARE(page->mPoints->text(), pointsLabel);
+    SkillItem* row = page->FindRow(skill, QUuid());
+    QCOMPARE(row->text(kRanks), ranks == 0.0f ? QString() : QString::number(double(ranks)));
+    // The class row under the skill: the class, its kind and its ranks.
+    if (ranks > 0.0f) {
+        QCOMPARE(row->childCount(), 1);
+        QCOMPARE(row->child(0)->text(0), QStringLiteral("Fighter"));
+        QCOMPARE(row->child(0)->text(kType), skill == kSkillClimb ? QStringLiteral("Class") : QStringLiteral("Cross Class"));
+        QVERIFY(page->mRemoveButton->isEnabled());
+    }
+    QCOMPARE(harness.words, ranks == 0.0f ? QList<FCLong>{} : QList<FCLong>{0x8000});
+}
+
+void SkillsPageTest::maxRanksWithinThePoints()
+{
+    // A 6th-level fighter: Hide is cross-class with a maximum of 4.5; 3 points buy 1.5 ranks.
+    Owned owned(Fighter(6, 0, 3));
+    CharPageHarness harness(owned.character, Reports());
+    auto* page = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
+    QVERIFY(page != nullptr);
+    Choose(page->mList, page->FindRow(kHide, QUuid()));
+    QVERIFY(page->mMaxRanksButton->isEnabled());
+    page->mMaxRanksButton->click();
+    QCOMPARE(Ranks(owned.character, kHide), 1.5f);
+    QCOMPARE(page->mPoints->text(), QStringLiteral("0"));
+    QCOMPARE(page->FindRow(kHide, QUuid())->text(kRanks), QStringLiteral("1.5"));
+    QCOMPARE(harness.words, QList<FCLong>{0x8000});
+    // With points enough it fills up to the maximum: Climb, a class skill, 9 ranks.
+    owned.character->GetClassPointer(kFighter)->SetBaseSkillPoints(20);
+    harness.frame()->GetCharacter()->SetActiveClassId(kFighter);
+    page->ActiveClassChanged();
+    Choose(page->mList, page->FindRow(kSkillClimb, QUuid()));
+    page->mMaxRanksButton->click();
+    QCOMPARE(Ranks(owned.character, kSkillClimb), 9.0f);
+    QVERIFY(!page->mMaxRanksButton->isEnabled());
+    // Enforce Max keeps Add off at the maximum; unchecked, Add goes on.
+    QVERIFY(!page->mAddButton->isEnabled());
+    page->chkAllowOverMax->setChecked(false);
+    QVERIFY(page->mAddButton->isEnabled());
+    QVERIFY(harness.reports().isEmpty());
+}
+
+void SkillsPageTest::maxRanksAboveTheMaximum()
+{
+    // A fighter 1 / wizard 1 (Climb's maximum 5) with 4 fighter ranks and 2 locked wizard
+    // ranks: Max Ranks takes the one rank too many from the fighter's.
+    Owned owned(Fighter(1, 0, 0));
+    owned.character->AddClass(kWizard)->SetLevel(1);
+    GiveRanks(owned.character, kSkillClimb, {DSkillRankInfo(kFighter, 4, 0, 1), DSkillRankInfo(kWizard, 0, 2, 2)});
+    CharPageHarness harness(owned.character, Reports());
+    auto* page = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
+    QVERIFY(page != nullptr);
+    SkillItem* climb = page->FindRow(kSkillClimb, QUuid());
+    QCOMPARE(climb->text(kRanks), QStringLiteral("6"));
+    QCOMPARE(climb->childCount(), 2);
+    Choose(page->mList, climb);
+    // No points left, but above the maximum Max Ranks stays on.
+    QVERIFY(page->mMaxRanksButton->isEnabled());
+    QVERIFY(!page->mAddButton->isEnabled());
+    page->mMaxRanksButton->click();
+    DChosenSkill* chosen = owned.character->GetSkillPointer(kSkillClimb, QUuid());
+    QVERIFY(chosen != nullptr);
+    QCOMPARE(chosen->GetRanks(kFighter), 3.0f);
+    QCOMPARE(chosen->GetLockedRanks(kWizard), 2.0f);
+    QCOMPARE(chosen->GetTotalRanks(), 5.0f);
+    QCOMPARE(Warnings(harness), 0);
+    QCOMPARE(harness.words, QList<FCLong>{0x8000});
+}
+
+void SkillsPageTest::removeOnlyForActiveClassRanks()
+{
+    Owned owned(Fighter(4, 0, 4));
+    owned.character->AddClass(kWizard)->SetLevel(1);
+    GiveRanks(owned.character, kHide, {DSkillRankInfo(kWizard, 1, 0, 2)});
+    GiveRanks(owned.character, kSkillJump, {DSkillRankInfo(kFighter, 0, 2, 1)});
+    CharPageHarness harness(owned.character, Reports());
+    auto* page = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
+    QVERIFY(page != nullptr);
+    for (const QUuid& skill : {kHide, kSkillJump}) {
+        Choose(page->mList, page->FindRow(skill, QUuid()));
+        QVERIFY(!page->mRemoveButton->isEnabled());
+        QVERIFY(page->mAddButton->isEnabled());
+    }
+    // A class row takes no action.
+    Choose(page->mList, page->FindRow(kHide, QUuid())->child(0));
+    QVERIFY(!page->mAddButton->isEnabled() && !page->mRemoveButton->isEnabled() && !page->mMaxRanksButton->isEnabled());
+    // Bought and sold again: the skill goes, the points come back, the row shows no values.
+    Choose(page->mList, page->FindRow(kSkillClimb, QUuid()));
+    page->mAddButton->click();
+    QCOMPARE(page->mPoints->text(), QStringLiteral("3"));
+    page->mRemoveButton->click();
+    QCOMPARE(page->mPoints->text(), QStringLiteral("4"));
+    QVERIFY(owned.character->GetSkillPointer(kSkillClimb, QUuid()) == nullptr);
+    QCOMPARE(page->FindRow(kSkillClimb, QUuid())->text(kTotal), QStringLiteral("--"));
+    QCOMPARE(page->FindRow(kSkillClimb, QUuid())->childCount(), 0);
+    QCOMPARE(harness.words, (QList<FCLong>{0x8000, 0x8000}));
+}
+
+void SkillsPageTest::jumpSpeedAdjustment_data()
+{
+    QTest::addColumn<int>("gameStyle");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("adjustment");
+    QTest::newRow("style 1, 10 ft.") << 1 << 10 << -12;
+    QTest::newRow("style 1, 20 ft.") << 1 << 20 << -6;
+    QTest::newRow("style 1, 30 ft.") << 1 << 30 << 0;
+    QTest::newRow("style 1, 40 ft.") << 1 << 40 << 4;
+    QTest::newRow("style 1, 50 ft.") << 1 << 50 << 8;
+    QTest::newRow("style 1, 60 ft.") << 1 << 60 << 12;
+    QTest::newRow("style 0, 60 ft.") << 0 << 60 << 0;
+}
+
+void SkillsPageTest::jumpSpeedAdjustment()
+{
+    QFETCH(int, gameStyle);
+    QFETCH(int, speed);
+    QFETCH(int, adjustment);
+    DDatabase::gameStyle = gameStyle;
+    Owned owned(Fighter(4, 0, 0));
+    auto* land = new DAdjChosenSpeed;
+    land->SetSpeedId(DChosenSpeed::kLandSpeed);
+    land->SetSpeedValue(30);
+    land->SetAdjSpeedValue(speed);
+    owned.character->GetSpeedArray().Add(land);
+    GiveRanks(owned.character, kSkillJump, {DSkillRankInfo(kFighter, 2, 0, 1)});
+    owned.character->GetSkillPointer(kSkillJump, QUuid())->SetMiscMod(1);
+    CharPageHarness harness(owned.character, Reports());
+    auto* page = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
+    QVERIFY(page != nullptr);
+    SkillItem* jump = page->FindRow(kSkillJump, QUuid());
+    const float total = owned.character->GetSkillPointer(kSkillJump, QUuid())->GetTotalBonus();
+    QCOMPARE(jump->text(kTotal), QString::number(double(total) + adjustment));
+    QCOMPARE(jump->text(kMisc), QString::number(1 + adjustment));
+    // Only Jump moves with the speed.
+    GiveRanks(owned.character, kHide, {DSkillRankInfo(kFighter, 1, 0, 2)});
+    page->AddChangeFlags(0x8000);
+    page->HandleChanges();
+    QCOMPARE(page->FindRow(kHide, QUuid())->text(kMisc), QStringLiteral("0"));
+}
+
+void SkillsPageTest::subSkillsAndHelp()
+{
+    Owned owned(Fighter(4, 0, 4));
+    CharPageHarness harness(owned.character, Reports());
+    auto* page = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
+    QVERIFY(page != nullptr);
+    Choose(page->mList, page->FindRow(kSkillJump, QUuid()));
+    QCOMPARE(harness.frame()->mHelpText->toPlainText(), QStringLiteral("Leap across gaps."));
+    SkillItem* alchemy = page->FindRow(kCraft, kCraftAlchemy);
+    QVERIFY(alchemy != nullptr && alchemy->parent() != nullptr);
+    Choose(page->mList, alchemy);
+    QCOMPARE(harness.frame()->mHelpText->toPlainText(), QStringLiteral("Brew acids and fire."));
+    QCOMPARE(alchemy->text(kType), QStringLiteral("Class"));
+    page->mAddButton->click();
+    QCOMPARE(Ranks(owned.character, kCraft, kCraftAlchemy), 1.0f);
+    QCOMPARE(Ranks(owned.character, kCraft, kCraftBows), 0.0f);
+    QCOMPARE(page->FindRow(kCraft, kCraftAlchemy)->text(kRanks), QStringLiteral("1"));
+    // The help pane keeps the sub-skill across a page switch.
+    harness.show(QStringLiteral("Stats"));
+    harness.show(QStringLiteral("Skills"));
+    QCOMPARE(harness.frame()->mHelpText->toPlainText(), QStringLiteral("Brew acids and fire."));
+}
+
+void SkillsPageTest::changeFlags_data()
+{
+    QTest::addColumn<unsigned>("flags");
+    QTest::addColumn<bool>("needsUpdate");
+    QTest::addColumn<bool>("refilled");
+    QTest::newRow("0x800000 marks for a refill") << 0x800000u << true << false;
+    QTest::newRow("0x40000 refills") << 0x40000u << false << true;
+    QTest::newRow("0x8000 refills") << 0x8000u << false << true;
+    QTest::newRow("an ability refills") << 0x4u << false << true;
+    QTest::newRow("0x80000 refills") << 0x80000u << false << true;
+    QTest::newRow("0x4000 refills") << 0x4000u << false << true;
+    QTest::newRow("0x200000 counts the points only") << 0x200000u << false << false;
+}
+
+void SkillsPageTest::changeFlags()
+{
+    QFETCH(unsigned, flags);
+    QFETCH(bool, needsUpdate);
+    QFETCH(bool, refilled);
+    Owned owned(Fighter(4, 0, 4));
+    CharPageHarness harness(owned.character, Reports());
+    auto* page = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
+    QVERIFY(page != nullptr);
+    // Ranks and points come behind the page's back.
+    GiveRanks(owned.character, kHide, {DSkillRankInfo(kFighter, 1, 0, 2)});
+    owned.character->GetClassPointer(kFighter)->SetBaseSkillPoints(7);
+    page->AddChangeFlags(flags);
+    page->HandleChanges();
+    QCOMPARE(page->GetChangeFlags(), 0u);
+    QCOMPARE(page->NeedsUpdate(), needsUpdate);
+    if (!needsUpdate) {
+        QCOMPARE(page->mPoints->text(), QStringLiteral("7"));
+        QCOMPARE(page->FindRow(kHide, QUuid())->text(kRanks), refilled ? QStringLiteral("1") : QString());
+    }
+    QCOMPARE(harness.words, QList<FCLong>{});
+}
+
+void SkillsPageTest::savedDocumentHoldsTheRanks()
+{
+    Owned owned(Fighter(4, 0, 4));
+    QString path;
+    {
+        CharPageHarness harness(owned.character, Reports());
+        auto* page = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
+        QVERIFY(page != nullptr);
+        Choose(page->mList, page->FindRow(kSkillClimb, QUuid()));
+        page->mAddButton->click();
+        page->mAddButton->click();
+        Choose(page->mList, page->FindRow(kHide, QUuid()));
+        page->mAddButton->click();
+        path = SaveToUserFolder(owned.character, QStringLiteral("Skills.chr"));
+        QVERIFY(!path.isEmpty());
+    }
+    DCharacter* loaded = DCharacter::CreateFromFile(FCString(path), false, nullptr);
+    QVERIFY(loaded != nullptr);
+    Owned reloaded(loaded);
+    QCOMPARE(Ranks(loaded, kSkillClimb), 2.0f);
+    QCOMPARE(Ranks(loaded, kHide), 0.5f);
+    QCOMPARE(loaded->GetClassPointer(kFighter)->GetRemainingSkillPoints(), 1);
+    CharPageHarness harness(loaded, Reports());
+    auto* page = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(page->FindRow(kSkillClimb, QUuid())->text(kRanks), QStringLiteral("2"));
+    QCOMPARE(page->mPoints->text(), QStringLiteral("1"));
+}

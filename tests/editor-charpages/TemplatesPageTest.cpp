@@ -1,0 +1,211 @@
+#include "TemplatesPageTest.h"
+
+#include "CharPageHarness.h"
+#include "PagesWorld.h"
+#include "UIListItems.h"
+#include "character/CharTemplateFrame.h"
+#include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "rules/DHelp.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace pages;
+
+namespace {
+
+QList<QUuid> Applied(DCharacter* c)
+{
+    QList<QUuid> guids;
+    for (int i = 0; i < c->GetAppliedTemplateCount(); ++i)
+        guids.append(c->GetAppliedTemplate(i));
+    return guids;
+}
+
+int State(QTreeWidget* list, const QUuid& guid)
+{
+    const UIListViewGuidItem* row = GuidRow(list, guid);
+    return row != nullptr ? row->GetItemState() : -1;
+}
+
+void Apply(CharTemplateFrame* page, const QUuid& guid)
+{
+    Choose(page->mFromList, GuidRow(page->mFromList, guid));
+    page->mAddButton->click();
+}
+
+} // namespace
+
+void TemplatesPageTest::applyThenRemoveInReverse()
+{
+    Owned owned(Fighter(5));
+    CharPageHarness harness(owned.character, Reports());
+    auto* page = harness.show<CharTemplateFrame>(QStringLiteral("Templates"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(Texts(page->mFromList), (QStringList{"Gloomtouched", "Skyborn", "Wizardmarked"}));
+    QCOMPARE(page->mToList->topLevelItemCount(), 0);
+
+    // A, then B: the to list keeps the order applied, only the last is removable.
+    Apply(page, kSkyborn);
+    Apply(page, kGloomtouched);
+    QCOMPARE(Applied(owned.character), (QList<QUuid>{kSkyborn, kGloomtouched}));
+    QCOMPARE(Texts(page->mToList), (QStringList{"Skyborn", "Gloomtouched"}));
+    QCOMPARE(State(page->mToList, kSkyborn), 1);
+    QCOMPARE(State(page->mToList, kGloomtouched), 0);
+    // Applied templates are greyed in the from list.
+    QCOMPARE(State(page->mFromList, kSkyborn), 1);
+    QCOMPARE(State(page->mFromList, kGloomtouched), 1);
+    QCOMPARE(harness.words, (QList<FCLong>{0, 0}));
+
+    // A does not come off first...
+    Choose(page->mToList, GuidRow(page->mToList, kSkyborn));
+    QVERIFY(!page->mRemoveButton->isEnabled());
+    page->mRemoveButton->click();
+    QCOMPARE(Applied(owned.character), (QList<QUuid>{kSkyborn, kGloomtouched}));
+    QCOMPARE(harness.words.size(), 2);
+    // ...B does, and then A is removable.
+    Choose(page->mToList, GuidRow(page->mToList, kGloomtouched));
+    QVERIFY(page->mRemoveButton->isEnabled());
+    page->mRemoveButton->click();
+    QCOMPARE(Applied(owned.character), QList<QUuid>{kSkyborn});
+    QCOMPARE(Texts(page->mToList), QStringList{"Skyborn"});
+    QCOMPARE(State(page->mToList, kSkyborn), 0);
+    QCOMPARE(State(page->mFromList, kGloomtouched), 0);
+    Choose(page->mToList, GuidRow(page->mToList, kSkyborn));
+    QVERIFY(page->mRemoveButton->isEnabled());
+    QCOMPARE(harness.words, (QList<FCLong>{0, 0, 0}));
+    QVERIFY(harness.reports().isEmpty());
+}
+
+void TemplatesPageTest::prerequisites_data()
+{
+    QTest::addColumn<bool>("enforce");
+    QTest::addColumn<bool>("wizard");
+    QTest::addColumn<int>("wizardmarked");
+    QTest::newRow("enforced, a fighter") << true << false << 1;
+    QTest::newRow("enforced, a fighter-wizard") << true << true << 0;
+    QTest::newRow("not enforced, a fighter") << false << false << 0;
+}
+
+void TemplatesPageTest::prerequisites()
+{
+    QFETCH(bool, enforce);
+    QFETCH(bool, wizard);
+    QFETCH(int, wizardmarked);
+    Owned owned(Fighter(5));
+    if (wizard)
+        owned.character->AddClass(kWizard)->SetLevel(1);
+    CharPageHarness harness(owned.character, Reports());
+    auto* page = harness.show<CharTemplateFrame>(QStringLiteral("Templates"));
+    QVERIFY(page != nullptr);
+    page->mEnforcePrereq->setChecked(enforce);
+    QCOMPARE(State(page->mFromList, kWizardmarked), wizardmarked);
+    Choose(page->mFromList, GuidRow(page->mFromList, kWizardmarked));
+    QCOMPARE(page->mAddButton->isEnabled(), wizardmarked == 0);
+    // An applied template stays greyed whether or not prerequisites count.
+    Apply(page, kSkyborn);
+    page->mEnforcePrereq->setChecked(!enforce);
+    QCOMPARE(State(page->mFromList, kSkyborn), 1);
+    // Add on a greyed row changes nothing and says nothing.
+    harness.clearRecords();
+    page->mAddButton->click();
+    QCOMPARE(Applied(owned.character), QList<QUuid>{kSkyborn});
+    QCOMPARE(harness.words, QList<FCLong>{});
+}
+
+void TemplatesPageTest::requirementsBoxAndHelp()
+{
+    Owned owned(Fighter(5));
+    CharPageHarness harness(owned.character, Reports());
+    auto* page = harness.show<CharTemplateFrame>(QStringLiteral("Templates"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(page->GetHelpId(), DHelp::GetFrameHelpId(5));
+    page->mFromList->setCurrentItem(nullptr);
+    page->mRequirementButton->click();
+    QVERIFY(harness.reports().isEmpty());
+    const QColor text = page->palette().color(QPalette::Active, QPalette::Text);
+    const QString active = QString::asprintf("#%02X%02X%02X", text.red(), text.green(), text.blue());
+
+    Choose(page->mFromList, GuidRow(page->mFromList, kSkyborn));
+    QCOMPARE(harness.frame()->mHelpText->toPlainText(), QStringLiteral("Touched by the sky."));
+    page->mRequirementButton->click();
+    QCOMPARE(harness.reports().size(), 1);
+    QCOMPARE(harness.reports().last().title, QStringLiteral("Requirements for Skyborn"));
+    QCOMPARE(harness.reports().last().text, QStringLiteral("<html><FONT color=%1>None</FONT></html>").arg(active));
+
+    Choose(page->mFromList, GuidRow(page->mFromList, kWizardmarked));
+    page->mRequirementButton->click();
+    const QString unmet = harness.reports().last().text;
+    QVERIFY2(unmet.startsWith(QStringLiteral("<html><FONT color=#")) && !unmet.contains(QStringLiteral("None")),
+             qPrintable(unmet));
+    QVERIFY(!unmet.contains(QStringLiteral("color=<")));
+    QCOMPARE(harness.frame()->mHelpText->toPlainText(), QString());
+    QCOMPARE(harness.words, QList<FCLong>{});
+}
+
+void TemplatesPageTest::changeFlags_data()
+{
+    QTest::addColumn<unsigned>("flags");
+    QTest::addColumn<bool>("needsUpdate");
+    QTest::addColumn<bool>("reevaluated");
+    QTest::newRow("0x800000 marks for a refill") << 0x800000u << true << false;
+    QTest::newRow("any other word re-evaluates") << 0x40u << false << true;
+    QTest::newRow("no word leaves the rows") << 0u << false << false;
+}
+
+void TemplatesPageTest::changeFlags()
+{
+    QFETCH(unsigned, flags);
+    QFETCH(bool, needsUpdate);
+    QFETCH(bool, reevaluated);
+    Owned owned(Fighter(5));
+    CharPageHarness harness(owned.character, Reports());
+    auto* page = harness.show<CharTemplateFrame>(QStringLiteral("Templates"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(State(page->mFromList, kWizardmarked), 1);
+    // The character becomes a wizard behind the page's back.
+    owned.character->AddClass(kWizard)->SetLevel(1);
+    page->AddChangeFlags(flags);
+    page->HandleChanges();
+    QCOMPARE(page->GetChangeFlags(), 0u);
+    QCOMPARE(page->NeedsUpdate(), needsUpdate);
+    if (!needsUpdate)
+        QCOMPARE(State(page->mFromList, kWizardmarked), reevaluated ? 0 : 1);
+    // A change of the active class re-evaluates the rows without refilling the lists.
+    if (!needsUpdate && !reevaluated) {
+        QTreeWidgetItem* before = GuidRow(page->mFromList, kWizardmarked);
+        page->ActiveClassChanged();
+        QCOMPARE(State(page->mFromList, kWizardmarked), 0);
+        QCOMPARE(GuidRow(page->mFromList, kWizardmarked), before);
+    }
+    QCOMPARE(harness.words, QList<FCLong>{});
+}
+
+void TemplatesPageTest::savedDocumentHoldsTheTemplates()
+{
+    Owned owned(Fighter(5));
+    QString path;
+    {
+        CharPageHarness harness(owned.character, Reports());
+        auto* page = harness.show<CharTemplateFrame>(QStringLiteral("Templates"));
+        QVERIFY(page != nullptr);
+        Apply(page, kGloomtouched);
+        Apply(page, kSkyborn);
+        path = SaveToUserFolder(owned.character, QStringLiteral("Templates.chr"));
+        QVERIFY(!path.isEmpty());
+    }
+    DCharacter* loaded = DCharacter::CreateFromFile(FCString(path), false, nullptr);
+    QVERIFY(loaded != nullptr);
+    Owned reloaded(loaded);
+    QCOMPARE(Applied(loaded), (QList<QUuid>{kGloomtouched, kSkyborn}));
+    CharPageHarness harness(loaded, Reports());
+    auto* page = harness.show<CharTemplateFrame>(QStringLiteral("Templates"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(Texts(page->mToList), (QStringList{"Gloomtouched", "Skyborn"}));
+    QCOMPARE(State(page->mToList, kGloomtouched), 1);
+    QCOMPARE(State(page->mToList, kSkyborn), 0);
+}
