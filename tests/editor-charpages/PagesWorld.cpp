@@ -43,6 +43,9 @@ QString RowsSql()
     add(QStringLiteral("INSERT INTO [info Class Skill Usability] (ClassId, SkillId, Usability) VALUES"
                        " (%1, %2, 1), (%1, %3, 1), (%1, %4, 1);")
             .arg(Q(kFighter), Q(kSkillClimb), Q(kSkillJump), Q(kCraft)));
+    add(QStringLiteral("INSERT INTO [info Class] (Guid, Name, ShortName, ClassType, DieId, ClassSkills) VALUES"
+                       " (%1, 'Expert', 'Exp', 1, 6, 2);")
+            .arg(Q(kExpert)));
     add(QStringLiteral("INSERT INTO [info Language] (ID, Guid, Name, HelpText) VALUES (1, %1, 'Common', 'Spoken by all.'),"
                        " (2, %2, 'Dwarven', 'Of the deep halls.'), (3, %3, 'Elven', 'Of the woods.'), (4, %4, 'Giant', ''),"
                        " (5, %5, 'Draconic', 'Of dragons.'), (6, %6, 'Abyssal', ''), (7, %7, 'Celestial', ''),"

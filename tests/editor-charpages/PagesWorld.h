@@ -27,6 +27,8 @@ inline const QUuid kHide = W(720);
 inline const QUuid kCraft = W(721);
 inline const QUuid kCraftAlchemy = W(722);
 inline const QUuid kCraftBows = W(723);
+// A class that lets its members pick two class skills.
+inline const QUuid kExpert = W(730);
 // Languages.
 inline const QUuid kCommon = W(800);
 inline const QUuid kDwarven = W(801);

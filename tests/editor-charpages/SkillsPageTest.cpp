@@ -279,6 +279,61 @@ void SkillsPageTest::subSkillsAndHelp()
     QCOMPARE(harness.frame()->mHelpText->toPlainText(), QStringLiteral("Brew acids and fire."));
 }
 
+void SkillsPageTest::pickClassSkills_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("picker accepted") << true;
+    QTest::newRow("picker cancelled") << false;
+}
+
+void SkillsPageTest::pickClassSkills()
+{
+    QFETCH(bool, accept);
+    Owned owned(Fighter(4, 0, 4));
+    DCharacter* c = owned.character;
+    c->AddClass(kExpert)->SetLevel(1);
+    c->AddHistory(kExpert, 1);
+    c->SetActiveClassId(kExpert);
+    CharPageHarness harness(c, Reports());
+    auto* page = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
+    QVERIFY(page != nullptr);
+    QVERIFY(!page->mPickClassSkillsButton->isHidden());
+    QVERIFY(page->mPickClassSkillsButton->isEnabled());
+    QCOMPARE(page->mNumClassSkills->text(), QStringLiteral("2"));
+    QCOMPARE(page->FindRow(kHide, QUuid())->text(kType), QStringLiteral("Cross Class"));
+    QString name;
+    if (accept) {
+        CharPageHarness::acceptNextModal([&name](QDialog* dialog) {
+            name = dialog->objectName();
+            auto* from = dialog->findChild<QTreeWidget*>(QStringLiteral("mFromList"));
+            auto* add = dialog->findChild<QPushButton*>(QStringLiteral("mAddButton"));
+            auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("mOkButton"));
+            if (from == nullptr || add == nullptr || ok == nullptr)
+                return;
+            const QList<QTreeWidgetItem*> hide = from->findItems(QStringLiteral("Hide"), Qt::MatchExactly | Qt::MatchRecursive);
+            if (hide.isEmpty())
+                return;
+            from->setCurrentItem(hide.first());
+            hide.first()->setSelected(true);
+            add->click();
+            ok->click();
+        });
+    } else {
+        CharPageHarness::cancelNextModal();
+    }
+    page->mPickClassSkillsButton->click();
+    QCOMPARE(page->FindRow(kHide, QUuid())->text(kType), accept ? QStringLiteral("Class") : QStringLiteral("Cross Class"));
+    QCOMPARE(page->mNumClassSkills->text(), accept ? QStringLiteral("1") : QStringLiteral("2"));
+    QCOMPARE(harness.words, accept ? QList<FCLong>{0} : QList<FCLong>{});
+    if (accept)
+        QCOMPARE(name, QStringLiteral("Picker"));
+    // The fighter picks none: the button and its count go.
+    c->SetActiveClassId(kFighter);
+    page->ActiveClassChanged();
+    QVERIFY(page->mPickClassSkillsButton->isHidden());
+    QCOMPARE(page->FindRow(kHide, QUuid())->text(kType), QStringLiteral("Cross Class"));
+}
+
 void SkillsPageTest::changeFlags_data()
 {
     QTest::addColumn<unsigned>("flags");

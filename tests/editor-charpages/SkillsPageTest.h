@@ -20,6 +20,8 @@ private slots:
     void jumpSpeedAdjustment_data();
     void jumpSpeedAdjustment();
     void subSkillsAndHelp();
+    void pickClassSkills_data();
+    void pickClassSkills();
     void changeFlags_data();
     void changeFlags();
     void savedDocumentHoldsTheRanks();
