@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The generator Jump windows' button pictures: Art/Buttons/NewCharacter.bmp and NewMonster.bmp.
+"""The generator Jump windows' button pictures: Art/Buttons/NewCharacter.bmp, NewMonster.bmp and
+NewTreasure.bmp.
 
     python3 database/tools/draw_buttons.py
 """
@@ -59,3 +60,17 @@ for x in (10, 13, 16, 19):
     rect(p, x, 23, x, 24, (255, 255, 240))
 plus(p, (30, 140, 40))
 bmp(os.path.join(OUT, 'NewMonster.bmp'), p)
+
+# New treasure: a brown chest with a gold lock and a heap of gold coins, a green plus.
+p = canvas()
+rect(p, 3, 12, 23, 25, (120, 70, 25))
+rect(p, 3, 8, 23, 12, (150, 90, 35))
+rect(p, 3, 12, 23, 13, (70, 40, 10))
+for x in (3, 23):
+    rect(p, x, 8, x, 25, (70, 40, 10))
+rect(p, 11, 11, 15, 16, (230, 190, 40))
+rect(p, 13, 13, 13, 14, (70, 40, 10))
+for cx, cy in ((6, 28), (11, 28), (16, 28), (8, 25), (13, 26)):
+    disc(p, cx, cy, 2, (240, 200, 40))
+plus(p, (30, 140, 40))
+bmp(os.path.join(OUT, 'NewTreasure.bmp'), p)

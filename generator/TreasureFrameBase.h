@@ -1,0 +1,29 @@
+#pragma once
+
+#include "GeneratorForm.h"
+#include "UIDocFrame.h"
+
+#include <QObject>
+
+class QCheckBox;
+class QLabel;
+class QSpinBox;
+class QTreeWidget;
+
+// The form of the treasure generator: the encounter level, Generate and Append, the grouped
+// list with its value on page 0; the shared stat-block page and buttons.
+class TreasureFrameBase : public UIDocFrame, public GeneratorForm
+{
+    Q_OBJECT
+
+public:
+    explicit TreasureFrameBase(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+
+    QLabel* TextEL = nullptr;
+    QSpinBox* mLevel = nullptr;
+    QPushButton* mGenerateButton = nullptr;
+    QCheckBox* mAppendBox = nullptr;
+    QLabel* TextValue = nullptr;
+    QLabel* mValue = nullptr;
+    QTreeWidget* mList = nullptr;
+};

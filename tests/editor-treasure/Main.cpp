@@ -1,0 +1,32 @@
+// The treasure editor, the treasure generator and the die roller on one world.
+#include "TreasureListTest.h"
+#include "TreasureWindowTest.h"
+#include "TreasureWorld.h"
+
+#include <QApplication>
+#include <QtTest>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QString why;
+    if (!tworld::Start(&why)) {
+        qCritical("The test world did not start: %s", qPrintable(why));
+        return 1;
+    }
+    int failures = 0;
+    {
+        TreasureListTest list;
+        failures += QTest::qExec(&list, argc, argv);
+    }
+    {
+        TreasureWindowTest window;
+        failures += QTest::qExec(&window, argc, argv);
+    }
+    {
+        TreasurePanelTest panels;
+        failures += QTest::qExec(&panels, argc, argv);
+    }
+    tworld::Stop();
+    return failures == 0 ? 0 : 1;
+}

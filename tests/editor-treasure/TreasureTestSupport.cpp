@@ -1,0 +1,131 @@
+#include "TreasureTestSupport.h"
+
+#include "TreasureWorld.h"
+#include "common/DItemGeneratorValues.h"
+#include "common/DialogFlags.h"
+#include "common/MagicItemGenerator.h"
+#include "common/MagicItemL1.h"
+#include "records/DCursedData.h"
+#include "records/DGoodsInfo.h"
+#include "records/DItem.h"
+#include "records/DItemInfo.h"
+#include "records/DMagicItemInfo.h"
+#include "records/DWondrousInfo.h"
+
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+DItem* MakeItem(DItemType type, const QString& name, int gold)
+{
+    DItemInfo* record = nullptr;
+    if (type == kItemGoods) {
+        record = new DGoodsInfo;
+    } else {
+        auto* simple = new DSimpleItemInfo;
+        simple->SetSimpleItemType(type);
+        record = simple;
+    }
+    record->SetItemName(FCString(name));
+    auto* item = new DItem;
+    item->SetItemInfo(record);
+    record->Release();
+    item->SetMarketCost(gold, kCoinGold);
+    return item;
+}
+
+DItem* MakeCursedItem(const QString& name)
+{
+    auto* record = new DWondrousInfo;
+    record->SetItemName(FCString(name));
+    auto* curse = new DCursedData;
+    curse->SetCurseType(1);
+    record->SetCursedData(curse);
+    curse->Release();
+    auto* item = new DItem;
+    item->SetItemInfo(record);
+    record->Release();
+    item->SetMarketCost(2500, kCoinGold);
+    return item;
+}
+
+DItem* MakeMagicLongsword(int bonus)
+{
+    DItemGeneratorValues values;
+    values.mIsMagic = true;
+    values.mItemType = kItemMagic;
+    values.mMagicId = kMagicCustomWeapon;
+    MagicItemGenerator dialog(nullptr, "MagicItemGen", true, DialogFlags::kCloseButtonOnly, 5);
+    dialog.Setup(&values);
+    MagicItemL1* page = dialog.GetL1Page();
+    if (page == nullptr)
+        return nullptr;
+    QTreeWidgetItem* longsword = FindRow(page->mItemList, QStringLiteral("Longsword"));
+    if (longsword == nullptr)
+        return nullptr;
+    Select(page->mItemList, longsword);
+    page->mBonus->setValue(bonus);
+    dialog.accept();
+    DItem* item = values.mItem;
+    values.mItem = nullptr;
+    return item;
+}
+
+namespace {
+void AddRows(QTreeWidgetItem* row, int depth, QStringList& lines)
+{
+    lines << QString(depth * 2, QLatin1Char(' ')) + row->text(0) + QStringLiteral(" | ") + row->text(1);
+    for (int i = 0; i < row->childCount(); ++i)
+        AddRows(row->child(i), depth + 1, lines);
+}
+
+QTreeWidgetItem* Find(QTreeWidgetItem* row, const QString& text)
+{
+    if (row->text(0) == text)
+        return row;
+    for (int i = 0; i < row->childCount(); ++i)
+        if (QTreeWidgetItem* found = Find(row->child(i), text))
+            return found;
+    return nullptr;
+}
+} // namespace
+
+QStringList Rows(QTreeWidget* view)
+{
+    QStringList lines;
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        AddRows(view->topLevelItem(i), 0, lines);
+    return lines;
+}
+
+QTreeWidgetItem* FindRow(QTreeWidget* view, const QString& text)
+{
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem* found = Find(view->topLevelItem(i), text))
+            return found;
+    return nullptr;
+}
+
+void Select(QTreeWidget* view, QTreeWidgetItem* row)
+{
+    view->clearSelection();
+    view->setCurrentItem(row);
+    if (row != nullptr)
+        row->setSelected(true);
+}
+
+TestList::TestList()
+{
+    mList = new QTreeWidget(this);
+    mList->setHeaderLabels({QStringLiteral("Treasure"), QStringLiteral("Cost")});
+    mList->setSortingEnabled(true);
+    mList->sortByColumn(0, Qt::AscendingOrder);
+    mTotal = new QLabel(QStringLiteral("0 gp"), this);
+    mEdit = new QPushButton(QStringLiteral("Edit"), this);
+    mRemove = new QPushButton(QStringLiteral("Remove"), this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(mList);
+    layout->addWidget(mTotal);
+    layout->addWidget(mEdit);
+    layout->addWidget(mRemove);
+    SetupControls();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "FCString.h"
+#include "records/DRulesTypes.h"
+#include "treasure/TreasureUtil.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+#include <QTreeWidget>
+#include <QWidget>
+#include <functional>
+
+class DItem;
+class DTreasure;
+
+// Items made by hand, one reference for the caller: a goods, art or gem item of that name
+// costing gold, and a cursed wondrous item worth nothing.
+DItem* MakeItem(DItemType type, const QString& name, int gold);
+DItem* MakeCursedItem(const QString& name);
+// A +bonus longsword made through the magic item dialog, one reference for the caller.
+DItem* MakeMagicLongsword(int bonus);
+
+// The rows of a list: "name | cost" per row, children indented by two spaces per level.
+QStringList Rows(QTreeWidget* view);
+// The row whose column 0 is the text, searched depth first; null when none.
+QTreeWidgetItem* FindRow(QTreeWidget* view, const QString& text);
+void Select(QTreeWidget* view, QTreeWidgetItem* row);
+
+// A list of its own on the treasure-list logic, with every operation open to the test.
+class TestList : public QWidget, public TreasureUtil
+{
+public:
+    TestList();
+
+    QTreeWidget* GetGeneratedList() override { return mList; }
+    QPushButton* GetEditButton() override { return mEdit; }
+    QPushButton* GetRemoveButton() override { return mRemove; }
+    QLabel* GetTotalGP() override { return mTotal; }
+    QWidget* GetDialogParent() override { return this; }
+    bool GetAppend() override { return mAppend; }
+    void GenerateTreasureSpecific() override
+    {
+        if (mGenerate)
+            mGenerate(GetTreasure());
+    }
+
+    using TreasureUtil::AddCustomItem;
+    using TreasureUtil::AddEditCoins;
+    using TreasureUtil::EditItem;
+    using TreasureUtil::GenerateTreasure;
+    using TreasureUtil::RemoveItem;
+    using TreasureUtil::UpdateActionButtons;
+
+    QTreeWidget* mList;
+    QLabel* mTotal;
+    QPushButton* mEdit;
+    QPushButton* mRemove;
+    bool mAppend = false;
+    std::function<void(DTreasure*)> mGenerate;
+};

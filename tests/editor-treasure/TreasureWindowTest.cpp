@@ -1,0 +1,339 @@
+#include "TreasureWindowTest.h"
+
+#include "DOptions.h"
+#include "FileSizeLimit.h"
+#include "ReportRecorder.h"
+#include "TreasureTestSupport.h"
+#include "TreasureWorld.h"
+#include "UIFileDialog.h"
+#include "common/PrintStyleDialog.h"
+#include "documents/DFileObject.h"
+#include "documents/DObjectManager.h"
+#include "documents/DTreasure.h"
+#include "help/EditorHelp.h"
+#include "records/DItem.h"
+#include "treasure/TreasurePages.h"
+#include "treasure/TreasureWindow.h"
+#include "treasure/TreasureWindowFrame.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QtTest>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+int gReportsBefore = 0;
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The next file dialogs answer with these names, in order.
+void AnswerFileDialogs(const QStringList& names)
+{
+    auto queue = std::make_shared<QStringList>(names);
+    UIFileDialog::SetHook([queue](const UIFileDialog::Request&) { return queue->isEmpty() ? QString() : queue->takeFirst(); });
+}
+
+// A hoard of coins, two items and notes.
+DTreasure* SampleTreasure()
+{
+    auto* treasure = new DTreasure;
+    treasure->SetCurrencyAmount(kCoinGold, 120);
+    treasure->SetCurrencyAmount(kCoinSilver, 7);
+    for (DItem* item : {MakeItem(kItemGem, QStringLiteral("Eye Agate"), 10), MakeItem(kItemArt, QStringLiteral("Silver Ewer"), 250)}) {
+        treasure->AddItem(item);
+        item->Release();
+    }
+    treasure->SetNotes(FCString(QStringLiteral("Under the altar")));
+    return treasure;
+}
+
+std::unique_ptr<TreasureWindow> NewWindow(DTreasure* treasure = nullptr, bool modal = false)
+{
+    auto window = std::make_unique<TreasureWindow>(nullptr, nullptr, modal, Qt::Window);
+    if (treasure != nullptr)
+        window->SetTreasure(treasure);
+    window->Setup();
+    window->setHasChanged(false);
+    return window;
+}
+
+TreasureMainFrame* MainPage(TreasureWindow* window)
+{
+    return static_cast<TreasureMainFrame*>(window->GetFrame()->GetPage(TreasureWindowFrame::kTreasurePage));
+}
+
+void Choose(TreasureWindow* window, int page) { window->GetFrame()->mCategoryList->setCurrentRow(page); }
+
+bool IsDocument(const QString& name)
+{
+    return DObjectManager::FindObject(kObjectSetTreasure, FCString(name), QUuid()) != nullptr;
+}
+} // namespace
+
+void TreasureWindowTest::init() { gReportsBefore = tworld::Reports().count(); }
+
+void TreasureWindowTest::cleanup()
+{
+    UIFileDialog::SetHook({});
+    EditorHelp::SetHook({});
+    QCOMPARE(tworld::Reports().count(), gReportsBefore);
+}
+
+void TreasureWindowTest::aNewWindowShowsAnEmptyTreasurePage()
+{
+    auto window = NewWindow();
+    QCOMPARE(window->getFileName(), QStringLiteral("New Treasure"));
+    QCOMPARE(window->GetFrame()->GetCurrentPage(), int(TreasureWindowFrame::kTreasurePage));
+    TreasureMainFrame* page = MainPage(window.get());
+    QVERIFY(!page->isHidden());
+    QCOMPARE(page->mList->topLevelItemCount(), 0);
+    QCOMPARE(page->mValue->text(), QStringLiteral("0 gp"));
+    QCOMPARE(page->pos(), QPoint(115, 30));
+    QCOMPARE(window->GetFrame()->size(), QSize(715, 440));
+}
+
+void TreasureWindowTest::switchingPagesKeepsTheList()
+{
+    DTreasure* treasure = SampleTreasure();
+    auto window = NewWindow(treasure);
+    treasure->Release();
+    TreasureMainFrame* page = MainPage(window.get());
+    QTreeWidgetItem* first = page->mList->topLevelItem(0);
+    QVERIFY(first != nullptr);
+    Choose(window.get(), TreasureWindowFrame::kNotesPage);
+    QVERIFY(page->isHidden());
+    QVERIFY(!window->GetFrame()->GetPage(TreasureWindowFrame::kNotesPage)->isHidden());
+    Choose(window.get(), TreasureWindowFrame::kTreasurePage);
+    QVERIFY(!page->isHidden());
+    QVERIFY(window->GetFrame()->GetPage(TreasureWindowFrame::kNotesPage)->isHidden());
+    QCOMPARE(page->mList->topLevelItem(0), first);
+    QCOMPARE(page->mValue->text(), QStringLiteral("380+ gp"));
+}
+
+void TreasureWindowTest::anIndexOutsideThePagesShowsNoPage()
+{
+    auto window = NewWindow();
+    EditorHelp::SetHook([](const QString&, int) { QFAIL("help without a page"); });
+    for (int index : {-1, 3, 7}) {
+        window->GetFrame()->ShowPage(TreasureWindowFrame::kNotesPage);
+        window->GetFrame()->ShowPage(index);
+        QCOMPARE(window->GetFrame()->GetCurrentPage(), -1);
+        for (int page = 0; page < TreasureWindowFrame::kPageCount; ++page)
+            QVERIFY(window->GetFrame()->GetPage(page)->isHidden());
+        window->GetFrame()->DisplayHelp();
+    }
+}
+
+void TreasureWindowTest::saveReloadSaveIsByteIdentical()
+{
+    const QString folder = tworld::AppPath() + QStringLiteral("/User/Treasure/");
+    DTreasure* treasure = SampleTreasure();
+    auto window = NewWindow(treasure);
+    treasure->Release();
+    // Notes typed before the save are committed with it.
+    Choose(window.get(), TreasureWindowFrame::kNotesPage);
+    auto* notes = static_cast<TreasureNotesFrame*>(window->GetFrame()->GetPage(TreasureWindowFrame::kNotesPage));
+    notes->mNotes->moveCursor(QTextCursor::End);
+    QTest::keyClicks(notes->mNotes, QStringLiteral(", left side"));
+    AnswerFileDialogs({folder + QStringLiteral("Altar Hoard.trs")});
+    QCOMPARE(window->saveAs(), FCResultSuccess);
+    QVERIFY(!window->getHasChanged());
+    QVERIFY(IsDocument(QStringLiteral("Altar Hoard")));
+    const QByteArray first = ReadAll(folder + QStringLiteral("Altar Hoard.trs"));
+    QVERIFY(!first.isEmpty());
+
+    TreasureWindow reloaded(nullptr, nullptr, false, Qt::Window);
+    QVERIFY(reloaded.load(folder + QStringLiteral("Altar Hoard.trs")));
+    QCOMPARE(QString(reloaded.GetTreasure()->GetNotes()), QStringLiteral("Under the altar, left side"));
+    QCOMPARE(MainPage(&reloaded)->mValue->text(), QStringLiteral("380+ gp"));
+    // Every page shown, so every page commits.
+    for (int page : {1, 2, 0})
+        Choose(&reloaded, page);
+    AnswerFileDialogs({folder + QStringLiteral("Altar Hoard 2.trs")});
+    QCOMPARE(reloaded.saveAs(), FCResultSuccess);
+    QCOMPARE(ReadAll(folder + QStringLiteral("Altar Hoard 2.trs")), first);
+}
+
+void TreasureWindowTest::aFailedSaveKeepsTheOldFileAndAddsNoEntry()
+{
+    const QString folder = tworld::AppPath() + QStringLiteral("/Core/Treasure/");
+    const QString path = folder + QStringLiteral("Locked Hoard.trs");
+    DTreasure* old = SampleTreasure();
+    QVERIFY(old->SaveToFile(FCString(path)));
+    old->Release();
+    const QByteArray before = ReadAll(path);
+    QVERIFY(!IsDocument(QStringLiteral("Locked Hoard")));
+
+    auto window = NewWindow();
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    AnswerFileDialogs({path});
+    FCResult result = FCResultSuccess;
+    {
+        // Permissions do not stop the superuser; a full disk stops everyone.
+        std::unique_ptr<FileSizeLimit> full;
+        if (geteuid() == 0)
+            full = std::make_unique<FileSizeLimit>(8);
+        result = window->saveAs();
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(result, FCResultFailure);
+    QCOMPARE(ReadAll(path), before);
+    QVERIFY(!IsDocument(QStringLiteral("Locked Hoard")));
+    QVERIFY(tworld::Reports().count() > gReportsBefore);
+    gReportsBefore = tworld::Reports().count();
+}
+
+void TreasureWindowTest::exportWritesOnlyTheExport()
+{
+    QTemporaryDir dir;
+    DTreasure* treasure = SampleTreasure();
+    auto window = NewWindow(treasure);
+    treasure->Release();
+    Choose(window.get(), TreasureWindowFrame::kNotesPage);
+    auto* notes = static_cast<TreasureNotesFrame*>(window->GetFrame()->GetPage(TreasureWindowFrame::kNotesPage));
+    notes->mNotes->setPlainText(QStringLiteral("Typed before the export"));
+
+    AnswerFileDialogs({dir.filePath(QStringLiteral("hoard")), dir.filePath(QStringLiteral("hoard.txt"))});
+    window->exportAs(0);
+    window->exportAs(0);
+    const QByteArray xml = ReadAll(dir.filePath(QStringLiteral("hoard.xml")));
+    QVERIFY(xml.startsWith("<?xml"));
+    QVERIFY(xml.contains("Stat Block.xsl"));
+    QVERIFY(xml.contains("Typed before the export"));
+    QVERIFY(ReadAll(dir.filePath(QStringLiteral("hoard.txt"))).startsWith("<?xml"));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("hoard"))));
+
+    // HTML: a refused style dialog writes nothing; an accepted one the page.
+    AnswerFileDialogs({dir.filePath(QStringLiteral("refused")), dir.filePath(QStringLiteral("page"))});
+    tworld::RejectNextModal();
+    window->exportAs(1);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("hoard.txt"), QStringLiteral("hoard.xml")}));
+    QString style;
+    tworld::AcceptNextModal([&style](QDialog* dialog) {
+        if (auto* styles = qobject_cast<PrintStyleDialog*>(dialog))
+            style = styles->GetStyleCombo()->currentText();
+    });
+    window->exportAs(1);
+    QVERIFY(!style.isEmpty());
+    QVERIFY(ReadAll(dir.filePath(QStringLiteral("page.html"))).contains("Eye Agate"));
+    QVERIFY(!IsDocument(QStringLiteral("hoard")) && !IsDocument(QStringLiteral("page")));
+    QCOMPARE(window->getFileName(), QStringLiteral("New Treasure"));
+}
+
+void TreasureWindowTest::modalWindowsOnlyPrintAndExport()
+{
+    for (bool modal : {false, true}) {
+        auto window = NewWindow(nullptr, modal);
+        const auto enabled = [&window](const char* name) {
+            auto* action = window->findChild<QAction*>(QLatin1String(name));
+            return action != nullptr && action->isEnabled();
+        };
+        QCOMPARE(enabled("mSaveAction"), !modal);
+        QCOMPARE(enabled("mSaveAsAction"), !modal);
+        QVERIFY(enabled("mPrintAction"));
+        QVERIFY(enabled("mPrintPreviewAction"));
+        QVERIFY(window->findChild<QMenu*>(QStringLiteral("mExportMenu"))->isEnabled());
+    }
+}
+
+void TreasureWindowTest::typedNotesShowOnTheStatBlock()
+{
+    auto window = NewWindow();
+    Choose(window.get(), TreasureWindowFrame::kNotesPage);
+    auto* notes = static_cast<TreasureNotesFrame*>(window->GetFrame()->GetPage(TreasureWindowFrame::kNotesPage));
+    QTest::keyClicks(notes->mNotes, QStringLiteral("Guarded by <three> ogres & a dog"));
+    QVERIFY(window->getHasChanged());
+    QCOMPARE(QString(window->GetTreasure()->GetNotes()), QStringLiteral("Guarded by <three> ogres & a dog"));
+    Choose(window.get(), TreasureWindowFrame::kStatBlockPage);
+    auto* block = static_cast<TreasureStatblockFrame*>(window->GetFrame()->GetPage(TreasureWindowFrame::kStatBlockPage));
+    QVERIFY(block->mStatBlock->toPlainText().contains(QStringLiteral("Guarded by <three> ogres & a dog")));
+}
+
+void TreasureWindowTest::theChangedFlagRisesOnlyOnAChange()
+{
+    DTreasure* treasure = SampleTreasure();
+    auto window = NewWindow(treasure);
+    treasure->Release();
+    for (int page : {1, 0, 1, 2, 1, 0})
+        Choose(window.get(), page);
+    QVERIFY(!window->getHasChanged());
+
+    TreasureMainFrame* page = MainPage(window.get());
+    tworld::RejectNextModal();
+    page->slotAddItem();
+    Select(page->mList, FindRow(page->mList, QStringLiteral("Gold")));
+    tworld::RejectNextModal();
+    page->slotEditItem();
+    Select(page->mList, FindRow(page->mList, QStringLiteral("Eye Agate")));
+    tworld::RejectNextModal();
+    page->slotEditItem();
+    QVERIFY(!window->getHasChanged());
+
+    page->slotRemoveItem();
+    QVERIFY(window->getHasChanged());
+    QCOMPARE(window->GetTreasure()->GetItemArray().GetSize(), 1);
+}
+
+void TreasureWindowTest::helpAsksForThePagesTopic()
+{
+    QList<int> topics;
+    EditorHelp::SetHook([&topics](const QString&, int topic) { topics << topic; });
+    TreasureWindow window(nullptr, nullptr, false, Qt::Window);
+    window.GetFrame()->DisplayHelp();
+    QVERIFY(topics.isEmpty());
+    window.Setup();
+    for (int page : {0, 1, 2}) {
+        Choose(&window, page);
+        QTest::mouseClick(window.GetFrame()->mHelpButton, Qt::LeftButton);
+    }
+    QCOMPARE(topics, (QList<int>{5019, 5020, 5021}));
+    for (int topic : topics)
+        QVERIFY(QFile::exists(QStringLiteral(VALTOR_SOURCE_DIR "/app/share/Help/ValtorHelp/%1.html").arg(topic)));
+}
+
+void TreasureWindowTest::blockTextDropsLineFeedsAndBreaksAtAtSigns()
+{
+    QCOMPARE(TreasureStatblockFrame::BlockText(QStringLiteral("<b>a</b>\tb@c\r\n") + QString(200, QLatin1Char('x'))),
+             QStringLiteral("<b>a</b>b<br>c") + QString(200, QLatin1Char('x')));
+}
+
+void TreasureWindowTest::screenshot()
+{
+    const QString shots = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
+    if (shots.isEmpty())
+        QSKIP("no screenshot folder");
+    DTreasure* treasure = SampleTreasure();
+    DItem* sword = MakeMagicLongsword(2);
+    if (sword != nullptr) {
+        treasure->AddItem(sword);
+        sword->Release();
+    }
+    DItem* cursed = MakeCursedItem(QStringLiteral("Stone of Ill Luck"));
+    treasure->AddItem(cursed);
+    cursed->Release();
+    treasure->SetCurrencyAmount(kCoinCopper, 340);
+    auto window = NewWindow(treasure);
+    treasure->Release();
+    window->setFileName(QStringLiteral("Dragon Hoard"));
+    window->setCaptionWithFileName();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Select(MainPage(window.get())->mList, FindRow(MainPage(window.get())->mList, QStringLiteral("Eye Agate")));
+    QTest::qWait(100);
+    QVERIFY(window->grab().save(shots + QStringLiteral("/treasure-window.png")));
+    Choose(window.get(), TreasureWindowFrame::kStatBlockPage);
+    QTest::qWait(100);
+    QVERIFY(window->grab().save(shots + QStringLiteral("/treasure-window-block.png")));
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+
+// The treasure window: its pages, saving and loading, export, print flags, help and the
+// changed flag.
+class TreasureWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void aNewWindowShowsAnEmptyTreasurePage();
+    void switchingPagesKeepsTheList();
+    void anIndexOutsideThePagesShowsNoPage();
+    void saveReloadSaveIsByteIdentical();
+    void aFailedSaveKeepsTheOldFileAndAddsNoEntry();
+    void exportWritesOnlyTheExport();
+    void modalWindowsOnlyPrintAndExport();
+    void typedNotesShowOnTheStatBlock();
+    void theChangedFlagRisesOnlyOnAChange();
+    void helpAsksForThePagesTopic();
+    void blockTextDropsLineFeedsAndBreaksAtAtSigns();
+    void screenshot();
+};
+
+// The treasure generator panel and the die roller.
+class TreasurePanelTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void levelsRunFromOneToThirty();
+    void appendedRollsSum();
+    void jumpBeforeGeneratingOpensAnEmptyTreasure();
+    void theJumpedWindowsEditsLeaveThePanelAlone();
+    void diceRollAnExpressionAsOften();
+    void diceLabels();
+    void diceAppendGroups();
+    void quickRollSets();
+    void theModifierFloorFollowsTheDie();
+    void screenshot();
+};
