@@ -156,6 +156,32 @@ void FeatsPageTest::removingNeverWarns()
     QCOMPARE(harness.words, QList<FCLong>{0});
 }
 
+void FeatsPageTest::monsterBonusLabels()
+{
+    Owned owned(Make(kDragonKind));
+    DCharacter* c = owned.character;
+    c->SetActiveClassId(kDragonClass);
+    c->GetClassPointer(kDragonClass)->SetBonusFeatPoints(1);
+    CharPageHarness harness(c, Reports());
+    auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
+    QVERIFY(page != nullptr);
+    // The full refill hides a monster's class labels...
+    QVERIFY(page->mBonusPoints->isHidden() && page->mBonusPointsLabel->isHidden() && page->mClassLabel->isHidden());
+    // ...a later point refresh that finds class-bonus points shows them again.
+    page->UpdatePoints();
+    QVERIFY(!page->mBonusPoints->isHidden() && !page->mBonusPointsLabel->isHidden() && !page->mClassLabel->isHidden());
+    QCOMPARE(page->mBonusPoints->text(), QStringLiteral("1"));
+    QCOMPARE(page->mClassLabel->text(), QStringLiteral("Dragon"));
+    c->GetClassPointer(kDragonClass)->SetEpicBonusFeatPoints(2);
+    page->UpdatePoints();
+    QCOMPARE(page->mBonusPoints->text(), QStringLiteral("1 / 2"));
+    // A class the rules do not know reads "???".
+    c->AddClass(kLostClass)->SetBonusFeatPoints(1);
+    c->SetActiveClassId(kLostClass);
+    page->UpdatePoints();
+    QCOMPARE(page->mClassLabel->text(), QStringLiteral("???"));
+}
+
 void FeatsPageTest::epicButtons_data()
 {
     QTest::addColumn<int>("level");

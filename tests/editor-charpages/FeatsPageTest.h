@@ -14,6 +14,7 @@ private slots:
     void addingWithPoints_data();
     void addingWithPoints();
     void removingNeverWarns();
+    void monsterBonusLabels();
     void epicButtons_data();
     void epicButtons();
     void targetFeat_data();
