@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Names of what an intelligent item can have: primary abilities (the lesser powers),
 extraordinary powers (the greater powers, with how often they work), special purposes and
-special purpose powers (the dedicated powers).
+special purpose powers (the dedicated powers); and the categories the magic item dialog's
+"Intelligent" tab offers them by (ids fixed: the dialog knows each category's table by its id).
 
 Ids number each facts table's rows from 1 in file order; the random tables of the treasure
 generator name these ids, and documents store them, so keep the order.
@@ -15,6 +16,10 @@ import re
 import sys
 
 import facts
+
+# [types Intelligent Categories]: the dialog's lists, in the order it shows them.
+CATEGORIES = [(1, 'Primary Abilities'), (2, 'Extraordinary Powers'), (3, 'Special Purpose'),
+              (4, 'Special Purpose Powers'), (5, 'Languages'), (6, 'Communication')]
 
 # [types Frequency] ids (database/content/lookups.sql).
 AT_WILL, PER_DAY, CONTINUOUS = 0, 1, 3
@@ -67,6 +72,7 @@ def main(argv):
         facts.insert('[types Intelligent Item Extraordinary Powers]', ['Id', 'Name', 'Frequency', 'Data'], powers),
         facts.insert('[types Intelligent Item Purposes]', ['Id', 'Name'], purposes),
         facts.insert('[types Intelligent Item Special Purpose Powers]', ['Id', 'Name'], purpose_powers),
+        facts.insert('[types Intelligent Categories]', ['Id', 'Name'], CATEGORIES),
     ])
     print(facts.write_sql('intelligent.sql', 'gen_intelligent.py', body))
 

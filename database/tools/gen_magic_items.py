@@ -32,6 +32,17 @@ WONDROUS = {'Bracers of Archery, Lesser': 'kWondrousBracersOfArcheryLesser',
             'Bracers of Archery, Greater': 'kWondrousBracersOfArcheryGreater'}
 WONDROUS.update({'Amulet of Mighty Fists +%d' % (i + 1): 'kWondrousAmuletOfMightyFists[%d]' % i for i in range(5)})
 
+# Wondrous items that ask for a target when chosen: PickTargetType 1 (one target) or 2 (several),
+# chosen among their rows of [info Wondrous Items Sub] (Id: the item's GUID, SubId from 1).
+ALIGNMENTS = ['Lawful Good', 'Neutral Good', 'Chaotic Good', 'Lawful Neutral', 'Neutral', 'Chaotic Neutral',
+              'Lawful Evil', 'Neutral Evil', 'Chaotic Evil']
+
+
+def wondrous_targets(argv):
+    golems = [m['name'].strip() for m in facts.read_csv('monsters.csv', argv) if m['name'].strip().endswith(' Golem')]
+    return {'Candle of Invocation': (1, ALIGNMENTS), 'Scarab, Golembane': (1, golems)}
+
+
 SPECIFIC_WEAPONS = {'Slaying Arrow': 'kSpecificWeaponSlayingArrow',
                     'Greater Slaying Arrow': 'kSpecificWeaponSlayingArrowGreater'}
 # The slaying arrows are +1 arrows; the facts name no other item's enhancement.
@@ -279,12 +290,19 @@ def main(argv=None):
         return rows
 
     quality = wondrous_quality()
+    targets = wondrous_targets(argv)
     wondrous = []
+    wondrous_subs = []
     for row in tables['wondrous']:
         name = row['name'].strip()
         coins, coin_type = price_of(row)
-        wondrous.append([guid_of('wondrous', name, WONDROUS), name, coins, coin_type, weight_of(row),
-                         SLOTS.get(row['slot'].strip(), NO_SLOT), quality.get(norm(name), MEDIUM_QUALITY)])
+        guid = guid_of('wondrous', name, WONDROUS)
+        pick_type, choices = targets.pop(name, (0, []))
+        wondrous.append([guid, name, coins, coin_type, weight_of(row),
+                         SLOTS.get(row['slot'].strip(), NO_SLOT), quality.get(norm(name), MEDIUM_QUALITY), pick_type])
+        wondrous_subs += [[guid, i + 1, choice] for i, choice in enumerate(choices)]
+    if targets:
+        raise SystemExit('wondrous items with targets missing: %s' % ', '.join(sorted(targets)))
 
     weapons = specific_rows(tables['weapon'], BASE_WEAPONS, gen_items.weapon_rows(), gen_items.WEAPON_COLUMNS,
                             SPECIFIC_WEAPONS, 'weapon')
@@ -304,8 +322,12 @@ def main(argv=None):
         facts.insert('[info Rods]', simple_columns, simple('rod', 'rod')),
         '-- Staffs: %d.' % len(tables['staff']),
         facts.insert('[info Staffs]', simple_columns, simple('staff', 'staff')),
-        '-- Wondrous items: %d; SubType is the slot, QualityType the lowest random table column.' % len(wondrous),
-        facts.insert('[info Wondrous Items]', simple_columns + ['Weight', 'SubType', 'QualityType'], wondrous),
+        '-- Wondrous items: %d; SubType is the slot, QualityType the lowest random table column, PickTargetType'
+        ' 1 or 2 for an item that asks for one or several targets.' % len(wondrous),
+        facts.insert('[info Wondrous Items]', simple_columns + ['Weight', 'SubType', 'QualityType', 'PickTargetType'],
+                     wondrous),
+        '-- Targets of the wondrous items that ask for them: %d.' % len(wondrous_subs),
+        facts.insert('[info Wondrous Items Sub]', ['Id', 'SubId', 'Name'], wondrous_subs),
         '-- Specific weapons: %d.' % len(weapons),
         facts.insert('[info Weapons]', gen_items.WEAPON_COLUMNS, weapons),
         '-- Specific armour: %d.' % len(armor),

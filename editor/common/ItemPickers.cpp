@@ -96,8 +96,8 @@ ItemPick::~ItemPick() = default;
 
 bool ItemPick::HasMagicPage(int magicId)
 {
-    // Arms, armour, shields and special-material goods; the other kinds' pages are to come.
-    return magicId >= kMagicWeapon && magicId <= kMagicCustomMaterial;
+    return (magicId >= kMagicPotion && magicId <= kMagicWondrous)
+           || (magicId >= kMagicWeapon && magicId <= kMagicCustomMaterial);
 }
 
 void ItemPick::Setup(DItemGeneratorValues* values, int mode)

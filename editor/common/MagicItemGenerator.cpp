@@ -4,6 +4,8 @@
 #include "UIListItems.h"
 #include "common/DItemGeneratorValues.h"
 #include "common/MagicItemL1.h"
+#include "common/MagicItemL2.h"
+#include "common/MagicItemL3.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
@@ -50,6 +52,12 @@ MagicItemGenerator::MagicItemGenerator(QWidget* parent, const char* name, bool m
         setStyle(windowStyle);
     if (QStyle* pageStyle = GetStyle(style + 1))
         mTabs->setStyle(pageStyle);
+    connect(mIntelFromList, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item, int) { Intel_FromListDblClick(item); });
+    // A click on the current row selects it without making it current.
+    connect(mIntelFromList, &QTreeWidget::itemSelectionChanged, this, [this] { Intel_UpdateButtons(); });
+    connect(mIntelToList, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item, int) { Intel_ToListDblClick(item); });
 }
 
 MagicItemGenerator::~MagicItemGenerator()
@@ -90,22 +98,42 @@ void MagicItemGenerator::Setup(DItemGeneratorValues* values)
     layout->setObjectName(QStringLiteral("tabLayout"));
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    // Every kind has the arms page until the other kinds' pages come.
-    mL1Page = new MagicItemL1(mLocationFrame, "MagicItemL1", Qt::WindowFlags(), mStyle);
-    layout->addWidget(mL1Page, 0, 0);
-    mL1Page->SetGenerator(this);
-
-    if (!mValues->mIsMagic) {
-        // A masterwork or special-material item: no curse, and the tab names the item.
-        mTabs->removeTab(mTabs->indexOf(tab));
-        tab->hide();
-        mTabs->setTabText(mTabs->indexOf(mItemTab), tr("Item"));
+    switch (mValues->mMagicId) {
+    case kMagicPotion:
+    case kMagicRing:
+    case kMagicRod:
+    case kMagicStaff:
+    case kMagicWand:
+    case kMagicWondrous:
+        mL2Page = new MagicItemL2(mLocationFrame, "MagicItemL2", Qt::WindowFlags(), mStyle);
+        layout->addWidget(mL2Page, 0, 0);
+        mL2Page->SetGenerator(this);
+        break;
+    case kMagicScroll:
+        mL3Page = new MagicItemL3(mLocationFrame, "MagicItemL3", Qt::WindowFlags(), mStyle);
+        layout->addWidget(mL3Page, 0, 0);
+        mL3Page->SetGenerator(this);
+        break;
+    default:
+        mL1Page = new MagicItemL1(mLocationFrame, "MagicItemL1", Qt::WindowFlags(), mStyle);
+        layout->addWidget(mL1Page, 0, 0);
+        mL1Page->SetGenerator(this);
+        if (!mValues->mIsMagic) {
+            // A masterwork or special-material item: no mind, no curse, and the tab names the item.
+            mTabs->removeTab(mTabs->indexOf(mIntelTab));
+            mIntelTab->hide();
+            mTabs->removeTab(mTabs->indexOf(tab));
+            tab->hide();
+            mTabs->setTabText(mTabs->indexOf(mItemTab), tr("Item"));
+        }
+        break;
     }
 
     DSimpleInfo magicType;
     if (DDatabase::GetInfo(kTableTypesMagicItem, mValues->mMagicId, &magicType))
         setWindowTitle(magicType.GetInfoName());
 
+    Intel_Setup();
     Curse_Setup();
 }
 
@@ -339,4 +367,8 @@ void MagicItemGenerator::ResizePages()
 {
     if (mL1Page != nullptr)
         mL1Page->resize(mLocationFrame->size());
+    if (mL2Page != nullptr)
+        mL2Page->resize(mLocationFrame->size());
+    if (mL3Page != nullptr)
+        mL3Page->resize(mLocationFrame->size());
 }

@@ -76,11 +76,13 @@ TEST_F(ItemPickersTest, ItemPickListsTheKindsOfEachModeMundaneFirstThenTheMagicF
          QStringList{QStringLiteral("Armor"), QStringLiteral("Coins"), QStringLiteral("Goods"), QStringLiteral("Shields")}
              + arms + QStringList{QStringLiteral("Weapons")}},
     };
-    // Only the kinds whose page the magic item dialog has.
+    // Every kind the magic item dialog has a page for.
     const QStringList magic = {QStringLiteral("Magic Armor"), QStringLiteral("Magic Shield"),
                                QStringLiteral("Magic Weapon (Melee)"), QStringLiteral("Magic Weapon (Ranged)"),
-                               QStringLiteral("Specific Armor"), QStringLiteral("Specific Shield"),
-                               QStringLiteral("Specific Weapon (Melee)"), QStringLiteral("Specific Weapon (Ranged)")};
+                               QStringLiteral("Potion"), QStringLiteral("Ring"), QStringLiteral("Rod"),
+                               QStringLiteral("Scroll"), QStringLiteral("Specific Armor"), QStringLiteral("Specific Shield"),
+                               QStringLiteral("Specific Weapon (Melee)"), QStringLiteral("Specific Weapon (Ranged)"),
+                               QStringLiteral("Staff"), QStringLiteral("Wand"), QStringLiteral("Wondrous Item")};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         DItemGeneratorValues values;

@@ -168,10 +168,10 @@ protected:
 
 // ---- The dialog ----
 
-TEST_F(MagicItemDialogTest, AMagicItemHasItsCurseTabAndArmsThatAreNotMagicOnlyTheItem)
+TEST_F(MagicItemDialogTest, AMagicItemHasItsMindAndCurseTabsAndArmsThatAreNotMagicOnlyTheItem)
 {
     Open(kMagicMelee);
-    EXPECT_EQ(Tabs(), (QStringList{QStringLiteral("Magic Item"), QStringLiteral("Cursed")}));
+    EXPECT_EQ(Tabs(), (QStringList{QStringLiteral("Magic Item"), QStringLiteral("Intelligent"), QStringLiteral("Cursed")}));
     EXPECT_EQ(mDialog->windowTitle(), QStringLiteral("Weapon"));
     EXPECT_EQ(Info()->GetCursedData(), nullptr);
     EXPECT_TRUE(mDialog->mCurseType->isHidden());

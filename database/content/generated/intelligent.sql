@@ -78,3 +78,11 @@ INSERT INTO [types Intelligent Item Special Purpose Powers] ([Id], [Name]) VALUE
   (15, '15d6 greater shout 3/day'),
   (16, 'Waves of exhaustion'),
   (17, 'True resurrection on wielder, once per month');
+
+INSERT INTO [types Intelligent Categories] ([Id], [Name]) VALUES
+  (1, 'Primary Abilities'),
+  (2, 'Extraordinary Powers'),
+  (3, 'Special Purpose'),
+  (4, 'Special Purpose Powers'),
+  (5, 'Languages'),
+  (6, 'Communication');
