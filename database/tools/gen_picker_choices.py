@@ -59,7 +59,9 @@ def main(argv=None):
         if not raise_by or name.lower() in seen or name.lower() not in guids:
             continue
         seen.add(name.lower())
-        metamagic.append([guids[name.lower()], int(raise_by)])
+        # Heighten Spell raises the spell itself by as many levels as the caster chooses: a
+        # variable adjustment (-1), which the metamagic picker offers level by level.
+        metamagic.append([guids[name.lower()], -1 if name.lower() == 'heighten spell' else int(raise_by)])
 
     features = [[FIRST_ROGUE_ID + i, facts.guid('rogue special', name), name, GROUP_ROGUE_SPECIAL, 0]
                 for i, name in enumerate(ROGUE_SPECIALS)]

@@ -458,7 +458,7 @@ TEST_F(BundledDatabase, SourceSetsAreThereWithTheirFolders)
     const SetCase cases[] = {
         {kSetCore, 1, "Core", ""},
         {kSetUser, 1, "User", ""},
-        {kSetRevisedPsionics, 0, "Core", "Revised Psionics"},
+        {kSetRevisedPsionics, 1, "Core", "Revised Psionics"},
     };
     for (const auto& set : cases) {
         const auto rows = sDb->query(

@@ -11,7 +11,7 @@ INSERT INTO [info Metamagic Spell Level] ([Id], [Modifier]) VALUES
   ('{62d79173-43b9-5946-a47c-de3f4048c22b}', 4),
   ('{6675a13c-cdeb-5b0f-9158-47cb3628b0fe}', 1),
   ('{623a4e44-453c-5765-afd3-b44c55249087}', 1),
-  ('{ebc17345-c00b-5403-9558-bfe121fd8aa2}', 1),
+  ('{ebc17345-c00b-5403-9558-bfe121fd8aa2}', -1),
   ('{38c322a8-b5d1-5e50-9e17-ba3d6331a142}', 7),
   ('{2bf73c14-86c9-516a-9f0a-e340a34d9bf2}', 3),
   ('{3e1e744f-f7d8-5e39-bee9-fadc7418d72c}', 6),

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "UIListItems.h"
+
+class DCharacter;
+class DSpellCaster;
+class QComboBox;
+
+// An entry of the racial-caster box of the spell pages: the character's racial spell caster
+// it stands for (owned by the character).
+class RaceCasterItem : public UIListBoxItem
+{
+public:
+    explicit RaceCasterItem(const QString& text, DSpellCaster* caster) : UIListBoxItem(text), mCaster(caster) {}
+    RaceCasterItem(const RaceCasterItem&) = default;
+    QListWidgetItem* clone() const override { return new RaceCasterItem(*this); }
+
+    DSpellCaster* GetCaster() const { return mCaster; }
+
+    // Refills the box with the racial casters that have the caster flag, whose class the
+    // character does not have as a class of its own and which the rules database knows.
+    static void FillCombo(QComboBox* combo, DCharacter* character, unsigned casterFlag);
+    // The caster of the box's current entry; null without one.
+    static DSpellCaster* CurrentCaster(QComboBox* combo);
+
+private:
+    DSpellCaster* mCaster = nullptr;
+};

@@ -1,0 +1,141 @@
+#include "SpellWorld.h"
+
+#include "DOptions.h"
+#include "FCFileManager.h"
+#include "FCGuid.h"
+#include "FCObject.h"
+#include "ReportRecorder.h"
+#include "character/DCharacter.h"
+#include "database/DDatabase.h"
+#include "documents/DObjectManager.h"
+#include "odbc/Odbc.h"
+#include "records/Class.h"
+#include "records/DRulesGuids.h"
+#include "records/Feat.h"
+#include "rules/DHandBook.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace spellworld {
+
+QUuid kMindThrust = QUuid::fromString(QStringLiteral("{5be11000-0000-4000-8000-000000000001}"));
+QUuid kThoughtShield = QUuid::fromString(QStringLiteral("{5be11000-0000-4000-8000-000000000002}"));
+
+namespace {
+
+struct World
+{
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<ReportRecorder> reports;
+};
+
+World& TheWorld()
+{
+    static World world;
+    return world;
+}
+
+} // namespace
+
+bool Run(const QString& sql)
+{
+    try {
+        std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
+        statement->executeUpdate(sql);
+        return true;
+    } catch (const std::exception& error) {
+        qWarning("%s: %s", qPrintable(sql), error.what());
+        return false;
+    }
+}
+
+QString Value(const QString& sql)
+{
+    try {
+        std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
+        odbc::ResultSet* rows = statement->executeQuery(sql);
+        return rows->next() ? rows->getString(1) : QString();
+    } catch (const std::exception& error) {
+        qWarning("%s: %s", qPrintable(sql), error.what());
+        return QString();
+    }
+}
+
+QUuid GuidOf(const char* table, const char* name)
+{
+    return QUuid::fromString(Value(QStringLiteral("SELECT Guid FROM %1 WHERE Name='%2'")
+                                       .arg(QLatin1String(table), QLatin1String(name))));
+}
+
+bool Start(QString* why)
+{
+    World& world = TheWorld();
+    const QString stage = qEnvironmentVariable("VALTOR_STAGE_DIR");
+    world.folder = std::make_unique<QTemporaryDir>();
+    const QString copy = world.folder->filePath(QStringLiteral("rules.sqlite"));
+    if (!QFile::copy(stage + QStringLiteral("/Database/rules_v30e.sqlite"), copy)) {
+        *why = QStringLiteral("no staged rules database in ") + stage;
+        return false;
+    }
+    FCClassInfo::InitializeClasses();
+    DOptions::SetAppPath(FCString(stage));
+    FCFileManager::StartUp();
+    world.reports = std::make_unique<ReportRecorder>();
+    if (!DDatabase::StartUp(FCString(copy), nullptr)) {
+        *why = QStringLiteral("the database did not start");
+        return false;
+    }
+    Class::reloadMap();
+    Feat::reloadMap();
+    DObjectManager::StartUp(nullptr);
+    // The classic psionic rules know combat modes; the bundled powers are of the revised rules.
+    bool added = Run(QStringLiteral("INSERT INTO [info Spell] (Guid, Name, SchoolId) VALUES (%1, 'Mind Thrust', %2), "
+                                          "(%3, 'Thought Shield', %4)")
+                               .arg(toODBCString(kMindThrust), toODBCString(kPsionicAttackMode),
+                                    toODBCString(kThoughtShield), toODBCString(kPsionicDefenseMode)));
+    // The bundled cleric has no class feature that grants domains yet: two at first level.
+    const QUuid domains = QUuid::fromString(QStringLiteral("{5be11000-0000-4000-8000-000000000003}"));
+    added = added && Run(QStringLiteral("INSERT INTO [info Features] (Guid, Name, Type) VALUES (%1, 'Test Domains', 17)")
+                             .arg(toODBCString(domains)));
+    added = added && Run(QStringLiteral("INSERT INTO [info Class Features] (ClassId, Level, FeatureId, Data) VALUES (%1, 1, %2, 2)")
+                             .arg(toODBCString(kClassCleric), toODBCString(domains)));
+    if (!added) {
+        *why = QStringLiteral("the combat modes could not be added");
+        return false;
+    }
+    return true;
+}
+
+void Stop()
+{
+    World& world = TheWorld();
+    DObjectManager::ShutDown();
+    DDatabase::ShutDown();
+    FCFileManager::ShutDown();
+    world.reports.reset();
+    world.folder.reset();
+}
+
+ReportRecorder& Reports() { return *TheWorld().reports; }
+
+DCharacter* MakeHuman(const char* className, int level, const int (&scores)[6])
+{
+    const QUuid classGuid = GuidOf("[info Class]", className);
+    auto* character = new DCharacter;
+    DHandBook::SetupCharacterWithRace(character, DObjectManager::FindObject(kObjectSetRaces, FCString("Human"), kSetCore));
+    for (int ability = 0; ability < 6; ++ability)
+        character->SetAbilityStatBase(ability, scores[ability]);
+    for (int next = 1; next <= level; ++next) {
+        character->AddHistory(classGuid, 1.0f);
+        DHandBook::CharacterSetup(character, next == 1);
+    }
+    character->SetAlignmentId(9);
+    // The window's class box makes the first class active.
+    character->SetActiveClassId(classGuid);
+    return character;
+}
+
+} // namespace spellworld
