@@ -365,8 +365,10 @@ void MagicItemL2::FillPotionList()
     } else {
         const QSignalBlocker blocker(mFromList);
         mFromList->clear();
-        if (mFromList->columnCount() > 1)
+        if (mFromList->columnCount() > 1) {
             mFromList->setColumnCount(1);
+            SetupListColumns();
+        }
         FillSpellList(Util::GetCurrentItemGuid(mCombo2), level);
     }
     mFromList->scrollToTop();
@@ -382,8 +384,10 @@ void MagicItemL2::FillWandList()
     {
         const QSignalBlocker blocker(mFromList);
         mFromList->clear();
-        if (mFromList->columnCount() > 1)
+        if (mFromList->columnCount() > 1) {
             mFromList->setColumnCount(1);
+            SetupListColumns();
+        }
         FillSpellList(Util::GetCurrentItemGuid(mCombo2), level);
     }
     SelectRow(wand->GetSpellGuid());
@@ -399,7 +403,8 @@ void MagicItemL2::FillSpellList(const QUuid& classGuid, int level)
 void MagicItemL2::SetupListColumns()
 {
     QHeaderView* header = mFromList->header();
-    header->setStretchLastSection(false);
+    // A list of spells alone fills the width.
+    header->setStretchLastSection(mFromList->columnCount() < 2);
     header->setSectionResizeMode(0, QHeaderView::Interactive);
     if (mFromList->columnCount() > 1) {
         header->setSectionResizeMode(1, QHeaderView::Interactive);
