@@ -2,8 +2,8 @@
 -- assumes when a row is missing, so shipping them changes nothing.
 INSERT INTO [Valtor Internal] ([Id], [LData]) VALUES
   (2, 20),        -- maximum character level
-  (3, 3),         -- first default entry of the spell-level selection list
-  (4, 4),         -- second default entry of the spell-level selection list
+  (3, 3),         -- highest spell level the magic item dialog offers for potions
+  (4, 4),         -- highest spell level the magic item dialog offers for wands
   (5, 0),         -- revised weapon sizes
   (6, -1),        -- spell sort order of the character output
   (7, 0),         -- off-hand indication in the character output
