@@ -40,12 +40,14 @@ CharSkillFrameBase::CharSkillFrameBase(QWidget* parent, const char* name, Qt::Wi
     mList->setSortingEnabled(true);
     mList->sortByColumn(0, Qt::AscendingOrder);
     mList->header()->setSortIndicatorShown(true);
+    mList->header()->resizeSection(0, 160);
 
     Frame28 = new QFrame(this);
     Frame28->setObjectName(QStringLiteral("Frame28"));
     Frame28->setFrameShape(QFrame::NoFrame);
-    Frame28->setFixedWidth(95);
-    Frame28->setMinimumHeight(355);
+    // At least 95 wide: as wide as its captions need in the font in use.
+    Frame28->setMinimumSize(95, 355);
+    Frame28->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* side = new QVBoxLayout(Frame28);
     side->setContentsMargins(0, 0, 0, 0);
     mPointsLabel = new QLabel(Tr("Points"), Frame28);

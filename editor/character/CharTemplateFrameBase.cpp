@@ -33,6 +33,7 @@ CharTemplateFrameBase::CharTemplateFrameBase(QWidget* parent, const char* name, 
     resize(600, 380);
     mFromList = MakeList(this, "mFromList", {Tr("Template"), Tr("Set")});
     mFromList->setRootIsDecorated(true);
+    mFromList->header()->resizeSection(0, 200);
     mToList = MakeList(this, "mToList", {Tr("Template")});
     mToList->setRootIsDecorated(false);
     mEnforcePrereq = new QCheckBox(Tr("&Prerequisites Enabled"), this);

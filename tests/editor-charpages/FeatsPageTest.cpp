@@ -411,4 +411,10 @@ void FeatsPageTest::screenshot()
     Choose(page->mFromList, FromRow(page, kSkillFocus));
     QTest::qWait(100);
     QVERIFY(window->grab().save(folder + QStringLiteral("/feats-page.png")));
+    // The other pages of this wizard, to see their panels at this size.
+    for (const char* label : {"Skills", "Languages", "Templates"}) {
+        QVERIFY(harness.show(QString::fromLatin1(label)) != nullptr);
+        QTest::qWait(50);
+        QVERIFY(window->grab().save(folder + QStringLiteral("/%1-page.png").arg(QString::fromLatin1(label).toLower())));
+    }
 }
