@@ -1,5 +1,6 @@
-// File > New Character..., New Monster... and New Race...: the dialogs make the character or
-// the race, the rules engine sets it up, and it opens in its window as an unsaved document.
+// File > New Character..., New Monster..., New Race... and New Treasure...: the dialogs make the
+// character or the race, the rules engine sets it up, and it opens in its window as an unsaved
+// document; a new treasure opens empty.
 #include "ValtorHost.h"
 
 #include "MainWindow.h"
@@ -11,6 +12,7 @@
 #include "character/MonsterDialog.h"
 #include "race/RaceDialog.h"
 #include "race/RaceWindow.h"
+#include "treasure/TreasureWindow.h"
 #include "rules/DHandBook.h"
 
 namespace {
@@ -104,5 +106,30 @@ UIDocWindowBase* ValtorHost::openRace(const QString& path)
     windowOpened(window);
     window->show();
     window->PostShowSetup();
+    return window;
+}
+
+UIDocWindowBase* ValtorHost::newTreasure()
+{
+    auto* window = new TreasureWindow(nullptr, nullptr, false, {});
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setupForModeType(UIDocumentMode);
+    window->Setup();
+    windowOpened(window);
+    window->show();
+    return window;
+}
+
+UIDocWindowBase* ValtorHost::openTreasure(const QString& path)
+{
+    auto* window = new TreasureWindow(nullptr, nullptr, false, {});
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (!window->load(path)) {
+        delete window;
+        return nullptr;
+    }
+    window->setupForModeType(UIDocumentMode);
+    windowOpened(window);
+    window->show();
     return window;
 }

@@ -3,7 +3,9 @@
 #include "CharacterFrame.h"
 #include "DB_Window.h"
 #include "FCReport.h"
+#include "DiceFrame.h"
 #include "MonsterFrame.h"
+#include "TreasureFrame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -29,6 +31,10 @@ MainWindow::MainWindow(QWidget* parent)
         ->setObjectName(QStringLiteral("mCharacterGeneratorAction"));
     mGeneratorsMenu->addAction(tr("Monster Generator\u2026"), this, &MainWindow::openMonsterGenerator)
         ->setObjectName(QStringLiteral("mMonsterGeneratorAction"));
+    mGeneratorsMenu->addAction(tr("Treasure Generator\u2026"), this, &MainWindow::openTreasureGenerator)
+        ->setObjectName(QStringLiteral("mTreasureGeneratorAction"));
+    mGeneratorsMenu->addAction(tr("Die Roller\u2026"), this, &MainWindow::openDieRoller)
+        ->setObjectName(QStringLiteral("mDieRollerAction"));
 
     mToolsMenu = menuBar()->addMenu(tr("&Tools"));
     mToolsMenu->setObjectName(QStringLiteral("mToolsMenu"));
@@ -77,6 +83,13 @@ QWidget* MainWindow::openMonsterGenerator()
 {
     return showGenerator(new MonsterFrame(nullptr, nullptr, false, Qt::Window));
 }
+
+QWidget* MainWindow::openTreasureGenerator()
+{
+    return showGenerator(new TreasureFrame(nullptr, nullptr, false, Qt::Window));
+}
+
+QWidget* MainWindow::openDieRoller() { return showGenerator(new DiceFrame(nullptr, nullptr, false, Qt::Window)); }
 
 QWidget* MainWindow::openCustomization()
 {

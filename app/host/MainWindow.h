@@ -31,6 +31,9 @@ public:
     // its own, deleted when closed.
     QWidget* openCharacterGenerator();
     QWidget* openMonsterGenerator();
+    // Generators > Treasure Generator... and Die Roller...: the same.
+    QWidget* openTreasureGenerator();
+    QWidget* openDieRoller();
     // Tools > Customize...: opens the one customisation window, or raises it when it is open.
     QWidget* openCustomization();
 

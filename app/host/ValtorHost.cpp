@@ -151,8 +151,11 @@ bool ValtorHost::StartUp(const QStringList& arguments)
     auto* newRaceAction = new QAction(QCoreApplication::translate("ValtorHost", "New &Race..."), file);
     newRaceAction->setObjectName(QStringLiteral("mNewRaceAction"));
     QObject::connect(newRaceAction, &QAction::triggered, mMainWindow.get(), [this] { newRace(); });
-    file->insertActions(open, {newCharacterAction, newMonsterAction, newRaceAction});
-    file->insertSeparator(file->actions().value(4));
+    auto* newTreasureAction = new QAction(QCoreApplication::translate("ValtorHost", "New &Treasure..."), file);
+    newTreasureAction->setObjectName(QStringLiteral("mNewTreasureAction"));
+    QObject::connect(newTreasureAction, &QAction::triggered, mMainWindow.get(), [this] { newTreasure(); });
+    file->insertActions(open, {newCharacterAction, newMonsterAction, newRaceAction, newTreasureAction});
+    file->insertSeparator(file->actions().value(file->actions().indexOf(open) + 1));
     mMainWindow->show();
     mStarted = true;
     return true;
@@ -186,8 +189,8 @@ void ValtorHost::openFile()
     const QString folder = DOptions::GetUserDataPath() + QStringLiteral("/Characters");
     const QString path = UIFileDialog::getOpenFileName(
         mMainWindow.get(), QCoreApplication::translate("ValtorHost", "Open"), folder,
-        QStringLiteral("Characters, Monsters and Races (*.chr *.mon *.rac);;Character (*.chr);;Monster (*.mon);;"
-                       "Race (*.rac)"));
+        QStringLiteral("Characters, Monsters, Races and Treasure (*.chr *.mon *.rac *.trs);;Character (*.chr);;"
+                       "Monster (*.mon);;Race (*.rac);;Treasure (*.trs)"));
     if (!path.isEmpty())
         openDocument(path);
 }
@@ -197,6 +200,8 @@ UIDocWindowBase* ValtorHost::openDocument(const QString& path)
     const QString extension = QFileInfo(path).suffix().toLower();
     if (extension == QLatin1String("rac"))
         return openRace(path);
+    if (extension == QLatin1String("trs"))
+        return openTreasure(path);
     if (extension != QLatin1String("chr") && extension != QLatin1String("mon"))
         return nullptr;
     // The style follows the document: a monster's window wears the monster skin.

@@ -47,6 +47,8 @@ public:
     // File > New Race...: the race of the New Race dialog in its window, unsaved; null when
     // the dialog was cancelled.
     UIDocWindowBase* newRace();
+    // File > New Treasure...: an empty treasure hoard in its window, unsaved.
+    UIDocWindowBase* newTreasure();
 
     // Closes every document window, asking each about unsaved changes; false when one stays open.
     bool closeAllWindows();
@@ -71,6 +73,8 @@ private:
     UIDocWindowBase* openNewDocument(DCharacter* character, int style);
     // A race file in the race window; null when it does not load.
     UIDocWindowBase* openRace(const QString& path);
+    // A treasure file in the treasure window; null when it does not load.
+    UIDocWindowBase* openTreasure(const QString& path);
     void pruneWindows();
     void updateWindowMenu();
 

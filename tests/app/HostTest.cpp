@@ -181,7 +181,8 @@ private slots:
 
         QCOMPARE(actionTexts(main->menuBar()->findChild<QMenu*>(QStringLiteral("mFileMenu"))),
                  (QStringList{QStringLiteral("New &Character..."), QStringLiteral("New &Monster..."),
-                              QStringLiteral("New &Race..."), QStringLiteral("&Open..."), QString(),
+                              QStringLiteral("New &Race..."), QStringLiteral("New &Treasure..."),
+                              QStringLiteral("&Open..."), QString(),
                               QStringLiteral("E&xit")}));
         QVERIFY(main->windowMenu()->actions().isEmpty());
         QVERIFY(!main->windowMenu()->isEnabled());
@@ -518,6 +519,43 @@ private slots:
         host.mainWindow()->findChild<QAction*>(QStringLiteral("mNewRaceAction"))->trigger();
         QCOMPARE(host.openWindows().size(), 2);
         host.ShutDown();
+    }
+
+    void treasureFromTheFileAndGeneratorsMenus()
+    {
+        ReportRecorder reports;
+        ValtorHost host;
+        QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}));
+        host.mainWindow()->findChild<QAction*>(QStringLiteral("mNewTreasureAction"))->trigger();
+        QCOMPARE(host.openWindows().size(), 1);
+        UIDocWindowBase* treasure = host.openWindows().constFirst();
+        QCOMPARE(treasure->getFileName(), QStringLiteral("New Treasure"));
+        QCOMPARE(treasure->getDefaultExtension(), QStringLiteral("trs"));
+        QVERIFY(treasure->getWidget()->findChild<QTreeWidget*>(QStringLiteral("mList"))->isVisible());
+
+        // Saved, it opens again through File > Open.
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Hoard.trs"));
+        QVERIFY(treasure->getDocFrame()->saveToFile(path));
+        UIDocWindowBase* opened = host.openDocument(path);
+        QVERIFY(opened != nullptr);
+        QCOMPARE(host.openWindows().size(), 2);
+        QVERIFY(!opened->getHasChanged());
+        QCOMPARE(opened->getDefaultExtension(), QStringLiteral("trs"));
+
+        QStringList generators;
+        for (QAction* action : host.mainWindow()->generatorsMenu()->actions())
+            generators << action->text();
+        QVERIFY(generators.contains(QStringLiteral("Treasure Generator\u2026")));
+        QVERIFY(generators.contains(QStringLiteral("Die Roller\u2026")));
+        QPointer<QWidget> panel = host.mainWindow()->openTreasureGenerator();
+        QCOMPARE(panel->windowTitle(), QStringLiteral("Treasure Generator"));
+        QPointer<QWidget> dice = host.mainWindow()->openDieRoller();
+        QCOMPARE(dice->windowTitle(), QStringLiteral("Die Roller"));
+        for (QWidget* widget : {panel.data(), dice.data()})
+            widget->close();
+        host.ShutDown();
+        QCOMPARE(reports.count(), 0);
     }
 
     void windowMenuFollowsTheDocumentWindows()
