@@ -530,6 +530,24 @@ TEST_F(MagicItemPagesTest, Screenshot)
     QApplication::processEvents();
     EXPECT_TRUE(mDialog->grab().save(QDir(folder).filePath(QStringLiteral("magic-item-potion.png"))));
     mDialog->hide();
+
+    Open(kMagicScroll);
+    ASSERT_TRUE(ScrollAdd(1, QStringLiteral("Wizard"), QStringLiteral("Magic Missile")));
+    ASSERT_TRUE(ScrollAdd(3, QStringLiteral("Wizard"), QStringLiteral("Fireball")));
+    mDialog->resize(640, 560);
+    mDialog->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(mDialog->grab().save(QDir(folder).filePath(QStringLiteral("magic-item-scroll.png"))));
+    mDialog->hide();
+
+    Open(kMagicWondrous);
+    ASSERT_TRUE(ChooseLevel(QStringLiteral("Medium")));
+    ASSERT_TRUE(ChooseRow(QStringLiteral("Candle of Invocation")));
+    mDialog->resize(640, 560);
+    mDialog->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(mDialog->grab().save(QDir(folder).filePath(QStringLiteral("magic-item-wondrous.png"))));
+    mDialog->hide();
 }
 
 } // namespace
