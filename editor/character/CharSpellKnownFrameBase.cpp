@@ -29,8 +29,8 @@ QTreeWidget* CountList(QWidget* parent, const char* name)
     QTreeWidget* list = List(parent, name);
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->setColumnCount(3);
-    list->setColumnWidth(0, 70);
-    list->setColumnWidth(1, 48);
+    list->setColumnWidth(0, 44);
+    list->setColumnWidth(1, 44);
     return list;
 }
 
@@ -146,7 +146,8 @@ CharSpellKnownFrameBase::CharSpellKnownFrameBase(QWidget* parent, const char* na
     Splitter17->setStretchFactor(0, 0);
     Splitter17->setStretchFactor(1, 1);
     Splitter17->setStretchFactor(2, 0);
-    Splitter17->setSizes({170, 480, 150});
+    Splitter16->setSizes({300, 200});
+    Splitter17->setSizes({180, 500, 150});
 
     auto* layout = new QGridLayout(this);
     layout->setObjectName(QStringLiteral("CharSpellKnownFrameBaseLayout"));

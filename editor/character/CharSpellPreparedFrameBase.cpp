@@ -64,8 +64,8 @@ CharSpellPreparedFrameBase::CharSpellPreparedFrameBase(QWidget* parent, const ch
     mPerDayLabel->setObjectName(QStringLiteral("mPerDayLabel"));
     mPerDay = List(Layout8, "mPerDay", 3);
     mPerDay->setSelectionMode(QAbstractItemView::NoSelection);
-    mPerDay->setColumnWidth(0, 70);
-    mPerDay->setColumnWidth(1, 48);
+    mPerDay->setColumnWidth(0, 44);
+    mPerDay->setColumnWidth(1, 44);
     auto* left = new QVBoxLayout(Layout8);
     left->setContentsMargins(0, 0, 0, 0);
     left->addWidget(mComboBox1);
@@ -116,7 +116,8 @@ CharSpellPreparedFrameBase::CharSpellPreparedFrameBase(QWidget* parent, const ch
 
     Splitter24->setStretchFactor(0, 0);
     Splitter24->setStretchFactor(1, 1);
-    Splitter24->setSizes({170, 600});
+    Splitter23->setSizes({300, 260});
+    Splitter24->setSizes({180, 560});
 
     auto* layout = new QGridLayout(this);
     layout->setObjectName(QStringLiteral("CharSpellPreparedFrameBaseLayout"));

@@ -213,6 +213,8 @@ void SpellPagesTest::clericOpensOnTheDomainSpellsOfEveryDomain()
     QVERIFY(clericClass != nullptr);
     QCOMPARE(cleric->GetActiveClassId(), kClassCleric);
     clericClass->AddCasterFlag(DSpellCaster::kCasterKnows);
+    for (int level = 1; level <= 3; ++level)
+        clericClass->SetSpellsCanKnow(level, 2);
     cleric->AddCharacterFlag(DCharacter::kFlagKnowsSpells);
     DHandBook::AddCharacterDomain(cleric.get(), GuidOf("[info Domain]", "War"));
     CharPageHarness harness(cleric.get(), Reports());

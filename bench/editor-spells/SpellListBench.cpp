@@ -1,0 +1,204 @@
+// The from list of the spells known page on the bundled rules: a 20th-level wizard's spells of
+// every level (rows with their school, then judged for buying with a spell level) and a 20th-level
+// psion's powers (revised rules: discipline lists and the general list), each against a plain
+// sqlite3 query of the same rows read into memory. Prints each list's time as a multiple of its
+// plain query's. Run: editor-spells-bench [--stage=<folder>] [benchmark flags].
+
+#include "DOptions.h"
+#include "FCObject.h"
+#include "FCReport.h"
+#include "character/CharSpellKnownFrame.h"
+#include "character/DCharacter.h"
+#include "database/DDatabase.h"
+#include "documents/DObjectManager.h"
+#include "odbc/Odbc.h"
+#include "records/Class.h"
+#include "records/DRulesGuids.h"
+#include "records/Feat.h"
+#include "rules/DHandBook.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+QString gStage;
+DCharacter* gWizard = nullptr;
+DCharacter* gPsion = nullptr;
+
+const char* const kWizardRows =
+    "SELECT  DISTINCT [info Spell].[Guid],Name,[info Spell Level].[Level],SchoolId FROM [info Spell] INNER JOIN "
+    "[info Spell Level] ON [info Spell].[Guid]=[info Spell Level].[Id] WHERE ([info Spell Level].[ClassId]="
+    "'{dc103390-3378-411f-9a3a-cab0cfd00b68}')";
+const char* const kPsionRows =
+    "SELECT S.[Guid],S.[Name],L.[Level],L.[DomainId],K.[Guid],K.[Name] FROM [info Spell] S, [info Spell Level] L, "
+    "[info Psion Disciplines] P, [info Spell Schools] K WHERE (L.[ClassId]='{684eb0ed-0ecb-4668-8170-5d2e93acc4ad}') "
+    "AND (L.[Id]=S.[Guid]) AND (L.[DomainId]=P.[Guid]) AND (S.[SchoolId]=K.[Guid]) UNION "
+    "SELECT S.[Guid],S.[Name],L.[Level],L.[DomainId],K.[Guid],K.[Name] FROM [info Spell] S, [info Spell Level] L, "
+    "[info Spell Schools] K WHERE (L.[ClassId]='{684eb0ed-0ecb-4668-8170-5d2e93acc4ad}') AND (L.[Id]=S.[Guid]) AND "
+    "(L.[DomainId]='{00000000-0000-0000-0000-000000000000}') AND (S.[SchoolId]=K.[Guid])";
+
+DCharacter* MakeHuman(const char* className, int level)
+{
+    QUuid classGuid;
+    std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
+    odbc::ResultSet* row = statement->executeQuery(QStringLiteral("SELECT Guid FROM [info Class] WHERE Name='%1'").arg(QLatin1String(className)));
+    if (row->next())
+        classGuid = row->getGUID(1);
+    auto* character = new DCharacter;
+    DHandBook::SetupCharacterWithRace(character, DObjectManager::FindObject(kObjectSetRaces, FCString("Human"), kSetCore));
+    for (int ability = 0; ability < 6; ++ability)
+        character->SetAbilityStatBase(ability, 16);
+    for (int next = 1; next <= level; ++next) {
+        character->AddHistory(classGuid, 1.0f);
+        DHandBook::CharacterSetup(character, next == 1);
+    }
+    // The window's class box makes the class active.
+    character->SetActiveClassId(classGuid);
+    return character;
+}
+
+// The page refills its from list when the user picks a filter entry; "All" of the level box.
+void Refill(CharSpellKnownFrame& page, QComboBox* levels)
+{
+    levels->setCurrentIndex(0);
+    if (levels == page.mComboBox2)
+        page.ComboBox2Changed(0);
+    else
+        page.ComboBox3Changed(0);
+}
+
+void RunPage(benchmark::State& state, DCharacter* character, bool psion)
+{
+    CharSpellKnownFrame page;
+    page.SetCharacter(character);
+    QComboBox* levels = psion ? page.mComboBox3 : page.mComboBox2;
+    long rows = 0;
+    for (auto _ : state) {
+        Refill(page, levels);
+        rows = page.mFromList->topLevelItemCount();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = double(rows);
+}
+
+void RunPlain(benchmark::State& state, const char* sql)
+{
+    sqlite3* db = nullptr;
+    const QString path = gStage + QStringLiteral("/Database/rules_v30e.sqlite");
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        state.SkipWithError("cannot open the database");
+        return;
+    }
+    long rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+        std::vector<std::pair<std::string, int>> read;
+        while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+            read.emplace_back(name != nullptr ? name : "", sqlite3_column_int(statement, 2));
+        }
+        sqlite3_finalize(statement);
+        rows = long(read.size());
+        benchmark::DoNotOptimize(read.data());
+    }
+    sqlite3_close(db);
+    state.counters["rows"] = double(rows);
+}
+
+void BM_WizardFromList(benchmark::State& state) { RunPage(state, gWizard, false); }
+void BM_WizardPlainSqlite(benchmark::State& state) { RunPlain(state, kWizardRows); }
+void BM_PsionFromList(benchmark::State& state) { RunPage(state, gPsion, true); }
+void BM_PsionPlainSqlite(benchmark::State& state) { RunPlain(state, kPsionRows); }
+
+BENCHMARK(BM_WizardFromList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WizardPlainSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PsionFromList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PsionPlainSqlite)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (!run.error_occurred && (run.run_type != Run::RT_Aggregate || run.aggregate_name == "mean"))
+                mTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const char* kind : {"Wizard", "Psion"}) {
+            const auto list = mTimes.find(std::string("BM_") + kind + "FromList");
+            const auto plain = mTimes.find(std::string("BM_") + kind + "PlainSqlite");
+            if (plain != mTimes.end() && list != mTimes.end() && plain->second > 0)
+                std::printf("BM_%sFromList / BM_%sPlainSqlite: %.2f\n", kind, kind, list->second / plain->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> mTimes;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    gStage = QStringLiteral(VALTOR_STAGE);
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--stage=", 8) == 0)
+            gStage = QString::fromLocal8Bit(argv[i] + 8);
+        else
+            rest.push_back(argv[i]);
+    }
+    int restCount = int(rest.size());
+    QApplication application(restCount, rest.data());
+    // The power query is written to the debug output on every fill.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
+    FCReport::SetHook([](const FCReport::Message& message) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(message.title), qPrintable(message.text));
+        return QMessageBox::Ok;
+    });
+    FCClassInfo::InitializeClasses();
+    if (!DDatabase::StartUp(FCString(gStage + QStringLiteral("/Database/rules_v30e.sqlite")), nullptr)) {
+        std::fprintf(stderr, "editor-spells-bench: cannot start the database in %s\n", qPrintable(gStage));
+        return 1;
+    }
+    Class::reloadMap();
+    Feat::reloadMap();
+    DOptions::SetAppPath(FCString(gStage));
+    DObjectManager::StartUp(nullptr);
+    gWizard = MakeHuman("Wizard", 20);
+    gPsion = MakeHuman("Psion", 20);
+    benchmark::Initialize(&restCount, rest.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    gWizard->Release();
+    gPsion->Release();
+    DObjectManager::ShutDown();
+    DDatabase::ShutDown();
+    FCClassInfo::CleanUpClasses();
+    return 0;
+}
