@@ -18,11 +18,13 @@
 #include "records/DAttackInfo.h"
 #include "records/DOffenseGroup.h"
 #include "records/DRulesGuids.h"
+#include "records/DTargetData.h"
 #include "rules/DHandBook.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -190,7 +192,39 @@ bool Fill(DRace& race, const QJsonObject& d)
         race.SetRaceSizeStat(i, float(sizeStats.at(i).toDouble()));
     for (const QJsonValue& feature : d.value(Key("features")).toArray())
         race.AddRaceFeature(FCString(feature.toString()));
+    // The kinds of animal the creature may be, and the master level some kinds ask for.
+    for (const QJsonValue& kind : d.value(Key("companions")).toArray())
+        race.AddAllowedCompanion(kind.toInt());
+    for (const QJsonValue& value : d.value(Key("companionLevels")).toArray()) {
+        const QJsonArray pair = value.toArray();
+        if (!Check(pair.size() == 2, name, "a companion kind and its master level"))
+            return false;
+        auto* restriction = new DTargetData;
+        restriction->SetTargetLong(pair.at(0).toInt());
+        restriction->SetTargetShort(1);
+        restriction->SetExtraData(pair.at(1).toInt());
+        race.AddCompanionRestriction(restriction);
+        restriction->Release();
+    }
     return true;
+}
+
+// Merges the companion description (file name to kinds and levels) into the races.
+QJsonArray WithCompanions(const QJsonArray& races, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return races;
+    const QJsonObject byFile = QJsonDocument::fromJson(file.readAll()).object().value(Key("creatures")).toObject();
+    QJsonArray merged;
+    for (const QJsonValue& value : races) {
+        QJsonObject race = value.toObject();
+        const QJsonObject extra = byFile.value(race.value(Key("file")).toString()).toObject();
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            race.insert(it.key(), it.value());
+        merged.append(race);
+    }
+    return merged;
 }
 
 bool WriteRaces(const QJsonArray& races, const QString& folder)
@@ -273,7 +307,10 @@ int main(int argc, char** argv)
         return 1;
     }
     const QString app = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
-    const QJsonArray races = document.object().value(Key("races")).toArray();
+    // companions.json beside the description says which creatures may be familiars, mounts
+    // and companions.
+    const QJsonArray races = WithCompanions(document.object().value(Key("races")).toArray(),
+                                            QFileInfo(input.fileName()).dir().filePath(QStringLiteral("companions.json")));
     const QJsonArray monsters = document.object().value(Key("monsters")).toArray();
     QFile::remove(QString::fromLocal8Bit(argv[4]));
     // Documents of an earlier description that it no longer names go with the folders.
