@@ -27,6 +27,7 @@ class StagedContent : public StagedRulesTest
 // are not there when the tests run, so their counts stand here.
 constexpr int kFactsClasses = 53;        // classes.csv
 constexpr int kFactsCreatureTypes = 26;  // creature_types.csv: one racial class each
+constexpr int kAdvanceClasses = 26;      // the classes monsters advance in by hit dice (class type 6)
 constexpr int kFactsClassLevels = 715;   // class_levels.csv
 constexpr int kFactsFeats = 420;         // feats.csv
 // feats.csv repeats Power Specialization once (same kind); Epic Spellcasting is shipped as
@@ -37,8 +38,10 @@ constexpr int kShippedFeats = kFactsFeats - 1 + 2 + 1 + 11;
 TEST_F(StagedContent, ClassesLevelRowsAndFeatsMatchTheFacts)
 {
     const QString notNone = QStringLiteral(" WHERE Guid <> '{00000000-0000-0000-0000-000000000000}'");
-    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class]") + notNone), kFactsClasses + kFactsCreatureTypes);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class]") + notNone),
+              kFactsClasses + kFactsCreatureTypes + kAdvanceClasses);
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class] WHERE ClassType = 2")), kFactsCreatureTypes);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class] WHERE ClassType = 6")), kAdvanceClasses);
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Spells Per Day]")), kFactsClassLevels);
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Spells Can Know]")), kFactsClassLevels);
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Feat]") + notNone), kShippedFeats);
@@ -271,7 +274,7 @@ TEST_F(StagedContent, PreloadAndTheClassAndFeatMapsReadEveryRow)
 
     Class::reloadMap();
     Feat::reloadMap();
-    EXPECT_EQ(Class::getMap()->GetSize(), kFactsClasses + kFactsCreatureTypes);
+    EXPECT_EQ(Class::getMap()->GetSize(), kFactsClasses + kFactsCreatureTypes + kAdvanceClasses);
     EXPECT_EQ(Feat::getMap()->GetSize(), kShippedFeats);
     const DClassInfo* wizard = Class::getInfo(kClassWizard);
     ASSERT_NE(wizard, nullptr);
