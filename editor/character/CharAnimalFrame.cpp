@@ -1,0 +1,418 @@
+#include "character/CharAnimalFrame.h"
+
+#include "FCGuid.h"
+#include "FCReport.h"
+#include "Style.h"
+#include "character/CharPages.h"
+#include "character/DChosenAnimal.h"
+#include "character/DCharacter.h"
+#include "common/EditorListItems.h"
+#include "database/DDatabase.h"
+#include "database/DDatabaseTables.h"
+#include "database/DSimpleInfo.h"
+#include "documents/DFileObject.h"
+#include "documents/DObjectManager.h"
+#include "odbc/Odbc.h"
+#include "rules/DHandBook.h"
+#include "rules/DHelp.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <memory>
+#include <vector>
+
+namespace {
+
+CharFrame* MakeAnimalPage(QWidget* parent) { return new CharAnimalFrame(parent); }
+const bool gRegistered = CharPages::Register(CharPages::kCompanions, &MakeAnimalPage);
+
+QString CacheTable() { return DDatabase::GetTableName(kTableCacheCompanion); }
+
+QTreeWidgetItem* Selected(QTreeWidget* view)
+{
+    const QList<QTreeWidgetItem*> rows = view->selectedItems();
+    return rows.isEmpty() ? nullptr : rows.first();
+}
+
+QString ColorText(const QColor& color)
+{
+    return QString::asprintf("#%02X%02X%02X", color.red(), color.green(), color.blue());
+}
+
+// Writes the cache afresh: emptied and filled in one transaction, every value bound. On
+// failure nothing changes and one warning says why.
+void WriteCache(const std::vector<DMonsterFileObject*>& entries)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return;
+    try {
+        connection->setAutoCommit(false);
+        std::unique_ptr<odbc::Statement> empty(connection->createStatement());
+        empty->executeUpdate(QStringLiteral("DELETE FROM %1").arg(CacheTable()));
+        std::unique_ptr<odbc::PreparedStatement> insert(connection->prepareStatement(
+            QStringLiteral("INSERT INTO %1 ([FileName],[SetType]) VALUES(?,?)").arg(CacheTable())));
+        for (DMonsterFileObject* entry : entries) {
+            insert->setString(1, entry->GetRelativeFilePath());
+            insert->setGUID(2, entry->GetObjectSet());
+            insert->executeUpdate();
+        }
+        connection->commit();
+        connection->setAutoCommit(true);
+    } catch (const std::exception& error) {
+        try {
+            connection->rollback();
+        } catch (const std::exception&) {
+            // The warning below is the one the user gets.
+        }
+        try {
+            connection->setAutoCommit(true);
+        } catch (const std::exception&) {
+        }
+        DDatabase::ReportQueryFailed(error);
+    }
+}
+
+} // namespace
+
+CharAnimalFrame::CharAnimalFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : CharAnimalFrameBase(parent, name, flags)
+{
+    Q_UNUSED(gRegistered);
+    connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &CharAnimalFrame::PerformAction);
+    connect(mFromList, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item, QTreeWidgetItem*) { FromItemSelected(item); });
+    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(Selected(mToList)); });
+    connect(mAnimalType, &QComboBox::activated, this, &CharAnimalFrame::AnimalTypeChanged);
+    connect(mAnimalName, &QLineEdit::textChanged, this, &CharAnimalFrame::NameChanged);
+    connect(mClearCacheButton, &QPushButton::clicked, this, &CharAnimalFrame::ClearCache);
+}
+
+void CharAnimalFrame::SetCharacter(DCharacter* character)
+{
+    CharFrame::SetCharacter(character);
+    if (NeedsUpdate()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        FillAnimalTypes();
+        FillAnimalList(CurrentKind());
+        UpdateFromStates();
+        FillToList();
+        SetNeedsUpdate(false);
+        QApplication::restoreOverrideCursor();
+    }
+    UpdateButtons();
+}
+
+void CharAnimalFrame::HandleChanges()
+{
+    if (GetChangeFlags() & DCharacter::kChangeEverything)
+        SetNeedsUpdate(true);
+    ClearChangeFlags();
+}
+
+int CharAnimalFrame::GetHelpId() { return DHelp::GetFrameHelpId(14); }
+
+int CharAnimalFrame::CurrentKind() const
+{
+    return mAnimalType->currentIndex() >= 0 ? mAnimalType->currentData().toInt() : -1;
+}
+
+void CharAnimalFrame::FillAnimalTypes()
+{
+    mAnimalType->clear();
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr || mCharacter == nullptr)
+        return;
+    try {
+        std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+        std::unique_ptr<odbc::ResultSet> rows(
+            statement->executeQuery(QStringLiteral("SELECT * FROM %1").arg(DDatabase::GetTableName(kTableTypesCompanion))));
+        while (rows->next()) {
+            const int id = rows->getInt(QStringLiteral("Id"));
+            if (DHandBook::CanCharacterHaveAnimal(mCharacter, DAnimalType(id)))
+                mAnimalType->addItem(rows->getString(QStringLiteral("Name")), id);
+        }
+    } catch (const odbc::SQLException& error) {
+        DDatabase::ReportQueryFailed(error);
+    }
+}
+
+bool CharAnimalFrame::InitializeEntry(DMonsterFileObject* entry)
+{
+    if (entry->GetIsInitialized())
+        return true;
+    auto* creature = dynamic_cast<DCharacter*>(entry->GetCoreObject(kFileObjectComplete));
+    if (creature == nullptr)
+        return false;
+    entry->AddAllowedCompanion(creature->GetAllowedCompanionArray());
+    entry->SetIsInitialized(true);
+    return true;
+}
+
+void CharAnimalFrame::AddCandidateRow(DMonsterFileObject* entry)
+{
+    auto* row = new FileObjectItem(mFromList);
+    row->setText(0, entry->GetBaseFileName());
+    row->SetFileObject(entry);
+}
+
+void CharAnimalFrame::Progress(int& done, int count, int& shown)
+{
+    ++done;
+    if (count <= 0)
+        return;
+    const int percent = qMin(100, int(qint64(done) * 100 / count));
+    if (percent == shown)
+        return;
+    shown = percent;
+    if (mHelpBrowser != nullptr)
+        mHelpBrowser->setText(tr("Loading...") + QString::number(percent) + tr("% done"));
+    // Paint only: no click or key may act on the page while it fills.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 1);
+}
+
+void CharAnimalFrame::FillAnimalList(int kind)
+{
+    mFromList->clear();
+    mLastFillRebuilt = false;
+    int done = 0;
+    int shown = 0;
+    int read = 0;
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection != nullptr) {
+        try {
+            const QString filter = DDatabase::MakeSourceFilter(kTableCacheCompanion, true, FCString());
+            std::unique_ptr<odbc::Statement> counting(connection->createStatement());
+            std::unique_ptr<odbc::ResultSet> total(counting->executeQuery(
+                QStringLiteral("SELECT COUNT(*) AS RecordCount FROM %1%2").arg(CacheTable(), filter)));
+            const int count = total->next() ? total->getInt(QStringLiteral("RecordCount")) : 0;
+            std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+            std::unique_ptr<odbc::ResultSet> rows(
+                statement->executeQuery(QStringLiteral("SELECT * FROM %1%2").arg(CacheTable(), filter)));
+            while (rows->next()) {
+                ++read;
+                // Paths written elsewhere may use the other separator.
+                const FCString path = DFileObject::SafeStoredPath(rows->getString(QStringLiteral("FileName")));
+                const QUuid set = rows->getGUID(QStringLiteral("SetType"));
+                auto* entry = dynamic_cast<DMonsterFileObject*>(DObjectManager::FindObject(kObjectSetMonsters, path, set));
+                Progress(done, count, shown);
+                if (entry == nullptr || !InitializeEntry(entry))
+                    continue;
+                if (entry->CanBeCompanion(kind))
+                    AddCandidateRow(entry);
+            }
+        } catch (const odbc::SQLException&) {
+            // An unreadable cache is rebuilt below.
+        }
+    }
+    if (read > 0) {
+        if (mHelpBrowser != nullptr)
+            mHelpBrowser->setText(QString());
+        return;
+    }
+
+    // Nothing cached: every monster document is looked at once and the cache written anew.
+    mFromList->clear();
+    mLastFillRebuilt = true;
+    const int count = DObjectManager::GetMonsterSet().GetSize();
+    std::vector<DMonsterFileObject*> cached;
+    DObjectManager::Cursor cursor;
+    DObjectManager::InitializeIterator(kObjectSetMonsters, cursor);
+    FCObject* object = nullptr;
+    while (DObjectManager::NextObject(kObjectSetMonsters, object, cursor)) {
+        auto* entry = dynamic_cast<DMonsterFileObject*>(object);
+        if (entry != nullptr && InitializeEntry(entry)) {
+            if (entry->GetAllowedCompanionCount() != 0)
+                cached.push_back(entry);
+            if (entry->CanBeCompanion(kind))
+                AddCandidateRow(entry);
+        }
+        Progress(done, count, shown);
+    }
+    WriteCache(cached);
+    if (mHelpBrowser != nullptr)
+        mHelpBrowser->setText(QString());
+}
+
+void CharAnimalFrame::UpdateFromStates()
+{
+    const int kind = CurrentKind();
+    const bool taken = mCharacter != nullptr && mCharacter->GetAnimalOfType(DAnimalType(kind)) != nullptr;
+    for (int i = 0; i < mFromList->topLevelItemCount(); ++i) {
+        auto* row = dynamic_cast<FileObjectItem*>(mFromList->topLevelItem(i));
+        if (row == nullptr)
+            continue;
+        const bool usable = !taken && mCharacter != nullptr &&
+                            DHandBook::CompanionAllowed(mCharacter, DAnimalType(kind), row->GetFileObject(), nullptr);
+        row->SetItemState(usable ? 0 : UIItemBase::StateUnusable);
+    }
+    UpdateButtons();
+}
+
+void CharAnimalFrame::FillToList()
+{
+    mToList->clear();
+    if (mCharacter == nullptr)
+        return;
+    for (int i = 0; DChosenAnimal* animal = mCharacter->GetAnimalAtIndex(i); ++i)
+        AddAnimalRow(animal);
+}
+
+AnimalItem* CharAnimalFrame::AddAnimalRow(DChosenAnimal* animal)
+{
+    DCharacter* creature = animal->GetAnimal();
+    auto* row = new AnimalItem(mToList);
+    row->SetAnimal(animal);
+    if (creature != nullptr)
+        row->setText(0, creature->GetFileCharacterName());
+    else if (animal->GetFileObject() != nullptr)
+        row->setText(0, animal->GetFileObject()->GetBaseFileName());
+    DSimpleInfo type;
+    if (DDatabase::GetInfo(kTableTypesCompanion, int(animal->GetAnimalType()), &type))
+        row->setText(1, type.GetInfoName());
+    return row;
+}
+
+void CharAnimalFrame::UpdateButtons()
+{
+    auto* from = dynamic_cast<FileObjectItem*>(Selected(mFromList));
+    mAddButton->setEnabled(from != nullptr && from->GetItemState() == 0);
+    const bool animal = Selected(mToList) != nullptr;
+    mRemoveButton->setEnabled(animal);
+    mAnimalName->setEnabled(animal);
+    mAnimalNameLabel->setEnabled(animal);
+    mRequirementsButton->setEnabled(true);
+    mClearCacheButton->setEnabled(true);
+}
+
+void CharAnimalFrame::PerformAction(int id)
+{
+    if (id == 0) {
+        AddAnimal();
+    } else if (id == 1) {
+        RemoveAnimal();
+    } else if (id == 2) {
+        ShowRequirements();
+        return;
+    }
+    UpdateButtons();
+    emit dataChanged(0);
+}
+
+void CharAnimalFrame::AddAnimal()
+{
+    auto* row = dynamic_cast<FileObjectItem*>(Selected(mFromList));
+    if (row != nullptr && row->GetItemState() == 0 && mCharacter != nullptr) {
+        if (DChosenAnimal* animal =
+                DHandBook::AddCharacterAnimal(mCharacter, row->GetFileObject(), DAnimalType(CurrentKind()))) {
+            // The animal it replaced is gone: its row goes with it.
+            FillToList();
+            for (int i = 0; i < mToList->topLevelItemCount(); ++i) {
+                auto* shown = dynamic_cast<AnimalItem*>(mToList->topLevelItem(i));
+                if (shown != nullptr && shown->GetAnimal() == animal) {
+                    mToList->setCurrentItem(shown);
+                    shown->setSelected(true);
+                }
+            }
+        }
+    }
+    UpdateFromStates();
+}
+
+void CharAnimalFrame::RemoveAnimal()
+{
+    auto* row = dynamic_cast<AnimalItem*>(Selected(mToList));
+    if (row != nullptr && mCharacter != nullptr) {
+        DChosenAnimal* animal = row->GetAnimal();
+        delete row;
+        DHandBook::RemoveCharacterAnimal(mCharacter, animal, true);
+    }
+    UpdateFromStates();
+}
+
+void CharAnimalFrame::FromItemSelected(QTreeWidgetItem*) { UpdateButtons(); }
+
+void CharAnimalFrame::ToItemSelected(QTreeWidgetItem* item)
+{
+    auto* row = dynamic_cast<AnimalItem*>(item);
+    DChosenAnimal* animal = row != nullptr ? row->GetAnimal() : nullptr;
+    DFileObject* document = animal != nullptr ? animal->GetFileObject() : nullptr;
+    auto* creature = document != nullptr ? dynamic_cast<DCharacter*>(document->GetCoreObjectRaw()) : nullptr;
+    {
+        // Showing a name is no rename.
+        const QSignalBlocker blocker(mAnimalName);
+        mAnimalName->setText(creature != nullptr ? QString(creature->GetCharacterName()) : QString());
+    }
+    UpdateButtons();
+}
+
+void CharAnimalFrame::NameChanged(const QString& text)
+{
+    auto* row = dynamic_cast<AnimalItem*>(Selected(mToList));
+    DChosenAnimal* animal = row != nullptr ? row->GetAnimal() : nullptr;
+    DFileObject* document = animal != nullptr ? animal->GetFileObject() : nullptr;
+    auto* creature = document != nullptr ? dynamic_cast<DCharacter*>(document->GetCoreObjectRaw()) : nullptr;
+    if (creature == nullptr)
+        return;
+    creature->SetCharacterName(FCString(text));
+    if (QString(animal->GetAnimalName()) != text) {
+        animal->SetAnimalName(FCString(text));
+        emit dataChanged(0);
+    }
+}
+
+void CharAnimalFrame::AnimalTypeChanged(int)
+{
+    FillAnimalList(CurrentKind());
+    UpdateFromStates();
+    UpdateButtons();
+}
+
+void CharAnimalFrame::ClearCache()
+{
+    if (odbc::Connection* connection = DDatabase::GetConnection()) {
+        try {
+            std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+            statement->executeUpdate(QStringLiteral("DELETE FROM %1").arg(CacheTable()));
+        } catch (const odbc::SQLException&) {
+            // The list fills from what the cache still holds.
+        }
+    }
+    AnimalTypeChanged(0);
+}
+
+void CharAnimalFrame::ShowRequirements()
+{
+    auto* row = dynamic_cast<FileObjectItem*>(mFromList->currentItem());
+    if (row == nullptr || mCharacter == nullptr)
+        return;
+    QStringList lines;
+    DHandBook::CompanionAllowed(mCharacter, DAnimalType(CurrentKind()), row->GetFileObject(), &lines);
+    QString text = lines.join(QStringLiteral("; "));
+    if (text.isEmpty())
+        text = QStringLiteral("<FONT color=<2>>None</FONT>");
+    QColor unusable = palette().color(QPalette::Disabled, QPalette::Text);
+    if (auto* skin = qobject_cast<Style*>(style()))
+        if (const StyleTrait* trait = skin->findTrait(StyleTrait::UnusableText, false))
+            unusable = trait->color();
+    text.replace(QStringLiteral("<1>"), ColorText(palette().color(QPalette::Disabled, QPalette::Text)));
+    text.replace(QStringLiteral("<2>"), ColorText(palette().color(QPalette::Active, QPalette::Text)));
+    text.replace(QStringLiteral("<3>"), ColorText(unusable));
+    QMessageBox box(QMessageBox::NoIcon, tr("Requirements for ") + row->text(0),
+                    QStringLiteral("<html>") + text + QStringLiteral("</html>"), QMessageBox::Ok, this);
+    box.setModal(true);
+    auto* boxStyle = new StyleInstance(-1, FCString(QStringLiteral("Character")));
+    boxStyle->setParent(&box);
+    box.setStyle(boxStyle);
+    box.setMinimumWidth(width());
+    box.adjustSize();
+    box.exec();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "character/CharAnimalFrameBase.h"
+
+#include <QUuid>
+
+class AnimalItem;
+class DChosenAnimal;
+class DMonsterFileObject;
+
+// The Companions page: familiars, mounts and companions of the character, picked among the
+// monster documents that may be that kind of animal. Which monsters may be any kind is kept in
+// the rules database's companion cache, rebuilt from the monster documents when it is empty.
+class CharAnimalFrame : public CharAnimalFrameBase
+{
+    Q_OBJECT
+
+public:
+    CharAnimalFrame(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+
+    void SetCharacter(DCharacter* character) override;
+    void HandleChanges() override;
+    int GetHelpId() override;
+
+    // How the last fill of the candidates got them: from the cache, or by a rebuild.
+    bool LastFillRebuiltCache() const { return mLastFillRebuilt; }
+
+public slots:
+    void PerformAction(int id) override;
+    void FromItemSelected(QTreeWidgetItem* item) override;
+    void ToItemSelected(QTreeWidgetItem* item) override;
+    void AnimalTypeChanged(int index) override;
+    void NameChanged(const QString& text) override;
+    void ClearCache() override;
+
+private:
+    int CurrentKind() const;
+    void FillAnimalTypes();
+    void FillAnimalList(int kind);
+    // True when the entry's companion kinds are known (its monster loaded once for it).
+    bool InitializeEntry(DMonsterFileObject* entry);
+    void AddCandidateRow(DMonsterFileObject* entry);
+    void Progress(int& done, int count, int& shown);
+    void UpdateFromStates();
+    void FillToList();
+    AnimalItem* AddAnimalRow(DChosenAnimal* animal);
+    void UpdateButtons();
+    void AddAnimal();
+    void RemoveAnimal();
+    void ShowRequirements();
+
+    bool mLastFillRebuilt = false;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "character/CharSchoolFrameBase.h"
+
+#include <QUuid>
+
+// The Schools and Disciplines page: a wizard's specialist school, the number of schools given
+// up and the prohibited schools; a psion's discipline. Disabled for any other active class.
+class CharSchoolFrame : public CharSchoolFrameBase
+{
+    Q_OBJECT
+
+public:
+    CharSchoolFrame(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+
+    void SetCharacter(DCharacter* character) override;
+    void HandleChanges() override;
+    // The window calls this when the active class changed.
+    void ActiveClassChanged() override { RefreshPage(); }
+    int GetHelpId() override;
+
+    void RefreshPage();
+
+public slots:
+    void PerformAction(int id) override;
+    void PerformAction2(int id) override;
+    void FromItemSelected(QTreeWidgetItem* item) override;
+    void ToItemSelected(QTreeWidgetItem* item) override;
+    void ItemHelp(QTreeWidgetItem* item) override;
+    void FromItem2Selected(QTreeWidgetItem* item) override;
+    void ToItem2Selected(QTreeWidgetItem* item) override;
+    // The user's choice of how many schools are given up.
+    void NumProhibitedChanged(int index) override;
+
+private:
+    bool IsWizard() const;
+    bool IsPsion() const;
+    void FillChoiceList(int table);
+    void UpdateChoiceStates();
+    void FillChosenList();
+    void UpdateChoiceButtons();
+    void AddChoice();
+    void RemoveChoice();
+    void AddChoiceRow(const QUuid& guid);
+    void FillNumProhibitedCombo();
+    void FillProhibitedList();
+    void UpdateProhibitedStates();
+    void FillProhibitedChosenList();
+    void UpdateProhibitedButtons();
+    void AddProhibited();
+    void RemoveProhibited();
+    void AddProhibitedRow(const QUuid& guid);
+    void UpdateAllStates();
+};
