@@ -1,0 +1,624 @@
+#include "FeaturePagesTest.h"
+
+#include "CharPageHarness.h"
+#include "FeaturesWorld.h"
+#include "ReportRecorder.h"
+#include "UIListItems.h"
+#include "character/CharAnimalFrame.h"
+#include "character/CharFeatureFrame.h"
+#include "character/CharGodDomainFrame.h"
+#include "character/CharSchoolFrame.h"
+#include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DChosenAnimal.h"
+#include "character/DChosenDomain.h"
+#include "character/DChosenFeature.h"
+#include "common/EditorListItems.h"
+#include "common/Util.h"
+#include "database/DDatabase.h"
+#include "documents/DFileObject.h"
+#include "documents/DObjectManager.h"
+#include "odbc/Odbc.h"
+#include "records/Class.h"
+#include "records/DClassInfo.h"
+#include "records/DRulesGuids.h"
+#include "rules/DHandBook.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QString kFighter = QStringLiteral("Core/Characters/Human, Fighter, 1st Level.chr");
+const QString kWizard = QStringLiteral("Core/Characters/Human, Wizard, 5th Level.chr");
+const QString kCleric = QStringLiteral("Core/Characters/Human, Cleric, 5th Level.chr");
+const QString kDruid = QStringLiteral("Core/Characters/Human, Druid, 5th Level.chr");
+const QString kRanger = QStringLiteral("Core/Characters/Human, Ranger, 5th Level.chr");
+const QString kWolf = QStringLiteral("Core/Monsters/Fauna Register/Wolf.mon");
+
+// The test's own reference to a loaded character.
+struct Held
+{
+    DCharacter* character;
+    explicit Held(DCharacter* loaded) : character(loaded) {}
+    ~Held()
+    {
+        if (character != nullptr)
+            character->Release();
+    }
+    DCharacter* operator->() const { return character; }
+};
+
+// The first row, at any depth, whose first column starts with the text.
+QTreeWidgetItem* FindRow(QTreeWidget* view, const QString& text)
+{
+    QTreeWidgetItemIterator it(view);
+    for (; *it != nullptr; ++it)
+        if ((*it)->text(0).startsWith(text))
+            return *it;
+    return nullptr;
+}
+
+int State(QTreeWidgetItem* row)
+{
+    auto* item = dynamic_cast<UIItemBase*>(row);
+    return item != nullptr ? item->GetItemState() : -1;
+}
+
+QUuid GuidOf(const QString& sql)
+{
+    try {
+        std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
+        std::unique_ptr<odbc::ResultSet> rows(statement->executeQuery(sql));
+        return rows->next() ? rows->getGUID(1) : QUuid();
+    } catch (const std::exception&) {
+        return QUuid();
+    }
+}
+
+QUuid School(const QString& name)
+{
+    return name.isEmpty() ? QUuid() : GuidOf(QStringLiteral("SELECT [Guid] FROM [info Spell Schools] WHERE [Name]='%1'").arg(name));
+}
+
+DCharacterClass* ClassNamed(DCharacter* character, const QString& name)
+{
+    for (int i = 0; i < character->GetClassCount(); ++i) {
+        DCharacterClass* entry = character->GetClassAtPosition(i);
+        const DClassInfo* info = entry != nullptr ? Class::getInfo(entry->GetClassGuid()) : nullptr;
+        if (info != nullptr && QString(info->GetClassFullName()) == name)
+            return entry;
+    }
+    return nullptr;
+}
+
+void AddFeature(DCharacter* character, const QUuid& feature, int type, const QUuid& classGuid, const QUuid& data)
+{
+    auto* chosen = new DChosenFeature;
+    chosen->SetFeatureGuid(feature);
+    chosen->SetFeatureType(DFeatureType(type));
+    chosen->SetClassGuid(classGuid);
+    chosen->SetFeatureDataGuid(data);
+    character->AddFeature(chosen, 0);
+    chosen->Release();
+}
+
+QUuid Number(int value) { return QUuid(uint(value), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0); }
+
+int WordsFrom(const CharPageHarness& harness, int page)
+{
+    int count = 0;
+    for (int i = 0; i < harness.wordPages.size(); ++i)
+        count += harness.wordPages.at(i) == page ? 1 : 0;
+    return count;
+}
+
+int QueryFailures(const CharPageHarness& harness)
+{
+    int count = 0;
+    for (const FCReport::Message& message : harness.reports())
+        count += message.title == QStringLiteral("Query failed") ? 1 : 0;
+    return count;
+}
+
+// The bundled cleric has no class feature that counts its domains: the tests give it two.
+void GiveClericsTwoDomains()
+{
+    const QString feature = QStringLiteral("'{e3300000-0000-4000-8000-000000000001}'");
+    if (fworld::Count(QStringLiteral("SELECT COUNT(*) FROM [info Features] WHERE [Guid]=%1").arg(feature)) > 0)
+        return;
+    QVERIFY(fworld::Execute(QStringLiteral("INSERT INTO [info Features] ([Guid],[Name],[Type]) VALUES(%1,'Domains',17)").arg(feature)));
+    QVERIFY(fworld::Execute(QStringLiteral("INSERT INTO [info Class Features] ([ClassId],[Level],[FeatureId],[Data]) "
+                                           "SELECT [Guid],1,%1,2 FROM [info Class] WHERE [Name]='Cleric'")
+                                .arg(feature)));
+}
+
+QList<int> ComboData(QComboBox* box)
+{
+    QList<int> data;
+    for (int i = 0; i < box->count(); ++i)
+        data.append(box->itemData(i).toInt());
+    return data;
+}
+
+} // namespace
+
+void FeaturePagesTest::init() { DDatabase::gameStyle = 0; }
+
+void FeaturePagesTest::cleanup() { DDatabase::gameStyle = 0; }
+
+void FeaturePagesTest::monsterOpensOnItsSpecialAttacks()
+{
+    Held wolf(fworld::Load(kWolf));
+    QVERIFY(wolf.character != nullptr);
+    CharPageHarness harness(wolf.character, fworld::Reports());
+    auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(page->GetFeatureListType(), 1);
+    QCOMPARE(Util::GetCurrentItemData(page->mFeatureType), 1);
+    QVERIFY(page->mToList->topLevelItemCount() > 0);
+    QVERIFY(page->mClassPickFrame->isHidden());
+    QVERIFY(page->mRacePickFrame->isHidden());
+
+    // Racial features show the racial picker; special qualities neither picker.
+    page->FeatureTypeChanged(Util::SetCurrentItemWithData(page->mFeatureType, 3));
+    QCOMPARE(page->GetFeatureListType(), 3);
+    QVERIFY(!page->mRacePickFrame->isHidden());
+    QVERIFY(page->mClassPickFrame->isHidden());
+    page->FeatureTypeChanged(Util::SetCurrentItemWithData(page->mFeatureType, 2));
+    QVERIFY(page->mRacePickFrame->isHidden());
+    QVERIFY(page->mClassPickFrame->isHidden());
+    QCOMPARE(QueryFailures(harness), 0);
+}
+
+void FeaturePagesTest::featureCountsMerge()
+{
+    Held fighter(fworld::Load(kFighter));
+    QVERIFY(fighter.character != nullptr);
+    DCharacterClass* fighterClass = ClassNamed(fighter.character, QStringLiteral("Fighter"));
+    QVERIFY(fighterClass != nullptr);
+    const QUuid counted = GuidOf(QStringLiteral("SELECT [Guid] FROM [info Features] WHERE [Name]<>'' ORDER BY [Name] LIMIT 1"));
+    const QUuid signedOne =
+        GuidOf(QStringLiteral("SELECT [Guid] FROM [info Features] WHERE [Name]<>'' ORDER BY [Name] DESC LIMIT 1"));
+    QVERIFY(!counted.isNull() && !signedOne.isNull() && counted != signedOne);
+    // Two entries of each, data 1; the second feature counts with its sign.
+    // Between them a feature of type 30, which adds to the row's count and has no row of its own.
+    AddFeature(fighter.character, counted, 5, fighterClass->GetClassGuid(), Number(1));
+    AddFeature(fighter.character, signedOne, 20, fighterClass->GetClassGuid(), Number(1));
+    AddFeature(fighter.character, counted, 30, fighterClass->GetClassGuid(), Number(1));
+    AddFeature(fighter.character, counted, 5, fighterClass->GetClassGuid(), Number(1));
+    AddFeature(fighter.character, signedOne, 20, fighterClass->GetClassGuid(), Number(1));
+
+    CharPageHarness harness(fighter.character, fworld::Reports());
+    auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(page->GetFeatureListType(), 0);
+    QVERIFY(!page->mClassPickFrame->isHidden());
+    QTreeWidgetItem* heading = FindRow(page->mToList, QStringLiteral("Fighter"));
+    QVERIFY(heading != nullptr);
+    int countedRows = 0;
+    int signedRows = 0;
+    for (int i = 0; i < heading->childCount(); ++i) {
+        auto* row = dynamic_cast<ChosenFeatureItem*>(heading->child(i));
+        if (row == nullptr || row->GetChosenFeature() == nullptr)
+            continue;
+        if (row->GetChosenFeature()->GetFeatureGuid() == counted) {
+            ++countedRows;
+            QCOMPARE(row->GetCount(), 3);
+            QVERIFY2(row->text(0).endsWith(QStringLiteral(" (3)")), qPrintable(row->text(0)));
+        } else if (row->GetChosenFeature()->GetFeatureGuid() == signedOne) {
+            ++signedRows;
+            QCOMPARE(row->GetCount(), 2);
+            QVERIFY2(row->text(0).endsWith(QStringLiteral(" (+2)")), qPrintable(row->text(0)));
+        }
+    }
+    QCOMPARE(countedRows, 1);
+    QCOMPARE(signedRows, 1);
+}
+
+void FeaturePagesTest::favoredEnemiesCountDown()
+{
+    Held fighter(fworld::Load(kFighter));
+    DCharacterClass* fighterClass = ClassNamed(fighter.character, QStringLiteral("Fighter"));
+    QVERIFY(fighterClass != nullptr);
+    const QUuid fighterGuid = fighterClass->GetClassGuid();
+    AddFeature(fighter.character, kFeatureFavoredEnemies, 0, fighterGuid, QUuid());
+    for (int i = 1; i <= 3; ++i)
+        AddFeature(fighter.character, kFeatureFavoredEnemy, 0, fighterGuid,
+                   QUuid(0xe0000000u + uint(i), 1, 2, 3, 4, 5, 6, 7, 8, 9, 10));
+    fighterClass->SetSpentBonusFeatures(3);
+
+    CharPageHarness harness(fighter.character, fworld::Reports());
+    auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
+    QVERIFY(page != nullptr);
+    QStringList endings;
+    QTreeWidgetItemIterator it(page->mToList);
+    for (; *it != nullptr; ++it) {
+        auto* row = dynamic_cast<ChosenFeatureItem*>(*it);
+        if (row != nullptr && row->GetChosenFeature() != nullptr &&
+            row->GetChosenFeature()->GetFeatureGuid() == kFeatureFavoredEnemy)
+            endings.append(row->text(0).section(QLatin1Char('('), -1));
+    }
+    QCOMPARE(endings, QStringList({QStringLiteral("+3)"), QStringLiteral("+2)"), QStringLiteral("+1)")}));
+}
+
+void FeaturePagesTest::classPickerAcceptedAndCancelled()
+{
+    Held fighter(fworld::Load(kFighter));
+    DCharacterClass* fighterClass = ClassNamed(fighter.character, QStringLiteral("Fighter"));
+    QVERIFY(fighterClass != nullptr);
+    AddFeature(fighter.character, kFeatureFavoredEnemies, 0, fighterClass->GetClassGuid(), QUuid());
+    fighterClass->SetBonusFeatures(2);
+    fighterClass->SetSpentBonusFeatures(1);
+
+    CharPageHarness harness(fighter.character, fworld::Reports());
+    auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(page->mRangerEnemyCount->text(), QStringLiteral("1"));
+    QVERIFY(page->mRangerEnemyButton->isEnabled());
+    // The other class pickers have nothing to offer this fighter.
+    QCOMPARE(page->mBardWeaponCount->text(), QStringLiteral("0"));
+    QVERIFY(!page->mBardWeaponButton->isEnabled());
+
+    QString caption;
+    harness.clearRecords();
+    CharPageHarness::onNextModal([&caption](QDialog* dialog) { caption = dialog->windowTitle(); }, false);
+    page->mRangerEnemyButton->click();
+    QCOMPARE(caption, QStringLiteral("Select Favored Enemy"));
+    QCOMPARE(WordsFrom(harness, CharPages::kFeatures), 0);
+
+    CharPageHarness::acceptNextModal();
+    page->mRangerEnemyButton->click();
+    QCOMPARE(WordsFrom(harness, CharPages::kFeatures), 1);
+    QCOMPARE(harness.words.last(), 0);
+}
+
+void FeaturePagesTest::schoolAllowances_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("school");
+    QTest::addColumn<QString>("prohibited");
+    QTest::addColumn<QList<int>>("offered");
+
+    QTest::newRow("no school") << 0 << QString() << QString() << QList<int>{1, 2, 3};
+    QTest::newRow("no school, style 1") << 1 << QString() << QString() << QList<int>{1, 2};
+    QTest::newRow("diviner") << 0 << QStringLiteral("Divination") << QString() << QList<int>{1};
+    QTest::newRow("diviner, style 1") << 1 << QStringLiteral("Divination") << QString() << QList<int>{1};
+    QTest::newRow("evoker") << 0 << QStringLiteral("Evocation") << QString() << QList<int>{1, 2};
+    QTest::newRow("evoker giving up divination") << 0 << QStringLiteral("Evocation") << QStringLiteral("Divination")
+                                                 << QList<int>{2};
+    QTest::newRow("evoker giving up abjuration") << 0 << QStringLiteral("Evocation") << QStringLiteral("Abjuration")
+                                                 << QList<int>{1};
+    QTest::newRow("evoker, style 1") << 1 << QStringLiteral("Evocation") << QString() << QList<int>{2};
+    QTest::newRow("universal") << 0 << QStringLiteral("Universal") << QString() << QList<int>{1, 2, 3};
+    QTest::newRow("universal, style 1") << 1 << QStringLiteral("Universal") << QString() << QList<int>{};
+}
+
+void FeaturePagesTest::schoolAllowances()
+{
+    QFETCH(int, style);
+    QFETCH(QString, school);
+    QFETCH(QString, prohibited);
+    QFETCH(QList<int>, offered);
+    DDatabase::gameStyle = style;
+    Held wizard(fworld::Load(kWizard));
+    QVERIFY(wizard.character != nullptr);
+    wizard->SetActiveClassId(kClassWizard);
+    wizard->SetSchool(School(school));
+    QCOMPARE(wizard->GetSchool().isNull(), school.isEmpty());
+    wizard->RemoveAllProhibitedSchools();
+    if (!prohibited.isEmpty())
+        wizard->AddProhibitedSchool(School(prohibited));
+    wizard->SetNumProhibitedSchools(2);
+
+    CharPageHarness harness(wizard.character, fworld::Reports());
+    auto* page = harness.show<CharSchoolFrame>(QStringLiteral("Schools"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(ComboData(page->mNumProhibited), offered);
+    // Showing the page leaves the character as it was.
+    QCOMPARE(wizard->GetNumProhibitedSchools(), 2);
+    QCOMPARE(wizard->GetProhibitedSchoolCount(), prohibited.isEmpty() ? 0 : 1);
+    QCOMPARE(WordsFrom(harness, CharPages::kSchools), 0);
+    QCOMPARE(QueryFailures(harness), 0);
+}
+
+void FeaturePagesTest::choosingTheNumberResetsProhibitedSchools()
+{
+    Held wizard(fworld::Load(kWizard));
+    wizard->SetActiveClassId(kClassWizard);
+    wizard->SetSchool(School(QStringLiteral("Divination")));
+    wizard->RemoveAllProhibitedSchools();
+    wizard->AddProhibitedSchool(School(QStringLiteral("Abjuration")));
+    wizard->AddProhibitedSchool(School(QStringLiteral("Necromancy")));
+    wizard->SetNumProhibitedSchools(2);
+
+    CharPageHarness harness(wizard.character, fworld::Reports());
+    auto* page = harness.show<CharSchoolFrame>(QStringLiteral("Schools"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(page->mToList->topLevelItemCount(), 1);
+    QCOMPARE(page->mToList2->topLevelItemCount(), 2);
+    QCOMPARE(ComboData(page->mNumProhibited), QList<int>{1});
+    QCOMPARE(wizard->GetNumProhibitedSchools(), 2);
+    // A specialist school taken: every school of the from list is greyed.
+    for (int i = 0; i < page->mFromList->topLevelItemCount(); ++i)
+        QCOMPARE(State(page->mFromList->topLevelItem(i)), 1);
+
+    // The user's choice of the number: stored, and the prohibited schools emptied.
+    page->mNumProhibited->setCurrentIndex(0);
+    page->NumProhibitedChanged(0);
+    QCOMPARE(wizard->GetNumProhibitedSchools(), 1);
+    QCOMPARE(wizard->GetProhibitedSchoolCount(), 0);
+    QCOMPARE(page->mToList2->topLevelItemCount(), 0);
+    QCOMPARE(harness.words, QList<FCLong>{0});
+
+    // Dropping the school lifts the prohibitions and frees the from list.
+    page->mToList->setCurrentItem(page->mToList->topLevelItem(0));
+    page->mRemoveButton->click();
+    QVERIFY(!wizard->HasPickedSchool());
+    QCOMPARE(page->mToList->topLevelItemCount(), 0);
+    QTreeWidgetItem* evocation = FindRow(page->mFromList, QStringLiteral("Evocation"));
+    QVERIFY(evocation != nullptr);
+    QCOMPARE(State(evocation), 0);
+    page->HandleChanges();
+    QCOMPARE(page->GetChangeFlags(), 0u);
+    page->AddChangeFlags(DCharacter::kChangeEverything);
+    page->HandleChanges();
+    QVERIFY(page->NeedsUpdate());
+}
+
+void FeaturePagesTest::deitiesAndDomains()
+{
+    GiveClericsTwoDomains();
+    Held cleric(fworld::Load(kCleric));
+    QVERIFY(cleric.character != nullptr);
+    cleric->SetAlignmentId(9);
+    cleric->SetGod(QUuid());
+    while (cleric->GetNumDomains() > 0)
+        cleric->RemoveDomain(cleric->GetDomain(0));
+    QVERIFY(cleric->GetAvailableDomainCount(QUuid()) == 2);
+
+    CharPageHarness harness(cleric.character, fworld::Reports());
+    auto* page = harness.show<CharGodDomainFrame>(QStringLiteral("God & Domains"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(QueryFailures(harness), 0);
+    // Every deity of our pantheon is listed; a lawful good cleric may worship its own and its
+    // neighbours', none of the evil ones.
+    QCOMPARE(page->mFromList->topLevelItemCount(), 10);
+    QCOMPARE(State(FindRow(page->mFromList, QStringLiteral("Aurelan"))), 0);
+    QCOMPARE(State(FindRow(page->mFromList, QStringLiteral("Ostrak"))), 0);
+    QCOMPARE(State(FindRow(page->mFromList, QStringLiteral("Khargath"))), 1);
+    QCOMPARE(State(FindRow(page->mFromList, QStringLiteral("Drazhul"))), 1);
+    QCOMPARE(page->mPoints->text(), QStringLiteral("2"));
+
+    auto addDomain = [&](const QString& name) {
+        QTreeWidgetItem* row = FindRow(page->mFromList2, name);
+        QVERIFY(row != nullptr);
+        page->mFromList2->setCurrentItem(row);
+        QVERIFY(page->mAddButton2->isEnabled());
+        page->mAddButton2->click();
+    };
+    addDomain(QStringLiteral("Law"));
+    addDomain(QStringLiteral("Good"));
+    QCOMPARE(page->mPoints->text(), QStringLiteral("0"));
+    QCOMPARE(State(FindRow(page->mFromList2, QStringLiteral("Protection"))), 1);
+    // Past the count only with Allow Negative, and still within the prerequisites.
+    page->chkAllowNegative->setChecked(true);
+    QCOMPARE(State(FindRow(page->mFromList2, QStringLiteral("Protection"))), 0);
+    QCOMPARE(State(FindRow(page->mFromList2, QStringLiteral("Law"))), 1);
+    QCOMPARE(State(FindRow(page->mFromList2, QStringLiteral("Chaos"))), 1);
+    page->chkEnforcePrereqs->setChecked(false);
+    QCOMPARE(State(FindRow(page->mFromList2, QStringLiteral("Chaos"))), 0);
+    page->chkEnforcePrereqs->setChecked(true);
+    addDomain(QStringLiteral("Protection"));
+    QCOMPARE(page->mPoints->text(), QStringLiteral("-1"));
+    QCOMPARE(cleric->GetNumDomains(), 3);
+
+    // Only a deity that grants every domain taken remains.
+    QCOMPARE(State(FindRow(page->mFromList, QStringLiteral("Aurelan"))), 0);
+    QCOMPARE(State(FindRow(page->mFromList, QStringLiteral("Mirethe"))), 1);
+    QCOMPARE(State(FindRow(page->mFromList, QStringLiteral("Ostrak"))), 1);
+    page->mFromList->setCurrentItem(FindRow(page->mFromList, QStringLiteral("Aurelan")));
+    page->mAddButton->click();
+    QCOMPARE(page->mToList->topLevelItemCount(), 1);
+    QVERIFY(cleric->HasPickedGod());
+    QCOMPARE(State(FindRow(page->mFromList, QStringLiteral("Aurelan"))), 1);
+
+    // War: the deity's one favoured weapon is taken without asking; giving War up drops it.
+    addDomain(QStringLiteral("War"));
+    QVERIFY(cleric->WorshipsDomain(kDomainWar));
+    QVERIFY(!cleric->GetDeityWeapon().isNull());
+    QTreeWidgetItem* war = FindRow(page->mToList2, QStringLiteral("War"));
+    QVERIFY(war != nullptr);
+    QCOMPARE(war->childCount(), 1);
+    page->mToList2->setCurrentItem(war);
+    QVERIFY(page->mRemoveButton2->isEnabled());
+    page->mRemoveButton2->click();
+    QVERIFY(!cleric->WorshipsDomain(kDomainWar));
+    QVERIFY(cleric->GetDeityWeapon().isNull());
+    QVERIFY(FindRow(page->mToList2, QStringLiteral("War")) == nullptr);
+
+    // A granted-power row is never removed and clears the help text.
+    QTreeWidgetItem* power = FindRow(page->mToList2, QStringLiteral("Law"))->child(0);
+    page->mToList2->setCurrentItem(power);
+    QVERIFY(!page->mRemoveButton2->isEnabled());
+
+    page->AddChangeFlags(DCharacter::kChangeFeats);
+    page->HandleChanges();
+    QCOMPARE(page->GetChangeFlags(), 0u);
+    page->AddChangeFlags(DCharacter::kChangeEverything);
+    page->HandleChanges();
+    QVERIFY(page->NeedsUpdate());
+    QCOMPARE(page->GetChangeFlags(), 0u);
+}
+
+void FeaturePagesTest::classGrantedDomainIsKept()
+{
+    GiveClericsTwoDomains();
+    Held cleric(fworld::Load(kCleric));
+    while (cleric->GetNumDomains() > 0)
+        cleric->RemoveDomain(cleric->GetDomain(0));
+    const QUuid luck = GuidOf(QStringLiteral("SELECT [Guid] FROM [info Domain] WHERE [Name]='Luck'"));
+    QVERIFY(!luck.isNull());
+    cleric->AddDomain(luck, DChosenDomain::kFlagFromFeature);
+
+    CharPageHarness harness(cleric.character, fworld::Reports());
+    auto* page = harness.show<CharGodDomainFrame>(QStringLiteral("God & Domains"));
+    QVERIFY(page != nullptr);
+    QTreeWidgetItem* row = FindRow(page->mToList2, QStringLiteral("Luck"));
+    QVERIFY(row != nullptr);
+    QCOMPARE(State(row), 1);
+    page->mToList2->setCurrentItem(row);
+    QVERIFY(!page->mRemoveButton2->isEnabled());
+    page->mRemoveButton2->click();
+    QVERIFY(cleric->WorshipsDomain(luck));
+}
+
+void FeaturePagesTest::companionCacheAndAnimals()
+{
+    QVERIFY(fworld::Execute(QStringLiteral("DELETE FROM [cache Companion]")));
+    Held druid(fworld::Load(kDruid));
+    QVERIFY(druid.character != nullptr);
+    CharPageHarness harness(druid.character, fworld::Reports());
+    auto* page = harness.show<CharAnimalFrame>(QStringLiteral("Companions"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(QueryFailures(harness), 0);
+    QCOMPARE(ComboData(page->mAnimalType), QList<int>{3});
+
+    // The empty cache was rebuilt once from the monster documents, every value as it is.
+    QVERIFY(page->LastFillRebuiltCache());
+    const int cached = fworld::Count(QStringLiteral("SELECT COUNT(*) FROM [cache Companion]"));
+    QVERIFY2(cached >= 58, qPrintable(QString::number(cached)));
+    QCOMPARE(fworld::Count(QStringLiteral("SELECT COUNT(*) FROM [cache Companion] WHERE [FileName] LIKE '%Wolf''s Pup%'")), 1);
+    QCOMPARE(fworld::Count(QStringLiteral("SELECT COUNT(*) FROM [cache Companion] WHERE [FileName] LIKE '%''''%'")), 0);
+    QCOMPARE(fworld::Count(QStringLiteral("SELECT COUNT(*) FROM (SELECT [FileName] FROM [cache Companion] GROUP BY "
+                                          "[FileName], [SetType] HAVING COUNT(*) > 1)")),
+             0);
+    QVERIFY(FindRow(page->mFromList, QStringLiteral("Wolf")) != nullptr);
+    QVERIFY(FindRow(page->mFromList, QStringLiteral("Cat")) == nullptr);
+
+    // The next fill reads the cache, and finds the apostrophe's monster by its real path.
+    page->AnimalTypeChanged(0);
+    QVERIFY(!page->LastFillRebuiltCache());
+    QCOMPARE(fworld::Count(QStringLiteral("SELECT COUNT(*) FROM [cache Companion]")), cached);
+    QVERIFY(FindRow(page->mFromList, QStringLiteral("Wolf's Pup")) != nullptr);
+
+    // A stored path with the other separator is found as well.
+    QVERIFY(fworld::Execute(QStringLiteral("UPDATE [cache Companion] SET [FileName]=REPLACE([FileName],'/','\\')")));
+    page->AnimalTypeChanged(0);
+    QVERIFY(!page->LastFillRebuiltCache());
+    QVERIFY(FindRow(page->mFromList, QStringLiteral("Dog")) != nullptr);
+
+    // Adding a wolf greys every candidate of its kind.
+    harness.clearRecords();
+    QTreeWidgetItem* wolf = FindRow(page->mFromList, QStringLiteral("Wolf"));
+    QCOMPARE(State(wolf), 0);
+    page->mFromList->setCurrentItem(wolf);
+    QVERIFY(page->mAddButton->isEnabled());
+    page->mAddButton->click();
+    QCOMPARE(druid->GetAnimalCount(), 1);
+    QCOMPARE(page->mToList->topLevelItemCount(), 1);
+    QCOMPARE(harness.words, QList<FCLong>{0});
+    QCOMPARE(State(FindRow(page->mFromList, QStringLiteral("Dog"))), 1);
+    QVERIFY(!page->mAddButton->isEnabled());
+
+    // Selecting the animal shows its name: no rename, no change.
+    DChosenAnimal* animal = druid->GetAnimalAtIndex(0);
+    const QString storedName = animal->GetAnimalName();
+    page->mToList->clearSelection();
+    page->mToList->setCurrentItem(page->mToList->topLevelItem(0));
+    QVERIFY(!page->mAnimalName->text().isEmpty());
+    QCOMPARE(QString(animal->GetAnimalName()), storedName);
+    QCOMPARE(harness.words.size(), 1);
+    page->mAnimalName->setText(QStringLiteral("Fang"));
+    QCOMPARE(QString(animal->GetAnimalName()), QStringLiteral("Fang"));
+    QCOMPARE(harness.words.size(), 2);
+
+    // Removing it frees the candidates again.
+    page->mRemoveButton->click();
+    QCOMPARE(druid->GetAnimalCount(), 0);
+    QCOMPARE(page->mToList->topLevelItemCount(), 0);
+    QCOMPARE(State(FindRow(page->mFromList, QStringLiteral("Dog"))), 0);
+
+    // A second animal of a kind replaces the first; the page lists the one left.
+    auto* wolfEntry = dynamic_cast<FileObjectItem*>(FindRow(page->mFromList, QStringLiteral("Wolf")))->GetFileObject();
+    auto* dogEntry = dynamic_cast<FileObjectItem*>(FindRow(page->mFromList, QStringLiteral("Dog")))->GetFileObject();
+    QVERIFY(DHandBook::AddCharacterAnimal(druid.character, wolfEntry, kAnimalAnimalCompanion) != nullptr);
+    QVERIFY(DHandBook::AddCharacterAnimal(druid.character, dogEntry, kAnimalAnimalCompanion) != nullptr);
+    QCOMPARE(druid->GetAnimalCount(), 1);
+    druid->AddChangeFlag(DCharacter::kChangeEverything);
+    druid->HandleHasChanged();
+    harness.show<CharFrame>(QStringLiteral("Stats"));
+    page = harness.show<CharAnimalFrame>(QStringLiteral("Companions"));
+    QCOMPARE(page->mToList->topLevelItemCount(), 1);
+    QVERIFY(page->mToList->topLevelItem(0)->text(0).startsWith(QStringLiteral("Dog")));
+
+    // The requirements of a monster without restrictions: None.
+    page->mToList->clearSelection();
+    QString text;
+    CharPageHarness::acceptNextModal([&text](QDialog* dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog))
+            text = box->text();
+    });
+    page->mFromList->setCurrentItem(FindRow(page->mFromList, QStringLiteral("Wolf")));
+    harness.clearRecords();
+    page->mRequirementsButton->click();
+    QVERIFY2(text.contains(QStringLiteral(">None</FONT>")), qPrintable(text));
+    QVERIFY(harness.words.isEmpty());
+}
+
+void FeaturePagesTest::refusingDatabaseWarnsOnce()
+{
+    QVERIFY(fworld::Execute(QStringLiteral("DELETE FROM [cache Companion]")));
+    QVERIFY(fworld::Execute(QStringLiteral("PRAGMA query_only = ON")));
+    Held druid(fworld::Load(kDruid));
+    {
+        CharPageHarness harness(druid.character, fworld::Reports());
+        auto* page = harness.show<CharAnimalFrame>(QStringLiteral("Companions"));
+        QVERIFY(page != nullptr);
+        QVERIFY(page->LastFillRebuiltCache());
+        QCOMPARE(QueryFailures(harness), 1);
+        QVERIFY(page->mFromList->topLevelItemCount() > 10);
+        QCOMPARE(fworld::Count(QStringLiteral("SELECT COUNT(*) FROM [cache Companion]")), 0);
+        // Clear Cache on a refusing database: silent, and the list fills again.
+        page->mClearCacheButton->click();
+        QCOMPARE(QueryFailures(harness), 2);
+        QVERIFY(page->mFromList->topLevelItemCount() > 10);
+    }
+    QVERIFY(fworld::Execute(QStringLiteral("PRAGMA query_only = OFF")));
+}
+
+void FeaturePagesTest::pictures()
+{
+    const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("VALTOR_SCREENSHOT_DIR is not set");
+    {
+        Held ranger(fworld::Load(kRanger));
+        CharPageHarness harness(ranger.character, fworld::Reports());
+        harness.window()->show();
+        auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
+        QVERIFY(page != nullptr);
+        QTest::qWait(300);
+        QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/features-class-tree.png")));
+    }
+    {
+        Held druid(fworld::Load(kDruid));
+        CharPageHarness harness(druid.character, fworld::Reports());
+        harness.window()->show();
+        auto* page = harness.show<CharAnimalFrame>(QStringLiteral("Companions"));
+        QVERIFY(page != nullptr);
+        page->mFromList->setCurrentItem(FindRow(page->mFromList, QStringLiteral("Wolf")));
+        page->mAddButton->click();
+        page->mToList->setCurrentItem(page->mToList->topLevelItem(0));
+        page->mFromList->setCurrentItem(FindRow(page->mFromList, QStringLiteral("Eagle")));
+        QTest::qWait(300);
+        QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/companions.png")));
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+
+// The Features, Schools, God & Domains and Companions pages in the real character window, on
+// the bundled rules and documents.
+class FeaturePagesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void monsterOpensOnItsSpecialAttacks();
+    void featureCountsMerge();
+    void favoredEnemiesCountDown();
+    void classPickerAcceptedAndCancelled();
+    void schoolAllowances_data();
+    void schoolAllowances();
+    void choosingTheNumberResetsProhibitedSchools();
+    void deitiesAndDomains();
+    void classGrantedDomainIsKept();
+    void companionCacheAndAnimals();
+    void refusingDatabaseWarnsOnce();
+    void pictures();
+};

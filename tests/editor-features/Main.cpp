@@ -1,0 +1,23 @@
+// The character window's Features, Schools, God & Domains and Companions pages.
+#include "FeaturePagesTest.h"
+#include "FeaturesWorld.h"
+
+#include <QApplication>
+#include <QtTest>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QString why;
+    if (!fworld::Start(&why)) {
+        qCritical("The test world did not start: %s", qPrintable(why));
+        return 1;
+    }
+    int failures = 0;
+    {
+        FeaturePagesTest pages;
+        failures += QTest::qExec(&pages, argc, argv);
+    }
+    fworld::Stop();
+    return failures == 0 ? 0 : 1;
+}
