@@ -51,8 +51,9 @@ CharAnimalFrameBase::CharAnimalFrameBase(QWidget* parent, const char* name, Qt::
     mActionButtonGroupBox = new QGroupBox(this);
     mActionButtonGroupBox->setObjectName(QStringLiteral("mActionButtonGroup"));
     mActionButtonGroupBox->setFlat(true);
+    // Wide enough for "Requirements" in the skins' fonts.
     mActionButtonGroupBox->setMinimumSize(85, 140);
-    mActionButtonGroupBox->setMaximumWidth(85);
+    mActionButtonGroupBox->setMaximumWidth(105);
     auto* buttons = new QVBoxLayout(mActionButtonGroupBox);
     buttons->setContentsMargins(0, 0, 0, 0);
     mActionButtonGroup = new QButtonGroup(mActionButtonGroupBox);
@@ -63,7 +64,8 @@ CharAnimalFrameBase::CharAnimalFrameBase(QWidget* parent, const char* name, Qt::
 
     mClearCacheButton = new QPushButton(Tr("&Clear Cache"), this);
     mClearCacheButton->setObjectName(QStringLiteral("mClearCacheButton"));
-    mClearCacheButton->setFixedSize(85, 26);
+    mClearCacheButton->setMinimumSize(85, 26);
+    mClearCacheButton->setMaximumWidth(105);
 
     mToList = new QTreeWidget(this);
     mToList->setObjectName(QStringLiteral("mToList"));

@@ -29,6 +29,7 @@
 
 #include <QBitmap>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -115,6 +116,11 @@ CharFeatureFrame::CharFeatureFrame(QWidget* parent, const char* name, Qt::Window
     mToList->setHeaderLabels({tr("Heading"), QString()});
     mToList->setAllColumnsShowFocus(true);
     mToList->setSortingEnabled(false);
+    // The text takes the width; the second column only holds the choice mark.
+    mToList->header()->setStretchLastSection(false);
+    mToList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    mToList->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    mToList->header()->resizeSection(1, 28);
 }
 
 CharFeatureFrame::~CharFeatureFrame() { ClearList(); }
