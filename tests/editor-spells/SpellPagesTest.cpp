@@ -639,3 +639,26 @@ void SpellPagesTest::changeWordsRefreshWhatEachPageShows()
     }
     QCOMPARE(harness.reports().size(), 0);
 }
+
+void SpellPagesTest::aFailingQueryWarnsAndKeepsWhatWasRead()
+{
+    const RevisedPsionics revised(true);
+    Held psion(MakeHuman("Psion", 5, kPsionScores));
+    QVERIFY(Run(QStringLiteral("ALTER TABLE [info Psion Disciplines] RENAME TO [Gone Disciplines]")));
+    const int before = Reports().count();
+    {
+        CharPageHarness harness(psion.get(), Reports());
+        auto* page = harness.show<CharSpellKnownFrame>(QStringLiteral("Spells/Powers Known"));
+        QVERIFY(page != nullptr);
+        // The discipline box keeps its first entry, the power list stays empty; the page goes on.
+        QCOMPARE(Texts(page->mComboBox2), QStringList({"All"}));
+        QCOMPARE(page->mFromList->topLevelItemCount(), 0);
+        QVERIFY(page->mComboBox3->isEnabled());
+        QVERIFY(harness.reports().size() >= 2);
+        for (const FCReport::Message& message : harness.reports())
+            QCOMPARE(message.title, QStringLiteral("Query failed"));
+    }
+    QVERIFY(Run(QStringLiteral("ALTER TABLE [Gone Disciplines] RENAME TO [info Psion Disciplines]")));
+    while (Reports().count() > before)
+        Reports().messages.removeLast();
+}

@@ -19,4 +19,5 @@ private slots:
     void metamagicRaisesTheSlotAndFullLevelsSpillUpwards();
     void extraSlotsOnlyForTheSchoolOrAWorshippedDomain();
     void changeWordsRefreshWhatEachPageShows();
+    void aFailingQueryWarnsAndKeepsWhatWasRead();
 };
