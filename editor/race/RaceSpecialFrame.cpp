@@ -1,0 +1,372 @@
+#include "race/RaceSpecialFrame.h"
+
+#include "UIListItems.h"
+#include "character/DRace.h"
+#include "character/DSpecialAttack.h"
+#include "character/DSpecialQuality.h"
+#include "common/DialogFlags.h"
+#include "common/PickerSpells.h"
+#include "common/Util.h"
+#include "database/DDatabase.h"
+#include "database/DDatabaseTables.h"
+#include "race/RaceWindowFrame.h"
+#include "records/DSpell.h"
+#include "rules/DHelp.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <vector>
+
+namespace {
+
+RaceFrame* MakeSpecialPage(QWidget* parent) { return new RaceSpecialFrame(parent); }
+
+const bool gRegistered = RacePages::Register(RacePages::kSpecial, &MakeSpecialPage);
+
+QUuid RowGuid(QTreeWidgetItem* row)
+{
+    const auto* guidRow = dynamic_cast<UIListViewGuidItem*>(row);
+    return guidRow != nullptr ? guidRow->GetGuid() : QUuid();
+}
+
+int RowState(QTreeWidgetItem* row)
+{
+    const auto* item = dynamic_cast<UIListViewItem*>(row);
+    return item != nullptr ? item->GetItemState() : 0;
+}
+
+void SetRowState(QTreeWidgetItem* row, int state)
+{
+    auto* item = dynamic_cast<UIListViewItem*>(row);
+    if (item != nullptr && item->GetItemState() != state)
+        item->SetItemState(state);
+}
+
+QTreeWidgetItem* Selected(QTreeWidget* list)
+{
+    const QList<QTreeWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+// Numbers a record's name takes: one per "%d", at most three.
+int ParamCount(const QString& name) { return int(name.count(QStringLiteral("%d"), Qt::CaseSensitive)); }
+
+} // namespace
+
+RaceSpecialFrame::RaceSpecialFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : RaceSpecialFrameBase(parent, name, flags)
+{
+    Q_UNUSED(gRegistered);
+    connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &RaceSpecialFrame::PerformAction);
+    connect(mFromList, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { FromItemSelected(current); });
+    connect(mFromList, &QTreeWidget::itemSelectionChanged, this, [this] { FromItemSelected(Selected(mFromList)); });
+    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(Selected(mToList)); });
+    connect(mSpecialType, qOverload<int>(&QComboBox::activated), this, &RaceSpecialFrame::SpecialTypeChanged);
+    connect(mRaceFeature, &QLineEdit::textChanged, this, &RaceSpecialFrame::RaceFeatureChanged);
+    connect(mEditButton, &QPushButton::clicked, this, &RaceSpecialFrame::EditSpecialAttack);
+}
+
+void RaceSpecialFrame::SetRace(DRace* race)
+{
+    RaceFrame::SetRace(race);
+    if (NeedsUpdate() && race != nullptr) {
+        FillPage();
+        SetNeedsUpdate(false);
+    } else {
+        UpdateButtons();
+    }
+}
+
+int RaceSpecialFrame::GetHelpId() { return DHelp::GetFrameHelpId(36); }
+
+DSpecialAttack* RaceSpecialFrame::AttackOfRow(QTreeWidgetItem* row) const
+{
+    if (row == nullptr || mRace == nullptr)
+        return nullptr;
+    const QVariant data = row->data(0, Qt::UserRole);
+    if (!data.isValid())
+        return nullptr;
+    // The row only names the attack; it is taken from the race, so a row never outlives it.
+    const void* named = data.value<void*>();
+    FCPointerArray<DSpecialAttack>& attacks = mRace->GetSpecialAttackArray();
+    for (int i = 0; i < attacks.GetSize(); ++i)
+        if (attacks.GetAt(i) == named)
+            return attacks.GetAt(i);
+    return nullptr;
+}
+
+void RaceSpecialFrame::FillPage()
+{
+    const QString title = mSpecialType->itemText(mShownKind);
+    if (mShownKind == kOther) {
+        mRaceFeature->show();
+        mSpinParam1->hide();
+        mSpinParam2->hide();
+        mSpinParam3->hide();
+        mFromList->hide();
+    } else {
+        mRaceFeature->hide();
+        mSpinParam1->show();
+        mSpinParam2->show();
+        mSpinParam3->show();
+        FillFromList();
+        UpdateFromStates();
+        mFromList->headerItem()->setText(0, title);
+    }
+    FillToList();
+    mToList->headerItem()->setText(0, title);
+    UpdateButtons();
+}
+
+void RaceSpecialFrame::FillFromList()
+{
+    Util::FillListViewWithGuidTable(mFromList,
+                                    mShownKind == kSpecialAttacks ? kTableInfoRaceSpecialAttack
+                                                                  : kTableInfoRaceSpecialQuality,
+                                    FCString("GUID"));
+    mFromList->show();
+    mFromList->scrollToTop();
+}
+
+void RaceSpecialFrame::UpdateFromStates()
+{
+    if (mRace == nullptr)
+        return;
+    for (int i = 0; i < mFromList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = mFromList->topLevelItem(i);
+        const QUuid guid = RowGuid(row);
+        bool taken;
+        if (mShownKind == kSpecialAttacks)
+            // An attack cast as a class may be had once per class.
+            taken = mRace->HasSpecialAttack(guid) &&
+                    DDatabase::GetSpecialAttackType(guid) != DSpecialAttack::kAttackSpellCaster;
+        else
+            taken = mRace->HasRacialSpecialQuality(guid);
+        SetRowState(row, taken ? 1 : 0);
+    }
+    Util::UpdateSelectionStatus(mFromList);
+}
+
+void RaceSpecialFrame::FillToList()
+{
+    if (mShownKind == kSpecialAttacks)
+        Util::FillListWithSpecialAttacks(mRace, mToList, nullptr);
+    else if (mShownKind == kSpecialQualities)
+        Util::FillListWithSpecialQualities(mRace, mToList, nullptr);
+    else
+        Util::FillListWithRaceFeatures(mRace, mToList);
+}
+
+void RaceSpecialFrame::UpdateButtons()
+{
+    if (mShownKind == kOther) {
+        mAddButton->setEnabled(!mRaceFeature->text().isEmpty());
+        mRemoveButton->setEnabled(Selected(mToList) != nullptr);
+        mEditButton->setEnabled(false);
+        return;
+    }
+    int params = 0;
+    bool canAdd = false;
+    QTreeWidgetItem* from = Selected(mFromList);
+    if (from != nullptr && RowState(from) == 0) {
+        canAdd = true;
+        params = ParamCount(from->text(0));
+    }
+    bool canRemove = false;
+    bool canEdit = false;
+    QTreeWidgetItem* to = Selected(mToList);
+    if (mShownKind == kSpecialAttacks) {
+        if (DSpecialAttack* attack = AttackOfRow(to)) {
+            canRemove = true;
+            canEdit = attack->IsKindOf(DSpecialAttackSpells::GetStaticClassInfo());
+        }
+    } else {
+        canRemove = to != nullptr;
+    }
+    mAddButton->setEnabled(canAdd);
+    mRemoveButton->setEnabled(canRemove);
+    mEditButton->setEnabled(canEdit);
+    QSpinBox* boxes[] = {mSpinParam1, mSpinParam2, mSpinParam3};
+    for (int i = 0; i < 3; ++i) {
+        boxes[i]->setEnabled(params > i);
+        if (params <= i)
+            boxes[i]->setValue(0);
+    }
+}
+
+void RaceSpecialFrame::PerformAction(int id)
+{
+    if (mRace != nullptr) {
+        if (mShownKind == kSpecialAttacks) {
+            if (id == 0)
+                AddSpecialAttack();
+            else if (id == 1)
+                RemoveSpecialAttack();
+        } else if (mShownKind == kSpecialQualities) {
+            if (id == 0)
+                AddSpecialQuality();
+            else if (id == 1)
+                RemoveSpecialQuality();
+        } else {
+            if (id == 0)
+                AddRaceFeature();
+            else if (id == 1)
+                RemoveRaceFeature();
+        }
+    }
+    UpdateButtons();
+    emit dataChanged();
+}
+
+void RaceSpecialFrame::AddSpecialAttack()
+{
+    QTreeWidgetItem* from = Selected(mFromList);
+    if (from == nullptr || RowState(from) != 0)
+        return;
+    const QUuid guid = RowGuid(from);
+    const int type = DDatabase::GetSpecialAttackType(guid);
+    DSpecialAttack* attack;
+    if (type == DSpecialAttack::kAttackSpells)
+        attack = new DSpecialAttackSpells;
+    else if (type == DSpecialAttack::kAttackSpellCaster)
+        attack = new DSpecialAttackSpellCaster;
+    else
+        attack = new DSpecialAttack;
+    attack->SetAttackId(guid);
+    if (!mSpinParam1->isHidden()) {
+        QSpinBox* boxes[] = {mSpinParam1, mSpinParam2, mSpinParam3};
+        for (int i = 0; i < 3; ++i)
+            if (boxes[i]->isEnabled())
+                attack->SetParam(i, boxes[i]->value());
+    }
+    bool accepted = true;
+    if (type == DSpecialAttack::kAttackSpells)
+        accepted = EditSpells(static_cast<DSpecialAttackSpells*>(attack));
+    else if (type == DSpecialAttack::kAttackSpellCaster)
+        accepted = PickSpellCaster(static_cast<DSpecialAttackSpellCaster*>(attack));
+    if (accepted) {
+        mRace->AddSpecialAttack(attack);
+        attack->AddItemToList(mToList, 0);
+        if (type != DSpecialAttack::kAttackSpellCaster)
+            SetRowState(from, 1);
+        Util::UpdateSelectionStatus(mFromList);
+    }
+    attack->Release();
+}
+
+void RaceSpecialFrame::RemoveSpecialAttack()
+{
+    QTreeWidgetItem* row = Selected(mToList);
+    DSpecialAttack* attack = AttackOfRow(row);
+    if (attack == nullptr)
+        return;
+    delete row;
+    mRace->RemoveSpecialAttack(attack);
+    UpdateFromStates();
+}
+
+void RaceSpecialFrame::AddSpecialQuality()
+{
+    QTreeWidgetItem* from = Selected(mFromList);
+    if (from == nullptr || RowState(from) != 0)
+        return;
+    DSpecialQuality* quality =
+        mRace->AddSpecialQuality(RowGuid(from), mSpinParam1->value(), mSpinParam2->value(), mSpinParam3->value());
+    Util::AddSpecialQualityToList(quality, mToList, nullptr, 0);
+    SetRowState(from, 1);
+    Util::UpdateSelectionStatus(mFromList);
+}
+
+void RaceSpecialFrame::RemoveSpecialQuality()
+{
+    QTreeWidgetItem* row = Selected(mToList);
+    if (row == nullptr)
+        return;
+    mRace->RemoveSpecialQuality(RowGuid(row));
+    delete row;
+    UpdateFromStates();
+}
+
+void RaceSpecialFrame::AddRaceFeature()
+{
+    const QString text = mRaceFeature->text();
+    if (text.isEmpty())
+        return;
+    mRace->AddRaceFeature(FCString(text));
+    Util::AddRaceFeatureToList(FCString(text), mToList);
+    mRaceFeature->setText(QString());
+}
+
+void RaceSpecialFrame::RemoveRaceFeature()
+{
+    QTreeWidgetItem* row = Selected(mToList);
+    if (row == nullptr)
+        return;
+    mRace->RemoveRaceFeature(FCString(row->text(0)));
+    delete row;
+}
+
+void RaceSpecialFrame::EditSpecialAttack()
+{
+    DSpecialAttack* attack = AttackOfRow(Selected(mToList));
+    if (attack == nullptr || !attack->IsKindOf(DSpecialAttackSpells::GetStaticClassInfo()))
+        return;
+    if (!EditSpells(static_cast<DSpecialAttackSpells*>(attack)))
+        return;
+    FillToList();
+    UpdateButtons();
+    emit dataChanged();
+}
+
+void RaceSpecialFrame::FromItemSelected(QTreeWidgetItem*) { UpdateButtons(); }
+
+void RaceSpecialFrame::ToItemSelected(QTreeWidgetItem*) { UpdateButtons(); }
+
+void RaceSpecialFrame::SpecialTypeChanged(int index)
+{
+    mShownKind = index;
+    FillPage();
+}
+
+void RaceSpecialFrame::RaceFeatureChanged(const QString&)
+{
+    if (mShownKind == kOther)
+        UpdateButtons();
+}
+
+bool RaceSpecialFrame::EditSpells(DSpecialAttackSpells* attack)
+{
+    PickerSpells picker(this, "PickerSpells", true, DialogFlags::kCloseButtonOnly, 3, 1);
+    picker.Setup(attack->GetSpellArray());
+    if (picker.exec() != QDialog::Accepted)
+        return false;
+    // The picker's spells live with the picker: the attack keeps copies of its own.
+    FCPointerArray<DSpell>& picked = picker.GetSpellArray();
+    std::vector<DSpell*> copies;
+    for (int i = 0; i < picked.GetSize(); ++i)
+        if (DSpell* spell = picked.GetAt(i))
+            copies.push_back(static_cast<DSpell*>(spell->Clone()));
+    attack->RemoveAllSpells();
+    FCPointerArray<DSpell>& spells = attack->GetSpellArray();
+    for (DSpell* copy : copies) {
+        spells.Add(copy);
+        copy->Release();
+    }
+    return true;
+}
+
+bool RaceSpecialFrame::PickSpellCaster(DSpecialAttackSpellCaster* attack)
+{
+    PickerSpellCaster picker(this, "PickerSpellCaster", true, DialogFlags::kCloseButtonOnly, 3);
+    picker.SetupForSpellCasterAttack(mRace);
+    if (picker.exec() != QDialog::Accepted)
+        return false;
+    attack->SetCasterClassGuid(picker.GetCasterClassGuid());
+    attack->SetCasterLevel(picker.GetCasterLevel());
+    return true;
+}

@@ -1,0 +1,102 @@
+#include "race/RaceSpecialFrameBase.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+QString Tr(const char* text) { return QCoreApplication::translate("RaceSpecialFrameBase", text); }
+
+QSpinBox* Param(QWidget* parent, const char* name, int y)
+{
+    auto* spin = new QSpinBox(parent);
+    spin->setObjectName(QString::fromLatin1(name));
+    spin->setGeometry(15, y, 55, 20);
+    spin->setRange(0, 9999999);
+    return spin;
+}
+} // namespace
+
+RaceSpecialFrameBase::RaceSpecialFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : RaceFrame(parent, name, flags)
+{
+    if (name == nullptr)
+        setObjectName(QStringLiteral("RaceSpecialFrameBase"));
+    resize(595, 365);
+
+    mSpecialType = new QComboBox(this);
+    mSpecialType->setObjectName(QStringLiteral("mSpecialType"));
+    mSpecialType->setMinimumSize(135, 22);
+    mSpecialType->addItems({Tr("Special Attacks"), Tr("Special Qualities"), Tr("Other")});
+
+    mFromList = new QTreeWidget(this);
+    mFromList->setObjectName(QStringLiteral("mFromList"));
+    mFromList->setHeaderLabels({Tr("Special Attack")});
+    mFromList->setRootIsDecorated(false);
+    mFromList->setMinimumSize(235, 300);
+    mFromList->setSortingEnabled(true);
+    mFromList->sortByColumn(0, Qt::AscendingOrder);
+    mRaceFeature = new QLineEdit(this);
+    mRaceFeature->setObjectName(QStringLiteral("mRaceFeature"));
+    mRaceFeature->setMinimumSize(235, 22);
+
+    mActionButtonBox = new QWidget(this);
+    mActionButtonBox->setObjectName(QStringLiteral("mActionButtonBox"));
+    mActionButtonBox->setFixedSize(80, 180);
+    mAddButton = new QPushButton(Tr("&Add"), mActionButtonBox);
+    mAddButton->setObjectName(QStringLiteral("mAddButton"));
+    mAddButton->setGeometry(0, 0, 80, 26);
+    mRemoveButton = new QPushButton(Tr("&Remove"), mActionButtonBox);
+    mRemoveButton->setObjectName(QStringLiteral("mRemoveButton"));
+    mRemoveButton->setGeometry(0, 30, 80, 26);
+    mSpinParam1 = Param(mActionButtonBox, "mSpinParam1", 80);
+    mSpinParam2 = Param(mActionButtonBox, "mSpinParam2", 115);
+    mSpinParam3 = Param(mActionButtonBox, "mSpinParam3", 150);
+    mActionButtonGroup = new QButtonGroup(this);
+    mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
+    mActionButtonGroup->addButton(mAddButton, 0);
+    mActionButtonGroup->addButton(mRemoveButton, 1);
+
+    mEditButton = new QPushButton(Tr("&Edit"), this);
+    mEditButton->setObjectName(QStringLiteral("mEditButton"));
+    mEditButton->setFixedSize(80, 26);
+    mToList = new QTreeWidget(this);
+    mToList->setObjectName(QStringLiteral("mToList"));
+    mToList->setHeaderLabels({Tr("Special Attack")});
+    mToList->setMinimumSize(240, 300);
+    mToList->setSortingEnabled(true);
+    mToList->sortByColumn(0, Qt::AscendingOrder);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(mFromList, 1);
+    left->addWidget(mRaceFeature);
+    auto* edit = new QHBoxLayout;
+    edit->addStretch();
+    edit->addWidget(mEditButton);
+    edit->addStretch();
+    auto* right = new QVBoxLayout;
+    right->addLayout(edit);
+    right->addWidget(mToList, 1);
+
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(11, 11, 11, 11);
+    layout->setSpacing(6);
+    layout->addWidget(mSpecialType, 0, 0, Qt::AlignLeft);
+    layout->addLayout(left, 1, 0);
+    layout->addWidget(mActionButtonBox, 1, 1, Qt::AlignTop);
+    layout->addLayout(right, 0, 2, 2, 1);
+
+    setTabOrder(mSpecialType, mFromList);
+    setTabOrder(mFromList, mRaceFeature);
+    setTabOrder(mRaceFeature, mAddButton);
+    setTabOrder(mAddButton, mRemoveButton);
+    setTabOrder(mRemoveButton, mToList);
+    setTabOrder(mToList, mEditButton);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "race/RaceFrame.h"
+
+class QButtonGroup;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTreeWidget;
+
+// The form of the race's special page: the kind shown (special attacks, special qualities,
+// other features), what may be added with up to three numbers, and what the race has.
+class RaceSpecialFrameBase : public RaceFrame
+{
+    Q_OBJECT
+
+public:
+    RaceSpecialFrameBase(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+
+    QComboBox* mSpecialType;
+    QTreeWidget* mFromList;
+    QLineEdit* mRaceFeature;
+    QWidget* mActionButtonBox;
+    QButtonGroup* mActionButtonGroup;
+    QPushButton* mAddButton;
+    QPushButton* mRemoveButton;
+    QSpinBox* mSpinParam1;
+    QSpinBox* mSpinParam2;
+    QSpinBox* mSpinParam3;
+    QPushButton* mEditButton;
+    QTreeWidget* mToList;
+};
