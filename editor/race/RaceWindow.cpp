@@ -35,6 +35,8 @@ void RaceWindow::RaceDataChanged() { setHasChanged(true); }
 bool RaceWindow::saveToFile(const QString& path)
 {
     const bool saved = UIDocWindowBase::saveToFile(path);
-    DObjectManager::HandleRaceSave(FCString(path));
+    // A failed write leaves the old file (or none): nothing new for the document sets.
+    if (saved)
+        DObjectManager::HandleRaceSave(FCString(path));
     return saved;
 }

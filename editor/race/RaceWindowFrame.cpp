@@ -9,6 +9,7 @@
 #include "help/EditorHelp.h"
 #include "race/RaceDialog.h"
 #include "race/RaceFrame.h"
+#include "race/RaceMiscFrame.h"
 #include "records/Class.h"
 #include "records/DClassInfo.h"
 #include "records/DSizeInfo.h"
@@ -153,8 +154,11 @@ void RaceWindowFrame::ShowPage(int page)
     if (RaceFrame* shown = GetPage(mCurrentPage))
         shown->hide();
     RaceFrame* next = GetPage(page);
-    if (next == nullptr)
+    // An index outside the pages shows none, and then no page answers help either.
+    if (next == nullptr) {
+        mCurrentPage = -1;
         return;
+    }
     mCurrentPage = page;
     next->SetRace(mRace);
     next->resize(mLocationFrame->size());
@@ -182,16 +186,29 @@ void RaceWindowFrame::modifyType()
     auto* copy = new DRace(*mRace);
     dialog.SetupForEdit(copy);
     if (dialog.exec() == QDialog::Accepted) {
+        FCArray<int>& subTypes = copy->GetSubTypeArray();
+        FCArray<int>& ownSubTypes = mRace->GetSubTypeArray();
+        bool changed = mRace->GetSizeId() != copy->GetSizeId() ||
+                       mRace->GetSizeDirectionId() != copy->GetSizeDirectionId() ||
+                       mRace->GetRaceClassGuid() != copy->GetRaceClassGuid() ||
+                       mRace->GetHitDieCount() != copy->GetHitDieCount() ||
+                       ownSubTypes.GetSize() != subTypes.GetSize();
+        for (int i = 0; !changed && i < subTypes.GetSize(); ++i)
+            changed = ownSubTypes.GetAt(i) != subTypes.GetAt(i);
         mRace->SetSizeId(copy->GetSizeId());
         mRace->SetSizeDirectionId(copy->GetSizeDirectionId());
         mRace->SetRaceClassGuid(copy->GetRaceClassGuid());
         mRace->SetHitDieCount(copy->GetHitDieCount());
         mRace->RemoveAllSubTypes();
-        FCArray<int>& subTypes = copy->GetSubTypeArray();
         for (int i = 0; i < subTypes.GetSize(); ++i)
             mRace->AddSubType(subTypes.GetAt(i));
         UpdateHeader();
-        emit dataChanged();
+        // The misc page's level boxes follow the new hit dice.
+        if (auto* misc = dynamic_cast<RaceMiscFrame*>(GetPage(RacePages::kMisc)))
+            misc->UpdateLevelRanges(mRace);
+        // OK on an unchanged type leaves the document as it was.
+        if (changed)
+            emit dataChanged();
     }
     copy->Release();
 }

@@ -1,5 +1,6 @@
-// The race editor tests: window, type dialog and pages on one small rules database.
+// The race editor tests: window, type dialog and pages on small rules databases.
 #include "RaceEditorTest.h"
+#include "RacePagesTest.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -7,6 +8,14 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    RaceEditorTest editor;
-    return QTest::qExec(&editor, argc, argv);
+    int failures = 0;
+    {
+        RaceEditorTest editor;
+        failures += QTest::qExec(&editor, argc, argv);
+    }
+    {
+        RacePagesTest pages;
+        failures += QTest::qExec(&pages, argc, argv);
+    }
+    return failures;
 }

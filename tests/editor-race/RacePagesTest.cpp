@@ -1,0 +1,1044 @@
+#include "RacePagesTest.h"
+
+#include "DOptions.h"
+#include "FCFileManager.h"
+#include "FCObject.h"
+#include "RacePageHarness.h"
+#include "ReportRecorder.h"
+#include "TestDatabase.h"
+#include "UIListItems.h"
+#include "character/DChosenLanguage.h"
+#include "character/DRace.h"
+#include "character/DRaceAdvance.h"
+#include "character/DSpecialAttack.h"
+#include "character/DSpecialQuality.h"
+#include "common/EditorListItems.h"
+#include "common/PickerSpells.h"
+#include "common/SpinBoxFractional.h"
+#include "common/Util.h"
+#include "database/DDatabase.h"
+#include "documents/DObjectManager.h"
+#include "help/EditorHelp.h"
+#include "race/RaceAdvanceFrame.h"
+#include "race/RaceAttackFrame.h"
+#include "race/RaceDialog.h"
+#include "race/RaceLangFrame.h"
+#include "race/RaceMiscFrame.h"
+#include "race/RaceSpecialFrame.h"
+#include "records/Class.h"
+#include "records/DAttackInfo.h"
+#include "records/DOffenseGroup.h"
+#include "records/DSpell.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+QUuid G(int n) { return QUuid::fromString(QStringLiteral("{e3400000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'))); }
+
+const QUuid kDragon = G(1);
+const QUuid kAberration = G(2);
+const QUuid kDragonAdvance = G(3);
+const QUuid kBeastAdvance = G(4);
+const QUuid kSorcerer = G(5);
+const QUuid kWizardClass = G(6);
+const QUuid kBite = G(20);
+const QUuid kClaw = G(21);
+const QUuid kBreath = G(30);
+const QUuid kSpellLike = G(31);
+const QUuid kSpells = G(32);
+const QUuid kFright = G(33);
+const QUuid kOdd = G(34);
+const QUuid kDarkvision = G(40);
+const QUuid kFireImmunity = G(41);
+const QUuid kReduction = G(42);
+const QUuid kCommon = G(50);
+const QUuid kDraconic = G(51);
+const QUuid kElven = G(52);
+const QUuid kFireball = G(60);
+
+QString Q(const QUuid& guid) { return QLatin1Char('\'') + guid.toString() + QLatin1Char('\''); }
+
+QString RowsSql()
+{
+    QStringList sql;
+    sql << QStringLiteral("INSERT INTO [types Set] ([Guid], [Name], [Title], [Load], [BaseDir], [Dir]) VALUES"
+                          " ('{dd525952-4cd0-40f7-8a23-922ae7f297cb}', 'Core Rules', 'Core', 1, 'Core', '');");
+    sql << QStringLiteral("INSERT INTO [info Size] (ID, NAME) VALUES (1, 'Fine'), (2, 'Diminutive'), (3, 'Tiny'),"
+                          " (4, 'Small'), (5, 'Medium'), (6, 'Large'), (7, 'Huge');");
+    sql << QStringLiteral("INSERT INTO [info Size Direction] (Id, Name) VALUES (0, 'Tall'), (1, 'Long');");
+    sql << QStringLiteral("INSERT INTO [info Race Subtypes] (Id, Name) VALUES (0, 'None'), (1, 'Fire'), (2, 'Cold');");
+    sql << QStringLiteral("INSERT INTO [info Class] (Guid, Name, ShortName, ClassType, DieId, CastType) VALUES"
+                          " (%1, 'Dragon', 'Drg', 2, 12, 0), (%2, 'Aberration', 'Abr', 2, 8, 0),"
+                          " (%3, 'Dragon Hit Dice', 'DHD', 6, 12, 0), (%4, 'beast Hit Dice', 'BHD', 6, 10, 0),"
+                          " (%5, 'Sorcerer', 'Sor', 1, 4, 1), (%6, 'Wizard', 'Wiz', 1, 4, 1);")
+               .arg(Q(kDragon), Q(kAberration), Q(kDragonAdvance), Q(kBeastAdvance), Q(kSorcerer), Q(kWizardClass));
+    sql << QStringLiteral("INSERT INTO [info Alignment] (ID, SORTNUM, NAME) VALUES (0, 0, 'Any'), (18, 9, 'Chaotic Evil'),"
+                          " (9, 1, 'Lawful Good'), (4, 5, 'Neutral');");
+    sql << QStringLiteral("INSERT INTO [types Alignment Modifiers] (Id, Name) VALUES (0, 'None'), (1, 'Always'),"
+                          " (2, 'Usually');");
+    sql << QStringLiteral("INSERT INTO [types Race Category] (Id, Name) VALUES (1, 'Player Races'), (2, 'Monsters');");
+    sql << QStringLiteral("INSERT INTO [types Race Family] (Id, Name) VALUES (0, 'None'), (1, 'Dragon'), (2, 'Goblinoid');");
+    sql << QStringLiteral("INSERT INTO [types Creature Treasure] (Id, Name) VALUES (1, 'None'), (2, 'Standard'),"
+                          " (3, 'Part'), (4, 'Chance'), (5, 'Double');");
+    sql << QStringLiteral("INSERT INTO [types Race Attack] (Guid, Name) VALUES (%1, 'Bite'), (%2, 'Claw');")
+               .arg(Q(kBite), Q(kClaw));
+    sql << QStringLiteral("INSERT INTO [types Weapon Range] (Id, Name) VALUES (0, 'Melee'), (1, 'Ranged');");
+    sql << QStringLiteral("INSERT INTO [types Dice] (Id, Name) VALUES (0, 'None'), (1, 'd1'), (4, 'd4'), (6, 'd6'),"
+                          " (8, 'd8'), (20, 'd20');");
+    sql << QStringLiteral("INSERT INTO [info Race Special Attack] (Guid, Name, Type) VALUES"
+                          " (%1, 'Breath Weapon %dd%d', 0), (%2, 'Spell-Like Abilities', 1), (%3, 'Spells', 3),"
+                          " (%4, 'Frightful Presence', 0), (%5, 'Odd %s %n %d', 0);")
+               .arg(Q(kBreath), Q(kSpellLike), Q(kSpells), Q(kFright), Q(kOdd));
+    sql << QStringLiteral("INSERT INTO [info Race Special Quality] (Guid, Name) VALUES (%1, 'Darkvision %d ft.'),"
+                          " (%2, 'Immunity to Fire'), (%3, 'Damage Reduction %d/%d/%d/%d');")
+               .arg(Q(kDarkvision), Q(kFireImmunity), Q(kReduction));
+    sql << QStringLiteral("INSERT INTO [info Language] (Guid, Name, HelpText) VALUES (%1, 'Common', 'Spoken by all.'),"
+                          " (%2, 'Draconic', 'Dragons speak it.'), (%3, 'Elven', 'Elves speak it.');")
+               .arg(Q(kCommon), Q(kDraconic), Q(kElven));
+    sql << QStringLiteral("INSERT INTO [info Spell] (Guid, Name) VALUES (%1, 'Fireball');").arg(Q(kFireball));
+    return sql.join(QLatin1Char('\n'));
+}
+
+struct World
+{
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<QTemporaryDir> root;
+    std::unique_ptr<ReportRecorder> reports;
+    QList<int> helpTopics;
+};
+
+World& TheWorld()
+{
+    static World world;
+    return world;
+}
+
+using RacePtr = std::unique_ptr<DRace, void (*)(DRace*)>;
+RacePtr Hold(DRace* race) { return RacePtr(race, [](DRace* r) { if (r) r->Release(); }); }
+
+// A Large dragon of 2 hit dice, nothing else.
+DRace* MakeRace(float hitDice = 2.0f)
+{
+    auto* race = new DRace;
+    race->SetRaceName(FCString("Pages Dragon"));
+    race->SetSizeId(6);
+    race->SetRaceClassGuid(kDragon);
+    race->SetHitDieCount(hitDice);
+    return race;
+}
+
+QTreeWidgetItem* Row(QTreeWidget* view, const QString& text)
+{
+    const QList<QTreeWidgetItem*> rows = view->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return rows.isEmpty() ? nullptr : rows.first();
+}
+
+int State(QTreeWidgetItem* row)
+{
+    auto* item = dynamic_cast<UIListViewItem*>(row);
+    return item != nullptr ? item->GetItemState() : -1;
+}
+
+void Select(QTreeWidget* view, QTreeWidgetItem* row)
+{
+    view->clearSelection();
+    view->setCurrentItem(row);
+    if (row != nullptr)
+        row->setSelected(true);
+}
+
+QStringList TopTexts(QTreeWidget* view, int column = 0)
+{
+    QStringList texts;
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        texts << view->topLevelItem(i)->text(column);
+    return texts;
+}
+
+void AddAttack(RaceAttackFrame* page, int group, const QUuid& kind, int count = 1)
+{
+    page->mGroup->setValue(group);
+    Util::SetCurrentItemWithGuid(page->mAttackType, kind);
+    page->mAttackCount->setValue(count);
+    page->PerformAction(0);
+}
+
+} // namespace
+
+void RacePagesTest::initTestCase()
+{
+    World& world = TheWorld();
+    FCClassInfo::InitializeClasses();
+    QFile schema(qEnvironmentVariable("VALTOR_TEST_SOURCE") + QStringLiteral("/database/schema.sql"));
+    QVERIFY(schema.open(QIODevice::ReadOnly));
+    world.database = std::make_unique<TestDatabase>(QString::fromUtf8(schema.readAll()) + RowsSql());
+    QVERIFY2(world.database->isValid(), qPrintable(world.database->error()));
+    world.root = std::make_unique<QTemporaryDir>();
+    DOptions::SetAppPath(FCString(world.root->path()));
+    FCFileManager::StartUp();
+    world.reports = std::make_unique<ReportRecorder>();
+    QVERIFY(DDatabase::StartUp(FCString(world.database->path()), nullptr));
+    Class::reloadMap();
+    QDir(world.root->path()).mkpath(QStringLiteral("Core/Races"));
+    DObjectManager::StartUp(nullptr);
+    EditorHelp::SetHook([](const QString&, int topic) { TheWorld().helpTopics << topic; });
+}
+
+void RacePagesTest::cleanupTestCase()
+{
+    World& world = TheWorld();
+    EditorHelp::SetHook({});
+    DObjectManager::ShutDown();
+    DDatabase::ShutDown();
+    FCFileManager::ShutDown();
+    world.reports.reset();
+    world.database.reset();
+    world.root.reset();
+}
+
+void RacePagesTest::windowHeadersAndMenus()
+{
+    RacePtr race = Hold(MakeRace(2.0f));
+    race->RemoveAllSubTypes();
+    race->AddSubType(1);
+    race->AddSubType(2);
+    {
+        RacePageHarness harness(race.get());
+        QCOMPARE(harness.frame()->mSizeTypeLabel->text(), QStringLiteral("Large Dragon (Fire,Cold)"));
+        QCOMPARE(harness.frame()->mHitDieLabel->text(), QStringLiteral("2d12 + CON MOD"));
+    }
+    const struct
+    {
+        float hitDice;
+        const char* text;
+    } cases[] = {{0.5f, "1/2d8 + CON MOD"}, {0.25f, "1/4d8 + CON MOD"}, {0.0f, " + CON MOD"}, {3.0f, "3d8 + CON MOD"}};
+    for (const auto& c : cases) {
+        race->SetRaceClassGuid(kAberration);
+        race->SetHitDieCount(c.hitDice);
+        RacePageHarness harness(race.get());
+        QCOMPARE(harness.frame()->mHitDieLabel->text(), QString::fromLatin1(c.text));
+    }
+    // The new pages are listed in their places.
+    RacePageHarness harness(race.get());
+    QStringList entries;
+    for (int row = 0; row < harness.frame()->mCategoryList->count(); ++row)
+        entries << harness.frame()->mCategoryList->item(row)->text();
+    const QStringList order = {QStringLiteral("Stats"), QStringLiteral("Language"), QStringLiteral("Misc."),
+                               QStringLiteral("Advancement"), QStringLiteral("Natural Attacks"), QStringLiteral("Special")};
+    int last = -1;
+    for (const QString& entry : order) {
+        QVERIFY2(entries.indexOf(entry) > last, qPrintable(entry));
+        last = int(entries.indexOf(entry));
+    }
+    // A modal window saves nothing; no race window exports or prints.
+    RaceWindow modal(nullptr, "Modal", true, Qt::WindowFlags());
+    for (RaceWindow* window : {harness.window(), &modal}) {
+        for (QAction* action : window->menuBar()->actions()) {
+            if (action->menu() == nullptr)
+                continue;
+            for (QAction* item : action->menu()->actions()) {
+                const QString text = item->text().remove(QLatin1Char('&'));
+                if (text.startsWith(QStringLiteral("Export")) || text.startsWith(QStringLiteral("Print")))
+                    QVERIFY2(!item->isEnabled(), qPrintable(text));
+                if (text.startsWith(QStringLiteral("Save")))
+                    QCOMPARE(item->isEnabled(), window == harness.window());
+            }
+        }
+    }
+}
+
+void RacePagesTest::splitterResizesPagesWithinHalfASecond()
+{
+    RacePtr race = Hold(MakeRace());
+    RacePageHarness harness(race.get());
+    RaceWindowFrame* frame = harness.frame();
+    harness.window()->resize(900, 560);
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    harness.window()->PostShowSetup();
+    RaceFrame* page = frame->GetPage(frame->GetCurrentPage());
+    QCOMPARE(page->size(), frame->mLocationFrame->size());
+    const QSize before = frame->mLocationFrame->size();
+    // Dragging the splitter moves the boundary without resizing the frame.
+    QList<int> sizes = frame->Splitter2->sizes();
+    sizes[0] += 60;
+    sizes[1] -= 60;
+    frame->Splitter2->setSizes(sizes);
+    QTRY_VERIFY(frame->mLocationFrame->size() != before);
+    QElapsedTimer clock;
+    clock.start();
+    QTRY_COMPARE_WITH_TIMEOUT(page->size(), frame->mLocationFrame->size(), 1000);
+    QVERIFY2(clock.elapsed() <= 600, qPrintable(QString::number(clock.elapsed())));
+    harness.window()->hide();
+}
+
+void RacePagesTest::typeChangeMarksChangedOnlyWhenChanged()
+{
+    RacePtr race = Hold(MakeRace());
+    race->AddSubType(1);
+    RacePageHarness harness(race.get());
+    harness.window()->setHasChanged(false);
+    // OK on the type as it is: nothing changed.
+    RacePageHarness::answerNextDialog([](QWidget* dialog) { static_cast<QDialog*>(dialog)->accept(); });
+    harness.frame()->modifyType();
+    QCOMPARE(harness.changes(), 0);
+    QVERIFY(!harness.window()->getHasChanged());
+    // Only the sub types: the header follows and the document is changed.
+    RacePageHarness::answerNextDialog([](QWidget* widget) {
+        auto* dialog = dynamic_cast<RaceDialog*>(widget);
+        QVERIFY(dialog != nullptr);
+        QTreeWidgetItem* cold = Row(dialog->mFromList, QStringLiteral("Cold"));
+        Select(dialog->mFromList, cold);
+        dialog->PerformAction(0);
+        dialog->accept();
+    });
+    harness.frame()->modifyType();
+    QCOMPARE(harness.changes(), 1);
+    QVERIFY(harness.window()->getHasChanged());
+    QCOMPARE(harness.frame()->mSizeTypeLabel->text(), QStringLiteral("Large Dragon (Fire,Cold)"));
+}
+
+void RacePagesTest::pageIndexOutsideShowsNoPage()
+{
+    RacePtr race = Hold(MakeRace());
+    RacePageHarness harness(race.get());
+    harness.window()->show();
+    RaceWindowFrame* frame = harness.frame();
+    for (int index : {-1, 17, 40}) {
+        QVERIFY(harness.show(QStringLiteral("Stats")) != nullptr);
+        QVERIFY(harness.show(QStringLiteral("Misc.")) != nullptr);
+        RaceFrame* misc = frame->GetPage(RacePages::kMisc);
+        QVERIFY(misc->isVisible());
+        frame->ShowPage(index);
+        QVERIFY(!misc->isVisible());
+        QCOMPARE(frame->GetCurrentPage(), -1);
+        const int topics = int(TheWorld().helpTopics.size());
+        frame->DisplayHelp();
+        QCOMPARE(int(TheWorld().helpTopics.size()), topics);
+    }
+    harness.window()->hide();
+}
+
+void RacePagesTest::helpAsksTheHelpService()
+{
+    RacePtr race = Hold(MakeRace());
+    RacePageHarness harness(race.get());
+    const struct
+    {
+        const char* entry;
+        int topic;
+    } pages[] = {{"Language", 5031}, {"Misc.", 5033}, {"Advancement", 5034}, {"Natural Attacks", 5035}, {"Special", 5036}};
+    for (const auto& page : pages) {
+        QVERIFY(harness.show(QString::fromLatin1(page.entry)) != nullptr);
+        TheWorld().helpTopics.clear();
+        harness.frame()->mHelpButton->click();
+        QCOMPARE(TheWorld().helpTopics, QList<int>{page.topic});
+    }
+}
+
+void RacePagesTest::savesReportedOnlyAfterAWrite()
+{
+    const QString folder = TheWorld().root->filePath(QStringLiteral("Core/Races/Kept"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/Kept.rac");
+    RacePtr race = Hold(MakeRace());
+    QVERIFY(race->SaveToFile(FCString(path)));
+    const int before = DObjectManager::GetRaceFileSet().GetSize();
+
+    RaceWindow window(nullptr, "RaceWindow", false, Qt::WindowFlags());
+    QVERIFY(window.load(path));
+    // The folder is gone: the write fails and the document sets hear nothing.
+    QVERIFY(QDir(folder).removeRecursively());
+    const int messages = TheWorld().reports->count();
+    QCOMPARE(window.save(), FCResultFailure);
+    QCOMPARE(TheWorld().reports->count(), messages + 1);
+    QCOMPARE(DObjectManager::GetRaceFileSet().GetSize(), before);
+    QVERIFY(!QFileInfo::exists(path));
+
+    QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(window.save(), FCResultSuccess);
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(DObjectManager::GetRaceFileSet().GetSize(), before + 1);
+}
+
+void RacePagesTest::miscFillLeavesTheRaceAlone()
+{
+    // Values the widgets bound: a challenge rating below 1/10, a face below 1/2 ft., reach in
+    // part feet, an effective level below 1.
+    RacePtr race = Hold(MakeRace(0.5f));
+    race->SetChallengeRating(0.05f);
+    race->SetRaceSizeStat(kRaceFaceWidth, 0.25f);
+    race->SetRaceSizeStat(kRaceFaceLength, 0.25f);
+    race->SetRaceSizeStat(kRaceReach, 2.5f);
+    race->SetLevelAdjustment(0);
+    race->SetAlignmentId(18);
+    race->SetAlignmentModId(2);
+    race->SetRaceCategoryId(9);
+    race->SetRaceFamilyId(1);
+    race->SetTreasureType(kRaceTreasureCoins, 3);
+    race->SetTreasureData(kRaceTreasureCoins, 40);
+    race->SetTreasureType(kRaceTreasureGoods, 2);
+    RacePageHarness harness(race.get());
+    auto* misc = harness.show<RaceMiscFrame>(QStringLiteral("Misc."));
+    QVERIFY(misc != nullptr);
+    QCOMPARE(harness.changes(), 0);
+    QCOMPARE(race->GetChallengeRating(), 0.05f);
+    QCOMPARE(race->GetRaceSizeStat(kRaceFaceWidth), 0.25f);
+    QCOMPARE(race->GetRaceSizeStat(kRaceReach), 2.5f);
+    QCOMPARE(race->GetLevelAdjustment(), 0);
+    QCOMPARE(race->GetTreasureData(kRaceTreasureCoins), 40);
+    // The widgets show the race, bounded.
+    QCOMPARE(misc->mCR->text(), QStringLiteral("1/10"));
+    QCOMPARE(misc->mECLValue->value(), 1);
+    QCOMPARE(misc->mReach->value(), 2);
+    QCOMPARE(misc->mAlign->currentText(), QStringLiteral("Chaotic Evil"));
+    QCOMPARE(misc->mAlignMod->currentText(), QStringLiteral("Usually"));
+    QCOMPARE(misc->mRaceFamilyCombo->currentText(), QStringLiteral("Dragon"));
+    // A category the database lacks shows by its number.
+    QCOMPARE(misc->mRaceCategoryCombo->currentText(), QStringLiteral("9"));
+    QCOMPARE(misc->mCoinsValue->value(), 40);
+    QVERIFY(misc->mCoinsValue->isEnabled());
+    QVERIFY(!misc->mGoodsValue->isEnabled());
+    // Alignments in their order, the amounts each box may take.
+    QCOMPARE(Util::GetIndexOfItemWithData(misc->mAlign, 9), 0);
+    QCOMPARE(Util::GetIndexOfItemWithData(misc->mAlign, 0), -1);
+    QCOMPARE(Util::GetIndexOfItemWithData(misc->mCoins, 4), -1);
+    QVERIFY(Util::GetIndexOfItemWithData(misc->mGoods, 4) >= 0);
+    QCOMPARE(Util::GetIndexOfItemWithData(misc->mItems, 3), -1);
+    // A second showing leaves the page alone.
+    harness.show(QStringLiteral("Stats"));
+    harness.show(QStringLiteral("Misc."));
+    QCOMPARE(harness.changes(), 0);
+    QCOMPARE(race->GetChallengeRating(), 0.05f);
+}
+
+void RacePagesTest::miscChallengeRatingSteps()
+{
+    RacePtr race = Hold(MakeRace());
+    race->SetChallengeRating(0.1f);
+    RacePageHarness harness(race.get());
+    auto* misc = harness.show<RaceMiscFrame>(QStringLiteral("Misc."));
+    QCOMPARE(misc->mCR->text(), QStringLiteral("1/10"));
+    misc->mCR->stepBy(-1);
+    QCOMPARE(misc->mCR->text(), QStringLiteral("1/10"));
+    const QStringList steps = {QStringLiteral("1/8"), QStringLiteral("1/6"), QStringLiteral("1/4"), QStringLiteral("1/3"),
+                               QStringLiteral("1/2"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    for (const QString& step : steps) {
+        misc->mCR->stepBy(1);
+        QCOMPARE(misc->mCR->text(), step);
+        QCOMPARE(race->GetChallengeRating(), misc->mCR->floatValue());
+    }
+    QCOMPARE(race->GetChallengeRating(), 3.0f);
+    QCOMPARE(harness.changes(), int(steps.size()));
+}
+
+void RacePagesTest::miscSpaceWritesBothFaceValues()
+{
+    const int style = DDatabase::gameStyle;
+    DDatabase::gameStyle = 1;
+    RacePtr race = Hold(MakeRace());
+    race->SetRaceSizeStat(kRaceFaceWidth, 10.0f);
+    race->SetRaceSizeStat(kRaceFaceLength, 5.0f);
+    {
+        RacePageHarness harness(race.get());
+        auto* misc = harness.show<RaceMiscFrame>(QStringLiteral("Misc."));
+        QCOMPARE(misc->FaceLabel->text(), QStringLiteral("Space:"));
+        QVERIFY(misc->mFaceY->isHidden());
+        QVERIFY(misc->ByLabel->isHidden());
+        misc->mFaceX->setFloatValue(15.0f);
+        QCOMPARE(race->GetRaceSizeStat(kRaceFaceWidth), 15.0f);
+        QCOMPARE(race->GetRaceSizeStat(kRaceFaceLength), 15.0f);
+        QCOMPARE(harness.changes(), 1);
+    }
+    DDatabase::gameStyle = style;
+    RacePageHarness harness(race.get());
+    auto* misc = harness.show<RaceMiscFrame>(QStringLiteral("Misc."));
+    QCOMPARE(misc->FaceLabel->text(), QStringLiteral("Face:"));
+    misc->mFaceY->setFloatValue(2.5f);
+    QCOMPARE(misc->mFaceY->text(), QStringLiteral("2 1/2 ft."));
+    QCOMPARE(race->GetRaceSizeStat(kRaceFaceLength), 2.5f);
+    QCOMPARE(race->GetRaceSizeStat(kRaceFaceWidth), 15.0f);
+}
+
+void RacePagesTest::miscTreasurePercentages()
+{
+    RacePtr race = Hold(MakeRace());
+    race->SetTreasureType(kRaceTreasureCoins, 2);
+    race->SetTreasureType(kRaceTreasureItems, 2);
+    RacePageHarness harness(race.get());
+    auto* misc = harness.show<RaceMiscFrame>(QStringLiteral("Misc."));
+    QVERIFY(!misc->mCoinsValue->isEnabled());
+    Util::SetCurrentItemWithData(misc->mCoins, 3);
+    misc->CoinsChanged(misc->mCoins->currentIndex());
+    QVERIFY(misc->mCoinsValue->isEnabled());
+    QCOMPARE(misc->mCoinsValue->suffix(), QStringLiteral(" %"));
+    misc->mCoinsValue->setValue(25);
+    QCOMPARE(race->GetTreasureType(kRaceTreasureCoins), 3);
+    QCOMPARE(race->GetTreasureData(kRaceTreasureCoins), 25);
+    // Another amount drops the percentage.
+    Util::SetCurrentItemWithData(misc->mCoins, 5);
+    misc->CoinsChanged(misc->mCoins->currentIndex());
+    QVERIFY(!misc->mCoinsValue->isEnabled());
+    QCOMPARE(misc->mCoinsValue->suffix(), QString());
+    QCOMPARE(race->GetTreasureData(kRaceTreasureCoins), 0);
+    QCOMPARE(misc->mCoinsValue->value(), 0);
+    // Items take theirs with amount 4.
+    Util::SetCurrentItemWithData(misc->mItems, 4);
+    misc->ItemsChanged(misc->mItems->currentIndex());
+    QVERIFY(misc->mItemsValue->isEnabled());
+    QCOMPARE(harness.changes(), 4);
+}
+
+void RacePagesTest::miscLevelsMoveTogether()
+{
+    RacePtr race = Hold(MakeRace(2.5f));
+    race->SetLevelAdjustment(1);
+    RacePageHarness harness(race.get());
+    auto* misc = harness.show<RaceMiscFrame>(QStringLiteral("Misc."));
+    QCOMPARE(misc->mECLValue->value(), 3);
+    QCOMPARE(misc->mLevelAdjustmentValue->minimum(), -2);
+    QCOMPARE(misc->mECLValue->minimum(), 1);
+    misc->mLevelAdjustmentValue->setValue(2);
+    QCOMPARE(race->GetLevelAdjustment(), 2);
+    QCOMPARE(misc->mECLValue->value(), 4);
+    misc->mECLValue->setValue(5);
+    QCOMPARE(race->GetLevelAdjustment(), 3);
+    QCOMPARE(misc->mLevelAdjustmentValue->value(), 3);
+    // Never below minus the whole hit dice; the effective level stays at least 1.
+    misc->mLevelAdjustmentValue->setValue(-10);
+    QCOMPARE(misc->mLevelAdjustmentValue->minimum(), -2);
+    QVERIFY(misc->mLevelAdjustmentValue->value() >= -2);
+    QCOMPARE(misc->mECLValue->value(), 1);
+    QCOMPARE(race->GetLevelAdjustment(), misc->mLevelAdjustmentValue->value());
+    QVERIFY(harness.changes() > 0);
+}
+
+void RacePagesTest::miscFollowsTypeChange()
+{
+    RacePtr race = Hold(MakeRace(2.0f));
+    RacePageHarness harness(race.get());
+    auto* misc = harness.show<RaceMiscFrame>(QStringLiteral("Misc."));
+    QCOMPARE(misc->mLevelAdjustmentValue->minimum(), -2);
+    QCOMPARE(misc->mECLValue->value(), 2);
+    RacePageHarness::answerNextDialog([](QWidget* widget) {
+        auto* dialog = dynamic_cast<RaceDialog*>(widget);
+        QVERIFY(dialog != nullptr);
+        dialog->mHitDie->setFloatValue(6.0f);
+        dialog->accept();
+    });
+    harness.frame()->modifyType();
+    QCOMPARE(race->GetHitDieCount(), 6.0f);
+    QCOMPARE(misc->mLevelAdjustmentValue->minimum(), -6);
+    QCOMPARE(misc->mECLValue->value(), 6);
+    QCOMPARE(race->GetLevelAdjustment(), 0);
+    QVERIFY(harness.window()->getHasChanged());
+}
+
+void RacePagesTest::advancementRows()
+{
+    RacePtr race = Hold(MakeRace(2.0f));
+    race->SetAdvanceClass(kDragonAdvance);
+    RacePageHarness harness(race.get());
+    auto* page = harness.show<RaceAdvanceFrame>(QStringLiteral("Advancement"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(page->mNewFrom->text(), QStringLiteral("3"));
+    QCOMPARE(page->mNewTo->value(), 3);
+    QCOMPARE(page->mNewTo->minimum(), 3);
+    // The next size up, and the advance classes after "None".
+    QCOMPARE(page->mNewSize->currentText(), QStringLiteral("Huge"));
+    QCOMPARE(page->mAdvanceClass->itemText(0), QStringLiteral("None"));
+    QCOMPARE(page->mAdvanceClass->count(), 3);
+    QCOMPARE(page->mAdvanceClass->currentText(), QStringLiteral("Dragon Hit Dice"));
+    QVERIFY(!page->mRemoveButton->isEnabled());
+    QVERIFY(!page->mClearAllButton->isEnabled());
+
+    for (int to : {5, 8, 12}) {
+        page->mNewTo->setValue(to);
+        page->PerformAction(0);
+    }
+    QCOMPARE(TopTexts(page->mToList, 0), (QStringList{"3", "6", "9"}));
+    QCOMPARE(TopTexts(page->mToList, 1), (QStringList{"5", "8", "12"}));
+    QCOMPARE(TopTexts(page->mToList, 2), (QStringList{"Huge", "Huge", "Huge"}));
+    QCOMPARE(page->mNewFrom->text(), QStringLiteral("13"));
+    Select(page->mToList, page->mToList->topLevelItem(1));
+    QVERIFY(page->mRemoveButton->isEnabled());
+    page->PerformAction(1);
+    QCOMPARE(TopTexts(page->mToList, 0), (QStringList{"3", "6"}));
+    QCOMPARE(TopTexts(page->mToList, 1), (QStringList{"5", "12"}));
+    QCOMPARE(race->GetAdvanceArray().GetAt(1)->GetMinHitDie(), 6);
+    // The last row gone: the next starts after the row before it.
+    Select(page->mToList, page->mToList->topLevelItem(1));
+    page->PerformAction(1);
+    QCOMPARE(page->mNewFrom->text(), QStringLiteral("6"));
+    page->PerformAction(2);
+    QCOMPARE(page->mToList->topLevelItemCount(), 0);
+    QCOMPARE(race->GetAdvanceArray().GetSize(), 0);
+    QCOMPARE(page->mNewFrom->text(), QStringLiteral("3"));
+    // "None" stores the null class.
+    page->mAdvanceClass->setCurrentIndex(0);
+    page->AdvanceClassChanged(0);
+    QVERIFY(race->GetAdvanceClass().isNull());
+    QCOMPARE(harness.changes(), 7);
+
+    // Below one hit die the next row starts at 1; a size without one above keeps its own.
+    RacePtr small = Hold(MakeRace(0.5f));
+    small->SetSizeId(7);
+    RacePageHarness second(small.get());
+    auto* other = second.show<RaceAdvanceFrame>(QStringLiteral("Advancement"));
+    QCOMPARE(other->mNewFrom->text(), QStringLiteral("1"));
+    QCOMPARE(other->mNewSize->currentText(), QStringLiteral("Huge"));
+    QCOMPARE(second.changes(), 0);
+}
+
+void RacePagesTest::attackGroups()
+{
+    RacePtr race = Hold(MakeRace());
+    RacePageHarness harness(race.get());
+    auto* page = harness.show<RaceAttackFrame>(QStringLiteral("Natural Attacks"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(page->mGroup->maximum(), 1);
+    QCOMPARE(page->mDamageDieType->currentText(), QStringLiteral("d6"));
+    // d1 to d12 only.
+    QCOMPARE(Util::GetIndexOfItemWithData(page->mDamageDieType, 20), -1);
+    QCOMPARE(Util::GetIndexOfItemWithData(page->mDamageDieType, 0), -1);
+    AddAttack(page, 1, kBite);
+    QCOMPARE(page->mGroup->maximum(), 2);
+    AddAttack(page, 1, kClaw, 2);
+    QTreeWidgetItem* group = page->mToList->topLevelItem(0);
+    QCOMPARE(group->text(0), QStringLiteral("Group 1"));
+    QCOMPARE(group->childCount(), 2);
+    QCOMPARE(group->child(0)->text(0), QStringLiteral("Bite"));
+    QCOMPARE(group->child(0)->text(1), QStringLiteral("Melee"));
+    QCOMPARE(group->child(0)->text(2), QStringLiteral("1d6"));
+    QCOMPARE(group->child(0)->text(3), QStringLiteral("Primary"));
+    QCOMPARE(group->child(1)->text(0), QStringLiteral("2 Claw"));
+    QCOMPARE(group->child(1)->text(3), QStringLiteral("Secondary"));
+    // A touch attack of no damage dice.
+    page->mTouch->setChecked(true);
+    page->mDamageDieCount->setValue(0);
+    AddAttack(page, 2, kClaw);
+    QTreeWidgetItem* second = page->mToList->topLevelItem(1);
+    QCOMPARE(second->text(0), QStringLiteral("Group 2"));
+    QCOMPARE(second->child(0)->text(1), QStringLiteral("Melee (touch)"));
+    QCOMPARE(second->child(0)->text(2), QString());
+    // Group rows cannot be removed, attack rows can.
+    group = page->mToList->topLevelItem(0);
+    Select(page->mToList, group);
+    QVERIFY(!page->mRemoveButton->isEnabled());
+    // The only attack of group 1 gone (twice): the former group 2 becomes group 1.
+    Select(page->mToList, group->child(0));
+    QVERIFY(page->mRemoveButton->isEnabled());
+    page->PerformAction(1);
+    Select(page->mToList, page->mToList->topLevelItem(0)->child(0));
+    page->PerformAction(1);
+    QCOMPARE(race->GetOffenseGroupArray().GetSize(), 1);
+    QCOMPARE(TopTexts(page->mToList), QStringList{QStringLiteral("Group 1")});
+    QCOMPARE(page->mToList->topLevelItem(0)->child(0)->text(1), QStringLiteral("Melee (touch)"));
+    // At most eight groups.
+    for (int i = 0; i < 10; ++i)
+        AddAttack(page, page->mGroup->maximum(), kBite);
+    QCOMPARE(race->GetOffenseGroupArray().GetSize(), 8);
+    QCOMPARE(page->mGroup->maximum(), 8);
+    // Clear All: the next attack is attack 0 of a new group 1.
+    page->PerformAction(2);
+    QCOMPARE(page->mToList->topLevelItemCount(), 0);
+    QCOMPARE(page->mGroup->maximum(), 1);
+    AddAttack(page, 1, kBite);
+    QVERIFY(race->GetAttack(0) != nullptr);
+    QCOMPARE(race->GetOffenseGroup(0)->GetOffenseItem(0)->GetOffenseId(), 0);
+    QCOMPARE(harness.changes(), 17);
+}
+
+void RacePagesTest::attackFileWithManyGroupsAndADanglingEntry()
+{
+    RacePtr race = Hold(MakeRace());
+    for (int group = 0; group < 10; ++group) {
+        auto* attack = new DAttackInfo;
+        attack->SetItemGuid(kBite);
+        attack->SetDamageDieCount(1);
+        attack->SetDamageDieId(4);
+        race->AddAttack(attack, -1);
+        race->AddOffenseToGroup(DOffenseItem::kOffenseAttack, attack->GetItemId(), 1025, group);
+        attack->Release();
+    }
+    // An entry whose attack the file does not hold.
+    race->AddOffenseToGroup(DOffenseItem::kOffenseAttack, 99, 1, 3);
+    const QString path = TheWorld().root->filePath(QStringLiteral("TenGroups.rac"));
+    QVERIFY(race->SaveToFile(FCString(path)));
+
+    {
+        RacePageHarness harness(nullptr);
+        QVERIFY(harness.frame()->loadFromFile(path));
+        auto* page = harness.show<RaceAttackFrame>(QStringLiteral("Natural Attacks"));
+        QVERIFY(page != nullptr);
+        QCOMPARE(page->mToList->topLevelItemCount(), 10);
+        QCOMPARE(page->mToList->topLevelItem(9)->text(0), QStringLiteral("Group 10"));
+        QCOMPARE(page->mGroup->maximum(), 8);
+        QTreeWidgetItem* dangling = page->mToList->topLevelItem(3)->child(1);
+        QVERIFY(dangling != nullptr);
+        QCOMPARE(dangling->text(0), QStringLiteral("Missing attack 99"));
+        // The dangling entry can be removed; its group keeps its attack.
+        Select(page->mToList, dangling);
+        QVERIFY(page->mRemoveButton->isEnabled());
+        page->PerformAction(1);
+        QCOMPARE(page->mToList->topLevelItem(3)->childCount(), 1);
+        AddAttack(page, 2, kClaw);
+        QVERIFY(harness.frame()->saveToFile(path));
+    }
+    RacePtr loaded = Hold(DRace::CreateFromFile(FCString(path), false));
+    QVERIFY(loaded != nullptr);
+    QCOMPARE(loaded->GetOffenseGroupArray().GetSize(), 10);
+    QCOMPARE(loaded->GetOffenseGroup(3)->GetOffenseItemCount(), 1);
+    QCOMPARE(loaded->GetOffenseGroup(1)->GetOffenseItemCount(), 2);
+}
+
+void RacePagesTest::specialParameters()
+{
+    RacePtr race = Hold(MakeRace());
+    RacePageHarness harness(race.get());
+    auto* page = harness.show<RaceSpecialFrame>(QStringLiteral("Special"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(page->mFromList->headerItem()->text(0), QStringLiteral("Special Attacks"));
+    const struct
+    {
+        const char* record;
+        bool p1, p2, p3;
+    } cases[] = {{"Breath Weapon %dd%d", true, true, false},
+                 {"Frightful Presence", false, false, false},
+                 {"Odd %s %n %d", true, false, false}};
+    for (const auto& c : cases) {
+        page->mSpinParam1->setEnabled(true);
+        page->mSpinParam2->setEnabled(true);
+        page->mSpinParam3->setEnabled(true);
+        page->mSpinParam3->setValue(7);
+        Select(page->mFromList, Row(page->mFromList, QString::fromLatin1(c.record)));
+        QCOMPARE(page->mSpinParam1->isEnabled(), c.p1);
+        QCOMPARE(page->mSpinParam2->isEnabled(), c.p2);
+        QCOMPARE(page->mSpinParam3->isEnabled(), c.p3);
+        QCOMPARE(page->mSpinParam3->value(), 0);
+        QVERIFY(page->mAddButton->isEnabled());
+    }
+    // Numbers go into the description; "%s" and "%n" show as they stand.
+    Select(page->mFromList, Row(page->mFromList, QStringLiteral("Breath Weapon %dd%d")));
+    page->mSpinParam1->setValue(6);
+    page->mSpinParam2->setValue(10);
+    page->PerformAction(0);
+    Select(page->mFromList, Row(page->mFromList, QStringLiteral("Odd %s %n %d")));
+    page->mSpinParam1->setValue(3);
+    page->PerformAction(0);
+    QVERIFY(Row(page->mToList, QStringLiteral("Breath Weapon 6d10")) != nullptr);
+    QVERIFY(Row(page->mToList, QStringLiteral("Odd %s %n 3")) != nullptr);
+    QCOMPARE(State(Row(page->mFromList, QStringLiteral("Breath Weapon %dd%d"))), 1);
+    QCOMPARE(race->GetSpecialAttack(kBreath)->GetParam(1), 10);
+    // Removing gives the record back.
+    Select(page->mToList, Row(page->mToList, QStringLiteral("Breath Weapon 6d10")));
+    QVERIFY(page->mRemoveButton->isEnabled());
+    QVERIFY(!page->mEditButton->isEnabled());
+    page->PerformAction(1);
+    QVERIFY(!race->HasSpecialAttack(kBreath));
+    QCOMPARE(State(Row(page->mFromList, QStringLiteral("Breath Weapon %dd%d"))), 0);
+    QCOMPARE(harness.changes(), 3);
+}
+
+void RacePagesTest::specialSpellLikeAndCasterAttacks()
+{
+    RacePtr race = Hold(MakeRace());
+    RacePageHarness harness(race.get());
+    auto* page = harness.show<RaceSpecialFrame>(QStringLiteral("Special"));
+    // A cancelled spell picker adds nothing and leaves the record usable.
+    Select(page->mFromList, Row(page->mFromList, QStringLiteral("Spell-Like Abilities")));
+    RacePageHarness::answerNextDialog([](QWidget* dialog) {
+        QCOMPARE(dialog->objectName(), QStringLiteral("PickerSpells"));
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    page->PerformAction(0);
+    QCOMPARE(race->GetSpecialAttackArray().GetSize(), 0);
+    QCOMPARE(State(Row(page->mFromList, QStringLiteral("Spell-Like Abilities"))), 0);
+    QCOMPARE(harness.changes(), 1);
+
+    // Accepted with a spell: one attack with its spell row; the record is used up.
+    RacePageHarness::answerNextDialog([](QWidget* widget) {
+        auto* picker = dynamic_cast<PickerSpells*>(widget);
+        QVERIFY(picker != nullptr);
+        Select(picker->mFromList, Row(picker->mFromList, QStringLiteral("Fireball")));
+        picker->PerformAction(0);
+        picker->accept();
+    });
+    page->PerformAction(0);
+    auto* spells = dynamic_cast<DSpecialAttackSpells*>(race->GetSpecialAttack(kSpellLike));
+    QVERIFY(spells != nullptr);
+    QCOMPARE(spells->GetSpellArray().GetSize(), 1);
+    QCOMPARE(State(Row(page->mFromList, QStringLiteral("Spell-Like Abilities"))), 1);
+    QTreeWidgetItem* spellRow = Row(page->mToList, QStringLiteral("Spell-Like Abilities"));
+    QVERIFY(spellRow != nullptr);
+    QCOMPARE(spellRow->childCount(), 1);
+    QVERIFY(page->AttackOfRow(spellRow) == spells);
+    // Edit: on the attack's row only.
+    Select(page->mToList, spellRow->child(0));
+    QVERIFY(!page->mEditButton->isEnabled());
+    Select(page->mToList, spellRow);
+    QVERIFY(page->mEditButton->isEnabled());
+    RacePageHarness::answerNextDialog([](QWidget* widget) {
+        auto* picker = dynamic_cast<PickerSpells*>(widget);
+        QVERIFY(picker != nullptr);
+        QCOMPARE(picker->mToList->topLevelItemCount(), 1);
+        picker->PerformAction(2);
+        picker->accept();
+    });
+    page->EditSpecialAttack();
+    QCOMPARE(spells->GetSpellArray().GetSize(), 0);
+    QCOMPARE(harness.changes(), 3);
+
+    // Cast as a class: the record stays usable, and each class is offered once.
+    QStringList offered;
+    auto pickCaster = [&offered](bool expectOk) {
+        RacePageHarness::answerNextDialog([&offered, expectOk](QWidget* widget) {
+            auto* picker = dynamic_cast<PickerSpellCaster*>(widget);
+            QVERIFY(picker != nullptr);
+            offered.clear();
+            for (int i = 0; i < picker->mCombo1->count(); ++i)
+                offered << picker->mCombo1->itemText(i);
+            QCOMPARE(picker->mOkButton->isEnabled(), expectOk);
+            if (expectOk)
+                picker->accept();
+            else
+                picker->reject();
+        });
+    };
+    Select(page->mFromList, Row(page->mFromList, QStringLiteral("Spells")));
+    pickCaster(true);
+    page->PerformAction(0);
+    QCOMPARE(offered, (QStringList{QStringLiteral("Sorcerer"), QStringLiteral("Wizard")}));
+    QCOMPARE(State(Row(page->mFromList, QStringLiteral("Spells"))), 0);
+    pickCaster(true);
+    page->PerformAction(0);
+    QCOMPARE(offered, QStringList{QStringLiteral("Wizard")});
+    pickCaster(false);
+    page->PerformAction(0);
+    QCOMPARE(offered, QStringList());
+    int casters = 0;
+    for (int i = 0; i < race->GetSpecialAttackArray().GetSize(); ++i)
+        casters += race->GetSpecialAttackArray().GetAt(i)->GetAttackType() == DSpecialAttack::kAttackSpellCaster ? 1 : 0;
+    QCOMPARE(casters, 2);
+    // Another kind turns Edit off.
+    Select(page->mToList, Row(page->mToList, QStringLiteral("Spell-Like Abilities")));
+    QVERIFY(page->mEditButton->isEnabled());
+    page->mSpecialType->setCurrentIndex(1);
+    page->SpecialTypeChanged(1);
+    QVERIFY(!page->mEditButton->isEnabled());
+}
+
+void RacePagesTest::specialQualitiesAndFeatures()
+{
+    RacePtr race = Hold(MakeRace());
+    RacePageHarness harness(race.get());
+    auto* page = harness.show<RaceSpecialFrame>(QStringLiteral("Special"));
+    page->mSpecialType->setCurrentIndex(1);
+    page->SpecialTypeChanged(1);
+    QCOMPARE(harness.changes(), 0);
+    QCOMPARE(page->mToList->headerItem()->text(0), QStringLiteral("Special Qualities"));
+    // Four "%d" take three numbers.
+    Select(page->mFromList, Row(page->mFromList, QStringLiteral("Damage Reduction %d/%d/%d/%d")));
+    QVERIFY(page->mSpinParam3->isEnabled());
+    Select(page->mFromList, Row(page->mFromList, QStringLiteral("Darkvision %d ft.")));
+    QVERIFY(page->mSpinParam1->isEnabled());
+    QVERIFY(!page->mSpinParam2->isEnabled());
+    page->mSpinParam1->setValue(60);
+    page->PerformAction(0);
+    QVERIFY(race->HasRacialSpecialQuality(kDarkvision));
+    QVERIFY(Row(page->mToList, QStringLiteral("Darkvision 60 ft.")) != nullptr);
+    QCOMPARE(State(Row(page->mFromList, QStringLiteral("Darkvision %d ft."))), 1);
+    Select(page->mToList, Row(page->mToList, QStringLiteral("Darkvision 60 ft.")));
+    page->PerformAction(1);
+    QVERIFY(!race->HasRacialSpecialQuality(kDarkvision));
+    QCOMPARE(State(Row(page->mFromList, QStringLiteral("Darkvision %d ft."))), 0);
+
+    // Other: free texts, the same one twice.
+    page->mSpecialType->setCurrentIndex(2);
+    page->SpecialTypeChanged(2);
+    QVERIFY(page->mFromList->isHidden());
+    QVERIFY(!page->mAddButton->isEnabled());
+    for (int i = 0; i < 2; ++i) {
+        page->mRaceFeature->setText(QStringLiteral("Scent"));
+        QVERIFY(page->mAddButton->isEnabled());
+        page->PerformAction(0);
+        QCOMPARE(page->mRaceFeature->text(), QString());
+        QVERIFY(!page->mAddButton->isEnabled());
+    }
+    QCOMPARE(race->GetRaceFeatureArray().GetSize(), 2);
+    Select(page->mToList, page->mToList->topLevelItem(0));
+    page->PerformAction(1);
+    QCOMPARE(race->GetRaceFeatureArray().GetSize(), 1);
+    QCOMPARE(page->mToList->topLevelItemCount(), 1);
+    QCOMPARE(harness.changes(), 5);
+}
+
+void RacePagesTest::languagesGreyEachOther()
+{
+    RacePtr race = Hold(MakeRace());
+    RacePageHarness harness(race.get());
+    harness.window()->show();
+    auto* page = harness.show<RaceLangFrame>(QStringLiteral("Language"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(page->mFromList->topLevelItemCount(), 3);
+    // Automatic Draconic greys it in both lists and is locked.
+    Select(page->mFromList, Row(page->mFromList, QStringLiteral("Draconic")));
+    QCOMPARE(harness.frame()->mHelpText->toPlainText(), QStringLiteral("Dragons speak it."));
+    page->PerformAction(0);
+    QVERIFY(race->GetLanguagePointer(kDraconic) != nullptr);
+    QVERIFY(race->GetLanguagePointer(kDraconic)->HasLanguageFlag(8));
+    QCOMPARE(State(Row(page->mFromList, QStringLiteral("Draconic"))), 1);
+    QCOMPARE(State(Row(page->mFromList2, QStringLiteral("Draconic"))), 1);
+    // Add All takes the others; a second one adds nothing.
+    page->PerformAction2(3);
+    QCOMPARE(race->GetAvailableLanguageArray().GetSize(), 2);
+    QCOMPARE(State(Row(page->mFromList2, QStringLiteral("Common"))), 1);
+    page->PerformAction2(3);
+    QCOMPARE(race->GetAvailableLanguageArray().GetSize(), 2);
+    QVERIFY(!race->HasAvailableLanguage(kDraconic));
+    // Common automatic too, then removed: still a bonus language, so still grey there.
+    Select(page->mFromList, Row(page->mFromList, QStringLiteral("Common")));
+    page->PerformAction(0);
+    QCOMPARE(page->mToList2->topLevelItemCount(), 2);
+    Select(page->mToList, Row(page->mToList, QStringLiteral("Common")));
+    page->PerformAction(1);
+    QCOMPARE(State(Row(page->mFromList, QStringLiteral("Common"))), 0);
+    QCOMPARE(State(Row(page->mFromList2, QStringLiteral("Common"))), 1);
+    // Clearing the bonus languages leaves the automatic ones.
+    page->PerformAction2(2);
+    QCOMPARE(race->GetAvailableLanguageArray().GetSize(), 0);
+    QVERIFY(race->GetLanguagePointer(kDraconic) != nullptr);
+    QCOMPARE(State(Row(page->mFromList2, QStringLiteral("Common"))), 0);
+    QCOMPARE(State(Row(page->mFromList2, QStringLiteral("Draconic"))), 1);
+    // Clearing the automatic ones makes them choosable as bonus languages again.
+    page->PerformAction(2);
+    QCOMPARE(State(Row(page->mFromList2, QStringLiteral("Draconic"))), 0);
+    QCOMPARE(State(Row(page->mFromList, QStringLiteral("Draconic"))), 0);
+    // Help follows the clicks; a click beside the rows empties it.
+    page->ItemHelp(Row(page->mFromList2, QStringLiteral("Elven")));
+    QCOMPARE(harness.frame()->mHelpText->toPlainText(), QStringLiteral("Elves speak it."));
+    harness.show(QStringLiteral("Stats"));
+    harness.show(QStringLiteral("Language"));
+    QCOMPARE(harness.frame()->mHelpText->toPlainText(), QString());
+    page->ClearHelpText();
+    QCOMPARE(harness.frame()->mHelpText->toPlainText(), QStringLiteral("Elves speak it."));
+    QTest::mouseClick(page->mToList->viewport(), Qt::LeftButton, {}, QPoint(5, page->mToList->viewport()->height() - 3));
+    QCOMPARE(harness.frame()->mHelpText->toPlainText(), QString());
+    QCOMPARE(harness.changes(), 7);
+    harness.window()->hide();
+}
+
+void RacePagesTest::saveAndReloadKeepEveryEdit()
+{
+    RacePtr race = Hold(MakeRace(2.0f));
+    const QString path = TheWorld().root->filePath(QStringLiteral("EveryPage.rac"));
+    {
+        RacePageHarness harness(race.get());
+        auto* misc = harness.show<RaceMiscFrame>(QStringLiteral("Misc."));
+        misc->mCR->setFloatValue(0.5f);
+        misc->mLevelAdjustmentValue->setValue(2);
+        misc->mReach->setValue(10);
+        Util::SetCurrentItemWithData(misc->mAlign, 9);
+        misc->AlignChanged(misc->mAlign->currentIndex());
+        Util::SetCurrentItemWithData(misc->mRaceFamilyCombo, 2);
+        misc->RaceFamilyChanged(misc->mRaceFamilyCombo->currentIndex());
+        auto* advance = harness.show<RaceAdvanceFrame>(QStringLiteral("Advancement"));
+        advance->mNewTo->setValue(6);
+        advance->PerformAction(0);
+        auto* attacks = harness.show<RaceAttackFrame>(QStringLiteral("Natural Attacks"));
+        AddAttack(attacks, 1, kBite);
+        AddAttack(attacks, 2, kClaw, 2);
+        auto* special = harness.show<RaceSpecialFrame>(QStringLiteral("Special"));
+        Select(special->mFromList, Row(special->mFromList, QStringLiteral("Frightful Presence")));
+        special->PerformAction(0);
+        auto* languages = harness.show<RaceLangFrame>(QStringLiteral("Language"));
+        Select(languages->mFromList, Row(languages->mFromList, QStringLiteral("Elven")));
+        languages->PerformAction(0);
+        QVERIFY(harness.frame()->saveToFile(path));
+    }
+    RacePtr loaded = Hold(DRace::CreateFromFile(FCString(path), false));
+    QVERIFY(loaded != nullptr);
+    QCOMPARE(loaded->GetChallengeRating(), 0.5f);
+    QCOMPARE(loaded->GetLevelAdjustment(), 2);
+    QCOMPARE(loaded->GetRaceSizeStat(kRaceReach), 10.0f);
+    QCOMPARE(loaded->GetAlignmentId(), 9);
+    QCOMPARE(loaded->GetRaceFamilyId(), 2);
+    QCOMPARE(loaded->GetAdvanceArray().GetSize(), 1);
+    QCOMPARE(loaded->GetAdvanceArray().GetAt(0)->GetMaxHitDie(), 6);
+    QCOMPARE(loaded->GetOffenseGroupArray().GetSize(), 2);
+    QCOMPARE(loaded->GetAttack(1)->GetOffenseCount(), 2);
+    QVERIFY(loaded->HasSpecialAttack(kFright));
+    QVERIFY(loaded->GetLanguagePointer(kElven) != nullptr);
+
+    // The reopened window shows them.
+    RacePageHarness reopened(nullptr);
+    QVERIFY(reopened.frame()->loadFromFile(path));
+    auto* attacks = reopened.show<RaceAttackFrame>(QStringLiteral("Natural Attacks"));
+    QCOMPARE(attacks->mToList->topLevelItemCount(), 2);
+    auto* misc = reopened.show<RaceMiscFrame>(QStringLiteral("Misc."));
+    QCOMPARE(misc->mCR->text(), QStringLiteral("1/2"));
+    QCOMPARE(reopened.changes(), 0);
+}
+
+void RacePagesTest::screenshots()
+{
+    const QString shots = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
+    if (shots.isEmpty())
+        QSKIP("VALTOR_SCREENSHOT_DIR is not set");
+    RacePtr race = Hold(MakeRace(8.0f));
+    race->AddSubType(1);
+    RacePageHarness harness(race.get());
+    harness.window()->resize(900, 560);
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    harness.window()->PostShowSetup();
+    auto* attacks = harness.show<RaceAttackFrame>(QStringLiteral("Natural Attacks"));
+    Util::SetCurrentItemWithData(attacks->mDamageDieType, 8);
+    attacks->mDamageDieCount->setValue(2);
+    AddAttack(attacks, 1, kBite);
+    attacks->mDamageDieCount->setValue(1);
+    Util::SetCurrentItemWithData(attacks->mDamageDieType, 6);
+    AddAttack(attacks, 1, kClaw, 2);
+    attacks->mDamageDieCount->setValue(2);
+    AddAttack(attacks, 2, kBite);
+    QTest::qWait(600);
+    QVERIFY(harness.window()->grab().save(shots + QStringLiteral("/race-attacks.png")));
+
+    auto* special = harness.show<RaceSpecialFrame>(QStringLiteral("Special"));
+    Select(special->mFromList, Row(special->mFromList, QStringLiteral("Breath Weapon %dd%d")));
+    special->mSpinParam1->setValue(6);
+    special->mSpinParam2->setValue(10);
+    special->PerformAction(0);
+    Select(special->mFromList, Row(special->mFromList, QStringLiteral("Spell-Like Abilities")));
+    RacePageHarness::answerNextDialog([](QWidget* widget) {
+        auto* picker = dynamic_cast<PickerSpells*>(widget);
+        QVERIFY(picker != nullptr);
+        picker->mSpinBox2->setValue(3);
+        Select(picker->mFromList, Row(picker->mFromList, QStringLiteral("Fireball")));
+        picker->PerformAction(0);
+        picker->accept();
+    });
+    special->PerformAction(0);
+    Select(special->mToList, Row(special->mToList, QStringLiteral("Spell-Like Abilities")));
+    QTest::qWait(600);
+    QVERIFY(harness.window()->grab().save(shots + QStringLiteral("/race-special.png")));
+    harness.window()->hide();
+}
