@@ -1,8 +1,10 @@
 #include "DB_WindowFrame.h"
 
 #include "D_UI/DB_CustomDomain.h"
+#include "D_UI/DB_CustomFeat.h"
 #include "D_UI/DB_CustomGod.h"
 #include "D_UI/DB_CustomLanguage.h"
+#include "D_UI/DB_CustomSkill.h"
 #include "common/Util.h"
 
 #include <QApplication>
@@ -63,6 +65,12 @@ void DB_WindowFrame::CreatePage(int id)
 {
     DB_Frame* page = nullptr;
     switch (id) {
+    case 8:
+        page = new DB_CustomFeat(mLocFrame);
+        break;
+    case 9:
+        page = new DB_CustomSkill(mLocFrame);
+        break;
     case 10:
         page = new DB_CustomGod(mLocFrame);
         break;

@@ -572,15 +572,22 @@ INSERT INTO [types Feat Stacking] ([Id], [Name]) VALUES
   (1, 'Multiple'),
   (2, 'Multiple, No Target');
 
+-- The kinds of target at the ids the feat-target picker and the feat descriptions know them by.
 INSERT INTO [types Feat Targets] ([Id], [Name]) VALUES
   (0, 'None'),
   (1, 'Weapon'),
   (2, 'Skill'),
   (3, 'Spell School'),
-  (4, 'Spell'),
-  (5, 'Feat'),
-  (6, 'Domain'),
-  (7, 'Option');
+  (4, 'Languages'),
+  (5, 'Domain'),
+  (6, 'Psionic Discipline'),
+  (7, 'Spell'),
+  (8, 'Feat'),
+  (9, 'Spell Level'),
+  (10, 'Known Spell Level'),
+  (11, 'Energy'),
+  (12, 'Item Kind'),
+  (13, 'Caster Class');
 
 INSERT INTO [types Feat Requirements] ([Id], [Name]) VALUES
   (0, 'Feat'),

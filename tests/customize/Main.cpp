@@ -1,10 +1,13 @@
 // The customisation tests: the record pages, the god and domain links, the favoured weapon
 // dialog, the window, and the bundled database, each test on a fresh copy of its database.
+#include "BundledSkillFeatTest.h"
 #include "BundledTest.h"
 #include "CustomizeWorld.h"
 #include "FavoredWeaponTest.h"
+#include "FeatPageTest.h"
 #include "GodDomainPagesTest.h"
 #include "LanguagePageTest.h"
+#include "SkillPageTest.h"
 #include "WindowTest.h"
 
 #include <QApplication>
@@ -37,6 +40,18 @@ int main(int argc, char* argv[])
     }
     {
         BundledTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    {
+        SkillPageTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    {
+        FeatPageTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    {
+        BundledSkillFeatTest test;
         failures += QTest::qExec(&test, argc, argv);
     }
     cw::Stop();

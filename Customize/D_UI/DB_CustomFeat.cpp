@@ -1,0 +1,860 @@
+#include "D_UI/DB_CustomFeat.h"
+
+#include "D_UI/DB_Records.h"
+#include "FCGuid.h"
+#include "UIListItems.h"
+#include "common/Util.h"
+#include "database/DDatabase.h"
+#include "database/DSimpleInfo.h"
+#include "database/FormatRecordText.h"
+#include "odbc/Odbc.h"
+#include "records/DFeatInfo.h"
+#include "records/DRulesGuids.h"
+#include "records/DSkillInfo.h"
+#include "records/Feat.h"
+#include "rules/DHandBook.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <limits>
+#include <memory>
+
+using namespace DB_Records;
+
+namespace {
+
+constexpr int kMaxId = std::numeric_limits<int>::max();
+
+QString T(int table) { return DDatabase::GetTableName(table); }
+QString F(int index) { return Feat::getTableName(index); }
+
+// The name of the row of an Id-keyed table; empty when there is none.
+QString NameById(int table, int id)
+{
+    DSimpleInfo info;
+    return DDatabase::GetInfo(table, id, &info) ? QString(info.GetInfoName()) : QString();
+}
+
+QString NameByGuid(int table, const QUuid& guid)
+{
+    DSimpleGuidInfo info;
+    return DDatabase::GetInfo(table, guid, &info) ? QString(info.GetInfoName()) : QString();
+}
+
+QString InParentheses(int number) { return QStringLiteral(" (%1)").arg(number); }
+
+void Sort(QComboBox* combo)
+{
+    Util::ListBox(combo)->sortItems(Qt::AscendingOrder);
+    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+}
+
+void RemoveData(QComboBox* combo, int data)
+{
+    const int index = Util::GetIndexOfItemWithData(combo, data);
+    if (index >= 0)
+        delete Util::ListBox(combo)->takeItem(index);
+}
+
+void FirstCurrent(QComboBox* combo) { combo->setCurrentIndex(combo->count() > 0 ? 0 : -1); }
+
+// Kinds whose Data, FeatId, SkillId, Ability, Class or DataGuid comes from the data box.
+bool TakesListValue(int kind)
+{
+    switch (kind) {
+    case 0:
+    case 1:
+    case 4:
+    case 6:
+    case 8:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+    case 28:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+DB_CustomFeat::DB_CustomFeat(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : DB_CustomFeatBase(parent, name, flags)
+{
+    // The bonus dialog is not part of this page yet.
+    mBonusButton->hide();
+    mRecordGuid = QUuid();
+    mEditMode = 1;
+    mEditable = false;
+    FillList();
+    FillTypeCombos();
+    FillBonusClassCombo();
+    connect(mNewButton, &QPushButton::clicked, this, &DB_CustomFeat::newFeat);
+    connect(mDeleteButton, &QPushButton::clicked, this, &DB_CustomFeat::deleteFeat);
+    connect(mAcceptButton, &QPushButton::clicked, this, &DB_CustomFeat::acceptFeat);
+    connect(mFeatList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { recordSelected(item); });
+    connect(mFeatList, &QTreeWidget::itemSelectionChanged, this, [this] { recordSelected(mFeatList->currentItem()); });
+    connect(mReqDeleteButton, &QPushButton::clicked, this, &DB_CustomFeat::deleteReq);
+    connect(mReqAddButton, &QPushButton::clicked, this, &DB_CustomFeat::acceptReq);
+    connect(mReqList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { reqRecordSelected(item); });
+    connect(mReqList, &QTreeWidget::itemSelectionChanged, this, [this] { reqRecordSelected(mReqList->currentItem()); });
+    connect(mReqType, qOverload<int>(&QComboBox::activated), this, &DB_CustomFeat::reqTypeChanged);
+    connect(mReqDataCombo, qOverload<int>(&QComboBox::activated), this, &DB_CustomFeat::reqDataChanged);
+    connect(mBonusAddButton, &QPushButton::clicked, this, &DB_CustomFeat::addBonusClass);
+    connect(mBonusDeleteButton, &QPushButton::clicked, this, &DB_CustomFeat::deleteBonusClass);
+    connect(mBonusList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { bonusClassRecordSelected(item); });
+    connect(mBonusList, &QTreeWidget::itemSelectionChanged, this, [this] { bonusClassRecordSelected(mBonusList->currentItem()); });
+    connect(mBonusButton, &QPushButton::clicked, this, &DB_CustomFeat::slot_bonus);
+    SetEditMode(1);
+    LoadRecord();
+}
+
+DB_CustomFeat::~DB_CustomFeat() = default;
+
+void DB_CustomFeat::ActivatePage()
+{
+    // Refilled boxes keep showing the entries they showed.
+    const int type = Util::GetCurrentItemData(mFeatType);
+    const int stack = Util::GetCurrentItemData(mFeatStackType);
+    const int target = Util::GetCurrentItemData(mFeatTargetType);
+    const int kind = Util::GetCurrentItemData(mReqType);
+    FillTypeCombos();
+    Util::SetCurrentItemWithData(mFeatType, type);
+    Util::SetCurrentItemWithData(mFeatStackType, stack);
+    Util::SetCurrentItemWithData(mFeatTargetType, target);
+    Util::SetCurrentItemWithData(mReqType, kind);
+    FillBonusClassCombo();
+    QApplication::restoreOverrideCursor();
+}
+
+void DB_CustomFeat::SetEditMode(int mode)
+{
+    mEditMode = mode;
+    mAuxTab->setEnabled(mode == 1);
+}
+
+void DB_CustomFeat::FillTypeCombos()
+{
+    Util::FillComboBoxWithTable(mFeatType, kTableTypesFeat, -1, kMaxId, FCString("Name"));
+    Util::FillComboBoxWithTable(mFeatStackType, kTableTypesFeatStacking, 0, kMaxId, FCString("Name"));
+    Util::FillComboBoxWithTable(mFeatTargetType, kTableTypesFeatTargets, 0, kMaxId, FCString("Name"));
+    Util::FillComboBoxWithTable(mReqType, kTableTypesFeatRequirements, 0, kMaxId, FCString("Name"));
+    Util::ListBox(mReqType)->sortItems(Qt::AscendingOrder);
+}
+
+void DB_CustomFeat::FillList()
+{
+    const QString f = F(0);
+    const QString s = T(kTableTypesSet);
+    const QString t = T(kTableTypesFeat);
+    const QString k = T(kTableTypesFeatStacking);
+    const QString g = T(kTableTypesFeatTargets);
+    const QString sql =
+        QStringLiteral("SELECT %1.[Guid] AS Guid, %1.[SetType] AS SetType, Description, %1.Name As FeatName, %2.Name as SetName, %3.Name as TypeName, "
+                       "%4.Name AS StackName, %5.Name AS TargetName FROM %2 INNER JOIN (%3 INNER JOIN (%5 INNER JOIN (%4 "
+                       "INNER JOIN %1 ON %4.Id = %1.StackType) ON %5.Id = %1.Target) ON %3.Id = %1.Type) ON %2.Guid = %1.SetType")
+            .arg(f, s, t, k, g) +
+        DDatabase::MakeSourceFilter(kTableInfoFeat, true, FCString());
+    mFeatList->clear();
+    mFeatList->setSortingEnabled(false);
+    Query({sql, {}}, [this](odbc::ResultSet* rows) {
+        const int guid = rows->findColumn(QStringLiteral("Guid"));
+        const int set = rows->findColumn(QStringLiteral("SetType"));
+        const int text = rows->findColumn(QStringLiteral("Description"));
+        const int name = rows->findColumn(QStringLiteral("FeatName"));
+        const int setName = rows->findColumn(QStringLiteral("SetName"));
+        const int type = rows->findColumn(QStringLiteral("TypeName"));
+        const int stack = rows->findColumn(QStringLiteral("StackName"));
+        const int target = rows->findColumn(QStringLiteral("TargetName"));
+        while (rows->next()) {
+            const QUuid key = rows->getGUID(guid);
+            if (key.isNull())
+                continue;
+            AddRecordRow(mFeatList, key, rows->getGUID(set),
+                         {Shown(rows->getString(name)), rows->getString(setName), rows->getString(type), rows->getString(stack),
+                          rows->getString(target), Shown(rows->getString(text))});
+        }
+    });
+    mFeatList->setSortingEnabled(true);
+    MakeFirstRowCurrent(mFeatList);
+}
+
+void DB_CustomFeat::LoadRecord()
+{
+    mEditable = false;
+    bool found = false;
+    if (auto* row = dynamic_cast<UIListViewGuidItem*>(mFeatList->currentItem())) {
+        mRecordGuid = row->GetGuid();
+        if (DFeatInfo* feat = Feat::getInfo(mRecordGuid)) {
+            found = true;
+            mFeatName->setText(Shown(feat->GetFeatName()));
+            Util::SetCurrentItemWithData(mFeatType, feat->GetFeatType());
+            Util::SetCurrentItemWithData(mFeatStackType, feat->GetFeatStackType());
+            Util::SetCurrentItemWithData(mFeatTargetType, feat->GetFeatTargetType());
+            FCString text;
+            Feat::getDescription(mRecordGuid, text);
+            mFeatHelpText->setPlainText(Shown(text));
+            mEditable = row->GetData() == 100;
+        }
+    }
+    if (!found)
+        mRecordGuid = QUuid();
+    mDeleteButton->setEnabled(found && mEditable);
+    SetEditEnabled(found && mEditable);
+    UpdateAuxTab();
+}
+
+void DB_CustomFeat::SetEditEnabled(bool enabled)
+{
+    mDataFrame->setEnabled(enabled);
+    mAcceptButton->setEnabled(enabled);
+}
+
+void DB_CustomFeat::UpdateAuxTab()
+{
+    const bool shown = !mRecordGuid.isNull();
+    mReqList->clear();
+    if (shown) {
+        FillRequirementList();
+        FillBonusClassList();
+        mBonusClass->setEnabled(mEditable);
+        mBonusAddButton->setEnabled(mEditable);
+    } else {
+        mBonusList->clear();
+        UpdateBonusClassButtons();
+    }
+    mAuxTab->setEnabled(shown);
+    SetRequirementEditEnabled(shown && mEditable);
+    reqTypeChanged(-1);
+    UpdateRequirementButtons();
+}
+
+void DB_CustomFeat::recordSelected(QTreeWidgetItem*)
+{
+    if (mEditMode == 0)
+        SetEditMode(1);
+    LoadRecord();
+}
+
+void DB_CustomFeat::newFeat()
+{
+    SetEditMode(0);
+    ClearForNew();
+}
+
+void DB_CustomFeat::ClearForNew()
+{
+    mRecordGuid = QUuid();
+    mFeatName->clear();
+    // Nothing to remove until the new feat is written.
+    mDeleteButton->setEnabled(false);
+    SetEditEnabled(true);
+    UpdateAuxTab();
+}
+
+void DB_CustomFeat::acceptFeat()
+{
+    if (mEditMode == 0) {
+        const QUuid guid = InsertRecord();
+        // Nothing written: new-record mode and the typed values stay for another try.
+        if (guid.isNull())
+            return;
+        Feat::reloadMap();
+        SetEditMode(1);
+        FillList();
+        mRecordGuid = guid;
+        SelectRecordRow(mFeatList, mRecordGuid);
+    } else {
+        UpdateRecord();
+    }
+    LoadRecord();
+}
+
+QUuid DB_CustomFeat::InsertRecord()
+{
+    QUuid guid;
+    if (!CreateGuid(guid))
+        return QUuid();
+    const QString sql = QStringLiteral("INSERT INTO %1 ([Guid], Name, SetType, Type, StackType, Target, Description) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?)")
+                            .arg(F(0));
+    if (!Execute({sql,
+                  {guid, Stored(mFeatName->text()), kSetUser, Util::GetCurrentItemData(mFeatType),
+                   Util::GetCurrentItemData(mFeatStackType), Util::GetCurrentItemData(mFeatTargetType),
+                   Stored(mFeatHelpText->toPlainText())}}))
+        return QUuid();
+    return guid;
+}
+
+void DB_CustomFeat::UpdateRecord()
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr || mRecordGuid.isNull())
+        return;
+    const int type = Util::GetCurrentItemData(mFeatType);
+    const int stack = Util::GetCurrentItemData(mFeatStackType);
+    const int target = Util::GetCurrentItemData(mFeatTargetType);
+    try {
+        // The Guid keys the row's update.
+        std::unique_ptr<odbc::PreparedStatement> statement(
+            connection->prepareStatement(QStringLiteral("SELECT Guid, Name, Type, StackType, Target, Description FROM %1 WHERE (Guid=?)").arg(F(0)),
+                                         odbc::ResultSet::TYPE_SCROLL_SENSITIVE, odbc::ResultSet::CONCUR_UPDATABLE));
+        statement->setGUID(1, mRecordGuid);
+        odbc::ResultSet* row = statement->executeQuery();
+        if (!row->next())
+            return;
+        row->updateString(QStringLiteral("Name"), Stored(mFeatName->text()));
+        row->updateLong(QStringLiteral("Type"), type);
+        row->updateLong(QStringLiteral("StackType"), stack);
+        row->updateLong(QStringLiteral("Target"), target);
+        row->updateString(QStringLiteral("Description"), Stored(mFeatHelpText->toPlainText()));
+        row->updateRow();
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+        return;
+    }
+    // The cached feat follows at once; the map is not read again.
+    if (DFeatInfo* feat = Feat::getInfo(mRecordGuid)) {
+        feat->SetFeatName(FCString(Stored(mFeatName->text())));
+        feat->SetFeatType(DFeatType(type));
+        feat->SetFeatStackType(stack);
+        feat->SetFeatTargetType(target);
+    }
+    if (QTreeWidgetItem* current = mFeatList->currentItem()) {
+        current->setText(0, Shown(Stored(mFeatName->text())));
+        current->setText(2, mFeatType->currentText());
+        current->setText(3, mFeatStackType->currentText());
+        current->setText(4, mFeatTargetType->currentText());
+        current->setText(5, Shown(Stored(mFeatHelpText->toPlainText())));
+    }
+}
+
+void DB_CustomFeat::deleteFeat()
+{
+    DeleteRecord();
+    Feat::reloadMap();
+    FillList();
+    LoadRecord();
+}
+
+void DB_CustomFeat::DeleteRecord()
+{
+    if (mRecordGuid.isNull() || !ConfirmDeletion())
+        return;
+    // The feat goes with its requirements and class links, or nothing goes.
+    ExecuteAll({{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(F(0)), {mRecordGuid}},
+                {QStringLiteral("DELETE FROM %1 WHERE (Id=?);").arg(F(2)), {mRecordGuid}},
+                {QStringLiteral("DELETE FROM %1 WHERE (FeatId=?);").arg(T(kTableInfoClassBonusFeats)), {mRecordGuid}}});
+}
+
+// ---- Class/Bonus tab ----
+
+void DB_CustomFeat::FillBonusClassCombo()
+{
+    QListWidget* list = Util::ListBox(mBonusClass);
+    list->clear();
+    const QString a = T(kTableInfoClass);
+    const QString cf = T(kTableInfoClassFeatures);
+    const QString fe = T(kTableInfoFeatures);
+    // A compound SELECT orders by a column of its result.
+    const QString sql = QStringLiteral("SELECT [Guid],[Name] FROM %1 WHERE ((BonusFP>0) OR (LevelsForBonusFP>0))").arg(a) +
+                        DDatabase::MakeSourceFilter(kTableInfoClass, false, FCString()) +
+                        QStringLiteral(" UNION SELECT DISTINCT %1.[Guid],%1.[Name] FROM %1,%2,%3 WHERE (%2.[ClassId]=%1.[Guid]) "
+                                       "AND (%2.[FeatureId]=%3.[Guid]) AND (%3.[Type]=?)")
+                            .arg(a, cf, fe) +
+                        DDatabase::MakeSourceFilter(kTableInfoClass, false, FCString()) +
+                        DDatabase::MakeSourceFilter(kTableInfoClassFeatures, false, FCString()) +
+                        DDatabase::MakeSourceFilter(kTableInfoFeatures, false, FCString()) + QStringLiteral(" ORDER BY [Name]");
+    Query({sql, {18}}, [list](odbc::ResultSet* rows) {
+        while (rows->next()) {
+            auto* item = new UIListBoxGuidItem(rows->getString(2));
+            list->addItem(item);
+            item->SetGuid(rows->getGUID(1));
+        }
+    });
+    FirstCurrent(mBonusClass);
+}
+
+void DB_CustomFeat::FillBonusClassList()
+{
+    mBonusList->clear();
+    const QString b = T(kTableInfoClassBonusFeats);
+    const QString a = T(kTableInfoClass);
+    const QString sql =
+        QStringLiteral("SELECT %1.ClassId, %2.Name AS ClassName FROM %1 INNER JOIN %2 ON %1.ClassId=%2.Guid WHERE (FeatId=?)").arg(b, a) +
+        DDatabase::MakeSourceFilter(kTableInfoClassBonusFeats, false, FCString());
+    mBonusList->setSortingEnabled(false);
+    Query({sql, {mRecordGuid}}, [this](odbc::ResultSet* rows) {
+        while (rows->next())
+            AddGuidRow(mBonusList, rows->getGUID(1), {rows->getString(2)});
+    });
+    mBonusList->setSortingEnabled(true);
+    Util::UpdateSelectionStatus(mBonusList);
+    UpdateBonusClassButtons();
+}
+
+void DB_CustomFeat::UpdateBonusClassButtons() { mBonusDeleteButton->setEnabled(SelectedRow(mBonusList) != nullptr && mEditable); }
+
+void DB_CustomFeat::bonusClassRecordSelected(QTreeWidgetItem*) { UpdateBonusClassButtons(); }
+
+void DB_CustomFeat::addBonusClass()
+{
+    const QUuid cls = Util::GetCurrentItemGuid(mBonusClass);
+    if (cls.isNull() || mRecordGuid.isNull() || !mEditable)
+        return;
+    if (DHandBook::IsFeatBonusForClass(mRecordGuid, cls))
+        return;
+    if (Execute({QStringLiteral("INSERT INTO %1 (ClassId, FeatId) VALUES (?, ?)").arg(T(kTableInfoClassBonusFeats)), {cls, mRecordGuid}}))
+        FillBonusClassList();
+}
+
+void DB_CustomFeat::deleteBonusClass()
+{
+    UIListViewGuidItem* row = SelectedRow(mBonusList);
+    if (row == nullptr || mRecordGuid.isNull() || !mEditable)
+        return;
+    if (Execute({QStringLiteral("DELETE FROM %1 WHERE (ClassId=?) AND (FeatId=?);").arg(T(kTableInfoClassBonusFeats)),
+                 {row->GetGuid(), mRecordGuid}}))
+        FillBonusClassList();
+}
+
+void DB_CustomFeat::slot_bonus()
+{
+    // The bonus dialog comes with a later version of this page; the button stays hidden.
+}
+
+// ---- Prerequisite tab ----
+
+QString DB_CustomFeat::MagicKindName(int kind)
+{
+    switch (kind) {
+    case 0:
+        return tr("arcane or divine");
+    case 1:
+        return tr("arcane");
+    case 2:
+        return tr("divine");
+    case 4:
+        return tr("psionic");
+    default:
+        return QString();
+    }
+}
+
+QString DB_CustomFeat::RequirementText(int kind, int n, int s, const QString& skillName, const QString& featName,
+                                       const QString& statName, const QString& className, const QUuid& dataGuid)
+{
+    switch (kind) {
+    case 0:
+        return featName;
+    case 1: {
+        QString text = skillName;
+        if (!dataGuid.isNull()) {
+            QString subName;
+            Query({QStringLiteral("SELECT * FROM %1 WHERE (SubGuid=?)").arg(T(kTableInfoSkillSub)) +
+                       DDatabase::MakeSourceFilter(kTableInfoSkillSub, false, FCString()),
+                   {dataGuid}},
+                  [&subName](odbc::ResultSet* rows) {
+                      if (rows->next())
+                          subName = rows->getString(QStringLiteral("Name"));
+                  });
+            if (!subName.isNull())
+                text += QStringLiteral(" (") + subName + QLatin1Char(')');
+        }
+        if (n != 0)
+            text += InParentheses(n);
+        return text;
+    }
+    case 3:
+    case 9:
+        return QString();
+    case 4:
+        return statName + InParentheses(n);
+    case 6:
+        return n != 0 ? className + InParentheses(n) : className;
+    case 8:
+        return NameById(kTableInfoSpeed, n);
+    case 11:
+        return NameById(kTableTypesRaceFamily, n);
+    case 12:
+        return NameByGuid(kTableInfoRaceSpecialQuality, dataGuid);
+    case 13:
+        return NameByGuid(kTableInfoRaceSpecialAttack, dataGuid);
+    case 14: {
+        const QString name = NameById(kTableTypesFeat, n);
+        return s != 0 ? name + InParentheses(s) : name;
+    }
+    case 15:
+        return NameByGuid(kTableInfoSpell, dataGuid);
+    case 16:
+    case 17: {
+        const QString name = NameByGuid(kind == 16 ? kTableInfoDomain : kTableInfoSpellSchools, dataGuid);
+        return n != 0 ? name + InParentheses(n) : name;
+    }
+    case 18:
+        return NameByGuid(kTableInfoDomain, dataGuid);
+    case 19:
+        return NameById(kTableInfoAlignment, n);
+    case 20:
+        return NameById(kTableTypesAlignmentFlags, n);
+    case 21: {
+        DSimpleGuidInfo feature;
+        if (!DDatabase::GetInfo(kTableInfoFeatures, dataGuid, &feature))
+            return QString();
+        // A feature's name may hold "%d" for the number; nothing else in it is read as a format.
+        return FormatRecordText(feature.GetInfoName(), {n, s});
+    }
+    case 22:
+        return (s >= 0 && s <= 4 ? MagicKindName(s) : QStringLiteral("???")) + InParentheses(n);
+    case 23:
+        return n >= 0 && n <= 4 ? MagicKindName(n) : QStringLiteral("???");
+    case 28: {
+        DSimpleInfo variable;
+        if (!DDatabase::GetInfo(kTableInfoVariableNames, s, &variable))
+            return QString();
+        return QString(variable.GetInfoName()) + InParentheses(n);
+    }
+    default:
+        return QString::number(n);
+    }
+}
+
+void DB_CustomFeat::FillRequirementList()
+{
+    mReqList->clear();
+    const QString sql =
+        QStringLiteral("SELECT %1.[Guid],%1.Type,%1.Data,%2.Name AS SkillName,FeatDup.Name AS Feat2Name,%5.Name AS ReqTypeName,"
+                       "%4.Name AS StatName,%6.Name AS ClassName,%1.SubData,%1.DataGuid FROM ((((((%1 INNER JOIN %2 ON %1.SkillId = "
+                       "%2.Guid) INNER JOIN %3 AS FeatDup ON %1.FeatId = FeatDup.Guid) INNER JOIN %4 ON %1.Ability = %4.Id) "
+                       "INNER JOIN %5 ON %1.Type = %5.Id) INNER JOIN %3 ON %1.Id = %3.Guid) INNER JOIN %6 ON %1.Class = %6.Guid) "
+                       "WHERE (%1.[Id]=?)\n")
+            .arg(F(2), T(kTableInfoSkill), F(0), T(kTableTypesAbilities), T(kTableTypesFeatRequirements), T(kTableInfoClass)) +
+        DDatabase::MakeSourceFilter(kTableInfoFeat, false, FCString()) + QLatin1Char('\n') +
+        DDatabase::MakeSourceFilter(kTableInfoFeat, false, FCString("FeatDup")) + QLatin1Char('\n') +
+        DDatabase::MakeSourceFilter(kTableInfoFeatRequirements, false, FCString());
+    mReqList->setSortingEnabled(false);
+    Query({sql, {mRecordGuid}}, [this](odbc::ResultSet* rows) {
+        const int guid = rows->findColumn(QStringLiteral("Guid"));
+        const int type = rows->findColumn(QStringLiteral("Type"));
+        const int data = rows->findColumn(QStringLiteral("Data"));
+        const int skill = rows->findColumn(QStringLiteral("SkillName"));
+        const int feat = rows->findColumn(QStringLiteral("Feat2Name"));
+        const int kindName = rows->findColumn(QStringLiteral("ReqTypeName"));
+        const int stat = rows->findColumn(QStringLiteral("StatName"));
+        const int cls = rows->findColumn(QStringLiteral("ClassName"));
+        const int subData = rows->findColumn(QStringLiteral("SubData"));
+        const int dataGuid = rows->findColumn(QStringLiteral("DataGuid"));
+        while (rows->next()) {
+            const QString text = RequirementText(rows->getInt(type), rows->getInt(data), rows->getInt(subData), rows->getString(skill),
+                                                 rows->getString(feat), rows->getString(stat), rows->getString(cls),
+                                                 rows->getGUID(dataGuid));
+            AddGuidRow(mReqList, rows->getGUID(guid), {rows->getString(kindName), text});
+        }
+    });
+    mReqList->setSortingEnabled(true);
+    Util::UpdateSelectionStatus(mReqList);
+}
+
+void DB_CustomFeat::SetRequirementEditEnabled(bool enabled)
+{
+    mReqType->setEnabled(enabled);
+    mReqDataCombo->setEnabled(enabled);
+    mReqDataSpin->setEnabled(enabled);
+    mReqList->setEnabled(enabled);
+}
+
+int DB_CustomFeat::RequirementKind() const { return Util::GetCurrentItemData(mReqType); }
+
+void DB_CustomFeat::UpdateRequirementButtons()
+{
+    const bool editable = mEditable && !mRecordGuid.isNull();
+    // A value taken from an empty list would make a row that names nothing.
+    const int kind = RequirementKind();
+    const bool complete = kind >= 0 && (!TakesListValue(kind) || mReqDataCombo->currentIndex() >= 0);
+    mReqAddButton->setEnabled(editable && complete);
+    mReqDeleteButton->setEnabled(editable && SelectedRow(mReqList) != nullptr);
+}
+
+void DB_CustomFeat::reqRecordSelected(QTreeWidgetItem*) { UpdateRequirementButtons(); }
+
+void DB_CustomFeat::reqTypeChanged(int)
+{
+    const int kind = RequirementKind();
+    const bool editable = mEditable && !mRecordGuid.isNull();
+    mReqType->setEnabled(editable);
+    QComboBox* combo = mReqDataCombo;
+    QSpinBox* spin = mReqDataSpin;
+    auto list = [&](bool on) { combo->setEnabled(on && editable); };
+    auto number = [&](bool on) { spin->setEnabled(on && editable); };
+    auto zero = [&] {
+        spin->setValue(0);
+        spin->setEnabled(false);
+    };
+    switch (kind) {
+    case 0:
+        Util::FillComboBoxWithGuidTable(combo, kTableInfoFeat, true);
+        Sort(combo);
+        list(true);
+        zero();
+        break;
+    case 1:
+        Util::FillComboWithGuidTable(combo, kTableInfoSkill, true, FCString("GUID"), FCString());
+        Sort(combo);
+        list(true);
+        number(true);
+        break;
+    case 3:
+    case 9:
+        Util::ListBox(combo)->clear();
+        combo->setEnabled(false);
+        zero();
+        break;
+    case 4:
+        Util::FillComboWithTable(combo, kTableTypesAbilities, 0, kMaxId, FCString("ID"), FCString());
+        FirstCurrent(combo);
+        list(true);
+        number(true);
+        break;
+    case 6:
+        Util::FillComboBoxWithGuidTable(combo, kTableInfoClass, true);
+        Sort(combo);
+        list(true);
+        number(true);
+        break;
+    case 8:
+        Util::FillComboWithTable(combo, kTableInfoSpeed, 0, kMaxId, FCString("ID"), FCString());
+        FirstCurrent(combo);
+        list(true);
+        zero();
+        break;
+    case 11:
+        Util::FillComboWithTable(combo, kTableTypesRaceFamily, 0, kMaxId, FCString("ID"), FCString());
+        RemoveData(combo, 0);
+        Sort(combo);
+        list(true);
+        zero();
+        break;
+    case 12:
+    case 13:
+        Util::FillComboBoxWithGuidTable(combo, kind == 12 ? kTableInfoRaceSpecialQuality : kTableInfoRaceSpecialAttack, false);
+        FirstCurrent(combo);
+        list(true);
+        zero();
+        break;
+    case 14:
+        Util::FillComboWithTable(combo, kTableTypesFeat, 0, kMaxId, FCString("ID"), FCString());
+        FirstCurrent(combo);
+        list(true);
+        number(true);
+        break;
+    case 15:
+    case 18:
+        Util::FillComboBoxWithGuidTable(combo, kind == 15 ? kTableInfoSpell : kTableInfoDomain, true);
+        FirstCurrent(combo);
+        list(true);
+        zero();
+        break;
+    case 16:
+    case 17:
+        Util::FillComboBoxWithGuidTable(combo, kind == 16 ? kTableInfoDomain : kTableInfoSpellSchools, true);
+        FirstCurrent(combo);
+        list(true);
+        number(true);
+        break;
+    case 19:
+    case 20:
+        Util::FillComboWithTable(combo, kind == 19 ? kTableInfoAlignment : kTableTypesAlignmentFlags, 0, kMaxId, FCString("ID"),
+                                 FCString());
+        Util::ListBox(combo)->sortItems(Qt::AscendingOrder);
+        RemoveData(combo, 0);
+        FirstCurrent(combo);
+        list(true);
+        zero();
+        break;
+    case 21:
+        Util::FillComboBoxWithGuidTable(combo, kTableInfoFeatures, true);
+        FirstCurrent(combo);
+        list(true);
+        break;
+    case 22:
+    case 23: {
+        QListWidget* items = Util::ListBox(combo);
+        items->clear();
+        for (int magic : {0, 1, 2, 4}) {
+            auto* item = new UIListBoxItem(MagicKindName(magic));
+            item->SetData(magic);
+            items->addItem(item);
+        }
+        FirstCurrent(combo);
+        // Offered whether or not the feat may be changed.
+        combo->setEnabled(true);
+        if (kind == 22)
+            number(true);
+        else
+            spin->setEnabled(false);
+        break;
+    }
+    case 28:
+        Util::FillComboWithTable(combo, kTableInfoVariableNames, 0, 999999, FCString("Id"), FCString("Name"));
+        FirstCurrent(combo);
+        list(true);
+        spin->setValue(0);
+        number(true);
+        break;
+    default:
+        // Kinds that take only a number (levels, bonuses, points) and kinds not known.
+        Util::ListBox(combo)->clear();
+        combo->setEnabled(false);
+        number(true);
+        break;
+    }
+    reqDataChanged(-1);
+}
+
+void DB_CustomFeat::reqDataChanged(int)
+{
+    const int kind = RequirementKind();
+    if (kind == 1) {
+        const QUuid skill = Util::GetCurrentItemGuid(mReqDataCombo);
+        DSkillInfo info;
+        if (!skill.isNull() && DDatabase::GetInfo(kTableInfoSkill, skill, &info) && info.GetIsMultiType()) {
+            Util::FillComboBoxWithGuidQuery(mReqDataCombo2,
+                                            FCString(QStringLiteral("SELECT * FROM %1 WHERE (Guid=%2)").arg(T(kTableInfoSkillSub), toODBCString(skill)) +
+                                                     DDatabase::MakeSourceFilter(kTableInfoSkillSub, false, FCString()) +
+                                                     QStringLiteral(" ORDER BY Name")),
+                                            true, FCString("Name"), FCString("SubGuid"));
+            FirstCurrent(mReqDataCombo2);
+            mReqDataCombo2->setEnabled(true);
+            UpdateRequirementButtons();
+            return;
+        }
+    } else if (kind == 21) {
+        const bool number = mReqDataCombo->currentIndex() >= 0 && mReqDataCombo->currentText().contains(QStringLiteral("%d"));
+        mReqDataSpin->setEnabled(number && mEditable && !mRecordGuid.isNull());
+        UpdateRequirementButtons();
+        return;
+    }
+    if (mReqDataCombo2->isEnabled()) {
+        Util::ListBox(mReqDataCombo2)->clear();
+        mReqDataCombo2->setEnabled(false);
+    }
+    UpdateRequirementButtons();
+}
+
+void DB_CustomFeat::acceptReq()
+{
+    InsertRequirement();
+    FillRequirementList();
+    UpdateRequirementButtons();
+}
+
+void DB_CustomFeat::deleteReq()
+{
+    DeleteRequirement();
+    FillRequirementList();
+    UpdateRequirementButtons();
+}
+
+void DB_CustomFeat::InsertRequirement()
+{
+    const int kind = RequirementKind();
+    if (mRecordGuid.isNull() || !mEditable || kind < 0)
+        return;
+    if (TakesListValue(kind) && mReqDataCombo->currentIndex() < 0)
+        return;
+    int ability = -1;
+    QUuid featId;
+    QUuid skillId;
+    QUuid classId;
+    int data = 0;
+    QUuid dataGuid;
+    int subData = 0;
+    const int spin = mReqDataSpin->value();
+    const bool spinOn = mReqDataSpin->isEnabled();
+    switch (kind) {
+    case 0:
+        featId = Util::GetCurrentItemGuid(mReqDataCombo);
+        break;
+    case 1:
+        skillId = Util::GetCurrentItemGuid(mReqDataCombo);
+        dataGuid = Util::GetCurrentItemGuid(mReqDataCombo2);
+        data = spin;
+        break;
+    case 4:
+        ability = Util::GetCurrentItemData(mReqDataCombo);
+        data = spin;
+        break;
+    case 6:
+        classId = Util::GetCurrentItemGuid(mReqDataCombo);
+        data = spin;
+        break;
+    case 8:
+    case 11:
+    case 19:
+    case 20:
+    case 23:
+        data = Util::GetCurrentItemData(mReqDataCombo);
+        break;
+    case 12:
+    case 13:
+    case 15:
+    case 18:
+        dataGuid = Util::GetCurrentItemGuid(mReqDataCombo);
+        break;
+    case 14:
+        data = Util::GetCurrentItemData(mReqDataCombo);
+        subData = spin;
+        break;
+    case 16:
+    case 17:
+    case 21:
+        dataGuid = Util::GetCurrentItemGuid(mReqDataCombo);
+        if (spinOn)
+            data = spin;
+        break;
+    case 22:
+        subData = Util::GetCurrentItemData(mReqDataCombo);
+        data = spin;
+        break;
+    case 28:
+        subData = Util::GetCurrentItemData(mReqDataCombo);
+        data = spin;
+        break;
+    default:
+        if (spinOn)
+            data = spin;
+        break;
+    }
+    // The row's own Guid is the table's default.
+    Execute({QStringLiteral("INSERT INTO %1 ([Id],[Type],[Ability],[FeatId],[SkillId],[Class],[Data],[DataGuid],[SubData]) "
+                            "VALUES (?,?,?,?,?,?,?,?,?)")
+                 .arg(F(2)),
+             {mRecordGuid, kind, ability, featId, skillId, classId, data, dataGuid, subData}});
+}
+
+void DB_CustomFeat::DeleteRequirement()
+{
+    UIListViewGuidItem* row = SelectedRow(mReqList);
+    if (row == nullptr || mRecordGuid.isNull() || !mEditable)
+        return;
+    Execute({QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(F(2)), {row->GetGuid()}});
+}

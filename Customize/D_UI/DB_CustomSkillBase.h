@@ -1,0 +1,49 @@
+#pragma once
+
+#include "D_UI/DB_Frame.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTextEdit;
+class QTreeWidget;
+class QWidget;
+
+// The form of the skill page: skills with their sub-skills, the record buttons, the skill's
+// fields with the parent box, and the classes that have the skill as a class skill or may
+// not use it.
+class DB_CustomSkillBase : public DB_Frame
+{
+    Q_OBJECT
+
+public:
+    explicit DB_CustomSkillBase(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+    ~DB_CustomSkillBase() override;
+
+    QTreeWidget* mList;
+    QPushButton* mNewButton;
+    QPushButton* mDeleteButton;
+    QPushButton* mAcceptButton;
+    QFrame* mDataFrame;
+    QLabel* TextName;
+    QLineEdit* mName;
+    QComboBox* mSubSkill;
+    QLabel* TextAbility;
+    QComboBox* mAbility;
+    QCheckBox* mUntrained;
+    QCheckBox* mACPenalty;
+    QCheckBox* mNPPenalty;
+    QLabel* TextText;
+    QTextEdit* mText;
+    QTabWidget* mTab;
+    QWidget* mClassPage;
+    QTreeWidget* mFromList;
+    QPushButton* mTabAddClassButton;
+    QPushButton* mTabAddProhibitedButton;
+    QPushButton* mTabDeleteButton;
+    QTreeWidget* mToList;
+};

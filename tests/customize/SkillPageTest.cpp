@@ -1,0 +1,392 @@
+#include "SkillPageTest.h"
+
+#include "CustomizeWorld.h"
+#include "D_UI/DB_CustomSkill.h"
+#include "ReportRecorder.h"
+#include "SkillFeatRows.h"
+#include "UIListItems.h"
+#include "common/EditorListItems.h"
+#include "database/DDatabase.h"
+#include "records/DRulesGuids.h"
+#include "records/DSkillInfo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace cw;
+using namespace sf;
+
+namespace {
+
+QString Guid(const QUuid& guid) { return guid.toString(QUuid::WithBraces).toLower(); }
+
+void Pick(DB_CustomSkill& page, const QString& parent, const QString& child = QString())
+{
+    QTreeWidgetItem* row = child.isEmpty() ? RowNamed(page.mList, parent) : ChildNamed(page.mList, parent, child);
+    QVERIFY2(row != nullptr, qPrintable(parent + QLatin1Char('/') + child));
+    page.mList->setCurrentItem(row);
+}
+
+QTreeWidgetItem* ClassRow(DB_CustomSkill& page, const QString& name, const QString& discipline = QString())
+{
+    for (int i = 0; i < page.mFromList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = page.mFromList->topLevelItem(i);
+        if (row->text(0) != name)
+            continue;
+        if (discipline.isEmpty())
+            return row;
+        for (int j = 0; j < row->childCount(); ++j)
+            if (row->child(j)->text(0) == discipline)
+                return row->child(j);
+    }
+    return nullptr;
+}
+
+void PickClass(DB_CustomSkill& page, const QString& name, const QString& discipline = QString())
+{
+    QTreeWidgetItem* row = ClassRow(page, name, discipline);
+    QVERIFY2(row != nullptr, qPrintable(name));
+    page.mFromList->setCurrentItem(row);
+}
+
+QStringList Usability(const QUuid& skill)
+{
+    return Rows(QStringLiteral("SELECT c.Name, u.SubId, u.SubSkillId, u.Usability FROM [info Class Skill Usability] u"
+                               " JOIN [info Class] c ON c.Guid=u.ClassId WHERE u.SkillId=%1 ORDER BY c.Name, u.SubSkillId")
+                    .arg(Q(skill)));
+}
+
+QStringList Shown(QTreeWidget* view)
+{
+    QStringList rows;
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        rows << view->topLevelItem(i)->text(0) + QLatin1Char('|') + view->topLevelItem(i)->text(1);
+    return rows;
+}
+
+} // namespace
+
+void SkillPageTest::init()
+{
+    QString why;
+    QVERIFY2(Start(&why, sf::Sql()), qPrintable(why));
+}
+
+void SkillPageTest::cleanup() { Stop(); }
+
+void SkillPageTest::listShowsSubSkillsOnlyUnderMultiSkills()
+{
+    DB_CustomSkill page;
+    QCOMPARE(Texts(page.mList), QStringList({QStringLiteral("Basket Weaving"), QStringLiteral("Climb"), QStringLiteral("Knowledge"),
+                                             QStringLiteral("Lore")}));
+    QCOMPARE(RowNamed(page.mList, QStringLiteral("Climb"))->childCount(), 0);
+    QTreeWidgetItem* lore = RowNamed(page.mList, QStringLiteral("Lore"));
+    QCOMPARE(lore->childCount(), 2);
+    // A sub-skill's name stands in the list as stored, in the name field as typed.
+    QVERIFY(ChildNamed(page.mList, QStringLiteral("Lore"), QStringLiteral("Elves` Songs")) != nullptr);
+    QVERIFY(dynamic_cast<SkillItem*>(lore)->GetIsMultiSkillHeader());
+    QTreeWidgetItem* weaving = RowNamed(page.mList, QStringLiteral("Basket Weaving"));
+    QCOMPARE(weaving->text(1), QStringLiteral("User"));
+    QCOMPARE(weaving->text(2), QStringLiteral("Dexterity"));
+    QCOMPARE(QStringList({weaving->text(3), weaving->text(4), weaving->text(5), weaving->text(6)}),
+             QStringList({QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Yes"), QStringLiteral("Of reeds")}));
+    QStringList parents;
+    for (int i = 0; i < page.mSubSkill->count(); ++i)
+        parents << page.mSubSkill->itemText(i);
+    QCOMPARE(parents, QStringList({QStringLiteral("None"), QStringLiteral("Knowledge"), QStringLiteral("Lore")}));
+
+    Pick(page, QStringLiteral("Lore"), QStringLiteral("Elves` Songs"));
+    QCOMPARE(page.GetRecordGuid(), kSkillLore);
+    QCOMPARE(page.GetSubRecordGuid(), kSubElves);
+    QCOMPARE(page.mName->text(), QStringLiteral("Elves' Songs"));
+    QCOMPARE(page.mText->toPlainText(), QStringLiteral("Sung"));
+    QCOMPARE(page.mSubSkill->currentText(), QStringLiteral("Lore"));
+    QVERIFY(page.mSubSkill->isEnabled());
+    QVERIFY(!page.mAbility->isEnabled());
+    QVERIFY(!page.mUntrained->isEnabled());
+    // The racial class is not offered; the psion heads its disciplines.
+    QCOMPARE(Texts(page.mFromList), QStringList({QStringLiteral("Fighter"), QStringLiteral("Monk"), QStringLiteral("Psion"),
+                                                 QStringLiteral("Wizard")}));
+    QCOMPARE(Shown(page.mToList), QStringList(QStringLiteral("Wizard|Class Skill")));
+}
+
+void SkillPageTest::shippedSkillIsReadOnly()
+{
+    DB_CustomSkill page;
+    Pick(page, QStringLiteral("Climb"));
+    QCOMPARE(page.GetRecordGuid(), kSkillClimb);
+    QVERIFY(Greyed(RowNamed(page.mList, QStringLiteral("Climb"))));
+    QCOMPARE(page.mName->text(), QStringLiteral("Climb"));
+    QCOMPARE(page.mAbility->currentText(), QStringLiteral("Strength"));
+    QVERIFY(page.mUntrained->isChecked());
+    QVERIFY(page.mACPenalty->isChecked());
+    QVERIFY(!page.mNPPenalty->isChecked());
+    QVERIFY(!page.mDataFrame->isEnabled());
+    QVERIFY(!page.mAcceptButton->isEnabled());
+    QVERIFY(!page.mDeleteButton->isEnabled());
+    QCOMPARE(Shown(page.mToList), QStringList(QStringLiteral("Fighter|Class Skill")));
+    PickClass(page, QStringLiteral("Wizard"));
+    QVERIFY(!page.mTabAddClassButton->isEnabled());
+    QVERIFY(!page.mTabAddProhibitedButton->isEnabled());
+    QVERIFY(!page.mTabDeleteButton->isEnabled());
+    // A shipped skill's sub-skill may be changed.
+    Pick(page, QStringLiteral("Knowledge"), QStringLiteral("History"));
+    QVERIFY(page.GetEditable());
+    QVERIFY(page.mAcceptButton->isEnabled());
+    QVERIFY(page.mTabAddClassButton->isEnabled());
+}
+
+void SkillPageTest::newRecordUnderNoneOrSkill_data()
+{
+    QTest::addColumn<QString>("parent");
+    QTest::newRow("skill") << QString();
+    QTest::newRow("sub-skill of a shipped skill") << QStringLiteral("Knowledge");
+    QTest::newRow("sub-skill of a user skill") << QStringLiteral("Lore");
+}
+
+void SkillPageTest::newRecordUnderNoneOrSkill()
+{
+    QFETCH(QString, parent);
+    DB_CustomSkill page;
+    page.resize(560, 420);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    Pick(page, QStringLiteral("Basket Weaving"));
+    page.mNewButton->click();
+    QCOMPARE(page.GetEditMode(), 0);
+    QVERIFY(!page.mTab->isEnabled());
+    QVERIFY(page.mSubSkill->isEnabled());
+    QVERIFY(!page.mDeleteButton->isEnabled());
+    QVERIFY(page.mToList->topLevelItemCount() == 0);
+    const int before = page.mList->topLevelItemCount();
+    if (!parent.isEmpty()) {
+        page.mSubSkill->setCurrentIndex(page.mSubSkill->findText(parent));
+        page.slot_SubtypeChanged(page.mSubSkill->currentIndex());
+        // The skill's own values show, disabled.
+        QVERIFY(!page.mAbility->isEnabled());
+        QVERIFY(!page.mACPenalty->isEnabled());
+        QCOMPARE(page.mAbility->currentText(), QStringLiteral("Intelligence"));
+        QVERIFY(!page.mUntrained->isChecked());
+    } else {
+        QVERIFY(page.mAbility->isEnabled());
+        page.mAbility->setCurrentIndex(page.mAbility->findText(QStringLiteral("Strength")));
+        page.mACPenalty->setChecked(true);
+        page.mUntrained->setChecked(false);
+    }
+    page.mName->setText(QStringLiteral("Giant's Tongue"));
+    page.mText->setPlainText(QStringLiteral("Loud"));
+    page.mAcceptButton->click();
+
+    QCOMPARE(page.GetEditMode(), 1);
+    QVERIFY(page.mTab->isEnabled());
+    auto* current = dynamic_cast<SkillItem*>(page.mList->currentItem());
+    QVERIFY(current != nullptr);
+    QVERIFY(current->isSelected());
+    QCOMPARE(page.mName->text(), QStringLiteral("Giant's Tongue"));
+    if (parent.isEmpty()) {
+        QCOMPARE(Rows(QStringLiteral("SELECT StatId, Untrain, ACPen, NPACPen, HelpText, SetType, Guid FROM [info Skill]"
+                                     " WHERE NAME='Giant`s Tongue'")),
+                 QStringList(QStringLiteral("0|0|1|1|Loud|%1|%2").arg(Guid(kSetUser), Guid(page.GetRecordGuid()))));
+        QVERIFY(page.GetSubRecordGuid().isNull());
+        QCOMPARE(current->GetSkillGuid(), page.GetRecordGuid());
+        QCOMPARE(page.mList->topLevelItemCount(), before + 1);
+        // The skill map knows the new skill at once.
+        QVERIFY(DDatabase::GetSkillInfo(page.GetRecordGuid()) != nullptr);
+    } else {
+        const QUuid skill = parent == QLatin1String("Lore") ? kSkillLore : kKnowledge;
+        QCOMPARE(Rows(QStringLiteral("SELECT Guid, HelpText, SetType, SubGuid FROM [info Skill Sub] WHERE NAME='Giant`s Tongue'")),
+                 QStringList(QStringLiteral("%1|Loud|%2|%3").arg(Guid(skill), Guid(kSetUser), Guid(page.GetSubRecordGuid()))));
+        QCOMPARE(page.GetRecordGuid(), skill);
+        QCOMPARE(current->parent()->text(0), parent);
+        QCOMPARE(current->GetSubSkillGuid(), page.GetSubRecordGuid());
+        QCOMPARE(page.mList->topLevelItemCount(), before);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Skill] WHERE NAME='Giant`s Tongue'")), 0);
+    }
+    QVERIFY(page.mList->viewport()->rect().intersects(page.mList->visualItemRect(current)));
+}
+
+void SkillPageTest::acceptKeepsSubSkillParent()
+{
+    DB_CustomSkill page;
+    Pick(page, QStringLiteral("Lore"), QStringLiteral("Dwarves"));
+    const QStringList knowledge = Rows(QStringLiteral("SELECT * FROM [info Skill] WHERE Guid=%1").arg(Q(kKnowledge)));
+    page.mSubSkill->setCurrentIndex(page.mSubSkill->findText(QStringLiteral("Knowledge")));
+    page.slot_SubtypeChanged(page.mSubSkill->currentIndex());
+    page.mName->setText(QStringLiteral("Dwarves' Sagas"));
+    page.mText->setPlainText(QStringLiteral("Long"));
+    page.mAcceptButton->click();
+    QCOMPARE(Rows(QStringLiteral("SELECT Guid, NAME, HelpText FROM [info Skill Sub] WHERE SubGuid=%1").arg(Q(kSubDwarves))),
+             QStringList(QStringLiteral("%1|Dwarves` Sagas|Long").arg(Guid(kSkillLore))));
+    QCOMPARE(Rows(QStringLiteral("SELECT * FROM [info Skill] WHERE Guid=%1").arg(Q(kKnowledge))), knowledge);
+    QCOMPARE(page.mList->currentItem()->parent()->text(0), QStringLiteral("Lore"));
+    QCOMPARE(page.mList->currentItem()->text(0), QStringLiteral("Dwarves' Sagas"));
+    QCOMPARE(page.mSubSkill->currentText(), QStringLiteral("Lore"));
+}
+
+void SkillPageTest::skillChangeUpdatesRowAndFlags()
+{
+    DB_CustomSkill page;
+    Pick(page, QStringLiteral("Basket Weaving"));
+    page.mAbility->setCurrentIndex(page.mAbility->findText(QStringLiteral("Intelligence")));
+    page.mUntrained->setChecked(false);
+    page.mACPenalty->setChecked(true);
+    page.mName->setText(QStringLiteral("Weaving"));
+    page.mAcceptButton->click();
+    QCOMPARE(Rows(QStringLiteral("SELECT NAME, StatId, Untrain, ACPen, NPACPen, SetType FROM [info Skill] WHERE Guid=%1").arg(Q(kSkillWeaving))),
+             QStringList(QStringLiteral("Weaving|3|0|1|1|%1").arg(Guid(kSetUser))));
+    QTreeWidgetItem* row = page.mList->currentItem();
+    QCOMPARE(QStringList({row->text(0), row->text(2), row->text(3), row->text(4)}),
+             QStringList({QStringLiteral("Weaving"), QStringLiteral("Intelligence"), QStringLiteral("No"), QStringLiteral("Yes")}));
+}
+
+void SkillPageTest::removalTakesItsRows_data()
+{
+    QTest::addColumn<QString>("skill");
+    QTest::addColumn<QString>("subSkill");
+    QTest::newRow("skill with its sub-skills") << QStringLiteral("Lore") << QString();
+    QTest::newRow("sub-skill") << QStringLiteral("Lore") << QStringLiteral("Elves` Songs");
+}
+
+void SkillPageTest::removalTakesItsRows()
+{
+    QFETCH(QString, skill);
+    QFETCH(QString, subSkill);
+    DB_CustomSkill page;
+    Pick(page, skill, subSkill);
+    Reports().answerNext(QMessageBox::Yes);
+    page.mDeleteButton->click();
+    QCOMPARE(Reports().messages.last().title, QStringLiteral("Item deletion confirmation"));
+    if (subSkill.isEmpty()) {
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Skill] WHERE Guid=%1").arg(Q(kSkillLore))), 0);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Skill Sub] WHERE Guid=%1").arg(Q(kSkillLore))), 0);
+        QCOMPARE(Usability(kSkillLore), QStringList());
+        QVERIFY(RowNamed(page.mList, QStringLiteral("Lore")) == nullptr);
+        QVERIFY(DDatabase::GetSkillInfo(kSkillLore) == nullptr);
+    } else {
+        QCOMPARE(Rows(QStringLiteral("SELECT NAME FROM [info Skill Sub] WHERE Guid=%1").arg(Q(kSkillLore))),
+                 QStringList(QStringLiteral("Dwarves")));
+        // The wizard's row for the sub-skill went with it; the fighter's for the whole skill stays.
+        QCOMPARE(Usability(kSkillLore), QStringList(QStringLiteral("Fighter|%1|%1|0").arg(Guid(QUuid()))));
+        QCOMPARE(RowNamed(page.mList, QStringLiteral("Lore"))->childCount(), 1);
+    }
+    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Skill]")), 5 - (subSkill.isEmpty() ? 1 : 0));
+    QVERIFY(page.mList->currentItem() != nullptr);
+}
+
+void SkillPageTest::failedRemovalChangesNothing()
+{
+    Stop();
+    QString why;
+    QVERIFY2(Start(&why, sf::Sql() + QStringLiteral("\nCREATE TRIGGER KeepUsability BEFORE DELETE ON [info Class Skill Usability] BEGIN"
+                                                    " SELECT RAISE(ABORT, 'usability is kept'); END;")),
+             qPrintable(why));
+    DB_CustomSkill page;
+    Pick(page, QStringLiteral("Lore"));
+    const QStringList skills = Rows(QStringLiteral("SELECT * FROM [info Skill] ORDER BY Guid"));
+    const QStringList subSkills = Rows(QStringLiteral("SELECT * FROM [info Skill Sub] ORDER BY SubGuid"));
+    Reports().answerNext(QMessageBox::Yes);
+    page.mDeleteButton->click();
+    QCOMPARE(Reports().messages.last().title, QStringLiteral("Query failed"));
+    QVERIFY(Reports().messages.last().text.contains(QStringLiteral("usability is kept")));
+    QVERIFY(Reports().messages.last().text.contains(QStringLiteral("Nothing was changed.")));
+    QCOMPARE(Rows(QStringLiteral("SELECT * FROM [info Skill] ORDER BY Guid")), skills);
+    QCOMPARE(Rows(QStringLiteral("SELECT * FROM [info Skill Sub] ORDER BY SubGuid")), subSkills);
+    QVERIFY(RowNamed(page.mList, QStringLiteral("Lore")) != nullptr);
+}
+
+void SkillPageTest::wholeSkillAndSubSkillRowsExcludeEachOther()
+{
+    DB_CustomSkill page;
+    // The wizard has Lore (Elves) as a class skill: no row for the whole of Lore.
+    Pick(page, QStringLiteral("Lore"));
+    PickClass(page, QStringLiteral("Wizard"));
+    QVERIFY(!page.mTabAddClassButton->isEnabled());
+    QVERIFY(!page.mTabAddProhibitedButton->isEnabled());
+    PickClass(page, QStringLiteral("Monk"));
+    QVERIFY(page.mTabAddClassButton->isEnabled());
+    QVERIFY(page.mTabAddProhibitedButton->isEnabled());
+    // The fighter may not use Lore at all: none of its sub-skills can get a row for him.
+    Pick(page, QStringLiteral("Lore"), QStringLiteral("Dwarves"));
+    PickClass(page, QStringLiteral("Fighter"));
+    QVERIFY(!page.mTabAddClassButton->isEnabled());
+    QVERIFY(!page.mTabAddProhibitedButton->isEnabled());
+    PickClass(page, QStringLiteral("Wizard"));
+    QVERIFY(page.mTabAddClassButton->isEnabled());
+    page.mTabAddClassButton->click();
+    QCOMPARE(Usability(kSkillLore), QStringList({QStringLiteral("Fighter|%1|%1|0").arg(Guid(QUuid())),
+                                                 QStringLiteral("Wizard|%1|%2|1").arg(Guid(QUuid()), Guid(kSubElves)),
+                                                 QStringLiteral("Wizard|%1|%2|1").arg(Guid(QUuid()), Guid(kSubDwarves))}));
+    QCOMPARE(Shown(page.mToList), QStringList(QStringLiteral("Wizard|Class Skill")));
+    QVERIFY(!page.mTabAddClassButton->isEnabled());
+    QVERIFY(page.mTabAddProhibitedButton->isEnabled());
+}
+
+void SkillPageTest::classSkillReplacesProhibited()
+{
+    DB_CustomSkill page;
+    Pick(page, QStringLiteral("Lore"));
+    PickClass(page, QStringLiteral("Fighter"));
+    // The fighter's row is "Prohibited": only a class-skill row may replace it.
+    QVERIFY(page.mTabAddClassButton->isEnabled());
+    QVERIFY(!page.mTabAddProhibitedButton->isEnabled());
+    page.mTabAddClassButton->click();
+    QCOMPARE(Usability(kSkillLore), QStringList({QStringLiteral("Fighter|%1|%1|1").arg(Guid(QUuid())),
+                                                 QStringLiteral("Wizard|%1|%2|1").arg(Guid(QUuid()), Guid(kSubElves))}));
+    QCOMPARE(Shown(page.mToList), QStringList(QStringLiteral("Fighter|Class Skill")));
+    QVERIFY(!page.mTabAddClassButton->isEnabled());
+    QVERIFY(page.mTabAddProhibitedButton->isEnabled());
+    // Removing it leaves the fighter without a row.
+    page.mToList->setCurrentItem(page.mToList->topLevelItem(0));
+    QVERIFY(page.mTabDeleteButton->isEnabled());
+    page.mTabDeleteButton->click();
+    QCOMPARE(Usability(kSkillLore), QStringList(QStringLiteral("Wizard|%1|%2|1").arg(Guid(QUuid()), Guid(kSubElves))));
+    QCOMPARE(page.mToList->topLevelItemCount(), 0);
+    QVERIFY(page.mTabAddClassButton->isEnabled());
+    QVERIFY(page.mTabAddProhibitedButton->isEnabled());
+}
+
+void SkillPageTest::disciplinesOfThePsion()
+{
+    DB_CustomSkill page;
+    Pick(page, QStringLiteral("Basket Weaving"));
+    QTreeWidgetItem* psion = ClassRow(page, QStringLiteral("Psion"));
+    QVERIFY(psion != nullptr);
+    QCOMPARE(psion->childCount(), 2);
+    page.mFromList->setCurrentItem(psion);
+    QVERIFY(!page.mTabAddClassButton->isEnabled());
+    QVERIFY(!page.mTabAddProhibitedButton->isEnabled());
+    PickClass(page, QStringLiteral("Psion"), QStringLiteral("Seer"));
+    QVERIFY(page.mTabAddClassButton->isEnabled());
+    page.mTabAddClassButton->click();
+    QCOMPARE(Usability(kSkillWeaving), QStringList(QStringLiteral("Psion|%1|%2|1").arg(Guid(kDisciplineSeer), Guid(QUuid()))));
+    QCOMPARE(Shown(page.mToList), QStringList(QStringLiteral("Psion (Seer)|Class Skill")));
+    // The other discipline has its own row.
+    PickClass(page, QStringLiteral("Psion"), QStringLiteral("Shaper"));
+    QVERIFY(page.mTabAddClassButton->isEnabled());
+    page.mTabAddProhibitedButton->click();
+    QCOMPARE(Shown(page.mToList), QStringList({QStringLiteral("Psion (Seer)|Class Skill"), QStringLiteral("Psion (Shaper)|Prohibited")}));
+}
+
+void SkillPageTest::failedUsabilityChangeKeepsOldRow()
+{
+    Stop();
+    QString why;
+    QVERIFY2(Start(&why, sf::Sql() + QStringLiteral("\nCREATE TRIGGER NoNewUsability BEFORE INSERT ON [info Class Skill Usability] BEGIN"
+                                                    " SELECT RAISE(ABORT, 'no new rows'); END;")),
+             qPrintable(why));
+    DB_CustomSkill page;
+    Pick(page, QStringLiteral("Lore"));
+    PickClass(page, QStringLiteral("Fighter"));
+    page.mTabAddClassButton->click();
+    QCOMPARE(Reports().messages.last().title, QStringLiteral("Query failed"));
+    // The delete before the failed insert is undone: the fighter is still barred.
+    QCOMPARE(Usability(kSkillLore), QStringList({QStringLiteral("Fighter|%1|%1|0").arg(Guid(QUuid())),
+                                                 QStringLiteral("Wizard|%1|%2|1").arg(Guid(QUuid()), Guid(kSubElves))}));
+    QCOMPARE(Shown(page.mToList), QStringList(QStringLiteral("Fighter|Prohibited")));
+}
