@@ -348,7 +348,7 @@ void CharWindowTest::companionsPageComesAndGoes()
     QCOMPARE(frame->GetPage(CharPages::kCompanions)->size(), frame->mLocationFrame->size());
 
     // A number without an entry selects nothing.
-    c.character->ActivateSpecificFrame(CharPages::kSchools);
+    c.character->ActivateSpecificFrame(CharPages::kPageCount);
     QCOMPARE(frame->GetCurrentPage(), int(CharPages::kStats));
     c.character->ActivateSpecificFrame(CharPages::kCompanions);
     QCOMPARE(frame->GetCurrentPage(), int(CharPages::kCompanions));
