@@ -66,6 +66,8 @@ void RaceAvailableFeatFrame::SetRace(DRace* race)
 void RaceAvailableFeatFrame::FillFromList()
 {
     mFromList->clear();
+    // The map loads on first use; its iterator alone would walk an empty map.
+    Feat::getMap();
     Feat::InitObjectIterator();
     FCObject* object = nullptr;
     while (Feat::NextObject(&object)) {

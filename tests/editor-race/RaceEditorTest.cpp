@@ -745,6 +745,8 @@ void RaceEditorTest::availableFeatsOnlyRaceRequirements()
 {
     RacePtr race = Hold(MakeDragon());
     RacePageHarness harness(race.get());
+    // The page loads the feat map itself when nothing has yet.
+    Feat::reloadMap();
     auto* available = harness.show<RaceAvailableFeatFrame>(QStringLiteral("Available Feats"));
     QVERIFY(available != nullptr);
     QCOMPARE(harness.changes(), 0);
