@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -174,7 +175,11 @@ void DB_CustomFeat::FillList()
                        "INNER JOIN %1 ON %4.Id = %1.StackType) ON %5.Id = %1.Target) ON %3.Id = %1.Type) ON %2.Guid = %1.SetType")
             .arg(f, s, t, k, g) +
         DDatabase::MakeSourceFilter(kTableInfoFeat, true, FCString());
-    mFeatList->clear();
+    {
+        // Emptying the list loads no record; the first row of the new list is loaded below.
+        const QSignalBlocker blocker(mFeatList);
+        mFeatList->clear();
+    }
     mFeatList->setSortingEnabled(false);
     Query({sql, {}}, [this](odbc::ResultSet* rows) {
         const int guid = rows->findColumn(QStringLiteral("Guid"));
@@ -195,7 +200,10 @@ void DB_CustomFeat::FillList()
         }
     });
     mFeatList->setSortingEnabled(true);
-    MakeFirstRowCurrent(mFeatList);
+    if (mFeatList->topLevelItemCount() > 0)
+        MakeFirstRowCurrent(mFeatList);
+    else
+        LoadRecord();
 }
 
 void DB_CustomFeat::LoadRecord()
