@@ -48,6 +48,7 @@ DB_CustomFeatBase::DB_CustomFeatBase(QWidget* parent, const char* name, Qt::Wind
     mFeatList->setObjectName(QStringLiteral("mFeatList"));
     mFeatList->setMinimumSize(520, 160);
     DB_Records::SetupListView(mFeatList, {tr("Name"), tr("Set"), tr("Type"), tr("Stacking"), tr("Target"), tr("Text")});
+    mFeatList->setColumnWidth(0, 170);
 
     mNewButton = Button(tr("&New"), "mNewButton", this);
     mNewButton->setFixedSize(60, 25);
@@ -82,6 +83,7 @@ DB_CustomFeatBase::DB_CustomFeatBase(QWidget* parent, const char* name, Qt::Wind
     mFeatHelpText->setObjectName(QStringLiteral("mFeatHelpText"));
     mFeatHelpText->setAcceptRichText(false);
     mFeatHelpText->setMinimumHeight(50);
+    mFeatHelpText->setMaximumHeight(90);
     auto* kinds = new QHBoxLayout;
     kinds->addWidget(mFeatType, 1);
     kinds->addWidget(TextStacking);
@@ -119,6 +121,7 @@ DB_CustomFeatBase::DB_CustomFeatBase(QWidget* parent, const char* name, Qt::Wind
     mReqList = new QTreeWidget(mReqPage);
     mReqList->setObjectName(QStringLiteral("mReqList"));
     DB_Records::SetupListView(mReqList, {tr("Type"), tr("Data")});
+    mReqList->setColumnWidth(0, 130);
     auto* reqFields = new QGridLayout;
     reqFields->addWidget(TextReqType, 0, 0);
     reqFields->addWidget(mReqType, 0, 1, 1, 2);
@@ -163,7 +166,7 @@ DB_CustomFeatBase::DB_CustomFeatBase(QWidget* parent, const char* name, Qt::Wind
     layout->addWidget(mFeatList, 3);
     layout->addLayout(buttons);
     layout->addWidget(mDataFrame);
-    layout->addWidget(mAuxTab, 2);
+    layout->addWidget(mAuxTab, 3);
 
     setTabOrder(mFeatList, mNewButton);
     setTabOrder(mNewButton, mDeleteButton);

@@ -26,6 +26,7 @@ DB_CustomSkillBase::DB_CustomSkillBase(QWidget* parent, const char* name, Qt::Wi
     mList->setMinimumSize(520, 170);
     DB_Records::SetupListView(mList, {tr("Name"), tr("Set"), tr("Ability"), tr("Untrained"), tr("AC Penalty"),
                                       tr("Non Prof. Penalty"), tr("Text")});
+    mList->setColumnWidth(0, 160);
 
     mNewButton = new QPushButton(tr("&New"), this);
     mNewButton->setObjectName(QStringLiteral("mNewButton"));
@@ -73,6 +74,7 @@ DB_CustomSkillBase::DB_CustomSkillBase(QWidget* parent, const char* name, Qt::Wi
     mText->setObjectName(QStringLiteral("mText"));
     mText->setAcceptRichText(false);
     mText->setMinimumHeight(50);
+    mText->setMaximumHeight(90);
 
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(mName, 1);
@@ -109,6 +111,7 @@ DB_CustomSkillBase::DB_CustomSkillBase(QWidget* parent, const char* name, Qt::Wi
     mToList = new QTreeWidget(mClassPage);
     mToList->setObjectName(QStringLiteral("mToList"));
     DB_Records::SetupListView(mToList, {tr("Class"), tr("Usability")});
+    mToList->setColumnWidth(0, 140);
     auto* middle = new QVBoxLayout;
     middle->addStretch();
     middle->addWidget(mTabAddClassButton);
@@ -125,7 +128,7 @@ DB_CustomSkillBase::DB_CustomSkillBase(QWidget* parent, const char* name, Qt::Wi
     layout->addWidget(mList, 3);
     layout->addLayout(buttons);
     layout->addWidget(mDataFrame);
-    layout->addWidget(mTab, 2);
+    layout->addWidget(mTab, 3);
 
     setTabOrder(mList, mNewButton);
     setTabOrder(mNewButton, mDeleteButton);
