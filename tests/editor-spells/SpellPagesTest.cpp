@@ -662,3 +662,34 @@ void SpellPagesTest::aFailingQueryWarnsAndKeepsWhatWasRead()
     while (Reports().count() > before)
         Reports().messages.removeLast();
 }
+
+void SpellPagesTest::racialCasterPreparesWithoutSlotChecks()
+{
+    Held fighter(MakeHuman("Fighter", 1, kClericScores));
+    const QUuid cleric = GuidOf("[info Class]", "Cleric");
+    auto* caster = new DSpellCaster(cleric, 3.0f);
+    caster->AddCasterFlag(DHandBook::GetCasterFlags(cleric));
+    fighter->AddRaceSpellCaster(caster);
+    caster->Release();
+    DHandBook::ComputeAndSetSpellData(fighter.get());
+    CharPageHarness harness(fighter.get(), Reports());
+    auto* page = harness.show<CharSpellPreparedFrame>(QStringLiteral("Spells Prepared"));
+    QVERIFY(page != nullptr);
+    QVERIFY(page->mUseRaceSpellCasters->isChecked());
+    QCOMPARE(Texts(page->mRaceSpellCaster), QStringList({"Cleric (3)"}));
+    // The cleric's class spells; preparing never runs out of slots and marks the spell racial.
+    QTreeWidgetItem* bless = Row(page->mFromList, "Bless");
+    QVERIFY(bless != nullptr && Usable(bless));
+    for (int i = 0; i < 12; ++i) {
+        Select(page->mFromList, Row(page->mFromList, "Bless"));
+        page->mAddButton->click();
+    }
+    QCOMPARE(Cell(page->mToList, "Bless", 2), QStringLiteral("12"));
+    QVERIFY(fighter->GetPreparedSpellPointer(GuidOf("[info Spell]", "Bless"), cleric, DChosenSpell::kFlagMarked, 1, 1,
+                                             FCArray<QUuid>()) != nullptr);
+    QCOMPARE(harness.reports().size(), 0);
+    // Without the box the fighter prepares nothing.
+    page->mUseRaceSpellCasters->setChecked(false);
+    QVERIFY(!page->mFromList->isEnabled());
+    QCOMPARE(page->mToList->topLevelItemCount(), 0);
+}

@@ -18,6 +18,7 @@ private slots:
     void preparingCountsAndGivesSlotsBack();
     void metamagicRaisesTheSlotAndFullLevelsSpillUpwards();
     void extraSlotsOnlyForTheSchoolOrAWorshippedDomain();
+    void racialCasterPreparesWithoutSlotChecks();
     void changeWordsRefreshWhatEachPageShows();
     void aFailingQueryWarnsAndKeepsWhatWasRead();
 };
