@@ -1,0 +1,13 @@
+// The race pages that complete a race: habitat, ages and sizes, deities, proficiencies,
+// companion rules, texts and portrait.
+#include "RaceCompletionTest.h"
+
+#include <QApplication>
+#include <QtTest>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    RaceCompletionTest test;
+    return QTest::qExec(&test, argc, argv);
+}
