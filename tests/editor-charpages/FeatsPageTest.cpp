@@ -48,6 +48,18 @@ bool HasFeat(DCharacter* c, const QUuid& feat, const QUuid& target = QUuid())
     return static_cast<DCharRaceBase*>(c)->HasFeat(feat, target, QUuid(), QUuid());
 }
 
+DChosenFeat* Chosen(DCharacter* c, const QUuid& feat)
+{
+    FCPointerSet<DChosenFeat>& feats = c->GetFeatSet();
+    FCPointerSet<DChosenFeat>::Cursor cursor;
+    feats.InitializeIterator(cursor);
+    DChosenFeat* chosen = nullptr;
+    while (feats.NextObject(chosen, cursor))
+        if (chosen != nullptr && chosen->GetFeatGuid() == feat)
+            return chosen;
+    return nullptr;
+}
+
 void GiveFeat(DCharacter* c, const QUuid& feat)
 {
     auto* chosen = new DChosenFeat(feat, QUuid(), QUuid(), QUuid());
@@ -180,6 +192,45 @@ void FeatsPageTest::monsterBonusLabels()
     c->SetActiveClassId(kLostClass);
     page->UpdatePoints();
     QCOMPARE(page->mClassLabel->text(), QStringLiteral("???"));
+}
+
+void FeatsPageTest::bonusFeats_data()
+{
+    QTest::addColumn<int>("bonusPoints");
+    QTest::addColumn<bool>("added");
+    QTest::newRow("no bonus point: warned") << 0 << false;
+    QTest::newRow("one bonus point: added") << 1 << true;
+}
+
+void FeatsPageTest::bonusFeats()
+{
+    QFETCH(int, bonusPoints);
+    QFETCH(bool, added);
+    // Normal points do not pay for a bonus feat.
+    Owned owned(Fighter(10, 3));
+    DCharacter* c = owned.character;
+    c->GetClassPointer(kFighter)->SetBonusFeatPoints(bonusPoints);
+    GiveFeat(c, kToughness);
+    CharPageHarness harness(c, Reports());
+    auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(FromRow(page, kPowerAttack)->text(1), QStringLiteral("General/Bonus"));
+    QCOMPARE(FromRow(page, kSkillFocus)->text(1), QStringLiteral("General"));
+    QCOMPARE(page->mBonusPoints->isHidden(), bonusPoints == 0);
+    Choose(page->mFromList, FromRow(page, kSkillFocus));
+    QVERIFY(!page->mAddBonusButton->isEnabled());
+    Choose(page->mFromList, FromRow(page, kPowerAttack));
+    QVERIFY(page->mAddBonusButton->isEnabled());
+    page->mAddBonusButton->click();
+    QCOMPARE(Warnings(harness), added ? 0 : 1);
+    DChosenFeat* taken = Chosen(c, kPowerAttack);
+    QCOMPARE(taken != nullptr, added);
+    if (added) {
+        QVERIFY(taken->HasFeatFlag(DChosenFeat::kFlagClassBonus));
+        QCOMPARE(page->mBonusPoints->text(), QStringLiteral("0"));
+    }
+    QCOMPARE(page->mPoints->text(), QStringLiteral("3"));
+    QCOMPARE(harness.words, added ? QList<FCLong>{0} : QList<FCLong>{});
 }
 
 void FeatsPageTest::epicButtons_data()

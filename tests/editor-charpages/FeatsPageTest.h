@@ -14,6 +14,8 @@ private slots:
     void addingWithPoints_data();
     void addingWithPoints();
     void removingNeverWarns();
+    void bonusFeats_data();
+    void bonusFeats();
     void monsterBonusLabels();
     void epicButtons_data();
     void epicButtons();

@@ -33,6 +33,9 @@ QString RowsSql()
     // Power Attack asks for Toughness (requirement type 0: a feat).
     add(QStringLiteral("INSERT INTO [info Feat Requirements] (Guid, Id, Type, FeatId) VALUES (%1, %2, 0, %3);")
             .arg(Q(W(710)), Q(kPowerAttack), Q(kToughness)));
+    // Fighters take Power Attack as a bonus feat.
+    add(QStringLiteral("UPDATE [info Class] SET BonusFP=1 WHERE Guid=%1;").arg(Q(kFighter)));
+    add(QStringLiteral("INSERT INTO [info Class Bonus Feats] (ClassId, FeatId) VALUES (%1, %2);").arg(Q(kFighter), Q(kPowerAttack)));
     add(QStringLiteral("INSERT INTO [info Skill] (ID, Guid, NAME, IsMulti, StatId, Untrain, HelpText) VALUES"
                        " (2, %1, 'Jump', 0, 0, 1, 'Leap across gaps.'), (3, %2, 'Speak Language', 0, -1, 0, ''),"
                        " (4, %3, 'Hide', 0, 1, 1, 'Stay unseen.'), (5, %4, 'Craft', 1, 3, 1, 'Make things.');")
