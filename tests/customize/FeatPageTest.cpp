@@ -155,6 +155,29 @@ void FeatPageTest::newFeatOpensItsTabsOnceAccepted()
     QCOMPARE(Texts(page.mBonusList), QStringList(QStringLiteral("Monk")));
 }
 
+void FeatPageTest::failedInsertKeepsTheNewFeat()
+{
+    Stop();
+    QString why;
+    QVERIFY2(Start(&why, sf::Sql() + QStringLiteral("\nCREATE TRIGGER NoNewFeats BEFORE INSERT ON [info Feat] BEGIN"
+                                                    " SELECT RAISE(ABORT, 'feats are closed'); END;")),
+             qPrintable(why));
+    Feat::reloadMap();
+    DB_CustomFeat page;
+    Pick(page, QStringLiteral("Hedge Magic"));
+    page.mNewButton->click();
+    page.mFeatName->setText(QStringLiteral("Sea Legs"));
+    page.mAcceptButton->click();
+    QCOMPARE(Reports().messages.last().title, QStringLiteral("Query failed"));
+    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Feat]")), 4);
+    // The user keeps what he typed, with the tabs still closed, and may try again.
+    QCOMPARE(page.GetEditMode(), 0);
+    QVERIFY(page.GetRecordGuid().isNull());
+    QCOMPARE(page.mFeatName->text(), QStringLiteral("Sea Legs"));
+    QVERIFY(page.mAcceptButton->isEnabled());
+    QVERIFY(!page.mAuxTab->isEnabled());
+}
+
 void FeatPageTest::changeShowsThroughGetInfoAtOnce()
 {
     DB_CustomFeat page;

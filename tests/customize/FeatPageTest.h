@@ -14,6 +14,7 @@ private slots:
     void cleanup();
     void shippedFeatIsReadOnlyWithReadableTabs();
     void newFeatOpensItsTabsOnceAccepted();
+    void failedInsertKeepsTheNewFeat();
     void changeShowsThroughGetInfoAtOnce();
     void bonusClassesByNameEachOnce();
     void linkingAClassTwiceWritesOnce();

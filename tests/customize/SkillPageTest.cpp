@@ -211,6 +211,29 @@ void SkillPageTest::newRecordUnderNoneOrSkill()
     QVERIFY(page.mList->viewport()->rect().intersects(page.mList->visualItemRect(current)));
 }
 
+void SkillPageTest::failedInsertKeepsTheNewRecord()
+{
+    Stop();
+    QString why;
+    QVERIFY2(Start(&why, sf::Sql() + QStringLiteral("\nCREATE TRIGGER NoNewSubSkills BEFORE INSERT ON [info Skill Sub] BEGIN"
+                                                    " SELECT RAISE(ABORT, 'sub-skills are closed'); END;")),
+             qPrintable(why));
+    DB_CustomSkill page;
+    Pick(page, QStringLiteral("Lore"), QStringLiteral("Dwarves"));
+    const QStringList before = Rows(QStringLiteral("SELECT * FROM [info Skill Sub] ORDER BY SubGuid"));
+    page.mNewButton->click();
+    page.mName->setText(QStringLiteral("Giants"));
+    page.mAcceptButton->click();
+    QCOMPARE(Reports().messages.last().title, QStringLiteral("Query failed"));
+    QCOMPARE(Rows(QStringLiteral("SELECT * FROM [info Skill Sub] ORDER BY SubGuid")), before);
+    QCOMPARE(page.GetEditMode(), 0);
+    QVERIFY(page.GetSubRecordGuid().isNull());
+    QCOMPARE(page.mName->text(), QStringLiteral("Giants"));
+    QCOMPARE(page.mSubSkill->currentText(), QStringLiteral("Lore"));
+    QVERIFY(page.mAcceptButton->isEnabled());
+    QVERIFY(!page.mTab->isEnabled());
+}
+
 void SkillPageTest::acceptKeepsSubSkillParent()
 {
     DB_CustomSkill page;

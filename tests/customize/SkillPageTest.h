@@ -15,6 +15,7 @@ private slots:
     void shippedSkillIsReadOnly();
     void newRecordUnderNoneOrSkill_data();
     void newRecordUnderNoneOrSkill();
+    void failedInsertKeepsTheNewRecord();
     void acceptKeepsSubSkillParent();
     void skillChangeUpdatesRowAndFlags();
     void removalTakesItsRows_data();
