@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -39,6 +40,7 @@ TreasureFrame::TreasureFrame(QWidget* parent, const char* name, bool, Qt::Window
 TreasureFrame::~TreasureFrame()
 {
     // The rows hold items of the treasure; they go first.
+    const QSignalBlocker blocker(mList);
     mList->clear();
 }
 

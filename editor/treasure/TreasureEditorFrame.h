@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QFrame>
+#include <QPointer>
+#include <QTextBrowser>
 
 class DTreasure;
-class QTextBrowser;
 
 // The base of the treasure window's pages: the treasure shown (not held: the window's frame
 // holds it), whether the page still has to fill its widgets, and the frame's help pane.
@@ -34,5 +35,6 @@ signals:
 protected:
     DTreasure* mTreasure = nullptr;
     bool mNeedsUpdate = true;
-    QTextBrowser* mHelpText = nullptr;
+    // The frame may delete its help pane before its pages.
+    QPointer<QTextBrowser> mHelpText;
 };

@@ -57,7 +57,8 @@ TreasureMainFrame::TreasureMainFrame(QWidget* parent, const char* name, Qt::Wind
 
 TreasureMainFrame::~TreasureMainFrame()
 {
-    // The rows go before the list logic that made them.
+    // The rows go before the list logic that made them, quietly: the help pane may be gone.
+    const QSignalBlocker blocker(mList);
     mList->clear();
 }
 
