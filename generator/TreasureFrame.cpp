@@ -31,6 +31,7 @@ TreasureFrame::TreasureFrame(QWidget* parent, const char* name, bool, Qt::Window
     connect(mMainTabs, &QTabWidget::currentChanged, this, [this](int index) { tabSelected(mMainTabs->widget(index)); });
     connect(mPrintButton, &QPushButton::clicked, this, &TreasureFrame::slotPrintButton);
     mPrintButton->setEnabled(false);
+    SetupControls();
     if (QStyle* style = GetStyle(5))
         setStyle(style);
     if (QStyle* style = GetStyle(6))

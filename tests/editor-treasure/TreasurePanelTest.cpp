@@ -257,6 +257,8 @@ void TreasurePanelTest::quickRollSets()
     QTest::mouseClick(dice.mQuick[8], Qt::LeftButton);
     QCOMPARE(dice.mList->topLevelItem(0)->text(0), QStringLiteral("0d0"));
     QCOMPARE(dice.mList->topLevelItem(0)->child(0)->text(0), QStringLiteral("0"));
+    QVERIFY(tworld::Exec(QStringLiteral("UPDATE [info Die Quick Buttons] SET [DieCount]=1, [DieId]=8, [Modifier]=0 WHERE [Id]=3;"
+                                        "UPDATE [info Die Quick Buttons] SET [DieCount]=2, [DieId]=6, [Modifier]=0 WHERE [Id]=8;")));
 }
 
 void TreasurePanelTest::theModifierFloorFollowsTheDie()
