@@ -1,0 +1,793 @@
+#include "character/CharEquipFrame.h"
+
+#include "character/CharPages.h"
+#include "character/DCharacter.h"
+#include "character/DChosenItem.h"
+#include "common/Details.h"
+#include "common/EditorListItems.h"
+#include "common/Util.h"
+#include "database/DDatabase.h"
+#include "database/DDatabaseTables.h"
+#include "records/DAttackInfo.h"
+#include "records/DOffenseGroup.h"
+#include "records/DRulesGuids.h"
+#include "records/DWeaponInfo.h"
+#include "rules/DHandBook.h"
+#include "rules/DHelp.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <climits>
+#include <vector>
+
+namespace {
+
+CharFrame* MakeEquipPage(QWidget* parent) { return new CharEquipFrame(parent); }
+const bool gRegistered = CharPages::Register(CharPages::kEquip, &MakeEquipPage);
+
+constexpr unsigned kChangeEverything = 0x800000;
+constexpr unsigned kChangeStrength = 0x1;
+constexpr unsigned kChangeDexterity = 0x2;
+constexpr unsigned kChangeFeats = 0x4000;
+constexpr unsigned kOffenseLight = 2048;
+constexpr unsigned kOffenseFlurry = 8192;
+constexpr unsigned kOffenseDouble = 4;
+constexpr unsigned kItemThrownCopy = 256;
+constexpr unsigned kRowFirst = 1;
+constexpr unsigned kRowLast = 2;
+constexpr int kDialogFlags = 432;
+
+QString WeightText(float weight) { return QString::number(double(weight), 'g', 6) + QStringLiteral(" lb."); }
+
+QTreeWidgetItem* Selected(QTreeWidget* view)
+{
+    const QList<QTreeWidgetItem*> selected = view->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.constFirst();
+}
+
+bool Usable(QTreeWidgetItem* row)
+{
+    auto* base = dynamic_cast<UIItemBase*>(row);
+    return base != nullptr && (base->GetItemState() & UIItemBase::StateUnusable) == 0;
+}
+
+int DataOf(QTreeWidgetItem* row)
+{
+    auto* base = dynamic_cast<UIItemBase*>(row);
+    return base != nullptr ? base->GetData() : -1;
+}
+
+void SetState(QTreeWidget* view, UIListViewItem* row, bool usable)
+{
+    if (row->SetItemState(usable ? 0 : UIItemBase::StateUnusable)) {
+        view->viewport()->update();
+        Util::SetChildItemStates(view, row, row->GetItemState());
+    }
+}
+
+} // namespace
+
+CharEquipFrame::CharEquipFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : CharEquipFrameBase(parent, name, flags)
+{
+    Q_UNUSED(gRegistered);
+    connect(mCombo1, &QComboBox::activated, this, &CharEquipFrame::ItemTypeChanged);
+    connect(mCombo2, &QComboBox::activated, this, &CharEquipFrame::ItemSubTypeChanged);
+    connect(mFromList, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { FromItemSelected(current); });
+    connect(mFromList, &QTreeWidget::itemSelectionChanged, this, [this] { FromItemSelected(Selected(mFromList)); });
+    connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &CharEquipFrame::PerformAction);
+    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(Selected(mToList)); });
+    connect(mHands, &QComboBox::activated, this, &CharEquipFrame::HandsChanged);
+    connect(mGroup, &QSpinBox::valueChanged, this, &CharEquipFrame::GroupChanged);
+    connect(mDetailsButton, &QPushButton::clicked, this, &CharEquipFrame::ShowDetails);
+    connect(mUpGroup, &QToolButton::clicked, this, &CharEquipFrame::MoveItemUp);
+    connect(mDownGroup, &QToolButton::clicked, this, &CharEquipFrame::MoveItemDown);
+    connect(mFromList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) { FromItemHelp(row); });
+    connect(mToList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) { ToItemHelp(row); });
+    connect(mUseAsMonk, &QCheckBox::toggled, this, &CharEquipFrame::ToggleMonk);
+
+    mFromList->setHeaderLabels({tr("Name"), tr("Cost"), tr("Weight"), tr("Size")});
+    mFromList->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    mFromList->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    mFromList->headerItem()->setTextAlignment(3, Qt::AlignHCenter | Qt::AlignVCenter);
+    mFromList->setRootIsDecorated(true);
+    mToList->setAllColumnsShowFocus(true);
+    mUseAsMonk->setText(tr("Flurry of Blows"));
+}
+
+CharEquipFrame::~CharEquipFrame() = default;
+
+int CharEquipFrame::GetHelpId()
+{
+    return DHelp::GetFrameHelpId(mCharacter != nullptr && mCharacter->IsMonsterClassOnly() ? 50 : 8);
+}
+
+void CharEquipFrame::ClearHelpText()
+{
+    if (mHelpBrowser == nullptr)
+        return;
+    FCString text;
+    DHelp::GetItemHelpText(mHelpItemType, mHelpItemGuid, text);
+    mHelpBrowser->setText(text);
+}
+
+void CharEquipFrame::SetHelpItem(DItemType type, const QUuid& guid)
+{
+    mHelpItemType = type;
+    mHelpItemGuid = guid;
+    ClearHelpText();
+}
+
+void CharEquipFrame::SetCharacter(DCharacter* character)
+{
+    CharFrame::SetCharacter(character);
+    if (mCharacter == nullptr)
+        return;
+    if (NeedsUpdate()) {
+        FillItemTypeCombo();
+        FillSubTypeCombo();
+        FillFromList();
+        UpdateFromListStates();
+        FillToList();
+        {
+            const QSignalBlocker block(mGroup);
+            mGroup->setValue(1);
+        }
+        UpdateGroupControls();
+        HandsChanged(mHands->currentIndex());
+        SetNeedsUpdate(false);
+    } else {
+        FillFromList();
+        UpdateFromListStates();
+        FillToList();
+        UpdateButtons();
+    }
+    {
+        const QSignalBlocker block(mUseAsMonk);
+        mUseAsMonk->setChecked(false);
+    }
+    mUseAsMonk->setEnabled(false);
+    ClearHelpText();
+}
+
+void CharEquipFrame::HandleChanges()
+{
+    const unsigned flags = GetChangeFlags();
+    if ((flags & kChangeEverything) != 0) {
+        // The groups and items may be others now: rebuild before anything is used.
+        ClearChangeFlags();
+        SetNeedsUpdate(true);
+        if (!isHidden() && mCharacter != nullptr)
+            SetCharacter(mCharacter);
+        return;
+    }
+    if (mCharacter != nullptr && (flags & (kChangeStrength | kChangeDexterity | kChangeFeats)) != 0 && IsAttackType()) {
+        DHandBook::ComputeAndSetCharacterEncumberance(mCharacter);
+        RefreshAttackCells();
+    }
+    ClearChangeFlags();
+}
+
+// ---- Filters ----
+
+void CharEquipFrame::FillItemTypeCombo()
+{
+    Util::FillComboWithTable(mCombo1, kTableTypesEquipItem, 0, INT_MAX, FCString("ItemType"), FCString());
+    Util::SetCurrentItemWithData(mCombo1, mItemType);
+}
+
+void CharEquipFrame::FillSubTypeCombo()
+{
+    if (mItemType == kItemWeapon) {
+        if (mCombo2->count() == 0)
+            Util::FillComboWithTable(mCombo2, kTableTypesWeaponRangeItem, 0, INT_MAX, FCString("RangeFlags"), FCString());
+        mCombo2->show();
+        FillHandsCombo();
+        mHands->show();
+    } else {
+        mCombo2->hide();
+        mHands->hide();
+    }
+    mSubType = Util::GetCurrentItemData(mCombo2);
+}
+
+void CharEquipFrame::FillHandsCombo()
+{
+    const int current = Util::GetCurrentItemData(mHands);
+    Util::FillComboWithTable(mHands, kTableTypesWeaponUseItem, 1, 4, FCString("ID"), FCString());
+    if (current > 0)
+        Util::SetCurrentItemWithData(mHands, current);
+}
+
+void CharEquipFrame::ItemTypeChanged(int)
+{
+    const int type = Util::GetCurrentItemData(mCombo1);
+    if (type == mItemType)
+        return;
+    mItemType = type;
+    FillSubTypeCombo();
+    FillFromList();
+    UpdateFromListStates();
+    FillToList();
+    UpdateGroupControls();
+    HandsChanged(mHands->currentIndex());
+}
+
+void CharEquipFrame::ItemSubTypeChanged(int)
+{
+    const int type = Util::GetCurrentItemData(mCombo2);
+    if (type == mSubType)
+        return;
+    mSubType = type;
+    FillFromList();
+    UpdateFromListStates();
+}
+
+void CharEquipFrame::HandsChanged(int)
+{
+    if (mItemType == kItemWeapon) {
+        const int use = Util::GetCurrentItemData(mHands);
+        if (use > 0) {
+            mHandsFlags = unsigned(use);
+            mUseFilter = unsigned(use);
+        }
+        UpdateFromListStates();
+    }
+    UpdateButtons();
+}
+
+void CharEquipFrame::GroupChanged(int)
+{
+    UpdateFromListStates();
+    UpdateButtons();
+}
+
+// ---- What the character owns ----
+
+void CharEquipFrame::FillFromList()
+{
+    mFromList->clear();
+    if (mCharacter == nullptr)
+        return;
+    if (mItemType == kItemAttack) {
+        FCPointerMap<int, DAttackInfo>& attacks = mCharacter->GetAttackMap();
+        Q_UNUSED(attacks);
+        FCObject* object = nullptr;
+        while (mCharacter->GetNextAttack(&object)) {
+            auto* attack = dynamic_cast<DAttackInfo*>(object);
+            if (attack == nullptr)
+                continue;
+            auto* row = new AttackItem(mFromList);
+            row->SetData(1);
+            row->SetAttackInfo(attack);
+            row->setText(0, attack->GetAttackDescription());
+        }
+        return;
+    }
+    std::vector<DChosenItem*> items;
+    mCharacter->GetItemMap();
+    DChosenItem* item = nullptr;
+    while (mCharacter->GetNextItem(&item))
+        if (item != nullptr && item->GetItemInfo() != nullptr)
+            items.push_back(item);
+    for (DChosenItem* each : items) {
+        bool listed = false;
+        switch (mItemType) {
+        case kItemWeapon:
+            if (each->GetIsBaseWeapon()) {
+                auto* weapon = dynamic_cast<DWeaponInfo*>(each->GetBaseItemInfo());
+                const int range = weapon != nullptr ? weapon->GetRangeType() : -1;
+                if (mSubType == 1)
+                    listed = range == 0;
+                else if (mSubType == 2)
+                    listed = range == 1;
+                else
+                    listed = !each->HasItemFlag(kItemThrownCopy)
+                             || (weapon != nullptr && weapon->GetItemGuid() == kWeaponUnarmed);
+            }
+            break;
+        case kItemArmor:
+            listed = each->GetIsBaseArmorOrShield();
+            break;
+        case kItemMagic:
+            listed = each->GetIsBaseMagic();
+            break;
+        default:
+            break;
+        }
+        if (!listed)
+            continue;
+        auto* row = new InventoryItem(mFromList);
+        row->SetData(1);
+        row->SetItem(each);
+        row->setText(0, each->GetItemDescription());
+        row->setText(1, each->GetCostDescription());
+        row->setText(2, each->GetWeightDescription());
+        auto* weapon = dynamic_cast<DWeaponInfo*>(each->GetBaseItemInfo());
+        row->setText(3, each->GetIsBaseWeapon() && weapon != nullptr && DDatabase::bUseRevisedWeaponSize
+                            ? QString(DHandBook::BuildSizeTypeString(weapon->GetWielderSize()))
+                            : QString(each->GetSizeDescription()));
+        row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        row->setTextAlignment(3, Qt::AlignHCenter | Qt::AlignVCenter);
+        each->AddSubItems(row, false);
+        each->AddMagicSubItems(row, false);
+    }
+}
+
+void CharEquipFrame::UpdateFromListStates()
+{
+    if (mCharacter == nullptr)
+        return;
+    DOffenseGroup* group = mCharacter->GetOffenseGroup(mGroup->value() - 1);
+    for (int i = 0; i < mFromList->topLevelItemCount(); ++i) {
+        auto* row = dynamic_cast<UIListViewItem*>(mFromList->topLevelItem(i));
+        if (row == nullptr)
+            continue;
+        bool usable = true;
+        if (mItemType == kItemAttack) {
+            auto* attack = dynamic_cast<AttackItem*>(row);
+            usable = attack == nullptr || attack->GetAttackInfo() == nullptr || group == nullptr
+                     || !group->HasOffenseItem(attack->GetAttackInfo()->GetItemId(), DOffenseItem::kOffenseAttack);
+        } else if (auto* inventory = dynamic_cast<InventoryItem*>(row)) {
+            auto* item = dynamic_cast<DChosenItem*>(inventory->GetItem());
+            if (item == nullptr) {
+                usable = false;
+            } else if (mItemType == kItemWeapon) {
+                auto* weapon = dynamic_cast<DWeaponInfo*>(item->GetBaseItemInfo());
+                usable = weapon != nullptr && (mUseFilter & DHandBook::GetCharacterWeaponUses(mCharacter, weapon, true)) != 0;
+                if (usable && group != nullptr)
+                    usable = !group->HasOffenseItem(item->GetItemId(), DOffenseItem::kOffenseWeapon);
+            } else if (mItemType == kItemArmor) {
+                if (item->GetItemLocation() != kLocationCarried)
+                    usable = false;
+                else if (item->GetBaseItemType() == kItemArmor)
+                    usable = mCharacter->GetArmorCount() <= 0;
+                else
+                    usable = mCharacter->GetShieldCount() <= 1;
+            } else if (mItemType == kItemMagic) {
+                usable = item->GetItemLocation() == kLocationCarried && DHandBook::CanCharacterEquipMagicItem(mCharacter, item);
+            }
+        }
+        SetState(mFromList, row, usable);
+    }
+    Util::UpdateSelectionStatus(mFromList);
+}
+
+// ---- What the character has equipped ----
+
+void CharEquipFrame::FillToList()
+{
+    const QSignalBlocker block(mToList);
+    mToList->clear();
+    if (mCharacter == nullptr)
+        return;
+    Util::RemoveAllColumns(mToList);
+    auto setColumns = [this](const QStringList& titles, const QList<Qt::Alignment>& alignments) {
+        mToList->setColumnCount(int(titles.size()));
+        mToList->setHeaderLabels(titles);
+        for (int column = 0; column < titles.size(); ++column)
+            mToList->headerItem()->setTextAlignment(column, alignments.value(column) | Qt::AlignVCenter);
+    };
+    auto align = [this](QTreeWidgetItem* row) {
+        for (int column = 0; column < mToList->columnCount(); ++column)
+            row->setTextAlignment(column, Qt::Alignment(mToList->headerItem()->textAlignment(column)));
+    };
+    if (IsAttackType()) {
+        const QStringList titles = {tr("Name"),  tr("Order"),  tr("Use"),    tr("Range"), tr("Attack"), tr("Damage"),
+                                    tr("Crit"),  tr("Incrmnt"), tr("Weight"), tr("Size"),  tr("Type")};
+        QList<Qt::Alignment> alignments;
+        for (int column = 0; column < titles.size(); ++column)
+            alignments.append(column == 0 ? Qt::AlignLeft : column == 8 ? Qt::AlignRight : Qt::AlignHCenter);
+        setColumns(titles, alignments);
+        mToList->setRootIsDecorated(true);
+        mToList->setSortingEnabled(false);
+        FCPointerArray<DOffenseGroup>& groups = mCharacter->GetOffenseGroupArray();
+        OffenseItem* previousGroup = nullptr;
+        for (int g = 0; g < groups.GetSize(); ++g) {
+            DOffenseGroup* group = groups.GetAt(g);
+            if (group == nullptr)
+                continue;
+            auto* groupRow = previousGroup != nullptr ? new OffenseItem(mToList, previousGroup) : new OffenseItem(mToList);
+            groupRow->setText(0, tr("Group ") + QString::number(g + 1));
+            groupRow->SetGroup(g);
+            previousGroup = groupRow;
+            FCArray<DOffenseItem>& entries = group->GetOffenseItemArray();
+            OffenseItem* previous = nullptr;
+            for (int e = 0; e < entries.GetSize(); ++e) {
+                DOffenseItem& entry = entries.GetAt(e);
+                auto* row = previous != nullptr ? new OffenseItem(groupRow, previous) : new OffenseItem(groupRow);
+                previous = row;
+                row->SetOffenseItem(entry);
+                row->SetGroup(g);
+                row->SetData(1);
+                if (e == 0)
+                    row->AddFlags(kRowFirst);
+                if (e == entries.GetSize() - 1)
+                    row->AddFlags(kRowLast);
+                align(row);
+                row->setText(1, entry.GetOrderDescription());
+                row->setText(4, DHandBook::BuildOffenseAttackString(mCharacter, &entry));
+                if (entry.GetOffenseType() != DOffenseItem::kOffenseAttack) {
+                    DChosenItem* item = mCharacter->GetItem(entry.GetOffenseId());
+                    auto* weapon = item != nullptr ? dynamic_cast<DWeaponInfo*>(item->GetBaseItemInfo()) : nullptr;
+                    if (item != nullptr && item->GetIsBaseWeapon() && weapon != nullptr) {
+                        row->setText(0, item->GetItemDescription());
+                        row->setText(2, entry.GetHandedDescription());
+                        row->setText(3, DHandBook::BuildHelperInfoName(4, weapon->GetRangeType()));
+                        row->setText(5, DHandBook::BuildOffenseDamageString(mCharacter, &entry));
+                        row->setText(6, DHandBook::BuildWeaponCriticalString(mCharacter, item, entry.HasOffenseFlag(kOffenseDouble)));
+                        row->setText(7, DHandBook::BuildWeaponRangeString(mCharacter, weapon));
+                        row->setText(8, WeightText(item->GetItemInfo() != nullptr ? item->GetItemInfo()->GetWeight() : 0.0f));
+                        row->setText(9, DHandBook::BuildSizeTypeString(DDatabase::bUseRevisedWeaponSize ? weapon->GetWielderSize()
+                                                                                                         : weapon->GetSizeType()));
+                        row->setText(10, DHandBook::BuildHelperInfoName(5, weapon->GetDamageType()));
+                        item->AddSubItems(row, false);
+                        item->AddMagicSubItems(row, false);
+                    }
+                } else if (DAttackInfo* attack = mCharacter->GetAttack(entry.GetOffenseId())) {
+                    row->setText(0, attack->GetAttackDescription());
+                    row->setText(3, attack->GetAttackRangeDescription());
+                    row->setText(5, DHandBook::BuildOffenseDamageString(mCharacter, &entry));
+                }
+            }
+            groupRow->setExpanded(true);
+        }
+    } else if (mItemType == kItemArmor) {
+        const QStringList titles = {tr("Name"), tr("Bonus"), tr("Max Dex"), tr("Check"), tr("Sp. Fail"),
+                                    tr("Speed"), tr("Weight"), tr("Size"), tr("Type")};
+        QList<Qt::Alignment> alignments;
+        for (int column = 0; column < titles.size(); ++column)
+            alignments.append(column == 0 ? Qt::AlignLeft : column == 6 ? Qt::AlignRight : Qt::AlignHCenter);
+        setColumns(titles, alignments);
+        mToList->setRootIsDecorated(false);
+        for (int slot = 0; slot < 3; ++slot) {
+            DChosenItem* item = mCharacter->GetEquipment(slot);
+            if (item == nullptr)
+                continue;
+            auto* row = new InventoryItem(mToList);
+            row->SetData(1);
+            row->SetItem(item);
+            align(row);
+            row->setText(0, item->GetItemDescription());
+            DArmorShieldValues values;
+            DHandBook::GetArmorShieldValues(item, values);
+            DItemInfo* base = item->GetBaseItemInfo();
+            if (base != nullptr && base->GetItemType() == kItemArmor) {
+                row->setText(1, DHandBook::GetArmorBonusWithDrAsString(values.armorBonus, values.magicBonus));
+                row->setText(2, QString::number(values.maxDex));
+                row->setText(5, QString::number(DHandBook::ComputeBaseArmorSpeed(mCharacter, DWeightType(base->GetWeightType())))
+                                    + tr(" ft."));
+                row->setText(8, DHandBook::BuildHelperInfoName(6, base->GetWeightType()));
+            } else {
+                row->setText(1, QString::number(values.armorBonus + values.magicBonus));
+                row->setText(2, QStringLiteral("-"));
+                row->setText(5, QStringLiteral("-"));
+                row->setText(8, QStringLiteral("-"));
+            }
+            row->setText(3, QString::number(values.checkPenalty));
+            row->setText(4, QString::number(values.spellFailure) + QStringLiteral("%"));
+            row->setText(6, item->GetWeightDescription());
+            row->setText(7, base != nullptr ? QString(DHandBook::BuildSizeTypeString(base->GetSizeType())) : tr("Unknown"));
+            item->AddSubItems(row, true);
+            item->AddMagicSubItems(row, true);
+        }
+        mToList->setSortingEnabled(true);
+        mToList->sortByColumn(0, Qt::AscendingOrder);
+    } else if (mItemType == kItemMagic) {
+        setColumns({tr("Name")}, {Qt::AlignLeft});
+        mToList->setRootIsDecorated(true);
+        std::vector<DChosenItem*> items;
+        mCharacter->GetItemMap();
+        DChosenItem* item = nullptr;
+        while (mCharacter->GetNextItem(&item))
+            if (item != nullptr && item->GetItemLocation() == kLocationWorn && item->GetIsMagicItem()
+                && item->GetBaseItemType() != kItemWeapon && item->GetBaseItemType() != kItemArmor
+                && item->GetBaseItemType() != kItemShield)
+                items.push_back(item);
+        for (DChosenItem* each : items) {
+            auto* row = new InventoryItem(mToList);
+            row->SetData(1);
+            row->SetItem(each);
+            row->setText(0, each->GetItemDescription());
+            each->AddSubItems(row, true);
+            each->AddMagicSubItems(row, true);
+        }
+        mToList->setSortingEnabled(true);
+        mToList->sortByColumn(0, Qt::AscendingOrder);
+    }
+}
+
+void CharEquipFrame::UpdateGroupControls()
+{
+    const bool attacks = IsAttackType();
+    if (attacks && mCharacter != nullptr) {
+        const int maximum = mCharacter->GetOffenseGroupArray().GetSize() + 1;
+        const QSignalBlocker block(mGroup);
+        mGroup->setRange(1, maximum);
+    }
+    for (QWidget* control : {static_cast<QWidget*>(mGroup), static_cast<QWidget*>(mGroupLabel),
+                             static_cast<QWidget*>(mUpGroup), static_cast<QWidget*>(mDownGroup)})
+        control->setVisible(attacks);
+}
+
+OffenseItem* CharEquipFrame::SelectedEntry() const
+{
+    auto* row = dynamic_cast<OffenseItem*>(Selected(mToList));
+    return row != nullptr && row->GetData() == 1 ? row : nullptr;
+}
+
+// ---- Equipping ----
+
+void CharEquipFrame::PerformAction(int id)
+{
+    switch (id) {
+    case 0:
+        EquipSelected();
+        break;
+    case 1:
+        UnequipSelected();
+        break;
+    case 2:
+        if (mCharacter != nullptr) {
+            mGroup->setMaximum(mCharacter->GetOffenseGroupArray().GetSize() + 1);
+            mGroup->setValue(mCharacter->GetOffenseGroupArray().GetSize() + 1);
+        }
+        EquipSelected();
+        break;
+    default:
+        break;
+    }
+    UpdateGroupControls();
+    UpdateButtons();
+    emit dataChanged(0);
+}
+
+void CharEquipFrame::EquipSelected()
+{
+    QTreeWidgetItem* selected = mFromList->currentItem();
+    if (selected == nullptr || mCharacter == nullptr)
+        return;
+    const int groupIndex = mGroup->value() - 1;
+    if (mItemType == kItemAttack) {
+        auto* row = dynamic_cast<AttackItem*>(selected);
+        if (row == nullptr || row->GetAttackInfo() == nullptr)
+            return;
+        mCharacter->AddOffenseToGroup(DOffenseItem::kOffenseAttack, row->GetAttackInfo()->GetItemId(), 0, groupIndex);
+        FillToList();
+    } else if (auto* row = dynamic_cast<InventoryItem*>(selected)) {
+        auto* item = dynamic_cast<DChosenItem*>(row->GetItem());
+        if (item == nullptr)
+            return;
+        if (mItemType == kItemWeapon) {
+            auto* weapon = dynamic_cast<DWeaponInfo*>(item->GetBaseItemInfo());
+            unsigned flags = mHandsFlags;
+            if (weapon != nullptr && DHandBook::IsWeaponLight(mCharacter, weapon))
+                flags |= kOffenseLight;
+            mCharacter->AddOffenseToGroup(DOffenseItem::kOffenseWeapon, item->GetItemId(), flags, groupIndex);
+            // A weapon in a second group is equipped once.
+            if (item->GetItemLocation() == kLocationCarried)
+                DHandBook::EquipItem(mCharacter, item, true);
+            FillToList();
+        } else {
+            DHandBook::EquipItem(mCharacter, item, true);
+            FillToList();
+        }
+    }
+    UpdateFromListStates();
+}
+
+void CharEquipFrame::UnequipSelected()
+{
+    QTreeWidgetItem* selected = Selected(mToList);
+    if (selected == nullptr || mCharacter == nullptr)
+        return;
+    if (IsAttackType()) {
+        auto* row = dynamic_cast<OffenseItem*>(selected);
+        if (row == nullptr || row->GetData() != 1)
+            return;
+        DOffenseItem entry = row->GetOffenseItem();
+        mCharacter->RemoveOffenseFromGroup(&entry, row->GetGroup(), true);
+        if (entry.GetOffenseType() == DOffenseItem::kOffenseWeapon) {
+            DChosenItem* item = mCharacter->GetItem(entry.GetOffenseId());
+            // The weapon stays equipped while another entry still holds it.
+            if (item != nullptr && !mCharacter->IsWeaponInAnyGroup(entry.GetOffenseId()))
+                DHandBook::UnEquipItem(mCharacter, item, true);
+        }
+        FillToList();
+    } else if (auto* row = dynamic_cast<InventoryItem*>(selected)) {
+        auto* item = dynamic_cast<DChosenItem*>(row->GetItem());
+        if (item == nullptr || row->GetData() != 1)
+            return;
+        item->Retain();
+        {
+            const QSignalBlocker block(mToList);
+            delete row;
+        }
+        DHandBook::UnEquipItem(mCharacter, item, true);
+        item->Release();
+    }
+    UpdateFromListStates();
+}
+
+void CharEquipFrame::MoveItemUp() { MoveEntry(-1); }
+void CharEquipFrame::MoveItemDown() { MoveEntry(1); }
+
+void CharEquipFrame::MoveEntry(int offset)
+{
+    OffenseItem* row = SelectedEntry();
+    if (row == nullptr || !IsAttackType() || mCharacter == nullptr)
+        return;
+    DOffenseItem entry = row->GetOffenseItem();
+    const int group = row->GetGroup();
+    mCharacter->MoveOffenseInGroup(&entry, group, offset);
+    FillToList();
+    // The moved entry stays selected.
+    for (int g = 0; g < mToList->topLevelItemCount(); ++g) {
+        auto* groupRow = dynamic_cast<OffenseItem*>(mToList->topLevelItem(g));
+        if (groupRow == nullptr || groupRow->GetGroup() != group)
+            continue;
+        for (int e = 0; e < groupRow->childCount(); ++e) {
+            auto* entryRow = dynamic_cast<OffenseItem*>(groupRow->child(e));
+            if (entryRow != nullptr && entryRow->GetOffenseItem() == entry) {
+                mToList->setCurrentItem(entryRow);
+                entryRow->setSelected(true);
+            }
+        }
+    }
+    UpdateButtons();
+    emit dataChanged(0);
+}
+
+void CharEquipFrame::RefreshAttackCells()
+{
+    std::vector<QTreeWidgetItem*> rows;
+    for (int i = 0; i < mToList->topLevelItemCount(); ++i) {
+        rows.push_back(mToList->topLevelItem(i));
+        for (int c = 0; c < mToList->topLevelItem(i)->childCount(); ++c)
+            rows.push_back(mToList->topLevelItem(i)->child(c));
+    }
+    for (QTreeWidgetItem* each : rows) {
+        auto* row = dynamic_cast<OffenseItem*>(each);
+        if (row == nullptr || row->GetData() != 1 || row->GetOffenseItem().GetOffenseType() < 0)
+            continue;
+        row->setText(4, DHandBook::BuildOffenseBonusString(mCharacter, &row->GetOffenseItem(), nullptr));
+        row->setText(5, DHandBook::BuildOffenseDamageString(mCharacter, &row->GetOffenseItem()));
+    }
+}
+
+// ---- Buttons, details and help ----
+
+void CharEquipFrame::UpdateButtons()
+{
+    QTreeWidgetItem* from = mFromList->currentItem();
+    mAddButton->setEnabled(from != nullptr && Usable(from) && DataOf(from) == 1);
+    mAddButton_2->setEnabled(from != nullptr && from->parent() == nullptr && IsAttackType());
+    QTreeWidgetItem* to = Selected(mToList);
+    const bool entry = to != nullptr && DataOf(to) == 1;
+    if (IsAttackType()) {
+        auto* row = dynamic_cast<OffenseItem*>(to);
+        mRemoveButton->setEnabled(entry);
+        mDetailsButton->setEnabled(entry);
+        mUpGroup->setEnabled(entry && row != nullptr && !row->HasFlag(kRowFirst));
+        mDownGroup->setEnabled(entry && row != nullptr && !row->HasFlag(kRowLast));
+    } else {
+        mRemoveButton->setEnabled(entry);
+        mDetailsButton->setEnabled(false);
+    }
+}
+
+void CharEquipFrame::ShowDetails()
+{
+    OffenseItem* row = SelectedEntry();
+    if (row == nullptr || mCharacter == nullptr)
+        return;
+    Details details(this, "Details", true, kDialogFlags, mCharacter->IsMonsterClassOnly() ? 7 : 1);
+    DHandBook::BuildOffenseBonusString(mCharacter, &row->GetOffenseItem(), details.mDetailsList);
+    details.exec();
+}
+
+void CharEquipFrame::ToggleMonk(bool checked)
+{
+    OffenseItem* row = SelectedEntry();
+    if (!mUseAsMonk->isEnabled() || row == nullptr || mCharacter == nullptr)
+        return;
+    DOffenseGroup* group = mCharacter->GetOffenseGroup(row->GetGroup());
+    if (group == nullptr)
+        return;
+    FCArray<DOffenseItem>& entries = group->GetOffenseItemArray();
+    DOffenseItem& own = row->GetOffenseItem();
+    for (int e = entries.GetSize() - 1; e >= 0; --e) {
+        DOffenseItem& entry = entries.GetAt(e);
+        if (entry.GetOffenseFlags() == own.GetOffenseFlags() && entry.GetOffenseId() == own.GetOffenseId()) {
+            if (checked)
+                entry.AddOffenseFlag(kOffenseFlurry);
+            else
+                entry.RemoveOffenseFlag(kOffenseFlurry);
+            break;
+        }
+    }
+    if (checked)
+        row->AddOffenseFlag(kOffenseFlurry);
+    else
+        row->RemoveOffenseFlag(kOffenseFlurry);
+    row->setText(4, DHandBook::BuildOffenseAttackString(mCharacter, &own));
+    // The choice is saved with the character.
+    emit dataChanged(0);
+}
+
+void CharEquipFrame::FromItemSelected(QTreeWidgetItem* item)
+{
+    UpdateButtons();
+    FromItemHelp(item);
+}
+
+void CharEquipFrame::ToItemSelected(QTreeWidgetItem* item)
+{
+    UpdateButtons();
+    ToItemHelp(item);
+}
+
+void CharEquipFrame::FromItemHelp(QTreeWidgetItem* item)
+{
+    auto* row = dynamic_cast<InventoryItem*>(item);
+    if (row == nullptr || row->parent() != nullptr || mItemType == kItemAttack) {
+        SetHelpItem(DItemType(0), QUuid());
+    } else if (DItemInfo* record = row->GetItemInfo()) {
+        SetHelpItem(record->GetItemType(), record->GetItemGuid());
+    } else if (DItem* owned = row->GetItem()) {
+        DItemType type = DItemType(0);
+        QUuid guid;
+        DHelp::GetItemTypeAndId(owned, type, guid);
+        SetHelpItem(type, guid);
+    } else {
+        SetHelpItem(DItemType(0), QUuid());
+    }
+}
+
+void CharEquipFrame::ToItemHelp(QTreeWidgetItem* item)
+{
+    bool monkStrike = false;
+    if (mItemType == kItemAttack || mCharacter == nullptr) {
+        SetHelpItem(DItemType(0), QUuid());
+    } else if (mItemType == kItemWeapon) {
+        auto* row = dynamic_cast<OffenseItem*>(item);
+        DChosenItem* owned = row != nullptr && row->parent() != nullptr ? mCharacter->GetItem(row->GetOffenseItem().GetOffenseId())
+                                                                         : nullptr;
+        if (owned != nullptr) {
+            const int monkLevel = DDatabase::gameStyle == 1 ? DHandBook::CharacterMonkLevel(mCharacter, 73)
+                                                            : mCharacter->GetVariable(18);
+            auto* weapon = dynamic_cast<DWeaponInfo*>(owned->GetBaseItemInfo());
+            if (owned->GetItemInfo() != nullptr && monkLevel != 0 && weapon != nullptr && weapon->GetIsMonkUnarmed()) {
+                monkStrike = true;
+                const QSignalBlocker block(mUseAsMonk);
+                mUseAsMonk->setChecked(row->GetOffenseItem().HasOffenseFlag(kOffenseFlurry));
+            }
+            DItemType type = DItemType(0);
+            QUuid guid;
+            DHelp::GetItemTypeAndId(owned, type, guid);
+            SetHelpItem(type, guid);
+        }
+    } else if (auto* row = dynamic_cast<InventoryItem*>(item); row != nullptr && row->parent() == nullptr && row->GetItem() != nullptr) {
+        DItemType type = DItemType(0);
+        QUuid guid;
+        DHelp::GetItemTypeAndId(row->GetItem(), type, guid);
+        SetHelpItem(type, guid);
+    }
+    mUseAsMonk->setEnabled(monkStrike);
+    if (!monkStrike) {
+        const QSignalBlocker block(mUseAsMonk);
+        mUseAsMonk->setChecked(false);
+    }
+}

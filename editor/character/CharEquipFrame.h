@@ -1,0 +1,67 @@
+#pragma once
+
+#include "character/CharEquipFrameBase.h"
+#include "records/DRulesTypes.h"
+
+#include <QUuid>
+
+class OffenseItem;
+
+// The character's "Equip" page: weapons and natural attacks put into numbered attack groups
+// with their attack and damage texts, armour and shields into their slots, and magic items
+// worn; entries ordered within a group, a monk's unarmed strike used with Flurry of Blows,
+// and the breakdown of an attack bonus.
+class CharEquipFrame : public CharEquipFrameBase
+{
+    Q_OBJECT
+
+public:
+    CharEquipFrame(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+    ~CharEquipFrame() override;
+
+    void SetCharacter(DCharacter* character) override;
+    void HandleChanges() override;
+    int GetHelpId() override;
+    void ClearHelpText() override;
+
+    int GetItemType() const { return mItemType; }
+
+public slots:
+    void ItemTypeChanged(int) override;
+    void ItemSubTypeChanged(int) override;
+    void FromItemSelected(QTreeWidgetItem* item) override;
+    void PerformAction(int id) override;
+    void ToItemSelected(QTreeWidgetItem* item) override;
+    void HandsChanged(int) override;
+    void GroupChanged(int) override;
+    void ShowDetails() override;
+    void MoveItemUp() override;
+    void MoveItemDown() override;
+    void FromItemHelp(QTreeWidgetItem* item) override;
+    void ToItemHelp(QTreeWidgetItem* item) override;
+    void ToggleMonk(bool checked) override;
+
+private:
+    void FillItemTypeCombo();
+    void FillSubTypeCombo();
+    void FillHandsCombo();
+    void FillFromList();
+    void UpdateFromListStates();
+    void FillToList();
+    void UpdateGroupControls();
+    void EquipSelected();
+    void UnequipSelected();
+    void MoveEntry(int offset);
+    void RefreshAttackCells();
+    void UpdateButtons();
+    void SetHelpItem(DItemType type, const QUuid& guid);
+    bool IsAttackType() const { return mItemType == kItemWeapon || mItemType == kItemAttack; }
+    OffenseItem* SelectedEntry() const;
+
+    int mItemType = 0;
+    int mSubType = 0;
+    unsigned mHandsFlags = 1;
+    unsigned mUseFilter = 1;
+    DItemType mHelpItemType = DItemType(0);
+    QUuid mHelpItemGuid;
+};
