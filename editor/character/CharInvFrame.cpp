@@ -1,0 +1,1145 @@
+#include "character/CharInvFrame.h"
+
+#include "FCReport.h"
+#include "character/CharPages.h"
+#include "character/CharTreasureDialog.h"
+#include "character/DCharacter.h"
+#include "character/DChosenItem.h"
+#include "character/DRace.h"
+#include "common/DItemGeneratorValues.h"
+#include "common/EditorListItems.h"
+#include "common/ItemPickers.h"
+#include "common/MagicItemGenerator.h"
+#include "common/Util.h"
+#include "database/DDatabase.h"
+#include "database/DDatabaseTables.h"
+#include "database/DSimpleInfo.h"
+#include "documents/DTreasure.h"
+#include "odbc/Odbc.h"
+#include "records/DArmorShieldBaseInfo.h"
+#include "records/DCoinData.h"
+#include "records/DCoinInfo.h"
+#include "records/DCustomMagicItemInfo.h"
+#include "records/DGoodsInfo.h"
+#include "records/DItemCollection.h"
+#include "records/DRulesGuids.h"
+#include "records/DSizeInfo.h"
+#include "records/DWeaponInfo.h"
+#include "rules/DHandBook.h"
+#include "rules/DHelp.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextBrowser>
+#include <QTreeWidget>
+
+#include <climits>
+#include <memory>
+#include <vector>
+
+namespace {
+
+CharFrame* MakePurchasePage(QWidget* parent) { return new CharInvFrame(parent); }
+const bool gRegistered = CharPages::Register(CharPages::kPurchase, &MakePurchasePage);
+
+constexpr unsigned kChangeEverything = 0x800000;
+constexpr unsigned kRowMasterwork = 1;
+constexpr unsigned kItemThrownCopy = 256;
+constexpr int kRangeThrown = 1;
+// Title bar and system menu.
+constexpr int kDialogFlags = 432;
+// List types of the preloaded record maps.
+constexpr int kListWeapons = 3;
+constexpr int kListArmor = 4;
+constexpr int kListShields = 5;
+constexpr int kListGoods = 6;
+
+QString WeightText(float weight) { return QString::number(double(weight), 'g', 6) + QStringLiteral(" lb."); }
+
+// The purse in copper, summed in 64 bits.
+qint64 CopperOf(const DCurrency& purse)
+{
+    return qint64(purse.GetAmount(kCoinCopper)) + 10 * qint64(purse.GetAmount(kCoinSilver))
+           + 100 * qint64(purse.GetAmount(kCoinGold)) + 1000 * qint64(purse.GetAmount(kCoinPlatinum));
+}
+
+InventoryItem* AsInventory(QTreeWidgetItem* row) { return dynamic_cast<InventoryItem*>(row); }
+
+QTreeWidgetItem* Selected(QTreeWidget* view)
+{
+    const QList<QTreeWidgetItem*> selected = view->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.constFirst();
+}
+
+// The records of a preloaded map, taken before any of them is looked at.
+template <class T> std::vector<T*> RecordsOfList(int listType)
+{
+    std::vector<T*> records;
+    DDatabase::InitializeListOfType(listType);
+    FCObject* object = nullptr;
+    while (DDatabase::NextObjectInList(listType, &object))
+        if (auto* record = dynamic_cast<T*>(object))
+            records.push_back(record);
+    return records;
+}
+
+int UsableState(UIItemBase* row) { return row != nullptr ? row->GetItemState() & UIItemBase::StateUnusable : 1; }
+
+} // namespace
+
+CharInvFrame::CharInvFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : CharInvFrameBase(parent, name, flags)
+{
+    Q_UNUSED(gRegistered);
+    connect(mCombo1, &QComboBox::activated, this, &CharInvFrame::ItemTypeChanged);
+    connect(mCombo2, &QComboBox::activated, this, &CharInvFrame::ItemSubTypeChanged);
+    connect(mFromList, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { FromItemSelected(current); });
+    connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &CharInvFrame::PerformAction);
+    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(Selected(mToList)); });
+    // A click on the check box changes the row; the change is the user's carrying choice.
+    connect(mToList, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int column) {
+        if (column == 0)
+            ToItemClicked(row);
+    });
+    connect(mAddItem, &QPushButton::clicked, this, &CharInvFrame::AddCustomItem);
+    connect(mMasterwork, &QCheckBox::toggled, this, &CharInvFrame::ToggleMasterwork);
+    connect(mBuyForFree, &QCheckBox::toggled, this, &CharInvFrame::ToggleBuyForFree);
+    connect(mOverrideSize, &QCheckBox::toggled, this, &CharInvFrame::ToggleOverrideSize);
+    connect(mSize, &QComboBox::activated, this, &CharInvFrame::SizeChanged);
+    connect(mTreasureButton, &QPushButton::clicked, this, &CharInvFrame::AddTreasure);
+    connect(mProficient, &QCheckBox::toggled, this, &CharInvFrame::ToggleProficient);
+    connect(mHumanoid, &QCheckBox::toggled, this, &CharInvFrame::ToggleHumanoid);
+    connect(mFromList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) { FromItemHelp(row); });
+    connect(mToList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) { ToItemHelp(row); });
+
+    mToList->setHeaderLabels({tr("Name"), tr("Value"), tr("Weight"), tr("Size")});
+    mToList->setColumnWidth(0, 160);
+    mToList->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    mToList->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    mToList->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    mToList->setRootIsDecorated(true);
+}
+
+CharInvFrame::~CharInvFrame() = default;
+
+bool CharInvFrame::IsMonster() const { return mCharacter != nullptr && mCharacter->HasInfoFlag(1); }
+
+int CharInvFrame::DialogStyle() const { return mCharacter != nullptr && mCharacter->IsMonsterClassOnly() ? 7 : 1; }
+
+DSizeType CharInvFrame::ChosenSize() const
+{
+    return mOverrideSize->isChecked() ? DSizeType(Util::GetCurrentItemData(mSize)) : kSizeNone;
+}
+
+DItemType CharInvFrame::GetBaseItemType() const
+{
+    return mItemType == kItemMagic ? DHandBook::GetItemTypeForMagicType(DMagicType(mSubType)) : DItemType(mItemType);
+}
+
+int CharInvFrame::GetHelpId()
+{
+    return DHelp::GetFrameHelpId(mCharacter != nullptr && mCharacter->IsMonsterClassOnly() ? 49 : 7);
+}
+
+void CharInvFrame::ClearHelpText()
+{
+    if (mHelpBrowser == nullptr)
+        return;
+    FCString text;
+    DHelp::GetItemHelpText(mHelpItemType, mHelpItemGuid, text);
+    mHelpBrowser->setText(text);
+}
+
+void CharInvFrame::SetHelpItem(DItemType type, const QUuid& guid)
+{
+    mHelpItemType = type;
+    mHelpItemGuid = guid;
+    ClearHelpText();
+}
+
+// ---- Showing the page ----
+
+void CharInvFrame::SetCharacter(DCharacter* character)
+{
+    CharFrame::SetCharacter(character);
+    if (mCharacter == nullptr)
+        return;
+    if (NeedsUpdate()) {
+        FillItemTypeCombo();
+        FillSubTypeCombo();
+        Util::FillComboWithTable(mSize, kTableInfoSize, 0, INT_MAX, FCString("ID"), FCString());
+        if (DDatabase::bUseRevisedWeaponSize && mCharacter->GetSizeInfo() != nullptr)
+            Util::SetCurrentItemWithData(mSize, mCharacter->GetSizeInfo()->GetSizeId());
+        mSize->setEnabled(mOverrideSize->isChecked());
+        mEditButton->hide();
+        const bool monster = IsMonster();
+        if (!monster) {
+            mAddButton->setText(tr("&Buy"));
+            mRemoveButton->setText(tr("&Sell"));
+            mTreasureButton->hide();
+            mBuyForFree->show();
+            for (QWidget* money : {static_cast<QWidget*>(mPP), static_cast<QWidget*>(mGP), static_cast<QWidget*>(mSP),
+                                   static_cast<QWidget*>(mCP), static_cast<QWidget*>(mPPLabel),
+                                   static_cast<QWidget*>(mGPLabel), static_cast<QWidget*>(mSPLabel),
+                                   static_cast<QWidget*>(mCPLabel)})
+                money->show();
+        } else {
+            mTreasureButton->show();
+            mTreasureButton->setEnabled(mCharacter->GetRace() != nullptr && mCharacter->GetRace()->HasTreasure());
+            {
+                const QSignalBlocker block(mBuyForFree);
+                mBuyForFree->setChecked(true);
+            }
+            mBuyForFree->hide();
+            for (QWidget* money : {static_cast<QWidget*>(mPP), static_cast<QWidget*>(mGP), static_cast<QWidget*>(mSP),
+                                   static_cast<QWidget*>(mCP), static_cast<QWidget*>(mPPLabel),
+                                   static_cast<QWidget*>(mGPLabel), static_cast<QWidget*>(mSPLabel),
+                                   static_cast<QWidget*>(mCPLabel)})
+                money->hide();
+        }
+        FillFromList();
+        FillToList();
+        SetNeedsUpdate(false);
+        UpdateWeight();
+    }
+    UpdateButtons();
+    ClearHelpText();
+    UpdateMoney();
+}
+
+void CharInvFrame::HandleChanges()
+{
+    // The character was read or reshaped: the rows may hold items it no longer has.
+    if ((GetChangeFlags() & kChangeEverything) != 0) {
+        ClearChangeFlags();
+        SetNeedsUpdate(true);
+        if (!isHidden() && mCharacter != nullptr)
+            SetCharacter(mCharacter);
+        return;
+    }
+    if (mCharacter != nullptr) {
+        if (mProficient->isChecked())
+            FillFromList();
+        else
+            UpdateCosts(false, false, false);
+    }
+    ClearChangeFlags();
+}
+
+// ---- Filters ----
+
+void CharInvFrame::FillItemTypeCombo()
+{
+    Util::FillComboWithTable(mCombo1, kTableTypesInventoryItem, 0, INT_MAX, FCString("ItemType"), FCString());
+    // The box shows the kind the page lists.
+    Util::SetCurrentItemWithData(mCombo1, mItemType);
+}
+
+void CharInvFrame::FillSubTypeCombo()
+{
+    if (mItemType == kItemGoods) {
+        Util::FillComboWithTable(mCombo2, kTableTypesGoods, 0, INT_MAX, FCString("ID"), FCString());
+        // Mounts are not sold here.
+        QListWidget* list = Util::ListBox(mCombo2);
+        for (int i = list->count() - 1; i >= 0; --i)
+            if (Util::GetRowData(list->item(i)) == 7)
+                delete list->takeItem(i);
+        mCombo2->setCurrentIndex(list->count() > 0 ? 0 : -1);
+        mCombo2->show();
+    } else if (mItemType == kItemMagic) {
+        Util::FillComboWithTable(mCombo2, kTableTypesInventoryMagicItem, 0, INT_MAX, FCString("MagicType"), FCString());
+        mCombo2->show();
+    } else {
+        mCombo2->hide();
+    }
+    mSubType = Util::GetCurrentItemData(mCombo2);
+}
+
+void CharInvFrame::ItemTypeChanged(int)
+{
+    const int type = Util::GetCurrentItemData(mCombo1);
+    if (type == mItemType)
+        return;
+    mItemType = type;
+    FillSubTypeCombo();
+    FillFromList();
+}
+
+void CharInvFrame::ItemSubTypeChanged(int)
+{
+    const int type = Util::GetCurrentItemData(mCombo2);
+    if (type == mSubType)
+        return;
+    mSubType = type;
+    FillFromList();
+}
+
+// ---- The list of what can be bought ----
+
+void CharInvFrame::AddColumn(const QString& title, Qt::Alignment alignment)
+{
+    const int column = mFromList->columnCount();
+    mFromList->setColumnCount(column + 1);
+    mFromList->headerItem()->setText(column, title);
+    mFromList->headerItem()->setTextAlignment(column, alignment | Qt::AlignVCenter);
+    // Long names would push the prices out of sight: the name column keeps a width.
+    if (column == 0) {
+        mFromList->header()->setSectionResizeMode(column, QHeaderView::Interactive);
+        mFromList->setColumnWidth(column, 190);
+    } else {
+        mFromList->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    mFromAlignment.append(alignment | Qt::AlignVCenter);
+}
+
+void CharInvFrame::SetFromListColumns()
+{
+    Util::RemoveAllColumns(mFromList);
+    mFromAlignment.clear();
+    mFromList->setRootIsDecorated(mItemType == kItemMagic);
+    const QString cost = IsMonster() ? tr("Value") : tr("Cost");
+    const Qt::Alignment left = Qt::AlignLeft;
+    const Qt::Alignment right = Qt::AlignRight;
+    const Qt::Alignment centre = Qt::AlignHCenter;
+    AddColumn(tr("Name"), left);
+    AddColumn(cost, right);
+    switch (GetBaseItemType()) {
+    case kItemWeapon:
+        for (const QString& title : {tr("Damage"), tr("Crit"), tr("Range")})
+            AddColumn(title, centre);
+        AddColumn(tr("Weight"), right);
+        AddColumn(tr("Size"), centre);
+        AddColumn(tr("Type"), centre);
+        mWeightColumn = 5;
+        mSizeColumn = 6;
+        break;
+    case kItemArmor:
+        for (const QString& title : {tr("Bonus"), tr("Max Dex"), tr("Check"), tr("Sp. Fail"), tr("Speed")})
+            AddColumn(title, centre);
+        AddColumn(tr("Weight"), right);
+        AddColumn(tr("Size"), left);
+        AddColumn(tr("Type"), left);
+        mWeightColumn = 7;
+        mSizeColumn = 8;
+        break;
+    case kItemShield:
+        for (const QString& title : {tr("Bonus"), tr("Check"), tr("Sp. Fail")})
+            AddColumn(title, centre);
+        AddColumn(tr("Weight"), right);
+        AddColumn(tr("Size"), left);
+        mWeightColumn = 5;
+        mSizeColumn = 6;
+        break;
+    case kItemGoods:
+        AddColumn(tr("Weight"), right);
+        mWeightColumn = 2;
+        break;
+    default:
+        AddColumn(tr("Weight"), right);
+        AddColumn(tr("Size"), left);
+        mWeightColumn = 2;
+        mSizeColumn = 3;
+        break;
+    }
+}
+
+InventoryItem* CharInvFrame::NewFromRow()
+{
+    auto* row = new InventoryItem(mFromList);
+    row->SetData(1);
+    for (int column = 0; column < mFromAlignment.size(); ++column)
+        row->setTextAlignment(column, mFromAlignment.at(column));
+    return row;
+}
+
+void CharInvFrame::FillFromList()
+{
+    mFromList->clear();
+    SetFromListColumns();
+    bool showProficient = false;
+    bool showHumanoid = false;
+    switch (mItemType) {
+    case kItemWeapon:
+        AddWeaponRows(false);
+        showProficient = true;
+        break;
+    case kItemArmor:
+    case kItemShield:
+        AddArmorShieldRows(false);
+        showHumanoid = true;
+        break;
+    case kItemGoods:
+        AddGoodsRows();
+        break;
+    case kItemMagic:
+        showProficient = mSubType == kMagicCustomWeapon;
+        showHumanoid = mSubType == kMagicCustomArmor || mSubType == kMagicCustomShield;
+        AddMagicRows();
+        break;
+    case kItemArt:
+        AddRowsFromTable(kTableInfoArtObjects, QString());
+        break;
+    case kItemGem:
+        AddRowsFromTable(kTableInfoGem, QString());
+        break;
+    default:
+        break;
+    }
+    {
+        const QSignalBlocker block(mHumanoid);
+        mHumanoid->setChecked(mCharacter != nullptr && mCharacter->GetRaceClassGuid(true) == kHumanoid);
+    }
+    mHumanoid->setVisible(showHumanoid);
+    if (showProficient) {
+        mProficient->show();
+    } else {
+        const QSignalBlocker block(mProficient);
+        mProficient->setChecked(false);
+        mProficient->hide();
+    }
+    mFromList->scrollToTop();
+    UpdateCosts(true, true, false);
+}
+
+void CharInvFrame::AddWeaponRows(bool magic)
+{
+    if (DDatabase::bUseRevisedWeaponSize && !mOverrideSize->isChecked()) {
+        const QSignalBlocker block(mOverrideSize);
+        mOverrideSize->setChecked(true);
+        mSize->setEnabled(true);
+    }
+    for (DWeaponInfo* weapon : RecordsOfList<DWeaponInfo>(kListWeapons)) {
+        if (weapon->GetIsMagic() != magic || weapon->HasWeaponFlag(DWeaponInfo::kFlagCantBuy))
+            continue;
+        if (mProficient->isChecked() && !DHandBook::IsCharacterProfWithWeapon(mCharacter, weapon, true, true)
+            && !DHandBook::IsCharacterProfWithWeapon(mCharacter, weapon, false, true))
+            continue;
+        InventoryItem* row = NewFromRow();
+        row->SetItemInfo(weapon);
+        row->setText(0, weapon->GetItemName());
+        row->setText(2, DHandBook::BuildWeaponDamageString(weapon));
+        row->setText(3, DHandBook::BuildWeaponCriticalString(mCharacter, weapon, true, 0));
+        row->setText(4, DHandBook::BuildWeaponRangeString(mCharacter, weapon));
+        row->setText(6, DHandBook::BuildSizeTypeString(weapon->GetSizeType()));
+        row->setText(7, DHandBook::BuildHelperInfoName(5, weapon->GetDamageType()));
+    }
+}
+
+void CharInvFrame::AddArmorShieldRows(bool magic)
+{
+    const bool armor = GetBaseItemType() == kItemArmor;
+    for (DArmorShieldBaseInfo* record : RecordsOfList<DArmorShieldBaseInfo>(armor ? kListArmor : kListShields)) {
+        if (record->GetIsMagic() != magic)
+            continue;
+        InventoryItem* row = NewFromRow();
+        row->SetItemInfo(record);
+        row->setText(0, record->GetItemName());
+        SetArmorShieldColumns(row, record);
+    }
+}
+
+void CharInvFrame::SetArmorShieldColumns(InventoryItem* row, DItemInfo* record)
+{
+    DItemInfo* base = record;
+    int magicBonus = record->GetMagicBonus();
+    if (auto* custom = dynamic_cast<DCustomMagicItemInfo*>(record); custom != nullptr && record->GetItemType() == kItemCustomMagic) {
+        magicBonus = custom->GetEnhanceBonus(0);
+        if (custom->GetItemInfo() != nullptr)
+            base = custom->GetItemInfo();
+    }
+    const bool armor = GetBaseItemType() == kItemArmor;
+    int column = 2;
+    if (armor) {
+        row->setText(column++, DHandBook::GetArmorBonusWithDrAsString(base->GetArmorBonus(), magicBonus));
+        row->setText(column++, QString::number(base->GetMaxDex()));
+    } else {
+        row->setText(column++, QString::number(base->GetArmorBonus()));
+    }
+    int check = record->GetArmorCheckPenalty(true);
+    if (row->GetItem() != nullptr) {
+        DArmorShieldValues values;
+        DHandBook::GetArmorShieldValues(row->GetItem(), values);
+        check = values.checkPenalty;
+    }
+    row->setText(column++, QString::number(check));
+    row->setText(column++, QString::number(record->GetArcaneSpellFailure()) + QStringLiteral("%"));
+    if (armor)
+        row->setText(column++, QString::number(DHandBook::ComputeBaseArmorSpeed(mCharacter, DWeightType(base->GetWeightType())))
+                                   + tr(" ft."));
+    ++column; // the weight follows the size and the masterwork choice
+    row->setText(column++, DHandBook::BuildSizeTypeString(record->GetSizeType()));
+    if (armor)
+        row->setText(column, DHandBook::BuildHelperInfoName(6, base->GetWeightType()));
+}
+
+void CharInvFrame::AddGoodsRows()
+{
+    for (DGoodsInfo* goods : RecordsOfList<DGoodsInfo>(kListGoods)) {
+        if (goods->GetGoodsType() != mSubType)
+            continue;
+        InventoryItem* row = NewFromRow();
+        row->SetItemInfo(goods);
+        row->setText(0, goods->GetItemName());
+        row->setText(mWeightColumn, WeightText(goods->GetWeight()));
+    }
+}
+
+void CharInvFrame::AddMagicRows()
+{
+    switch (mSubType) {
+    case kMagicCustomWeapon:
+        AddWeaponRows(true);
+        break;
+    case kMagicCustomArmor:
+    case kMagicCustomShield:
+        AddArmorShieldRows(true);
+        break;
+    case kMagicPotion:
+        AddRowsFromTable(kTableInfoPotions, tr("Potion: "));
+        break;
+    case kMagicRing:
+        AddRowsFromTable(kTableInfoRings, tr("Ring: "));
+        break;
+    case kMagicRod:
+        AddRowsFromTable(kTableInfoRods, tr("Rod: "));
+        break;
+    case kMagicStaff:
+        AddRowsFromTable(kTableInfoStaffs, tr("Staff: "));
+        break;
+    case kMagicWondrous:
+        AddRowsFromTable(kTableInfoWondrousItems, QString());
+        break;
+    default:
+        break;
+    }
+    AddCustomMagicRows();
+}
+
+void CharInvFrame::AddCustomMagicRows()
+{
+    DItemCollection* collection = DDatabase::GetItemCollection();
+    if (collection == nullptr)
+        return;
+    const DItemType base = GetBaseItemType();
+    auto& items = collection->GetItemArray();
+    for (int i = 0; i < items.GetSize(); ++i) {
+        DItem* item = items.GetAt(i);
+        if (item == nullptr || !item->GetIsMagicItemType(DMagicType(mSubType), true))
+            continue;
+        InventoryItem* row = NewFromRow();
+        row->SetItem(item);
+        row->setText(0, item->GetItemDescription());
+        DItemInfo* record = item->GetItemInfo();
+        auto* weapon = dynamic_cast<DWeaponInfo*>(item->GetBaseItemInfo());
+        if (base == kItemWeapon && weapon != nullptr) {
+            row->setText(2, DHandBook::BuildWeaponDamageString(record));
+            row->setText(3, DHandBook::BuildWeaponCriticalString(mCharacter, item, true));
+            row->setText(4, DHandBook::BuildWeaponRangeString(mCharacter, weapon));
+            row->setText(6, DHandBook::BuildSizeTypeString(weapon->GetSizeType()));
+            row->setText(7, DHandBook::BuildHelperInfoName(5, weapon->GetDamageType()));
+        } else if ((base == kItemArmor || base == kItemShield) && record != nullptr) {
+            SetArmorShieldColumns(row, record);
+        } else {
+            DCurrency cost;
+            item->GetMarketCost(cost);
+            row->setText(1, item->GetCostDescription());
+            row->SetCopperCost(cost.GetCopperCost());
+            row->setText(3, item->GetSizeDescription());
+        }
+        item->AddSubItems(row, true);
+        item->AddMagicSubItems(row, true);
+    }
+}
+
+void CharInvFrame::AddRowsFromTable(int table, const QString& prefix)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return;
+    const QString sql = QStringLiteral("SELECT * FROM %1%2")
+                            .arg(DDatabase::GetTableName(table), DDatabase::MakeSourceFilter(table, true, FCString()));
+    try {
+        std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+        odbc::ResultSet* rows = statement->executeQuery(sql);
+        while (rows->next()) {
+            const QUuid guid = rows->getGUID(QStringLiteral("Guid"));
+            if (guid.isNull())
+                continue;
+            DCoinData cost;
+            cost.SetData(rows, false);
+            InventoryItem* row = NewFromRow();
+            row->SetGuid(guid);
+            row->setText(0, prefix + rows->getString(QStringLiteral("Name")));
+            row->setText(1, DHandBook::BuildCoinString(cost.GetCoinCount(), cost.GetCoinType()));
+            row->SetCopperCost(cost.GetCopperCost());
+        }
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+    }
+}
+
+void CharInvFrame::UpdateCosts(bool masterworkChanged, bool sizeChanged, bool humanoidChanged)
+{
+    if (mCharacter == nullptr)
+        return;
+    const DSizeType size = ChosenSize();
+    const bool humanoid = mHumanoid->isChecked();
+    const qint64 money = CopperOf(mCharacter->GetCurrency());
+    const bool any = masterworkChanged || sizeChanged || humanoidChanged;
+    const DItemType base = GetBaseItemType();
+    for (int i = 0; i < mFromList->topLevelItemCount(); ++i) {
+        InventoryItem* row = AsInventory(mFromList->topLevelItem(i));
+        if (row == nullptr)
+            continue;
+        if (any) {
+            if (DItemInfo* record = row->GetItemInfo()) {
+                if (masterworkChanged && record->GetMasterWorkType() != 0) {
+                    QString name = record->GetItemName();
+                    if (mMasterwork->isChecked()) {
+                        row->AddInvItemFlag(kRowMasterwork);
+                        name += tr(", Masterwork");
+                    } else {
+                        row->RemoveInvItemFlag(kRowMasterwork);
+                    }
+                    row->setText(0, name);
+                    if (base == kItemArmor || base == kItemShield) {
+                        int check = record->GetArmorCheckPenalty(false);
+                        if (mMasterwork->isChecked() && ++check > 0)
+                            check = 0;
+                        row->setText(base == kItemArmor ? 4 : 3, QString::number(check));
+                    }
+                }
+                if (sizeChanged)
+                    ApplySizeToRow(row, record, size);
+                DCurrency price;
+                DHandBook::ComputeItemCost(record, mCharacter, row->GetInvItemFlags(), size, price, humanoid);
+                row->setText(1, DHandBook::BuildCoinString(price));
+                row->SetCopperCost(price.GetCopperCost());
+                row->setText(mWeightColumn, WeightText(DHandBook::ComputeItemWeight(record, mCharacter, size)));
+            } else if (DItem* item = row->GetItem()) {
+                DItemInfo* record = item->GetItemInfo();
+                if (sizeChanged && record != nullptr)
+                    ApplySizeToRow(row, record, size);
+                if (item->GetIsMagicItem() && record != nullptr && record->GetItemType() == kItemCustomMagic) {
+                    DCurrency price;
+                    DHandBook::ComputeCustomMagicItemCost(static_cast<DCustomMagicItemInfo*>(record), size, &price);
+                    row->setText(1, DHandBook::BuildCoinString(price));
+                    row->SetCopperCost(price.GetCopperCost());
+                }
+                if (record != nullptr)
+                    row->setText(mWeightColumn, WeightText(DHandBook::ComputeItemWeight(record, mCharacter, size)));
+            }
+        }
+        const bool unaffordable = !mBuyForFree->isChecked() && qint64(row->GetCopperCost()) > money;
+        if (row->SetItemState(unaffordable ? UIItemBase::StateUnusable : 0)) {
+            mFromList->viewport()->update();
+            Util::SetChildItemStates(mFromList, row, row->GetItemState());
+        }
+    }
+    Util::UpdateSelectionStatus(mFromList);
+    UpdateButtons();
+}
+
+void CharInvFrame::ApplySizeToRow(InventoryItem* row, DItemInfo* record, DSizeType size)
+{
+    if (record == nullptr)
+        return;
+    int magicBonus = record->GetMagicBonus();
+    if (record->GetItemType() == kItemCustomMagic) {
+        auto* custom = static_cast<DCustomMagicItemInfo*>(record);
+        magicBonus = custom->GetEnhanceBonus(0);
+        if (custom->GetItemInfo() == nullptr)
+            return;
+        record = custom->GetItemInfo();
+    }
+    if (!record->CanBeResized() || record->GetSizeType() == kSizeNone)
+        return;
+    auto* weapon = dynamic_cast<DWeaponInfo*>(record);
+    if (weapon != nullptr) {
+        DWeaponDamageValues values = weapon->GetDamageValues();
+        const DSizeType from = DDatabase::bUseRevisedWeaponSize ? weapon->GetWielderSize() : weapon->GetSizeType();
+        if (size != kSizeNone)
+            DHandBook::GetDamageChange(weapon->GetItemGuid(), values, from, size);
+        row->setText(2, DHandBook::BuildWeaponDamageString(values, true, magicBonus));
+    } else if (record->GetItemType() == kItemArmor || record->GetItemType() == kItemShield) {
+        int bonus = record->GetArmorBonus();
+        if (size != kSizeNone)
+            bonus = DHandBook::GetSizeAdjustedArmorBonus(bonus, size);
+        row->setText(2, record->GetItemType() == kItemArmor ? DHandBook::GetArmorBonusWithDrAsString(bonus, magicBonus)
+                                                            : QString::number(bonus + magicBonus));
+    }
+    DSizeType shown = size;
+    if (size == kSizeNone)
+        shown = weapon != nullptr && DDatabase::bUseRevisedWeaponSize ? weapon->GetWielderSize() : record->GetSizeType();
+    if (mSizeColumn > 0 && mSizeColumn < mFromList->columnCount())
+        row->setText(mSizeColumn, DHandBook::BuildSizeTypeString(shown));
+}
+
+// ---- The inventory ----
+
+UIListViewItem* CharInvFrame::GetGroupRow(int group)
+{
+    if (group < 0 || group >= kGroupCount)
+        group = kInventoryMagic;
+    if (mGroupItems[group] == nullptr) {
+        DSimpleInfo info;
+        // A group the rules database does not name still gets its row.
+        const QString name = DDatabase::GetInfo(kTableTypesInventoryGroups, group, &info) ? QString(info.GetInfoName())
+                                                                                           : QString::number(group);
+        auto* row = new UIListViewItem(mToList);
+        row->setText(0, name);
+        row->SetData(0);
+        row->AddItemFlag(UIItemBase::FlagBold);
+        row->setExpanded(true);
+        mGroupItems[group] = row;
+    }
+    return mGroupItems[group];
+}
+
+void CharInvFrame::FillToList()
+{
+    const QSignalBlocker block(mToList);
+    for (auto& group : mGroupItems)
+        group = nullptr;
+    mToList->clear();
+    if (mCharacter != nullptr) {
+        FCPointerMap<int, DChosenItem>& items = mCharacter->GetItemMap();
+        Q_UNUSED(items);
+        DChosenItem* item = nullptr;
+        std::vector<DChosenItem*> held;
+        while (mCharacter->GetNextItem(&item))
+            if (item != nullptr && !item->HasItemFlag(kItemThrownCopy))
+                held.push_back(item);
+        for (DChosenItem* each : held)
+            AddToListRow(each);
+        if (IsMonster())
+            AddCoinRows();
+    }
+    for (UIListViewItem* group : mGroupItems)
+        if (group != nullptr)
+            group->setExpanded(true);
+    mToList->scrollToTop();
+}
+
+void CharInvFrame::AddToListRow(DItem* item)
+{
+    if (item == nullptr)
+        return;
+    const QSignalBlocker block(mToList);
+    UIListViewItem* group = GetGroupRow(item->GetInventoryGroupType());
+    auto* row = new EquipInventoryItem(group, item->GetItemDescription(), UICheckListViewItem::CheckBox);
+    row->SetData(1);
+    row->SetItem(item);
+    row->setOn(item->HasItemFlag(DItem::kFlagCarried));
+    row->setText(1, item->GetCostDescription());
+    row->setText(2, item->GetWeightDescription());
+    auto* weapon = dynamic_cast<DWeaponInfo*>(item->GetBaseItemInfo());
+    row->setText(3, item->GetIsBaseWeapon() && weapon != nullptr && DDatabase::bUseRevisedWeaponSize
+                        ? QString(DHandBook::BuildSizeTypeString(weapon->GetWielderSize()))
+                        : QString(item->GetSizeDescription()));
+    for (int column = 1; column <= 3; ++column)
+        row->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+    item->AddSubItems(row, true);
+    item->AddMagicSubItems(row, true);
+    group->setExpanded(true);
+}
+
+void CharInvFrame::AddCoinRows()
+{
+    for (int type = kCoinCopper; type <= kCoinPlatinum; ++type) {
+        const int amount = mCharacter->GetCurrencyAmount(DCoinType(type));
+        if (amount <= 0)
+            continue;
+        auto* row = new UIListViewItem(GetGroupRow(kMonsterCoinsGroup));
+        row->SetData(type * 65536 + 2);
+        DCoinInfo* coin = DDatabase::GetCoinInfo(type);
+        row->setText(0, coin != nullptr ? QString(coin->GetInfoName()) : QString::number(type));
+        row->setText(1, DHandBook::BuildCoinString(amount, DCoinType(type)));
+        row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
+void CharInvFrame::RemoveToListRow(QTreeWidgetItem* row, bool refresh)
+{
+    if (row == nullptr || mCharacter == nullptr)
+        return;
+    const bool free = mBuyForFree->isChecked();
+    int group = -1;
+    auto* inventory = dynamic_cast<EquipInventoryItem*>(row);
+    auto* plain = dynamic_cast<UIListViewItem*>(row);
+    if (inventory != nullptr && inventory->GetData() == 1 && inventory->GetItem() != nullptr) {
+        auto* item = dynamic_cast<DChosenItem*>(inventory->GetItem());
+        if (item == nullptr)
+            return;
+        if (item->GetItemLocation() == kLocationWorn)
+            DHandBook::UnEquipItem(mCharacter, item, true);
+        if (item->GetBaseItemType() == kItemWeapon) {
+            DChosenItem* copy = mCharacter->GetItem(item->GetItemId() + 1);
+            auto* copyBase = copy != nullptr ? dynamic_cast<DWeaponInfo*>(copy->GetBaseItemInfo()) : nullptr;
+            DItemInfo* soldBase = item->GetBaseItemInfo();
+            if (copy != nullptr && copy->HasItemFlag(kItemThrownCopy) && copy->GetIsBaseWeapon() && copyBase != nullptr
+                && copyBase->GetRangeType() == kRangeThrown && copyBase->HasInfoFlag(1) && copyBase->GetCanBeThrown()
+                && soldBase != nullptr && copyBase->GetItemGuid() == soldBase->GetItemGuid())
+                DHandBook::RemoveItem(mCharacter, copy, true, true);
+        }
+        group = item->GetInventoryGroupType();
+        DHandBook::RemoveItem(mCharacter, item, free, true);
+    } else if (plain != nullptr && plain->GetData() >= 0 && (plain->GetData() & 0xffff) == 2) {
+        mCharacter->SetCurrencyAmount(DCoinType(plain->GetData() / 65536), 0);
+        group = kMonsterCoinsGroup;
+    } else {
+        return;
+    }
+    {
+        const QSignalBlocker block(mToList);
+        QTreeWidgetItem* parent = row->parent();
+        delete row;
+        if (parent != nullptr && parent->childCount() == 0) {
+            for (auto& known : mGroupItems)
+                if (known == parent)
+                    known = nullptr;
+            delete parent;
+        }
+    }
+    Q_UNUSED(group);
+    if (refresh) {
+        UpdateMoney();
+        UpdateCosts(false, false, false);
+        UpdateWeight();
+        Util::UpdateSelectionStatus(mToList);
+    }
+}
+
+void CharInvFrame::ToItemClicked(QTreeWidgetItem* row)
+{
+    auto* inventory = dynamic_cast<EquipInventoryItem*>(row);
+    if (inventory == nullptr || mCharacter == nullptr)
+        return;
+    auto* item = dynamic_cast<DChosenItem*>(inventory->GetItem());
+    if (item == nullptr)
+        return;
+    const bool carried = item->HasItemFlag(DItem::kFlagCarried);
+    if (inventory->isOn() != carried) {
+        DHandBook::ToggleItemCarryingStatus(mCharacter, item, true);
+        UpdateWeight();
+        emit dataChanged(0);
+    }
+}
+
+// ---- Buying and selling ----
+
+void CharInvFrame::PerformAction(int id)
+{
+    switch (id) {
+    case 0:
+        BuyItem();
+        break;
+    case 1:
+        SellItem();
+        break;
+    case 2:
+        ClearInventory();
+        break;
+    default:
+        break;
+    }
+    UpdateButtons();
+    emit dataChanged(0);
+}
+
+void CharInvFrame::BuyItem()
+{
+    InventoryItem* row = AsInventory(Selected(mFromList));
+    if (row == nullptr || row->parent() != nullptr || mCharacter == nullptr) {
+        UpdateMoney();
+        UpdateCosts(false, false, false);
+        return;
+    }
+    const DSizeType size = ChosenSize();
+    const bool free = mBuyForFree->isChecked();
+    DChosenItem* bought = nullptr;
+    if (!row->GetGuid().isNull()) {
+        if (DItemInfo* record = DHandBook::BuildItemInfo(GetBaseItemType(), row->GetGuid())) {
+            bought = DHandBook::AddItemWithInfoToCharacter(mCharacter, record, row->GetInvItemFlags(), size, free,
+                                                           mHumanoid->isChecked());
+            record->Release();
+        }
+    } else if (DItemInfo* record = row->GetItemInfo()) {
+        bought = DHandBook::AddItemWithInfoToCharacter(mCharacter, record, row->GetInvItemFlags(), size, free,
+                                                       mHumanoid->isChecked());
+    } else if (DItem* item = row->GetItem()) {
+        bought = DHandBook::AddCopyOfItemToCharacter(mCharacter, item, size, free);
+    }
+    if (bought != nullptr) {
+        AddToListRow(bought);
+        if (GetBaseItemType() == kItemWeapon)
+            AddThrownCopy(bought, row->GetInvItemFlags());
+    }
+    UpdateMoney();
+    UpdateCosts(false, false, false);
+    UpdateWeight();
+}
+
+void CharInvFrame::AddThrownCopy(DChosenItem* bought, unsigned rowFlags)
+{
+    auto* weapon = dynamic_cast<DWeaponInfo*>(bought->GetBaseItemInfo());
+    if (weapon == nullptr || !weapon->GetCanBeThrown())
+        return;
+    auto* thrown = dynamic_cast<DWeaponInfo*>(weapon->Clone());
+    if (thrown == nullptr)
+        return;
+    thrown->SetRangeType(kRangeThrown);
+    thrown->AddInfoFlag(1);
+    thrown->SetWeight(0.0f);
+    thrown->AddWeaponFlag(DWeaponInfo::kFlagCantBuy);
+    DItemInfo* record = thrown;
+    DItemInfo* custom = nullptr;
+    if (bought->GetItemInfo() != nullptr && bought->GetItemInfo()->GetItemType() == kItemCustomMagic) {
+        custom = dynamic_cast<DItemInfo*>(bought->GetItemInfo()->Clone());
+        if (auto* magic = dynamic_cast<DCustomMagicItemInfo*>(custom)) {
+            magic->SetItemInfo(thrown);
+            record = magic;
+        }
+    }
+    record->SetCost(0);
+    DHandBook::AddItemWithInfoToCharacter(mCharacter, record, rowFlags | kItemThrownCopy, kSizeNone, true, true);
+    if (custom != nullptr)
+        custom->Release();
+    thrown->Release();
+}
+
+void CharInvFrame::SellItem()
+{
+    QTreeWidgetItem* row = Selected(mToList);
+    if (row != nullptr)
+        RemoveToListRow(row, true);
+}
+
+void CharInvFrame::ClearInventory()
+{
+    if (mCharacter == nullptr)
+        return;
+    {
+        const QSignalBlocker block(mToList);
+        mToList->clear();
+        for (auto& group : mGroupItems)
+            group = nullptr;
+    }
+    DHandBook::RemoveAllItems(mCharacter, mBuyForFree->isChecked());
+    if (IsMonster())
+        mCharacter->GetCurrency().ClearAll();
+    UpdateMoney();
+    UpdateCosts(false, false, false);
+    UpdateWeight();
+}
+
+// ---- Buttons, money and weight ----
+
+void CharInvFrame::UpdateButtons()
+{
+    auto* from = dynamic_cast<UIListViewItem*>(Selected(mFromList));
+    mAddButton->setEnabled(from != nullptr && UsableState(from) == 0 && from->GetData() == 1);
+    QTreeWidgetItem* to = Selected(mToList);
+    bool sell = false;
+    if (auto* inventory = dynamic_cast<EquipInventoryItem*>(to))
+        sell = UsableState(inventory) == 0 && inventory->GetData() == 1 && inventory->GetItem() != nullptr;
+    else if (auto* plain = dynamic_cast<UIListViewItem*>(to))
+        sell = UsableState(plain) == 0 && plain->GetData() >= 0 && (plain->GetData() & 0xffff) == 2;
+    mRemoveButton->setEnabled(sell);
+    mClearButton->setEnabled(mToList->topLevelItemCount() > 0);
+}
+
+void CharInvFrame::UpdateMoney()
+{
+    if (mCharacter == nullptr)
+        return;
+    mPP->setText(QString::number(mCharacter->GetCurrencyAmount(kCoinPlatinum)));
+    mGP->setText(QString::number(mCharacter->GetCurrencyAmount(kCoinGold)));
+    mSP->setText(QString::number(mCharacter->GetCurrencyAmount(kCoinSilver)));
+    mCP->setText(QString::number(mCharacter->GetCurrencyAmount(kCoinCopper)));
+}
+
+void CharInvFrame::UpdateWeight()
+{
+    if (mCharacter == nullptr)
+        return;
+    mTotalWeight->setText(WeightText(mCharacter->GetCarriedWeight()));
+    DSimpleInfo load;
+    mLoad->setText(DDatabase::GetInfo(kTableInfoLoad, mCharacter->GetCharacterStat(kStatLoad), &load)
+                       ? QString(load.GetInfoName())
+                       : QString());
+}
+
+void CharInvFrame::FromItemSelected(QTreeWidgetItem* item)
+{
+    UpdateButtons();
+    FromItemHelp(item);
+}
+
+void CharInvFrame::ToItemSelected(QTreeWidgetItem* item)
+{
+    UpdateButtons();
+    ToItemHelp(item);
+}
+
+void CharInvFrame::ToggleMasterwork(bool) { UpdateCosts(true, false, false); }
+void CharInvFrame::ToggleBuyForFree(bool) { UpdateCosts(false, false, false); }
+void CharInvFrame::ToggleHumanoid(bool) { UpdateCosts(false, false, true); }
+void CharInvFrame::SizeChanged(int) { UpdateCosts(false, true, false); }
+void CharInvFrame::ToggleProficient(bool) { FillFromList(); }
+
+void CharInvFrame::ToggleOverrideSize(bool on)
+{
+    mSize->setEnabled(on);
+    UpdateCosts(false, true, false);
+}
+
+// ---- Help ----
+
+void CharInvFrame::FromItemHelp(QTreeWidgetItem* item)
+{
+    InventoryItem* row = AsInventory(item);
+    if (row == nullptr || row->parent() != nullptr) {
+        SetHelpItem(DItemType(0), QUuid());
+    } else if (DItemInfo* record = row->GetItemInfo()) {
+        SetHelpItem(record->GetItemType(), record->GetItemGuid());
+    } else if (DItem* custom = row->GetItem()) {
+        DItemType type = DItemType(0);
+        QUuid guid;
+        DHelp::GetItemTypeAndId(custom, type, guid);
+        SetHelpItem(type, guid);
+    } else {
+        SetHelpItem(GetBaseItemType(), row->GetGuid());
+    }
+}
+
+void CharInvFrame::ToItemHelp(QTreeWidgetItem* item)
+{
+    auto* row = dynamic_cast<EquipInventoryItem*>(item);
+    if (row != nullptr && row->GetData() == 1 && row->GetItem() != nullptr) {
+        if (row->GetItem()->GetItemInfo() == nullptr)
+            return;
+        DItemType type = DItemType(0);
+        QUuid guid;
+        DHelp::GetItemTypeAndId(row->GetItem(), type, guid);
+        SetHelpItem(type, guid);
+        return;
+    }
+    SetHelpItem(DItemType(0), QUuid());
+}
+
+// ---- Dialogs ----
+
+void CharInvFrame::AddCustomItem()
+{
+    if (mCharacter == nullptr)
+        return;
+    const int style = DialogStyle();
+    DItemGeneratorValues values;
+    {
+        ItemPick pick(this, "ItemPick", true, kDialogFlags, style);
+        pick.Setup(&values, IsMonster() ? ItemPick::kModeMonster : ItemPick::kModeCharacter);
+        if (pick.exec() != QDialog::Accepted)
+            return;
+    }
+    if (values.mIsMagic || values.mItemType == kItemMagic) {
+        MagicItemGenerator generator(this, "MagicItemGen", true, kDialogFlags, style);
+        generator.Setup(&values);
+        if (generator.exec() != QDialog::Accepted || values.mItem == nullptr) {
+            if (values.mItem != nullptr)
+                values.mItem->Release();
+            return;
+        }
+        DDatabase::GetItemCollection()->AddItem(values.mItem);
+        const DMagicType magic = values.mItem->GetMagicItemType(true);
+        values.mItem->Release();
+        values.mItem = nullptr;
+        Util::SetCurrentItemWithData(mCombo1, kItemMagic);
+        mItemType = 13;
+        ItemTypeChanged(mCombo1->currentIndex());
+        Util::SetCurrentItemWithData(mCombo2, magic);
+        mSubType = 0;
+        ItemSubTypeChanged(mCombo2->currentIndex());
+    } else if (values.mItemType == kItemCoins) {
+        OpenMoneyDialog();
+    } else {
+        ItemPickMundane pick(this, "ItemPickMundane", true, kDialogFlags, style);
+        pick.Setup(values.mItemType);
+        if (pick.exec() != QDialog::Accepted)
+            return;
+        pick.AddChosenItems(DDatabase::GetItemCollection());
+        Util::SetCurrentItemWithData(mCombo1, values.mItemType);
+        mItemType = 13;
+        ItemTypeChanged(mCombo1->currentIndex());
+    }
+}
+
+void CharInvFrame::OpenMoneyDialog()
+{
+    CurrencyPick pick(this, "CurrencyPick", true, kDialogFlags, DialogStyle());
+    pick.LoadFromCharacter(mCharacter);
+    if (pick.exec() != QDialog::Accepted)
+        return;
+    pick.SaveToCharacter(mCharacter);
+    FillToList();
+    UpdateMoney();
+    UpdateCosts(false, false, false);
+    UpdateButtons();
+    emit dataChanged(0);
+}
+
+void CharInvFrame::EditItem()
+{
+    QTreeWidgetItem* selected = Selected(mToList);
+    if (selected == nullptr || mCharacter == nullptr)
+        return;
+    auto* row = dynamic_cast<EquipInventoryItem*>(selected);
+    if (row == nullptr) {
+        auto* plain = dynamic_cast<UIListViewItem*>(selected);
+        if (plain != nullptr && plain->GetData() >= 0 && (plain->GetData() & 0xffff) == 2)
+            OpenMoneyDialog();
+        return;
+    }
+    DItem* item = row->GetItem();
+    if (item == nullptr)
+        return;
+    DItem* edited = item->GetIsMagicItem() ? Util::EditMagicItem(item, this, 1) : Util::EditMundaneItem(item, this, 1);
+    auto* chosen = dynamic_cast<DChosenItem*>(edited);
+    if (chosen == nullptr) {
+        if (edited != nullptr)
+            edited->Release();
+        return;
+    }
+    RemoveToListRow(row, false);
+    DHandBook::AddChosenItemToCharacter(mCharacter, chosen, true);
+    AddToListRow(chosen);
+    Util::UpdateSelectionStatus(mToList);
+    UpdateWeight();
+    UpdateButtons();
+    chosen->Release();
+    emit dataChanged(0);
+}
+
+void CharInvFrame::AddTreasure()
+{
+    if (mCharacter == nullptr)
+        return;
+    CharTreasureDialog dialog(this, "CharacterTreasure", true, kDialogFlags, 7);
+    dialog.SetCharacter(mCharacter);
+    dialog.SetupControls();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    DHandBook::AddTreasureToCharacter(mCharacter, dialog.GetTreasure());
+    FillToList();
+    UpdateMoney();
+    UpdateWeight();
+    UpdateButtons();
+    emit dataChanged(0);
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "character/CharInvFrameBase.h"
+#include "records/DRulesTypes.h"
+
+#include <QUuid>
+#include <QVector>
+
+class DChosenItem;
+class DItem;
+class DItemInfo;
+class InventoryItem;
+class UIListViewItem;
+
+// The character's "Purchase" page: what can be bought, filtered by kind and priced for the
+// character, and the inventory by group with the carried items checked. Buying pays the
+// price, selling refunds the market cost; a monster trades for free, keeps its coins as
+// inventory rows and rolls its race's treasure.
+class CharInvFrame : public CharInvFrameBase
+{
+    Q_OBJECT
+
+public:
+    CharInvFrame(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+    ~CharInvFrame() override;
+
+    void SetCharacter(DCharacter* character) override;
+    void HandleChanges() override;
+    int GetHelpId() override;
+    void ClearHelpText() override;
+
+    int GetItemType() const { return mItemType; }
+    int GetSubType() const { return mSubType; }
+
+public slots:
+    void ItemTypeChanged(int) override;
+    void ItemSubTypeChanged(int) override;
+    void FromItemSelected(QTreeWidgetItem* item) override;
+    void PerformAction(int id) override;
+    void ToItemSelected(QTreeWidgetItem* item) override;
+    void ToItemClicked(QTreeWidgetItem* item) override;
+    void AddCustomItem() override;
+    void EditItem() override;
+    void ToggleMasterwork(bool) override;
+    void ToggleBuyForFree(bool) override;
+    void ToggleOverrideSize(bool on) override;
+    void SizeChanged(int) override;
+    void AddTreasure() override;
+    void ToggleProficient(bool) override;
+    void ToggleHumanoid(bool) override;
+    void FromItemHelp(QTreeWidgetItem* item) override;
+    void ToItemHelp(QTreeWidgetItem* item) override;
+
+protected:
+    static constexpr int kGroupCount = 8;
+    static constexpr int kMonsterCoinsGroup = 7;
+
+    void FillItemTypeCombo();
+    void FillSubTypeCombo();
+    void FillFromList();
+    void SetFromListColumns();
+    void AddColumn(const QString& title, Qt::Alignment alignment);
+    InventoryItem* NewFromRow();
+    void AddWeaponRows(bool magic);
+    void AddArmorShieldRows(bool magic);
+    void SetArmorShieldColumns(InventoryItem* row, DItemInfo* record);
+    void AddGoodsRows();
+    void AddMagicRows();
+    void AddCustomMagicRows();
+    void AddRowsFromTable(int table, const QString& prefix);
+    void UpdateCosts(bool masterworkChanged, bool sizeChanged, bool humanoidChanged);
+    void ApplySizeToRow(InventoryItem* row, DItemInfo* record, DSizeType size);
+    void FillToList();
+    void AddToListRow(DItem* item);
+    UIListViewItem* GetGroupRow(int group);
+    void AddCoinRows();
+    void RemoveToListRow(QTreeWidgetItem* row, bool refresh);
+    void BuyItem();
+    void SellItem();
+    void ClearInventory();
+    void UpdateButtons();
+    void UpdateMoney();
+    void UpdateWeight();
+    void OpenMoneyDialog();
+    void SetHelpItem(DItemType type, const QUuid& guid);
+    DItemType GetBaseItemType() const;
+    bool IsMonster() const;
+    int DialogStyle() const;
+    DSizeType ChosenSize() const;
+    // The automatic thrown copy of a bought throwing weapon.
+    void AddThrownCopy(DChosenItem* bought, unsigned rowFlags);
+
+private:
+    int mItemType = 0;
+    int mSubType = 0;
+    int mWeightColumn = 0;
+    int mSizeColumn = 0;
+    UIListViewItem* mGroupItems[kGroupCount] = {};
+    DItemType mHelpItemType = DItemType(0);
+    QUuid mHelpItemGuid;
+    QVector<Qt::Alignment> mFromAlignment;
+};

@@ -1,0 +1,770 @@
+#include "EquipmentTest.h"
+
+#include "CharPageHarness.h"
+#include "EquipmentWorld.h"
+#include "FCRandom.h"
+#include "ReportRecorder.h"
+#include "character/CharEquipFrame.h"
+#include "character/CharFundsFrame.h"
+#include "character/CharInvFrame.h"
+#include "character/CharTreasureDialog.h"
+#include "character/DCharacter.h"
+#include "character/DChosenItem.h"
+#include "character/DRace.h"
+#include "common/EditorListItems.h"
+#include "common/Util.h"
+#include "documents/DTreasure.h"
+#include "records/DItemInfo.h"
+#include "records/DMagicItemInfo.h"
+#include "records/DOffenseGroup.h"
+#include "rules/DHandBook.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <climits>
+#include <vector>
+
+using namespace eworld;
+
+namespace {
+
+// Releases the test's reference at the end of the scope.
+struct Owned
+{
+    DCharacter* character;
+    explicit Owned(DCharacter* c) : character(c) {}
+    ~Owned()
+    {
+        if (character != nullptr)
+            character->Release();
+    }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+};
+
+qint64 Copper(DCharacter* c)
+{
+    return qint64(c->GetCurrencyAmount(kCoinCopper)) + 10 * qint64(c->GetCurrencyAmount(kCoinSilver))
+           + 100 * qint64(c->GetCurrencyAmount(kCoinGold)) + 1000 * qint64(c->GetCurrencyAmount(kCoinPlatinum));
+}
+
+QTreeWidgetItem* TopRow(QTreeWidget* view, const QString& text)
+{
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        if (view->topLevelItem(i)->text(0) == text)
+            return view->topLevelItem(i);
+    return nullptr;
+}
+
+// A row at any depth.
+QTreeWidgetItem* AnyRow(QTreeWidget* view, const QString& text)
+{
+    QTreeWidgetItemIterator it(view);
+    for (; *it != nullptr; ++it)
+        if ((*it)->text(0) == text)
+            return *it;
+    return nullptr;
+}
+
+void Pick(QTreeWidget* view, QTreeWidgetItem* row)
+{
+    view->clearSelection();
+    view->setCurrentItem(row);
+    if (row != nullptr)
+        row->setSelected(true);
+}
+
+bool Unusable(QTreeWidgetItem* row)
+{
+    auto* base = dynamic_cast<UIItemBase*>(row);
+    return base != nullptr && (base->GetItemState() & UIItemBase::StateUnusable) != 0;
+}
+
+int ItemCount(DCharacter* c) { return c->GetItemMap().GetSize(); }
+
+void ChooseType(CharInvFrame* page, int type, int subType = -1)
+{
+    Util::SetCurrentItemWithData(page->mCombo1, type);
+    page->ItemTypeChanged(page->mCombo1->currentIndex());
+    if (subType >= 0) {
+        Util::SetCurrentItemWithData(page->mCombo2, subType);
+        page->ItemSubTypeChanged(page->mCombo2->currentIndex());
+    }
+}
+
+void ChooseType(CharEquipFrame* page, int type)
+{
+    Util::SetCurrentItemWithData(page->mCombo1, type);
+    page->ItemTypeChanged(page->mCombo1->currentIndex());
+}
+
+int GroupCount(DCharacter* c) { return c->GetOffenseGroupArray().GetSize(); }
+
+} // namespace
+
+void EquipmentTest::init() { FC::SeedRandom(11); }
+
+// ---- Purchase ----
+
+void EquipmentTest::buyThenSellRestoresThePurse_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("masterwork");
+    QTest::addColumn<bool>("humanoid");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("free");
+    QTest::addColumn<int>("price");
+    QTest::addColumn<QString>("bought");
+    QTest::newRow("plain") << 0 << "Longsword" << false << true << -1 << false << 15 << "Longsword";
+    QTest::newRow("masterwork") << 0 << "Longsword" << true << true << -1 << false << 315 << "Masterwork";
+    QTest::newRow("non-humanoid armour doubles") << 1 << "Chain Shirt" << false << false << -1 << false << 200
+                                                 << "Chain Shirt";
+    QTest::newRow("large") << 0 << "Longsword" << false << true << 5 << false << 30 << "";
+    QTest::newRow("free") << 1 << "Chain Shirt" << false << true << -1 << true << 0 << "Chain Shirt";
+}
+
+void EquipmentTest::buyThenSellRestoresThePurse()
+{
+    QFETCH(int, type);
+    QFETCH(QString, name);
+    QFETCH(bool, masterwork);
+    QFETCH(bool, humanoid);
+    QFETCH(int, size);
+    QFETCH(bool, free);
+    QFETCH(int, price);
+    QFETCH(QString, bought);
+    Owned c(MakeFighter(1000));
+    CharPageHarness h(c.character, Reports());
+    auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(page->mAddButton->text(), QStringLiteral("&Buy"));
+    QVERIFY(page->mTreasureButton->isHidden());
+    ChooseType(page, type);
+    page->mMasterwork->setChecked(masterwork);
+    page->mHumanoid->setChecked(humanoid);
+    if (size >= 0) {
+        page->mOverrideSize->setChecked(true);
+        Util::SetCurrentItemWithData(page->mSize, size);
+        page->SizeChanged(page->mSize->currentIndex());
+    }
+    page->mBuyForFree->setChecked(free);
+    const QString rowName = masterwork ? name + QStringLiteral(", Masterwork") : name;
+    QTreeWidgetItem* row = TopRow(page->mFromList, rowName);
+    QVERIFY2(row != nullptr, qPrintable(rowName));
+    const qint64 before = Copper(c.character);
+    Pick(page->mFromList, row);
+    QVERIFY(page->mAddButton->isEnabled());
+    page->mAddButton->click();
+    QCOMPARE(Copper(c.character), before - 100 * qint64(price));
+    QVERIFY(ItemCount(c.character) >= 1);
+    QCOMPARE(h.words.last(), FCLong(0));
+    // The inventory row of what was bought.
+    QTreeWidgetItem* held = nullptr;
+    QTreeWidgetItemIterator it(page->mToList);
+    for (; *it != nullptr && held == nullptr; ++it)
+        if (dynamic_cast<EquipInventoryItem*>(*it) != nullptr)
+            held = *it;
+    QVERIFY(held != nullptr);
+    if (!bought.isEmpty())
+        QVERIFY2(held->text(0).contains(bought), qPrintable(held->text(0)));
+    Pick(page->mToList, held);
+    QVERIFY(page->mRemoveButton->isEnabled());
+    page->mRemoveButton->click();
+    QCOMPARE(Copper(c.character), before);
+    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 1000);
+    QCOMPARE(ItemCount(c.character), 0);
+    QCOMPARE(page->mToList->topLevelItemCount(), 0);
+    QVERIFY(!page->mClearButton->isEnabled());
+}
+
+void EquipmentTest::unaffordableRowsAreGreyed()
+{
+    Owned c(MakeFighter(10));
+    CharPageHarness h(c.character, Reports());
+    auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
+    ChooseType(page, 0);
+    QTreeWidgetItem* longsword = TopRow(page->mFromList, QStringLiteral("Longsword"));
+    QTreeWidgetItem* dagger = TopRow(page->mFromList, QStringLiteral("Dagger"));
+    QVERIFY(longsword != nullptr && dagger != nullptr);
+    QVERIFY(Unusable(longsword));
+    QVERIFY(!Unusable(dagger));
+    Pick(page->mFromList, longsword);
+    QVERIFY(!page->mAddButton->isEnabled());
+    // Exactly the price is affordable.
+    c.character->SetCurrencyAmount(kCoinGold, 15);
+    page->HandleChanges();
+    QVERIFY(!Unusable(longsword));
+    c.character->SetCurrencyAmount(kCoinGold, 14);
+    c.character->SetCurrencyAmount(kCoinSilver, 9);
+    page->HandleChanges();
+    QVERIFY(Unusable(longsword));
+    page->mBuyForFree->setChecked(true);
+    QVERIFY(!Unusable(longsword));
+    Pick(page->mFromList, longsword);
+    QVERIFY(page->mAddButton->isEnabled());
+}
+
+void EquipmentTest::throwingWeaponBringsItsHiddenCopy()
+{
+    Owned c(MakeFighter(100));
+    CharPageHarness h(c.character, Reports());
+    auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
+    ChooseType(page, 0);
+    Pick(page->mFromList, TopRow(page->mFromList, QStringLiteral("Dagger")));
+    page->mAddButton->click();
+    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 98);
+    QCOMPARE(ItemCount(c.character), 2);
+    DChosenItem* dagger = nullptr;
+    DChosenItem* copy = nullptr;
+    c.character->GetItemMap();
+    DChosenItem* item = nullptr;
+    while (c.character->GetNextItem(&item))
+        (item->HasItemFlag(256) ? copy : dagger) = item;
+    QVERIFY(dagger != nullptr && copy != nullptr);
+    QCOMPARE(copy->GetItemId(), dagger->GetItemId() + 1);
+    // Only the dagger is shown.
+    QTreeWidgetItem* weapons = TopRow(page->mToList, QStringLiteral("Weapons"));
+    QVERIFY(weapons != nullptr);
+    QCOMPARE(weapons->childCount(), 1);
+    // The Equip page lists the copy among the ranged weapons only.
+    auto* equip = h.show<CharEquipFrame>(QStringLiteral("Equip"));
+    ChooseType(equip, 0);
+    QCOMPARE(equip->mFromList->topLevelItemCount(), 1);
+    Util::SetCurrentItemWithData(equip->mCombo2, 2);
+    equip->ItemSubTypeChanged(equip->mCombo2->currentIndex());
+    QCOMPARE(equip->mFromList->topLevelItemCount(), 1);
+    Util::SetCurrentItemWithData(equip->mCombo2, 0);
+    equip->ItemSubTypeChanged(equip->mCombo2->currentIndex());
+    page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
+    Pick(page->mToList, TopRow(page->mToList, QStringLiteral("Weapons"))->child(0));
+    page->mRemoveButton->click();
+    QCOMPARE(ItemCount(c.character), 0);
+    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 100);
+}
+
+void EquipmentTest::monsterTradesForFreeAndSellsItsCoins()
+{
+    Owned c(LoadMonster(QStringLiteral("Ogre")));
+    QVERIFY(c.character != nullptr);
+    c.character->GetCurrency().ClearAll();
+    c.character->SetCurrencyAmount(kCoinGold, 100);
+    c.character->SetCurrencyAmount(kCoinSilver, 4);
+    CharPageHarness h(c.character, Reports());
+    QVERIFY(!h.labels().contains(QStringLiteral("Funds")));
+    auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
+    QVERIFY(page != nullptr);
+    QVERIFY(page->mBuyForFree->isChecked());
+    QVERIFY(page->mBuyForFree->isHidden());
+    QVERIFY(page->mGP->isHidden());
+    QVERIFY(!page->mTreasureButton->isHidden());
+    QCOMPARE(page->mFromList->headerItem()->text(1), QStringLiteral("Value"));
+    const int itemsBefore = ItemCount(c.character);
+    ChooseType(page, 0);
+    Pick(page->mFromList, TopRow(page->mFromList, QStringLiteral("Longsword")));
+    page->mAddButton->click();
+    QCOMPARE(ItemCount(c.character), itemsBefore + 1);
+    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 100);
+    QTreeWidgetItem* coins = TopRow(page->mToList, QStringLiteral("Coins"));
+    QVERIFY(coins != nullptr);
+    QCOMPARE(coins->childCount(), 2);
+    QTreeWidgetItem* gold = AnyRow(page->mToList, QStringLiteral("Gold"));
+    QVERIFY(gold != nullptr);
+    QCOMPARE(gold->text(1), QString(DHandBook::BuildCoinString(100, kCoinGold)));
+    Pick(page->mToList, gold);
+    QVERIFY(page->mRemoveButton->isEnabled());
+    page->mRemoveButton->click();
+    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 0);
+    QCOMPARE(c.character->GetCurrencyAmount(kCoinSilver), 4);
+    QCOMPARE(TopRow(page->mToList, QStringLiteral("Coins"))->childCount(), 1);
+    // Selling the last coin row drops its group.
+    Pick(page->mToList, AnyRow(page->mToList, QStringLiteral("Silver")));
+    page->mRemoveButton->click();
+    QVERIFY(TopRow(page->mToList, QStringLiteral("Coins")) == nullptr);
+    // Clear All empties a monster's purse too.
+    c.character->SetCurrencyAmount(kCoinCopper, 7);
+    page->PerformAction(2);
+    QCOMPARE(page->mToList->topLevelItemCount(), 0);
+    QCOMPARE(Copper(c.character), qint64(0));
+}
+
+void EquipmentTest::carryingMovesTheWeight()
+{
+    Owned c(MakeFighter(100));
+    CharPageHarness h(c.character, Reports());
+    auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
+    ChooseType(page, 0);
+    Pick(page->mFromList, TopRow(page->mFromList, QStringLiteral("Longsword")));
+    page->mAddButton->click();
+    const float before = c.character->GetCarriedWeight();
+    auto* row = dynamic_cast<EquipInventoryItem*>(TopRow(page->mToList, QStringLiteral("Weapons"))->child(0));
+    QVERIFY(row != nullptr);
+    const bool wasOn = row->isOn();
+    h.clearRecords();
+    row->setOn(!wasOn);
+    QCOMPARE(c.character->GetCarriedWeight(), before + (wasOn ? -4.0f : 4.0f));
+    QCOMPARE(page->mTotalWeight->text(), QString::number(double(c.character->GetCarriedWeight()), 'g', 6) + QStringLiteral(" lb."));
+    QCOMPARE(h.words, QList<FCLong>({0}));
+    row->setOn(wasOn);
+    QCOMPARE(c.character->GetCarriedWeight(), before);
+    QVERIFY(!page->mLoad->text().isEmpty());
+}
+
+void EquipmentTest::magicItemsAndTheirTypes()
+{
+    Owned c(MakeFighter(100000));
+    CharPageHarness h(c.character, Reports());
+    auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
+    ChooseType(page, 3);
+    QVERIFY(!page->mCombo2->isHidden());
+    QCOMPARE(Util::GetIndexOfItemWithData(page->mCombo2, 7), -1);
+    ChooseType(page, 4, 7);
+    QCOMPARE(page->GetSubType(), 7);
+    QVERIFY(page->mFromList->topLevelItemCount() > 100);
+    QTreeWidgetItem* bag = TopRow(page->mFromList, QStringLiteral("Bag of Holding Type I"));
+    if (bag == nullptr)
+        bag = page->mFromList->topLevelItem(0);
+    QVERIFY(!bag->text(1).isEmpty());
+    Pick(page->mFromList, bag);
+    const qint64 before = Copper(c.character);
+    page->mAddButton->click();
+    QVERIFY(Copper(c.character) < before);
+    QTreeWidgetItem* magic = TopRow(page->mToList, QStringLiteral("Magic Items"));
+    QVERIFY(magic != nullptr);
+    QCOMPARE(magic->childCount(), 1);
+    ChooseType(page, 4, 2);
+    QVERIFY(AnyRow(page->mFromList, QStringLiteral("Ring: Ring of Protection +1")) != nullptr);
+    // Art and gems are read by SQL with their prices.
+    ChooseType(page, 15);
+    QVERIFY(page->mFromList->topLevelItemCount() > 10);
+    QVERIFY(page->mCombo2->isHidden());
+    QVERIFY(h.reports().isEmpty());
+}
+
+void EquipmentTest::staleRowsAreRefilled()
+{
+    Owned c(MakeFighter(100));
+    CharPageHarness h(c.character, Reports());
+    auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
+    ChooseType(page, 0);
+    Pick(page->mFromList, TopRow(page->mFromList, QStringLiteral("Longsword")));
+    page->mAddButton->click();
+    Pick(page->mToList, TopRow(page->mToList, QStringLiteral("Weapons"))->child(0));
+    QVERIFY(page->mRemoveButton->isEnabled());
+    // The character is reshaped behind the page's back.
+    DHandBook::RemoveAllItems(c.character, true);
+    c.character->AddChangeFlag(0x800000);
+    c.character->HandleHasChanged();
+    QCOMPARE(page->mToList->topLevelItemCount(), 0);
+    QVERIFY(!page->mRemoveButton->isEnabled());
+    page->PerformAction(1);
+    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 85);
+}
+
+// ---- Funds ----
+
+void EquipmentTest::fundsExchangeAndLimits()
+{
+    Owned c(MakeFighter(20));
+    c.character->SetCurrencyAmount(kCoinSilver, 12);
+    CharPageHarness h(c.character, Reports());
+    auto* page = h.show<CharFundsFrame>(QStringLiteral("Funds"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(Util::GetCurrentItemData(page->mAddType), int(kCoinGold));
+    QCOMPARE(Util::GetCurrentItemData(page->mConvertType), int(kCoinSilver));
+    QCOMPARE(Util::GetCurrentItemData(page->mConvertToType), int(kCoinGold));
+    QCOMPARE(page->mGP->text(), QStringLiteral("20"));
+    // One silver gives no gold: not offered, and a click takes nothing.
+    QCOMPARE(page->mConvertToAmount->text(), QStringLiteral("0"));
+    QVERIFY(!page->mConvertButton->isEnabled());
+    page->ConvertMoney();
+    QCOMPARE(c.character->GetCurrencyAmount(kCoinSilver), 12);
+    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 20);
+    // Ten silver give exactly one gold.
+    Util::SetCurrentItemWithData(page->mConvertAmount, 10);
+    page->ConvertAmountChanged(page->mConvertAmount->currentIndex());
+    QCOMPARE(page->mConvertToAmount->text(), QStringLiteral("1"));
+    QVERIFY(page->mConvertButton->isEnabled());
+    h.clearRecords();
+    page->mConvertButton->click();
+    QCOMPARE(c.character->GetCurrencyAmount(kCoinSilver), 2);
+    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 21);
+    QCOMPARE(page->mSP->text(), QStringLiteral("2"));
+    QCOMPARE(h.words, QList<FCLong>({0}));
+    // Not enough silver left for another ten.
+    QVERIFY(!page->mConvertButton->isEnabled());
+    // A hundred copper at their rate give one gold too.
+    c.character->SetCurrencyAmount(kCoinCopper, 100);
+    Util::SetCurrentItemWithData(page->mConvertType, kCoinCopper);
+    Util::SetCurrentItemWithData(page->mConvertAmount, 100);
+    page->ConvertTypeChanged(0);
+    QCOMPARE(page->mConvertToAmount->text(), QStringLiteral("1"));
+    page->mConvertButton->click();
+    QCOMPARE(c.character->GetCurrencyAmount(kCoinCopper), 0);
+    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 22);
+
+    // Add and subtract.
+    page->mAddAmount->setValue(30);
+    QVERIFY(!page->mSubMoneyButton->isEnabled());
+    page->PerformAddAction(1);
+    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 22);
+    page->mAddMoneyButton->click();
+    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 52);
+    QVERIFY(page->mSubMoneyButton->isEnabled());
+    page->mSubMoneyButton->click();
+    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 22);
+
+    // A count never wraps: the add is refused with a message.
+    c.character->SetCurrencyAmount(kCoinGold, INT_MAX - 5);
+    h.clearRecords();
+    page->mAddAmount->setValue(10);
+    page->mAddMoneyButton->click();
+    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), INT_MAX - 5);
+    QCOMPARE(h.reports().size(), 1);
+    QVERIFY(h.words.isEmpty());
+    page->mAddAmount->setValue(5);
+    page->mAddMoneyButton->click();
+    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), INT_MAX);
+    // Nor does an exchange into a full purse.
+    c.character->SetCurrencyAmount(kCoinPlatinum, 1000);
+    Util::SetCurrentItemWithData(page->mConvertType, kCoinPlatinum);
+    Util::SetCurrentItemWithData(page->mConvertAmount, 1000);
+    page->ConvertTypeChanged(0);
+    QCOMPARE(page->mConvertToAmount->text(), QStringLiteral("10000"));
+    h.clearRecords();
+    page->mConvertButton->click();
+    QCOMPARE(c.character->GetCurrencyAmount(kCoinPlatinum), 1000);
+    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), INT_MAX);
+    QCOMPARE(h.reports().size(), 1);
+}
+
+// ---- Equip ----
+
+void EquipmentTest::equipArmorAndShields()
+{
+    Owned c(MakeFighter(0));
+    for (const char* armor : {"Chain Shirt", "Leather"})
+        QVERIFY(Give(c.character, Armor(QString::fromLatin1(armor))) != nullptr);
+    for (const char* shield : {"Buckler", "Shield, Light Wood", "Shield, Heavy Wood"})
+        QVERIFY(Give(c.character, Shield(QString::fromLatin1(shield))) != nullptr);
+    CharPageHarness h(c.character, Reports());
+    auto* page = h.show<CharEquipFrame>(QStringLiteral("Equip"));
+    QVERIFY(page != nullptr);
+    ChooseType(page, 1);
+    QCOMPARE(page->mFromList->topLevelItemCount(), 5);
+    QVERIFY(page->mGroup->isHidden());
+    Pick(page->mFromList, TopRow(page->mFromList, QStringLiteral("Chain Shirt")));
+    page->mAddButton->click();
+    QVERIFY(c.character->GetEquipment(0) != nullptr);
+    QVERIFY(TopRow(page->mToList, QStringLiteral("Chain Shirt")) != nullptr);
+    QVERIFY(Unusable(TopRow(page->mFromList, QStringLiteral("Chain Shirt"))));
+    QVERIFY(Unusable(TopRow(page->mFromList, QStringLiteral("Leather"))));
+    Pick(page->mFromList, TopRow(page->mFromList, QStringLiteral("Buckler")));
+    page->mAddButton->click();
+    QVERIFY(!Unusable(TopRow(page->mFromList, QStringLiteral("Shield, Light Wood"))));
+    Pick(page->mFromList, TopRow(page->mFromList, QStringLiteral("Shield, Light Wood")));
+    page->mAddButton->click();
+    QCOMPARE(c.character->GetShieldCount(), 2);
+    QVERIFY(Unusable(TopRow(page->mFromList, QStringLiteral("Shield, Heavy Wood"))));
+    QCOMPARE(page->mToList->topLevelItemCount(), 3);
+    QVERIFY(!page->mDetailsButton->isEnabled());
+    // Taking the armour off frees the slot.
+    Pick(page->mToList, TopRow(page->mToList, QStringLiteral("Chain Shirt")));
+    QVERIFY(page->mRemoveButton->isEnabled());
+    page->mRemoveButton->click();
+    QVERIFY(c.character->GetEquipment(0) == nullptr);
+    QVERIFY(!Unusable(TopRow(page->mFromList, QStringLiteral("Leather"))));
+    QCOMPARE(h.words.last(), FCLong(0));
+}
+
+void EquipmentTest::equipMagicItemsUpToTheLimit()
+{
+    Owned c(MakeFighter(0));
+    for (const char* ring : {"Ring of Protection +1", "Ring of Protection +2", "Ring of Feather Falling"}) {
+        DItemInfo* record = DHandBook::BuildItemInfo(kItemRing, GuidOf(QStringLiteral("info Rings"), QString::fromLatin1(ring)));
+        QVERIFY2(record != nullptr, ring);
+        QVERIFY(Give(c.character, record) != nullptr);
+        record->Release();
+    }
+    CharPageHarness h(c.character, Reports());
+    auto* page = h.show<CharEquipFrame>(QStringLiteral("Equip"));
+    ChooseType(page, 4);
+    QCOMPARE(page->mFromList->topLevelItemCount(), 3);
+    int equipped = 0;
+    for (int i = 0; i < 3; ++i) {
+        QTreeWidgetItem* row = page->mFromList->topLevelItem(i);
+        if (Unusable(row))
+            continue;
+        Pick(page->mFromList, row);
+        page->mAddButton->click();
+        ++equipped;
+    }
+    QCOMPARE(equipped, 2);
+    QCOMPARE(page->mToList->topLevelItemCount(), 2);
+    int unusable = 0;
+    for (int i = 0; i < 3; ++i)
+        unusable += Unusable(page->mFromList->topLevelItem(i)) ? 1 : 0;
+    QCOMPARE(unusable, 3);
+}
+
+void EquipmentTest::weaponGroups()
+{
+    Owned c(MakeFighter(0));
+    DChosenItem* longsword = Give(c.character, Weapon(QStringLiteral("Longsword")));
+    DChosenItem* dagger = Give(c.character, Weapon(QStringLiteral("Dagger")));
+    QVERIFY(longsword != nullptr && dagger != nullptr);
+    CharPageHarness h(c.character, Reports());
+    auto* page = h.show<CharEquipFrame>(QStringLiteral("Equip"));
+    ChooseType(page, 0);
+    QVERIFY(!page->mGroup->isHidden());
+    QCOMPARE(page->mGroup->maximum(), GroupCount(c.character) + 1);
+    const int groupsBefore = GroupCount(c.character);
+    page->mGroup->setValue(groupsBefore + 1);
+    Pick(page->mFromList, TopRow(page->mFromList, QStringLiteral("Longsword")));
+    page->mAddButton->click();
+    QCOMPARE(GroupCount(c.character), groupsBefore + 1);
+    QCOMPARE(longsword->GetItemLocation(), kLocationWorn);
+    // Already in the group: not offered again there.
+    QVERIFY(Unusable(TopRow(page->mFromList, QStringLiteral("Longsword"))));
+    Pick(page->mFromList, TopRow(page->mFromList, QStringLiteral("Dagger")));
+    page->mAddButton->click();
+    const QString groupName = QStringLiteral("Group %1").arg(groupsBefore + 1);
+    QTreeWidgetItem* group = TopRow(page->mToList, groupName);
+    QVERIFY(group != nullptr);
+    QCOMPARE(group->childCount(), 2);
+    QCOMPARE(group->child(0)->text(0), QStringLiteral("Longsword"));
+    QVERIFY(!group->child(0)->text(4).isEmpty());
+    // Move Up is off on the first entry, Move Down on the last.
+    Pick(page->mToList, group->child(0));
+    QVERIFY(!page->mUpGroup->isEnabled());
+    QVERIFY(page->mDownGroup->isEnabled());
+    QVERIFY(page->mDetailsButton->isEnabled());
+    page->mDownGroup->click();
+    group = TopRow(page->mToList, groupName);
+    QCOMPARE(group->child(0)->text(0), QStringLiteral("Dagger"));
+    Pick(page->mToList, group->child(1));
+    QVERIFY(page->mUpGroup->isEnabled());
+    QVERIFY(!page->mDownGroup->isEnabled());
+    // A new group for the dagger alone.
+    Pick(page->mFromList, TopRow(page->mFromList, QStringLiteral("Dagger")));
+    page->mAddButton_2->click();
+    QCOMPARE(GroupCount(c.character), groupsBefore + 2);
+    QTreeWidgetItem* last = TopRow(page->mToList, QStringLiteral("Group %1").arg(groupsBefore + 2));
+    QVERIFY(last != nullptr);
+    QCOMPARE(last->childCount(), 1);
+    // Its last entry removed, the group goes.
+    Pick(page->mToList, last->child(0));
+    page->mRemoveButton->click();
+    QCOMPARE(GroupCount(c.character), groupsBefore + 1);
+    QVERIFY(TopRow(page->mToList, QStringLiteral("Group %1").arg(groupsBefore + 2)) == nullptr);
+    // The dagger is still in the first group: still equipped.
+    QCOMPARE(dagger->GetItemLocation(), kLocationWorn);
+    QCOMPARE(h.words.last(), FCLong(0));
+}
+
+void EquipmentTest::weaponInTwoGroupsStaysEquipped()
+{
+    Owned c(MakeFighter(0));
+    DChosenItem* longsword = Give(c.character, Weapon(QStringLiteral("Longsword")));
+    CharPageHarness h(c.character, Reports());
+    auto* page = h.show<CharEquipFrame>(QStringLiteral("Equip"));
+    ChooseType(page, 0);
+    const int groupsBefore = GroupCount(c.character);
+    Pick(page->mFromList, TopRow(page->mFromList, QStringLiteral("Longsword")));
+    page->mAddButton_2->click();
+    Pick(page->mFromList, TopRow(page->mFromList, QStringLiteral("Longsword")));
+    page->mAddButton_2->click();
+    QCOMPARE(GroupCount(c.character), groupsBefore + 2);
+    QCOMPARE(longsword->GetItemLocation(), kLocationWorn);
+    Pick(page->mToList, TopRow(page->mToList, QStringLiteral("Group %1").arg(groupsBefore + 1))->child(0));
+    page->mRemoveButton->click();
+    QCOMPARE(GroupCount(c.character), groupsBefore + 1);
+    QCOMPARE(longsword->GetItemLocation(), kLocationWorn);
+    Pick(page->mToList, TopRow(page->mToList, QStringLiteral("Group %1").arg(groupsBefore + 1))->child(0));
+    page->mRemoveButton->click();
+    QCOMPARE(GroupCount(c.character), groupsBefore);
+    QCOMPARE(longsword->GetItemLocation(), kLocationCarried);
+}
+
+void EquipmentTest::flurryOfBlowsMarksTheDocument()
+{
+    Owned c(MakeFighter(0));
+    Give(c.character, Weapon(QStringLiteral("Longsword")));
+    CharPageHarness h(c.character, Reports());
+    auto* page = h.show<CharEquipFrame>(QStringLiteral("Equip"));
+    ChooseType(page, 0);
+    QCOMPARE(page->mUseAsMonk->text(), QStringLiteral("Flurry of Blows"));
+    Pick(page->mFromList, TopRow(page->mFromList, QStringLiteral("Longsword")));
+    page->mAddButton_2->click();
+    const int last = GroupCount(c.character) - 1;
+    QTreeWidgetItem* entry = TopRow(page->mToList, QStringLiteral("Group %1").arg(last + 1))->child(0);
+    Pick(page->mToList, entry);
+    // A longsword is no unarmed strike: the box stays off.
+    QVERIFY(!page->mUseAsMonk->isEnabled());
+    // Where it is offered, the choice is kept in the group and marks the document changed.
+    page->mUseAsMonk->setEnabled(true);
+    h.clearRecords();
+    page->mUseAsMonk->setChecked(true);
+    QVERIFY(c.character->GetOffenseGroup(last)->GetOffenseItem(0)->HasOffenseFlag(8192));
+    QCOMPARE(h.words, QList<FCLong>({0}));
+    page->mUseAsMonk->setChecked(false);
+    QVERIFY(!c.character->GetOffenseGroup(last)->GetOffenseItem(0)->HasOffenseFlag(8192));
+    QCOMPARE(h.words.size(), 2);
+}
+
+// ---- Monster Treasure ----
+
+namespace {
+
+struct Snapshot
+{
+    int items = 0;
+    int coins[4] = {};
+    bool operator==(const Snapshot& other) const
+    {
+        return items == other.items && std::equal(coins, coins + 4, other.coins);
+    }
+};
+
+Snapshot Take(DTreasure* treasure)
+{
+    Snapshot s;
+    s.items = treasure->GetItemArray().GetSize();
+    for (int i = 0; i < 4; ++i)
+        s.coins[i] = treasure->GetCurrencyAmount(DCoinType(i));
+    return s;
+}
+
+} // namespace
+
+void EquipmentTest::monsterTreasureGenerateReplaces()
+{
+    Owned c(LoadMonster(QStringLiteral("Ogre")));
+    QVERIFY(c.character != nullptr);
+    QVERIFY(c.character->GetRace() != nullptr && c.character->GetRace()->HasTreasure());
+    CharPageHarness h(c.character, Reports());
+    auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
+    QVERIFY(page->mTreasureButton->isEnabled());
+    Snapshot first;
+    Snapshot second;
+    bool seen = false;
+    CharPageHarness::onNextModal(
+        [&](QDialog* dialog) {
+            auto* treasure = qobject_cast<CharTreasureDialog*>(dialog);
+            if (treasure == nullptr)
+                return;
+            seen = true;
+            QCOMPARE(treasure->windowTitle(), QStringLiteral("Monster Treasure"));
+            QVERIFY(treasure->mCoins->text() != QStringLiteral("None") || treasure->mItems->text() != QStringLiteral("None"));
+            QVERIFY(!treasure->mEditButton->isEnabled());
+            FC::SeedRandom(5);
+            treasure->mGenerateButton->click();
+            first = Take(treasure->GetTreasure());
+            FC::SeedRandom(5);
+            treasure->mGenerateButton->click();
+            second = Take(treasure->GetTreasure());
+            QVERIFY(treasure->mGeneratedList->topLevelItemCount() > 0);
+            QVERIFY(treasure->mTotalGP->text() != QStringLiteral("0 gp") || first.items > 0);
+        },
+        false);
+    page->mTreasureButton->click();
+    QVERIFY(seen);
+    QVERIFY(first.items > 0 || first.coins[0] + first.coins[1] + first.coins[2] + first.coins[3] > 0);
+    QVERIFY(first == second);
+}
+
+void EquipmentTest::monsterTreasureOkAndCancel()
+{
+    Owned c(LoadMonster(QStringLiteral("Ogre")));
+    QVERIFY(c.character != nullptr);
+    c.character->GetCurrency().ClearAll();
+    CharPageHarness h(c.character, Reports());
+    auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
+    const int itemsBefore = ItemCount(c.character);
+    // Cancel leaves the monster as it was.
+    CharPageHarness::onNextModal(
+        [](QDialog* dialog) {
+            if (auto* treasure = qobject_cast<CharTreasureDialog*>(dialog))
+                treasure->mGenerateButton->click();
+        },
+        false);
+    h.clearRecords();
+    page->mTreasureButton->click();
+    QCOMPARE(ItemCount(c.character), itemsBefore);
+    QCOMPARE(Copper(c.character), qint64(0));
+    QVERIFY(h.words.isEmpty());
+    // OK gives the monster what was rolled.
+    Snapshot rolled;
+    CharPageHarness::onNextModal(
+        [&](QDialog* dialog) {
+            if (auto* treasure = qobject_cast<CharTreasureDialog*>(dialog)) {
+                FC::SeedRandom(5);
+                treasure->mGenerateButton->click();
+                rolled = Take(treasure->GetTreasure());
+            }
+        },
+        true);
+    page->mTreasureButton->click();
+    QCOMPARE(ItemCount(c.character), itemsBefore + rolled.items);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(c.character->GetCurrencyAmount(DCoinType(i)), rolled.coins[i]);
+    QCOMPARE(h.words, QList<FCLong>({0}));
+    if (rolled.coins[2] > 0)
+        QVERIFY(AnyRow(page->mToList, QStringLiteral("Gold")) != nullptr);
+}
+
+// ---- Pictures ----
+
+void EquipmentTest::screenshots()
+{
+    const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("VALTOR_SCREENSHOT_DIR is not set");
+    {
+        Owned c(MakeFighter(30000));
+        c.character->SetCharacterName(FCString(QStringLiteral("Brannoc")));
+        CharPageHarness h(c.character, Reports());
+        h.window()->resize(1000, 640);
+        h.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.window()));
+        auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
+        ChooseType(page, 0);
+        for (const char* weapon : {"Longsword", "Dagger"}) {
+            Pick(page->mFromList, TopRow(page->mFromList, QString::fromLatin1(weapon)));
+            page->mAddButton->click();
+        }
+        ChooseType(page, 4, 7);
+        QTreeWidgetItem* bag = TopRow(page->mFromList, QStringLiteral("Bag of Holding Type I"));
+        if (bag != nullptr) {
+            Pick(page->mFromList, bag);
+            page->mAddButton->click();
+            page->mFromList->scrollToItem(bag);
+        }
+        QTest::qWait(100);
+        QVERIFY(h.window()->grab().save(folder + QStringLiteral("/purchase-page.png")));
+    }
+    Owned c(LoadMonster(QStringLiteral("Ogre")));
+    QVERIFY(c.character != nullptr);
+    CharPageHarness h(c.character, Reports());
+    auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
+    bool saved = false;
+    CharPageHarness::onNextModal(
+        [&](QDialog* dialog) {
+            if (auto* treasure = qobject_cast<CharTreasureDialog*>(dialog)) {
+                FC::SeedRandom(5);
+                treasure->mGenerateButton->click();
+                QTest::qWait(100);
+                saved = treasure->grab().save(folder + QStringLiteral("/monster-treasure.png"));
+            }
+        },
+        false);
+    page->mTreasureButton->click();
+    QVERIFY(saved);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+
+// The Purchase, Funds and Equip pages in the real character window, and Monster Treasure.
+class EquipmentTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void buyThenSellRestoresThePurse_data();
+    void buyThenSellRestoresThePurse();
+    void unaffordableRowsAreGreyed();
+    void throwingWeaponBringsItsHiddenCopy();
+    void monsterTradesForFreeAndSellsItsCoins();
+    void carryingMovesTheWeight();
+    void magicItemsAndTheirTypes();
+    void staleRowsAreRefilled();
+
+    void fundsExchangeAndLimits();
+
+    void equipArmorAndShields();
+    void equipMagicItemsUpToTheLimit();
+    void weaponGroups();
+    void weaponInTwoGroupsStaysEquipped();
+    void flurryOfBlowsMarksTheDocument();
+
+    void monsterTreasureGenerateReplaces();
+    void monsterTreasureOkAndCancel();
+
+    // Only with VALTOR_SCREENSHOT_DIR set: Purchase on magic items and Monster Treasure.
+    void screenshots();
+};

@@ -1,0 +1,146 @@
+#include "EquipmentWorld.h"
+
+#include "DOptions.h"
+#include "FCFileManager.h"
+#include "FCObject.h"
+#include "ReportRecorder.h"
+#include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DChosenItem.h"
+#include "character/DChosenSpeed.h"
+#include "character/DRace.h"
+#include "database/DDatabase.h"
+#include "documents/DFileObject.h"
+#include "documents/DObjectManager.h"
+#include "odbc/Odbc.h"
+#include "records/Class.h"
+#include "records/DItemInfo.h"
+#include "records/DRulesGuids.h"
+#include "rules/DHandBook.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace eworld {
+namespace {
+
+struct World
+{
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<ReportRecorder> reports;
+};
+
+World& TheWorld()
+{
+    static World world;
+    return world;
+}
+
+QString Stage() { return qEnvironmentVariable("VALTOR_STAGE_DIR"); }
+
+DItemInfo* FindInList(int listType, const QString& name)
+{
+    DDatabase::InitializeListOfType(listType);
+    FCObject* object = nullptr;
+    DItemInfo* found = nullptr;
+    while (DDatabase::NextObjectInList(listType, &object))
+        if (auto* record = dynamic_cast<DItemInfo*>(object); record != nullptr && found == nullptr
+                                                             && QString(record->GetItemName()) == name)
+            found = record;
+    return found;
+}
+
+} // namespace
+
+bool Start(QString* why)
+{
+    World& world = TheWorld();
+    FCClassInfo::InitializeClasses();
+    world.folder = std::make_unique<QTemporaryDir>();
+    const QString copy = world.folder->filePath(QStringLiteral("rules.sqlite"));
+    if (Stage().isEmpty() || !QFile::copy(Stage() + QStringLiteral("/Database/rules_v30e.sqlite"), copy)) {
+        *why = QStringLiteral("no staged rules database");
+        return false;
+    }
+    DOptions::SetAppPath(FCString(Stage()));
+    FCFileManager::StartUp();
+    world.reports = std::make_unique<ReportRecorder>();
+    if (!DDatabase::StartUp(FCString(copy), nullptr)) {
+        *why = QStringLiteral("the database did not start");
+        return false;
+    }
+    Class::reloadMap();
+    DObjectManager::StartUp(nullptr);
+    return true;
+}
+
+void Stop()
+{
+    World& world = TheWorld();
+    DObjectManager::ShutDown();
+    DDatabase::ShutDown();
+    FCFileManager::ShutDown();
+    world.reports.reset();
+    world.folder.reset();
+}
+
+ReportRecorder& Reports() { return *TheWorld().reports; }
+
+QUuid GuidOf(const QString& table, const QString& name)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return {};
+    std::unique_ptr<odbc::PreparedStatement> statement(
+        connection->prepareStatement(QStringLiteral("SELECT Guid FROM [%1] WHERE Name = ?").arg(table)));
+    statement->setString(1, name);
+    odbc::ResultSet* rows = statement->executeQuery();
+    return rows->next() ? rows->getGUID(1) : QUuid();
+}
+
+DItemInfo* Weapon(const QString& name) { return FindInList(3, name); }
+DItemInfo* Armor(const QString& name) { return FindInList(4, name); }
+DItemInfo* Shield(const QString& name) { return FindInList(5, name); }
+
+DCharacter* MakeFighter(int gold)
+{
+    auto* c = new DCharacter;
+    DFileObject race;
+    race.SetObjectType(kObjectTypeRace);
+    race.SetObjectSet(kSetCore);
+    race.SetRelativeFilePath(FCString(QStringLiteral("Human.rac")));
+    c->SetRaceFileObject(&race);
+    if (DRace* loaded = DRace::CreateFromFile(FCString(Stage() + QStringLiteral("/Core/Races/Human.rac")), false)) {
+        c->SetRace(loaded);
+        loaded->Release();
+    }
+    const QUuid fighter = GuidOf(QStringLiteral("info Class"), QStringLiteral("Fighter"));
+    if (DCharacterClass* added = c->AddClass(fighter))
+        added->SetLevel(1);
+    c->AddHistory(fighter, 1);
+    c->SetCharacterLevel(1);
+    c->SetActiveClassId(fighter);
+    const int scores[6] = {16, 12, 14, 10, 13, 8};
+    for (int i = 0; i < 6; ++i)
+        c->SetAbilityStatBase(i, scores[i]);
+    c->SetAlignmentId(9);
+    auto* speed = new DChosenSpeed;
+    c->GetSpeedArray().Add(speed);
+    c->SetCurrencyAmount(kCoinGold, gold);
+    return c;
+}
+
+DCharacter* LoadMonster(const QString& name)
+{
+    const QString path = Stage() + QStringLiteral("/Core/Monsters/Fauna Register/") + name + QStringLiteral(".mon");
+    return DCharacter::CreateFromFile(FCString(path), false, nullptr);
+}
+
+DChosenItem* Give(DCharacter* character, DItemInfo* record)
+{
+    return DHandBook::AddItemWithInfoToCharacter(character, record, 0, kSizeNone, true, true);
+}
+
+} // namespace eworld

@@ -1,0 +1,24 @@
+// The equipment pages' tests on the bundled rules: Purchase, Funds and Equip, and the Monster
+// Treasure dialog.
+#include "EquipmentTest.h"
+#include "EquipmentWorld.h"
+
+#include <QApplication>
+#include <QtTest>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QString why;
+    if (!eworld::Start(&why)) {
+        qCritical("The test world did not start: %s", qPrintable(why));
+        return 1;
+    }
+    int failures = 0;
+    {
+        EquipmentTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    eworld::Stop();
+    return failures == 0 ? 0 : 1;
+}
