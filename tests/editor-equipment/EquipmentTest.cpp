@@ -13,6 +13,8 @@
 #include "character/DRace.h"
 #include "common/EditorListItems.h"
 #include "common/Util.h"
+#include "database/DDatabase.h"
+#include "odbc/Odbc.h"
 #include "documents/DTreasure.h"
 #include "records/DItemInfo.h"
 #include "records/DMagicItemInfo.h"
@@ -29,6 +31,7 @@
 #include <QtTest>
 
 #include <climits>
+#include <memory>
 #include <vector>
 
 using namespace eworld;
@@ -366,6 +369,29 @@ void EquipmentTest::staleRowsAreRefilled()
     QVERIFY(!page->mRemoveButton->isEnabled());
     page->PerformAction(1);
     QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 85);
+}
+
+void EquipmentTest::unnamedGroupStillGetsItsRow()
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    QVERIFY(connection != nullptr);
+    std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+    statement->executeUpdate(QStringLiteral("DELETE FROM [types Inventory Groups] WHERE Id = 7"));
+    Owned c(LoadMonster(QStringLiteral("Ogre")));
+    QVERIFY(c.character != nullptr);
+    c.character->SetCurrencyAmount(kCoinGold, 12);
+    {
+        CharPageHarness h(c.character, Reports());
+        auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
+        QTreeWidgetItem* group = TopRow(page->mToList, QStringLiteral("7"));
+        QVERIFY(group != nullptr);
+        QCOMPARE(group->childCount(), 1);
+        Pick(page->mToList, group->child(0));
+        page->mRemoveButton->click();
+        QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 0);
+        QVERIFY(TopRow(page->mToList, QStringLiteral("7")) == nullptr);
+    }
+    statement->executeUpdate(QStringLiteral("INSERT INTO [types Inventory Groups] (Id, Name) VALUES (7, 'Coins')"));
 }
 
 // ---- Funds ----

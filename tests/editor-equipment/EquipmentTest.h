@@ -18,6 +18,7 @@ private slots:
     void carryingMovesTheWeight();
     void magicItemsAndTheirTypes();
     void staleRowsAreRefilled();
+    void unnamedGroupStillGetsItsRow();
 
     void fundsExchangeAndLimits();
 
