@@ -544,8 +544,10 @@ void DHandBook::AdjustCharacterForFeature(DCharacter* character, DChosenFeature*
         character->AddChangeFlag(DCharacter::kChangeSkillRanks);
         break;
     case kFeatureDomain: {
+        // Without a domain of its own the feature only counts the domains the player chooses.
         DDomainInfo domain;
-        if (!DDatabase::GetInfo(kTableInfoDomain, feature->GetFeatureDataGuid(), &domain))
+        if (feature->GetFeatureDataGuid().isNull() ||
+            !DDatabase::GetInfo(kTableInfoDomain, feature->GetFeatureDataGuid(), &domain))
             break;
         if (!remove) {
             character->AddDomain(feature->GetFeatureDataGuid(), DChosenDomain::kFlagFromFeature);

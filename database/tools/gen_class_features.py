@@ -11,8 +11,8 @@ carries "%d" for that number ("Sneak attack +%dd6"); each level's row gives the 
 data, and the feature has a group of its own so that a later level's row takes the place of the
 earlier one. The barbarian's rage is group 1, the group an ex-barbarian loses. Bonus feats are
 features of type 18 (one bonus feat each) for the classes whose bonus feats no formula of the
-class record gives; the others count them by that formula. Every other feature is shown only
-(type 0).
+class record gives; the others count them by that formula. A cleric chooses two domains at
+1st level (type 17). Every other feature is shown only (type 0).
 
     python3 database/tools/gen_class_features.py [--facts DIR]
 """
@@ -40,6 +40,11 @@ BONUS_CASTER = re.compile(r'\+1 level of existing (?:(arcane|divine|psionic) )?s
 CASTER_KINDS = {'arcane': 1, 'divine': 2, 'psionic': 4, None: 1 | 2}
 
 COLUMNS = ['ClassId', 'Level', 'FeatureId', 'Data', 'DataGuid', 'Notes', 'Var1', 'Var2']
+
+# The classes that choose domains, with the level and the number: a feature of type 17 whose data
+# is the count and whose data GUID names no domain (a GUID there grants that one domain).
+TYPE_DOMAINS = 17
+DOMAIN_CHOICES = {'Cleric': (1, 2)}
 
 
 def items(cell):
@@ -88,6 +93,9 @@ def main(argv=None):
         guid = gen_classes.class_guid(cls['name'])
         class_levels = sorted(by_class.get(cls['name'], []), key=lambda r: int(r['level']))
         formula = gen_classes.bonus_feat_formula(class_levels) != (0, 0)
+        if cls['name'] in DOMAIN_CHOICES:
+            level, count = DOMAIN_CHOICES[cls['name']]
+            rows.append([guid, level, feature('Domains', False, TYPE_DOMAINS), count, facts.NULL_GUID, '', -1, -1])
         for level_row in class_levels:
             level = int(level_row['level'])
             for special in items(level_row['special']):

@@ -18,6 +18,8 @@ constexpr int kFactsAppliesTo = 31;           // applies_to_types items
 constexpr int kFactsClassSpecials = 587;      // class_levels.csv: special items
 // Bonus feats of the classes whose class record counts them by formula (fighter, wizard, ...).
 constexpr int kFormulaBonusFeats = 24;
+// The cleric's choice of two domains, a feature the facts leave to the class's description.
+constexpr int kDomainChoices = 1;
 
 const QString kNull = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
 
@@ -142,7 +144,13 @@ TEST_F(StagedRequirements, ClassRequirementsAndRestrictionsOfTheFacts)
 
 TEST_F(StagedRequirements, ClassFeaturesOfTheClassLevels)
 {
-    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class Features]")), kFactsClassSpecials - kFormulaBonusFeats);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class Features]")),
+              kFactsClassSpecials - kFormulaBonusFeats + kDomainChoices);
+    // A cleric chooses two domains at 1st level; the feature names no domain of its own.
+    EXPECT_EQ(Number(QStringLiteral("SELECT r.Data FROM [info Class Features] r, [info Features] f, [info Class] c "
+                                    "WHERE f.Guid=r.FeatureId AND c.Guid=r.ClassId AND c.Name='Cleric' AND f.Type=17 "
+                                    "AND r.Level=1 AND r.DataGuid='%1'").arg(kNull)),
+              2);
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class Features] r WHERE NOT EXISTS "
                                     "(SELECT 1 FROM [info Features] f WHERE f.Guid=r.FeatureId)")),
               0);

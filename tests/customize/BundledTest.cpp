@@ -83,10 +83,13 @@ void BundledTest::shippedLanguagesAreReadOnly()
 
 void BundledTest::godListStartsWithTheUsersOwn()
 {
-    // No god of the rules but the shipped "No Devotion" the program knows.
+    // Only shipped gods: the bundled pantheon and the "No Devotion" the program knows, all read-only.
     QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info God] WHERE SetType<>%1").arg(Q(kSetCore))), 0);
+    const int gods = int(Count(QStringLiteral("SELECT COUNT(*) FROM [info God]")));
+    QVERIFY(gods > 1);
     DB_CustomGod page;
-    QCOMPARE(Texts(page.mList), QStringList(QStringLiteral("No Devotion")));
+    QCOMPARE(page.mList->topLevelItemCount(), gods);
+    QVERIFY(Texts(page.mList).contains(QStringLiteral("No Devotion")));
     QVERIFY(AllGreyed(page.mList));
     QVERIFY(!page.mAcceptButton->isEnabled());
     page.mNewButton->click();

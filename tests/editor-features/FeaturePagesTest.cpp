@@ -128,16 +128,13 @@ int QueryFailures(const CharPageHarness& harness)
     return count;
 }
 
-// The bundled cleric has no class feature that counts its domains: the tests give it two.
+// The bundled cleric chooses two domains at first level.
 void GiveClericsTwoDomains()
 {
-    const QString feature = QStringLiteral("'{e3300000-0000-4000-8000-000000000001}'");
-    if (fworld::Count(QStringLiteral("SELECT COUNT(*) FROM [info Features] WHERE [Guid]=%1").arg(feature)) > 0)
-        return;
-    QVERIFY(fworld::Execute(QStringLiteral("INSERT INTO [info Features] ([Guid],[Name],[Type]) VALUES(%1,'Domains',17)").arg(feature)));
-    QVERIFY(fworld::Execute(QStringLiteral("INSERT INTO [info Class Features] ([ClassId],[Level],[FeatureId],[Data]) "
-                                           "SELECT [Guid],1,%1,2 FROM [info Class] WHERE [Name]='Cleric'")
-                                .arg(feature)));
+    QCOMPARE(fworld::Count(QStringLiteral("SELECT SUM(r.[Data]) FROM [info Class Features] r, [info Features] f, "
+                                          "[info Class] c WHERE f.[Guid]=r.[FeatureId] AND c.[Guid]=r.[ClassId] "
+                                          "AND c.[Name]='Cleric' AND f.[Type]=17 AND r.[Level]=1")),
+             2);
 }
 
 QList<int> ComboData(QComboBox* box)

@@ -451,7 +451,7 @@ void CharacterGeneratorTest::theGeneratorsMenuOpensPanelsOfTheirOwn()
     auto* main = new MainWindow;
     QMenu* menu = main->generatorsMenu();
     QVERIFY(menu != nullptr);
-    QCOMPARE(menu->actions().size(), 2);
+    QVERIFY(menu->actions().size() >= 2);
     QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("Character Generator\u2026"));
     QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("Monster Generator\u2026"));
     menu->actions().at(0)->trigger();

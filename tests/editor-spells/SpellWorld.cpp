@@ -96,12 +96,6 @@ bool Start(QString* why)
                                           "(%3, 'Thought Shield', %4)")
                                .arg(toODBCString(kMindThrust), toODBCString(kPsionicAttackMode),
                                     toODBCString(kThoughtShield), toODBCString(kPsionicDefenseMode)));
-    // The bundled cleric has no class feature that grants domains yet: two at first level.
-    const QUuid domains = QUuid::fromString(QStringLiteral("{5be11000-0000-4000-8000-000000000003}"));
-    added = added && Run(QStringLiteral("INSERT INTO [info Features] (Guid, Name, Type) VALUES (%1, 'Test Domains', 17)")
-                             .arg(toODBCString(domains)));
-    added = added && Run(QStringLiteral("INSERT INTO [info Class Features] (ClassId, Level, FeatureId, Data) VALUES (%1, 1, %2, 2)")
-                             .arg(toODBCString(kClassCleric), toODBCString(domains)));
     if (!added) {
         *why = QStringLiteral("the combat modes could not be added");
         return false;
