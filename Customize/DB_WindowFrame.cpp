@@ -1,5 +1,6 @@
 #include "DB_WindowFrame.h"
 
+#include "D_UI/DB_CustomClass.h"
 #include "D_UI/DB_CustomDomain.h"
 #include "D_UI/DB_CustomFeat.h"
 #include "D_UI/DB_CustomGod.h"
@@ -79,6 +80,9 @@ void DB_WindowFrame::CreatePage(int id)
         break;
     case 12:
         page = new DB_CustomLanguage(mLocFrame);
+        break;
+    case 14:
+        page = new DB_CustomClass(mLocFrame);
         break;
     default:
         // The other kinds' pages are not part of this window yet.

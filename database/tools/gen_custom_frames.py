@@ -16,6 +16,7 @@ FRAMES = [
     (10, 'Gods'),
     (11, 'Domains'),
     (12, 'Languages'),
+    (14, 'Classes'),
 ]
 
 

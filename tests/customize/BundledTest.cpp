@@ -3,6 +3,7 @@
 #include "CustomizeWorld.h"
 #include "DB_Window.h"
 #include "DB_WindowFrame.h"
+#include "D_UI/DB_CustomClass.h"
 #include "D_UI/DB_CustomDomain.h"
 #include "D_UI/DB_CustomGod.h"
 #include "D_UI/DB_CustomLanguage.h"
@@ -44,8 +45,9 @@ void BundledTest::kindsAreListed()
     QCOMPARE(Rows(QStringLiteral("SELECT Id, Name FROM [types House Rule Frames] WHERE Id IN (10, 11, 12) ORDER BY Id")),
              QStringList({QStringLiteral("10|Gods"), QStringLiteral("11|Domains"), QStringLiteral("12|Languages")}));
     DB_Window window;
-    QCOMPARE(window.GetFrame()->mFrameList->item(0)->text(), QStringLiteral("Domains"));
-    QVERIFY(qobject_cast<DB_CustomDomain*>(window.GetFrame()->GetPage(11)) != nullptr);
+    // "Classes" comes first by name.
+    QCOMPARE(window.GetFrame()->mFrameList->item(0)->text(), QStringLiteral("Classes"));
+    QVERIFY(qobject_cast<DB_CustomClass*>(window.GetFrame()->GetPage(14)) != nullptr);
 }
 
 void BundledTest::everyShippedDomainIsListedReadOnly()

@@ -2,6 +2,8 @@
 // dialog, the window, and the bundled database, each test on a fresh copy of its database.
 #include "BundledSkillFeatTest.h"
 #include "BundledTest.h"
+#include "ClassDialogsTest.h"
+#include "ClassPageTest.h"
 #include "CustomizeWorld.h"
 #include "FavoredWeaponTest.h"
 #include "FeatPageTest.h"
@@ -52,6 +54,14 @@ int main(int argc, char* argv[])
     }
     {
         BundledSkillFeatTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    {
+        ClassPageTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    {
+        ClassDialogsTest test;
         failures += QTest::qExec(&test, argc, argv);
     }
     cw::Stop();

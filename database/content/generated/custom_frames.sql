@@ -4,4 +4,5 @@ INSERT INTO [types House Rule Frames] ([Id], [Name]) VALUES
   (9, 'Skills'),
   (10, 'Gods'),
   (11, 'Domains'),
-  (12, 'Languages');
+  (12, 'Languages'),
+  (14, 'Classes');
