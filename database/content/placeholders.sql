@@ -4,6 +4,8 @@ INSERT INTO [info Skill] ([ID], [Guid], [NAME]) VALUES
   (0, '{00000000-0000-0000-0000-000000000000}', 'None');
 INSERT INTO [info Class] ([Id], [Guid], [Name], [ShortName], [ClassType]) VALUES
   (0, '{00000000-0000-0000-0000-000000000000}', 'None', 'None', 0);
+INSERT INTO [info Spell Schools] ([Id], [Guid], [Name], [Category]) VALUES
+  (0, '{00000000-0000-0000-0000-000000000000}', 'None', 0);
 INSERT INTO [info Domain] ([Guid], [Name]) VALUES
   ('{00000000-0000-0000-0000-000000000000}', 'None');
 INSERT INTO [info Feat] ([Guid], [Name]) VALUES

@@ -95,7 +95,8 @@ TEST_F(BundledRulesTest, PreloadFillsTheAlignmentSizeSkillSchoolAndDamageMaps)
     // The "None" skill under the null GUID is not kept.
     EXPECT_EQ(DDatabase::GetSkillInfoMap()->GetSize(), Count(QStringLiteral(
         "SELECT COUNT(*) FROM [info Skill] WHERE Guid <> '{00000000-0000-0000-0000-000000000000}'")));
-    EXPECT_EQ(DDatabase::GetSchoolInfoMap().GetSize(), Count(QStringLiteral("SELECT COUNT(*) FROM [info Spell Schools]")));
+    EXPECT_EQ(DDatabase::GetSchoolInfoMap().GetSize(), Count(QStringLiteral(
+        "SELECT COUNT(*) FROM [info Spell Schools] WHERE Guid <> '{00000000-0000-0000-0000-000000000000}'")));
 
     const auto* neutralGood = DDatabase::GetAlignmentInfo(12);
     ASSERT_NE(neutralGood, nullptr);
