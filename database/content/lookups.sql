@@ -84,10 +84,15 @@ INSERT INTO [types Weapon Range] ([Id], [Name]) VALUES
   (0, 'Melee'),
   (1, 'Ranged');
 
+-- The seven texts of a race, in the order a monster's notes are written out.
 INSERT INTO [types Race Description] ([Id], [Name]) VALUES
   (0, 'Description'),
   (1, 'Combat'),
-  (2, 'Habitat/Society');
+  (2, 'Special Attacks'),
+  (3, 'Special Qualities'),
+  (4, 'Habitat/Society'),
+  (5, 'Characters'),
+  (6, 'Miscellaneous');
 
 INSERT INTO [types Climate] ([Id], [Name]) VALUES
   (0, 'Any'),

@@ -387,7 +387,8 @@ void FeaturePagesTest::deitiesAndDomains()
     QCOMPARE(QueryFailures(harness), 0);
     // Every deity of our pantheon is listed; a lawful good cleric may worship its own and its
     // neighbours', none of the evil ones.
-    QCOMPARE(page->mFromList->topLevelItemCount(), 10);
+    // The five deities restricted by race are listed as well.
+    QCOMPARE(page->mFromList->topLevelItemCount(), 15);
     QCOMPARE(State(FindRow(page->mFromList, QStringLiteral("Aurelan"))), 0);
     QCOMPARE(State(FindRow(page->mFromList, QStringLiteral("Ostrak"))), 0);
     QCOMPARE(State(FindRow(page->mFromList, QStringLiteral("Khargath"))), 1);
