@@ -980,8 +980,42 @@ void RaceCompletionTest::screenshots()
     QTest::qWait(600);
     QVERIFY(harness.window()->grab().save(shots + QStringLiteral("/race-companion.png")));
 
+    // The bundled drawings in place of the test's plain pictures.
+    const QString bundled = qEnvironmentVariable("VALTOR_TEST_SOURCE") + QStringLiteral("/app/share/Portraits/PC/");
+    const QString folder = QString(DOptions::GetAppPath()) + QStringLiteral("/Portraits/PC/");
+    for (const QString& file : QDir(bundled).entryList({QStringLiteral("*.jpg")}, QDir::Files)) {
+        QFile::remove(folder + file);
+        QVERIFY(QFile::copy(bundled + file, folder + file));
+    }
     harness.show<RacePortraitFrame>(QStringLiteral("Portrait"));
     QTest::qWait(600);
     QVERIFY(harness.window()->grab().save(shots + QStringLiteral("/race-portrait.png")));
+
+    // The other pages, each on a few rows.
+    race->AddClimate(2);
+    race->AddRole(1);
+    race->AddAvailableGod(kMoradel);
+    race->AddWeaponProf(kLongsword);
+    race->SetRaceFamilyId(2);
+    race->AddRaceFlag(RaceProfFrame::kLightArmorProf);
+    race->SetStartAge(0, 40);
+    race->SetStartAge(1, 125);
+    race->SetStartAge(2, 188);
+    race->SetStartAge(3, 250);
+    race->SetStartHeight(0, 45);
+    race->SetStartHeight(1, 43);
+    race->SetRaceText(0, FCString("A small dragon of the hills, proud of its copper scales."));
+    const struct
+    {
+        const char* entry;
+        const char* file;
+    } pages[] = {{"Climate & Role", "race-climate.png"}, {"Age, Ht., Wt.", "race-ages.png"},
+                 {"Deities", "race-deities.png"},        {"Proficiency", "race-proficiency.png"},
+                 {"Notes", "race-notes.png"}};
+    for (const auto& p : pages) {
+        QVERIFY(harness.show(QString::fromLatin1(p.entry)) != nullptr);
+        QTest::qWait(100);
+        QVERIFY(harness.window()->grab().save(shots + QLatin1Char('/') + QString::fromLatin1(p.file)));
+    }
     harness.window()->hide();
 }
