@@ -120,11 +120,13 @@ DCharacter* MakeHuman(const char* className, int level, const int (&scores)[6])
     const QUuid classGuid = GuidOf("[info Class]", className);
     auto* character = new DCharacter;
     DHandBook::SetupCharacterWithRace(character, DObjectManager::FindObject(kObjectSetRaces, FCString("Human"), kSetCore));
-    for (int ability = 0; ability < 6; ++ability)
-        character->SetAbilityStatBase(ability, scores[ability]);
     for (int next = 1; next <= level; ++next) {
         character->AddHistory(classGuid, 1.0f);
         DHandBook::CharacterSetup(character, next == 1);
+        // The first set-up gives the race's abilities; the scores are rolled after it, as in New Character.
+        if (next == 1)
+            for (int ability = 0; ability < 6; ++ability)
+                character->SetAbilityStatBase(ability, scores[ability]);
     }
     character->SetAlignmentId(9);
     // The window's class box makes the first class active.
