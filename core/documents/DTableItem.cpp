@@ -133,12 +133,13 @@ void DTableItem::setMiscData(int level, DFileObject* race, int alignment, const 
     mMiscLevel = level;
     mMiscAlignment = alignment;
     mAlignmentText = alignmentText;
-    if (race == nullptr || race == mMiscRace)
+    if (race == mMiscRace)
         return;
-    race->Retain();
+    // The row keeps its own copy of the race entry: the document sets may drop theirs.
+    DFileObject* copy = race != nullptr ? new DFileObject(*race) : nullptr;
     if (mMiscRace != nullptr)
         mMiscRace->Release();
-    mMiscRace = race;
+    mMiscRace = copy;
 }
 
 bool DTableItem::Matches(int roll) const

@@ -74,7 +74,7 @@ public:
     // Copies the given file object's kind, set and path into the row's own.
     void setFileObject(const DFileObject* file);
     void setGenerateData(const DFileObject* file, const FCString& text);
-    // A null race leaves the row's race as it is.
+    // The row keeps a copy of the race entry; a null race clears it.
     void setMiscData(int level, DFileObject* race, int alignment, const FCString& alignmentText);
 
     // True when a table roll selects this row.

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "table/TablePageForms.h"
+
+// "Notes": every keystroke writes the text into the table's notes.
+class TableNotesFrame : public TableNotesFrameBase
+{
+    Q_OBJECT
+
+public:
+    explicit TableNotesFrame(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+
+    void SetTable(DTable* table) override;
+    void CommitChanges() override;
+    int GetHelpId() override;
+    void StoreNotes();
+
+public slots:
+    void NotesChanged();
+};
+
+// "Stat Block": made anew from the table on every showing.
+class TableStatblockFrame : public TableStatblockFrameBase
+{
+    Q_OBJECT
+
+public:
+    explicit TableStatblockFrame(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+
+    void SetTable(DTable* table) override;
+    int GetHelpId() override;
+
+    // Line feeds and tabs dropped: the line breaks come from the markup.
+    static QString BlockText(const QString& text);
+};

@@ -1,0 +1,42 @@
+#include "table/TableWindow.h"
+
+#include "Style.h"
+#include "documents/DObjectManager.h"
+#include "table/TableWindowFrame.h"
+
+TableWindow::TableWindow(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : UIDocWindow(parent, name, modal, flags)
+{
+    createMenu(modal ? unsigned(MenuPrint | MenuExport) : unsigned(MenuSave | MenuPrint | MenuExport), 13);
+    setFileName(QStringLiteral("New Table"));
+    mFrame = new TableWindowFrame(this);
+    setDocFrame(mFrame);
+    setCentralWidget(mFrame);
+    const bool maximisable = flags.testFlag(Qt::WindowMaximizeButtonHint);
+    if (maximisable)
+        setMinimumSize(mFrame->minimumSize());
+    else
+        setFixedSize(sizeHint());
+    if (QStyle* skin = GetStyle(13))
+        setStyle(skin);
+    centerInParent();
+    connect(mFrame, &TableWindowFrame::dataChanged, this, &TableWindow::TableDataChanged);
+    if (maximisable)
+        resize(mFrame->width(), height());
+}
+
+void TableWindow::SetTable(DTable* table) { mFrame->SetTable(table); }
+
+DTable* TableWindow::GetTable() const { return mFrame->GetTable(); }
+
+void TableWindow::Setup() { mFrame->Setup(); }
+
+void TableWindow::TableDataChanged() { setHasChanged(true); }
+
+bool TableWindow::saveToFile(const QString& path)
+{
+    if (!UIDocWindowBase::saveToFile(path))
+        return false;
+    DObjectManager::HandleTableSave(FCString(path));
+    return true;
+}

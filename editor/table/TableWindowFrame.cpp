@@ -1,0 +1,288 @@
+#include "table/TableWindowFrame.h"
+
+#include "DOptions.h"
+#include "FCReport.h"
+#include "Style.h"
+#include "UIFileDialog.h"
+#include "common/DialogFlags.h"
+#include "common/PrintStyleDialog.h"
+#include "common/Util.h"
+#include "database/DDatabase.h"
+#include "database/DDatabaseTables.h"
+#include "documents/DOutput.h"
+#include "documents/DTable.h"
+#include "help/EditorHelp.h"
+#include "table/TableMainFrame.h"
+#include "table/TableNotesFrames.h"
+#include "table/TableSpecFrame.h"
+
+#include <QBitmap>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <climits>
+
+TableWindowFrame::TableWindowFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : TableWindowFrameBase(parent, name, flags)
+{
+    auto* table = new DTable;
+    SetTable(table);
+    table->Release();
+
+    mPages[kRulesPage] = new TableMainFrame(Frame);
+    mPages[kSpecificationPage] = new TableSpecFrame(Frame);
+    mPages[kNotesPage] = new TableNotesFrame(Frame);
+    mPages[kStatBlockPage] = new TableStatblockFrame(Frame);
+
+    connect(mCategoryList, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem* current, QListWidgetItem*) { CategorySelected(current); });
+    connect(mHelpButton, &QPushButton::clicked, this, &TableWindowFrame::DisplayHelp);
+    connect(mRollCount, &QSpinBox::valueChanged, this, &TableWindowFrame::TableRollCountChanged);
+    connect(mRollDie, &QComboBox::activated, this, &TableWindowFrame::TableRollDieChanged);
+    connect(mRollModifier, &QSpinBox::valueChanged, this, &TableWindowFrame::TableRollModifierChanged);
+
+    mHelpPixmap = FCPixmap(DOptions::GetArtPath() + QStringLiteral("Buttons/Icon_Help.bmp"));
+    if (!mHelpPixmap.isNull()) {
+        mHelpPixmap.setMask(mHelpPixmap.createHeuristicMask());
+        mHelpButton->setIcon(QIcon(mHelpPixmap));
+        mHelpButton->setIconSize(mHelpPixmap.size());
+    } else {
+        mHelpButton->setText(QStringLiteral("?"));
+    }
+
+    for (TableEditorFrame* page : mPages) {
+        connect(page, &TableEditorFrame::dataChanged, this, &TableWindowFrame::FrameDataChanged);
+        page->SetHelpBrowser(mHelpText);
+        page->hide();
+    }
+
+    mCategoryListWidth = mCategoryList->width();
+    mTimer = new QTimer(this);
+    connect(mTimer, &QTimer::timeout, this, &TableWindowFrame::timerDone);
+    mTimer->start(500);
+}
+
+TableWindowFrame::~TableWindowFrame()
+{
+    // The pages point at the table: they go first.
+    for (TableEditorFrame*& page : mPages) {
+        delete page;
+        page = nullptr;
+    }
+    SetTable(nullptr);
+}
+
+void TableWindowFrame::SetTable(DTable* table)
+{
+    if (table == mTable)
+        return;
+    if (table != nullptr)
+        table->Retain();
+    if (mTable != nullptr)
+        mTable->Release();
+    mTable = table;
+    // Pages filled from another table refill from this one when next shown, rather than
+    // commit their widgets into it.
+    for (TableEditorFrame* page : mPages)
+        if (page != nullptr && !page->NeedsUpdate() && page->GetTable() != table)
+            page->SetNeedsUpdate(true);
+}
+
+void TableWindowFrame::Setup()
+{
+    if (mCategoryList->currentRow() == 0)
+        CategorySelected(mCategoryList->item(0));
+    else
+        mCategoryList->setCurrentRow(0);
+
+    Util::FillComboWithTable(mRollDie, kTableTypesDice, 1, INT_MAX, FCString("Id"), FCString());
+    if (mTable == nullptr)
+        return;
+    {
+        const QSignalBlocker blocker(mRollCount);
+        mRollCount->setValue(mTable->Count());
+    }
+    {
+        const QSignalBlocker blocker(mRollDie);
+        Util::SetCurrentItemWithData(mRollDie, mTable->Die());
+    }
+    {
+        const QSignalBlocker blocker(mRollModifier);
+        mRollModifier->setValue(mTable->Modifier());
+    }
+}
+
+void TableWindowFrame::TableRollCountChanged(int value)
+{
+    if (mTable != nullptr)
+        mTable->setCount(value);
+    emit dataChanged();
+}
+
+void TableWindowFrame::TableRollDieChanged(int)
+{
+    if (mTable != nullptr)
+        mTable->setDie(Util::GetCurrentItemData(mRollDie));
+    emit dataChanged();
+}
+
+void TableWindowFrame::TableRollModifierChanged(int value)
+{
+    if (mTable != nullptr)
+        mTable->setModifier(value);
+    emit dataChanged();
+}
+
+void TableWindowFrame::CategorySelected(QListWidgetItem* item)
+{
+    ShowPage(item != nullptr ? mCategoryList->row(item) : -1);
+}
+
+void TableWindowFrame::ShowPage(int page)
+{
+    if (TableEditorFrame* shown = GetPage(mCurrentPage))
+        shown->hide();
+    TableEditorFrame* next = GetPage(page);
+    if (next == nullptr) {
+        mCurrentPage = -1;
+        return;
+    }
+    mCurrentPage = page;
+    next->resize(Frame->size());
+    next->SetTable(mTable);
+    next->show();
+}
+
+void TableWindowFrame::FrameDataChanged() { emit dataChanged(); }
+
+void TableWindowFrame::DisplayHelp()
+{
+    TableEditorFrame* page = GetPage(mCurrentPage);
+    if (page == nullptr)
+        return;
+    const int topic = page->GetHelpId();
+    if (topic >= 0)
+        EditorHelp::ShowTopic(DDatabase::GetFullHelpfileName(), topic);
+}
+
+void TableWindowFrame::timerDone()
+{
+    if (mCategoryList->width() == mCategoryListWidth)
+        return;
+    mCategoryListWidth = mCategoryList->width();
+    ResizePages();
+}
+
+void TableWindowFrame::resizeEvent(QResizeEvent* event)
+{
+    TableWindowFrameBase::resizeEvent(event);
+    ResizePages();
+}
+
+void TableWindowFrame::ResizePages()
+{
+    for (TableEditorFrame* page : mPages)
+        if (page != nullptr)
+            page->resize(Frame->size());
+}
+
+void TableWindowFrame::CommitPages()
+{
+    if (mTable == nullptr)
+        return;
+    mTable->setCount(mRollCount->value());
+    // An empty die list keeps the table's die rather than store -1.
+    const int die = Util::GetCurrentItemData(mRollDie);
+    if (die > 0)
+        mTable->setDie(die);
+    mTable->setModifier(mRollModifier->value());
+    for (TableEditorFrame* page : mPages)
+        if (page != nullptr && !page->NeedsUpdate())
+            page->CommitChanges();
+}
+
+QString TableWindowFrame::getDefaultExtension() { return QStringLiteral("tbl"); }
+
+QString TableWindowFrame::getDefaultFilter() { return QStringLiteral("Table (*.tbl)"); }
+
+QString TableWindowFrame::getDefaultDirectory() { return QStringLiteral("Table"); }
+
+QString TableWindowFrame::ChooseStyleSheet()
+{
+    PrintStyleDialog dialog(nullptr, nullptr, true, DialogFlags::kCloseButtonOnly);
+    dialog.Setup(QString::fromLatin1(DOutput::kTableFolder));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.GetStyleCombo()->currentText();
+}
+
+void TableWindowFrame::print(QPrinter*)
+{
+    const QString style = ChooseStyleSheet();
+    if (!style.isEmpty() && mTable != nullptr) {
+        CommitPages();
+        DOutput::Print(mTable, FCString(style), false);
+    }
+}
+
+void TableWindowFrame::print_preview(QPrinter*)
+{
+    const QString style = ChooseStyleSheet();
+    if (!style.isEmpty() && mTable != nullptr) {
+        CommitPages();
+        DOutput::Preview(mTable, FCString(style));
+    }
+}
+
+void TableWindowFrame::exportAs(int kind)
+{
+    if (mTable == nullptr)
+        return;
+    const bool html = kind == 1;
+    const QString folder = DOptions::GetUserDataPath() + QLatin1Char('/') + getDefaultDirectory();
+    QDir().mkpath(folder);
+    QString name = UIFileDialog::getSaveFileName(nullptr, tr("Export"), folder,
+                                                 html ? QStringLiteral("HTML (*.html)") : QStringLiteral("XML (*.xml)"));
+    if (name.isEmpty())
+        return;
+    if (QFileInfo(name).completeSuffix().isEmpty())
+        name += html ? QStringLiteral(".html") : QStringLiteral(".xml");
+    bool written = false;
+    if (html) {
+        const QString style = ChooseStyleSheet();
+        if (style.isEmpty())
+            return;
+        CommitPages();
+        written = DOutput::ExportToHTML(mTable, FCString(name), FCString(style));
+    } else {
+        CommitPages();
+        written = DOutput::ExportToXML(mTable, FCString(name), FCString(DOutput::kStatBlockStyleSheet));
+    }
+    if (!written)
+        FCReport::Warning(this, tr("Export"), tr("Couldn't export to %1").arg(name));
+}
+
+bool TableWindowFrame::loadFromFile(const QString& path)
+{
+    DTable* loaded = DTable::CreateFromFile(FCString(path));
+    if (loaded == nullptr)
+        return false;
+    SetTable(loaded);
+    loaded->Release();
+    Setup();
+    return true;
+}
+
+bool TableWindowFrame::saveToFile(const QString& path)
+{
+    if (mTable == nullptr)
+        return false;
+    CommitPages();
+    return mTable->SaveToFile(FCString(path));
+}
