@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+
+// The table window and its Rules, Specification, Notes and Stat Block pages.
+class TableTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    // Rules page.
+    void rangeRowsKeepTheirEndAboveTheStart();
+    void countTextsAfterAddAndAfterRefill();
+    void rollCountsSortByDieThenDice();
+    void documentNamesFormATree();
+    void documentRowsNeedADocument();
+    void textRowsAndRemove();
+    void updateKeepsTheSpecification();
+    // Specification page.
+    void treasureTextAndTableRows();
+    void monsterRowsStoreTheirHitDice();
+    void characterRowsStoreWhatDiffers();
+    void unreadableDocumentsKeepTheirDetails();
+    // Window.
+    void aNewWindowShowsRulesAndTheRoll();
+    void theChangedFlagRisesOnlyOnAChange();
+    void saveAndReloadKeepTheTable();
+    void exportWritesOnlyTheExport();
+    void statBlockFollowsTheTable();
+    void helpTopicsAndPageBounds();
+    void screenshot();
+};
