@@ -3,6 +3,8 @@
 #include "ClassFeature.h"
 #include "ClassRows.h"
 #include "CustomizeWorld.h"
+#include "DB_Window.h"
+#include "DB_WindowFrame.h"
 #include "D_UI/DB_CustomClass.h"
 #include "ReportRecorder.h"
 #include "SpellTable.h"
@@ -14,6 +16,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QListWidget>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -397,4 +401,110 @@ void ClassPageTest::alignmentRestrictions()
     // A row of another type keeps its alignment allowed.
     QVERIFY(page.mAlignment12->isChecked());
     QVERIFY(page.mAlignment9->isChecked());
+}
+
+void ClassPageTest::bundledClassesShowTheirRequirements()
+{
+    Stop();
+    QString why;
+    QVERIFY2(StartBundled(&why), qPrintable(why));
+    Class::reloadMap();
+    Class::preloadMap();
+    DB_CustomClass page;
+    const int listed = Count(QStringLiteral("SELECT COUNT(*) FROM [info Class] c JOIN [lookup Creature Class Type] t ON t.Id=c.ClassType"
+                                            " WHERE c.Guid<>%1")
+                                 .arg(Q(QUuid())));
+    QVERIFY(listed > 50);
+    QCOMPARE(page.mList->topLevelItemCount(), listed);
+    for (int i = 0; i < page.mList->topLevelItemCount(); ++i)
+        QVERIFY2(Greyed(page.mList->topLevelItem(i)), qPrintable(page.mList->topLevelItem(i)->text(0)));
+    // Every requirement row of a shipped class is listed: the inner joins find the "None" rows.
+    for (const QString& name : {QStringLiteral("Arcane Trickster"), QStringLiteral("Assassin"), QStringLiteral("Loremaster")}) {
+        Pick(page, name);
+        QVERIFY(!page.GetEditable());
+        QVERIFY(!page.mAcceptButton->isEnabled());
+        const int rows = Count(QStringLiteral("SELECT COUNT(*) FROM [info Class Requirements] r JOIN [info Class] c ON c.Guid=r.Id"
+                                              " WHERE c.Name='%1'")
+                                   .arg(name));
+        QVERIFY(rows > 0);
+        QCOMPARE(page.mReqList->topLevelItemCount(), rows);
+        QVERIFY(!Texts(page.mReqList, 1).contains(QStringLiteral("???")));
+    }
+    // The paladin allows only lawful good.
+    Pick(page, QStringLiteral("Paladin"));
+    QVERIFY(page.mAlignment9->isChecked());
+    QVERIFY(!page.mAlignment4->isChecked());
+    QVERIFY(!page.mAlignment18->isChecked());
+}
+
+void ClassPageTest::screenshots()
+{
+    const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("VALTOR_SCREENSHOT_DIR is not set");
+    // A class of the user's modelled on the bard: its spells, features and requirements.
+    const QUuid blade = G(590);
+    QString sql = QStringLiteral("INSERT INTO [info Class] (Id, Guid, Name, ShortName, ClassType, DieId, AgeCat, HIFORT, HIREF, HIWILL,"
+                                 " AttackBonusMultiplier, SkillPPL, GNumDie, GDieId, GMultiply, CastType, SpAbility, SpPrepares, SpKnows,"
+                                 " SpMinLevel, SpLevelMultiplier, MaxLevel, MaxEpicLevel, HelpText, SetType)"
+                                 " SELECT 900, %1, 'Spellblade', 'Spb', ClassType, DieId, AgeCat, 0, 1, 1, 0.75, 4, GNumDie, GDieId,"
+                                 " GMultiply, CastType, SpAbility, SpPrepares, SpKnows, SpMinLevel, 0.5, 20, 20,"
+                                 " 'A warrior who weaves spells into the blade.', %2 FROM [info Class] WHERE Name='Bard';")
+                      .arg(Q(blade), Q(kSetUser));
+    for (const QString& table : {QStringLiteral("[info Spells Per Day]"), QStringLiteral("[info Spells Can Know]")})
+        sql += QStringLiteral("INSERT INTO %1 (Id, SubId, [0], [1], [2], [3], [4], [5], [6], [7], [8], [9], LevelNeedingBonus)"
+                              " SELECT %2, SubId, [0], [1], [2], [3], [4], [5], [6], [7], [8], [9], LevelNeedingBonus FROM %1"
+                              " WHERE Id=(SELECT Guid FROM [info Class] WHERE Name='Bard');")
+                   .arg(table, Q(blade));
+    sql += QStringLiteral("INSERT INTO [info Class Features] (ClassId, Level, FeatureId, Data, DataGuid, Notes, Var1, Var2)"
+                          " SELECT %1, Level, FeatureId, Data, DataGuid, Notes, Var1, Var2 FROM [info Class Features]"
+                          " WHERE ClassId=(SELECT Guid FROM [info Class] WHERE Name='Monk');"
+                          "INSERT INTO [info Class Requirements] (Id, Type, RaceId, FeatId, SkillId, AlignmentId, School, Data, DataGuid)"
+                          " SELECT %1, Type, RaceId, FeatId, SkillId, AlignmentId, School, Data, DataGuid FROM [info Class Requirements]"
+                          " WHERE Id=(SELECT Guid FROM [info Class] WHERE Name='Arcane Trickster');")
+               .arg(Q(blade));
+    Stop();
+    QString why;
+    QVERIFY2(StartBundled(&why, sql), qPrintable(why));
+    Class::reloadMap();
+    Class::preloadMap();
+
+    DB_Window window;
+    window.resize(980, 700);
+    window.move(20, 20);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.PostShowSetup();
+    DB_WindowFrame* frame = window.GetFrame();
+    frame->mFrameList->setCurrentItem(frame->mFrameList->findItems(QStringLiteral("Classes"), Qt::MatchExactly).value(0));
+    auto* page = qobject_cast<DB_CustomClass*>(frame->GetPage(14));
+    QVERIFY(page != nullptr);
+    QTreeWidgetItem* row = RowNamed(page->mList, QStringLiteral("Spellblade"));
+    QVERIFY(row != nullptr);
+    page->mList->setCurrentItem(row);
+    page->mList->scrollToItem(row);
+    QVERIFY(page->GetEditable());
+    page->mDataFrame->setCurrentIndex(4);
+    QTest::qWait(200);
+    QVERIFY(window.grab().save(QDir(folder).filePath(QStringLiteral("customize-class-misc.png"))));
+    page->mDataFrame->setCurrentIndex(1);
+    QTest::qWait(100);
+    QVERIFY(window.grab().save(QDir(folder).filePath(QStringLiteral("customize-class-requirements.png"))));
+
+    std::unique_ptr<ClassFeature> features(page->CreateClassFeature());
+    features->show();
+    QVERIFY(QTest::qWaitForWindowExposed(features.get()));
+    QVERIFY(features->mFeatureList->topLevelItemCount() > 10);
+    features->mFeatureList->setCurrentItem(features->mFeatureList->topLevelItem(3));
+    QTest::qWait(200);
+    QVERIFY(features->grab().save(QDir(folder).filePath(QStringLiteral("customize-class-features.png"))));
+    features->close();
+
+    std::unique_ptr<SpellTable> spells(page->CreateSpellTable(false));
+    spells->show();
+    QVERIFY(QTest::qWaitForWindowExposed(spells.get()));
+    QCOMPARE(spells->Table1->rowCount(), 20);
+    QTest::qWait(200);
+    QVERIFY(spells->grab().save(QDir(folder).filePath(QStringLiteral("customize-class-spells.png"))));
+    spells->close();
 }

@@ -24,4 +24,6 @@ private slots:
     void bonusFeatsGreyedAddedAndRemoved();
     void refusedBonusFeatLeavesListsAlone();
     void alignmentRestrictions();
+    void bundledClassesShowTheirRequirements();
+    void screenshots();
 };
