@@ -1,10 +1,15 @@
 #include "DB_WindowFrame.h"
 
+#include "D_UI/DB_CustomArt.h"
 #include "D_UI/DB_CustomClass.h"
 #include "D_UI/DB_CustomDomain.h"
+#include "D_UI/DB_CustomExotic.h"
 #include "D_UI/DB_CustomFeat.h"
+#include "D_UI/DB_CustomGem.h"
 #include "D_UI/DB_CustomGod.h"
+#include "D_UI/DB_CustomGoods.h"
 #include "D_UI/DB_CustomLanguage.h"
+#include "D_UI/DB_CustomMagicItem.h"
 #include "D_UI/DB_CustomSkill.h"
 #include "common/Util.h"
 
@@ -66,6 +71,18 @@ void DB_WindowFrame::CreatePage(int id)
 {
     DB_Frame* page = nullptr;
     switch (id) {
+    case 3:
+        page = new DB_CustomMagicItem(mLocFrame);
+        break;
+    case 4:
+        page = new DB_CustomGoods(mLocFrame);
+        break;
+    case 5:
+        page = new DB_CustomArt(mLocFrame);
+        break;
+    case 6:
+        page = new DB_CustomGem(mLocFrame);
+        break;
     case 8:
         page = new DB_CustomFeat(mLocFrame);
         break;
@@ -80,6 +97,9 @@ void DB_WindowFrame::CreatePage(int id)
         break;
     case 12:
         page = new DB_CustomLanguage(mLocFrame);
+        break;
+    case 13:
+        page = new DB_CustomExotic(mLocFrame);
         break;
     case 14:
         page = new DB_CustomClass(mLocFrame);

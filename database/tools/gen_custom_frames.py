@@ -11,11 +11,16 @@ import facts
 
 # Page id and the name listed in the window's kinds list.
 FRAMES = [
+    (3, 'Magic Items'),
+    (4, 'Goods'),
+    (5, 'Art Objects'),
+    (6, 'Gems'),
     (8, 'Feats'),
     (9, 'Skills'),
     (10, 'Gods'),
     (11, 'Domains'),
     (12, 'Languages'),
+    (13, 'Special Materials'),
     (14, 'Classes'),
 ]
 

@@ -45,9 +45,11 @@ void BundledTest::kindsAreListed()
     QCOMPARE(Rows(QStringLiteral("SELECT Id, Name FROM [types House Rule Frames] WHERE Id IN (10, 11, 12) ORDER BY Id")),
              QStringList({QStringLiteral("10|Gods"), QStringLiteral("11|Domains"), QStringLiteral("12|Languages")}));
     DB_Window window;
-    // "Classes" comes first by name.
-    QCOMPARE(window.GetFrame()->mFrameList->item(0)->text(), QStringLiteral("Classes"));
-    QVERIFY(qobject_cast<DB_CustomClass*>(window.GetFrame()->GetPage(14)) != nullptr);
+    // The kind first by name is shown at once.
+    const QStringList first = Rows(QStringLiteral("SELECT Id, Name FROM [types House Rule Frames] ORDER BY Name LIMIT 1"));
+    QCOMPARE(first.size(), 1);
+    QCOMPARE(window.GetFrame()->mFrameList->item(0)->text(), first.at(0).section(QLatin1Char('|'), 1));
+    QVERIFY(window.GetFrame()->GetPage(first.at(0).section(QLatin1Char('|'), 0, 0).toInt()) != nullptr);
 }
 
 void BundledTest::everyShippedDomainIsListedReadOnly()

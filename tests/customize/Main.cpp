@@ -8,6 +8,7 @@
 #include "FavoredWeaponTest.h"
 #include "FeatPageTest.h"
 #include "GodDomainPagesTest.h"
+#include "ItemPagesTest.h"
 #include "LanguagePageTest.h"
 #include "SkillPageTest.h"
 #include "WindowTest.h"
@@ -62,6 +63,10 @@ int main(int argc, char* argv[])
     }
     {
         ClassDialogsTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    {
+        ItemPagesTest test;
         failures += QTest::qExec(&test, argc, argv);
     }
     cw::Stop();

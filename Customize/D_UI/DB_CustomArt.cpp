@@ -1,0 +1,265 @@
+#include "D_UI/DB_CustomArt.h"
+
+#include "D_UI/DB_ItemFields.h"
+#include "D_UI/DB_Records.h"
+#include "FCGuid.h"
+#include "UIListItems.h"
+#include "common/Util.h"
+#include "database/DDatabase.h"
+#include "odbc/Odbc.h"
+#include "records/DRulesGuids.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+
+using namespace DB_Records;
+using namespace DB_ItemFields;
+
+namespace {
+QString T(int table) { return DDatabase::GetTableName(table); }
+constexpr int kCategoryStore = 0;
+constexpr int kCategoryColumn = 2;
+} // namespace
+
+DB_CustomArt::DB_CustomArt(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : DB_CustomArt(parent, name, flags, kTableInfoArtObjects, kTableTable76ArtObjects, false)
+{
+}
+
+DB_CustomArt::DB_CustomArt(QWidget* parent, const char* name, Qt::WindowFlags flags, int table, int categoryTable,
+                           bool gemForm)
+    : DB_CustomArtBase(parent, name, flags, gemForm), mTable(table), mCategoryTable(categoryTable)
+{
+    Setup();
+}
+
+DB_CustomArt::~DB_CustomArt() = default;
+
+void DB_CustomArt::Setup()
+{
+    FillList();
+    FillCombos();
+    connect(mList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_selected(item); });
+    connect(mList, &QTreeWidget::itemSelectionChanged, this, [this] { slot_selected(mList->currentItem()); });
+    connect(mNewButton, &QPushButton::clicked, this, &DB_CustomArt::slot_new);
+    connect(mDeleteButton, &QPushButton::clicked, this, &DB_CustomArt::slot_delete);
+    connect(mAcceptButton, &QPushButton::clicked, this, &DB_CustomArt::slot_accept);
+    connect(mTableCategory, &QComboBox::activated, this, &DB_CustomArt::slot_tableCategory);
+    connect(mTableValue, &QComboBox::activated, this, &DB_CustomArt::slot_tableValue);
+    SetMode(1);
+    ShowRecord();
+}
+
+void DB_CustomArt::ActivatePage() { QApplication::restoreOverrideCursor(); }
+
+QString DB_CustomArt::RangeText(int min, int max)
+{
+    if (min == 0 && max == 0)
+        return tr("None");
+    if (min == max)
+        return QString::asprintf("%2d", min);
+    return QString::asprintf("%2d - %2d", min, max);
+}
+
+void DB_CustomArt::FillList()
+{
+    const QString a = T(mTable), s = T(kTableTypesSet), c = T(mCategoryTable), coin = T(kTableInfoCoin);
+    const QString sql = QStringLiteral("SELECT %1.[Guid],%1.[Name] AS aName,%1.[CoinCount],[SetType],%1.[Category],"
+                                       "%2.[Name] as sName,%3.[Min], %3.[Max],%4.[ShortName] FROM\n"
+                                       "((%1 INNER JOIN %2 ON %1.[SetType]=%2.[Guid]) INNER JOIN %3 ON "
+                                       "%1.[Category]=%3.[Category]) INNER JOIN %4 ON %1.[CoinType]=%4.[Id]")
+                            .arg(a, s, c, coin) +
+                        DDatabase::MakeSourceFilter(mTable, true, FCString());
+    mList->clear();
+    mList->setSortingEnabled(false);
+    Query({sql, {}}, [this](odbc::ResultSet* rows) {
+        while (rows->next()) {
+            const QUuid key = rows->getGUID(QStringLiteral("Guid"));
+            if (key.isNull())
+                continue;
+            auto* row = new UIListViewCompositeItem(mList);
+            const int category = rows->getInt(QStringLiteral("Category"));
+            row->setText(0, Shown(rows->getString(QStringLiteral("aName"))));
+            row->setText(1, rows->getString(QStringLiteral("sName")));
+            row->setText(kCategoryColumn, RangeText(rows->getInt(QStringLiteral("Min")), rows->getInt(QStringLiteral("Max"))));
+            row->setText(3, rows->getString(QStringLiteral("CoinCount")) + QLatin1Char(' ') +
+                                rows->getString(QStringLiteral("ShortName")));
+            row->setStore(category, kCategoryStore);
+            row->setCompositeColumn(kCategoryColumn);
+            row->setCompositeKey(category);
+            row->SetGuid(key);
+            if (rows->getGUID(QStringLiteral("SetType")) != kSetCore)
+                row->SetData(100);
+            else
+                row->SetItemState(UIItemBase::StateUnusable);
+        }
+    });
+    mList->setSortingEnabled(true);
+    MakeFirstRowCurrent(mList);
+}
+
+void DB_CustomArt::FillCombos()
+{
+    const QString dice = T(kTableTypesDice), coin = T(kTableInfoCoin), c = T(mCategoryTable);
+    const QString sql = QStringLiteral("SELECT [Category], [Min], [Max], [DieCount], [CoinCount], %1.[Name] AS diceName, "
+                                       "%2.[ShortName] AS coinName FROM (%3 INNER JOIN %1 ON %3.[DieType]=%1.[Id]) "
+                                       "INNER JOIN %2 ON %3.[CoinType]=%2.[Id] ORDER BY [Category]")
+                            .arg(dice, coin, c);
+    Query({sql, {}}, [this](odbc::ResultSet* rows) {
+        while (rows->next()) {
+            const int category = rows->getInt(1);
+            const bool none = category == 0;
+            AddEntry(mTableCategory, none ? tr("None") : RangeText(rows->getInt(2), rows->getInt(3)), category);
+            AddEntry(mTableValue,
+                     none ? tr("None")
+                          : rows->getString(QStringLiteral("DieCount")) + rows->getString(QStringLiteral("diceName")) +
+                                QStringLiteral(" x ") + rows->getString(QStringLiteral("CoinCount")) + QLatin1Char(' ') +
+                                rows->getString(QStringLiteral("coinName")),
+                     category);
+        }
+    });
+    FillCombo(mUnits, QStringLiteral("SELECT Id, ShortName FROM %1 ").arg(coin));
+}
+
+void DB_CustomArt::ShowRecord()
+{
+    mIsUserRecord = false;
+    bool found = false;
+    if (auto* row = dynamic_cast<UIListViewCompositeItem*>(mList->currentItem())) {
+        mGuid = row->GetGuid();
+        Query({QStringLiteral("SELECT Name, CoinCount, CoinType FROM %1 WHERE (Guid=?)").arg(T(mTable)) +
+                   DDatabase::MakeSourceFilter(mTable, false, FCString()),
+               {mGuid}},
+              [&](odbc::ResultSet* rows) {
+                  if (!rows->next())
+                      return;
+                  found = true;
+                  mName->setText(Shown(rows->getString(1)));
+                  mValue->setValue(rows->getInt(2));
+                  Util::SetCurrentItemWithData(mUnits, rows->getInt(3));
+                  Util::SetCurrentItemWithData(mTableCategory, row->getStore(kCategoryStore));
+                  Util::SetCurrentItemWithData(mTableValue, row->getStore(kCategoryStore));
+              });
+        if (found)
+            mIsUserRecord = row->GetData() == 100;
+    }
+    if (!found)
+        mGuid = QUuid();
+    mShown = Values();
+    mDeleteButton->setEnabled(found && mIsUserRecord);
+    EnableEditing(found && mIsUserRecord);
+}
+
+void DB_CustomArt::EnableEditing(bool on)
+{
+    mEditFrame->setEnabled(on);
+    mAcceptButton->setEnabled(on);
+}
+
+void DB_CustomArt::PrepareNewRecord()
+{
+    mGuid = QUuid();
+    mName->clear();
+    // Nothing stored to remove until the new record is written.
+    mDeleteButton->setEnabled(false);
+    EnableEditing(true);
+}
+
+QVariantMap DB_CustomArt::Values() const
+{
+    return {{QStringLiteral("Name"), Stored(mName->text())},
+            {QStringLiteral("Category"), Util::GetCurrentItemData(mTableCategory)},
+            {QStringLiteral("CoinCount"), mValue->value()},
+            {QStringLiteral("CoinType"), Util::GetCurrentItemData(mUnits)}};
+}
+
+void DB_CustomArt::slot_selected(QTreeWidgetItem*)
+{
+    if (mMode == 0)
+        SetMode(1);
+    ShowRecord();
+}
+
+void DB_CustomArt::slot_new()
+{
+    SetMode(0);
+    PrepareNewRecord();
+}
+
+void DB_CustomArt::slot_accept()
+{
+    if (!CheckBoxes(this, {{mTableCategory, tr("category")}, {mUnits, tr("coin")}}))
+        return;
+    if (mMode == 0) {
+        const QUuid guid = InsertRecord();
+        // Nothing written: the user keeps what he typed and may try again.
+        if (guid.isNull())
+            return;
+        mGuid = guid;
+        SetMode(1);
+        FillList();
+        SelectRecordRow(mList, guid);
+    } else {
+        UpdateRecord();
+    }
+    ShowRecord();
+}
+
+QUuid DB_CustomArt::InsertRecord()
+{
+    QUuid guid;
+    if (!CreateGuid(guid))
+        return QUuid();
+    const QVariantMap v = Values();
+    const QString sql =
+        QStringLiteral("INSERT INTO %1 ([Guid], Name, SetType, Category, CoinCount, CoinType) VALUES (?, ?, ?, ?, ?, ?)")
+            .arg(T(mTable));
+    if (!Execute({sql,
+                  {guid, v[QStringLiteral("Name")], kSetUser, v[QStringLiteral("Category")], v[QStringLiteral("CoinCount")],
+                   v[QStringLiteral("CoinType")]}}))
+        return QUuid();
+    return guid;
+}
+
+void DB_CustomArt::UpdateRecord()
+{
+    if (!UpdateChanged(this, mTable, mGuid, mShown, Values()))
+        return;
+    if (auto* current = dynamic_cast<UIListViewCompositeItem*>(mList->currentItem())) {
+        const int category = Util::GetCurrentItemData(mTableCategory);
+        current->setText(0, Shown(Stored(mName->text())));
+        current->setText(kCategoryColumn, mTableCategory->currentText());
+        current->setStore(category, kCategoryStore);
+        // The row sorts under its new category too.
+        current->setCompositeKey(category);
+        current->setText(3, mValue->text() + QLatin1Char(' ') + mUnits->currentText());
+    }
+}
+
+void DB_CustomArt::slot_delete()
+{
+    DeleteRecord();
+    FillList();
+    ShowRecord();
+}
+
+void DB_CustomArt::DeleteRecord()
+{
+    if (mGuid.isNull() || !ConfirmDeletion())
+        return;
+    Execute({QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(T(mTable)), {mGuid}});
+}
+
+void DB_CustomArt::slot_tableCategory(int)
+{
+    Util::SetCurrentItemWithData(mTableValue, Util::GetCurrentItemData(mTableCategory));
+}
+
+void DB_CustomArt::slot_tableValue(int)
+{
+    Util::SetCurrentItemWithData(mTableCategory, Util::GetCurrentItemData(mTableValue));
+}

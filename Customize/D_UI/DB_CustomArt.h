@@ -1,0 +1,62 @@
+#pragma once
+
+#include "D_UI/DB_CustomArtBase.h"
+
+#include <QUuid>
+#include <QVariantMap>
+
+class QTreeWidgetItem;
+
+// The art objects page: the user adds, changes and removes his own art objects, each in a
+// category of the random treasure table, which decides where generated treasure finds it.
+// The gem page is the same page on the gem tables.
+class DB_CustomArt : public DB_CustomArtBase
+{
+    Q_OBJECT
+
+public:
+    explicit DB_CustomArt(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+    ~DB_CustomArt() override;
+
+    void ActivatePage() override;
+
+    const QUuid& GetRecordGuid() const { return mGuid; }
+    int GetMode() const { return mMode; }
+    bool IsUserRecord() const { return mIsUserRecord; }
+
+    // The texts a category shows: its roll range ("None" for both ends 0) and its value.
+    static QString RangeText(int min, int max);
+
+public slots:
+    void slot_new();
+    void slot_delete();
+    void slot_accept();
+    void slot_selected(QTreeWidgetItem* item);
+    void slot_tableCategory(int index);
+    void slot_tableValue(int index);
+
+protected:
+    // The record table, its category table and the form: the gem page's constructor.
+    DB_CustomArt(QWidget* parent, const char* name, Qt::WindowFlags flags, int table, int categoryTable, bool gemForm);
+
+    void FillList();
+    void FillCombos();
+    void ShowRecord();
+    void SetMode(int mode) { mMode = mode; }
+    void PrepareNewRecord();
+    void EnableEditing(bool on);
+    QUuid InsertRecord();
+    void UpdateRecord();
+    void DeleteRecord();
+    QVariantMap Values() const;
+
+    int mMode = 1;
+    QUuid mGuid;
+    bool mIsUserRecord = false;
+    const int mTable;
+    const int mCategoryTable;
+    QVariantMap mShown;
+
+private:
+    void Setup();
+};

@@ -1,0 +1,258 @@
+#include "D_UI/DB_CustomGoods.h"
+
+#include "D_UI/DB_ItemFields.h"
+#include "D_UI/DB_Records.h"
+#include "FCGuid.h"
+#include "UIListItems.h"
+#include "UISpinBoxFloat.h"
+#include "common/Util.h"
+#include "database/DDatabase.h"
+#include "odbc/Odbc.h"
+#include "records/DRulesGuids.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+using namespace DB_Records;
+using namespace DB_ItemFields;
+
+namespace {
+QString T(int table) { return DDatabase::GetTableName(table); }
+QString GoodsWeightText(double weight) { return QString::asprintf("%.2f", weight) + QStringLiteral(" lb"); }
+QString GoodsCapacityText(double capacity, const QString& unit)
+{
+    return QString::asprintf("%.3f", capacity) + QLatin1Char(' ') + unit;
+}
+} // namespace
+
+DB_CustomGoods::DB_CustomGoods(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : DB_CustomGoodsBase(parent, name, flags)
+{
+    FillList();
+    FillCombos();
+    connect(mList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_selected(item); });
+    connect(mList, &QTreeWidget::itemSelectionChanged, this, [this] { slot_selected(mList->currentItem()); });
+    connect(mNewButton, &QPushButton::clicked, this, &DB_CustomGoods::slot_new);
+    connect(mDeleteButton, &QPushButton::clicked, this, &DB_CustomGoods::slot_delete);
+    connect(mAcceptButton, &QPushButton::clicked, this, &DB_CustomGoods::slot_accept);
+    mWeight->setFloatRange(0, 9999);
+    mWeight->setFloatLineStep(0.05f);
+    mWeight->setFloatValue(0);
+    mCapacity->setDecimalPlaces(3);
+    mCapacity->setFloatRange(0, 9999);
+    mCapacity->setFloatLineStep(0.005f);
+    mCapacity->setFloatValue(0);
+    SetMode(1);
+    ShowRecord();
+}
+
+DB_CustomGoods::~DB_CustomGoods() = default;
+
+void DB_CustomGoods::ActivatePage() { QApplication::restoreOverrideCursor(); }
+
+void DB_CustomGoods::FillList()
+{
+    const QString g = T(kTableInfoGoods), s = T(kTableTypesSet), t = T(kTableTypesGoods), c = T(kTableInfoCoin),
+                  u = T(kTableTypesCapacityUnit), m = T(kTableTypesMasterwork);
+    const QString sql =
+        QStringLiteral("SELECT %1.[Guid],%1.[Name] AS gName,%1.[SetType],Weight,CoinCount,Capacity,HelpText,"
+                       "%2.[Name] AS sName,%3.[Name] AS gType,%4.[ShortName] AS cName,%5.[Unit],%6.[Name] AS mName "
+                       "FROM ((((%1 INNER JOIN %2 ON %1.[SetType]=%2.[Guid]) INNER JOIN %3 ON %1.[GoodsType]=%3.[Id]) "
+                       "INNER JOIN %4 ON %1.[CoinType]=%4.[Id]) INNER JOIN %5 ON %1.[CapacityUnit]=%5.[Id]) "
+                       "INNER JOIN %6 ON %1.[Masterwork]=%6.[ID]")
+            .arg(g, s, t, c, u, m) +
+        DDatabase::MakeSourceFilter(kTableInfoGoods, true, FCString());
+    mList->clear();
+    mList->setSortingEnabled(false);
+    Query({sql, {}}, [this](odbc::ResultSet* rows) {
+        while (rows->next()) {
+            const QUuid key = rows->getGUID(QStringLiteral("Guid"));
+            if (key.isNull())
+                continue;
+            auto* row = new UIListViewCompositeItem(mList);
+            const QStringList texts = {Shown(rows->getString(QStringLiteral("gName"))),
+                                       rows->getString(QStringLiteral("sName")),
+                                       rows->getString(QStringLiteral("gType")),
+                                       rows->getString(QStringLiteral("CoinCount")) + QLatin1Char(' ') +
+                                           rows->getString(QStringLiteral("cName")),
+                                       GoodsWeightText(rows->getDouble(QStringLiteral("Weight"))),
+                                       GoodsCapacityText(rows->getDouble(QStringLiteral("Capacity")),
+                                                    rows->getString(QStringLiteral("Unit"))),
+                                       rows->getString(QStringLiteral("mName")),
+                                       Shown(rows->getString(QStringLiteral("HelpText")))};
+            for (int column = 0; column < int(texts.size()); ++column)
+                row->setText(column, texts.at(column));
+            row->SetGuid(key);
+            if (rows->getGUID(QStringLiteral("SetType")) != kSetCore)
+                row->SetData(100);
+            else
+                row->SetItemState(UIItemBase::StateUnusable);
+        }
+    });
+    mList->setSortingEnabled(true);
+    MakeFirstRowCurrent(mList);
+}
+
+void DB_CustomGoods::FillCombos()
+{
+    FillCombo(mType, QStringLiteral("SELECT Id, Name FROM %1").arg(T(kTableTypesGoods)));
+    FillCombo(mCapacityUnits, QStringLiteral("SELECT Id, Unit FROM %1").arg(T(kTableTypesCapacityUnit)));
+    FillCombo(mValueUnits, QStringLiteral("SELECT Id, ShortName FROM %1 ").arg(T(kTableInfoCoin)));
+    FillCombo(mMasterwork, QStringLiteral("SELECT Id, Name FROM %1").arg(T(kTableTypesMasterwork)));
+}
+
+void DB_CustomGoods::ShowRecord()
+{
+    mIsUserRecord = false;
+    bool found = false;
+    if (auto* row = dynamic_cast<UIListViewGuidItem*>(mList->currentItem())) {
+        mGuid = row->GetGuid();
+        const QString sql = QStringLiteral("SELECT Name, GoodsType, CoinCount, CoinType, Weight, Capacity, CapacityUnit, "
+                                           "Masterwork, HelpText FROM %1 WHERE (Guid=?)")
+                                .arg(T(kTableInfoGoods));
+        Query({sql, {mGuid}}, [&](odbc::ResultSet* rows) {
+            if (!rows->next())
+                return;
+            found = true;
+            mName->setText(Shown(rows->getString(1)));
+            Util::SetCurrentItemWithData(mType, rows->getInt(2));
+            mWeight->setFloatValue(float(rows->getDouble(5)));
+            mCapacity->setFloatValue(float(rows->getDouble(6)));
+            Util::SetCurrentItemWithData(mCapacityUnits, rows->getInt(7));
+            mValue->setValue(rows->getInt(3));
+            Util::SetCurrentItemWithData(mValueUnits, rows->getInt(4));
+            Util::SetCurrentItemWithData(mMasterwork, rows->getInt(8));
+            mText->setPlainText(Shown(rows->getString(9)));
+        });
+        if (found)
+            mIsUserRecord = row->GetData() == 100;
+    }
+    if (!found)
+        mGuid = QUuid();
+    mShown = Values();
+    mDeleteButton->setEnabled(found && mIsUserRecord);
+    EnableEditing(found && mIsUserRecord);
+}
+
+void DB_CustomGoods::EnableEditing(bool on)
+{
+    mEditFrame->setEnabled(on);
+    mAcceptButton->setEnabled(on);
+}
+
+void DB_CustomGoods::PrepareNewRecord()
+{
+    mGuid = QUuid();
+    mName->clear();
+    // Nothing stored to remove until the new record is written.
+    mDeleteButton->setEnabled(false);
+    EnableEditing(true);
+}
+
+QVariantMap DB_CustomGoods::Values() const
+{
+    return {{QStringLiteral("Name"), Stored(mName->text())},
+            {QStringLiteral("GoodsType"), Util::GetCurrentItemData(mType)},
+            {QStringLiteral("CoinCount"), mValue->value()},
+            {QStringLiteral("CoinType"), Util::GetCurrentItemData(mValueUnits)},
+            {QStringLiteral("Weight"), Rounded(mWeight->floatValue(), 2)},
+            {QStringLiteral("Capacity"), Rounded(mCapacity->floatValue(), 3)},
+            {QStringLiteral("CapacityUnit"), Util::GetCurrentItemData(mCapacityUnits)},
+            {QStringLiteral("Masterwork"), Util::GetCurrentItemData(mMasterwork)},
+            {QStringLiteral("HelpText"), Stored(mText->toPlainText())}};
+}
+
+void DB_CustomGoods::slot_selected(QTreeWidgetItem*)
+{
+    if (mMode == 0)
+        SetMode(1);
+    ShowRecord();
+}
+
+void DB_CustomGoods::slot_new()
+{
+    SetMode(0);
+    PrepareNewRecord();
+}
+
+static bool GoodsBoxesChosen(DB_CustomGoods* page, QComboBox* type, QComboBox* coin, QComboBox* unit, QComboBox* masterwork)
+{
+    return CheckBoxes(page, {{type, QObject::tr("type")},
+                             {coin, QObject::tr("coin")},
+                             {unit, QObject::tr("capacity unit")},
+                             {masterwork, QObject::tr("masterwork kind")}});
+}
+
+void DB_CustomGoods::slot_accept()
+{
+    if (!GoodsBoxesChosen(this, mType, mValueUnits, mCapacityUnits, mMasterwork))
+        return;
+    if (mMode == 0) {
+        const QUuid guid = InsertRecord();
+        // Nothing written: the user keeps what he typed and may try again.
+        if (guid.isNull())
+            return;
+        DDatabase::LoadGoodsMap(nullptr);
+        SetMode(1);
+        FillList();
+        SelectRecordRow(mList, guid);
+    } else {
+        UpdateRecord();
+    }
+    ShowRecord();
+}
+
+QUuid DB_CustomGoods::InsertRecord()
+{
+    QUuid guid;
+    if (!CreateGuid(guid))
+        return QUuid();
+    const QVariantMap v = Values();
+    const QString sql = QStringLiteral("INSERT INTO %1 ([Guid], Name, SetType, GoodsType, CoinCount, CoinType, Weight, "
+                                       "Capacity, CapacityUnit, Masterwork, HelpText) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                            .arg(T(kTableInfoGoods));
+    if (!Execute({sql,
+                  {guid, v[QStringLiteral("Name")], kSetUser, v[QStringLiteral("GoodsType")], v[QStringLiteral("CoinCount")],
+                   v[QStringLiteral("CoinType")], v[QStringLiteral("Weight")], v[QStringLiteral("Capacity")],
+                   v[QStringLiteral("CapacityUnit")], v[QStringLiteral("Masterwork")], v[QStringLiteral("HelpText")]}}))
+        return QUuid();
+    return guid;
+}
+
+void DB_CustomGoods::UpdateRecord()
+{
+    const QVariantMap now = Values();
+    if (!UpdateChanged(this, kTableInfoGoods, mGuid, mShown, now))
+        return;
+    // Edits reach characters only through the goods map.
+    DDatabase::LoadGoodsMap(nullptr);
+    if (QTreeWidgetItem* current = mList->currentItem()) {
+        current->setText(0, Shown(Stored(mName->text())));
+        current->setText(2, mType->currentText());
+        current->setText(3, mValue->text() + QLatin1Char(' ') + mValueUnits->currentText());
+        current->setText(4, GoodsWeightText(now[QStringLiteral("Weight")].toDouble()));
+        current->setText(5, GoodsCapacityText(now[QStringLiteral("Capacity")].toDouble(), mCapacityUnits->currentText()));
+        current->setText(6, mMasterwork->currentText());
+        current->setText(7, Shown(Stored(mText->toPlainText())));
+    }
+}
+
+void DB_CustomGoods::slot_delete()
+{
+    DeleteRecord();
+    DDatabase::LoadGoodsMap(nullptr);
+    FillList();
+    ShowRecord();
+}
+
+void DB_CustomGoods::DeleteRecord()
+{
+    if (mGuid.isNull() || !ConfirmDeletion())
+        return;
+    Execute({QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(T(kTableInfoGoods)), {mGuid}});
+}

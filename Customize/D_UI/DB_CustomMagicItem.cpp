@@ -1,0 +1,349 @@
+#include "D_UI/DB_CustomMagicItem.h"
+
+#include "D_UI/DB_ItemFields.h"
+#include "D_UI/DB_Records.h"
+
+#include "FCGuid.h"
+#include "UIListItems.h"
+#include "UISpinBoxFloat.h"
+#include "common/Util.h"
+#include "database/DDatabase.h"
+#include "odbc/Odbc.h"
+#include "records/DRulesGuids.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <climits>
+
+using namespace DB_Records;
+using namespace DB_ItemFields;
+
+namespace {
+QString T(int table) { return DDatabase::GetTableName(table); }
+
+constexpr int kWondrous = 4;
+// The kind box's order: its index gives the table.
+constexpr int kKindTables[] = {kTableInfoRings, kTableInfoRods, kTableInfoStaffs, kTableInfoPotions,
+                               kTableInfoWondrousItems};
+
+int IndexOfTable(int table)
+{
+    for (int i = 0; i < 5; ++i)
+        if (kKindTables[i] == table)
+            return i;
+    return -1;
+}
+} // namespace
+
+QString DB_CustomMagicItem::KindWord(int index)
+{
+    switch (index) {
+    case 0:
+        return tr("Ring");
+    case 1:
+        return tr("Rod");
+    case 2:
+        return tr("Staff");
+    case 3:
+        return tr("Potion");
+    case 4:
+        return tr("Wondrous");
+    default:
+        return QString();
+    }
+}
+
+DB_CustomMagicItem::DB_CustomMagicItem(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : DB_CustomMagicItemBase(parent, name, flags), mTable(kTableInfoRings)
+{
+    for (int i = 0; i < 5; ++i)
+        mType->addItem(KindWord(i));
+    FillList();
+    FillCombos();
+    mWeight->setFloatRange(0, 9999);
+    mWeight->setFloatLineStep(0.05f);
+    mWeight->setFloatValue(0);
+    connect(mList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_selected(item); });
+    connect(mList, &QTreeWidget::itemSelectionChanged, this, [this] { slot_selected(mList->currentItem()); });
+    connect(mNewButton, &QPushButton::clicked, this, &DB_CustomMagicItem::slot_new);
+    connect(mDeleteButton, &QPushButton::clicked, this, &DB_CustomMagicItem::slot_delete);
+    connect(mAcceptButton, &QPushButton::clicked, this, &DB_CustomMagicItem::slot_accept);
+    connect(mType, &QComboBox::activated, this, &DB_CustomMagicItem::slot_type);
+    connect(mBonusButton, &QPushButton::clicked, this, &DB_CustomMagicItem::slot_bonus);
+    SetMode(1);
+    ShowRecord();
+}
+
+DB_CustomMagicItem::~DB_CustomMagicItem() = default;
+
+void DB_CustomMagicItem::ActivatePage() { QApplication::restoreOverrideCursor(); }
+
+void DB_CustomMagicItem::FillList()
+{
+    mList->clear();
+    mList->setSortingEnabled(false);
+    const QString s = T(kTableTypesSet), c = T(kTableInfoCoin), sub = T(kTableTypesMagicItemSub);
+    // Each kind on its own: one that fails leaves the others listed.
+    for (int index : {4, 2, 1, 0, 3}) {
+        const int table = kKindTables[index];
+        const QString k = T(table);
+        const bool wondrous = index == kWondrous;
+        QString sql;
+        if (wondrous)
+            sql = QStringLiteral("SELECT %1.[Guid], %1.[Name] AS itemName, SetType, CoinCount, Weight, HelpText, "
+                                 "%2.[Name] AS setName, %3.[ShortName] AS coinName, %4.[Name] AS subtypeName FROM "
+                                 "((%1 INNER JOIN %2 ON %1.[SetType]=%2.[Guid]) INNER JOIN %3 ON %1.[CoinType]=%3.[Id]) "
+                                 "INNER JOIN %4 ON %1.[SubType]=%4.[Id]")
+                      .arg(k, s, c, sub);
+        else
+            sql = QStringLiteral("SELECT %1.[Guid], %1.[Name] AS itemName, SetType, CoinCount, HelpText, %2.[Name] AS "
+                                 "setName, %3.[ShortName] AS coinName FROM (%1 INNER JOIN %2 ON %1.[SetType]=%2.[Guid]) "
+                                 "INNER JOIN %3 ON %1.[CoinType]=%3.[Id]")
+                      .arg(k, s, c);
+        sql += DDatabase::MakeSourceFilter(table, true, FCString());
+        const QString word = KindWord(index);
+        Query({sql, {}}, [&](odbc::ResultSet* rows) {
+            const int guid = rows->findColumn(QStringLiteral("Guid"));
+            const int name = rows->findColumn(QStringLiteral("itemName"));
+            const int set = rows->findColumn(QStringLiteral("SetType"));
+            const int count = rows->findColumn(QStringLiteral("CoinCount"));
+            const int text = rows->findColumn(QStringLiteral("HelpText"));
+            const int setName = rows->findColumn(QStringLiteral("setName"));
+            const int coin = rows->findColumn(QStringLiteral("coinName"));
+            const int weight = wondrous ? rows->findColumn(QStringLiteral("Weight")) : 0;
+            const int subtype = wondrous ? rows->findColumn(QStringLiteral("subtypeName")) : 0;
+            while (rows->next()) {
+                const QUuid key = rows->getGUID(guid);
+                if (key.isNull())
+                    continue;
+                AddRecordRow(mList, key, rows->getGUID(set),
+                             {Shown(rows->getString(name)), rows->getString(setName),
+                              rows->getString(count) + QLatin1Char(' ') + rows->getString(coin), word,
+                              wondrous ? rows->getString(subtype) : QString(),
+                              wondrous ? QString::asprintf("%.2f", rows->getDouble(weight)) + QStringLiteral(" lb(s).")
+                                       : QString(),
+                              Shown(rows->getString(text))});
+            }
+        });
+    }
+    mList->setSortingEnabled(true);
+    MakeFirstRowCurrent(mList);
+}
+
+void DB_CustomMagicItem::FillCombos()
+{
+    mType->setCurrentIndex(0);
+    Util::FillComboWithTable(mSubtype, kTableTypesMagicItemSub, 0, INT_MAX, FCString(QStringLiteral("Id")),
+                             FCString(QStringLiteral("Name")));
+    FillCombo(mCoinType, QStringLiteral("SELECT Id, ShortName FROM %1").arg(T(kTableInfoCoin)) +
+                             DDatabase::MakeSourceFilter(kTableInfoCoin, true, FCString()));
+}
+
+void DB_CustomMagicItem::SetMode(int mode)
+{
+    mMode = mode;
+    mBonusButton->setEnabled(mode == 1);
+}
+
+void DB_CustomMagicItem::EnableWondrousFields(bool on)
+{
+    for (QWidget* widget : {static_cast<QWidget*>(TextSubtype), static_cast<QWidget*>(TextWeight),
+                            static_cast<QWidget*>(TextPounds), static_cast<QWidget*>(mSubtype),
+                            static_cast<QWidget*>(mWeight)})
+        widget->setEnabled(on);
+}
+
+void DB_CustomMagicItem::EnableEditing(bool on)
+{
+    mDataFrame->setEnabled(on);
+    mAcceptButton->setEnabled(on);
+}
+
+void DB_CustomMagicItem::ShowRecord()
+{
+    mIsUserRecord = false;
+    bool found = false;
+    if (auto* row = dynamic_cast<UIListViewGuidItem*>(mList->currentItem())) {
+        mGuid = row->GetGuid();
+        EnableWondrousFields(false);
+        for (int i = 0; i < 5; ++i) {
+            if (row->text(3) != KindWord(i))
+                continue;
+            mTable = kKindTables[i];
+            mType->setCurrentIndex(i);
+            if (i == kWondrous)
+                EnableWondrousFields(true);
+        }
+        // The kind of a stored record stays.
+        mType->setEnabled(false);
+        const bool wondrous = mTable == kTableInfoWondrousItems;
+        const QString columns = wondrous ? QStringLiteral("Name, CoinCount, CoinType, HelpText, SubType, Weight")
+                                         : QStringLiteral("Name, CoinCount, CoinType, HelpText");
+        Query({QStringLiteral("SELECT %1 FROM %2 WHERE (Guid=?)").arg(columns, T(mTable)), {mGuid}},
+              [&](odbc::ResultSet* rows) {
+                  if (!rows->next())
+                      return;
+                  found = true;
+                  mName->setText(Shown(rows->getString(1)));
+                  mCoinValue->setValue(rows->getInt(2));
+                  Util::SetCurrentItemWithData(mCoinType, rows->getInt(3));
+                  if (wondrous) {
+                      Util::SetCurrentItemWithData(mSubtype, rows->getInt(5));
+                      mWeight->setFloatValue(float(rows->getDouble(6)));
+                  }
+                  mText->setPlainText(Shown(rows->getString(4)));
+              });
+        if (found)
+            mIsUserRecord = row->GetData() == 100;
+    }
+    if (!found)
+        mGuid = QUuid();
+    mShown = Values();
+    mDeleteButton->setEnabled(found && mIsUserRecord);
+    EnableEditing(found && mIsUserRecord);
+}
+
+void DB_CustomMagicItem::PrepareNewRecord()
+{
+    mGuid = QUuid();
+    mName->clear();
+    EnableWondrousFields(mType->currentIndex() == kWondrous);
+    // Nothing stored to remove until the new record is written.
+    mDeleteButton->setEnabled(false);
+    EnableEditing(true);
+    mType->setEnabled(true);
+}
+
+QVariantMap DB_CustomMagicItem::Values() const
+{
+    QVariantMap values = {{QStringLiteral("Name"), Stored(mName->text())},
+                          {QStringLiteral("CoinCount"), mCoinValue->value()},
+                          {QStringLiteral("CoinType"), Util::GetCurrentItemData(mCoinType)},
+                          {QStringLiteral("HelpText"), Stored(mText->toPlainText())}};
+    if (mTable == kTableInfoWondrousItems) {
+        values.insert(QStringLiteral("SubType"), Util::GetCurrentItemData(mSubtype));
+        values.insert(QStringLiteral("Weight"), Rounded(mWeight->floatValue(), 2));
+    }
+    return values;
+}
+
+void DB_CustomMagicItem::slot_selected(QTreeWidgetItem*)
+{
+    if (mMode == 0)
+        SetMode(1);
+    ShowRecord();
+}
+
+void DB_CustomMagicItem::slot_new()
+{
+    SetMode(0);
+    PrepareNewRecord();
+}
+
+void DB_CustomMagicItem::slot_type(int index)
+{
+    if (index < 0 || index >= 5)
+        return;
+    EnableWondrousFields(index == kWondrous);
+    mTable = kKindTables[index];
+}
+
+void DB_CustomMagicItem::slot_accept()
+{
+    QList<QPair<QComboBox*, QString>> boxes = {{mCoinType, tr("coin")}};
+    if (mTable == kTableInfoWondrousItems)
+        boxes.append({mSubtype, tr("subtype")});
+    if (!CheckBoxes(this, boxes))
+        return;
+    if (mMode == 0) {
+        const QUuid guid = InsertRecord();
+        // Nothing written: the user keeps what he typed and may try again.
+        if (guid.isNull())
+            return;
+        mGuid = guid;
+        SetMode(1);
+        SelectRecordRow(mList, guid);
+    } else {
+        UpdateRecord();
+    }
+    ShowRecord();
+}
+
+QUuid DB_CustomMagicItem::InsertRecord()
+{
+    QUuid guid;
+    if (!CreateGuid(guid))
+        return QUuid();
+    const QVariantMap v = Values();
+    const bool wondrous = mTable == kTableInfoWondrousItems;
+    Sql sql;
+    if (wondrous)
+        sql = {QStringLiteral("INSERT INTO %1 ([Guid], Name, SetType, CoinCount, CoinType, SubType, Weight, HelpText) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                   .arg(T(mTable)),
+               {guid, v[QStringLiteral("Name")], kSetUser, v[QStringLiteral("CoinCount")], v[QStringLiteral("CoinType")],
+                v[QStringLiteral("SubType")], v[QStringLiteral("Weight")], v[QStringLiteral("HelpText")]}};
+    else
+        sql = {QStringLiteral("INSERT INTO %1 ([Guid], Name, SetType, CoinCount, CoinType, HelpText) VALUES (?, ?, ?, ?, ?, ?)")
+                   .arg(T(mTable)),
+               {guid, v[QStringLiteral("Name")], kSetUser, v[QStringLiteral("CoinCount")], v[QStringLiteral("CoinType")],
+                v[QStringLiteral("HelpText")]}};
+    if (!Execute(sql))
+        return QUuid();
+    const bool sorting = mList->isSortingEnabled();
+    mList->setSortingEnabled(false);
+    auto* row = AddGuidRow(mList, guid,
+                           {mName->text(), tr("User"), mCoinValue->text() + QLatin1Char(' ') + mCoinType->currentText(),
+                            KindWord(IndexOfTable(mTable)), wondrous ? mSubtype->currentText() : QString(),
+                            wondrous ? QString::asprintf("%.2f", v[QStringLiteral("Weight")].toDouble()) + QStringLiteral(" lb")
+                                     : QString(),
+                            mText->toPlainText()});
+    row->SetData(100);
+    mList->setSortingEnabled(sorting);
+    return guid;
+}
+
+void DB_CustomMagicItem::UpdateRecord()
+{
+    const QVariantMap now = Values();
+    if (!UpdateChanged(this, mTable, mGuid, mShown, now))
+        return;
+    if (QTreeWidgetItem* current = mList->currentItem()) {
+        current->setText(0, Shown(Stored(mName->text())));
+        current->setText(2, mCoinValue->text() + QLatin1Char(' ') + mCoinType->currentText());
+        if (mTable == kTableInfoWondrousItems) {
+            current->setText(4, mSubtype->currentText());
+            current->setText(5, QString::asprintf("%.2f", now[QStringLiteral("Weight")].toDouble()) + QStringLiteral(" lb"));
+        }
+        current->setText(6, Shown(Stored(mText->toPlainText())));
+    }
+}
+
+void DB_CustomMagicItem::slot_delete()
+{
+    DeleteRecord();
+    ShowRecord();
+}
+
+void DB_CustomMagicItem::DeleteRecord()
+{
+    // Only Yes deletes: closing the question keeps the record.
+    if (mGuid.isNull() || !ConfirmDeletion())
+        return;
+    if (!Execute({QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(T(mTable)), {mGuid}}))
+        return;
+    delete mList->currentItem();
+}
+
+void DB_CustomMagicItem::slot_bonus()
+{
+    // The equipment bonus dialog opens here once it is part of the library.
+    (void)this;
+}

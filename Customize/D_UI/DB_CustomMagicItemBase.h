@@ -1,0 +1,45 @@
+#pragma once
+
+#include "D_UI/DB_Frame.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTextEdit;
+class QTreeWidget;
+class UISpinBoxFloat;
+
+// The form of the magic items page.
+class DB_CustomMagicItemBase : public DB_Frame
+{
+    Q_OBJECT
+
+public:
+    explicit DB_CustomMagicItemBase(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+    ~DB_CustomMagicItemBase() override;
+
+    QTreeWidget* mList;
+    QPushButton* mNewButton;
+    QPushButton* mDeleteButton;
+    QPushButton* mAcceptButton;
+    QPushButton* mBonusButton;
+    QFrame* mDataFrame;
+    QLabel* TextName;
+    QLineEdit* mName;
+    QLabel* TextPrice;
+    QSpinBox* mCoinValue;
+    QComboBox* mCoinType;
+    QLabel* TextType;
+    QComboBox* mType;
+    QFrame* mSubframe;
+    QLabel* TextSubtype;
+    QComboBox* mSubtype;
+    QLabel* TextWeight;
+    UISpinBoxFloat* mWeight;
+    QLabel* TextPounds;
+    QLabel* TextText;
+    QTextEdit* mText;
+};

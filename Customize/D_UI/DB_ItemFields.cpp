@@ -1,0 +1,81 @@
+#include "D_UI/DB_ItemFields.h"
+
+#include "D_UI/DB_Records.h"
+#include "UIListItems.h"
+#include "common/Util.h"
+#include "database/DDatabase.h"
+#include "odbc/Odbc.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include "FCReport.h"
+
+#include <cmath>
+
+namespace DB_ItemFields {
+
+void AddEntry(QComboBox* combo, const QString& text, int id)
+{
+    auto* entry = new UIListBoxItem(text);
+    entry->SetData(id);
+    Util::ListBox(combo)->addItem(entry);
+}
+
+void FillCombo(QComboBox* combo, const QString& sql)
+{
+    DB_Records::Query({sql, {}}, [combo](odbc::ResultSet* rows) {
+        while (rows->next())
+            AddEntry(combo, rows->getString(2), rows->getInt(1));
+    });
+}
+
+double Rounded(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
+
+bool CheckBoxes(QWidget* parent, const QList<QPair<QComboBox*, QString>>& boxes)
+{
+    for (const auto& box : boxes) {
+        if (Util::GetCurrentItemData(box.first) != -1)
+            continue;
+        FCReport::Warning(parent, QObject::tr("Record not saved"),
+                             QObject::tr("Choose a %1 first: the list has none to offer.").arg(box.second));
+        return false;
+    }
+    return true;
+}
+
+bool UpdateChanged(QWidget* parent, int table, const QUuid& guid, const QVariantMap& before, const QVariantMap& now)
+{
+    const QString name = DDatabase::GetTableName(table);
+    int present = 0;
+    if (!DB_Records::Query({QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (Guid=?)").arg(name), {guid}},
+                           [&present](odbc::ResultSet* rows) {
+                               if (rows->next())
+                                   present = rows->getInt(1);
+                           }))
+        return false;
+    if (present == 0) {
+        FCReport::Warning(parent, QObject::tr("Record not saved"),
+                             QObject::tr("This record is no longer in the database."));
+        return false;
+    }
+    QStringList columns;
+    QVariantList values;
+    for (auto it = now.constBegin(); it != now.constEnd(); ++it) {
+        if (before.value(it.key()) == it.value())
+            continue;
+        // Column names come from the page's own code, never from the user.
+        columns << QStringLiteral("[%1]=?").arg(it.key());
+        values << it.value();
+    }
+    if (columns.isEmpty())
+        return true;
+    values << guid;
+    return DB_Records::Execute(
+        {QStringLiteral("UPDATE %1 SET %2 WHERE (Guid=?)").arg(name, columns.join(QLatin1Char(','))), values});
+}
+
+} // namespace DB_ItemFields

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+
+// The magic item, goods, art, gem and special material pages on copies of the bundled rules:
+// the five magic kinds in one list, the goods' number texts, the treasure categories of art
+// and gems, and the links of special materials as the magic item dialog then reads them.
+class ItemPagesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void magicItemsListFiveKinds();
+    void failingKindLeavesTheOthers();
+    void newMagicItemPerKind_data();
+    void newMagicItemPerKind();
+    void magicItemDeletedOnYesOnly();
+    void goodsTextsAndRounding();
+    void goodsRefusesAnEmptyLookup();
+    void artAndGemCategories_data();
+    void artAndGemCategories();
+    void userGemTurnsUpInTreasure();
+    void materialLinks();
+    void failingLinkLeavesTheOthers();
+    void linkedItemOfferedByMagicItemDialog();
+    void screenshots();
+};
