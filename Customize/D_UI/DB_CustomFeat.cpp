@@ -2,6 +2,7 @@
 
 #include "D_UI/DB_Records.h"
 #include "FCGuid.h"
+#include "FeatBonus.h"
 #include "UIListItems.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
@@ -101,8 +102,6 @@ bool TakesListValue(int kind)
 DB_CustomFeat::DB_CustomFeat(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : DB_CustomFeatBase(parent, name, flags)
 {
-    // The bonus dialog is not part of this page yet.
-    mBonusButton->hide();
     mRecordGuid = QUuid();
     mEditMode = 1;
     mEditable = false;
@@ -447,7 +446,8 @@ void DB_CustomFeat::deleteBonusClass()
 
 void DB_CustomFeat::slot_bonus()
 {
-    // The bonus dialog comes with a later version of this page; the button stays hidden.
+    // A feat being entered has no GUID yet: the dialog opens read-only.
+    FeatBonus::Edit(this, mRecordGuid, mFeatName->text(), mDataFrame->isEnabled());
 }
 
 // ---- Prerequisite tab ----

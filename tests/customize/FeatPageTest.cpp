@@ -111,8 +111,9 @@ void FeatPageTest::shippedFeatIsReadOnlyWithReadableTabs()
     // The prerequisites and the class links are there to read.
     QCOMPARE(Listed(page.mReqList), QStringList({QStringLiteral("Ability|Strength (13)"), QStringLiteral("Feat|Power Attack")}));
     QCOMPARE(Texts(page.mBonusList), QStringList(QStringLiteral("Fighter")));
-    // The bonus dialog is not offered yet.
-    QVERIFY(page.mBonusButton->isHidden());
+    // The bonuses can be looked at, read-only, on a shipped feat too.
+    QVERIFY(!page.mBonusButton->isHidden());
+    QVERIFY(page.mBonusButton->isEnabled());
     // Another kind on a shipped feat leaves Add off.
     ChooseKind(page, 2);
     QVERIFY(!page.mReqAddButton->isEnabled());

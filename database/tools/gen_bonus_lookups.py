@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Names the bonus dialogs of the customisation window offer: what an item bonus modifies
+([lookup Magic Modify Type]), the kinds of feat bonus ([lookup Feat Bonus Type]) and the
+character variables a bonus can raise ([info Variable Names]).
+
+Not from the rules facts: the ids are the ones the rules engine acts on, the names ours.
+
+    python3 database/tools/gen_bonus_lookups.py
+"""
+
+import facts
+
+# What an item bonus modifies. 4 (all saves) is split into 13, 14 and 15 when applied.
+MODIFY_TYPES = [
+    (0, 'Skill'),
+    (1, 'Armor Class'),
+    (2, 'Ability'),
+    (4, 'All Saves'),
+    (5, 'Initiative'),
+    (6, 'Skills of Ability'),
+    (7, 'All Skills'),
+    (8, 'Attack'),
+    (9, 'Speed Multiplier'),
+    (10, 'Weapon Enhancement'),
+    (12, 'Speed'),
+    (13, 'Fortitude Save'),
+    (14, 'Reflex Save'),
+    (15, 'Will Save'),
+    (16, 'Variable'),
+]
+
+# Kinds of feat bonus; 0 and 1 carry no bonus of their own.
+FEAT_BONUS_TYPES = [
+    (0, 'None'),
+    (1, 'Special'),
+    (2, 'Fortitude Save'),
+    (3, 'Reflex Save'),
+    (4, 'Will Save'),
+    (5, 'Initiative'),
+    (6, 'Skill'),
+    (7, 'Hit Points'),
+    (8, 'Ability'),
+    (9, 'Variable'),
+]
+
+# Character variables the rules engine reads; each starts at 0.
+VARIABLES = [
+    (11, 'Fortitude Base Save'),
+    (12, 'Reflex Base Save'),
+    (13, 'Will Base Save'),
+    (21, 'Base Power Points'),
+    (22, 'Bonus Power Points'),
+    (24, 'Natural Armor'),
+]
+
+
+def main():
+    body = facts.insert('[lookup Magic Modify Type]', ['Id', 'Name'], [list(r) for r in MODIFY_TYPES])
+    body += facts.insert('[lookup Feat Bonus Type]', ['Id', 'Name'], [list(r) for r in FEAT_BONUS_TYPES])
+    body += facts.insert('[info Variable Names]', ['Id', 'Name', 'InitialValue'], [[i, n, 0] for i, n in VARIABLES])
+    path = facts.write_sql('bonus_lookups.sql', 'gen_bonus_lookups.py', body)
+    print('%s: %d modify types, %d feat bonus types, %d variables'
+          % (path, len(MODIFY_TYPES), len(FEAT_BONUS_TYPES), len(VARIABLES)))
+
+
+if __name__ == '__main__':
+    main()
