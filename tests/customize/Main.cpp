@@ -1,5 +1,6 @@
 // The customisation tests: the record pages, the god and domain links, the favoured weapon
 // dialog, the window, and the bundled database, each test on a fresh copy of its database.
+#include "BonusDialogsTest.h"
 #include "BundledSkillFeatTest.h"
 #include "BundledTest.h"
 #include "ClassDialogsTest.h"
@@ -67,6 +68,10 @@ int main(int argc, char* argv[])
     }
     {
         ItemPagesTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    {
+        BonusDialogsTest test;
         failures += QTest::qExec(&test, argc, argv);
     }
     cw::Stop();
