@@ -42,6 +42,8 @@ DB_CustomArtBase::DB_CustomArtBase(QWidget* parent, const char* name, Qt::Window
     mList = Named(new QTreeWidget(this), "mList");
     mList->setMinimumSize(gemForm ? 515 : 520, gemForm ? 295 : 300);
     DB_Records::SetupListView(mList, {tr("Name"), tr("Set"), tr("Category"), tr("Value")});
+    // Names are the longest texts: room for them beside the narrow columns.
+    mList->setColumnWidth(0, 190);
     mList->setSelectionMode(QAbstractItemView::SingleSelection);
 
     mNewButton = Named(new QPushButton(tr("&New"), this), "mNewButton");

@@ -44,6 +44,8 @@ DB_CustomGoodsBase::DB_CustomGoodsBase(QWidget* parent, const char* name, Qt::Wi
     DB_Records::SetupListView(mList,
                               {tr("Name"), tr("Set"), tr("Type"), tr("Value"), tr("Weight"), tr("Capacity"),
                                tr("Masterwork"), tr("Text")});
+    // Names are the longest texts: room for them beside the narrow columns.
+    mList->setColumnWidth(0, 190);
 
     mNewButton = Named(new QPushButton(tr("&New"), this), "mNewButton");
     mNewButton->setFixedSize(60, 25);

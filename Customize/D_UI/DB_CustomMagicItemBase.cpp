@@ -44,6 +44,8 @@ DB_CustomMagicItemBase::DB_CustomMagicItemBase(QWidget* parent, const char* name
     mList->setMinimumSize(520, 300);
     DB_Records::SetupListView(mList, {tr("Name"), tr("Set"), tr("Market Price"), tr("Type"), tr("Subtype"), tr("Weight"),
                                       tr("Text")});
+    // Names are the longest texts: room for them beside the narrow columns.
+    mList->setColumnWidth(0, 190);
 
     mNewButton = Named(new QPushButton(tr("&New"), this), "mNewButton");
     mNewButton->setFixedSize(60, 25);
