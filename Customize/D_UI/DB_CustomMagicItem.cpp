@@ -2,7 +2,7 @@
 
 #include "D_UI/DB_ItemFields.h"
 #include "D_UI/DB_Records.h"
-
+#include "EquipmentBonus.h"
 #include "FCGuid.h"
 #include "UIListItems.h"
 #include "UISpinBoxFloat.h"
@@ -344,6 +344,5 @@ void DB_CustomMagicItem::DeleteRecord()
 
 void DB_CustomMagicItem::slot_bonus()
 {
-    // The equipment bonus dialog opens here once it is part of the library.
-    (void)this;
+    EquipmentBonus::Edit(this, mGuid, mName->text(), mDataFrame->isEnabled());
 }
