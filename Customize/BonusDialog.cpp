@@ -81,6 +81,9 @@ void BonusDialog::FillList()
         row->SetData(i);
     }
     mBonusList->setSortingEnabled(true);
+    // Whole texts; the list scrolls sideways when they do not fit.
+    for (int column = 0; column < mBonusList->columnCount(); ++column)
+        mBonusList->resizeColumnToContents(column);
 }
 
 int BonusDialog::SelectedIndex() const

@@ -449,3 +449,40 @@ void BonusDialogsTest::featPageBonusOpensDialog()
     QCOMPARE(addShown, editable);
     QCOMPARE(rows, editable ? 3 : 0);
 }
+
+void BonusDialogsTest::screenshots()
+{
+    const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("VALTOR_SCREENSHOT_DIR is not set");
+    // A user's ring with a skill bonus for fighters, a Strength bonus and an armour bonus, and a
+    // user's feat with a skill, a sub-skill and an initiative bonus, among the bundled records.
+    const QString none = Q(QUuid());
+    const QString sql =
+        QStringLiteral("INSERT INTO [info Equipment Bonuses] (Id, BonusType, Bonus, ModifyType, AbilityType, SkillId, ClassId)"
+                       " SELECT %1, 5, 2, 0, -1, s.Guid, c.Guid FROM [info Skill] s, [info Class] c WHERE s.Name='Climb' AND c.Name='Fighter';"
+                       "INSERT INTO [info Equipment Bonuses] (Id, BonusType, Bonus, ModifyType, AbilityType, SkillId, ClassId) VALUES"
+                       " (%1, 6, 2, 2, 0, %2, %2), (%1, 7, 1, 1, -1, %2, %2);"
+                       "INSERT INTO [info Feat Bonuses] (Id, Type, Target, SkillId, Data) VALUES (%3, 6, 0, %2, 2), (%3, 5, 0, %2, 2);"
+                       "INSERT INTO [info Feat Bonuses] (Id, Type, Target, SkillId, Data)"
+                       " SELECT %3, 6, 0, SubGuid, 1 FROM [info Skill Sub] ORDER BY Name LIMIT 1;")
+            .arg(Q(G(750)), none, Q(G(751)));
+    QString why;
+    QVERIFY2(StartBundled(&why, sql), qPrintable(why));
+    {
+        auto dialog = std::make_unique<EquipmentBonus>(nullptr, "Bonus Edit", true);
+        dialog->LoadBonuses(G(750), FCString("Ring of the Climber"), true);
+        Pick(dialog->mModifyType, QStringLiteral("Skill"));
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QVERIFY(dialog->grab().save(folder + QStringLiteral("/customize-equipment-bonus.png")));
+    }
+    {
+        auto dialog = std::make_unique<FeatBonus>(nullptr, "Bonus Edit", true);
+        dialog->LoadBonuses(G(751), FCString("Rope Climber"), true);
+        Pick(dialog->mBonusType, QStringLiteral("Skill"));
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QVERIFY(dialog->grab().save(folder + QStringLiteral("/customize-feat-bonus.png")));
+    }
+}

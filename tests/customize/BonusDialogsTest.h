@@ -23,4 +23,5 @@ private slots:
     void refusedInsertKeepsOldRows();
     void featPageBonusOpensDialog_data();
     void featPageBonusOpensDialog();
+    void screenshots();
 };
