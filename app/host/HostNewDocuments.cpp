@@ -1,6 +1,6 @@
-// File > New Character..., New Monster..., New Race... and New Treasure...: the dialogs make the
+// File > New Character..., New Monster..., New Race..., New Treasure... and New Table...: the dialogs make the
 // character or the race, the rules engine sets it up, and it opens in its window as an unsaved
-// document; a new treasure opens empty.
+// document; a new treasure or table opens empty.
 #include "ValtorHost.h"
 
 #include "MainWindow.h"
@@ -12,6 +12,7 @@
 #include "character/MonsterDialog.h"
 #include "race/RaceDialog.h"
 #include "race/RaceWindow.h"
+#include "table/TableWindow.h"
 #include "treasure/TreasureWindow.h"
 #include "rules/DHandBook.h"
 
@@ -123,6 +124,31 @@ UIDocWindowBase* ValtorHost::newTreasure()
 UIDocWindowBase* ValtorHost::openTreasure(const QString& path)
 {
     auto* window = new TreasureWindow(nullptr, nullptr, false, {});
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (!window->load(path)) {
+        delete window;
+        return nullptr;
+    }
+    window->setupForModeType(UIDocumentMode);
+    windowOpened(window);
+    window->show();
+    return window;
+}
+
+UIDocWindowBase* ValtorHost::newTable()
+{
+    auto* window = new TableWindow(nullptr, nullptr, false, {});
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setupForModeType(UIDocumentMode);
+    window->Setup();
+    windowOpened(window);
+    window->show();
+    return window;
+}
+
+UIDocWindowBase* ValtorHost::openTable(const QString& path)
+{
+    auto* window = new TableWindow(nullptr, nullptr, false, {});
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (!window->load(path)) {
         delete window;

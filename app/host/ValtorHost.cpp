@@ -154,7 +154,10 @@ bool ValtorHost::StartUp(const QStringList& arguments)
     auto* newTreasureAction = new QAction(QCoreApplication::translate("ValtorHost", "New &Treasure..."), file);
     newTreasureAction->setObjectName(QStringLiteral("mNewTreasureAction"));
     QObject::connect(newTreasureAction, &QAction::triggered, mMainWindow.get(), [this] { newTreasure(); });
-    file->insertActions(open, {newCharacterAction, newMonsterAction, newRaceAction, newTreasureAction});
+    auto* newTableAction = new QAction(QCoreApplication::translate("ValtorHost", "New T&able..."), file);
+    newTableAction->setObjectName(QStringLiteral("mNewTableAction"));
+    QObject::connect(newTableAction, &QAction::triggered, mMainWindow.get(), [this] { newTable(); });
+    file->insertActions(open, {newCharacterAction, newMonsterAction, newRaceAction, newTreasureAction, newTableAction});
     file->insertSeparator(file->actions().value(file->actions().indexOf(open) + 1));
     mMainWindow->show();
     mStarted = true;
@@ -189,8 +192,8 @@ void ValtorHost::openFile()
     const QString folder = DOptions::GetUserDataPath() + QStringLiteral("/Characters");
     const QString path = UIFileDialog::getOpenFileName(
         mMainWindow.get(), QCoreApplication::translate("ValtorHost", "Open"), folder,
-        QStringLiteral("Characters, Monsters, Races and Treasure (*.chr *.mon *.rac *.trs);;Character (*.chr);;"
-                       "Monster (*.mon);;Race (*.rac);;Treasure (*.trs)"));
+        QStringLiteral("Characters, Monsters, Races, Treasure and Tables (*.chr *.mon *.rac *.trs *.tbl);;"
+                       "Character (*.chr);;Monster (*.mon);;Race (*.rac);;Treasure (*.trs);;Table (*.tbl)"));
     if (!path.isEmpty())
         openDocument(path);
 }
@@ -202,6 +205,8 @@ UIDocWindowBase* ValtorHost::openDocument(const QString& path)
         return openRace(path);
     if (extension == QLatin1String("trs"))
         return openTreasure(path);
+    if (extension == QLatin1String("tbl"))
+        return openTable(path);
     if (extension != QLatin1String("chr") && extension != QLatin1String("mon"))
         return nullptr;
     // The style follows the document: a monster's window wears the monster skin.

@@ -49,6 +49,8 @@ public:
     UIDocWindowBase* newRace();
     // File > New Treasure...: an empty treasure hoard in its window, unsaved.
     UIDocWindowBase* newTreasure();
+    // File > New Table...: an empty random table in its window, unsaved.
+    UIDocWindowBase* newTable();
 
     // Closes every document window, asking each about unsaved changes; false when one stays open.
     bool closeAllWindows();
@@ -75,6 +77,8 @@ private:
     UIDocWindowBase* openRace(const QString& path);
     // A treasure file in the treasure window; null when it does not load.
     UIDocWindowBase* openTreasure(const QString& path);
+    // A random table file in the table window; null when it does not load.
+    UIDocWindowBase* openTable(const QString& path);
     void pruneWindows();
     void updateWindowMenu();
 

@@ -182,7 +182,7 @@ private slots:
         QCOMPARE(actionTexts(main->menuBar()->findChild<QMenu*>(QStringLiteral("mFileMenu"))),
                  (QStringList{QStringLiteral("New &Character..."), QStringLiteral("New &Monster..."),
                               QStringLiteral("New &Race..."), QStringLiteral("New &Treasure..."),
-                              QStringLiteral("&Open..."), QString(),
+                              QStringLiteral("New T&able..."), QStringLiteral("&Open..."), QString(),
                               QStringLiteral("E&xit")}));
         QVERIFY(main->windowMenu()->actions().isEmpty());
         QVERIFY(!main->windowMenu()->isEnabled());
@@ -518,6 +518,28 @@ private slots:
         });
         host.mainWindow()->findChild<QAction*>(QStringLiteral("mNewRaceAction"))->trigger();
         QCOMPARE(host.openWindows().size(), 2);
+        host.ShutDown();
+    }
+
+    void tableFromTheFileMenu()
+    {
+        ReportRecorder reports;
+        ValtorHost host;
+        QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}));
+        host.mainWindow()->findChild<QAction*>(QStringLiteral("mNewTableAction"))->trigger();
+        QCOMPARE(host.openWindows().size(), 1);
+        UIDocWindowBase* table = host.openWindows().constFirst();
+        QCOMPARE(table->getFileName(), QStringLiteral("New Table"));
+        QCOMPARE(table->getDefaultExtension(), QStringLiteral("tbl"));
+        // Saved, it opens again through File > Open.
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Encounters.tbl"));
+        QVERIFY(table->getDocFrame()->saveToFile(path));
+        UIDocWindowBase* opened = host.openDocument(path);
+        QVERIFY(opened != nullptr);
+        QCOMPARE(host.openWindows().size(), 2);
+        QVERIFY(!opened->getHasChanged());
+        QCOMPARE(opened->getDefaultExtension(), QStringLiteral("tbl"));
         host.ShutDown();
     }
 
