@@ -5,6 +5,7 @@
 #include "FCReport.h"
 #include "DiceFrame.h"
 #include "MonsterFrame.h"
+#include "TableFrame.h"
 #include "TreasureFrame.h"
 
 #include <QApplication>
@@ -33,6 +34,8 @@ MainWindow::MainWindow(QWidget* parent)
         ->setObjectName(QStringLiteral("mMonsterGeneratorAction"));
     mGeneratorsMenu->addAction(tr("Treasure Generator\u2026"), this, &MainWindow::openTreasureGenerator)
         ->setObjectName(QStringLiteral("mTreasureGeneratorAction"));
+    mGeneratorsMenu->addAction(tr("Table Generator\u2026"), this, &MainWindow::openTableGenerator)
+        ->setObjectName(QStringLiteral("mTableGeneratorAction"));
     mGeneratorsMenu->addAction(tr("Die Roller\u2026"), this, &MainWindow::openDieRoller)
         ->setObjectName(QStringLiteral("mDieRollerAction"));
 
@@ -87,6 +90,11 @@ QWidget* MainWindow::openMonsterGenerator()
 QWidget* MainWindow::openTreasureGenerator()
 {
     return showGenerator(new TreasureFrame(nullptr, nullptr, false, Qt::Window));
+}
+
+QWidget* MainWindow::openTableGenerator()
+{
+    return showGenerator(new TableFrame(nullptr, nullptr, false, Qt::Window));
 }
 
 QWidget* MainWindow::openDieRoller() { return showGenerator(new DiceFrame(nullptr, nullptr, false, Qt::Window)); }

@@ -33,6 +33,8 @@ public:
     QWidget* openMonsterGenerator();
     // Generators > Treasure Generator... and Die Roller...: the same.
     QWidget* openTreasureGenerator();
+    // Generators > Table Generator...: the same.
+    QWidget* openTableGenerator();
     QWidget* openDieRoller();
     // Tools > Customize...: opens the one customisation window, or raises it when it is open.
     QWidget* openCustomization();

@@ -3,6 +3,7 @@
 #include "GeneratorScreenshots.h"
 #include "GeneratorWorld.h"
 #include "MonsterGeneratorTest.h"
+#include "TableGeneratorTest.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -23,6 +24,10 @@ int main(int argc, char* argv[])
     {
         MonsterGeneratorTest monsters;
         failures += QTest::qExec(&monsters, argc, argv);
+    }
+    {
+        TableGeneratorTest tables;
+        failures += QTest::qExec(&tables, argc, argv);
     }
     {
         GeneratorScreenshots pictures;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "GeneratorForm.h"
+#include "UIDocFrame.h"
+
+#include <QObject>
+
+class QCheckBox;
+class QTreeWidget;
+
+// The form of the table generator: Generate and Append, the table tree and the result list on
+// page 0; the shared stat-block page; Jump, Change Name and Close under the tabs.
+class TableFrameBase : public UIDocFrame, public GeneratorForm
+{
+    Q_OBJECT
+
+public:
+    explicit TableFrameBase(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+
+    QPushButton* mGenerateButton = nullptr;
+    QCheckBox* mAppendBox = nullptr;
+    QTreeWidget* mList = nullptr;
+    QTreeWidget* mGenerateList = nullptr;
+    QPushButton* mChangeName = nullptr;
+};

@@ -1,0 +1,570 @@
+// The table generator: the tree of tables, rolls with every count kind, nested tables, results
+// with documents of their own and their clean-up.
+#include "TableGeneratorTest.h"
+
+#include "FCRandom.h"
+#include "GeneratorWorld.h"
+#include "ReportRecorder.h"
+#include "TableFrame.h"
+#include "TestDatabase.h"
+#include "common/EditorListItems.h"
+#include "database/DDatabase.h"
+#include "documents/DObjectManager.h"
+#include "documents/DTable.h"
+#include "documents/DTableItem.h"
+#include "documents/DTreasure.h"
+#include "records/DRulesGuids.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QtTest>
+#include <deque>
+#include <memory>
+
+namespace {
+
+// Answers the name question from a queue and stands in for the editor window.
+class Panel : public TableFrame
+{
+public:
+    using TableFrame::createTemporaryFile;
+    using TableFrame::insertName;
+
+    std::deque<QString> names; // a null string cancels
+    QStringList asked;
+    std::function<void(const QString&)> editor;
+
+protected:
+    bool AskNewName(const QString& proposal, QString& answer) override
+    {
+        asked << proposal;
+        if (names.empty() || names.front().isNull()) {
+            if (!names.empty())
+                names.pop_front();
+            return false;
+        }
+        answer = names.front();
+        names.pop_front();
+        return true;
+    }
+    void RunEditor(DObjectType, const QString& path) override
+    {
+        if (editor)
+            editor(path);
+    }
+};
+
+struct Spec
+{
+    int from;
+    int to; // 0: one value
+    int generate;
+    QString target; // document file name, or the text
+    int countKind = kTableCountFixed;
+    int number = 1;
+    int die = 0;
+    int modifier = 0;
+    int multiplier = 1;
+    int level = 0;
+};
+
+// A table of count dice of die sides plus modifier, saved into Core/Table and entered.
+bool Save(const QString& name, int count, int die, int modifier, const QList<Spec>& rows)
+{
+    auto* table = new DTable;
+    table->setCount(count);
+    table->setDie(die);
+    table->setModifier(modifier);
+    for (const Spec& spec : rows) {
+        auto* item = new DTableItem;
+        item->setResult(spec.to != 0 ? kTableResultRange : kTableResultValue);
+        item->setResultData(spec.from, spec.to);
+        item->setCount(spec.countKind);
+        item->setCountData(spec.number, spec.die, spec.modifier, spec.multiplier);
+        item->setGenerate(spec.generate);
+        if (spec.generate == kTableGenerateText) {
+            item->setGenerateData(nullptr, FCString(spec.target));
+        } else {
+            DFileObject file;
+            file.SetObjectType(spec.generate == kTableGenerateMonster     ? kObjectTypeMonster
+                               : spec.generate == kTableGenerateCharacter ? kObjectTypeCharacter
+                               : spec.generate == kTableGenerateTreasure  ? kObjectTypeTreasure
+                                                                          : kObjectTypeTable);
+            file.SetObjectSet(gworld::kSetCore);
+            file.SetRelativeFilePath(FCString(spec.target));
+            item->setGenerateData(&file, FCString());
+        }
+        item->setMiscData(spec.level, nullptr, 0, FCString());
+        table->AddItem(item);
+        item->Release();
+    }
+    const QString path = gworld::AppPath() + QStringLiteral("/Core/Table/") + name + QStringLiteral(".tbl");
+    const bool saved = table->SaveToFile(FCString(path));
+    table->Release();
+    if (saved)
+        DObjectManager::HandleTableSave(FCString(path));
+    return saved;
+}
+
+QTreeWidgetItem* Leaf(QTreeWidget* view, const QStringList& path)
+{
+    QTreeWidgetItem* item = nullptr;
+    for (const QString& part : path) {
+        QTreeWidgetItem* next = nullptr;
+        const int count = item != nullptr ? item->childCount() : view->topLevelItemCount();
+        for (int i = 0; i < count && next == nullptr; ++i) {
+            QTreeWidgetItem* candidate = item != nullptr ? item->child(i) : view->topLevelItem(i);
+            if (candidate->text(0) == part)
+                next = candidate;
+        }
+        if (next == nullptr)
+            return nullptr;
+        item = next;
+    }
+    return item;
+}
+
+// Rolls the table of that tree path.
+bool Roll(Panel& panel, const QStringList& path)
+{
+    QTreeWidgetItem* leaf = Leaf(panel.mList, path);
+    if (leaf == nullptr)
+        return false;
+    panel.mList->setCurrentItem(leaf);
+    panel.Generate();
+    return true;
+}
+
+// Result rows as "group/name=number [extra]", in list order.
+QStringList Results(QTreeWidget* view)
+{
+    QStringList rows;
+    for (int g = 0; g < view->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* group = view->topLevelItem(g);
+        for (int i = 0; i < group->childCount(); ++i) {
+            QTreeWidgetItem* row = group->child(i);
+            QString text = group->text(0) + QLatin1Char('/') + row->text(0) + QLatin1Char('=') + row->text(1);
+            if (!row->text(2).isEmpty())
+                text += QStringLiteral(" [") + row->text(2) + QLatin1Char(']');
+            rows << text;
+        }
+    }
+    rows.sort();
+    return rows;
+}
+
+SortCountListItem* ResultRow(QTreeWidget* view, const QString& group, int index = 0)
+{
+    for (int g = 0; g < view->topLevelItemCount(); ++g)
+        if (view->topLevelItem(g)->text(0) == group && view->topLevelItem(g)->childCount() > index)
+            return dynamic_cast<SortCountListItem*>(view->topLevelItem(g)->child(index));
+    return nullptr;
+}
+
+QString DocumentOf(SortCountListItem* row)
+{
+    return row != nullptr && row->GetFileObject() != nullptr ? QString(row->GetFileObject()->GetAccessFilePath())
+                                                             : QString();
+}
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList Generated(const QString& folder)
+{
+    return QDir(gworld::AppPath() + QStringLiteral("/User/") + folder)
+        .entryList({QStringLiteral("Generated *")}, QDir::Files);
+}
+
+} // namespace
+
+void TableGeneratorTest::initTestCase()
+{
+    using S = Spec;
+    // One die of one side plus 6: the roll is always 7.
+    QVERIFY(Save(QStringLiteral("Counts, Seven"), 1, 1, 6,
+                 {S{1, 10, kTableGenerateText, QStringLiteral("Wide"), kTableCountFixed, 1},
+                  S{5, 8, kTableGenerateText, QStringLiteral("Half"), kTableCountPercent, 50},
+                  S{7, 0, kTableGenerateText, QStringLiteral("Rate"), kTableCountPerPoints, 3},
+                  S{7, 0, kTableGenerateText, QStringLiteral("Never below"), kTableCountFixed, -5},
+                  S{7, 0, kTableGenerateText, QStringLiteral("No rate"), kTableCountPerPoints, 0},
+                  S{7, 0, kTableGenerateText, QStringLiteral("Horde"), kTableCountDice, 999, 999, 0, 100000},
+                  S{8, 0, kTableGenerateText, QStringLiteral("Eight"), kTableCountFixed, 1},
+                  S{1, 6, kTableGenerateText, QStringLiteral("Low"), kTableCountFixed, 1}}));
+    // Chains whose every table rolls the next once; the last yields text.
+    for (const auto& [prefix, length] : {std::pair{QStringLiteral("Table Walk"), 33}, std::pair{QStringLiteral("Table Descent"), 34}})
+        for (int i = 1; i <= length; ++i)
+            QVERIFY(Save(QStringLiteral("%1 %2").arg(prefix).arg(i), 1, 1, 0,
+                         {i < length ? S{1, 0, kTableGenerateTable, QStringLiteral("%1 %2.tbl").arg(prefix).arg(i + 1)}
+                                     : S{1, 0, kTableGenerateText, QStringLiteral("Bottom of %1").arg(length)}}));
+    QVERIFY(Save(QStringLiteral("Encounter, Goblins"), 1, 1, 0,
+                 {S{1, 0, kTableGenerateMonster, QStringLiteral("Goblin.mon"), kTableCountFixed, 2, 0, 0, 1, 1}}));
+    QVERIFY(Save(QStringLiteral("Encounter, Lost"), 1, 1, 0,
+                 {S{1, 0, kTableGenerateMonster, QStringLiteral("Nobody.mon"), kTableCountFixed, 1}}));
+    // Two treasure rows on one roll, the second counting twice: one hoard, generated at
+    // level 1 once and then twice.
+    QVERIFY(Save(QStringLiteral("Encounter, Hoard"), 1, 1, 0,
+                 {S{1, 0, kTableGenerateTreasure, QString(), kTableCountFixed, 1, 0, 0, 1, 1},
+                  S{1, 0, kTableGenerateTreasure, QString(), kTableCountFixed, 2, 0, 0, 1, 1}}));
+    QVERIFY(Save(QStringLiteral("Encounter, Table"), 1, 1, 0,
+                 {S{1, 0, kTableGenerateTable, QStringLiteral("Encounter, Goblins.tbl"), kTableCountFixed, 2},
+                  S{1, 0, kTableGenerateText, QStringLiteral("A cold wind"), kTableCountFixed, 1, 0, 0, 1, 2}}));
+    // The table kind's composite sheet and what it builds on, as shipped.
+    const QString source = qEnvironmentVariable("VALTOR_TEST_SOURCE") + QStringLiteral("/app/share/xml/");
+    for (const char* file : {"Table/Generated", "Shared/generated.xsl", "Shared/text.xsl", "Shared/character-values.xsl",
+                             "Shared/character-block.xsl", "Shared/treasure-block.xsl"}) {
+        const QString target = gworld::AppPath() + QStringLiteral("/xml/") + QString::fromLatin1(file);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::remove(target);
+        QVERIFY2(QFile::copy(source + QString::fromLatin1(file), target), file);
+    }
+    // Every treasure generation at level 1 gives exactly 10 coins of the first kind.
+    QVERIFY(TestDatabase::Build(gworld::DatabasePath(),
+                                QStringLiteral("INSERT INTO [Table 7-4 Treasure Coins] ([Level], [Min], [Max], [DieCount],"
+                                               " [DieType], [CoinCount], [CoinType]) VALUES (1, 1, 100, 1, 1, 10, 0);"
+                                               "INSERT INTO [types Set] ([Guid], [Name], [Title], [Load], [BaseDir], [Dir])"
+                                               " VALUES ('%1', 'User', 'User', 0, 'User', '');")
+                                    .arg(kSetUser.toString())));
+}
+
+void TableGeneratorTest::init() { gworld::Reports().messages.clear(); }
+
+void TableGeneratorTest::theTreeFollowsTheNameParts()
+{
+    Panel panel;
+    // The first entry is current, yet nothing is generated until a table is chosen.
+    QVERIFY(!panel.mGenerateButton->isEnabled());
+    QVERIFY(panel.mJumpButton->isHidden());
+    QVERIFY(!panel.mChangeName->isEnabled());
+    QTreeWidgetItem* counts = Leaf(panel.mList, {QStringLiteral("Counts"), QStringLiteral("Seven")});
+    QVERIFY(counts != nullptr);
+    QCOMPARE(counts->text(1), QStringLiteral("1d1+6"));
+    panel.mList->setCurrentItem(counts->parent());
+    QVERIFY(!panel.mGenerateButton->isEnabled());
+    panel.Generate();
+    QCOMPARE(panel.mGenerateList->topLevelItemCount(), 0);
+    panel.mList->setCurrentItem(counts);
+    QVERIFY(panel.mGenerateButton->isEnabled());
+
+    panel.mList->clear();
+    for (const char* name : {"Goblin, Warrior", "Goblin, Archer", "Goblin", "A,BC"})
+        panel.insertName(QString::fromLatin1(name));
+    QStringList shape;
+    for (int i = 0; i < panel.mList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* top = panel.mList->topLevelItem(i);
+        QStringList children;
+        for (int c = 0; c < top->childCount(); ++c)
+            children << top->child(c)->text(0);
+        children.sort();
+        shape << top->text(0) + QLatin1Char('{') + children.join(QLatin1Char(',')) + QLatin1Char('}');
+    }
+    shape.sort();
+    QCOMPARE(shape, QStringList({QStringLiteral("A{C}"), QStringLiteral("Goblin{Archer,Goblin,Warrior}")}));
+    // The same name twice: two leaves under a node of that name.
+    panel.mList->clear();
+    panel.insertName(QStringLiteral("Twice"));
+    panel.insertName(QStringLiteral("Twice"));
+    QCOMPARE(panel.mList->topLevelItemCount(), 1);
+    QCOMPARE(panel.mList->topLevelItem(0)->childCount(), 2);
+    QCOMPARE(panel.mList->topLevelItem(0)->child(1)->text(0), QStringLiteral("Twice"));
+}
+
+void TableGeneratorTest::countsStayWithinTheirBounds()
+{
+    const struct
+    {
+        int kind;
+        int number;
+        int die;
+        int modifier;
+        int multiplier;
+        int roll;
+        qint64 low;
+        qint64 high;
+    } cases[] = {
+        {kTableCountFixed, -4, 0, 0, 1, 7, 0, 0},
+        {kTableCountFixed, 2000000000, 0, 0, 1, 7, TableFrame::kMaxCount, TableFrame::kMaxCount},
+        {kTableCountPercent, 50, 0, 0, 1, 7, 3, 3},
+        {kTableCountPercent, 50, 0, 0, 1, -7, 0, 0},
+        {kTableCountPerPoints, 3, 0, 0, 1, 7, 2, 2},
+        {kTableCountPerPoints, 0, 0, 0, 1, 7, 0, 0},
+        {kTableCountDice, 999, 999, 0, 100000, 7, TableFrame::kMaxCount, TableFrame::kMaxCount},
+        {kTableCountDice, 2000000000, 6, 0, 1, 7, TableFrame::kMaxCount, TableFrame::kMaxCount},
+        {kTableCountDice, 1, 4, -10, 1, 7, 0, 0},
+        {kTableCountBetween, 3, 7, 0, 1, 7, 3, 7},
+        {kTableCountBetween, 6, 2, 0, 1, 7, 6, 6},
+        {9, 5, 5, 5, 5, 7, 0, 0},
+    };
+    FC::SeedRandom(4711);
+    for (const auto& c : cases) {
+        DTableItem row;
+        row.setCount(c.kind);
+        row.setCountData(c.number, c.die, c.modifier, c.multiplier);
+        qint64 seenLow = LLONG_MAX;
+        qint64 seenHigh = LLONG_MIN;
+        for (int i = 0; i < 200; ++i) {
+            const qint64 count = TableFrame::RowCount(row, c.roll);
+            seenLow = qMin(seenLow, count);
+            seenHigh = qMax(seenHigh, count);
+        }
+        // Both bounds of a range come up.
+        QCOMPARE(seenLow, c.low);
+        QCOMPARE(seenHigh, c.high);
+    }
+}
+
+void TableGeneratorTest::everyMatchingRowGivesAResult()
+{
+    Panel panel;
+    QVERIFY(Roll(panel, {QStringLiteral("Counts"), QStringLiteral("Seven")}));
+    QCOMPARE(Results(panel.mGenerateList),
+             QStringList({QStringLiteral("Text/Half=3"), QStringLiteral("Text/Horde=10000"),
+                          QStringLiteral("Text/Never below=0"), QStringLiteral("Text/No rate=0"),
+                          QStringLiteral("Text/Rate=2"), QStringLiteral("Text/Wide=1")}));
+    // Appended, the same texts count up.
+    panel.mAppendBox->setChecked(true);
+    QVERIFY(Roll(panel, {QStringLiteral("Counts"), QStringLiteral("Seven")}));
+    QVERIFY(Results(panel.mGenerateList).contains(QStringLiteral("Text/Half=6")));
+    QVERIFY(Results(panel.mGenerateList).contains(QStringLiteral("Text/Horde=20000")));
+    // A text result offers neither Jump nor a new name.
+    panel.mGenerateList->setCurrentItem(ResultRow(panel.mGenerateList, QStringLiteral("Text")));
+    QVERIFY(panel.mJumpButton->isHidden());
+    QVERIFY(!panel.mChangeName->isEnabled());
+}
+
+void TableGeneratorTest::chainsStopAfterThirtyThreeTables()
+{
+    Panel panel;
+    QVERIFY(Roll(panel, {QStringLiteral("Table Walk 1")}));
+    QCOMPARE(Results(panel.mGenerateList), QStringList({QStringLiteral("Text/Bottom of 33=1")}));
+    QVERIFY(Roll(panel, {QStringLiteral("Table Descent 1")}));
+    QCOMPARE(Results(panel.mGenerateList), QStringList());
+    QCOMPARE(gworld::Reports().count(), 0);
+}
+
+void TableGeneratorTest::monsterResultsGetDocumentsCleanedUp()
+{
+    const QByteArray goblin = Bytes(gworld::AppPath() + QStringLiteral("/Core/Monsters/Goblin.mon"));
+    QVERIFY(!goblin.isEmpty());
+    QStringList first;
+    {
+        Panel panel;
+        QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Table")}));
+        // The nested table was rolled twice: one row counting both, and the text beside it.
+        QCOMPARE(Results(panel.mGenerateList),
+                 QStringList({QStringLiteral("Monster/Goblin=4 [HD 1]"), QStringLiteral("Text/A cold wind=1")}));
+        QCOMPARE(panel.FilesToCleanUp().size(), 2);
+        SortCountListItem* row = ResultRow(panel.mGenerateList, QStringLiteral("Monster"));
+        QCOMPARE(Bytes(DocumentOf(row)), goblin);
+        QCOMPARE(row->GetFileObject()->GetObjectSet(), kSetUser);
+        panel.mGenerateList->setCurrentItem(row);
+        QVERIFY(!panel.mJumpButton->isHidden());
+        QCOMPARE(panel.mJumpButton->text(), QStringLiteral("&Jump to Monster Editor"));
+        QVERIFY(panel.mChangeName->isEnabled());
+        panel.mGenerateList->setCurrentItem(row->parent());
+        QVERIFY(panel.mJumpButton->isHidden());
+
+        panel.mAppendBox->setChecked(true);
+        QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Goblins")}));
+        QVERIFY(Results(panel.mGenerateList).contains(QStringLiteral("Monster/Goblin=6 [HD 1]")));
+        first = panel.FilesToCleanUp();
+        QCOMPARE(first.size(), 3);
+        for (const QString& path : first)
+            QVERIFY(QFileInfo::exists(path));
+
+        // Without Append the earlier documents go.
+        panel.mAppendBox->setChecked(false);
+        QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Goblins")}));
+        QCOMPARE(Results(panel.mGenerateList), QStringList({QStringLiteral("Monster/Goblin=2 [HD 1]")}));
+        for (const QString& path : first)
+            QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(Generated(QStringLiteral("Monsters")).size(), 1);
+    }
+    // Closing the panel deletes the rest.
+    QCOMPARE(Generated(QStringLiteral("Monsters")), QStringList());
+    QCOMPARE(gworld::Reports().count(), 0);
+}
+
+void TableGeneratorTest::missingDocumentsWarnAndOfferNoJump()
+{
+    Panel panel;
+    QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Lost")}));
+    QVERIFY(gworld::Reports().saw(QStringLiteral("File not found, possibly because set not loaded")));
+    QCOMPARE(Results(panel.mGenerateList), QStringList({QStringLiteral("Monster/Nobody=1")}));
+    // The row still names the missing document, which opens nothing.
+    SortCountListItem* row = ResultRow(panel.mGenerateList, QStringLiteral("Monster"));
+    QVERIFY(row->GetFileObject() != nullptr);
+    QVERIFY(!QFileInfo::exists(DocumentOf(row)));
+    bool opened = false;
+    panel.editor = [&](const QString&) { opened = true; };
+    panel.mGenerateList->setCurrentItem(row);
+    panel.Jump();
+    QVERIFY(opened);
+}
+
+void TableGeneratorTest::treasureRollsShareOneHoard()
+{
+    Panel panel;
+    QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Hoard")}));
+    QCOMPARE(panel.mGenerateList->topLevelItemCount(), 1);
+    SortCountListItem* row = ResultRow(panel.mGenerateList, QStringLiteral("Treasure"));
+    QVERIFY(row != nullptr);
+    QCOMPARE(row->parent()->childCount(), 1);
+    QCOMPARE(row->text(1), QStringLiteral("2"));
+    QCOMPARE(row->text(2), QStringLiteral("EL 1"));
+    QVERIFY(row->text(0).startsWith(QStringLiteral("Generated Treasure ")));
+    const QString path = DocumentOf(row);
+    {
+        std::unique_ptr<DTreasure, void (*)(DTreasure*)> hoard(DTreasure::CreateFromFile(FCString(path)),
+                                                              [](DTreasure* t) { if (t) t->Release(); });
+        QVERIFY(hoard != nullptr);
+        // Once with a count of 1, then with a count of 2.
+        QCOMPARE(hoard->GetCurrencyAmount(DCoinType(0)), 30);
+    }
+    panel.mGenerateList->setCurrentItem(row);
+    QCOMPARE(panel.mJumpButton->text(), QStringLiteral("&Jump to Treasure Editor"));
+
+    // A hoard that no longer reads starts anew in the same document.
+    {
+        QFile broken(path);
+        QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write("not a hoard");
+    }
+    panel.mAppendBox->setChecked(true);
+    QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Hoard")}));
+    row = ResultRow(panel.mGenerateList, QStringLiteral("Treasure"));
+    QCOMPARE(row->text(1), QStringLiteral("4"));
+    std::unique_ptr<DTreasure, void (*)(DTreasure*)> hoard(DTreasure::CreateFromFile(FCString(path)),
+                                                          [](DTreasure* t) { if (t) t->Release(); });
+    QVERIFY(hoard != nullptr);
+    QCOMPARE(hoard->GetCurrencyAmount(DCoinType(0)), 30);
+}
+
+void TableGeneratorTest::temporaryNamesAreUniqueAndExclusive()
+{
+    Panel panel;
+    QVERIFY(panel.createTemporaryFile(kObjectTypeTable).isNull());
+    QVERIFY(panel.createTemporaryFile(kObjectTypeRace).isNull());
+    QVERIFY(panel.FilesToCleanUp().isEmpty());
+    // Many within one millisecond: all different, all empty files of their kind's folder.
+    QStringList made;
+    for (int i = 0; i < 15; ++i)
+        made << panel.createTemporaryFile(kObjectTypeCharacter);
+    QCOMPARE(QSet<QString>(made.begin(), made.end()).size(), 15);
+    for (const QString& path : made) {
+        QVERIFY(!path.isEmpty());
+        QCOMPARE(QFileInfo(path).size(), 0);
+        QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(gworld::AppPath() + QStringLiteral("/User/Characters")).absoluteFilePath());
+        QVERIFY(QFileInfo(path).fileName().endsWith(QStringLiteral(".chr")));
+    }
+    QCOMPARE(panel.FilesToCleanUp(), made);
+}
+
+void TableGeneratorTest::changeNameKeepsTheDocument()
+{
+    const QString kept = gworld::AppPath() + QStringLiteral("/User/Monsters/Kept Goblin.mon");
+    {
+        Panel panel;
+        QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Goblins")}));
+        SortCountListItem* row = ResultRow(panel.mGenerateList, QStringLiteral("Monster"));
+        panel.mGenerateList->setCurrentItem(row);
+        const QString temporary = DocumentOf(row);
+        const QString proposal = QFileInfo(temporary).completeBaseName();
+
+        // Cancelled, or empty: nothing changes.
+        panel.names = {QString(), QStringLiteral("")};
+        panel.slotChangeName();
+        panel.slotChangeName();
+        QCOMPARE(DocumentOf(row), temporary);
+        QVERIFY(QFileInfo::exists(temporary));
+        QCOMPARE(row->text(0), QStringLiteral("Goblin"));
+
+        // Names that leave the folder are refused through the report, and asked again.
+        panel.asked.clear();
+        panel.names = {QStringLiteral("../Escaped"), QStringLiteral("/tmp/Escaped"), QStringLiteral(".."),
+                       QStringLiteral("Kept Goblin")};
+        panel.slotChangeName();
+        QCOMPARE(panel.asked, QStringList({proposal, QStringLiteral("../Escaped"), QStringLiteral("/tmp/Escaped"),
+                                           QStringLiteral("..")}));
+        QCOMPARE(gworld::Reports().count(), 3);
+        QVERIFY(!QFileInfo::exists(gworld::AppPath() + QStringLiteral("/User/Escaped.mon")));
+        QCOMPARE(row->text(0), QStringLiteral("Kept Goblin"));
+        QCOMPARE(QFileInfo(DocumentOf(row)).absoluteFilePath(), QFileInfo(kept).absoluteFilePath());
+        QVERIFY(!QFileInfo::exists(temporary));
+    }
+    QVERIFY(QFileInfo::exists(kept));
+    QVERIFY(QFile::remove(kept));
+}
+
+void TableGeneratorTest::aDocumentSavedInItsEditorIsKept()
+{
+    QString saved;
+    QString untouched;
+    {
+        Panel panel;
+        QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Goblins")}));
+        panel.mAppendBox->setChecked(true);
+        QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Hoard")}));
+        SortCountListItem* monster = ResultRow(panel.mGenerateList, QStringLiteral("Monster"));
+        SortCountListItem* treasure = ResultRow(panel.mGenerateList, QStringLiteral("Treasure"));
+        saved = DocumentOf(monster);
+        untouched = DocumentOf(treasure);
+        // The editor of the first saves, the second is only looked at.
+        panel.editor = [](const QString& path) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("x");
+        };
+        panel.mGenerateList->setCurrentItem(monster);
+        panel.Jump();
+        panel.editor = [](const QString&) {};
+        panel.mGenerateList->setCurrentItem(treasure);
+        panel.Jump();
+        QVERIFY(!panel.FilesToCleanUp().contains(saved));
+        QVERIFY(panel.FilesToCleanUp().contains(untouched));
+    }
+    QVERIFY(QFileInfo::exists(saved));
+    QVERIFY(!QFileInfo::exists(untouched));
+    QVERIFY(QFile::remove(saved));
+}
+
+void TableGeneratorTest::theStatBlockListsTheResults()
+{
+    Panel panel;
+    QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Table")}));
+    panel.mMainTabs->setCurrentIndex(1);
+    const QString block = panel.mBlock->toPlainText();
+    QVERIFY2(block.contains(QStringLiteral("A cold wind")), qPrintable(block));
+    QVERIFY2(block.contains(QStringLiteral("Goblin")), qPrintable(block));
+    QVERIFY(panel.mPrintButton->isEnabled());
+}
+
+void TableGeneratorTest::picture()
+{
+    const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("no screenshot folder");
+    Panel panel;
+    QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Table")}));
+    panel.mAppendBox->setChecked(true);
+    QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Hoard")}));
+    QVERIFY(Roll(panel, {QStringLiteral("Counts"), QStringLiteral("Seven")}));
+    panel.mList->expandAll();
+    panel.mGenerateList->setCurrentItem(ResultRow(panel.mGenerateList, QStringLiteral("Monster")));
+    panel.resize(760, 520);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(panel.grab().save(folder + QStringLiteral("/table-generator.png")));
+    panel.mMainTabs->setCurrentIndex(1);
+    QTest::qWait(50);
+    QVERIFY(panel.grab().save(folder + QStringLiteral("/table-generator-block.png")));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+class TableGeneratorTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void theTreeFollowsTheNameParts();
+    void countsStayWithinTheirBounds();
+    void everyMatchingRowGivesAResult();
+    void chainsStopAfterThirtyThreeTables();
+    void monsterResultsGetDocumentsCleanedUp();
+    void missingDocumentsWarnAndOfferNoJump();
+    void treasureRollsShareOneHoard();
+    void temporaryNamesAreUniqueAndExclusive();
+    void changeNameKeepsTheDocument();
+    void aDocumentSavedInItsEditorIsKept();
+    void theStatBlockListsTheResults();
+    void picture();
+};
