@@ -8,6 +8,7 @@
 #include "common/Util.h"
 #include "records/DMagicBonus.h"
 #include "records/DRulesGuids.h"
+#include "records/Feat.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -85,6 +86,8 @@ void StartWorld(const QString& extra = QString())
 {
     QString why;
     QVERIFY2(Start(&why, WorldSql() + QLatin1Char('\n') + extra), qPrintable(why));
+    // The feat map of an earlier database goes.
+    Feat::reloadMap();
     Reports().messages.clear();
 }
 
