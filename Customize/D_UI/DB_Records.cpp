@@ -6,9 +6,12 @@
 #include "odbc/Odbc.h"
 #include "records/DRulesGuids.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace DB_Records {
@@ -25,6 +28,10 @@ void Bind(odbc::PreparedStatement* statement, const QVariantList& values)
             break;
         case QMetaType::Bool:
             statement->setInt(index, value.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            statement->setDouble(index, value.toDouble());
             break;
         case QMetaType::Int:
         case QMetaType::UInt:
@@ -130,6 +137,106 @@ bool ExecuteAll(const QList<Sql>& statements)
         FCReport::Warning(nullptr, QStringLiteral("Query failed"), text);
         return false;
     }
+}
+
+UpdateResult UpdateChanged(const QString& table, const QUuid& guid, const QList<Field>& fields)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return UpdateResult::Failed;
+    QStringList columns{QStringLiteral("Guid")};
+    for (const Field& field : fields)
+        columns.append(field.column.startsWith(QLatin1Char('[')) || field.column.at(0).isDigit()
+                           ? QStringLiteral("[%1]").arg(field.column)
+                           : field.column);
+    try {
+        std::unique_ptr<odbc::PreparedStatement> statement(
+            connection->prepareStatement(QStringLiteral("SELECT %1 FROM %2 WHERE (Guid=?)").arg(columns.join(QLatin1Char(',')), table),
+                                         odbc::ResultSet::TYPE_SCROLL_SENSITIVE, odbc::ResultSet::CONCUR_UPDATABLE));
+        statement->setGUID(1, guid);
+        odbc::ResultSet* row = statement->executeQuery();
+        if (!row->next())
+            return UpdateResult::Vanished;
+        bool changed = false;
+        for (int i = 0; i < int(fields.size()); ++i) {
+            const int column = i + 2;
+            const QVariant& value = fields.at(i).value;
+            switch (value.typeId()) {
+            case QMetaType::QUuid:
+                if (row->getGUID(column) != value.toUuid()) {
+                    row->updateGUID(column, value.toUuid());
+                    changed = true;
+                }
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                if (const double stored = row->getDouble(column); row->wasNull() || qAbs(stored - value.toDouble()) > 1e-9) {
+                    row->updateDouble(column, value.toDouble());
+                    changed = true;
+                }
+                break;
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong: {
+                const qint64 number = value.typeId() == QMetaType::Bool ? (value.toBool() ? 1 : 0) : value.toLongLong();
+                if (const qint64 stored = row->getLong(column); row->wasNull() || stored != number) {
+                    row->updateLong(column, number);
+                    changed = true;
+                }
+                break;
+            }
+            default:
+                if (const QString stored = row->getString(column); row->wasNull() || stored != value.toString()) {
+                    row->updateString(column, value.toString());
+                    changed = true;
+                }
+                break;
+            }
+        }
+        if (changed)
+            row->updateRow();
+        return UpdateResult::Written;
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+        return UpdateResult::Failed;
+    }
+}
+
+QList<Field> ChangedFields(const QList<Field>& now, const QList<Field>& shown)
+{
+    QList<Field> changed;
+    for (const Field& field : now) {
+        const auto before = std::find_if(shown.begin(), shown.end(),
+                                         [&field](const Field& old) { return old.column == field.column; });
+        if (before == shown.end() || before->value != field.value)
+            changed.append(field);
+    }
+    return changed;
+}
+
+double Weight(double pounds) { return std::round(pounds * 100.0) / 100.0; }
+
+QString WeightText(double pounds, const QString& unit) { return QString::number(Weight(pounds), 'f', 2) + unit; }
+
+bool CheckChoices(QWidget* parent, const QList<Choice>& choices)
+{
+    for (const Choice& choice : choices) {
+        if (choice.box->currentIndex() >= 0)
+            continue;
+        FCReport::Warning(parent, QStringLiteral("Accept"),
+                          QStringLiteral("Choose an entry for \"%1\" first: the list shows no record without one.")
+                              .arg(choice.caption));
+        return false;
+    }
+    return true;
+}
+
+void ReportVanished(QWidget* parent)
+{
+    FCReport::Warning(parent, QStringLiteral("Accept"),
+                      QStringLiteral("This record is no longer in the database, so nothing was written."));
 }
 
 bool ConfirmDeletion()

@@ -10,7 +10,9 @@
 namespace odbc {
 class ResultSet;
 } // namespace odbc
+class QComboBox;
 class QTreeWidget;
+class QWidget;
 class UIListViewGuidItem;
 
 // What the record pages of the customisation window share: the stored and shown forms of
@@ -39,6 +41,37 @@ bool Execute(const Sql& sql);
 // Runs the statements as one transaction: every one of them or none. A failure rolls back
 // and says so in the "Query failed" box.
 bool ExecuteAll(const QList<Sql>& statements);
+
+// One column of a stored record and the value the page would give it.
+struct Field
+{
+    QString column;
+    QVariant value;
+};
+enum class UpdateResult { Written, Vanished, Failed };
+// Writes into the record with that GUID only the fields whose stored value differs, so a
+// value no widget can show survives an Accept. The SELECT names Guid so the row update is
+// keyed on it. Vanished when no row has the GUID; Failed after "Query failed".
+UpdateResult UpdateChanged(const QString& table, const QUuid& guid, const QList<Field>& fields);
+// The fields of now whose value differs from the one shown when the record was read: what
+// the user changed.
+QList<Field> ChangedFields(const QList<Field>& now, const QList<Field>& shown);
+// A weight as stored: two decimals, rounded, bound as a number (no locale in between).
+double Weight(double pounds);
+// The weight column's text, "2.50 lb(s)." whatever the locale.
+QString WeightText(double pounds, const QString& unit = QStringLiteral(" lb(s)."));
+
+// A box whose entry the record list joins on, and the caption naming it.
+struct Choice
+{
+    const QComboBox* box;
+    QString caption;
+};
+// False, after saying which, while one of the boxes has no current entry: a record stored
+// with -1 there would drop out of the list.
+bool CheckChoices(QWidget* parent, const QList<Choice>& choices);
+// Says that the record shown was removed from the database meanwhile.
+void ReportVanished(QWidget* parent);
 
 // "Item deletion confirmation", No being the default; true for Yes.
 bool ConfirmDeletion();

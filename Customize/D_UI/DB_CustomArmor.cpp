@@ -1,0 +1,368 @@
+#include "D_UI/DB_CustomArmor.h"
+
+#include "FCGuid.h"
+#include "UIListItems.h"
+#include "UISpinBoxFloat.h"
+#include "common/Util.h"
+#include "database/DDatabase.h"
+#include "odbc/Odbc.h"
+#include "records/DArmorInfo.h"
+#include "records/DRulesGuids.h"
+#include "records/DShieldInfo.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace DB_Records;
+
+namespace {
+
+// The masterwork price kind a new armor or shield gets when it can be masterwork.
+constexpr int kMasterworkArmor = 5;
+
+QString Name(int table) { return DDatabase::GetTableName(table); }
+QString YesNo(bool on) { return on ? QStringLiteral("Yes") : QStringLiteral("No"); }
+
+} // namespace
+
+DB_CustomArmor::DB_CustomArmor(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : DB_CustomArmor(parent, name, flags, false)
+{
+}
+
+DB_CustomArmor::DB_CustomArmor(QWidget* parent, const char* name, Qt::WindowFlags flags, bool shield)
+    : DB_CustomArmorBase(parent, name, flags, shield), mShield(shield)
+{
+    FillList();
+    FillCombos();
+    mWeight->setFloatRange(0.0f, 9999.0f);
+    mWeight->setFloatLineStep(0.05f);
+    mWeight->setFloatValue(0.0f);
+    connect(mList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_selected(item); });
+    connect(mList, &QTreeWidget::itemSelectionChanged, this, [this] { slot_selected(mList->currentItem()); });
+    connect(mNewButton, &QPushButton::clicked, this, &DB_CustomArmor::slot_new);
+    connect(mDeleteButton, &QPushButton::clicked, this, &DB_CustomArmor::slot_delete);
+    connect(mAcceptButton, &QPushButton::clicked, this, &DB_CustomArmor::slot_accept);
+    connect(mMagical, &QCheckBox::toggled, this, &DB_CustomArmor::slot_magical);
+    connect(mBonusButton, &QPushButton::clicked, this, &DB_CustomArmor::slot_bonus);
+    SetMode(1);
+    EnableMagicBonus(false);
+    ShowRecord();
+}
+
+DB_CustomArmor::~DB_CustomArmor() = default;
+
+DB_CustomShield::DB_CustomShield(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : DB_CustomArmor(parent, name, flags, true)
+{
+}
+
+DB_CustomShield::~DB_CustomShield() = default;
+
+void DB_CustomArmor::ActivatePage() { QApplication::restoreOverrideCursor(); }
+
+int DB_CustomArmor::TableIndex() const { return mShield ? kTableInfoShield : kTableInfoArmor; }
+
+void DB_CustomArmor::ReloadMap() const
+{
+    if (mShield)
+        DDatabase::LoadShieldMap(nullptr);
+    else
+        DDatabase::LoadArmorMap(nullptr);
+}
+
+void DB_CustomArmor::FillList()
+{
+    const QString A = Name(TableIndex()), Z = Name(kTableInfoSize), C = Name(kTableInfoCoin), S = Name(kTableTypesSet),
+                  T = Name(kTableTypesWeight);
+    const QString filter = DDatabase::MakeSourceFilter(TableIndex(), true, FCString());
+    QString sql;
+    if (mShield)
+        sql = QStringLiteral("SELECT %1.[Guid], %1.[Name] AS shieldName, SetType, HelpText, ArmorBonus, CheckPenalty, "
+                             "SpellFailure, CoinCount, Weight, Masterwork, IsMagic, MagicBonus, %2.[Name] AS sizeName, "
+                             "%3.[ShortName] AS coinName, %4.[Name] AS setName FROM ((%1 INNER JOIN %2 ON %1.[SizeId]=%2.[Id]) "
+                             "INNER JOIN %3 ON %1.[CoinType]=%3.[Id]) INNER JOIN %4 ON %1.[SetType] = %4.[Guid]%5")
+                  .arg(A, Z, C, S, filter);
+    else
+        sql = QStringLiteral("SELECT %1.[Guid], %1.[Name] AS shieldName, [SetType], [HelpText], [ArmorBonus], [MaxDex], "
+                             "[CheckPenalty], [SpellFailure], [CoinCount], [Weight], [WeightType], [Masterwork], [IsMagic], "
+                             "[MagicBonus], %5.[Name] as weightName, %2.[Name] AS sizeName, %3.[ShortName] AS coinName, "
+                             "%4.[Name] AS setName FROM (((%1 INNER JOIN %2 ON %1.[SizeId]=%2.[Id]) INNER JOIN %5 ON "
+                             "%1.[WeightType]=%5.[Id]) INNER JOIN %3 ON %1.[CoinType]=%3.[Id]) INNER JOIN %4 ON "
+                             "%1.[SetType]=%4.[Guid]%6")
+                  .arg(A, Z, C, S, T, filter);
+    mList->clear();
+    mList->setSortingEnabled(false);
+    Query({sql, {}}, [this](odbc::ResultSet* rows) {
+        while (rows->next()) {
+            const QUuid guid = rows->getGUID(QStringLiteral("Guid"));
+            if (guid.isNull())
+                continue;
+            const bool magic = rows->getInt(QStringLiteral("IsMagic")) != 0;
+            QStringList texts{Shown(rows->getString(QStringLiteral("shieldName"))),
+                              rows->getString(QStringLiteral("setName")), rows->getString(QStringLiteral("sizeName")),
+                              WeightText(rows->getDouble(QStringLiteral("Weight")))};
+            if (!mShield)
+                texts.append(rows->getString(QStringLiteral("weightName")));
+            texts.append(QString::number(rows->getLong(QStringLiteral("CoinCount"))) + QLatin1Char(' ') +
+                         rows->getString(QStringLiteral("coinName")));
+            texts.append(QString::number(rows->getInt(QStringLiteral("ArmorBonus"))));
+            if (!mShield)
+                texts.append(QString::number(rows->getInt(QStringLiteral("MaxDex"))));
+            texts.append(QString::number(rows->getInt(QStringLiteral("CheckPenalty"))));
+            texts.append(QString::number(rows->getInt(QStringLiteral("SpellFailure"))));
+            texts.append(YesNo(rows->getInt(QStringLiteral("Masterwork")) != 0));
+            texts.append(YesNo(magic));
+            texts.append(magic ? QString::number(rows->getInt(QStringLiteral("MagicBonus"))) : QString());
+            texts.append(Shown(rows->getString(QStringLiteral("HelpText"))));
+            AddRecordRow(mList, guid, rows->getGUID(QStringLiteral("SetType")), texts);
+        }
+    });
+    mList->setSortingEnabled(true);
+    MakeFirstRowCurrent(mList);
+}
+
+void DB_CustomArmor::FillCombos()
+{
+    const FCString id("Id");
+    Util::FillComboWithTable(mSize, kTableInfoSize, 1, 9999, id, FCString());
+    if (mType != nullptr)
+        Util::FillComboWithTable(mType, kTableTypesWeight, 0, 9999, id, FCString());
+    QListWidget* coins = Util::ListBox(mCoinType);
+    Query({QStringLiteral("SELECT Id, ShortName FROM %1 ").arg(Name(kTableInfoCoin)), {}}, [coins](odbc::ResultSet* rows) {
+        while (rows->next()) {
+            auto* entry = new UIListBoxItem(rows->getString(QStringLiteral("ShortName")));
+            entry->SetData(rows->getInt(QStringLiteral("Id")));
+            coins->addItem(entry);
+        }
+    });
+}
+
+void DB_CustomArmor::ShowRecord()
+{
+    mIsUserRecord = false;
+    bool found = false;
+    if (auto* row = dynamic_cast<UIListViewGuidItem*>(mList->currentItem())) {
+        mGuid = row->GetGuid();
+        std::unique_ptr<DArmorShieldBaseInfo> info;
+        if (mShield)
+            info = std::make_unique<DShieldInfo>();
+        else
+            info = std::make_unique<DArmorInfo>();
+        Query({QStringLiteral("SELECT * FROM %1 WHERE (Guid=?)").arg(Name(TableIndex())), {mGuid}},
+              [&](odbc::ResultSet* rows) {
+                  if (rows->next()) {
+                      info->SetData(rows);
+                      found = true;
+                  }
+              });
+        if (found) {
+            mName->setText(Shown(info->GetItemName()));
+            mCoinValue->setValue(info->GetCost());
+            Util::SetCurrentItemWithData(mCoinType, int(info->GetCostCoinType()));
+            if (mType != nullptr)
+                Util::SetCurrentItemWithData(mType, info->GetWeightType());
+            mWeight->setFloatValue(info->GetWeight());
+            Util::SetCurrentItemWithData(mSize, int(info->GetSizeType()));
+            mBonus->setValue(info->GetArmorBonus());
+            if (mMaxDex != nullptr)
+                mMaxDex->setValue(info->GetMaxDex());
+            mCheckPenalty->setValue(info->GetArmorCheckPenalty(false));
+            mSpellFailure->setValue(info->GetArcaneSpellFailure());
+            mMasterwork->setChecked(info->GetMasterWorkType() != 0);
+            mMagical->setChecked(info->GetIsMagic());
+            mMagicBonus->setValue(info->GetMagicBonus());
+            FCString text;
+            DDatabase::GetHelpText(TableIndex(), mGuid, text);
+            mText->setPlainText(Shown(text));
+            mIsUserRecord = row->GetData() == 100;
+            mShown = CurrentFields();
+        }
+    }
+    if (!found)
+        mGuid = QUuid();
+    mDeleteButton->setEnabled(found && mIsUserRecord);
+    EnableEditing(found && mIsUserRecord);
+}
+
+void DB_CustomArmor::SetMode(int mode)
+{
+    mMode = mode;
+    mBonusButton->setEnabled(mode == 1);
+}
+
+void DB_CustomArmor::EnableEditing(bool enabled)
+{
+    mDataFrame->setEnabled(enabled);
+    mAcceptButton->setEnabled(enabled);
+}
+
+void DB_CustomArmor::EnableMagicBonus(bool enabled)
+{
+    TextMagicBonus->setEnabled(enabled);
+    mMagicBonus->setEnabled(enabled);
+}
+
+void DB_CustomArmor::PrepareNewRecord()
+{
+    mGuid = QUuid();
+    mName->clear();
+    // Nothing stored to remove until the new record is accepted.
+    mDeleteButton->setEnabled(false);
+    EnableEditing(true);
+}
+
+void DB_CustomArmor::slot_selected(QTreeWidgetItem*)
+{
+    if (mMode == 0)
+        SetMode(1);
+    ShowRecord();
+}
+
+void DB_CustomArmor::slot_new()
+{
+    SetMode(0);
+    PrepareNewRecord();
+}
+
+void DB_CustomArmor::slot_magical(bool on) { EnableMagicBonus(on); }
+
+void DB_CustomArmor::slot_bonus()
+{
+    // The equipment bonus dialog opens here once it is part of the window.
+}
+
+void DB_CustomArmor::slot_accept()
+{
+    QList<Choice> choices{{mSize, TextSize->text()}, {mCoinType, TextPrice->text()}};
+    if (mType != nullptr)
+        choices.append({mType, TextType->text()});
+    if (!CheckChoices(this, choices))
+        return;
+    if (mMode == 0) {
+        const QUuid guid = InsertRecord();
+        // Nothing written: the user keeps what he typed and may try again.
+        if (guid.isNull())
+            return;
+        mGuid = guid;
+        ReloadMap();
+        SetMode(1);
+        SelectRecordRow(mList, mGuid);
+    } else {
+        UpdateRecord();
+    }
+    ShowRecord();
+}
+
+QList<Field> DB_CustomArmor::CurrentFields() const
+{
+    const bool magic = mMagical->isChecked();
+    QList<Field> fields{{QStringLiteral("Name"), Stored(mName->text())},
+                        {QStringLiteral("SizeId"), Util::GetCurrentItemData(mSize)},
+                        {QStringLiteral("Weight"), Weight(mWeight->floatValue())}};
+    if (mType != nullptr)
+        fields.append({QStringLiteral("WeightType"), Util::GetCurrentItemData(mType)});
+    fields.append({QStringLiteral("CoinCount"), mCoinValue->value()});
+    fields.append({QStringLiteral("CoinType"), Util::GetCurrentItemData(mCoinType)});
+    fields.append({QStringLiteral("ArmorBonus"), mBonus->value()});
+    if (mMaxDex != nullptr)
+        fields.append({QStringLiteral("MaxDex"), mMaxDex->value()});
+    fields.append({QStringLiteral("CheckPenalty"), mCheckPenalty->value()});
+    fields.append({QStringLiteral("SpellFailure"), mSpellFailure->value()});
+    fields.append({QStringLiteral("Masterwork"), mMasterwork->isChecked() ? kMasterworkArmor : 0});
+    fields.append({QStringLiteral("IsMagic"), magic ? 1 : 0});
+    fields.append({QStringLiteral("MagicBonus"), magic ? mMagicBonus->value() : 0});
+    fields.append({QStringLiteral("HelpText"), Stored(mText->toPlainText())});
+    return fields;
+}
+
+QStringList DB_CustomArmor::RowTexts(const QString& setName) const
+{
+    const bool magic = mMagical->isChecked();
+    QStringList texts{Shown(Stored(mName->text())), setName, mSize->currentText(), WeightText(mWeight->floatValue())};
+    if (mType != nullptr)
+        texts.append(mType->currentText());
+    texts.append(QString::number(mCoinValue->value()) + QLatin1Char(' ') + mCoinType->currentText());
+    texts.append(QString::number(mBonus->value()));
+    if (mMaxDex != nullptr)
+        texts.append(QString::number(mMaxDex->value()));
+    texts.append(QString::number(mCheckPenalty->value()));
+    texts.append(QString::number(mSpellFailure->value()));
+    texts.append(YesNo(mMasterwork->isChecked()));
+    texts.append(YesNo(magic));
+    texts.append(magic ? QString::number(mMagicBonus->value()) : QString());
+    texts.append(Shown(Stored(mText->toPlainText())));
+    return texts;
+}
+
+QUuid DB_CustomArmor::InsertRecord()
+{
+    QUuid guid;
+    if (!CreateGuid(guid))
+        return QUuid();
+    QStringList columns{QStringLiteral("[Guid]"), QStringLiteral("Name"), QStringLiteral("SetType")};
+    QVariantList values{guid, Stored(mName->text()), kSetUser};
+    // New records store the magic bonus whether or not the record is magical.
+    for (const Field& field : CurrentFields()) {
+        if (field.column == QLatin1String("Name"))
+            continue;
+        columns.append(field.column);
+        values.append(field.column == QLatin1String("MagicBonus") ? QVariant(mMagicBonus->value()) : field.value);
+    }
+    QStringList markers;
+    for (int i = 0; i < int(values.size()); ++i)
+        markers.append(QStringLiteral("?"));
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(Name(TableIndex()), columns.join(QStringLiteral(", ")), markers.join(QLatin1Char(',')));
+    if (!Execute({sql, values}))
+        return QUuid();
+    auto* row = AddGuidRow(mList, guid, RowTexts(QStringLiteral("User")));
+    row->SetData(100);
+    return guid;
+}
+
+void DB_CustomArmor::UpdateRecord()
+{
+    switch (UpdateChanged(Name(TableIndex()), mGuid, ChangedFields(CurrentFields(), mShown))) {
+    case UpdateResult::Written:
+        // Characters read armor and shields from the map: they see the change at once.
+        ReloadMap();
+        if (QTreeWidgetItem* current = mList->currentItem()) {
+            const QStringList texts = RowTexts(current->text(1));
+            for (int column = 0; column < int(texts.size()); ++column)
+                current->setText(column, texts.at(column));
+        }
+        break;
+    case UpdateResult::Vanished:
+        ReportVanished(this);
+        break;
+    case UpdateResult::Failed:
+        break;
+    }
+}
+
+void DB_CustomArmor::slot_delete()
+{
+    DeleteRecord();
+    ReloadMap();
+    ShowRecord();
+}
+
+void DB_CustomArmor::DeleteRecord()
+{
+    if (mGuid.isNull() || !ConfirmDeletion())
+        return;
+    if (!Execute({QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(Name(TableIndex())), {mGuid}}))
+        return;
+    delete mList->currentItem();
+}

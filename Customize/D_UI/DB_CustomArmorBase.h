@@ -1,0 +1,61 @@
+#pragma once
+
+#include "D_UI/DB_Frame.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTextEdit;
+class QTreeWidget;
+class UISpinBoxFloat;
+
+// The form of the armor page and, without max dex and weight type, of its twin the shield
+// page: the records, the record buttons and the record's values.
+class DB_CustomArmorBase : public DB_Frame
+{
+    Q_OBJECT
+
+public:
+    explicit DB_CustomArmorBase(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {},
+                                bool shield = false);
+    ~DB_CustomArmorBase() override;
+
+    QTreeWidget* mList;
+    QPushButton* mNewButton;
+    QPushButton* mDeleteButton;
+    QPushButton* mAcceptButton;
+    QPushButton* mBonusButton;
+    QFrame* mDataFrame;
+    QLabel* TextName;
+    QLineEdit* mName;
+    QLabel* TextSize;
+    QComboBox* mSize;
+    QLabel* TextWeight;
+    UISpinBoxFloat* mWeight;
+    QLabel* TextPounds;
+    QLabel* TextPrice;
+    QSpinBox* mCoinValue;
+    QComboBox* mCoinType;
+    QLabel* TextBonus;
+    QSpinBox* mBonus;
+    // Armor only; null on the shield page.
+    QLabel* TextMaxDex = nullptr;
+    QSpinBox* mMaxDex = nullptr;
+    QLabel* TextCheckPenalty;
+    QSpinBox* mCheckPenalty;
+    QLabel* TextSpellFailure;
+    QSpinBox* mSpellFailure;
+    // Armor only; null on the shield page.
+    QLabel* TextType = nullptr;
+    QComboBox* mType = nullptr;
+    QCheckBox* mMasterwork;
+    QCheckBox* mMagical;
+    QLabel* TextMagicBonus;
+    QSpinBox* mMagicBonus;
+    QLabel* TextText;
+    QTextEdit* mText;
+};
