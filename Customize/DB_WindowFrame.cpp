@@ -1,6 +1,7 @@
 #include "DB_WindowFrame.h"
 
 #include "D_UI/DB_CustomArt.h"
+#include "D_UI/DB_CustomArmor.h"
 #include "D_UI/DB_CustomClass.h"
 #include "D_UI/DB_CustomDomain.h"
 #include "D_UI/DB_CustomExotic.h"
@@ -11,6 +12,7 @@
 #include "D_UI/DB_CustomLanguage.h"
 #include "D_UI/DB_CustomMagicItem.h"
 #include "D_UI/DB_CustomSkill.h"
+#include "D_UI/DB_CustomWeapon.h"
 #include "common/Util.h"
 
 #include <QApplication>
@@ -71,6 +73,15 @@ void DB_WindowFrame::CreatePage(int id)
 {
     DB_Frame* page = nullptr;
     switch (id) {
+    case 0:
+        page = new DB_CustomWeapon(mLocFrame);
+        break;
+    case 1:
+        page = new DB_CustomArmor(mLocFrame);
+        break;
+    case 2:
+        page = new DB_CustomShield(mLocFrame);
+        break;
     case 3:
         page = new DB_CustomMagicItem(mLocFrame);
         break;

@@ -11,6 +11,9 @@ import facts
 
 # Page id and the name listed in the window's kinds list.
 FRAMES = [
+    (0, 'Weapons'),
+    (1, 'Armor'),
+    (2, 'Shields'),
     (3, 'Magic Items'),
     (4, 'Goods'),
     (5, 'Art Objects'),

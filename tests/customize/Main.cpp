@@ -6,6 +6,7 @@
 #include "ClassDialogsTest.h"
 #include "ClassPageTest.h"
 #include "CustomizeWorld.h"
+#include "EquipmentPagesTest.h"
 #include "FavoredWeaponTest.h"
 #include "FeatPageTest.h"
 #include "GodDomainPagesTest.h"
@@ -72,6 +73,10 @@ int main(int argc, char* argv[])
     }
     {
         BonusDialogsTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    {
+        EquipmentPagesTest test;
         failures += QTest::qExec(&test, argc, argv);
     }
     cw::Stop();
