@@ -1,5 +1,6 @@
 #include "D_UI/DB_CustomArmor.h"
 
+#include "EquipmentBonus.h"
 #include "FCGuid.h"
 #include "UIListItems.h"
 #include "UISpinBoxFloat.h"
@@ -237,10 +238,7 @@ void DB_CustomArmor::slot_new()
 
 void DB_CustomArmor::slot_magical(bool on) { EnableMagicBonus(on); }
 
-void DB_CustomArmor::slot_bonus()
-{
-    // The equipment bonus dialog opens here once it is part of the window.
-}
+void DB_CustomArmor::slot_bonus() { EquipmentBonus::Edit(this, mGuid, mName->text(), mDataFrame->isEnabled()); }
 
 void DB_CustomArmor::slot_accept()
 {

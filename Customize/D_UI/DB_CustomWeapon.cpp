@@ -1,6 +1,7 @@
 #include "D_UI/DB_CustomWeapon.h"
 
 #include "D_UI/DB_Records.h"
+#include "EquipmentBonus.h"
 #include "FCGuid.h"
 #include "UIListItems.h"
 #include "UISpinBoxFloat.h"
@@ -369,10 +370,7 @@ void DB_CustomWeapon::slot_wieldType(int)
         mTwoHandBonus->setChecked(false);
 }
 
-void DB_CustomWeapon::slot_bonus()
-{
-    // The equipment bonus dialog opens here once it is part of the window.
-}
+void DB_CustomWeapon::slot_bonus() { EquipmentBonus::Edit(this, mGuid, mName->text(), mDataFrame->isEnabled()); }
 
 bool DB_CustomWeapon::IsDouble() const { return Util::GetCurrentItemData(mUse) == kUseDouble; }
 
