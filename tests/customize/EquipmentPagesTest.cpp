@@ -506,3 +506,19 @@ void EquipmentPagesTest::userArmorWithSkillBonusIsInTheMap()
     QCOMPARE(armor->GetArmorBonus(), 2);
     QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Equipment Bonuses] WHERE Id=%1").arg(Q(guid))), 1);
 }
+
+void EquipmentPagesTest::screenshots()
+{
+    const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("VALTOR_SCREENSHOT_DIR is not set");
+    // The user's double weapon shown among the shipped longsword and the acting blade.
+    DB_CustomWeapon page;
+    page.resize(900, 640);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.mList->setCurrentItem(RowWithGuid(page.mList, kHammer));
+    for (int column = 0; column < page.mList->columnCount(); ++column)
+        page.mList->resizeColumnToContents(column);
+    QVERIFY(page.grab().save(folder + QStringLiteral("/customize-weapon.png")));
+}

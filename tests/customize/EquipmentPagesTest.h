@@ -30,4 +30,5 @@ private slots:
     void weaponRangeAndThrowing();
     void weaponDoubleUseAndWield();
     void userArmorWithSkillBonusIsInTheMap();
+    void screenshots();
 };
