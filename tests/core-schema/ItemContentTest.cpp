@@ -70,7 +70,8 @@ TEST_F(StagedItems, PreloadFillsTheItemMapsWithTheirRecords)
     EXPECT_EQ(DDatabase::GetShieldInfoMap().GetSize(), Number(QStringLiteral("SELECT COUNT(*) FROM [info Shield]")));
     EXPECT_EQ(DDatabase::GetGoodsInfoMap().GetSize(), kFactsGoods);
     EXPECT_EQ(DDatabase::mCoinInfoMap.GetSize(), kFactsCoins);
-    EXPECT_EQ(DDatabase::mMasterworkCostInfoMap.GetSize(), 3);
+    // The three kinds of the facts and the one the customisation pages give the user's armour.
+    EXPECT_EQ(DDatabase::mMasterworkCostInfoMap.GetSize(), 4);
 
     // Weapons the program knows by name, under their constants' GUIDs.
     const struct
