@@ -767,7 +767,7 @@ void TableTest::screenshot()
     spec->mLevel->setValue(5);
     spec->mUpdateButton->click();
     QTest::qWait(100);
-    QVERIFY(window->grab().save(shots + QStringLiteral("/table-window-specification.png")));
+    QVERIFY(window->grab().save(shots + QStringLiteral("/table-window-details.png")));
     Choose(window.get(), TableWindowFrame::kNotesPage);
     static_cast<TableNotesFrame*>(window->GetFrame()->GetPage(TableWindowFrame::kNotesPage))
         ->mNotes->setPlainText(QStringLiteral("Roll once per hour of travel in the forest, twice at night."));
