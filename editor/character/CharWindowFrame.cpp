@@ -4,7 +4,6 @@
 #include "FCGuid.h"
 #include "FCReport.h"
 #include "Style.h"
-#include "UIFileDialog.h"
 #include "UIListItems.h"
 #include "character/CharHeader.h"
 #include "character/CharRollDialog.h"
@@ -12,7 +11,7 @@
 #include "character/DCharacterClass.h"
 #include "character/DChosenItem.h"
 #include "character/DRace.h"
-#include "common/PrintStyleDialog.h"
+#include "common/DocumentOutput.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "documents/DOutput.h"
@@ -22,8 +21,6 @@
 
 #include <QSplitter>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -426,52 +423,20 @@ QString CharWindowFrame::getDefaultFilter()
 
 QString CharWindowFrame::getDefaultDirectory() { return IsMonster() ? QStringLiteral("Monsters") : QStringLiteral("Characters"); }
 
-QString CharWindowFrame::ChooseStyleSheet()
-{
-    PrintStyleDialog dialog(nullptr, nullptr, true, 0x1b0);
-    dialog.Setup(QString::fromLatin1(DOutput::GetKindFolder(mCharacter)));
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    return dialog.GetStyleCombo()->currentText();
-}
-
 void CharWindowFrame::print(QPrinter*)
 {
-    const QString style = ChooseStyleSheet();
-    if (!style.isEmpty())
-        DOutput::Print(mCharacter, FCString(style), false);
+    DocumentOutput::Print(mCharacter, DOutput::GetKindFolder(mCharacter), false, {});
 }
 
 void CharWindowFrame::print_preview(QPrinter*)
 {
-    const QString style = ChooseStyleSheet();
-    if (!style.isEmpty())
-        DOutput::Preview(mCharacter, FCString(style));
+    DocumentOutput::Print(mCharacter, DOutput::GetKindFolder(mCharacter), true, {});
 }
 
 void CharWindowFrame::exportAs(int kind)
 {
-    const bool html = kind == 1;
-    const QString folder = DOptions::GetUserDataPath() + QLatin1Char('/') + getDefaultDirectory();
-    QDir().mkpath(folder);
-    QString name = UIFileDialog::getSaveFileName(nullptr, tr("Export"), folder,
-                                                 html ? QStringLiteral("HTML (*.html)") : QStringLiteral("XML (*.xml)"));
-    if (name.isEmpty())
-        return;
-    if (QFileInfo(name).suffix().isEmpty())
-        name += html ? QStringLiteral(".html") : QStringLiteral(".xml");
-    // Only the export is written there: no character document goes under that name.
-    bool written = false;
-    if (html) {
-        const QString style = ChooseStyleSheet();
-        if (style.isEmpty())
-            return;
-        written = DOutput::ExportToHTML(mCharacter, FCString(name), FCString(style));
-    } else {
-        written = DOutput::ExportToXML(mCharacter, FCString(name), FCString());
-    }
-    if (!written)
-        FCReport::Warning(this, tr("Export"), tr("Couldn't export to %1").arg(name));
+    DocumentOutput::Export(this, mCharacter, kind, DOutput::GetKindFolder(mCharacter), getDefaultDirectory(), FCString(),
+                           {});
 }
 
 bool CharWindowFrame::loadFromFile(const QString& path)

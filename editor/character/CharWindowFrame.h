@@ -78,8 +78,6 @@ protected:
 private:
     void ApplyActiveClass();
     void ApplyGender();
-    // The style sheet chosen for print, preview or HTML; empty when the user cancelled.
-    QString ChooseStyleSheet();
 
     DCharacter* mCharacter = nullptr;
     CharFrame* mPages[CharPages::kPageCount] = {};

@@ -3,9 +3,7 @@
 #include "DOptions.h"
 #include "FCReport.h"
 #include "Style.h"
-#include "UIFileDialog.h"
-#include "common/DialogFlags.h"
-#include "common/PrintStyleDialog.h"
+#include "common/DocumentOutput.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
@@ -18,8 +16,6 @@
 
 #include <QBitmap>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -213,59 +209,20 @@ QString TableWindowFrame::getDefaultFilter() { return QStringLiteral("Table (*.t
 
 QString TableWindowFrame::getDefaultDirectory() { return QStringLiteral("Table"); }
 
-QString TableWindowFrame::ChooseStyleSheet()
-{
-    PrintStyleDialog dialog(nullptr, nullptr, true, DialogFlags::kCloseButtonOnly);
-    dialog.Setup(QString::fromLatin1(DOutput::kTableFolder));
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    return dialog.GetStyleCombo()->currentText();
-}
-
 void TableWindowFrame::print(QPrinter*)
 {
-    const QString style = ChooseStyleSheet();
-    if (!style.isEmpty() && mTable != nullptr) {
-        CommitPages();
-        DOutput::Print(mTable, FCString(style), false);
-    }
+    DocumentOutput::Print(mTable, DOutput::kTableFolder, false, [this] { CommitPages(); });
 }
 
 void TableWindowFrame::print_preview(QPrinter*)
 {
-    const QString style = ChooseStyleSheet();
-    if (!style.isEmpty() && mTable != nullptr) {
-        CommitPages();
-        DOutput::Preview(mTable, FCString(style));
-    }
+    DocumentOutput::Print(mTable, DOutput::kTableFolder, true, [this] { CommitPages(); });
 }
 
 void TableWindowFrame::exportAs(int kind)
 {
-    if (mTable == nullptr)
-        return;
-    const bool html = kind == 1;
-    const QString folder = DOptions::GetUserDataPath() + QLatin1Char('/') + getDefaultDirectory();
-    QDir().mkpath(folder);
-    QString name = UIFileDialog::getSaveFileName(nullptr, tr("Export"), folder,
-                                                 html ? QStringLiteral("HTML (*.html)") : QStringLiteral("XML (*.xml)"));
-    if (name.isEmpty())
-        return;
-    if (QFileInfo(name).completeSuffix().isEmpty())
-        name += html ? QStringLiteral(".html") : QStringLiteral(".xml");
-    bool written = false;
-    if (html) {
-        const QString style = ChooseStyleSheet();
-        if (style.isEmpty())
-            return;
-        CommitPages();
-        written = DOutput::ExportToHTML(mTable, FCString(name), FCString(style));
-    } else {
-        CommitPages();
-        written = DOutput::ExportToXML(mTable, FCString(name), FCString(DOutput::kStatBlockStyleSheet));
-    }
-    if (!written)
-        FCReport::Warning(this, tr("Export"), tr("Couldn't export to %1").arg(name));
+    DocumentOutput::Export(this, mTable, kind, DOutput::kTableFolder, getDefaultDirectory(),
+                           FCString(DOutput::kStatBlockStyleSheet), [this] { CommitPages(); });
 }
 
 bool TableWindowFrame::loadFromFile(const QString& path)

@@ -61,7 +61,6 @@ protected:
 
 private:
     // The style sheet chosen for the table folder; empty when the dialog was refused.
-    QString ChooseStyleSheet();
 
     DTable* mTable = nullptr;
     TableEditorFrame* mPages[kPageCount] = {};

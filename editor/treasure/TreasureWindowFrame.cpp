@@ -3,9 +3,7 @@
 #include "DOptions.h"
 #include "FCReport.h"
 #include "Style.h"
-#include "UIFileDialog.h"
-#include "common/DialogFlags.h"
-#include "common/PrintStyleDialog.h"
+#include "common/DocumentOutput.h"
 #include "database/DDatabase.h"
 #include "documents/DOutput.h"
 #include "documents/DTreasure.h"
@@ -13,9 +11,6 @@
 #include "treasure/TreasurePages.h"
 
 #include <QBitmap>
-#include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -122,59 +117,20 @@ QString TreasureWindowFrame::getDefaultFilter() { return QStringLiteral("Treasur
 
 QString TreasureWindowFrame::getDefaultDirectory() { return QStringLiteral("Treasure"); }
 
-QString TreasureWindowFrame::ChooseStyleSheet()
-{
-    PrintStyleDialog dialog(nullptr, nullptr, true, DialogFlags::kCloseButtonOnly);
-    dialog.Setup(QString::fromLatin1(DOutput::kTreasureFolder));
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    return dialog.GetStyleCombo()->currentText();
-}
-
 void TreasureWindowFrame::print(QPrinter*)
 {
-    const QString style = ChooseStyleSheet();
-    if (!style.isEmpty() && mTreasure != nullptr) {
-        CommitPages();
-        DOutput::Print(mTreasure, FCString(style), false);
-    }
+    DocumentOutput::Print(mTreasure, DOutput::kTreasureFolder, false, [this] { CommitPages(); });
 }
 
 void TreasureWindowFrame::print_preview(QPrinter*)
 {
-    const QString style = ChooseStyleSheet();
-    if (!style.isEmpty() && mTreasure != nullptr) {
-        CommitPages();
-        DOutput::Preview(mTreasure, FCString(style));
-    }
+    DocumentOutput::Print(mTreasure, DOutput::kTreasureFolder, true, [this] { CommitPages(); });
 }
 
 void TreasureWindowFrame::exportAs(int kind)
 {
-    if (mTreasure == nullptr)
-        return;
-    const bool html = kind == 1;
-    const QString folder = DOptions::GetUserDataPath() + QLatin1Char('/') + getDefaultDirectory();
-    QDir().mkpath(folder);
-    QString name = UIFileDialog::getSaveFileName(nullptr, tr("Export"), folder,
-                                                 html ? QStringLiteral("HTML (*.html)") : QStringLiteral("XML (*.xml)"));
-    if (name.isEmpty())
-        return;
-    if (QFileInfo(name).completeSuffix().isEmpty())
-        name += html ? QStringLiteral(".html") : QStringLiteral(".xml");
-    bool written = false;
-    if (html) {
-        const QString style = ChooseStyleSheet();
-        if (style.isEmpty())
-            return;
-        CommitPages();
-        written = DOutput::ExportToHTML(mTreasure, FCString(name), FCString(style));
-    } else {
-        CommitPages();
-        written = DOutput::ExportToXML(mTreasure, FCString(name), FCString(DOutput::kStatBlockStyleSheet));
-    }
-    if (!written)
-        FCReport::Warning(this, tr("Export"), tr("Couldn't export to %1").arg(name));
+    DocumentOutput::Export(this, mTreasure, kind, DOutput::kTreasureFolder, getDefaultDirectory(),
+                           FCString(DOutput::kStatBlockStyleSheet), [this] { CommitPages(); });
 }
 
 bool TreasureWindowFrame::loadFromFile(const QString& path)

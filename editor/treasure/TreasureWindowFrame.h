@@ -52,7 +52,6 @@ signals:
 
 private:
     // The style sheet chosen for the treasure's folder; empty when the dialog was refused.
-    QString ChooseStyleSheet();
 
     DTreasure* mTreasure = nullptr;
     TreasureEditorFrame* mPages[kPageCount] = {};

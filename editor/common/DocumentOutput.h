@@ -1,0 +1,66 @@
+#pragma once
+
+#include "FCString.h"
+#include "FCReport.h"
+#include "documents/DOutput.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Print, preview and export of a document window's document (character, treasure, table): the
+// style sheet chosen from the kind's folder, the export file asked for in the user's folder of
+// the kind. Only the export is written under the export name.
+namespace DocumentOutput {
+
+// The style sheet of the kind's folder the user chooses; empty when he cancels.
+QString ChooseStyleSheet(const char* kindFolder);
+
+// The export file in the user's folder of the kind, ".html" or ".xml" added when it has no
+// extension; empty when the user cancels.
+QString AskExportName(const QString& kindDirectory, bool html);
+
+// commit: writes the window's pages into the document before it is read (may be empty).
+template <class Document>
+void Print(Document* document, const char* kindFolder, bool preview, const std::function<void()>& commit)
+{
+    const QString style = ChooseStyleSheet(kindFolder);
+    if (style.isEmpty() || document == nullptr)
+        return;
+    if (commit)
+        commit();
+    DOutput::Print(document, FCString(style), preview);
+}
+
+// kind 1 exports HTML through a chosen style sheet, any other XML naming xmlStyleSheet.
+template <class Document>
+void Export(QWidget* owner, Document* document, int kind, const char* kindFolder, const QString& kindDirectory,
+            const FCString& xmlStyleSheet, const std::function<void()>& commit)
+{
+    if (document == nullptr)
+        return;
+    const bool html = kind == 1;
+    const QString name = AskExportName(kindDirectory, html);
+    if (name.isEmpty())
+        return;
+    bool written = false;
+    if (html) {
+        const QString style = ChooseStyleSheet(kindFolder);
+        if (style.isEmpty())
+            return;
+        if (commit)
+            commit();
+        written = DOutput::ExportToHTML(document, FCString(name), FCString(style));
+    } else {
+        if (commit)
+            commit();
+        written = DOutput::ExportToXML(document, FCString(name), xmlStyleSheet);
+    }
+    if (!written)
+        FCReport::Warning(owner, QCoreApplication::translate("DocumentOutput", "Export"),
+                          QCoreApplication::translate("DocumentOutput", "Couldn't export to %1").arg(name));
+}
+
+} // namespace DocumentOutput
