@@ -110,52 +110,29 @@ UIDocWindowBase* ValtorHost::openRace(const QString& path)
     return window;
 }
 
-UIDocWindowBase* ValtorHost::newTreasure()
+template <class Window> UIDocWindowBase* ValtorHost::showDocument(const QString& path)
 {
-    auto* window = new TreasureWindow(nullptr, nullptr, false, {});
+    auto* window = new Window(nullptr, nullptr, false, {});
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setupForModeType(UIDocumentMode);
-    window->Setup();
-    windowOpened(window);
-    window->show();
-    return window;
-}
-
-UIDocWindowBase* ValtorHost::openTreasure(const QString& path)
-{
-    auto* window = new TreasureWindow(nullptr, nullptr, false, {});
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    if (!window->load(path)) {
-        delete window;
-        return nullptr;
+    if (path.isEmpty()) {
+        window->setupForModeType(UIDocumentMode);
+        window->Setup();
+    } else {
+        if (!window->load(path)) {
+            delete window;
+            return nullptr;
+        }
+        window->setupForModeType(UIDocumentMode);
     }
-    window->setupForModeType(UIDocumentMode);
     windowOpened(window);
     window->show();
     return window;
 }
 
-UIDocWindowBase* ValtorHost::newTable()
-{
-    auto* window = new TableWindow(nullptr, nullptr, false, {});
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setupForModeType(UIDocumentMode);
-    window->Setup();
-    windowOpened(window);
-    window->show();
-    return window;
-}
+UIDocWindowBase* ValtorHost::newTreasure() { return showDocument<TreasureWindow>(QString()); }
 
-UIDocWindowBase* ValtorHost::openTable(const QString& path)
-{
-    auto* window = new TableWindow(nullptr, nullptr, false, {});
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    if (!window->load(path)) {
-        delete window;
-        return nullptr;
-    }
-    window->setupForModeType(UIDocumentMode);
-    windowOpened(window);
-    window->show();
-    return window;
-}
+UIDocWindowBase* ValtorHost::openTreasure(const QString& path) { return showDocument<TreasureWindow>(path); }
+
+UIDocWindowBase* ValtorHost::newTable() { return showDocument<TableWindow>(QString()); }
+
+UIDocWindowBase* ValtorHost::openTable(const QString& path) { return showDocument<TableWindow>(path); }

@@ -79,6 +79,9 @@ private:
     UIDocWindowBase* openTreasure(const QString& path);
     // A random table file in the table window; null when it does not load.
     UIDocWindowBase* openTable(const QString& path);
+    // A document window of the kind, empty for an empty path, else on the file (null when it
+    // does not load), shown and listed.
+    template <class Window> UIDocWindowBase* showDocument(const QString& path);
     void pruneWindows();
     void updateWindowMenu();
 
