@@ -186,39 +186,17 @@ void CharSpellKnownFrame::UpdateCounts()
 
 void CharSpellKnownFrame::SetupRaceCasters()
 {
-    bool available = false;
-    if (mCharacter != nullptr && mCharacter->HasRaceSpellCasters()) {
-        RaceCasterItem::FillCombo(mRaceSpellCaster, mCharacter, DSpellCaster::kCasterKnows);
-        available = mRaceSpellCaster->count() > 0;
-        if (available && !mCharacter->HasClassWithCasterFlag(DSpellCaster::kCasterKnows)) {
-            const QSignalBlocker blocker(mUseRaceSpellCasters);
-            mUseRaceSpellCasters->setChecked(true);
-        }
-    }
-    mUseRaceSpellCasters->setEnabled(available);
-    mRaceSpellCaster->setEnabled(available);
-    if (!available && mUseRaceSpellCasters->isChecked())
-        mUseRaceSpellCasters->setChecked(false);
+    RaceCasterItem::SetupChoice(mUseRaceSpellCasters, mRaceSpellCaster, mCharacter, DSpellCaster::kCasterKnows);
 }
 
 DSpellCaster* CharSpellKnownFrame::GetCaster() const
 {
-    if (mCharacter == nullptr)
-        return nullptr;
-    if (mUseRaceSpellCasters->isChecked())
-        if (DSpellCaster* caster = RaceCasterItem::CurrentCaster(mRaceSpellCaster))
-            return caster;
-    return mCharacter->GetActiveClassPointer();
+    return RaceCasterItem::ChosenCaster(mUseRaceSpellCasters, mRaceSpellCaster, mCharacter);
 }
 
 QUuid CharSpellKnownFrame::GetCasterClassGuid() const
 {
-    if (mCharacter == nullptr)
-        return QUuid();
-    if (mUseRaceSpellCasters->isChecked())
-        if (DSpellCaster* caster = RaceCasterItem::CurrentCaster(mRaceSpellCaster))
-            return caster->GetClassGuid();
-    return mCharacter->GetActiveClassId();
+    return RaceCasterItem::ChosenClassGuid(mUseRaceSpellCasters, mRaceSpellCaster, mCharacter);
 }
 
 bool CharSpellKnownFrame::IsPsionicCaster() const

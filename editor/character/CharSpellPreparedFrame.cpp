@@ -179,39 +179,17 @@ void CharSpellPreparedFrame::RebuildPage()
 
 void CharSpellPreparedFrame::SetupRaceCasters()
 {
-    bool available = false;
-    if (mCharacter != nullptr && mCharacter->HasRaceSpellCasters()) {
-        RaceCasterItem::FillCombo(mRaceSpellCaster, mCharacter, DSpellCaster::kCasterPrepares);
-        available = mRaceSpellCaster->count() > 0;
-        if (available && !mCharacter->HasClassWithCasterFlag(DSpellCaster::kCasterPrepares)) {
-            const QSignalBlocker blocker(mUseRaceSpellCasters);
-            mUseRaceSpellCasters->setChecked(true);
-        }
-    }
-    mUseRaceSpellCasters->setEnabled(available);
-    mRaceSpellCaster->setEnabled(available);
-    if (!available && mUseRaceSpellCasters->isChecked())
-        mUseRaceSpellCasters->setChecked(false);
+    RaceCasterItem::SetupChoice(mUseRaceSpellCasters, mRaceSpellCaster, mCharacter, DSpellCaster::kCasterPrepares);
 }
 
 DSpellCaster* CharSpellPreparedFrame::GetCaster() const
 {
-    if (mCharacter == nullptr)
-        return nullptr;
-    if (mUseRaceSpellCasters->isChecked())
-        if (DSpellCaster* caster = RaceCasterItem::CurrentCaster(mRaceSpellCaster))
-            return caster;
-    return mCharacter->GetActiveClassPointer();
+    return RaceCasterItem::ChosenCaster(mUseRaceSpellCasters, mRaceSpellCaster, mCharacter);
 }
 
 QUuid CharSpellPreparedFrame::GetCasterClassGuid() const
 {
-    if (mCharacter == nullptr)
-        return QUuid();
-    if (mUseRaceSpellCasters->isChecked())
-        if (DSpellCaster* caster = RaceCasterItem::CurrentCaster(mRaceSpellCaster))
-            return caster->GetClassGuid();
-    return mCharacter->GetActiveClassId();
+    return RaceCasterItem::ChosenClassGuid(mUseRaceSpellCasters, mRaceSpellCaster, mCharacter);
 }
 
 bool CharSpellPreparedFrame::IsSpellInView(const DChosenSpell* spell) const

@@ -1,13 +1,16 @@
 #include "character/RaceCasterItem.h"
 
 #include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
 #include "common/Util.h"
 #include "records/Class.h"
 #include "records/DClassInfo.h"
 #include "records/DSpellCaster.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QSignalBlocker>
 
 void RaceCasterItem::FillCombo(QComboBox* combo, DCharacter* character, unsigned casterFlag)
 {
@@ -39,4 +42,41 @@ DSpellCaster* RaceCasterItem::CurrentCaster(QComboBox* combo)
         return nullptr;
     auto* item = dynamic_cast<RaceCasterItem*>(list->item(combo->currentIndex()));
     return item != nullptr ? item->GetCaster() : nullptr;
+}
+
+void RaceCasterItem::SetupChoice(QCheckBox* useRace, QComboBox* combo, DCharacter* character, unsigned casterFlag)
+{
+    bool available = false;
+    if (character != nullptr && character->HasRaceSpellCasters()) {
+        FillCombo(combo, character, casterFlag);
+        available = combo->count() > 0;
+        if (available && !character->HasClassWithCasterFlag(casterFlag)) {
+            const QSignalBlocker blocker(useRace);
+            useRace->setChecked(true);
+        }
+    }
+    useRace->setEnabled(available);
+    combo->setEnabled(available);
+    if (!available && useRace->isChecked())
+        useRace->setChecked(false);
+}
+
+DSpellCaster* RaceCasterItem::ChosenCaster(QCheckBox* useRace, QComboBox* combo, DCharacter* character)
+{
+    if (character == nullptr)
+        return nullptr;
+    if (useRace->isChecked())
+        if (DSpellCaster* caster = CurrentCaster(combo))
+            return caster;
+    return character->GetActiveClassPointer();
+}
+
+QUuid RaceCasterItem::ChosenClassGuid(QCheckBox* useRace, QComboBox* combo, DCharacter* character)
+{
+    if (character == nullptr)
+        return QUuid();
+    if (useRace->isChecked())
+        if (DSpellCaster* caster = CurrentCaster(combo))
+            return caster->GetClassGuid();
+    return character->GetActiveClassId();
 }

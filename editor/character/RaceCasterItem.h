@@ -2,8 +2,11 @@
 
 #include "UIListItems.h"
 
+#include <QUuid>
+
 class DCharacter;
 class DSpellCaster;
+class QCheckBox;
 class QComboBox;
 
 // An entry of the racial-caster box of the spell pages: the character's racial spell caster
@@ -22,6 +25,13 @@ public:
     static void FillCombo(QComboBox* combo, DCharacter* character, unsigned casterFlag);
     // The caster of the box's current entry; null without one.
     static DSpellCaster* CurrentCaster(QComboBox* combo);
+
+    // The spell pages' caster choice: fills the box, enables "Use Race Spells" and its box when
+    // there are racial casters, and ticks it for a character with no class caster of the kind.
+    static void SetupChoice(QCheckBox* useRace, QComboBox* combo, DCharacter* character, unsigned casterFlag);
+    // The racial caster when "Use Race Spells" is ticked and one is chosen, else the active class.
+    static DSpellCaster* ChosenCaster(QCheckBox* useRace, QComboBox* combo, DCharacter* character);
+    static QUuid ChosenClassGuid(QCheckBox* useRace, QComboBox* combo, DCharacter* character);
 
 private:
     DSpellCaster* mCaster = nullptr;
