@@ -9,6 +9,8 @@
 #include "FCReport.h"
 #include "database/DDatabase.h"
 
+#include "../common/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -89,29 +91,6 @@ void BM_PlainSqlite(benchmark::State& state)
 BENCHMARK(BM_MagicItemPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && (run.run_type != Run::RT_Aggregate || run.aggregate_name == "mean"))
-                mTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto plain = mTimes.find("BM_PlainSqlite");
-        const auto list = mTimes.find("BM_MagicItemPage");
-        if (plain != mTimes.end() && list != mTimes.end() && plain->second > 0)
-            std::printf("BM_MagicItemPage / BM_PlainSqlite: %.2f\n", list->second / plain->second);
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -145,6 +124,7 @@ int main(int argc, char** argv)
     }
     benchmark::Initialize(&restCount, rest.data());
     RatioReporter reporter;
+    reporter.Add("BM_MagicItemPage", "BM_PlainSqlite");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     DDatabase::ShutDown();

@@ -15,6 +15,8 @@
 #include "records/DRulesGuids.h"
 #include "rules/DHandBook.h"
 
+#include "../common/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -86,29 +88,6 @@ void BM_PlainSqlite(benchmark::State& state)
 BENCHMARK(BM_FeatsPageRefill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && (run.run_type != Run::RT_Aggregate || run.aggregate_name == "mean"))
-                mTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto plain = mTimes.find("BM_PlainSqlite");
-        const auto page = mTimes.find("BM_FeatsPageRefill");
-        if (plain != mTimes.end() && page != mTimes.end() && plain->second > 0)
-            std::printf("BM_FeatsPageRefill / BM_PlainSqlite: %.2f\n", page->second / plain->second);
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -145,6 +124,7 @@ int main(int argc, char** argv)
     gWizard->SetActiveClassId(kClassWizard);
     benchmark::Initialize(&restCount, rest.data());
     RatioReporter reporter;
+    reporter.Add("BM_FeatsPageRefill", "BM_PlainSqlite");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     gWizard->Release();

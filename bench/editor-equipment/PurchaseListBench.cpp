@@ -10,6 +10,8 @@
 #include "character/DCharacter.h"
 #include "database/DDatabase.h"
 
+#include "../common/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -101,29 +103,6 @@ void BM_PlainSqlite(benchmark::State& state)
 BENCHMARK(BM_WondrousList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && (run.run_type != Run::RT_Aggregate || run.aggregate_name == "mean"))
-                mTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto plain = mTimes.find("BM_PlainSqlite");
-        const auto list = mTimes.find("BM_WondrousList");
-        if (plain != mTimes.end() && list != mTimes.end() && plain->second > 0)
-            std::printf("BM_WondrousList / BM_PlainSqlite: %.2f\n", list->second / plain->second);
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -157,6 +136,7 @@ int main(int argc, char** argv)
     }
     benchmark::Initialize(&restCount, rest.data());
     RatioReporter reporter;
+    reporter.Add("BM_WondrousList", "BM_PlainSqlite");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     DDatabase::ShutDown();

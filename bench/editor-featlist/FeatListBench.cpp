@@ -15,6 +15,8 @@
 #include "records/DRulesGuids.h"
 #include "rules/DHandBook.h"
 
+#include "../common/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -102,29 +104,6 @@ void BM_PlainSqlite(benchmark::State& state)
 BENCHMARK(BM_FeatListWithStates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && (run.run_type != Run::RT_Aggregate || run.aggregate_name == "mean"))
-                mTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto plain = mTimes.find("BM_PlainSqlite");
-        const auto list = mTimes.find("BM_FeatListWithStates");
-        if (plain != mTimes.end() && list != mTimes.end() && plain->second > 0)
-            std::printf("BM_FeatListWithStates / BM_PlainSqlite: %.2f\n", list->second / plain->second);
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -166,6 +145,7 @@ int main(int argc, char** argv)
     }
     benchmark::Initialize(&restCount, rest.data());
     RatioReporter reporter;
+    reporter.Add("BM_FeatListWithStates", "BM_PlainSqlite");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     gFighter->Release();

@@ -16,6 +16,8 @@
 #include "odbc/Odbc.h"
 #include "records/Class.h"
 
+#include "../common/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -113,32 +115,6 @@ BENCHMARK(BM_FirstFill)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CachedFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && (run.run_type != Run::RT_Aggregate || run.aggregate_name == "mean"))
-                mTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto plain = mTimes.find("BM_PlainSqlite");
-        const auto cached = mTimes.find("BM_CachedFill");
-        const auto first = mTimes.find("BM_FirstFill");
-        if (plain != mTimes.end() && cached != mTimes.end() && plain->second > 0)
-            std::printf("BM_CachedFill / BM_PlainSqlite: %.2f\n", cached->second / plain->second);
-        if (first != mTimes.end() && cached != mTimes.end() && cached->second > 0)
-            std::printf("BM_FirstFill / BM_CachedFill: %.2f\n", first->second / cached->second);
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -174,6 +150,8 @@ int main(int argc, char** argv)
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
+    reporter.Add("BM_CachedFill", "BM_PlainSqlite");
+    reporter.Add("BM_FirstFill", "BM_CachedFill");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     gDruid->Release();

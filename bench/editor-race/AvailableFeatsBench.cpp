@@ -11,6 +11,8 @@
 #include "race/RaceAvailableFeatFrame.h"
 #include "records/Feat.h"
 
+#include "../common/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -90,29 +92,6 @@ BENCHMARK(BM_FillAvailableFeats)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
 
 // The console report, then the page's time as a multiple of the plain read's.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && (run.run_type != Run::RT_Aggregate || run.aggregate_name == "mean"))
-                mTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto plain = mTimes.find("BM_PlainSqlite");
-        const auto page = mTimes.find("BM_FillAvailableFeats");
-        if (plain != mTimes.end() && page != mTimes.end() && plain->second > 0)
-            std::printf("BM_FillAvailableFeats / BM_PlainSqlite: %.2f\n", page->second / plain->second);
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -141,6 +120,7 @@ int main(int argc, char** argv)
     Feat::reloadMap();
     benchmark::Initialize(&restCount, rest.data());
     RatioReporter reporter;
+    reporter.Add("BM_FillAvailableFeats", "BM_PlainSqlite");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     DDatabase::ShutDown();

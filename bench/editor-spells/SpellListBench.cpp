@@ -17,6 +17,8 @@
 #include "records/Feat.h"
 #include "rules/DHandBook.h"
 
+#include "../common/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -130,31 +132,6 @@ BENCHMARK(BM_WizardPlainSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PsionFromList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PsionPlainSqlite)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && (run.run_type != Run::RT_Aggregate || run.aggregate_name == "mean"))
-                mTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const char* kind : {"Wizard", "Psion"}) {
-            const auto list = mTimes.find(std::string("BM_") + kind + "FromList");
-            const auto plain = mTimes.find(std::string("BM_") + kind + "PlainSqlite");
-            if (plain != mTimes.end() && list != mTimes.end() && plain->second > 0)
-                std::printf("BM_%sFromList / BM_%sPlainSqlite: %.2f\n", kind, kind, list->second / plain->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -193,6 +170,8 @@ int main(int argc, char** argv)
     gPsion = MakeHuman("Psion", 20);
     benchmark::Initialize(&restCount, rest.data());
     RatioReporter reporter;
+    reporter.Add("BM_WizardFromList", "BM_WizardPlainSqlite");
+    reporter.Add("BM_PsionFromList", "BM_PsionPlainSqlite");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     gWizard->Release();
