@@ -35,7 +35,6 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QTreeWidget>
-#include <cmath>
 #include <memory>
 
 namespace {
@@ -61,7 +60,6 @@ struct ReleaseObject
 };
 template <class T> using Held = std::unique_ptr<T, ReleaseObject>;
 
-qint64 Capped(qint64 count) { return qBound(qint64(0), count, TableFrame::kMaxCount); }
 
 int ShownCount(qint64 count) { return int(qBound(qint64(0), count, qint64(INT_MAX))); }
 
@@ -290,31 +288,6 @@ void TableFrame::itemSelected(QTreeWidgetItem* item)
     mChangeName->setEnabled(true);
 }
 
-qint64 TableFrame::RowCount(const DTableItem& row, int tableRoll)
-{
-    const qint64 number = row.CountNumber();
-    switch (row.Count()) {
-    case kTableCountFixed: return Capped(number);
-    case kTableCountDice: {
-        // More dice than the cap would only take time: the count is capped anyway.
-        const unsigned dice = unsigned(qBound(qint64(0), number, kMaxCount));
-        const qint64 sum = DDieRoller::RollDiceSum(row.CountDie(), dice);
-        return Capped((sum + row.CountModifier()) * qint64(row.CountMultiplier()));
-    }
-    case kTableCountPercent: return Capped(qint64(std::trunc(double(number) / 100.0 * double(tableRoll))));
-    case kTableCountBetween: {
-        // Both bounds can come up.
-        const qint64 upper = row.CountDie();
-        if (upper <= number)
-            return Capped(number);
-        const qint64 sides = qMin(upper - number + 1, qint64(INT_MAX));
-        return Capped(number + DDieRoller::RollDie(int(sides)) - 1);
-    }
-    case kTableCountPerPoints: return number > 0 ? Capped(tableRoll / number) : 0;
-    default: return 0;
-    }
-}
-
 void TableFrame::Generate()
 {
     if (mGenerating || !mGenerateButton->isEnabled())
@@ -352,7 +325,7 @@ void TableFrame::Generate(DTable* table, int depth, const QUuid& sourceSet)
         DTableItem* item = items.GetAt(i);
         if (item == nullptr || !item->Matches(roll))
             continue;
-        const qint64 count = RowCount(*item, roll);
+        const qint64 count = item->RollCount(roll);
         if (item->Generate() == kTableGenerateTable) {
             DFileObject* file = item->getFileObject();
             if (file == nullptr)

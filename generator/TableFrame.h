@@ -2,13 +2,13 @@
 
 #include "TableFrameBase.h"
 #include "documents/DFileObject.h"
+#include "documents/DTableItem.h"
 
 #include <QList>
 #include <QStringList>
 #include <QUuid>
 
 class DTable;
-class DTableItem;
 class QTreeWidgetItem;
 class SortCountListItem;
 class SortListItem;
@@ -25,7 +25,7 @@ public:
     // A row count never exceeds this, whatever its dice say; rows naming another table are
     // followed at most this many times in one Generate, and a treasure row generates treasure
     // at most DTreasureGenerator::kMaxTreasureRuns times.
-    static constexpr qint64 kMaxCount = 10000;
+    static constexpr qint64 kMaxCount = DTableItem::kMaxCount;
     static constexpr int kMaxTableRolls = 10000;
     // Temporary names tried before giving up.
     static constexpr int kCreateTries = 20;
@@ -36,9 +36,6 @@ public:
 
     QObject* qObject() { return this; }
     void UpdateStatblock();
-
-    // How many a matching row yields for a table roll: never below 0 nor above kMaxCount.
-    static qint64 RowCount(const DTableItem& row, int tableRoll);
 
     const QStringList& FilesToCleanUp() const { return mFilesToCleanUp; }
 

@@ -10,12 +10,6 @@
 
 FC_IMPLEMENT_DYNAMIC(DTableItem, "FCObject", nullptr)
 
-namespace {
-
-int Clamped(qint64 value) { return int(qBound(qint64(INT_MIN), value, qint64(INT_MAX))); }
-
-} // namespace
-
 DTableItem::DTableItem()
     : mFileObject(new DFileObject)
 {
@@ -153,16 +147,27 @@ bool DTableItem::Matches(int roll) const
 
 int DTableItem::RollCount(int tableRoll) const
 {
+    const auto capped = [](qint64 count) { return int(qBound(qint64(0), count, qint64(kMaxCount))); };
+    const qint64 number = mCountNumber;
     switch (mCount) {
-    case kTableCountFixed: return mCountNumber;
-    case kTableCountDice:
-        return Clamped((qint64(DDieRoller::RollDiceSum(mCountDie, unsigned(mCountNumber))) + mCountModifier) *
-                       mCountMultiplier);
-    case kTableCountPercent: return Clamped(qint64(tableRoll) * mCountNumber / 100);
-    case kTableCountBetween:
-        return Clamped(DDieRoller::RollDie(Clamped(qint64(mCountDie) - mCountNumber)) + qint64(mCountNumber));
+    case kTableCountFixed: return capped(number);
+    case kTableCountDice: {
+        // More dice than the cap would only take time: the count is capped anyway.
+        const unsigned dice = unsigned(qBound(qint64(0), number, qint64(kMaxCount)));
+        const qint64 sum = DDieRoller::RollDiceSum(mCountDie, dice);
+        return capped((sum + mCountModifier) * qint64(mCountMultiplier));
+    }
+    case kTableCountPercent: return capped(qint64(tableRoll) * number / 100);
+    case kTableCountBetween: {
+        // Both bounds can come up.
+        const qint64 upper = mCountDie;
+        if (upper <= number)
+            return capped(number);
+        const qint64 sides = qMin(upper - number + 1, qint64(INT_MAX));
+        return capped(number + DDieRoller::RollDie(int(sides)) - 1);
+    }
     // A row counting one per 0 points yields nothing rather than dividing by zero.
-    case kTableCountPerPoints: return mCountNumber != 0 ? Clamped(qint64(tableRoll) / mCountNumber) : 0;
+    case kTableCountPerPoints: return number > 0 ? capped(qint64(tableRoll) / number) : 0;
     default: return 0;
     }
 }

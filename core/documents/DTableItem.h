@@ -79,7 +79,10 @@ public:
 
     // True when a table roll selects this row.
     bool Matches(int roll) const;
-    // How many the row yields for a table roll, as its count kind says.
+    // How many the row yields for a table roll, as its count kind says: never below 0 nor above
+    // kMaxCount, so a 999d999×100000 row cannot hang nested tables or treasure; a range "3-7"
+    // gives 3 to 7.
+    static constexpr int kMaxCount = 10000;
     int RollCount(int tableRoll) const;
     // The text of the "count" element: 3, 2d4+1*10, 50%, 1-6, per 10.
     FCString CountText() const;

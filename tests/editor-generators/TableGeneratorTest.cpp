@@ -312,7 +312,7 @@ void TableGeneratorTest::countsStayWithinTheirBounds()
         qint64 seenLow = LLONG_MAX;
         qint64 seenHigh = LLONG_MIN;
         for (int i = 0; i < 200; ++i) {
-            const qint64 count = TableFrame::RowCount(row, c.roll);
+            const qint64 count = row.RollCount(c.roll);
             seenLow = qMin(seenLow, count);
             seenHigh = qMax(seenHigh, count);
         }
