@@ -94,6 +94,12 @@ bool Fill(DRace& race, const QJsonObject& description)
     }
     race.SetLevelAdjustment(description.value(QStringLiteral("levelAdjustment")).toInt());
     race.SetFavoredClass(Guid(description.value(QStringLiteral("favoredClass"))));
+    for (const QJsonValue& god : description.value(QStringLiteral("gods")).toArray()) {
+        const QUuid guid = Guid(god);
+        if (!Check(!guid.isNull(), name, "a deity's GUID"))
+            return false;
+        race.AddAvailableGod(guid);
+    }
 
     for (int i = 0; i < kAgeTypeCount; ++i)
         race.SetStartAge(i, ages.at(i).toInt());

@@ -18,11 +18,15 @@ import sys
 
 import facts
 import gen_classes
+import gen_race_pages
 
 OUTPUT = os.path.join(facts.ROOT, 'database', 'races', 'races.json')
 
 # The races of the core rules; other rows of the facts (the psionic races) belong elsewhere.
 CORE_RACES = ['Human', 'Dwarf', 'Elf', 'Gnome', 'Half-Elf', 'Half-Orc', 'Halfling']
+# The deity restricted by race that each people worships (gen_race_pages.py); its subraces share it.
+RACE_DEITY = {'Dwarf': 'Durnhal Stonefather', 'Elf': 'Aelithar of the Silver Bough', 'Gnome': 'Pellwick the Tinker',
+              'Halfling': 'Brannoc Hearthwarden', 'Half-Orc': 'Grashnak One-Eye'}
 
 # [types Race Category] of the races a new character chooses from.
 PLAYER_RACES = 1
@@ -84,6 +88,11 @@ def main(argv=None):
     open_languages = [guid for guid, secret in db.execute('SELECT [Guid], [IsSecret] FROM [info Language] ORDER BY [ID]')
                       if not secret]
 
+    racial_deities = {deity[0] for deity in gen_race_pages.RACIAL_DEITIES}
+    for deity in RACE_DEITY.values():
+        if deity not in racial_deities:
+            sys.exit('deity %r is not a deity restricted by race' % deity)
+
     out = []
     for race in races:
         base = race['name'].split(' (')[0]
@@ -139,6 +148,7 @@ def main(argv=None):
             'speeds': speed_list,
             'levelAdjustment': int(race['level_adjustment'] or 0),
             'favoredClass': favored_guid,
+            'gods': [facts.guid('god', RACE_DEITY[base])] if base in RACE_DEITY else [],
             'ages': [int(age[k]) for k in ('adulthood', 'middle_age', 'old', 'venerable')],
             'maxAgeDice': dice(maximum.group(1)),
             'heights': [[int(body[g]['base_height_in'])] + dice(body[g]['height_modifier']) for g in (0, 1)],

@@ -183,6 +183,30 @@ TEST_F(NpcContent, ClassesBarTheAlignmentsTheyDoNotAllow)
     EXPECT_TRUE(Class::isAlignmentRestricted(guids.value(QStringLiteral("Monk")), 10));
 }
 
+// Each people of its own worships its deity restricted by race; the others, and Humans, none.
+TEST_F(NpcContent, PeoplesListTheirOwnDeity)
+{
+    std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
+    odbc::ResultSet* rows = statement->executeQuery(QStringLiteral("SELECT Guid, Name FROM [info God] WHERE (RestrictedByRace<>0)"));
+    QHash<QString, QUuid> deities;
+    while (rows->next())
+        deities.insert(rows->getString(2), rows->getGUID(1));
+    ASSERT_EQ(deities.size(), 5);
+    const QList<std::pair<QString, QString>> peoples = {
+        {"Dwarf", "Durnhal Stonefather"}, {"Dwarf (Duergar)", "Durnhal Stonefather"}, {"Elf (Wood)", "Aelithar of the Silver Bough"},
+        {"Gnome", "Pellwick the Tinker"}, {"Halfling", "Brannoc Hearthwarden"}, {"Half-Orc", "Grashnak One-Eye"},
+        {"Human", ""}, {"Half-Elf", ""}};
+    for (const auto& [raceName, deity] : peoples) {
+        DFileObject* document = DObjectManager::FindObject(kObjectSetRaces, FCString(raceName), QUuid());
+        ASSERT_NE(document, nullptr) << qPrintable(raceName);
+        Held<DRace> race(DRace::CreateFromFile(document->GetAccessFilePath(), false));
+        ASSERT_NE(race, nullptr) << qPrintable(raceName);
+        EXPECT_EQ(race->GetAvailableGodArray().GetSize(), deity.isEmpty() ? 0 : 1) << qPrintable(raceName);
+        for (auto it = deities.cbegin(); it != deities.cend(); ++it)
+            EXPECT_EQ(race->HasAvailableGod(it.value()), it.key() == deity) << qPrintable(raceName + QStringLiteral(": ") + it.key());
+    }
+}
+
 } // namespace
 
 namespace {
