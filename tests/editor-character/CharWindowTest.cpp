@@ -200,6 +200,13 @@ void CharWindowTest::pageRulesOfAllNineteen()
     for (int page = 0; page < CharPages::kPageCount; ++page)
         QCOMPARE(window->GetFrame()->GetPage(page) != nullptr, expected.contains(labels.at(page)));
     QCOMPARE(window->GetFrame()->GetCurrentPage(), int(CharPages::kStats));
+    // Every page's own topic ships.
+    for (int page = 0; page < CharPages::kPageCount; ++page) {
+        if (CharFrame* frame = window->GetFrame()->GetPage(page)) {
+            const QString help = QStringLiteral(VALTOR_SOURCE_DIR "/app/share/Help/ValtorHelp/%1.html").arg(frame->GetHelpId());
+            QVERIFY2(QFile::exists(help), qPrintable(labels.at(page) + QStringLiteral(": ") + help));
+        }
+    }
 }
 
 void CharWindowTest::headerShowsTheCharacter()
