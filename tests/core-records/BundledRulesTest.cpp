@@ -159,6 +159,28 @@ TEST_F(BundledRulesTest, ContentCountsMatchTheFacts)
               kFactSkills);
 }
 
+// The classes with bonus feats find theirs: feats.csv marks 50 fighter and 18 wizard bonus feats.
+TEST_F(BundledRulesTest, BonusFeatsOfTheClasses)
+{
+    const auto count = [](const char* className, const char* where) {
+        return Count(QStringLiteral("SELECT COUNT(*) FROM [info Class Bonus Feats] b JOIN [info Class] c ON c.Guid = b.ClassId"
+                                    " JOIN [info Feat] f ON f.Guid = b.FeatId WHERE c.Name = '%1'%2")
+                         .arg(QLatin1String(className), QLatin1String(where)));
+    };
+    EXPECT_EQ(count("Fighter", ""), 50);
+    EXPECT_EQ(count("Eldritch Knight", ""), 50);
+    EXPECT_EQ(count("Wizard", ""), 18);
+    EXPECT_EQ(count("Fighter", " AND f.Name IN ('Power Attack', 'Weapon Specialization')"), 2);
+    EXPECT_EQ(count("Fighter", " AND f.Name IN ('Alertness', 'Empower Spell')"), 0);
+    EXPECT_EQ(count("Wizard", " AND f.Name IN ('Empower Spell', 'Scribe Scroll', 'Spell Mastery')"), 3);
+    EXPECT_EQ(count("Psion", " AND f.Name IN ('Psionic Meditation', 'Craft Dorje', 'Power Attack', 'Scribe Scroll')"), 2);
+    EXPECT_EQ(count("Psychic Warrior", " AND f.Name IN ('Psionic Meditation', 'Power Attack', 'Craft Dorje')"), 2);
+    // Every row names a class and a feat that exist.
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [info Class Bonus Feats] b WHERE NOT EXISTS (SELECT 1 FROM [info Feat] f"
+                                   " WHERE f.Guid = b.FeatId) OR NOT EXISTS (SELECT 1 FROM [info Class] c WHERE c.Guid = b.ClassId)")),
+              0);
+}
+
 TEST_F(BundledRulesTest, SpellsCarryTheirSchoolCostsAndLevels)
 {
     DSpellInfo acidArrow;
