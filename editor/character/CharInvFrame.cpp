@@ -120,7 +120,11 @@ CharInvFrame::CharInvFrame(QWidget* parent, const char* name, Qt::WindowFlags fl
     connect(mToList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) { ToItemHelp(row); });
 
     mToList->setHeaderLabels({tr("Name"), tr("Value"), tr("Weight"), tr("Size")});
-    mToList->setColumnWidth(0, 160);
+    // The name takes what the value, weight and size columns leave.
+    mToList->header()->setStretchLastSection(false);
+    mToList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < 4; ++column)
+        mToList->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     mToList->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     mToList->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     mToList->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
