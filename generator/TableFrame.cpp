@@ -305,10 +305,18 @@ void TableFrame::Generate()
         Generate(dynamic_cast<DTable*>(entry->GetCoreObject(0)), 0, entry->GetObjectSet());
     }
 
+    FitNameColumn();
     mJumpButton->hide();
     mChangeName->setEnabled(false);
     mGenerateButton->setEnabled(true);
     mGenerating = false;
+}
+
+void TableFrame::FitNameColumn()
+{
+    mGenerateList->resizeColumnToContents(kColumnName);
+    if (mGenerateList->columnWidth(kColumnName) < kNameColumnWidth)
+        mGenerateList->setColumnWidth(kColumnName, kNameColumnWidth);
 }
 
 void TableFrame::Generate(DTable* table, int depth, const QUuid& sourceSet)
@@ -706,6 +714,7 @@ void TableFrame::slotChangeName()
         if (folder.rename(old, renamed)) {
             entry->SetRelativeFilePath(FCString(renamed));
             row->setText(kColumnName, text);
+            FitNameColumn();
             return;
         }
     }

@@ -70,6 +70,9 @@ private:
     // Holds a row copy for as long as the results live.
     DTableItem* KeepCopy(const DTableItem* item);
     SortCountListItem* GroupRow(const QString& word);
+    // Widens the name column to its longest name (a treasure's temporary name is long), never
+    // narrower than the form made it.
+    void FitNameColumn();
 
     QStringList mFilesToCleanUp;
     bool mGenerating = false;

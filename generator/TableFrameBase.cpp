@@ -54,7 +54,7 @@ TableFrameBase::TableFrameBase(QWidget* parent, const char* name, Qt::WindowFlag
     mGenerateList->setSortingEnabled(true);
     mGenerateList->sortByColumn(0, Qt::AscendingOrder);
     mGenerateList->header()->setSortIndicatorShown(true);
-    mGenerateList->setColumnWidth(0, 170);
+    mGenerateList->setColumnWidth(0, kNameColumnWidth);
     mGenerateList->setColumnWidth(1, 60);
     lists->addWidget(mGenerateList, 1);
     page->addLayout(lists);

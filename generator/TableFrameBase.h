@@ -15,6 +15,9 @@ class TableFrameBase : public UIDocFrame, public GeneratorForm
     Q_OBJECT
 
 public:
+    // The result list's name column as the form makes it.
+    static constexpr int kNameColumnWidth = 170;
+
     explicit TableFrameBase(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
 
     QPushButton* mGenerateButton = nullptr;

@@ -422,6 +422,9 @@ void TableGeneratorTest::treasureRollsShareOneHoard()
     QCOMPARE(row->text(1), QStringLiteral("2"));
     QCOMPARE(row->text(2), QStringLiteral("EL 1"));
     QVERIFY(row->text(0).startsWith(QStringLiteral("Generated Treasure ")));
+    // The long temporary name shows whole beside its two levels of indentation.
+    QVERIFY(panel.mGenerateList->columnWidth(0) >=
+            2 * panel.mGenerateList->indentation() + panel.mGenerateList->fontMetrics().horizontalAdvance(row->text(0)));
     const QString path = DocumentOf(row);
     {
         std::unique_ptr<DTreasure, void (*)(DTreasure*)> hoard(DTreasure::CreateFromFile(FCString(path)),
