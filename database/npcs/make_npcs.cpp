@@ -1,5 +1,6 @@
 // Writes the character generator's content: make-npcs <npcs.json> <installation folder> tables|characters.
-// "tables": the random NPC tables into Core/Table through the table model's own writer.
+// "tables": the random NPC and encounter tables into Core/Table through the table model's own
+// writer, and the hoards the encounter tables' treasure rows start from into Core/Treasure.
 // "characters": the pre-built humans of every player class, levels 1 to 20, into
 // Core/Characters, each built on the installation's rules database by the rules engine one
 // level after the other, as the character editor builds them.
@@ -16,6 +17,7 @@
 #include "documents/DObjectManager.h"
 #include "documents/DTable.h"
 #include "documents/DTableItem.h"
+#include "documents/DTreasure.h"
 #include "odbc/Odbc.h"
 #include "records/Class.h"
 #include "records/DArmorInfo.h"
@@ -52,30 +54,107 @@ bool Fail(const QString& what)
     return false;
 }
 
+// A plain file name: the documents a row names lie in their set's own folder.
+bool PlainName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           name != QLatin1String("..") && name != QLatin1String(".");
+}
+
+bool ReadDocument(const QJsonValue& value, DFileObject& document)
+{
+    const QJsonObject description = value.toObject();
+    const QString path = description.value(QStringLiteral("path")).toString();
+    const QUuid set = QUuid::fromString(description.value(QStringLiteral("set")).toString());
+    if (!PlainName(path) || set.isNull())
+        return false;
+    document.SetObjectType(description.value(QStringLiteral("kind")).toInt());
+    document.SetObjectSet(set);
+    document.SetRelativeFilePath(FCString(path));
+    return true;
+}
+
+// A row of an NPC table is [from, to, text]; a row of an encounter table an object with its
+// range, its count [kind, number, die, modifier, multiplier], what it yields and the document
+// or text, and the level.
+bool ReadRow(const QJsonValue& value, DTableItem& item)
+{
+    if (value.isArray()) {
+        const QJsonArray row = value.toArray();
+        if (row.size() != 3)
+            return false;
+        item.setResult(kTableResultRange);
+        item.setResultData(row.at(0).toInt(), row.at(1).toInt());
+        // One of it, as the table window enters a row: rolled in the table generator the
+        // text then counts 1, not 0.
+        item.setCount(kTableCountFixed);
+        item.setCountData(1, 0, 0, 1);
+        item.setGenerate(kTableGenerateText);
+        item.setGenerateData(nullptr, FCString(row.at(2).toString()));
+        return true;
+    }
+    const QJsonObject row = value.toObject();
+    const int to = row.value(QStringLiteral("to")).toInt();
+    item.setResult(to != 0 ? kTableResultRange : kTableResultValue);
+    item.setResultData(row.value(QStringLiteral("from")).toInt(), to);
+    const QJsonArray count = row.value(QStringLiteral("count")).toArray();
+    if (count.size() != 5 || count.at(0).toInt() < kTableCountFixed || count.at(0).toInt() > kTableCountPerPoints)
+        return false;
+    item.setCount(count.at(0).toInt());
+    item.setCountData(count.at(1).toInt(), count.at(2).toInt(), count.at(3).toInt(), count.at(4).toInt());
+    const int generate = row.value(QStringLiteral("generate")).toInt(-1);
+    if (generate < kTableGenerateMonster || generate > kTableGenerateText)
+        return false;
+    item.setGenerate(generate);
+    if (generate == kTableGenerateText) {
+        item.setGenerateData(nullptr, FCString(row.value(QStringLiteral("text")).toString()));
+    } else {
+        // The document is of the kind the row yields.
+        static constexpr DObjectType kKinds[] = {kObjectTypeMonster, kObjectTypeCharacter, kObjectTypeTreasure,
+                                                 kObjectTypeTable};
+        DFileObject document;
+        if (!ReadDocument(row.value(QStringLiteral("document")), document) ||
+            document.GetObjectType() != kKinds[generate])
+            return false;
+        item.setGenerateData(&document, FCString());
+    }
+    item.setMiscData(row.value(QStringLiteral("level")).toInt(), nullptr, 0, FCString());
+    return true;
+}
+
 bool WriteTables(const QJsonArray& tables, const QString& folder)
 {
     QDir().mkpath(folder);
     for (const QJsonValue& value : tables) {
         const QJsonObject description = value.toObject();
         const QString name = description.value(QStringLiteral("file")).toString();
-        if (name.isEmpty() || name.contains(QLatin1Char('/')))
+        if (!PlainName(name))
             return Fail(QStringLiteral("a table without a plain file name"));
         Held<DTable> table(new DTable);
         table->setCount(description.value(QStringLiteral("count")).toInt());
         table->setDie(description.value(QStringLiteral("die")).toInt());
         table->setModifier(description.value(QStringLiteral("modifier")).toInt());
-        for (const QJsonValue& rowValue : description.value(QStringLiteral("rows")).toArray()) {
-            const QJsonArray row = rowValue.toArray();
-            if (row.size() != 3)
-                return Fail(name + QStringLiteral(": a row is from, to and text"));
+        for (const QJsonValue& row : description.value(QStringLiteral("rows")).toArray()) {
             Held<DTableItem> item(new DTableItem);
-            item->setResult(kTableResultRange);
-            item->setResultData(row.at(0).toInt(), row.at(1).toInt());
-            item->setGenerate(kTableGenerateText);
-            item->setGenerateData(nullptr, FCString(row.at(2).toString()));
+            if (!ReadRow(row, *item))
+                return Fail(name + QStringLiteral(": a row that is not a table row"));
             table->AddItem(item.get());
         }
         if (!table->SaveToFile(FCString(folder + QLatin1Char('/') + name + QStringLiteral(".tbl"))))
+            return Fail(name + QStringLiteral(": not written"));
+    }
+    return true;
+}
+
+bool WriteHoards(const QJsonArray& hoards, const QString& folder)
+{
+    QDir().mkpath(folder);
+    for (const QJsonValue& value : hoards) {
+        const QString name = value.toString();
+        if (!PlainName(name))
+            return Fail(QStringLiteral("a hoard without a plain file name"));
+        Held<DTreasure> hoard(new DTreasure);
+        if (!hoard->SaveToFile(FCString(folder + QLatin1Char('/') + name + QStringLiteral(".trs"))))
             return Fail(name + QStringLiteral(": not written"));
     }
     return true;
@@ -282,7 +361,9 @@ int main(int argc, char* argv[])
     const QString app = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
     const QByteArray mode = argv[3];
     if (mode == "tables")
-        return WriteTables(description.value(QStringLiteral("tables")).toArray(), app + QStringLiteral("/Core/Table"))
+        return WriteTables(description.value(QStringLiteral("tables")).toArray(), app + QStringLiteral("/Core/Table")) &&
+                       WriteHoards(description.value(QStringLiteral("hoards")).toArray(),
+                                   app + QStringLiteral("/Core/Treasure"))
                    ? 0
                    : 1;
     if (mode != "characters")

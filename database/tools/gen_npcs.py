@@ -7,11 +7,14 @@ generator's content into Core of the installation folder:
   classes.csv allows an alignment of that word) and "Random NPC, Race, <word> - <Class>" (the
   races of races.csv that ship as race documents);
 - Core/Characters: "Human, <Class>, <N> Level.chr" for levels 1 to 20 of every player class,
-  built through the character model and the rules engine.
+  built through the character model and the rules engine;
+- Core/Table "Random Encounter, Road": an encounter table whose rows yield monsters of the
+  bestiary (monsters.json), pre-built humans, treasure, an NPC table and text, and the empty
+  starting hoard its treasure rows name, Core/Treasure "Empty Hoard.trs".
 
 Facts: classes.csv, races.csv, skills.csv, feats.csv, weapons.csv, armor.csv (class_levels.csv
 and xp_levels.csv reach the characters through the rules database the tool builds them on).
-Writes database/npcs/npcs.json.
+Writes database/npcs/npcs.json. Sets: sets.sql.
 
 Our weights (each table rolls one die with as many sides as its weights add up to):
 - alignment word: Good 35, Neutral 30, Evil 35;
@@ -33,11 +36,14 @@ requirements are met.
 
 import json
 import os
+import re
 
 import facts
 
 OUTPUT = os.path.join(facts.ROOT, 'database', 'npcs', 'npcs.json')
 RACES_JSON = os.path.join(facts.ROOT, 'database', 'races', 'races.json')
+MONSTERS_JSON = os.path.join(facts.ROOT, 'database', 'races', 'monsters.json')
+SETS_SQL = os.path.join(facts.ROOT, 'database', 'content', 'sets.sql')
 
 WORDS = [('Good', 35), ('Neutral', 30), ('Evil', 35)]
 FULL = {
@@ -120,6 +126,82 @@ PICKS = {
                           'Great Fortitude', 'Alertness']),
 }
 
+# Document kinds as the table rows store them, and the kinds a row yields.
+KIND_TREASURE, KIND_CHARACTER, KIND_MONSTER, KIND_TABLE = 1, 6, 7, 8
+MONSTER, CHARACTER, TREASURE, TABLE, TEXT = 0, 1, 2, 3, 4
+# Count kinds: fixed number, dice, per cent of the roll, range, one per number.
+FIXED, DICE, PERCENT, BETWEEN, PER = 0, 1, 2, 3, 4
+HOARD = 'Empty Hoard'
+
+# Our encounter table: (from, to, yields, document or text, count, level); to 0 is one value.
+# Rows of one range come up together. Monsters are bestiary files and characters pre-built humans
+# (class, level), both as they are: the table model stores no level, race or alignment of their
+# own for them. Treasure rows name the empty hoard with the encounter level; a table row one of
+# the NPC tables; texts take order 1, after the NPC table's word.
+ROAD = [
+    (1, 20, MONSTER, 'Goblin, 1st-Level Warrior', (DICE, 2, 4, 0, 1), 0),
+    (1, 20, TREASURE, HOARD, (FIXED, 1), 1),
+    (21, 35, MONSTER, 'Wolf', (BETWEEN, 2, 5), 0),
+    (36, 45, MONSTER, 'Orc, 1st-Level Warrior', (DICE, 1, 4, 1, 1), 0),
+    (36, 45, TREASURE, HOARD, (FIXED, 1), 2),
+    (46, 55, MONSTER, 'Human Warrior Skeleton', (PER, 10), 0),
+    (56, 70, CHARACTER, ('Fighter', 1), (DICE, 1, 4, 1, 1), 0),
+    (56, 70, CHARACTER, ('Cleric', 2), (FIXED, 1), 0),
+    (56, 70, TEXT, 'A patrol of road wardens asks the party its business.', (FIXED, 1), 1),
+    (71, 85, TABLE, 'Random NPC, Class - Neutral', (FIXED, 1), 0),
+    (71, 85, TEXT, 'A lone traveller of that calling shares the road for a while.', (FIXED, 1), 1),
+    (86, 99, TEXT, 'The road lies quiet.', (FIXED, 1), 1),
+    (100, 0, TEXT, 'A cache lies hidden under a milestone.', (FIXED, 1), 1),
+    (100, 0, TREASURE, HOARD, (FIXED, 1), 3),
+]
+
+
+def ordinal(n):
+    """1st, 2nd, 3rd, 4th ... 11th, 12th, 13th ... 21st, as the character documents are named."""
+    suffix = 'th' if 10 <= n % 100 <= 20 else {1: 'st', 2: 'nd', 3: 'rd'}.get(n % 10, 'th')
+    return '%d%s' % (n, suffix)
+
+
+def set_guids():
+    """Source set GUIDs by name, from the shipped sets."""
+    with open(SETS_SQL, encoding='utf-8') as f:
+        return {name: guid for guid, name in re.findall(r"\('(\{[0-9a-f-]+\})', '([^']+)'", f.read())}
+
+
+def encounter_rows(rows, monsters, tables):
+    """The table rows of an encounter description, each document checked against what ships."""
+    sets = set_guids()
+    core, fauna = sets['Core Rules'], sets['Fauna Register']
+    out = []
+    for low, high, yields, target, count, level in rows:
+        # Kind, number, die (the upper bound of a range), modifier, multiplier.
+        assert count[0] != DICE or len(count) == 5, count
+        full = list(count) + [0, 0, 1][len(count) - 2:]
+        row = {'from': low, 'to': high, 'count': full, 'generate': yields, 'level': level}
+        if yields == MONSTER:
+            assert target in monsters, target
+            row['document'] = {'kind': KIND_MONSTER, 'set': fauna, 'path': target + '.mon'}
+        elif yields == CHARACTER:
+            class_name, character_level = target
+            assert class_name in PICKS and 1 <= character_level <= 20, target
+            row['document'] = {'kind': KIND_CHARACTER, 'set': core,
+                               'path': 'Human, %s, %s Level.chr' % (class_name, ordinal(character_level))}
+        elif yields == TREASURE:
+            assert target == HOARD, target
+            row['document'] = {'kind': KIND_TREASURE, 'set': core, 'path': target + '.trs'}
+        elif yields == TABLE:
+            assert target in tables, target
+            row['document'] = {'kind': KIND_TABLE, 'set': core, 'path': target + '.tbl'}
+        else:
+            row['text'] = target
+        out.append(row)
+    return out
+
+
+def bestiary_files():
+    with open(MONSTERS_JSON, encoding='utf-8') as f:
+        return {monster['file'] for monster in json.load(f)['monsters']}
+
 
 def ranges(weights):
     """Rows [from, to, text] over one die of as many sides as the weights add up to."""
@@ -177,9 +259,13 @@ def main():
                 weights.append((name, weight))
             tables.append(dict(file='Random NPC, Race, %s - %s' % (word, c['name']), **ranges(weights)))
 
+    tables.append(dict(file='Random Encounter, Road', count=1, die=100, modifier=0,
+                       rows=encounter_rows(ROAD, bestiary_files(), {t['file'] for t in tables})))
+
     characters = [dict(className=c['name'], race='Human', levels=20, **PICKS[c['name']]) for c in classes]
     with open(OUTPUT, 'w', encoding='utf-8') as f:
-        json.dump({'tables': tables, 'characters': characters}, f, indent=1, ensure_ascii=False)
+        json.dump({'tables': tables, 'hoards': [HOARD], 'characters': characters}, f, indent=1,
+                  ensure_ascii=False)
         f.write('\n')
     print('%s: %d tables, %d classes of 20 levels' % (OUTPUT, len(tables), len(characters)))
 

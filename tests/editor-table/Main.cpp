@@ -1,4 +1,5 @@
 // The table editor on a copy of the bundled rules and documents.
+#include "EncounterTableTest.h"
 #include "TableTest.h"
 
 #include "DOptions.h"
@@ -29,6 +30,21 @@ bool CopyTree(const QString& from, const QString& to)
             return false;
     }
     return true;
+}
+
+// True when the command line names none of the test functions of any test, or one of this one's.
+bool Names(const QObject& test, int argc, char* argv[])
+{
+    bool named = false;
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '-')
+            continue;
+        named = true;
+        const QByteArray function = QByteArray(argv[i]).split(':').first() + "()";
+        if (test.metaObject()->indexOfMethod(function.constData()) >= 0)
+            return true;
+    }
+    return !named;
 }
 } // namespace
 
@@ -72,7 +88,10 @@ int main(int argc, char* argv[])
         }
         DObjectManager::StartUp(nullptr);
         TableTest test;
-        failures = QTest::qExec(&test, argc, argv);
+        EncounterTableTest encounter;
+        for (QObject* object : {static_cast<QObject*>(&test), static_cast<QObject*>(&encounter)})
+            if (Names(*object, argc, argv))
+                failures += QTest::qExec(object, argc, argv);
         DObjectManager::ShutDown();
         DDatabase::ShutDown();
     }

@@ -1,0 +1,156 @@
+#include "EncounterTableTest.h"
+
+#include "FCRandom.h"
+#include "ReportRecorder.h"
+#include "TableFrame.h"
+#include "character/DCharacter.h"
+#include "common/EditorListItems.h"
+#include "documents/DObjectManager.h"
+#include "documents/DTable.h"
+#include "documents/DTableItem.h"
+#include "documents/DTableListItem.h"
+#include "documents/DTreasure.h"
+#include "records/DRulesGuids.h"
+#include "table/TableMainFrame.h"
+#include "table/TableSpecFrame.h"
+#include "table/TableWindow.h"
+#include "table/TableWindowFrame.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QSet>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+const QString kEncounter = QStringLiteral("Random Encounter, Road");
+// The encounter's own texts; any other text result came through its NPC table.
+const QSet<QString> kOwnTexts = {QStringLiteral("A patrol of road wardens asks the party its business."),
+                                 QStringLiteral("A lone traveller of that calling shares the road for a while."),
+                                 QStringLiteral("The road lies quiet."),
+                                 QStringLiteral("A cache lies hidden under a milestone.")};
+
+template <class T> void Release(T* object)
+{
+    if (object != nullptr)
+        object->Release();
+}
+
+} // namespace
+
+void EncounterTableTest::theWindowShowsEveryRowAndItsDocument()
+{
+    ReportRecorder reports;
+    DFileObject* entry = DObjectManager::FindObject(kObjectSetTables, FCString(kEncounter), kSetCore);
+    QVERIFY(entry != nullptr);
+    TableWindow window(nullptr, nullptr, false, {});
+    QVERIFY(window.load(entry->GetAccessFilePath()));
+    window.setupForModeType(UIDocumentMode);
+    QCOMPARE(window.GetFrame()->mRollCount->value(), 1);
+
+    auto* rules = static_cast<TableMainFrame*>(window.GetFrame()->GetPage(TableWindowFrame::kRulesPage));
+    QStringList rows;
+    for (int i = 0; i < rules->mList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = rules->mList->topLevelItem(i);
+        rows << row->text(0) + QLatin1Char(' ') + row->text(1) + QLatin1Char(' ') + row->text(2) + QLatin1Char(' ') +
+                    row->text(3);
+    }
+    rows.sort();
+    for (const QString& row : {QStringLiteral("1-20 2d4 Monster Goblin, 1st-Level Warrior"),
+                               QStringLiteral("1-20 1 Treasure Empty Hoard"), QStringLiteral("21-35 2-5 Monster Wolf"),
+                               QStringLiteral("46-55 /10 Monster Human Warrior Skeleton"),
+                               QStringLiteral("56-70 1d4+1 Character Human, Fighter, 1st Level"),
+                               QStringLiteral("71-85 1 Table Random NPC, Class - Neutral"),
+                               QStringLiteral("100 1 Text A cache lies hidden under a milestone.")})
+        QVERIFY2(rows.contains(row), qPrintable(row + QStringLiteral(" not among\n") + rows.join(QLatin1Char('\n'))));
+
+    // Every monster and character row reads its document: the page offers its fields.
+    window.GetFrame()->mCategoryList->setCurrentRow(TableWindowFrame::kSpecificationPage);
+    auto* spec = static_cast<TableSpecFrame*>(window.GetFrame()->GetPage(TableWindowFrame::kSpecificationPage));
+    QCOMPARE(spec->mList->topLevelItemCount(), rules->mList->topLevelItemCount());
+    QSet<int> kinds;
+    for (int i = 0; i < spec->mList->topLevelItemCount(); ++i) {
+        auto* row = dynamic_cast<DTableListItem*>(spec->mList->topLevelItem(i));
+        QVERIFY(row != nullptr && row->Item() != nullptr);
+        const DTableItem* item = row->Item();
+        kinds.insert(item->Generate());
+        spec->mList->setCurrentItem(row);
+        QCOMPARE(spec->mUpdateButton->isEnabled(), item->Generate() != kTableGenerateTable);
+        if (item->Generate() == kTableGenerateText)
+            continue;
+        DFileObject* document = DObjectManager::FindObject(DFileObject::SetIdForType(item->getFileObject()->GetObjectType()),
+                                                           item->getFileObject()->GetBaseFileName(),
+                                                           item->getFileObject()->GetObjectSet());
+        QVERIFY2(document != nullptr, qPrintable(item->getFileObject()->GetRelativeFilePath()));
+    }
+    QCOMPARE(kinds, (QSet<int>{kTableGenerateMonster, kTableGenerateCharacter, kTableGenerateTreasure,
+                               kTableGenerateTable, kTableGenerateText}));
+    QVERIFY(!window.getHasChanged());
+    QCOMPARE(reports.count(), 0);
+}
+
+void EncounterTableTest::rollingYieldsEveryKind()
+{
+    ReportRecorder reports;
+    TableFrame panel;
+    QTreeWidgetItem* node = nullptr;
+    for (int i = 0; i < panel.mList->topLevelItemCount() && node == nullptr; ++i)
+        if (panel.mList->topLevelItem(i)->text(0) == QStringLiteral("Random Encounter"))
+            node = panel.mList->topLevelItem(i);
+    QVERIFY(node != nullptr);
+    QTreeWidgetItem* leaf = nullptr;
+    for (int i = 0; i < node->childCount() && leaf == nullptr; ++i)
+        if (node->child(i)->text(0) == QStringLiteral("Road"))
+            leaf = node->child(i);
+    QVERIFY(leaf != nullptr);
+    QCOMPARE(leaf->text(1), QStringLiteral("1d100"));
+    panel.mList->setCurrentItem(leaf);
+
+    // Every kind of result, each monster, character and treasure with a document that reads.
+    QSet<QString> seen;
+    FC::SeedRandom(38);
+    for (int roll = 0; roll < 200 && seen.size() < 5; ++roll) {
+        panel.Generate();
+        for (int g = 0; g < panel.mGenerateList->topLevelItemCount(); ++g) {
+            QTreeWidgetItem* group = panel.mGenerateList->topLevelItem(g);
+            for (int i = 0; i < group->childCount(); ++i) {
+                auto* row = dynamic_cast<SortCountListItem*>(group->child(i));
+                QVERIFY(row != nullptr && row->getItem() != nullptr);
+                QVERIFY(row->Count() >= 1);
+                const QString kind = group->text(0);
+                if (kind == QStringLiteral("Text")) {
+                    if (kOwnTexts.contains(row->text(0))) {
+                        seen.insert(kind);
+                    } else {
+                        // A class name from the NPC table: one of the classes with pre-built humans.
+                        QVERIFY2(DObjectManager::FindObject(kObjectSetCharacters,
+                                                            FCString(QStringLiteral("Human, %1, 1st Level").arg(row->text(0))),
+                                                            QUuid()) != nullptr,
+                                 qPrintable(row->text(0)));
+                        seen.insert(QStringLiteral("Table"));
+                    }
+                    continue;
+                }
+                seen.insert(kind);
+                QVERIFY(row->GetFileObject() != nullptr);
+                const FCString path = row->GetFileObject()->GetAccessFilePath();
+                QVERIFY2(panel.FilesToCleanUp().contains(QString(path)), qPrintable(path));
+                if (kind == QStringLiteral("Treasure")) {
+                    QVERIFY(row->text(2).startsWith(QStringLiteral("EL ")));
+                    DTreasure* hoard = DTreasure::CreateFromFile(path);
+                    QVERIFY2(hoard != nullptr, qPrintable(path));
+                    Release(hoard);
+                } else {
+                    DCharacter* character = DCharacter::CreateFromFile(path, false, nullptr);
+                    QVERIFY2(character != nullptr, qPrintable(path));
+                    Release(character);
+                }
+            }
+        }
+    }
+    QCOMPARE(seen, (QSet<QString>{QStringLiteral("Monster"), QStringLiteral("Character"), QStringLiteral("Treasure"),
+                                  QStringLiteral("Table"), QStringLiteral("Text")}));
+    QCOMPARE(reports.count(), 0);
+}

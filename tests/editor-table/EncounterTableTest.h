@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QObject>
+
+// The encounter table the installation bundles, in the table window and rolled by the table
+// generator.
+class EncounterTableTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theWindowShowsEveryRowAndItsDocument();
+    void rollingYieldsEveryKind();
+};
