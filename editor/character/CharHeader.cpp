@@ -71,6 +71,9 @@ CharMonsterHeader::CharMonsterHeader(QWidget* parent, const char* name, Qt::Wind
     mMonsterType = MakeLabel(this, "mMonsterType", tr("type"), true);
     mMonsterSize = MakeLabel(this, "mMonsterSize", tr("size"), true);
     mMonsterHD = MakeLabel(this, "mMonsterHD", tr("hd"), true);
+    // Room for names such as "Angel, Astral Deva" and "Monstrous Humanoid".
+    mMonsterRace->setMinimumWidth(160);
+    mMonsterType->setMinimumWidth(130);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(4, 4, 4, 4);
