@@ -12,6 +12,7 @@
 #include "D_UI/DB_CustomLanguage.h"
 #include "D_UI/DB_CustomMagicItem.h"
 #include "D_UI/DB_CustomSkill.h"
+#include "D_UI/DB_CustomSpell.h"
 #include "D_UI/DB_CustomWeapon.h"
 #include "common/Util.h"
 
@@ -93,6 +94,9 @@ void DB_WindowFrame::CreatePage(int id)
         break;
     case 6:
         page = new DB_CustomGem(mLocFrame);
+        break;
+    case 7:
+        page = new DB_CustomSpell(mLocFrame);
         break;
     case 8:
         page = new DB_CustomFeat(mLocFrame);

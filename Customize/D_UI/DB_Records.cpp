@@ -146,9 +146,8 @@ UpdateResult UpdateChanged(const QString& table, const QUuid& guid, const QList<
         return UpdateResult::Failed;
     QStringList columns{QStringLiteral("Guid")};
     for (const Field& field : fields)
-        columns.append(field.column.startsWith(QLatin1Char('[')) || field.column.at(0).isDigit()
-                           ? QStringLiteral("[%1]").arg(field.column)
-                           : field.column);
+        // Bracketed, so names with blanks, slashes or a leading digit read as one column.
+        columns.append(field.column.startsWith(QLatin1Char('[')) ? field.column : QStringLiteral("[%1]").arg(field.column));
     try {
         std::unique_ptr<odbc::PreparedStatement> statement(
             connection->prepareStatement(QStringLiteral("SELECT %1 FROM %2 WHERE (Guid=?)").arg(columns.join(QLatin1Char(',')), table),

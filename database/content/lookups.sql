@@ -326,7 +326,9 @@ INSERT INTO [types Race Family] ([Id], [Name]) VALUES
   (14, 'Blue'),
   (15, 'Unbodied');
 
+-- 0: a casting time that is no plain amount of one unit ("See text", "10 minutes; see text").
 INSERT INTO [types Time] ([Id], [Name]) VALUES
+  (0, 'See Text'),
   (1, 'Free Action'),
   (2, 'Swift Action'),
   (3, 'Move Action'),

@@ -18,6 +18,7 @@ FRAMES = [
     (4, 'Goods'),
     (5, 'Art Objects'),
     (6, 'Gems'),
+    (7, 'Spells'),
     (8, 'Feats'),
     (9, 'Skills'),
     (10, 'Gods'),

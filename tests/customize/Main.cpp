@@ -13,6 +13,7 @@
 #include "ItemPagesTest.h"
 #include "LanguagePageTest.h"
 #include "SkillPageTest.h"
+#include "SpellPageTest.h"
 #include "WindowTest.h"
 
 #include <QApplication>
@@ -77,6 +78,10 @@ int main(int argc, char* argv[])
     }
     {
         EquipmentPagesTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    {
+        SpellPageTest test;
         failures += QTest::qExec(&test, argc, argv);
     }
     cw::Stop();

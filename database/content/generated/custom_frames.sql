@@ -7,6 +7,7 @@ INSERT INTO [types House Rule Frames] ([Id], [Name]) VALUES
   (4, 'Goods'),
   (5, 'Art Objects'),
   (6, 'Gems'),
+  (7, 'Spells'),
   (8, 'Feats'),
   (9, 'Skills'),
   (10, 'Gods'),

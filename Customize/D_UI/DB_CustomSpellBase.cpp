@@ -1,0 +1,198 @@
+#include "D_UI/DB_CustomSpellBase.h"
+
+#include "D_UI/DB_Records.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class W> W* Named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QLabel* Caption(const QString& text, QWidget* parent, const char* name)
+{
+    auto* label = Named(new QLabel(text, parent), name);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QComboBox* ReadOnlyBox(QWidget* parent, const char* name)
+{
+    auto* box = Named(new QComboBox(parent), name);
+    box->setEditable(false);
+    return box;
+}
+
+QSpinBox* Spin(QWidget* parent, const char* name, int low, int high)
+{
+    auto* spin = Named(new QSpinBox(parent), name);
+    spin->setRange(low, high);
+    return spin;
+}
+
+QPushButton* Button(const QString& text, QWidget* parent, const char* name)
+{
+    return Named(new QPushButton(text, parent), name);
+}
+
+} // namespace
+
+DB_CustomSpellBase::DB_CustomSpellBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : DB_Frame(parent, name != nullptr ? name : "DB_CustomSpellBase", flags)
+{
+    setWindowTitle(tr("QFrameForm"));
+    resize(530, 530);
+    setMinimumSize(530, 530);
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Raised);
+
+    mList = Named(new QTreeWidget(this), "mList");
+    DB_Records::SetupListView(mList, {tr("Name"), tr("Set"), tr("Descriptor"), tr("School"), tr("Casting Time"),
+                                      tr("Duration"), tr("Components"), tr("Target/Area"), tr("Range"), tr("Save"),
+                                      tr("Resistance"), tr("Text")});
+    mList->setMinimumSize(520, 125);
+
+    mNewButton = Button(tr("&New"), this, "mNewButton");
+    mNewButton->setFixedSize(60, 25);
+    mDeleteButton = Button(tr("&Remove"), this, "mDeleteButton");
+    mDeleteButton->setFixedSize(60, 25);
+    mAcceptButton = Button(tr("&Accept"), this, "mAcceptButton");
+    mAcceptButton->setFixedSize(80, 25);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(mNewButton);
+    buttons->addWidget(mDeleteButton);
+    buttons->addSpacing(50);
+    buttons->addWidget(mAcceptButton);
+    buttons->addStretch();
+
+    mDataFrame = Named(new QFrame(this), "mDataFrame");
+    mDataFrame->setMinimumSize(520, 220);
+    QFrame* d = mDataFrame;
+    TextName = Caption(tr("Name:"), d, "TextName");
+    mName = Named(new QLineEdit(d), "mName");
+    TextSchool = Caption(tr("School:"), d, "TextSchool");
+    mSchool = ReadOnlyBox(d, "mSchool");
+    TextDescriptor = Caption(tr("Descriptor:"), d, "TextDescriptor");
+    mDescriptor = ReadOnlyBox(d, "mDescriptor");
+    TextDuration_2 = Caption(tr("Components:"), d, "TextDuration_2");
+    mComponents = ReadOnlyBox(d, "mComponents");
+    TextDuration = Caption(tr("Duration:"), d, "TextDuration");
+    mDuration = ReadOnlyBox(d, "mDuration");
+    TextTargetArea = Caption(tr("Target/Area:"), d, "TextTargetArea");
+    mTargetArea = Named(new QLineEdit(d), "mTargetArea");
+    TextCastingTime = Caption(tr("Casting Time:"), d, "TextCastingTime");
+    mCastingTime = Spin(d, "mCastingTime", 0, 999);
+    mCastingTimeUnits = ReadOnlyBox(d, "mCastingTimeUnits");
+    TextRange = Caption(tr("Range:"), d, "TextRange");
+    mRange = ReadOnlyBox(d, "mRange");
+    TextResistance = Caption(tr("Resistance:"), d, "TextResistance");
+    mResistance = ReadOnlyBox(d, "mResistance");
+    TextSave = Caption(tr("Save:"), d, "TextSave");
+    mSave = ReadOnlyBox(d, "mSave");
+    TextText = Named(new QLabel(tr("Text:"), d), "TextText");
+    TextText->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    mText = Named(new QTextEdit(d), "mText");
+    mText->setAcceptRichText(false);
+
+    auto* grid = new QGridLayout(d);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->addWidget(TextName, 0, 0);
+    grid->addWidget(mName, 0, 1, 1, 3);
+    grid->addWidget(TextSchool, 0, 4);
+    grid->addWidget(mSchool, 0, 5);
+    grid->addWidget(TextDescriptor, 1, 0);
+    grid->addWidget(mDescriptor, 1, 1, 1, 3);
+    grid->addWidget(TextDuration_2, 1, 4);
+    grid->addWidget(mComponents, 1, 5);
+    grid->addWidget(TextDuration, 2, 0);
+    grid->addWidget(mDuration, 2, 1, 1, 3);
+    grid->addWidget(TextTargetArea, 3, 0);
+    grid->addWidget(mTargetArea, 3, 1, 1, 3);
+    grid->addWidget(TextCastingTime, 3, 4);
+    auto* time = new QHBoxLayout;
+    time->addWidget(mCastingTime);
+    time->addWidget(mCastingTimeUnits, 1);
+    grid->addLayout(time, 3, 5);
+    grid->addWidget(TextRange, 4, 0);
+    grid->addWidget(mRange, 4, 1);
+    grid->addWidget(TextResistance, 4, 2);
+    grid->addWidget(mResistance, 4, 3);
+    grid->addWidget(TextSave, 4, 4);
+    grid->addWidget(mSave, 4, 5);
+    grid->addWidget(TextText, 5, 0);
+    grid->addWidget(mText, 5, 1, 1, 5);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(5, 1);
+    grid->setRowStretch(5, 1);
+
+    mTab = Named(new QTabWidget(this), "mTab");
+    tab = Named(new QWidget(mTab), "tab");
+    TextClass = Caption(tr("Class:"), tab, "TextClass");
+    mTabClass = ReadOnlyBox(tab, "mTabClass");
+    TextDomain = Caption(tr("Domain:"), tab, "TextDomain");
+    mTabDomain = ReadOnlyBox(tab, "mTabDomain");
+    TextDiscipline = Caption(tr("Discipline:"), tab, "TextDiscipline");
+    mTabDiscipline = ReadOnlyBox(tab, "mTabDiscipline");
+    TextLevel = Caption(tr("Level:"), tab, "TextLevel");
+    mTabLevel = Spin(tab, "mTabLevel", 0, 9);
+    mTabAddButton = Button(tr("A&dd"), tab, "mTabAddButton");
+    mTabDeleteButton = Button(tr("R&emove"), tab, "mTabDeleteButton");
+    mToList = Named(new QTreeWidget(tab), "mToList");
+    DB_Records::SetupListView(mToList, {tr("Class/Domain"), tr("Set"), tr("Level")});
+    {
+        auto* choices = new QGridLayout;
+        choices->addWidget(TextClass, 0, 0);
+        choices->addWidget(mTabClass, 0, 1);
+        choices->addWidget(TextDomain, 1, 0);
+        choices->addWidget(mTabDomain, 1, 1);
+        choices->addWidget(TextDiscipline, 2, 0);
+        choices->addWidget(mTabDiscipline, 2, 1);
+        choices->addWidget(TextLevel, 3, 0);
+        choices->addWidget(mTabLevel, 3, 1, Qt::AlignLeft);
+        choices->setColumnStretch(1, 1);
+        choices->setRowStretch(4, 1);
+        auto* middle = new QVBoxLayout;
+        middle->addStretch();
+        middle->addWidget(mTabAddButton);
+        middle->addWidget(mTabDeleteButton);
+        middle->addStretch();
+        auto* row = new QHBoxLayout(tab);
+        row->setContentsMargins(4, 4, 4, 4);
+        row->addLayout(choices, 2);
+        row->addLayout(middle);
+        row->addWidget(mToList, 3);
+    }
+    mTab->addTab(tab, tr("Spell Class"));
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(mList, 0, 0);
+    layout->addLayout(buttons, 1, 0);
+    layout->addWidget(mDataFrame, 2, 0);
+    layout->addWidget(mTab, 3, 0);
+    layout->setRowStretch(0, 3);
+    layout->setRowStretch(2, 2);
+    layout->setRowStretch(3, 2);
+
+    QWidget* order[] = {mList, mNewButton, mDeleteButton, mName, mSchool, mDescriptor, mComponents, mDuration,
+                        mTargetArea, mCastingTime, mCastingTimeUnits, mRange, mResistance, mSave, mText, mTabClass,
+                        mTabDomain, mTabDiscipline, mTabLevel, mTabAddButton, mToList, mTabDeleteButton, mTab,
+                        mAcceptButton};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+DB_CustomSpellBase::~DB_CustomSpellBase() = default;
