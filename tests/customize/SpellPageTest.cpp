@@ -505,8 +505,6 @@ void SpellPageTest::bundledSpellsReachThePicker()
     // A spell's levels are listed once each: class-only rows are not doubled by the union.
     for (const QString& name : {QStringLiteral("Fireball"), QStringLiteral("Cure Light Wounds"), QStringLiteral("Mind Thrust")}) {
         QTreeWidgetItem* row = RowNamed(page->mList, name);
-        if (row == nullptr && name == QLatin1String("Mind Thrust"))
-            continue;
         QVERIFY2(row != nullptr, qPrintable(name));
         page->mList->setCurrentItem(row);
         QCOMPARE(page->mToList->topLevelItemCount(), Levels(page->GetRecordGuid()));
