@@ -24,6 +24,7 @@
 #include <QBitmap>
 #include <QCheckBox>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
@@ -139,6 +140,7 @@ TableFrame::TableFrame(QWidget* parent, const char* name, bool, Qt::WindowFlags 
     connect(mList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { Generate(); });
     connect(mGenerateList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { Jump(); });
     connect(mChangeName, &QPushButton::clicked, this, &TableFrame::slotChangeName);
+    mGenerateList->viewport()->installEventFilter(this);
     mPrintButton->setEnabled(false);
     if (QStyle* style = GetStyle(13))
         setStyle(style);
@@ -314,9 +316,20 @@ void TableFrame::Generate()
 
 void TableFrame::FitNameColumn()
 {
-    mGenerateList->resizeColumnToContents(kColumnName);
-    if (mGenerateList->columnWidth(kColumnName) < kNameColumnWidth)
-        mGenerateList->setColumnWidth(kColumnName, kNameColumnWidth);
+    // The whole name where there is room for it beside the number and the extra text; a
+    // longer text stays cut, with its tooltip.
+    const QAbstractItemView* view = mGenerateList;
+    const int extra = qBound(40, view->sizeHintForColumn(kColumnExtra), 150);
+    const int room = mGenerateList->viewport()->width() - mGenerateList->columnWidth(kColumnNumber) - extra;
+    const int wanted = qMin(view->sizeHintForColumn(kColumnName), room);
+    mGenerateList->setColumnWidth(kColumnName, qMax(kNameColumnWidth, wanted));
+}
+
+bool TableFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == mGenerateList->viewport())
+        FitNameColumn();
+    return TableFrameBase::eventFilter(watched, event);
 }
 
 void TableFrame::Generate(DTable* table, int depth, const QUuid& sourceSet)
@@ -475,6 +488,7 @@ void TableFrame::GeneratedItem(DTableItem* item, qint64 count, const QUuid&)
     }
 
     row->setText(kColumnName, name);
+    row->setToolTip(kColumnName, name);
     row->setCount(ShownCount(count));
     row->setText(kColumnNumber, QString::number(row->Count()));
     if (result->Generate() != kTableGenerateText)
@@ -714,6 +728,7 @@ void TableFrame::slotChangeName()
         if (folder.rename(old, renamed)) {
             entry->SetRelativeFilePath(FCString(renamed));
             row->setText(kColumnName, text);
+            row->setToolTip(kColumnName, text);
             FitNameColumn();
             return;
         }

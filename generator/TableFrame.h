@@ -60,6 +60,9 @@ protected:
     void saveForCleanUp(const QString& path);
     void cleanUpFiles();
 
+    // The result list's name column follows the list's width.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     // The name the user types for a document; false when cancelled. Tests answer it.
     virtual bool AskNewName(const QString& proposal, QString& answer);
     // Opens the document in its editor and waits for the window to close.
@@ -70,8 +73,8 @@ private:
     // Holds a row copy for as long as the results live.
     DTableItem* KeepCopy(const DTableItem* item);
     SortCountListItem* GroupRow(const QString& word);
-    // Widens the name column to its longest name (a treasure's temporary name is long), never
-    // narrower than the form made it.
+    // Widens the name column to its longest name (a treasure's temporary name is long) as far
+    // as the number and extra columns stay in view, never narrower than the form made it.
     void FitNameColumn();
 
     QStringList mFilesToCleanUp;

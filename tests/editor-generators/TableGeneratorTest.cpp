@@ -414,6 +414,9 @@ void TableGeneratorTest::missingDocumentsWarnAndOfferNoJump()
 void TableGeneratorTest::treasureRollsShareOneHoard()
 {
     Panel panel;
+    // Shown at the picture's size, so that the result list has its width.
+    panel.resize(760, 520);
+    panel.show();
     QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Hoard")}));
     QCOMPARE(panel.mGenerateList->topLevelItemCount(), 1);
     SortCountListItem* row = ResultRow(panel.mGenerateList, QStringLiteral("Treasure"));

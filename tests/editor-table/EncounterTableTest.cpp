@@ -16,10 +16,12 @@
 #include "table/TableWindow.h"
 #include "table/TableWindowFrame.h"
 
+#include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSet>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -31,6 +33,19 @@ const QSet<QString> kOwnTexts = {QStringLiteral("A patrol of road wardens asks t
                                  QStringLiteral("A lone traveller of that calling shares the road for a while."),
                                  QStringLiteral("The road lies quiet."),
                                  QStringLiteral("A cache lies hidden under a milestone.")};
+
+QTreeWidgetItem* RoadLeaf(QTreeWidget* tree)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* node = tree->topLevelItem(i);
+        if (node->text(0) != QStringLiteral("Random Encounter"))
+            continue;
+        for (int j = 0; j < node->childCount(); ++j)
+            if (node->child(j)->text(0) == QStringLiteral("Road"))
+                return node->child(j);
+    }
+    return nullptr;
+}
 
 template <class T> void Release(T* object)
 {
@@ -95,15 +110,7 @@ void EncounterTableTest::rollingYieldsEveryKind()
 {
     ReportRecorder reports;
     TableFrame panel;
-    QTreeWidgetItem* node = nullptr;
-    for (int i = 0; i < panel.mList->topLevelItemCount() && node == nullptr; ++i)
-        if (panel.mList->topLevelItem(i)->text(0) == QStringLiteral("Random Encounter"))
-            node = panel.mList->topLevelItem(i);
-    QVERIFY(node != nullptr);
-    QTreeWidgetItem* leaf = nullptr;
-    for (int i = 0; i < node->childCount() && leaf == nullptr; ++i)
-        if (node->child(i)->text(0) == QStringLiteral("Road"))
-            leaf = node->child(i);
+    QTreeWidgetItem* leaf = RoadLeaf(panel.mList);
     QVERIFY(leaf != nullptr);
     QCOMPARE(leaf->text(1), QStringLiteral("1d100"));
     panel.mList->setCurrentItem(leaf);
@@ -152,5 +159,46 @@ void EncounterTableTest::rollingYieldsEveryKind()
     }
     QCOMPARE(seen, (QSet<QString>{QStringLiteral("Monster"), QStringLiteral("Character"), QStringLiteral("Treasure"),
                                   QStringLiteral("Table"), QStringLiteral("Text")}));
+    QCOMPARE(reports.count(), 0);
+}
+
+void EncounterTableTest::pictures()
+{
+    const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("no screenshot folder");
+    ReportRecorder reports;
+    DFileObject* entry = DObjectManager::FindObject(kObjectSetTables, FCString(kEncounter), kSetCore);
+    QVERIFY(entry != nullptr);
+    TableWindow window(nullptr, nullptr, false, {});
+    QVERIFY(window.load(entry->GetAccessFilePath()));
+    window.setupForModeType(UIDocumentMode);
+    window.resize(820, 520);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.grab().save(folder + QStringLiteral("/encounter-table.png")));
+    window.GetFrame()->mCategoryList->setCurrentRow(TableWindowFrame::kSpecificationPage);
+    QTest::qWait(50);
+    QVERIFY(window.grab().save(folder + QStringLiteral("/encounter-table-spec.png")));
+    window.close();
+
+    // Appended rolls until monsters, characters, treasure and texts are all listed.
+    TableFrame panel;
+    QTreeWidgetItem* leaf = RoadLeaf(panel.mList);
+    QVERIFY(leaf != nullptr);
+    panel.mList->setCurrentItem(leaf);
+    panel.mAppendBox->setChecked(true);
+    FC::SeedRandom(38);
+    for (int roll = 0; roll < 200 && panel.mGenerateList->topLevelItemCount() < 4; ++roll)
+        panel.Generate();
+    QCOMPARE(panel.mGenerateList->topLevelItemCount(), 4);
+    panel.mGenerateList->expandAll();
+    panel.resize(760, 520);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(panel.grab().save(folder + QStringLiteral("/encounter-table-generator.png")));
+    panel.mMainTabs->setCurrentIndex(1);
+    QTest::qWait(50);
+    QVERIFY(panel.grab().save(folder + QStringLiteral("/encounter-table-generator-block.png")));
     QCOMPARE(reports.count(), 0);
 }

@@ -11,4 +11,5 @@ class EncounterTableTest : public QObject
 private slots:
     void theWindowShowsEveryRowAndItsDocument();
     void rollingYieldsEveryKind();
+    void pictures();
 };
