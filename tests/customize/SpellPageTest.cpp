@@ -9,6 +9,7 @@
 #include "common/PickerSpells.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
+#include "records/Class.h"
 #include "records/DRulesGuids.h"
 
 #include <QApplication>
@@ -489,6 +490,8 @@ void SpellPageTest::bundledSpellsReachThePicker()
 {
     QString why;
     QVERIFY2(StartBundled(&why), qPrintable(why));
+    // The picker offers the classes of the cached map, which earlier databases filled.
+    Class::reloadMap();
     DB_Window window;
     DB_WindowFrame* frame = window.GetFrame();
     const QList<QListWidgetItem*> kinds = frame->mFrameList->findItems(QStringLiteral("Spells"), Qt::MatchExactly);
