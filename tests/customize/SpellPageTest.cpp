@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -134,6 +135,43 @@ void SpellPageTest::cleanup()
 {
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     Stop();
+}
+
+void SpellPageTest::formNamesAndFocusChain()
+{
+    DB_CustomSpell page;
+    QCOMPARE(page.objectName(), QStringLiteral("DB_CustomSpellBase"));
+    QCOMPARE(page.minimumSize(), QSize(530, 530));
+    const QList<QPair<const char*, const char*>> captions = {
+        {"TextName", "Name:"},       {"TextSchool", "School:"},         {"TextDescriptor", "Descriptor:"},
+        {"TextDuration_2", "Components:"}, {"TextDuration", "Duration:"}, {"TextTargetArea", "Target/Area:"},
+        {"TextCastingTime", "Casting Time:"}, {"TextRange", "Range:"},  {"TextResistance", "Resistance:"},
+        {"TextSave", "Save:"},       {"TextText", "Text:"},             {"TextClass", "Class:"},
+        {"TextDomain", "Domain:"},   {"TextDiscipline", "Discipline:"}, {"TextLevel", "Level:"}};
+    for (const auto& [name, text] : captions) {
+        auto* label = page.findChild<QLabel*>(QString::fromLatin1(name));
+        QVERIFY2(label != nullptr, name);
+        QCOMPARE(label->text(), QString::fromLatin1(text));
+    }
+    QCOMPARE(page.mTab->tabText(0), QStringLiteral("Spell Class"));
+    QCOMPARE(page.mTab->widget(0)->objectName(), QStringLiteral("tab"));
+    QCOMPARE(page.mList->columnCount(), 12);
+    QCOMPARE(page.mToList->headerItem()->text(0), QStringLiteral("Class/Domain"));
+    QCOMPARE(page.mCastingTime->maximum(), 999);
+    QCOMPARE(page.mTabLevel->maximum(), 9);
+    const QList<QWidget*> chain = {page.mList, page.mNewButton, page.mDeleteButton, page.mName, page.mSchool,
+                                   page.mDescriptor, page.mComponents, page.mDuration, page.mTargetArea,
+                                   page.mCastingTime, page.mCastingTimeUnits, page.mRange, page.mResistance, page.mSave,
+                                   page.mText, page.mTabClass, page.mTabDomain, page.mTabDiscipline, page.mTabLevel,
+                                   page.mTabAddButton, page.mToList, page.mTabDeleteButton, page.mTab,
+                                   page.mAcceptButton};
+    for (int i = 1; i < int(chain.size()); ++i) {
+        QWidget* next = chain.at(i - 1)->nextInFocusChain();
+        // The parts of a list, spin box or tab widget come between in the chain.
+        while (next != chain.at(i) && chain.at(i - 1)->isAncestorOf(next))
+            next = next->nextInFocusChain();
+        QVERIFY2(next == chain.at(i), qPrintable(chain.at(i - 1)->objectName() + QStringLiteral(" -> ") + chain.at(i)->objectName()));
+    }
 }
 
 void SpellPageTest::joinsHideRowsAndRowsAreMarked()

@@ -13,6 +13,7 @@ class SpellPageTest : public QObject
 private slots:
     void init();
     void cleanup();
+    void formNamesAndFocusChain();
     void joinsHideRowsAndRowsAreMarked();
     void componentsText_data();
     void componentsText();
