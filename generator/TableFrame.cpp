@@ -27,6 +27,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QIcon>
 #include <QInputDialog>
 #include <QPushButton>
@@ -319,9 +320,12 @@ void TableFrame::FitNameColumn()
     // The whole name where there is room for it beside the number and the extra text; a
     // longer text stays cut, with its tooltip.
     const QAbstractItemView* view = mGenerateList;
-    const int extra = qBound(40, view->sizeHintForColumn(kColumnExtra), 150);
+    const int extra = qBound(mGenerateList->header()->sectionSizeHint(kColumnExtra),
+                             view->sizeHintForColumn(kColumnExtra), 150);
     const int room = mGenerateList->viewport()->width() - mGenerateList->columnWidth(kColumnNumber) - extra;
     const int wanted = qMin(view->sizeHintForColumn(kColumnName), room);
+    // The last column stretches over what is left, but never below the width it was given.
+    mGenerateList->setColumnWidth(kColumnExtra, extra);
     mGenerateList->setColumnWidth(kColumnName, qMax(kNameColumnWidth, wanted));
 }
 
