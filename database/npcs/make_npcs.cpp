@@ -75,7 +75,7 @@ bool ReadDocument(const QJsonValue& value, DFileObject& document)
 }
 
 // A row of an NPC table is [from, to, text]; a row of an encounter table an object with its
-// range, its count [kind, number, die, modifier, multiplier], what it yields and the document
+// range (to 0: the one value from), its count [kind, number, die, modifier, multiplier], what it yields and the document
 // or text, and the level.
 bool ReadRow(const QJsonValue& value, DTableItem& item)
 {
