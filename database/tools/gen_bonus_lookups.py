@@ -45,6 +45,7 @@ FEAT_BONUS_TYPES = [
 
 # Character variables the rules engine reads; each starts at 0.
 VARIABLES = [
+    (6, 'Favored Enemies'),
     (11, 'Fortitude Base Save'),
     (12, 'Reflex Base Save'),
     (13, 'Will Base Save'),

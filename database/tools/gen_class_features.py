@@ -12,7 +12,8 @@ data, and the feature has a group of its own so that a later level's row takes t
 earlier one. The barbarian's rage is group 1, the group an ex-barbarian loses. Bonus feats are
 features of type 18 (one bonus feat each) for the classes whose bonus feats no formula of the
 class record gives; the others count them by that formula. A cleric chooses two domains at
-1st level (type 17). Every other feature is shown only (type 0).
+1st level (type 17). A ranger's "Favored enemy (2nd)" levels each add an enemy kind to choose
+(below). Every other feature is shown only (type 0).
 
     python3 database/tools/gen_class_features.py [--facts DIR]
 """
@@ -46,6 +47,20 @@ COLUMNS = ['ClassId', 'Level', 'FeatureId', 'Data', 'DataGuid', 'Notes', 'Var1',
 TYPE_DOMAINS = 17
 DOMAIN_CHOICES = {'Cleric': (1, 2)}
 
+# "Favored enemy (2nd)": a level that gives one more favored enemy to choose. Its row names the
+# favored-enemies feature (type 30) with data 1 for variable 6, the count of enemies the class's
+# bonus features follow; each bonus feature buys one kind of [info Ranger Favored Enemy].
+FAVORED_ENEMY = re.compile(r'Favored enemy \(\d+(?:st|nd|rd|th)\)', re.I)
+VARIABLE_FAVORED_ENEMIES = 6
+
+# The kinds of favored enemy beyond the creature types of content/lookups.sql (ids 1 to 15):
+# humanoids and outsiders are chosen by subtype. Each subtype must be one the facts give the type.
+ENEMY_SUBTYPES = [
+    ('Humanoid', ['Aquatic', 'Dwarf', 'Elf', 'Goblinoid', 'Gnoll', 'Gnome', 'Halfling', 'Human', 'Orc', 'Reptilian']),
+    ('Outsider', ['Air', 'Chaotic', 'Earth', 'Evil', 'Fire', 'Good', 'Lawful', 'Native', 'Water']),
+]
+FIRST_ENEMY_ID = 16
+
 
 def items(cell):
     return [part.strip() for part in cell.split(';') if part.strip()]
@@ -63,6 +78,22 @@ def template(text):
     if match:
         return text[:match.start()] + '%d' + text[match.end():], int(match.group(0)), True
     return text, None, False
+
+
+def enemy_kinds(argv=None):
+    """[Id, Name] rows of the favored enemies chosen by subtype, checked against the facts."""
+    known = set()
+    for name, column in (('monsters.csv', 'subtypes'), ('races.csv', 'subtypes')):
+        for row in facts.read_csv(name, argv):
+            for subtype in items(row[column]):
+                known.add((row['type'].strip().lower(), subtype.lower()))
+    kinds = []
+    for kind, subtypes in ENEMY_SUBTYPES:
+        for subtype in subtypes:
+            if (kind.lower(), subtype.lower()) not in known:
+                sys.exit('no %s of subtype %s in the facts' % (kind, subtype))
+            kinds.append([FIRST_ENEMY_ID + len(kinds), '%s (%s)' % (kind, subtype)])
+    return kinds
 
 
 def main(argv=None):
@@ -104,6 +135,12 @@ def main(argv=None):
                         rows.append([guid, level, feature('Bonus Feat', False, TYPE_BONUS_FEATS), 1, facts.NULL_GUID, '', -1, -1])
                     continue
                 name, value, grows = template(special)
+                if FAVORED_ENEMY.fullmatch(special):
+                    # The shown-only record stays for the documents that name it.
+                    feature(name, grows)
+                    rows.append([guid, level, constant['favored enemies'], 1, facts.NULL_GUID, '',
+                                 VARIABLE_FAVORED_ENEMIES, -1])
+                    continue
                 caster = BONUS_CASTER.fullmatch(special)
                 if caster:
                     # The shown-only record stays for the documents that name it.
@@ -124,8 +161,12 @@ def main(argv=None):
     body += facts.insert('[lookup Feature Group]', ['Id', 'Name'], sorted(groups.items()))
     body += '\n'
     body += facts.insert('[info Class Features]', COLUMNS, rows)
+    kinds = enemy_kinds(argv)
+    body += '\n-- Favored enemies chosen by subtype, after the creature types.\n'
+    body += facts.insert('[info Ranger Favored Enemy]', ['Id', 'Name'], kinds)
     path = facts.write_sql('class_features.sql', 'gen_class_features.py', body)
-    print('%s: %d features, %d groups, %d class-level features' % (path, len(features), len(groups), len(rows)))
+    print('%s: %d features, %d groups, %d class-level features, %d enemy kinds'
+          % (path, len(features), len(groups), len(rows), len(kinds)))
 
 
 if __name__ == '__main__':

@@ -11,7 +11,8 @@ and slaying arrows are written by gen_magic_items.py).
 import facts
 
 # [info Features]: name, constant, feature group, feature type. The weapon proficiencies that
-# pick a weapon are of type 4, the favored enemy of type 5 (an enemy kind as data).
+# pick a weapon are of type 4, the favored enemy of type 5 (an enemy kind as data). The favored
+# enemies feature is of type 30: each of its class-level rows adds one enemy to choose (variable 6).
 FEATURES = [
     ('Bard Weapon Proficiency', 'kFeatureBardWeaponProf', 15, 4),
     ('Bonus Caster Level', 'kFeatureBonusCasterLevel', 0, 0),
@@ -20,7 +21,7 @@ FEATURES = [
     ('Exotic Focus', 'kFeatureExoticFocus', 0, 0),
     ('Exotic Specialization', 'kFeatureExoticSpecialization', 0, 0),
     ('Favored Enemy', 'kFeatureFavoredEnemy', 14, 5),
-    ('Favored Enemies', 'kFeatureFavoredEnemies', 0, 0),
+    ('Favored Enemies', 'kFeatureFavoredEnemies', 0, 30),
     ('Racial Weapon Proficiency', 'kFeatureRacialWeaponProf', 27, 4),
     ('Spellbooks', 'kFeatureSpellbooks', 0, 0),
     ('Strength Bonus to AC', 'kFeatureStrengthBonusToAC', 0, 0),

@@ -1,6 +1,7 @@
 // The character window's Features, Schools, God & Domains and Companions pages.
 #include "FeaturePagesTest.h"
 #include "FeaturesWorld.h"
+#include "RangerEnemiesTest.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -17,6 +18,10 @@ int main(int argc, char* argv[])
     {
         FeaturePagesTest pages;
         failures += QTest::qExec(&pages, argc, argv);
+    }
+    {
+        RangerEnemiesTest enemies;
+        failures += QTest::qExec(&enemies, argc, argv);
     }
     fworld::Stop();
     return failures == 0 ? 0 : 1;

@@ -27,6 +27,7 @@ INSERT INTO [lookup Feat Bonus Type] ([Id], [Name]) VALUES
   (8, 'Ability'),
   (9, 'Variable');
 INSERT INTO [info Variable Names] ([Id], [Name], [InitialValue]) VALUES
+  (6, 'Favored Enemies', 0),
   (11, 'Fortitude Base Save', 0),
   (12, 'Reflex Base Save', 0),
   (13, 'Will Base Save', 0),

@@ -12,7 +12,7 @@ INSERT INTO [info Features] ([Guid], [Name], [Group], [Type]) VALUES
   ('{ce7fd8cc-27c7-4f04-9dc5-c9c514707355}', 'Exotic Focus', 0, 0),
   ('{7a2eb308-92d6-4132-b7a9-7b078e3f546b}', 'Exotic Specialization', 0, 0),
   ('{afcb9534-090a-4feb-97f8-c871a37a269d}', 'Favored Enemy', 14, 5),
-  ('{9fd40d27-f9f1-4739-972e-3222be70cb8a}', 'Favored Enemies', 0, 0),
+  ('{9fd40d27-f9f1-4739-972e-3222be70cb8a}', 'Favored Enemies', 0, 30),
   ('{50ea18e2-a1df-4a70-ad51-a4691e51af16}', 'Racial Weapon Proficiency', 27, 4),
   ('{7b435cae-9207-467f-b814-1f3730ae214b}', 'Spellbooks', 0, 0),
   ('{a91630a7-49fe-4f83-b2b4-9653cf7794b9}', 'Strength Bonus to AC', 0, 0),

@@ -1,0 +1,225 @@
+#include "RangerEnemiesTest.h"
+
+#include "CharPageHarness.h"
+#include "FeaturesWorld.h"
+#include "character/CharFeatureFrame.h"
+#include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DChosenFeature.h"
+#include "common/EditorListItems.h"
+#include "common/PickerMulti.h"
+#include "database/DDatabase.h"
+#include "records/DRulesGuids.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+QString Prebuilt(const QString& className, const QString& level)
+{
+    return QStringLiteral("Core/Characters/Human, %1, %2 Level.chr").arg(className, level);
+}
+
+// The test's own reference to a loaded character.
+struct Held
+{
+    DCharacter* character;
+    explicit Held(DCharacter* loaded) : character(loaded) {}
+    ~Held()
+    {
+        if (character != nullptr)
+            character->Release();
+    }
+};
+
+// The enemy kind of the name in [info Ranger Favored Enemy], or -1.
+int EnemyId(const QString& name)
+{
+    return fworld::Count(QStringLiteral("SELECT [Id] FROM [info Ranger Favored Enemy] WHERE [Name]='%1'").arg(name));
+}
+
+// The favoured enemies the character picked: enemy kind -> bonus.
+QMap<int, int> PickedEnemies(DCharacter* character)
+{
+    QMap<int, int> enemies;
+    FCPointerArray<DChosenFeature>& picked = character->GetFeatureArray(1);
+    for (int i = 0; i < picked.GetSize(); ++i) {
+        DChosenFeature* feature = picked.GetAt(i);
+        if (feature != nullptr && feature->GetFeatureGuid() == kFeatureFavoredEnemy)
+            enemies.insert(feature->GetFeatureData(), feature->GetFeatureData2());
+    }
+    return enemies;
+}
+
+// The points the picker shows.
+int Points(PickerMulti* picker) { return picker->mPoints->text().toInt(); }
+
+// Selects the from-list row of the text and adds it; false when the picker refuses it.
+bool AddFromRow(PickerMulti* picker, const QString& text)
+{
+    QTreeWidget* from = picker->GetFromList();
+    QTreeWidgetItemIterator it(from);
+    for (; *it != nullptr; ++it) {
+        if (!(*it)->text(0).startsWith(text) || !((*it)->flags() & Qt::ItemIsSelectable))
+            continue;
+        from->clearSelection();
+        from->setCurrentItem(*it);
+        (*it)->setSelected(true);
+        picker->FromItemSelected(*it);
+        if (!picker->mAddButton->isEnabled())
+            return false;
+        picker->mAddButton->click();
+        return true;
+    }
+    return false;
+}
+
+struct PickerSeen
+{
+    QString caption;
+    int pickType = -1;
+    int pointsBefore = -1;
+    int pointsAfter = -1;
+    int offered = 0;
+    bool added = true;
+};
+
+// Runs the next picker: notes what it offers, adds the rows of the texts and accepts.
+void PickNext(PickerSeen* seen, const QStringList& texts)
+{
+    CharPageHarness::acceptNextModal([seen, texts](QDialog* dialog) {
+        auto* picker = qobject_cast<PickerMulti*>(dialog);
+        if (picker == nullptr)
+            return;
+        seen->caption = dialog->windowTitle();
+        seen->pickType = picker->GetPickType();
+        seen->pointsBefore = Points(picker);
+        seen->offered = picker->GetFromList()->topLevelItemCount();
+        for (const QString& text : texts)
+            seen->added = AddFromRow(picker, text) && seen->added;
+        seen->pointsAfter = Points(picker);
+    });
+}
+
+} // namespace
+
+void RangerEnemiesTest::init() { DDatabase::gameStyle = 0; }
+
+void RangerEnemiesTest::cleanup() { DDatabase::gameStyle = 0; }
+
+void RangerEnemiesTest::choicesFollowTheClassLevels_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<int>("choices");
+
+    QTest::newRow("ranger 1") << QStringLiteral("Ranger") << QStringLiteral("1st") << 1;
+    QTest::newRow("ranger 4") << QStringLiteral("Ranger") << QStringLiteral("4th") << 1;
+    QTest::newRow("ranger 5") << QStringLiteral("Ranger") << QStringLiteral("5th") << 2;
+    QTest::newRow("ranger 19") << QStringLiteral("Ranger") << QStringLiteral("19th") << 4;
+    QTest::newRow("ranger 20") << QStringLiteral("Ranger") << QStringLiteral("20th") << 5;
+    QTest::newRow("fighter 20") << QStringLiteral("Fighter") << QStringLiteral("20th") << 0;
+}
+
+void RangerEnemiesTest::choicesFollowTheClassLevels()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, level);
+    QFETCH(int, choices);
+    Held held(fworld::Load(Prebuilt(className, level)));
+    QVERIFY(held.character != nullptr);
+    CharPageHarness harness(held.character, fworld::Reports());
+    auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(page->mRangerEnemyCount->text(), QString::number(choices));
+    QCOMPARE(page->mRangerEnemyButton->isEnabled(), choices > 0);
+    // The favoured enemies are counted, never listed as features of their own.
+    QTreeWidgetItemIterator it(page->mToList);
+    for (; *it != nullptr; ++it)
+        QVERIFY2(!(*it)->text(0).startsWith(QStringLiteral("Favored")), qPrintable((*it)->text(0)));
+}
+
+void RangerEnemiesTest::pickedEnemyIsStored()
+{
+    const int dragon = EnemyId(QStringLiteral("Dragon"));
+    const int orcs = EnemyId(QStringLiteral("Humanoid (Orc)"));
+    QVERIFY(dragon > 0 && orcs > 0);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Ranger.chr"));
+    {
+        Held ranger(fworld::Load(Prebuilt(QStringLiteral("Ranger"), QStringLiteral("1st"))));
+        QVERIFY(ranger.character != nullptr);
+        CharPageHarness harness(ranger.character, fworld::Reports());
+        auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
+        QVERIFY(page != nullptr);
+
+        // Only one kind fits the one choice: the second is refused.
+        PickerSeen seen;
+        PickNext(&seen, {QStringLiteral("Dragon"), QStringLiteral("Humanoid (Orc)")});
+        page->mRangerEnemyButton->click();
+        QCOMPARE(seen.caption, QStringLiteral("Select Favored Enemy"));
+        QCOMPARE(seen.pickType, 4);
+        QCOMPARE(seen.pointsBefore, 1);
+        QCOMPARE(seen.pointsAfter, 0);
+        QVERIFY(!seen.added);
+        QVERIFY(seen.offered >= 34);
+        QCOMPARE(PickedEnemies(ranger.character), (QMap<int, int>{{dragon, 0}}));
+        QCOMPARE(page->mRangerEnemyCount->text(), QStringLiteral("0"));
+        QTreeWidgetItemIterator it(page->mToList);
+        QString shown;
+        for (; *it != nullptr; ++it)
+            if ((*it)->text(0).startsWith(QStringLiteral("Favored Enemy")))
+                shown = (*it)->text(0);
+        QCOMPARE(shown, QStringLiteral("Favored Enemy: Dragon (+1)"));
+        QVERIFY(ranger.character->SaveToFile(FCString(path)));
+    }
+    Held reloaded(DCharacter::CreateFromFile(FCString(path), false, nullptr));
+    QVERIFY(reloaded.character != nullptr);
+    QCOMPARE(PickedEnemies(reloaded.character), (QMap<int, int>{{dragon, 0}}));
+    const DCharacterClass* ranger = reloaded.character->GetFirstClassWithFeature(kFeatureFavoredEnemies, QUuid());
+    QVERIFY(ranger != nullptr);
+    QCOMPARE(ranger->GetBonusFeatures(), 1);
+    QCOMPARE(ranger->GetSpentBonusFeatures(), 1);
+}
+
+void RangerEnemiesTest::fifthLevelRaisesOneEnemy()
+{
+    // The additional bonus is chosen in the rules' alternative game style.
+    DDatabase::gameStyle = 1;
+    const int giants = EnemyId(QStringLiteral("Giant"));
+    const int orcs = EnemyId(QStringLiteral("Humanoid (Orc)"));
+    Held ranger(fworld::Load(Prebuilt(QStringLiteral("Ranger"), QStringLiteral("5th"))));
+    QVERIFY(ranger.character != nullptr);
+    CharPageHarness harness(ranger.character, fworld::Reports());
+    auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(page->mRangerEnemyCount->text(), QStringLiteral("2"));
+
+    PickerSeen enemies;
+    PickerSeen bonus;
+    CharPageHarness::acceptNextModal([&enemies, &bonus](QDialog* dialog) {
+        auto* picker = qobject_cast<PickerMulti*>(dialog);
+        if (picker == nullptr)
+            return;
+        enemies.pointsBefore = Points(picker);
+        enemies.added = AddFromRow(picker, QStringLiteral("Giant")) && AddFromRow(picker, QStringLiteral("Humanoid (Orc)"));
+        enemies.pointsAfter = Points(picker);
+        // The additional bonus follows once this one is accepted.
+        PickNext(&bonus, {QStringLiteral("Favored Enemy: Humanoid (Orc)")});
+    });
+    page->mRangerEnemyButton->click();
+    QVERIFY(enemies.added);
+    QCOMPARE(enemies.pointsBefore, 2);
+    QCOMPARE(enemies.pointsAfter, 0);
+    QCOMPARE(bonus.caption, QStringLiteral("Select Favored Enemy for Additional Bonus"));
+    QCOMPARE(bonus.pickType, 14);
+    QCOMPARE(bonus.pointsBefore, 1);
+    QVERIFY(bonus.added);
+    QCOMPARE(bonus.pointsAfter, 0);
+    QCOMPARE(PickedEnemies(ranger.character), (QMap<int, int>{{giants, 2}, {orcs, 4}}));
+    QCOMPARE(page->mRangerEnemyCount->text(), QStringLiteral("0"));
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+
+// The bundled ranger's favoured enemies on the Features page: as many choices as the class
+// levels give, chosen through the page's own pickers and kept in the saved character.
+class RangerEnemiesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void choicesFollowTheClassLevels_data();
+    void choicesFollowTheClassLevels();
+    void pickedEnemyIsStored();
+    void fifthLevelRaisesOneEnemy();
+};
