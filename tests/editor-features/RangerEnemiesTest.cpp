@@ -223,3 +223,27 @@ void RangerEnemiesTest::fifthLevelRaisesOneEnemy()
     QCOMPARE(PickedEnemies(ranger.character), (QMap<int, int>{{giants, 2}, {orcs, 4}}));
     QCOMPARE(page->mRangerEnemyCount->text(), QStringLiteral("0"));
 }
+
+void RangerEnemiesTest::pictures()
+{
+    const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("VALTOR_SCREENSHOT_DIR is not set");
+    Held ranger(fworld::Load(Prebuilt(QStringLiteral("Ranger"), QStringLiteral("5th"))));
+    QVERIFY(ranger.character != nullptr);
+    CharPageHarness harness(ranger.character, fworld::Reports());
+    harness.window()->show();
+    auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
+    QVERIFY(page != nullptr);
+    bool saved = false;
+    CharPageHarness::onNextModal(
+        [&saved, folder](QDialog* dialog) {
+            if (auto* picker = qobject_cast<PickerMulti*>(dialog))
+                AddFromRow(picker, QStringLiteral("Giant"));
+            QTest::qWait(300);
+            saved = dialog->grab().save(folder + QStringLiteral("/features-favored-enemy-picker.png"));
+        },
+        false);
+    page->mRangerEnemyButton->click();
+    QVERIFY(saved);
+}

@@ -16,4 +16,5 @@ private slots:
     void choicesFollowTheClassLevels();
     void pickedEnemyIsStored();
     void fifthLevelRaisesOneEnemy();
+    void pictures();
 };
