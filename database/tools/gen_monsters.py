@@ -130,7 +130,8 @@ def challenge(text):
         return 0.0
     if not match:
         fail('challenge rating %r' % text)
-    return float(Fraction(match.group(1)))
+    # Fractions to three places, as the program stores and names them (1/3 is 0.333, 1/6 0.167).
+    return round(float(Fraction(match.group(1))), 3)
 
 
 def feet(text):

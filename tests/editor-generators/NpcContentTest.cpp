@@ -207,6 +207,28 @@ TEST_F(NpcContent, PeoplesListTheirOwnDeity)
     }
 }
 
+// Fractional challenge ratings are stored as the program names them, so stat blocks print "1/3".
+TEST_F(NpcContent, FractionalChallengeRatingsPrintAsFractions)
+{
+    // Race, its rating, and whether a ready monster document of that name ships.
+    const QList<std::tuple<QString, QString, bool>> monsters = {
+        {"Dog", "1/3", true}, {"Goblin", "1/3", false}, {"Donkey", "1/6", true}, {"Kobold", "1/4", false}};
+    for (const auto& [name, rating, ready] : monsters) {
+        DFileObject* race = DObjectManager::FindObject(kObjectSetRaces, FCString(name), QUuid());
+        ASSERT_NE(race, nullptr) << qPrintable(name);
+        Held<DRace> held(DRace::CreateFromFile(race->GetAccessFilePath(), false));
+        ASSERT_NE(held, nullptr) << qPrintable(name);
+        EXPECT_EQ(QString(DHandBook::BuildFractionString(held->GetChallengeRating())), rating) << qPrintable(name);
+        if (!ready)
+            continue;
+        DFileObject* monster = DObjectManager::FindObject(kObjectSetMonsters, FCString(name), QUuid());
+        ASSERT_NE(monster, nullptr) << qPrintable(name);
+        Held<DCharacter> character(DCharacter::CreateFromFile(monster->GetAccessFilePath(), false, nullptr));
+        ASSERT_NE(character, nullptr) << qPrintable(name);
+        EXPECT_EQ(QString(DHandBook::BuildFractionString(character->GetChallengeRating())), rating) << qPrintable(name);
+    }
+}
+
 } // namespace
 
 namespace {
