@@ -9,137 +9,149 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+template <class W> W* Named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QLabel* Caption(const QString& text, QWidget* parent, const char* name)
+{
+    auto* label = Named(new QLabel(text, parent), name);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QPushButton* Button(const QString& text, QWidget* parent, const char* name, int width)
+{
+    auto* button = Named(new QPushButton(text, parent), name);
+    button->setFixedSize(width, 25);
+    return button;
+}
+
+QComboBox* ReadOnlyBox(QWidget* parent, const char* name, int width)
+{
+    auto* box = Named(new QComboBox(parent), name);
+    box->setEditable(false);
+    box->setMinimumWidth(width);
+    return box;
+}
+
+} // namespace
+
 DB_CustomSkillBase::DB_CustomSkillBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : DB_Frame(parent, name != nullptr ? name : "DB_CustomSkillBase", flags)
 {
     setWindowTitle(tr("QFrameForm"));
-    setMinimumSize(530, 560);
-    resize(560, 600);
+    resize(530, 530);
+    setMinimumSize(530, 530);
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Raised);
 
-    mList = new QTreeWidget(this);
-    mList->setObjectName(QStringLiteral("mList"));
-    mList->setMinimumSize(520, 170);
+    mList = Named(new QTreeWidget(this), "mList");
     DB_Records::SetupListView(mList, {tr("Name"), tr("Set"), tr("Ability"), tr("Untrained"), tr("AC Penalty"),
                                       tr("Non Prof. Penalty"), tr("Text")});
+    mList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    mList->setMinimumSize(520, 190);
     mList->setColumnWidth(0, 160);
 
-    mNewButton = new QPushButton(tr("&New"), this);
-    mNewButton->setObjectName(QStringLiteral("mNewButton"));
-    mNewButton->setFixedSize(60, 25);
-    mDeleteButton = new QPushButton(tr("&Remove"), this);
-    mDeleteButton->setObjectName(QStringLiteral("mDeleteButton"));
-    mDeleteButton->setFixedSize(60, 25);
-    mAcceptButton = new QPushButton(tr("&Accept"), this);
-    mAcceptButton->setObjectName(QStringLiteral("mAcceptButton"));
-    mAcceptButton->setFixedSize(80, 25);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(mNewButton);
-    buttons->addWidget(mDeleteButton);
-    buttons->addStretch();
-    buttons->addWidget(mAcceptButton);
+    mNewButton = Button(tr("&New"), this, "mNewButton", 60);
+    mDeleteButton = Button(tr("&Remove"), this, "mDeleteButton", 60);
+    mAcceptButton = Named(new QPushButton(tr("&Accept"), this), "mAcceptButton");
+    mAcceptButton->setFixedWidth(80);
+    mAcceptButton->setMinimumHeight(25);
+    mButtonLayout = new QHBoxLayout;
+    mButtonLayout->addWidget(mNewButton);
+    mButtonLayout->addWidget(mDeleteButton);
+    mButtonLayout->addSpacing(50);
+    mButtonLayout->addWidget(mAcceptButton);
+    mButtonLayout->addStretch();
 
-    mDataFrame = new QFrame(this);
-    mDataFrame->setObjectName(QStringLiteral("mDataFrame"));
-    TextName = new QLabel(tr("Name:"), mDataFrame);
-    TextName->setObjectName(QStringLiteral("TextName"));
-    TextName->setFixedWidth(55);
-    mName = new QLineEdit(mDataFrame);
-    mName->setObjectName(QStringLiteral("mName"));
-    mName->setMinimumWidth(250);
-    mSubSkill = new QComboBox(mDataFrame);
-    mSubSkill->setObjectName(QStringLiteral("mSubSkill"));
-    mSubSkill->setMinimumWidth(150);
-    TextAbility = new QLabel(tr("Ability:"), mDataFrame);
-    TextAbility->setObjectName(QStringLiteral("TextAbility"));
-    TextAbility->setFixedWidth(55);
-    mAbility = new QComboBox(mDataFrame);
-    mAbility->setObjectName(QStringLiteral("mAbility"));
-    mAbility->setMinimumWidth(120);
-    mUntrained = new QCheckBox(tr("Use Untrained"), mDataFrame);
-    mUntrained->setObjectName(QStringLiteral("mUntrained"));
-    mACPenalty = new QCheckBox(tr("Armor Check Penalty"), mDataFrame);
-    mACPenalty->setObjectName(QStringLiteral("mACPenalty"));
-    mNPPenalty = new QCheckBox(tr("Non Prof. Penalty"), mDataFrame);
-    mNPPenalty->setObjectName(QStringLiteral("mNPPenalty"));
-    TextText = new QLabel(tr("Text:"), mDataFrame);
-    TextText->setObjectName(QStringLiteral("TextText"));
-    TextText->setFixedWidth(55);
-    TextText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    mText = new QTextEdit(mDataFrame);
-    mText->setObjectName(QStringLiteral("mText"));
+    mDataFrame = Named(new QFrame(this), "mDataFrame");
+    mDataFrame->setMinimumSize(520, 130);
+    QFrame* d = mDataFrame;
+    TextName = Caption(tr("Name:"), d, "TextName");
+    mName = Named(new QLineEdit(d), "mName");
+    mName->setMinimumWidth(320);
+    mSubSkill = ReadOnlyBox(d, "mSubSkill", 130);
+    TextAbility = Caption(tr("Ability:"), d, "TextAbility");
+    mAbility = ReadOnlyBox(d, "mAbility", 110);
+    mUntrained = Named(new QCheckBox(tr("Use Untrained"), d), "mUntrained");
+    mACPenalty = Named(new QCheckBox(tr("Armor Check Penalty"), d), "mACPenalty");
+    mNPPenalty = Named(new QCheckBox(tr("Non Prof. Penalty"), d), "mNPPenalty");
+    TextText = Caption(tr("Text:"), d, "TextText");
+    mText = Named(new QTextEdit(d), "mText");
     mText->setAcceptRichText(false);
-    mText->setMinimumHeight(50);
-    mText->setMaximumHeight(90);
+    mText->setMinimumSize(465, 60);
 
-    auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(mName, 1);
-    nameRow->addWidget(mSubSkill);
-    auto* abilityRow = new QHBoxLayout;
-    abilityRow->addWidget(mAbility);
-    abilityRow->addWidget(mUntrained);
-    abilityRow->addWidget(mACPenalty);
-    abilityRow->addWidget(mNPPenalty);
-    abilityRow->addStretch();
-    auto* fields = new QGridLayout(mDataFrame);
-    fields->setContentsMargins(0, 0, 0, 0);
-    fields->addWidget(TextName, 0, 0);
-    fields->addLayout(nameRow, 0, 1);
-    fields->addWidget(TextAbility, 1, 0);
-    fields->addLayout(abilityRow, 1, 1);
-    fields->addWidget(TextText, 2, 0, Qt::AlignTop);
-    fields->addWidget(mText, 2, 1);
+    // The name spans the ability box and the first two check boxes; the parent box stands
+    // over the third.
+    mDataFrameLayout = new QGridLayout(d);
+    mDataFrameLayout->setContentsMargins(2, 2, 2, 2);
+    mDataFrameLayout->setSpacing(4);
+    mDataFrameLayout->addWidget(TextName, 0, 0);
+    mDataFrameLayout->addWidget(mName, 0, 1, 1, 3);
+    mDataFrameLayout->addWidget(mSubSkill, 0, 4);
+    mDataFrameLayout->addWidget(TextAbility, 1, 0);
+    mDataFrameLayout->addWidget(mAbility, 1, 1);
+    mDataFrameLayout->addWidget(mUntrained, 1, 2);
+    mDataFrameLayout->addWidget(mACPenalty, 1, 3);
+    mDataFrameLayout->addWidget(mNPPenalty, 1, 4);
+    mDataFrameLayout->addWidget(TextText, 2, 0);
+    mDataFrameLayout->addWidget(mText, 2, 1, 1, 4);
 
-    mTab = new QTabWidget(this);
-    mTab->setObjectName(QStringLiteral("mTab"));
-    mTab->setMinimumHeight(150);
-    mClassPage = new QWidget(mTab);
-    mClassPage->setObjectName(QStringLiteral("mClassPage"));
-    mFromList = new QTreeWidget(mClassPage);
-    mFromList->setObjectName(QStringLiteral("mFromList"));
+    mTab = Named(new QTabWidget(this), "mTab");
+    mTab->setMinimumSize(520, 160);
+    tab = Named(new QWidget(mTab), "tab");
+    mFromList = Named(new QTreeWidget(tab), "mFromList");
     DB_Records::SetupListView(mFromList, {tr("Class")});
-    mTabAddClassButton = new QPushButton(tr("&Class Skill"), mClassPage);
-    mTabAddClassButton->setObjectName(QStringLiteral("mTabAddClassButton"));
-    mTabAddProhibitedButton = new QPushButton(tr("&Prohibited"), mClassPage);
-    mTabAddProhibitedButton->setObjectName(QStringLiteral("mTabAddProhibitedButton"));
-    mTabDeleteButton = new QPushButton(tr("R&emove"), mClassPage);
-    mTabDeleteButton->setObjectName(QStringLiteral("mTabDeleteButton"));
-    mToList = new QTreeWidget(mClassPage);
-    mToList->setObjectName(QStringLiteral("mToList"));
+    mFromList->setMinimumSize(170, 115);
+    mTabAddClassButton = Button(tr("&Class Skill"), tab, "mTabAddClassButton", 80);
+    mTabAddProhibitedButton = Button(tr("&Prohibited"), tab, "mTabAddProhibitedButton", 80);
+    mTabDeleteButton = Button(tr("R&emove"), tab, "mTabDeleteButton", 80);
+    mToList = Named(new QTreeWidget(tab), "mToList");
     DB_Records::SetupListView(mToList, {tr("Class"), tr("Usability")});
+    mToList->setMinimumSize(230, 115);
     mToList->setColumnWidth(0, 140);
-    auto* middle = new QVBoxLayout;
-    middle->addStretch();
-    middle->addWidget(mTabAddClassButton);
-    middle->addWidget(mTabAddProhibitedButton);
-    middle->addWidget(mTabDeleteButton);
-    middle->addStretch();
-    auto* links = new QHBoxLayout(mClassPage);
-    links->addWidget(mFromList, 1);
-    links->addLayout(middle);
-    links->addWidget(mToList, 1);
-    mTab->addTab(mClassPage, tr("Class"));
+    mTabButtonLayout = new QVBoxLayout;
+    mTabButtonLayout->addWidget(mTabAddClassButton);
+    mTabButtonLayout->addWidget(mTabAddProhibitedButton);
+    mTabButtonLayout->addSpacing(20);
+    mTabButtonLayout->addWidget(mTabDeleteButton);
+    mTabButtonLayout->addStretch();
+    tabLayout = new QHBoxLayout(tab);
+    tabLayout->setContentsMargins(4, 4, 4, 4);
+    tabLayout->setSpacing(4);
+    tabLayout->addWidget(mFromList, 1);
+    tabLayout->addLayout(mTabButtonLayout);
+    tabLayout->addWidget(mToList, 1);
+    mTab->addTab(tab, tr("Class"));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(mList, 3);
-    layout->addLayout(buttons);
-    layout->addWidget(mDataFrame);
-    layout->addWidget(mTab, 3);
+    DB_CustomSkillBaseLayout = new QGridLayout(this);
+    DB_CustomSkillBaseLayout->setContentsMargins(4, 4, 4, 4);
+    DB_CustomSkillBaseLayout->setSpacing(4);
+    DB_CustomSkillBaseLayout->addWidget(mList, 0, 0);
+    DB_CustomSkillBaseLayout->addLayout(mButtonLayout, 1, 0);
+    DB_CustomSkillBaseLayout->addWidget(mDataFrame, 2, 0);
+    DB_CustomSkillBaseLayout->addWidget(mTab, 3, 0);
 
-    setTabOrder(mList, mNewButton);
-    setTabOrder(mNewButton, mDeleteButton);
-    setTabOrder(mDeleteButton, mName);
-    setTabOrder(mName, mSubSkill);
-    setTabOrder(mSubSkill, mAbility);
-    setTabOrder(mAbility, mUntrained);
-    setTabOrder(mUntrained, mACPenalty);
-    setTabOrder(mACPenalty, mNPPenalty);
-    setTabOrder(mNPPenalty, mText);
-    setTabOrder(mText, mAcceptButton);
+    QWidget* order[] = {mList,      mNewButton, mDeleteButton,      mName,
+                        mAbility,   mUntrained, mACPenalty,         mNPPenalty,
+                        mText,      mTab,       mFromList,          mTabAddClassButton,
+                        mTabAddProhibitedButton, mToList, mTabDeleteButton, mAcceptButton};
+    // The chain goes on from the tab widget's bar: ordering after the tab widget itself would
+    // take its pages' widgets along with it.
+    QWidget* tabBar = mTab->findChild<QTabBar*>();
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1] == mTab && tabBar != nullptr ? tabBar : order[i - 1], order[i]);
 }
 
 DB_CustomSkillBase::~DB_CustomSkillBase() = default;

@@ -5,17 +5,20 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTextEdit;
 class QTreeWidget;
+class QVBoxLayout;
 class QWidget;
 
 // The form of the skill page: skills with their sub-skills, the record buttons, the skill's
 // fields with the parent box, and the classes that have the skill as a class skill or may
-// not use it.
+// not use it. Widgets only; the page fills and connects them.
 class DB_CustomSkillBase : public DB_Frame
 {
     Q_OBJECT
@@ -40,10 +43,16 @@ public:
     QLabel* TextText;
     QTextEdit* mText;
     QTabWidget* mTab;
-    QWidget* mClassPage;
+    QWidget* tab;
     QTreeWidget* mFromList;
     QPushButton* mTabAddClassButton;
     QPushButton* mTabAddProhibitedButton;
     QPushButton* mTabDeleteButton;
     QTreeWidget* mToList;
+
+    QGridLayout* DB_CustomSkillBaseLayout;
+    QHBoxLayout* mButtonLayout;
+    QGridLayout* mDataFrameLayout;
+    QHBoxLayout* tabLayout;
+    QVBoxLayout* mTabButtonLayout;
 };

@@ -10,10 +10,16 @@
 #include "records/DRulesGuids.h"
 #include "records/DSkillInfo.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -412,4 +418,139 @@ void SkillPageTest::failedUsabilityChangeKeepsOldRow()
     QCOMPARE(Usability(kSkillLore), QStringList({QStringLiteral("Fighter|%1|%1|0").arg(Guid(QUuid())),
                                                  QStringLiteral("Wizard|%1|%2|1").arg(Guid(QUuid()), Guid(kSubElves))}));
     QCOMPARE(Shown(page.mToList), QStringList(QStringLiteral("Fighter|Prohibited")));
+}
+
+void SkillPageTest::formWidgets_data()
+{
+    // Lists give their columns, the tab widget its pages; 0 is no bound.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QSize>("maximum");
+    const int any = QWIDGETSIZE_MAX;
+    auto row = [](const char* name, const char* caption, QSize minimum, QSize maximum) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(caption) << minimum << maximum;
+    };
+    row("mList", "Name|Set|Ability|Untrained|AC Penalty|Non Prof. Penalty|Text", {520, 190}, {any, any});
+    row("mNewButton", "&New", {60, 25}, {60, 25});
+    row("mDeleteButton", "&Remove", {60, 25}, {60, 25});
+    row("mAcceptButton", "&Accept", {80, 25}, {80, any});
+    row("mDataFrame", "", {520, 130}, {any, any});
+    row("TextName", "Name:", {0, 0}, {any, any});
+    row("mName", "", {320, 0}, {any, any});
+    row("mSubSkill", "", {130, 0}, {any, any});
+    row("TextAbility", "Ability:", {0, 0}, {any, any});
+    row("mAbility", "", {110, 0}, {any, any});
+    row("mUntrained", "Use Untrained", {0, 0}, {any, any});
+    row("mACPenalty", "Armor Check Penalty", {0, 0}, {any, any});
+    row("mNPPenalty", "Non Prof. Penalty", {0, 0}, {any, any});
+    row("TextText", "Text:", {0, 0}, {any, any});
+    row("mText", "", {465, 60}, {any, any});
+    row("mTab", "Class", {520, 160}, {any, any});
+    row("mFromList", "Class", {170, 115}, {any, any});
+    row("mTabAddClassButton", "&Class Skill", {80, 25}, {80, 25});
+    row("mTabAddProhibitedButton", "&Prohibited", {80, 25}, {80, 25});
+    row("mTabDeleteButton", "R&emove", {80, 25}, {80, 25});
+    row("mToList", "Class|Usability", {230, 115}, {any, any});
+}
+
+void SkillPageTest::formWidgets()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QSize, minimum);
+    QFETCH(QSize, maximum);
+    DB_CustomSkill page;
+    const QHash<QString, QWidget*> members{
+        {QStringLiteral("mList"), page.mList},
+        {QStringLiteral("mNewButton"), page.mNewButton},
+        {QStringLiteral("mDeleteButton"), page.mDeleteButton},
+        {QStringLiteral("mAcceptButton"), page.mAcceptButton},
+        {QStringLiteral("mDataFrame"), page.mDataFrame},
+        {QStringLiteral("TextName"), page.TextName},
+        {QStringLiteral("mName"), page.mName},
+        {QStringLiteral("mSubSkill"), page.mSubSkill},
+        {QStringLiteral("TextAbility"), page.TextAbility},
+        {QStringLiteral("mAbility"), page.mAbility},
+        {QStringLiteral("mUntrained"), page.mUntrained},
+        {QStringLiteral("mACPenalty"), page.mACPenalty},
+        {QStringLiteral("mNPPenalty"), page.mNPPenalty},
+        {QStringLiteral("TextText"), page.TextText},
+        {QStringLiteral("mText"), page.mText},
+        {QStringLiteral("mTab"), page.mTab},
+        {QStringLiteral("mFromList"), page.mFromList},
+        {QStringLiteral("mTabAddClassButton"), page.mTabAddClassButton},
+        {QStringLiteral("mTabAddProhibitedButton"), page.mTabAddProhibitedButton},
+        {QStringLiteral("mTabDeleteButton"), page.mTabDeleteButton},
+        {QStringLiteral("mToList"), page.mToList},
+    };
+    QWidget* widget = members.value(name);
+    QVERIFY(widget != nullptr);
+    QCOMPARE(widget->objectName(), name);
+    QCOMPARE(page.findChildren<QWidget*>(name), QList<QWidget*>({widget}));
+
+    QString shown;
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        shown = button->text();
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        shown = label->text();
+        QCOMPARE(label->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+    } else if (auto* list = qobject_cast<QTreeWidget*>(widget)) {
+        QStringList columns;
+        for (int column = 0; column < list->columnCount(); ++column)
+            columns << list->headerItem()->text(column);
+        shown = columns.join(QLatin1Char('|'));
+        QVERIFY(list->allColumnsShowFocus());
+        QVERIFY(list->header()->isSortIndicatorShown());
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+        QCOMPARE(tabs->count(), 1);
+        QCOMPARE(tabs->widget(0), page.tab);
+        QCOMPARE(page.tab->objectName(), QStringLiteral("tab"));
+        shown = tabs->tabText(0);
+    } else if (auto* box = qobject_cast<QComboBox*>(widget)) {
+        QVERIFY(!box->isEditable());
+    }
+    QCOMPARE(shown, caption);
+    QCOMPARE(widget->minimumSize(), minimum);
+    QCOMPARE(widget->maximumSize(), maximum);
+}
+
+void SkillPageTest::formFrameAndFocusChain()
+{
+    DB_CustomSkill page;
+    QCOMPARE(page.objectName(), QStringLiteral("DB_CustomSkillBase"));
+    QCOMPARE(DB_CustomSkill(nullptr, "Skills").objectName(), QStringLiteral("Skills"));
+    QCOMPARE(page.windowTitle(), QStringLiteral("QFrameForm"));
+    QCOMPARE(page.minimumSize(), QSize(530, 530));
+    QCOMPARE(page.size(), QSize(530, 530));
+    QCOMPARE(page.frameShape(), QFrame::Panel);
+    QCOMPARE(page.frameShadow(), QFrame::Raised);
+    QCOMPARE(page.mList->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    QCOMPARE(page.mList->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
+    QVERIFY(!page.mText->acceptRichText());
+    // The form's least size holds every widget at its least size.
+    QVERIFY2(page.layout()->minimumSize().width() <= 530 && page.layout()->minimumSize().height() <= 530,
+             qPrintable(QStringLiteral("%1x%2").arg(page.layout()->minimumSize().width()).arg(page.layout()->minimumSize().height())));
+    QVERIFY(page.mDataFrame->layout()->minimumSize().height() <= 130);
+
+    // Tab goes through the widgets that take focus in this order; the parent box is reached
+    // too, outside it.
+    auto* tabBar = page.mTab->findChild<QTabBar*>();
+    QVERIFY(tabBar != nullptr);
+    QStringList chain;
+    QWidget* widget = page.mList;
+    do {
+        if ((widget->focusPolicy() & Qt::TabFocus) != 0 && widget->focusProxy() == nullptr && widget->window() == &page &&
+            widget->isVisibleTo(&page))
+            chain << (widget == tabBar ? page.mTab->objectName() : widget->objectName());
+        widget = widget->nextInFocusChain();
+    } while (widget != page.mList && widget != nullptr);
+    QCOMPARE(chain.count(QStringLiteral("mSubSkill")), 1);
+    chain.removeAll(QStringLiteral("mSubSkill"));
+    QCOMPARE(chain, QStringList({QStringLiteral("mList"), QStringLiteral("mNewButton"), QStringLiteral("mDeleteButton"),
+                                 QStringLiteral("mName"), QStringLiteral("mAbility"), QStringLiteral("mUntrained"),
+                                 QStringLiteral("mACPenalty"), QStringLiteral("mNPPenalty"), QStringLiteral("mText"),
+                                 QStringLiteral("mTab"), QStringLiteral("mFromList"), QStringLiteral("mTabAddClassButton"),
+                                 QStringLiteral("mTabAddProhibitedButton"), QStringLiteral("mToList"),
+                                 QStringLiteral("mTabDeleteButton"), QStringLiteral("mAcceptButton")}));
 }

@@ -3,7 +3,8 @@
 #include <QObject>
 
 // The skill page on a small rules database: skills and their sub-skills, new records under
-// "None" and under a skill, changes, removals and the usability rows of classes.
+// "None" and under a skill, changes, removals and the usability rows of classes; the form's
+// widgets, captions, sizes and tab order.
 class SkillPageTest : public QObject
 {
     Q_OBJECT
@@ -25,4 +26,7 @@ private slots:
     void classSkillReplacesProhibited();
     void disciplinesOfThePsion();
     void failedUsabilityChangeKeepsOldRow();
+    void formWidgets_data();
+    void formWidgets();
+    void formFrameAndFocusChain();
 };
