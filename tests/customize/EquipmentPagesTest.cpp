@@ -3,22 +3,30 @@
 #include "CustomizeWorld.h"
 #include "D_UI/DB_CustomArmor.h"
 #include "D_UI/DB_CustomWeapon.h"
+#include "EquipmentBonus.h"
 #include "ReportRecorder.h"
 #include "UIListItems.h"
 #include "UISpinBoxFloat.h"
+#include "character/DCharacter.h"
+#include "character/DChosenItem.h"
+#include "character/DChosenSkill.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "records/DArmorInfo.h"
 #include "records/DRulesGuids.h"
 #include "records/DShieldInfo.h"
+#include "records/DSizeInfo.h"
 #include "records/DWeaponInfo.h"
+#include "rules/DHandBook.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -490,6 +498,15 @@ void EquipmentPagesTest::weaponDoubleUseAndWield()
 
 void EquipmentPagesTest::userArmorWithSkillBonusIsInTheMap()
 {
+    // What the bonus dialog offers: a skill to target and the kinds of bonus.
+    const QUuid climb = G(300);
+    QVERIFY(Exec(QStringLiteral("INSERT INTO [lookup Magic Bonus Type] (Id, Name) VALUES (0, 'None'), (5, 'Competence')")));
+    QVERIFY(Exec(QStringLiteral("INSERT INTO [lookup Magic Modify Type] (Id, Name) VALUES (0, 'Skill'), (1, 'Armor Class')")));
+    QVERIFY(Exec(QStringLiteral("INSERT INTO [types Abilities] (Id, Name) VALUES (-1, 'None'), (0, 'Strength')")));
+    QVERIFY(Exec(QStringLiteral("INSERT INTO [info Skill] (ID, Guid, NAME, IsMulti, StatId, SetType) VALUES (1, %1, 'Climb', 0, 0, %2)")
+                     .arg(Q(climb), Q(kSetCore))));
+    DDatabase::LoadSkillMap(nullptr);
+
     DB_CustomArmor page;
     page.mList->setCurrentItem(RowWithGuid(page.mList, kLeatherCoat));
     page.mNewButton->click();
@@ -497,14 +514,56 @@ void EquipmentPagesTest::userArmorWithSkillBonusIsInTheMap()
     page.mAcceptButton->click();
     const QUuid guid = page.GetRecordGuid();
     QVERIFY(!guid.isNull());
-    // Its bonus rows hang on the GUID the map knows.
-    QVERIFY(Exec(QStringLiteral("INSERT INTO [info Equipment Bonuses] (Id, BonusType, Bonus, ModifyType, SkillId) VALUES (%1, 0, 2, 0, %2)")
-                     .arg(Q(guid), Q(G(300)))));
-    const DArmorInfo* armor = DDatabase::GetArmorInfo(guid);
+
+    // Competence +2 to Climb, made in the dialog the page's Bonus opens.
+    QString dialogTitle;
+    QTimer::singleShot(0, &page, [&] {
+        auto* dialog = qobject_cast<EquipmentBonus*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            if (QWidget* other = QApplication::activeModalWidget())
+                other->close();
+            return;
+        }
+        dialogTitle = dialog->windowTitle();
+        auto pick = [](QComboBox* box, const QString& text) {
+            box->setCurrentIndex(box->findText(text));
+            emit box->activated(box->currentIndex());
+        };
+        pick(dialog->mModifyType, QStringLiteral("Skill"));
+        pick(dialog->mSkillId, QStringLiteral("Climb"));
+        pick(dialog->mBonusType, QStringLiteral("Competence"));
+        dialog->mBonusSpin->setValue(2);
+        dialog->mBonusAddButton->click();
+        dialog->mOkButton->click();
+    });
+    page.mBonusButton->click();
+    QCOMPARE(dialogTitle, QStringLiteral("Bonuses for item: Climber's Harness"));
+    QCOMPARE(Rows(QStringLiteral("SELECT BonusType, Bonus, ModifyType, AbilityType, SkillId FROM [info Equipment Bonuses] WHERE Id=%1")
+                      .arg(Q(guid))),
+             QStringList(QStringLiteral("5|2|0|-1|%1").arg(climb.toString(QUuid::WithBraces).toLower())));
+
+    // The map the character editor takes armour from has it.
+    DArmorInfo* armor = DDatabase::GetArmorInfo(guid);
     QVERIFY(armor != nullptr);
     QCOMPARE(QString(armor->GetItemName()), QStringLiteral("Climber`s Harness"));
     QCOMPARE(armor->GetArmorBonus(), 2);
-    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Equipment Bonuses] WHERE Id=%1").arg(Q(guid))), 1);
+
+    // Worn, it raises the wearer's Climb; taken off, the bonus goes again.
+    std::unique_ptr<DCharacter, void (*)(DCharacter*)> character(new DCharacter, [](DCharacter* c) { c->Release(); });
+    character->SetSizeInfo(DDatabase::GetSizeInfo(kSizeMedium));
+    for (int ability = 0; ability < kAbilityCount; ++ability)
+        character->SetAbilityStatBase(ability, 10);
+    DChosenSkill* skill = DHandBook::AddSkill(character.get(), climb, QUuid(), 1, 2.0f, false);
+    QVERIFY(skill != nullptr);
+    QCOMPARE(skill->GetTotalBonus(), 2.0f);
+    DChosenItem* item = DHandBook::AddItemWithInfoToCharacter(character.get(), armor, 0, kSizeNone, true, true);
+    QVERIFY(item != nullptr);
+    DHandBook::EquipItem(character.get(), item, true);
+    QCOMPARE(character->GetEquipment(kEquipArmor), item);
+    QCOMPARE(skill->GetMagicMod(), 2);
+    QCOMPARE(skill->GetTotalBonus(), 4.0f);
+    DHandBook::UnEquipItem(character.get(), item, true);
+    QCOMPARE(skill->GetTotalBonus(), 2.0f);
 }
 
 void EquipmentPagesTest::screenshots()
