@@ -8,10 +8,16 @@
 #include "odbc/Odbc.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 using namespace DB_Records;
 
@@ -81,9 +87,36 @@ void BonusDialog::FillList()
         row->SetData(i);
     }
     mBonusList->setSortingEnabled(true);
-    // Whole texts; the list scrolls sideways when they do not fit.
     for (int column = 0; column < mBonusList->columnCount(); ++column)
         mBonusList->resizeColumnToContents(column);
+    FitListToColumns();
+}
+
+void BonusDialog::FitListToColumns()
+{
+    if (mListMinimumWidth < 0) {
+        mListMinimumWidth = mBonusList->minimumWidth();
+        mFormMinimumWidth = minimumWidth();
+    }
+    // The last column stretches, so its width says nothing: the texts decide.
+    const QAbstractItemView* view = mBonusList;
+    int columns = 0;
+    for (int column = 0; column < mBonusList->columnCount(); ++column)
+        columns += std::max(view->sizeHintForColumn(column), mBonusList->header()->sectionSizeHint(column));
+    const int wanted = columns + 2 * mBonusList->frameWidth() + mBonusList->verticalScrollBar()->sizeHint().width();
+    mBonusList->setMinimumWidth(mListMinimumWidth);
+    layout()->activate();
+    const int others = layout()->totalMinimumSize().width() - mListMinimumWidth;
+    int listWidth = std::max(mListMinimumWidth, wanted);
+    // Never wider than the screen; beyond that the list scrolls sideways.
+    if (const QScreen* shown = screen())
+        listWidth = std::max(mListMinimumWidth, std::min(listWidth, shown->availableGeometry().width() - others));
+    mBonusList->setMinimumWidth(listWidth);
+    layout()->activate();
+    const int formWidth = std::max(mFormMinimumWidth, layout()->totalMinimumSize().width());
+    setMinimumWidth(formWidth);
+    if (width() < formWidth)
+        resize(formWidth, height());
 }
 
 int BonusDialog::SelectedIndex() const

@@ -75,6 +75,8 @@ protected:
     // The connections of the shared widgets; called by the subclass's constructor.
     void ConnectShared();
     void FillList();
+    // Widens the list, and the dialog with it, until every column shows whole.
+    void FitListToColumns();
     // The list row's record index, -1 without a selected row.
     int SelectedIndex() const;
     static void FillWithGuidRows(QComboBox* combo, const DB_Records::Sql& sql, const QString& textColumn,
@@ -86,4 +88,7 @@ protected:
     bool mChanged = false;
     bool mEditable = false;
     QUuid mGuid;
+    // The form's own least widths, the floor of the fitted ones; -1 until first fitted.
+    int mListMinimumWidth = -1;
+    int mFormMinimumWidth = -1;
 };

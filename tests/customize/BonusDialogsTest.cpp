@@ -12,9 +12,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QPointer>
 #include <QTimer>
@@ -451,6 +454,70 @@ void BonusDialogsTest::featPageBonusOpensDialog()
     QCOMPARE(title, QStringLiteral("Bonuses for feat:") + feat);
     QCOMPARE(addShown, editable);
     QCOMPARE(rows, editable ? 3 : 0);
+}
+
+void BonusDialogsTest::everyColumnShows_data()
+{
+    QTest::addColumn<bool>("feat");
+    QTest::addColumn<QString>("skill"); // the target of the bonuses added
+    QTest::addColumn<int>("added");
+    const QString rope = QStringLiteral("Use Rope on Sheer Walls");
+    QTest::newRow("item") << false << rope << 0;
+    QTest::newRow("item, long target") << false << rope << 1;
+    QTest::newRow("item, long target added twice") << false << rope << 2;
+    QTest::newRow("feat") << true << rope << 0;
+    QTest::newRow("feat, long target") << true << rope << 1;
+    QTest::newRow("item, target wider than the screen") << false << QStringLiteral("Rope").repeated(60) << 1;
+}
+
+void BonusDialogsTest::everyColumnShows()
+{
+    QFETCH(bool, feat);
+    QFETCH(QString, skill);
+    QFETCH(int, added);
+    StartWorld(QStringLiteral("INSERT INTO [info Skill] (ID, Guid, NAME, IsMulti, StatId, SetType) VALUES (3, %1, '%2', 0, 0, %3);")
+                   .arg(Q(G(725)), skill, Q(kSetCore)));
+    std::unique_ptr<BonusDialog> dialog;
+    if (feat)
+        dialog = OpenFeat(kFeat);
+    else
+        dialog = OpenItem(kItem);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    const int formWidth = dialog->width();
+    for (int i = 0; i < added; ++i) {
+        auto* item = dynamic_cast<EquipmentBonus*>(dialog.get());
+        auto* featDialog = dynamic_cast<FeatBonus*>(dialog.get());
+        Pick(feat ? featDialog->mBonusType : item->mModifyType, QStringLiteral("Skill"));
+        Pick(feat ? featDialog->mSkillId : item->mSkillId, skill);
+        if (!feat)
+            Pick(item->mClass, QStringLiteral("Wizard"));
+        dialog->mBonusAddButton->click();
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(dialog->width() >= formWidth);
+    QVERIFY(dialog->minimumWidth() >= (feat ? 0 : 590));
+    const int screen = dialog->screen()->availableGeometry().width();
+    QTreeWidget* list = dialog->mBonusList;
+    if (skill.size() * list->fontMetrics().averageCharWidth() > screen) {
+        // No wider than the screen: the list scrolls sideways instead.
+        QVERIFY(dialog->width() <= screen);
+        QVERIFY(list->horizontalScrollBar()->maximum() > 0);
+        return;
+    }
+    // Every column's texts fit in it and the list needs no sideways scrolling.
+    int right = 0;
+    for (int column = 0; column < list->columnCount(); ++column) {
+        int needed = list->header()->sectionSizeHint(column);
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            needed = std::max(needed, list->fontMetrics().horizontalAdvance(list->topLevelItem(i)->text(column)));
+        QVERIFY2(list->columnWidth(column) >= needed, qPrintable(list->headerItem()->text(column)));
+        right = list->header()->sectionViewportPosition(column) + needed;
+    }
+    QVERIFY2(right <= list->viewport()->width(), qPrintable(QStringLiteral("%1 > %2").arg(right).arg(list->viewport()->width())));
+    QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+    if (added > 0 && !feat)
+        QVERIFY(dialog->width() > 590);
 }
 
 void BonusDialogsTest::screenshots()

@@ -4,7 +4,8 @@
 
 // The item and feat bonus dialogs: stored rows in the list (unknown modify type, hidden bonus
 // type, skill and sub-skill targets), what Add, Remove, OK and Cancel write, read-only
-// records, a refused write, and the feat page's Bonus button.
+// records, a refused write, the feat page's Bonus button, and lists wide enough for every
+// column.
 class BonusDialogsTest : public QObject
 {
     Q_OBJECT
@@ -23,5 +24,7 @@ private slots:
     void refusedInsertKeepsOldRows();
     void featPageBonusOpensDialog_data();
     void featPageBonusOpensDialog();
+    void everyColumnShows_data();
+    void everyColumnShows();
     void screenshots();
 };
