@@ -77,6 +77,8 @@ DB_CustomSkillBase::DB_CustomSkillBase(QWidget* parent, const char* name, Qt::Wi
 
     mDataFrame = Named(new QFrame(this), "mDataFrame");
     mDataFrame->setMinimumSize(520, 130);
+    // The fields keep their height; the list takes what is to spare.
+    mDataFrame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     QFrame* d = mDataFrame;
     TextName = Caption(tr("Name:"), d, "TextName");
     mName = Named(new QLineEdit(d), "mName");
@@ -91,6 +93,7 @@ DB_CustomSkillBase::DB_CustomSkillBase(QWidget* parent, const char* name, Qt::Wi
     mText = Named(new QTextEdit(d), "mText");
     mText->setAcceptRichText(false);
     mText->setMinimumSize(465, 60);
+    mText->setMaximumHeight(90);
 
     // The name spans the ability box and the first two check boxes; the parent box stands
     // over the third.
@@ -110,6 +113,7 @@ DB_CustomSkillBase::DB_CustomSkillBase(QWidget* parent, const char* name, Qt::Wi
 
     mTab = Named(new QTabWidget(this), "mTab");
     mTab->setMinimumSize(520, 160);
+    mTab->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     tab = Named(new QWidget(mTab), "tab");
     mFromList = Named(new QTreeWidget(tab), "mFromList");
     DB_Records::SetupListView(mFromList, {tr("Class")});

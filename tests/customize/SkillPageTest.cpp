@@ -445,7 +445,7 @@ void SkillPageTest::formWidgets_data()
     row("mACPenalty", "Armor Check Penalty", {0, 0}, {any, any});
     row("mNPPenalty", "Non Prof. Penalty", {0, 0}, {any, any});
     row("TextText", "Text:", {0, 0}, {any, any});
-    row("mText", "", {465, 60}, {any, any});
+    row("mText", "", {465, 60}, {any, 90});
     row("mTab", "Class", {520, 160}, {any, any});
     row("mFromList", "Class", {170, 115}, {any, any});
     row("mTabAddClassButton", "&Class Skill", {80, 25}, {80, 25});
