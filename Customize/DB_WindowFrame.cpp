@@ -13,6 +13,7 @@
 #include "D_UI/DB_CustomMagicItem.h"
 #include "D_UI/DB_CustomSkill.h"
 #include "D_UI/DB_CustomSpell.h"
+#include "D_UI/DB_CustomTemplate.h"
 #include "D_UI/DB_CustomWeapon.h"
 #include "common/Util.h"
 
@@ -118,6 +119,9 @@ void DB_WindowFrame::CreatePage(int id)
         break;
     case 14:
         page = new DB_CustomClass(mLocFrame);
+        break;
+    case 15:
+        page = new DB_CustomTemplate(mLocFrame);
         break;
     default:
         // The other kinds' pages are not part of this window yet.

@@ -39,7 +39,6 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -56,14 +55,21 @@ QListWidgetItem* CurrentEntry(QComboBox* box)
     return index < 0 ? nullptr : Util::ListBox(box)->item(index);
 }
 
+// A sub-target that names a record (a sub-skill), not a number standing for a kind of target
+// (the weapon mark, a spell level) that would take the place of the target itself.
+bool IsRecordGuid(const QUuid& guid)
+{
+    QUuid number;
+    number.data1 = guid.data1;
+    return guid != number;
+}
+
 void Empty(QComboBox* box) { Util::ListBox(box)->clear(); }
 
 void SortEntries(QComboBox* box)
 {
-    const QUuid current = Util::GetCurrentItemGuid(box);
     Util::ListBox(box)->sortItems(Qt::AscendingOrder);
     box->setCurrentIndex(box->count() > 0 ? 0 : -1);
-    Q_UNUSED(current);
 }
 
 QString NameById(int table, int id)
@@ -166,6 +172,9 @@ void DB_CustomTemplate::FillList()
         }
     });
     mList->setSortingEnabled(true);
+    // Whole names and sets; the description takes what is left.
+    mList->resizeColumnToContents(0);
+    mList->resizeColumnToContents(1);
     MakeFirstRowCurrent(mList);
 }
 
@@ -184,6 +193,7 @@ void DB_CustomTemplate::ShowRecord()
             DDatabase::GetHelpText(kTableInfoTemplate, mGuid, text);
             mText->setPlainText(text);
             mIsUserRecord = row->GetData() == 100;
+            mShown = CurrentFields();
             FillEffectList();
             FillRequirementList();
         }
@@ -235,11 +245,14 @@ void DB_CustomTemplate::PrepareNewRecord()
 void DB_CustomTemplate::slot_accept()
 {
     if (mMode == 0) {
-        mGuid = InsertRecord();
+        const QUuid guid = InsertRecord();
+        // Nothing written: the user keeps what he typed and may try again.
+        if (guid.isNull())
+            return;
+        mGuid = guid;
         Template::reloadMap();
         SetMode(1);
-        if (!mGuid.isNull())
-            SelectRecordRow(mList, mGuid);
+        SelectRecordRow(mList, mGuid);
     } else {
         UpdateRecord();
     }
@@ -255,44 +268,29 @@ QUuid DB_CustomTemplate::InsertRecord()
                             .arg(Name(kTableInfoTemplate));
     const QString name = mName->text();
     const QString text = mText->toPlainText();
-    if (Execute({sql, {guid, name, kSetUser, text}})) {
-        const bool sorting = mList->isSortingEnabled();
-        mList->setSortingEnabled(false);
-        AddRecordRow(mList, guid, kSetUser, {name, QStringLiteral("User"), text});
-        mList->setSortingEnabled(sorting);
-    }
+    if (!Execute({sql, {guid, name, kSetUser, text}}))
+        return QUuid();
+    const bool sorting = mList->isSortingEnabled();
+    mList->setSortingEnabled(false);
+    AddRecordRow(mList, guid, kSetUser, {name, QStringLiteral("User"), text});
+    mList->setSortingEnabled(sorting);
     return guid;
+}
+
+QList<Field> DB_CustomTemplate::CurrentFields() const
+{
+    // Template texts are stored exactly as typed.
+    return {{QStringLiteral("Name"), mName->text()}, {QStringLiteral("HelpText"), mText->toPlainText()}};
 }
 
 void DB_CustomTemplate::UpdateRecord()
 {
-    odbc::Connection* connection = DDatabase::GetConnection();
-    if (connection == nullptr)
-        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore
-    {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restore;
-    bool written = false;
-    try {
-        // The Guid keys the row's update.
-        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
-            QStringLiteral("SELECT Guid, Name, SetType, HelpText FROM %1 WHERE (Guid=?)").arg(Name(kTableInfoTemplate)),
-            odbc::ResultSet::TYPE_SCROLL_SENSITIVE, odbc::ResultSet::CONCUR_UPDATABLE));
-        statement->setGUID(1, mGuid);
-        odbc::ResultSet* row = statement->executeQuery();
-        if (row->next()) {
-            row->updateString(QStringLiteral("Name"), mName->text());
-            row->updateString(QStringLiteral("HelpText"), mText->toPlainText());
-            row->updateRow();
-            written = true;
-        }
-    } catch (const std::exception& error) {
-        DDatabase::ReportQueryFailed(error);
-        return;
-    }
-    if (!written)
+    const UpdateResult result = UpdateChanged(Name(kTableInfoTemplate), mGuid, ChangedFields(CurrentFields(), mShown));
+    QApplication::restoreOverrideCursor();
+    if (result == UpdateResult::Vanished)
+        ReportVanished(this);
+    if (result != UpdateResult::Written)
         return;
     if (QTreeWidgetItem* current = mList->currentItem()) {
         current->setText(0, mName->text());
@@ -417,6 +415,7 @@ void DB_CustomTemplate::effectTypeChanged(int)
         mData1Label->setText(tr("# Attacks:"));
         mData2Label->setText(tr("# Dice:"));
         mHitDieLabel->setText(tr("Die:"));
+        mHitDieLabel->setEnabled(true);
         Util::FillComboWithTable(mHitDie, kTableTypesDice, 1, 99, FCString("ID"), FCString());
         uses = kUseGuid1 | kUseGuid2 | kUseData1 | kUseData2 | kUseDie;
         break;
@@ -689,7 +688,7 @@ void DB_CustomTemplate::addEffect()
         guid1 = Util::GetCurrentItemGuid(mDataGuid1);
         if (mDataGuid2->isEnabled())
             if (auto* entry = dynamic_cast<UIListBoxDoubleGuidItem*>(CurrentEntry(mDataGuid2)))
-                guid2 = entry->getGuid(1).isNull() ? entry->getGuid(0) : entry->getGuid(1);
+                guid2 = IsRecordGuid(entry->getGuid(1)) ? entry->getGuid(1) : entry->getGuid(0);
         break;
     default:
         Warn(this, tr("Unhandled Type"), QString::number(type));
@@ -766,6 +765,8 @@ void DB_CustomTemplate::FillEffectList()
         }
     });
     mEffects->setSortingEnabled(sorting);
+    mEffects->resizeColumnToContents(0);
+    mEffects->resizeColumnToContents(1);
 }
 
 void DB_CustomTemplate::removeEffect()
@@ -951,6 +952,7 @@ void DB_CustomTemplate::FillRequirementList()
     });
     for (const auto& [key, typeText, info] : found)
         AddGuidRow(mRequirements, key, {typeText, info});
+    mRequirements->resizeColumnToContents(0);
 }
 
 void DB_CustomTemplate::removeRequirement()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "D_UI/DB_CustomTemplateBase.h"
+#include "D_UI/DB_Records.h"
 
 #include <QUuid>
 
@@ -51,6 +52,8 @@ protected:
     void DeleteRecord();
     void SetMode(int mode);
     void EnableEditing(bool on);
+    // Name and text as the widgets hold them, in stored form.
+    QList<DB_Records::Field> CurrentFields() const;
 
     void FillEffectList();
     bool InsertEffect(int type, const QUuid& guid1, const QUuid& guid2, int data1, int data2);
@@ -65,4 +68,6 @@ protected:
     int mMode = 1;
     QUuid mGuid;
     bool mIsUserRecord = false;
+    // The fields as shown when the record was read: Accept writes only what differs.
+    QList<DB_Records::Field> mShown;
 };

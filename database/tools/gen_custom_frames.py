@@ -26,6 +26,7 @@ FRAMES = [
     (12, 'Languages'),
     (13, 'Special Materials'),
     (14, 'Classes'),
+    (15, 'Templates'),
 ]
 
 

@@ -14,6 +14,7 @@
 #include "LanguagePageTest.h"
 #include "SkillPageTest.h"
 #include "SpellPageTest.h"
+#include "TemplatePageTest.h"
 #include "WindowTest.h"
 
 #include <QApplication>
@@ -82,6 +83,10 @@ int main(int argc, char* argv[])
     }
     {
         SpellPageTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    {
+        TemplatePageTest test;
         failures += QTest::qExec(&test, argc, argv);
     }
     cw::Stop();

@@ -14,4 +14,5 @@ INSERT INTO [types House Rule Frames] ([Id], [Name]) VALUES
   (11, 'Domains'),
   (12, 'Languages'),
   (13, 'Special Materials'),
-  (14, 'Classes');
+  (14, 'Classes'),
+  (15, 'Templates');

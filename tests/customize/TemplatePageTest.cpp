@@ -1,0 +1,645 @@
+#include "TemplatePageTest.h"
+
+#include "CustomizeWorld.h"
+#include "DB_Window.h"
+#include "DB_WindowFrame.h"
+#include "D_UI/DB_CustomTemplate.h"
+#include "ReportRecorder.h"
+#include "UIListItems.h"
+#include "character/DCharacter.h"
+#include "character/DRace.h"
+#include "character/DSpecialAttack.h"
+#include "common/Util.h"
+#include "records/DRulesGuids.h"
+#include "records/DSpell.h"
+#include "records/Feat.h"
+#include "records/DTemplateInfo.h"
+#include "records/Template.h"
+#include "rules/DHandBook.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace cw;
+
+namespace {
+
+const QString kZero = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
+const QUuid kOddQuality = QUuid::fromString(QStringLiteral("{e2509990-0000-4000-8000-000000000001}"));
+const QUuid kGazeAttack = QUuid::fromString(QStringLiteral("{e2509990-0000-4000-8000-000000000002}"));
+
+// The page with the pickers answered by the test.
+class TestTemplatePage : public DB_CustomTemplate
+{
+public:
+    QList<QUuid> spells; // picked spells; empty: cancelled
+    QUuid casterClass;   // null: cancelled
+    int pickerRuns = 0;
+
+protected:
+    bool PickAttackSpells(QWidget*, DSpecialAttackSpells* attack) override
+    {
+        ++pickerRuns;
+        if (spells.isEmpty())
+            return false;
+        int level = 3;
+        for (const QUuid& guid : spells) {
+            auto* spell = new DSpell;
+            spell->SetSpellGuid(guid);
+            spell->SetCasterLevel(level++);
+            spell->SetTimesPerDay(1);
+            attack->GetSpellArray().Add(spell);
+            spell->Release();
+        }
+        return true;
+    }
+    bool PickAttackCaster(QWidget*, DSpecialAttackSpellCaster* attack) override
+    {
+        ++pickerRuns;
+        if (casterClass.isNull())
+            return false;
+        attack->SetCasterClassGuid(casterClass);
+        attack->SetCasterLevel(7);
+        return true;
+    }
+};
+
+// Makes the first entry whose text contains text current, as the user's choice would.
+bool Choose(QComboBox* box, const QString& text)
+{
+    int index = box->findText(text);
+    for (int i = 0; index < 0 && i < box->count(); ++i)
+        if (box->itemText(i).contains(text))
+            index = i;
+    if (index < 0)
+        return false;
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+    return true;
+}
+
+bool ChooseData(QComboBox* box, int data)
+{
+    const int index = Util::GetIndexOfItemWithData(box, data);
+    if (index < 0)
+        return false;
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+    return true;
+}
+
+// A new user template made on the page and shown.
+void MakeTemplate(DB_CustomTemplate& page, const QString& name)
+{
+    page.mNewButton->click();
+    page.mName->setText(name);
+    page.mText->setPlainText(QStringLiteral("Made by a test"));
+    page.mAcceptButton->click();
+    QVERIFY(!page.GetGuid().isNull());
+    QCOMPARE(page.GetMode(), 1);
+    QCOMPARE(page.mName->text(), name);
+    QVERIFY(page.GetIsUserRecord());
+    QVERIFY(page.mAddEffectButton->isEnabled());
+    QVERIFY(page.mAddRequirementButton->isEnabled());
+}
+
+QStringList Effects(const QUuid& tmpl)
+{
+    return Rows(QStringLiteral("SELECT Type, HitDiceMin, HitDiceMax, DataGuid1, DataGuid2, Data1, Data2 FROM "
+                               "[info Template Effects] WHERE Id=%1 ORDER BY Data1, DataGuid2")
+                    .arg(Q(tmpl)));
+}
+
+// got against a pattern of '|'-separated fields: '*' any value, 'Z' the all-zero GUID, '+' a GUID
+// that is not zero, else the text itself.
+void CompareFields(const QString& got, const QString& pattern)
+{
+    const QStringList have = got.split(QLatin1Char('|'));
+    const QStringList want = pattern.split(QLatin1Char('|'));
+    QCOMPARE(have.size(), want.size());
+    for (int i = 0; i < want.size(); ++i) {
+        if (want[i] == QStringLiteral("*"))
+            continue;
+        if (want[i] == QStringLiteral("+"))
+            QVERIFY2(have[i].startsWith(QLatin1Char('{')) && have[i] != kZero, qPrintable(got));
+        else
+            QVERIFY2(have[i] == (want[i] == QStringLiteral("Z") ? kZero : want[i]), qPrintable(got + " / " + pattern));
+    }
+}
+
+// Whether text reads as pattern, where '*' stands for any text (and is matched literally too).
+bool Matches(const QString& text, const QString& pattern)
+{
+    if (text == pattern)
+        return true;
+    const QStringList parts = pattern.split(QLatin1Char('*'));
+    if (!text.startsWith(parts.first()) || !text.endsWith(parts.last()))
+        return false;
+    qsizetype at = 0;
+    for (const QString& part : parts) {
+        at = text.indexOf(part, at);
+        if (at < 0)
+            return false;
+        at += part.size();
+    }
+    return at <= text.size();
+}
+
+} // namespace
+
+void TemplatePageTest::init()
+{
+    QString why;
+    // A quality whose name looks like a format beyond "%d", one with two numbers, and an attack
+    // with two numbers.
+    const QString sql =
+        QStringLiteral("INSERT INTO [info Race Special Quality] (ID, Guid, Name) VALUES (99901, %1, 'Odd %s aura %d'), "
+                       "(99902, '{e2509990-0000-4000-8000-000000000003}', 'Twin %d and %d');"
+                       "INSERT INTO [info Race Special Attack] (ID, Guid, Name, Type) VALUES (99901, %2, "
+                       "'Gaze %d ft. (DC %d)', 0);")
+            .arg(Q(kOddQuality), Q(kGazeAttack));
+    QVERIFY2(StartBundled(&why, sql), qPrintable(why));
+    // The feat and template maps of an earlier database go.
+    Feat::reloadMap();
+    Template::reloadMap();
+}
+
+void TemplatePageTest::cleanup() { Stop(); }
+
+void TemplatePageTest::coreTemplateIsReadOnly()
+{
+    DB_CustomTemplate page;
+    QCOMPARE(page.mList->topLevelItemCount(), Count(QStringLiteral("SELECT COUNT(*) FROM [info Template]")));
+    QTreeWidgetItem* core = RowNamed(page.mList, QStringLiteral("Vampire"));
+    QVERIFY(core != nullptr);
+    QVERIFY(Greyed(core));
+    page.mList->setCurrentItem(core);
+    QVERIFY(!page.GetGuid().isNull());
+    QVERIFY(!page.GetIsUserRecord());
+    QVERIFY(!page.mDataFrame->isEnabled());
+    QVERIFY(!page.mAcceptButton->isEnabled());
+    QVERIFY(!page.mDeleteButton->isEnabled());
+    QVERIFY(!page.mAddEffectButton->isEnabled());
+    QVERIFY(!page.mAddRequirementButton->isEnabled());
+    // The shipped template's effects in words, its bonus feats among them.
+    const QStringList infos = Texts(page.mEffects, 2);
+    QCOMPARE(infos.size(), Count(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e, [info Template] t "
+                                                "WHERE e.Id=t.Guid AND t.Name='Vampire'")));
+    QVERIFY(infos.contains(QStringLiteral("Alertness")));
+    QVERIFY(Texts(page.mEffects, 1).contains(QStringLiteral("Bonus Feat")));
+
+    // New keeps the description, empties the lists, turns the tabs off; choosing a row drops
+    // the new template.
+    const QString text = page.mText->toPlainText();
+    page.mNewButton->click();
+    QCOMPARE(page.GetMode(), 0);
+    QVERIFY(page.GetGuid().isNull());
+    QVERIFY(!page.TabWidget7->isEnabled());
+    QVERIFY(page.mDataFrame->isEnabled());
+    QVERIFY(!page.mDeleteButton->isEnabled());
+    QVERIFY(page.mName->text().isEmpty());
+    QCOMPARE(page.mText->toPlainText(), text);
+    QCOMPARE(page.mEffects->topLevelItemCount(), 0);
+    const int before = Count(QStringLiteral("SELECT COUNT(*) FROM [info Template]"));
+    page.mList->setCurrentItem(RowNamed(page.mList, QStringLiteral("Lich")));
+    QCOMPARE(page.GetMode(), 1);
+    // The tabs are on again; the shipped template's frame keeps them from use.
+    QVERIFY(page.TabWidget7->isEnabledTo(page.mDataFrame));
+    QVERIFY(!page.mDataFrame->isEnabled());
+    QCOMPARE(page.mName->text(), QStringLiteral("Lich"));
+    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Template]")), before);
+}
+
+void TemplatePageTest::textsAreStoredAsTyped()
+{
+    DB_CustomTemplate page;
+    MakeTemplate(page, QStringLiteral("Dragon's `Kin' \u0141ódź"));
+    const QUuid guid = page.GetGuid();
+    QCOMPARE(Rows(QStringLiteral("SELECT Name, HelpText, SetType FROM [info Template] WHERE Guid=%1").arg(Q(guid))),
+             QStringList(QStringLiteral("Dragon's `Kin' \u0141ódź|Made by a test|%1").arg(kSetUser.toString())));
+    QTreeWidgetItem* row = RowWithGuid(page.mList, guid);
+    QVERIFY(row != nullptr);
+    QCOMPARE(page.mList->currentItem(), row);
+    QCOMPARE(row->text(0), QStringLiteral("Dragon's `Kin' \u0141ódź"));
+    QCOMPARE(row->text(1), QStringLiteral("User"));
+    QVERIFY(!Greyed(row));
+
+    // A rename reaches the template map at once, without reading the table again.
+    QVERIFY(Template::getInfo(guid) != nullptr);
+    page.mName->setText(QStringLiteral("Wyrm's Kin"));
+    page.mAcceptButton->click();
+    QCOMPARE(Rows(QStringLiteral("SELECT Name FROM [info Template] WHERE Guid=%1").arg(Q(guid))),
+             QStringList(QStringLiteral("Wyrm's Kin")));
+    QCOMPARE(QString(Template::getInfo(guid)->GetTemplateName()), QStringLiteral("Wyrm's Kin"));
+    QCOMPARE(RowWithGuid(page.mList, guid)->text(0), QStringLiteral("Wyrm's Kin"));
+    QCOMPARE(page.mName->text(), QStringLiteral("Wyrm's Kin"));
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void TemplatePageTest::acceptWritesChangesOnlyAndKeepsARefusedNewTemplate()
+{
+    DB_CustomTemplate page;
+    MakeTemplate(page, QStringLiteral("Crlf"));
+    const QUuid guid = page.GetGuid();
+    // A text the text box cannot give back as stored survives a change of the name alone.
+    QVERIFY(Exec(QStringLiteral("UPDATE [info Template] SET HelpText='one' || char(13) || char(10) || 'two' WHERE "
+                                "Guid=%1;")
+                     .arg(Q(guid))));
+    page.mList->setCurrentItem(RowNamed(page.mList, QStringLiteral("Lich")));
+    page.mList->setCurrentItem(RowWithGuid(page.mList, guid));
+    page.mName->setText(QStringLiteral("Crlf Renamed"));
+    page.mAcceptButton->click();
+    QCOMPARE(Rows(QStringLiteral("SELECT Name, length(HelpText) FROM [info Template] WHERE Guid=%1").arg(Q(guid))),
+             QStringList(QStringLiteral("Crlf Renamed|8")));
+
+    // A template removed meanwhile: nothing written, the user is told, the cursor is back.
+    QVERIFY(Exec(QStringLiteral("DELETE FROM [info Template] WHERE Guid=%1;").arg(Q(guid))));
+    const int messages = Reports().count();
+    page.mName->setText(QStringLiteral("Ghost Of A Template"));
+    page.mAcceptButton->click();
+    QCOMPARE(Reports().count(), messages + 1);
+    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Template] WHERE Name='Ghost Of A Template'")), 0);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+
+    // A refused insert keeps the new template being entered with what the user typed.
+    QVERIFY(Exec(QStringLiteral("CREATE TRIGGER NoTemplate BEFORE INSERT ON [info Template] BEGIN SELECT "
+                                "RAISE(ABORT, 'refused'); END;")));
+    const int rows = page.mList->topLevelItemCount();
+    page.mNewButton->click();
+    page.mName->setText(QStringLiteral("Refused"));
+    page.mAcceptButton->click();
+    QVERIFY(Reports().saw(QStringLiteral("refused")));
+    QCOMPARE(page.GetMode(), 0);
+    QCOMPARE(page.mName->text(), QStringLiteral("Refused"));
+    QCOMPARE(page.mList->topLevelItemCount(), rows);
+    QVERIFY(!page.TabWidget7->isEnabled());
+    QVERIFY(Exec(QStringLiteral("DROP TRIGGER NoTemplate;")));
+    page.mAcceptButton->click();
+    QCOMPARE(page.GetMode(), 1);
+    QCOMPARE(page.mList->topLevelItemCount(), rows + 1);
+    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Template] WHERE Name='Refused'")), 1);
+}
+
+void TemplatePageTest::effectTypesStoreTheirRows_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("first");  // entry of the first box (or a part of it); empty: as filled
+    QTest::addColumn<QString>("second"); // the same for the second box
+    QTest::addColumn<int>("data1");
+    QTest::addColumn<int>("data2");
+    QTest::addColumn<QString>("stored"); // Type|DataGuid1|DataGuid2|Data1|Data2 (see CompareFields)
+    QTest::addColumn<QString>("info");   // the Info column, '*' standing for any text
+    QTest::addColumn<QString>("row");    // a condition the stored row e meets, when given
+
+    const QString gaze = kGazeAttack.toString();
+    const QString odd = kOddQuality.toString();
+    QTest::newRow("natural attack 2 x 1d6") << 8 << "Claw" << "Medium" << 2 << 1 << "8|+|Z|20106|4" << "2 Claw 1d6" << QString();
+    QTest::newRow("creature type from any") << 5 << "All" << "Undead" << 0 << 0 << "5|Z|+|-1|-1" << "All --> Undead" << QString();
+    QTest::newRow("natural armour") << 7 << "" << "" << 3 << 0 << "7|Z|Z|3|-1" << "3" << QString();
+    QTest::newRow("attack of two numbers") << 1 << "Gaze %d" << "" << 30 << 15 << "1|" + gaze + "|Z|30|15"
+                                           << "Gaze 30 ft. (DC 15)" << QString();
+    QTest::newRow("attack without numbers") << 1 << "Smite Evil" << "" << 5 << 5 << "1|+|Z|-1|-1" << "Smite Evil" << QString();
+    QTest::newRow("%s in a name") << 2 << "Odd %s aura %d" << "" << 4 << 9 << "2|" + odd + "|Z|4|-1" << "Odd %s aura 4" << QString();
+    QTest::newRow("quality per hit die") << 9 << "Damage Reduction %d/Magic" << "" << 2 << 0 << "9|+|Z|2|-1"
+                                         << "Damage Reduction (2*HD)/Magic" << QString();
+    QTest::newRow("sub-skill") << 13 << "Craft" << "" << -2 << 0 << "13|+|+|-2|-1" << "Craft (*) -2" << QString();
+    QTest::newRow("skill without sub-skills") << 13 << "Climb" << "" << 4 << 0 << "13|+|Z|4|-1" << "Climb +4" << QString();
+    QTest::newRow("ability modifier") << 14 << "Strength" << "" << 4 << 0 << "14|Z|Z|4|0" << "Strength:4" << QString();
+    // A target under a group names the sub-skill; a weapon stays the weapon, not its mark.
+    QTest::newRow("grouped feat target")
+        << 17 << "Skill Focus" << "Craft (" << 0 << 0 << "17|+|+|-1|-1" << "Skill Focus*"
+        << "EXISTS (SELECT 1 FROM [info Skill Sub] s WHERE s.SubGuid=e.DataGuid2 AND s.Name<>'')";
+    QTest::newRow("weapon feat target")
+        << 17 << "Weapon Focus" << "Longsword" << 0 << 0 << "17|+|+|-1|-1" << "Weapon Focus*"
+        << "EXISTS (SELECT 1 FROM [info Weapons] w WHERE w.Guid=e.DataGuid2 AND w.Name='Longsword')";
+    QTest::newRow("subtype") << 16 << "Psionic" << "" << 0 << 0 << "16|Z|Z|*|-1" << "Psionic" << QString();
+}
+
+void TemplatePageTest::effectTypesStoreTheirRows()
+{
+    QFETCH(int, type);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, data1);
+    QFETCH(int, data2);
+    QFETCH(QString, stored);
+    QFETCH(QString, info);
+    QFETCH(QString, row);
+
+    DB_CustomTemplate page;
+    MakeTemplate(page, QStringLiteral("Test Template"));
+    QVERIFY(ChooseData(page.mEffectType, type));
+    if (!first.isEmpty())
+        QVERIFY2(Choose(page.mDataGuid1, first), qPrintable(first));
+    if (!second.isEmpty()) {
+        QVERIFY(page.mDataGuid2->isEnabled());
+        QVERIFY2(Choose(page.mDataGuid2, second), qPrintable(second));
+    }
+    if (type == 8) {
+        // Counts of a natural attack are two digits each, so the stored number decodes.
+        QCOMPARE(page.mData1->maximum(), 99);
+        QCOMPARE(page.mData2->minimum(), 0);
+        QCOMPARE(page.mData1Label->text(), QStringLiteral("# Attacks:"));
+        QCOMPARE(page.mHitDieLabel->text(), QStringLiteral("Die:"));
+        QVERIFY(page.mHitDie->isEnabled());
+        QVERIFY(ChooseData(page.mHitDie, 6));
+    } else {
+        QVERIFY(!page.mHitDie->isEnabled());
+    }
+    page.mData1->setValue(data1);
+    page.mData2->setValue(data2);
+    page.mAddEffectButton->click();
+
+    const QStringList rows = Rows(QStringLiteral("SELECT Type, DataGuid1, DataGuid2, Data1, Data2 FROM [info Template "
+                                                 "Effects] WHERE Id=%1")
+                                      .arg(Q(page.GetGuid())));
+    QCOMPARE(rows.size(), 1);
+    CompareFields(rows.first(), stored);
+    if (!row.isEmpty())
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e WHERE e.Id=%1 AND %2")
+                           .arg(Q(page.GetGuid()), row)),
+                 1);
+    QCOMPARE(page.mEffects->topLevelItemCount(), 1);
+    const QString shown = page.mEffects->topLevelItem(0)->text(2);
+    QVERIFY2(Matches(shown, info), qPrintable(shown));
+    QCOMPARE(page.mEffects->topLevelItem(0)->text(0),
+             type == 8 ? QStringLiteral("Always (Medium)") : QStringLiteral("Always"));
+
+    // Removing the selected effect asks nothing.
+    const int messages = Reports().count();
+    page.mEffects->setCurrentItem(page.mEffects->topLevelItem(0));
+    QVERIFY(page.mRemoveEffectButton->isEnabled());
+    page.mRemoveEffectButton->click();
+    QCOMPARE(Reports().count(), messages);
+    QCOMPARE(page.mEffects->topLevelItemCount(), 0);
+    QVERIFY(!page.mRemoveEffectButton->isEnabled());
+    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] WHERE Id=%1").arg(Q(page.GetGuid()))), 0);
+}
+
+void TemplatePageTest::qualityPerHitDieOffersSingleNumberNames()
+{
+    DB_CustomTemplate page;
+    MakeTemplate(page, QStringLiteral("Per Die"));
+    QVERIFY(ChooseData(page.mEffectType, 9));
+    QVERIFY(page.mDataGuid1->count() > 0);
+    for (int i = 0; i < page.mDataGuid1->count(); ++i)
+        QCOMPARE(page.mDataGuid1->itemText(i).count(QStringLiteral("%d")), 1);
+    QVERIFY(page.mDataGuid1->findText(QStringLiteral("Odd %s aura %d")) >= 0);
+    QVERIFY(page.mDataGuid1->findText(QStringLiteral("Twin %d and %d")) < 0);
+    QCOMPARE(page.mData1Label->text(), QStringLiteral("Multiplier:"));
+    QVERIFY(!page.mData2->isEnabled());
+    QVERIFY(page.mData2Label->text().isEmpty());
+
+    // The %d rule of qualities: one place opens the first number, two both.
+    QVERIFY(ChooseData(page.mEffectType, 2));
+    QVERIFY(Choose(page.mDataGuid1, QStringLiteral("Twin %d and %d")));
+    QVERIFY(page.mData1->isEnabled() && page.mData2->isEnabled());
+    QVERIFY(Choose(page.mDataGuid1, QStringLiteral("Odd %s aura %d")));
+    QVERIFY(page.mData1->isEnabled() && !page.mData2->isEnabled());
+
+    // A feat taken once only offers no targets.
+    QVERIFY(ChooseData(page.mEffectType, 17));
+    QVERIFY(Choose(page.mDataGuid1, QStringLiteral("Alertness")));
+    QVERIFY(!page.mDataGuid2->isEnabled());
+    QCOMPARE(page.mDataGuid2->count(), 0);
+}
+
+void TemplatePageTest::spellLikeAttackStoresOneRowPerSpell()
+{
+    TestTemplatePage page;
+    MakeTemplate(page, QStringLiteral("Spelled"));
+    const QUuid tmpl = page.GetGuid();
+    QVERIFY(ChooseData(page.mEffectType, 1));
+    QVERIFY(Choose(page.mDataGuid1, QStringLiteral("Psionics (Sp)")));
+
+    // Cancelled: nothing.
+    page.mAddEffectButton->click();
+    QCOMPARE(page.pickerRuns, 1);
+    QCOMPARE(Effects(tmpl).size(), 0);
+
+    const QStringList spells = Rows(QStringLiteral("SELECT Guid FROM [info Spell] ORDER BY Name LIMIT 3"));
+    QCOMPARE(spells.size(), 3);
+    for (const QString& s : spells)
+        page.spells.append(QUuid::fromString(s));
+
+    // The attack's spells are stored together or not at all.
+    QVERIFY(Exec(QStringLiteral("CREATE TRIGGER OneSpellOnly BEFORE INSERT ON [info Template Effects] WHEN (SELECT "
+                                "COUNT(*) FROM [info Template Effects] WHERE Id=NEW.Id)>=1 BEGIN SELECT "
+                                "RAISE(ABORT, 'one only'); END;")));
+    page.mAddEffectButton->click();
+    QVERIFY(Reports().saw(QStringLiteral("one only")));
+    QCOMPARE(Effects(tmpl).size(), 0);
+    QVERIFY(Exec(QStringLiteral("DROP TRIGGER OneSpellOnly;")));
+
+    page.mAddEffectButton->click();
+    const QStringList rows = Effects(tmpl);
+    QCOMPARE(rows.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        CompareFields(rows[i], QStringLiteral("1|0|9999|+|%1|%2|1").arg(spells[i]).arg(3 + i));
+    QCOMPARE(page.mEffects->topLevelItemCount(), 3);
+    for (const QString& info : Texts(page.mEffects, 2))
+        QVERIFY2(info.startsWith(QStringLiteral("Psionics (Sp):")) && info.endsWith(QStringLiteral("1/day)")),
+                 qPrintable(info));
+
+    // The caster attack: cancel stores nothing, accept one row with class and level.
+    QVERIFY(Choose(page.mDataGuid1, QStringLiteral("Spells")));
+    page.mAddEffectButton->click();
+    QCOMPARE(Effects(tmpl).size(), 3);
+    page.casterClass = kClassWizard;
+    page.mAddEffectButton->click();
+    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] WHERE Id=%1 AND DataGuid2=%2 AND Data1=7")
+                       .arg(Q(tmpl), Q(kClassWizard))),
+             1);
+    QVERIFY(Texts(page.mEffects, 2).contains(QStringLiteral("Spells:Wizard 7")));
+}
+
+void TemplatePageTest::requirementTypesStoreTheirRows_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("data");
+    QTest::addColumn<bool>("invert");
+    QTest::addColumn<QString>("stored"); // DataId|DataGuid|Data (see CompareFields)
+    QTest::addColumn<QString>("typeText");
+    QTest::addColumn<QString>("info");
+
+    QTest::newRow("alignment") << 0 << "Chaotic Evil" << 7 << false << "18|Z|-1" << "Alignment+" << "Chaotic Evil";
+    QTest::newRow("creature type") << 1 << "Undead" << 7 << false << "0|+|-1" << "Race Class+" << "Undead";
+    QTest::newRow("ability") << 2 << "Strength" << 15 << false << "0|Z|15" << "Ability" << "Strength >= 15";
+    QTest::newRow("quality") << 3 << "Odd %s aura %d" << 7 << true << "0|" + kOddQuality.toString() + "|-1"
+                             << "Racial Quality" << "Odd %s aura %d";
+    QTest::newRow("subtype inverted") << 4 << "Psionic" << 7 << true << "*|Z|-1" << "Not Race Subtype" << "Psionic";
+    QTest::newRow("subtype") << 4 << "Psionic" << 7 << false << "*|Z|0" << "Race Subtype" << "Psionic";
+    QTest::newRow("class levels") << 5 << "Wizard" << 3 << false << "0|+|3" << "Class+" << "Wizard >= 3";
+    QTest::newRow("no other template") << 6 << "Lich" << 7 << true << "0|+|-1" << "Not Template" << "Lich";
+}
+
+void TemplatePageTest::requirementTypesStoreTheirRows()
+{
+    QFETCH(int, type);
+    QFETCH(QString, entry);
+    QFETCH(int, data);
+    QFETCH(bool, invert);
+    QFETCH(QString, stored);
+    QFETCH(QString, typeText);
+    QFETCH(QString, info);
+
+    DB_CustomTemplate page;
+    MakeTemplate(page, QStringLiteral("Needy"));
+    QVERIFY(ChooseData(page.mRequirementType, type));
+    QVERIFY2(Choose(page.mRequirementInfo, entry), qPrintable(entry));
+    QCOMPARE(page.mInvertLogic->isEnabled(), type == 4 || type == 6);
+    QCOMPARE(page.mRequirementData->isEnabled(), type == 2 || type == 5);
+    if (type == 2)
+        QCOMPARE(page.mRequirementDataLabel->text(), QStringLiteral("Min:"));
+    page.mRequirementData->setValue(data);
+    page.mInvertLogic->setChecked(invert);
+    page.mAddRequirementButton->click();
+
+    const QStringList rows = Rows(QStringLiteral("SELECT DataId, DataGuid, Data FROM [info Template Requirements] WHERE "
+                                                 "Id=%1 AND Type=%2")
+                                      .arg(Q(page.GetGuid()))
+                                      .arg(type));
+    QCOMPARE(rows.size(), 1);
+    CompareFields(rows.first(), stored);
+    QCOMPARE(page.mRequirements->topLevelItemCount(), 1);
+    QCOMPARE(page.mRequirements->topLevelItem(0)->text(0), typeText);
+    QCOMPARE(page.mRequirements->topLevelItem(0)->text(1), info);
+
+    page.mRequirements->setCurrentItem(page.mRequirements->topLevelItem(0));
+    QVERIFY(page.mRemoveRequirementButton->isEnabled());
+    page.mRemoveRequirementButton->click();
+    QCOMPARE(page.mRequirements->topLevelItemCount(), 0);
+    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Template Requirements] WHERE Id=%1").arg(Q(page.GetGuid()))),
+             0);
+}
+
+void TemplatePageTest::removalTakesEffectsAndRequirementsOrNothing()
+{
+    DB_CustomTemplate page;
+    MakeTemplate(page, QStringLiteral("Doomed"));
+    const QUuid tmpl = page.GetGuid();
+    QVERIFY(ChooseData(page.mEffectType, 7));
+    page.mAddEffectButton->click();
+    QVERIFY(ChooseData(page.mRequirementType, 0));
+    page.mAddRequirementButton->click();
+    const QString count = QStringLiteral("SELECT (SELECT COUNT(*) FROM [info Template] WHERE Guid=%1) + (SELECT COUNT(*) "
+                                         "FROM [info Template Effects] WHERE Id=%1) + (SELECT COUNT(*) FROM [info "
+                                         "Template Requirements] WHERE Id=%1)")
+                              .arg(Q(tmpl));
+    QCOMPARE(Count(count), 3);
+
+    // The last delete fails: the template keeps everything.
+    QVERIFY(Exec(QStringLiteral("CREATE TRIGGER NoRequirementDelete BEFORE DELETE ON [info Template Requirements] "
+                                "BEGIN SELECT RAISE(ABORT, 'kept'); END;")));
+    Reports().answerNext(QMessageBox::Yes);
+    page.mDeleteButton->click();
+    QCOMPARE(Count(count), 3);
+    QVERIFY(Reports().saw(QStringLiteral("kept")));
+    QVERIFY(RowWithGuid(page.mList, tmpl) != nullptr);
+
+    QVERIFY(Exec(QStringLiteral("DROP TRIGGER NoRequirementDelete;")));
+    Reports().answerNext(QMessageBox::No);
+    page.mDeleteButton->click();
+    QCOMPARE(Count(count), 3);
+    Reports().answerNext(QMessageBox::Yes);
+    page.mDeleteButton->click();
+    QCOMPARE(Count(count), 0);
+    QVERIFY(RowWithGuid(page.mList, tmpl) == nullptr);
+    QVERIFY(Template::getInfo(tmpl) == nullptr);
+}
+
+void TemplatePageTest::madeTemplateAppliesToCreatures()
+{
+    DB_CustomTemplate page;
+    MakeTemplate(page, QStringLiteral("Stone Skinned"));
+    const QUuid tmpl = page.GetGuid();
+    QVERIFY(ChooseData(page.mRequirementType, 0));
+    QVERIFY(Choose(page.mRequirementInfo, QStringLiteral("Lawful Good")));
+    page.mAddRequirementButton->click();
+    QVERIFY(ChooseData(page.mEffectType, 7));
+    page.mData1->setValue(4);
+    page.mAddEffectButton->click();
+    QCOMPARE(Texts(page.mEffects, 2), QStringList(QStringLiteral("4")));
+
+    auto creature = [](int alignment) {
+        auto* character = new DCharacter;
+        character->SetAlignmentId(alignment);
+        return character;
+    };
+    DCharacter* good = creature(9);
+    DCharacter* evil = creature(18);
+    DTemplateInfo* info = Template::getInfo(tmpl);
+    QVERIFY(info != nullptr);
+    QVERIFY(Template::isAllowed(good, info, nullptr));
+    QVERIFY(!Template::isAllowed(evil, info, nullptr));
+    const int before = good->GetCharacterStat(kStatNaturalArmor);
+    QVERIFY(DHandBook::ApplyTemplate(good, tmpl));
+    QCOMPARE(good->GetCharacterStat(kStatNaturalArmor), before + 4);
+    good->Release();
+    evil->Release();
+}
+
+void TemplatePageTest::windowOpensThePage()
+{
+    // The window's Templates kind opens the page; a picture of it when a folder is given.
+    DB_Window window;
+    window.resize(980, 700);
+    window.move(20, 20);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.PostShowSetup();
+    DB_WindowFrame* frame = window.GetFrame();
+    QListWidgetItem* kind = frame->mFrameList->findItems(QStringLiteral("Templates"), Qt::MatchExactly).value(0);
+    QVERIFY(kind != nullptr);
+    frame->mFrameList->setCurrentItem(kind);
+    auto* page = qobject_cast<DB_CustomTemplate*>(frame->GetPage(15));
+    QVERIFY(page != nullptr);
+    QVERIFY(page->isVisible());
+    const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("VALTOR_SCREENSHOT_DIR is not set");
+    MakeTemplate(*page, QStringLiteral("Stone Skinned"));
+    page->mText->setPlainText(QStringLiteral("A creature whose hide has turned to living rock."));
+    page->mAcceptButton->click();
+    QVERIFY(ChooseData(page->mEffectType, 7));
+    page->mData1->setValue(4);
+    page->mAddEffectButton->click();
+    QVERIFY(ChooseData(page->mEffectType, 8));
+    QVERIFY(Choose(page->mDataGuid1, QStringLiteral("Claw")));
+    QVERIFY(Choose(page->mDataGuid2, QStringLiteral("Medium")));
+    page->mData1->setValue(2);
+    page->mData2->setValue(1);
+    QVERIFY(ChooseData(page->mHitDie, 8));
+    page->mAddEffectButton->click();
+    QVERIFY(ChooseData(page->mEffectType, 14));
+    QVERIFY(Choose(page->mDataGuid1, QStringLiteral("Strength")));
+    page->mData1->setValue(4);
+    page->mAddEffectButton->click();
+    QVERIFY(ChooseData(page->mRequirementType, 0));
+    QVERIFY(Choose(page->mRequirementInfo, QStringLiteral("Lawful Good")));
+    page->mAddRequirementButton->click();
+    QVERIFY(Choose(page->mRequirementInfo, QStringLiteral("Lawful Neutral")));
+    page->mAddRequirementButton->click();
+    QVERIFY(ChooseData(page->mRequirementType, 2));
+    QVERIFY(Choose(page->mRequirementInfo, QStringLiteral("Strength")));
+    page->mRequirementData->setValue(13);
+    page->mAddRequirementButton->click();
+    page->mList->scrollToItem(page->mList->currentItem());
+    QTest::qWait(200);
+    QVERIFY(window.grab().save(QDir(folder).filePath(QStringLiteral("customize-template-effects.png"))));
+    page->TabWidget7->setCurrentIndex(1);
+    QTest::qWait(100);
+    QVERIFY(window.grab().save(QDir(folder).filePath(QStringLiteral("customize-template-requirements.png"))));
+}
