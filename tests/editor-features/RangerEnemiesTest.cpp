@@ -9,11 +9,13 @@
 #include "common/EditorListItems.h"
 #include "common/PickerMulti.h"
 #include "database/DDatabase.h"
+#include "documents/DOutputXML.h"
 #include "records/DRulesGuids.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -184,6 +186,17 @@ void RangerEnemiesTest::pickedEnemyIsStored()
     QVERIFY(ranger != nullptr);
     QCOMPARE(ranger->GetBonusFeatures(), 1);
     QCOMPARE(ranger->GetSpentBonusFeatures(), 1);
+    // The character sheet lists the enemy with its bonus among the class features, and the count
+    // behind it as a named variable only.
+    QString xml;
+    QTextStream stream(&xml);
+    writeCharacterXML(reloaded.character, stream, FCString(), 0, false);
+    stream.flush();
+    const int from = xml.indexOf(QStringLiteral("<class-features>"));
+    const QString features = xml.mid(from, xml.indexOf(QStringLiteral("</class-features>")) - from);
+    QVERIFY2(features.contains(QStringLiteral("<feature>Favored Enemy: Dragon (+1)</feature>")), qPrintable(features));
+    QVERIFY2(!features.contains(QStringLiteral("Favored Enemies")), qPrintable(features));
+    QVERIFY(xml.simplified().contains(QStringLiteral("<name>Favored Enemies</name> <value>1</value>")));
 }
 
 void RangerEnemiesTest::fifthLevelRaisesOneEnemy()
