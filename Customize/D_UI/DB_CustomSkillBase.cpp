@@ -156,6 +156,8 @@ DB_CustomSkillBase::DB_CustomSkillBase(QWidget* parent, const char* name, Qt::Wi
     QWidget* tabBar = mTab->findChild<QTabBar*>();
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1] == mTab && tabBar != nullptr ? tabBar : order[i - 1], order[i]);
+    // The parent box, outside that order, comes last rather than somewhere inside the tab.
+    setTabOrder(mAcceptButton, mSubSkill);
 }
 
 DB_CustomSkillBase::~DB_CustomSkillBase() = default;

@@ -533,8 +533,7 @@ void SkillPageTest::formFrameAndFocusChain()
              qPrintable(QStringLiteral("%1x%2").arg(page.layout()->minimumSize().width()).arg(page.layout()->minimumSize().height())));
     QVERIFY(page.mDataFrame->layout()->minimumSize().height() <= 130);
 
-    // Tab goes through the widgets that take focus in this order; the parent box is reached
-    // too, outside it.
+    // Tab goes through the widgets that take focus in this order, the parent box last.
     auto* tabBar = page.mTab->findChild<QTabBar*>();
     QVERIFY(tabBar != nullptr);
     QStringList chain;
@@ -545,12 +544,10 @@ void SkillPageTest::formFrameAndFocusChain()
             chain << (widget == tabBar ? page.mTab->objectName() : widget->objectName());
         widget = widget->nextInFocusChain();
     } while (widget != page.mList && widget != nullptr);
-    QCOMPARE(chain.count(QStringLiteral("mSubSkill")), 1);
-    chain.removeAll(QStringLiteral("mSubSkill"));
     QCOMPARE(chain, QStringList({QStringLiteral("mList"), QStringLiteral("mNewButton"), QStringLiteral("mDeleteButton"),
                                  QStringLiteral("mName"), QStringLiteral("mAbility"), QStringLiteral("mUntrained"),
                                  QStringLiteral("mACPenalty"), QStringLiteral("mNPPenalty"), QStringLiteral("mText"),
                                  QStringLiteral("mTab"), QStringLiteral("mFromList"), QStringLiteral("mTabAddClassButton"),
                                  QStringLiteral("mTabAddProhibitedButton"), QStringLiteral("mToList"),
-                                 QStringLiteral("mTabDeleteButton"), QStringLiteral("mAcceptButton")}));
+                                 QStringLiteral("mTabDeleteButton"), QStringLiteral("mAcceptButton"), QStringLiteral("mSubSkill")}));
 }
