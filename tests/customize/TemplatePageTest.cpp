@@ -181,6 +181,13 @@ void TemplatePageTest::coreTemplateIsReadOnly()
 {
     DB_CustomTemplate page;
     QCOMPARE(page.mList->topLevelItemCount(), Count(QStringLiteral("SELECT COUNT(*) FROM [info Template]")));
+    // Every effect and requirement type the page knows is offered.
+    QCOMPARE(page.mEffectType->count(), 19);
+    for (int type = 1; type <= 19; ++type)
+        QVERIFY(Util::GetIndexOfItemWithData(page.mEffectType, type) >= 0);
+    QCOMPARE(page.mRequirementType->count(), 7);
+    for (int type = 0; type <= 6; ++type)
+        QVERIFY(Util::GetIndexOfItemWithData(page.mRequirementType, type) >= 0);
     QTreeWidgetItem* core = RowNamed(page.mList, QStringLiteral("Vampire"));
     QVERIFY(core != nullptr);
     QVERIFY(Greyed(core));
@@ -309,6 +316,8 @@ void TemplatePageTest::effectTypesStoreTheirRows_data()
     QTest::newRow("natural armour") << 7 << "" << "" << 3 << 0 << "7|Z|Z|3|-1" << "3" << QString();
     QTest::newRow("attack of two numbers") << 1 << "Gaze %d" << "" << 30 << 15 << "1|" + gaze + "|Z|30|15"
                                            << "Gaze 30 ft. (DC 15)" << QString();
+    QTest::newRow("shipped attack with a number") << 1 << "Frightful presence (DC %d)" << "" << 18 << 0 << "1|+|Z|18|-1"
+                                                  << "Frightful presence (DC 18)" << QString();
     QTest::newRow("attack without numbers") << 1 << "Smite Evil" << "" << 5 << 5 << "1|+|Z|-1|-1" << "Smite Evil" << QString();
     QTest::newRow("%s in a name") << 2 << "Odd %s aura %d" << "" << 4 << 9 << "2|" + odd + "|Z|4|-1" << "Odd %s aura 4" << QString();
     QTest::newRow("quality per hit die") << 9 << "Damage Reduction %d/Magic" << "" << 2 << 0 << "9|+|Z|2|-1"
