@@ -167,7 +167,9 @@ void TemplatePageTest::init()
         QStringLiteral("INSERT INTO [info Race Special Quality] (ID, Guid, Name) VALUES (99901, %1, 'Odd %s aura %d'), "
                        "(99902, '{e2509990-0000-4000-8000-000000000003}', 'Twin %d and %d');"
                        "INSERT INTO [info Race Special Attack] (ID, Guid, Name, Type) VALUES (99901, %2, "
-                       "'Gaze %d ft. (DC %d)', 0);")
+                       "'Gaze %d ft. (DC %d)', 0);"
+                       "INSERT INTO [info Features] (Id, Guid, Name, Type) VALUES (99901, "
+                       "'{e2509990-0000-4000-8000-000000000004}', '!Enlarged', 28);")
             .arg(Q(kOddQuality), Q(kGazeAttack));
     QVERIFY2(StartBundled(&why, sql), qPrintable(why));
     // The feat and template maps of an earlier database go.
@@ -396,7 +398,7 @@ void TemplatePageTest::effectTypesStoreTheirRows()
     QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] WHERE Id=%1").arg(Q(page.GetGuid()))), 0);
 }
 
-void TemplatePageTest::qualityPerHitDieOffersSingleNumberNames()
+void TemplatePageTest::dependentBoxesFollowTheChoice()
 {
     DB_CustomTemplate page;
     MakeTemplate(page, QStringLiteral("Per Die"));
@@ -409,6 +411,26 @@ void TemplatePageTest::qualityPerHitDieOffersSingleNumberNames()
     QCOMPARE(page.mData1Label->text(), QStringLiteral("Multiplier:"));
     QVERIFY(!page.mData2->isEnabled());
     QVERIFY(page.mData2Label->text().isEmpty());
+
+    // A size feature first in the list: its sizes under "Size:" at once, stored as the number;
+    // a natural attack then has its dice again.
+    QVERIFY(ChooseData(page.mEffectType, 3));
+    QCOMPARE(page.mDataGuid1->currentText(), QStringLiteral("!Enlarged"));
+    QVERIFY(page.mHitDie->isEnabled());
+    QCOMPARE(page.mHitDieLabel->text(), QStringLiteral("Size:"));
+    QVERIFY(!page.mData1->isEnabled() && !page.mData2->isEnabled());
+    QVERIFY(ChooseData(page.mHitDie, 5));
+    page.mAddEffectButton->click();
+    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] WHERE Id=%1 AND Type=3 AND Data1=5")
+                       .arg(Q(page.GetGuid()))),
+             1);
+    QCOMPARE(Texts(page.mEffects, 2), QStringList(QStringLiteral("!Enlarged: Large")));
+    QVERIFY(ChooseData(page.mEffectType, 8));
+    QCOMPARE(page.mHitDieLabel->text(), QStringLiteral("Die:"));
+    QVERIFY(page.mHitDie->isEnabled());
+    QVERIFY(Util::GetIndexOfItemWithData(page.mHitDie, 6) >= 0);
+    QVERIFY(Util::GetIndexOfItemWithData(page.mHitDie, 0) < 0);
+    QVERIFY(Util::GetIndexOfItemWithData(page.mHitDie, 100) < 0);
 
     // The %d rule of qualities: one place opens the first number, two both.
     QVERIFY(ChooseData(page.mEffectType, 2));

@@ -16,7 +16,7 @@ private slots:
     void acceptWritesChangesOnlyAndKeepsARefusedNewTemplate();
     void effectTypesStoreTheirRows_data();
     void effectTypesStoreTheirRows();
-    void qualityPerHitDieOffersSingleNumberNames();
+    void dependentBoxesFollowTheChoice();
     void spellLikeAttackStoresOneRowPerSpell();
     void requirementTypesStoreTheirRows_data();
     void requirementTypesStoreTheirRows();
