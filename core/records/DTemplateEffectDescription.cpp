@@ -5,11 +5,13 @@
 #include "FCGuid.h"
 #include "records/Class.h"
 #include "records/DClassInfo.h"
+#include "records/DFeatInfo.h"
 #include "records/DFeatureInfo.h"
 #include "records/DSizeInfo.h"
 #include "records/DSkillInfo.h"
 #include "records/DSpellInfo.h"
 #include "records/DTemplateEffectInfo.h"
+#include "records/DWeaponInfo.h"
 #include "records/Feat.h"
 #include "rules/DHandBook.h"
 
@@ -48,6 +50,29 @@ QString DieName(int die)
     if (DDatabase::GetInfo(kTableTypesDice, die, &record))
         return record.GetInfoName();
     return QStringLiteral("?d%1?").arg(die);
+}
+
+// A bonus feat with the target its effect stores: a sub-skill stands for its skill with that
+// sub-skill, and a weapon gets the mark by which a chosen feat's text names it.
+QString BonusFeatText(const DFeatInfo& feat, const QUuid& featGuid, const QUuid& stored)
+{
+    constexpr int kTargetSkill = 2;
+    QUuid target = stored;
+    QUuid sub;
+    if (feat.GetFeatTargetType() == DFeatInfo::kTargetWeapon) {
+        if (DDatabase::GetWeaponInfo(stored) != nullptr)
+            sub.data1 = 1;
+    } else if (feat.GetFeatTargetType() == kTargetSkill && !stored.isNull()) {
+        DSimpleGuidInfo subSkill;
+        const QString sql = QStringLiteral("SELECT * FROM %1 WHERE (SubGuid=%2)%3")
+                                .arg(DDatabase::GetTableName(kTableInfoSkillSub), toODBCString(stored),
+                                     DDatabase::MakeSourceFilter(kTableInfoSkillSub, false, FCString()));
+        if (DDatabase::GetInfo(sql, &subSkill)) {
+            target = subSkill.GetPrimaryKeyGuid();
+            sub = stored;
+        }
+    }
+    return DChosenFeat(featGuid, target, sub, QUuid()).GetFeatDescription(nullptr);
 }
 
 } // namespace
@@ -166,8 +191,8 @@ FCString DTemplateEffectInfo::GetDescription() const
         text = IdName(kTableInfoRaceSubtypes, d1);
         break;
     case kEffectBonusFeat:
-        if (Feat::getInfo(mDataGuid1) != nullptr)
-            text = DChosenFeat(mDataGuid1, mDataGuid2, QUuid(), QUuid()).GetFeatDescription(nullptr);
+        if (const DFeatInfo* feat = Feat::getInfo(mDataGuid1))
+            text = BonusFeatText(*feat, mDataGuid1, mDataGuid2);
         else
             text = toODBCString(mDataGuid1);
         break;

@@ -329,10 +329,10 @@ void TemplatePageTest::effectTypesStoreTheirRows_data()
     QTest::newRow("ability modifier") << 14 << "Strength" << "" << 4 << 0 << "14|Z|Z|4|0" << "Strength:4" << QString();
     // A target under a group names the sub-skill; a weapon stays the weapon, not its mark.
     QTest::newRow("grouped feat target")
-        << 17 << "Skill Focus" << "Craft (" << 0 << 0 << "17|+|+|-1|-1" << "Skill Focus*"
+        << 17 << "Skill Focus" << "Craft (" << 0 << 0 << "17|+|+|-1|-1" << "Skill Focus: Craft (*)"
         << "EXISTS (SELECT 1 FROM [info Skill Sub] s WHERE s.SubGuid=e.DataGuid2 AND s.Name<>'')";
     QTest::newRow("weapon feat target")
-        << 17 << "Weapon Focus" << "Longsword" << 0 << 0 << "17|+|+|-1|-1" << "Weapon Focus*"
+        << 17 << "Weapon Focus" << "Longsword" << 0 << 0 << "17|+|+|-1|-1" << "Weapon Focus: Longsword"
         << "EXISTS (SELECT 1 FROM [info Weapons] w WHERE w.Guid=e.DataGuid2 AND w.Name='Longsword')";
     QTest::newRow("subtype") << 16 << "Psionic" << "" << 0 << 0 << "16|Z|Z|*|-1" << "Psionic" << QString();
 }
