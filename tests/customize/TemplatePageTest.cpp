@@ -439,6 +439,17 @@ void TemplatePageTest::dependentBoxesFollowTheChoice()
     QVERIFY(Choose(page.mDataGuid1, QStringLiteral("Odd %s aura %d")));
     QVERIFY(page.mData1->isEnabled() && !page.mData2->isEnabled());
 
+    // The hit-dice range is stored as entered, even upside down.
+    QVERIFY(ChooseData(page.mEffectType, 7));
+    page.mMinHD->setValue(12);
+    page.mMaxHD->setValue(4);
+    page.mAddEffectButton->click();
+    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] WHERE Id=%1 AND Type=7 AND HitDiceMin=12 "
+                                  "AND HitDiceMax=4")
+                       .arg(Q(page.GetGuid()))),
+             1);
+    QVERIFY(Texts(page.mEffects, 0).contains(QStringLiteral("12-4")));
+
     // A feat taken once only offers no targets.
     QVERIFY(ChooseData(page.mEffectType, 17));
     QVERIFY(Choose(page.mDataGuid1, QStringLiteral("Alertness")));
