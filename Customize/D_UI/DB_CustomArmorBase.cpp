@@ -111,6 +111,8 @@ DB_CustomArmorBase::DB_CustomArmorBase(QWidget* parent, const char* name, Qt::Wi
     TextText->setAlignment(Qt::AlignRight | Qt::AlignTop);
     mText = Named(new QTextEdit(d), "mText");
     mText->setAcceptRichText(false);
+    // The list, not the text, takes the page's spare height.
+    mText->setMaximumHeight(90);
 
     auto* grid = new QGridLayout(d);
     grid->setContentsMargins(4, 4, 4, 4);

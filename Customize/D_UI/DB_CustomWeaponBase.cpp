@@ -177,6 +177,8 @@ DB_CustomWeaponBase::DB_CustomWeaponBase(QWidget* parent, const char* name, Qt::
     TextText->setAlignment(Qt::AlignRight | Qt::AlignTop);
     mText = Named(new QTextEdit(d), "mText");
     mText->setAcceptRichText(false);
+    // The list, not the text, takes the page's spare height.
+    mText->setMaximumHeight(90);
 
     auto* grid = new QGridLayout(d);
     grid->setContentsMargins(4, 4, 4, 4);
