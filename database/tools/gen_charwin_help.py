@@ -10,10 +10,11 @@ and genders the window and its roll dialog offer are rows of database/content/lo
 import os
 import struct
 
+import helppages
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 SHARE = os.path.join(ROOT, 'app', 'share')
-HELP = os.path.join(SHARE, 'Help', 'ValtorHelp')
 
 # Page topics are 5000 + the page's help frame: 1 the statistics of a character, 43 of a monster.
 TOPICS = {
@@ -78,16 +79,6 @@ def write_icon(path, size=32):
         out.write(header + info + pixels)
 
 
-def write_topics():
-    os.makedirs(HELP, exist_ok=True)
-    for topic, (title, paragraphs) in sorted(TOPICS.items()):
-        body = '\n'.join('<p>%s</p>' % text for text in paragraphs)
-        page = ('<!DOCTYPE html>\n<html><head><meta charset="utf-8"><title>%s</title></head>\n'
-                '<body>\n<h1>%s</h1>\n%s\n</body></html>\n' % (title, title, body))
-        with open(os.path.join(HELP, '%d.html' % topic), 'w', encoding='utf-8') as out:
-            out.write(page)
-
-
 if __name__ == '__main__':
     write_icon(os.path.join(SHARE, 'Art', 'Buttons', 'Icon_Help.bmp'))
-    write_topics()
+    helppages.write_topics(TOPICS)

@@ -6,11 +6,7 @@ Writes one page per topic into the game mode's help folder beside the other page
     python3 database/tools/gen_racecompletion_help.py
 """
 
-import os
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-HELP = os.path.join(ROOT, 'app', 'share', 'Help', 'ValtorHelp')
+import helppages
 
 TOPICS = {
     5032: ('Climate and Role', [
@@ -52,15 +48,5 @@ TOPICS = {
 }
 
 
-def write_topics():
-    os.makedirs(HELP, exist_ok=True)
-    for topic, (title, paragraphs) in sorted(TOPICS.items()):
-        body = '\n'.join('<p>%s</p>' % text for text in paragraphs)
-        page = ('<!DOCTYPE html>\n<html><head><meta charset="utf-8"><title>%s</title></head>\n'
-                '<body>\n<h1>%s</h1>\n%s\n</body></html>\n' % (title, title, body))
-        with open(os.path.join(HELP, '%d.html' % topic), 'w', encoding='utf-8') as out:
-            out.write(page)
-
-
 if __name__ == '__main__':
-    write_topics()
+    helppages.write_topics(TOPICS)
