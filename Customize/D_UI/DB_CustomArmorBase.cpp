@@ -1,6 +1,7 @@
 #include "D_UI/DB_CustomArmorBase.h"
 
 #include "D_UI/DB_Records.h"
+#include "D_UI/FormWidgets.h"
 #include "UISpinBoxFloat.h"
 
 #include <QCheckBox>
@@ -17,29 +18,7 @@
 
 #include <vector>
 
-namespace {
-
-template <class W> W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QLabel* Caption(const QString& text, QWidget* parent, const char* name)
-{
-    auto* label = Named(new QLabel(text, parent), name);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-QSpinBox* Spin(QWidget* parent, const char* name, int low, int high)
-{
-    auto* spin = Named(new QSpinBox(parent), name);
-    spin->setRange(low, high);
-    return spin;
-}
-
-} // namespace
+using namespace formwidgets;
 
 DB_CustomArmorBase::DB_CustomArmorBase(QWidget* parent, const char* name, Qt::WindowFlags flags, bool shield)
     : DB_Frame(parent, name != nullptr ? name : (shield ? "DB_CustomShieldBase" : "DB_CustomArmorBase"), flags)

@@ -1,6 +1,7 @@
 #include "D_UI/DB_CustomClassBase.h"
 
 #include "D_UI/DB_Records.h"
+#include "D_UI/FormWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,13 +17,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
+using namespace formwidgets;
 
-template <class W> W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+namespace {
 
 QSpinBox* Spin(QWidget* parent, const char* name, int low, int high, int value)
 {

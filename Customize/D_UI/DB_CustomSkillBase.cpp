@@ -1,6 +1,7 @@
 #include "D_UI/DB_CustomSkillBase.h"
 
 #include "D_UI/DB_Records.h"
+#include "D_UI/FormWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,20 +16,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace formwidgets;
+
 namespace {
-
-template <class W> W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QLabel* Caption(const QString& text, QWidget* parent, const char* name)
-{
-    auto* label = Named(new QLabel(text, parent), name);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
 
 QPushButton* Button(const QString& text, QWidget* parent, const char* name, int width)
 {

@@ -1,6 +1,7 @@
 #include "D_UI/DB_CustomSpellBase.h"
 
 #include "D_UI/DB_Records.h"
+#include "D_UI/FormWidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,41 +15,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-template <class W> W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QLabel* Caption(const QString& text, QWidget* parent, const char* name)
-{
-    auto* label = Named(new QLabel(text, parent), name);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-QComboBox* ReadOnlyBox(QWidget* parent, const char* name)
-{
-    auto* box = Named(new QComboBox(parent), name);
-    box->setEditable(false);
-    return box;
-}
-
-QSpinBox* Spin(QWidget* parent, const char* name, int low, int high)
-{
-    auto* spin = Named(new QSpinBox(parent), name);
-    spin->setRange(low, high);
-    return spin;
-}
-
-QPushButton* Button(const QString& text, QWidget* parent, const char* name)
-{
-    return Named(new QPushButton(text, parent), name);
-}
-
-} // namespace
+using namespace formwidgets;
 
 DB_CustomSpellBase::DB_CustomSpellBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : DB_Frame(parent, name != nullptr ? name : "DB_CustomSpellBase", flags)

@@ -1,6 +1,7 @@
 #include "D_UI/DB_CustomWeaponBase.h"
 
 #include "D_UI/DB_Records.h"
+#include "D_UI/FormWidgets.h"
 #include "UISpinBoxFloat.h"
 
 #include <QCheckBox>
@@ -17,36 +18,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-template <class W> W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QLabel* Caption(const QString& text, QWidget* parent, const char* name)
-{
-    auto* label = Named(new QLabel(text, parent), name);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-QComboBox* ReadOnlyBox(QWidget* parent, const char* name)
-{
-    auto* box = Named(new QComboBox(parent), name);
-    box->setEditable(false);
-    return box;
-}
-
-QSpinBox* Spin(QWidget* parent, const char* name, int low, int high)
-{
-    auto* spin = Named(new QSpinBox(parent), name);
-    spin->setRange(low, high);
-    return spin;
-}
-
-} // namespace
+using namespace formwidgets;
 
 DB_CustomWeaponBase::DB_CustomWeaponBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : DB_Frame(parent, name != nullptr ? name : "DB_CustomWeaponBase", flags)
