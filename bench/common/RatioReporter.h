@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -39,3 +40,15 @@ private:
     std::vector<std::pair<std::string, std::string>> mRatios;
     std::map<std::string, double> mTimes;
 };
+
+// Runs the benchmarks the command line asks for and reports them with these ratios.
+inline void RunReportingRatios(int& argc, char** argv,
+                               std::initializer_list<std::pair<const char*, const char*>> ratios = {})
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    for (const auto& [measured, base] : ratios)
+        reporter.Add(measured, base);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+}

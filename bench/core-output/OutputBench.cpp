@@ -2,8 +2,6 @@
 // time per call of the XML alone, of the stat block (XML, "Stat Block.xsl", text read back)
 // and of the HTML character sheet. Run: core-output-bench [--database=<file>] [--calls=<n>].
 #include "DOptions.h"
-#include "FCObject.h"
-#include "FCReport.h"
 #include "character/DCharacter.h"
 #include "character/DCharacterClass.h"
 #include "character/DChosenItem.h"
@@ -23,6 +21,8 @@
 #include "records/DSizeInfo.h"
 #include "records/Feat.h"
 #include "rules/DHandBook.h"
+
+#include "../common/BundledRules.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -156,16 +156,10 @@ int main(int argc, char** argv)
         else if (std::strncmp(argv[i], "--calls=", 8) == 0)
             calls = qMax(1, std::atoi(argv[i] + 8));
     }
-    FCReport::SetHook([](const FCReport::Message& message) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(message.title), qPrintable(message.text));
-        return QMessageBox::Ok;
-    });
-    FCClassInfo::InitializeClasses();
+    bench::MessagesToStderr();
     DOptions::SetAppPath(FCString(QStringLiteral(VALTOR_STAGE)));
-    if (!DDatabase::StartUp(FCString(database), nullptr)) {
-        std::fprintf(stderr, "core-output-bench: cannot open %s\n", qPrintable(database));
+    if (!bench::StartRules(database))
         return 1;
-    }
     DCharacter* character = Wizard();
     qint64 bytes = 0;
     const Timing xml = PerCall(calls, [&] {
@@ -188,6 +182,6 @@ int main(int argc, char** argv)
     std::printf("XML + Stat Block.xsl to text:       %8.2f %8.2f\n", text.wall, text.cpu);
     std::printf("XML + Character Sheet.xsl to HTML:  %8.2f %8.2f%s\n", html.wall, html.cpu, ok ? "" : " (FAILED)");
     character->Release();
-    DDatabase::ShutDown();
+    bench::StopRules();
     return ok && !block.isEmpty() ? 0 : 1;
 }

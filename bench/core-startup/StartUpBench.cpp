@@ -5,15 +5,13 @@
 
 #include "database/DDatabase.h"
 #include "FCObject.h"
-#include "FCReport.h"
 #include "odbc/Odbc.h"
+
+#include "../common/BundledRules.h"
+#include "../common/PlainSqlite.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
@@ -183,21 +181,18 @@ void BM_OdbcEveryColumn(benchmark::State& state)
 
 void BM_PlainScan(benchmark::State& state)
 {
-    const QByteArray path = gDatabases[state.range(0)].toUtf8();
+    const QString& path = gDatabases[state.range(0)];
     long rows = 0;
     for (auto _ : state) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        const bench::PlainSqlite db(path);
+        if (!db.IsOpen()) {
             state.SkipWithError("open failed");
             break;
         }
         rows = 0;
         long bytes = 0;
         auto scan = [&](const std::string& sql, std::string* guids) {
-            sqlite3_stmt* statement = nullptr;
-            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
-                return;
-            while (sqlite3_step(statement) == SQLITE_ROW) {
+            db.ForEachRow(sql.c_str(), [&](sqlite3_stmt* statement) {
                 ++rows;
                 for (int c = 0, n = sqlite3_column_count(statement); c < n; ++c) {
                     const unsigned char* text = sqlite3_column_text(statement, c);
@@ -205,14 +200,12 @@ void BM_PlainScan(benchmark::State& state)
                     if (guids != nullptr && text != nullptr)
                         *guids += (guids->empty() ? "'" : ",'") + std::string(reinterpret_cast<const char*>(text)) + "'";
                 }
-            }
-            sqlite3_finalize(statement);
+            });
         };
         std::string excluded;
         scan("SELECT Guid FROM [types Set] WHERE ([Load]=0)", &excluded);
         for (const std::string& sql : ScanQueries(excluded))
             scan(sql, nullptr);
-        sqlite3_close(db);
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["rows"] = double(rows);
@@ -264,29 +257,21 @@ private:
 
 int main(int argc, char** argv)
 {
-    QString source = QStringLiteral(VALTOR_BUNDLED_DATABASE);
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--database=", 11) == 0)
-            source = QString::fromLocal8Bit(argv[i] + 11);
-        else
-            rest.push_back(argv[i]);
-    }
-    int restCount = int(rest.size());
-    QTemporaryDir folder;
-    gDatabases[0] = folder.path() + QStringLiteral("/bundled.sqlite");
-    gDatabases[1] = folder.path() + QStringLiteral("/tenfold.sqlite");
-    if (!QFile::copy(source, gDatabases[0]) || !QFile::copy(source, gDatabases[1]) || !MakeTenfold(gDatabases[1])) {
-        std::fprintf(stderr, "core-startup-bench: cannot prepare the databases from %s\n", qPrintable(source));
+    const QString source = bench::TakeOption(argc, argv, "--database=", QStringLiteral(VALTOR_BUNDLED_DATABASE));
+    const bench::BundledRulesCopy bundled(source, QStringLiteral("bundled.sqlite"));
+    const bench::BundledRulesCopy tenfold(source, QStringLiteral("tenfold.sqlite"));
+    if (!bundled.IsValid() || !tenfold.IsValid())
+        return 1;
+    gDatabases[0] = bundled.Path();
+    gDatabases[1] = tenfold.Path();
+    if (!MakeTenfold(gDatabases[1])) {
+        std::fprintf(stderr, "core-startup-bench: cannot make the tenfold copy of %s\n", qPrintable(source));
         return 1;
     }
     // Query warnings go to stderr instead of a box.
-    FCReport::SetHook([](const FCReport::Message& message) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(message.title), qPrintable(message.text));
-        return QMessageBox::Ok;
-    });
+    bench::MessagesToStderr();
     FCClassInfo::InitializeClasses();
-    benchmark::Initialize(&restCount, rest.data());
+    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

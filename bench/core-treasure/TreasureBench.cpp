@@ -1,13 +1,12 @@
 // Treasure for every encounter level 1 to 20, a hundred hoards each, on the bundled rules
 // database: the time per level and in all. Run: core-treasure-bench [--database=<file>]
 // [--hoards=<n>] [--seed=<n>].
-#include "FCObject.h"
 #include "FCRandom.h"
-#include "FCReport.h"
-#include "database/DDatabase.h"
 #include "documents/DTreasure.h"
 #include "documents/DTreasureGenerator.h"
 #include "records/DCurrency.h"
+
+#include "../common/BundledRules.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -31,16 +30,9 @@ int main(int argc, char** argv)
     }
     int messages = 0;
     // Query warnings go to stderr instead of a box.
-    FCReport::SetHook([&messages](const FCReport::Message& message) {
-        ++messages;
-        std::fprintf(stderr, "%s: %s\n", qPrintable(message.title), qPrintable(message.text));
-        return QMessageBox::Ok;
-    });
-    FCClassInfo::InitializeClasses();
-    if (!DDatabase::StartUp(FCString(database), nullptr)) {
-        std::fprintf(stderr, "core-treasure-bench: cannot open %s\n", qPrintable(database));
+    bench::MessagesToStderr(&messages);
+    if (!bench::StartRules(database))
         return 1;
-    }
     FC::SeedRandom(seed);
     QElapsedTimer total;
     total.start();
@@ -68,7 +60,6 @@ int main(int argc, char** argv)
     const double cpu = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     std::printf("all 20 levels: %.1f ms (%.1f ms of processor time), %.3f ms per hoard, %ld items, %d messages\n", ms, cpu,
                 ms / (20.0 * hoards), items, messages);
-    DDatabase::ShutDown();
-    FCClassInfo::CleanUpClasses();
+    bench::StopRules();
     return messages == 0 ? 0 : 1;
 }

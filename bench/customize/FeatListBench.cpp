@@ -5,24 +5,14 @@
 // Run: customize-feat-bench [--database=<file>] [benchmark flags].
 
 #include "D_UI/DB_CustomFeat.h"
-#include "FCObject.h"
-#include "FCReport.h"
-#include "database/DDatabase.h"
 
-#include "../common/RatioReporter.h"
+#include "../common/PlainSqlite.h"
+#include "../common/RulesCopyMain.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
-#include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -59,31 +49,12 @@ void BM_FeatList(benchmark::State& state)
 
 void BM_PlainSqlite(benchmark::State& state)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(gDatabase.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        state.SkipWithError("cannot open the database");
-        return;
-    }
-    long rows = 0;
-    for (auto _ : state) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, kPlainQuery, -1, &statement, nullptr);
+    bench::TimePlainSqlite(state, gDatabase, [](const bench::PlainSqlite& db) {
         std::vector<std::vector<std::string>> read;
-        while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
-            std::vector<std::string> row;
-            for (int column = 0; column < 8; ++column) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-                row.emplace_back(text != nullptr ? text : "");
-            }
-            if (row[0] != "{00000000-0000-0000-0000-000000000000}")
-                read.push_back(std::move(row));
-        }
-        sqlite3_finalize(statement);
-        rows = long(read.size());
+        db.ReadTexts(kPlainQuery, 8, read);
         benchmark::DoNotOptimize(read.data());
-    }
-    sqlite3_close(db);
-    state.counters["rows"] = double(rows);
+        return long(read.size());
+    });
 }
 
 BENCHMARK(BM_FeatList)->Unit(benchmark::kMillisecond);
@@ -93,39 +64,5 @@ BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QString source = QStringLiteral(VALTOR_BUNDLED_DATABASE);
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--database=", 11) == 0)
-            source = QString::fromLocal8Bit(argv[i] + 11);
-        else
-            rest.push_back(argv[i]);
-    }
-    int restCount = int(rest.size());
-    QApplication application(restCount, rest.data());
-    QTemporaryDir folder;
-    gDatabase = folder.path() + QStringLiteral("/rules.sqlite");
-    if (!QFile::copy(source, gDatabase)) {
-        std::fprintf(stderr, "customize-feat-bench: cannot copy %s\n", qPrintable(source));
-        return 1;
-    }
-    FCReport::SetHook([](const FCReport::Message& message) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(message.title), qPrintable(message.text));
-        return QMessageBox::Ok;
-    });
-    FCClassInfo::InitializeClasses();
-    if (!DDatabase::StartUp(FCString(gDatabase), nullptr)) {
-        std::fprintf(stderr, "customize-feat-bench: cannot start the database %s\n", qPrintable(gDatabase));
-        return 1;
-    }
-    benchmark::Initialize(&restCount, rest.data());
-    RatioReporter reporter;
-    reporter.Add("BM_FeatList", "BM_PlainSqlite");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    DDatabase::ShutDown();
-    FCClassInfo::CleanUpClasses();
-    return 0;
+    return bench::RunOnRulesCopy(argc, argv, QStringLiteral(VALTOR_BUNDLED_DATABASE), gDatabase, {{"BM_FeatList", "BM_PlainSqlite"}});
 }

@@ -4,8 +4,6 @@
 // folder whose race documents this program writes. Prints both medians and their ratio.
 // Run: QT_QPA_PLATFORM=offscreen editor-monster-bench [--app-dir=<stage>] [--runs=N]
 
-#include "DOptions.h"
-#include "FCFileManager.h"
 #include "FCObject.h"
 #include "character/DRace.h"
 #include "character/DRaceAdvance.h"
@@ -15,25 +13,20 @@
 #include "documents/DObjectManager.h"
 #include "odbc/Odbc.h"
 
+#include "../common/BundledRules.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTreeWidget>
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 namespace {
 constexpr int kDocuments = 500;
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
 
 // The racial classes of the rules database: the creature types the documents name.
 std::vector<QUuid> CreatureTypes()
@@ -63,29 +56,15 @@ public:
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QString stage = QStringLiteral(VALTOR_STAGE);
-    int runs = 10;
-    for (const QString& argument : QApplication::arguments()) {
-        if (argument.startsWith(QLatin1String("--app-dir=")))
-            stage = argument.mid(10);
-        else if (argument.startsWith(QLatin1String("--runs=")))
-            runs = std::max(1, argument.mid(7).toInt());
-    }
+    const auto [stage, runs] = bench::ReadStageAndRuns(QStringLiteral(VALTOR_STAGE), 10);
     QTemporaryDir app;
     // The rules database of the stage; race documents of this program's own.
     if (!QFile::link(QDir(stage).absoluteFilePath(QStringLiteral("Database")), app.filePath(QStringLiteral("Database")))) {
         std::fprintf(stderr, "The database folder of %s could not be linked.\n", qPrintable(stage));
         return 1;
     }
-    DOptions::SetAppPath(FCString(app.path()));
-    FCFileManager::StartUp();
-    FCClassInfo::InitializeClasses();
-    DDatabase::AddGameModes(FCString());
-    if (!DDatabase::StartUp(FCString(DOptions::GetDatabasePath() + QLatin1Char('/') + DDatabase::ActiveGameModeDbName()),
-                            nullptr)) {
-        std::fprintf(stderr, "The rules database of %s did not start.\n", qPrintable(stage));
+    if (!bench::StartInstalledRules(app.path()))
         return 1;
-    }
     const std::vector<QUuid> types = CreatureTypes();
     const QString folder = app.filePath(QStringLiteral("Core/Races/Bench"));
     QDir().mkpath(folder);
@@ -134,13 +113,11 @@ int main(int argc, char* argv[])
         seconds.push_back(double(timer.nsecsElapsed()) / 1e6);
         rows = dialog.mRaceList->topLevelItemCount();
     }
-    const double first = Median(firsts);
-    const double second = Median(seconds);
+    const double first = bench::Median(firsts);
+    const double second = bench::Median(seconds);
     std::printf("documents    %8d (%d top-level rows)\nfirst fill   %8.3f ms\nsecond fill  %8.3f ms\nratio        %8.2f\n",
                 kDocuments, rows, first, second, second > 0 ? first / second : 0.0);
     DObjectManager::ShutDown();
-    DDatabase::ShutDown();
-    FCClassInfo::CleanUpClasses();
-    FCFileManager::ShutDown();
+    bench::StopInstalledRules();
     return 0;
 }

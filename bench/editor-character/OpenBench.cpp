@@ -3,8 +3,6 @@
 // staged installation folder and its rules database. Prints both medians and their ratio.
 // Run: QT_QPA_PLATFORM=offscreen editor-character-bench [--app-dir=<stage>] [--runs=N]
 
-#include "DOptions.h"
-#include "FCFileManager.h"
 #include "FCObject.h"
 #include "character/CharWindow.h"
 #include "character/DCharHistory.h"
@@ -15,21 +13,16 @@
 #include "documents/DFileObject.h"
 #include "documents/DObjectManager.h"
 
+#include "../common/BundledRules.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
 const QUuid kFighter = QUuid::fromString(QStringLiteral("{d8ad7abd-86dc-5437-b3d1-07d7af67f437}"));
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
 
 // The first race document of the loaded source sets.
 DFileObject* FirstRace()
@@ -46,23 +39,9 @@ DFileObject* FirstRace()
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QString app = QStringLiteral(VALTOR_STAGE);
-    int runs = 50;
-    for (const QString& argument : QApplication::arguments()) {
-        if (argument.startsWith(QLatin1String("--app-dir=")))
-            app = argument.mid(10);
-        else if (argument.startsWith(QLatin1String("--runs=")))
-            runs = std::max(1, argument.mid(7).toInt());
-    }
-    DOptions::SetAppPath(FCString(app));
-    FCFileManager::StartUp();
-    FCClassInfo::InitializeClasses();
-    DDatabase::AddGameModes(FCString());
-    if (!DDatabase::StartUp(FCString(DOptions::GetDatabasePath() + QLatin1Char('/') + DDatabase::ActiveGameModeDbName()),
-                            nullptr)) {
-        std::fprintf(stderr, "The rules database of %s did not start.\n", qPrintable(app));
+    const auto [app, runs] = bench::ReadStageAndRuns(QStringLiteral(VALTOR_STAGE), 50);
+    if (!bench::StartInstalledRules(app))
         return 1;
-    }
     DObjectManager::StartUp(nullptr);
     DFileObject* race = FirstRace();
     if (race == nullptr) {
@@ -113,13 +92,11 @@ int main(int argc, char* argv[])
         }
         windows.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    const double load = Median(loads);
-    const double window = Median(windows);
+    const double load = bench::Median(loads);
+    const double window = bench::Median(windows);
     std::printf("load alone   %8.3f ms\nopen window  %8.3f ms\nratio        %8.2f\n", load, window,
                 load > 0 ? window / load : 0.0);
     DObjectManager::ShutDown();
-    DDatabase::ShutDown();
-    FCClassInfo::CleanUpClasses();
-    FCFileManager::ShutDown();
+    bench::StopInstalledRules();
     return 0;
 }

@@ -5,29 +5,21 @@
 // Run: editor-charpages-bench [--stage=<folder>] [benchmark flags].
 
 #include "DOptions.h"
-#include "FCObject.h"
-#include "FCReport.h"
 #include "character/CharFeatFrame.h"
 #include "character/DCharacter.h"
-#include "database/DDatabase.h"
 #include "documents/DObjectManager.h"
-#include "odbc/Odbc.h"
 #include "records/DRulesGuids.h"
 #include "rules/DHandBook.h"
 
+#include "../common/BundledRules.h"
+#include "../common/PlainSqlite.h"
 #include "../common/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QTreeWidget>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -51,38 +43,23 @@ void BM_FeatsPageRefill(benchmark::State& state)
 
 void BM_PlainSqlite(benchmark::State& state)
 {
-    sqlite3* db = nullptr;
-    const QString path = gStage + QStringLiteral("/Database/rules_v30e.sqlite");
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        state.SkipWithError("cannot open the database");
-        return;
-    }
-    long rows = 0;
-    for (auto _ : state) {
+    bench::TimePlainSqlite(state, bench::StagedRulesFile(gStage), [](const bench::PlainSqlite& db) {
         std::vector<std::pair<std::string, std::string>> feats;
         std::vector<std::pair<std::string, int>> requirements;
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, "SELECT Guid, Name, Type, StackType, Target, SetType FROM [info Feat]", -1, &statement, nullptr);
-        while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
-            const auto* guid = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        db.ForEachRow("SELECT Guid, Name, Type, StackType, Target, SetType FROM [info Feat]", [&feats](sqlite3_stmt* statement) {
+            const char* guid = bench::Text(statement, 0);
+            const char* name = bench::Text(statement, 1);
             if (sqlite3_column_int(statement, 2) != -1)
-                feats.emplace_back(guid != nullptr ? guid : "", name != nullptr ? name : "");
-        }
-        sqlite3_finalize(statement);
-        sqlite3_prepare_v2(db, "SELECT Id, Type, Ability, Data, SubData, FeatId, SkillId, Class, DataGuid FROM [info Feat Requirements]",
-                           -1, &statement, nullptr);
-        while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
-            const auto* id = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-            requirements.emplace_back(id != nullptr ? id : "", sqlite3_column_int(statement, 1));
-        }
-        sqlite3_finalize(statement);
-        rows = long(feats.size());
+                feats.emplace_back(guid, name);
+        });
+        db.ForEachRow("SELECT Id, Type, Ability, Data, SubData, FeatId, SkillId, Class, DataGuid FROM [info Feat Requirements]",
+                      [&requirements](sqlite3_stmt* statement) {
+                          requirements.emplace_back(bench::Text(statement, 0), sqlite3_column_int(statement, 1));
+                      });
         benchmark::DoNotOptimize(feats.data());
         benchmark::DoNotOptimize(requirements.data());
-    }
-    sqlite3_close(db);
-    state.counters["rows"] = double(rows);
+        return long(feats.size());
+    });
 }
 
 BENCHMARK(BM_FeatsPageRefill)->Unit(benchmark::kMillisecond);
@@ -92,27 +69,12 @@ BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    gStage = QStringLiteral(VALTOR_STAGE);
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--stage=", 8) == 0)
-            gStage = QString::fromLocal8Bit(argv[i] + 8);
-        else
-            rest.push_back(argv[i]);
-    }
-    int restCount = int(rest.size());
-    QApplication application(restCount, rest.data());
-    FCReport::SetHook([](const FCReport::Message& message) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(message.title), qPrintable(message.text));
-        return QMessageBox::Ok;
-    });
-    FCClassInfo::InitializeClasses();
-    if (!DDatabase::StartUp(FCString(gStage + QStringLiteral("/Database/rules_v30e.sqlite")), nullptr)) {
-        std::fprintf(stderr, "editor-charpages-bench: cannot start the database in %s\n", qPrintable(gStage));
+    bench::OffscreenByDefault();
+    gStage = bench::TakeOption(argc, argv, "--stage=", QStringLiteral(VALTOR_STAGE));
+    QApplication application(argc, argv);
+    bench::MessagesToStderr();
+    if (!bench::StartRules(bench::StagedRulesFile(gStage)))
         return 1;
-    }
     DOptions::SetAppPath(FCString(gStage));
     DObjectManager::StartUp(nullptr);
     gWizard = new DCharacter;
@@ -122,14 +84,9 @@ int main(int argc, char** argv)
         DHandBook::CharacterSetup(gWizard, level == 1);
     }
     gWizard->SetActiveClassId(kClassWizard);
-    benchmark::Initialize(&restCount, rest.data());
-    RatioReporter reporter;
-    reporter.Add("BM_FeatsPageRefill", "BM_PlainSqlite");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunReportingRatios(argc, argv, {{"BM_FeatsPageRefill", "BM_PlainSqlite"}});
     gWizard->Release();
     DObjectManager::ShutDown();
-    DDatabase::ShutDown();
-    FCClassInfo::CleanUpClasses();
+    bench::StopRules();
     return 0;
 }

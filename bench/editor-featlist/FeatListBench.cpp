@@ -4,8 +4,6 @@
 // of the plain query's. Run: editor-featlist-bench [--stage=<folder>] [benchmark flags].
 
 #include "DOptions.h"
-#include "FCObject.h"
-#include "FCReport.h"
 #include "character/DCharacter.h"
 #include "common/FeatFrame.h"
 #include "database/DDatabase.h"
@@ -15,20 +13,16 @@
 #include "records/DRulesGuids.h"
 #include "rules/DHandBook.h"
 
+#include "../common/BundledRules.h"
+#include "../common/PlainSqlite.h"
 #include "../common/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QMessageBox>
 #include <QTreeWidget>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,29 +70,17 @@ void BM_FeatListWithStates(benchmark::State& state)
 
 void BM_PlainSqlite(benchmark::State& state)
 {
-    sqlite3* db = nullptr;
-    const QString path = gStage + QStringLiteral("/Database/rules_v30e.sqlite");
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        state.SkipWithError("cannot open the database");
-        return;
-    }
-    long rows = 0;
-    for (auto _ : state) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, "SELECT Guid, Name, Type, StackType, Target FROM [info Feat]", -1, &statement, nullptr);
+    bench::TimePlainSqlite(state, bench::StagedRulesFile(gStage), [](const bench::PlainSqlite& db) {
         std::vector<std::pair<std::string, std::string>> read;
-        while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
-            const auto* guid = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        db.ForEachRow("SELECT Guid, Name, Type, StackType, Target FROM [info Feat]", [&read](sqlite3_stmt* statement) {
+            const char* guid = bench::Text(statement, 0);
+            const char* name = bench::Text(statement, 1);
             if (sqlite3_column_int(statement, 2) != -1)
-                read.emplace_back(guid != nullptr ? guid : "", name != nullptr ? name : "");
-        }
-        sqlite3_finalize(statement);
-        rows = long(read.size());
+                read.emplace_back(guid, name);
+        });
         benchmark::DoNotOptimize(read.data());
-    }
-    sqlite3_close(db);
-    state.counters["rows"] = double(rows);
+        return long(read.size());
+    });
 }
 
 BENCHMARK(BM_FeatListWithStates)->Unit(benchmark::kMillisecond);
@@ -108,27 +90,12 @@ BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    gStage = QStringLiteral(VALTOR_STAGE);
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--stage=", 8) == 0)
-            gStage = QString::fromLocal8Bit(argv[i] + 8);
-        else
-            rest.push_back(argv[i]);
-    }
-    int restCount = int(rest.size());
-    QApplication application(restCount, rest.data());
-    FCReport::SetHook([](const FCReport::Message& message) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(message.title), qPrintable(message.text));
-        return QMessageBox::Ok;
-    });
-    FCClassInfo::InitializeClasses();
-    if (!DDatabase::StartUp(FCString(gStage + QStringLiteral("/Database/rules_v30e.sqlite")), nullptr)) {
-        std::fprintf(stderr, "editor-featlist-bench: cannot start the database in %s\n", qPrintable(gStage));
+    bench::OffscreenByDefault();
+    gStage = bench::TakeOption(argc, argv, "--stage=", QStringLiteral(VALTOR_STAGE));
+    QApplication application(argc, argv);
+    bench::MessagesToStderr();
+    if (!bench::StartRules(bench::StagedRulesFile(gStage)))
         return 1;
-    }
     DOptions::SetAppPath(FCString(gStage));
     DObjectManager::StartUp(nullptr);
     {
@@ -143,14 +110,9 @@ int main(int argc, char** argv)
         gFighter->AddHistory(gFighterClass, 1.0f);
         DHandBook::CharacterSetup(gFighter, level == 1);
     }
-    benchmark::Initialize(&restCount, rest.data());
-    RatioReporter reporter;
-    reporter.Add("BM_FeatListWithStates", "BM_PlainSqlite");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunReportingRatios(argc, argv, {{"BM_FeatListWithStates", "BM_PlainSqlite"}});
     gFighter->Release();
     DObjectManager::ShutDown();
-    DDatabase::ShutDown();
-    FCClassInfo::CleanUpClasses();
+    bench::StopRules();
     return 0;
 }

@@ -6,8 +6,6 @@
 
 #include "DOptions.h"
 #include "FCFileManager.h"
-#include "FCObject.h"
-#include "FCReport.h"
 #include "character/CharAnimalFrame.h"
 #include "character/DCharacter.h"
 #include "database/DDatabase.h"
@@ -16,22 +14,17 @@
 #include "odbc/Odbc.h"
 #include "records/Class.h"
 
+#include "../common/BundledRules.h"
+#include "../common/PlainSqlite.h"
 #include "../common/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <QApplication>
-#include <QFile>
-#include <QMessageBox>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -90,25 +83,15 @@ void BM_CachedFill(benchmark::State& state)
 void BM_PlainSqlite(benchmark::State& state)
 {
     Fill();
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(gDatabase.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        state.SkipWithError("cannot open the database");
-        return;
-    }
-    long rows = 0;
-    for (auto _ : state) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, "SELECT * FROM [cache Companion]", -1, &statement, nullptr);
-        rows = 0;
-        while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
+    bench::TimePlainSqlite(state, gDatabase, [](const bench::PlainSqlite& db) {
+        long rows = 0;
+        db.ForEachRow("SELECT * FROM [cache Companion]", [&rows](sqlite3_stmt* statement) {
             for (int column = 0; column < sqlite3_column_count(statement); ++column)
                 benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
             ++rows;
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    state.counters["rows"] = double(rows);
+        });
+        return rows;
+    });
 }
 
 BENCHMARK(BM_FirstFill)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -122,24 +105,16 @@ int main(int argc, char** argv)
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication application(argc, argv);
-    FCReport::SetHook([](const FCReport::Message& message) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(message.title), qPrintable(message.text));
-        return QMessageBox::Ok;
-    });
+    bench::MessagesToStderr();
     const QString stage = QStringLiteral(VALTOR_STAGE);
-    QTemporaryDir scratch;
-    gDatabase = scratch.filePath(QStringLiteral("rules.sqlite"));
-    if (!QFile::copy(stage + QStringLiteral("/Database/rules_v30e.sqlite"), gDatabase)) {
-        std::fprintf(stderr, "editor-features-bench: no bundled rules database in %s\n", qPrintable(stage));
+    const bench::BundledRulesCopy copy(bench::StagedRulesFile(stage));
+    if (!copy.IsValid())
         return 1;
-    }
-    FCClassInfo::InitializeClasses();
+    gDatabase = copy.Path();
     DOptions::SetAppPath(FCString(stage));
     FCFileManager::StartUp();
-    if (!DDatabase::StartUp(FCString(gDatabase), nullptr)) {
-        std::fprintf(stderr, "editor-features-bench: cannot start the database %s\n", qPrintable(gDatabase));
+    if (!bench::StartRules(gDatabase))
         return 1;
-    }
     Class::reloadMap();
     DObjectManager::StartUp(nullptr);
     gDruid = DCharacter::CreateFromFile(FCString(stage + QStringLiteral("/Core/Characters/Human, Druid, 5th Level.chr")),
@@ -148,16 +123,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "editor-features-bench: no bundled druid\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    reporter.Add("BM_CachedFill", "BM_PlainSqlite");
-    reporter.Add("BM_FirstFill", "BM_CachedFill");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunReportingRatios(argc, argv, {{"BM_CachedFill", "BM_PlainSqlite"}, {"BM_FirstFill", "BM_CachedFill"}});
     gDruid->Release();
     DObjectManager::ShutDown();
-    DDatabase::ShutDown();
+    bench::StopRules();
     FCFileManager::ShutDown();
-    FCClassInfo::CleanUpClasses();
     return 0;
 }

@@ -3,22 +3,20 @@
 // same query through the odbc layer without a view. Prints the filler's time as a multiple of
 // the plain query's. Run: editor-fill-bench [--database=<file>] [benchmark flags].
 
-#include "FCObject.h"
-#include "FCReport.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "odbc/Odbc.h"
 
+#include "../common/BundledRules.h"
+#include "../common/PlainSqlite.h"
+#include "../common/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <QApplication>
 #include <QTreeWidget>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,29 +45,18 @@ void BM_FillListView(benchmark::State& state)
 
 void BM_PlainSqlite(benchmark::State& state)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(gDatabase.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        state.SkipWithError("cannot open the database");
-        return;
-    }
     const QByteArray sql = SpellQuery().toUtf8();
-    long rows = 0;
-    for (auto _ : state) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
+    bench::TimePlainSqlite(state, gDatabase, [&sql](const bench::PlainSqlite& db) {
         std::vector<std::pair<std::string, std::string>> read;
-        while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
+        db.ForEachRow(sql.constData(), [&read](sqlite3_stmt* statement) {
             const auto* guid = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-            if (guid != nullptr && std::strcmp(guid, "{00000000-0000-0000-0000-000000000000}") != 0)
-                read.emplace_back(guid, name != nullptr ? name : "");
-        }
-        sqlite3_finalize(statement);
-        rows = long(read.size());
+            const char* name = bench::Text(statement, 1);
+            if (guid != nullptr && std::strcmp(guid, bench::kNullGuid) != 0)
+                read.emplace_back(guid, name);
+        });
         benchmark::DoNotOptimize(read.data());
-    }
-    sqlite3_close(db);
-    state.counters["rows"] = double(rows);
+        return long(read.size());
+    });
 }
 
 void BM_OdbcQuery(benchmark::State& state)
@@ -95,66 +82,18 @@ BENCHMARK(BM_FillListView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OdbcQuery)->Unit(benchmark::kMillisecond);
 
-// The console report, then each run's time as a multiple of the plain query's.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        // With repetitions the mean, which follows the single runs, is the one kept.
-        for (const Run& run : runs)
-            if (!run.error_occurred && (run.run_type != Run::RT_Aggregate || run.aggregate_name == "mean"))
-                mTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto plain = mTimes.find("BM_PlainSqlite");
-        if (plain == mTimes.end() || plain->second <= 0)
-            return;
-        for (const char* name : {"BM_FillListView", "BM_OdbcQuery"}) {
-            const auto found = mTimes.find(name);
-            if (found != mTimes.end())
-                std::printf("%s / BM_PlainSqlite: %.2f\n", name, found->second / plain->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    gDatabase = QStringLiteral(VALTOR_BUNDLED_DATABASE);
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--database=", 11) == 0)
-            gDatabase = QString::fromLocal8Bit(argv[i] + 11);
-        else
-            rest.push_back(argv[i]);
-    }
-    int restCount = int(rest.size());
-    QApplication application(restCount, rest.data());
+    bench::OffscreenByDefault();
+    gDatabase = bench::TakeOption(argc, argv, "--database=", QStringLiteral(VALTOR_BUNDLED_DATABASE));
+    QApplication application(argc, argv);
     // Query warnings go to stderr instead of a box.
-    FCReport::SetHook([](const FCReport::Message& message) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(message.title), qPrintable(message.text));
-        return QMessageBox::Ok;
-    });
-    FCClassInfo::InitializeClasses();
-    if (!DDatabase::StartUp(FCString(gDatabase), nullptr)) {
-        std::fprintf(stderr, "editor-fill-bench: cannot start the database %s\n", qPrintable(gDatabase));
+    bench::MessagesToStderr();
+    if (!bench::StartRules(gDatabase))
         return 1;
-    }
-    benchmark::Initialize(&restCount, rest.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    DDatabase::ShutDown();
-    FCClassInfo::CleanUpClasses();
+    RunReportingRatios(argc, argv, {{"BM_FillListView", "BM_PlainSqlite"}, {"BM_OdbcQuery", "BM_PlainSqlite"}});
+    bench::StopRules();
     return 0;
 }

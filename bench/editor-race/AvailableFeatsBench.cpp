@@ -4,26 +4,19 @@
 // the page's time as a multiple of the plain read's.
 // Run: editor-race-bench [--database=<file>] [benchmark flags].
 
-#include "FCObject.h"
-#include "FCReport.h"
 #include "character/DRace.h"
-#include "database/DDatabase.h"
 #include "race/RaceAvailableFeatFrame.h"
 #include "records/Feat.h"
 
+#include "../common/BundledRules.h"
+#include "../common/PlainSqlite.h"
 #include "../common/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QTreeWidget>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -48,20 +41,17 @@ void BM_FillAvailableFeats(benchmark::State& state)
 
 void BM_PlainSqlite(benchmark::State& state)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(gDatabase.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    const bench::PlainSqlite plain(gDatabase);
+    if (!plain.IsOpen()) {
         state.SkipWithError("cannot open the database");
         return;
     }
     // The feats, then each one's requirement rows with every column read.
     std::vector<std::string> feats;
-    {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, "SELECT [Guid] FROM [info Feat] WHERE [Type]<>-1", -1, &statement, nullptr);
-        while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW)
-            feats.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-        sqlite3_finalize(statement);
-    }
+    plain.ForEachRow("SELECT [Guid] FROM [info Feat] WHERE [Type]<>-1", [&feats](sqlite3_stmt* statement) {
+        feats.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    });
+    sqlite3* db = plain.Handle();
     long raceFeats = 0;
     for (auto _ : state) {
         sqlite3_stmt* statement = nullptr;
@@ -83,7 +73,6 @@ void BM_PlainSqlite(benchmark::State& state)
         raceFeats = long(kept.size());
         benchmark::DoNotOptimize(kept.data());
     }
-    sqlite3_close(db);
     state.counters["rows"] = double(raceFeats);
     state.counters["feats"] = double(feats.size());
 }
@@ -91,39 +80,18 @@ void BM_PlainSqlite(benchmark::State& state)
 BENCHMARK(BM_FillAvailableFeats)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
 
-// The console report, then the page's time as a multiple of the plain read's.
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    gDatabase = QStringLiteral(VALTOR_BUNDLED_DATABASE);
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--database=", 11) == 0)
-            gDatabase = QString::fromLocal8Bit(argv[i] + 11);
-        else
-            rest.push_back(argv[i]);
-    }
-    int restCount = int(rest.size());
-    QApplication application(restCount, rest.data());
-    FCReport::SetHook([](const FCReport::Message& message) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(message.title), qPrintable(message.text));
-        return QMessageBox::Ok;
-    });
-    FCClassInfo::InitializeClasses();
-    if (!DDatabase::StartUp(FCString(gDatabase), nullptr)) {
-        std::fprintf(stderr, "editor-race-bench: cannot start the database %s\n", qPrintable(gDatabase));
+    bench::OffscreenByDefault();
+    gDatabase = bench::TakeOption(argc, argv, "--database=", QStringLiteral(VALTOR_BUNDLED_DATABASE));
+    QApplication application(argc, argv);
+    bench::MessagesToStderr();
+    if (!bench::StartRules(gDatabase))
         return 1;
-    }
     Feat::reloadMap();
-    benchmark::Initialize(&restCount, rest.data());
-    RatioReporter reporter;
-    reporter.Add("BM_FillAvailableFeats", "BM_PlainSqlite");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    DDatabase::ShutDown();
-    FCClassInfo::CleanUpClasses();
+    RunReportingRatios(argc, argv, {{"BM_FillAvailableFeats", "BM_PlainSqlite"}});
+    bench::StopRules();
     return 0;
 }

@@ -5,8 +5,6 @@
 // plain query's. Run: editor-spells-bench [--stage=<folder>] [benchmark flags].
 
 #include "DOptions.h"
-#include "FCObject.h"
-#include "FCReport.h"
 #include "character/CharSpellKnownFrame.h"
 #include "character/DCharacter.h"
 #include "database/DDatabase.h"
@@ -17,20 +15,17 @@
 #include "records/Feat.h"
 #include "rules/DHandBook.h"
 
+#include "../common/BundledRules.h"
+#include "../common/PlainSqlite.h"
 #include "../common/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <QApplication>
 #include <QComboBox>
-#include <QMessageBox>
 #include <QTreeWidget>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,27 +94,14 @@ void RunPage(benchmark::State& state, DCharacter* character, bool psion)
 
 void RunPlain(benchmark::State& state, const char* sql)
 {
-    sqlite3* db = nullptr;
-    const QString path = gStage + QStringLiteral("/Database/rules_v30e.sqlite");
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        state.SkipWithError("cannot open the database");
-        return;
-    }
-    long rows = 0;
-    for (auto _ : state) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    bench::TimePlainSqlite(state, bench::StagedRulesFile(gStage), [sql](const bench::PlainSqlite& db) {
         std::vector<std::pair<std::string, int>> read;
-        while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
-            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-            read.emplace_back(name != nullptr ? name : "", sqlite3_column_int(statement, 2));
-        }
-        sqlite3_finalize(statement);
-        rows = long(read.size());
+        db.ForEachRow(sql, [&read](sqlite3_stmt* statement) {
+            read.emplace_back(bench::Text(statement, 1), sqlite3_column_int(statement, 2));
+        });
         benchmark::DoNotOptimize(read.data());
-    }
-    sqlite3_close(db);
-    state.counters["rows"] = double(rows);
+        return long(read.size());
+    });
 }
 
 void BM_WizardFromList(benchmark::State& state) { RunPage(state, gWizard, false); }
@@ -136,48 +118,27 @@ BENCHMARK(BM_PsionPlainSqlite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    gStage = QStringLiteral(VALTOR_STAGE);
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--stage=", 8) == 0)
-            gStage = QString::fromLocal8Bit(argv[i] + 8);
-        else
-            rest.push_back(argv[i]);
-    }
-    int restCount = int(rest.size());
-    QApplication application(restCount, rest.data());
+    bench::OffscreenByDefault();
+    gStage = bench::TakeOption(argc, argv, "--stage=", QStringLiteral(VALTOR_STAGE));
+    QApplication application(argc, argv);
     // The power query is written to the debug output on every fill.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         if (type != QtDebugMsg)
             std::fprintf(stderr, "%s\n", qPrintable(text));
     });
-    FCReport::SetHook([](const FCReport::Message& message) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(message.title), qPrintable(message.text));
-        return QMessageBox::Ok;
-    });
-    FCClassInfo::InitializeClasses();
-    if (!DDatabase::StartUp(FCString(gStage + QStringLiteral("/Database/rules_v30e.sqlite")), nullptr)) {
-        std::fprintf(stderr, "editor-spells-bench: cannot start the database in %s\n", qPrintable(gStage));
+    bench::MessagesToStderr();
+    if (!bench::StartRules(bench::StagedRulesFile(gStage)))
         return 1;
-    }
     Class::reloadMap();
     Feat::reloadMap();
     DOptions::SetAppPath(FCString(gStage));
     DObjectManager::StartUp(nullptr);
     gWizard = MakeHuman("Wizard", 20);
     gPsion = MakeHuman("Psion", 20);
-    benchmark::Initialize(&restCount, rest.data());
-    RatioReporter reporter;
-    reporter.Add("BM_WizardFromList", "BM_WizardPlainSqlite");
-    reporter.Add("BM_PsionFromList", "BM_PsionPlainSqlite");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunReportingRatios(argc, argv, {{"BM_WizardFromList", "BM_WizardPlainSqlite"}, {"BM_PsionFromList", "BM_PsionPlainSqlite"}});
     gWizard->Release();
     gPsion->Release();
     DObjectManager::ShutDown();
-    DDatabase::ShutDown();
-    FCClassInfo::CleanUpClasses();
+    bench::StopRules();
     return 0;
 }

@@ -5,29 +5,20 @@
 // Run: QT_QPA_PLATFORM=offscreen generator-character-bench [--app-dir=<stage>] [--runs=N]
 
 #include "CharacterFrame.h"
-#include "DOptions.h"
-#include "FCFileManager.h"
-#include "FCObject.h"
 #include "FCReport.h"
 #include "character/DCharacter.h"
-#include "database/DDatabase.h"
 #include "documents/DFileObject.h"
 #include "documents/DObjectManager.h"
+
+#include "../common/BundledRules.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTreeWidget>
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
 
 // Fifteen humans of every player class and five others, whose documents fall back to the
 // human of their class and change race.
@@ -44,29 +35,11 @@ const char* const kRows[20][2] = {
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QString app = QStringLiteral(VALTOR_STAGE);
-    int runs = 10;
-    for (const QString& argument : QApplication::arguments()) {
-        if (argument.startsWith(QLatin1String("--app-dir=")))
-            app = argument.mid(10);
-        else if (argument.startsWith(QLatin1String("--runs=")))
-            runs = std::max(1, argument.mid(7).toInt());
-    }
+    const auto [app, runs] = bench::ReadStageAndRuns(QStringLiteral(VALTOR_STAGE), 10);
     int messages = 0;
-    FCReport::SetHook([&messages](const FCReport::Message& message) {
-        ++messages;
-        std::fprintf(stderr, "%s: %s\n", qPrintable(message.title), qPrintable(message.text));
-        return QMessageBox::Ok;
-    });
-    DOptions::SetAppPath(FCString(app));
-    FCFileManager::StartUp();
-    FCClassInfo::InitializeClasses();
-    DDatabase::AddGameModes(FCString());
-    if (!DDatabase::StartUp(FCString(DOptions::GetDatabasePath() + QLatin1Char('/') + DDatabase::ActiveGameModeDbName()),
-                            nullptr)) {
-        std::fprintf(stderr, "The rules database of %s did not start.\n", qPrintable(app));
+    bench::MessagesToStderr(&messages);
+    if (!bench::StartInstalledRules(app))
         return 1;
-    }
     DObjectManager::StartUp(nullptr);
 
     QStringList paths;
@@ -99,14 +72,12 @@ int main(int argc, char* argv[])
         panel.UpdateStatblock();
         blocks.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    const double load = Median(loads);
-    const double block = Median(blocks);
+    const double load = bench::Median(loads);
+    const double block = bench::Median(blocks);
     std::printf("load 20 documents  %9.3f ms\nstat block of 20   %9.3f ms\nratio              %9.2f\n", load, block,
                 load > 0 ? block / load : 0.0);
     DObjectManager::ShutDown();
-    DDatabase::ShutDown();
-    FCClassInfo::CleanUpClasses();
-    FCFileManager::ShutDown();
+    bench::StopInstalledRules();
     FCReport::SetHook({});
     return messages == 0 ? 0 : 1;
 }

@@ -4,35 +4,27 @@
 // database and style sheets; the tables lie in a temporary installation folder beside them.
 // Run: QT_QPA_PLATFORM=offscreen generator-table-bench [--app-dir=<stage>] [--runs=N]
 
-#include "DOptions.h"
-#include "FCFileManager.h"
 #include "FCObject.h"
 #include "FCReport.h"
 #include "TableFrame.h"
-#include "database/DDatabase.h"
 #include "documents/DFileObject.h"
 #include "documents/DObjectManager.h"
 #include "documents/DTable.h"
 #include "documents/DTableItem.h"
+
+#include "../common/BundledRules.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
 constexpr int kTables = 500;
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
 
 // Links everything of the stage but Core, whose folders are linked but Table.
 bool MakeInstallation(const QString& stage, const QString& app)
@@ -77,20 +69,10 @@ bool MakeInstallation(const QString& stage, const QString& app)
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QString stage = QStringLiteral(VALTOR_STAGE);
-    int runs = 10;
-    for (const QString& argument : QApplication::arguments()) {
-        if (argument.startsWith(QLatin1String("--app-dir=")))
-            stage = argument.mid(10);
-        else if (argument.startsWith(QLatin1String("--runs=")))
-            runs = std::max(1, argument.mid(7).toInt());
-    }
+    const auto [stage, runs] = bench::ReadStageAndRuns(QStringLiteral(VALTOR_STAGE), 10);
     int messages = 0;
-    FCReport::SetHook([&messages](const FCReport::Message& message) {
-        ++messages;
-        std::fprintf(stderr, "%s: %s\n", qPrintable(message.title), qPrintable(message.text));
-        return QMessageBox::Ok;
-    });
+    bench::MessagesToStderr(&messages);
+    // The tables are written before the database starts.
     FCClassInfo::InitializeClasses();
     QTemporaryDir root;
     const QString app = root.path();
@@ -98,14 +80,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "The installation folder could not be made from %s.\n", qPrintable(stage));
         return 1;
     }
-    DOptions::SetAppPath(FCString(app));
-    FCFileManager::StartUp();
-    DDatabase::AddGameModes(FCString());
-    if (!DDatabase::StartUp(FCString(DOptions::GetDatabasePath() + QLatin1Char('/') + DDatabase::ActiveGameModeDbName()),
-                            nullptr)) {
-        std::fprintf(stderr, "The rules database of %s did not start.\n", qPrintable(stage));
+    if (!bench::StartInstalledRules(app))
         return 1;
-    }
     DObjectManager::StartUp(nullptr);
     int tables = 0;
     FCObject* object = nullptr;
@@ -132,14 +108,12 @@ int main(int argc, char* argv[])
         delete new TableFrame;
         seconds.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    const double first = Median(firsts);
-    const double second = Median(seconds);
+    const double first = bench::Median(firsts);
+    const double second = bench::Median(seconds);
     std::printf("tables             %9d\nfirst panel        %9.3f ms\nsecond panel       %9.3f ms\nratio              %9.2f\n",
                 tables, first, second, second > 0 ? first / second : 0.0);
     DObjectManager::ShutDown();
-    DDatabase::ShutDown();
-    FCClassInfo::CleanUpClasses();
-    FCFileManager::ShutDown();
+    bench::StopInstalledRules();
     FCReport::SetHook({});
     return messages == 0 && tables >= kTables ? 0 : 1;
 }

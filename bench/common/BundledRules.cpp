@@ -1,0 +1,109 @@
+#include "BundledRules.h"
+
+#include "DOptions.h"
+#include "FCFileManager.h"
+#include "FCObject.h"
+#include "FCReport.h"
+#include "database/DDatabase.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace bench {
+
+QString TakeOption(int& argc, char** argv, const char* prefix, const QString& fallback)
+{
+    QString value = fallback;
+    const size_t length = std::strlen(prefix);
+    int kept = 0;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], prefix, length) == 0)
+            value = QString::fromLocal8Bit(argv[i] + length);
+        else
+            argv[kept++] = argv[i];
+    }
+    argv[kept] = nullptr;
+    argc = kept;
+    return value;
+}
+
+StageRuns ReadStageAndRuns(const QString& stage, int runs)
+{
+    StageRuns result{stage, runs};
+    for (const QString& argument : QCoreApplication::arguments()) {
+        if (argument.startsWith(QLatin1String("--app-dir=")))
+            result.stage = argument.mid(10);
+        else if (argument.startsWith(QLatin1String("--runs=")))
+            result.runs = std::max(1, argument.mid(7).toInt());
+    }
+    return result;
+}
+
+void OffscreenByDefault()
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+void MessagesToStderr(int* count)
+{
+    FCReport::SetHook([count](const FCReport::Message& message) {
+        if (count != nullptr)
+            ++*count;
+        std::fprintf(stderr, "%s: %s\n", qPrintable(message.title), qPrintable(message.text));
+        return QMessageBox::Ok;
+    });
+}
+
+QString StagedRulesFile(const QString& stage) { return stage + QStringLiteral("/Database/rules_v30e.sqlite"); }
+
+BundledRulesCopy::BundledRulesCopy(const QString& source, const QString& fileName)
+    : mPath(mFolder.filePath(fileName))
+{
+    mValid = mFolder.isValid() && QFile::copy(source, mPath);
+    if (!mValid)
+        std::fprintf(stderr, "%s: cannot copy %s\n", program_invocation_short_name, qPrintable(source));
+}
+
+bool StartRules(const QString& path)
+{
+    FCClassInfo::InitializeClasses();
+    if (DDatabase::StartUp(FCString(path), nullptr))
+        return true;
+    std::fprintf(stderr, "%s: cannot start the database %s\n", program_invocation_short_name, qPrintable(path));
+    return false;
+}
+
+void StopRules()
+{
+    DDatabase::ShutDown();
+    FCClassInfo::CleanUpClasses();
+}
+
+bool StartInstalledRules(const QString& app)
+{
+    DOptions::SetAppPath(FCString(app));
+    FCFileManager::StartUp();
+    DDatabase::AddGameModes(FCString());
+    return StartRules(DOptions::GetDatabasePath() + QLatin1Char('/') + DDatabase::ActiveGameModeDbName());
+}
+
+void StopInstalledRules()
+{
+    StopRules();
+    FCFileManager::ShutDown();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+} // namespace bench
