@@ -9,7 +9,6 @@
 #include "records/DDomainInfo.h"
 #include "records/DRulesGuids.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,38 +27,10 @@ QString T(int table) { return DDatabase::GetTableName(table); }
 DB_CustomDomain::DB_CustomDomain(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : DB_CustomDomainBase(parent, name, flags)
 {
-    FillList();
-    FillDomainCombos();
-    FillGodList();
-    FillDomainGods();
-    connect(mList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_selected(item); });
-    connect(mList, &QTreeWidget::itemSelectionChanged, this, [this] { slot_selected(mList->currentItem()); });
-    connect(mNewButton, &QPushButton::clicked, this, &DB_CustomDomain::slot_new);
-    connect(mDeleteButton, &QPushButton::clicked, this, &DB_CustomDomain::slot_delete);
-    connect(mAcceptButton, &QPushButton::clicked, this, &DB_CustomDomain::slot_accept);
-    connect(mFromList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_tab_selected(item); });
-    connect(mToList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_tab_selected(item); });
-    connect(mTabDeleteButton, &QPushButton::clicked, this, &DB_CustomDomain::slot_tab_delete);
-    connect(mTabAddButton, &QPushButton::clicked, this, &DB_CustomDomain::slot_tab_add);
-    SetEditMode(1);
-    LoadRecord();
+    Start();
 }
 
 DB_CustomDomain::~DB_CustomDomain() = default;
-
-void DB_CustomDomain::ActivatePage()
-{
-    // Gods may have been added or removed on the god page.
-    FillGodList();
-    FillDomainGods();
-    QApplication::restoreOverrideCursor();
-}
-
-void DB_CustomDomain::SetEditMode(int mode)
-{
-    mEditMode = mode;
-    mTab->setEnabled(mode == 1);
-}
 
 void DB_CustomDomain::FillList()
 {
@@ -99,150 +70,50 @@ void DB_CustomDomain::FillList()
     MakeFirstRowCurrent(mList);
 }
 
-void DB_CustomDomain::FillDomainCombos()
+void DB_CustomDomain::FillCombos()
 {
     Util::FillComboWithTable(mReqAlignment, kTableTypesAlignmentFlags, 0, 9999, FCString("Id"), FCString());
     Util::FillComboWithGuidTable(mOpposing, kTableInfoDomain, false, FCString("Guid"), FCString("Name"));
 }
 
-void DB_CustomDomain::FillGodList()
+void DB_CustomDomain::FillFromList()
 {
-    mFromList->clear();
-    mFromList->setSortingEnabled(false);
     const QString G = T(kTableInfoGod);
     const QString A = T(kTableInfoAlignment);
-    const QString sql = QStringLiteral("SELECT Guid, %1.Name AS gName, HelpText, %2.Name AS Alignment FROM %3 "
-                                       "INNER JOIN %4 ON %5.Id=%6.AlignmentId")
-                            .arg(G, A, G, A, A, G) +
-                        DDatabase::MakeSourceFilter(kTableInfoGod, true, FCString());
-    Query({sql, {}}, [this](odbc::ResultSet* rows) {
-        const int guid = rows->findColumn(QStringLiteral("Guid"));
-        const int name = rows->findColumn(QStringLiteral("gName"));
-        const int text = rows->findColumn(QStringLiteral("HelpText"));
-        const int alignment = rows->findColumn(QStringLiteral("Alignment"));
-        while (rows->next())
-            AddGuidRow(mFromList, rows->getGUID(guid),
-                       {rows->getString(name), rows->getString(alignment), rows->getString(text)});
-    });
-    mFromList->setSortingEnabled(true);
-    Util::UpdateSelectionStatus(mFromList);
-    UpdateTabButtons();
+    FillFromRows(QStringLiteral("SELECT Guid, %1.Name AS gName, HelpText, %2.Name AS Alignment FROM %3 "
+                                "INNER JOIN %4 ON %5.Id=%6.AlignmentId")
+                         .arg(G, A, G, A, A, G) +
+                     DDatabase::MakeSourceFilter(kTableInfoGod, true, FCString()),
+                 {QStringLiteral("gName"), QStringLiteral("Alignment"), QStringLiteral("HelpText")});
 }
 
-void DB_CustomDomain::FillDomainGods()
+QString DB_CustomDomain::LinkedQuery() const
 {
-    mToList->clear();
-    for (int i = 0; i < mFromList->topLevelItemCount(); ++i) {
-        auto* row = dynamic_cast<UIListViewGuidItem*>(mFromList->topLevelItem(i));
-        if (row != nullptr && row->SetItemState(mEditable ? 0 : UIItemBase::StateUnusable))
-            RepaintRow(row);
-    }
     const QString GD = T(kTableInfoGodDomain);
     const QString G = T(kTableInfoGod);
-    const QString sql = QStringLiteral("SELECT GodId, %1.Name FROM %2 INNER JOIN %3 ON %4.GodId = %5.[Guid] WHERE (DomainId=?)")
-                            .arg(G, GD, G, GD, G) +
-                        DDatabase::MakeSourceFilter(kTableInfoGod, false, FCString());
-    mToList->setSortingEnabled(false);
-    Query({sql, {mRecordGuid}}, [this](odbc::ResultSet* rows) {
-        while (rows->next()) {
-            const QUuid god = rows->getGUID(1);
-            UIListViewGuidItem* row = AddGuidRow(mToList, god, {rows->getString(2)});
-            if (!mEditable)
-                row->SetItemState(UIItemBase::StateUnusable);
-            else if (UIListViewItem* from = Util::GetItemWithGuid(mFromList, god))
-                if (from->SetItemState(UIItemBase::StateUnusable))
-                    RepaintRow(dynamic_cast<UIListViewGuidItem*>(from));
-        }
-    });
-    mToList->setSortingEnabled(true);
-    Util::UpdateSelectionStatus(mFromList);
-    Util::UpdateSelectionStatus(mToList);
-    UpdateTabButtons();
+    return QStringLiteral("SELECT GodId, %1.Name FROM %2 INNER JOIN %3 ON %4.GodId = %5.[Guid] WHERE (DomainId=?)")
+               .arg(G, GD, G, GD, G) +
+           DDatabase::MakeSourceFilter(kTableInfoGod, false, FCString());
 }
 
-void DB_CustomDomain::UpdateTabButtons()
+bool DB_CustomDomain::ShowRecord(const QUuid& guid)
 {
-    mTabAddButton->setEnabled(SelectedRow(mFromList) != nullptr && mEditable);
-    mTabDeleteButton->setEnabled(SelectedRow(mToList) != nullptr && mEditable);
+    DDomainInfo info;
+    if (!DDatabase::GetInfo(kTableInfoDomain, guid, &info))
+        return false;
+    mName->setText(Shown(info.GetDomainName()));
+    // The ability field shows the stored text as it is.
+    mAbility->setText(info.GetDomainAbility());
+    Util::SetCurrentItemWithData(mReqAlignment, info.GetRequiredAlignmentFlag());
+    Util::SetCurrentItemWithGuid(mOpposing, info.GetOpposingDomain());
+    FCString text;
+    DDatabase::GetHelpText(kTableInfoDomain, guid, text);
+    mHelp->setPlainText(Shown(text));
+    return true;
 }
 
-void DB_CustomDomain::slot_tab_selected(QTreeWidgetItem*) { UpdateTabButtons(); }
-
-void DB_CustomDomain::LoadRecord()
-{
-    mEditable = false;
-    bool read = false;
-    if (auto* row = dynamic_cast<UIListViewGuidItem*>(mList->currentItem())) {
-        mRecordGuid = row->GetGuid();
-        DDomainInfo info;
-        if (DDatabase::GetInfo(kTableInfoDomain, mRecordGuid, &info)) {
-            read = true;
-            mName->setText(Shown(info.GetDomainName()));
-            // The ability field shows the stored text as it is.
-            mAbility->setText(info.GetDomainAbility());
-            Util::SetCurrentItemWithData(mReqAlignment, info.GetRequiredAlignmentFlag());
-            Util::SetCurrentItemWithGuid(mOpposing, info.GetOpposingDomain());
-            FCString text;
-            DDatabase::GetHelpText(kTableInfoDomain, mRecordGuid, text);
-            mHelp->setPlainText(Shown(text));
-            mEditable = row->GetData() == 100;
-        }
-    }
-    if (!read)
-        mRecordGuid = QUuid();
-    FillDomainGods();
-    mDeleteButton->setEnabled(read && mEditable);
-    SetEditEnabled(read && mEditable);
-}
-
-void DB_CustomDomain::SetEditEnabled(bool enabled)
-{
-    mDataFrame->setEnabled(enabled);
-    mAcceptButton->setEnabled(enabled);
-}
-
-void DB_CustomDomain::slot_selected(QTreeWidgetItem*)
-{
-    if (mEditMode == 0)
-        SetEditMode(1);
-    LoadRecord();
-    UpdateTabButtons();
-}
-
-void DB_CustomDomain::slot_new()
-{
-    SetEditMode(0);
-    mToList->clear();
-    ClearForNew();
-}
-
-void DB_CustomDomain::ClearForNew()
-{
-    mRecordGuid = QUuid();
-    mName->clear();
-    mDeleteButton->setEnabled(false);
-    SetEditEnabled(true);
-}
-
-void DB_CustomDomain::slot_accept()
-{
-    if (mEditMode == 0) {
-        const QUuid guid = InsertRecord();
-        // Nothing written: new-record mode and the typed values stay for another try.
-        if (guid.isNull())
-            return;
-        mRecordGuid = guid;
-        SetEditMode(1);
-        FillList();
-        // The new domain can be chosen as an opposing domain at once.
-        FillDomainCombos();
-        mRecordGuid = guid;
-        SelectRecordRow(mList, mRecordGuid);
-    } else {
-        UpdateRecord();
-    }
-    LoadRecord();
-}
+// The new domain can be chosen as an opposing domain at once.
+void DB_CustomDomain::RecordInserted() { FillCombos(); }
 
 QUuid DB_CustomDomain::InsertRecord()
 {
@@ -294,15 +165,6 @@ void DB_CustomDomain::UpdateRecord()
     }
 }
 
-void DB_CustomDomain::slot_delete()
-{
-    DeleteRecord();
-    FillList();
-    FillDomainCombos();
-    FillDomainGods();
-    LoadRecord();
-}
-
 void DB_CustomDomain::DeleteRecord()
 {
     if (mRecordGuid.isNull() || !ConfirmDeletion())
@@ -314,29 +176,4 @@ void DB_CustomDomain::DeleteRecord()
                 {QStringLiteral("DELETE FROM %1 WHERE (DomainId=?);").arg(T(kTableInfoGodDomainFeat)), {mRecordGuid}},
                 {QStringLiteral("UPDATE %1 SET OpposingDomain=? WHERE (OpposingDomain=?);").arg(T(kTableInfoDomain)),
                  {QUuid(), mRecordGuid}}});
-}
-
-void DB_CustomDomain::slot_tab_add()
-{
-    UIListViewGuidItem* row = SelectedRow(mFromList);
-    if (row == nullptr || mRecordGuid.isNull() || !mEditable)
-        return;
-    Execute({QStringLiteral("INSERT INTO %1 (GodId, DomainId) VALUES (?, ?)").arg(T(kTableInfoGodDomain)),
-             {row->GetGuid(), mRecordGuid}});
-    // The refill greys exactly the gods the database links.
-    FillDomainGods();
-    Util::UpdateSelectionStatus(mFromList);
-    UpdateTabButtons();
-}
-
-void DB_CustomDomain::slot_tab_delete()
-{
-    UIListViewGuidItem* row = SelectedRow(mToList);
-    if (row == nullptr || mRecordGuid.isNull() || !mEditable)
-        return;
-    Execute({QStringLiteral("DELETE FROM %1 WHERE (GodId=?) AND (DomainId=?)").arg(T(kTableInfoGodDomain)),
-             {row->GetGuid(), mRecordGuid}});
-    FillDomainGods();
-    Util::UpdateSelectionStatus(mFromList);
-    UpdateTabButtons();
 }

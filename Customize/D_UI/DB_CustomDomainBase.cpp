@@ -11,44 +11,17 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 DB_CustomDomainBase::DB_CustomDomainBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : DB_Frame(parent, name != nullptr ? name : "DB_CustomDomainBase", flags)
+    : DB_LinkedRecordPage(parent, name != nullptr ? name : "DB_CustomDomainBase", flags, QStringLiteral("DomainId"),
+                          QStringLiteral("GodId"))
 {
-    setWindowTitle(tr("QFrameForm"));
-    setMinimumSize(530, 530);
-    resize(530, 530);
-
-    mList = new QTreeWidget(this);
-    mList->setObjectName(QStringLiteral("mList"));
     mList->setMinimumSize(520, 150);
     DB_Records::SetupListView(mList, {tr("Name"), tr("Set"), tr("Req. Alignment"), tr("Opposing Domain"),
                                       tr("Domain Ability"), tr("Text")});
 
-    mNewButton = new QPushButton(tr("&New"), this);
-    mNewButton->setObjectName(QStringLiteral("mNewButton"));
-    mNewButton->setFixedSize(60, 25);
-    mDeleteButton = new QPushButton(tr("&Remove"), this);
-    mDeleteButton->setObjectName(QStringLiteral("mDeleteButton"));
-    mDeleteButton->setFixedSize(60, 25);
-    mAcceptButton = new QPushButton(tr("&Accept"), this);
-    mAcceptButton->setObjectName(QStringLiteral("mAcceptButton"));
-    mAcceptButton->setFixedSize(80, 25);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(mNewButton);
-    buttons->addWidget(mDeleteButton);
-    buttons->addStretch();
-    buttons->addWidget(mAcceptButton);
-
-    mDataFrame = new QFrame(this);
-    mDataFrame->setObjectName(QStringLiteral("mDataFrame"));
     mDataFrame->setMinimumSize(435, 165);
-    TextName = new QLabel(tr("Name:"), mDataFrame);
-    TextName->setObjectName(QStringLiteral("TextName"));
     TextName->setFixedSize(40, 20);
-    mName = new QLineEdit(mDataFrame);
-    mName->setObjectName(QStringLiteral("mName"));
     mName->setMinimumWidth(455);
     TextAbility = new QLabel(tr("Ability:"), mDataFrame);
     TextAbility->setObjectName(QStringLiteral("TextAbility"));
@@ -69,10 +42,7 @@ DB_CustomDomainBase::DB_CustomDomainBase(QWidget* parent, const char* name, Qt::
     mOpposing = new QComboBox(mDataFrame);
     mOpposing->setObjectName(QStringLiteral("mOpposing"));
     mOpposing->setMinimumWidth(165);
-    TextText = new QLabel(tr("Text:"), mDataFrame);
-    TextText->setObjectName(QStringLiteral("TextText"));
-    TextText->setFixedSize(40, 65);
-    TextText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    MakeTextCaption(40);
     mHelp = new QTextEdit(mDataFrame);
     mHelp->setObjectName(QStringLiteral("mHelp"));
     mHelp->setAcceptRichText(false);
@@ -100,40 +70,18 @@ DB_CustomDomainBase::DB_CustomDomainBase(QWidget* parent, const char* name, Qt::
     mTab->setMaximumHeight(250);
     tab = new QWidget(mTab);
     tab->setObjectName(QStringLiteral("tab"));
-    mFromList = new QTreeWidget(tab);
-    mFromList->setObjectName(QStringLiteral("mFromList"));
-    mFromList->setMinimumSize(255, 115);
-    DB_Records::SetupListView(mFromList, {tr("God"), tr("Alignment"), tr("Text")});
+    mFromList = MakeLinkList(tab, "mFromList", 255, 115, {tr("God"), tr("Alignment"), tr("Text")});
     mTabAddButton = new QPushButton(tr("A&dd"), tab);
     mTabAddButton->setObjectName(QStringLiteral("mTabAddButton"));
     mTabAddButton->setFixedSize(80, 25);
     mTabDeleteButton = new QPushButton(tr("R&emove"), tab);
     mTabDeleteButton->setObjectName(QStringLiteral("mTabDeleteButton"));
     mTabDeleteButton->setFixedSize(80, 25);
-    mToList = new QTreeWidget(tab);
-    mToList->setObjectName(QStringLiteral("mToList"));
-    mToList->setMinimumSize(145, 115);
-    DB_Records::SetupListView(mToList, {tr("God")});
-    auto* middle = new QVBoxLayout;
-    middle->addStretch();
-    middle->addWidget(mTabAddButton);
-    middle->addWidget(mTabDeleteButton);
-    middle->addStretch();
-    auto* links = new QHBoxLayout(tab);
-    links->addWidget(mFromList, 2);
-    links->addLayout(middle);
-    links->addWidget(mToList, 1);
+    mToList = MakeLinkList(tab, "mToList", 145, 115, {tr("God")});
+    LayOutLinks(tab, mTabAddButton, mTabDeleteButton);
     mTab->addTab(tab, tr("Gods"));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(mList, 3);
-    layout->addLayout(buttons);
-    layout->addWidget(mDataFrame);
-    layout->addWidget(mTab, 2);
-
-    setTabOrder(mList, mNewButton);
-    setTabOrder(mNewButton, mDeleteButton);
-    setTabOrder(mDeleteButton, mName);
+    LayOutPage(mTab);
     setTabOrder(mName, mAbility);
     setTabOrder(mAbility, mReqAlignment);
     setTabOrder(mReqAlignment, mOpposing);
@@ -147,3 +95,5 @@ DB_CustomDomainBase::DB_CustomDomainBase(QWidget* parent, const char* name, Qt::
 }
 
 DB_CustomDomainBase::~DB_CustomDomainBase() = default;
+
+QWidget* DB_CustomDomainBase::LinkBox() const { return mTab; }

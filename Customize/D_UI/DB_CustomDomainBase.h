@@ -1,20 +1,18 @@
 #pragma once
 
-#include "D_UI/DB_Frame.h"
+#include "D_UI/DB_LinkedRecordPage.h"
 
 class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTextEdit;
-class QTreeWidget;
 class QWidget;
 
 // The form of the domain page: the domains, the record buttons, the domain's fields and the
 // "Gods" tab with the gods linked to the domain.
-class DB_CustomDomainBase : public DB_Frame
+class DB_CustomDomainBase : public DB_LinkedRecordPage
 {
     Q_OBJECT
 
@@ -22,25 +20,20 @@ public:
     explicit DB_CustomDomainBase(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
     ~DB_CustomDomainBase() override;
 
-    QTreeWidget* mList;
-    QPushButton* mNewButton;
-    QPushButton* mDeleteButton;
-    QPushButton* mAcceptButton;
-    QFrame* mDataFrame;
-    QLabel* TextName;
-    QLineEdit* mName;
     QLabel* TextAbility;
     QLineEdit* mAbility;
     QLabel* TextReqAlign;
     QComboBox* mReqAlignment;
     QLabel* TextOpposing;
     QComboBox* mOpposing;
-    QLabel* TextText;
     QTextEdit* mHelp;
     QTabWidget* mTab;
     QWidget* tab;
-    QTreeWidget* mFromList;
     QPushButton* mTabAddButton;
     QPushButton* mTabDeleteButton;
-    QTreeWidget* mToList;
+
+protected:
+    QWidget* LinkBox() const override;
+    QPushButton* LinkAddButton() const override { return mTabAddButton; }
+    QPushButton* LinkDeleteButton() const override { return mTabDeleteButton; }
 };

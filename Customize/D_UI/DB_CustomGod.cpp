@@ -10,7 +10,6 @@
 #include "records/DGodInfo.h"
 #include "records/DRulesGuids.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -31,39 +30,11 @@ QString T(int table) { return DDatabase::GetTableName(table); }
 DB_CustomGod::DB_CustomGod(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : DB_CustomGodBase(parent, name, flags)
 {
-    FillList();
-    FillAlignmentCombo();
-    FillDomainList();
-    FillGodDomains();
-    connect(mList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_selected(item); });
-    connect(mList, &QTreeWidget::itemSelectionChanged, this, [this] { slot_selected(mList->currentItem()); });
-    connect(mNewButton, &QPushButton::clicked, this, &DB_CustomGod::slot_new);
-    connect(mDeleteButton, &QPushButton::clicked, this, &DB_CustomGod::slot_delete);
-    connect(mAcceptButton, &QPushButton::clicked, this, &DB_CustomGod::slot_accept);
-    connect(mFromList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_domainSelected(item); });
-    connect(mToList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_domainSelected(item); });
-    connect(mDomainDeleteButton, &QPushButton::clicked, this, &DB_CustomGod::slot_deleteDomain);
-    connect(mDomainAddButton, &QPushButton::clicked, this, &DB_CustomGod::slot_addDomain);
+    Start();
     connect(mFavoredWeapon, &QToolButton::clicked, this, &DB_CustomGod::slot_editWeapons);
-    SetEditMode(1);
-    LoadRecord();
 }
 
 DB_CustomGod::~DB_CustomGod() = default;
-
-void DB_CustomGod::ActivatePage()
-{
-    // Domains may have been added or removed on the domain page.
-    FillDomainList();
-    FillGodDomains();
-    QApplication::restoreOverrideCursor();
-}
-
-void DB_CustomGod::SetEditMode(int mode)
-{
-    mEditMode = mode;
-    mTab->setEnabled(mode == 1);
-}
 
 void DB_CustomGod::FillList()
 {
@@ -97,140 +68,44 @@ void DB_CustomGod::FillList()
     MakeFirstRowCurrent(mList);
 }
 
-void DB_CustomGod::FillAlignmentCombo() { Util::FillComboWithTable(mAlignment, 4, 1, 9999, FCString("Id"), FCString("SortNum")); }
+void DB_CustomGod::FillCombos() { Util::FillComboWithTable(mAlignment, 4, 1, 9999, FCString("Id"), FCString("SortNum")); }
 
-void DB_CustomGod::FillDomainList()
+void DB_CustomGod::FillFromList()
 {
-    mFromList->clear();
-    mFromList->setSortingEnabled(false);
-    const QString sql = QStringLiteral("SELECT Guid, Name, DomainAbility FROM %1").arg(T(kTableInfoDomain)) +
-                        DDatabase::MakeSourceFilter(kTableInfoDomain, true, FCString());
-    Query({sql, {}}, [this](odbc::ResultSet* rows) {
-        const int guid = rows->findColumn(QStringLiteral("Guid"));
-        const int name = rows->findColumn(QStringLiteral("Name"));
-        const int ability = rows->findColumn(QStringLiteral("DomainAbility"));
-        while (rows->next())
-            AddGuidRow(mFromList, rows->getGUID(guid), {rows->getString(name), rows->getString(ability)});
-    });
-    mFromList->setSortingEnabled(true);
-    Util::UpdateSelectionStatus(mFromList);
-    UpdateDomainButtons();
+    FillFromRows(QStringLiteral("SELECT Guid, Name, DomainAbility FROM %1").arg(T(kTableInfoDomain)) +
+                     DDatabase::MakeSourceFilter(kTableInfoDomain, true, FCString()),
+                 {QStringLiteral("Name"), QStringLiteral("DomainAbility")});
 }
 
-void DB_CustomGod::FillGodDomains()
+QString DB_CustomGod::LinkedQuery() const
 {
-    mToList->clear();
-    for (int i = 0; i < mFromList->topLevelItemCount(); ++i) {
-        auto* row = dynamic_cast<UIListViewGuidItem*>(mFromList->topLevelItem(i));
-        if (row == nullptr)
-            continue;
-        if (row->SetItemState(mEditable ? 0 : UIItemBase::StateUnusable))
-            RepaintRow(row);
-    }
     const QString GD = T(kTableInfoGodDomain);
     const QString D = T(kTableInfoDomain);
-    const QString sql = QStringLiteral("SELECT %1.DomainId, %2.Name FROM %3 INNER JOIN %4 ON %5.DomainId = %6.Guid "
-                                       "WHERE (%7.GodId=?)")
-                            .arg(GD, D, GD, D, GD, D, GD) +
-                        DDatabase::MakeSourceFilter(kTableInfoDomain, false, FCString());
-    mToList->setSortingEnabled(false);
-    Query({sql, {mRecordGuid}}, [this](odbc::ResultSet* rows) {
-        while (rows->next()) {
-            const QUuid domain = rows->getGUID(1);
-            UIListViewGuidItem* row = AddGuidRow(mToList, domain, {rows->getString(2)});
-            if (!mEditable)
-                row->SetItemState(UIItemBase::StateUnusable);
-            else if (UIListViewItem* from = Util::GetItemWithGuid(mFromList, domain))
-                if (from->SetItemState(UIItemBase::StateUnusable))
-                    RepaintRow(dynamic_cast<UIListViewGuidItem*>(from));
-        }
-    });
-    mToList->setSortingEnabled(true);
-    Util::UpdateSelectionStatus(mFromList);
-    Util::UpdateSelectionStatus(mToList);
-    UpdateDomainButtons();
+    return QStringLiteral("SELECT %1.DomainId, %2.Name FROM %3 INNER JOIN %4 ON %5.DomainId = %6.Guid "
+                          "WHERE (%7.GodId=?)")
+               .arg(GD, D, GD, D, GD, D, GD) +
+           DDatabase::MakeSourceFilter(kTableInfoDomain, false, FCString());
 }
 
-void DB_CustomGod::UpdateDomainButtons()
+bool DB_CustomGod::ShowRecord(const QUuid& guid)
 {
-    mDomainAddButton->setEnabled(SelectedRow(mFromList) != nullptr && mEditable);
-    mDomainDeleteButton->setEnabled(SelectedRow(mToList) != nullptr && mEditable);
-}
-
-void DB_CustomGod::slot_domainSelected(QTreeWidgetItem*) { UpdateDomainButtons(); }
-
-void DB_CustomGod::LoadRecord()
-{
-    mEditable = false;
-    bool read = false;
-    if (auto* row = dynamic_cast<UIListViewGuidItem*>(mList->currentItem())) {
-        mRecordGuid = row->GetGuid();
-        DGodInfo info;
-        if (DDatabase::GetInfo(kTableInfoGod, mRecordGuid, &info)) {
-            read = true;
-            mName->setText(Shown(info.GetGodName()));
-            Util::SetCurrentItemWithData(mAlignment, info.GetAlignmentId());
-            FCString text;
-            DDatabase::GetHelpText(kTableInfoGod, mRecordGuid, text);
-            mHelpText->setPlainText(Shown(text));
-            mRestrictedByRace->setChecked(info.GetIsRestrictedByRace());
-            mEditable = row->GetData() == 100;
-        }
-    }
-    if (!read)
-        mRecordGuid = QUuid();
-    FillGodDomains();
-    mDeleteButton->setEnabled(read && mEditable);
-    SetEditEnabled(read && mEditable);
+    DGodInfo info;
+    if (!DDatabase::GetInfo(kTableInfoGod, guid, &info))
+        return false;
+    mName->setText(Shown(info.GetGodName()));
+    Util::SetCurrentItemWithData(mAlignment, info.GetAlignmentId());
+    FCString text;
+    DDatabase::GetHelpText(kTableInfoGod, guid, text);
+    mHelpText->setPlainText(Shown(text));
+    mRestrictedByRace->setChecked(info.GetIsRestrictedByRace());
+    return true;
 }
 
 void DB_CustomGod::SetEditEnabled(bool enabled)
 {
-    mDataFrame->setEnabled(enabled);
-    mAcceptButton->setEnabled(enabled);
+    DB_CustomGodBase::SetEditEnabled(enabled);
     // A god not yet written has no GUID to file weapons under.
     mFavoredWeapon->setEnabled(enabled && !mRecordGuid.isNull());
-}
-
-void DB_CustomGod::slot_selected(QTreeWidgetItem*)
-{
-    if (mEditMode == 0)
-        SetEditMode(1);
-    LoadRecord();
-    UpdateDomainButtons();
-}
-
-void DB_CustomGod::slot_new()
-{
-    SetEditMode(0);
-    mToList->clear();
-    ClearForNew();
-}
-
-void DB_CustomGod::ClearForNew()
-{
-    mRecordGuid = QUuid();
-    mName->clear();
-    mDeleteButton->setEnabled(false);
-    SetEditEnabled(true);
-}
-
-void DB_CustomGod::slot_accept()
-{
-    if (mEditMode == 0) {
-        const QUuid guid = InsertRecord();
-        // Nothing written: new-record mode and the typed values stay for another try.
-        if (guid.isNull())
-            return;
-        mRecordGuid = guid;
-        SetEditMode(1);
-        FillList();
-        mRecordGuid = guid;
-        SelectRecordRow(mList, mRecordGuid);
-    } else {
-        UpdateRecord();
-    }
-    LoadRecord();
 }
 
 QUuid DB_CustomGod::InsertRecord()
@@ -279,15 +154,6 @@ void DB_CustomGod::UpdateRecord()
     }
 }
 
-void DB_CustomGod::slot_delete()
-{
-    DeleteRecord();
-    FillList();
-    FillAlignmentCombo();
-    FillGodDomains();
-    LoadRecord();
-}
-
 void DB_CustomGod::DeleteRecord()
 {
     if (mRecordGuid.isNull() || !ConfirmDeletion())
@@ -296,31 +162,6 @@ void DB_CustomGod::DeleteRecord()
     ExecuteAll({{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(T(kTableInfoGod)), {mRecordGuid}},
                 {QStringLiteral("DELETE FROM %1 WHERE (GodId=?);").arg(T(kTableInfoGodDomain)), {mRecordGuid}},
                 {QStringLiteral("DELETE FROM %1 WHERE (GodId=?);").arg(T(kTableInfoGodDomainFeat)), {mRecordGuid}}});
-}
-
-void DB_CustomGod::slot_addDomain()
-{
-    UIListViewGuidItem* row = SelectedRow(mFromList);
-    if (row == nullptr || mRecordGuid.isNull() || !mEditable)
-        return;
-    Execute({QStringLiteral("INSERT INTO %1 (GodId, DomainId) VALUES (?, ?)").arg(T(kTableInfoGodDomain)),
-             {mRecordGuid, row->GetGuid()}});
-    // The refill greys exactly the domains the database links.
-    FillGodDomains();
-    Util::UpdateSelectionStatus(mFromList);
-    UpdateDomainButtons();
-}
-
-void DB_CustomGod::slot_deleteDomain()
-{
-    UIListViewGuidItem* row = SelectedRow(mToList);
-    if (row == nullptr || mRecordGuid.isNull() || !mEditable)
-        return;
-    Execute({QStringLiteral("DELETE FROM %1 WHERE (GodId=?) AND (DomainId=?);").arg(T(kTableInfoGodDomain)),
-             {mRecordGuid, row->GetGuid()}});
-    FillGodDomains();
-    Util::UpdateSelectionStatus(mFromList);
-    UpdateDomainButtons();
 }
 
 void DB_CustomGod::slot_editWeapons()

@@ -13,43 +13,16 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 DB_CustomGodBase::DB_CustomGodBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : DB_Frame(parent, name != nullptr ? name : "DB_CustomGodBase", flags)
+    : DB_LinkedRecordPage(parent, name != nullptr ? name : "DB_CustomGodBase", flags, QStringLiteral("GodId"),
+                          QStringLiteral("DomainId"))
 {
-    setWindowTitle(tr("QFrameForm"));
-    setMinimumSize(530, 530);
-    resize(530, 530);
-
-    mList = new QTreeWidget(this);
-    mList->setObjectName(QStringLiteral("mList"));
     mList->setMinimumSize(520, 190);
     DB_Records::SetupListView(mList, {tr("Name"), tr("Set"), tr("Alignment"), tr("Text")});
 
-    mNewButton = new QPushButton(tr("&New"), this);
-    mNewButton->setObjectName(QStringLiteral("mNewButton"));
-    mNewButton->setFixedSize(60, 25);
-    mDeleteButton = new QPushButton(tr("&Remove"), this);
-    mDeleteButton->setObjectName(QStringLiteral("mDeleteButton"));
-    mDeleteButton->setFixedSize(60, 25);
-    mAcceptButton = new QPushButton(tr("&Accept"), this);
-    mAcceptButton->setObjectName(QStringLiteral("mAcceptButton"));
-    mAcceptButton->setFixedSize(80, 25);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(mNewButton);
-    buttons->addWidget(mDeleteButton);
-    buttons->addStretch();
-    buttons->addWidget(mAcceptButton);
-
-    mDataFrame = new QFrame(this);
-    mDataFrame->setObjectName(QStringLiteral("mDataFrame"));
     mDataFrame->setMinimumSize(435, 150);
-    TextName = new QLabel(tr("Name:"), mDataFrame);
-    TextName->setObjectName(QStringLiteral("TextName"));
     TextName->setFixedSize(55, 20);
-    mName = new QLineEdit(mDataFrame);
-    mName->setObjectName(QStringLiteral("mName"));
     mName->setMinimumWidth(450);
     TextAlignment = new QLabel(tr("Alignment:"), mDataFrame);
     TextAlignment->setObjectName(QStringLiteral("TextAlignment"));
@@ -65,10 +38,7 @@ DB_CustomGodBase::DB_CustomGodBase(QWidget* parent, const char* name, Qt::Window
     mFavoredWeaponLabel = new QLabel(tr("Favored Weapon(s)"), mDataFrame);
     mFavoredWeaponLabel->setObjectName(QStringLiteral("mFavoredWeaponLabel"));
     mFavoredWeaponLabel->setFixedSize(100, 20);
-    TextText = new QLabel(tr("Text:"), mDataFrame);
-    TextText->setObjectName(QStringLiteral("TextText"));
-    TextText->setFixedSize(55, 65);
-    TextText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    MakeTextCaption(55);
     mHelpText = new QTextEdit(mDataFrame);
     mHelpText->setObjectName(QStringLiteral("mHelpText"));
     mHelpText->setAcceptRichText(false);
@@ -92,40 +62,20 @@ DB_CustomGodBase::DB_CustomGodBase(QWidget* parent, const char* name, Qt::Window
     mTab = new QGroupBox(tr("Domains"), this);
     mTab->setObjectName(QStringLiteral("mTab"));
     mTab->setMinimumSize(520, 120);
-    mFromList = new QTreeWidget(mTab);
-    mFromList->setObjectName(QStringLiteral("mFromList"));
-    mFromList->setMinimumSize(270, 100);
-    DB_Records::SetupListView(mFromList, {tr("Domain"), tr("Ability")});
+    mFromList = MakeLinkList(mTab, "mFromList", 270, 100, {tr("Domain"), tr("Ability")});
     mDomainAddButton = new QPushButton(tr("A&dd"), mTab);
     mDomainAddButton->setObjectName(QStringLiteral("mDomainAddButton"));
     mDomainDeleteButton = new QPushButton(tr("R&emove"), mTab);
     mDomainDeleteButton->setObjectName(QStringLiteral("mDomainDeleteButton"));
-    mToList = new QTreeWidget(mTab);
-    mToList->setObjectName(QStringLiteral("mToList"));
-    mToList->setMinimumSize(120, 100);
-    DB_Records::SetupListView(mToList, {tr("Domain")});
-    auto* middle = new QVBoxLayout;
-    middle->addStretch();
-    middle->addWidget(mDomainAddButton);
-    middle->addWidget(mDomainDeleteButton);
-    middle->addStretch();
-    auto* links = new QHBoxLayout(mTab);
-    links->addWidget(mFromList, 2);
-    links->addLayout(middle);
-    links->addWidget(mToList, 1);
+    mToList = MakeLinkList(mTab, "mToList", 120, 100, {tr("Domain")});
+    LayOutLinks(mTab, mDomainAddButton, mDomainDeleteButton);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(mList, 3);
-    layout->addLayout(buttons);
-    layout->addWidget(mDataFrame);
-    layout->addWidget(mTab, 2);
-
-    setTabOrder(mList, mNewButton);
-    setTabOrder(mNewButton, mDeleteButton);
-    setTabOrder(mDeleteButton, mName);
+    LayOutPage(mTab);
     setTabOrder(mName, mAlignment);
     setTabOrder(mAlignment, mHelpText);
     setTabOrder(mHelpText, mAcceptButton);
 }
 
 DB_CustomGodBase::~DB_CustomGodBase() = default;
+
+QWidget* DB_CustomGodBase::LinkBox() const { return mTab; }

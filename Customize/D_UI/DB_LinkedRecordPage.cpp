@@ -1,0 +1,291 @@
+#include "D_UI/DB_LinkedRecordPage.h"
+
+#include "D_UI/DB_Records.h"
+#include "UIListItems.h"
+#include "common/Util.h"
+#include "database/DDatabase.h"
+#include "database/DDatabaseTables.h"
+#include "odbc/Odbc.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace DB_Records;
+
+DB_LinkedRecordPage::DB_LinkedRecordPage(QWidget* parent, const char* name, Qt::WindowFlags flags,
+                                         const QString& recordColumn, const QString& linkedColumn)
+    : DB_Frame(parent, name, flags)
+    , mRecordColumn(recordColumn)
+    , mLinkedColumn(linkedColumn)
+{
+    setWindowTitle(tr("QFrameForm"));
+    setMinimumSize(530, 530);
+    resize(530, 530);
+
+    mList = new QTreeWidget(this);
+    mList->setObjectName(QStringLiteral("mList"));
+
+    mNewButton = new QPushButton(tr("&New"), this);
+    mNewButton->setObjectName(QStringLiteral("mNewButton"));
+    mNewButton->setFixedSize(60, 25);
+    mDeleteButton = new QPushButton(tr("&Remove"), this);
+    mDeleteButton->setObjectName(QStringLiteral("mDeleteButton"));
+    mDeleteButton->setFixedSize(60, 25);
+    mAcceptButton = new QPushButton(tr("&Accept"), this);
+    mAcceptButton->setObjectName(QStringLiteral("mAcceptButton"));
+    mAcceptButton->setFixedSize(80, 25);
+    mRecordButtons = new QHBoxLayout;
+    mRecordButtons->addWidget(mNewButton);
+    mRecordButtons->addWidget(mDeleteButton);
+    mRecordButtons->addStretch();
+    mRecordButtons->addWidget(mAcceptButton);
+
+    mDataFrame = new QFrame(this);
+    mDataFrame->setObjectName(QStringLiteral("mDataFrame"));
+    TextName = new QLabel(tr("Name:"), mDataFrame);
+    TextName->setObjectName(QStringLiteral("TextName"));
+    mName = new QLineEdit(mDataFrame);
+    mName->setObjectName(QStringLiteral("mName"));
+}
+
+DB_LinkedRecordPage::~DB_LinkedRecordPage() = default;
+
+QLabel* DB_LinkedRecordPage::MakeTextCaption(int width)
+{
+    TextText = new QLabel(tr("Text:"), mDataFrame);
+    TextText->setObjectName(QStringLiteral("TextText"));
+    TextText->setFixedSize(width, 65);
+    TextText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return TextText;
+}
+
+QTreeWidget* DB_LinkedRecordPage::MakeLinkList(QWidget* box, const char* name, int width, int height,
+                                               const QStringList& columns)
+{
+    auto* list = new QTreeWidget(box);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setMinimumSize(width, height);
+    SetupListView(list, columns);
+    return list;
+}
+
+void DB_LinkedRecordPage::LayOutLinks(QWidget* box, QPushButton* add, QPushButton* remove)
+{
+    auto* middle = new QVBoxLayout;
+    middle->addStretch();
+    middle->addWidget(add);
+    middle->addWidget(remove);
+    middle->addStretch();
+    auto* links = new QHBoxLayout(box);
+    links->addWidget(mFromList, 2);
+    links->addLayout(middle);
+    links->addWidget(mToList, 1);
+}
+
+void DB_LinkedRecordPage::LayOutPage(QWidget* links)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(mList, 3);
+    layout->addLayout(mRecordButtons);
+    layout->addWidget(mDataFrame);
+    layout->addWidget(links, 2);
+
+    setTabOrder(mList, mNewButton);
+    setTabOrder(mNewButton, mDeleteButton);
+    setTabOrder(mDeleteButton, mName);
+}
+
+void DB_LinkedRecordPage::Start()
+{
+    FillList();
+    FillCombos();
+    FillFromList();
+    FillLinks();
+    connect(mList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_selected(item); });
+    connect(mList, &QTreeWidget::itemSelectionChanged, this, [this] { slot_selected(mList->currentItem()); });
+    connect(mNewButton, &QPushButton::clicked, this, &DB_LinkedRecordPage::slot_new);
+    connect(mDeleteButton, &QPushButton::clicked, this, &DB_LinkedRecordPage::slot_delete);
+    connect(mAcceptButton, &QPushButton::clicked, this, &DB_LinkedRecordPage::slot_accept);
+    connect(mFromList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_linkSelected(item); });
+    connect(mToList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_linkSelected(item); });
+    connect(LinkDeleteButton(), &QPushButton::clicked, this, &DB_LinkedRecordPage::slot_linkDelete);
+    connect(LinkAddButton(), &QPushButton::clicked, this, &DB_LinkedRecordPage::slot_linkAdd);
+    SetEditMode(1);
+    LoadRecord();
+}
+
+void DB_LinkedRecordPage::ActivatePage()
+{
+    // Records of the other kind may have been added or removed on its page.
+    FillFromList();
+    FillLinks();
+    QApplication::restoreOverrideCursor();
+}
+
+void DB_LinkedRecordPage::SetEditMode(int mode)
+{
+    mEditMode = mode;
+    LinkBox()->setEnabled(mode == 1);
+}
+
+void DB_LinkedRecordPage::FillFromRows(const QString& sql, const QStringList& columns)
+{
+    mFromList->clear();
+    mFromList->setSortingEnabled(false);
+    Query({sql, {}}, [this, &columns](odbc::ResultSet* rows) {
+        const int guid = rows->findColumn(QStringLiteral("Guid"));
+        QList<int> shown;
+        for (const QString& column : columns)
+            shown << rows->findColumn(column);
+        while (rows->next()) {
+            QStringList texts;
+            for (int column : shown)
+                texts << rows->getString(column);
+            AddGuidRow(mFromList, rows->getGUID(guid), texts);
+        }
+    });
+    mFromList->setSortingEnabled(true);
+    Util::UpdateSelectionStatus(mFromList);
+    UpdateLinkButtons();
+}
+
+void DB_LinkedRecordPage::FillLinks()
+{
+    mToList->clear();
+    for (int i = 0; i < mFromList->topLevelItemCount(); ++i) {
+        auto* row = dynamic_cast<UIListViewGuidItem*>(mFromList->topLevelItem(i));
+        if (row != nullptr && row->SetItemState(mEditable ? 0 : UIItemBase::StateUnusable))
+            RepaintRow(row);
+    }
+    mToList->setSortingEnabled(false);
+    Query({LinkedQuery(), {mRecordGuid}}, [this](odbc::ResultSet* rows) {
+        while (rows->next()) {
+            const QUuid linked = rows->getGUID(1);
+            UIListViewGuidItem* row = AddGuidRow(mToList, linked, {rows->getString(2)});
+            if (!mEditable)
+                row->SetItemState(UIItemBase::StateUnusable);
+            else if (UIListViewItem* from = Util::GetItemWithGuid(mFromList, linked))
+                if (from->SetItemState(UIItemBase::StateUnusable))
+                    RepaintRow(dynamic_cast<UIListViewGuidItem*>(from));
+        }
+    });
+    mToList->setSortingEnabled(true);
+    Util::UpdateSelectionStatus(mFromList);
+    Util::UpdateSelectionStatus(mToList);
+    UpdateLinkButtons();
+}
+
+void DB_LinkedRecordPage::UpdateLinkButtons()
+{
+    LinkAddButton()->setEnabled(SelectedRow(mFromList) != nullptr && mEditable);
+    LinkDeleteButton()->setEnabled(SelectedRow(mToList) != nullptr && mEditable);
+}
+
+void DB_LinkedRecordPage::slot_linkSelected(QTreeWidgetItem*) { UpdateLinkButtons(); }
+
+void DB_LinkedRecordPage::LoadRecord()
+{
+    mEditable = false;
+    bool read = false;
+    if (auto* row = dynamic_cast<UIListViewGuidItem*>(mList->currentItem())) {
+        mRecordGuid = row->GetGuid();
+        if (ShowRecord(mRecordGuid)) {
+            read = true;
+            mEditable = row->GetData() == 100;
+        }
+    }
+    if (!read)
+        mRecordGuid = QUuid();
+    FillLinks();
+    mDeleteButton->setEnabled(read && mEditable);
+    SetEditEnabled(read && mEditable);
+}
+
+void DB_LinkedRecordPage::SetEditEnabled(bool enabled)
+{
+    mDataFrame->setEnabled(enabled);
+    mAcceptButton->setEnabled(enabled);
+}
+
+void DB_LinkedRecordPage::slot_selected(QTreeWidgetItem*)
+{
+    if (mEditMode == 0)
+        SetEditMode(1);
+    LoadRecord();
+    UpdateLinkButtons();
+}
+
+void DB_LinkedRecordPage::slot_new()
+{
+    SetEditMode(0);
+    mToList->clear();
+    ClearForNew();
+}
+
+void DB_LinkedRecordPage::ClearForNew()
+{
+    mRecordGuid = QUuid();
+    mName->clear();
+    mDeleteButton->setEnabled(false);
+    SetEditEnabled(true);
+}
+
+void DB_LinkedRecordPage::slot_accept()
+{
+    if (mEditMode == 0) {
+        const QUuid guid = InsertRecord();
+        // Nothing written: new-record mode and the typed values stay for another try.
+        if (guid.isNull())
+            return;
+        mRecordGuid = guid;
+        SetEditMode(1);
+        FillList();
+        RecordInserted();
+        mRecordGuid = guid;
+        SelectRecordRow(mList, mRecordGuid);
+    } else {
+        UpdateRecord();
+    }
+    LoadRecord();
+}
+
+void DB_LinkedRecordPage::slot_delete()
+{
+    DeleteRecord();
+    FillList();
+    FillCombos();
+    FillLinks();
+    LoadRecord();
+}
+
+void DB_LinkedRecordPage::slot_linkAdd()
+{
+    UIListViewGuidItem* row = SelectedRow(mFromList);
+    if (row == nullptr || mRecordGuid.isNull() || !mEditable)
+        return;
+    Execute({QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+                 .arg(DDatabase::GetTableName(kTableInfoGodDomain), mRecordColumn, mLinkedColumn),
+             {mRecordGuid, row->GetGuid()}});
+    // The refill greys exactly the records the database links.
+    FillLinks();
+    Util::UpdateSelectionStatus(mFromList);
+    UpdateLinkButtons();
+}
+
+void DB_LinkedRecordPage::slot_linkDelete()
+{
+    UIListViewGuidItem* row = SelectedRow(mToList);
+    if (row == nullptr || mRecordGuid.isNull() || !mEditable)
+        return;
+    Execute({QStringLiteral("DELETE FROM %1 WHERE (%2=?) AND (%3=?);")
+                 .arg(DDatabase::GetTableName(kTableInfoGodDomain), mRecordColumn, mLinkedColumn),
+             {mRecordGuid, row->GetGuid()}});
+    FillLinks();
+    Util::UpdateSelectionStatus(mFromList);
+    UpdateLinkButtons();
+}
