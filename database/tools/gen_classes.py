@@ -173,8 +173,12 @@ def spell_rows(guid, cls, levels):
     """Spells per day and spells that can be known, one row per class level. A blank is -1 (no
     spells of that level); a 0 per day is the level only a bonus spell opens. The psionic
     classes keep their power points per day in column 0 of the per-day row, with 0 up to their
-    highest power level, and the powers they know in column 0 of the known row."""
+    highest power level. The powers they know are a running total open to any level up to the
+    highest; the engine counts them per power level and lets a higher slot take a lower power,
+    so the powers gained at a class level go to that level's highest power level."""
     per_day, can_know = [], []
+    powers = [0] * 10
+    gained_so_far = 0
     for row in levels:
         level = int(row['level'])
         day = [number(row['spells_per_day_%d' % i]) for i in range(10)]
@@ -183,7 +187,12 @@ def spell_rows(guid, cls, levels):
         if psionic:
             top = number(row['max_power_level']) or 0
             day = [number(row['power_points_per_day']) or 0] + [0 if i <= top else None for i in range(1, 10)]
-            know = [number(row['powers_known']) or 0] + [None] * 9
+            total = number(row['powers_known']) or 0
+            if top >= 1:
+                powers[min(top, 9)] += max(total - gained_so_far, 0)
+                gained_so_far = max(total, gained_so_far)
+            # No 0-level powers; a level opened without a new power shows 0.
+            know = [None] + [powers[i] if i <= top else None for i in range(1, 10)]
         zeros = [i for i, v in enumerate(day) if v == 0 and not psionic]
         needing_bonus = max(zeros) if zeros else -1
         per_day.append([guid, level] + [-1 if v is None else v for v in day] + [needing_bonus])

@@ -366,6 +366,78 @@ void SpellPagesTest::revisedPsionKeepsToItsDiscipline()
     QCOMPARE(harness.reports().size(), 0);
 }
 
+void SpellPagesTest::bundledPsionicClassesKnowTheirPowersByLevel()
+{
+    // The bundled database loads the revised rules: powers known are one running total, open
+    // to every power level up to the highest.
+    QVERIFY(DDatabase::bUsingRevisedPsionics);
+    const int scores[6] = {10, 14, 12, 16, 16, 16};
+    struct Case
+    {
+        const char* name;
+        int level;
+        int known;
+        int highest;
+    };
+    const Case cases[] = {{"Psion", 1, 3, 1},          {"Psion", 5, 11, 3},  {"Psion", 10, 21, 5},
+                          {"Psychic Warrior", 5, 5, 2}, {"Wilder", 3, 2, 1}, {"Wilder", 10, 6, 5}};
+    // A psion's powers follow the key ability of his discipline.
+    const QUuid shaper = GuidOf("[info Psion Disciplines]", "Metacreativity");
+    for (const Case& c : cases) {
+        Held character(MakeHuman(c.name, c.level, scores));
+        character->SetDiscipline(shaper);
+        DHandBook::ComputeAndSetSpellData(character.get());
+        const DSpellCaster* caster = character->GetActiveClassPointer();
+        QVERIFY(caster != nullptr);
+        int total = 0;
+        for (int level = 0; level <= 9; ++level) {
+            const int count = caster->GetSpellsCanKnow(level);
+            QVERIFY2(level == 0 || level > c.highest ? count == 0 : count > 0,
+                     qPrintable(QStringLiteral("%1 %2, power level %3: %4").arg(c.name).arg(c.level).arg(level).arg(count)));
+            total += count;
+        }
+        QVERIFY2(total == c.known, qPrintable(QStringLiteral("%1 %2: %3").arg(c.name).arg(c.level).arg(total)));
+    }
+
+    // On the page a 10th-level psion buys with the five power levels; the highest slot takes
+    // a power of any level up to it, none above.
+    Held psion(MakeHuman("Psion", 10, scores));
+    psion->SetDiscipline(shaper);
+    DHandBook::ComputeAndSetSpellData(psion.get());
+    CharPageHarness harness(psion.get(), Reports());
+    auto* page = harness.show<CharSpellKnownFrame>(QStringLiteral("Spells/Powers Known"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(Texts(page->mBuyWith), QStringList({"1st", "2nd", "3rd", "4th", "5th", "Free"}));
+    int total = 0;
+    for (int i = 0; i < page->mCanKnow->topLevelItemCount(); ++i)
+        total += page->mCanKnow->topLevelItem(i)->text(1).toInt();
+    QCOMPARE(total, 21);
+    QVERIFY(Choose(page->mBuyWith, QStringLiteral("5th")));
+    QVERIFY(Choose(page->mComboBox3, QStringLiteral("All")));
+    SpellItem* first = nullptr;
+    int usable = 0;
+    for (int i = 0; i < page->mFromList->topLevelItemCount(); ++i) {
+        auto* row = dynamic_cast<SpellItem*>(page->mFromList->topLevelItem(i));
+        QVERIFY(row != nullptr);
+        if (!row->GetDomainId().isNull())
+            continue;
+        QVERIFY2(Usable(row) == (row->GetSpellLevel() >= 1 && row->GetSpellLevel() <= 5), qPrintable(row->text(0)));
+        usable += Usable(row) ? 1 : 0;
+        if (first == nullptr && row->GetSpellLevel() == 1)
+            first = row;
+    }
+    QVERIFY(usable > 5 && first != nullptr);
+    const QString fifthLeft = Cell(page->mCanKnow, "5th", 2);
+    const QString firstLeft = Cell(page->mCanKnow, "1st", 2);
+    const QUuid power = first->GetSpellGuid();
+    Select(page->mFromList, first);
+    page->mAddButton->click();
+    QVERIFY(psion->HasKnownSpell(power, kClassPsion, 0));
+    QCOMPARE(Cell(page->mCanKnow, "5th", 2).toInt(), fifthLeft.toInt() - 1);
+    QCOMPARE(Cell(page->mCanKnow, "1st", 2), firstLeft);
+    QCOMPARE(harness.reports().size(), 0);
+}
+
 void SpellPagesTest::racialCasterOnlyStartsOnRaceSpells()
 {
     Held fighter(MakeHuman("Fighter", 1, kSorcererScores));

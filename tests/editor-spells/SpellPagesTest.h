@@ -14,6 +14,7 @@ private slots:
     void clericOpensOnTheDomainSpellsOfEveryDomain();
     void classicPsionHasCombatModesAndDisciplineAbilities();
     void revisedPsionKeepsToItsDiscipline();
+    void bundledPsionicClassesKnowTheirPowersByLevel();
     void racialCasterOnlyStartsOnRaceSpells();
     void preparingCountsAndGivesSlotsBack();
     void metamagicRaisesTheSlotAndFullLevelsSpillUpwards();
