@@ -11,6 +11,7 @@
 #include "character/DCharacter.h"
 #include "character/DCharacterClass.h"
 #include "character/DChosenFeat.h"
+#include "character/DChosenFeature.h"
 #include "character/DChosenItem.h"
 #include "character/DChosenSkill.h"
 #include "database/DDatabase.h"
@@ -22,6 +23,7 @@
 #include "records/Class.h"
 #include "records/DArmorInfo.h"
 #include "records/DFeatInfo.h"
+#include "records/DRulesGuids.h"
 #include "records/DWeaponInfo.h"
 #include "records/Feat.h"
 #include "rules/DHandBook.h"
@@ -177,11 +179,31 @@ QUuid GuidByName(int table, const QString& name)
     }
 }
 
+// The Id of the favoured-enemy kind of that name, -1 when there is none.
+int EnemyKindByName(const QString& name)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return -1;
+    try {
+        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
+            QStringLiteral("SELECT Id FROM %1 WHERE ([Name]=?)").arg(DDatabase::GetTableName(kTableInfoRangerFavoredEnemy))));
+        statement->setString(1, name);
+        odbc::ResultSet* rows = statement->executeQuery();
+        return rows->next() ? rows->getInt(QStringLiteral("Id")) : -1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
 constexpr int kTableSkill = 10;
 constexpr int kTableArmor = 112;
 constexpr int kTableWeapons = 111;
 constexpr int kTableClass = 209;
 constexpr int kTableFeat = 210;
+// A picked favoured enemy: feature group and type, as the picker's rows give them.
+constexpr int kEnemyFeatureGroup = 14;
+constexpr int kEnemyFeatureType = 5;
 
 struct Picks
 {
@@ -193,6 +215,8 @@ struct Picks
     QUuid armor;
     QList<QUuid> skills;
     QList<QUuid> feats;
+    // Favoured-enemy kinds, taken in this order as the class grants choices.
+    QList<int> enemies;
 };
 
 bool ReadPicks(const QJsonObject& description, Picks& picks)
@@ -224,6 +248,12 @@ bool ReadPicks(const QJsonObject& description, Picks& picks)
         if (guid.isNull())
             return Fail(picks.className + QStringLiteral(": no feat ") + feat.toString());
         picks.feats.append(guid);
+    }
+    for (const QJsonValue& enemy : description.value(QStringLiteral("enemies")).toArray()) {
+        const int kind = EnemyKindByName(enemy.toString());
+        if (kind < 0)
+            return Fail(picks.className + QStringLiteral(": no favored enemy ") + enemy.toString());
+        picks.enemies.append(kind);
     }
     return true;
 }
@@ -302,6 +332,31 @@ void TakeFeats(DCharacter* character, const Picks& picks)
     }
 }
 
+// The favoured enemies the class lets the character choose now, picked as the Features page
+// stores a pick: a dynamic feature of the favoured-enemies group naming the enemy kind.
+void ChooseEnemies(DCharacter* character, const Picks& picks)
+{
+    DCharacterClass* entry = character->GetFirstClassWithFeature(kFeatureFavoredEnemies, QUuid());
+    if (entry == nullptr)
+        return;
+    for (const int kind : picks.enemies) {
+        if (entry->GetSpentBonusFeatures() >= entry->GetBonusFeatures())
+            break;
+        if (character->HasFeature(kEnemyFeatureType, kind, 1))
+            continue;
+        auto* enemy = new DChosenDynamicFeature(kFeatureFavoredEnemies);
+        enemy->SetFeatureGuid(kFeatureFavoredEnemy);
+        enemy->SetFeatureGroup(kEnemyFeatureGroup);
+        enemy->SetFeatureType(kEnemyFeatureType);
+        enemy->SetFeatureData(kind);
+        if (DDatabase::gameStyle == 1)
+            enemy->SetFeatureData2(2);
+        enemy->SetClassGuid(entry->GetClassGuid());
+        DHandBook::AddChosenFeature(character, entry, enemy);
+        enemy->Release();
+    }
+}
+
 bool WriteCharacters(const QJsonArray& characters, const QString& folder)
 {
     QDir().mkpath(folder);
@@ -335,6 +390,7 @@ bool WriteCharacters(const QJsonArray& characters, const QString& folder)
             }
             BuySkills(character.get(), picks);
             TakeFeats(character.get(), picks);
+            ChooseEnemies(character.get(), picks);
             character->AddChangeFlag(0x800000);
             character->HandleHasChanged();
             DHandBook::PrepareForLevelUp(character.get());

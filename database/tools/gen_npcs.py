@@ -29,7 +29,9 @@ out for the class), +1 to the class's key ability at every fourth level; a weapo
 (or none) bought for free and worn from 1st level; skill ranks in the listed class skills in
 order, each to its maximum, while the level's points last; the listed feats in order whenever a
 feat (or, for feats a class may take as bonus feats, a bonus feat of the class) is free and the
-requirements are met.
+requirements are met; a ranger's favoured enemies in the listed order (Humanoid (Orc), Magical
+Beast, Undead, Giant, Dragon) as the class grants the choices, one at 1st level and one more at
+every fifth.
 
     python3 database/tools/gen_npcs.py [--facts DIR]
 """
@@ -94,7 +96,8 @@ PICKS = {
     'Ranger': dict(abilities=[13, 15, 14, 10, 12, 8], key=1, weapon='Longbow', armor='Studded Leather',
                    skills=['Hide', 'Move Silently', 'Spot', 'Listen', 'Survival', 'Search'],
                    feats=['Point Blank Shot', 'Precise Shot', 'Weapon Focus', 'Improved Initiative', 'Alertness',
-                          'Toughness', 'Iron Will']),
+                          'Toughness', 'Iron Will'],
+                   enemies=['Humanoid (Orc)', 'Magical Beast', 'Undead', 'Giant', 'Dragon']),
     'Rogue': dict(abilities=[12, 15, 13, 14, 10, 8], key=1, weapon='Rapier', armor='Leather',
                   skills=['Hide', 'Move Silently', 'Disable Device', 'Open Lock', 'Search', 'Spot', 'Listen',
                           'Tumble'],

@@ -33,6 +33,9 @@ ALIGNMENT_BITS = (1, 2, 4, 8, 16)
 # [types Feat] of the "any ... feat" requirements.
 FEAT_TYPES = {'item creation': 1, 'metamagic': 2, 'metapsionic': 5}
 
+# Character variables a feat may need a count of (the requirement "Variable", SubData).
+VARIABLES = {'favored enemies': 6}
+
 # [types Spell Caster] kinds of the feat requirement "Spell Level" (SubData).
 SPELL_KINDS = {'arcane or divine': 0, 'arcane': 1, 'divine': 2, 'arcane and divine': 3, 'psionic': 4}
 
@@ -176,12 +179,15 @@ def feat_requirements(feat, content, notes):
         level = re.fullmatch(r'character level (\d+)', item)
         attack = re.fullmatch(r'base attack bonus \+(\d+)', item)
         save = re.fullmatch(r'base (Fortitude|Reflex|Will) save \+(\d+)', item)
+        count = re.fullmatch(r'(\d+) or more (.+)', item)
         if level:
             row(7, data=int(level.group(1)))
         elif attack:
             row(2, data=int(attack.group(1)))
         elif save:
             row(25 + ['Fortitude', 'Reflex', 'Will'].index(save.group(1)), data=int(save.group(2)))
+        elif count and count.group(2).lower() in VARIABLES:
+            row(28, data=int(count.group(1)), sub=VARIABLES[count.group(2).lower()])
         elif re.fullmatch(r'[LNC][GNE]?(/[LNC][GNE]?)+', item) and alignment_bits(item):
             row(20, data=alignment_bits(item))
         elif item == 'fly speed':

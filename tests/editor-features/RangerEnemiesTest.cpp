@@ -10,7 +10,10 @@
 #include "common/PickerMulti.h"
 #include "database/DDatabase.h"
 #include "documents/DOutputXML.h"
+#include "records/DFeatInfo.h"
 #include "records/DRulesGuids.h"
+#include "records/Feat.h"
+#include "rules/DHandBook.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -55,6 +58,43 @@ QMap<int, int> PickedEnemies(DCharacter* character)
             enemies.insert(feature->GetFeatureData(), feature->GetFeatureData2());
     }
     return enemies;
+}
+
+// The pre-built rangers' choices, in the order they are made.
+const char* const kPrebuiltEnemies[] = {"Humanoid (Orc)", "Magical Beast", "Undead", "Giant", "Dragon"};
+
+// Gives back the pre-built character's favoured enemies, so the page has every choice to offer.
+void Unpick(DCharacter* character)
+{
+    DCharacterClass* entry = character->GetFirstClassWithFeature(kFeatureFavoredEnemies, QUuid());
+    FCPointerArray<DChosenFeature>& picked = character->GetFeatureArray(1);
+    for (int i = picked.GetSize() - 1; i >= 0; --i) {
+        DChosenFeature* feature = picked.GetAt(i);
+        if (feature != nullptr && feature->GetFeatureGuid() == kFeatureFavoredEnemy)
+            DHandBook::RemoveChosenFeature(character, entry, feature, 1);
+    }
+}
+
+QUuid FeatNamed(const QString& name)
+{
+    Feat::getMap();
+    Feat::InitObjectIterator();
+    FCObject* object = nullptr;
+    while (Feat::NextObject(&object))
+        if (auto* info = dynamic_cast<DFeatInfo*>(object); info != nullptr && QString(info->GetFeatName()) == name)
+            return info->GetFeatGuid();
+    return QUuid();
+}
+
+// The requirement line of the feat that starts with the text; empty when there is none.
+QString RequirementLine(DCharacter* character, const QUuid& feat, const QString& text)
+{
+    QStringList lines;
+    Feat::areRequirementsMet(character, true, feat, &lines);
+    for (const QString& line : lines)
+        if (line.contains(QLatin1Char('>') + text))
+            return line;
+    return QString();
 }
 
 // The points the picker shows.
@@ -137,8 +177,19 @@ void RangerEnemiesTest::choicesFollowTheClassLevels()
     CharPageHarness harness(held.character, fworld::Reports());
     auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
     QVERIFY(page != nullptr);
-    QCOMPARE(page->mRangerEnemyCount->text(), QString::number(choices));
+    // The pre-built ranger has made every choice, the first kinds of a fixed order.
+    QCOMPARE(page->mRangerEnemyCount->text(), QStringLiteral("0"));
     QCOMPARE(page->mRangerEnemyButton->isEnabled(), choices > 0);
+    QMap<int, int> expected;
+    for (int i = 0; i < choices; ++i)
+        expected.insert(EnemyId(QString::fromLatin1(kPrebuiltEnemies[i])), 0);
+    QCOMPARE(PickedEnemies(held.character), expected);
+    QCOMPARE(held.character->GetVariable(6), choices);
+    // Given back, they are the choices the class levels give.
+    Unpick(held.character);
+    QCOMPARE(PickedEnemies(held.character).size(), 0);
+    const DCharacterClass* entry = held.character->GetFirstClassWithFeature(kFeatureFavoredEnemies, QUuid());
+    QCOMPARE(entry != nullptr ? entry->GetBonusFeatures() - entry->GetSpentBonusFeatures() : 0, choices);
     // The favoured enemies are counted, never listed as features of their own.
     QTreeWidgetItemIterator it(page->mToList);
     for (; *it != nullptr; ++it)
@@ -155,6 +206,7 @@ void RangerEnemiesTest::pickedEnemyIsStored()
     {
         Held ranger(fworld::Load(Prebuilt(QStringLiteral("Ranger"), QStringLiteral("1st"))));
         QVERIFY(ranger.character != nullptr);
+        Unpick(ranger.character);
         CharPageHarness harness(ranger.character, fworld::Reports());
         auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
         QVERIFY(page != nullptr);
@@ -207,6 +259,7 @@ void RangerEnemiesTest::fifthLevelRaisesOneEnemy()
     const int orcs = EnemyId(QStringLiteral("Humanoid (Orc)"));
     Held ranger(fworld::Load(Prebuilt(QStringLiteral("Ranger"), QStringLiteral("5th"))));
     QVERIFY(ranger.character != nullptr);
+    Unpick(ranger.character);
     CharPageHarness harness(ranger.character, fworld::Reports());
     auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
     QVERIFY(page != nullptr);
@@ -237,6 +290,32 @@ void RangerEnemiesTest::fifthLevelRaisesOneEnemy()
     QCOMPARE(page->mRangerEnemyCount->text(), QStringLiteral("0"));
 }
 
+void RangerEnemiesTest::epicFeatsNeedFiveEnemies()
+{
+    struct Case
+    {
+        const char* className;
+        const char* level;
+        bool met;
+    };
+    const Case cases[] = {{"Ranger", "20th", true}, {"Ranger", "19th", false}, {"Fighter", "20th", false}};
+    for (const char* name : {"Bane of Enemies", "Death of Enemies", "Improved Favored Enemy"}) {
+        const QUuid feat = FeatNamed(QString::fromLatin1(name));
+        QVERIFY2(!feat.isNull(), name);
+        for (const Case& c : cases) {
+            Held held(fworld::Load(Prebuilt(QString::fromLatin1(c.className), QString::fromLatin1(c.level))));
+            QVERIFY(held.character != nullptr);
+            const QString line = RequirementLine(held.character, feat, QStringLiteral("Variable:"));
+            QVERIFY2(line.contains(QStringLiteral("Favored Enemies")) && line.contains(QStringLiteral(">= 5")),
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name), line)));
+            const QString colour = c.met ? QStringLiteral("<FONT color=<2>>") : QStringLiteral("<FONT color=<3>>");
+            QVERIFY2(line.startsWith(colour), qPrintable(QStringLiteral("%1, %2 %3: %4")
+                                                             .arg(QLatin1String(name), QLatin1String(c.className),
+                                                                  QLatin1String(c.level), line)));
+        }
+    }
+}
+
 void RangerEnemiesTest::pictures()
 {
     const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
@@ -244,6 +323,7 @@ void RangerEnemiesTest::pictures()
         QSKIP("VALTOR_SCREENSHOT_DIR is not set");
     Held ranger(fworld::Load(Prebuilt(QStringLiteral("Ranger"), QStringLiteral("5th"))));
     QVERIFY(ranger.character != nullptr);
+    Unpick(ranger.character);
     CharPageHarness harness(ranger.character, fworld::Reports());
     harness.window()->show();
     auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));

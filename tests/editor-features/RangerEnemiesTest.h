@@ -3,7 +3,8 @@
 #include <QObject>
 
 // The bundled ranger's favoured enemies on the Features page: as many choices as the class
-// levels give, chosen through the page's own pickers and kept in the saved character.
+// levels give, made in the pre-built rangers, chosen through the page's own pickers and kept in
+// the saved character; the epic feats that need five of them.
 class RangerEnemiesTest : public QObject
 {
     Q_OBJECT
@@ -16,5 +17,6 @@ private slots:
     void choicesFollowTheClassLevels();
     void pickedEnemyIsStored();
     void fifthLevelRaisesOneEnemy();
+    void epicFeatsNeedFiveEnemies();
     void pictures();
 };
