@@ -3,14 +3,12 @@
 // the second round on; copies must save alike; a header-only record must refuse to save and
 // a failed read must leave a held record as it was; anything else fails cleanly.
 // The sanitizers and libFuzzer's limits catch crashes, leaks and hangs.
+#include "DocumentFuzz.h"
+
 #include "DOptions.h"
-#include "FCArchive.h"
-#include "FCObject.h"
 #include "FCReport.h"
 #include "character/DCharacter.h"
 
-#include <QBuffer>
-#include <QDataStream>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
@@ -26,22 +24,6 @@ bool Write(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray Save(DCharacter& character)
-{
-    QByteArray bytes;
-    QBuffer device(&bytes);
-    device.open(QIODevice::WriteOnly);
-    QDataStream stream(&device);
-    FCArchive archive(&stream, FCArchive::Storing, false);
-    archive.SetVersion(2, 27);
-    archive.SetMagicNumber(DCharacter::kMagicNumber);
-    archive.WriteHeader();
-    archive.WriteObject(&character);
-    if (!archive.IsOk())
-        std::abort();
-    return bytes;
 }
 
 DCharacter* Load(const QString& path, bool headerOnly, DCharacter* target = nullptr)
@@ -95,24 +77,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // What is saved loads. Records kept by reference to the rules database come back only
     // when it holds them (here it holds none), so from the second round on the bytes stay.
     const QString again = Path("again.chr");
-    if (!Write(again, Save(*character)))
+    if (!Write(again, SaveDocument(*character)))
         std::abort();
     DCharacter* second = Load(again, false);
     if (second == nullptr)
         std::abort();
-    const QByteArray saved = Save(*second);
+    const QByteArray saved = SaveDocument(*second);
     if (!Write(again, saved))
         std::abort();
     DCharacter* third = Load(again, false);
-    if (third == nullptr || Save(*third) != saved)
+    if (third == nullptr || SaveDocument(*third) != saved)
         std::abort();
     third->Release();
     // Copies may set the fixed fields of a record kind again (a potion's kind), once: a copy
     // of a copy saves as the first copy does.
     auto* copy = static_cast<DCharacter*>(second->Clone());
-    const QByteArray copied = Save(*copy);
+    const QByteArray copied = SaveDocument(*copy);
     auto* copyOfCopy = static_cast<DCharacter*>(copy->Clone());
-    if (Save(*copyOfCopy) != copied)
+    if (SaveDocument(*copyOfCopy) != copied)
         std::abort();
     copyOfCopy->Release();
     copy->Release();
@@ -120,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The header-only record read again fully becomes the same character.
     if (header != nullptr) {
-        if (Load(input, false, header) != header || Save(*header) != Save(*character))
+        if (Load(input, false, header) != header || SaveDocument(*header) != SaveDocument(*character))
             std::abort();
         header->Release();
     }

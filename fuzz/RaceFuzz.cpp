@@ -2,13 +2,10 @@
 // versions. What loads must save, read back and save again to the same bytes, copy, and answer
 // its computed values; anything else fails cleanly. The sanitizers and libFuzzer's limits catch
 // crashes, leaks and hangs.
-#include "FCArchive.h"
-#include "FCObject.h"
-#include "character/DRace.h"
-#include "documents/DDocumentFile.h"
+#include "DocumentFuzz.h"
 
-#include <QBuffer>
-#include <QDataStream>
+#include "character/DRace.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
@@ -25,22 +22,6 @@ DRace* Load(const QByteArray& bytes, bool headerOnly)
         std::abort();
     file.close();
     return DRace::CreateFromFile(FCString(gPath), headerOnly);
-}
-
-QByteArray Save(const DRace& race)
-{
-    QByteArray bytes;
-    QBuffer device(&bytes);
-    device.open(QIODevice::WriteOnly);
-    QDataStream stream(&device);
-    FCArchive archive(&stream, FCArchive::Storing, false);
-    archive.SetVersion(DDocumentFile::kProductVersion, DDocumentFile::kObjectVersion);
-    archive.SetMagicNumber(DRace::kMagicNumber);
-    archive.WriteHeader();
-    archive.WriteObject(&race);
-    if (!archive.IsOk())
-        std::abort();
-    return bytes;
 }
 
 // The values computed from what a file holds, for any numbers in it.
@@ -79,12 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue;
         Compute(*race);
         // A saved race reads back to a race that saves to the same bytes.
-        const QByteArray saved = Save(*race);
+        const QByteArray saved = SaveDocument(*race);
         DRace* again = Load(saved, false);
-        if (again == nullptr || Save(*again) != saved)
+        if (again == nullptr || SaveDocument(*again) != saved)
             std::abort();
         DRace copy(*race);
-        Save(copy);
+        SaveDocument(copy);
         race->AdjustAges();
         Compute(*race);
         again->Release();
