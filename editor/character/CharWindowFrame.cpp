@@ -1,6 +1,5 @@
 #include "character/CharWindowFrame.h"
 
-#include "DOptions.h"
 #include "FCGuid.h"
 #include "FCReport.h"
 #include "Style.h"
@@ -58,14 +57,7 @@ CharWindowFrame::CharWindowFrame(QWidget* parent, const char* name, Qt::WindowFl
     connect(mTimer, &QTimer::timeout, this, &CharWindowFrame::timerDone);
     mTimer->start(500);
 
-    mHelpPixmap = FCPixmap(DOptions::GetArtPath() + QStringLiteral("Buttons/Icon_Help.bmp"));
-    if (!mHelpPixmap.isNull()) {
-        mHelpPixmap.setMask(mHelpPixmap.createHeuristicMask());
-        mHelpButton->setIcon(QIcon(mHelpPixmap));
-        mHelpButton->setIconSize(mHelpPixmap.size());
-    } else {
-        mHelpButton->setText(QStringLiteral("?"));
-    }
+    EditorHelp::SetHelpIcon(mHelpButton);
 }
 
 CharWindowFrame::~CharWindowFrame() { SetCharacter(nullptr); }

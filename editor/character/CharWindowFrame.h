@@ -6,7 +6,6 @@
 #include "character/DCharacter.h"
 
 #include <QObject>
-#include <QPixmap>
 
 class CharHeader;
 class CharMonsterHeader;
@@ -85,7 +84,6 @@ private:
     CharMonsterHeader* mMonsterHeader = nullptr;
     CharHeader* mCharHeader = nullptr;
     int mCategoryListWidth = 0;
-    QPixmap mHelpPixmap;
     bool mBuildingPageList = false;
     QTimer* mTimer = nullptr;
 };

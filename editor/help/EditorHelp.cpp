@@ -1,5 +1,10 @@
 #include "help/EditorHelp.h"
 
+#include "DOptions.h"
+#include "Style.h"
+
+#include <QAbstractButton>
+#include <QBitmap>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
@@ -58,4 +63,16 @@ void EditorHelp::ShowTopic(const QString& helpFile, int topic)
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void EditorHelp::SetHelpIcon(QAbstractButton* button)
+{
+    QPixmap icon = FCPixmap(DOptions::GetArtPath() + QStringLiteral("Buttons/Icon_Help.bmp"));
+    if (!icon.isNull()) {
+        icon.setMask(icon.createHeuristicMask());
+        button->setIcon(QIcon(icon));
+        button->setIconSize(icon.size());
+    } else {
+        button->setText(QStringLiteral("?"));
+    }
 }

@@ -1,9 +1,8 @@
 #include "race/RaceWindowFrame.h"
 
-#include "DOptions.h"
 #include "FCGuid.h"
-#include "Style.h"
 #include "character/DRace.h"
+#include "common/DocumentPages.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
 #include "help/EditorHelp.h"
@@ -15,7 +14,6 @@
 #include "records/DSizeInfo.h"
 #include "rules/DHandBook.h"
 
-#include <QBitmap>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -65,14 +63,7 @@ RaceWindowFrame::RaceWindowFrame(QWidget* parent, const char* name, Qt::WindowFl
     connect(mHelpButton, &QPushButton::clicked, this, &RaceWindowFrame::DisplayHelp);
     connect(mChangeTypeButton, &QPushButton::clicked, this, &RaceWindowFrame::modifyType);
 
-    mHelpPixmap = FCPixmap(DOptions::GetArtPath() + QStringLiteral("Buttons/Icon_Help.bmp"));
-    if (!mHelpPixmap.isNull()) {
-        mHelpPixmap.setMask(mHelpPixmap.createHeuristicMask());
-        mHelpButton->setIcon(QIcon(mHelpPixmap));
-        mHelpButton->setIconSize(mHelpPixmap.size());
-    } else {
-        mHelpButton->setText(QStringLiteral("?"));
-    }
+    EditorHelp::SetHelpIcon(mHelpButton);
 
     for (RaceFrame* page : mPages) {
         if (page == nullptr)
@@ -92,17 +83,7 @@ RaceWindowFrame::~RaceWindowFrame() { SetRace(nullptr); }
 
 void RaceWindowFrame::SetRace(DRace* race)
 {
-    if (race == mRace)
-        return;
-    if (race != nullptr)
-        race->Retain();
-    if (mRace != nullptr)
-        mRace->Release();
-    mRace = race;
-    // Pages filled from another race would commit stale widgets into this one.
-    for (RaceFrame* page : mPages)
-        if (page != nullptr && !page->NeedsUpdate() && page->GetRace() != race)
-            page->SetNeedsUpdate(true);
+    HoldDocument(mRace, race, mPages, [](RaceFrame* page) { return page->GetRace(); });
 }
 
 void RaceWindowFrame::Setup()
@@ -255,8 +236,6 @@ bool RaceWindowFrame::saveToFile(const QString& path)
 {
     if (mRace == nullptr)
         return false;
-    for (RaceFrame* page : mPages)
-        if (page != nullptr && !page->NeedsUpdate())
-            page->CommitChanges();
+    CommitFilledPages(mPages);
     return mRace->SaveToFile(FCString(path));
 }

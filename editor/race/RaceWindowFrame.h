@@ -2,8 +2,6 @@
 
 #include "race/RaceWindowFrameBase.h"
 
-#include <QPixmap>
-
 class DRace;
 class RaceFrame;
 class QListWidgetItem;
@@ -93,6 +91,5 @@ private:
     RaceFrame* mPages[RacePages::kPageCount] = {};
     int mCurrentPage = -1;
     int mCategoryListWidth = 0;
-    QPixmap mHelpPixmap;
     QTimer* mTimer = nullptr;
 };

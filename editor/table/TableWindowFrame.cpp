@@ -1,9 +1,8 @@
 #include "table/TableWindowFrame.h"
 
-#include "DOptions.h"
 #include "FCReport.h"
-#include "Style.h"
 #include "common/DocumentOutput.h"
+#include "common/DocumentPages.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
@@ -14,7 +13,6 @@
 #include "table/TableNotesFrames.h"
 #include "table/TableSpecFrame.h"
 
-#include <QBitmap>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -43,14 +41,7 @@ TableWindowFrame::TableWindowFrame(QWidget* parent, const char* name, Qt::Window
     connect(mRollDie, &QComboBox::activated, this, &TableWindowFrame::TableRollDieChanged);
     connect(mRollModifier, &QSpinBox::valueChanged, this, &TableWindowFrame::TableRollModifierChanged);
 
-    mHelpPixmap = FCPixmap(DOptions::GetArtPath() + QStringLiteral("Buttons/Icon_Help.bmp"));
-    if (!mHelpPixmap.isNull()) {
-        mHelpPixmap.setMask(mHelpPixmap.createHeuristicMask());
-        mHelpButton->setIcon(QIcon(mHelpPixmap));
-        mHelpButton->setIconSize(mHelpPixmap.size());
-    } else {
-        mHelpButton->setText(QStringLiteral("?"));
-    }
+    EditorHelp::SetHelpIcon(mHelpButton);
 
     for (TableEditorFrame* page : mPages) {
         connect(page, &TableEditorFrame::dataChanged, this, &TableWindowFrame::FrameDataChanged);
@@ -76,18 +67,7 @@ TableWindowFrame::~TableWindowFrame()
 
 void TableWindowFrame::SetTable(DTable* table)
 {
-    if (table == mTable)
-        return;
-    if (table != nullptr)
-        table->Retain();
-    if (mTable != nullptr)
-        mTable->Release();
-    mTable = table;
-    // Pages filled from another table refill from this one when next shown, rather than
-    // commit their widgets into it.
-    for (TableEditorFrame* page : mPages)
-        if (page != nullptr && !page->NeedsUpdate() && page->GetTable() != table)
-            page->SetNeedsUpdate(true);
+    HoldDocument(mTable, table, mPages, [](TableEditorFrame* page) { return page->GetTable(); });
 }
 
 void TableWindowFrame::Setup()
@@ -198,9 +178,7 @@ void TableWindowFrame::CommitPages()
     if (die > 0)
         mTable->setDie(die);
     mTable->setModifier(mRollModifier->value());
-    for (TableEditorFrame* page : mPages)
-        if (page != nullptr && !page->NeedsUpdate())
-            page->CommitChanges();
+    CommitFilledPages(mPages);
 }
 
 QString TableWindowFrame::getDefaultExtension() { return QStringLiteral("tbl"); }

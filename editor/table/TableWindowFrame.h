@@ -2,8 +2,6 @@
 
 #include "table/TableWindowFrameBase.h"
 
-#include <QPixmap>
-
 class DTable;
 class QListWidgetItem;
 class QTimer;
@@ -67,5 +65,4 @@ private:
     int mCurrentPage = -1;
     int mCategoryListWidth = 0;
     QTimer* mTimer = nullptr;
-    QPixmap mHelpPixmap;
 };

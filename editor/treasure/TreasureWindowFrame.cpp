@@ -1,16 +1,14 @@
 #include "treasure/TreasureWindowFrame.h"
 
-#include "DOptions.h"
 #include "FCReport.h"
-#include "Style.h"
 #include "common/DocumentOutput.h"
+#include "common/DocumentPages.h"
 #include "database/DDatabase.h"
 #include "documents/DOutput.h"
 #include "documents/DTreasure.h"
 #include "help/EditorHelp.h"
 #include "treasure/TreasurePages.h"
 
-#include <QBitmap>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -30,14 +28,7 @@ TreasureWindowFrame::TreasureWindowFrame(QWidget* parent, const char* name, Qt::
             [this](QListWidgetItem* current, QListWidgetItem*) { CategorySelected(current); });
     connect(mHelpButton, &QPushButton::clicked, this, &TreasureWindowFrame::DisplayHelp);
 
-    mHelpPixmap = FCPixmap(DOptions::GetArtPath() + QStringLiteral("Buttons/Icon_Help.bmp"));
-    if (!mHelpPixmap.isNull()) {
-        mHelpPixmap.setMask(mHelpPixmap.createHeuristicMask());
-        mHelpButton->setIcon(QIcon(mHelpPixmap));
-        mHelpButton->setIconSize(mHelpPixmap.size());
-    } else {
-        mHelpButton->setText(QStringLiteral("?"));
-    }
+    EditorHelp::SetHelpIcon(mHelpButton);
 
     for (TreasureEditorFrame* page : mPages) {
         connect(page, &TreasureEditorFrame::dataChanged, this, &TreasureWindowFrame::FrameDataChanged);
@@ -51,18 +42,7 @@ TreasureWindowFrame::~TreasureWindowFrame() { SetTreasure(nullptr); }
 
 void TreasureWindowFrame::SetTreasure(DTreasure* treasure)
 {
-    if (treasure == mTreasure)
-        return;
-    if (treasure != nullptr)
-        treasure->Retain();
-    if (mTreasure != nullptr)
-        mTreasure->Release();
-    mTreasure = treasure;
-    // Pages filled from another treasure refill from this one when next shown, rather
-    // than commit their widgets into it.
-    for (TreasureEditorFrame* page : mPages)
-        if (page != nullptr && !page->NeedsUpdate() && page->GetTreasure() != treasure)
-            page->SetNeedsUpdate(true);
+    HoldDocument(mTreasure, treasure, mPages, [](TreasureEditorFrame* page) { return page->GetTreasure(); });
 }
 
 void TreasureWindowFrame::Setup()
@@ -106,9 +86,7 @@ void TreasureWindowFrame::DisplayHelp()
 
 void TreasureWindowFrame::CommitPages()
 {
-    for (TreasureEditorFrame* page : mPages)
-        if (page != nullptr && !page->NeedsUpdate())
-            page->CommitChanges();
+    CommitFilledPages(mPages);
 }
 
 QString TreasureWindowFrame::getDefaultExtension() { return QStringLiteral("trs"); }

@@ -2,8 +2,6 @@
 
 #include "treasure/TreasureWindowFrameBase.h"
 
-#include <QPixmap>
-
 class DTreasure;
 class QListWidgetItem;
 class TreasureEditorFrame;
@@ -56,5 +54,4 @@ private:
     DTreasure* mTreasure = nullptr;
     TreasureEditorFrame* mPages[kPageCount] = {};
     int mCurrentPage = -1;
-    QPixmap mHelpPixmap;
 };
