@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
+
 // A small SQLite database file made from SQL text in a temporary folder, for tests that
 // need a rules database. The sqlite3 program builds it and stops at the first error.
 class TestDatabase
@@ -41,6 +43,23 @@ public:
         if (error)
             *error = ok ? QString() : messages;
         return ok;
+    }
+
+    // A database of the program's own tables (database/schema.sql below VALTOR_TEST_SOURCE)
+    // with the given rows; null, with the reason in why, when either cannot be made.
+    static std::unique_ptr<TestDatabase> WithSchema(const QString& rows, QString* why)
+    {
+        QFile schema(qEnvironmentVariable("VALTOR_TEST_SOURCE") + QStringLiteral("/database/schema.sql"));
+        if (!schema.open(QIODevice::ReadOnly)) {
+            *why = QStringLiteral("no schema at ") + schema.fileName();
+            return nullptr;
+        }
+        auto database = std::make_unique<TestDatabase>(QString::fromUtf8(schema.readAll()) + rows);
+        if (!database->isValid()) {
+            *why = database->error();
+            return nullptr;
+        }
+        return database;
     }
 
     bool isValid() const { return mError.isEmpty() && QFile::exists(mPath); }

@@ -5,8 +5,6 @@
 #include "ReportRecorder.h"
 #include "TestDatabase.h"
 
-#include <QFile>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -117,17 +115,9 @@ public:
         // Database warnings of the texts under test are recorded, never shown.
         sReports = std::make_unique<ReportRecorder>();
         FCClassInfo::InitializeClasses();
-        const QString source = QProcessEnvironment::systemEnvironment().value(QStringLiteral("VALTOR_TEST_SOURCE"));
-        QFile schema(source + QStringLiteral("/database/schema.sql"));
-        if (!schema.open(QIODevice::ReadOnly)) {
-            sWhy = QStringLiteral("no schema at ") + schema.fileName();
+        sDb = TestDatabase::WithSchema(RowsSql(), &sWhy);
+        if (sDb == nullptr)
             return;
-        }
-        sDb = std::make_unique<TestDatabase>(QString::fromUtf8(schema.readAll()) + RowsSql());
-        if (!sDb->isValid()) {
-            sWhy = sDb->error();
-            return;
-        }
         sReady = DDatabase::StartUp(FCString(sDb->path()), nullptr);
         if (!sReady)
             sWhy = QStringLiteral("the database did not start");

@@ -6,8 +6,6 @@
 #include "database/DDatabase.h"
 #include "records/Class.h"
 
-#include <QFile>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -99,17 +97,9 @@ public:
     {
         sReports = std::make_unique<ReportRecorder>();
         FCClassInfo::InitializeClasses();
-        const QString source = QProcessEnvironment::systemEnvironment().value(QStringLiteral("VALTOR_TEST_SOURCE"));
-        QFile schema(source + QStringLiteral("/database/schema.sql"));
-        if (!schema.open(QIODevice::ReadOnly)) {
-            sWhy = QStringLiteral("no schema at ") + schema.fileName();
+        sDb = TestDatabase::WithSchema(RowsSql(), &sWhy);
+        if (sDb == nullptr)
             return;
-        }
-        sDb = std::make_unique<TestDatabase>(QString::fromUtf8(schema.readAll()) + RowsSql());
-        if (!sDb->isValid()) {
-            sWhy = sDb->error();
-            return;
-        }
         sReady = DDatabase::StartUp(FCString(sDb->path()), nullptr);
         Class::reloadMap();
         if (!sReady)

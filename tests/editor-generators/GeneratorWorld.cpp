@@ -169,16 +169,9 @@ bool Start(QString* why)
 {
     World& world = TheWorld();
     FCClassInfo::InitializeClasses();
-    QFile schema(qEnvironmentVariable("VALTOR_TEST_SOURCE") + QStringLiteral("/database/schema.sql"));
-    if (!schema.open(QIODevice::ReadOnly)) {
-        *why = QStringLiteral("no schema at ") + schema.fileName();
+    world.database = TestDatabase::WithSchema(RowsSql(), why);
+    if (world.database == nullptr)
         return false;
-    }
-    world.database = std::make_unique<TestDatabase>(QString::fromUtf8(schema.readAll()) + RowsSql());
-    if (!world.database->isValid()) {
-        *why = world.database->error();
-        return false;
-    }
     world.root = std::make_unique<QTemporaryDir>();
     world.app = world.root->filePath(QStringLiteral("app"));
     for (const char* folder : {"/Core/Races", "/Core/Characters", "/Core/Monsters", "/Core/Table", "/Core/Treasure",
