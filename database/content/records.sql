@@ -16,14 +16,15 @@ INSERT INTO [info Spell Schools] ([Id], [Guid], [Name], [Category]) VALUES
   (10, '{65dc4b58-46fc-4a4d-aad0-b0362e414fae}', 'Psionic Attack Mode', 0),
   (11, '{5be8a688-4a0b-4825-8367-6f0ea1f813b1}', 'Psionic Defense Mode', 0);
 
--- AbilityType: the key ability (0 Str to 5 Cha).
+-- AbilityType: the key ability (0 Str to 5 Cha). The bundled psionics are the revised rules,
+-- where every psion's powers and power points follow Intelligence whatever his discipline.
 INSERT INTO [info Psion Disciplines] ([Guid], [Name], [NickName], [AbilityType]) VALUES
-  ('{87666085-9fab-5756-8e53-490649c9c710}', 'Clairsentience', 'Seer', 4),
+  ('{87666085-9fab-5756-8e53-490649c9c710}', 'Clairsentience', 'Seer', 3),
   ('{c30482e4-5f2e-54d6-a9c3-9868739590a8}', 'Metacreativity', 'Shaper', 3),
-  ('{86b18168-68a4-5907-8179-0ef347aca573}', 'Psychokinesis', 'Kineticist', 2),
-  ('{0461e5e3-937c-523f-82ac-f6d9179090e5}', 'Psychometabolism', 'Egoist', 0),
-  ('{e9b1aaea-d86f-5dda-ac5c-5a7d9d7f0df5}', 'Psychoportation', 'Nomad', 1),
-  ('{a059d54c-9c1f-5e6f-a455-3faea98dce67}', 'Telepathy', 'Telepath', 5);
+  ('{86b18168-68a4-5907-8179-0ef347aca573}', 'Psychokinesis', 'Kineticist', 3),
+  ('{0461e5e3-937c-523f-82ac-f6d9179090e5}', 'Psychometabolism', 'Egoist', 3),
+  ('{e9b1aaea-d86f-5dda-ac5c-5a7d9d7f0df5}', 'Psychoportation', 'Nomad', 3),
+  ('{a059d54c-9c1f-5e6f-a455-3faea98dce67}', 'Telepathy', 'Telepath', 3);
 
 INSERT INTO [info Exotic Material] ([Guid], [Name]) VALUES
   ('{cec49fe1-adee-529f-aaba-9ceea9c22d0a}', 'Adamantine'),

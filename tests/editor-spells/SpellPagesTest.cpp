@@ -260,6 +260,13 @@ void SpellPagesTest::clericOpensOnTheDomainSpellsOfEveryDomain()
 void SpellPagesTest::classicPsionHasCombatModesAndDisciplineAbilities()
 {
     const RevisedPsionics classic(false);
+    // The classic rules give each discipline a key ability of its own; the bundled revised
+    // disciplines all use Intelligence.
+    struct ClassicAbility
+    {
+        ClassicAbility() { QVERIFY(Run(QStringLiteral("UPDATE [info Psion Disciplines] SET AbilityType=0 WHERE Name='Psychometabolism'"))); }
+        ~ClassicAbility() { Run(QStringLiteral("UPDATE [info Psion Disciplines] SET AbilityType=3 WHERE Name='Psychometabolism'")); }
+    } egoist;
     Held psion(MakeHuman("Psion", 5, kPsionScores));
     psion->AdjustVariable(23, 2 - psion->GetVariable(23));
     CharPageHarness harness(psion.get(), Reports());
@@ -381,11 +388,11 @@ void SpellPagesTest::bundledPsionicClassesKnowTheirPowersByLevel()
     };
     const Case cases[] = {{"Psion", 1, 3, 1},          {"Psion", 5, 11, 3},  {"Psion", 10, 21, 5},
                           {"Psychic Warrior", 5, 5, 2}, {"Wilder", 3, 2, 1}, {"Wilder", 10, 6, 5}};
-    // A psion's powers follow the key ability of his discipline.
-    const QUuid shaper = GuidOf("[info Psion Disciplines]", "Metacreativity");
+    // Every discipline's key ability is Intelligence: a telepath needs no Charisma.
+    const QUuid telepathy = GuidOf("[info Psion Disciplines]", "Telepathy");
     for (const Case& c : cases) {
         Held character(MakeHuman(c.name, c.level, scores));
-        character->SetDiscipline(shaper);
+        character->SetDiscipline(telepathy);
         DHandBook::ComputeAndSetSpellData(character.get());
         const DSpellCaster* caster = character->GetActiveClassPointer();
         QVERIFY(caster != nullptr);
@@ -401,8 +408,8 @@ void SpellPagesTest::bundledPsionicClassesKnowTheirPowersByLevel()
 
     // On the page a 10th-level psion buys with the five power levels; the highest slot takes
     // a power of any level up to it, none above.
-    Held psion(MakeHuman("Psion", 10, scores));
-    psion->SetDiscipline(shaper);
+    Held psion(MakeHuman("Psion", 10, kPsionScores));
+    psion->SetDiscipline(telepathy);
     DHandBook::ComputeAndSetSpellData(psion.get());
     CharPageHarness harness(psion.get(), Reports());
     auto* page = harness.show<CharSpellKnownFrame>(QStringLiteral("Spells/Powers Known"));
@@ -419,7 +426,7 @@ void SpellPagesTest::bundledPsionicClassesKnowTheirPowersByLevel()
     for (int i = 0; i < page->mFromList->topLevelItemCount(); ++i) {
         auto* row = dynamic_cast<SpellItem*>(page->mFromList->topLevelItem(i));
         QVERIFY(row != nullptr);
-        if (!row->GetDomainId().isNull())
+        if (!row->GetDomainId().isNull() && row->GetDomainId() != telepathy)
             continue;
         QVERIFY2(Usable(row) == (row->GetSpellLevel() >= 1 && row->GetSpellLevel() <= 5), qPrintable(row->text(0)));
         usable += Usable(row) ? 1 : 0;
