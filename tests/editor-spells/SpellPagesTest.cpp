@@ -442,6 +442,8 @@ void SpellPagesTest::bundledPsionicClassesKnowTheirPowersByLevel()
     QVERIFY(psion->HasKnownSpell(power, kClassPsion, 0));
     QCOMPARE(Cell(page->mCanKnow, "5th", 2).toInt(), fifthLeft.toInt() - 1);
     QCOMPARE(Cell(page->mCanKnow, "1st", 2), firstLeft);
+    harness.window()->resize(1000, 600);
+    SaveShot(harness.window(), "powers-known-psion.png");
     QCOMPARE(harness.reports().size(), 0);
 }
 
