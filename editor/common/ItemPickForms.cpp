@@ -1,6 +1,7 @@
 #include "common/ItemPickForms.h"
 
 #include "common/DialogFlags.h"
+#include "common/FormParts.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -15,6 +16,8 @@
 #include <QVBoxLayout>
 #include <QtGlobal>
 
+using formparts::Make;
+
 namespace {
 
 void SetUp(QDialog* dialog, const char* name, const char* fallback, bool modal, int flags)
@@ -22,13 +25,6 @@ void SetUp(QDialog* dialog, const char* name, const char* fallback, bool modal, 
     dialog->setObjectName(name != nullptr && *name != '\0' ? QString::fromLatin1(name) : QString::fromLatin1(fallback));
     dialog->setModal(modal);
     DialogFlags::Apply(dialog, flags);
-}
-
-template <class T> T* Make(QWidget* parent, const char* name)
-{
-    auto* widget = new T(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
 }
 
 // OK and Cancel at the right of a row.
@@ -105,21 +101,8 @@ ItemPickMundaneBase::ItemPickMundaneBase(QWidget* parent, const char* name, bool
         list->setRootIsDecorated(false);
     }
     layout->addWidget(mFromList, 1, 0);
-    mActionButtonGroupBox = Make<QGroupBox>(this, "mActionButtonGroupBox");
-    auto* buttons = new QVBoxLayout(mActionButtonGroupBox);
-    mAddButton = Make<QPushButton>(mActionButtonGroupBox, "mAddButton");
-    mRemoveButton = Make<QPushButton>(mActionButtonGroupBox, "mRemoveButton");
-    mClearButton = Make<QPushButton>(mActionButtonGroupBox, "mClearButton");
-    buttons->addStretch(1);
-    buttons->addWidget(mAddButton);
-    buttons->addWidget(mRemoveButton);
-    buttons->addWidget(mClearButton);
-    buttons->addStretch(1);
-    mActionButtonGroup = new QButtonGroup(this);
-    mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
-    mActionButtonGroup->addButton(mAddButton, 0);
-    mActionButtonGroup->addButton(mRemoveButton, 1);
-    mActionButtonGroup->addButton(mClearButton, 2);
+    mActionButtonGroupBox =
+        formparts::MakeActionButtons(this, mAddButton, mRemoveButton, mClearButton, mActionButtonGroup);
     layout->addWidget(mActionButtonGroupBox, 1, 1);
     layout->addWidget(mToList, 1, 2);
     mOkButton = Make<QPushButton>(this, "mOkButton");

@@ -1,6 +1,7 @@
 #include "common/MagicItemGeneratorBase.h"
 
 #include "common/DialogFlags.h"
+#include "common/FormParts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,16 +19,7 @@
 #include <QVBoxLayout>
 #include <QtGlobal>
 
-namespace {
-
-template <class T> T* Make(QWidget* parent, const char* name)
-{
-    auto* widget = new T(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
+using formparts::Make;
 
 MagicItemGeneratorBase::MagicItemGeneratorBase(QWidget* parent, const char* name, bool modal, int flags)
     : QDialog(parent)

@@ -1,5 +1,7 @@
 #include "common/MagicItemL1Base.h"
 
+#include "common/FormParts.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,16 +15,7 @@
 #include <QVBoxLayout>
 #include <QtGlobal>
 
-namespace {
-
-template <class T> T* Make(QWidget* parent, const char* name)
-{
-    auto* widget = new T(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
+using formparts::Make;
 
 MagicItemL1Base::MagicItemL1Base(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : QFrame(parent, flags)
@@ -68,21 +61,8 @@ MagicItemL1Base::MagicItemL1Base(QWidget* parent, const char* name, Qt::WindowFl
         list->setAllColumnsShowFocus(true);
     }
     layout->addWidget(mFromList, 2, 0);
-    mActionButtonGroupBox = Make<QGroupBox>(this, "mActionButtonGroupBox");
-    auto* buttons = new QVBoxLayout(mActionButtonGroupBox);
-    mAddButton = Make<QPushButton>(mActionButtonGroupBox, "mAddButton");
-    mRemoveButton = Make<QPushButton>(mActionButtonGroupBox, "mRemoveButton");
-    mClearButton = Make<QPushButton>(mActionButtonGroupBox, "mClearButton");
-    buttons->addStretch(1);
-    buttons->addWidget(mAddButton);
-    buttons->addWidget(mRemoveButton);
-    buttons->addWidget(mClearButton);
-    buttons->addStretch(1);
-    mActionButtonGroup = new QButtonGroup(this);
-    mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
-    mActionButtonGroup->addButton(mAddButton, 0);
-    mActionButtonGroup->addButton(mRemoveButton, 1);
-    mActionButtonGroup->addButton(mClearButton, 2);
+    mActionButtonGroupBox =
+        formparts::MakeActionButtons(this, mAddButton, mRemoveButton, mClearButton, mActionButtonGroup);
     layout->addWidget(mActionButtonGroupBox, 2, 1);
     layout->addWidget(mToList, 2, 2);
     layout->setColumnStretch(0, 1);

@@ -1,5 +1,7 @@
 #include "common/MagicItemL2Base.h"
 
+#include "common/FormParts.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -9,16 +11,7 @@
 #include <QTreeWidget>
 #include <QtGlobal>
 
-namespace {
-
-template <class T> T* Make(QWidget* parent, const char* name)
-{
-    auto* widget = new T(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
+using formparts::Make;
 
 MagicItemL2Base::MagicItemL2Base(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : QFrame(parent, flags)

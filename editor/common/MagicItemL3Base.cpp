@@ -1,5 +1,7 @@
 #include "common/MagicItemL3Base.h"
 
+#include "common/FormParts.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
@@ -11,16 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-template <class T> T* Make(QWidget* parent, const char* name)
-{
-    auto* widget = new T(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
+using formparts::Make;
 
 MagicItemL3Base::MagicItemL3Base(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : QFrame(parent, flags)

@@ -1,6 +1,7 @@
 #include "common/PickerSpellsBase.h"
 
 #include "common/DialogFlags.h"
+#include "common/FormParts.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -13,16 +14,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-template <class T> T* Make(QWidget* parent, const char* name)
-{
-    auto* widget = new T(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
+using formparts::Make;
 
 PickerSpellsBase::PickerSpellsBase(QWidget* parent, const char* name, bool modal, int flags)
     : QDialog(parent)
@@ -64,22 +56,8 @@ PickerSpellsBase::PickerSpellsBase(QWidget* parent, const char* name, bool modal
     mFromList->setSortingEnabled(true);
     mFromList->sortByColumn(0, Qt::AscendingOrder);
     layout->addWidget(mFromList, 2, 0, 1, 2);
-    mActionButtonGroupBox = Make<QGroupBox>(this, "mActionButtonGroupBox");
-    auto* buttons = new QVBoxLayout(mActionButtonGroupBox);
-    mAddButton = Make<QPushButton>(mActionButtonGroupBox, "mAddButton");
-    mRemoveButton = Make<QPushButton>(mActionButtonGroupBox, "mRemoveButton");
-    mClearButton = Make<QPushButton>(mActionButtonGroupBox, "mClearButton");
-    buttons->addStretch(1);
-    buttons->addWidget(mAddButton);
-    buttons->addWidget(mRemoveButton);
-    buttons->addSpacing(16);
-    buttons->addWidget(mClearButton);
-    buttons->addStretch(1);
-    mActionButtonGroup = new QButtonGroup(this);
-    mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
-    mActionButtonGroup->addButton(mAddButton, 0);
-    mActionButtonGroup->addButton(mRemoveButton, 1);
-    mActionButtonGroup->addButton(mClearButton, 2);
+    mActionButtonGroupBox =
+        formparts::MakeActionButtons(this, mAddButton, mRemoveButton, mClearButton, mActionButtonGroup, 16);
     layout->addWidget(mActionButtonGroupBox, 2, 2);
     layout->addWidget(mToList, 2, 3, 1, 2);
 

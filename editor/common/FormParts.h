@@ -1,0 +1,46 @@
+#pragma once
+
+// Small makers of the named widgets the editors' forms are built of.
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QString>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace formparts {
+
+// A widget of the form with its object name.
+template <class T> T* Make(QWidget* parent, const char* name)
+{
+    auto* widget = new T(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// The Add, Remove and Clear buttons stacked in their box between a pick form's two lists,
+// numbered 0, 1 and 2 in their group; space is the room above Clear. The box.
+inline QGroupBox* MakeActionButtons(QWidget* form, QPushButton*& add, QPushButton*& remove, QPushButton*& clear,
+                                    QButtonGroup*& group, int space = 0)
+{
+    auto* box = Make<QGroupBox>(form, "mActionButtonGroupBox");
+    auto* buttons = new QVBoxLayout(box);
+    add = Make<QPushButton>(box, "mAddButton");
+    remove = Make<QPushButton>(box, "mRemoveButton");
+    clear = Make<QPushButton>(box, "mClearButton");
+    buttons->addStretch(1);
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    if (space > 0)
+        buttons->addSpacing(space);
+    buttons->addWidget(clear);
+    buttons->addStretch(1);
+    group = new QButtonGroup(form);
+    group->setObjectName(QStringLiteral("mActionButtonGroup"));
+    group->addButton(add, 0);
+    group->addButton(remove, 1);
+    group->addButton(clear, 2);
+    return box;
+}
+
+} // namespace formparts
