@@ -10,6 +10,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <limits>
+
 FC_IMPLEMENT_DYNAMIC(DIntelligentData, "FCObject", nullptr)
 
 namespace {
@@ -240,10 +243,11 @@ void DIntelligentData::RemoveAllPowers() { mPowers.RemoveAll(); }
 
 int DIntelligentData::GetEgo() const
 {
-    int ego = mAbilities.GetSize();
+    // 64-bit: a damaged file's power counts must not overflow the sum.
+    qint64 ego = mAbilities.GetSize();
     for (int i = 0; i < mPowers.GetSize(); ++i)
         if (const DIntelligentPower* power = mPowers.GetAt(i))
-            ego += 2 * power->GetCount();
+            ego += 2 * qint64(power->GetCount());
     if (mPurposeId > 0)
         ego += 4;
     if (HasCommunication(kCommunicationTelepathy))
@@ -257,7 +261,7 @@ int DIntelligentData::GetEgo() const
         if (modifier > 0)
             ego += modifier;
     }
-    return ego;
+    return int(std::clamp<qint64>(ego, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 FCString DIntelligentData::GetDescription() const

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace itemdata;
 
@@ -139,6 +140,13 @@ TEST(DIntelligentData, Ego)
              d.SetAbilityStat(kAbilityCharisma, 11);
          }, 0},
         {"one primary ability", [](DIntelligentData& d) { d.AddAbility(7); }, 1},
+        // A damaged file's counts: the sum stops at the largest int instead of overflowing.
+        {"huge power counts", [](DIntelligentData& d) {
+             d.AddPower(1, kFrequencyAtWill, 0);
+             d.GetPower(1)->SetCount(1627389953);
+             d.AddPower(2, kFrequencyAtWill, 0);
+             d.GetPower(2)->SetCount(1627389953);
+         }, std::numeric_limits<int>::max()},
     };
     for (const Case& c : cases) {
         DIntelligentData data;
