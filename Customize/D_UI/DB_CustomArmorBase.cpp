@@ -23,11 +23,7 @@ using namespace formwidgets;
 DB_CustomArmorBase::DB_CustomArmorBase(QWidget* parent, const char* name, Qt::WindowFlags flags, bool shield)
     : DB_Frame(parent, name != nullptr ? name : (shield ? "DB_CustomShieldBase" : "DB_CustomArmorBase"), flags)
 {
-    setWindowTitle(tr("QFrameForm"));
-    resize(530, 530);
-    setMinimumSize(530, 530);
-    setFrameShape(QFrame::Panel);
-    setFrameShadow(QFrame::Raised);
+    formwidgets::RecordPageFrame(this);
 
     mList = Named(new QTreeWidget(this), "mList");
     mList->setMinimumSize(520, 270);

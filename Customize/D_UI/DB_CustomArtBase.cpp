@@ -1,6 +1,7 @@
 #include "D_UI/DB_CustomArtBase.h"
 
 #include "D_UI/DB_Records.h"
+#include "D_UI/FormWidgets.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -33,11 +34,7 @@ template <typename T> T* Named(T* widget, const char* name)
 DB_CustomArtBase::DB_CustomArtBase(QWidget* parent, const char* name, Qt::WindowFlags flags, bool gemForm)
     : DB_Frame(parent, name != nullptr ? name : (gemForm ? "DB_CustomGemBase" : "DB_CustomArtBase"), flags)
 {
-    setWindowTitle(tr("QFrameForm"));
-    resize(530, 530);
-    setMinimumSize(530, 530);
-    setFrameShape(QFrame::Panel);
-    setFrameShadow(QFrame::Raised);
+    formwidgets::RecordPageFrame(this);
 
     mList = Named(new QTreeWidget(this), "mList");
     mList->setMinimumSize(gemForm ? 515 : 520, gemForm ? 295 : 300);

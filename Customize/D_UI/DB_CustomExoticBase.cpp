@@ -1,5 +1,7 @@
 #include "D_UI/DB_CustomExoticBase.h"
 
+#include "D_UI/FormWidgets.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
@@ -26,11 +28,7 @@ QTreeWidget* ItemList(QWidget* parent, const char* name, int height)
 DB_CustomExoticBase::DB_CustomExoticBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : DB_Frame(parent, name != nullptr ? name : "DB_CustomExoticBase", flags)
 {
-    setWindowTitle(tr("QFrameForm"));
-    resize(530, 530);
-    setMinimumSize(530, 530);
-    setFrameShape(QFrame::Panel);
-    setFrameShadow(QFrame::Raised);
+    formwidgets::RecordPageFrame(this);
 
     mTypeList = new QComboBox(this);
     mTypeList->setObjectName(QStringLiteral("mTypeList"));

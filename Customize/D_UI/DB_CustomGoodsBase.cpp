@@ -1,6 +1,7 @@
 #include "D_UI/DB_CustomGoodsBase.h"
 
 #include "D_UI/DB_Records.h"
+#include "D_UI/FormWidgets.h"
 #include "UISpinBoxFloat.h"
 
 #include <QComboBox>
@@ -33,11 +34,7 @@ template <typename T> T* Named(T* widget, const char* name)
 DB_CustomGoodsBase::DB_CustomGoodsBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : DB_Frame(parent, name != nullptr ? name : "DB_CustomGoodsBase", flags)
 {
-    setWindowTitle(tr("QFrameForm"));
-    resize(530, 530);
-    setMinimumSize(530, 530);
-    setFrameShape(QFrame::Panel);
-    setFrameShadow(QFrame::Raised);
+    formwidgets::RecordPageFrame(this);
 
     mList = Named(new QTreeWidget(this), "mList");
     mList->setMinimumSize(520, 320);

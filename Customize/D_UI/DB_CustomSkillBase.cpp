@@ -40,11 +40,7 @@ QComboBox* ReadOnlyBox(QWidget* parent, const char* name, int width)
 DB_CustomSkillBase::DB_CustomSkillBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : DB_Frame(parent, name != nullptr ? name : "DB_CustomSkillBase", flags)
 {
-    setWindowTitle(tr("QFrameForm"));
-    resize(530, 530);
-    setMinimumSize(530, 530);
-    setFrameShape(QFrame::Panel);
-    setFrameShadow(QFrame::Raised);
+    formwidgets::RecordPageFrame(this);
 
     mList = Named(new QTreeWidget(this), "mList");
     DB_Records::SetupListView(mList, {tr("Name"), tr("Set"), tr("Ability"), tr("Untrained"), tr("AC Penalty"),

@@ -23,11 +23,7 @@ using namespace formwidgets;
 DB_CustomWeaponBase::DB_CustomWeaponBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : DB_Frame(parent, name != nullptr ? name : "DB_CustomWeaponBase", flags)
 {
-    setWindowTitle(tr("QFrameForm"));
-    resize(530, 530);
-    setMinimumSize(530, 530);
-    setFrameShape(QFrame::Panel);
-    setFrameShadow(QFrame::Raised);
+    formwidgets::RecordPageFrame(this);
 
     mList = Named(new QTreeWidget(this), "mList");
     DB_Records::SetupListView(mList, {tr("Name"), tr("Set"), tr("Classification"), tr("Type"), tr("Market Price"),

@@ -3,6 +3,7 @@
 // Small makers of the named widgets the customisation pages' forms are built of.
 
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -41,6 +42,16 @@ inline QSpinBox* Spin(QWidget* parent, const char* name, int low, int high)
 inline QPushButton* Button(const QString& text, QWidget* parent, const char* name)
 {
     return Named(new QPushButton(text, parent), name);
+}
+
+// A record page's frame: 530 by 530 and never smaller, a raised panel.
+inline void RecordPageFrame(QFrame* page)
+{
+    page->setWindowTitle(QStringLiteral("QFrameForm"));
+    page->resize(530, 530);
+    page->setMinimumSize(530, 530);
+    page->setFrameShape(QFrame::Panel);
+    page->setFrameShadow(QFrame::Raised);
 }
 
 } // namespace formwidgets
