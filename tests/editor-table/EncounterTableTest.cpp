@@ -83,16 +83,16 @@ void EncounterTableTest::theWindowShowsEveryRowAndItsDocument()
 
     // Every monster and character row reads its document: the page offers its fields.
     window.GetFrame()->mCategoryList->setCurrentRow(TableWindowFrame::kSpecificationPage);
-    auto* spec = static_cast<TableSpecFrame*>(window.GetFrame()->GetPage(TableWindowFrame::kSpecificationPage));
-    QCOMPARE(spec->mList->topLevelItemCount(), rules->mList->topLevelItemCount());
+    auto* details = static_cast<TableSpecFrame*>(window.GetFrame()->GetPage(TableWindowFrame::kSpecificationPage));
+    QCOMPARE(details->mList->topLevelItemCount(), rules->mList->topLevelItemCount());
     QSet<int> kinds;
-    for (int i = 0; i < spec->mList->topLevelItemCount(); ++i) {
-        auto* row = dynamic_cast<DTableListItem*>(spec->mList->topLevelItem(i));
+    for (int i = 0; i < details->mList->topLevelItemCount(); ++i) {
+        auto* row = dynamic_cast<DTableListItem*>(details->mList->topLevelItem(i));
         QVERIFY(row != nullptr && row->Item() != nullptr);
         const DTableItem* item = row->Item();
         kinds.insert(item->Generate());
-        spec->mList->setCurrentItem(row);
-        QCOMPARE(spec->mUpdateButton->isEnabled(), item->Generate() != kTableGenerateTable);
+        details->mList->setCurrentItem(row);
+        QCOMPARE(details->mUpdateButton->isEnabled(), item->Generate() != kTableGenerateTable);
         if (item->Generate() == kTableGenerateText)
             continue;
         DFileObject* document = DObjectManager::FindObject(DFileObject::SetIdForType(item->getFileObject()->GetObjectType()),
@@ -179,7 +179,7 @@ void EncounterTableTest::pictures()
     QVERIFY(window.grab().save(folder + QStringLiteral("/encounter-table.png")));
     window.GetFrame()->mCategoryList->setCurrentRow(TableWindowFrame::kSpecificationPage);
     QTest::qWait(50);
-    QVERIFY(window.grab().save(folder + QStringLiteral("/encounter-table-spec.png")));
+    QVERIFY(window.grab().save(folder + QStringLiteral("/encounter-table-details.png")));
     window.close();
 
     // Appended rolls until monsters, characters, treasure and texts are all listed.
