@@ -1,11 +1,14 @@
 #include "BonusForm.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace BonusForm {
 
@@ -59,6 +62,41 @@ QTreeWidget* BonusList(QWidget* parent, const QStringList& columns)
     list->setSortingEnabled(true);
     list->sortByColumn(0, Qt::AscendingOrder);
     return list;
+}
+
+void LayOut(QWidget* form, const Layout& parts)
+{
+    auto* fields = new QGridLayout;
+    fields->setObjectName(QString::fromLatin1(parts.fieldsName));
+    fields->setSpacing(4);
+    for (int row = 0; row < parts.rows.size(); ++row) {
+        fields->addWidget(parts.rows.at(row).first, row, 0);
+        fields->addWidget(parts.rows.at(row).second, row, 1, 1, row == parts.spinRow ? 1 : 2);
+    }
+    fields->addItem(new QSpacerItem(20, 10, QSizePolicy::Expanding, QSizePolicy::Minimum), parts.spinRow, 2);
+    fields->setRowStretch(int(parts.rows.size()), 1);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->setObjectName(QStringLiteral("Layout6"));
+    buttons->addWidget(parts.add);
+    buttons->addWidget(parts.remove);
+    buttons->addStretch();
+
+    auto* bottom = new QHBoxLayout;
+    bottom->setObjectName(QStringLiteral("Layout11"));
+    bottom->addStretch();
+    bottom->addWidget(parts.cancel);
+    bottom->addWidget(parts.ok);
+
+    auto* layout = new QGridLayout(form);
+    layout->setObjectName(QString::fromLatin1(parts.formName));
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+    layout->addLayout(fields, 0, 0);
+    layout->addLayout(buttons, 0, 1);
+    layout->addWidget(parts.list, 0, 2);
+    layout->setColumnStretch(2, 1);
+    layout->addLayout(bottom, 1, 0, 1, 3);
 }
 
 } // namespace BonusForm

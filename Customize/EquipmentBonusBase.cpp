@@ -3,13 +3,10 @@
 #include "BonusForm.h"
 
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 using namespace BonusForm;
 
@@ -46,41 +43,16 @@ EquipmentBonusBase::EquipmentBonusBase(QWidget* parent, const char* name, bool m
     mOkButton = Button(tr("&OK"), "mOkButton", this, 82, 25);
     mOkButton->setDefault(true);
 
-    auto* fields = new QGridLayout;
-    fields->setObjectName(QStringLiteral("Layout4"));
-    fields->setSpacing(4);
-    const QList<QPair<QWidget*, QWidget*>> rows{{lblModifyType, mModifyType}, {lblBonus, mBonusSpin},
-                                                {lblBonusType, mBonusType},   {lblAbility, mAbilityType},
-                                                {lblSkill, mSkillId},         {lblVariable, mVariable},
-                                                {lblClass, mClass}};
-    for (int row = 0; row < rows.size(); ++row) {
-        fields->addWidget(rows.at(row).first, row, 0);
-        fields->addWidget(rows.at(row).second, row, 1, 1, row == 1 ? 1 : 2);
-    }
-    fields->addItem(new QSpacerItem(20, 10, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 2);
-    fields->setRowStretch(int(rows.size()), 1);
-
-    auto* buttons = new QVBoxLayout;
-    buttons->setObjectName(QStringLiteral("Layout6"));
-    buttons->addWidget(mBonusAddButton);
-    buttons->addWidget(mBonusDeleteButton);
-    buttons->addStretch();
-
-    auto* bottom = new QHBoxLayout;
-    bottom->setObjectName(QStringLiteral("Layout11"));
-    bottom->addStretch();
-    bottom->addWidget(mCancelButton);
-    bottom->addWidget(mOkButton);
-
-    auto* layout = new QGridLayout(this);
-    layout->setObjectName(QStringLiteral("EquipmentBonusBaseLayout"));
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->setSpacing(4);
-    layout->addLayout(fields, 0, 0);
-    layout->addLayout(buttons, 0, 1);
-    layout->addWidget(mBonusList, 0, 2);
-    layout->setColumnStretch(2, 1);
-    layout->addLayout(bottom, 1, 0, 1, 3);
+    BonusForm::LayOut(this, {"Layout4",
+                             "EquipmentBonusBaseLayout",
+                             {{lblModifyType, mModifyType},
+                              {lblBonus, mBonusSpin},
+                              {lblBonusType, mBonusType},
+                              {lblAbility, mAbilityType},
+                              {lblSkill, mSkillId},
+                              {lblVariable, mVariable},
+                              {lblClass, mClass}},
+                             1, mBonusAddButton, mBonusDeleteButton, mBonusList, mCancelButton, mOkButton});
 
     setTabOrder(mModifyType, mBonusSpin);
     setTabOrder(mBonusSpin, mBonusType);
