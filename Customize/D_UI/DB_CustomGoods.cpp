@@ -23,7 +23,6 @@ using namespace DB_ItemFields;
 
 namespace {
 QString T(int table) { return DDatabase::GetTableName(table); }
-QString GoodsWeightText(double weight) { return QString::asprintf("%.2f", weight) + QStringLiteral(" lb"); }
 QString GoodsCapacityText(double capacity, const QString& unit)
 {
     return QString::asprintf("%.3f", capacity) + QLatin1Char(' ') + unit;
@@ -80,7 +79,7 @@ void DB_CustomGoods::FillList()
                                        rows->getString(QStringLiteral("gType")),
                                        rows->getString(QStringLiteral("CoinCount")) + QLatin1Char(' ') +
                                            rows->getString(QStringLiteral("cName")),
-                                       GoodsWeightText(rows->getDouble(QStringLiteral("Weight"))),
+                                       WeightText(rows->getDouble(QStringLiteral("Weight")), QStringLiteral(" lb")),
                                        GoodsCapacityText(rows->getDouble(QStringLiteral("Capacity")),
                                                     rows->getString(QStringLiteral("Unit"))),
                                        rows->getString(QStringLiteral("mName")),
@@ -235,7 +234,7 @@ void DB_CustomGoods::UpdateRecord()
         current->setText(0, Shown(Stored(mName->text())));
         current->setText(2, mType->currentText());
         current->setText(3, mValue->text() + QLatin1Char(' ') + mValueUnits->currentText());
-        current->setText(4, GoodsWeightText(now[QStringLiteral("Weight")].toDouble()));
+        current->setText(4, WeightText(now[QStringLiteral("Weight")].toDouble(), QStringLiteral(" lb")));
         current->setText(5, GoodsCapacityText(now[QStringLiteral("Capacity")].toDouble(), mCapacityUnits->currentText()));
         current->setText(6, mMasterwork->currentText());
         current->setText(7, Shown(Stored(mText->toPlainText())));

@@ -127,7 +127,7 @@ void DB_CustomMagicItem::FillList()
                              {Shown(rows->getString(name)), rows->getString(setName),
                               rows->getString(count) + QLatin1Char(' ') + rows->getString(coin), word,
                               wondrous ? rows->getString(subtype) : QString(),
-                              wondrous ? QString::asprintf("%.2f", rows->getDouble(weight)) + QStringLiteral(" lb(s).")
+                              wondrous ? WeightText(rows->getDouble(weight))
                                        : QString(),
                               Shown(rows->getString(text))});
             }
@@ -302,7 +302,7 @@ QUuid DB_CustomMagicItem::InsertRecord()
     auto* row = AddGuidRow(mList, guid,
                            {mName->text(), tr("User"), mCoinValue->text() + QLatin1Char(' ') + mCoinType->currentText(),
                             KindWord(IndexOfTable(mTable)), wondrous ? mSubtype->currentText() : QString(),
-                            wondrous ? QString::asprintf("%.2f", v[QStringLiteral("Weight")].toDouble()) + QStringLiteral(" lb")
+                            wondrous ? WeightText(v[QStringLiteral("Weight")].toDouble(), QStringLiteral(" lb"))
                                      : QString(),
                             mText->toPlainText()});
     row->SetData(100);
@@ -320,7 +320,7 @@ void DB_CustomMagicItem::UpdateRecord()
         current->setText(2, mCoinValue->text() + QLatin1Char(' ') + mCoinType->currentText());
         if (mTable == kTableInfoWondrousItems) {
             current->setText(4, mSubtype->currentText());
-            current->setText(5, QString::asprintf("%.2f", now[QStringLiteral("Weight")].toDouble()) + QStringLiteral(" lb"));
+            current->setText(5, WeightText(now[QStringLiteral("Weight")].toDouble(), QStringLiteral(" lb")));
         }
         current->setText(6, Shown(Stored(mText->toPlainText())));
     }
