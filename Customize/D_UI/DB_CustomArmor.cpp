@@ -1,5 +1,6 @@
 #include "D_UI/DB_CustomArmor.h"
 
+#include "D_UI/RecordControls.h"
 #include "EquipmentBonus.h"
 #include "FCGuid.h"
 #include "UIListItems.h"
@@ -49,11 +50,7 @@ DB_CustomArmor::DB_CustomArmor(QWidget* parent, const char* name, Qt::WindowFlag
     mWeight->setFloatRange(0.0f, 9999.0f);
     mWeight->setFloatLineStep(0.05f);
     mWeight->setFloatValue(0.0f);
-    connect(mList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_selected(item); });
-    connect(mList, &QTreeWidget::itemSelectionChanged, this, [this] { slot_selected(mList->currentItem()); });
-    connect(mNewButton, &QPushButton::clicked, this, &DB_CustomArmor::slot_new);
-    connect(mDeleteButton, &QPushButton::clicked, this, &DB_CustomArmor::slot_delete);
-    connect(mAcceptButton, &QPushButton::clicked, this, &DB_CustomArmor::slot_accept);
+    DB_Records::ConnectRecordControls(this);
     connect(mMagical, &QCheckBox::toggled, this, &DB_CustomArmor::slot_magical);
     connect(mBonusButton, &QPushButton::clicked, this, &DB_CustomArmor::slot_bonus);
     SetMode(1);

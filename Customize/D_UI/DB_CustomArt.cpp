@@ -2,6 +2,7 @@
 
 #include "D_UI/DB_ItemFields.h"
 #include "D_UI/DB_Records.h"
+#include "D_UI/RecordControls.h"
 #include "FCGuid.h"
 #include "UIListItems.h"
 #include "common/Util.h"
@@ -43,11 +44,7 @@ void DB_CustomArt::Setup()
 {
     FillList();
     FillCombos();
-    connect(mList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_selected(item); });
-    connect(mList, &QTreeWidget::itemSelectionChanged, this, [this] { slot_selected(mList->currentItem()); });
-    connect(mNewButton, &QPushButton::clicked, this, &DB_CustomArt::slot_new);
-    connect(mDeleteButton, &QPushButton::clicked, this, &DB_CustomArt::slot_delete);
-    connect(mAcceptButton, &QPushButton::clicked, this, &DB_CustomArt::slot_accept);
+    DB_Records::ConnectRecordControls(this);
     connect(mTableCategory, &QComboBox::activated, this, &DB_CustomArt::slot_tableCategory);
     connect(mTableValue, &QComboBox::activated, this, &DB_CustomArt::slot_tableValue);
     SetMode(1);

@@ -2,6 +2,7 @@
 
 #include "D_UI/DB_ItemFields.h"
 #include "D_UI/DB_Records.h"
+#include "D_UI/RecordControls.h"
 #include "FCGuid.h"
 #include "UIListItems.h"
 #include "UISpinBoxFloat.h"
@@ -34,11 +35,7 @@ DB_CustomGoods::DB_CustomGoods(QWidget* parent, const char* name, Qt::WindowFlag
 {
     FillList();
     FillCombos();
-    connect(mList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_selected(item); });
-    connect(mList, &QTreeWidget::itemSelectionChanged, this, [this] { slot_selected(mList->currentItem()); });
-    connect(mNewButton, &QPushButton::clicked, this, &DB_CustomGoods::slot_new);
-    connect(mDeleteButton, &QPushButton::clicked, this, &DB_CustomGoods::slot_delete);
-    connect(mAcceptButton, &QPushButton::clicked, this, &DB_CustomGoods::slot_accept);
+    DB_Records::ConnectRecordControls(this);
     mWeight->setFloatRange(0, 9999);
     mWeight->setFloatLineStep(0.05f);
     mWeight->setFloatValue(0);

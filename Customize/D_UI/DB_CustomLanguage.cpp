@@ -1,6 +1,7 @@
 #include "D_UI/DB_CustomLanguage.h"
 
 #include "D_UI/DB_Records.h"
+#include "D_UI/RecordControls.h"
 #include "FCGuid.h"
 #include "UIListItems.h"
 #include "database/DDatabase.h"
@@ -26,11 +27,7 @@ DB_CustomLanguage::DB_CustomLanguage(QWidget* parent, const char* name, Qt::Wind
     : DB_CustomLanguageBase(parent, name, flags)
 {
     FillList();
-    connect(mList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_selected(item); });
-    connect(mList, &QTreeWidget::itemSelectionChanged, this, [this] { slot_selected(mList->currentItem()); });
-    connect(mNewButton, &QPushButton::clicked, this, &DB_CustomLanguage::slot_new);
-    connect(mDeleteButton, &QPushButton::clicked, this, &DB_CustomLanguage::slot_delete);
-    connect(mAcceptButton, &QPushButton::clicked, this, &DB_CustomLanguage::slot_accept);
+    DB_Records::ConnectRecordControls(this);
     mEditMode = 1;
     LoadRecord();
 }

@@ -2,6 +2,7 @@
 
 #include "D_UI/DB_ItemFields.h"
 #include "D_UI/DB_Records.h"
+#include "D_UI/RecordControls.h"
 #include "EquipmentBonus.h"
 #include "FCGuid.h"
 #include "UIListItems.h"
@@ -70,11 +71,7 @@ DB_CustomMagicItem::DB_CustomMagicItem(QWidget* parent, const char* name, Qt::Wi
     mWeight->setFloatRange(0, 9999);
     mWeight->setFloatLineStep(0.05f);
     mWeight->setFloatValue(0);
-    connect(mList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_selected(item); });
-    connect(mList, &QTreeWidget::itemSelectionChanged, this, [this] { slot_selected(mList->currentItem()); });
-    connect(mNewButton, &QPushButton::clicked, this, &DB_CustomMagicItem::slot_new);
-    connect(mDeleteButton, &QPushButton::clicked, this, &DB_CustomMagicItem::slot_delete);
-    connect(mAcceptButton, &QPushButton::clicked, this, &DB_CustomMagicItem::slot_accept);
+    DB_Records::ConnectRecordControls(this);
     connect(mType, &QComboBox::activated, this, &DB_CustomMagicItem::slot_type);
     connect(mBonusButton, &QPushButton::clicked, this, &DB_CustomMagicItem::slot_bonus);
     SetMode(1);

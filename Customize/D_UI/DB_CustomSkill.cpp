@@ -1,6 +1,7 @@
 #include "D_UI/DB_CustomSkill.h"
 
 #include "D_UI/DB_Records.h"
+#include "D_UI/RecordControls.h"
 #include "FCGuid.h"
 #include "UIListItems.h"
 #include "common/EditorListItems.h"
@@ -54,11 +55,7 @@ DB_CustomSkill::DB_CustomSkill(QWidget* parent, const char* name, Qt::WindowFlag
     FillList();
     FillAbilityBox();
     FillClassList();
-    connect(mList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_selected(item); });
-    connect(mList, &QTreeWidget::itemSelectionChanged, this, [this] { slot_selected(mList->currentItem()); });
-    connect(mNewButton, &QPushButton::clicked, this, &DB_CustomSkill::slot_new);
-    connect(mDeleteButton, &QPushButton::clicked, this, &DB_CustomSkill::slot_delete);
-    connect(mAcceptButton, &QPushButton::clicked, this, &DB_CustomSkill::slot_accept);
+    DB_Records::ConnectRecordControls(this);
     connect(mToList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_tab_selected(item); });
     connect(mFromList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_tab_selected(item); });
     connect(mTabDeleteButton, &QPushButton::clicked, this, &DB_CustomSkill::slot_tab_delete);

@@ -1,5 +1,6 @@
 #include "D_UI/DB_CustomSpell.h"
 
+#include "D_UI/RecordControls.h"
 #include "FCGuid.h"
 #include "UIListItems.h"
 #include "common/Util.h"
@@ -75,11 +76,7 @@ DB_CustomSpell::DB_CustomSpell(QWidget* parent, const char* name, Qt::WindowFlag
     FillList();
     FillCombos();
     FillLevelList();
-    connect(mList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_selected(item); });
-    connect(mList, &QTreeWidget::itemSelectionChanged, this, [this] { slot_selected(mList->currentItem()); });
-    connect(mNewButton, &QPushButton::clicked, this, &DB_CustomSpell::slot_new);
-    connect(mDeleteButton, &QPushButton::clicked, this, &DB_CustomSpell::slot_delete);
-    connect(mAcceptButton, &QPushButton::clicked, this, &DB_CustomSpell::slot_accept);
+    DB_Records::ConnectRecordControls(this);
     connect(mTabClass, QOverload<int>::of(&QComboBox::activated), this, &DB_CustomSpell::slot_tab_class);
     connect(mTabDomain, QOverload<int>::of(&QComboBox::activated), this, &DB_CustomSpell::slot_tab_domain);
     connect(mTabDiscipline, QOverload<int>::of(&QComboBox::activated), this, &DB_CustomSpell::slot_tab_discipline);

@@ -1,6 +1,7 @@
 #include "D_UI/DB_CustomTemplate.h"
 
 #include "D_UI/DB_Records.h"
+#include "D_UI/RecordControls.h"
 #include "common/EditorListItems.h"
 #include "FCGuid.h"
 #include "FCReport.h"
@@ -110,11 +111,7 @@ DB_CustomTemplate::DB_CustomTemplate(QWidget* parent, const char* name, Qt::Wind
     mGuid = QUuid();
     FillList();
     FillCombos();
-    connect(mList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_selected(item); });
-    connect(mList, &QTreeWidget::itemSelectionChanged, this, [this] { slot_selected(mList->currentItem()); });
-    connect(mNewButton, &QPushButton::clicked, this, &DB_CustomTemplate::slot_new);
-    connect(mDeleteButton, &QPushButton::clicked, this, &DB_CustomTemplate::slot_delete);
-    connect(mAcceptButton, &QPushButton::clicked, this, &DB_CustomTemplate::slot_accept);
+    DB_Records::ConnectRecordControls(this);
     connect(mEffectType, QOverload<int>::of(&QComboBox::activated), this, &DB_CustomTemplate::effectTypeChanged);
     connect(mDataGuid1, QOverload<int>::of(&QComboBox::activated), this, &DB_CustomTemplate::effectGuid1Changed);
     connect(mAddEffectButton, &QPushButton::clicked, this, &DB_CustomTemplate::addEffect);

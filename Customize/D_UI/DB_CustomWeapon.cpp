@@ -1,6 +1,7 @@
 #include "D_UI/DB_CustomWeapon.h"
 
 #include "D_UI/DB_Records.h"
+#include "D_UI/RecordControls.h"
 #include "EquipmentBonus.h"
 #include "FCGuid.h"
 #include "UIListItems.h"
@@ -50,11 +51,7 @@ DB_CustomWeapon::DB_CustomWeapon(QWidget* parent, const char* name, Qt::WindowFl
     mWeight->setFloatRange(0.0f, 9999.0f);
     mWeight->setFloatLineStep(0.05f);
     mWeight->setFloatValue(0.0f);
-    connect(mList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_selected(item); });
-    connect(mList, &QTreeWidget::itemSelectionChanged, this, [this] { slot_selected(mList->currentItem()); });
-    connect(mNewButton, &QPushButton::clicked, this, &DB_CustomWeapon::slot_new);
-    connect(mDeleteButton, &QPushButton::clicked, this, &DB_CustomWeapon::slot_delete);
-    connect(mAcceptButton, &QPushButton::clicked, this, &DB_CustomWeapon::slot_accept);
+    DB_Records::ConnectRecordControls(this);
     connect(mBonusButton, &QPushButton::clicked, this, &DB_CustomWeapon::slot_bonus);
     connect(mMagical, &QCheckBox::toggled, this, &DB_CustomWeapon::slot_magical);
     connect(mUse, &QComboBox::activated, this, &DB_CustomWeapon::slot_use);

@@ -1,6 +1,7 @@
 #include "D_UI/DB_LinkedRecordPage.h"
 
 #include "D_UI/DB_Records.h"
+#include "D_UI/RecordControls.h"
 #include "UIListItems.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
@@ -106,11 +107,7 @@ void DB_LinkedRecordPage::Start()
     FillCombos();
     FillFromList();
     FillLinks();
-    connect(mList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_selected(item); });
-    connect(mList, &QTreeWidget::itemSelectionChanged, this, [this] { slot_selected(mList->currentItem()); });
-    connect(mNewButton, &QPushButton::clicked, this, &DB_LinkedRecordPage::slot_new);
-    connect(mDeleteButton, &QPushButton::clicked, this, &DB_LinkedRecordPage::slot_delete);
-    connect(mAcceptButton, &QPushButton::clicked, this, &DB_LinkedRecordPage::slot_accept);
+    DB_Records::ConnectRecordControls(this);
     connect(mFromList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_linkSelected(item); });
     connect(mToList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_linkSelected(item); });
     connect(LinkDeleteButton(), &QPushButton::clicked, this, &DB_LinkedRecordPage::slot_linkDelete);
