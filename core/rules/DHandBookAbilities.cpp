@@ -397,7 +397,9 @@ int DHandBook::RollBaseHitPoints(DCharacter* character, bool average, bool rerol
         if (reroll)
             entry->ClearAllRolls();
         const bool severalLevels = level > 1.0f;
-        // Averages alternate between rounding down and up on even dice.
+        // Averages alternate between rounding down and up on even dice; a fraction of a die
+        // rounds down (a quarter of a d8 averages 1, not the 2 of its d2 rounded up).
+        const bool fraction = level < 1.0f;
         const bool evenClassLevel = DTruncate(character->GetHistoryClassLevel(entry)) % 2 == 0;
         int added = 0;
         while (entry->GetRollCount() < rollCount) {
@@ -407,7 +409,7 @@ int DHandBook::RollBaseHitPoints(DCharacter* character, bool average, bool rerol
                 roll = die;
             } else if (average) {
                 roll = (die + 1) / 2;
-                const bool roundUp = severalLevels ? added % 2 == 0 : evenClassLevel;
+                const bool roundUp = !fraction && (severalLevels ? added % 2 == 0 : evenClassLevel);
                 if (die % 2 == 0 && roundUp)
                     ++roll;
             } else {
