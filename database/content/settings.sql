@@ -12,3 +12,8 @@ INSERT INTO [Valtor Internal] ([Id], [LData]) VALUES
   (11, 0),        -- armour as damage reduction
   (12, 0),        -- class defence bonus
   (20030901, 0);  -- debug flags
+
+-- The version of the shipped content: raise it when a release changes the content, so the
+-- users' copies of this database are made anew with their own records carried over. Row 22,
+-- a stamp of the content sources, is written by the build.
+INSERT INTO [Valtor Internal] ([Id], [LData]) VALUES (21, 1);

@@ -1,0 +1,459 @@
+#include "database/DUserDatabase.h"
+
+#include "records/DRulesGuids.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace DUserDatabase {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+constexpr qint64 kCopyChunk = 1 << 20;
+
+QString Tr(const char* text) { return QCoreApplication::translate("DUserDatabase", text); }
+
+// One sqlite3 connection, closed on every way out.
+class Sqlite
+{
+public:
+    Sqlite(const QString& path, int flags) { mResult = sqlite3_open_v2(QFile::encodeName(path).constData(), &mDb, flags, nullptr); }
+    ~Sqlite() { sqlite3_close(mDb); }
+    Sqlite(const Sqlite&) = delete;
+    Sqlite& operator=(const Sqlite&) = delete;
+    bool ok() const { return mResult == SQLITE_OK; }
+    sqlite3* db() const { return mDb; }
+    QString error() const { return QString::fromUtf8(sqlite3_errmsg(mDb)); }
+
+private:
+    sqlite3* mDb = nullptr;
+    int mResult = SQLITE_ERROR;
+};
+
+// A prepared statement, finalised on every way out.
+class Query
+{
+public:
+    Query(sqlite3* db, const QString& sql) { mResult = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &mStatement, nullptr); }
+    ~Query() { sqlite3_finalize(mStatement); }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+    int prepared() const { return mResult; }
+    sqlite3_stmt* get() const { return mStatement; }
+    void bind(int index, const QString& text)
+    {
+        const QByteArray bytes = text.toUtf8();
+        sqlite3_bind_text(mStatement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+    int step() { return mResult = sqlite3_step(mStatement); }
+    QString text(int column) const
+    {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(mStatement, column)));
+    }
+
+private:
+    sqlite3_stmt* mStatement = nullptr;
+    int mResult = SQLITE_ERROR;
+};
+
+// Identifiers cannot be bound: table and column names are quoted.
+QString Quoted(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+bool Exec(sqlite3* db, const QString& sql, QString* error)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    if (error != nullptr)
+        *error = QString::fromUtf8(message != nullptr ? message : sqlite3_errmsg(db));
+    sqlite3_free(message);
+    return false;
+}
+
+struct Column
+{
+    QString name;
+    bool text = false;
+    bool key = false;
+};
+
+// The columns of a table of a schema ("main" or "old"); empty when the table is missing.
+QList<Column> Columns(sqlite3* db, const QString& schema, const QString& table)
+{
+    QList<Column> columns;
+    Query query(db, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?, ?)"));
+    query.bind(1, table);
+    query.bind(2, schema);
+    while (query.step() == SQLITE_ROW) {
+        const QString type = query.text(1);
+        columns.append({query.text(0), type.isEmpty() || type.contains(QLatin1String("TEXT"), Qt::CaseInsensitive),
+                        sqlite3_column_int(query.get(), 2) > 0});
+    }
+    return columns;
+}
+
+const Column* Find(const QList<Column>& columns, const QString& name)
+{
+    for (const Column& column : columns)
+        if (column.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &column;
+    return nullptr;
+}
+
+bool CopyFile(const QString& from, const QString& to, const Progress& progress, QString* error)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *error = in.errorString();
+        return false;
+    }
+    QFile::remove(to);
+    // A plain new file: the copy of a read-only installation's database is the user's to write.
+    QFile out(to);
+    if (!out.open(QIODevice::WriteOnly)) {
+        *error = out.errorString();
+        return false;
+    }
+    const qint64 total = in.size();
+    qint64 done = 0;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(kCopyChunk);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
+            *error = in.errorString();
+            break;
+        }
+        if (out.write(chunk) != chunk.size()) {
+            *error = out.errorString();
+            break;
+        }
+        done += chunk.size();
+        if (progress)
+            progress(done, total);
+    }
+    const bool complete = done == total && out.flush();
+    out.close();
+    if (!complete || out.error() != QFileDevice::NoError) {
+        if (error->isEmpty())
+            *error = out.errorString();
+        QFile::remove(to);
+        return false;
+    }
+    return true;
+}
+
+// Replaces `to` by `from` in one step, so no moment is without a database.
+bool Replace(const QString& from, const QString& to, QString* error)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    *error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
+QString DatedName(const QString& copy)
+{
+    const QFileInfo info(copy);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    QString name = info.path() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('-') + stamp +
+                   QLatin1Char('.') + info.suffix();
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = info.path() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('-') + stamp +
+               QLatin1Char('-') + QString::number(n) + QLatin1Char('.') + info.suffix();
+    return name;
+}
+
+} // namespace
+
+Content ReadContent(const QString& path)
+{
+    Content content;
+    if (!QFileInfo(path).isFile())
+        return content;
+    Sqlite db(path, SQLITE_OPEN_READONLY);
+    if (!db.ok())
+        return content;
+    sqlite3_busy_timeout(db.db(), kBusyTimeoutMs);
+    // The catalogue first: a file that is no database fails here.
+    {
+        Query catalogue(db.db(), QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        const int result = catalogue.prepared() == SQLITE_OK ? catalogue.step() : catalogue.prepared();
+        if (result == SQLITE_BUSY || result == SQLITE_LOCKED) {
+            content.busy = true;
+            return content;
+        }
+        if (result != SQLITE_ROW || sqlite3_column_int(catalogue.get(), 0) <= 0)
+            return content;
+    }
+    content.readable = true;
+    Query rows(db.db(), QStringLiteral("SELECT Id, LData FROM [Valtor Internal] WHERE Id IN (%1, %2)")
+                            .arg(kContentVersionRowId)
+                            .arg(kContentStampRowId));
+    // A database without the settings table has content version 0.
+    if (rows.prepared() != SQLITE_OK)
+        return content;
+    int result;
+    while ((result = rows.step()) == SQLITE_ROW) {
+        const qint64 value = sqlite3_column_int64(rows.get(), 1);
+        if (sqlite3_column_int(rows.get(), 0) == kContentVersionRowId)
+            content.version = value;
+        else
+            content.stamp = value;
+    }
+    if (result == SQLITE_BUSY || result == SQLITE_LOCKED) {
+        content.readable = false;
+        content.busy = true;
+    }
+    return content;
+}
+
+bool IsNewer(const Content& bundled, const Content& copy)
+{
+    return bundled.version > copy.version || (bundled.version == copy.version && bundled.stamp != copy.stamp);
+}
+
+bool CarryUserRecords(const QString& from, const QString& into, int* rowsCarried, QString* error)
+{
+    QString failure;
+    int carried = 0;
+    Sqlite db(into, SQLITE_OPEN_READWRITE);
+    if (!db.ok()) {
+        *error = db.error();
+        return false;
+    }
+    sqlite3_busy_timeout(db.db(), kBusyTimeoutMs);
+    {
+        Query attach(db.db(), QStringLiteral("ATTACH DATABASE ? AS old"));
+        attach.bind(1, from);
+        if (attach.prepared() != SQLITE_OK || attach.step() != SQLITE_DONE) {
+            *error = db.error();
+            return false;
+        }
+    }
+    // The shipped sets are those the new database names, less the user's own set.
+    const QString sets = QStringLiteral("types Set");
+    const bool ok = [&] {
+        if (!Exec(db.db(), QStringLiteral("BEGIN IMMEDIATE"), &failure))
+            return false;
+        if (!Exec(db.db(),
+                  QStringLiteral("CREATE TEMP TABLE shipped (g TEXT COLLATE NOCASE PRIMARY KEY);"
+                                 "CREATE TEMP TABLE userkeys (k TEXT COLLATE NOCASE PRIMARY KEY);"),
+                  &failure))
+            return false;
+        {
+            Query shipped(db.db(), QStringLiteral("INSERT OR IGNORE INTO temp.shipped SELECT [Guid] FROM main.%1 "
+                                                  "WHERE [Guid] <> ? COLLATE NOCASE")
+                                       .arg(Quoted(sets)));
+            shipped.bind(1, kSetUser.toString(QUuid::WithBraces).toLower());
+            if (shipped.prepared() != SQLITE_OK || shipped.step() != SQLITE_DONE) {
+                failure = db.error();
+                return false;
+            }
+        }
+
+        QStringList tables;
+        {
+            Query names(db.db(), QStringLiteral("SELECT name FROM old.sqlite_master WHERE type = 'table' "
+                                                "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+            while (names.step() == SQLITE_ROW)
+                tables.append(names.text(0));
+        }
+
+        struct Plan
+        {
+            QString table;
+            QString columns;
+            QString where;
+        };
+        QList<Plan> owned;
+        QList<Plan> links;
+        QList<Plan> gone;
+        for (const QString& table : std::as_const(tables)) {
+            // Caches fill again from the records.
+            if (table.startsWith(QLatin1String("cache "), Qt::CaseInsensitive))
+                continue;
+            const QList<Column> oldColumns = Columns(db.db(), QStringLiteral("old"), table);
+            const QList<Column> newColumns = Columns(db.db(), QStringLiteral("main"), table);
+            const QString name = Quoted(table);
+            QString where;
+            bool ownsRows = false;
+            if (table.compare(sets, Qt::CaseInsensitive) == 0) {
+                where = QStringLiteral("[Guid] NOT IN (SELECT [Guid] FROM main.%1)").arg(name);
+                ownsRows = true;
+            } else if (const Column* set = Find(oldColumns, QStringLiteral("SetType"))) {
+                where = QStringLiteral("%1 NOT IN (SELECT g FROM temp.shipped)").arg(Quoted(set->name));
+                ownsRows = true;
+            } else {
+                // A row without a set of its own belongs to the record it names.
+                QStringList named;
+                for (const Column& column : oldColumns)
+                    if (column.text)
+                        named.append(QStringLiteral("%1 IN (SELECT k FROM temp.userkeys)").arg(Quoted(column.name)));
+                if (named.isEmpty())
+                    continue;
+                where = named.join(QLatin1String(" OR "));
+            }
+            if (newColumns.isEmpty()) {
+                // Gone from the new content: looked at once every key is known.
+                gone.append({table, QString(), where});
+                continue;
+            }
+            QStringList common;
+            for (const Column& column : oldColumns)
+                if (Find(newColumns, column.name) != nullptr)
+                    common.append(Quoted(column.name));
+            (ownsRows ? owned : links).append({table, common.join(QLatin1Char(',')), where});
+
+            // The keys of the user's records, which their link rows name; a key the new
+            // content has already is not the user's.
+            if (ownsRows)
+                for (const Column& column : oldColumns)
+                    if (column.key && column.text && Find(newColumns, column.name) != nullptr) {
+                        const QString key = Quoted(column.name);
+                        if (!Exec(db.db(),
+                                  QStringLiteral("INSERT OR IGNORE INTO temp.userkeys SELECT %1 FROM old.%2 WHERE (%3) "
+                                                 "AND %1 IS NOT NULL AND %1 NOT IN (SELECT %1 FROM main.%2 WHERE %1 IS NOT NULL)")
+                                      .arg(key, name, where),
+                                  &failure))
+                            return false;
+                    }
+        }
+        // Only a table without the user's rows may be gone.
+        for (const Plan& plan : std::as_const(gone)) {
+            Query count(db.db(), QStringLiteral("SELECT COUNT(*) FROM old.%1 WHERE %2").arg(Quoted(plan.table), plan.where));
+            if (count.prepared() == SQLITE_OK && count.step() == SQLITE_ROW && sqlite3_column_int(count.get(), 0) > 0) {
+                failure = Tr("the table %1 is no longer in the rules database").arg(plan.table);
+                return false;
+            }
+        }
+        for (const QList<Plan>* plans : {&owned, &links})
+            for (const Plan& plan : *plans) {
+                const QString name = Quoted(plan.table);
+                if (!Exec(db.db(),
+                          QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM old.%1 WHERE %3")
+                              .arg(name, plan.columns, plan.where),
+                          &failure)) {
+                    failure = plan.table + QStringLiteral(": ") + failure;
+                    return false;
+                }
+                carried += sqlite3_changes(db.db());
+            }
+        return Exec(db.db(), QStringLiteral("COMMIT"), &failure);
+    }();
+    if (!ok) {
+        Exec(db.db(), QStringLiteral("ROLLBACK"), nullptr);
+        *error = failure;
+    }
+    Exec(db.db(), QStringLiteral("DETACH DATABASE old"), nullptr);
+    if (rowsCarried != nullptr)
+        *rowsCarried = ok ? carried : 0;
+    return ok;
+}
+
+Outcome Prepare(const QString& bundled, const QString& copy, const Progress& progress)
+{
+    Outcome outcome;
+    const QFileInfo copyInfo(copy);
+    if (!QDir().mkpath(copyInfo.path())) {
+        outcome.error = Tr("The folder %1 cannot be made.").arg(copyInfo.path());
+        return outcome;
+    }
+    // Two programs starting at once: the second waits until the first has its copy.
+    QLockFile lock(copy + QStringLiteral(".lock"));
+    if (!lock.tryLock(60000)) {
+        outcome.error = Tr("Another program is making the copy %1.").arg(copy);
+        return outcome;
+    }
+    const bool hasCopy = copyInfo.exists();
+    if (!QFileInfo(bundled).isFile()) {
+        outcome.kind = hasCopy ? Outcome::Used : Outcome::Failed;
+        if (!hasCopy)
+            outcome.error = Tr("The rules database %1 does not exist.").arg(bundled);
+        return outcome;
+    }
+    const QString fresh = copy + QStringLiteral(".new");
+    if (!hasCopy) {
+        if (!CopyFile(bundled, fresh, progress, &outcome.error) || !Replace(fresh, copy, &outcome.error)) {
+            QFile::remove(fresh);
+            return outcome;
+        }
+        outcome.kind = Outcome::Made;
+        return outcome;
+    }
+
+    const Content mine = ReadContent(copy);
+    // Held by another program: used as it is; the next start looks again.
+    if (mine.busy) {
+        outcome.kind = Outcome::Used;
+        return outcome;
+    }
+    const Content shipped = ReadContent(bundled);
+    if (!shipped.readable || (mine.readable && !IsNewer(shipped, mine))) {
+        outcome.kind = Outcome::Used;
+        return outcome;
+    }
+    if (!CopyFile(bundled, fresh, progress, &outcome.error)) {
+        outcome.error = Tr("The new rules database could not be copied: %1").arg(outcome.error);
+        return outcome;
+    }
+    QString failure;
+    if (mine.readable && CarryUserRecords(copy, fresh, &outcome.rowsCarried, &failure)) {
+        if (!Replace(fresh, copy, &outcome.error)) {
+            QFile::remove(fresh);
+            outcome.rowsCarried = 0;
+            return outcome;
+        }
+        outcome.kind = Outcome::Upgraded;
+        return outcome;
+    }
+    if (!mine.readable)
+        failure = Tr("it is not a readable rules database");
+    // Nothing of the old copy is lost: it stays beside the new one.
+    const QString aside = DatedName(copy);
+    if (!Replace(copy, aside, &outcome.error)) {
+        QFile::remove(fresh);
+        return outcome;
+    }
+    // A journal left by a broken session goes with the file it belongs to.
+    QString ignored;
+    if (QFileInfo::exists(copy + QStringLiteral("-journal")))
+        Replace(copy + QStringLiteral("-journal"), aside + QStringLiteral("-journal"), &ignored);
+    if (!Replace(fresh, copy, &outcome.error)) {
+        Replace(aside, copy, &outcome.error);
+        QFile::remove(fresh);
+        return outcome;
+    }
+    outcome.kind = Outcome::KeptAside;
+    outcome.keptCopy = aside;
+    outcome.error = failure;
+    return outcome;
+}
+
+QString Message(const Outcome& outcome, const QString& copy)
+{
+    switch (outcome.kind) {
+    case Outcome::KeptAside:
+        return Tr("Your own records could not be carried over to the new rules database (%1). Your previous "
+                  "database is kept as %2; the program now uses a new copy of the bundled rules.")
+            .arg(outcome.error, QDir::toNativeSeparators(outcome.keptCopy));
+    case Outcome::Failed:
+        return Tr("Your copy of the rules database %1 could not be made: %2 Your own records cannot be saved "
+                  "in this session.")
+            .arg(QDir::toNativeSeparators(copy), outcome.error);
+    default:
+        return QString();
+    }
+}
+
+} // namespace DUserDatabase

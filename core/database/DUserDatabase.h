@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// The user's copy of a bundled rules database. The installation folder is only read: the
+// user's records, the companion cache and every other write go to his copy, made from the
+// bundled database on first start and made anew, with his own records carried over, when
+// the bundled content is newer than the content his copy was made from.
+namespace DUserDatabase {
+
+// Rows of the internal settings table: the shipped content's version (raised by hand when
+// the shipped content changes for the users) and a stamp of the content sources that the
+// build writes, so a rebuilt database with the same version is taken up too.
+constexpr int kContentVersionRowId = 21;
+constexpr int kContentStampRowId = 22;
+
+struct Content
+{
+    bool readable = false;
+    // The file is held locked by another program: nothing could be read.
+    bool busy = false;
+    qint64 version = 0;
+    qint64 stamp = 0;
+};
+Content ReadContent(const QString& path);
+
+// True when a copy made from `copy`'s content is to be made anew from `bundled`'s: a higher
+// version, or the same version with another stamp. An older bundled database never
+// replaces a copy.
+bool IsNewer(const Content& bundled, const Content& copy);
+
+struct Outcome
+{
+    enum Kind {
+        Used,      // the user's copy was up to date
+        Made,      // first start: a copy of the bundled database
+        Upgraded,  // made anew, the user's records carried over
+        KeptAside, // made anew; the old copy could not be carried over and lies beside it
+        Failed,    // no copy could be made (message says why); the copy is left as it was
+    };
+    Kind kind = Failed;
+    // KeptAside: the old copy's new path.
+    QString keptCopy;
+    // Failed and KeptAside: what went wrong.
+    QString error;
+    // The user's own rows carried over (Upgraded).
+    int rowsCarried = 0;
+};
+
+// Bytes copied so far of the whole.
+using Progress = std::function<void(qint64 done, qint64 total)>;
+
+// Makes sure `copy` is the user's up-to-date copy of `bundled`. Two programs starting at
+// once wait for each other; a copy another program holds locked is used as it is.
+Outcome Prepare(const QString& bundled, const QString& copy, const Progress& progress);
+
+// Copies the user's own records of `from` into the database `into` in one transaction: the
+// rows of every table whose source set is not one of `into`'s sets (the user set aside),
+// and the rows of the tables without a source set that name one of those rows' keys (their
+// link rows). Cache tables are left out; they fill again. False with the error text when
+// anything could not be carried, and then `into` is as it was.
+bool CarryUserRecords(const QString& from, const QString& into, int* rowsCarried, QString* error);
+
+// The text the user is told for an outcome; empty when there is nothing to tell.
+QString Message(const Outcome& outcome, const QString& copy);
+
+} // namespace DUserDatabase
