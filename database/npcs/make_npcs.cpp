@@ -370,13 +370,19 @@ bool WriteCharacters(const QJsonArray& characters, const QString& folder)
             return false;
         const int levels = description.value(QStringLiteral("levels")).toInt();
         Held<DCharacter> character(new DCharacter);
+        character->SetCharacterName(FCString(description.value(QStringLiteral("name")).toString()));
         DHandBook::SetupCharacterWithRace(character.get(), human);
-        for (int ability = 0; ability < kAbilityCount; ++ability)
-            DHandBook::SetCharacterAbilityStatBase(character.get(), DAbilityStatType(ability), picks.abilities[ability],
-                                                   false);
         for (int level = 1; level <= levels; ++level) {
             character->AddHistory(picks.classGuid, 1.0f);
             DHandBook::CharacterSetup(character.get(), level == 1);
+            // The first set-up gives the race's scores; the array replaces them after it, through
+            // the engine, so that hit points, saves and skill points follow.
+            if (level == 1)
+                for (int ability = 0; ability < kAbilityCount; ++ability)
+                    DHandBook::SetCharacterAbilityStatBase(
+                        character.get(), DAbilityStatType(ability),
+                        character->GetAbilityStatBase(ability) + picks.abilities[ability] - character->GetAbilityStat(ability),
+                        false);
             if (level % 4 == 0)
                 DHandBook::SetCharacterAbilityStatBase(
                     character.get(), DAbilityStatType(picks.key),

@@ -7,6 +7,8 @@
 #include "character/DChosenFeat.h"
 #include "character/DChosenSkill.h"
 #include "character/DChosenSpeed.h"
+#include "character/DCharHistory.h"
+#include "character/DChosenItem.h"
 #include "character/DRace.h"
 #include "database/DDatabase.h"
 #include "documents/DFileObject.h"
@@ -15,6 +17,8 @@
 #include "FCObject.h"
 #include "FCReport.h"
 #include "records/DArmorClassBonus.h"
+#include "records/DArmorInfo.h"
+#include "records/DShieldInfo.h"
 #include "records/DAttackInfo.h"
 #include "records/DOffenseGroup.h"
 #include "records/DRulesGuids.h"
@@ -30,6 +34,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -192,6 +197,7 @@ bool Fill(DRace& race, const QJsonObject& d)
         race.SetRaceSizeStat(i, float(sizeStats.at(i).toDouble()));
     for (const QJsonValue& feature : d.value(Key("features")).toArray())
         race.AddRaceFeature(FCString(feature.toString()));
+    race.SetPortraitName(FCString(d.value(Key("portrait")).toString()));
     // The kinds of animal the creature may be, and the master level some kinds ask for.
     for (const QJsonValue& kind : d.value(Key("companions")).toArray())
         race.AddAllowedCompanion(kind.toInt());
@@ -248,6 +254,91 @@ bool WriteRaces(const QJsonArray& races, const QString& folder)
     return true;
 }
 
+// What the block gives beyond the race, set through the rules engine after the set-up: the six
+// scores (a creature with class levels has its own), the armour and shield it wears, the feats
+// of its class levels and the ranks that make its skill totals.
+void ApplyBlock(DCharacter* monster, const QJsonObject& d)
+{
+    // A block's hit points are the average of every die, the first class level's too.
+    for (int i = 0; i < monster->GetHistoryCount(); ++i) {
+        DCharHistory* entry = monster->GetHistoryAtPosition(i);
+        if (entry == nullptr || entry->HasHistoryFlag(DCharHistory::kFlagRacialHitDice))
+            continue;
+        if (entry->GetRollCount() > 0) {
+            entry->SetRoll(0, (entry->GetRoll(0) + 1) / 2);
+            DHandBook::ComputeAndSetHitPoints(monster, false, false);
+        }
+        break;
+    }
+
+    const QJsonArray scores = d.value(Key("abilities")).toArray();
+    for (int i = 0; i < kAbilityCount && i < scores.size(); ++i) {
+        if (scores.at(i).isNull() || monster->IsNullAbility(i))
+            continue;
+        const int change = scores.at(i).toInt() - monster->GetAbilityStat(i);
+        if (change != 0)
+            DHandBook::SetCharacterAbilityStatBase(monster, DAbilityStatType(i), monster->GetAbilityStatBase(i) + change,
+                                                   false);
+    }
+    // What follows from the scores, from the kept rolls.
+    DHandBook::ComputeAndSetHitPoints(monster, false, false);
+    DHandBook::ComputeAndSetAllSavingThrows(monster);
+    DHandBook::ComputeAndSetInitiative(monster);
+    DHandBook::ComputeAndSetSkillPoints(monster);
+
+    for (const QJsonValue& value : d.value(Key("worn")).toArray()) {
+        const QJsonArray pair = value.toArray();
+        const QUuid guid = Guid(pair.at(1));
+        DItemInfo* record = pair.at(0).toString() == QStringLiteral("shield")
+                                ? static_cast<DItemInfo*>(DDatabase::GetShieldInfo(guid))
+                                : static_cast<DItemInfo*>(DDatabase::GetArmorInfo(guid));
+        if (record == nullptr)
+            continue;
+        if (DChosenItem* item = DHandBook::AddItemWithInfoToCharacter(monster, record, 0, kSizeNone, true, true))
+            DHandBook::EquipItem(monster, item, true);
+    }
+
+    DHandBook::ComputeAndSetArmorClass(monster);
+
+    // The ranks go to the racial class, or to the last class when the racial hit die gave way.
+    QUuid rankClass = monster->GetRaceClassGuid(false);
+    if (monster->GetClassPointer(rankClass) == nullptr && monster->GetLastHistory() != nullptr)
+        rankClass = monster->GetLastHistory()->GetClassGuid();
+    for (const QJsonValue& value : d.value(Key("blockFeats")).toArray()) {
+        bool had = false;
+        FCPointerSet<DChosenFeat>& own = monster->GetFeatSet();
+        FCPointerSet<DChosenFeat>::Cursor cursor;
+        own.InitializeIterator(cursor);
+        DChosenFeat* taken = nullptr;
+        while (!had && own.NextObject(taken, cursor))
+            had = taken != nullptr && taken->GetFeatGuid() == Guid(value);
+        auto* feat = new DChosenFeat(Guid(value), QUuid(), QUuid(), rankClass);
+        if (!had) {
+            feat->AddFeatFlag(DChosenFeat::kFlagLocked);
+            monster->AddFeat(feat);
+            DHandBook::HandleFeatBonuses(monster, feat, false);
+        }
+        feat->Release();
+    }
+
+    const QJsonArray skills = d.value(Key("blockSkills")).toArray();
+    // Twice: the first ranks bought change the synergies of the others.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const QJsonValue& value : skills) {
+            const QJsonObject s = value.toObject();
+            DChosenSkill* skill =
+                DHandBook::AddSkill(monster, Guid(s.value(Key("skill"))), Guid(s.value(Key("sub"))), 1, 0.0f, false);
+            if (skill == nullptr)
+                continue;
+            const float ranks = skill->GetRanks(rankClass);
+            const float wanted = std::max(0.0f, ranks + float(s.value(Key("total")).toInt()) - skill->GetTotalBonus());
+            if (wanted != ranks)
+                DHandBook::SetSkillRank(monster, skill, rankClass, 1, wanted);
+        }
+        DHandBook::ComputeAndSetSkillSkillMods(monster, false, QUuid(), QUuid(), 0.0f, 0.0f);
+    }
+}
+
 bool WriteMonster(const QJsonObject& d, const QString& folder)
 {
     const QString name = d.value(Key("file")).toString();
@@ -271,6 +362,7 @@ bool WriteMonster(const QJsonObject& d, const QString& folder)
     }
     if (ok) {
         DHandBook::CharacterSetup(monster, true);
+        ApplyBlock(monster, d);
         const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".mon");
         ok = Check(monster->SaveToFile(FCString(path)), name, "cannot write the monster document");
     }

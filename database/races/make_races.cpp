@@ -3,6 +3,7 @@
 #include "FCObject.h"
 #include "character/DChosenLanguage.h"
 #include "character/DChosenSpeed.h"
+#include "character/DChosenSkill.h"
 #include "character/DRace.h"
 
 #include <QDir>
@@ -59,6 +60,17 @@ bool Fill(DRace& race, const QJsonObject& description)
     race.SetRaceCategoryId(description.value(QStringLiteral("category")).toInt());
     race.SetRaceFamilyId(description.value(QStringLiteral("family")).toInt());
     race.SetHitDieCount(float(description.value(QStringLiteral("hitDice")).toDouble()));
+    race.SetChallengeRating(float(description.value(QStringLiteral("challengeRating")).toDouble(1.0)));
+    // Racial skill bonuses, which the rules engine copies to every character of the race.
+    for (const QJsonValue& value : description.value(QStringLiteral("skills")).toArray()) {
+        const QJsonObject bonus = value.toObject();
+        if (!Check(!Guid(bonus.value(QStringLiteral("skill"))).isNull(), name, "a skill GUID"))
+            return false;
+        auto* skill = new DChosenSkill(Guid(bonus.value(QStringLiteral("skill"))), Guid(bonus.value(QStringLiteral("sub"))));
+        skill->SetRaceMod(bonus.value(QStringLiteral("bonus")).toInt());
+        race.AddSkill(skill);
+        skill->Release();
+    }
     for (int i = 0; i < kAbilityCount; ++i)
         race.SetAbility(i, abilities.at(i).toInt());
     for (int i = 0; i < DRace::kSaveCount; ++i) {

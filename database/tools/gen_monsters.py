@@ -149,6 +149,20 @@ def feet(text):
 
 
 def speeds(text, notes):
+    """The creature's own speeds; a block in armour gives them after "base" ("30 ft. in hide armor
+    (6 squares); base speed 40 ft."), and the armour worn slows the creature again."""
+    main, _, base = text.partition(';')
+    if 'base' not in base:
+        return speed_list(text, notes)
+    base = re.sub(r'\bbase (?:land )?', '', base)
+    base = re.sub(r'\b(\w+ )?speed (\d+)', lambda m: (m.group(1) or '') + m.group(2), base)
+    own = speed_list(re.sub(r' in [^(,;]*?(?=\s*\(|,|$)', '', main), notes)
+    for speed in speed_list(base, notes):
+        own = [s for s in own if s['id'] != speed['id']] + [speed]
+    return sorted(own, key=lambda s: s['id'])
+
+
+def speed_list(text, notes):
     out = []
     for part in split_top(text, [',']):
         match = re.fullmatch(r'(?i)(?:(burrow|climb|fly|swim) )?(\d+) ft\.?(.*)', part.strip())
@@ -165,8 +179,9 @@ def speeds(text, notes):
     return out
 
 
-def armor_bonuses(text):
-    """The armour-class parts a race keeps (natural armour and the like) of the first armour class."""
+def armor_bonuses(text, incorporeal=False):
+    """The armour-class parts a race keeps (natural armour and the like) of the first armour class.
+    An incorporeal creature's deflection bonus is its Charisma's, which the rules engine adds."""
     first = text.split(' or ')[0]
     inner = re.search(r'\((.*)\)', first)
     out = {}
@@ -174,8 +189,46 @@ def armor_bonuses(text):
         for part in inner.group(1).split(','):
             match = re.fullmatch(r'\s*([+-]\d+) (\w+)\s*', part)
             if match and match.group(2).lower() in AC_BONUSES:
+                if incorporeal and match.group(2).lower() == 'deflection':
+                    continue
                 out[AC_BONUSES[match.group(2).lower()]] = int(match.group(1))
     return [{'type': t, 'value': v} for t, v in sorted(out.items())]
+
+
+# The armour and shields of the blocks, by the names of the rules database.
+ARMOR_NAMES = {'leather': 'Leather', 'studded leather': 'Studded Leather', 'chain shirt': 'Chain Shirt',
+               'hide': 'Hide', 'scale mail': 'Scale Mail', 'chainmail': 'Chainmail', 'breastplate': 'Breastplate',
+               'banded mail': 'Banded Mail', 'half-plate': 'Half-Plate', 'full plate': 'Full Plate',
+               'padded': 'Padded', 'splint mail': 'Splint Mail', 'mithral chain shirt': 'Mithral Shirt',
+               'chain shirt barding': 'Barding (Chain Shirt)', 'plate barding': 'Barding (Full Plate)'}
+SHIELD_NAMES = {'buckler': 'Buckler', 'light shield': 'Shield, Light Wood', 'light wooden shield': 'Shield, Light Wood',
+                'light steel shield': 'Shield, Light Metal', 'heavy shield': 'Shield, Heavy Wood',
+                'heavy wooden shield': 'Shield, Heavy Wood', 'heavy steel shield': 'Shield, Heavy Metal',
+                'tower shield': 'Shield, Tower Wood'}
+
+
+def worn(text, armor_ids, shield_ids, notes):
+    """The armour and shield a block's armour class names ("+3 hide armor", "+1 light wooden shield"):
+    [table, GUID] pairs, 'armor' or 'shield'. A magic enhancement is left out with a note."""
+    first = text.split(' or ')[0]
+    inner = re.search(r'\((.*)\)', first)
+    out = []
+    if not inner:
+        return out
+    for part in inner.group(1).split(','):
+        match = re.fullmatch(r'\s*[+-]\d+ (?:(\+\d+) )?(.+?)\s*', re.sub(r'\s+', ' ', part.replace('*', ' ')))
+        if not match:
+            continue
+        name = re.sub(r' armor$', '', match.group(2).strip().lower())
+        if name in ARMOR_NAMES:
+            out.append(['armor', armor_ids[ARMOR_NAMES[name].lower()]])
+        elif name in SHIELD_NAMES:
+            out.append(['shield', shield_ids[SHIELD_NAMES[name].lower()]])
+        else:
+            continue
+        if match.group(1):
+            notes.append('enhancement %s of %s' % (match.group(1), name))
+    return out
 
 
 def singular(word):
@@ -341,6 +394,70 @@ def skills(row, skill_ids, scores, notes):
     return out
 
 
+def skill_totals(row, skill_ids, notes):
+    """The block's skill totals, which make-monsters reaches by buying ranks through the rules engine."""
+    out = []
+    for item in facts_items(row['skills']):
+        match = re.match(r'^(.+?) ([+-]?\d+)\*?(?: \(.*\))?\*?$', item)
+        if not match:
+            continue
+        name = match.group(1).strip()
+        sub = re.fullmatch(r'(.+?) \((.+)\)', name)
+        skill, sub_name = (sub.group(1), sub.group(2)) if sub else (name, None)
+        found = skill_ids.get(skill.lower())
+        if found is None:
+            continue
+        sub_guid = found[1].get(sub_name.lower()) if sub_name else None
+        if sub_name and sub_guid is None:
+            notes.append('skill %r' % name)
+            continue
+        out.append({'skill': found[0], 'sub': sub_guid, 'total': int(match.group(2))})
+    return out
+
+
+def block_abilities(row):
+    """The block's six scores, null for an absent one."""
+    scores, none = abilities(row)
+    return [None if n else v for v, n in zip(scores, none)]
+
+
+SAVE_FEATS = [('great fortitude', 0), ('lightning reflexes', 1), ('iron will', 2)]
+
+
+def feat_list_names(row):
+    return [re.sub(r'\s*\(.*\)$', '', item).lower() for item in facts_items(row['feats'])]
+
+
+def good_saves(row, creature, dice, scores, none, feat_names):
+    """Which saves are good: the creature type's, unless the block's totals say otherwise (air and
+    fire elementals have a good Reflex save where other elementals have a good Fortitude)."""
+    out = [creature[s] == 'yes' for s in ('fort_good', 'ref_good', 'will_good')]
+    hit_dice = int(dice)
+    if hit_dice < 2:
+        return out
+    good, poor = hit_dice // 2 + 2, hit_dice // 3
+    for i, (key, ability) in enumerate((('fort', 2), ('ref', 1), ('will', 4))):
+        match = re.match(r'\s*([+-]?\d+)', row[key])
+        if not match:
+            continue
+        base = int(match.group(1)) - (0 if none[ability] else scores[ability] // 2 - 5)
+        base -= sum(2 for name, save in SAVE_FEATS if save == i and name in feat_names)
+        if base == good:
+            out[i] = True
+        elif base == poor:
+            out[i] = False
+    return out
+
+
+def portrait(name, type_name):
+    """The bundled picture of the bestiary's folder (Portraits/BST) that shows the creature's kind."""
+    if type_name == 'Dragon':
+        return 'BST/Dragon'
+    if re.search(r'\b(Wolf|Worg|Dog|Jackal)\b', name):
+        return 'BST/Wolf'
+    return ''
+
+
 def facts_items(cell):
     return [part.strip() for part in cell.split(';') if part.strip()]
 
@@ -430,6 +547,8 @@ def main(argv=None):
         for entry in skill_ids.values():
             if entry[0] == guid:
                 entry[1][name.lower()] = sub
+    armor_ids = {name.lower(): guid for guid, name in db.execute('SELECT [Guid], [Name] FROM [info Armor]')}
+    shield_ids = {name.lower(): guid for guid, name in db.execute('SELECT [Guid], [Name] FROM [info Shield]')}
     attack_kinds = Kinds(db, '[types Race Attack]', 'race attack', 1, False)
     special_attacks = Kinds(db, '[info Race Special Attack]', 'monster special attack', 3000, True)
     special_qualities = Kinds(db, '[info Race Special Quality]', 'monster special quality', 3000, False)
@@ -501,10 +620,11 @@ def main(argv=None):
             'hitDie': die,
             'abilities': scores,
             'noAbilities': none,
-            'goodSaves': [creature[s] == 'yes' for s in ('fort_good', 'ref_good', 'will_good')],
+            'goodSaves': good_saves(row, creature, dice, scores, none, feat_list_names(row)) if racial_dice is None
+            else [creature[s] == 'yes' for s in ('fort_good', 'ref_good', 'will_good')],
             'baseSkillPoints': int(creature['skill_points_per_hd']),
             'speeds': speeds(row['speed'], notes),
-            'armorClass': armor_bonuses(row['armor_class']),
+            'armorClass': armor_bonuses(row['armor_class'], subtype_ids['incorporeal'] in subtypes),
             'attacks': natural,
             'specialAttacks': specials,
             'specialQualities': qualities,
@@ -519,6 +639,7 @@ def main(argv=None):
             'climates': climates,
             'sizeStats': size_stats(row, size),
             'features': features,
+            'portrait': portrait(row['name'], type_name),
         }
 
     def size_stats(row, size):
@@ -528,6 +649,17 @@ def main(argv=None):
         space = feet(row['space']) if row['space'].strip() else None
         return [space if space is not None else float(width), space if space is not None else float(length),
                 feet(row['reach']) if row['reach'].strip() else float(reach)]
+
+    def block(row):
+        """What make-monsters gives the monster beyond its race: the block's scores, armour worn,
+        feats and skill totals."""
+        row_notes = []
+        out = {'abilities': block_abilities(row),
+               'worn': worn(row['armor_class'], armor_ids, shield_ids, row_notes),
+               'blockFeats': feats(row, feat_ids, []),
+               'blockSkills': skill_totals(row, skill_ids, row_notes)}
+        notes.extend('%s: %s' % (row['name'], n) for n in row_notes)
+        return out
 
     classed_rows = []
     for row in rows:
@@ -540,8 +672,8 @@ def main(argv=None):
             fail('two monsters named %r' % name)
         race_names.add(name)
         races.append(race_of(row, name, MONSTERS))
-        monsters.append({'file': name, 'row': row['name'], 'race': name, 'raceFolder': 'Fauna Register',
-                         'classes': []})
+        monsters.append(dict(block(row), file=name, row=row['name'], race=name, raceFolder='Fauna Register',
+                             classes=[]))
 
     for row, match in classed_rows:
         base = match.group('base')
@@ -562,8 +694,8 @@ def main(argv=None):
         name = row['name']
         if name in race_names or any(m['file'] == name for m in monsters):
             fail('two monsters named %r' % name)
-        monsters.append({'file': name, 'row': row['name'], 'race': race, 'raceFolder': folder,
-                         'classes': [{'class': cls, 'level': level}]})
+        monsters.append(dict(block(row), file=name, row=row['name'], race=race, raceFolder=folder,
+                             classes=[{'class': cls, 'level': level}]))
 
     body = '-- Race categories: the races a new character chooses from, the bestiary\'s monsters and\n' \
            '-- the races of its humanoids with class levels.\n'
@@ -577,6 +709,16 @@ def main(argv=None):
     body += facts.insert('[info Race Special Attack]', ['ID', 'Guid', 'Name', 'Type'], special_attacks.rows())
     body += '\n'
     body += facts.insert('[info Race Special Quality]', ['ID', 'Guid', 'Name'], special_qualities.rows())
+    body += '\n-- The racial classes\' skill points, (points + Intelligence modifier) x (hit dice + 3), and\n' \
+            '-- feats, 1 + 1 per 3 hit dice. A humanoid\'s feats come with its class levels: a player race\n' \
+            '-- (of no racial hit die) adds none to them.\n'
+    for type_name, creature in sorted(creature_types.items()):
+        feat_base, feat_dice = (0, 0) if type_name == 'Humanoid' else (1, 3)
+        body += ('UPDATE [info Class] SET [BFPBase] = %d, [BFPIntBonus] = 0, [BFPPerHD] = %d, [BFPIsTotalHD] = 1, '
+                 '[BSPOperand1] = %d, [BSPOperator] = 1, [BSPOperand2] = 0, [BSPAbilityId] = 3, '
+                 '[BSPAbilityValueType] = 2, [BSPMultiplyHD] = 1, [BSPBonusPerEHD] = 0, [SPAdvanceType] = 2 '
+                 'WHERE [Guid] = \'%s\';\n') % (feat_base, feat_dice, int(creature['skill_points_per_hd']),
+                                               gen_classes.class_guid(type_name))
     sql = facts.write_sql(SQL_NAME, 'gen_monsters.py', body)
 
     with open(OUTPUT, 'w', encoding='utf-8') as f:

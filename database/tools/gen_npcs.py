@@ -24,7 +24,7 @@ Our weights (each table rolls one die with as many sides as its weights add up t
   +8 for the races whose favoured class is the class; +4 for the Half-Orc, the drow and the
   duergar among evil NPCs and for the elves and the hill dwarf among good ones.
 
-Our characters (see PICKS): one ability array per class (the elite array 15 14 13 12 10 8 laid
+Our characters (see PICKS): a name of our own and one ability array per class (the elite array 15 14 13 12 10 8 laid
 out for the class), +1 to the class's key ability at every fourth level; a weapon and an armour
 (or none) bought for free and worn from 1st level; skill ranks in the listed class skills in
 order, each to its maximum, while the level's points last; the listed feats in order whenever a
@@ -64,66 +64,66 @@ LEANING = {'Evil': {'Half-Orc', 'Elf (Drow)', 'Dwarf (Duergar)'},
 
 # Abilities in the order Str, Dex, Con, Int, Wis, Cha; key = the ability raised every fourth level.
 PICKS = {
-    'Barbarian': dict(abilities=[15, 13, 14, 10, 12, 8], key=0, weapon='Greataxe', armor='Hide',
+    'Barbarian': dict(name='Torvald Ashmane', abilities=[15, 13, 14, 10, 12, 8], key=0, weapon='Greataxe', armor='Hide',
                       skills=['Climb', 'Intimidate', 'Jump', 'Listen', 'Survival'],
                       feats=['Power Attack', 'Cleave', 'Weapon Focus', 'Toughness', 'Improved Initiative',
                              'Great Cleave', 'Iron Will']),
-    'Bard': dict(abilities=[10, 14, 12, 13, 8, 15], key=5, weapon='Rapier', armor='Leather',
+    'Bard': dict(name='Lirien Quickstring', abilities=[10, 14, 12, 13, 8, 15], key=5, weapon='Rapier', armor='Leather',
                  skills=['Diplomacy', 'Bluff', 'Gather Information', 'Listen', 'Tumble', 'Use Magic Device'],
                  feats=['Improved Initiative', 'Weapon Finesse', 'Dodge', 'Combat Expertise', 'Iron Will',
                         'Lightning Reflexes', 'Toughness']),
-    'Cleric': dict(abilities=[13, 8, 14, 10, 15, 12], key=4, weapon='Mace, Heavy', armor='Breastplate',
+    'Cleric': dict(name='Brother Aldric Venn', abilities=[13, 8, 14, 10, 15, 12], key=4, weapon='Mace, Heavy', armor='Breastplate',
                    skills=['Concentration', 'Heal', 'Diplomacy', 'Spellcraft'],
                    feats=['Combat Casting', 'Toughness', 'Improved Initiative', 'Iron Will', 'Great Fortitude',
                           'Lightning Reflexes', 'Power Attack']),
-    'Druid': dict(abilities=[10, 13, 14, 12, 15, 8], key=4, weapon='Scimitar', armor='Hide',
+    'Druid': dict(name='Maren Oakhollow', abilities=[10, 13, 14, 12, 15, 8], key=4, weapon='Scimitar', armor='Hide',
                   skills=['Concentration', 'Handle Animal', 'Survival', 'Spot', 'Listen'],
                   feats=['Combat Casting', 'Toughness', 'Improved Initiative', 'Iron Will', 'Great Fortitude',
                          'Lightning Reflexes', 'Alertness']),
-    'Fighter': dict(abilities=[15, 13, 14, 10, 12, 8], key=0, weapon='Longsword', armor='Full Plate',
+    'Fighter': dict(name='Garrick Stonehelm', abilities=[15, 13, 14, 10, 12, 8], key=0, weapon='Longsword', armor='Full Plate',
                     skills=['Climb', 'Jump', 'Intimidate', 'Ride'],
                     feats=['Power Attack', 'Weapon Focus', 'Cleave', 'Improved Initiative', 'Weapon Specialization',
                            'Great Cleave', 'Improved Critical', 'Toughness', 'Iron Will', 'Dodge', 'Mobility',
                            'Lightning Reflexes', 'Great Fortitude', 'Combat Reflexes', 'Blind-Fight']),
-    'Monk': dict(abilities=[13, 14, 12, 8, 15, 10], key=4, weapon='Kama', armor='',
+    'Monk': dict(name='Sefu Calmwater', abilities=[13, 14, 12, 8, 15, 10], key=4, weapon='Kama', armor='',
                  skills=['Tumble', 'Move Silently', 'Hide', 'Listen', 'Spot'],
                  feats=['Dodge', 'Mobility', 'Improved Initiative', 'Toughness', 'Iron Will', 'Alertness',
                         'Lightning Reflexes']),
-    'Paladin': dict(abilities=[15, 8, 13, 10, 12, 14], key=0, weapon='Longsword', armor='Full Plate',
+    'Paladin': dict(name='Dame Isolde Brightward', abilities=[15, 8, 13, 10, 12, 14], key=0, weapon='Longsword', armor='Full Plate',
                     skills=['Diplomacy', 'Ride', 'Heal', 'Sense Motive'],
                     feats=['Power Attack', 'Weapon Focus', 'Cleave', 'Improved Initiative', 'Iron Will', 'Toughness',
                            'Great Fortitude']),
-    'Ranger': dict(abilities=[13, 15, 14, 10, 12, 8], key=1, weapon='Longbow', armor='Studded Leather',
+    'Ranger': dict(name='Corwin Thornfield', abilities=[13, 15, 14, 10, 12, 8], key=1, weapon='Longbow', armor='Studded Leather',
                    skills=['Hide', 'Move Silently', 'Spot', 'Listen', 'Survival', 'Search'],
                    feats=['Point Blank Shot', 'Precise Shot', 'Weapon Focus', 'Improved Initiative', 'Alertness',
                           'Toughness', 'Iron Will'],
                    enemies=['Humanoid (Orc)', 'Magical Beast', 'Undead', 'Giant', 'Dragon']),
-    'Rogue': dict(abilities=[12, 15, 13, 14, 10, 8], key=1, weapon='Rapier', armor='Leather',
+    'Rogue': dict(name='Nim Shadewell', abilities=[12, 15, 13, 14, 10, 8], key=1, weapon='Rapier', armor='Leather',
                   skills=['Hide', 'Move Silently', 'Disable Device', 'Open Lock', 'Search', 'Spot', 'Listen',
                           'Tumble'],
                   feats=['Weapon Finesse', 'Improved Initiative', 'Dodge', 'Mobility', 'Lightning Reflexes',
                          'Iron Will', 'Toughness']),
-    'Sorcerer': dict(abilities=[8, 14, 13, 12, 10, 15], key=5, weapon='Quarterstaff', armor='',
+    'Sorcerer': dict(name='Vessa Emberlyn', abilities=[8, 14, 13, 12, 10, 15], key=5, weapon='Quarterstaff', armor='',
                      skills=['Concentration', 'Spellcraft', 'Bluff'],
                      feats=['Improved Initiative', 'Combat Casting', 'Toughness', 'Iron Will', 'Lightning Reflexes',
                             'Great Fortitude', 'Alertness']),
-    'Wizard': dict(abilities=[8, 14, 13, 15, 12, 10], key=3, weapon='Quarterstaff', armor='',
+    'Wizard': dict(name='Tobias Greymantle', abilities=[8, 14, 13, 15, 12, 10], key=3, weapon='Quarterstaff', armor='',
                    skills=['Concentration', 'Spellcraft', 'Decipher Script'],
                    feats=['Improved Initiative', 'Combat Casting', 'Toughness', 'Iron Will', 'Lightning Reflexes',
                           'Great Fortitude', 'Alertness']),
-    'Psion': dict(abilities=[8, 14, 13, 15, 12, 10], key=3, weapon='Quarterstaff', armor='',
+    'Psion': dict(name='Ilsa Vantor', abilities=[8, 14, 13, 15, 12, 10], key=3, weapon='Quarterstaff', armor='',
                   skills=['Concentration', 'Psicraft'],
                   feats=['Improved Initiative', 'Toughness', 'Iron Will', 'Lightning Reflexes', 'Great Fortitude',
                          'Alertness', 'Dodge']),
-    'Psychic Warrior': dict(abilities=[15, 12, 14, 8, 13, 10], key=0, weapon='Longsword', armor='Breastplate',
+    'Psychic Warrior': dict(name='Dorn Halvek', abilities=[15, 12, 14, 8, 13, 10], key=0, weapon='Longsword', armor='Breastplate',
                             skills=['Concentration', 'Climb', 'Jump', 'Autohypnosis'],
                             feats=['Power Attack', 'Weapon Focus', 'Cleave', 'Improved Initiative', 'Toughness',
                                    'Iron Will', 'Great Cleave']),
-    'Soulknife': dict(abilities=[13, 15, 14, 10, 12, 8], key=1, weapon='', armor='Leather',
+    'Soulknife': dict(name='Kestrel Vane', abilities=[13, 15, 14, 10, 12, 8], key=1, weapon='', armor='Leather',
                       skills=['Hide', 'Move Silently', 'Concentration', 'Tumble', 'Spot'],
                       feats=['Weapon Focus', 'Improved Initiative', 'Dodge', 'Mobility', 'Toughness', 'Iron Will',
                              'Lightning Reflexes']),
-    'Wilder': dict(abilities=[8, 14, 13, 10, 12, 15], key=5, weapon='Quarterstaff', armor='Leather',
+    'Wilder': dict(name='Rhosyn Tallow', abilities=[8, 14, 13, 10, 12, 15], key=5, weapon='Quarterstaff', armor='Leather',
                    skills=['Concentration', 'Bluff', 'Psicraft', 'Sense Motive'],
                    feats=['Improved Initiative', 'Toughness', 'Iron Will', 'Lightning Reflexes', 'Dodge',
                           'Great Fortitude', 'Alertness']),
@@ -234,6 +234,7 @@ def main():
     for name, pick in PICKS.items():
         assert name in {c['name'] for c in classes}, name
         assert len(pick['abilities']) == 6, name
+        assert pick['name'], name
         for skill in pick['skills']:
             assert skill in skills, (name, skill)
         for feat in pick['feats']:

@@ -2,7 +2,7 @@
 """Races: the description of the core rules' races (and their subraces) from which the build's
 make-races tool writes one .rac document each into Core/Races of the installation folder.
 
-Facts: races.csv, race_ages.csv, race_height_weight.csv, creature_types.csv, classes.csv.
+Facts: races.csv, racial_traits.csv, race_ages.csv, race_height_weight.csv, creature_types.csv, classes.csv.
 Ids and GUIDs of sizes, subtypes, families, speeds and languages come from the hand-written
 content (lookups.sql, tables.sql, records.sql); classes from the class generator's GUIDs.
 Writes database/races/races.json.
@@ -93,6 +93,34 @@ def main(argv=None):
         if deity not in racial_deities:
             sys.exit('deity %r is not a deity restricted by race' % deity)
 
+    skills = {name.lower(): (guid, {}) for guid, name in db.execute('SELECT [Guid], [NAME] FROM [info Skill]')}
+    guids = {v[0]: v for v in skills.values()}
+    for guid, sub, name in db.execute('SELECT [Guid], [SubGuid], [NAME] FROM [info Skill Sub]'):
+        if guid in guids:
+            guids[guid][1][name.lower()] = sub
+    traits_of = {}
+    for trait in facts.read_csv('racial_traits.csv', argv):
+        traits_of.setdefault(trait['race'], []).append(trait)
+
+    def racial_skills(name):
+        """The race's skill bonuses that always apply; one on a condition ("stone or metal items")
+        is situational and stays in the race's feature texts."""
+        out = []
+        for trait in traits_of.get(name, []):
+            if trait['kind'] != 'skill' or trait['condition'].strip():
+                continue
+            target = re.fullmatch(r'(.+?)(?: \((.+)\))?', trait['target'].strip())
+            skill = lookup(skills, target.group(1), 'skill')
+            sub = lookup(skill[1], target.group(2), 'sub-skill') if target.group(2) else None
+            out.append({'skill': skill[0], 'sub': sub, 'bonus': int(trait['value'])})
+        return out
+
+    def level_adjustment(name, fallback):
+        for trait in traits_of.get(name, []):
+            if trait['kind'] == 'level_adjustment':
+                return int(trait['value'])
+        return int(fallback or 0)
+
     out = []
     for race in races:
         base = race['name'].split(' (')[0]
@@ -134,8 +162,11 @@ def main(argv=None):
             'subTypes': [lookup(subtypes, name, 'subtype') for name in items(race['subtypes'])],
             'category': PLAYER_RACES,
             'family': lookup(families, base, 'race family'),
-            # A humanoid's one racial hit die gives way to its first class level.
-            'hitDice': 1.0,
+            # A player race has no racial hit die: its first class level is the character's
+            # first hit die, and its challenge rating is its class levels alone.
+            'hitDice': 0.0,
+            'challengeRating': 0.0,
+            'skills': racial_skills(race['name']),
             'abilities': [10 + int(race[a + '_adj']) for a in ('str', 'dex', 'con', 'int', 'wis', 'cha')],
             'goodSaves': [creature[s] == 'yes' for s in ('fort_good', 'ref_good', 'will_good')],
             'saveBonuses': [1, 1, 1] if any(t.startswith('Racial +1 Save Bonus') for t in traits) else [0, 0, 0],
@@ -146,7 +177,7 @@ def main(argv=None):
             'languages': automatic,
             'availableLanguages': bonus,
             'speeds': speed_list,
-            'levelAdjustment': int(race['level_adjustment'] or 0),
+            'levelAdjustment': level_adjustment(race['name'], race['level_adjustment']),
             'favoredClass': favored_guid,
             'gods': [facts.guid('god', RACE_DEITY[base])] if base in RACE_DEITY else [],
             'ages': [int(age[k]) for k in ('adulthood', 'middle_age', 'old', 'venerable')],

@@ -3,20 +3,24 @@
 needs to receive them in [info Template Requirements], and the special attacks and qualities the
 effects name ([info Race Special Attack], [info Race Special Quality]).
 
-Facts: templates.csv; creature types as classes from the class generator, feats from the feat
+Facts: templates.csv, and template_effects.csv for what a template's row leaves blank (the half
+dragons' abilities, natural armour, type, hit-die step and challenge rating; racial skill bonuses
+of any template); creature types as classes from the class generator, feats from the feat
 generator, sub-types from content/lookups.sql.
 
 What the effect rows hold (the program's effect types):
   new creature type            5 (any old type --> the new type's racial class)
   added sub-types              16 (sub-type id)
-  hit die                      11 (die)
+  hit die                      11 (die), or 10 for steps up (steps, largest die)
+  racial skill bonuses         13 (skill, sub-skill, bonus)
   challenge rating             4, one row per step, each adding to the last from its hit dice on
   ability adjustments          14 (adjustment, ability)
   natural armour               7
   damage reduction             2 on a quality "Damage Reduction %d/<kind>" (amount), and 19
                                adding the next step's increase from its hit dice on
   special abilities            17 for a feat, 1 for a special attack, 2 for a special quality
-Not held, as no effect type does: level adjustment, speeds, alignment (the template's result,
+Not held, as no effect type does: level adjustment, speeds (the half-celestial's wings), a
+minimum challenge rating, alignment (the template's result,
 not a condition), excluded creature types (a creature-type requirement cannot be negated; an
 excluded sub-type can).
 
@@ -91,10 +95,51 @@ def reductions(cell):
     return out
 
 
+def skill_ids():
+    db = sqlite3.connect(':memory:')
+    for name in ('schema.sql', 'content/records.sql'):
+        with open(os.path.join(facts.ROOT, 'database', name), encoding='utf-8') as f:
+            db.executescript(f.read())
+    return {name.lower(): guid for guid, name in db.execute('SELECT [Guid], [NAME] FROM [info Skill]')}
+
+
+ABILITY_NAMES = {'str': 0, 'dex': 1, 'con': 2, 'int': 3, 'wis': 4, 'cha': 5}
+
+
+def supplement(template, effects):
+    """The template's row with the blanks that its effect rows fill: type, hit die, challenge
+    rating, abilities and natural armour."""
+    row = dict(template)
+    by_kind = {}
+    for e in effects:
+        by_kind.setdefault(e['effect'], []).append(e)
+    if not row['new_type'].strip() and 'type' in by_kind:
+        row['new_type'] = by_kind['type'][0]['value']
+    if not row['hit_die'].strip() and 'hit_die' in by_kind:
+        row['hit_die'] = by_kind['hit_die'][0]['value']
+    if not row['cr_adjustment'].strip() and 'cr' in by_kind:
+        parts = []
+        for e in by_kind['cr']:
+            hd = re.match(r'(\d+)\+ HD', e['condition'].strip())
+            parts.append(e['value'].strip() + (' at %s+ HD' % hd.group(1) if hd else ''))
+        row['cr_adjustment'] = ';'.join(parts)
+    for e in by_kind.get('ability', []):
+        column = e['target'].strip().lower() + '_adj'
+        if column in row and not row[column].strip():
+            row[column] = e['value']
+    if not row['natural_armor'].strip() and 'natural_armor' in by_kind:
+        row['natural_armor'] = by_kind['natural_armor'][0]['value']
+    return row
+
+
 def main(argv=None):
-    templates = facts.read_csv('templates.csv', argv)
+    effects_of = {}
+    for e in facts.read_csv('template_effects.csv', argv):
+        effects_of.setdefault(e['template'].strip(), []).append(e)
+    templates = [supplement(t, effects_of.get(t['name'].strip(), [])) for t in facts.read_csv('templates.csv', argv)]
     feats = gen_feats.feat_guids(argv)
     subtypes = subtype_ids()
+    skills = skill_ids()
 
     attacks, qualities = {}, {}
 
@@ -124,7 +169,12 @@ def main(argv=None):
             effect(5, guid2=gen_classes.class_guid(template['new_type'].strip()))
         for sub in items(template['added_subtypes']):
             effect(16, subtype(sub))
-        if template['hit_die'].strip():
+        step = re.fullmatch(r'\+(\d+) steps?', template['hit_die'].strip())
+        if step:
+            largest = [e for e in effects_of.get(name, []) if e['effect'] == 'hit_die']
+            top = re.search(r'd(\d+)', largest[0]['condition']) if largest else None
+            effect(10, int(step.group(1)), int(top.group(1)) if top else 12)
+        elif template['hit_die'].strip():
             effect(11, gen_classes.die(template['hit_die'])[1])
         previous = 0
         for value, hit_dice in steps(template['cr_adjustment']):
@@ -143,6 +193,13 @@ def main(argv=None):
             else:
                 effect(19, amount - previous, 0, guid1=quality, low=hit_dice)
             previous = amount
+        for e in effects_of.get(name, []):
+            if e['effect'] == 'skill' and e['condition'].strip() in ('', 'racial'):
+                skill = skills.get(e['target'].strip().lower())
+                if skill is None:
+                    notes.append('%s: skill %s not held' % (name, e['target']))
+                    continue
+                effect(13, number(e['value']), 0, guid1=skill)
         for ability in items(template['special_abilities']):
             if ability.lower() in feats and ability.lower() not in NOT_FEATS:
                 effect(17, guid1=feats[ability.lower()])

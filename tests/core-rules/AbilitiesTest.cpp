@@ -97,6 +97,12 @@ TEST_F(Abilities, HitPointsOfLeveledCharactersAndMonsters)
     Held<DCharacter> half(MakeCharacter(race.get(), {}, 0.5f));
     EXPECT_EQ(DHandBook::RollBaseHitPoints(half.get(), false, true, 0, true), 4);
     EXPECT_EQ(half->GetHistoryAtPosition(0)->GetRollCount(), 1);
+    // Averaged fractions of a d8 round down: a quarter die (a d2) gives 1, half a die (a d4) 2.
+    for (const auto& [dice, hitPoints] : {std::pair{0.25f, 1}, std::pair{0.5f, 2}}) {
+        Held<DCharacter> small(MakeCharacter(race.get(), {}, dice));
+        small->SetAbilityStatBase(kAbilityConstitution, 10);
+        EXPECT_EQ(DHandBook::RollBaseHitPoints(small.get(), true, true, 0, false), hitPoints) << dice;
+    }
     Held<DCharacter> frail(MakeCharacter(race.get(), {{kTestWizard, 3}}));
     frail->SetAbilityStatBase(kAbilityConstitution, 4);
     EXPECT_EQ(DHandBook::RollBaseHitPoints(frail.get(), true, true, 0, false), 3);

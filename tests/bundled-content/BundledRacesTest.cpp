@@ -1,0 +1,233 @@
+// The bundled player races, pre-built characters, templates and companions, set up through the
+// rules engine as the program sets them up.
+#include "character/DCharHistory.h"
+#include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DChosenAnimal.h"
+#include "character/DChosenSkill.h"
+#include "character/DRace.h"
+#include "database/DDatabase.h"
+#include "documents/DFileObject.h"
+#include "documents/DObjectManager.h"
+#include "DOptions.h"
+#include "FCObject.h"
+#include "FCReport.h"
+#include "records/DClassInfo.h"
+#include "records/DRulesGuids.h"
+#include "rules/DHandBook.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QUuid kSetFauna = QUuid::fromString(QStringLiteral("{5b0e8f4a-3c2d-4e71-9a86-0f2c7d41b3e5}"));
+// The GUIDs of shipped rows are made from their kind and name in this namespace.
+const QUuid kContentNamespace = QUuid::fromString(QStringLiteral("{6f1c2b0e-0d3a-4b5e-9c1f-7a2d4e8b9c30}"));
+
+QString Stage() { return qEnvironmentVariable("VALTOR_STAGE_DIR"); }
+
+QUuid ContentGuid(const char* kind, const QString& name)
+{
+    return QUuid::createUuidV5(kContentNamespace, (QString::fromLatin1(kind) + QLatin1Char(':') + name.toLower()).toUtf8());
+}
+
+QUuid Fighter() { return ContentGuid("class", QStringLiteral("Fighter")); }
+
+struct Released
+{
+    void operator()(FCObject* object) const
+    {
+        if (object != nullptr)
+            object->Release();
+    }
+};
+using Character = std::unique_ptr<DCharacter, Released>;
+
+class BundledRaces : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        FCClassInfo::InitializeClasses();
+        FCReport::SetHook([](const FCReport::Message& message) { return message.defaultButton; });
+        sDir = std::make_unique<QTemporaryDir>();
+        const QString copy = sDir->filePath(QStringLiteral("rules.sqlite"));
+        sReady = QFile::copy(Stage() + QStringLiteral("/Database/rules_v30e.sqlite"), copy) &&
+                 DDatabase::StartUp(FCString(copy), nullptr);
+        if (sReady) {
+            DOptions::SetAppPath(FCString(Stage()));
+            DObjectManager::StartUp(nullptr);
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        if (sReady) {
+            DObjectManager::ShutDown();
+            DDatabase::ShutDown();
+        }
+        sDir.reset();
+        FCReport::SetHook({});
+    }
+    void SetUp() override { ASSERT_TRUE(sReady) << "no staged rules database"; }
+
+    // A new character of a core race with levels of one class, set up as New Character does.
+    static Character Make(const QString& race, const QUuid& classGuid, int levels)
+    {
+        DFileObject* document = DObjectManager::FindObject(kObjectSetRaces, FCString(race), kSetCore);
+        if (document == nullptr)
+            return nullptr;
+        Character character(new DCharacter);
+        DHandBook::SetupCharacterWithRace(character.get(), document);
+        character->AddHistory(classGuid, float(levels));
+        DHandBook::CharacterSetup(character.get(), true);
+        return character;
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> sDir;
+    static inline bool sReady = false;
+};
+
+int RaceMod(DCharacter* character, const QString& skillName)
+{
+    FCPointerSet<DChosenSkill>& skills = character->GetSkillSet();
+    FCPointerSet<DChosenSkill>::Cursor cursor;
+    skills.InitializeIterator(cursor);
+    DChosenSkill* skill = nullptr;
+    while (skills.NextObject(skill, cursor))
+        if (skill != nullptr && QString(skill->GetSkillDescription()) == skillName)
+            return skill->GetRaceMod();
+    return 0;
+}
+
+TEST_F(BundledRaces, PlayerRacesGiveTheirSkillBonusesAndNoChallengeRatingOfTheirOwn)
+{
+    struct Case
+    {
+        const char* race;
+        const char* skill;
+        int bonus;
+    } const cases[] = {
+        {"Elf", "Listen", 2},      {"Elf", "Search", 2},     {"Elf", "Spot", 2},     {"Gnome", "Listen", 2},
+        {"Halfling", "Climb", 2},  {"Half-Elf", "Listen", 1}, {"Half-Elf", "Diplomacy", 2},
+        // A bonus on a condition (a dwarf's Search of stonework) is no racial modifier.
+        {"Dwarf", "Search", 0},    {"Human", "Listen", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.race) + " " + c.skill);
+        Character character = Make(QString::fromLatin1(c.race), Fighter(), 1);
+        ASSERT_NE(character, nullptr);
+        EXPECT_EQ(RaceMod(character.get(), QString::fromLatin1(c.skill)), c.bonus);
+        // A 1st-level character of a player race is of challenge rating 1, not 2.
+        EXPECT_EQ(character->GetChallengeRating(), 1.0f);
+    }
+}
+
+TEST_F(BundledRaces, APlayerRaceAddsNoHitDieToTheClassLevels)
+{
+    for (const char* race : {"Human", "Dwarf", "Elf"}) {
+        SCOPED_TRACE(race);
+        Character fighter = Make(QString::fromLatin1(race), Fighter(), 3);
+        ASSERT_NE(fighter, nullptr);
+        EXPECT_EQ(fighter->GetRace()->GetHitDieCount(), 0.0f);
+        EXPECT_EQ(fighter->GetCharacterLevel(), 3.0f);
+        // Jump is a fighter's class skill: 3rd level allows 6 ranks.
+        EXPECT_EQ(DHandBook::ComputeMaxSkillRank(fighter.get(), kSkillJump, QUuid()), 6.0f);
+        EXPECT_EQ(fighter->GetChallengeRating(), 3.0f);
+    }
+}
+
+TEST_F(BundledRaces, PreBuiltCharactersHaveTheirNamesAndAbilityArrays)
+{
+    struct Case
+    {
+        const char* file;
+        int abilities[kAbilityCount];
+    } const cases[] = {
+        {"Human, Fighter, 1st Level", {15, 13, 14, 10, 12, 8}},
+        {"Human, Wizard, 1st Level", {8, 14, 13, 15, 12, 10}},
+        // +1 to the key ability at 4th level.
+        {"Human, Fighter, 4th Level", {16, 13, 14, 10, 12, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = Stage() + QStringLiteral("/Core/Characters/") + QString::fromLatin1(c.file) + QStringLiteral(".chr");
+        Character character(DCharacter::CreateFromFile(FCString(path), false, nullptr));
+        ASSERT_NE(character, nullptr);
+        EXPECT_FALSE(QString(character->GetCharacterName()).isEmpty());
+        for (int ability = 0; ability < kAbilityCount; ++ability)
+            EXPECT_EQ(character->GetAbilityStat(ability), c.abilities[ability]) << ability;
+    }
+}
+
+TEST_F(BundledRaces, AHalfDragonTemplateChangesTheCreature)
+{
+    DFileObject* document = DObjectManager::FindObject(kObjectSetMonsters, FCString(QStringLiteral("Doppelganger")), kSetFauna);
+    ASSERT_NE(document, nullptr);
+    Character doppelganger(DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr));
+    ASSERT_NE(doppelganger, nullptr);
+    const int strength = doppelganger->GetAbilityStat(kAbilityStrength);
+    const int naturalArmor = doppelganger->GetCharacterStat(kStatNaturalArmor);
+    const float rating = doppelganger->GetChallengeRating();
+    ASSERT_TRUE(DHandBook::ApplyTemplate(doppelganger.get(), ContentGuid("template", QStringLiteral("Half Dragon (Red)"))));
+    EXPECT_EQ(doppelganger->GetAbilityStat(kAbilityStrength), strength + 8);
+    EXPECT_EQ(doppelganger->GetAbilityStat(kAbilityConstitution), 12 + 2);
+    EXPECT_EQ(doppelganger->GetCharacterStat(kStatNaturalArmor), naturalArmor + 4);
+    EXPECT_EQ(doppelganger->GetChallengeRating(), rating + 2.0f);
+}
+
+TEST_F(BundledRaces, OnlyIncorporealCreaturesAddTheirCharismaToTheirArmourClass)
+{
+    struct Case
+    {
+        const char* file;
+        int armorClass;
+        const char* subTypes;
+    } const cases[] = {
+        // Incorporeal: Dexterity and the Charisma modifier as deflection.
+        {"Allip", 15, " (Incorporeal)"}, {"Shadow", 13, " (Incorporeal)"},
+        // Extraplanar, Charisma 12 and 13: nothing for it.
+        {"Archon, Hound", 19, " (Archon,Extraplanar,Good,Lawful)"}, {"Bralani", 20, " (Chaotic,Extraplanar,Good)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        DFileObject* document = DObjectManager::FindObject(kObjectSetMonsters, FCString(QString::fromLatin1(c.file)), kSetFauna);
+        ASSERT_NE(document, nullptr);
+        Character monster(DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr));
+        ASSERT_NE(monster, nullptr);
+        FCString subTypes;
+        DHandBook::BuildSubTypeString(monster->GetRace(), subTypes);
+        EXPECT_EQ(QString(subTypes), QString::fromLatin1(c.subTypes));
+        DHandBook::ComputeAndSetArmorClass(monster.get());
+        EXPECT_EQ(monster->GetCharacterStat(kStatArmorClass), c.armorClass);
+    }
+}
+
+TEST_F(BundledRaces, ADruidsAnimalCompanionAdvancesWithTheDruid)
+{
+    DFileObject* wolf = DObjectManager::FindObject(kObjectSetMonsters, FCString(QStringLiteral("Wolf")), kSetFauna);
+    ASSERT_NE(wolf, nullptr);
+    // Druid level, the wolf's hit dice (2 of its own) and its Strength (13 of its own).
+    struct Case
+    {
+        int druid;
+        float hitDice;
+        int strength;
+    } const cases[] = {{1, 2.0f, 13}, {3, 4.0f, 14}, {6, 6.0f, 15}, {12, 10.0f, 17}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.druid);
+        Character druid = Make(QStringLiteral("Human"), kClassDruid, c.druid);
+        ASSERT_NE(druid, nullptr);
+        DChosenAnimal* animal = DHandBook::AddCharacterAnimal(druid.get(), wolf, kAnimalAnimalCompanion);
+        ASSERT_NE(animal, nullptr);
+        DCharacter* companion = animal->GetAnimal();
+        ASSERT_NE(companion, nullptr);
+        ASSERT_NE(companion->GetHistoryAtPosition(0), nullptr);
+        EXPECT_EQ(companion->GetHistoryAtPosition(0)->GetLevel(), c.hitDice);
+        EXPECT_EQ(companion->GetAbilityStat(kAbilityStrength), c.strength);
+    }
+}
+
+} // namespace
