@@ -264,7 +264,11 @@ void DHandBook::HandleAbilityStatChange(DCharacter* character, DAbilityStatType 
         ComputeAndSetInitiative(character);
         ComputeAndSetArmorClass(character);
         break;
-    case kAbilityConstitution: AdjustSavingThrowForAbilityModChange(character, kStatFortitude, change); break;
+    case kAbilityConstitution:
+        AdjustSavingThrowForAbilityModChange(character, kStatFortitude, change);
+        // A class feature may add the modifier to the armour class (the monk's Wisdom).
+        ComputeAndSetArmorClass(character);
+        break;
     case kAbilityIntelligence:
         if (character->IsNullAbility(kAbilityDexterity))
             ComputeAndSetInitiative(character);
@@ -276,10 +280,12 @@ void DHandBook::HandleAbilityStatChange(DCharacter* character, DAbilityStatType 
             character->AddChangeFlag(kChangeRaceFeatPoints);
         }
         spells();
+        ComputeAndSetArmorClass(character);
         break;
     case kAbilityWisdom:
         AdjustSavingThrowForAbilityModChange(character, kStatWill, change);
         spells();
+        ComputeAndSetArmorClass(character);
         break;
     case kAbilityCharisma:
         if (character->HasFeature(kFeatureCharismaToSaves, -1, kFeaturesAll)) {

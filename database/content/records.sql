@@ -70,7 +70,10 @@ INSERT INTO [info Language] ([ID], [Guid], [Name], [IsSecret], [AutoOnly]) VALUE
   (32, '{ea7df1ab-4edc-5e29-97b9-387d2c89dacf}', 'Maenad', 0, 0),
   (33, '{b7547168-87b4-57a8-ba7d-d2f3fd75eff5}', 'Xeph', 0, 0);
 
--- StatId: the key ability (-1 none). PenaltyPounds: a further -1 for every so many pounds carried.
+-- StatId: the key ability (-1 none). Untrain: usable untrained. PenaltyPounds, under the
+-- revised rules (game style 1): how many times the armour check penalty counts (Swim twice);
+-- under the earlier rules it would be a further -1 for every so many pounds carried.
+-- Craft and Perform can be tried untrained under the revised rules.
 INSERT INTO [info Skill] ([ID], [Guid], [NAME], [IsMulti], [StatId], [Untrain], [ACPen], [NPACPen], [Exclusive], [PenaltyPounds]) VALUES
   (1, '{955b91f0-0603-5f61-90a3-151a7a5e7722}', 'Appraise', 0, 3, 1, 0, 0, 0, 0),
   (2, '{5b6df9fd-2b44-583b-ad0b-6ec206315b17}', 'Autohypnosis', 0, 4, 0, 0, 0, 0, 0),
@@ -79,7 +82,7 @@ INSERT INTO [info Skill] ([ID], [Guid], [NAME], [IsMulti], [StatId], [Untrain], 
   (5, '{72d525f1-7234-5e54-b539-f362163bdc4c}', 'Climb', 0, 0, 1, 1, 1, 0, 0),
   (6, '{863bb74e-2b53-50a7-85d0-7c46d71df58d}', 'Concentration', 0, 2, 1, 0, 0, 0, 0),
   (7, '{c26e5e8c-278a-56cb-96a9-e005c4922532}', 'Control Shape', 0, 4, 0, 0, 0, 0, 0),
-  (8, '{d4e72521-e417-4223-b5b9-9d3e6cb5e11c}', 'Craft', 1, 3, 0, 0, 0, 0, 0),
+  (8, '{d4e72521-e417-4223-b5b9-9d3e6cb5e11c}', 'Craft', 1, 3, 1, 0, 0, 0, 0),
   (9, '{8861a116-21d5-5935-8519-6ce240cc30eb}', 'Decipher Script', 0, 3, 0, 0, 0, 0, 0),
   (10, '{605a5d56-03be-502d-ae36-bb5d7834328d}', 'Diplomacy', 0, 5, 1, 0, 0, 0, 0),
   (11, '{6fdf8a96-a605-5fe3-8c06-bbb1bbdf9107}', 'Disable Device', 0, 3, 0, 0, 0, 0, 0),
@@ -96,7 +99,7 @@ INSERT INTO [info Skill] ([ID], [Guid], [NAME], [IsMulti], [StatId], [Untrain], 
   (22, '{9e5f9420-0dae-5852-bff6-ac5471f08de8}', 'Listen', 0, 4, 1, 0, 0, 0, 0),
   (23, '{df3fb797-6119-56f0-bcde-1d1ba8dc5c0c}', 'Move Silently', 0, 1, 1, 1, 1, 0, 0),
   (24, '{57e8b1a7-06ae-5590-a9a2-de75ea1dfc84}', 'Open Lock', 0, 1, 0, 0, 0, 0, 0),
-  (25, '{23cc75f7-32d7-5731-8de0-3ee923c602e5}', 'Perform', 1, 5, 0, 0, 0, 0, 0),
+  (25, '{23cc75f7-32d7-5731-8de0-3ee923c602e5}', 'Perform', 1, 5, 1, 0, 0, 0, 0),
   (26, '{e09add88-2bb5-5762-bf09-3b41f53326c4}', 'Profession', 1, 4, 0, 0, 0, 0, 0),
   (27, '{dfd4d819-9d51-5b84-9c9d-7c32dd1f3f7d}', 'Psicraft', 0, 3, 0, 0, 0, 0, 0),
   (28, '{c49c536d-adfc-5c63-afd3-50eb1a1501e0}', 'Ride', 0, 1, 1, 0, 0, 0, 0),
@@ -107,7 +110,7 @@ INSERT INTO [info Skill] ([ID], [Guid], [NAME], [IsMulti], [StatId], [Untrain], 
   (33, '{695ce618-73a3-5e4f-87ff-711268fbe3dc}', 'Spellcraft', 0, 3, 0, 0, 0, 0, 0),
   (34, '{cd3185c7-d94c-56fe-aa68-57f22b7a6150}', 'Spot', 0, 4, 1, 0, 0, 0, 0),
   (35, '{94d87a74-4993-5cde-8da1-18c5de46ef57}', 'Survival', 0, 4, 1, 0, 0, 0, 0),
-  (36, '{fed46355-c01b-59f3-8e36-eb89c38fad3b}', 'Swim', 0, 0, 1, 1, 1, 0, 5),
+  (36, '{fed46355-c01b-59f3-8e36-eb89c38fad3b}', 'Swim', 0, 0, 1, 1, 1, 0, 2),
   (37, '{ca3ff97e-d89a-5942-b953-f56c42dae6d9}', 'Tumble', 0, 1, 0, 1, 1, 0, 0),
   (38, '{b004e921-2af0-5b23-af2b-d707e62dcb40}', 'Use Magic Device', 0, 5, 0, 0, 0, 0, 0),
   (39, '{92bff915-178b-5b53-a13e-e5254cc9d69a}', 'Use Psionic Device', 0, 5, 0, 0, 0, 0, 0),

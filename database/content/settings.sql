@@ -1,5 +1,6 @@
--- Rule options, one row per option; the values are the ones the program
--- assumes when a row is missing, so shipping them changes nothing.
+-- Rule options, one row per option. All but the game style are the values the program
+-- assumes when a row is missing. The bundled content follows the revised rules, so it ships
+-- game style 1; the skills' PenaltyPounds in records.sql are read under that style.
 INSERT INTO [Valtor Internal] ([Id], [LData]) VALUES
   (2, 20),        -- maximum character level
   (3, 3),         -- highest spell level the magic item dialog offers for potions
@@ -7,7 +8,7 @@ INSERT INTO [Valtor Internal] ([Id], [LData]) VALUES
   (5, 0),         -- revised weapon sizes
   (6, -1),        -- spell sort order of the character output
   (7, 0),         -- off-hand indication in the character output
-  (9, 0),         -- game style
+  (9, 1),         -- game style: the revised rules
   (10, 2),        -- rings a character can wear
   (11, 0),        -- armour as damage reduction
   (12, 0),        -- class defence bonus

@@ -13,7 +13,10 @@ earlier one. The barbarian's rage is group 1, the group an ex-barbarian loses. B
 features of type 18 (one bonus feat each) for the classes whose bonus feats no formula of the
 class record gives; the others count them by that formula. A cleric chooses two domains at
 1st level (type 17). A ranger's "Favored enemy (2nd)" levels each add an enemy kind to choose
-(below). Every other feature is shown only (type 0).
+(below). The numbers of class_feature_effects.csv act where the rules engine can take them:
+the monk's Wisdom and AC bonus while unarmoured, the paladin's Divine Grace and the feats
+a class grants by level, the ranger's choice of combat style and the feats each style brings;
+every other feature is shown only (type 0).
 
     python3 database/tools/gen_class_features.py [--facts DIR]
 """
@@ -24,6 +27,7 @@ import sys
 import facts
 import gen_classes
 import gen_constant_rows
+import gen_feats
 
 BONUS_FEAT = 'Bonus feat'
 # A feature that grants bonus feats.
@@ -33,6 +37,8 @@ RAGE = 'Rage %d/day'
 GROUP_RAGE = 1
 # The groups of the growing features start here, clear of the groups the program names.
 FIRST_GROUP = 100
+# The groups of the growing features that act, apart so that the others keep their numbers.
+ACTING_FIRST_GROUP = 200
 
 # "+1 level of existing ... spellcasting class": a level that raises the caster level of a casting
 # class the character has. Its rows name the bonus-caster-level feature, with the caster kinds it
@@ -60,6 +66,44 @@ ENEMY_SUBTYPES = [
     ('Outsider', ['Air', 'Chaotic', 'Earth', 'Evil', 'Fire', 'Good', 'Lawful', 'Native', 'Water']),
 ]
 FIRST_ENEMY_ID = 16
+
+
+# Features that act (class_feature_effects.csv):
+# - a feat granted at a level (type 1): the row's DataGuid names the feat;
+TYPE_FEAT = 1
+# - Divine Grace (type 7): the Charisma modifier, when positive, on every save;
+TYPE_CHARISMA_TO_SAVES = 7
+# - the monk's AC bonus (type 30): variable 32, the armour class bonus while no armour is worn.
+#   It is a feature of its own beside the shown text of the level (the pages do not show
+#   variable features), apart from the other classes' "AC bonus" texts, so that a later level
+#   of one class never takes the place of another class's bonus.
+TYPE_VARIABLE = 30
+VARIABLE_UNARMORED_AC = 32
+UNARMORED_AC = {'Monk': 'AC bonus +%d'}
+# The Wisdom modifier on the armour class while no armour is worn: the feature the program
+# knows by a constant, given at the level of the facts' ac_wis_bonus.
+WISDOM_TO_AC = 'wisdom bonus to ac'
+CHARISMA_TO_SAVES = {'divine_grace': 'Divine Grace'}
+
+
+# A choice among dynamic groups (type 38): the feature's DataGuid names the group of options, each
+# option a feature whose DataGuid names the group of features it brings by class level. The
+# ranger's combat style: the facts' combat_style_feat rows ("Rapid Shot or Two-Weapon Fighting")
+# give, level by level, the feat of each style in the order of STYLES.
+TYPE_CHOICE = 38
+COMBAT_STYLE = 'Combat Style'
+STYLES = ['Archery', 'Two-Weapon']
+COMBAT_STYLE_COLUMNS = ['ClassId', 'GroupId', 'Level', 'FeatureId', 'Data', 'DataGuid', 'Notes', 'Var1', 'Var2']
+
+
+def read_effects(argv=None):
+    """(class, feature) -> [(level, value)] of class_feature_effects.csv, by level."""
+    effects = {}
+    for row in facts.read_csv('class_feature_effects.csv', argv):
+        effects.setdefault((row['class'], row['feature']), []).append((int(row['level']), row['value'].strip()))
+    for rows in effects.values():
+        rows.sort(key=lambda r: r[0])
+    return effects
 
 
 def items(cell):
@@ -114,10 +158,59 @@ def main(argv=None):
         if key not in features:
             group = 0
             if numbered:
-                group = GROUP_RAGE if name == RAGE else FIRST_GROUP + len(groups)
+                group = GROUP_RAGE if name == RAGE else FIRST_GROUP + len([g for g in groups if g < ACTING_FIRST_GROUP])
                 groups.setdefault(group, name.replace('%d', '#').replace('%%', '%'))
             features[key] = [facts.guid('feature', name), name, group, kind]
         return features[key][0]
+
+    effects = read_effects(argv)
+    feat_guids = gen_feats.feat_guids(argv)
+
+    def acting(name, key, kind):
+        """A growing feature that acts: its own GUID and group, apart from the shown-only one
+        of the same text."""
+        if key not in features:
+            group = ACTING_FIRST_GROUP + len([g for g in groups if g >= ACTING_FIRST_GROUP])
+            groups.setdefault(group, name.replace('%d', '#').replace('%%', '%'))
+            features[key] = [facts.guid('feature', key), name, group, kind]
+        return features[key][0]
+
+    def granted_feat(name):
+        guid = feat_guids.get(name.lower())
+        if guid is None:
+            sys.exit('class_feature_effects.csv grants %s, which is no feat' % name)
+        return guid
+
+    granted = set()
+    # Divine Grace and the granted feats are the features of these names wherever they stand.
+    for (cls_name, kind_name), rows in effects.items():
+        if kind_name in CHARISMA_TO_SAVES:
+            feature(CHARISMA_TO_SAVES[kind_name], False, TYPE_CHARISMA_TO_SAVES)
+        if kind_name == 'automatic_feat':
+            for _, feat in rows:
+                feature(feat, False, TYPE_FEAT)
+                granted.add(feat.lower())
+
+    # The combat styles: the choice, its options and the feats each option brings.
+    dynamic_rows = []
+    style_choice = {}
+    for (cls_name, kind_name), style_rows in effects.items():
+        if kind_name != 'combat_style_feat':
+            continue
+        class_id = gen_classes.class_guid(cls_name)
+        choice_group = facts.guid('feature group', '%s:%s' % (cls_name, COMBAT_STYLE))
+        style_choice[cls_name] = (feature(COMBAT_STYLE, False, TYPE_CHOICE), choice_group)
+        first = style_rows[0][0]
+        for index, style in enumerate(STYLES):
+            style_group = facts.guid('feature group', '%s:%s' % (cls_name, style))
+            option = feature('%s %s' % (style, COMBAT_STYLE), False)
+            dynamic_rows.append([class_id, choice_group, first, option, -1, style_group, '', -1, -1])
+            for level, text in style_rows:
+                feats = [f.strip() for f in text.split(' or ')]
+                if len(feats) != len(STYLES):
+                    sys.exit('%s %d: %s is no choice of %d feats' % (cls_name, level, text, len(STYLES)))
+                dynamic_rows.append([class_id, style_group, level, feature(feats[index], False, TYPE_FEAT), -1,
+                                     granted_feat(feats[index]), '', -1, -1])
 
     rows = []
     for cls in classes:
@@ -127,9 +220,35 @@ def main(argv=None):
         if cls['name'] in DOMAIN_CHOICES:
             level, count = DOMAIN_CHOICES[cls['name']]
             rows.append([guid, level, feature('Domains', False, TYPE_DOMAINS), count, facts.NULL_GUID, '', -1, -1])
+        for level, _ in effects.get((cls['name'], 'ac_wis_bonus'), []):
+            rows.append([guid, level, constant[WISDOM_TO_AC], -1, facts.NULL_GUID, '', -1, -1])
+        for level, feat in effects.get((cls['name'], 'automatic_feat'), []):
+            rows.append([guid, level, feature(feat, False), -1, granted_feat(feat), '', -1, -1])
+        # The AC bonus of each level, checked against the text of the level.
+        ac_levels = {}
+        previous = 0
+        for level, value in effects.get((cls['name'], 'ac_bonus'), []):
+            if int(value) != previous:
+                ac_levels[level] = int(value)
+                previous = int(value)
         for level_row in class_levels:
             level = int(level_row['level'])
             for special in items(level_row['special']):
+                if special.lower() in granted:
+                    continue  # granted above with its feat
+                if cls['name'] in UNARMORED_AC:
+                    name, value, grows = template(special)
+                    if name == UNARMORED_AC[cls['name']]:
+                        if ac_levels.pop(level, None) != value:
+                            sys.exit('%s %d: %s is not the AC bonus of the effects' % (cls['name'], level, special))
+                        # The pages show the text of the level; the variable row acts unseen.
+                        key = '%s:%s' % (cls['name'].lower(), name.lower())
+                        rows.append([guid, level, acting('%s %s' % (cls['name'], name), key, TYPE_VARIABLE), value,
+                                     facts.NULL_GUID, '', VARIABLE_UNARMORED_AC, -1])
+                if special == COMBAT_STYLE and cls['name'] in style_choice:
+                    choice, group = style_choice[cls['name']]
+                    rows.append([guid, level, choice, -1, group, '', -1, 1])
+                    continue
                 if special == BONUS_FEAT:
                     if not formula:
                         rows.append([guid, level, feature('Bonus Feat', False, TYPE_BONUS_FEATS), 1, facts.NULL_GUID, '', -1, -1])
@@ -151,6 +270,8 @@ def main(argv=None):
                 # -1 in the variable slots: the feature sets no character variable.
                 rows.append([guid, level, feature(name, grows), -1 if value is None else value,
                              facts.NULL_GUID, '', -1, -1])
+        if ac_levels:
+            sys.exit('%s: AC bonus of levels %s has no text' % (cls['name'], sorted(ac_levels)))
 
     guids = [f[0] for f in features.values()]
     if len(set(guids)) != len(guids) or set(guids) & set(constant.values()):
@@ -161,6 +282,8 @@ def main(argv=None):
     body += facts.insert('[lookup Feature Group]', ['Id', 'Name'], sorted(groups.items()))
     body += '\n'
     body += facts.insert('[info Class Features]', COLUMNS, rows)
+    body += '\n-- The options of a choice among dynamic groups and the features each option brings.\n'
+    body += facts.insert('[info Dynamic Class Features]', COMBAT_STYLE_COLUMNS, dynamic_rows)
     kinds = enemy_kinds(argv)
     body += '\n-- Favored enemies chosen by subtype, after the creature types.\n'
     body += facts.insert('[info Ranger Favored Enemy]', ['Id', 'Name'], kinds)

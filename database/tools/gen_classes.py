@@ -116,10 +116,11 @@ def yes(cell):
     return cell.strip().lower() == 'yes'
 
 
-def class_skill_count(cell):
-    """The listed class skills, or N for "any N skills"."""
+def chosen_class_skills(cell):
+    """How many class skills the player picks: N for "any N skills", else none (the class's
+    own list is in [info Class Skills])."""
     chosen = re.match(r'\s*any (\d+) skills', cell, re.IGNORECASE)
-    return int(chosen.group(1)) if chosen else len(items(cell))
+    return int(chosen.group(1)) if chosen else 0
 
 
 def number(cell):
@@ -259,7 +260,7 @@ def main(argv=None):
             die(cls['hit_die'])[1], age_group.get(name, 0),
             not epic and yes(cls['fort_good']), not epic and yes(cls['ref_good']), not epic and yes(cls['will_good']),
             ATTACK[cls['bab_progression']], int(cls['skill_points_per_level']), bonus_fp, levels_for_bonus_fp,
-            class_skill_count(cls['class_skills']), 0, gold_dice[0], gold_dice[1], gold_dice[2], cast_type,
+            chosen_class_skills(cls['class_skills']), 0, gold_dice[0], gold_dice[1], gold_dice[2], cast_type,
             ABILITIES.get(cls['spell_stat'].strip().lower(), -1) if cast_type else -1,
             cast_type != 0 and prepares, cast_type != 0 and knows, first_casting if cast_type else 0,
             (0.5 if name in HALF_CASTERS else 1.0) if cast_type else 0.0, animal_level, animal_type,

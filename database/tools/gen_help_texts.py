@@ -121,14 +121,22 @@ def template_text(template):
     return ' '.join(out)
 
 
+# Skills the bundled database (content/records.sql) lets be tried untrained although the facts
+# mark them trained only: the revised rules allow an untrained Craft or Perform check.
+UNTRAINED_BY_REVISED_RULES = {'Craft', 'Perform'}
+
+
 def skill_text(skill, synergy_from):
     name = skill['name'].strip()
     ability = ABILITY_NAMES.get(skill['key_ability'].strip().lower())
     out = [sentence('%s is a skill of %s' % (name, ability) if ability else '%s is a skill without a key ability' % name)]
-    out.append('Only trained characters use it.' if skill['trained_only'].strip().lower() == 'yes'
-               else 'It may be used untrained.')
-    if skill['armor_check_penalty'].strip().lower() == 'yes':
+    trained = skill['trained_only'].strip().lower() == 'yes' and name not in UNTRAINED_BY_REVISED_RULES
+    out.append('Only trained characters use it.' if trained else 'It may be used untrained.')
+    penalty = skill['armor_check_penalty'].strip().lower()
+    if penalty == 'yes':
         out.append('The armour check penalty applies.')
+    elif penalty == 'double':
+        out.append('The armour check penalty applies twice.')
     if skill['has_subtypes'].strip().lower() == 'yes':
         out.append('Ranks are bought for one kind at a time.')
     targets = parts(skill['synergy_plus2_to_with_5_ranks'])

@@ -12,6 +12,8 @@ below and never change.
 
 import re
 
+import sys
+
 import facts
 
 # [info Exotic Material] rows of content/records.sql.
@@ -98,6 +100,24 @@ def damage_type(text):
     return sum(DAMAGE_BITS[letter] for letter in set(text.replace('/', '')) if letter in DAMAGE_BITS)
 
 
+# The launcher ammunition counts as for proficiency and weapon feats, by the start of its name:
+# so arrows are no weapon-feat target of their own.
+AMMUNITION_LAUNCHERS = [('Arrow', 'Longbow'), ('Bolts, Repeating', 'Crossbow, Repeating Light'),
+                        ('Bolt, Crossbow/Repeating', 'Crossbow, Repeating Light'), ('Bolt', 'Crossbow, Light'),
+                        ('Bullet', 'Sling')]
+
+
+def launcher(name):
+    for start, weapon in AMMUNITION_LAUNCHERS:
+        if name.startswith(start):
+            return weapon
+    sys.exit('ammunition %s fits no launcher' % name)
+
+
+def weapon_guid(name):
+    return facts.fixed(FIXED_WEAPONS[name]) if name in FIXED_WEAPONS else facts.guid('weapon', name)
+
+
 def weapon_rows():
     rows = []
     for index, w in enumerate(facts.read_csv('weapons.csv'), 1):
@@ -134,7 +154,8 @@ def weapon_rows():
         else:
             masterwork = MASTERWORK_WEAPON
         coins, coin_type = price(w['cost_gp'])
-        guid = facts.fixed(FIXED_WEAPONS[name]) if name in FIXED_WEAPONS else facts.guid('weapon', name)
+        guid = weapon_guid(name)
+        acts_as = weapon_guid(launcher(name)) if ammunition else facts.NULL_GUID
         # The size of a weapon for a Medium wielder under the older size rules: a light
         # weapon is one size smaller, a two-handed one a size larger.
         size = MEDIUM + (wield - 1 if w['wield'] else 0)
@@ -148,7 +169,7 @@ def weapon_rows():
             PROFICIENCY[w['category']], count1, count1 if double else 0, die1, die1 if double else 0,
             'nonlethal' in specials, crit_min, crit_x, crit_x if double else 0, whole(w['range_increment_ft']),
             damage_type(w['damage_type']), use, strength, wield == 2 and not ranged and not double, 0,
-            name == 'Unarmed Strike', 0, 0, not natural, 0, cant_buy, 0, facts.NULL_GUID, 0,
+            name == 'Unarmed Strike', 0, 0, not natural, 0, cant_buy, 0, acts_as, 0,
             'thrown' in kinds, MEDIUM, wield,
         ])
     return rows

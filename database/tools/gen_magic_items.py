@@ -265,6 +265,12 @@ def specific_rows(rows, bases, base_rows, columns, constants, kind):
                        'MagicBonus': MAGIC_BONUS.get(name, 0)})
         if kind == 'weapon':
             values['CanBeMagic'] = True
+            # A specific weapon counts as its base weapon (arrows as the bow they fit) for
+            # proficiency and weapon feats.
+            if base_name:
+                base = by_name[base_name]
+                acts_as = base[columns.index('ActsAs')]
+                values['ActsAs'] = acts_as if acts_as != facts.NULL_GUID else base[columns.index('Guid')]
         out.append([values.get(c, DEFAULTS.get(c, 0)) for c in columns])
     return out
 

@@ -48,6 +48,14 @@ FIXED_CLASS_ITEMS = {
 
 PRESTIGE = ('prestige', 'psionic prestige', 'epic prestige')
 
+# "3rd-level arcane spells": the requirement kinds know spell levels by school only, so the class
+# asks for that level in any school of the kind (school-level rows are any of).
+SPELL_SCHOOLS = ['abjuration', 'conjuration', 'divination', 'enchantment', 'evocation', 'illusion', 'necromancy',
+                 'transmutation']
+PSIONIC_SCHOOLS = ['clairsentience', 'metacreativity', 'psychokinesis', 'psychometabolism', 'psychoportation',
+                   'telepathy']
+CASTER_SCHOOLS = {'arcane': SPELL_SCHOOLS, 'divine': SPELL_SCHOOLS, 'psionic': PSIONIC_SCHOOLS}
+
 FEAT_COLUMNS = ['Guid', 'Id', 'Type', 'Ability', 'Data', 'SubData', 'FeatId', 'SkillId', 'Class', 'DataGuid']
 CLASS_COLUMNS = ['Id', 'Type', 'RaceId', 'Data', 'FeatId', 'SkillId', 'AlignmentId', 'School', 'DataGuid']
 
@@ -80,6 +88,10 @@ class Content:
                         for w in facts.read_csv('weapons.csv', argv)}
         self.spells = {s['name'].lower(): facts.guid('spell', s['name']) for s in facts.read_csv('spells.csv', argv)}
         self.spells.update({p['name'].lower(): facts.guid('power', p['name']) for p in facts.read_csv('powers.csv', argv)})
+
+    def school(self, name):
+        """A spell school, or the school of a psionic discipline as gen_spells.py makes it."""
+        return self.schools.get(name) or facts.guid('school', name.capitalize())
 
     def skill(self, text):
         """'Knowledge (Arcana)' -> (skill GUID, sub-skill GUID or None, multi); None when unknown."""
@@ -256,7 +268,13 @@ def class_requirements(cls, content, notes):
             continue
         level = re.fullmatch(r'knows a (\d+)\w\w-level or higher (\w+) spell', item)
         number = re.fullmatch(r'knows (\d+) (\w+) spells', item)
-        if level and level.group(2) in content.schools:
+        casts = re.fullmatch(r'(\d+)\w\w-level (arcane|divine|psionic) spells', item)
+        if casts:
+            for school in CASTER_SCHOOLS[casts.group(2)]:
+                wanted = [5, 0, int(casts.group(1)), NULL, NULL, 0, content.school(school), NULL]
+                if wanted not in rows:
+                    row(5, data=int(casts.group(1)), school=content.school(school))
+        elif level and level.group(2) in content.schools:
             row(5, data=int(level.group(1)), school=content.schools[level.group(2)])
         elif number and number.group(2) in content.schools:
             row(6, data=int(number.group(1)), school=content.schools[number.group(2)])
@@ -278,6 +296,9 @@ def class_requirements(cls, content, notes):
             row(14, guid=content.languages[speaks.group(1).lower()])
         elif item == 'proficiency with all martial weapons':
             row(2, feat_id=facts.fixed('kFeatMartialWeaponProf'))
+        elif item == 'psionic':
+            # A psionic character has a power point reserve.
+            row(8, data=1)
         else:
             skip(item)
     return rows

@@ -6,7 +6,8 @@ of [info Spell Schools] per psionic discipline, which the powers of that discipl
 A power is stored as a spell. Its school is named after its discipline, so the queries that pair
 a discipline with the schools whose names begin with the discipline's name find it; a power of a
 discipline's own list ("Psion (Seer) 4") is a spell-level row of the class with the discipline
-in DomainId.
+in DomainId. Each spell and power gets a short text of its facts (school, levels, components,
+casting time, range, target, duration, saving throw, resistance) as its help text.
 
 Facts: spells.csv, spell_levels.csv, domains.csv, powers.csv, power_levels.csv, magic_items.csv
 (wand prices). The schools and disciplines of database/content/records.sql are read for their
@@ -54,6 +55,55 @@ COMPONENTS = {'V': 1, 'S': 2, 'M': 4, 'F': 8, 'DF': 16, 'XP': 32}
 # wizard's choices of specialist and prohibited schools.
 FIRST_DISCIPLINE_SCHOOL_ID = 12
 DISCIPLINE_SCHOOL_CATEGORY = 0
+
+
+def level_list(cell):
+    """'Sorcerer 2;Wizard 2;Domain Fire 4' -> 'Sorcerer 2, Wizard 2, Fire domain 4'."""
+    out = []
+    for part in cell.split(';'):
+        part = part.strip()
+        match = re.fullmatch(r'Domain (.+) (\d+)', part)
+        out.append('%s domain %s' % match.groups() if match else part)
+    return ', '.join(p for p in out if p)
+
+
+def field_lines(fields):
+    return '\n'.join('%s: %s' % (label, value.strip()) for label, value in fields if value and value.strip())
+
+
+def spell_text(row):
+    """The short text of a spell: its facts, one per line."""
+    school = row['school'].strip()
+    if row['subschool'].strip():
+        school += ' (%s)' % row['subschool'].strip()
+    if row['descriptors'].strip():
+        school += ' [%s]' % ', '.join(d.strip() for d in row['descriptors'].split(';'))
+    costs = []
+    if row['material_cost_gp'].strip():
+        costs.append('%s gp' % row['material_cost_gp'].strip())
+    if row['xp_cost'].strip():
+        costs.append('%s XP' % row['xp_cost'].strip())
+    return field_lines([
+        ('School', school), ('Level', level_list(row['levels'])), ('Components', row['components']),
+        ('Casting time', row['casting_time']), ('Range', row['range']),
+        ('Target, area or effect', row['target_area_effect']), ('Duration', row['duration']),
+        ('Saving throw', row['saving_throw']), ('Spell resistance', row['spell_resistance']),
+        ('Cost', ', '.join(costs)), ('Epic', 'yes' if row['epic'].strip().lower() == 'yes' else '')])
+
+
+def power_text(row):
+    """The short text of a psionic power: its facts, one per line."""
+    discipline = row['discipline'].strip()
+    if row['subdiscipline'].strip():
+        discipline += ' (%s)' % row['subdiscipline'].strip()
+    if row['descriptors'].strip():
+        discipline += ' [%s]' % ', '.join(d.strip() for d in row['descriptors'].split(';'))
+    return field_lines([
+        ('Discipline', discipline), ('Level', level_list(row['levels'])), ('Display', row['display']),
+        ('Manifesting time', row['manifesting_time']), ('Range', row['range']),
+        ('Target, area or effect', row['target_area_effect']), ('Duration', row['duration']),
+        ('Saving throw', row['saving_throw']), ('Power resistance', row['power_resistance']),
+        ('Power points', row['power_points']), ('XP cost', row['xp_cost'])])
 
 
 def class_guid(name):
@@ -184,7 +234,7 @@ def main(argv=None):
                             DISCIPLINE_SCHOOL_CATEGORY])
 
     columns = ['Id', 'Guid', 'Name', 'SchoolId', 'CastTime', 'TimeType', 'Components', 'Target/Area', 'Range',
-               'Duration', 'Save', 'Spell Resistance', 'Descriptors', 'MaterialCost', 'WandCost']
+               'Duration', 'Save', 'Spell Resistance', 'Descriptors', 'MaterialCost', 'WandCost', 'HelpText']
     rows = []
     guid_of_spell = {}
     for row in spell_rows:
@@ -199,7 +249,8 @@ def main(argv=None):
         rows.append([len(rows) + 1, guid, name, schools[school], amount, unit, components(row['components']),
                      row['target_area_effect'].strip(), range_type(row['range']), duration_type(row['duration']),
                      save_type(row['saving_throw']), resistance_type(row['spell_resistance']),
-                     descriptor(row['descriptors']), integer(row['material_cost_gp']), wand_cost.get(name, 0)])
+                     descriptor(row['descriptors']), integer(row['material_cost_gp']), wand_cost.get(name, 0),
+                     spell_text(row)])
     spell_count = len(rows)
 
     guid_of_power = {}
@@ -214,7 +265,7 @@ def main(argv=None):
         rows.append([len(rows) + 1, guid, name, discipline_schools[discipline], amount, unit, 0,
                      row['target_area_effect'].strip(), range_type(row['range']), duration_type(row['duration']),
                      save_type(row['saving_throw']), resistance_type(row['power_resistance']),
-                     descriptor(row['descriptors']), 0, 0])
+                     descriptor(row['descriptors']), 0, 0, power_text(row)])
 
     # Spell levels: the classes' and domains' levels, then the domains' own lists for the levels
     # that spells.csv does not give.

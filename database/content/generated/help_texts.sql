@@ -6,7 +6,7 @@ UPDATE [info Skill] SET [HelpText]='Bluff is a skill of Charisma. It may be used
 UPDATE [info Skill] SET [HelpText]='Climb is a skill of Strength. It may be used untrained. The armour check penalty applies.' WHERE [NAME]='Climb';
 UPDATE [info Skill] SET [HelpText]='Concentration is a skill of Constitution. It may be used untrained. 5 ranks give +2 on Autohypnosis.' WHERE [NAME]='Concentration';
 UPDATE [info Skill] SET [HelpText]='Control Shape is a skill of Wisdom. Only trained characters use it.' WHERE [NAME]='Control Shape';
-UPDATE [info Skill] SET [HelpText]='Craft is a skill of Intelligence. Only trained characters use it. Ranks are bought for one kind at a time.' WHERE [NAME]='Craft';
+UPDATE [info Skill] SET [HelpText]='Craft is a skill of Intelligence. It may be used untrained. Ranks are bought for one kind at a time.' WHERE [NAME]='Craft';
 UPDATE [info Skill Sub] SET [HelpText]='Alchemy, one kind of Craft (Intelligence); its ranks count for this kind alone.' WHERE [NAME]='Alchemy' AND [Guid] IN (SELECT [Guid] FROM [info Skill] WHERE [NAME]='Craft');
 UPDATE [info Skill Sub] SET [HelpText]='Armorsmithing, one kind of Craft (Intelligence); its ranks count for this kind alone.' WHERE [NAME]='Armorsmithing' AND [Guid] IN (SELECT [Guid] FROM [info Skill] WHERE [NAME]='Craft');
 UPDATE [info Skill Sub] SET [HelpText]='Bowmaking, one kind of Craft (Intelligence); its ranks count for this kind alone.' WHERE [NAME]='Bowmaking' AND [Guid] IN (SELECT [Guid] FROM [info Skill] WHERE [NAME]='Craft');
@@ -52,7 +52,7 @@ UPDATE [info Skill Sub] SET [HelpText]='Psionics, one kind of Knowledge (Intelli
 UPDATE [info Skill] SET [HelpText]='Listen is a skill of Wisdom. It may be used untrained.' WHERE [NAME]='Listen';
 UPDATE [info Skill] SET [HelpText]='Move Silently is a skill of Dexterity. It may be used untrained. The armour check penalty applies.' WHERE [NAME]='Move Silently';
 UPDATE [info Skill] SET [HelpText]='Open Lock is a skill of Dexterity. Only trained characters use it.' WHERE [NAME]='Open Lock';
-UPDATE [info Skill] SET [HelpText]='Perform is a skill of Charisma. Only trained characters use it. Ranks are bought for one kind at a time.' WHERE [NAME]='Perform';
+UPDATE [info Skill] SET [HelpText]='Perform is a skill of Charisma. It may be used untrained. Ranks are bought for one kind at a time.' WHERE [NAME]='Perform';
 UPDATE [info Skill Sub] SET [HelpText]='Act, one kind of Perform (Charisma); its ranks count for this kind alone.' WHERE [NAME]='Act' AND [Guid] IN (SELECT [Guid] FROM [info Skill] WHERE [NAME]='Perform');
 UPDATE [info Skill Sub] SET [HelpText]='Comedy, one kind of Perform (Charisma); its ranks count for this kind alone.' WHERE [NAME]='Comedy' AND [Guid] IN (SELECT [Guid] FROM [info Skill] WHERE [NAME]='Perform');
 UPDATE [info Skill Sub] SET [HelpText]='Dance, one kind of Perform (Charisma); its ranks count for this kind alone.' WHERE [NAME]='Dance' AND [Guid] IN (SELECT [Guid] FROM [info Skill] WHERE [NAME]='Perform');
@@ -74,7 +74,7 @@ UPDATE [info Skill] SET [HelpText]='Sleight of Hand is a skill of Dexterity. Onl
 UPDATE [info Skill] SET [HelpText]='Spellcraft is a skill of Intelligence. Only trained characters use it.' WHERE [NAME]='Spellcraft';
 UPDATE [info Skill] SET [HelpText]='Spot is a skill of Wisdom. It may be used untrained.' WHERE [NAME]='Spot';
 UPDATE [info Skill] SET [HelpText]='Survival is a skill of Wisdom. It may be used untrained. 5 ranks give +2 on Knowledge (Nature).' WHERE [NAME]='Survival';
-UPDATE [info Skill] SET [HelpText]='Swim is a skill of Strength. It may be used untrained.' WHERE [NAME]='Swim';
+UPDATE [info Skill] SET [HelpText]='Swim is a skill of Strength. It may be used untrained. The armour check penalty applies twice.' WHERE [NAME]='Swim';
 UPDATE [info Skill] SET [HelpText]='Tumble is a skill of Dexterity. Only trained characters use it. The armour check penalty applies. 5 ranks give +2 on Balance and Jump. 5 ranks of Jump give +2 on it.' WHERE [NAME]='Tumble';
 UPDATE [info Skill] SET [HelpText]='Use Magic Device is a skill of Charisma. Only trained characters use it.' WHERE [NAME]='Use Magic Device';
 UPDATE [info Skill] SET [HelpText]='Use Rope is a skill of Dexterity. It may be used untrained.' WHERE [NAME]='Use Rope';

@@ -1,0 +1,370 @@
+// The numbers a new user meets on the bundled rules, which follow the revised rules: the game
+// style the database ships, the class features that act, skills, class skills, prestige
+// requirements and the weapons a weapon feat may name.
+#include "BundledRules.h"
+
+#include "character/DCharacterClass.h"
+#include "character/DChosenFeat.h"
+#include "character/DChosenFeature.h"
+#include "character/DChosenItem.h"
+#include "character/DChosenSkill.h"
+#include "character/DChosenSpell.h"
+#include "character/DChosenSpeed.h"
+#include "documents/DFileObject.h"
+#include "records/DClassInfo.h"
+#include "records/DItemInfo.h"
+#include "records/DOffenseGroup.h"
+#include "records/DRulesGuids.h"
+#include "records/DSkillInfo.h"
+#include "records/DWeaponInfo.h"
+#include "rules/DHandBook.h"
+
+#include <functional>
+
+namespace {
+
+using bundled::BundledRulesTest;
+using bundled::Held;
+
+struct Abilities
+{
+    int strength = 10, dexterity = 10, constitution = 10, intelligence = 10, wisdom = 10, charisma = 10;
+};
+
+class RevisedRules : public BundledRulesTest
+{
+protected:
+    void SetUp() override
+    {
+        BundledRulesTest::SetUp();
+        // The fixture starts every test under the earlier rules; these run under the style the
+        // database ships.
+        std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
+        odbc::ResultSet* row = statement->executeQuery(QStringLiteral("SELECT LData FROM [Valtor Internal] WHERE Id=9"));
+        ASSERT_TRUE(row->next());
+        DDatabase::gameStyle = int(row->getLong(1));
+        ASSERT_EQ(DDatabase::gameStyle, 1) << "the bundled rules are the revised ones";
+    }
+
+    // A character of the race advanced through the classes' levels in order, as the editor
+    // does it, with the abilities set afterwards as a user types them.
+    static DCharacter* NewCharacter(std::initializer_list<std::pair<const char*, int>> levels, const char* race = "Human",
+                                    Abilities abilities = Abilities())
+    {
+        auto* character = new DCharacter;
+        DHandBook::SetupCharacterWithRace(character,
+                                          DObjectManager::FindObject(kObjectSetRaces, FCString(race), kSetCore));
+        bool first = true;
+        for (const auto& [name, count] : levels) {
+            const QUuid classGuid = GuidOf("[info Class]", name);
+            for (int level = 0; level < count; ++level) {
+                character->AddHistory(classGuid, 1.0f);
+                DHandBook::CharacterSetup(character, first);
+                first = false;
+            }
+        }
+        const int scores[] = {abilities.strength,     abilities.dexterity, abilities.constitution,
+                              abilities.intelligence, abilities.wisdom,    abilities.charisma};
+        for (int ability = 0; ability < kAbilityCount; ++ability)
+            DHandBook::SetCharacterAbilityStatBase(character, DAbilityStatType(ability), scores[ability], false);
+        return character;
+    }
+
+    static void Wear(DCharacter* character, DItemType type, const char* table, const char* name)
+    {
+        Held<DItemInfo> record(DHandBook::BuildItemInfo(type, GuidOf(table, name)));
+        DChosenItem* item = DHandBook::AddItemWithInfoToCharacter(character, record.get(), 0, kSizeNone, true, true);
+        DHandBook::EquipItem(character, item, true);
+    }
+
+    static int LandSpeed(DCharacter* character)
+    {
+        const auto* land = dynamic_cast<DAdjChosenSpeed*>(character->GetSpeedPointer(1));
+        return land != nullptr ? land->GetAdjSpeedValue() : -1;
+    }
+
+    static int SkillMisc(DCharacter* character, const char* skill)
+    {
+        DChosenSkill* chosen = DHandBook::AddSkill(character, GuidOf("[info Skill]", skill), QUuid(), 1, 0.0f, false);
+        return chosen != nullptr ? chosen->GetMiscMod() : -999;
+    }
+
+    static bool HasFeat(DCharacter* character, const char* feat)
+    {
+        return character->GetFeat(GuidOf("[info Feat]", feat), QUuid(), QUuid(), QUuid()) != nullptr;
+    }
+};
+
+TEST_F(RevisedRules, ANewUsersCharactersHaveTheRulesNumbers)
+{
+    const struct
+    {
+        const char* what;
+        std::function<int()> actual;
+        int expected;
+    } cases[] = {
+        {"dwarf fighter 1 in chainmail: land speed (dwarves are not slowed)",
+         [] {
+             Held<DCharacter> dwarf(NewCharacter({{"Fighter", 1}}, "Dwarf", {.strength = 16}));
+             Wear(dwarf.get(), kItemArmor, "[info Armor]", "Chainmail");
+             return LandSpeed(dwarf.get());
+         },
+         20},
+        {"human fighter 1 in chainmail: land speed", [] {
+             Held<DCharacter> human(NewCharacter({{"Fighter", 1}}, "Human", {.strength = 16}));
+             Wear(human.get(), kItemArmor, "[info Armor]", "Chainmail");
+             return LandSpeed(human.get());
+         },
+         20},
+        {"human monk 5, unarmoured: land speed (fast movement)",
+         [] {
+             Held<DCharacter> monk(NewCharacter({{"Monk", 5}}));
+             return LandSpeed(monk.get());
+         },
+         40},
+        {"fighter 1 in full plate: Swim takes the armour check penalty twice",
+         [] {
+             Held<DCharacter> fighter(NewCharacter({{"Fighter", 1}}, "Human", {.strength = 16}));
+             Wear(fighter.get(), kItemArmor, "[info Armor]", "Full Plate");
+             return SkillMisc(fighter.get(), "Swim");
+         },
+         -12},
+        {"fighter 1 in full plate: Climb takes it once",
+         [] {
+             Held<DCharacter> fighter(NewCharacter({{"Fighter", 1}}, "Human", {.strength = 16}));
+             Wear(fighter.get(), kItemArmor, "[info Armor]", "Full Plate");
+             return SkillMisc(fighter.get(), "Climb");
+         },
+         -6},
+        {"human monk 5, Dex 14, Wis 16: armour class 10 + 2 + 3 + 1",
+         [] {
+             Held<DCharacter> monk(NewCharacter({{"Monk", 5}}, "Human", {.dexterity = 14, .wisdom = 16}));
+             return monk->GetCharacterStat(kStatArmorClass);
+         },
+         16},
+        {"the same monk whose Wisdom rises to 18 afterwards: 10 + 2 + 4 + 1",
+         [] {
+             Held<DCharacter> monk(NewCharacter({{"Monk", 5}}, "Human", {.dexterity = 14, .wisdom = 16}));
+             DHandBook::SetCharacterAbilityStatBase(monk.get(), kAbilityWisdom, 18, false);
+             return monk->GetCharacterStat(kStatArmorClass);
+         },
+         17},
+        {"the same monk in leather armour: Dex and armour only",
+         [] {
+             Held<DCharacter> monk(NewCharacter({{"Monk", 5}}, "Human", {.dexterity = 14, .wisdom = 16}));
+             Wear(monk.get(), kItemArmor, "[info Armor]", "Leather");
+             return monk->GetCharacterStat(kStatArmorClass);
+         },
+         14},
+        {"human monk 10, Wis 12: armour class 10 + 1 + 2",
+         [] {
+             Held<DCharacter> monk(NewCharacter({{"Monk", 10}}, "Human", {.wisdom = 12}));
+             return monk->GetCharacterStat(kStatArmorClass);
+         },
+         13},
+        {"paladin 4, Con 12, Cha 14: Fortitude 4 + 1 + Divine Grace 2",
+         [] {
+             Held<DCharacter> paladin(NewCharacter({{"Paladin", 4}}, "Human", {.constitution = 12, .charisma = 14}));
+             return paladin->GetCharacterStat(kStatFortitude);
+         },
+         7},
+        {"paladin 4, Cha 14: Will 1 + Divine Grace 2",
+         [] {
+             Held<DCharacter> paladin(NewCharacter({{"Paladin", 4}}, "Human", {.charisma = 14}));
+             return paladin->GetCharacterStat(kStatWill);
+         },
+         3},
+        {"paladin 1, Cha 14: no Divine Grace yet, Fortitude 2",
+         [] {
+             Held<DCharacter> paladin(NewCharacter({{"Paladin", 1}}, "Human", {.charisma = 14}));
+             return paladin->GetCharacterStat(kStatFortitude);
+         },
+         2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.actual(), c.expected) << c.what;
+}
+
+TEST_F(RevisedRules, TheMonksUnarmedStrikeGrowsByLevel)
+{
+    const struct
+    {
+        int level;
+        int count, die;
+    } levels[] = {{1, 1, 6}, {5, 1, 8}, {8, 1, 10}, {12, 2, 6}};
+    for (const auto& c : levels) {
+        Held<DCharacter> monk(NewCharacter({{"Monk", c.level}}));
+        DHandBook::SetupUnarmedAttack(monk.get());
+        DChosenItem* unarmed = nullptr;
+        DChosenItem* masterwork = nullptr;
+        monk->GetItemWithTypeAndInfoId(kItemWeapon, kWeaponUnarmed, &unarmed, &masterwork);
+        ASSERT_NE(unarmed, nullptr) << "monk " << c.level;
+        const auto* strike = dynamic_cast<const DWeaponInfo*>(unarmed->GetItemInfo());
+        ASSERT_NE(strike, nullptr);
+        EXPECT_EQ(strike->GetDamageValues().dieCount[0], c.count) << "monk " << c.level;
+        EXPECT_EQ(strike->GetDamageValues().dieId[0], c.die) << "monk " << c.level;
+    }
+}
+
+TEST_F(RevisedRules, TwoWeaponFightingWithALightOffHandWeaponCostsTwo)
+{
+    Held<DCharacter> fighter(new DCharacter);
+    fighter->SetSizeInfo(DDatabase::GetSizeInfo(kSizeMedium));
+    for (int ability = 0; ability < kAbilityCount; ++ability)
+        fighter->SetAbilityStatBase(ability, 10);
+    fighter->AddProfFlag(1 | 2);
+    fighter->SetCharacterStat(kStatBaseAttack, 6);
+    const auto give = [&fighter](const char* name) {
+        Held<DItemInfo> record(DHandBook::BuildItemInfo(kItemWeapon, GuidOf("[info Weapons]", name)));
+        return DHandBook::AddItemWithInfoToCharacter(fighter.get(), record.get(), 0, kSizeNone, true, true)->GetItemId();
+    };
+    const quint32 pair = DOffenseItem::kFlagSeveral | DOffenseItem::kFlagOneHand;
+    DOffenseItem main(DOffenseItem::kOffenseWeapon, give("Longsword"),
+                      pair | DOffenseItem::kFlagMainHand | DOffenseItem::kFlagLightPartner);
+    DOffenseItem off(DOffenseItem::kOffenseWeapon, give("Dagger"), pair | DOffenseItem::kFlagLight);
+    Held<DChosenFeat> feat(new DChosenFeat(kFeatTwoWeaponFighting, QUuid(), QUuid(), QUuid()));
+    fighter->AddFeat(feat.get());
+    DOffenseBonusValues values;
+    EXPECT_EQ(DHandBook::GetOffenseBonus(fighter.get(), &main, values, false, nullptr), 6 - 2);
+    EXPECT_EQ(DHandBook::GetOffenseBonus(fighter.get(), &off, values, false, nullptr), 6 - 2);
+}
+
+TEST_F(RevisedRules, ClassesGrantTheirFeatsByLevel)
+{
+    const struct
+    {
+        const char* className;
+        int level;
+        const char* feat;
+        bool granted;
+    } cases[] = {{"Wizard", 1, "Scribe Scroll", true},         {"Sorcerer", 1, "Scribe Scroll", false},
+                 {"Monk", 1, "Improved Unarmed Strike", true}, {"Monk", 1, "Stunning Fist", true},
+                 {"Ranger", 1, "Track", true},                 {"Ranger", 2, "Endurance", false},
+                 {"Ranger", 3, "Endurance", true}};
+    for (const auto& c : cases) {
+        Held<DCharacter> character(NewCharacter({{c.className, c.level}}));
+        EXPECT_EQ(HasFeat(character.get(), c.feat), c.granted) << c.className << " " << c.level << ": " << c.feat;
+    }
+}
+
+TEST_F(RevisedRules, ARangersCombatStyleBringsItsFeatsLevelByLevel)
+{
+    const QUuid ranger = GuidOf("[info Class]", "Ranger");
+    // The choice the ranger gains at 2nd level names the group of its options.
+    std::unique_ptr<odbc::PreparedStatement> options(DDatabase::GetConnection()->prepareStatement(QStringLiteral(
+        "SELECT d.FeatureId, d.DataGuid, d.GroupId FROM [info Dynamic Class Features] d, [info Class Features] c, "
+        "[info Features] f WHERE c.ClassId=? AND c.FeatureId=f.Guid AND f.Name='Combat Style' AND d.GroupId=c.DataGuid "
+        "AND d.FeatureId=?")));
+    options->setString(1, ranger.toString());
+    options->setString(2, GuidOf("[info Features]", "Archery Combat Style").toString());
+    odbc::ResultSet* option = options->executeQuery();
+    ASSERT_TRUE(option->next()) << "no archery option under the ranger's combat style";
+
+    Held<DCharacter> character(NewCharacter({{"Ranger", 2}}));
+    DCharacterClass* rangerClass = character->GetClassPointer(ranger);
+    ASSERT_NE(rangerClass, nullptr);
+    EXPECT_FALSE(HasFeat(character.get(), "Rapid Shot"));
+    // Picked as the Features page picks it.
+    Held<DChosenDynamicFeature> archery(new DChosenDynamicFeature(option->getGUID(3)));
+    archery->SetFeatureGuid(option->getGUID(1));
+    archery->SetFeatureDataGuid(option->getGUID(2));
+    archery->SetClassGuid(ranger);
+    DHandBook::AddChosenFeature(character.get(), rangerClass, archery.get());
+    EXPECT_TRUE(HasFeat(character.get(), "Rapid Shot"));
+    EXPECT_FALSE(HasFeat(character.get(), "Two-Weapon Fighting"));
+    EXPECT_FALSE(HasFeat(character.get(), "Manyshot"));
+    for (int level = 3; level <= 6; ++level) {
+        character->AddHistory(ranger, 1.0f);
+        DHandBook::CharacterSetup(character.get(), false);
+    }
+    EXPECT_TRUE(HasFeat(character.get(), "Rapid Shot"));
+    EXPECT_TRUE(HasFeat(character.get(), "Manyshot"));
+    EXPECT_FALSE(HasFeat(character.get(), "Improved Precise Shot"));
+}
+
+TEST_F(RevisedRules, SkillsAndClassSkills)
+{
+    const struct
+    {
+        const char* skill;
+        bool untrained;
+    } skills[] = {{"Perform", true},    {"Craft", true},    {"Swim", true},          {"Knowledge", false},
+                  {"Profession", false}, {"Tumble", false}, {"Sleight of Hand", false}};
+    for (const auto& c : skills) {
+        const DSkillInfo* info = DDatabase::GetSkillInfo(GuidOf("[info Skill]", c.skill));
+        ASSERT_NE(info, nullptr) << c.skill;
+        EXPECT_EQ(info->GetUseUntrained(), c.untrained) << c.skill;
+    }
+    // Class skills to pick: none for a class with its own list, ten for the expert.
+    const struct
+    {
+        const char* className;
+        int pick;
+    } classes[] = {{"Barbarian", 0}, {"Bard", 0},    {"Cleric", 0}, {"Druid", 0},  {"Fighter", 0}, {"Monk", 0},
+                   {"Paladin", 0},   {"Ranger", 0},  {"Rogue", 0},  {"Sorcerer", 0}, {"Wizard", 0}, {"Expert", 10}};
+    for (const auto& c : classes) {
+        const DClassInfo* info = Class::getInfo(GuidOf("[info Class]", c.className));
+        ASSERT_NE(info, nullptr) << c.className;
+        EXPECT_EQ(info->GetNumClassSkills(), c.pick) << c.className;
+    }
+}
+
+TEST_F(RevisedRules, AnEldritchKnightCastsThirdLevelArcaneSpellsAndUsesMartialWeapons)
+{
+    const QUuid knight = GuidOf("[info Class]", "Eldritch Knight");
+    const QUuid wizard = GuidOf("[info Class]", "Wizard");
+    ASSERT_FALSE(knight.isNull());
+    // A wizard casts the levels of his spellbook: a 3rd-level spell in it, or a 2nd-level one.
+    const struct
+    {
+        std::initializer_list<std::pair<const char*, int>> levels;
+        const char* spell;
+        int spellLevel;
+        bool met;
+    } cases[] = {{{{"Fighter", 1}}, nullptr, 0, false},
+                 {{{"Fighter", 6}}, nullptr, 0, false},
+                 {{{"Wizard", 5}}, "Fireball", 3, false},
+                 {{{"Wizard", 5}, {"Fighter", 1}}, "Web", 2, false},
+                 {{{"Wizard", 5}, {"Fighter", 1}}, "Fireball", 3, true}};
+    for (const auto& c : cases) {
+        Held<DCharacter> character(NewCharacter(c.levels, "Human", {.intelligence = 16}));
+        if (c.spell != nullptr) {
+            Held<DChosenSpell> spell(new DChosenSpell(GuidOf("[info Spell]", c.spell), wizard));
+            spell->SetSpellLevel(c.spellLevel);
+            spell->SetPurchaseType(DChosenSpell::kPurchaseFree);
+            DHandBook::AddSpellKnown(character.get(), spell.get());
+        }
+        QStringList lines;
+        EXPECT_EQ(Class::areRequirementsMet(character.get(), knight, &lines), c.met)
+            << (c.spell != nullptr ? c.spell : "") << "\n"
+            << lines.join(QLatin1Char('\n')).toStdString();
+        // What the class asks for: martial weapons and a 3rd-level spell of some school.
+        EXPECT_TRUE(lines.join(QLatin1Char('\n')).contains(QLatin1String("Martial Weapon Proficiency")));
+        EXPECT_TRUE(lines.join(QLatin1Char('\n')).contains(QLatin1String("School Level:Evocation,3")));
+    }
+}
+
+TEST_F(RevisedRules, WeaponFeatsNameWeaponsOnly)
+{
+    // The weapons the weapon feats offer: every weapon that counts as no other.
+    QStringList offered;
+    DDatabase::InitializeListOfType(3);
+    FCObject* object = nullptr;
+    while (DDatabase::NextObjectInList(3, &object))
+        if (const auto* weapon = dynamic_cast<DWeaponInfo*>(object); weapon != nullptr && weapon->GetActsAsWeaponId().isNull())
+            offered << QString(weapon->GetItemName());
+    for (const char* weapon : {"Longsword", "Longbow", "Dagger", "Unarmed Strike", "Crossbow, Light"})
+        EXPECT_TRUE(offered.contains(QLatin1String(weapon))) << weapon;
+    for (const QString& name : offered)
+        for (const char* word : {"Arrow", "Bolt", "Bullet", "Adamantine", "Cold Iron", "Silver", "Flame Tongue"})
+            EXPECT_FALSE(name.contains(QLatin1String(word))) << name.toStdString();
+    // Arrows count as the bow they are shot from.
+    const DWeaponInfo* arrows = DDatabase::GetWeaponInfo(GuidOf("[info Weapons]", "Arrows (20)"));
+    ASSERT_NE(arrows, nullptr);
+    EXPECT_EQ(arrows->GetActsAsWeaponId(), GuidOf("[info Weapons]", "Longbow"));
+    const DWeaponInfo* adamantine = DDatabase::GetWeaponInfo(GuidOf("[info Weapons]", "Adamantine Battleaxe"));
+    ASSERT_NE(adamantine, nullptr);
+    EXPECT_EQ(adamantine->GetActsAsWeaponId(), GuidOf("[info Weapons]", "Battleaxe"));
+}
+
+} // namespace
