@@ -123,6 +123,12 @@ QString FCFile::LastWriteError()
     return lastWriteError();
 }
 
+void FCFile::CountWriteFailure(const QString& reason)
+{
+    lastWriteError() = reason;
+    ++gFailedWrites;
+}
+
 QByteArray FCFile::readAll()
 {
     QByteArray result;

@@ -36,6 +36,8 @@ public:
     // last one: a caller compares the count around work that writes through files it cannot see.
     static quint64 FailedWriteCount();
     static QString LastWriteError();
+    // Counts a failed write of a file saved otherwise (FCFileManager::SaveFile), with its reason.
+    static void CountWriteFailure(const QString& reason);
 
     qint64 size() const override;
     qint64 at() const { return pos(); }

@@ -1,10 +1,12 @@
 #include "FCFileManager.h"
 
 #include "DOptions.h"
+#include "FCFile.h"
 #include "hvl/debug.h"
 
 #include <QFile>
 #include <QIODevice>
+#include <QSaveFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -58,6 +60,9 @@ void FCFileManager::StartUp()
     hvl_startup();
     if (!DOptions::GetAppPath().isEmpty())
         hvl_add_path(Local(DOptions::GetAppPath()).constData());
+    // The user's own portraits and documents are found by the same relative names.
+    if (DOptions::GetUserPath() != DOptions::GetAppPath())
+        hvl_add_path(Local(DOptions::GetUserPath()).constData());
 }
 
 void FCFileManager::ShutDown()
@@ -198,5 +203,30 @@ bool FCFileManager::WriteAll(QIODevice& device, const char* data, qint64 size)
             return false;
         done += written;
     }
+    return true;
+}
+
+bool FCFileManager::SaveFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const auto fail = [error](const QString& reason) {
+        FCFile::CountWriteFailure(reason);
+        if (error != nullptr)
+            *error = reason;
+        return false;
+    };
+    // The temporary file would be renamed over a device or a pipe as over any file.
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        return fail(QStringLiteral("%1 is not a regular file.").arg(path));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(file.errorString());
+    if (!WriteAll(file, bytes.constData(), bytes.size())) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return fail(reason);
+    }
+    if (!file.commit())
+        return fail(file.errorString());
     return true;
 }

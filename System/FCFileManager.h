@@ -43,4 +43,10 @@ public:
     // short write at its flush for a whole one and commits the cut file). A short write is
     // tried again, so that a failure leaves the system's reason in errorString().
     static bool WriteAll(QIODevice& device, const char* data, qint64 size);
+
+    // Replaces the file at path with bytes, only once they are written whole (through a
+    // temporary file beside it). What the path names must be a regular file or nothing: a
+    // device or pipe behind it, even through a link, is refused, never replaced. A failure
+    // puts the system's reason into error and counts as a failed write of FCFile.
+    static bool SaveFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 };

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -63,7 +62,8 @@ FCResult UIDocWindowBase::saveAs()
     QString name = UIFileDialog::getSaveFileName(getWidget(), QString(), folder, filter, extension);
     if (name.isEmpty())
         return FCResultCancelled;
-    if (!QFileInfo(name).fileName().contains(QLatin1Char('.'))) {
+    // Open knows a document by its kind's extension alone: "Bob.v2" is saved as "Bob.v2.chr".
+    if (QFileInfo(name).suffix().compare(extension, Qt::CaseInsensitive) != 0) {
         name += QLatin1Char('.') + extension;
         // The dialog asked about the name it returned, not about this one.
         if (QFileInfo::exists(name)) {
@@ -173,7 +173,7 @@ bool UIDocWindowBase::loadFromFile(const QString& path)
 }
 
 // The frame writes into a private scratch folder under the target's own file name; only a
-// complete copy replaces the file, through QSaveFile, so a failed save keeps the old one.
+// complete copy replaces the file (FCFileManager::SaveFile), so a failed save keeps the old one.
 // The scratch folder goes with every outcome. Errors carry the system's text.
 static bool writeThroughFrame(UIDocFrame* frame, const QString& path, QString& error)
 {
@@ -198,35 +198,12 @@ static bool writeThroughFrame(UIDocFrame* frame, const QString& path, QString& e
         error = source.errorString();
         return false;
     }
-    // Unbuffered, and written whole: see FCFileManager::WriteAll.
-    QSaveFile target(path);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        error = target.errorString();
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError) {
+        error = source.errorString();
         return false;
     }
-    while (!source.atEnd()) {
-        const QByteArray block = source.read(1 << 16);
-        if (block.isEmpty()) {
-            error = source.errorString();
-            target.cancelWriting();
-            return false;
-        }
-        if (!FCFileManager::WriteAll(target, block.constData(), block.size())) {
-            error = target.errorString();
-            target.cancelWriting();
-            return false;
-        }
-    }
-    if (target.size() != source.size()) {
-        error = QStringLiteral("The copy of %1 came out short.").arg(draft);
-        target.cancelWriting();
-        return false;
-    }
-    if (!target.commit()) {
-        error = target.errorString();
-        return false;
-    }
-    return true;
+    return FCFileManager::SaveFile(path, bytes, &error);
 }
 
 bool UIDocWindowBase::saveToFile(const QString& path)

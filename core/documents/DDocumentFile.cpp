@@ -7,7 +7,6 @@
 
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 #include <sys/stat.h>
 
 namespace DDocumentFile {
@@ -41,7 +40,7 @@ FCObject* ReadFile(const FCString& path, int magic, const FCClassInfo* expected,
     return root;
 }
 
-bool WriteFile(const FCString& path, int magic, const FCObject* root)
+bool WriteFile(const FCString& path, int magic, const FCObject* root, QString* error)
 {
     // The document is made in memory first: a buffered save file would take a short write
     // at its last flush for a whole one and put a cut document in place of the old one.
@@ -53,17 +52,13 @@ bool WriteFile(const FCString& path, int magic, const FCObject* root)
         archive.SetMagicNumber(magic);
         archive.WriteHeader();
         archive.WriteObject(root);
-        if (!archive.IsOk() || stream.status() != QDataStream::Ok)
+        if (!archive.IsOk() || stream.status() != QDataStream::Ok) {
+            if (error != nullptr)
+                *error = QStringLiteral("The document could not be put together for %1.").arg(path);
             return false;
+        }
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (!FCFileManager::WriteAll(file, bytes.constData(), bytes.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return FCFileManager::SaveFile(path, bytes, error);
 }
 
 FCString NameFromPath(const FCString& path)

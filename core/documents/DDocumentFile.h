@@ -21,8 +21,10 @@ FCObject* Read(QIODevice& device, int magic, const FCClassInfo* expected, int us
 FCObject* ReadFile(const FCString& path, int magic, const FCClassInfo* expected, int userData = 0);
 
 // Writes the root object into a new file beside path that replaces it only when all was
-// written; false, with any old file left as it was, when anything failed.
-bool WriteFile(const FCString& path, int magic, const FCObject* root);
+// written; false, with any old file left as it was, when anything failed (the system's
+// reason then is in error and FCFile::LastWriteError()). A device or pipe at path is never
+// replaced.
+bool WriteFile(const FCString& path, int magic, const FCObject* root, QString* error = nullptr);
 
 // A document's name: its path's last component without everything from its last ".".
 FCString NameFromPath(const FCString& path);

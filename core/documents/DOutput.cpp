@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringConverter>
 #include <QTemporaryFile>
@@ -50,7 +49,7 @@ private:
 };
 
 // The writer's text, UTF-8, into a file that replaces the old one only when written whole.
-bool WriteXMLFile(const FCString& path, const FCString& styleSheet, const Writer& write)
+bool WriteXMLFile(const FCString& path, const FCString& styleSheet, const Writer& write, QString* error = nullptr)
 {
     QByteArray bytes;
     {
@@ -59,14 +58,7 @@ bool WriteXMLFile(const FCString& path, const FCString& styleSheet, const Writer
         write(stream, styleSheet);
         stream.flush();
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (!FCFileManager::WriteAll(file, bytes.constData(), bytes.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return FCFileManager::SaveFile(path, bytes, error);
 }
 
 bool ReadText(const QString& path, QString& text)
@@ -84,10 +76,15 @@ bool ReadText(const QString& path, QString& text)
 // The document through the kind's style sheet into a file of the caller (target) or, when
 // target is null, into a new intermediate file of the given extension.
 bool Transform(const char* kindFolder, const FCString& styleSheet, const Writer& write, TemporaryFiles& files,
-               const FCString& target, const char* extension, FCString* output)
+               const FCString& target, const char* extension, FCString* output, QString* error = nullptr)
 {
     const FCString xmlPath = files.make(kindFolder, "xml");
-    if (xmlPath.isEmpty() || !WriteXMLFile(xmlPath, styleSheet, write))
+    if (xmlPath.isEmpty()) {
+        if (error != nullptr)
+            *error = QStringLiteral("No intermediate file could be made in %1.").arg(DOutput::GetCacheFolder(kindFolder));
+        return false;
+    }
+    if (!WriteXMLFile(xmlPath, styleSheet, write, error))
         return false;
     FCString outputPath = target;
     if (outputPath.isNull()) {
@@ -98,13 +95,14 @@ bool Transform(const char* kindFolder, const FCString& styleSheet, const Writer&
     if (output != nullptr)
         *output = outputPath;
     const FCString styleSheetPath(DOutput::GetStyleFolder(kindFolder) + QLatin1Char('/') + styleSheet);
-    return DOutput::doTransform(xmlPath, outputPath, styleSheetPath);
+    return DOutput::doTransform(xmlPath, outputPath, styleSheetPath, error);
 }
 
-bool ExportHTML(const char* kindFolder, const FCString& path, const FCString& styleSheet, const Writer& write)
+bool ExportHTML(const char* kindFolder, const FCString& path, const FCString& styleSheet, const Writer& write,
+                QString* error)
 {
     TemporaryFiles files;
-    return Transform(kindFolder, styleSheet, write, files, path, nullptr, nullptr);
+    return Transform(kindFolder, styleSheet, write, files, path, nullptr, nullptr, error);
 }
 
 bool PrintDocument(const char* kindFolder, const FCString& styleSheet, bool preview, const Writer& write)
@@ -191,39 +189,39 @@ FCString DOutput::MakeTemporaryPath(const char* kindFolder, const char* extensio
     return FCString(file.fileName());
 }
 
-bool DOutput::ExportToXML(DCharacter* character, const FCString& path, const FCString& styleSheet)
+bool DOutput::ExportToXML(DCharacter* character, const FCString& path, const FCString& styleSheet, QString* error)
 {
-    return WriteXMLFile(path, styleSheet, CharacterWriter(character));
+    return WriteXMLFile(path, styleSheet, CharacterWriter(character), error);
 }
 
-bool DOutput::ExportToXML(DTreasure* treasure, const FCString& path, const FCString& styleSheet)
+bool DOutput::ExportToXML(DTreasure* treasure, const FCString& path, const FCString& styleSheet, QString* error)
 {
-    return WriteXMLFile(path, styleSheet, TreasureWriter(treasure));
+    return WriteXMLFile(path, styleSheet, TreasureWriter(treasure), error);
 }
 
-bool DOutput::ExportToXML(DTable* table, const FCString& path, const FCString& styleSheet)
+bool DOutput::ExportToXML(DTable* table, const FCString& path, const FCString& styleSheet, QString* error)
 {
-    return WriteXMLFile(path, styleSheet, TableWriter(table));
+    return WriteXMLFile(path, styleSheet, TableWriter(table), error);
 }
 
-bool DOutput::ExportToXML(QTreeWidget* rollLists, const FCString& path, const FCString& styleSheet)
+bool DOutput::ExportToXML(QTreeWidget* rollLists, const FCString& path, const FCString& styleSheet, QString* error)
 {
-    return WriteXMLFile(path, styleSheet, RollListsWriter(rollLists));
+    return WriteXMLFile(path, styleSheet, RollListsWriter(rollLists), error);
 }
 
-bool DOutput::ExportToHTML(DCharacter* character, const FCString& path, const FCString& styleSheet)
+bool DOutput::ExportToHTML(DCharacter* character, const FCString& path, const FCString& styleSheet, QString* error)
 {
-    return ExportHTML(GetKindFolder(character), path, styleSheet, CharacterWriter(character));
+    return ExportHTML(GetKindFolder(character), path, styleSheet, CharacterWriter(character), error);
 }
 
-bool DOutput::ExportToHTML(DTreasure* treasure, const FCString& path, const FCString& styleSheet)
+bool DOutput::ExportToHTML(DTreasure* treasure, const FCString& path, const FCString& styleSheet, QString* error)
 {
-    return ExportHTML(kTreasureFolder, path, styleSheet, TreasureWriter(treasure));
+    return ExportHTML(kTreasureFolder, path, styleSheet, TreasureWriter(treasure), error);
 }
 
-bool DOutput::ExportToHTML(DTable* table, const FCString& path, const FCString& styleSheet)
+bool DOutput::ExportToHTML(DTable* table, const FCString& path, const FCString& styleSheet, QString* error)
 {
-    return ExportHTML(kTableFolder, path, styleSheet, TableWriter(table));
+    return ExportHTML(kTableFolder, path, styleSheet, TableWriter(table), error);
 }
 
 bool DOutput::Print(DCharacter* character, const FCString& styleSheet, bool preview)
@@ -249,9 +247,7 @@ bool DOutput::Print(const QString& page, const char* kindFolder, bool preview)
     if (path.isEmpty())
         return false;
     const QByteArray bytes = "<html>" + page.toUtf8() + "</html>";
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        !FCFileManager::WriteAll(file, bytes.constData(), bytes.size()) || !file.commit())
+    if (!FCFileManager::SaveFile(path, bytes))
         return false;
     return doDisplay(path, preview, GetStyleFolder(folder.constData()));
 }

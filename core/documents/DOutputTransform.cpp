@@ -12,7 +12,6 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QStringConverter>
 #include <QTextDocument>
 #include <QUrl>
@@ -205,16 +204,9 @@ bool DOutput::doTransform(const FCString& xmlPath, const FCString& outputPath, c
     const QByteArray bytes(reinterpret_cast<const char*>(buffer), buffer != nullptr ? length : 0);
     xmlFree(buffer);
 
-    QSaveFile file(outputPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(QStringLiteral("%1: %2").arg(outputPath, file.errorString()));
-    if (!FCFileManager::WriteAll(file, bytes.constData(), bytes.size())) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    QString reason;
+    if (!FCFileManager::SaveFile(outputPath, bytes, &reason))
         return fail(QStringLiteral("%1: %2").arg(outputPath, reason));
-    }
-    if (!file.commit())
-        return fail(QStringLiteral("%1: %2").arg(outputPath, file.errorString()));
     if (error != nullptr)
         error->clear();
     return true;

@@ -19,6 +19,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 // A character-like document: its content is one line of text.
@@ -274,7 +275,10 @@ private slots:
         QTest::addColumn<QString>("saved");
         QTest::newRow("no extension") << "hero" << "hero.chr";
         QTest::newRow("own extension") << "hero.chr" << "hero.chr";
-        QTest::newRow("other extension kept") << "hero.txt" << "hero.txt";
+        // File > Open knows a document by its extension alone.
+        QTest::newRow("other extension gets the kind's") << "hero.txt" << "hero.txt.chr";
+        QTest::newRow("version in the name") << "Bob.v2" << "Bob.v2.chr";
+        QTest::newRow("own extension in capitals") << "hero.CHR" << "hero.CHR";
         QTest::newRow("point only in the folder") << "v1.0/hero" << "v1.0/hero.chr";
     }
 
@@ -452,6 +456,43 @@ private slots:
         QCOMPARE(window.saveAs(), FCResultSuccess);
         QCOMPARE(readAll(existing), QByteArray("Valeros"));
         QCOMPARE(window.getFileName(), existing);
+    }
+
+    // A save replaces a regular file or makes a new one; a pipe or device behind the name,
+    // even through a link, stays as it is and the window stays unsaved.
+    void saveAsRefusesWhatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("link to a pipe") << "linked.chr";
+        QTest::newRow("pipe") << "pipe.chr";
+    }
+
+    void saveAsRefusesWhatIsNoRegularFile()
+    {
+        QFETCH(QString, chosen);
+        QTemporaryDir target;
+        const QString pipe = target.filePath(QStringLiteral("pipe.chr"));
+        QVERIFY(mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        QVERIFY(QFile::link(pipe, target.filePath(QStringLiteral("linked.chr"))));
+        ReportRecorder reports;
+        FileDialogRecorder files;
+        files.answers.push_back(target.filePath(chosen));
+        RecordingManager manager;
+        TestWindow window;
+        window.setWindowManager(&manager);
+
+        QCOMPARE(window.saveAs(), FCResultFailure);
+        QVERIFY(window.getHasChanged());
+        QVERIFY(window.getHasNeverBeenSaved());
+        QCOMPARE(window.getFileName(), QStringLiteral("New Character"));
+        QCOMPARE(manager.count(QStringLiteral("saveFailed")), 1);
+        QCOMPARE(manager.count(QStringLiteral("file")), 0);
+        struct stat info;
+        QVERIFY(::stat(QFile::encodeName(pipe).constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+        QCOMPARE(reports.count(), 1);
+        const QString text = reports.messages.last().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Couldn't save file ") + target.filePath(chosen)), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("is not a regular file")), qPrintable(text));
     }
 
     void loadAndCaption()
