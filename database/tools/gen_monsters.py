@@ -530,8 +530,28 @@ def content_database():
     return db
 
 
+def same_as(rows):
+    """A lycanthrope's other forms give their feats as "(same as human form)": the feats of the
+    row of that form of the same creature."""
+    by_name = {r['name']: r for r in rows}
+    for row in rows:
+        match = re.fullmatch(r'\(same as (\w+) form\)', row['feats'].strip().lower())
+        if not match:
+            continue
+        form = match.group(1) + ' form'
+        best = None
+        for other in by_name:
+            prefix = other[:-len(form) - 1].rstrip(', ')
+            if other.lower().endswith(' ' + form) and other != row['name'] and \
+                    re.match(re.escape(prefix) + r'[, ]', row['name']) and (best is None or len(other) > len(best)):
+                best = other
+        if best is not None:
+            row['feats'] = by_name[best]['feats']
+    return rows
+
+
 def main(argv=None):
-    rows = facts.read_csv('monsters.csv', argv)
+    rows = same_as(facts.read_csv('monsters.csv', argv))
     creature_types = {r['creature_type']: r for r in facts.read_csv('creature_types.csv', argv)}
     class_names = {r['name'] for r in facts.read_csv('classes.csv', argv)}
     feat_ids = gen_feats.feat_guids(argv)

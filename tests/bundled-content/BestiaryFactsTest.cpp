@@ -122,6 +122,31 @@ QString Plain(QString text)
     return text.toLower().remove(QLatin1Char('`')).remove(QLatin1Char('\'')).simplified();
 }
 
+// A lycanthrope's other forms give their feats as "(same as human form)": those of the row of
+// that form of the same creature (the longest such name).
+QString SameAs(const QString& name, const QString& feats, const QMap<QString, QString>& featsOfRow)
+{
+    static const QRegularExpression same(QStringLiteral("^\\(same as (\\w+) form\\)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = same.match(feats.trimmed());
+    if (!match.hasMatch())
+        return feats;
+    const QString form = QLatin1Char(' ') + match.captured(1) + QStringLiteral(" form");
+    QString best;
+    for (auto it = featsOfRow.begin(); it != featsOfRow.end(); ++it) {
+        const QString& other = it.key();
+        if (other == name || !other.endsWith(form, Qt::CaseInsensitive))
+            continue;
+        QString prefix = other.left(other.size() - form.size());
+        while (prefix.endsWith(QLatin1Char(',')))
+            prefix.chop(1);
+        const bool sameCreature = name.startsWith(prefix + QLatin1Char(',')) || name.startsWith(prefix + QLatin1Char(' '));
+        if (sameCreature && other.size() > best.size())
+            best = other;
+    }
+    return best.isEmpty() ? feats : featsOfRow.value(best);
+}
+
 struct Tally
 {
     int agree = 0;
@@ -187,9 +212,15 @@ protected:
         QMap<QString, int> column;
         for (int i = 0; i < csv.first().size(); ++i)
             column.insert(csv.first().at(i), i);
+        QMap<QString, QString> featsOfRow;
+        for (int r = 1; r < csv.size(); ++r)
+            featsOfRow.insert(csv.at(r).value(0), csv.at(r).value(column.value(QStringLiteral("feats"), -1)));
         for (int r = 1; r < csv.size(); ++r) {
             const QStringList& row = csv.at(r);
-            auto cell = [&](const char* name) { return row.value(column.value(QString::fromLatin1(name), -1)); };
+            const QString feats = SameAs(row.value(0), row.value(column.value(QStringLiteral("feats"), -1)), featsOfRow);
+            auto cell = [&](const char* name) {
+                return qstrcmp(name, "feats") == 0 ? feats : row.value(column.value(QString::fromLatin1(name), -1));
+            };
             const QString name = cell("name");
             ++sRows;
             const QString path = Stage() + QStringLiteral("/Core/Monsters/Fauna Register/") + fileOfRow.value(name) +

@@ -129,8 +129,14 @@ TEST_F(BundledRaces, APlayerRaceAddsNoHitDieToTheClassLevels)
 {
     for (const char* race : {"Human", "Dwarf", "Elf"}) {
         SCOPED_TRACE(race);
-        Character fighter = Make(QString::fromLatin1(race), Fighter(), 3);
-        ASSERT_NE(fighter, nullptr);
+        // As New Character does: the race alone is applied first, the class levels come after.
+        DFileObject* document = DObjectManager::FindObject(kObjectSetRaces, FCString(QString::fromLatin1(race)), kSetCore);
+        ASSERT_NE(document, nullptr);
+        Character fighter(new DCharacter);
+        DHandBook::SetupCharacterWithRace(fighter.get(), document);
+        DHandBook::HandleHistoryToClasses(fighter.get(), false);
+        fighter->AddHistory(Fighter(), 3.0f);
+        DHandBook::CharacterSetup(fighter.get(), true);
         EXPECT_EQ(fighter->GetRace()->GetHitDieCount(), 0.0f);
         EXPECT_EQ(fighter->GetCharacterLevel(), 3.0f);
         // Jump is a fighter's class skill: 3rd level allows 6 ranks.

@@ -804,7 +804,9 @@ TEST(StagedRaces, TheCoreRacesAreBundledAndEachLoads)
         EXPECT_EQ(race->GetRaceName(), file.chopped(4));
         EXPECT_EQ(race->GetRaceClassGuid(), kHumanoid) << file.toStdString();
         EXPECT_EQ(race->GetRaceCategoryId(), 1) << file.toStdString();
-        EXPECT_EQ(race->GetHitDieCount(), 1.0f) << file.toStdString();
+        // No racial hit die: the first class level is a player character's first hit die.
+        EXPECT_EQ(race->GetHitDieCount(), 0.0f) << file.toStdString();
+        EXPECT_EQ(race->GetChallengeRating(), 0.0f) << file.toStdString();
         EXPECT_NE(race->GetLanguagePointer(kLanguageCommon), nullptr) << file.toStdString();
         EXPECT_NE(race->GetBaseSpeedPointer(), nullptr) << file.toStdString();
         EXPECT_TRUE(race->GetHasGoodSaves(1)) << file.toStdString();
