@@ -49,6 +49,16 @@ QString CompletedName(const FCString& name, const FCString& extension)
 
 DFileObject* AsFileObject(FCObject* object) { return dynamic_cast<DFileObject*>(object); }
 
+// The folder a set's folders are below: the user's folder for the sets kept under "User",
+// the installation folder for the others.
+QString SetRoot(const FCString& baseFolder)
+{
+    const QString first = baseFolder.section(QLatin1Char('/'), 0, 0);
+    if (first.compare(QLatin1String("User"), Qt::CaseInsensitive) == 0)
+        return DOptions::GetUserPath();
+    return DOptions::GetAppPath();
+}
+
 } // namespace
 
 void DObjectManager::StartUp(ProgressCallback progress)
@@ -271,7 +281,10 @@ FCString DObjectManager::GetObjectPath(DObjectType type, const QUuid& sourceSet)
     // folder, never beside the program's working folder.
     if (sourceSet.isNull())
         return FCString(DOptions::GetAppPath() + QLatin1Char('/'));
-    return FCString(DOptions::GetAppPath() + QLatin1Char('/') + makeDirName(type, sourceSet));
+    FCString baseFolder;
+    FCString folder;
+    getDirComponents(sourceSet, baseFolder, folder);
+    return FCString(SetRoot(baseFolder) + QLatin1Char('/') + makeDirName(type, baseFolder, folder));
 }
 
 FCString DObjectManager::getFileName(const FCString& path)
@@ -329,7 +342,7 @@ bool DObjectManager::IsInOtherSetFolder(DObjectType type, const QUuid& sourceSet
             FCString folder = row->getString(QStringLiteral("Dir"));
             if (!CleanSetFolder(baseFolder) || !CleanSetFolder(folder))
                 continue;
-            const QString other = DOptions::GetAppPath() + QLatin1Char('/') + makeDirName(type, baseFolder, folder);
+            const QString other = SetRoot(baseFolder) + QLatin1Char('/') + makeDirName(type, baseFolder, folder);
             if (other.size() > own.size() && other.startsWith(own, Qt::CaseInsensitive) &&
                 path.startsWith(other, Qt::CaseInsensitive))
                 return true;

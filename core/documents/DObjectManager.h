@@ -55,8 +55,9 @@ public:
     // Every entry of that name in any source set, appended to the emptied array; the count.
     static int FindObject(DObjectSetId set, const FCString& name, FCPointerArray<DFileObject>& found);
 
-    // The folder of the documents of a kind in a source set, ending with "/"; for the null
-    // set the installation folder.
+    // The folder of the documents of a kind in a source set, ending with "/": below the
+    // user's folder for a set kept under "User", else below the installation folder; for
+    // the null set the installation folder.
     static FCString GetObjectPath(DObjectType type, const QUuid& sourceSet);
     // The text after the last "/" or "\", or the whole path.
     static FCString getFileName(const FCString& path);
