@@ -377,12 +377,19 @@ bool WriteCharacters(const QJsonArray& characters, const QString& folder)
             DHandBook::CharacterSetup(character.get(), level == 1);
             // The first set-up gives the race's scores; the array replaces them after it, through
             // the engine, so that hit points, saves and skill points follow.
-            if (level == 1)
+            if (level == 1) {
                 for (int ability = 0; ability < kAbilityCount; ++ability)
                     DHandBook::SetCharacterAbilityStatBase(
                         character.get(), DAbilityStatType(ability),
                         character->GetAbilityStatBase(ability) + picks.abilities[ability] - character->GetAbilityStat(ability),
                         false);
+                // Hit points from the kept rolls, skill points and saves with the array's modifiers.
+                DHandBook::ComputeAndSetHitPoints(character.get(), false, false);
+                DHandBook::ComputeAndSetSkillPoints(character.get());
+                DHandBook::ComputeAndSetAllSavingThrows(character.get());
+                DHandBook::ComputeAndSetInitiative(character.get());
+                DHandBook::ComputeAndSetArmorClass(character.get());
+            }
             if (level % 4 == 0)
                 DHandBook::SetCharacterAbilityStatBase(
                     character.get(), DAbilityStatType(picks.key),

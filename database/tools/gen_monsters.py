@@ -3,7 +3,7 @@
 (Core/Monsters/Fauna Register), and the rows of the rules database they name.
 
 Facts: monsters.csv, creature_types.csv, classes.csv, feats.csv.
-Writes database/races/monsters.json, from which the build's make-races tool writes the documents
+Writes database/races/monsters.json (and a copy of monsters.csv beside it), from which the build's make-races tool writes the documents
 through the race and character models, and database/content/generated/monsters.sql with the race
 categories, creature treasure amounts, natural attack kinds and the monsters' special attacks and
 qualities.
@@ -21,6 +21,7 @@ import glob
 import json
 import os
 import re
+import shutil
 import sqlite3
 import sys
 from fractions import Fraction
@@ -30,6 +31,9 @@ import gen_classes
 import gen_feats
 
 OUTPUT = os.path.join(facts.ROOT, 'database', 'races', 'monsters.json')
+# The blocks themselves, kept beside the description: the bundled-content tests compare every
+# bundled monster with them.
+BLOCKS = os.path.join(facts.ROOT, 'database', 'races', 'monsters.csv')
 SQL_NAME = 'monsters.sql'
 
 # [types Race Category]: the player races ship in 1 (gen_races.py).
@@ -748,6 +752,7 @@ def main(argv=None):
         f.write('\n ],\n "monsters": [\n')
         f.write(',\n'.join('  ' + json.dumps(m, ensure_ascii=False, sort_keys=True) for m in monsters))
         f.write('\n ]\n}\n')
+    shutil.copyfile(os.path.join(facts.facts_dir(argv), 'monsters.csv'), BLOCKS)
     for note in notes:
         print('left out: ' + note, file=sys.stderr)
     print('%s: %d races, %d monsters (%d with class levels)' % (OUTPUT, len(races), len(monsters), len(classed_rows)))

@@ -151,11 +151,13 @@ TEST_F(BundledRaces, PreBuiltCharactersHaveTheirNamesAndAbilityArrays)
     {
         const char* file;
         int abilities[kAbilityCount];
+        int hitPoints;
     } const cases[] = {
-        {"Human, Fighter, 1st Level", {15, 13, 14, 10, 12, 8}},
-        {"Human, Wizard, 1st Level", {8, 14, 13, 15, 12, 10}},
+        // The first hit die in full and the Constitution modifier of the array.
+        {"Human, Fighter, 1st Level", {15, 13, 14, 10, 12, 8}, 10 + 2},
+        {"Human, Wizard, 1st Level", {8, 14, 13, 15, 12, 10}, 4 + 1},
         // +1 to the key ability at 4th level.
-        {"Human, Fighter, 4th Level", {16, 13, 14, 10, 12, 8}},
+        {"Human, Fighter, 4th Level", {16, 13, 14, 10, 12, 8}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -165,6 +167,8 @@ TEST_F(BundledRaces, PreBuiltCharactersHaveTheirNamesAndAbilityArrays)
         EXPECT_FALSE(QString(character->GetCharacterName()).isEmpty());
         for (int ability = 0; ability < kAbilityCount; ++ability)
             EXPECT_EQ(character->GetAbilityStat(ability), c.abilities[ability]) << ability;
+        if (c.hitPoints > 0)
+            EXPECT_EQ(character->GetCharacterStat(kStatHitPoints), c.hitPoints);
     }
 }
 
@@ -208,6 +212,37 @@ TEST_F(BundledRaces, OnlyIncorporealCreaturesAddTheirCharismaToTheirArmourClass)
         EXPECT_EQ(QString(subTypes), QString::fromLatin1(c.subTypes));
         DHandBook::ComputeAndSetArmorClass(monster.get());
         EXPECT_EQ(monster->GetCharacterStat(kStatArmorClass), c.armorClass);
+    }
+}
+
+TEST_F(BundledRaces, MonstersEarnSkillPointsAndFeatsByTheirHitDice)
+{
+    // (points of the type + Intelligence modifier) x (hit dice + 3 in the revised rules), and one
+    // feat plus one per three hit dice.
+    struct Case
+    {
+        const char* file;
+        int pointsPerDie;
+        int hitDice;
+        int feats;
+    } const cases[] = {
+        {"Aboleth", 2 + 2, 8, 3},
+        {"Giant, Cloud", 2 + 1, 17, 6},
+        // Intelligence 6: at least 1 a die.
+        {"Ogre", 1, 4, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        DFileObject* document = DObjectManager::FindObject(kObjectSetMonsters, FCString(QString::fromLatin1(c.file)), kSetFauna);
+        ASSERT_NE(document, nullptr);
+        Character monster(DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr));
+        ASSERT_NE(monster, nullptr);
+        DHandBook::ComputeAndSetSkillPoints(monster.get());
+        DHandBook::ComputeAndSetFeatPoints(monster.get(), true);
+        ASSERT_NE(monster->GetHistoryAtPosition(0), nullptr);
+        EXPECT_EQ(monster->GetHistoryAtPosition(0)->getSkillpoints(),
+                  c.pointsPerDie * (c.hitDice + (DDatabase::gameStyle == 1 ? 3 : 0)));
+        EXPECT_EQ(monster->GetCharacterStat(kStatRaceFeatPoints), c.feats);
     }
 }
 

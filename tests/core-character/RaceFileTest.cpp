@@ -850,7 +850,8 @@ TEST(StagedRaces, TheCoreRacesAreBundledAndEachLoads)
     DRace* drow = DRace::CreateFromFile(FCString(folder.filePath(QStringLiteral("Elf (Drow).rac"))), false);
     ASSERT_NE(drow, nullptr);
     EXPECT_EQ(drow->GetLevelAdjustment(), 2);
-    EXPECT_EQ(drow->GetEffectiveCharacterLevel(), 3);
+    // Without a racial hit die the race's own level is its adjustment: a 1st-level drow is 3rd.
+    EXPECT_EQ(drow->GetEffectiveCharacterLevel(), 2);
     EXPECT_EQ(drow->GetRaceFamilyId(), 3);
     drow->Release();
 
