@@ -39,6 +39,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -79,7 +80,7 @@ INSERT INTO [info Equipment Bonuses] ([Id], [BonusType], [Bonus]) VALUES
 INSERT INTO [info Features] ([Guid], [Name], [Type]) VALUES
  ('{b5000000-0000-4000-8000-000000000001}', 'Bonus Feat', 1), ('{b5000000-0000-4000-8000-000000000002}', 'Strength Bonus', 20),
  ('{afcb9534-090a-4feb-97f8-c871a37a269d}', 'Favored Enemy', 1), ('{9fd40d27-f9f1-4739-972e-3222be70cb8a}', 'Favored Enemies', 30),
- ('{b5000000-0000-4000-8000-000000000003}', 'Marker', 30);
+ ('{b5000000-0000-4000-8000-000000000003}', 'Marker', 30), ('{b5000000-0000-4000-8000-000000000004}', 'Uncanny Dodge', 0);
 INSERT INTO [info Armor] ([ID], [Guid], [Name], [ArmorBonus], [MaxDex], [CheckPenalty], [SpellFailure], [WeightType]) VALUES
  (2, '{b1000000-0000-4000-8000-000000000002}', 'Banded Mail', 6, 1, -6, 35, 2);
 INSERT INTO [types Gender] ([Id], [Name]) VALUES (0, 'Male'), (1, 'Female');
@@ -533,6 +534,46 @@ TEST_F(CharacterXML, ClassFeaturesMergeAndCountAsWritten)
                              "<feature>Favored Enemy (+1)</feature></class-feature><class-feature><name>Wizard</name>"
                              "</class-feature></class-features>"));
     grusk->Release();
+}
+
+TEST_F(CharacterXML, UncannyDodgeKeepsTheDexterityOfTheFlatFootedArmourClass)
+{
+    // Dexterity 12: flat-footed 14 of AC 15, and 15 with uncanny dodge, on the stat block and
+    // on the sheet, which share the armour class template.
+    const struct
+    {
+        bool uncanny;
+        const char* block;
+        const char* sheet;
+    } cases[] = {{false, "AC 15, touch 11, flat-footed 14;", "14"}, {true, "AC 15, touch 11, flat-footed 15;", "15"}};
+    for (const auto& c : cases) {
+        DCharacter* grusk = Grusk();
+        if (c.uncanny) {
+            DChosenFeature* feature = Feature("{b5000000-0000-4000-8000-000000000004}", 0, kFighter, -1);
+            grusk->AddFeature(feature, kFeaturesAutomatic);
+            feature->Release();
+        }
+        QString block;
+        EXPECT_TRUE(DOutput::ExportToText(grusk, block));
+        EXPECT_TRUE(block.contains(QLatin1String(c.block))) << c.uncanny << block.left(300).toStdString();
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString page = dir.filePath(QStringLiteral("sheet.html"));
+        ASSERT_TRUE(DOutput::ExportToHTML(grusk, FCString(page), FCString("Character Sheet.xsl")));
+        const QString html = ReadFileText(page);
+        // The cells of the row under "Hit points, AC, Touch, Flat-footed".
+        const int header = html.indexOf(QLatin1String("<th>Flat-footed</th>"));
+        ASSERT_GE(header, 0);
+        const QString row = html.mid(header).section(QLatin1String("</tr>"), 1, 1);
+        QStringList cells;
+        QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("<td[^>]*>([^<]*)</td>")).globalMatch(row);
+        while (it.hasNext())
+            cells << it.next().captured(1).trimmed();
+        ASSERT_GE(cells.size(), 4) << row.toStdString();
+        EXPECT_EQ(cells.mid(1, 3), QStringList({QStringLiteral("15"), QStringLiteral("11"), QLatin1String(c.sheet)}))
+            << c.uncanny;
+        grusk->Release();
+    }
 }
 
 TEST_F(CharacterXML, CraftArmorAsDamageReductionAndTheFamiliarsSaves)

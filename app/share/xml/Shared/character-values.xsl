@@ -32,9 +32,11 @@
 		<xsl:variable name="size" select="sum($m/modifier[@name = 'size']/@value)"/>
 		<xsl:variable name="misc" select="sum($m/modifier[@name = 'misc']/@value)"/>
 		<xsl:variable name="total" select="$base + $natural + $dex + $armor + $shield + $size + $misc"/>
+		<!-- Uncanny dodge keeps the Dexterity bonus when caught flat-footed. -->
+		<xsl:variable name="uncanny" select="features/class-features/class-feature/feature[contains(., 'Uncanny Dodge')] | features/special-qualities/special-quality[contains(translate(., 'UD', 'ud'), 'uncanny dodge')]"/>
 		<xsl:choose>
 			<xsl:when test="$which = 'touch'"><xsl:value-of select="$base + $dex + $size + $misc"/></xsl:when>
-			<xsl:when test="$which = 'flat' and $dex &gt; 0"><xsl:value-of select="$total - $dex"/></xsl:when>
+			<xsl:when test="$which = 'flat' and $dex &gt; 0 and not($uncanny)"><xsl:value-of select="$total - $dex"/></xsl:when>
 			<xsl:otherwise><xsl:value-of select="$total"/></xsl:otherwise>
 		</xsl:choose>
 	</xsl:template>
