@@ -282,7 +282,7 @@ TEST_F(RevisedRules, ARangersCombatStyleBringsItsFeatsLevelByLevel)
     EXPECT_FALSE(HasFeat(character.get(), "Improved Precise Shot"));
 }
 
-TEST_F(RevisedRules, SkillsAndClassSkills)
+TEST_F(RevisedRules, SkillsClassSkillsAndSpellTexts)
 {
     const struct
     {
@@ -295,6 +295,15 @@ TEST_F(RevisedRules, SkillsAndClassSkills)
         ASSERT_NE(info, nullptr) << c.skill;
         EXPECT_EQ(info->GetUseUntrained(), c.untrained) << c.skill;
     }
+    // Every spell and power has its short text.
+    std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
+    odbc::ResultSet* spells = statement->executeQuery(
+        QStringLiteral("SELECT COUNT(*), SUM(HelpText<>''), SUM(HelpText LIKE 'School: %' OR HelpText LIKE 'Discipline: %') "
+                       "FROM [info Spell]"));
+    ASSERT_TRUE(spells->next());
+    EXPECT_EQ(spells->getLong(1), 1011);
+    EXPECT_EQ(spells->getLong(2), 1011);
+    EXPECT_EQ(spells->getLong(3), 1011);
     // Class skills to pick: none for a class with its own list, ten for the expert.
     const struct
     {

@@ -20,6 +20,9 @@ constexpr int kFactsClassSpecials = 587;      // class_levels.csv: special items
 constexpr int kFormulaBonusFeats = 24;
 // The cleric's choice of two domains, a feature the facts leave to the class's description.
 constexpr int kDomainChoices = 1;
+// Rows that act beside the texts of the levels (class_feature_effects.csv): the monk's Wisdom to
+// the armour class, his two granted feats and his four AC bonus levels as a variable.
+constexpr int kActingRows = 7;
 
 const QString kNull = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
 
@@ -145,7 +148,7 @@ TEST_F(StagedRequirements, ClassRequirementsAndRestrictionsOfTheFacts)
 TEST_F(StagedRequirements, ClassFeaturesOfTheClassLevels)
 {
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class Features]")),
-              kFactsClassSpecials - kFormulaBonusFeats + kDomainChoices);
+              kFactsClassSpecials - kFormulaBonusFeats + kDomainChoices + kActingRows);
     // A cleric chooses two domains at 1st level; the feature names no domain of its own.
     EXPECT_EQ(Number(QStringLiteral("SELECT r.Data FROM [info Class Features] r, [info Features] f, [info Class] c "
                                     "WHERE f.Guid=r.FeatureId AND c.Guid=r.ClassId AND c.Name='Cleric' AND f.Type=17 "
@@ -169,6 +172,13 @@ TEST_F(StagedRequirements, ClassFeaturesOfTheClassLevels)
     EXPECT_GT(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class Features] r, [info Features] f, [info Class] c "
                                     "WHERE f.Guid=r.FeatureId AND c.Guid=r.ClassId AND c.Name='Monk' AND f.Type=18")),
               0);
+    // The monk's AC bonus acts as variable 32 beside the text of its level.
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class Features] r, [info Features] f, [info Class] c "
+                                    "WHERE f.Guid=r.FeatureId AND c.Guid=r.ClassId AND c.Name='Monk' AND f.Type=30 "
+                                    "AND r.Var1=32")),
+              4);
+    // The ranger's combat style: a choice of two styles, each bringing a feat at 2nd, 6th and 11th level.
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Dynamic Class Features]")), 2 + 2 * 3);
     // The features the program knows by a constant keep their rows.
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Features] WHERE Name='Spellbooks'")), 1);
 }

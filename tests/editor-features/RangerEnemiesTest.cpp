@@ -180,9 +180,10 @@ void RangerEnemiesTest::choicesFollowTheClassLevels()
     // The pre-built ranger has made every choice, the first kinds of a fixed order.
     QCOMPARE(page->mRangerEnemyCount->text(), QStringLiteral("0"));
     QCOMPARE(page->mRangerEnemyButton->isEnabled(), choices > 0);
+    // Picked under the revised rules of the bundled database, each enemy starts at +2.
     QMap<int, int> expected;
     for (int i = 0; i < choices; ++i)
-        expected.insert(EnemyId(QString::fromLatin1(kPrebuiltEnemies[i])), 0);
+        expected.insert(EnemyId(QString::fromLatin1(kPrebuiltEnemies[i])), 2);
     QCOMPARE(PickedEnemies(held.character), expected);
     QCOMPARE(held.character->GetVariable(6), choices);
     // Given back, they are the choices the class levels give.

@@ -138,7 +138,8 @@ void SpellPagesTest::wizardBuysSpellsByLevelFundsOrFree()
 {
     Held wizard(MakeHuman("Wizard", 5, kWizardScores));
     wizard->AddProhibitedSchool(GuidOf("[info Spell Schools]", "Necromancy"));
-    wizard->GetCurrency().SetAmount(kCoinGold, 1000);
+    // Under the revised rules of the bundled database a spell costs 100 gp a level.
+    wizard->GetCurrency().SetAmount(kCoinGold, 500);
     CharPageHarness harness(wizard.get(), Reports());
     QVERIFY(harness.labels().contains(QStringLiteral("Spells Known")));
     auto* page = harness.show<CharSpellKnownFrame>(QStringLiteral("Spells Known"));
@@ -147,7 +148,7 @@ void SpellPagesTest::wizardBuysSpellsByLevelFundsOrFree()
     // Spell levels he may still learn, then money and free.
     QCOMPARE(Texts(page->mBuyWith), QStringList({"1st", "2nd", "3rd", "Funds", "Free"}));
     QCOMPARE(page->mToList->headerItem()->text(2), QStringLiteral("Acquired"));
-    QCOMPARE(page->mTotalFunds->text(), QStringLiteral("1000 gp"));
+    QCOMPARE(page->mTotalFunds->text(), QStringLiteral("500 gp"));
     QCOMPARE(Cell(page->mCanKnow, "1st", 1), QStringLiteral("8"));
 
     // Every 0-level wizard spell is a cantrip that cannot be removed.
@@ -179,16 +180,16 @@ void SpellPagesTest::wizardBuysSpellsByLevelFundsOrFree()
     QVERIFY(Usable(Row(page->mFromList, "Fireball")));
     Select(page->mFromList, Row(page->mFromList, "Fireball"));
     page->mAddButton->click();
-    QCOMPARE(page->mTotalFunds->text(), QStringLiteral("400 gp"));
+    QCOMPARE(page->mTotalFunds->text(), QStringLiteral("200 gp"));
     QCOMPARE(Cell(page->mToList, "Fireball", 2), QStringLiteral("Funds"));
     QVERIFY(!Usable(Row(page->mFromList, "Lightning Bolt")));
     QVERIFY(Usable(Row(page->mFromList, "Scorching Ray")));
     Select(page->mToList, Row(page->mToList, "Fireball"));
     QVERIFY(page->mRemoveButton->isEnabled());
     page->mRemoveButton->click();
-    QCOMPARE(page->mTotalFunds->text(), QStringLiteral("1000 gp"));
+    QCOMPARE(page->mTotalFunds->text(), QStringLiteral("500 gp"));
     QVERIFY(Row(page->mToList, "Fireball") == nullptr);
-    QCOMPARE(wizard->GetCurrencyAmount(kCoinGold), 1000);
+    QCOMPARE(wizard->GetCurrencyAmount(kCoinGold), 500);
 
     // Free: anything not known yet.
     QVERIFY(Choose(page->mBuyWith, QStringLiteral("Free")));
@@ -203,6 +204,36 @@ void SpellPagesTest::wizardBuysSpellsByLevelFundsOrFree()
     QCOMPARE(page->GetHelpSpell(), GuidOf("[info Spell]", "Fireball"));
     QCOMPARE(page->GetHelpId(), DHelp::GetSpellHelpId(GuidOf("[info Spell]", "Fireball")));
     QCOMPARE(harness.reports().size(), 0);
+}
+
+void SpellPagesTest::clickedSpellShowsTheFactsOfItsText()
+{
+    Held wizard(MakeHuman("Wizard", 5, kWizardScores));
+    CharPageHarness harness(wizard.get(), Reports());
+    auto* page = harness.show<CharSpellKnownFrame>(QStringLiteral("Spells Known"));
+    QVERIFY(page != nullptr);
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    QVERIFY(Choose(page->mBuyWith, QStringLiteral("3rd")));
+    const struct
+    {
+        const char* spell;
+        QStringList lines;
+    } cases[] = {{"Fireball",
+                  {"School: Evocation [Fire]", "Level: Sorcerer 3, Wizard 3", "Components: V, S, M",
+                   "Casting time: 1 standard action", "Range: Long", "Saving throw: Reflex half", "Spell resistance: Yes"}},
+                 {"Magic Missile", {"School: Evocation [Force]", "Level: Sorcerer 1, Wizard 1", "Spell resistance: Yes"}}};
+    for (const auto& c : cases) {
+        QTreeWidgetItem* row = Row(page->mFromList, c.spell);
+        QVERIFY2(row != nullptr, c.spell);
+        page->mFromList->scrollToItem(row);
+        QTest::mouseClick(page->mFromList->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          page->mFromList->visualItemRect(row).center());
+        const QStringList shown = page->GetHelpBrowser()->toPlainText().split(QLatin1Char('\n'));
+        for (const QString& line : c.lines)
+            QVERIFY2(shown.contains(line), qPrintable(c.spell + QStringLiteral(": ") + shown.join(QLatin1String(" | "))));
+    }
+    SaveShot(harness.window(), "spell-text.png");
 }
 
 void SpellPagesTest::clericOpensOnTheDomainSpellsOfEveryDomain()

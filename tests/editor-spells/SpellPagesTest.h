@@ -11,6 +11,7 @@ class SpellPagesTest : public QObject
 
 private slots:
     void wizardBuysSpellsByLevelFundsOrFree();
+    void clickedSpellShowsTheFactsOfItsText();
     void clericOpensOnTheDomainSpellsOfEveryDomain();
     void classicPsionHasCombatModesAndDisciplineAbilities();
     void revisedPsionKeepsToItsDiscipline();
