@@ -2,6 +2,7 @@
 
 #include "DOptions.h"
 #include "common/EditorListItems.h"
+#include "FCFile.h"
 #include "FCRandom.h"
 #include "FCReport.h"
 #include "GeneratorPanel.h"
@@ -30,14 +31,19 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QInputDialog>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTextStream>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -75,28 +81,63 @@ bool KindOfType(DObjectType type, QString& word, QString& extension)
     }
 }
 
-// A copy that reports any failure: a half-written document is worse than none.
-bool CopyDocument(const QString& source, const QString& target)
+// A copy that reports any failure with the system's reason: a half-written document is
+// worse than none, so the target is replaced only when all was written.
+bool CopyDocument(const QString& source, const QString& target, QString& why)
 {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.open(QIODevice::ReadOnly)) {
+        why = in.errorString();
         return false;
+    }
     const QByteArray data = in.readAll();
-    if (in.error() != QFileDevice::NoError)
+    if (in.error() != QFileDevice::NoError) {
+        why = in.errorString();
         return false;
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    }
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(data) != data.size()) {
+        why = out.errorString();
+        out.cancelWriting();
         return false;
-    if (out.write(data) != data.size())
+    }
+    if (!out.commit()) {
+        why = out.errorString();
         return false;
-    out.close();
-    return out.error() == QFileDevice::NoError;
+    }
+    return true;
 }
 
-QByteArray FileContents(const QString& path)
+// A Jump's editor window that tells whether it saved its document.
+template <class Window> class WatchedWindow : public Window
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+public:
+    template <class... Args>
+    explicit WatchedWindow(bool* saved, Args&&... args) : Window(std::forward<Args>(args)...), mSaved(saved)
+    {
+    }
+
+protected:
+    bool saveToFile(const QString& path) override
+    {
+        if (!Window::saveToFile(path))
+            return false;
+        *mSaved = true;
+        return true;
+    }
+
+private:
+    bool* mSaved;
+};
+
+// Lists at most a few lines, then how many more there are.
+QString ShortList(const QStringList& lines)
+{
+    constexpr int kShown = 10;
+    QStringList shown = lines.mid(0, kShown);
+    if (lines.size() > kShown)
+        shown << QStringLiteral("(and %1 more)").arg(lines.size() - kShown);
+    return shown.join(QLatin1Char('\n'));
 }
 
 bool SameDocument(const DFileObject* a, const DFileObject* b)
@@ -129,14 +170,24 @@ TableFrame::TableFrame(QWidget* parent, const char* name, bool, Qt::WindowFlags 
     : TableFrameBase(parent, name, flags)
 {
     centerInParent();
+    if (parentWidget() == nullptr && screen() != nullptr) {
+        // Wider than the form's own hint, as far as the screen has room.
+        const QRect area = screen()->availableGeometry();
+        const QSize wanted = QSize(kDefaultWidth, kDefaultHeight).boundedTo(area.size()).expandedTo(size());
+        if (wanted != size()) {
+            resize(wanted);
+            move(area.x() + std::max(0, area.width() - frameGeometry().width()) / 2,
+                 area.y() + std::max(0, area.height() - frameGeometry().height()) / 2);
+        }
+    }
     connect(mCloseButton, &QPushButton::clicked, this, &QWidget::close);
     connect(mJumpButton, &QPushButton::clicked, this, &TableFrame::Jump);
     connect(mGenerateButton, &QPushButton::clicked, this, qOverload<>(&TableFrame::Generate));
     connect(mMainTabs, &QTabWidget::currentChanged, this, [this](int index) { tabSelected(mMainTabs->widget(index)); });
-    connect(mList, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { tableSelected(current); });
-    connect(mGenerateList, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { itemSelected(current); });
+    // The buttons follow the selection, which Qt moves after the current item.
+    connect(mList, &QTreeWidget::itemSelectionChanged, this, [this] { tableSelected(Selected(mList)); });
+    connect(mGenerateList, &QTreeWidget::itemSelectionChanged, this,
+            [this] { itemSelected(Selected(mGenerateList)); });
     connect(mPrintButton, &QPushButton::clicked, this, &TableFrame::slotPrintButton);
     connect(mList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { Generate(); });
     connect(mGenerateList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { Jump(); });
@@ -148,12 +199,10 @@ TableFrame::TableFrame(QWidget* parent, const char* name, bool, Qt::WindowFlags 
     if (QStyle* style = GetStyle(14))
         mMainTabs->setStyle(style);
     FillList();
-    {
-        // Making the first entry current must not enable Generate.
-        const QSignalBlocker blocker(mList);
-        if (mList->topLevelItemCount() > 0)
-            mList->setCurrentItem(mList->topLevelItem(0));
-    }
+    // The first entry is current but not selected: Generate waits until a table is chosen,
+    // and a click on that first entry chooses it.
+    if (mList->topLevelItemCount() > 0)
+        mList->setCurrentItem(mList->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
     mGenerateButton->setEnabled(false);
     mJumpButton->hide();
     mGenerating = false;
@@ -162,6 +211,12 @@ TableFrame::TableFrame(QWidget* parent, const char* name, bool, Qt::WindowFlags 
 TableFrame::~TableFrame()
 {
     ClearResults();
+}
+
+QTreeWidgetItem* TableFrame::Selected(const QTreeWidget* list)
+{
+    const QList<QTreeWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
 }
 
 void TableFrame::ClearResults()
@@ -300,33 +355,101 @@ void TableFrame::Generate()
     if (!mAppendBox->isChecked())
         ClearResults();
 
-    auto* leaf = dynamic_cast<SortListItem*>(mList->currentItem());
+    auto* leaf = dynamic_cast<SortListItem*>(Selected(mList));
     DFileObject* entry = leaf != nullptr && leaf->childCount() == 0 ? leaf->GetFileObject() : nullptr;
     if (entry != nullptr) {
         WaitCursor wait;
-        mTableRolls = 0;
+        mTableCalls = 0;
+        mTreasureRuns = 0;
+        mCancelled = false;
+        mLastProgress = 0;
+        mFailedNames.clear();
+        mFailureReasons.clear();
+        mMissing.clear();
+        mClock.start();
+        // The rows are sorted once, when all are in.
+        mGenerateList->setSortingEnabled(false);
         Generate(dynamic_cast<DTable*>(entry->GetCoreObject(0)), 0, entry->GetObjectSet());
+        SaveHoard();
+        mGenerateList->setSortingEnabled(true);
+        if (mProgress != nullptr) {
+            delete mProgress;
+            QApplication::restoreOverrideCursor();
+        }
+        ReportProblems();
     }
 
     FitNameColumn();
+    mGenerateList->clearSelection();
     mJumpButton->hide();
     mChangeName->setEnabled(false);
     mGenerateButton->setEnabled(true);
     mGenerating = false;
 }
 
+bool TableFrame::KeepRolling()
+{
+    if (mCancelled || mTableCalls >= kMaxTableRolls)
+        return false;
+    const qint64 now = mClock.elapsed();
+    if (mProgress == nullptr ? now < mProgressDelay : now - mLastProgress < 100)
+        return true;
+    mLastProgress = now;
+    // Treasure runs weigh as much as table rolls in the bar.
+    constexpr int kRunWeight = kMaxTableRolls / kMaxTreasureRuns;
+    if (mProgress == nullptr) {
+        mProgress = new QProgressDialog(tr("Rolling the tables..."), tr("Cancel"), 0, 2 * kMaxTableRolls, this);
+        mProgress->setWindowTitle(windowTitle());
+        mProgress->setWindowModality(Qt::WindowModal);
+        mProgress->setAutoReset(false);
+        mProgress->setAutoClose(false);
+        mProgress->show();
+        // Cancel is to be clicked.
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    mProgress->setValue(mTableCalls + mTreasureRuns * kRunWeight);
+    QCoreApplication::processEvents();
+    if (mProgress == nullptr || mProgress->wasCanceled())
+        mCancelled = true;
+    return !mCancelled;
+}
+
+void TableFrame::NoteFailure(const QString& name, const QString& why)
+{
+    if (!mFailedNames.contains(name))
+        mFailedNames << name;
+    const QString reason = why.isEmpty() ? tr("Unknown error") : why;
+    if (!mFailureReasons.contains(reason))
+        mFailureReasons << reason;
+}
+
+void TableFrame::ReportProblems()
+{
+    // One message for each kind of problem, however many results met it.
+    if (!mMissing.isEmpty())
+        FCReport::Warning(this, QStringLiteral("File not found, possibly because set not loaded"), ShortList(mMissing));
+    if (!mFailedNames.isEmpty())
+        FCReport::Warning(this, QStringLiteral("File Error"),
+                          QStringLiteral("Couldn't make a document for the result:\n") + ShortList(mFailedNames) +
+                              QStringLiteral("\n\n") + mFailureReasons.join(QLatin1Char('\n')));
+    mMissing.clear();
+    mFailedNames.clear();
+    mFailureReasons.clear();
+}
+
 void TableFrame::FitNameColumn()
 {
-    // The whole name where there is room for it beside the number and the extra text; a
-    // longer text stays cut, with its tooltip.
+    // The whole name where there is room for it beside the number and the Extra heading; the
+    // Extra text takes what is left and shows whole in its tooltip.
     const QAbstractItemView* view = mGenerateList;
-    const int extra = qBound(mGenerateList->header()->sectionSizeHint(kColumnExtra),
-                             view->sizeHintForColumn(kColumnExtra), 150);
-    const int room = mGenerateList->viewport()->width() - mGenerateList->columnWidth(kColumnNumber) - extra;
-    const int wanted = qMin(view->sizeHintForColumn(kColumnName), room);
+    const int viewport = mGenerateList->viewport()->width();
+    const int number = mGenerateList->columnWidth(kColumnNumber);
+    const int least = mGenerateList->header()->sectionSizeHint(kColumnExtra);
+    const int name = qMax(kNameColumnWidth, qMin(view->sizeHintForColumn(kColumnName), viewport - number - least));
+    const int extra = qBound(least, view->sizeHintForColumn(kColumnExtra), 150);
     // The last column stretches over what is left, but never below the width it was given.
-    mGenerateList->setColumnWidth(kColumnExtra, extra);
-    mGenerateList->setColumnWidth(kColumnName, qMax(kNameColumnWidth, wanted));
+    mGenerateList->setColumnWidth(kColumnName, name);
+    mGenerateList->setColumnWidth(kColumnExtra, qMax(least, qMin(extra, viewport - number - name)));
 }
 
 bool TableFrame::eventFilter(QObject* watched, QEvent* event)
@@ -338,30 +461,34 @@ bool TableFrame::eventFilter(QObject* watched, QEvent* event)
 
 void TableFrame::Generate(DTable* table, int depth, const QUuid& sourceSet)
 {
-    if (table == nullptr || depth > DTable::kMaxDepth || mTableRolls >= kMaxTableRolls)
+    // Every call counts, one refused for its depth too: a table that names itself cannot keep
+    // a Generate busy.
+    if (!KeepRolling())
+        return;
+    ++mTableCalls;
+    if (table == nullptr || depth > DTable::kMaxDepth)
         return;
     ++depth;
-    ++mTableRolls;
     // A nested roll may reach this very table again.
     table->Retain();
     const int roll = table->Roll();
     const FCPointerArray<DTableItem>& items = table->GetItemArray();
-    for (int i = 0; i < items.GetSize(); ++i) {
+    for (int i = 0; i < items.GetSize() && !mCancelled; ++i) {
         DTableItem* item = items.GetAt(i);
         if (item == nullptr || !item->Matches(roll))
             continue;
         const qint64 count = item->RollCount(roll);
         if (item->Generate() == kTableGenerateTable) {
             DFileObject* file = item->getFileObject();
-            if (file == nullptr)
+            DFileObject* nested = file != nullptr && count > 0
+                                      ? DObjectManager::FindObject(kObjectSetTables, file->GetBaseFileName(),
+                                                                   file->GetObjectSet())
+                                      : nullptr;
+            if (nested == nullptr)
                 continue;
-            for (qint64 n = 0; n < count && mTableRolls < kMaxTableRolls; ++n) {
-                DFileObject* nested = DObjectManager::FindObject(kObjectSetTables, file->GetBaseFileName(),
-                                                                 file->GetObjectSet());
-                if (nested == nullptr)
-                    break;
-                Generate(dynamic_cast<DTable*>(nested->GetCoreObject(0)), depth, sourceSet);
-            }
+            auto* next = dynamic_cast<DTable*>(nested->GetCoreObject(0));
+            for (qint64 n = 0; n < count && KeepRolling(); ++n)
+                Generate(next, depth, sourceSet);
             continue;
         }
         GeneratedItem(item, count, sourceSet);
@@ -382,6 +509,23 @@ SortCountListItem* TableFrame::GroupRow(const QString& word)
     return group;
 }
 
+SortCountListItem* TableFrame::MergeRow(const QTreeWidgetItem* group, const QString& name, const DTableItem* item) const
+{
+    for (int i = 0; i < group->childCount(); ++i) {
+        auto* child = dynamic_cast<SortCountListItem*>(group->child(i));
+        if (child == nullptr || child->getItem() == nullptr || child->text(kColumnName) != name ||
+            child->getItem()->Generate() != item->Generate())
+            continue;
+        const DTableItem* other = child->getItem();
+        if (item->Generate() != kTableGenerateText &&
+            (other->MiscLevel() != item->MiscLevel() || other->MiscAlignment() != item->MiscAlignment() ||
+             !SameDocument(other->MiscRace(), item->MiscRace())))
+            continue;
+        return child;
+    }
+    return nullptr;
+}
+
 void TableFrame::GeneratedItem(DTableItem* item, qint64 count, const QUuid&)
 {
     QString word;
@@ -394,146 +538,159 @@ void TableFrame::GeneratedItem(DTableItem* item, qint64 count, const QUuid&)
     default: return;
     }
     SortCountListItem* group = GroupRow(word);
+    if (item->Generate() == kTableGenerateTreasure) {
+        AddTreasure(group, item, count);
+        return;
+    }
 
-    QString name;
-    DTableItem* result = item;
-    DFileObject* document = nullptr;
-    if (item->Generate() == kTableGenerateMonster || item->Generate() == kTableGenerateCharacter) {
-        DFileObject* named = item->getFileObject();
-        name = named != nullptr ? QString(named->GetBaseFileName()) : QString();
-        result = KeepCopy(item);
-        document = result->getFileObject();
-        const QString temporary = createTemporaryFile(type);
-        const DObjectSetId set = type == kObjectTypeMonster ? kObjectSetMonsters : kObjectSetCharacters;
-        DFileObject* found = nullptr;
-        if (named != nullptr) {
-            found = DObjectManager::FindObject(set, FCString(name), named->GetObjectSet());
-            if (found == nullptr)
-                found = DObjectManager::FindObject(set, FCString(name), QUuid());
+    const bool document = item->Generate() != kTableGenerateText;
+    DFileObject* named = document ? item->getFileObject() : nullptr;
+    const QString name = !document ? QString(item->GenerateString())
+                         : named != nullptr ? QString(named->GetBaseFileName())
+                                            : QString();
+    // A result that merges into a row of its kind only counts up: the row keeps its document.
+    SortCountListItem* row = MergeRow(group, name, item);
+    if (row == nullptr) {
+        DTableItem* result = item;
+        DFileObject* file = nullptr;
+        if (document) {
+            result = KeepCopy(item);
+            file = result->getFileObject();
+            const DObjectSetId set = type == kObjectTypeMonster ? kObjectSetMonsters : kObjectSetCharacters;
+            DFileObject* found = nullptr;
+            if (named != nullptr) {
+                found = DObjectManager::FindObject(set, FCString(name), named->GetObjectSet());
+                if (found == nullptr)
+                    found = DObjectManager::FindObject(set, FCString(name), QUuid());
+            }
+            QString why;
+            QString temporary;
+            if (found == nullptr) {
+                // The row keeps naming the missing document.
+                const QString missing = named != nullptr ? QString(named->GetAccessFilePath()) : name;
+                if (!mMissing.contains(missing))
+                    mMissing << missing;
+            } else if ((temporary = createTemporaryFile(type, &why)).isEmpty() ||
+                       !CopyDocument(found->GetAccessFilePath(), temporary, why)) {
+                NoteFailure(name, why);
+                file = nullptr;
+            } else {
+                file->SetObjectType(type);
+                file->SetObjectSet(kSetUser);
+                file->SetRelativeFilePath(FCString(QFileInfo(temporary).fileName()));
+            }
         }
-        if (found == nullptr) {
-            FCReport::Warning(this, QStringLiteral("File not found, possibly because set not loaded"),
-                              named != nullptr ? QString(named->GetAccessFilePath()) : name);
-        } else if (temporary.isEmpty() || !CopyDocument(found->GetAccessFilePath(), temporary)) {
-            FCReport::Warning(this, QStringLiteral("File Error"),
-                              QStringLiteral("Couldn't make a document for the result:\n") + name);
-            document = nullptr;
-        } else {
-            document->SetObjectType(type);
-            document->SetObjectSet(kSetUser);
-            document->SetRelativeFilePath(FCString(QFileInfo(temporary).fileName()));
+        row = new SortCountListItem(group);
+        row->setText(kColumnName, name);
+        row->setToolTip(kColumnName, name);
+        if (document)
+            row->SetFileObject(file);
+        row->setItem(result);
+        row->setCount(0);
+
+        QString extra;
+        if (result->Generate() == kTableGenerateMonster) {
+            if (result->MiscLevel() != 0)
+                extra = QStringLiteral("HD %1").arg(result->MiscLevel());
+        } else if (result->Generate() == kTableGenerateCharacter) {
+            if (result->MiscLevel() != 0)
+                extra = QStringLiteral("Lvl %1").arg(result->MiscLevel());
+            if (result->MiscRace() != nullptr) {
+                if (!extra.isEmpty())
+                    extra += QStringLiteral("; ");
+                extra += result->MiscRace()->GetBaseFileName();
+            }
+            if (result->MiscAlignment() != 0) {
+                const QString alignment = AlignmentName(result->MiscAlignment());
+                if (!alignment.isEmpty()) {
+                    if (!extra.isEmpty())
+                        extra += QStringLiteral("; ");
+                    extra += alignment;
+                }
+            }
         }
-    } else if (item->Generate() == kTableGenerateTreasure) {
-        const int runs = int(qMin(count, qint64(DTreasureGenerator::kMaxTreasureRuns)));
-        for (int i = 0; i < mGenerateList->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* top = mGenerateList->topLevelItem(i);
-            if (top->text(kColumnName) != word || top->childCount() == 0)
-                continue;
-            auto* existing = dynamic_cast<SortCountListItem*>(top->child(0));
-            if (existing == nullptr || existing->GetFileObject() == nullptr)
-                continue;
-            const FCString path = existing->GetFileObject()->GetAccessFilePath();
-            // A hoard that no longer reads is started anew in the same document.
-            Held<DTreasure> hoard(DTreasure::CreateFromFile(path));
-            if (hoard == nullptr)
-                hoard.reset(new DTreasure);
-            DTreasureGenerator::GenerateTreasure(hoard.get(), item->MiscLevel(), runs);
-            if (!hoard->SaveToFile(path))
-                FCReport::Warning(this, QStringLiteral("File Error"), QStringLiteral("Couldn't save ") + path);
-            existing->setCount(ShownCount(qint64(existing->Count()) + 1));
-            existing->setText(kColumnNumber, QString::number(existing->Count()));
-            return;
-        }
-        result = KeepCopy(item);
-        document = result->getFileObject();
+        row->setText(kColumnExtra, extra);
+        row->setToolTip(kColumnExtra, extra);
+    }
+    row->setCount(ShownCount(qint64(row->Count()) + count));
+    row->setText(kColumnNumber, QString::number(row->Count()));
+}
+
+void TableFrame::AddTreasure(SortCountListItem* group, DTableItem* item, qint64 count)
+{
+    // All treasure results share one hoard: the first row of the group.
+    auto* row = group->childCount() > 0 ? dynamic_cast<SortCountListItem*>(group->child(0)) : nullptr;
+    if (row == nullptr) {
+        DTableItem* result = KeepCopy(item);
+        DFileObject* file = result->getFileObject();
         Held<DTreasure> hoard(item->getFileObject() != nullptr
                                   ? DTreasure::CreateFromFile(item->getFileObject()->GetAccessFilePath())
                                   : nullptr);
         if (hoard == nullptr)
             hoard.reset(new DTreasure);
-        const QString temporary = createTemporaryFile(kObjectTypeTreasure);
-        name = QFileInfo(temporary).baseName();
-        DTreasureGenerator::GenerateTreasure(hoard.get(), item->MiscLevel(), runs);
-        if (temporary.isEmpty() || !hoard->SaveToFile(FCString(temporary))) {
-            FCReport::Warning(this, QStringLiteral("File Error"),
-                              QStringLiteral("Couldn't make a document for the treasure."));
-            document = nullptr;
-            name = word;
+        QString why;
+        const QString temporary = createTemporaryFile(kObjectTypeTreasure, &why);
+        QString name = QFileInfo(temporary).baseName();
+        if (temporary.isEmpty()) {
+            name = QStringLiteral("Treasure");
+            NoteFailure(name, why);
+            file = nullptr;
         } else {
-            document->SetObjectType(kObjectTypeTreasure);
-            document->SetObjectSet(kSetUser);
-            document->SetRelativeFilePath(FCString(QFileInfo(temporary).fileName()));
+            file->SetObjectType(kObjectTypeTreasure);
+            file->SetObjectSet(kSetUser);
+            file->SetRelativeFilePath(FCString(QFileInfo(temporary).fileName()));
+            // Written when the Generate ends, even when no run was left for it.
+            mHoard = hoard.release();
+            mHoardChanged = true;
         }
-        count = 1;
-    } else {
-        name = item->GenerateString();
-    }
-
-    SortCountListItem* row = nullptr;
-    for (int i = 0; i < group->childCount() && row == nullptr; ++i) {
-        auto* child = dynamic_cast<SortCountListItem*>(group->child(i));
-        if (child == nullptr || child->getItem() == nullptr || child->text(kColumnName) != name ||
-            child->getItem()->Generate() != result->Generate())
-            continue;
-        const DTableItem* other = child->getItem();
-        if (result->Generate() != kTableGenerateText &&
-            (other->MiscLevel() != result->MiscLevel() || other->MiscAlignment() != result->MiscAlignment() ||
-             !SameDocument(other->MiscRace(), result->MiscRace())))
-            continue;
-        row = child;
-    }
-    if (row != nullptr) {
-        count += row->Count();
-        // The merged row keeps its own document.
-        document = row->GetFileObject();
-        result = row->getItem();
-    } else {
         row = new SortCountListItem(group);
-    }
-
-    row->setText(kColumnName, name);
-    row->setToolTip(kColumnName, name);
-    row->setCount(ShownCount(count));
-    row->setText(kColumnNumber, QString::number(row->Count()));
-    if (result->Generate() != kTableGenerateText)
-        row->SetFileObject(document);
-    row->setItem(result);
-
-    QString extra;
-    switch (result->Generate()) {
-    case kTableGenerateMonster:
-        if (result->MiscLevel() != 0)
-            extra = QStringLiteral("HD %1").arg(result->MiscLevel());
-        break;
-    case kTableGenerateCharacter:
-        if (result->MiscLevel() != 0)
-            extra = QStringLiteral("Lvl %1").arg(result->MiscLevel());
-        if (result->MiscRace() != nullptr) {
-            if (!extra.isEmpty())
-                extra += QStringLiteral("; ");
-            extra += result->MiscRace()->GetBaseFileName();
-        }
-        if (result->MiscAlignment() != 0) {
-            const QString alignment = AlignmentName(result->MiscAlignment());
-            if (!alignment.isEmpty()) {
-                if (!extra.isEmpty())
-                    extra += QStringLiteral("; ");
-                extra += alignment;
-            }
-        }
-        break;
-    case kTableGenerateTreasure:
+        row->setText(kColumnName, name);
+        row->setToolTip(kColumnName, name);
+        row->SetFileObject(file);
+        row->setItem(result);
+        row->setCount(0);
         if (result->MiscLevel() > 0)
-            extra = QStringLiteral("EL %1").arg(result->MiscLevel());
-        break;
-    default: break;
+            row->setText(kColumnExtra, QStringLiteral("EL %1").arg(result->MiscLevel()));
+        if (file != nullptr)
+            mHoardRow = row;
+    } else if (mHoardRow != row && row->GetFileObject() != nullptr) {
+        // The hoard of an earlier Generate is read once; one that no longer reads starts anew
+        // in the same document.
+        SaveHoard();
+        mHoard = DTreasure::CreateFromFile(row->GetFileObject()->GetAccessFilePath());
+        if (mHoard == nullptr)
+            mHoard = new DTreasure;
+        mHoardRow = row;
+        mHoardChanged = false;
     }
-    row->setText(kColumnExtra, extra);
+    const int runs = int(qMin(count, qint64(kMaxTreasureRuns - mTreasureRuns)));
+    if (mHoardRow == row && runs > 0) {
+        mTreasureRuns += runs;
+        DTreasureGenerator::GenerateTreasure(mHoard, item->MiscLevel(), runs);
+        mHoardChanged = true;
+    }
+    row->setCount(ShownCount(qint64(row->Count()) + 1));
+    row->setText(kColumnNumber, QString::number(row->Count()));
+}
+
+void TableFrame::SaveHoard()
+{
+    if (mHoard != nullptr && mHoardRow != nullptr && mHoardChanged && mHoardRow->GetFileObject() != nullptr) {
+        const quint64 failures = FCFile::FailedWriteCount();
+        if (!mHoard->SaveToFile(mHoardRow->GetFileObject()->GetAccessFilePath()))
+            NoteFailure(mHoardRow->text(kColumnName),
+                        FCFile::FailedWriteCount() != failures ? FCFile::LastWriteError() : QString());
+    }
+    if (mHoard != nullptr)
+        mHoard->Release();
+    mHoard = nullptr;
+    mHoardRow = nullptr;
+    mHoardChanged = false;
 }
 
 void TableFrame::Jump()
 {
-    auto* row = dynamic_cast<SortCountListItem*>(mGenerateList->currentItem());
+    auto* row = dynamic_cast<SortCountListItem*>(Selected(mGenerateList));
     DFileObject* entry = row != nullptr ? row->GetFileObject() : nullptr;
     if (entry == nullptr)
         return;
@@ -541,17 +698,16 @@ void TableFrame::Jump()
     if (type != kObjectTypeTreasure && type != kObjectTypeCharacter && type != kObjectTypeMonster)
         return;
     const QString path = entry->GetAccessFilePath();
-    const QByteArray before = FileContents(path);
-    RunEditor(type, path);
-    // A document saved in its editor is the user's now: the clean-up passes it by.
-    if (FileContents(path) != before) {
+    // A document saved in its editor is the user's now, whatever it holds: the clean-up
+    // passes it by.
+    if (RunEditor(type, path)) {
         const QString absolute = QFileInfo(path).absoluteFilePath();
         mFilesToCleanUp.removeIf(
             [&](const QString& recorded) { return QFileInfo(recorded).absoluteFilePath() == absolute; });
     }
 }
 
-void TableFrame::RunEditor(DObjectType type, const QString& path)
+bool TableFrame::RunEditor(DObjectType type, const QString& path)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -560,12 +716,14 @@ void TableFrame::RunEditor(DObjectType type, const QString& path)
                           UIDocWindow::MenuNoSaveAs;
     UIDocWindow* window = nullptr;
     QString icon;
+    bool saved = false;
     if (type == kObjectTypeTreasure) {
         DDatabase::PreloadIfNeeded(nullptr);
-        window = new TreasureWindow(nullptr, nullptr, true, flags, menu);
+        window = new WatchedWindow<TreasureWindow>(&saved, nullptr, nullptr, true, flags, menu);
         icon = QStringLiteral("Buttons/NewTreasure.bmp");
     } else {
-        window = new CharWindow(nullptr, nullptr, true, flags, type == kObjectTypeMonster ? 7 : 1, menu);
+        window = new WatchedWindow<CharWindow>(&saved, nullptr, nullptr, true, flags,
+                                               type == kObjectTypeMonster ? 7 : 1, menu);
         icon = type == kObjectTypeMonster ? QStringLiteral("Buttons/NewMonster.bmp")
                                           : QStringLiteral("Buttons/NewCharacter.bmp");
     }
@@ -573,7 +731,7 @@ void TableFrame::RunEditor(DObjectType type, const QString& path)
     if (!window->load(path)) {
         delete window;
         QApplication::restoreOverrideCursor();
-        return;
+        return false;
     }
     FCPixmap picture(DOptions::GetArtPath() + icon);
     if (!picture.isNull()) {
@@ -589,6 +747,7 @@ void TableFrame::RunEditor(DObjectType type, const QString& path)
     }
     QApplication::restoreOverrideCursor();
     window->exec();
+    return saved;
 }
 
 void TableFrame::tabSelected(QWidget*)
@@ -658,7 +817,7 @@ void TableFrame::UpdateStatblock()
 
 void TableFrame::slotPrintButton() { GeneratorPanel::PrintBlock(mBlock, "Table"); }
 
-QString TableFrame::createTemporaryFile(DObjectType type)
+QString TableFrame::createTemporaryFile(DObjectType type, QString* why)
 {
     QString word;
     QString extension;
@@ -675,8 +834,14 @@ QString TableFrame::createTemporaryFile(DObjectType type)
         if (QFileInfo::exists(name))
             continue;
         QFile file(name);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (why != nullptr)
+                *why = file.errorString();
+            // Only a name taken in the meantime is worth another try.
+            if (!QFileInfo::exists(name))
+                break;
             continue;
+        }
         file.close();
         saveForCleanUp(name);
         return name;
@@ -703,7 +868,7 @@ bool TableFrame::AskNewName(const QString& proposal, QString& answer)
 
 void TableFrame::slotChangeName()
 {
-    auto* row = dynamic_cast<SortCountListItem*>(mGenerateList->currentItem());
+    auto* row = dynamic_cast<SortCountListItem*>(Selected(mGenerateList));
     DFileObject* entry = row != nullptr ? row->GetFileObject() : nullptr;
     if (entry == nullptr)
         return;
@@ -729,12 +894,28 @@ void TableFrame::slotChangeName()
             continue;
         }
         const QString renamed = text + extension;
-        if (folder.rename(old, renamed)) {
-            entry->SetRelativeFilePath(FCString(renamed));
-            row->setText(kColumnName, text);
-            row->setToolTip(kColumnName, text);
-            FitNameColumn();
+        if (renamed == old)
             return;
+        // Documents are found by name without regard to case: no two may differ in case only.
+        const QStringList present = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        if (std::any_of(present.begin(), present.end(), [&](const QString& file) {
+                return file.compare(renamed, Qt::CaseInsensitive) == 0 && file.compare(old, Qt::CaseInsensitive) != 0;
+            })) {
+            FCReport::Warning(this, QStringLiteral("Valtor"),
+                              QStringLiteral("A document of that name exists already:\n%1\nPlease choose another name.")
+                                  .arg(renamed));
+            continue;
         }
+        QFile file(folder.filePath(old));
+        if (!file.rename(folder.filePath(renamed))) {
+            FCReport::Warning(this, QStringLiteral("Valtor"),
+                              QStringLiteral("Couldn't rename the document to\n%1:\n%2").arg(renamed, file.errorString()));
+            continue;
+        }
+        entry->SetRelativeFilePath(FCString(renamed));
+        row->setText(kColumnName, text);
+        row->setToolTip(kColumnName, text);
+        FitNameColumn();
+        return;
     }
 }

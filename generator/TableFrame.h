@@ -4,11 +4,15 @@
 #include "documents/DFileObject.h"
 #include "documents/DTableItem.h"
 
+#include <QElapsedTimer>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QUuid>
 
 class DTable;
+class DTreasure;
+class QProgressDialog;
 class QTreeWidgetItem;
 class SortCountListItem;
 class SortListItem;
@@ -16,17 +20,19 @@ class SortListItem;
 // Rolls the random tables of the loaded source sets: the tree lists them by the parts of their
 // names, a roll follows rows naming further tables and turns every other matching row into a
 // counted result. Monster, character and treasure results get a document of their own in the
-// user set's folder, deleted again with the results unless the user gave it a name.
+// user set's folder, deleted again with the results unless the user saved it or gave it a name.
+// A Generate merges its results in memory and writes one document per result row.
 class TableFrame : public TableFrameBase
 {
     Q_OBJECT
 
 public:
-    // A row count never exceeds this, whatever its dice say; rows naming another table are
-    // followed at most this many times in one Generate, and a treasure row generates treasure
-    // at most DTreasureGenerator::kMaxTreasureRuns times.
+    // A row count never exceeds this, whatever its dice say. One Generate rolls tables at most
+    // kMaxTableRolls times, every call counting, those refused for depth too; its treasure rows
+    // together generate treasure at most kMaxTreasureRuns times.
     static constexpr qint64 kMaxCount = DTableItem::kMaxCount;
     static constexpr int kMaxTableRolls = 10000;
+    static constexpr int kMaxTreasureRuns = 100;
     // Temporary names tried before giving up.
     static constexpr int kCreateTries = 20;
 
@@ -55,8 +61,8 @@ protected:
     void GeneratedItem(DTableItem* item, qint64 count, const QUuid& sourceSet);
 
     // The path of a new empty document of the kind, recorded for clean-up; null for other
-    // kinds or when none could be made.
-    QString createTemporaryFile(DObjectType type);
+    // kinds or when none could be made, with the system's reason in why.
+    QString createTemporaryFile(DObjectType type, QString* why = nullptr);
     void saveForCleanUp(const QString& path);
     void cleanUpFiles();
 
@@ -65,11 +71,26 @@ protected:
 
     // The name the user types for a document; false when cancelled. Tests answer it.
     virtual bool AskNewName(const QString& proposal, QString& answer);
-    // Opens the document in its editor and waits for the window to close.
-    virtual void RunEditor(DObjectType type, const QString& path);
+    // Opens the document in its editor and waits for the window to close; true when the
+    // window saved the document.
+    virtual bool RunEditor(DObjectType type, const QString& path);
+
+    // How long a Generate runs before it shows its progress, in milliseconds.
+    int mProgressDelay = 500;
 
 private:
     void ClearResults();
+    // The selected item of the list, or null.
+    static QTreeWidgetItem* Selected(const QTreeWidget* list);
+    // Shows the progress of a long Generate; false once it is cancelled or out of calls.
+    bool KeepRolling();
+    // The result row of the group that this table row's result merges into, or null.
+    SortCountListItem* MergeRow(const QTreeWidgetItem* group, const QString& name, const DTableItem* item) const;
+    void AddTreasure(SortCountListItem* group, DTableItem* item, qint64 count);
+    // Writes the hoard of this Generate into its document, once.
+    void SaveHoard();
+    void NoteFailure(const QString& name, const QString& why);
+    void ReportProblems();
     // Holds a row copy for as long as the results live.
     DTableItem* KeepCopy(const DTableItem* item);
     SortCountListItem* GroupRow(const QString& word);
@@ -79,6 +100,20 @@ private:
 
     QStringList mFilesToCleanUp;
     bool mGenerating = false;
-    int mTableRolls = 0;
     QList<DTableItem*> mResultItems;
+
+    // What one Generate holds until it ends.
+    int mTableCalls = 0;
+    int mTreasureRuns = 0;
+    bool mCancelled = false;
+    QElapsedTimer mClock;
+    qint64 mLastProgress = 0;
+    QPointer<QProgressDialog> mProgress;
+    // The hoard that the treasure results share, in memory until the Generate ends.
+    DTreasure* mHoard = nullptr;
+    SortCountListItem* mHoardRow = nullptr;
+    bool mHoardChanged = false;
+    QStringList mFailedNames;
+    QStringList mFailureReasons;
+    QStringList mMissing;
 };

@@ -42,7 +42,8 @@ TableFrameBase::TableFrameBase(QWidget* parent, const char* name, Qt::WindowFlag
     mList->sortByColumn(0, Qt::AscendingOrder);
     mList->header()->setSortIndicatorShown(true);
     mList->setColumnWidth(0, 170);
-    lists->addWidget(mList, 1);
+    // The results have the longer names.
+    lists->addWidget(mList, 2);
 
     mGenerateList = new QTreeWidget(tab);
     mGenerateList->setObjectName(QStringLiteral("mGenerateList"));
@@ -56,7 +57,7 @@ TableFrameBase::TableFrameBase(QWidget* parent, const char* name, Qt::WindowFlag
     mGenerateList->header()->setSortIndicatorShown(true);
     mGenerateList->setColumnWidth(0, kNameColumnWidth);
     mGenerateList->setColumnWidth(1, 60);
-    lists->addWidget(mGenerateList, 1);
+    lists->addWidget(mGenerateList, 3);
     page->addLayout(lists);
 
     // Change Name sits between Jump and the stretch of the shared button row.

@@ -17,6 +17,9 @@ class TableFrameBase : public UIDocFrame, public GeneratorForm
 public:
     // The result list's name column as the form makes it.
     static constexpr int kNameColumnWidth = 170;
+    // The size the panel opens at where the screen has room: long result names show whole.
+    static constexpr int kDefaultWidth = 760;
+    static constexpr int kDefaultHeight = 520;
 
     explicit TableFrameBase(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
 

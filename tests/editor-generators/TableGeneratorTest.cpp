@@ -1,5 +1,5 @@
 // The table generator: the tree of tables, rolls with every count kind, nested tables, results
-// with documents of their own and their clean-up.
+// with documents of their own and their clean-up, the bounds of one Generate, renaming.
 #include "TableGeneratorTest.h"
 
 #include "FCRandom.h"
@@ -14,12 +14,19 @@
 #include "documents/DTableItem.h"
 #include "documents/DTreasure.h"
 #include "records/DRulesGuids.h"
+#include "treasure/TreasureWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -29,21 +36,27 @@
 
 namespace {
 
-// Answers the name question from a queue and stands in for the editor window.
+// Answers the name question from a queue and stands in for the editor window; without a queue
+// the real dialog asks, without a stand-in the real editor opens.
 class Panel : public TableFrame
 {
 public:
     using TableFrame::createTemporaryFile;
     using TableFrame::insertName;
+    using TableFrame::mProgressDelay;
 
     std::deque<QString> names; // a null string cancels
+    bool realDialog = false;
     QStringList asked;
-    std::function<void(const QString&)> editor;
+    // Returns whether it saved.
+    std::function<bool(const QString&)> editor;
 
 protected:
     bool AskNewName(const QString& proposal, QString& answer) override
     {
         asked << proposal;
+        if (realDialog)
+            return TableFrame::AskNewName(proposal, answer);
         if (names.empty() || names.front().isNull()) {
             if (!names.empty())
                 names.pop_front();
@@ -53,10 +66,9 @@ protected:
         names.pop_front();
         return true;
     }
-    void RunEditor(DObjectType, const QString& path) override
+    bool RunEditor(DObjectType type, const QString& path) override
     {
-        if (editor)
-            editor(path);
+        return editor ? editor(path) : TableFrame::RunEditor(type, path);
     }
 };
 
@@ -72,6 +84,8 @@ struct Spec
     int modifier = 0;
     int multiplier = 1;
     int level = 0;
+    int alignment = 0;
+    QString race = QString(); // race document file name
 };
 
 // A table of count dice of die sides plus modifier, saved into Core/Table and entered.
@@ -100,7 +114,11 @@ bool Save(const QString& name, int count, int die, int modifier, const QList<Spe
             file.SetRelativeFilePath(FCString(spec.target));
             item->setGenerateData(&file, FCString());
         }
-        item->setMiscData(spec.level, nullptr, 0, FCString());
+        DFileObject race;
+        race.SetObjectType(kObjectTypeRace);
+        race.SetObjectSet(gworld::kSetCore);
+        race.SetRelativeFilePath(FCString(spec.race));
+        item->setMiscData(spec.level, spec.race.isEmpty() ? nullptr : &race, spec.alignment, FCString());
         table->AddItem(item);
         item->Release();
     }
@@ -179,6 +197,49 @@ QByteArray Bytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A click on the item's row, as the user makes it.
+void Click(QTreeWidget* view, QTreeWidgetItem* item)
+{
+    for (QTreeWidgetItem* parent = item->parent(); parent != nullptr; parent = parent->parent())
+        parent->setExpanded(true);
+    view->scrollToItem(item);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(item).center());
+}
+
+// Chooses the table of that tree path with a click and clicks Generate.
+bool ClickRoll(Panel& panel, const QStringList& path)
+{
+    QTreeWidgetItem* leaf = Leaf(panel.mList, path);
+    if (leaf == nullptr)
+        return false;
+    Click(panel.mList, leaf);
+    if (!panel.mGenerateButton->isEnabled())
+        return false;
+    QTest::mouseClick(panel.mGenerateButton, Qt::LeftButton);
+    return true;
+}
+
+QString UserFolder(DObjectType type) { return QDir::cleanPath(DObjectManager::GetObjectPath(type, kSetUser)); }
+
+// Calls the action whenever events are processed, at most every interval milliseconds, until
+// it returns true.
+class Poll
+{
+public:
+    explicit Poll(std::function<bool()> action, int interval = 10) : mAction(std::move(action))
+    {
+        QObject::connect(&mTimer, &QTimer::timeout, [this] {
+            if (mAction())
+                mTimer.stop();
+        });
+        mTimer.start(interval);
+    }
+
+private:
+    std::function<bool()> mAction;
+    QTimer mTimer;
+};
+
 QStringList Generated(const QString& folder)
 {
     return QDir(gworld::AppPath() + QStringLiteral("/User/") + folder)
@@ -215,6 +276,22 @@ void TableGeneratorTest::initTestCase()
     QVERIFY(Save(QStringLiteral("Encounter, Hoard"), 1, 1, 0,
                  {S{1, 0, kTableGenerateTreasure, QString(), kTableCountFixed, 1, 0, 0, 1, 1},
                   S{1, 0, kTableGenerateTreasure, QString(), kTableCountFixed, 2, 0, 0, 1, 1}}));
+    // The first entry of the tree.
+    QVERIFY(Save(QStringLiteral("A Quiet Night"), 1, 1, 0, {S{1, 0, kTableGenerateText, QStringLiteral("Quiet")}}));
+    // Tables that name themselves, after a text of their own.
+    for (int count : {2, 10000})
+        QVERIFY(Save(QStringLiteral("Self, %1").arg(count), 1, 1, 0,
+                     {S{1, 0, kTableGenerateText, QStringLiteral("Echo")},
+                      S{1, 0, kTableGenerateTable, QStringLiteral("Self, %1.tbl").arg(count), kTableCountFixed, count}}));
+    QVERIFY(Save(QStringLiteral("Horde, Goblins"), 1, 1, 0,
+                 {S{1, 0, kTableGenerateTable, QStringLiteral("Encounter, Goblins.tbl"), kTableCountFixed, 50}}));
+    QVERIFY(Save(QStringLiteral("Horde, Hoards"), 1, 1, 0,
+                 {S{1, 0, kTableGenerateTable, QStringLiteral("Encounter, Hoard.tbl"), kTableCountFixed, 60}}));
+    S veteran{1, 0, kTableGenerateCharacter, QStringLiteral("Human, Fighter, 20th Level.chr")};
+    veteran.level = 20;
+    veteran.race = QStringLiteral("Human.rac");
+    veteran.alignment = 9;
+    QVERIFY(Save(QStringLiteral("Encounter, Veteran"), 1, 1, 0, {veteran}));
     QVERIFY(Save(QStringLiteral("Encounter, Table"), 1, 1, 0,
                  {S{1, 0, kTableGenerateTable, QStringLiteral("Encounter, Goblins.tbl"), kTableCountFixed, 2},
                   S{1, 0, kTableGenerateText, QStringLiteral("A cold wind"), kTableCountFixed, 1, 0, 0, 1, 2}}));
@@ -359,10 +436,11 @@ void TableGeneratorTest::monsterResultsGetDocumentsCleanedUp()
     {
         Panel panel;
         QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Table")}));
-        // The nested table was rolled twice: one row counting both, and the text beside it.
+        // The nested table was rolled twice: one row counting both, with one document, and the
+        // text beside it.
         QCOMPARE(Results(panel.mGenerateList),
                  QStringList({QStringLiteral("Monster/Goblin=4 [HD 1]"), QStringLiteral("Text/A cold wind=1")}));
-        QCOMPARE(panel.FilesToCleanUp().size(), 2);
+        QCOMPARE(panel.FilesToCleanUp().size(), 1);
         SortCountListItem* row = ResultRow(panel.mGenerateList, QStringLiteral("Monster"));
         QCOMPARE(Bytes(DocumentOf(row)), goblin);
         QCOMPARE(row->GetFileObject()->GetObjectSet(), kSetUser);
@@ -377,7 +455,7 @@ void TableGeneratorTest::monsterResultsGetDocumentsCleanedUp()
         QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Goblins")}));
         QVERIFY(Results(panel.mGenerateList).contains(QStringLiteral("Monster/Goblin=6 [HD 1]")));
         first = panel.FilesToCleanUp();
-        QCOMPARE(first.size(), 3);
+        QCOMPARE(first.size(), 1);
         for (const QString& path : first)
             QVERIFY(QFileInfo::exists(path));
 
@@ -405,7 +483,10 @@ void TableGeneratorTest::missingDocumentsWarnAndOfferNoJump()
     QVERIFY(row->GetFileObject() != nullptr);
     QVERIFY(!QFileInfo::exists(DocumentOf(row)));
     bool opened = false;
-    panel.editor = [&](const QString&) { opened = true; };
+    panel.editor = [&](const QString&) {
+        opened = true;
+        return false;
+    };
     panel.mGenerateList->setCurrentItem(row);
     panel.Jump();
     QVERIFY(opened);
@@ -524,15 +605,15 @@ void TableGeneratorTest::aDocumentSavedInItsEditorIsKept()
         SortCountListItem* treasure = ResultRow(panel.mGenerateList, QStringLiteral("Treasure"));
         saved = DocumentOf(monster);
         untouched = DocumentOf(treasure);
-        // The editor of the first saves, the second is only looked at.
+        // The editor of the first saves it unchanged, the second is only looked at.
         panel.editor = [](const QString& path) {
+            const QByteArray same = Bytes(path);
             QFile file(path);
-            QVERIFY(file.open(QIODevice::Append));
-            file.write("x");
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(same) == same.size();
         };
         panel.mGenerateList->setCurrentItem(monster);
         panel.Jump();
-        panel.editor = [](const QString&) {};
+        panel.editor = [](const QString&) { return false; };
         panel.mGenerateList->setCurrentItem(treasure);
         panel.Jump();
         QVERIFY(!panel.FilesToCleanUp().contains(saved));
@@ -573,4 +654,249 @@ void TableGeneratorTest::picture()
     panel.mMainTabs->setCurrentIndex(1);
     QTest::qWait(50);
     QVERIFY(panel.grab().save(folder + QStringLiteral("/table-generator-block.png")));
+}
+
+void TableGeneratorTest::theFirstTableGeneratesOnItsFirstClick()
+{
+    Panel panel;
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QTreeWidgetItem* first = panel.mList->topLevelItem(0);
+    QCOMPARE(first->text(0), QStringLiteral("A Quiet Night"));
+    QVERIFY(!panel.mGenerateButton->isEnabled());
+    Click(panel.mList, first);
+    QVERIFY(panel.mGenerateButton->isEnabled());
+    QTest::mouseClick(panel.mGenerateButton, Qt::LeftButton);
+    QCOMPARE(Results(panel.mGenerateList), QStringList({QStringLiteral("Text/Quiet=1")}));
+
+    // A result chosen before an appended Generate is chosen again with one click.
+    QTest::mouseClick(panel.mAppendBox, Qt::LeftButton);
+    QVERIFY(panel.mAppendBox->isChecked());
+    QVERIFY(ClickRoll(panel, {QStringLiteral("Encounter"), QStringLiteral("Goblins")}));
+    SortCountListItem* goblin = ResultRow(panel.mGenerateList, QStringLiteral("Monster"));
+    QVERIFY(goblin != nullptr);
+    Click(panel.mGenerateList, goblin);
+    QVERIFY(!panel.mJumpButton->isHidden());
+    QTest::mouseClick(panel.mGenerateButton, Qt::LeftButton);
+    QCOMPARE(goblin->text(1), QStringLiteral("4"));
+    QVERIFY(panel.mJumpButton->isHidden());
+    Click(panel.mGenerateList, goblin);
+    QVERIFY(!panel.mJumpButton->isHidden());
+    QVERIFY(panel.mChangeName->isEnabled());
+}
+
+void TableGeneratorTest::everyCallCountsTowardOneLimit_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("echoes");
+    // Each table rolls itself after its text; calls refused beyond 33 tables deep count too,
+    // so every Generate ends after 10,000 calls.
+    QTest::newRow("twice") << QStringLiteral("2") << QStringLiteral("5012");
+    QTest::newRow("ten thousand times") << QStringLiteral("10000") << QStringLiteral("33");
+}
+
+void TableGeneratorTest::everyCallCountsTowardOneLimit()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, echoes);
+    Panel panel;
+    panel.show();
+    QVERIFY(ClickRoll(panel, {QStringLiteral("Self"), table}));
+    QCOMPARE(Results(panel.mGenerateList), QStringList({QStringLiteral("Text/Echo=") + echoes}));
+    QCOMPARE(gworld::Reports().count(), 0);
+}
+
+void TableGeneratorTest::nestedRollsMergeInMemory()
+{
+    Panel panel;
+    panel.show();
+    // Fifty goblin tables: one row, one document.
+    QVERIFY(ClickRoll(panel, {QStringLiteral("Horde"), QStringLiteral("Goblins")}));
+    QCOMPARE(Results(panel.mGenerateList), QStringList({QStringLiteral("Monster/Goblin=100 [HD 1]")}));
+    QCOMPARE(panel.FilesToCleanUp().size(), 1);
+    QCOMPARE(Generated(QStringLiteral("Monsters")).size(), 1);
+    QCOMPARE(Bytes(DocumentOf(ResultRow(panel.mGenerateList, QStringLiteral("Monster")))),
+             Bytes(gworld::AppPath() + QStringLiteral("/Core/Monsters/Goblin.mon")));
+
+    // Sixty hoard tables ask for 180 treasure runs: one hoard of the 100 that one Generate
+    // makes, at 10 coins each.
+    QVERIFY(ClickRoll(panel, {QStringLiteral("Horde"), QStringLiteral("Hoards")}));
+    SortCountListItem* row = ResultRow(panel.mGenerateList, QStringLiteral("Treasure"));
+    QVERIFY(row != nullptr);
+    QCOMPARE(row->parent()->childCount(), 1);
+    QCOMPARE(row->text(1), QStringLiteral("120"));
+    QCOMPARE(panel.FilesToCleanUp().size(), 1);
+    std::unique_ptr<DTreasure, void (*)(DTreasure*)> hoard(DTreasure::CreateFromFile(FCString(DocumentOf(row))),
+                                                          [](DTreasure* t) { if (t) t->Release(); });
+    QVERIFY(hoard != nullptr);
+    QCOMPARE(hoard->GetCurrencyAmount(DCoinType(0)), 1000);
+    QCOMPARE(gworld::Reports().count(), 0);
+}
+
+void TableGeneratorTest::anUnwritableFolderIsReportedOnce()
+{
+    // A file where the folder of the user's monsters was: no document can be made in it,
+    // whoever runs the test.
+    const QString folder = UserFolder(kObjectTypeMonster);
+    const QString aside = folder + QStringLiteral(" aside");
+    QVERIFY(QDir().rename(folder, aside));
+    const auto restore = qScopeGuard([&] {
+        QFile::remove(folder);
+        QDir().rename(aside, folder);
+    });
+    {
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    Panel panel;
+    panel.show();
+    QVERIFY(ClickRoll(panel, {QStringLiteral("Horde"), QStringLiteral("Goblins")}));
+    QCOMPARE(Results(panel.mGenerateList), QStringList({QStringLiteral("Monster/Goblin=100 [HD 1]")}));
+    QCOMPARE(gworld::Reports().count(), 1);
+    const QString text = gworld::Reports().messages.first().text;
+    QVERIFY2(text.contains(QStringLiteral("Goblin")) && text.contains(QStringLiteral("Not a directory")), qPrintable(text));
+    QVERIFY(panel.FilesToCleanUp().isEmpty());
+    // Nothing to open.
+    Click(panel.mGenerateList, ResultRow(panel.mGenerateList, QStringLiteral("Monster")));
+    QVERIFY(panel.mJumpButton->isHidden());
+}
+
+void TableGeneratorTest::aLongGenerateShowsProgressAndCancels()
+{
+    Panel panel;
+    panel.mProgressDelay = 0;
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    bool shown = false;
+    Poll cancel([&] {
+        auto* progress = panel.findChild<QProgressDialog*>();
+        if (progress == nullptr || !progress->isVisible())
+            return false;
+        shown = true;
+        auto* button = progress->findChild<QPushButton*>();
+        if (button != nullptr)
+            QTest::mouseClick(button, Qt::LeftButton);
+        return true;
+    }, 0);
+    QVERIFY(ClickRoll(panel, {QStringLiteral("Self"), QStringLiteral("2")}));
+    QVERIFY(shown);
+    // Cancelled before its first roll, and the panel is ready again.
+    QCOMPARE(Results(panel.mGenerateList), QStringList());
+    QVERIFY(panel.findChild<QProgressDialog*>() == nullptr);
+    QVERIFY(panel.mGenerateButton->isEnabled());
+    QCOMPARE(gworld::Reports().count(), 0);
+}
+
+void TableGeneratorTest::changeNameSaysWhyItRefuses()
+{
+    const QString folder = UserFolder(kObjectTypeMonster);
+    const QString taken = folder + QStringLiteral("/Taken.mon");
+    {
+        QFile file(taken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("mine");
+    }
+    const auto cleanUp = qScopeGuard([&] { QFile::remove(taken); });
+    Panel panel;
+    panel.realDialog = true;
+    panel.show();
+    QVERIFY(ClickRoll(panel, {QStringLiteral("Encounter"), QStringLiteral("Goblins")}));
+    SortCountListItem* row = ResultRow(panel.mGenerateList, QStringLiteral("Monster"));
+    const QString document = DocumentOf(row);
+    Click(panel.mGenerateList, row);
+
+    // Typed into the name dialog, one answer each time it asks; a null answer cancels.
+    const QString tooLong(300, QLatin1Char('x'));
+    std::deque<QString> answers = {QStringLiteral("Taken"), QStringLiteral("taken"), tooLong, QString()};
+    Poll typing([&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        auto* edit = dialog != nullptr ? dialog->findChild<QLineEdit*>() : nullptr;
+        if (edit == nullptr || answers.empty())
+            return answers.empty();
+        const QString answer = answers.front();
+        answers.pop_front();
+        if (answer.isNull()) {
+            QTest::keyClick(edit, Qt::Key_Escape);
+        } else {
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(edit, answer);
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+        return answers.empty();
+    });
+    QTest::mouseClick(panel.mChangeName, Qt::LeftButton);
+    QVERIFY(answers.empty());
+    // Each refusal says why, and the dialog asks again with the name typed.
+    QCOMPARE(panel.asked, QStringList({QFileInfo(document).completeBaseName(), QStringLiteral("Taken"),
+                                       QStringLiteral("taken"), tooLong}));
+    const auto& messages = gworld::Reports().messages;
+    QCOMPARE(messages.size(), 3);
+    QVERIFY2(messages[0].text.contains(QStringLiteral("exists already")), qPrintable(messages[0].text));
+    QVERIFY2(messages[1].text.contains(QStringLiteral("exists already")), qPrintable(messages[1].text));
+    QVERIFY2(messages[2].text.contains(QStringLiteral("too long"), Qt::CaseInsensitive), qPrintable(messages[2].text));
+    // Nothing moved.
+    QCOMPARE(DocumentOf(row), document);
+    QVERIFY(QFileInfo::exists(document));
+    QCOMPARE(Bytes(taken), QByteArray("mine"));
+    QCOMPARE(row->text(0), QStringLiteral("Goblin"));
+}
+
+void TableGeneratorTest::aDocumentSavedUnchangedFromJumpIsKept()
+{
+    QString document;
+    {
+        Panel panel;
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(ClickRoll(panel, {QStringLiteral("Encounter"), QStringLiteral("Hoard")}));
+        SortCountListItem* row = ResultRow(panel.mGenerateList, QStringLiteral("Treasure"));
+        document = DocumentOf(row);
+        const QByteArray before = Bytes(document);
+        Click(panel.mGenerateList, row);
+        // The treasure window that Jump opens: Ctrl+S saves the hoard as it is, then it closes.
+        QByteArray after;
+        Poll editor([&] {
+            auto* window = qobject_cast<TreasureWindow*>(QApplication::activeModalWidget());
+            if (window == nullptr || !window->isVisible())
+                return false;
+            window->activateWindow();
+            if (!QTest::qWaitForWindowActive(window))
+                return false;
+            QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+            after = Bytes(document);
+            window->close();
+            return true;
+        });
+        QTest::mouseClick(panel.mJumpButton, Qt::LeftButton);
+        QCOMPARE(after, before);
+        QVERIFY(!panel.FilesToCleanUp().contains(document));
+        // The next Generate clears the results, not the saved document.
+        QTest::mouseClick(panel.mGenerateButton, Qt::LeftButton);
+        QVERIFY(QFileInfo::exists(document));
+    }
+    QVERIFY(QFileInfo::exists(document));
+    QVERIFY(QFile::remove(document));
+}
+
+void TableGeneratorTest::longNamesShowWholeAtTheDefaultSize()
+{
+    Panel panel;
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(ClickRoll(panel, {QStringLiteral("Encounter"), QStringLiteral("Veteran")}));
+    QTest::mouseClick(panel.mAppendBox, Qt::LeftButton);
+    QVERIFY(ClickRoll(panel, {QStringLiteral("Encounter"), QStringLiteral("Hoard")}));
+    QCOMPARE(Results(panel.mGenerateList).first(),
+             QStringLiteral("Character/Human, Fighter, 20th Level=1 [Lvl 20; Human; Lawful Good]"));
+    QTreeWidget* list = panel.mGenerateList;
+    for (const char* group : {"Character", "Treasure"}) {
+        SortCountListItem* row = ResultRow(list, QString::fromLatin1(group));
+        // The name and its two levels of indentation, beside the number and the Extra heading.
+        const int needed = 2 * list->indentation() + list->fontMetrics().horizontalAdvance(row->text(0));
+        QVERIFY2(list->columnWidth(0) >= needed, qPrintable(row->text(0)));
+        QVERIFY(list->columnWidth(0) + list->columnWidth(1) + list->header()->sectionSizeHint(2) <=
+                list->viewport()->width());
+    }
+    // An Extra text cut short shows whole in its tooltip.
+    QCOMPARE(ResultRow(list, QStringLiteral("Character"))->toolTip(2), QStringLiteral("Lvl 20; Human; Lawful Good"));
 }

@@ -20,5 +20,14 @@ private slots:
     void changeNameKeepsTheDocument();
     void aDocumentSavedInItsEditorIsKept();
     void theStatBlockListsTheResults();
+    void theFirstTableGeneratesOnItsFirstClick();
+    void everyCallCountsTowardOneLimit_data();
+    void everyCallCountsTowardOneLimit();
+    void nestedRollsMergeInMemory();
+    void anUnwritableFolderIsReportedOnce();
+    void aLongGenerateShowsProgressAndCancels();
+    void changeNameSaysWhyItRefuses();
+    void aDocumentSavedUnchangedFromJumpIsKept();
+    void longNamesShowWholeAtTheDefaultSize();
     void picture();
 };
