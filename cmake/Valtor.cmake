@@ -22,6 +22,10 @@ endfunction()
 
 find_package(GTest REQUIRED)
 
+# A program started by a test without a user folder of its own writes here, never into the
+# real home folder.
+set(VALTOR_TEST_USER_DIR ${CMAKE_BINARY_DIR}/test-user)
+
 # valtor_gtest(name SOURCES ... LIBS ...): a GoogleTest program registered with ctest.
 function(valtor_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -31,7 +35,7 @@ function(valtor_gtest name)
   valtor_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VALTOR_TEST_SOURCE=${PROJECT_SOURCE_DIR};VALTOR_STAGE_DIR=${VALTOR_STAGE_DIR}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VALTOR_TEST_SOURCE=${PROJECT_SOURCE_DIR};VALTOR_STAGE_DIR=${VALTOR_STAGE_DIR};VALTOR_USER_DIR=${VALTOR_TEST_USER_DIR}")
 endfunction()
 
 # valtor_qtest(name SOURCES ... LIBS ...): a Qt Test program registered with ctest.
@@ -43,5 +47,5 @@ function(valtor_qtest name)
   valtor_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VALTOR_TEST_SOURCE=${PROJECT_SOURCE_DIR};VALTOR_STAGE_DIR=${VALTOR_STAGE_DIR}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VALTOR_TEST_SOURCE=${PROJECT_SOURCE_DIR};VALTOR_STAGE_DIR=${VALTOR_STAGE_DIR};VALTOR_USER_DIR=${VALTOR_TEST_USER_DIR}")
 endfunction()

@@ -3,11 +3,13 @@
 #include "character/DCharacter.h"
 
 #include "database/DDatabase.h"
+#include "database/DUserDatabase.h"
 #include "documents/DObjectManager.h"
 #include "DOptions.h"
 #include "FCFileManager.h"
 #include "FCObject.h"
 #include "FCRandom.h"
+#include "FCReport.h"
 #include "GeneratorPanel.h"
 #include "MainWindow.h"
 #include "MyProgressBar.h"
@@ -26,6 +28,7 @@
 #include <QVBoxLayout>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QWidget>
 #include <csignal>
 #include <utility>
@@ -47,7 +50,8 @@ void preloadProgress()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-// A small window with a progress bar that stands while the rules database preloads.
+// A small window with a progress bar that stands while the user's copy of the rules
+// database is made and while the database preloads.
 class LoadingWindow : public QWidget
 {
 public:
@@ -56,7 +60,8 @@ public:
     {
         setObjectName(QStringLiteral("mLoadingWindow"));
         auto* layout = new QVBoxLayout(this);
-        layout->addWidget(new QLabel(QCoreApplication::translate("ValtorHost", "Loading the rules database..."), this));
+        mLabel = new QLabel(QCoreApplication::translate("ValtorHost", "Loading the rules database..."), this);
+        layout->addWidget(mLabel);
         mBar = new MyProgressBar(0, 1024, 0, MyProgressBar::Horizontal, this, "mLoadingBar");
         mBar->setFormat(QCoreApplication::translate("ValtorHost", "%v records"));
         mBar->setMinimumWidth(320);
@@ -67,9 +72,52 @@ public:
     LoadingWindow(const LoadingWindow&) = delete;
     LoadingWindow& operator=(const LoadingWindow&) = delete;
 
+    // Kilobytes of the copy made so far.
+    void copied(qint64 done, qint64 total)
+    {
+        if (mBar->format() != QLatin1String("%p%")) {
+            mLabel->setText(QCoreApplication::translate("ValtorHost", "Making your copy of the rules database..."));
+            mBar->setFormat(QStringLiteral("%p%"));
+        }
+        mBar->setMaxValue(int(qMax<qint64>(1, total / 1024)));
+        mBar->setValue(int(done / 1024));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    // Back to counting the records read.
+    void preloading()
+    {
+        mLabel->setText(QCoreApplication::translate("ValtorHost", "Loading the rules database..."));
+        mBar->setFormat(QCoreApplication::translate("ValtorHost", "%v records"));
+        mBar->setMaxValue(1024);
+        mBar->setValue(0);
+    }
+
 private:
+    QLabel* mLabel;
     MyProgressBar* mBar;
 };
+
+// The folders of the user's documents, as the installation folder lays them out.
+void MakeUserFolders()
+{
+    const QString user = DOptions::GetUserPath();
+    for (const char* folder : {"User/Characters", "User/Monsters", "User/Races", "User/Table", "User/Treasure",
+                               "User/Encounters", "User/Modules", "Portraits/User", "Database"})
+        QDir().mkpath(user + QLatin1Char('/') + QLatin1String(folder));
+}
+
+QString FolderArgument(const QStringList& arguments, const QString& option)
+{
+    const QString joined = option + QLatin1Char('=');
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == option && i + 1 < arguments.size())
+            return QDir(arguments.at(i + 1)).absolutePath();
+        if (argument.startsWith(joined))
+            return QDir(argument.mid(joined.size())).absolutePath();
+    }
+    return QString();
+}
 }
 
 ValtorHost::ValtorHost() = default;
@@ -81,14 +129,26 @@ ValtorHost::~ValtorHost()
 
 QString ValtorHost::AppDirFromArguments(const QStringList& arguments)
 {
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        if (argument == QLatin1String("--app-dir") && i + 1 < arguments.size())
-            return QDir(arguments.at(i + 1)).absolutePath();
-        if (argument.startsWith(QLatin1String("--app-dir=")))
-            return QDir(argument.mid(10)).absolutePath();
-    }
-    return QCoreApplication::applicationDirPath();
+    const QString given = FolderArgument(arguments, QStringLiteral("--app-dir"));
+    if (!given.isEmpty())
+        return given;
+    // Installed as <prefix>/bin/valtor with its data in <prefix>/share/valtor.
+    const QString program = QCoreApplication::applicationDirPath();
+    const QString installed = QDir::cleanPath(program + QStringLiteral("/../share/valtor"));
+    if (QFileInfo::exists(installed + QStringLiteral("/Database")))
+        return installed;
+    return program;
+}
+
+QString ValtorHost::UserDirFromArguments(const QStringList& arguments)
+{
+    const QString given = FolderArgument(arguments, QStringLiteral("--user-dir"));
+    if (!given.isEmpty())
+        return given;
+    const QString fromEnvironment = qEnvironmentVariable("VALTOR_USER_DIR");
+    if (!fromEnvironment.isEmpty())
+        return QDir(fromEnvironment).absolutePath();
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 void ValtorHost::IgnoreFileSizeSignal()
@@ -105,6 +165,9 @@ bool ValtorHost::StartUp(const QStringList& arguments)
     // file layer searches it, classes are known before any record is made by name, and
     // the database preloads records by class name.
     DOptions::SetAppPath(AppDirFromArguments(arguments));
+    // The installation folder is only read: the user's documents and records go to his own.
+    DOptions::SetUserPath(UserDirFromArguments(arguments));
+    MakeUserFolders();
     FCFileManager::SetCommandLine(arguments);
     FCFileManager::StartUp();
     FCClassInfo::InitializeClasses();
@@ -115,9 +178,22 @@ bool ValtorHost::StartUp(const QStringList& arguments)
         LoadingWindow loading;
         loading.show();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const QString name = DDatabase::ActiveGameModeDbName();
+        const QString bundled = DOptions::GetDatabasePath() + QLatin1Char('/') + name;
+        const QString copy = DOptions::GetUserDatabasePath() + QLatin1Char('/') + name;
+        const DUserDatabase::Outcome made =
+            DUserDatabase::Prepare(bundled, copy, [&loading](qint64 done, qint64 total) { loading.copied(done, total); });
+        loading.preloading();
+        // Without a copy of his own the user still sees the bundled rules, and is told first
+        // that his changes cannot be kept; a missing bundled database is the failed connect's to tell.
+        QString database = copy;
+        if (made.kind == DUserDatabase::Outcome::Failed && !QFileInfo::exists(copy) && QFileInfo(bundled).isFile())
+            database = bundled;
+        if (const QString message = DUserDatabase::Message(made, copy);
+            !message.isEmpty() && QFileInfo(bundled).isFile())
+            FCReport::Warning(nullptr, QCoreApplication::translate("ValtorHost", "Rules database"), message);
         // A failed connect has been reported; the program goes on without rules records.
-        DDatabase::StartUp(FCString(DOptions::GetDatabasePath() + QLatin1Char('/') + DDatabase::ActiveGameModeDbName()),
-                           preloadProgress);
+        DDatabase::StartUp(FCString(database), preloadProgress);
         mRecordsPreloaded = sLoadingBar ? sLoadingBar->value() : 0;
         // The document sets of the loaded source sets, which the database names.
         DObjectManager::StartUp(preloadProgress);

@@ -23,8 +23,12 @@ public:
     ValtorHost(const ValtorHost&) = delete;
     ValtorHost& operator=(const ValtorHost&) = delete;
 
-    // The installation folder: --app-dir, otherwise the executable's folder.
+    // The installation folder: --app-dir, otherwise the folder of an installed program's
+    // data (share/valtor beside its bin folder), otherwise the executable's folder.
     static QString AppDirFromArguments(const QStringList& arguments);
+    // The user's folder (his documents and his copy of the rules database): --user-dir,
+    // otherwise VALTOR_USER_DIR, otherwise the system's place for the program's data.
+    static QString UserDirFromArguments(const QStringList& arguments);
 
     // Writes past a file-size limit fail (and are reported) instead of ending the program.
     static void IgnoreFileSizeSignal();

@@ -31,6 +31,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <QStandardPaths>
 #include <algorithm>
 #include <csignal>
 #include <functional>
@@ -351,7 +352,23 @@ private slots:
                     if (leaf == nullptr && row->child(0)->childCount() == 0) {
                         row->setExpanded(true);
                         leaf = row->child(0);
+    // Each test's user folder, never the real one.
+    std::unique_ptr<QTemporaryDir> mUserDir;
+
                     }
+    void init()
+    {
+        mUserDir = std::make_unique<QTemporaryDir>();
+        QVERIFY(mUserDir->isValid());
+        qputenv("VALTOR_USER_DIR", mUserDir->path().toLocal8Bit());
+    }
+
+    void cleanup()
+    {
+        qunsetenv("VALTOR_USER_DIR");
+        mUserDir.reset();
+    }
+
                 }
             }
             QVERIFY(leaf != nullptr);
@@ -369,6 +386,30 @@ private slots:
         QCOMPARE(monster->getDefaultExtension(), QStringLiteral("mon"));
         if (!shots.isEmpty())
             QVERIFY(monster->getWidget()->grab().save(shots + QStringLiteral("/new-monster-window.png")));
+    void userDirFromArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("environment");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("separate") << QStringList{"valtor", "--user-dir", "/tmp/me"} << "/tmp/env" << "/tmp/me";
+        QTest::newRow("joined") << QStringList{"valtor", "--user-dir=/tmp/a/../me"} << "" << "/tmp/me";
+        QTest::newRow("environment") << QStringList{"valtor", "--user-dir"} << "/tmp/env" << "/tmp/env";
+        QTest::newRow("none") << QStringList{"valtor", "--app-dir", "/opt/valtor"} << ""
+                              << QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    }
+
+    void userDirFromArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, environment);
+        QFETCH(QString, folder);
+        if (environment.isEmpty())
+            qunsetenv("VALTOR_USER_DIR");
+        else
+            qputenv("VALTOR_USER_DIR", environment.toLocal8Bit());
+        QCOMPARE(ValtorHost::UserDirFromArguments(arguments), folder);
+    }
+
 
         // Cancel opens nothing.
         WhenModal([](QWidget* modal) {

@@ -2,6 +2,7 @@
 
 #include "ReportRecorder.h"
 #include "TestDatabase.h"
+#include "DOptions.h"
 #include "ValtorHost.h"
 #include "documents/DObjectManager.h"
 #include "documents/DTable.h"
@@ -38,6 +39,7 @@ TEST(HostStartUp, ScansTheDocumentsOfTheLoadedSetsAfterTheDatabase)
     ReportRecorder reports;
 
     QTemporaryDir installation;
+    QTemporaryDir user;
     ASSERT_TRUE(CopyShare(installation.path()));
     QString error;
     ASSERT_TRUE(QDir().mkpath(installation.filePath(QStringLiteral("Database"))));
@@ -45,20 +47,31 @@ TEST(HostStartUp, ScansTheDocumentsOfTheLoadedSetsAfterTheDatabase)
                                     doctest::SchemaWith(QStringLiteral(
                                         "INSERT INTO [types Set] ([Guid], [Name], [Title], [Load], [BaseDir], [Dir])"
                                         " VALUES ('{dd525952-4cd0-40f7-8a23-922ae7f297cb}', 'Core Rules', 'Core', 1,"
-                                        " 'Core', '');")),
+                                        " 'Core', ''), ('{ecf081c0-069d-4899-aae9-9b5a241c64c6}', 'User', 'User', 1,"
+                                        " 'User', '');")),
                                     &error))
         << error.toStdString();
     ASSERT_TRUE(doctest::WriteBytes(installation.filePath(QStringLiteral("Core/Races/Elf.rac")), "x"));
     DTable table;
     ASSERT_TRUE(table.SaveToFile(FCString(installation.filePath(QStringLiteral("Core/Table/Weather.tbl")))));
+    // The user's documents are in his own folder, not in the installation's.
+    ASSERT_TRUE(QDir().mkpath(user.filePath(QStringLiteral("User/Table"))));
+    ASSERT_TRUE(table.SaveToFile(FCString(user.filePath(QStringLiteral("User/Table/Rumours.tbl")))));
+    ASSERT_TRUE(table.SaveToFile(FCString(installation.filePath(QStringLiteral("User/Table/Stale.tbl")))));
 
     {
         ValtorHost host;
-        ASSERT_TRUE(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), installation.path()}));
+        ASSERT_TRUE(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), installation.path(),
+                                  QStringLiteral("--user-dir"), user.path()}));
         EXPECT_NE(DObjectManager::FindObject(kObjectSetRaces, FCString("elf"), kSetCore), nullptr);
         DFileObject* weather = DObjectManager::FindObject(kObjectSetTables, FCString("Weather"), kSetCore);
         ASSERT_NE(weather, nullptr);
         EXPECT_EQ(weather->GetAccessFilePath(), installation.filePath(QStringLiteral("Core/Table/Weather.tbl")));
+        DFileObject* rumours = DObjectManager::FindObject(kObjectSetTables, FCString("Rumours"), kSetUser);
+        ASSERT_NE(rumours, nullptr);
+        EXPECT_EQ(rumours->GetAccessFilePath(), user.filePath(QStringLiteral("User/Table/Rumours.tbl")));
+        EXPECT_EQ(DObjectManager::FindObject(kObjectSetTables, FCString("Stale"), QUuid()), nullptr);
+        EXPECT_EQ(DOptions::GetUserDataPath(), user.filePath(QStringLiteral("User")));
         host.ShutDown();
     }
     // The shut-down leaves the sets as they are.
