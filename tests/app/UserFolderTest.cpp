@@ -320,6 +320,11 @@ private slots:
         ClickRow(page->mFeatList, row);
         QVERIFY(page->GetEditable());
         QCOMPARE(page->mFeatName->text(), QStringLiteral("Hearth Warden"));
+        if (const QString shots = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR"); !shots.isEmpty()) {
+            page->window()->resize(900, 640);
+            QTest::qWait(100);
+            QVERIFY(page->window()->grab().save(shots + QStringLiteral("/user-feat-after-restart.png")));
+        }
         // The documents generated last time were cleaned up in the user's folder.
         for (const QString& file : std::as_const(generated))
             QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
