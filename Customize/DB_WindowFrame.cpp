@@ -130,6 +130,11 @@ void DB_WindowFrame::CreatePage(int id)
     if (page == nullptr)
         return;
     mPages[size_t(id)] = page;
+    // The page area grows to what the page's layout needs, and the window with it: a page
+    // squeezed below that cuts its captions.
+    const QSize needed = page->minimumSizeHint().expandedTo(page->minimumSize());
+    if (needed.width() > mLocFrame->minimumWidth() || needed.height() > mLocFrame->minimumHeight())
+        mLocFrame->setMinimumSize(mLocFrame->minimumSize().expandedTo(needed));
     page->resize(mLocFrame->size());
 }
 

@@ -26,7 +26,11 @@ void UISpinBoxFloat::init(const char* name)
     if (name != nullptr)
         setObjectName(QString::fromUtf8(name));
     mValidator = new QDoubleValidator(0.0, 99.0, 1, this);
-    mValidator->setLocale(QLocale::c());
+    // Texts reach the validator with a dot for a decimal point; a comma there is no thousands
+    // separator to skip but a typing error.
+    QLocale plain = QLocale::c();
+    plain.setNumberOptions(QLocale::RejectGroupSeparator);
+    mValidator->setLocale(plain);
     mValidator->setNotation(QDoubleValidator::StandardNotation);
 }
 
@@ -93,9 +97,21 @@ QString UISpinBoxFloat::textFromValue(int value) const
     return (snapped < 0 ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + fraction;
 }
 
+QString UISpinBoxFloat::withDotDecimal(const QString& text) const
+{
+    // The box shows a dot; the user may type the decimal separator of the locale as well. The
+    // C locale is no one's own: there a comma is a decimal separator too, never a thousands one.
+    QString plain = text.trimmed();
+    const QLocale shown = locale();
+    const QString point = shown.language() == QLocale::C ? QStringLiteral(",") : shown.decimalPoint();
+    if (point != QLatin1String("."))
+        plain.replace(point, QStringLiteral("."));
+    return plain;
+}
+
 int UISpinBoxFloat::valueFromText(const QString& text) const
 {
-    const float number = text.trimmed().toFloat();
+    const float number = QLocale::c().toFloat(withDotDecimal(text));
     const int scaled = toInt(double(number) * mScale);
     return (scaled / step()) * step();
 }
@@ -105,5 +121,7 @@ QValidator::State UISpinBoxFloat::validate(QString& text, int& pos) const
     // The decimal validator follows the box's range and places; a fixed 0..99 with one
     // decimal would refuse most values the customisation pages give it.
     mValidator->setRange(minimum() / mScale, maximum() / mScale, decimalPlaces());
-    return mValidator->validate(text, pos);
+    QString plain = withDotDecimal(text);
+    int plainPos = qMin(pos, int(plain.size()));
+    return mValidator->validate(plain, plainPos);
 }

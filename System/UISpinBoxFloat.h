@@ -36,6 +36,7 @@ private:
     void init(const char* name);
     int step() const;
     int decimalPlaces() const;
+    QString withDotDecimal(const QString& text) const;
 
     bool mAlwaysShowDecimal = false;
     double mScale = 100.0;

@@ -3,6 +3,7 @@
 #include "D_UI/RecordControls.h"
 #include "FCGuid.h"
 #include "UIListItems.h"
+#include "common/RowChosen.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "odbc/Odbc.h"
@@ -80,7 +81,7 @@ DB_CustomSpell::DB_CustomSpell(QWidget* parent, const char* name, Qt::WindowFlag
     connect(mTabClass, QOverload<int>::of(&QComboBox::activated), this, &DB_CustomSpell::slot_tab_class);
     connect(mTabDomain, QOverload<int>::of(&QComboBox::activated), this, &DB_CustomSpell::slot_tab_domain);
     connect(mTabDiscipline, QOverload<int>::of(&QComboBox::activated), this, &DB_CustomSpell::slot_tab_discipline);
-    connect(mToList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_tab_selected(item); });
+    ConnectRowChosen(mToList, this, [this](QTreeWidgetItem* item) { slot_tab_selected(item); });
     connect(mTabDeleteButton, &QPushButton::clicked, this, &DB_CustomSpell::slot_tab_delete);
     connect(mTabAddButton, &QPushButton::clicked, this, &DB_CustomSpell::slot_tab_add);
     SetMode(1);

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -87,14 +88,17 @@ DB_CustomTemplateBase::DB_CustomTemplateBase(QWidget* parent, const char* name, 
     mName = Named(new QLineEdit(mDataFrame), "mName");
     mName->setMinimumSize(450, 20);
     mHelpText = Label(tr("Text:"), mDataFrame, "mHelpText", 45);
-    mHelpText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    mHelpText->setAlignment(Qt::AlignRight | Qt::AlignTop);
     mText = Named(new QTextEdit(mDataFrame), "mText");
     mText->setAcceptRichText(false);
-    // One line of text, as tall as the name field.
-    mText->setMinimumSize(450, 20);
-    mText->setMaximumHeight(mName->sizeHint().height());
-    mText->setLineWrapMode(QTextEdit::NoWrap);
-    mText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A help text runs to a few sentences: it wraps at the box's width and shows three lines,
+    // scrolling when there are more.
+    mText->setLineWrapMode(QTextEdit::WidgetWidth);
+    mText->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    const int threeLines = 3 * mText->fontMetrics().lineSpacing() + 2 * mText->frameWidth() +
+                           int(2 * mText->document()->documentMargin());
+    mText->setMinimumSize(450, threeLines);
+    mText->setMaximumHeight(threeLines);
     TabWidget7 = Named(new QTabWidget(mDataFrame), "TabWidget7");
     TabWidget7->setMinimumSize(520, 230);
 

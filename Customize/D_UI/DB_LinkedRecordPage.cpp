@@ -3,6 +3,7 @@
 #include "D_UI/DB_Records.h"
 #include "D_UI/RecordControls.h"
 #include "UIListItems.h"
+#include "common/RowChosen.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
@@ -108,8 +109,8 @@ void DB_LinkedRecordPage::Start()
     FillFromList();
     FillLinks();
     DB_Records::ConnectRecordControls(this);
-    connect(mFromList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_linkSelected(item); });
-    connect(mToList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_linkSelected(item); });
+    ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* item) { slot_linkSelected(item); });
+    ConnectRowChosen(mToList, this, [this](QTreeWidgetItem* item) { slot_linkSelected(item); });
     connect(LinkDeleteButton(), &QPushButton::clicked, this, &DB_LinkedRecordPage::slot_linkDelete);
     connect(LinkAddButton(), &QPushButton::clicked, this, &DB_LinkedRecordPage::slot_linkAdd);
     SetEditMode(1);

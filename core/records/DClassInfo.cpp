@@ -6,6 +6,7 @@
 #include "odbc/Connection.h"
 #include "odbc/ResultSet.h"
 #include "odbc/Statement.h"
+#include "records/DRecordRow.h"
 
 #include <cstdint>
 #include <memory>
@@ -84,7 +85,7 @@ void DClassInfo::SetData(odbc::ResultSet* row)
 
     mClassId = integer(kId);
     mClassGuid = row->getGUID(columns[kGuid]);
-    mFullName = row->getString(columns[kName]);
+    mFullName = DRecordRow::ShownString(row, columns[kName]);
     mShortName = row->getString(columns[kShortName]);
     mClassType = DCreatureClassType(integer(kClassType));
     mHitDieId = integer(kDieId);

@@ -9,7 +9,7 @@ DDisciplineInfo::~DDisciplineInfo() = default;
 void DDisciplineInfo::SetData(odbc::ResultSet* row)
 {
     mDisciplineId = row->getGUID(QStringLiteral("Guid"));
-    mDisciplineName = row->getString(QStringLiteral("Name"));
+    mDisciplineName = DRecordRow::ShownString(row, QStringLiteral("Name"));
     mNickname = row->getString(QStringLiteral("NickName"));
     mStatType = DAbilityStatType(DRecordRow::Int(row, QStringLiteral("AbilityType")));
 }

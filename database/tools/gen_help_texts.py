@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """Short help texts of our own, made from the rules facts: feats' descriptions and creature
 templates' help texts (written by gen_feats.py and gen_templates.py through feat_text and
-template_text), and the help texts of the skills, sub-skills and languages that content/records.sql
-holds, as updates of those rows by name.
+template_text), and the help texts of the skills, sub-skills, languages, spell schools and psionic
+disciplines that content/records.sql holds, as updates of those rows by name.
 
-Facts: skills.csv, languages.csv (feats.csv and templates.csv through the other generators).
+Facts: skills.csv, languages.csv, spells.csv, powers.csv (feats.csv and templates.csv through the
+other generators).
 
     python3 database/tools/gen_help_texts.py [--facts DIR]
 """
+
+import os
+import re
 
 import facts
 
@@ -170,6 +174,63 @@ def language_text(language):
     return ' '.join(out)
 
 
+def level_in(levels, class_name):
+    """The level of the class in a levels cell ("Sorcerer 2;Wizard 2"), else None."""
+    for part in parts(levels):
+        head, _, number = part.rpartition(' ')
+        if head == class_name and number.isdigit():
+            return int(number)
+    return None
+
+
+def first_by_level(rows, class_name, count=3):
+    # Names with a comma of their own ("Charm, Psionic") would blur the list.
+    ranked = sorted((level_in(r['levels'], class_name), r['name'].strip()) for r in rows
+                    if level_in(r['levels'], class_name) is not None and ',' not in r['name'])
+    return [name for _, name in ranked[:count]]
+
+
+def school_text(school, spells):
+    own = [s for s in spells if s['school'].strip() == school]
+    wizard = [s for s in own if level_in(s['levels'], 'Wizard') is not None]
+    subs = sorted({sub for s in own for sub in parts(s['subschool'])})
+    out = []
+    if school == 'Universal':
+        out.append(sentence('Universal spells belong to no school; %d of them are in the bundled rules, '
+                            '%d of them wizard spells' % (len(own), len(wizard))))
+    else:
+        out.append(sentence('%s is a school of magic with %d spells in the bundled rules, %d of them '
+                            'wizard spells' % (school, len(own), len(wizard))))
+    if subs:
+        out.append(sentence('Its subschools: %s' % joined(subs)))
+    examples = first_by_level(wizard, 'Wizard')
+    if examples:
+        out.append(sentence('Among its lowest spells: %s' % joined(examples)))
+    return ' '.join(out)
+
+
+def discipline_text(discipline, nickname, powers):
+    own = [p for p in powers if p['discipline'].strip() == discipline]
+    out = [sentence('%s is the discipline of the %s, with %d powers in the bundled rules'
+                    % (discipline, nickname.lower(), len(own)))]
+    listed = 'Psion (%s)' % nickname
+    extra = [p for p in powers if level_in(p['levels'], listed) is not None]
+    if extra:
+        out.append(sentence('A psion of this discipline adds %d powers of its own to the psion list, among them %s'
+                            % (len(extra), joined(first_by_level(extra, listed)))))
+    return ' '.join(out)
+
+
+def records_disciplines():
+    """(name, nickname) of the disciplines that content/records.sql holds."""
+    path = os.path.join(facts.ROOT, 'database', 'content', 'records.sql')
+    with open(path, encoding='utf-8') as f:
+        text = f.read()
+    start = text.index('INSERT INTO [info Psion Disciplines] ')
+    block = text[start:text.index(';', start)]
+    return re.findall(r"\('\{[0-9a-f-]+\}', '([^']+)', '([^']+)'", block)
+
+
 def update(table, name_column, name, text, extra=''):
     return 'UPDATE %s SET [HelpText]=%s WHERE [%s]=%s%s;\n' % (
         table, facts.sql_text(text), name_column, facts.sql_text(name), extra)
@@ -197,6 +258,20 @@ def main(argv=None):
         count += 1
     for language in languages:
         body += update('[info Language]', 'Name', language['name'].strip(), language_text(language))
+        count += 1
+    spells = [s for s in facts.read_csv('spells.csv', argv) if s['epic'].strip().lower() != 'yes']
+    schools = []
+    for spell in spells:
+        school = spell['school'].strip()
+        if school and school not in schools:
+            schools.append(school)
+    body += '\n-- Help texts of the schools and disciplines of content/records.sql.\n'
+    for school in sorted(schools):
+        body += update('[info Spell Schools]', 'Name', school, school_text(school, spells))
+        count += 1
+    powers = facts.read_csv('powers.csv', argv)
+    for name, nickname in records_disciplines():
+        body += update('[info Psion Disciplines]', 'Name', name, discipline_text(name, nickname, powers))
         count += 1
     path = facts.write_sql('help_texts.sql', 'gen_help_texts.py', body)
     print('%s: %d help texts' % (path, count))

@@ -7,6 +7,7 @@
 #include "character/DChosenAnimal.h"
 #include "character/DCharacter.h"
 #include "common/EditorListItems.h"
+#include "common/RowChosen.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
 #include "database/DSimpleInfo.h"
@@ -88,8 +89,7 @@ CharAnimalFrame::CharAnimalFrame(QWidget* parent, const char* name, Qt::WindowFl
 {
     Q_UNUSED(gRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &CharAnimalFrame::PerformAction);
-    connect(mFromList, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* item, QTreeWidgetItem*) { FromItemSelected(item); });
+    ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* item) { FromItemSelected(item); });
     connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(Selected(mToList)); });
     connect(mAnimalType, &QComboBox::activated, this, &CharAnimalFrame::AnimalTypeChanged);
     connect(mAnimalName, &QLineEdit::textChanged, this, &CharAnimalFrame::NameChanged);

@@ -11,6 +11,7 @@
 #include "common/DPickTargetValues.h"
 #include "common/EditorListItems.h"
 #include "common/Picker.h"
+#include "common/RowChosen.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "documents/DFileObject.h"
@@ -105,8 +106,7 @@ CharDialog::CharDialog(QWidget* parent, const char* name, bool modal, int flags)
     connect(mOkButton, &QPushButton::clicked, this, &CharDialog::accept);
     connect(mCancelButton, &QPushButton::clicked, this, &CharDialog::reject);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &CharDialog::PerformAction);
-    connect(mFromList, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { FromItemSelected(current); });
+    ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* current) { FromItemSelected(current); });
     connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(SelectedToRow()); });
     connect(mFromList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { FromItemHelp(item); });
     connect(mToList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { ToItemHelp(item); });

@@ -331,38 +331,39 @@ void CharEquipFrame::UpdateFromListStates()
     if (mCharacter == nullptr)
         return;
     DOffenseGroup* group = mCharacter->GetOffenseGroup(mGroup->value() - 1);
-    for (int i = 0; i < mFromList->topLevelItemCount(); ++i) {
-        auto* row = dynamic_cast<UIListViewItem*>(mFromList->topLevelItem(i));
-        if (row == nullptr)
-            continue;
-        bool usable = true;
-        if (mItemType == kItemAttack) {
-            auto* attack = dynamic_cast<AttackItem*>(row);
-            usable = attack == nullptr || attack->GetAttackInfo() == nullptr || group == nullptr
-                     || !group->HasOffenseItem(attack->GetAttackInfo()->GetItemId(), DOffenseItem::kOffenseAttack);
-        } else if (auto* inventory = dynamic_cast<InventoryItem*>(row)) {
-            auto* item = dynamic_cast<DChosenItem*>(inventory->GetItem());
-            if (item == nullptr) {
-                usable = false;
-            } else if (mItemType == kItemWeapon) {
-                auto* weapon = dynamic_cast<DWeaponInfo*>(item->GetBaseItemInfo());
-                usable = weapon != nullptr && (mUseFilter & DHandBook::GetCharacterWeaponUses(mCharacter, weapon, true)) != 0;
-                if (usable && group != nullptr)
-                    usable = !group->HasOffenseItem(item->GetItemId(), DOffenseItem::kOffenseWeapon);
-            } else if (mItemType == kItemArmor) {
-                if (item->GetItemLocation() != kLocationCarried)
-                    usable = false;
-                else if (item->GetBaseItemType() == kItemArmor)
-                    usable = mCharacter->GetArmorCount() <= 0;
-                else
-                    usable = mCharacter->GetShieldCount() <= 1;
-            } else if (mItemType == kItemMagic) {
-                usable = item->GetItemLocation() == kLocationCarried && DHandBook::CanCharacterEquipMagicItem(mCharacter, item);
-            }
-        }
-        SetState(mFromList, row, usable);
-    }
+    for (int i = 0; i < mFromList->topLevelItemCount(); ++i)
+        if (auto* row = dynamic_cast<UIListViewItem*>(mFromList->topLevelItem(i)))
+            SetState(mFromList, row, CanEquipIn(row, group));
     Util::UpdateSelectionStatus(mFromList);
+}
+
+bool CharEquipFrame::CanEquipIn(QTreeWidgetItem* row, DOffenseGroup* group) const
+{
+    if (mItemType == kItemAttack) {
+        auto* attack = dynamic_cast<AttackItem*>(row);
+        return attack == nullptr || attack->GetAttackInfo() == nullptr || group == nullptr
+               || !group->HasOffenseItem(attack->GetAttackInfo()->GetItemId(), DOffenseItem::kOffenseAttack);
+    }
+    auto* inventory = dynamic_cast<InventoryItem*>(row);
+    if (inventory == nullptr)
+        return true;
+    auto* item = dynamic_cast<DChosenItem*>(inventory->GetItem());
+    if (item == nullptr)
+        return false;
+    if (mItemType == kItemWeapon) {
+        auto* weapon = dynamic_cast<DWeaponInfo*>(item->GetBaseItemInfo());
+        if (weapon == nullptr || (mUseFilter & DHandBook::GetCharacterWeaponUses(mCharacter, weapon, true)) == 0)
+            return false;
+        return group == nullptr || !group->HasOffenseItem(item->GetItemId(), DOffenseItem::kOffenseWeapon);
+    }
+    if (mItemType == kItemArmor) {
+        if (item->GetItemLocation() != kLocationCarried)
+            return false;
+        return item->GetBaseItemType() == kItemArmor ? mCharacter->GetArmorCount() <= 0 : mCharacter->GetShieldCount() <= 1;
+    }
+    if (mItemType == kItemMagic)
+        return item->GetItemLocation() == kLocationCarried && DHandBook::CanCharacterEquipMagicItem(mCharacter, item);
+    return true;
 }
 
 // ---- What the character has equipped ----
@@ -540,10 +541,11 @@ void CharEquipFrame::PerformAction(int id)
         UnequipSelected();
         break;
     case 2:
-        if (mCharacter != nullptr) {
-            mGroup->setMaximum(mCharacter->GetOffenseGroupArray().GetSize() + 1);
-            mGroup->setValue(mCharacter->GetOffenseGroupArray().GetSize() + 1);
-        }
+        // A new group is empty: only the chosen use can bar the row.
+        if (mCharacter == nullptr || mFromList->currentItem() == nullptr || !CanEquipIn(mFromList->currentItem(), nullptr))
+            break;
+        mGroup->setMaximum(mCharacter->GetOffenseGroupArray().GetSize() + 1);
+        mGroup->setValue(mCharacter->GetOffenseGroupArray().GetSize() + 1);
         EquipSelected();
         break;
     default:
@@ -560,6 +562,8 @@ void CharEquipFrame::EquipSelected()
     if (selected == nullptr || mCharacter == nullptr)
         return;
     const int groupIndex = mGroup->value() - 1;
+    if (!CanEquipIn(selected, mCharacter->GetOffenseGroup(groupIndex)))
+        return;
     if (mItemType == kItemAttack) {
         auto* row = dynamic_cast<AttackItem*>(selected);
         if (row == nullptr || row->GetAttackInfo() == nullptr)
@@ -673,7 +677,7 @@ void CharEquipFrame::UpdateButtons()
 {
     QTreeWidgetItem* from = mFromList->currentItem();
     mAddButton->setEnabled(from != nullptr && Usable(from) && DataOf(from) == 1);
-    mAddButton_2->setEnabled(from != nullptr && from->parent() == nullptr && IsAttackType());
+    mAddButton_2->setEnabled(from != nullptr && from->parent() == nullptr && IsAttackType() && CanEquipIn(from, nullptr));
     QTreeWidgetItem* to = Selected(mToList);
     const bool entry = to != nullptr && DataOf(to) == 1;
     if (IsAttackType()) {

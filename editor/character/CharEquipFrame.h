@@ -5,6 +5,7 @@
 
 #include <QUuid>
 
+class DOffenseGroup;
 class OffenseItem;
 
 // The character's "Equip" page: weapons and natural attacks put into numbered attack groups
@@ -47,6 +48,8 @@ private:
     void FillHandsCombo();
     void FillFromList();
     void UpdateFromListStates();
+    // Whether the row may be equipped in the group; a null group is a new, empty one.
+    bool CanEquipIn(QTreeWidgetItem* row, DOffenseGroup* group) const;
     void FillToList();
     void UpdateGroupControls();
     void EquipSelected();

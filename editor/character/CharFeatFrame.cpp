@@ -7,6 +7,7 @@
 #include "character/DCharacterClass.h"
 #include "character/DChosenFeat.h"
 #include "common/EditorListItems.h"
+#include "common/RowChosen.h"
 #include "records/Class.h"
 #include "records/DClassInfo.h"
 #include "records/DFeatInfo.h"
@@ -42,9 +43,7 @@ CharFeatFrame::CharFeatFrame(QWidget* parent, const char* name, Qt::WindowFlags 
 {
     Q_UNUSED(gRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &CharFeatFrame::PerformAction);
-    connect(mFromList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
-        FromItemSelected(current);
-    });
+    ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* current) { FromItemSelected(current); });
     connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] {
         const QList<QTreeWidgetItem*> selected = mToList->selectedItems();
         ToItemSelected(selected.isEmpty() ? nullptr : selected.first());

@@ -7,6 +7,7 @@
 #include "common/DPickTargetValues.h"
 #include "common/DialogFlags.h"
 #include "common/Picker.h"
+#include "common/RowChosen.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
@@ -55,14 +56,11 @@ CharGodDomainFrame::CharGodDomainFrame(QWidget* parent, const char* name, Qt::Wi
     Q_UNUSED(gRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &CharGodDomainFrame::PerformAction);
     connect(mActionButtonGroup2, &QButtonGroup::idClicked, this, &CharGodDomainFrame::PerformAction2);
-    connect(mFromList, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* item, QTreeWidgetItem*) { FromItemSelected(item); });
+    ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* item) { FromItemSelected(item); });
     connect(mToList, &QTreeWidget::itemSelectionChanged, this,
             [this] { ToItemSelected(mToList->selectedItems().value(0)); });
-    connect(mFromList2, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* item, QTreeWidgetItem*) { FromItem2Selected(item); });
-    connect(mToList2, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* item, QTreeWidgetItem*) { ToItem2Selected(item); });
+    ConnectRowChosen(mFromList2, this, [this](QTreeWidgetItem* item) { FromItem2Selected(item); });
+    ConnectRowChosen(mToList2, this, [this](QTreeWidgetItem* item) { ToItem2Selected(item); });
     connect(mFromList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { FromItemHelp(item); });
     connect(mToList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { ToItemHelp(item); });
     connect(mFromList2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { FromItem2Help(item); });

@@ -10,6 +10,7 @@
 #include "common/EditorListItems.h"
 #include "common/ItemPickers.h"
 #include "common/MagicItemGenerator.h"
+#include "common/RowChosen.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
@@ -99,8 +100,7 @@ CharInvFrame::CharInvFrame(QWidget* parent, const char* name, Qt::WindowFlags fl
     Q_UNUSED(gRegistered);
     connect(mCombo1, &QComboBox::activated, this, &CharInvFrame::ItemTypeChanged);
     connect(mCombo2, &QComboBox::activated, this, &CharInvFrame::ItemSubTypeChanged);
-    connect(mFromList, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { FromItemSelected(current); });
+    ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* current) { FromItemSelected(current); });
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &CharInvFrame::PerformAction);
     connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(Selected(mToList)); });
     // A click on the check box changes the row; the change is the user's carrying choice.

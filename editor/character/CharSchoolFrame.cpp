@@ -4,6 +4,7 @@
 #include "UIListItems.h"
 #include "character/CharPages.h"
 #include "character/DCharacter.h"
+#include "common/RowChosen.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
@@ -96,14 +97,12 @@ CharSchoolFrame::CharSchoolFrame(QWidget* parent, const char* name, Qt::WindowFl
     Q_UNUSED(gRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &CharSchoolFrame::PerformAction);
     connect(mActionButtonGroup2, &QButtonGroup::idClicked, this, &CharSchoolFrame::PerformAction2);
-    connect(mFromList, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* item, QTreeWidgetItem*) { FromItemSelected(item); });
+    ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* item) { FromItemSelected(item); });
     connect(mToList, &QTreeWidget::itemSelectionChanged, this,
             [this] { ToItemSelected(mToList->selectedItems().value(0)); });
     connect(mFromList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { ItemHelp(item); });
     connect(mToList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { ItemHelp(item); });
-    connect(mFromList2, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* item, QTreeWidgetItem*) { FromItem2Selected(item); });
+    ConnectRowChosen(mFromList2, this, [this](QTreeWidgetItem* item) { FromItem2Selected(item); });
     connect(mToList2, &QTreeWidget::itemSelectionChanged, this,
             [this] { ToItem2Selected(mToList2->selectedItems().value(0)); });
     connect(mNumProhibited, &QComboBox::activated, this, &CharSchoolFrame::NumProhibitedChanged);

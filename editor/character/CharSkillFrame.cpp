@@ -9,6 +9,7 @@
 #include "common/DPickTargetValues.h"
 #include "common/EditorListItems.h"
 #include "common/PickerMulti.h"
+#include "common/RowChosen.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
@@ -75,8 +76,7 @@ CharSkillFrame::CharSkillFrame(QWidget* parent, const char* name, Qt::WindowFlag
     Q_UNUSED(gRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &CharSkillFrame::PerformAction);
     connect(mPickClassSkillsButton, &QPushButton::clicked, this, &CharSkillFrame::PickClassSkills);
-    connect(mList, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { ItemSelected(current); });
+    ConnectRowChosen(mList, this, [this](QTreeWidgetItem* current) { ItemSelected(current); });
     connect(mList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { ItemHelp(item); });
     connect(chkAllowOverMax, &QCheckBox::toggled, this, &CharSkillFrame::EnforceMax);
     connect(chkAllowNegative, &QCheckBox::toggled, this, &CharSkillFrame::EnforceMax);

@@ -8,6 +8,7 @@
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
 #include "odbc/Odbc.h"
+#include "records/DRecordRow.h"
 #include "records/DRulesGuids.h"
 #include "records/DSchoolInfo.h"
 
@@ -123,7 +124,7 @@ void CharSpellKnownFrame::AddClassSpells(const QUuid& classGuid)
                 }
                 if (!mSchoolFilter.isNull() && mSchoolFilter != school)
                     continue;
-                AddSpellRow(mFromList, rows->getGUID(guid), level, school, rows->getString(name));
+                AddSpellRow(mFromList, rows->getGUID(guid), level, school, DRecordRow::ShownString(rows, name));
             }
         },
         true);
@@ -152,7 +153,7 @@ void CharSpellKnownFrame::AddDomainSpells()
                 continue;
             if (!mDomainFilter.isNull() && mDomainFilter != domain)
                 continue;
-            SpellItem* row = NewRow(mFromList, rows->getGUID(guid), level, rows->getString(name), rows->getString(domainName));
+            SpellItem* row = NewRow(mFromList, rows->getGUID(guid), level, DRecordRow::ShownString(rows, name), DRecordRow::ShownString(rows, domainName));
             row->SetDomainId(domain);
         }
     });
@@ -230,7 +231,7 @@ void CharSpellKnownFrame::AddPowers(const QUuid& classGuid)
             QString type = rows->getString(typeColumn);
             if (withAbility)
                 type += QStringLiteral(" (") + AbilityShortName(rows->getInt(abilityColumn)) + QLatin1Char(')');
-            SpellItem* row = NewRow(mFromList, rows->getGUID(guid), level, rows->getString(name), type);
+            SpellItem* row = NewRow(mFromList, rows->getGUID(guid), level, DRecordRow::ShownString(rows, name), type);
             row->SetDomainId(domain);
         }
     });
@@ -259,7 +260,7 @@ void CharSpellKnownFrame::AddCantrips(const QUuid& classGuid, int level)
         const int name = rows->findColumn(QStringLiteral("Name"));
         const int school = rows->findColumn(QStringLiteral("SchoolId"));
         while (rows->next()) {
-            SpellItem* row = NewRow(mToList, rows->getGUID(guid), level, rows->getString(name), tr("Cantrip"));
+            SpellItem* row = NewRow(mToList, rows->getGUID(guid), level, DRecordRow::ShownString(rows, name), tr("Cantrip"));
             row->SetSchoolId(rows->getGUID(school));
             row->SetData(kCantripData);
         }

@@ -10,6 +10,7 @@
 #include "common/DPickTargetValues.h"
 #include "common/EditorListItems.h"
 #include "common/PickerMulti.h"
+#include "common/RowChosen.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
@@ -17,6 +18,7 @@
 #include "records/Class.h"
 #include "records/DClassInfo.h"
 #include "records/DFeatInfo.h"
+#include "records/DRecordRow.h"
 #include "records/DRulesGuids.h"
 #include "records/DSchoolInfo.h"
 #include "records/DSpellCaster.h"
@@ -89,8 +91,7 @@ CharSpellPreparedFrame::CharSpellPreparedFrame(QWidget* parent, const char* name
     mToList->setColumnCount(3);
     mToList->headerItem()->setText(2, tr("Count"));
 
-    connect(mFromList, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { FromItemSelected(current); });
+    ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* current) { FromItemSelected(current); });
     connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(SelectedRow(mToList)); });
     connect(mFromList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { FromItemHelp(item); });
     connect(mToList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { ToItemHelp(item); });
@@ -391,7 +392,7 @@ void CharSpellPreparedFrame::AddClassSpells(const QUuid& classGuid)
             const QUuid school = rows->getGUID(schoolColumn);
             if ((mLevelFilter != -1 && mLevelFilter != level) || (!mSchoolFilter.isNull() && mSchoolFilter != school))
                 continue;
-            AddSpellRow(mFromList, rows->getGUID(guid), level, school, rows->getString(name));
+            AddSpellRow(mFromList, rows->getGUID(guid), level, school, DRecordRow::ShownString(rows, name));
         }
     } catch (const std::exception& error) {
         DDatabase::ReportQueryFailed(error);
@@ -457,9 +458,9 @@ void CharSpellPreparedFrame::AddDomainSpells()
             row->SetSpellGuid(rows->getGUID(guid));
             row->SetSpellLevel(level);
             row->SetDomainId(domain);
-            row->setText(0, rows->getString(name));
+            row->setText(0, DRecordRow::ShownString(rows, name));
             row->setText(1, QString::number(level));
-            row->setText(2, rows->getString(domainName));
+            row->setText(2, DRecordRow::ShownString(rows, domainName));
             row->setTextAlignment(1, Qt::AlignHCenter);
         }
     } catch (const std::exception& error) {

@@ -5,6 +5,7 @@
 #include "character/CharPages.h"
 #include "character/CharRequirementsBox.h"
 #include "character/DCharacter.h"
+#include "common/RowChosen.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
@@ -41,8 +42,7 @@ CharTemplateFrame::CharTemplateFrame(QWidget* parent, const char* name, Qt::Wind
 {
     Q_UNUSED(gRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &CharTemplateFrame::PerformAction);
-    connect(mFromList, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { FromItemSelected(current); });
+    ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* current) { FromItemSelected(current); });
     connect(mToList, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { ToItemSelected(current); });
     connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(SelectedRow(mToList)); });

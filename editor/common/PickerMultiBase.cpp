@@ -1,6 +1,7 @@
 #include "common/PickerMultiBase.h"
 
 #include "common/DialogFlags.h"
+#include "common/RowChosen.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -104,8 +105,7 @@ PickerMultiBase::PickerMultiBase(QWidget* parent, const char* name, bool modal, 
     connect(mOkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(mCancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(mActionButtons, &QButtonGroup::idPressed, this, [this](int id) { PerformAction(id); });
-    connect(mFromList, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { FromItemSelected(current); });
+    ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* current) { FromItemSelected(current); });
     connect(mFromList, &QTreeWidget::itemDoubleClicked, this, [this] { FromListDoubleClick(); });
     connect(mToList, &QTreeWidget::itemDoubleClicked, this, [this] { ToListDoubleClick(); });
     connect(mToList, &QTreeWidget::itemSelectionChanged, this,

@@ -133,7 +133,7 @@ public:
     static int GetIndexOfItem(QTreeWidget* view, UIListViewItem* item);
     static void RemoveAllColumns(QTreeWidget* view);
     // Keeps the selection on a usable row: an unusable selected row is deselected; without a
-    // selection the current row, else the first, is selected.
+    // selection the current row, else the first, is selected and made current.
     static void UpdateSelectionStatus(QTreeWidget* view);
     // Gives every row below the item that state, to any depth, repainting those that changed.
     static void SetChildItemStates(QTreeWidget* view, UIListViewItem* item, int state);

@@ -198,8 +198,13 @@ void Util::UpdateSelectionStatus(QTreeWidget* view)
     QTreeWidgetItem* item = view->currentItem();
     if (item == nullptr)
         item = view->topLevelItem(0);
-    if (item != nullptr && (item->flags() & Qt::ItemIsSelectable))
-        item->setSelected(true);
+    if (item == nullptr || !(item->flags() & Qt::ItemIsSelectable))
+        return;
+    // The selected row is made current too: pages show the current row's details (a skill's
+    // key ability) and act on the selected one.
+    if (view->currentItem() != item)
+        view->setCurrentItem(item);
+    item->setSelected(true);
 }
 
 void Util::SetChildItemStates(QTreeWidget* view, UIListViewItem* item, int state)

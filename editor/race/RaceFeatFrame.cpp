@@ -3,6 +3,7 @@
 #include "character/DChosenFeat.h"
 #include "character/DRace.h"
 #include "common/EditorListItems.h"
+#include "common/RowChosen.h"
 #include "race/RaceWindowFrame.h"
 #include "records/DFeatInfo.h"
 #include "records/Feat.h"
@@ -30,8 +31,7 @@ RaceFeatFrame::RaceFeatFrame(QWidget* parent, const char* name, Qt::WindowFlags 
     Q_UNUSED(gRegistered);
     mFromList->setRootIsDecorated(true);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &RaceFeatFrame::PerformAction);
-    connect(mFromList, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { FromItemSelected(current); });
+    ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* current) { FromItemSelected(current); });
     connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(mToList->currentItem()); });
     connect(mEnforcePrereq, &QCheckBox::toggled, this, &RaceFeatFrame::EnforcePrereqChanged);
     connect(mExtraFeatsFirst, qOverload<int>(&QSpinBox::valueChanged), this,

@@ -2,6 +2,7 @@
 
 #include "UIListItems.h"
 #include "character/DRace.h"
+#include "common/RowChosen.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
@@ -89,8 +90,7 @@ RaceGodFrame::RaceGodFrame(QWidget* parent, const char* name, Qt::WindowFlags fl
 {
     Q_UNUSED(gRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &RaceGodFrame::PerformAction);
-    connect(mFromList, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { FromItemSelected(current); });
+    ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* current) { FromItemSelected(current); });
     connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(Selected(mToList)); });
     connect(mFromList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { ItemHelp(item); });
     connect(mToList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { ItemHelp(item); });

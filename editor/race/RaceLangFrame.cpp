@@ -3,6 +3,7 @@
 #include "UIListItems.h"
 #include "character/DChosenLanguage.h"
 #include "character/DRace.h"
+#include "common/RowChosen.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
@@ -57,12 +58,10 @@ RaceLangFrame::RaceLangFrame(QWidget* parent, const char* name, Qt::WindowFlags 
 {
     Q_UNUSED(gRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &RaceLangFrame::PerformAction);
-    connect(mFromList, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { FromItemSelected(current); });
+    ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* current) { FromItemSelected(current); });
     connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(Selected(mToList)); });
     connect(mActionButtonGroup2, &QButtonGroup::idClicked, this, &RaceLangFrame::PerformAction2);
-    connect(mFromList2, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { FromItem2Selected(current); });
+    ConnectRowChosen(mFromList2, this, [this](QTreeWidgetItem* current) { FromItem2Selected(current); });
     connect(mToList2, &QTreeWidget::itemSelectionChanged, this, [this] { ToItem2Selected(Selected(mToList2)); });
     for (QTreeWidget* list : {mFromList, mToList, mFromList2, mToList2}) {
         connect(list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { ItemHelp(item); });

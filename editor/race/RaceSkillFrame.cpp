@@ -3,6 +3,7 @@
 #include "character/DChosenSkill.h"
 #include "character/DRace.h"
 #include "common/EditorListItems.h"
+#include "common/RowChosen.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
@@ -53,8 +54,7 @@ RaceSkillFrame::RaceSkillFrame(QWidget* parent, const char* name, Qt::WindowFlag
 {
     Q_UNUSED(gRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &RaceSkillFrame::PerformAction);
-    connect(mFromList, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { FromItemSelected(current); });
+    ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* current) { FromItemSelected(current); });
     connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(SelectedRow(mToList)); });
     connect(mFromList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { FromItemHelp(item); });
     connect(mToList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { ToItemHelp(item); });
@@ -289,6 +289,9 @@ void RaceSkillFrame::PerformAction(int id)
 void RaceSkillFrame::AddSelection()
 {
     SkillItem* row = AsSkillRow(SelectedRow(mFromList));
+    // The key ability box shows the current row's: a selected row that is not current adds nothing.
+    if (row != mFromList->currentItem())
+        return;
     // A skill the race has already is never added twice.
     if (row == nullptr || mRace == nullptr || mRace->HasSkill(row->GetSkillGuid(), row->GetSubSkillGuid()))
         return;

@@ -1,5 +1,6 @@
 #include "BundledTest.h"
 
+#include "ClickRow.h"
 #include "CustomizeWorld.h"
 #include "DB_Window.h"
 #include "DB_WindowFrame.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -99,6 +101,37 @@ void BundledTest::godListStartsWithTheUsersOwn()
     page.mNewButton->click();
     QVERIFY(page.mAcceptButton->isEnabled());
     QVERIFY(!page.mFavoredWeapon->isEnabled());
+}
+
+// Opened at its own size, the window shows every caption of every kind's page whole: no
+// caption is narrower than its text or reaches beyond the page area.
+void BundledTest::defaultSizeShowsEveryCaptionWhole()
+{
+    DB_Window window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.PostShowSetup();
+    DB_WindowFrame* frame = window.GetFrame();
+    QVERIFY(frame->mFrameList->count() >= 16);
+    for (int row = 0; row < frame->mFrameList->count(); ++row) {
+        const QString kind = frame->mFrameList->item(row)->text();
+        QVERIFY2(ClickRow(frame->mFrameList, frame->mFrameList->item(row)), qPrintable(kind));
+        DB_Frame* page = frame->GetPage(frame->GetCurrentPage());
+        QVERIFY2(page != nullptr && page->isVisible(), qPrintable(kind));
+        const QRect area = frame->mLocFrame->rect();
+        int captions = 0;
+        for (QLabel* label : page->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(&window) || label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull())
+                continue;
+            ++captions;
+            const QString where = kind + QStringLiteral(": ") + label->text();
+            QVERIFY2(label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                     qPrintable(where));
+            const QRect shown(label->mapTo(frame->mLocFrame, QPoint(0, 0)), label->size());
+            QVERIFY2(area.contains(shown), qPrintable(where));
+        }
+        QVERIFY2(captions > 0, qPrintable(kind));
+    }
 }
 
 void BundledTest::screenshots()

@@ -15,5 +15,6 @@ private slots:
     void everyShippedDomainIsListedReadOnly();
     void shippedLanguagesAreReadOnly();
     void godListStartsWithTheUsersOwn();
+    void defaultSizeShowsEveryCaptionWhole();
     void screenshots();
 };

@@ -25,8 +25,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QtTest>
@@ -254,6 +257,33 @@ void TemplatePageTest::textsAreStoredAsTyped()
     QCOMPARE(RowWithGuid(page.mList, guid)->text(0), QStringLiteral("Wyrm's Kin"));
     QCOMPARE(page.mName->text(), QStringLiteral("Wyrm's Kin"));
     QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+// A help text of a few sentences, typed into Text, wraps and shows whole, and is stored so.
+void TemplatePageTest::typedTextWrapsAndShowsWhole()
+{
+    DB_CustomTemplate page;
+    page.resize(700, 600);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTest::mouseClick(page.mNewButton, Qt::LeftButton);
+    QTest::keyClicks(page.mName, QStringLiteral("Cloudborn"));
+    const QString text = QStringLiteral("Born among the storm clouds, a cloudborn creature gains a fly speed and "
+                                        "resistance to electricity, and its eyes shine like lightning at night.");
+    page.mText->setFocus();
+    QTest::keyClicks(page.mText, text);
+    QTest::qWait(50);
+    QVERIFY(!page.mText->horizontalScrollBar()->isVisible());
+    const QRect first = page.mText->cursorRect(QTextCursor(page.mText->document()));
+    QTextCursor end(page.mText->document());
+    end.movePosition(QTextCursor::End);
+    const QRect last = page.mText->cursorRect(end);
+    // More than one line, and the last one inside the box.
+    QVERIFY(last.top() > first.top());
+    QVERIFY(page.mText->viewport()->rect().contains(last));
+    QTest::mouseClick(page.mAcceptButton, Qt::LeftButton);
+    QCOMPARE(Rows(QStringLiteral("SELECT HelpText FROM [info Template] WHERE Guid=%1").arg(Q(page.GetGuid()))),
+             QStringList(text));
 }
 
 void TemplatePageTest::acceptWritesChangesOnlyAndKeepsARefusedNewTemplate()

@@ -13,6 +13,7 @@ private slots:
     void cleanup();
     void coreTemplateIsReadOnly();
     void textsAreStoredAsTyped();
+    void typedTextWrapsAndShowsWhole();
     void acceptWritesChangesOnlyAndKeepsARefusedNewTemplate();
     void effectTypesStoreTheirRows_data();
     void effectTypesStoreTheirRows();

@@ -1,5 +1,6 @@
 #include "CreationTest.h"
 
+#include "ClickRow.h"
 #include "EditorWorld.h"
 #include "FCObject.h"
 #include "ReportRecorder.h"
@@ -456,6 +457,33 @@ void CreationTest::newCharacterByClicks()
     QVERIFY(made != nullptr && made->GetRace() != nullptr);
     QCOMPARE(QString(made->GetRace()->GetRaceName()), QStringLiteral("Ogre"));
     QCOMPARE(made->GetAlignmentId(), 20);
+}
+
+// Add follows the class the mouse chose, not the one chosen before it.
+void CreationTest::addFollowsTheClickedClass()
+{
+    CharDialog dialog(nullptr, "CharDialog", true, 432);
+    dialog.Setup(0, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    ChooseRace(dialog, QStringLiteral("Elf"));
+    QTreeWidgetItem* fighter = FindRow(dialog.mFromList, QStringLiteral("Fighter"));
+    QTreeWidgetItem* sage = FindRow(dialog.mFromList, QStringLiteral("Sage"));
+    QVERIFY(fighter != nullptr && sage != nullptr);
+    QCOMPARE(StateOf(sage), int(UIItemBase::StateUnusable));
+    const struct
+    {
+        QTreeWidgetItem* row;
+        bool add;
+    } clicks[] = {{fighter, true}, {sage, false}, {fighter, true}, {sage, false}};
+    for (const auto& click : clicks) {
+        QVERIFY(ClickRow(dialog.mFromList, click.row));
+        QVERIFY2(dialog.mAddButton->isEnabled() == click.add, qPrintable(click.row->text(0)));
+    }
+    // The first click's Add takes the class clicked.
+    QVERIFY(ClickRow(dialog.mFromList, fighter));
+    QTest::mouseClick(dialog.mAddButton, Qt::LeftButton);
+    QCOMPARE(Texts(dialog.mToList), QStringList{QStringLiteral("Fighter(1)")});
 }
 
 void CreationTest::raceChangeDropsOldClassesAndMapsAlignment()

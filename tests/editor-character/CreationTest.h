@@ -13,6 +13,7 @@ private slots:
     void pickerTypes();
     void pickerCasterClassCannotBeCancelled();
     void newCharacterByClicks();
+    void addFollowsTheClickedClass();
     void raceChangeDropsOldClassesAndMapsAlignment();
     void barredClassSwitchesAlignment();
     void capsMaximumLevelAndPrerequisites();

@@ -1,6 +1,7 @@
 #include "FeatsPageTest.h"
 
 #include "CharPageHarness.h"
+#include "ClickRow.h"
 #include "PagesWorld.h"
 #include "UIListItems.h"
 #include "character/CharFeatFrame.h"
@@ -405,6 +406,41 @@ void FeatsPageTest::changeFlags()
         QCOMPARE(ToRow(page, kToughness) != nullptr, flags == 0x10000000u);
     }
     QCOMPARE(harness.words, QList<FCLong>{});
+}
+
+// The buttons follow the feat the mouse chose, and a feat whose prerequisite was just taken is
+// offered at once.
+void FeatsPageTest::clicksChooseTheFeatAndItsFollower()
+{
+    Owned owned(Fighter(10, 2));
+    CharPageHarness harness(owned.character, Reports());
+    auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
+    QVERIFY(page != nullptr);
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    FeatItem* toughness = FromRow(page, kToughness);
+    FeatItem* power = FromRow(page, kPowerAttack);
+    QVERIFY(toughness != nullptr && power != nullptr);
+    QCOMPARE(power->GetItemState(), 1);
+    const struct
+    {
+        FeatItem* row;
+        bool add;
+    } clicks[] = {{power, false}, {toughness, true}, {power, false}, {toughness, true}};
+    for (const auto& click : clicks) {
+        QVERIFY(ClickRow(page->mFromList, click.row));
+        QVERIFY2(page->mAddButton->isEnabled() == click.add, qPrintable(click.row->text(0)));
+    }
+    QTest::mouseClick(page->mAddButton, Qt::LeftButton);
+    QVERIFY(HasFeat(owned.character, kToughness));
+    // Power Attack asked for Toughness only: it is usable now, without refilling the page.
+    power = FromRow(page, kPowerAttack);
+    QCOMPARE(power->GetItemState(), 0);
+    QVERIFY(ClickRow(page->mFromList, power));
+    QVERIFY(page->mAddButton->isEnabled());
+    QTest::mouseClick(page->mAddButton, Qt::LeftButton);
+    QVERIFY(HasFeat(owned.character, kPowerAttack));
+    QCOMPARE(Warnings(harness), 0);
 }
 
 void FeatsPageTest::savedDocumentHoldsTheFeats()

@@ -25,6 +25,7 @@ private slots:
     void changeFlags_data();
     void changeFlags();
     void savedDocumentHoldsTheFeats();
+    void clicksChooseTheFeatAndItsFollower();
     // Only with VALTOR_SCREENSHOT_DIR set: the Feats page of a 5th-level wizard as a PNG.
     void screenshot();
 };

@@ -1,6 +1,7 @@
 #include "SkillsPageTest.h"
 
 #include "CharPageHarness.h"
+#include "ClickRow.h"
 #include "PagesWorld.h"
 #include "character/CharSkillFrame.h"
 #include "character/DCharacter.h"
@@ -156,6 +157,38 @@ void SkillsPageTest::maxRanksWithinThePoints()
     page->chkAllowOverMax->setChecked(false);
     QVERIFY(page->mAddButton->isEnabled());
     QVERIFY(harness.reports().isEmpty());
+}
+
+// After Max Ranks the buttons follow the next skill clicked, not the one filled up.
+void SkillsPageTest::buttonsFollowTheClickedSkill()
+{
+    Owned owned(Fighter(6, 0, 20));
+    CharPageHarness harness(owned.character, Reports());
+    auto* page = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
+    QVERIFY(page != nullptr);
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    QVERIFY(ClickRow(page->mList, page->FindRow(kHide, QUuid())));
+    QVERIFY(page->mMaxRanksButton->isEnabled());
+    QTest::mouseClick(page->mMaxRanksButton, Qt::LeftButton);
+    QCOMPARE(Ranks(owned.character, kHide), 4.5f);
+    QVERIFY(!page->mMaxRanksButton->isEnabled());
+    QTreeWidgetItem* craft = page->mList->findItems(QStringLiteral("Craft"), Qt::MatchExactly).value(0);
+    const struct
+    {
+        QTreeWidgetItem* row;
+        bool add, max;
+    } clicks[] = {{page->FindRow(kSkillClimb, QUuid()), true, true},
+                  {craft, false, false},
+                  {page->FindRow(kHide, QUuid()), false, false},
+                  {page->FindRow(kSkillJump, QUuid()), true, true}};
+    for (const auto& click : clicks) {
+        QVERIFY(ClickRow(page->mList, click.row));
+        QVERIFY2(page->mAddButton->isEnabled() == click.add, qPrintable(click.row->text(0)));
+        QVERIFY2(page->mMaxRanksButton->isEnabled() == click.max, qPrintable(click.row->text(0)));
+    }
+    QTest::mouseClick(page->mAddButton, Qt::LeftButton);
+    QCOMPARE(Ranks(owned.character, kSkillJump), 1.0f);
 }
 
 void SkillsPageTest::maxRanksAboveTheMaximum()

@@ -16,6 +16,7 @@ private slots:
     void steps();
     void maxRanksWithinThePoints();
     void maxRanksAboveTheMaximum();
+    void buttonsFollowTheClickedSkill();
     void removeOnlyForActiveClassRanks();
     void jumpSpeedAdjustment_data();
     void jumpSpeedAdjustment();

@@ -4,6 +4,8 @@
 
 #include "PickerWorld.h"
 
+#include "ClickRow.h"
+
 #include "character/DCharacterClass.h"
 #include "character/DChosenFeature.h"
 #include "character/DRace.h"
@@ -117,6 +119,40 @@ TEST_F(PickerDialog, FeatTargetsByClicks)
     });
     EXPECT_EQ(picker.exec(), int(QDialog::Rejected));
     EXPECT_EQ(to->topLevelItemCount(), 1);
+}
+
+// Add follows the row the mouse chose, not the one chosen before it.
+TEST_F(PickerDialog, AddFollowsTheClickedTarget)
+{
+    Held<DCharacter> fighter(NewCharacter(mFighter, 4));
+    const QUuid sub = PickerMulti::WeaponSubTarget();
+    GiveFeat(fighter.get(), kFeatWeaponFocus, mLongsword, sub);
+    GiveFeat(fighter.get(), kFeatWeaponFocus, mRapier, sub);
+    GiveFeat(fighter.get(), kFeatWeaponSpecialization, mLongsword, sub);
+
+    PickerMulti picker(nullptr, "Picker", true, 432, 1);
+    DPickFeatTargetValues values;
+    values.charRace = fighter.get();
+    values.isCharacter = true;
+    values.feat = Feat::getInfo(kFeatWeaponSpecialization);
+    values.enforcePrereqs = true;
+    values.targetCount = 1;
+    picker.SetupForPickFeatTarget(values);
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    QTreeWidget* from = picker.GetFromList();
+    QTreeWidgetItem* longsword = RowWithText(from, QStringLiteral("Longsword"));
+    QTreeWidgetItem* rapier = RowWithText(from, QStringLiteral("Rapier"));
+    ASSERT_TRUE(longsword && rapier);
+    const std::pair<QTreeWidgetItem*, bool> clicks[] = {{rapier, true}, {longsword, false}, {rapier, true}};
+    for (const auto& [row, add] : clicks) {
+        ASSERT_TRUE(ClickRow(from, row));
+        EXPECT_EQ(picker.mAddButton->isEnabled(), add) << row->text(0).toStdString();
+    }
+    QTest::mouseClick(picker.mAddButton, Qt::LeftButton);
+    ASSERT_EQ(picker.GetToList()->topLevelItemCount(), 1);
+    EXPECT_EQ(dynamic_cast<FeatItem*>(picker.GetToList()->topLevelItem(0))->GetTargetGuid(), mRapier);
+    picker.hide();
 }
 
 TEST_F(PickerDialog, RogueAbilitiesCancelPutsTheCharacterBack)

@@ -1,6 +1,7 @@
 #include "EquipmentTest.h"
 
 #include "CharPageHarness.h"
+#include "ClickRow.h"
 #include "EquipmentWorld.h"
 #include "FCRandom.h"
 #include "ReportRecorder.h"
@@ -213,6 +214,32 @@ void EquipmentTest::unaffordableRowsAreGreyed()
     QVERIFY(!Unusable(longsword));
     Pick(page->mFromList, longsword);
     QVERIFY(page->mAddButton->isEnabled());
+}
+
+// Buy follows the row the mouse chose: the first click's purchase happens.
+void EquipmentTest::buyFollowsTheClickedItem()
+{
+    Owned c(MakeFighter(110));
+    CharPageHarness h(c.character, Reports());
+    auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
+    QVERIFY(page != nullptr);
+    h.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(h.window()));
+    ChooseType(page, 1);
+    QVERIFY(ClickRow(page->mFromList, TopRow(page->mFromList, QStringLiteral("Chain Shirt"))));
+    QVERIFY(page->mAddButton->isEnabled());
+    QTest::mouseClick(page->mAddButton, Qt::LeftButton);
+    QCOMPARE(ItemCount(c.character), 1);
+    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 10);
+    // Ten gold left: the longsword is out of reach, the dagger is not.
+    ChooseType(page, 0);
+    QTreeWidgetItem* longsword = TopRow(page->mFromList, QStringLiteral("Longsword"));
+    QTreeWidgetItem* dagger = TopRow(page->mFromList, QStringLiteral("Dagger"));
+    const std::pair<QTreeWidgetItem*, bool> clicks[] = {{dagger, true}, {longsword, false}, {dagger, true}, {longsword, false}};
+    for (const auto& [row, buy] : clicks) {
+        QVERIFY(ClickRow(page->mFromList, row));
+        QVERIFY2(page->mAddButton->isEnabled() == buy, qPrintable(row->text(0)));
+    }
 }
 
 void EquipmentTest::throwingWeaponBringsItsHiddenCopy()
@@ -617,6 +644,37 @@ void EquipmentTest::weaponInTwoGroupsStaysEquipped()
     page->mRemoveButton->click();
     QCOMPARE(GroupCount(c.character), groupsBefore);
     QCOMPARE(longsword->GetItemLocation(), kLocationCarried);
+}
+
+// A weapon greyed for the chosen use goes into no group, a new one neither.
+void EquipmentTest::newGroupObeysTheChosenUse()
+{
+    Owned c(MakeFighter(0));
+    QVERIFY(Give(c.character, Weapon(QStringLiteral("Quarterstaff"))) != nullptr);
+    CharPageHarness h(c.character, Reports());
+    auto* page = h.show<CharEquipFrame>(QStringLiteral("Equip"));
+    QVERIFY(page != nullptr);
+    h.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(h.window()));
+    ChooseType(page, 0);
+    const int groupsBefore = GroupCount(c.character);
+    const struct
+    {
+        int use;
+        bool usable;
+    } uses[] = {{1, false}, {2, true}};
+    for (const auto& use : uses) {
+        Util::SetCurrentItemWithData(page->mHands, use.use);
+        page->HandsChanged(page->mHands->currentIndex());
+        QTreeWidgetItem* staff = TopRow(page->mFromList, QStringLiteral("Quarterstaff"));
+        QVERIFY(staff != nullptr);
+        QCOMPARE(Unusable(staff), !use.usable);
+        QVERIFY(ClickRow(page->mFromList, staff));
+        QCOMPARE(page->mAddButton->isEnabled(), use.usable);
+        QCOMPARE(page->mAddButton_2->isEnabled(), use.usable);
+        QTest::mouseClick(page->mAddButton_2, Qt::LeftButton);
+        QCOMPARE(GroupCount(c.character), groupsBefore + (use.usable ? 1 : 0));
+    }
 }
 
 void EquipmentTest::flurryOfBlowsMarksTheDocument()

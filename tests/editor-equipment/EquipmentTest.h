@@ -13,6 +13,7 @@ private slots:
     void buyThenSellRestoresThePurse_data();
     void buyThenSellRestoresThePurse();
     void unaffordableRowsAreGreyed();
+    void buyFollowsTheClickedItem();
     void throwingWeaponBringsItsHiddenCopy();
     void monsterTradesForFreeAndSellsItsCoins();
     void carryingMovesTheWeight();
@@ -26,6 +27,7 @@ private slots:
     void equipMagicItemsUpToTheLimit();
     void weaponGroups();
     void weaponInTwoGroupsStaysEquipped();
+    void newGroupObeysTheChosenUse();
     void flurryOfBlowsMarksTheDocument();
 
     void monsterTreasureGenerateReplaces();

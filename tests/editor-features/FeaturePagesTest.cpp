@@ -1,10 +1,12 @@
 #include "FeaturePagesTest.h"
 
 #include "CharPageHarness.h"
+#include "ClickRow.h"
 #include "FeaturesWorld.h"
 #include "ReportRecorder.h"
 #include "UIListItems.h"
 #include "character/CharAnimalFrame.h"
+#include "character/CharFeatFrame.h"
 #include "character/CharFeatureFrame.h"
 #include "character/CharGodDomainFrame.h"
 #include "character/CharSchoolFrame.h"
@@ -12,6 +14,7 @@
 #include "character/DCharacterClass.h"
 #include "character/DChosenAnimal.h"
 #include "character/DChosenDomain.h"
+#include "character/DChosenFeat.h"
 #include "character/DChosenFeature.h"
 #include "common/EditorListItems.h"
 #include "common/Util.h"
@@ -30,6 +33,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTreeWidget>
 #include <QtTest>
 #include <memory>
@@ -454,6 +458,102 @@ void FeaturePagesTest::deitiesAndDomains()
     page->HandleChanges();
     QVERIFY(page->NeedsUpdate());
     QCOMPARE(page->GetChangeFlags(), 0u);
+}
+
+// The Add buttons follow the row the mouse chose; a school clicked shows its help, no error.
+void FeaturePagesTest::clicksChooseDeityDomainAndSchool()
+{
+    GiveClericsTwoDomains();
+    Held cleric(fworld::Load(kCleric));
+    QVERIFY(cleric.character != nullptr);
+    cleric->SetAlignmentId(9);
+    cleric->SetGod(QUuid());
+    while (cleric->GetNumDomains() > 0)
+        cleric->RemoveDomain(cleric->GetDomain(0));
+    {
+        CharPageHarness harness(cleric.character, fworld::Reports());
+        auto* page = harness.show<CharGodDomainFrame>(QStringLiteral("God & Domains"));
+        QVERIFY(page != nullptr);
+        harness.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+        const struct
+        {
+            QTreeWidget* list;
+            const char* row;
+            QPushButton* add;
+            bool enabled;
+        } clicks[] = {{page->mFromList, "Aurelan", page->mAddButton, true},
+                      {page->mFromList, "Khargath", page->mAddButton, false},
+                      {page->mFromList, "Ostrak", page->mAddButton, true},
+                      {page->mFromList2, "Law", page->mAddButton2, true},
+                      {page->mFromList2, "Chaos", page->mAddButton2, false},
+                      {page->mFromList2, "Good", page->mAddButton2, true}};
+        for (const auto& click : clicks) {
+            QVERIFY2(ClickRow(click.list, FindRow(click.list, QLatin1String(click.row))), click.row);
+            QVERIFY2(click.add->isEnabled() == click.enabled, click.row);
+        }
+        QTest::mouseClick(page->mAddButton2, Qt::LeftButton);
+        QCOMPARE(cleric->GetNumDomains(), 1);
+        QVERIFY(FindRow(page->mToList2, QStringLiteral("Good")) != nullptr);
+        QVERIFY(ClickRow(page->mFromList, FindRow(page->mFromList, QStringLiteral("Aurelan"))));
+        QTest::mouseClick(page->mAddButton, Qt::LeftButton);
+        QVERIFY(cleric->HasPickedGod());
+        QCOMPARE(QueryFailures(harness), 0);
+    }
+
+    // Every school and discipline of the bundled rules has a help text of its own.
+    QCOMPARE(fworld::Count(QStringLiteral("SELECT COUNT(*) FROM [info Spell Schools] WHERE [HelpText]='' AND [Id] BETWEEN 1 AND 9")), 0);
+    QCOMPARE(fworld::Count(QStringLiteral("SELECT COUNT(*) FROM [info Psion Disciplines] WHERE [HelpText]<>''")), 6);
+    Held wizard(fworld::Load(kWizard));
+    QVERIFY(wizard.character != nullptr);
+    wizard->SetActiveClassId(kClassWizard);
+    wizard->SetSchool(QUuid());
+    wizard->RemoveAllProhibitedSchools();
+    CharPageHarness harness(wizard.character, fworld::Reports());
+    auto* page = harness.show<CharSchoolFrame>(QStringLiteral("Schools"));
+    QVERIFY(page != nullptr);
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    for (const char* school : {"Evocation", "Divination"}) {
+        QVERIFY(ClickRow(page->mFromList, FindRow(page->mFromList, QLatin1String(school))));
+        QVERIFY(page->mAddButton->isEnabled());
+        const QString help = page->GetHelpBrowser()->toPlainText();
+        QVERIFY2(help.startsWith(QLatin1String(school) + QStringLiteral(" is a school of magic")), qPrintable(help));
+    }
+    QCOMPARE(QueryFailures(harness), 0);
+    QTest::mouseClick(page->mAddButton, Qt::LeftButton);
+    QCOMPARE(wizard->GetSchool(), School(QStringLiteral("Divination")));
+}
+
+// A feat whose prerequisite the user just took is offered at once on the bundled rules.
+void FeaturePagesTest::cleaveFollowsPowerAttackAtOnce()
+{
+    Held fighter(fworld::Load(QStringLiteral("Core/Characters/Human, Fighter, 5th Level.chr")));
+    QVERIFY(fighter.character != nullptr);
+    const QUuid power = GuidOf(QStringLiteral("SELECT [Guid] FROM [info Feat] WHERE [Name]='Power Attack'"));
+    const QUuid cleave = GuidOf(QStringLiteral("SELECT [Guid] FROM [info Feat] WHERE [Name]='Cleave'"));
+    QVERIFY(!power.isNull() && !cleave.isNull());
+    for (const QUuid& feat : {cleave, power}) {
+        DChosenFeat key(feat, QUuid(), QUuid(), QUuid());
+        while (DChosenFeat* held = fighter->GetFeatPointer(key))
+            fighter->RemoveFeat(held);
+    }
+    CharPageHarness harness(fighter.character, fworld::Reports());
+    auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
+    QVERIFY(page != nullptr);
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    page->chkAllowNegative->setChecked(true);
+    QCOMPARE(State(FindRow(page->mFromList, QStringLiteral("Cleave"))), 1);
+    QVERIFY(ClickRow(page->mFromList, FindRow(page->mFromList, QStringLiteral("Power Attack"))));
+    QVERIFY(page->mAddButton->isEnabled());
+    QTest::mouseClick(page->mAddButton, Qt::LeftButton);
+    QVERIFY(static_cast<DCharRaceBase*>(fighter.character)->HasFeat(power, QUuid(), QUuid(), QUuid()));
+    QTreeWidgetItem* row = FindRow(page->mFromList, QStringLiteral("Cleave"));
+    QCOMPARE(State(row), 0);
+    QVERIFY(ClickRow(page->mFromList, row));
+    QVERIFY(page->mAddButton->isEnabled());
+    QCOMPARE(QueryFailures(harness), 0);
 }
 
 void FeaturePagesTest::classGrantedDomainIsKept()

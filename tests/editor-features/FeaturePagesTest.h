@@ -20,6 +20,8 @@ private slots:
     void schoolAllowances();
     void choosingTheNumberResetsProhibitedSchools();
     void deitiesAndDomains();
+    void clicksChooseDeityDomainAndSchool();
+    void cleaveFollowsPowerAttackAtOnce();
     void classGrantedDomainIsKept();
     void companionCacheAndAnimals();
     void refusingDatabaseWarnsOnce();

@@ -1,5 +1,6 @@
 #include "RaceEditorTest.h"
 
+#include "ClickRow.h"
 #include "DOptions.h"
 #include "FCFileManager.h"
 #include "FCObject.h"
@@ -683,6 +684,44 @@ void RaceEditorTest::skillsOverridesAndBonuses()
     QTreeWidgetItem* climbFrom = skills->mFromList->findItems(QStringLiteral("Climb"), Qt::MatchExactly).value(0);
     QCOMPARE(dynamic_cast<UIListViewItem*>(climbFrom)->GetItemState(), 0);
     QCOMPARE(harness.changes(), 7);
+}
+
+// Add takes the skill the user sees chosen, with the key ability shown for it.
+void RaceEditorTest::skillsAddWhatWasClicked()
+{
+    RacePtr race = Hold(MakeDragon());
+    RacePageHarness harness(race.get());
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    auto* skills = harness.show<RaceSkillFrame>(QStringLiteral("Skills"));
+    QVERIFY(skills != nullptr);
+    auto row = [skills](const QString& name) {
+        return skills->mFromList->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    };
+    // Nothing clicked yet: the first skill is the chosen one, with its own key ability.
+    QCOMPARE(skills->mFromList->currentItem(), row(QStringLiteral("Climb")));
+    QCOMPARE(Util::GetCurrentItemData(skills->mSkillAbility), 0);
+    QTest::mouseClick(skills->mAddButton, Qt::LeftButton);
+    DChosenSkill* climb = race->GetSkillPointer(kClimb, QUuid());
+    QVERIFY(climb != nullptr);
+    QVERIFY(!climb->HasSkillFlag(DChosenSkill::kFlagAbilityOverride));
+    QCOMPARE(skills->mToList->topLevelItem(0)->text(0), QStringLiteral("Climb"));
+
+    const struct
+    {
+        const char* name;
+        bool add;
+        int ability;
+    } clicks[] = {{"Arcana", true, 3}, {"Climb", false, 0}, {"Knowledge", true, 3}, {"Climb", false, 0}, {"Arcana", true, 3}};
+    for (const auto& click : clicks) {
+        QVERIFY2(ClickRow(skills->mFromList, row(QLatin1String(click.name))), click.name);
+        QVERIFY2(skills->mAddButton->isEnabled() == click.add, click.name);
+        QCOMPARE(Util::GetCurrentItemData(skills->mSkillAbility), click.ability);
+    }
+    QTest::mouseClick(skills->mAddButton, Qt::LeftButton);
+    QVERIFY(race->GetSkillPointer(kKnowledge, kArcana) != nullptr);
+    QVERIFY(!race->GetSkillPointer(kKnowledge, kArcana)->HasSkillFlag(DChosenSkill::kFlagAbilityOverride));
+    harness.window()->hide();
 }
 
 void RaceEditorTest::featsStackAndNeverEpic()

@@ -22,6 +22,7 @@ private slots:
     void saveAndReloadKeepsEveryEdit();
     void speedEachTypeOnce();
     void skillsOverridesAndBonuses();
+    void skillsAddWhatWasClicked();
     void featsStackAndNeverEpic();
     void availableFeatsOnlyRaceRequirements();
 };

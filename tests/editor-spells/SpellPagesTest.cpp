@@ -1,6 +1,7 @@
 #include "SpellPagesTest.h"
 
 #include "CharPageHarness.h"
+#include "ClickRow.h"
 #include "FCGuid.h"
 #include "SpellWorld.h"
 #include "character/CharSpellKnownFrame.h"
@@ -204,6 +205,33 @@ void SpellPagesTest::wizardBuysSpellsByLevelFundsOrFree()
     QCOMPARE(page->GetHelpSpell(), GuidOf("[info Spell]", "Fireball"));
     QCOMPARE(page->GetHelpId(), DHelp::GetSpellHelpId(GuidOf("[info Spell]", "Fireball")));
     QCOMPARE(harness.reports().size(), 0);
+}
+
+// Add follows the spell clicked; a name stored with a backtick reads with its apostrophe.
+void SpellPagesTest::clickedSpellIsAddedUnderItsOwnName()
+{
+    Held wizard(MakeHuman("Wizard", 5, kWizardScores));
+    CharPageHarness harness(wizard.get(), Reports());
+    auto* page = harness.show<CharSpellKnownFrame>(QStringLiteral("Spells Known"));
+    QVERIFY(page != nullptr);
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    QVERIFY(Choose(page->mBuyWith, QStringLiteral("2nd")));
+    QTreeWidgetItem* bears = Row(page->mFromList, "Bear's Endurance");
+    QTreeWidgetItem* fireball = Row(page->mFromList, "Fireball");
+    QVERIFY(bears != nullptr && fireball != nullptr);
+    QVERIFY(!Usable(fireball));
+    const std::pair<QTreeWidgetItem*, bool> clicks[] = {{bears, true}, {fireball, false}, {bears, true}};
+    for (const auto& [row, add] : clicks) {
+        QVERIFY(ClickRow(page->mFromList, row));
+        QVERIFY2(page->mAddButton->isEnabled() == add, qPrintable(row->text(0)));
+    }
+    QTest::mouseClick(page->mAddButton, Qt::LeftButton);
+    QVERIFY(wizard->HasKnownSpell(GuidOf("[info Spell]", "Bear`s Endurance"), kClassWizard, 0));
+    QVERIFY(Row(page->mToList, "Bear's Endurance") != nullptr);
+    for (QTreeWidget* list : {page->mFromList, page->mToList})
+        for (QTreeWidgetItemIterator it(list); *it != nullptr; ++it)
+            QVERIFY2(!(*it)->text(0).contains(QLatin1Char('`')), qPrintable((*it)->text(0)));
 }
 
 void SpellPagesTest::clickedSpellShowsTheFactsOfItsText()

@@ -11,6 +11,7 @@ class SpellPagesTest : public QObject
 
 private slots:
     void wizardBuysSpellsByLevelFundsOrFree();
+    void clickedSpellIsAddedUnderItsOwnName();
     void clickedSpellShowsTheFactsOfItsText();
     void clericOpensOnTheDomainSpellsOfEveryDomain();
     void classicPsionHasCombatModesAndDisciplineAbilities();

@@ -89,6 +89,44 @@ private slots:
         QCOMPARE(box.text(), shown);
     }
 
+    void decimalSeparator_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("shown");
+        const QLocale german(QLocale::German, QLocale::Germany);
+        QTest::newRow("German comma") << german << "2,5" << 250 << "2.5";
+        QTest::newRow("German dot") << german << "2.5" << 250 << "2.5";
+        QTest::newRow("German comma, two places") << german << "0,75" << 75 << "0.75";
+        QTest::newRow("C dot") << QLocale::c() << "2.5" << 250 << "2.5";
+        QTest::newRow("C comma") << QLocale::c() << "2,5" << 250 << "2.5";
+        // Where a comma separates thousands it is refused as typed: the box shows what it read.
+        QTest::newRow("English comma is refused") << QLocale(QLocale::English, QLocale::UnitedStates) << "2,5" << 2500
+                                                  << "25";
+        QTest::newRow("English dot") << QLocale(QLocale::English, QLocale::UnitedStates) << "2.5" << 250 << "2.5";
+    }
+
+    // A weight typed with the locale's decimal separator is read as the user meant it.
+    void decimalSeparator()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, typed);
+        QFETCH(int, value);
+        QFETCH(QString, shown);
+        SpinBox box;
+        box.setLocale(locale);
+        box.setFloatRange(0, 9999);
+        box.setFloatLineStep(0.05f);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.lineEdit()->selectAll();
+        QTest::keyClicks(&box, typed);
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(box.value(), value);
+        QCOMPARE(box.text(), shown);
+    }
+
     void threePlacesTakeTheirStep()
     {
         SpinBox box;
