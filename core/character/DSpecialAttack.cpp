@@ -1,5 +1,8 @@
 #include "character/DSpecialAttack.h"
 
+#include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DRace.h"
 #include "character/DRecordNames.h"
 #include "database/DDatabase.h"
 #include "database/FormatRecordText.h"
@@ -20,6 +23,8 @@ namespace {
 
 // Special attacks were kept by integer id before object version 18.
 constexpr int kFirstGuidVersion = 18;
+// The template effect type that modifies a special attack's number.
+constexpr int kEffectSpecialAttack = 18;
 
 UIListViewItem* AddChildRow(UIListViewItem* parent, const QString& text)
 {
@@ -65,6 +70,23 @@ FCString DSpecialAttack::GetDescription(int offset) const
     if (!DRecordNames::ByGuid(kTableInfoRaceSpecialAttack, mAttackId, name))
         return FCString(toODBCString(mAttackId));
     return FCString(FormatRecordText(name, {qint64(mParams[0]) + offset, mParams[1], mParams[2]}));
+}
+
+int DSpecialAttack::GetRaceAttackOffset(const DCharacter* character) const
+{
+    if (character == nullptr || mParams[0] < 0)
+        return 0;
+    int offset = character->GetTemplateModifier(kEffectSpecialAttack, mAttackId);
+    // The race gives the DC at its own hit dice; half of every further racial hit die adds to it.
+    FCString name;
+    if (DRecordNames::ByGuid(kTableInfoRaceSpecialAttack, mAttackId, name) &&
+        name.contains(QLatin1String("DC %d"), Qt::CaseInsensitive)) {
+        const DRace* race = character->GetRace();
+        const DCharacterClass* racial = character->GetRaceClassPointer();
+        if (race != nullptr && racial != nullptr && racial->GetLevel() > race->GetHitDieCount())
+            offset += int(racial->GetLevel()) / 2 - int(race->GetHitDieCount()) / 2;
+    }
+    return offset;
 }
 
 DSpecialAttackSpells::DSpecialAttackSpells(const DSpecialAttackSpells& other) : DSpecialAttack(other)

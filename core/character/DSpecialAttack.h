@@ -6,6 +6,7 @@
 
 #include <QUuid>
 
+class DCharacter;
 class DSpell;
 class QTreeWidget;
 class UIListViewItem;
@@ -40,6 +41,9 @@ public:
     virtual FCString GetDescription(int offset) const;
     // The text of stat blocks and lists.
     virtual FCString GetPrintDescription(int offset) const { return GetDescription(offset); }
+    // The offset a race's attack is shown with for this character: what its applied templates
+    // add and, for a save DC, one for every two racial hit dice it has over the race's own.
+    int GetRaceAttackOffset(const DCharacter* character) const;
 
     QUuid GetAttackId() const { return mAttackId; }
     void SetAttackId(const QUuid& id) { mAttackId = id; }

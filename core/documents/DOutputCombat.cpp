@@ -63,9 +63,13 @@ void WriteModifier(QTextStream& stream, const char* name, int value)
     writeXMLNameValue(stream, "modifier", name, QString::number(value));
 }
 
-void WriteSpecialAttack(DCharacter* character, DSpecialAttack* attack, QTextStream& stream)
+void WriteSpecialAttack(DCharacter* character, DSpecialAttack* attack, bool ofRace, QTextStream& stream)
 {
-    const int modifier = attack->GetParam(0) >= 0 ? character->GetTemplateModifier(18, attack->GetAttackId()) : 0;
+    int modifier = 0;
+    if (ofRace)
+        modifier = attack->GetRaceAttackOffset(character);
+    else if (attack->GetParam(0) >= 0)
+        modifier = character->GetTemplateModifier(18, attack->GetAttackId());
     startXMLElement(stream, "special-attack");
     writeXMLElement(stream, "name", attack->GetDescription(modifier));
     if (auto* spells = dynamic_cast<DSpecialAttackSpells*>(attack)) {
@@ -92,23 +96,23 @@ void WriteSpecialAttack(DCharacter* character, DSpecialAttack* attack, QTextStre
 void WriteSpecialAttacks(DCharacter* character, QTextStream& stream)
 {
     bool started = false;
-    const auto write = [&](DSpecialAttack* attack) {
+    const auto write = [&](DSpecialAttack* attack, bool ofRace) {
         if (attack == nullptr)
             return;
         if (!started) {
             startXMLElement(stream, "special-attacks");
             started = true;
         }
-        WriteSpecialAttack(character, attack, stream);
+        WriteSpecialAttack(character, attack, ofRace, stream);
     };
     if (DRace* race = character->GetRace()) {
         FCPointerArray<DSpecialAttack>& attacks = race->GetSpecialAttackArray();
         for (int i = 0; i < attacks.GetSize(); ++i)
-            write(attacks.GetAt(i));
+            write(attacks.GetAt(i), true);
     }
     for (int i = 0; i < character->GetTemplateEffectArray().GetSize(); ++i) {
         DSpecialAttack* made = character->MakeSpecialAttackFromTemplateEffect(i);
-        write(made);
+        write(made, false);
         if (made != nullptr)
             made->Release();
     }

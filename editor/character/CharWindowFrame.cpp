@@ -113,7 +113,12 @@ void CharWindowFrame::BuildHeader()
         if (QStyle* style = GetStyle(7))
             mMonsterHeader->setStyle(style);
         mHeaderLocationFrame->layout()->addWidget(mMonsterHeader);
-        connect(mMonsterHeader->mAdvanceButton, &QPushButton::clicked, this, &CharWindowFrame::AdvanceMonster);
+        // A race without advancement offers none.
+        const DRace* race = mCharacter->GetRace();
+        if (race != nullptr && race->GetMaxHitDieCount() > 0.0f)
+            connect(mMonsterHeader->mAdvanceButton, &QPushButton::clicked, this, &CharWindowFrame::AdvanceMonster);
+        else
+            mMonsterHeader->mAdvanceButton->hide();
     } else {
         mCharHeader = new CharHeader(mHeaderLocationFrame);
         if (QStyle* style = GetStyle(1))
@@ -382,6 +387,8 @@ void CharWindowFrame::AdvanceMonster()
     DHandBook::AdvanceCharacterWithHD(mCharacter, racial != nullptr ? racial->GetLevel() : 0.0f, dialog.GetNewHitDice(),
                                       false);
     mCharacter->HandleHasChanged();
+    // The page on screen learned that everything changed; shown again, it shows the new monster.
+    ShowPage(mCurrentPage);
     emit dataChanged();
 }
 

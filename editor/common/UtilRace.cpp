@@ -20,8 +20,7 @@
 
 namespace {
 
-// Template effects that change special attacks and qualities by their kind.
-constexpr int kEffectSpecialAttack = 18;
+// Template effects that change special qualities.
 constexpr int kEffectSpecialQuality = 19;
 
 } // namespace
@@ -38,10 +37,7 @@ void Util::FillListWithSpecialAttacks(DRace* race, QTreeWidget* view, DCharacter
             DSpecialAttack* attack = attacks.GetAt(i);
             if (attack == nullptr)
                 continue;
-            int modifier = 0;
-            if (character != nullptr && attack->GetParam(0) >= 0)
-                modifier = character->GetTemplateModifier(kEffectSpecialAttack, attack->GetAttackId());
-            attack->AddItemToList(view, modifier);
+            attack->AddItemToList(view, attack->GetRaceAttackOffset(character));
         }
     }
     view->scrollToTop();

@@ -4,6 +4,9 @@
 #include "character/DChosenFeature.h"
 #include "database/DDatabase.h"
 #include "character/DChosenSpell.h"
+#include "character/DCharacter.h"
+#include "character/DCharacterClass.h"
+#include "character/DRace.h"
 #include "character/DFamiliarBonus.h"
 #include "character/DSpecialAttack.h"
 #include "character/DSpecialQuality.h"
@@ -11,6 +14,8 @@
 #include "records/DSpell.h"
 #include "records/DTargetData.h"
 #include "UIListItems.h"
+#include "odbc/Connection.h"
+#include "odbc/Statement.h"
 
 #include <QApplication>
 #include <QTreeWidget>
@@ -19,6 +24,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -347,6 +353,51 @@ TEST_F(Descriptions, SpecialAttacksAndQualitiesFillTheirParameters)
     EXPECT_EQ(DSpecialQuality(kSpecialDarkvision, 60, 0, 0).GetDescription(0), QStringLiteral("Darkvision 60 ft."));
     EXPECT_EQ(DSpecialQuality(kSpecialDarkvision, 60, 0, 0).GetDescription(30), QStringLiteral("Darkvision 90 ft."));
     EXPECT_EQ(DSpecialQuality(kUnknown, 60, 0, 0).GetDescription(0), QString());
+}
+
+// A race's save DC is given at the race's own hit dice; a creature advanced past them adds half
+// of its racial hit dice over them (10 + half the hit dice + an ability modifier).
+TEST_F(Descriptions, RaceSaveDCsFollowTheRacialHitDice)
+{
+    const QUuid savingBreath = G(9101);
+    const QUuid raceClass = G(9102);
+    {
+        std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
+        statement->executeUpdate(QStringLiteral("INSERT OR IGNORE INTO [info Race Special Attack] (ID, Guid, Name) VALUES"
+                                                " (9101, '%1', 'Breath weapon 2d6 (DC %d)')")
+                                     .arg(savingBreath.toString()));
+    }
+    const struct
+    {
+        float raceHitDice;
+        float racialLevel;
+        QUuid attack;
+        int dc;
+        int offset;
+    } cases[] = {
+        {10, 10, savingBreath, 15, 0}, {10, 11, savingBreath, 15, 0}, {10, 12, savingBreath, 15, 1},
+        {10, 16, savingBreath, 15, 3}, {11, 12, savingBreath, 15, 1}, {0.5f, 3, savingBreath, 12, 1},
+        // Not a save DC, or no number at all: as the race gives it.
+        {10, 16, kSpecialBreath, 4, 0}, {10, 16, savingBreath, -1, 0},
+    };
+    for (const auto& c : cases) {
+        auto* race = new DRace;
+        race->SetRaceClassGuid(raceClass);
+        race->SetHitDieCount(c.raceHitDice);
+        auto* creature = new DCharacter;
+        creature->SetRace(race);
+        race->Release();
+        creature->AddClass(raceClass)->SetLevel(c.racialLevel);
+        DSpecialAttack attack;
+        attack.SetAttackId(c.attack);
+        attack.SetParam(0, c.dc);
+        EXPECT_EQ(attack.GetRaceAttackOffset(creature), c.offset) << c.raceHitDice << " " << c.racialLevel;
+        creature->Release();
+    }
+    DSpecialAttack attack;
+    attack.SetAttackId(savingBreath);
+    attack.SetParam(0, 15);
+    EXPECT_EQ(attack.GetRaceAttackOffset(nullptr), 0);
 }
 
 TEST_F(Descriptions, SpellLikeAbilitiesListTheirSpellsOnce)
