@@ -1,6 +1,7 @@
 #include "FCRandom.h"
 
 #include <chrono>
+#include <utility>
 
 FCRandomGenerator::FCRandomGenerator(unsigned seed) { SetSeed(seed); }
 
@@ -72,4 +73,12 @@ void SeedRandom(unsigned seed) { generator().SetSeed(seed); }
 int GetRandom(unsigned n) { return generator().GetRandom(n); }
 int GetRandom(int lo, int hi) { return generator().GetRandom(lo, hi); }
 int GetRandomPercent() { return generator().GetRandom(0, 101); }
+
+ScopedRandomSeed::ScopedRandomSeed(unsigned seed)
+    : mKept(seed)
+{
+    std::swap(generator(), mKept);
+}
+
+ScopedRandomSeed::~ScopedRandomSeed() { std::swap(generator(), mKept); }
 }

@@ -40,4 +40,19 @@ int GetRandom(unsigned n);
 int GetRandom(int lo, int hi);
 // 0 .. 100 inclusive.
 int GetRandomPercent();
+
+// While it lives, the program's random numbers run from a sequence of their own started at
+// seed; afterwards the program's sequence goes on where it was. So a result rebuilt from the
+// same seed comes out the same every time.
+class ScopedRandomSeed
+{
+public:
+    explicit ScopedRandomSeed(unsigned seed);
+    ~ScopedRandomSeed();
+    ScopedRandomSeed(const ScopedRandomSeed&) = delete;
+    ScopedRandomSeed& operator=(const ScopedRandomSeed&) = delete;
+
+private:
+    FCRandomGenerator mKept;
+};
 }

@@ -1,5 +1,6 @@
 #include "CharacterFrame.h"
 
+#include "FCRandom.h"
 #include "FCReport.h"
 #include "GeneratorPanel.h"
 #include "Style.h"
@@ -34,6 +35,21 @@
 namespace {
 
 enum Column { kColumnRace = 0, kColumnClass, kColumnAlignment, kColumnLevel, kColumnNumber };
+
+// Where a row keeps the seed its character's dice are rolled from.
+constexpr int kSeedRole = Qt::UserRole + 1;
+
+// The row's seed, given to it on first use: its character comes out the same whenever the
+// stat block or Jump builds it.
+unsigned RowSeed(QTreeWidgetItem* row)
+{
+    const QVariant kept = row->data(kColumnRace, kSeedRole);
+    if (kept.isValid())
+        return kept.toUInt();
+    const auto seed = unsigned(FC::GetRandom(0, 0x7fffffff));
+    row->setData(kColumnRace, kSeedRole, seed);
+    return seed;
+}
 
 // Restores the cursor on every way out.
 class WaitCursor
@@ -248,8 +264,11 @@ void CharacterFrame::Generate()
             counted = true;
         }
     }
-    if (!counted)
-        mList->addTopLevelItem(new QTreeWidgetItem(QStringList{race, className, alignment, level, QStringLiteral("1")}));
+    if (!counted) {
+        auto* row = new QTreeWidgetItem(QStringList{race, className, alignment, level, QStringLiteral("1")});
+        RowSeed(row);
+        mList->addTopLevelItem(row);
+    }
     mJumpButton->setEnabled(false);
 }
 
@@ -257,6 +276,8 @@ DCharacter* CharacterFrame::decodeItem(QTreeWidgetItem* row)
 {
     if (row == nullptr)
         return nullptr;
+    // Hit points and whatever else a race change rolls follow the row, not the moment.
+    const FC::ScopedRandomSeed dice(RowSeed(row));
     const QString race = row->text(kColumnRace);
     const QString className = row->text(kColumnClass);
     const QString alignment = row->text(kColumnAlignment);

@@ -49,6 +49,8 @@ void GeneratorPanel::PrintBlock(QTextBrowser* block, const char* kindFolder)
 void GeneratorPanel::DecorateJumpWindow(UIDocWindow* window, const QString& name, const QString& icon)
 {
     window->setFileName(name);
+    // The name is the document's title, not a file: Save asks where to put it, as for a new one.
+    window->setHasNeverBeenSaved(true);
     window->setCaptionWithFileName();
     FCPixmap picture(DOptions::GetArtPath() + icon);
     if (!picture.isNull()) {

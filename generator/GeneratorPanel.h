@@ -28,7 +28,7 @@ public:
     static void PrintBlock(QTextBrowser* block, const char* kindFolder);
 
     // Document name, caption, icon (a picture of the art folder's "Buttons/") and document
-    // mode of a window opened by Jump.
+    // mode of a window opened by Jump; it saves as a new document.
     static void DecorateJumpWindow(UIDocWindow* window, const QString& name, const QString& icon);
     // Lists the window in the host's Window menu, when there is a host.
     static void ReportJumpWindow(UIDocWindow* window);

@@ -22,7 +22,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     mFileMenu = menuBar()->addMenu(tr("&File"));
     mFileMenu->setObjectName(QStringLiteral("mFileMenu"));
-    QAction* exitAction = mFileMenu->addAction(tr("E&xit"), this, &QWidget::close);
+    QAction* exitAction = mFileMenu->addAction(tr("E&xit"), this, &MainWindow::exitProgram);
     exitAction->setObjectName(QStringLiteral("mExitAction"));
     exitAction->setShortcut(QKeySequence::Quit);
 
@@ -135,11 +135,31 @@ void MainWindow::setWindowEntries(const QList<WindowEntry>& entries)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (mCloseGuard && !mCloseGuard()) {
+    if ((mCloseGuard && !mCloseGuard()) || !closeToolWindows()) {
         event->ignore();
         return;
     }
     QMainWindow::closeEvent(event);
+}
+
+bool MainWindow::closeToolWindows()
+{
+    // The panels and the customisation window are windows of their own; they go with the program.
+    mGenerators.removeAll(nullptr);
+    const QList<QPointer<QWidget>> panels = mGenerators;
+    for (const QPointer<QWidget>& panel : panels)
+        if (!panel.isNull() && panel->isVisible() && !panel->close())
+            return false;
+    if (DB_Window* customization = DB_Window::Instance(); customization != nullptr && customization->isVisible())
+        return customization->close();
+    return true;
+}
+
+void MainWindow::exitProgram()
+{
+    // Every window was asked; the program ends even when something else still shows.
+    if (close())
+        QCoreApplication::quit();
 }
 
 void MainWindow::about()

@@ -42,6 +42,7 @@ public:
     // One Window-menu entry per open document window; the menu is disabled when none is open.
     void setWindowEntries(const QList<WindowEntry>& entries);
     // Asked before the main window closes; false keeps it open (a document refused to close).
+    // Closing it closes the generator panels and the customisation window as well.
     void setCloseGuard(std::function<bool()> guard) { mCloseGuard = std::move(guard); }
 
 protected:
@@ -50,6 +51,10 @@ protected:
 private:
     void about();
     QWidget* showGenerator(QWidget* panel);
+    // File > Exit: closes every window, asking about unsaved documents, then ends the program.
+    void exitProgram();
+    // False when one of them refused to close.
+    bool closeToolWindows();
 
     QMenu* mFileMenu = nullptr;
     QMenu* mWindowMenu = nullptr;

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -398,6 +399,36 @@ void CharacterGeneratorTest::jumpOpensAListedCharacterWindow()
     delete panel;
     QVERIFY(!guard.isNull());
     delete guard.data();
+}
+
+// An elf fighter is the human fighter's document with its race changed, which rolls hit
+// points anew: the row keeps its dice, so every Jump opens the same character.
+void CharacterGeneratorTest::aRowBuildsTheSameCharacterEveryTime()
+{
+    RecordingManager manager;
+    GeneratorPanel::SetWindowManager(&manager);
+    Panel panel;
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    Choose(panel, QStringLiteral("Elf"), QStringLiteral("Fighter"), QStringLiteral("Lawful Good"), 16);
+    QTest::mouseClick(panel.mGenerateButton, Qt::LeftButton);
+    QCOMPARE(panel.mList->topLevelItemCount(), 1);
+    QTreeWidgetItem* row = panel.mList->topLevelItem(0);
+    QTest::mouseClick(panel.mList->viewport(), Qt::LeftButton, {}, panel.mList->visualItemRect(row).center());
+    QStringList shown;
+    for (int jump = 0; jump < 3; ++jump) {
+        QTest::mouseClick(panel.mJumpButton, Qt::LeftButton);
+        QCOMPARE(manager.opened.size(), jump + 1);
+        auto* window = dynamic_cast<CharWindow*>(manager.opened.last());
+        QVERIFY(window != nullptr && window->GetCharacter() != nullptr);
+        QCOMPARE(QString(window->GetCharacter()->GetRace()->GetRaceName()), QStringLiteral("Elf"));
+        auto* hitPoints = window->findChild<QLabel*>(QStringLiteral("mHP"));
+        QVERIFY(hitPoints != nullptr);
+        shown << hitPoints->text();
+        window->setHasChanged(false);
+        delete window;
+    }
+    QVERIFY2(shown.count(shown.first()) == shown.size(), qPrintable(shown.join(QLatin1Char(' '))));
 }
 
 void CharacterGeneratorTest::statBlockShowsEveryRowWithoutTabsOrLineFeeds()

@@ -27,6 +27,7 @@ private slots:
     void rowsThatCannotBeBuiltSayWhy();
     void jumpFollowsTheSelection();
     void jumpOpensAListedCharacterWindow();
+    void aRowBuildsTheSameCharacterEveryTime();
     void statBlockShowsEveryRowWithoutTabsOrLineFeeds();
     void printShowsThePreview();
     void theGeneratorsMenuOpensPanelsOfTheirOwn();

@@ -2,10 +2,12 @@
 // Jump.
 #include "MonsterGeneratorTest.h"
 
+#include "DOptions.h"
 #include "GeneratorPanel.h"
 #include "GeneratorWorld.h"
 #include "MonsterFrame.h"
 #include "ReportRecorder.h"
+#include "UIFileDialog.h"
 #include "UIWindowManager.h"
 #include "character/CharWindow.h"
 #include "character/DCharacter.h"
@@ -14,7 +16,10 @@
 #include "common/EditorListItems.h"
 #include "documents/DFileObject.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -247,5 +252,49 @@ void MonsterGeneratorTest::jumpOpensTheMonsterAdvanced()
     QCOMPARE(window->GetCharacter()->GetRaceClassPointer()->GetLevel(), 9.0f);
     delete panel;
     QVERIFY(!guard.isNull());
+    delete guard.data();
+}
+
+void MonsterGeneratorTest::jumpWindowSavesAsANewDocument()
+{
+    auto* panel = new Panel;
+    panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel));
+    QTreeWidgetItem* wolf = Find(panel->mList, QStringLiteral("Winter Wolf"));
+    panel->mList->scrollToItem(wolf);
+    QTest::mouseClick(panel->mList->viewport(), Qt::LeftButton, {}, panel->mList->visualItemRect(wolf).center());
+    QVERIFY(panel->mJumpButton->isEnabled());
+    QTest::mouseClick(panel->mJumpButton, Qt::LeftButton);
+    CharWindow* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* opened = qobject_cast<CharWindow*>(widget); opened != nullptr && opened->isVisible())
+            window = opened;
+    QVERIFY(window != nullptr);
+    QPointer<CharWindow> guard(window);
+    QCOMPARE(window->getFileName(), QStringLiteral("Generated Monster"));
+
+    // File > Save asks for a name in the user's monster folder, as for a new monster.
+    QList<UIFileDialog::Request> asked;
+    UIFileDialog::SetHook([&asked](const UIFileDialog::Request& request) {
+        asked.append(request);
+        return request.directory + QStringLiteral("/Frost Wolf");
+    });
+    auto* save = window->findChild<QAction*>(QStringLiteral("mSaveAction"));
+    QVERIFY(save != nullptr && save->isEnabled());
+    save->trigger();
+    UIFileDialog::SetHook({});
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(asked.first().save);
+    QCOMPARE(asked.first().directory, QString(DOptions::GetUserDataPath()) + QStringLiteral("/Monsters"));
+    QCOMPARE(asked.first().defaultSuffix, QStringLiteral("mon"));
+    const QString saved = QString(DOptions::GetUserDataPath()) + QStringLiteral("/Monsters/Frost Wolf.mon");
+    QVERIFY(QFileInfo::exists(saved));
+    QCOMPARE(window->getFileName(), saved);
+    QVERIFY(!QFileInfo::exists(QStringLiteral("Generated Monster")));
+    // Saved once, it saves to its file without asking again.
+    save->trigger();
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(QFile::remove(saved));
+    delete panel;
     delete guard.data();
 }

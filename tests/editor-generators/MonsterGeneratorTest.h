@@ -16,4 +16,5 @@ private slots:
     void theStatBlockShowsTheMonsterAdvanced();
     void aMonsterThatNoLongerLoadsGivesNoStatBlock();
     void jumpOpensTheMonsterAdvanced();
+    void jumpWindowSavesAsANewDocument();
 };
