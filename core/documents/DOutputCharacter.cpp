@@ -66,12 +66,29 @@ FCString SchoolName(const QUuid& school)
     return info != nullptr ? info->GetSchoolName() : FCString(QStringLiteral(""));
 }
 
+// GameModes.txt names a mode as its menu shows it: "&&" stands for "&", a lone "&" marks the
+// mnemonic letter. Documents get the name the user reads.
+QString ShownMenuText(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&')) {
+            if (i + 1 >= text.size() || text.at(i + 1) != QLatin1Char('&'))
+                continue;
+            ++i;
+        }
+        shown.append(text.at(i));
+    }
+    return shown;
+}
+
 void WriteOptions(QTextStream& stream)
 {
     startXMLElement(stream, "options");
     startXMLElement(stream, "gamemode");
     const int mode = DDatabase::GetActiveGameMode();
-    writeXMLElement(stream, "name", DDatabase::GetGameModeName(mode));
+    writeXMLElement(stream, "name", ShownMenuText(DDatabase::GetGameModeName(mode)));
     writeXMLElement(stream, "index", mode);
     writeXMLElement(stream, "style", DDatabase::gameStyle);
     writeXMLElement(stream, "dbase", DDatabase::GetGameModePath(mode));

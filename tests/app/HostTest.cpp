@@ -4,12 +4,17 @@
 #include "MainWindow.h"
 #include "MyProgressBar.h"
 #include "ReportRecorder.h"
+#include "UIFileDialog.h"
 #include "Style.h"
 #include "UIDocFrame.h"
 #include "UIDocWindow.h"
 #include "UIListItems.h"
 #include "UISpinBoxFloat.h"
 #include "ValtorHost.h"
+#include "character/CharHeader.h"
+#include "character/CharPages.h"
+#include "character/CharWindow.h"
+#include "character/CharWindowFrame.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,13 +30,24 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QAbstractTextDocumentLayout>
+#include <QDirIterator>
+#include <QListWidget>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTreeWidgetItemIterator>
+#include <QXmlStreamReader>
 #include <QtTest>
-#include <QStandardPaths>
 #include <algorithm>
 #include <csignal>
 #include <functional>
@@ -132,6 +148,196 @@ public:
     }
 };
 
+// The row of a tree reached through the texts of column 0, level by level.
+QTreeWidgetItem* treePath(QTreeWidget* tree, const QStringList& path)
+{
+    QTreeWidgetItem* item = nullptr;
+    for (const QString& part : path) {
+        QTreeWidgetItem* next = nullptr;
+        const int count = item != nullptr ? item->childCount() : tree->topLevelItemCount();
+        for (int i = 0; i < count && next == nullptr; ++i) {
+            QTreeWidgetItem* candidate = item != nullptr ? item->child(i) : tree->topLevelItem(i);
+            if (candidate->text(0) == part)
+                next = candidate;
+        }
+        if (next == nullptr)
+            return nullptr;
+        item = next;
+    }
+    return item;
+}
+
+// File > New Monster..., the monster's row double-clicked: its window.
+CharWindow* newMonster(ValtorHost& host, const QStringList& path)
+{
+    WhenModal([&path](QWidget* modal) {
+        QVERIFY(modal != nullptr);
+        auto* list = modal->findChild<QTreeWidget*>(QStringLiteral("mRaceList"));
+        QVERIFY(list != nullptr);
+        QTreeWidgetItem* leaf = treePath(list, path);
+        QVERIFY2(leaf != nullptr && leaf->childCount() == 0, qPrintable(path.join(QLatin1Char('/'))));
+        for (QTreeWidgetItem* parent = leaf->parent(); parent != nullptr; parent = parent->parent())
+            parent->setExpanded(true);
+        list->scrollToItem(leaf);
+        const QPoint at = list->visualItemRect(leaf).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    });
+    const qsizetype before = host.openWindows().size();
+    host.mainWindow()->findChild<QAction*>(QStringLiteral("mNewMonsterAction"))->trigger();
+    if (host.openWindows().size() != before + 1)
+        return nullptr;
+    return dynamic_cast<CharWindow*>(host.openWindows().last());
+}
+
+// The page's entry of the window's page list, clicked.
+void showPage(CharWindowFrame* frame, int page)
+{
+    auto* list = frame->findChild<QListWidget*>(QStringLiteral("mCategoryList"));
+    QVERIFY(list != nullptr);
+    for (int row = 0; row < list->count(); ++row) {
+        const auto* entry = dynamic_cast<const UIItemBase*>(list->item(row));
+        if (entry == nullptr || entry->GetData() != page)
+            continue;
+        list->scrollToItem(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QCOMPARE(frame->GetCurrentPage(), page);
+        return;
+    }
+    QFAIL("the page is not listed");
+}
+
+// Advance, and OK on the hit dice the dialog offers: one more.
+void advanceOnce(CharMonsterHeader* header)
+{
+    WhenModal([](QWidget* modal) {
+        QVERIFY(modal != nullptr);
+        auto* ok = modal->findChild<QPushButton*>(QStringLiteral("mOkButton"));
+        QVERIFY(ok != nullptr && ok->isEnabled());
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    QTest::mouseClick(header->mAdvanceButton, Qt::LeftButton);
+}
+
+// Everything a page shows in text: labels, fields, boxes, lists and text panes.
+QStringList pageTexts(QWidget* page)
+{
+    QStringList texts;
+    const QList<QWidget*> widgets = page->findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        if (!widget->isVisibleTo(page))
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            texts << label->text();
+        } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            texts << edit->text();
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            texts << combo->currentText();
+        } else if (auto* text = qobject_cast<QTextEdit*>(widget)) {
+            texts << text->toPlainText();
+        } else if (auto* tree = qobject_cast<QTreeWidget*>(widget)) {
+            for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it)
+                for (int column = 0; column < tree->columnCount(); ++column)
+                    texts << (*it)->text(column);
+        } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+            for (int row = 0; row < list->count(); ++row)
+                texts << list->item(row)->text();
+        }
+    }
+    return texts;
+}
+
+// The text of the first element of that name in the file.
+QString xmlText(const QString& path, const QString& element, const QString& within)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("(no file)");
+    QXmlStreamReader xml(&file);
+    bool inside = within.isEmpty();
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == within)
+            inside = true;
+        else if (inside && xml.name() == element)
+            return xml.readElementText();
+    }
+    return QStringLiteral("(none)");
+}
+
+// The words a print of the page breaks between two lines, and its column headers that take
+// more than one line: the page laid out on the printer as QTextDocument::print lays it out
+// (its page, its 2 cm margins).
+QStringList brokenWords(const QString& html)
+{
+    QSet<QString> headers;
+    const QRegularExpression header(QStringLiteral("<th>([^<]+)</th>"));
+    for (auto it = header.globalMatch(html); it.hasNext();)
+        headers.insert(it.next().captured(1));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Millimeter);
+    if (margins.isNull())
+        printer.setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
+    QTextDocument document;
+    document.setHtml(html);
+    document.documentLayout()->setPaintDevice(&printer);
+    const qreal dpi = QGuiApplication::primaryScreen() != nullptr ? QGuiApplication::primaryScreen()->logicalDotsPerInchX() : 96;
+    QTextFrameFormat frame = document.rootFrame()->frameFormat();
+    const int margin = int(2 / 2.54 * dpi);
+    frame.setLeftMargin(margin);
+    frame.setRightMargin(margin);
+    frame.setTopMargin(margin);
+    frame.setBottomMargin(margin);
+    document.rootFrame()->setFrameFormat(frame);
+    document.setPageSize(QSizeF(printer.width(), printer.height()));
+    document.documentLayout()->documentSize();
+    QStringList broken;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        const QString text = block.text();
+        if (layout != nullptr && layout->lineCount() > 1 && headers.contains(text))
+            broken << text;
+        for (int i = 0; layout != nullptr && i + 1 < layout->lineCount(); ++i) {
+            const int end = layout->lineAt(i).textStart() + layout->lineAt(i).textLength();
+            if (end > 0 && end < text.size() && text.at(end - 1).isLetterOrNumber() && text.at(end).isLetterOrNumber())
+                broken << text.left(end) + QLatin1Char('|') + text.mid(end);
+        }
+    }
+    return broken;
+}
+
+// The first page of a sheet as the printer lays it out, drawn at screen resolution.
+QImage sheetPicture(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QRectF paper = printer.pageLayout().fullRectPixels(96);
+    QTextFrameFormat frame = document.rootFrame()->frameFormat();
+    const int margin = int(2 / 2.54 * 96);
+    frame.setLeftMargin(margin);
+    frame.setRightMargin(margin);
+    frame.setTopMargin(margin);
+    frame.setBottomMargin(margin);
+    document.rootFrame()->setFrameFormat(frame);
+    document.setPageSize(paper.size());
+    QImage image(paper.size().toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    document.drawContents(&painter, QRectF(QPointF(0, 0), paper.size()));
+    return image;
+}
+
+// A document of the staged installation folder, found by its file name.
+QString stagedDocument(const QString& fileName)
+{
+    QDirIterator it(shareDir() + QStringLiteral("/Core"), {fileName}, QDir::Files, QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
+}
+
 QStringList actionTexts(QMenu* menu)
 {
     QStringList texts;
@@ -145,7 +351,23 @@ class HostTest : public QObject
 {
     Q_OBJECT
 
+    // Each test's user folder, never the real one.
+    std::unique_ptr<QTemporaryDir> mUserDir;
+
 private slots:
+    void init()
+    {
+        mUserDir = std::make_unique<QTemporaryDir>();
+        QVERIFY(mUserDir->isValid());
+        qputenv("VALTOR_USER_DIR", mUserDir->path().toLocal8Bit());
+    }
+
+    void cleanup()
+    {
+        qunsetenv("VALTOR_USER_DIR");
+        mUserDir.reset();
+    }
+
     void appDirFromArguments_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -161,6 +383,30 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, folder);
         QCOMPARE(ValtorHost::AppDirFromArguments(arguments), folder);
+    }
+
+    void userDirFromArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("environment");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("separate") << QStringList{"valtor", "--user-dir", "/tmp/me"} << "/tmp/env" << "/tmp/me";
+        QTest::newRow("joined") << QStringList{"valtor", "--user-dir=/tmp/a/../me"} << "" << "/tmp/me";
+        QTest::newRow("environment") << QStringList{"valtor", "--user-dir"} << "/tmp/env" << "/tmp/env";
+        QTest::newRow("none") << QStringList{"valtor", "--app-dir", "/opt/valtor"} << ""
+                              << QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    }
+
+    void userDirFromArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, environment);
+        QFETCH(QString, folder);
+        if (environment.isEmpty())
+            qunsetenv("VALTOR_USER_DIR");
+        else
+            qputenv("VALTOR_USER_DIR", environment.toLocal8Bit());
+        QCOMPARE(ValtorHost::UserDirFromArguments(arguments), folder);
     }
 
     void startUpShowsTheSkinnedMainWindow()
@@ -352,23 +598,7 @@ private slots:
                     if (leaf == nullptr && row->child(0)->childCount() == 0) {
                         row->setExpanded(true);
                         leaf = row->child(0);
-    // Each test's user folder, never the real one.
-    std::unique_ptr<QTemporaryDir> mUserDir;
-
                     }
-    void init()
-    {
-        mUserDir = std::make_unique<QTemporaryDir>();
-        QVERIFY(mUserDir->isValid());
-        qputenv("VALTOR_USER_DIR", mUserDir->path().toLocal8Bit());
-    }
-
-    void cleanup()
-    {
-        qunsetenv("VALTOR_USER_DIR");
-        mUserDir.reset();
-    }
-
                 }
             }
             QVERIFY(leaf != nullptr);
@@ -386,30 +616,6 @@ private slots:
         QCOMPARE(monster->getDefaultExtension(), QStringLiteral("mon"));
         if (!shots.isEmpty())
             QVERIFY(monster->getWidget()->grab().save(shots + QStringLiteral("/new-monster-window.png")));
-    void userDirFromArguments_data()
-    {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("environment");
-        QTest::addColumn<QString>("folder");
-        QTest::newRow("separate") << QStringList{"valtor", "--user-dir", "/tmp/me"} << "/tmp/env" << "/tmp/me";
-        QTest::newRow("joined") << QStringList{"valtor", "--user-dir=/tmp/a/../me"} << "" << "/tmp/me";
-        QTest::newRow("environment") << QStringList{"valtor", "--user-dir"} << "/tmp/env" << "/tmp/env";
-        QTest::newRow("none") << QStringList{"valtor", "--app-dir", "/opt/valtor"} << ""
-                              << QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    }
-
-    void userDirFromArguments()
-    {
-        QFETCH(QStringList, arguments);
-        QFETCH(QString, environment);
-        QFETCH(QString, folder);
-        if (environment.isEmpty())
-            qunsetenv("VALTOR_USER_DIR");
-        else
-            qputenv("VALTOR_USER_DIR", environment.toLocal8Bit());
-        QCOMPARE(ValtorHost::UserDirFromArguments(arguments), folder);
-    }
-
 
         // Cancel opens nothing.
         WhenModal([](QWidget* modal) {
@@ -473,8 +679,15 @@ private slots:
         auto* monsterTabs = monsters->findChild<QTabWidget*>(QStringLiteral("mMainTabs"));
         auto* monsterBlock = monsters->findChild<QTextBrowser*>(QStringLiteral("mBlock"));
         QVERIFY(monsterTabs != nullptr && monsterBlock != nullptr);
+        // Advanced by two hit dice, its breath is one harder to resist.
+        auto* advance = monsters->findChild<QSpinBox*>(QStringLiteral("mAdvance"));
+        QVERIFY(advance != nullptr && advance->value() == 22);
+        advance->selectAll();
+        QTest::keyClicks(advance, QStringLiteral("24"));
+        QCOMPARE(advance->value(), 24);
         monsterTabs->setCurrentIndex(1);
         QVERIFY(monsterBlock->toPlainText().contains(QStringLiteral("Dragon")));
+        QVERIFY2(monsterBlock->toPlainText().contains(QStringLiteral("(DC 27)")), qPrintable(monsterBlock->toPlainText()));
         if (!shots.isEmpty()) {
             monsters->resize(760, 460);
             QTest::qWait(100);
@@ -581,6 +794,23 @@ private slots:
         QCOMPARE(host.openWindows().size(), 2);
         QVERIFY(!opened->getHasChanged());
         QCOMPARE(opened->getDefaultExtension(), QStringLiteral("tbl"));
+
+        // Save As "Encounters.v2" writes a table File > Open knows; a file of another name is
+        // not opened, and the user is told so.
+        const QString typed = folder.filePath(QStringLiteral("Encounters.v2"));
+        UIFileDialog::SetHook([typed](const UIFileDialog::Request&) { return typed; });
+        QCOMPARE(table->saveAs(), FCResultSuccess);
+        QCOMPARE(table->getFileName(), typed + QStringLiteral(".tbl"));
+        QVERIFY(!QFile::exists(typed));
+        QVERIFY(QFile::copy(path, typed));
+        const int reportsBefore = reports.count();
+        host.mainWindow()->findChild<QAction*>(QStringLiteral("mOpenAction"))->trigger();
+        UIFileDialog::SetHook([](const UIFileDialog::Request&) { return QString(); });
+        QCOMPARE(host.openWindows().size(), 2);
+        QCOMPARE(reports.count(), reportsBefore + 1);
+        QCOMPARE(reports.messages.last().title, QStringLiteral("Open"));
+        QVERIFY2(reports.messages.last().text.startsWith(typed + QStringLiteral(" cannot be opened")),
+                 qPrintable(reports.messages.last().text));
         host.ShutDown();
     }
 
@@ -659,6 +889,234 @@ private slots:
         QVERIFY(menu->actions().isEmpty());
         QVERIFY(host.openWindows().isEmpty());
         delete first;
+        host.ShutDown();
+    }
+
+    void advancingAMonsterShowsAtOnce()
+    {
+        ReportRecorder reports;
+        ValtorHost host;
+        QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}));
+
+        // A great wyrm is as old as its kind grows: no Advance at all.
+        CharWindow* wyrm = newMonster(host, {QStringLiteral("Dragon"), QStringLiteral("Red"), QStringLiteral("Great Wyrm")});
+        QVERIFY(wyrm != nullptr && wyrm->GetFrame()->GetMonsterHeader() != nullptr);
+        QVERIFY(wyrm->GetFrame()->GetMonsterHeader()->mAdvanceButton->isHidden());
+
+        // A tiger of 6 hit dice, advanced one die at a time with another page on screen: the
+        // page shows at once what it shows when it is shown anew.
+        CharWindow* tiger = newMonster(host, {QStringLiteral("Tiger")});
+        QVERIFY(tiger != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(tiger));
+        CharWindowFrame* frame = tiger->GetFrame();
+        CharMonsterHeader* header = frame->GetMonsterHeader();
+        QVERIFY(header != nullptr && !header->mAdvanceButton->isHidden());
+        QCOMPARE(header->mMonsterHD->text(), QStringLiteral("6"));
+        const struct
+        {
+            int page;
+            bool changes;
+        } pages[] = {{CharPages::kSkills, true}, {CharPages::kStats, true}, {CharPages::kStatBlock, true},
+                     {CharPages::kFeatures, false}, {CharPages::kFeats, false}, {CharPages::kBio, false}};
+        int hitDice = 6;
+        for (const auto& step : pages) {
+            showPage(frame, step.page);
+            const QStringList before = pageTexts(frame->GetPage(step.page));
+            advanceOnce(header);
+            ++hitDice;
+            QCOMPARE(header->mMonsterHD->text(), QString::number(hitDice));
+            const QStringList shown = pageTexts(frame->GetPage(step.page));
+            showPage(frame, step.page == CharPages::kStats ? CharPages::kBio : CharPages::kStats);
+            showPage(frame, step.page);
+            QCOMPARE(shown, pageTexts(frame->GetPage(step.page)));
+            if (step.changes)
+                QVERIFY2(shown != before, qPrintable(QString::number(step.page)));
+        }
+
+        // An adult red dragon's breath and frightful presence grow harder to resist with its
+        // hit dice: 10 + half its hit dice + its Constitution or Charisma modifier.
+        CharWindow* red = newMonster(host, {QStringLiteral("Dragon"), QStringLiteral("Red"), QStringLiteral("Adult")});
+        QVERIFY(red != nullptr);
+        showPage(red->GetFrame(), CharPages::kStatBlock);
+        auto* block = red->GetFrame()->GetPage(CharPages::kStatBlock)->findChild<QTextBrowser*>();
+        QVERIFY(block != nullptr);
+        const QRegularExpression breath(QStringLiteral("Breath weapon [^,;\\n]*\\(DC (\\d+)\\)"));
+        const QRegularExpression fear(QStringLiteral("Frightful presence \\(DC (\\d+)\\)"));
+        QCOMPARE(breath.match(block->toPlainText()).captured(1), QStringLiteral("26"));
+        QCOMPARE(fear.match(block->toPlainText()).captured(1), QStringLiteral("24"));
+        advanceOnce(red->GetFrame()->GetMonsterHeader());
+        advanceOnce(red->GetFrame()->GetMonsterHeader());
+        const QString advanced = block->toPlainText();
+        QVERIFY2(advanced.contains(QStringLiteral("HD 24d12")), qPrintable(advanced));
+        QCOMPARE(breath.match(advanced).captured(1), QStringLiteral("27"));
+        QCOMPARE(fear.match(advanced).captured(1), QStringLiteral("25"));
+        // The Features page lists them the same.
+        showPage(red->GetFrame(), CharPages::kFeatures);
+        const QString features = pageTexts(red->GetFrame()->GetPage(CharPages::kFeatures)).join(QLatin1Char('\n'));
+        QCOMPARE(breath.match(features).captured(1), QStringLiteral("27"));
+        QCOMPARE(fear.match(features).captured(1), QStringLiteral("25"));
+        if (const QString shots = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR"); !shots.isEmpty()) {
+            showPage(frame, CharPages::kSkills);
+            QVERIFY(tiger->grab().save(shots + QStringLiteral("/advanced-tiger-skills.png")));
+            QVERIFY(red->grab().save(shots + QStringLiteral("/advanced-dragon-features.png")));
+            showPage(red->GetFrame(), CharPages::kStatBlock);
+            QVERIFY(red->grab().save(shots + QStringLiteral("/advanced-dragon-block.png")));
+            QVERIFY(wyrm->grab().save(shots + QStringLiteral("/great-wyrm-header.png")));
+        }
+
+        for (UIDocWindowBase* window : host.openWindows())
+            window->setHasChanged(false);
+        QVERIFY(!reports.saw(QStringLiteral("Query failed")));
+        host.ShutDown();
+    }
+
+    void exitClosesEveryWindowAndEndsTheProgram()
+    {
+        ReportRecorder reports;
+        ValtorHost host;
+        QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}));
+        MainWindow* main = host.mainWindow();
+        const QList<QPointer<QWidget>> tools{main->openCharacterGenerator(), main->openMonsterGenerator(),
+                                             main->openDieRoller(), main->openCustomization()};
+        QPointer<SampleWindow> document = new SampleWindow;
+        host.windowOpened(document);
+        document->show();
+        QVERIFY(document->getHasChanged());
+
+        // File > Exit by the mouse; the program's event loop ends by itself, or is ended after a while.
+        reports.answerNext(QMessageBox::No);
+        QTimer::singleShot(0, main, [main] {
+            QMenuBar* bar = main->menuBar();
+            QMenu* file = main->fileMenu();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+            QAction* exit = main->findChild<QAction*>(QStringLiteral("mExitAction"));
+            QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(exit).center());
+        });
+        QTimer stuck;
+        stuck.setSingleShot(true);
+        QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        stuck.start(10000);
+        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(reports.count(), 1);
+        QCOMPARE(reports.messages.first().title, QStringLiteral("Save"));
+        QVERIFY(!main->isVisible());
+        QVERIFY(document.isNull() || !document->isVisible());
+        for (const QPointer<QWidget>& tool : tools)
+            QVERIFY(tool.isNull() || !tool->isVisible());
+        host.ShutDown();
+    }
+
+    void exportsNameTheGameModeAsItsMenuShowsIt()
+    {
+        ReportRecorder reports;
+        ValtorHost host;
+        QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}));
+        // The bundled mode's name escapes its ampersand for menus.
+        QCOMPARE(QString(DDatabase::GetGameModeName(DDatabase::GetActiveGameMode())), QStringLiteral("R&&V 3e"));
+        CharWindow* tiger = newMonster(host, {QStringLiteral("Tiger")});
+        QVERIFY(tiger != nullptr);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Tiger.xml"));
+        UIFileDialog::SetHook([&path](const UIFileDialog::Request&) { return path; });
+        tiger->findChild<QAction*>(QStringLiteral("mExportXmlAction"))->trigger();
+        UIFileDialog::SetHook({});
+        QCOMPARE(xmlText(path, QStringLiteral("name"), QStringLiteral("gamemode")), QStringLiteral("R&V 3e"));
+        tiger->setHasChanged(false);
+        host.ShutDown();
+    }
+
+    void printedSheetsAndStatBlocksReadCleanly()
+    {
+        ReportRecorder reports;
+        ValtorHost host;
+        QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}));
+        QTemporaryDir folder;
+
+        // A pre-built rogue's character sheet, exported as the print lays it out.
+        const QString rogue = stagedDocument(QStringLiteral("Human, Rogue, 10th Level.chr"));
+        QVERIFY(!rogue.isEmpty());
+        UIDocWindowBase* window = host.openDocument(rogue);
+        QVERIFY(window != nullptr);
+        WhenModal([](QWidget* modal) {
+            QVERIFY(modal != nullptr);
+            auto* styles = modal->findChild<QComboBox*>(QStringLiteral("mStyles"));
+            QVERIFY(styles != nullptr);
+            const int sheet = styles->findText(QStringLiteral("Character Sheet"), Qt::MatchStartsWith);
+            QVERIFY(sheet >= 0);
+            styles->setCurrentIndex(sheet);
+            QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("PushButton3")), Qt::LeftButton);
+        });
+        const QString html = folder.filePath(QStringLiteral("Rogue.html"));
+        UIFileDialog::SetHook([&html](const UIFileDialog::Request&) { return html; });
+        window->getWidget()->findChild<QAction*>(QStringLiteral("mExportHtmlAction"))->trigger();
+        UIFileDialog::SetHook({});
+        QFile file(html);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(file.readAll());
+        // No column header or value is broken inside a word.
+        const QStringList broken = brokenWords(page);
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QStringLiteral(" / "))));
+        // The skills by name.
+        const QString skillsTable = page.section(QStringLiteral("<h2>Skills</h2>"), 1).section(QStringLiteral("</table>"), 0, 0);
+        QStringList skills;
+        const QRegularExpression row(QStringLiteral("<tr><td>([^<*]+)"));
+        for (auto it = row.globalMatch(skillsTable); it.hasNext();)
+            skills << it.next().captured(1).trimmed();
+        QVERIFY2(skills.size() > 5, qPrintable(skills.join(QStringLiteral(", "))));
+        QStringList sorted = skills;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(skills, sorted);
+        if (const QString shots = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR"); !shots.isEmpty())
+            QVERIFY(sheetPicture(page).save(shots + QStringLiteral("/character-sheet-page1.png")));
+
+        // A pre-built wizard's stat block lists his spells lowest level first, by name within a level.
+        const QString wizardFile = stagedDocument(QStringLiteral("Human, Wizard, 5th Level.chr"));
+        QVERIFY(!wizardFile.isEmpty());
+        auto* wizard = dynamic_cast<CharWindow*>(host.openDocument(wizardFile));
+        QVERIFY(wizard != nullptr);
+        const QString xml = folder.filePath(QStringLiteral("Wizard.xml"));
+        UIFileDialog::SetHook([&xml](const UIFileDialog::Request&) { return xml; });
+        wizard->findChild<QAction*>(QStringLiteral("mExportXmlAction"))->trigger();
+        UIFileDialog::SetHook({});
+        QMap<QString, int> levels;
+        {
+            QFile exported(xml);
+            QVERIFY(exported.open(QIODevice::ReadOnly));
+            QXmlStreamReader reader(&exported);
+            QString name;
+            bool inSpell = false;
+            while (!reader.atEnd()) {
+                const QXmlStreamReader::TokenType token = reader.readNext();
+                if (token == QXmlStreamReader::EndElement && reader.name() == QLatin1String("spell"))
+                    inSpell = false;
+                if (token != QXmlStreamReader::StartElement)
+                    continue;
+                if (reader.name() == QLatin1String("spell")) {
+                    inSpell = true;
+                    name.clear();
+                } else if (inSpell && reader.name() == QLatin1String("name")) {
+                    name = reader.readElementText();
+                } else if (inSpell && reader.name() == QLatin1String("level") && !name.isEmpty()) {
+                    levels.insert(name, reader.readElementText().toInt());
+                }
+            }
+        }
+        showPage(wizard->GetFrame(), CharPages::kStatBlock);
+        const QString spellsLine = wizard->GetFrame()->GetPage(CharPages::kStatBlock)->findChild<QTextBrowser*>()->toPlainText()
+                                       .section(QStringLiteral("Spells "), 1)
+                                       .section(QLatin1Char(':'), 1)
+                                       .section(QLatin1Char('.'), 0, 0);
+        QStringList spells;
+        for (const QString& entry : spellsLine.split(QLatin1Char(',')))
+            spells << entry.section(QStringLiteral(" ("), 0, 0).trimmed();
+        QVERIFY2(spells.size() > 3, qPrintable(spellsLine));
+        QStringList ordered = spells;
+        std::stable_sort(ordered.begin(), ordered.end(), [&levels](const QString& a, const QString& b) {
+            return levels.value(a) != levels.value(b) ? levels.value(a) < levels.value(b) : a < b;
+        });
+        QCOMPARE(spells, ordered);
+        for (UIDocWindowBase* open : host.openWindows())
+            open->setHasChanged(false);
         host.ShutDown();
     }
 

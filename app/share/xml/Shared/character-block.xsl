@@ -123,9 +123,12 @@
 		</xsl:for-each>
 		<xsl:text>.</xsl:text>
 		<xsl:call-template name="break"/>
-		<xsl:if test="skills/skill">
+		<!-- The skills a creature has ranks or a bonus in, by name; no line without one. -->
+		<xsl:variable name="skills" select="skills/skill[number(modifiers/modifier[@name = 'rank']/@value) &gt; 0 or modifiers/modifier[@name = 'misc']/@value != 0]"/>
+		<xsl:if test="$skills">
 			<xsl:call-template name="label"><xsl:with-param name="text">Skills:</xsl:with-param></xsl:call-template>
-			<xsl:for-each select="skills/skill[number(modifiers/modifier[@name = 'rank']/@value) &gt; 0 or modifiers/modifier[@name = 'misc']/@value != 0]">
+			<xsl:for-each select="$skills">
+				<xsl:sort select="name"/>
 				<xsl:if test="position() &gt; 1">, </xsl:if>
 				<xsl:call-template name="rich"><xsl:with-param name="text" select="name"/></xsl:call-template>
 				<xsl:text> </xsl:text>
@@ -155,7 +158,10 @@
 						<xsl:text>:</xsl:text>
 					</xsl:with-param>
 				</xsl:call-template>
+				<!-- Lowest level first, by name within a level. -->
 				<xsl:for-each select="spell">
+					<xsl:sort select="level" data-type="number"/>
+					<xsl:sort select="name"/>
 					<xsl:if test="position() &gt; 1">, </xsl:if>
 					<xsl:call-template name="rich"><xsl:with-param name="text" select="name"/></xsl:call-template>
 					<xsl:if test="number(count) &gt; 1"><xsl:text> (</xsl:text><xsl:value-of select="count"/><xsl:text>)</xsl:text></xsl:if>

@@ -14,7 +14,7 @@
 				h1 { font-size: 16pt; margin: 0; }
 				h2 { font-size: 10pt; margin-top: 6px; margin-bottom: 2px; background-color: #303030; color: #ffffff; }
 				td, th { padding: 1px 4px; }
-				th { background-color: #d8d8d8; text-align: left; }
+				th { background-color: #d8d8d8; text-align: left; white-space: nowrap; }
 				.big { font-size: 13pt; font-weight: bold; }
 				.small { font-size: 7pt; color: #505050; }
 			</style>
@@ -61,7 +61,7 @@
 	</xsl:template>
 
 	<xsl:template name="combat">
-		<table border="1" cellspacing="0" cellpadding="2">
+		<table width="100%" border="1" cellspacing="0" cellpadding="2">
 			<tr><th>Hit points</th><th>AC</th><th>Touch</th><th>Flat-footed</th><th>Initiative</th><th>Speed</th></tr>
 			<tr>
 				<td align="center" class="big"><xsl:value-of select="hit-points"/></td>
@@ -73,7 +73,7 @@
 			</tr>
 		</table>
 		<br/>
-		<table border="1" cellspacing="0" cellpadding="2">
+		<table width="100%" border="1" cellspacing="0" cellpadding="2">
 			<tr><th>Save</th><th>Total</th><th>Base</th><th>Ability</th><th>Magic</th><th>Misc</th></tr>
 			<xsl:for-each select="saving-throws/saving-throw">
 				<tr>
@@ -87,7 +87,7 @@
 			</xsl:for-each>
 		</table>
 		<br/>
-		<table border="1" cellspacing="0" cellpadding="2">
+		<table width="100%" border="1" cellspacing="0" cellpadding="2">
 			<tr><th>Base attack</th><th>Melee</th><th>Ranged</th></tr>
 			<tr>
 				<td align="center"><xsl:value-of select="attacks/attack-string"/></td>
@@ -138,6 +138,7 @@
 			<table width="100%" border="1" cellspacing="0" cellpadding="1">
 				<tr><th>Skill</th><th>Key</th><th>Total</th><th>Ranks</th><th>Ability</th><th>Misc</th></tr>
 				<xsl:for-each select="skills/skill">
+					<xsl:sort select="name"/>
 					<tr>
 						<td><xsl:value-of select="name"/><xsl:if test="armor-check"> *</xsl:if></td>
 						<td><xsl:value-of select="ability"/></td>
@@ -212,13 +213,13 @@
 						<br/><span class="small">Save DC by level: <xsl:for-each select="spell-save-dc/level"><xsl:if test="position() &gt; 1"> / </xsl:if><xsl:value-of select="@value"/></xsl:for-each></span>
 					</xsl:if>
 					<br/>
-					<xsl:for-each select="spell"><xsl:if test="position() &gt; 1">, </xsl:if><xsl:value-of select="name"/> (<xsl:value-of select="level"/>)</xsl:for-each>
+					<xsl:for-each select="spell"><xsl:sort select="level" data-type="number"/><xsl:sort select="name"/><xsl:if test="position() &gt; 1">, </xsl:if><xsl:value-of select="name"/> (<xsl:value-of select="level"/>)</xsl:for-each>
 				</p>
 			</xsl:for-each>
 			<xsl:for-each select="spells-prepared/class[spell]">
 				<p>
 					<b>Prepared <xsl:value-of select="name"/></b><br/>
-					<xsl:for-each select="spell"><xsl:if test="position() &gt; 1">, </xsl:if><xsl:value-of select="name"/><xsl:if test="number(count) &gt; 1"> x<xsl:value-of select="count"/></xsl:if></xsl:for-each>
+					<xsl:for-each select="spell"><xsl:sort select="level" data-type="number"/><xsl:sort select="name"/><xsl:if test="position() &gt; 1">, </xsl:if><xsl:value-of select="name"/><xsl:if test="number(count) &gt; 1"> x<xsl:value-of select="count"/></xsl:if></xsl:for-each>
 				</p>
 			</xsl:for-each>
 		</xsl:if>
@@ -239,8 +240,8 @@
 		<h2>Abilities and combat</h2>
 		<table width="100%" border="0" cellspacing="0">
 			<tr>
-				<td valign="top"><xsl:call-template name="abilities"/></td>
-				<td valign="top"><xsl:call-template name="combat"/></td>
+				<td valign="top" width="20%"><xsl:call-template name="abilities"/></td>
+				<td valign="top" width="80%"><xsl:call-template name="combat"/></td>
 			</tr>
 		</table>
 		<xsl:call-template name="weapons"/>
@@ -254,8 +255,8 @@
 			<xsl:call-template name="identity"/>
 			<table width="100%" border="0" cellspacing="0">
 				<tr>
-					<td valign="top"><xsl:call-template name="abilities"/></td>
-					<td valign="top"><xsl:call-template name="combat"/></td>
+					<td valign="top" width="20%"><xsl:call-template name="abilities"/></td>
+					<td valign="top" width="80%"><xsl:call-template name="combat"/></td>
 				</tr>
 			</table>
 			<xsl:call-template name="weapons"/>
