@@ -77,7 +77,7 @@ def item_guids(argv=None):
     return guids
 
 
-def bonus_rows(modifies, target, value, kind, skills):
+def bonus_rows(modifies, target, kind, skills):
     """(ModifyType, BonusType, AbilityType, SkillId) of each row an effect becomes, or None when no
     modify type holds it."""
     target_key = target.strip().lower()
@@ -122,7 +122,7 @@ def equipment_rows(effects, guids, skills, left):
         except ValueError:
             left.append((name, what))
             continue
-        made = bonus_rows(e['modifies'].strip(), e['target'], value, bonus_type(e['bonus_type']), skills)
+        made = bonus_rows(e['modifies'].strip(), e['target'], bonus_type(e['bonus_type']), skills)
         if made is None:
             left.append((name, what))
             continue
@@ -161,7 +161,7 @@ def special_rows(effects, skills, left, argv=None):
             value = int(e['value'])
         except ValueError:
             value = None
-        made = bonus_rows(e['modifies'].strip(), e['target'], value, bonus_type(e['bonus_type']), skills) \
+        made = bonus_rows(e['modifies'].strip(), e['target'], bonus_type(e['bonus_type']), skills) \
             if value is not None and name in armor_ids else None
         if made is None:
             left.append((name, what.strip()))
