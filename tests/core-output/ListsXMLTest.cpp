@@ -2,6 +2,7 @@
 
 #include "OutputFixture.h"
 
+#include "DOptions.h"
 #include "documents/DFileObject.h"
 #include "documents/DOutput.h"
 #include "documents/DOutputXML.h"
@@ -330,3 +331,52 @@ TEST(ListsXML, TreasureAndTableSheetsAndTheCompositeFolderAsGiven)
 }
 
 } // namespace
+
+// The stat block sheet of the installation on small creatures: a Skills line only with a skill
+// that has ranks or a bonus, and spells lowest level first, by name within a level.
+TEST(ListsXML, StatBlockSkillsAndSpellsReadCleanly)
+{
+    const char* const spells = "<spells-known><class><name>(Wiz 4/3/2)</name>"
+                               "<spell><name>Magic Missile</name><level>1</level></spell>"
+                               "<spell><name>Fireball</name><level>3</level></spell>"
+                               "<spell><name>Light</name><level>0</level></spell>"
+                               "<spell><name>Alarm</name><level>1</level></spell></class></spells-known>";
+    const char* const untrained = "<skills><skill><name>Climb</name><modifiers><modifier name=\"rank\" value=\"0\"/>"
+                                  "<modifier name=\"misc\" value=\"0\"/></modifiers></skill></skills>";
+    const char* const ranked = "<skills><skill><name>Spot</name><modifiers><modifier name=\"rank\" value=\"2\"/>"
+                               "<modifier name=\"misc\" value=\"0\"/></modifiers></skill><skill><name>Listen</name>"
+                               "<modifiers><modifier name=\"rank\" value=\"1\"/><modifier name=\"misc\" value=\"0\"/>"
+                               "</modifiers></skill></skills>";
+    const struct
+    {
+        QString body;
+        QStringList present;
+        QStringList absent;
+    } cases[] = {
+        {QString::fromLatin1(untrained), {}, {QStringLiteral("Skills:")}},
+        {QString::fromLatin1(ranked), {QStringLiteral("<b>Skills:</b> Listen +1, Spot +2.")}, {}},
+        {QString::fromLatin1(spells), {QStringLiteral("Light, Alarm, Magic Missile, Fireball.")}, {}},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString sheet = QString(DOptions::GetAppPath()) + QStringLiteral("/xml/Monster/Stat Block.xsl");
+    for (const auto& c : cases) {
+        const QString xml = dir.filePath(QStringLiteral("creature.xml"));
+        QFile file(xml);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write((QStringLiteral("<?xml version=\"1.0\"?><monster><name>Blob</name>") + c.body +
+                    QStringLiteral("</monster>"))
+                       .toUtf8());
+        file.close();
+        const QString out = dir.filePath(QStringLiteral("block.txt"));
+        QString error;
+        ASSERT_TRUE(DOutput::doTransform(FCString(xml), FCString(out), FCString(sheet), &error)) << error.toStdString();
+        QFile result(out);
+        ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(result.readAll());
+        for (const QString& wanted : c.present)
+            EXPECT_TRUE(text.contains(wanted)) << text.toStdString();
+        for (const QString& unwanted : c.absent)
+            EXPECT_FALSE(text.contains(unwanted)) << text.toStdString();
+    }
+}
