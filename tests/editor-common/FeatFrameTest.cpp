@@ -163,7 +163,9 @@ TEST_F(FeatLists, FeatsTheirStatesButtonsAndCounts)
     EXPECT_FALSE(page.mBonus->isEnabled());
     EXPECT_TRUE(page.mEpic->isEnabled());
 
-    // Toughness twice: one row whose count goes up, then down, then away.
+    // Toughness twice: one row whose count goes up, then down, then away, beside the Scribe
+    // Scroll the wizard's class grants at 1st level.
+    ASSERT_EQ(page.mTo->topLevelItemCount(), 1);
     page.Choose(page.mFrom, toughness);
     page.PerformAction(0);
     ChosenFeatItem* row = page.ChosenRow(toughness->GetFeatInfo()->GetFeatGuid());
@@ -171,17 +173,18 @@ TEST_F(FeatLists, FeatsTheirStatesButtonsAndCounts)
     const QString once = row->text(0);
     page.Choose(page.mFrom, toughness);
     page.PerformAction(0);
-    EXPECT_EQ(page.mTo->topLevelItemCount(), 1);
+    EXPECT_EQ(page.mTo->topLevelItemCount(), 2);
     EXPECT_EQ(row->GetChosenFeat()->GetCount(), 2);
     EXPECT_NE(row->text(0), once);
     page.Choose(page.mTo, row);
     EXPECT_TRUE(page.mRemove->isEnabled());
     page.PerformAction(1);
-    ASSERT_EQ(page.mTo->topLevelItemCount(), 1);
+    ASSERT_EQ(page.mTo->topLevelItemCount(), 2);
     EXPECT_EQ(row->text(0), once);
     page.Choose(page.mTo, row);
     page.PerformAction(1);
-    EXPECT_EQ(page.mTo->topLevelItemCount(), 0);
+    EXPECT_EQ(page.mTo->topLevelItemCount(), 1);
+    EXPECT_NE(page.ChosenRow(GuidOf("[info Feat]", "Scribe Scroll")), nullptr);
     EXPECT_EQ(NewReports(), 0);
 }
 
