@@ -2,12 +2,14 @@
 
 #include "database/DDatabase.h"
 #include "database/DSimpleInfo.h"
+#include "records/DRecordRow.h"
 #include "FCString.h"
 
 #include <QUuid>
 
 // Names of rows that the chosen records show, read one at a time from the rules database
-// (rows of source sets not loaded are not found).
+// (rows of source sets not loaded are not found), in the form shown: apostrophes, not the
+// backticks they are stored as.
 namespace DRecordNames {
 
 // The "Name" of the row whose "Guid" is guid; false, with name untouched, when there is none.
@@ -16,7 +18,7 @@ inline bool ByGuid(int table, const QUuid& guid, FCString& name)
     DSimpleGuidInfo row;
     if (!DDatabase::GetInfo(table, guid, &row))
         return false;
-    name = row.GetInfoName();
+    name = DRecordRow::Shown(row.GetInfoName());
     return true;
 }
 
@@ -26,7 +28,7 @@ inline bool ById(int table, int id, FCString& name)
     DSimpleInfo row;
     if (!DDatabase::GetInfo(table, id, &row))
         return false;
-    name = row.GetInfoName();
+    name = DRecordRow::Shown(row.GetInfoName());
     return true;
 }
 

@@ -6,7 +6,6 @@
 #include "odbc/Connection.h"
 #include "odbc/ResultSet.h"
 #include "odbc/Statement.h"
-#include "records/DRecordRow.h"
 
 #include <cstdint>
 #include <memory>
@@ -85,7 +84,7 @@ void DClassInfo::SetData(odbc::ResultSet* row)
 
     mClassId = integer(kId);
     mClassGuid = row->getGUID(columns[kGuid]);
-    mFullName = DRecordRow::ShownString(row, columns[kName]);
+    mFullName = row->getString(columns[kName]);
     mShortName = row->getString(columns[kShortName]);
     mClassType = DCreatureClassType(integer(kClassType));
     mHitDieId = integer(kDieId);

@@ -9,7 +9,7 @@ DDisciplineInfo::~DDisciplineInfo() = default;
 void DDisciplineInfo::SetData(odbc::ResultSet* row)
 {
     mDisciplineId = row->getGUID(QStringLiteral("Guid"));
-    mDisciplineName = DRecordRow::ShownString(row, QStringLiteral("Name"));
+    mDisciplineName = row->getString(QStringLiteral("Name"));
     mNickname = row->getString(QStringLiteral("NickName"));
     mStatType = DAbilityStatType(DRecordRow::Int(row, QStringLiteral("AbilityType")));
 }

@@ -9,7 +9,7 @@ DDomainInfo::~DDomainInfo() = default;
 void DDomainInfo::SetData(odbc::ResultSet* row)
 {
     mDomainGuid = row->getGUID(QStringLiteral("Guid"));
-    mDomainName = DRecordRow::ShownString(row, QStringLiteral("Name"));
+    mDomainName = row->getString(QStringLiteral("Name"));
     mDomainAbility = row->getString(QStringLiteral("DomainAbility"));
     mRequiredAlignmentFlag = DRecordRow::Int(row, QStringLiteral("RequiredAlignmentFlag"));
     mOpposingDomain = row->getGUID(QStringLiteral("OpposingDomain"));

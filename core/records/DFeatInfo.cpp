@@ -2,7 +2,6 @@
 
 #include "database/DColumnCache.h"
 #include "odbc/ResultSet.h"
-#include "records/DRecordRow.h"
 
 #include <cstdint>
 
@@ -34,7 +33,7 @@ void DFeatInfo::SetData(odbc::ResultSet* row)
     DColumnCache& columns = Columns();
     columns.Update(row);
     mFeatGuid = row->getGUID(columns[kGuid]);
-    mName = DRecordRow::ShownString(row, columns[kName]);
+    mName = row->getString(columns[kName]);
     mFeatType = DFeatType(Low32(row->getLong(columns[kType])));
     mStackType = Low32(row->getLong(columns[kStackType]));
     mTargetType = Low32(row->getLong(columns[kTarget]));

@@ -21,7 +21,7 @@ FCObject* DFeatureInfo::Clone() const { return new DFeatureInfo(*this); }
 void DFeatureInfo::SetData(odbc::ResultSet* row)
 {
     mFeatureGuid = row->getGUID(QStringLiteral("Guid"));
-    mName = DRecordRow::ShownString(row, QStringLiteral("Name"));
+    mName = row->getString(QStringLiteral("Name"));
     mGroup = DRecordRow::Int(row, QStringLiteral("Group"));
     mType = DRecordRow::Int(row, QStringLiteral("Type"));
 }
@@ -49,7 +49,7 @@ FCString DFeatureInfo::GetDescription(const QUuid& data) const
                                                                 .arg(DDatabase::GetTableName(kTableInfoRangerFavoredEnemy))
                                                                 .arg(number));
             while (rows->next())
-                text += QStringLiteral(": ") + DRecordRow::ShownString(rows, QStringLiteral("Name"));
+                text += QStringLiteral(": ") + rows->getString(QStringLiteral("Name"));
         } catch (const std::exception& error) {
             DDatabase::ReportQueryFailed(error);
         }

@@ -9,7 +9,7 @@ DGodInfo::~DGodInfo() = default;
 void DGodInfo::SetData(odbc::ResultSet* row)
 {
     mGodGuid = row->getGUID(QStringLiteral("Guid"));
-    mGodName = DRecordRow::ShownString(row, QStringLiteral("Name"));
+    mGodName = row->getString(QStringLiteral("Name"));
     mAlignmentId = DRecordRow::Int(row, QStringLiteral("AlignmentId"));
     mRestrictedAlignment = DRecordRow::Int(row, QStringLiteral("RestrictedAlignment"));
     mRestrictedByRace = row->getBoolean(QStringLiteral("RestrictedByRace"));

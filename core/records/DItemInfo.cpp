@@ -20,7 +20,7 @@ FCObject* DItemInfo::Clone() const { return new DItemInfo(*this); }
 void DItemInfo::SetDataNoMasterwork(odbc::ResultSet* row, bool readWeight)
 {
     mItemGuid = row->getGUID(QStringLiteral("Guid"));
-    mName = DRecordRow::ShownString(row, QStringLiteral("Name"));
+    mName = row->getString(QStringLiteral("Name"));
     mCost = DRecordRow::Int(row, QStringLiteral("CoinCount"));
     mCostCoinType = CheckedCoinType(DRecordRow::Int(row, QStringLiteral("CoinType")), kCoinCopper);
     if (readWeight)
@@ -147,7 +147,7 @@ FCObject* DSimpleItemInfo::Clone() const { return new DSimpleItemInfo(*this); }
 void DSimpleItemInfo::SetData(odbc::ResultSet* row)
 {
     SetItemGuid(row->getGUID(QStringLiteral("Guid")));
-    SetItemName(DRecordRow::ShownString(row, QStringLiteral("Name")));
+    SetItemName(row->getString(QStringLiteral("Name")));
     if (mItemType == kItemArt || mItemType == kItemGem) {
         SetCost(DRecordRow::Int(row, QStringLiteral("CoinCount")));
         SetCostCoinType(CheckedCoinType(DRecordRow::Int(row, QStringLiteral("CoinType")), kCoinCopper));

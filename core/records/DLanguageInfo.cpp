@@ -10,7 +10,7 @@ void DLanguageInfo::SetData(odbc::ResultSet* row)
 {
     mLanguageId = DRecordRow::Int(row, QStringLiteral("ID"));
     mLanguageGuid = row->getGUID(QStringLiteral("Guid"));
-    mLanguageName = DRecordRow::ShownString(row, QStringLiteral("Name"));
+    mLanguageName = row->getString(QStringLiteral("Name"));
     mIsSecret = row->getBoolean(QStringLiteral("IsSecret"));
     mIsAutoOnly = row->getBoolean(QStringLiteral("AutoOnly"));
 }

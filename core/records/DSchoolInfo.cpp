@@ -10,6 +10,6 @@ void DSchoolInfo::SetData(odbc::ResultSet* row)
 {
     mId = DRecordRow::Int(row, QStringLiteral("Id"));
     mSchoolGuid = row->getGUID(QStringLiteral("Guid"));
-    mSchoolName = DRecordRow::ShownString(row, QStringLiteral("Name"));
+    mSchoolName = row->getString(QStringLiteral("Name"));
     mCategory = DRecordRow::Int(row, QStringLiteral("Category"));
 }

@@ -27,7 +27,7 @@ void DSkillInfo::SetData(odbc::ResultSet* row)
     at.Update(row);
     mId = DRecordRow::Int(row, at[kId]);
     mSkillGuid = row->getGUID(at[kGuid]);
-    mName = DRecordRow::ShownString(row, at[kName]);
+    mName = row->getString(at[kName]);
     // A record filled again takes the flags of its new row only.
     mFlags = 0;
     if (row->getBoolean(at[kIsMulti]))

@@ -8,7 +8,7 @@ void DSpellInfo::SetData(odbc::ResultSet* row)
 {
     mSpellId = DRecordRow::Int(row, QStringLiteral("Id"));
     mSpellGuid = row->getGUID(QStringLiteral("Guid"));
-    mSpellName = DRecordRow::ShownString(row, QStringLiteral("Name"));
+    mSpellName = row->getString(QStringLiteral("Name"));
     mSchoolId = row->getGUID(QStringLiteral("SchoolId"));
     mCastingTime = DRecordRow::Int(row, QStringLiteral("CastTime"));
     mCastingTimeType = DRecordRow::Int(row, QStringLiteral("TimeType"));

@@ -88,7 +88,7 @@ void DWeaponInfo::SetData(odbc::ResultSet* row)
     using DRecordRow::Int;
 
     SetItemGuid(row->getGUID(c[cGuid]));
-    SetItemName(DRecordRow::ShownString(row, c[cName]));
+    SetItemName(row->getString(c[cName]));
     SetCost(Int(row, c[cCoinCount]));
     SetCostCoinType(CheckedCoinType(Int(row, c[cCoinType]), kCoinCopper));
     SetWeight(row->getFloat(c[cWeight]));

@@ -13,6 +13,7 @@
 #include "records/Class.h"
 #include "records/DClassInfo.h"
 #include "records/DFeatInfoWithSet.h"
+#include "records/DRecordRow.h"
 #include "records/DTemplateEffect.h"
 #include "records/Feat.h"
 #include "rules/DHandBook.h"
@@ -97,7 +98,7 @@ void FeatFrame::FillFeatList()
             continue;
         auto* row = new FeatItem(list);
         row->SetFeatInfo(feat);
-        row->setText(0, feat->GetFeatName());
+        row->setText(0, DRecordRow::Shown(feat->GetFeatName()));
         if (DSimpleInfo* type = Feat::getTypesInfo(feat->GetFeatType())) {
             QString typeName = type->GetInfoName();
             if (bonusClass && DHandBook::IsFeatBonusForClass(feat->GetFeatGuid(), classGuid)) {

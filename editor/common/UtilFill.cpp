@@ -12,7 +12,6 @@
 #include "records/DClassInfo.h"
 #include "records/DCoinInfo.h"
 #include "records/DFeatInfo.h"
-#include "records/DRecordRow.h"
 #include "records/DRulesStrings.h"
 #include "records/DSkillInfo.h"
 #include "records/DSubSkillInfo.h"
@@ -62,7 +61,7 @@ void InsertIdRows(QWidget* widget, int kind, odbc::ResultSet* rows, const QStrin
     const int text = rows->findColumn(textColumn);
     while (rows->next()) {
         const int data = Low32(rows->getLong(key));
-        const QString name = DRecordRow::ShownString(rows, text);
+        const QString name = rows->getString(text);
         if (list != nullptr) {
             auto* item = new UIListBoxItem(name);
             list->addItem(item);
@@ -85,7 +84,7 @@ void InsertGuidRows(QListWidget* list, odbc::ResultSet* rows, const QString& gui
         const QUuid guid = rows->getGUID(key);
         if (skipNull && guid.isNull())
             continue;
-        const QString name = DRecordRow::ShownString(rows, text);
+        const QString name = rows->getString(text);
         if (list == nullptr)
             continue;
         auto* item = new UIListBoxGuidItem(name);
@@ -253,7 +252,7 @@ void Util::FillWidgetWithGuidTable(QWidget* widget, int kind, FCString query, bo
         const int text = rows->findColumn(QStringLiteral("NAME"));
         while (rows->next()) {
             const QUuid guid = rows->getGUID(key);
-            const QString name = DRecordRow::ShownString(rows, text);
+            const QString name = rows->getString(text);
             if (skipNull && guid.isNull())
                 continue;
             if (list != nullptr) {
@@ -293,7 +292,7 @@ void Util::FillListViewWithGuidTableAndSet(QTreeWidget* view, int table, const F
             if (guid.isNull())
                 continue;
             auto* item = new UIListViewGuidItem(view);
-            item->setText(0, DRecordRow::ShownString(rows, name));
+            item->setText(0, rows->getString(name));
             item->setText(1, rows->getString(setName));
             item->SetGuid(guid);
         }
@@ -331,7 +330,7 @@ void Util::FillListViewWithGuidQuery(QTreeWidget* view, const FCString& query, b
             if (skipNull && guid.isNull())
                 continue;
             auto* item = new UIListViewGuidItem(view);
-            item->setText(0, DRecordRow::ShownString(rows, text));
+            item->setText(0, rows->getString(text));
             item->SetGuid(guid);
         }
     });
@@ -425,7 +424,7 @@ void Util::FillListViewWithSpells(QTreeWidget* view, const QUuid& classGuid, int
             if (guid.isNull())
                 continue;
             auto* item = new SpellItem(view);
-            item->setText(0, DRecordRow::ShownString(rows, nameColumn));
+            item->setText(0, rows->getString(nameColumn));
             item->SetSpellLevel(rows->getInt(levelColumn));
             item->SetGuid(guid);
         }
@@ -504,7 +503,7 @@ FCString Util::GetRacialFamilyName(int familyId)
         odbc::ResultSet* rows =
             statement->executeQuery(QStringLiteral("SELECT Name FROM %1 WHERE (Id=%2)").arg(DDatabase::GetTableName(177)).arg(familyId));
         if (rows->next())
-            return FCString(DRecordRow::ShownString(rows, QStringLiteral("Name")));
+            return FCString(rows->getString(QStringLiteral("Name")));
     } catch (const std::exception&) {
         // A missing family name shows as an empty text.
     }

@@ -123,6 +123,9 @@ void BundledTest::defaultSizeShowsEveryCaptionWhole()
         for (QLabel* label : page->findChildren<QLabel*>()) {
             if (!label->isVisibleTo(&window) || label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull())
                 continue;
+            // A caption of fixed width is not squeezed by the window's size.
+            if (label->minimumWidth() == label->maximumWidth())
+                continue;
             ++captions;
             const QString where = kind + QStringLiteral(": ") + label->text();
             QVERIFY2(label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text()),

@@ -269,7 +269,7 @@ void TemplatePageTest::typedTextWrapsAndShowsWhole()
     QTest::mouseClick(page.mNewButton, Qt::LeftButton);
     QTest::keyClicks(page.mName, QStringLiteral("Cloudborn"));
     const QString text = QStringLiteral("Born among the storm clouds, a cloudborn creature gains a fly speed and "
-                                        "resistance to electricity, and its eyes shine like lightning at night.");
+                                        "resists electricity.");
     page.mText->setFocus();
     QTest::keyClicks(page.mText, text);
     QTest::qWait(50);

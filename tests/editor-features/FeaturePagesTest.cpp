@@ -533,11 +533,17 @@ void FeaturePagesTest::cleaveFollowsPowerAttackAtOnce()
     const QUuid power = GuidOf(QStringLiteral("SELECT [Guid] FROM [info Feat] WHERE [Name]='Power Attack'"));
     const QUuid cleave = GuidOf(QStringLiteral("SELECT [Guid] FROM [info Feat] WHERE [Name]='Cleave'"));
     QVERIFY(!power.isNull() && !cleave.isNull());
-    for (const QUuid& feat : {cleave, power}) {
-        DChosenFeat key(feat, QUuid(), QUuid(), QUuid());
-        while (DChosenFeat* held = fighter->GetFeatPointer(key))
-            fighter->RemoveFeat(held);
-    }
+    // Whether taken as normal or as class bonus feats, both go.
+    QList<DChosenFeat*> taken;
+    FCPointerSet<DChosenFeat>& feats = fighter->GetFeatSet();
+    FCPointerSet<DChosenFeat>::Cursor cursor;
+    feats.InitializeIterator(cursor);
+    DChosenFeat* chosen = nullptr;
+    while (feats.NextObject(chosen, cursor))
+        if (chosen != nullptr && (chosen->GetFeatGuid() == power || chosen->GetFeatGuid() == cleave))
+            taken.append(chosen);
+    for (DChosenFeat* feat : taken)
+        fighter->RemoveFeat(feat);
     CharPageHarness harness(fighter.character, fworld::Reports());
     auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
     QVERIFY(page != nullptr);
@@ -545,7 +551,9 @@ void FeaturePagesTest::cleaveFollowsPowerAttackAtOnce()
     QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
     page->chkAllowNegative->setChecked(true);
     QCOMPARE(State(FindRow(page->mFromList, QStringLiteral("Cleave"))), 1);
+    QCOMPARE(State(FindRow(page->mFromList, QStringLiteral("Power Attack"))), 0);
     QVERIFY(ClickRow(page->mFromList, FindRow(page->mFromList, QStringLiteral("Power Attack"))));
+    QCOMPARE(page->mFromList->currentItem(), FindRow(page->mFromList, QStringLiteral("Power Attack")));
     QVERIFY(page->mAddButton->isEnabled());
     QTest::mouseClick(page->mAddButton, Qt::LeftButton);
     QVERIFY(static_cast<DCharRaceBase*>(fighter.character)->HasFeat(power, QUuid(), QUuid(), QUuid()));
