@@ -29,10 +29,11 @@ class TableFrame : public TableFrameBase
 public:
     // A row count never exceeds this, whatever its dice say. One Generate rolls tables at most
     // kMaxTableRolls times, every call counting, those refused for depth too; its treasure rows
-    // together generate treasure at most kMaxTreasureRuns times.
+    // together generate treasure at most kMaxTreasureRuns times (an encounter level 30 run reads
+    // the item tables for tens of milliseconds).
     static constexpr qint64 kMaxCount = DTableItem::kMaxCount;
     static constexpr int kMaxTableRolls = 10000;
-    static constexpr int kMaxTreasureRuns = 100;
+    static constexpr int kMaxTreasureRuns = 50;
     // Temporary names tried before giving up.
     static constexpr int kCreateTries = 20;
 

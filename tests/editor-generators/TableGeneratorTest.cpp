@@ -718,7 +718,7 @@ void TableGeneratorTest::nestedRollsMergeInMemory()
     QCOMPARE(Bytes(DocumentOf(ResultRow(panel.mGenerateList, QStringLiteral("Monster")))),
              Bytes(gworld::AppPath() + QStringLiteral("/Core/Monsters/Goblin.mon")));
 
-    // Sixty hoard tables ask for 180 treasure runs: one hoard of the 100 that one Generate
+    // Sixty hoard tables ask for 180 treasure runs: one hoard of the 50 that one Generate
     // makes, at 10 coins each.
     QVERIFY(ClickRoll(panel, {QStringLiteral("Horde"), QStringLiteral("Hoards")}));
     SortCountListItem* row = ResultRow(panel.mGenerateList, QStringLiteral("Treasure"));
@@ -729,7 +729,7 @@ void TableGeneratorTest::nestedRollsMergeInMemory()
     std::unique_ptr<DTreasure, void (*)(DTreasure*)> hoard(DTreasure::CreateFromFile(FCString(DocumentOf(row))),
                                                           [](DTreasure* t) { if (t) t->Release(); });
     QVERIFY(hoard != nullptr);
-    QCOMPARE(hoard->GetCurrencyAmount(DCoinType(0)), 1000);
+    QCOMPARE(hoard->GetCurrencyAmount(DCoinType(0)), 500);
     QCOMPARE(gworld::Reports().count(), 0);
 }
 

@@ -162,6 +162,42 @@ void EncounterTableTest::rollingYieldsEveryKind()
     QCOMPARE(reports.count(), 0);
 }
 
+void EncounterTableTest::resultNamesShowWholeAtTheDefaultSize()
+{
+    ReportRecorder reports;
+    TableFrame panel;
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QTreeWidgetItem* leaf = RoadLeaf(panel.mList);
+    QVERIFY(leaf != nullptr);
+    leaf->parent()->setExpanded(true);
+    panel.mList->scrollToItem(leaf);
+    QTest::mouseClick(panel.mList->viewport(), Qt::LeftButton, {}, panel.mList->visualItemRect(leaf).center());
+    QTest::mouseClick(panel.mAppendBox, Qt::LeftButton);
+    // Appended rolls until pre-built characters, monsters and treasure are all listed.
+    FC::SeedRandom(38);
+    for (int roll = 0; roll < 200 && panel.mGenerateList->topLevelItemCount() < 4; ++roll)
+        QTest::mouseClick(panel.mGenerateButton, Qt::LeftButton);
+    QCOMPARE(panel.mGenerateList->topLevelItemCount(), 4);
+    QTreeWidget* list = panel.mGenerateList;
+    // The names of monsters, characters and treasure; a text longer than the list shows whole
+    // in its tooltip.
+    for (int g = 0; g < list->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* group = list->topLevelItem(g);
+        if (group->text(0) == QStringLiteral("Text"))
+            continue;
+        for (int i = 0; i < group->childCount(); ++i) {
+            const QString name = group->child(i)->text(0);
+            const int needed = 2 * list->indentation() + list->fontMetrics().horizontalAdvance(name);
+            QVERIFY2(list->columnWidth(0) >= needed, qPrintable(name));
+        }
+    }
+    QCOMPARE(reports.count(), 0);
+    const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        QVERIFY(panel.grab().save(folder + QStringLiteral("/encounter-table-generator-default.png")));
+}
+
 void EncounterTableTest::pictures()
 {
     const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");

@@ -11,5 +11,6 @@ class EncounterTableTest : public QObject
 private slots:
     void theWindowShowsEveryRowAndItsDocument();
     void rollingYieldsEveryKind();
+    void resultNamesShowWholeAtTheDefaultSize();
     void pictures();
 };
