@@ -21,6 +21,8 @@ Connection::~Connection()
         statement->detach();
     if (!mAutoCommit)
         SQLEndTran(SQL_HANDLE_DBC, mDbc, SQL_ROLLBACK); // work never committed is not kept
+    if (mReading)
+        finishReading();
     SQLDisconnect(mDbc);
     SQLFreeHandle(SQL_HANDLE_DBC, mDbc);
     releaseEnvironment();
@@ -78,8 +80,64 @@ PreparedStatement* Connection::prepareStatement(const QString& sql, int resultSe
     return statement;
 }
 
+bool Connection::run(const char* sql)
+{
+    SQLHSTMT h = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, mDbc, &h)))
+        return false;
+    const bool ok = SQL_SUCCEEDED(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS));
+    SQLFreeHandle(SQL_HANDLE_STMT, h);
+    return ok;
+}
+
+void Connection::beginReading()
+{
+    // Should BEGIN fail, the reads simply commit one by one as before.
+    if (mReadingDepth++ == 0 && mAutoCommit && !mReading)
+        mReading = run("BEGIN");
+}
+
+void Connection::endReading()
+{
+    if (mReadingDepth > 0 && --mReadingDepth == 0 && mReading)
+        finishReading();
+}
+
+void Connection::finishReading()
+{
+    mReading = false;
+    if (!run("COMMIT"))
+        run("ROLLBACK"); // only reads ran inside: nothing is lost
+}
+
+void Connection::beforeExecute(const QString& sql)
+{
+    if (!mReading)
+        return;
+    qsizetype i = 0;
+    while (i < sql.size() && sql[i].isSpace())
+        ++i;
+    if (sql.mid(i, 6).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) != 0)
+        finishReading();
+}
+
+ReadTransaction::ReadTransaction(Connection* connection)
+    : mConnection(connection)
+{
+    if (mConnection)
+        mConnection->beginReading();
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    if (mConnection)
+        mConnection->endReading();
+}
+
 void Connection::setAutoCommit(bool autoCommit)
 {
+    if (!autoCommit && mReading)
+        finishReading();
     const SQLULEN value = autoCommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF;
     check(SQLSetConnectAttrW(mDbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(value), SQL_IS_UINTEGER),
           SQL_HANDLE_DBC, mDbc, QStringLiteral("The commit mode could not be changed."));

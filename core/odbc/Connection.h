@@ -22,6 +22,12 @@ public:
     PreparedStatement* prepareStatement(const QString& sql, int resultSetType, int resultSetConcurrency);
 
     bool getAutoCommit() const { return mAutoCommit; }
+    // Reads between these run in one transaction, so the database is locked once for all of
+    // them instead of once per statement. They nest; only the outermost pair does anything,
+    // and only while the connection commits on its own. A write, or turning the automatic
+    // commit off, ends the reading transaction first, so writes commit as they always did.
+    void beginReading();
+    void endReading();
     void setAutoCommit(bool autoCommit);
     void commit();
     void rollback();
@@ -29,10 +35,15 @@ public:
 private:
     friend class DriverManager;
     friend struct ConnectionTestAccess; // tests take the path of in-order drivers
+    friend class PreparedStatement;
     friend class ResultSet;
     friend class Statement;
     explicit Connection(void* dbc);
     void* allocateStatementHandle();
+    bool run(const char* sql);
+    // Called before a statement runs: anything but a query ends the reading transaction.
+    void beforeExecute(const QString& sql);
+    void finishReading();
     // Whether the driver lets SQLGetData read a row's columns in any order (asked once).
     bool getDataInAnyOrder();
 
@@ -40,6 +51,22 @@ private:
     bool mAutoCommit = true;
     int mGetDataExtensions = -1; // SQL_GETDATA_EXTENSIONS, -1 until asked
     std::set<Statement*> mStatements;
+    int mReadingDepth = 0;
+    bool mReading = false; // a transaction begun by beginReading is open
+};
+
+// One operation's reads in one transaction (see Connection::beginReading). A null
+// connection does nothing.
+class ReadTransaction
+{
+public:
+    explicit ReadTransaction(Connection* connection);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Connection* mConnection;
 };
 
 } // namespace odbc

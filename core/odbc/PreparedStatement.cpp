@@ -1,6 +1,7 @@
 #include "odbc/PreparedStatement.h"
 
 #include "FCGuid.h"
+#include "odbc/Connection.h"
 #include "odbc/OdbcPrivate.h"
 #include "odbc/SQLException.h"
 
@@ -122,6 +123,8 @@ bool PreparedStatement::execute()
     closeResultSet();
     mUpdateCount = -1;
     bindParameters();
+    if (mConnection)
+        mConnection->beforeExecute(mSql);
     const SQLRETURN rc = SQLExecute(h);
     if (rc != SQL_NO_DATA)
         check(rc, SQL_HANDLE_STMT, h, QStringLiteral("The statement failed."));

@@ -130,11 +130,32 @@ bool plainColumn(const std::vector<Token>& expression, QString& column)
     return false;
 }
 
+// Whether the tokens from 'at' are one table, maybe with its schema and an alias, and then
+// nothing or a WHERE, ORDER BY or LIMIT clause; the table's name in table.
+bool singleTable(const std::vector<Token>& tokens, size_t at, QString& table)
+{
+    if (at >= tokens.size() || !tokens[at].name || isKeyword(tokens[at], "SELECT"))
+        return false;
+    table = tokens[at++].text;
+    if (at + 1 < tokens.size() && tokens[at].text == QLatin1String(".") && !tokens[at].name && tokens[at + 1].name)
+        table = tokens[(at += 2) - 1].text;
+    auto ends = [&](size_t i) {
+        return i >= tokens.size() || isKeyword(tokens[i], "WHERE") || isKeyword(tokens[i], "ORDER") ||
+               isKeyword(tokens[i], "LIMIT") || (tokens[i].text == QLatin1String(";") && i + 1 == tokens.size());
+    };
+    if (ends(at))
+        return true;
+    if (isKeyword(tokens[at], "AS"))
+        ++at;
+    return at < tokens.size() && tokens[at].name && !ends(at) && ends(at + 1);
+}
+
 // The labels (lowercase) that a SELECT gives to something other than the column of that
 // name: "Ref AS Id" labels column Ref as Id. The driver reports such a column under its
 // label as if it were the table's column of that name, so updates must not trust it.
-// False when the text is no plain SELECT whose select list can be read.
-bool renamedLabels(const QString& sql, QStringList& renamed)
+// False unless the text is a plain SELECT of one table (named in table) whose select list
+// can be read: a subquery, a view or a join may rename a column where this cannot see it.
+bool renamedLabels(const QString& sql, QStringList& renamed, QString& table)
 {
     std::vector<Token> tokens;
     if (!tokenize(sql, tokens) || tokens.empty() || !isKeyword(tokens[0], "SELECT"))
@@ -152,12 +173,16 @@ bool renamedLabels(const QString& sql, QStringList& renamed)
             --depth;
         if (depth == 0 && isKeyword(token, "FROM"))
             break;
+        if (isKeyword(token, "SELECT"))
+            return false; // a subquery in the select list
         if (depth == 0 && !token.name && token.text == QLatin1String(",")) {
             items.emplace_back();
             continue;
         }
         items.back().push_back(token);
     }
+    if (at >= tokens.size() || !singleTable(tokens, at + 1, table))
+        return false;
     // Rows of a compound select come from more than one place.
     for (; at < tokens.size(); ++at)
         if (isKeyword(tokens[at], "UNION") || isKeyword(tokens[at], "INTERSECT") || isKeyword(tokens[at], "EXCEPT"))
@@ -598,8 +623,9 @@ void ResultSet::updateRow()
     // The driver names a renamed column by its label: "Ref AS Id" would key on, or write
     // to, the table's own Id. Such a column neither keys nor takes an update.
     QStringList renamed;
-    if (!renamedLabels(mStatement->mSql, renamed))
-        throw SQLException(QStringLiteral("Only the rows of a plain SELECT can be updated."));
+    QString named;
+    if (!renamedLabels(mStatement->mSql, renamed, named) || named.compare(table, Qt::CaseInsensitive) != 0)
+        throw SQLException(QStringLiteral("Only the rows of a plain SELECT of one table can be updated; nothing was changed."));
     auto isRenamed = [&](int column) { return renamed.contains(mColumns[size_t(column - 1)].name.toLower()); };
     for (const auto& [column, update] : mPending)
         if (isRenamed(column))

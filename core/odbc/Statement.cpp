@@ -108,6 +108,8 @@ bool Statement::execute(const QString& sql)
     closeResultSet();
     mUpdateCount = -1;
     mSql = sql;
+    if (mConnection)
+        mConnection->beforeExecute(sql);
     const SQLRETURN rc = SQLExecDirect(h, Utf8Text(sql).get(), SQL_NTS);
     if (rc != SQL_NO_DATA)
         check(rc, SQL_HANDLE_STMT, h, QStringLiteral("The statement failed."));

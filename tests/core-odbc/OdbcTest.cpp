@@ -39,6 +39,7 @@ INSERT INTO [info Ärger] VALUES (1, 'klein', 0.1 + 0.2);
 -- each row's Ref is the other row's Id
 CREATE TABLE [info Ref] (Id INTEGER PRIMARY KEY, Ref INTEGER, Name TEXT);
 INSERT INTO [info Ref] VALUES (1, 2, 'first'), (2, 1, 'second');
+CREATE VIEW [view Ref] AS SELECT Ref AS Id, Name FROM [info Ref];
 )sql";
 
 class OdbcTest : public ::testing::Test
@@ -306,6 +307,12 @@ TEST_F(OdbcTest, UpdateRowRefusesRenamedColumnsAndChangesNothing)
         {"SELECT Ref AS [Id], \"Name\" FROM [info Ref] WHERE Id=1", "Name", "changed"},
         {"SELECT Name AS Nm, Ref FROM [info Ref] WHERE Id=1", "Ref", "7"}, // no key: every value keys it
         {"WITH r AS (SELECT * FROM [info Ref]) SELECT * FROM r WHERE Id=1", "Name", "changed"},
+        // Renamed out of sight of the outer select list: row 1's Name under row 2's Id.
+        {"SELECT * FROM (SELECT Ref AS Id, Name FROM [info Ref]) WHERE Name='first'", "Name", "changed"},
+        {"SELECT Id, Name FROM [view Ref] WHERE Name='first'", "Name", "changed"},
+        {"SELECT b.Id, a.Name FROM [info Ref] a JOIN [info Ref] b ON b.Id=a.Ref WHERE a.Id=1", "Name", "changed"},
+        {"SELECT b.Id, a.Name FROM [info Ref] a, [info Ref] b WHERE b.Id=a.Ref AND a.Id=1", "Name", "changed"},
+        {"SELECT (SELECT b.Id FROM [info Ref] b WHERE b.Id=a.Ref), a.Name FROM [info Ref] a WHERE a.Id=1", "Name", "changed"},
     };
     const QString before = scalar(QStringLiteral("SELECT group_concat(Id || Ref || Name, ',') FROM [info Ref]"));
     for (const Case& c : refused) {
@@ -417,6 +424,56 @@ TEST_F(OdbcTest, TransactionsCommitAndRollBack)
     ResultSet* rs = count->executeQuery(QStringLiteral("SELECT COUNT(*) FROM [types Loose]"));
     ASSERT_TRUE(rs->next());
     EXPECT_EQ(rs->getInt(1), 2);
+}
+
+TEST_F(OdbcTest, ReadTransactionsLockOnceAndLetWritesCommitAsBefore)
+{
+    // A second program waits only briefly for the lock.
+    std::unique_ptr<Connection> other(
+        DriverManager::getConnection(QStringLiteral("Driver=SQLite3;Timeout=100;Database=") + db.path()));
+    std::unique_ptr<Statement> otherStatement(other->createStatement());
+    const QString otherWrite = QStringLiteral("UPDATE [types Loose] SET Data=Data WHERE Data=1");
+    {
+        ReadTransaction outer(connection.get());
+        {
+            ReadTransaction inner(connection.get());
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM [types Loose]")), QStringLiteral("3"));
+        }
+        // Still one transaction after the inner one ended: the writer cannot commit.
+        EXPECT_THROW(otherStatement->executeUpdate(otherWrite), SQLException);
+    }
+    EXPECT_EQ(otherStatement->executeUpdate(otherWrite), 1);
+
+    std::unique_ptr<Statement> statement(connection->createStatement());
+    auto otherCount = [&](const char* sql) {
+        ResultSet* rs = otherStatement->executeQuery(QString::fromUtf8(sql));
+        return rs->next() ? rs->getInt(1) : -1;
+    };
+    {
+        // A write inside commits at once, as it would outside.
+        ReadTransaction reading(connection.get());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM [types Loose]")), QStringLiteral("3"));
+        statement->executeUpdate(QStringLiteral("DELETE FROM [types Loose] WHERE Data=1"));
+        EXPECT_EQ(otherCount("SELECT COUNT(*) FROM [types Loose]"), 2);
+        // So does, or rolls back, a transaction of its own.
+        connection->setAutoCommit(false);
+        statement->executeUpdate(QStringLiteral("DELETE FROM [types Loose]"));
+        connection->rollback();
+        statement->executeUpdate(QStringLiteral("INSERT INTO [types Loose] VALUES ('new', 5)"));
+        connection->commit();
+        connection->setAutoCommit(true);
+        EXPECT_EQ(otherCount("SELECT COUNT(*) FROM [types Loose]"), 3);
+    }
+    // Opened inside a transaction of the caller, it neither commits nor ends it.
+    connection->setAutoCommit(false);
+    statement->executeUpdate(QStringLiteral("DELETE FROM [types Loose]"));
+    {
+        ReadTransaction reading(connection.get());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM [types Loose]")), QStringLiteral("0"));
+    }
+    connection->rollback();
+    connection->setAutoCommit(true);
+    EXPECT_EQ(otherCount("SELECT COUNT(*) FROM [types Loose]"), 3);
 }
 
 TEST_F(OdbcTest, StatementsOutlivingTheirConnectionThrowInsteadOfCrashing)
