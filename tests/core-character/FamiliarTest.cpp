@@ -167,6 +167,8 @@ TEST_F(Familiar, AttachingAndDetachingLeavesTheMasterAsBefore)
     Held<DCharacter> master(MakeMaster(3));
     EXPECT_TRUE(DHandBook::CanCharacterHaveAnimal(master.get(), kAnimalFamiliar));
     EXPECT_FALSE(DHandBook::CanCharacterHaveAnimal(master.get(), kAnimalCompanion));
+    // The armour class follows the ability bonuses a familiar brings: start from the computed one.
+    DHandBook::ComputeAndSetArmorClass(master.get());
     const std::vector<int> before = Snapshot(master.get());
 
     DChosenAnimal* animal = DHandBook::AddCharacterAnimal(master.get(), &mOwl, kAnimalFamiliar);
