@@ -10,6 +10,7 @@
 #include "FCObject.h"
 #include "FCRandom.h"
 #include "FCReport.h"
+#include "FCReport.h"
 #include "GeneratorPanel.h"
 #include "MainWindow.h"
 #include "MyProgressBar.h"
@@ -283,8 +284,14 @@ UIDocWindowBase* ValtorHost::openDocument(const QString& path)
         return openTreasure(path);
     if (extension == QLatin1String("tbl"))
         return openTable(path);
-    if (extension != QLatin1String("chr") && extension != QLatin1String("mon"))
+    if (extension != QLatin1String("chr") && extension != QLatin1String("mon")) {
+        FCReport::Warning(mMainWindow.get(), QCoreApplication::translate("ValtorHost", "Open"),
+                          QCoreApplication::translate("ValtorHost",
+                                                      "%1 cannot be opened: only characters (.chr), monsters (.mon), "
+                                                      "races (.rac), treasure (.trs) and tables (.tbl) can.")
+                              .arg(path));
         return nullptr;
+    }
     // The style follows the document: a monster's window wears the monster skin.
     const bool monster = extension == QLatin1String("mon");
     auto* window = new CharWindow(nullptr, nullptr, false, {}, monster ? 7 : 1);
