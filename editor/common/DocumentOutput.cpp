@@ -1,6 +1,7 @@
 #include "common/DocumentOutput.h"
 
 #include "DOptions.h"
+#include "UIDocWindowBase.h"
 #include "UIFileDialog.h"
 #include "common/DialogFlags.h"
 #include "common/PrintStyleDialog.h"
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QWidget>
 
 namespace DocumentOutput {
 
@@ -20,15 +22,65 @@ QString ChooseStyleSheet(const char* kindFolder)
     return dialog.GetStyleCombo()->currentText();
 }
 
-QString AskExportName(const QString& kindDirectory, bool html)
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("DocumentOutput", text); }
+
+// The file of the document window the widget belongs to; empty while it has none.
+QString DocumentFile(QWidget* owner)
+{
+    auto* window = owner != nullptr ? dynamic_cast<UIDocWindowBase*>(owner->window()) : nullptr;
+    if (window == nullptr || window->getHasNeverBeenSaved())
+        return QString();
+    return window->getFileName();
+}
+
+bool SameFile(const QString& one, const QString& other)
+{
+    const QString canonical = QFileInfo(one).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(other).canonicalFilePath();
+}
+
+} // namespace
+
+QString AskExportName(QWidget* owner, const QString& kindDirectory, bool html)
 {
     const QString folder = DOptions::GetUserDataPath() + QLatin1Char('/') + kindDirectory;
     QDir().mkpath(folder);
-    QString name = UIFileDialog::getSaveFileName(nullptr, QCoreApplication::translate("DocumentOutput", "Export"), folder,
-                                                 html ? QStringLiteral("HTML (*.html)") : QStringLiteral("XML (*.xml)"));
-    if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
-        name += html ? QStringLiteral(".html") : QStringLiteral(".xml");
+    const QString suffix = html ? QStringLiteral("html") : QStringLiteral("xml");
+    // The dialog adds the suffix itself, so that it asks about the name that is written.
+    QString name = UIFileDialog::getSaveFileName(owner, Tr("Export"), folder,
+                                                 html ? QStringLiteral("HTML (*.html)") : QStringLiteral("XML (*.xml)"),
+                                                 suffix);
+    if (name.isEmpty())
+        return QString();
+    if (QFileInfo(name).suffix().isEmpty()) {
+        name += QLatin1Char('.') + suffix;
+        // The dialog asked about the name it returned, not about this one.
+        if (QFileInfo::exists(name)) {
+            const auto answer = FCReport::Ask(owner, QMessageBox::Warning, Tr("Export"),
+                                              Tr("%1 already exists.\nDo you want to replace it?").arg(name),
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+            if (answer != QMessageBox::Yes)
+                return QString();
+        }
+    }
+    if (SameFile(name, DocumentFile(owner))) {
+        FCReport::Warning(owner, Tr("Export"),
+                          Tr("%1 is this document's own file; an export would replace the document.\n"
+                             "Choose another name for the export.")
+                              .arg(name));
+        return QString();
+    }
     return name;
+}
+
+void ExportFailed(QWidget* owner, const QString& name, const QString& reason)
+{
+    QString message = Tr("Couldn't export to %1").arg(name);
+    if (!reason.isEmpty())
+        message += QStringLiteral("\n\n") + reason;
+    FCReport::Warning(owner, Tr("Export"), message);
 }
 
 } // namespace DocumentOutput

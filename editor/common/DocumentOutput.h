@@ -19,8 +19,12 @@ namespace DocumentOutput {
 QString ChooseStyleSheet(const char* kindFolder);
 
 // The export file in the user's folder of the kind, ".html" or ".xml" added when it has no
-// extension; empty when the user cancels.
-QString AskExportName(const QString& kindDirectory, bool html);
+// extension before anyone is asked about replacing a file of that name; empty when the user
+// cancels or names the file of owner's own document, which an export never replaces.
+QString AskExportName(QWidget* owner, const QString& kindDirectory, bool html);
+
+// "Couldn't export to name", with the reason when there is one.
+void ExportFailed(QWidget* owner, const QString& name, const QString& reason);
 
 // commit: writes the window's pages into the document before it is read (may be empty).
 template <class Document>
@@ -42,25 +46,25 @@ void Export(QWidget* owner, Document* document, int kind, const char* kindFolder
     if (document == nullptr)
         return;
     const bool html = kind == 1;
-    const QString name = AskExportName(kindDirectory, html);
+    const QString name = AskExportName(owner, kindDirectory, html);
     if (name.isEmpty())
         return;
     bool written = false;
+    QString error;
     if (html) {
         const QString style = ChooseStyleSheet(kindFolder);
         if (style.isEmpty())
             return;
         if (commit)
             commit();
-        written = DOutput::ExportToHTML(document, FCString(name), FCString(style));
+        written = DOutput::ExportToHTML(document, FCString(name), FCString(style), &error);
     } else {
         if (commit)
             commit();
-        written = DOutput::ExportToXML(document, FCString(name), xmlStyleSheet);
+        written = DOutput::ExportToXML(document, FCString(name), xmlStyleSheet, &error);
     }
     if (!written)
-        FCReport::Warning(owner, QCoreApplication::translate("DocumentOutput", "Export"),
-                          QCoreApplication::translate("DocumentOutput", "Couldn't export to %1").arg(name));
+        ExportFailed(owner, name, error);
 }
 
 } // namespace DocumentOutput

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -230,6 +231,118 @@ void TreasureWindowTest::exportWritesOnlyTheExport()
     QVERIFY(ReadAll(dir.filePath(QStringLiteral("page.html"))).contains("Eye Agate"));
     QVERIFY(!IsDocument(QStringLiteral("hoard")) && !IsDocument(QStringLiteral("page")));
     QCOMPARE(window->getFileName(), QStringLiteral("New Treasure"));
+}
+
+void TreasureWindowTest::failedSavesAndExportsSayWhy_data()
+{
+    QTest::addColumn<bool>("exporting");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    // A full disk stands in for any write the system refuses. No one, not even the superuser,
+    // makes a file in /sys, so the temporary file beside the target cannot be made there; the
+    // reason is then the system's text, whatever it is (empty column).
+    QTest::newRow("save onto a full disk") << false << 8 << "Hoard.trs" << "File too large";
+    QTest::newRow("save where no temporary file can be made") << false << 0 << "/sys/Hoard.trs" << "";
+    QTest::newRow("export onto a full disk") << true << 8 << "Hoard.xml" << "File too large";
+    QTest::newRow("export where no temporary file can be made") << true << 0 << "/sys/Hoard.xml" << "";
+}
+
+void TreasureWindowTest::failedSavesAndExportsSayWhy()
+{
+    QFETCH(bool, exporting);
+    QFETCH(int, limit);
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = name.startsWith(QLatin1Char('/')) ? name : dir.filePath(name);
+    if (name.startsWith(QLatin1Char('/')) && !QFileInfo(QFileInfo(name).path()).isDir())
+        QSKIP("no /sys on this system");
+    DTreasure* treasure = SampleTreasure();
+    auto window = NewWindow(treasure);
+    treasure->Release();
+    window->setHasChanged(true);
+    AnswerFileDialogs({path});
+    {
+        std::unique_ptr<FileSizeLimit> full;
+        if (limit > 0)
+            full = std::make_unique<FileSizeLimit>(rlim_t(limit));
+        if (exporting)
+            window->findChild<QAction*>(QStringLiteral("mExportXmlAction"))->trigger();
+        else
+            QCOMPARE(window->saveAs(), FCResultFailure);
+    }
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(tworld::Reports().count(), gReportsBefore + 1);
+    const FCReport::Message& report = tworld::Reports().messages.last();
+    QCOMPARE(report.title, exporting ? QStringLiteral("Export") : QStringLiteral("Save"));
+    QVERIFY2(report.text.startsWith((exporting ? QStringLiteral("Couldn't export to ") : QStringLiteral("Couldn't save file ")) + path),
+             qPrintable(report.text));
+    // The reason follows the first line: the given words, or any that are not the toolkit's
+    // empty "Unknown error".
+    const QString why = report.text.section(QStringLiteral("\n\n"), 1);
+    QVERIFY2(!why.isEmpty() && !why.contains(QStringLiteral("Unknown error")), qPrintable(report.text));
+    QVERIFY2(why.contains(reason), qPrintable(report.text));
+    QCOMPARE(window->getHasChanged(), true);
+    gReportsBefore = tworld::Reports().count();
+}
+
+void TreasureWindowTest::exportNeverReplacesTheDocumentOrAFileUnasked()
+{
+    QTemporaryDir dir;
+    const QString document = dir.filePath(QStringLiteral("hoard.trs"));
+    const QString existing = dir.filePath(QStringLiteral("rep.xml"));
+    {
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old export");
+    }
+    DTreasure* treasure = SampleTreasure();
+    auto window = NewWindow(treasure);
+    treasure->Release();
+    AnswerFileDialogs({document});
+    QCOMPARE(window->saveAs(), FCResultSuccess);
+    const QByteArray saved = ReadAll(document);
+    QAction* exportXml = window->findChild<QAction*>(QStringLiteral("mExportXmlAction"));
+    QVERIFY(exportXml != nullptr);
+
+    // The document's own file is refused, whatever the dialog asked; the dialog is told the
+    // extension, so that it asks about replacing the name that is really written.
+    QList<UIFileDialog::Request> requests;
+    const auto answer = [&requests](const QString& name) {
+        UIFileDialog::SetHook([&requests, name](const UIFileDialog::Request& request) {
+            requests.append(request);
+            return name;
+        });
+    };
+    answer(document);
+    exportXml->trigger();
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.last().defaultSuffix, QStringLiteral("xml"));
+    QCOMPARE(ReadAll(document), saved);
+    QCOMPARE(tworld::Reports().count(), gReportsBefore + 1);
+    QCOMPARE(tworld::Reports().messages.last().title, QStringLiteral("Export"));
+    QVERIFY2(tworld::Reports().messages.last().text.startsWith(document + QStringLiteral(" is this document's own file")),
+             qPrintable(tworld::Reports().messages.last().text));
+
+    // A dialog that hands back "rep" without the extension: the window asks about rep.xml,
+    // and No writes nothing.
+    answer(dir.filePath(QStringLiteral("rep")));
+    tworld::Reports().answerNext(QMessageBox::No);
+    exportXml->trigger();
+    QCOMPARE(tworld::Reports().count(), gReportsBefore + 2);
+    QCOMPARE(tworld::Reports().messages.last().text, existing + QStringLiteral(" already exists.\nDo you want to replace it?"));
+    QCOMPARE(tworld::Reports().messages.last().defaultButton, QMessageBox::No);
+    QCOMPARE(ReadAll(existing), QByteArray("old export"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("hoard.trs"), QStringLiteral("rep.xml")}));
+
+    // Yes replaces it with the export.
+    tworld::Reports().answerNext(QMessageBox::Yes);
+    exportXml->trigger();
+    QVERIFY(ReadAll(existing).startsWith("<?xml"));
+    QCOMPARE(ReadAll(document), saved);
+    QCOMPARE(window->getFileName(), document);
+    gReportsBefore = tworld::Reports().count();
 }
 
 void TreasureWindowTest::modalWindowsOnlyPrintAndExport()

@@ -17,6 +17,9 @@ private slots:
     void saveReloadSaveIsByteIdentical();
     void aFailedSaveKeepsTheOldFileAndAddsNoEntry();
     void exportWritesOnlyTheExport();
+    void failedSavesAndExportsSayWhy_data();
+    void failedSavesAndExportsSayWhy();
+    void exportNeverReplacesTheDocumentOrAFileUnasked();
     void modalWindowsOnlyPrintAndExport();
     void typedNotesShowOnTheStatBlock();
     void theChangedFlagRisesOnlyOnAChange();
