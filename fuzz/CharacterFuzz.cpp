@@ -1,13 +1,19 @@
 // Loads any bytes as a character or monster document (.chr, .mon), fully, header-only and
-// into a held record. What loads must save and load again, and save to the same bytes from
-// the second round on; copies must save alike; a header-only record must refuse to save and
-// a failed read must leave a held record as it was; anything else fails cleanly.
+// into a held record, with the staged rules database and bundled races the program opens it
+// with. What loads must save and load again, and save to the same bytes from the second round
+// on; copies must save alike; a header-only record must refuse to save and a failed read must
+// leave a held record as it was. What the program opens (a character with its race) then goes
+// through what the window and File > Export run on it: its items looked up, its values computed
+// into the character sheet's XML, which must parse, the stat block through its style sheet,
+// and a save after all that must load again. Anything else fails cleanly.
 // The sanitizers and libFuzzer's limits catch crashes, leaks and hangs.
 #include "DocumentFuzz.h"
+#include "FuzzInstallation.h"
 
-#include "DOptions.h"
-#include "FCReport.h"
 #include "character/DCharacter.h"
+#include "character/DChosenItem.h"
+#include "documents/DOutput.h"
+#include "documents/DOutputXML.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,20 +37,39 @@ DCharacter* Load(const QString& path, bool headerOnly, DCharacter* target = null
     return DCharacter::CreateFromFile(FCString(path), headerOnly, target);
 }
 
+// What opening the document in its window and exporting it run; the character is the one the
+// window holds, so a save afterwards must still load.
+void OpenAndExport(DCharacter* character)
+{
+    character->GetItemMap();
+    DChosenItem* item = nullptr;
+    while (character->GetNextItem(&item))
+        if (item != nullptr)
+            (void)item->GetItemInfo();
+    const bool monster = character->HasInfoFlag(DCharacter::kInfoMonster);
+    CheckXML([character, monster](QTextStream& stream) {
+        if (monster)
+            writeMonsterXML(character, stream, FCString(), 0, false);
+        else
+            writeCharacterXML(character, stream, FCString(), 0, false);
+    });
+    QString block;
+    (void)DOutput::ExportToText(character, block);
+    const QString saved = Path("exported.chr");
+    if (!Write(saved, SaveDocument(*character)))
+        std::abort();
+    DCharacter* again = DCharacter::CreateFromFile(FCString(saved), false, nullptr);
+    if (again == nullptr)
+        std::abort(); // what the program saves after an export does not open
+    again->Release();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    FCClassInfo::InitializeClasses();
-    // Warnings of the reader ("File not found" and its questions) are answered, not shown.
-    FCReport::SetHook([](const FCReport::Message& message) {
-        return message.defaultButton != QMessageBox::NoButton ? message.defaultButton : QMessageBox::Ok;
-    });
-    // The repairs of older documents write debug lines; thousands of inputs a second need none.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    gFolder = new QTemporaryDir;
-    // No rules database and no documents: every race is missing.
-    DOptions::SetAppPath(FCString(gFolder->path()));
+    StartInstallation();
+    gFolder = &FuzzFolder();
     return 0;
 }
 
@@ -75,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
 
     // What is saved loads. Records kept by reference to the rules database come back only
-    // when it holds them (here it holds none), so from the second round on the bytes stay.
+    // when it holds them, so from the second round on the bytes stay.
     const QString again = Path("again.chr");
     if (!Write(again, SaveDocument(*character)))
         std::abort();
@@ -106,6 +131,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         header->Release();
     }
+    // The program opens only a character whose race it finds.
+    if (character->GetRace() != nullptr)
+        OpenAndExport(character);
     character->Release();
     return 0;
 }

@@ -1,8 +1,10 @@
 // Loads any bytes as a race (.rac), completely and header-only, with the repairs of older
-// versions. What loads must save, read back and save again to the same bytes, copy, and answer
+// versions, with the staged rules database and bundled documents the program opens it with.
+// What loads must save, read back and save again to the same bytes, copy, and answer
 // its computed values; anything else fails cleanly. The sanitizers and libFuzzer's limits catch
 // crashes, leaks and hangs.
 #include "DocumentFuzz.h"
+#include "FuzzInstallation.h"
 
 #include "character/DRace.h"
 
@@ -45,9 +47,8 @@ void Compute(DRace& race)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    FCClassInfo::InitializeClasses();
-    static QTemporaryDir folder;
-    gPath = folder.filePath(QStringLiteral("input.rac"));
+    StartInstallation();
+    gPath = FuzzFolder().filePath(QStringLiteral("input.rac"));
     return 0;
 }
 

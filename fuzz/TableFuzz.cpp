@@ -1,10 +1,17 @@
-// Loads any bytes as a random table (.tbl). What loads must write XML that parses, write
-// itself again to the same bytes on every further save, clone, and roll; anything else
-// fails cleanly. The sanitizers and libFuzzer's limits catch crashes, leaks and hangs.
+// Loads any bytes as a random table (.tbl), with the staged rules database and bundled
+// tables, characters, monsters and treasure the program opens it with. What loads must write
+// XML that parses, write itself again to the same bytes on every further save, clone, go
+// through File > Export (XML and the stat block through its style sheet) and roll as the
+// generators roll it: rows naming another table roll that table, the bundled ones included,
+// and rows naming a character, monster or treasure load it. Anything else fails cleanly.
+// The sanitizers and libFuzzer's limits catch crashes, leaks and hangs.
 #include "DocumentFuzz.h"
+#include "FuzzInstallation.h"
 
-#include "DOptions.h"
 #include "FCRandom.h"
+#include "documents/DFileObject.h"
+#include "documents/DOutput.h"
+#include "documents/DOutputXML.h"
 #include "documents/DTable.h"
 #include "documents/DTableItem.h"
 
@@ -33,10 +40,7 @@ bool SmallDice(const DTable& table)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    FCClassInfo::InitializeClasses();
-    // Rows naming other tables look in an installation folder that holds none.
-    static QTemporaryDir installation;
-    DOptions::SetAppPath(FCString(installation.path()));
+    StartInstallation();
     return 0;
 }
 
@@ -57,9 +61,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (SaveDocument(*copy) != saved)
         std::abort();
 
+    // File > Export.
+    CheckXML([table](QTextStream& stream) { writeTablesXML(table, stream, FCString()); });
+    QString block;
+    (void)DOutput::ExportToText(table, block);
+
     if (SmallDice(*table)) {
         FC::SeedRandom(unsigned(size));
-        table->RollAll([](DTableItem*, int, int) {});
+        // The table generator makes what a row names from the document it names.
+        table->RollAll([](DTableItem* row, int, int) {
+            if (row->Generate() == kTableGenerateText || row->GenerateFile() == nullptr)
+                return;
+            DFileObject* file = row->GenerateFile();
+            file->RestoreLoadStatus(file->EnsureLoaded(0));
+        });
         table->RollFirst();
     }
     copy->Release();

@@ -1,8 +1,13 @@
-// Loads any bytes as a treasure (.trs). What loads must save to bytes that load to the same
-// bytes again, copy and clone alike, total its value, describe its items and write item XML
-// that parses; anything else fails cleanly. The sanitizers and libFuzzer's limits
+// Loads any bytes as a treasure (.trs), with the staged rules database the program opens it
+// with. What loads must save to bytes that load to the same bytes again, copy and clone alike,
+// total its value, describe its items, write item XML that parses and go through File >
+// Export (XML that parses, the stat block through its style sheet); anything else fails cleanly. The sanitizers and libFuzzer's limits
 // catch crashes, leaks and hangs.
 #include "DocumentFuzz.h"
+#include "FuzzInstallation.h"
+
+#include "documents/DOutput.h"
+#include "documents/DOutputXML.h"
 
 #include "documents/DTreasure.h"
 #include "records/DCurrency.h"
@@ -33,7 +38,7 @@ void CheckItems(const DTreasure& hoard)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    FCClassInfo::InitializeClasses();
+    StartInstallation();
     return 0;
 }
 
@@ -45,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
 
     // What is saved loads. Records kept by reference to the rules database come back only
-    // when it holds them (here it holds none), so from the second round on the bytes stay.
+    // when it holds them, so from the second round on the bytes stay.
     DTreasure* again = ReadDocument<DTreasure>(SaveDocument(*hoard));
     if (again == nullptr)
         std::abort();
@@ -70,6 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DCurrency total;
     hoard->GetTotalCost(total);
     CheckItems(*hoard);
+    CheckXML([hoard](QTextStream& stream) { writeTreasureXML(hoard, stream, FCString(), false); });
+    QString block;
+    (void)DOutput::ExportToText(hoard, block);
 
     clone->Release();
     again->Release();
