@@ -60,6 +60,16 @@ int main(int argc, char** argv)
     const double cpu = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     std::printf("all 20 levels: %.1f ms (%.1f ms of processor time), %.3f ms per hoard, %ld items, %d messages\n", ms, cpu,
                 ms / (20.0 * hoards), items, messages);
+    // Encounter level 30, the deepest the tables go.
+    QElapsedTimer epic;
+    epic.start();
+    long epicItems = 0;
+    for (int i = 0; i < hoards; ++i) {
+        DTreasure hoard;
+        DTreasureGenerator::GenerateTreasure(&hoard, 30, 1);
+        epicItems += hoard.GetItemArray().GetSize();
+    }
+    std::printf("level 30: %.1f ms for %d hoards, %ld items\n", double(epic.nsecsElapsed()) / 1e6, hoards, epicItems);
     bench::StopRules();
     return messages == 0 ? 0 : 1;
 }

@@ -544,6 +544,8 @@ void WriteDocument(DCharacter* character, QTextStream& stream, const FCString& s
     if (character == nullptr)
         return;
     DOutputWaitCursor cursor;
+    // Hundreds of lookups: one lock on the database for all of them.
+    odbc::ReadTransaction reading(DDatabase::GetConnection());
     xmlSetDepth(0);
     writeXMLPrologue(stream, styleSheet, !composite);
     startXMLElement(stream, root);

@@ -1,10 +1,12 @@
 // The treasure, roll-list and table documents and the prologue every document starts with.
 
+#include "database/DDatabase.h"
 #include "documents/DOutputSupport.h"
 #include "documents/DOutputXML.h"
 #include "documents/DTable.h"
 #include "documents/DTreasure.h"
 #include "documents/DXMLWriter.h"
+#include "odbc/Connection.h"
 #include "records/DItem.h"
 
 #include <QTextStream>
@@ -42,6 +44,7 @@ void writeTreasureXML(DTreasure* treasure, QTextStream& stream, const FCString& 
     if (treasure == nullptr)
         return;
     DOutputWaitCursor cursor;
+    odbc::ReadTransaction reading(DDatabase::GetConnection());
     xmlSetDepth(0);
     writeXMLPrologue(stream, styleSheet, !composite);
     startXMLElement(stream, "treasure");
@@ -96,6 +99,7 @@ void writeRollListsXML(QTreeWidget* list, QTextStream& stream, const FCString& s
 void writeTablesXML(DTable* table, QTextStream& stream, const FCString& styleSheet)
 {
     DOutputWaitCursor cursor;
+    odbc::ReadTransaction reading(DDatabase::GetConnection());
     xmlSetDepth(0);
     writeXMLPrologue(stream, styleSheet, true);
     startXMLElement(stream, "tables");

@@ -72,14 +72,22 @@ void ReportFailure(const std::exception& error)
 }
 
 Run::Run()
+    : mConnection(DDatabase::GetConnection())
 {
     if (sDepth++ == 0) {
         sQueryFailureShown = false;
         sMissingTableShown = false;
     }
+    if (mConnection)
+        mConnection->beginReading();
 }
 
-Run::~Run() { --sDepth; }
+Run::~Run()
+{
+    --sDepth;
+    if (mConnection)
+        mConnection->endReading();
+}
 
 bool FirstRow(const QString& sql, std::initializer_list<Value> values, const RowReader& read)
 {

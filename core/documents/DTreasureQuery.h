@@ -9,6 +9,7 @@
 #include <variant>
 
 namespace odbc {
+class Connection;
 class ResultSet;
 }
 
@@ -29,6 +30,9 @@ public:
     ~Run();
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
+
+private:
+    odbc::Connection* mConnection; // its reads run in one transaction
 };
 
 // A table's bracketed name by its index, and columns of a row by name.

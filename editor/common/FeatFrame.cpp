@@ -10,6 +10,7 @@
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "database/DSimpleInfo.h"
+#include "odbc/Connection.h"
 #include "records/Class.h"
 #include "records/DClassInfo.h"
 #include "records/DFeatInfoWithSet.h"
@@ -89,6 +90,7 @@ void FeatFrame::FillFeatList()
     list->clear();
     const bool sorting = list->isSortingEnabled();
     list->setSortingEnabled(false);
+    odbc::ReadTransaction reading(DDatabase::GetConnection());
     Feat::getMap();
     Feat::InitObjectIterator();
     FCObject* object = nullptr;
@@ -127,6 +129,7 @@ void FeatFrame::UpdateFromListStates(int mode)
     const bool checking = enforce != nullptr && enforce->isChecked();
     DCharRaceBase* owner = GetCharRaceBase();
     const bool isCharacter = IsCharacter();
+    odbc::ReadTransaction reading(DDatabase::GetConnection());
     const auto evaluate = [&](QTreeWidgetItem* item, auto&& self) -> void {
         auto* row = dynamic_cast<UIListViewItem*>(item);
         const int state = row != nullptr ? row->GetItemState() : 0;
