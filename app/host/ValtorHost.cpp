@@ -10,7 +10,6 @@
 #include "FCObject.h"
 #include "FCRandom.h"
 #include "FCReport.h"
-#include "FCReport.h"
 #include "GeneratorPanel.h"
 #include "MainWindow.h"
 #include "MyProgressBar.h"

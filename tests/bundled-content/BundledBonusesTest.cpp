@@ -109,7 +109,7 @@ Measure Save(DSaveType save)
 {
     return [save](DCharacter* c) {
         DHandBook::ComputeAndSetSavingThrows(c, save);
-        return c->GetCharacterStat(kStatFortitude + save);
+        return c->GetCharacterStat(DCharStatType(int(kStatFortitude) + int(save)));
     };
 }
 

@@ -167,8 +167,9 @@ TEST_F(BundledRaces, PreBuiltCharactersHaveTheirNamesAndAbilityArrays)
         EXPECT_FALSE(QString(character->GetCharacterName()).isEmpty());
         for (int ability = 0; ability < kAbilityCount; ++ability)
             EXPECT_EQ(character->GetAbilityStat(ability), c.abilities[ability]) << ability;
-        if (c.hitPoints > 0)
+        if (c.hitPoints > 0) {
             EXPECT_EQ(character->GetCharacterStat(kStatHitPoints), c.hitPoints);
+        }
     }
 }
 
