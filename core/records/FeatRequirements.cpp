@@ -183,6 +183,9 @@ float ManifesterLevel(DCharacter* character)
     return highest;
 }
 
+// A feat's ability needs, asked for every feat a list shows: prepared once.
+odbc::PreparedStatement* AbilityNeeds = nullptr;
+
 } // namespace
 
 void Feat::dropStatements()
@@ -190,6 +193,8 @@ void Feat::dropStatements()
     delete Requirements;
     Requirements = nullptr;
     RequirementsReady = false;
+    delete AbilityNeeds;
+    AbilityNeeds = nullptr;
 }
 
 bool Feat::isAllowed(DCharRaceBase* who, bool isCharacter, DFeatInfo* info, const QUuid& target, const QUuid& subTarget,
@@ -329,10 +334,12 @@ bool Feat::abilitiesMet(DCharRaceBase* who, bool isCharacter, const QUuid& featG
     if (connection == nullptr)
         return true;
     try {
-        std::unique_ptr<odbc::Statement> statement(connection->createStatement());
-        odbc::ResultSet* rows = statement->executeQuery(QStringLiteral("SELECT * FROM %1 WHERE ([Id]=%2) AND ([Type]=%3)")
-                                                            .arg(Table(kTableInfoFeatBonuses), toODBCString(featGuid))
-                                                            .arg(kBonusNeedsAbility));
+        if (AbilityNeeds == nullptr)
+            AbilityNeeds = connection->prepareStatement(
+                QStringLiteral("SELECT * FROM %1 WHERE ([Id]=?) AND ([Type]=?)").arg(Table(kTableInfoFeatBonuses)));
+        AbilityNeeds->setGUID(1, featGuid);
+        AbilityNeeds->setInt(2, kBonusNeedsAbility);
+        std::unique_ptr<odbc::ResultSet> rows(AbilityNeeds->executeQuery());
         bool met = true;
         while (rows->next()) {
             // A race has no ability scores to test.
