@@ -8,6 +8,7 @@
 #include "odbc/ResultSet.h"
 #include "records/DRecordRow.h"
 
+#include <map>
 #include <memory>
 
 namespace DTreasureQuery {
@@ -17,6 +18,15 @@ namespace {
 int sDepth = 0;
 bool sQueryFailureShown = false;
 bool sMissingTableShown = false;
+
+// Statements prepared during one generation, by their text, forward-only [0] or
+// scrolling [1]; a statement whose row is still being read is not handed out again.
+struct Cached
+{
+    std::unique_ptr<odbc::PreparedStatement> statement;
+    bool busy = false;
+};
+std::map<QString, Cached> sStatements[2];
 
 void Bind(odbc::PreparedStatement& statement, std::initializer_list<Value> values)
 {
@@ -37,12 +47,36 @@ bool ReadRow(const QString& sql, std::initializer_list<Value> values, int pick, 
     odbc::Connection* connection = DDatabase::GetConnection();
     if (connection == nullptr)
         return false;
+    auto& cache = sStatements[pick > 0 ? 1 : 0];
+    Cached* cached = nullptr;
+    if (sDepth > 0) {
+        cached = &cache[sql];
+        if (cached->busy)
+            cached = nullptr;
+    }
+    std::unique_ptr<odbc::PreparedStatement> own;
     try {
-        // Only a walk to a drawn row needs a statement that can scroll.
-        std::unique_ptr<odbc::PreparedStatement> statement(
-            pick > 0 ? connection->prepareStatement(sql, odbc::ResultSet::TYPE_SCROLL_INSENSITIVE,
-                                                    odbc::ResultSet::CONCUR_READ_ONLY)
-                     : connection->prepareStatement(sql));
+        odbc::PreparedStatement* statement = cached != nullptr ? cached->statement.get() : nullptr;
+        if (statement == nullptr) {
+            // Only a walk to a drawn row needs a statement that can scroll.
+            own.reset(pick > 0 ? connection->prepareStatement(sql, odbc::ResultSet::TYPE_SCROLL_INSENSITIVE,
+                                                              odbc::ResultSet::CONCUR_READ_ONLY)
+                               : connection->prepareStatement(sql));
+            statement = own.get();
+            if (cached != nullptr)
+                cached->statement = std::move(own);
+        }
+        struct Busy
+        {
+            Cached* cached;
+            ~Busy()
+            {
+                if (cached != nullptr)
+                    cached->busy = false;
+            }
+        } busy{cached};
+        if (cached != nullptr)
+            cached->busy = true;
         Bind(*statement, values);
         odbc::ResultSet* row = statement->executeQuery();
         if (!(pick > 0 ? row->absolute(pick) : row->next()))
@@ -50,6 +84,9 @@ bool ReadRow(const QString& sql, std::initializer_list<Value> values, int pick, 
         read(row);
         return true;
     } catch (const std::exception& error) {
+        // A statement that failed is prepared afresh next time.
+        if (cached != nullptr && !cached->busy)
+            cache.erase(sql);
         ReportFailure(error);
     }
     return false;
@@ -84,7 +121,10 @@ Run::Run()
 
 Run::~Run()
 {
-    --sDepth;
+    if (--sDepth == 0) {
+        sStatements[0].clear();
+        sStatements[1].clear();
+    }
     if (mConnection)
         mConnection->endReading();
 }
