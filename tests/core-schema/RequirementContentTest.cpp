@@ -6,12 +6,15 @@ namespace {
 
 // Counts of the facts files (../shared/rules-facts).
 constexpr int kFactsTemplates = 21;           // templates.csv
-constexpr int kFactsNewTypes = 7;             // templates.csv: new_type given
-constexpr int kFactsHitDice = 5;              // hit_die given
+// templates.csv, with template_effects.csv where a template's row leaves a value blank.
+constexpr int kFactsNewTypes = 17;            // new_type given, or a "type" effect
+constexpr int kFactsHitDice = 5;              // hit_die given as a die
+constexpr int kFactsHitDieSteps = 10;         // hit_die given as steps up ("+1 step")
 constexpr int kFactsAddedSubtypes = 5;        // added_subtypes items
-constexpr int kFactsChallengeSteps = 30;      // cr_adjustment steps
-constexpr int kFactsAbilityAdjustments = 26;  // *_adj given
-constexpr int kFactsNaturalArmor = 5;         // natural_armor given
+constexpr int kFactsChallengeSteps = 45;      // cr_adjustment steps, or "cr" effects
+constexpr int kFactsAbilityAdjustments = 66;  // *_adj given, or "ability" effects
+constexpr int kFactsNaturalArmor = 17;        // natural_armor given, or "natural_armor" effects
+constexpr int kFactsSkills = 17;              // template_effects.csv: "skill" effects
 constexpr int kFactsReductions = 10;          // damage_reduction items
 constexpr int kFactsSpecialAbilities = 77;    // special_abilities items
 constexpr int kFactsAppliesTo = 31;           // applies_to_types items
@@ -60,10 +63,12 @@ TEST_F(StagedRequirements, TemplatesAndTheirEffectsMatchTheFacts)
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template]")), kFactsTemplates);
     EXPECT_EQ(Effects(5), kFactsNewTypes);
     EXPECT_EQ(Effects(11), kFactsHitDice);
+    EXPECT_EQ(Effects(10), kFactsHitDieSteps);
     EXPECT_EQ(Effects(16), kFactsAddedSubtypes);
     EXPECT_EQ(Effects(4), kFactsChallengeSteps);
     EXPECT_EQ(Effects(14), kFactsAbilityAdjustments);
     EXPECT_EQ(Effects(7), kFactsNaturalArmor);
+    EXPECT_EQ(Effects(13), kFactsSkills);
     // Each damage reduction is a quality with an amount, its later steps modifiers of it.
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e, [info Race Special Quality] q "
                                     "WHERE e.DataGuid1=q.Guid AND q.Name LIKE 'Damage Reduction ^%d/%' ESCAPE '^'")),
@@ -71,7 +76,7 @@ TEST_F(StagedRequirements, TemplatesAndTheirEffectsMatchTheFacts)
     EXPECT_EQ(Effects(1) + Effects(2) + Effects(17) + Effects(19), kFactsSpecialAbilities + kFactsReductions);
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects]")),
               kFactsNewTypes + kFactsHitDice + kFactsAddedSubtypes + kFactsChallengeSteps + kFactsAbilityAdjustments +
-                  kFactsNaturalArmor + kFactsReductions + kFactsSpecialAbilities);
+                  kFactsNaturalArmor + kFactsReductions + kFactsSpecialAbilities + kFactsSkills + kFactsHitDieSteps);
     // Every effect names what exists.
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e WHERE NOT EXISTS "
                                     "(SELECT 1 FROM [info Template] t WHERE t.Guid=e.Id)")),
