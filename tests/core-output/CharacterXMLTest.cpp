@@ -424,6 +424,14 @@ TEST_F(CharacterXML, HTMLSheetsTransformAndAFailedTransformationKeepsTheOldPage)
         EXPECT_TRUE(html.contains(QStringLiteral("Grusk"))) << sheet;
         EXPECT_TRUE(html.contains(QStringLiteral("charset=UTF-8"))) << sheet;
     }
+    // A creature without a picture of its own shows no image rather than a broken one.
+    ASSERT_TRUE(DOutput::ExportToHTML(grusk, FCString(page), FCString("Portrait Sheet.xsl")));
+    EXPECT_TRUE(ReadFileText(page).contains(QStringLiteral("<img src=\"../../Portraits/")));
+    const FCString portrait = grusk->GetPortraitName();
+    grusk->SetPortraitName(FCString(""));
+    ASSERT_TRUE(DOutput::ExportToHTML(grusk, FCString(page), FCString("Portrait Sheet.xsl")));
+    EXPECT_FALSE(ReadFileText(page).contains(QStringLiteral("<img")));
+    grusk->SetPortraitName(portrait);
     EXPECT_FALSE(DOutput::ExportToHTML(grusk, FCString(page), FCString("Missing Sheet.xsl")));
     EXPECT_TRUE(ReadFileText(page).contains(QStringLiteral("Grusk")));
     grusk->Release();

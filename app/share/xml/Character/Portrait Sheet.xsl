@@ -13,7 +13,12 @@
 				<body>
 					<table width="100%" border="0" cellspacing="0">
 						<tr>
-							<td valign="top" width="30%"><img src="{portrait}" width="200" alt="{name}"/></td>
+							<td valign="top" width="30%">
+								<!-- A creature without a picture of its own names none: no broken image. -->
+								<xsl:if test="substring(portrait, string-length(portrait) - 4) != '/.jpg'">
+									<img src="{portrait}" width="200" alt="{name}"/>
+								</xsl:if>
+							</td>
 							<td valign="top"><xsl:call-template name="identity"/></td>
 						</tr>
 					</table>
