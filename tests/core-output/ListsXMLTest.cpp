@@ -347,6 +347,11 @@ TEST(ListsXML, StatBlockSkillsAndSpellsReadCleanly)
                                "<modifier name=\"misc\" value=\"0\"/></modifiers></skill><skill><name>Listen</name>"
                                "<modifiers><modifier name=\"rank\" value=\"1\"/><modifier name=\"misc\" value=\"0\"/>"
                                "</modifiers></skill></skills>";
+    // The sheet's write-in Craft line, with the penalty for having no tools, is no skill of the creature.
+    const char* const blankCraft = "<skills><skill><name>Craft (__________)</name><modifiers>"
+                                   "<modifier name=\"rank\" value=\"0\"/><modifier name=\"misc\" value=\"-2\"/>"
+                                   "</modifiers></skill><skill><name>Hide</name><modifiers><modifier name=\"rank\" "
+                                   "value=\"3\"/><modifier name=\"misc\" value=\"0\"/></modifiers></skill></skills>";
     const struct
     {
         QString body;
@@ -354,6 +359,7 @@ TEST(ListsXML, StatBlockSkillsAndSpellsReadCleanly)
         QStringList absent;
     } cases[] = {
         {QString::fromLatin1(untrained), {}, {QStringLiteral("Skills:")}},
+        {QString::fromLatin1(blankCraft), {QStringLiteral("<b>Skills:</b> Hide +3.")}, {QStringLiteral("Craft")}},
         {QString::fromLatin1(ranked), {QStringLiteral("<b>Skills:</b> Listen +1, Spot +2.")}, {}},
         {QString::fromLatin1(spells), {QStringLiteral("Light, Alarm, Magic Missile, Fireball.")}, {}},
     };

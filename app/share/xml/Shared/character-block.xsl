@@ -123,8 +123,9 @@
 		</xsl:for-each>
 		<xsl:text>.</xsl:text>
 		<xsl:call-template name="break"/>
-		<!-- The skills a creature has ranks or a bonus in, by name; no line without one. -->
-		<xsl:variable name="skills" select="skills/skill[number(modifiers/modifier[@name = 'rank']/@value) &gt; 0 or modifiers/modifier[@name = 'misc']/@value != 0]"/>
+		<!-- The skills a creature has ranks or a bonus in, by name; no line without one. The sheet's
+		     write-in Craft line is none of them. -->
+		<xsl:variable name="skills" select="skills/skill[(number(modifiers/modifier[@name = 'rank']/@value) &gt; 0 or modifiers/modifier[@name = 'misc']/@value != 0) and not(contains(name, '(__________)'))]"/>
 		<xsl:if test="$skills">
 			<xsl:call-template name="label"><xsl:with-param name="text">Skills:</xsl:with-param></xsl:call-template>
 			<xsl:for-each select="$skills">
