@@ -2,6 +2,7 @@
 // (database/races/monsters.csv): every monster document of the staged installation folder is
 // loaded as the program loads it and its figures compared field by field. The agreement of each
 // field is printed; the check fails below 97% overall or below 90% on any one field.
+#include "StagedWorld.h"
 #include "character/DCharacter.h"
 #include "character/DChosenFeat.h"
 #include "character/DChosenSkill.h"
@@ -32,7 +33,7 @@
 
 namespace {
 
-QString Stage() { return qEnvironmentVariable("VALTOR_STAGE_DIR"); }
+QString Stage() { return StagedWorld::Stage(); }
 QString Source() { return qEnvironmentVariable("VALTOR_TEST_SOURCE"); }
 
 // One record of a CSV file with quoted fields.
@@ -160,23 +161,13 @@ protected:
     {
         FCClassInfo::InitializeClasses();
         FCReport::SetHook([](const FCReport::Message& message) { return message.defaultButton; });
-        sDir = std::make_unique<QTemporaryDir>();
-        const QString copy = sDir->filePath(QStringLiteral("rules.sqlite"));
-        sReady = QFile::copy(Stage() + QStringLiteral("/Database/rules_v30e.sqlite"), copy) &&
-                 DDatabase::StartUp(FCString(copy), nullptr);
-        if (!sReady)
-            return;
-        DOptions::SetAppPath(FCString(Stage()));
-        DObjectManager::StartUp(nullptr);
-        Compare();
+        sReady = sWorld.Start();
+        if (sReady)
+            Compare();
     }
     static void TearDownTestSuite()
     {
-        if (sReady) {
-            DObjectManager::ShutDown();
-            DDatabase::ShutDown();
-        }
-        sDir.reset();
+        sWorld.Stop();
         FCReport::SetHook({});
     }
 
@@ -323,7 +314,7 @@ protected:
         }
     }
 
-    static inline std::unique_ptr<QTemporaryDir> sDir;
+    static inline StagedWorld sWorld;
     static inline bool sReady = false;
     static inline int sRows = 0;
     static inline QStringList sMissing;

@@ -1,5 +1,6 @@
 // The bestiary bundled in Core/Races/Fauna Register and Core/Monsters/Fauna Register: a monster
 // document for every row of the facts, each loading back through the race and character models.
+#include "StagedWorld.h"
 #include "character/DCharacter.h"
 #include "character/DCharHistory.h"
 #include "character/DChosenSpeed.h"
@@ -30,7 +31,7 @@ namespace {
 const QUuid kSetFauna = QUuid::fromString(QStringLiteral("{5b0e8f4a-3c2d-4e71-9a86-0f2c7d41b3e5}"));
 constexpr int kMonsterRows = 571;
 
-QString Stage() { return qEnvironmentVariable("VALTOR_STAGE_DIR"); }
+QString Stage() { return StagedWorld::Stage(); }
 QString Source() { return qEnvironmentVariable("VALTOR_TEST_SOURCE"); }
 
 struct Entry
@@ -70,22 +71,11 @@ protected:
                                     o.value(QStringLiteral("race")).toString(), o.value(QStringLiteral("raceFolder")).toString(),
                                     int(o.value(QStringLiteral("classes")).toArray().size())});
             }
-        sDir = std::make_unique<QTemporaryDir>();
-        const QString copy = sDir->filePath(QStringLiteral("rules.sqlite"));
-        sReady = QFile::copy(Stage() + QStringLiteral("/Database/rules_v30e.sqlite"), copy) &&
-                 DDatabase::StartUp(FCString(copy), nullptr);
-        if (sReady) {
-            DOptions::SetAppPath(FCString(Stage()));
-            DObjectManager::StartUp(nullptr);
-        }
+        sReady = sWorld.Start();
     }
     static void TearDownTestSuite()
     {
-        if (sReady) {
-            DObjectManager::ShutDown();
-            DDatabase::ShutDown();
-        }
-        sDir.reset();
+        sWorld.Stop();
         FCReport::SetHook({});
     }
     void SetUp() override
@@ -106,7 +96,7 @@ protected:
     }
 
     static inline std::vector<Entry> sEntries;
-    static inline std::unique_ptr<QTemporaryDir> sDir;
+    static inline StagedWorld sWorld;
     static inline bool sReady = false;
     static inline QStringList sReports;
 };

@@ -1,6 +1,7 @@
 // The numbers the bundled bonus tables give: feats, worn magic items, armour and weapon abilities,
 // kits, constructs' size and cursed treasure, on characters built as the program builds them and
 // on the bundled monsters and treasure.
+#include "StagedWorld.h"
 #include "character/DCharacter.h"
 #include "character/DChosenFeat.h"
 #include "character/DChosenItem.h"
@@ -37,7 +38,7 @@
 
 namespace {
 
-QString Stage() { return qEnvironmentVariable("VALTOR_STAGE_DIR"); }
+QString Stage() { return StagedWorld::Stage(); }
 
 struct Released
 {
@@ -125,22 +126,11 @@ protected:
     {
         FCClassInfo::InitializeClasses();
         FCReport::SetHook([](const FCReport::Message& message) { return message.defaultButton; });
-        sDir = std::make_unique<QTemporaryDir>();
-        const QString copy = sDir->filePath(QStringLiteral("rules.sqlite"));
-        sReady = QFile::copy(Stage() + QStringLiteral("/Database/rules_v30e.sqlite"), copy) &&
-                 DDatabase::StartUp(FCString(copy), nullptr);
-        if (sReady) {
-            DOptions::SetAppPath(FCString(Stage()));
-            DObjectManager::StartUp(nullptr);
-        }
+        sReady = sWorld.Start();
     }
     static void TearDownTestSuite()
     {
-        if (sReady) {
-            DObjectManager::ShutDown();
-            DDatabase::ShutDown();
-        }
-        sDir.reset();
+        sWorld.Stop();
         FCReport::SetHook({});
     }
     void SetUp() override { ASSERT_TRUE(sReady) << "no staged rules database"; }
@@ -202,7 +192,7 @@ protected:
             nullptr);
     }
 
-    static inline std::unique_ptr<QTemporaryDir> sDir;
+    static inline StagedWorld sWorld;
     static inline bool sReady = false;
 };
 

@@ -1,5 +1,6 @@
 // The bundled player races, pre-built characters, templates and companions, set up through the
 // rules engine as the program sets them up.
+#include "StagedWorld.h"
 #include "character/DCharHistory.h"
 #include "character/DCharacter.h"
 #include "character/DCharacterClass.h"
@@ -27,7 +28,7 @@ const QUuid kSetFauna = QUuid::fromString(QStringLiteral("{5b0e8f4a-3c2d-4e71-9a
 // The GUIDs of shipped rows are made from their kind and name in this namespace.
 const QUuid kContentNamespace = QUuid::fromString(QStringLiteral("{6f1c2b0e-0d3a-4b5e-9c1f-7a2d4e8b9c30}"));
 
-QString Stage() { return qEnvironmentVariable("VALTOR_STAGE_DIR"); }
+QString Stage() { return StagedWorld::Stage(); }
 
 QUuid ContentGuid(const char* kind, const QString& name)
 {
@@ -53,22 +54,11 @@ protected:
     {
         FCClassInfo::InitializeClasses();
         FCReport::SetHook([](const FCReport::Message& message) { return message.defaultButton; });
-        sDir = std::make_unique<QTemporaryDir>();
-        const QString copy = sDir->filePath(QStringLiteral("rules.sqlite"));
-        sReady = QFile::copy(Stage() + QStringLiteral("/Database/rules_v30e.sqlite"), copy) &&
-                 DDatabase::StartUp(FCString(copy), nullptr);
-        if (sReady) {
-            DOptions::SetAppPath(FCString(Stage()));
-            DObjectManager::StartUp(nullptr);
-        }
+        sReady = sWorld.Start();
     }
     static void TearDownTestSuite()
     {
-        if (sReady) {
-            DObjectManager::ShutDown();
-            DDatabase::ShutDown();
-        }
-        sDir.reset();
+        sWorld.Stop();
         FCReport::SetHook({});
     }
     void SetUp() override { ASSERT_TRUE(sReady) << "no staged rules database"; }
@@ -86,7 +76,7 @@ protected:
         return character;
     }
 
-    static inline std::unique_ptr<QTemporaryDir> sDir;
+    static inline StagedWorld sWorld;
     static inline bool sReady = false;
 };
 

@@ -1,0 +1,31 @@
+#include "StagedWorld.h"
+
+#include "database/DDatabase.h"
+#include "documents/DObjectManager.h"
+#include "DOptions.h"
+#include "FCString.h"
+
+#include <QFile>
+
+bool StagedWorld::Start()
+{
+    mDir = std::make_unique<QTemporaryDir>();
+    const QString copy = mDir->filePath(QStringLiteral("rules.sqlite"));
+    mReady = QFile::copy(Stage() + QStringLiteral("/Database/rules_v30e.sqlite"), copy) &&
+             DDatabase::StartUp(FCString(copy), nullptr);
+    if (mReady) {
+        DOptions::SetAppPath(FCString(Stage()));
+        DObjectManager::StartUp(nullptr);
+    }
+    return mReady;
+}
+
+void StagedWorld::Stop()
+{
+    if (mReady) {
+        DObjectManager::ShutDown();
+        DDatabase::ShutDown();
+    }
+    mReady = false;
+    mDir.reset();
+}
