@@ -1,7 +1,10 @@
 // Treasure for every encounter level 1 to 20, a hundred hoards each, on the bundled rules
-// database: the time per level and in all. Run: core-treasure-bench [--database=<file>]
-// [--hoards=<n>] [--seed=<n>].
+// database: the time per level and in all, against the plain work of reading every row of the
+// tables the hoards are rolled on once (coins, goods, items, gems, art objects and the random
+// item tables). Run: core-treasure-bench [--database=<file>] [--hoards=<n>] [--seed=<n>].
 #include "FCRandom.h"
+#include "database/DDatabase.h"
+#include "database/DDatabaseTables.h"
 #include "documents/DTreasure.h"
 #include "documents/DTreasureGenerator.h"
 #include "records/DCurrency.h"
@@ -10,10 +13,56 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <ctime>
 #include <cstring>
+#include <vector>
+
+namespace {
+
+// Milliseconds to read every column of every row of the random-generation tables with plain
+// sqlite3, and how many rows they hold; -1 when the database does not open.
+double PlainTableReads(const QString& database, long& rows)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return -1;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    QStringList tables = {DDatabase::GetTableName(kTableInfoGem), DDatabase::GetTableName(kTableInfoArtObjects)};
+    sqlite3_stmt* names = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT name FROM sqlite_master WHERE (type='table') AND ((name LIKE 'Table 7-%') OR "
+                       "(name LIKE 'Master Random %') OR (name LIKE 'Random %'))",
+                       -1, &names, nullptr);
+    while (names != nullptr && sqlite3_step(names) == SQLITE_ROW)
+        tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(names, 0)));
+    sqlite3_finalize(names);
+    rows = 0;
+    for (QString table : tables) {
+        if (!table.startsWith(QLatin1Char('[')))
+            table = QLatin1Char('[') + table + QLatin1Char(']');
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, QStringLiteral("SELECT * FROM %1").arg(table).toUtf8().constData(), -1, &statement, nullptr);
+        while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
+            ++rows;
+            for (int column = 0; column < sqlite3_column_count(statement); ++column)
+                sqlite3_column_text(statement, column);
+        }
+        sqlite3_finalize(statement);
+    }
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    sqlite3_close(db);
+    return ms;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -69,7 +118,17 @@ int main(int argc, char** argv)
         DTreasureGenerator::GenerateTreasure(&hoard, 30, 1);
         epicItems += hoard.GetItemArray().GetSize();
     }
-    std::printf("level 30: %.1f ms for %d hoards, %ld items\n", double(epic.nsecsElapsed()) / 1e6, hoards, epicItems);
+    const double epicMs = double(epic.nsecsElapsed()) / 1e6;
+    std::printf("level 30: %.1f ms for %d hoards, %ld items\n", epicMs, hoards, epicItems);
+    long rows = 0;
+    std::vector<double> plains;
+    for (int run = 0; run < 5; ++run)
+        plains.push_back(PlainTableReads(database, rows));
+    const double plain = bench::Median(plains);
+    std::printf("plain work (every row of the treasure tables read once): %.1f ms, %ld rows\n", plain, rows);
+    if (plain > 0)
+        std::printf("x plain: %d hoards a level %.1f, %d hoards at level 30 %.1f\n", hoards, ms / 20.0 / plain, hoards,
+                    epicMs / plain);
     bench::StopRules();
     return messages == 0 ? 0 : 1;
 }
