@@ -1,7 +1,9 @@
 // XML export and transformation of a 10th-level wizard on the bundled rules database: the
 // time per call of the XML alone, of the stat block (XML, "Stat Block.xsl", text read back)
-// and of the HTML character sheet. Run: core-output-bench [--database=<file>] [--calls=<n>].
+// and of the HTML character sheet, against the plain work of loading the wizard's saved document
+// and writing the same XML text. Run: core-output-bench [--database=<file>] [--calls=<n>].
 #include "DOptions.h"
+#include "FCReport.h"
 #include "character/DCharacter.h"
 #include "character/DCharacterClass.h"
 #include "character/DChosenItem.h"
@@ -169,6 +171,31 @@ int main(int argc, char** argv)
         stream.flush();
         bytes = text.toUtf8().size();
     });
+    // The plain work: the same character read back from its document, the same bytes written.
+    QTemporaryDir plainDir;
+    const FCString saved(plainDir.filePath(QStringLiteral("wizard.chr")));
+    if (!character->SaveToFile(saved)) {
+        std::fprintf(stderr, "cannot save the wizard to %s\n", qPrintable(saved));
+        return 1;
+    }
+    QString xmlText;
+    {
+        QTextStream stream(&xmlText);
+        writeCharacterXML(character, stream, FCString("Character Sheet.xsl"), 0, false);
+    }
+    // The wizard's race is built in memory, without a document of its own to find on loading.
+    FCReport::SetHook([](const FCReport::Message&) { return QMessageBox::Ok; });
+    qint64 plainBytes = 0;
+    const Timing plain = PerCall(calls, [&] {
+        if (DCharacter* loaded = DCharacter::CreateFromFile(saved, false, nullptr))
+            loaded->Release();
+        QString text;
+        QTextStream stream(&text);
+        stream << xmlText;
+        stream.flush();
+        plainBytes = text.toUtf8().size();
+    });
+    bench::MessagesToStderr();
     QString block;
     const Timing text = PerCall(calls, [&] { DOutput::ExportToText(character, block); });
     QTemporaryDir dir;
@@ -178,10 +205,12 @@ int main(int argc, char** argv)
     std::printf("10th-level wizard, %d calls each, %lld bytes of XML, %lld characters of stat block\n", calls,
                 static_cast<long long>(bytes), static_cast<long long>(block.size()));
     std::printf("ms per call                          wall      cpu\n");
-    std::printf("XML export:                         %8.2f %8.2f\n", xml.wall, xml.cpu);
+    std::printf("plain (load document, write XML):   %8.2f %8.2f\n", plain.wall, plain.cpu);
+    std::printf("XML export:                         %8.2f %8.2f   x plain %.2f\n", xml.wall, xml.cpu,
+                plain.cpu > 0 ? xml.cpu / plain.cpu : 0.0);
     std::printf("XML + Stat Block.xsl to text:       %8.2f %8.2f\n", text.wall, text.cpu);
     std::printf("XML + Character Sheet.xsl to HTML:  %8.2f %8.2f%s\n", html.wall, html.cpu, ok ? "" : " (FAILED)");
     character->Release();
     bench::StopRules();
-    return ok && !block.isEmpty() ? 0 : 1;
+    return ok && !block.isEmpty() && plainBytes == bytes ? 0 : 1;
 }
