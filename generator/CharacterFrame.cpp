@@ -15,6 +15,7 @@
 #include "documents/DObjectManager.h"
 #include "documents/DOutput.h"
 #include "documents/DTable.h"
+#include "odbc/Connection.h"
 #include "odbc/Odbc.h"
 #include "records/Class.h"
 #include "rules/DHandBook.h"
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -381,9 +383,17 @@ void CharacterFrame::tabSelected(QWidget*)
     UpdateStatblock();
 }
 
+int CharacterFrame::sProgressDelay = 500;
+
+void CharacterFrame::SetProgressDelay(int milliseconds) { sProgressDelay = milliseconds; }
+
 void CharacterFrame::UpdateStatblock()
 {
     WaitCursor wait;
+    QList<QTreeWidgetItem*> rows;
+    for (QTreeWidgetItemIterator it(mList); *it != nullptr; ++it)
+        if ((*it)->childCount() == 0)
+            rows.append(*it);
     const FCString xmlPath = DOutput::MakeTemporaryPath(DOutput::kCharacterFolder, "xml");
     if (xmlPath.isEmpty())
         return;
@@ -396,13 +406,22 @@ void CharacterFrame::UpdateStatblock()
         QTextStream stream(&file);
         stream.setEncoding(QStringConverter::Utf8);
         DOutput::ExportToCompositeStart(stream);
-        for (QTreeWidgetItemIterator it(mList); *it != nullptr; ++it) {
-            QTreeWidgetItem* row = *it;
-            if (row->childCount() > 0)
-                continue;
-            Held<DCharacter> character(decodeItem(row));
-            if (character != nullptr)
-                DOutput::ExportToComposite(character.get(), stream, row->text(kColumnNumber).toInt());
+        // Many rows take a while: Cancel stops building and shows the characters built so far.
+        QProgressDialog progress(QStringLiteral("Building the stat block..."), QStringLiteral("Cancel"), 0,
+                                 int(rows.size()), this);
+        progress.setWindowTitle(QStringLiteral("Character Generator"));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(sProgressDelay);
+        progress.setValue(0);
+        {
+            odbc::ReadTransaction reading(DDatabase::GetConnection());
+            for (qsizetype done = 0; done < rows.size() && !progress.wasCanceled(); ++done) {
+                QTreeWidgetItem* row = rows.at(done);
+                Held<DCharacter> character(decodeItem(row));
+                if (character != nullptr)
+                    DOutput::ExportToComposite(character.get(), stream, row->text(kColumnNumber).toInt());
+                progress.setValue(int(done + 1));
+            }
         }
         DOutput::ExportToCompositeEnd(stream);
     }

@@ -20,7 +20,11 @@ public:
     ~CharacterFrame() override;
 
     QObject* qObject() { return this; }
+    // Builds every row's character into the stat block; past the progress delay a dialog shows
+    // how far it got and offers Cancel.
     void UpdateStatblock();
+    // How long the stat block builds before its progress dialog shows (tests show it at once).
+    static void SetProgressDelay(int milliseconds);
 
     // The word of an alignment text: "Good", else "Evil", else "Neutral" (letter case counts).
     static QString AlignmentWord(const QString& alignment);
@@ -45,6 +49,8 @@ protected:
     DCharacter* decodeItem(QTreeWidgetItem* row);
 
 private:
+    static int sProgressDelay;
+
     // The roll of the named table; missing tells with the warning's caption, or not at all
     // when empty. found says whether the table was there and loaded.
     FCString RollNamedTable(const QString& name, const QString& missingCaption, bool* found = nullptr);

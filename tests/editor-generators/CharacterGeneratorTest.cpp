@@ -24,6 +24,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -100,6 +101,7 @@ void CharacterGeneratorTest::cleanup()
     QVERIFY(gworld::SetMaxCharacterLevel(20));
     DOutput::SetDialogRunner({});
     GeneratorPanel::SetWindowManager(nullptr);
+    CharacterFrame::SetProgressDelay(500);
 }
 
 void CharacterGeneratorTest::alignmentWords_data()
@@ -458,6 +460,60 @@ void CharacterGeneratorTest::statBlockShowsEveryRowWithoutTabsOrLineFeeds()
     panel.mMainTabs->setCurrentIndex(0);
     QCOMPARE(GeneratorPanel::BlockOf(panel.mBlock), text);
     QCOMPARE(gworld::Reports().count(), 1);
+}
+
+void CharacterGeneratorTest::cancellingTheProgressKeepsTheCharactersBuiltSoFar()
+{
+    Panel panel;
+    panel.show();
+    for (const char* level : {"1", "16", "17", "20", "1", "16"})
+        AddRow(panel, {QStringLiteral("Human"), QStringLiteral("Fighter"), QStringLiteral("Neutral"), QLatin1String(level),
+                       QStringLiteral("1")});
+    QCOMPARE(panel.mList->topLevelItemCount(), 6);
+    // Without Cancel every row is built, the dialog shown at once and gone afterwards.
+    CharacterFrame::SetProgressDelay(0);
+    int shown = 0;
+    Qt::WindowModality modality = Qt::NonModal;
+    bool clicked = false;
+    bool cancel = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = panel.findChild<QProgressDialog*>();
+        if (dialog == nullptr || !dialog->isVisible())
+            return;
+        ++shown;
+        modality = dialog->windowModality();
+        if (cancel && !clicked) {
+            QPushButton* button = nullptr;
+            for (QPushButton* candidate : dialog->findChildren<QPushButton*>())
+                if (candidate->text() == QStringLiteral("Cancel"))
+                    button = candidate;
+            QVERIFY(button != nullptr);
+            clicked = true;
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+    watch.start();
+    panel.UpdateStatblock();
+    QVERIFY(shown > 0);
+    QCOMPARE(modality, Qt::WindowModal);
+    const QString whole = GeneratorPanel::BlockOf(panel.mBlock);
+    QVERIFY2(whole.count(QLatin1Char('[')) == 6, qPrintable(whole));
+
+    // Cancel stops building: the characters built so far show, the rows stay.
+    cancel = true;
+    panel.UpdateStatblock();
+    watch.stop();
+    QVERIFY(clicked);
+    const QString part = GeneratorPanel::BlockOf(panel.mBlock);
+    const int built = int(part.count(QLatin1Char('[')));
+    QVERIFY2(built >= 1 && built < 6, qPrintable(part));
+    QVERIFY(whole.startsWith(part.left(part.indexOf(QStringLiteral("<br/>")))));
+    QVERIFY(panel.mPrintButton->isEnabled());
+    QCOMPARE(panel.mList->topLevelItemCount(), 6);
+    QVERIFY(panel.findChild<QProgressDialog*>() == nullptr);
+    QCOMPARE(gworld::Reports().count(), 0);
 }
 
 void CharacterGeneratorTest::printShowsThePreview()
