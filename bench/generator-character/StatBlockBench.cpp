@@ -1,7 +1,8 @@
 // The character generator's stat block of 20 rows of 10th-level characters (every row's
 // character built from its pre-built document, exported into the composite document and
-// transformed) against loading the 20 documents alone, on the staged installation folder.
-// Prints both medians and their ratio.
+// transformed) against loading the 20 documents alone, and the stat block of 1,000 such rows
+// (the 20 fifty times over, each rolled afresh) against loading 1,000 documents, on the staged
+// installation folder. Prints the medians and their ratios; the 1,000 rows run a tenth as often.
 // Run: QT_QPA_PLATFORM=offscreen generator-character-bench [--app-dir=<stage>] [--runs=N]
 
 #include "CharacterFrame.h"
@@ -76,6 +77,31 @@ int main(int argc, char* argv[])
     const double block = bench::Median(blocks);
     std::printf("load 20 documents  %9.3f ms\nstat block of 20   %9.3f ms\nratio              %9.2f\n", load, block,
                 load > 0 ? block / load : 0.0);
+
+    for (int copy = 1; copy < 50; ++copy)
+        for (const auto& row : kRows)
+            panel.mList->addTopLevelItem(new QTreeWidgetItem({QLatin1String(row[0]), QLatin1String(row[1]),
+                                                              QStringLiteral("Neutral"), QStringLiteral("10"),
+                                                              QStringLiteral("1")}));
+    std::vector<double> manyLoads;
+    std::vector<double> manyBlocks;
+    for (int run = 0; run < qMax(1, runs / 10); ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int copy = 0; copy < 50; ++copy)
+            for (const QString& path : paths)
+                if (DCharacter* loaded = DCharacter::CreateFromFile(FCString(path), false, nullptr))
+                    loaded->Release();
+        manyLoads.push_back(double(timer.nsecsElapsed()) / 1e6);
+
+        timer.restart();
+        panel.UpdateStatblock();
+        manyBlocks.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    const double manyLoad = bench::Median(manyLoads);
+    const double manyBlock = bench::Median(manyBlocks);
+    std::printf("load 1,000 documents %9.3f ms\nstat block of 1,000  %9.3f ms\nratio                %9.2f\n", manyLoad,
+                manyBlock, manyLoad > 0 ? manyBlock / manyLoad : 0.0);
     DObjectManager::ShutDown();
     bench::StopInstalledRules();
     FCReport::SetHook({});
