@@ -16,6 +16,9 @@ Connection::Connection(void* dbc)
 
 Connection::~Connection()
 {
+    for (PreparedStatement* statement : std::as_const(mCached))
+        delete statement;
+    mCached.clear();
     const auto statements = mStatements;
     for (Statement* statement : statements)
         statement->detach();
@@ -77,6 +80,16 @@ PreparedStatement* Connection::prepareStatement(const QString& sql, int resultSe
         delete statement;
         throw;
     }
+    return statement;
+}
+
+PreparedStatement* Connection::cachedStatement(const QString& sql)
+{
+    const auto found = mCached.constFind(sql);
+    if (found != mCached.constEnd())
+        return found.value()->getResultSet() == nullptr ? found.value() : nullptr;
+    PreparedStatement* statement = prepareStatement(sql);
+    mCached.insert(sql, statement);
     return statement;
 }
 

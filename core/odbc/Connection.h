@@ -2,6 +2,7 @@
 
 #include "odbc/Types.h"
 
+#include <QHash>
 #include <QString>
 #include <set>
 
@@ -20,6 +21,12 @@ public:
     Statement* createStatement(int resultSetType, int resultSetConcurrency);
     PreparedStatement* prepareStatement(const QString& sql);
     PreparedStatement* prepareStatement(const QString& sql, int resultSetType, int resultSetConcurrency);
+
+    // A statement of this text prepared once and kept by the connection for the queries run
+    // over and over (the driver's preparing costs more than most of them). Null while the kept
+    // statement's result set is still being read: the caller then prepares one of its own.
+    // The caller closes the result set when done and never deletes the statement.
+    PreparedStatement* cachedStatement(const QString& sql);
 
     bool getAutoCommit() const { return mAutoCommit; }
     // Reads between these run in one transaction, so the database is locked once for all of
@@ -51,6 +58,7 @@ private:
     bool mAutoCommit = true;
     int mGetDataExtensions = -1; // SQL_GETDATA_EXTENSIONS, -1 until asked
     std::set<Statement*> mStatements;
+    QHash<QString, PreparedStatement*> mCached;
     int mReadingDepth = 0;
     bool mReading = false; // a transaction begun by beginReading is open
 };

@@ -21,6 +21,8 @@ public:
     bool execute(const QString& sql);
 
     ResultSet* getResultSet() const { return mResultSet; }
+    // Deletes the open result set and frees the driver's cursor; the statement can run again.
+    void closeResultSet();
     int getUpdateCount() const { return mUpdateCount; }
     Connection* getConnection() const { return mConnection; }
     int getResultSetType() const { return mResultSetType; }
@@ -32,7 +34,6 @@ protected:
     Statement(Connection* connection, void* handle, int resultSetType, int resultSetConcurrency);
 
     void* handle() const;
-    void closeResultSet();
     // Deletes the open result set without touching the driver's cursor.
     void dropResultSet();
     // Runs after a successful execution: makes the result set or takes the row count.

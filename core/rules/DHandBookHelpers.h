@@ -28,7 +28,24 @@ template <class Bind, class Row> bool ForEachRow(const QString& sql, Bind&& bind
     if (connection == nullptr)
         return false;
     try {
-        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(sql));
+        // The connection keeps the statement of each text; a query asked again while its rows are
+        // still being read (from inside the row function) gets one of its own.
+        std::unique_ptr<odbc::PreparedStatement> own;
+        odbc::PreparedStatement* statement = connection->cachedStatement(sql);
+        if (statement == nullptr) {
+            own.reset(connection->prepareStatement(sql));
+            statement = own.get();
+        }
+        struct Release
+        {
+            odbc::PreparedStatement* kept;
+            ~Release()
+            {
+                if (kept != nullptr)
+                    kept->closeResultSet();
+            }
+        } release{own ? nullptr : statement};
+        statement->clearParameters();
         bind(*statement);
         odbc::ResultSet* rows = statement->executeQuery();
         while (rows->next())

@@ -407,6 +407,39 @@ TEST_F(OdbcTest, PreparedParametersAreCheckedAndReused)
     EXPECT_EQ(rs->getInt(1), 0);
 }
 
+// A kept statement serves every later asking of its text, but never one asked while its rows
+// are still being read; it sees writes made in between and goes with its connection.
+TEST_F(OdbcTest, CachedStatementsAreKeptButNeverSharedWhileRead)
+{
+    const QString sql = QStringLiteral("SELECT Name FROM [info Item] WHERE Id>=? ORDER BY Id");
+    PreparedStatement* kept = connection->cachedStatement(sql);
+    ASSERT_NE(kept, nullptr);
+    kept->setInt(1, 1);
+    ResultSet* outer = kept->executeQuery();
+    ASSERT_TRUE(outer->next());
+    EXPECT_EQ(connection->cachedStatement(sql), nullptr); // still being read: the caller prepares its own
+    std::unique_ptr<PreparedStatement> own(connection->prepareStatement(sql));
+    own->setInt(1, 2);
+    ResultSet* inner = own->executeQuery();
+    ASSERT_TRUE(inner->next());
+    EXPECT_EQ(inner->getString(1), QStringLiteral("Rope"));
+    ASSERT_TRUE(outer->next()); // the outer reading goes on where it was
+    EXPECT_EQ(outer->getString(1), QStringLiteral("Rope"));
+    kept->closeResultSet();
+
+    std::unique_ptr<Statement> write(connection->createStatement());
+    EXPECT_EQ(write->executeUpdate(QStringLiteral("UPDATE [info Item] SET Name='Rope, silk' WHERE Id=2")), 1);
+    EXPECT_EQ(connection->cachedStatement(sql), kept);
+    kept->clearParameters();
+    kept->setInt(1, 2);
+    ResultSet* again = kept->executeQuery();
+    ASSERT_TRUE(again->next());
+    EXPECT_EQ(again->getString(1), QStringLiteral("Rope, silk"));
+    kept->closeResultSet();
+    EXPECT_NE(connection->cachedStatement(QStringLiteral("SELECT 1")), kept);
+    connection.reset(); // the kept statements go with the connection (sanitizer builds see a leak or a double free)
+}
+
 TEST_F(OdbcTest, TransactionsCommitAndRollBack)
 {
     std::unique_ptr<Statement> statement(connection->createStatement());
