@@ -54,6 +54,45 @@ template <class Read> bool QueryFirstRow(const QString& sql, Read&& read, bool r
     }
 }
 
+// Hands each row of sql, run with values bound as texts, to row until it returns false; for the
+// queries asked over and over, whose statements the connection prepares once and keeps (a query
+// asked again while its rows are read prepares its own). False without a connection or after an
+// error (reported).
+template <class Row> bool ForEachKeptRow(const QString& sql, const QStringList& values, Row&& row)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return false;
+    try {
+        std::unique_ptr<odbc::PreparedStatement> own;
+        odbc::PreparedStatement* statement = connection->cachedStatement(sql);
+        if (statement == nullptr) {
+            own.reset(connection->prepareStatement(sql));
+            statement = own.get();
+        }
+        struct Close
+        {
+            odbc::PreparedStatement* kept;
+            ~Close()
+            {
+                if (kept != nullptr)
+                    kept->closeResultSet();
+            }
+        } close{own ? nullptr : statement};
+        statement->clearParameters();
+        for (int i = 0; i < values.size(); ++i)
+            statement->setString(i + 1, values[i]);
+        odbc::ResultSet* rows = statement->executeQuery();
+        while (rows->next())
+            if (!row(rows))
+                break;
+        return true;
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+        return false;
+    }
+}
+
 int Low32(qint64 value) { return int(quint32(quint64(value))); }
 
 } // namespace
@@ -73,15 +112,28 @@ FCString DDatabase::MakeSourceFilter(int table, bool where, FCString alias)
         return FCString();
     if (mFilteredSources.isEmpty() && GetConnection() != nullptr) {
         QString sources;
+        odbc::Connection* connection = GetConnection();
         try {
-            std::unique_ptr<odbc::Statement> statement(GetConnection()->createStatement());
-            odbc::ResultSet* row =
-                statement->executeQuery(QStringLiteral("SELECT * FROM %1 WHERE ([Load]=0)").arg(GetTableName(193)));
-            while (row->next()) {
-                if (!sources.isEmpty())
-                    sources += QLatin1Char(',');
-                sources += toODBCString(row->getGUID(QStringLiteral("Guid")));
+            // Asked before nearly every filtered query while every set is loaded: kept prepared.
+            const QString sql = QStringLiteral("SELECT * FROM %1 WHERE ([Load]=0)").arg(GetTableName(193));
+            std::unique_ptr<odbc::PreparedStatement> own;
+            odbc::PreparedStatement* statement = connection->cachedStatement(sql);
+            if (statement == nullptr) {
+                own.reset(connection->prepareStatement(sql));
+                statement = own.get();
             }
+            odbc::ResultSet* row = statement->executeQuery();
+            try {
+                while (row->next()) {
+                    if (!sources.isEmpty())
+                        sources += QLatin1Char(',');
+                    sources += toODBCString(row->getGUID(QStringLiteral("Guid")));
+                }
+            } catch (...) {
+                statement->closeResultSet();
+                throw;
+            }
+            statement->closeResultSet();
         } catch (const std::exception& error) {
             // A broken set table would otherwise raise a box for every filtered query.
             if (!mFilterFailureReported) {
@@ -148,10 +200,17 @@ bool DDatabase::GetInfo(int table, const QUuid& guid, DInfo* info)
 
 bool DDatabase::GetInfo(int table, const QUuid& guid, DInfo* info, FCString column)
 {
-    return GetInfo(QStringLiteral("SELECT * FROM %1 WHERE (%2=%3)%4")
-                       .arg(GetTableName(table), column, toODBCString(guid),
-                            MakeSourceFilter(table, false, FCString())),
-                   info);
+    // Asked for row after row (every spell of an export): the statement is kept, the GUID bound.
+    bool found = false;
+    ForEachKeptRow(QStringLiteral("SELECT * FROM %1 WHERE (%2=?)%3")
+                       .arg(GetTableName(table), column, MakeSourceFilter(table, false, FCString())),
+                   {toGuidText(guid)}, [&](odbc::ResultSet* row) {
+                       if (info != nullptr)
+                           info->SetData(row);
+                       found = true;
+                       return false;
+                   });
+    return found;
 }
 
 bool DDatabase::GetInfo(int table, const QUuid& guid, const QUuid& subGuid, DInfo* info)
