@@ -280,8 +280,15 @@ bool DDatabase::GetHelpText(int table, int id, int subId, FCString& out)
 
 bool DDatabase::GetHelpText(int table, const QUuid& guid, FCString& out)
 {
-    return ReadHelpText(
-        QStringLiteral("SELECT HelpText FROM %1 WHERE (Guid=%2)").arg(GetTableName(table), toODBCString(guid)), out);
+    // Asked for every skill and feat of an export: the statement is kept, the GUID bound.
+    bool found = false;
+    ForEachKeptRow(QStringLiteral("SELECT HelpText FROM %1 WHERE (Guid=?)").arg(GetTableName(table)), {toGuidText(guid)},
+                   [&](odbc::ResultSet* row) {
+                       out = row->getString(QStringLiteral("HelpText"));
+                       found = true;
+                       return false;
+                   });
+    return found;
 }
 
 bool DDatabase::GetHelpText(int table, const QUuid& guid, const QUuid& subGuid, FCString& out)
