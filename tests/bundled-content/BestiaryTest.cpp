@@ -101,10 +101,10 @@ protected:
     static inline QStringList sReports;
 };
 
-// The facts' rows, when the facts are beside the checkout.
+// The facts' rows (the generators keep a copy of the facts' bestiary in the project).
 QStringList FactRows()
 {
-    QFile csv(Source() + QStringLiteral("/../shared/rules-facts/monsters.csv"));
+    QFile csv(Source() + QStringLiteral("/database/races/monsters.csv"));
     QStringList names;
     if (!csv.open(QIODevice::ReadOnly))
         return names;
