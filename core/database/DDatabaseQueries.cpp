@@ -64,22 +64,7 @@ template <class Row> bool ForEachKeptRow(const QString& sql, const QStringList& 
     if (connection == nullptr)
         return false;
     try {
-        std::unique_ptr<odbc::PreparedStatement> own;
-        odbc::PreparedStatement* statement = connection->cachedStatement(sql);
-        if (statement == nullptr) {
-            own.reset(connection->prepareStatement(sql));
-            statement = own.get();
-        }
-        struct Close
-        {
-            odbc::PreparedStatement* kept;
-            ~Close()
-            {
-                if (kept != nullptr)
-                    kept->closeResultSet();
-            }
-        } close{own ? nullptr : statement};
-        statement->clearParameters();
+        odbc::KeptStatement statement(connection, sql);
         for (int i = 0; i < values.size(); ++i)
             statement->setString(i + 1, values[i]);
         odbc::ResultSet* rows = statement->executeQuery();

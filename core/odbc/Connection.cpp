@@ -93,6 +93,25 @@ PreparedStatement* Connection::cachedStatement(const QString& sql)
     return statement;
 }
 
+KeptStatement::KeptStatement(Connection* connection, const QString& sql)
+    : mStatement(connection->cachedStatement(sql))
+{
+    if (mStatement == nullptr) {
+        mStatement = connection->prepareStatement(sql);
+        mOwn = true;
+    } else {
+        mStatement->clearParameters();
+    }
+}
+
+KeptStatement::~KeptStatement()
+{
+    if (mOwn)
+        delete mStatement;
+    else
+        mStatement->closeResultSet();
+}
+
 bool Connection::run(const char* sql)
 {
     SQLHSTMT h = SQL_NULL_HSTMT;

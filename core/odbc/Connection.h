@@ -63,6 +63,26 @@ private:
     bool mReading = false; // a transaction begun by beginReading is open
 };
 
+// A statement of one text for one run: the connection's kept statement while it is free,
+// otherwise one of its own (a query asked again while its rows are still read). The kept
+// statement's parameters are cleared at the start and its result set closed at the end, so
+// it is free again however the run ends. Preparing may throw SQLException.
+class KeptStatement
+{
+public:
+    KeptStatement(Connection* connection, const QString& sql);
+    ~KeptStatement();
+    KeptStatement(const KeptStatement&) = delete;
+    KeptStatement& operator=(const KeptStatement&) = delete;
+
+    PreparedStatement& operator*() const { return *mStatement; }
+    PreparedStatement* operator->() const { return mStatement; }
+
+private:
+    PreparedStatement* mStatement = nullptr;
+    bool mOwn = false;
+};
+
 // One operation's reads in one transaction (see Connection::beginReading). A null
 // connection does nothing.
 class ReadTransaction

@@ -30,22 +30,7 @@ template <class Bind, class Row> bool ForEachRow(const QString& sql, Bind&& bind
     try {
         // The connection keeps the statement of each text; a query asked again while its rows are
         // still being read (from inside the row function) gets one of its own.
-        std::unique_ptr<odbc::PreparedStatement> own;
-        odbc::PreparedStatement* statement = connection->cachedStatement(sql);
-        if (statement == nullptr) {
-            own.reset(connection->prepareStatement(sql));
-            statement = own.get();
-        }
-        struct Release
-        {
-            odbc::PreparedStatement* kept;
-            ~Release()
-            {
-                if (kept != nullptr)
-                    kept->closeResultSet();
-            }
-        } release{own ? nullptr : statement};
-        statement->clearParameters();
+        odbc::KeptStatement statement(connection, sql);
         bind(*statement);
         odbc::ResultSet* rows = statement->executeQuery();
         while (rows->next())

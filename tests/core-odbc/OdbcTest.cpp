@@ -437,6 +437,19 @@ TEST_F(OdbcTest, CachedStatementsAreKeptButNeverSharedWhileRead)
     EXPECT_EQ(again->getString(1), QStringLiteral("Rope, silk"));
     kept->closeResultSet();
     EXPECT_NE(connection->cachedStatement(QStringLiteral("SELECT 1")), kept);
+    // KeptStatement takes the kept one when free, its own when not, and frees the kept one again.
+    {
+        KeptStatement outer(connection.get(), sql);
+        EXPECT_EQ(&*outer, kept);
+        outer->setInt(1, 1);
+        ASSERT_TRUE(outer->executeQuery()->next());
+        KeptStatement inner(connection.get(), sql);
+        EXPECT_NE(&*inner, kept);
+        inner->setInt(1, 3);
+        EXPECT_TRUE(inner->executeQuery()->next());
+        EXPECT_TRUE(outer->getResultSet()->next());
+    }
+    EXPECT_EQ(connection->cachedStatement(sql), kept);
     connection.reset(); // the kept statements go with the connection (sanitizer builds see a leak or a double free)
 }
 
