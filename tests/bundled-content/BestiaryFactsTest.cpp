@@ -154,21 +154,14 @@ struct Tally
     int total = 0;
 };
 
-class BestiaryFacts : public ::testing::Test
+class BestiaryFacts : public StagedWorldTest
 {
 protected:
     static void SetUpTestSuite()
     {
-        FCClassInfo::InitializeClasses();
-        FCReport::SetHook([](const FCReport::Message& message) { return message.defaultButton; });
-        sReady = sWorld.Start();
-        if (sReady)
+        StagedWorldTest::SetUpTestSuite();
+        if (sWorld.IsReady())
             Compare();
-    }
-    static void TearDownTestSuite()
-    {
-        sWorld.Stop();
-        FCReport::SetHook({});
     }
 
     static void Count(const char* field, bool agree, const QString& monster, const QString& expected,
@@ -314,8 +307,6 @@ protected:
         }
     }
 
-    static inline StagedWorld sWorld;
-    static inline bool sReady = false;
     static inline int sRows = 0;
     static inline QStringList sMissing;
     static inline QStringList sMismatches;
@@ -324,7 +315,7 @@ protected:
 
 TEST_F(BestiaryFacts, EveryMonsterAgreesWithItsBlockFieldByField)
 {
-    ASSERT_TRUE(sReady) << "no staged rules database";
+    ASSERT_TRUE(sWorld.IsReady()) << "no staged rules database";
     ASSERT_GT(sRows, 500) << "the facts are not in database/races/monsters.csv";
     EXPECT_TRUE(sMissing.isEmpty()) << sMissing.join(QStringLiteral(", ")).toStdString();
 

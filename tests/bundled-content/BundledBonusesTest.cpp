@@ -119,21 +119,9 @@ Measure Ability(int ability)
     return [ability](DCharacter* c) { return c->GetAbilityStat(ability); };
 }
 
-class BundledBonuses : public ::testing::Test
+class BundledBonuses : public StagedWorldTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        FCClassInfo::InitializeClasses();
-        FCReport::SetHook([](const FCReport::Message& message) { return message.defaultButton; });
-        sReady = sWorld.Start();
-    }
-    static void TearDownTestSuite()
-    {
-        sWorld.Stop();
-        FCReport::SetHook({});
-    }
-    void SetUp() override { ASSERT_TRUE(sReady) << "no staged rules database"; }
 
     // A 1st-level human fighter with average hit points, set up as New Character does.
     static Character Fighter()
@@ -192,8 +180,6 @@ protected:
             nullptr);
     }
 
-    static inline StagedWorld sWorld;
-    static inline bool sReady = false;
 };
 
 TEST_F(BundledBonuses, FeatsAddTheirNumbersToANewCharacter)

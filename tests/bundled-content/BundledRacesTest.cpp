@@ -47,21 +47,9 @@ struct Released
 };
 using Character = std::unique_ptr<DCharacter, Released>;
 
-class BundledRaces : public ::testing::Test
+class BundledRaces : public StagedWorldTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        FCClassInfo::InitializeClasses();
-        FCReport::SetHook([](const FCReport::Message& message) { return message.defaultButton; });
-        sReady = sWorld.Start();
-    }
-    static void TearDownTestSuite()
-    {
-        sWorld.Stop();
-        FCReport::SetHook({});
-    }
-    void SetUp() override { ASSERT_TRUE(sReady) << "no staged rules database"; }
 
     // A new character of a core race with levels of one class, set up as New Character does.
     static Character Make(const QString& race, const QUuid& classGuid, int levels)
@@ -76,8 +64,6 @@ protected:
         return character;
     }
 
-    static inline StagedWorld sWorld;
-    static inline bool sReady = false;
 };
 
 int RaceMod(DCharacter* character, const QString& skillName)

@@ -3,6 +3,8 @@
 #include "database/DDatabase.h"
 #include "documents/DObjectManager.h"
 #include "DOptions.h"
+#include "FCObject.h"
+#include "FCReport.h"
 #include "FCString.h"
 
 #include <QFile>
@@ -28,4 +30,17 @@ void StagedWorld::Stop()
     }
     mReady = false;
     mDir.reset();
+}
+
+void StagedWorldTest::SetUpTestSuite()
+{
+    FCClassInfo::InitializeClasses();
+    FCReport::SetHook([](const FCReport::Message& message) { return message.defaultButton; });
+    sWorld.Start();
+}
+
+void StagedWorldTest::TearDownTestSuite()
+{
+    sWorld.Stop();
+    FCReport::SetHook({});
 }

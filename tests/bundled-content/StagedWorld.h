@@ -3,6 +3,7 @@
 // no test changes what ships) and the document sets of its source sets.
 #include <QString>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <memory>
 
 class StagedWorld
@@ -19,4 +20,16 @@ public:
 private:
     std::unique_ptr<QTemporaryDir> mDir;
     bool mReady = false;
+};
+
+// A suite on the staged world, started once for the suite; reports are answered with their
+// default button.
+class StagedWorldTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override { ASSERT_TRUE(sWorld.IsReady()) << "no staged rules database"; }
+
+    static inline StagedWorld sWorld;
 };
