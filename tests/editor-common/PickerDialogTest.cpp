@@ -53,25 +53,36 @@ protected:
         mLongsword = GuidOf("[info Weapons]", "Longsword");
         mRapier = GuidOf("[info Weapons]", "Rapier");
     }
+    // A 4th-level fighter with Weapon Focus in the longsword and the rapier and Weapon
+    // Specialization in the longsword.
+    DCharacter* SpecializingFighter()
+    {
+        DCharacter* fighter = NewCharacter(mFighter, 4);
+        const QUuid sub = PickerMulti::WeaponSubTarget();
+        GiveFeat(fighter, kFeatWeaponFocus, mLongsword, sub);
+        GiveFeat(fighter, kFeatWeaponFocus, mRapier, sub);
+        GiveFeat(fighter, kFeatWeaponSpecialization, mLongsword, sub);
+        return fighter;
+    }
+    // The picker set up to choose the target of one more Weapon Specialization.
+    static void PickSpecializationTarget(PickerMulti& picker, DCharacter* fighter)
+    {
+        DPickFeatTargetValues values;
+        values.charRace = fighter;
+        values.isCharacter = true;
+        values.feat = Feat::getInfo(kFeatWeaponSpecialization);
+        values.enforcePrereqs = true;
+        values.targetCount = 1;
+        picker.SetupForPickFeatTarget(values);
+    }
     QUuid mFighter, mRanger, mLongsword, mRapier;
 };
 
 TEST_F(PickerDialog, FeatTargetsByClicks)
 {
-    Held<DCharacter> fighter(NewCharacter(mFighter, 4));
-    const QUuid sub = PickerMulti::WeaponSubTarget();
-    GiveFeat(fighter.get(), kFeatWeaponFocus, mLongsword, sub);
-    GiveFeat(fighter.get(), kFeatWeaponFocus, mRapier, sub);
-    GiveFeat(fighter.get(), kFeatWeaponSpecialization, mLongsword, sub);
-
+    Held<DCharacter> fighter(SpecializingFighter());
     PickerMulti picker(nullptr, "Picker", true, 432, 1);
-    DPickFeatTargetValues values;
-    values.charRace = fighter.get();
-    values.isCharacter = true;
-    values.feat = Feat::getInfo(kFeatWeaponSpecialization);
-    values.enforcePrereqs = true;
-    values.targetCount = 1;
-    picker.SetupForPickFeatTarget(values);
+    PickSpecializationTarget(picker, fighter.get());
     EXPECT_EQ(picker.windowTitle(), QStringLiteral("Select Targets for Weapon Specialization"));
     QTreeWidget* from = picker.GetFromList();
     QTreeWidget* to = picker.GetToList();
@@ -124,20 +135,9 @@ TEST_F(PickerDialog, FeatTargetsByClicks)
 // Add follows the row the mouse chose, not the one chosen before it.
 TEST_F(PickerDialog, AddFollowsTheClickedTarget)
 {
-    Held<DCharacter> fighter(NewCharacter(mFighter, 4));
-    const QUuid sub = PickerMulti::WeaponSubTarget();
-    GiveFeat(fighter.get(), kFeatWeaponFocus, mLongsword, sub);
-    GiveFeat(fighter.get(), kFeatWeaponFocus, mRapier, sub);
-    GiveFeat(fighter.get(), kFeatWeaponSpecialization, mLongsword, sub);
-
+    Held<DCharacter> fighter(SpecializingFighter());
     PickerMulti picker(nullptr, "Picker", true, 432, 1);
-    DPickFeatTargetValues values;
-    values.charRace = fighter.get();
-    values.isCharacter = true;
-    values.feat = Feat::getInfo(kFeatWeaponSpecialization);
-    values.enforcePrereqs = true;
-    values.targetCount = 1;
-    picker.SetupForPickFeatTarget(values);
+    PickSpecializationTarget(picker, fighter.get());
     picker.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
     QTreeWidget* from = picker.GetFromList();
