@@ -1,3 +1,4 @@
+#include "ClickRow.h"
 #include "database/DDatabase.h"
 #include "database/DSimpleInfo.h"
 #include "FCFile.h"
@@ -151,20 +152,7 @@ public:
 // The row of a tree reached through the texts of column 0, level by level.
 QTreeWidgetItem* treePath(QTreeWidget* tree, const QStringList& path)
 {
-    QTreeWidgetItem* item = nullptr;
-    for (const QString& part : path) {
-        QTreeWidgetItem* next = nullptr;
-        const int count = item != nullptr ? item->childCount() : tree->topLevelItemCount();
-        for (int i = 0; i < count && next == nullptr; ++i) {
-            QTreeWidgetItem* candidate = item != nullptr ? item->child(i) : tree->topLevelItem(i);
-            if (candidate->text(0) == part)
-                next = candidate;
-        }
-        if (next == nullptr)
-            return nullptr;
-        item = next;
-    }
-    return item;
+    return TreeRow(tree, path);
 }
 
 // File > New Monster..., the monster's row double-clicked: its window.

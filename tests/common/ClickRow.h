@@ -5,6 +5,7 @@
 // current row before the selection, in the order a real click does. The list must be shown.
 
 #include <QListWidget>
+#include <QStringList>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -48,4 +49,24 @@ inline bool ClickRow(QTableWidget* table, QTableWidgetItem* cell, Qt::KeyboardMo
         return false;
     table->scrollToItem(cell);
     return clickrow::ClickAt(table, table->visualItemRect(cell), modifiers);
+}
+
+// The row of a tree reached through the texts of column 0, level by level; null when a level
+// has no such row.
+inline QTreeWidgetItem* TreeRow(QTreeWidget* tree, const QStringList& path)
+{
+    QTreeWidgetItem* item = nullptr;
+    for (const QString& part : path) {
+        QTreeWidgetItem* next = nullptr;
+        const int count = item != nullptr ? item->childCount() : tree->topLevelItemCount();
+        for (int i = 0; i < count && next == nullptr; ++i) {
+            QTreeWidgetItem* candidate = item != nullptr ? item->child(i) : tree->topLevelItem(i);
+            if (candidate->text(0) == part)
+                next = candidate;
+        }
+        if (next == nullptr)
+            return nullptr;
+        item = next;
+    }
+    return item;
 }

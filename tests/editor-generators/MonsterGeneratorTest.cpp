@@ -1,5 +1,6 @@
 // The monster generator: the tree of monster documents, the advancement, the stat block and
 // Jump.
+#include "ClickRow.h"
 #include "MonsterGeneratorTest.h"
 
 #include "DOptions.h"
@@ -71,20 +72,7 @@ QString Shape(QTreeWidget* view)
 
 QTreeWidgetItem* Find(QTreeWidget* view, const QString& path)
 {
-    QTreeWidgetItem* item = nullptr;
-    for (const QString& part : path.split(QLatin1Char('/'))) {
-        QTreeWidgetItem* next = nullptr;
-        const int count = item != nullptr ? item->childCount() : view->topLevelItemCount();
-        for (int i = 0; i < count && next == nullptr; ++i) {
-            QTreeWidgetItem* candidate = item != nullptr ? item->child(i) : view->topLevelItem(i);
-            if (candidate->text(0) == part)
-                next = candidate;
-        }
-        if (next == nullptr)
-            return nullptr;
-        item = next;
-    }
-    return item;
+    return TreeRow(view, path.split(QLatin1Char('/')));
 }
 
 } // namespace

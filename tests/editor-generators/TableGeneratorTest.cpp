@@ -1,5 +1,6 @@
 // The table generator: the tree of tables, rolls with every count kind, nested tables, results
 // with documents of their own and their clean-up, the bounds of one Generate, renaming.
+#include "ClickRow.h"
 #include "TableGeneratorTest.h"
 
 #include "FCRandom.h"
@@ -132,20 +133,7 @@ bool Save(const QString& name, int count, int die, int modifier, const QList<Spe
 
 QTreeWidgetItem* Leaf(QTreeWidget* view, const QStringList& path)
 {
-    QTreeWidgetItem* item = nullptr;
-    for (const QString& part : path) {
-        QTreeWidgetItem* next = nullptr;
-        const int count = item != nullptr ? item->childCount() : view->topLevelItemCount();
-        for (int i = 0; i < count && next == nullptr; ++i) {
-            QTreeWidgetItem* candidate = item != nullptr ? item->child(i) : view->topLevelItem(i);
-            if (candidate->text(0) == part)
-                next = candidate;
-        }
-        if (next == nullptr)
-            return nullptr;
-        item = next;
-    }
-    return item;
+    return TreeRow(view, path);
 }
 
 // Rolls the table of that tree path.
