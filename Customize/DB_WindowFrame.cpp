@@ -18,6 +18,7 @@
 #include "common/Util.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -130,6 +131,15 @@ void DB_WindowFrame::CreatePage(int id)
     if (page == nullptr)
         return;
     mPages[size_t(id)] = page;
+    // Captions were given fixed widths for one font; in a wider font they widen to their text
+    // rather than cut it.
+    for (QLabel* label : page->findChildren<QLabel*>())
+        if (label->minimumWidth() == label->maximumWidth() && !label->wordWrap() && label->pixmap().isNull()) {
+            const int text = label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin()
+                             + 2 * label->frameWidth();
+            if (label->maximumWidth() < text)
+                label->setFixedWidth(text);
+        }
     // The page area grows to what the page's layout needs, and the window with it: a page
     // squeezed below that cuts its captions.
     const QSize needed = page->minimumSizeHint().expandedTo(page->minimumSize());

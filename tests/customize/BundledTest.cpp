@@ -123,13 +123,13 @@ void BundledTest::defaultSizeShowsEveryCaptionWhole()
         for (QLabel* label : page->findChildren<QLabel*>()) {
             if (!label->isVisibleTo(&window) || label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull())
                 continue;
-            // A caption of fixed width is not squeezed by the window's size.
-            if (label->minimumWidth() == label->maximumWidth())
-                continue;
             ++captions;
             const QString where = kind + QStringLiteral(": ") + label->text();
             QVERIFY2(label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text()),
                      qPrintable(where));
+            // A caption of fixed width is not squeezed by the window's size.
+            if (label->minimumWidth() == label->maximumWidth())
+                continue;
             const QRect shown(label->mapTo(frame->mLocFrame, QPoint(0, 0)), label->size());
             QVERIFY2(area.contains(shown), qPrintable(where));
         }
@@ -212,4 +212,16 @@ void BundledTest::screenshots()
     page->mFavoredWeapon->click();
     QVERIFY(saved);
     QCOMPARE(chosen.size(), 2);
+
+    // Pages whose captions are widened to the font's text.
+    for (const char* kind : {"Domains", "Magic Items", "Templates"}) {
+        QListWidgetItem* row = frame->mFrameList->findItems(QString::fromLatin1(kind), Qt::MatchExactly).value(0);
+        QVERIFY2(ClickRow(frame->mFrameList, row), kind);
+        DB_Frame* shown = frame->GetPage(frame->GetCurrentPage());
+        if (auto* list = shown->findChild<QTreeWidget*>(QStringLiteral("mList")); list != nullptr && list->topLevelItemCount() > 0)
+            QVERIFY2(ClickRow(list, list->topLevelItem(0)), kind);
+        QTest::qWait(200);
+        const QString file = QStringLiteral("customize-%1.png").arg(QString::fromLatin1(kind).toLower().replace(' ', '-'));
+        QVERIFY(window.grab().save(QDir(folder).filePath(file)));
+    }
 }
