@@ -1,7 +1,10 @@
 // Treasure for every encounter level 1 to 20, a hundred hoards each, on the bundled rules
 // database: the time per level and in all, against the plain work of reading every row of the
 // tables the hoards are rolled on once (coins, goods, items, gems, art objects and the random
-// item tables). Run: core-treasure-bench [--database=<file>] [--hoards=<n>] [--seed=<n>].
+// item tables). Prints a digest of every hoard as its document holds it, so that a change can
+// show it made the same hoards from the same seed.
+// Run: core-treasure-bench [--database=<file>] [--hoards=<n>] [--seed=<n>].
+#include "FCArchive.h"
 #include "FCRandom.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
@@ -11,6 +14,8 @@
 
 #include "../common/BundledRules.h"
 
+#include <QCryptographicHash>
+#include <QDataStream>
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
@@ -62,6 +67,18 @@ double PlainTableReads(const QString& database, long& rows)
     return ms;
 }
 
+// Adds the hoard's document bytes to the digest.
+void AddToDigest(QCryptographicHash& digest, const DTreasure& hoard)
+{
+    QByteArray bytes;
+    {
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        FCArchive archive(&stream, FCArchive::Storing, false);
+        archive.WriteObject(&hoard);
+    }
+    digest.addData(bytes);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -88,6 +105,8 @@ int main(int argc, char** argv)
     const std::clock_t cpuStart = std::clock();
     long items = 0;
     qint64 copper = 0;
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    QCryptographicHash epicDigest(QCryptographicHash::Sha1);
     std::printf("level  ms for %d hoards  items\n", hoards);
     for (int level = 1; level <= 20; ++level) {
         QElapsedTimer timer;
@@ -100,6 +119,7 @@ int main(int argc, char** argv)
             DCurrency value;
             hoard.GetTotalCost(value);
             copper += value.GetCopperCost();
+            AddToDigest(digest, hoard);
         }
         items += levelItems;
         std::printf("%5d  %16.1f  %5ld\n", level, double(timer.nsecsElapsed()) / 1e6, levelItems);
@@ -109,6 +129,8 @@ int main(int argc, char** argv)
     const double cpu = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     std::printf("all 20 levels: %.1f ms (%.1f ms of processor time), %.3f ms per hoard, %ld items, %d messages\n", ms, cpu,
                 ms / (20.0 * hoards), items, messages);
+    std::printf("all 20 levels: %lld copper in all, digest %s\n", static_cast<long long>(copper),
+                digest.result().toHex().constData());
     // Encounter level 30, the deepest the tables go.
     QElapsedTimer epic;
     epic.start();
@@ -119,7 +141,15 @@ int main(int argc, char** argv)
         epicItems += hoard.GetItemArray().GetSize();
     }
     const double epicMs = double(epic.nsecsElapsed()) / 1e6;
-    std::printf("level 30: %.1f ms for %d hoards, %ld items\n", epicMs, hoards, epicItems);
+    // The digest is taken afterwards, outside the time.
+    FC::SeedRandom(seed + 1);
+    for (int i = 0; i < hoards; ++i) {
+        DTreasure hoard;
+        DTreasureGenerator::GenerateTreasure(&hoard, 30, 1);
+        AddToDigest(epicDigest, hoard);
+    }
+    std::printf("level 30: %.1f ms for %d hoards, %ld items; digest of %d more %s\n", epicMs, hoards, epicItems, hoards,
+                epicDigest.result().toHex().constData());
     long rows = 0;
     std::vector<double> plains;
     for (int run = 0; run < 5; ++run)

@@ -2,6 +2,7 @@
 
 #include "FCRandom.h"
 #include "FCReport.h"
+#include "character/DDieRoller.h"
 #include "database/DDatabase.h"
 #include "odbc/Connection.h"
 #include "odbc/PreparedStatement.h"
@@ -10,6 +11,8 @@
 
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace DTreasureQuery {
 
@@ -27,6 +30,76 @@ struct Cached
     bool busy = false;
 };
 std::map<QString, Cached> sStatements[2];
+
+// What a generation learned of the database, which does not change while it runs: which
+// table names exist, and the master tables' rows (the weights' sum, then each row's weight
+// and table name in the order the draw walks them).
+std::map<QString, bool> sKnownTables;
+struct MasterRows
+{
+    int max = 0;
+    std::vector<std::pair<int, FCString>> rows;
+};
+std::map<int, MasterRows> sMasters;
+
+int Low32(qint64 value) { return int(quint32(quint64(value))); }
+
+// The master table's rows as DDatabase::GetRandomTableNameFromMaster reads them; false when
+// they could not be read whole.
+bool ReadMasterRows(int table, MasterRows& master)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return false;
+    const QString tableName = DDatabase::GetTableName(table);
+    const QString filter = DDatabase::MakeSourceFilter(table, true, FCString());
+    try {
+        std::unique_ptr<odbc::PreparedStatement> sum(
+            connection->prepareStatement(QStringLiteral("SELECT SUM(Roll) AS MaxRoll FROM %1%2").arg(tableName, filter)));
+        odbc::ResultSet* total = sum->executeQuery();
+        master.max = total->next() ? Low32(total->getLong(QStringLiteral("MaxRoll"))) : 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+    try {
+        // rowid keeps rows of one set in their stored order, which the weights follow.
+        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
+            QStringLiteral("SELECT * FROM %1%2 ORDER BY [SetType], rowid").arg(tableName, filter)));
+        odbc::ResultSet* row = statement->executeQuery();
+        while (row->next())
+            master.rows.emplace_back(Low32(row->getLong(QStringLiteral("Roll"))),
+                                     FCString(row->getString(QStringLiteral("TableName"))));
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+// A table drawn from the master table by its weights, from the rows the generation read once.
+FCString DrawFromMaster(int table)
+{
+    auto found = sMasters.find(table);
+    if (found == sMasters.end()) {
+        MasterRows master;
+        // Rows that cannot be read whole are left to the database's own draw, which reports.
+        if (!ReadMasterRows(table, master))
+            return DDatabase::GetRandomTableNameFromMaster(table);
+        found = sMasters.emplace(table, std::move(master)).first;
+    }
+    FCString name;
+    int roll = DDieRoller::RollDie(found->second.max);
+    for (const auto& [weight, tableName] : found->second.rows) {
+        roll -= weight;
+        if (roll < 1) {
+            name = tableName;
+            break;
+        }
+    }
+    if (name.isEmpty())
+        FCReport::Warning(nullptr, QStringLiteral("Valtor"),
+                          QStringLiteral("Table: ") + DDatabase::GetTableName(table) + QStringLiteral(" missing or empty."));
+    return name;
+}
 
 void Bind(odbc::PreparedStatement& statement, std::initializer_list<Value> values)
 {
@@ -124,6 +197,8 @@ Run::~Run()
     if (--sDepth == 0) {
         sStatements[0].clear();
         sStatements[1].clear();
+        sKnownTables.clear();
+        sMasters.clear();
     }
     if (mConnection)
         mConnection->endReading();
@@ -151,7 +226,10 @@ bool IsKnownTable(const FCString& name)
     if (connection == nullptr)
         return false;
     qint64 count = 0;
-    if (name.size() > 2 && name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']'))) {
+    const auto known = sDepth > 0 ? sKnownTables.find(name) : sKnownTables.end();
+    if (known != sKnownTables.end()) {
+        count = known->second ? 1 : 0;
+    } else if (name.size() > 2 && name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']'))) {
         const QString inner = name.mid(1, name.size() - 2);
         if (!inner.contains(QLatin1Char('[')) && !inner.contains(QLatin1Char(']'))) {
             try {
@@ -161,6 +239,8 @@ bool IsKnownTable(const FCString& name)
                 odbc::ResultSet* row = statement->executeQuery();
                 if (row->next())
                     count = row->getLong(1);
+                if (sDepth > 0)
+                    sKnownTables[name] = count > 0;
             } catch (const std::exception& error) {
                 ReportFailure(error);
                 return false;
@@ -178,7 +258,7 @@ bool IsKnownTable(const FCString& name)
 
 FCString TableFromMaster(int masterTable)
 {
-    const FCString name = DDatabase::GetRandomTableNameFromMaster(masterTable);
+    const FCString name = sDepth > 0 ? DrawFromMaster(masterTable) : DDatabase::GetRandomTableNameFromMaster(masterTable);
     // The master table has said itself that it gave nothing.
     if (name.isEmpty())
         return FCString();
