@@ -1,7 +1,8 @@
 // XML export and transformation of a 10th-level wizard on the bundled rules database: the
 // time per call of the XML alone, of the stat block (XML, "Stat Block.xsl", text read back)
 // and of the HTML character sheet, against the plain work of loading the wizard's saved document
-// and writing the same XML text. Run: core-output-bench [--database=<file>] [--calls=<n>].
+// and writing the same XML text. Run: core-output-bench [--database=<file>] [--calls=<n>] [--xml=<file>]
+// (--xml keeps the exported XML, to compare two builds byte for byte).
 #include "DOptions.h"
 #include "FCReport.h"
 #include "character/DCharacter.h"
@@ -28,6 +29,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -152,9 +154,12 @@ int main(int argc, char** argv)
     QStandardPaths::setTestModeEnabled(true);
     QString database = QStringLiteral(VALTOR_BUNDLED_DATABASE);
     int calls = 50;
+    QString xmlFile;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--database=", 11) == 0)
             database = QString::fromLocal8Bit(argv[i] + 11);
+        else if (std::strncmp(argv[i], "--xml=", 6) == 0)
+            xmlFile = QString::fromLocal8Bit(argv[i] + 6);
         else if (std::strncmp(argv[i], "--calls=", 8) == 0)
             calls = qMax(1, std::atoi(argv[i] + 8));
     }
@@ -182,6 +187,13 @@ int main(int argc, char** argv)
     {
         QTextStream stream(&xmlText);
         writeCharacterXML(character, stream, FCString("Character Sheet.xsl"), 0, false);
+    }
+    if (!xmlFile.isEmpty()) {
+        QFile file(xmlFile);
+        if (!file.open(QIODevice::WriteOnly) || file.write(xmlText.toUtf8()) < 0) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(xmlFile));
+            return 1;
+        }
     }
     // The wizard's race is built in memory, without a document of its own to find on loading.
     FCReport::SetHook([](const FCReport::Message&) { return QMessageBox::Ok; });

@@ -198,12 +198,13 @@ void DChosenSkill::SetModifiedAbility(int ability)
 
 FCString DChosenSkill::GetSkillDescription() const
 {
-    DSkillInfo skill;
-    if (!DDatabase::GetInfo(kTableInfoSkill, mSkillGuid, &skill))
+    // The skill's short name is its name: only the name is read.
+    FCString name;
+    if (!DDatabase::GetName(kTableInfoSkill, mSkillGuid, name))
         return FCString();
     if (mSubSkillGuid.isNull())
-        return skill.GetSkillName();
-    QString text = skill.GetSkillShortName() + QStringLiteral(" (");
+        return name;
+    QString text = name + QStringLiteral(" (");
     DSubSkillInfo subSkill;
     if (DDatabase::GetInfo(kTableInfoSkillSub, mSkillGuid, mSubSkillGuid, &subSkill))
         text += subSkill.GetSubSkillName();

@@ -15,20 +15,20 @@ namespace DRecordNames {
 // The "Name" of the row whose "Guid" is guid; false, with name untouched, when there is none.
 inline bool ByGuid(int table, const QUuid& guid, FCString& name)
 {
-    DSimpleGuidInfo row;
-    if (!DDatabase::GetInfo(table, guid, &row))
+    FCString stored;
+    if (!DDatabase::GetName(table, guid, stored))
         return false;
-    name = DRecordRow::Shown(row.GetInfoName());
+    name = DRecordRow::Shown(stored);
     return true;
 }
 
 // The "Name" of the row whose "Id" is id.
 inline bool ById(int table, int id, FCString& name)
 {
-    DSimpleInfo row;
-    if (!DDatabase::GetInfo(table, id, &row))
+    FCString stored;
+    if (!DDatabase::GetName(table, id, stored))
         return false;
-    name = DRecordRow::Shown(row.GetInfoName());
+    name = DRecordRow::Shown(stored);
     return true;
 }
 

@@ -230,6 +230,21 @@ public:
     static bool GetHelpText(int table, int id, int subId, FCString& out);
     static bool GetHelpText(int table, const QUuid& guid, FCString& out);
     static bool GetHelpText(int table, const QUuid& guid, const QUuid& subGuid, FCString& out);
+    // The stored "Name" of the row whose Guid (or Id) is the key, rows of sets not loaded not
+    // found: what GetInfo's record would hold as its name, without reading the whole row.
+    static bool GetName(int table, const QUuid& guid, FCString& name);
+    static bool GetName(int table, int id, FCString& name);
+    // While one lives (nesting-safe), GetName and the loaded-sets check behind MakeSourceFilter
+    // read each answer once and keep it: for one operation that reads hundreds of rows and
+    // writes none (a document's export). Gone with the last scope, so no later reader sees it.
+    class LookupScope
+    {
+    public:
+        LookupScope();
+        ~LookupScope();
+        LookupScope(const LookupScope&) = delete;
+        LookupScope& operator=(const LookupScope&) = delete;
+    };
     static int GetHelpIndex(int table, const QUuid& guid);
     static int GetHelpIndex(int table, const QUuid& guid, const QUuid& subGuid);
     static int GetRecordCount(int table);

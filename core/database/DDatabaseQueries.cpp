@@ -11,9 +11,13 @@
 #include "odbc/SQLException.h"
 #include "odbc/Statement.h"
 
+#include <QHash>
+#include <QPair>
+
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 
 FCString DDatabase::mFilteredSources;
 bool DDatabase::mFilterFailureReported = false;
@@ -80,7 +84,93 @@ template <class Row> bool ForEachKeptRow(const QString& sql, const QStringList& 
 
 int Low32(qint64 value) { return int(quint32(quint64(value))); }
 
+// The answers kept while a DDatabase::LookupScope lives; a name is kept as found or not found,
+// never after a failed query.
+struct LookupCache
+{
+    int depth = 0;
+    bool sourcesRead = false;
+    QHash<QPair<int, QUuid>, std::optional<QString>> guidNames;
+    QHash<QPair<int, int>, std::optional<QString>> idNames;
+};
+
+LookupCache& lookupCache()
+{
+    static LookupCache cache;
+    return cache;
+}
+
+// The first column of the first row of a kept statement, bound by bind; nullopt inside when
+// there is no row; an empty result after an error (reported).
+template <class Bind> std::optional<std::optional<QString>> KeptFirstText(const QString& sql, Bind&& bind)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return std::nullopt;
+    try {
+        odbc::KeptStatement statement(connection, sql);
+        bind(*statement);
+        odbc::ResultSet* rows = statement->executeQuery();
+        if (!rows->next())
+            return std::optional<QString>();
+        return std::optional<QString>(rows->getString(1));
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+        return std::nullopt;
+    }
+}
+
+// A name from the scope's answers, or read by read() and kept while a scope lives.
+template <class Key, class Read>
+bool CachedName(QHash<Key, std::optional<QString>>& names, const Key& key, FCString& name, Read&& read)
+{
+    const bool keep = lookupCache().depth > 0;
+    std::optional<QString> found;
+    auto known = keep ? names.constFind(key) : names.constEnd();
+    if (known != names.constEnd()) {
+        found = *known;
+    } else {
+        const std::optional<std::optional<QString>> answer = read();
+        if (!answer)
+            return false;
+        found = *answer;
+        if (keep)
+            names.insert(key, found);
+    }
+    if (!found)
+        return false;
+    name = *found;
+    return true;
+}
+
 } // namespace
+
+DDatabase::LookupScope::LookupScope() { ++lookupCache().depth; }
+
+DDatabase::LookupScope::~LookupScope()
+{
+    LookupCache& cache = lookupCache();
+    if (--cache.depth <= 0)
+        cache = LookupCache{};
+}
+
+bool DDatabase::GetName(int table, const QUuid& guid, FCString& name)
+{
+    return CachedName(lookupCache().guidNames, qMakePair(table, guid), name, [&] {
+        return KeptFirstText(QStringLiteral("SELECT [Name] FROM %1 WHERE (Guid=?)%2")
+                                 .arg(GetTableName(table), MakeSourceFilter(table, false, FCString())),
+                             [&](odbc::PreparedStatement& statement) { statement.setString(1, toGuidText(guid)); });
+    });
+}
+
+bool DDatabase::GetName(int table, int id, FCString& name)
+{
+    return CachedName(lookupCache().idNames, qMakePair(table, id), name, [&] {
+        return KeptFirstText(QStringLiteral("SELECT [Name] FROM %1 WHERE (ID=?)%2")
+                                 .arg(GetTableName(table), MakeSourceFilter(table, false, FCString())),
+                             [&](odbc::PreparedStatement& statement) { statement.setInt(1, id); });
+    });
+}
 
 void DDatabase::ReportQueryFailed(const std::exception& error)
 {
@@ -95,7 +185,11 @@ FCString DDatabase::MakeSourceFilter(int table, bool where, FCString alias)
 {
     if (!IsFilteredTable(table))
         return FCString();
-    if (mFilteredSources.isEmpty() && GetConnection() != nullptr) {
+    // Within a lookup scope the sets are read once: nothing loads or unloads one meanwhile.
+    if (mFilteredSources.isEmpty() && GetConnection() != nullptr &&
+        !(lookupCache().depth > 0 && lookupCache().sourcesRead)) {
+        if (lookupCache().depth > 0)
+            lookupCache().sourcesRead = true;
         QString sources;
         odbc::Connection* connection = GetConnection();
         try {

@@ -544,8 +544,10 @@ void WriteDocument(DCharacter* character, QTextStream& stream, const FCString& s
     if (character == nullptr)
         return;
     DOutputWaitCursor cursor;
-    // Hundreds of lookups: one lock on the database for all of them.
+    // Hundreds of lookups: one lock on the database for all of them, and a name asked again
+    // (a spell in the lists, a type of every spell) is read once.
     odbc::ReadTransaction reading(DDatabase::GetConnection());
+    DDatabase::LookupScope lookups;
     xmlSetDepth(0);
     writeXMLPrologue(stream, styleSheet, !composite);
     startXMLElement(stream, root);

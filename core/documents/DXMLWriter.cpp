@@ -1,16 +1,10 @@
 #include "documents/DXMLWriter.h"
 
-#include <QRegularExpression>
 #include <QTextStream>
 
 namespace {
 
 int gDepth = 0;
-
-void writeLine(QTextStream& stream, const QString& text)
-{
-    stream << xmlIndent() << text << '\n';
-}
 
 } // namespace
 
@@ -25,36 +19,62 @@ FCString xmlIndent()
     return FCString(QString(gDepth, QLatin1Char('\t')));
 }
 
+namespace {
+
+void appendLatin1(QString& out, const char* text) { out.append(QLatin1StringView(text)); }
+
+} // namespace
+
 FCString xmlEscape(const QString& text)
 {
-    static const QRegularExpression kTabsBeforeCategory(QStringLiteral("\t+Category"));
-    static const QRegularExpression kTabsBeforeLineFeed(QStringLiteral("\t*\n"));
-
-    QString work = text;
-    work.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    work.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    work.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    work.replace(kTabsBeforeCategory, QStringLiteral("&#x9;&#x9;Category"));
-    work.replace(kTabsBeforeLineFeed, QStringLiteral("&#xA;"));
-    work.replace(QStringLiteral("\t\t"), QStringLiteral("&#x9;"));
-    work.replace(QLatin1Char('\t'), QStringLiteral("&#x9;"));
-
+    // One pass over the text. A run of tabs is written as it stands before "Category" (two
+    // references whatever its length), dropped before a line feed, and otherwise as one
+    // reference for each pair and one for a tab left over.
+    static const QString kCategory = QStringLiteral("Category");
     QString out;
-    out.reserve(work.size());
-    for (qsizetype i = 0; i < work.size(); ++i) {
-        const char16_t c = work.at(i).unicode();
+    out.reserve(text.size() + text.size() / 8);
+    const qsizetype size = text.size();
+    const QChar* data = text.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i].unicode();
+        switch (c) {
+        case u'&': appendLatin1(out, "&amp;"); continue;
+        case u'>': appendLatin1(out, "&gt;"); continue;
+        case u'<': appendLatin1(out, "&lt;"); continue;
+        case u'\n': appendLatin1(out, "&#xA;"); continue;
+        case u'\t': {
+            qsizetype end = i;
+            while (end < size && data[end].unicode() == u'\t')
+                ++end;
+            if (QStringView(text).sliced(end).startsWith(kCategory)) {
+                appendLatin1(out, "&#x9;&#x9;");
+            } else if (end < size && data[end].unicode() == u'\n') {
+                appendLatin1(out, "&#xA;");
+                ++end;
+            } else {
+                for (qsizetype pairs = (end - i + 1) / 2; pairs > 0; --pairs)
+                    appendLatin1(out, "&#x9;");
+            }
+            i = end - 1;
+            continue;
+        }
+        default: break;
+        }
         // XML has no form at all for most control characters, a lone surrogate or the two
         // non-characters at the plane's end: they become the replacement character. A
         // surrogate pair is one character and one reference.
         char32_t code = c;
-        if (QChar::isHighSurrogate(c) && i + 1 < work.size() && QChar::isLowSurrogate(work.at(i + 1).unicode()))
-            code = QChar::surrogateToUcs4(c, work.at(++i).unicode());
-        else if (QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF || (c < 0x20 && c != '\r'))
+        if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(data[i + 1].unicode()))
+            code = QChar::surrogateToUcs4(c, data[++i].unicode());
+        else if (QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF || (c < 0x20 && c != u'\r'))
             code = 0xFFFD;
-        if (code > 127)
-            out += QStringLiteral("&#%1;").arg(uint(code));
-        else
-            out += QChar(c);
+        if (code > 127) {
+            appendLatin1(out, "&#");
+            out.append(QString::number(uint(code)));
+            out.append(QLatin1Char(';'));
+        } else {
+            out.append(QChar(c));
+        }
     }
     return FCString(out);
 }
@@ -74,64 +94,91 @@ QString xmlAttributeText(const QString& text)
 
 const char* xmlBoolText(bool value) { return value ? "true" : "false"; }
 
-void startXMLElement(QTextStream& stream, const char* name) { startXMLElement(stream, QString::fromLatin1(name)); }
+namespace {
 
-void startXMLElement(QTextStream& stream, const QString& name)
+// The pieces of a line go straight onto the stream: a line of the document is written without
+// building it first.
+void writeIndent(QTextStream& stream)
 {
-    writeLine(stream, QLatin1Char('<') + name + QLatin1Char('>'));
+    static const QString kTabs(32, QLatin1Char('\t'));
+    for (qsizetype left = gDepth; left > 0; left -= kTabs.size())
+        stream << QStringView(kTabs).left(qMin(left, kTabs.size()));
+}
+
+template <class Name> void writeStart(QTextStream& stream, const Name& name)
+{
+    writeIndent(stream);
+    stream << '<' << name << ">\n";
     ++gDepth;
 }
 
-void endXMLElement(QTextStream& stream, const char* name) { endXMLElement(stream, QString::fromLatin1(name)); }
-
-void endXMLElement(QTextStream& stream, const QString& name)
+template <class Name> void writeEnd(QTextStream& stream, const Name& name)
 {
     --gDepth;
-    writeLine(stream, QStringLiteral("</") + name + QLatin1Char('>'));
+    writeIndent(stream);
+    stream << "</" << name << ">\n";
 }
+
+// The value as it stands: escaped already, or a number.
+template <class Name> void writeElement(QTextStream& stream, const Name& name, const QString& value)
+{
+    writeIndent(stream);
+    stream << '<' << name << '>' << value << "</" << name << ">\n";
+}
+
+QLatin1StringView latin1(const char* text) { return QLatin1StringView(text); }
+
+} // namespace
+
+void startXMLElement(QTextStream& stream, const char* name) { writeStart(stream, latin1(name)); }
+
+void startXMLElement(QTextStream& stream, const QString& name) { writeStart(stream, name); }
+
+void endXMLElement(QTextStream& stream, const char* name) { writeEnd(stream, latin1(name)); }
+
+void endXMLElement(QTextStream& stream, const QString& name) { writeEnd(stream, name); }
 
 void writeXMLElement(QTextStream& stream, const QString& name, const QString& value)
 {
-    writeLine(stream, QLatin1Char('<') + name + QLatin1Char('>') + xmlEscape(value) + QStringLiteral("</") + name +
-                          QLatin1Char('>'));
+    writeElement(stream, name, xmlEscape(value));
 }
 
 void writeXMLElement(QTextStream& stream, const QString& name, int value)
 {
     // A number needs no escaping.
-    writeLine(stream, QLatin1Char('<') + name + QLatin1Char('>') + QString::number(value) + QStringLiteral("</") +
-                          name + QLatin1Char('>'));
+    writeElement(stream, name, QString::number(value));
 }
 
 void writeXMLElement(QTextStream& stream, const char* name, const QString& value)
 {
-    writeXMLElement(stream, QString::fromLatin1(name), value);
+    writeElement(stream, latin1(name), xmlEscape(value));
 }
 
 void writeXMLElement(QTextStream& stream, const char* name, const FCString& value)
 {
-    writeXMLElement(stream, QString::fromLatin1(name), static_cast<const QString&>(value));
+    writeElement(stream, latin1(name), xmlEscape(value));
 }
 
 void writeXMLElement(QTextStream& stream, const char* name, const char* value)
 {
-    writeXMLElement(stream, QString::fromLatin1(name), QString::fromLatin1(value));
+    writeElement(stream, latin1(name), xmlEscape(QString::fromLatin1(value)));
 }
 
 void writeXMLElement(QTextStream& stream, const char* name, int value)
 {
-    writeXMLElement(stream, QString::fromLatin1(name), value);
+    writeElement(stream, latin1(name), QString::number(value));
 }
 
 void writeXMLElement(QTextStream& stream, const char* name, float value)
 {
-    writeXMLElement(stream, QString::fromLatin1(name), QString::number(double(value), 'g', 6));
+    writeElement(stream, latin1(name), QString::number(double(value), 'g', 6));
 }
 
 void writeXMLNameValue(QTextStream& stream, const char* tag, const QString& name, const QString& value)
 {
-    writeLine(stream, QLatin1Char('<') + QString::fromLatin1(tag) + QStringLiteral(" name=\"") + xmlAttributeText(name) +
-                          QStringLiteral("\" value=\"") + xmlAttributeText(value) + QStringLiteral("\"/>"));
+    writeIndent(stream);
+    stream << '<' << latin1(tag) << " name=\"" << xmlAttributeText(name) << "\" value=\"" << xmlAttributeText(value)
+           << "\"/>\n";
 }
 
 void writeXMLNameValue(QTextStream& stream, const char* tag, const char* name, const QString& value)
