@@ -35,6 +35,11 @@ FCArchive::FCArchive(QDataStream* stream, FCOpenType type, bool ownsStream)
 {
 }
 
+FCArchive::FCArchive(const QByteArray& bytes)
+    : mStream(nullptr), mInMemory(true), mMemory(bytes.constData()), mMemorySize(bytes.size()), mOpenType(Loading), mOwnsStream(false)
+{
+}
+
 FCArchive::~FCArchive()
 {
     if (mOwnsStream)
@@ -42,7 +47,14 @@ FCArchive::~FCArchive()
     mStream = nullptr;
 }
 
-bool FCArchive::IsOk() const { return !mFailed && mStream != nullptr && mStream->status() == QDataStream::Ok; }
+bool FCArchive::IsOk() const
+{
+    if (mFailed)
+        return false;
+    if (mInMemory)
+        return true;
+    return mStream != nullptr && mStream->status() == QDataStream::Ok;
+}
 
 void FCArchive::SetFailed()
 {
@@ -53,6 +65,8 @@ void FCArchive::SetFailed()
 
 qint64 FCArchive::BytesLeft() const
 {
+    if (mInMemory)
+        return mMemorySize - mMemoryPosition;
     if (mStream == nullptr || mStream->device() == nullptr)
         return 0;
     QIODevice* device = mStream->device();
@@ -97,7 +111,13 @@ FCArchive& FCArchive::Read(void* data, unsigned length)
     if (length == 0)
         return *this;
     int got = 0;
-    if (IsOk()) {
+    if (mInMemory) {
+        if (!mFailed) {
+            got = int(qMin<qint64>(length, mMemorySize - mMemoryPosition));
+            std::memcpy(data, mMemory + mMemoryPosition, size_t(got));
+            mMemoryPosition += got;
+        }
+    } else if (IsOk()) {
         got = mStream->readRawData(static_cast<char*>(data), int(length));
         if (got < 0)
             got = 0;

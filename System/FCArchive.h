@@ -19,6 +19,9 @@ public:
     enum FCOpenType { Loading = 0, Storing = 1 };
 
     FCArchive(QDataStream* stream, FCOpenType type, bool ownsStream);
+    // Loading from bytes in memory, which must outlive the archive: reads are plain copies
+    // instead of a device call for every value.
+    explicit FCArchive(const QByteArray& bytes);
     ~FCArchive();
     FCArchive(const FCArchive&) = delete;
     FCArchive& operator=(const FCArchive&) = delete;
@@ -52,6 +55,8 @@ public:
 
     // False once loading met damage or the stream failed.
     bool IsOk() const;
+    // How many bytes of memory given to the archive it has read.
+    qint64 MemoryPosition() const { return mMemoryPosition; }
     // Marks the archive damaged; loaders call it for values they find impossible.
     void SetFailed();
     // For loaders before they allocate: false (and the archive damaged) when count is
@@ -102,6 +107,10 @@ private:
     FCObject* ReadObjectBody(FCObject* object, const FCClassInfo* expected);
 
     QDataStream* mStream;
+    bool mInMemory = false;
+    const char* mMemory = nullptr;
+    qint64 mMemorySize = 0;
+    qint64 mMemoryPosition = 0;
     FCOpenType mOpenType;
     bool mOwnsStream;
     int mMagicNumber = 0;

@@ -8,6 +8,7 @@
 #include "character/DRace.h"
 #include "database/DDatabase.h"
 #include "database/DSimpleInfo.h"
+#include "odbc/Odbc.h"
 #include "documents/DFileObject.h"
 #include "records/DAlignmentInfo.h"
 #include "records/DMagicBonus.h"
@@ -473,11 +474,26 @@ DVariable* DCharacter::AddVariable(int id)
     if (id == kVariableDieSides && gDieSidesInitialValue > 0) {
         value = gDieSidesInitialValue;
     } else {
+        // Asked for by every character made: the statement is kept, the id bound.
         DSimpleDataInfo row;
-        const QString query = QStringLiteral("SELECT [Id],[InitialValue] AS [Data] FROM %1 WHERE ([Id]=%2)")
-                                  .arg(DDatabase::GetTableName(kTableInfoVariableNames))
-                                  .arg(id);
-        if (DDatabase::GetInfo(query, &row)) {
+        bool found = false;
+        if (odbc::Connection* connection = DDatabase::GetConnection()) {
+            try {
+                odbc::KeptStatement statement(connection,
+                                              QStringLiteral("SELECT [Id],[InitialValue] AS [Data] FROM %1 WHERE ([Id]=?)")
+                                                  .arg(DDatabase::GetTableName(kTableInfoVariableNames)));
+                statement->setInt(1, id);
+                odbc::ResultSet* result = statement->executeQuery();
+                if (result->next()) {
+                    row.SetData(result);
+                    found = true;
+                }
+            } catch (const std::exception& error) {
+                DDatabase::ReportQueryFailed(error);
+                found = false;
+            }
+        }
+        if (found) {
             value = row.GetInfoData();
             if (id == kVariableDieSides)
                 gDieSidesInitialValue = value;

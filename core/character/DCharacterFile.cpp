@@ -389,20 +389,21 @@ void DCharacter::ReadCompanions(FCArchive& archive, int version)
 
 DCharacter* DCharacter::ReadDocument(QIODevice& device, bool headerOnly, DCharacter* target, int& version)
 {
-    QDataStream stream(&device);
-    FCArchive archive(&stream, FCArchive::Loading, false);
-    archive.SetUserData(headerOnly ? 1 : 0);
-    if (!archive.ReadHeader() || archive.GetMagicNumber() != kMagicNumber)
-        return nullptr;
-    version = archive.GetObjectVersion();
-    FCObject* root = target != nullptr ? archive.ReadObject(target) : archive.ReadObject(nullptr, GetStaticClassInfo());
-    auto* record = dynamic_cast<DCharacter*>(root);
-    if (record == nullptr || !archive.IsOk()) {
-        if (root != nullptr && root != target)
-            root->Release();
-        return nullptr;
-    }
-    return record;
+    FCObject* read = DDocumentFile::ReadArchive(device, [&](FCArchive& archive) -> FCObject* {
+        archive.SetUserData(headerOnly ? 1 : 0);
+        if (!archive.ReadHeader() || archive.GetMagicNumber() != kMagicNumber)
+            return nullptr;
+        version = archive.GetObjectVersion();
+        FCObject* root = target != nullptr ? archive.ReadObject(target) : archive.ReadObject(nullptr, GetStaticClassInfo());
+        auto* record = dynamic_cast<DCharacter*>(root);
+        if (record == nullptr || !archive.IsOk()) {
+            if (root != nullptr && root != target)
+                root->Release();
+            return nullptr;
+        }
+        return record;
+    });
+    return static_cast<DCharacter*>(read);
 }
 
 DCharacter* DCharacter::CreateFromFile(const FCString& path, bool headerOnly, DCharacter* target)

@@ -11,19 +11,37 @@
 
 namespace DDocumentFile {
 
-FCObject* Read(QIODevice& device, int magic, const FCClassInfo* expected, int userData)
+FCObject* ReadArchive(QIODevice& device, const std::function<FCObject*(FCArchive&)>& read)
 {
+    // Taking every value through the device costs more than reading the document itself.
+    constexpr qint64 kMaxInMemory = 32 * 1024 * 1024;
+    const qint64 start = device.pos();
+    const qint64 left = device.isSequential() ? -1 : device.size() - start;
+    if (left >= 0 && left <= kMaxInMemory) {
+        const QByteArray bytes = device.read(left);
+        FCArchive archive(bytes);
+        FCObject* root = read(archive);
+        device.seek(start + archive.MemoryPosition());
+        return root;
+    }
     QDataStream stream(&device);
     FCArchive archive(&stream, FCArchive::Loading, false);
-    archive.SetUserData(userData);
-    if (!archive.ReadHeader() || archive.GetMagicNumber() != magic)
-        return nullptr;
-    FCObject* root = archive.ReadObject(nullptr, expected);
-    if (root != nullptr && !archive.IsOk()) {
-        root->Release();
-        return nullptr;
-    }
-    return root;
+    return read(archive);
+}
+
+FCObject* Read(QIODevice& device, int magic, const FCClassInfo* expected, int userData)
+{
+    return ReadArchive(device, [&](FCArchive& archive) -> FCObject* {
+        archive.SetUserData(userData);
+        if (!archive.ReadHeader() || archive.GetMagicNumber() != magic)
+            return nullptr;
+        FCObject* root = archive.ReadObject(nullptr, expected);
+        if (root != nullptr && !archive.IsOk()) {
+            root->Release();
+            return nullptr;
+        }
+        return root;
+    });
 }
 
 FCObject* ReadFile(const FCString& path, int magic, const FCClassInfo* expected, int userData)

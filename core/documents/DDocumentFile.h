@@ -2,6 +2,9 @@
 
 #include "FCString.h"
 
+#include <functional>
+
+class FCArchive;
 class FCClassInfo;
 class FCObject;
 class QIODevice;
@@ -17,6 +20,10 @@ inline constexpr int kObjectVersion = 27;
 // differs, the root is not of the expected class, or the data are damaged or cut short.
 // userData reaches the objects' Serialize (1 asks for a header-only read).
 FCObject* Read(QIODevice& device, int magic, const FCClassInfo* expected, int userData = 0);
+// Hands read an archive loading the device's bytes from its position on, and leaves the device
+// where the archive stopped. A device that can say how many bytes are left (up to 32 MiB) is
+// read at once and the archive takes its values from memory.
+FCObject* ReadArchive(QIODevice& device, const std::function<FCObject*(FCArchive&)>& read);
 // As Read, on the file at path; null when it does not open.
 FCObject* ReadFile(const FCString& path, int magic, const FCClassInfo* expected, int userData = 0);
 

@@ -49,6 +49,31 @@ QString CompletedName(const FCString& name, const FCString& extension)
 
 DFileObject* AsFileObject(FCObject* object) { return dynamic_cast<DFileObject*>(object); }
 
+// True when the path's file name, given the extension when it has none, is wanted (a name
+// CompletedName made, so without separators), letters in either case: CompletedName's answer
+// without building it. The path is looked at from its end: its file name must be what it
+// ends with, so a path of another length fails on one character.
+bool NameMatches(const FCString& path, const QString& wanted, const FCString& extension)
+{
+    const auto isFileName = [&path](QStringView tail) {
+        const qsizetype before = path.size() - tail.size() - 1;
+        if (before < -1)
+            return false;
+        if (before >= 0 && path.at(before) != QLatin1Char('/') && path.at(before) != QLatin1Char('\\'))
+            return false;
+        return QStringView(path).mid(before + 1).compare(tail, Qt::CaseInsensitive) == 0;
+    };
+    const auto hasExtension = [](QStringView file) { return file.size() >= 4 && file.at(file.size() - 4) == QLatin1Char('.'); };
+    const QStringView whole(wanted);
+    if (hasExtension(whole) && isFileName(whole))
+        return true;
+    // A file name without an extension of its own is given the set's.
+    if (whole.size() < extension.size() || whole.right(extension.size()).compare(QStringView(extension), Qt::CaseInsensitive) != 0)
+        return false;
+    const QStringView stem = whole.left(whole.size() - extension.size());
+    return !hasExtension(stem) && isFileName(stem);
+}
+
 // The folder a set's folders are below: the user's folder for the sets kept under "User",
 // the installation folder for the others.
 QString SetRoot(const FCString& baseFolder)
@@ -167,7 +192,7 @@ DFileObject* DObjectManager::FindObject(DObjectSetId set, const FCString& name, 
     const QString wanted = CompletedName(name, extension);
     auto matches = [&](DFileObject* entry) {
         return entry != nullptr && (sourceSet.isNull() || entry->GetObjectSet() == sourceSet) &&
-               CompletedName(entry->GetRelativeFilePath(), extension).compare(wanted, Qt::CaseInsensitive) == 0;
+               NameMatches(entry->GetRelativeFilePath(), wanted, extension);
     };
     if (FCPointerSet<FCObject>* objects = ObjectSet(set)) {
         Cursor cursor;
@@ -227,8 +252,9 @@ bool DObjectManager::getDirComponents(const QUuid& sourceSet, FCString& baseFold
         return false;
     bool load = false;
     try {
-        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
-            QStringLiteral("SELECT * FROM %1 WHERE ([Guid]=?)").arg(DDatabase::GetTableName(kTableTypesSet))));
+        // Asked for every document a set's folder is needed for: prepared once and kept.
+        odbc::KeptStatement statement(
+            connection, QStringLiteral("SELECT * FROM %1 WHERE ([Guid]=?)").arg(DDatabase::GetTableName(kTableTypesSet)));
         statement->setGUID(1, sourceSet);
         odbc::ResultSet* row = statement->executeQuery();
         if (!row->next())

@@ -11,6 +11,7 @@
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
 #include "database/DSimpleInfo.h"
+#include "documents/DDocumentFile.h"
 #include "documents/DFileObject.h"
 #include "documents/DObjectManager.h"
 #include "odbc/Odbc.h"
@@ -34,6 +35,8 @@ namespace {
 
 CharFrame* MakeAnimalPage(QWidget* parent) { return new CharAnimalFrame(parent); }
 const bool gRegistered = CharPages::Register(CharPages::kCompanions, &MakeAnimalPage);
+
+constexpr qint64 kProgressEveryMs = 100;
 
 QString CacheTable() { return DDatabase::GetTableName(kTableCacheCompanion); }
 
@@ -80,6 +83,34 @@ void WriteCache(const std::vector<DMonsterFileObject*>& entries)
         }
         DDatabase::ReportQueryFailed(error);
     }
+}
+
+// The kinds of animal the entry's monster may be, read from its document as a complete load
+// reads them (its own and its race's), without the work a load does for the character sheet;
+// false when a complete load would give no monster either.
+bool ReadCompanionKinds(DMonsterFileObject* entry, FCArray<int>& kinds)
+{
+    if (entry->HasFlag(kFileObjectNeverLoad))
+        return false;
+    // The file a load would open.
+    const FCString& relative = entry->GetRelativeFilePath();
+    FCString path;
+    if (!relative.contains(QLatin1Char('\\')) && !relative.contains(QLatin1Char('/')) && !relative.contains(QLatin1Char(':'))) {
+        DFileObject* found = DObjectManager::FindObject(DFileObject::SetIdForType(entry->GetObjectType()), relative,
+                                                        entry->GetObjectSet());
+        if (found == nullptr)
+            return false;
+        path = found->GetAccessFilePath();
+    } else {
+        path = entry->GetAccessFilePath();
+    }
+    FCObject* read = DDocumentFile::ReadFile(path, DCharacter::kMagicNumber, DCharacter::GetStaticClassInfo());
+    auto* creature = dynamic_cast<DCharacter*>(read);
+    if (creature != nullptr)
+        kinds = creature->GetAllowedCompanionArray();
+    if (read != nullptr)
+        read->Release();
+    return creature != nullptr;
 }
 
 } // namespace
@@ -157,6 +188,20 @@ bool CharAnimalFrame::InitializeEntry(DMonsterFileObject* entry)
     return true;
 }
 
+bool CharAnimalFrame::InitializeEntryFromDocument(DMonsterFileObject* entry)
+{
+    if (entry->GetIsInitialized() || entry->GetCoreObjectRaw() != nullptr)
+        return InitializeEntry(entry);
+    // Most monsters may be no animal: theirs are read and let go; the others are loaded.
+    FCArray<int> kinds;
+    if (!ReadCompanionKinds(entry, kinds))
+        return false;
+    if (kinds.GetSize() != 0)
+        return InitializeEntry(entry);
+    entry->SetIsInitialized(true);
+    return true;
+}
+
 void CharAnimalFrame::AddCandidateRow(DMonsterFileObject* entry)
 {
     auto* row = new FileObjectItem(mFromList);
@@ -170,8 +215,10 @@ void CharAnimalFrame::Progress(int& done, int count, int& shown)
     if (count <= 0)
         return;
     const int percent = qMin(100, int(qint64(done) * 100 / count));
-    if (percent == shown)
+    // A fill that is over in a moment shows nothing; a longer one a few times a second.
+    if (percent == shown || mProgressShown.elapsed() < kProgressEveryMs)
         return;
+    mProgressShown.start();
     shown = percent;
     if (mHelpBrowser != nullptr)
         mHelpBrowser->setText(tr("Loading...") + QString::number(percent) + tr("% done"));
@@ -183,6 +230,7 @@ void CharAnimalFrame::FillAnimalList(int kind)
 {
     mFromList->clear();
     mLastFillRebuilt = false;
+    mProgressShown.start();
     int done = 0;
     int shown = 0;
     int read = 0;
@@ -229,7 +277,7 @@ void CharAnimalFrame::FillAnimalList(int kind)
     FCObject* object = nullptr;
     while (DObjectManager::NextObject(kObjectSetMonsters, object, cursor)) {
         auto* entry = dynamic_cast<DMonsterFileObject*>(object);
-        if (entry != nullptr && InitializeEntry(entry)) {
+        if (entry != nullptr && InitializeEntryFromDocument(entry)) {
             if (entry->GetAllowedCompanionCount() != 0)
                 cached.push_back(entry);
             if (entry->CanBeCompanion(kind))

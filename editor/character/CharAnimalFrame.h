@@ -2,6 +2,7 @@
 
 #include "character/CharAnimalFrameBase.h"
 
+#include <QElapsedTimer>
 #include <QUuid>
 
 class AnimalItem;
@@ -39,6 +40,8 @@ private:
     void FillAnimalList(int kind);
     // True when the entry's companion kinds are known (its monster loaded once for it).
     bool InitializeEntry(DMonsterFileObject* entry);
+    // As InitializeEntry, but a monster that may be no animal is only read, not kept loaded.
+    bool InitializeEntryFromDocument(DMonsterFileObject* entry);
     void AddCandidateRow(DMonsterFileObject* entry);
     void Progress(int& done, int count, int& shown);
     void UpdateFromStates();
@@ -50,4 +53,6 @@ private:
     void ShowRequirements();
 
     bool mLastFillRebuilt = false;
+    // Since the fill began or its progress was last shown.
+    QElapsedTimer mProgressShown;
 };

@@ -24,6 +24,7 @@ private slots:
     void cleaveFollowsPowerAttackAtOnce();
     void classGrantedDomainIsKept();
     void companionCacheAndAnimals();
+    void companionRebuildAsCompleteLoadsSayIt();
     void refusingDatabaseWarnsOnce();
     void pictures();
 };

@@ -345,6 +345,57 @@ TEST(FCArchive, EveryCutOfADocumentFails)
     }
 }
 
+TEST(FCArchive, ReadingFromMemoryAsFromAStream)
+{
+    TestBox* box = makeBox(2);
+    const QByteArray bytes = document(box);
+    box->Release();
+    const int before = LiveCount::items;
+    {
+        FCArchive archive(bytes);
+        ASSERT_TRUE(archive.ReadHeader());
+        EXPECT_EQ(archive.GetObjectVersion(), 27);
+        EXPECT_EQ(archive.ReserveCount(1000, 2), qMin<qint64>(1000, (bytes.size() - 8) / 2));
+        FCObject* root = archive.ReadObject();
+        ASSERT_NE(root, nullptr);
+        EXPECT_TRUE(archive.IsOk());
+        EXPECT_EQ(archive.MemoryPosition(), bytes.size());
+        // What was read is what a stream gives: it writes the same bytes.
+        Reader r(bytes);
+        ASSERT_TRUE(r.archive.ReadHeader());
+        FCObject* fromStream = r.archive.ReadObject();
+        ASSERT_NE(fromStream, nullptr);
+        EXPECT_EQ(document(root).toHex(), document(fromStream).toHex());
+        EXPECT_EQ(r.position(), archive.MemoryPosition());
+        fromStream->Release();
+        root->Release();
+        // Past the end: zeros, and the archive is damaged.
+        int after = 7;
+        archive >> after;
+        EXPECT_EQ(after, 0);
+        EXPECT_FALSE(archive.IsOk());
+    }
+    EXPECT_EQ(LiveCount::items, before);
+    // Every cut fails and frees what it made, as from a stream.
+    for (qsizetype cut = 0; cut < bytes.size(); ++cut) {
+        const QByteArray part = bytes.left(cut);
+        FCArchive archive(part);
+        FCObject* root = archive.ReadHeader() ? archive.ReadObject() : nullptr;
+        EXPECT_EQ(root, nullptr) << "cut at " << cut;
+        if (root != nullptr)
+            root->Release();
+        EXPECT_FALSE(archive.IsOk()) << "cut at " << cut;
+        EXPECT_EQ(LiveCount::items, before) << "cut at " << cut;
+    }
+    // A count beyond the bytes is refused before anything is made room for.
+    const QByteArray claim = hex("02000000 FFFFFF7F 0000");
+    FCArchive archive(claim);
+    FCPointerArray<TestItem> array;
+    array.Serialize(archive);
+    EXPECT_FALSE(archive.IsOk());
+    EXPECT_EQ(array.GetSize(), 0);
+}
+
 TEST(FCArchive, NestingDepthIsBounded)
 {
     auto chain = [](int depth) {
