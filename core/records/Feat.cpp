@@ -37,6 +37,7 @@ void Feat::reloadMap()
 {
     MapReady = false;
     Map.RemoveAll();
+    forgetRows();
 }
 
 void Feat::preloadMap()

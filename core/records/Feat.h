@@ -4,14 +4,19 @@
 #include "FCObject.h"
 #include "FCString.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
+
+#include <memory>
+#include <vector>
 
 class DCharRaceBase;
 class DFeatInfo;
 class DSimpleInfo;
 namespace odbc {
+class Connection;
 class PreparedStatement;
 class ResultSet;
 } // namespace odbc
@@ -32,7 +37,8 @@ public:
     // 6 "[types Feat Targets]". Any other index gives the empty name.
     static const FCString& getTableName(int index);
 
-    // Empties the feat map; the next lookup loads it again. The type map stays.
+    // Empties the feat map and the kept requirement rows; the next lookup loads them again. The
+    // type map stays.
     static void reloadMap();
     static FCPointerMap<QUuid, FCObject>* getMap();
     // Walk the feat map in key order; neither loads it, so call getMap first.
@@ -59,15 +65,50 @@ public:
                           const QUuid& subTarget, QStringList* lines);
     static bool areRequirementsMet(DCharRaceBase* who, bool isCharacter, const QUuid& featGuid, QStringList* lines);
 
+    // Every feat that is a bonus feat of the class ("[info Class Bonus Feats]"), in one query.
+    static QSet<QUuid> getBonusFeatsOfClass(const QUuid& classGuid);
+
+    // While one lives, the requirement checks take every feat's requirement rows and ability
+    // needs from one read of each table, made at the first check, instead of two queries per
+    // feat: for one pass over a list of feats, during which nothing writes the rules. The rows
+    // are kept for the next scope until the rules change: reloadMap, a closed connection, or a
+    // change of the database's stamp (rows written, another connection's commit, the schema)
+    // drops them. Nested scopes share the outermost one's rows.
+    class RowsScope
+    {
+    public:
+        RowsScope();
+        ~RowsScope();
+        RowsScope(const RowsScope&) = delete;
+        RowsScope& operator=(const RowsScope&) = delete;
+
+    private:
+        bool mOutermost;
+    };
+
     // Drops the prepared statement; the connection it was made on is about to close.
     static void dropStatements();
 
 private:
-    static bool testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& featGuid, odbc::ResultSet* row,
+    struct RequirementRow;
+    struct ScopeRows;
+    static bool testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& featGuid, const RequirementRow& row,
                                 int type);
     static bool abilitiesMet(DCharRaceBase* who, bool isCharacter, const QUuid& featGuid);
-    static void addRequirement(QStringList* lines, odbc::ResultSet* row, int type, reqStatus status,
+    static void addRequirement(QStringList* lines, const RequirementRow* row, int type, reqStatus status,
                                const QString& text);
+    static RequirementRow readRow(odbc::ResultSet* row);
+    // The feat's requirement rows in table order: the scope's, or read into own. Throws when
+    // they cannot be read.
+    static const std::vector<RequirementRow>& requirementRows(odbc::Connection* connection, const QUuid& featGuid,
+                                                              std::vector<RequirementRow>& own);
+    // The feat's ability needs (the Target of its bonus rows of the needs type): the scope's, or
+    // read into own. Throws when they cannot be read.
+    static const std::vector<int>& abilityNeeds(odbc::Connection* connection, const QUuid& featGuid, std::vector<int>& own);
+
+    static std::unique_ptr<ScopeRows> Scope;
+    static void forgetRows();
+    static int ScopeDepth;
 
     static odbc::PreparedStatement* Requirements;
     static bool RequirementsReady;

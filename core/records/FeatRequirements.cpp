@@ -21,12 +21,56 @@
 #include "records/Feat.h"
 #include "rules/DHandBook.h"
 
+#include <QHash>
+
 #include <memory>
 
 odbc::PreparedStatement* Feat::Requirements = nullptr;
 bool Feat::RequirementsReady = false;
+std::unique_ptr<Feat::ScopeRows> Feat::Scope;
+int Feat::ScopeDepth = 0;
+
+// The columns of a "[info Feat Requirements]" row that the checks and lines read.
+struct Feat::RequirementRow
+{
+    QUuid id;
+    int type = 0;
+    qint64 ability = 0;
+    qint64 data = 0;
+    qint64 subData = 0;
+    QUuid featId;
+    QUuid skillId;
+    QUuid classGuid;
+    QUuid dataGuid;
+};
+
+// What the scopes read: rows by the lower-case text of their feat's Id, as the per-feat queries
+// match it (the Id columns compare without case). Kept from one scope to the next while the
+// connection and its stamp stay the same.
+struct Feat::ScopeRows
+{
+    odbc::Connection* connection = nullptr;
+    QString stamp;
+    bool requirementsRead = false;
+    bool requirementsFailed = false;
+    QHash<QString, std::vector<RequirementRow>> requirements;
+    bool needsRead = false;
+    bool needsFailed = false;
+    QHash<QString, std::vector<int>> abilityNeeds;
+};
 
 namespace {
+
+// The key a per-feat query's "Id=?" matches: the GUID's text without case. A text outside ASCII
+// never equals a GUID's under that comparison, so it gets no key.
+bool IdKey(const QString& text, QString& key)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    key = text.toLower();
+    return true;
+}
 
 // Requirement kinds ("[types Feat Requirements]").
 enum Kind {
@@ -183,6 +227,23 @@ float ManifesterLevel(DCharacter* character)
     return highest;
 }
 
+// What changes whenever the rules database does: the rows written through this connection, the
+// commits of any other and the schema. Empty when it cannot be read.
+bool ReadStamp(odbc::Connection* connection, QString& stamp)
+{
+    try {
+        odbc::KeptStatement statement(connection, QStringLiteral("SELECT total_changes(), (SELECT data_version FROM pragma_data_version), "
+                                                                 "(SELECT schema_version FROM pragma_schema_version)"));
+        odbc::ResultSet* row = statement->executeQuery();
+        if (!row->next())
+            return false;
+        stamp = QStringLiteral("%1/%2/%3").arg(row->getLong(1)).arg(row->getLong(2)).arg(row->getLong(3));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // A feat's ability needs, asked for every feat a list shows: prepared once.
 odbc::PreparedStatement* AbilityNeeds = nullptr;
 
@@ -195,6 +256,141 @@ void Feat::dropStatements()
     RequirementsReady = false;
     delete AbilityNeeds;
     AbilityNeeds = nullptr;
+    // The rows read belong to the database being closed.
+    forgetRows();
+}
+
+void Feat::forgetRows() { Scope.reset(); }
+
+Feat::RowsScope::RowsScope()
+    : mOutermost(ScopeDepth++ == 0)
+{
+    if (!mOutermost)
+        return;
+    odbc::Connection* connection = DDatabase::GetConnection();
+    QString stamp;
+    if (connection == nullptr || !ReadStamp(connection, stamp)) {
+        // Without a stamp the rows are read for this scope only.
+        Scope = std::make_unique<ScopeRows>();
+        return;
+    }
+    if (Scope == nullptr || Scope->connection != connection || Scope->stamp != stamp) {
+        Scope = std::make_unique<ScopeRows>();
+        Scope->connection = connection;
+        Scope->stamp = stamp;
+    }
+}
+
+Feat::RowsScope::~RowsScope()
+{
+    --ScopeDepth;
+    if (mOutermost && Scope != nullptr && Scope->stamp.isEmpty())
+        Scope.reset();
+}
+
+QSet<QUuid> Feat::getBonusFeatsOfClass(const QUuid& classGuid)
+{
+    QSet<QUuid> feats;
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return feats;
+    try {
+        odbc::KeptStatement statement(connection, QStringLiteral("SELECT FeatId FROM %1 WHERE (ClassId=?)")
+                                                      .arg(Table(kTableInfoClassBonusFeats)));
+        statement->setGUID(1, classGuid);
+        odbc::ResultSet* rows = statement->executeQuery();
+        while (rows->next())
+            feats.insert(rows->getGUID(1));
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+    }
+    return feats;
+}
+
+Feat::RequirementRow Feat::readRow(odbc::ResultSet* row)
+{
+    RequirementRow read;
+    read.id = row->getGUID(QStringLiteral("Id"));
+    read.type = Low32(row->getLong(QStringLiteral("Type")));
+    read.ability = row->getLong(QStringLiteral("Ability"));
+    read.data = row->getLong(QStringLiteral("Data"));
+    read.subData = row->getLong(QStringLiteral("SubData"));
+    read.featId = row->getGUID(QStringLiteral("FeatId"));
+    read.skillId = row->getGUID(QStringLiteral("SkillId"));
+    read.classGuid = row->getGUID(QStringLiteral("Class"));
+    read.dataGuid = row->getGUID(QStringLiteral("DataGuid"));
+    return read;
+}
+
+const std::vector<Feat::RequirementRow>& Feat::requirementRows(odbc::Connection* connection, const QUuid& featGuid,
+                                                               std::vector<RequirementRow>& own)
+{
+    ScopeRows* const scope = ScopeDepth > 0 ? Scope.get() : nullptr;
+    if (scope != nullptr && !scope->requirementsRead) {
+        scope->requirementsRead = true;
+        try {
+            // In table order, as the per-feat query gives each feat's rows.
+            std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+            odbc::ResultSet* rows = statement->executeQuery(QStringLiteral("SELECT * FROM %1").arg(getTableName(2)));
+            QString key;
+            while (rows->next())
+                if (IdKey(rows->getString(QStringLiteral("Id")), key))
+                    scope->requirements[key].push_back(readRow(rows));
+        } catch (const std::exception&) {
+            // Each feat asks for its own rows then, and says so should that fail too.
+            scope->requirementsFailed = true;
+            scope->requirements.clear();
+        }
+    }
+    if (scope != nullptr && !scope->requirementsFailed) {
+        static const std::vector<RequirementRow> none;
+        const auto found = scope->requirements.constFind(toGuidText(featGuid));
+        return found != scope->requirements.constEnd() ? found.value() : none;
+    }
+    if (!RequirementsReady) {
+        Requirements = connection->prepareStatement(QStringLiteral("SELECT * FROM %1 WHERE (Id=?)").arg(getTableName(2)));
+        RequirementsReady = true;
+    }
+    Requirements->setGUID(1, featGuid);
+    std::unique_ptr<odbc::ResultSet> rows(Requirements->executeQuery());
+    while (rows->next())
+        own.push_back(readRow(rows.get()));
+    return own;
+}
+
+const std::vector<int>& Feat::abilityNeeds(odbc::Connection* connection, const QUuid& featGuid, std::vector<int>& own)
+{
+    ScopeRows* const scope = ScopeDepth > 0 ? Scope.get() : nullptr;
+    if (scope != nullptr && !scope->needsRead) {
+        scope->needsRead = true;
+        try {
+            odbc::KeptStatement statement(
+                connection, QStringLiteral("SELECT Id, Target FROM %1 WHERE ([Type]=?)").arg(Table(kTableInfoFeatBonuses)));
+            statement->setInt(1, kBonusNeedsAbility);
+            odbc::ResultSet* rows = statement->executeQuery();
+            QString key;
+            while (rows->next())
+                if (IdKey(rows->getString(1), key))
+                    scope->abilityNeeds[key].push_back(Low32(rows->getLong(2)));
+        } catch (const std::exception&) {
+            scope->needsFailed = true;
+            scope->abilityNeeds.clear();
+        }
+    }
+    if (scope != nullptr && !scope->needsFailed) {
+        static const std::vector<int> none;
+        const auto found = scope->abilityNeeds.constFind(toGuidText(featGuid));
+        return found != scope->abilityNeeds.constEnd() ? found.value() : none;
+    }
+    if (AbilityNeeds == nullptr)
+        AbilityNeeds = connection->prepareStatement(
+            QStringLiteral("SELECT * FROM %1 WHERE ([Id]=?) AND ([Type]=?)").arg(Table(kTableInfoFeatBonuses)));
+    AbilityNeeds->setGUID(1, featGuid);
+    AbilityNeeds->setInt(2, kBonusNeedsAbility);
+    std::unique_ptr<odbc::ResultSet> rows(AbilityNeeds->executeQuery());
+    while (rows->next())
+        own.push_back(Low32(rows->getLong(QStringLiteral("Target"))));
+    return own;
 }
 
 bool Feat::isAllowed(DCharRaceBase* who, bool isCharacter, DFeatInfo* info, const QUuid& target, const QUuid& subTarget,
@@ -214,20 +410,18 @@ bool Feat::isAllowed(DCharRaceBase* who, bool isCharacter, DFeatInfo* info, cons
     return allowed;
 }
 
-bool Feat::testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& featGuid, odbc::ResultSet* row, int type)
+bool Feat::testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& featGuid, const RequirementRow& row, int type)
 {
-    const auto column = [row](const char* name) { return row->getLong(QString::fromLatin1(name)); };
-    const auto guid = [row](const char* name) { return row->getGUID(QString::fromLatin1(name)); };
-    const int data = Low32(column("Data"));
-    const int subData = Low32(column("SubData"));
+    const int data = Low32(row.data);
+    const int subData = Low32(row.subData);
     DCharacter* character = isCharacter ? static_cast<DCharacter*>(who) : nullptr;
     DRace* race = isCharacter ? character->GetRace() : static_cast<DRace*>(who);
 
     // The kinds that a race may meet.
     switch (type) {
     case kFeat: {
-        const QUuid feat = guid("FeatId");
-        const QUuid target = guid("DataGuid");
+        const QUuid feat = row.featId;
+        const QUuid target = row.dataGuid;
         if (character == nullptr)
             return who->HasFeat(feat, target, QUuid(), QUuid());
         // Proficiencies the classes give count as the feats.
@@ -241,7 +435,7 @@ bool Feat::testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& fe
     case kSkill: {
         if (data == 0)
             return true;
-        const DChosenSkill* skill = who->GetSkillPointer(guid("SkillId"), guid("DataGuid"));
+        const DChosenSkill* skill = who->GetSkillPointer(row.skillId, row.dataGuid);
         return skill != nullptr && skill->GetTotalRanks() >= float(data);
     }
     case kSpeed:
@@ -254,10 +448,10 @@ bool Feat::testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& fe
     case kRaceFamily:
         return race != nullptr && race->GetRaceFamilyId() == data;
     case kQuality:
-        return character != nullptr ? character->HasSpecialQuality(guid("DataGuid"))
-                                    : race->HasRacialSpecialQuality(guid("DataGuid"));
+        return character != nullptr ? character->HasSpecialQuality(row.dataGuid)
+                                    : race->HasRacialSpecialQuality(row.dataGuid);
     case kAttack:
-        return character != nullptr ? character->HasSpecialAttack(guid("DataGuid")) : race->HasSpecialAttack(guid("DataGuid"));
+        return character != nullptr ? character->HasSpecialAttack(row.dataGuid) : race->HasSpecialAttack(row.dataGuid);
     case kFeatType: {
         int count = who->GetFeatTypeCount(DFeatType(data));
         if (data >= kFeatTypeCombined)
@@ -277,33 +471,33 @@ bool Feat::testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& fe
         return values.base + values.epic >= data;
     }
     case kAbility:
-        return character->GetAbilityStat(Low32(column("Ability"))) >= data;
+        return character->GetAbilityStat(Low32(row.ability)) >= data;
     case kCasterLevel:
         return character->GetCharacterStat(kStatSpellCasterLevel) >= data;
     case kClass:
-        return character->IsClassLevel(guid("Class"), data);
+        return character->IsClassLevel(row.classGuid, data);
     case kCharacterLevel:
         return character->GetCharacterLevel() >= float(data);
     case kSpell:
-        return SpellList(character).Has(guid("DataGuid"));
+        return SpellList(character).Has(row.dataGuid);
     case kDomainSpells:
         return CountSpellRows(character,
                               QStringLiteral("SELECT * FROM %1 WHERE (DomainId=%2)")
-                                  .arg(Table(kTableInfoSpellLevel), toODBCString(guid("DataGuid"))),
+                                  .arg(Table(kTableInfoSpellLevel), toODBCString(row.dataGuid)),
                               QStringLiteral("Id"), data);
     case kSchoolSpells:
         return CountSpellRows(character,
                               QStringLiteral("SELECT * FROM %1 WHERE (SchoolId=%2) ORDER BY Name")
-                                  .arg(Table(kTableInfoSpell), toODBCString(guid("DataGuid"))),
+                                  .arg(Table(kTableInfoSpell), toODBCString(row.dataGuid)),
                               QStringLiteral("Guid"), data);
     case kDomain:
-        return character->WorshipsDomain(guid("DataGuid"));
+        return character->WorshipsDomain(row.dataGuid);
     case kAlignment:
         return character->GetAlignmentId() == data;
     case kPartialAlignment:
         return (character->GetAlignmentId() & data) == data;
     case kClassFeature:
-        return ClassFeatureMet(character, guid("DataGuid"), data);
+        return ClassFeatureMet(character, row.dataGuid, data);
     case kSpellLevel:
         return SpellLevelMet(character, subData, data);
     case kCastsHighest:
@@ -334,20 +528,15 @@ bool Feat::abilitiesMet(DCharRaceBase* who, bool isCharacter, const QUuid& featG
     if (connection == nullptr)
         return true;
     try {
-        if (AbilityNeeds == nullptr)
-            AbilityNeeds = connection->prepareStatement(
-                QStringLiteral("SELECT * FROM %1 WHERE ([Id]=?) AND ([Type]=?)").arg(Table(kTableInfoFeatBonuses)));
-        AbilityNeeds->setGUID(1, featGuid);
-        AbilityNeeds->setInt(2, kBonusNeedsAbility);
-        std::unique_ptr<odbc::ResultSet> rows(AbilityNeeds->executeQuery());
+        std::vector<int> own;
+        const std::vector<int>& needs = abilityNeeds(connection, featGuid, own);
+        // A race has no ability scores to test.
+        if (!needs.empty() && !isCharacter)
+            return false;
         bool met = true;
-        while (rows->next()) {
-            // A race has no ability scores to test.
-            if (!isCharacter)
-                return false;
-            if (static_cast<DCharacter*>(who)->IsNullAbility(Low32(rows->getLong(QStringLiteral("Target")))))
+        for (const int ability : needs)
+            if (static_cast<DCharacter*>(who)->IsNullAbility(ability))
                 met = false;
-        }
         return met;
     } catch (const std::exception& error) {
         DDatabase::ReportQueryFailed(error);
@@ -365,17 +554,11 @@ bool Feat::areRequirementsMet(DCharRaceBase* who, bool isCharacter, const QUuid&
     bool familyMet = false;
     if (odbc::Connection* connection = DDatabase::GetConnection()) {
         try {
-            if (!RequirementsReady) {
-                Requirements = connection->prepareStatement(
-                    QStringLiteral("SELECT * FROM %1 WHERE (Id=?)").arg(getTableName(2)));
-                RequirementsReady = true;
-            }
-            Requirements->setGUID(1, featGuid);
-            std::unique_ptr<odbc::ResultSet> rows(Requirements->executeQuery());
-            while (rows->next()) {
-                const int type = Low32(rows->getLong(QStringLiteral("Type")));
+            std::vector<RequirementRow> own;
+            for (const RequirementRow& row : requirementRows(connection, featGuid, own)) {
+                const int type = row.type;
                 if (type == kRacialFeat)
-                    if (DFeatInfo* info = getInfo(rows->getGUID(QStringLiteral("Id"))))
+                    if (DFeatInfo* info = getInfo(row.id))
                         info->SetHasRaceRequirement(true);
                 if (!allMet && lines == nullptr)
                     continue;
@@ -385,11 +568,11 @@ bool Feat::areRequirementsMet(DCharRaceBase* who, bool isCharacter, const QUuid&
                     // One met race family is enough; the family rows write no line.
                     if (!familyMet) {
                         familyRows = true;
-                        familyMet = testRequirement(who, isCharacter, featGuid, rows.get(), type);
+                        familyMet = testRequirement(who, isCharacter, featGuid, row, type);
                     }
                     continue;
                 }
-                const bool met = testRequirement(who, isCharacter, featGuid, rows.get(), type);
+                const bool met = testRequirement(who, isCharacter, featGuid, row, type);
                 if (type == kClass) {
                     if (!classMet) {
                         classRows = true;
@@ -398,7 +581,7 @@ bool Feat::areRequirementsMet(DCharRaceBase* who, bool isCharacter, const QUuid&
                 } else {
                     allMet = allMet && met;
                 }
-                addRequirement(lines, rows.get(), type, met ? kStatusMet : kStatusUnmet, QString());
+                addRequirement(lines, &row, type, met ? kStatusMet : kStatusUnmet, QString());
             }
             if ((classRows && !classMet) || (familyRows && !familyMet))
                 allMet = false;
@@ -425,7 +608,7 @@ bool Feat::areRequirementsMet(DCharRaceBase* who, bool isCharacter, const QUuid&
     return allMet;
 }
 
-void Feat::addRequirement(QStringList* lines, odbc::ResultSet* row, int type, reqStatus status, const QString& text)
+void Feat::addRequirement(QStringList* lines, const RequirementRow* row, int type, reqStatus status, const QString& text)
 {
     if (lines == nullptr)
         return;
@@ -435,145 +618,143 @@ void Feat::addRequirement(QStringList* lines, odbc::ResultSet* row, int type, re
     QString suffix;
     qint64 value = 0;
     qint64 subValue = 0;
-    const auto number = [row](const char* name) { return row->getLong(QString::fromLatin1(name)); };
-    const auto guid = [row](const char* name) { return row->getGUID(QString::fromLatin1(name)); };
-    const auto byGuid = [&guid](int table, const char* name, bool bracketed) {
+    const auto byGuid = [](int table, const QUuid& guid, bool bracketed) {
         return QString::fromLatin1(bracketed ? "SELECT * FROM %1 WHERE ([Guid]=%2)" : "SELECT * FROM %1 WHERE (Guid=%2)")
-            .arg(Table(table), toODBCString(guid(name)));
+            .arg(Table(table), toODBCString(guid));
     };
     const auto byId = [](int table, qint64 id) { return QStringLiteral("SELECT * FROM %1 WHERE (Id=%2)").arg(Table(table)).arg(id); };
-    const auto atLeast = [&number](const char* name) { return QStringLiteral(" >= ") + QString::number(number(name)); };
+    const auto atLeast = [](qint64 value) { return QStringLiteral(" >= ") + QString::number(value); };
     switch (type) {
     case -1:
         line = text;
         break;
     case kFeat: {
         line = QStringLiteral("Feat:");
-        if (guid("DataGuid").isNull()) {
-            sql = byGuid(kTableInfoFeat, "FeatId", false);
+        if (row->dataGuid.isNull()) {
+            sql = byGuid(kTableInfoFeat, row->featId, false);
         } else {
             const QString feat = Table(kTableInfoFeat);
             const QString weapon = Table(kTableInfoWeapons);
             sql = QStringLiteral("SELECT %1.Name || ' (' || %2.Name || ')' AS FeatName FROM %1,%2 WHERE (%1.[Guid]=%3) AND "
                                  "(%2.[Guid]=%4)")
-                      .arg(feat, weapon, toODBCString(guid("FeatId")), toODBCString(guid("DataGuid")));
+                      .arg(feat, weapon, toODBCString(row->featId), toODBCString(row->dataGuid));
             column = QStringLiteral("FeatName");
         }
         break;
     }
     case kSkill: {
         line = QStringLiteral("Skill:");
-        if (guid("DataGuid").isNull()) {
-            sql = byGuid(kTableInfoSkill, "SkillId", false);
+        if (row->dataGuid.isNull()) {
+            sql = byGuid(kTableInfoSkill, row->skillId, false);
         } else {
             const QString skill = Table(kTableInfoSkill);
             const QString sub = Table(kTableInfoSkillSub);
             sql = QStringLiteral("SELECT %1.Name || ' (' || %2.Name || ')' AS SkillName FROM %1,%2 WHERE (%1.[Guid]=%2.[Guid]) "
                                  "AND (%1.[Guid]=%3) AND (SubGuid=%4)")
-                      .arg(skill, sub, toODBCString(guid("SkillId")), toODBCString(guid("DataGuid")));
+                      .arg(skill, sub, toODBCString(row->skillId), toODBCString(row->dataGuid));
             column = QStringLiteral("SkillName");
         }
-        suffix = atLeast("Data");
+        suffix = atLeast(row->data);
         break;
     }
     case kBaseAttack:
-        line = QStringLiteral("BAB") + atLeast("Data");
+        line = QStringLiteral("BAB") + atLeast(row->data);
         break;
     case kWeaponProf:
         line = QStringLiteral("Weapon Prof");
         break;
     case kAbility:
         line = QStringLiteral("Ability:");
-        value = number("Ability");
+        value = row->ability;
         sql = byId(kTableTypesAbilities, value);
-        suffix = atLeast("Data");
+        suffix = atLeast(row->data);
         break;
     case kCasterLevel:
-        line = QStringLiteral("Spell Caster") + atLeast("Data");
+        line = QStringLiteral("Spell Caster") + atLeast(row->data);
         break;
     case kClass:
         line = QStringLiteral("Class:");
-        sql = byGuid(kTableInfoClass, "Class", false);
-        suffix = atLeast("Data");
+        sql = byGuid(kTableInfoClass, row->classGuid, false);
+        suffix = atLeast(row->data);
         break;
     case kCharacterLevel:
-        line = QStringLiteral("Character Level") + atLeast("Data");
+        line = QStringLiteral("Character Level") + atLeast(row->data);
         break;
     case kSpeed:
         line = QStringLiteral("Speed:");
-        value = number("Data");
+        value = row->data;
         sql = byId(kTableInfoSpeed, value);
         break;
     case kRacialFeat:
         line = QStringLiteral("Racial Feat");
         break;
     case kEffectiveLevel:
-        line = QStringLiteral("ECL") + atLeast("Data");
+        line = QStringLiteral("ECL") + atLeast(row->data);
         break;
     case kRaceFamily:
         line = QStringLiteral("Racial Family:");
-        value = number("Data");
+        value = row->data;
         sql = byId(kTableTypesRaceFamily, value);
         break;
     case kQuality:
         line = QStringLiteral("Racial Quality:");
-        sql = byGuid(kTableInfoRaceSpecialQuality, "DataGuid", true);
+        sql = byGuid(kTableInfoRaceSpecialQuality, row->dataGuid, true);
         break;
     case kAttack:
         line = QStringLiteral("Racial Attack:");
-        sql = byGuid(kTableInfoRaceSpecialAttack, "DataGuid", true);
+        sql = byGuid(kTableInfoRaceSpecialAttack, row->dataGuid, true);
         break;
     case kFeatType:
         line = QStringLiteral("Feat Type:");
-        value = number("Data");
+        value = row->data;
         sql = byId(kTableTypesFeat, value);
-        suffix = atLeast("SubData");
+        suffix = atLeast(row->subData);
         break;
     case kSpell:
         line = QStringLiteral("Specific Spell:");
-        sql = byGuid(kTableInfoSpell, "DataGuid", false);
+        sql = byGuid(kTableInfoSpell, row->dataGuid, false);
         break;
     case kDomainSpells:
         line = QStringLiteral("Domain Spell:");
-        sql = byGuid(kTableInfoDomain, "DataGuid", false);
-        suffix = atLeast("Data");
+        sql = byGuid(kTableInfoDomain, row->dataGuid, false);
+        suffix = atLeast(row->data);
         break;
     case kSchoolSpells:
         line = QStringLiteral("School Spell:");
-        sql = byGuid(kTableInfoSpellSchools, "DataGuid", false);
-        suffix = atLeast("Data");
+        sql = byGuid(kTableInfoSpellSchools, row->dataGuid, false);
+        suffix = atLeast(row->data);
         break;
     case kDomain:
         line = QStringLiteral("Specific Domain:");
-        sql = byGuid(kTableInfoDomain, "DataGuid", false);
+        sql = byGuid(kTableInfoDomain, row->dataGuid, false);
         break;
     case kAlignment:
         line = QStringLiteral("Specific Alignment:");
-        value = number("Data");
+        value = row->data;
         sql = byId(kTableInfoAlignment, value);
         break;
     case kPartialAlignment:
         line = QStringLiteral("Partial Alignment:");
-        value = number("Data");
+        value = row->data;
         sql = byId(kTableTypesAlignmentFlags, value);
         break;
     case kClassFeature:
         line = QStringLiteral("Class Feature:");
-        value = number("Data");
-        subValue = number("SubData");
-        sql = byGuid(kTableInfoFeatures, "DataGuid", false);
+        value = row->data;
+        subValue = row->subData;
+        sql = byGuid(kTableInfoFeatures, row->dataGuid, false);
         break;
     case kSpellLevel: {
         static const char* const kinds[] = {"arcane or divine", "arcane", "divine", "arcane and divine", "psionic"};
-        const qint64 kind = number("SubData");
-        line = QStringLiteral("Spellcasting:") + QString(DHandBook::BuildLevelString(Low32(number("Data")))) +
+        const qint64 kind = row->subData;
+        line = QStringLiteral("Spellcasting:") + QString(DHandBook::BuildLevelString(Low32(row->data))) +
                QStringLiteral("-level ");
         if (kind >= 0 && kind <= 4)
             line += QLatin1String(kinds[kind]);
         break;
     }
     case kCastsHighest: {
-        const qint64 kind = number("Data");
+        const qint64 kind = row->data;
         line = QStringLiteral("Spellcasting: max. spell level in a ");
         line += kind == 0   ? QStringLiteral("arcane or divine")
                 : kind == 1 ? QStringLiteral("arcane")
@@ -584,26 +765,26 @@ void Feat::addRequirement(QStringList* lines, odbc::ResultSet* row, int type, re
         break;
     }
     case kBasePowerPoints:
-        line = QStringLiteral("Base PP") + atLeast("Data");
+        line = QStringLiteral("Base PP") + atLeast(row->data);
         break;
     case kBaseFortitude:
     case kBaseFortitude + 1:
     case kBaseWill: {
         static const char* const saves[] = {"Fort", "Ref", "Will"};
-        line = QStringLiteral("Base ") + QLatin1String(saves[type - kBaseFortitude]) + atLeast("Data");
+        line = QStringLiteral("Base ") + QLatin1String(saves[type - kBaseFortitude]) + atLeast(row->data);
         break;
     }
     case kVariable:
         line = QStringLiteral("Variable:");
-        subValue = number("SubData");
+        subValue = row->subData;
         sql = QStringLiteral("SELECT * FROM %1 WHERE ([Id]=%2)").arg(Table(kTableInfoVariableNames)).arg(subValue);
-        suffix = atLeast("Data");
+        suffix = atLeast(row->data);
         break;
     case kPowerPoints:
-        line = QStringLiteral("Total PP") + atLeast("Data");
+        line = QStringLiteral("Total PP") + atLeast(row->data);
         break;
     case kManifesterLevel:
-        line = QStringLiteral("Manifester Level") + atLeast("Data");
+        line = QStringLiteral("Manifester Level") + atLeast(row->data);
         break;
     default:
         break;

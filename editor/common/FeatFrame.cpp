@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
+#include <QSet>
 #include <QTreeWidget>
 
 namespace {
@@ -92,6 +93,8 @@ void FeatFrame::FillFeatList()
     list->setSortingEnabled(false);
     odbc::ReadTransaction reading(DDatabase::GetConnection());
     Feat::getMap();
+    // One query for the class's bonus feats instead of one per listed feat.
+    const QSet<QUuid> bonusFeats = bonusClass ? Feat::getBonusFeatsOfClass(classGuid) : QSet<QUuid>();
     Feat::InitObjectIterator();
     FCObject* object = nullptr;
     while (Feat::NextObject(&object)) {
@@ -103,7 +106,7 @@ void FeatFrame::FillFeatList()
         row->setText(0, DRecordRow::Shown(feat->GetFeatName()));
         if (DSimpleInfo* type = Feat::getTypesInfo(feat->GetFeatType())) {
             QString typeName = type->GetInfoName();
-            if (bonusClass && DHandBook::IsFeatBonusForClass(feat->GetFeatGuid(), classGuid)) {
+            if (bonusFeats.contains(feat->GetFeatGuid())) {
                 typeName += QLatin1String("/Bonus");
                 row->SetBonus(true);
             }
@@ -130,6 +133,8 @@ void FeatFrame::UpdateFromListStates(int mode)
     DCharRaceBase* owner = GetCharRaceBase();
     const bool isCharacter = IsCharacter();
     odbc::ReadTransaction reading(DDatabase::GetConnection());
+    // Every feat's requirement rows are read once for the whole list.
+    Feat::RowsScope rows;
     const auto evaluate = [&](QTreeWidgetItem* item, auto&& self) -> void {
         auto* row = dynamic_cast<UIListViewItem*>(item);
         const int state = row != nullptr ? row->GetItemState() : 0;

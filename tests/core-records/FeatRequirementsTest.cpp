@@ -5,6 +5,8 @@
 #include "character/DChosenSpell.h"
 #include "character/DSpecialAttack.h"
 #include "records/DFeatInfo.h"
+#include "odbc/Connection.h"
+#include "odbc/Statement.h"
 
 using namespace req;
 
@@ -77,14 +79,25 @@ protected:
 
     bool Check(DCharRaceBase* who, bool isCharacter, const QUuid& feat, QStringList* lines)
     {
+        const qsizetype before = lines != nullptr ? lines->size() : 0;
         const bool withLines = Feat::areRequirementsMet(who, isCharacter, feat, lines);
         EXPECT_EQ(withLines, Feat::areRequirementsMet(who, isCharacter, feat, nullptr));
+        // A list's pass reads every feat's rows at once: the same answer and the same lines.
+        Feat::RowsScope scope;
+        QStringList scoped;
+        EXPECT_EQ(withLines, Feat::areRequirementsMet(who, isCharacter, feat, lines != nullptr ? &scoped : nullptr));
+        EXPECT_EQ(withLines, Feat::areRequirementsMet(who, isCharacter, feat, nullptr));
+        if (lines != nullptr) {
+            EXPECT_EQ(scoped, lines->mid(before));
+        }
         return withLines;
     }
     bool Allowed(DCharRaceBase* who, bool isCharacter, const QUuid& feat, const QUuid& target, QStringList* lines)
     {
         DFeatInfo* info = Feat::getInfo(feat);
         const bool withLines = Feat::isAllowed(who, isCharacter, info, target, QUuid(), lines);
+        EXPECT_EQ(withLines, Feat::isAllowed(who, isCharacter, info, target, QUuid(), nullptr));
+        Feat::RowsScope scope;
         EXPECT_EQ(withLines, Feat::isAllowed(who, isCharacter, info, target, QUuid(), nullptr));
         return withLines;
     }
@@ -376,4 +389,42 @@ TEST_F(FeatRequirementsTest, WithoutLinesRowsAfterAnUnmetOneAreOnlyMarkedForThei
     EXPECT_FALSE(info->HasRaceRequirement());
     EXPECT_FALSE(Feat::areRequirementsMet(MakeCharacter(kElf, kNE, 1), true, kOddFeat, nullptr));
     EXPECT_TRUE(info->HasRaceRequirement());
+}
+
+// A list's pass keeps the rows it read for the next pass only while the database is unchanged:
+// rows written through the program's connection or by another program are seen by the next pass.
+TEST_F(RequirementTest, AListPassSeesRequirementRowsWrittenBeforeIt)
+{
+    const QUuid feat = Case(20);
+    const QString upper = T(feat).toUpper();
+    ASSERT_TRUE(Start(QStringLiteral("INSERT INTO [info Feat Requirements] ([Id], [Type], [Data]) VALUES ('%1', 7, 2);")
+                          .arg(upper)));
+    DCharacter* hero = MakeCharacter(kElf, kNE, 3);
+    const auto inPass = [&](DCharRaceBase* who, bool isCharacter) {
+        Feat::RowsScope scope;
+        return Feat::areRequirementsMet(who, isCharacter, feat, nullptr);
+    };
+    // The Id in capitals matches as the query's comparison without case does.
+    EXPECT_TRUE(inPass(hero, true));
+    EXPECT_TRUE(Feat::areRequirementsMet(hero, true, feat, nullptr));
+
+    std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
+    statement->executeUpdate(QStringLiteral("INSERT INTO [info Feat Requirements] ([Id], [Type], [Data]) VALUES ('%1', 7, 9);")
+                                 .arg(T(feat)));
+    EXPECT_FALSE(inPass(hero, true));
+    EXPECT_FALSE(Feat::areRequirementsMet(hero, true, feat, nullptr));
+
+    ASSERT_TRUE(TestDatabase::Build(mDb->path(), QStringLiteral("DELETE FROM [info Feat Requirements] WHERE [Data]=9;")));
+    EXPECT_TRUE(inPass(hero, true));
+
+    // Ability needs likewise; a race has no scores to meet them.
+    statement->executeUpdate(QStringLiteral("INSERT INTO [info Feat Bonuses] ([Id], [Type], [Target]) VALUES ('%1', 8, 2);")
+                                 .arg(upper));
+    EXPECT_TRUE(inPass(hero, true));
+    auto* race = new DRace;
+    race->SetRaceFamilyId(kElf);
+    EXPECT_FALSE(inPass(race, false));
+    race->Release();
+    hero->GetRace()->SetNoAbility(2, true);
+    EXPECT_FALSE(inPass(hero, true));
 }
