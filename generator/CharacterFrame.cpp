@@ -23,7 +23,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
@@ -394,18 +393,12 @@ void CharacterFrame::UpdateStatblock()
     for (QTreeWidgetItemIterator it(mList); *it != nullptr; ++it)
         if ((*it)->childCount() == 0)
             rows.append(*it);
-    const FCString xmlPath = DOutput::MakeTemporaryPath(DOutput::kCharacterFolder, "xml");
-    if (xmlPath.isEmpty())
-        return;
-    QFile file(xmlPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        QFile::remove(xmlPath);
-        return;
-    }
+    // Each row is a composite document of its own, turned into text as it is built: the texts
+    // joined are the text of one composite of all rows, without holding every row's XML at once.
+    const DOutput::Transformer transformer(DOutput::GetCompositeStyleSheet(FCString(DOutput::kCharacterFolder)));
+    QString text;
+    bool failed = !transformer.isValid();
     {
-        QTextStream stream(&file);
-        stream.setEncoding(QStringConverter::Utf8);
-        DOutput::ExportToCompositeStart(stream);
         // Many rows take a while: Cancel stops building and shows the characters built so far.
         QProgressDialog progress(QStringLiteral("Building the stat block..."), QStringLiteral("Cancel"), 0,
                                  int(rows.size()), this);
@@ -413,24 +406,29 @@ void CharacterFrame::UpdateStatblock()
         progress.setWindowModality(Qt::WindowModal);
         progress.setMinimumDuration(sProgressDelay);
         progress.setValue(0);
-        {
-            odbc::ReadTransaction reading(DDatabase::GetConnection());
-            for (qsizetype done = 0; done < rows.size() && !progress.wasCanceled(); ++done) {
-                QTreeWidgetItem* row = rows.at(done);
-                Held<DCharacter> character(decodeItem(row));
-                if (character != nullptr)
+        odbc::ReadTransaction reading(DDatabase::GetConnection());
+        QByteArray xml;
+        QString block;
+        for (qsizetype done = 0; done < rows.size() && !failed && !progress.wasCanceled(); ++done) {
+            QTreeWidgetItem* row = rows.at(done);
+            Held<DCharacter> character(decodeItem(row));
+            if (character != nullptr) {
+                xml.clear();
+                {
+                    QTextStream stream(&xml, QIODevice::WriteOnly);
+                    stream.setEncoding(QStringConverter::Utf8);
+                    DOutput::ExportToCompositeStart(stream);
                     DOutput::ExportToComposite(character.get(), stream, row->text(kColumnNumber).toInt());
-                progress.setValue(int(done + 1));
+                    DOutput::ExportToCompositeEnd(stream);
+                }
+                failed = !transformer.toText(xml, block);
+                text += block;
             }
+            progress.setValue(int(done + 1));
         }
-        DOutput::ExportToCompositeEnd(stream);
     }
-    file.close();
-    QString text;
-    if (file.error() != QFileDevice::NoError ||
-        !DOutput::ExportToCompositeTransform(FCString(DOutput::kCharacterFolder), xmlPath, text))
+    if (failed)
         text.clear();
-    QFile::remove(xmlPath);
     GeneratorPanel::ShowBlock(mBlock, mPrintButton, text);
 }
 

@@ -48,17 +48,21 @@ private:
     QStringList mPaths;
 };
 
+// The writer's text, UTF-8.
+QByteArray WriteXML(const FCString& styleSheet, const Writer& write)
+{
+    QByteArray bytes;
+    QTextStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setEncoding(QStringConverter::Utf8);
+    write(stream, styleSheet);
+    stream.flush();
+    return bytes;
+}
+
 // The writer's text, UTF-8, into a file that replaces the old one only when written whole.
 bool WriteXMLFile(const FCString& path, const FCString& styleSheet, const Writer& write, QString* error = nullptr)
 {
-    QByteArray bytes;
-    {
-        QTextStream stream(&bytes, QIODevice::WriteOnly);
-        stream.setEncoding(QStringConverter::Utf8);
-        write(stream, styleSheet);
-        stream.flush();
-    }
-    return FCFileManager::SaveFile(path, bytes, error);
+    return FCFileManager::SaveFile(path, WriteXML(styleSheet, write), error);
 }
 
 bool ReadText(const QString& path, QString& text)
@@ -115,13 +119,14 @@ bool PrintDocument(const char* kindFolder, const FCString& styleSheet, bool prev
     return DOutput::doDisplay(page, preview, DOutput::GetStyleFolder(kindFolder));
 }
 
+// The stat block is made in memory: no file between the writer, the style sheet and the text.
 bool ExportText(const char* kindFolder, const Writer& write, QString& text)
 {
-    TemporaryFiles files;
-    FCString block;
-    if (!Transform(kindFolder, FCString(DOutput::kStatBlockStyleSheet), write, files, FCString(), "txt", &block))
+    const FCString styleSheet(DOutput::kStatBlockStyleSheet);
+    const DOutput::Transformer transformer(FCString(DOutput::GetStyleFolder(kindFolder) + QLatin1Char('/') + styleSheet));
+    if (!transformer.isValid())
         return false;
-    return ReadText(block, text);
+    return transformer.toText(WriteXML(styleSheet, write), text);
 }
 
 Writer CharacterWriter(DCharacter* character)
@@ -306,6 +311,12 @@ void DOutput::ExportToComposite(DTreasure* treasure, QTextStream& stream)
 
 void DOutput::ExportToCompositeEnd(QTextStream& stream) { endXMLElement(stream, "generated"); }
 
+FCString DOutput::GetCompositeStyleSheet(const FCString& kindFolder)
+{
+    return FCString(DOptions::GetAppPath() + QStringLiteral("/xml") + kindFolder + QLatin1Char('/') +
+                    QLatin1String(kCompositeStyleSheet));
+}
+
 bool DOutput::ExportToCompositeTransform(const FCString& kindFolder, const FCString& xmlPath, QString& text)
 {
     const QString folder = DOptions::GetAppPath() + QStringLiteral("/xml") + kindFolder;
@@ -314,7 +325,7 @@ bool DOutput::ExportToCompositeTransform(const FCString& kindFolder, const FCStr
     const FCString block = files.make(cacheKind.constData(), "txt");
     if (block.isEmpty())
         return false;
-    if (!doTransform(xmlPath, block, FCString(folder + QLatin1Char('/') + QLatin1String(kCompositeStyleSheet))))
+    if (!doTransform(xmlPath, block, GetCompositeStyleSheet(kindFolder)))
         return false;
     return ReadText(block, text);
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class DCharacter;
 class DTable;
@@ -102,6 +103,31 @@ public:
     // result: a failure leaves any old output as it was, returns false and says why in error.
     static bool doTransform(const FCString& xmlPath, const FCString& outputPath, const FCString& styleSheetPath,
                             QString* error = nullptr);
+    // A style sheet read and compiled once, for many documents held in memory (a generator's
+    // rows); it keeps the sheet as it was when made.
+    class Transformer
+    {
+    public:
+        explicit Transformer(const FCString& styleSheetPath);
+        ~Transformer();
+        Transformer(const Transformer&) = delete;
+        Transformer& operator=(const Transformer&) = delete;
+
+        // False when the style sheet could not be compiled; toText then says why.
+        bool isValid() const { return mStyle != nullptr; }
+        // The XML (UTF-8) through the style sheet, as text. False, with text left as it was and
+        // the reason in error, when the document does not parse or the transformation failed.
+        bool toText(const QByteArray& xml, QString& text, QString* error = nullptr) const;
+
+    private:
+        FCString mStyleSheetPath;
+        std::shared_ptr<const void> mStyle;
+        QString mError;
+    };
+    // The style sheet of a generator's composite documents: installation folder + "/xml" +
+    // kindFolder (appended as given, so with its slash) + "/Generated".
+    static FCString GetCompositeStyleSheet(const FCString& kindFolder);
+
     // The HTML page at htmlPath printed (preview false: a print dialog, then the printer) or
     // shown in a print preview. Relative pictures are found from resourceFolder, by default
     // the page's folder. False when the page cannot be read, printing fails or is cancelled,

@@ -24,8 +24,12 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <libxslt/documents.h>
+
 #include <cstdarg>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
 
 namespace {
@@ -148,7 +152,184 @@ void InitializeOnce()
     Q_UNUSED(initialized);
 }
 
+QString UrlOf(const QString& path) { return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded); }
+
+// A compiled style sheet with the bytes of every file it was compiled from (the sheet, its
+// includes and imports): it stays good only while each of them reads the same.
+struct CompiledStyle
+{
+    ~CompiledStyle() { xsltFreeStylesheet(style); }
+    xsltStylesheet* style = nullptr;
+    std::vector<std::pair<QString, QByteArray>> sources;
+
+    bool current() const
+    {
+        for (const auto& [path, bytes] : sources) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size() || file.readAll() != bytes)
+                return false;
+        }
+        return true;
+    }
+};
+
+// The sheets compiled so far, by absolute path. Compiling takes far longer than the
+// transformation of one stat block, and the generators transform one per row.
+std::mutex& StyleGate()
+{
+    static std::mutex gate;
+    return gate;
+}
+std::map<QString, std::shared_ptr<const CompiledStyle>>& StyleCache()
+{
+    // Kept to the end: the sheets are freed with the process, not after libxml2's own cleanup.
+    static auto* cache = new std::map<QString, std::shared_ptr<const CompiledStyle>>;
+    return *cache;
+}
+
+// Records the bytes of each include and import as the compiler loads it. The bytes are read
+// before the loader reads the file, so a change in between only makes the next call compile anew.
+xsltDocLoaderFunc gDefaultLoader = nullptr;
+std::vector<std::pair<QString, QByteArray>>* gLoading = nullptr;
+
+xmlDocPtr RecordingLoader(const xmlChar* uri, xmlDictPtr dict, int options, void* context, xsltLoadType type)
+{
+    if (gLoading != nullptr && type != XSLT_LOAD_DOCUMENT) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(uri));
+        const QUrl url(name);
+        const QString path = url.isLocalFile() ? url.toLocalFile() : name;
+        QFile file(path);
+        QByteArray bytes;
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+        gLoading->emplace_back(path, bytes);
+    }
+    return gDefaultLoader(uri, dict, options, context, type);
+}
+
+// The style sheet at path, compiled once and again only when one of its files changed; null
+// with the reason in errors when it cannot be read or compiled.
+std::shared_ptr<const CompiledStyle> LoadStyle(const QString& path, ErrorCollector& errors)
+{
+    const QString key = QFileInfo(path).absoluteFilePath();
+    std::lock_guard<std::mutex> lock(StyleGate());
+    auto& cache = StyleCache();
+    const auto found = cache.find(key);
+    if (found != cache.end()) {
+        if (found->second->current())
+            return found->second;
+        cache.erase(found);
+    }
+
+    QByteArray bytes;
+    if (!ReadInput(path, bytes, errors))
+        return nullptr;
+    const QByteArray url = UrlOf(path).toUtf8();
+    DocPtr styleDoc(xmlReadMemory(bytes.constData(), int(bytes.size()), url.constData(), nullptr,
+                                  XSLT_PARSE_OPTIONS | XML_PARSE_NONET));
+    if (!styleDoc) {
+        errors.add(QStringLiteral("%1 does not parse").arg(path));
+        return nullptr;
+    }
+    auto compiled = std::make_shared<CompiledStyle>();
+    compiled->sources.emplace_back(key, bytes);
+    gDefaultLoader = xsltDocDefaultLoader;
+    gLoading = &compiled->sources;
+    xsltSetLoaderFunc(&RecordingLoader);
+    // On success the style sheet owns its document.
+    compiled->style = xsltParseStylesheetDoc(styleDoc.get());
+    xsltSetLoaderFunc(gDefaultLoader);
+    gLoading = nullptr;
+    if (compiled->style == nullptr) {
+        errors.add(QStringLiteral("%1 is no XSL style sheet").arg(path));
+        return nullptr;
+    }
+    styleDoc.release();
+    if (compiled->style->errors > 0) {
+        errors.add(QStringLiteral("%1 has errors").arg(path));
+        return nullptr;
+    }
+    cache[key] = compiled;
+    return compiled;
+}
+
+// The source through the style sheet, as the bytes its output method writes.
+bool Apply(const CompiledStyle& compiled, xmlDoc* source, const QString& sourceName, QByteArray& bytes,
+           ErrorCollector& errors)
+{
+    // A style sheet may read files beside it, but neither write files nor reach the network.
+    std::unique_ptr<xsltSecurityPrefs, PrefsFree> prefs(xsltNewSecurityPrefs());
+    std::unique_ptr<xsltTransformContext, ContextFree> context(xsltNewTransformContext(compiled.style, source));
+    if (!prefs || !context) {
+        errors.add(QStringLiteral("Out of memory"));
+        return false;
+    }
+    xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
+    xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
+    xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
+    xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
+    xsltSetCtxtSecurityPrefs(prefs.get(), context.get());
+
+    DocPtr result(xsltApplyStylesheetUser(compiled.style, source, nullptr, nullptr, nullptr, context.get()));
+    if (!result || context->state != XSLT_STATE_OK) {
+        errors.add(QStringLiteral("The transformation of %1 failed").arg(sourceName));
+        return false;
+    }
+
+    xmlChar* buffer = nullptr;
+    int length = 0;
+    if (xsltSaveResultToString(&buffer, &length, result.get(), compiled.style) != 0) {
+        xmlFree(buffer);
+        errors.add(QStringLiteral("The result of %1 could not be written").arg(sourceName));
+        return false;
+    }
+    bytes = QByteArray(reinterpret_cast<const char*>(buffer), buffer != nullptr ? length : 0);
+    xmlFree(buffer);
+    return true;
+}
+
 } // namespace
+
+DOutput::Transformer::Transformer(const FCString& styleSheetPath)
+    : mStyleSheetPath(styleSheetPath)
+{
+    InitializeOnce();
+    ErrorCollector errors;
+    mStyle = LoadStyle(styleSheetPath, errors);
+    mError = errors.text();
+}
+
+DOutput::Transformer::~Transformer() = default;
+
+bool DOutput::Transformer::toText(const QByteArray& xml, QString& text, QString* error) const
+{
+    ErrorCollector errors;
+    const auto fail = [&errors, error]() {
+        if (error != nullptr)
+            *error = errors.text();
+        return false;
+    };
+    const auto* style = static_cast<const CompiledStyle*>(mStyle.get());
+    if (style == nullptr) {
+        errors.add(mError);
+        return fail();
+    }
+    // Relative names in the document resolve from the style sheet's folder, where the
+    // document would lie as a file.
+    const QByteArray url = UrlOf(mStyleSheetPath).toUtf8();
+    DocPtr source(xmlReadMemory(xml.constData(), int(xml.size()), url.constData(), nullptr, XML_PARSE_NONET));
+    if (!source) {
+        errors.add(QStringLiteral("The document for %1 does not parse").arg(mStyleSheetPath));
+        return fail();
+    }
+    QByteArray bytes;
+    if (!Apply(*style, source.get(), QStringLiteral("the document for %1").arg(mStyleSheetPath), bytes, errors))
+        return fail();
+    text = QString::fromUtf8(bytes);
+    if (error != nullptr)
+        error->clear();
+    return true;
+}
 
 void DOutput::SetDialogRunner(DialogRunner runner) { Runner() = std::move(runner); }
 
@@ -165,44 +346,15 @@ bool DOutput::doTransform(const FCString& xmlPath, const FCString& outputPath, c
         return false;
     };
 
-    DocPtr styleDoc = ParseFile(styleSheetPath, XSLT_PARSE_OPTIONS, errors);
-    if (!styleDoc)
-        return fail(QString());
-    // On success the style sheet owns its document.
-    std::unique_ptr<xsltStylesheet, StyleFree> style(xsltParseStylesheetDoc(styleDoc.get()));
+    const std::shared_ptr<const CompiledStyle> style = LoadStyle(styleSheetPath, errors);
     if (!style)
-        return fail(QStringLiteral("%1 is no XSL style sheet").arg(styleSheetPath));
-    styleDoc.release();
-    if (style->errors > 0)
-        return fail(QStringLiteral("%1 has errors").arg(styleSheetPath));
-
+        return fail(QString());
     DocPtr source = ParseFile(xmlPath, 0, errors);
     if (!source)
         return fail(QString());
-
-    // A style sheet may read files beside it, but neither write files nor reach the network.
-    std::unique_ptr<xsltSecurityPrefs, PrefsFree> prefs(xsltNewSecurityPrefs());
-    std::unique_ptr<xsltTransformContext, ContextFree> context(xsltNewTransformContext(style.get(), source.get()));
-    if (!prefs || !context)
-        return fail(QStringLiteral("Out of memory"));
-    xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
-    xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
-    xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
-    xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
-    xsltSetCtxtSecurityPrefs(prefs.get(), context.get());
-
-    DocPtr result(xsltApplyStylesheetUser(style.get(), source.get(), nullptr, nullptr, nullptr, context.get()));
-    if (!result || context->state != XSLT_STATE_OK)
-        return fail(QStringLiteral("The transformation of %1 failed").arg(xmlPath));
-
-    xmlChar* buffer = nullptr;
-    int length = 0;
-    if (xsltSaveResultToString(&buffer, &length, result.get(), style.get()) != 0) {
-        xmlFree(buffer);
-        return fail(QStringLiteral("The result of %1 could not be written").arg(xmlPath));
-    }
-    const QByteArray bytes(reinterpret_cast<const char*>(buffer), buffer != nullptr ? length : 0);
-    xmlFree(buffer);
+    QByteArray bytes;
+    if (!Apply(*style, source.get(), xmlPath, bytes, errors))
+        return fail(QString());
 
     QString reason;
     if (!FCFileManager::SaveFile(outputPath, bytes, &reason))

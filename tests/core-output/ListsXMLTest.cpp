@@ -302,6 +302,90 @@ TEST(ListsXML, TransformationFailuresKeepTheOldOutputAndSayWhy)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("escaped.txt"))));
 }
 
+// A style sheet is compiled once and kept, so a change to it or to a file it includes or imports,
+// however quick and of whatever size, must be seen by the next transformation.
+TEST(ListsXML, KeptStyleSheetsFollowChangesToTheirFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+    const QString xml = dir.filePath(QStringLiteral("in.xml"));
+    const QString out = dir.filePath(QStringLiteral("out.txt"));
+    const QString main = dir.filePath(QStringLiteral("main.xsl"));
+    const QString part = dir.filePath(QStringLiteral("sub/part.xsl"));
+    const QString base = dir.filePath(QStringLiteral("base.xsl"));
+    const QByteArray open = "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">";
+    const QByteArray close = "</xsl:stylesheet>";
+    const auto mainSheet = [&](const char* separator) {
+        return open + "<xsl:import href=\"base.xsl\"/><xsl:include href=\"sub/part.xsl\"/>"
+                      "<xsl:output method=\"text\" encoding=\"UTF-8\"/><xsl:template match=\"/\">"
+                      "<xsl:call-template name=\"part\"/><xsl:text>" +
+               separator + "</xsl:text><xsl:apply-templates select=\"a\"/></xsl:template>" + close;
+    };
+    const auto partSheet = [&](const char* text) {
+        return open + "<xsl:template name=\"part\">" + text + "</xsl:template>" + close;
+    };
+    const auto baseSheet = [&](const char* text) {
+        return open + "<xsl:template match=\"a\">" + text + "<xsl:value-of select=\".\"/></xsl:template>" + close;
+    };
+    ASSERT_TRUE(WriteFileText(xml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>x</a>"));
+    ASSERT_TRUE(WriteFileText(main, mainSheet("-")));
+    ASSERT_TRUE(WriteFileText(part, partSheet("P1")));
+    ASSERT_TRUE(WriteFileText(base, baseSheet("B1")));
+
+    const auto transformed = [&](QString& error) {
+        error.clear();
+        if (!DOutput::doTransform(FCString(xml), FCString(out), FCString(main), &error))
+            return QStringLiteral("failed");
+        return ReadFileText(out);
+    };
+    QString error;
+    EXPECT_EQ(transformed(error), QStringLiteral("P1-B1x")) << error.toStdString();
+    const DOutput::Transformer kept{FCString(main)};
+    QString text;
+    ASSERT_TRUE(kept.toText("<a>y</a>", text, &error)) << error.toStdString();
+    EXPECT_EQ(text, QStringLiteral("P1-B1y"));
+
+    // Each change is written in place at once, the same size as before.
+    const struct
+    {
+        const char* what;
+        QString path;
+        QByteArray bytes;
+        QString expected;
+    } changes[] = {
+        {"included", part, partSheet("P2"), QStringLiteral("P2-B1x")},
+        {"imported", base, baseSheet("B2"), QStringLiteral("P2-B2x")},
+        {"main", main, mainSheet("+"), QStringLiteral("P2+B2x")},
+        {"broken include", part, "<xsl:stylesheet", QStringLiteral("failed")},
+        {"mended include", part, partSheet("P3"), QStringLiteral("P3+B2x")},
+    };
+    for (const auto& change : changes) {
+        ASSERT_TRUE(WriteFileText(change.path, change.bytes)) << change.what;
+        EXPECT_EQ(transformed(error), change.expected) << change.what << " " << error.toStdString();
+        EXPECT_EQ(error.isEmpty(), change.expected != QStringLiteral("failed")) << change.what;
+    }
+    ASSERT_TRUE(QFile::remove(base));
+    EXPECT_EQ(transformed(error), QStringLiteral("failed"));
+    EXPECT_FALSE(error.isEmpty());
+
+    // A transformer keeps the sheet it was made with; a new one reads the files as they are.
+    ASSERT_TRUE(kept.toText("<a>z</a>", text));
+    EXPECT_EQ(text, QStringLiteral("P1-B1z"));
+    const DOutput::Transformer missing{FCString(main)};
+    EXPECT_FALSE(missing.isValid());
+    text = QStringLiteral("old");
+    EXPECT_FALSE(missing.toText("<a>z</a>", text, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(text, QStringLiteral("old"));
+    ASSERT_TRUE(WriteFileText(base, baseSheet("B4")));
+    const DOutput::Transformer fresh{FCString(main)};
+    ASSERT_TRUE(fresh.toText("<a>z</a>", text));
+    EXPECT_EQ(text, QStringLiteral("P3+B4z"));
+    EXPECT_FALSE(fresh.toText("<a>", text, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
 TEST(ListsXML, TreasureAndTableSheetsAndTheCompositeFolderAsGiven)
 {
     World world;

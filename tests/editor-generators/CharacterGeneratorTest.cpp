@@ -22,15 +22,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextStream>
 #include <QTextBrowser>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {
@@ -460,6 +463,44 @@ void CharacterGeneratorTest::statBlockShowsEveryRowWithoutTabsOrLineFeeds()
     panel.mMainTabs->setCurrentIndex(0);
     QCOMPARE(GeneratorPanel::BlockOf(panel.mBlock), text);
     QCOMPARE(gworld::Reports().count(), 1);
+}
+
+void CharacterGeneratorTest::statBlockOfRowsIsTheirCompositeDocumentAsOne()
+{
+    Panel panel;
+    for (const char* level : {"1", "16", "17", "20"})
+        AddRow(panel, {QStringLiteral("Human"), QStringLiteral("Fighter"), QStringLiteral("Neutral"), QLatin1String(level),
+                       QStringLiteral("1")});
+    AddRow(panel, {QStringLiteral("Elf"), QStringLiteral("Fighter"), QStringLiteral("Lawful Good"), QStringLiteral("16"),
+                   QStringLiteral("3")});
+    panel.UpdateStatblock();
+    const QString shown = GeneratorPanel::BlockOf(panel.mBlock);
+
+    // The same rows written into one composite document and turned into text at once.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("composite.xml"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    {
+        QTextStream stream(&file);
+        stream.setEncoding(QStringConverter::Utf8);
+        DOutput::ExportToCompositeStart(stream);
+        for (int i = 0; i < panel.mList->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = panel.mList->topLevelItem(i);
+            Held<DCharacter> character(panel.decodeItem(row));
+            QVERIFY(character != nullptr);
+            DOutput::ExportToComposite(character.get(), stream, row->text(4).toInt());
+        }
+        DOutput::ExportToCompositeEnd(stream);
+    }
+    file.close();
+    QString whole;
+    QVERIFY(DOutput::ExportToCompositeTransform(FCString(DOutput::kCharacterFolder), FCString(path), whole));
+    QVERIFY2(shown.count(QLatin1Char('[')) == 5, qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("Level x3]")), qPrintable(shown));
+    QCOMPARE(shown, GeneratorPanel::BlockText(whole));
+    QCOMPARE(gworld::Reports().count(), 0);
 }
 
 void CharacterGeneratorTest::cancellingTheProgressKeepsTheCharactersBuiltSoFar()

@@ -29,6 +29,7 @@ private slots:
     void jumpOpensAListedCharacterWindow();
     void aRowBuildsTheSameCharacterEveryTime();
     void statBlockShowsEveryRowWithoutTabsOrLineFeeds();
+    void statBlockOfRowsIsTheirCompositeDocumentAsOne();
     void cancellingTheProgressKeepsTheCharactersBuiltSoFar();
     void printShowsThePreview();
     void theGeneratorsMenuOpensPanelsOfTheirOwn();
