@@ -43,11 +43,7 @@
 			<xsl:with-param name="text"><xsl:call-template name="speed"/></xsl:with-param>
 		</xsl:call-template>
 		<xsl:text>; AC </xsl:text>
-		<xsl:call-template name="armor-class"/>
-		<xsl:text>, touch </xsl:text>
-		<xsl:call-template name="armor-class"><xsl:with-param name="which" select="'touch'"/></xsl:call-template>
-		<xsl:text>, flat-footed </xsl:text>
-		<xsl:call-template name="armor-class"><xsl:with-param name="which" select="'flat'"/></xsl:call-template>
+		<xsl:call-template name="armor-class"><xsl:with-param name="which" select="'all'"/></xsl:call-template>
 		<xsl:text>; Base Atk </xsl:text>
 		<xsl:value-of select="attacks/base"/>
 		<xsl:text>; Atk </xsl:text>

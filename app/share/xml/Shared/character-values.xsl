@@ -20,7 +20,8 @@
 		<xsl:value-of select="number($value)"/>
 	</xsl:template>
 
-	<!-- Armour class: which is "total", "touch" or "flat". -->
+	<!-- Armour class: which is "total", "touch" or "flat", or "all" for the stat block's
+	     "15, touch 11, flat-footed 14" from one pass over the modifiers. -->
 	<xsl:template name="armor-class">
 		<xsl:param name="which" select="'total'"/>
 		<xsl:variable name="m" select="armor-class/modifiers"/>
@@ -37,6 +38,16 @@
 		<xsl:choose>
 			<xsl:when test="$which = 'touch'"><xsl:value-of select="$base + $dex + $size + $misc"/></xsl:when>
 			<xsl:when test="$which = 'flat' and $dex &gt; 0 and not($uncanny)"><xsl:value-of select="$total - $dex"/></xsl:when>
+			<xsl:when test="$which = 'all'">
+				<xsl:value-of select="$total"/>
+				<xsl:text>, touch </xsl:text>
+				<xsl:value-of select="$base + $dex + $size + $misc"/>
+				<xsl:text>, flat-footed </xsl:text>
+				<xsl:choose>
+					<xsl:when test="$dex &gt; 0 and not($uncanny)"><xsl:value-of select="$total - $dex"/></xsl:when>
+					<xsl:otherwise><xsl:value-of select="$total"/></xsl:otherwise>
+				</xsl:choose>
+			</xsl:when>
 			<xsl:otherwise><xsl:value-of select="$total"/></xsl:otherwise>
 		</xsl:choose>
 	</xsl:template>

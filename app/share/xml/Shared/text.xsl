@@ -26,6 +26,19 @@
 	<!-- The value as rich text: &, < and > as references. -->
 	<xsl:template name="rich">
 		<xsl:param name="text" select="."/>
+		<xsl:choose>
+			<!-- Most values hold none of them: no copies of the text to replace in. -->
+			<xsl:when test="not(contains($text, '&amp;') or contains($text, '&lt;') or contains($text, '&gt;'))">
+				<xsl:value-of select="$text"/>
+			</xsl:when>
+			<xsl:otherwise>
+				<xsl:call-template name="escape"><xsl:with-param name="text" select="$text"/></xsl:call-template>
+			</xsl:otherwise>
+		</xsl:choose>
+	</xsl:template>
+
+	<xsl:template name="escape">
+		<xsl:param name="text"/>
 		<xsl:variable name="amp">
 			<xsl:call-template name="replace">
 				<xsl:with-param name="text" select="string($text)"/>
