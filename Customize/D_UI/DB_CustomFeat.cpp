@@ -174,13 +174,14 @@ void DB_CustomFeat::FillList()
                        "INNER JOIN %1 ON %4.Id = %1.StackType) ON %5.Id = %1.Target) ON %3.Id = %1.Type) ON %2.Guid = %1.SetType")
             .arg(f, s, t, k, g) +
         DDatabase::MakeSourceFilter(kTableInfoFeat, true, FCString());
+    const odbc::ReadTransaction reading(DDatabase::GetConnection());
     {
         // Emptying the list loads no record; the first row of the new list is loaded below.
         const QSignalBlocker blocker(mFeatList);
         mFeatList->clear();
     }
-    mFeatList->setSortingEnabled(false);
-    Query({sql, {}}, [this](odbc::ResultSet* rows) {
+    RowBatch batch(mFeatList);
+    Query({sql, {}}, [&batch](odbc::ResultSet* rows) {
         const int guid = rows->findColumn(QStringLiteral("Guid"));
         const int set = rows->findColumn(QStringLiteral("SetType"));
         const int text = rows->findColumn(QStringLiteral("Description"));
@@ -193,12 +194,12 @@ void DB_CustomFeat::FillList()
             const QUuid key = rows->getGUID(guid);
             if (key.isNull())
                 continue;
-            AddRecordRow(mFeatList, key, rows->getGUID(set),
-                         {Shown(rows->getString(name)), rows->getString(setName), rows->getString(type), rows->getString(stack),
-                          rows->getString(target), Shown(rows->getString(text))});
+            batch.AddRecord(key, rows->getGUID(set),
+                            {Shown(rows->getString(name)), rows->getString(setName), rows->getString(type),
+                             rows->getString(stack), rows->getString(target), Shown(rows->getString(text))});
         }
     });
-    mFeatList->setSortingEnabled(true);
+    batch.Finish();
     if (mFeatList->topLevelItemCount() > 0)
         MakeFirstRowCurrent(mFeatList);
     else

@@ -43,9 +43,10 @@ void DB_CustomLanguage::FillList()
     const QString sql = QStringLiteral("SELECT %1.[Guid],%2.Name As Name,SetType,HelpText,%3.Name as SetName FROM %4 "
                                        "INNER JOIN %5 ON %6.Guid = %7.SetType%8")
                             .arg(L, L, S, L, S, S, L, DDatabase::MakeSourceFilter(kTableInfoLanguage, true, FCString()));
+    const odbc::ReadTransaction reading(DDatabase::GetConnection());
     mList->clear();
-    mList->setSortingEnabled(false);
-    Query({sql, {}}, [this](odbc::ResultSet* rows) {
+    RowBatch batch(mList);
+    Query({sql, {}}, [&batch](odbc::ResultSet* rows) {
         const int guid = rows->findColumn(QStringLiteral("Guid"));
         const int name = rows->findColumn(QStringLiteral("Name"));
         const int set = rows->findColumn(QStringLiteral("SetType"));
@@ -55,11 +56,11 @@ void DB_CustomLanguage::FillList()
             const QUuid key = rows->getGUID(guid);
             if (key.isNull())
                 continue;
-            AddRecordRow(mList, key, rows->getGUID(set),
-                         {Shown(rows->getString(name)), rows->getString(setName), Shown(rows->getString(text))});
+            batch.AddRecord(key, rows->getGUID(set),
+                            {Shown(rows->getString(name)), rows->getString(setName), Shown(rows->getString(text))});
         }
     });
-    mList->setSortingEnabled(true);
+    batch.Finish();
     MakeFirstRowCurrent(mList);
 }
 

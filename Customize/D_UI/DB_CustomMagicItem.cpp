@@ -84,8 +84,9 @@ void DB_CustomMagicItem::ActivatePage() { QApplication::restoreOverrideCursor();
 
 void DB_CustomMagicItem::FillList()
 {
+    const odbc::ReadTransaction reading(DDatabase::GetConnection());
     mList->clear();
-    mList->setSortingEnabled(false);
+    RowBatch batch(mList);
     const QString s = T(kTableTypesSet), c = T(kTableInfoCoin), sub = T(kTableTypesMagicItemSub);
     // Each kind on its own: one that fails leaves the others listed.
     for (int index : {4, 2, 1, 0, 3}) {
@@ -120,17 +121,15 @@ void DB_CustomMagicItem::FillList()
                 const QUuid key = rows->getGUID(guid);
                 if (key.isNull())
                     continue;
-                AddRecordRow(mList, key, rows->getGUID(set),
-                             {Shown(rows->getString(name)), rows->getString(setName),
-                              rows->getString(count) + QLatin1Char(' ') + rows->getString(coin), word,
-                              wondrous ? rows->getString(subtype) : QString(),
-                              wondrous ? WeightText(rows->getDouble(weight))
-                                       : QString(),
-                              Shown(rows->getString(text))});
+                batch.AddRecord(key, rows->getGUID(set),
+                                {Shown(rows->getString(name)), rows->getString(setName),
+                                 rows->getString(count) + QLatin1Char(' ') + rows->getString(coin), word,
+                                 wondrous ? rows->getString(subtype) : QString(),
+                                 wondrous ? WeightText(rows->getDouble(weight)) : QString(), Shown(rows->getString(text))});
             }
         });
     }
-    mList->setSortingEnabled(true);
+    batch.Finish();
     MakeFirstRowCurrent(mList);
 }
 

@@ -22,12 +22,30 @@
 #include <QTreeWidget>
 
 #include <iterator>
+#include <typeinfo>
 
 using namespace DB_Records;
 
 namespace {
 
 const QString& Name(int table) { return DDatabase::GetTableName(table); }
+
+// A listed spell: sorted by its texts as any row whose keys are its texts, without the lookups
+// a row of any kind needs on each of a sort's many comparisons.
+class SpellRow : public UIListViewCompositeItem
+{
+public:
+    SpellRow()
+        : UIListViewCompositeItem(static_cast<QTreeWidget*>(nullptr))
+    {
+    }
+    SpellRow(const SpellRow&) = default;
+    QTreeWidgetItem* clone() const override { return new SpellRow(*this); }
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        return typeid(other) == typeid(SpellRow) ? TextLess(*this, other) : UIListViewCompositeItem::operator<(other);
+    }
+};
 
 // A row of a spell's own set is editable; a shipped one is shown greyed and cannot be chosen.
 void Mark(UIListViewItem* row, const QUuid& setType)
@@ -131,10 +149,10 @@ void DB_CustomSpell::FillList()
                .arg(S, Sch, Tim, Cmp, Rng, Dur, Sav, Res, Dsc)
                .arg(Set);
     sql += DDatabase::MakeSourceFilter(kTableInfoSpell, true, FCString());
+    const odbc::ReadTransaction reading(DDatabase::GetConnection());
     mList->clear();
-    // Rows go in unsorted and are sorted once.
-    mList->setSortingEnabled(false);
-    Query({sql, {}}, [this](odbc::ResultSet* rows) {
+    RowBatch batch(mList);
+    Query({sql, {}}, [&batch](odbc::ResultSet* rows) {
         const int guid = rows->findColumn(QStringLiteral("Guid")), set = rows->findColumn(QStringLiteral("SetType")),
                   name = rows->findColumn(QStringLiteral("spellName")), time = rows->findColumn(QStringLiteral("CastTime")),
                   target = rows->findColumn(QStringLiteral("Target/Area")),
@@ -149,7 +167,8 @@ void DB_CustomSpell::FillList()
             const QUuid key = rows->getGUID(guid);
             if (key.isNull())
                 continue;
-            auto* row = new UIListViewCompositeItem(mList);
+            auto* row = new SpellRow;
+            batch.Add(row);
             SetTexts(row, {Shown(rows->getString(name)), rows->getString(setName), rows->getString(descriptor),
                            rows->getString(school), QString::number(rows->getLong(time)) + QLatin1Char(' ') + rows->getString(unit),
                            rows->getString(duration), rows->getString(components), Shown(rows->getString(target)),
@@ -159,7 +178,7 @@ void DB_CustomSpell::FillList()
             Mark(row, rows->getGUID(set));
         }
     });
-    mList->setSortingEnabled(true);
+    batch.Finish();
     MakeFirstRowCurrent(mList);
 }
 

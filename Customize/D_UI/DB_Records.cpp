@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <typeinfo>
 
 namespace DB_Records {
 
@@ -74,8 +75,8 @@ bool Query(const Sql& sql, const std::function<void(odbc::ResultSet*)>& read)
     if (connection == nullptr)
         return false;
     try {
-        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(sql.text));
-        Bind(statement.get(), sql.values);
+        const odbc::KeptStatement statement(connection, sql.text);
+        Bind(&*statement, sql.values);
         odbc::ResultSet* rows = statement->executeQuery();
         read(rows);
         return true;
@@ -257,14 +258,70 @@ void SetupListView(QTreeWidget* view, const QStringList& columns)
     view->sortByColumn(0, Qt::AscendingOrder);
 }
 
-UIListViewGuidItem* AddRecordRow(QTreeWidget* view, const QUuid& guid, const QUuid& setType, const QStringList& texts)
+namespace {
+void MarkRecordRow(UIListViewGuidItem* row, const QUuid& setType)
 {
-    UIListViewGuidItem* row = AddGuidRow(view, guid, texts);
     if (setType != kSetCore)
         row->SetData(100);
     else
         row->SetItemState(UIItemBase::StateUnusable);
+}
+} // namespace
+
+UIListViewGuidItem* AddRecordRow(QTreeWidget* view, const QUuid& guid, const QUuid& setType, const QStringList& texts)
+{
+    UIListViewGuidItem* row = AddGuidRow(view, guid, texts);
+    MarkRecordRow(row, setType);
     return row;
+}
+
+RecordRow::RecordRow()
+    : UIListViewGuidItem(static_cast<QTreeWidget*>(nullptr))
+{
+}
+
+bool TextLess(const QTreeWidgetItem& a, const QTreeWidgetItem& b)
+{
+    const QTreeWidget* view = a.treeWidget();
+    const int column = view != nullptr ? view->sortColumn() : 0;
+    return QString::localeAwareCompare(a.QTreeWidgetItem::data(column, Qt::DisplayRole).toString(),
+                                       b.QTreeWidgetItem::data(column, Qt::DisplayRole).toString()) < 0;
+}
+
+bool RecordRow::operator<(const QTreeWidgetItem& other) const
+{
+    return typeid(other) == typeid(RecordRow) ? TextLess(*this, other) : UIListViewGuidItem::operator<(other);
+}
+
+RowBatch::RowBatch(QTreeWidget* view)
+    : mView(view)
+{
+}
+
+RowBatch::~RowBatch() { Finish(); }
+
+UIListViewGuidItem* RowBatch::AddRecord(const QUuid& guid, const QUuid& setType, const QStringList& texts)
+{
+    auto* row = new RecordRow;
+    for (int column = 0; column < int(texts.size()); ++column)
+        row->setText(column, texts.at(column));
+    row->SetGuid(guid);
+    MarkRecordRow(row, setType);
+    mRows.append(row);
+    return row;
+}
+
+void RowBatch::Finish()
+{
+    if (mFinished)
+        return;
+    mFinished = true;
+    // Inserted unsorted and sorted once, in the order added, as rows added one by one with
+    // sorting off were.
+    mView->setSortingEnabled(false);
+    mView->addTopLevelItems(mRows);
+    mRows.clear();
+    mView->setSortingEnabled(true);
 }
 
 UIListViewGuidItem* AddGuidRow(QTreeWidget* view, const QUuid& guid, const QStringList& texts)

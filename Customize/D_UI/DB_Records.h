@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UIListItems.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,8 +14,8 @@ class ResultSet;
 } // namespace odbc
 class QComboBox;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
-class UIListViewGuidItem;
 
 // What the record pages of the customisation window share: the stored and shown forms of
 // typed text, statements whose values are bound rather than written into the SQL, several
@@ -34,7 +36,8 @@ struct Sql
 };
 
 // Runs a SELECT and hands its rows to read; a failure shows "Query failed" with the driver's
-// message. False when it failed or there is no connection.
+// message. False when it failed or there is no connection. The statement is prepared once per
+// text and kept by the connection.
 bool Query(const Sql& sql, const std::function<void(odbc::ResultSet*)>& read);
 // Runs one change; false after "Query failed".
 bool Execute(const Sql& sql);
@@ -88,6 +91,45 @@ UIListViewGuidItem* AddGuidRow(QTreeWidget* view, const QUuid& guid, const QStri
 bool SelectRecordRow(QTreeWidget* view, const QUuid& guid);
 // The first selected row that is a GUID row, or null.
 UIListViewGuidItem* SelectedRow(QTreeWidget* view);
+// Whether row a sorts before row b in their list as UIListViewItem sorts rows whose keys are
+// their texts (the sort column's texts as the user's locale orders them).
+bool TextLess(const QTreeWidgetItem& a, const QTreeWidgetItem& b);
+
+// A record row made for a RowBatch. It sorts as every list row does (the sort column's texts
+// as the user's locale orders them) but, beside another of its kind, without the lookups a row
+// of any kind needs: a sort compares rows many times over.
+class RecordRow : public UIListViewGuidItem
+{
+public:
+    RecordRow();
+    RecordRow(const RecordRow&) = default;
+    QTreeWidgetItem* clone() const override { return new RecordRow(*this); }
+    bool operator<(const QTreeWidgetItem& other) const override;
+};
+
+// The rows of one fill of a sorted record list, made apart from the view and put into it in
+// one call at Finish (or when the batch ends), after which the view sorts them once: the view
+// hears of one insertion instead of several changes per row. Rows keep the order they were
+// added in among equals, as rows added one by one did.
+class RowBatch
+{
+public:
+    explicit RowBatch(QTreeWidget* view);
+    ~RowBatch();
+    RowBatch(const RowBatch&) = delete;
+    RowBatch& operator=(const RowBatch&) = delete;
+
+    // A record row as AddRecordRow makes it.
+    UIListViewGuidItem* AddRecord(const QUuid& guid, const QUuid& setType, const QStringList& texts);
+    // A row made without a view, for the batch to insert.
+    void Add(QTreeWidgetItem* row) { mRows.append(row); }
+    void Finish();
+
+private:
+    QTreeWidget* mView;
+    QList<QTreeWidgetItem*> mRows;
+    bool mFinished = false;
+};
 // Makes the first row current, as a refilled list does.
 void MakeFirstRowCurrent(QTreeWidget* view);
 // Repaints a row whose state changed.

@@ -1,13 +1,15 @@
 // The feat page's list filled from the bundled rules database (the page's query over the
 // feats and their kinds, stacking, targets and sets; rows made and inserted into the sorted
-// list) against a plain sqlite3 query of the same rows read into memory. Prints the list's
-// time as a multiple of the plain query's.
+// list) against a plain sqlite3 query of the same rows read into memory, and against that
+// reading followed by a plain fill of a list with the same texts in the same order. Prints the
+// list's time as a multiple of each plain work's.
 // Run: customize-feat-bench [--database=<file>] [benchmark flags].
 
 #include "D_UI/DB_CustomFeat.h"
 
 #include "../common/PlainSqlite.h"
 #include "../common/RulesCopyMain.h"
+#include "PlainList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,12 +59,22 @@ void BM_PlainSqlite(benchmark::State& state)
     });
 }
 
+// Name, set, kind, stacking, target and description, as the page's columns show them.
+void BM_PlainList(benchmark::State& state)
+{
+    bench::TimePlainList(state, gDatabase, kPlainQuery, 8, 6, [](const std::vector<std::string>& row) {
+        return QStringList{bench::ShownText(row[3]),        QString::fromStdString(row[4]), QString::fromStdString(row[5]),
+                           QString::fromStdString(row[6]), QString::fromStdString(row[7]), bench::ShownText(row[2])};
+    });
+}
+
 BENCHMARK(BM_FeatList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainList)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return bench::RunOnRulesCopy(argc, argv, QStringLiteral(VALTOR_BUNDLED_DATABASE), gDatabase, {{"BM_FeatList", "BM_PlainSqlite"}});
+    return bench::RunOnRulesCopy(argc, argv, QStringLiteral(VALTOR_BUNDLED_DATABASE), gDatabase, {{"BM_FeatList", "BM_PlainSqlite"}, {"BM_FeatList", "BM_PlainList"}});
 }

@@ -1,7 +1,8 @@
 // The language page's list filled with 2,000 languages (the page's query, rows made and
 // inserted into the sorted list) against a plain sqlite3 query of the same rows read into
-// memory. Works on a copy of the bundled rules database with 2,000 user languages added.
-// Prints the list's time as a multiple of the plain query's.
+// memory, and against that reading followed by a plain fill of a list with the same texts in
+// the same order. Works on a copy of the bundled rules database with 2,000 user languages
+// added. Prints the list's time as a multiple of each plain work's.
 // Run: customize-language-bench [--database=<file>] [benchmark flags].
 
 #include "D_UI/DB_CustomLanguage.h"
@@ -9,6 +10,7 @@
 
 #include "../common/PlainSqlite.h"
 #include "../common/RulesCopyMain.h"
+#include "PlainList.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -62,8 +64,17 @@ void BM_PlainSqlite(benchmark::State& state)
     });
 }
 
+// Name, set and text, as the page's columns show them.
+void BM_PlainList(benchmark::State& state)
+{
+    bench::TimePlainList(state, gDatabase, ListQuery().toStdString(), 5, 3, [](const std::vector<std::string>& row) {
+        return QStringList{bench::ShownText(row[1]), QString::fromStdString(row[4]), bench::ShownText(row[3])};
+    });
+}
+
 BENCHMARK(BM_LanguageList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainList)->Unit(benchmark::kMillisecond);
 
 // Adds the user languages to the copy, in one transaction.
 bool AddLanguages(const QString& path)
@@ -98,5 +109,5 @@ bool AddLanguages(const QString& path)
 int main(int argc, char** argv)
 {
     return bench::RunOnRulesCopy(argc, argv, QStringLiteral(VALTOR_BUNDLED_DATABASE), gDatabase,
-                                 {{"BM_LanguageList", "BM_PlainSqlite"}}, AddLanguages);
+                                 {{"BM_LanguageList", "BM_PlainSqlite"}, {"BM_LanguageList", "BM_PlainList"}}, AddLanguages);
 }

@@ -1,13 +1,16 @@
 // The spell page built on the bundled rules database (the spell list joined with its nine
 // lookup tables, rows made and inserted into the sorted list, the combo boxes, the choices of
 // the level tab and the first spell shown with its levels) against a plain sqlite3 query of
-// the same rows read into memory. Prints the page's time as a multiple of the plain query's.
+// the same rows read into memory, and against that reading followed by a plain fill of a list
+// with the same texts in the same order. Prints the page's time as a multiple of each plain
+// work's.
 // Run: customize-spell-bench [--database=<file>] [benchmark flags].
 
 #include "D_UI/DB_CustomSpell.h"
 
 #include "../common/PlainSqlite.h"
 #include "../common/RulesCopyMain.h"
+#include "PlainList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,12 +55,28 @@ void BM_PlainSqlite(benchmark::State& state)
     });
 }
 
+// The page's twelve columns: name, set, descriptor, school, casting time, duration,
+// components, target, range, save, resistance and text.
+void BM_PlainList(benchmark::State& state)
+{
+    bench::TimePlainList(state, gDatabase, kSpellQuery, 17, 12, [](const std::vector<std::string>& row) {
+        const auto text = [](const std::string& t) { return QString::fromStdString(t); };
+        return QStringList{bench::ShownText(row[2]), text(row[8]),  text(row[14]),
+                           text(row[9]),
+                           QString::number(text(row[3]).trimmed().toLongLong()) + QLatin1Char(' ') + text(row[16]),
+                           text(row[11]),           text(row[15]), bench::ShownText(row[6]),
+                           text(row[10]),           text(row[12]), text(row[13]),
+                           bench::ShownText(row[7])};
+    });
+}
+
 BENCHMARK(BM_SpellPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainList)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return bench::RunOnRulesCopy(argc, argv, QStringLiteral(VALTOR_BUNDLED_DATABASE), gDatabase, {{"BM_SpellPage", "BM_PlainSqlite"}});
+    return bench::RunOnRulesCopy(argc, argv, QStringLiteral(VALTOR_BUNDLED_DATABASE), gDatabase, {{"BM_SpellPage", "BM_PlainSqlite"}, {"BM_SpellPage", "BM_PlainList"}});
 }

@@ -6,11 +6,12 @@
 #include "UIListItems.h"
 #include "records/DRulesGuids.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 
@@ -229,4 +230,50 @@ void LanguagePageTest::updateKeyedOnGuidChangesOneRow()
              QStringList({Q(kLanguageCant).mid(1).chopped(1) + QStringLiteral("|Cant of Thieves"),
                           Q(G(15)).mid(1).chopped(1) + QStringLiteral("|Thieves` Cant")}));
     QCOMPARE(page.mList->currentItem()->text(0), QStringLiteral("Cant of Thieves"));
+}
+
+void LanguagePageTest::listSortedWithEqualNamesInReadOrder()
+{
+    // Stored out of order, two of one name; the list sorts by name and keeps rows of one name
+    // in the order they were read.
+    Stop();
+    QString why;
+    QVERIFY2(Start(&why, QStringLiteral("INSERT INTO [info Language] (ID, Guid, Name, HelpText, SetType) VALUES"
+                                        " (2, %1, 'Zephyr', 'Wind', %5), (3, %2, 'Twin', 'Read first', %5),"
+                                        " (4, %3, 'Aquan', 'Water', %5), (5, %4, 'Twin', 'Read second', %5);")
+                             .arg(Q(G(15)), Q(G(16)), Q(G(17)), Q(G(18)), Q(kSetUser))),
+             qPrintable(why));
+    DB_CustomLanguage page;
+    page.resize(530, 300);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const QStringList byName = {QStringLiteral("Aquan"), QStringLiteral("Common"), QStringLiteral("Thieves' Cant"),
+                                QStringLiteral("Twin"),  QStringLiteral("Twin"),   QStringLiteral("Zephyr")};
+    QCOMPARE(Texts(page.mList), byName);
+    QCOMPARE(page.mList->topLevelItem(3)->text(2), QStringLiteral("Read first"));
+    QCOMPARE(page.mList->topLevelItem(4)->text(2), QStringLiteral("Read second"));
+    // Shipped rows greyed, the user's editable.
+    for (int i = 0; i < page.mList->topLevelItemCount(); ++i) {
+        auto* row = dynamic_cast<UIListViewGuidItem*>(page.mList->topLevelItem(i));
+        QVERIFY(row != nullptr);
+        const bool shipped = row->text(0) == QStringLiteral("Common");
+        QCOMPARE(Greyed(row), shipped);
+        QCOMPARE(row->GetData() == 100, !shipped);
+    }
+    QCOMPARE(page.mList->currentItem(), page.mList->topLevelItem(0));
+    QCOMPARE(page.mName->text(), QStringLiteral("Aquan"));
+
+    // The refilled list still sorts on a click on a column's header.
+    page.mNewButton->click();
+    page.mName->setText(QStringLiteral("Merchant"));
+    page.mHelpText->setPlainText(QStringLiteral("Market"));
+    page.mAcceptButton->click();
+    QHeaderView* header = page.mList->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, header->height() / 2));
+    QCOMPARE(page.mList->sortColumn(), 2);
+    QCOMPARE(Texts(page.mList, 2), QStringList({QStringLiteral("Market"), QStringLiteral("Read first"),
+                                                QStringLiteral("Read second"), QStringLiteral("Spoken by rogues"),
+                                                QStringLiteral("The trade tongue"), QStringLiteral("Water"),
+                                                QStringLiteral("Wind")}));
 }

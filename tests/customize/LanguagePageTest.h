@@ -20,4 +20,5 @@ private slots:
     void failedInsertKeepsNewRecordMode();
     void emptyTableLeavesEditingOff();
     void updateKeyedOnGuidChangesOneRow();
+    void listSortedWithEqualNamesInReadOrder();
 };
