@@ -22,14 +22,44 @@ int sDepth = 0;
 bool sQueryFailureShown = false;
 bool sMissingTableShown = false;
 
-// Statements prepared during one generation, by their text, forward-only [0] or
-// scrolling [1]; a statement whose row is still being read is not handed out again.
-struct Cached
+void Bind(odbc::PreparedStatement& statement, std::initializer_list<Value> values)
 {
-    std::unique_ptr<odbc::PreparedStatement> statement;
-    bool busy = false;
-};
-std::map<QString, Cached> sStatements[2];
+    int index = 1;
+    for (const Value& value : values) {
+        if (const int* number = std::get_if<int>(&value))
+            statement.setInt(index, *number);
+        else
+            statement.setGUID(index, std::get<QUuid>(value));
+        ++index;
+    }
+}
+
+// Runs sql with values bound and hands row number pick (counted from 1) to read, or the
+// first row when pick is 0. False without that row, without a connection, or after a failure.
+bool ReadRow(const QString& sql, std::initializer_list<Value> values, int pick, const RowReader& read)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return false;
+    try {
+        // Asked hoard after hoard: the connection keeps the statement prepared (a query asked
+        // again while its rows are read gets one of its own).
+        odbc::KeptStatement statement(connection, sql);
+        Bind(*statement, values);
+        odbc::ResultSet* row = statement->executeQuery();
+        // The drawn row is walked to.
+        bool found = row->next();
+        for (int i = 1; found && i < pick; ++i)
+            found = row->next();
+        if (!found)
+            return false;
+        read(row);
+        return true;
+    } catch (const std::exception& error) {
+        ReportFailure(error);
+    }
+    return false;
+}
 
 // What a generation learned of the database, which does not change while it runs: which
 // table names exist, and the master tables' rows (the weights' sum, then each row's weight
@@ -54,8 +84,7 @@ bool ReadMasterRows(int table, MasterRows& master)
     const QString tableName = DDatabase::GetTableName(table);
     const QString filter = DDatabase::MakeSourceFilter(table, true, FCString());
     try {
-        std::unique_ptr<odbc::PreparedStatement> sum(
-            connection->prepareStatement(QStringLiteral("SELECT SUM(Roll) AS MaxRoll FROM %1%2").arg(tableName, filter)));
+        odbc::KeptStatement sum(connection, QStringLiteral("SELECT SUM(Roll) AS MaxRoll FROM %1%2").arg(tableName, filter));
         odbc::ResultSet* total = sum->executeQuery();
         master.max = total->next() ? Low32(total->getLong(QStringLiteral("MaxRoll"))) : 0;
     } catch (const std::exception&) {
@@ -63,8 +92,8 @@ bool ReadMasterRows(int table, MasterRows& master)
     }
     try {
         // rowid keeps rows of one set in their stored order, which the weights follow.
-        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
-            QStringLiteral("SELECT * FROM %1%2 ORDER BY [SetType], rowid").arg(tableName, filter)));
+        odbc::KeptStatement statement(connection,
+                                      QStringLiteral("SELECT * FROM %1%2 ORDER BY [SetType], rowid").arg(tableName, filter));
         odbc::ResultSet* row = statement->executeQuery();
         while (row->next())
             master.rows.emplace_back(Low32(row->getLong(QStringLiteral("Roll"))),
@@ -101,70 +130,6 @@ FCString DrawFromMaster(int table)
     return name;
 }
 
-void Bind(odbc::PreparedStatement& statement, std::initializer_list<Value> values)
-{
-    int index = 1;
-    for (const Value& value : values) {
-        if (const int* number = std::get_if<int>(&value))
-            statement.setInt(index, *number);
-        else
-            statement.setGUID(index, std::get<QUuid>(value));
-        ++index;
-    }
-}
-
-// Runs sql with values bound and hands row number pick (counted from 1) to read, or the
-// first row when pick is 0. False without that row, without a connection, or after a failure.
-bool ReadRow(const QString& sql, std::initializer_list<Value> values, int pick, const RowReader& read)
-{
-    odbc::Connection* connection = DDatabase::GetConnection();
-    if (connection == nullptr)
-        return false;
-    auto& cache = sStatements[pick > 0 ? 1 : 0];
-    Cached* cached = nullptr;
-    if (sDepth > 0) {
-        cached = &cache[sql];
-        if (cached->busy)
-            cached = nullptr;
-    }
-    std::unique_ptr<odbc::PreparedStatement> own;
-    try {
-        odbc::PreparedStatement* statement = cached != nullptr ? cached->statement.get() : nullptr;
-        if (statement == nullptr) {
-            // Only a walk to a drawn row needs a statement that can scroll.
-            own.reset(pick > 0 ? connection->prepareStatement(sql, odbc::ResultSet::TYPE_SCROLL_INSENSITIVE,
-                                                              odbc::ResultSet::CONCUR_READ_ONLY)
-                               : connection->prepareStatement(sql));
-            statement = own.get();
-            if (cached != nullptr)
-                cached->statement = std::move(own);
-        }
-        struct Busy
-        {
-            Cached* cached;
-            ~Busy()
-            {
-                if (cached != nullptr)
-                    cached->busy = false;
-            }
-        } busy{cached};
-        if (cached != nullptr)
-            cached->busy = true;
-        Bind(*statement, values);
-        odbc::ResultSet* row = statement->executeQuery();
-        if (!(pick > 0 ? row->absolute(pick) : row->next()))
-            return false;
-        read(row);
-        return true;
-    } catch (const std::exception& error) {
-        // A statement that failed is prepared afresh next time.
-        if (cached != nullptr && !cached->busy)
-            cache.erase(sql);
-        ReportFailure(error);
-    }
-    return false;
-}
-
 } // namespace
 
 QString Name(int table) { return DDatabase::GetTableName(table); }
@@ -195,8 +160,6 @@ Run::Run()
 Run::~Run()
 {
     if (--sDepth == 0) {
-        sStatements[0].clear();
-        sStatements[1].clear();
         sKnownTables.clear();
         sMasters.clear();
     }
@@ -233,8 +196,8 @@ bool IsKnownTable(const FCString& name)
         const QString inner = name.mid(1, name.size() - 2);
         if (!inner.contains(QLatin1Char('[')) && !inner.contains(QLatin1Char(']'))) {
             try {
-                std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
-                    QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type='table') AND (name=? COLLATE NOCASE)")));
+                odbc::KeptStatement statement(
+                    connection, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type='table') AND (name=? COLLATE NOCASE)"));
                 statement->setString(1, inner);
                 odbc::ResultSet* row = statement->executeQuery();
                 if (row->next())
