@@ -237,6 +237,9 @@ public:
     // While one lives (nesting-safe), GetName and the loaded-sets check behind MakeSourceFilter
     // read each answer once and keep it: for one operation that reads hundreds of rows and
     // writes none (a document's export). Gone with the last scope, so no later reader sees it.
+    // Within a scope: the name GetName would read for the row, from a row the caller read
+    // itself with the same filter. Nothing outside a scope.
+    static void KeepName(int table, const QUuid& guid, const QString& name);
     class LookupScope
     {
     public:

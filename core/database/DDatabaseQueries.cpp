@@ -154,6 +154,12 @@ DDatabase::LookupScope::~LookupScope()
         cache = LookupCache{};
 }
 
+void DDatabase::KeepName(int table, const QUuid& guid, const QString& name)
+{
+    if (lookupCache().depth > 0)
+        lookupCache().guidNames.insert(qMakePair(table, guid), name);
+}
+
 bool DDatabase::GetName(int table, const QUuid& guid, FCString& name)
 {
     return CachedName(lookupCache().guidNames, qMakePair(table, guid), name, [&] {

@@ -35,6 +35,7 @@
 #include "rules/DHandBook.h"
 #include "rules/DHelp.h"
 
+#include <QHash>
 #include <QTextStream>
 #include <memory>
 
@@ -552,6 +553,35 @@ void WriteSkillModifiers(QTextStream& stream, const DChosenSkill& skill)
     endXMLElement(stream, "modifiers");
 }
 
+// Every skill's help text by GUID, as DDatabase::GetHelpText reads it, and (through the
+// lookup scope) every skill's name: two queries rather than two for each skill. False after
+// a failed query, when each is read alone.
+bool ReadSkillTexts(QHash<QUuid, QString>& help)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return false;
+    const QString table = DDatabase::GetTableName(kTableInfoSkill);
+    try {
+        std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+        odbc::ResultSet* row = statement->executeQuery(QStringLiteral("SELECT [Guid],[HelpText] FROM %1").arg(table));
+        while (row->next()) {
+            const QUuid guid = row->getGUID(1);
+            if (!help.contains(guid))
+                help.insert(guid, row->getString(2));
+        }
+        statement.reset(connection->createStatement());
+        row = statement->executeQuery(QStringLiteral("SELECT [Guid],[Name] FROM %1%2")
+                                          .arg(table, DDatabase::MakeSourceFilter(kTableInfoSkill, true, FCString())));
+        while (row->next())
+            DDatabase::KeepName(kTableInfoSkill, row->getGUID(1), row->getString(2));
+    } catch (const std::exception&) {
+        help.clear();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void writeFeaturesXML(DCharacter* character, QTextStream& stream)
@@ -698,6 +728,8 @@ void writeSkillsXML(DCharacter* character, QTextStream& stream, int position, DC
     if (skills.GetSize() == 0)
         return;
     startXMLElement(stream, "skills");
+    QHash<QUuid, QString> helpTexts;
+    const bool textsRead = ReadSkillTexts(helpTexts);
     bool emptyCraftWritten = false;
     FCPointerSet<DChosenSkill>::Cursor cursor;
     skills.InitializeIterator(cursor);
@@ -737,7 +769,10 @@ void writeSkillsXML(DCharacter* character, QTextStream& stream, int position, DC
         }
         WriteSkillModifiers(stream, *values);
         FCString help;
-        DDatabase::GetHelpText(kTableInfoSkill, skill->GetSkillId(), help);
+        if (!textsRead)
+            DDatabase::GetHelpText(kTableInfoSkill, skill->GetSkillId(), help);
+        else if (auto text = helpTexts.constFind(skill->GetSkillId()); text != helpTexts.constEnd())
+            help = *text;
         writeXMLElement(stream, "short-description", help);
         endXMLElement(stream, "skill");
     }

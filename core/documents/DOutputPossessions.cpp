@@ -17,6 +17,7 @@
 #include "database/DDatabaseTables.h"
 #include "database/DSimpleInfo.h"
 #include "odbc/Connection.h"
+#include "odbc/PreparedStatement.h"
 #include "odbc/ResultSet.h"
 #include "odbc/Statement.h"
 #include "records/Class.h"
@@ -97,6 +98,51 @@ void SortSpells(QList<DChosenSpell*>& spells)
     });
     for (int i = 0; i < spells.size(); ++i)
         spells[i] = keyed[size_t(i)].spell;
+}
+
+// A spell's row as DDatabase::GetInfo reads it, with its help text.
+struct SpellRow
+{
+    DSpellInfo info;
+    QString help;
+};
+
+// The rows of the spells (rows of sets not loaded left out) in a few queries rather than two
+// for each spell; false after a failed query, when the caller reads them one by one.
+bool ReadSpellRows(const QList<QUuid>& guids, QHash<QUuid, SpellRow>& rows)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return false;
+    const QString table = DDatabase::GetTableName(kTableInfoSpell);
+    const QString filter = DDatabase::MakeSourceFilter(kTableInfoSpell, false, FCString());
+    // Well below the number of values SQLite binds to one statement.
+    constexpr qsizetype kChunk = 250;
+    try {
+        for (qsizetype first = 0; first < guids.size(); first += kChunk) {
+            const qsizetype count = qMin(kChunk, guids.size() - first);
+            QString marks = QStringLiteral("?");
+            for (qsizetype i = 1; i < count; ++i)
+                marks += QStringLiteral(",?");
+            std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
+                QStringLiteral("SELECT * FROM %1 WHERE (Guid IN (%2))%3").arg(table, marks, filter)));
+            for (qsizetype i = 0; i < count; ++i)
+                statement->setString(int(i + 1), toGuidText(guids[first + i]));
+            odbc::ResultSet* row = statement->executeQuery();
+            while (row->next()) {
+                SpellRow read;
+                read.info.SetData(row);
+                read.help = row->getString(QStringLiteral("HelpText"));
+                // The GUID is the table's key: one row each. The lists after this ask its name.
+                rows.insert(read.info.GetSpellGuid(), read);
+                DDatabase::KeepName(kTableInfoSpell, read.info.GetSpellGuid(), read.info.GetSpellName());
+            }
+        }
+    } catch (const std::exception&) {
+        rows.clear();
+        return false;
+    }
+    return true;
 }
 
 void WriteKnownSpell(QTextStream& stream, const DChosenSpell& spell)
@@ -484,22 +530,37 @@ void writeSpellsXML(DCharacter* character, QTextStream& stream)
     FCPointerSet<FCObject> made;
     FCPointerSet<FCObject> complete;
     DHandBook::BuildCompleteSpellList(character, made, complete, kSpellCasterNone);
+    QList<QUuid> guids;
     FCPointerSet<FCObject>::Cursor cursor;
     complete.InitializeIterator(cursor);
     FCObject* object = nullptr;
-    while (complete.NextObject(object, cursor)) {
-        const auto* spell = dynamic_cast<const DSpellBase*>(object);
-        if (spell == nullptr)
-            continue;
-        const QUuid guid = spell->GetSpellGuid();
+    while (complete.NextObject(object, cursor))
+        if (const auto* spell = dynamic_cast<const DSpellBase*>(object))
+            guids.append(spell->GetSpellGuid());
+    QHash<QUuid, SpellRow> rows;
+    const bool read = ReadSpellRows(guids, rows);
+    for (const QUuid& guid : guids) {
         const bool repeated = !first && guid == previous;
         first = false;
         previous = guid;
         if (repeated)
             continue;
-        DSpellInfo info;
-        if (!DDatabase::GetInfo(kTableInfoSpell, guid, &info))
-            continue;
+        SpellRow one;
+        const SpellRow* row = nullptr;
+        if (read) {
+            auto found = rows.constFind(guid);
+            if (found == rows.constEnd())
+                continue;
+            row = &*found;
+        } else {
+            if (!DDatabase::GetInfo(kTableInfoSpell, guid, &one.info))
+                continue;
+            FCString help;
+            DDatabase::GetHelpText(kTableInfoSpell, guid, help);
+            one.help = help;
+            row = &one;
+        }
+        const DSpellInfo& info = row->info;
         startXMLElement(stream, "spell");
         writeXMLElement(stream, "name", info.GetSpellName());
         const DSchoolInfo* school = DDatabase::GetSchoolInfo(info.GetSchoolId());
@@ -541,9 +602,7 @@ void writeSpellsXML(DCharacter* character, QTextStream& stream)
             if (known->has_value())
                 writeXMLElement(stream, type.name, **known);
         }
-        FCString help;
-        DDatabase::GetHelpText(kTableInfoSpell, guid, help);
-        writeXMLElement(stream, "short-description", help);
+        writeXMLElement(stream, "short-description", row->help);
         endXMLElement(stream, "spell");
     }
     endXMLElement(stream, "spells");

@@ -27,23 +27,38 @@ void appendLatin1(QString& out, const char* text) { out.append(QLatin1StringView
 
 FCString xmlEscape(const QString& text)
 {
-    // One pass over the text. A run of tabs is written as it stands before "Category" (two
-    // references whatever its length), dropped before a line feed, and otherwise as one
-    // reference for each pair and one for a tab left over.
-    static const QString kCategory = QStringLiteral("Category");
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
+    // Most texts need nothing: they are kept as they are. Otherwise one pass over the text,
+    // copying the plain stretches whole. A run of tabs is written as it stands before
+    // "Category" (two references whatever its length), dropped before a line feed, and
+    // otherwise as one reference for each pair and one for a tab left over.
+    const auto plain = [](char16_t c) { return c >= 0x20 ? c <= 127 && c != u'&' && c != u'<' && c != u'>' : c == u'\r'; };
     const qsizetype size = text.size();
     const QChar* data = text.constData();
-    for (qsizetype i = 0; i < size; ++i) {
+    qsizetype i = 0;
+    while (i < size && plain(data[i].unicode()))
+        ++i;
+    if (i == size)
+        return FCString(text);
+    static const QString kCategory = QStringLiteral("Category");
+    QString out;
+    out.reserve(size + size / 4 + 16);
+    out.append(data, i);
+    while (i < size) {
+        qsizetype end = i;
+        while (end < size && plain(data[end].unicode()))
+            ++end;
+        if (end > i) {
+            out.append(data + i, end - i);
+            i = end;
+            continue;
+        }
         const char16_t c = data[i].unicode();
         switch (c) {
-        case u'&': appendLatin1(out, "&amp;"); continue;
-        case u'>': appendLatin1(out, "&gt;"); continue;
-        case u'<': appendLatin1(out, "&lt;"); continue;
-        case u'\n': appendLatin1(out, "&#xA;"); continue;
+        case u'&': appendLatin1(out, "&amp;"); ++i; continue;
+        case u'>': appendLatin1(out, "&gt;"); ++i; continue;
+        case u'<': appendLatin1(out, "&lt;"); ++i; continue;
+        case u'\n': appendLatin1(out, "&#xA;"); ++i; continue;
         case u'\t': {
-            qsizetype end = i;
             while (end < size && data[end].unicode() == u'\t')
                 ++end;
             if (QStringView(text).sliced(end).startsWith(kCategory)) {
@@ -55,7 +70,7 @@ FCString xmlEscape(const QString& text)
                 for (qsizetype pairs = (end - i + 1) / 2; pairs > 0; --pairs)
                     appendLatin1(out, "&#x9;");
             }
-            i = end - 1;
+            i = end;
             continue;
         }
         default: break;
@@ -66,15 +81,12 @@ FCString xmlEscape(const QString& text)
         char32_t code = c;
         if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(data[i + 1].unicode()))
             code = QChar::surrogateToUcs4(c, data[++i].unicode());
-        else if (QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF || (c < 0x20 && c != u'\r'))
+        else if (QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF || c < 0x20)
             code = 0xFFFD;
-        if (code > 127) {
-            appendLatin1(out, "&#");
-            out.append(QString::number(uint(code)));
-            out.append(QLatin1Char(';'));
-        } else {
-            out.append(QChar(c));
-        }
+        appendLatin1(out, "&#");
+        out.append(QString::number(uint(code)));
+        out.append(QLatin1Char(';'));
+        ++i;
     }
     return FCString(out);
 }
@@ -108,7 +120,7 @@ void writeIndent(QTextStream& stream)
 template <class Name> void writeStart(QTextStream& stream, const Name& name)
 {
     writeIndent(stream);
-    stream << '<' << name << ">\n";
+    stream << '<' << name << QLatin1StringView(">\n");
     ++gDepth;
 }
 
@@ -116,14 +128,14 @@ template <class Name> void writeEnd(QTextStream& stream, const Name& name)
 {
     --gDepth;
     writeIndent(stream);
-    stream << "</" << name << ">\n";
+    stream << QLatin1StringView("</") << name << QLatin1StringView(">\n");
 }
 
 // The value as it stands: escaped already, or a number.
 template <class Name> void writeElement(QTextStream& stream, const Name& name, const QString& value)
 {
     writeIndent(stream);
-    stream << '<' << name << '>' << value << "</" << name << ">\n";
+    stream << '<' << name << '>' << value << QLatin1StringView("</") << name << QLatin1StringView(">\n");
 }
 
 QLatin1StringView latin1(const char* text) { return QLatin1StringView(text); }
@@ -177,8 +189,8 @@ void writeXMLElement(QTextStream& stream, const char* name, float value)
 void writeXMLNameValue(QTextStream& stream, const char* tag, const QString& name, const QString& value)
 {
     writeIndent(stream);
-    stream << '<' << latin1(tag) << " name=\"" << xmlAttributeText(name) << "\" value=\"" << xmlAttributeText(value)
-           << "\"/>\n";
+    stream << '<' << latin1(tag) << QLatin1StringView(" name=\"") << xmlAttributeText(name)
+           << QLatin1StringView("\" value=\"") << xmlAttributeText(value) << QLatin1StringView("\"/>\n");
 }
 
 void writeXMLNameValue(QTextStream& stream, const char* tag, const char* name, const QString& value)
