@@ -1,7 +1,9 @@
 // The Purchase page's list of wondrous items filled from the bundled rules database (the
 // page's query, each row's price read and shown, rows made, affordability set for a character
-// with 5,000 gold) against a plain sqlite3 query of the same rows read into memory. Prints
-// the list's time as a multiple of the plain query's.
+// with 5,000 gold) against a plain sqlite3 query of the same rows read into memory, and
+// against that reading followed by a plain fill of a list like the page's (the same columns
+// sized to their contents, the same texts, their alignment and the first row current). Prints
+// the list's time as a multiple of each plain work's.
 // Run: editor-purchase-bench [--database=<file>] [benchmark flags].
 
 #include "character/CharInvFrame.h"
@@ -13,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 #include <cstring>
@@ -80,12 +83,52 @@ void BM_PlainSqlite(benchmark::State& state)
     });
 }
 
+// The rows with their coins' names, as the list shows the price.
+const char* const kPlainListQuery = "SELECT w.Guid, w.Name, w.CoinCount, c.ShortName FROM [info Wondrous Items] w "
+                                    "LEFT JOIN [info Coin] c ON c.Id = w.CoinType";
+
+void BM_PlainList(benchmark::State& state)
+{
+    // The page's columns for wondrous items: the name keeps its width, the others fit their texts.
+    QTreeWidget view;
+    view.setAllColumnsShowFocus(true);
+    view.setRootIsDecorated(true);
+    const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignLeft};
+    view.setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Cost"), QStringLiteral("Weight"), QStringLiteral("Size")});
+    view.header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    view.setColumnWidth(0, 190);
+    for (int column = 1; column < 4; ++column)
+        view.header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    bench::TimePlainSqlite(state, gDatabase, [&](const bench::PlainSqlite& db) {
+        view.clear();
+        QList<QTreeWidgetItem*> items;
+        db.ForEachRow(kPlainListQuery, [&](sqlite3_stmt* statement) {
+            const auto* guid = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            if (guid == nullptr || std::strcmp(guid, bench::kNullGuid) == 0)
+                return;
+            auto* item = new QTreeWidgetItem(QStringList{QString::fromUtf8(bench::Text(statement, 1)),
+                                                         QString::number(sqlite3_column_int(statement, 2)) + QLatin1Char(' ') +
+                                                             QString::fromUtf8(bench::Text(statement, 3))});
+            for (int column = 0; column < 4; ++column)
+                item->setTextAlignment(column, alignments[column] | Qt::AlignVCenter);
+            items.append(item);
+        });
+        view.addTopLevelItems(items);
+        if (!items.isEmpty()) {
+            view.setCurrentItem(items.first());
+            items.first()->setSelected(true);
+        }
+        return long(items.size());
+    });
+}
+
 BENCHMARK(BM_WondrousList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainList)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return bench::RunOnRulesCopy(argc, argv, QStringLiteral(VALTOR_BUNDLED_DATABASE), gDatabase, {{"BM_WondrousList", "BM_PlainSqlite"}});
+    return bench::RunOnRulesCopy(argc, argv, QStringLiteral(VALTOR_BUNDLED_DATABASE), gDatabase, {{"BM_WondrousList", "BM_PlainSqlite"}, {"BM_WondrousList", "BM_PlainList"}});
 }

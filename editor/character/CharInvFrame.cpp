@@ -357,14 +357,20 @@ void CharInvFrame::SetFromListColumns()
 InventoryItem* CharInvFrame::NewFromRow()
 {
     auto* row = new InventoryItem(mFromList);
+    SetUpFromRow(row);
+    return row;
+}
+
+void CharInvFrame::SetUpFromRow(InventoryItem* row) const
+{
     row->SetData(1);
     for (int column = 0; column < mFromAlignment.size(); ++column)
         row->setTextAlignment(column, mFromAlignment.at(column));
-    return row;
 }
 
 void CharInvFrame::FillFromList()
 {
+    const odbc::ReadTransaction reading(DDatabase::GetConnection());
     mFromList->clear();
     SetFromListColumns();
     bool showProficient = false;
@@ -567,26 +573,32 @@ void CharInvFrame::AddRowsFromTable(int table, const QString& prefix)
     odbc::Connection* connection = DDatabase::GetConnection();
     if (connection == nullptr)
         return;
-    const QString sql = QStringLiteral("SELECT * FROM %1%2")
+    const QString sql = QStringLiteral("SELECT [Guid], [Name], [CoinCount], [CoinType] FROM %1%2")
                             .arg(DDatabase::GetTableName(table), DDatabase::MakeSourceFilter(table, true, FCString()));
+    // The rows are made apart from the list and put into it in one call: the list hears of one
+    // insertion instead of a change per column and row.
+    QList<QTreeWidgetItem*> made;
     try {
-        std::unique_ptr<odbc::Statement> statement(connection->createStatement());
-        odbc::ResultSet* rows = statement->executeQuery(sql);
+        const odbc::KeptStatement statement(connection, sql);
+        odbc::ResultSet* rows = statement->executeQuery();
         while (rows->next()) {
-            const QUuid guid = rows->getGUID(QStringLiteral("Guid"));
+            const QUuid guid = rows->getGUID(1);
             if (guid.isNull())
                 continue;
             DCoinData cost;
             cost.SetData(rows, false);
-            InventoryItem* row = NewFromRow();
+            auto* row = new InventoryItem(static_cast<QTreeWidget*>(nullptr));
+            made.append(row);
+            SetUpFromRow(row);
             row->SetGuid(guid);
-            row->setText(0, prefix + rows->getString(QStringLiteral("Name")));
+            row->setText(0, prefix + rows->getString(2));
             row->setText(1, DHandBook::BuildCoinString(cost.GetCoinCount(), cost.GetCoinType()));
             row->SetCopperCost(cost.GetCopperCost());
         }
     } catch (const std::exception& error) {
         DDatabase::ReportQueryFailed(error);
     }
+    mFromList->addTopLevelItems(made);
 }
 
 void CharInvFrame::UpdateCosts(bool masterworkChanged, bool sizeChanged, bool humanoidChanged)

@@ -61,6 +61,7 @@ protected:
     void SetFromListColumns();
     void AddColumn(const QString& title, Qt::Alignment alignment);
     InventoryItem* NewFromRow();
+    void SetUpFromRow(InventoryItem* row) const;
     void AddWeaponRows(bool magic);
     void AddArmorShieldRows(bool magic);
     void SetArmorShieldColumns(InventoryItem* row, DItemInfo* record);
