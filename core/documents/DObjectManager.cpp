@@ -49,11 +49,33 @@ QString CompletedName(const FCString& name, const FCString& extension)
 
 DFileObject* AsFileObject(FCObject* object) { return dynamic_cast<DFileObject*>(object); }
 
-// True when the path's file name, given the extension when it has none, is wanted (a name
-// CompletedName made, so without separators), letters in either case: CompletedName's answer
-// without building it. The path is looked at from its end: its file name must be what it
-// ends with, so a path of another length fails on one character.
-bool NameMatches(const FCString& path, const QString& wanted, const FCString& extension)
+bool HasExtension(QStringView file) { return file.size() >= 4 && file.at(file.size() - 4) == QLatin1Char('.'); }
+
+// A name CompletedName made (so without separators), as FindObject compares file names with it.
+struct WantedName
+{
+    WantedName(const QString& name, const FCString& extension)
+        : whole(name), wholeHasExtension(HasExtension(whole))
+    {
+        // A file name without an extension of its own is given the set's: the name without it.
+        if (whole.size() >= extension.size() &&
+            whole.right(extension.size()).compare(QStringView(extension), Qt::CaseInsensitive) == 0 &&
+            !HasExtension(whole.left(whole.size() - extension.size())))
+            stem = whole.left(whole.size() - extension.size());
+        else
+            stemApplies = false;
+    }
+    QStringView whole;
+    bool wholeHasExtension;
+    QStringView stem;
+    bool stemApplies = true;
+};
+
+// True when the path's file name, given the extension when it has none, is the wanted name,
+// letters in either case: CompletedName's answer without building it. The path is looked at
+// from its end: its file name must be what it ends with, so a path of another length fails on
+// one character.
+bool NameMatches(const FCString& path, const WantedName& wanted)
 {
     const auto isFileName = [&path](QStringView tail) {
         const qsizetype before = path.size() - tail.size() - 1;
@@ -63,15 +85,7 @@ bool NameMatches(const FCString& path, const QString& wanted, const FCString& ex
             return false;
         return QStringView(path).mid(before + 1).compare(tail, Qt::CaseInsensitive) == 0;
     };
-    const auto hasExtension = [](QStringView file) { return file.size() >= 4 && file.at(file.size() - 4) == QLatin1Char('.'); };
-    const QStringView whole(wanted);
-    if (hasExtension(whole) && isFileName(whole))
-        return true;
-    // A file name without an extension of its own is given the set's.
-    if (whole.size() < extension.size() || whole.right(extension.size()).compare(QStringView(extension), Qt::CaseInsensitive) != 0)
-        return false;
-    const QStringView stem = whole.left(whole.size() - extension.size());
-    return !hasExtension(stem) && isFileName(stem);
+    return (wanted.wholeHasExtension && isFileName(wanted.whole)) || (wanted.stemApplies && isFileName(wanted.stem));
 }
 
 // The folder a set's folders are below: the user's folder for the sets kept under "User",
@@ -189,10 +203,11 @@ bool DObjectManager::NextObject(DObjectSetId set, FCObject*& object, Cursor& cur
 DFileObject* DObjectManager::FindObject(DObjectSetId set, const FCString& name, const QUuid& sourceSet)
 {
     const FCString extension = extensionForSet(set);
-    const QString wanted = CompletedName(name, extension);
+    const QString completed = CompletedName(name, extension);
+    const WantedName wanted(completed, extension);
     auto matches = [&](DFileObject* entry) {
         return entry != nullptr && (sourceSet.isNull() || entry->GetObjectSet() == sourceSet) &&
-               NameMatches(entry->GetRelativeFilePath(), wanted, extension);
+               NameMatches(entry->GetRelativeFilePath(), wanted);
     };
     if (FCPointerSet<FCObject>* objects = ObjectSet(set)) {
         Cursor cursor;
