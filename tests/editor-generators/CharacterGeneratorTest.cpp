@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTest>
 #include <memory>
