@@ -22,6 +22,56 @@ endfunction()
 
 find_package(GTest REQUIRED)
 
+# The test programs' and tools' own code is compiled lighter than the libraries (which keep the
+# build type's flags): no test measures time, and -O1 makes the same results. VALTOR_TEST_OPT
+# empty keeps the build type's flags for them too.
+set(VALTOR_TEST_OPT "-O1" CACHE STRING "Optimisation of the test programs' and tools' own code in optimised builds")
+# lld links the many test programs against the large libraries several times faster than ld.
+find_program(VALTOR_LLD ld.lld)
+
+function(valtor_light_program target)
+  if(VALTOR_TEST_OPT)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:${VALTOR_TEST_OPT}>)
+  endif()
+  if(VALTOR_LLD AND NOT VALTOR_SANITIZE)
+    target_link_options(${target} PRIVATE -fuse-ld=lld)
+  endif()
+endfunction()
+
+# One precompiled header of the standard library, Qt and the test framework for all test programs
+# of a kind: a program's own headers differ, these do not. Qt's per-folder test paths
+# (QT_TESTCASE_*, only for QFINDTESTDATA, which no test uses) are left out of the Qt Test
+# programs, as they would keep them from sharing one header.
+set(VALTOR_TEST_PCH
+  <algorithm> <functional> <map> <memory> <optional> <set> <string> <vector>
+  <QString> <QStringList> <QList> <QMap> <QUuid> <QFile> <QDir> <QTemporaryDir>
+  <QObject> <QWidget> <QApplication> <QTreeWidget> <QListWidget> <QComboBox> <QPushButton>
+  <QLabel> <QSpinBox> <QCheckBox> <QLineEdit>)
+if(NOT VALTOR_FUZZ)
+file(WRITE ${CMAKE_BINARY_DIR}/valtor_pch_owner.cpp "// Only the owner of the test programs' precompiled header.\n")
+foreach(kind gtest qtest)
+  add_library(valtor_${kind}_pch OBJECT ${CMAKE_BINARY_DIR}/valtor_pch_owner.cpp)
+  target_link_libraries(valtor_${kind}_pch PRIVATE valtor Qt6::Widgets Qt6::PrintSupport)
+  valtor_warnings(valtor_${kind}_pch)
+  valtor_light_program(valtor_${kind}_pch)
+  set_target_properties(valtor_${kind}_pch PROPERTIES AUTOMOC OFF)
+endforeach()
+target_link_libraries(valtor_gtest_pch PRIVATE GTest::gtest GTest::gmock)
+target_precompile_headers(valtor_gtest_pch PRIVATE ${VALTOR_TEST_PCH} <gtest/gtest.h> <gmock/gmock.h>)
+target_link_libraries(valtor_qtest_pch PRIVATE Qt6::Test)
+target_compile_options(valtor_qtest_pch PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+target_precompile_headers(valtor_qtest_pch PRIVATE ${VALTOR_TEST_PCH} <QTest> <QSignalSpy>)
+endif()
+
+# valtor_test_program(target gtest|qtest): the test programs' shared flags and header.
+function(valtor_test_program target kind)
+  valtor_light_program(${target})
+  if(kind STREQUAL "qtest")
+    target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM valtor_${kind}_pch)
+endfunction()
+
 # A program started by a test without a user folder of its own writes here, never into the
 # real home folder.
 set(VALTOR_TEST_USER_DIR ${CMAKE_BINARY_DIR}/test-user)
@@ -33,6 +83,7 @@ function(valtor_gtest name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
   valtor_warnings(${name})
+  valtor_test_program(${name} gtest)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VALTOR_TEST_SOURCE=${PROJECT_SOURCE_DIR};VALTOR_STAGE_DIR=${VALTOR_STAGE_DIR};VALTOR_USER_DIR=${VALTOR_TEST_USER_DIR}")
@@ -45,6 +96,7 @@ function(valtor_qtest name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
   valtor_warnings(${name})
+  valtor_test_program(${name} qtest)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VALTOR_TEST_SOURCE=${PROJECT_SOURCE_DIR};VALTOR_STAGE_DIR=${VALTOR_STAGE_DIR};VALTOR_USER_DIR=${VALTOR_TEST_USER_DIR}")

@@ -48,7 +48,7 @@
 #include <QTextLayout>
 #include <QTreeWidgetItemIterator>
 #include <QXmlStreamReader>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <csignal>
 #include <functional>

@@ -12,7 +12,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 using namespace cw;
 

@@ -16,7 +16,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 using namespace cw;
 using namespace cr;

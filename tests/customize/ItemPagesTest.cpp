@@ -31,7 +31,7 @@
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 using namespace cw;
 using DB_Records::Shown;

@@ -18,7 +18,7 @@
 #include "WindowTest.h"
 
 #include <QApplication>
-#include <QtTest>
+#include <QTest>
 
 int main(int argc, char* argv[])
 {

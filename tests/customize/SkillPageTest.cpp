@@ -23,7 +23,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 using namespace cw;
 using namespace sf;

@@ -32,7 +32,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 using namespace cw;
 

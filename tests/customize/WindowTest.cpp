@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -45,7 +45,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QXmlStreamReader>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 #include <memory>
 

@@ -6,7 +6,7 @@
 #include "TemplatesPageTest.h"
 
 #include <QApplication>
-#include <QtTest>
+#include <QTest>
 
 int main(int argc, char* argv[])
 {

@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 using namespace pages;
 

@@ -20,7 +20,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

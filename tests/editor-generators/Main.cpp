@@ -6,7 +6,7 @@
 #include "TableGeneratorTest.h"
 
 #include <QApplication>
-#include <QtTest>
+#include <QTest>
 
 int main(int argc, char* argv[])
 {

@@ -27,7 +27,7 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -30,8 +30,9 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 #include <deque>
 #include <memory>
 

@@ -38,7 +38,7 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

@@ -3,7 +3,7 @@
 #include "SpellWorld.h"
 
 #include <QApplication>
-#include <QtTest>
+#include <QTest>
 
 int main(int argc, char* argv[])
 {

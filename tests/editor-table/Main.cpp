@@ -16,7 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 bool CopyTree(const QString& from, const QString& to)

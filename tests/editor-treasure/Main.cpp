@@ -4,7 +4,7 @@
 #include "TreasureWorld.h"
 
 #include <QApplication>
-#include <QtTest>
+#include <QTest>
 
 int main(int argc, char* argv[])
 {

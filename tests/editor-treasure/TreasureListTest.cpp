@@ -11,7 +11,7 @@
 #include "rules/DHandBook.h"
 
 #include <QSpinBox>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

@@ -24,7 +24,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextBrowser>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

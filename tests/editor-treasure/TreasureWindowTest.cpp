@@ -26,7 +26,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextBrowser>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 #include <unistd.h>
 

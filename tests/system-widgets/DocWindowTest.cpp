@@ -15,7 +15,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 #include <deque>
 #include <functional>
 #include <optional>

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 #include <sys/stat.h>
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 #include <climits>
 
 namespace {
