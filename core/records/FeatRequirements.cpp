@@ -269,7 +269,8 @@ Feat::RowsScope::RowsScope()
         return;
     odbc::Connection* connection = DDatabase::GetConnection();
     QString stamp;
-    if (connection == nullptr || !ReadStamp(connection, stamp)) {
+    // Inside a write transaction rows may yet be rolled back, which leaves no trace in the stamp.
+    if (connection == nullptr || !connection->getAutoCommit() || !ReadStamp(connection, stamp)) {
         // Without a stamp the rows are read for this scope only.
         Scope = std::make_unique<ScopeRows>();
         return;

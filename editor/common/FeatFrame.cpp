@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 namespace {
@@ -95,13 +96,18 @@ void FeatFrame::FillFeatList()
     Feat::getMap();
     // One query for the class's bonus feats instead of one per listed feat.
     const QSet<QUuid> bonusFeats = bonusClass ? Feat::getBonusFeatsOfClass(classGuid) : QSet<QUuid>();
+    // The rows are made outside the list and join it at once: the view hears of one insertion
+    // instead of one per row and text.
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(Feat::getMap()->GetSize());
     Feat::InitObjectIterator();
     FCObject* object = nullptr;
     while (Feat::NextObject(&object)) {
         auto* feat = dynamic_cast<DFeatInfo*>(object);
         if (feat == nullptr || feat->GetFeatType() == -1)
             continue;
-        auto* row = new FeatItem(list);
+        auto* row = new FeatItem(static_cast<QTreeWidget*>(nullptr));
+        rows.append(row);
         row->SetFeatInfo(feat);
         row->setText(0, DRecordRow::Shown(feat->GetFeatName()));
         if (DSimpleInfo* type = Feat::getTypesInfo(feat->GetFeatType())) {
@@ -117,6 +123,7 @@ void FeatFrame::FillFeatList()
         }
         row->SetEpic(IsEpicType(feat->GetFeatType()));
     }
+    list->addTopLevelItems(rows);
     list->setSortingEnabled(sorting);
     QApplication::restoreOverrideCursor();
 }
@@ -156,8 +163,15 @@ void FeatFrame::UpdateFromListStates(int mode)
         for (int i = 0; i < item->childCount(); ++i)
             self(item->child(i), self);
     };
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        evaluate(list->topLevelItem(i), evaluate);
+    {
+        // A row's new state changes its flags, and the model would tell the view of each row on
+        // its own; the view is told once, after the pass. The selection is kept in step as
+        // before: it is not the model's.
+        const QSignalBlocker quiet(list->model());
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            evaluate(list->topLevelItem(i), evaluate);
+    }
+    list->viewport()->update();
     Util::UpdateSelectionStatus(list);
 }
 
