@@ -72,6 +72,39 @@ TEST_F(RecordQueriesTest, EverySetLoadedGivesNoFilterAndAsksAgain)
               QStringLiteral(" WHERE ([info Skill].[SetType] NOT IN (") + toODBCString(kSetOff1) + QStringLiteral("))"));
 }
 
+TEST_F(RecordQueriesTest, NamesAreFoundAsTheRowsAndKeptOnlyWhileALookupScopeLives)
+{
+    ASSERT_TRUE(Start(BaseSql() + QStringLiteral("UPDATE [types Set] SET Load=1;")));
+    FCString name;
+    EXPECT_TRUE(DDatabase::GetName(10, kSkillClimb, name));
+    EXPECT_EQ(name, QStringLiteral("Climb"));
+    EXPECT_TRUE(DDatabase::GetName(180, 7, name));
+    EXPECT_EQ(name, QStringLiteral("Minute"));
+    name = FCString("untouched");
+    EXPECT_FALSE(DDatabase::GetName(180, 99, name));
+    EXPECT_FALSE(DDatabase::GetName(10, QUuid::createUuid(), name));
+    EXPECT_EQ(name, QStringLiteral("untouched"));
+    {
+        DDatabase::LookupScope outer;
+        EXPECT_TRUE(DDatabase::GetName(10, kSkillHidden, name));
+        EXPECT_TRUE(DDatabase::GetName(180, 7, name));
+        ASSERT_TRUE(mDb->exec(QStringLiteral("UPDATE [info Skill] SET Name='Scale' WHERE Name='Climb';"
+                                             "UPDATE [types Set] SET Load=0 WHERE Name='Off Two';")));
+        {
+            // Nested: the answers of the outer scope still hold.
+            DDatabase::LookupScope inner;
+            EXPECT_TRUE(DDatabase::GetName(10, kSkillHidden, name));
+        }
+        EXPECT_TRUE(DDatabase::GetName(180, 7, name));
+        EXPECT_EQ(name, QStringLiteral("Minute"));
+    }
+    // Past the last scope every answer is read afresh: the rename and the set switched off show.
+    EXPECT_TRUE(DDatabase::GetName(10, kSkillClimb, name));
+    EXPECT_EQ(name, QStringLiteral("Scale"));
+    EXPECT_FALSE(DDatabase::GetName(10, kSkillHidden, name));
+    EXPECT_EQ(mReports.count(), 0);
+}
+
 TEST_F(RecordQueriesTest, BrokenSetTableIsReportedOnceNotPerQuery)
 {
     ASSERT_TRUE(Start(BaseSql() + QStringLiteral("UPDATE [types Set] SET Load=1;")));
