@@ -390,6 +390,8 @@ void DB_CustomSkill::UpdateRecord()
         DDatabase::ReportQueryFailed(error);
         return;
     }
+    // Characters take skills from the loaded skills, not the table.
+    DDatabase::LoadSkillMap(nullptr);
     if (QTreeWidgetItem* current = mList->currentItem()) {
         current->setText(0, Shown(Stored(mName->text())));
         if (!subSkill) {

@@ -272,6 +272,13 @@ void SkillPageTest::skillChangeUpdatesRowAndFlags()
     QTreeWidgetItem* row = page.mList->currentItem();
     QCOMPARE(QStringList({row->text(0), row->text(2), row->text(3), row->text(4)}),
              QStringList({QStringLiteral("Weaving"), QStringLiteral("Intelligence"), QStringLiteral("No"), QStringLiteral("Yes")}));
+    // Characters read skills from the loaded skills: they see the change at once.
+    const DSkillInfo* loaded = DDatabase::GetSkillInfo(kSkillWeaving);
+    QVERIFY(loaded != nullptr);
+    QCOMPARE(QString(loaded->GetSkillName()), QStringLiteral("Weaving"));
+    QCOMPARE(loaded->GetAbilityModId(), 3);
+    QVERIFY(!loaded->GetUseUntrained());
+    QVERIFY(loaded->GetDoesACPenaltyApply());
 }
 
 void SkillPageTest::removalTakesItsRows_data()
