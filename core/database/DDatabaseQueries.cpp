@@ -300,10 +300,21 @@ bool DDatabase::GetInfo(int table, const QUuid& guid, DInfo* info, FCString colu
 
 bool DDatabase::GetInfo(int table, const QUuid& guid, const QUuid& subGuid, DInfo* info)
 {
-    const QString guidPart = guid.isNull() ? QString() : QStringLiteral("(Guid=%1) AND ").arg(toODBCString(guid));
-    return GetInfo(QStringLiteral("SELECT * FROM %1 WHERE %2(SubGuid=%3)")
-                       .arg(GetTableName(table), guidPart, toODBCString(subGuid)),
-                   info);
+    // Asked for every sub-skill of every exported character: the statement is kept, the GUIDs bound.
+    QStringList values;
+    if (!guid.isNull())
+        values << toGuidText(guid);
+    values << toGuidText(subGuid);
+    bool found = false;
+    ForEachKeptRow(QStringLiteral("SELECT * FROM %1 WHERE %2(SubGuid=?)")
+                       .arg(GetTableName(table), guid.isNull() ? QString() : QStringLiteral("(Guid=?) AND ")),
+                   values, [&](odbc::ResultSet* row) {
+                       if (info != nullptr)
+                           info->SetData(row);
+                       found = true;
+                       return false;
+                   });
+    return found;
 }
 
 bool DDatabase::GetInfo(int table, const QUuid& guid, int subId, DInfo* info)

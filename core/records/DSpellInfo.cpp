@@ -1,23 +1,43 @@
 #include "records/DSpellInfo.h"
 
+#include "database/DColumnCache.h"
 #include "records/DRecordRow.h"
+
+namespace {
+
+enum SpellColumn {
+    kId, kGuid, kName, kSchoolId, kCastTime, kTimeType, kRange, kDuration, kSave, kMaterialCost, kWandCost,
+    kComponents, kResistance, kDescriptors
+};
+
+// Looked up by name once per result set, not once per row.
+DColumnCache& SpellColumns()
+{
+    static DColumnCache columns({"Id", "Guid", "Name", "SchoolId", "CastTime", "TimeType", "Range", "Duration", "Save",
+                                 "MaterialCost", "WandCost", "Components", "Spell Resistance", "Descriptors"});
+    return columns;
+}
+
+} // namespace
 
 DSpellInfo::~DSpellInfo() = default;
 
 void DSpellInfo::SetData(odbc::ResultSet* row)
 {
-    mSpellId = DRecordRow::Int(row, QStringLiteral("Id"));
-    mSpellGuid = row->getGUID(QStringLiteral("Guid"));
-    mSpellName = row->getString(QStringLiteral("Name"));
-    mSchoolId = row->getGUID(QStringLiteral("SchoolId"));
-    mCastingTime = DRecordRow::Int(row, QStringLiteral("CastTime"));
-    mCastingTimeType = DRecordRow::Int(row, QStringLiteral("TimeType"));
-    mRangeType = DRecordRow::Int(row, QStringLiteral("Range"));
-    mDurationType = DRecordRow::Int(row, QStringLiteral("Duration"));
-    mSaveType = DRecordRow::Int(row, QStringLiteral("Save"));
-    mMaterialCost = DRecordRow::Int(row, QStringLiteral("MaterialCost"));
-    mWandCost = DRecordRow::Int(row, QStringLiteral("WandCost"));
-    mComponentsId = DRecordRow::Int(row, QStringLiteral("Components"));
-    mResistanceId = DRecordRow::Int(row, QStringLiteral("Spell Resistance"));
-    mDescriptorsId = DRecordRow::Int(row, QStringLiteral("Descriptors"));
+    DColumnCache& at = SpellColumns();
+    at.Update(row);
+    mSpellId = DRecordRow::Int(row, at[kId]);
+    mSpellGuid = row->getGUID(at[kGuid]);
+    mSpellName = row->getString(at[kName]);
+    mSchoolId = row->getGUID(at[kSchoolId]);
+    mCastingTime = DRecordRow::Int(row, at[kCastTime]);
+    mCastingTimeType = DRecordRow::Int(row, at[kTimeType]);
+    mRangeType = DRecordRow::Int(row, at[kRange]);
+    mDurationType = DRecordRow::Int(row, at[kDuration]);
+    mSaveType = DRecordRow::Int(row, at[kSave]);
+    mMaterialCost = DRecordRow::Int(row, at[kMaterialCost]);
+    mWandCost = DRecordRow::Int(row, at[kWandCost]);
+    mComponentsId = DRecordRow::Int(row, at[kComponents]);
+    mResistanceId = DRecordRow::Int(row, at[kResistance]);
+    mDescriptorsId = DRecordRow::Int(row, at[kDescriptors]);
 }
