@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -76,6 +77,51 @@ DFileObject* FindCharacterDocument(const QString& name)
 {
     return DObjectManager::FindObject(kObjectSetCharacters, FCString(name), QUuid());
 }
+
+DFileObject* FindRaceDocument(const QString& race)
+{
+    FCObject* entry = nullptr;
+    while (DObjectManager::NextObject(kObjectSetRaces, entry)) {
+        auto* candidate = dynamic_cast<DFileObject*>(entry);
+        if (candidate != nullptr && QString(candidate->GetBaseFileName()) == race)
+            return candidate;
+    }
+    return nullptr;
+}
+
+// Keeps the rows' race documents loaded while it lives, so that rows of one race read it once;
+// the races nobody else had loaded are unloaded again at its end.
+class KeptRaces
+{
+public:
+    explicit KeptRaces(const QList<QTreeWidgetItem*>& rows)
+    {
+        QSet<QString> seen;
+        for (QTreeWidgetItem* row : rows) {
+            const QString race = row->text(kColumnRace);
+            if (seen.contains(race))
+                continue;
+            seen.insert(race);
+            DFileObject* document = FindRaceDocument(race);
+            if (document == nullptr || document->GetCoreObjectRaw() != nullptr)
+                continue;
+            if (document->GetCoreObject(kFileObjectComplete) != nullptr)
+                mLoaded.append(document);
+            else
+                document->PurgeCoreObject();
+        }
+    }
+    ~KeptRaces()
+    {
+        for (DFileObject* document : mLoaded)
+            document->PurgeCoreObject();
+    }
+    KeptRaces(const KeptRaces&) = delete;
+    KeptRaces& operator=(const KeptRaces&) = delete;
+
+private:
+    QList<DFileObject*> mLoaded;
+};
 
 } // namespace
 
@@ -284,13 +330,7 @@ DCharacter* CharacterFrame::decodeItem(QTreeWidgetItem* row)
     const QString alignment = row->text(kColumnAlignment);
     int level = row->text(kColumnLevel).toInt();
 
-    DFileObject* raceDocument = nullptr;
-    FCObject* entry = nullptr;
-    while (raceDocument == nullptr && DObjectManager::NextObject(kObjectSetRaces, entry)) {
-        auto* candidate = dynamic_cast<DFileObject*>(entry);
-        if (candidate != nullptr && QString(candidate->GetBaseFileName()) == race)
-            raceDocument = candidate;
-    }
+    DFileObject* raceDocument = FindRaceDocument(race);
     // The race stays loaded only when somebody else had loaded it.
     const bool raceWasLoaded = raceDocument != nullptr && raceDocument->GetCoreObjectRaw() != nullptr;
     auto* raceObject =
@@ -407,6 +447,10 @@ void CharacterFrame::UpdateStatblock()
         progress.setMinimumDuration(sProgressDelay);
         progress.setValue(0);
         odbc::ReadTransaction reading(DDatabase::GetConnection());
+        // One snapshot of the rules for all rows: the names every row asks for, the loaded sets
+        // and the races are read once for the whole stat block, and forgotten at its end.
+        DDatabase::LookupScope lookups;
+        const KeptRaces races(rows);
         QByteArray xml;
         QString block;
         for (qsizetype done = 0; done < rows.size() && !failed && !progress.wasCanceled(); ++done) {

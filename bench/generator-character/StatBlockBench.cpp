@@ -3,7 +3,8 @@
 // transformed) against loading the 20 documents alone, and the stat block of 1,000 such rows
 // (the 20 fifty times over, each rolled afresh) against loading 1,000 documents, on the staged
 // installation folder. Prints the medians and their ratios; the 1,000 rows run a tenth as often.
-// Run: QT_QPA_PLATFORM=offscreen generator-character-bench [--app-dir=<stage>] [--runs=N]
+// --copies=N makes the long stat block N times the 20 rows instead of 50 (fewer for a profiler).
+// Run: QT_QPA_PLATFORM=offscreen generator-character-bench [--app-dir=<stage>] [--runs=N] [--copies=N]
 
 #include "CharacterFrame.h"
 #include "FCReport.h"
@@ -37,6 +38,10 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     const auto [app, runs] = bench::ReadStageAndRuns(QStringLiteral(VALTOR_STAGE), 10);
+    int copies = 50;
+    for (const QString& argument : QCoreApplication::arguments())
+        if (argument.startsWith(QLatin1String("--copies=")))
+            copies = qMax(1, argument.mid(9).toInt());
     int messages = 0;
     bench::MessagesToStderr(&messages);
     if (!bench::StartInstalledRules(app))
@@ -78,7 +83,7 @@ int main(int argc, char* argv[])
     std::printf("load 20 documents  %9.3f ms\nstat block of 20   %9.3f ms\nratio              %9.2f\n", load, block,
                 load > 0 ? block / load : 0.0);
 
-    for (int copy = 1; copy < 50; ++copy)
+    for (int copy = 1; copy < copies; ++copy)
         for (const auto& row : kRows)
             panel.mList->addTopLevelItem(new QTreeWidgetItem({QLatin1String(row[0]), QLatin1String(row[1]),
                                                               QStringLiteral("Neutral"), QStringLiteral("10"),
@@ -88,7 +93,7 @@ int main(int argc, char* argv[])
     for (int run = 0; run < qMax(1, runs / 10); ++run) {
         QElapsedTimer timer;
         timer.start();
-        for (int copy = 0; copy < 50; ++copy)
+        for (int copy = 0; copy < copies; ++copy)
             for (const QString& path : paths)
                 if (DCharacter* loaded = DCharacter::CreateFromFile(FCString(path), false, nullptr))
                     loaded->Release();
@@ -100,8 +105,8 @@ int main(int argc, char* argv[])
     }
     const double manyLoad = bench::Median(manyLoads);
     const double manyBlock = bench::Median(manyBlocks);
-    std::printf("load 1,000 documents %9.3f ms\nstat block of 1,000  %9.3f ms\nratio                %9.2f\n", manyLoad,
-                manyBlock, manyLoad > 0 ? manyBlock / manyLoad : 0.0);
+    std::printf("load %d documents %9.3f ms\nstat block of %d  %9.3f ms\nratio                %9.2f\n", copies * 20,
+                manyLoad, copies * 20, manyBlock, manyLoad > 0 ? manyBlock / manyLoad : 0.0);
     DObjectManager::ShutDown();
     bench::StopInstalledRules();
     FCReport::SetHook({});
