@@ -7,6 +7,7 @@
 #include "database/DDatabase.h"
 #include "FCGuid.h"
 #include "odbc/Connection.h"
+#include "odbc/PreparedStatement.h"
 #include "odbc/ResultSet.h"
 #include "odbc/Statement.h"
 #include "records/Class.h"
@@ -96,13 +97,13 @@ bool Class::isAlignmentRestricted(const QUuid& classGuid, int alignmentId)
     if (connection == nullptr)
         return false;
     try {
-        std::unique_ptr<odbc::Statement> statement(connection->createStatement());
-        odbc::ResultSet* row = statement->executeQuery(
-            QStringLiteral("SELECT * FROM %1 WHERE (Id=%2) AND (Type=%3) AND (AlignmentId=%4)")
-                .arg(Table(kTableInfoClassRestrictions), toODBCString(classGuid))
-                .arg(4)
-                .arg(alignmentId));
-        return row->next();
+        // Asked for every class of every generated character: the statement is kept, the values bound.
+        odbc::KeptStatement statement(
+            connection, QStringLiteral("SELECT * FROM %1 WHERE (Id=?) AND (Type=4) AND (AlignmentId=?)")
+                            .arg(Table(kTableInfoClassRestrictions)));
+        statement->setString(1, toGuidText(classGuid));
+        statement->setInt(2, alignmentId);
+        return statement->executeQuery()->next();
     } catch (const std::exception& error) {
         DDatabase::ReportQueryFailed(error);
         return false;
