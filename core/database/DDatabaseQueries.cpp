@@ -256,11 +256,24 @@ QStringList* DDatabase::GetExcludedDirectories()
 
 bool DDatabase::GetInfo(int table, int id, DInfo* info)
 {
-    return GetInfo(QStringLiteral("SELECT * FROM %1 WHERE (ID=%2)%3")
-                       .arg(GetTableName(table))
-                       .arg(id)
-                       .arg(MakeSourceFilter(table, false, FCString())),
-                   info);
+    // Asked for row after row (every generated character's class rows): the statement is kept, the ID bound.
+    odbc::Connection* connection = GetConnection();
+    if (connection == nullptr)
+        return false;
+    try {
+        odbc::KeptStatement statement(connection, QStringLiteral("SELECT * FROM %1 WHERE (ID=?)%2")
+                                                      .arg(GetTableName(table), MakeSourceFilter(table, false, FCString())));
+        statement->setInt(1, id);
+        odbc::ResultSet* row = statement->executeQuery();
+        if (!row->next())
+            return false;
+        if (info != nullptr)
+            info->SetData(row);
+        return true;
+    } catch (const std::exception& error) {
+        ReportQueryFailed(error);
+        return false;
+    }
 }
 
 bool DDatabase::GetInfo(QString query, DInfo* info)
