@@ -37,10 +37,8 @@ private:
     qint64 mAt = 0;
 };
 
-void Load(QIODevice& device)
+void Load(FCArchive& archive)
 {
-    QDataStream stream(&device);
-    FCArchive archive(&stream, FCArchive::Loading, false);
     if (!archive.ReadHeader())
         return;
     FCObject* root = archive.ReadObject(nullptr, TestBox::GetStaticClassInfo());
@@ -63,17 +61,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    // The first byte picks the device; the rest is the file.
+    // The first byte picks the device (or memory); the rest is the file.
     const QByteArray bytes(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
-    if (data[0] & 1) {
+    if (data[0] & 2) {
+        // Documents are read from their bytes in memory.
+        FCArchive archive(bytes);
+        Load(archive);
+    } else if (data[0] & 1) {
         SequentialBuffer device(bytes);
         device.open(QIODevice::ReadOnly);
-        Load(device);
+        QDataStream stream(&device);
+        FCArchive archive(&stream, FCArchive::Loading, false);
+        Load(archive);
     } else {
         QBuffer device;
         device.setData(bytes);
         device.open(QIODevice::ReadOnly);
-        Load(device);
+        QDataStream stream(&device);
+        FCArchive archive(&stream, FCArchive::Loading, false);
+        Load(archive);
     }
     if (LiveCount::items != 0)
         std::abort(); // an object of the load outlived it
