@@ -10,6 +10,7 @@
 #include "odbc/ResultSet.h"
 #include "odbc/SQLException.h"
 #include "odbc/Statement.h"
+#include "rules/DHandBookHelpers.h"
 
 #include <QHash>
 #include <QPair>
@@ -64,22 +65,13 @@ template <class Read> bool QueryFirstRow(const QString& sql, Read&& read, bool r
 // error (reported).
 template <class Row> bool ForEachKeptRow(const QString& sql, const QStringList& values, Row&& row)
 {
-    odbc::Connection* connection = DDatabase::GetConnection();
-    if (connection == nullptr)
-        return false;
-    try {
-        odbc::KeptStatement statement(connection, sql);
-        for (int i = 0; i < values.size(); ++i)
-            statement->setString(i + 1, values[i]);
-        odbc::ResultSet* rows = statement->executeQuery();
-        while (rows->next())
-            if (!row(rows))
-                break;
-        return true;
-    } catch (const std::exception& error) {
-        DDatabase::ReportQueryFailed(error);
-        return false;
-    }
+    return handbook::ForEachRow(
+        sql,
+        [&](odbc::PreparedStatement& statement) {
+            for (int i = 0; i < values.size(); ++i)
+                statement.setString(i + 1, values[i]);
+        },
+        row);
 }
 
 int Low32(qint64 value) { return int(quint32(quint64(value))); }
