@@ -1,5 +1,10 @@
 # Shared settings for Valtor's targets.
 
+# Unity builds: a target's sources compiled several to one unit, which halves the processor time
+# of a build from scratch (each unit pays the headers and their templates once). OFF compiles
+# every source alone, as an editor's single-file rebuild does.
+option(VALTOR_UNITY "Compile the sources of a target several to one unit" ON)
+
 function(valtor_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
