@@ -104,7 +104,8 @@ public:
     static bool doTransform(const FCString& xmlPath, const FCString& outputPath, const FCString& styleSheetPath,
                             QString* error = nullptr);
     // A style sheet read and compiled once, for many documents held in memory (a generator's
-    // rows); it keeps the sheet as it was when made.
+    // rows); it keeps the sheet as it was when made. Make it on one thread; toText may then
+    // run on several threads at once while the transformer lives.
     class Transformer
     {
     public:
@@ -121,6 +122,7 @@ public:
 
     private:
         FCString mStyleSheetPath;
+        QByteArray mUrl;
         std::shared_ptr<const void> mStyle;
         QString mError;
     };

@@ -49,41 +49,69 @@ int RunDialog(QDialog& dialog)
     return runner ? runner(dialog) : dialog.exec();
 }
 
-// The messages libxml2 and libxslt raise during one transformation, collected instead of
-// going to stderr.
+// The messages libxml2 and libxslt raise during one compilation or transformation, collected
+// instead of going to stderr. Several threads may transform at once: libxml2's handler is the
+// calling thread's own, libxslt's process-wide one is set once and hands each message to the
+// collector of the thread that raised it, and a transformation's messages go to its context.
 class ErrorCollector
 {
 public:
     ErrorCollector()
+        : mOuter(sCurrent)
     {
+        sCurrent = this;
         xmlSetGenericErrorFunc(this, &ErrorCollector::Collect);
-        xsltSetGenericErrorFunc(this, &ErrorCollector::Collect);
     }
     ~ErrorCollector()
     {
-        xmlSetGenericErrorFunc(nullptr, nullptr);
-        xsltSetGenericErrorFunc(nullptr, nullptr);
+        sCurrent = mOuter;
+        if (mOuter != nullptr)
+            xmlSetGenericErrorFunc(mOuter, &ErrorCollector::Collect);
+        else
+            xmlSetGenericErrorFunc(nullptr, nullptr);
     }
     ErrorCollector(const ErrorCollector&) = delete;
     ErrorCollector& operator=(const ErrorCollector&) = delete;
 
     QString text() const { return mText.trimmed(); }
     void add(const QString& text) { mText += text + QLatin1Char('\n'); }
+    // The transformation's own messages (xsl:message, run-time errors) come here.
+    void attach(xsltTransformContext* context) { xsltSetTransformErrorFunc(context, this, &ErrorCollector::Collect); }
 
-private:
     static void Collect(void* context, const char* format, ...)
     {
-        char buffer[1024];
         va_list arguments;
         va_start(arguments, format);
-        std::vsnprintf(buffer, sizeof(buffer), format, arguments);
+        static_cast<ErrorCollector*>(context)->append(format, arguments);
         va_end(arguments);
-        // Messages come in pieces; a long text simply stops at the buffer's end.
-        static_cast<ErrorCollector*>(context)->mText += QString::fromUtf8(buffer);
+    }
+    // libxslt's process-wide handler: the message belongs to whoever collects on this thread.
+    static void CollectOnThisThread(void*, const char* format, ...)
+    {
+        va_list arguments;
+        va_start(arguments, format);
+        if (sCurrent != nullptr)
+            sCurrent->append(format, arguments);
+        else
+            std::vfprintf(stderr, format, arguments);
+        va_end(arguments);
     }
 
+private:
+    void append(const char* format, va_list arguments)
+    {
+        char buffer[1024];
+        std::vsnprintf(buffer, sizeof(buffer), format, arguments);
+        // Messages come in pieces; a long text simply stops at the buffer's end.
+        mText += QString::fromUtf8(buffer);
+    }
+
+    static thread_local ErrorCollector* sCurrent;
+    ErrorCollector* mOuter;
     QString mText;
 };
+
+thread_local ErrorCollector* ErrorCollector::sCurrent = nullptr;
 
 struct DocFree
 {
@@ -147,6 +175,7 @@ void InitializeOnce()
     static const bool initialized = [] {
         xmlInitParser();
         xsltInit();
+        xsltSetGenericErrorFunc(nullptr, &ErrorCollector::CollectOnThisThread);
         return true;
     }();
     Q_UNUSED(initialized);
@@ -189,8 +218,10 @@ std::map<QString, std::shared_ptr<const CompiledStyle>>& StyleCache()
 
 // Records the bytes of each include and import as the compiler loads it. The bytes are read
 // before the loader reads the file, so a change in between only makes the next call compile anew.
-xsltDocLoaderFunc gDefaultLoader = nullptr;
-std::vector<std::pair<QString, QByteArray>>* gLoading = nullptr;
+// The loader is process-wide while a sheet compiles; a transformation on another thread that
+// loads a document meanwhile passes straight through.
+const xsltDocLoaderFunc gDefaultLoader = xsltDocDefaultLoader;
+thread_local std::vector<std::pair<QString, QByteArray>>* gLoading = nullptr;
 
 xmlDocPtr RecordingLoader(const xmlChar* uri, xmlDictPtr dict, int options, void* context, xsltLoadType type)
 {
@@ -233,7 +264,6 @@ std::shared_ptr<const CompiledStyle> LoadStyle(const QString& path, ErrorCollect
     }
     auto compiled = std::make_shared<CompiledStyle>();
     compiled->sources.emplace_back(key, bytes);
-    gDefaultLoader = xsltDocDefaultLoader;
     gLoading = &compiled->sources;
     xsltSetLoaderFunc(&RecordingLoader);
     // On success the style sheet owns its document.
@@ -264,6 +294,7 @@ bool Apply(const CompiledStyle& compiled, xmlDoc* source, const QString& sourceN
         errors.add(QStringLiteral("Out of memory"));
         return false;
     }
+    errors.attach(context.get());
     xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
     xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
     xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
@@ -292,6 +323,9 @@ bool Apply(const CompiledStyle& compiled, xmlDoc* source, const QString& sourceN
 
 DOutput::Transformer::Transformer(const FCString& styleSheetPath)
     : mStyleSheetPath(styleSheetPath)
+    // Relative names in the document resolve from the style sheet's folder, where the
+    // document would lie as a file.
+    , mUrl(UrlOf(styleSheetPath).toUtf8())
 {
     InitializeOnce();
     ErrorCollector errors;
@@ -314,10 +348,7 @@ bool DOutput::Transformer::toText(const QByteArray& xml, QString& text, QString*
         errors.add(mError);
         return fail();
     }
-    // Relative names in the document resolve from the style sheet's folder, where the
-    // document would lie as a file.
-    const QByteArray url = UrlOf(mStyleSheetPath).toUtf8();
-    DocPtr source(xmlReadMemory(xml.constData(), int(xml.size()), url.constData(), nullptr, XML_PARSE_NONET));
+    DocPtr source(xmlReadMemory(xml.constData(), int(xml.size()), mUrl.constData(), nullptr, XML_PARSE_NONET));
     if (!source) {
         errors.add(QStringLiteral("The document for %1 does not parse").arg(mStyleSheetPath));
         return fail();

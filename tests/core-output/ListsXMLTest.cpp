@@ -19,6 +19,8 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <thread>
+#include <vector>
 
 using namespace output;
 
@@ -384,6 +386,105 @@ TEST(ListsXML, KeptStyleSheetsFollowChangesToTheirFiles)
     EXPECT_EQ(text, QStringLiteral("P3+B4z"));
     EXPECT_FALSE(fresh.toText("<a>", text, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// The generators turn rows into text on several threads with one transformer, while the main
+// thread may compile other sheets: every thread gets its own text and only its own messages.
+TEST(ListsXML, OneTransformerServesSeveralThreadsAtOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray open = "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                            "<xsl:output method=\"text\" encoding=\"UTF-8\"/>";
+    const QString sheet = dir.filePath(QStringLiteral("rows.xsl"));
+    // Enough work per document that the threads overlap; a document with a stop attribute
+    // ends its transformation with a message naming it.
+    ASSERT_TRUE(WriteFileText(sheet, open + "<xsl:template match=\"/\"><xsl:if test=\"a/@stop\">"
+                                            "<xsl:message terminate=\"yes\">stop <xsl:value-of select=\"a/@stop\"/>"
+                                            "</xsl:message></xsl:if><xsl:value-of select=\"a/@id\"/>:"
+                                            "<xsl:for-each select=\"a/v\"><xsl:sort select=\".\" data-type=\"number\"/>"
+                                            "<xsl:value-of select=\". * 2\"/>,</xsl:for-each></xsl:template></xsl:stylesheet>"));
+    const QString broken = dir.filePath(QStringLiteral("broken.xsl"));
+    ASSERT_TRUE(WriteFileText(broken, open + "<xsl:template match=\"/\"><xsl:value-of select=\"bogus((\"/></xsl:template></xsl:stylesheet>"));
+
+    enum Kind { kGood, kStopped, kMalformed };
+    struct Case
+    {
+        Kind kind;
+        QByteArray xml;
+        QString expected;
+    };
+    const auto makeCase = [](int thread, int number) {
+        const QByteArray id = QByteArray::number(thread) + '-' + QByteArray::number(number);
+        switch (number % 5) {
+        case 3:
+            return Case{kStopped, "<a stop=\"" + id + "\"/>", QStringLiteral("stop ") + QString::fromLatin1(id)};
+        case 4:
+            return Case{kMalformed, "<a id=\"" + id + "\"><v>", QString()};
+        default: {
+            QByteArray xml = "<a id=\"" + id + "\">";
+            QString expected = QString::fromLatin1(id) + QLatin1Char(':');
+            for (int v = 0; v < 200; ++v) {
+                xml += "<v>" + QByteArray::number((v * 7919 + number) % 200) + "</v>";
+                expected += QString::number(v * 2) + QLatin1Char(',');
+            }
+            return Case{kGood, xml + "</a>", expected};
+        }
+        }
+    };
+
+    const DOutput::Transformer transformer{FCString(sheet)};
+    ASSERT_TRUE(transformer.isValid());
+    constexpr int kThreads = 4;
+    constexpr int kDocuments = 60;
+    std::vector<QStringList> faults(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int n = 0; n < kDocuments; ++n) {
+                const Case c = makeCase(t, n);
+                QString text = QStringLiteral("old");
+                QString error;
+                const bool ok = transformer.toText(c.xml, text, &error);
+                const QString where = QStringLiteral("%1-%2: ").arg(t).arg(n);
+                if (ok != (c.kind == kGood))
+                    faults[t] << where + QStringLiteral("ok=%1 %2").arg(ok).arg(error);
+                else if (ok && (text != c.expected || !error.isEmpty()))
+                    faults[t] << where + text;
+                else if (!ok && text != QStringLiteral("old"))
+                    faults[t] << where + QStringLiteral("text changed");
+                else if (c.kind == kStopped && !error.startsWith(c.expected + QLatin1Char('\n')))
+                    faults[t] << where + error;
+                // No other document's message, from this thread or another.
+                else if (!ok && error.count(QStringLiteral("stop ")) != (c.kind == kStopped ? 1 : 0))
+                    faults[t] << where + error;
+            }
+        });
+    // Meanwhile this thread compiles a broken sheet again and again: its messages stay here.
+    int compiled = 0;
+    for (; compiled < 20; ++compiled) {
+        const DOutput::Transformer bogus{FCString(broken)};
+        QString text;
+        QString error;
+        EXPECT_FALSE(bogus.isValid());
+        EXPECT_FALSE(bogus.toText("<a/>", text, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("bogus"))) << error.toStdString();
+        EXPECT_FALSE(error.contains(QStringLiteral("stop "))) << error.toStdString();
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_TRUE(faults[t].isEmpty()) << faults[t].join(QLatin1Char('\n')).toStdString();
+
+    // The same documents one at a time give the same texts.
+    for (int n = 0; n < 10; ++n) {
+        const Case c = makeCase(1, n);
+        QString text;
+        EXPECT_EQ(transformer.toText(c.xml, text), c.kind == kGood) << n;
+        if (c.kind == kGood) {
+            EXPECT_EQ(text, c.expected) << n;
+        }
+    }
 }
 
 TEST(ListsXML, TreasureAndTableSheetsAndTheCompositeFolderAsGiven)
