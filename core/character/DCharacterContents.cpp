@@ -6,6 +6,7 @@
 #include "character/DChosenItem.h"
 #include "character/DRace.h"
 #include "database/DDatabase.h"
+#include "database/DLookupKept.h"
 #include "documents/DFileObject.h"
 #include "FCGuid.h"
 #include "FCReport.h"
@@ -446,28 +447,41 @@ int DCharacter::GetAvailableDomainCount(const QUuid& classGuid) const
     if (connection == nullptr)
         return 0;
     const int featuresTable = kTableInfoClassFeatures;
+    // Asked whenever spells per day are worked out: a stat block's rows ask the same classes.
+    static LookupKept<QPair<QUuid, int>, QList<qint64>> kept;
     int total = 0;
     for (int i = 0; i < mClassList.GetSize(); ++i) {
         const DCharacterClass* characterClass = mClassList.GetAt(i);
         if (characterClass == nullptr || (!classGuid.isNull() && characterClass->GetClassGuid() != classGuid))
             continue;
-        const QString sql = QStringLiteral("SELECT [Data] FROM %1,%2 WHERE ([ClassId]=%3) AND ([FeatureId]=[Guid]) AND "
-                                           "([Type]=%4) AND ([Level]<=%5)%6")
-                                .arg(DDatabase::GetTableName(featuresTable), DDatabase::GetTableName(kTableInfoFeatures),
-                                     toODBCString(characterClass->GetClassGuid()))
-                                .arg(kFeatureTypeDomains)
-                                .arg(DTruncate(characterClass->GetLevel()))
-                                .arg(DDatabase::MakeSourceFilter(featuresTable, false, FCString()));
-        try {
-            std::unique_ptr<odbc::Statement> statement(connection->createStatement());
-            odbc::ResultSet* rows = statement->executeQuery(sql);
-            while (rows->next()) {
-                const qint64 data = rows->getLong(1);
-                total = DSaturate(qint64(total) + (data < 1 ? 1 : data));
-            }
-        } catch (const std::exception&) {
-            FCReport::Warning(nullptr, QStringLiteral("Query failed"), sql);
-        }
+        const int level = DTruncate(characterClass->GetLevel());
+        // A failed query adds what it read before it failed, and is not kept.
+        QList<qint64> partial;
+        const std::optional<QList<qint64>> values =
+            kept.get(qMakePair(characterClass->GetClassGuid(), level), [&]() -> std::optional<QList<qint64>> {
+                const QString sql =
+                    QStringLiteral("SELECT [Data] FROM %1,%2 WHERE ([ClassId]=%3) AND ([FeatureId]=[Guid]) AND "
+                                   "([Type]=%4) AND ([Level]<=%5)%6")
+                        .arg(DDatabase::GetTableName(featuresTable), DDatabase::GetTableName(kTableInfoFeatures),
+                             toODBCString(characterClass->GetClassGuid()))
+                        .arg(kFeatureTypeDomains)
+                        .arg(level)
+                        .arg(DDatabase::MakeSourceFilter(featuresTable, false, FCString()));
+                QList<qint64> read;
+                try {
+                    std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+                    odbc::ResultSet* rows = statement->executeQuery(sql);
+                    while (rows->next())
+                        read.append(rows->getLong(1));
+                } catch (const std::exception&) {
+                    FCReport::Warning(nullptr, QStringLiteral("Query failed"), sql);
+                    partial = read;
+                    return std::nullopt;
+                }
+                return read;
+            });
+        for (const qint64 data : values ? *values : partial)
+            total = DSaturate(qint64(total) + (data < 1 ? 1 : data));
     }
     return total;
 }

@@ -3,6 +3,7 @@
 #include "character/DCharRaceBase.h"
 #include "character/DRecordNames.h"
 #include "database/DDatabase.h"
+#include "database/DLookupKept.h"
 #include "database/FormatRecordText.h"
 #include "FCArchive.h"
 #include "FCGuid.h"
@@ -65,9 +66,17 @@ FCString DChosenFeature::GetFeatureDescription(const DCharRaceBase* character)
 {
     if (character == nullptr)
         return FCString();
-    DFeatureInfo feature;
-    if (!DDatabase::GetInfo(kTableInfoFeatures, mFeatureGuid, &feature))
+    // Every row of a stat block describes the same features: kept while a lookup scope lives.
+    static LookupKept<QUuid, DFeatureInfo> kept;
+    const std::optional<DFeatureInfo> found = kept.get(mFeatureGuid, [this]() -> std::optional<DFeatureInfo> {
+        DFeatureInfo read;
+        if (!DDatabase::GetInfo(kTableInfoFeatures, mFeatureGuid, &read))
+            return std::nullopt;
+        return read;
+    });
+    if (!found)
         return FCString();
+    const DFeatureInfo& feature = *found;
 
     FCString name;
     switch (feature.GetFeatureType()) {

@@ -1,6 +1,7 @@
 #include "character/DChosenSkill.h"
 
 #include "database/DDatabase.h"
+#include "database/DLookupKept.h"
 #include "FCArchive.h"
 #include "FCGuid.h"
 #include "records/DRulesGuids.h"
@@ -204,11 +205,16 @@ FCString DChosenSkill::GetSkillDescription() const
         return FCString();
     if (mSubSkillGuid.isNull())
         return name;
-    QString text = name + QStringLiteral(" (");
-    DSubSkillInfo subSkill;
-    if (DDatabase::GetInfo(kTableInfoSkillSub, mSkillGuid, mSubSkillGuid, &subSkill))
-        text += subSkill.GetSubSkillName();
-    return FCString(text + QLatin1Char(')'));
+    // Every row of a stat block names the same sub-skills: kept while a lookup scope lives.
+    static LookupKept<QPair<QUuid, QUuid>, QString> subSkillNames;
+    const std::optional<QString> subName =
+        subSkillNames.get(qMakePair(mSkillGuid, mSubSkillGuid), [this]() -> std::optional<QString> {
+            DSubSkillInfo subSkill;
+            if (!DDatabase::GetInfo(kTableInfoSkillSub, mSkillGuid, mSubSkillGuid, &subSkill))
+                return std::nullopt;
+            return QString(subSkill.GetSubSkillName());
+        });
+    return FCString(name + QStringLiteral(" (") + subName.value_or(QString()) + QLatin1Char(')'));
 }
 
 FCString DChosenSkill::GetSkillDescriptionEmptySubSkill() const

@@ -1,4 +1,5 @@
 #include "database/DDatabase.h"
+#include "database/DLookupKept.h"
 
 #include "character/DDieRoller.h"
 #include "DInfo.h"
@@ -81,6 +82,7 @@ int Low32(qint64 value) { return int(quint32(quint64(value))); }
 struct LookupCache
 {
     int depth = 0;
+    quint64 number = 0;
     bool sourcesRead = false;
     QHash<QPair<int, QUuid>, std::optional<QString>> guidNames;
     QHash<QPair<int, int>, std::optional<QString>> idNames;
@@ -137,7 +139,14 @@ bool CachedName(QHash<Key, std::optional<QString>>& names, const Key& key, FCStr
 
 } // namespace
 
-DDatabase::LookupScope::LookupScope() { ++lookupCache().depth; }
+quint64 DLookupKept::ScopeNumber() { return lookupCache().number; }
+
+DDatabase::LookupScope::LookupScope()
+{
+    static quint64 scopes = 0;
+    if (lookupCache().depth++ == 0)
+        lookupCache().number = ++scopes;
+}
 
 DDatabase::LookupScope::~LookupScope()
 {

@@ -16,6 +16,7 @@
 #include "character/DSpecialQuality.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
+#include "database/DLookupKept.h"
 #include "odbc/Connection.h"
 #include "odbc/ResultSet.h"
 #include "odbc/Statement.h"
@@ -155,9 +156,17 @@ void WriteFeat(QTextStream& stream, DCharacter* character, DChosenFeat& feat, in
     startXMLElement(stream, "feat");
     writeXMLElement(stream, "name", feat.GetFeatDescription(character));
     writeXMLElement(stream, "value", value);
-    FCString description;
-    if (Feat::getDescription(feat.GetFeatGuid(), description) && !description.isEmpty())
-        writeXMLElement(stream, "description", description);
+    // Every row of a stat block describes the same feats: kept while a lookup scope lives.
+    static LookupKept<QUuid, QString> descriptions;
+    const std::optional<QString> description =
+        descriptions.get(feat.GetFeatGuid(), [&]() -> std::optional<QString> {
+            FCString read;
+            if (!Feat::getDescription(feat.GetFeatGuid(), read))
+                return std::nullopt;
+            return QString(read);
+        });
+    if (description && !description->isEmpty())
+        writeXMLElement(stream, "description", *description);
     endXMLElement(stream, "feat");
 }
 
@@ -556,7 +565,7 @@ void WriteSkillModifiers(QTextStream& stream, const DChosenSkill& skill)
 // Every skill's help text by GUID, as DDatabase::GetHelpText reads it, and (through the
 // lookup scope) every skill's name: two queries rather than two for each skill. False after
 // a failed query, when each is read alone.
-bool ReadSkillTexts(QHash<QUuid, QString>& help)
+bool ReadAllSkillTexts(QHash<QUuid, QString>& help)
 {
     odbc::Connection* connection = DDatabase::GetConnection();
     if (connection == nullptr)
@@ -579,6 +588,21 @@ bool ReadSkillTexts(QHash<QUuid, QString>& help)
         help.clear();
         return false;
     }
+    return true;
+}
+
+bool ReadSkillTexts(QHash<QUuid, QString>& help)
+{
+    // Every row of a stat block reads them: read once while a lookup scope lives (the names it
+    // keeps live as long).
+    static LookupKept<int, QHash<QUuid, QString>> kept;
+    std::optional<QHash<QUuid, QString>> texts = kept.get(0, [] {
+        QHash<QUuid, QString> read;
+        return ReadAllSkillTexts(read) ? std::optional<QHash<QUuid, QString>>(read) : std::nullopt;
+    });
+    if (!texts)
+        return false;
+    help = *texts;
     return true;
 }
 

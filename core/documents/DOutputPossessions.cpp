@@ -15,6 +15,7 @@
 #include "character/DRecordNames.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
+#include "database/DLookupKept.h"
 #include "database/DSimpleInfo.h"
 #include "odbc/Connection.h"
 #include "odbc/PreparedStatement.h"
@@ -109,7 +110,7 @@ struct SpellRow
 
 // The rows of the spells (rows of sets not loaded left out) in a few queries rather than two
 // for each spell; false after a failed query, when the caller reads them one by one.
-bool ReadSpellRows(const QList<QUuid>& guids, QHash<QUuid, SpellRow>& rows)
+bool ReadSpellRowsOnce(const QList<QUuid>& guids, QHash<QUuid, SpellRow>& rows)
 {
     odbc::Connection* connection = DDatabase::GetConnection();
     if (connection == nullptr)
@@ -145,6 +146,42 @@ bool ReadSpellRows(const QList<QUuid>& guids, QHash<QUuid, SpellRow>& rows)
     return true;
 }
 
+// As ReadSpellRowsOnce; while a lookup scope lives every stat block row asks the same spells,
+// so each spell is read once, and a spell without a row (its set not loaded) known as such.
+bool ReadSpellRows(const QList<QUuid>& guids, QHash<QUuid, SpellRow>& rows)
+{
+    static quint64 keptScope = 0;
+    static QHash<QUuid, std::optional<SpellRow>> kept;
+    const quint64 scope = DLookupKept::ScopeNumber();
+    if (scope != keptScope) {
+        kept.clear();
+        keptScope = scope;
+    }
+    if (scope == 0)
+        return ReadSpellRowsOnce(guids, rows);
+    QList<QUuid> missing;
+    for (const QUuid& guid : guids) {
+        auto known = kept.constFind(guid);
+        if (known == kept.constEnd())
+            missing.append(guid);
+        else if (*known)
+            rows.insert(guid, **known);
+    }
+    if (missing.isEmpty())
+        return true;
+    QHash<QUuid, SpellRow> read;
+    if (!ReadSpellRowsOnce(missing, read)) {
+        rows.clear();
+        return false;
+    }
+    for (const QUuid& guid : missing) {
+        auto found = read.constFind(guid);
+        kept.insert(guid, found != read.constEnd() ? std::optional<SpellRow>(*found) : std::nullopt);
+    }
+    rows.insert(read);
+    return true;
+}
+
 void WriteKnownSpell(QTextStream& stream, const DChosenSpell& spell)
 {
     startXMLElement(stream, "spell");
@@ -161,21 +198,33 @@ void WriteWizardCantrips(QTextStream& stream, bool sortSpells)
         return;
     const QString spells = DDatabase::GetTableName(kTableInfoSpell);
     const QString levels = DDatabase::GetTableName(kTableInfoSpellLevel);
-    QList<DChosenSpell*> cantrips;
-    try {
-        std::unique_ptr<odbc::Statement> statement(connection->createStatement());
-        odbc::ResultSet* row = statement->executeQuery(
-            QStringLiteral("SELECT [Guid] FROM %1 INNER JOIN %2 ON %1.[Guid] = %2.[Id] WHERE ((%2.[ClassId] = %3)) AND "
-                           "(%2.[Level]=0)%4")
-                .arg(spells, levels, toODBCString(kClassWizard),
-                     QString(DDatabase::MakeSourceFilter(kTableInfoSpell, false, FCString()))));
-        while (row->next()) {
-            auto* spell = new DChosenSpell(QUuid::fromString(row->getString(1)), kClassWizard);
-            spell->SetSpellLevel(0);
-            cantrips.append(spell);
+    // Every wizard row of a stat block lists them: kept while a lookup scope lives. A failed
+    // query lists what it read before it failed, and is not kept.
+    static LookupKept<int, QList<QUuid>> kept;
+    QList<QUuid> partial;
+    const std::optional<QList<QUuid>> guids = kept.get(0, [&]() -> std::optional<QList<QUuid>> {
+        QList<QUuid> read;
+        try {
+            std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+            odbc::ResultSet* row = statement->executeQuery(
+                QStringLiteral("SELECT [Guid] FROM %1 INNER JOIN %2 ON %1.[Guid] = %2.[Id] WHERE ((%2.[ClassId] = %3)) "
+                               "AND (%2.[Level]=0)%4")
+                    .arg(spells, levels, toODBCString(kClassWizard),
+                         QString(DDatabase::MakeSourceFilter(kTableInfoSpell, false, FCString()))));
+            while (row->next())
+                read.append(QUuid::fromString(row->getString(1)));
+        } catch (const std::exception& error) {
+            DDatabase::ReportQueryFailed(error);
+            partial = read;
+            return std::nullopt;
         }
-    } catch (const std::exception& error) {
-        DDatabase::ReportQueryFailed(error);
+        return read;
+    });
+    QList<DChosenSpell*> cantrips;
+    for (const QUuid& guid : guids ? *guids : partial) {
+        auto* spell = new DChosenSpell(guid, kClassWizard);
+        spell->SetSpellLevel(0);
+        cantrips.append(spell);
     }
     if (sortSpells)
         SortSpells(cantrips);
@@ -203,20 +252,32 @@ bool WritePreparedCasterList(DCharacter* character, QTextStream& stream, const Q
     sql += DDatabase::MakeSourceFilter(kTableInfoSpell, false, FCString());
     sql += QStringLiteral(") ");
     sql += QStringLiteral("AND (%1.[Level] <= %2) ORDER BY [Level], Name").arg(levels).arg(maxLevel);
-    try {
-        std::unique_ptr<odbc::Statement> statement(connection->createStatement());
-        odbc::ResultSet* row = statement->executeQuery(sql);
-        while (row->next()) {
-            startXMLElement(stream, "spell");
-            writeXMLElement(stream, "name", row->getString(QStringLiteral("Name")));
-            writeXMLElement(stream, "level", row->getString(QStringLiteral("Level")));
-            endXMLElement(stream, "spell");
-        }
-        return true;
-    } catch (const std::exception& error) {
-        DDatabase::ReportQueryFailed(error);
-        return false;
+    // The rows of a stat block ask the same lists: kept while a lookup scope lives. A failed
+    // query writes what it read before it failed, and is not kept.
+    static LookupKept<QString, QList<QPair<QString, QString>>> kept;
+    QList<QPair<QString, QString>> partial;
+    const std::optional<QList<QPair<QString, QString>>> rows =
+        kept.get(sql, [&]() -> std::optional<QList<QPair<QString, QString>>> {
+            QList<QPair<QString, QString>> read;
+            try {
+                std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+                odbc::ResultSet* row = statement->executeQuery(sql);
+                while (row->next())
+                    read.append(qMakePair(row->getString(QStringLiteral("Name")), row->getString(QStringLiteral("Level"))));
+            } catch (const std::exception& error) {
+                DDatabase::ReportQueryFailed(error);
+                partial = read;
+                return std::nullopt;
+            }
+            return read;
+        });
+    for (const auto& [name, level] : rows ? *rows : partial) {
+        startXMLElement(stream, "spell");
+        writeXMLElement(stream, "name", name);
+        writeXMLElement(stream, "level", level);
+        endXMLElement(stream, "spell");
     }
+    return rows.has_value();
 }
 
 void WriteCasterKnownSpells(DCharacter* character, QTextStream& stream, DSpellCaster* caster, bool race,

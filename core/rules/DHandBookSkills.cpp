@@ -10,6 +10,7 @@
 #include "character/DRace.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
+#include "database/DLookupKept.h"
 #include "records/Class.h"
 #include "records/DClassInfo.h"
 #include "records/DRecordRow.h"
@@ -763,17 +764,29 @@ int DHandBook::GetSkillSizeBonus(DCharacter* character, DChosenSkill* skill)
 {
     if (character == nullptr || skill == nullptr)
         return 0;
-    int bonus = 0;
     const int size = handbook::CharacterSizeId(character);
-    handbook::FirstRow(
-        QStringLiteral("SELECT Bonus FROM %1 WHERE (SkillId=?) AND (SizeId=?)")
-            .arg(handbook::TableName(kTableInfoSkillBonusesSize)),
-        [&](odbc::PreparedStatement& statement) {
-            statement.setGUID(1, skill->GetSkillId());
-            statement.setInt(2, size);
-        },
-        [&](odbc::ResultSet* row) { bonus = DRecordRow::Int(row, 1); });
-    return bonus;
+    // Asked for every skill whenever the load changes: a stat block's rows ask the same.
+    static LookupKept<QPair<QUuid, int>, int> kept;
+    return kept
+        .get(qMakePair(skill->GetSkillId(), size),
+             [&]() -> std::optional<int> {
+                 int bonus = 0;
+                 const bool read = handbook::ForEachRow(
+                     QStringLiteral("SELECT Bonus FROM %1 WHERE (SkillId=?) AND (SizeId=?)")
+                         .arg(handbook::TableName(kTableInfoSkillBonusesSize)),
+                     [&](odbc::PreparedStatement& statement) {
+                         statement.setGUID(1, skill->GetSkillId());
+                         statement.setInt(2, size);
+                     },
+                     [&](odbc::ResultSet* row) {
+                         bonus = DRecordRow::Int(row, 1);
+                         return false;
+                     });
+                 if (!read)
+                     return std::nullopt;
+                 return bonus;
+             })
+        .value_or(0);
 }
 
 int DHandBook::GetSkillGoodsBonus(DCharacter* character, DChosenSkill* skill)
@@ -787,19 +800,30 @@ int DHandBook::GetSkillGoodsBonus(DCharacter* character, DChosenSkill* skill)
         int bonus;
         int masterworkBonus;
     };
-    std::vector<GoodsRow> rows;
-    handbook::ForEachRow(
-        QStringLiteral("SELECT GoodsId, TargetSkill, TargetSubSkill, Penalty, Bonus, BonusMasterwork FROM %1 "
-                       "WHERE (TargetSkill=?) AND (TargetSubSkill=?)")
-            .arg(handbook::TableName(kTableInfoSkillBonusesGoods)),
-        [&](odbc::PreparedStatement& statement) {
-            statement.setGUID(1, skill->GetSkillId());
-            statement.setGUID(2, skill->GetSubSkillId());
-        },
-        [&](odbc::ResultSet* row) {
-            rows.push_back({row->getGUID(1), DRecordRow::Int(row, 4), DRecordRow::Int(row, 5), DRecordRow::Int(row, 6)});
-            return true;
-        });
+    // Asked for every skill whenever the load changes: a stat block's rows ask the same.
+    static LookupKept<QPair<QUuid, QUuid>, std::vector<GoodsRow>> kept;
+    const std::vector<GoodsRow> rows =
+        kept.get(qMakePair(skill->GetSkillId(), skill->GetSubSkillId()),
+                 [&]() -> std::optional<std::vector<GoodsRow>> {
+                     std::vector<GoodsRow> read;
+                     const bool ok = handbook::ForEachRow(
+                         QStringLiteral("SELECT GoodsId, TargetSkill, TargetSubSkill, Penalty, Bonus, BonusMasterwork "
+                                        "FROM %1 WHERE (TargetSkill=?) AND (TargetSubSkill=?)")
+                             .arg(handbook::TableName(kTableInfoSkillBonusesGoods)),
+                         [&](odbc::PreparedStatement& statement) {
+                             statement.setGUID(1, skill->GetSkillId());
+                             statement.setGUID(2, skill->GetSubSkillId());
+                         },
+                         [&](odbc::ResultSet* row) {
+                             read.push_back({row->getGUID(1), DRecordRow::Int(row, 4), DRecordRow::Int(row, 5),
+                                             DRecordRow::Int(row, 6)});
+                             return true;
+                         });
+                     if (!ok)
+                         return std::nullopt;
+                     return read;
+                 })
+            .value_or(std::vector<GoodsRow>());
     qint64 total = 0;
     for (const GoodsRow& row : rows) {
         DChosenItem* plain = nullptr;
@@ -864,16 +888,27 @@ void DHandBook::ComputeAndSetSkillSkillMods(DCharacter* character, bool changed,
         QUuid targetSub;
         int bonus;
     };
-    std::vector<SynergyRow> rows;
-    handbook::ForEachRow(
-        QStringLiteral("SELECT SourceSkill, SourceSubSkill, ReqRanks, TargetSkill, TargetSubSkill, Bonus FROM %1 ")
-            .arg(handbook::TableName(kTableInfoSkillBonusesSynergy)),
-        [](odbc::PreparedStatement&) {},
-        [&](odbc::ResultSet* row) {
-            rows.push_back({row->getGUID(1), row->getGUID(2), DRecordRow::Int(row, 3), row->getGUID(4), row->getGUID(5),
-                            DRecordRow::Int(row, 6)});
-            return true;
-        });
+    // Every loaded character asks for the whole table: a stat block's rows read it once.
+    static LookupKept<int, std::vector<SynergyRow>> kept;
+    const std::vector<SynergyRow> rows =
+        kept.get(0,
+                 []() -> std::optional<std::vector<SynergyRow>> {
+                     std::vector<SynergyRow> read;
+                     const bool ok = handbook::ForEachRow(
+                         QStringLiteral(
+                             "SELECT SourceSkill, SourceSubSkill, ReqRanks, TargetSkill, TargetSubSkill, Bonus FROM %1 ")
+                             .arg(handbook::TableName(kTableInfoSkillBonusesSynergy)),
+                         [](odbc::PreparedStatement&) {},
+                         [&](odbc::ResultSet* row) {
+                             read.push_back({row->getGUID(1), row->getGUID(2), DRecordRow::Int(row, 3),
+                                             row->getGUID(4), row->getGUID(5), DRecordRow::Int(row, 6)});
+                             return true;
+                         });
+                     if (!ok)
+                         return std::nullopt;
+                     return read;
+                 })
+            .value_or(std::vector<SynergyRow>());
     const float delta = newRanks - oldRanks;
     bool any = false;
     for (const SynergyRow& row : rows) {

@@ -3,6 +3,7 @@
 #include "character/DCharacter.h"
 #include "character/DCharacterClass.h"
 #include "character/DChosenItem.h"
+#include "database/DLookupKept.h"
 #include "records/Class.h"
 #include "records/DClassInfo.h"
 #include "records/DDisciplineInfo.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -23,31 +25,58 @@ constexpr int kHighestSpellLevel = 9;
 constexpr int kHighestVisitedSpellLevel = 99;
 
 // The row of a spells table for the class at that class level; false when there is none.
+// Every loaded character asks for its classes' rows: kept while a lookup scope lives.
 bool SpellsRow(int table, const QUuid& classGuid, int level, DSpellsPerInfo& row)
 {
-    return handbook::FirstRow(
-        QStringLiteral("SELECT * FROM %1 WHERE (Id=?) AND (SubId=?)").arg(handbook::TableName(table)),
-        [&](odbc::PreparedStatement& statement) {
-            statement.setGUID(1, classGuid);
-            statement.setInt(2, level);
-        },
-        [&row](odbc::ResultSet* result) { row.SetData(result); });
+    static LookupKept<QPair<int, QPair<QUuid, int>>, std::optional<DSpellsPerInfo>> kept;
+    const std::optional<DSpellsPerInfo> found =
+        kept.get(qMakePair(table, qMakePair(classGuid, level)),
+                 [&]() -> std::optional<std::optional<DSpellsPerInfo>> {
+                     std::optional<DSpellsPerInfo> read;
+                     const bool ok = handbook::ForEachRow(
+                         QStringLiteral("SELECT * FROM %1 WHERE (Id=?) AND (SubId=?)").arg(handbook::TableName(table)),
+                         [&](odbc::PreparedStatement& statement) {
+                             statement.setGUID(1, classGuid);
+                             statement.setInt(2, level);
+                         },
+                         [&read](odbc::ResultSet* result) {
+                             read.emplace();
+                             read->SetData(result);
+                             return false;
+                         });
+                     if (!ok)
+                         return std::nullopt;
+                     return read;
+                 })
+            .value_or(std::nullopt);
+    if (!found)
+        return false;
+    row = *found;
+    return true;
 }
 
 // The class's spells-per-day rows by class level.
 std::map<int, DSpellsPerInfo> AllSpellsPerDayRows(const QUuid& classGuid)
 {
-    std::map<int, DSpellsPerInfo> rows;
-    handbook::ForEachRow(
-        QStringLiteral("SELECT * FROM %1 WHERE (Id=?)").arg(handbook::TableName(kTableInfoSpellsPerDay)),
-        [&](odbc::PreparedStatement& statement) { statement.setGUID(1, classGuid); },
-        [&rows](odbc::ResultSet* result) {
-            DSpellsPerInfo row;
-            row.SetData(result);
-            rows.emplace(row.GetLevel(), row);
-            return true;
-        });
-    return rows;
+    static LookupKept<QUuid, std::map<int, DSpellsPerInfo>> kept;
+    return kept
+        .get(classGuid,
+             [&]() -> std::optional<std::map<int, DSpellsPerInfo>> {
+                 std::map<int, DSpellsPerInfo> rows;
+                 const bool ok = handbook::ForEachRow(
+                     QStringLiteral("SELECT * FROM %1 WHERE (Id=?)").arg(handbook::TableName(kTableInfoSpellsPerDay)),
+                     [&](odbc::PreparedStatement& statement) { statement.setGUID(1, classGuid); },
+                     [&rows](odbc::ResultSet* result) {
+                         DSpellsPerInfo row;
+                         row.SetData(result);
+                         rows.emplace(row.GetLevel(), row);
+                         return true;
+                     });
+                 if (!ok)
+                     return std::nullopt;
+                 return rows;
+             })
+        .value_or(std::map<int, DSpellsPerInfo>());
 }
 
 // The score that gives the class its bonus spells, two higher with Spell Casting Prodigy

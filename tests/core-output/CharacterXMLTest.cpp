@@ -270,6 +270,37 @@ TEST_F(CharacterXML, CharacterDocumentMatchesItsGolden)
     EXPECT_EQ(xmlDepth(), 0);
 }
 
+// The Character Generator exports row after row inside one lookup scope, which keeps the rules
+// rows the export reads: each document must equal a plain export, and rules written after the
+// scope must show in the next export.
+TEST_F(CharacterXML, ExportsInsideOneLookupScopeEqualPlainOnesAndTheRulesAreReadAgainAfterIt)
+{
+    DCharacter* grusk = Grusk();
+    const QString plain = Written(grusk, false, FCString("Character Sheet.xsl"), 0, false);
+    EXPECT_TRUE(MatchesGolden(plain, "character.xml"));
+    {
+        DDatabase::LookupScope scope;
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(Written(grusk, false, FCString("Character Sheet.xsl"), 0, false), plain) << row;
+    }
+    ASSERT_TRUE(TestDatabase::Build(mWorld.path(), QStringLiteral(
+        "UPDATE [info Feat] SET Description='Hit harder.' WHERE Name='Power Attack';"
+        "UPDATE [info Spell] SET Name='Force Bolt', HelpText='Never misses.' WHERE Name='Magic Missile';"
+        "UPDATE [info Skill] SET HelpText='Go up.' WHERE Name='Climb';")));
+    {
+        DDatabase::LookupScope next;
+        const QString changed = Written(grusk, false, FCString("Character Sheet.xsl"), 0, false);
+        for (const char* text : {"<description>Hit harder.</description>", "<name>Force Bolt</name>",
+                                 "<short-description>Never misses.</short-description>",
+                                 "<short-description>Go up.</short-description>"})
+            EXPECT_TRUE(changed.contains(QLatin1String(text))) << text;
+        EXPECT_FALSE(changed.contains(QStringLiteral("Trade accuracy")));
+        EXPECT_FALSE(changed.contains(QStringLiteral("Unerring bolts")));
+        EXPECT_FALSE(changed.contains(QStringLiteral("Magic Missile")));
+    }
+    grusk->Release();
+}
+
 TEST_F(CharacterXML, MonsterDocumentHasTheRaceTextsAndNoClassSummary)
 {
     DCharacter* monster = Grusk();

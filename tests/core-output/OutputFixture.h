@@ -74,6 +74,8 @@ public:
 
     bool ok() const { return mStarted; }
     std::string error() const { return mDatabase.error().toStdString(); }
+    // The rules database file, for rows written as another program would.
+    QString path() const { return mDatabase.path(); }
 
 private:
     TestDatabase mDatabase;

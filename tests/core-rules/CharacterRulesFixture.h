@@ -273,6 +273,10 @@ protected:
         return character;
     }
 
+    // Runs SQL on the suite's rules database as another program would; a test that changes
+    // rows puts them back.
+    static bool WriteRules(const QString& sql) { return TestDatabase::Build(sDb->path(), sql); }
+
     ReportRecorder mReports;
 
 private:

@@ -2,7 +2,10 @@
 
 #include "character/DChosenFeat.h"
 #include "character/DChosenSkill.h"
+#include "database/DDatabase.h"
 #include "rules/DHandBook.h"
+
+#include <functional>
 
 namespace {
 
@@ -274,6 +277,64 @@ TEST_F(Skills, LoadAndArmorPenalties)
     fighter->ClearChangeFlags();
     DHandBook::SetSkillMiscMods(fighter.get(), swim);
     EXPECT_FALSE(fighter->HasChangeFlag(DCharacter::kChangeMiscSkillMods));
+}
+
+// Size, goods and synergy rows are asked for every skill of every character a stat block
+// builds: a lookup scope keeps them while it lives, and rules written meanwhile show after it.
+TEST_F(Skills, BonusRowsAreKeptOnlyWhileALookupScopeLives)
+{
+    const auto write = [](const char* sql) { return WriteRules(QLatin1String(sql)); };
+    struct Restore
+    {
+        std::function<bool(const char*)> write;
+        ~Restore()
+        {
+            write("DELETE FROM [info Skill Bonuses Size]; DELETE FROM [info Skill Bonuses Goods];"
+                  "UPDATE [info Skill Bonuses Synergy] SET Bonus=2;");
+        }
+    } restore{write};
+    Held<DRace> race(MakeRace(kTestRaceHumanoid));
+    Held<DCharacter> rogue(MakeCharacter(race.get(), {{kTestRogue, 5}}));
+    DHandBook::UpdateWithUntrainedSkills(rogue.get());
+    DChosenSkill* swim = rogue->GetSkillPointer(kTestSkillSwim, QUuid());
+    DChosenSkill* balance = rogue->GetSkillPointer(kTestSkillBalance, QUuid());
+    ASSERT_NE(swim, nullptr);
+    ASSERT_NE(balance, nullptr);
+    DHandBook::AddSkill(rogue.get(), kTestSkillTumble, QUuid(), 1, 5.0f, false);
+    const auto swimMisc = [&] {
+        DHandBook::ComputeAndSetSkillMiscMods(rogue.get());
+        return swim->GetMiscMod();
+    };
+    const auto synergy = [&] {
+        DHandBook::ComputeAndSetSkillSkillMods(rogue.get(), false, QUuid(), QUuid(), 0.0f, 0.0f);
+        return balance->GetSkillMod();
+    };
+    EXPECT_EQ(swimMisc(), 0);
+    // Outside a scope nothing is kept: a row written now counts at once.
+    ASSERT_TRUE(write("INSERT INTO [info Skill Bonuses Size] VALUES ('{bbbbbbbb-0000-4000-8000-000000000013}', 4, 4);"));
+    EXPECT_EQ(swimMisc(), 4);
+    EXPECT_EQ(synergy(), 2);
+    {
+        DDatabase::LookupScope scope;
+        EXPECT_EQ(swimMisc(), 4);
+        EXPECT_EQ(synergy(), 2);
+        ASSERT_TRUE(write("UPDATE [info Skill Bonuses Size] SET Bonus=6;"
+                          "INSERT INTO [info Skill Bonuses Goods] VALUES ('{eeeeeeee-0000-4000-8000-000000000001}',"
+                          " '{bbbbbbbb-0000-4000-8000-000000000013}', '{00000000-0000-0000-0000-000000000000}', -3, 1, 2);"
+                          "UPDATE [info Skill Bonuses Synergy] SET Bonus=5;"));
+        // One snapshot of the rules for the whole scope.
+        EXPECT_EQ(swimMisc(), 4);
+        EXPECT_EQ(synergy(), 2);
+    }
+    // Without the goods the skill takes their penalty.
+    EXPECT_EQ(swimMisc(), 3);
+    EXPECT_EQ(synergy(), 5);
+    {
+        // A later scope reads afresh too.
+        ASSERT_TRUE(write("UPDATE [info Skill Bonuses Size] SET Bonus=1;"));
+        DDatabase::LookupScope next;
+        EXPECT_EQ(swimMisc(), -2);
+    }
 }
 
 TEST_F(Skills, UntrainedSkillsStayListedWithoutRanks)
