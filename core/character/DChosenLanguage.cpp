@@ -1,6 +1,7 @@
 #include "character/DChosenLanguage.h"
 
 #include "database/DDatabase.h"
+#include "database/DLookupKept.h"
 #include "FCArchive.h"
 #include "FCGuid.h"
 #include "records/DLanguageInfo.h"
@@ -21,9 +22,16 @@ void DChosenLanguage::Serialize(FCArchive& archive)
 
 FCString DChosenLanguage::GetLanguageDescription()
 {
-    DLanguageInfo language;
-    if (DDatabase::GetInfo(kTableInfoLanguage, mLanguageGuid, &language))
-        return language.GetLanguageName();
+    // Every row of a stat block names the same languages: kept while a lookup scope lives.
+    static LookupKept<QUuid, QString> names;
+    const std::optional<QString> name = names.get(mLanguageGuid, [this]() -> std::optional<QString> {
+        DLanguageInfo language;
+        if (!DDatabase::GetInfo(kTableInfoLanguage, mLanguageGuid, &language))
+            return std::nullopt;
+        return QString(language.GetLanguageName());
+    });
+    if (name)
+        return FCString(*name);
     mLanguageFlags &= ~kFlagFixed;
     return FCString(toODBCString(mLanguageGuid));
 }

@@ -1,6 +1,7 @@
 #include "character/DChosenSpeed.h"
 
 #include "database/DDatabase.h"
+#include "database/DLookupKept.h"
 #include "FCArchive.h"
 #include "records/DSpeedModTypeInfo.h"
 #include "records/DSpeedTypeInfo.h"
@@ -22,13 +23,28 @@ void DChosenSpeed::Serialize(FCArchive& archive)
 
 FCString DChosenSpeed::GetSpeedDescriptionBase() const
 {
-    QString text;
-    DSpeedTypeInfo speed;
-    if (DDatabase::GetInfo(kTableInfoSpeed, mSpeedId, &speed))
-        text = speed.GetSpeedTypeName();
-    DSpeedModTypeInfo modifier;
-    if (mSpeedModId > 1 && DDatabase::GetInfo(kTableTypesSpeed, mSpeedModId, &modifier))
-        text += QStringLiteral(", ") + modifier.GetSpeedModTypeName();
+    // Every row of a stat block names the same speeds: kept while a lookup scope lives.
+    static LookupKept<int, QString> speedNames;
+    static LookupKept<int, QString> modifierNames;
+    QString text = speedNames
+                       .get(mSpeedId,
+                            [this]() -> std::optional<QString> {
+                                DSpeedTypeInfo speed;
+                                if (!DDatabase::GetInfo(kTableInfoSpeed, mSpeedId, &speed))
+                                    return std::nullopt;
+                                return QString(speed.GetSpeedTypeName());
+                            })
+                       .value_or(QString());
+    if (mSpeedModId > 1) {
+        const std::optional<QString> modifier = modifierNames.get(mSpeedModId, [this]() -> std::optional<QString> {
+            DSpeedModTypeInfo read;
+            if (!DDatabase::GetInfo(kTableTypesSpeed, mSpeedModId, &read))
+                return std::nullopt;
+            return QString(read.GetSpeedModTypeName());
+        });
+        if (modifier)
+            text += QStringLiteral(", ") + *modifier;
+    }
     return FCString(text);
 }
 

@@ -19,6 +19,7 @@
 #include "character/DRaceAdvance.h"
 #include "character/DRecordNames.h"
 #include "database/DDatabase.h"
+#include "database/DLookupKept.h"
 #include "database/DDatabaseTables.h"
 #include "odbc/Connection.h"
 #include "odbc/ResultSet.h"
@@ -98,22 +99,36 @@ void WriteOptions(QTextStream& stream)
     writeXMLElement(stream, "text-offhand-indication", DDatabase::XMLOption_OffHandText ? 1 : 0);
     writeXMLElement(stream, "armor-as-damage-reduction", DDatabase::bArmorAsDR ? 1 : 0);
 
-    bool started = false;
+    // Nothing loads or unloads a set while a lookup scope lives: every row of a stat block
+    // writes the titles read for the first. A failed query writes what it read before it
+    // failed, and is not kept.
+    static LookupKept<int, QStringList> kept;
+    QStringList partial;
+    std::optional<QStringList> titles;
     if (odbc::Connection* connection = DDatabase::GetConnection()) {
-        try {
-            std::unique_ptr<odbc::Statement> statement(connection->createStatement());
-            odbc::ResultSet* row = statement->executeQuery(
-                QStringLiteral("SELECT * FROM %1 WHERE ([Load]<>0)").arg(DDatabase::GetTableName(kTableTypesSet)));
-            while (row->next()) {
-                if (!started) {
-                    startXMLElement(stream, "loaded-sources");
-                    started = true;
-                }
-                writeXMLElement(stream, "name", row->getString(QStringLiteral("Title")));
+        titles = kept.get(0, [&]() -> std::optional<QStringList> {
+            QStringList read;
+            try {
+                std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+                odbc::ResultSet* row = statement->executeQuery(
+                    QStringLiteral("SELECT * FROM %1 WHERE ([Load]<>0)").arg(DDatabase::GetTableName(kTableTypesSet)));
+                while (row->next())
+                    read.append(row->getString(QStringLiteral("Title")));
+            } catch (const std::exception& error) {
+                DDatabase::ReportQueryFailed(error);
+                partial = read;
+                return std::nullopt;
             }
-        } catch (const std::exception& error) {
-            DDatabase::ReportQueryFailed(error);
+            return read;
+        });
+    }
+    bool started = false;
+    for (const QString& title : titles ? *titles : partial) {
+        if (!started) {
+            startXMLElement(stream, "loaded-sources");
+            started = true;
         }
+        writeXMLElement(stream, "name", title);
     }
     if (started)
         endXMLElement(stream, "loaded-sources");
