@@ -11,6 +11,7 @@
 #include "character/DRace.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
+#include "database/DLookupKept.h"
 #include "documents/DFileObject.h"
 #include "documents/DObjectManager.h"
 #include "documents/DOutput.h"
@@ -80,13 +81,53 @@ DFileObject* FindCharacterDocument(const QString& name)
 
 DFileObject* FindRaceDocument(const QString& race)
 {
-    FCObject* entry = nullptr;
-    while (DObjectManager::NextObject(kObjectSetRaces, entry)) {
-        auto* candidate = dynamic_cast<DFileObject*>(entry);
-        if (candidate != nullptr && QString(candidate->GetBaseFileName()) == race)
-            return candidate;
-    }
-    return nullptr;
+    // A stat block asks for the rows' few races row after row, inside one lookup scope during
+    // which no document comes or goes: the walk over every race is made once per race.
+    static LookupKept<QString, DFileObject*> kept;
+    return *kept.get(race, [&]() -> std::optional<DFileObject*> {
+        FCObject* entry = nullptr;
+        while (DObjectManager::NextObject(kObjectSetRaces, entry)) {
+            auto* candidate = dynamic_cast<DFileObject*>(entry);
+            if (candidate != nullptr && QString(candidate->GetBaseFileName()) == race)
+                return candidate;
+        }
+        return nullptr;
+    });
+}
+
+// The alignment's ID by its name, 0 when there is none or the query failed; the rows of a stat
+// block ask the same few, kept while its lookup scope lives.
+int AlignmentId(const QString& alignment)
+{
+    static LookupKept<QString, int> kept;
+    return kept
+        .get(alignment,
+             [&]() -> std::optional<int> {
+                 odbc::Connection* connection = DDatabase::GetConnection();
+                 if (connection == nullptr)
+                     return 0;
+                 try {
+                     // The text is bound, so an apostrophe in it is just a character of the name.
+                     odbc::KeptStatement statement(connection, QStringLiteral("SELECT Id FROM %1 WHERE ([Name]=?)")
+                                                                   .arg(DDatabase::GetTableName(kTableInfoAlignment)));
+                     statement->setString(1, alignment);
+                     odbc::ResultSet* rows = statement->executeQuery();
+                     return rows->next() ? rows->getInt(1) : 0;
+                 } catch (const std::exception& error) {
+                     DDatabase::ReportQueryFailed(error);
+                     return std::nullopt;
+                 }
+             })
+        .value_or(0);
+}
+
+// Whether the class bars the alignment, asked for every class of every row.
+bool ClassBarsAlignment(const QUuid& classGuid, int alignmentId)
+{
+    static LookupKept<QPair<QUuid, int>, bool> kept;
+    return *kept.get(qMakePair(classGuid, alignmentId), [&]() -> std::optional<bool> {
+        return Class::isAlignmentRestricted(classGuid, alignmentId);
+    });
 }
 
 // Keeps the rows' race documents loaded while it lives, so that rows of one race read it once;
@@ -381,21 +422,7 @@ DCharacter* CharacterFrame::decodeItem(QTreeWidgetItem* row)
     for (int current = character->GetHistoryCharacterLevel(); current < level; ++current)
         character->AddHistory(lastClass, 1.0f);
 
-    // The text is bound, so an apostrophe in it is just a character of the name.
-    int alignmentId = 0;
-    try {
-        if (odbc::Connection* connection = DDatabase::GetConnection()) {
-            std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
-                QStringLiteral("SELECT Id FROM %1 WHERE ([Name]=?)").arg(DDatabase::GetTableName(kTableInfoAlignment))));
-            statement->setString(1, alignment);
-            odbc::ResultSet* rows = statement->executeQuery();
-            if (rows->next())
-                alignmentId = rows->getInt(QStringLiteral("Id"));
-        }
-    } catch (const std::exception& error) {
-        DDatabase::ReportQueryFailed(error);
-        alignmentId = 0;
-    }
+    const int alignmentId = AlignmentId(alignment);
     if (alignmentId != 0) {
         character->SetAlignmentId(alignmentId);
         FCPointerArray<DCharHistory>& history = character->GetHistoryArray();
@@ -405,7 +432,7 @@ DCharacter* CharacterFrame::decodeItem(QTreeWidgetItem* row)
                 continue;
             if (i == 0 && history.GetSize() > 1 && entry->GetLevel() <= 1.0f)
                 continue;
-            entry->SetIsExClass(Class::isAlignmentRestricted(entry->GetClassGuid(), alignmentId));
+            entry->SetIsExClass(ClassBarsAlignment(entry->GetClassGuid(), alignmentId));
         }
     }
 

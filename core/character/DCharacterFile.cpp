@@ -7,6 +7,7 @@
 #include "character/DChosenItem.h"
 #include "character/DRace.h"
 #include "database/DDatabase.h"
+#include "database/DLookupKept.h"
 #include "documents/DDocumentFile.h"
 #include "documents/DFileObject.h"
 #include "documents/DObjectManager.h"
@@ -231,17 +232,28 @@ bool DCharacter::LoadRace(FCArchive& archive)
         return false;
     // The whole file name: a race whose name holds a dot is found by it too.
     const FCString name = DObjectManager::getFileName(mRaceFileObject->GetRelativeFilePath());
-    DFileObject* found = nullptr;
-    if (!name.isEmpty()) {
-        found = DObjectManager::FindObject(kObjectSetRaces, name, mRaceFileObject->GetObjectSet());
-        if (found == nullptr) {
-            FCPointerArray<DFileObject> anywhere;
-            if (DObjectManager::FindObject(kObjectSetRaces, name, anywhere) > 0)
-                found = anywhere.GetAt(0);
-        }
-    }
-    if (found != nullptr) {
-        if (DRace* race = DRace::CreateFromFile(found->GetAccessFilePath(), archive.GetUserData() == 1)) {
+    // The path of the race's document, empty when there is none. A Character Generator stat
+    // block loads character after character of a few races inside one lookup scope, during
+    // which no document comes or goes: the search over every race is made once per race.
+    static LookupKept<QPair<QString, QUuid>, QString> kept;
+    const QString path = kept
+                             .get(qMakePair(QString(name), mRaceFileObject->GetObjectSet()),
+                                  [&]() -> std::optional<QString> {
+                                      DFileObject* found = nullptr;
+                                      if (!name.isEmpty()) {
+                                          found = DObjectManager::FindObject(kObjectSetRaces, name,
+                                                                             mRaceFileObject->GetObjectSet());
+                                          if (found == nullptr) {
+                                              FCPointerArray<DFileObject> anywhere;
+                                              if (DObjectManager::FindObject(kObjectSetRaces, name, anywhere) > 0)
+                                                  found = anywhere.GetAt(0);
+                                          }
+                                      }
+                                      return found != nullptr ? QString(found->GetAccessFilePath()) : QString();
+                                  })
+                             .value_or(QString());
+    if (!path.isEmpty()) {
+        if (DRace* race = DRace::CreateFromFile(FCString(path), archive.GetUserData() == 1)) {
             SetRace(race);
             race->Release();
         }
