@@ -2,6 +2,7 @@
 #include "character/DCharacterClass.h"
 #include "character/DChosenSpell.h"
 #include "database/DDatabase.h"
+#include "database/DLookupKept.h"
 #include "odbc/Connection.h"
 #include "odbc/ResultSet.h"
 #include "odbc/PreparedStatement.h"
@@ -57,23 +58,42 @@ void DHandBook::BuildCompleteSpellList(DCharacter* character, FCPointerSet<FCObj
                QStringLiteral(") ");
         sql += QStringLiteral("AND (%1.[Level] <= ?) ORDER BY [Level], Name").arg(level);
     }
-    try {
-        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(sql));
-        int index = 1;
-        for (const QUuid& guid : bound)
-            statement->setGUID(index++, guid);
-        if (!wizard)
-            statement->setInt(index, caster->GetMaxSpellLevel());
-        odbc::ResultSet* rows = statement->executeQuery();
-        while (rows->next()) {
-            auto* chosen = new DChosenSpell(rows->getGUID(QStringLiteral("Guid")), caster->GetClassGuid());
-            chosen->SetSpellLevel(wizard ? 0 : int(rows->getLong(QStringLiteral("Level"))));
-            // The set holds the only reference: a spell it already has goes at once.
-            all.Add(chosen);
-            chosen->Release();
-        }
-    } catch (const std::exception& error) {
-        DDatabase::ReportQueryFailed(error);
+    // Every row of a Character Generator stat block lists the same classes' spells: kept while
+    // a lookup scope lives. A failed query lists what it read before it failed, and is not kept.
+    static LookupKept<QString, QList<QPair<QUuid, int>>> kept;
+    QString key = sql;
+    for (const QUuid& guid : bound)
+        key += QLatin1Char('\n') + guid.toString();
+    if (!wizard)
+        key += QLatin1Char('\n') + QString::number(caster->GetMaxSpellLevel());
+    QList<QPair<QUuid, int>> partial;
+    const std::optional<QList<QPair<QUuid, int>>> spells =
+        kept.get(key, [&]() -> std::optional<QList<QPair<QUuid, int>>> {
+            QList<QPair<QUuid, int>> read;
+            try {
+                std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(sql));
+                int index = 1;
+                for (const QUuid& guid : bound)
+                    statement->setGUID(index++, guid);
+                if (!wizard)
+                    statement->setInt(index, caster->GetMaxSpellLevel());
+                odbc::ResultSet* rows = statement->executeQuery();
+                while (rows->next())
+                    read.append(qMakePair(rows->getGUID(QStringLiteral("Guid")),
+                                          wizard ? 0 : int(rows->getLong(QStringLiteral("Level")))));
+            } catch (const std::exception& error) {
+                DDatabase::ReportQueryFailed(error);
+                partial = read;
+                return std::nullopt;
+            }
+            return read;
+        });
+    for (const auto& [guid, spellLevel] : spells ? *spells : partial) {
+        auto* chosen = new DChosenSpell(guid, caster->GetClassGuid());
+        chosen->SetSpellLevel(spellLevel);
+        // The set holds the only reference: a spell it already has goes at once.
+        all.Add(chosen);
+        chosen->Release();
     }
 }
 
