@@ -34,6 +34,7 @@
 
 #include <QHash>
 #include <QPair>
+#include <QSet>
 #include <QTextStream>
 #include <algorithm>
 #include <memory>
@@ -146,39 +147,42 @@ bool ReadSpellRowsOnce(const QList<QUuid>& guids, QHash<QUuid, SpellRow>& rows)
     return true;
 }
 
-// As ReadSpellRowsOnce; while a lookup scope lives every stat block row asks the same spells,
-// so each spell is read once, and a spell without a row (its set not loaded) known as such.
+// As ReadSpellRowsOnce, though rows may hold rows of other spells too; while a lookup scope
+// lives every stat block row asks the same spells, so each spell is read once, and a spell
+// without a row (its set not loaded) is known as such.
 bool ReadSpellRows(const QList<QUuid>& guids, QHash<QUuid, SpellRow>& rows)
 {
     static quint64 keptScope = 0;
-    static QHash<QUuid, std::optional<SpellRow>> kept;
+    static QHash<QUuid, SpellRow> kept;
+    static QSet<QUuid> absent;
     const quint64 scope = DLookupKept::ScopeNumber();
     if (scope != keptScope) {
         kept.clear();
+        absent.clear();
         keptScope = scope;
     }
     if (scope == 0)
         return ReadSpellRowsOnce(guids, rows);
     QList<QUuid> missing;
-    for (const QUuid& guid : guids) {
-        auto known = kept.constFind(guid);
-        if (known == kept.constEnd())
+    for (const QUuid& guid : guids)
+        if (!kept.contains(guid) && !absent.contains(guid))
             missing.append(guid);
-        else if (*known)
-            rows.insert(guid, **known);
+    if (!missing.isEmpty()) {
+        QHash<QUuid, SpellRow> read;
+        if (!ReadSpellRowsOnce(missing, read)) {
+            rows.clear();
+            return false;
+        }
+        for (const QUuid& guid : missing)
+            if (!read.contains(guid))
+                absent.insert(guid);
+        // Shared, not copied, when nothing was kept yet (a single export).
+        if (kept.isEmpty())
+            kept = read;
+        else
+            kept.insert(read);
     }
-    if (missing.isEmpty())
-        return true;
-    QHash<QUuid, SpellRow> read;
-    if (!ReadSpellRowsOnce(missing, read)) {
-        rows.clear();
-        return false;
-    }
-    for (const QUuid& guid : missing) {
-        auto found = read.constFind(guid);
-        kept.insert(guid, found != read.constEnd() ? std::optional<SpellRow>(*found) : std::nullopt);
-    }
-    rows.insert(read);
+    rows = kept;
     return true;
 }
 
