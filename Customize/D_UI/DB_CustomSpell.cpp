@@ -168,12 +168,11 @@ void DB_CustomSpell::FillList()
             if (key.isNull())
                 continue;
             auto* row = new SpellRow;
-            batch.Add(row);
-            SetTexts(row, {Shown(rows->getString(name)), rows->getString(setName), rows->getString(descriptor),
-                           rows->getString(school), QString::number(rows->getLong(time)) + QLatin1Char(' ') + rows->getString(unit),
-                           rows->getString(duration), rows->getString(components), Shown(rows->getString(target)),
-                           rows->getString(range), rows->getString(save), rows->getString(resist),
-                           Shown(rows->getString(text))});
+            batch.Add(row, {Shown(rows->getString(name)), rows->getString(setName), rows->getString(descriptor),
+                            rows->getString(school), QString::number(rows->getLong(time)) + QLatin1Char(' ') + rows->getString(unit),
+                            rows->getString(duration), rows->getString(components), Shown(rows->getString(target)),
+                            rows->getString(range), rows->getString(save), rows->getString(resist),
+                            Shown(rows->getString(text))});
             row->SetGuid(key);
             Mark(row, rows->getGUID(set));
         }

@@ -6,6 +6,7 @@
 #include "odbc/Odbc.h"
 #include "records/DRulesGuids.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -290,8 +291,98 @@ bool TextLess(const QTreeWidgetItem& a, const QTreeWidgetItem& b)
 
 bool RecordRow::operator<(const QTreeWidgetItem& other) const
 {
-    return typeid(other) == typeid(RecordRow) ? TextLess(*this, other) : UIListViewGuidItem::operator<(other);
+    if (typeid(other) != typeid(RecordRow))
+        return UIListViewGuidItem::operator<(other);
+    // As TextLess compares them.
+    const QTreeWidget* view = treeWidget();
+    const int column = view != nullptr ? view->sortColumn() : 0;
+    return QString::localeAwareCompare(SortText(column), static_cast<const RecordRow&>(other).SortText(column)) < 0;
 }
+
+const QString& RecordRow::SortText(int column) const
+{
+    if (column != mSortColumn) {
+        mSortText = QTreeWidgetItem::data(column, Qt::DisplayRole).toString();
+        mSortColumn = column;
+    }
+    return mSortText;
+}
+
+void RecordRow::setData(int column, int role, const QVariant& value)
+{
+    mSortColumn = -1;
+    mSortText = QString();
+    UIListViewGuidItem::setData(column, role, value);
+}
+
+bool IsOneLineText(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // Latin-1 and general punctuation, which every list font has; the line and paragraph
+        // separators break lines.
+        if ((u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < 0x100) || (u >= 0x2000 && u < 0x2070 && u != 0x2028 && u != 0x2029))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+const char* const kRowHeightsWatched = "valtorRowHeightsWatched";
+
+// Whether the cell may make its row higher or lower than a row of one-line texts.
+bool MayChangeRowHeight(const QModelIndex& cell)
+{
+    for (const int role : {Qt::FontRole, Qt::DecorationRole, Qt::CheckStateRole, Qt::SizeHintRole})
+        if (cell.data(role).isValid())
+            return true;
+    const QVariant text = cell.data(Qt::DisplayRole);
+    return text.isValid() && (text.typeId() != QMetaType::QString || !IsOneLineText(text.toString()));
+}
+
+bool RowsMayChangeHeight(const QAbstractItemModel* model, const QModelIndex& parent, int first, int last, int left,
+                         int right)
+{
+    for (int row = first; row <= last; ++row) {
+        for (int column = left; column <= right; ++column)
+            if (MayChangeRowHeight(model->index(row, column, parent)))
+                return true;
+        const QModelIndex index = model->index(row, 0, parent);
+        if (const int children = model->rowCount(index); children > 0
+            && RowsMayChangeHeight(model, index, 0, children - 1, 0, model->columnCount(index) - 1))
+            return true;
+    }
+    return false;
+}
+
+// Keeps the view's rows measured one by one once a row may differ from the others.
+void WatchRowHeights(QTreeWidget* view)
+{
+    if (view->property(kRowHeightsWatched).toBool())
+        return;
+    view->setProperty(kRowHeightsWatched, true);
+    QAbstractItemModel* model = view->model();
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, view, [view, model](const QModelIndex& parent, int first, int last) {
+        if (view->uniformRowHeights() && RowsMayChangeHeight(model, parent, first, last, 0, model->columnCount(parent) - 1))
+            view->setUniformRowHeights(false);
+    });
+    QObject::connect(model, &QAbstractItemModel::dataChanged, view,
+                     [view, model](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                         if (!view->uniformRowHeights() || !from.isValid() || !to.isValid())
+                             return;
+                         static const QList<int> kShaping = {Qt::DisplayRole, Qt::EditRole, Qt::FontRole, Qt::DecorationRole,
+                                                             Qt::CheckStateRole, Qt::SizeHintRole};
+                         if (!roles.isEmpty()
+                             && std::none_of(roles.begin(), roles.end(), [](int role) { return kShaping.contains(role); }))
+                             return;
+                         if (RowsMayChangeHeight(model, from.parent(), from.row(), to.row(), from.column(), to.column()))
+                             view->setUniformRowHeights(false);
+                     });
+}
+
+} // namespace
 
 RowBatch::RowBatch(QTreeWidget* view)
     : mView(view)
@@ -299,6 +390,12 @@ RowBatch::RowBatch(QTreeWidget* view)
 }
 
 RowBatch::~RowBatch() { Finish(); }
+
+void RowBatch::NoteTexts(const QStringList& texts)
+{
+    if (mOneLine)
+        mOneLine = std::all_of(texts.begin(), texts.end(), [](const QString& text) { return IsOneLineText(text); });
+}
 
 UIListViewGuidItem* RowBatch::AddRecord(const QUuid& guid, const QUuid& setType, const QStringList& texts)
 {
@@ -308,7 +405,16 @@ UIListViewGuidItem* RowBatch::AddRecord(const QUuid& guid, const QUuid& setType,
     row->SetGuid(guid);
     MarkRecordRow(row, setType);
     mRows.append(row);
+    NoteTexts(texts);
     return row;
+}
+
+void RowBatch::Add(QTreeWidgetItem* row, const QStringList& texts)
+{
+    for (int column = 0; column < int(texts.size()); ++column)
+        row->setText(column, texts.at(column));
+    mRows.append(row);
+    NoteTexts(texts);
 }
 
 void RowBatch::Finish()
@@ -316,12 +422,17 @@ void RowBatch::Finish()
     if (mFinished)
         return;
     mFinished = true;
+    // Rows already listed keep the view measuring each row unless they were all one line.
+    const bool uniform = mOneLine && (mView->topLevelItemCount() == 0 || mView->uniformRowHeights());
+    WatchRowHeights(mView);
+    mView->setUniformRowHeights(false);
     // Inserted unsorted and sorted once, in the order added, as rows added one by one with
     // sorting off were.
     mView->setSortingEnabled(false);
     mView->addTopLevelItems(mRows);
     mRows.clear();
     mView->setSortingEnabled(true);
+    mView->setUniformRowHeights(uniform);
 }
 
 UIListViewGuidItem* AddGuidRow(QTreeWidget* view, const QUuid& guid, const QStringList& texts)

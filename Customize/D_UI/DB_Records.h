@@ -105,12 +105,24 @@ public:
     RecordRow(const RecordRow&) = default;
     QTreeWidgetItem* clone() const override { return new RecordRow(*this); }
     bool operator<(const QTreeWidgetItem& other) const override;
+    void setData(int column, int role, const QVariant& value) override;
+
+private:
+    // The sort column's text, read once for the many comparisons of a sort; any change of the
+    // row's data forgets it.
+    const QString& SortText(int column) const;
+    mutable QString mSortText;
+    mutable int mSortColumn = -1;
 };
 
 // The rows of one fill of a sorted record list, made apart from the view and put into it in
 // one call at Finish (or when the batch ends), after which the view sorts them once: the view
 // hears of one insertion instead of several changes per row. Rows keep the order they were
 // added in among equals, as rows added one by one did.
+// When every text of the batch is one line in the list's own font, the view takes all rows to
+// be as high as the first instead of measuring every row it lays out; a row that could be
+// higher (a line break, a font, an icon or a check box of its own), added or changed later,
+// makes it measure rows again.
 class RowBatch
 {
 public:
@@ -122,14 +134,26 @@ public:
     // A record row as AddRecordRow makes it.
     UIListViewGuidItem* AddRecord(const QUuid& guid, const QUuid& setType, const QStringList& texts);
     // A row made without a view, for the batch to insert.
-    void Add(QTreeWidgetItem* row) { mRows.append(row); }
+    void Add(QTreeWidgetItem* row)
+    {
+        mRows.append(row);
+        mOneLine = false;
+    }
+    // The same with these texts in its first columns.
+    void Add(QTreeWidgetItem* row, const QStringList& texts);
     void Finish();
 
 private:
+    void NoteTexts(const QStringList& texts);
+
     QTreeWidget* mView;
     QList<QTreeWidgetItem*> mRows;
     bool mFinished = false;
+    bool mOneLine = true;
 };
+// Whether a text shows as one line in the font of the list, so its row is as high as any other
+// such row: no line break or other control character, nothing a fallback font might draw.
+bool IsOneLineText(QStringView text);
 // Makes the first row current, as a refilled list does.
 void MakeFirstRowCurrent(QTreeWidget* view);
 // Repaints a row whose state changed.

@@ -1,5 +1,6 @@
 #include "ItemPagesTest.h"
 
+#include "ClickRow.h"
 #include "CustomizeWorld.h"
 #include "DB_Window.h"
 #include "DB_WindowFrame.h"
@@ -68,6 +69,19 @@ int Listed(const QString& table, const QString& extraJoin = QString())
                      .arg(table, extraJoin));
 }
 
+// The rows drawn higher or lower than the delegate makes their texts.
+int RowsOfAnotherHeight(QTreeWidget* list)
+{
+    int other = 0;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        int natural = 0;
+        for (int column = 0; column < list->columnCount(); ++column)
+            natural = qMax(natural, list->sizeHintForIndex(list->model()->index(i, column)).height());
+        if (list->visualItemRect(list->topLevelItem(i)).height() != natural)
+            ++other;
+    }
+    return other;
+}
 
 } // namespace
 
@@ -214,6 +228,47 @@ void ItemPagesTest::magicItemDeletedOnYesOnly()
     QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Rings] WHERE Name='Ring of Tests'")), 0);
     QCOMPARE(page.mList->topLevelItemCount(), rows - 1);
     QVERIFY(RowNamed(page.mList, QStringLiteral("Ring of Tests")) == nullptr);
+}
+
+void ItemPagesTest::magicItemRowsAsHighAsTheirTexts_data()
+{
+    QTest::addColumn<bool>("twoLines");
+    QTest::newRow("stored with two lines") << true;
+    QTest::newRow("typed with two lines") << false;
+}
+
+// One-line rows are taken to be as high as the first; a text of two lines, read or typed,
+// still makes its row higher.
+void ItemPagesTest::magicItemRowsAsHighAsTheirTexts()
+{
+    QFETCH(bool, twoLines);
+    Begin(QStringLiteral("INSERT INTO [info Rings] (Guid, Name, SetType, CoinCount, CoinType, HelpText) VALUES ('%1', "
+                         "'Ring of Tests', '{ecf081c0-069d-4899-aae9-9b5a241c64c6}', 5, 2, %2);")
+              .arg(G(901).toString(), twoLines ? QStringLiteral("'first' || char(10) || 'second'") : QStringLiteral("'first'")));
+    DB_CustomMagicItem page;
+    page.resize(760, 640);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTreeWidget* list = page.mList;
+    QTreeWidgetItem* ring = RowNamed(list, QStringLiteral("Ring of Tests"));
+    QVERIFY(ring != nullptr);
+    QCOMPARE(list->uniformRowHeights(), !twoLines);
+    QCOMPARE(RowsOfAnotherHeight(list), 0);
+    if (!twoLines) {
+        QVERIFY(ClickRow(list, ring));
+        QVERIFY(page.mText->isEnabled());
+        QTest::mouseClick(page.mText->viewport(), Qt::LeftButton);
+        QTest::keyClick(page.mText, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(page.mText, Qt::Key_Return);
+        QTest::keyClicks(page.mText, QStringLiteral("second"));
+        QTest::mouseClick(page.mAcceptButton, Qt::LeftButton);
+        QCOMPARE(ring->text(6), QStringLiteral("first\nsecond"));
+        QVERIFY(!list->uniformRowHeights());
+    }
+    QCOMPARE(RowsOfAnotherHeight(list), 0);
+    QTreeWidgetItem* other = list->topLevelItem(list->topLevelItem(0) == ring ? 1 : 0);
+    QVERIFY(list->visualItemRect(ring).height() > list->visualItemRect(other).height());
+    QCOMPARE(Reports().count(), 0);
 }
 
 void ItemPagesTest::goodsTextsAndRounding()

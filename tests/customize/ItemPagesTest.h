@@ -17,6 +17,8 @@ private slots:
     void newMagicItemPerKind_data();
     void newMagicItemPerKind();
     void magicItemDeletedOnYesOnly();
+    void magicItemRowsAsHighAsTheirTexts_data();
+    void magicItemRowsAsHighAsTheirTexts();
     void goodsTextsAndRounding();
     void goodsRefusesAnEmptyLookup();
     void artAndGemCategories_data();
