@@ -6,6 +6,7 @@
 #include "character/DCharacter.h"
 #include "character/DChosenItem.h"
 #include "character/DRace.h"
+#include "common/ContentColumns.h"
 #include "common/DItemGeneratorValues.h"
 #include "common/EditorListItems.h"
 #include "common/ItemPickers.h"
@@ -117,6 +118,7 @@ CharInvFrame::CharInvFrame(QWidget* parent, const char* name, Qt::WindowFlags fl
     connect(mProficient, &QCheckBox::toggled, this, &CharInvFrame::ToggleProficient);
     connect(mHumanoid, &QCheckBox::toggled, this, &CharInvFrame::ToggleHumanoid);
     connect(mFromList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) { FromItemHelp(row); });
+    mFromColumns = new ContentColumns(mFromList);
     connect(mToList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) { ToItemHelp(row); });
 
     mToList->setHeaderLabels({tr("Name"), tr("Value"), tr("Weight"), tr("Size")});
@@ -298,7 +300,8 @@ void CharInvFrame::AddColumn(const QString& title, Qt::Alignment alignment)
         mFromList->header()->setSectionResizeMode(column, QHeaderView::Interactive);
         mFromList->setColumnWidth(column, 190);
     } else {
-        mFromList->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        // As wide as their texts, sized by mFromColumns.
+        mFromList->header()->setSectionResizeMode(column, QHeaderView::Fixed);
     }
     mFromAlignment.append(alignment | Qt::AlignVCenter);
 }
@@ -352,6 +355,10 @@ void CharInvFrame::SetFromListColumns()
         mSizeColumn = 3;
         break;
     }
+    QList<int> fitted;
+    for (int column = 1; column < mFromList->columnCount(); ++column)
+        fitted.append(column);
+    mFromColumns->SetColumns(fitted);
 }
 
 InventoryItem* CharInvFrame::NewFromRow()
@@ -659,6 +666,7 @@ void CharInvFrame::UpdateCosts(bool masterworkChanged, bool sizeChanged, bool hu
             Util::SetChildItemStates(mFromList, row, row->GetItemState());
         }
     }
+    mFromColumns->Fit();
     Util::UpdateSelectionStatus(mFromList);
     UpdateButtons();
 }

@@ -9,6 +9,7 @@
 class DChosenItem;
 class DItem;
 class DItemInfo;
+class ContentColumns;
 class InventoryItem;
 class UIListViewItem;
 
@@ -100,4 +101,6 @@ private:
     DItemType mHelpItemType = DItemType(0);
     QUuid mHelpItemGuid;
     QVector<Qt::Alignment> mFromAlignment;
+    // Sizes the list's columns after the name to their texts.
+    ContentColumns* mFromColumns = nullptr;
 };

@@ -24,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -375,6 +376,63 @@ void EquipmentTest::magicItemsAndTheirTypes()
     ChooseType(page, 15);
     QVERIFY(page->mFromList->topLevelItemCount() > 10);
     QVERIFY(page->mCombo2->isHidden());
+    QVERIFY(h.reports().isEmpty());
+}
+
+// The widths the header gives the list's columns after the name when it sizes them to their
+// contents itself, against those shown: -1 when all agree, else the first column that differs.
+int ColumnSizedOtherwise(QTreeWidget* list)
+{
+    QHeaderView* header = list->header();
+    QList<int> shown;
+    for (int column = 0; column < header->count(); ++column)
+        shown.append(header->sectionSize(column));
+    header->resizeSections(QHeaderView::ResizeToContents);
+    // The last column stretches over what is left, and the name keeps its own width.
+    for (int column = 1; column + 1 < header->count(); ++column)
+        if (header->sectionSize(column) != shown.at(column))
+            return column;
+    return -1;
+}
+
+void EquipmentTest::columnsAsWideAsTheirTexts()
+{
+    Owned c(MakeFighter(100000));
+    CharPageHarness h(c.character, Reports());
+    auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
+    QTreeWidget* list = page->mFromList;
+    int lists = 0;
+    for (int type = 0; type < page->mCombo1->count(); ++type) {
+        page->mCombo1->setCurrentIndex(type);
+        page->ItemTypeChanged(type);
+        const int subTypes = page->mCombo2->isHidden() ? 1 : page->mCombo2->count();
+        for (int sub = 0; sub < subTypes; ++sub) {
+            if (!page->mCombo2->isHidden()) {
+                page->mCombo2->setCurrentIndex(sub);
+                page->ItemSubTypeChanged(sub);
+            }
+            const QString which = page->mCombo1->currentText() + QLatin1Char('/') + page->mCombo2->currentText();
+            QCOMPARE_GE(list->header()->count(), 2);
+            QVERIFY2(ColumnSizedOtherwise(list) < 0, qPrintable(which));
+            ++lists;
+        }
+    }
+    QVERIFY(lists > 10);
+    // Texts that change after the fill: masterwork names and checks, a larger size's prices.
+    ChooseType(page, 1);
+    QVERIFY(list->topLevelItemCount() > 5);
+    page->mMasterwork->setChecked(true);
+    QCOMPARE(ColumnSizedOtherwise(list), -1);
+    page->mOverrideSize->setChecked(true);
+    Util::SetCurrentItemWithData(page->mSize, 5);
+    page->SizeChanged(page->mSize->currentIndex());
+    QCOMPARE(ColumnSizedOtherwise(list), -1);
+    // A larger font: the columns follow once the event loop comes back, as Qt's own sizing does.
+    QFont font = list->font();
+    font.setPointSizeF(font.pointSizeF() * 1.6);
+    ChooseType(page, 0);
+    list->setFont(font);
+    QTRY_COMPARE(ColumnSizedOtherwise(list), -1);
     QVERIFY(h.reports().isEmpty());
 }
 

@@ -1,0 +1,185 @@
+#include "common/ContentColumns.h"
+
+#include <QAbstractItemModel>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QHeaderView>
+#include <QTreeView>
+
+namespace {
+
+// How far the font's advance of a text may fall short of the width the delegate lays it out
+// in: the candidates for the widest cell are those this close to the widest advance.
+constexpr qreal kContentSlack = 2.0;
+
+// A cell the font's metrics measure as the delegate does: text alone, one line of it, in the
+// view's font; its text in text.
+bool IsPlainTextCell(const QModelIndex& cell, QString& text)
+{
+    for (const int role : {Qt::FontRole, Qt::DecorationRole, Qt::CheckStateRole, Qt::SizeHintRole})
+        if (cell.data(role).isValid())
+            return false;
+    const QVariant display = cell.data(Qt::DisplayRole);
+    if (display.isValid() && display.typeId() != QMetaType::QString)
+        return false;
+    text = display.toString();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // Latin-1 and general punctuation, which every list font has, without line breaks.
+        if ((u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < 0x100) || (u >= 0x2000 && u < 0x2070 && u != 0x2028 && u != 0x2029))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+// The rows the view lays out, in order: shown, their parents expanded; a row whose first
+// column spans the others has no width of its own.
+void CollectLaidOutRows(const QTreeView* view, const QAbstractItemModel* model, const QModelIndex& parent,
+                        QList<QModelIndex>& rows)
+{
+    const int count = model->rowCount(parent);
+    for (int row = 0; row < count; ++row) {
+        if (view->isRowHidden(row, parent))
+            continue;
+        const QModelIndex index = model->index(row, 0, parent);
+        if (!view->isFirstColumnSpanned(row, parent))
+            rows.append(index);
+        if (model->hasChildren(index) && view->isExpanded(index))
+            CollectLaidOutRows(view, model, index, rows);
+    }
+}
+
+bool ChangesWidths(const QList<int>& roles)
+{
+    if (roles.isEmpty())
+        return true;
+    for (const int role : roles)
+        if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::FontRole || role == Qt::DecorationRole
+            || role == Qt::CheckStateRole || role == Qt::SizeHintRole)
+            return true;
+    return false;
+}
+
+} // namespace
+
+ContentColumns::ContentColumns(QTreeView* view)
+    : QObject(view)
+    , mView(view)
+{
+    // Like the header's own resizing of contents: once the event loop comes back.
+    mDelay.setSingleShot(true);
+    mDelay.setInterval(0);
+    connect(&mDelay, &QTimer::timeout, this, &ContentColumns::Fit);
+    QAbstractItemModel* model = view->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this, &ContentColumns::Changed);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &ContentColumns::Changed);
+    connect(model, &QAbstractItemModel::modelReset, this, &ContentColumns::Changed);
+    connect(model, &QAbstractItemModel::columnsInserted, this, &ContentColumns::Changed);
+    connect(model, &QAbstractItemModel::columnsRemoved, this, &ContentColumns::Changed);
+    connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+        if (ChangesWidths(roles))
+            Changed();
+    });
+    connect(view, &QTreeView::expanded, this, &ContentColumns::Changed);
+    connect(view, &QTreeView::collapsed, this, &ContentColumns::Changed);
+    view->installEventFilter(this);
+    view->header()->installEventFilter(this);
+}
+
+void ContentColumns::SetColumns(const QList<int>& columns)
+{
+    mColumns = columns;
+    Changed();
+}
+
+void ContentColumns::Changed()
+{
+    mChanged = true;
+    if (!mDelay.isActive())
+        mDelay.start();
+}
+
+bool ContentColumns::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        Changed();
+    return QObject::eventFilter(watched, event);
+}
+
+void ContentColumns::Fit()
+{
+    if (mChanged)
+        FitNow();
+}
+
+void ContentColumns::FitNow()
+{
+    mDelay.stop();
+    mChanged = false;
+    QHeaderView* header = mView->header();
+    // The style and font the view is drawn with, as the view's own measuring uses.
+    mView->ensurePolished();
+    int stretched = -1;
+    if (header->stretchLastSection())
+        for (int visual = header->count() - 1; visual >= 0 && stretched < 0; --visual)
+            if (!header->isSectionHidden(header->logicalIndex(visual)))
+                stretched = header->logicalIndex(visual);
+    const int tree = mView->treePosition() >= 0 ? mView->treePosition() : header->logicalIndex(0);
+    QList<QModelIndex> rows;
+    CollectLaidOutRows(mView, mView->model(), mView->rootIndex(), rows);
+    // Beyond this many rows the view measures only some of them.
+    const int precision = header->resizeContentsPrecision();
+    const bool every = precision < 0 || rows.size() <= precision;
+    const int minimum = header->minimumSectionSize();
+    const int maximum = header->maximumSectionSize();
+    for (const int column : std::as_const(mColumns)) {
+        // The stretched last column takes what is left whatever its contents.
+        if (column < 0 || column >= header->count() || header->isSectionHidden(column) || column == stretched)
+            continue;
+        // No rows: the header's hint alone, as the view gives no width of its own then. The
+        // tree's column indents its rows, and beyond the precision the view picks the rows it
+        // measures: the view's own measure there.
+        int content = -1;
+        if (!rows.isEmpty())
+            content = every && column != tree ? ContentWidth(column, rows) : static_cast<const QAbstractItemView*>(mView)->sizeHintForColumn(column);
+        const int size = qBound(minimum, qMax(content, header->sectionSizeHint(column)), maximum);
+        if (header->sectionSize(column) != size)
+            header->resizeSection(column, size);
+    }
+}
+
+int ContentColumns::ContentWidth(int column, const QList<QModelIndex>& rows) const
+{
+    struct Measured
+    {
+        qreal advance;
+        QModelIndex cell;
+    };
+    const QFontMetricsF metrics(mView->font());
+    QHash<QString, Measured> texts;
+    int width = 0;
+    qreal widest = -1;
+    for (const QModelIndex& row : rows) {
+        const QModelIndex cell = row.siblingAtColumn(column);
+        QString text;
+        if (!IsPlainTextCell(cell, text)) {
+            width = qMax(width, mView->sizeHintForIndex(cell).width());
+            continue;
+        }
+        if (texts.contains(text))
+            continue;
+        // The delegate's layout leaves trailing blanks out of the line's width.
+        qsizetype end = text.size();
+        while (end > 0 && text.at(end - 1).isSpace())
+            --end;
+        const qreal advance = metrics.horizontalAdvance(end == text.size() ? text : text.left(end));
+        texts.insert(text, {advance, cell});
+        widest = qMax(widest, advance);
+    }
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        if (it->advance >= widest - kContentSlack)
+            width = qMax(width, mView->sizeHintForIndex(it->cell).width());
+    return width;
+}

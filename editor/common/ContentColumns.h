@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QModelIndex>
+#include <QObject>
+#include <QTimer>
+
+class QTreeView;
+
+// Columns of a tree view as wide as QHeaderView::ResizeToContents makes them: the widest of
+// the rows laid out (shown, their parents expanded) or the header's own hint, within the
+// header's bounds. Qt measures every row through the view's delegate, laying its text out,
+// whenever the view's geometry changes; this measures each distinct text of plain cells by the
+// font's metrics once per change and asks the delegate only about the widest of them and about
+// cells of another kind (an icon, a check box, a font of their own, more than one line), so the
+// widths are the delegate's. The columns are fixed for the user, as sized-to-contents ones are.
+class ContentColumns : public QObject
+{
+public:
+    explicit ContentColumns(QTreeView* view);
+
+    // The columns to size (the tree's own column, which indents, is left to Qt); sizes them at
+    // the next Fit or when the event loop comes back.
+    void SetColumns(const QList<int>& columns);
+    // Sizes the columns now when a row, a text or the font changed since the last time.
+    void Fit();
+    // Sizes them now whatever changed.
+    void FitNow();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Changed();
+    int ContentWidth(int column, const QList<QModelIndex>& rows) const;
+
+    QTreeView* mView;
+    QList<int> mColumns;
+    QTimer mDelay;
+    bool mChanged = true;
+};
