@@ -22,6 +22,7 @@
 #include "database/DLookupKept.h"
 #include "database/DDatabaseTables.h"
 #include "odbc/Connection.h"
+#include "odbc/PreparedStatement.h"
 #include "odbc/ResultSet.h"
 #include "odbc/Statement.h"
 #include "records/Class.h"
@@ -109,9 +110,10 @@ void WriteOptions(QTextStream& stream)
         titles = kept.get(0, [&]() -> std::optional<QStringList> {
             QStringList read;
             try {
-                std::unique_ptr<odbc::Statement> statement(connection->createStatement());
-                odbc::ResultSet* row = statement->executeQuery(
-                    QStringLiteral("SELECT * FROM %1 WHERE ([Load]<>0)").arg(DDatabase::GetTableName(kTableTypesSet)));
+                // Asked by every export: the statement is kept prepared.
+                odbc::KeptStatement statement(
+                    connection, QStringLiteral("SELECT * FROM %1 WHERE ([Load]<>0)").arg(DDatabase::GetTableName(kTableTypesSet)));
+                odbc::ResultSet* row = statement->executeQuery();
                 while (row->next())
                     read.append(row->getString(QStringLiteral("Title")));
             } catch (const std::exception& error) {

@@ -18,6 +18,7 @@
 #include "database/DDatabaseTables.h"
 #include "database/DLookupKept.h"
 #include "odbc/Connection.h"
+#include "odbc/PreparedStatement.h"
 #include "odbc/ResultSet.h"
 #include "odbc/Statement.h"
 #include "records/Class.h"
@@ -160,10 +161,22 @@ void WriteFeat(QTextStream& stream, DCharacter* character, DChosenFeat& feat, in
     static LookupKept<QUuid, QString> descriptions;
     const std::optional<QString> description =
         descriptions.get(feat.GetFeatGuid(), [&]() -> std::optional<QString> {
-            FCString read;
-            if (!Feat::getDescription(feat.GetFeatGuid(), read))
+            // Asked for every feat of every export: the statement is kept prepared, the GUID bound.
+            odbc::Connection* connection = DDatabase::GetConnection();
+            if (connection == nullptr)
                 return std::nullopt;
-            return QString(read);
+            try {
+                odbc::KeptStatement statement(connection, QStringLiteral("SELECT Description FROM %1 WHERE (Guid=?)")
+                                                              .arg(DDatabase::GetTableName(kTableInfoFeat)));
+                statement->setString(1, toGuidText(feat.GetFeatGuid()));
+                odbc::ResultSet* row = statement->executeQuery();
+                if (!row->next())
+                    return std::nullopt;
+                return row->getString(1);
+            } catch (const std::exception& error) {
+                DDatabase::ReportQueryFailed(error);
+                return std::nullopt;
+            }
         });
     if (description && !description->isEmpty())
         writeXMLElement(stream, "description", *description);
@@ -572,16 +585,20 @@ bool ReadAllSkillTexts(QHash<QUuid, QString>& help)
         return false;
     const QString table = DDatabase::GetTableName(kTableInfoSkill);
     try {
-        std::unique_ptr<odbc::Statement> statement(connection->createStatement());
-        odbc::ResultSet* row = statement->executeQuery(QStringLiteral("SELECT [Guid],[HelpText] FROM %1").arg(table));
-        while (row->next()) {
-            const QUuid guid = row->getGUID(1);
-            if (!help.contains(guid))
-                help.insert(guid, row->getString(2));
+        // Asked by every export: the statements are kept prepared.
+        {
+            odbc::KeptStatement statement(connection, QStringLiteral("SELECT [Guid],[HelpText] FROM %1").arg(table));
+            odbc::ResultSet* row = statement->executeQuery();
+            while (row->next()) {
+                const QUuid guid = row->getGUID(1);
+                if (!help.contains(guid))
+                    help.insert(guid, row->getString(2));
+            }
         }
-        statement.reset(connection->createStatement());
-        row = statement->executeQuery(QStringLiteral("SELECT [Guid],[Name] FROM %1%2")
+        odbc::KeptStatement statement(connection,
+                                      QStringLiteral("SELECT [Guid],[Name] FROM %1%2")
                                           .arg(table, DDatabase::MakeSourceFilter(kTableInfoSkill, true, FCString())));
+        odbc::ResultSet* row = statement->executeQuery();
         while (row->next())
             DDatabase::KeepName(kTableInfoSkill, row->getGUID(1), row->getString(2));
     } catch (const std::exception&) {

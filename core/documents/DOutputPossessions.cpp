@@ -209,12 +209,14 @@ void WriteWizardCantrips(QTextStream& stream, bool sortSpells)
     const std::optional<QList<QUuid>> guids = kept.get(0, [&]() -> std::optional<QList<QUuid>> {
         QList<QUuid> read;
         try {
-            std::unique_ptr<odbc::Statement> statement(connection->createStatement());
-            odbc::ResultSet* row = statement->executeQuery(
+            // Asked by every wizard's export: the statement is kept prepared.
+            odbc::KeptStatement statement(
+                connection,
                 QStringLiteral("SELECT [Guid] FROM %1 INNER JOIN %2 ON %1.[Guid] = %2.[Id] WHERE ((%2.[ClassId] = %3)) "
                                "AND (%2.[Level]=0)%4")
                     .arg(spells, levels, toODBCString(kClassWizard),
                          QString(DDatabase::MakeSourceFilter(kTableInfoSpell, false, FCString()))));
+            odbc::ResultSet* row = statement->executeQuery();
             while (row->next())
                 read.append(QUuid::fromString(row->getString(1)));
         } catch (const std::exception& error) {
