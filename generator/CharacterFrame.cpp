@@ -32,7 +32,12 @@
 #include <QTextBrowser>
 #include <QTextStream>
 #include <QTreeWidget>
+#include <QThread>
+#include <QThreadPool>
 #include <QTreeWidgetItemIterator>
+#include <chrono>
+#include <deque>
+#include <future>
 #include <memory>
 
 namespace {
@@ -162,6 +167,75 @@ public:
 
 private:
     QList<DFileObject*> mLoaded;
+};
+
+// Rows' XML turned into text on worker threads while the caller builds the next rows. The texts
+// are joined in the order the rows were handed over; only a few rows are in flight at once, so
+// memory stays small however many rows there are.
+class TextsInOrder
+{
+public:
+    explicit TextsInOrder(const DOutput::Transformer& transformer)
+        : mTransformer(transformer)
+    {
+        mPool.setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 1, 3));
+    }
+    // The workers use the transformer and this object: none may outlive it.
+    ~TextsInOrder() { mPool.waitForDone(); }
+    TextsInOrder(const TextsInOrder&) = delete;
+    TextsInOrder& operator=(const TextsInOrder&) = delete;
+
+    // One row's XML to a worker; with too many in flight, the oldest text is waited for first.
+    void add(QByteArray xml)
+    {
+        if (qsizetype(mPending.size()) >= 2 * mPool.maxThreadCount() + 2)
+            takeOldest();
+        auto task = std::make_shared<std::packaged_task<Text()>>([this, xml = std::move(xml)] {
+            Text result;
+            result.ok = mTransformer.toText(xml, result.text);
+            return result;
+        });
+        mPending.push_back(task->get_future());
+        mPool.start([task] { (*task)(); });
+    }
+    // Takes the texts that are back already, in order, without waiting.
+    void takeReady()
+    {
+        while (!mPending.empty() && mPending.front().wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            takeOldest();
+    }
+    // True once a transformation failed: the joined text is no good then.
+    bool failed() const { return mFailed; }
+    // Every text handed over, joined in order, once all are back; empty after a failure.
+    QString finish()
+    {
+        while (!mPending.empty())
+            takeOldest();
+        return mFailed ? QString() : mText;
+    }
+
+private:
+    struct Text
+    {
+        bool ok = false;
+        QString text;
+    };
+
+    void takeOldest()
+    {
+        Text result = mPending.front().get();
+        mPending.pop_front();
+        if (!result.ok)
+            mFailed = true;
+        else if (!mFailed)
+            mText += result.text;
+    }
+
+    const DOutput::Transformer& mTransformer;
+    QThreadPool mPool;
+    std::deque<std::future<Text>> mPending;
+    QString mText;
+    bool mFailed = false;
 };
 
 } // namespace
@@ -460,12 +534,13 @@ void CharacterFrame::UpdateStatblock()
     for (QTreeWidgetItemIterator it(mList); *it != nullptr; ++it)
         if ((*it)->childCount() == 0)
             rows.append(*it);
-    // Each row is a composite document of its own, turned into text as it is built: the texts
-    // joined are the text of one composite of all rows, without holding every row's XML at once.
+    // Each row is a composite document of its own: the texts joined are the text of one
+    // composite of all rows, without holding every row's XML at once. Workers turn a row into
+    // text while this thread builds the next rows, which needs the rules database.
     const DOutput::Transformer transformer(DOutput::GetCompositeStyleSheet(FCString(DOutput::kCharacterFolder)));
     QString text;
-    bool failed = !transformer.isValid();
-    {
+    if (transformer.isValid()) {
+        TextsInOrder texts(transformer);
         // Many rows take a while: Cancel stops building and shows the characters built so far.
         QProgressDialog progress(QStringLiteral("Building the stat block..."), QStringLiteral("Cancel"), 0,
                                  int(rows.size()), this);
@@ -478,13 +553,13 @@ void CharacterFrame::UpdateStatblock()
         // and the races are read once for the whole stat block, and forgotten at its end.
         DDatabase::LookupScope lookups;
         const KeptRaces races(rows);
-        QByteArray xml;
-        QString block;
-        for (qsizetype done = 0; done < rows.size() && !failed && !progress.wasCanceled(); ++done) {
+        qsizetype lastSize = 0;
+        for (qsizetype done = 0; done < rows.size() && !texts.failed() && !progress.wasCanceled(); ++done) {
             QTreeWidgetItem* row = rows.at(done);
             Held<DCharacter> character(decodeItem(row));
             if (character != nullptr) {
-                xml.clear();
+                QByteArray xml;
+                xml.reserve(lastSize + lastSize / 8);
                 {
                     QTextStream stream(&xml, QIODevice::WriteOnly);
                     stream.setEncoding(QStringConverter::Utf8);
@@ -492,14 +567,14 @@ void CharacterFrame::UpdateStatblock()
                     DOutput::ExportToComposite(character.get(), stream, row->text(kColumnNumber).toInt());
                     DOutput::ExportToCompositeEnd(stream);
                 }
-                failed = !transformer.toText(xml, block);
-                text += block;
+                lastSize = xml.size();
+                texts.add(std::move(xml));
             }
+            texts.takeReady();
             progress.setValue(int(done + 1));
         }
+        text = texts.finish();
     }
-    if (failed)
-        text.clear();
     GeneratorPanel::ShowBlock(mBlock, mPrintButton, text);
 }
 

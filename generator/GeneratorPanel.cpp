@@ -24,11 +24,14 @@ UIWindowManager* GeneratorPanel::GetWindowManager() { return sWindowManager; }
 
 QString GeneratorPanel::BlockText(const QString& text)
 {
-    QString result;
-    result.reserve(text.size());
+    // Written in place: appending character by character cost more than the rest of a
+    // thousand-row stat block's text handling.
+    QString result(text.size(), Qt::Uninitialized);
+    QChar* out = result.data();
     for (const QChar c : text)
         if (c != QLatin1Char('\n') && c != QLatin1Char('\r') && c != QLatin1Char('\t'))
-            result.append(c);
+            *out++ = c;
+    result.truncate(out - result.constData());
     return result;
 }
 

@@ -466,14 +466,18 @@ void CharacterGeneratorTest::statBlockShowsEveryRowWithoutTabsOrLineFeeds()
     QCOMPARE(gworld::Reports().count(), 1);
 }
 
+// The rows are turned into text on worker threads while the next rows are built: many rows,
+// far more than are ever in flight, still come out in their order, each whole.
 void CharacterGeneratorTest::statBlockOfRowsIsTheirCompositeDocumentAsOne()
 {
     Panel panel;
-    for (const char* level : {"1", "16", "17", "20"})
-        AddRow(panel, {QStringLiteral("Human"), QStringLiteral("Fighter"), QStringLiteral("Neutral"), QLatin1String(level),
-                       QStringLiteral("1")});
-    AddRow(panel, {QStringLiteral("Elf"), QStringLiteral("Fighter"), QStringLiteral("Lawful Good"), QStringLiteral("16"),
-                   QStringLiteral("3")});
+    for (int copy = 0; copy < 8; ++copy) {
+        for (const char* level : {"1", "16", "17", "20"})
+            AddRow(panel, {QStringLiteral("Human"), QStringLiteral("Fighter"), QStringLiteral("Neutral"),
+                           QLatin1String(level), QString::number(1 + copy % 2)});
+        AddRow(panel, {QStringLiteral("Elf"), QStringLiteral("Fighter"), QStringLiteral("Lawful Good"),
+                       QStringLiteral("16"), QStringLiteral("3")});
+    }
     panel.UpdateStatblock();
     const QString shown = GeneratorPanel::BlockOf(panel.mBlock);
 
@@ -498,10 +502,57 @@ void CharacterGeneratorTest::statBlockOfRowsIsTheirCompositeDocumentAsOne()
     file.close();
     QString whole;
     QVERIFY(DOutput::ExportToCompositeTransform(FCString(DOutput::kCharacterFolder), FCString(path), whole));
-    QVERIFY2(shown.count(QLatin1Char('[')) == 5, qPrintable(shown));
-    QVERIFY2(shown.contains(QStringLiteral("Level x3]")), qPrintable(shown));
+    QVERIFY2(shown.count(QLatin1Char('[')) == 40, qPrintable(shown));
+    QCOMPARE(shown.count(QStringLiteral("Level x3]")), 8);
     QCOMPARE(shown, GeneratorPanel::BlockText(whole));
     QCOMPARE(gworld::Reports().count(), 0);
+}
+
+// A transformation that fails on one row, after others went well, leaves no part of a stat
+// block: the block is cleared, Print is off, and nothing more is said. Mended, all rows show.
+void CharacterGeneratorTest::aFailedTransformationClearsTheStatBlock()
+{
+    Panel panel;
+    for (int copy = 0; copy < 6; ++copy)
+        for (const char* level : {"1", "16", "20"})
+            AddRow(panel, {QStringLiteral("Human"), QStringLiteral("Fighter"), QStringLiteral("Neutral"),
+                           QLatin1String(level), QStringLiteral("1")});
+    AddRow(panel, {QStringLiteral("Human"), QStringLiteral("Fighter"), QStringLiteral("Neutral"), QStringLiteral("17"),
+                   QStringLiteral("1")});
+    for (int copy = 0; copy < 6; ++copy)
+        AddRow(panel, {QStringLiteral("Human"), QStringLiteral("Fighter"), QStringLiteral("Neutral"), QStringLiteral("1"),
+                       QStringLiteral("1")});
+    panel.UpdateStatblock();
+    const QString whole = GeneratorPanel::BlockOf(panel.mBlock);
+    QVERIFY2(whole.count(QLatin1Char('[')) == 25, qPrintable(whole));
+    QVERIFY(panel.mPrintButton->isEnabled());
+
+    // The sheet stops at the seventeenth level.
+    const QString path = QString(DOutput::GetCompositeStyleSheet(FCString(DOutput::kCharacterFolder)));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray sheet = file.readAll();
+    file.close();
+    const QByteArray stopping = QByteArray(sheet).replace(
+        "<xsl:template match=\"/\">",
+        "<xsl:template match=\"/\"><xsl:if test=\"contains(generated/*/name, '17th')\">"
+        "<xsl:message terminate=\"yes\">no 17th level</xsl:message></xsl:if>");
+    QVERIFY(stopping != sheet);
+    const auto write = [&path](const QByteArray& bytes) {
+        QFile out(path);
+        return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+    };
+    QVERIFY(write(stopping));
+    panel.UpdateStatblock();
+    const bool mended = write(sheet);
+    QVERIFY(GeneratorPanel::BlockOf(panel.mBlock).isEmpty());
+    QVERIFY(panel.mBlock->toPlainText().isEmpty());
+    QVERIFY(!panel.mPrintButton->isEnabled());
+    QCOMPARE(gworld::Reports().count(), 0);
+
+    QVERIFY(mended);
+    panel.UpdateStatblock();
+    QCOMPARE(GeneratorPanel::BlockOf(panel.mBlock), whole);
 }
 
 void CharacterGeneratorTest::cancellingTheProgressKeepsTheCharactersBuiltSoFar()
@@ -551,7 +602,8 @@ void CharacterGeneratorTest::cancellingTheProgressKeepsTheCharactersBuiltSoFar()
     const QString part = GeneratorPanel::BlockOf(panel.mBlock);
     const int built = int(part.count(QLatin1Char('[')));
     QVERIFY2(built >= 1 && built < 6, qPrintable(part));
-    QVERIFY(whole.startsWith(part.left(part.indexOf(QStringLiteral("<br/>")))));
+    // Whole rows from the first on: every row built had its text back before the block showed.
+    QVERIFY2(whole.startsWith(part) && part.endsWith(QStringLiteral("<br/>")), qPrintable(part));
     QVERIFY(panel.mPrintButton->isEnabled());
     QCOMPARE(panel.mList->topLevelItemCount(), 6);
     QVERIFY(panel.findChild<QProgressDialog*>() == nullptr);

@@ -30,6 +30,7 @@ private slots:
     void aRowBuildsTheSameCharacterEveryTime();
     void statBlockShowsEveryRowWithoutTabsOrLineFeeds();
     void statBlockOfRowsIsTheirCompositeDocumentAsOne();
+    void aFailedTransformationClearsTheStatBlock();
     void cancellingTheProgressKeepsTheCharactersBuiltSoFar();
     void printShowsThePreview();
     void theGeneratorsMenuOpensPanelsOfTheirOwn();
