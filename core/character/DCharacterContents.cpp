@@ -459,18 +459,19 @@ int DCharacter::GetAvailableDomainCount(const QUuid& classGuid) const
         QList<qint64> partial;
         const std::optional<QList<qint64>> values =
             kept.get(qMakePair(characterClass->GetClassGuid(), level), [&]() -> std::optional<QList<qint64>> {
+                // The class and level are bound: the statement is kept prepared.
                 const QString sql =
-                    QStringLiteral("SELECT [Data] FROM %1,%2 WHERE ([ClassId]=%3) AND ([FeatureId]=[Guid]) AND "
-                                   "([Type]=%4) AND ([Level]<=%5)%6")
-                        .arg(DDatabase::GetTableName(featuresTable), DDatabase::GetTableName(kTableInfoFeatures),
-                             toODBCString(characterClass->GetClassGuid()))
+                    QStringLiteral("SELECT [Data] FROM %1,%2 WHERE ([ClassId]=?) AND ([FeatureId]=[Guid]) AND "
+                                   "([Type]=%3) AND ([Level]<=?)%4")
+                        .arg(DDatabase::GetTableName(featuresTable), DDatabase::GetTableName(kTableInfoFeatures))
                         .arg(kFeatureTypeDomains)
-                        .arg(level)
                         .arg(DDatabase::MakeSourceFilter(featuresTable, false, FCString()));
                 QList<qint64> read;
                 try {
-                    std::unique_ptr<odbc::Statement> statement(connection->createStatement());
-                    odbc::ResultSet* rows = statement->executeQuery(sql);
+                    odbc::KeptStatement statement(connection, sql);
+                    statement->setString(1, toGuidText(characterClass->GetClassGuid()));
+                    statement->setInt(2, level);
+                    odbc::ResultSet* rows = statement->executeQuery();
                     while (rows->next())
                         read.append(rows->getLong(1));
                 } catch (const std::exception&) {

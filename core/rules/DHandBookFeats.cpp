@@ -345,7 +345,8 @@ void ReadBonusFeatFeatures(const QUuid& classGuid, int level, qint64& bonus, qin
                                        "(%1.[FeatureId]=%2.[Guid]) AND (%2.[Type]=?) AND (%1.[Level]<=?)")
                             .arg(features, info, classes);
     try {
-        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(sql));
+        // Asked for every class whenever feat points are worked out: the statement is kept.
+        odbc::KeptStatement statement(connection, sql);
         statement->setGUID(1, classGuid);
         statement->setInt(2, kFeatureBonusFeat);
         statement->setInt(3, level);
