@@ -8,11 +8,13 @@
 #include "MainWindow.h"
 #include "MonsterFrame.h"
 #include "ReportRecorder.h"
+#include "TestDatabase.h"
 #include "UIWindowManager.h"
 #include "character/CharWindow.h"
 #include "character/DCharHistory.h"
 #include "character/DCharacter.h"
 #include "character/DRace.h"
+#include "database/DDatabase.h"
 #include "documents/DFileObject.h"
 #include "documents/DObjectManager.h"
 #include "documents/DOutput.h"
@@ -337,6 +339,50 @@ void CharacterGeneratorTest::alignmentIsBoundAndBarsTheClass()
     QVERIFY(!history.GetAt(0)->GetIsExClass());
     for (int i = 1; i < history.GetSize(); ++i)
         QVERIFY(history.GetAt(i)->GetIsExClass());
+    QCOMPARE(gworld::Reports().count(), 0);
+}
+
+// A stat block's rows share one reading of the rules (the alignment's ID, whether the class
+// bars it): rules written meanwhile count from the next stat block on, and outside one at once.
+void CharacterGeneratorTest::aStatBlockAsksTheRulesOnceAndTheNextAsksAgain()
+{
+    Panel panel;
+    QTreeWidgetItem* row = AddRow(panel, {QStringLiteral("Human"), QStringLiteral("Fighter"), QStringLiteral("Neutral Good"),
+                                          QStringLiteral("16"), QStringLiteral("1")});
+    // -1 when the row is not built; else how many of its levels are ex-class levels.
+    const auto barred = [&] {
+        Held<DCharacter> character(panel.decodeItem(row));
+        if (!character)
+            return -1;
+        FCPointerArray<DCharHistory>& history = character->GetHistoryArray();
+        int count = 0;
+        for (int i = 0; i < history.GetSize(); ++i)
+            count += history.GetAt(i)->GetIsExClass() ? 1 : 0;
+        return count;
+    };
+    const auto write = [](const QString& sql) { return TestDatabase::Build(gworld::DatabasePath(), sql); };
+    const QString bar = QStringLiteral("INSERT INTO [info Class Restrictions] ([Id], [Type], [AlignmentId]) "
+                                       "VALUES ('%1', 4, 12);").arg(gworld::kFighter.toString(QUuid::WithBraces).toLower());
+    const QString unbar = QStringLiteral("DELETE FROM [info Class Restrictions] WHERE [AlignmentId]=12;");
+    QCOMPARE(barred(), 0);
+    {
+        DDatabase::LookupScope statBlock;
+        QCOMPARE(barred(), 0);
+        QVERIFY(write(bar));
+        QCOMPARE(barred(), 0);
+    }
+    const int fallen = barred();
+    QVERIFY(fallen > 1);
+    {
+        DDatabase::LookupScope next;
+        QCOMPARE(barred(), fallen);
+        QVERIFY(write(unbar));
+    }
+    // Outside a stat block every row reads the rules afresh.
+    QCOMPARE(barred(), 0);
+    QVERIFY(write(bar));
+    QCOMPARE(barred(), fallen);
+    QVERIFY(write(unbar));
     QCOMPARE(gworld::Reports().count(), 0);
 }
 

@@ -24,6 +24,7 @@ private slots:
     void levelsStayWithinTheMaximum();
     void aboveTwentiethLevelTheTwentiethIsPaddedAndTheRaceChanged();
     void alignmentIsBoundAndBarsTheClass();
+    void aStatBlockAsksTheRulesOnceAndTheNextAsksAgain();
     void rowsThatCannotBeBuiltSayWhy();
     void jumpFollowsTheSelection();
     void jumpOpensAListedCharacterWindow();
