@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kMaxId = std::numeric_limits<int>::max();
+constexpr int kEquipmentBonusMaxId = std::numeric_limits<int>::max();
 // Modify types with a fixed meaning here.
 constexpr int kModifySkill = 0;
 constexpr int kModifyAbility = 2;
@@ -36,12 +36,12 @@ EquipmentBonus::EquipmentBonus(QWidget* parent, const char* name, bool modal, Qt
     : EquipmentBonusBase(parent, name, modal, flags)
 {
     const FCString byName("Name");
-    Util::FillComboBoxWithTable(mBonusType, kTableLookupMagicBonusType, 0, kMaxId, byName);
-    Util::FillComboBoxWithTable(mModifyType, kTableLookupMagicModifyType, 0, kMaxId, byName);
-    Util::FillComboBoxWithTable(mAbilityType, kTableTypesAbilities, 0, kMaxId, byName);
+    Util::FillComboBoxWithTable(mBonusType, kTableLookupMagicBonusType, 0, kEquipmentBonusMaxId, byName);
+    Util::FillComboBoxWithTable(mModifyType, kTableLookupMagicModifyType, 0, kEquipmentBonusMaxId, byName);
+    Util::FillComboBoxWithTable(mAbilityType, kTableTypesAbilities, 0, kEquipmentBonusMaxId, byName);
     Util::FillComboBoxWithGuidTable(mSkillId, kTableInfoSkill, true);
     Util::FillComboBoxWithGuidTable(mClass, kTableInfoClass, true);
-    Util::FillComboBoxWithTable(mVariable, kTableInfoVariableNames, 0, kMaxId, byName);
+    Util::FillComboBoxWithTable(mVariable, kTableInfoVariableNames, 0, kEquipmentBonusMaxId, byName);
     // Saves as a whole are given as three bonuses of their own.
     const int allSaves = Util::GetIndexOfItemWithData(mModifyType, kModifyAllSaves);
     if (allSaves >= 0)

@@ -16,13 +16,13 @@ FC_IMPLEMENT_DYNAMIC(DFeatBonusInfo, "DInfo", nullptr)
 
 namespace {
 
-constexpr int kMaxId = std::numeric_limits<int>::max();
+constexpr int kFeatBonusMaxId = std::numeric_limits<int>::max();
 // Bonus kinds with a target.
 constexpr int kBonusSkill = 6;
 constexpr int kBonusAbility = 8;
 constexpr int kBonusVariable = 9;
 
-QString T(int table) { return DDatabase::GetTableName(table); }
+QString FeatBonusT(int table) { return DDatabase::GetTableName(table); }
 
 } // namespace
 
@@ -44,11 +44,11 @@ FeatBonus::FeatBonus(QWidget* parent, const char* name, bool modal, Qt::WindowFl
 {
     const FCString byName("Name");
     // Kinds 0 and 1 take no bonus of their own.
-    Util::FillComboBoxWithTable(mBonusType, kTableLookupFeatBonusType, 2, kMaxId, byName);
-    Util::FillComboBoxWithTable(mAbilityType, kTableTypesAbilities, 0, kMaxId, byName);
+    Util::FillComboBoxWithTable(mBonusType, kTableLookupFeatBonusType, 2, kFeatBonusMaxId, byName);
+    Util::FillComboBoxWithTable(mAbilityType, kTableTypesAbilities, 0, kFeatBonusMaxId, byName);
     // The null skill stands for the feat's own target.
     Util::FillComboBoxWithGuidTable(mSkillId, kTableInfoSkill, false);
-    Util::FillComboBoxWithTable(mVariable, kTableInfoVariableNames, 0, kMaxId, byName);
+    Util::FillComboBoxWithTable(mVariable, kTableInfoVariableNames, 0, kFeatBonusMaxId, byName);
     for (QComboBox* combo : {mBonusType, mAbilityType, mSkillId, mVariable})
         combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
     ConnectShared();
@@ -92,7 +92,7 @@ void FeatBonus::slot_skill(int)
         subSkills = skill != nullptr && skill->GetIsMultiType();
         if (subSkills)
             FillWithGuidRows(mSubSkillId,
-                             {QStringLiteral("SELECT * FROM %1 WHERE (Guid=?)").arg(T(kTableInfoSkillSub)) +
+                             {QStringLiteral("SELECT * FROM %1 WHERE (Guid=?)").arg(FeatBonusT(kTableInfoSkillSub)) +
                                   DDatabase::MakeSourceFilter(kTableInfoSkillSub, false, FCString()) +
                                   QStringLiteral(" ORDER BY Name"),
                               {skillGuid}},
@@ -128,7 +128,7 @@ bool FeatBonus::InsertOf(const FCObject* object, DB_Records::Sql& sql) const
     const auto* bonus = dynamic_cast<const DFeatBonusInfo*>(object);
     if (bonus == nullptr || bonus->GetBonus() == 0)
         return false;
-    sql.text = QStringLiteral("INSERT INTO %1 ([Id],[Type],[Target],[SkillId],[Data]) VALUES(?,?,?,?,?)").arg(T(kTableInfoFeatBonuses));
+    sql.text = QStringLiteral("INSERT INTO %1 ([Id],[Type],[Target],[SkillId],[Data]) VALUES(?,?,?,?,?)").arg(FeatBonusT(kTableInfoFeatBonuses));
     sql.values = {mGuid, bonus->GetType(), bonus->GetTarget(), bonus->GetSkillGuid(), bonus->GetBonus()};
     return true;
 }
@@ -150,8 +150,8 @@ bool FeatBonus::RowTexts(const FCObject* object, QStringList& texts) const
             target = TextWithGuid(mSkillId, bonus->GetSkillGuid());
         } else {
             // Not a listed skill: a sub-skill, named with its skill.
-            const QString skills = T(kTableInfoSkill);
-            const QString subs = T(kTableInfoSkillSub);
+            const QString skills = FeatBonusT(kTableInfoSkill);
+            const QString subs = FeatBonusT(kTableInfoSkillSub);
             DB_Records::Query({QStringLiteral("SELECT %1.[Name] AS SkillName,%2.[Name] AS SubName FROM %1,%2 WHERE "
                                               "(%1.[Guid]=%2.[Guid]) AND (%2.[SubGuid]=?)")
                                    .arg(skills, subs),

@@ -3,20 +3,20 @@
 #include <QFileDialog>
 
 namespace {
-UIFileDialog::Hook& currentHook()
+UIFileDialog::Hook& currentFileHook()
 {
     static UIFileDialog::Hook hook;
     return hook;
 }
 }
 
-void UIFileDialog::SetHook(Hook hook) { currentHook() = std::move(hook); }
+void UIFileDialog::SetHook(Hook hook) { currentFileHook() = std::move(hook); }
 
 QString UIFileDialog::getSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
                                       const QString& filter, const QString& defaultSuffix)
 {
-    if (currentHook())
-        return currentHook()(Request{true, parent, caption, directory, filter, defaultSuffix});
+    if (currentFileHook())
+        return currentFileHook()(Request{true, parent, caption, directory, filter, defaultSuffix});
     if (defaultSuffix.isEmpty())
         return QFileDialog::getSaveFileName(parent, caption, directory, filter);
     // The dialog itself adds the extension, so its question about replacing a file is
@@ -33,7 +33,7 @@ QString UIFileDialog::getSaveFileName(QWidget* parent, const QString& caption, c
 QString UIFileDialog::getOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
                                       const QString& filter)
 {
-    if (currentHook())
-        return currentHook()(Request{false, parent, caption, directory, filter, QString()});
+    if (currentFileHook())
+        return currentFileHook()(Request{false, parent, caption, directory, filter, QString()});
     return QFileDialog::getOpenFileName(parent, caption, directory, filter);
 }

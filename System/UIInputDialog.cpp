@@ -4,20 +4,20 @@
 #include <algorithm>
 
 namespace {
-UIInputDialog::Hook& currentHook()
+UIInputDialog::Hook& currentInputHook()
 {
     static UIInputDialog::Hook hook;
     return hook;
 }
 }
 
-void UIInputDialog::SetHook(Hook hook) { currentHook() = std::move(hook); }
+void UIInputDialog::SetHook(Hook hook) { currentInputHook() = std::move(hook); }
 
 int UIInputDialog::getInt(QWidget* parent, const QString& caption, const QString& label, int value, int minimum,
                           int maximum, int step, bool* ok)
 {
-    if (currentHook()) {
-        const Answer answer = currentHook()(Request{parent, caption, label, value, minimum, maximum, step});
+    if (currentInputHook()) {
+        const Answer answer = currentInputHook()(Request{parent, caption, label, value, minimum, maximum, step});
         if (ok != nullptr)
             *ok = answer.ok;
         // A hook answers as the box would: within the range.

@@ -9,9 +9,59 @@ function(valtor_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
-# valtor_library(name DIR dir [LIBS ...]): a shared library made of every source below dir.
+# Unity builds: a target's sources are compiled several to a unit, so that the headers and
+# templates they share are parsed and instantiated once per unit instead of once per source.
+# Sources of different folders never share a unit; file-local names need only differ within
+# a folder. Off, every source is compiled on its own, as a developer may prefer while editing.
+option(VALTOR_UNITY "Compile the libraries' sources several to a unit (unity build)" ON)
+set(VALTOR_UNITY_BATCH 8 CACHE STRING "Most sources of one folder in one unity unit")
+
+# valtor_unity(target [APART source ...]): makes target a unity build when VALTOR_UNITY is on;
+# the APART sources (paths relative to the target's folder) are compiled on their own.
+function(valtor_unity target)
+  cmake_parse_arguments(ARG "" "" "APART" ${ARGN})
+  if(NOT VALTOR_UNITY)
+    return()
+  endif()
+  get_target_property(root ${target} SOURCE_DIR)
+  set(apart)
+  foreach(src ${ARG_APART})
+    get_filename_component(src ${src} ABSOLUTE BASE_DIR ${root})
+    list(APPEND apart ${src})
+  endforeach()
+  set_source_files_properties(${apart} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  get_target_property(sources ${target} SOURCES)
+  set(folders)
+  foreach(src ${sources})
+    get_filename_component(src ${src} ABSOLUTE BASE_DIR ${root})
+    if(NOT src MATCHES "\\.(cpp|c)$" OR src IN_LIST apart)
+      continue()
+    endif()
+    get_filename_component(folder ${src} DIRECTORY)
+    file(RELATIVE_PATH folder ${root} ${folder})
+    string(MAKE_C_IDENTIFIER "${target}_${folder}" folder)
+    list(APPEND folders ${folder})
+    list(APPEND ${folder}_sources ${src})
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  # A folder's sources in units of near-equal size, in the order of their names.
+  foreach(folder ${folders})
+    list(LENGTH ${folder}_sources count)
+    math(EXPR units "(${count} + ${VALTOR_UNITY_BATCH} - 1) / ${VALTOR_UNITY_BATCH}")
+    set(i 0)
+    foreach(src ${${folder}_sources})
+      math(EXPR unit "${i} * ${units} / ${count}")
+      set_source_files_properties(${src} PROPERTIES UNITY_GROUP ${folder}_${unit})
+      math(EXPR i "${i} + 1")
+    endforeach()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
+# valtor_library(name DIRS dir ... [LIBS ...] [PCH ...] [APART source ...]): a shared library made
+# of every source below the dirs, a unity build but for the APART sources (see valtor_unity).
 function(valtor_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;LIBS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;LIBS;PCH;APART" ${ARGN})
   set(sources)
   foreach(dir ${ARG_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c ${dir}/*.h)
@@ -23,6 +73,7 @@ function(valtor_library name)
   if(ARG_PCH)
     target_precompile_headers(${name} PRIVATE ${ARG_PCH})
   endif()
+  valtor_unity(${name} APART ${ARG_APART})
 endfunction()
 
 find_package(GTest REQUIRED)

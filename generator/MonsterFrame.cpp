@@ -28,13 +28,13 @@ namespace {
 // Everything of a monster that template effects and the rules derive anew.
 constexpr unsigned kChangedEverything = 0x800000;
 
-class WaitCursor
+class MonsterWaitCursor
 {
 public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+    MonsterWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~MonsterWaitCursor() { QApplication::restoreOverrideCursor(); }
+    MonsterWaitCursor(const MonsterWaitCursor&) = delete;
+    MonsterWaitCursor& operator=(const MonsterWaitCursor&) = delete;
 };
 
 QTreeWidgetItem* NextSibling(QTreeWidgetItem* item)
@@ -265,7 +265,7 @@ void MonsterFrame::UpdateStatblock()
 {
     if (mHiddenWindow.isNull() || mHiddenWindow->GetCharacter() == nullptr)
         return;
-    WaitCursor wait;
+    MonsterWaitCursor wait;
     QString text;
     if (!DOutput::ExportToText(mHiddenWindow->GetCharacter(), text))
         text.clear();

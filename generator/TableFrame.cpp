@@ -47,18 +47,18 @@
 
 namespace {
 
-enum Column { kColumnName = 0, kColumnNumber = 1, kColumnExtra = 2 };
+enum TableColumn { kColumnName = 0, kTableColumnNumber = 1, kColumnExtra = 2 };
 
-class WaitCursor
+class TableWaitCursor
 {
 public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+    TableWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TableWaitCursor() { QApplication::restoreOverrideCursor(); }
+    TableWaitCursor(const TableWaitCursor&) = delete;
+    TableWaitCursor& operator=(const TableWaitCursor&) = delete;
 };
 
-struct ReleaseObject
+struct TableReleaseObject
 {
     void operator()(FCObject* object) const
     {
@@ -66,7 +66,7 @@ struct ReleaseObject
             object->Release();
     }
 };
-template <class T> using Held = std::unique_ptr<T, ReleaseObject>;
+template <class T> using TableHeld = std::unique_ptr<T, TableReleaseObject>;
 
 
 int ShownCount(qint64 count) { return int(qBound(qint64(0), count, qint64(INT_MAX))); }
@@ -358,7 +358,7 @@ void TableFrame::Generate()
     auto* leaf = dynamic_cast<SortListItem*>(Selected(mList));
     DFileObject* entry = leaf != nullptr && leaf->childCount() == 0 ? leaf->GetFileObject() : nullptr;
     if (entry != nullptr) {
-        WaitCursor wait;
+        TableWaitCursor wait;
         mTableCalls = 0;
         mTreasureRuns = 0;
         mCancelled = false;
@@ -443,7 +443,7 @@ void TableFrame::FitNameColumn()
     // Extra text takes what is left and shows whole in its tooltip.
     const QAbstractItemView* view = mGenerateList;
     const int viewport = mGenerateList->viewport()->width();
-    const int number = mGenerateList->columnWidth(kColumnNumber);
+    const int number = mGenerateList->columnWidth(kTableColumnNumber);
     const int least = mGenerateList->header()->sectionSizeHint(kColumnExtra);
     const int name = qMax(kNameColumnWidth, qMin(view->sizeHintForColumn(kColumnName), viewport - number - least));
     const int extra = qBound(least, view->sizeHintForColumn(kColumnExtra), 150);
@@ -613,7 +613,7 @@ void TableFrame::GeneratedItem(DTableItem* item, qint64 count, const QUuid&)
         row->setToolTip(kColumnExtra, extra);
     }
     row->setCount(ShownCount(qint64(row->Count()) + count));
-    row->setText(kColumnNumber, QString::number(row->Count()));
+    row->setText(kTableColumnNumber, QString::number(row->Count()));
 }
 
 void TableFrame::AddTreasure(SortCountListItem* group, DTableItem* item, qint64 count)
@@ -623,7 +623,7 @@ void TableFrame::AddTreasure(SortCountListItem* group, DTableItem* item, qint64 
     if (row == nullptr) {
         DTableItem* result = KeepCopy(item);
         DFileObject* file = result->getFileObject();
-        Held<DTreasure> hoard(item->getFileObject() != nullptr
+        TableHeld<DTreasure> hoard(item->getFileObject() != nullptr
                                   ? DTreasure::CreateFromFile(item->getFileObject()->GetAccessFilePath())
                                   : nullptr);
         if (hoard == nullptr)
@@ -670,7 +670,7 @@ void TableFrame::AddTreasure(SortCountListItem* group, DTableItem* item, qint64 
         mHoardChanged = true;
     }
     row->setCount(ShownCount(qint64(row->Count()) + 1));
-    row->setText(kColumnNumber, QString::number(row->Count()));
+    row->setText(kTableColumnNumber, QString::number(row->Count()));
 }
 
 void TableFrame::SaveHoard()
@@ -759,7 +759,7 @@ void TableFrame::tabSelected(QWidget*)
 
 void TableFrame::UpdateStatblock()
 {
-    WaitCursor wait;
+    TableWaitCursor wait;
     const FCString xmlPath = DOutput::MakeTemporaryPath(DOutput::kTableFolder, "xml");
     if (xmlPath.isEmpty())
         return;
@@ -787,7 +787,7 @@ void TableFrame::UpdateStatblock()
                 case kTableGenerateMonster:
                 case kTableGenerateCharacter:
                     if (entry != nullptr) {
-                        Held<DCharacter> character(
+                        TableHeld<DCharacter> character(
                             DCharacter::CreateFromFile(entry->GetAccessFilePath(), false, nullptr));
                         if (character != nullptr)
                             DOutput::ExportToComposite(character.get(), stream, row->Count());
@@ -795,7 +795,7 @@ void TableFrame::UpdateStatblock()
                     break;
                 case kTableGenerateTreasure:
                     if (entry != nullptr) {
-                        Held<DTreasure> treasure(DTreasure::CreateFromFile(entry->GetAccessFilePath()));
+                        TableHeld<DTreasure> treasure(DTreasure::CreateFromFile(entry->GetAccessFilePath()));
                         if (treasure != nullptr)
                             DOutput::ExportToComposite(treasure.get(), stream);
                     }

@@ -24,7 +24,7 @@ QLabel* Label(const QString& text, QWidget* parent, const char* name, int width)
     return label;
 }
 
-template <typename T> T* Named(T* widget, const char* name)
+template <typename T> T* ArtBaseNamed(T* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -36,18 +36,18 @@ DB_CustomArtBase::DB_CustomArtBase(QWidget* parent, const char* name, Qt::Window
 {
     formwidgets::RecordPageFrame(this);
 
-    mList = Named(new QTreeWidget(this), "mList");
+    mList = ArtBaseNamed(new QTreeWidget(this), "mList");
     mList->setMinimumSize(gemForm ? 515 : 520, gemForm ? 295 : 300);
     DB_Records::SetupListView(mList, {tr("Name"), tr("Set"), tr("Category"), tr("Value")});
     // Names are the longest texts: room for them beside the narrow columns.
     mList->setColumnWidth(0, 190);
     mList->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    mNewButton = Named(new QPushButton(tr("&New"), this), "mNewButton");
+    mNewButton = ArtBaseNamed(new QPushButton(tr("&New"), this), "mNewButton");
     mNewButton->setFixedSize(60, 25);
-    mDeleteButton = Named(new QPushButton(tr("&Remove"), this), "mDeleteButton");
+    mDeleteButton = ArtBaseNamed(new QPushButton(tr("&Remove"), this), "mDeleteButton");
     mDeleteButton->setFixedSize(60, 25);
-    mAcceptButton = Named(new QPushButton(tr("&Accept"), this), "mAcceptButton");
+    mAcceptButton = ArtBaseNamed(new QPushButton(tr("&Accept"), this), "mAcceptButton");
     mAcceptButton->setFixedSize(80, 25);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(mNewButton);
@@ -56,30 +56,30 @@ DB_CustomArtBase::DB_CustomArtBase(QWidget* parent, const char* name, Qt::Window
     buttons->addWidget(mAcceptButton);
     buttons->addStretch();
 
-    mEditFrame = Named(new QFrame(this), "mEditFrame");
+    mEditFrame = ArtBaseNamed(new QFrame(this), "mEditFrame");
     mEditFrame->setMinimumSize(gemForm ? 510 : 515, 130);
     const int labelWidth = gemForm ? 45 : 40;
     TextName = Label(tr("Name:"), mEditFrame, "TextName", labelWidth);
-    mName = Named(new QLineEdit(mEditFrame), "mName");
+    mName = ArtBaseNamed(new QLineEdit(mEditFrame), "mName");
     mName->setMinimumWidth(gemForm ? 455 : 460);
     TextValue = Label(tr("Value:"), mEditFrame, "TextValue", labelWidth);
-    mValue = Named(new QSpinBox(mEditFrame), "mValue");
+    mValue = ArtBaseNamed(new QSpinBox(mEditFrame), "mValue");
     mValue->setRange(0, 999999999);
     mValue->setMinimumWidth(gemForm ? 100 : 80);
-    mUnits = Named(new QComboBox(mEditFrame), "mUnits");
+    mUnits = ArtBaseNamed(new QComboBox(mEditFrame), "mUnits");
     mUnits->setMinimumWidth(61);
     if (!gemForm) {
         mValue->setMaximumWidth(160);
         mUnits->setMaximumWidth(91);
     }
-    GroupTable = Named(new QGroupBox(gemForm ? tr("Table 7-5") : tr("Table 7-6"), mEditFrame), "GroupTable");
+    GroupTable = ArtBaseNamed(new QGroupBox(gemForm ? tr("Table 7-5") : tr("Table 7-6"), mEditFrame), "GroupTable");
     GroupTable->setMinimumWidth(gemForm ? 500 : 510);
     GroupTable->setFixedHeight(50);
     TextTableCategory = Label(tr("%:"), GroupTable, "TextTableCategory", 0);
-    mTableCategory = Named(new QComboBox(GroupTable), "mTableCategory");
+    mTableCategory = ArtBaseNamed(new QComboBox(GroupTable), "mTableCategory");
     mTableCategory->setMinimumWidth(160);
     TextTableValue = Label(tr("Value:"), GroupTable, "TextTableValue", 0);
-    mTableValue = Named(new QComboBox(GroupTable), "mTableValue");
+    mTableValue = ArtBaseNamed(new QComboBox(GroupTable), "mTableValue");
     mTableValue->setMinimumWidth(180);
     auto* tableRow = new QHBoxLayout(GroupTable);
     tableRow->setContentsMargins(6, 2, 6, 2);

@@ -40,7 +40,7 @@ constexpr int kMaxId = std::numeric_limits<int>::max();
 const Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                      Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
 
-QString T(int table) { return DDatabase::GetTableName(table); }
+QString ClassT(int table) { return DDatabase::GetTableName(table); }
 
 void SortCombo(QComboBox* combo)
 {
@@ -110,9 +110,9 @@ void DB_CustomClass::ActivatePage() { QApplication::restoreOverrideCursor(); }
 
 void DB_CustomClass::FillList()
 {
-    const QString C = T(kTableInfoClass);
-    const QString S = T(kTableTypesSet);
-    const QString K = T(kTableLookupCreatureClassType);
+    const QString C = ClassT(kTableInfoClass);
+    const QString S = ClassT(kTableTypesSet);
+    const QString K = ClassT(kTableLookupCreatureClassType);
     const QString sql = QStringLiteral("SELECT %1.*,%2.[Name] AS SetName,%3.[Name] AS TypeName FROM %1,%2,%3 "
                                        "WHERE (%1.[SetType]=%2.[Guid]) AND (%1.[ClassType]=%3.[Id])%4")
                             .arg(C, S, K, DDatabase::MakeSourceFilter(kTableInfoClass, false, FCString()));
@@ -165,7 +165,7 @@ void DB_CustomClass::LoadRecord()
     if (row != nullptr) {
         mRecordGuid = row->GetGuid();
         DClassInfo info;
-        Query({QStringLiteral("SELECT * FROM %1 WHERE (Guid=?)").arg(T(kTableInfoClass)), {mRecordGuid}},
+        Query({QStringLiteral("SELECT * FROM %1 WHERE (Guid=?)").arg(ClassT(kTableInfoClass)), {mRecordGuid}},
               [&](odbc::ResultSet* rows) {
                   if (rows->next()) {
                       info.SetData(rows);
@@ -234,7 +234,7 @@ void DB_CustomClass::UpdateRecord()
     bool written = false;
     try {
         std::unique_ptr<odbc::PreparedStatement> statement(
-            connection->prepareStatement(QStringLiteral("SELECT * FROM %1 WHERE (Guid=?)").arg(T(kTableInfoClass)),
+            connection->prepareStatement(QStringLiteral("SELECT * FROM %1 WHERE (Guid=?)").arg(ClassT(kTableInfoClass)),
                                          odbc::ResultSet::TYPE_SCROLL_SENSITIVE, odbc::ResultSet::CONCUR_UPDATABLE));
         statement->setGUID(1, mRecordGuid);
         odbc::ResultSet* row = statement->executeQuery();
@@ -286,12 +286,12 @@ void DB_CustomClass::UpdateRecord()
 void DB_CustomClass::FillRequirementList()
 {
     mReqList->clear();
-    const QString CLS = T(kTableInfoClass);
-    const QString TYP = T(kTableTypesClassRequirements);
-    const QString FAM = T(kTableTypesRaceFamily);
-    const QString FEAT = T(kTableInfoFeat);
-    const QString SCH = T(kTableInfoSpellSchools);
-    const QString REQ = T(kTableInfoClassRequirements);
+    const QString CLS = ClassT(kTableInfoClass);
+    const QString TYP = ClassT(kTableTypesClassRequirements);
+    const QString FAM = ClassT(kTableTypesRaceFamily);
+    const QString FEAT = ClassT(kTableInfoFeat);
+    const QString SCH = ClassT(kTableInfoSpellSchools);
+    const QString REQ = ClassT(kTableInfoClassRequirements);
     const QString sql =
         QStringLiteral("SELECT %1.[Name] AS ClassName,%2.[Name] AS ReqName,%3.[Name] AS RaceName,%4.[Name] AS FeatName,"
                        "%5.[Name] AS SchoolName,%6.* FROM %6,%1,%2,%3,%4,%5 WHERE (%1.[Guid]=%6.[Id]) AND (%2.[Id]=%6.[Type])"
@@ -356,8 +356,8 @@ void DB_CustomClass::FillRequirementList()
             break;
         case 12: {
             guid = r.skill;
-            const QString S = T(kTableInfoSkillSub);
-            const QString K = T(kTableInfoSkill);
+            const QString S = ClassT(kTableInfoSkillSub);
+            const QString K = ClassT(kTableInfoSkill);
             DSimpleGuidInfo sub;
             const QString query = QStringLiteral("SELECT %1.[SubGuid] AS [Guid],%2.[Name] || ' (' || %1.[Name] || ')' AS Name "
                                                  "FROM %1,%2 WHERE (%1.[SubGuid]=%3) AND (%2.[Guid]=%1.[Guid])")
@@ -476,7 +476,7 @@ void DB_CustomClass::reqDataChanged(int)
         DSkillInfo skill;
         if (!skillGuid.isNull() && DDatabase::GetInfo(kTableInfoSkill, skillGuid, &skill) && skill.GetIsMultiType()) {
             const QString query = QStringLiteral("SELECT * FROM %1 WHERE (Guid=%2)%3 ORDER BY Name")
-                                      .arg(T(kTableInfoSkillSub), toODBCString(skillGuid),
+                                      .arg(ClassT(kTableInfoSkillSub), toODBCString(skillGuid),
                                            DDatabase::MakeSourceFilter(kTableInfoSkillSub, false, FCString()));
             Util::FillComboBoxWithGuidQuery(mReqDataCombo2, FCString(query), true, FCString("Name"), FCString("SubGuid"));
             mReqDataCombo2->setCurrentIndex(mReqDataCombo2->count() > 0 ? 0 : -1);
@@ -552,7 +552,7 @@ void DB_CustomClass::InsertRequirement()
     }
     const QString sql = QStringLiteral("INSERT INTO %1 ([Id],[Type],[RaceId],[FeatId],[SkillId],[AlignmentId],[School],[Data],"
                                        "[DataGuid])\nVALUES (?,?,?,?,?,?,?,?,?)")
-                            .arg(T(kTableInfoClassRequirements));
+                            .arg(ClassT(kTableInfoClassRequirements));
     if (!Execute({sql, {mRecordGuid, type, raceId, feat, skill, alignmentId, school, data, dataGuid}}))
         qDebug().noquote() << "The requirement was not written:" << sql;
 }
@@ -572,7 +572,7 @@ void DB_CustomClass::DeleteRequirement()
     const int value = row->GetData() % 10000;
     const int type = row->GetData() / 10000;
     const QUuid guid = row->GetGuid();
-    QString sql = QStringLiteral("DELETE FROM %1 WHERE ([Id]=?) AND ([Type]=?)").arg(T(kTableInfoClassRequirements));
+    QString sql = QStringLiteral("DELETE FROM %1 WHERE ([Id]=?) AND ([Type]=?)").arg(ClassT(kTableInfoClassRequirements));
     QVariantList values{mRecordGuid, type};
     switch (type) {
     case 0:
@@ -619,8 +619,8 @@ void DB_CustomClass::reqRecordSelected(QTreeWidgetItem*) { UpdateRequirementButt
 
 void DB_CustomClass::FillBonusFeatLists()
 {
-    const QString F = T(kTableInfoFeat);
-    const QString B = T(kTableInfoClassBonusFeats);
+    const QString F = ClassT(kTableInfoFeat);
+    const QString B = ClassT(kTableInfoClassBonusFeats);
     const QString query = QStringLiteral("SELECT %1.* FROM %1,%2 WHERE (%2.[ClassId]=%3) AND (%2.[FeatId]=%1.Guid)%4")
                               .arg(F, B, toODBCString(mRecordGuid), DDatabase::MakeSourceFilter(kTableInfoFeat, false, FCString()));
     Util::FillListViewWithGuidQuery(mToBonusFeatList, FCString(query), true, FCString("Name"));
@@ -669,7 +669,7 @@ QList<UIListViewGuidItem*> SelectedInOrder(QTreeWidget* view)
 
 void DB_CustomClass::addBonusFeat()
 {
-    const QString sql = QStringLiteral("INSERT INTO %1 ([ClassId],[FeatId]) VALUES(?,?)").arg(T(kTableInfoClassBonusFeats));
+    const QString sql = QStringLiteral("INSERT INTO %1 ([ClassId],[FeatId]) VALUES(?,?)").arg(ClassT(kTableInfoClassBonusFeats));
     for (UIListViewGuidItem* row : SelectedInOrder(mFromBonusFeatList)) {
         if (row->GetItemState() != 0)
             continue;
@@ -688,7 +688,7 @@ void DB_CustomClass::addBonusFeat()
 
 void DB_CustomClass::removeBonusFeat()
 {
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE ([ClassId]=?) AND ([FeatId]=?)").arg(T(kTableInfoClassBonusFeats));
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE ([ClassId]=?) AND ([FeatId]=?)").arg(ClassT(kTableInfoClassBonusFeats));
     for (UIListViewGuidItem* chosen : SelectedInOrder(mToBonusFeatList)) {
         auto* row = dynamic_cast<UIListViewGuidItem*>(Util::GetItemWithGuid(mFromBonusFeatList, chosen->GetGuid()));
         // A feat of a set no longer loaded is still removed from the class.
@@ -726,7 +726,7 @@ void DB_CustomClass::LoadRestrictions()
                                                 {mAlignment17, 17}, {mAlignment18, 18}, {mAlignment20, 20}};
     for (const auto& [box, id] : boxes)
         box->setChecked(true);
-    Query({QStringLiteral("SELECT * FROM %1 WHERE ([Id]=?) AND ([Type]=?)").arg(T(kTableInfoClassRestrictions)), {mRecordGuid, 4}},
+    Query({QStringLiteral("SELECT * FROM %1 WHERE ([Id]=?) AND ([Type]=?)").arg(ClassT(kTableInfoClassRestrictions)), {mRecordGuid, 4}},
           [&](odbc::ResultSet* rows) {
               while (rows->next()) {
                   const int alignment = rows->getInt(QStringLiteral("AlignmentId"));

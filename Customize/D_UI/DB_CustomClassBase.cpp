@@ -21,7 +21,7 @@ using namespace formwidgets;
 
 namespace {
 
-QSpinBox* Spin(QWidget* parent, const char* name, int low, int high, int value)
+QSpinBox* ClassBaseSpin(QWidget* parent, const char* name, int low, int high, int value)
 {
     auto* spin = Named(new QSpinBox(parent), name);
     spin->setRange(low, high);
@@ -63,11 +63,11 @@ DB_CustomClassBase::DB_CustomClassBase(QWidget* parent, const char* name, Qt::Wi
     mAttackProgression = Named(new QComboBox(tab), "mAttackProgression");
     mAttackProgression->addItems({tr("Poor"), tr("Medium"), tr("Good")});
     mHitDieSize = Named(new QComboBox(tab), "mHitDieSize");
-    mMaxLevel = Spin(tab, "mMaxLevel", 1, 20, 20);
-    mMaxEpicLevel = Spin(tab, "mMaxEpicLevel", 1, 99, 20);
-    mGoldDieCount = Spin(tab, "mGoldDieCount", 0, 99, 0);
+    mMaxLevel = ClassBaseSpin(tab, "mMaxLevel", 1, 20, 20);
+    mMaxEpicLevel = ClassBaseSpin(tab, "mMaxEpicLevel", 1, 99, 20);
+    mGoldDieCount = ClassBaseSpin(tab, "mGoldDieCount", 0, 99, 0);
     mGoldDieSize = Named(new QComboBox(tab), "mGoldDieSize");
-    mGoldDieMult = Spin(tab, "mGoldDieMult", 0, 99, 0);
+    mGoldDieMult = ClassBaseSpin(tab, "mGoldDieMult", 0, 99, 0);
     mStartAge = Named(new QComboBox(tab), "mStartAge");
     mStartAge->addItems({tr("None"), tr("Young"), tr("Average"), tr("Old")});
     mName = Named(new QLineEdit(tab), "mName");
@@ -131,7 +131,7 @@ DB_CustomClassBase::DB_CustomClassBase(QWidget* parent, const char* name, Qt::Wi
     mReqDataCombo->setEnabled(false);
     mReqDataCombo2 = Named(new QComboBox(tab_2), "mReqDataCombo2");
     mReqDataCombo2->setEnabled(false);
-    mReqDataSpin = Spin(tab_2, "mReqDataSpin", 0, 99, 0);
+    mReqDataSpin = ClassBaseSpin(tab_2, "mReqDataSpin", 0, 99, 0);
     mReqAddButton = Named(new QPushButton(tr("A&dd"), tab_2), "mReqAddButton");
     mReqDeleteButton = Named(new QPushButton(tr("R&emove"), tab_2), "mReqDeleteButton");
     {
@@ -207,12 +207,12 @@ DB_CustomClassBase::DB_CustomClassBase(QWidget* parent, const char* name, Qt::Wi
     // Misc.
     tab_5 = Named(new QWidget(mDataFrame), "tab_5");
     mSpellType = Named(new QComboBox(tab_5), "mSpellType");
-    mSkillPtsPerLevel = Spin(tab_5, "mSkillPtsPerLevel", 0, 99, 0);
+    mSkillPtsPerLevel = ClassBaseSpin(tab_5, "mSkillPtsPerLevel", 0, 99, 0);
     mSpellFrame = Named(new QFrame(tab_5), "mSpellFrame");
     mSpellFrame->setFrameShape(QFrame::StyledPanel);
     mSpellFrame->setEnabled(false);
     mSpellAbility = Named(new QComboBox(mSpellFrame), "mSpellAbility");
-    mCasterMinLevel = Spin(mSpellFrame, "mCasterMinLevel", 0, 99, 0);
+    mCasterMinLevel = ClassBaseSpin(mSpellFrame, "mCasterMinLevel", 0, 99, 0);
     mSpellMultiplier = Named(new QCheckBox(tr("Divide Caster Level in Half"), mSpellFrame), "mSpellMultiplier");
     mKnowsSpells = Named(new QCheckBox(tr("Knows Spells"), mSpellFrame), "mKnowsSpells");
     mKnowsSpellsButton = Named(new QPushButton(tr("..."), mSpellFrame), "mKnowsSpellsButton");

@@ -21,7 +21,7 @@
 using namespace DB_Records;
 
 namespace {
-QString T(int table) { return DDatabase::GetTableName(table); }
+QString DomainT(int table) { return DDatabase::GetTableName(table); }
 } // namespace
 
 DB_CustomDomain::DB_CustomDomain(QWidget* parent, const char* name, Qt::WindowFlags flags)
@@ -34,9 +34,9 @@ DB_CustomDomain::~DB_CustomDomain() = default;
 
 void DB_CustomDomain::FillList()
 {
-    const QString D = T(kTableInfoDomain);
-    const QString S = T(kTableTypesSet);
-    const QString A = T(kTableTypesAlignmentFlags);
+    const QString D = DomainT(kTableInfoDomain);
+    const QString S = DomainT(kTableTypesSet);
+    const QString A = DomainT(kTableTypesAlignmentFlags);
     // Inner joins: a domain shows only with a real (or the null) opposing domain and a known
     // alignment mask.
     const QString sql =
@@ -78,8 +78,8 @@ void DB_CustomDomain::FillCombos()
 
 void DB_CustomDomain::FillFromList()
 {
-    const QString G = T(kTableInfoGod);
-    const QString A = T(kTableInfoAlignment);
+    const QString G = DomainT(kTableInfoGod);
+    const QString A = DomainT(kTableInfoAlignment);
     FillFromRows(QStringLiteral("SELECT Guid, %1.Name AS gName, HelpText, %2.Name AS Alignment FROM %3 "
                                 "INNER JOIN %4 ON %5.Id=%6.AlignmentId")
                          .arg(G, A, G, A, A, G) +
@@ -89,8 +89,8 @@ void DB_CustomDomain::FillFromList()
 
 QString DB_CustomDomain::LinkedQuery() const
 {
-    const QString GD = T(kTableInfoGodDomain);
-    const QString G = T(kTableInfoGod);
+    const QString GD = DomainT(kTableInfoGodDomain);
+    const QString G = DomainT(kTableInfoGod);
     return QStringLiteral("SELECT GodId, %1.Name FROM %2 INNER JOIN %3 ON %4.GodId = %5.[Guid] WHERE (DomainId=?)")
                .arg(G, GD, G, GD, G) +
            DDatabase::MakeSourceFilter(kTableInfoGod, false, FCString());
@@ -122,7 +122,7 @@ QUuid DB_CustomDomain::InsertRecord()
         return QUuid();
     const QString sql = QStringLiteral("INSERT INTO %1 ([Guid], Name, SetType, RequiredAlignmentFlag, DomainAbility, "
                                        "OpposingDomain, HelpText) VALUES (?, ?, ?, ?, ?, ?, ?)")
-                            .arg(T(kTableInfoDomain));
+                            .arg(DomainT(kTableInfoDomain));
     if (!Execute({sql,
                   {guid, Stored(mName->text()), kSetUser, Util::GetCurrentItemData(mReqAlignment),
                    Stored(mAbility->text()), Util::GetCurrentItemGuid(mOpposing), Stored(mHelp->toPlainText())}}))
@@ -140,7 +140,7 @@ void DB_CustomDomain::UpdateRecord()
         std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
             QStringLiteral("SELECT Guid, Name, RequiredAlignmentFlag, DomainAbility, OpposingDomain, HelpText FROM %1 "
                            "WHERE (Guid=?)")
-                .arg(T(kTableInfoDomain)),
+                .arg(DomainT(kTableInfoDomain)),
             odbc::ResultSet::TYPE_SCROLL_SENSITIVE, odbc::ResultSet::CONCUR_UPDATABLE));
         statement->setGUID(1, mRecordGuid);
         odbc::ResultSet* row = statement->executeQuery();
@@ -171,9 +171,9 @@ void DB_CustomDomain::DeleteRecord()
         return;
     // The domain goes with its god links and granted feats, and domains that named it as
     // opposing keep no dangling GUID (the list would hide them); all of it or nothing.
-    ExecuteAll({{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(T(kTableInfoDomain)), {mRecordGuid}},
-                {QStringLiteral("DELETE FROM %1 WHERE (DomainId=?);").arg(T(kTableInfoGodDomain)), {mRecordGuid}},
-                {QStringLiteral("DELETE FROM %1 WHERE (DomainId=?);").arg(T(kTableInfoGodDomainFeat)), {mRecordGuid}},
-                {QStringLiteral("UPDATE %1 SET OpposingDomain=? WHERE (OpposingDomain=?);").arg(T(kTableInfoDomain)),
+    ExecuteAll({{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(DomainT(kTableInfoDomain)), {mRecordGuid}},
+                {QStringLiteral("DELETE FROM %1 WHERE (DomainId=?);").arg(DomainT(kTableInfoGodDomain)), {mRecordGuid}},
+                {QStringLiteral("DELETE FROM %1 WHERE (DomainId=?);").arg(DomainT(kTableInfoGodDomainFeat)), {mRecordGuid}},
+                {QStringLiteral("UPDATE %1 SET OpposingDomain=? WHERE (OpposingDomain=?);").arg(DomainT(kTableInfoDomain)),
                  {QUuid(), mRecordGuid}}});
 }

@@ -15,7 +15,7 @@
 using namespace DB_Records;
 
 namespace {
-QString T(int table) { return DDatabase::GetTableName(table); }
+QString ExoticT(int table) { return DDatabase::GetTableName(table); }
 QString Filter(int table) { return DDatabase::MakeSourceFilter(table, false, FCString()); }
 
 // Rows of GUID and name, null GUIDs skipped.
@@ -90,7 +90,7 @@ int DB_CustomExotic::ItemTable() const
 void DB_CustomExotic::TypeChanged(int)
 {
     const int kind = Util::GetCurrentItemData(mTypeList);
-    const QString m = T(kTableInfoExoticMaterial), p = T(kTableInfoExoticMaterialProperties);
+    const QString m = ExoticT(kTableInfoExoticMaterial), p = ExoticT(kTableInfoExoticMaterialProperties);
     const QString sql = QStringLiteral("SELECT DISTINCT %1.[Guid],%1.[Name] FROM %1,%2 WHERE (%1.[Guid]=%2.[Guid]) AND "
                                        "([Type]=%3)%4%5 ORDER BY %1.[Name]")
                             .arg(m, p)
@@ -121,7 +121,7 @@ void DB_CustomExotic::ExoticChanged(int)
         return;
     }
     const QUuid material = Util::GetCurrentItemGuid(mExoticType);
-    const QString items = T(table);
+    const QString items = ExoticT(table);
     // Magic arms and armour are made of their material already; goods have no such mark.
     if (table == kTableInfoGoods)
         FillItems(mFromList, {QStringLiteral("SELECT Guid, Name FROM %1").arg(items) +
@@ -130,7 +130,7 @@ void DB_CustomExotic::ExoticChanged(int)
     else
         FillItems(mFromList, {QStringLiteral("SELECT Guid, Name FROM %1 WHERE (IsMagic=0)").arg(items) + Filter(table), {}});
     FillItems(mToList, {QStringLiteral("SELECT Guid,Name FROM %1,%2 WHERE (ExoticGuid=?) AND (Guid=ItemGuid)%3%4")
-                            .arg(items, T(kTableInfoExoticObjects), Filter(table), Filter(kTableInfoExoticObjects)),
+                            .arg(items, ExoticT(kTableInfoExoticObjects), Filter(table), Filter(kTableInfoExoticObjects)),
                         {material}});
     DisableAssignedItems();
     UpdateActionButtons();
@@ -172,7 +172,7 @@ void DB_CustomExotic::ToItemSelected(QTreeWidgetItem*) { UpdateActionButtons(); 
 void DB_CustomExotic::AddSelectedItems()
 {
     const QUuid material = Util::GetCurrentItemGuid(mExoticType);
-    const QString sql = QStringLiteral("INSERT INTO %1 ([ItemGuid], [ExoticGuid]) VALUES (?,?)").arg(T(kTableInfoExoticObjects));
+    const QString sql = QStringLiteral("INSERT INTO %1 ([ItemGuid], [ExoticGuid]) VALUES (?,?)").arg(ExoticT(kTableInfoExoticObjects));
     for (int i = 0; i < mFromList->topLevelItemCount(); ++i) {
         UIListViewGuidItem* row = Row(mFromList, i);
         if (row == nullptr || !row->isSelected() || row->GetItemState() != 0)
@@ -191,7 +191,7 @@ void DB_CustomExotic::RemoveSelectedItems()
 {
     const QUuid material = Util::GetCurrentItemGuid(mExoticType);
     const QString sql =
-        QStringLiteral("DELETE FROM %1 WHERE ([ItemGuid]=?) AND ([ExoticGuid]=?)").arg(T(kTableInfoExoticObjects));
+        QStringLiteral("DELETE FROM %1 WHERE ([ItemGuid]=?) AND ([ExoticGuid]=?)").arg(ExoticT(kTableInfoExoticObjects));
     for (int i = mToList->topLevelItemCount() - 1; i >= 0; --i) {
         UIListViewGuidItem* row = Row(mToList, i);
         if (row == nullptr || !row->isSelected())

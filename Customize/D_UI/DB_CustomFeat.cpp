@@ -33,9 +33,9 @@ using namespace DB_Records;
 
 namespace {
 
-constexpr int kMaxId = std::numeric_limits<int>::max();
+constexpr int kFeatMaxId = std::numeric_limits<int>::max();
 
-QString T(int table) { return DDatabase::GetTableName(table); }
+QString FeatT(int table) { return DDatabase::GetTableName(table); }
 QString F(int index) { return Feat::getTableName(index); }
 
 // The name of the row of an Id-keyed table; empty when there is none.
@@ -154,20 +154,20 @@ void DB_CustomFeat::SetEditMode(int mode)
 
 void DB_CustomFeat::FillTypeCombos()
 {
-    Util::FillComboBoxWithTable(mFeatType, kTableTypesFeat, -1, kMaxId, FCString("Name"));
-    Util::FillComboBoxWithTable(mFeatStackType, kTableTypesFeatStacking, 0, kMaxId, FCString("Name"));
-    Util::FillComboBoxWithTable(mFeatTargetType, kTableTypesFeatTargets, 0, kMaxId, FCString("Name"));
-    Util::FillComboBoxWithTable(mReqType, kTableTypesFeatRequirements, 0, kMaxId, FCString("Name"));
+    Util::FillComboBoxWithTable(mFeatType, kTableTypesFeat, -1, kFeatMaxId, FCString("Name"));
+    Util::FillComboBoxWithTable(mFeatStackType, kTableTypesFeatStacking, 0, kFeatMaxId, FCString("Name"));
+    Util::FillComboBoxWithTable(mFeatTargetType, kTableTypesFeatTargets, 0, kFeatMaxId, FCString("Name"));
+    Util::FillComboBoxWithTable(mReqType, kTableTypesFeatRequirements, 0, kFeatMaxId, FCString("Name"));
     Util::ListBox(mReqType)->sortItems(Qt::AscendingOrder);
 }
 
 void DB_CustomFeat::FillList()
 {
     const QString f = F(0);
-    const QString s = T(kTableTypesSet);
-    const QString t = T(kTableTypesFeat);
-    const QString k = T(kTableTypesFeatStacking);
-    const QString g = T(kTableTypesFeatTargets);
+    const QString s = FeatT(kTableTypesSet);
+    const QString t = FeatT(kTableTypesFeat);
+    const QString k = FeatT(kTableTypesFeatStacking);
+    const QString g = FeatT(kTableTypesFeatTargets);
     const QString sql =
         QStringLiteral("SELECT %1.[Guid] AS Guid, %1.[SetType] AS SetType, Description, %1.Name As FeatName, %2.Name as SetName, %3.Name as TypeName, "
                        "%4.Name AS StackName, %5.Name AS TargetName FROM %2 INNER JOIN (%3 INNER JOIN (%5 INNER JOIN (%4 "
@@ -371,7 +371,7 @@ void DB_CustomFeat::DeleteRecord()
     // The feat goes with its requirements and class links, or nothing goes.
     ExecuteAll({{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(F(0)), {mRecordGuid}},
                 {QStringLiteral("DELETE FROM %1 WHERE (Id=?);").arg(F(2)), {mRecordGuid}},
-                {QStringLiteral("DELETE FROM %1 WHERE (FeatId=?);").arg(T(kTableInfoClassBonusFeats)), {mRecordGuid}}});
+                {QStringLiteral("DELETE FROM %1 WHERE (FeatId=?);").arg(FeatT(kTableInfoClassBonusFeats)), {mRecordGuid}}});
 }
 
 // ---- Class/Bonus tab ----
@@ -380,9 +380,9 @@ void DB_CustomFeat::FillBonusClassCombo()
 {
     QListWidget* list = Util::ListBox(mBonusClass);
     list->clear();
-    const QString a = T(kTableInfoClass);
-    const QString cf = T(kTableInfoClassFeatures);
-    const QString fe = T(kTableInfoFeatures);
+    const QString a = FeatT(kTableInfoClass);
+    const QString cf = FeatT(kTableInfoClassFeatures);
+    const QString fe = FeatT(kTableInfoFeatures);
     // A compound SELECT orders by a column of its result.
     const QString sql = QStringLiteral("SELECT [Guid],[Name] FROM %1 WHERE ((BonusFP>0) OR (LevelsForBonusFP>0))").arg(a) +
                         DDatabase::MakeSourceFilter(kTableInfoClass, false, FCString()) +
@@ -405,8 +405,8 @@ void DB_CustomFeat::FillBonusClassCombo()
 void DB_CustomFeat::FillBonusClassList()
 {
     mBonusList->clear();
-    const QString b = T(kTableInfoClassBonusFeats);
-    const QString a = T(kTableInfoClass);
+    const QString b = FeatT(kTableInfoClassBonusFeats);
+    const QString a = FeatT(kTableInfoClass);
     const QString sql =
         QStringLiteral("SELECT %1.ClassId, %2.Name AS ClassName FROM %1 INNER JOIN %2 ON %1.ClassId=%2.Guid WHERE (FeatId=?)").arg(b, a) +
         DDatabase::MakeSourceFilter(kTableInfoClassBonusFeats, false, FCString());
@@ -431,7 +431,7 @@ void DB_CustomFeat::addBonusClass()
         return;
     if (DHandBook::IsFeatBonusForClass(mRecordGuid, cls))
         return;
-    if (Execute({QStringLiteral("INSERT INTO %1 (ClassId, FeatId) VALUES (?, ?)").arg(T(kTableInfoClassBonusFeats)), {cls, mRecordGuid}}))
+    if (Execute({QStringLiteral("INSERT INTO %1 (ClassId, FeatId) VALUES (?, ?)").arg(FeatT(kTableInfoClassBonusFeats)), {cls, mRecordGuid}}))
         FillBonusClassList();
 }
 
@@ -440,7 +440,7 @@ void DB_CustomFeat::deleteBonusClass()
     UIListViewGuidItem* row = SelectedRow(mBonusList);
     if (row == nullptr || mRecordGuid.isNull() || !mEditable)
         return;
-    if (Execute({QStringLiteral("DELETE FROM %1 WHERE (ClassId=?) AND (FeatId=?);").arg(T(kTableInfoClassBonusFeats)),
+    if (Execute({QStringLiteral("DELETE FROM %1 WHERE (ClassId=?) AND (FeatId=?);").arg(FeatT(kTableInfoClassBonusFeats)),
                  {row->GetGuid(), mRecordGuid}}))
         FillBonusClassList();
 }
@@ -479,7 +479,7 @@ QString DB_CustomFeat::RequirementText(int kind, int n, int s, const QString& sk
         QString text = skillName;
         if (!dataGuid.isNull()) {
             QString subName;
-            Query({QStringLiteral("SELECT * FROM %1 WHERE (SubGuid=?)").arg(T(kTableInfoSkillSub)) +
+            Query({QStringLiteral("SELECT * FROM %1 WHERE (SubGuid=?)").arg(FeatT(kTableInfoSkillSub)) +
                        DDatabase::MakeSourceFilter(kTableInfoSkillSub, false, FCString()),
                    {dataGuid}},
                   [&subName](odbc::ResultSet* rows) {
@@ -556,7 +556,7 @@ void DB_CustomFeat::FillRequirementList()
                        "%2.Guid) INNER JOIN %3 AS FeatDup ON %1.FeatId = FeatDup.Guid) INNER JOIN %4 ON %1.Ability = %4.Id) "
                        "INNER JOIN %5 ON %1.Type = %5.Id) INNER JOIN %3 ON %1.Id = %3.Guid) INNER JOIN %6 ON %1.Class = %6.Guid) "
                        "WHERE (%1.[Id]=?)\n")
-            .arg(F(2), T(kTableInfoSkill), F(0), T(kTableTypesAbilities), T(kTableTypesFeatRequirements), T(kTableInfoClass)) +
+            .arg(F(2), FeatT(kTableInfoSkill), F(0), FeatT(kTableTypesAbilities), FeatT(kTableTypesFeatRequirements), FeatT(kTableInfoClass)) +
         DDatabase::MakeSourceFilter(kTableInfoFeat, false, FCString()) + QLatin1Char('\n') +
         DDatabase::MakeSourceFilter(kTableInfoFeat, false, FCString("FeatDup")) + QLatin1Char('\n') +
         DDatabase::MakeSourceFilter(kTableInfoFeatRequirements, false, FCString());
@@ -638,7 +638,7 @@ void DB_CustomFeat::reqTypeChanged(int)
         zero();
         break;
     case 4:
-        Util::FillComboWithTable(combo, kTableTypesAbilities, 0, kMaxId, FCString("ID"), FCString());
+        Util::FillComboWithTable(combo, kTableTypesAbilities, 0, kFeatMaxId, FCString("ID"), FCString());
         FirstCurrent(combo);
         list(true);
         number(true);
@@ -650,13 +650,13 @@ void DB_CustomFeat::reqTypeChanged(int)
         number(true);
         break;
     case 8:
-        Util::FillComboWithTable(combo, kTableInfoSpeed, 0, kMaxId, FCString("ID"), FCString());
+        Util::FillComboWithTable(combo, kTableInfoSpeed, 0, kFeatMaxId, FCString("ID"), FCString());
         FirstCurrent(combo);
         list(true);
         zero();
         break;
     case 11:
-        Util::FillComboWithTable(combo, kTableTypesRaceFamily, 0, kMaxId, FCString("ID"), FCString());
+        Util::FillComboWithTable(combo, kTableTypesRaceFamily, 0, kFeatMaxId, FCString("ID"), FCString());
         RemoveData(combo, 0);
         Sort(combo);
         list(true);
@@ -670,7 +670,7 @@ void DB_CustomFeat::reqTypeChanged(int)
         zero();
         break;
     case 14:
-        Util::FillComboWithTable(combo, kTableTypesFeat, 0, kMaxId, FCString("ID"), FCString());
+        Util::FillComboWithTable(combo, kTableTypesFeat, 0, kFeatMaxId, FCString("ID"), FCString());
         FirstCurrent(combo);
         list(true);
         number(true);
@@ -691,7 +691,7 @@ void DB_CustomFeat::reqTypeChanged(int)
         break;
     case 19:
     case 20:
-        Util::FillComboWithTable(combo, kind == 19 ? kTableInfoAlignment : kTableTypesAlignmentFlags, 0, kMaxId, FCString("ID"),
+        Util::FillComboWithTable(combo, kind == 19 ? kTableInfoAlignment : kTableTypesAlignmentFlags, 0, kFeatMaxId, FCString("ID"),
                                  FCString());
         Util::ListBox(combo)->sortItems(Qt::AscendingOrder);
         RemoveData(combo, 0);
@@ -747,7 +747,7 @@ void DB_CustomFeat::reqDataChanged(int)
         DSkillInfo info;
         if (!skill.isNull() && DDatabase::GetInfo(kTableInfoSkill, skill, &info) && info.GetIsMultiType()) {
             Util::FillComboBoxWithGuidQuery(mReqDataCombo2,
-                                            FCString(QStringLiteral("SELECT * FROM %1 WHERE (Guid=%2)").arg(T(kTableInfoSkillSub), toODBCString(skill)) +
+                                            FCString(QStringLiteral("SELECT * FROM %1 WHERE (Guid=%2)").arg(FeatT(kTableInfoSkillSub), toODBCString(skill)) +
                                                      DDatabase::MakeSourceFilter(kTableInfoSkillSub, false, FCString()) +
                                                      QStringLiteral(" ORDER BY Name")),
                                             true, FCString("Name"), FCString("SubGuid"));

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel* Label(const QString& text, const char* name, QWidget* parent)
+QLabel* FeatBaseLabel(const QString& text, const char* name, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -29,7 +29,7 @@ QComboBox* Combo(const char* name, QWidget* parent)
     return combo;
 }
 
-QPushButton* Button(const QString& text, const char* name, QWidget* parent)
+QPushButton* FeatBaseButton(const QString& text, const char* name, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -50,13 +50,13 @@ DB_CustomFeatBase::DB_CustomFeatBase(QWidget* parent, const char* name, Qt::Wind
     DB_Records::SetupListView(mFeatList, {tr("Name"), tr("Set"), tr("Type"), tr("Stacking"), tr("Target"), tr("Text")});
     mFeatList->setColumnWidth(0, 170);
 
-    mNewButton = Button(tr("&New"), "mNewButton", this);
+    mNewButton = FeatBaseButton(tr("&New"), "mNewButton", this);
     mNewButton->setFixedSize(60, 25);
-    mDeleteButton = Button(tr("&Remove"), "mDeleteButton", this);
+    mDeleteButton = FeatBaseButton(tr("&Remove"), "mDeleteButton", this);
     mDeleteButton->setFixedSize(60, 25);
-    mAcceptButton = Button(tr("&Accept"), "mAcceptButton", this);
+    mAcceptButton = FeatBaseButton(tr("&Accept"), "mAcceptButton", this);
     mAcceptButton->setFixedSize(80, 25);
-    mBonusButton = Button(tr("&Bonus"), "mBonusButton", this);
+    mBonusButton = FeatBaseButton(tr("&Bonus"), "mBonusButton", this);
     mBonusButton->setFixedSize(60, 25);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(mNewButton);
@@ -68,16 +68,16 @@ DB_CustomFeatBase::DB_CustomFeatBase(QWidget* parent, const char* name, Qt::Wind
 
     mDataFrame = new QFrame(this);
     mDataFrame->setObjectName(QStringLiteral("mDataFrame"));
-    TextName = Label(tr("Name:"), "TextName", mDataFrame);
+    TextName = FeatBaseLabel(tr("Name:"), "TextName", mDataFrame);
     mFeatName = new QLineEdit(mDataFrame);
     mFeatName->setObjectName(QStringLiteral("mFeatName"));
-    TextType = Label(tr("Type:"), "TextType", mDataFrame);
+    TextType = FeatBaseLabel(tr("Type:"), "TextType", mDataFrame);
     mFeatType = Combo("mFeatType", mDataFrame);
-    TextStacking = Label(tr("Stacking:"), "TextStacking", mDataFrame);
+    TextStacking = FeatBaseLabel(tr("Stacking:"), "TextStacking", mDataFrame);
     mFeatStackType = Combo("mFeatStackType", mDataFrame);
-    TextTarget = Label(tr("Target:"), "TextTarget", mDataFrame);
+    TextTarget = FeatBaseLabel(tr("Target:"), "TextTarget", mDataFrame);
     mFeatTargetType = Combo("mFeatTargetType", mDataFrame);
-    TextText = Label(tr("Text:"), "TextText", mDataFrame);
+    TextText = FeatBaseLabel(tr("Text:"), "TextText", mDataFrame);
     TextText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     mFeatHelpText = new QTextEdit(mDataFrame);
     mFeatHelpText->setObjectName(QStringLiteral("mFeatHelpText"));
@@ -105,10 +105,10 @@ DB_CustomFeatBase::DB_CustomFeatBase(QWidget* parent, const char* name, Qt::Wind
 
     mReqPage = new QWidget(mAuxTab);
     mReqPage->setObjectName(QStringLiteral("mReqPage"));
-    TextReqType = Label(tr("Type:"), "TextReqType", mReqPage);
+    TextReqType = FeatBaseLabel(tr("Type:"), "TextReqType", mReqPage);
     mReqType = Combo("mReqType", mReqPage);
     mReqType->setMinimumWidth(160);
-    TextReqData = Label(tr("Data:"), "TextReqData", mReqPage);
+    TextReqData = FeatBaseLabel(tr("Data:"), "TextReqData", mReqPage);
     mReqDataCombo = Combo("mReqDataCombo", mReqPage);
     mReqDataCombo->setMinimumWidth(160);
     mReqDataCombo2 = Combo("mReqDataCombo2", mReqPage);
@@ -116,8 +116,8 @@ DB_CustomFeatBase::DB_CustomFeatBase(QWidget* parent, const char* name, Qt::Wind
     mReqDataCombo2->setEnabled(false);
     mReqDataSpin = new QSpinBox(mReqPage);
     mReqDataSpin->setObjectName(QStringLiteral("mReqDataSpin"));
-    mReqAddButton = Button(tr("A&dd"), "mReqAddButton", mReqPage);
-    mReqDeleteButton = Button(tr("R&emove"), "mReqDeleteButton", mReqPage);
+    mReqAddButton = FeatBaseButton(tr("A&dd"), "mReqAddButton", mReqPage);
+    mReqDeleteButton = FeatBaseButton(tr("R&emove"), "mReqDeleteButton", mReqPage);
     mReqList = new QTreeWidget(mReqPage);
     mReqList->setObjectName(QStringLiteral("mReqList"));
     DB_Records::SetupListView(mReqList, {tr("Type"), tr("Data")});
@@ -141,11 +141,11 @@ DB_CustomFeatBase::DB_CustomFeatBase(QWidget* parent, const char* name, Qt::Wind
 
     mBonusPage = new QWidget(mAuxTab);
     mBonusPage->setObjectName(QStringLiteral("mBonusPage"));
-    TextBonusClass = Label(tr("Class:"), "TextBonusClass", mBonusPage);
+    TextBonusClass = FeatBaseLabel(tr("Class:"), "TextBonusClass", mBonusPage);
     mBonusClass = Combo("mBonusClass", mBonusPage);
     mBonusClass->setMinimumWidth(160);
-    mBonusAddButton = Button(tr("A&dd"), "mBonusAddButton", mBonusPage);
-    mBonusDeleteButton = Button(tr("R&emove"), "mBonusDeleteButton", mBonusPage);
+    mBonusAddButton = FeatBaseButton(tr("A&dd"), "mBonusAddButton", mBonusPage);
+    mBonusDeleteButton = FeatBaseButton(tr("R&emove"), "mBonusDeleteButton", mBonusPage);
     mBonusList = new QTreeWidget(mBonusPage);
     mBonusList->setObjectName(QStringLiteral("mBonusList"));
     DB_Records::SetupListView(mBonusList, {tr("Class")});

@@ -24,7 +24,7 @@
 using namespace DB_Records;
 
 namespace {
-QString T(int table) { return DDatabase::GetTableName(table); }
+QString GodT(int table) { return DDatabase::GetTableName(table); }
 } // namespace
 
 DB_CustomGod::DB_CustomGod(QWidget* parent, const char* name, Qt::WindowFlags flags)
@@ -38,9 +38,9 @@ DB_CustomGod::~DB_CustomGod() = default;
 
 void DB_CustomGod::FillList()
 {
-    const QString gods = T(kTableInfoGod);
-    const QString alignments = T(kTableInfoAlignment);
-    const QString sets = T(kTableTypesSet);
+    const QString gods = GodT(kTableInfoGod);
+    const QString alignments = GodT(kTableInfoAlignment);
+    const QString sets = GodT(kTableTypesSet);
     const QString sql =
         QStringLiteral("SELECT %1.[Guid],[SetType],HelpText,%2.Name AS gName, %3.Name AS aName, %4.Name AS sName "
                        "FROM (%5 INNER JOIN %6 ON %7.Id=%8.AlignmentId) INNER JOIN %9 ON %10.SetType=%11.Guid")
@@ -72,15 +72,15 @@ void DB_CustomGod::FillCombos() { Util::FillComboWithTable(mAlignment, 4, 1, 999
 
 void DB_CustomGod::FillFromList()
 {
-    FillFromRows(QStringLiteral("SELECT Guid, Name, DomainAbility FROM %1").arg(T(kTableInfoDomain)) +
+    FillFromRows(QStringLiteral("SELECT Guid, Name, DomainAbility FROM %1").arg(GodT(kTableInfoDomain)) +
                      DDatabase::MakeSourceFilter(kTableInfoDomain, true, FCString()),
                  {QStringLiteral("Name"), QStringLiteral("DomainAbility")});
 }
 
 QString DB_CustomGod::LinkedQuery() const
 {
-    const QString GD = T(kTableInfoGodDomain);
-    const QString D = T(kTableInfoDomain);
+    const QString GD = GodT(kTableInfoGodDomain);
+    const QString D = GodT(kTableInfoDomain);
     return QStringLiteral("SELECT %1.DomainId, %2.Name FROM %3 INNER JOIN %4 ON %5.DomainId = %6.Guid "
                           "WHERE (%7.GodId=?)")
                .arg(GD, D, GD, D, GD, D, GD) +
@@ -115,7 +115,7 @@ QUuid DB_CustomGod::InsertRecord()
         return QUuid();
     const QString sql = QStringLiteral("INSERT INTO %1 ([Guid],[Name],[SetType],[AlignmentId],[RestrictedByRace],[HelpText]) "
                                        "VALUES (?,?,?,?,?,?)")
-                            .arg(T(kTableInfoGod));
+                            .arg(GodT(kTableInfoGod));
     if (!Execute({sql,
                   {guid, Stored(mName->text()), kSetUser, Util::GetCurrentItemData(mAlignment),
                    mRestrictedByRace->isChecked() ? 1 : 0, Stored(mHelpText->toPlainText())}}))
@@ -132,7 +132,7 @@ void DB_CustomGod::UpdateRecord()
         // The Guid keys the row's update.
         std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
             QStringLiteral("SELECT [Guid],[Name],[AlignmentId],[RestrictedByRace],[HelpText] FROM %1 WHERE (Guid=?)")
-                .arg(T(kTableInfoGod)),
+                .arg(GodT(kTableInfoGod)),
             odbc::ResultSet::TYPE_SCROLL_SENSITIVE, odbc::ResultSet::CONCUR_UPDATABLE));
         statement->setGUID(1, mRecordGuid);
         odbc::ResultSet* row = statement->executeQuery();
@@ -159,9 +159,9 @@ void DB_CustomGod::DeleteRecord()
     if (mRecordGuid.isNull() || !ConfirmDeletion())
         return;
     // The god goes with his domain links and favoured weapons, or nothing goes.
-    ExecuteAll({{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(T(kTableInfoGod)), {mRecordGuid}},
-                {QStringLiteral("DELETE FROM %1 WHERE (GodId=?);").arg(T(kTableInfoGodDomain)), {mRecordGuid}},
-                {QStringLiteral("DELETE FROM %1 WHERE (GodId=?);").arg(T(kTableInfoGodDomainFeat)), {mRecordGuid}}});
+    ExecuteAll({{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(GodT(kTableInfoGod)), {mRecordGuid}},
+                {QStringLiteral("DELETE FROM %1 WHERE (GodId=?);").arg(GodT(kTableInfoGodDomain)), {mRecordGuid}},
+                {QStringLiteral("DELETE FROM %1 WHERE (GodId=?);").arg(GodT(kTableInfoGodDomainFeat)), {mRecordGuid}}});
 }
 
 void DB_CustomGod::slot_editWeapons()

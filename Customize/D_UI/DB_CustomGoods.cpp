@@ -23,7 +23,7 @@ using namespace DB_Records;
 using namespace DB_ItemFields;
 
 namespace {
-QString T(int table) { return DDatabase::GetTableName(table); }
+QString GoodsT(int table) { return DDatabase::GetTableName(table); }
 QString GoodsCapacityText(double capacity, const QString& unit)
 {
     return QString::asprintf("%.3f", capacity) + QLatin1Char(' ') + unit;
@@ -53,8 +53,8 @@ void DB_CustomGoods::ActivatePage() { QApplication::restoreOverrideCursor(); }
 
 void DB_CustomGoods::FillList()
 {
-    const QString g = T(kTableInfoGoods), s = T(kTableTypesSet), t = T(kTableTypesGoods), c = T(kTableInfoCoin),
-                  u = T(kTableTypesCapacityUnit), m = T(kTableTypesMasterwork);
+    const QString g = GoodsT(kTableInfoGoods), s = GoodsT(kTableTypesSet), t = GoodsT(kTableTypesGoods), c = GoodsT(kTableInfoCoin),
+                  u = GoodsT(kTableTypesCapacityUnit), m = GoodsT(kTableTypesMasterwork);
     const QString sql =
         QStringLiteral("SELECT %1.[Guid],%1.[Name] AS gName,%1.[SetType],Weight,CoinCount,Capacity,HelpText,"
                        "%2.[Name] AS sName,%3.[Name] AS gType,%4.[ShortName] AS cName,%5.[Unit],%6.[Name] AS mName "
@@ -96,10 +96,10 @@ void DB_CustomGoods::FillList()
 
 void DB_CustomGoods::FillCombos()
 {
-    FillCombo(mType, QStringLiteral("SELECT Id, Name FROM %1").arg(T(kTableTypesGoods)));
-    FillCombo(mCapacityUnits, QStringLiteral("SELECT Id, Unit FROM %1").arg(T(kTableTypesCapacityUnit)));
-    FillCombo(mValueUnits, QStringLiteral("SELECT Id, ShortName FROM %1 ").arg(T(kTableInfoCoin)));
-    FillCombo(mMasterwork, QStringLiteral("SELECT Id, Name FROM %1").arg(T(kTableTypesMasterwork)));
+    FillCombo(mType, QStringLiteral("SELECT Id, Name FROM %1").arg(GoodsT(kTableTypesGoods)));
+    FillCombo(mCapacityUnits, QStringLiteral("SELECT Id, Unit FROM %1").arg(GoodsT(kTableTypesCapacityUnit)));
+    FillCombo(mValueUnits, QStringLiteral("SELECT Id, ShortName FROM %1 ").arg(GoodsT(kTableInfoCoin)));
+    FillCombo(mMasterwork, QStringLiteral("SELECT Id, Name FROM %1").arg(GoodsT(kTableTypesMasterwork)));
 }
 
 void DB_CustomGoods::ShowRecord()
@@ -110,7 +110,7 @@ void DB_CustomGoods::ShowRecord()
         mGuid = row->GetGuid();
         const QString sql = QStringLiteral("SELECT Name, GoodsType, CoinCount, CoinType, Weight, Capacity, CapacityUnit, "
                                            "Masterwork, HelpText FROM %1 WHERE (Guid=?)")
-                                .arg(T(kTableInfoGoods));
+                                .arg(GoodsT(kTableInfoGoods));
         Query({sql, {mGuid}}, [&](odbc::ResultSet* rows) {
             if (!rows->next())
                 return;
@@ -211,7 +211,7 @@ QUuid DB_CustomGoods::InsertRecord()
     const QVariantMap v = Values();
     const QString sql = QStringLiteral("INSERT INTO %1 ([Guid], Name, SetType, GoodsType, CoinCount, CoinType, Weight, "
                                        "Capacity, CapacityUnit, Masterwork, HelpText) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                            .arg(T(kTableInfoGoods));
+                            .arg(GoodsT(kTableInfoGoods));
     if (!Execute({sql,
                   {guid, v[QStringLiteral("Name")], kSetUser, v[QStringLiteral("GoodsType")], v[QStringLiteral("CoinCount")],
                    v[QStringLiteral("CoinType")], v[QStringLiteral("Weight")], v[QStringLiteral("Capacity")],
@@ -250,5 +250,5 @@ void DB_CustomGoods::DeleteRecord()
 {
     if (mGuid.isNull() || !ConfirmDeletion())
         return;
-    Execute({QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(T(kTableInfoGoods)), {mGuid}});
+    Execute({QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(GoodsT(kTableInfoGoods)), {mGuid}});
 }

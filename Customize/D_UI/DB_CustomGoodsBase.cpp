@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel* Label(const QString& text, QWidget* parent, const char* name, Qt::Alignment vertical = Qt::AlignVCenter)
+QLabel* GoodsBaseLabel(const QString& text, QWidget* parent, const char* name, Qt::Alignment vertical = Qt::AlignVCenter)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
@@ -24,7 +24,7 @@ QLabel* Label(const QString& text, QWidget* parent, const char* name, Qt::Alignm
     return label;
 }
 
-template <typename T> T* Named(T* widget, const char* name)
+template <typename T> T* GoodsBaseNamed(T* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -36,7 +36,7 @@ DB_CustomGoodsBase::DB_CustomGoodsBase(QWidget* parent, const char* name, Qt::Wi
 {
     formwidgets::RecordPageFrame(this);
 
-    mList = Named(new QTreeWidget(this), "mList");
+    mList = GoodsBaseNamed(new QTreeWidget(this), "mList");
     mList->setMinimumSize(520, 320);
     DB_Records::SetupListView(mList,
                               {tr("Name"), tr("Set"), tr("Type"), tr("Value"), tr("Weight"), tr("Capacity"),
@@ -44,11 +44,11 @@ DB_CustomGoodsBase::DB_CustomGoodsBase(QWidget* parent, const char* name, Qt::Wi
     // Names are the longest texts: room for them beside the narrow columns.
     mList->setColumnWidth(0, 190);
 
-    mNewButton = Named(new QPushButton(tr("&New"), this), "mNewButton");
+    mNewButton = GoodsBaseNamed(new QPushButton(tr("&New"), this), "mNewButton");
     mNewButton->setFixedSize(60, 25);
-    mDeleteButton = Named(new QPushButton(tr("&Remove"), this), "mDeleteButton");
+    mDeleteButton = GoodsBaseNamed(new QPushButton(tr("&Remove"), this), "mDeleteButton");
     mDeleteButton->setFixedSize(60, 25);
-    mAcceptButton = Named(new QPushButton(tr("&Accept"), this), "mAcceptButton");
+    mAcceptButton = GoodsBaseNamed(new QPushButton(tr("&Accept"), this), "mAcceptButton");
     mAcceptButton->setFixedSize(80, 25);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(mNewButton);
@@ -57,27 +57,27 @@ DB_CustomGoodsBase::DB_CustomGoodsBase(QWidget* parent, const char* name, Qt::Wi
     buttons->addWidget(mAcceptButton);
     buttons->addStretch();
 
-    mEditFrame = Named(new QFrame(this), "mEditFrame");
+    mEditFrame = GoodsBaseNamed(new QFrame(this), "mEditFrame");
     mEditFrame->setMinimumSize(435, 120);
-    TextName = Label(tr("Name:"), mEditFrame, "TextName");
-    mName = Named(new QLineEdit(mEditFrame), "mName");
+    TextName = GoodsBaseLabel(tr("Name:"), mEditFrame, "TextName");
+    mName = GoodsBaseNamed(new QLineEdit(mEditFrame), "mName");
     mName->setMinimumWidth(465);
-    TextType = Label(tr("Type:"), mEditFrame, "TextType");
-    mType = Named(new QComboBox(mEditFrame), "mType");
-    TextWeight = Label(tr("Weight:"), mEditFrame, "TextWeight");
+    TextType = GoodsBaseLabel(tr("Type:"), mEditFrame, "TextType");
+    mType = GoodsBaseNamed(new QComboBox(mEditFrame), "mType");
+    TextWeight = GoodsBaseLabel(tr("Weight:"), mEditFrame, "TextWeight");
     mWeight = new UISpinBoxFloat(mEditFrame, "mWeight");
-    TextWeight_2 = Label(tr("Capacity:"), mEditFrame, "TextWeight_2");
+    TextWeight_2 = GoodsBaseLabel(tr("Capacity:"), mEditFrame, "TextWeight_2");
     mCapacity = new UISpinBoxFloat(mEditFrame, "mCapacity");
-    mCapacityUnits = Named(new QComboBox(mEditFrame), "mCapacityUnits");
-    TextValue = Label(tr("Value:"), mEditFrame, "TextValue");
-    mValue = Named(new QSpinBox(mEditFrame), "mValue");
+    mCapacityUnits = GoodsBaseNamed(new QComboBox(mEditFrame), "mCapacityUnits");
+    TextValue = GoodsBaseLabel(tr("Value:"), mEditFrame, "TextValue");
+    mValue = GoodsBaseNamed(new QSpinBox(mEditFrame), "mValue");
     mValue->setRange(0, 999999999);
-    mValueUnits = Named(new QComboBox(mEditFrame), "mValueUnits");
+    mValueUnits = GoodsBaseNamed(new QComboBox(mEditFrame), "mValueUnits");
     mValueUnits->setFixedWidth(61);
-    TextMasterwork = Label(tr("Masterwork:"), mEditFrame, "TextMasterwork");
-    mMasterwork = Named(new QComboBox(mEditFrame), "mMasterwork");
-    TextText = Label(tr("Text:"), mEditFrame, "TextText", Qt::AlignTop);
-    mText = Named(new QTextEdit(mEditFrame), "mText");
+    TextMasterwork = GoodsBaseLabel(tr("Masterwork:"), mEditFrame, "TextMasterwork");
+    mMasterwork = GoodsBaseNamed(new QComboBox(mEditFrame), "mMasterwork");
+    TextText = GoodsBaseLabel(tr("Text:"), mEditFrame, "TextText", Qt::AlignTop);
+    mText = GoodsBaseNamed(new QTextEdit(mEditFrame), "mText");
     mText->setAcceptRichText(false);
     mText->setMinimumSize(465, 60);
 

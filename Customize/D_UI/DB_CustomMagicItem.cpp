@@ -27,7 +27,7 @@ using namespace DB_Records;
 using namespace DB_ItemFields;
 
 namespace {
-QString T(int table) { return DDatabase::GetTableName(table); }
+QString MagicItemT(int table) { return DDatabase::GetTableName(table); }
 
 constexpr int kWondrous = 4;
 // The kind box's order: its index gives the table.
@@ -87,11 +87,11 @@ void DB_CustomMagicItem::FillList()
     const odbc::ReadTransaction reading(DDatabase::GetConnection());
     mList->clear();
     RowBatch batch(mList);
-    const QString s = T(kTableTypesSet), c = T(kTableInfoCoin), sub = T(kTableTypesMagicItemSub);
+    const QString s = MagicItemT(kTableTypesSet), c = MagicItemT(kTableInfoCoin), sub = MagicItemT(kTableTypesMagicItemSub);
     // Each kind on its own: one that fails leaves the others listed.
     for (int index : {4, 2, 1, 0, 3}) {
         const int table = kKindTables[index];
-        const QString k = T(table);
+        const QString k = MagicItemT(table);
         const bool wondrous = index == kWondrous;
         QString sql;
         if (wondrous)
@@ -138,7 +138,7 @@ void DB_CustomMagicItem::FillCombos()
     mType->setCurrentIndex(0);
     Util::FillComboWithTable(mSubtype, kTableTypesMagicItemSub, 0, INT_MAX, FCString(QStringLiteral("Id")),
                              FCString(QStringLiteral("Name")));
-    FillCombo(mCoinType, QStringLiteral("SELECT Id, ShortName FROM %1").arg(T(kTableInfoCoin)) +
+    FillCombo(mCoinType, QStringLiteral("SELECT Id, ShortName FROM %1").arg(MagicItemT(kTableInfoCoin)) +
                              DDatabase::MakeSourceFilter(kTableInfoCoin, true, FCString()));
 }
 
@@ -182,7 +182,7 @@ void DB_CustomMagicItem::ShowRecord()
         const bool wondrous = mTable == kTableInfoWondrousItems;
         const QString columns = wondrous ? QStringLiteral("Name, CoinCount, CoinType, HelpText, SubType, Weight")
                                          : QStringLiteral("Name, CoinCount, CoinType, HelpText");
-        Query({QStringLiteral("SELECT %1 FROM %2 WHERE (Guid=?)").arg(columns, T(mTable)), {mGuid}},
+        Query({QStringLiteral("SELECT %1 FROM %2 WHERE (Guid=?)").arg(columns, MagicItemT(mTable)), {mGuid}},
               [&](odbc::ResultSet* rows) {
                   if (!rows->next())
                       return;
@@ -283,12 +283,12 @@ QUuid DB_CustomMagicItem::InsertRecord()
     if (wondrous)
         sql = {QStringLiteral("INSERT INTO %1 ([Guid], Name, SetType, CoinCount, CoinType, SubType, Weight, HelpText) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-                   .arg(T(mTable)),
+                   .arg(MagicItemT(mTable)),
                {guid, v[QStringLiteral("Name")], kSetUser, v[QStringLiteral("CoinCount")], v[QStringLiteral("CoinType")],
                 v[QStringLiteral("SubType")], v[QStringLiteral("Weight")], v[QStringLiteral("HelpText")]}};
     else
         sql = {QStringLiteral("INSERT INTO %1 ([Guid], Name, SetType, CoinCount, CoinType, HelpText) VALUES (?, ?, ?, ?, ?, ?)")
-                   .arg(T(mTable)),
+                   .arg(MagicItemT(mTable)),
                {guid, v[QStringLiteral("Name")], kSetUser, v[QStringLiteral("CoinCount")], v[QStringLiteral("CoinType")],
                 v[QStringLiteral("HelpText")]}};
     if (!Execute(sql))
@@ -333,7 +333,7 @@ void DB_CustomMagicItem::DeleteRecord()
     // Only Yes deletes: closing the question keeps the record.
     if (mGuid.isNull() || !ConfirmDeletion())
         return;
-    if (!Execute({QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(T(mTable)), {mGuid}}))
+    if (!Execute({QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(MagicItemT(mTable)), {mGuid}}))
         return;
     delete mList->currentItem();
 }

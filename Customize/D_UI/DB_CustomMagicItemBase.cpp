@@ -15,7 +15,7 @@
 #include <QTreeWidget>
 
 namespace {
-QLabel* Label(const QString& text, QWidget* parent, const char* name, int width,
+QLabel* MagicItemBaseLabel(const QString& text, QWidget* parent, const char* name, int width,
               Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter)
 {
     auto* label = new QLabel(text, parent);
@@ -25,7 +25,7 @@ QLabel* Label(const QString& text, QWidget* parent, const char* name, int width,
     return label;
 }
 
-template <typename T> T* Named(T* widget, const char* name)
+template <typename T> T* MagicItemBaseNamed(T* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -37,20 +37,20 @@ DB_CustomMagicItemBase::DB_CustomMagicItemBase(QWidget* parent, const char* name
 {
     formwidgets::RecordPageFrame(this);
 
-    mList = Named(new QTreeWidget(this), "mList");
+    mList = MagicItemBaseNamed(new QTreeWidget(this), "mList");
     mList->setMinimumSize(520, 300);
     DB_Records::SetupListView(mList, {tr("Name"), tr("Set"), tr("Market Price"), tr("Type"), tr("Subtype"), tr("Weight"),
                                       tr("Text")});
     // Names are the longest texts: room for them beside the narrow columns.
     mList->setColumnWidth(0, 190);
 
-    mNewButton = Named(new QPushButton(tr("&New"), this), "mNewButton");
+    mNewButton = MagicItemBaseNamed(new QPushButton(tr("&New"), this), "mNewButton");
     mNewButton->setFixedSize(60, 25);
-    mDeleteButton = Named(new QPushButton(tr("&Remove"), this), "mDeleteButton");
+    mDeleteButton = MagicItemBaseNamed(new QPushButton(tr("&Remove"), this), "mDeleteButton");
     mDeleteButton->setFixedSize(60, 25);
-    mAcceptButton = Named(new QPushButton(tr("&Accept"), this), "mAcceptButton");
+    mAcceptButton = MagicItemBaseNamed(new QPushButton(tr("&Accept"), this), "mAcceptButton");
     mAcceptButton->setFixedSize(80, 25);
-    mBonusButton = Named(new QPushButton(tr("&Bonus"), this), "mBonusButton");
+    mBonusButton = MagicItemBaseNamed(new QPushButton(tr("&Bonus"), this), "mBonusButton");
     mBonusButton->setFixedSize(80, 25);
     auto* buttons = new QHBoxLayout;
     buttons->setObjectName(QStringLiteral("Layout22"));
@@ -62,32 +62,32 @@ DB_CustomMagicItemBase::DB_CustomMagicItemBase(QWidget* parent, const char* name
     buttons->addStretch();
     buttons->addWidget(mBonusButton);
 
-    mDataFrame = Named(new QFrame(this), "mDataFrame");
+    mDataFrame = MagicItemBaseNamed(new QFrame(this), "mDataFrame");
     mDataFrame->setMinimumSize(435, 120);
-    TextName = Label(tr("Name:"), mDataFrame, "TextName", 35);
-    mName = Named(new QLineEdit(mDataFrame), "mName");
+    TextName = MagicItemBaseLabel(tr("Name:"), mDataFrame, "TextName", 35);
+    mName = MagicItemBaseNamed(new QLineEdit(mDataFrame), "mName");
     mName->setMinimumWidth(470);
-    TextPrice = Label(tr("Market Price:"), mDataFrame, "TextPrice", 70);
-    mCoinValue = Named(new QSpinBox(mDataFrame), "mCoinValue");
+    TextPrice = MagicItemBaseLabel(tr("Market Price:"), mDataFrame, "TextPrice", 70);
+    mCoinValue = MagicItemBaseNamed(new QSpinBox(mDataFrame), "mCoinValue");
     mCoinValue->setRange(0, 999999999);
     mCoinValue->setMinimumWidth(110);
     mCoinValue->setMaximumWidth(150);
-    mCoinType = Named(new QComboBox(mDataFrame), "mCoinType");
+    mCoinType = MagicItemBaseNamed(new QComboBox(mDataFrame), "mCoinType");
     mCoinType->setMinimumWidth(50);
     mCoinType->setMaximumWidth(80);
-    TextType = Label(tr("Type:"), mDataFrame, "TextType", 35);
-    mType = Named(new QComboBox(mDataFrame), "mType");
+    TextType = MagicItemBaseLabel(tr("Type:"), mDataFrame, "TextType", 35);
+    mType = MagicItemBaseNamed(new QComboBox(mDataFrame), "mType");
     mType->setMinimumWidth(120);
-    mSubframe = Named(new QFrame(mDataFrame), "mSubframe");
+    mSubframe = MagicItemBaseNamed(new QFrame(mDataFrame), "mSubframe");
     mSubframe->setMinimumSize(355, 20);
-    TextSubtype = Label(tr("Subtype:"), mSubframe, "TextSubtype", 50);
-    mSubtype = Named(new QComboBox(mSubframe), "mSubtype");
+    TextSubtype = MagicItemBaseLabel(tr("Subtype:"), mSubframe, "TextSubtype", 50);
+    mSubtype = MagicItemBaseNamed(new QComboBox(mSubframe), "mSubtype");
     mSubtype->setMinimumWidth(130);
-    TextWeight = Label(tr("Weight:"), mSubframe, "TextWeight", 45);
+    TextWeight = MagicItemBaseLabel(tr("Weight:"), mSubframe, "TextWeight", 45);
     mWeight = new UISpinBoxFloat(mSubframe, "mWeight");
     mWeight->setMinimumWidth(60);
     mWeight->setMaximumWidth(90);
-    TextPounds = Label(tr("lb(s)."), mSubframe, "TextPounds", 35, Qt::AlignLeft | Qt::AlignVCenter);
+    TextPounds = MagicItemBaseLabel(tr("lb(s)."), mSubframe, "TextPounds", 35, Qt::AlignLeft | Qt::AlignVCenter);
     auto* sub = new QHBoxLayout(mSubframe);
     sub->setObjectName(QStringLiteral("mSubframeLayout"));
     sub->setContentsMargins(0, 0, 0, 0);
@@ -97,9 +97,9 @@ DB_CustomMagicItemBase::DB_CustomMagicItemBase(QWidget* parent, const char* name
     sub->addWidget(TextWeight);
     sub->addWidget(mWeight);
     sub->addWidget(TextPounds);
-    TextText = Label(tr("Text:"), mDataFrame, "TextText", 30, Qt::AlignRight | Qt::AlignTop);
+    TextText = MagicItemBaseLabel(tr("Text:"), mDataFrame, "TextText", 30, Qt::AlignRight | Qt::AlignTop);
     TextText->setFixedHeight(60);
-    mText = Named(new QTextEdit(mDataFrame), "mText");
+    mText = MagicItemBaseNamed(new QTextEdit(mDataFrame), "mText");
     mText->setAcceptRichText(false);
     mText->setMinimumSize(470, 60);
 

@@ -30,9 +30,9 @@ using namespace DB_Records;
 
 namespace {
 
-QString T(int table) { return DDatabase::GetTableName(table); }
+QString SkillT(int table) { return DDatabase::GetTableName(table); }
 
-QString YesNo(bool on) { return on ? QObject::tr("Yes") : QObject::tr("No"); }
+QString SkillYesNo(bool on) { return on ? QObject::tr("Yes") : QObject::tr("No"); }
 
 // True when the query finds a row.
 bool Exists(const Sql& sql, bool* failed)
@@ -121,9 +121,9 @@ void DB_CustomSkill::FillList()
     parents->addItem(none);
     none->SetGuid(QUuid());
 
-    const QString S = T(kTableInfoSkill);
-    const QString A = T(kTableTypesAbilities);
-    const QString Z = T(kTableTypesSet);
+    const QString S = SkillT(kTableInfoSkill);
+    const QString A = SkillT(kTableTypesAbilities);
+    const QString Z = SkillT(kTableTypesSet);
     const QString skills =
         QStringLiteral("SELECT %1.[Guid],SetType,Untrain,ACPen,NPACPen,Exclusive,HelpText,IsMulti,%2.Name AS skillName,"
                        "%3.Name AS abilityName,%4.Name AS setName FROM (%5 INNER JOIN %6 ON %7.Id = %8.StatId) "
@@ -151,9 +151,9 @@ void DB_CustomSkill::FillList()
             row->setText(0, Shown(stored));
             row->setText(1, rows->getString(setName));
             row->setText(2, rows->getString(ability));
-            row->setText(3, YesNo(rows->getInt(untrained) != 0));
-            row->setText(4, YesNo(rows->getInt(acPenalty) != 0));
-            row->setText(5, YesNo(rows->getInt(npPenalty) != 0));
+            row->setText(3, SkillYesNo(rows->getInt(untrained) != 0));
+            row->setText(4, SkillYesNo(rows->getInt(acPenalty) != 0));
+            row->setText(5, SkillYesNo(rows->getInt(npPenalty) != 0));
             row->setText(6, Shown(rows->getString(text)));
             row->SetSkillGuid(key);
             if (rows->getGUID(set) != kSetCore)
@@ -170,7 +170,7 @@ void DB_CustomSkill::FillList()
         }
     });
 
-    const QString SS = T(kTableInfoSkillSub);
+    const QString SS = SkillT(kTableInfoSkillSub);
     const QString subSkills = QStringLiteral("SELECT %1.*,%2.Name AS setName FROM %3 INNER JOIN %4 ON %5.[SetType] = %6.[Guid]")
                                   .arg(SS, Z, SS, Z, SS, Z) +
                               DDatabase::MakeSourceFilter(kTableInfoSkillSub, true, FCString());
@@ -333,7 +333,7 @@ QUuid DB_CustomSkill::InsertRecord()
     if (parent.isNull()) {
         const QString sql = QStringLiteral("INSERT INTO %1 ([Guid], Name, SetType, StatId, Untrain, ACPen, NPACPen, HelpText) "
                                            "VALUES (?,?,?,?,?,?,?,?)")
-                                .arg(T(kTableInfoSkill));
+                                .arg(SkillT(kTableInfoSkill));
         if (!Execute({sql,
                       {guid, Stored(mName->text()), kSetUser, Util::GetCurrentItemData(mAbility), mUntrained->isChecked(),
                        mACPenalty->isChecked(), mNPPenalty->isChecked(), Stored(mText->toPlainText())}}))
@@ -342,7 +342,7 @@ QUuid DB_CustomSkill::InsertRecord()
         mSubRecordGuid = QUuid();
     } else {
         const QString sql =
-            QStringLiteral("INSERT INTO %1 ([Guid],[SubGuid],[Name],[HelpText],[SetType]) VALUES(?,?,?,?,?)").arg(T(kTableInfoSkillSub));
+            QStringLiteral("INSERT INTO %1 ([Guid],[SubGuid],[Name],[HelpText],[SetType]) VALUES(?,?,?,?,?)").arg(SkillT(kTableInfoSkillSub));
         if (!Execute({sql, {parent, guid, Stored(mName->text()), Stored(mText->toPlainText()), kSetUser}}))
             return QUuid();
         mRecordGuid = parent;
@@ -363,14 +363,14 @@ void DB_CustomSkill::UpdateRecord()
         if (subSkill) {
             statement.reset(connection->prepareStatement(
                 QStringLiteral("SELECT [Guid],[SubGuid],[Name],[HelpText] FROM %1 WHERE ([Guid]=?) AND ([SubGuid]=?)")
-                    .arg(T(kTableInfoSkillSub)),
+                    .arg(SkillT(kTableInfoSkillSub)),
                 odbc::ResultSet::TYPE_SCROLL_SENSITIVE, odbc::ResultSet::CONCUR_UPDATABLE));
             statement->setGUID(1, mRecordGuid);
             statement->setGUID(2, mSubRecordGuid);
         } else {
             statement.reset(connection->prepareStatement(
                 QStringLiteral("SELECT Guid,Name,SetType,StatId,Untrain,ACPen,NPACPen,HelpText FROM %1 WHERE (Guid=?)")
-                    .arg(T(kTableInfoSkill)),
+                    .arg(SkillT(kTableInfoSkill)),
                 odbc::ResultSet::TYPE_SCROLL_SENSITIVE, odbc::ResultSet::CONCUR_UPDATABLE));
             statement->setGUID(1, mRecordGuid);
         }
@@ -396,9 +396,9 @@ void DB_CustomSkill::UpdateRecord()
         current->setText(0, Shown(Stored(mName->text())));
         if (!subSkill) {
             current->setText(2, mAbility->currentText());
-            current->setText(3, YesNo(mUntrained->isChecked()));
-            current->setText(4, YesNo(mACPenalty->isChecked()));
-            current->setText(5, YesNo(mNPPenalty->isChecked()));
+            current->setText(3, SkillYesNo(mUntrained->isChecked()));
+            current->setText(4, SkillYesNo(mACPenalty->isChecked()));
+            current->setText(5, SkillYesNo(mNPPenalty->isChecked()));
         }
         current->setText(6, Shown(Stored(mText->toPlainText())));
     }
@@ -416,17 +416,17 @@ void DB_CustomSkill::DeleteRecord()
 {
     if (mRecordGuid.isNull() || !ConfirmDeletion())
         return;
-    const QString usability = T(kTableInfoClassSkillUsability);
+    const QString usability = SkillT(kTableInfoClassSkillUsability);
     bool removed = false;
     if (mSubRecordGuid.isNull()) {
         // The skill goes with its sub-skills and every usability row, or nothing goes.
-        removed = ExecuteAll({{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(T(kTableInfoSkill)), {mRecordGuid}},
-                              {QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(T(kTableInfoSkillSub)), {mRecordGuid}},
+        removed = ExecuteAll({{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(SkillT(kTableInfoSkill)), {mRecordGuid}},
+                              {QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(SkillT(kTableInfoSkillSub)), {mRecordGuid}},
                               {QStringLiteral("DELETE FROM %1 WHERE (SkillId=?);").arg(usability), {mRecordGuid}}});
     } else {
         // A sub-skill's usability rows left behind would bar the whole skill for the class.
         removed = ExecuteAll(
-            {{QStringLiteral("DELETE FROM %1 WHERE ([Guid]=?) AND ([SubGuid]=?)").arg(T(kTableInfoSkillSub)),
+            {{QStringLiteral("DELETE FROM %1 WHERE ([Guid]=?) AND ([SubGuid]=?)").arg(SkillT(kTableInfoSkillSub)),
               {mRecordGuid, mSubRecordGuid}},
              {QStringLiteral("DELETE FROM %1 WHERE (SkillId=?) AND (SubSkillId=?);").arg(usability), {mRecordGuid, mSubRecordGuid}}});
     }
@@ -438,7 +438,7 @@ void DB_CustomSkill::FillClassList()
 {
     mFromList->clear();
     mFromList->setSortingEnabled(false);
-    const QString sql = QStringLiteral("SELECT Guid, Name FROM %1 WHERE (ClassType<>?)").arg(T(kTableInfoClass)) +
+    const QString sql = QStringLiteral("SELECT Guid, Name FROM %1 WHERE (ClassType<>?)").arg(SkillT(kTableInfoClass)) +
                         DDatabase::MakeSourceFilter(kTableInfoClass, false, FCString());
     UIListViewDoubleGuidItem* psion = nullptr;
     Query({sql, {2}}, [&](odbc::ResultSet* rows) {
@@ -456,7 +456,7 @@ void DB_CustomSkill::FillClassList()
     });
     if (psion != nullptr) {
         mFromList->setRootIsDecorated(true);
-        Query({QStringLiteral("SELECT [Guid],[NickName] FROM %1").arg(T(kTableInfoPsionDisciplines)), {}},
+        Query({QStringLiteral("SELECT [Guid],[NickName] FROM %1").arg(SkillT(kTableInfoPsionDisciplines)), {}},
               [&](odbc::ResultSet* rows) {
                   while (rows->next()) {
                       const QUuid discipline = rows->getGUID(1);
@@ -479,11 +479,11 @@ void DB_CustomSkill::FillUsabilityList()
     mToList->clear();
     if (mEditMode == 1)
         mTab->setEnabled(true);
-    const QString U = T(kTableInfoClassSkillUsability);
-    const QString C = T(kTableInfoClass);
-    const QString K = T(kTableTypesSkillUsability);
-    const QString P = T(kTableInfoPsionDisciplines);
-    const QString SS = T(kTableInfoSkillSub);
+    const QString U = SkillT(kTableInfoClassSkillUsability);
+    const QString C = SkillT(kTableInfoClass);
+    const QString K = SkillT(kTableTypesSkillUsability);
+    const QString P = SkillT(kTableInfoPsionDisciplines);
+    const QString SS = SkillT(kTableInfoSkillSub);
     QString join;
     if (!mSubRecordGuid.isNull())
         join = QStringLiteral(" INNER JOIN %1 ON %2.[SkillId]=%3.[Guid] AND %4.[SubSkillId]=%5.[SubGuid]").arg(SS, U, SS, U, SS);
@@ -529,7 +529,7 @@ void DB_CustomSkill::UpdateTabButtons()
         classAllowed = false;
         prohibitedAllowed = false;
     } else if (!mRecordGuid.isNull()) {
-        const QString U = T(kTableInfoClassSkillUsability);
+        const QString U = SkillT(kTableInfoClassSkillUsability);
         const QUuid cls = from->getGuid(0);
         const QUuid discipline = from->getGuid(1);
         bool failed = false;
@@ -570,7 +570,7 @@ void DB_CustomSkill::AddUsability(int usability)
     auto* from = dynamic_cast<UIListViewDoubleGuidItem*>(mFromList->currentItem());
     if (from == nullptr || mRecordGuid.isNull() || !mEditable)
         return;
-    const QString U = T(kTableInfoClassSkillUsability);
+    const QString U = SkillT(kTableInfoClassSkillUsability);
     const QUuid cls = from->getGuid(0);
     const QUuid discipline = from->getGuid(1);
     // The class's earlier row is replaced, in one step.
@@ -590,7 +590,7 @@ void DB_CustomSkill::slot_tab_delete()
     if (row == nullptr || mRecordGuid.isNull() || !mEditable)
         return;
     if (Execute({QStringLiteral("DELETE FROM %1 WHERE (ClassId=?) AND (SubId=?) AND (SkillId=?) AND (SubSkillId=?);")
-                     .arg(T(kTableInfoClassSkillUsability)),
+                     .arg(SkillT(kTableInfoClassSkillUsability)),
                  {row->getGuid(0), row->getGuid(1), mRecordGuid, mSubRecordGuid}}))
         delete row;
     Util::UpdateSelectionStatus(mToList);

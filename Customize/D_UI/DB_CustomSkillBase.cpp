@@ -20,7 +20,7 @@ using namespace formwidgets;
 
 namespace {
 
-QPushButton* Button(const QString& text, QWidget* parent, const char* name, int width)
+QPushButton* SkillBaseButton(const QString& text, QWidget* parent, const char* name, int width)
 {
     auto* button = Named(new QPushButton(text, parent), name);
     button->setFixedSize(width, 25);
@@ -49,8 +49,8 @@ DB_CustomSkillBase::DB_CustomSkillBase(QWidget* parent, const char* name, Qt::Wi
     mList->setMinimumSize(520, 190);
     mList->setColumnWidth(0, 160);
 
-    mNewButton = Button(tr("&New"), this, "mNewButton", 60);
-    mDeleteButton = Button(tr("&Remove"), this, "mDeleteButton", 60);
+    mNewButton = SkillBaseButton(tr("&New"), this, "mNewButton", 60);
+    mDeleteButton = SkillBaseButton(tr("&Remove"), this, "mDeleteButton", 60);
     mAcceptButton = Named(new QPushButton(tr("&Accept"), this), "mAcceptButton");
     mAcceptButton->setFixedWidth(80);
     mAcceptButton->setMinimumHeight(25);
@@ -104,9 +104,9 @@ DB_CustomSkillBase::DB_CustomSkillBase(QWidget* parent, const char* name, Qt::Wi
     mFromList = Named(new QTreeWidget(tab), "mFromList");
     DB_Records::SetupListView(mFromList, {tr("Class")});
     mFromList->setMinimumSize(170, 115);
-    mTabAddClassButton = Button(tr("&Class Skill"), tab, "mTabAddClassButton", 80);
-    mTabAddProhibitedButton = Button(tr("&Prohibited"), tab, "mTabAddProhibitedButton", 80);
-    mTabDeleteButton = Button(tr("R&emove"), tab, "mTabDeleteButton", 80);
+    mTabAddClassButton = SkillBaseButton(tr("&Class Skill"), tab, "mTabAddClassButton", 80);
+    mTabAddProhibitedButton = SkillBaseButton(tr("&Prohibited"), tab, "mTabAddProhibitedButton", 80);
+    mTabDeleteButton = SkillBaseButton(tr("R&emove"), tab, "mTabDeleteButton", 80);
     mToList = Named(new QTreeWidget(tab), "mToList");
     DB_Records::SetupListView(mToList, {tr("Class"), tr("Usability")});
     mToList->setMinimumSize(230, 115);

@@ -28,7 +28,7 @@ using namespace DB_Records;
 
 namespace {
 
-const QString& Name(int table) { return DDatabase::GetTableName(table); }
+const QString& SpellName(int table) { return DDatabase::GetTableName(table); }
 
 // A listed spell: sorted by its texts as any row whose keys are its texts, without the lookups
 // a row of any kind needs on each of a sort's many comparisons.
@@ -129,11 +129,11 @@ QString DB_CustomSpell::ComponentsText(int components)
 
 void DB_CustomSpell::FillList()
 {
-    const QString S = Name(kTableInfoSpell), Set = Name(kTableTypesSet), Sch = Name(kTableInfoSpellSchools),
-                  Rng = Name(kTableTypesSpellRange), Dur = Name(kTableTypesSpellDuration),
-                  Sav = Name(kTableTypesSpellSave), Res = Name(kTableTypesSpellResistance),
-                  Dsc = Name(kTableTypesSpellDescriptors), Cmp = Name(kTableTypesSpellComponentFlags),
-                  Tim = Name(kTableTypesTime);
+    const QString S = SpellName(kTableInfoSpell), Set = SpellName(kTableTypesSet), Sch = SpellName(kTableInfoSpellSchools),
+                  Rng = SpellName(kTableTypesSpellRange), Dur = SpellName(kTableTypesSpellDuration),
+                  Sav = SpellName(kTableTypesSpellSave), Res = SpellName(kTableTypesSpellResistance),
+                  Dsc = SpellName(kTableTypesSpellDescriptors), Cmp = SpellName(kTableTypesSpellComponentFlags),
+                  Tim = SpellName(kTableTypesTime);
     QString sql = QStringLiteral(
                       "SELECT %1.[Guid], %1.[SetType], %1.[Name] AS spellName, CastTime, TimeType, Components, "
                       "[Target/Area], %1.[HelpText], %2.[Name] AS setName, %3.[Name] AS schoolName, %4.[Name] AS rangeName, "
@@ -215,7 +215,7 @@ void DB_CustomSpell::ShowRecord()
             Util::SetCurrentItemWithData(mDescriptor, info.GetDescriptorsId());
             // The spell record does not keep the target or area.
             QString target;
-            Query({QStringLiteral("SELECT [Target/Area] FROM %1 WHERE (Guid=?)").arg(Name(kTableInfoSpell)), {mGuid}},
+            Query({QStringLiteral("SELECT [Target/Area] FROM %1 WHERE (Guid=?)").arg(SpellName(kTableInfoSpell)), {mGuid}},
                   [&target](odbc::ResultSet* rows) {
                       if (rows->next())
                           target = rows->getString(1);
@@ -343,7 +343,7 @@ QUuid DB_CustomSpell::InsertRecord()
     const QString sql = QStringLiteral("INSERT INTO %1 ([Guid], Name, SetType, SchoolId, CastTime, TimeType, Components, "
                                        "[Target/Area], Range, Duration, Save, [Spell Resistance], Descriptors, HelpText) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                            .arg(Name(kTableInfoSpell));
+                            .arg(SpellName(kTableInfoSpell));
     const QVariantList values{guid,
                               Stored(mName->text()),
                               kSetUser,
@@ -369,7 +369,7 @@ QUuid DB_CustomSpell::InsertRecord()
 
 void DB_CustomSpell::UpdateRecord()
 {
-    switch (UpdateChanged(Name(kTableInfoSpell), mGuid, ChangedFields(CurrentFields(), mShown))) {
+    switch (UpdateChanged(SpellName(kTableInfoSpell), mGuid, ChangedFields(CurrentFields(), mShown))) {
     case UpdateResult::Written:
         if (QTreeWidgetItem* current = mList->currentItem())
             SetTexts(current, RowTexts(current->text(1), mComponents->currentText()));
@@ -395,8 +395,8 @@ void DB_CustomSpell::DeleteRecord()
         return;
     // The spell goes with its levels of every set, or nothing goes.
     const QList<Sql> statements{
-        {QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(Name(kTableInfoSpell)), {mGuid}},
-        {QStringLiteral("DELETE FROM %1 WHERE (Id=?);").arg(Name(kTableInfoSpellLevel)), {mGuid}},
+        {QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(SpellName(kTableInfoSpell)), {mGuid}},
+        {QStringLiteral("DELETE FROM %1 WHERE (Id=?);").arg(SpellName(kTableInfoSpellLevel)), {mGuid}},
     };
     if (!ExecuteAll(statements))
         return;
@@ -409,7 +409,7 @@ void DB_CustomSpell::FillLevelChoices()
 {
     Util::ListBox(mTabClass)->clear();
     const QString sql = QStringLiteral("SELECT [Guid],[Name] FROM %1 WHERE (CastType<>%2)%3 ORDER BY [Name]")
-                            .arg(Name(kTableInfoClass))
+                            .arg(SpellName(kTableInfoClass))
                             .arg(0)
                             .arg(QString(DDatabase::MakeSourceFilter(kTableInfoClass, false, FCString())));
     QListWidget* classes = Util::ListBox(mTabClass);
@@ -439,13 +439,13 @@ void DB_CustomSpell::FillLevelList()
 {
     mToList->clear();
     if (!mGuid.isNull()) {
-        const QString L = Name(kTableInfoSpellLevel), S = Name(kTableTypesSet), C = Name(kTableInfoClass);
+        const QString L = SpellName(kTableInfoSpellLevel), S = SpellName(kTableTypesSet), C = SpellName(kTableInfoClass);
         const QString part = QStringLiteral(
             "SELECT %1.Id,ClassId,DomainId,[Level],%1.SetType,%2.Name AS setName,%3.Name AS className,%4.Name AS domainName "
             "FROM ((%1 INNER JOIN %2 ON %1.SetType=%2.Guid) INNER JOIN %3 ON %1.ClassId=%3.Guid) INNER JOIN %4 ON "
             "%1.DomainId=%4.Guid WHERE (%1.Id=?)");
-        const QString sql = part.arg(L, S, C, Name(kTableInfoDomain)) + QStringLiteral(" UNION ") +
-                            part.arg(L, S, C, Name(kTableInfoPsionDisciplines));
+        const QString sql = part.arg(L, S, C, SpellName(kTableInfoDomain)) + QStringLiteral(" UNION ") +
+                            part.arg(L, S, C, SpellName(kTableInfoPsionDisciplines));
         mToList->setSortingEnabled(false);
         Query({sql, {mGuid, mGuid}}, [this](odbc::ResultSet* rows) {
             const int classId = rows->findColumn(QStringLiteral("ClassId")),
@@ -486,7 +486,7 @@ void DB_CustomSpell::UpdateLevelButtons()
         other = Util::GetCurrentItemGuid(mTabDiscipline);
     // Levels hang on a stored spell: none while no spell is shown or a new one is entered.
     if (!mGuid.isNull() && mMode == 1 && !(cls.isNull() && other.isNull())) {
-        const QString L = Name(kTableInfoSpellLevel);
+        const QString L = SpellName(kTableInfoSpellLevel);
         bool stored = true;
         const bool ran = Query({QStringLiteral("SELECT %1.Id, %1.ClassId, %1.DomainId FROM  %1 WHERE (Id=?) AND (ClassId=?) "
                                                "AND (DomainId=?)")
@@ -557,7 +557,7 @@ void DB_CustomSpell::slot_tab_add()
     }
     const int level = mTabLevel->value();
     const QString sql = QStringLiteral("INSERT INTO %1 ([Id],[SetType],[ClassId],[DomainId],[Level]) VALUES (?, ?, ?, ?, ?)")
-                            .arg(Name(kTableInfoSpellLevel));
+                            .arg(SpellName(kTableInfoSpellLevel));
     if (Execute({sql, {mGuid, kSetUser, cls, other, level}})) {
         auto* row = new UIListViewDoubleGuidItem(mToList);
         SetTexts(row, {text, QStringLiteral("User"), QString::number(level)});
@@ -576,7 +576,7 @@ void DB_CustomSpell::slot_tab_delete()
     if (row == nullptr || row->GetData() != 100 || mGuid.isNull())
         return;
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE (Id=?) AND (ClassId=?) AND (DomainId=?) AND (Level=?)")
-                            .arg(Name(kTableInfoSpellLevel));
+                            .arg(SpellName(kTableInfoSpellLevel));
     if (Execute({sql, {mGuid, row->getGuid(0), row->getGuid(1), row->text(2).toInt()}}))
         delete row;
     UpdateLevelButtons();

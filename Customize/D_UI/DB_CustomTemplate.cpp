@@ -47,7 +47,7 @@ using namespace DB_Records;
 
 namespace {
 
-const QString& Name(int table) { return DDatabase::GetTableName(table); }
+const QString& TemplateName(int table) { return DDatabase::GetTableName(table); }
 
 // The row behind a combo box's current entry, or null.
 QListWidgetItem* CurrentEntry(QComboBox* box)
@@ -73,13 +73,13 @@ void SortEntries(QComboBox* box)
     box->setCurrentIndex(box->count() > 0 ? 0 : -1);
 }
 
-QString NameById(int table, int id)
+QString TemplateNameById(int table, int id)
 {
     DSimpleInfo info;
     return DDatabase::GetInfo(table, id, &info) ? QString(info.GetInfoName()) : QString::number(id);
 }
 
-QString NameByGuid(int table, const QUuid& guid)
+QString TemplateNameByGuid(int table, const QUuid& guid)
 {
     DSimpleGuidInfo info;
     return DDatabase::GetInfo(table, guid, &info) ? QString(info.GetInfoName()) : toODBCString(guid);
@@ -148,8 +148,8 @@ void DB_CustomTemplate::ActivatePage() { QApplication::restoreOverrideCursor(); 
 void DB_CustomTemplate::FillList()
 {
     mList->clear();
-    const QString T = Name(kTableInfoTemplate);
-    const QString S = Name(kTableTypesSet);
+    const QString T = TemplateName(kTableInfoTemplate);
+    const QString S = TemplateName(kTableTypesSet);
     const QString sql = QStringLiteral("SELECT %1.*,%2.[Name] AS SetName FROM %1,%2 WHERE (%1.[SetType]=%2.[Guid])%3")
                             .arg(T, S, DDatabase::MakeSourceFilter(kTableInfoTemplate, false, FCString()));
     mList->setSortingEnabled(false);
@@ -262,7 +262,7 @@ QUuid DB_CustomTemplate::InsertRecord()
     if (!CreateGuid(guid))
         return QUuid();
     const QString sql = QStringLiteral("INSERT INTO %1 ([Guid],[Name],[SetType],[HelpText]) VALUES (?, ?, ?, ?)")
-                            .arg(Name(kTableInfoTemplate));
+                            .arg(TemplateName(kTableInfoTemplate));
     const QString name = mName->text();
     const QString text = mText->toPlainText();
     if (!Execute({sql, {guid, name, kSetUser, text}}))
@@ -283,7 +283,7 @@ QList<Field> DB_CustomTemplate::CurrentFields() const
 void DB_CustomTemplate::UpdateRecord()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const UpdateResult result = UpdateChanged(Name(kTableInfoTemplate), mGuid, ChangedFields(CurrentFields(), mShown));
+    const UpdateResult result = UpdateChanged(TemplateName(kTableInfoTemplate), mGuid, ChangedFields(CurrentFields(), mShown));
     QApplication::restoreOverrideCursor();
     if (result == UpdateResult::Vanished)
         ReportVanished(this);
@@ -311,9 +311,9 @@ void DB_CustomTemplate::DeleteRecord()
         return;
     // The template goes with its effects and requirements, or nothing goes.
     const QList<Sql> statements = {
-        {QStringLiteral("DELETE FROM %1 WHERE ([Guid]=?)").arg(Name(kTableInfoTemplate)), {mGuid}},
-        {QStringLiteral("DELETE FROM %1 WHERE ([Id]=?)").arg(Name(kTableInfoTemplateEffects)), {mGuid}},
-        {QStringLiteral("DELETE FROM %1 WHERE ([Id]=?)").arg(Name(kTableInfoTemplateRequirements)), {mGuid}},
+        {QStringLiteral("DELETE FROM %1 WHERE ([Guid]=?)").arg(TemplateName(kTableInfoTemplate)), {mGuid}},
+        {QStringLiteral("DELETE FROM %1 WHERE ([Id]=?)").arg(TemplateName(kTableInfoTemplateEffects)), {mGuid}},
+        {QStringLiteral("DELETE FROM %1 WHERE ([Id]=?)").arg(TemplateName(kTableInfoTemplateRequirements)), {mGuid}},
     };
     if (!ExecuteAll(statements))
         return;
@@ -536,7 +536,7 @@ void DB_CustomTemplate::effectGuid1Changed(int)
         DSkillInfo* skill = DDatabase::GetSkillInfo(Util::GetCurrentItemGuid(mDataGuid1));
         if (skill != nullptr && skill->GetIsMultiType()) {
             const QString sql = QStringLiteral("SELECT * FROM %1 WHERE (Guid=%2)%3 ORDER BY Name")
-                                    .arg(Name(kTableInfoSkillSub), toODBCString(Util::GetCurrentItemGuid(mDataGuid1)),
+                                    .arg(TemplateName(kTableInfoSkillSub), toODBCString(Util::GetCurrentItemGuid(mDataGuid1)),
                                          DDatabase::MakeSourceFilter(kTableInfoSkillSub, false, FCString()));
             Util::FillComboBoxWithGuidQuery(mDataGuid2, FCString(sql), true, FCString("Name"), FCString("SubGuid"));
             mDataGuid2->setEnabled(true);
@@ -613,7 +613,7 @@ void DB_CustomTemplate::addEffect()
                 FCPointerArray<DSpell>& spells = attack->GetSpellArray();
                 const QString sql = QStringLiteral("INSERT INTO %1 ([Guid],[Id],[Type],[HitDiceMin],[HitDiceMax],"
                                                    "[DataGuid1],[DataGuid2],[Data1],[Data2]) VALUES(?,?,?,?,?,?,?,?,?)")
-                                        .arg(Name(kTableInfoTemplateEffects));
+                                        .arg(TemplateName(kTableInfoTemplateEffects));
                 for (int i = 0; i < spells.GetSize(); ++i) {
                     DSpell* spell = spells.GetAt(i);
                     QUuid key;
@@ -706,7 +706,7 @@ bool DB_CustomTemplate::InsertEffect(int type, const QUuid& guid1, const QUuid& 
     }
     const QString sql = QStringLiteral("INSERT INTO %1 ([Guid],[Id],[Type],[HitDiceMin],[HitDiceMax],[DataGuid1],"
                                        "[DataGuid2],[Data1],[Data2]) VALUES(?,?,?,?,?,?,?,?,?)")
-                            .arg(Name(kTableInfoTemplateEffects));
+                            .arg(TemplateName(kTableInfoTemplateEffects));
     return Execute({sql, {key, mGuid, type, mMinHD->value(), mMaxHD->value(), guid1, guid2, data1, data2}});
 }
 
@@ -744,8 +744,8 @@ bool DB_CustomTemplate::PickAttackCaster(QWidget* parent, DSpecialAttackSpellCas
 void DB_CustomTemplate::FillEffectList()
 {
     mEffects->clear();
-    const QString E = Name(kTableInfoTemplateEffects);
-    const QString T = Name(kTableTypesTemplateEffects);
+    const QString E = TemplateName(kTableInfoTemplateEffects);
+    const QString T = TemplateName(kTableTypesTemplateEffects);
     const QString sql = QStringLiteral("SELECT %1.*,%2.[Name] AS TypeName FROM %1,%2 WHERE (%1.[Type]=%2.[Id]) AND "
                                        "(%1.[Id]=?) ORDER BY [HitDiceMin],[HitDiceMax],%1.[Type],[DataGuid1],"
                                        "[DataGuid2],[Data1],[Data2]")
@@ -769,7 +769,7 @@ void DB_CustomTemplate::FillEffectList()
 void DB_CustomTemplate::removeEffect()
 {
     if (UIListViewGuidItem* row = SelectedRow(mEffects))
-        Execute({QStringLiteral("DELETE FROM %1 WHERE ([Guid]=?);").arg(Name(kTableInfoTemplateEffects)), {row->GetGuid()}});
+        Execute({QStringLiteral("DELETE FROM %1 WHERE ([Guid]=?);").arg(TemplateName(kTableInfoTemplateEffects)), {row->GetGuid()}});
     FillEffectList();
     UpdateEffectButtons();
 }
@@ -886,7 +886,7 @@ void DB_CustomTemplate::addRequirement()
         return;
     }
     Execute({QStringLiteral("INSERT INTO %1 ([Guid],[Id],[Type],[DataId],[DataGuid],[Data]) VALUES(?,?,?,?,?,?)")
-                 .arg(Name(kTableInfoTemplateRequirements)),
+                 .arg(TemplateName(kTableInfoTemplateRequirements)),
              {key, mGuid, type, dataId, dataGuid, data}});
     FillRequirementList();
     UpdateRequirementButtons();
@@ -895,8 +895,8 @@ void DB_CustomTemplate::addRequirement()
 void DB_CustomTemplate::FillRequirementList()
 {
     mRequirements->clear();
-    const QString R = Name(kTableInfoTemplateRequirements);
-    const QString T = Name(kTableTypesTemplateRequirements);
+    const QString R = TemplateName(kTableInfoTemplateRequirements);
+    const QString T = TemplateName(kTableTypesTemplateRequirements);
     const QString sql = QStringLiteral("SELECT %1.*,%2.[Name] AS TypeName FROM %1,%2 WHERE (%1.[Type]=%2.[Id]) AND "
                                        "(%1.[Id]=?) ORDER BY %1.[Type]")
                             .arg(R, T);
@@ -913,24 +913,24 @@ void DB_CustomTemplate::FillRequirementList()
             switch (type) {
             case 0:
                 typeText += QLatin1Char('+');
-                info = NameById(kTableInfoAlignment, dataId);
+                info = TemplateNameById(kTableInfoAlignment, dataId);
                 break;
             case 1:
                 typeText += QLatin1Char('+');
                 info = ClassName(dataGuid);
                 break;
             case 2:
-                info = NameById(kTableTypesAbilities, dataId) + QStringLiteral(" >= ") + QString::number(data);
+                info = TemplateNameById(kTableTypesAbilities, dataId) + QStringLiteral(" >= ") + QString::number(data);
                 break;
             case 3:
                 if (dataId < 0)
                     typeText = QStringLiteral("Not ") + typeText;
-                info = NameByGuid(kTableInfoRaceSpecialQuality, dataGuid);
+                info = TemplateNameByGuid(kTableInfoRaceSpecialQuality, dataGuid);
                 break;
             case 4:
                 if (data < 0)
                     typeText = QStringLiteral("Not ") + typeText;
-                info = NameById(kTableInfoRaceSubtypes, dataId);
+                info = TemplateNameById(kTableInfoRaceSubtypes, dataId);
                 break;
             case 5:
                 typeText += QLatin1Char('+');
@@ -939,7 +939,7 @@ void DB_CustomTemplate::FillRequirementList()
             case 6:
                 if (data < 0)
                     typeText = QStringLiteral("Not ") + typeText;
-                info = NameByGuid(kTableInfoTemplate, dataGuid);
+                info = TemplateNameByGuid(kTableInfoTemplate, dataGuid);
                 break;
             default:
                 break;
@@ -955,7 +955,7 @@ void DB_CustomTemplate::FillRequirementList()
 void DB_CustomTemplate::removeRequirement()
 {
     if (UIListViewGuidItem* row = SelectedRow(mRequirements))
-        Execute({QStringLiteral("DELETE FROM %1 WHERE ([Guid]=?);").arg(Name(kTableInfoTemplateRequirements)),
+        Execute({QStringLiteral("DELETE FROM %1 WHERE ([Guid]=?);").arg(TemplateName(kTableInfoTemplateRequirements)),
                  {row->GetGuid()}});
     FillRequirementList();
     UpdateRequirementButtons();

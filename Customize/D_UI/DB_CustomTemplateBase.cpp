@@ -19,38 +19,38 @@
 
 namespace {
 
-template <class W> W* Named(W* widget, const char* name)
+template <class W> W* TemplateBaseNamed(W* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
 
-QLabel* Label(const QString& text, QWidget* parent, const char* name, int width)
+QLabel* TemplateBaseLabel(const QString& text, QWidget* parent, const char* name, int width)
 {
-    auto* label = Named(new QLabel(text, parent), name);
+    auto* label = TemplateBaseNamed(new QLabel(text, parent), name);
     label->setFixedSize(width, 20);
     return label;
 }
 
-QComboBox* Combo(QWidget* parent, const char* name, int minWidth)
+QComboBox* TemplateBaseCombo(QWidget* parent, const char* name, int minWidth)
 {
-    auto* box = Named(new QComboBox(parent), name);
+    auto* box = TemplateBaseNamed(new QComboBox(parent), name);
     box->setEditable(false);
     box->setMinimumSize(minWidth, 20);
     return box;
 }
 
-QSpinBox* Spin(QWidget* parent, const char* name, int low, int high, int value)
+QSpinBox* TemplateBaseSpin(QWidget* parent, const char* name, int low, int high, int value)
 {
-    auto* box = Named(new QSpinBox(parent), name);
+    auto* box = TemplateBaseNamed(new QSpinBox(parent), name);
     box->setRange(low, high);
     box->setValue(value);
     return box;
 }
 
-QPushButton* Button(const QString& text, QWidget* parent, const char* name, int width)
+QPushButton* TemplateBaseButton(const QString& text, QWidget* parent, const char* name, int width)
 {
-    auto* button = Named(new QPushButton(text, parent), name);
+    auto* button = TemplateBaseNamed(new QPushButton(text, parent), name);
     button->setFixedSize(width, 25);
     return button;
 }
@@ -66,13 +66,13 @@ DB_CustomTemplateBase::DB_CustomTemplateBase(QWidget* parent, const char* name, 
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Raised);
 
-    mList = Named(new QTreeWidget(this), "mList");
+    mList = TemplateBaseNamed(new QTreeWidget(this), "mList");
     DB_Records::SetupListView(mList, {tr("Name"), tr("Set"), tr("HelpText")});
     mList->setMinimumSize(515, 200);
 
-    mNewButton = Button(tr("&New"), this, "mNewButton", 60);
-    mDeleteButton = Button(tr("&Remove"), this, "mDeleteButton", 60);
-    mAcceptButton = Button(tr("&Accept"), this, "mAcceptButton", 80);
+    mNewButton = TemplateBaseButton(tr("&New"), this, "mNewButton", 60);
+    mDeleteButton = TemplateBaseButton(tr("&Remove"), this, "mDeleteButton", 60);
+    mAcceptButton = TemplateBaseButton(tr("&Accept"), this, "mAcceptButton", 80);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(mNewButton);
     buttons->addWidget(mDeleteButton);
@@ -80,16 +80,16 @@ DB_CustomTemplateBase::DB_CustomTemplateBase(QWidget* parent, const char* name, 
     buttons->addWidget(mAcceptButton);
     buttons->addStretch();
 
-    mDataFrame = Named(new QFrame(this), "mDataFrame");
+    mDataFrame = TemplateBaseNamed(new QFrame(this), "mDataFrame");
     mDataFrame->setFrameShape(QFrame::NoFrame);
     mDataFrame->setMinimumSize(510, 280);
-    TextName = Label(tr("Name:"), mDataFrame, "TextName", 45);
+    TextName = TemplateBaseLabel(tr("Name:"), mDataFrame, "TextName", 45);
     TextName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    mName = Named(new QLineEdit(mDataFrame), "mName");
+    mName = TemplateBaseNamed(new QLineEdit(mDataFrame), "mName");
     mName->setMinimumSize(450, 20);
-    mHelpText = Label(tr("Text:"), mDataFrame, "mHelpText", 45);
+    mHelpText = TemplateBaseLabel(tr("Text:"), mDataFrame, "mHelpText", 45);
     mHelpText->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    mText = Named(new QTextEdit(mDataFrame), "mText");
+    mText = TemplateBaseNamed(new QTextEdit(mDataFrame), "mText");
     mText->setAcceptRichText(false);
     // A help text runs to a few sentences: it wraps at the box's width and shows three lines,
     // scrolling when there are more.
@@ -99,34 +99,34 @@ DB_CustomTemplateBase::DB_CustomTemplateBase(QWidget* parent, const char* name, 
                            int(2 * mText->document()->documentMargin());
     mText->setMinimumSize(450, threeLines);
     mText->setMaximumHeight(threeLines);
-    TabWidget7 = Named(new QTabWidget(mDataFrame), "TabWidget7");
+    TabWidget7 = TemplateBaseNamed(new QTabWidget(mDataFrame), "TabWidget7");
     TabWidget7->setMinimumSize(520, 230);
 
     // ---- Effects ----
-    tab = Named(new QWidget(TabWidget7), "tab");
-    Splitter5 = Named(new QSplitter(Qt::Horizontal, tab), "Splitter5");
-    Frame5 = Named(new QFrame(Splitter5), "Frame5");
+    tab = TemplateBaseNamed(new QWidget(TabWidget7), "tab");
+    Splitter5 = TemplateBaseNamed(new QSplitter(Qt::Horizontal, tab), "Splitter5");
+    Frame5 = TemplateBaseNamed(new QFrame(Splitter5), "Frame5");
     Frame5->setMinimumSize(236, 201);
     Frame5->setMaximumWidth(300);
-    mEffectTypeLabel = Label(tr("Type:"), Frame5, "mEffectTypeLabel", 55);
-    mEffectType = Combo(Frame5, "mEffectType", 165);
-    mMinHDLabel = Label(tr("HD    Min:"), Frame5, "mMinHDLabel", 55);
-    mMinHD = Spin(Frame5, "mMinHD", 0, 9999, 0);
-    mMaxHDLabel = Label(tr("Max:"), Frame5, "mMaxHDLabel", 35);
-    mMaxHD = Spin(Frame5, "mMaxHD", 0, 9999, 9999);
-    mDataGuid1Label = Label(QString(), Frame5, "mDataGuid1Label", 55);
-    mDataGuid1 = Combo(Frame5, "mDataGuid1", 165);
-    mDataGuid2Label = Label(QString(), Frame5, "mDataGuid2Label", 55);
-    mDataGuid2 = Combo(Frame5, "mDataGuid2", 165);
-    mData1Label = Label(tr("Data 1:"), Frame5, "mData1Label", 55);
-    mData1 = Spin(Frame5, "mData1", -9999999, 9999999, 0);
-    mData2Label = Label(tr("Data 2:"), Frame5, "mData2Label", 40);
-    mData2 = Spin(Frame5, "mData2", -9999999, 9999999, 0);
-    mHitDieLabel = Label(tr("Die:"), Frame5, "mHitDieLabel", 30);
-    mHitDie = Combo(Frame5, "mHitDie", 80);
+    mEffectTypeLabel = TemplateBaseLabel(tr("Type:"), Frame5, "mEffectTypeLabel", 55);
+    mEffectType = TemplateBaseCombo(Frame5, "mEffectType", 165);
+    mMinHDLabel = TemplateBaseLabel(tr("HD    Min:"), Frame5, "mMinHDLabel", 55);
+    mMinHD = TemplateBaseSpin(Frame5, "mMinHD", 0, 9999, 0);
+    mMaxHDLabel = TemplateBaseLabel(tr("Max:"), Frame5, "mMaxHDLabel", 35);
+    mMaxHD = TemplateBaseSpin(Frame5, "mMaxHD", 0, 9999, 9999);
+    mDataGuid1Label = TemplateBaseLabel(QString(), Frame5, "mDataGuid1Label", 55);
+    mDataGuid1 = TemplateBaseCombo(Frame5, "mDataGuid1", 165);
+    mDataGuid2Label = TemplateBaseLabel(QString(), Frame5, "mDataGuid2Label", 55);
+    mDataGuid2 = TemplateBaseCombo(Frame5, "mDataGuid2", 165);
+    mData1Label = TemplateBaseLabel(tr("Data 1:"), Frame5, "mData1Label", 55);
+    mData1 = TemplateBaseSpin(Frame5, "mData1", -9999999, 9999999, 0);
+    mData2Label = TemplateBaseLabel(tr("Data 2:"), Frame5, "mData2Label", 40);
+    mData2 = TemplateBaseSpin(Frame5, "mData2", -9999999, 9999999, 0);
+    mHitDieLabel = TemplateBaseLabel(tr("Die:"), Frame5, "mHitDieLabel", 30);
+    mHitDie = TemplateBaseCombo(Frame5, "mHitDie", 80);
     mHitDie->setMinimumHeight(0);
-    mAddEffectButton = Button(tr("A&dd"), Frame5, "mAddEffectButton", 80);
-    mRemoveEffectButton = Button(tr("R&emove"), Frame5, "mRemoveEffectButton", 80);
+    mAddEffectButton = TemplateBaseButton(tr("A&dd"), Frame5, "mAddEffectButton", 80);
+    mRemoveEffectButton = TemplateBaseButton(tr("R&emove"), Frame5, "mRemoveEffectButton", 80);
     mRemoveEffectButton->setEnabled(false);
     {
         auto* grid = new QGridLayout(Frame5);
@@ -155,7 +155,7 @@ DB_CustomTemplateBase::DB_CustomTemplateBase(QWidget* parent, const char* name, 
         grid->addLayout(row, 6, 0, 1, 5);
         grid->setRowStretch(7, 1);
     }
-    mEffects = Named(new QTreeWidget(Splitter5), "mEffects");
+    mEffects = TemplateBaseNamed(new QTreeWidget(Splitter5), "mEffects");
     DB_Records::SetupListView(mEffects, {tr("Hit Dice"), tr("Type"), tr("Info")});
     mEffects->setMinimumSize(270, 195);
     Splitter5->setStretchFactor(1, 1);
@@ -163,21 +163,21 @@ DB_CustomTemplateBase::DB_CustomTemplateBase(QWidget* parent, const char* name, 
     TabWidget7->addTab(tab, tr("Effects"));
 
     // ---- Requirements ----
-    tab_2 = Named(new QWidget(TabWidget7), "tab_2");
-    Splitter9 = Named(new QSplitter(Qt::Horizontal, tab_2), "Splitter9");
-    Frame7 = Named(new QFrame(Splitter9), "Frame7");
+    tab_2 = TemplateBaseNamed(new QWidget(TabWidget7), "tab_2");
+    Splitter9 = TemplateBaseNamed(new QSplitter(Qt::Horizontal, tab_2), "Splitter9");
+    Frame7 = TemplateBaseNamed(new QFrame(Splitter9), "Frame7");
     Frame7->setMinimumSize(236, 201);
     Frame7->setMaximumWidth(300);
-    mRequirementTypeLabel = Label(tr("Type:"), Frame7, "mRequirementTypeLabel", 55);
-    mRequirementType = Combo(Frame7, "mRequirementType", 165);
-    mRequirementInfoLabel = Label(QString(), Frame7, "mRequirementInfoLabel", 55);
-    mRequirementInfo = Combo(Frame7, "mRequirementInfo", 165);
-    mRequirementDataLabel = Label(QString(), Frame7, "mRequirementDataLabel", 55);
-    mRequirementData = Spin(Frame7, "mRequirementData", 0, 9999, 0);
+    mRequirementTypeLabel = TemplateBaseLabel(tr("Type:"), Frame7, "mRequirementTypeLabel", 55);
+    mRequirementType = TemplateBaseCombo(Frame7, "mRequirementType", 165);
+    mRequirementInfoLabel = TemplateBaseLabel(QString(), Frame7, "mRequirementInfoLabel", 55);
+    mRequirementInfo = TemplateBaseCombo(Frame7, "mRequirementInfo", 165);
+    mRequirementDataLabel = TemplateBaseLabel(QString(), Frame7, "mRequirementDataLabel", 55);
+    mRequirementData = TemplateBaseSpin(Frame7, "mRequirementData", 0, 9999, 0);
     mRequirementData->setMinimumWidth(55);
-    mInvertLogic = Named(new QCheckBox(tr("Invert Logic"), Frame7), "mInvertLogic");
-    mAddRequirementButton = Button(tr("A&dd"), Frame7, "mAddRequirementButton", 80);
-    mRemoveRequirementButton = Button(tr("R&emove"), Frame7, "mRemoveRequirementButton", 80);
+    mInvertLogic = TemplateBaseNamed(new QCheckBox(tr("Invert Logic"), Frame7), "mInvertLogic");
+    mAddRequirementButton = TemplateBaseButton(tr("A&dd"), Frame7, "mAddRequirementButton", 80);
+    mRemoveRequirementButton = TemplateBaseButton(tr("R&emove"), Frame7, "mRemoveRequirementButton", 80);
     mRemoveRequirementButton->setEnabled(false);
     {
         auto* grid = new QGridLayout(Frame7);
@@ -198,7 +198,7 @@ DB_CustomTemplateBase::DB_CustomTemplateBase(QWidget* parent, const char* name, 
         grid->addLayout(row, 4, 0, 1, 3);
         grid->setRowStretch(5, 1);
     }
-    mRequirements = Named(new QTreeWidget(Splitter9), "mRequirements");
+    mRequirements = TemplateBaseNamed(new QTreeWidget(Splitter9), "mRequirements");
     DB_Records::SetupListView(mRequirements, {tr("Type"), tr("Info")});
     mRequirements->setMinimumSize(270, 195);
     Splitter9->setStretchFactor(1, 1);

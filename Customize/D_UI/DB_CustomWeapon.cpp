@@ -31,15 +31,15 @@ using namespace DB_Records;
 
 namespace {
 
-const QString& Table() { return DDatabase::GetTableName(kTableInfoWeapons); }
-QString Name(int table) { return DDatabase::GetTableName(table); }
+const QString& WeaponTable() { return DDatabase::GetTableName(kTableInfoWeapons); }
+QString WeaponName(int table) { return DDatabase::GetTableName(table); }
 
 constexpr int kUseDouble = 3;
 constexpr int kUseThrownOld = 4;
 constexpr int kRangeMelee = 0;
 constexpr int kWieldRanged = 3;
 
-QString YesNo(bool on) { return on ? QStringLiteral("Yes") : QStringLiteral("No"); }
+QString WeaponYesNo(bool on) { return on ? QStringLiteral("Yes") : QStringLiteral("No"); }
 
 } // namespace
 
@@ -90,10 +90,10 @@ void DB_CustomWeapon::SetAttackColumns(QTreeWidgetItem* item, int count1, int di
 
 void DB_CustomWeapon::FillList()
 {
-    const QString W = Table();
-    const QString S = Name(kTableTypesSet), P = Name(kTableTypesWeaponProficiency), R = Name(kTableTypesWeaponRange),
-                  Z = Name(kTableInfoSize), C = Name(kTableInfoCoin), D = Name(kTableTypesDice),
-                  B = Name(kTableTypesStrengthBonus), T = Name(kTableTypesWeapon), U = Name(kTableTypesWeaponUse);
+    const QString W = WeaponTable();
+    const QString S = WeaponName(kTableTypesSet), P = WeaponName(kTableTypesWeaponProficiency), R = WeaponName(kTableTypesWeaponRange),
+                  Z = WeaponName(kTableInfoSize), C = WeaponName(kTableInfoCoin), D = WeaponName(kTableTypesDice),
+                  B = WeaponName(kTableTypesStrengthBonus), T = WeaponName(kTableTypesWeapon), U = WeaponName(kTableTypesWeaponUse);
     const QString sql =
         QStringLiteral("SELECT %1.[Guid], %1.Name AS weaponName, %1.SetType, SkillId, RangeId, SizeId, CoinCount, CoinType, "
                        "DmgDieCount1, DmgDieId1, DmgDieCount2, DmgDieId2, CriticalMin, CriticalX, CriticalX2, RangeInc, "
@@ -141,9 +141,9 @@ void DB_CustomWeapon::FillList()
                               rows->getString(QStringLiteral("rangeName")),
                               QString::number(rows->getInt(QStringLiteral("RangeInc"))),
                               rows->getString(QStringLiteral("bonusName")),
-                              YesNo(rows->getDouble(QStringLiteral("2HandedMultiplier")) != 0),
-                              YesNo(rows->getInt(QStringLiteral("Masterwork")) != 0),
-                              YesNo(magic),
+                              WeaponYesNo(rows->getDouble(QStringLiteral("2HandedMultiplier")) != 0),
+                              WeaponYesNo(rows->getInt(QStringLiteral("Masterwork")) != 0),
+                              WeaponYesNo(magic),
                               magic ? QString::number(rows->getInt(QStringLiteral("MagicBonus"))) : QString(),
                               QString(),
                               Shown(rows->getString(QStringLiteral("HelpText")))};
@@ -204,7 +204,7 @@ void DB_CustomWeapon::FillCombos()
     Util::FillComboWithTable(mWielderSize, kTableInfoSize, 0, 9999, id, FCString());
     Util::FillComboWithTable(mWieldType, kTableTypesWeaponWield, -1, 9999, id, FCString());
     QListWidget* coins = Util::ListBox(mCoinType);
-    Query({QStringLiteral("SELECT Id, ShortName FROM %1 ").arg(Name(kTableInfoCoin)), {}}, [coins](odbc::ResultSet* rows) {
+    Query({QStringLiteral("SELECT Id, ShortName FROM %1 ").arg(WeaponName(kTableInfoCoin)), {}}, [coins](odbc::ResultSet* rows) {
         while (rows->next()) {
             auto* entry = new UIListBoxItem(rows->getString(QStringLiteral("ShortName")));
             entry->SetData(rows->getInt(QStringLiteral("Id")));
@@ -426,9 +426,9 @@ void DB_CustomWeapon::SetRowFromWidgets(QTreeWidgetItem* row, bool isNew)
     row->setText(10, mRange->currentText());
     row->setText(11, QString::number(mIncr->value()));
     row->setText(12, mStrengthBonus->currentText());
-    row->setText(13, YesNo(mTwoHandBonus->isChecked()));
-    row->setText(14, YesNo(mMasterwork->isChecked()));
-    row->setText(15, YesNo(magic));
+    row->setText(13, WeaponYesNo(mTwoHandBonus->isChecked()));
+    row->setText(14, WeaponYesNo(mMasterwork->isChecked()));
+    row->setText(15, WeaponYesNo(magic));
     if (magic || isNew)
         row->setText(16, magic ? QString::number(mMagicBonus->value()) : QString());
     row->setText(17, acts ? mActsAs->currentText() : QString());
@@ -446,7 +446,7 @@ QUuid DB_CustomWeapon::InsertRecord()
                        "DmgDieId1,DmgDieCount2,DmgDieId2,CriticalMin,CriticalX,CriticalX2,RangeInc,Weight,DamageType,"
                        "WeaponUse,StrBonus,ActsAs,IsMagic,MagicBonus,Masterwork,[2HandedMultiplier],HelpText,CanBeThrown,"
                        "UserSizeId,WieldType) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
-            .arg(Table());
+            .arg(WeaponTable());
     const QVariantList values{
         guid,
         Stored(mName->text()),
@@ -523,7 +523,7 @@ QList<Field> DB_CustomWeapon::CurrentFields() const
 void DB_CustomWeapon::UpdateRecord()
 {
     const QList<Field> changed = ChangedFields(CurrentFields(), mShown);
-    switch (UpdateChanged(Table(), mGuid, changed)) {
+    switch (UpdateChanged(WeaponTable(), mGuid, changed)) {
     case UpdateResult::Written:
         // Characters read weapons from the map: they see the change at once.
         DDatabase::LoadWeaponMap(nullptr);
@@ -549,7 +549,7 @@ void DB_CustomWeapon::DeleteRecord()
 {
     if (mGuid.isNull() || !ConfirmDeletion())
         return;
-    if (!Execute({QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(Table()), {mGuid}}))
+    if (!Execute({QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(WeaponTable()), {mGuid}}))
         return;
     // A removed weapon can no longer be what another acts as.
     const int entry = Util::GetIndexOfItemWithGuid(mActsAs, mGuid);

@@ -592,7 +592,7 @@ bool Write32(hvl_file* file, uint32_t value)
     return WriteAll(file, bytes, 4);
 }
 
-bool Read32(hvl_file* file, uint32_t& value)
+bool FileRead32(hvl_file* file, uint32_t& value)
 {
     unsigned char bytes[4];
     if (hvl_fread(bytes, 1, 4, file) != 4)
@@ -1513,7 +1513,7 @@ bool hvl_unpack(const char* rawName, const char* rawDestination)
     };
     auto readName = [&](std::string& text) {
         uint32_t length = 0;
-        if (!Read32(index, length) || length == 0 || length > 259)
+        if (!FileRead32(index, length) || length == 0 || length > 259)
             return false;
         text.assign(length, '\0');
         return hvl_fread(text.data(), 1, length, index) == length && text.find('\0') == std::string::npos &&
@@ -1522,12 +1522,12 @@ bool hvl_unpack(const char* rawName, const char* rawDestination)
     bool result = false;
     for (;;) {
         uint32_t tag = 0;
-        if (!Read32(index, tag))
+        if (!FileRead32(index, tag))
             break;
         if (tag == 0) {
             std::string file;
             uint32_t size = 0;
-            if (!readName(file) || !Read32(index, size))
+            if (!readName(file) || !FileRead32(index, size))
                 break;
             const std::string path = Join(current(), file);
             if (IsLink(PlaceInFirstFolder(path)))

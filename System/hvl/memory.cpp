@@ -36,7 +36,7 @@ std::mutex gLock;
 Block* gBlocks = nullptr;
 hvl_memory_stats gStats;
 hvl_report_fn gReport = nullptr;
-char gMessage[1024];
+char gMemoryMessage[1024];
 
 unsigned char* UserBytes(Block* block)
 {
@@ -49,10 +49,10 @@ void Fail(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(gMessage, sizeof(gMessage), format, arguments);
+    std::vsnprintf(gMemoryMessage, sizeof(gMemoryMessage), format, arguments);
     va_end(arguments);
     if (gReport)
-        gReport(gMessage);
+        gReport(gMemoryMessage);
     std::fflush(nullptr);
     // The heap may be damaged: leave without running destructors.
     std::_Exit(1);

@@ -55,7 +55,7 @@ constexpr int kMaxTotalBonus = 10;
 constexpr int kArmorRollAgain = 5;
 constexpr int kWeaponRollAgain = 3;
 // The "roll again" rows of the special ability tables grant this many more rolls.
-constexpr int kSpecialRollTwice = 2;
+constexpr int kTreasureGeneratorMagicSpecialRollTwice = 2;
 
 // The magic grades as the generation tables number them: 1 minor, 2 medium, 3 major, 0 for
 // any other grade.
@@ -339,14 +339,14 @@ void DTreasureGenerator::AddSpecialAbilitiesFromTable(int grade, DCustomMagicIte
             continue;
         // A row without an ability only grants more rolls; it has no row in the abilities table.
         if (type <= 0) {
-            if (special == kSpecialRollTwice)
+            if (special == kTreasureGeneratorMagicSpecialRollTwice)
                 mSpecialAbilityCount += 2;
             continue;
         }
         DMagicSpecialAbilityValues values;
         if (!GetMagicSpecialAbilityValues(type, baseType, abilities, values))
             continue;
-        if (special == kSpecialRollTwice)
+        if (special == kTreasureGeneratorMagicSpecialRollTwice)
             mSpecialAbilityCount += 2;
         const int total = custom->GetTotalBonus();
         const int added = Equivalent(values.mBonus);

@@ -66,7 +66,7 @@ DColumnCache& Columns()
 }
 
 // Integer columns are read as 64 bits; the record keeps the low 32.
-int Low32(qint64 value) { return int(std::uint32_t(std::uint64_t(value))); }
+int ClassInfoLow32(qint64 value) { return int(std::uint32_t(std::uint64_t(value))); }
 
 } // namespace
 
@@ -79,7 +79,7 @@ void DClassInfo::SetData(odbc::ResultSet* row)
 {
     DColumnCache& columns = Columns();
     columns.Update(row);
-    auto integer = [&](int column) { return Low32(row->getLong(columns[column])); };
+    auto integer = [&](int column) { return ClassInfoLow32(row->getLong(columns[column])); };
     auto flag = [&](int column) { return row->getBoolean(columns[column]); };
 
     mClassId = integer(kId);
@@ -118,8 +118,8 @@ void DClassInfo::SetData(odbc::ResultSet* row)
         AddInfoFlag(kPreparesSpells);
     if (flag(kSpKnows))
         AddInfoFlag(kKnowsSpells);
-    mMaxLevel = Low32(row->getLong(QStringLiteral("MaxLevel")));
-    mMaxEpicLevel = Low32(row->getLong(QStringLiteral("MaxEpicLevel")));
+    mMaxLevel = ClassInfoLow32(row->getLong(QStringLiteral("MaxLevel")));
+    mMaxEpicLevel = ClassInfoLow32(row->getLong(QStringLiteral("MaxEpicLevel")));
 }
 
 bool DClassInfo::HasBonusFeats() const

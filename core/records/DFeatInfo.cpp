@@ -9,9 +9,9 @@ FC_IMPLEMENT_DYNAMIC(DFeatInfo, "DInfo", nullptr)
 
 namespace {
 
-enum Column { kGuid, kName, kType, kStackType, kTarget };
+enum FeatInfoColumn { kFeatInfoGuid, kFeatInfoName, kType, kStackType, kTarget };
 
-DColumnCache& Columns()
+DColumnCache& FeatInfoColumns()
 {
     // In the order of Column.
     static DColumnCache columns{"Guid", "Name", "Type", "StackType", "Target"};
@@ -19,7 +19,7 @@ DColumnCache& Columns()
 }
 
 // Integer columns are read as 64 bits; the record keeps the low 32.
-int Low32(qint64 value) { return int(std::uint32_t(std::uint64_t(value))); }
+int FeatInfoLow32(qint64 value) { return int(std::uint32_t(std::uint64_t(value))); }
 
 } // namespace
 
@@ -30,11 +30,11 @@ FCObject* DFeatInfo::Clone() const { return new DFeatInfo(*this); }
 
 void DFeatInfo::SetData(odbc::ResultSet* row)
 {
-    DColumnCache& columns = Columns();
+    DColumnCache& columns = FeatInfoColumns();
     columns.Update(row);
-    mFeatGuid = row->getGUID(columns[kGuid]);
-    mName = row->getString(columns[kName]);
-    mFeatType = DFeatType(Low32(row->getLong(columns[kType])));
-    mStackType = Low32(row->getLong(columns[kStackType]));
-    mTargetType = Low32(row->getLong(columns[kTarget]));
+    mFeatGuid = row->getGUID(columns[kFeatInfoGuid]);
+    mName = row->getString(columns[kFeatInfoName]);
+    mFeatType = DFeatType(FeatInfoLow32(row->getLong(columns[kType])));
+    mStackType = FeatInfoLow32(row->getLong(columns[kStackType]));
+    mTargetType = FeatInfoLow32(row->getLong(columns[kTarget]));
 }

@@ -9,7 +9,7 @@ FC_IMPLEMENT_DYNAMIC(DGoodsInfo, "DItemInfo", nullptr)
 
 namespace {
 
-enum Column { cGuid, cName, cCoinCount, cCoinType, cWeight, cMasterwork, cGoodsType, cCapacity, cCapacityUnit, cEquip,
+enum GoodsInfoColumn { cGuid, cName, cCoinCount, cCoinType, cWeight, cMasterwork, cGoodsType, cCapacity, cCapacityUnit, cEquip,
               cSmall, cSuperior };
 
 } // namespace

@@ -27,7 +27,7 @@ namespace {
 bool IsMagicKind(DItemType type) { return (type >= kItemMagic && type <= kItemWondrous) || type == kItemCustomMagic; }
 
 // The name of an id's row of a lookup table; false when there is none.
-bool LookupName(int table, int id, FCString& name)
+bool ItemLookupName(int table, int id, FCString& name)
 {
     DSimpleInfo row;
     if (!DDatabase::GetInfo(table, id, &row))
@@ -521,7 +521,7 @@ void DItem::WriteIntelligentXML(QTextStream& stream, DMagicItemInfo* record) con
         QStringList names;
         for (int i = 0; i < communication.GetSize(); ++i) {
             FCString text;
-            if (LookupName(kTableTypesIntelligentCommunication, communication.GetAt(i), text))
+            if (ItemLookupName(kTableTypesIntelligentCommunication, communication.GetAt(i), text))
                 names.append(text);
         }
         writeXMLElement(stream, "communication", names.join(QStringLiteral(", ")));
@@ -538,14 +538,14 @@ void DItem::WriteIntelligentXML(QTextStream& stream, DMagicItemInfo* record) con
 
     if (mind->GetPurposeId() >= 0) {
         FCString purpose;
-        if (LookupName(kTableTypesIntelligentItemPurposes, mind->GetPurposeId(), purpose))
+        if (ItemLookupName(kTableTypesIntelligentItemPurposes, mind->GetPurposeId(), purpose))
             writeXMLElement(stream, "special-purpose", purpose);
         const FCArray<int>& powers = mind->GetPurposePowerArray();
         if (powers.GetSize() > 0) {
             startXMLElement(stream, "purpose-powers");
             for (int i = 0; i < powers.GetSize(); ++i) {
                 FCString power;
-                if (LookupName(kTableTypesIntelligentItemSpecialPurposePowers, powers.GetAt(i), power))
+                if (ItemLookupName(kTableTypesIntelligentItemSpecialPurposePowers, powers.GetAt(i), power))
                     writeXMLElement(stream, "purpose-power", power);
             }
             endXMLElement(stream, "purpose-powers");
@@ -564,7 +564,7 @@ void DItem::WriteIntelligentXML(QTextStream& stream, DMagicItemInfo* record) con
         startXMLElement(stream, "primary-abilities");
         for (int i = 0; i < abilities.GetSize(); ++i) {
             FCString ability;
-            if (LookupName(kTableTypesIntelligentItemAbilities, abilities.GetAt(i), ability))
+            if (ItemLookupName(kTableTypesIntelligentItemAbilities, abilities.GetAt(i), ability))
                 writeXMLElement(stream, "primary-ability", ability);
         }
         endXMLElement(stream, "primary-abilities");

@@ -11,13 +11,13 @@ FC_IMPLEMENT_DYNAMIC(DMagicItemInfo, "DItemInfo", nullptr)
 
 namespace {
 
-template <class T> T* CloneOrNull(const T* object)
+template <class T> T* MagicItemInfoCloneOrNull(const T* object)
 {
     return object != nullptr ? static_cast<T*>(object->Clone()) : nullptr;
 }
 
 // Swaps in a new held object: retain the new one first, in case it is the same.
-template <class T> void Replace(T*& held, T* object)
+template <class T> void MagicItemInfoReplace(T*& held, T* object)
 {
     if (object != nullptr)
         object->Retain();
@@ -39,8 +39,8 @@ DMagicItemInfo::DMagicItemInfo(const DMagicItemInfo& other)
       mMagicType(other.mMagicType),
       mMagicSubType(other.mMagicSubType),
       mMagicQuality(other.mMagicQuality),
-      mIntelligentData(CloneOrNull(other.mIntelligentData)),
-      mCursedData(CloneOrNull(other.mCursedData))
+      mIntelligentData(MagicItemInfoCloneOrNull(other.mIntelligentData)),
+      mCursedData(MagicItemInfoCloneOrNull(other.mCursedData))
 {
 }
 
@@ -89,9 +89,9 @@ void DMagicItemInfo::Serialize(FCArchive& archive)
         curse->Release();
 }
 
-void DMagicItemInfo::SetIntelligentData(DIntelligentData* data) { Replace(mIntelligentData, data); }
+void DMagicItemInfo::SetIntelligentData(DIntelligentData* data) { MagicItemInfoReplace(mIntelligentData, data); }
 
-void DMagicItemInfo::SetCursedData(DCursedData* data) { Replace(mCursedData, data); }
+void DMagicItemInfo::SetCursedData(DCursedData* data) { MagicItemInfoReplace(mCursedData, data); }
 
 FCString DMagicItemInfo::GetDescription(bool) const
 {

@@ -7,7 +7,7 @@ FC_IMPLEMENT_DYNAMIC(DSkillInfo, "DInfo", nullptr)
 
 namespace {
 
-enum SkillColumn { kId, kGuid, kName, kIsMulti, kStatId, kUntrain, kACPen, kNPACPen, kExclusive, kPenaltyPounds };
+enum SkillColumn { kSkillInfoId, kSkillInfoGuid, kSkillInfoName, kIsMulti, kStatId, kUntrain, kACPen, kNPACPen, kExclusive, kPenaltyPounds };
 
 // Looked up by name once per result set, not once per row.
 DColumnCache& SkillColumns()
@@ -25,9 +25,9 @@ void DSkillInfo::SetData(odbc::ResultSet* row)
 {
     DColumnCache& at = SkillColumns();
     at.Update(row);
-    mId = DRecordRow::Int(row, at[kId]);
-    mSkillGuid = row->getGUID(at[kGuid]);
-    mName = row->getString(at[kName]);
+    mId = DRecordRow::Int(row, at[kSkillInfoId]);
+    mSkillGuid = row->getGUID(at[kSkillInfoGuid]);
+    mName = row->getString(at[kSkillInfoName]);
     // A record filled again takes the flags of its new row only.
     mFlags = 0;
     if (row->getBoolean(at[kIsMulti]))

@@ -6,7 +6,7 @@
 namespace {
 
 enum SpellColumn {
-    kId, kGuid, kName, kSchoolId, kCastTime, kTimeType, kRange, kDuration, kSave, kMaterialCost, kWandCost,
+    kSpellInfoId, kSpellInfoGuid, kSpellInfoName, kSchoolId, kCastTime, kTimeType, kRange, kDuration, kSave, kMaterialCost, kWandCost,
     kComponents, kResistance, kDescriptors
 };
 
@@ -26,9 +26,9 @@ void DSpellInfo::SetData(odbc::ResultSet* row)
 {
     DColumnCache& at = SpellColumns();
     at.Update(row);
-    mSpellId = DRecordRow::Int(row, at[kId]);
-    mSpellGuid = row->getGUID(at[kGuid]);
-    mSpellName = row->getString(at[kName]);
+    mSpellId = DRecordRow::Int(row, at[kSpellInfoId]);
+    mSpellGuid = row->getGUID(at[kSpellInfoGuid]);
+    mSpellName = row->getString(at[kSpellInfoName]);
     mSchoolId = row->getGUID(at[kSchoolId]);
     mCastingTime = DRecordRow::Int(row, at[kCastTime]);
     mCastingTimeType = DRecordRow::Int(row, at[kTimeType]);

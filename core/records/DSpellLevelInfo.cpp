@@ -5,7 +5,7 @@
 
 namespace {
 
-enum SpellLevelColumn { kId, kClassId, kDomainId, kLevel };
+enum SpellLevelColumn { kSpellLevelInfoId, kClassId, kDomainId, kLevel };
 
 // Looked up by name once per result set, not once per row.
 DColumnCache& SpellLevelColumns()
@@ -22,7 +22,7 @@ void DSpellLevelInfo::SetData(odbc::ResultSet* row)
 {
     DColumnCache& at = SpellLevelColumns();
     at.Update(row);
-    mSpellId = row->getGUID(at[kId]);
+    mSpellId = row->getGUID(at[kSpellLevelInfoId]);
     mClassId = row->getGUID(at[kClassId]);
     mDomainId = row->getGUID(at[kDomainId]);
     mLevel = DRecordRow::Int(row, at[kLevel]);

@@ -8,9 +8,9 @@ FC_IMPLEMENT_DYNAMIC(DTemplateEffectInfo, "DInfo", nullptr)
 
 namespace {
 
-enum Column { kGuid, kId, kType, kHitDiceMin, kHitDiceMax, kDataGuid1, kDataGuid2, kData1, kData2 };
+enum TemplateEffectInfoColumn { kTemplateEffectInfoGuid, kTemplateEffectInfoId, kTemplateEffectInfoType, kHitDiceMin, kHitDiceMax, kDataGuid1, kDataGuid2, kData1, kData2 };
 
-DColumnCache& Columns()
+DColumnCache& TemplateEffectInfoColumns()
 {
     // In the order of Column.
     static DColumnCache columns{"Guid", "Id", "Type", "HitDiceMin", "HitDiceMax", "DataGuid1", "DataGuid2", "Data1", "Data2"};
@@ -25,11 +25,11 @@ FCObject* DTemplateEffectInfo::Clone() const { return new DTemplateEffectInfo(*t
 
 void DTemplateEffectInfo::SetData(odbc::ResultSet* row)
 {
-    DColumnCache& columns = Columns();
+    DColumnCache& columns = TemplateEffectInfoColumns();
     columns.Update(row);
-    mEffectGuid = row->getGUID(columns[kGuid]);
-    mTemplateGuid = row->getGUID(columns[kId]);
-    mEffectType = DRecordRow::Int(row, columns[kType]);
+    mEffectGuid = row->getGUID(columns[kTemplateEffectInfoGuid]);
+    mTemplateGuid = row->getGUID(columns[kTemplateEffectInfoId]);
+    mEffectType = DRecordRow::Int(row, columns[kTemplateEffectInfoType]);
     mHitDiceMin = DRecordRow::Int(row, columns[kHitDiceMin]);
     mHitDiceMax = DRecordRow::Int(row, columns[kHitDiceMax]);
     mDataGuid1 = row->getGUID(columns[kDataGuid1]);

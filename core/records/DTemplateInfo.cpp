@@ -7,9 +7,9 @@ FC_IMPLEMENT_DYNAMIC(DTemplateInfo, "DInfo", nullptr)
 
 namespace {
 
-enum Column { kGuid, kName, kSetType };
+enum TemplateInfoColumn { kTemplateInfoGuid, kTemplateInfoName, kSetType };
 
-DColumnCache& Columns()
+DColumnCache& TemplateInfoColumns()
 {
     // In the order of Column.
     static DColumnCache columns{"Guid", "Name", "SetType"};
@@ -24,9 +24,9 @@ FCObject* DTemplateInfo::Clone() const { return new DTemplateInfo(*this); }
 
 void DTemplateInfo::SetData(odbc::ResultSet* row)
 {
-    DColumnCache& columns = Columns();
+    DColumnCache& columns = TemplateInfoColumns();
     columns.Update(row);
-    mTemplateGuid = row->getGUID(columns[kGuid]);
-    mName = row->getString(columns[kName]);
+    mTemplateGuid = row->getGUID(columns[kTemplateInfoGuid]);
+    mName = row->getString(columns[kTemplateInfoName]);
     mSetType = row->getGUID(columns[kSetType]);
 }

@@ -18,8 +18,8 @@ constexpr int kWieldVersion = 16;
 // Weapon use that reads as melee and can also be thrown.
 constexpr int kUseThrown = 4;
 
-enum Column {
-    cGuid, cName, cCoinCount, cCoinType, cWeight, cMasterwork, cCount, cRangeId, cSizeId, cSkillId,
+enum WeaponInfoColumn {
+    cWeaponInfoGuid, cWeaponInfoName, cWeaponInfoCoinCount, cWeaponInfoCoinType, cWeaponInfoWeight, cWeaponInfoMasterwork, cCount, cRangeId, cSizeId, cSkillId,
     cDmgDieCount1, cDmgDieCount2, cDmgDieId1, cDmgDieId2, cSubdualDamage, cCriticalMin, cCriticalX, cCriticalX2,
     cRangeInc, cDamageType, cWeaponUse, cStrBonus, c2HandedMultiplier, cMaxStrBonus, cMonkUnarmedWeapon,
     cGrenadeLike, cIsMagic, cMagicBonus, cCantBuy, cActsAs, cFamilyId
@@ -87,12 +87,12 @@ void DWeaponInfo::SetData(odbc::ResultSet* row)
     const DColumnCache& c = columns.required;
     using DRecordRow::Int;
 
-    SetItemGuid(row->getGUID(c[cGuid]));
-    SetItemName(row->getString(c[cName]));
-    SetCost(Int(row, c[cCoinCount]));
-    SetCostCoinType(CheckedCoinType(Int(row, c[cCoinType]), kCoinCopper));
-    SetWeight(row->getFloat(c[cWeight]));
-    SetMasterWorkType(Int(row, c[cMasterwork]));
+    SetItemGuid(row->getGUID(c[cWeaponInfoGuid]));
+    SetItemName(row->getString(c[cWeaponInfoName]));
+    SetCost(Int(row, c[cWeaponInfoCoinCount]));
+    SetCostCoinType(CheckedCoinType(Int(row, c[cWeaponInfoCoinType]), kCoinCopper));
+    SetWeight(row->getFloat(c[cWeaponInfoWeight]));
+    SetMasterWorkType(Int(row, c[cWeaponInfoMasterwork]));
 
     mOffenseCount = Int(row, c[cCount]);
     mRangeType = Int(row, c[cRangeId]);

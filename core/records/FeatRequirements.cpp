@@ -73,10 +73,10 @@ bool IdKey(const QString& text, QString& key)
 }
 
 // Requirement kinds ("[types Feat Requirements]").
-enum Kind {
-    kFeat = 0,
-    kSkill = 1,
-    kBaseAttack = 2,
+enum FeatRequirementsKind {
+    kFeatRequirementsFeat = 0,
+    kFeatRequirementsSkill = 1,
+    kFeatRequirementsBaseAttack = 2,
     kWeaponProf = 3,
     kAbility = 4,
     kCasterLevel = 5,
@@ -84,7 +84,7 @@ enum Kind {
     kCharacterLevel = 7,
     kSpeed = 8,
     kRacialFeat = 9,
-    kEffectiveLevel = 10,
+    kFeatRequirementsEffectiveLevel = 10,
     kRaceFamily = 11,
     kQuality = 12,
     kAttack = 13,
@@ -93,21 +93,21 @@ enum Kind {
     kDomainSpells = 16,
     kSchoolSpells = 17,
     kDomain = 18,
-    kAlignment = 19,
+    kFeatRequirementsAlignment = 19,
     kPartialAlignment = 20,
     kClassFeature = 21,
     kSpellLevel = 22,
     kCastsHighest = 23,
-    kBasePowerPoints = 24,
-    kBaseFortitude = 25,
-    kBaseWill = 27,
-    kVariable = 28,
+    kFeatRequirementsBasePowerPoints = 24,
+    kFeatRequirementsBaseFortitude = 25,
+    kFeatRequirementsBaseWill = 27,
+    kFeatRequirementsVariable = 28,
     kPowerPoints = 29,
     kManifesterLevel = 30
 };
 
 // Proficiency flags of a character.
-constexpr unsigned kProfMartial = 2;
+constexpr unsigned kFeatRequirementsProfMartial = 2;
 constexpr unsigned kProfLightArmor = 8;
 constexpr unsigned kProfMediumArmor = 16;
 // "[info Feat Bonuses]" rows of this type name an ability the feat needs.
@@ -115,9 +115,9 @@ constexpr int kBonusNeedsAbility = 8;
 // Feat types above this also count the feats of the type this much lower.
 constexpr int kFeatTypeCombined = 4100;
 
-int Low32(qint64 value) { return int(quint32(quint64(value))); }
+int FeatRequirementsLow32(qint64 value) { return int(quint32(quint64(value))); }
 
-QString Table(int index) { return DDatabase::GetTableName(index); }
+QString FeatRequirementsTable(int index) { return DDatabase::GetTableName(index); }
 
 // The spells a character can cast, for the spell requirements: built per test, dropped after.
 class SpellList
@@ -297,7 +297,7 @@ QSet<QUuid> Feat::getBonusFeatsOfClass(const QUuid& classGuid)
         return feats;
     try {
         odbc::KeptStatement statement(connection, QStringLiteral("SELECT FeatId FROM %1 WHERE (ClassId=?)")
-                                                      .arg(Table(kTableInfoClassBonusFeats)));
+                                                      .arg(FeatRequirementsTable(kTableInfoClassBonusFeats)));
         statement->setGUID(1, classGuid);
         odbc::ResultSet* rows = statement->executeQuery();
         while (rows->next())
@@ -312,7 +312,7 @@ Feat::RequirementRow Feat::readRow(odbc::ResultSet* row)
 {
     RequirementRow read;
     read.id = row->getGUID(QStringLiteral("Id"));
-    read.type = Low32(row->getLong(QStringLiteral("Type")));
+    read.type = FeatRequirementsLow32(row->getLong(QStringLiteral("Type")));
     read.ability = row->getLong(QStringLiteral("Ability"));
     read.data = row->getLong(QStringLiteral("Data"));
     read.subData = row->getLong(QStringLiteral("SubData"));
@@ -366,13 +366,13 @@ const std::vector<int>& Feat::abilityNeeds(odbc::Connection* connection, const Q
         scope->needsRead = true;
         try {
             odbc::KeptStatement statement(
-                connection, QStringLiteral("SELECT Id, Target FROM %1 WHERE ([Type]=?)").arg(Table(kTableInfoFeatBonuses)));
+                connection, QStringLiteral("SELECT Id, Target FROM %1 WHERE ([Type]=?)").arg(FeatRequirementsTable(kTableInfoFeatBonuses)));
             statement->setInt(1, kBonusNeedsAbility);
             odbc::ResultSet* rows = statement->executeQuery();
             QString key;
             while (rows->next())
                 if (IdKey(rows->getString(1), key))
-                    scope->abilityNeeds[key].push_back(Low32(rows->getLong(2)));
+                    scope->abilityNeeds[key].push_back(FeatRequirementsLow32(rows->getLong(2)));
         } catch (const std::exception&) {
             scope->needsFailed = true;
             scope->abilityNeeds.clear();
@@ -385,12 +385,12 @@ const std::vector<int>& Feat::abilityNeeds(odbc::Connection* connection, const Q
     }
     if (AbilityNeeds == nullptr)
         AbilityNeeds = connection->prepareStatement(
-            QStringLiteral("SELECT * FROM %1 WHERE ([Id]=?) AND ([Type]=?)").arg(Table(kTableInfoFeatBonuses)));
+            QStringLiteral("SELECT * FROM %1 WHERE ([Id]=?) AND ([Type]=?)").arg(FeatRequirementsTable(kTableInfoFeatBonuses)));
     AbilityNeeds->setGUID(1, featGuid);
     AbilityNeeds->setInt(2, kBonusNeedsAbility);
     std::unique_ptr<odbc::ResultSet> rows(AbilityNeeds->executeQuery());
     while (rows->next())
-        own.push_back(Low32(rows->getLong(QStringLiteral("Target"))));
+        own.push_back(FeatRequirementsLow32(rows->getLong(QStringLiteral("Target"))));
     return own;
 }
 
@@ -413,14 +413,14 @@ bool Feat::isAllowed(DCharRaceBase* who, bool isCharacter, DFeatInfo* info, cons
 
 bool Feat::testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& featGuid, const RequirementRow& row, int type)
 {
-    const int data = Low32(row.data);
-    const int subData = Low32(row.subData);
+    const int data = FeatRequirementsLow32(row.data);
+    const int subData = FeatRequirementsLow32(row.subData);
     DCharacter* character = isCharacter ? static_cast<DCharacter*>(who) : nullptr;
     DRace* race = isCharacter ? character->GetRace() : static_cast<DRace*>(who);
 
     // The kinds that a race may meet.
     switch (type) {
-    case kFeat: {
+    case kFeatRequirementsFeat: {
         const QUuid feat = row.featId;
         const QUuid target = row.dataGuid;
         if (character == nullptr)
@@ -428,12 +428,12 @@ bool Feat::testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& fe
         // Proficiencies the classes give count as the feats.
         if ((feat == kFeatArmorProfLight && character->HasProfFlag(kProfLightArmor)) ||
             (feat == kFeatArmorProfMedium && character->HasProfFlag(kProfMediumArmor)) ||
-            (feat == kFeatMartialWeaponProf && character->HasProfFlag(kProfMartial)) ||
+            (feat == kFeatMartialWeaponProf && character->HasProfFlag(kFeatRequirementsProfMartial)) ||
             (feat == kFeatTwoWeaponFighting && character->IsClass(kClassRanger)))
             return true;
         return character->GetFeat(feat, QUuid(), target, QUuid()) != nullptr;
     }
-    case kSkill: {
+    case kFeatRequirementsSkill: {
         if (data == 0)
             return true;
         const DChosenSkill* skill = who->GetSkillPointer(row.skillId, row.dataGuid);
@@ -443,7 +443,7 @@ bool Feat::testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& fe
         return race != nullptr && race->GetSpeedPointer(data) != nullptr;
     case kRacialFeat:
         return race != nullptr && race->HasAvailableFeat(featGuid);
-    case kEffectiveLevel:
+    case kFeatRequirementsEffectiveLevel:
         return character != nullptr ? character->GetEffectiveCharacterLevel() >= data
                                     : race->GetEffectiveCharacterLevel() >= data;
     case kRaceFamily:
@@ -466,13 +466,13 @@ bool Feat::testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& fe
     if (character == nullptr)
         return false;
     switch (type) {
-    case kBaseAttack: {
+    case kFeatRequirementsBaseAttack: {
         DAttackValues values;
         DHandBook::GetAttackValues(character, 0, values);
         return values.base + values.epic >= data;
     }
     case kAbility:
-        return character->GetAbilityStat(Low32(row.ability)) >= data;
+        return character->GetAbilityStat(FeatRequirementsLow32(row.ability)) >= data;
     case kCasterLevel:
         return character->GetCharacterStat(kStatSpellCasterLevel) >= data;
     case kClass:
@@ -484,16 +484,16 @@ bool Feat::testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& fe
     case kDomainSpells:
         return CountSpellRows(character,
                               QStringLiteral("SELECT * FROM %1 WHERE (DomainId=%2)")
-                                  .arg(Table(kTableInfoSpellLevel), toODBCString(row.dataGuid)),
+                                  .arg(FeatRequirementsTable(kTableInfoSpellLevel), toODBCString(row.dataGuid)),
                               QStringLiteral("Id"), data);
     case kSchoolSpells:
         return CountSpellRows(character,
                               QStringLiteral("SELECT * FROM %1 WHERE (SchoolId=%2) ORDER BY Name")
-                                  .arg(Table(kTableInfoSpell), toODBCString(row.dataGuid)),
+                                  .arg(FeatRequirementsTable(kTableInfoSpell), toODBCString(row.dataGuid)),
                               QStringLiteral("Guid"), data);
     case kDomain:
         return character->WorshipsDomain(row.dataGuid);
-    case kAlignment:
+    case kFeatRequirementsAlignment:
         return character->GetAlignmentId() == data;
     case kPartialAlignment:
         return (character->GetAlignmentId() & data) == data;
@@ -503,16 +503,16 @@ bool Feat::testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& fe
         return SpellLevelMet(character, subData, data);
     case kCastsHighest:
         return CastsHighestMet(character, data);
-    case kBasePowerPoints:
+    case kFeatRequirementsBasePowerPoints:
         return DHandBook::GetBasePowerPoints(character, nullptr) >= data;
-    case kBaseFortitude:
-    case kBaseFortitude + 1:
-    case kBaseWill: {
+    case kFeatRequirementsBaseFortitude:
+    case kFeatRequirementsBaseFortitude + 1:
+    case kFeatRequirementsBaseWill: {
         DSavingThrowValues values;
-        character->GetSavingThrowValues(type - kBaseFortitude, values);
+        character->GetSavingThrowValues(type - kFeatRequirementsBaseFortitude, values);
         return values.base + values.epic >= data;
     }
-    case kVariable:
+    case kFeatRequirementsVariable:
         return character->GetVariable(subData) >= data;
     case kPowerPoints:
         return DHandBook::GetBasePowerPoints(character, nullptr) + DHandBook::GetBonusPowerPoints(character, nullptr) >= data;
@@ -563,7 +563,7 @@ bool Feat::areRequirementsMet(DCharRaceBase* who, bool isCharacter, const QUuid&
                         info->SetHasRaceRequirement(true);
                 if (!allMet && lines == nullptr)
                     continue;
-                if (type < kFeat || type > kManifesterLevel || type == kWeaponProf)
+                if (type < kFeatRequirementsFeat || type > kManifesterLevel || type == kWeaponProf)
                     continue;
                 if (type == kRaceFamily) {
                     // One met race family is enough; the family rows write no line.
@@ -621,21 +621,21 @@ void Feat::addRequirement(QStringList* lines, const RequirementRow* row, int typ
     qint64 subValue = 0;
     const auto byGuid = [](int table, const QUuid& guid, bool bracketed) {
         return QString::fromLatin1(bracketed ? "SELECT * FROM %1 WHERE ([Guid]=%2)" : "SELECT * FROM %1 WHERE (Guid=%2)")
-            .arg(Table(table), toODBCString(guid));
+            .arg(FeatRequirementsTable(table), toODBCString(guid));
     };
-    const auto byId = [](int table, qint64 id) { return QStringLiteral("SELECT * FROM %1 WHERE (Id=%2)").arg(Table(table)).arg(id); };
+    const auto byId = [](int table, qint64 id) { return QStringLiteral("SELECT * FROM %1 WHERE (Id=%2)").arg(FeatRequirementsTable(table)).arg(id); };
     const auto atLeast = [](qint64 value) { return QStringLiteral(" >= ") + QString::number(value); };
     switch (type) {
     case -1:
         line = text;
         break;
-    case kFeat: {
+    case kFeatRequirementsFeat: {
         line = QStringLiteral("Feat:");
         if (row->dataGuid.isNull()) {
             sql = byGuid(kTableInfoFeat, row->featId, false);
         } else {
-            const QString feat = Table(kTableInfoFeat);
-            const QString weapon = Table(kTableInfoWeapons);
+            const QString feat = FeatRequirementsTable(kTableInfoFeat);
+            const QString weapon = FeatRequirementsTable(kTableInfoWeapons);
             sql = QStringLiteral("SELECT %1.Name || ' (' || %2.Name || ')' AS FeatName FROM %1,%2 WHERE (%1.[Guid]=%3) AND "
                                  "(%2.[Guid]=%4)")
                       .arg(feat, weapon, toODBCString(row->featId), toODBCString(row->dataGuid));
@@ -643,13 +643,13 @@ void Feat::addRequirement(QStringList* lines, const RequirementRow* row, int typ
         }
         break;
     }
-    case kSkill: {
+    case kFeatRequirementsSkill: {
         line = QStringLiteral("Skill:");
         if (row->dataGuid.isNull()) {
             sql = byGuid(kTableInfoSkill, row->skillId, false);
         } else {
-            const QString skill = Table(kTableInfoSkill);
-            const QString sub = Table(kTableInfoSkillSub);
+            const QString skill = FeatRequirementsTable(kTableInfoSkill);
+            const QString sub = FeatRequirementsTable(kTableInfoSkillSub);
             sql = QStringLiteral("SELECT %1.Name || ' (' || %2.Name || ')' AS SkillName FROM %1,%2 WHERE (%1.[Guid]=%2.[Guid]) "
                                  "AND (%1.[Guid]=%3) AND (SubGuid=%4)")
                       .arg(skill, sub, toODBCString(row->skillId), toODBCString(row->dataGuid));
@@ -658,7 +658,7 @@ void Feat::addRequirement(QStringList* lines, const RequirementRow* row, int typ
         suffix = atLeast(row->data);
         break;
     }
-    case kBaseAttack:
+    case kFeatRequirementsBaseAttack:
         line = QStringLiteral("BAB") + atLeast(row->data);
         break;
     case kWeaponProf:
@@ -689,7 +689,7 @@ void Feat::addRequirement(QStringList* lines, const RequirementRow* row, int typ
     case kRacialFeat:
         line = QStringLiteral("Racial Feat");
         break;
-    case kEffectiveLevel:
+    case kFeatRequirementsEffectiveLevel:
         line = QStringLiteral("ECL") + atLeast(row->data);
         break;
     case kRaceFamily:
@@ -729,7 +729,7 @@ void Feat::addRequirement(QStringList* lines, const RequirementRow* row, int typ
         line = QStringLiteral("Specific Domain:");
         sql = byGuid(kTableInfoDomain, row->dataGuid, false);
         break;
-    case kAlignment:
+    case kFeatRequirementsAlignment:
         line = QStringLiteral("Specific Alignment:");
         value = row->data;
         sql = byId(kTableInfoAlignment, value);
@@ -748,7 +748,7 @@ void Feat::addRequirement(QStringList* lines, const RequirementRow* row, int typ
     case kSpellLevel: {
         static const char* const kinds[] = {"arcane or divine", "arcane", "divine", "arcane and divine", "psionic"};
         const qint64 kind = row->subData;
-        line = QStringLiteral("Spellcasting:") + QString(DHandBook::BuildLevelString(Low32(row->data))) +
+        line = QStringLiteral("Spellcasting:") + QString(DHandBook::BuildLevelString(FeatRequirementsLow32(row->data))) +
                QStringLiteral("-level ");
         if (kind >= 0 && kind <= 4)
             line += QLatin1String(kinds[kind]);
@@ -765,20 +765,20 @@ void Feat::addRequirement(QStringList* lines, const RequirementRow* row, int typ
         line += QStringLiteral(" spellcasting class");
         break;
     }
-    case kBasePowerPoints:
+    case kFeatRequirementsBasePowerPoints:
         line = QStringLiteral("Base PP") + atLeast(row->data);
         break;
-    case kBaseFortitude:
-    case kBaseFortitude + 1:
-    case kBaseWill: {
+    case kFeatRequirementsBaseFortitude:
+    case kFeatRequirementsBaseFortitude + 1:
+    case kFeatRequirementsBaseWill: {
         static const char* const saves[] = {"Fort", "Ref", "Will"};
-        line = QStringLiteral("Base ") + QLatin1String(saves[type - kBaseFortitude]) + atLeast(row->data);
+        line = QStringLiteral("Base ") + QLatin1String(saves[type - kFeatRequirementsBaseFortitude]) + atLeast(row->data);
         break;
     }
-    case kVariable:
+    case kFeatRequirementsVariable:
         line = QStringLiteral("Variable:");
         subValue = row->subData;
-        sql = QStringLiteral("SELECT * FROM %1 WHERE ([Id]=%2)").arg(Table(kTableInfoVariableNames)).arg(subValue);
+        sql = QStringLiteral("SELECT * FROM %1 WHERE ([Id]=%2)").arg(FeatRequirementsTable(kTableInfoVariableNames)).arg(subValue);
         suffix = atLeast(row->data);
         break;
     case kPowerPoints:

@@ -20,26 +20,26 @@ bool Template::RequirementsReady = false;
 namespace {
 
 // Requirement kinds ("[types Template Requirements]").
-enum Kind { kAlignment = 0, kRaceClass = 1, kAbility = 2, kQuality = 3, kSubType = 4, kClass = 5, kTemplate = 6 };
+enum TemplateKind { kTemplateAlignment = 0, kRaceClass = 1, kTemplateAbility = 2, kTemplateQuality = 3, kSubType = 4, kTemplateClass = 5, kTemplate = 6 };
 
 // The groups of which one met row is enough.
-enum Group { kGroupAlignment, kGroupRaceClass, kGroupClass, kGroupCount };
+enum TemplateGroup { kTemplateGroupAlignment, kGroupRaceClass, kGroupClass, kTemplateGroupCount };
 
-int GroupOf(int type)
+int TemplateGroupOf(int type)
 {
     switch (type) {
-    case kAlignment:
-        return kGroupAlignment;
+    case kTemplateAlignment:
+        return kTemplateGroupAlignment;
     case kRaceClass:
         return kGroupRaceClass;
-    case kClass:
+    case kTemplateClass:
         return kGroupClass;
     default:
         return -1;
     }
 }
 
-int Low32(qint64 value) { return int(quint32(quint64(value))); }
+int TemplateLow32(qint64 value) { return int(quint32(quint64(value))); }
 
 } // namespace
 
@@ -98,22 +98,22 @@ bool Template::testRequirement(DCharacter* character, odbc::ResultSet* row, int 
     const auto column = [row](const char* name) { return row->getLong(QString::fromLatin1(name)); };
     const auto guid = [row](const char* name) { return row->getGUID(QString::fromLatin1(name)); };
     switch (type) {
-    case kAlignment:
+    case kTemplateAlignment:
         return qint64(character->GetAlignmentId()) == column("DataId");
     case kRaceClass:
         return character->GetRaceClassGuid(true) == guid("DataGuid");
-    case kAbility:
-        return qint64(character->GetAbilityStat(Low32(column("DataId")))) >= column("Data");
-    case kQuality: {
+    case kTemplateAbility:
+        return qint64(character->GetAbilityStat(TemplateLow32(column("DataId")))) >= column("Data");
+    case kTemplateQuality: {
         const bool has = character->HasSpecialQuality(guid("DataGuid"));
         return column("DataId") < 0 ? !has : has;
     }
     case kSubType: {
-        const bool has = character->HasSubType(Low32(column("DataId")));
+        const bool has = character->HasSubType(TemplateLow32(column("DataId")));
         return column("Data") < 0 ? !has : has;
     }
-    case kClass:
-        return character->IsClassLevel(guid("DataGuid"), Low32(column("Data")));
+    case kTemplateClass:
+        return character->IsClassLevel(guid("DataGuid"), TemplateLow32(column("Data")));
     case kTemplate: {
         const bool has = character->GetTemplateReference(guid("DataGuid")) >= 0;
         return column("Data") < 0 ? !has : has;
@@ -130,8 +130,8 @@ bool Template::areRequirementsMet(DCharacter* character, const QUuid& templateGu
     if (connection == nullptr)
         return true;
     bool allMet = true;
-    bool hasRows[kGroupCount] = {};
-    bool oneMet[kGroupCount] = {};
+    bool hasRows[kTemplateGroupCount] = {};
+    bool oneMet[kTemplateGroupCount] = {};
     try {
         if (!RequirementsReady) {
             Requirements = connection->prepareStatement(
@@ -142,10 +142,10 @@ bool Template::areRequirementsMet(DCharacter* character, const QUuid& templateGu
         std::unique_ptr<odbc::ResultSet> rows(Requirements->executeQuery());
         while (rows->next()) {
             const qint64 type = rows->getLong(QStringLiteral("Type"));
-            if (type < kAlignment || type > kTemplate)
+            if (type < kTemplateAlignment || type > kTemplate)
                 continue;
             const bool met = testRequirement(character, rows.get(), int(type));
-            const int group = GroupOf(int(type));
+            const int group = TemplateGroupOf(int(type));
             if (group >= 0) {
                 if (!oneMet[group]) {
                     hasRows[group] = true;
@@ -161,7 +161,7 @@ bool Template::areRequirementsMet(DCharacter* character, const QUuid& templateGu
         // Requirements that could not be read are not met.
         return false;
     }
-    for (int group = 0; group < kGroupCount; ++group)
+    for (int group = 0; group < kTemplateGroupCount; ++group)
         if (hasRows[group] && !oneMet[group])
             allMet = false;
     return allMet;
@@ -182,7 +182,7 @@ void Template::addRequirement(QStringList* lines, odbc::ResultSet* row, int type
     case -1:
         line = text;
         break;
-    case kAlignment:
+    case kTemplateAlignment:
         line = QStringLiteral("Alignment:");
         sql = QStringLiteral("SELECT * FROM %1 WHERE (Id=%2)").arg(table(kTableInfoAlignment)).arg(column("DataId"));
         break;
@@ -190,13 +190,13 @@ void Template::addRequirement(QStringList* lines, odbc::ResultSet* row, int type
         line = QStringLiteral("Monster:");
         sql = QStringLiteral("SELECT * FROM %1 WHERE (Guid=%2)").arg(table(kTableInfoClass), guidText("DataGuid"));
         break;
-    case kAbility:
+    case kTemplateAbility:
         line = QStringLiteral("Ability:");
         value = column("DataId");
         sql = QStringLiteral("SELECT * FROM %1 WHERE (Id=%2)").arg(table(kTableTypesAbilities)).arg(value);
         suffix = QStringLiteral(" >= ") + QString::number(column("Data"));
         break;
-    case kQuality:
+    case kTemplateQuality:
         line = QString::fromLatin1(column("DataId") < 0 ? "Not Racial Quality:" : "Racial Quality:");
         value = column("DataId");
         sql = QStringLiteral("SELECT * FROM %1 WHERE ([Guid]=%2)")
@@ -206,7 +206,7 @@ void Template::addRequirement(QStringList* lines, odbc::ResultSet* row, int type
         line = QString::fromLatin1(column("Data") < 0 ? "Not Race SubType:" : "Race SubType:");
         sql = QStringLiteral("SELECT * FROM %1 WHERE ([Id]=%2)").arg(table(kTableInfoRaceSubtypes)).arg(column("DataId"));
         break;
-    case kClass:
+    case kTemplateClass:
         line = QStringLiteral("Class:");
         sql = QStringLiteral("SELECT * FROM %1 WHERE (Guid=%2)").arg(table(kTableInfoClass), guidText("DataGuid"));
         suffix = QStringLiteral(" >= ") + QString::number(column("Data"));

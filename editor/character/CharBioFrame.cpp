@@ -43,13 +43,13 @@ void SetRange(QSpinBox* box, int low, int high, int value)
 }
 
 CharFrame* MakeBioPage(QWidget* parent) { return new CharBioFrame(parent); }
-const bool gRegistered = CharPages::Register(CharPages::kBio, &MakeBioPage);
+const bool gBioRegistered = CharPages::Register(CharPages::kBio, &MakeBioPage);
 } // namespace
 
 CharBioFrame::CharBioFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharBioFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gBioRegistered);
     connect(mCharName, &QLineEdit::textChanged, this, &CharBioFrame::CharNameChanged);
     connect(mPlayerName, &QLineEdit::textChanged, this, &CharBioFrame::PlayerNameChanged);
     connect(mHair, &QLineEdit::textChanged, this, &CharBioFrame::HairChanged);

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("CharBioFrameBase", text); }
+QString BioBaseTr(const char* text) { return QCoreApplication::translate("CharBioFrameBase", text); }
 
 template <class T> T* Named(T* widget, const char* name)
 {
@@ -27,18 +27,18 @@ template <class T> T* Named(T* widget, const char* name)
 CharBioFrameBase::CharBioFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharFrame(parent, name != nullptr ? name : "CharBioFrameBase", flags)
 {
-    setWindowTitle(Tr("QFrameForm"));
+    setWindowTitle(BioBaseTr("QFrameForm"));
     resize(595, 365);
 
     Line1 = Named(new QFrame(this), "Line1");
     Line1->setFrameShape(QFrame::HLine);
     Line1->setFrameShadow(QFrame::Sunken);
-    mAlignmentLabel = Named(new QLabel(Tr("Alignment:"), this), "mAlignmentLabel");
-    mGenderGroup = Named(new QGroupBox(Tr("Gender"), this), "mGenderGroup");
+    mAlignmentLabel = Named(new QLabel(BioBaseTr("Alignment:"), this), "mAlignmentLabel");
+    mGenderGroup = Named(new QGroupBox(BioBaseTr("Gender"), this), "mGenderGroup");
     mGenderButtons = new QButtonGroup(mGenderGroup);
-    mMale = Named(new QRadioButton(Tr("Male"), mGenderGroup), "mMale");
-    mFemale = Named(new QRadioButton(Tr("Female"), mGenderGroup), "mFemale");
-    RadioButton3 = Named(new QRadioButton(Tr("None"), mGenderGroup), "RadioButton3");
+    mMale = Named(new QRadioButton(BioBaseTr("Male"), mGenderGroup), "mMale");
+    mFemale = Named(new QRadioButton(BioBaseTr("Female"), mGenderGroup), "mFemale");
+    RadioButton3 = Named(new QRadioButton(BioBaseTr("None"), mGenderGroup), "RadioButton3");
     mGenderButtons->addButton(mMale, 0);
     mGenderButtons->addButton(mFemale, 1);
     mGenderButtons->addButton(RadioButton3, 2);
@@ -48,23 +48,23 @@ CharBioFrameBase::CharBioFrameBase(QWidget* parent, const char* name, Qt::Window
     genders->addWidget(RadioButton3);
 
     mAgeHeightWeightFrame = Named(new QFrame(this), "mAgeHeightWeightFrame");
-    TextLabel2 = Named(new QLabel(Tr("Height:"), mAgeHeightWeightFrame), "TextLabel2");
-    TextLabel4 = Named(new QLabel(Tr("Age:"), mAgeHeightWeightFrame), "TextLabel4");
-    TextLabel3 = Named(new QLabel(Tr("Weight:"), mAgeHeightWeightFrame), "TextLabel3");
+    TextLabel2 = Named(new QLabel(BioBaseTr("Height:"), mAgeHeightWeightFrame), "TextLabel2");
+    TextLabel4 = Named(new QLabel(BioBaseTr("Age:"), mAgeHeightWeightFrame), "TextLabel4");
+    TextLabel3 = Named(new QLabel(BioBaseTr("Weight:"), mAgeHeightWeightFrame), "TextLabel3");
     mHeightFeet = Named(new QSpinBox(mAgeHeightWeightFrame), "mHeightFeet");
-    mHeightFeet->setSuffix(Tr(" ft."));
+    mHeightFeet->setSuffix(BioBaseTr(" ft."));
     mHeightInches = Named(new QSpinBox(mAgeHeightWeightFrame), "mHeightInches");
-    mHeightInches->setSuffix(Tr(" in."));
+    mHeightInches->setSuffix(BioBaseTr(" in."));
     mHeightInches->setWrapping(true);
     mHeightInches->setMaximum(11);
     mWeight = Named(new QSpinBox(mAgeHeightWeightFrame), "mWeight");
-    mWeight->setSuffix(Tr(" lb."));
+    mWeight->setSuffix(BioBaseTr(" lb."));
     mWeight->setMaximum(99999);
     mWeight->setValue(0);
-    mRandomLinked = Named(new QPushButton(Tr("Linked"), mAgeHeightWeightFrame), "mRandomLinked");
-    mRandomHeight = Named(new QPushButton(Tr("Random"), mAgeHeightWeightFrame), "mRandomHeight");
-    mRandomAge = Named(new QPushButton(Tr("Random"), mAgeHeightWeightFrame), "mRandomAge");
-    mRandomWeight = Named(new QPushButton(Tr("Random"), mAgeHeightWeightFrame), "mRandomWeight");
+    mRandomLinked = Named(new QPushButton(BioBaseTr("Linked"), mAgeHeightWeightFrame), "mRandomLinked");
+    mRandomHeight = Named(new QPushButton(BioBaseTr("Random"), mAgeHeightWeightFrame), "mRandomHeight");
+    mRandomAge = Named(new QPushButton(BioBaseTr("Random"), mAgeHeightWeightFrame), "mRandomAge");
+    mRandomWeight = Named(new QPushButton(BioBaseTr("Random"), mAgeHeightWeightFrame), "mRandomWeight");
     mAge = Named(new QSpinBox(mAgeHeightWeightFrame), "mAge");
     mAge->setMaximum(9999);
     auto* body = new QGridLayout(mAgeHeightWeightFrame);
@@ -87,13 +87,13 @@ CharBioFrameBase::CharBioFrameBase(QWidget* parent, const char* name, Qt::Window
     mPortrait->setFixedSize(128, 160);
     mPortrait->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     mCharName = Named(new QLineEdit(this), "mCharName");
-    mCharNameLabel = Named(new QLabel(Tr("Character Name:"), this), "mCharNameLabel");
-    mPlayerNameLabel = Named(new QLabel(Tr("Player Name:"), this), "mPlayerNameLabel");
-    mHairLabel = Named(new QLabel(Tr("Hair:"), this), "mHairLabel");
+    mCharNameLabel = Named(new QLabel(BioBaseTr("Character Name:"), this), "mCharNameLabel");
+    mPlayerNameLabel = Named(new QLabel(BioBaseTr("Player Name:"), this), "mPlayerNameLabel");
+    mHairLabel = Named(new QLabel(BioBaseTr("Hair:"), this), "mHairLabel");
     mHair = Named(new QLineEdit(this), "mHair");
     mPlayerName = Named(new QLineEdit(this), "mPlayerName");
     mEyes = Named(new QLineEdit(this), "mEyes");
-    mEyesLabel = Named(new QLabel(Tr("Eyes:"), this), "mEyesLabel");
+    mEyesLabel = Named(new QLabel(BioBaseTr("Eyes:"), this), "mEyesLabel");
     mFromList = Named(new QListWidget(this), "mFromList");
     mActiveType = Named(new QComboBox(this), "mActiveType");
 

@@ -11,7 +11,7 @@
 
 namespace {
 CharFrame* MakeBlockPage(QWidget* parent) { return new CharBlockFrame(parent); }
-const bool gRegistered = CharPages::Register(CharPages::kStatBlock, &MakeBlockPage);
+const bool gBlockRegistered = CharPages::Register(CharPages::kStatBlock, &MakeBlockPage);
 } // namespace
 
 CharBlockFrameBase::CharBlockFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
@@ -29,7 +29,7 @@ CharBlockFrameBase::CharBlockFrameBase(QWidget* parent, const char* name, Qt::Wi
 CharBlockFrame::CharBlockFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharBlockFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gBlockRegistered);
 }
 
 int CharBlockFrame::GetHelpId()

@@ -17,7 +17,7 @@ constexpr int kTableRaceDescription = 24;
 constexpr int kTableCharacterDescription = 199;
 
 CharFrame* MakeNotesPage(QWidget* parent) { return new CharDescFrame(parent); }
-const bool gRegistered = CharPages::Register(CharPages::kNotes, &MakeNotesPage);
+const bool gDescRegistered = CharPages::Register(CharPages::kNotes, &MakeNotesPage);
 } // namespace
 
 CharDescFrameBase::CharDescFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
@@ -40,7 +40,7 @@ CharDescFrameBase::CharDescFrameBase(QWidget* parent, const char* name, Qt::Wind
 CharDescFrame::CharDescFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharDescFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gDescRegistered);
     mDescText->setLineWrapMode(QTextEdit::WidgetWidth);
     connect(mDescType, &QComboBox::activated, this, &CharDescFrame::DescTypeChanged);
     connect(mDescText, &QTextEdit::textChanged, this, &CharDescFrame::DescChanged);

@@ -42,7 +42,7 @@
 
 namespace {
 
-constexpr int kTableAlignment = 4;
+constexpr int kDialogTableAlignment = 4;
 constexpr int kTableClassFeatures = 167;
 constexpr int kTableRaceCategory = 176;
 constexpr int kTableClass = 209;
@@ -84,7 +84,7 @@ int MapRaceAlignment(int alignmentId)
     }
 }
 
-QString ColorText(const QColor& color)
+QString DialogColorText(const QColor& color)
 {
     return QString::asprintf("#%02X%02X%02X", color.red(), color.green(), color.blue());
 }
@@ -566,8 +566,8 @@ void CharDialog::AddSelection()
     if (Class::isAlignmentRestricted(last, Util::GetCurrentItemData(mAlignment))) {
         int allowedId = -1;
         RunQuery(QStringLiteral("SELECT Id, Name FROM %1 WHERE (Id>0)%2 ORDER BY SortNum")
-                     .arg(DDatabase::GetTableName(kTableAlignment),
-                          DDatabase::MakeSourceFilter(kTableAlignment, false, FCString())),
+                     .arg(DDatabase::GetTableName(kDialogTableAlignment),
+                          DDatabase::MakeSourceFilter(kDialogTableAlignment, false, FCString())),
                  [&](odbc::ResultSet* rows) {
                      const int id = rows->getInt(QStringLiteral("Id"));
                      if (Class::isAlignmentRestricted(last, id))
@@ -629,7 +629,7 @@ void CharDialog::FillAlignment()
     rows->clear();
     const bool withHistory = mCharacter->GetHistoryCount() > 0;
     RunQuery(QStringLiteral("SELECT Id, Name FROM %1 WHERE ([Id]>0) AND ([Id]<=20) ORDER BY SortNum")
-                 .arg(DDatabase::GetTableName(kTableAlignment)),
+                 .arg(DDatabase::GetTableName(kDialogTableAlignment)),
              [&](odbc::ResultSet* result) {
                  if (!withHistory)
                      return false;
@@ -680,9 +680,9 @@ void CharDialog::BuildRequirementString(const QUuid& classGuid, const QString& c
         auto* skin = qobject_cast<Style*>(style());
         const QColor unusable =
             skin != nullptr ? skin->findTrait(StyleTrait::UnusableText, false)->color() : palette().color(QPalette::Disabled, QPalette::Text);
-        text.replace(QStringLiteral("<1>"), ColorText(palette().color(QPalette::Disabled, QPalette::Text)));
-        text.replace(QStringLiteral("<2>"), ColorText(palette().color(QPalette::Active, QPalette::Text)));
-        text.replace(QStringLiteral("<3>"), ColorText(unusable));
+        text.replace(QStringLiteral("<1>"), DialogColorText(palette().color(QPalette::Disabled, QPalette::Text)));
+        text.replace(QStringLiteral("<2>"), DialogColorText(palette().color(QPalette::Active, QPalette::Text)));
+        text.replace(QStringLiteral("<3>"), DialogColorText(unusable));
         QMessageBox box(QMessageBox::NoIcon, tr("Requirements for class: ") + className,
                         QStringLiteral("<html>") + text + QStringLiteral("</html>"), QMessageBox::Ok, this);
         box.setModal(true);

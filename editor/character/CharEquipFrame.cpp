@@ -33,7 +33,7 @@
 namespace {
 
 CharFrame* MakeEquipPage(QWidget* parent) { return new CharEquipFrame(parent); }
-const bool gRegistered = CharPages::Register(CharPages::kEquip, &MakeEquipPage);
+const bool gEquipRegistered = CharPages::Register(CharPages::kEquip, &MakeEquipPage);
 
 constexpr unsigned kChangeEverything = 0x800000;
 constexpr unsigned kChangeStrength = 0x1;
@@ -49,7 +49,7 @@ constexpr int kDialogFlags = 432;
 
 QString WeightText(float weight) { return QString::number(double(weight), 'g', 6) + QStringLiteral(" lb."); }
 
-QTreeWidgetItem* Selected(QTreeWidget* view)
+QTreeWidgetItem* EquipSelectedRow(QTreeWidget* view)
 {
     const QList<QTreeWidgetItem*> selected = view->selectedItems();
     return selected.isEmpty() ? nullptr : selected.constFirst();
@@ -80,14 +80,14 @@ void SetState(QTreeWidget* view, UIListViewItem* row, bool usable)
 CharEquipFrame::CharEquipFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharEquipFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gEquipRegistered);
     connect(mCombo1, &QComboBox::activated, this, &CharEquipFrame::ItemTypeChanged);
     connect(mCombo2, &QComboBox::activated, this, &CharEquipFrame::ItemSubTypeChanged);
     connect(mFromList, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { FromItemSelected(current); });
-    connect(mFromList, &QTreeWidget::itemSelectionChanged, this, [this] { FromItemSelected(Selected(mFromList)); });
+    connect(mFromList, &QTreeWidget::itemSelectionChanged, this, [this] { FromItemSelected(EquipSelectedRow(mFromList)); });
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &CharEquipFrame::PerformAction);
-    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(Selected(mToList)); });
+    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(EquipSelectedRow(mToList)); });
     connect(mHands, &QComboBox::activated, this, &CharEquipFrame::HandsChanged);
     connect(mGroup, &QSpinBox::valueChanged, this, &CharEquipFrame::GroupChanged);
     connect(mDetailsButton, &QPushButton::clicked, this, &CharEquipFrame::ShowDetails);
@@ -525,7 +525,7 @@ void CharEquipFrame::UpdateGroupControls()
 
 OffenseItem* CharEquipFrame::SelectedEntry() const
 {
-    auto* row = dynamic_cast<OffenseItem*>(Selected(mToList));
+    auto* row = dynamic_cast<OffenseItem*>(EquipSelectedRow(mToList));
     return row != nullptr && row->GetData() == 1 ? row : nullptr;
 }
 
@@ -594,7 +594,7 @@ void CharEquipFrame::EquipSelected()
 
 void CharEquipFrame::UnequipSelected()
 {
-    QTreeWidgetItem* selected = Selected(mToList);
+    QTreeWidgetItem* selected = EquipSelectedRow(mToList);
     if (selected == nullptr || mCharacter == nullptr)
         return;
     if (IsAttackType()) {
@@ -678,7 +678,7 @@ void CharEquipFrame::UpdateButtons()
     QTreeWidgetItem* from = mFromList->currentItem();
     mAddButton->setEnabled(from != nullptr && Usable(from) && DataOf(from) == 1);
     mAddButton_2->setEnabled(from != nullptr && from->parent() == nullptr && IsAttackType() && CanEquipIn(from, nullptr));
-    QTreeWidgetItem* to = Selected(mToList);
+    QTreeWidgetItem* to = EquipSelectedRow(mToList);
     const bool entry = to != nullptr && DataOf(to) == 1;
     if (IsAttackType()) {
         auto* row = dynamic_cast<OffenseItem*>(to);

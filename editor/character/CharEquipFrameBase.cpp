@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 namespace {
-template <class T> T* Named(T* widget, const char* name)
+template <class T> T* EquipBaseNamed(T* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -26,26 +26,26 @@ CharEquipFrameBase::CharEquipFrameBase(QWidget* parent, const char* name, Qt::Wi
         setObjectName(QStringLiteral("CharEquipFrameBase"));
     resize(640, 420);
 
-    mCombo1 = Named(new QComboBox(this), "mCombo1");
-    mCombo2 = Named(new QComboBox(this), "mCombo2");
-    mHands = Named(new QComboBox(this), "mHands");
-    mFromList = Named(new QTreeWidget(this), "mFromList");
-    mToList = Named(new QTreeWidget(this), "mToList");
+    mCombo1 = EquipBaseNamed(new QComboBox(this), "mCombo1");
+    mCombo2 = EquipBaseNamed(new QComboBox(this), "mCombo2");
+    mHands = EquipBaseNamed(new QComboBox(this), "mHands");
+    mFromList = EquipBaseNamed(new QTreeWidget(this), "mFromList");
+    mToList = EquipBaseNamed(new QTreeWidget(this), "mToList");
 
-    mAddButton = Named(new QPushButton(this), "mAddButton");
-    mRemoveButton = Named(new QPushButton(this), "mRemoveButton");
-    mAddButton_2 = Named(new QPushButton(this), "mAddButton_2");
+    mAddButton = EquipBaseNamed(new QPushButton(this), "mAddButton");
+    mRemoveButton = EquipBaseNamed(new QPushButton(this), "mRemoveButton");
+    mAddButton_2 = EquipBaseNamed(new QPushButton(this), "mAddButton_2");
     mActionButtonGroup = new QButtonGroup(this);
     mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
     mActionButtonGroup->addButton(mAddButton, 0);
     mActionButtonGroup->addButton(mRemoveButton, 1);
     mActionButtonGroup->addButton(mAddButton_2, 2);
-    mGroupLabel = Named(new QLabel(this), "mGroupLabel");
-    mGroup = Named(new QSpinBox(this), "mGroup");
-    mUpGroup = Named(new QToolButton(this), "mUpGroup");
-    mDownGroup = Named(new QToolButton(this), "mDownGroup");
-    mUseAsMonk = Named(new QCheckBox(this), "mUseAsMonk");
-    mDetailsButton = Named(new QPushButton(this), "mDetailsButton");
+    mGroupLabel = EquipBaseNamed(new QLabel(this), "mGroupLabel");
+    mGroup = EquipBaseNamed(new QSpinBox(this), "mGroup");
+    mUpGroup = EquipBaseNamed(new QToolButton(this), "mUpGroup");
+    mDownGroup = EquipBaseNamed(new QToolButton(this), "mDownGroup");
+    mUseAsMonk = EquipBaseNamed(new QCheckBox(this), "mUseAsMonk");
+    mDetailsButton = EquipBaseNamed(new QPushButton(this), "mDetailsButton");
 
     auto* filters = new QHBoxLayout;
     filters->addWidget(mCombo1);

@@ -24,7 +24,7 @@
 
 namespace {
 CharFrame* MakeFeatsPage(QWidget* parent) { return new CharFeatFrame(parent); }
-const bool gRegistered = CharPages::Register(CharPages::kFeats, &MakeFeatsPage);
+const bool gFeatRegistered = CharPages::Register(CharPages::kFeats, &MakeFeatsPage);
 
 constexpr unsigned kChangedEverything = 0x800000;
 constexpr unsigned kChangedFeats = 0x4000;
@@ -41,7 +41,7 @@ QString Counts(int first, int second)
 CharFeatFrame::CharFeatFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharFeatFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gFeatRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &CharFeatFrame::PerformAction);
     ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* current) { FromItemSelected(current); });
     connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] {

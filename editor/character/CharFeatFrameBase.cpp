@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("CharFeatFrameBase", text); }
+QString FeatBaseTr(const char* text) { return QCoreApplication::translate("CharFeatFrameBase", text); }
 
 QTreeWidget* MakeList(QWidget* parent, const char* name, const QStringList& columns)
 {
@@ -30,30 +30,30 @@ QTreeWidget* MakeList(QWidget* parent, const char* name, const QStringList& colu
 CharFeatFrameBase::CharFeatFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharFrame(parent, name != nullptr ? name : "CharFeatFrameBase", flags)
 {
-    setWindowTitle(Tr("QFrameForm"));
+    setWindowTitle(FeatBaseTr("QFrameForm"));
     resize(600, 380);
-    mFromList = MakeList(this, "mFromList", {Tr("Feat"), Tr("Type"), Tr("Set")});
+    mFromList = MakeList(this, "mFromList", {FeatBaseTr("Feat"), FeatBaseTr("Type"), FeatBaseTr("Set")});
     mFromList->setRootIsDecorated(true);
-    mToList = MakeList(this, "mToList", {Tr("Feat"), Tr("Type")});
+    mToList = MakeList(this, "mToList", {FeatBaseTr("Feat"), FeatBaseTr("Type")});
     mToList->setRootIsDecorated(false);
-    mEnforcePrereq = new QCheckBox(Tr("Feat &Prerequisites Enabled"), this);
+    mEnforcePrereq = new QCheckBox(FeatBaseTr("Feat &Prerequisites Enabled"), this);
     mEnforcePrereq->setObjectName(QStringLiteral("mEnforcePrereq"));
     mEnforcePrereq->setChecked(true);
 
     Frame33 = new QFrame(this);
     Frame33->setObjectName(QStringLiteral("Frame33"));
     auto* middle = new QVBoxLayout(Frame33);
-    TextLabel1 = new QLabel(Tr("Points"), Frame33);
+    TextLabel1 = new QLabel(FeatBaseTr("Points"), Frame33);
     TextLabel1->setObjectName(QStringLiteral("TextLabel1"));
     mPoints = new QLabel(Frame33);
     mPoints->setObjectName(QStringLiteral("mPoints"));
-    mClassLabel = new QLabel(Tr("Class Name"), Frame33);
+    mClassLabel = new QLabel(FeatBaseTr("Class Name"), Frame33);
     mClassLabel->setObjectName(QStringLiteral("mClassLabel"));
-    mBonusPointsLabel = new QLabel(Tr("Bonus Points"), Frame33);
+    mBonusPointsLabel = new QLabel(FeatBaseTr("Bonus Points"), Frame33);
     mBonusPointsLabel->setObjectName(QStringLiteral("mBonusPointsLabel"));
     mBonusPoints = new QLabel(Frame33);
     mBonusPoints->setObjectName(QStringLiteral("mBonusPoints"));
-    chkAllowNegative = new QCheckBox(Tr("Allow &Negative"), Frame33);
+    chkAllowNegative = new QCheckBox(FeatBaseTr("Allow &Negative"), Frame33);
     chkAllowNegative->setObjectName(QStringLiteral("chkAllowNegative"));
     for (QLabel* label : {TextLabel1, mPoints, mClassLabel, mBonusPointsLabel, mBonusPoints})
         label->setAlignment(Qt::AlignCenter);
@@ -67,7 +67,7 @@ CharFeatFrameBase::CharFeatFrameBase(QWidget* parent, const char* name, Qt::Wind
     mActionButtonGroup = new QButtonGroup(this);
     mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
     const auto addButton = [&](QPushButton*& button, const char* objectName, const char* caption, int id) {
-        button = new QPushButton(Tr(caption), Frame33);
+        button = new QPushButton(FeatBaseTr(caption), Frame33);
         button->setObjectName(QLatin1String(objectName));
         mActionButtonGroup->addButton(button, id);
         middle->addWidget(button);
@@ -77,7 +77,7 @@ CharFeatFrameBase::CharFeatFrameBase(QWidget* parent, const char* name, Qt::Wind
     addButton(mAddBonusButton, "mAddBonusButton", "Add &Bonus", 3);
     addButton(mAddEpicButton, "mAddEpicButton", "Add &Epic", 4);
     addButton(mAddEpicBonusButton, "mAddEpicBonusButton", "Epic Bonus", 5);
-    mRequirementButton = new QPushButton(Tr("Re&quirements"), Frame33);
+    mRequirementButton = new QPushButton(FeatBaseTr("Re&quirements"), Frame33);
     mRequirementButton->setObjectName(QStringLiteral("mRequirementButton"));
     middle->addWidget(mRequirementButton);
     middle->addStretch(1);

@@ -39,7 +39,7 @@
 namespace {
 
 CharFrame* MakeFeaturePage(QWidget* parent) { return new CharFeatureFrame(parent); }
-const bool gRegistered = CharPages::Register(CharPages::kFeatures, &MakeFeaturePage);
+const bool gFeatureRegistered = CharPages::Register(CharPages::kFeatures, &MakeFeaturePage);
 
 // Kinds of list ([types Character Features]).
 enum : int { kListClasses = 0, kListAttacks = 1, kListQualities = 2, kListRace = 3, kListTemplates = 4, kListCompanion = 5 };
@@ -101,7 +101,7 @@ void EnablePicker(QLabel* label, QLabel* count, QPushButton* button, bool enable
 CharFeatureFrame::CharFeatureFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharFeatureFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gFeatureRegistered);
     connect(mFeatureType, &QComboBox::activated, this, &CharFeatureFrame::FeatureTypeChanged);
     connect(mRangerEnemyButton, &QPushButton::clicked, this, &CharFeatureFrame::PickRangerEnemies);
     connect(mRogueSpecialButton, &QPushButton::clicked, this, &CharFeatureFrame::PickRogueSpecials);

@@ -12,20 +12,20 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("CharFeatureFrameBase", text); }
+QString FeatureBaseTr(const char* text) { return QCoreApplication::translate("CharFeatureFrameBase", text); }
 
 // One picker row: caption, boxed count and "Pick", in the given grid row.
 void PickerRow(QFrame* frame, QGridLayout* grid, int row, const char* base, const char* caption, QLabel*& label,
                QLabel*& count, QPushButton*& button)
 {
-    label = new QLabel(Tr(caption), frame);
+    label = new QLabel(FeatureBaseTr(caption), frame);
     label->setObjectName(QStringLiteral("m%1Label").arg(QLatin1String(base)));
     count = new QLabel(QStringLiteral("999"), frame);
     count->setObjectName(QStringLiteral("m%1Count").arg(QLatin1String(base)));
     count->setFrameStyle(QFrame::Box | QFrame::Plain);
     count->setAlignment(Qt::AlignCenter);
     count->setMinimumWidth(36);
-    button = new QPushButton(Tr("Pick"), frame);
+    button = new QPushButton(FeatureBaseTr("Pick"), frame);
     button->setObjectName(QStringLiteral("m%1Button").arg(QLatin1String(base)));
     grid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(count, row, 1);
@@ -36,7 +36,7 @@ void PickerRow(QFrame* frame, QGridLayout* grid, int row, const char* base, cons
 CharFeatureFrameBase::CharFeatureFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharFrame(parent, name != nullptr ? name : "CharFeatureFrameBase", flags)
 {
-    setWindowTitle(Tr("QFrameForm"));
+    setWindowTitle(FeatureBaseTr("QFrameForm"));
     resize(595, 365);
 
     mFeatureType = new QComboBox(this);
@@ -46,7 +46,7 @@ CharFeatureFrameBase::CharFeatureFrameBase(QWidget* parent, const char* name, Qt
     mToList = new QTreeWidget(this);
     mToList->setObjectName(QStringLiteral("mToList"));
     mToList->setColumnCount(1);
-    mToList->setHeaderLabels({Tr("Heading")});
+    mToList->setHeaderLabels({FeatureBaseTr("Heading")});
     mToList->setAllColumnsShowFocus(true);
 
     Frame49 = new QFrame(this);

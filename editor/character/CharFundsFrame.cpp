@@ -22,14 +22,14 @@
 namespace {
 
 CharFrame* MakeFundsPage(QWidget* parent) { return new CharFundsFrame(parent); }
-const bool gRegistered = CharPages::Register(CharPages::kFunds, &MakeFundsPage);
+const bool gFundsRegistered = CharPages::Register(CharPages::kFunds, &MakeFundsPage);
 
 } // namespace
 
 CharFundsFrame::CharFundsFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharFundsFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gFundsRegistered);
     mAddAmount->setRange(0, 999999);
     connect(mAddType, &QComboBox::activated, this, &CharFundsFrame::AddTypeChanged);
     connect(mAddAmount, &QSpinBox::valueChanged, this, &CharFundsFrame::AddAmountChanged);

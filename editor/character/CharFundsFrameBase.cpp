@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 namespace {
-template <class T> T* Named(T* widget, const char* name)
+template <class T> T* FundsBaseNamed(T* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -19,7 +19,7 @@ template <class T> T* Named(T* widget, const char* name)
 
 QLabel* Count(QWidget* parent, const char* name)
 {
-    auto* label = Named(new QLabel(parent), name);
+    auto* label = FundsBaseNamed(new QLabel(parent), name);
     label->setAlignment(Qt::AlignCenter);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setMinimumWidth(90);
@@ -35,10 +35,10 @@ CharFundsFrameBase::CharFundsFrameBase(QWidget* parent, const char* name, Qt::Wi
     resize(595, 365);
 
     auto* counts = new QGridLayout;
-    TextLabel1 = Named(new QLabel(this), "TextLabel1");
-    TextLabel2 = Named(new QLabel(this), "TextLabel2");
-    TextLabel3 = Named(new QLabel(this), "TextLabel3");
-    TextLabel4 = Named(new QLabel(this), "TextLabel4");
+    TextLabel1 = FundsBaseNamed(new QLabel(this), "TextLabel1");
+    TextLabel2 = FundsBaseNamed(new QLabel(this), "TextLabel2");
+    TextLabel3 = FundsBaseNamed(new QLabel(this), "TextLabel3");
+    TextLabel4 = FundsBaseNamed(new QLabel(this), "TextLabel4");
     mPP = Count(this, "mPP");
     mGP = Count(this, "mGP");
     mSP = Count(this, "mSP");
@@ -51,11 +51,11 @@ CharFundsFrameBase::CharFundsFrameBase(QWidget* parent, const char* name, Qt::Wi
         counts->addWidget(values[i], 0, 2 * i + 1);
     }
 
-    GroupBox1 = Named(new QGroupBox(this), "GroupBox1");
-    mAddType = Named(new QComboBox(GroupBox1), "mAddType");
-    mAddAmount = Named(new QSpinBox(GroupBox1), "mAddAmount");
-    mAddMoneyButton = Named(new QPushButton(GroupBox1), "mAddMoneyButton");
-    mSubMoneyButton = Named(new QPushButton(GroupBox1), "mSubMoneyButton");
+    GroupBox1 = FundsBaseNamed(new QGroupBox(this), "GroupBox1");
+    mAddType = FundsBaseNamed(new QComboBox(GroupBox1), "mAddType");
+    mAddAmount = FundsBaseNamed(new QSpinBox(GroupBox1), "mAddAmount");
+    mAddMoneyButton = FundsBaseNamed(new QPushButton(GroupBox1), "mAddMoneyButton");
+    mSubMoneyButton = FundsBaseNamed(new QPushButton(GroupBox1), "mSubMoneyButton");
     mAddButtonGroup = new QButtonGroup(this);
     mAddButtonGroup->setObjectName(QStringLiteral("mAddButtonGroup"));
     mAddButtonGroup->addButton(mAddMoneyButton, 0);
@@ -66,13 +66,13 @@ CharFundsFrameBase::CharFundsFrameBase(QWidget* parent, const char* name, Qt::Wi
     add->addWidget(mAddMoneyButton);
     add->addWidget(mSubMoneyButton);
 
-    GroupBox2 = Named(new QGroupBox(this), "GroupBox2");
-    mConvertAmount = Named(new QComboBox(GroupBox2), "mConvertAmount");
-    mConvertType = Named(new QComboBox(GroupBox2), "mConvertType");
-    TextLabel1_2 = Named(new QLabel(GroupBox2), "TextLabel1_2");
-    mConvertToType = Named(new QComboBox(GroupBox2), "mConvertToType");
+    GroupBox2 = FundsBaseNamed(new QGroupBox(this), "GroupBox2");
+    mConvertAmount = FundsBaseNamed(new QComboBox(GroupBox2), "mConvertAmount");
+    mConvertType = FundsBaseNamed(new QComboBox(GroupBox2), "mConvertType");
+    TextLabel1_2 = FundsBaseNamed(new QLabel(GroupBox2), "TextLabel1_2");
+    mConvertToType = FundsBaseNamed(new QComboBox(GroupBox2), "mConvertToType");
     mConvertToAmount = Count(GroupBox2, "mConvertToAmount");
-    mConvertButton = Named(new QPushButton(GroupBox2), "mConvertButton");
+    mConvertButton = FundsBaseNamed(new QPushButton(GroupBox2), "mConvertButton");
     auto* exchange = new QHBoxLayout(GroupBox2);
     exchange->addWidget(mConvertAmount);
     exchange->addWidget(mConvertType);

@@ -28,7 +28,7 @@
 namespace {
 
 CharFrame* MakeGodPage(QWidget* parent) { return new CharGodDomainFrame(parent); }
-const bool gRegistered = CharPages::Register(CharPages::kGodDomains, &MakeGodPage);
+const bool gGodDomainRegistered = CharPages::Register(CharPages::kGodDomains, &MakeGodPage);
 
 constexpr int kPickDeityWeapon = 13;
 
@@ -53,7 +53,7 @@ QUuid RowGuid(QTreeWidgetItem* item)
 CharGodDomainFrame::CharGodDomainFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharGodDomainFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gGodDomainRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &CharGodDomainFrame::PerformAction);
     connect(mActionButtonGroup2, &QButtonGroup::idClicked, this, &CharGodDomainFrame::PerformAction2);
     ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* item) { FromItemSelected(item); });

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("CharGodDomainFrameBase", text); }
+QString GodDomainBaseTr(const char* text) { return QCoreApplication::translate("CharGodDomainFrameBase", text); }
 
 QTreeWidget* List(QWidget* parent, const char* name, const QStringList& columns)
 {
@@ -33,16 +33,16 @@ QTreeWidget* List(QWidget* parent, const char* name, const QStringList& columns)
 
 QGroupBox* Group(QWidget* parent, const char* name, const char* title, QButtonGroup*& group)
 {
-    auto* box = new QGroupBox(Tr(title), parent);
+    auto* box = new QGroupBox(GodDomainBaseTr(title), parent);
     box->setObjectName(QString::fromLatin1(name));
     new QVBoxLayout(box);
     group = new QButtonGroup(box);
     return box;
 }
 
-QPushButton* Button(QGroupBox* box, QButtonGroup* group, const char* name, const char* text, int id)
+QPushButton* GodDomainBaseButton(QGroupBox* box, QButtonGroup* group, const char* name, const char* text, int id)
 {
-    auto* button = new QPushButton(Tr(text), box);
+    auto* button = new QPushButton(GodDomainBaseTr(text), box);
     button->setObjectName(QString::fromLatin1(name));
     group->addButton(button, id);
     box->layout()->addWidget(button);
@@ -53,7 +53,7 @@ QPushButton* Button(QGroupBox* box, QButtonGroup* group, const char* name, const
 CharGodDomainFrameBase::CharGodDomainFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharFrame(parent, name != nullptr ? name : "CharGodDomainFrameBase", flags)
 {
-    setWindowTitle(Tr("QFrameForm"));
+    setWindowTitle(GodDomainBaseTr("QFrameForm"));
     resize(595, 368);
 
     Splitter9 = new QSplitter(Qt::Horizontal, this);
@@ -63,12 +63,12 @@ CharGodDomainFrameBase::CharGodDomainFrameBase(QWidget* parent, const char* name
     gods->setObjectName(QStringLiteral("Layout29"));
     auto* godGrid = new QGridLayout(gods);
     godGrid->setContentsMargins(0, 0, 0, 0);
-    mToList = List(gods, "mToList", {Tr("God")});
+    mToList = List(gods, "mToList", {GodDomainBaseTr("God")});
     mToList->setMaximumHeight(60);
     mActionButtonGroupBox = Group(gods, "mActionButtonGroup", "God", mActionButtonGroup);
-    mAddButton = Button(mActionButtonGroupBox, mActionButtonGroup, "mAddButton", "&Add", 0);
-    mRemoveButton = Button(mActionButtonGroupBox, mActionButtonGroup, "mRemoveButton", "&Remove", 1);
-    mFromList = List(gods, "mFromList", {Tr("God"), Tr("Set")});
+    mAddButton = GodDomainBaseButton(mActionButtonGroupBox, mActionButtonGroup, "mAddButton", "&Add", 0);
+    mRemoveButton = GodDomainBaseButton(mActionButtonGroupBox, mActionButtonGroup, "mRemoveButton", "&Remove", 1);
+    mFromList = List(gods, "mFromList", {GodDomainBaseTr("God"), GodDomainBaseTr("Set")});
     godGrid->addWidget(mToList, 0, 0);
     godGrid->addWidget(mActionButtonGroupBox, 1, 0);
     godGrid->addWidget(mFromList, 2, 0);
@@ -78,10 +78,10 @@ CharGodDomainFrameBase::CharGodDomainFrameBase(QWidget* parent, const char* name
     domains->setObjectName(QStringLiteral("Layout32"));
     auto* domainGrid = new QGridLayout(domains);
     domainGrid->setContentsMargins(0, 0, 0, 0);
-    mToList2 = List(domains, "mToList2", {Tr("Domain")});
+    mToList2 = List(domains, "mToList2", {GodDomainBaseTr("Domain")});
     mToList2->setRootIsDecorated(true);
-    mFromList2 = List(domains, "mFromList2", {Tr("Domain"), Tr("Set")});
-    chkEnforcePrereqs = new QCheckBox(Tr("Prerequisites Enabled"), domains);
+    mFromList2 = List(domains, "mFromList2", {GodDomainBaseTr("Domain"), GodDomainBaseTr("Set")});
+    chkEnforcePrereqs = new QCheckBox(GodDomainBaseTr("Prerequisites Enabled"), domains);
     chkEnforcePrereqs->setObjectName(QStringLiteral("chkEnforcePrereqs"));
     chkEnforcePrereqs->setChecked(true);
 
@@ -90,13 +90,13 @@ CharGodDomainFrameBase::CharGodDomainFrameBase(QWidget* parent, const char* name
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     mActionButtonGroupBox2 = Group(column, "mActionButtonGroup2", "Domains", mActionButtonGroup2);
-    mAddButton2 = Button(mActionButtonGroupBox2, mActionButtonGroup2, "mAddButton2", "A&dd", 0);
-    mRemoveButton2 = Button(mActionButtonGroupBox2, mActionButtonGroup2, "mRemoveButton2", "R&emove", 1);
+    mAddButton2 = GodDomainBaseButton(mActionButtonGroupBox2, mActionButtonGroup2, "mAddButton2", "A&dd", 0);
+    mRemoveButton2 = GodDomainBaseButton(mActionButtonGroupBox2, mActionButtonGroup2, "mRemoveButton2", "R&emove", 1);
     mPoints = new QLabel(QStringLiteral("0"), column);
     mPoints->setObjectName(QStringLiteral("mPoints"));
     mPoints->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     mPoints->setAlignment(Qt::AlignCenter);
-    chkAllowNegative = new QCheckBox(Tr("Allow Negative"), column);
+    chkAllowNegative = new QCheckBox(GodDomainBaseTr("Allow Negative"), column);
     chkAllowNegative->setObjectName(QStringLiteral("chkAllowNegative"));
     columnLayout->addWidget(mActionButtonGroupBox2);
     columnLayout->addWidget(mPoints);

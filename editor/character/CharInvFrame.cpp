@@ -48,21 +48,21 @@
 namespace {
 
 CharFrame* MakePurchasePage(QWidget* parent) { return new CharInvFrame(parent); }
-const bool gRegistered = CharPages::Register(CharPages::kPurchase, &MakePurchasePage);
+const bool gInvRegistered = CharPages::Register(CharPages::kPurchase, &MakePurchasePage);
 
-constexpr unsigned kChangeEverything = 0x800000;
+constexpr unsigned kInvChangeEverything = 0x800000;
 constexpr unsigned kRowMasterwork = 1;
-constexpr unsigned kItemThrownCopy = 256;
+constexpr unsigned kInvItemThrownCopy = 256;
 constexpr int kRangeThrown = 1;
 // Title bar and system menu.
-constexpr int kDialogFlags = 432;
+constexpr int kInvDialogFlags = 432;
 // List types of the preloaded record maps.
 constexpr int kListWeapons = 3;
 constexpr int kListArmor = 4;
 constexpr int kListShields = 5;
 constexpr int kListGoods = 6;
 
-QString WeightText(float weight) { return QString::number(double(weight), 'g', 6) + QStringLiteral(" lb."); }
+QString InvWeightText(float weight) { return QString::number(double(weight), 'g', 6) + QStringLiteral(" lb."); }
 
 // The purse in copper, summed in 64 bits.
 qint64 CopperOf(const DCurrency& purse)
@@ -73,7 +73,7 @@ qint64 CopperOf(const DCurrency& purse)
 
 InventoryItem* AsInventory(QTreeWidgetItem* row) { return dynamic_cast<InventoryItem*>(row); }
 
-QTreeWidgetItem* Selected(QTreeWidget* view)
+QTreeWidgetItem* InvSelected(QTreeWidget* view)
 {
     const QList<QTreeWidgetItem*> selected = view->selectedItems();
     return selected.isEmpty() ? nullptr : selected.constFirst();
@@ -98,12 +98,12 @@ int UsableState(UIItemBase* row) { return row != nullptr ? row->GetItemState() &
 CharInvFrame::CharInvFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharInvFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gInvRegistered);
     connect(mCombo1, &QComboBox::activated, this, &CharInvFrame::ItemTypeChanged);
     connect(mCombo2, &QComboBox::activated, this, &CharInvFrame::ItemSubTypeChanged);
     ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* current) { FromItemSelected(current); });
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &CharInvFrame::PerformAction);
-    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(Selected(mToList)); });
+    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(InvSelected(mToList)); });
     // A click on the check box changes the row; the change is the user's carrying choice.
     connect(mToList, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int column) {
         if (column == 0)
@@ -223,7 +223,7 @@ void CharInvFrame::SetCharacter(DCharacter* character)
 void CharInvFrame::HandleChanges()
 {
     // The character was read or reshaped: the rows may hold items it no longer has.
-    if ((GetChangeFlags() & kChangeEverything) != 0) {
+    if ((GetChangeFlags() & kInvChangeEverything) != 0) {
         ClearChangeFlags();
         SetNeedsUpdate(true);
         if (!isHidden() && mCharacter != nullptr)
@@ -504,7 +504,7 @@ void CharInvFrame::AddGoodsRows()
         InventoryItem* row = NewFromRow();
         row->SetItemInfo(goods);
         row->setText(0, goods->GetItemName());
-        row->setText(mWeightColumn, WeightText(goods->GetWeight()));
+        row->setText(mWeightColumn, InvWeightText(goods->GetWeight()));
     }
 }
 
@@ -645,7 +645,7 @@ void CharInvFrame::UpdateCosts(bool masterworkChanged, bool sizeChanged, bool hu
                 DHandBook::ComputeItemCost(record, mCharacter, row->GetInvItemFlags(), size, price, humanoid);
                 row->setText(1, DHandBook::BuildCoinString(price));
                 row->SetCopperCost(price.GetCopperCost());
-                row->setText(mWeightColumn, WeightText(DHandBook::ComputeItemWeight(record, mCharacter, size)));
+                row->setText(mWeightColumn, InvWeightText(DHandBook::ComputeItemWeight(record, mCharacter, size)));
             } else if (DItem* item = row->GetItem()) {
                 DItemInfo* record = item->GetItemInfo();
                 if (sizeChanged && record != nullptr)
@@ -657,7 +657,7 @@ void CharInvFrame::UpdateCosts(bool masterworkChanged, bool sizeChanged, bool hu
                     row->SetCopperCost(price.GetCopperCost());
                 }
                 if (record != nullptr)
-                    row->setText(mWeightColumn, WeightText(DHandBook::ComputeItemWeight(record, mCharacter, size)));
+                    row->setText(mWeightColumn, InvWeightText(DHandBook::ComputeItemWeight(record, mCharacter, size)));
             }
         }
         const bool unaffordable = !mBuyForFree->isChecked() && qint64(row->GetCopperCost()) > money;
@@ -739,7 +739,7 @@ void CharInvFrame::FillToList()
         DChosenItem* item = nullptr;
         std::vector<DChosenItem*> held;
         while (mCharacter->GetNextItem(&item))
-            if (item != nullptr && !item->HasItemFlag(kItemThrownCopy))
+            if (item != nullptr && !item->HasItemFlag(kInvItemThrownCopy))
                 held.push_back(item);
         for (DChosenItem* each : held)
             AddToListRow(each);
@@ -808,7 +808,7 @@ void CharInvFrame::RemoveToListRow(QTreeWidgetItem* row, bool refresh)
             DChosenItem* copy = mCharacter->GetItem(item->GetItemId() + 1);
             auto* copyBase = copy != nullptr ? dynamic_cast<DWeaponInfo*>(copy->GetBaseItemInfo()) : nullptr;
             DItemInfo* soldBase = item->GetBaseItemInfo();
-            if (copy != nullptr && copy->HasItemFlag(kItemThrownCopy) && copy->GetIsBaseWeapon() && copyBase != nullptr
+            if (copy != nullptr && copy->HasItemFlag(kInvItemThrownCopy) && copy->GetIsBaseWeapon() && copyBase != nullptr
                 && copyBase->GetRangeType() == kRangeThrown && copyBase->HasInfoFlag(1) && copyBase->GetCanBeThrown()
                 && soldBase != nullptr && copyBase->GetItemGuid() == soldBase->GetItemGuid())
                 DHandBook::RemoveItem(mCharacter, copy, true, true);
@@ -880,7 +880,7 @@ void CharInvFrame::PerformAction(int id)
 
 void CharInvFrame::BuyItem()
 {
-    InventoryItem* row = AsInventory(Selected(mFromList));
+    InventoryItem* row = AsInventory(InvSelected(mFromList));
     if (row == nullptr || row->parent() != nullptr || mCharacter == nullptr) {
         UpdateMoney();
         UpdateCosts(false, false, false);
@@ -933,7 +933,7 @@ void CharInvFrame::AddThrownCopy(DChosenItem* bought, unsigned rowFlags)
         }
     }
     record->SetCost(0);
-    DHandBook::AddItemWithInfoToCharacter(mCharacter, record, rowFlags | kItemThrownCopy, kSizeNone, true, true);
+    DHandBook::AddItemWithInfoToCharacter(mCharacter, record, rowFlags | kInvItemThrownCopy, kSizeNone, true, true);
     if (custom != nullptr)
         custom->Release();
     thrown->Release();
@@ -941,7 +941,7 @@ void CharInvFrame::AddThrownCopy(DChosenItem* bought, unsigned rowFlags)
 
 void CharInvFrame::SellItem()
 {
-    QTreeWidgetItem* row = Selected(mToList);
+    QTreeWidgetItem* row = InvSelected(mToList);
     if (row != nullptr)
         RemoveToListRow(row, true);
 }
@@ -968,9 +968,9 @@ void CharInvFrame::ClearInventory()
 
 void CharInvFrame::UpdateButtons()
 {
-    auto* from = dynamic_cast<UIListViewItem*>(Selected(mFromList));
+    auto* from = dynamic_cast<UIListViewItem*>(InvSelected(mFromList));
     mAddButton->setEnabled(from != nullptr && UsableState(from) == 0 && from->GetData() == 1);
-    QTreeWidgetItem* to = Selected(mToList);
+    QTreeWidgetItem* to = InvSelected(mToList);
     bool sell = false;
     if (auto* inventory = dynamic_cast<EquipInventoryItem*>(to))
         sell = UsableState(inventory) == 0 && inventory->GetData() == 1 && inventory->GetItem() != nullptr;
@@ -994,7 +994,7 @@ void CharInvFrame::UpdateWeight()
 {
     if (mCharacter == nullptr)
         return;
-    mTotalWeight->setText(WeightText(mCharacter->GetCarriedWeight()));
+    mTotalWeight->setText(InvWeightText(mCharacter->GetCarriedWeight()));
     DSimpleInfo load;
     mLoad->setText(DDatabase::GetInfo(kTableInfoLoad, mCharacter->GetCharacterStat(kStatLoad), &load)
                        ? QString(load.GetInfoName())
@@ -1068,13 +1068,13 @@ void CharInvFrame::AddCustomItem()
     const int style = DialogStyle();
     DItemGeneratorValues values;
     {
-        ItemPick pick(this, "ItemPick", true, kDialogFlags, style);
+        ItemPick pick(this, "ItemPick", true, kInvDialogFlags, style);
         pick.Setup(&values, IsMonster() ? ItemPick::kModeMonster : ItemPick::kModeCharacter);
         if (pick.exec() != QDialog::Accepted)
             return;
     }
     if (values.mIsMagic || values.mItemType == kItemMagic) {
-        MagicItemGenerator generator(this, "MagicItemGen", true, kDialogFlags, style);
+        MagicItemGenerator generator(this, "MagicItemGen", true, kInvDialogFlags, style);
         generator.Setup(&values);
         if (generator.exec() != QDialog::Accepted || values.mItem == nullptr) {
             if (values.mItem != nullptr)
@@ -1094,7 +1094,7 @@ void CharInvFrame::AddCustomItem()
     } else if (values.mItemType == kItemCoins) {
         OpenMoneyDialog();
     } else {
-        ItemPickMundane pick(this, "ItemPickMundane", true, kDialogFlags, style);
+        ItemPickMundane pick(this, "ItemPickMundane", true, kInvDialogFlags, style);
         pick.Setup(values.mItemType);
         if (pick.exec() != QDialog::Accepted)
             return;
@@ -1107,7 +1107,7 @@ void CharInvFrame::AddCustomItem()
 
 void CharInvFrame::OpenMoneyDialog()
 {
-    CurrencyPick pick(this, "CurrencyPick", true, kDialogFlags, DialogStyle());
+    CurrencyPick pick(this, "CurrencyPick", true, kInvDialogFlags, DialogStyle());
     pick.LoadFromCharacter(mCharacter);
     if (pick.exec() != QDialog::Accepted)
         return;
@@ -1121,7 +1121,7 @@ void CharInvFrame::OpenMoneyDialog()
 
 void CharInvFrame::EditItem()
 {
-    QTreeWidgetItem* selected = Selected(mToList);
+    QTreeWidgetItem* selected = InvSelected(mToList);
     if (selected == nullptr || mCharacter == nullptr)
         return;
     auto* row = dynamic_cast<EquipInventoryItem*>(selected);
@@ -1155,7 +1155,7 @@ void CharInvFrame::AddTreasure()
 {
     if (mCharacter == nullptr)
         return;
-    CharTreasureDialog dialog(this, "CharacterTreasure", true, kDialogFlags, 7);
+    CharTreasureDialog dialog(this, "CharacterTreasure", true, kInvDialogFlags, 7);
     dialog.SetCharacter(mCharacter);
     dialog.SetupControls();
     if (dialog.exec() != QDialog::Accepted)

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 namespace {
-template <class T> T* Named(T* widget, const char* name)
+template <class T> T* InvBaseNamed(T* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -19,7 +19,7 @@ template <class T> T* Named(T* widget, const char* name)
 
 QLabel* Amount(QWidget* parent, const char* name)
 {
-    auto* label = Named(new QLabel(parent), name);
+    auto* label = InvBaseNamed(new QLabel(parent), name);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setMinimumWidth(60);
@@ -34,42 +34,42 @@ CharInvFrameBase::CharInvFrameBase(QWidget* parent, const char* name, Qt::Window
         setObjectName(QStringLiteral("CharInvFrameBase"));
     resize(640, 420);
 
-    mCombo1 = Named(new QComboBox(this), "mCombo1");
-    mCombo2 = Named(new QComboBox(this), "mCombo2");
-    mMasterwork = Named(new QCheckBox(this), "mMasterwork");
-    mHumanoid = Named(new QCheckBox(this), "mHumanoid");
-    mOverrideSize = Named(new QCheckBox(this), "mOverrideSize");
-    mProficient = Named(new QCheckBox(this), "mProficient");
-    mSize = Named(new QComboBox(this), "mSize");
-    mFromList = Named(new QTreeWidget(this), "mFromList");
+    mCombo1 = InvBaseNamed(new QComboBox(this), "mCombo1");
+    mCombo2 = InvBaseNamed(new QComboBox(this), "mCombo2");
+    mMasterwork = InvBaseNamed(new QCheckBox(this), "mMasterwork");
+    mHumanoid = InvBaseNamed(new QCheckBox(this), "mHumanoid");
+    mOverrideSize = InvBaseNamed(new QCheckBox(this), "mOverrideSize");
+    mProficient = InvBaseNamed(new QCheckBox(this), "mProficient");
+    mSize = InvBaseNamed(new QComboBox(this), "mSize");
+    mFromList = InvBaseNamed(new QTreeWidget(this), "mFromList");
     mFromList->setAllColumnsShowFocus(true);
-    mAddItem = Named(new QPushButton(this), "mAddItem");
+    mAddItem = InvBaseNamed(new QPushButton(this), "mAddItem");
 
-    mAddButton = Named(new QPushButton(this), "mAddButton");
-    mRemoveButton = Named(new QPushButton(this), "mRemoveButton");
-    mClearButton = Named(new QPushButton(this), "mClearButton");
+    mAddButton = InvBaseNamed(new QPushButton(this), "mAddButton");
+    mRemoveButton = InvBaseNamed(new QPushButton(this), "mRemoveButton");
+    mClearButton = InvBaseNamed(new QPushButton(this), "mClearButton");
     mActionButtonGroup = new QButtonGroup(this);
     mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
     mActionButtonGroup->addButton(mAddButton, 0);
     mActionButtonGroup->addButton(mRemoveButton, 1);
     mActionButtonGroup->addButton(mClearButton, 2);
 
-    mToList = Named(new QTreeWidget(this), "mToList");
+    mToList = InvBaseNamed(new QTreeWidget(this), "mToList");
     mToList->setAllColumnsShowFocus(true);
 
-    mMoneyFrame = Named(new QFrame(this), "mMoneyFrame");
+    mMoneyFrame = InvBaseNamed(new QFrame(this), "mMoneyFrame");
     mMoneyFrame->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-    mPPLabel = Named(new QLabel(mMoneyFrame), "mPPLabel");
-    mGPLabel = Named(new QLabel(mMoneyFrame), "mGPLabel");
-    mSPLabel = Named(new QLabel(mMoneyFrame), "mSPLabel");
-    mCPLabel = Named(new QLabel(mMoneyFrame), "mCPLabel");
+    mPPLabel = InvBaseNamed(new QLabel(mMoneyFrame), "mPPLabel");
+    mGPLabel = InvBaseNamed(new QLabel(mMoneyFrame), "mGPLabel");
+    mSPLabel = InvBaseNamed(new QLabel(mMoneyFrame), "mSPLabel");
+    mCPLabel = InvBaseNamed(new QLabel(mMoneyFrame), "mCPLabel");
     mPP = Amount(mMoneyFrame, "mPP");
     mGP = Amount(mMoneyFrame, "mGP");
     mSP = Amount(mMoneyFrame, "mSP");
     mCP = Amount(mMoneyFrame, "mCP");
-    mBuyForFree = Named(new QCheckBox(mMoneyFrame), "mBuyForFree");
-    mEditButton = Named(new QPushButton(mMoneyFrame), "mEditButton");
-    mTreasureButton = Named(new QPushButton(mMoneyFrame), "mTreasureButton");
+    mBuyForFree = InvBaseNamed(new QCheckBox(mMoneyFrame), "mBuyForFree");
+    mEditButton = InvBaseNamed(new QPushButton(mMoneyFrame), "mEditButton");
+    mTreasureButton = InvBaseNamed(new QPushButton(mMoneyFrame), "mTreasureButton");
     auto* money = new QGridLayout(mMoneyFrame);
     QLabel* captions[4] = {mPPLabel, mGPLabel, mSPLabel, mCPLabel};
     QLabel* amounts[4] = {mPP, mGP, mSP, mCP};
@@ -81,13 +81,13 @@ CharInvFrameBase::CharInvFrameBase(QWidget* parent, const char* name, Qt::Window
     money->addWidget(mEditButton, 1, 4, 1, 2);
     money->addWidget(mTreasureButton, 1, 6, 1, 2);
 
-    mWeightFrame = Named(new QFrame(this), "mWeightFrame");
+    mWeightFrame = InvBaseNamed(new QFrame(this), "mWeightFrame");
     mWeightFrame->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-    TextLabelWeight = Named(new QLabel(mWeightFrame), "TextLabelWeight");
-    mTotalWeight = Named(new QLabel(mWeightFrame), "mTotalWeight");
-    TextLabelLoad = Named(new QLabel(mWeightFrame), "TextLabelLoad");
-    mLoad = Named(new QLabel(mWeightFrame), "mLoad");
-    TextLabelNote = Named(new QLabel(mWeightFrame), "TextLabelNote");
+    TextLabelWeight = InvBaseNamed(new QLabel(mWeightFrame), "TextLabelWeight");
+    mTotalWeight = InvBaseNamed(new QLabel(mWeightFrame), "mTotalWeight");
+    TextLabelLoad = InvBaseNamed(new QLabel(mWeightFrame), "TextLabelLoad");
+    mLoad = InvBaseNamed(new QLabel(mWeightFrame), "mLoad");
+    TextLabelNote = InvBaseNamed(new QLabel(mWeightFrame), "TextLabelNote");
     TextLabelNote->setWordWrap(true);
     auto* weight = new QGridLayout(mWeightFrame);
     weight->addWidget(TextLabelWeight, 0, 0);

@@ -27,10 +27,10 @@
 
 namespace {
 CharFrame* MakeLanguagesPage(QWidget* parent) { return new CharLangFrame(parent); }
-const bool gRegistered = CharPages::Register(CharPages::kLanguages, &MakeLanguagesPage);
+const bool gLangRegistered = CharPages::Register(CharPages::kLanguages, &MakeLanguagesPage);
 
-constexpr unsigned kChangedEverything = 0x800000;
-constexpr unsigned kChangedSkills = 0x8000;
+constexpr unsigned kLangChangedEverything = 0x800000;
+constexpr unsigned kLangChangedSkills = 0x8000;
 constexpr unsigned kChangedSpeakLanguage = 0x10000;
 constexpr quint32 kLanguageLocked = 8;
 
@@ -42,7 +42,7 @@ UIListViewGuidItem* AddRow(QTreeWidget* list, const QUuid& guid, const QString& 
     return row;
 }
 
-UIListViewGuidItem* Selected(QTreeWidget* list)
+UIListViewGuidItem* LangSelected(QTreeWidget* list)
 {
     const QList<QTreeWidgetItem*> rows = list->selectedItems();
     return rows.isEmpty() ? nullptr : dynamic_cast<UIListViewGuidItem*>(rows.first());
@@ -52,10 +52,10 @@ UIListViewGuidItem* Selected(QTreeWidget* list)
 CharLangFrame::CharLangFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharLangFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gLangRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &CharLangFrame::PerformAction);
     ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* current) { FromItemSelected(current); });
-    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(Selected(mToList)); });
+    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(LangSelected(mToList)); });
     connect(mToList, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { ToItemHelp(current); });
     connect(mFromList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { ToItemHelp(item); });
@@ -90,9 +90,9 @@ void CharLangFrame::SetCharacter(DCharacter* character)
 void CharLangFrame::HandleChanges()
 {
     const unsigned flags = GetChangeFlags();
-    if ((flags & kChangedEverything) != 0) {
+    if ((flags & kLangChangedEverything) != 0) {
         SetNeedsUpdate(true);
-    } else if ((flags & (kChangedSpeakLanguage | kChangedSkills)) != 0) {
+    } else if ((flags & (kChangedSpeakLanguage | kLangChangedSkills)) != 0) {
         FillFromList();
         UpdateFromStates();
         UpdatePoints();
@@ -232,7 +232,7 @@ void CharLangFrame::UpdatePoints()
 
 void CharLangFrame::UpdateButtons()
 {
-    auto* from = Selected(mFromList);
+    auto* from = LangSelected(mFromList);
     if (from != nullptr && from->GetItemState() == 0 && mCharacter != nullptr) {
         mAddButton->setEnabled(IsLanguageAvailable(from->GetGuid()) &&
                                (mCharacter->GetRemainingLanguagePoints() > 0 || chkAllowNegative->isChecked()));
@@ -241,7 +241,7 @@ void CharLangFrame::UpdateButtons()
         mAddButton->setEnabled(false);
         mAddSkillButton->setEnabled(false);
     }
-    auto* to = Selected(mToList);
+    auto* to = LangSelected(mToList);
     mRemoveButton->setEnabled(to != nullptr && to->GetItemState() == 0);
     mClearButton->setEnabled(mToList->topLevelItemCount() > 0);
 }
@@ -287,7 +287,7 @@ void CharLangFrame::AddLanguage(bool fromSkill)
         FCReport::Warning(nullptr, tr("Valtor"), tr("No points remaining"));
         return;
     }
-    auto* row = Selected(mFromList);
+    auto* row = LangSelected(mFromList);
     if (row == nullptr)
         return;
     const QUuid guid = row->GetGuid();
@@ -304,7 +304,7 @@ void CharLangFrame::AddLanguage(bool fromSkill)
 
 void CharLangFrame::RemoveSelectedLanguage()
 {
-    auto* row = Selected(mToList);
+    auto* row = LangSelected(mToList);
     if (row == nullptr)
         return;
     DHandBook::RemoveLanguage(mCharacter, row->GetGuid());

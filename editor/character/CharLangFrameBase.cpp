@@ -12,13 +12,13 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("CharLangFrameBase", text); }
+QString LangBaseTr(const char* text) { return QCoreApplication::translate("CharLangFrameBase", text); }
 
-QTreeWidget* MakeList(QWidget* parent, const char* name)
+QTreeWidget* LangBaseMakeList(QWidget* parent, const char* name)
 {
     auto* list = new QTreeWidget(parent);
     list->setObjectName(QLatin1String(name));
-    list->setHeaderLabels({Tr("Language")});
+    list->setHeaderLabels({LangBaseTr("Language")});
     list->setRootIsDecorated(false);
     list->setMinimumSize(215, 345);
     list->setSortingEnabled(true);
@@ -30,12 +30,12 @@ QTreeWidget* MakeList(QWidget* parent, const char* name)
 CharLangFrameBase::CharLangFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharFrame(parent, name != nullptr ? name : "CharLangFrameBase", flags)
 {
-    setWindowTitle(Tr("QFrameForm"));
+    setWindowTitle(LangBaseTr("QFrameForm"));
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Raised);
     resize(595, 365);
-    mFromList = MakeList(this, "mFromList");
-    mToList = MakeList(this, "mToList");
+    mFromList = LangBaseMakeList(this, "mFromList");
+    mToList = LangBaseMakeList(this, "mToList");
     mToList->setFrameShadow(QFrame::Sunken);
 
     Frame38 = new QFrame(this);
@@ -43,7 +43,7 @@ CharLangFrameBase::CharLangFrameBase(QWidget* parent, const char* name, Qt::Wind
     Frame38->setFrameShape(QFrame::NoFrame);
     Frame38->setMinimumSize(95, 345);
     auto* side = new QVBoxLayout(Frame38);
-    TextLabel1 = new QLabel(Tr("Points + Skill Points"), Frame38);
+    TextLabel1 = new QLabel(LangBaseTr("Points + Skill Points"), Frame38);
     TextLabel1->setObjectName(QStringLiteral("TextLabel1"));
     TextLabel1->setWordWrap(true);
     mPoints = new QLabel(QStringLiteral("0"), Frame38);
@@ -51,7 +51,7 @@ CharLangFrameBase::CharLangFrameBase(QWidget* parent, const char* name, Qt::Wind
     mPoints->setFrameShape(QFrame::Panel);
     mPoints->setFrameShadow(QFrame::Sunken);
     mPoints->setAlignment(Qt::AlignCenter);
-    chkAllowNegative = new QCheckBox(Tr("Allow Negative"), Frame38);
+    chkAllowNegative = new QCheckBox(LangBaseTr("Allow Negative"), Frame38);
     chkAllowNegative->setObjectName(QStringLiteral("chkAllowNegative"));
     side->addWidget(TextLabel1);
     side->addWidget(mPoints);
@@ -60,7 +60,7 @@ CharLangFrameBase::CharLangFrameBase(QWidget* parent, const char* name, Qt::Wind
     mActionButtonGroup = new QButtonGroup(this);
     mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
     const auto addButton = [&](QPushButton*& button, const char* objectName, const char* caption, int id) {
-        button = new QPushButton(Tr(caption), Frame38);
+        button = new QPushButton(LangBaseTr(caption), Frame38);
         button->setObjectName(QLatin1String(objectName));
         mActionButtonGroup->addButton(button, id);
         side->addWidget(button);

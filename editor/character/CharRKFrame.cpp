@@ -21,7 +21,7 @@ namespace {
 constexpr unsigned kChangeAbilities = 0x3f;
 constexpr unsigned kChangeUserValues = 0x120047f;
 constexpr unsigned kChangeHitPoints = 0x200000;
-constexpr unsigned kChangeEverything = 0x800000;
+constexpr unsigned kRKChangeEverything = 0x800000;
 constexpr unsigned kChangeSkillPoints = 0x4000000;
 
 
@@ -39,13 +39,13 @@ void AddLimitRow(QTreeWidget* view, const QUuid& classGuid, int level, int remai
 }
 
 CharFrame* MakeRKPage(QWidget* parent) { return new CharRKFrame(parent); }
-const bool gRegistered = CharPages::Register(CharPages::kRK, &MakeRKPage);
+const bool gRKRegistered = CharPages::Register(CharPages::kRK, &MakeRKPage);
 } // namespace
 
 CharRKFrame::CharRKFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharRKFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gRKRegistered);
     mUserBoxes[0] = mUser0;
     mUserBoxes[1] = mUser1;
     mUserBoxes[2] = mUser2;
@@ -87,7 +87,7 @@ void CharRKFrame::SetCharacter(DCharacter* character)
 void CharRKFrame::HandleChanges()
 {
     const unsigned flags = GetChangeFlags();
-    if (flags & kChangeEverything) {
+    if (flags & kRKChangeEverything) {
         SetNeedsUpdate(true);
     } else if (mCharacter != nullptr) {
         if (flags & kChangeUserValues)

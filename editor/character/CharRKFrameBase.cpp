@@ -11,16 +11,16 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("CharRKFrameBase", text); }
+QString RKBaseTr(const char* text) { return QCoreApplication::translate("CharRKFrameBase", text); }
 
 QLabel* Caption(QWidget* parent, const char* name, const char* text)
 {
-    auto* label = new QLabel(Tr(text), parent);
+    auto* label = new QLabel(RKBaseTr(text), parent);
     label->setObjectName(QString::fromLatin1(name));
     return label;
 }
 
-QLabel* Number(QWidget* parent, const char* name, const QString& text = QStringLiteral("999"))
+QLabel* RKBaseNumber(QWidget* parent, const char* name, const QString& text = QStringLiteral("999"))
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -30,7 +30,7 @@ QLabel* Number(QWidget* parent, const char* name, const QString& text = QStringL
     return label;
 }
 
-QTreeWidget* List(QWidget* parent, const char* name, const QStringList& columns)
+QTreeWidget* RKBaseList(QWidget* parent, const char* name, const QStringList& columns)
 {
     auto* view = new QTreeWidget(parent);
     view->setObjectName(QString::fromLatin1(name));
@@ -46,19 +46,19 @@ QTreeWidget* List(QWidget* parent, const char* name, const QStringList& columns)
 CharRKFrameBase::CharRKFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharFrame(parent, name != nullptr ? name : "CharRKFrameBase", flags)
 {
-    setWindowTitle(Tr("QFrameForm"));
+    setWindowTitle(RKBaseTr("QFrameForm"));
     resize(595, 365);
 
     mSpellsLabel = Caption(this, "mSpellsLabel", "Spells");
-    mSpellList = List(this, "mSpellList", {Tr("Spell"), Tr("Class"), Tr("Level"), Tr("Acquired")});
+    mSpellList = RKBaseList(this, "mSpellList", {RKBaseTr("Spell"), RKBaseTr("Class"), RKBaseTr("Level"), RKBaseTr("Acquired")});
     mCanKnowLabel = Caption(this, "mCanKnowLabel", "Spells Known < 0");
-    mCanKnow = List(this, "mCanKnow", {Tr("Class"), Tr("Lvl."), Tr("#")});
+    mCanKnow = RKBaseList(this, "mCanKnow", {RKBaseTr("Class"), RKBaseTr("Lvl."), RKBaseTr("#")});
     mCanKnow->setSelectionMode(QAbstractItemView::NoSelection);
     mPreparedLabel = Caption(this, "mPreparedLabel", "Spells Prepared < 0");
-    mPrepared = List(this, "mPrepared", {Tr("Class"), Tr("Lvl."), Tr("#")});
+    mPrepared = RKBaseList(this, "mPrepared", {RKBaseTr("Class"), RKBaseTr("Lvl."), RKBaseTr("#")});
     mPrepared->setSelectionMode(QAbstractItemView::NoSelection);
 
-    GroupBox3 = new QGroupBox(Tr("User Adjustments"), this);
+    GroupBox3 = new QGroupBox(RKBaseTr("User Adjustments"), this);
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
     auto* user = new QGridLayout(GroupBox3);
     user->addWidget(Caption(GroupBox3, "TextUser", "Temporary"), 0, 3, Qt::AlignCenter);
@@ -70,7 +70,7 @@ CharRKFrameBase::CharRKFrameBase(QWidget* parent, const char* name, Qt::WindowFl
     QSpinBox** boxes[6] = {&mUser0, &mUser1, &mUser2, &mUser3, &mUser4, &mUser5};
     for (int i = 0; i < 6; ++i) {
         user->addWidget(Caption(GroupBox3, captionNames[i], abilityNames[i]), i + 1, 0);
-        *stored[i] = Number(GroupBox3, storedNames[i]);
+        *stored[i] = RKBaseNumber(GroupBox3, storedNames[i]);
         user->addWidget(*stored[i], i + 1, 1);
         auto* plus = new QLabel(QStringLiteral("+"), GroupBox3);
         plus->setObjectName(QString::fromLatin1(plusNames[i]));
@@ -95,7 +95,7 @@ CharRKFrameBase::CharRKFrameBase(QWidget* parent, const char* name, Qt::WindowFl
                             {"HP:", "TextLabel14_2", &mUserHP, "mUserHP"}};
     for (int i = 0; i < 6; ++i) {
         user->addWidget(Caption(GroupBox3, others[i].captionName, others[i].caption), i + 1, 4);
-        *others[i].value = Number(GroupBox3, others[i].valueName);
+        *others[i].value = RKBaseNumber(GroupBox3, others[i].valueName);
         user->addWidget(*others[i].value, i + 1, 5);
     }
 
@@ -104,36 +104,36 @@ CharRKFrameBase::CharRKFrameBase(QWidget* parent, const char* name, Qt::WindowFl
     frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     auto* totals = new QGridLayout(frame);
     totals->addWidget(Caption(frame, "TextLabel1_2", "Inventory Value:"), 0, 0);
-    mInvValue = Number(frame, "mInvValue", QStringLiteral("999999 gp"));
+    mInvValue = RKBaseNumber(frame, "mInvValue", QStringLiteral("999999 gp"));
     totals->addWidget(mInvValue, 0, 1);
     totals->addWidget(Caption(frame, "TextLabel1_3", "Sum total of abilities:"), 1, 0);
-    mTotalAbilities = Number(frame, "mTotalAbilities");
+    mTotalAbilities = RKBaseNumber(frame, "mTotalAbilities");
     totals->addWidget(mTotalAbilities, 1, 1);
 
-    GroupBox1 = new QGroupBox(Tr("Remaining Points"), this);
+    GroupBox1 = new QGroupBox(RKBaseTr("Remaining Points"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto* points = new QGridLayout(GroupBox1);
     points->addWidget(Caption(GroupBox1, "TextLabel4", "Skill Points:"), 0, 0);
-    mSkillPoints = Number(GroupBox1, "mSkillPoints");
+    mSkillPoints = RKBaseNumber(GroupBox1, "mSkillPoints");
     points->addWidget(mSkillPoints, 0, 1);
     points->addWidget(Caption(GroupBox1, "TextLabel6", "Feat Points:"), 1, 0);
-    mFeatPoints = Number(GroupBox1, "mFeatPoints");
+    mFeatPoints = RKBaseNumber(GroupBox1, "mFeatPoints");
     points->addWidget(mFeatPoints, 1, 1);
     points->addWidget(Caption(GroupBox1, "TextLabel5", "Language Points:"), 2, 0);
-    mLanguagePoints = Number(GroupBox1, "mLanguagePoints");
+    mLanguagePoints = RKBaseNumber(GroupBox1, "mLanguagePoints");
     points->addWidget(mLanguagePoints, 2, 1);
 
-    GroupBox2 = new QGroupBox(Tr("Number of Rolls"), this);
+    GroupBox2 = new QGroupBox(RKBaseTr("Number of Rolls"), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     auto* rolls = new QGridLayout(GroupBox2);
     rolls->addWidget(Caption(GroupBox2, "TextLabel2", "Ability Scores:"), 0, 0);
-    mNumRolls = Number(GroupBox2, "mNumRolls");
+    mNumRolls = RKBaseNumber(GroupBox2, "mNumRolls");
     rolls->addWidget(mNumRolls, 0, 1);
     rolls->addWidget(Caption(GroupBox2, "TextLabel3", "Hit Points:"), 1, 0);
-    mNumHPRolls = Number(GroupBox2, "mNumHPRolls");
+    mNumHPRolls = RKBaseNumber(GroupBox2, "mNumHPRolls");
     rolls->addWidget(mNumHPRolls, 1, 1);
     rolls->addWidget(Caption(GroupBox2, "TextLabel3_2", "HP Adjust:"), 2, 0);
-    mHPAdjustment = Number(GroupBox2, "mHPAdjustment");
+    mHPAdjustment = RKBaseNumber(GroupBox2, "mHPAdjustment");
     rolls->addWidget(mHPAdjustment, 2, 1);
 
     auto* layout = new QGridLayout(this);

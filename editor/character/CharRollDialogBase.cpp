@@ -29,7 +29,7 @@ QLabel* Cell(QWidget* parent, const QString& name, const QString& text = QString
     return label;
 }
 
-QLabel* Caption(QWidget* parent, const QString& text, const char* name = nullptr)
+QLabel* RollDialogBaseCaption(QWidget* parent, const QString& text, const char* name = nullptr)
 {
     auto* label = new QLabel(text, parent);
     if (name != nullptr)
@@ -60,10 +60,10 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
     GroupBox2 = new QGroupBox(tr("Stats"), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     auto* stats = new QGridLayout(GroupBox2);
-    MethodLabel = Caption(GroupBox2, tr("Method"), "MethodLabel");
+    MethodLabel = RollDialogBaseCaption(GroupBox2, tr("Method"), "MethodLabel");
     mRollMethodCombo = new QComboBox(GroupBox2);
     mRollMethodCombo->setObjectName(QStringLiteral("mRollMethodCombo"));
-    mCampaignLabel = Caption(GroupBox2, tr("Campaign"), "mCampaignLabel");
+    mCampaignLabel = RollDialogBaseCaption(GroupBox2, tr("Campaign"), "mCampaignLabel");
     mCampaignCombo = new QComboBox(GroupBox2);
     mCampaignCombo->setObjectName(QStringLiteral("mCampaignCombo"));
     auto* methods = new QHBoxLayout;
@@ -79,7 +79,7 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
     const QList<QPair<const char*, const char*>> columns{
         {"Base", "TextRolled"}, {"Racial", "TextRolled_2"}, {"Magic", "TextMisc"}, {"Temporary", "TextMisc_2"}, {"Total", "TextTotal"}};
     for (int i = 0; i < columns.size(); ++i) {
-        QLabel* caption = Caption(GroupBox2, tr(columns.at(i).first), columns.at(i).second);
+        QLabel* caption = RollDialogBaseCaption(GroupBox2, tr(columns.at(i).first), columns.at(i).second);
         caption->setFixedHeight(kCaptionHeight);
         stats->addWidget(caption, 1, 1 + 2 * i);
     }
@@ -98,14 +98,14 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
         {mFrameBase, tr("Base"), "TextFrameBase"},     {mFrameAdd, tr("Add"), "TextFrameRolled_2_3"},
         {mFrameCost, tr("Cost"), "TextFrameCost"}};
     for (const auto& [frame, text, name] : frameCaptions) {
-        QLabel* caption = Caption(frame, text, name);
+        QLabel* caption = RollDialogBaseCaption(frame, text, name);
         caption->setFixedHeight(kCaptionHeight);
         frame->layout()->addWidget(caption);
     }
 
     for (int i = 0; i < 6; ++i) {
         const QString n = QString::number(i);
-        QLabel* title = Caption(GroupBox2, tr(rows[i]), rowNames[i]);
+        QLabel* title = RollDialogBaseCaption(GroupBox2, tr(rows[i]), rowNames[i]);
         title->setFixedHeight(kRowHeight);
         stats->addWidget(title, 2 + i, 0);
         mRolled[i] = Cell(GroupBox2, QStringLiteral("mRolled") + n);
@@ -114,13 +114,13 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
         mTemp[i] = Cell(GroupBox2, QStringLiteral("mTemp") + n);
         mTotal[i] = Cell(GroupBox2, QStringLiteral("mTotal") + n);
         stats->addWidget(mRolled[i], 2 + i, 1);
-        stats->addWidget(Caption(GroupBox2, QStringLiteral("+")), 2 + i, 2);
+        stats->addWidget(RollDialogBaseCaption(GroupBox2, QStringLiteral("+")), 2 + i, 2);
         stats->addWidget(mAdj[i], 2 + i, 3);
-        stats->addWidget(Caption(GroupBox2, QStringLiteral("+")), 2 + i, 4);
+        stats->addWidget(RollDialogBaseCaption(GroupBox2, QStringLiteral("+")), 2 + i, 4);
         stats->addWidget(mMisc[i], 2 + i, 5);
-        stats->addWidget(Caption(GroupBox2, QStringLiteral("+")), 2 + i, 6);
+        stats->addWidget(RollDialogBaseCaption(GroupBox2, QStringLiteral("+")), 2 + i, 6);
         stats->addWidget(mTemp[i], 2 + i, 7);
-        stats->addWidget(Caption(GroupBox2, QStringLiteral("=")), 2 + i, 8);
+        stats->addWidget(RollDialogBaseCaption(GroupBox2, QStringLiteral("=")), 2 + i, 8);
         stats->addWidget(mTotal[i], 2 + i, 9);
 
         mFrameRollValue[i] = Cell(mFrameRoll, QStringLiteral("mFrameRoll") + n);
@@ -159,13 +159,13 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
     mSwitchButton = new QPushButton(tr("Switch"), mFrameSwitch);
     mSwitchButton->setObjectName(QStringLiteral("mSwitchButton"));
     mFrameSwitch->layout()->addWidget(mSwitchButton);
-    mFrameBasePoints_2 = Caption(mFrameBase, QStringLiteral("+"), "mFrameBasePoints_2");
+    mFrameBasePoints_2 = RollDialogBaseCaption(mFrameBase, QStringLiteral("+"), "mFrameBasePoints_2");
     mFrameBasePoints = Cell(mFrameBase, QStringLiteral("mFrameBasePoints"), QStringLiteral("25"));
     auto* basePoints = new QHBoxLayout;
     basePoints->addWidget(mFrameBasePoints_2);
     basePoints->addWidget(mFrameBasePoints);
     static_cast<QVBoxLayout*>(mFrameBase->layout())->addLayout(basePoints);
-    mFrameCostPoints_2 = Caption(mFrameCost, QStringLiteral("="), "mFrameCostPoints_2");
+    mFrameCostPoints_2 = RollDialogBaseCaption(mFrameCost, QStringLiteral("="), "mFrameCostPoints_2");
     mFrameCostPoints = Cell(mFrameCost, QStringLiteral("mFrameCostPoints"), QStringLiteral("25"));
     auto* costPoints = new QHBoxLayout;
     costPoints->addWidget(mFrameCostPoints_2);
@@ -181,11 +181,11 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
     GroupBox1 = new QGroupBox(tr("Hitpoints"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto* hp = new QGridLayout(GroupBox1);
-    hp->addWidget(Caption(GroupBox1, tr("Base")), 0, 1);
-    hp->addWidget(Caption(GroupBox1, tr("Misc")), 0, 3);
-    hp->addWidget(Caption(GroupBox1, tr("User")), 0, 5);
-    hp->addWidget(Caption(GroupBox1, tr("Total")), 0, 7);
-    hp->addWidget(Caption(GroupBox1, tr("HP:"), "TextHP"), 1, 0);
+    hp->addWidget(RollDialogBaseCaption(GroupBox1, tr("Base")), 0, 1);
+    hp->addWidget(RollDialogBaseCaption(GroupBox1, tr("Misc")), 0, 3);
+    hp->addWidget(RollDialogBaseCaption(GroupBox1, tr("User")), 0, 5);
+    hp->addWidget(RollDialogBaseCaption(GroupBox1, tr("Total")), 0, 7);
+    hp->addWidget(RollDialogBaseCaption(GroupBox1, tr("HP:"), "TextHP"), 1, 0);
     mRolledHP = Cell(GroupBox1, QStringLiteral("mRolledHP"));
     mMiscHP = Cell(GroupBox1, QStringLiteral("mMiscHP"));
     mUserHP = new QSpinBox(GroupBox1);
@@ -193,11 +193,11 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
     mUserHP->setRange(-99, 99);
     mTotalHP = Cell(GroupBox1, QStringLiteral("mTotalHP"));
     hp->addWidget(mRolledHP, 1, 1);
-    hp->addWidget(Caption(GroupBox1, QStringLiteral("+")), 1, 2);
+    hp->addWidget(RollDialogBaseCaption(GroupBox1, QStringLiteral("+")), 1, 2);
     hp->addWidget(mMiscHP, 1, 3);
-    hp->addWidget(Caption(GroupBox1, QStringLiteral("+")), 1, 4);
+    hp->addWidget(RollDialogBaseCaption(GroupBox1, QStringLiteral("+")), 1, 4);
     hp->addWidget(mUserHP, 1, 5);
-    hp->addWidget(Caption(GroupBox1, QStringLiteral("=")), 1, 6);
+    hp->addWidget(RollDialogBaseCaption(GroupBox1, QStringLiteral("=")), 1, 6);
     hp->addWidget(mTotalHP, 1, 7);
     mRollHPButton = new QPushButton(tr("Roll"), GroupBox1);
     mRollHPButton->setObjectName(QStringLiteral("mRollHPButton"));
@@ -210,22 +210,22 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
     GroupBox3 = new QGroupBox(tr("Earned Abilities and Inherent Bonuses"), this);
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
     auto* bonuses = new QGridLayout(GroupBox3);
-    bonuses->addWidget(Caption(GroupBox3, tr("Earned:"), "TextTotal_2"), 0, 0);
+    bonuses->addWidget(RollDialogBaseCaption(GroupBox3, tr("Earned:"), "TextTotal_2"), 0, 0);
     mEarnedTotal = Cell(GroupBox3, QStringLiteral("mEarnedTotal"));
-    mEarnedBonus = Caption(GroupBox3, tr(" +1"), "mEarnedBonus");
+    mEarnedBonus = RollDialogBaseCaption(GroupBox3, tr(" +1"), "mEarnedBonus");
     mEarnedAbility = new QComboBox(GroupBox3);
     mEarnedAbility->setObjectName(QStringLiteral("mEarnedAbility"));
-    mEarnedLevel = Caption(GroupBox3, tr(" 4"), "mEarnedLevel");
+    mEarnedLevel = RollDialogBaseCaption(GroupBox3, tr(" 4"), "mEarnedLevel");
     mAddEarned = new QPushButton(tr("Add"), GroupBox3);
     mAddEarned->setObjectName(QStringLiteral("mAddEarned"));
     bonuses->addWidget(mEarnedTotal, 0, 1);
     bonuses->addWidget(mEarnedBonus, 0, 2);
-    bonuses->addWidget(Caption(GroupBox3, tr("to")), 0, 3);
+    bonuses->addWidget(RollDialogBaseCaption(GroupBox3, tr("to")), 0, 3);
     bonuses->addWidget(mEarnedAbility, 0, 4);
-    bonuses->addWidget(Caption(GroupBox3, tr("at Level")), 0, 5);
+    bonuses->addWidget(RollDialogBaseCaption(GroupBox3, tr("at Level")), 0, 5);
     bonuses->addWidget(mEarnedLevel, 0, 6);
     bonuses->addWidget(mAddEarned, 0, 7);
-    bonuses->addWidget(Caption(GroupBox3, tr("Inherent:"), "TextTotal_2_2"), 1, 0);
+    bonuses->addWidget(RollDialogBaseCaption(GroupBox3, tr("Inherent:"), "TextTotal_2_2"), 1, 0);
     mInherentTotal = Cell(GroupBox3, QStringLiteral("mInherentTotal"));
     mInherentBonus = new QSpinBox(GroupBox3);
     mInherentBonus->setObjectName(QStringLiteral("mInherentBonus"));
@@ -240,9 +240,9 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
     mAddInherent->setObjectName(QStringLiteral("mAddInherent"));
     bonuses->addWidget(mInherentTotal, 1, 1);
     bonuses->addWidget(mInherentBonus, 1, 2);
-    bonuses->addWidget(Caption(GroupBox3, tr("to")), 1, 3);
+    bonuses->addWidget(RollDialogBaseCaption(GroupBox3, tr("to")), 1, 3);
     bonuses->addWidget(mInherentAbility, 1, 4);
-    bonuses->addWidget(Caption(GroupBox3, tr("at Level")), 1, 5);
+    bonuses->addWidget(RollDialogBaseCaption(GroupBox3, tr("at Level")), 1, 5);
     bonuses->addWidget(mInherentLevel, 1, 6);
     bonuses->addWidget(mAddInherent, 1, 7);
     mBonusList = new QTreeWidget(GroupBox3);

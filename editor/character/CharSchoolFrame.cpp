@@ -28,20 +28,20 @@
 namespace {
 
 CharFrame* MakeSchoolPage(QWidget* parent) { return new CharSchoolFrame(parent); }
-const bool gRegistered = CharPages::Register(CharPages::kSchools, &MakeSchoolPage);
+const bool gSchoolRegistered = CharPages::Register(CharPages::kSchools, &MakeSchoolPage);
 
 constexpr unsigned kFlagSkillsChanged = 0x8000;
 
-UIListViewGuidItem* GuidRow(QTreeWidgetItem* item) { return dynamic_cast<UIListViewGuidItem*>(item); }
+UIListViewGuidItem* SchoolGuidRow(QTreeWidgetItem* item) { return dynamic_cast<UIListViewGuidItem*>(item); }
 
 // The selected row of a single-selection list, or null.
-UIListViewGuidItem* SelectedRow(QTreeWidget* view)
+UIListViewGuidItem* SchoolSelectedRow(QTreeWidget* view)
 {
     const QList<QTreeWidgetItem*> rows = view->selectedItems();
-    return rows.isEmpty() ? nullptr : GuidRow(rows.first());
+    return rows.isEmpty() ? nullptr : SchoolGuidRow(rows.first());
 }
 
-bool IsUsable(const UIListViewGuidItem* row) { return row != nullptr && (row->GetItemState() & UIItemBase::StateUnusable) == 0; }
+bool SchoolIsUsable(const UIListViewGuidItem* row) { return row != nullptr && (row->GetItemState() & UIItemBase::StateUnusable) == 0; }
 
 // The Ids of "[types School Prohibited Selections]" a wizard may choose.
 QList<int> AllowedProhibitedCounts(DCharacter* character)
@@ -94,7 +94,7 @@ QList<int> AllowedProhibitedCounts(DCharacter* character)
 CharSchoolFrame::CharSchoolFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharSchoolFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gSchoolRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &CharSchoolFrame::PerformAction);
     connect(mActionButtonGroup2, &QButtonGroup::idClicked, this, &CharSchoolFrame::PerformAction2);
     ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* item) { FromItemSelected(item); });
@@ -165,7 +165,7 @@ void CharSchoolFrame::RefreshPage()
             mFromList->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
         }
         for (int i = 0; i < mFromList->topLevelItemCount(); ++i) {
-            UIListViewGuidItem* row = GuidRow(mFromList->topLevelItem(i));
+            UIListViewGuidItem* row = SchoolGuidRow(mFromList->topLevelItem(i));
             DDisciplineInfo discipline;
             if (row != nullptr && DDatabase::GetInfo(kTableInfoPsionDisciplines, row->GetGuid(), &discipline))
                 row->setText(1, discipline.GetNickname());
@@ -198,7 +198,7 @@ void CharSchoolFrame::UpdateChoiceStates()
     const bool wizard = IsWizard();
     const bool psion = IsPsion();
     for (int i = 0; i < mFromList->topLevelItemCount(); ++i) {
-        UIListViewGuidItem* row = GuidRow(mFromList->topLevelItem(i));
+        UIListViewGuidItem* row = SchoolGuidRow(mFromList->topLevelItem(i));
         if (row == nullptr)
             continue;
         bool unusable = false;
@@ -231,8 +231,8 @@ void CharSchoolFrame::AddChoiceRow(const QUuid& guid)
 
 void CharSchoolFrame::UpdateChoiceButtons()
 {
-    mAddButton->setEnabled(IsUsable(SelectedRow(mFromList)));
-    mRemoveButton->setEnabled(SelectedRow(mToList) != nullptr);
+    mAddButton->setEnabled(SchoolIsUsable(SchoolSelectedRow(mFromList)));
+    mRemoveButton->setEnabled(SchoolSelectedRow(mToList) != nullptr);
 }
 
 void CharSchoolFrame::PerformAction(int id)
@@ -261,8 +261,8 @@ void CharSchoolFrame::PerformAction(int id)
 
 void CharSchoolFrame::AddChoice()
 {
-    UIListViewGuidItem* row = SelectedRow(mFromList);
-    if (row == nullptr || !IsUsable(row))
+    UIListViewGuidItem* row = SchoolSelectedRow(mFromList);
+    if (row == nullptr || !SchoolIsUsable(row))
         return;
     const QUuid guid = row->GetGuid();
     if (IsWizard()) {
@@ -278,7 +278,7 @@ void CharSchoolFrame::AddChoice()
 
 void CharSchoolFrame::RemoveChoice()
 {
-    UIListViewGuidItem* row = SelectedRow(mToList);
+    UIListViewGuidItem* row = SchoolSelectedRow(mToList);
     if (row == nullptr)
         return;
     if (IsWizard()) {
@@ -348,7 +348,7 @@ void CharSchoolFrame::UpdateProhibitedStates()
         return;
     const bool full = mCharacter->GetProhibitedSchoolCount() == mCharacter->GetNumProhibitedSchools();
     for (int i = 0; i < mFromList2->topLevelItemCount(); ++i) {
-        UIListViewGuidItem* row = GuidRow(mFromList2->topLevelItem(i));
+        UIListViewGuidItem* row = SchoolGuidRow(mFromList2->topLevelItem(i));
         if (row == nullptr)
             continue;
         const bool unusable = full || !DHandBook::CanChooseProhibitedSchool(mCharacter, row->GetGuid());
@@ -383,8 +383,8 @@ void CharSchoolFrame::AddProhibitedRow(const QUuid& guid)
 
 void CharSchoolFrame::UpdateProhibitedButtons()
 {
-    mAddButton2->setEnabled(IsUsable(SelectedRow(mFromList2)));
-    UIListViewGuidItem* chosen = SelectedRow(mToList2);
+    mAddButton2->setEnabled(SchoolIsUsable(SchoolSelectedRow(mFromList2)));
+    UIListViewGuidItem* chosen = SchoolSelectedRow(mToList2);
     mRemoveButton2->setEnabled(chosen != nullptr && !chosen->GetGuid().isNull());
 }
 
@@ -407,8 +407,8 @@ void CharSchoolFrame::PerformAction2(int id)
 
 void CharSchoolFrame::AddProhibited()
 {
-    UIListViewGuidItem* row = SelectedRow(mFromList2);
-    if (row == nullptr || !IsUsable(row))
+    UIListViewGuidItem* row = SchoolSelectedRow(mFromList2);
+    if (row == nullptr || !SchoolIsUsable(row))
         return;
     mCharacter->AddProhibitedSchool(row->GetGuid());
     AddProhibitedRow(row->GetGuid());
@@ -416,7 +416,7 @@ void CharSchoolFrame::AddProhibited()
 
 void CharSchoolFrame::RemoveProhibited()
 {
-    UIListViewGuidItem* row = SelectedRow(mToList2);
+    UIListViewGuidItem* row = SchoolSelectedRow(mToList2);
     if (row == nullptr)
         return;
     mCharacter->RemoveProhibitedSchool(row->GetGuid());
@@ -453,7 +453,7 @@ void CharSchoolFrame::ItemHelp(QTreeWidgetItem* item)
     if (mHelpBrowser == nullptr)
         return;
     FCString text;
-    UIListViewGuidItem* row = GuidRow(item);
+    UIListViewGuidItem* row = SchoolGuidRow(item);
     if (row != nullptr && !row->GetGuid().isNull() && (IsWizard() || IsPsion()))
         DDatabase::GetHelpText(IsWizard() ? kTableInfoSpellSchools : kTableInfoPsionDisciplines, row->GetGuid(), text);
     mHelpBrowser->setText(text);

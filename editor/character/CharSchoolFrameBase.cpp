@@ -11,31 +11,31 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("CharSchoolFrameBase", text); }
+QString SchoolBaseTr(const char* text) { return QCoreApplication::translate("CharSchoolFrameBase", text); }
 
-QTreeWidget* List(QWidget* parent, const char* name, const char* column)
+QTreeWidget* SchoolBaseList(QWidget* parent, const char* name, const char* column)
 {
     auto* view = new QTreeWidget(parent);
     view->setObjectName(QString::fromLatin1(name));
     view->setColumnCount(1);
-    view->setHeaderLabels({Tr(column)});
+    view->setHeaderLabels({SchoolBaseTr(column)});
     view->setRootIsDecorated(false);
     view->setAllColumnsShowFocus(true);
     return view;
 }
 
-QPushButton* Button(QGroupBox* box, QButtonGroup* group, const char* name, const char* text, int id)
+QPushButton* SchoolBaseButton(QGroupBox* box, QButtonGroup* group, const char* name, const char* text, int id)
 {
-    auto* button = new QPushButton(Tr(text), box);
+    auto* button = new QPushButton(SchoolBaseTr(text), box);
     button->setObjectName(QString::fromLatin1(name));
     group->addButton(button, id);
     box->layout()->addWidget(button);
     return button;
 }
 
-QGroupBox* Group(QWidget* parent, const char* name, const char* title)
+QGroupBox* SchoolBaseGroup(QWidget* parent, const char* name, const char* title)
 {
-    auto* box = new QGroupBox(Tr(title), parent);
+    auto* box = new QGroupBox(SchoolBaseTr(title), parent);
     box->setObjectName(QString::fromLatin1(name));
     auto* layout = new QVBoxLayout(box);
     layout->setSpacing(6);
@@ -47,7 +47,7 @@ QGroupBox* Group(QWidget* parent, const char* name, const char* title)
 CharSchoolFrameBase::CharSchoolFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharFrame(parent, name != nullptr ? name : "CharSchoolFrameBase", flags)
 {
-    setWindowTitle(Tr("QFrameForm"));
+    setWindowTitle(SchoolBaseTr("QFrameForm"));
     resize(595, 365);
 
     Splitter6 = new QSplitter(Qt::Horizontal, this);
@@ -57,13 +57,13 @@ CharSchoolFrameBase::CharSchoolFrameBase(QWidget* parent, const char* name, Qt::
     left->setObjectName(QStringLiteral("Layout46"));
     auto* leftGrid = new QGridLayout(left);
     leftGrid->setContentsMargins(0, 0, 0, 0);
-    mFromList = List(left, "mFromList", "School");
-    mToList = List(left, "mToList", "School");
-    mActionButtonGroupBox = Group(left, "mActionButtonGroup", "School");
+    mFromList = SchoolBaseList(left, "mFromList", "School");
+    mToList = SchoolBaseList(left, "mToList", "School");
+    mActionButtonGroupBox = SchoolBaseGroup(left, "mActionButtonGroup", "School");
     mActionButtonGroup = new QButtonGroup(mActionButtonGroupBox);
-    mAddButton = Button(mActionButtonGroupBox, mActionButtonGroup, "mAddButton", "&Add", 0);
-    mRemoveButton = Button(mActionButtonGroupBox, mActionButtonGroup, "mRemoveButton", "&Remove", 1);
-    mClearButton = Button(mActionButtonGroupBox, mActionButtonGroup, "mClearButton", "&Clear All", 2);
+    mAddButton = SchoolBaseButton(mActionButtonGroupBox, mActionButtonGroup, "mAddButton", "&Add", 0);
+    mRemoveButton = SchoolBaseButton(mActionButtonGroupBox, mActionButtonGroup, "mRemoveButton", "&Remove", 1);
+    mClearButton = SchoolBaseButton(mActionButtonGroupBox, mActionButtonGroup, "mClearButton", "&Clear All", 2);
     static_cast<QVBoxLayout*>(mActionButtonGroupBox->layout())->addStretch(1);
     leftGrid->addWidget(mFromList, 0, 0, 2, 1);
     leftGrid->addWidget(mActionButtonGroupBox, 0, 1);
@@ -74,17 +74,17 @@ CharSchoolFrameBase::CharSchoolFrameBase(QWidget* parent, const char* name, Qt::
     right->setObjectName(QStringLiteral("Layout45"));
     auto* rightGrid = new QGridLayout(right);
     rightGrid->setContentsMargins(0, 0, 0, 0);
-    mFromList2 = List(right, "mFromList2", "Prohibited School");
+    mFromList2 = SchoolBaseList(right, "mFromList2", "Prohibited School");
     mNumProhibited = new QComboBox(right);
     mNumProhibited->setObjectName(QStringLiteral("mNumProhibited"));
     mNumProhibited->setEditable(false);
-    mActionButtonGroupBox2 = Group(right, "mActionButtonGroup2", "Prohibited");
+    mActionButtonGroupBox2 = SchoolBaseGroup(right, "mActionButtonGroup2", "Prohibited");
     mActionButtonGroup2 = new QButtonGroup(mActionButtonGroupBox2);
-    mAddButton2 = Button(mActionButtonGroupBox2, mActionButtonGroup2, "mAddButton2", "A&dd", 0);
-    mRemoveButton2 = Button(mActionButtonGroupBox2, mActionButtonGroup2, "mRemoveButton2", "R&emove", 1);
-    mClearButton2 = Button(mActionButtonGroupBox2, mActionButtonGroup2, "mClearButton2", "&Clear All", 2);
+    mAddButton2 = SchoolBaseButton(mActionButtonGroupBox2, mActionButtonGroup2, "mAddButton2", "A&dd", 0);
+    mRemoveButton2 = SchoolBaseButton(mActionButtonGroupBox2, mActionButtonGroup2, "mRemoveButton2", "R&emove", 1);
+    mClearButton2 = SchoolBaseButton(mActionButtonGroupBox2, mActionButtonGroup2, "mClearButton2", "&Clear All", 2);
     static_cast<QVBoxLayout*>(mActionButtonGroupBox2->layout())->addStretch(1);
-    mToList2 = List(right, "mToList2", "Prohibited School");
+    mToList2 = SchoolBaseList(right, "mToList2", "Prohibited School");
     rightGrid->addWidget(mNumProhibited, 0, 0, 1, 2);
     rightGrid->addWidget(mFromList2, 1, 0, 2, 1);
     rightGrid->addWidget(mActionButtonGroupBox2, 1, 1);

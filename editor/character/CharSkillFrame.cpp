@@ -38,18 +38,18 @@
 
 namespace {
 CharFrame* MakeSkillsPage(QWidget* parent) { return new CharSkillFrame(parent); }
-const bool gRegistered = CharPages::Register(CharPages::kSkills, &MakeSkillsPage);
+const bool gSkillRegistered = CharPages::Register(CharPages::kSkills, &MakeSkillsPage);
 
 constexpr unsigned kChangedAbilities = 0x3f;
-constexpr unsigned kChangedFeats = 0x4000;
-constexpr unsigned kChangedSkills = 0x8000;
+constexpr unsigned kSkillChangedFeats = 0x4000;
+constexpr unsigned kSkillChangedSkills = 0x8000;
 constexpr unsigned kChangedDomains = 0x40000;
 constexpr unsigned kChangedSkillMods = 0x80000;
-constexpr unsigned kChangedEverything = 0x800000;
+constexpr unsigned kSkillChangedEverything = 0x800000;
 // The delta of a row that holds no chosen skill yet.
 constexpr float kNoSkill = 255.0f;
 
-QString Number(float value) { return QString::number(double(value), 'g', 6); }
+QString SkillNumber(float value) { return QString::number(double(value), 'g', 6); }
 
 QString UsabilityText(int usability)
 {
@@ -73,7 +73,7 @@ SkillItem* NewRow(QTreeWidget* list, QTreeWidgetItem* parent)
 CharSkillFrame::CharSkillFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharSkillFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gSkillRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &CharSkillFrame::PerformAction);
     connect(mPickClassSkillsButton, &QPushButton::clicked, this, &CharSkillFrame::PickClassSkills);
     ConnectRowChosen(mList, this, [this](QTreeWidgetItem* current) { ItemSelected(current); });
@@ -107,14 +107,14 @@ void CharSkillFrame::ActiveClassChanged()
 void CharSkillFrame::HandleChanges()
 {
     const unsigned flags = GetChangeFlags();
-    if ((flags & kChangedEverything) != 0) {
+    if ((flags & kSkillChangedEverything) != 0) {
         SetNeedsUpdate(true);
     } else {
         UpdatePoints();
         if ((flags & kChangedDomains) != 0) {
             FillSkillList();
             UpdateButtons();
-        } else if ((flags & (kChangedSkills | kChangedAbilities | kChangedSkillMods | kChangedFeats)) != 0) {
+        } else if ((flags & (kSkillChangedSkills | kChangedAbilities | kChangedSkillMods | kSkillChangedFeats)) != 0) {
             FillSkillList();
         }
     }
@@ -232,7 +232,7 @@ void CharSkillFrame::FillSkillList()
         if (row == nullptr)
             continue;
         row->SetChosenSkill(chosen);
-        row->setText(kColRanks, Number(chosen->GetTotalRanks()));
+        row->setText(kColRanks, SkillNumber(chosen->GetTotalRanks()));
         row->setText(kColRacial, QString::number(chosen->GetRaceMod()));
         SetSkillValues(row, chosen);
         AddClassRows(row, chosen);
@@ -252,7 +252,7 @@ void CharSkillFrame::AddClassRows(SkillItem* row, DChosenSkill* chosen)
         if (const DClassInfo* classInfo = rank.mClassGuid.isNull() ? nullptr : Class::getInfo(rank.mClassGuid))
             classRow->setText(kColSkill, classInfo->GetClassFullName());
         classRow->SetData(rank.mUsability);
-        classRow->setText(kColRanks, Number(rank.mRanks + rank.mLockedRanks));
+        classRow->setText(kColRanks, SkillNumber(rank.mRanks + rank.mLockedRanks));
         classRow->setText(kColType, UsabilityText(rank.mUsability));
     }
 }
@@ -340,7 +340,7 @@ void CharSkillFrame::SetSkillValues(SkillItem* row, DChosenSkill* chosen)
         const QString name = ability >= 0 && ability < kAbilityCount ? QString::fromLatin1(gModStrings[ability]) : QString();
         row->setText(kColAbility, name + QLatin1Char('+'));
     }
-    row->setText(kColTotal, Number(chosen->GetTotalBonus() + float(jump)));
+    row->setText(kColTotal, SkillNumber(chosen->GetTotalBonus() + float(jump)));
     row->setText(kColMods, QString::number(chosen->GetAbilityMod()));
     row->setText(kColMagic, QString::number(chosen->GetMagicMod()));
     const qint64 misc = qint64(chosen->GetFeatMod()) + chosen->GetSkillMod() + chosen->GetMiscMod() + chosen->GetUserMod() + jump;
@@ -356,7 +356,7 @@ void CharSkillFrame::RefreshSelectedRow()
     if (!row->GetSkillGuid().isNull()) {
         qDeleteAll(row->takeChildren());
         if (DChosenSkill* chosen = row->GetChosenSkill()) {
-            row->setText(kColRanks, Number(chosen->GetTotalRanks()));
+            row->setText(kColRanks, SkillNumber(chosen->GetTotalRanks()));
             SetSkillValues(row, chosen);
             AddClassRows(row, chosen);
         } else {
@@ -375,7 +375,7 @@ void CharSkillFrame::UpdatePoints()
 {
     DCharacterClass* entry = mCharacter != nullptr ? mCharacter->GetClassPointer(mCharacter->GetActiveClassId()) : nullptr;
     mRemainingPoints = entry != nullptr ? float(entry->GetRemainingSkillPoints()) : 0.0f;
-    mPoints->setText(Number(mRemainingPoints));
+    mPoints->setText(SkillNumber(mRemainingPoints));
 }
 
 void CharSkillFrame::UpdateClassSkills()
@@ -442,8 +442,8 @@ QString CharSkillFrame::SkillSignature() const
         signature += chosen->GetSkillId().toString() + chosen->GetSubSkillId().toString();
         const FCArray<DSkillRankInfo>& ranks = chosen->GetRankInfoArray();
         for (int i = 0; i < ranks.GetSize(); ++i)
-            signature += ranks.GetAt(i).mClassGuid.toString() + Number(ranks.GetAt(i).mRanks) + QLatin1Char('/') +
-                         Number(ranks.GetAt(i).mLockedRanks) + QLatin1Char(',');
+            signature += ranks.GetAt(i).mClassGuid.toString() + SkillNumber(ranks.GetAt(i).mRanks) + QLatin1Char('/') +
+                         SkillNumber(ranks.GetAt(i).mLockedRanks) + QLatin1Char(',');
         signature += QLatin1Char(';');
     }
     return signature;
@@ -477,7 +477,7 @@ void CharSkillFrame::PerformAction(int id)
     UpdateButtons();
     // A refused purchase leaves the document as it was.
     if (SkillSignature() != before)
-        emit dataChanged(kChangedSkills);
+        emit dataChanged(kSkillChangedSkills);
 }
 
 bool CharSkillFrame::AddRanks(bool useDelta)

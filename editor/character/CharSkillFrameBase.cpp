@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("CharSkillFrameBase", text); }
+QString SkillBaseTr(const char* text) { return QCoreApplication::translate("CharSkillFrameBase", text); }
 
 QLabel* SunkenLabel(const QString& text, QWidget* parent, const char* name)
 {
@@ -28,15 +28,15 @@ QLabel* SunkenLabel(const QString& text, QWidget* parent, const char* name)
 CharSkillFrameBase::CharSkillFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharFrame(parent, name != nullptr ? name : "CharSkillFrameBase", flags)
 {
-    setWindowTitle(Tr("QFrameForm"));
+    setWindowTitle(SkillBaseTr("QFrameForm"));
     resize(595, 365);
     mList = new QTreeWidget(this);
     mList->setObjectName(QStringLiteral("mList"));
     mList->setMinimumSize(470, 345);
     mList->setAllColumnsShowFocus(true);
     mList->setRootIsDecorated(true);
-    mList->setHeaderLabels({Tr("Skill"), Tr("Total"), Tr("Type"), Tr("Ability"), Tr("Untrained"), Tr("Ranks"), Tr("Mods"),
-                            Tr("Racial"), Tr("Magic"), Tr("Misc"), Tr("Set")});
+    mList->setHeaderLabels({SkillBaseTr("Skill"), SkillBaseTr("Total"), SkillBaseTr("Type"), SkillBaseTr("Ability"), SkillBaseTr("Untrained"), SkillBaseTr("Ranks"), SkillBaseTr("Mods"),
+                            SkillBaseTr("Racial"), SkillBaseTr("Magic"), SkillBaseTr("Misc"), SkillBaseTr("Set")});
     mList->setSortingEnabled(true);
     mList->sortByColumn(0, Qt::AscendingOrder);
     mList->header()->setSortIndicatorShown(true);
@@ -50,11 +50,11 @@ CharSkillFrameBase::CharSkillFrameBase(QWidget* parent, const char* name, Qt::Wi
     Frame28->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* side = new QVBoxLayout(Frame28);
     side->setContentsMargins(0, 0, 0, 0);
-    mPointsLabel = new QLabel(Tr("Points"), Frame28);
+    mPointsLabel = new QLabel(SkillBaseTr("Points"), Frame28);
     mPointsLabel->setObjectName(QStringLiteral("mPointsLabel"));
     mPointsLabel->setAlignment(Qt::AlignCenter);
     mPoints = SunkenLabel(QStringLiteral("0"), Frame28, "mPoints");
-    chkAllowNegative = new QCheckBox(Tr("Allow Negative"), Frame28);
+    chkAllowNegative = new QCheckBox(SkillBaseTr("Allow Negative"), Frame28);
     chkAllowNegative->setObjectName(QStringLiteral("chkAllowNegative"));
     side->addWidget(mPointsLabel);
     side->addWidget(mPoints);
@@ -63,7 +63,7 @@ CharSkillFrameBase::CharSkillFrameBase(QWidget* parent, const char* name, Qt::Wi
     mActionButtonGroup = new QButtonGroup(this);
     mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
     const auto addButton = [&](QPushButton*& button, const char* objectName, const char* caption, int id) {
-        button = new QPushButton(Tr(caption), Frame28);
+        button = new QPushButton(SkillBaseTr(caption), Frame28);
         button->setObjectName(QLatin1String(objectName));
         mActionButtonGroup->addButton(button, id);
         side->addWidget(button);
@@ -71,12 +71,12 @@ CharSkillFrameBase::CharSkillFrameBase(QWidget* parent, const char* name, Qt::Wi
     addButton(mAddButton, "mAddButton", "&Add", 0);
     addButton(mRemoveButton, "mRemoveButton", "&Remove", 1);
     addButton(mMaxRanksButton, "mMaxRanksButton", "&Max Ranks", 2);
-    chkAllowOverMax = new QCheckBox(Tr("Enforce Max"), Frame28);
+    chkAllowOverMax = new QCheckBox(SkillBaseTr("Enforce Max"), Frame28);
     chkAllowOverMax->setObjectName(QStringLiteral("chkAllowOverMax"));
     chkAllowOverMax->setChecked(true);
     side->addWidget(chkAllowOverMax);
     side->addSpacing(12);
-    mPickClassSkillsButton = new QPushButton(Tr("Pick Class Skills"), Frame28);
+    mPickClassSkillsButton = new QPushButton(SkillBaseTr("Pick Class Skills"), Frame28);
     mPickClassSkillsButton->setObjectName(QStringLiteral("mPickClassSkillsButton"));
     side->addWidget(mPickClassSkillsButton);
     mNumClassSkills = SunkenLabel(QStringLiteral("99"), Frame28, "mNumClassSkills");

@@ -34,16 +34,16 @@
 
 namespace {
 
-constexpr unsigned kChangeEverything = 0x800000;
+constexpr unsigned kSpellKnownChangeEverything = 0x800000;
 constexpr unsigned kChangeSpellSlots = 0x20000;
 constexpr int kPurchaseCombatModes = DChosenSpell::kPurchaseCombatMode;
 constexpr int kVariableCombatModes = 23;
 constexpr int kHighestSpellLevel = 9;
 
 CharFrame* MakeSpellKnownPage(QWidget* parent) { return new CharSpellKnownFrame(parent); }
-const bool gRegistered = CharPages::Register(CharPages::kSpellsKnown, &MakeSpellKnownPage);
+const bool gSpellKnownRegistered = CharPages::Register(CharPages::kSpellsKnown, &MakeSpellKnownPage);
 
-QTreeWidgetItem* SelectedRow(QTreeWidget* list)
+QTreeWidgetItem* SpellKnownSelectedRow(QTreeWidget* list)
 {
     const QList<QTreeWidgetItem*> selected = list->selectedItems();
     return selected.isEmpty() ? nullptr : selected.constFirst();
@@ -83,7 +83,7 @@ int ItemData(QTreeWidgetItem* item)
 CharSpellKnownFrame::CharSpellKnownFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharSpellKnownFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gSpellKnownRegistered);
     for (QTreeWidget* list : {mFromList, mToList})
         list->headerItem()->setTextAlignment(1, Qt::AlignHCenter);
     for (QTreeWidget* list : {mPerDay, mCanKnow})
@@ -100,7 +100,7 @@ CharSpellKnownFrame::CharSpellKnownFrame(QWidget* parent, const char* name, Qt::
     mCanKnow->clear();
 
     ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* current) { FromItemSelected(current); });
-    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(SelectedRow(mToList)); });
+    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(SpellKnownSelectedRow(mToList)); });
     connect(mFromList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { FromItemHelp(item); });
     connect(mToList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { ToItemHelp(item); });
     connect(mComboBox1, &QComboBox::activated, this, &CharSpellKnownFrame::ComboBox1Changed);
@@ -140,7 +140,7 @@ void CharSpellKnownFrame::ActiveClassChanged()
 
 void CharSpellKnownFrame::HandleChanges()
 {
-    if ((mChangeFlags & kChangeEverything) != 0)
+    if ((mChangeFlags & kSpellKnownChangeEverything) != 0)
         SetNeedsUpdate(true);
     else if ((mChangeFlags & kChangeSpellSlots) != 0)
         UpdateCounts();
@@ -699,10 +699,10 @@ void CharSpellKnownFrame::FillToList()
 
 void CharSpellKnownFrame::UpdateButtons()
 {
-    QTreeWidgetItem* from = SelectedRow(mFromList);
+    QTreeWidgetItem* from = SpellKnownSelectedRow(mFromList);
     const auto* fromRow = dynamic_cast<UIItemBase*>(from);
     mAddButton->setEnabled(fromRow != nullptr && fromRow->GetItemState() == 0);
-    QTreeWidgetItem* to = SelectedRow(mToList);
+    QTreeWidgetItem* to = SpellKnownSelectedRow(mToList);
     mRemoveButton->setEnabled(to != nullptr && ItemData(to) != kCantripData);
 }
 
@@ -731,7 +731,7 @@ void CharSpellKnownFrame::PerformActionKnow(int id)
 
 void CharSpellKnownFrame::AddKnown()
 {
-    auto* row = dynamic_cast<SpellItem*>(SelectedRow(mFromList));
+    auto* row = dynamic_cast<SpellItem*>(SpellKnownSelectedRow(mFromList));
     if (row == nullptr)
         return;
     auto* spell = new DChosenSpell(row->GetSpellGuid(), GetCasterClassGuid());
@@ -752,7 +752,7 @@ void CharSpellKnownFrame::AddKnown()
 
 void CharSpellKnownFrame::RemoveKnown()
 {
-    auto* row = dynamic_cast<ChosenSpellItem*>(SelectedRow(mToList));
+    auto* row = dynamic_cast<ChosenSpellItem*>(SpellKnownSelectedRow(mToList));
     if (row == nullptr || row->GetData() == kCantripData || row->GetChosenSpell() == nullptr)
         return;
     DHandBook::RemoveSpellKnown(mCharacter, row->GetChosenSpell());

@@ -13,7 +13,7 @@
 
 namespace {
 
-QTreeWidget* List(QWidget* parent, const char* name)
+QTreeWidget* SpellKnownBaseList(QWidget* parent, const char* name)
 {
     auto* list = new QTreeWidget(parent);
     list->setObjectName(QString::fromLatin1(name));
@@ -26,7 +26,7 @@ QTreeWidget* List(QWidget* parent, const char* name)
 // The per-level lists: three narrow columns and no selection.
 QTreeWidget* CountList(QWidget* parent, const char* name)
 {
-    QTreeWidget* list = List(parent, name);
+    QTreeWidget* list = SpellKnownBaseList(parent, name);
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->setColumnCount(3);
     list->setColumnWidth(0, 44);
@@ -49,7 +49,7 @@ QLabel* Label(QWidget* parent, const char* name)
     return label;
 }
 
-QPushButton* Button(QWidget* parent, const char* name)
+QPushButton* SpellKnownBaseButton(QWidget* parent, const char* name)
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -94,13 +94,13 @@ CharSpellKnownFrameBase::CharSpellKnownFrameBase(QWidget* parent, const char* na
     // The spells to learn beside the spells known.
     Splitter16 = new QSplitter(Qt::Horizontal, Splitter17);
     Splitter16->setObjectName(QStringLiteral("Splitter16"));
-    mFromList = List(Splitter16, "mFromList");
+    mFromList = SpellKnownBaseList(Splitter16, "mFromList");
     mFromList->setColumnCount(3);
     mFromList->setColumnWidth(0, 150);
     mFromList->setColumnWidth(1, 40);
     Layout5 = new QWidget(Splitter16);
     Layout5->setObjectName(QStringLiteral("Layout5"));
-    mToList = List(Layout5, "mToList");
+    mToList = SpellKnownBaseList(Layout5, "mToList");
     mToList->setColumnCount(2);
     mToList->setColumnWidth(0, 150);
     mToList->setColumnWidth(1, 40);
@@ -118,8 +118,8 @@ CharSpellKnownFrameBase::CharSpellKnownFrameBase(QWidget* parent, const char* na
     mActionButtonGroup = new QFrame(Layout1);
     mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
     mActionButtonGroup->setFrameShape(QFrame::NoFrame);
-    mAddButton = Button(mActionButtonGroup, "mAddButton");
-    mRemoveButton = Button(mActionButtonGroup, "mRemoveButton");
+    mAddButton = SpellKnownBaseButton(mActionButtonGroup, "mAddButton");
+    mRemoveButton = SpellKnownBaseButton(mActionButtonGroup, "mRemoveButton");
     auto* buttons = new QVBoxLayout(mActionButtonGroup);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addWidget(mAddButton);

@@ -26,7 +26,7 @@ QString SpellFilter() { return DDatabase::MakeSourceFilter(kTableInfoSpell, fals
 
 // Runs a SELECT and hands the rows over; a failure shows "Query failed" and keeps the rows
 // added so far. False when the statement failed.
-template <class ReadRows> bool RunQuery(const QString& sql, ReadRows&& read, bool traceFailure = false)
+template <class ReadRows> bool SpellKnownQueriesRunQuery(const QString& sql, ReadRows&& read, bool traceFailure = false)
 {
     odbc::Connection* connection = DDatabase::GetConnection();
     if (connection == nullptr)
@@ -50,7 +50,7 @@ QString AbilityShortName(int ability)
     return ability >= 0 && ability < 6 ? QLatin1String(kNames[ability]) : QStringLiteral("--");
 }
 
-SpellItem* NewRow(QTreeWidget* list, const QUuid& spell, int level, const QString& name, const QString& type)
+SpellItem* SpellKnownQueriesNewRow(QTreeWidget* list, const QUuid& spell, int level, const QString& name, const QString& type)
 {
     auto* row = new SpellItem(list);
     row->SetSpellGuid(spell);
@@ -107,7 +107,7 @@ void CharSpellKnownFrame::AddClassSpells(const QUuid& classGuid)
                              "%1.[Guid]=%2.[Id] WHERE (%2.[ClassId]=%3)%4")
                   .arg(spells, levels, toODBCString(classGuid), SpellFilter());
     }
-    RunQuery(
+    SpellKnownQueriesRunQuery(
         sql,
         [&](odbc::ResultSet* rows) {
             const int guid = rows->findColumn(QStringLiteral("Guid"));
@@ -140,7 +140,7 @@ void CharSpellKnownFrame::AddDomainSpells()
                                        "FROM (%1 INNER JOIN %2 ON %1.[Guid] = %2.[Id]) INNER JOIN %3 ON "
                                        "%2.[DomainId] = %3.[Guid] WHERE (%2.[DomainId]>%4)")
                             .arg(spells, levels, domains, toODBCString(QUuid()));
-    RunQuery(sql, [&](odbc::ResultSet* rows) {
+    SpellKnownQueriesRunQuery(sql, [&](odbc::ResultSet* rows) {
         const int guid = rows->findColumn(QStringLiteral("Guid"));
         const int name = rows->findColumn(QStringLiteral("Name"));
         const int levelColumn = rows->findColumn(QStringLiteral("Level"));
@@ -153,7 +153,7 @@ void CharSpellKnownFrame::AddDomainSpells()
                 continue;
             if (!mDomainFilter.isNull() && mDomainFilter != domain)
                 continue;
-            SpellItem* row = NewRow(mFromList, rows->getGUID(guid), level, DRecordRow::ShownString(rows, name), DRecordRow::ShownString(rows, domainName));
+            SpellItem* row = SpellKnownQueriesNewRow(mFromList, rows->getGUID(guid), level, DRecordRow::ShownString(rows, name), DRecordRow::ShownString(rows, domainName));
             row->SetDomainId(domain);
         }
     });
@@ -184,7 +184,7 @@ void CharSpellKnownFrame::AddPowers(const QUuid& classGuid)
                   .arg(S, L, P, K, G, Z);
     } else {
         qint64 count = 0;
-        const bool counted = RunQuery(
+        const bool counted = SpellKnownQueriesRunQuery(
             QStringLiteral("SELECT COUNT(*) AS [Count] FROM %1 WHERE ([ClassId]=%2)").arg(L, G),
             [&](odbc::ResultSet* rows) {
                 if (rows->next())
@@ -208,7 +208,7 @@ void CharSpellKnownFrame::AddPowers(const QUuid& classGuid)
     }
     qDebug("%s", qPrintable(sql));
     const bool revised = DDatabase::bUsingRevisedPsionics;
-    RunQuery(sql, [&](odbc::ResultSet* rows) {
+    SpellKnownQueriesRunQuery(sql, [&](odbc::ResultSet* rows) {
         const int guid = rows->findColumn(QStringLiteral("Guid"));
         const int name = rows->findColumn(QStringLiteral("Name"));
         const int levelColumn = rows->findColumn(QStringLiteral("Level"));
@@ -231,7 +231,7 @@ void CharSpellKnownFrame::AddPowers(const QUuid& classGuid)
             QString type = rows->getString(typeColumn);
             if (withAbility)
                 type += QStringLiteral(" (") + AbilityShortName(rows->getInt(abilityColumn)) + QLatin1Char(')');
-            SpellItem* row = NewRow(mFromList, rows->getGUID(guid), level, DRecordRow::ShownString(rows, name), type);
+            SpellItem* row = SpellKnownQueriesNewRow(mFromList, rows->getGUID(guid), level, DRecordRow::ShownString(rows, name), type);
             row->SetDomainId(domain);
         }
     });
@@ -241,7 +241,7 @@ SpellItem* CharSpellKnownFrame::AddSpellRow(QTreeWidget* list, const QUuid& spel
                                             const QString& name)
 {
     const DSchoolInfo* info = DDatabase::GetSchoolInfo(school);
-    SpellItem* row = NewRow(list, spell, level, name, info != nullptr ? QString(info->GetSchoolName()) : QString());
+    SpellItem* row = SpellKnownQueriesNewRow(list, spell, level, name, info != nullptr ? QString(info->GetSchoolName()) : QString());
     row->SetSchoolId(school);
     return row;
 }
@@ -255,12 +255,12 @@ void CharSpellKnownFrame::AddCantrips(const QUuid& classGuid, int level)
                             .arg(spells, levels, toODBCString(classGuid))
                             .arg(level)
                             .arg(SpellFilter());
-    RunQuery(sql, [&](odbc::ResultSet* rows) {
+    SpellKnownQueriesRunQuery(sql, [&](odbc::ResultSet* rows) {
         const int guid = rows->findColumn(QStringLiteral("Guid"));
         const int name = rows->findColumn(QStringLiteral("Name"));
         const int school = rows->findColumn(QStringLiteral("SchoolId"));
         while (rows->next()) {
-            SpellItem* row = NewRow(mToList, rows->getGUID(guid), level, DRecordRow::ShownString(rows, name), tr("Cantrip"));
+            SpellItem* row = SpellKnownQueriesNewRow(mToList, rows->getGUID(guid), level, DRecordRow::ShownString(rows, name), tr("Cantrip"));
             row->SetSchoolId(rows->getGUID(school));
             row->SetData(kCantripData);
         }

@@ -40,10 +40,10 @@
 
 namespace {
 
-constexpr unsigned kChangeEverything = 0x800000;
-constexpr unsigned kChangeSpellSlots = 0x20000;
+constexpr unsigned kSpellPreparedChangeEverything = 0x800000;
+constexpr unsigned kSpellPreparedChangeSpellSlots = 0x20000;
 constexpr unsigned kChangeKnownSpells = DCharacter::kChangeKnownSpells;
-constexpr int kHighestSpellLevel = 9;
+constexpr int kSpellPreparedHighestSpellLevel = 9;
 constexpr int kPickMetamagic = 16;
 // Title bar, system menu and normal border.
 constexpr int kPickerFlags = 0x1b0;
@@ -51,15 +51,15 @@ constexpr int kPickerFlags = 0x1b0;
 constexpr unsigned kRaisesSpellLevel = 0x10000;
 
 CharFrame* MakeSpellPreparedPage(QWidget* parent) { return new CharSpellPreparedFrame(parent); }
-const bool gRegistered = CharPages::Register(CharPages::kSpellsPrepared, &MakeSpellPreparedPage);
+const bool gSpellPreparedRegistered = CharPages::Register(CharPages::kSpellsPrepared, &MakeSpellPreparedPage);
 
-QTreeWidgetItem* SelectedRow(QTreeWidget* list)
+QTreeWidgetItem* SpellPreparedSelectedRow(QTreeWidget* list)
 {
     const QList<QTreeWidgetItem*> selected = list->selectedItems();
     return selected.isEmpty() ? nullptr : selected.constFirst();
 }
 
-void SelectOrFirst(QComboBox* combo, int index)
+void SpellPreparedSelectOrFirst(QComboBox* combo, int index)
 {
     if (combo->count() > 0)
         combo->setCurrentIndex(index >= 0 ? index : 0);
@@ -76,7 +76,7 @@ int RemainingSlots(const DSpellCaster* caster, int level, unsigned flags)
 CharSpellPreparedFrame::CharSpellPreparedFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharSpellPreparedFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gSpellPreparedRegistered);
     mFromList->headerItem()->setTextAlignment(1, Qt::AlignHCenter);
     for (int column : {1, 2}) {
         mToList->headerItem()->setTextAlignment(column, Qt::AlignHCenter);
@@ -92,7 +92,7 @@ CharSpellPreparedFrame::CharSpellPreparedFrame(QWidget* parent, const char* name
     mToList->headerItem()->setText(2, tr("Count"));
 
     ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* current) { FromItemSelected(current); });
-    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(SelectedRow(mToList)); });
+    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(SpellPreparedSelectedRow(mToList)); });
     connect(mFromList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { FromItemHelp(item); });
     connect(mToList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { ToItemHelp(item); });
     connect(mComboBox1, &QComboBox::activated, this, &CharSpellPreparedFrame::ComboBox1Changed);
@@ -130,10 +130,10 @@ void CharSpellPreparedFrame::ActiveClassChanged()
 
 void CharSpellPreparedFrame::HandleChanges()
 {
-    if ((mChangeFlags & kChangeEverything) != 0) {
+    if ((mChangeFlags & kSpellPreparedChangeEverything) != 0) {
         SetNeedsUpdate(true);
     } else if (mPrepares) {
-        if ((mChangeFlags & kChangeSpellSlots) != 0)
+        if ((mChangeFlags & kSpellPreparedChangeSpellSlots) != 0)
             UpdateCounts();
         if ((mChangeFlags & kChangeKnownSpells) != 0) {
             FillFromList();
@@ -256,7 +256,7 @@ void CharSpellPreparedFrame::FillSelectionCombo(QComboBox* combo)
 {
     Util::FillComboWithTable(combo, kTableTypesSchoolDomainSelections, 0, 2147483647, FCString("ID"), FCString());
     // The view kept from before, when the box still offers it.
-    SelectOrFirst(combo, Util::GetIndexOfItemWithData(combo, mDomainView));
+    SpellPreparedSelectOrFirst(combo, Util::GetIndexOfItemWithData(combo, mDomainView));
     mDomainView = qMax(0, Util::GetCurrentItemData(combo));
     combo->setEnabled(true);
 }
@@ -278,7 +278,7 @@ void CharSpellPreparedFrame::FillSchoolCombo(QComboBox* combo)
         item->SetGuid(school->GetSchoolId());
         list->addItem(item);
     }
-    SelectOrFirst(combo, Util::GetIndexOfItemWithGuid(combo, mSchoolFilter));
+    SpellPreparedSelectOrFirst(combo, Util::GetIndexOfItemWithGuid(combo, mSchoolFilter));
     mSchoolFilter = Util::GetCurrentItemGuid(combo);
     combo->setEnabled(true);
 }
@@ -291,7 +291,7 @@ void CharSpellPreparedFrame::FillDomainCombo(QComboBox* combo)
     auto* all = new UIListBoxGuidItem(tr("All"));
     all->SetData(-1);
     list->insertItem(0, all);
-    SelectOrFirst(combo, Util::GetIndexOfItemWithGuid(combo, mDomainFilter));
+    SpellPreparedSelectOrFirst(combo, Util::GetIndexOfItemWithGuid(combo, mDomainFilter));
     mDomainFilter = Util::GetCurrentItemGuid(combo);
     combo->setEnabled(true);
 }
@@ -300,12 +300,12 @@ void CharSpellPreparedFrame::FillLevelCombo(QComboBox* combo)
 {
     QListWidget* list = Util::ListBox(combo);
     list->clear();
-    for (int level = -1; level <= kHighestSpellLevel; ++level) {
+    for (int level = -1; level <= kSpellPreparedHighestSpellLevel; ++level) {
         auto* item = new UIListBoxItem(level < 0 ? tr("All") : QString(DHandBook::BuildLevelString(level)));
         item->SetData(level);
         list->addItem(item);
     }
-    SelectOrFirst(combo, Util::GetIndexOfItemWithData(combo, mLevelFilter));
+    SpellPreparedSelectOrFirst(combo, Util::GetIndexOfItemWithData(combo, mLevelFilter));
     mLevelFilter = Util::GetCurrentItemData(combo);
     combo->setEnabled(true);
 }
@@ -555,10 +555,10 @@ void CharSpellPreparedFrame::FillToList()
 
 void CharSpellPreparedFrame::UpdateButtons()
 {
-    QTreeWidgetItem* from = SelectedRow(mFromList);
+    QTreeWidgetItem* from = SpellPreparedSelectedRow(mFromList);
     const auto* fromRow = dynamic_cast<UIItemBase*>(from);
     const bool canAdd = fromRow != nullptr && fromRow->GetItemState() == 0;
-    const auto* toRow = dynamic_cast<ChosenSpellItem*>(SelectedRow(mToList));
+    const auto* toRow = dynamic_cast<ChosenSpellItem*>(SpellPreparedSelectedRow(mToList));
     const bool canRemove = toRow != nullptr && toRow->GetChosenSpell() != nullptr;
     const bool canExtra = from != nullptr && CanAddExtra(from);
     if (GetCasterClassGuid() == kClassWizard)
@@ -625,7 +625,7 @@ void CharSpellPreparedFrame::PerformActionPrepare(int id)
 
 bool CharSpellPreparedFrame::AddPrepared(unsigned flags)
 {
-    auto* row = dynamic_cast<SpellItem*>(SelectedRow(mFromList));
+    auto* row = dynamic_cast<SpellItem*>(SpellPreparedSelectedRow(mFromList));
     if (row == nullptr)
         return false;
     int spellLevel = row->GetSpellLevel();
@@ -696,7 +696,7 @@ void CharSpellPreparedFrame::UpdatePreparedCount(DChosenSpell* spell)
 
 void CharSpellPreparedFrame::RemovePrepared()
 {
-    auto* row = dynamic_cast<ChosenSpellItem*>(SelectedRow(mToList));
+    auto* row = dynamic_cast<ChosenSpellItem*>(SpellPreparedSelectedRow(mToList));
     if (row == nullptr || row->GetChosenSpell() == nullptr)
         return;
     DChosenSpell* spell = row->GetChosenSpell();

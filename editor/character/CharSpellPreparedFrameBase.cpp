@@ -13,7 +13,7 @@
 
 namespace {
 
-QTreeWidget* List(QWidget* parent, const char* name, int columns)
+QTreeWidget* SpellPreparedBaseList(QWidget* parent, const char* name, int columns)
 {
     auto* list = new QTreeWidget(parent);
     list->setObjectName(QString::fromLatin1(name));
@@ -24,7 +24,7 @@ QTreeWidget* List(QWidget* parent, const char* name, int columns)
     return list;
 }
 
-QComboBox* Combo(QWidget* parent, const char* name)
+QComboBox* SpellPreparedBaseCombo(QWidget* parent, const char* name)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
@@ -32,7 +32,7 @@ QComboBox* Combo(QWidget* parent, const char* name)
     return combo;
 }
 
-QPushButton* Button(QWidget* parent, const char* name)
+QPushButton* SpellPreparedBaseButton(QWidget* parent, const char* name)
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -53,16 +53,16 @@ CharSpellPreparedFrameBase::CharSpellPreparedFrameBase(QWidget* parent, const ch
 
     Layout8 = new QWidget(Splitter24);
     Layout8->setObjectName(QStringLiteral("Layout8"));
-    mComboBox1 = Combo(Layout8, "mComboBox1");
-    mComboBox2 = Combo(Layout8, "mComboBox2");
-    mComboBox3 = Combo(Layout8, "mComboBox3");
+    mComboBox1 = SpellPreparedBaseCombo(Layout8, "mComboBox1");
+    mComboBox2 = SpellPreparedBaseCombo(Layout8, "mComboBox2");
+    mComboBox3 = SpellPreparedBaseCombo(Layout8, "mComboBox3");
     mUseRaceSpellCasters = new QCheckBox(Layout8);
     mUseRaceSpellCasters->setObjectName(QStringLiteral("mUseRaceSpellCasters"));
     mUseRaceSpellCasters->setChecked(false);
-    mRaceSpellCaster = Combo(Layout8, "mRaceSpellCaster");
+    mRaceSpellCaster = SpellPreparedBaseCombo(Layout8, "mRaceSpellCaster");
     mPerDayLabel = new QLabel(Layout8);
     mPerDayLabel->setObjectName(QStringLiteral("mPerDayLabel"));
-    mPerDay = List(Layout8, "mPerDay", 3);
+    mPerDay = SpellPreparedBaseList(Layout8, "mPerDay", 3);
     mPerDay->setSelectionMode(QAbstractItemView::NoSelection);
     mPerDay->setColumnWidth(0, 44);
     mPerDay->setColumnWidth(1, 44);
@@ -78,23 +78,23 @@ CharSpellPreparedFrameBase::CharSpellPreparedFrameBase(QWidget* parent, const ch
 
     Splitter23 = new QSplitter(Qt::Horizontal, Splitter24);
     Splitter23->setObjectName(QStringLiteral("Splitter23"));
-    mFromList = List(Splitter23, "mFromList", 3);
+    mFromList = SpellPreparedBaseList(Splitter23, "mFromList", 3);
     mFromList->setColumnWidth(0, 150);
     mFromList->setColumnWidth(1, 40);
     Layout19 = new QWidget(Splitter23);
     Layout19->setObjectName(QStringLiteral("Layout19"));
-    mToList = List(Layout19, "mToList", 2);
+    mToList = SpellPreparedBaseList(Layout19, "mToList", 2);
     mToList->setColumnWidth(0, 150);
     mToList->setColumnWidth(1, 70);
     mActionButtonGroup = new QFrame(Layout19);
     mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
     mActionButtonGroup->setFrameShape(QFrame::NoFrame);
-    mAddButton = Button(mActionButtonGroup, "mAddButton");
-    mAddExtraButton = Button(mActionButtonGroup, "mAddExtraButton");
+    mAddButton = SpellPreparedBaseButton(mActionButtonGroup, "mAddButton");
+    mAddExtraButton = SpellPreparedBaseButton(mActionButtonGroup, "mAddExtraButton");
     mMetamagic = new QCheckBox(mActionButtonGroup);
     mMetamagic->setObjectName(QStringLiteral("mMetamagic"));
     mMetamagic->setChecked(false);
-    mRemoveButton = Button(mActionButtonGroup, "mRemoveButton");
+    mRemoveButton = SpellPreparedBaseButton(mActionButtonGroup, "mRemoveButton");
     auto* buttons = new QGridLayout(mActionButtonGroup);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addWidget(mAddButton, 0, 0);

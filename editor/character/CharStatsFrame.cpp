@@ -30,12 +30,12 @@ constexpr unsigned kChangeArmorClass = 0x40;
 constexpr unsigned kChangeEncumbrance = 0x100;
 constexpr unsigned kChangeSaves = 0x400;
 constexpr unsigned kChangeInitiative = 0x1000000;
-constexpr unsigned kChangeAbilities = 0x3f;
+constexpr unsigned kStatsChangeAbilities = 0x3f;
 // What a removed magic bonus may have changed, short of everything.
-constexpr unsigned kChangeBonusRemoved = kChangeAbilities | kChangeArmorClass | kChangeEncumbrance | kChangeSaves |
+constexpr unsigned kChangeBonusRemoved = kStatsChangeAbilities | kChangeArmorClass | kChangeEncumbrance | kChangeSaves |
                                          0x2000 | 0x200000 | kChangeInitiative;
 
-QString Number(int value) { return QString::number(value); }
+QString StatsNumber(int value) { return QString::number(value); }
 
 void SetUser(QSpinBox* box, int value)
 {
@@ -58,16 +58,16 @@ QString NameByGuid(int table, const QUuid& guid)
 
 QString OrUnknown(const QString& name) { return name.isEmpty() ? QStringLiteral("?") : name; }
 
-QString Tr(const char* text) { return QCoreApplication::translate("CharStatsFrame", text); }
+QString StatsTr(const char* text) { return QCoreApplication::translate("CharStatsFrame", text); }
 
 CharFrame* MakeStatsPage(QWidget* parent) { return new CharStatsFrame(parent); }
-const bool gRegistered = CharPages::Register(CharPages::kStats, &MakeStatsPage);
+const bool gStatsRegistered = CharPages::Register(CharPages::kStats, &MakeStatsPage);
 } // namespace
 
 CharStatsFrame::CharStatsFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharStatsFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gStatsRegistered);
     connect(mInitUser, &QSpinBox::valueChanged, this, &CharStatsFrame::UserInitChanged);
     connect(mSaveUserFort, &QSpinBox::valueChanged, this, &CharStatsFrame::UserFortChanged);
     connect(mSaveUserRef, &QSpinBox::valueChanged, this, &CharStatsFrame::UserRefChanged);
@@ -76,7 +76,7 @@ CharStatsFrame::CharStatsFrame(QWidget* parent, const char* name, Qt::WindowFlag
     connect(mShowMonkUnarmed, &QCheckBox::toggled, this, &CharStatsFrame::ShowMonkUnarmedToggled);
     connect(mDetailsButton, &QPushButton::clicked, this, &CharStatsFrame::ShowDetails);
     if (DDatabase::gameStyle == 1)
-        mShowMonkUnarmed->setText(Tr("&Show Flurry of Blows"));
+        mShowMonkUnarmed->setText(StatsTr("&Show Flurry of Blows"));
 }
 
 void CharStatsFrame::SetCharacter(DCharacter* character)
@@ -101,7 +101,7 @@ void CharStatsFrame::HandleChanges()
         UpdateInitiative();
     if (flags & kChangeSaves)
         UpdateSavingThrows();
-    if (flags & (kChangeArmorClass | kChangeAbilities))
+    if (flags & (kChangeArmorClass | kStatsChangeAbilities))
         UpdateArmorClass();
     if (flags & kChangeEncumbrance)
         UpdateSpeeds();
@@ -127,10 +127,10 @@ void CharStatsFrame::UpdateInitiative()
 {
     DInitiativeValues values;
     DHandBook::GetInitiativeValues(mCharacter, values);
-    mInit->setText(Number(mCharacter->GetCharacterStat(kStatInitiative)));
-    mInitMod->setText(Number(values.ability));
-    mInitFeats->setText(Number(values.feat));
-    mInitMagic->setText(Number(values.magic));
+    mInit->setText(StatsNumber(mCharacter->GetCharacterStat(kStatInitiative)));
+    mInitMod->setText(StatsNumber(values.ability));
+    mInitFeats->setText(StatsNumber(values.feat));
+    mInitMagic->setText(StatsNumber(values.magic));
     SetUser(mInitUser, values.user);
 }
 
@@ -154,12 +154,12 @@ void CharStatsFrame::UpdateSavingThrows()
         DSavingThrowValues values;
         mCharacter->GetSavingThrowValues(save, values);
         const Row& row = rows[save];
-        row.total->setText(Number(mCharacter->GetCharacterStat(kStatFortitude + save)));
-        row.base->setText(Number(values.base));
-        row.mod->setText(Number(values.ability));
-        row.race->setText(Number(values.race));
-        row.magic->setText(Number(values.magic));
-        row.misc->setText(Number(DSaturate(qint64(values.feat) + values.familiar + values.feature + values.epic)));
+        row.total->setText(StatsNumber(mCharacter->GetCharacterStat(kStatFortitude + save)));
+        row.base->setText(StatsNumber(values.base));
+        row.mod->setText(StatsNumber(values.ability));
+        row.race->setText(StatsNumber(values.race));
+        row.magic->setText(StatsNumber(values.magic));
+        row.misc->setText(StatsNumber(DSaturate(qint64(values.feat) + values.familiar + values.feature + values.epic)));
         SetUser(row.user, values.user);
     }
 }
@@ -168,13 +168,13 @@ void CharStatsFrame::UpdateArmorClass()
 {
     DACValues values;
     DHandBook::GetArmorClassValues(mCharacter, values);
-    mAC->setText(Number(mCharacter->GetCharacterStat(kStatArmorClass)));
-    mBaseAC->setText(Number(values.base));
-    mNaturalAC->setText(Number(values.natural));
-    mModAC->setText(Number(values.ability));
-    mArmorAC->setText(Number(DSaturate(qint64(values.armor) + values.shield)));
-    mMagicAC->setText(Number(values.magic));
-    mMiscAC->setText(Number(DSaturate(qint64(values.size) + values.feature + values.classBonus + values.defense)));
+    mAC->setText(StatsNumber(mCharacter->GetCharacterStat(kStatArmorClass)));
+    mBaseAC->setText(StatsNumber(values.base));
+    mNaturalAC->setText(StatsNumber(values.natural));
+    mModAC->setText(StatsNumber(values.ability));
+    mArmorAC->setText(StatsNumber(DSaturate(qint64(values.armor) + values.shield)));
+    mMagicAC->setText(StatsNumber(values.magic));
+    mMiscAC->setText(StatsNumber(DSaturate(qint64(values.size) + values.feature + values.classBonus + values.defense)));
     SetUser(mUserAC, values.user);
 }
 
@@ -195,10 +195,10 @@ void CharStatsFrame::UpdateAttacks()
         const int total = DHandBook::GetAttackValues(mCharacter, range, values);
         const Row& row = rows[range];
         row.total->setText(FCString::numberWithSign(total));
-        row.base->setText(Number(values.base));
-        row.mod->setText(Number(values.abilityModifier));
-        row.size->setText(Number(values.size));
-        row.misc->setText(Number(DSaturate(qint64(values.misc) + values.armorPenalty + values.epic)));
+        row.base->setText(StatsNumber(values.base));
+        row.mod->setText(StatsNumber(values.abilityModifier));
+        row.size->setText(StatsNumber(values.size));
+        row.misc->setText(StatsNumber(DSaturate(qint64(values.misc) + values.armorPenalty + values.epic)));
         FCString text;
         DHandBook::BuildAttackString(mCharacter, range, range == 0 && mShowMonkUnarmed->isChecked(), text, false);
         row.text->setText(text);
@@ -245,7 +245,7 @@ void CharStatsFrame::ShowDetails()
     dialog.resize(530, 245);
     QTreeWidget* list = dialog.mDetailsList;
     list->setColumnCount(5);
-    list->setHeaderLabels({Tr("Modifier"), Tr("Type"), Tr("Bonus"), Tr("Applied"), Tr("Source")});
+    list->setHeaderLabels({StatsTr("Modifier"), StatsTr("Type"), StatsTr("Bonus"), StatsTr("Applied"), StatsTr("Source")});
     list->headerItem()->setTextAlignment(2, Qt::AlignCenter);
     list->headerItem()->setTextAlignment(3, Qt::AlignCenter);
 
@@ -270,24 +270,24 @@ void CharStatsFrame::ShowDetails()
         row->setText(0, modifier);
         QString type = NameById(205, int(bonus->GetBonusType()));
         if (type.isEmpty())
-            type = int(bonus->GetBonusType()) == 0 ? Tr("None") : QStringLiteral("?");
+            type = int(bonus->GetBonusType()) == 0 ? StatsTr("None") : QStringLiteral("?");
         row->setText(1, type);
-        row->setText(2, Number(bonus->GetBonus()));
+        row->setText(2, StatsNumber(bonus->GetBonus()));
         row->setTextAlignment(2, Qt::AlignCenter);
-        row->setText(3, bonus->GetIsApplied() ? Tr("yes") : Tr("no"));
+        row->setText(3, bonus->GetIsApplied() ? StatsTr("yes") : StatsTr("no"));
         row->setTextAlignment(3, Qt::AlignCenter);
         const int source = int(bonus->GetSourceItemType());
         QString sourceText;
         if (source == 17) {
-            sourceText = Tr("Racial");
+            sourceText = StatsTr("Racial");
         } else if (source == 19) {
             const DClassInfo* info = Class::getInfo(bonus->GetClassGuid());
-            sourceText = Tr("Class:") + (info != nullptr ? QString(info->GetClassFullName()) : toODBCString(bonus->GetClassGuid()));
+            sourceText = StatsTr("Class:") + (info != nullptr ? QString(info->GetClassFullName()) : toODBCString(bonus->GetClassGuid()));
         } else {
             sourceText = NameById(119, source);
             if (sourceText.isEmpty()) {
                 const QString variable = NameById(218, -source);
-                sourceText = variable.isEmpty() ? QStringLiteral("?") : Tr("Variable:") + variable;
+                sourceText = variable.isEmpty() ? QStringLiteral("?") : StatsTr("Variable:") + variable;
             }
         }
         row->setText(4, sourceText);
@@ -300,9 +300,9 @@ void CharStatsFrame::ShowDetails()
         auto* row = new UIListViewItem(list);
         row->SetData(-1);
         row->setText(0, OrUnknown(NameById(218, variable->GetId())));
-        row->setText(2, Number(variable->GetValue()));
+        row->setText(2, StatsNumber(variable->GetValue()));
         row->setTextAlignment(2, Qt::AlignCenter);
-        row->setText(4, Tr("Variable"));
+        row->setText(4, StatsTr("Variable"));
     }
 
     mBonusesRemoved = 0;

@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("CharStatsFrameBase", text); }
+QString StatsBaseTr(const char* text) { return QCoreApplication::translate("CharStatsFrameBase", text); }
 
-QLabel* Number(QWidget* parent, const char* name)
+QLabel* StatsBaseNumber(QWidget* parent, const char* name)
 {
     auto* label = new QLabel(QStringLiteral("0"), parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -56,7 +56,7 @@ CharStatsFrameBase::CharStatsFrameBase(QWidget* parent, const char* name, Qt::Wi
         for (int i = 0; i < captions.size(); ++i)
             grid->addWidget(Text(this, captions.at(i)), row, 3 + 2 * i);
         if (user != nullptr)
-            grid->addWidget(Text(this, Tr("User")), row, 3 + 2 * int(parts.size()));
+            grid->addWidget(Text(this, StatsBaseTr("User")), row, 3 + 2 * int(parts.size()));
         ++row;
         grid->addWidget(Text(this, title, Qt::AlignRight | Qt::AlignVCenter), row, 0);
         grid->addWidget(total, row, 1);
@@ -73,66 +73,66 @@ CharStatsFrameBase::CharStatsFrameBase(QWidget* parent, const char* name, Qt::Wi
         ++row;
     };
 
-    mInit = Number(this, "mInit");
-    mInitMod = Number(this, "mInitMod");
-    mInitFeats = Number(this, "mInitFeats");
-    mInitMagic = Number(this, "mInitMagic");
+    mInit = StatsBaseNumber(this, "mInit");
+    mInitMod = StatsBaseNumber(this, "mInitMod");
+    mInitFeats = StatsBaseNumber(this, "mInitFeats");
+    mInitMagic = StatsBaseNumber(this, "mInitMagic");
     mInitUser = User(this, "mInitUser");
-    equation(Tr("INIT:"), mInit, {Tr("Mod"), Tr("Feats"), Tr("Magic")}, {mInitMod, mInitFeats, mInitMagic}, mInitUser);
+    equation(StatsBaseTr("INIT:"), mInit, {StatsBaseTr("Mod"), StatsBaseTr("Feats"), StatsBaseTr("Magic")}, {mInitMod, mInitFeats, mInitMagic}, mInitUser);
 
-    const QStringList saveCaptions{Tr("Base"), Tr("Mod"), Tr("Race"), Tr("Magic"), Tr("Misc.")};
-    mSaveFort = Number(this, "mSaveFort");
-    mSaveBaseFort = Number(this, "mSaveBaseFort");
-    mSaveModFort = Number(this, "mSaveModFort");
-    mSaveRaceFort = Number(this, "mSaveRaceFort");
-    mSaveMagicFort = Number(this, "mSaveMagicFort");
-    mSaveMiscFort = Number(this, "mSaveMiscFort");
+    const QStringList saveCaptions{StatsBaseTr("Base"), StatsBaseTr("Mod"), StatsBaseTr("Race"), StatsBaseTr("Magic"), StatsBaseTr("Misc.")};
+    mSaveFort = StatsBaseNumber(this, "mSaveFort");
+    mSaveBaseFort = StatsBaseNumber(this, "mSaveBaseFort");
+    mSaveModFort = StatsBaseNumber(this, "mSaveModFort");
+    mSaveRaceFort = StatsBaseNumber(this, "mSaveRaceFort");
+    mSaveMagicFort = StatsBaseNumber(this, "mSaveMagicFort");
+    mSaveMiscFort = StatsBaseNumber(this, "mSaveMiscFort");
     mSaveUserFort = User(this, "mSaveUserFort");
-    equation(Tr("FORT:"), mSaveFort, saveCaptions,
+    equation(StatsBaseTr("FORT:"), mSaveFort, saveCaptions,
              {mSaveBaseFort, mSaveModFort, mSaveRaceFort, mSaveMagicFort, mSaveMiscFort}, mSaveUserFort);
-    mSaveRef = Number(this, "mSaveRef");
-    mSaveBaseRef = Number(this, "mSaveBaseRef");
-    mSaveModRef = Number(this, "mSaveModRef");
-    mSaveRaceRef = Number(this, "mSaveRaceRef");
-    mSaveMagicRef = Number(this, "mSaveMagicRef");
-    mSaveMiscRef = Number(this, "mSaveMiscRef");
+    mSaveRef = StatsBaseNumber(this, "mSaveRef");
+    mSaveBaseRef = StatsBaseNumber(this, "mSaveBaseRef");
+    mSaveModRef = StatsBaseNumber(this, "mSaveModRef");
+    mSaveRaceRef = StatsBaseNumber(this, "mSaveRaceRef");
+    mSaveMagicRef = StatsBaseNumber(this, "mSaveMagicRef");
+    mSaveMiscRef = StatsBaseNumber(this, "mSaveMiscRef");
     mSaveUserRef = User(this, "mSaveUserRef");
-    equation(Tr("REF:"), mSaveRef, saveCaptions, {mSaveBaseRef, mSaveModRef, mSaveRaceRef, mSaveMagicRef, mSaveMiscRef},
+    equation(StatsBaseTr("REF:"), mSaveRef, saveCaptions, {mSaveBaseRef, mSaveModRef, mSaveRaceRef, mSaveMagicRef, mSaveMiscRef},
              mSaveUserRef);
-    mSaveWill = Number(this, "mSaveWill");
-    mSaveBaseWill = Number(this, "mSaveBaseWill");
-    mSaveModWill = Number(this, "mSaveModWill");
-    mSaveRaceWill = Number(this, "mSaveRaceWill");
-    mSaveMagicWill = Number(this, "mSaveMagicWill");
-    mSaveMiscWill = Number(this, "mSaveMiscWill");
+    mSaveWill = StatsBaseNumber(this, "mSaveWill");
+    mSaveBaseWill = StatsBaseNumber(this, "mSaveBaseWill");
+    mSaveModWill = StatsBaseNumber(this, "mSaveModWill");
+    mSaveRaceWill = StatsBaseNumber(this, "mSaveRaceWill");
+    mSaveMagicWill = StatsBaseNumber(this, "mSaveMagicWill");
+    mSaveMiscWill = StatsBaseNumber(this, "mSaveMiscWill");
     mSaveUserWill = User(this, "mSaveUserWill");
-    equation(Tr("WILL:"), mSaveWill, saveCaptions,
+    equation(StatsBaseTr("WILL:"), mSaveWill, saveCaptions,
              {mSaveBaseWill, mSaveModWill, mSaveRaceWill, mSaveMagicWill, mSaveMiscWill}, mSaveUserWill);
 
-    mAC = Number(this, "mAC");
-    mBaseAC = Number(this, "mBaseAC");
-    mNaturalAC = Number(this, "mNaturalAC");
-    mModAC = Number(this, "mModAC");
-    mArmorAC = Number(this, "mArmorAC");
-    mMagicAC = Number(this, "mMagicAC");
-    mMiscAC = Number(this, "mMiscAC");
+    mAC = StatsBaseNumber(this, "mAC");
+    mBaseAC = StatsBaseNumber(this, "mBaseAC");
+    mNaturalAC = StatsBaseNumber(this, "mNaturalAC");
+    mModAC = StatsBaseNumber(this, "mModAC");
+    mArmorAC = StatsBaseNumber(this, "mArmorAC");
+    mMagicAC = StatsBaseNumber(this, "mMagicAC");
+    mMiscAC = StatsBaseNumber(this, "mMiscAC");
     mUserAC = User(this, "mUserAC");
-    equation(Tr("AC:"), mAC, {Tr("Base"), Tr("Natural"), Tr("Mod"), Tr("Armor"), Tr("Magic"), Tr("Misc.")},
+    equation(StatsBaseTr("AC:"), mAC, {StatsBaseTr("Base"), StatsBaseTr("Natural"), StatsBaseTr("Mod"), StatsBaseTr("Armor"), StatsBaseTr("Magic"), StatsBaseTr("Misc.")},
              {mBaseAC, mNaturalAC, mModAC, mArmorAC, mMagicAC, mMiscAC}, mUserAC);
 
-    const QStringList attackCaptions{Tr("Base"), Tr("Mod"), Tr("Size"), Tr("Misc")};
-    mMelee = Number(this, "mMelee");
-    mMeleeBase = Number(this, "mMeleeBase");
-    mMeleeMod = Number(this, "mMeleeMod");
-    mMeleeSize = Number(this, "mMeleeSize");
-    mMeleeMisc = Number(this, "mMeleeMisc");
-    equation(Tr("Melee:"), mMelee, attackCaptions, {mMeleeBase, mMeleeMod, mMeleeSize, mMeleeMisc}, nullptr);
-    mRanged = Number(this, "mRanged");
-    mRangedBase = Number(this, "mRangedBase");
-    mRangedMod = Number(this, "mRangedMod");
-    mRangedSize = Number(this, "mRangedSize");
-    mRangedMisc = Number(this, "mRangedMisc");
-    equation(Tr("Ranged:"), mRanged, attackCaptions, {mRangedBase, mRangedMod, mRangedSize, mRangedMisc}, nullptr);
+    const QStringList attackCaptions{StatsBaseTr("Base"), StatsBaseTr("Mod"), StatsBaseTr("Size"), StatsBaseTr("Misc")};
+    mMelee = StatsBaseNumber(this, "mMelee");
+    mMeleeBase = StatsBaseNumber(this, "mMeleeBase");
+    mMeleeMod = StatsBaseNumber(this, "mMeleeMod");
+    mMeleeSize = StatsBaseNumber(this, "mMeleeSize");
+    mMeleeMisc = StatsBaseNumber(this, "mMeleeMisc");
+    equation(StatsBaseTr("Melee:"), mMelee, attackCaptions, {mMeleeBase, mMeleeMod, mMeleeSize, mMeleeMisc}, nullptr);
+    mRanged = StatsBaseNumber(this, "mRanged");
+    mRangedBase = StatsBaseNumber(this, "mRangedBase");
+    mRangedMod = StatsBaseNumber(this, "mRangedMod");
+    mRangedSize = StatsBaseNumber(this, "mRangedSize");
+    mRangedMisc = StatsBaseNumber(this, "mRangedMisc");
+    equation(StatsBaseTr("Ranged:"), mRanged, attackCaptions, {mRangedBase, mRangedMod, mRangedSize, mRangedMisc}, nullptr);
 
     // The attack texts, the monk check box and the speeds beside the equations.
     mMeleeAttack = new QLabel(this);
@@ -141,22 +141,22 @@ CharStatsFrameBase::CharStatsFrameBase(QWidget* parent, const char* name, Qt::Wi
     mRangeAttack = new QLabel(this);
     mRangeAttack->setObjectName(QStringLiteral("mRangeAttack"));
     mRangeAttack->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    mShowMonkUnarmed = new QCheckBox(Tr("&Show Monk Unarmed"), this);
+    mShowMonkUnarmed = new QCheckBox(StatsBaseTr("&Show Monk Unarmed"), this);
     mShowMonkUnarmed->setObjectName(QStringLiteral("mShowMonkUnarmed"));
     mSpeedList = new QListWidget(this);
     mSpeedList->setObjectName(QStringLiteral("mSpeedList"));
     mSpeedList->setSelectionMode(QAbstractItemView::NoSelection);
     mSpeedList->setMaximumHeight(80);
-    mDetailsButton = new QPushButton(Tr("&Details"), this);
+    mDetailsButton = new QPushButton(StatsBaseTr("&Details"), this);
     mDetailsButton->setObjectName(QStringLiteral("mDetailsButton"));
 
     auto* side = new QGridLayout;
     side->addWidget(mShowMonkUnarmed, 0, 0, 1, 2);
-    side->addWidget(Text(this, Tr("Melee:"), Qt::AlignLeft | Qt::AlignVCenter), 1, 0);
+    side->addWidget(Text(this, StatsBaseTr("Melee:"), Qt::AlignLeft | Qt::AlignVCenter), 1, 0);
     side->addWidget(mMeleeAttack, 1, 1);
-    side->addWidget(Text(this, Tr("Ranged:"), Qt::AlignLeft | Qt::AlignVCenter), 2, 0);
+    side->addWidget(Text(this, StatsBaseTr("Ranged:"), Qt::AlignLeft | Qt::AlignVCenter), 2, 0);
     side->addWidget(mRangeAttack, 2, 1);
-    side->addWidget(Text(this, Tr("SPEED:"), Qt::AlignLeft | Qt::AlignTop), 3, 0);
+    side->addWidget(Text(this, StatsBaseTr("SPEED:"), Qt::AlignLeft | Qt::AlignTop), 3, 0);
     side->addWidget(mSpeedList, 3, 1);
     side->addWidget(mDetailsButton, 4, 1, Qt::AlignRight);
     side->setColumnStretch(1, 1);

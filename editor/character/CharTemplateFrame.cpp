@@ -24,11 +24,11 @@
 
 namespace {
 CharFrame* MakeTemplatesPage(QWidget* parent) { return new CharTemplateFrame(parent); }
-const bool gRegistered = CharPages::Register(CharPages::kTemplates, &MakeTemplatesPage);
+const bool gTemplateRegistered = CharPages::Register(CharPages::kTemplates, &MakeTemplatesPage);
 
-constexpr unsigned kChangedEverything = 0x800000;
+constexpr unsigned kTemplateChangedEverything = 0x800000;
 
-UIListViewGuidItem* SelectedRow(QTreeWidget* list) { return dynamic_cast<UIListViewGuidItem*>(list->selectedItems().value(0)); }
+UIListViewGuidItem* TemplateSelectedRow(QTreeWidget* list) { return dynamic_cast<UIListViewGuidItem*>(list->selectedItems().value(0)); }
 
 UIListViewGuidItem* LastRow(QTreeWidget* list)
 {
@@ -40,12 +40,12 @@ UIListViewGuidItem* LastRow(QTreeWidget* list)
 CharTemplateFrame::CharTemplateFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharTemplateFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gTemplateRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &CharTemplateFrame::PerformAction);
     ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* current) { FromItemSelected(current); });
     connect(mToList, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { ToItemSelected(current); });
-    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(SelectedRow(mToList)); });
+    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(TemplateSelectedRow(mToList)); });
     connect(mEnforcePrereq, &QCheckBox::toggled, this, &CharTemplateFrame::EnforcePrereqChanged);
     connect(mFromList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { FromItemHelp(item); });
     connect(mToList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { ToItemHelp(item); });
@@ -74,7 +74,7 @@ void CharTemplateFrame::SetCharacter(DCharacter* character)
 
 void CharTemplateFrame::HandleChanges()
 {
-    if ((GetChangeFlags() & kChangedEverything) != 0) {
+    if ((GetChangeFlags() & kTemplateChangedEverything) != 0) {
         SetNeedsUpdate(true);
     } else if (GetChangeFlags() != 0) {
         UpdateFromListStates();
@@ -147,8 +147,8 @@ void CharTemplateFrame::UpdateFromListStates()
 
 void CharTemplateFrame::UpdateActionButtons()
 {
-    const UIListViewGuidItem* from = SelectedRow(mFromList);
-    const UIListViewGuidItem* to = SelectedRow(mToList);
+    const UIListViewGuidItem* from = TemplateSelectedRow(mFromList);
+    const UIListViewGuidItem* to = TemplateSelectedRow(mToList);
     mAddButton->setEnabled(from != nullptr && from->GetItemState() == 0);
     mRemoveButton->setEnabled(to != nullptr && to->GetItemState() == 0);
 }
@@ -209,7 +209,7 @@ void CharTemplateFrame::PerformAction(int id)
 
 bool CharTemplateFrame::AddSelectedTemplate()
 {
-    UIListViewGuidItem* from = SelectedRow(mFromList);
+    UIListViewGuidItem* from = TemplateSelectedRow(mFromList);
     if (from == nullptr || from->GetItemState() != 0)
         return false;
     if (!mCharacter->AddTemplate(from->GetGuid()))
@@ -225,7 +225,7 @@ bool CharTemplateFrame::AddSelectedTemplate()
 
 bool CharTemplateFrame::RemoveSelectedTemplate()
 {
-    UIListViewGuidItem* row = SelectedRow(mToList);
+    UIListViewGuidItem* row = TemplateSelectedRow(mToList);
     if (row == nullptr || row->GetItemState() != 0)
         return false;
     if (!mCharacter->RemoveTemplate(row->GetGuid()))

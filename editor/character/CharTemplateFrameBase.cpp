@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("CharTemplateFrameBase", text); }
+QString TemplateBaseTr(const char* text) { return QCoreApplication::translate("CharTemplateFrameBase", text); }
 
-QTreeWidget* MakeList(QWidget* parent, const char* name, const QStringList& columns)
+QTreeWidget* TemplateBaseMakeList(QWidget* parent, const char* name, const QStringList& columns)
 {
     auto* list = new QTreeWidget(parent);
     list->setObjectName(QLatin1String(name));
@@ -29,14 +29,14 @@ QTreeWidget* MakeList(QWidget* parent, const char* name, const QStringList& colu
 CharTemplateFrameBase::CharTemplateFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharFrame(parent, name != nullptr ? name : "CharTemplateFrameBase", flags)
 {
-    setWindowTitle(Tr("QFrameForm"));
+    setWindowTitle(TemplateBaseTr("QFrameForm"));
     resize(600, 380);
-    mFromList = MakeList(this, "mFromList", {Tr("Template"), Tr("Set")});
+    mFromList = TemplateBaseMakeList(this, "mFromList", {TemplateBaseTr("Template"), TemplateBaseTr("Set")});
     mFromList->setRootIsDecorated(true);
     mFromList->header()->resizeSection(0, 200);
-    mToList = MakeList(this, "mToList", {Tr("Template")});
+    mToList = TemplateBaseMakeList(this, "mToList", {TemplateBaseTr("Template")});
     mToList->setRootIsDecorated(false);
-    mEnforcePrereq = new QCheckBox(Tr("&Prerequisites Enabled"), this);
+    mEnforcePrereq = new QCheckBox(TemplateBaseTr("&Prerequisites Enabled"), this);
     mEnforcePrereq->setObjectName(QStringLiteral("mEnforcePrereq"));
     mEnforcePrereq->setChecked(true);
 
@@ -46,7 +46,7 @@ CharTemplateFrameBase::CharTemplateFrameBase(QWidget* parent, const char* name, 
     mActionButtonGroup = new QButtonGroup(this);
     mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
     const auto addButton = [&](QPushButton*& button, const char* objectName, const char* caption, int id) {
-        button = new QPushButton(Tr(caption), Frame33);
+        button = new QPushButton(TemplateBaseTr(caption), Frame33);
         button->setObjectName(QLatin1String(objectName));
         if (id >= 0)
             mActionButtonGroup->addButton(button, id);

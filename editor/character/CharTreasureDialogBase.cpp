@@ -9,15 +9,15 @@
 #include <QVBoxLayout>
 
 namespace {
-template <class T> T* Named(T* widget, const char* name)
+template <class T> T* TreasureDialogBaseNamed(T* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
 
-QLabel* Amount(QWidget* parent, const char* name)
+QLabel* TreasureDialogBaseAmount(QWidget* parent, const char* name)
 {
-    auto* label = Named(new QLabel(parent), name);
+    auto* label = TreasureDialogBaseNamed(new QLabel(parent), name);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setMinimumWidth(110);
     return label;
@@ -31,48 +31,48 @@ CharTreasureDialogBase::CharTreasureDialogBase(QWidget* parent, const char* name
     setModal(modal);
     resize(520, 420);
 
-    TextLabelCoins = Named(new QLabel(this), "TextLabelCoins");
-    mCoins = Amount(this, "mCoins");
-    TextLabelGoods = Named(new QLabel(this), "TextLabelGoods");
-    mGoods = Amount(this, "mGoods");
-    TextLabelItems = Named(new QLabel(this), "TextLabelItems");
-    mItems = Amount(this, "mItems");
+    TextLabelCoins = TreasureDialogBaseNamed(new QLabel(this), "TextLabelCoins");
+    mCoins = TreasureDialogBaseAmount(this, "mCoins");
+    TextLabelGoods = TreasureDialogBaseNamed(new QLabel(this), "TextLabelGoods");
+    mGoods = TreasureDialogBaseAmount(this, "mGoods");
+    TextLabelItems = TreasureDialogBaseNamed(new QLabel(this), "TextLabelItems");
+    mItems = TreasureDialogBaseAmount(this, "mItems");
     auto* amounts = new QHBoxLayout;
     for (QLabel* label : {TextLabelCoins, mCoins, TextLabelGoods, mGoods, TextLabelItems, mItems})
         amounts->addWidget(label);
     amounts->addStretch();
 
-    Line1 = Named(new QFrame(this), "Line1");
+    Line1 = TreasureDialogBaseNamed(new QFrame(this), "Line1");
     Line1->setFrameShape(QFrame::HLine);
     Line1->setFrameShadow(QFrame::Sunken);
 
-    mGenerateButton = Named(new QPushButton(this), "mGenerateButton");
-    mGeneratedList = Named(new QTreeWidget(this), "mGeneratedList");
+    mGenerateButton = TreasureDialogBaseNamed(new QPushButton(this), "mGenerateButton");
+    mGeneratedList = TreasureDialogBaseNamed(new QTreeWidget(this), "mGeneratedList");
     mGeneratedList->setAllColumnsShowFocus(true);
     auto* generate = new QHBoxLayout;
     generate->addWidget(mGenerateButton);
     generate->addStretch();
 
-    mAddCustomButton = Named(new QPushButton(this), "mAddCustomButton");
-    mEditButton = Named(new QPushButton(this), "mEditButton");
-    mRemoveButton = Named(new QPushButton(this), "mRemoveButton");
+    mAddCustomButton = TreasureDialogBaseNamed(new QPushButton(this), "mAddCustomButton");
+    mEditButton = TreasureDialogBaseNamed(new QPushButton(this), "mEditButton");
+    mRemoveButton = TreasureDialogBaseNamed(new QPushButton(this), "mRemoveButton");
     auto* items = new QHBoxLayout;
     items->addWidget(mAddCustomButton);
     items->addWidget(mEditButton);
     items->addWidget(mRemoveButton);
     items->addStretch();
 
-    TextLabelTotal = Named(new QLabel(this), "TextLabelTotal");
-    mTotalGP = Amount(this, "mTotalGP");
+    TextLabelTotal = TreasureDialogBaseNamed(new QLabel(this), "TextLabelTotal");
+    mTotalGP = TreasureDialogBaseAmount(this, "mTotalGP");
     mTotalGP->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* total = new QHBoxLayout;
     total->addStretch();
     total->addWidget(TextLabelTotal);
     total->addWidget(mTotalGP);
 
-    mOkButton = Named(new QPushButton(this), "mOkButton");
+    mOkButton = TreasureDialogBaseNamed(new QPushButton(this), "mOkButton");
     mOkButton->setDefault(true);
-    mCancelButton = Named(new QPushButton(this), "mCancelButton");
+    mCancelButton = TreasureDialogBaseNamed(new QPushButton(this), "mCancelButton");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(mOkButton);

@@ -29,9 +29,9 @@
 #include <QTimer>
 
 namespace {
-constexpr unsigned kChangeAbilities = 0x3f;
-constexpr unsigned kChangeHitPoints = 0x200000;
-constexpr unsigned kChangeEverything = 0x800000;
+constexpr unsigned kWindowChangeAbilities = 0x3f;
+constexpr unsigned kWindowChangeHitPoints = 0x200000;
+constexpr unsigned kWindowChangeEverything = 0x800000;
 
 int PageOfItem(const QListWidgetItem* item)
 {
@@ -271,7 +271,7 @@ void CharWindowFrame::HandleHasChanged(DCharacter* character)
 {
     if (character == nullptr)
         return;
-    if (character->HasChangeFlag(kChangeEverything)) {
+    if (character->HasChangeFlag(kWindowChangeEverything)) {
         if (!IsMonster()) {
             BuildPageList();
             // The list was made anew: its current entry follows the page shown.
@@ -287,11 +287,11 @@ void CharWindowFrame::HandleHasChanged(DCharacter* character)
         ShowAbilityModifiers();
         ShowHitPoints();
     } else {
-        if (character->HasChangeFlag(kChangeAbilities)) {
+        if (character->HasChangeFlag(kWindowChangeAbilities)) {
             ShowAbilityScores();
             ShowAbilityModifiers();
         }
-        if (character->HasChangeFlag(kChangeHitPoints))
+        if (character->HasChangeFlag(kWindowChangeHitPoints))
             ShowHitPoints();
     }
     for (int page = 0; page < CharPages::kPageCount; ++page) {
@@ -382,7 +382,7 @@ void CharWindowFrame::AdvanceMonster()
     dialog.Setup(mCharacter);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    mCharacter->AddChangeFlag(kChangeEverything);
+    mCharacter->AddChangeFlag(kWindowChangeEverything);
     DCharacterClass* racial = mCharacter->GetRaceClassPointer();
     DHandBook::AdvanceCharacterWithHD(mCharacter, racial != nullptr ? racial->GetLevel() : 0.0f, dialog.GetNewHitDice(),
                                       false);

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("CharWindowFrameBase", text); }
+QString WindowBaseTr(const char* text) { return QCoreApplication::translate("CharWindowFrameBase", text); }
 
 QLabel* Value(QWidget* parent, const QString& name)
 {
@@ -27,7 +27,7 @@ QLabel* Value(QWidget* parent, const QString& name)
 CharWindowFrameBase::CharWindowFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : UIDocFrame(parent, name != nullptr ? name : "CharWindowFrameBase", flags)
 {
-    setWindowTitle(Tr("Character Generator"));
+    setWindowTitle(WindowBaseTr("Character Generator"));
     resize(760, 560);
 
     mHeaderLocationFrame = new QFrame(this);
@@ -47,7 +47,7 @@ CharWindowFrameBase::CharWindowFrameBase(QWidget* parent, const char* name, Qt::
     QLabel** scoreFields[] = {&mSTR0, &mDEX1, &mCON2, &mINT3, &mWIS4, &mCHA5};
     QLabel** modifierFields[] = {&mSTRMod, &mDEXMod, &mCONMod, &mINTMod, &mWISMod, &mCHAMod};
     for (int i = 0; i < 6; ++i) {
-        auto* caption = new QLabel(Tr(captions[i]), abilities);
+        auto* caption = new QLabel(WindowBaseTr(captions[i]), abilities);
         caption->setAlignment(Qt::AlignCenter);
         grid->addWidget(caption, 0, i);
         *scoreFields[i] = Value(abilities, QString::fromLatin1(scores[i]));
@@ -55,12 +55,12 @@ CharWindowFrameBase::CharWindowFrameBase(QWidget* parent, const char* name, Qt::
         *modifierFields[i] = Value(abilities, QString::fromLatin1(modifiers[i]));
         grid->addWidget(*modifierFields[i], 2, i);
     }
-    auto* hpCaption = new QLabel(Tr("HP"), abilities);
+    auto* hpCaption = new QLabel(WindowBaseTr("HP"), abilities);
     hpCaption->setAlignment(Qt::AlignCenter);
     grid->addWidget(hpCaption, 0, 6);
     mHP = Value(abilities, QStringLiteral("mHP"));
     grid->addWidget(mHP, 1, 6);
-    mRollStats = new QPushButton(Tr("Roll"), abilities);
+    mRollStats = new QPushButton(WindowBaseTr("Roll"), abilities);
     mRollStats->setObjectName(QStringLiteral("mRollStats"));
     grid->addWidget(mRollStats, 2, 6);
 
@@ -87,16 +87,16 @@ CharWindowFrameBase::CharWindowFrameBase(QWidget* parent, const char* name, Qt::
     mHelpText->setMaximumHeight(72);
     mHelpButton = new QPushButton(this);
     mHelpButton->setObjectName(QStringLiteral("mHelpButton"));
-    mHelpButton->setToolTip(Tr("Help"));
+    mHelpButton->setToolTip(WindowBaseTr("Help"));
     mHelpButton->setFixedSize(40, 40);
     help->addWidget(mHelpText, 1);
     help->addWidget(mHelpButton, 0, Qt::AlignTop);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    mOkButton = new QPushButton(Tr("OK"), this);
+    mOkButton = new QPushButton(WindowBaseTr("OK"), this);
     mOkButton->setObjectName(QStringLiteral("mOkButton"));
-    mCancelButton = new QPushButton(Tr("Cancel"), this);
+    mCancelButton = new QPushButton(WindowBaseTr("Cancel"), this);
     mCancelButton->setObjectName(QStringLiteral("mCancelButton"));
     buttons->addWidget(mOkButton);
     buttons->addWidget(mCancelButton);

@@ -25,14 +25,14 @@
 namespace {
 
 constexpr int kMaxExperience = 99999999;
-constexpr unsigned kChangeEverything = 0x800000;
+constexpr unsigned kXPChangeEverything = 0x800000;
 constexpr int kEffectHitDie = 11;
 constexpr int kEffectHitDieSteps = 10;
 // Title bar, system menu and normal border.
-constexpr int kDialogFlags = 432;
+constexpr int kXPDialogFlags = 432;
 
 CharFrame* MakeXPPage(QWidget* parent) { return new CharXPFrame(parent); }
-const bool gRegistered = CharPages::Register(CharPages::kExperience, &MakeXPPage);
+const bool gXPRegistered = CharPages::Register(CharPages::kExperience, &MakeXPPage);
 
 // The first applied template effect of a type.
 const DTemplateEffect* AppliedEffect(DCharacter* character, int type)
@@ -51,7 +51,7 @@ const DTemplateEffect* AppliedEffect(DCharacter* character, int type)
 CharXPFrame::CharXPFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharXPFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gXPRegistered);
     mHistoryList->setSortingEnabled(false);
     connect(mAdjustXPButton, &QPushButton::clicked, this, &CharXPFrame::AdjustXP);
     connect(mLevelUpButton, &QPushButton::clicked, this, &CharXPFrame::LevelUp);
@@ -170,12 +170,12 @@ void CharXPFrame::LevelUp()
     DCharacter* character = mCharacter;
     character->Retain();
     {
-        CharDialog dialog(this, "Character", true, kDialogFlags);
+        CharDialog dialog(this, "Character", true, kXPDialogFlags);
         dialog.Setup(1, character);
         if (dialog.exec() == QDialog::Accepted) {
-            character->AddChangeFlag(kChangeEverything);
+            character->AddChangeFlag(kXPChangeEverything);
             DHandBook::CharacterSetup(character, false);
-            character->AddChangeFlag(kChangeEverything);
+            character->AddChangeFlag(kXPChangeEverything);
             character->HandleHasChanged();
             emit dataChanged(0);
         }

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel* Number(QWidget* parent, const char* name)
+QLabel* XPBaseNumber(QWidget* parent, const char* name)
 {
     auto* label = new QLabel(QStringLiteral("0"), parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -21,7 +21,7 @@ QLabel* Number(QWidget* parent, const char* name)
     return label;
 }
 
-QPushButton* Button(QWidget* parent, const char* name)
+QPushButton* XPBaseButton(QWidget* parent, const char* name)
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -41,15 +41,15 @@ CharXPFrameBase::CharXPFrameBase(QWidget* parent, const char* name, Qt::WindowFl
     Frame41->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     TextLabel1 = new QLabel(Frame41);
     TextLabel1->setObjectName(QStringLiteral("TextLabel1"));
-    mXP = Number(Frame41, "mXP");
+    mXP = XPBaseNumber(Frame41, "mXP");
     TextLabel1_3 = new QLabel(Frame41);
     TextLabel1_3->setObjectName(QStringLiteral("TextLabel1_3"));
-    mNextLevelXP = Number(Frame41, "mNextLevelXP");
+    mNextLevelXP = XPBaseNumber(Frame41, "mNextLevelXP");
     mAmount = new QSpinBox(Frame41);
     mAmount->setObjectName(QStringLiteral("mAmount"));
     mAmount->setRange(-99, 99);
-    mAdjustXPButton = Button(Frame41, "mAdjustXPButton");
-    mLevelUpButton = Button(Frame41, "mLevelUpButton");
+    mAdjustXPButton = XPBaseButton(Frame41, "mAdjustXPButton");
+    mLevelUpButton = XPBaseButton(Frame41, "mLevelUpButton");
     mApplyXpPenalty = new QCheckBox(Frame41);
     mApplyXpPenalty->setObjectName(QStringLiteral("mApplyXpPenalty"));
     mApplyXpPenalty->setEnabled(false);
@@ -78,8 +78,8 @@ CharXPFrameBase::CharXPFrameBase(QWidget* parent, const char* name, Qt::WindowFl
     mUserHP = new QSpinBox(Frame42);
     mUserHP->setObjectName(QStringLiteral("mUserHP"));
     mUserHP->setRange(-99, 99);
-    mAdjustHP = Button(Frame42, "mAdjustHP");
-    mRollHPButton = Button(Frame42, "mRollHPButton");
+    mAdjustHP = XPBaseButton(Frame42, "mAdjustHP");
+    mRollHPButton = XPBaseButton(Frame42, "mRollHPButton");
     auto* hp = new QHBoxLayout(Frame42);
     hp->addWidget(TextUserHP);
     hp->addWidget(mUserHP);

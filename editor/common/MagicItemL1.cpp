@@ -50,7 +50,7 @@ constexpr int kKindShield = 2;
 constexpr int kKindGoods = 3;
 // The ability that names a designated foe, and the one that makes a melee weapon throwable.
 constexpr int kAbilityBane = 1;
-constexpr int kAbilityThrowing = 23;
+constexpr int kMagicItemL1AbilityThrowing = 23;
 // The highest enhancement the published limit allows, and the cap of enhancement and
 // abilities together under it.
 constexpr int kEnforcedMaxBonus = 5;
@@ -61,7 +61,7 @@ bool gInMaterialSelection = false;
 
 MagicItemL1::FoePicker gFoePicker = nullptr;
 
-template <class ReadRow> void RunQuery(const QString& sql, ReadRow&& read)
+template <class ReadRow> void MagicItemL1RunQuery(const QString& sql, ReadRow&& read)
 {
     odbc::Connection* connection = DDatabase::GetConnection();
     if (connection == nullptr)
@@ -123,7 +123,7 @@ int BaseItemTable(int kind)
     }
 }
 
-void SetState(QTreeWidget* view, UIListViewItem* row, int state)
+void MagicItemL1SetState(QTreeWidget* view, UIListViewItem* row, int state)
 {
     if (row->SetItemState(state))
         view->viewport()->update(view->visualItemRect(row));
@@ -374,7 +374,7 @@ void MagicItemL1::FillItemList()
     }
     {
         const QSignalBlocker blocker(mItemList);
-        RunQuery(sql, [&](odbc::ResultSet* rows) {
+        MagicItemL1RunQuery(sql, [&](odbc::ResultSet* rows) {
             const int bonusColumn = mKind == kKindGoods ? -1 : rows->findColumn(QStringLiteral("MagicBonus"));
             while (rows->next()) {
                 const QUuid guid = rows->getGUID(QStringLiteral("Guid"));
@@ -583,7 +583,7 @@ void MagicItemL1::UpdateItemRowStates()
         if (row == nullptr)
             continue;
         const bool unusable = row->GetBonus() + special > mBonusCap || (row->GetBonus() < 1 && special > 0);
-        SetState(mItemList, row, unusable ? UIItemBase::StateUnusable : 0);
+        MagicItemL1SetState(mItemList, row, unusable ? UIItemBase::StateUnusable : 0);
     }
 }
 
@@ -618,7 +618,7 @@ void MagicItemL1::FillAbilityList()
     default: return;
     }
     sql = sql.arg(DDatabase::GetTableName(table), DDatabase::MakeSourceFilter(table, false, FCString()));
-    RunQuery(sql, [&](odbc::ResultSet* rows) {
+    MagicItemL1RunQuery(sql, [&](odbc::ResultSet* rows) {
         const bool weapon = mKind == kKindWeapon;
         while (rows->next()) {
             auto* row = new MagicSpecialAbilityItem(mFromList);
@@ -687,7 +687,7 @@ void MagicItemL1::UpdateAbilityStates()
     const DWeaponInfo* weapon = mKind == kKindWeapon ? dynamic_cast<DWeaponInfo*>(mInfo->GetItemInfo()) : nullptr;
     if (weapon != nullptr) {
         rangeBits = 1 << int(weapon->GetRangeType());
-        if (mInfo->HasSpecialAbility(kAbilityThrowing))
+        if (mInfo->HasSpecialAbility(kMagicItemL1AbilityThrowing))
             rangeBits |= 2;
     }
     for (int i = 0; i < mFromList->topLevelItemCount(); ++i) {
@@ -705,7 +705,7 @@ void MagicItemL1::UpdateAbilityStates()
         else if (weapon != nullptr)
             unusable = (rangeBits & row->GetAbilityFlags()) == 0
                        || (row->GetAbilityWeaponType() != 0 && (row->GetAbilityWeaponType() & weapon->GetDamageType()) == 0);
-        SetState(mFromList, row, unusable ? UIItemBase::StateUnusable : 0);
+        MagicItemL1SetState(mFromList, row, unusable ? UIItemBase::StateUnusable : 0);
     }
 }
 
@@ -744,7 +744,7 @@ void MagicItemL1::AddSelectedAbility()
     DMagicSpecialAbility* ability = mInfo->AddSpecialAbility(from->GetAbilityType(), from->GetAbilityCategory(),
                                                              from->GetAbilityRank(), from->GetAbilityBonus());
     AddChosenAbilityRow(ability);
-    SetState(mFromList, from, UIItemBase::StateUnusable);
+    MagicItemL1SetState(mFromList, from, UIItemBase::StateUnusable);
     if (mKind == kKindWeapon && from->GetAbilityType() == kAbilityBane)
         PickAbilityTarget(ability, Util::GetLastItem(mToList));
 }

@@ -47,7 +47,7 @@ constexpr int kMaxCharges = 50;
 constexpr int kPickOneWondrousTarget = 2;
 constexpr int kPickWondrousTargets = 3;
 
-template <class ReadRow> void RunQuery(const QString& sql, ReadRow&& read)
+template <class ReadRow> void MagicItemL2RunQuery(const QString& sql, ReadRow&& read)
 {
     odbc::Connection* connection = DDatabase::GetConnection();
     if (connection == nullptr)
@@ -312,7 +312,7 @@ void MagicItemL2::FillFromTable(int table)
 {
     const QSignalBlocker blocker(mFromList);
     mFromList->clear();
-    RunQuery(QStringLiteral("SELECT * FROM %1").arg(DDatabase::GetTableName(table)), [&](odbc::ResultSet* rows) {
+    MagicItemL2RunQuery(QStringLiteral("SELECT * FROM %1").arg(DDatabase::GetTableName(table)), [&](odbc::ResultSet* rows) {
         AddPricedRows(mFromList, rows, table == kTableInfoPotions ? kNonStandard : -1);
     });
 }
@@ -343,7 +343,7 @@ void MagicItemL2::FillWondrousList()
                                 : QStringLiteral("SELECT Guid, Name, CoinCount, CoinType FROM %1 WHERE (QualityType=%2)")
                                       .arg(table)
                                       .arg(quality);
-        RunQuery(sql, [&](odbc::ResultSet* rows) { AddPricedRows(mFromList, rows, -1); });
+        MagicItemL2RunQuery(sql, [&](odbc::ResultSet* rows) { AddPricedRows(mFromList, rows, -1); });
     }
     mFromList->scrollToTop();
     SelectRow(mItemInfo->GetItemGuid());

@@ -35,7 +35,7 @@ constexpr int kWeaponList = 3;
 constexpr int kSkillMartial = 1;
 
 // Runs a SELECT and hands each row on; a failure is reported and the rows read stay.
-template <class ReadRow> void RunQuery(const QString& sql, ReadRow&& read)
+template <class ReadRow> void PickerRunQuery(const QString& sql, ReadRow&& read)
 {
     odbc::Connection* connection = DDatabase::GetConnection();
     if (connection == nullptr)
@@ -126,7 +126,7 @@ void Picker::FillListWithDesignatedFoes(DPickTargetValues& values)
         current = values.specialAbility->GetTargetData();
     }
     SetTargetData(current != nullptr ? static_cast<DTargetData*>(current->Clone()) : new DTargetData);
-    RunQuery(QStringLiteral("SELECT * FROM %1").arg(DDatabase::GetTableName(kTableDesignatedFoe)),
+    PickerRunQuery(QStringLiteral("SELECT * FROM %1").arg(DDatabase::GetTableName(kTableDesignatedFoe)),
              [this](odbc::ResultSet* rows) {
                  const QUuid id = rows->getGUID(QStringLiteral("Id"));
                  const int alignment = rows->getInt(QStringLiteral("AlignId"));
@@ -165,7 +165,7 @@ void Picker::FillListWithDeityWeapons(DCharacter* character)
     const QString sql = QStringLiteral("SELECT * FROM %1 WHERE ([GodId]=%2) AND ([DomainId]=%3) AND ([FeatId]=%4)")
                             .arg(DDatabase::GetTableName(kTableGodDomainFeat), toODBCString(character->GetGod()),
                                  toODBCString(kDomainWar), toODBCString(kFeatWeaponFocus));
-    RunQuery(sql, [this](odbc::ResultSet* rows) {
+    PickerRunQuery(sql, [this](odbc::ResultSet* rows) {
         const QUuid weapon = rows->getGUID(QStringLiteral("WeaponId"));
         if (weapon.isNull()) {
             DDatabase::InitializeListOfType(kWeaponList);

@@ -55,7 +55,7 @@ void RemoveChosenFeatureVia(DCharacter* character, DCharacterClass* characterCla
     }
 }
 
-QTreeWidgetItem* SelectedRow(QTreeWidget* list) { return list->selectedItems().value(0); }
+QTreeWidgetItem* PickerMultiSelectedRow(QTreeWidget* list) { return list->selectedItems().value(0); }
 
 bool IsUsable(const QTreeWidgetItem* row)
 {
@@ -273,7 +273,7 @@ void PickerMulti::reject()
 
 void PickerMulti::UpdateActionButtons()
 {
-    QTreeWidgetItem* from = mFromList->isEnabled() ? SelectedRow(mFromList) : nullptr;
+    QTreeWidgetItem* from = mFromList->isEnabled() ? PickerMultiSelectedRow(mFromList) : nullptr;
     bool add = from != nullptr && IsUsable(from);
     if (add && mPickType == 10) {
         if (auto* row = dynamic_cast<FeatItem*>(from))
@@ -286,7 +286,7 @@ void PickerMulti::UpdateActionButtons()
     }
     mAddButton->setEnabled(add);
 
-    QTreeWidgetItem* to = SelectedRow(mToList);
+    QTreeWidgetItem* to = PickerMultiSelectedRow(mToList);
     bool remove = to != nullptr;
     if (remove && mPickType == 14) {
         auto* row = dynamic_cast<ChosenFeatureItem*>(to);
@@ -390,7 +390,7 @@ void PickerMulti::UpdateFromList()
 
 void PickerMulti::AddSelectedTarget()
 {
-    QTreeWidgetItem* selected = SelectedRow(mFromList);
+    QTreeWidgetItem* selected = PickerMultiSelectedRow(mFromList);
     if (selected == nullptr)
         return;
     // A class feature of a class the character lacks has nowhere to go.
@@ -466,7 +466,7 @@ void PickerMulti::AddSelectedTarget()
 
 void PickerMulti::RemoveSelectedTarget()
 {
-    QTreeWidgetItem* selected = SelectedRow(mToList);
+    QTreeWidgetItem* selected = PickerMultiSelectedRow(mToList);
     if (selected == nullptr)
         return;
     switch (mPickType) {

@@ -31,7 +31,7 @@ using pickermulti::RunQuery;
 
 namespace {
 
-QString Table(int index) { return DDatabase::GetTableName(index); }
+QString PickerMultiTypesTable(int index) { return DDatabase::GetTableName(index); }
 
 // A weapon proficiency row: feature type 4 with the weapon as its data GUID.
 void AddWeaponFeatureRow(QTreeWidget* list, const QUuid& weaponGuid, const QUuid& feature, int group)
@@ -53,7 +53,7 @@ bool IsWeaponPickType(int pickType) { return pickType == 6 || pickType == 11 || 
 
 void PickerMulti::FillFromListWithRangerEnemies()
 {
-    const QString sql = QStringLiteral("SELECT Id, Name FROM %1%2").arg(Table(174), DDatabase::MakeSourceFilter(174, true, FCString()));
+    const QString sql = QStringLiteral("SELECT Id, Name FROM %1%2").arg(PickerMultiTypesTable(174), DDatabase::MakeSourceFilter(174, true, FCString()));
     RunQuery(sql, [this](odbc::ResultSet* rows) {
         const int id = rows->findColumn(QStringLiteral("Id"));
         const int name = rows->findColumn(QStringLiteral("Name"));
@@ -71,7 +71,7 @@ void PickerMulti::FillFromListWithRangerEnemies()
 void PickerMulti::FillFromListWithRogueSpecials()
 {
     // Group is a reserved word: bracketed.
-    const QString sql = QStringLiteral("SELECT Guid, Name, [Group], Type FROM %1 WHERE ([Group]=%2)").arg(Table(169)).arg(13);
+    const QString sql = QStringLiteral("SELECT Guid, Name, [Group], Type FROM %1 WHERE ([Group]=%2)").arg(PickerMultiTypesTable(169)).arg(13);
     RunQuery(sql, [this](odbc::ResultSet* rows) {
         const int guid = rows->findColumn(QStringLiteral("Guid"));
         const int name = rows->findColumn(QStringLiteral("Name"));
@@ -89,7 +89,7 @@ void PickerMulti::FillFromListWithRogueSpecials()
 
 void PickerMulti::FillFromListWithBardWeaponProfs()
 {
-    RunQuery(QStringLiteral("SELECT Id FROM %1").arg(Table(175)), [this](odbc::ResultSet* rows) {
+    RunQuery(QStringLiteral("SELECT Id FROM %1").arg(PickerMultiTypesTable(175)), [this](odbc::ResultSet* rows) {
         const int id = rows->findColumn(QStringLiteral("Id"));
         while (rows->next())
             AddWeaponFeatureRow(mFromList, rows->getGUID(id), kFeatureBardWeaponProf, 15);
@@ -100,7 +100,7 @@ void PickerMulti::FillFromListWithSimpleItems()
 {
     const QString none = toODBCString(QUuid());
     const QString sql =
-        QStringLiteral("SELECT * FROM %1 WHERE (SkillId = 0) AND (ActsAs = %2) AND (Guid <> %3)").arg(Table(111), none, none);
+        QStringLiteral("SELECT * FROM %1 WHERE (SkillId = 0) AND (ActsAs = %2) AND (Guid <> %3)").arg(PickerMultiTypesTable(111), none, none);
     RunQuery(sql, [this](odbc::ResultSet* rows) {
         const int guid = rows->findColumn(QStringLiteral("Guid"));
         while (rows->next())
@@ -121,9 +121,9 @@ void PickerMulti::FillFromListWithRacialWeapons()
             AddWeaponFeatureRow(mFromList, rows->getGUID(weapon), kFeatureRacialWeaponProf, 27);
         }
     };
-    RunQuery(QStringLiteral("SELECT * FROM %1 WHERE (RaceGuid=%2)").arg(Table(200), toODBCString(race->GetRaceClassGuid())), read);
+    RunQuery(QStringLiteral("SELECT * FROM %1 WHERE (RaceGuid=%2)").arg(PickerMultiTypesTable(200), toODBCString(race->GetRaceClassGuid())), read);
     if (!anyRow)
-        RunQuery(QStringLiteral("SELECT * FROM %1 WHERE (RaceFamilyID=%2)").arg(Table(200)).arg(race->GetRaceFamilyId()), read);
+        RunQuery(QStringLiteral("SELECT * FROM %1 WHERE (RaceFamilyID=%2)").arg(PickerMultiTypesTable(200)).arg(race->GetRaceFamilyId()), read);
 }
 
 void PickerMulti::FillFromListWithLoremasterSecrets()
@@ -132,8 +132,8 @@ void PickerMulti::FillFromListWithLoremasterSecrets()
     mFromList->setHeaderLabels({tr("Name"), tr("Lvl+Int Mod")});
     mFromList->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     mFromList->headerItem()->setTextAlignment(1, Qt::AlignCenter);
-    const QString secrets = Table(172);
-    const QString features = Table(169);
+    const QString secrets = PickerMultiTypesTable(172);
+    const QString features = PickerMultiTypesTable(169);
     const QString sql = QStringLiteral("SELECT [Level], Data, Guid, Name, [Group], Type FROM %1 INNER JOIN %2 ON %3.FeatureId = %4.Id")
                             .arg(secrets, features, secrets, features);
     RunQuery(sql, [this](odbc::ResultSet* rows) {
@@ -216,7 +216,7 @@ void PickerMulti::FillFromListWithSkills()
             continue;
         row->SetIsMultiSkillHeader(true);
         const QString sql = QStringLiteral("SELECT [Guid],[SubGuid],[Name] FROM %1 WHERE (Guid=%2)%3")
-                                .arg(Table(11), toODBCString(skill->GetSkillGuid()), DDatabase::MakeSourceFilter(11, false, FCString()));
+                                .arg(PickerMultiTypesTable(11), toODBCString(skill->GetSkillGuid()), DDatabase::MakeSourceFilter(11, false, FCString()));
         RunQuery(sql, [row](odbc::ResultSet* rows) {
             const int guid = rows->findColumn(QStringLiteral("Guid"));
             const int sub = rows->findColumn(QStringLiteral("SubGuid"));
@@ -302,7 +302,7 @@ void PickerMulti::FillToListWithFavoredEnemies()
 void PickerMulti::FillFromListWithDynamicGroups()
 {
     const QString sql = QStringLiteral("SELECT * FROM %1 WHERE ([GroupId]=%2)%3")
-                            .arg(Table(267), toODBCString(mGroupGuid), DDatabase::MakeSourceFilter(267, false, FCString()));
+                            .arg(PickerMultiTypesTable(267), toODBCString(mGroupGuid), DDatabase::MakeSourceFilter(267, false, FCString()));
     RunQuery(sql, [this](odbc::ResultSet* rows) {
         const int featureId = rows->findColumn(QStringLiteral("FeatureId"));
         const int data = rows->findColumn(QStringLiteral("Data"));
@@ -384,8 +384,8 @@ void PickerMulti::FillToListWithDynamicGroups()
 
 void PickerMulti::FillFromListWithMetamagic()
 {
-    const QString feats = Table(210);
-    const QString levels = Table(268);
+    const QString feats = PickerMultiTypesTable(210);
+    const QString levels = PickerMultiTypesTable(268);
     const QString sql = QStringLiteral("SELECT %1.[Guid],%1.[Name],%2.[Modifier] FROM %1,%2 WHERE (%2.[Id]=%1.[Guid])").arg(feats, levels);
     RunQuery(sql, [this](odbc::ResultSet* rows) {
         const int guid = rows->findColumn(QStringLiteral("Guid"));

@@ -24,7 +24,7 @@ namespace {
 // The level entry that lists every spell whatever its class.
 constexpr int kAnyLevel = -1;
 
-void SetState(QTreeWidget* view, UIListViewItem* row, int state)
+void PickerSpellsSetState(QTreeWidget* view, UIListViewItem* row, int state)
 {
     if (row->SetItemState(state))
         view->viewport()->update(view->visualItemRect(row));
@@ -123,7 +123,7 @@ void PickerSpells::UpdateFromList()
     for (int i = 0; i < mFromList->topLevelItemCount(); ++i) {
         auto* row = dynamic_cast<SpellItem*>(mFromList->topLevelItem(i));
         if (row != nullptr)
-            SetState(mFromList, row, HasPickedSpell(row->GetGuid()) ? UIItemBase::StateUnusable : 0);
+            PickerSpellsSetState(mFromList, row, HasPickedSpell(row->GetGuid()) ? UIItemBase::StateUnusable : 0);
     }
     UpdateActionButtons();
 }
@@ -164,7 +164,7 @@ void PickerSpells::AddSelection()
     mSpells.Add(spell);
     spell->Release();
     AddItemForSpell(spell);
-    SetState(mFromList, row, UIItemBase::StateUnusable);
+    PickerSpellsSetState(mFromList, row, UIItemBase::StateUnusable);
 }
 
 void PickerSpells::RemoveSelection()

@@ -30,7 +30,7 @@ int Low32(qint64 value) { return int(quint32(quint64(value))); }
 
 // Runs a SELECT on the one connection and hands each row to read; a failure is reported once
 // and the rows read so far stay where read put them. False when it failed.
-template <class ReadRow> bool RunQuery(const QString& sql, ReadRow&& read)
+template <class ReadRow> bool UtilFillRunQuery(const QString& sql, ReadRow&& read)
 {
     odbc::Connection* connection = DDatabase::GetConnection();
     if (connection == nullptr)
@@ -132,7 +132,7 @@ void Util::FillComboBoxWithTable(QComboBox* combo, int table, int lowId, int hig
                             .arg(highId)
                             .arg(DDatabase::MakeSourceFilter(table, false, FCString())) +
                         OrderBy(ordering);
-    RunQuery(sql, [&](odbc::ResultSet* rows) {
+    UtilFillRunQuery(sql, [&](odbc::ResultSet* rows) {
         InsertIdRows(list, kWidgetListBox, rows, QStringLiteral("Id"), QStringLiteral("Name"));
     });
 }
@@ -181,7 +181,7 @@ void Util::FillWidgetWithTable(QWidget* widget, int kind, int table, int lowId, 
                             .arg(highId)
                             .arg(DDatabase::MakeSourceFilter(table, false, FCString())) +
                         OrderBy(ordering);
-    RunQuery(sql, [&](odbc::ResultSet* rows) { InsertIdRows(widget, kind, rows, keyColumn, QStringLiteral("NAME")); });
+    UtilFillRunQuery(sql, [&](odbc::ResultSet* rows) { InsertIdRows(widget, kind, rows, keyColumn, QStringLiteral("NAME")); });
 }
 
 // ---- GUID-keyed table fillers ----
@@ -195,7 +195,7 @@ void Util::FillComboBoxWithGuidTable(QComboBox* combo, int table, bool skipNull)
     // Names sort without regard to case: the Name columns are NOCASE.
     const QString sql = QStringLiteral("SELECT [Guid],[Name] FROM %1%2 ORDER BY [Name]")
                             .arg(DDatabase::GetTableName(table), DDatabase::MakeSourceFilter(table, true, FCString()));
-    RunQuery(sql, [&](odbc::ResultSet* rows) {
+    UtilFillRunQuery(sql, [&](odbc::ResultSet* rows) {
         InsertGuidRows(list, rows, QStringLiteral("Guid"), QStringLiteral("Name"), skipNull);
     });
 }
@@ -247,7 +247,7 @@ void Util::FillWidgetWithGuidTable(QWidget* widget, int kind, FCString query, bo
 {
     auto* list = kind == kWidgetListBox ? qobject_cast<QListWidget*>(widget) : nullptr;
     auto* view = kind == kWidgetListView ? qobject_cast<QTreeWidget*>(widget) : nullptr;
-    RunQuery(query, [&](odbc::ResultSet* rows) {
+    UtilFillRunQuery(query, [&](odbc::ResultSet* rows) {
         const int key = rows->findColumn(keyColumn);
         const int text = rows->findColumn(QStringLiteral("NAME"));
         while (rows->next()) {
@@ -313,7 +313,7 @@ void Util::FillComboBoxWithGuidQuery(QComboBox* combo, const FCString& query, bo
         return;
     QListWidget* list = ListBox(combo);
     list->clear();
-    RunQuery(query, [&](odbc::ResultSet* rows) { InsertGuidRows(list, rows, guidColumn, textColumn, skipNull); });
+    UtilFillRunQuery(query, [&](odbc::ResultSet* rows) { InsertGuidRows(list, rows, guidColumn, textColumn, skipNull); });
 }
 
 void Util::FillListViewWithGuidQuery(QTreeWidget* view, const FCString& query, bool skipNull,
@@ -322,7 +322,7 @@ void Util::FillListViewWithGuidQuery(QTreeWidget* view, const FCString& query, b
     if (view == nullptr)
         return;
     view->clear();
-    RunQuery(query, [&](odbc::ResultSet* rows) {
+    UtilFillRunQuery(query, [&](odbc::ResultSet* rows) {
         const int key = rows->findColumn(QStringLiteral("Guid"));
         const int text = rows->findColumn(textColumn);
         while (rows->next()) {
@@ -439,7 +439,7 @@ void Util::FillListWithWondrousSubItems(QTreeWidget* view, const QUuid& wondrous
         return;
     const QString sql =
         QStringLiteral("SELECT Id, SubId, Name FROM %1 WHERE (Id=%2)").arg(DDatabase::GetTableName(81), toODBCString(wondrousItem));
-    RunQuery(sql, [&](odbc::ResultSet* rows) {
+    UtilFillRunQuery(sql, [&](odbc::ResultSet* rows) {
         const int subId = rows->findColumn(QStringLiteral("SubId"));
         const int name = rows->findColumn(QStringLiteral("Name"));
         while (rows->next()) {
@@ -464,7 +464,7 @@ void Util::FillComboWithClasses(QComboBox* combo, DCreatureClassType classType)
                             .arg(DDatabase::GetTableName(209))
                             .arg(int(classType))
                             .arg(DDatabase::MakeSourceFilter(209, false, FCString()));
-    RunQuery(sql, [&](odbc::ResultSet* rows) {
+    UtilFillRunQuery(sql, [&](odbc::ResultSet* rows) {
         InsertGuidRows(list, rows, QStringLiteral("Guid"), QStringLiteral("Name"), false);
     });
 }
@@ -479,7 +479,7 @@ void Util::FillComboWithDieMatching(QComboBox* combo, const FCString& className)
                             .arg(DDatabase::GetTableName(209))
                             .arg(int(kClassTypeRacial))
                             .arg(DDatabase::MakeSourceFilter(209, false, FCString()));
-    RunQuery(sql, [&](odbc::ResultSet* rows) {
+    UtilFillRunQuery(sql, [&](odbc::ResultSet* rows) {
         const int guid = rows->findColumn(QStringLiteral("Guid"));
         const int name = rows->findColumn(QStringLiteral("Name"));
         const int die = rows->findColumn(QStringLiteral("DieId"));
@@ -588,7 +588,7 @@ void Util::AddSubSkillsToItem(QTreeWidgetItem* skillRow, DSkillInfo* skill, DFea
 {
     if (skillRow == nullptr || skill == nullptr)
         return;
-    RunQuery(SubSkillQuery(skill), [&](odbc::ResultSet* rows) {
+    UtilFillRunQuery(SubSkillQuery(skill), [&](odbc::ResultSet* rows) {
         DSubSkillInfo sub;
         while (rows->next()) {
             sub.SetData(rows);
@@ -634,7 +634,7 @@ void Util::AddSubSkillItems(QListWidget* list, DSkillInfo* skill)
 {
     if (list == nullptr || skill == nullptr)
         return;
-    RunQuery(SubSkillQuery(skill), [&](odbc::ResultSet* rows) {
+    UtilFillRunQuery(SubSkillQuery(skill), [&](odbc::ResultSet* rows) {
         DSubSkillInfo sub;
         while (rows->next()) {
             sub.SetData(rows);

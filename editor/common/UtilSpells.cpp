@@ -16,7 +16,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("Util", text); }
+QString UtilSpellsTr(const char* text) { return QCoreApplication::translate("Util", text); }
 
 } // namespace
 
@@ -45,11 +45,11 @@ void Util::AddChosenSpellToList(DChosenSpell* spell, QTreeWidget* view, int colu
         const int purchase = spell->GetPurchaseType();
         QString text;
         if (purchase == 10)
-            text = Tr("Funds");
+            text = UtilSpellsTr("Funds");
         else if (purchase == 11)
-            text = Tr("Free");
+            text = UtilSpellsTr("Free");
         else if (purchase == 12)
-            text = Tr("Combat Mode");
+            text = UtilSpellsTr("Combat Mode");
         else if (purchase <= 9)
             text = DHandBook::BuildLevelString(purchase);
         row->setText(column++, text);

@@ -18,11 +18,11 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("RaceAgeHeightFrameBase", text); }
+QString AgeHeightTr(const char* text) { return QCoreApplication::translate("RaceAgeHeightFrameBase", text); }
 
 RaceFrame* MakeAgeHeightPage(QWidget* parent) { return new RaceAgeHeightFrame(parent); }
 
-const bool gRegistered = RacePages::Register(RacePages::kAgeHeightWeight, &MakeAgeHeightPage);
+const bool gAgeHeightRegistered = RacePages::Register(RacePages::kAgeHeightWeight, &MakeAgeHeightPage);
 
 constexpr int kGenderMale = 0;
 constexpr int kGenderFemale = 1;
@@ -73,7 +73,7 @@ RaceAgeHeightFrameBase::RaceAgeHeightFrameBase(QWidget* parent, const char* name
     mAgeMaximumDieType = Combo(this, "mAgeMaximumDieType");
 
     auto* ages = new QGridLayout;
-    ages->addWidget(new QLabel(Tr("Age:"), this), 0, 0);
+    ages->addWidget(new QLabel(AgeHeightTr("Age:"), this), 0, 0);
     const struct
     {
         const char* label;
@@ -85,12 +85,12 @@ RaceAgeHeightFrameBase::RaceAgeHeightFrameBase(QWidget* parent, const char* name
                 {"Venerable:", mAgeVenerable, "-3 to Str, Con, and Dex; +1 to Int, Wis, and Cha"}};
     int row = 0;
     for (const auto& r : rows) {
-        ages->addWidget(new QLabel(Tr(r.label), this), row, 1, Qt::AlignRight);
+        ages->addWidget(new QLabel(AgeHeightTr(r.label), this), row, 1, Qt::AlignRight);
         ages->addWidget(r.spin, row, 2);
-        ages->addWidget(new QLabel(Tr(r.effect), this), row, 3, 1, 3);
+        ages->addWidget(new QLabel(AgeHeightTr(r.effect), this), row, 3, 1, 3);
         ++row;
     }
-    ages->addWidget(new QLabel(Tr("Maximum: +"), this), row, 1, Qt::AlignRight);
+    ages->addWidget(new QLabel(AgeHeightTr("Maximum: +"), this), row, 1, Qt::AlignRight);
     ages->addWidget(mAgeMaximumDieCount, row, 2);
     ages->addWidget(mAgeMaximumDieType, row, 3, Qt::AlignLeft);
     ages->setColumnStretch(5, 1);
@@ -99,28 +99,28 @@ RaceAgeHeightFrameBase::RaceAgeHeightFrameBase(QWidget* parent, const char* name
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
 
-    mHeightFeetMale = Spin(this, "mHeightFeetMale", 0, 999, Tr(" ft."));
-    mHeightFeetFemale = Spin(this, "mHeightFeetFemale", 0, 999, Tr(" ft."));
-    mHeightInchesMale = Spin(this, "mHeightInchesMale", 0, 11, Tr(" in."));
-    mHeightInchesFemale = Spin(this, "mHeightInchesFemale", 0, 11, Tr(" in."));
+    mHeightFeetMale = Spin(this, "mHeightFeetMale", 0, 999, AgeHeightTr(" ft."));
+    mHeightFeetFemale = Spin(this, "mHeightFeetFemale", 0, 999, AgeHeightTr(" ft."));
+    mHeightInchesMale = Spin(this, "mHeightInchesMale", 0, 11, AgeHeightTr(" in."));
+    mHeightInchesFemale = Spin(this, "mHeightInchesFemale", 0, 11, AgeHeightTr(" in."));
     mHeightDieCountMale = Spin(this, "mHeightDieCountMale", 0, 99);
     mHeightDieCountFemale = Spin(this, "mHeightDieCountFemale", 0, 99);
     mHeightDieTypeMale = Combo(this, "mHeightDieTypeMale");
     mHeightDieTypeFemale = Combo(this, "mHeightDieTypeFemale");
-    mWeightMale = Spin(this, "mWeightMale", 0, 99999, Tr(" lb."));
-    mWeightFemale = Spin(this, "mWeightFemale", 0, 99999, Tr(" lb."));
+    mWeightMale = Spin(this, "mWeightMale", 0, 99999, AgeHeightTr(" lb."));
+    mWeightFemale = Spin(this, "mWeightFemale", 0, 99999, AgeHeightTr(" lb."));
     mWeightDieCountMale = Spin(this, "mWeightDieCountMale", 0, 99);
     mWeightDieCountFemale = Spin(this, "mWeightDieCountFemale", 0, 99);
     mWeightDieTypeMale = Combo(this, "mWeightDieTypeMale");
     mWeightDieTypeFemale = Combo(this, "mWeightDieTypeFemale");
 
     auto* sizes = new QGridLayout;
-    sizes->addWidget(new QLabel(Tr("<b>Height</b>"), this), 0, 1, 1, 4, Qt::AlignCenter);
-    sizes->addWidget(new QLabel(Tr("<b>Weight</b>"), this), 0, 5, 1, 3, Qt::AlignCenter);
-    sizes->addWidget(new QLabel(Tr("Base"), this), 1, 1, 1, 2, Qt::AlignCenter);
-    sizes->addWidget(new QLabel(Tr("Modifier"), this), 1, 3, 1, 2, Qt::AlignCenter);
-    sizes->addWidget(new QLabel(Tr("Base"), this), 1, 5, Qt::AlignCenter);
-    sizes->addWidget(new QLabel(Tr("Modifier"), this), 1, 6, 1, 2, Qt::AlignCenter);
+    sizes->addWidget(new QLabel(AgeHeightTr("<b>Height</b>"), this), 0, 1, 1, 4, Qt::AlignCenter);
+    sizes->addWidget(new QLabel(AgeHeightTr("<b>Weight</b>"), this), 0, 5, 1, 3, Qt::AlignCenter);
+    sizes->addWidget(new QLabel(AgeHeightTr("Base"), this), 1, 1, 1, 2, Qt::AlignCenter);
+    sizes->addWidget(new QLabel(AgeHeightTr("Modifier"), this), 1, 3, 1, 2, Qt::AlignCenter);
+    sizes->addWidget(new QLabel(AgeHeightTr("Base"), this), 1, 5, Qt::AlignCenter);
+    sizes->addWidget(new QLabel(AgeHeightTr("Modifier"), this), 1, 6, 1, 2, Qt::AlignCenter);
     const struct
     {
         const char* label;
@@ -137,7 +137,7 @@ RaceAgeHeightFrameBase::RaceAgeHeightFrameBase(QWidget* parent, const char* name
                     mWeightFemale, mWeightDieCountFemale, mWeightDieTypeFemale}};
     row = 2;
     for (const auto& g : genders) {
-        sizes->addWidget(new QLabel(Tr(g.label), this), row, 0, Qt::AlignRight);
+        sizes->addWidget(new QLabel(AgeHeightTr(g.label), this), row, 0, Qt::AlignRight);
         sizes->addWidget(g.feet, row, 1);
         sizes->addWidget(g.inches, row, 2);
         sizes->addWidget(g.heightCount, row, 3);
@@ -153,15 +153,15 @@ RaceAgeHeightFrameBase::RaceAgeHeightFrameBase(QWidget* parent, const char* name
     layout->addLayout(ages);
     layout->addWidget(line);
     layout->addLayout(sizes);
-    layout->addWidget(new QLabel(Tr("Random Height = Base Height + Height Modifier"), this));
-    layout->addWidget(new QLabel(Tr("Random Weight = Base Weight + (Height Modifier * Weight Modifier)"), this));
+    layout->addWidget(new QLabel(AgeHeightTr("Random Height = Base Height + Height Modifier"), this));
+    layout->addWidget(new QLabel(AgeHeightTr("Random Weight = Base Weight + (Height Modifier * Weight Modifier)"), this));
     layout->addStretch(1);
 }
 
 RaceAgeHeightFrame::RaceAgeHeightFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : RaceAgeHeightFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gAgeHeightRegistered);
     connect(mAgeAdult, &QSpinBox::valueChanged, this, &RaceAgeHeightFrame::AdultAgeChanged);
     connect(mAgeMiddle, &QSpinBox::valueChanged, this, &RaceAgeHeightFrame::MiddleAgeChanged);
     connect(mAgeOld, &QSpinBox::valueChanged, this, &RaceAgeHeightFrame::OldAgeChanged);

@@ -23,7 +23,7 @@ namespace {
 
 RaceFrame* MakeAttackPage(QWidget* parent) { return new RaceAttackFrame(parent); }
 
-const bool gRegistered = RacePages::Register(RacePages::kNaturalAttacks, &MakeAttackPage);
+const bool gAttackRegistered = RacePages::Register(RacePages::kNaturalAttacks, &MakeAttackPage);
 
 constexpr int kMaxGroups = 8;
 // A natural attack, and the first natural attack of its group.
@@ -35,7 +35,7 @@ constexpr int kDefaultDie = 6;
 RaceAttackFrame::RaceAttackFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : RaceAttackFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gAttackRegistered);
     mToList->setSortingEnabled(false);
     mToList->setAllColumnsShowFocus(true);
     mToList->setRootIsDecorated(true);

@@ -10,11 +10,11 @@
 #include <QTreeWidget>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("RaceAttackFrameBase", text); }
+QString AttackBaseTr(const char* text) { return QCoreApplication::translate("RaceAttackFrameBase", text); }
 
 void Label(QWidget* parent, const char* text, int x, int y)
 {
-    auto* label = new QLabel(Tr(text), parent);
+    auto* label = new QLabel(AttackBaseTr(text), parent);
     label->move(x, y);
     label->adjustSize();
 }
@@ -43,15 +43,15 @@ RaceAttackFrameBase::RaceAttackFrameBase(QWidget* parent, const char* name, Qt::
     mAttackType = Place(new QComboBox(this), "mAttackType", 250, 25, 130, 22);
     Label(this, "Range", 420, 8);
     mAttackRangeType = Place(new QComboBox(this), "mAttackRangeType", 390, 25, 100, 22);
-    mTouch = Place(new QCheckBox(Tr("Touch"), this), "mTouch", 505, 25, 60, 20);
+    mTouch = Place(new QCheckBox(AttackBaseTr("Touch"), this), "mTouch", 505, 25, 60, 20);
     Label(this, "Damage:", 130, 68);
     mDamageDieCount = Place(new QSpinBox(this), "mDamageDieCount", 185, 65, 54, 22);
     mDamageDieType = Place(new QComboBox(this), "mDamageDieType", 250, 65, 55, 22);
 
     auto* buttons = Place(new QWidget(this), "mActionButtonGroupBox", 15, 95, 565, 30);
-    mAddButton = Place(new QPushButton(Tr("&Add"), buttons), "mAddButton", 0, 0, 80, 26);
-    mRemoveButton = Place(new QPushButton(Tr("&Remove"), buttons), "mRemoveButton", 85, 0, 80, 26);
-    mClearAllButton = Place(new QPushButton(Tr("&Clear All"), buttons), "mClearAllButton", 485, 0, 80, 26);
+    mAddButton = Place(new QPushButton(AttackBaseTr("&Add"), buttons), "mAddButton", 0, 0, 80, 26);
+    mRemoveButton = Place(new QPushButton(AttackBaseTr("&Remove"), buttons), "mRemoveButton", 85, 0, 80, 26);
+    mClearAllButton = Place(new QPushButton(AttackBaseTr("&Clear All"), buttons), "mClearAllButton", 485, 0, 80, 26);
     mActionButtonGroup = new QButtonGroup(this);
     mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
     mActionButtonGroup->addButton(mAddButton, 0);
@@ -59,7 +59,7 @@ RaceAttackFrameBase::RaceAttackFrameBase(QWidget* parent, const char* name, Qt::
     mActionButtonGroup->addButton(mClearAllButton, 2);
 
     mToList = Place(new QTreeWidget(this), "mToList", 10, 130, 570, 225);
-    mToList->setHeaderLabels({Tr("Group"), Tr("Range"), Tr("Damage"), Tr("Order")});
+    mToList->setHeaderLabels({AttackBaseTr("Group"), AttackBaseTr("Range"), AttackBaseTr("Damage"), AttackBaseTr("Order")});
     mToList->setColumnWidth(0, 200);
     mToList->setColumnWidth(1, 150);
     mToList->setColumnWidth(2, 90);

@@ -24,7 +24,7 @@ namespace {
 
 RaceFrame* MakeAvailableFeatPage(QWidget* parent) { return new RaceAvailableFeatFrame(parent); }
 
-const bool gRegistered = RacePages::Register(RacePages::kAvailableFeats, &MakeAvailableFeatPage);
+const bool gAvailableFeatRegistered = RacePages::Register(RacePages::kAvailableFeats, &MakeAvailableFeatPage);
 
 void ForEachRow(QTreeWidgetItem* row, const std::function<void(QTreeWidgetItem*)>& visit)
 {
@@ -38,7 +38,7 @@ void ForEachRow(QTreeWidgetItem* row, const std::function<void(QTreeWidgetItem*)
 RaceAvailableFeatFrame::RaceAvailableFeatFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : RaceFeatFrame(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gAvailableFeatRegistered);
     // The feats page's own action handling is replaced by this page's.
     disconnect(mActionButtonGroup, &QButtonGroup::idClicked, this, nullptr);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &RaceAvailableFeatFrame::PerformAction);

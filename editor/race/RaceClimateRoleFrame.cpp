@@ -22,11 +22,11 @@ using namespace RacePageRows;
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("RaceClimateRoleFrameBase", text); }
+QString ClimateRoleTr(const char* text) { return QCoreApplication::translate("RaceClimateRoleFrameBase", text); }
 
 RaceFrame* MakeClimateRolePage(QWidget* parent) { return new RaceClimateRoleFrame(parent); }
 
-const bool gRegistered = RacePages::Register(RacePages::kClimateRole, &MakeClimateRolePage);
+const bool gClimateRoleRegistered = RacePages::Register(RacePages::kClimateRole, &MakeClimateRolePage);
 
 QTreeWidget* List(QWidget* parent, const char* name, const QString& column)
 {
@@ -38,7 +38,7 @@ QTreeWidget* List(QWidget* parent, const char* name, const QString& column)
     return list;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& text, int y)
+QPushButton* ClimateRoleButton(QWidget* parent, const char* name, const QString& text, int y)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -58,35 +58,35 @@ RaceClimateRoleFrameBase::RaceClimateRoleFrameBase(QWidget* parent, const char* 
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
 
-    mFromListClimate = List(this, "mFromListClimate", Tr("Climate"));
-    auto* climateBox = new QGroupBox(Tr("Climate"), this);
+    mFromListClimate = List(this, "mFromListClimate", ClimateRoleTr("Climate"));
+    auto* climateBox = new QGroupBox(ClimateRoleTr("Climate"), this);
     climateBox->setMinimumSize(95, 160);
     auto* climateButtons = new QWidget(climateBox);
     climateButtons->setGeometry(10, 20, 75, 130);
-    mAddButtonClimate = Button(climateButtons, "mAddButtonClimate", Tr("&Add"), 0);
-    mRemoveButtonClimate = Button(climateButtons, "mRemoveButtonClimate", Tr("&Remove"), 30);
-    mClearButtonClimate = Button(climateButtons, "mClearButtonClimate", Tr("&Clear All"), 100);
+    mAddButtonClimate = ClimateRoleButton(climateButtons, "mAddButtonClimate", ClimateRoleTr("&Add"), 0);
+    mRemoveButtonClimate = ClimateRoleButton(climateButtons, "mRemoveButtonClimate", ClimateRoleTr("&Remove"), 30);
+    mClearButtonClimate = ClimateRoleButton(climateButtons, "mClearButtonClimate", ClimateRoleTr("&Clear All"), 100);
     mActionButtonGroupClimate = new QButtonGroup(this);
     mActionButtonGroupClimate->setObjectName(QStringLiteral("mActionButtonGroupClimate"));
     mActionButtonGroupClimate->addButton(mAddButtonClimate, 0);
     mActionButtonGroupClimate->addButton(mRemoveButtonClimate, 1);
     mActionButtonGroupClimate->addButton(mClearButtonClimate, 2);
-    mToListClimate = List(this, "mToListClimate", Tr("Climate"));
+    mToListClimate = List(this, "mToListClimate", ClimateRoleTr("Climate"));
 
-    mFromListRole = List(this, "mFromListRole", Tr("Role"));
-    auto* roleBox = new QGroupBox(Tr("Role"), this);
+    mFromListRole = List(this, "mFromListRole", ClimateRoleTr("Role"));
+    auto* roleBox = new QGroupBox(ClimateRoleTr("Role"), this);
     roleBox->setMinimumSize(95, 165);
     auto* roleButtons = new QWidget(roleBox);
     roleButtons->setGeometry(10, 20, 75, 135);
-    mAddButtonRole = Button(roleButtons, "mAddButtonRole", Tr("A&dd"), 0);
-    mRemoveButtonRole = Button(roleButtons, "mRemoveButtonRole", Tr("R&emove"), 30);
-    mClearButtonRole = Button(roleButtons, "mClearButtonRole", Tr("C&lear All"), 105);
+    mAddButtonRole = ClimateRoleButton(roleButtons, "mAddButtonRole", ClimateRoleTr("A&dd"), 0);
+    mRemoveButtonRole = ClimateRoleButton(roleButtons, "mRemoveButtonRole", ClimateRoleTr("R&emove"), 30);
+    mClearButtonRole = ClimateRoleButton(roleButtons, "mClearButtonRole", ClimateRoleTr("C&lear All"), 105);
     mActionButtonGroupRole = new QButtonGroup(this);
     mActionButtonGroupRole->setObjectName(QStringLiteral("mActionButtonGroupRole"));
     mActionButtonGroupRole->addButton(mAddButtonRole, 0);
     mActionButtonGroupRole->addButton(mRemoveButtonRole, 1);
     mActionButtonGroupRole->addButton(mClearButtonRole, 2);
-    mToListRole = List(this, "mToListRole", Tr("Role"));
+    mToListRole = List(this, "mToListRole", ClimateRoleTr("Role"));
 
     layout->addWidget(mFromListClimate, 0, 0);
     layout->addWidget(climateBox, 0, 1);
@@ -109,7 +109,7 @@ RaceClimateRoleFrameBase::RaceClimateRoleFrameBase(QWidget* parent, const char* 
 RaceClimateRoleFrame::RaceClimateRoleFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : RaceClimateRoleFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gClimateRoleRegistered);
     connect(mActionButtonGroupClimate, &QButtonGroup::idClicked, this, &RaceClimateRoleFrame::Climate_PerformAction);
     connect(mFromListClimate, &QTreeWidget::itemSelectionChanged, this,
             [this] { Climate_FromItemSelected(Selected(mFromListClimate)); });

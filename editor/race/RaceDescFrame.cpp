@@ -16,7 +16,7 @@ namespace {
 
 RaceFrame* MakeDescPage(QWidget* parent) { return new RaceDescFrame(parent); }
 
-const bool gRegistered = RacePages::Register(RacePages::kNotes, &MakeDescPage);
+const bool gDescRegistered = RacePages::Register(RacePages::kNotes, &MakeDescPage);
 
 } // namespace
 
@@ -43,7 +43,7 @@ RaceDescFrameBase::RaceDescFrameBase(QWidget* parent, const char* name, Qt::Wind
 RaceDescFrame::RaceDescFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : RaceDescFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gDescRegistered);
     mDescText->setLineWrapMode(QTextEdit::WidgetWidth);
     connect(mDescType, &QComboBox::activated, this, &RaceDescFrame::DescTypeChanged);
     connect(mDescText, &QTextEdit::textChanged, this, &RaceDescFrame::DescChanged);

@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("RaceDialogBase", text); }
+QString DialogBaseTr(const char* text) { return QCoreApplication::translate("RaceDialogBase", text); }
 
-QComboBox* Combo(QWidget* parent, const char* name)
+QComboBox* DialogBaseCombo(QWidget* parent, const char* name)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
@@ -26,7 +26,7 @@ QTreeWidget* SubTypeList(QWidget* parent, const char* name)
 {
     auto* view = new QTreeWidget(parent);
     view->setObjectName(QString::fromLatin1(name));
-    view->setHeaderLabels({Tr("Sub Type")});
+    view->setHeaderLabels({DialogBaseTr("Sub Type")});
     view->setRootIsDecorated(false);
     view->setAllColumnsShowFocus(true);
     view->setSortingEnabled(true);
@@ -34,7 +34,7 @@ QTreeWidget* SubTypeList(QWidget* parent, const char* name)
     return view;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& text)
+QPushButton* DialogBaseButton(QWidget* parent, const char* name, const QString& text)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -47,28 +47,28 @@ RaceDialogBase::RaceDialogBase(QWidget* parent, const char* name, bool modal, Qt
 {
     setObjectName(name != nullptr ? QString::fromUtf8(name) : QStringLiteral("RaceDialogBase"));
     setModal(modal);
-    setWindowTitle(Tr("New Race"));
+    setWindowTitle(DialogBaseTr("New Race"));
 
-    mClass = Combo(this, "mClass");
+    mClass = DialogBaseCombo(this, "mClass");
     mHitDie = new SpinBoxFractional(this, "mHitDie");
-    mHitDieType = Combo(this, "mHitDieType");
-    mSize = Combo(this, "mSize");
-    mLongTall = Combo(this, "mLongTall");
+    mHitDieType = DialogBaseCombo(this, "mHitDieType");
+    mSize = DialogBaseCombo(this, "mSize");
+    mLongTall = DialogBaseCombo(this, "mLongTall");
     auto* values = new QGridLayout;
-    values->addWidget(new QLabel(Tr("Type:"), this), 0, 0);
+    values->addWidget(new QLabel(DialogBaseTr("Type:"), this), 0, 0);
     values->addWidget(mClass, 0, 1, 1, 2);
-    values->addWidget(new QLabel(Tr("Hit Die:"), this), 1, 0);
+    values->addWidget(new QLabel(DialogBaseTr("Hit Die:"), this), 1, 0);
     values->addWidget(mHitDie, 1, 1);
     values->addWidget(mHitDieType, 1, 2);
-    values->addWidget(new QLabel(Tr("Size:"), this), 2, 0);
+    values->addWidget(new QLabel(DialogBaseTr("Size:"), this), 2, 0);
     values->addWidget(mSize, 2, 1, 1, 2);
-    values->addWidget(new QLabel(Tr("Size Direction:"), this), 3, 0);
+    values->addWidget(new QLabel(DialogBaseTr("Size Direction:"), this), 3, 0);
     values->addWidget(mLongTall, 3, 1, 1, 2);
 
     mFromList = SubTypeList(this, "mFromList");
     mToList = SubTypeList(this, "mToList");
-    mAddButton = Button(this, "mAddButton", Tr("&Add"));
-    mRemoveButton = Button(this, "mRemoveButton", Tr("&Remove"));
+    mAddButton = DialogBaseButton(this, "mAddButton", DialogBaseTr("&Add"));
+    mRemoveButton = DialogBaseButton(this, "mRemoveButton", DialogBaseTr("&Remove"));
     mActionButtonGroup = new QButtonGroup(this);
     mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
     mActionButtonGroup->addButton(mAddButton, 0);
@@ -83,9 +83,9 @@ RaceDialogBase::RaceDialogBase(QWidget* parent, const char* name, bool modal, Qt
     lists->addLayout(actions);
     lists->addWidget(mToList);
 
-    mOkButton = Button(this, "mOkButton", Tr("&OK"));
+    mOkButton = DialogBaseButton(this, "mOkButton", DialogBaseTr("&OK"));
     mOkButton->setDefault(true);
-    mCancelButton = Button(this, "mCancelButton", Tr("&Cancel"));
+    mCancelButton = DialogBaseButton(this, "mCancelButton", DialogBaseTr("&Cancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(mOkButton);

@@ -39,23 +39,23 @@ using namespace RacePageRows;
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("RaceFamiliarFrameBase", text); }
+QString FamiliarTr(const char* text) { return QCoreApplication::translate("RaceFamiliarFrameBase", text); }
 
 RaceFrame* MakeFamiliarPage(QWidget* parent) { return new RaceFamiliarFrame(parent); }
 
-const bool gRegistered = RacePages::Register(RacePages::kCompanion, &MakeFamiliarPage);
+const bool gFamiliarRegistered = RacePages::Register(RacePages::kCompanion, &MakeFamiliarPage);
 
 // Companion kind 0: the familiar, whose bonuses the third tab edits.
 constexpr int kCompanionFamiliar = 0;
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& text)
+QPushButton* FamiliarButton(QWidget* parent, const char* name, const QString& text)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
     return button;
 }
 
-QComboBox* Combo(QWidget* parent, const char* name)
+QComboBox* FamiliarCombo(QWidget* parent, const char* name)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
@@ -78,24 +78,24 @@ RaceFamiliarFrameBase::RaceFamiliarFrameBase(QWidget* parent, const char* name, 
     auto* general = new QWidget(mFamiliarFrame);
     mAllowedCompanions = new QTreeWidget(general);
     mAllowedCompanions->setObjectName(QStringLiteral("mAllowedCompanions"));
-    mAllowedCompanions->setHeaderLabels({Tr("Companion")});
+    mAllowedCompanions->setHeaderLabels({FamiliarTr("Companion")});
     mAllowedCompanions->setRootIsDecorated(false);
     auto* generalLayout = new QVBoxLayout(general);
     generalLayout->addWidget(mAllowedCompanions);
-    mFamiliarFrame->addTab(general, Tr("General"));
+    mFamiliarFrame->addTab(general, FamiliarTr("General"));
 
     // Restrictions.
     auto* restrictions = new QWidget(mFamiliarFrame);
-    mCompanionType = Combo(restrictions, "mCompanionType");
-    mRestrictionType = Combo(restrictions, "mRestrictionType");
-    mRestrictionGuid = Combo(restrictions, "mRestrictionGuid");
+    mCompanionType = FamiliarCombo(restrictions, "mCompanionType");
+    mRestrictionType = FamiliarCombo(restrictions, "mRestrictionType");
+    mRestrictionGuid = FamiliarCombo(restrictions, "mRestrictionGuid");
     mRestrictionGuid->setMinimumWidth(160);
     mRestrictionData = new QSpinBox(restrictions);
     mRestrictionData->setObjectName(QStringLiteral("mRestrictionData"));
     mRestrictionData->setRange(1, 99);
-    mAddRestrictionButton = Button(restrictions, "mAddRestrictionButton", Tr("&Add"));
-    mRemoveRestrictionButton = Button(restrictions, "mRemoveRestrictionButton", Tr("&Remove"));
-    mClearAllRestrictionButton = Button(restrictions, "mClearAllRestrictionButton", Tr("&Clear All"));
+    mAddRestrictionButton = FamiliarButton(restrictions, "mAddRestrictionButton", FamiliarTr("&Add"));
+    mRemoveRestrictionButton = FamiliarButton(restrictions, "mRemoveRestrictionButton", FamiliarTr("&Remove"));
+    mClearAllRestrictionButton = FamiliarButton(restrictions, "mClearAllRestrictionButton", FamiliarTr("&Clear All"));
     mActionButtonGroup2 = new QButtonGroup(this);
     mActionButtonGroup2->setObjectName(QStringLiteral("mActionButtonGroup2"));
     mActionButtonGroup2->addButton(mAddRestrictionButton, 0);
@@ -103,7 +103,7 @@ RaceFamiliarFrameBase::RaceFamiliarFrameBase(QWidget* parent, const char* name, 
     mActionButtonGroup2->addButton(mClearAllRestrictionButton, 2);
     mRestrictionList = new QTreeWidget(restrictions);
     mRestrictionList->setObjectName(QStringLiteral("mRestrictionList"));
-    mRestrictionList->setHeaderLabels({Tr("Type"), Tr("Restriction")});
+    mRestrictionList->setHeaderLabels({FamiliarTr("Type"), FamiliarTr("Restriction")});
     mRestrictionList->setRootIsDecorated(false);
     mRestrictionList->setAllColumnsShowFocus(true);
     auto* choices = new QVBoxLayout;
@@ -120,7 +120,7 @@ RaceFamiliarFrameBase::RaceFamiliarFrameBase(QWidget* parent, const char* name, 
     auto* restrictionLayout = new QHBoxLayout(restrictions);
     restrictionLayout->addLayout(choices);
     restrictionLayout->addWidget(mRestrictionList, 1);
-    mFamiliarFrame->addTab(restrictions, Tr("Restrictions"));
+    mFamiliarFrame->addTab(restrictions, FamiliarTr("Restrictions"));
 
     // Familiar Bonuses.
     auto* bonuses = new QWidget(mFamiliarFrame);
@@ -129,15 +129,15 @@ RaceFamiliarFrameBase::RaceFamiliarFrameBase(QWidget* parent, const char* name, 
     mBonus->setPrefix(QStringLiteral("+"));
     mBonus->setRange(1, 16);
     mBonus->setValue(1);
-    mBonusType = Combo(bonuses, "mBonusType");
-    mTargetType = Combo(bonuses, "mTargetType");
+    mBonusType = FamiliarCombo(bonuses, "mBonusType");
+    mTargetType = FamiliarCombo(bonuses, "mTargetType");
     mTargetType->setMinimumWidth(200);
     mVar = new QSpinBox(bonuses);
     mVar->setObjectName(QStringLiteral("mVar"));
     mVar->setRange(0, 99);
-    mAddButton = Button(bonuses, "mAddButton", Tr("&Add"));
-    mRemoveButton = Button(bonuses, "mRemoveButton", Tr("&Remove"));
-    mClearAllButton = Button(bonuses, "mClearAllButton", Tr("&Clear All"));
+    mAddButton = FamiliarButton(bonuses, "mAddButton", FamiliarTr("&Add"));
+    mRemoveButton = FamiliarButton(bonuses, "mRemoveButton", FamiliarTr("&Remove"));
+    mClearAllButton = FamiliarButton(bonuses, "mClearAllButton", FamiliarTr("&Clear All"));
     mActionButtonGroup = new QButtonGroup(this);
     mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
     mActionButtonGroup->addButton(mAddButton, 0);
@@ -145,7 +145,7 @@ RaceFamiliarFrameBase::RaceFamiliarFrameBase(QWidget* parent, const char* name, 
     mActionButtonGroup->addButton(mClearAllButton, 2);
     mToList = new QTreeWidget(bonuses);
     mToList->setObjectName(QStringLiteral("mToList"));
-    mToList->setHeaderLabels({Tr("Bonus"), Tr("To")});
+    mToList->setHeaderLabels({FamiliarTr("Bonus"), FamiliarTr("To")});
     mToList->setRootIsDecorated(false);
     mToList->setAllColumnsShowFocus(true);
     mToList->setColumnWidth(0, 60);
@@ -163,7 +163,7 @@ RaceFamiliarFrameBase::RaceFamiliarFrameBase(QWidget* parent, const char* name, 
     bonusLayout->addLayout(values);
     bonusLayout->addLayout(bonusButtons);
     bonusLayout->addWidget(mToList, 1);
-    mFamiliarFrame->addTab(bonuses, Tr("Familiar Bonuses"));
+    mFamiliarFrame->addTab(bonuses, FamiliarTr("Familiar Bonuses"));
 
     setTabOrder(mBonus, mBonusType);
     setTabOrder(mBonusType, mTargetType);
@@ -180,7 +180,7 @@ RaceFamiliarFrameBase::RaceFamiliarFrameBase(QWidget* parent, const char* name, 
 RaceFamiliarFrame::RaceFamiliarFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : RaceFamiliarFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gFamiliarRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &RaceFamiliarFrame::PerformAction);
     connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(Selected(mToList)); });
     connect(mBonusType, &QComboBox::activated, this, &RaceFamiliarFrame::BonusTypeChanged);
@@ -205,11 +205,11 @@ QString RaceFamiliarFrame::RestrictionTypeName(int type)
 {
     switch (type) {
     case kRestrictAlignment:
-        return Tr("Alignment");
+        return FamiliarTr("Alignment");
     case kRestrictClassLevel:
-        return Tr("Class Level");
+        return FamiliarTr("Class Level");
     case kRestrictFeat:
-        return Tr("Feat");
+        return FamiliarTr("Feat");
     default:
         return QString();
     }

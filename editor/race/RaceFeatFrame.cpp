@@ -21,14 +21,14 @@ namespace {
 
 RaceFrame* MakeFeatPage(QWidget* parent) { return new RaceFeatFrame(parent); }
 
-const bool gRegistered = RacePages::Register(RacePages::kFeats, &MakeFeatPage);
+const bool gFeatRegistered = RacePages::Register(RacePages::kFeats, &MakeFeatPage);
 
 } // namespace
 
 RaceFeatFrame::RaceFeatFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : RaceFeatFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gFeatRegistered);
     mFromList->setRootIsDecorated(true);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &RaceFeatFrame::PerformAction);
     ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* current) { FromItemSelected(current); });

@@ -13,13 +13,13 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("RaceFeatFrameBase", text); }
+QString FeatBaseTr(const char* text) { return QCoreApplication::translate("RaceFeatFrameBase", text); }
 
-QTreeWidget* List(QWidget* parent, const char* name)
+QTreeWidget* FeatBaseList(QWidget* parent, const char* name)
 {
     auto* view = new QTreeWidget(parent);
     view->setObjectName(QString::fromLatin1(name));
-    view->setHeaderLabels({Tr("Feat"), Tr("Type")});
+    view->setHeaderLabels({FeatBaseTr("Feat"), FeatBaseTr("Type")});
     view->setAllColumnsShowFocus(true);
     view->setSortingEnabled(true);
     view->sortByColumn(0, Qt::AscendingOrder);
@@ -29,7 +29,7 @@ QTreeWidget* List(QWidget* parent, const char* name)
     return view;
 }
 
-QSpinBox* Spin(QWidget* parent, const char* name)
+QSpinBox* FeatBaseSpin(QWidget* parent, const char* name)
 {
     auto* box = new QSpinBox(parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -45,12 +45,12 @@ RaceFeatFrameBase::RaceFeatFrameBase(QWidget* parent, const char* name, Qt::Wind
         setObjectName(QStringLiteral("RaceFeatFrameBase"));
     resize(595, 365);
 
-    mFromList = List(this, "mFromList");
-    mToList = List(this, "mToList");
+    mFromList = FeatBaseList(this, "mFromList");
+    mToList = FeatBaseList(this, "mToList");
     mToList->setRootIsDecorated(false);
-    mAddButton = new QPushButton(Tr("&Add"), this);
+    mAddButton = new QPushButton(FeatBaseTr("&Add"), this);
     mAddButton->setObjectName(QStringLiteral("mAddButton"));
-    mRemoveButton = new QPushButton(Tr("&Remove"), this);
+    mRemoveButton = new QPushButton(FeatBaseTr("&Remove"), this);
     mRemoveButton->setObjectName(QStringLiteral("mRemoveButton"));
     mActionButtonGroup = new QButtonGroup(this);
     mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
@@ -66,12 +66,12 @@ RaceFeatFrameBase::RaceFeatFrameBase(QWidget* parent, const char* name, Qt::Wind
     lists->addLayout(buttons);
     lists->addWidget(mToList, 1);
 
-    mEnforcePrereq = new QCheckBox(Tr("Feat &Prerequisites Enabled"), this);
+    mEnforcePrereq = new QCheckBox(FeatBaseTr("Feat &Prerequisites Enabled"), this);
     mEnforcePrereq->setObjectName(QStringLiteral("mEnforcePrereq"));
-    mExtraFeatsFirstLabel = new QLabel(Tr("Extra Feats at 1st Level"), this);
-    mExtraFeatsFirst = Spin(this, "mExtraFeatsFirst");
-    mExtraFeatsPerLabel = new QLabel(Tr("Extra Feats Per Level"), this);
-    mExtraFeatsPer = Spin(this, "mExtraFeatsPer");
+    mExtraFeatsFirstLabel = new QLabel(FeatBaseTr("Extra Feats at 1st Level"), this);
+    mExtraFeatsFirst = FeatBaseSpin(this, "mExtraFeatsFirst");
+    mExtraFeatsPerLabel = new QLabel(FeatBaseTr("Extra Feats Per Level"), this);
+    mExtraFeatsPer = FeatBaseSpin(this, "mExtraFeatsPer");
     auto* lower = new QHBoxLayout;
     lower->addWidget(mEnforcePrereq);
     lower->addStretch();

@@ -28,17 +28,17 @@ using namespace RacePageRows;
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("RaceGodFrameBase", text); }
+QString GodTr(const char* text) { return QCoreApplication::translate("RaceGodFrameBase", text); }
 
 RaceFrame* MakeGodPage(QWidget* parent) { return new RaceGodFrame(parent); }
 
-const bool gRegistered = RacePages::Register(RacePages::kDeities, &MakeGodPage);
+const bool gGodRegistered = RacePages::Register(RacePages::kDeities, &MakeGodPage);
 
-QTreeWidget* List(QWidget* parent, const char* name)
+QTreeWidget* GodList(QWidget* parent, const char* name)
 {
     auto* list = new QTreeWidget(parent);
     list->setObjectName(QString::fromLatin1(name));
-    list->setHeaderLabels({Tr("Deity")});
+    list->setHeaderLabels({GodTr("Deity")});
     list->setRootIsDecorated(false);
     return list;
 }
@@ -51,18 +51,18 @@ RaceGodFrameBase::RaceGodFrameBase(QWidget* parent, const char* name, Qt::Window
     if (name == nullptr)
         setObjectName(QStringLiteral("RaceGodFrameBase"));
     resize(595, 365);
-    TextLabel1 = new QLabel(Tr("Select Primary Deities"), this);
+    TextLabel1 = new QLabel(GodTr("Select Primary Deities"), this);
     TextLabel1->setObjectName(QStringLiteral("TextLabel1"));
-    mFromList = List(this, "mFromList");
-    mToList = List(this, "mToList");
+    mFromList = GodList(this, "mFromList");
+    mToList = GodList(this, "mToList");
 
-    auto* box = new QGroupBox(Tr("Available Deities"), this);
+    auto* box = new QGroupBox(GodTr("Available Deities"), this);
     box->setObjectName(QStringLiteral("mActionButtonGroupBox"));
-    mAddButton = new QPushButton(Tr("&Add"), box);
+    mAddButton = new QPushButton(GodTr("&Add"), box);
     mAddButton->setObjectName(QStringLiteral("mAddButton"));
-    mRemoveButton = new QPushButton(Tr("&Remove"), box);
+    mRemoveButton = new QPushButton(GodTr("&Remove"), box);
     mRemoveButton->setObjectName(QStringLiteral("mRemoveButton"));
-    mClearButton = new QPushButton(Tr("&Clear All"), box);
+    mClearButton = new QPushButton(GodTr("&Clear All"), box);
     mClearButton->setObjectName(QStringLiteral("mClearButton"));
     mActionButtonGroup = new QButtonGroup(this);
     mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
@@ -88,7 +88,7 @@ RaceGodFrameBase::RaceGodFrameBase(QWidget* parent, const char* name, Qt::Window
 RaceGodFrame::RaceGodFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : RaceGodFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gGodRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &RaceGodFrame::PerformAction);
     ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* current) { FromItemSelected(current); });
     connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(Selected(mToList)); });

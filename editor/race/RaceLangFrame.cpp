@@ -22,7 +22,7 @@ namespace {
 
 RaceFrame* MakeLanguagePage(QWidget* parent) { return new RaceLangFrame(parent); }
 
-const bool gRegistered = RacePages::Register(RacePages::kLanguage, &MakeLanguagePage);
+const bool gLangRegistered = RacePages::Register(RacePages::kLanguage, &MakeLanguagePage);
 
 // A language a member of the race cannot drop.
 constexpr quint32 kLanguageLocked = 8;
@@ -45,7 +45,7 @@ void SetRowState(QTreeWidgetItem* row, int state)
         item->SetItemState(state);
 }
 
-QTreeWidgetItem* Selected(QTreeWidget* list)
+QTreeWidgetItem* LangSelected(QTreeWidget* list)
 {
     const QList<QTreeWidgetItem*> selected = list->selectedItems();
     return selected.isEmpty() ? nullptr : selected.first();
@@ -56,13 +56,13 @@ QTreeWidgetItem* Selected(QTreeWidget* list)
 RaceLangFrame::RaceLangFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : RaceLangFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gLangRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &RaceLangFrame::PerformAction);
     ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* current) { FromItemSelected(current); });
-    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(Selected(mToList)); });
+    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(LangSelected(mToList)); });
     connect(mActionButtonGroup2, &QButtonGroup::idClicked, this, &RaceLangFrame::PerformAction2);
     ConnectRowChosen(mFromList2, this, [this](QTreeWidgetItem* current) { FromItem2Selected(current); });
-    connect(mToList2, &QTreeWidget::itemSelectionChanged, this, [this] { ToItem2Selected(Selected(mToList2)); });
+    connect(mToList2, &QTreeWidget::itemSelectionChanged, this, [this] { ToItem2Selected(LangSelected(mToList2)); });
     for (QTreeWidget* list : {mFromList, mToList, mFromList2, mToList2}) {
         connect(list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { ItemHelp(item); });
         // A click beside the rows empties the help pane.
@@ -153,9 +153,9 @@ void RaceLangFrame::FillBonusList()
 
 void RaceLangFrame::UpdateButtons(QTreeWidget* fromList, QTreeWidget* toList)
 {
-    QTreeWidgetItem* from = Selected(fromList);
+    QTreeWidgetItem* from = LangSelected(fromList);
     const bool canAdd = from != nullptr && RowState(from) == 0;
-    const bool canRemove = Selected(toList) != nullptr;
+    const bool canRemove = LangSelected(toList) != nullptr;
     const bool canClear = toList->topLevelItemCount() > 0;
     if (fromList == mFromList) {
         mAddButton->setEnabled(canAdd);
@@ -189,7 +189,7 @@ void RaceLangFrame::PerformAction(int id)
 {
     if (mRace != nullptr) {
         if (id == 0) {
-            QTreeWidgetItem* from = Selected(mFromList);
+            QTreeWidgetItem* from = LangSelected(mFromList);
             if (from != nullptr && RowState(from) == 0) {
                 auto* language = new DChosenLanguage(RowGuid(from));
                 language->AddLanguageFlag(kLanguageLocked);
@@ -201,7 +201,7 @@ void RaceLangFrame::PerformAction(int id)
                 UpdateFromStates(mFromList2);
             }
         } else if (id == 1) {
-            if (QTreeWidgetItem* row = Selected(mToList)) {
+            if (QTreeWidgetItem* row = LangSelected(mToList)) {
                 mRace->RemoveLanguage(RowGuid(row));
                 delete row;
                 UpdateFromStates(mFromList);
@@ -232,11 +232,11 @@ void RaceLangFrame::PerformAction2(int id)
 {
     if (mRace != nullptr) {
         if (id == 0) {
-            QTreeWidgetItem* from = Selected(mFromList2);
+            QTreeWidgetItem* from = LangSelected(mFromList2);
             if (from != nullptr && RowState(from) == 0)
                 AddBonus(from);
         } else if (id == 1) {
-            if (QTreeWidgetItem* row = Selected(mToList2)) {
+            if (QTreeWidgetItem* row = LangSelected(mToList2)) {
                 mRace->RemoveAvailableLanguage(RowGuid(row));
                 delete row;
                 UpdateFromStates(mFromList2);

@@ -8,21 +8,21 @@
 #include <QTreeWidget>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("RaceLangFrameBase", text); }
+QString LangBaseTr(const char* text) { return QCoreApplication::translate("RaceLangFrameBase", text); }
 
-QTreeWidget* List(QWidget* parent, const char* name)
+QTreeWidget* LangBaseList(QWidget* parent, const char* name)
 {
     auto* list = new QTreeWidget(parent);
     list->setObjectName(QString::fromLatin1(name));
-    list->setHeaderLabels({Tr("Language")});
+    list->setHeaderLabels({LangBaseTr("Language")});
     list->setRootIsDecorated(false);
     list->setMinimumSize(220, 165);
     return list;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* text, int y)
+QPushButton* LangBaseButton(QWidget* parent, const char* name, const char* text, int y)
 {
-    auto* button = new QPushButton(Tr(text), parent);
+    auto* button = new QPushButton(LangBaseTr(text), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(10, y, 85, 26);
     return button;
@@ -30,7 +30,7 @@ QPushButton* Button(QWidget* parent, const char* name, const char* text, int y)
 
 QGroupBox* MakeBox(QWidget* parent, const char* name, const char* title)
 {
-    auto* box = new QGroupBox(Tr(title), parent);
+    auto* box = new QGroupBox(LangBaseTr(title), parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setMinimumSize(105, 160);
     return box;
@@ -44,31 +44,31 @@ RaceLangFrameBase::RaceLangFrameBase(QWidget* parent, const char* name, Qt::Wind
         setObjectName(QStringLiteral("RaceLangFrameBase"));
     resize(595, 365);
 
-    mFromList = List(this, "mFromList");
+    mFromList = LangBaseList(this, "mFromList");
     mAutomaticBox = MakeBox(this, "mAutomaticBox", "Automatic");
-    mAddButton = Button(mAutomaticBox, "mAddButton", "&Add", 15);
-    mRemoveButton = Button(mAutomaticBox, "mRemoveButton", "&Remove", 45);
-    mClearButton = Button(mAutomaticBox, "mClearButton", "&Clear All", 125);
+    mAddButton = LangBaseButton(mAutomaticBox, "mAddButton", "&Add", 15);
+    mRemoveButton = LangBaseButton(mAutomaticBox, "mRemoveButton", "&Remove", 45);
+    mClearButton = LangBaseButton(mAutomaticBox, "mClearButton", "&Clear All", 125);
     mActionButtonGroup = new QButtonGroup(this);
     mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
     mActionButtonGroup->addButton(mAddButton, 0);
     mActionButtonGroup->addButton(mRemoveButton, 1);
     mActionButtonGroup->addButton(mClearButton, 2);
-    mToList = List(this, "mToList");
+    mToList = LangBaseList(this, "mToList");
 
-    mFromList2 = List(this, "mFromList2");
+    mFromList2 = LangBaseList(this, "mFromList2");
     mBonusBox = MakeBox(this, "mBonusBox", "Bonus");
-    mAddButton2 = Button(mBonusBox, "mAddButton2", "A&dd", 15);
-    mRemoveButton2 = Button(mBonusBox, "mRemoveButton2", "R&emove", 45);
-    mAddAllButton2 = Button(mBonusBox, "mAddAllButton2", "Add All", 95);
-    mClearButton2 = Button(mBonusBox, "mClearButton2", "C&lear All", 125);
+    mAddButton2 = LangBaseButton(mBonusBox, "mAddButton2", "A&dd", 15);
+    mRemoveButton2 = LangBaseButton(mBonusBox, "mRemoveButton2", "R&emove", 45);
+    mAddAllButton2 = LangBaseButton(mBonusBox, "mAddAllButton2", "Add All", 95);
+    mClearButton2 = LangBaseButton(mBonusBox, "mClearButton2", "C&lear All", 125);
     mActionButtonGroup2 = new QButtonGroup(this);
     mActionButtonGroup2->setObjectName(QStringLiteral("mActionButtonGroup2"));
     mActionButtonGroup2->addButton(mAddButton2, 0);
     mActionButtonGroup2->addButton(mRemoveButton2, 1);
     mActionButtonGroup2->addButton(mAddAllButton2, 3);
     mActionButtonGroup2->addButton(mClearButton2, 2);
-    mToList2 = List(this, "mToList2");
+    mToList2 = LangBaseList(this, "mToList2");
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

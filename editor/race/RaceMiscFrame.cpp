@@ -21,7 +21,7 @@ namespace {
 
 RaceFrame* MakeMiscPage(QWidget* parent) { return new RaceMiscFrame(parent); }
 
-const bool gRegistered = RacePages::Register(RacePages::kMisc, &MakeMiscPage);
+const bool gMiscRegistered = RacePages::Register(RacePages::kMisc, &MakeMiscPage);
 
 const SpinBoxFractional::Step kChallengeSteps[] = {
     {100, "1/10"}, {125, "1/8"}, {167, "1/6"}, {250, "1/4"}, {333, "1/3"}, {500, "1/2"}, {1000, "1"},
@@ -44,7 +44,7 @@ int WholeHitDice(const DRace* race) { return int(std::trunc(double(race->GetHitD
 RaceMiscFrame::RaceMiscFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : RaceMiscFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gMiscRegistered);
     mCR->SetSteps(kChallengeSteps, int(std::size(kChallengeSteps)));
     mCR->setFloatRange(0.1f, 999.0f);
     mCR->setFloatLineStep(1.0f);

@@ -13,7 +13,7 @@ namespace {
 
 RaceFrame* MakePortraitPage(QWidget* parent) { return new RacePortraitFrame(parent); }
 
-const bool gRegistered = RacePages::Register(RacePages::kPortrait, &MakePortraitPage);
+const bool gPortraitRegistered = RacePages::Register(RacePages::kPortrait, &MakePortraitPage);
 
 } // namespace
 
@@ -46,7 +46,7 @@ RacePortraitFrameBase::RacePortraitFrameBase(QWidget* parent, const char* name, 
 RacePortraitFrame::RacePortraitFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : RacePortraitFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gPortraitRegistered);
     connect(mActiveType, &QComboBox::activated, this, &RacePortraitFrame::ActiveTypeChanged_Slot);
     connect(mFromList, &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem* current, QListWidgetItem*) { FromItemChanged_Slot(current); });

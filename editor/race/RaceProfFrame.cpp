@@ -26,24 +26,24 @@ using namespace RacePageRows;
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("RaceProfFrameBase", text); }
+QString ProfTr(const char* text) { return QCoreApplication::translate("RaceProfFrameBase", text); }
 
 RaceFrame* MakeProfPage(QWidget* parent) { return new RaceProfFrame(parent); }
 
-const bool gRegistered = RacePages::Register(RacePages::kProficiency, &MakeProfPage);
+const bool gProfRegistered = RacePages::Register(RacePages::kProficiency, &MakeProfPage);
 
 constexpr int kListWeapons = 3;
 
-QTreeWidget* List(QWidget* parent, const char* name)
+QTreeWidget* ProfList(QWidget* parent, const char* name)
 {
     auto* list = new QTreeWidget(parent);
     list->setObjectName(QString::fromLatin1(name));
-    list->setHeaderLabels({Tr("Weapon")});
+    list->setHeaderLabels({ProfTr("Weapon")});
     list->setRootIsDecorated(false);
     return list;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& text)
+QPushButton* ProfButton(QWidget* parent, const char* name, const QString& text)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -65,31 +65,31 @@ RaceProfFrameBase::RaceProfFrameBase(QWidget* parent, const char* name, Qt::Wind
     if (name == nullptr)
         setObjectName(QStringLiteral("RaceProfFrameBase"));
     resize(595, 365);
-    lblAvailableWeaponProfs = new QLabel(Tr("Available Weapon Proficiencies"), this);
+    lblAvailableWeaponProfs = new QLabel(ProfTr("Available Weapon Proficiencies"), this);
     lblAvailableWeaponProfs->setObjectName(QStringLiteral("lblAvailableWeaponProfs"));
-    mFromList = List(this, "mFromList");
-    lblSelectedWeaponProfs = new QLabel(Tr("Automatic Weapon Proficiencies"), this);
+    mFromList = ProfList(this, "mFromList");
+    lblSelectedWeaponProfs = new QLabel(ProfTr("Automatic Weapon Proficiencies"), this);
     lblSelectedWeaponProfs->setObjectName(QStringLiteral("lblSelectedWeaponProfs"));
-    mToList = List(this, "mToList");
-    lblOptionalWeaponProfs = new QLabel(Tr("Optional Weapon Proficiencies"), this);
+    mToList = ProfList(this, "mToList");
+    lblOptionalWeaponProfs = new QLabel(ProfTr("Optional Weapon Proficiencies"), this);
     lblOptionalWeaponProfs->setObjectName(QStringLiteral("lblOptionalWeaponProfs"));
-    mOptionalToList = List(this, "mOptionalToList");
+    mOptionalToList = ProfList(this, "mOptionalToList");
 
-    GroupBox1 = new QGroupBox(Tr("Automatic Armor and Shield Proficiencies"), this);
+    GroupBox1 = new QGroupBox(ProfTr("Automatic Armor and Shield Proficiencies"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    mLightArmorProf = Check(GroupBox1, "mLightArmorProf", Tr("&Light Armor"));
-    mMediumArmorProf = Check(GroupBox1, "mMediumArmorProf", Tr("&Medium Armor"));
-    mHeavyArmorProf = Check(GroupBox1, "mHeavyArmorProf", Tr("&Heavy Armor"));
-    mShieldProf = Check(GroupBox1, "mShieldProf", Tr("&Shield"));
+    mLightArmorProf = Check(GroupBox1, "mLightArmorProf", ProfTr("&Light Armor"));
+    mMediumArmorProf = Check(GroupBox1, "mMediumArmorProf", ProfTr("&Medium Armor"));
+    mHeavyArmorProf = Check(GroupBox1, "mHeavyArmorProf", ProfTr("&Heavy Armor"));
+    mShieldProf = Check(GroupBox1, "mShieldProf", ProfTr("&Shield"));
     auto* armor = new QHBoxLayout(GroupBox1);
     for (QCheckBox* check : {mLightArmorProf, mMediumArmorProf, mHeavyArmorProf, mShieldProf})
         armor->addWidget(check);
 
-    mActionButtonBox = new QGroupBox(Tr("Automatic"), this);
+    mActionButtonBox = new QGroupBox(ProfTr("Automatic"), this);
     mActionButtonBox->setObjectName(QStringLiteral("mActionButtonBox"));
-    mAddButton = Button(mActionButtonBox, "mAddButton", Tr("&Add"));
-    mRemoveButton = Button(mActionButtonBox, "mRemoveButton", Tr("&Remove"));
-    mClearButton = Button(mActionButtonBox, "mClearButton", Tr("&Clear All"));
+    mAddButton = ProfButton(mActionButtonBox, "mAddButton", ProfTr("&Add"));
+    mRemoveButton = ProfButton(mActionButtonBox, "mRemoveButton", ProfTr("&Remove"));
+    mClearButton = ProfButton(mActionButtonBox, "mClearButton", ProfTr("&Clear All"));
     mActionButtonGroup = new QButtonGroup(this);
     mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
     mActionButtonGroup->addButton(mAddButton, 0);
@@ -100,10 +100,10 @@ RaceProfFrameBase::RaceProfFrameBase(QWidget* parent, const char* name, Qt::Wind
     automatic->addWidget(mRemoveButton);
     automatic->addWidget(mClearButton);
 
-    mOptionalActionButtonBox = new QGroupBox(Tr("Optional"), this);
+    mOptionalActionButtonBox = new QGroupBox(ProfTr("Optional"), this);
     mOptionalActionButtonBox->setObjectName(QStringLiteral("mOptionalActionButtonBox"));
-    mAddOptionalButton = Button(mOptionalActionButtonBox, "mAddOptionalButton", Tr("A&dd"));
-    mRemoveOptionalButton = Button(mOptionalActionButtonBox, "mRemoveOptionalButton", Tr("R&emove"));
+    mAddOptionalButton = ProfButton(mOptionalActionButtonBox, "mAddOptionalButton", ProfTr("A&dd"));
+    mRemoveOptionalButton = ProfButton(mOptionalActionButtonBox, "mRemoveOptionalButton", ProfTr("R&emove"));
     mOptionalActionButtonGroup = new QButtonGroup(this);
     mOptionalActionButtonGroup->setObjectName(QStringLiteral("mOptionalActionButtonGroup"));
     mOptionalActionButtonGroup->addButton(mAddOptionalButton, 0);
@@ -138,7 +138,7 @@ RaceProfFrameBase::RaceProfFrameBase(QWidget* parent, const char* name, Qt::Wind
 RaceProfFrame::RaceProfFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : RaceProfFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gProfRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &RaceProfFrame::PerformAction);
     connect(mFromList, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { FromItemSelected(current); });
@@ -172,7 +172,7 @@ void RaceProfFrame::SetRace(DRace* race)
     QString name = Util::GetRacialFamilyName(family);
     if (!name.isEmpty())
         name = QStringLiteral(" (") + name + QLatin1Char(')');
-    lblOptionalWeaponProfs->setText(Tr("Optional Weapon Proficiencies") + name);
+    lblOptionalWeaponProfs->setText(ProfTr("Optional Weapon Proficiencies") + name);
     const QString weapons = DDatabase::GetTableName(kTableInfoWeapons);
     const QString proficiencies = DDatabase::GetTableName(kTableInfoRacialWeaponProficiency);
     const QString sql = QStringLiteral("SELECT %1.Guid,%1.Name FROM %1 INNER JOIN %2 ON %2.WeaponGuid=%1.Guid"

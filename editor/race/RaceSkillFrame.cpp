@@ -27,7 +27,7 @@ namespace {
 
 RaceFrame* MakeSkillPage(QWidget* parent) { return new RaceSkillFrame(parent); }
 
-const bool gRegistered = RacePages::Register(RacePages::kSkills, &MakeSkillPage);
+const bool gSkillRegistered = RacePages::Register(RacePages::kSkills, &MakeSkillPage);
 
 constexpr int kOperationRange = 5;
 const char* const kAbilityNames[] = {"STR", "DEX", "CON", "INT", "WIS", "CHA"};
@@ -40,11 +40,11 @@ QTreeWidgetItem* SelectedRow(QTreeWidget* view)
     return rows.isEmpty() ? nullptr : rows.first();
 }
 
-void ForEachRow(QTreeWidgetItem* row, const std::function<void(QTreeWidgetItem*)>& visit)
+void SkillForEachRow(QTreeWidgetItem* row, const std::function<void(QTreeWidgetItem*)>& visit)
 {
     visit(row);
     for (int i = 0; i < row->childCount(); ++i)
-        ForEachRow(row->child(i), visit);
+        SkillForEachRow(row->child(i), visit);
 }
 
 } // namespace
@@ -52,7 +52,7 @@ void ForEachRow(QTreeWidgetItem* row, const std::function<void(QTreeWidgetItem*)
 RaceSkillFrame::RaceSkillFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : RaceSkillFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gSkillRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &RaceSkillFrame::PerformAction);
     ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* current) { FromItemSelected(current); });
     connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(SelectedRow(mToList)); });
@@ -144,7 +144,7 @@ void RaceSkillFrame::UpdateFromListStates()
     if (mRace == nullptr)
         return;
     for (int i = 0; i < mFromList->topLevelItemCount(); ++i)
-        ForEachRow(mFromList->topLevelItem(i), [this](QTreeWidgetItem* item) {
+        SkillForEachRow(mFromList->topLevelItem(i), [this](QTreeWidgetItem* item) {
             if (SkillItem* row = AsSkillRow(item))
                 row->SetItemState(mRace->HasSkill(row->GetSkillGuid(), row->GetSubSkillGuid()) ? 1 : 0);
         });

@@ -12,16 +12,16 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("RaceSkillFrameBase", text); }
+QString SkillBaseTr(const char* text) { return QCoreApplication::translate("RaceSkillFrameBase", text); }
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& text)
+QPushButton* SkillBaseButton(QWidget* parent, const char* name, const QString& text)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
     return button;
 }
 
-QSpinBox* Spin(QWidget* parent, const char* name)
+QSpinBox* SkillBaseSpin(QWidget* parent, const char* name)
 {
     auto* box = new QSpinBox(parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -29,7 +29,7 @@ QSpinBox* Spin(QWidget* parent, const char* name)
     return box;
 }
 
-QTreeWidget* List(QWidget* parent, const char* name, const QStringList& columns)
+QTreeWidget* SkillBaseList(QWidget* parent, const char* name, const QStringList& columns)
 {
     auto* view = new QTreeWidget(parent);
     view->setObjectName(QString::fromLatin1(name));
@@ -48,12 +48,12 @@ RaceSkillFrameBase::RaceSkillFrameBase(QWidget* parent, const char* name, Qt::Wi
         setObjectName(QStringLiteral("RaceSkillFrameBase"));
     resize(595, 365);
 
-    mFromList = List(this, "mFromList", {Tr("Skill"), Tr("Mod"), Tr("Untrained")});
-    mToList = List(this, "mToList", {Tr("Skill"), Tr("Bonus")});
+    mFromList = SkillBaseList(this, "mFromList", {SkillBaseTr("Skill"), SkillBaseTr("Mod"), SkillBaseTr("Untrained")});
+    mToList = SkillBaseList(this, "mToList", {SkillBaseTr("Skill"), SkillBaseTr("Bonus")});
     mToList->setRootIsDecorated(false);
-    mAddButton = Button(this, "mAddButton", Tr("&Add"));
-    mRemoveButton = Button(this, "mRemoveButton", Tr("&Remove"));
-    mClearButton = Button(this, "mClearButton", Tr("&Clear All"));
+    mAddButton = SkillBaseButton(this, "mAddButton", SkillBaseTr("&Add"));
+    mRemoveButton = SkillBaseButton(this, "mRemoveButton", SkillBaseTr("&Remove"));
+    mClearButton = SkillBaseButton(this, "mClearButton", SkillBaseTr("&Clear All"));
     mActionButtonGroup = new QButtonGroup(this);
     mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
     mActionButtonGroup->addButton(mAddButton, 0);
@@ -70,8 +70,8 @@ RaceSkillFrameBase::RaceSkillFrameBase(QWidget* parent, const char* name, Qt::Wi
     lists->addLayout(buttons);
     lists->addWidget(mToList, 1);
 
-    mRacialBonus = Spin(this, "mRacialBonus");
-    mAttributeLabel = new QLabel(Tr("Attribute:"), this);
+    mRacialBonus = SkillBaseSpin(this, "mRacialBonus");
+    mAttributeLabel = new QLabel(SkillBaseTr("Attribute:"), this);
     mAttributeLabel->setObjectName(QStringLiteral("mAttributeLabel"));
     mAttributeLabel->setEnabled(false);
     mSkillAbility = new QComboBox(this);
@@ -79,32 +79,32 @@ RaceSkillFrameBase::RaceSkillFrameBase(QWidget* parent, const char* name, Qt::Wi
     mSkillAbility->setEnabled(false);
     mBaseSkillPointsLabel = new QLabel(this);
     mBaseSkillPointsLabel->setObjectName(QStringLiteral("mBaseSkillPointsLabel"));
-    mBaseSkillPoints = Spin(this, "mBaseSkillPoints");
+    mBaseSkillPoints = SkillBaseSpin(this, "mBaseSkillPoints");
     mBaseSkillPoints->hide();
     mBonusSkillPointsLabel = new QLabel(this);
     mBonusSkillPointsLabel->setObjectName(QStringLiteral("mBonusSkillPointsLabel"));
-    mExtraSkillsFirst = Spin(this, "mExtraSkillsFirst");
-    mExtraSkillsPer = Spin(this, "mExtraSkillsPer");
+    mExtraSkillsFirst = SkillBaseSpin(this, "mExtraSkillsFirst");
+    mExtraSkillsPer = SkillBaseSpin(this, "mExtraSkillsPer");
 
     auto* values = new QGridLayout;
     values->addWidget(mAttributeLabel, 0, 0);
     values->addWidget(mSkillAbility, 0, 1);
-    values->addWidget(new QLabel(Tr("Racial Bonus:"), this), 0, 2);
+    values->addWidget(new QLabel(SkillBaseTr("Racial Bonus:"), this), 0, 2);
     values->addWidget(mRacialBonus, 0, 3);
-    values->addWidget(new QLabel(Tr("Base Skill Points:"), this), 1, 0);
+    values->addWidget(new QLabel(SkillBaseTr("Base Skill Points:"), this), 1, 0);
     auto* base = new QHBoxLayout;
     base->addWidget(mBaseSkillPointsLabel);
     base->addWidget(mBaseSkillPoints);
     values->addLayout(base, 1, 1);
-    values->addWidget(new QLabel(Tr("Extra Skill Points\nat 1st Level"), this), 1, 2);
+    values->addWidget(new QLabel(SkillBaseTr("Extra Skill Points\nat 1st Level"), this), 1, 2);
     values->addWidget(mExtraSkillsFirst, 1, 3);
-    values->addWidget(new QLabel(Tr("Bonus Skill Points:"), this), 2, 0);
+    values->addWidget(new QLabel(SkillBaseTr("Bonus Skill Points:"), this), 2, 0);
     values->addWidget(mBonusSkillPointsLabel, 2, 1);
-    values->addWidget(new QLabel(Tr("Extra Skill Points\nPer Level"), this), 2, 2);
+    values->addWidget(new QLabel(SkillBaseTr("Extra Skill Points\nPer Level"), this), 2, 2);
     values->addWidget(mExtraSkillsPer, 2, 3);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lists, 1);
     layout->addLayout(values);
-    layout->addWidget(new QLabel(Tr("All skills added are considered class skills."), this));
+    layout->addWidget(new QLabel(SkillBaseTr("All skills added are considered class skills."), this));
 }

@@ -25,28 +25,28 @@ namespace {
 
 RaceFrame* MakeSpecialPage(QWidget* parent) { return new RaceSpecialFrame(parent); }
 
-const bool gRegistered = RacePages::Register(RacePages::kSpecial, &MakeSpecialPage);
+const bool gSpecialRegistered = RacePages::Register(RacePages::kSpecial, &MakeSpecialPage);
 
-QUuid RowGuid(QTreeWidgetItem* row)
+QUuid SpecialRowGuid(QTreeWidgetItem* row)
 {
     const auto* guidRow = dynamic_cast<UIListViewGuidItem*>(row);
     return guidRow != nullptr ? guidRow->GetGuid() : QUuid();
 }
 
-int RowState(QTreeWidgetItem* row)
+int SpecialRowState(QTreeWidgetItem* row)
 {
     const auto* item = dynamic_cast<UIListViewItem*>(row);
     return item != nullptr ? item->GetItemState() : 0;
 }
 
-void SetRowState(QTreeWidgetItem* row, int state)
+void SpecialSetRowState(QTreeWidgetItem* row, int state)
 {
     auto* item = dynamic_cast<UIListViewItem*>(row);
     if (item != nullptr && item->GetItemState() != state)
         item->SetItemState(state);
 }
 
-QTreeWidgetItem* Selected(QTreeWidget* list)
+QTreeWidgetItem* SpecialSelected(QTreeWidget* list)
 {
     const QList<QTreeWidgetItem*> selected = list->selectedItems();
     return selected.isEmpty() ? nullptr : selected.first();
@@ -60,12 +60,12 @@ int ParamCount(const QString& name) { return int(name.count(QStringLiteral("%d")
 RaceSpecialFrame::RaceSpecialFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : RaceSpecialFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gSpecialRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &RaceSpecialFrame::PerformAction);
     connect(mFromList, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { FromItemSelected(current); });
-    connect(mFromList, &QTreeWidget::itemSelectionChanged, this, [this] { FromItemSelected(Selected(mFromList)); });
-    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(Selected(mToList)); });
+    connect(mFromList, &QTreeWidget::itemSelectionChanged, this, [this] { FromItemSelected(SpecialSelected(mFromList)); });
+    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(SpecialSelected(mToList)); });
     connect(mSpecialType, qOverload<int>(&QComboBox::activated), this, &RaceSpecialFrame::SpecialTypeChanged);
     connect(mRaceFeature, &QLineEdit::textChanged, this, &RaceSpecialFrame::RaceFeatureChanged);
     connect(mEditButton, &QPushButton::clicked, this, &RaceSpecialFrame::EditSpecialAttack);
@@ -139,7 +139,7 @@ void RaceSpecialFrame::UpdateFromStates()
         return;
     for (int i = 0; i < mFromList->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = mFromList->topLevelItem(i);
-        const QUuid guid = RowGuid(row);
+        const QUuid guid = SpecialRowGuid(row);
         bool taken;
         if (mShownKind == kSpecialAttacks)
             // An attack cast as a class may be had once per class.
@@ -147,7 +147,7 @@ void RaceSpecialFrame::UpdateFromStates()
                     DDatabase::GetSpecialAttackType(guid) != DSpecialAttack::kAttackSpellCaster;
         else
             taken = mRace->HasRacialSpecialQuality(guid);
-        SetRowState(row, taken ? 1 : 0);
+        SpecialSetRowState(row, taken ? 1 : 0);
     }
     Util::UpdateSelectionStatus(mFromList);
 }
@@ -166,20 +166,20 @@ void RaceSpecialFrame::UpdateButtons()
 {
     if (mShownKind == kOther) {
         mAddButton->setEnabled(!mRaceFeature->text().isEmpty());
-        mRemoveButton->setEnabled(Selected(mToList) != nullptr);
+        mRemoveButton->setEnabled(SpecialSelected(mToList) != nullptr);
         mEditButton->setEnabled(false);
         return;
     }
     int params = 0;
     bool canAdd = false;
-    QTreeWidgetItem* from = Selected(mFromList);
-    if (from != nullptr && RowState(from) == 0) {
+    QTreeWidgetItem* from = SpecialSelected(mFromList);
+    if (from != nullptr && SpecialRowState(from) == 0) {
         canAdd = true;
         params = ParamCount(from->text(0));
     }
     bool canRemove = false;
     bool canEdit = false;
-    QTreeWidgetItem* to = Selected(mToList);
+    QTreeWidgetItem* to = SpecialSelected(mToList);
     if (mShownKind == kSpecialAttacks) {
         if (DSpecialAttack* attack = AttackOfRow(to)) {
             canRemove = true;
@@ -225,10 +225,10 @@ void RaceSpecialFrame::PerformAction(int id)
 
 void RaceSpecialFrame::AddSpecialAttack()
 {
-    QTreeWidgetItem* from = Selected(mFromList);
-    if (from == nullptr || RowState(from) != 0)
+    QTreeWidgetItem* from = SpecialSelected(mFromList);
+    if (from == nullptr || SpecialRowState(from) != 0)
         return;
-    const QUuid guid = RowGuid(from);
+    const QUuid guid = SpecialRowGuid(from);
     const int type = DDatabase::GetSpecialAttackType(guid);
     DSpecialAttack* attack;
     if (type == DSpecialAttack::kAttackSpells)
@@ -253,7 +253,7 @@ void RaceSpecialFrame::AddSpecialAttack()
         mRace->AddSpecialAttack(attack);
         attack->AddItemToList(mToList, 0);
         if (type != DSpecialAttack::kAttackSpellCaster)
-            SetRowState(from, 1);
+            SpecialSetRowState(from, 1);
         Util::UpdateSelectionStatus(mFromList);
     }
     attack->Release();
@@ -261,7 +261,7 @@ void RaceSpecialFrame::AddSpecialAttack()
 
 void RaceSpecialFrame::RemoveSpecialAttack()
 {
-    QTreeWidgetItem* row = Selected(mToList);
+    QTreeWidgetItem* row = SpecialSelected(mToList);
     DSpecialAttack* attack = AttackOfRow(row);
     if (attack == nullptr)
         return;
@@ -272,22 +272,22 @@ void RaceSpecialFrame::RemoveSpecialAttack()
 
 void RaceSpecialFrame::AddSpecialQuality()
 {
-    QTreeWidgetItem* from = Selected(mFromList);
-    if (from == nullptr || RowState(from) != 0)
+    QTreeWidgetItem* from = SpecialSelected(mFromList);
+    if (from == nullptr || SpecialRowState(from) != 0)
         return;
     DSpecialQuality* quality =
-        mRace->AddSpecialQuality(RowGuid(from), mSpinParam1->value(), mSpinParam2->value(), mSpinParam3->value());
+        mRace->AddSpecialQuality(SpecialRowGuid(from), mSpinParam1->value(), mSpinParam2->value(), mSpinParam3->value());
     Util::AddSpecialQualityToList(quality, mToList, nullptr, 0);
-    SetRowState(from, 1);
+    SpecialSetRowState(from, 1);
     Util::UpdateSelectionStatus(mFromList);
 }
 
 void RaceSpecialFrame::RemoveSpecialQuality()
 {
-    QTreeWidgetItem* row = Selected(mToList);
+    QTreeWidgetItem* row = SpecialSelected(mToList);
     if (row == nullptr)
         return;
-    mRace->RemoveSpecialQuality(RowGuid(row));
+    mRace->RemoveSpecialQuality(SpecialRowGuid(row));
     delete row;
     UpdateFromStates();
 }
@@ -304,7 +304,7 @@ void RaceSpecialFrame::AddRaceFeature()
 
 void RaceSpecialFrame::RemoveRaceFeature()
 {
-    QTreeWidgetItem* row = Selected(mToList);
+    QTreeWidgetItem* row = SpecialSelected(mToList);
     if (row == nullptr)
         return;
     mRace->RemoveRaceFeature(FCString(row->text(0)));
@@ -313,7 +313,7 @@ void RaceSpecialFrame::RemoveRaceFeature()
 
 void RaceSpecialFrame::EditSpecialAttack()
 {
-    DSpecialAttack* attack = AttackOfRow(Selected(mToList));
+    DSpecialAttack* attack = AttackOfRow(SpecialSelected(mToList));
     if (attack == nullptr || !attack->IsKindOf(DSpecialAttackSpells::GetStaticClassInfo()))
         return;
     if (!EditSpells(static_cast<DSpecialAttackSpells*>(attack)))

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("RaceSpecialFrameBase", text); }
+QString SpecialBaseTr(const char* text) { return QCoreApplication::translate("RaceSpecialFrameBase", text); }
 
 QSpinBox* Param(QWidget* parent, const char* name, int y)
 {
@@ -34,11 +34,11 @@ RaceSpecialFrameBase::RaceSpecialFrameBase(QWidget* parent, const char* name, Qt
     mSpecialType = new QComboBox(this);
     mSpecialType->setObjectName(QStringLiteral("mSpecialType"));
     mSpecialType->setMinimumSize(135, 22);
-    mSpecialType->addItems({Tr("Special Attacks"), Tr("Special Qualities"), Tr("Other")});
+    mSpecialType->addItems({SpecialBaseTr("Special Attacks"), SpecialBaseTr("Special Qualities"), SpecialBaseTr("Other")});
 
     mFromList = new QTreeWidget(this);
     mFromList->setObjectName(QStringLiteral("mFromList"));
-    mFromList->setHeaderLabels({Tr("Special Attack")});
+    mFromList->setHeaderLabels({SpecialBaseTr("Special Attack")});
     mFromList->setRootIsDecorated(false);
     mFromList->setMinimumSize(235, 300);
     mFromList->setSortingEnabled(true);
@@ -50,10 +50,10 @@ RaceSpecialFrameBase::RaceSpecialFrameBase(QWidget* parent, const char* name, Qt
     mActionButtonBox = new QWidget(this);
     mActionButtonBox->setObjectName(QStringLiteral("mActionButtonBox"));
     mActionButtonBox->setFixedSize(80, 180);
-    mAddButton = new QPushButton(Tr("&Add"), mActionButtonBox);
+    mAddButton = new QPushButton(SpecialBaseTr("&Add"), mActionButtonBox);
     mAddButton->setObjectName(QStringLiteral("mAddButton"));
     mAddButton->setGeometry(0, 0, 80, 26);
-    mRemoveButton = new QPushButton(Tr("&Remove"), mActionButtonBox);
+    mRemoveButton = new QPushButton(SpecialBaseTr("&Remove"), mActionButtonBox);
     mRemoveButton->setObjectName(QStringLiteral("mRemoveButton"));
     mRemoveButton->setGeometry(0, 30, 80, 26);
     mSpinParam1 = Param(mActionButtonBox, "mSpinParam1", 80);
@@ -64,12 +64,12 @@ RaceSpecialFrameBase::RaceSpecialFrameBase(QWidget* parent, const char* name, Qt
     mActionButtonGroup->addButton(mAddButton, 0);
     mActionButtonGroup->addButton(mRemoveButton, 1);
 
-    mEditButton = new QPushButton(Tr("&Edit"), this);
+    mEditButton = new QPushButton(SpecialBaseTr("&Edit"), this);
     mEditButton->setObjectName(QStringLiteral("mEditButton"));
     mEditButton->setFixedSize(80, 26);
     mToList = new QTreeWidget(this);
     mToList->setObjectName(QStringLiteral("mToList"));
-    mToList->setHeaderLabels({Tr("Special Attack")});
+    mToList->setHeaderLabels({SpecialBaseTr("Special Attack")});
     mToList->setMinimumSize(240, 300);
     mToList->setSortingEnabled(true);
     mToList->sortByColumn(0, Qt::AscendingOrder);

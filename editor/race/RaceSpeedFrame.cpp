@@ -23,7 +23,7 @@ namespace {
 
 RaceFrame* MakeSpeedPage(QWidget* parent) { return new RaceSpeedFrame(parent); }
 
-const bool gRegistered = RacePages::Register(RacePages::kSpeed, &MakeSpeedPage);
+const bool gSpeedRegistered = RacePages::Register(RacePages::kSpeed, &MakeSpeedPage);
 
 constexpr int kSpeedFly = 4;
 constexpr int kNoManeuver = 1;
@@ -51,7 +51,7 @@ int TypeState(QListWidgetItem* item)
 RaceSpeedFrame::RaceSpeedFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : RaceSpeedFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gSpeedRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &RaceSpeedFrame::PerformAction);
     connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(mToList->currentItem()); });
     connect(mSpeedType, qOverload<int>(&QComboBox::activated), this, &RaceSpeedFrame::SpeedTypeChanged);

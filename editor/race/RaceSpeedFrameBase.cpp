@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("RaceSpeedFrameBase", text); }
+QString SpeedBaseTr(const char* text) { return QCoreApplication::translate("RaceSpeedFrameBase", text); }
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& text)
+QPushButton* SpeedBaseButton(QWidget* parent, const char* name, const QString& text)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -40,19 +40,19 @@ RaceSpeedFrameBase::RaceSpeedFrameBase(QWidget* parent, const char* name, Qt::Wi
     mSpeedMod->setObjectName(QStringLiteral("mSpeedMod"));
     mSpeedMod->setMinimumWidth(120);
     auto* values = new QGridLayout;
-    values->addWidget(new QLabel(Tr("Type"), this), 0, 0);
+    values->addWidget(new QLabel(SpeedBaseTr("Type"), this), 0, 0);
     values->addWidget(mSpeedType, 1, 0);
-    values->addWidget(new QLabel(Tr("Speed:"), this), 0, 1);
+    values->addWidget(new QLabel(SpeedBaseTr("Speed:"), this), 0, 1);
     auto* feet = new QHBoxLayout;
     feet->addWidget(mSpeedValue);
-    feet->addWidget(new QLabel(Tr("Ft."), this));
+    feet->addWidget(new QLabel(SpeedBaseTr("Ft."), this));
     values->addLayout(feet, 1, 1);
-    values->addWidget(new QLabel(Tr("Maneuver"), this), 0, 2);
+    values->addWidget(new QLabel(SpeedBaseTr("Maneuver"), this), 0, 2);
     values->addWidget(mSpeedMod, 1, 2);
 
-    mAddButton = Button(this, "mAddButton", Tr("&Add"));
-    mRemoveButton = Button(this, "mRemoveButton", Tr("&Remove"));
-    mClearAllButton = Button(this, "mClearAllButton", Tr("&Clear All"));
+    mAddButton = SpeedBaseButton(this, "mAddButton", SpeedBaseTr("&Add"));
+    mRemoveButton = SpeedBaseButton(this, "mRemoveButton", SpeedBaseTr("&Remove"));
+    mClearAllButton = SpeedBaseButton(this, "mClearAllButton", SpeedBaseTr("&Clear All"));
     mActionButtonGroup = new QButtonGroup(this);
     mActionButtonGroup->setObjectName(QStringLiteral("mActionButtonGroup"));
     mActionButtonGroup->addButton(mAddButton, 0);
@@ -66,7 +66,7 @@ RaceSpeedFrameBase::RaceSpeedFrameBase(QWidget* parent, const char* name, Qt::Wi
 
     mToList = new QTreeWidget(this);
     mToList->setObjectName(QStringLiteral("mToList"));
-    mToList->setHeaderLabels({Tr("Type"), Tr("Maneuver"), Tr("Ft.")});
+    mToList->setHeaderLabels({SpeedBaseTr("Type"), SpeedBaseTr("Maneuver"), SpeedBaseTr("Ft.")});
     mToList->setRootIsDecorated(false);
     mToList->setAllColumnsShowFocus(true);
     mToList->setSortingEnabled(true);

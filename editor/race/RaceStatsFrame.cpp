@@ -25,7 +25,7 @@ namespace {
 
 RaceFrame* MakeStatsPage(QWidget* parent) { return new RaceStatsFrame(parent); }
 
-const bool gRegistered = RacePages::Register(RacePages::kStats, &MakeStatsPage);
+const bool gStatsRegistered = RacePages::Register(RacePages::kStats, &MakeStatsPage);
 
 // A first entry carrying the null GUID ("Any", "None").
 void InsertNullEntry(QComboBox* combo, const QString& text)
@@ -41,7 +41,7 @@ void InsertNullEntry(QComboBox* combo, const QString& text)
 RaceStatsFrame::RaceStatsFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : RaceStatsFrameBase(parent, name, flags)
 {
-    Q_UNUSED(gRegistered);
+    Q_UNUSED(gStatsRegistered);
     for (int i = 0; i < 6; ++i) {
         connect(AbilityBox(i), qOverload<int>(&QSpinBox::valueChanged), this, &RaceStatsFrame::AbilityModChanged);
         connect(NoAbilityBox(i), &QCheckBox::toggled, this, &RaceStatsFrame::NonAbilityChanged);

@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("RaceStatsFrameBase", text); }
+QString StatsBaseTr(const char* text) { return QCoreApplication::translate("RaceStatsFrameBase", text); }
 
-QSpinBox* Spin(QWidget* parent, const char* name, int low, int high)
+QSpinBox* StatsBaseSpin(QWidget* parent, const char* name, int low, int high)
 {
     auto* box = new QSpinBox(parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -23,14 +23,14 @@ QSpinBox* Spin(QWidget* parent, const char* name, int low, int high)
     return box;
 }
 
-QCheckBox* Check(QWidget* parent, const char* name, const QString& text = QString())
+QCheckBox* StatsBaseCheck(QWidget* parent, const char* name, const QString& text = QString())
 {
     auto* box = new QCheckBox(text, parent);
     box->setObjectName(QString::fromLatin1(name));
     return box;
 }
 
-QComboBox* Combo(QWidget* parent, const char* name)
+QComboBox* StatsBaseCombo(QWidget* parent, const char* name)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
@@ -45,7 +45,7 @@ RaceStatsFrameBase::RaceStatsFrameBase(QWidget* parent, const char* name, Qt::Wi
         setObjectName(QStringLiteral("RaceStatsFrameBase"));
     resize(595, 365);
 
-    auto* abilities = new QGroupBox(Tr("Ability Score"), this);
+    auto* abilities = new QGroupBox(StatsBaseTr("Ability Score"), this);
     abilities->setObjectName(QStringLiteral("AbilityGroup"));
     auto* abilityGrid = new QGridLayout(abilities);
     const char* const captions[] = {"STR", "DEX", "CON", "INT", "WIS", "CHA"};
@@ -53,30 +53,30 @@ RaceStatsFrameBase::RaceStatsFrameBase(QWidget* parent, const char* name, Qt::Wi
     const char* const missing[] = {"mNoSTR0", "mNoDEX1", "mNoCON2", "mNoINT3", "mNoWIS4", "mNoCHA5"};
     QSpinBox** scoreFields[] = {&mSTR0, &mDEX1, &mCON2, &mINT3, &mWIS4, &mCHA5};
     QCheckBox** missingFields[] = {&mNoSTR0, &mNoDEX1, &mNoCON2, &mNoINT3, &mNoWIS4, &mNoCHA5};
-    abilityGrid->addWidget(new QLabel(Tr("Nonability:"), abilities), 2, 0);
+    abilityGrid->addWidget(new QLabel(StatsBaseTr("Nonability:"), abilities), 2, 0);
     for (int i = 0; i < 6; ++i) {
-        auto* caption = new QLabel(Tr(captions[i]), abilities);
+        auto* caption = new QLabel(StatsBaseTr(captions[i]), abilities);
         caption->setAlignment(Qt::AlignCenter);
         abilityGrid->addWidget(caption, 0, i + 1);
-        *scoreFields[i] = Spin(abilities, scores[i], 0, 999);
+        *scoreFields[i] = StatsBaseSpin(abilities, scores[i], 0, 999);
         abilityGrid->addWidget(*scoreFields[i], 1, i + 1);
-        *missingFields[i] = Check(abilities, missing[i]);
+        *missingFields[i] = StatsBaseCheck(abilities, missing[i]);
         abilityGrid->addWidget(*missingFields[i], 2, i + 1, Qt::AlignCenter);
     }
 
-    auto* armor = new QGroupBox(Tr("Armor Class Bonus"), this);
+    auto* armor = new QGroupBox(StatsBaseTr("Armor Class Bonus"), this);
     armor->setObjectName(QStringLiteral("ArmorGroup"));
-    mAcBonusTypes = Combo(armor, "mAcBonusTypes");
+    mAcBonusTypes = StatsBaseCombo(armor, "mAcBonusTypes");
     mAcBonusTypes->setMinimumWidth(150);
-    mAcBonus = Spin(armor, "mAcBonus", 0, 99);
-    mAddButton = new QPushButton(Tr("&Add"), armor);
+    mAcBonus = StatsBaseSpin(armor, "mAcBonus", 0, 99);
+    mAddButton = new QPushButton(StatsBaseTr("&Add"), armor);
     mAddButton->setObjectName(QStringLiteral("mAddButton"));
-    mRemoveButton = new QPushButton(Tr("&Remove"), armor);
+    mRemoveButton = new QPushButton(StatsBaseTr("&Remove"), armor);
     mRemoveButton->setObjectName(QStringLiteral("mRemoveButton"));
     mRemoveButton->setEnabled(false);
     mAcBonusList = new QTreeWidget(armor);
     mAcBonusList->setObjectName(QStringLiteral("mAcBonusList"));
-    mAcBonusList->setHeaderLabels({Tr("Bonus Type"), Tr("Bonus")});
+    mAcBonusList->setHeaderLabels({StatsBaseTr("Bonus Type"), StatsBaseTr("Bonus")});
     mAcBonusList->setRootIsDecorated(false);
     mAcBonusList->setAllColumnsShowFocus(true);
     auto* armorRow = new QHBoxLayout;
@@ -88,32 +88,32 @@ RaceStatsFrameBase::RaceStatsFrameBase(QWidget* parent, const char* name, Qt::Wi
     armorLayout->addLayout(armorRow);
     armorLayout->addWidget(mAcBonusList);
 
-    auto* favored = new QGroupBox(Tr("Favored Class"), this);
+    auto* favored = new QGroupBox(StatsBaseTr("Favored Class"), this);
     favored->setObjectName(QStringLiteral("FavoredGroup"));
-    mFavoredClass = Combo(favored, "mFavoredClass");
-    mSpellSchool = Combo(favored, "mSpellSchool");
+    mFavoredClass = StatsBaseCombo(favored, "mFavoredClass");
+    mSpellSchool = StatsBaseCombo(favored, "mSpellSchool");
     mSpellSchool->setEnabled(false);
     auto* favoredLayout = new QVBoxLayout(favored);
     favoredLayout->addWidget(mFavoredClass);
     favoredLayout->addWidget(mSpellSchool);
 
-    auto* saves = new QGroupBox(Tr("Saves"), this);
+    auto* saves = new QGroupBox(StatsBaseTr("Saves"), this);
     saves->setObjectName(QStringLiteral("SavesGroup"));
     auto* saveGrid = new QGridLayout(saves);
-    saveGrid->addWidget(new QLabel(Tr("Adjustments:"), saves), 1, 0);
-    saveGrid->addWidget(new QLabel(Tr("Saves are Good:"), saves), 2, 0);
+    saveGrid->addWidget(new QLabel(StatsBaseTr("Adjustments:"), saves), 1, 0);
+    saveGrid->addWidget(new QLabel(StatsBaseTr("Saves are Good:"), saves), 2, 0);
     const char* const saveCaptions[] = {"FORT", "REF", "WILL"};
     const char* const saveNames[] = {"mFort0", "mRef1", "mWill2"};
     const char* const goodNames[] = {"mGoodFort0", "mGoodRef1", "mGoodWill2"};
     QSpinBox** saveFields[] = {&mFort0, &mRef1, &mWill2};
     QCheckBox** goodFields[] = {&mGoodFort0, &mGoodRef1, &mGoodWill2};
     for (int i = 0; i < 3; ++i) {
-        auto* caption = new QLabel(Tr(saveCaptions[i]), saves);
+        auto* caption = new QLabel(StatsBaseTr(saveCaptions[i]), saves);
         caption->setAlignment(Qt::AlignCenter);
         saveGrid->addWidget(caption, 0, i + 1);
-        *saveFields[i] = Spin(saves, saveNames[i], -99, 99);
+        *saveFields[i] = StatsBaseSpin(saves, saveNames[i], -99, 99);
         saveGrid->addWidget(*saveFields[i], 1, i + 1);
-        *goodFields[i] = Check(saves, goodNames[i]);
+        *goodFields[i] = StatsBaseCheck(saves, goodNames[i]);
         saveGrid->addWidget(*goodFields[i], 2, i + 1, Qt::AlignCenter);
     }
 

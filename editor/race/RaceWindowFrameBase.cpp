@@ -10,7 +10,7 @@
 #include <QTextBrowser>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("RaceWindowFrameBase", text); }
+QString WindowBaseTr(const char* text) { return QCoreApplication::translate("RaceWindowFrameBase", text); }
 
 QLabel* BoldLabel(QWidget* parent, const char* name, const QString& text)
 {
@@ -32,11 +32,11 @@ RaceWindowFrameBase::RaceWindowFrameBase(QWidget* parent, const char* name, Qt::
     mChangeTypeButton = new QPushButton(QStringLiteral("..."), this);
     mChangeTypeButton->setObjectName(QStringLiteral("mChangeTypeButton"));
     mChangeTypeButton->setFixedSize(23, 23);
-    mSizeTypeLabel = BoldLabel(this, "mSizeTypeLabel", Tr("Gargantuan Magical Beast (Electricity, Cold)"));
+    mSizeTypeLabel = BoldLabel(this, "mSizeTypeLabel", WindowBaseTr("Gargantuan Magical Beast (Electricity, Cold)"));
     mSizeTypeLabel->setMinimumWidth(290);
-    mHitDiceLabel = BoldLabel(this, "mHitDiceLabel", Tr("Hit Dice:"));
+    mHitDiceLabel = BoldLabel(this, "mHitDiceLabel", WindowBaseTr("Hit Dice:"));
     mHitDiceLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    mHitDieLabel = BoldLabel(this, "mHitDieLabel", Tr("1d12 + CON Mod"));
+    mHitDieLabel = BoldLabel(this, "mHitDieLabel", WindowBaseTr("1d12 + CON Mod"));
     mHitDieLabel->setMinimumWidth(220);
     auto* header = new QHBoxLayout;
     header->addSpacing(115);
