@@ -1,10 +1,5 @@
 # Shared settings for Valtor's targets.
 
-# Unity builds: a target's sources compiled several to one unit, which halves the processor time
-# of a build from scratch (each unit pays the headers and their templates once). OFF compiles
-# every source alone, as an editor's single-file rebuild does.
-option(VALTOR_UNITY "Compile the sources of a target several to one unit" ON)
-
 function(valtor_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
@@ -14,7 +9,9 @@ endfunction()
 # Sources of different folders never share a unit; file-local names need only differ within
 # a folder. Off, every source is compiled on its own, as a developer may prefer while editing.
 option(VALTOR_UNITY "Compile the libraries' sources several to a unit (unity build)" ON)
-set(VALTOR_UNITY_BATCH 8 CACHE STRING "Most sources of one folder in one unity unit")
+# 16 measured best of 4, 8 and 16 (54 editor sources: 103, 81, 65 s of processor time; longest
+# unit 12, 16, 22 s).
+set(VALTOR_UNITY_BATCH 16 CACHE STRING "Most sources of one folder in one unity unit")
 
 # valtor_unity(target [APART source ...]): makes target a unity build when VALTOR_UNITY is on;
 # the APART sources (paths relative to the target's folder) are compiled on their own.
@@ -119,9 +116,12 @@ target_compile_options(valtor_qtest_pch PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TEST
 target_precompile_headers(valtor_qtest_pch PRIVATE ${VALTOR_TEST_PCH} <QTest> <QSignalSpy>)
 endif()
 
-# valtor_test_program(target gtest|qtest): the test programs' shared flags and header.
+# valtor_test_program(target gtest|qtest): the test programs' shared flags and header; a unity
+# build like the libraries (each GoogleTest file keeps its own names in a namespace of its own,
+# a Qt Test file's helpers have names no other file of its program uses).
 function(valtor_test_program target kind)
   valtor_light_program(${target})
+  valtor_unity(${target})
   if(kind STREQUAL "qtest")
     target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
   endif()

@@ -31,6 +31,8 @@
 #include <map>
 #include <memory>
 
+namespace bestiary_facts_test {
+
 namespace {
 
 QString Stage() { return StagedWorld::Stage(); }
@@ -344,3 +346,5 @@ TEST_F(BestiaryFacts, EveryMonsterAgreesWithItsBlockFieldByField)
 }
 
 } // namespace
+
+} // namespace bestiary_facts_test

@@ -26,6 +26,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace bestiary_test {
+
 namespace {
 
 const QUuid kSetFauna = QUuid::fromString(QStringLiteral("{5b0e8f4a-3c2d-4e71-9a86-0f2c7d41b3e5}"));
@@ -275,3 +277,5 @@ TEST_F(Bestiary, NamesGoKindFirstAndClassedCreaturesKeepTheirBaseRace)
 }
 
 } // namespace
+
+} // namespace bestiary_test

@@ -36,6 +36,8 @@
 #include <functional>
 #include <memory>
 
+namespace bundled_bonuses_test {
+
 namespace {
 
 QString Stage() { return StagedWorld::Stage(); }
@@ -492,3 +494,5 @@ TEST_F(BundledBonuses, RandomMagicItemsAreSometimesCursedAtTheBundledRate)
 }
 
 } // namespace
+
+} // namespace bundled_bonuses_test

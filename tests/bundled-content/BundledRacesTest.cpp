@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace bundled_races_test {
+
 namespace {
 
 const QUuid kSetFauna = QUuid::fromString(QStringLiteral("{5b0e8f4a-3c2d-4e71-9a86-0f2c7d41b3e5}"));
@@ -249,3 +251,5 @@ TEST_F(BundledRaces, ADruidsAnimalCompanionAdvancesWithTheDruid)
 }
 
 } // namespace
+
+} // namespace bundled_races_test

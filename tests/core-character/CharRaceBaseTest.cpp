@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace char_race_base_test {
+
 namespace {
 
 using namespace fixture;
@@ -434,3 +436,5 @@ TEST(CharRaceBase, IteratorsWalkEachCollectionById)
 }
 
 } // namespace
+
+} // namespace char_race_base_test

@@ -19,6 +19,8 @@
 
 #include <random>
 
+namespace character_file_test {
+
 namespace {
 
 using world::FileBytes;
@@ -310,3 +312,5 @@ TEST_F(CharacterFile, FailedSaveKeepsTheOldFile)
 }
 
 } // namespace
+
+} // namespace character_file_test

@@ -93,7 +93,7 @@ QString RowsSql()
         {kFeatureVariables, "Smite %d/day, +%d damage", 12},
         {kFeaturePlain, "Sneak Attack +%dd6", 12},
         {kFeatureWeaponChoice, "Weapon Training", 4},
-        {kFeatureFavoredEnemy, "Favored Enemy", 5},
+        {fixture::kFeatureFavoredEnemy, "Favored Enemy", 5},
         {kFeatureSize, "Grow", 28},
     };
     for (const auto& feature : features)

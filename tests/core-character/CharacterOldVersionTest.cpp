@@ -20,6 +20,8 @@
 
 #include <vector>
 
+namespace character_old_version_test {
+
 namespace {
 
 using namespace world;
@@ -491,3 +493,5 @@ TEST_F(OldCharacterFile, MissingRaceOfAnOldDocument)
 }
 
 } // namespace
+
+} // namespace character_old_version_test

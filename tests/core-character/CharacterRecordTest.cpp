@@ -29,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+namespace character_record_test {
+
 namespace {
 
 using namespace world;
@@ -801,3 +803,5 @@ TEST(DieSteps, MoveAlongTheRowOfDice)
 }
 
 } // namespace
+
+} // namespace character_record_test

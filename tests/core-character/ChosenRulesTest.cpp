@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace chosen_rules_test {
+
 namespace {
 
 using namespace fixture;
@@ -202,3 +204,5 @@ TEST(ChosenRules, KeyAbilityOverride)
 }
 
 } // namespace
+
+} // namespace chosen_rules_test

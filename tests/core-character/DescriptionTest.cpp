@@ -27,6 +27,8 @@
 #include <memory>
 #include <vector>
 
+namespace description_test {
+
 namespace {
 
 using namespace fixture;
@@ -223,8 +225,8 @@ TEST_F(Descriptions, ClassFeaturesShowTheirChosenData)
         {kFeatureIntBonus, number(-1), QStringLiteral("Insight")},
         {kFeatureWeaponChoice, kWeaponLongsword, QStringLiteral("Weapon Training Longsword")},
         {kFeatureWeaponChoice, kUnknown, QStringLiteral("Weapon Training ") + Quoted(kUnknown)},
-        {kFeatureFavoredEnemy, number(2), QStringLiteral("Favored Enemy: Giants")},
-        {kFeatureFavoredEnemy, number(3), QStringLiteral("Favored Enemy")},
+        {fixture::kFeatureFavoredEnemy, number(2), QStringLiteral("Favored Enemy: Giants")},
+        {fixture::kFeatureFavoredEnemy, number(3), QStringLiteral("Favored Enemy")},
         {kFeatureSize, number(5), QStringLiteral("Large")},
         {kFeatureSize, number(6), QStringLiteral("6")},
         {kFeatureSize, number(-1), QStringLiteral("Grow")},
@@ -530,3 +532,5 @@ TEST_F(Descriptions, ListsSortByTheirTexts)
 }
 
 } // namespace
+
+} // namespace description_test

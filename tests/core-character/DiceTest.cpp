@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace dice_test {
+
 namespace {
 
 // The next numbers the generator would give, so a test can tell how many a roll drew.
@@ -95,3 +97,5 @@ TEST(Dice, RollListsReplaceWhatTheyHeld)
 }
 
 } // namespace
+
+} // namespace dice_test

@@ -21,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+namespace familiar_test {
+
 namespace {
 
 using namespace world;
@@ -241,3 +243,5 @@ TEST_F(Familiar, CompanionRequirementsExplainThemselves)
 }
 
 } // namespace
+
+} // namespace familiar_test

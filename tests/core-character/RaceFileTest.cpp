@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace race_file_test {
+
 namespace {
 
 using fixture::G;
@@ -870,3 +872,5 @@ TEST(StagedRaces, TheCoreRacesAreBundledAndEachLoads)
 }
 
 } // namespace
+
+} // namespace race_file_test

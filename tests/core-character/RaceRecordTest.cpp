@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace race_record_test {
+
 namespace {
 
 using fixture::G;
@@ -302,3 +304,5 @@ TEST(RaceRecord, OldPsionicRanksAndFeatsAreConverted)
 }
 
 } // namespace
+
+} // namespace race_record_test

@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 
+namespace record_layout_test {
+
 namespace {
 
 using namespace fixture;
@@ -436,3 +438,5 @@ TEST(RecordLayout, FamiliarBonusWithoutTargetIsTenBytesAndCopiesOwnTheirTarget)
 }
 
 } // namespace
+
+} // namespace record_layout_test

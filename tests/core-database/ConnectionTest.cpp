@@ -12,6 +12,8 @@
 #include <memory>
 #include <sqlite3.h>
 
+namespace connection_test {
+
 namespace {
 
 const char* const kSettings = R"sql(
@@ -245,3 +247,5 @@ TEST_F(ConnectionTest, StartsOnTheStagedInstallation)
 }
 
 } // namespace
+
+} // namespace connection_test

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+namespace game_modes_test {
+
 namespace {
 
 // An installation folder with a Database folder, some database files and GameModes.txt.
@@ -322,3 +324,5 @@ TEST(GameModeClassTest, CreatedByNameAndCopiedWhole)
 }
 
 } // namespace
+
+} // namespace game_modes_test

@@ -3,6 +3,8 @@
 #include <QMap>
 #include <gtest/gtest.h>
 
+namespace table_names_test {
+
 namespace {
 
 TEST(TableNamesTest, NamesByIndex)
@@ -67,3 +69,5 @@ TEST(TableNamesTest, ItemTypeTables)
 }
 
 } // namespace
+
+} // namespace table_names_test

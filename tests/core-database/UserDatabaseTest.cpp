@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+namespace user_database_test {
+
 namespace {
 
 const char* const kCore = "'{dd525952-4cd0-40f7-8a23-922ae7f297cb}'";
@@ -302,3 +304,5 @@ TEST_F(UserDatabase, WithoutABundledDatabaseAnExistingCopyIsUsed)
 }
 
 } // namespace
+
+} // namespace user_database_test

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace file_object_test {
+
 using doctest::Bytes;
 
 namespace {
@@ -272,3 +274,5 @@ TEST_F(FileObjectLoad, SaveWritesTheHeldTable)
 }
 
 } // namespace
+
+} // namespace file_object_test

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace file_path_repair_test {
+
 using doctest::Bytes;
 
 namespace {
@@ -127,3 +129,5 @@ TEST_F(FilePathRepair, WithoutTheDatabaseOldPathsStayAsStored)
 }
 
 } // namespace
+
+} // namespace file_path_repair_test

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace object_manager_test {
+
 namespace {
 
 // Three source sets: the core set, a loaded module set in its own folders, and a set that
@@ -463,3 +465,5 @@ TEST_F(ObjectManager, RaceListsShowTheRacesOfACategory)
 }
 
 } // namespace
+
+} // namespace object_manager_test

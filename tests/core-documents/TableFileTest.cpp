@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+namespace table_file_test {
+
 using doctest::Bytes;
 
 namespace {
@@ -322,3 +324,5 @@ TEST_F(TableFile, AFailedSaveKeepsTheOldFile)
 }
 
 } // namespace
+
+} // namespace table_file_test

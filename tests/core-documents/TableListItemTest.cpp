@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace table_list_item_test {
+
 namespace {
 
 TEST(TableListItem, ColumnsSortByTheirNumberOrTheirText)
@@ -29,3 +31,5 @@ TEST(TableListItem, ColumnsSortByTheirNumberOrTheirText)
 }
 
 } // namespace
+
+} // namespace table_list_item_test

@@ -8,6 +8,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace table_roll_test {
+
 namespace {
 
 DTableItem* TextRow(int from, int to, const QString& text, int count, int number, int die = 0, int modifier = 0,
@@ -134,3 +136,5 @@ TEST(TableRoll, EveryMatchingRowIsRolledOnTheSeededGenerator)
 }
 
 } // namespace
+
+} // namespace table_roll_test

@@ -8,6 +8,8 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+namespace table_xml_test {
+
 namespace {
 
 DTableItem* Row(int from, int to, int count, int number, int die, int modifier, int multiplier, int generate,
@@ -175,3 +177,5 @@ TEST(TableXML, TheParserUsedHereRefusesReferencesToSurrogates)
 }
 
 } // namespace
+
+} // namespace table_xml_test

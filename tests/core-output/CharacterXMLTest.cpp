@@ -43,6 +43,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+namespace character_xml_test {
+
 using namespace output;
 
 namespace {
@@ -916,3 +918,5 @@ TEST_F(CharacterXML, TemplateEffectsChangeHitDiceAndGrantFeats)
 }
 
 } // namespace
+
+} // namespace character_xml_test

@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+namespace lists_xml_test {
+
 using namespace output;
 
 namespace {
@@ -571,3 +573,5 @@ TEST(ListsXML, StatBlockSkillsAndSpellsReadCleanly)
             EXPECT_FALSE(text.contains(unwanted)) << text.toStdString();
     }
 }
+
+} // namespace lists_xml_test

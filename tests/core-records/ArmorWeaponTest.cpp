@@ -11,6 +11,8 @@
 
 #include <limits>
 
+namespace armor_weapon_test {
+
 using namespace rules;
 
 namespace {
@@ -375,3 +377,5 @@ TEST_F(ArmorWeaponTest, NaturalAttacksDescribeThemselves)
 }
 
 } // namespace
+
+} // namespace armor_weapon_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace bonus_goods_material_test {
+
 using namespace rules;
 
 namespace {
@@ -284,3 +286,5 @@ TEST_F(BonusGoodsMaterialTest, MaterialRowsReadAndArchive)
 }
 
 } // namespace
+
+} // namespace bonus_goods_material_test

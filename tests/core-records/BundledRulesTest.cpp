@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+namespace bundled_rules_test {
+
 namespace {
 
 // Row counts of the rules facts (outside the repository), as the generators wrote them:
@@ -224,3 +226,5 @@ TEST_F(BundledRulesTest, SpellsCarryTheirSchoolCostsAndLevels)
 }
 
 } // namespace
+
+} // namespace bundled_rules_test

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace class_feat_records_test {
+
 using namespace rules;
 
 namespace {
@@ -471,3 +473,5 @@ TEST(FeatTables, NamesByIndex)
 }
 
 } // namespace
+
+} // namespace class_feat_records_test

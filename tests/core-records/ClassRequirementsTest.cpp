@@ -3,6 +3,8 @@
 #include "character/DChosenSpell.h"
 #include "rules/DHandBook.h"
 
+namespace class_requirements_test {
+
 using namespace req;
 
 namespace {
@@ -285,3 +287,5 @@ TEST_F(RequirementTest, AClassCheckWhoseQueryFailsIsNotMet)
     EXPECT_FALSE(Class::areRequirementsMet(mCharacter.get(), kPrestige, nullptr));
     EXPECT_TRUE(mReports.saw(QStringLiteral("Query failed")));
 }
+
+} // namespace class_requirements_test

@@ -7,6 +7,8 @@
 #include "records/DSpeedModTypeInfo.h"
 #include "records/DSpeedTypeInfo.h"
 
+namespace creation_records_test {
+
 namespace {
 
 // Alignments, ages, sizes, loads, damage dice and movement types, one row or two each.
@@ -212,3 +214,5 @@ TEST(RulesRecordClasses, CreatedByNameAsTheirOwnClass)
 }
 
 } // namespace
+
+} // namespace creation_records_test

@@ -12,6 +12,8 @@
 #include <array>
 #include <limits>
 
+namespace currency_test {
+
 using namespace rules;
 
 namespace {
@@ -298,3 +300,5 @@ TEST_F(CoinRecordsTest, PricesReadFromRowsAndDocuments)
 }
 
 } // namespace
+
+} // namespace currency_test

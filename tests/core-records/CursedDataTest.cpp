@@ -6,6 +6,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+namespace cursed_data_test {
+
 using namespace itemdata;
 
 namespace {
@@ -166,3 +168,5 @@ TEST(DCursedData, BadDescriptionLengthFailsTheLoad)
     ASSERT_NE(dynamic_cast<DCursedData*>(object), nullptr);
     object->Release();
 }
+
+} // namespace cursed_data_test

@@ -5,6 +5,8 @@
 #include "records/DGodInfo.h"
 #include "records/DLanguageInfo.h"
 
+namespace deity_companion_records_test {
+
 namespace {
 
 const QUuid kWar = QUuid::fromString(QStringLiteral("{8d975011-fe51-42e4-a32e-dd1cdbb8b687}"));
@@ -159,3 +161,5 @@ TEST_F(CompanionRecordsTest, RowGivesEveryAdvancement)
 }
 
 } // namespace
+
+} // namespace deity_companion_records_test

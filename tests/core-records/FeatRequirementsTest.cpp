@@ -8,6 +8,8 @@
 #include "odbc/Connection.h"
 #include "odbc/Statement.h"
 
+namespace feat_requirements_test {
+
 using namespace req;
 
 namespace {
@@ -428,3 +430,5 @@ TEST_F(RequirementTest, AListPassSeesRequirementRowsWrittenBeforeIt)
     hero->GetRace()->SetNoAbility(2, true);
     EXPECT_FALSE(inPass(hero, true));
 }
+
+} // namespace feat_requirements_test

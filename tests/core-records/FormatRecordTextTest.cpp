@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace format_record_text_test {
+
 namespace {
 
 struct Case
@@ -34,3 +36,5 @@ TEST(FormatRecordText, ReplacesOnlyIntegerSpecifiersAndDoublePercent)
 }
 
 } // namespace
+
+} // namespace format_record_text_test

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+namespace intelligent_data_test {
+
 using namespace itemdata;
 
 namespace {
@@ -548,3 +550,5 @@ TEST_F(IntelligentDataTest, UnknownLanguageBecomesRemovable)
     EXPECT_EQ(common.GetLanguageDescription(), QStringLiteral("Common"));
     EXPECT_TRUE(common.HasLanguageFlag(DChosenLanguage::kFlagFixed));
 }
+
+} // namespace intelligent_data_test

@@ -28,6 +28,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace item_collection_test {
+
 using namespace magicitems;
 
 namespace {
@@ -345,7 +347,7 @@ TEST_F(ItemTest, XmlOfAnIntelligentItem)
     mind->AddCommunication(2);
     mind->AddCommunication(9);
     mind->AddCommunication(4);
-    mind->AddLanguage(Held<DChosenLanguage>(new DChosenLanguage(kLanguageCommon)).get());
+    mind->AddLanguage(Held<DChosenLanguage>(new DChosenLanguage(magicitems::kLanguageCommon)).get());
     mind->SetCanReadLanguages(true);
     mind->SetPurposeId(1);
     mind->AddPurposePower(1);
@@ -689,3 +691,5 @@ TEST_F(ItemTest, TheDatabaseKeepsOneSharedCollection)
 }
 
 } // namespace
+
+} // namespace item_collection_test

@@ -14,6 +14,8 @@
 
 #include <limits>
 
+namespace item_records_test {
+
 using namespace rules;
 
 namespace {
@@ -392,3 +394,5 @@ TEST(ItemRecordBase, DefaultsAndArchiveForm)
 }
 
 } // namespace
+
+} // namespace item_records_test

@@ -22,6 +22,8 @@
 
 #include <functional>
 
+namespace magic_item_records_test {
+
 using namespace magicitems;
 
 namespace {
@@ -602,3 +604,5 @@ TEST_F(MagicItemRecordsTest, CustomItemsReadBackWhatTheyStored)
 }
 
 } // namespace
+
+} // namespace magic_item_records_test

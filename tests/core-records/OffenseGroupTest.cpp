@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace offense_group_test {
+
 using namespace itemarchive;
 
 namespace {
@@ -319,3 +321,5 @@ TEST(DOffenseGroup, BadCountsFailTheLoad)
         EXPECT_EQ(read.GetOffenseItemCount(), 0) << c.name;
     }
 }
+
+} // namespace offense_group_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace record_maps_test {
+
 using namespace rules;
 
 namespace {
@@ -37,7 +39,7 @@ TEST_F(RecordMapsTest, PreloadCallsProgressOncePerRowAndOnlyOnce)
 TEST_F(RecordMapsTest, MapsHoldTheRegisteredRecordsByKey)
 {
     ASSERT_TRUE(Start(BaseSql()));
-    const DSimpleGuidInfo* core = DDatabase::GetSetInfo(kSetCore);
+    const DSimpleGuidInfo* core = DDatabase::GetSetInfo(rules::kSetCore);
     ASSERT_NE(core, nullptr);
     EXPECT_EQ(core->GetInfoName(), QStringLiteral("Core Rules"));
     EXPECT_NE(DDatabase::GetSetInfo(kSetOff1), nullptr);
@@ -109,8 +111,8 @@ TEST_F(RecordMapsTest, ReloadStartsAfreshAndEndsARunningWalk)
     EXPECT_EQ(gProgressCalls, 4);
     EXPECT_EQ(sets.GetSize(), 3);
     EXPECT_EQ(DDatabase::GetSetInfo(kSetOff2), nullptr);
-    ASSERT_NE(DDatabase::GetSetInfo(kSetCore), nullptr);
-    EXPECT_EQ(DDatabase::GetSetInfo(kSetCore)->GetInfoName(), QStringLiteral("Core Rules"));
+    ASSERT_NE(DDatabase::GetSetInfo(rules::kSetCore), nullptr);
+    EXPECT_EQ(DDatabase::GetSetInfo(rules::kSetCore)->GetInfoName(), QStringLiteral("Core Rules"));
     // The walk under way does not step into the released records.
     EXPECT_FALSE(DDatabase::NextObjectInList(10, &object));
 
@@ -137,9 +139,9 @@ TEST_F(RecordMapsTest, RevisedPsionicsFollowsTheSetsLoadColumn)
     ASSERT_TRUE(Start(BaseSql()));
     EXPECT_TRUE(DDatabase::bUsingRevisedPsionics);
     // Records stay valid after shut-down; the next start reads everything anew.
-    const DSimpleGuidInfo* kept = DDatabase::GetSetInfo(kSetCore);
+    const DSimpleGuidInfo* kept = DDatabase::GetSetInfo(rules::kSetCore);
     DDatabase::ShutDown();
-    ASSERT_EQ(DDatabase::GetSetInfo(kSetCore), kept);
+    ASSERT_EQ(DDatabase::GetSetInfo(rules::kSetCore), kept);
     EXPECT_EQ(kept->GetInfoName(), QStringLiteral("Core Rules"));
 
     ASSERT_TRUE(Start(BaseSql() + QStringLiteral("UPDATE [types Set] SET Load=0 WHERE Name='Revised Psionics';")));
@@ -227,3 +229,5 @@ TEST_F(RecordMapsTest, OnDemandWeaponLookupReadsAMissedRowOnceAndKeepsIt)
 }
 
 } // namespace
+
+} // namespace record_maps_test

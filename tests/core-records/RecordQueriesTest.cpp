@@ -11,6 +11,8 @@
 #include <map>
 #include <memory>
 
+namespace record_queries_test {
+
 using namespace rules;
 
 namespace {
@@ -386,3 +388,5 @@ TEST_F(RecordQueriesTest, StatementThatCannotBePreparedIsRetried)
 }
 
 } // namespace
+
+} // namespace record_queries_test

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <set>
 
+namespace rules_guids_test {
+
 namespace {
 
 struct FixedGuid
@@ -203,3 +205,5 @@ TEST(RulesGuids, AmuletListEndsWithTheNullGuidAfterFiveAmulets)
 }
 
 } // namespace
+
+} // namespace rules_guids_test

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace simple_records_test {
+
 namespace {
 
 const QUuid kGuidA = QUuid::fromString(QStringLiteral("{0a1b2c3d-0000-4000-8000-000000000001}"));
@@ -163,3 +165,5 @@ TEST(DieRoller, RollsOneToSidesAndZeroForNoDie)
 }
 
 } // namespace
+
+} // namespace simple_records_test

@@ -3,6 +3,8 @@
 #include "records/DSkillInfo.h"
 #include "records/DSubSkillInfo.h"
 
+namespace skill_records_test {
+
 namespace {
 
 const QUuid kTumble = QUuid::fromString(QStringLiteral("{bbbbbbbb-0000-4000-8000-0000000000a1}"));
@@ -153,3 +155,5 @@ TEST_F(SubSkillLookupTest, SubSkillIsFoundBySkillAndSubSkill)
 }
 
 } // namespace
+
+} // namespace skill_records_test

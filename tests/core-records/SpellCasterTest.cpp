@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+namespace spell_caster_test {
+
 using namespace itemarchive;
 
 namespace {
@@ -632,3 +634,5 @@ TEST(DSpellCasterLevelInfo, DefaultsCloneAndArchive)
     const QByteArray again = Store([&read](FCArchive& archive) { read.Serialize(archive); });
     EXPECT_EQ(again, bytes);
 }
+
+} // namespace spell_caster_test

@@ -8,6 +8,8 @@
 #include "records/DSpellsPerDayValues.h"
 #include "records/DSpellsPerInfo.h"
 
+namespace spell_records_test {
+
 namespace {
 
 const QUuid kSpellA = QUuid::fromString(QStringLiteral("{10000000-0000-4000-8000-000000000001}"));
@@ -265,3 +267,5 @@ INSERT INTO [info Spells Per Day] VALUES
 }
 
 } // namespace
+
+} // namespace spell_records_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace target_data_test {
+
 using namespace itemdata;
 
 namespace {
@@ -186,3 +188,5 @@ TEST(DVariable, ConstructorsAndArchive)
     EXPECT_EQ(variable.GetValue(), -3);
     clone->Release();
 }
+
+} // namespace target_data_test

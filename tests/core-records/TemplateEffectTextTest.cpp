@@ -7,6 +7,8 @@
 #include "records/DTemplateEffect.h"
 #include "records/DTemplateInfo.h"
 
+namespace template_effect_text_test {
+
 using namespace req;
 
 namespace {
@@ -216,3 +218,5 @@ TEST_F(TemplateEffectTextTest, SpecialAttacksAndQualitiesFromAppliedEffects)
     EXPECT_EQ(quality->GetParam(0), 60);
     EXPECT_EQ(plain.MakeSpecialAttackFromEffect(hero), nullptr);
 }
+
+} // namespace template_effect_text_test

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace template_requirements_test {
+
 using namespace req;
 
 namespace {
@@ -170,3 +172,5 @@ TEST_F(RequirementTest, ATemplateCheckWhoseQueryFailsIsNotMet)
         TearDown();
     }
 }
+
+} // namespace template_requirements_test

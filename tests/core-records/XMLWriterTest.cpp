@@ -7,6 +7,8 @@
 #include <functional>
 #include <random>
 
+namespace xml_writer_test {
+
 namespace {
 
 // The text the writers put on a stream, starting at the given depth.
@@ -153,3 +155,5 @@ TEST_F(XMLWriter, UnbalancedEndsLeaveTheDepthOffUntilReset)
 }
 
 } // namespace
+
+} // namespace xml_writer_test

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <numeric>
 
+namespace abilities_test {
+
 namespace {
 
 using namespace charrules;
@@ -291,3 +293,5 @@ TEST_F(Abilities, StartingGoldIsRolledAtFirstLevelOnly)
 }
 
 } // namespace
+
+} // namespace abilities_test

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QTreeWidget>
 
+namespace age_experience_test {
+
 namespace {
 
 using namespace charrules;
@@ -241,3 +243,5 @@ TEST_F(Experience, AbilityIncreaseRowsSortEarnedFirst)
 }
 
 } // namespace
+
+} // namespace age_experience_test

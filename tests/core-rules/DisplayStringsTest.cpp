@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+namespace display_strings_test {
+
 namespace {
 
 using namespace rulesengine;
@@ -118,3 +120,5 @@ TEST_F(DisplayStringsDb, SizeAndHelperNames)
 }
 
 } // namespace
+
+} // namespace display_strings_test

@@ -12,6 +12,8 @@
 #include "records/DWeaponInfo.h"
 #include "rules/DHandBook.h"
 
+namespace equipment_test {
+
 namespace {
 
 using bundled::BundledRulesTest;
@@ -260,3 +262,5 @@ TEST_F(Equipment, ArmourValuesAndTheArmourTextWithDamageReduction)
 }
 
 } // namespace
+
+} // namespace equipment_test

@@ -8,6 +8,8 @@
 #include "records/DWeaponInfo.h"
 #include "rules/DHandBook.h"
 
+namespace feats_test {
+
 namespace {
 
 using namespace charrules;
@@ -277,3 +279,5 @@ TEST_F(Feats, LanguagesBookedInTheirPool)
 }
 
 } // namespace
+
+} // namespace feats_test

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+namespace features_and_templates_test {
+
 namespace {
 
 using namespace charrules;
@@ -557,3 +559,5 @@ TEST_F(FeaturesAndTemplates, AnOldPsionicFeatBecomesAKnownPower)
 }
 
 } // namespace
+
+} // namespace features_and_templates_test

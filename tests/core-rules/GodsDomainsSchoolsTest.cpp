@@ -12,6 +12,8 @@
 #include "records/DRulesGuids.h"
 #include "rules/DHandBook.h"
 
+namespace gods_domains_schools_test {
+
 namespace {
 
 using bundled::BundledRulesTest;
@@ -273,3 +275,5 @@ TEST_F(GodsDomainsSchools, WeaponsAClassGrantsByName)
 }
 
 } // namespace
+
+} // namespace gods_domains_schools_test

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace help_topics_test {
+
 namespace {
 
 using namespace rulesengine;
@@ -112,3 +114,5 @@ TEST_F(HelpTopicsTest, ItemKindAndGuidForHelp)
 }
 
 } // namespace
+
+} // namespace help_topics_test

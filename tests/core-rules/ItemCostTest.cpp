@@ -19,6 +19,8 @@
 #include <limits>
 #include <vector>
 
+namespace item_cost_test {
+
 namespace {
 
 using namespace rulesengine;
@@ -447,3 +449,5 @@ TEST(ItemKinds, ItemTypeOfEveryMagicType)
 }
 
 } // namespace
+
+} // namespace item_cost_test

@@ -12,6 +12,8 @@
 #include "records/DRulesGuids.h"
 #include "rules/DHandBook.h"
 
+namespace load_and_speed_test {
+
 namespace {
 
 using bundled::BundledRulesTest;
@@ -284,3 +286,5 @@ TEST_F(LoadAndSpeed, CapacityBeyondTheTableAndAtItsLimits)
 }
 
 } // namespace
+
+} // namespace load_and_speed_test

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+namespace published_tables_test {
+
 namespace {
 
 using bundled::BundledRulesTest;
@@ -94,3 +96,5 @@ TEST_F(CarryingCapacity, LoadsOfEveryStrengthFollowThePublishedTable)
 }
 
 } // namespace
+
+} // namespace published_tables_test

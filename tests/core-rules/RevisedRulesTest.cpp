@@ -21,6 +21,8 @@
 
 #include <functional>
 
+namespace revised_rules_test {
+
 namespace {
 
 using bundled::BundledRulesTest;
@@ -377,3 +379,5 @@ TEST_F(RevisedRules, WeaponFeatsNameWeaponsOnly)
 }
 
 } // namespace
+
+} // namespace revised_rules_test

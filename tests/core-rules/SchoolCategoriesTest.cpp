@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace school_categories_test {
+
 namespace {
 
 QUuid Guid(const char* text) { return QUuid::fromString(QLatin1String(text)); }
@@ -95,3 +97,5 @@ TEST_F(SchoolCategories, TwoProhibitedSchoolsAreOneCategoryBelowTheSpecialistSch
 }
 
 } // namespace
+
+} // namespace school_categories_test

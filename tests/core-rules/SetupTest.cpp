@@ -13,6 +13,8 @@
 
 #include <QStringList>
 
+namespace setup_test {
+
 namespace {
 
 using bundled::BundledRulesTest;
@@ -186,3 +188,5 @@ TEST_F(CharacterSetup, BaseAttackAndSavesOfEveryBaseClassFollowThePublishedTable
 }
 
 } // namespace
+
+} // namespace setup_test

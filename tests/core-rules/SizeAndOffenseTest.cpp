@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QTreeWidget>
 
+namespace size_and_offense_test {
+
 namespace {
 
 using bundled::BundledRulesTest;
@@ -203,3 +205,5 @@ TEST_F(SizeAndOffense, ASecondaryNaturalAttackWithMultiattack)
 }
 
 } // namespace
+
+} // namespace size_and_offense_test

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace skills_test {
+
 namespace {
 
 using namespace charrules;
@@ -359,3 +361,5 @@ TEST_F(Skills, UntrainedSkillsStayListedWithoutRanks)
 }
 
 } // namespace
+
+} // namespace skills_test

@@ -12,6 +12,8 @@
 
 #include <QStringList>
 
+namespace spells_known_prepared_test {
+
 namespace {
 
 using bundled::BundledRulesTest;
@@ -246,3 +248,5 @@ TEST_F(SpellsKnownPrepared, PowerPointsOfAWilder)
 }
 
 } // namespace
+
+} // namespace spells_known_prepared_test

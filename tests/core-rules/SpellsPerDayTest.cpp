@@ -8,6 +8,8 @@
 #include "records/DRulesGuids.h"
 #include "rules/DHandBook.h"
 
+namespace spells_per_day_test {
+
 namespace {
 
 using bundled::BundledRulesTest;
@@ -150,3 +152,5 @@ TEST_F(SpellsPerDay, AFallenDruidKeepsHisSpellsButNoLongerCounts)
 }
 
 } // namespace
+
+} // namespace spells_per_day_test

@@ -10,6 +10,8 @@
 #include "records/DWeaponInfo.h"
 #include "rules/DHandBook.h"
 
+namespace weapons_test {
+
 namespace {
 
 using bundled::BundledRulesTest;
@@ -235,3 +237,5 @@ TEST_F(Weapons, AMonkStrikesWithTheMonkDieAndLosesItWithTheMonkLevel)
 }
 
 } // namespace
+
+} // namespace weapons_test

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+namespace class_feat_content_test {
+
 namespace {
 
 class StagedContent : public StagedRulesTest
@@ -296,3 +298,5 @@ TEST_F(StagedContent, PreloadAndTheClassAndFeatMapsReadEveryRow)
 }
 
 } // namespace
+
+} // namespace class_feat_content_test

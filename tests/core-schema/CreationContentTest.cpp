@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace creation_content_test {
+
 namespace {
 
 class CreationContent : public StagedRulesTest
@@ -80,3 +82,5 @@ TEST_F(CreationContent, CasterLevelsOfPrestigeClassesRaiseAnExistingCastingClass
 }
 
 } // namespace
+
+} // namespace creation_content_test

@@ -18,6 +18,8 @@
 
 #include <memory>
 
+namespace item_content_test {
+
 namespace {
 
 // Rows of the facts files the content is generated from (../shared/rules-facts): the facts
@@ -151,3 +153,5 @@ TEST_F(StagedItems, MagicBonusKindsTheRulesCompareHaveTheirIds)
 }
 
 } // namespace
+
+} // namespace item_content_test

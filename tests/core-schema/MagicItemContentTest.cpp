@@ -16,6 +16,8 @@
 
 #include <memory>
 
+namespace magic_item_content_test {
+
 namespace {
 
 // Rows of ../shared/rules-facts/magic_items.csv by kind (the facts are not there when the tests
@@ -118,3 +120,5 @@ TEST_F(StagedMagicItems, ConstantRowsBuildTheirRecords)
 }
 
 } // namespace
+
+} // namespace magic_item_content_test

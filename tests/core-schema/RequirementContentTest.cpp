@@ -2,6 +2,8 @@
 // rules database the build stages against the facts they are generated from.
 #include "StagedRules.h"
 
+namespace requirement_content_test {
+
 namespace {
 
 // Counts of the facts files (../shared/rules-facts).
@@ -187,3 +189,5 @@ TEST_F(StagedRequirements, ClassFeaturesOfTheClassLevels)
     // The features the program knows by a constant keep their rows.
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Features] WHERE Name='Spellbooks'")), 1);
 }
+
+} // namespace requirement_content_test

@@ -18,6 +18,8 @@
 #include <ostream>
 #include <vector>
 
+namespace schema_test {
+
 // Readable failure messages for texts.
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -661,3 +663,5 @@ TEST(StagedGameModes, NamesTheBundledDatabase)
 }
 
 } // namespace
+
+} // namespace schema_test

@@ -6,6 +6,8 @@
 #include "database/DDatabaseTables.h"
 #include "StagedRules.h"
 
+namespace treasure_content_test {
+
 namespace {
 
 QString Name(int table) { return DDatabase::GetTableName(table); }
@@ -478,3 +480,5 @@ TEST_F(StagedTreasure, ScrollIntelligentAndCursedTablesFollowTheFacts)
 }
 
 } // namespace
+
+} // namespace treasure_content_test

@@ -14,6 +14,8 @@
 
 #include <QSet>
 
+namespace intelligent_cursed_test {
+
 using namespace treasure;
 
 namespace {
@@ -360,3 +362,5 @@ INSERT INTO [Table RFB228 Random Intelligent Scores] ([Id], [High], [Medium], [L
 }
 
 } // namespace
+
+} // namespace intelligent_cursed_test

@@ -17,6 +17,8 @@
 
 #include <QSet>
 
+namespace magic_item_generation_test {
+
 using namespace treasure;
 
 namespace {
@@ -399,3 +401,5 @@ INSERT INTO [Random Wondrous Medium Items] ([Min], [Max], [Id]) VALUES (1, 100, 
 }
 
 } // namespace
+
+} // namespace magic_item_generation_test

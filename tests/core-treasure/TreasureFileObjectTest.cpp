@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+namespace treasure_file_object_test {
+
 namespace {
 
 bool SaveHoard(const QString& path, const QString& notes, int gold)
@@ -71,3 +73,5 @@ TEST(TreasureFileObject, TheObjectManagerLoadsSavesAndFindsTreasureAgain)
 }
 
 } // namespace
+
+} // namespace treasure_file_object_test

@@ -16,6 +16,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+namespace treasure_file_test {
+
 namespace {
 
 QByteArray ReadAll(const QString& path)
@@ -252,3 +254,5 @@ TEST_F(TreasureFile, AFailedSaveSaysSoAndKeepsTheOldFile)
 }
 
 } // namespace
+
+} // namespace treasure_file_test

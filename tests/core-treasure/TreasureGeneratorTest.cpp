@@ -5,6 +5,8 @@
 #include "documents/DTreasureGenerator.h"
 #include "records/DItemInfo.h"
 
+namespace treasure_generator_test {
+
 using namespace treasure;
 
 namespace {
@@ -366,3 +368,5 @@ INSERT INTO [Table 8-35 Intelligent Item Purposes] ([Min], [Max], [Id]) VALUES (
 }
 
 } // namespace
+
+} // namespace treasure_generator_test

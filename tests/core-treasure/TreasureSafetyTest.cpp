@@ -10,6 +10,8 @@
 
 #include <QSet>
 
+namespace treasure_safety_test {
+
 using namespace treasure;
 
 namespace {
@@ -196,3 +198,5 @@ TEST(TreasureSafety, TheBundledDatabaseGivesTreasureForEveryLevelWithoutMessages
 }
 
 } // namespace
+
+} // namespace treasure_safety_test

@@ -39,9 +39,9 @@ const QUuid kKnow = G(721);       // with sub-skills
 const QUuid kArcana = G(722);
 const QUuid kHistory = G(723);
 const QUuid kHidden = G(724);     // a sub-skill of a set not loaded
-const QUuid kFighter = G(730);
+const QUuid kBonusFighter = G(730);
 const QUuid kWizard = G(731);
-const QUuid kOldSet = G(740);
+const QUuid kBonusOldSet = G(740);
 const QString kNull = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
 
 QString Text(const QUuid& guid) { return guid.toString(QUuid::WithBraces).toLower(); }
@@ -51,7 +51,7 @@ QString WorldSql()
     const QString core = Q(kSetCore);
     const QString user = Q(kSetUser);
     QStringList sql;
-    sql << QStringLiteral("INSERT INTO [types Set] (Guid, Name, Title, Load) VALUES (%1, 'Old', 'Old', 0);").arg(Q(kOldSet));
+    sql << QStringLiteral("INSERT INTO [types Set] (Guid, Name, Title, Load) VALUES (%1, 'Old', 'Old', 0);").arg(Q(kBonusOldSet));
     sql << QStringLiteral("INSERT INTO [lookup Magic Bonus Type] (Id, Name) VALUES (0, 'None'), (5, 'Competence'), (6, 'Enhancement'),"
                           " (15, 'Resistance');");
     sql << QStringLiteral("INSERT INTO [lookup Magic Modify Type] (Id, Name) VALUES (0, 'Skill'), (1, 'Armor Class'), (2, 'Ability'),"
@@ -65,13 +65,13 @@ QString WorldSql()
                .arg(kNull, core, Q(kClimb), Q(kKnow));
     sql << QStringLiteral("INSERT INTO [info Skill Sub] (Guid, SubGuid, NAME, SetType) VALUES (%1, %2, 'History', %4),"
                           " (%1, %3, 'Arcana', %4), (%1, %5, 'Planes', %6);")
-               .arg(Q(kKnow), Q(kHistory), Q(kArcana), core, Q(kHidden), Q(kOldSet));
+               .arg(Q(kKnow), Q(kHistory), Q(kArcana), core, Q(kHidden), Q(kBonusOldSet));
     sql << QStringLiteral("INSERT INTO [info Class] (Guid, Name, SetType) VALUES (%1, 'Fighter', %3), (%2, 'Wizard', %3);")
-               .arg(Q(kFighter), Q(kWizard), core);
+               .arg(Q(kBonusFighter), Q(kWizard), core);
     // Competence +2 to Climb for fighters; all saves (not offered) +1; a bonus type not listed.
     sql << QStringLiteral("INSERT INTO [info Equipment Bonuses] (Id, BonusType, Bonus, ModifyType, AbilityType, SkillId, ClassId) VALUES"
                           " (%1, 5, 2, 0, -1, %2, %3), (%1, 15, 1, 4, -1, '%4', '%4'), (%1, 99, 3, 1, -1, '%4', '%4');")
-               .arg(Q(kItem), Q(kClimb), Q(kFighter), kNull);
+               .arg(Q(kItem), Q(kClimb), Q(kBonusFighter), kNull);
     // The feat's target skill +2, Arcana +1, Intelligence +1, and a row of kind 1.
     sql << QStringLiteral("INSERT INTO [info Feat Bonuses] (Id, Type, Target, SkillId, Data) VALUES (%1, 6, 0, '%2', 2),"
                           " (%1, 6, 0, %3, 1), (%1, 8, 3, '%2', 1), (%1, 1, 7, '%2', 4);")
@@ -133,7 +133,7 @@ std::unique_ptr<FeatBonus> OpenFeat(const QUuid& feat, bool editable = true)
     return dialog;
 }
 
-void Pick(QComboBox* combo, const QString& text)
+void PickCombo(QComboBox* combo, const QString& text)
 {
     const int index = combo->findText(text);
     QVERIFY2(index >= 0, qPrintable(text));
@@ -167,11 +167,11 @@ void BonusDialogsTest::itemRowsShowAndAreWrittenBack()
     QCOMPARE(dialog->GetBonusCount(), 3);
 
     // +1 Intelligence for wizards, then the Climb bonus goes.
-    Pick(dialog->mModifyType, QStringLiteral("Ability"));
+    PickCombo(dialog->mModifyType, QStringLiteral("Ability"));
     QVERIFY(dialog->mAbilityType->isEnabled());
     QVERIFY(!dialog->mSkillId->isEnabled());
-    Pick(dialog->mAbilityType, QStringLiteral("Intelligence"));
-    Pick(dialog->mClass, QStringLiteral("Wizard"));
+    PickCombo(dialog->mAbilityType, QStringLiteral("Intelligence"));
+    PickCombo(dialog->mClass, QStringLiteral("Wizard"));
     dialog->mBonusAddButton->click();
     QVERIFY(ListRows(dialog->mBonusList).contains(QStringLiteral("Ability:Intelligence|1|Competence|Wizard")));
     SelectRow(dialog->mBonusList, QStringLiteral("Skill:Climb"));
@@ -194,13 +194,13 @@ void BonusDialogsTest::weaponEnhancementTakesEnhancementType()
     QCOMPARE(dialog->mBonusSpin->value(), 1);
     QCOMPARE(dialog->mBonusSpin->minimum(), -99);
     QCOMPARE(dialog->mBonusSpin->maximum(), 99);
-    Pick(dialog->mModifyType, QStringLiteral("Weapon Enhancement"));
+    PickCombo(dialog->mModifyType, QStringLiteral("Weapon Enhancement"));
     QCOMPARE(dialog->mBonusType->currentText(), QStringLiteral("Enhancement"));
     QVERIFY(!dialog->mBonusType->isEnabled());
     QVERIFY(!dialog->mSkillId->isEnabled() && !dialog->mAbilityType->isEnabled() && !dialog->mVariable->isEnabled());
     dialog->mBonusSpin->setValue(3);
     dialog->mBonusAddButton->click();
-    Pick(dialog->mModifyType, QStringLiteral("Variable"));
+    PickCombo(dialog->mModifyType, QStringLiteral("Variable"));
     QVERIFY(dialog->mBonusType->isEnabled());
     QCOMPARE(dialog->mBonusType->currentText(), QStringLiteral("Enhancement"));
     QVERIFY(dialog->mVariable->isEnabled());
@@ -329,15 +329,15 @@ void BonusDialogsTest::featRowsShowAndZeroIsDropped()
     QVERIFY(ListRows(dialog->mBonusList).contains(QStringLiteral("Ability|1|Intelligence")));
 
     // A bonus of 0 is listed but not written; Initiative takes no target.
-    Pick(dialog->mBonusType, QStringLiteral("Initiative"));
+    PickCombo(dialog->mBonusType, QStringLiteral("Initiative"));
     QVERIFY(!dialog->mSkillId->isEnabled() && !dialog->mSubSkillId->isEnabled() && !dialog->mAbilityType->isEnabled());
     dialog->mBonusSpin->setValue(0);
     dialog->mBonusAddButton->click();
     dialog->mBonusSpin->setValue(2);
     dialog->mBonusAddButton->click();
     QVERIFY(ListRows(dialog->mBonusList).contains(QStringLiteral("Initiative|0|")));
-    Pick(dialog->mBonusType, QStringLiteral("Variable"));
-    Pick(dialog->mVariable, QStringLiteral("Natural Armor"));
+    PickCombo(dialog->mBonusType, QStringLiteral("Variable"));
+    PickCombo(dialog->mVariable, QStringLiteral("Natural Armor"));
     dialog->mBonusAddButton->click();
     QVERIFY(ListRows(dialog->mBonusList).contains(QStringLiteral("Variable|2|Natural Armor")));
     dialog->mOkButton->click();
@@ -353,11 +353,11 @@ void BonusDialogsTest::featSubSkillTarget()
 {
     StartWorld();
     auto dialog = OpenFeat(kFeat);
-    Pick(dialog->mBonusType, QStringLiteral("Skill"));
+    PickCombo(dialog->mBonusType, QStringLiteral("Skill"));
     QVERIFY(dialog->mSkillId->isEnabled());
-    Pick(dialog->mSkillId, QStringLiteral("Climb"));
+    PickCombo(dialog->mSkillId, QStringLiteral("Climb"));
     QVERIFY(!dialog->mSubSkillId->isEnabled());
-    Pick(dialog->mSkillId, QStringLiteral("Knowledge"));
+    PickCombo(dialog->mSkillId, QStringLiteral("Knowledge"));
     QVERIFY(dialog->mSubSkillId->isEnabled());
     QVERIFY(dialog->lblSubSkill->isEnabled());
     // The sub-skills of the loaded sets, by name.
@@ -365,13 +365,13 @@ void BonusDialogsTest::featSubSkillTarget()
     for (int i = 0; i < dialog->mSubSkillId->count(); ++i)
         subs << dialog->mSubSkillId->itemText(i);
     QCOMPARE(subs, QStringList({QStringLiteral("Arcana"), QStringLiteral("History")}));
-    Pick(dialog->mSubSkillId, QStringLiteral("History"));
+    PickCombo(dialog->mSubSkillId, QStringLiteral("History"));
     dialog->mBonusSpin->setValue(3);
     dialog->mBonusAddButton->click();
     QVERIFY(ListRows(dialog->mBonusList).contains(QStringLiteral("Skill|3|Knowledge (History)")));
     QCOMPARE(dialog->GetFeatBonusAt(4)->GetSkillGuid(), kHistory);
     // Away from Skill both boxes go off and a bonus has no skill.
-    Pick(dialog->mBonusType, QStringLiteral("Ability"));
+    PickCombo(dialog->mBonusType, QStringLiteral("Ability"));
     QVERIFY(!dialog->mSkillId->isEnabled() && !dialog->mSubSkillId->isEnabled());
     dialog->mBonusAddButton->click();
     QVERIFY(dialog->GetFeatBonusAt(5)->GetSkillGuid().isNull());
@@ -488,10 +488,10 @@ void BonusDialogsTest::everyColumnShows()
     for (int i = 0; i < added; ++i) {
         auto* item = dynamic_cast<EquipmentBonus*>(dialog.get());
         auto* featDialog = dynamic_cast<FeatBonus*>(dialog.get());
-        Pick(feat ? featDialog->mBonusType : item->mModifyType, QStringLiteral("Skill"));
-        Pick(feat ? featDialog->mSkillId : item->mSkillId, skill);
+        PickCombo(feat ? featDialog->mBonusType : item->mModifyType, QStringLiteral("Skill"));
+        PickCombo(feat ? featDialog->mSkillId : item->mSkillId, skill);
         if (!feat)
-            Pick(item->mClass, QStringLiteral("Wizard"));
+            PickCombo(item->mClass, QStringLiteral("Wizard"));
         dialog->mBonusAddButton->click();
     }
     QCoreApplication::processEvents();
@@ -542,7 +542,7 @@ void BonusDialogsTest::screenshots()
     {
         auto dialog = std::make_unique<EquipmentBonus>(nullptr, "Bonus Edit", true);
         dialog->LoadBonuses(G(750), FCString("Ring of the Climber"), true);
-        Pick(dialog->mModifyType, QStringLiteral("Skill"));
+        PickCombo(dialog->mModifyType, QStringLiteral("Skill"));
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         QVERIFY(dialog->grab().save(folder + QStringLiteral("/customize-equipment-bonus.png")));
@@ -550,7 +550,7 @@ void BonusDialogsTest::screenshots()
     {
         auto dialog = std::make_unique<FeatBonus>(nullptr, "Bonus Edit", true);
         dialog->LoadBonuses(G(751), FCString("Rope Climber"), true);
-        Pick(dialog->mBonusType, QStringLiteral("Skill"));
+        PickCombo(dialog->mBonusType, QStringLiteral("Skill"));
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         QVERIFY(dialog->grab().save(folder + QStringLiteral("/customize-feat-bonus.png")));

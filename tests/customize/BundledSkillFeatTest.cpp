@@ -18,7 +18,7 @@ using namespace cw;
 
 namespace {
 
-QStringList Listed(QTreeWidget* view)
+QStringList ListedRows(QTreeWidget* view)
 {
     QStringList rows;
     for (int i = 0; i < view->topLevelItemCount(); ++i)
@@ -62,18 +62,18 @@ void BundledSkillFeatTest::skillsWithSubSkillsAndClassSkills()
     QVERIFY(RowNamed(page.mList, QStringLiteral("Knowledge"))->childCount() >= 11);
 
     page.mList->setCurrentItem(RowNamed(page.mList, QStringLiteral("Climb")));
-    const QStringList climb = Listed(page.mToList);
+    const QStringList climb = ListedRows(page.mToList);
     QVERIFY(climb.contains(QStringLiteral("Barbarian|Class Skill")));
     QVERIFY(climb.contains(QStringLiteral("Fighter|Class Skill")));
     QVERIFY(!climb.contains(QStringLiteral("Wizard|Class Skill")));
     // Every knowledge is the wizard's; the cleric has some of them.
     page.mList->setCurrentItem(RowNamed(page.mList, QStringLiteral("Knowledge")));
-    QVERIFY(Listed(page.mToList).contains(QStringLiteral("Wizard|Class Skill")));
+    QVERIFY(ListedRows(page.mToList).contains(QStringLiteral("Wizard|Class Skill")));
     page.mList->setCurrentItem(ChildNamed(page.mList, QStringLiteral("Knowledge"), QStringLiteral("Religion")));
-    QVERIFY(Listed(page.mToList).contains(QStringLiteral("Cleric|Class Skill")));
+    QVERIFY(ListedRows(page.mToList).contains(QStringLiteral("Cleric|Class Skill")));
     // A discipline's own skills.
     page.mList->setCurrentItem(RowNamed(page.mList, QStringLiteral("Spot")));
-    QVERIFY(Listed(page.mToList).contains(QStringLiteral("Psion (Seer)|Class Skill")));
+    QVERIFY(ListedRows(page.mToList).contains(QStringLiteral("Psion (Seer)|Class Skill")));
     QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Class Skill Usability] WHERE ClassId NOT IN (SELECT Guid FROM [info Class])"
                                   " OR SkillId NOT IN (SELECT Guid FROM [info Skill])")),
              0);
@@ -93,9 +93,9 @@ void BundledSkillFeatTest::shippedFeatsShowTheirPrerequisites()
     QCOMPARE(page.mFeatList->topLevelItemCount(), Count(QStringLiteral("SELECT COUNT(*) FROM [info Feat] WHERE Guid<>%1").arg(Q(QUuid()))));
     page.mFeatList->setCurrentItem(RowNamed(page.mFeatList, QStringLiteral("Cleave")));
     QVERIFY(!page.GetEditable());
-    QCOMPARE(Listed(page.mReqList), QStringList({QStringLiteral("Ability|Strength (13)"), QStringLiteral("Feat|Power Attack")}));
+    QCOMPARE(ListedRows(page.mReqList), QStringList({QStringLiteral("Ability|Strength (13)"), QStringLiteral("Feat|Power Attack")}));
     page.mFeatList->setCurrentItem(RowNamed(page.mFeatList, QStringLiteral("Energy Substitution")));
-    QVERIFY2(Listed(page.mReqList).contains(QStringLiteral("Skill|Knowledge (Arcana) (5)")), qPrintable(Listed(page.mReqList).join(QLatin1Char(';'))));
+    QVERIFY2(ListedRows(page.mReqList).contains(QStringLiteral("Skill|Knowledge (Arcana) (5)")), qPrintable(ListedRows(page.mReqList).join(QLatin1Char(';'))));
 }
 
 void BundledSkillFeatTest::screenshots()

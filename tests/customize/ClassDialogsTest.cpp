@@ -23,8 +23,8 @@ using namespace cr;
 
 namespace {
 
-QString Guid(const QUuid& guid) { return guid.toString(QUuid::WithBraces).toLower(); }
-const QString kNull = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
+QString ClassGuid(const QUuid& guid) { return guid.toString(QUuid::WithBraces).toLower(); }
+const QString kClassNull = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
 
 void ChooseFeature(ClassFeature& dialog, const QUuid& feature)
 {
@@ -81,27 +81,27 @@ void ClassDialogsTest::featureBoxesAndStoredColumns_data()
     QTest::addColumn<int>("value");
     QTest::addColumn<QString>("stored");
     QTest::newRow("feat") << kFeatureBonusFeat << "D" << "Dodge" << "" << "" << 0
-                          << QStringLiteral("2|-1|%1|-1|-1").arg(Guid(kFeatDodge));
-    QTest::newRow("no parameter") << kFeatureEvasion << "" << "" << "" << "" << 0 << QStringLiteral("2|-1|%1|-1|-1").arg(kNull);
-    QTest::newRow("size") << kFeatureSize << "D" << "Large" << "" << "" << 0 << QStringLiteral("2|5|%1|-1|-1").arg(kNull);
-    QTest::newRow("variable") << kFeatureVariable << "1" << "" << "Rage" << "" << 0 << QStringLiteral("2|-1|%1|3|-1").arg(kNull);
+                          << QStringLiteral("2|-1|%1|-1|-1").arg(ClassGuid(kFeatDodge));
+    QTest::newRow("no parameter") << kFeatureEvasion << "" << "" << "" << "" << 0 << QStringLiteral("2|-1|%1|-1|-1").arg(kClassNull);
+    QTest::newRow("size") << kFeatureSize << "D" << "Large" << "" << "" << 0 << QStringLiteral("2|5|%1|-1|-1").arg(kClassNull);
+    QTest::newRow("variable") << kFeatureVariable << "1" << "" << "Rage" << "" << 0 << QStringLiteral("2|-1|%1|3|-1").arg(kClassNull);
     QTest::newRow("special attack with %d") << kFeatureAttack << "Dv" << "Breath %d" << "" << "" << 3
-                                            << QStringLiteral("2|3|%1|-1|-1").arg(Guid(kSpecialBreath));
+                                            << QStringLiteral("2|3|%1|-1|-1").arg(ClassGuid(kSpecialBreath));
     QTest::newRow("special attack") << kFeatureAttack << "D" << "Scent" << "" << "" << 0
-                                    << QStringLiteral("2|-1|%1|-1|-1").arg(Guid(kSpecialScent));
+                                    << QStringLiteral("2|-1|%1|-1|-1").arg(ClassGuid(kSpecialScent));
     QTest::newRow("natural attack") << kFeatureNatural << "D12v" << "Claw" << "2" << "d6" << 3
-                                    << QStringLiteral("2|30206|%1|-1|-1").arg(Guid(kAttackClaw));
+                                    << QStringLiteral("2|30206|%1|-1|-1").arg(ClassGuid(kAttackClaw));
     QTest::newRow("land speed") << kFeatureSpeed << "Dv" << "Land" << "" << "" << 30
-                                << QStringLiteral("2|30|%1|-1|-1").arg(kNull);
+                                << QStringLiteral("2|30|%1|-1|-1").arg(kClassNull);
     QTest::newRow("fly speed") << kFeatureSpeed << "D1v" << "Fly" << "Good" << "" << 60
                                << QStringLiteral("2|60|{00000004-0002-0000-0000-000000000000}|-1|-1");
     QTest::newRow("sub-skill") << kFeatureSkill << "Dv" << "Knowledge: Arcana" << "" << "" << 2
-                               << QStringLiteral("2|2|%1|-1|-1").arg(Guid(kSubArcana));
-    QTest::newRow("skill") << kFeatureSkill << "Dv" << "Climb" << "" << "" << 4 << QStringLiteral("2|4|%1|-1|-1").arg(Guid(kSkillClimb));
+                               << QStringLiteral("2|2|%1|-1|-1").arg(ClassGuid(cr::kSubArcana));
+    QTest::newRow("skill") << kFeatureSkill << "Dv" << "Climb" << "" << "" << 4 << QStringLiteral("2|4|%1|-1|-1").arg(ClassGuid(cr::kSkillClimb));
     QTest::newRow("generic two variables") << kFeatureGeneric << "12" << "" << "Smite" << "Rage" << 0
-                                           << QStringLiteral("2|-1|%1|7|3").arg(kNull);
+                                           << QStringLiteral("2|-1|%1|7|3").arg(kClassNull);
     QTest::newRow("generic without variables") << kFeatureAbility << "" << "" << "" << "" << 0
-                                               << QStringLiteral("2|-1|%1|-1|-1").arg(kNull);
+                                               << QStringLiteral("2|-1|%1|-1|-1").arg(kClassNull);
 }
 
 void ClassDialogsTest::featureBoxesAndStoredColumns()
@@ -180,7 +180,7 @@ void ClassDialogsTest::featureInfoTexts()
                        "11|Smite %d/%d|||Smite/VAR:99",
                        "12|Wisdom Bonus|||Ability: Wisdom",
                        "13|Evasion|Ki||",
-                       QStringLiteral("14|'%1'|||").arg(Guid(G(599))),
+                       QStringLiteral("14|'%1'|||").arg(ClassGuid(G(599))),
                    }));
     QVERIFY(!dialog.mRemoveButton->isEnabled());
 }
@@ -201,7 +201,7 @@ void ClassDialogsTest::domainValueAndEntryExcludeEachOther()
     dialog.slot_DataChanged(war);
     QCOMPARE(dialog.mSpinVariable1->value(), -1);
     dialog.slot_add();
-    QCOMPARE(Features(), QStringList{QStringLiteral("1|-1|%1|-1|-1").arg(Guid(kDomainWar))});
+    QCOMPARE(Features(), QStringList{QStringLiteral("1|-1|%1|-1|-1").arg(ClassGuid(kDomainWar))});
 }
 
 void ClassDialogsTest::removeTakesExactlyTheRow()
@@ -219,11 +219,11 @@ void ClassDialogsTest::removeTakesExactlyTheRow()
     QCOMPARE(dialog.mFeatureList->currentItem()->text(3), QStringLiteral("5"));
     QVERIFY(dialog.mRemoveButton->isEnabled());
     dialog.slot_remove();
-    QCOMPARE(Features(), (QStringList{QStringLiteral("1|3|%1|-1|-1").arg(kNull), QStringLiteral("2|-1|%1|-1|-1").arg(kNull),
-                                      QStringLiteral("2|-1|%1|-1|-1").arg(kNull)}));
+    QCOMPARE(Features(), (QStringList{QStringLiteral("1|3|%1|-1|-1").arg(kClassNull), QStringLiteral("2|-1|%1|-1|-1").arg(kClassNull),
+                                      QStringLiteral("2|-1|%1|-1|-1").arg(kClassNull)}));
     dialog.mFeatureList->setCurrentItem(dialog.mFeatureList->topLevelItem(2));
     dialog.slot_remove();
-    QCOMPARE(Features(), (QStringList{QStringLiteral("1|3|%1|-1|-1").arg(kNull), QStringLiteral("2|-1|%1|-1|-1").arg(kNull)}));
+    QCOMPARE(Features(), (QStringList{QStringLiteral("1|3|%1|-1|-1").arg(kClassNull), QStringLiteral("2|-1|%1|-1|-1").arg(kClassNull)}));
     QCOMPARE(dialog.mFeatureList->topLevelItemCount(), 2);
     QVERIFY(!dialog.mRemoveButton->isEnabled() || dialog.mFeatureList->currentItem() != nullptr);
 }

@@ -34,10 +34,10 @@ using namespace cr;
 
 namespace {
 
-QString Guid(const QUuid& guid) { return guid.toString(QUuid::WithBraces).toLower(); }
-const QString kNull = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
+QString PageGuid(const QUuid& guid) { return guid.toString(QUuid::WithBraces).toLower(); }
+const QString kPageNull = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
 
-void Pick(DB_CustomClass& page, const QString& name)
+void PickClass(DB_CustomClass& page, const QString& name)
 {
     QTreeWidgetItem* row = RowNamed(page.mList, name);
     QVERIFY2(row != nullptr, qPrintable(name));
@@ -52,7 +52,7 @@ void ChooseType(DB_CustomClass& page, int type)
     page.reqTypeChanged(index);
 }
 
-void ChooseData(DB_CustomClass& page, const QString& text)
+void ChooseClassData(DB_CustomClass& page, const QString& text)
 {
     const int index = page.mReqDataCombo->findText(text);
     QVERIFY2(index >= 0, qPrintable(text));
@@ -60,7 +60,7 @@ void ChooseData(DB_CustomClass& page, const QString& text)
     page.reqDataChanged(index);
 }
 
-QStringList Requirements()
+QStringList ClassRequirements()
 {
     return Rows(QStringLiteral("SELECT Type, RaceId, FeatId, SkillId, AlignmentId, School, Data, DataGuid FROM [info Class Requirements]"
                                " WHERE Id=%1 ORDER BY rowid")
@@ -101,7 +101,7 @@ void ClassPageTest::listAndReadOnlyShippedClass()
     QVERIFY(!page.mNewButton->isEnabled());
     QVERIFY(!page.mDeleteButton->isEnabled());
 
-    Pick(page, QStringLiteral("Fighter"));
+    PickClass(page, QStringLiteral("Fighter"));
     QCOMPARE(page.GetRecordGuid(), kClassShipped);
     QVERIFY(!page.GetEditable());
     QVERIFY(Greyed(RowNamed(page.mList, QStringLiteral("Fighter"))));
@@ -111,7 +111,7 @@ void ClassPageTest::listAndReadOnlyShippedClass()
     QVERIFY(!page.mAcceptButton->isEnabled());
     QVERIFY(!page.mReqAddButton->isEnabled());
 
-    Pick(page, QStringLiteral("Spellblade"));
+    PickClass(page, QStringLiteral("Spellblade"));
     QVERIFY(page.GetEditable());
     QVERIFY(page.mDataFrame->isEnabled());
     QVERIFY(page.mAcceptButton->isEnabled());
@@ -149,7 +149,7 @@ void ClassPageTest::attackProgression()
     QFETCH(QString, written);
     QVERIFY(Exec(QStringLiteral("UPDATE [info Class] SET AttackBonusMultiplier=%1 WHERE Guid=%2").arg(stored).arg(Q(kClassUser))));
     DB_CustomClass page;
-    Pick(page, QStringLiteral("Spellblade"));
+    PickClass(page, QStringLiteral("Spellblade"));
     QCOMPARE(page.mAttackProgression->currentIndex(), shown);
     QCOMPARE(page.mAttackProgression->currentText(), (QStringList{"Poor", "Medium", "Good"}).at(shown));
     page.slot_accept();
@@ -163,7 +163,7 @@ void ClassPageTest::casterHalvingAndValues()
     Class::reloadMap();
     Class::preloadMap();
     DB_CustomClass page;
-    Pick(page, QStringLiteral("Spellblade"));
+    PickClass(page, QStringLiteral("Spellblade"));
     QVERIFY(page.mSpellMultiplier->isChecked());
     QCOMPARE(page.mMaxLevel->value(), 20);
     page.mName->setText(QStringLiteral("Bard's Blade"));
@@ -207,7 +207,7 @@ void ClassPageTest::dialogCaptionsUseTypedName()
 {
     QVERIFY(Exec(QStringLiteral("INSERT INTO [info Spells Per Day] (Id, SubId, [0], [1]) VALUES (%1, 1, 3, 1);").arg(Q(kClassUser))));
     DB_CustomClass page;
-    Pick(page, QStringLiteral("Spellblade"));
+    PickClass(page, QStringLiteral("Spellblade"));
     page.mName->setText(QStringLiteral("Hexblade"));
     std::unique_ptr<SpellTable> known(page.CreateSpellTable(true));
     QCOMPARE(known->windowTitle(), QStringLiteral("Enter Known Spells for Class: Hexblade"));
@@ -224,29 +224,29 @@ void ClassPageTest::dialogCaptionsUseTypedName()
 void ClassPageTest::skillRequirementSwitchesToSubSkillAndBack()
 {
     DB_CustomClass page;
-    Pick(page, QStringLiteral("Spellblade"));
+    PickClass(page, QStringLiteral("Spellblade"));
     ChooseType(page, 3);
     QVERIFY(page.mReqDataCombo->isEnabled());
     QVERIFY(page.mReqDataSpin->isEnabled());
-    ChooseData(page, QStringLiteral("Knowledge"));
+    ChooseClassData(page, QStringLiteral("Knowledge"));
     QCOMPARE(Util::GetCurrentItemData(page.mReqType), 12);
     QVERIFY(page.mReqDataCombo2->isEnabled());
     QCOMPARE(page.mReqDataCombo2->count(), 2);
     page.mReqDataCombo2->setCurrentIndex(page.mReqDataCombo2->findText(QStringLiteral("History")));
     page.mReqDataSpin->setValue(5);
     page.acceptReq();
-    QCOMPARE(Requirements(), QStringList{QStringLiteral("12|0|%1|%2|0|%1|5|%1").arg(kNull, Guid(kSubHistory))});
+    QCOMPARE(ClassRequirements(), QStringList{QStringLiteral("12|0|%1|%2|0|%1|5|%1").arg(kPageNull, PageGuid(kSubHistory))});
     QCOMPARE(page.mReqList->topLevelItem(0)->text(0), QStringLiteral("Sub-Skill"));
     QCOMPARE(page.mReqList->topLevelItem(0)->text(1), QStringLiteral("Knowledge (History) (5)"));
 
     // Back to a skill without sub-skills: type 3 again, sub-skill box cleared and off.
-    ChooseData(page, QStringLiteral("Climb"));
+    ChooseClassData(page, QStringLiteral("Climb"));
     QCOMPARE(Util::GetCurrentItemData(page.mReqType), 3);
     QVERIFY(!page.mReqDataCombo2->isEnabled());
     QCOMPARE(page.mReqDataCombo2->count(), 0);
     page.mReqDataSpin->setValue(4);
     page.acceptReq();
-    QCOMPARE(Requirements().last(), QStringLiteral("3|0|%1|%2|0|%1|4|%1").arg(kNull, Guid(kSkillClimb)));
+    QCOMPARE(ClassRequirements().last(), QStringLiteral("3|0|%1|%2|0|%1|4|%1").arg(kPageNull, PageGuid(cr::kSkillClimb)));
     QCOMPARE(Texts(page.mReqList, 1), (QStringList{"Knowledge (History) (5)", "Climb (4)"}));
 
     // Removing the sub-skill row takes exactly it.
@@ -254,7 +254,7 @@ void ClassPageTest::skillRequirementSwitchesToSubSkillAndBack()
     page.mReqList->setCurrentItem(page.mReqList->topLevelItem(0));
     QVERIFY(page.mReqDeleteButton->isEnabled());
     page.deleteReq();
-    QCOMPARE(Requirements(), QStringList{QStringLiteral("3|0|%1|%2|0|%1|4|%1").arg(kNull, Guid(kSkillClimb))});
+    QCOMPARE(ClassRequirements(), QStringList{QStringLiteral("3|0|%1|%2|0|%1|4|%1").arg(kPageNull, PageGuid(cr::kSkillClimb))});
 }
 
 void ClassPageTest::requirementRows_data()
@@ -265,16 +265,16 @@ void ClassPageTest::requirementRows_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("typeText");
     QTest::addColumn<QString>("dataText");
-    const QString n = kNull;
+    const QString n = kPageNull;
     QTest::newRow("race family") << 0 << "Dwarf" << 0 << QStringLiteral("0|2|%1|%1|0|%1|0|%1").arg(n) << "Race+" << "Dwarf";
-    QTest::newRow("school level") << 5 << "Illusion" << 3 << QStringLiteral("5|0|%1|%1|0|%2|3|%1").arg(n, Guid(kSchoolIllusion))
+    QTest::newRow("school level") << 5 << "Illusion" << 3 << QStringLiteral("5|0|%1|%1|0|%2|3|%1").arg(n, PageGuid(cr::kSchoolIllusion))
                                   << "School Level+" << "Illusion (3)";
-    QTest::newRow("feat") << 2 << "Mobility" << 0 << QStringLiteral("2|0|%2|%1|0|%1|0|%1").arg(n, Guid(kFeatMobility)) << "Feat"
+    QTest::newRow("feat") << 2 << "Mobility" << 0 << QStringLiteral("2|0|%2|%1|0|%1|0|%1").arg(n, PageGuid(kFeatMobility)) << "Feat"
                           << "Mobility";
     QTest::newRow("alignment") << 4 << "Neutral Good" << 0 << QStringLiteral("4|0|%1|%1|12|%1|0|%1").arg(n) << "Alignment+"
                                << "Neutral Good";
     QTest::newRow("variable") << 13 << "Rage" << 2 << QStringLiteral("13|0|%1|%1|3|%1|2|%1").arg(n) << "Variable" << "Rage (2)";
-    QTest::newRow("language") << 14 << "Common" << 0 << QStringLiteral("14|0|%1|%1|0|%1|0|%2").arg(n, Guid(kLanguageShipped))
+    QTest::newRow("language") << 14 << "Common" << 0 << QStringLiteral("14|0|%1|%1|0|%1|0|%2").arg(n, PageGuid(kLanguageShipped))
                               << "Language" << "Common";
     QTest::newRow("base attack") << 1 << "" << 6 << QStringLiteral("1|0|%1|%1|0|%1|6|%1").arg(n) << "Base Attack Bonus" << "6";
 }
@@ -288,10 +288,10 @@ void ClassPageTest::requirementRows()
     QFETCH(QString, typeText);
     QFETCH(QString, dataText);
     DB_CustomClass page;
-    Pick(page, QStringLiteral("Spellblade"));
+    PickClass(page, QStringLiteral("Spellblade"));
     ChooseType(page, type);
     if (!choice.isEmpty())
-        ChooseData(page, choice);
+        ChooseClassData(page, choice);
     else
         QVERIFY(!page.mReqDataCombo->isEnabled());
     if (page.mReqDataSpin->isEnabled())
@@ -299,14 +299,14 @@ void ClassPageTest::requirementRows()
     QVERIFY(page.mReqAddButton->isEnabled());
     page.acceptReq();
     page.acceptReq();
-    QCOMPARE(Requirements(), (QStringList{stored, stored}));
+    QCOMPARE(ClassRequirements(), (QStringList{stored, stored}));
     QCOMPARE(page.mReqList->topLevelItemCount(), 2);
     QCOMPARE(page.mReqList->topLevelItem(0)->text(0), typeText);
     QCOMPARE(page.mReqList->topLevelItem(0)->text(1), dataText);
     // One Remove takes every row alike.
     page.mReqList->topLevelItem(1)->setSelected(true);
     page.deleteReq();
-    QVERIFY(Requirements().isEmpty());
+    QVERIFY(ClassRequirements().isEmpty());
     QCOMPARE(page.mReqList->topLevelItemCount(), 0);
     QVERIFY(!page.mReqDeleteButton->isEnabled());
 }
@@ -315,7 +315,7 @@ void ClassPageTest::requirementFromEmptyListCannotBeAdded()
 {
     QVERIFY(Exec(QStringLiteral("DELETE FROM [info Language] WHERE Guid<>%1").arg(Q(QUuid()))));
     DB_CustomClass page;
-    Pick(page, QStringLiteral("Spellblade"));
+    PickClass(page, QStringLiteral("Spellblade"));
     ChooseType(page, 14);
     QCOMPARE(page.mReqDataCombo->count(), 0);
     QVERIFY(!page.mReqAddButton->isEnabled());
@@ -326,7 +326,7 @@ void ClassPageTest::requirementFromEmptyListCannotBeAdded()
 void ClassPageTest::bonusFeatsGreyedAddedAndRemoved()
 {
     DB_CustomClass page;
-    Pick(page, QStringLiteral("Spellblade"));
+    PickClass(page, QStringLiteral("Spellblade"));
     QCOMPARE(Texts(page.mToBonusFeatList), QStringList{"Dodge"});
     QTreeWidgetItem* dodge = RowNamed(page.mFromBonusFeatList, QStringLiteral("Dodge"));
     QTreeWidgetItem* alertness = RowNamed(page.mFromBonusFeatList, QStringLiteral("Alertness"));
@@ -372,7 +372,7 @@ void ClassPageTest::refusedBonusFeatLeavesListsAlone()
     QVERIFY(Exec(QStringLiteral("CREATE TRIGGER refuse_remove BEFORE DELETE ON [info Class Bonus Feats]"
                                 " BEGIN SELECT RAISE(ABORT, 'keep them'); END;")));
     DB_CustomClass page;
-    Pick(page, QStringLiteral("Spellblade"));
+    PickClass(page, QStringLiteral("Spellblade"));
     QTreeWidgetItem* alertness = RowNamed(page.mFromBonusFeatList, QStringLiteral("Alertness"));
     alertness->setSelected(true);
     page.addBonusFeat();
@@ -393,10 +393,10 @@ void ClassPageTest::alignmentRestrictions()
     // The boxes take the database's names where it has them.
     QCOMPARE(page.mAlignment12->text(), QStringLiteral("Neutral Good"));
     QVERIFY(!page.ButtonGroup1->isEnabled());
-    Pick(page, QStringLiteral("Fighter"));
+    PickClass(page, QStringLiteral("Fighter"));
     for (QCheckBox* box : page.ButtonGroup1->findChildren<QCheckBox*>())
         QVERIFY2(box->isChecked(), qPrintable(box->objectName()));
-    Pick(page, QStringLiteral("Spellblade"));
+    PickClass(page, QStringLiteral("Spellblade"));
     QVERIFY(!page.mAlignment20->isChecked());
     // A row of another type keeps its alignment allowed.
     QVERIFY(page.mAlignment12->isChecked());
@@ -420,7 +420,7 @@ void ClassPageTest::bundledClassesShowTheirRequirements()
         QVERIFY2(Greyed(page.mList->topLevelItem(i)), qPrintable(page.mList->topLevelItem(i)->text(0)));
     // Every requirement row of a shipped class is listed: the inner joins find the "None" rows.
     for (const QString& name : {QStringLiteral("Arcane Trickster"), QStringLiteral("Assassin"), QStringLiteral("Loremaster")}) {
-        Pick(page, name);
+        PickClass(page, name);
         QVERIFY(!page.GetEditable());
         QVERIFY(!page.mAcceptButton->isEnabled());
         const int rows = Count(QStringLiteral("SELECT COUNT(*) FROM [info Class Requirements] r JOIN [info Class] c ON c.Guid=r.Id"
@@ -431,7 +431,7 @@ void ClassPageTest::bundledClassesShowTheirRequirements()
         QVERIFY(!Texts(page.mReqList, 1).contains(QStringLiteral("???")));
     }
     // The paladin allows only lawful good.
-    Pick(page, QStringLiteral("Paladin"));
+    PickClass(page, QStringLiteral("Paladin"));
     QVERIFY(page.mAlignment9->isChecked());
     QVERIFY(!page.mAlignment4->isChecked());
     QVERIFY(!page.mAlignment18->isChecked());

@@ -37,7 +37,7 @@ using namespace cw;
 
 namespace {
 
-const QUuid kOldSet = G(90);
+const QUuid kItemOldSet = G(90);
 const QUuid kLongsword = G(101);   // shipped, 1d8 19-20/x2
 const QUuid kHammer = G(102);      // the user's double weapon, 1d6/1d6 x3/x3, masterwork kind 3
 const QUuid kCeremonial = G(103);  // the user's, acts as the longsword
@@ -47,11 +47,11 @@ const QUuid kLeatherCoat = G(112); // the user's armor, masterwork kind 2
 const QUuid kBuckler = G(121);     // shipped shield
 const QUuid kHideShield = G(122);  // the user's shield, masterwork kind 2
 
-QString Fixture()
+QString ItemFixture()
 {
     const QString none = QStringLiteral("'{00000000-0000-0000-0000-000000000000}'");
     QString sql;
-    sql += QStringLiteral("INSERT INTO [types Set] (Guid, Name, Title, Load) VALUES (%1, 'Old Set', 'Old', 0);\n").arg(Q(kOldSet));
+    sql += QStringLiteral("INSERT INTO [types Set] (Guid, Name, Title, Load) VALUES (%1, 'Old Set', 'Old', 0);\n").arg(Q(kItemOldSet));
     sql += QStringLiteral("INSERT INTO [info Coin] (Id, Name, ShortName) VALUES (0, 'Copper', 'cp'), (1, 'Silver', 'sp'), (2, 'Gold', 'gp');\n");
     sql += QStringLiteral("INSERT INTO [info Size] (ID, NAME) VALUES (3, 'Small'), (4, 'Medium'), (5, 'Large');\n");
     sql += QStringLiteral("INSERT INTO [types Dice] (Id, Name) VALUES (1, 'd1'), (4, 'd4'), (6, 'd6'), (8, 'd8');\n");
@@ -76,7 +76,7 @@ QString Fixture()
     sql += QStringLiteral(" (%1, 'Old Blade', %2, 1, 0, 4, 1, 2, 1, 6, 0, 1, 0, 2, 0, 0, 1, 4, 1, 0, %3, 0, 1, 0, 0, ''),"
                           " (%3, 'Ghost Blade', %4, 1, 0, 4, 1, 2, 1, 6, 0, 1, 0, 2, 0, 0, 1, 4, 1, 0, %3, 0, 1, 0, 0, ''),"
                           " (%5, 'Odd Pike', %4, 77, 0, 4, 1, 2, 1, 6, 0, 1, 0, 2, 0, 0, 1, 4, 1, 0, %3, 0, 1, 0, 0, '');\n")
-               .arg(Q(G(105)), Q(kOldSet), none, Q(kSetUser), Q(G(106)));
+               .arg(Q(G(105)), Q(kItemOldSet), none, Q(kSetUser), Q(G(106)));
     // The ceremonial blade acts as the longsword.
     sql += QStringLiteral("UPDATE [info Weapons] SET ActsAs=%1 WHERE Guid=%2;\n").arg(Q(kLongsword), Q(kCeremonial));
     sql += QStringLiteral("DELETE FROM [info Armor];\n");
@@ -87,7 +87,7 @@ QString Fixture()
                           " (%5, 'Old Mail', %6, 4, 10, 2, 15, 0, 2, 6, 0, 10, 0, 0, 0, ''),"
                           " (%7, 'Ghost Mail', %4, 4, 10, 2, 15, 0, 2, 6, 0, 10, 0, 0, 0, ''),"
                           " (%8, 'Odd Mail', %4, 4, 10, 2, 15, 0, 2, 6, 0, 10, 0, 0, 9, '');\n")
-               .arg(Q(kChainShirt), Q(kSetCore), Q(kLeatherCoat), Q(kSetUser), Q(G(113)), Q(kOldSet), none, Q(G(114)));
+               .arg(Q(kChainShirt), Q(kSetCore), Q(kLeatherCoat), Q(kSetUser), Q(G(113)), Q(kItemOldSet), none, Q(G(114)));
     sql += QStringLiteral("DELETE FROM [info Shield];\n");
     sql += QStringLiteral("INSERT INTO [info Shield] (Guid, Name, SetType, SizeId, CoinCount, CoinType, Weight, Masterwork, ArmorBonus,"
                           " CheckPenalty, SpellFailure, IsMagic, MagicBonus, HelpText) VALUES"
@@ -96,7 +96,7 @@ QString Fixture()
                           " (%5, 'Old Shield', %6, 4, 8, 2, 10, 0, 2, -1, 15, 0, 0, ''),"
                           " (%7, 'Ghost Shield', %4, 4, 8, 2, 10, 0, 2, -1, 15, 0, 0, ''),"
                           " (%8, 'Odd Shield', %4, 99, 8, 2, 10, 0, 2, -1, 15, 0, 0, '');\n")
-               .arg(Q(kBuckler), Q(kSetCore), Q(kHideShield), Q(kSetUser), Q(G(123)), Q(kOldSet), none, Q(G(124)));
+               .arg(Q(kBuckler), Q(kSetCore), Q(kHideShield), Q(kSetUser), Q(G(123)), Q(kItemOldSet), none, Q(G(124)));
     return sql;
 }
 
@@ -139,7 +139,7 @@ template <class P> void Wire(Page& page, P* p)
     page.guid = [p] { return p->GetRecordGuid(); };
 }
 
-Page Open(const QString& kind)
+Page OpenPage(const QString& kind)
 {
     Page page;
     if (kind == QLatin1String("weapon")) {
@@ -170,7 +170,7 @@ Page Open(const QString& kind)
     return page;
 }
 
-void Pick(QTreeWidget* list, const QUuid& guid)
+void PickItem(QTreeWidget* list, const QUuid& guid)
 {
     QTreeWidgetItem* row = RowWithGuid(list, guid);
     QVERIFY(row != nullptr);
@@ -195,7 +195,7 @@ int CountOf(const QString& table, const QString& where = QString())
 void EquipmentPagesTest::init()
 {
     QString why;
-    QVERIFY2(Start(&why, Fixture()), qPrintable(why));
+    QVERIFY2(Start(&why, ItemFixture()), qPrintable(why));
 }
 
 void EquipmentPagesTest::cleanup() { Stop(); }
@@ -205,7 +205,7 @@ void EquipmentPagesTest::rowsAreMarkedAndHidden_data() { AddKinds(); }
 void EquipmentPagesTest::rowsAreMarkedAndHidden()
 {
     QFETCH(QString, kind);
-    Page page = Open(kind);
+    Page page = OpenPage(kind);
     // Unloaded set, null GUID and a lookup the joins miss: not listed.
     const QStringList names = Texts(page.list);
     QVERIFY(names.contains(page.core));
@@ -217,14 +217,14 @@ void EquipmentPagesTest::rowsAreMarkedAndHidden()
     QCOMPARE(dynamic_cast<UIListViewGuidItem*>(RowWithGuid(page.list, page.userGuid))->GetData(), 100);
     QCOMPARE(RowWithGuid(page.list, page.userGuid)->text(1), QStringLiteral("User"));
 
-    Pick(page.list, page.coreGuid);
+    PickItem(page.list, page.coreGuid);
     QCOMPARE(page.guid(), page.coreGuid);
     QCOMPARE(page.name->text(), page.core);
     QVERIFY(!page.data->isEnabled());
     QVERIFY(!page.acceptButton->isEnabled());
     QVERIFY(!page.deleteButton->isEnabled());
     QVERIFY(page.bonusButton->isEnabled());
-    Pick(page.list, page.userGuid);
+    PickItem(page.list, page.userGuid);
     QVERIFY(page.data->isEnabled());
     QVERIFY(page.acceptButton->isEnabled());
     QVERIFY(page.deleteButton->isEnabled());
@@ -238,8 +238,8 @@ void EquipmentPagesTest::newRecordIsStoredAsTyped()
     // A decimal comma must not reach the stored weight.
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    Page page = Open(kind);
-    Pick(page.list, page.userGuid);
+    Page page = OpenPage(kind);
+    PickItem(page.list, page.userGuid);
     page.newButton->click();
     QCOMPARE(page.mode(), 0);
     QVERIFY(page.guid().isNull());
@@ -279,8 +279,8 @@ void EquipmentPagesTest::acceptWritesOnlyChangedFields_data() { AddKinds(); }
 void EquipmentPagesTest::acceptWritesOnlyChangedFields()
 {
     QFETCH(QString, kind);
-    Page page = Open(kind);
-    Pick(page.list, page.userGuid);
+    Page page = OpenPage(kind);
+    PickItem(page.list, page.userGuid);
     const QString where = QStringLiteral("Guid=%1").arg(Q(page.userGuid));
     // The masterwork kind (3 or 2) shows only as a tick: it survives an Accept of the name.
     const QString masterwork = Rows(QStringLiteral("SELECT Masterwork FROM %1 WHERE %2").arg(page.table, where)).value(0);
@@ -317,8 +317,8 @@ void EquipmentPagesTest::removalAsks()
 {
     QFETCH(QString, kind);
     QFETCH(bool, yes);
-    Page page = Open(kind);
-    Pick(page.list, page.userGuid);
+    Page page = OpenPage(kind);
+    PickItem(page.list, page.userGuid);
     const int all = CountOf(page.table);
     const int rows = page.list->topLevelItemCount();
     const int messages = Reports().count();
@@ -342,8 +342,8 @@ void EquipmentPagesTest::emptyJoinedBoxRefusesAccept_data() { AddKinds(); }
 void EquipmentPagesTest::emptyJoinedBoxRefusesAccept()
 {
     QFETCH(QString, kind);
-    Page page = Open(kind);
-    Pick(page.list, page.userGuid);
+    Page page = OpenPage(kind);
+    PickItem(page.list, page.userGuid);
     page.newButton->click();
     page.name->setText(QStringLiteral("Sizeless"));
     page.joined->setCurrentIndex(-1);
@@ -366,8 +366,8 @@ void EquipmentPagesTest::failedInsertKeepsNewRecordMode()
                                 " ")));
     QVERIFY(Exec(QStringLiteral("CREATE TRIGGER ClosedA BEFORE INSERT ON [info Armor] BEGIN SELECT RAISE(ABORT, 'closed'); END;")));
     QVERIFY(Exec(QStringLiteral("CREATE TRIGGER ClosedS BEFORE INSERT ON [info Shield] BEGIN SELECT RAISE(ABORT, 'closed'); END;")));
-    Page page = Open(kind);
-    Pick(page.list, page.userGuid);
+    Page page = OpenPage(kind);
+    PickItem(page.list, page.userGuid);
     const int rows = page.list->topLevelItemCount();
     page.newButton->click();
     page.name->setText(QStringLiteral("Refused"));

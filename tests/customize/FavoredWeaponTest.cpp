@@ -17,23 +17,23 @@
 using namespace cw;
 
 namespace {
-QString Text(const QUuid& guid) { return guid.toString(QUuid::WithBraces).toLower(); }
+QString WeaponText(const QUuid& guid) { return guid.toString(QUuid::WithBraces).toLower(); }
 
 const QString kRows = QStringLiteral("SELECT DomainId, FeatId, WeaponId FROM [info God Domain Feat] WHERE GodId='%1'"
                                      " ORDER BY FeatId, WeaponId");
 
-QStringList GodRows() { return Rows(kRows.arg(Text(kGodUser))); }
+QStringList GodRows() { return Rows(kRows.arg(WeaponText(kGodUser))); }
 
-QString Row(const QUuid& feat, const QUuid& weapon) { return Text(kDomainWar) + QLatin1Char('|') + Text(feat) + QLatin1Char('|') + Text(weapon); }
+QString Row(const QUuid& feat, const QUuid& weapon) { return WeaponText(kDomainWar) + QLatin1Char('|') + WeaponText(feat) + QLatin1Char('|') + WeaponText(weapon); }
 
-std::unique_ptr<FavoredWeaponSelect> Open()
+std::unique_ptr<FavoredWeaponSelect> OpenDialog()
 {
     auto dialog = std::make_unique<FavoredWeaponSelect>(nullptr, "Favored Weapon Edit", true);
     dialog->SetupForGod(kGodUser, FCString("Old Man Willow"));
     return dialog;
 }
 
-void Choose(FavoredWeaponSelect& dialog, const QString& kind, const QString& weapon)
+void ChooseWeapon(FavoredWeaponSelect& dialog, const QString& kind, const QString& weapon)
 {
     QTreeWidgetItem* row = ChildNamed(dialog.mFromList, kind, weapon);
     QVERIFY2(row != nullptr, qPrintable(kind + QLatin1Char('/') + weapon));
@@ -62,7 +62,7 @@ void FavoredWeaponTest::cleanup() { Stop(); }
 
 void FavoredWeaponTest::weaponsAreListedByKind()
 {
-    auto dialog = Open();
+    auto dialog = OpenDialog();
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Select favored weapon(s) for Old Man Willow"));
     QCOMPARE(Texts(dialog->mFromList), QStringList({QStringLiteral("Martial"), QStringLiteral("Exotic"), QStringLiteral("Simple")}));
     // The waraxe under every kind, the bastard sword also as martial; a weapon acting as another is left out.
@@ -109,8 +109,8 @@ void FavoredWeaponTest::choicesWriteTheirRows()
     QFETCH(QString, weapon);
     QFETCH(QStringList, rows);
     std::sort(rows.begin(), rows.end(), [](const QString& a, const QString& b) { return a.section('|', 1) < b.section('|', 1); });
-    auto dialog = Open();
-    Choose(*dialog, kind, weapon);
+    auto dialog = OpenDialog();
+    ChooseWeapon(*dialog, kind, weapon);
     QStringList stored = GodRows();
     QCOMPARE(stored, rows);
     QCOMPARE(Texts(dialog->mToList), QStringList(weapon));
@@ -129,11 +129,11 @@ void FavoredWeaponTest::choicesWriteTheirRows()
 void FavoredWeaponTest::anyMartialWeaponOpensAsAny()
 {
     {
-        auto dialog = Open();
-        Choose(*dialog, QStringLiteral("Martial"), QStringLiteral("Any Martial Weapon"));
+        auto dialog = OpenDialog();
+        ChooseWeapon(*dialog, QStringLiteral("Martial"), QStringLiteral("Any Martial Weapon"));
     }
     QCOMPARE(GodRows().size(), 2);
-    auto dialog = Open();
+    auto dialog = OpenDialog();
     QCOMPARE(Texts(dialog->mToList), QStringList(QStringLiteral("Any")));
     QVERIFY(Greyed(ChildNamed(dialog->mFromList, QStringLiteral("Martial"), QStringLiteral("Any Martial Weapon"))));
     QVERIFY(!Greyed(ChildNamed(dialog->mFromList, QStringLiteral("Martial"), QStringLiteral("Longsword"))));
@@ -145,10 +145,10 @@ void FavoredWeaponTest::storedRowsOpenAsTheirKind_data()
     QTest::addColumn<QUuid>("weapon");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("greyedUnder");
-    const QString focus = Text(kFeatWeaponFocus);
-    QTest::newRow("martial with its proficiency") << QStringList({focus, Text(kFeatMartialWeaponProf)}) << kWeaponLongsword
+    const QString focus = WeaponText(kFeatWeaponFocus);
+    QTest::newRow("martial with its proficiency") << QStringList({focus, WeaponText(kFeatMartialWeaponProf)}) << kWeaponLongsword
                                                  << QStringLiteral("Longsword") << QStringLiteral("Martial");
-    QTest::newRow("waraxe as exotic") << QStringList({focus, Text(kFeatExoticWeaponProf)}) << kWeaponDwarvenWaraxe
+    QTest::newRow("waraxe as exotic") << QStringList({focus, WeaponText(kFeatExoticWeaponProf)}) << kWeaponDwarvenWaraxe
                                       << QStringLiteral("Waraxe, Dwarven") << QStringLiteral("Exotic");
     QTest::newRow("waraxe as simple") << QStringList(focus) << kWeaponDwarvenWaraxe << QStringLiteral("Waraxe, Dwarven")
                                       << QStringLiteral("Simple");
@@ -165,7 +165,7 @@ void FavoredWeaponTest::storedRowsOpenAsTheirKind()
     for (const QString& feat : feats)
         QVERIFY(Exec(QStringLiteral("INSERT INTO [info God Domain Feat] (GodId, DomainId, FeatId, WeaponId) VALUES (%1, %2, '%3', %4)")
                          .arg(Q(kGodUser), Q(kDomainWar), feat, Q(weapon))));
-    auto dialog = Open();
+    auto dialog = OpenDialog();
     QCOMPARE(Texts(dialog->mToList), shown.isEmpty() ? QStringList() : QStringList(shown));
     for (const QString& kind : {QStringLiteral("Simple"), QStringLiteral("Martial"), QStringLiteral("Exotic")}) {
         QTreeWidgetItem* row = ChildNamed(dialog->mFromList, kind, shown.isEmpty() ? QStringLiteral("Longsword") : shown);
@@ -183,15 +183,15 @@ void FavoredWeaponTest::refusedWriteChangesNoList()
                                         " WHEN NEW.FeatId=%1 BEGIN SELECT RAISE(ABORT, 'no proficiency'); END;")
                              .arg(Q(kFeatMartialWeaponProf))),
              qPrintable(why));
-    auto dialog = Open();
+    auto dialog = OpenDialog();
     const int messages = Reports().count();
-    Choose(*dialog, QStringLiteral("Martial"), QStringLiteral("Longsword"));
+    ChooseWeapon(*dialog, QStringLiteral("Martial"), QStringLiteral("Longsword"));
     QCOMPARE(Reports().count(), messages + 1);
     QVERIFY(Reports().messages.last().text.contains(QStringLiteral("no proficiency")));
     QVERIFY(GodRows().isEmpty());
     QCOMPARE(dialog->mToList->topLevelItemCount(), 0);
     QVERIFY(!Greyed(ChildNamed(dialog->mFromList, QStringLiteral("Martial"), QStringLiteral("Longsword"))));
     // A simple weapon still goes in.
-    Choose(*dialog, QStringLiteral("Simple"), QStringLiteral("Club"));
+    ChooseWeapon(*dialog, QStringLiteral("Simple"), QStringLiteral("Club"));
     QCOMPARE(GodRows(), QStringList(Row(kFeatWeaponFocus, kWeaponClub)));
 }

@@ -25,17 +25,17 @@ using namespace sf;
 
 namespace {
 
-QString Guid(const QUuid& guid) { return guid.toString(QUuid::WithBraces).toLower(); }
-const QString kNull = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
+QString FeatGuid(const QUuid& guid) { return guid.toString(QUuid::WithBraces).toLower(); }
+const QString kFeatNull = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
 
-void Pick(DB_CustomFeat& page, const QString& name)
+void PickFeat(DB_CustomFeat& page, const QString& name)
 {
     QTreeWidgetItem* row = RowNamed(page.mFeatList, name);
     QVERIFY2(row != nullptr, qPrintable(name));
     page.mFeatList->setCurrentItem(row);
 }
 
-void ChooseKind(DB_CustomFeat& page, int kind)
+void ChooseFeatKind(DB_CustomFeat& page, int kind)
 {
     const int index = Util::GetIndexOfItemWithData(page.mReqType, kind);
     QVERIFY(index >= 0);
@@ -43,7 +43,7 @@ void ChooseKind(DB_CustomFeat& page, int kind)
     page.reqTypeChanged(index);
 }
 
-void ChooseData(DB_CustomFeat& page, const QString& text)
+void ChooseFeatData(DB_CustomFeat& page, const QString& text)
 {
     const int index = page.mReqDataCombo->findText(text);
     QVERIFY2(index >= 0, qPrintable(text));
@@ -51,14 +51,14 @@ void ChooseData(DB_CustomFeat& page, const QString& text)
     page.reqDataChanged(index);
 }
 
-QStringList Requirements(const QUuid& feat)
+QStringList FeatRequirements(const QUuid& feat)
 {
     return Rows(QStringLiteral("SELECT Type, Ability, FeatId, SkillId, Class, Data, DataGuid, SubData FROM [info Feat Requirements]"
                                " WHERE Id=%1 ORDER BY rowid")
                     .arg(Q(feat)));
 }
 
-QStringList Listed(QTreeWidget* view)
+QStringList ListedFeats(QTreeWidget* view)
 {
     QStringList rows;
     for (int i = 0; i < view->topLevelItemCount(); ++i)
@@ -91,7 +91,7 @@ void FeatPageTest::shippedFeatIsReadOnlyWithReadableTabs()
 {
     DB_CustomFeat page;
     QCOMPARE(Texts(page.mFeatList), QStringList({QStringLiteral("Cleave"), QStringLiteral("Hedge Magic"), QStringLiteral("Power Attack")}));
-    Pick(page, QStringLiteral("Cleave"));
+    PickFeat(page, QStringLiteral("Cleave"));
     QCOMPARE(page.GetRecordGuid(), kFeatCleave);
     QVERIFY(!page.GetEditable());
     QCOMPARE(page.mFeatName->text(), QStringLiteral("Cleave"));
@@ -109,20 +109,20 @@ void FeatPageTest::shippedFeatIsReadOnlyWithReadableTabs()
     QVERIFY(!page.mBonusAddButton->isEnabled());
     QVERIFY(!page.mBonusDeleteButton->isEnabled());
     // The prerequisites and the class links are there to read.
-    QCOMPARE(Listed(page.mReqList), QStringList({QStringLiteral("Ability|Strength (13)"), QStringLiteral("Feat|Power Attack")}));
+    QCOMPARE(ListedFeats(page.mReqList), QStringList({QStringLiteral("Ability|Strength (13)"), QStringLiteral("Feat|Power Attack")}));
     QCOMPARE(Texts(page.mBonusList), QStringList(QStringLiteral("Fighter")));
     // The bonuses can be looked at, read-only, on a shipped feat too.
     QVERIFY(!page.mBonusButton->isHidden());
     QVERIFY(page.mBonusButton->isEnabled());
     // Another kind on a shipped feat leaves Add off.
-    ChooseKind(page, 2);
+    ChooseFeatKind(page, 2);
     QVERIFY(!page.mReqAddButton->isEnabled());
 }
 
 void FeatPageTest::newFeatOpensItsTabsOnceAccepted()
 {
     DB_CustomFeat page;
-    Pick(page, QStringLiteral("Hedge Magic"));
+    PickFeat(page, QStringLiteral("Hedge Magic"));
     page.mNewButton->click();
     QCOMPARE(page.GetEditMode(), 0);
     QVERIFY(!page.mAuxTab->isEnabled());
@@ -136,7 +136,7 @@ void FeatPageTest::newFeatOpensItsTabsOnceAccepted()
     const QStringList rows = Rows(QStringLiteral("SELECT Guid, Type, StackType, Target, Description, SetType FROM [info Feat]"
                                                  " WHERE Name='Zealot`s Blow'"));
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows.first(), QStringLiteral("%1|1|0|0|Charms`n spells|%2").arg(Guid(page.GetRecordGuid()), Guid(kSetUser)));
+    QCOMPARE(rows.first(), QStringLiteral("%1|1|0|0|Charms`n spells|%2").arg(FeatGuid(page.GetRecordGuid()), FeatGuid(kSetUser)));
     QCOMPARE(page.GetEditMode(), 1);
     QVERIFY(page.mAuxTab->isEnabled());
     QVERIFY(page.GetEditable());
@@ -146,11 +146,11 @@ void FeatPageTest::newFeatOpensItsTabsOnceAccepted()
     QCOMPARE(page.mBonusList->topLevelItemCount(), 0);
     QVERIFY(Feat::getInfo(page.GetRecordGuid()) != nullptr);
     // It takes requirements and class links at once.
-    ChooseKind(page, 7);
+    ChooseFeatKind(page, 7);
     page.mReqDataSpin->setValue(3);
     QVERIFY(page.mReqAddButton->isEnabled());
     page.mReqAddButton->click();
-    QCOMPARE(Listed(page.mReqList), QStringList(QStringLiteral("Character Level|3")));
+    QCOMPARE(ListedFeats(page.mReqList), QStringList(QStringLiteral("Character Level|3")));
     page.mBonusClass->setCurrentIndex(page.mBonusClass->findText(QStringLiteral("Monk")));
     page.mBonusAddButton->click();
     QCOMPARE(Texts(page.mBonusList), QStringList(QStringLiteral("Monk")));
@@ -165,7 +165,7 @@ void FeatPageTest::failedInsertKeepsTheNewFeat()
              qPrintable(why));
     Feat::reloadMap();
     DB_CustomFeat page;
-    Pick(page, QStringLiteral("Hedge Magic"));
+    PickFeat(page, QStringLiteral("Hedge Magic"));
     page.mNewButton->click();
     page.mFeatName->setText(QStringLiteral("Sea Legs"));
     page.mAcceptButton->click();
@@ -182,7 +182,7 @@ void FeatPageTest::failedInsertKeepsTheNewFeat()
 void FeatPageTest::changeShowsThroughGetInfoAtOnce()
 {
     DB_CustomFeat page;
-    Pick(page, QStringLiteral("Hedge Magic"));
+    PickFeat(page, QStringLiteral("Hedge Magic"));
     DFeatInfo* cached = Feat::getInfo(kFeatHedge);
     QVERIFY(cached != nullptr);
     page.mFeatName->setText(QStringLiteral("Witch's Craft"));
@@ -213,7 +213,7 @@ void FeatPageTest::bonusClassesByNameEachOnce()
 void FeatPageTest::linkingAClassTwiceWritesOnce()
 {
     DB_CustomFeat page;
-    Pick(page, QStringLiteral("Hedge Magic"));
+    PickFeat(page, QStringLiteral("Hedge Magic"));
     QVERIFY(page.mBonusAddButton->isEnabled());
     page.mBonusClass->setCurrentIndex(page.mBonusClass->findText(QStringLiteral("Fighter")));
     page.mBonusAddButton->click();
@@ -233,16 +233,16 @@ void FeatPageTest::removalTakesItsRows()
 {
     Exec(QStringLiteral("INSERT INTO [info Class Bonus Feats] (ClassId, FeatId) VALUES (%1, %2);").arg(Q(kMonkClass), Q(kFeatHedge)));
     DB_CustomFeat page;
-    Pick(page, QStringLiteral("Hedge Magic"));
+    PickFeat(page, QStringLiteral("Hedge Magic"));
     Reports().answerNext(QMessageBox::Yes);
     page.mDeleteButton->click();
     QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Feat] WHERE Guid=%1").arg(Q(kFeatHedge))), 0);
-    QCOMPARE(Requirements(kFeatHedge), QStringList());
+    QCOMPARE(FeatRequirements(kFeatHedge), QStringList());
     QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Class Bonus Feats] WHERE FeatId=%1").arg(Q(kFeatHedge))), 0);
     QVERIFY(Feat::getInfo(kFeatHedge) == nullptr);
     QCOMPARE(Texts(page.mFeatList), QStringList({QStringLiteral("Cleave"), QStringLiteral("Power Attack")}));
     // Other feats keep theirs.
-    QCOMPARE(Requirements(kFeatCleave).size(), 2);
+    QCOMPARE(FeatRequirements(kFeatCleave).size(), 2);
 }
 
 void FeatPageTest::failedRemovalChangesNothing()
@@ -254,13 +254,13 @@ void FeatPageTest::failedRemovalChangesNothing()
              qPrintable(why));
     Feat::reloadMap();
     DB_CustomFeat page;
-    Pick(page, QStringLiteral("Hedge Magic"));
+    PickFeat(page, QStringLiteral("Hedge Magic"));
     Reports().answerNext(QMessageBox::Yes);
     page.mDeleteButton->click();
     QCOMPARE(Reports().messages.last().title, QStringLiteral("Query failed"));
     QVERIFY(Reports().messages.last().text.contains(QStringLiteral("Nothing was changed.")));
     QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Feat] WHERE Guid=%1").arg(Q(kFeatHedge))), 1);
-    QCOMPARE(Requirements(kFeatHedge).size(), 1);
+    QCOMPARE(FeatRequirements(kFeatHedge).size(), 1);
     QVERIFY(Feat::getInfo(kFeatHedge) != nullptr);
 }
 
@@ -273,46 +273,46 @@ void FeatPageTest::requirementKinds_data()
     QTest::addColumn<bool>("spinOn");
     QTest::addColumn<QString>("written");  // Type|Ability|FeatId|SkillId|Class|Data|DataGuid|SubData
     QTest::addColumn<QString>("listed");
-    const QString n = kNull;
+    const QString n = kFeatNull;
     auto row = [&](int kind, const QString& choice, int spin, bool listOn, bool spinOn, const QString& written, const QString& listed) {
         QTest::addRow("kind %d %s", kind, qPrintable(choice)) << kind << choice << spin << listOn << spinOn << written << listed;
     };
     row(0, QStringLiteral("Power Attack"), -1, true, false,
-        QStringLiteral("0|-1|%1|%2|%2|0|%2|0").arg(Guid(kFeatPowerAttack), n), QStringLiteral("Feat|Power Attack"));
-    row(1, QStringLiteral("Climb"), 5, true, true, QStringLiteral("1|-1|%2|%1|%2|5|%2|0").arg(Guid(kSkillClimb), n),
+        QStringLiteral("0|-1|%1|%2|%2|0|%2|0").arg(FeatGuid(kFeatPowerAttack), n), QStringLiteral("Feat|Power Attack"));
+    row(1, QStringLiteral("Climb"), 5, true, true, QStringLiteral("1|-1|%2|%1|%2|5|%2|0").arg(FeatGuid(sf::kSkillClimb), n),
         QStringLiteral("Skill|Climb (5)"));
     row(2, QString(), 6, false, true, QStringLiteral("2|-1|%1|%1|%1|6|%1|0").arg(n), QStringLiteral("Base Attack Bonus|6"));
     row(3, QString(), -1, false, false, QStringLiteral("3|-1|%1|%1|%1|0|%1|0").arg(n), QStringLiteral("Weapon Proficiency|"));
     row(4, QStringLiteral("Dexterity"), 0, true, true, QStringLiteral("4|1|%1|%1|%1|0|%1|0").arg(n), QStringLiteral("Ability|Dexterity (0)"));
     row(5, QString(), 3, false, true, QStringLiteral("5|-1|%1|%1|%1|3|%1|0").arg(n), QStringLiteral("Caster Level|3"));
-    row(6, QStringLiteral("Wizard"), 2, true, true, QStringLiteral("6|-1|%2|%2|%1|2|%2|0").arg(Guid(kWizardClass), n),
+    row(6, QStringLiteral("Wizard"), 2, true, true, QStringLiteral("6|-1|%2|%2|%1|2|%2|0").arg(FeatGuid(kWizardClass), n),
         QStringLiteral("Class|Wizard (2)"));
     row(7, QString(), 8, false, true, QStringLiteral("7|-1|%1|%1|%1|8|%1|0").arg(n), QStringLiteral("Character Level|8"));
     row(8, QStringLiteral("Fly"), -1, true, false, QStringLiteral("8|-1|%1|%1|%1|1|%1|0").arg(n), QStringLiteral("Speed|Fly"));
     row(9, QString(), -1, false, false, QStringLiteral("9|-1|%1|%1|%1|0|%1|0").arg(n), QStringLiteral("Racial Feat|"));
     row(10, QString(), 4, false, true, QStringLiteral("10|-1|%1|%1|%1|4|%1|0").arg(n), QStringLiteral("Effective Character Level|4"));
     row(11, QStringLiteral("Elf"), -1, true, false, QStringLiteral("11|-1|%1|%1|%1|2|%1|0").arg(n), QStringLiteral("Racial Family|Elf"));
-    row(12, QStringLiteral("Darkvision"), -1, true, false, QStringLiteral("12|-1|%1|%1|%1|0|%2|0").arg(n, Guid(kQualityDarkvision)),
+    row(12, QStringLiteral("Darkvision"), -1, true, false, QStringLiteral("12|-1|%1|%1|%1|0|%2|0").arg(n, FeatGuid(kQualityDarkvision)),
         QStringLiteral("Racial Quality|Darkvision"));
-    row(13, QStringLiteral("Breath Weapon"), -1, true, false, QStringLiteral("13|-1|%1|%1|%1|0|%2|0").arg(n, Guid(kAttackBreath)),
+    row(13, QStringLiteral("Breath Weapon"), -1, true, false, QStringLiteral("13|-1|%1|%1|%1|0|%2|0").arg(n, FeatGuid(kAttackBreath)),
         QStringLiteral("Racial Attack|Breath Weapon"));
     row(14, QStringLiteral("Metamagic"), 2, true, true, QStringLiteral("14|-1|%1|%1|%1|2|%1|2").arg(n), QStringLiteral("Feat Type|Metamagic (2)"));
-    row(15, QStringLiteral("Sleep"), -1, true, false, QStringLiteral("15|-1|%1|%1|%1|0|%2|0").arg(n, Guid(kSpellSleep)),
+    row(15, QStringLiteral("Sleep"), -1, true, false, QStringLiteral("15|-1|%1|%1|%1|0|%2|0").arg(n, FeatGuid(kSpellSleep)),
         QStringLiteral("Specific Spell|Sleep"));
-    row(16, QStringLiteral("War"), 3, true, true, QStringLiteral("16|-1|%1|%1|%1|3|%2|0").arg(n, Guid(kDomainWar)),
+    row(16, QStringLiteral("War"), 3, true, true, QStringLiteral("16|-1|%1|%1|%1|3|%2|0").arg(n, FeatGuid(kDomainWar)),
         QStringLiteral("Domain Spell|War (3)"));
-    row(17, QStringLiteral("Illusion"), 0, true, true, QStringLiteral("17|-1|%1|%1|%1|0|%2|0").arg(n, Guid(kSchoolIllusion)),
+    row(17, QStringLiteral("Illusion"), 0, true, true, QStringLiteral("17|-1|%1|%1|%1|0|%2|0").arg(n, FeatGuid(sf::kSchoolIllusion)),
         QStringLiteral("School Spell|Illusion"));
-    row(18, QStringLiteral("Dreams"), -1, true, false, QStringLiteral("18|-1|%1|%1|%1|0|%2|0").arg(n, Guid(kDomainDreams)),
+    row(18, QStringLiteral("Dreams"), -1, true, false, QStringLiteral("18|-1|%1|%1|%1|0|%2|0").arg(n, FeatGuid(kDomainDreams)),
         QStringLiteral("Specific Domain|Dreams"));
     row(19, QStringLiteral("Chaotic Evil"), -1, true, false, QStringLiteral("19|-1|%1|%1|%1|18|%1|0").arg(n),
         QStringLiteral("Specific Alignment|Chaotic Evil"));
     row(20, QStringLiteral("Good"), -1, true, false, QStringLiteral("20|-1|%1|%1|%1|8|%1|0").arg(n), QStringLiteral("Partial Alignment|Good"));
     row(21, QStringLiteral("Sneak Attack +%dd6"), 3, true, true,
-        QStringLiteral("21|-1|%1|%1|%1|3|%2|0").arg(n, Guid(kFeatureSneak)), QStringLiteral("Class Feature|Sneak Attack +3d6"));
-    row(21, QStringLiteral("Flurry"), 3, true, false, QStringLiteral("21|-1|%1|%1|%1|0|%2|0").arg(n, Guid(kFeatureFlurry)),
+        QStringLiteral("21|-1|%1|%1|%1|3|%2|0").arg(n, FeatGuid(kFeatureSneak)), QStringLiteral("Class Feature|Sneak Attack +3d6"));
+    row(21, QStringLiteral("Flurry"), 3, true, false, QStringLiteral("21|-1|%1|%1|%1|0|%2|0").arg(n, FeatGuid(kFeatureFlurry)),
         QStringLiteral("Class Feature|Flurry"));
-    row(21, QStringLiteral("Odd %s of %d%%"), 7, true, true, QStringLiteral("21|-1|%1|%1|%1|7|%2|0").arg(n, Guid(kFeatureOdd)),
+    row(21, QStringLiteral("Odd %s of %d%%"), 7, true, true, QStringLiteral("21|-1|%1|%1|%1|7|%2|0").arg(n, FeatGuid(kFeatureOdd)),
         QStringLiteral("Class Feature|Odd %s of 7%"));
     row(22, QStringLiteral("psionic"), 3, true, true, QStringLiteral("22|-1|%1|%1|%1|3|%1|4").arg(n), QStringLiteral("Spell Level|psionic (3)"));
     row(23, QStringLiteral("divine"), -1, true, false, QStringLiteral("23|-1|%1|%1|%1|2|%1|0").arg(n), QStringLiteral("Casts Highest Level|divine"));
@@ -331,22 +331,22 @@ void FeatPageTest::requirementKinds()
     QFETCH(QString, written);
     QFETCH(QString, listed);
     DB_CustomFeat page;
-    Pick(page, QStringLiteral("Hedge Magic"));
-    ChooseKind(page, kind);
+    PickFeat(page, QStringLiteral("Hedge Magic"));
+    ChooseFeatKind(page, kind);
     if (!choice.isEmpty())
-        ChooseData(page, choice);
+        ChooseFeatData(page, choice);
     QCOMPARE(page.mReqDataCombo->isEnabled(), listOn);
     QCOMPARE(page.mReqDataSpin->isEnabled(), spinOn);
     QVERIFY(page.mReqAddButton->isEnabled());
     if (spin >= 0)
         page.mReqDataSpin->setValue(spin);
     page.mReqAddButton->click();
-    const QStringList rows = Requirements(kFeatHedge);
+    const QStringList rows = FeatRequirements(kFeatHedge);
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.last(), written);
     QCOMPARE(page.mReqList->topLevelItemCount(), 2);
     if (!listed.isNull()) {
-        QVERIFY2(Listed(page.mReqList).contains(listed), qPrintable(Listed(page.mReqList).join(QLatin1Char(';'))));
+        QVERIFY2(ListedFeats(page.mReqList).contains(listed), qPrintable(ListedFeats(page.mReqList).join(QLatin1Char(';'))));
     }
 }
 
@@ -357,8 +357,8 @@ void FeatPageTest::requirementTexts_data()
     QTest::addColumn<int>("subData");
     QTest::addColumn<QUuid>("dataGuid");
     QTest::addColumn<QString>("text");
-    QTest::newRow("skill with sub-skill and ranks") << 1 << 4 << 0 << kSubArcana << QStringLiteral("Knowledge (Arcana) (4)");
-    QTest::newRow("skill with sub-skill, no ranks") << 1 << 0 << 0 << kSubArcana << QStringLiteral("Knowledge (Arcana)");
+    QTest::newRow("skill with sub-skill and ranks") << 1 << 4 << 0 << sf::kSubArcana << QStringLiteral("Knowledge (Arcana) (4)");
+    QTest::newRow("skill with sub-skill, no ranks") << 1 << 0 << 0 << sf::kSubArcana << QStringLiteral("Knowledge (Arcana)");
     QTest::newRow("ability at 0") << 4 << 0 << 0 << QUuid() << QStringLiteral("Strength (0)");
     QTest::newRow("class level 0") << 6 << 0 << 0 << QUuid() << QStringLiteral("Wizard");
     QTest::newRow("psionic level 3") << 22 << 3 << 4 << QUuid() << QStringLiteral("psionic (3)");
@@ -392,32 +392,32 @@ void FeatPageTest::emptyListCannotBeAdded()
     QVERIFY2(Start(&why, sf::Sql() + QStringLiteral("\nDELETE FROM [info Spell];\nDELETE FROM [types Race Family] WHERE Id<>0;")),
              qPrintable(why));
     DB_CustomFeat page;
-    Pick(page, QStringLiteral("Hedge Magic"));
+    PickFeat(page, QStringLiteral("Hedge Magic"));
     for (int kind : {11, 15}) {
-        ChooseKind(page, kind);
+        ChooseFeatKind(page, kind);
         QCOMPARE(page.mReqDataCombo->count(), 0);
         QVERIFY(!page.mReqAddButton->isEnabled());
         page.acceptReq();
-        QCOMPARE(Requirements(kFeatHedge).size(), 1);
+        QCOMPARE(FeatRequirements(kFeatHedge).size(), 1);
     }
     // Kinds 11, 19 and 20 never offer the entry with Id 0.
-    ChooseKind(page, 19);
+    ChooseFeatKind(page, 19);
     QVERIFY(!ComboTexts(page.mReqDataCombo).contains(QStringLiteral("Any")));
-    ChooseKind(page, 20);
+    ChooseFeatKind(page, 20);
     QVERIFY(!ComboTexts(page.mReqDataCombo).contains(QStringLiteral("Any")));
     QCOMPARE(ComboTexts(page.mReqDataCombo), QStringList({QStringLiteral("Chaotic"), QStringLiteral("Evil"), QStringLiteral("Good"),
                                                           QStringLiteral("Lawful"), QStringLiteral("Neutral")}));
     // Kinds 12 and 13 offer the null-GUID row too; kind 0 does not.
-    ChooseKind(page, 12);
+    ChooseFeatKind(page, 12);
     QVERIFY(ComboTexts(page.mReqDataCombo).contains(QStringLiteral("None")));
-    ChooseKind(page, 0);
+    ChooseFeatKind(page, 0);
     QVERIFY(!ComboTexts(page.mReqDataCombo).contains(QStringLiteral("None")));
     // A skill with sub-skills offers them in the second box; one without clears it.
-    ChooseKind(page, 1);
-    ChooseData(page, QStringLiteral("Lore"));
+    ChooseFeatKind(page, 1);
+    ChooseFeatData(page, QStringLiteral("Lore"));
     QVERIFY(page.mReqDataCombo2->isEnabled());
     QCOMPARE(ComboTexts(page.mReqDataCombo2), QStringList({QStringLiteral("Dwarves"), QStringLiteral("Elves` Songs")}));
-    ChooseData(page, QStringLiteral("Climb"));
+    ChooseFeatData(page, QStringLiteral("Climb"));
     QVERIFY(!page.mReqDataCombo2->isEnabled());
     QCOMPARE(page.mReqDataCombo2->count(), 0);
 }
@@ -425,11 +425,11 @@ void FeatPageTest::emptyListCannotBeAdded()
 void FeatPageTest::removingARequirementKeepsTheOthers()
 {
     DB_CustomFeat page;
-    Pick(page, QStringLiteral("Hedge Magic"));
-    ChooseKind(page, 7);
+    PickFeat(page, QStringLiteral("Hedge Magic"));
+    ChooseFeatKind(page, 7);
     page.mReqDataSpin->setValue(5);
     page.mReqAddButton->click();
-    QCOMPARE(Listed(page.mReqList), QStringList({QStringLiteral("Character Level|5"), QStringLiteral("Skill|Knowledge (Arcana) (4)")}));
+    QCOMPARE(ListedFeats(page.mReqList), QStringList({QStringLiteral("Character Level|5"), QStringLiteral("Skill|Knowledge (Arcana) (4)")}));
     QTreeWidgetItem* level = page.mReqList->findItems(QStringLiteral("Character Level"), Qt::MatchExactly).value(0);
     QVERIFY(level != nullptr);
     page.mReqList->clearSelection();
@@ -439,15 +439,15 @@ void FeatPageTest::removingARequirementKeepsTheOthers()
     page.mReqDeleteButton->click();
     // No question is asked.
     QCOMPARE(Reports().count(), messages);
-    QCOMPARE(Requirements(kFeatHedge), QStringList(QStringLiteral("1|-1|%1|%2|%1|4|%3|0").arg(kNull, Guid(kKnowledge), Guid(kSubArcana))));
-    QCOMPARE(Listed(page.mReqList), QStringList(QStringLiteral("Skill|Knowledge (Arcana) (4)")));
+    QCOMPARE(FeatRequirements(kFeatHedge), QStringList(QStringLiteral("1|-1|%1|%2|%1|4|%3|0").arg(kFeatNull, FeatGuid(kKnowledge), FeatGuid(sf::kSubArcana))));
+    QCOMPARE(ListedFeats(page.mReqList), QStringList(QStringLiteral("Skill|Knowledge (Arcana) (4)")));
 }
 
 void FeatPageTest::comingBackKeepsTheBoxes()
 {
     DB_CustomFeat page;
-    Pick(page, QStringLiteral("Hedge Magic"));
-    ChooseKind(page, 14);
+    PickFeat(page, QStringLiteral("Hedge Magic"));
+    ChooseFeatKind(page, 14);
     page.mBonusClass->setCurrentIndex(1);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     page.ActivatePage();

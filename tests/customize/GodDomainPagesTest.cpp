@@ -24,9 +24,9 @@
 using namespace cw;
 
 namespace {
-QString Text(const QUuid& guid) { return guid.toString(QUuid::WithBraces).toLower(); }
+QString LinkText(const QUuid& guid) { return guid.toString(QUuid::WithBraces).toLower(); }
 
-void Pick(QTreeWidget* view, const QString& name)
+void PickNamed(QTreeWidget* view, const QString& name)
 {
     QTreeWidgetItem* row = RowNamed(view, name);
     QVERIFY2(row != nullptr, qPrintable(name));
@@ -78,14 +78,14 @@ void GodDomainPagesTest::userGodLinksDomains()
     QVERIFY(Greyed(RowNamed(page.mFromList, QStringLiteral("Dreams"))));
     QVERIFY(!Greyed(RowNamed(page.mFromList, QStringLiteral("War"))));
 
-    Pick(page.mFromList, QStringLiteral("War"));
+    PickNamed(page.mFromList, QStringLiteral("War"));
     QVERIFY(page.mDomainAddButton->isEnabled());
     page.mDomainAddButton->click();
     QCOMPARE(Links(QStringLiteral("GodId=%1 AND DomainId=%2").arg(Q(kGodUser), Q(kDomainWar))), 1);
     QVERIFY(Greyed(RowNamed(page.mFromList, QStringLiteral("War"))));
     QCOMPARE(Texts(page.mToList), QStringList({QStringLiteral("Dreams"), QStringLiteral("War")}));
 
-    Pick(page.mToList, QStringLiteral("Dreams"));
+    PickNamed(page.mToList, QStringLiteral("Dreams"));
     QVERIFY(page.mDomainDeleteButton->isEnabled());
     page.mDomainDeleteButton->click();
     QCOMPARE(Links(QStringLiteral("GodId=%1").arg(Q(kGodUser))), 1);
@@ -118,7 +118,7 @@ void GodDomainPagesTest::newGodWaitsForItsGuid()
     const QStringList rows = Rows(QStringLiteral("SELECT Guid, SetType, AlignmentId, RestrictedByRace, HelpText FROM [info God]"
                                                  " WHERE Name='Ehlonna`s Sister'"));
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows.first().section(QLatin1Char('|'), 1), Text(kSetUser) + QStringLiteral("|18|0|A tree"));
+    QCOMPARE(rows.first().section(QLatin1Char('|'), 1), LinkText(kSetUser) + QStringLiteral("|18|0|A tree"));
     QCOMPARE(page.GetRecordGuid(), QUuid::fromString(rows.first().section(QLatin1Char('|'), 0, 0)));
     QVERIFY(page.mTab->isEnabled());
     QVERIFY(page.mFavoredWeapon->isEnabled());
@@ -239,7 +239,7 @@ void GodDomainPagesTest::newDomainIsOfferedAsOpposing()
     page.mAcceptButton->click();
     QCOMPARE(Rows(QStringLiteral("SELECT SetType, RequiredAlignmentFlag, OpposingDomain, DomainAbility FROM [info Domain]"
                                  " WHERE Name='Storms'")),
-             QStringList(Text(kSetUser) + QStringLiteral("|2|") + Text(kDomainNightmares) + QStringLiteral("|Sleep")));
+             QStringList(LinkText(kSetUser) + QStringLiteral("|2|") + LinkText(kDomainNightmares) + QStringLiteral("|Sleep")));
     QVERIFY(page.mOpposing->findText(QStringLiteral("Storms")) >= 0);
     QVERIFY(page.mTab->isEnabled());
     QCOMPARE(page.mList->currentItem()->text(0), QStringLiteral("Storms"));
@@ -258,7 +258,7 @@ void GodDomainPagesTest::domainRemovalTakesItsRowsAndFreesOpposing()
     QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info God Domain Feat] WHERE DomainId=%1").arg(Q(kDomainDreams))), 0);
     // Nightmares named it as opposing: it now has none and stays listed.
     QCOMPARE(Rows(QStringLiteral("SELECT OpposingDomain FROM [info Domain] WHERE Guid=%1").arg(Q(kDomainNightmares))),
-             QStringList(Text(QUuid())));
+             QStringList(LinkText(QUuid())));
     QCOMPARE(RowNamed(page.mList, QStringLiteral("Nightmares"))->text(3), QStringLiteral("None"));
     QCOMPARE(page.mOpposing->findText(QStringLiteral("Dreams")), -1);
 }
@@ -268,7 +268,7 @@ void GodDomainPagesTest::linksShowOnTheOtherPage()
     DB_CustomDomain domains;
     DB_CustomGod gods;
     domains.mList->setCurrentItem(RowNamed(domains.mList, QStringLiteral("Nightmares")));
-    Pick(domains.mFromList, QStringLiteral("Old Man Willow"));
+    PickNamed(domains.mFromList, QStringLiteral("Old Man Willow"));
     domains.mTabAddButton->click();
     QCOMPARE(Links(QStringLiteral("GodId=%1 AND DomainId=%2").arg(Q(kGodUser), Q(kDomainNightmares))), 1);
     QVERIFY(Greyed(RowNamed(domains.mFromList, QStringLiteral("Old Man Willow"))));
@@ -278,7 +278,7 @@ void GodDomainPagesTest::linksShowOnTheOtherPage()
     QCOMPARE(Texts(gods.mToList), QStringList({QStringLiteral("Dreams"), QStringLiteral("Nightmares")}));
     QVERIFY(Greyed(RowNamed(gods.mFromList, QStringLiteral("Nightmares"))));
     // And the other way round.
-    Pick(gods.mToList, QStringLiteral("Nightmares"));
+    PickNamed(gods.mToList, QStringLiteral("Nightmares"));
     gods.mDomainDeleteButton->click();
     domains.ActivatePage();
     QCOMPARE(domains.mToList->topLevelItemCount(), 0);

@@ -30,9 +30,9 @@ using namespace sf;
 
 namespace {
 
-QString Guid(const QUuid& guid) { return guid.toString(QUuid::WithBraces).toLower(); }
+QString SkillGuid(const QUuid& guid) { return guid.toString(QUuid::WithBraces).toLower(); }
 
-void Pick(DB_CustomSkill& page, const QString& parent, const QString& child = QString())
+void PickSkill(DB_CustomSkill& page, const QString& parent, const QString& child = QString())
 {
     QTreeWidgetItem* row = child.isEmpty() ? RowNamed(page.mList, parent) : ChildNamed(page.mList, parent, child);
     QVERIFY2(row != nullptr, qPrintable(parent + QLatin1Char('/') + child));
@@ -107,7 +107,7 @@ void SkillPageTest::listShowsSubSkillsOnlyUnderMultiSkills()
         parents << page.mSubSkill->itemText(i);
     QCOMPARE(parents, QStringList({QStringLiteral("None"), QStringLiteral("Knowledge"), QStringLiteral("Lore")}));
 
-    Pick(page, QStringLiteral("Lore"), QStringLiteral("Elves` Songs"));
+    PickSkill(page, QStringLiteral("Lore"), QStringLiteral("Elves` Songs"));
     QCOMPARE(page.GetRecordGuid(), kSkillLore);
     QCOMPARE(page.GetSubRecordGuid(), kSubElves);
     QCOMPARE(page.mName->text(), QStringLiteral("Elves' Songs"));
@@ -125,8 +125,8 @@ void SkillPageTest::listShowsSubSkillsOnlyUnderMultiSkills()
 void SkillPageTest::shippedSkillIsReadOnly()
 {
     DB_CustomSkill page;
-    Pick(page, QStringLiteral("Climb"));
-    QCOMPARE(page.GetRecordGuid(), kSkillClimb);
+    PickSkill(page, QStringLiteral("Climb"));
+    QCOMPARE(page.GetRecordGuid(), sf::kSkillClimb);
     QVERIFY(Greyed(RowNamed(page.mList, QStringLiteral("Climb"))));
     QCOMPARE(page.mName->text(), QStringLiteral("Climb"));
     QCOMPARE(page.mAbility->currentText(), QStringLiteral("Strength"));
@@ -142,7 +142,7 @@ void SkillPageTest::shippedSkillIsReadOnly()
     QVERIFY(!page.mTabAddProhibitedButton->isEnabled());
     QVERIFY(!page.mTabDeleteButton->isEnabled());
     // A shipped skill's sub-skill may be changed.
-    Pick(page, QStringLiteral("Knowledge"), QStringLiteral("History"));
+    PickSkill(page, QStringLiteral("Knowledge"), QStringLiteral("History"));
     QVERIFY(page.GetEditable());
     QVERIFY(page.mAcceptButton->isEnabled());
     QVERIFY(page.mTabAddClassButton->isEnabled());
@@ -163,7 +163,7 @@ void SkillPageTest::newRecordUnderNoneOrSkill()
     page.resize(560, 420);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    Pick(page, QStringLiteral("Basket Weaving"));
+    PickSkill(page, QStringLiteral("Basket Weaving"));
     page.mNewButton->click();
     QCOMPARE(page.GetEditMode(), 0);
     QVERIFY(!page.mTab->isEnabled());
@@ -198,7 +198,7 @@ void SkillPageTest::newRecordUnderNoneOrSkill()
     if (parent.isEmpty()) {
         QCOMPARE(Rows(QStringLiteral("SELECT StatId, Untrain, ACPen, NPACPen, HelpText, SetType, Guid FROM [info Skill]"
                                      " WHERE NAME='Giant`s Tongue'")),
-                 QStringList(QStringLiteral("0|0|1|1|Loud|%1|%2").arg(Guid(kSetUser), Guid(page.GetRecordGuid()))));
+                 QStringList(QStringLiteral("0|0|1|1|Loud|%1|%2").arg(SkillGuid(kSetUser), SkillGuid(page.GetRecordGuid()))));
         QVERIFY(page.GetSubRecordGuid().isNull());
         QCOMPARE(current->GetSkillGuid(), page.GetRecordGuid());
         QCOMPARE(page.mList->topLevelItemCount(), before + 1);
@@ -207,7 +207,7 @@ void SkillPageTest::newRecordUnderNoneOrSkill()
     } else {
         const QUuid skill = parent == QLatin1String("Lore") ? kSkillLore : kKnowledge;
         QCOMPARE(Rows(QStringLiteral("SELECT Guid, HelpText, SetType, SubGuid FROM [info Skill Sub] WHERE NAME='Giant`s Tongue'")),
-                 QStringList(QStringLiteral("%1|Loud|%2|%3").arg(Guid(skill), Guid(kSetUser), Guid(page.GetSubRecordGuid()))));
+                 QStringList(QStringLiteral("%1|Loud|%2|%3").arg(SkillGuid(skill), SkillGuid(kSetUser), SkillGuid(page.GetSubRecordGuid()))));
         QCOMPARE(page.GetRecordGuid(), skill);
         QCOMPARE(current->parent()->text(0), parent);
         QCOMPARE(current->GetSubSkillGuid(), page.GetSubRecordGuid());
@@ -225,7 +225,7 @@ void SkillPageTest::failedInsertKeepsTheNewRecord()
                                                     " SELECT RAISE(ABORT, 'sub-skills are closed'); END;")),
              qPrintable(why));
     DB_CustomSkill page;
-    Pick(page, QStringLiteral("Lore"), QStringLiteral("Dwarves"));
+    PickSkill(page, QStringLiteral("Lore"), QStringLiteral("Dwarves"));
     const QStringList before = Rows(QStringLiteral("SELECT * FROM [info Skill Sub] ORDER BY SubGuid"));
     page.mNewButton->click();
     page.mName->setText(QStringLiteral("Giants"));
@@ -243,7 +243,7 @@ void SkillPageTest::failedInsertKeepsTheNewRecord()
 void SkillPageTest::acceptKeepsSubSkillParent()
 {
     DB_CustomSkill page;
-    Pick(page, QStringLiteral("Lore"), QStringLiteral("Dwarves"));
+    PickSkill(page, QStringLiteral("Lore"), QStringLiteral("Dwarves"));
     const QStringList knowledge = Rows(QStringLiteral("SELECT * FROM [info Skill] WHERE Guid=%1").arg(Q(kKnowledge)));
     page.mSubSkill->setCurrentIndex(page.mSubSkill->findText(QStringLiteral("Knowledge")));
     page.slot_SubtypeChanged(page.mSubSkill->currentIndex());
@@ -251,7 +251,7 @@ void SkillPageTest::acceptKeepsSubSkillParent()
     page.mText->setPlainText(QStringLiteral("Long"));
     page.mAcceptButton->click();
     QCOMPARE(Rows(QStringLiteral("SELECT Guid, NAME, HelpText FROM [info Skill Sub] WHERE SubGuid=%1").arg(Q(kSubDwarves))),
-             QStringList(QStringLiteral("%1|Dwarves` Sagas|Long").arg(Guid(kSkillLore))));
+             QStringList(QStringLiteral("%1|Dwarves` Sagas|Long").arg(SkillGuid(kSkillLore))));
     QCOMPARE(Rows(QStringLiteral("SELECT * FROM [info Skill] WHERE Guid=%1").arg(Q(kKnowledge))), knowledge);
     QCOMPARE(page.mList->currentItem()->parent()->text(0), QStringLiteral("Lore"));
     QCOMPARE(page.mList->currentItem()->text(0), QStringLiteral("Dwarves' Sagas"));
@@ -261,14 +261,14 @@ void SkillPageTest::acceptKeepsSubSkillParent()
 void SkillPageTest::skillChangeUpdatesRowAndFlags()
 {
     DB_CustomSkill page;
-    Pick(page, QStringLiteral("Basket Weaving"));
+    PickSkill(page, QStringLiteral("Basket Weaving"));
     page.mAbility->setCurrentIndex(page.mAbility->findText(QStringLiteral("Intelligence")));
     page.mUntrained->setChecked(false);
     page.mACPenalty->setChecked(true);
     page.mName->setText(QStringLiteral("Weaving"));
     page.mAcceptButton->click();
     QCOMPARE(Rows(QStringLiteral("SELECT NAME, StatId, Untrain, ACPen, NPACPen, SetType FROM [info Skill] WHERE Guid=%1").arg(Q(kSkillWeaving))),
-             QStringList(QStringLiteral("Weaving|3|0|1|1|%1").arg(Guid(kSetUser))));
+             QStringList(QStringLiteral("Weaving|3|0|1|1|%1").arg(SkillGuid(kSetUser))));
     QTreeWidgetItem* row = page.mList->currentItem();
     QCOMPARE(QStringList({row->text(0), row->text(2), row->text(3), row->text(4)}),
              QStringList({QStringLiteral("Weaving"), QStringLiteral("Intelligence"), QStringLiteral("No"), QStringLiteral("Yes")}));
@@ -294,7 +294,7 @@ void SkillPageTest::removalTakesItsRows()
     QFETCH(QString, skill);
     QFETCH(QString, subSkill);
     DB_CustomSkill page;
-    Pick(page, skill, subSkill);
+    PickSkill(page, skill, subSkill);
     Reports().answerNext(QMessageBox::Yes);
     page.mDeleteButton->click();
     QCOMPARE(Reports().messages.last().title, QStringLiteral("Item deletion confirmation"));
@@ -308,7 +308,7 @@ void SkillPageTest::removalTakesItsRows()
         QCOMPARE(Rows(QStringLiteral("SELECT NAME FROM [info Skill Sub] WHERE Guid=%1").arg(Q(kSkillLore))),
                  QStringList(QStringLiteral("Dwarves")));
         // The wizard's row for the sub-skill went with it; the fighter's for the whole skill stays.
-        QCOMPARE(Usability(kSkillLore), QStringList(QStringLiteral("Fighter|%1|%1|0").arg(Guid(QUuid()))));
+        QCOMPARE(Usability(kSkillLore), QStringList(QStringLiteral("Fighter|%1|%1|0").arg(SkillGuid(QUuid()))));
         QCOMPARE(RowNamed(page.mList, QStringLiteral("Lore"))->childCount(), 1);
     }
     QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Skill]")), 5 - (subSkill.isEmpty() ? 1 : 0));
@@ -323,7 +323,7 @@ void SkillPageTest::failedRemovalChangesNothing()
                                                     " SELECT RAISE(ABORT, 'usability is kept'); END;")),
              qPrintable(why));
     DB_CustomSkill page;
-    Pick(page, QStringLiteral("Lore"));
+    PickSkill(page, QStringLiteral("Lore"));
     const QStringList skills = Rows(QStringLiteral("SELECT * FROM [info Skill] ORDER BY Guid"));
     const QStringList subSkills = Rows(QStringLiteral("SELECT * FROM [info Skill Sub] ORDER BY SubGuid"));
     Reports().answerNext(QMessageBox::Yes);
@@ -340,7 +340,7 @@ void SkillPageTest::wholeSkillAndSubSkillRowsExcludeEachOther()
 {
     DB_CustomSkill page;
     // The wizard has Lore (Elves) as a class skill: no row for the whole of Lore.
-    Pick(page, QStringLiteral("Lore"));
+    PickSkill(page, QStringLiteral("Lore"));
     PickClass(page, QStringLiteral("Wizard"));
     QVERIFY(!page.mTabAddClassButton->isEnabled());
     QVERIFY(!page.mTabAddProhibitedButton->isEnabled());
@@ -348,16 +348,16 @@ void SkillPageTest::wholeSkillAndSubSkillRowsExcludeEachOther()
     QVERIFY(page.mTabAddClassButton->isEnabled());
     QVERIFY(page.mTabAddProhibitedButton->isEnabled());
     // The fighter may not use Lore at all: none of its sub-skills can get a row for him.
-    Pick(page, QStringLiteral("Lore"), QStringLiteral("Dwarves"));
+    PickSkill(page, QStringLiteral("Lore"), QStringLiteral("Dwarves"));
     PickClass(page, QStringLiteral("Fighter"));
     QVERIFY(!page.mTabAddClassButton->isEnabled());
     QVERIFY(!page.mTabAddProhibitedButton->isEnabled());
     PickClass(page, QStringLiteral("Wizard"));
     QVERIFY(page.mTabAddClassButton->isEnabled());
     page.mTabAddClassButton->click();
-    QCOMPARE(Usability(kSkillLore), QStringList({QStringLiteral("Fighter|%1|%1|0").arg(Guid(QUuid())),
-                                                 QStringLiteral("Wizard|%1|%2|1").arg(Guid(QUuid()), Guid(kSubElves)),
-                                                 QStringLiteral("Wizard|%1|%2|1").arg(Guid(QUuid()), Guid(kSubDwarves))}));
+    QCOMPARE(Usability(kSkillLore), QStringList({QStringLiteral("Fighter|%1|%1|0").arg(SkillGuid(QUuid())),
+                                                 QStringLiteral("Wizard|%1|%2|1").arg(SkillGuid(QUuid()), SkillGuid(kSubElves)),
+                                                 QStringLiteral("Wizard|%1|%2|1").arg(SkillGuid(QUuid()), SkillGuid(kSubDwarves))}));
     QCOMPARE(Shown(page.mToList), QStringList(QStringLiteral("Wizard|Class Skill")));
     QVERIFY(!page.mTabAddClassButton->isEnabled());
     QVERIFY(page.mTabAddProhibitedButton->isEnabled());
@@ -366,14 +366,14 @@ void SkillPageTest::wholeSkillAndSubSkillRowsExcludeEachOther()
 void SkillPageTest::classSkillReplacesProhibited()
 {
     DB_CustomSkill page;
-    Pick(page, QStringLiteral("Lore"));
+    PickSkill(page, QStringLiteral("Lore"));
     PickClass(page, QStringLiteral("Fighter"));
     // The fighter's row is "Prohibited": only a class-skill row may replace it.
     QVERIFY(page.mTabAddClassButton->isEnabled());
     QVERIFY(!page.mTabAddProhibitedButton->isEnabled());
     page.mTabAddClassButton->click();
-    QCOMPARE(Usability(kSkillLore), QStringList({QStringLiteral("Fighter|%1|%1|1").arg(Guid(QUuid())),
-                                                 QStringLiteral("Wizard|%1|%2|1").arg(Guid(QUuid()), Guid(kSubElves))}));
+    QCOMPARE(Usability(kSkillLore), QStringList({QStringLiteral("Fighter|%1|%1|1").arg(SkillGuid(QUuid())),
+                                                 QStringLiteral("Wizard|%1|%2|1").arg(SkillGuid(QUuid()), SkillGuid(kSubElves))}));
     QCOMPARE(Shown(page.mToList), QStringList(QStringLiteral("Fighter|Class Skill")));
     QVERIFY(!page.mTabAddClassButton->isEnabled());
     QVERIFY(page.mTabAddProhibitedButton->isEnabled());
@@ -381,7 +381,7 @@ void SkillPageTest::classSkillReplacesProhibited()
     page.mToList->setCurrentItem(page.mToList->topLevelItem(0));
     QVERIFY(page.mTabDeleteButton->isEnabled());
     page.mTabDeleteButton->click();
-    QCOMPARE(Usability(kSkillLore), QStringList(QStringLiteral("Wizard|%1|%2|1").arg(Guid(QUuid()), Guid(kSubElves))));
+    QCOMPARE(Usability(kSkillLore), QStringList(QStringLiteral("Wizard|%1|%2|1").arg(SkillGuid(QUuid()), SkillGuid(kSubElves))));
     QCOMPARE(page.mToList->topLevelItemCount(), 0);
     QVERIFY(page.mTabAddClassButton->isEnabled());
     QVERIFY(page.mTabAddProhibitedButton->isEnabled());
@@ -390,7 +390,7 @@ void SkillPageTest::classSkillReplacesProhibited()
 void SkillPageTest::disciplinesOfThePsion()
 {
     DB_CustomSkill page;
-    Pick(page, QStringLiteral("Basket Weaving"));
+    PickSkill(page, QStringLiteral("Basket Weaving"));
     QTreeWidgetItem* psion = ClassRow(page, QStringLiteral("Psion"));
     QVERIFY(psion != nullptr);
     QCOMPARE(psion->childCount(), 2);
@@ -400,7 +400,7 @@ void SkillPageTest::disciplinesOfThePsion()
     PickClass(page, QStringLiteral("Psion"), QStringLiteral("Seer"));
     QVERIFY(page.mTabAddClassButton->isEnabled());
     page.mTabAddClassButton->click();
-    QCOMPARE(Usability(kSkillWeaving), QStringList(QStringLiteral("Psion|%1|%2|1").arg(Guid(kDisciplineSeer), Guid(QUuid()))));
+    QCOMPARE(Usability(kSkillWeaving), QStringList(QStringLiteral("Psion|%1|%2|1").arg(SkillGuid(kDisciplineSeer), SkillGuid(QUuid()))));
     QCOMPARE(Shown(page.mToList), QStringList(QStringLiteral("Psion (Seer)|Class Skill")));
     // The other discipline has its own row.
     PickClass(page, QStringLiteral("Psion"), QStringLiteral("Shaper"));
@@ -417,13 +417,13 @@ void SkillPageTest::failedUsabilityChangeKeepsOldRow()
                                                     " SELECT RAISE(ABORT, 'no new rows'); END;")),
              qPrintable(why));
     DB_CustomSkill page;
-    Pick(page, QStringLiteral("Lore"));
+    PickSkill(page, QStringLiteral("Lore"));
     PickClass(page, QStringLiteral("Fighter"));
     page.mTabAddClassButton->click();
     QCOMPARE(Reports().messages.last().title, QStringLiteral("Query failed"));
     // The delete before the failed insert is undone: the fighter is still barred.
-    QCOMPARE(Usability(kSkillLore), QStringList({QStringLiteral("Fighter|%1|%1|0").arg(Guid(QUuid())),
-                                                 QStringLiteral("Wizard|%1|%2|1").arg(Guid(QUuid()), Guid(kSubElves))}));
+    QCOMPARE(Usability(kSkillLore), QStringList({QStringLiteral("Fighter|%1|%1|0").arg(SkillGuid(QUuid())),
+                                                 QStringLiteral("Wizard|%1|%2|1").arg(SkillGuid(QUuid()), SkillGuid(kSubElves))}));
     QCOMPARE(Shown(page.mToList), QStringList(QStringLiteral("Fighter|Prohibited")));
 }
 

@@ -28,8 +28,8 @@ using namespace cw;
 
 namespace {
 
-const QUuid kOldSet = G(500);
-const QUuid kFighter = G(510);
+const QUuid kSpellOldSet = G(500);
+const QUuid kSpellFighter = G(510);
 const QUuid kTelepathy = G(520);
 const QUuid kClairsentience = G(521);
 const QUuid kEvocation = G(530);
@@ -38,15 +38,15 @@ const QUuid kFireball = G(540); // shipped: Wizard 3, War 3
 const QUuid kSpark = G(541);    // the user's: Wizard 1, Telepathy 2, and a shipped Cleric 1
 const QUuid kWard = G(542);     // the user's, no levels
 
-QString Fixture()
+QString SpellFixture()
 {
     const QString none = QStringLiteral("'{00000000-0000-0000-0000-000000000000}'");
     QString sql;
-    sql += QStringLiteral("INSERT INTO [types Set] (Guid, Name, Title, Load) VALUES (%1, 'Old Set', 'Old', 0);\n").arg(Q(kOldSet));
+    sql += QStringLiteral("INSERT INTO [types Set] (Guid, Name, Title, Load) VALUES (%1, 'Old Set', 'Old', 0);\n").arg(Q(kSpellOldSet));
     sql += QStringLiteral("INSERT INTO [info Class] (Guid, Name, ShortName, ClassType, CastType) VALUES (%1, 'None', 'None', 0, 0),"
                           " (%2, 'Wizard', 'Wiz', 0, 1), (%3, 'Cleric', 'Clr', 0, 1), (%4, 'Psion', 'Psi', 0, 2),"
                           " (%5, 'Fighter', 'Ftr', 0, 0);\n")
-               .arg(none, Q(kClassWizard), Q(kClassCleric), Q(kClassPsion), Q(kFighter));
+               .arg(none, Q(kClassWizard), Q(kClassCleric), Q(kClassPsion), Q(kSpellFighter));
     sql += QStringLiteral("INSERT INTO [info Psion Disciplines] (Guid, Name, NickName) VALUES (%1, 'None', 'None'),"
                           " (%2, 'Telepathy', 'Telepath'), (%3, 'Clairsentience', 'Seer');\n")
                .arg(none, Q(kTelepathy), Q(kClairsentience));
@@ -68,7 +68,7 @@ QString Fixture()
                                    " (%7, 'Ward', %5, %6, 1, 1, 1, '', 2, 1, 0, 0, 0, ''),"
                                    " (%8, 'Old Bolt', %9, %3, 1, 1, 7, '', 1, 1, 1, 1, 1, ''),")
                           .arg(Q(kFireball), Q(kSetCore), Q(kEvocation), Q(kSpark), Q(kSetUser), Q(kAbjuration), Q(kWard),
-                               Q(G(543)), Q(kOldSet));
+                               Q(G(543)), Q(kSpellOldSet));
     // Each of these misses one row the list joins on.
     sql += QStringLiteral(" (%1, 'Ghost Bolt', %2, %3, 1, 1, 7, '', 1, 1, 1, 1, 1, ''),"
                           " (%4, 'Odd School', %2, %5, 1, 1, 7, '', 1, 1, 1, 1, 1, ''),"
@@ -91,7 +91,7 @@ QString Fixture()
     return sql;
 }
 
-void Pick(QTreeWidget* list, const QUuid& guid)
+void PickSpell(QTreeWidget* list, const QUuid& guid)
 {
     QTreeWidgetItem* row = RowWithGuid(list, guid);
     QVERIFY(row != nullptr);
@@ -99,7 +99,7 @@ void Pick(QTreeWidget* list, const QUuid& guid)
 }
 
 // A pick by the user: the entry becomes current and the box says it was activated.
-bool Choose(QComboBox* box, const QString& text)
+bool ChooseEntry(QComboBox* box, const QString& text)
 {
     const int index = box->findText(text);
     if (index < 0)
@@ -128,7 +128,7 @@ struct RevisedPsionics
 void SpellPageTest::init()
 {
     QString why;
-    QVERIFY2(Start(&why, Fixture()), qPrintable(why));
+    QVERIFY2(Start(&why, SpellFixture()), qPrintable(why));
 }
 
 void SpellPageTest::cleanup()
@@ -202,7 +202,7 @@ void SpellPageTest::joinsHideRowsAndRowsAreMarked()
     QVERIFY(Greyed(page.mToList->topLevelItem(0)) && Greyed(page.mToList->topLevelItem(1)));
     QVERIFY(!page.mTabDeleteButton->isEnabled());
 
-    Pick(page.mList, kSpark);
+    PickSpell(page.mList, kSpark);
     QVERIFY(page.IsUserRecord());
     QVERIFY(page.mDataFrame->isEnabled());
     QVERIFY(page.mAcceptButton->isEnabled());
@@ -241,7 +241,7 @@ void SpellPageTest::newSpellIsStoredAsTyped()
     {
         DB_CustomSpell page;
         page.ActivatePage();
-        Pick(page.mList, kSpark);
+        PickSpell(page.mList, kSpark);
         page.mNewButton->click();
         QCOMPARE(page.GetMode(), 0);
         QVERIFY(page.GetRecordGuid().isNull());
@@ -296,7 +296,7 @@ void SpellPageTest::acceptWritesOnlyChangedFields()
     // Components 5 has no entry in the box, which keeps the shipped spell's entry: an Accept
     // of the name and the save must keep the stored 5.
     QVERIFY(Exec(QStringLiteral("UPDATE [info Spell] SET Components=5 WHERE Guid=%1").arg(Q(kSpark))));
-    Pick(shown.mList, kSpark);
+    PickSpell(shown.mList, kSpark);
     QCOMPARE(shown.mComponents->currentText(), QStringLiteral("V, S, M"));
     shown.mName->setText(QStringLiteral("Spark Renamed"));
     shown.mSave->setCurrentIndex(shown.mSave->findText(QStringLiteral("Reflex half")));
@@ -340,7 +340,7 @@ void SpellPageTest::removalTakesTheLevels()
         QVERIFY(Exec(QStringLiteral("CREATE TRIGGER Kept BEFORE DELETE ON [info Spell Level] BEGIN SELECT RAISE(ABORT, 'kept'); END;")));
     DB_CustomSpell page;
     page.ActivatePage();
-    Pick(page.mList, kSpark);
+    PickSpell(page.mList, kSpark);
     const int rows = page.mList->topLevelItemCount();
     const int messages = Reports().count();
     Reports().answerNext(QMessageBox::StandardButton(answer));
@@ -401,7 +401,7 @@ void SpellPageTest::levelChoicesClearEachOther()
         QComboBox* box = pick.startsWith(QLatin1Char('C')) ? page.mTabClass
                          : pick.startsWith(QLatin1Char('D')) ? page.mTabDomain
                                                                : page.mTabDiscipline;
-        QVERIFY2(Choose(box, pick.mid(2)), qPrintable(pick));
+        QVERIFY2(ChooseEntry(box, pick.mid(2)), qPrintable(pick));
     }
     QCOMPARE(page.mTabClass->currentText() + QLatin1Char('|') + page.mTabDomain->currentText() + QLatin1Char('|') +
                  page.mTabDiscipline->currentText(),
@@ -412,12 +412,12 @@ void SpellPageTest::levelsAreAddedAndRemoved()
 {
     DB_CustomSpell page;
     page.ActivatePage();
-    Pick(page.mList, kSpark);
+    PickSpell(page.mList, kSpark);
     QVERIFY(!page.mTabAddButton->isEnabled());
     // One row per class whatever its level: the Wizard has his.
-    QVERIFY(Choose(page.mTabClass, QStringLiteral("Wizard")));
+    QVERIFY(ChooseEntry(page.mTabClass, QStringLiteral("Wizard")));
     QVERIFY(!page.mTabAddButton->isEnabled());
-    QVERIFY(Choose(page.mTabClass, QStringLiteral("Psion")));
+    QVERIFY(ChooseEntry(page.mTabClass, QStringLiteral("Psion")));
     QVERIFY(page.mTabAddButton->isEnabled());
     page.mTabLevel->setValue(4);
     page.mTabAddButton->click();
@@ -430,7 +430,7 @@ void SpellPageTest::levelsAreAddedAndRemoved()
     QCOMPARE(psion->text(1) + QLatin1Char('|') + psion->text(2), QStringLiteral("User|4"));
     QCOMPARE(Data(psion), 100);
     QVERIFY(!page.mTabAddButton->isEnabled());
-    QVERIFY(Choose(page.mTabDomain, QStringLiteral("Dreams")));
+    QVERIFY(ChooseEntry(page.mTabDomain, QStringLiteral("Dreams")));
     QVERIFY(page.mTabAddButton->isEnabled());
     page.mTabLevel->setValue(2);
     page.mTabAddButton->click();
@@ -464,17 +464,17 @@ void SpellPageTest::revisedPsionLevelKeepsBothNames()
     RevisedPsionics psionics(true);
     DB_CustomSpell page;
     page.ActivatePage();
-    Pick(page.mList, kSpark);
-    QVERIFY(Choose(page.mTabClass, QStringLiteral("Psion")));
-    QVERIFY(Choose(page.mTabDiscipline, QStringLiteral("Clairsentience")));
+    PickSpell(page.mList, kSpark);
+    QVERIFY(ChooseEntry(page.mTabClass, QStringLiteral("Psion")));
+    QVERIFY(ChooseEntry(page.mTabDiscipline, QStringLiteral("Clairsentience")));
     QVERIFY(page.mTabAddButton->isEnabled());
     page.mTabLevel->setValue(3);
     page.mTabAddButton->click();
     QCOMPARE(Levels(kSpark, QStringLiteral(" AND ClassId=%1 AND DomainId=%2 AND Level=3").arg(Q(kClassPsion), Q(kClairsentience))),
              1);
     QVERIFY(RowNamed(page.mToList, QStringLiteral("Psion/Clairsentience")) != nullptr);
-    Pick(page.mList, kFireball);
-    Pick(page.mList, kSpark);
+    PickSpell(page.mList, kFireball);
+    PickSpell(page.mList, kSpark);
     QTreeWidgetItem* row = RowNamed(page.mToList, QStringLiteral("Psion/Clairsentience"));
     QVERIFY(row != nullptr);
     QCOMPARE(row->text(1) + QLatin1Char('|') + row->text(2), QStringLiteral("User|3"));
@@ -487,10 +487,10 @@ void SpellPageTest::noLevelWithoutASpell()
     {
         DB_CustomSpell page;
         page.ActivatePage();
-        Pick(page.mList, kSpark);
+        PickSpell(page.mList, kSpark);
         const int rows = page.mList->topLevelItemCount();
         page.mNewButton->click();
-        QVERIFY(Choose(page.mTabClass, QStringLiteral("Psion")));
+        QVERIFY(ChooseEntry(page.mTabClass, QStringLiteral("Psion")));
         QVERIFY(!page.mTabAddButton->isEnabled());
         page.slot_tab_add();
         QCOMPARE(Count(nullSpell), 0);
@@ -511,7 +511,7 @@ void SpellPageTest::noLevelWithoutASpell()
     QVERIFY(!page.mDataFrame->isEnabled());
     QVERIFY(!page.mAcceptButton->isEnabled());
     QVERIFY(!page.mDeleteButton->isEnabled());
-    QVERIFY(Choose(page.mTabClass, QStringLiteral("Wizard")));
+    QVERIFY(ChooseEntry(page.mTabClass, QStringLiteral("Wizard")));
     QVERIFY(!page.mTabAddButton->isEnabled());
     page.slot_tab_add();
     QCOMPARE(Count(nullSpell), 0);
@@ -520,7 +520,7 @@ void SpellPageTest::noLevelWithoutASpell()
     page.mAcceptButton->click();
     QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Spell] WHERE Name='First'")), 1);
     QCOMPARE(Texts(page.mList), QStringList(QStringLiteral("First")));
-    QVERIFY(Choose(page.mTabClass, QStringLiteral("Wizard")));
+    QVERIFY(ChooseEntry(page.mTabClass, QStringLiteral("Wizard")));
     QVERIFY(page.mTabAddButton->isEnabled());
 }
 
@@ -556,7 +556,7 @@ void SpellPageTest::bundledSpellsReachThePicker()
     page->mName->setText(QStringLiteral("Zeno Spark"));
     page->mAcceptButton->click();
     QCOMPARE(page->mList->currentItem()->text(0), QStringLiteral("Zeno Spark"));
-    QVERIFY(Choose(page->mTabClass, QStringLiteral("Wizard")));
+    QVERIFY(ChooseEntry(page->mTabClass, QStringLiteral("Wizard")));
     page->mTabLevel->setValue(1);
     QVERIFY(page->mTabAddButton->isEnabled());
     page->mTabAddButton->click();
@@ -594,10 +594,10 @@ void SpellPageTest::screenshot()
     page.mTargetArea->setText(QStringLiteral("One creature's hand"));
     page.mText->setPlainText(QStringLiteral("A spark leaps from the caster's hand."));
     page.mAcceptButton->click();
-    QVERIFY(Choose(page.mTabClass, QStringLiteral("Wizard")));
+    QVERIFY(ChooseEntry(page.mTabClass, QStringLiteral("Wizard")));
     page.mTabLevel->setValue(1);
     page.mTabAddButton->click();
-    QVERIFY(Choose(page.mTabDomain, QStringLiteral("Fire")));
+    QVERIFY(ChooseEntry(page.mTabDomain, QStringLiteral("Fire")));
     page.mTabLevel->setValue(2);
     page.mTabAddButton->click();
     for (int column = 0; column < page.mList->columnCount() - 1; ++column)

@@ -80,15 +80,15 @@ CharFrame* MakeRecordingPage(QWidget* parent)
     return RecordingPage::last;
 }
 
-struct Owned
+struct OwnedWindow
 {
-    explicit Owned(DCharacter* c) : character(c) {}
-    ~Owned() { character->Release(); }
+    explicit OwnedWindow(DCharacter* c) : character(c) {}
+    ~OwnedWindow() { character->Release(); }
     DCharacter* character;
 };
 
 // A window on the character, set up as the host sets it up.
-std::unique_ptr<CharWindow> OpenWindow(DCharacter* character)
+std::unique_ptr<CharWindow> OpenCharWindow(DCharacter* character)
 {
     auto window = std::make_unique<CharWindow>(nullptr, nullptr, false, Qt::WindowFlags(), character->HasInfoFlag(1) ? 7 : 1);
     window->SetCharacter(character);
@@ -179,7 +179,7 @@ void CharWindowTest::pageRulesOfAllNineteen()
     QFETCH(int, kind);
     QFETCH(QString, listed);
     QFETCH(QStringList, labels);
-    Owned c(Make(Kind(kind)));
+    OwnedWindow c(Make(Kind(kind)));
     for (int page = 0; page < CharPages::kPageCount; ++page) {
         QVERIFY2(CharPages::IsListedByRules(c.character, page) == (listed.at(page) == QLatin1Char('L')),
                  qPrintable(QStringLiteral("page %1").arg(page)));
@@ -195,7 +195,7 @@ void CharWindowTest::pageRulesOfAllNineteen()
         if (CharPages::IsRegistered(page) && listed.at(page) == QLatin1Char('L'))
             expected.append(labels.at(page));
     }
-    auto window = OpenWindow(c.character);
+    auto window = OpenCharWindow(c.character);
     QCOMPARE(Entries(window->GetFrame()), expected);
     for (int page = 0; page < CharPages::kPageCount; ++page)
         QCOMPARE(window->GetFrame()->GetPage(page) != nullptr, expected.contains(labels.at(page)));
@@ -211,8 +211,8 @@ void CharWindowTest::pageRulesOfAllNineteen()
 
 void CharWindowTest::headerShowsTheCharacter()
 {
-    Owned fighter(Make(kFighterKind));
-    auto window = OpenWindow(fighter.character);
+    OwnedWindow fighter(Make(kFighterKind));
+    auto window = OpenCharWindow(fighter.character);
     CharWindowFrame* frame = window->GetFrame();
     CharHeader* header = frame->GetCharHeader();
     QVERIFY(header != nullptr && frame->GetMonsterHeader() == nullptr);
@@ -243,8 +243,8 @@ void CharWindowTest::headerShowsTheCharacter()
     QVERIFY(window->getHasChanged());
 
     // A monster: race, type, size and hit dice, and the Advance button.
-    Owned dragon(Make(kDragonKind));
-    auto monster = OpenWindow(dragon.character);
+    OwnedWindow dragon(Make(kDragonKind));
+    auto monster = OpenCharWindow(dragon.character);
     CharMonsterHeader* monsterHeader = monster->GetFrame()->GetMonsterHeader();
     QVERIFY(monsterHeader != nullptr && monster->GetFrame()->GetCharHeader() == nullptr);
     QCOMPARE(monsterHeader->mMonsterHD->text(), QStringLiteral("10"));
@@ -255,8 +255,8 @@ void CharWindowTest::headerShowsTheCharacter()
     QCOMPARE(monster->getDefaultDirectory(), QStringLiteral("Monsters"));
 
     // A null ability shows "--" for score and modifier.
-    Owned ooze(Make(kOozeKind));
-    auto blob = OpenWindow(ooze.character);
+    OwnedWindow ooze(Make(kOozeKind));
+    auto blob = OpenCharWindow(ooze.character);
     QVERIFY(ooze.character->IsNullAbility(kAbilityIntelligence));
     QCOMPARE(blob->GetFrame()->AbilityLabel(kAbilityIntelligence)->text(), QStringLiteral("--"));
     QCOMPARE(blob->GetFrame()->ModifierLabel(kAbilityIntelligence)->text(), QStringLiteral("--"));
@@ -271,8 +271,8 @@ void CharWindowTest::changeBitsReachUpToDatePages()
         CharPages::Factory factory;
         ~Unregister() { CharPages::Register(CharPages::kTemplates, factory); }
     } unregister{before};
-    Owned c(Make(kFighterKind));
-    auto window = OpenWindow(c.character);
+    OwnedWindow c(Make(kFighterKind));
+    auto window = OpenCharWindow(c.character);
     CharWindowFrame* frame = window->GetFrame();
     const QStringList entries = Listed(c.character);
     QVERIFY(entries.contains(QStringLiteral("Templates")));
@@ -328,8 +328,8 @@ void CharWindowTest::companionsPageComesAndGoes()
         CharPages::Factory factory;
         ~Unregister() { CharPages::Register(CharPages::kCompanions, factory); }
     } unregister{before};
-    Owned c(Make(kWizardPsionKind));
-    auto window = OpenWindow(c.character);
+    OwnedWindow c(Make(kWizardPsionKind));
+    auto window = OpenCharWindow(c.character);
     CharWindowFrame* frame = window->GetFrame();
     const QStringList with = Listed(c.character);
     QStringList without = with;
@@ -363,12 +363,12 @@ void CharWindowTest::companionsPageComesAndGoes()
 
 void CharWindowTest::missingItemsAndDialogMode()
 {
-    Owned c(Make(kFighterKind));
+    OwnedWindow c(Make(kFighterKind));
     auto* item = new DChosenItem;
     c.character->AddChosenItem(item);
     item->Release();
     const int messages = Reports().count();
-    auto window = OpenWindow(c.character);
+    auto window = OpenCharWindow(c.character);
     QCOMPARE(Reports().count(), messages + 1);
     QCOMPARE(Reports().messages.last().title, QStringLiteral("Missing items"));
     QVERIFY(window->GetFrame()->mOkButton->isHidden());
@@ -387,8 +387,8 @@ void CharWindowTest::missingItemsAndDialogMode()
 
 void CharWindowTest::saveReloadAndFailedSave()
 {
-    Owned c(Make(kFighterKind));
-    auto window = OpenWindow(c.character);
+    OwnedWindow c(Make(kFighterKind));
+    auto window = OpenCharWindow(c.character);
     const QString path = AppPath() + QStringLiteral("/Core/Characters/Saved Fighter.chr");
     QVERIFY(DObjectManager::FindObject(kObjectSetCharacters, FCString(QStringLiteral("Saved Fighter.chr")), kSetCore) == nullptr);
     {
@@ -433,8 +433,8 @@ void CharWindowTest::saveReloadAndFailedSave()
 
 void CharWindowTest::exportAndPrint()
 {
-    Owned c(Make(kFighterKind));
-    auto window = OpenWindow(c.character);
+    OwnedWindow c(Make(kFighterKind));
+    auto window = OpenCharWindow(c.character);
     const QString folder = ScratchFolder();
     const int characters = DObjectManager::GetCharacterSet().GetSize();
     {
@@ -495,8 +495,8 @@ void CharWindowTest::exportAndPrint()
 
 void CharWindowTest::statsPageFollowsTheEngine()
 {
-    Owned c(Make(kFighterKind));
-    auto window = OpenWindow(c.character);
+    OwnedWindow c(Make(kFighterKind));
+    auto window = OpenCharWindow(c.character);
     window->show();
     auto* stats = qobject_cast<CharStatsFrame*>(window->GetFrame()->GetPage(CharPages::kStats));
     QVERIFY(stats != nullptr && stats->isVisible());
@@ -554,8 +554,8 @@ void CharWindowTest::statsPageFollowsTheEngine()
     QList<int> topics;
     EditorHelp::SetHook([&topics](const QString&, int topic) { topics.append(topic); });
     QTest::mouseClick(window->GetFrame()->mHelpButton, Qt::LeftButton);
-    Owned dragon(Make(kDragonKind));
-    auto monster = OpenWindow(dragon.character);
+    OwnedWindow dragon(Make(kDragonKind));
+    auto monster = OpenCharWindow(dragon.character);
     QTest::mouseClick(monster->GetFrame()->mHelpButton, Qt::LeftButton);
     EditorHelp::SetHook({});
     QCOMPARE(topics, (QList<int>{5001, 5043}));
@@ -578,8 +578,8 @@ void CharWindowTest::statsPageFollowsTheEngine()
 
 void CharWindowTest::pagesFollowThePageArea()
 {
-    Owned c(Make(kFighterKind));
-    auto window = OpenWindow(c.character);
+    OwnedWindow c(Make(kFighterKind));
+    auto window = OpenCharWindow(c.character);
     window->resize(1000, 700);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -595,9 +595,9 @@ void CharWindowTest::pagesFollowThePageArea()
 
 void CharWindowTest::monkBoxAndGameStyle()
 {
-    Owned c(Make(kFighterKind));
+    OwnedWindow c(Make(kFighterKind));
     c.character->AdjustVariable(18, 1);
-    auto window = OpenWindow(c.character);
+    auto window = OpenCharWindow(c.character);
     auto* stats = qobject_cast<CharStatsFrame*>(window->GetFrame()->GetPage(CharPages::kStats));
     QVERIFY(!stats->mShowMonkUnarmed->isHidden());
     QCOMPARE(stats->mShowMonkUnarmed->text(), QStringLiteral("&Show Monk Unarmed"));
@@ -618,7 +618,7 @@ void CharWindowTest::monkBoxAndGameStyle()
 
 void CharWindowTest::detailsListsAndRemovesBonuses()
 {
-    Owned c(Make(kFighterKind));
+    OwnedWindow c(Make(kFighterKind));
     DCharacter* ch = c.character;
     auto addBonus = [ch](int modify, int type, int value, int source, const QUuid& classGuid, int target) {
         auto* bonus = new DMagicBonus;
@@ -639,7 +639,7 @@ void CharWindowTest::detailsListsAndRemovesBonuses()
     addBonus(7, 9, 3, 19, kLostClass, 4);   // unknown modify and bonus types, a class gone from the database
     addBonus(5, 1, 1, 19, kFighter, -1);
     ch->AdjustVariable(4, 2);
-    auto window = OpenWindow(ch);
+    auto window = OpenCharWindow(ch);
     auto* stats = qobject_cast<CharStatsFrame*>(window->GetFrame()->GetPage(CharPages::kStats));
 
     QStringList rows;
@@ -683,8 +683,8 @@ void CharWindowTest::detailsListsAndRemovesBonuses()
 
 void CharWindowTest::hostOpensCharactersAndMonsters()
 {
-    Owned fighter(Make(kFighterKind));
-    Owned dragon(Make(kDragonKind));
+    OwnedWindow fighter(Make(kFighterKind));
+    OwnedWindow dragon(Make(kDragonKind));
     const QString chr = SaveToUserFolder(fighter.character, QStringLiteral("Opened.chr"));
     const QString mon = SaveToUserFolder(dragon.character, QStringLiteral("Opened.mon"));
     QVERIFY(!chr.isEmpty() && !mon.isEmpty());
@@ -722,7 +722,7 @@ void CharWindowTest::screenshots()
     const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
     if (folder.isEmpty())
         QSKIP("VALTOR_SCREENSHOT_DIR is not set");
-    Owned c(Make(kWizardPsionKind));
+    OwnedWindow c(Make(kWizardPsionKind));
     c.character->SetCharacterName(FCString(QStringLiteral("Ilsa Brightwater")));
     // The picture shows totals as the rules make them, not the world's hand-set ones.
     DHandBook::ComputeAndSetAllSavingThrows(c.character);
@@ -733,7 +733,7 @@ void CharWindowTest::screenshots()
         land->SetSpeedId(1);
         land->SetSpeedValue(30);
     }
-    auto window = OpenWindow(c.character);
+    auto window = OpenCharWindow(c.character);
     window->setWindowTitle(QStringLiteral("Ilsa Brightwater.chr"));
     window->resize(900, 660);
     window->show();

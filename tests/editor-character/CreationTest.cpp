@@ -187,16 +187,16 @@ void SelectLastHistoryRow(CharDialog& dialog)
     last->setSelected(true);
 }
 
-struct Owned
+struct OwnedCreation
 {
-    explicit Owned(DCharacter* c) : character(c) {}
-    ~Owned()
+    explicit OwnedCreation(DCharacter* c) : character(c) {}
+    ~OwnedCreation()
     {
         if (character != nullptr)
             character->Release();
     }
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
+    OwnedCreation(const OwnedCreation&) = delete;
+    OwnedCreation& operator=(const OwnedCreation&) = delete;
     DCharacter* character;
 };
 
@@ -355,7 +355,7 @@ void CreationTest::pickerTypes()
     }
     // 9: exactly the candidates given; from the history without them; no Cancel.
     {
-        Owned c(Make(kWizardPsionKind));
+        OwnedCreation c(Make(kWizardPsionKind));
         c.character->AddHistory(kCleric, 1);
         Picker picker(nullptr, "Picker", true, 176, 1);
         DPickTargetValues values;
@@ -374,7 +374,7 @@ void CreationTest::pickerTypes()
     // 13: the god's War-domain weapon alone; a null weapon lists the martial weapons that act
     // as no other.
     {
-        Owned c(Make(kFighterKind));
+        OwnedCreation c(Make(kFighterKind));
         c.character->SetGod(kGod);
         QVERIFY(Run(QStringLiteral("INSERT INTO [info God Domain Feat] (GodId, DomainId, FeatId, WeaponId) VALUES (%1, %2, %3, %4)")
                         .arg(Q(kGod), Q(kDomainWar), Q(kFeatWeaponFocus), Q(kGreataxe))));
@@ -396,7 +396,7 @@ void CreationTest::pickerTypes()
 
 void CreationTest::pickerCasterClassCannotBeCancelled()
 {
-    Owned c(Make(kWizardPsionKind));
+    OwnedCreation c(Make(kWizardPsionKind));
     Picker picker(nullptr, "Picker", true, 176, 1);
     DPickTargetValues values;
     values.pickType = 9;
@@ -563,7 +563,7 @@ void CreationTest::capsMaximumLevelAndPrerequisites()
         QCOMPARE(StateOf(FindRow(dialog.mFromList, QStringLiteral("Sage"))), int(UIItemBase::StateUnusable));
     }
     // At the maximum character level nothing more is offered; above it OK is off.
-    Owned c(Make(kFighterKind));
+    OwnedCreation c(Make(kFighterKind));
     c.character->AddHistory(kFighter, 10);
     {
         CharDialog dialog(nullptr, "Character", true, 432);
@@ -704,7 +704,7 @@ void CreationTest::bonusCasterLevelOpensThePicker()
 
 void CreationTest::levelUpFromTheExperiencePage()
 {
-    Owned c(Make(kFighterKind));
+    OwnedCreation c(Make(kFighterKind));
     // The fighter's ten levels are class levels already.
     c.character->GetHistoryAtPosition(0)->AddHistoryFlag(DCharHistory::kFlagApplied);
     c.character->SetCharacterStat(46, DHandBook::ComputeNeededExperiencePoints(11));
@@ -776,7 +776,7 @@ void CreationTest::experiencePage()
     QFETCH(int, minimum);
     QFETCH(int, maximum);
     QFETCH(bool, levelUp);
-    Owned c(Make(kFighterKind));
+    OwnedCreation c(Make(kFighterKind));
     c.character->GetHistoryAtPosition(0)->SetLevel(1);
     c.character->GetClassPointer(kFighter)->SetLevel(1);
     c.character->SetCharacterLevel(1);
@@ -794,7 +794,7 @@ void CreationTest::experiencePage()
 
 void CreationTest::penaltyAndHitPoints()
 {
-    Owned c(Make(kWizardPsionKind));
+    OwnedCreation c(Make(kWizardPsionKind));
     // Any class is a human's favoured one, the highest: the psion lags the fighter by four.
     c.character->GetClassPointer(kWizard)->SetLevel(6);
     c.character->AddClass(kFighter)->SetLevel(6);
@@ -852,7 +852,7 @@ void CreationTest::penaltyShares()
     QFETCH(int, lagging);
     QFETCH(QString, text);
     QFETCH(int, gained);
-    Owned c(Make(kFighterKind));
+    OwnedCreation c(Make(kFighterKind));
     // The fighter is the highest class, any class a human's favoured one: the others lag.
     const QUuid behind[] = {kWizard, kCleric, kKnight, kCommoner, kPsion};
     for (int i = 0; i < lagging; ++i)
@@ -871,7 +871,7 @@ void CreationTest::enteredRollForARacialLevel()
 {
     DFileObject* file = DObjectManager::FindObject(kObjectSetRaces, FCString(QStringLiteral("Ogre")), QUuid());
     QVERIFY(file != nullptr);
-    Owned c(new DCharacter);
+    OwnedCreation c(new DCharacter);
     DHandBook::SetupCharacterWithRace(c.character, file);
     c.character->AddHistory(kFighter, 1);
     DHandBook::CharacterSetup(c.character, true);
@@ -989,7 +989,7 @@ void CreationTest::advancementRange()
 {
     DFileObject* file = DObjectManager::FindObject(kObjectSetRaces, FCString(QStringLiteral("Ogre")), QUuid());
     QVERIFY(file != nullptr);
-    Owned c(new DCharacter);
+    OwnedCreation c(new DCharacter);
     c.character->AddInfoFlag(1);
     DHandBook::SetupCharacterWithRace(c.character, file);
     DHandBook::CharacterSetup(c.character, true);

@@ -27,10 +27,10 @@ namespace {
 
 using namespace world;
 
-struct Owned
+struct OwnedDialog
 {
-    explicit Owned(DCharacter* c) : character(c) {}
-    ~Owned() { character->Release(); }
+    explicit OwnedDialog(DCharacter* c) : character(c) {}
+    ~OwnedDialog() { character->Release(); }
     DCharacter* character;
 };
 
@@ -76,7 +76,7 @@ QString Visible(CharRollDialog& dialog)
 
 void RollDialogTest::opensOnMethodZero()
 {
-    Owned c(Make(kFighterKind));
+    OwnedDialog c(Make(kFighterKind));
     auto dialog = OpenDialog(c.character);
     QCOMPARE(dialog->GetRollMethod(), 0);
     QCOMPARE(dialog->mRollMethodCombo->count(), 10);
@@ -89,7 +89,7 @@ void RollDialogTest::opensOnMethodZero()
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Roll"));
 
     // A character without Intelligence: its row shows "--" and takes no roll, reroll or add.
-    Owned ooze(Make(kOozeKind));
+    OwnedDialog ooze(Make(kOozeKind));
     auto blob = OpenDialog(ooze.character);
     QCOMPARE(blob->mTotal[3]->text(), QStringLiteral("--"));
     QCOMPARE(blob->mTemp[3]->text(), QStringLiteral("--"));
@@ -132,7 +132,7 @@ void RollDialogTest::methods()
     QFETCH(bool, okBeforeRoll);
     QFETCH(bool, okAfterRoll);
     QFETCH(bool, campaign);
-    Owned c(Make(kFighterKind));
+    OwnedDialog c(Make(kFighterKind));
     auto dialog = OpenDialog(c.character);
     ChooseMethod(*dialog, id);
     QCOMPARE(dialog->GetRollMethod(), id);
@@ -168,7 +168,7 @@ void RollDialogTest::methods()
 
 void RollDialogTest::pointBuyCostsAndMaxima()
 {
-    Owned c(Make(kFighterKind));
+    OwnedDialog c(Make(kFighterKind));
     auto dialog = OpenDialog(c.character);
     ChooseMethod(*dialog, 6);
     QCOMPARE(dialog->mFrameBasePoints->text(), QStringLiteral("25"));
@@ -189,7 +189,7 @@ void RollDialogTest::pointBuyCostsAndMaxima()
 
 void RollDialogTest::campaignBelowSpentResetsAdds()
 {
-    Owned c(Make(kFighterKind));
+    OwnedDialog c(Make(kFighterKind));
     auto dialog = OpenDialog(c.character);
     ChooseMethod(*dialog, 7);
     const int standard = Util::GetIndexOfItemWithData(dialog->mCampaignCombo, 25);
@@ -225,7 +225,7 @@ void RollDialogTest::lowRollCaptions()
     QFETCH(int, id);
     QFETCH(QList<int>, rolls);
     QFETCH(QString, caption);
-    Owned c(Make(kFighterKind));
+    OwnedDialog c(Make(kFighterKind));
     auto dialog = OpenDialog(c.character);
     ChooseMethod(*dialog, id);
     SetRolls(*dialog, rolls);
@@ -235,7 +235,7 @@ void RollDialogTest::lowRollCaptions()
 
 void RollDialogTest::switchAndAssignKeepTheirRules()
 {
-    Owned c(Make(kFighterKind));
+    OwnedDialog c(Make(kFighterKind));
     auto dialog = OpenDialog(c.character);
     ChooseMethod(*dialog, 1);
     SetRolls(*dialog, {10, 11, 12, 13, 14, 15});
@@ -270,7 +270,7 @@ void RollDialogTest::switchAndAssignKeepTheirRules()
 
 void RollDialogTest::inOrderRerollKeepsTheHigher()
 {
-    Owned c(Make(kFighterKind));
+    OwnedDialog c(Make(kFighterKind));
     auto dialog = OpenDialog(c.character);
     ChooseMethod(*dialog, 1);
     dialog->mRollButton->click();
@@ -289,7 +289,7 @@ void RollDialogTest::inOrderRerollKeepsTheHigher()
 
 void RollDialogTest::organicRerollReplacesTheLowestDie()
 {
-    Owned c(Make(kFighterKind));
+    OwnedDialog c(Make(kFighterKind));
     auto dialog = OpenDialog(c.character);
     ChooseMethod(*dialog, 5);
     FC::SeedRandom(23);
@@ -316,7 +316,7 @@ void RollDialogTest::organicRerollReplacesTheLowestDie()
 
 void RollDialogTest::earnedLevelsAndInherentCap()
 {
-    Owned c(Make(kFighterKind));
+    OwnedDialog c(Make(kFighterKind));
     auto dialog = OpenDialog(c.character);
     QCOMPARE(dialog->mEarnedTotal->text(), QStringLiteral("2"));
     QCOMPARE(dialog->mEarnedLevel->text(), QStringLiteral(" 4"));
@@ -342,7 +342,7 @@ void RollDialogTest::earnedLevelsAndInherentCap()
     QVERIFY(dialog->mAddInherent->isEnabled());
 
     // With two racial levels the first increase comes at level 6.
-    Owned raced(Make(kFighterKind));
+    OwnedDialog raced(Make(kFighterKind));
     if (DCharacterClass* racial = raced.character->AddClass(kHumanClass))
         racial->SetLevel(2);
     raced.character->SetCharacterLevel(12);
@@ -353,7 +353,7 @@ void RollDialogTest::earnedLevelsAndInherentCap()
 
 void RollDialogTest::cancelPutsBackWhatWasWritten()
 {
-    Owned c(Make(kFighterKind));
+    OwnedDialog c(Make(kFighterKind));
     DCharacter* ch = c.character;
     DCharHistory* entry = ch->GetHistoryAtPosition(0);
     entry->setHitpoints(50);
@@ -383,7 +383,7 @@ void RollDialogTest::cancelPutsBackWhatWasWritten()
 
 void RollDialogTest::okAppliesNewScoresWithTheirEntries()
 {
-    Owned c(Make(kFighterKind));
+    OwnedDialog c(Make(kFighterKind));
     DCharacter* ch = c.character;
     auto dialog = OpenDialog(ch);
     ChooseMethod(*dialog, 8);
@@ -405,7 +405,7 @@ void RollDialogTest::okAppliesNewScoresWithTheirEntries()
     QCOMPARE(ch->GetInherentAbilityStat(3), 2);
 
     // Rolled but unassigned: No keeps the dialog open with nothing applied.
-    Owned other(Make(kFighterKind));
+    OwnedDialog other(Make(kFighterKind));
     auto second = OpenDialog(other.character);
     second->mRollButton->click();
     Reports().answerNext(QMessageBox::No);
@@ -419,7 +419,7 @@ void RollDialogTest::okAppliesNewScoresWithTheirEntries()
 
 void RollDialogTest::rollButtonOpensTheDialog()
 {
-    Owned c(Make(kFighterKind));
+    OwnedDialog c(Make(kFighterKind));
     CharWindow window(nullptr, nullptr, false, {}, 1);
     window.SetCharacter(c.character);
     window.setupForModeType(UIDocumentMode);

@@ -47,7 +47,7 @@ void Know(DCharacter* c, const QUuid& language, quint32 flags)
     known->Release();
 }
 
-int Warnings(const CharPageHarness& harness)
+int LanguageWarnings(const CharPageHarness& harness)
 {
     int count = 0;
     for (const auto& message : harness.reports())
@@ -55,7 +55,7 @@ int Warnings(const CharPageHarness& harness)
     return count;
 }
 
-int State(QTreeWidget* list, const QUuid& guid)
+int LanguageState(QTreeWidget* list, const QUuid& guid)
 {
     const UIListViewGuidItem* row = GuidRow(list, guid);
     return row != nullptr ? row->GetItemState() : -1;
@@ -128,10 +128,10 @@ void LanguagesPageTest::bonusPoints()
     QVERIFY(!page->mAddSkillButton->isEnabled());
     page->mAddButton->setEnabled(true);
     page->mAddButton->click();
-    QCOMPARE(Warnings(harness), added ? 0 : 1);
+    QCOMPARE(LanguageWarnings(harness), added ? 0 : 1);
     QCOMPARE(owned.character->GetLanguagePointer(kDwarven) != nullptr, added);
     QCOMPARE(Texts(page->mToList), added ? QStringList{"Dwarven"} : QStringList{});
-    QCOMPARE(State(page->mFromList, kDwarven), added ? 1 : 0);
+    QCOMPARE(LanguageState(page->mFromList, kDwarven), added ? 1 : 0);
     QCOMPARE(page->mPoints->text(), pointsLabel);
     QCOMPARE(harness.words, added ? QList<FCLong>{0} : QList<FCLong>{});
 }
@@ -152,7 +152,7 @@ void LanguagesPageTest::skillPointsAndRemoval()
     QVERIFY(!page->mAddSkillButton->isEnabled());
     page->mAddSkillButton->setEnabled(true);
     page->mAddSkillButton->click();
-    QCOMPARE(Warnings(harness), 1);
+    QCOMPARE(LanguageWarnings(harness), 1);
     QVERIFY(owned.character->GetLanguagePointer(kGiant) == nullptr);
     // Removing the language gives back the Speak Language point, not a bonus point.
     Choose(page->mToList, GuidRow(page->mToList, kElven));
@@ -160,7 +160,7 @@ void LanguagesPageTest::skillPointsAndRemoval()
     page->mRemoveButton->click();
     QVERIFY(owned.character->GetLanguagePointer(kElven) == nullptr);
     QCOMPARE(page->mPoints->text(), QStringLiteral("1 + 1"));
-    QCOMPARE(State(page->mFromList, kElven), 0);
+    QCOMPARE(LanguageState(page->mFromList, kElven), 0);
     QCOMPARE(page->mToList->topLevelItemCount(), 0);
     QCOMPARE(harness.words, (QList<FCLong>{0, 0}));
 }
@@ -174,8 +174,8 @@ void LanguagesPageTest::lockedLanguagesStay()
     auto* page = harness.show<CharLangFrame>(QStringLiteral("Languages"));
     QVERIFY(page != nullptr);
     QCOMPARE(page->mPoints->text(), QStringLiteral("2 + 0"));
-    QCOMPARE(State(page->mFromList, kCommon), 1);
-    QCOMPARE(State(page->mToList, kCommon), 1);
+    QCOMPARE(LanguageState(page->mFromList, kCommon), 1);
+    QCOMPARE(LanguageState(page->mToList, kCommon), 1);
     Choose(page->mFromList, GuidRow(page->mFromList, kDwarven));
     page->mAddButton->click();
     QCOMPARE(Texts(page->mToList), (QStringList{"Common", "Dwarven"}));
@@ -186,7 +186,7 @@ void LanguagesPageTest::lockedLanguagesStay()
     QVERIFY(owned.character->GetLanguagePointer(kCommon) != nullptr);
     QVERIFY(owned.character->GetLanguagePointer(kDwarven) == nullptr);
     QCOMPARE(page->mPoints->text(), QStringLiteral("2 + 0"));
-    QCOMPARE(State(page->mFromList, kDwarven), 0);
+    QCOMPARE(LanguageState(page->mFromList, kDwarven), 0);
     QCOMPARE(harness.words, (QList<FCLong>{0, 0}));
 }
 

@@ -45,7 +45,7 @@ void GiveRanks(DCharacter* c, const QUuid& skill, const QList<DSkillRankInfo>& r
     chosen->Release();
 }
 
-int Warnings(const CharPageHarness& harness)
+int SkillWarnings(const CharPageHarness& harness)
 {
     int count = 0;
     for (const auto& message : harness.reports())
@@ -115,7 +115,7 @@ void SkillsPageTest::steps()
     // A skill not bought yet keeps Add on whatever the points; the click gets the warning.
     QVERIFY(page->mAddButton->isEnabled());
     page->mAddButton->click();
-    QCOMPARE(Warnings(harness), ranks == 0.0f ? 1 : 0);
+    QCOMPARE(SkillWarnings(harness), ranks == 0.0f ? 1 : 0);
     QCOMPARE(Ranks(owned.character, skill), ranks);
     QCOMPARE(page->mPoints->text(), pointsLabel);
     SkillItem* row = page->FindRow(skill, QUuid());
@@ -214,7 +214,7 @@ void SkillsPageTest::maxRanksAboveTheMaximum()
     QCOMPARE(chosen->GetRanks(kFighter), 3.0f);
     QCOMPARE(chosen->GetLockedRanks(kWizard), 2.0f);
     QCOMPARE(chosen->GetTotalRanks(), 5.0f);
-    QCOMPARE(Warnings(harness), 0);
+    QCOMPARE(SkillWarnings(harness), 0);
     QCOMPARE(harness.words, QList<FCLong>{0x8000});
 }
 

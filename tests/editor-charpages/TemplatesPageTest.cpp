@@ -26,7 +26,7 @@ QList<QUuid> Applied(DCharacter* c)
     return guids;
 }
 
-int State(QTreeWidget* list, const QUuid& guid)
+int TemplateState(QTreeWidget* list, const QUuid& guid)
 {
     const UIListViewGuidItem* row = GuidRow(list, guid);
     return row != nullptr ? row->GetItemState() : -1;
@@ -54,11 +54,11 @@ void TemplatesPageTest::applyThenRemoveInReverse()
     Apply(page, kGloomtouched);
     QCOMPARE(Applied(owned.character), (QList<QUuid>{kSkyborn, kGloomtouched}));
     QCOMPARE(Texts(page->mToList), (QStringList{"Skyborn", "Gloomtouched"}));
-    QCOMPARE(State(page->mToList, kSkyborn), 1);
-    QCOMPARE(State(page->mToList, kGloomtouched), 0);
+    QCOMPARE(TemplateState(page->mToList, kSkyborn), 1);
+    QCOMPARE(TemplateState(page->mToList, kGloomtouched), 0);
     // Applied templates are greyed in the from list.
-    QCOMPARE(State(page->mFromList, kSkyborn), 1);
-    QCOMPARE(State(page->mFromList, kGloomtouched), 1);
+    QCOMPARE(TemplateState(page->mFromList, kSkyborn), 1);
+    QCOMPARE(TemplateState(page->mFromList, kGloomtouched), 1);
     QCOMPARE(harness.words, (QList<FCLong>{0, 0}));
 
     // A does not come off first...
@@ -73,8 +73,8 @@ void TemplatesPageTest::applyThenRemoveInReverse()
     page->mRemoveButton->click();
     QCOMPARE(Applied(owned.character), QList<QUuid>{kSkyborn});
     QCOMPARE(Texts(page->mToList), QStringList{"Skyborn"});
-    QCOMPARE(State(page->mToList, kSkyborn), 0);
-    QCOMPARE(State(page->mFromList, kGloomtouched), 0);
+    QCOMPARE(TemplateState(page->mToList, kSkyborn), 0);
+    QCOMPARE(TemplateState(page->mFromList, kGloomtouched), 0);
     Choose(page->mToList, GuidRow(page->mToList, kSkyborn));
     QVERIFY(page->mRemoveButton->isEnabled());
     QCOMPARE(harness.words, (QList<FCLong>{0, 0, 0}));
@@ -103,13 +103,13 @@ void TemplatesPageTest::prerequisites()
     auto* page = harness.show<CharTemplateFrame>(QStringLiteral("Templates"));
     QVERIFY(page != nullptr);
     page->mEnforcePrereq->setChecked(enforce);
-    QCOMPARE(State(page->mFromList, kWizardmarked), wizardmarked);
+    QCOMPARE(TemplateState(page->mFromList, kWizardmarked), wizardmarked);
     Choose(page->mFromList, GuidRow(page->mFromList, kWizardmarked));
     QCOMPARE(page->mAddButton->isEnabled(), wizardmarked == 0);
     // An applied template stays greyed whether or not prerequisites count.
     Apply(page, kSkyborn);
     page->mEnforcePrereq->setChecked(!enforce);
-    QCOMPARE(State(page->mFromList, kSkyborn), 1);
+    QCOMPARE(TemplateState(page->mFromList, kSkyborn), 1);
     // Add on a greyed row changes nothing and says nothing.
     harness.clearRecords();
     page->mAddButton->click();
@@ -166,7 +166,7 @@ void TemplatesPageTest::changeFlags()
     CharPageHarness harness(owned.character, Reports());
     auto* page = harness.show<CharTemplateFrame>(QStringLiteral("Templates"));
     QVERIFY(page != nullptr);
-    QCOMPARE(State(page->mFromList, kWizardmarked), 1);
+    QCOMPARE(TemplateState(page->mFromList, kWizardmarked), 1);
     // The character becomes a wizard behind the page's back.
     owned.character->AddClass(kWizard)->SetLevel(1);
     page->AddChangeFlags(flags);
@@ -174,12 +174,12 @@ void TemplatesPageTest::changeFlags()
     QCOMPARE(page->GetChangeFlags(), 0u);
     QCOMPARE(page->NeedsUpdate(), needsUpdate);
     if (!needsUpdate)
-        QCOMPARE(State(page->mFromList, kWizardmarked), reevaluated ? 0 : 1);
+        QCOMPARE(TemplateState(page->mFromList, kWizardmarked), reevaluated ? 0 : 1);
     // A change of the active class re-evaluates the rows without refilling the lists.
     if (!needsUpdate && !reevaluated) {
         QTreeWidgetItem* before = GuidRow(page->mFromList, kWizardmarked);
         page->ActiveClassChanged();
-        QCOMPARE(State(page->mFromList, kWizardmarked), 0);
+        QCOMPARE(TemplateState(page->mFromList, kWizardmarked), 0);
         QCOMPARE(GuidRow(page->mFromList, kWizardmarked), before);
     }
     QCOMPARE(harness.words, QList<FCLong>{});
@@ -206,6 +206,6 @@ void TemplatesPageTest::savedDocumentHoldsTheTemplates()
     auto* page = harness.show<CharTemplateFrame>(QStringLiteral("Templates"));
     QVERIFY(page != nullptr);
     QCOMPARE(Texts(page->mToList), (QStringList{"Gloomtouched", "Skyborn"}));
-    QCOMPARE(State(page->mToList, kGloomtouched), 1);
-    QCOMPARE(State(page->mToList, kSkyborn), 0);
+    QCOMPARE(TemplateState(page->mToList, kGloomtouched), 1);
+    QCOMPARE(TemplateState(page->mToList, kSkyborn), 0);
 }

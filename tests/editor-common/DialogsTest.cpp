@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dialogs_test {
+
 namespace {
 
 struct Removal
@@ -197,3 +199,5 @@ TEST(PrintStyleDialog, ListsTheStyleSheetFilesOnly)
 
     DOptions::SetAppPath(before);
 }
+
+} // namespace dialogs_test

@@ -18,6 +18,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace feat_frame_test {
+
 namespace {
 
 using namespace pickerworld;
@@ -264,3 +266,5 @@ TEST_F(FeatLists, MissingAndGrantedFeatsAndACancelledTargetPicker)
 }
 
 } // namespace
+
+} // namespace feat_frame_test

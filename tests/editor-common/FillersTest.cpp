@@ -20,6 +20,8 @@
 
 #include <functional>
 
+namespace fillers_test {
+
 using namespace fixture;
 
 namespace {
@@ -182,26 +184,26 @@ TEST_F(Fillers, GuidTablesSkipNullAsAskedAndSortNamesWithoutCase)
         {"null row shown",
          [](QComboBox& c) { Util::FillComboBoxWithGuidTable(&c, kTableLanguage, false); },
          {"Abyssal", "Common", "elven", "Giant", "None"},
-         {kLanguageAbyssal, kLanguageCommon, kLanguageElven, kLanguageGiant, null}},
+         {fixture::kLanguageAbyssal, fixture::kLanguageCommon, kLanguageElven, kLanguageGiant, null}},
         {"null row skipped",
          [](QComboBox& c) { Util::FillComboBoxWithGuidTable(&c, kTableLanguage, true); },
          {"Abyssal", "Common", "elven", "Giant"},
-         {kLanguageAbyssal, kLanguageCommon, kLanguageElven, kLanguageGiant}},
+         {fixture::kLanguageAbyssal, fixture::kLanguageCommon, kLanguageElven, kLanguageGiant}},
         {"key column and ordering, null kept",
          [](QComboBox& c) { Util::FillComboWithGuidTable(&c, kTableLanguage, false, FCString("Guid"), FCString("ID DESC")); },
          {"Giant", "Common", "Abyssal", "elven", "None"},
-         {kLanguageGiant, kLanguageCommon, kLanguageAbyssal, kLanguageElven, null}},
+         {kLanguageGiant, fixture::kLanguageCommon, fixture::kLanguageAbyssal, kLanguageElven, null}},
         {"no ordering: driver order",
          [](QComboBox& c) { Util::FillComboWithGuidTable(&c, kTableLanguage, true, FCString("Guid"), FCString()); },
          {"elven", "Abyssal", "Common", "Giant"},
-         {kLanguageElven, kLanguageAbyssal, kLanguageCommon, kLanguageGiant}},
+         {kLanguageElven, fixture::kLanguageAbyssal, fixture::kLanguageCommon, kLanguageGiant}},
         {"a query of the caller's",
          [](QComboBox& c) {
              Util::FillComboBoxWithGuidQuery(&c, FCString("SELECT Guid AS G, Name AS N FROM [info Language] ORDER BY ID"), true,
                                              FCString("N"), FCString("G"));
          },
          {"elven", "Abyssal", "Draconic", "Common", "Giant"},
-         {kLanguageElven, kLanguageAbyssal, kLanguageDraconic, kLanguageCommon, kLanguageGiant}},
+         {kLanguageElven, fixture::kLanguageAbyssal, fixture::kLanguageDraconic, fixture::kLanguageCommon, kLanguageGiant}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,7 +230,7 @@ TEST_F(Fillers, GuidListViewsSkipNullRowsAndShowTheSet)
     view.setColumnCount(2);
     Util::FillListViewWithGuidTable(&view, kTableLanguage, FCString("Guid"));
     EXPECT_EQ(Column(&view, 0), (QStringList{"elven", "Abyssal", "Common", "Giant"}));
-    EXPECT_EQ(Util::GetItemWithGuid(&view, kLanguageCommon), view.topLevelItem(2));
+    EXPECT_EQ(Util::GetItemWithGuid(&view, fixture::kLanguageCommon), view.topLevelItem(2));
 
     Util::FillListViewWithGuidTableAndSet(&view, kTableLanguage, FCString("Guid"));
     EXPECT_EQ(Column(&view, 0), (QStringList{"Abyssal", "Common", "elven", "Giant"}));
@@ -274,10 +276,10 @@ TEST_F(Fillers, SpellCastersByLevelSorted)
         QList<QUuid> guids;
     };
     const Case cases[] = {
-        {-1, {"Cleric", "Ranger", "Wizard"}, {kClassCleric, kClassRanger, kClassWizard}},
-        {1, {"Cleric", "Ranger", "Wizard"}, {kClassCleric, kClassRanger, kClassWizard}},
-        {2, {"Wizard"}, {kClassWizard}},
-        {9, {"Wizard"}, {kClassWizard}},
+        {-1, {"Cleric", "Ranger", "Wizard"}, {fixture::kClassCleric, fixture::kClassRanger, fixture::kClassWizard}},
+        {1, {"Cleric", "Ranger", "Wizard"}, {fixture::kClassCleric, fixture::kClassRanger, fixture::kClassWizard}},
+        {2, {"Wizard"}, {fixture::kClassWizard}},
+        {9, {"Wizard"}, {fixture::kClassWizard}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -300,9 +302,9 @@ TEST_F(Fillers, SpellsOfAClassAndLevel)
     };
     const Case cases[] = {
         {"every spell of the loaded sets", QUuid(), -1, {"Magic Missile", "Fireball", "Light"}, {0, 0, 0}},
-        {"every level of a class", kClassWizard, -1, {"Magic Missile", "Fireball", "Light", "Hidden Bolt"}, {1, 3, 0, 1}},
-        {"one level of a class, filtered", kClassWizard, 1, {"Magic Missile"}, {1}},
-        {"another class", kClassCleric, 0, {"Light"}, {0}},
+        {"every level of a class", fixture::kClassWizard, -1, {"Magic Missile", "Fireball", "Light", "Hidden Bolt"}, {1, 3, 0, 1}},
+        {"one level of a class, filtered", fixture::kClassWizard, 1, {"Magic Missile"}, {1}},
+        {"another class", fixture::kClassCleric, 0, {"Light"}, {0}},
         {"a class without spells", kClassFighter, 0, {}, {}},
     };
     for (const Case& c : cases) {
@@ -327,8 +329,8 @@ TEST_F(Fillers, SpellsOfAClassAndLevel)
     }
     // Appends: the same spells twice.
     QTreeWidget view;
-    Util::FillListViewWithSpells(&view, kClassWizard, 1);
-    Util::FillListViewWithSpells(&view, kClassWizard, 1);
+    Util::FillListViewWithSpells(&view, fixture::kClassWizard, 1);
+    Util::FillListViewWithSpells(&view, fixture::kClassWizard, 1);
     EXPECT_EQ(view.topLevelItemCount(), 2);
 }
 
@@ -415,7 +417,7 @@ TEST_F(Fillers, SkillRowsInBothColumnModes)
         ASSERT_NE(pottery, nullptr);
         EXPECT_EQ(pottery->text(0), QStringLiteral("Pottery"));
         EXPECT_EQ(pottery->text(c.abilityColumn), QString()) << "sub-skills have no ability column";
-        EXPECT_EQ(pottery->GetSkillGuid(), kSkillCraft);
+        EXPECT_EQ(pottery->GetSkillGuid(), fixture::kSkillCraft);
         EXPECT_EQ(pottery->GetSubSkillGuid(), kSubSkillPottery);
         EXPECT_EQ(craft->child(1)->text(0), QStringLiteral("Alchemy"));
     }
@@ -423,7 +425,7 @@ TEST_F(Fillers, SkillRowsInBothColumnModes)
 
 TEST_F(Fillers, SkillRowsOfAFeatAsTopLevelRowsAndChildren)
 {
-    DFeatInfo* focus = Feat::getInfo(kFeatSkillFocus);
+    DFeatInfo* focus = Feat::getInfo(fixture::kFeatSkillFocus);
     ASSERT_NE(focus, nullptr);
     QTreeWidget view;
     view.setColumnCount(3);
@@ -432,13 +434,13 @@ TEST_F(Fillers, SkillRowsOfAFeatAsTopLevelRowsAndChildren)
     auto* craft = dynamic_cast<FeatItem*>(view.topLevelItem(1));
     ASSERT_NE(craft, nullptr);
     EXPECT_EQ(craft->GetFeatInfo(), focus);
-    EXPECT_EQ(craft->GetTargetGuid(), kSkillCraft);
+    EXPECT_EQ(craft->GetTargetGuid(), fixture::kSkillCraft);
     EXPECT_TRUE(craft->IsHeader());
     EXPECT_EQ(craft->text(1), QString()) << "feat rows show no ability";
     ASSERT_EQ(craft->childCount(), 2);
     auto* alchemy = dynamic_cast<FeatItem*>(craft->child(1));
     ASSERT_NE(alchemy, nullptr);
-    EXPECT_EQ(alchemy->GetTargetGuid(), kSkillCraft);
+    EXPECT_EQ(alchemy->GetTargetGuid(), fixture::kSkillCraft);
     EXPECT_EQ(alchemy->GetSubGuid(), kSubSkillAlchemy);
 
     auto* group = new QTreeWidgetItem(&view, QStringList{QStringLiteral("Group")});
@@ -454,7 +456,7 @@ TEST_F(Fillers, SkillsInAListBoxAndComboBox)
     EXPECT_EQ(Texts(&list), (QStringList{"Climb", "Craft: Pottery", "Craft: Alchemy", "Perform"}));
     auto* pottery = dynamic_cast<SkillListBoxItem*>(list.item(1));
     ASSERT_NE(pottery, nullptr);
-    EXPECT_EQ(pottery->GetSkillGuid(), kSkillCraft);
+    EXPECT_EQ(pottery->GetSkillGuid(), fixture::kSkillCraft);
     EXPECT_EQ(pottery->GetSubSkillGuid(), kSubSkillPottery);
     auto* climb = dynamic_cast<SkillListBoxItem*>(list.item(0));
     ASSERT_NE(climb, nullptr);
@@ -462,14 +464,14 @@ TEST_F(Fillers, SkillsInAListBoxAndComboBox)
 
     // The GUID readers give the skill of a skill row, in a list box and in a combo box.
     list.setCurrentRow(2);
-    EXPECT_EQ(Util::GetCurrentItemGuid(&list), kSkillCraft);
+    EXPECT_EQ(Util::GetCurrentItemGuid(&list), fixture::kSkillCraft);
     EXPECT_EQ(Util::GetIndexOfItemWithGuid(&list, kSkillPerform), 3);
     QComboBox combo;
     Util::AddSkillItems(Util::ListBox(&combo));
     ASSERT_EQ(combo.count(), 4);
-    EXPECT_EQ(Util::SetCurrentItemWithGuid(&combo, kSkillCraft), 1);
-    EXPECT_EQ(Util::GetCurrentItemGuid(&combo), kSkillCraft);
-    EXPECT_EQ(dynamic_cast<SkillListBoxItem*>(Util::GetItemWithGuid(&combo, kSkillCraft))->GetSubSkillGuid(),
+    EXPECT_EQ(Util::SetCurrentItemWithGuid(&combo, fixture::kSkillCraft), 1);
+    EXPECT_EQ(Util::GetCurrentItemGuid(&combo), fixture::kSkillCraft);
+    EXPECT_EQ(dynamic_cast<SkillListBoxItem*>(Util::GetItemWithGuid(&combo, fixture::kSkillCraft))->GetSubSkillGuid(),
               kSubSkillPottery);
 }
 
@@ -502,3 +504,5 @@ TEST_F(Fillers, AFailingQueryKeepsItsRowsAndWarnsOnce)
     EXPECT_EQ(list.count(), 0);
     mExpectedReports = 3;
 }
+
+} // namespace fillers_test

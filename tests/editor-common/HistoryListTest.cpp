@@ -17,6 +17,8 @@
 
 #include <vector>
 
+namespace history_list_test {
+
 using namespace fixture;
 
 namespace {
@@ -44,14 +46,14 @@ QStringList Row(QTreeWidgetItem* row, int columns = 4)
 // a ranger level without hit or skill points and a fighter level.
 void AddHistory(DCharacter* character)
 {
-    DCharHistory* first = character->AddHistory(kClassWizard, 1.0f);
+    DCharHistory* first = character->AddHistory(fixture::kClassWizard, 1.0f);
     first->setHitpoints(4);
-    DCharHistory* wizard = character->AddHistory(kClassWizard, 3.0f);
+    DCharHistory* wizard = character->AddHistory(fixture::kClassWizard, 3.0f);
     for (int roll : {4, 1, 6})
         wizard->AddRoll(roll);
     wizard->setHitpoints(20);
     wizard->setSkillpoints(12);
-    DCharHistory* ranger = character->AddHistory(kClassRanger, 1.0f);
+    DCharHistory* ranger = character->AddHistory(fixture::kClassRanger, 1.0f);
     ranger->AddHistoryFlag(1024 | 2048);
     ranger->AddHistoryFlag(DCharHistory::kFlagApplied);
     ranger->setHitpoints(5);
@@ -219,3 +221,5 @@ TEST_F(HistoryList, TheRacialRowComesFromTheRaceClassAndSize)
         EXPECT_EQ(Row(view.topLevelItem(view.topLevelItemCount() - 1)).mid(1, 2), (QStringList{"Total", c.total}));
     }
 }
+
+} // namespace history_list_test

@@ -28,6 +28,8 @@
 
 #include <memory>
 
+namespace intelligent_tab_test {
+
 namespace {
 
 void RunSql(const QString& sql)
@@ -310,3 +312,5 @@ TEST_F(IntelligentTabTest, Screenshot)
 }
 
 } // namespace
+
+} // namespace intelligent_tab_test

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+namespace item_pickers_test {
+
 namespace {
 
 const QString kMagic = QStringLiteral("Magic");
@@ -346,3 +348,5 @@ TEST_F(ItemPickersTest, EditMundaneItemGivesAnEqualCopyOnOkAndNothingOnCancel)
 }
 
 } // namespace
+
+} // namespace item_pickers_test

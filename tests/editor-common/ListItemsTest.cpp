@@ -14,6 +14,8 @@
 
 #include <functional>
 
+namespace list_items_test {
+
 namespace {
 
 // The view's top-level texts of a column after sorting by sortColumn.
@@ -296,3 +298,5 @@ TEST(ListRows, DocWindowMatchesFileNamesWithoutCase)
     EXPECT_TRUE(row.MatchesFileName(FCString("/HOME/u/valtor/user/characters/AYLA.CHR")));
     EXPECT_FALSE(row.MatchesFileName(FCString("/home/u/Valtor/User/Characters/Ayla.mon")));
 }
+
+} // namespace list_items_test

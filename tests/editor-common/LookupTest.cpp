@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace lookup_test {
+
 namespace {
 
 QUuid G(int n) { return QUuid::fromString(QStringLiteral("{e2210000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'))); }
@@ -259,3 +261,5 @@ TEST(Lookups, ObjectNameEndingNumbers)
     }
     EXPECT_EQ(Util::GetObjectNameEndingNumber(nullptr), 0);
 }
+
+} // namespace lookup_test

@@ -36,6 +36,8 @@
 
 #include <memory>
 
+namespace magic_item_dialog_test {
+
 namespace {
 
 // The kinds as "[types Item Generator]" gives them.
@@ -763,3 +765,5 @@ TEST_F(MagicItemDialogTest, Screenshot)
 }
 
 } // namespace
+
+} // namespace magic_item_dialog_test

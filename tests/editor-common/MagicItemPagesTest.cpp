@@ -37,6 +37,8 @@
 #include <functional>
 #include <memory>
 
+namespace magic_item_pages_test {
+
 namespace {
 
 QStringList ComboTexts(QComboBox* combo)
@@ -551,3 +553,5 @@ TEST_F(MagicItemPagesTest, Screenshot)
 }
 
 } // namespace
+
+} // namespace magic_item_pages_test

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+namespace picker_dialog_test {
+
 namespace {
 
 using namespace pickerworld;
@@ -595,3 +597,5 @@ TEST_F(PickerForTheRules, AChosenTargetIsStoredAndCancelThenNoGivesTheFeatPointB
 }
 
 } // namespace
+
+} // namespace picker_dialog_test

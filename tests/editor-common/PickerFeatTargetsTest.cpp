@@ -18,6 +18,8 @@
 
 #include <set>
 
+namespace picker_feat_targets_test {
+
 namespace {
 
 using namespace pickerworld;
@@ -335,3 +337,5 @@ TEST_F(FeatTargets, SpellLevelsSchoolsEnergiesItemKindsAndARaceAttacks)
 }
 
 } // namespace
+
+} // namespace picker_feat_targets_test

@@ -18,6 +18,8 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 
+namespace picker_spells_test {
+
 namespace {
 
 class PickerSpellsTest : public BundledItemsTest
@@ -210,3 +212,5 @@ TEST_F(PickerSpellsTest, TheCasterPickerLeavesOutTheClassesTheRaceCastsAs)
 }
 
 } // namespace
+
+} // namespace picker_spells_test

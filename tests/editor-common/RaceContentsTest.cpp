@@ -19,6 +19,8 @@
 
 #include <tuple>
 
+namespace race_contents_test {
+
 using namespace fixture;
 
 namespace {
@@ -138,7 +140,7 @@ TEST_F(RaceContents, ClassFeatureRowsCarryTheirFeature)
         QUuid classGuid;
         bool withClass;
         const char* classText;
-    } cases[] = {{kClassRanger, true, "Ranger"}, {kClassRanger, false, ""}, {G(999), true, ""}};
+    } cases[] = {{fixture::kClassRanger, true, "Ranger"}, {fixture::kClassRanger, false, ""}, {G(999), true, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.classText);
         feature->SetClassGuid(c.classGuid);
@@ -152,3 +154,5 @@ TEST_F(RaceContents, ClassFeatureRowsCarryTheirFeature)
     }
     EXPECT_EQ(feature->GetReferenceCount(), 1) << "the rows do not hold the feature";
 }
+
+} // namespace race_contents_test

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace spell_rows_test {
+
 using namespace fixture;
 
 namespace {
@@ -50,7 +52,7 @@ TEST_F(SpellRows, LevelAndPreparedLevel)
         SCOPED_TRACE(c.shown);
         QTreeWidget view;
         view.setColumnCount(4);
-        DChosenSpell spell(kSpellFireball, kClassWizard);
+        DChosenSpell spell(kSpellFireball, fixture::kClassWizard);
         spell.SetSpellLevel(c.level);
         spell.SetPreparedLevel(c.prepared);
         Util::AddChosenSpellToList(&spell, &view, 0, false);
@@ -70,18 +72,18 @@ TEST_F(SpellRows, ColumnModesAndHowTheSpellWasGained)
         QUuid casterClass;
         QStringList texts;
     };
-    const QString fireball = DChosenSpell(kSpellFireball, kClassWizard).GetSpellDescription();
+    const QString fireball = DChosenSpell(kSpellFireball, fixture::kClassWizard).GetSpellDescription();
     const Case cases[] = {
-        {0, true, 10, kClassWizard, {fireball, "3", "Funds", ""}},
-        {0, true, 11, kClassWizard, {fireball, "3", "Free", ""}},
-        {0, true, 12, kClassWizard, {fireball, "3", "Combat Mode", ""}},
-        {0, true, 13, kClassWizard, {fireball, "3", "", ""}},
-        {0, true, 3, kClassWizard, {fireball, "3", "3rd", ""}},
-        {0, true, 1, kClassWizard, {fireball, "3", "1st", ""}},
-        {0, false, 10, kClassWizard, {fireball, "3", "", ""}},
-        {1, true, 2, kClassWizard, {fireball, "Wizard", "3", "2nd"}},
+        {0, true, 10, fixture::kClassWizard, {fireball, "3", "Funds", ""}},
+        {0, true, 11, fixture::kClassWizard, {fireball, "3", "Free", ""}},
+        {0, true, 12, fixture::kClassWizard, {fireball, "3", "Combat Mode", ""}},
+        {0, true, 13, fixture::kClassWizard, {fireball, "3", "", ""}},
+        {0, true, 3, fixture::kClassWizard, {fireball, "3", "3rd", ""}},
+        {0, true, 1, fixture::kClassWizard, {fireball, "3", "1st", ""}},
+        {0, false, 10, fixture::kClassWizard, {fireball, "3", "", ""}},
+        {1, true, 2, fixture::kClassWizard, {fireball, "Wizard", "3", "2nd"}},
         {1, true, 2, G(999), {fireball, "", "3", "2nd"}},
-        {2, true, 10, kClassWizard, {fireball, "3", "5", ""}},
+        {2, true, 10, fixture::kClassWizard, {fireball, "3", "5", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.texts.join(QLatin1Char('|')).toStdString());
@@ -101,13 +103,13 @@ TEST_F(SpellRows, MetamagicFeatsAreChildRows)
 {
     QTreeWidget view;
     view.setRootIsDecorated(false);
-    DChosenSpell plain(kSpellLight, kClassWizard);
+    DChosenSpell plain(kSpellLight, fixture::kClassWizard);
     Util::AddChosenSpellToList(&plain, &view, 0, true);
     EXPECT_FALSE(view.rootIsDecorated()) << "no feats, no decoration";
 
-    DChosenSpell spell(kSpellFireball, kClassWizard);
+    DChosenSpell spell(kSpellFireball, fixture::kClassWizard);
     spell.SetSpellLevel(3);
-    spell.AddMetamagicFeat(kFeatSkillFocus);
+    spell.AddMetamagicFeat(fixture::kFeatSkillFocus);
     spell.AddMetamagicFeat(G(998));
     Util::AddChosenSpellToList(&spell, &view, 0, true);
     EXPECT_TRUE(view.rootIsDecorated());
@@ -119,3 +121,5 @@ TEST_F(SpellRows, MetamagicFeatsAreChildRows)
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->GetChosenSpell(), nullptr);
 }
+
+} // namespace spell_rows_test

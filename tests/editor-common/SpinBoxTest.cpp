@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace spin_box_test {
+
 namespace {
 
 // Lets the tests reach the text hooks the toolkit calls.
@@ -193,3 +195,5 @@ TEST(SpinBoxFractional, WithoutATableItIsAWholeNumberSpinBox)
     box.SetSteps(nullptr, 4);
     EXPECT_EQ(box.GetStepCount(), 0) << "no table, whatever the count";
 }
+
+} // namespace spin_box_test

@@ -30,11 +30,11 @@ QString Prebuilt(const QString& className, const QString& level)
 }
 
 // The test's own reference to a loaded character.
-struct Held
+struct HeldEnemy
 {
     DCharacter* character;
-    explicit Held(DCharacter* loaded) : character(loaded) {}
-    ~Held()
+    explicit HeldEnemy(DCharacter* loaded) : character(loaded) {}
+    ~HeldEnemy()
     {
         if (character != nullptr)
             character->Release();
@@ -172,7 +172,7 @@ void RangerEnemiesTest::choicesFollowTheClassLevels()
     QFETCH(QString, className);
     QFETCH(QString, level);
     QFETCH(int, choices);
-    Held held(fworld::Load(Prebuilt(className, level)));
+    HeldEnemy held(fworld::Load(Prebuilt(className, level)));
     QVERIFY(held.character != nullptr);
     CharPageHarness harness(held.character, fworld::Reports());
     auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
@@ -205,7 +205,7 @@ void RangerEnemiesTest::pickedEnemyIsStored()
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Ranger.chr"));
     {
-        Held ranger(fworld::Load(Prebuilt(QStringLiteral("Ranger"), QStringLiteral("1st"))));
+        HeldEnemy ranger(fworld::Load(Prebuilt(QStringLiteral("Ranger"), QStringLiteral("1st"))));
         QVERIFY(ranger.character != nullptr);
         Unpick(ranger.character);
         CharPageHarness harness(ranger.character, fworld::Reports());
@@ -232,7 +232,7 @@ void RangerEnemiesTest::pickedEnemyIsStored()
         QCOMPARE(shown, QStringLiteral("Favored Enemy: Dragon (+1)"));
         QVERIFY(ranger.character->SaveToFile(FCString(path)));
     }
-    Held reloaded(DCharacter::CreateFromFile(FCString(path), false, nullptr));
+    HeldEnemy reloaded(DCharacter::CreateFromFile(FCString(path), false, nullptr));
     QVERIFY(reloaded.character != nullptr);
     QCOMPARE(PickedEnemies(reloaded.character), (QMap<int, int>{{dragon, 0}}));
     const DCharacterClass* ranger = reloaded.character->GetFirstClassWithFeature(kFeatureFavoredEnemies, QUuid());
@@ -258,7 +258,7 @@ void RangerEnemiesTest::fifthLevelRaisesOneEnemy()
     DDatabase::gameStyle = 1;
     const int giants = EnemyId(QStringLiteral("Giant"));
     const int orcs = EnemyId(QStringLiteral("Humanoid (Orc)"));
-    Held ranger(fworld::Load(Prebuilt(QStringLiteral("Ranger"), QStringLiteral("5th"))));
+    HeldEnemy ranger(fworld::Load(Prebuilt(QStringLiteral("Ranger"), QStringLiteral("5th"))));
     QVERIFY(ranger.character != nullptr);
     Unpick(ranger.character);
     CharPageHarness harness(ranger.character, fworld::Reports());
@@ -304,7 +304,7 @@ void RangerEnemiesTest::epicFeatsNeedFiveEnemies()
         const QUuid feat = FeatNamed(QString::fromLatin1(name));
         QVERIFY2(!feat.isNull(), name);
         for (const Case& c : cases) {
-            Held held(fworld::Load(Prebuilt(QString::fromLatin1(c.className), QString::fromLatin1(c.level))));
+            HeldEnemy held(fworld::Load(Prebuilt(QString::fromLatin1(c.className), QString::fromLatin1(c.level))));
             QVERIFY(held.character != nullptr);
             const QString line = RequirementLine(held.character, feat, QStringLiteral("Variable:"));
             QVERIFY2(line.contains(QStringLiteral("Favored Enemies")) && line.contains(QStringLiteral(">= 5")),
@@ -322,7 +322,7 @@ void RangerEnemiesTest::pictures()
     const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
     if (folder.isEmpty())
         QSKIP("VALTOR_SCREENSHOT_DIR is not set");
-    Held ranger(fworld::Load(Prebuilt(QStringLiteral("Ranger"), QStringLiteral("5th"))));
+    HeldEnemy ranger(fworld::Load(Prebuilt(QStringLiteral("Ranger"), QStringLiteral("5th"))));
     QVERIFY(ranger.character != nullptr);
     Unpick(ranger.character);
     CharPageHarness harness(ranger.character, fworld::Reports());

@@ -31,13 +31,13 @@
 
 namespace {
 
-class Panel : public MonsterFrame
+class MonsterPanel : public MonsterFrame
 {
 public:
     using MonsterFrame::insertName;
 };
 
-class RecordingManager : public UIWindowManager
+class MonsterRecordingManager : public UIWindowManager
 {
 public:
     void windowMinimized(UIDocWindowBase*) override {}
@@ -70,7 +70,7 @@ QString Shape(QTreeWidget* view)
     return top.join(QLatin1Char(','));
 }
 
-QTreeWidgetItem* Find(QTreeWidget* view, const QString& path)
+QTreeWidgetItem* FindPath(QTreeWidget* view, const QString& path)
 {
     return TreeRow(view, path.split(QLatin1Char('/')));
 }
@@ -98,7 +98,7 @@ void MonsterGeneratorTest::namesGroupByTheirParts()
         {{"", ""}, "{,}"},
         {{", X", "", ""}, "{X,,}"},
     };
-    Panel panel;
+    MonsterPanel panel;
     panel.mList->setSortingEnabled(false);
     for (const auto& c : cases) {
         panel.mList->clear();
@@ -110,23 +110,23 @@ void MonsterGeneratorTest::namesGroupByTheirParts()
 
 void MonsterGeneratorTest::theTreeListsEveryMonsterWithARace()
 {
-    Panel panel;
+    MonsterPanel panel;
     QCOMPARE(panel.windowTitle(), QStringLiteral("Monster Generator"));
     QCOMPARE(panel.mMainTabs->tabText(0), QStringLiteral("Monster"));
     // The monster whose race document is missing is named by its race's path and left out.
     QCOMPARE(gworld::Reports().count(), 1);
     QCOMPARE(gworld::Reports().messages.at(0).title, QStringLiteral("File not found"));
     QVERIFY(gworld::Reports().messages.at(0).text.endsWith(QStringLiteral("Nowhere.rac")));
-    QVERIFY(Find(panel.mList, QStringLiteral("Lost Thing")) == nullptr);
+    QVERIFY(FindPath(panel.mList, QStringLiteral("Lost Thing")) == nullptr);
 
-    QTreeWidgetItem* adult = Find(panel.mList, QStringLiteral("Dragon/Black/Adult"));
+    QTreeWidgetItem* adult = FindPath(panel.mList, QStringLiteral("Dragon/Black/Adult"));
     QVERIFY(adult != nullptr);
     QCOMPARE(adult->text(1), QStringLiteral("Dragon"));
     QCOMPARE(adult->text(2), QStringLiteral("2.5"));
-    QTreeWidgetItem* chief = Find(panel.mList, QStringLiteral("Goblin/Chief"));
+    QTreeWidgetItem* chief = FindPath(panel.mList, QStringLiteral("Goblin/Chief"));
     QVERIFY(chief != nullptr);
-    QVERIFY(Find(panel.mList, QStringLiteral("Goblin/Goblin")) != nullptr);
-    QTreeWidgetItem* wolf = Find(panel.mList, QStringLiteral("Winter Wolf"));
+    QVERIFY(FindPath(panel.mList, QStringLiteral("Goblin/Goblin")) != nullptr);
+    QTreeWidgetItem* wolf = FindPath(panel.mList, QStringLiteral("Winter Wolf"));
     QVERIFY(wolf != nullptr);
     QCOMPARE(wolf->text(1), QStringLiteral("Magical Beast"));
     QCOMPARE(wolf->text(2), QStringLiteral("6"));
@@ -136,41 +136,41 @@ void MonsterGeneratorTest::theTreeListsEveryMonsterWithARace()
 
 void MonsterGeneratorTest::groupsAndLeavesSetThePages()
 {
-    Panel panel;
-    panel.mList->setCurrentItem(Find(panel.mList, QStringLiteral("Goblin")));
+    MonsterPanel panel;
+    panel.mList->setCurrentItem(FindPath(panel.mList, QStringLiteral("Goblin")));
     QVERIFY(!panel.mMainTabs->isTabEnabled(1));
     QVERIFY(!panel.mJumpButton->isEnabled());
     QVERIFY(panel.mAdvance->isHidden());
-    panel.mList->setCurrentItem(Find(panel.mList, QStringLiteral("Goblin/Chief")));
+    panel.mList->setCurrentItem(FindPath(panel.mList, QStringLiteral("Goblin/Chief")));
     QVERIFY(panel.mMainTabs->isTabEnabled(1));
     QVERIFY(panel.mJumpButton->isEnabled());
     // A goblin cannot advance: no advancement.
     QVERIFY(panel.mAdvance->isHidden());
     QVERIFY(panel.LabelAdvance->isHidden());
     QVERIFY(panel.LabelHD->isHidden());
-    panel.mList->setCurrentItem(Find(panel.mList, QStringLiteral("Dragon/Black")));
+    panel.mList->setCurrentItem(FindPath(panel.mList, QStringLiteral("Dragon/Black")));
     QVERIFY(!panel.mMainTabs->isTabEnabled(1));
     QVERIFY(!panel.mJumpButton->isEnabled());
 }
 
 void MonsterGeneratorTest::advancementRunsWithinTheRace()
 {
-    Panel panel;
-    panel.mList->setCurrentItem(Find(panel.mList, QStringLiteral("Dragon/Black/Young")));
+    MonsterPanel panel;
+    panel.mList->setCurrentItem(FindPath(panel.mList, QStringLiteral("Dragon/Black/Young")));
     QVERIFY(!panel.mAdvance->isHidden());
     QVERIFY(!panel.LabelHD->isHidden());
     QCOMPARE(panel.mAdvance->minimum(), 2);
     QCOMPARE(panel.mAdvance->maximum(), 10);
     QCOMPARE(panel.mAdvance->value(), 2);
-    panel.mList->setCurrentItem(Find(panel.mList, QStringLiteral("Winter Wolf")));
+    panel.mList->setCurrentItem(FindPath(panel.mList, QStringLiteral("Winter Wolf")));
     QCOMPARE(panel.mAdvance->minimum(), 6);
     QCOMPARE(panel.mAdvance->maximum(), 18);
 }
 
 void MonsterGeneratorTest::theStatBlockShowsTheMonsterAdvanced()
 {
-    Panel panel;
-    panel.mList->setCurrentItem(Find(panel.mList, QStringLiteral("Dragon/Black/Adult")));
+    MonsterPanel panel;
+    panel.mList->setCurrentItem(FindPath(panel.mList, QStringLiteral("Dragon/Black/Adult")));
     panel.mAdvance->setValue(6);
     panel.mMainTabs->setCurrentIndex(1);
     CharWindow* hidden = panel.StatBlockWindow();
@@ -191,7 +191,7 @@ void MonsterGeneratorTest::theStatBlockShowsTheMonsterAdvanced()
     panel.mMainTabs->setCurrentIndex(1);
     QCOMPARE(panel.StatBlockWindow()->GetCharacter()->GetRaceClassPointer()->GetLevel(), 8.0f);
     // The document in the tree is as it was.
-    auto* leaf = dynamic_cast<FileObjectItem*>(Find(panel.mList, QStringLiteral("Dragon/Black/Adult")));
+    auto* leaf = dynamic_cast<FileObjectItem*>(FindPath(panel.mList, QStringLiteral("Dragon/Black/Adult")));
     auto* stored = dynamic_cast<DCharacter*>(leaf->GetFileObject()->GetCoreObjectRaw());
     QVERIFY(stored != nullptr);
     QCOMPARE(stored->GetRace()->GetHitDieCount(), 2.5f);
@@ -200,8 +200,8 @@ void MonsterGeneratorTest::theStatBlockShowsTheMonsterAdvanced()
 
 void MonsterGeneratorTest::aMonsterThatNoLongerLoadsGivesNoStatBlock()
 {
-    Panel panel;
-    QTreeWidgetItem* wolf = Find(panel.mList, QStringLiteral("Winter Wolf"));
+    MonsterPanel panel;
+    QTreeWidgetItem* wolf = FindPath(panel.mList, QStringLiteral("Winter Wolf"));
     panel.mList->setCurrentItem(wolf);
     const QString path = dynamic_cast<FileObjectItem*>(wolf)->GetFileObject()->GetAccessFilePath();
     QFile file(path);
@@ -224,10 +224,10 @@ void MonsterGeneratorTest::aMonsterThatNoLongerLoadsGivesNoStatBlock()
 
 void MonsterGeneratorTest::jumpOpensTheMonsterAdvanced()
 {
-    RecordingManager manager;
+    MonsterRecordingManager manager;
     GeneratorPanel::SetWindowManager(&manager);
-    auto* panel = new Panel;
-    panel->mList->setCurrentItem(Find(panel->mList, QStringLiteral("Winter Wolf")));
+    auto* panel = new MonsterPanel;
+    panel->mList->setCurrentItem(FindPath(panel->mList, QStringLiteral("Winter Wolf")));
     panel->mAdvance->setValue(9);
     QTest::mouseClick(panel->mJumpButton, Qt::LeftButton);
     QCOMPARE(manager.opened.size(), 1);
@@ -245,10 +245,10 @@ void MonsterGeneratorTest::jumpOpensTheMonsterAdvanced()
 
 void MonsterGeneratorTest::jumpWindowSavesAsANewDocument()
 {
-    auto* panel = new Panel;
+    auto* panel = new MonsterPanel;
     panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(panel));
-    QTreeWidgetItem* wolf = Find(panel->mList, QStringLiteral("Winter Wolf"));
+    QTreeWidgetItem* wolf = FindPath(panel->mList, QStringLiteral("Winter Wolf"));
     panel->mList->scrollToItem(wolf);
     QTest::mouseClick(panel->mList->viewport(), Qt::LeftButton, {}, panel->mList->visualItemRect(wolf).center());
     QVERIFY(panel->mJumpButton->isEnabled());

@@ -40,7 +40,7 @@ namespace {
 
 // Answers the name question from a queue and stands in for the editor window; without a queue
 // the real dialog asks, without a stand-in the real editor opens.
-class Panel : public TableFrame
+class TablePanel : public TableFrame
 {
 public:
     using TableFrame::createTemporaryFile;
@@ -138,7 +138,7 @@ QTreeWidgetItem* Leaf(QTreeWidget* view, const QStringList& path)
 }
 
 // Rolls the table of that tree path.
-bool Roll(Panel& panel, const QStringList& path)
+bool Roll(TablePanel& panel, const QStringList& path)
 {
     QTreeWidgetItem* leaf = Leaf(panel.mList, path);
     if (leaf == nullptr)
@@ -196,7 +196,7 @@ void Click(QTreeWidget* view, QTreeWidgetItem* item)
 }
 
 // Chooses the table of that tree path with a click and clicks Generate.
-bool ClickRoll(Panel& panel, const QStringList& path)
+bool ClickRoll(TablePanel& panel, const QStringList& path)
 {
     QTreeWidgetItem* leaf = Leaf(panel.mList, path);
     if (leaf == nullptr)
@@ -306,7 +306,7 @@ void TableGeneratorTest::init() { gworld::Reports().messages.clear(); }
 
 void TableGeneratorTest::theTreeFollowsTheNameParts()
 {
-    Panel panel;
+    TablePanel panel;
     // The first entry is current, yet nothing is generated until a table is chosen.
     QVERIFY(!panel.mGenerateButton->isEnabled());
     QVERIFY(panel.mJumpButton->isHidden());
@@ -390,7 +390,7 @@ void TableGeneratorTest::countsStayWithinTheirBounds()
 
 void TableGeneratorTest::everyMatchingRowGivesAResult()
 {
-    Panel panel;
+    TablePanel panel;
     QVERIFY(Roll(panel, {QStringLiteral("Counts"), QStringLiteral("Seven")}));
     QCOMPARE(Results(panel.mGenerateList),
              QStringList({QStringLiteral("Text/Half=3"), QStringLiteral("Text/Horde=10000"),
@@ -409,7 +409,7 @@ void TableGeneratorTest::everyMatchingRowGivesAResult()
 
 void TableGeneratorTest::chainsStopAfterThirtyThreeTables()
 {
-    Panel panel;
+    TablePanel panel;
     QVERIFY(Roll(panel, {QStringLiteral("Table Walk 1")}));
     QCOMPARE(Results(panel.mGenerateList), QStringList({QStringLiteral("Text/Bottom of 33=1")}));
     QVERIFY(Roll(panel, {QStringLiteral("Table Descent 1")}));
@@ -423,7 +423,7 @@ void TableGeneratorTest::monsterResultsGetDocumentsCleanedUp()
     QVERIFY(!goblin.isEmpty());
     QStringList first;
     {
-        Panel panel;
+        TablePanel panel;
         QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Table")}));
         // The nested table was rolled twice: one row counting both, with one document, and the
         // text beside it.
@@ -463,7 +463,7 @@ void TableGeneratorTest::monsterResultsGetDocumentsCleanedUp()
 
 void TableGeneratorTest::missingDocumentsWarnAndOfferNoJump()
 {
-    Panel panel;
+    TablePanel panel;
     QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Lost")}));
     QVERIFY(gworld::Reports().saw(QStringLiteral("File not found, possibly because set not loaded")));
     QCOMPARE(Results(panel.mGenerateList), QStringList({QStringLiteral("Monster/Nobody=1")}));
@@ -483,7 +483,7 @@ void TableGeneratorTest::missingDocumentsWarnAndOfferNoJump()
 
 void TableGeneratorTest::treasureRollsShareOneHoard()
 {
-    Panel panel;
+    TablePanel panel;
     // Shown at the picture's size, so that the result list has its width.
     panel.resize(760, 520);
     panel.show();
@@ -527,7 +527,7 @@ void TableGeneratorTest::treasureRollsShareOneHoard()
 
 void TableGeneratorTest::temporaryNamesAreUniqueAndExclusive()
 {
-    Panel panel;
+    TablePanel panel;
     QVERIFY(panel.createTemporaryFile(kObjectTypeTable).isNull());
     QVERIFY(panel.createTemporaryFile(kObjectTypeRace).isNull());
     QVERIFY(panel.FilesToCleanUp().isEmpty());
@@ -549,7 +549,7 @@ void TableGeneratorTest::changeNameKeepsTheDocument()
 {
     const QString kept = gworld::AppPath() + QStringLiteral("/User/Monsters/Kept Goblin.mon");
     {
-        Panel panel;
+        TablePanel panel;
         QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Goblins")}));
         SortCountListItem* row = ResultRow(panel.mGenerateList, QStringLiteral("Monster"));
         panel.mGenerateList->setCurrentItem(row);
@@ -586,7 +586,7 @@ void TableGeneratorTest::aDocumentSavedInItsEditorIsKept()
     QString saved;
     QString untouched;
     {
-        Panel panel;
+        TablePanel panel;
         QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Goblins")}));
         panel.mAppendBox->setChecked(true);
         QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Hoard")}));
@@ -615,7 +615,7 @@ void TableGeneratorTest::aDocumentSavedInItsEditorIsKept()
 
 void TableGeneratorTest::theStatBlockListsTheResults()
 {
-    Panel panel;
+    TablePanel panel;
     QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Table")}));
     panel.mMainTabs->setCurrentIndex(1);
     const QString block = panel.mBlock->toPlainText();
@@ -629,7 +629,7 @@ void TableGeneratorTest::picture()
     const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
     if (folder.isEmpty())
         QSKIP("no screenshot folder");
-    Panel panel;
+    TablePanel panel;
     QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Table")}));
     panel.mAppendBox->setChecked(true);
     QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Hoard")}));
@@ -647,7 +647,7 @@ void TableGeneratorTest::picture()
 
 void TableGeneratorTest::theFirstTableGeneratesOnItsFirstClick()
 {
-    Panel panel;
+    TablePanel panel;
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     QTreeWidgetItem* first = panel.mList->topLevelItem(0);
@@ -688,7 +688,7 @@ void TableGeneratorTest::everyCallCountsTowardOneLimit()
 {
     QFETCH(QString, table);
     QFETCH(QString, echoes);
-    Panel panel;
+    TablePanel panel;
     panel.show();
     QVERIFY(ClickRoll(panel, {QStringLiteral("Self"), table}));
     QCOMPARE(Results(panel.mGenerateList), QStringList({QStringLiteral("Text/Echo=") + echoes}));
@@ -697,7 +697,7 @@ void TableGeneratorTest::everyCallCountsTowardOneLimit()
 
 void TableGeneratorTest::nestedRollsMergeInMemory()
 {
-    Panel panel;
+    TablePanel panel;
     panel.show();
     // Fifty goblin tables: one row, one document.
     QVERIFY(ClickRoll(panel, {QStringLiteral("Horde"), QStringLiteral("Goblins")}));
@@ -737,7 +737,7 @@ void TableGeneratorTest::anUnwritableFolderIsReportedOnce()
         QFile blocker(folder);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
     }
-    Panel panel;
+    TablePanel panel;
     panel.show();
     QVERIFY(ClickRoll(panel, {QStringLiteral("Horde"), QStringLiteral("Goblins")}));
     QCOMPARE(Results(panel.mGenerateList), QStringList({QStringLiteral("Monster/Goblin=100 [HD 1]")}));
@@ -752,7 +752,7 @@ void TableGeneratorTest::anUnwritableFolderIsReportedOnce()
 
 void TableGeneratorTest::aLongGenerateShowsProgressAndCancels()
 {
-    Panel panel;
+    TablePanel panel;
     panel.mProgressDelay = 0;
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -786,7 +786,7 @@ void TableGeneratorTest::changeNameSaysWhyItRefuses()
         file.write("mine");
     }
     const auto cleanUp = qScopeGuard([&] { QFile::remove(taken); });
-    Panel panel;
+    TablePanel panel;
     panel.realDialog = true;
     panel.show();
     QVERIFY(ClickRoll(panel, {QStringLiteral("Encounter"), QStringLiteral("Goblins")}));
@@ -834,7 +834,7 @@ void TableGeneratorTest::aDocumentSavedUnchangedFromJumpIsKept()
 {
     QString document;
     {
-        Panel panel;
+        TablePanel panel;
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QVERIFY(ClickRoll(panel, {QStringLiteral("Encounter"), QStringLiteral("Hoard")}));
@@ -869,7 +869,7 @@ void TableGeneratorTest::aDocumentSavedUnchangedFromJumpIsKept()
 
 void TableGeneratorTest::longNamesShowWholeAtTheDefaultSize()
 {
-    Panel panel;
+    TablePanel panel;
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     QVERIFY(ClickRoll(panel, {QStringLiteral("Encounter"), QStringLiteral("Veteran")}));

@@ -53,7 +53,7 @@ namespace {
 
 QUuid G(int n) { return QUuid::fromString(QStringLiteral("{e3400000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'))); }
 
-const QUuid kDragon = G(1);
+const QUuid kDragonType = G(1);
 const QUuid kAberration = G(2);
 const QUuid kDragonAdvance = G(3);
 const QUuid kBeastAdvance = G(4);
@@ -74,9 +74,9 @@ const QUuid kDraconic = G(51);
 const QUuid kElven = G(52);
 const QUuid kFireball = G(60);
 
-QString Q(const QUuid& guid) { return QLatin1Char('\'') + guid.toString() + QLatin1Char('\''); }
+QString Quoted(const QUuid& guid) { return QLatin1Char('\'') + guid.toString() + QLatin1Char('\''); }
 
-QString RowsSql()
+QString PageRowsSql()
 {
     QStringList sql;
     sql << QStringLiteral("INSERT INTO [types Set] ([Guid], [Name], [Title], [Load], [BaseDir], [Dir]) VALUES"
@@ -89,7 +89,7 @@ QString RowsSql()
                           " (%1, 'Dragon', 'Drg', 2, 12, 0), (%2, 'Aberration', 'Abr', 2, 8, 0),"
                           " (%3, 'Dragon Hit Dice', 'DHD', 6, 12, 0), (%4, 'beast Hit Dice', 'BHD', 6, 10, 0),"
                           " (%5, 'Sorcerer', 'Sor', 1, 4, 1), (%6, 'Wizard', 'Wiz', 1, 4, 1);")
-               .arg(Q(kDragon), Q(kAberration), Q(kDragonAdvance), Q(kBeastAdvance), Q(kSorcerer), Q(kWizardClass));
+               .arg(Quoted(kDragonType), Quoted(kAberration), Quoted(kDragonAdvance), Quoted(kBeastAdvance), Quoted(kSorcerer), Quoted(kWizardClass));
     sql << QStringLiteral("INSERT INTO [info Alignment] (ID, SORTNUM, NAME) VALUES (0, 0, 'Any'), (18, 9, 'Chaotic Evil'),"
                           " (9, 1, 'Lawful Good'), (4, 5, 'Neutral');");
     sql << QStringLiteral("INSERT INTO [types Alignment Modifiers] (Id, Name) VALUES (0, 'None'), (1, 'Always'),"
@@ -99,25 +99,25 @@ QString RowsSql()
     sql << QStringLiteral("INSERT INTO [types Creature Treasure] (Id, Name) VALUES (1, 'None'), (2, 'Standard'),"
                           " (3, 'Part'), (4, 'Chance'), (5, 'Double');");
     sql << QStringLiteral("INSERT INTO [types Race Attack] (Guid, Name) VALUES (%1, 'Bite'), (%2, 'Claw');")
-               .arg(Q(kBite), Q(kClaw));
+               .arg(Quoted(kBite), Quoted(kClaw));
     sql << QStringLiteral("INSERT INTO [types Weapon Range] (Id, Name) VALUES (0, 'Melee'), (1, 'Ranged');");
     sql << QStringLiteral("INSERT INTO [types Dice] (Id, Name) VALUES (0, 'None'), (1, 'd1'), (4, 'd4'), (6, 'd6'),"
                           " (8, 'd8'), (20, 'd20');");
     sql << QStringLiteral("INSERT INTO [info Race Special Attack] (Guid, Name, Type) VALUES"
                           " (%1, 'Breath Weapon %dd%d', 0), (%2, 'Spell-Like Abilities', 1), (%3, 'Spells', 3),"
                           " (%4, 'Frightful Presence', 0), (%5, 'Odd %s %n %d', 0);")
-               .arg(Q(kBreath), Q(kSpellLike), Q(kSpells), Q(kFright), Q(kOdd));
+               .arg(Quoted(kBreath), Quoted(kSpellLike), Quoted(kSpells), Quoted(kFright), Quoted(kOdd));
     sql << QStringLiteral("INSERT INTO [info Race Special Quality] (Guid, Name) VALUES (%1, 'Darkvision %d ft.'),"
                           " (%2, 'Immunity to Fire'), (%3, 'Damage Reduction %d/%d/%d/%d');")
-               .arg(Q(kDarkvision), Q(kFireImmunity), Q(kReduction));
+               .arg(Quoted(kDarkvision), Quoted(kFireImmunity), Quoted(kReduction));
     sql << QStringLiteral("INSERT INTO [info Language] (Guid, Name, HelpText) VALUES (%1, 'Common', 'Spoken by all.'),"
                           " (%2, 'Draconic', 'Dragons speak it.'), (%3, 'Elven', 'Elves speak it.');")
-               .arg(Q(kCommon), Q(kDraconic), Q(kElven));
-    sql << QStringLiteral("INSERT INTO [info Spell] (Guid, Name) VALUES (%1, 'Fireball');").arg(Q(kFireball));
+               .arg(Quoted(kCommon), Quoted(kDraconic), Quoted(kElven));
+    sql << QStringLiteral("INSERT INTO [info Spell] (Guid, Name) VALUES (%1, 'Fireball');").arg(Quoted(kFireball));
     return sql.join(QLatin1Char('\n'));
 }
 
-struct World
+struct PagesWorld
 {
     std::unique_ptr<TestDatabase> database;
     std::unique_ptr<QTemporaryDir> root;
@@ -125,14 +125,14 @@ struct World
     QList<int> helpTopics;
 };
 
-World& TheWorld()
+PagesWorld& ThePagesWorld()
 {
-    static World world;
+    static PagesWorld world;
     return world;
 }
 
-using RacePtr = std::unique_ptr<DRace, void (*)(DRace*)>;
-RacePtr Hold(DRace* race) { return RacePtr(race, [](DRace* r) { if (r) r->Release(); }); }
+using PageRace = std::unique_ptr<DRace, void (*)(DRace*)>;
+PageRace HoldRace(DRace* race) { return PageRace(race, [](DRace* r) { if (r) r->Release(); }); }
 
 // A Large dragon of 2 hit dice, nothing else.
 DRace* MakeRace(float hitDice = 2.0f)
@@ -140,7 +140,7 @@ DRace* MakeRace(float hitDice = 2.0f)
     auto* race = new DRace;
     race->SetRaceName(FCString("Pages Dragon"));
     race->SetSizeId(6);
-    race->SetRaceClassGuid(kDragon);
+    race->SetRaceClassGuid(kDragonType);
     race->SetHitDieCount(hitDice);
     return race;
 }
@@ -185,11 +185,11 @@ void AddAttack(RaceAttackFrame* page, int group, const QUuid& kind, int count = 
 
 void RacePagesTest::initTestCase()
 {
-    World& world = TheWorld();
+    PagesWorld& world = ThePagesWorld();
     FCClassInfo::InitializeClasses();
     QFile schema(qEnvironmentVariable("VALTOR_TEST_SOURCE") + QStringLiteral("/database/schema.sql"));
     QVERIFY(schema.open(QIODevice::ReadOnly));
-    world.database = std::make_unique<TestDatabase>(QString::fromUtf8(schema.readAll()) + RowsSql());
+    world.database = std::make_unique<TestDatabase>(QString::fromUtf8(schema.readAll()) + PageRowsSql());
     QVERIFY2(world.database->isValid(), qPrintable(world.database->error()));
     world.root = std::make_unique<QTemporaryDir>();
     DOptions::SetAppPath(FCString(world.root->path()));
@@ -199,12 +199,12 @@ void RacePagesTest::initTestCase()
     Class::reloadMap();
     QDir(world.root->path()).mkpath(QStringLiteral("Core/Races"));
     DObjectManager::StartUp(nullptr);
-    EditorHelp::SetHook([](const QString&, int topic) { TheWorld().helpTopics << topic; });
+    EditorHelp::SetHook([](const QString&, int topic) { ThePagesWorld().helpTopics << topic; });
 }
 
 void RacePagesTest::cleanupTestCase()
 {
-    World& world = TheWorld();
+    PagesWorld& world = ThePagesWorld();
     EditorHelp::SetHook({});
     DObjectManager::ShutDown();
     DDatabase::ShutDown();
@@ -216,7 +216,7 @@ void RacePagesTest::cleanupTestCase()
 
 void RacePagesTest::windowHeadersAndMenus()
 {
-    RacePtr race = Hold(MakeRace(2.0f));
+    PageRace race = HoldRace(MakeRace(2.0f));
     race->RemoveAllSubTypes();
     race->AddSubType(1);
     race->AddSubType(2);
@@ -267,7 +267,7 @@ void RacePagesTest::windowHeadersAndMenus()
 
 void RacePagesTest::splitterResizesPagesWithinHalfASecond()
 {
-    RacePtr race = Hold(MakeRace());
+    PageRace race = HoldRace(MakeRace());
     RacePageHarness harness(race.get());
     RaceWindowFrame* frame = harness.frame();
     harness.window()->resize(900, 560);
@@ -292,7 +292,7 @@ void RacePagesTest::splitterResizesPagesWithinHalfASecond()
 
 void RacePagesTest::typeChangeMarksChangedOnlyWhenChanged()
 {
-    RacePtr race = Hold(MakeRace());
+    PageRace race = HoldRace(MakeRace());
     race->AddSubType(1);
     RacePageHarness harness(race.get());
     harness.window()->setHasChanged(false);
@@ -318,7 +318,7 @@ void RacePagesTest::typeChangeMarksChangedOnlyWhenChanged()
 
 void RacePagesTest::pageIndexOutsideShowsNoPage()
 {
-    RacePtr race = Hold(MakeRace());
+    PageRace race = HoldRace(MakeRace());
     RacePageHarness harness(race.get());
     harness.window()->show();
     RaceWindowFrame* frame = harness.frame();
@@ -330,16 +330,16 @@ void RacePagesTest::pageIndexOutsideShowsNoPage()
         frame->ShowPage(index);
         QVERIFY(!misc->isVisible());
         QCOMPARE(frame->GetCurrentPage(), -1);
-        const int topics = int(TheWorld().helpTopics.size());
+        const int topics = int(ThePagesWorld().helpTopics.size());
         frame->DisplayHelp();
-        QCOMPARE(int(TheWorld().helpTopics.size()), topics);
+        QCOMPARE(int(ThePagesWorld().helpTopics.size()), topics);
     }
     harness.window()->hide();
 }
 
 void RacePagesTest::helpAsksTheHelpService()
 {
-    RacePtr race = Hold(MakeRace());
+    PageRace race = HoldRace(MakeRace());
     RacePageHarness harness(race.get());
     const struct
     {
@@ -348,18 +348,18 @@ void RacePagesTest::helpAsksTheHelpService()
     } pages[] = {{"Language", 5031}, {"Misc.", 5033}, {"Advancement", 5034}, {"Natural Attacks", 5035}, {"Special", 5036}};
     for (const auto& page : pages) {
         QVERIFY(harness.show(QString::fromLatin1(page.entry)) != nullptr);
-        TheWorld().helpTopics.clear();
+        ThePagesWorld().helpTopics.clear();
         harness.frame()->mHelpButton->click();
-        QCOMPARE(TheWorld().helpTopics, QList<int>{page.topic});
+        QCOMPARE(ThePagesWorld().helpTopics, QList<int>{page.topic});
     }
 }
 
 void RacePagesTest::savesReportedOnlyAfterAWrite()
 {
-    const QString folder = TheWorld().root->filePath(QStringLiteral("Core/Races/Kept"));
+    const QString folder = ThePagesWorld().root->filePath(QStringLiteral("Core/Races/Kept"));
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/Kept.rac");
-    RacePtr race = Hold(MakeRace());
+    PageRace race = HoldRace(MakeRace());
     QVERIFY(race->SaveToFile(FCString(path)));
     const int before = DObjectManager::GetRaceFileSet().GetSize();
 
@@ -367,9 +367,9 @@ void RacePagesTest::savesReportedOnlyAfterAWrite()
     QVERIFY(window.load(path));
     // The folder is gone: the write fails and the document sets hear nothing.
     QVERIFY(QDir(folder).removeRecursively());
-    const int messages = TheWorld().reports->count();
+    const int messages = ThePagesWorld().reports->count();
     QCOMPARE(window.save(), FCResultFailure);
-    QCOMPARE(TheWorld().reports->count(), messages + 1);
+    QCOMPARE(ThePagesWorld().reports->count(), messages + 1);
     QCOMPARE(DObjectManager::GetRaceFileSet().GetSize(), before);
     QVERIFY(!QFileInfo::exists(path));
 
@@ -383,7 +383,7 @@ void RacePagesTest::miscFillLeavesTheRaceAlone()
 {
     // Values the widgets bound: a challenge rating below 1/10, a face below 1/2 ft., reach in
     // part feet, an effective level below 1.
-    RacePtr race = Hold(MakeRace(0.5f));
+    PageRace race = HoldRace(MakeRace(0.5f));
     race->SetChallengeRating(0.05f);
     race->SetRaceSizeStat(kRaceFaceWidth, 0.25f);
     race->SetRaceSizeStat(kRaceFaceLength, 0.25f);
@@ -432,7 +432,7 @@ void RacePagesTest::miscFillLeavesTheRaceAlone()
 
 void RacePagesTest::miscChallengeRatingSteps()
 {
-    RacePtr race = Hold(MakeRace());
+    PageRace race = HoldRace(MakeRace());
     race->SetChallengeRating(0.1f);
     RacePageHarness harness(race.get());
     auto* misc = harness.show<RaceMiscFrame>(QStringLiteral("Misc."));
@@ -454,7 +454,7 @@ void RacePagesTest::miscSpaceWritesBothFaceValues()
 {
     const int style = DDatabase::gameStyle;
     DDatabase::gameStyle = 1;
-    RacePtr race = Hold(MakeRace());
+    PageRace race = HoldRace(MakeRace());
     race->SetRaceSizeStat(kRaceFaceWidth, 10.0f);
     race->SetRaceSizeStat(kRaceFaceLength, 5.0f);
     {
@@ -480,7 +480,7 @@ void RacePagesTest::miscSpaceWritesBothFaceValues()
 
 void RacePagesTest::miscTreasurePercentages()
 {
-    RacePtr race = Hold(MakeRace());
+    PageRace race = HoldRace(MakeRace());
     race->SetTreasureType(kRaceTreasureCoins, 2);
     race->SetTreasureType(kRaceTreasureItems, 2);
     RacePageHarness harness(race.get());
@@ -509,7 +509,7 @@ void RacePagesTest::miscTreasurePercentages()
 
 void RacePagesTest::miscLevelsMoveTogether()
 {
-    RacePtr race = Hold(MakeRace(2.5f));
+    PageRace race = HoldRace(MakeRace(2.5f));
     race->SetLevelAdjustment(1);
     RacePageHarness harness(race.get());
     auto* misc = harness.show<RaceMiscFrame>(QStringLiteral("Misc."));
@@ -533,7 +533,7 @@ void RacePagesTest::miscLevelsMoveTogether()
 
 void RacePagesTest::miscFollowsTypeChange()
 {
-    RacePtr race = Hold(MakeRace(2.0f));
+    PageRace race = HoldRace(MakeRace(2.0f));
     RacePageHarness harness(race.get());
     auto* misc = harness.show<RaceMiscFrame>(QStringLiteral("Misc."));
     QCOMPARE(misc->mLevelAdjustmentValue->minimum(), -2);
@@ -554,7 +554,7 @@ void RacePagesTest::miscFollowsTypeChange()
 
 void RacePagesTest::advancementRows()
 {
-    RacePtr race = Hold(MakeRace(2.0f));
+    PageRace race = HoldRace(MakeRace(2.0f));
     race->SetAdvanceClass(kDragonAdvance);
     RacePageHarness harness(race.get());
     auto* page = harness.show<RaceAdvanceFrame>(QStringLiteral("Advancement"));
@@ -599,7 +599,7 @@ void RacePagesTest::advancementRows()
     QCOMPARE(harness.changes(), 7);
 
     // Below one hit die the next row starts at 1; a size without one above keeps its own.
-    RacePtr small = Hold(MakeRace(0.5f));
+    PageRace small = HoldRace(MakeRace(0.5f));
     small->SetSizeId(7);
     RacePageHarness second(small.get());
     auto* other = second.show<RaceAdvanceFrame>(QStringLiteral("Advancement"));
@@ -610,7 +610,7 @@ void RacePagesTest::advancementRows()
 
 void RacePagesTest::attackGroups()
 {
-    RacePtr race = Hold(MakeRace());
+    PageRace race = HoldRace(MakeRace());
     RacePageHarness harness(race.get());
     auto* page = harness.show<RaceAttackFrame>(QStringLiteral("Natural Attacks"));
     QVERIFY(page != nullptr);
@@ -669,7 +669,7 @@ void RacePagesTest::attackGroups()
 
 void RacePagesTest::attackFileWithManyGroupsAndADanglingEntry()
 {
-    RacePtr race = Hold(MakeRace());
+    PageRace race = HoldRace(MakeRace());
     for (int group = 0; group < 10; ++group) {
         auto* attack = new DAttackInfo;
         attack->SetItemGuid(kBite);
@@ -681,7 +681,7 @@ void RacePagesTest::attackFileWithManyGroupsAndADanglingEntry()
     }
     // An entry whose attack the file does not hold.
     race->AddOffenseToGroup(DOffenseItem::kOffenseAttack, 99, 1, 3);
-    const QString path = TheWorld().root->filePath(QStringLiteral("TenGroups.rac"));
+    const QString path = ThePagesWorld().root->filePath(QStringLiteral("TenGroups.rac"));
     QVERIFY(race->SaveToFile(FCString(path)));
 
     {
@@ -703,7 +703,7 @@ void RacePagesTest::attackFileWithManyGroupsAndADanglingEntry()
         AddAttack(page, 2, kClaw);
         QVERIFY(harness.frame()->saveToFile(path));
     }
-    RacePtr loaded = Hold(DRace::CreateFromFile(FCString(path), false));
+    PageRace loaded = HoldRace(DRace::CreateFromFile(FCString(path), false));
     QVERIFY(loaded != nullptr);
     QCOMPARE(loaded->GetOffenseGroupArray().GetSize(), 10);
     QCOMPARE(loaded->GetOffenseGroup(3)->GetOffenseItemCount(), 1);
@@ -712,7 +712,7 @@ void RacePagesTest::attackFileWithManyGroupsAndADanglingEntry()
 
 void RacePagesTest::specialParameters()
 {
-    RacePtr race = Hold(MakeRace());
+    PageRace race = HoldRace(MakeRace());
     RacePageHarness harness(race.get());
     auto* page = harness.show<RaceSpecialFrame>(QStringLiteral("Special"));
     QVERIFY(page != nullptr);
@@ -760,7 +760,7 @@ void RacePagesTest::specialParameters()
 
 void RacePagesTest::specialSpellLikeAndCasterAttacks()
 {
-    RacePtr race = Hold(MakeRace());
+    PageRace race = HoldRace(MakeRace());
     RacePageHarness harness(race.get());
     auto* page = harness.show<RaceSpecialFrame>(QStringLiteral("Special"));
     // A cancelled spell picker adds nothing and leaves the record usable.
@@ -848,7 +848,7 @@ void RacePagesTest::specialSpellLikeAndCasterAttacks()
 
 void RacePagesTest::specialQualitiesAndFeatures()
 {
-    RacePtr race = Hold(MakeRace());
+    PageRace race = HoldRace(MakeRace());
     RacePageHarness harness(race.get());
     auto* page = harness.show<RaceSpecialFrame>(QStringLiteral("Special"));
     page->mSpecialType->setCurrentIndex(1);
@@ -893,7 +893,7 @@ void RacePagesTest::specialQualitiesAndFeatures()
 
 void RacePagesTest::languagesGreyEachOther()
 {
-    RacePtr race = Hold(MakeRace());
+    PageRace race = HoldRace(MakeRace());
     RacePageHarness harness(race.get());
     harness.window()->show();
     auto* page = harness.show<RaceLangFrame>(QStringLiteral("Language"));
@@ -948,8 +948,8 @@ void RacePagesTest::languagesGreyEachOther()
 
 void RacePagesTest::saveAndReloadKeepEveryEdit()
 {
-    RacePtr race = Hold(MakeRace(2.0f));
-    const QString path = TheWorld().root->filePath(QStringLiteral("EveryPage.rac"));
+    PageRace race = HoldRace(MakeRace(2.0f));
+    const QString path = ThePagesWorld().root->filePath(QStringLiteral("EveryPage.rac"));
     {
         RacePageHarness harness(race.get());
         auto* misc = harness.show<RaceMiscFrame>(QStringLiteral("Misc."));
@@ -974,7 +974,7 @@ void RacePagesTest::saveAndReloadKeepEveryEdit()
         languages->PerformAction(0);
         QVERIFY(harness.frame()->saveToFile(path));
     }
-    RacePtr loaded = Hold(DRace::CreateFromFile(FCString(path), false));
+    PageRace loaded = HoldRace(DRace::CreateFromFile(FCString(path), false));
     QVERIFY(loaded != nullptr);
     QCOMPARE(loaded->GetChallengeRating(), 0.5f);
     QCOMPARE(loaded->GetLevelAdjustment(), 2);
@@ -1003,7 +1003,7 @@ void RacePagesTest::screenshots()
     const QString shots = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
     if (shots.isEmpty())
         QSKIP("VALTOR_SCREENSHOT_DIR is not set");
-    RacePtr race = Hold(MakeRace(8.0f));
+    PageRace race = HoldRace(MakeRace(8.0f));
     race->AddSubType(1);
     RacePageHarness harness(race.get());
     harness.window()->resize(900, 560);

@@ -28,7 +28,7 @@
 #include <memory>
 
 namespace {
-int gReportsBefore = 0;
+int gPanelReportsBefore = 0;
 
 // The value the list's total should read for the treasure.
 QString ValueOf(DTreasure* treasure)
@@ -67,13 +67,13 @@ int CopperOf(DTreasure* treasure)
 QStringList RollRows(QTreeWidget* list) { return Rows(list); }
 } // namespace
 
-void TreasurePanelTest::init() { gReportsBefore = tworld::Reports().count(); }
+void TreasurePanelTest::init() { gPanelReportsBefore = tworld::Reports().count(); }
 
 void TreasurePanelTest::cleanup()
 {
     CloseTreasureWindows();
     UIFileDialog::SetHook({});
-    QCOMPARE(tworld::Reports().count(), gReportsBefore);
+    QCOMPARE(tworld::Reports().count(), gPanelReportsBefore);
 }
 
 void TreasurePanelTest::levelsRunFromOneToThirty()

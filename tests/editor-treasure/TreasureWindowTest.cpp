@@ -31,7 +31,7 @@
 #include <unistd.h>
 
 namespace {
-int gReportsBefore = 0;
+int gWindowReportsBefore = 0;
 
 QByteArray ReadAll(const QString& path)
 {
@@ -83,13 +83,13 @@ bool IsDocument(const QString& name)
 }
 } // namespace
 
-void TreasureWindowTest::init() { gReportsBefore = tworld::Reports().count(); }
+void TreasureWindowTest::init() { gWindowReportsBefore = tworld::Reports().count(); }
 
 void TreasureWindowTest::cleanup()
 {
     UIFileDialog::SetHook({});
     EditorHelp::SetHook({});
-    QCOMPARE(tworld::Reports().count(), gReportsBefore);
+    QCOMPARE(tworld::Reports().count(), gWindowReportsBefore);
 }
 
 void TreasureWindowTest::aNewWindowShowsAnEmptyTreasurePage()
@@ -192,8 +192,8 @@ void TreasureWindowTest::aFailedSaveKeepsTheOldFileAndAddsNoEntry()
     QCOMPARE(result, FCResultFailure);
     QCOMPARE(ReadAll(path), before);
     QVERIFY(!IsDocument(QStringLiteral("Locked Hoard")));
-    QVERIFY(tworld::Reports().count() > gReportsBefore);
-    gReportsBefore = tworld::Reports().count();
+    QVERIFY(tworld::Reports().count() > gWindowReportsBefore);
+    gWindowReportsBefore = tworld::Reports().count();
 }
 
 void TreasureWindowTest::exportWritesOnlyTheExport()
@@ -273,7 +273,7 @@ void TreasureWindowTest::failedSavesAndExportsSayWhy()
             QCOMPARE(window->saveAs(), FCResultFailure);
     }
     QVERIFY(!QFile::exists(path));
-    QCOMPARE(tworld::Reports().count(), gReportsBefore + 1);
+    QCOMPARE(tworld::Reports().count(), gWindowReportsBefore + 1);
     const FCReport::Message& report = tworld::Reports().messages.last();
     QCOMPARE(report.title, exporting ? QStringLiteral("Export") : QStringLiteral("Save"));
     QVERIFY2(report.text.startsWith((exporting ? QStringLiteral("Couldn't export to ") : QStringLiteral("Couldn't save file ")) + path),
@@ -284,7 +284,7 @@ void TreasureWindowTest::failedSavesAndExportsSayWhy()
     QVERIFY2(!why.isEmpty() && !why.contains(QStringLiteral("Unknown error")), qPrintable(report.text));
     QVERIFY2(why.contains(reason), qPrintable(report.text));
     QCOMPARE(window->getHasChanged(), true);
-    gReportsBefore = tworld::Reports().count();
+    gWindowReportsBefore = tworld::Reports().count();
 }
 
 void TreasureWindowTest::exportNeverReplacesTheDocumentOrAFileUnasked()
@@ -320,7 +320,7 @@ void TreasureWindowTest::exportNeverReplacesTheDocumentOrAFileUnasked()
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.last().defaultSuffix, QStringLiteral("xml"));
     QCOMPARE(ReadAll(document), saved);
-    QCOMPARE(tworld::Reports().count(), gReportsBefore + 1);
+    QCOMPARE(tworld::Reports().count(), gWindowReportsBefore + 1);
     QCOMPARE(tworld::Reports().messages.last().title, QStringLiteral("Export"));
     QVERIFY2(tworld::Reports().messages.last().text.startsWith(document + QStringLiteral(" is this document's own file")),
              qPrintable(tworld::Reports().messages.last().text));
@@ -330,7 +330,7 @@ void TreasureWindowTest::exportNeverReplacesTheDocumentOrAFileUnasked()
     answer(dir.filePath(QStringLiteral("rep")));
     tworld::Reports().answerNext(QMessageBox::No);
     exportXml->trigger();
-    QCOMPARE(tworld::Reports().count(), gReportsBefore + 2);
+    QCOMPARE(tworld::Reports().count(), gWindowReportsBefore + 2);
     QCOMPARE(tworld::Reports().messages.last().text, existing + QStringLiteral(" already exists.\nDo you want to replace it?"));
     QCOMPARE(tworld::Reports().messages.last().defaultButton, QMessageBox::No);
     QCOMPARE(ReadAll(existing), QByteArray("old export"));
@@ -342,7 +342,7 @@ void TreasureWindowTest::exportNeverReplacesTheDocumentOrAFileUnasked()
     QVERIFY(ReadAll(existing).startsWith("<?xml"));
     QCOMPARE(ReadAll(document), saved);
     QCOMPARE(window->getFileName(), document);
-    gReportsBefore = tworld::Reports().count();
+    gWindowReportsBefore = tworld::Reports().count();
 }
 
 void TreasureWindowTest::modalWindowsOnlyPrintAndExport()

@@ -12,6 +12,8 @@
 #include <zlib.h>
 #include <gtest/gtest.h>
 
+namespace dbase_test {
+
 using namespace hvltest;
 
 namespace {
@@ -488,3 +490,5 @@ TEST_F(DbaseTest, ExtractWritesOnlyInsideTheTarget)
     EXPECT_EQ(openErrors, QStringList {"Error: Cound not open input file ../evil.dat.\n"});
     EXPECT_FALSE(QFileInfo::exists(mRoot + "/evil.txt"));
 }
+
+} // namespace dbase_test

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+namespace debug_memory_test {
+
 namespace {
 
 QStringList gReceived;
@@ -234,3 +236,5 @@ TEST(TrackedAllocatorDeathTest, OverwritesAndUnknownBlocksStopTheProcess)
         },
         ::testing::ExitedWithCode(1), "unable to allocate block of [0-9]+ bytes in Huge.cpp, line 4\\.");
 }
+
+} // namespace debug_memory_test

@@ -11,6 +11,8 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+namespace files_test {
+
 using namespace hvltest;
 
 namespace {
@@ -385,3 +387,5 @@ TEST_F(FilesTest, MakeDirectoryReportsItsResult)
     WriteFile(mInstall + "/file", "x");
     EXPECT_FALSE(FCFileManager::MakeDirectory(Path(mInstall + "/file/sub")));
 }
+
+} // namespace files_test

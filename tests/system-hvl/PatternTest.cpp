@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+namespace pattern_test {
+
 namespace {
 
 struct PatternCase
@@ -94,3 +96,5 @@ TEST(PatternSafety, NamesThatLeaveTheTarget)
     for (const auto& c : cases)
         EXPECT_EQ(hvl_safe_relative_name(c.name), c.safe) << c.name;
 }
+
+} // namespace pattern_test

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+namespace search_path_test {
+
 using namespace hvltest;
 
 namespace {
@@ -396,3 +398,5 @@ TEST_F(SearchPathTest, StartUpRunsOnceAndShutDownEmptiesTheList)
     hvl_set_report_function(nullptr);
     QDir::setCurrent(previous);
 }
+
+} // namespace search_path_test

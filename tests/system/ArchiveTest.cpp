@@ -6,6 +6,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace archive_test {
+
 namespace {
 QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
 
@@ -435,3 +437,5 @@ TEST(FCArchive, StringMapOwnsWhatItReads)
     EXPECT_EQ(*loaded.Find(1), QStringLiteral("one"));
     EXPECT_EQ(loaded.GetOwnershipMode(), kFCDeleting);
 }
+
+} // namespace archive_test

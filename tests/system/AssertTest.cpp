@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace assert_test {
+
 TEST(FCAssert, ShowsBaseNameLineAndExpression)
 {
     struct Case
@@ -60,3 +62,5 @@ TEST(FCDebugWrite, FormatsWholeLinesAndKeepsFileNamesLiteral)
     const std::string output = testing::internal::GetCapturedStderr();
     EXPECT_EQ(output, "50%done[7]: " + std::string(600, 'y') + "|5\n");
 }
+
+} // namespace assert_test

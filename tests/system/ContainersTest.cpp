@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace containers_test {
+
 namespace {
 // Objects whose ordering is the base one (everything equal).
 class Plain : public FCObject
@@ -271,3 +273,5 @@ TEST(FCSet, ResultsOrderAndCursors)
     set = set;
     EXPECT_EQ(set.GetSize(), 2);
 }
+
+} // namespace containers_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace object_test {
+
 namespace {
 // Descriptors without classes: enough to test lookup and the kind-of walk.
 FCClassInfo gAlpha("TAlpha", "FCObject", nullptr, 0, nullptr);
@@ -132,3 +134,5 @@ TEST(DInfo, BaseRecordHasNoKeyAndIgnoresRows)
     EXPECT_EQ(record->GetReferenceCount(), 1);
     object->Release();
 }
+
+} // namespace object_test

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace random_test {
+
 namespace {
 // Taken while the test program loads, before any test can draw or reseed.
 const std::vector<unsigned> gGlobalAtLoad = [] {
@@ -89,3 +91,5 @@ TEST(FCTime, AppTimeCountsFromResetAndWraps)
     FC::SetCurrentRunTime(42);
     EXPECT_EQ(FC::GetCurrentRunTime(), 42u);
 }
+
+} // namespace random_test

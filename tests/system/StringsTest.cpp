@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace strings_test {
+
 TEST(FCString, NumberWithSign)
 {
     EXPECT_EQ(FCString::numberWithSign(0), QStringLiteral("+0"));
@@ -69,3 +71,5 @@ TEST(DOptions, FoldersAndFlags)
     EXPECT_TRUE(DOptions::HasPrintModuleFlag(4));
     DOptions::SetPrintModuleFlags(2);
 }
+
+} // namespace strings_test
