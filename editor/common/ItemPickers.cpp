@@ -34,7 +34,7 @@ namespace {
 
 // Runs a SELECT on the one connection; a failure shows "Query failed" and keeps what read
 // did so far.
-template <class ReadRow> void RunQuery(const QString& sql, ReadRow&& read)
+template <class ReadRow> void ItemPickersRunQuery(const QString& sql, ReadRow&& read)
 {
     odbc::Connection* connection = DDatabase::GetConnection();
     if (connection == nullptr)
@@ -112,7 +112,7 @@ void ItemPick::Setup(DItemGeneratorValues* values, int mode)
     QList<Row> rows;
     const QString sql = QStringLiteral("SELECT Id, Name, IsMagic, ItemType, MagicId FROM %1 ORDER BY Name")
                             .arg(DDatabase::GetTableName(kTableTypesItemGenerator));
-    RunQuery(sql, [&](odbc::ResultSet* result) {
+    ItemPickersRunQuery(sql, [&](odbc::ResultSet* result) {
         while (result->next()) {
             const int type = result->getInt(QStringLiteral("ItemType"));
             if (mode == kModeCharacter && (type == kItemCoins || type == kItemGeneric || type == kItemArt || type == kItemGem))
@@ -189,7 +189,7 @@ void ItemPick::FillValues(int id)
     const QString sql = QStringLiteral("SELECT * FROM %1 WHERE (Id=%2)")
                             .arg(DDatabase::GetTableName(kTableTypesItemGenerator))
                             .arg(id);
-    RunQuery(sql, [&](odbc::ResultSet* result) {
+    ItemPickersRunQuery(sql, [&](odbc::ResultSet* result) {
         if (!result->next())
             return;
         mValues->mIsMagic = result->getLong(QStringLiteral("IsMagic")) != 0;
@@ -247,7 +247,7 @@ void ItemPickMundane::FillFromList()
         QString sql = QStringLiteral("SELECT Guid, Name, CoinCount, CoinType FROM %1").arg(DDatabase::GetTableName(table));
         if (mKind == kItemWeapon || mKind == kItemArmor || mKind == kItemShield)
             sql += QStringLiteral(" WHERE (IsMagic=0)");
-        RunQuery(sql, [&](odbc::ResultSet* rows) {
+        ItemPickersRunQuery(sql, [&](odbc::ResultSet* rows) {
             while (rows->next()) {
                 const QUuid guid = rows->getGUID(QStringLiteral("Guid"));
                 if (guid.isNull())
