@@ -53,6 +53,9 @@ function(valtor_unity target)
     endforeach()
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # A unit includes its sources as headers, so GCC takes a fixture of a source's anonymous
+  # namespace under a test of a named one for a header's type leaking out; it is not.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
 # valtor_library(name DIRS dir ... [LIBS ...] [PCH ...] [APART source ...]): a shared library made
