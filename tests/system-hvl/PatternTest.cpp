@@ -63,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(Language, PatternTest,
 // Every star tries each length; a pattern of many stars on a long name must still finish.
 TEST(PatternMatching, ManyStarsOnALongName)
 {
-    const std::string name = std::string(200, 'a') + ".txt";
+    // Appended rather than concatenated: GCC 12 warns falsely on the inlined concatenation.
+    std::string name(200, 'a');
+    name += ".txt";
     std::string pattern;
     for (int i = 0; i < 12; ++i)
         pattern += "*a";
