@@ -402,15 +402,19 @@ void EquipmentTest::columnsAsWideAsTheirTexts()
     auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
     QTreeWidget* list = page->mFromList;
     int lists = 0;
+    // As a user steps through the closed boxes with the keyboard: each step is an activation.
+    const auto step = [](QComboBox* combo, int index) {
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int i = 0; i < index; ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(combo->currentIndex(), index);
+    };
     for (int type = 0; type < page->mCombo1->count(); ++type) {
-        page->mCombo1->setCurrentIndex(type);
-        page->ItemTypeChanged(type);
+        step(page->mCombo1, type);
         const int subTypes = page->mCombo2->isHidden() ? 1 : page->mCombo2->count();
         for (int sub = 0; sub < subTypes; ++sub) {
-            if (!page->mCombo2->isHidden()) {
-                page->mCombo2->setCurrentIndex(sub);
-                page->ItemSubTypeChanged(sub);
-            }
+            if (!page->mCombo2->isHidden())
+                step(page->mCombo2, sub);
             const QString which = page->mCombo1->currentText() + QLatin1Char('/') + page->mCombo2->currentText();
             QCOMPARE_GE(list->header()->count(), 2);
             QVERIFY2(ColumnSizedOtherwise(list) < 0, qPrintable(which));
