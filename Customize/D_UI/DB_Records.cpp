@@ -2,6 +2,7 @@
 
 #include "FCReport.h"
 #include "UIListItems.h"
+#include "common/ContentColumns.h"
 #include "database/DDatabase.h"
 #include "odbc/Odbc.h"
 #include "records/DRulesGuids.h"
@@ -313,19 +314,6 @@ void RecordRow::setData(int column, int role, const QVariant& value)
     mSortColumn = -1;
     mSortText = QString();
     UIListViewGuidItem::setData(column, role, value);
-}
-
-bool IsOneLineText(QStringView text)
-{
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        // Latin-1 and general punctuation, which every list font has; the line and paragraph
-        // separators break lines.
-        if ((u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < 0x100) || (u >= 0x2000 && u < 0x2070 && u != 0x2028 && u != 0x2029))
-            continue;
-        return false;
-    }
-    return true;
 }
 
 namespace {

@@ -151,9 +151,6 @@ private:
     bool mFinished = false;
     bool mOneLine = true;
 };
-// Whether a text shows as one line in the font of the list, so its row is as high as any other
-// such row: no line break or other control character, nothing a fallback font might draw.
-bool IsOneLineText(QStringView text);
 // Makes the first row current, as a refilled list does.
 void MakeFirstRowCurrent(QTreeWidget* view);
 // Repaints a row whose state changed.

@@ -24,14 +24,7 @@ bool IsPlainTextCell(const QModelIndex& cell, QString& text)
     if (display.isValid() && display.typeId() != QMetaType::QString)
         return false;
     text = display.toString();
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        // Latin-1 and general punctuation, which every list font has, without line breaks.
-        if ((u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < 0x100) || (u >= 0x2000 && u < 0x2070 && u != 0x2028 && u != 0x2029))
-            continue;
-        return false;
-    }
-    return true;
+    return IsOneLineText(text);
 }
 
 // The rows the view lays out, in order: shown, their parents expanded; a row whose first
@@ -63,6 +56,19 @@ bool ChangesWidths(const QList<int>& roles)
 }
 
 } // namespace
+
+bool IsOneLineText(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // Latin-1 and general punctuation, which every list font has; the line and paragraph
+        // separators break lines.
+        if ((u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < 0x100) || (u >= 0x2000 && u < 0x2070 && u != 0x2028 && u != 0x2029))
+            continue;
+        return false;
+    }
+    return true;
+}
 
 ContentColumns::ContentColumns(QTreeView* view)
     : QObject(view)

@@ -3,9 +3,14 @@
 #include <QList>
 #include <QModelIndex>
 #include <QObject>
+#include <QStringView>
 #include <QTimer>
 
 class QTreeView;
+
+// Whether a text shows as one line in the font of a list, measured as the delegate lays it out:
+// no line break or other control character, nothing a fallback font might draw.
+bool IsOneLineText(QStringView text);
 
 // Columns of a tree view as wide as QHeaderView::ResizeToContents makes them: the widest of
 // the rows laid out (shown, their parents expanded) or the header's own hint, within the
