@@ -35,6 +35,9 @@ class MonsterPanel : public MonsterFrame
 {
 public:
     using MonsterFrame::insertName;
+
+    // Clicks the row at path as the user does; the panel is shown for it.
+    bool click(const QString& path);
 };
 
 class MonsterRecordingManager : public UIWindowManager
@@ -73,6 +76,17 @@ QString Shape(QTreeWidget* view)
 QTreeWidgetItem* FindPath(QTreeWidget* view, const QString& path)
 {
     return TreeRow(view, path.split(QLatin1Char('/')));
+}
+
+bool MonsterPanel::click(const QString& path)
+{
+    if (!isVisible()) {
+        resize(900, 700);
+        show();
+        if (!QTest::qWaitForWindowExposed(this))
+            return false;
+    }
+    return ClickRow(mList, FindPath(mList, path));
 }
 
 } // namespace
@@ -137,18 +151,18 @@ void MonsterGeneratorTest::theTreeListsEveryMonsterWithARace()
 void MonsterGeneratorTest::groupsAndLeavesSetThePages()
 {
     MonsterPanel panel;
-    panel.mList->setCurrentItem(FindPath(panel.mList, QStringLiteral("Goblin")));
+    QVERIFY(panel.click(QStringLiteral("Goblin")));
     QVERIFY(!panel.mMainTabs->isTabEnabled(1));
     QVERIFY(!panel.mJumpButton->isEnabled());
     QVERIFY(panel.mAdvance->isHidden());
-    panel.mList->setCurrentItem(FindPath(panel.mList, QStringLiteral("Goblin/Chief")));
+    QVERIFY(panel.click(QStringLiteral("Goblin/Chief")));
     QVERIFY(panel.mMainTabs->isTabEnabled(1));
     QVERIFY(panel.mJumpButton->isEnabled());
     // A goblin cannot advance: no advancement.
     QVERIFY(panel.mAdvance->isHidden());
     QVERIFY(panel.LabelAdvance->isHidden());
     QVERIFY(panel.LabelHD->isHidden());
-    panel.mList->setCurrentItem(FindPath(panel.mList, QStringLiteral("Dragon/Black")));
+    QVERIFY(panel.click(QStringLiteral("Dragon/Black")));
     QVERIFY(!panel.mMainTabs->isTabEnabled(1));
     QVERIFY(!panel.mJumpButton->isEnabled());
 }
@@ -156,13 +170,13 @@ void MonsterGeneratorTest::groupsAndLeavesSetThePages()
 void MonsterGeneratorTest::advancementRunsWithinTheRace()
 {
     MonsterPanel panel;
-    panel.mList->setCurrentItem(FindPath(panel.mList, QStringLiteral("Dragon/Black/Young")));
+    QVERIFY(panel.click(QStringLiteral("Dragon/Black/Young")));
     QVERIFY(!panel.mAdvance->isHidden());
     QVERIFY(!panel.LabelHD->isHidden());
     QCOMPARE(panel.mAdvance->minimum(), 2);
     QCOMPARE(panel.mAdvance->maximum(), 10);
     QCOMPARE(panel.mAdvance->value(), 2);
-    panel.mList->setCurrentItem(FindPath(panel.mList, QStringLiteral("Winter Wolf")));
+    QVERIFY(panel.click(QStringLiteral("Winter Wolf")));
     QCOMPARE(panel.mAdvance->minimum(), 6);
     QCOMPARE(panel.mAdvance->maximum(), 18);
 }
@@ -170,7 +184,7 @@ void MonsterGeneratorTest::advancementRunsWithinTheRace()
 void MonsterGeneratorTest::theStatBlockShowsTheMonsterAdvanced()
 {
     MonsterPanel panel;
-    panel.mList->setCurrentItem(FindPath(panel.mList, QStringLiteral("Dragon/Black/Adult")));
+    QVERIFY(panel.click(QStringLiteral("Dragon/Black/Adult")));
     panel.mAdvance->setValue(6);
     panel.mMainTabs->setCurrentIndex(1);
     CharWindow* hidden = panel.StatBlockWindow();
@@ -202,7 +216,7 @@ void MonsterGeneratorTest::aMonsterThatNoLongerLoadsGivesNoStatBlock()
 {
     MonsterPanel panel;
     QTreeWidgetItem* wolf = FindPath(panel.mList, QStringLiteral("Winter Wolf"));
-    panel.mList->setCurrentItem(wolf);
+    QVERIFY(panel.click(QStringLiteral("Winter Wolf")));
     const QString path = dynamic_cast<FileObjectItem*>(wolf)->GetFileObject()->GetAccessFilePath();
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -227,7 +241,7 @@ void MonsterGeneratorTest::jumpOpensTheMonsterAdvanced()
     MonsterRecordingManager manager;
     GeneratorPanel::SetWindowManager(&manager);
     auto* panel = new MonsterPanel;
-    panel->mList->setCurrentItem(FindPath(panel->mList, QStringLiteral("Winter Wolf")));
+    QVERIFY(panel->click(QStringLiteral("Winter Wolf")));
     panel->mAdvance->setValue(9);
     QTest::mouseClick(panel->mJumpButton, Qt::LeftButton);
     QCOMPARE(manager.opened.size(), 1);
