@@ -53,8 +53,8 @@ void LanguagePageTest::shippedRowIsReadOnly()
     QVERIFY(!page.mHelpText->isEnabled());
     // Clicks on disabled buttons write nothing.
     const QStringList before = Rows(kLanguages);
-    page.mDeleteButton->click();
-    page.mAcceptButton->click();
+    QTest::mouseClick(page.mDeleteButton, Qt::LeftButton);
+    QTest::mouseClick(page.mAcceptButton, Qt::LeftButton);
     QCOMPARE(Rows(kLanguages), before);
 
     MakeCurrent(page, QStringLiteral("Thieves' Cant"));
@@ -72,7 +72,7 @@ void LanguagePageTest::apostrophesAreStoredAsBackticks()
     QCOMPARE(page.mName->text(), QStringLiteral("Thieves' Cant"));
     page.mName->setText(QStringLiteral("Rogues' Cant"));
     page.mHelpText->setPlainText(QStringLiteral("It`s whispered; 'quietly'"));
-    page.mAcceptButton->click();
+    QTest::mouseClick(page.mAcceptButton, Qt::LeftButton);
     QCOMPARE(Rows(QStringLiteral("SELECT Name, HelpText FROM [info Language] WHERE Guid=%1").arg(Q(kLanguageCant))),
              QStringList(QStringLiteral("Rogues` Cant|It`s whispered; `quietly`")));
     QTreeWidgetItem* row = RowNamed(page.mList, QStringLiteral("Rogues' Cant"));
@@ -89,7 +89,7 @@ void LanguagePageTest::newThenAnotherRowWritesNothing()
     DB_CustomLanguage page;
     MakeCurrent(page, QStringLiteral("Thieves' Cant"));
     const QStringList before = Rows(kLanguages);
-    page.mNewButton->click();
+    QTest::mouseClick(page.mNewButton, Qt::LeftButton);
     QCOMPARE(page.GetEditMode(), 0);
     QVERIFY(page.GetRecordGuid().isNull());
     // Only the name is cleared; the text of the language shown before stays as a start.
@@ -112,15 +112,15 @@ void LanguagePageTest::acceptedNewRecordIsSelectedAndScrolledIntoView()
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     // Enough rows before the new one that it lies below the visible part of the list.
     for (int i = 0; i < 40; ++i) {
-        page.mNewButton->click();
+        QTest::mouseClick(page.mNewButton, Qt::LeftButton);
         page.mName->setText(QStringLiteral("Tongue %1").arg(i, 2, 10, QLatin1Char('0')));
-        page.mAcceptButton->click();
+        QTest::mouseClick(page.mAcceptButton, Qt::LeftButton);
     }
     page.mList->scrollToTop();
-    page.mNewButton->click();
+    QTest::mouseClick(page.mNewButton, Qt::LeftButton);
     page.mName->setText(QStringLiteral("Zyrian's"));
     page.mHelpText->setPlainText(QStringLiteral("Far north"));
-    page.mAcceptButton->click();
+    QTest::mouseClick(page.mAcceptButton, Qt::LeftButton);
 
     const QStringList rows = Rows(QStringLiteral("SELECT Guid, SetType, HelpText FROM [info Language] WHERE Name='Zyrian`s'"));
     QCOMPARE(rows.size(), 1);
@@ -154,7 +154,7 @@ void LanguagePageTest::removalAsksAndRefills()
     MakeCurrent(page, QStringLiteral("Thieves' Cant"));
     const int messages = Reports().count();
     Reports().answerNext(yes ? QMessageBox::Yes : QMessageBox::No);
-    page.mDeleteButton->click();
+    QTest::mouseClick(page.mDeleteButton, Qt::LeftButton);
     QCOMPARE(Reports().count(), messages + 1);
     const FCReport::Message& question = Reports().messages.last();
     QCOMPARE(question.title, QStringLiteral("Item deletion confirmation"));
@@ -176,11 +176,11 @@ void LanguagePageTest::failedInsertKeepsNewRecordMode()
              qPrintable(why));
     DB_CustomLanguage page;
     MakeCurrent(page, QStringLiteral("Thieves' Cant"));
-    page.mNewButton->click();
+    QTest::mouseClick(page.mNewButton, Qt::LeftButton);
     page.mName->setText(QStringLiteral("Sylvan"));
     page.mHelpText->setPlainText(QStringLiteral("Of the woods"));
     const int messages = Reports().count();
-    page.mAcceptButton->click();
+    QTest::mouseClick(page.mAcceptButton, Qt::LeftButton);
     QCOMPARE(Reports().count(), messages + 1);
     QCOMPARE(Reports().messages.last().title, QStringLiteral("Query failed"));
     QVERIFY(Reports().messages.last().text.contains(QStringLiteral("languages are closed")));
@@ -204,10 +204,10 @@ void LanguagePageTest::emptyTableLeavesEditingOff()
     QVERIFY(page.GetRecordGuid().isNull());
     QVERIFY(!page.mAcceptButton->isEnabled());
     QVERIFY(!page.mDeleteButton->isEnabled());
-    page.mNewButton->click();
+    QTest::mouseClick(page.mNewButton, Qt::LeftButton);
     QVERIFY(page.mAcceptButton->isEnabled());
     page.mName->setText(QStringLiteral("First"));
-    page.mAcceptButton->click();
+    QTest::mouseClick(page.mAcceptButton, Qt::LeftButton);
     QCOMPARE(Rows(QStringLiteral("SELECT Name FROM [info Language]")), QStringList(QStringLiteral("First")));
     QCOMPARE(Texts(page.mList), QStringList(QStringLiteral("First")));
 }
@@ -225,7 +225,7 @@ void LanguagePageTest::updateKeyedOnGuidChangesOneRow()
     page.mList->setCurrentItem(RowWithGuid(page.mList, kLanguageCant));
     QCOMPARE(page.GetRecordGuid(), kLanguageCant);
     page.mName->setText(QStringLiteral("Cant of Thieves"));
-    page.mAcceptButton->click();
+    QTest::mouseClick(page.mAcceptButton, Qt::LeftButton);
     QCOMPARE(Rows(QStringLiteral("SELECT Guid, Name FROM [info Language] WHERE SetType=%1 ORDER BY Guid").arg(Q(kSetUser))),
              QStringList({Q(kLanguageCant).mid(1).chopped(1) + QStringLiteral("|Cant of Thieves"),
                           Q(G(15)).mid(1).chopped(1) + QStringLiteral("|Thieves` Cant")}));
@@ -264,10 +264,10 @@ void LanguagePageTest::listSortedWithEqualNamesInReadOrder()
     QCOMPARE(page.mName->text(), QStringLiteral("Aquan"));
 
     // The refilled list still sorts on a click on a column's header.
-    page.mNewButton->click();
+    QTest::mouseClick(page.mNewButton, Qt::LeftButton);
     page.mName->setText(QStringLiteral("Merchant"));
     page.mHelpText->setPlainText(QStringLiteral("Market"));
-    page.mAcceptButton->click();
+    QTest::mouseClick(page.mAcceptButton, Qt::LeftButton);
     QHeaderView* header = page.mList->header();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, header->height() / 2));
