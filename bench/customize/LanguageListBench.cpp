@@ -1,12 +1,15 @@
 // The language page's list filled with 2,000 languages (the page's query, rows made and
 // inserted into the sorted list) against a plain sqlite3 query of the same rows read into
 // memory, and against that reading followed by a plain fill of a list with the same texts in
-// the same order. Works on a copy of the bundled rules database with 2,000 user languages
-// added. Prints the list's time as a multiple of each plain work's.
+// the same order; and the query alone read through the program's database layer against the
+// plain query. Works on a copy of the bundled rules database with 2,000 user languages added.
+// Prints each time as a multiple of its plain work's.
 // Run: customize-language-bench [--database=<file>] [benchmark flags].
 
 #include "D_UI/DB_CustomLanguage.h"
 #include "database/DDatabase.h"
+#include "odbc/Odbc.h"
+#include <memory>
 
 #include "../common/PlainSqlite.h"
 #include "../common/RulesCopyMain.h"
@@ -64,6 +67,25 @@ void BM_PlainSqlite(benchmark::State& state)
     });
 }
 
+// The page's query read into texts through the program's database layer, without a list:
+// what the layer costs on top of the plain reading.
+void BM_LayerRead(benchmark::State& state)
+{
+    const QString sql = ListQuery();
+    odbc::Connection* connection = DDatabase::GetConnection();
+    long count = 0;
+    for (auto _ : state) {
+        const odbc::ReadTransaction reading(connection);
+        std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+        odbc::ResultSet* rows = statement->executeQuery(sql);
+        std::vector<QStringList> read;
+        while (rows->next())
+            read.push_back({rows->getString(1), rows->getString(2), rows->getString(3), rows->getString(4), rows->getString(5)});
+        count = long(read.size());
+    }
+    state.counters["rows"] = double(count);
+}
+
 // Name, set and text, as the page's columns show them.
 void BM_PlainList(benchmark::State& state)
 {
@@ -73,6 +95,7 @@ void BM_PlainList(benchmark::State& state)
 }
 
 BENCHMARK(BM_LanguageList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainList)->Unit(benchmark::kMillisecond);
 
@@ -109,5 +132,5 @@ bool AddLanguages(const QString& path)
 int main(int argc, char** argv)
 {
     return bench::RunOnRulesCopy(argc, argv, QStringLiteral(VALTOR_BUNDLED_DATABASE), gDatabase,
-                                 {{"BM_LanguageList", "BM_PlainSqlite"}, {"BM_LanguageList", "BM_PlainList"}}, AddLanguages);
+                                 {{"BM_LanguageList", "BM_PlainSqlite"}, {"BM_LanguageList", "BM_PlainList"}, {"BM_LayerRead", "BM_PlainSqlite"}}, AddLanguages);
 }

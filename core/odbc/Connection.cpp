@@ -5,12 +5,20 @@
 #include "odbc/ResultSet.h"
 #include "odbc/SQLException.h"
 
+#include <cstring>
+
 namespace odbc {
 
 using namespace detail;
 
 Connection::Connection(void* dbc)
     : mDbc(dbc)
+{
+}
+
+Connection::Connection(sqlite3* db)
+    : mDb(db)
+    , mGetDataExtensions(SQL_GD_ANY_ORDER)
 {
 }
 
@@ -22,6 +30,14 @@ Connection::~Connection()
     const auto statements = mStatements;
     for (Statement* statement : statements)
         statement->detach();
+    if (mDb) {
+        if (!mAutoCommit && !sqlite3_get_autocommit(mDb))
+            run("ROLLBACK"); // work never committed is not kept
+        if (mReading)
+            finishReading();
+        sqlite3_close_v2(mDb);
+        return;
+    }
     if (!mAutoCommit)
         SQLEndTran(SQL_HANDLE_DBC, mDbc, SQL_ROLLBACK); // work never committed is not kept
     if (mReading)
@@ -57,7 +73,7 @@ Statement* Connection::createStatement()
 
 Statement* Connection::createStatement(int resultSetType, int resultSetConcurrency)
 {
-    return new Statement(this, allocateStatementHandle(), resultSetType, resultSetConcurrency);
+    return new Statement(this, mDb ? nullptr : allocateStatementHandle(), resultSetType, resultSetConcurrency);
 }
 
 PreparedStatement* Connection::prepareStatement(const QString& sql)
@@ -67,6 +83,17 @@ PreparedStatement* Connection::prepareStatement(const QString& sql)
 
 PreparedStatement* Connection::prepareStatement(const QString& sql, int resultSetType, int resultSetConcurrency)
 {
+    if (mDb) {
+        auto* statement = new PreparedStatement(this, nullptr, sql, resultSetType, resultSetConcurrency);
+        try {
+            statement->mDirect = prepareDirect(sql, true);
+            statement->mParameters.resize(size_t(sqlite3_bind_parameter_count(statement->mDirect)));
+        } catch (...) {
+            delete statement;
+            throw;
+        }
+        return statement;
+    }
     // The statement owns the handle from here, also when preparing throws.
     auto* statement = new PreparedStatement(this, allocateStatementHandle(), sql, resultSetType, resultSetConcurrency);
     try {
@@ -112,8 +139,59 @@ KeptStatement::~KeptStatement()
         mStatement->closeResultSet();
 }
 
+namespace {
+
+// Whether text holds more than blanks, semicolons and comments.
+bool holdsStatement(const char* text)
+{
+    const char* c = text;
+    while (*c != 0) {
+        if (*c == ' ' || *c == '\t' || *c == '\n' || *c == '\r' || *c == '\f' || *c == ';') {
+            ++c;
+        } else if (c[0] == '-' && c[1] == '-') {
+            while (*c != 0 && *c != '\n')
+                ++c;
+        } else if (c[0] == '/' && c[1] == '*') {
+            const char* end = std::strstr(c + 2, "*/");
+            if (end == nullptr)
+                return false;
+            c = end + 2;
+        } else {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+sqlite3_stmt* Connection::prepareDirect(const QString& sql, bool single, QByteArray* rest)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(mDb, text.constData(), int(text.size()) + 1, &statement, &tail) != SQLITE_OK)
+        throwSqlite(mDb);
+    if (statement == nullptr)
+        throw SQLException(QStringLiteral("The statement is empty."));
+    // Blanks and comments may follow; another statement may not, but after a schema change
+    // (which the driver allows too): the rest then runs after it.
+    if (tail != nullptr && holdsStatement(tail)) {
+        const QByteArray first = QByteArray(sqlite3_sql(statement)).trimmed().left(6).toUpper();
+        const bool schema = first.startsWith("CREATE") || first.startsWith("DROP") || first.startsWith("ALTER");
+        if (single || !schema || rest == nullptr) {
+            sqlite3_finalize(statement);
+            throw SQLException(QStringLiteral("[SQLite]only one SQL statement allowed"), QStringLiteral("HY000"), SQLITE_ERROR);
+        }
+        *rest = QByteArray(tail);
+    }
+    return statement;
+}
+
 bool Connection::run(const char* sql)
 {
+    if (mDb)
+        return sqlite3_exec(mDb, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     SQLHSTMT h = SQL_NULL_HSTMT;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, mDbc, &h)))
         return false;
@@ -166,10 +244,24 @@ ReadTransaction::~ReadTransaction()
         mConnection->endReading();
 }
 
+void Connection::beginIfManual()
+{
+    if (mDb && !mAutoCommit && sqlite3_get_autocommit(mDb) && sqlite3_exec(mDb, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throwSqlite(mDb);
+}
+
 void Connection::setAutoCommit(bool autoCommit)
 {
     if (!autoCommit && mReading)
         finishReading();
+    if (mDb) {
+        // Turning the automatic commit on commits the open transaction, as in ODBC.
+        if (autoCommit && !mAutoCommit && !sqlite3_get_autocommit(mDb) &&
+            sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throwSqlite(mDb);
+        mAutoCommit = autoCommit;
+        return;
+    }
     const SQLULEN value = autoCommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF;
     check(SQLSetConnectAttrW(mDbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(value), SQL_IS_UINTEGER),
           SQL_HANDLE_DBC, mDbc, QStringLiteral("The commit mode could not be changed."));
@@ -178,12 +270,22 @@ void Connection::setAutoCommit(bool autoCommit)
 
 void Connection::commit()
 {
+    if (mDb) {
+        if (!mAutoCommit && !sqlite3_get_autocommit(mDb) && sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throwSqlite(mDb);
+        return;
+    }
     check(SQLEndTran(SQL_HANDLE_DBC, mDbc, SQL_COMMIT), SQL_HANDLE_DBC, mDbc,
           QStringLiteral("The transaction could not be committed."));
 }
 
 void Connection::rollback()
 {
+    if (mDb) {
+        if (!mAutoCommit && !sqlite3_get_autocommit(mDb) && sqlite3_exec(mDb, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throwSqlite(mDb);
+        return;
+    }
     check(SQLEndTran(SQL_HANDLE_DBC, mDbc, SQL_ROLLBACK), SQL_HANDLE_DBC, mDbc,
           QStringLiteral("The transaction could not be rolled back."));
 }

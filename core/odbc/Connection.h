@@ -6,6 +6,10 @@
 #include <QString>
 #include <set>
 
+struct sqlite3;
+struct sqlite3_stmt;
+class QByteArray;
+
 namespace odbc {
 
 // One open connection. Deleting it closes it; statements still alive lose their handles
@@ -46,15 +50,26 @@ private:
     friend class ResultSet;
     friend class Statement;
     explicit Connection(void* dbc);
+    explicit Connection(sqlite3* db);
+    // The SQLite database opened without the driver manager, null for a driver's connection.
+    sqlite3* direct() const { return mDb; }
     void* allocateStatementHandle();
+    // Before a statement runs on a direct connection: a transaction is begun when the
+    // connection does not commit on its own and none is open, as the driver does.
+    void beginIfManual();
     bool run(const char* sql);
+    // Prepares sql on the direct connection; throws with SQLite's message. More than one
+    // statement is refused but for schema changes when rest is given: the text after the
+    // first goes there, to be run after it.
+    sqlite3_stmt* prepareDirect(const QString& sql, bool single, QByteArray* rest = nullptr);
     // Called before a statement runs: anything but a query ends the reading transaction.
     void beforeExecute(const QString& sql);
     void finishReading();
     // Whether the driver lets SQLGetData read a row's columns in any order (asked once).
     bool getDataInAnyOrder();
 
-    void* mDbc;
+    void* mDbc = nullptr;
+    sqlite3* mDb = nullptr;
     bool mAutoCommit = true;
     int mGetDataExtensions = -1; // SQL_GETDATA_EXTENSIONS, -1 until asked
     std::set<Statement*> mStatements;

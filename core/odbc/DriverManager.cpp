@@ -68,9 +68,24 @@ void releaseEnvironment()
 
 } // namespace detail
 
+bool DriverManager::sDirectSqlite = true;
+
 Connection* DriverManager::getConnection(const QString& connectString)
 {
     using namespace detail;
+    DirectTarget target;
+    if (sDirectSqlite && directTarget(connectString, target)) {
+        sqlite3* db = nullptr;
+        const int flags = SQLITE_OPEN_READWRITE | (target.create ? SQLITE_OPEN_CREATE : 0);
+        const int rc = sqlite3_open_v2(target.path.toUtf8().constData(), &db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString message = db != nullptr ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+            sqlite3_close(db);
+            throwSqlite(message, rc & 0xff);
+        }
+        sqlite3_busy_timeout(db, target.timeoutMs);
+        return new Connection(db);
+    }
     SQLHENV env = acquireEnvironment();
     SQLHDBC dbc = SQL_NULL_HDBC;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <sql.h>
 #include <sqlext.h>
+#include <sqlite3.h>
+#include <vector>
 
 namespace odbc::detail {
 
@@ -53,5 +55,39 @@ inline void check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const 
 // One environment shared by all connections, freed with the last of them.
 SQLHENV acquireEnvironment();
 void releaseEnvironment();
+
+// SQLite files named with the SQLite3 driver are opened by SQLite itself rather than through
+// the driver manager and the driver: the driver copies every value of a result into memory
+// of its own and hands it out through two more layers, which cost twice the reading itself.
+// Results keep the driver's forms (values as SQLite writes them out, whole results read at
+// execution, its messages), so callers see no difference.
+struct DirectTarget
+{
+    QString path;
+    bool create = true;   // the driver's NoCreat=1 turns this off
+    int timeoutMs = 100000; // the driver's Timeout, its default 100 seconds
+};
+// Whether the connection string names an SQLite file through the SQLite3 driver; its
+// attributes in target.
+bool directTarget(const QString& connectString, DirectTarget& target);
+
+// Throws SQLException in the driver's form ("[SQLite]message (code)") for the database's
+// last error.
+[[noreturn]] void throwSqlite(sqlite3* db);
+[[noreturn]] void throwSqlite(const QString& message, int code);
+
+// Every row of an executed statement, its values as text one after another: offsets[i] is
+// where cell i (row by row) begins, lengths[i] its length in bytes, -1 for NULL.
+struct DirectRows
+{
+    int columns = 0;
+    std::vector<char> bytes;
+    std::vector<qsizetype> offsets;
+    std::vector<qsizetype> lengths;
+    int rowCount() const { return columns > 0 ? int(lengths.size() / size_t(columns)) : 0; }
+};
+// Steps statement to its end, keeping its rows (when it has columns) in rows; throws on an
+// error. The statement is reset either way.
+void stepAll(sqlite3* db, sqlite3_stmt* statement, DirectRows* rows);
 
 } // namespace odbc::detail

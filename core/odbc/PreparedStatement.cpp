@@ -117,8 +117,46 @@ void PreparedStatement::bindParameters()
     }
 }
 
+void PreparedStatement::bindDirect()
+{
+    for (size_t i = 0; i < mParameters.size(); ++i) {
+        const Parameter& p = mParameters[i];
+        const int number = int(i + 1);
+        int rc = SQLITE_OK;
+        switch (p.kind) {
+        case Parameter::Unset:
+            throw SQLException(QStringLiteral("Parameter %1 is not set.").arg(number));
+        case Parameter::Null:
+            rc = sqlite3_bind_null(mDirect, number);
+            break;
+        case Parameter::Integer:
+            rc = sqlite3_bind_int64(mDirect, number, p.integer);
+            break;
+        case Parameter::Real:
+            rc = sqlite3_bind_double(mDirect, number, p.real);
+            break;
+        case Parameter::Text:
+            rc = sqlite3_bind_text16(mDirect, number, p.text.data(), int(p.text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+            break;
+        }
+        if (rc != SQLITE_OK)
+            throwSqlite(mConnection->direct());
+    }
+}
+
 bool PreparedStatement::execute()
 {
+    if (mIsDirect) {
+        Connection* connection = openConnection();
+        if (!mDirect)
+            throw SQLException(QStringLiteral("The connection of this statement is closed."));
+        closeResultSet();
+        mUpdateCount = -1;
+        bindDirect();
+        connection->beforeExecute(mSql);
+        connection->beginIfManual();
+        return runDirect(mDirect);
+    }
     SQLHSTMT h = handle();
     closeResultSet();
     mUpdateCount = -1;

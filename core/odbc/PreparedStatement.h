@@ -44,6 +44,7 @@ private:
     };
     Parameter& parameter(int index);
     void bindParameters();
+    void bindDirect();
 
     std::vector<Parameter> mParameters;
 };

@@ -233,6 +233,18 @@ ResultSet::ResultSet(Statement* statement, int type, int concurrency, int column
     mAnyOrder = connection != nullptr && connection->getDataInAnyOrder();
 }
 
+ResultSet::ResultSet(Statement* statement, int type, int concurrency, sqlite3_stmt* executed,
+                     std::unique_ptr<DirectRows> rows)
+    : mStatement(statement)
+    , mType(type)
+    , mConcurrency(concurrency)
+    , mDirect(std::move(rows))
+{
+    describeDirect(executed);
+    Connection* connection = statement->getConnection();
+    mAnyOrder = connection != nullptr && connection->getDataInAnyOrder();
+}
+
 ResultSet::~ResultSet()
 {
     if (mStatement)
@@ -290,8 +302,73 @@ void ResultSet::describeColumns(int count)
     }
 }
 
+namespace {
+
+// The driver's SQL type for a column SQLite declared so; expressions are text.
+SQLSMALLINT declaredType(const char* declared)
+{
+    if (declared == nullptr)
+        return SQL_VARCHAR;
+    const QByteArray type = QByteArray(declared).toUpper();
+    if (type.contains("INT"))
+        return SQL_INTEGER;
+    if (type.contains("REAL") || type.contains("FLOA") || type.contains("DOUB"))
+        return SQL_DOUBLE;
+    if (type.contains("NUMERIC") || type.contains("DECIMAL"))
+        return SQL_NUMERIC;
+    return SQL_VARCHAR;
+}
+
+} // namespace
+
+void ResultSet::describeDirect(sqlite3_stmt* executed)
+{
+    const int count = sqlite3_column_count(executed);
+    mColumns.resize(size_t(count));
+    mTypes.resize(size_t(count));
+    mRow.resize(size_t(count));
+    mMetaData.mNames.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        Column& column = mColumns[size_t(i)];
+        column.name = QString::fromUtf8(sqlite3_column_name(executed, i));
+        column.firstSameName = i;
+        column.ascii = isAscii(column.name);
+        for (int j = 0; j < i; ++j) {
+            const Column& earlier = mColumns[size_t(j)];
+            if (column.ascii && earlier.ascii && column.name.size() != earlier.name.size())
+                continue;
+            if (earlier.name.compare(column.name, Qt::CaseInsensitive) == 0) {
+                column.firstSameName = j;
+                break;
+            }
+        }
+        mTypes[size_t(i)] = declaredType(sqlite3_column_decltype(executed, i));
+        if (mConcurrency == CONCUR_UPDATABLE)
+            column.baseTable = QString::fromUtf8(sqlite3_column_table_name(executed, i));
+        mMetaData.mNames.push_back(column.name);
+    }
+}
+
 bool ResultSet::fetch(short orientation, long offset)
 {
+    if (mDirect) {
+        if (!mStatement)
+            throw SQLException(QStringLiteral("The result set is closed."));
+        mStatement->openConnection();
+        mPending.clear();
+        mOnRow = false;
+        const long row = orientation == SQL_FETCH_ABSOLUTE ? offset : long(mDirectRow) + 1;
+        if (row < 1 || row > mDirect->rowCount()) {
+            mDirectRow = orientation == SQL_FETCH_ABSOLUTE ? 0 : mDirect->rowCount() + 1;
+            return false;
+        }
+        mDirectRow = int(row);
+        for (Cell& cell : mRow)
+            cell.loaded = false;
+        mLastFetched = 0;
+        mOnRow = true;
+        return true;
+    }
     SQLHSTMT h = handle();
     mPending.clear();
     mOnRow = false;
@@ -312,10 +389,21 @@ bool ResultSet::fetch(short orientation, long offset)
 
 void ResultSet::readCell(int column)
 {
-    SQLHSTMT h = handle();
     Cell& cell = mRow[size_t(column - 1)];
     if (!mAnyOrder && column < mLastFetched)
         throw SQLException(QStringLiteral("Column %1 can no longer be read from this row.").arg(column));
+    if (mDirect) {
+        const size_t at = size_t(mDirectRow - 1) * size_t(mDirect->columns) + size_t(column - 1);
+        const qsizetype length = mDirect->lengths[at];
+        mLastFetched = qMax(mLastFetched, column);
+        cell.isNull = length < 0;
+        cell.hasText = false;
+        cell.length = qMax<qsizetype>(length, 0);
+        cell.data = mDirect->bytes.data() + mDirect->offsets[at];
+        cell.loaded = true;
+        return;
+    }
+    SQLHSTMT h = handle();
     // Text comes as UTF-8, which the driver holds already, straight into the cell's buffer;
     // most values fit its first part.
     constexpr qsizetype kFirstPart = 512;
@@ -352,13 +440,14 @@ void ResultSet::readCell(int column)
             }
         }
     }
+    cell.data = cell.bytes.constData();
     cell.loaded = true;
 }
 
 const QString& ResultSet::text(Cell& cell)
 {
     if (!cell.hasText) {
-        cell.text = cell.isNull ? QString() : QString::fromUtf8(cell.bytes.constData(), cell.length);
+        cell.text = cell.isNull ? QString() : QString::fromUtf8(cell.data, cell.length);
         cell.hasText = true;
     }
     return cell.text;
@@ -370,7 +459,7 @@ QStringView ResultSet::parseText(Cell& cell)
         return cell.text;
     const qsizetype size = cell.length;
     mScratch.resize(size_t(size));
-    const auto* bytes = reinterpret_cast<const unsigned char*>(cell.bytes.constData());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(cell.data);
     for (qsizetype i = 0; i < size; ++i) {
         if (bytes[i] >= 0x80)
             return text(cell);
@@ -583,6 +672,15 @@ QStringList ResultSet::primaryKey(const QString& table) const
     Connection* connection = mStatement ? mStatement->getConnection() : nullptr;
     if (!connection)
         return key;
+    if (connection->direct()) {
+        std::unique_ptr<PreparedStatement> columns(
+            connection->prepareStatement(QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk")));
+        columns->setString(1, table);
+        ResultSet* rows = columns->executeQuery();
+        while (rows->next())
+            key.append(rows->getString(1));
+        return key;
+    }
     SQLHSTMT h = connection->allocateStatementHandle();
     std::unique_ptr<void, void (*)(void*)> guard(h, [](void* p) { SQLFreeHandle(SQL_HANDLE_STMT, p); });
     // Names pass as UTF-8, as in describeColumns.

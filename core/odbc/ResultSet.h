@@ -7,10 +7,17 @@
 #include <QStringView>
 #include <QUuid>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace odbc {
+
+namespace detail {
+struct DirectRows;
+}
 
 class ResultSetMetaData
 {
@@ -94,6 +101,8 @@ public:
 private:
     friend class Statement;
     ResultSet(Statement* statement, int type, int concurrency, int columnCount);
+    // The rows of a statement of a direct connection, all read at its execution.
+    ResultSet(Statement* statement, int type, int concurrency, sqlite3_stmt* executed, std::unique_ptr<detail::DirectRows> rows);
 
     struct Column
     {
@@ -103,11 +112,12 @@ private:
         bool ascii = true;
     };
     // One value of the current row, fetched on first use. The driver's UTF-8 stays in the
-    // first length bytes of a buffer reused from row to row; text is decoded only when a
-    // string is asked for.
+    // first length bytes of a buffer reused from row to row (or, on a direct connection, in
+    // the rows read), at data; text is decoded only when a string is asked for.
     struct Cell
     {
         QByteArray bytes;
+        const char* data = nullptr;
         qsizetype length = 0;
         QString text;
         bool loaded = false;
@@ -124,6 +134,7 @@ private:
 
     void* handle() const;
     void describeColumns(int count);
+    void describeDirect(sqlite3_stmt* executed);
     bool fetch(short orientation, long offset);
     Cell& load(int column);
     void readCell(int column);
@@ -155,6 +166,8 @@ private:
     bool mOnRow = false;
     bool mWasNull = false;
     std::map<int, Update> mPending;
+    std::unique_ptr<detail::DirectRows> mDirect;
+    int mDirectRow = 0; // the row of mDirect the set is on, from 1; 0 before the first
 };
 
 } // namespace odbc

@@ -5,6 +5,8 @@
 #include "odbc/ResultSet.h"
 #include "odbc/SQLException.h"
 
+#include <memory>
+
 namespace odbc {
 
 using namespace detail;
@@ -16,6 +18,9 @@ Statement::Statement(Connection* connection, void* handle, int resultSetType, in
     , mResultSetConcurrency(resultSetConcurrency)
 {
     mConnection->mStatements.insert(this);
+    mIsDirect = mConnection->direct() != nullptr;
+    if (mIsDirect)
+        return; // whole results are kept, so any of them scrolls
     SQLULEN cursor = SQL_CURSOR_FORWARD_ONLY;
     if (resultSetType == ResultSet::TYPE_SCROLL_INSENSITIVE)
         cursor = SQL_CURSOR_STATIC;
@@ -30,6 +35,7 @@ Statement::~Statement()
     dropResultSet();
     if (mHandle)
         SQLFreeHandle(SQL_HANDLE_STMT, mHandle);
+    sqlite3_finalize(mDirect);
     if (mConnection)
         mConnection->mStatements.erase(this);
 }
@@ -50,7 +56,33 @@ void Statement::detach()
         SQLFreeHandle(SQL_HANDLE_STMT, mHandle);
         mHandle = nullptr;
     }
+    sqlite3_finalize(mDirect);
+    mDirect = nullptr;
     mConnection = nullptr;
+}
+
+Connection* Statement::openConnection() const
+{
+    if (!mConnection)
+        throw SQLException(QStringLiteral("The connection of this statement is closed."));
+    return mConnection;
+}
+
+bool Statement::runDirect(sqlite3_stmt* statement)
+{
+    sqlite3* db = mConnection->direct();
+    if (sqlite3_column_count(statement) > 0) {
+        auto rows = std::make_unique<DirectRows>();
+        stepAll(db, statement, rows.get());
+        mResultSet = new ResultSet(this, mResultSetType, mResultSetConcurrency, statement, std::move(rows));
+        mUpdateCount = -1;
+        return true;
+    }
+    const sqlite3_int64 before = sqlite3_total_changes64(db);
+    stepAll(db, statement, nullptr);
+    // Only rows the statement itself changed count, as the driver counts them.
+    mUpdateCount = sqlite3_total_changes64(db) != before ? int(sqlite3_changes64(db)) : 0;
+    return false;
 }
 
 void Statement::dropResultSet()
@@ -104,6 +136,31 @@ ResultSet* Statement::requireResultSet()
 
 bool Statement::execute(const QString& sql)
 {
+    if (mIsDirect) {
+        Connection* connection = openConnection();
+        closeResultSet();
+        mUpdateCount = -1;
+        mSql = sql;
+        connection->beforeExecute(sql);
+        connection->beginIfManual();
+        QString text = sql;
+        for (;;) {
+            QByteArray rest;
+            sqlite3_stmt* statement = connection->prepareDirect(text, false, &rest);
+            bool result = false;
+            try {
+                result = runDirect(statement);
+            } catch (...) {
+                sqlite3_finalize(statement);
+                throw;
+            }
+            sqlite3_finalize(statement);
+            if (rest.isEmpty())
+                return result;
+            closeResultSet();
+            text = QString::fromUtf8(rest);
+        }
+    }
     SQLHSTMT h = handle();
     closeResultSet();
     mUpdateCount = -1;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+struct sqlite3_stmt;
+
 namespace odbc {
 
 // A statement owned by the caller. Its one open result set belongs to it: a new execution
@@ -41,6 +43,11 @@ protected:
     ResultSet* requireResultSet();
     void detach();
     void resultSetDeleted(ResultSet* resultSet);
+    // The connection, which must still be open.
+    Connection* openConnection() const;
+    // Runs a prepared statement of a direct connection to its end: the result set or the
+    // update count.
+    bool runDirect(sqlite3_stmt* statement);
 
     Connection* mConnection;
     void* mHandle;
@@ -50,6 +57,10 @@ protected:
     int mUpdateCount = -1;
     // The text last run (or prepared): updatable result sets read their select list from it.
     QString mSql;
+    // On a direct connection: made on a direct connection (mHandle stays null), and the
+    // prepared statement of a PreparedStatement.
+    bool mIsDirect = false;
+    sqlite3_stmt* mDirect = nullptr;
 };
 
 } // namespace odbc

@@ -11,6 +11,11 @@ struct ConnectionTestAccess
     // As a driver without SQL_GD_ANY_ORDER: columns can only be fetched in ascending order.
     static void useInOrderGetData(Connection& connection) { connection.mGetDataExtensions = 0; }
 };
+struct DriverManagerTestAccess
+{
+    // False: SQLite files go through the driver manager and the SQLite ODBC driver.
+    static void openSqliteDirectly(bool direct) { DriverManager::sDirectSqlite = direct; }
+};
 } // namespace odbc
 
 using namespace odbc;
@@ -42,11 +47,14 @@ INSERT INTO [info Ref] VALUES (1, 2, 'first'), (2, 1, 'second');
 CREATE VIEW [view Ref] AS SELECT Ref AS Id, Name FROM [info Ref];
 )sql";
 
-class OdbcTest : public ::testing::Test
+// Every case runs on SQLite opened directly, as the program opens its database, and through
+// the driver manager and the SQLite ODBC driver, as any other ODBC source: both must answer alike.
+class OdbcTest : public ::testing::TestWithParam<bool>
 {
 protected:
     void SetUp() override
     {
+        DriverManagerTestAccess::openSqliteDirectly(GetParam());
         ASSERT_TRUE(db.isValid()) << db.error().toStdString();
         connection.reset(DriverManager::getConnection(db.connectString()));
         ASSERT_NE(connection, nullptr);
@@ -60,11 +68,20 @@ protected:
         return rs->next() ? rs->getString(1) : QStringLiteral("<no row>");
     }
 
+    void TearDown() override
+    {
+        connection.reset();
+        DriverManagerTestAccess::openSqliteDirectly(true);
+    }
+
     TestDatabase db{QString::fromUtf8(kSchema)};
     std::unique_ptr<Connection> connection;
 };
 
-TEST_F(OdbcTest, ReadsTypedColumnsByNameIgnoringCaseAndNumber)
+INSTANTIATE_TEST_SUITE_P(Backends, OdbcTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Direct" : "Driver"; });
+
+TEST_P(OdbcTest, ReadsTypedColumnsByNameIgnoringCaseAndNumber)
 {
     std::unique_ptr<Statement> statement(connection->createStatement());
     ResultSet* rs = statement->executeQuery(QStringLiteral("SELECT * FROM [info Item] ORDER BY Id"));
@@ -83,7 +100,7 @@ TEST_F(OdbcTest, ReadsTypedColumnsByNameIgnoringCaseAndNumber)
     EXPECT_THROW(rs->getString(0), SQLException);
 }
 
-TEST_F(OdbcTest, NullValuesSetWasNull)
+TEST_P(OdbcTest, NullValuesSetWasNull)
 {
     std::unique_ptr<Statement> statement(connection->createStatement());
     ResultSet* rs = statement->executeQuery(QStringLiteral("SELECT Name, Weight, Big, Id FROM [info Item] WHERE Id=3"));
@@ -103,7 +120,7 @@ TEST_F(OdbcTest, NullValuesSetWasNull)
     EXPECT_TRUE(nulls->wasNull());
 }
 
-TEST_F(OdbcTest, GetLongKeepsSixtyFourBitsAndGetIntTheLowThirtyTwo)
+TEST_P(OdbcTest, GetLongKeepsSixtyFourBitsAndGetIntTheLowThirtyTwo)
 {
     std::unique_ptr<Statement> statement(connection->createStatement());
     ResultSet* rs = statement->executeQuery(QStringLiteral("SELECT Big FROM [info Item] WHERE Big IS NOT NULL ORDER BY Id"));
@@ -119,7 +136,7 @@ TEST_F(OdbcTest, GetLongKeepsSixtyFourBitsAndGetIntTheLowThirtyTwo)
     EXPECT_EQ(sum->getInt(QStringLiteral("N")), 3);
 }
 
-TEST_F(OdbcTest, GuidRoundTripsThroughSetAndUpdate)
+TEST_P(OdbcTest, GuidRoundTripsThroughSetAndUpdate)
 {
     const QUuid guid = QUuid::fromString(QStringLiteral("{A0B1C2D3-E4F5-4677-8899-AABBCCDDEEFF}"));
     std::unique_ptr<PreparedStatement> insert(connection->prepareStatement(
@@ -158,7 +175,7 @@ TEST_F(OdbcTest, GuidRoundTripsThroughSetAndUpdate)
               QStringLiteral("{00000000-0000-0000-0000-000000000000}"));
 }
 
-TEST_F(OdbcTest, NonAsciiTextRoundTrips)
+TEST_P(OdbcTest, NonAsciiTextRoundTrips)
 {
     const QString text = QStringLiteral("Äxe of Þunder – «ﬁre» 火 \U0001D11E");
     std::unique_ptr<PreparedStatement> insert(
@@ -182,7 +199,7 @@ TEST_F(OdbcTest, NonAsciiTextRoundTrips)
     EXPECT_EQ(scalar(QStringLiteral("SELECT Name FROM [info Item] WHERE Id=20")), longText);
 }
 
-TEST_F(OdbcTest, AbsoluteMovesOnAScrollableReadOnlyResult)
+TEST_P(OdbcTest, AbsoluteMovesOnAScrollableReadOnlyResult)
 {
     std::unique_ptr<Statement> statement(
         connection->createStatement(ResultSet::TYPE_SCROLL_INSENSITIVE, ResultSet::CONCUR_READ_ONLY));
@@ -205,7 +222,7 @@ TEST_F(OdbcTest, AbsoluteMovesOnAScrollableReadOnlyResult)
     EXPECT_THROW(once->absolute(1), SQLException);
 }
 
-TEST_F(OdbcTest, UpdateRowChangesExactlyOneRow)
+TEST_P(OdbcTest, UpdateRowChangesExactlyOneRow)
 {
     struct Case
     {
@@ -252,7 +269,7 @@ TEST_F(OdbcTest, UpdateRowChangesExactlyOneRow)
               QStringLiteral("1099511627776/0.25/null"));
 }
 
-TEST_F(OdbcTest, UpdateRowFailsAndChangesNothingUnlessTheKeyMatchesOneRow)
+TEST_P(OdbcTest, UpdateRowFailsAndChangesNothingUnlessTheKeyMatchesOneRow)
 {
     const QString before = scalar(QStringLiteral("SELECT group_concat(Name || Data, ',') FROM [types Loose]"));
     {
@@ -290,7 +307,7 @@ TEST_F(OdbcTest, UpdateRowFailsAndChangesNothingUnlessTheKeyMatchesOneRow)
     EXPECT_THROW(sum->updateInt(QStringLiteral("N"), 1), SQLException);
 }
 
-TEST_F(OdbcTest, UpdateRowRefusesRenamedColumnsAndChangesNothing)
+TEST_P(OdbcTest, UpdateRowRefusesRenamedColumnsAndChangesNothing)
 {
     // The driver reports a renamed column under its label as if it were the table's column
     // of that name: keyed or written by label, the update would hit another row or column.
@@ -349,7 +366,7 @@ TEST_F(OdbcTest, UpdateRowRefusesRenamedColumnsAndChangesNothing)
               QStringLiteral("15uno,21second"));
 }
 
-TEST_F(OdbcTest, ErrorsCarryTheDriversMessage)
+TEST_P(OdbcTest, ErrorsCarryTheDriversMessage)
 {
     std::unique_ptr<Statement> statement(connection->createStatement());
     try {
@@ -382,7 +399,7 @@ TEST_F(OdbcTest, ErrorsCarryTheDriversMessage)
     }
 }
 
-TEST_F(OdbcTest, PreparedParametersAreCheckedAndReused)
+TEST_P(OdbcTest, PreparedParametersAreCheckedAndReused)
 {
     std::unique_ptr<PreparedStatement> select(connection->prepareStatement(
         QStringLiteral("SELECT COUNT(*) FROM [info Item] WHERE Id>=? AND Name IS NOT ?")));
@@ -409,7 +426,7 @@ TEST_F(OdbcTest, PreparedParametersAreCheckedAndReused)
 
 // A kept statement serves every later asking of its text, but never one asked while its rows
 // are still being read; it sees writes made in between and goes with its connection.
-TEST_F(OdbcTest, CachedStatementsAreKeptButNeverSharedWhileRead)
+TEST_P(OdbcTest, CachedStatementsAreKeptButNeverSharedWhileRead)
 {
     const QString sql = QStringLiteral("SELECT Name FROM [info Item] WHERE Id>=? ORDER BY Id");
     PreparedStatement* kept = connection->cachedStatement(sql);
@@ -453,7 +470,7 @@ TEST_F(OdbcTest, CachedStatementsAreKeptButNeverSharedWhileRead)
     connection.reset(); // the kept statements go with the connection (sanitizer builds see a leak or a double free)
 }
 
-TEST_F(OdbcTest, TransactionsCommitAndRollBack)
+TEST_P(OdbcTest, TransactionsCommitAndRollBack)
 {
     std::unique_ptr<Statement> statement(connection->createStatement());
     connection->setAutoCommit(false);
@@ -472,7 +489,7 @@ TEST_F(OdbcTest, TransactionsCommitAndRollBack)
     EXPECT_EQ(rs->getInt(1), 2);
 }
 
-TEST_F(OdbcTest, ReadTransactionsLockOnceAndLetWritesCommitAsBefore)
+TEST_P(OdbcTest, ReadTransactionsLockOnceAndLetWritesCommitAsBefore)
 {
     // A second program waits only briefly for the lock.
     std::unique_ptr<Connection> other(
@@ -522,7 +539,7 @@ TEST_F(OdbcTest, ReadTransactionsLockOnceAndLetWritesCommitAsBefore)
     EXPECT_EQ(otherCount("SELECT COUNT(*) FROM [types Loose]"), 3);
 }
 
-TEST_F(OdbcTest, StatementsOutlivingTheirConnectionThrowInsteadOfCrashing)
+TEST_P(OdbcTest, StatementsOutlivingTheirConnectionThrowInsteadOfCrashing)
 {
     std::unique_ptr<Statement> statement(connection->createStatement());
     ResultSet* rs = statement->executeQuery(QStringLiteral("SELECT * FROM [info Item]"));
@@ -539,7 +556,7 @@ TEST_F(OdbcTest, StatementsOutlivingTheirConnectionThrowInsteadOfCrashing)
 
 // Columns are fetched when first asked for: the answers must not depend on the order of
 // asking, on asking twice, on the row before, or on the driver's rules for column order.
-TEST_F(OdbcTest, ColumnsReadInAnyOrderAndAgain)
+TEST_P(OdbcTest, ColumnsReadInAnyOrderAndAgain)
 {
     for (const bool inOrderDriver : {false, true}) {
         SCOPED_TRACE(inOrderDriver ? "in-order driver" : "the driver's own rules");
@@ -601,7 +618,7 @@ TEST_F(OdbcTest, ColumnsReadInAnyOrderAndAgain)
 
 // Stored texts as the getters read them: the same answers whether the text is plain ASCII
 // or holds other characters, and whether it was read as a string first.
-TEST_F(OdbcTest, TextsConvertToNumbersAndGuids)
+TEST_P(OdbcTest, TextsConvertToNumbersAndGuids)
 {
     struct Case
     {
@@ -654,12 +671,78 @@ TEST_F(OdbcTest, TextsConvertToNumbersAndGuids)
     }
 }
 
-TEST(OdbcConnectTest, MissingFileIsRefusedWhenCreationIsOff)
+TEST_P(OdbcTest, MissingFileIsRefusedWhenCreationIsOff)
 {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/absent.sqlite");
     EXPECT_THROW(DriverManager::getConnection(QStringLiteral("Driver=SQLite3;NoCreat=1;Database=") + path), SQLException);
     EXPECT_FALSE(QFile::exists(path));
+    // Without NoCreat the file is made; the driver's name may come in braces.
+    const QString made = dir.path() + QStringLiteral("/made here.sqlite");
+    std::unique_ptr<Connection> created(DriverManager::getConnection(QStringLiteral("Driver={SQLite3};Database=") + made));
+    std::unique_ptr<Statement>(created->createStatement())->executeUpdate(QStringLiteral("CREATE TABLE t (x)"));
+    EXPECT_TRUE(QFile::exists(made));
+}
+
+// Values, names and batches as the program reads them: the same from SQLite opened directly
+// as from the driver, whose forms the callers were written against.
+TEST(OdbcBackendsTest, DirectAndDriverReadAlike)
+{
+    TestDatabase db{QString::fromUtf8(kSchema)};
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    struct Read
+    {
+        QStringList names;
+        QStringList values;
+        QStringList batches;
+    };
+    auto read = [&db](bool direct) {
+        DriverManagerTestAccess::openSqliteDirectly(direct);
+        std::unique_ptr<Connection> connection(DriverManager::getConnection(db.connectString()));
+        DriverManagerTestAccess::openSqliteDirectly(true);
+        std::unique_ptr<Statement> statement(connection->createStatement());
+        Read result;
+        ResultSet* rs = statement->executeQuery(QStringLiteral(
+            "SELECT i.Name, count(*), i.Id AS iid, 1+1, Weight*2 AS w, Big, Weight, 'x' || 'y', NULL, CAST(3 AS REAL), "
+            "x'00ab41', 1e20, 0.1, -0.0, 2.5e-7, 1.0/3, 123456789.123456789, -9223372036854775808, '', 'Größe' "
+            "FROM [info Item] i GROUP BY i.Id ORDER BY i.Id"));
+        for (int c = 1; c <= rs->getMetaData()->getColumnCount(); ++c)
+            result.names.append(rs->getMetaData()->getColumnName(c));
+        while (rs->next())
+            for (int c = 1; c <= rs->getMetaData()->getColumnCount(); ++c)
+                result.values.append(rs->getString(c) + (rs->wasNull() ? QStringLiteral("<null>") : QString()));
+        // Schema changes may come several in one text; other statements may not.
+        for (const char* sql : {"CREATE TABLE a (x); CREATE TABLE b (y); -- done", "INSERT INTO a VALUES (1); INSERT INTO a VALUES (2)",
+                                "UPDATE [types Loose] SET Data=Data", "DELETE FROM a", "CREATE INDEX ia ON a (x)"}) {
+            try {
+                result.batches.append(QString::number(statement->executeUpdate(QString::fromUtf8(sql))));
+            } catch (const SQLException& e) {
+                result.batches.append(e.getMessage());
+            }
+        }
+        result.batches.append(QString::number(
+            statement->executeQuery(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('a', 'b')"))->next()
+                ? statement->getResultSet()->getInt(1)
+                : -1));
+        statement->executeUpdate(QStringLiteral("DROP TABLE a; DROP TABLE b"));
+        return result;
+    };
+    const Read direct = read(true);
+    const Read driver = read(false);
+    auto text = [](const QStringList& list) { return list.join(QLatin1Char('|')).toStdString(); };
+    // But for one quirk: the driver names an expression without a label by what follows its
+    // last '.', as if it were table.column ("0.1" becomes "1"); SQLite names it by its text.
+    QStringList driverNames = driver.names;
+    const std::pair<int, const char*> quirks[] = {{12, "0.1"}, {13, "-0.0"}, {14, "2.5e-7"}, {15, "1.0/3"}, {16, "123456789.123456789"}};
+    for (const auto& [column, name] : quirks) {
+        EXPECT_EQ(driverNames.value(column), QString::fromUtf8(name).section(QLatin1Char('.'), -1));
+        driverNames[column] = QString::fromUtf8(name);
+    }
+    EXPECT_EQ(text(direct.names), text(driverNames));
+    EXPECT_EQ(text(direct.values), text(driver.values));
+    EXPECT_EQ(text(direct.batches), text(driver.batches));
+    EXPECT_EQ(direct.batches.value(1), QStringLiteral("[SQLite]only one SQL statement allowed"));
+    EXPECT_EQ(direct.batches.value(2), QStringLiteral("3"));
 }
 
 } // namespace

@@ -1,0 +1,139 @@
+#include "odbc/OdbcPrivate.h"
+#include "odbc/SQLException.h"
+
+namespace odbc::detail {
+
+namespace {
+
+// The attributes of an ODBC connection string: key=value pairs split by ';', a value in
+// braces may hold ';'. Keys are upper-cased.
+QList<std::pair<QString, QString>> attributes(const QString& text)
+{
+    QList<std::pair<QString, QString>> found;
+    qsizetype i = 0;
+    const qsizetype size = text.size();
+    while (i < size) {
+        const qsizetype equals = text.indexOf(QLatin1Char('='), i);
+        const qsizetype semicolon = text.indexOf(QLatin1Char(';'), i);
+        if (equals < 0 || (semicolon >= 0 && semicolon < equals)) {
+            i = semicolon < 0 ? size : semicolon + 1;
+            continue;
+        }
+        const QString key = text.mid(i, equals - i).trimmed().toUpper();
+        qsizetype at = equals + 1;
+        while (at < size && text[at] == QLatin1Char(' '))
+            ++at;
+        QString value;
+        if (at < size && text[at] == QLatin1Char('{')) {
+            const qsizetype close = text.indexOf(QLatin1Char('}'), at + 1);
+            if (close < 0)
+                return {}; // an unclosed brace: let the driver manager judge it
+            value = text.mid(at + 1, close - at - 1);
+            const qsizetype end = text.indexOf(QLatin1Char(';'), close);
+            i = end < 0 ? size : end + 1;
+        } else {
+            const qsizetype end = semicolon < 0 ? size : semicolon;
+            value = text.mid(at, end - at).trimmed();
+            i = end + 1;
+        }
+        found.append({key, value});
+    }
+    return found;
+}
+
+bool isTrue(const QString& value)
+{
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    return ok ? number != 0 : value.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0 ||
+                                  value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+                                  value.compare(QLatin1String("on"), Qt::CaseInsensitive) == 0;
+}
+
+// A blob as the driver hands it out: an SQL literal of its bytes.
+void appendBlob(std::vector<char>& out, const unsigned char* data, int size)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    out.push_back('X');
+    out.push_back('\'');
+    for (int i = 0; i < size; ++i) {
+        out.push_back(digits[data[i] >> 4]);
+        out.push_back(digits[data[i] & 15]);
+    }
+    out.push_back('\'');
+}
+
+} // namespace
+
+bool directTarget(const QString& connectString, DirectTarget& target)
+{
+    bool sqlite3Driver = false;
+    bool database = false;
+    for (const auto& [key, value] : attributes(connectString)) {
+        if (key == QLatin1String("DRIVER")) {
+            sqlite3Driver = value.compare(QLatin1String("SQLite3"), Qt::CaseInsensitive) == 0;
+        } else if (key == QLatin1String("DSN") || key == QLatin1String("FILEDSN")) {
+            return false; // a data source the user set up goes to the driver manager
+        } else if (key == QLatin1String("DATABASE")) {
+            target.path = value;
+            database = !value.isEmpty();
+        } else if (key == QLatin1String("NOCREAT")) {
+            target.create = !isTrue(value);
+        } else if (key == QLatin1String("TIMEOUT")) {
+            bool ok = false;
+            const int timeout = value.toInt(&ok);
+            if (ok && timeout >= 0)
+                target.timeoutMs = timeout;
+        }
+    }
+    return sqlite3Driver && database;
+}
+
+void throwSqlite(const QString& message, int code)
+{
+    throw SQLException(QStringLiteral("[SQLite]%1 (%2)").arg(message).arg(code), QStringLiteral("HY000"), code);
+}
+
+void throwSqlite(sqlite3* db)
+{
+    throwSqlite(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db) & 0xff);
+}
+
+void stepAll(sqlite3* db, sqlite3_stmt* statement, DirectRows* rows)
+{
+    const int columns = sqlite3_column_count(statement);
+    if (rows != nullptr)
+        rows->columns = columns;
+    for (;;) {
+        const int rc = sqlite3_step(statement);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW) {
+            const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+            sqlite3_reset(statement);
+            throwSqlite(message, rc & 0xff);
+        }
+        if (rows == nullptr)
+            continue;
+        for (int column = 0; column < columns; ++column) {
+            const int type = sqlite3_column_type(statement, column);
+            rows->offsets.push_back(qsizetype(rows->bytes.size()));
+            if (type == SQLITE_NULL) {
+                rows->lengths.push_back(-1);
+            } else if (type == SQLITE_BLOB) {
+                const auto* data = static_cast<const unsigned char*>(sqlite3_column_blob(statement, column));
+                appendBlob(rows->bytes, data, sqlite3_column_bytes(statement, column));
+                rows->lengths.push_back(qsizetype(rows->bytes.size()) - rows->offsets.back());
+            } else {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+                const int size = sqlite3_column_bytes(statement, column);
+                if (size > 0)
+                    rows->bytes.insert(rows->bytes.end(), text, text + size);
+                rows->lengths.push_back(size);
+            }
+        }
+    }
+    sqlite3_reset(statement);
+}
+
+} // namespace odbc::detail
