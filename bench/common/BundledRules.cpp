@@ -5,6 +5,7 @@
 #include "FCObject.h"
 #include "FCReport.h"
 #include "database/DDatabase.h"
+#include "odbc/DriverManager.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,6 +15,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+namespace odbc {
+struct DriverManagerTestAccess
+{
+    static void openSqliteDirectly(bool direct) { DriverManager::sDirectSqlite = direct; }
+};
+} // namespace odbc
 
 namespace bench {
 
@@ -73,6 +81,9 @@ BundledRulesCopy::BundledRulesCopy(const QString& source, const QString& fileNam
 
 bool StartRules(const QString& path)
 {
+    // For comparing: the database read through the driver manager and the SQLite ODBC driver.
+    if (qEnvironmentVariableIntValue("VALTOR_BENCH_THROUGH_DRIVER") != 0)
+        odbc::DriverManagerTestAccess::openSqliteDirectly(false);
     FCClassInfo::InitializeClasses();
     if (DDatabase::StartUp(FCString(path), nullptr))
         return true;

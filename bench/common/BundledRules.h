@@ -49,7 +49,8 @@ private:
 };
 
 // The record classes set up and the rules database at path started; false, said on stderr,
-// when it does not start. StopRules shuts both down again.
+// when it does not start. StopRules shuts both down again. With VALTOR_BENCH_THROUGH_DRIVER=1
+// in the environment the database is read through the SQLite ODBC driver, for comparing.
 bool StartRules(const QString& path);
 void StopRules();
 

@@ -1,6 +1,9 @@
 #include "odbc/OdbcPrivate.h"
 #include "odbc/SQLException.h"
 
+#include <cstring>
+#include <string>
+
 namespace odbc::detail {
 
 namespace {
@@ -51,16 +54,17 @@ bool isTrue(const QString& value)
 }
 
 // A blob as the driver hands it out: an SQL literal of its bytes.
-void appendBlob(std::vector<char>& out, const unsigned char* data, int size)
+std::string blobLiteral(const unsigned char* data, int size)
 {
     static const char digits[] = "0123456789ABCDEF";
-    out.push_back('X');
-    out.push_back('\'');
+    std::string literal = "X'";
+    literal.reserve(size_t(size) * 2 + 3);
     for (int i = 0; i < size; ++i) {
-        out.push_back(digits[data[i] >> 4]);
-        out.push_back(digits[data[i] & 15]);
+        literal.push_back(digits[data[i] >> 4]);
+        literal.push_back(digits[data[i] & 15]);
     }
-    out.push_back('\'');
+    literal.push_back('\'');
+    return literal;
 }
 
 } // namespace
@@ -99,6 +103,29 @@ void throwSqlite(sqlite3* db)
     throwSqlite(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db) & 0xff);
 }
 
+const char* DirectRows::keep(const char* text, size_t size)
+{
+    // Below the allocator's threshold for mapping memory of its own.
+    constexpr size_t kBlock = 60 * 1024;
+    if (size == 0)
+        return "";
+    if (size > mLeft) {
+        if (size > kBlock / 4) {
+            mBlocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+            std::memcpy(mBlocks.back().get(), text, size);
+            return mBlocks.back().get();
+        }
+        mBlocks.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
+        mFree = mBlocks.back().get();
+        mLeft = kBlock;
+    }
+    char* copy = mFree;
+    std::memcpy(copy, text, size);
+    mFree += size;
+    mLeft -= size;
+    return copy;
+}
+
 void stepAll(sqlite3* db, sqlite3_stmt* statement, DirectRows* rows)
 {
     const int columns = sqlite3_column_count(statement);
@@ -115,23 +142,25 @@ void stepAll(sqlite3* db, sqlite3_stmt* statement, DirectRows* rows)
         }
         if (rows == nullptr)
             continue;
+        auto values = std::make_unique<DirectRows::Value[]>(size_t(columns));
         for (int column = 0; column < columns; ++column) {
+            DirectRows::Value& value = values[size_t(column)];
             const int type = sqlite3_column_type(statement, column);
-            rows->offsets.push_back(qsizetype(rows->bytes.size()));
-            if (type == SQLITE_NULL) {
-                rows->lengths.push_back(-1);
-            } else if (type == SQLITE_BLOB) {
-                const auto* data = static_cast<const unsigned char*>(sqlite3_column_blob(statement, column));
-                appendBlob(rows->bytes, data, sqlite3_column_bytes(statement, column));
-                rows->lengths.push_back(qsizetype(rows->bytes.size()) - rows->offsets.back());
+            if (type == SQLITE_NULL)
+                continue;
+            if (type == SQLITE_BLOB) {
+                const std::string literal = blobLiteral(static_cast<const unsigned char*>(sqlite3_column_blob(statement, column)),
+                                                        sqlite3_column_bytes(statement, column));
+                value.data = rows->keep(literal.data(), literal.size());
+                value.length = qsizetype(literal.size());
             } else {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
                 const int size = sqlite3_column_bytes(statement, column);
-                if (size > 0)
-                    rows->bytes.insert(rows->bytes.end(), text, text + size);
-                rows->lengths.push_back(size);
+                value.data = rows->keep(text, size_t(size));
+                value.length = size;
             }
         }
+        rows->rows.push_back(std::move(values));
     }
     sqlite3_reset(statement);
 }

@@ -6,6 +6,7 @@
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
+#include <memory>
 #include <vector>
 
 namespace odbc::detail {
@@ -76,15 +77,27 @@ bool directTarget(const QString& connectString, DirectTarget& target);
 [[noreturn]] void throwSqlite(sqlite3* db);
 [[noreturn]] void throwSqlite(const QString& message, int code);
 
-// Every row of an executed statement, its values as text one after another: offsets[i] is
-// where cell i (row by row) begins, lengths[i] its length in bytes, -1 for NULL.
+// Every row of an executed statement, its values as text. The texts are kept in blocks
+// small enough for the allocator to hand out again from its heap: one block of a whole large
+// result would be mapped afresh, page by page, every time.
 struct DirectRows
 {
+    struct Value
+    {
+        const char* data = nullptr;
+        qsizetype length = -1; // -1 for NULL
+    };
     int columns = 0;
-    std::vector<char> bytes;
-    std::vector<qsizetype> offsets;
-    std::vector<qsizetype> lengths;
-    int rowCount() const { return columns > 0 ? int(lengths.size() / size_t(columns)) : 0; }
+    std::vector<std::unique_ptr<Value[]>> rows;
+    int rowCount() const { return int(rows.size()); }
+    const Value& at(int row, int column) const { return rows[size_t(row)][size_t(column)]; }
+    // A copy of size bytes at text, kept as long as the rows are.
+    const char* keep(const char* text, size_t size);
+
+private:
+    std::vector<std::unique_ptr<char[]>> mBlocks;
+    char* mFree = nullptr;
+    size_t mLeft = 0;
 };
 // Steps statement to its end, keeping its rows (when it has columns) in rows; throws on an
 // error. The statement is reset either way.

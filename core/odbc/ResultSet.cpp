@@ -393,13 +393,12 @@ void ResultSet::readCell(int column)
     if (!mAnyOrder && column < mLastFetched)
         throw SQLException(QStringLiteral("Column %1 can no longer be read from this row.").arg(column));
     if (mDirect) {
-        const size_t at = size_t(mDirectRow - 1) * size_t(mDirect->columns) + size_t(column - 1);
-        const qsizetype length = mDirect->lengths[at];
+        const DirectRows::Value& value = mDirect->at(mDirectRow - 1, column - 1);
         mLastFetched = qMax(mLastFetched, column);
-        cell.isNull = length < 0;
+        cell.isNull = value.length < 0;
         cell.hasText = false;
-        cell.length = qMax<qsizetype>(length, 0);
-        cell.data = mDirect->bytes.data() + mDirect->offsets[at];
+        cell.length = qMax<qsizetype>(value.length, 0);
+        cell.data = value.data;
         cell.loaded = true;
         return;
     }
