@@ -190,6 +190,16 @@ TEST_P(OdbcTest, NonAsciiTextRoundTrips)
         EXPECT_EQ(rs->getString(1), text);
         EXPECT_EQ(rs->getInt(2), 25); // characters, so the file holds UTF-8 and not bytes of another code page
     }
+    // Many long texts in one result: every one whole, however the layer keeps them.
+    ResultSet* many = statement->executeQuery(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120) "
+        "SELECT i, replace(hex(zeroblob(i * 97)), '0', 'é') FROM n"));
+    for (int i = 1; i <= 120; ++i) {
+        ASSERT_TRUE(many->next());
+        ASSERT_EQ(many->getInt(1), i);
+        ASSERT_EQ(many->getString(2), QString(2 * i * 97, QChar(0x00E9)));
+    }
+    EXPECT_FALSE(many->next());
     // Text longer than one read of the driver comes back whole.
     const QString longText(5000, QChar(0x00E9));
     std::unique_ptr<PreparedStatement> update(
