@@ -1,6 +1,7 @@
 // The Companions page's list of candidates over the bundled monsters: the first fill, which
-// loads every monster document and writes the companion cache, and a fill from the cache,
-// against a plain sqlite3 read of the cache's rows. Runs on a copy of the bundled rules
+// reads every monster document and writes the companion cache (with no document held, and
+// with every monster's header held as the program's start leaves it), and a fill from the
+// cache, against a plain sqlite3 read of the cache's rows. Runs on a copy of the bundled rules
 // database. Prints the cached fill's time as a multiple of the plain read's.
 // Run: editor-features-bench [benchmark flags].
 
@@ -37,7 +38,7 @@ void EmptyCache()
     statement->executeUpdate(QStringLiteral("DELETE FROM [cache Companion]"));
 }
 
-// Every monster document unread again, as at the program's start.
+// Every monster document unread again, nothing held.
 void ForgetMonsters()
 {
     DObjectManager::Cursor cursor;
@@ -49,6 +50,18 @@ void ForgetMonsters()
             entry->RemoveAllAllowedCompanions();
             entry->SetIsInitialized(false);
         }
+}
+
+// Every monster as the program's start leaves it: its header read and held.
+void MonstersAsAtStart()
+{
+    ForgetMonsters();
+    DObjectManager::Cursor cursor;
+    DObjectManager::InitializeIterator(kObjectSetMonsters, cursor);
+    FCObject* object = nullptr;
+    while (DObjectManager::NextObject(kObjectSetMonsters, object, cursor))
+        if (auto* entry = dynamic_cast<DMonsterFileObject*>(object))
+            entry->EnsureLoaded(kFileObjectHeaderOnly);
 }
 
 long Fill()
@@ -65,6 +78,19 @@ void BM_FirstFill(benchmark::State& state)
         state.PauseTiming();
         EmptyCache();
         ForgetMonsters();
+        state.ResumeTiming();
+        rows = Fill();
+    }
+    state.counters["rows"] = double(rows);
+}
+
+void BM_FirstFillAtStart(benchmark::State& state)
+{
+    long rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        EmptyCache();
+        MonstersAsAtStart();
         state.ResumeTiming();
         rows = Fill();
     }
@@ -95,6 +121,7 @@ void BM_PlainSqlite(benchmark::State& state)
 }
 
 BENCHMARK(BM_FirstFill)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstFillAtStart)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CachedFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
 
@@ -123,7 +150,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "editor-features-bench: no bundled druid\n");
         return 1;
     }
-    RunReportingRatios(argc, argv, {{"BM_CachedFill", "BM_PlainSqlite"}, {"BM_FirstFill", "BM_CachedFill"}});
+    RunReportingRatios(argc, argv, {{"BM_CachedFill", "BM_PlainSqlite"}, {"BM_FirstFill", "BM_CachedFill"},
+                                    {"BM_FirstFillAtStart", "BM_CachedFill"}});
     gDruid->Release();
     DObjectManager::ShutDown();
     bench::StopRules();

@@ -5,14 +5,18 @@
 #include "FCFileManager.h"
 #include "character/DRace.h"
 #include "database/DDatabase.h"
+#include "database/DLookupKept.h"
 #include "odbc/Odbc.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QVariant>
+#include <map>
 #include <memory>
+#include <vector>
 
 FCPointerSet<FCObject> DObjectManager::mRaceFileSet(kFCCounting);
 FCPointerSet<DFileObject> DObjectManager::mCharacterSet(kFCCounting);
@@ -88,6 +92,110 @@ bool NameMatches(const FCString& path, const WantedName& wanted)
     return (wanted.wholeHasExtension && isFileName(wanted.whole)) || (wanted.stemApplies && isFileName(wanted.stem));
 }
 
+// A name of ASCII characters only, whose case-blind comparisons are those of its lower case.
+bool IsAscii(QStringView name)
+{
+    for (QChar c : name)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+QString AsciiLower(QStringView name)
+{
+    QString lower(name.size(), Qt::Uninitialized);
+    QChar* out = lower.data();
+    for (QChar c : name)
+        *out++ = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ? QChar(c.unicode() + 32) : c;
+    return lower;
+}
+
+// The entries of one set by their file names, for FindObject inside a FindScope. It only
+// narrows the search: each entry it gives is checked as the plain walk checks it, and of those
+// that pass the first in the set's order is the answer. A file name of ASCII characters only can
+// be the wanted ASCII name only when both are alike in lower case; every other entry is
+// always looked at, and a wanted name with other letters looks at every entry.
+struct NameIndex
+{
+    int size = -1; // the set's size when made
+    std::vector<DFileObject*> entries;
+    QHash<QString, std::vector<int>> ascii;
+    std::vector<int> other;
+
+    void Add(DFileObject* entry)
+    {
+        const int position = int(entries.size());
+        entries.push_back(entry);
+        const FCString& path = entry->GetRelativeFilePath();
+        const qsizetype slash = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+        const QStringView file = QStringView(path).mid(slash + 1);
+        if (IsAscii(file))
+            ascii[AsciiLower(file)].push_back(position);
+        else
+            other.push_back(position);
+    }
+
+    template <class Matches> DFileObject* Find(const WantedName& wanted, Matches&& matches) const
+    {
+        int best = int(entries.size());
+        const auto scan = [&](const std::vector<int>& positions) {
+            for (int position : positions) {
+                if (position >= best)
+                    return;
+                if (matches(entries[size_t(position)])) {
+                    best = position;
+                    return;
+                }
+            }
+        };
+        if (!IsAscii(wanted.whole)) {
+            for (int position = 0; position < best; ++position)
+                if (matches(entries[size_t(position)]))
+                    best = position;
+        } else {
+            const auto lookUp = [&](QStringView name) {
+                if (auto found = ascii.constFind(AsciiLower(name)); found != ascii.constEnd())
+                    scan(*found);
+            };
+            if (wanted.wholeHasExtension)
+                lookUp(wanted.whole);
+            if (wanted.stemApplies)
+                lookUp(wanted.stem);
+            scan(other);
+        }
+        return best < int(entries.size()) ? entries[size_t(best)] : nullptr;
+    }
+};
+
+struct FindScopes
+{
+    int depth = 0;
+    std::map<DObjectSetId, NameIndex> sets;
+};
+
+FindScopes& findScopes()
+{
+    static FindScopes scopes;
+    return scopes;
+}
+
+// The index of a set inside a FindScope, made anew when the set's size changed since.
+template <class Object> const NameIndex& IndexOf(DObjectSetId id, FCPointerSet<Object>& set)
+{
+    NameIndex& index = findScopes().sets[id];
+    if (index.size != set.GetSize()) {
+        index = NameIndex{};
+        index.size = set.GetSize();
+        typename FCPointerSet<Object>::Cursor cursor;
+        set.InitializeIterator(cursor);
+        Object* object = nullptr;
+        while (set.NextObject(object, cursor))
+            if (DFileObject* entry = AsFileObject(object))
+                index.Add(entry);
+    }
+    return index;
+}
+
 // The folder a set's folders are below: the user's folder for the sets kept under "User",
 // the installation folder for the others.
 QString SetRoot(const FCString& baseFolder)
@@ -113,6 +221,7 @@ void DObjectManager::StartUp(ProgressCallback progress)
     mMonsterSet.RemoveAll();
     mTreasureSet.RemoveAll();
     mTableSet.RemoveAll();
+    ForgetIndexes();
 
     for (const QUuid& set : SourceSets()) {
         FCString baseFolder;
@@ -209,6 +318,15 @@ DFileObject* DObjectManager::FindObject(DObjectSetId set, const FCString& name, 
         return entry != nullptr && (sourceSet.isNull() || entry->GetObjectSet() == sourceSet) &&
                NameMatches(entry->GetRelativeFilePath(), wanted);
     };
+    if (findScopes().depth > 0) {
+        if (FCPointerSet<FCObject>* objects = ObjectSet(set))
+            return IndexOf(set, *objects).Find(wanted, matches);
+        if (set == kObjectSetCharacters)
+            return IndexOf(set, mCharacterSet).Find(wanted, matches);
+        if (set == kObjectSetTreasure)
+            return IndexOf(set, mTreasureSet).Find(wanted, matches);
+        return nullptr;
+    }
     if (FCPointerSet<FCObject>* objects = ObjectSet(set)) {
         Cursor cursor;
         objects->InitializeIterator(cursor);
@@ -230,6 +348,16 @@ DFileObject* DObjectManager::FindObject(DObjectSetId set, const FCString& name, 
             return file;
     return nullptr;
 }
+
+DObjectManager::FindScope::FindScope() { ++findScopes().depth; }
+
+DObjectManager::FindScope::~FindScope()
+{
+    if (--findScopes().depth <= 0)
+        findScopes() = FindScopes{};
+}
+
+void DObjectManager::ForgetIndexes() { findScopes().sets.clear(); }
 
 int DObjectManager::FindObject(DObjectSetId set, const FCString& name, FCPointerArray<DFileObject>& found)
 {
@@ -265,22 +393,40 @@ bool DObjectManager::getDirComponents(const QUuid& sourceSet, FCString& baseFold
     odbc::Connection* connection = DDatabase::GetConnection();
     if (connection == nullptr)
         return false;
-    bool load = false;
-    try {
-        // Asked for every document a set's folder is needed for: prepared once and kept.
-        odbc::KeptStatement statement(
-            connection, QStringLiteral("SELECT * FROM %1 WHERE ([Guid]=?)").arg(DDatabase::GetTableName(kTableTypesSet)));
-        statement->setGUID(1, sourceSet);
-        odbc::ResultSet* row = statement->executeQuery();
-        if (!row->next())
-            return false;
-        load = row->getLong(QStringLiteral("Load")) != 0;
-        baseFolder = row->getString(QStringLiteral("BaseDir"));
-        folder = row->getString(QStringLiteral("Dir"));
-    } catch (const std::exception& error) {
-        DDatabase::ReportQueryFailed(error);
+    // Asked for every document a set's folder is needed for: prepared once and kept, and
+    // inside a lookup scope read once per set.
+    struct SetRow
+    {
+        bool found = false;
+        bool load = false;
+        QString baseFolder;
+        QString folder;
+    };
+    static LookupKept<QUuid, SetRow> kept;
+    const std::optional<SetRow> row = kept.get(sourceSet, [&]() -> std::optional<SetRow> {
+        try {
+            odbc::KeptStatement statement(
+                connection, QStringLiteral("SELECT * FROM %1 WHERE ([Guid]=?)").arg(DDatabase::GetTableName(kTableTypesSet)));
+            statement->setGUID(1, sourceSet);
+            odbc::ResultSet* rows = statement->executeQuery();
+            SetRow read;
+            if (!rows->next())
+                return read;
+            read.found = true;
+            read.load = rows->getLong(QStringLiteral("Load")) != 0;
+            read.baseFolder = rows->getString(QStringLiteral("BaseDir"));
+            read.folder = rows->getString(QStringLiteral("Dir"));
+            return read;
+        } catch (const std::exception& error) {
+            DDatabase::ReportQueryFailed(error);
+            return std::nullopt;
+        }
+    });
+    if (!row || !row->found)
         return false;
-    }
+    const bool load = row->load;
+    baseFolder = row->baseFolder;
+    folder = row->folder;
     // A set whose folders would lead out of the installation folder has none.
     if (!CleanSetFolder(baseFolder) || !CleanSetFolder(folder)) {
         baseFolder = FCString();
@@ -423,8 +569,10 @@ void DObjectManager::AddToSet(const QUuid& sourceSet, DObjectType type, const FC
         const unsigned previous = toLoad->EnsureLoaded(flags);
         if (!keepLoaded)
             toLoad->RestoreLoadStatus(previous);
-        if (existing == nullptr)
+        if (existing == nullptr) {
             target.Add(created);
+            ForgetIndexes();
+        }
         if (progress != nullptr)
             progress();
         created->Release();
@@ -470,8 +618,10 @@ void DObjectManager::AddRacesToFileSet(const QUuid& sourceSet, const FCString& p
         created->SetObjectType(kObjectTypeRace);
         created->SetObjectSet(sourceSet);
         created->SetRelativeFilePath(name);
-        if (!checkExisting || FindObject(kObjectSetRaces, created->GetBaseFileName(), sourceSet) == nullptr)
+        if (!checkExisting || FindObject(kObjectSetRaces, created->GetBaseFileName(), sourceSet) == nullptr) {
             mRaceFileSet.Add(created);
+            ForgetIndexes();
+        }
         if (progress != nullptr)
             progress();
         created->Release();

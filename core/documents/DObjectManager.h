@@ -54,6 +54,17 @@ public:
     static DFileObject* FindObject(DObjectSetId set, const FCString& name, const QUuid& sourceSet);
     // Every entry of that name in any source set, appended to the emptied array; the count.
     static int FindObject(DObjectSetId set, const FCString& name, FCPointerArray<DFileObject>& found);
+    // While one lives (they nest), FindObject above answers from an index of each set's file
+    // names, made at the set's first lookup: for one pass that looks up hundreds of documents
+    // while none comes or goes. Gone with the last scope, and made again when a set changes.
+    class FindScope
+    {
+    public:
+        FindScope();
+        ~FindScope();
+        FindScope(const FindScope&) = delete;
+        FindScope& operator=(const FindScope&) = delete;
+    };
 
     // The folder of the documents of a kind in a source set, ending with "/": below the
     // user's folder for a set kept under "User", else below the installation folder; for
@@ -95,6 +106,8 @@ private:
     static FCString SearchPattern(DObjectType type, const QUuid& sourceSet, const FCString& pattern);
     static bool IsInOtherSetFolder(DObjectType type, const QUuid& sourceSet, const FCString& name);
     static QList<QUuid> SourceSets();
+    // Drops FindScope's indexes after a set changed.
+    static void ForgetIndexes();
 
     static FCPointerSet<FCObject> mRaceFileSet;
     static FCPointerSet<DFileObject> mCharacterSet;

@@ -113,6 +113,19 @@ bool ReadCompanionKinds(DMonsterFileObject* entry, FCArray<int>& kinds)
     return creature != nullptr;
 }
 
+// True when a complete load would read the entry's document afresh: nothing is held, or
+// only what a header-only read gave (as the program's start leaves every monster).
+bool LoadWouldRead(const DMonsterFileObject* entry)
+{
+    const FCObject* held = entry->GetCoreObjectRaw();
+    if (held == nullptr)
+        return true;
+    if (!entry->HasFlag(kFileObjectHeaderOnly))
+        return false;
+    const auto* character = dynamic_cast<const DCharacter*>(held);
+    return character == nullptr || !character->GetIsComplete();
+}
+
 } // namespace
 
 CharAnimalFrame::CharAnimalFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
@@ -190,9 +203,10 @@ bool CharAnimalFrame::InitializeEntry(DMonsterFileObject* entry)
 
 bool CharAnimalFrame::InitializeEntryFromDocument(DMonsterFileObject* entry)
 {
-    if (entry->GetIsInitialized() || entry->GetCoreObjectRaw() != nullptr)
+    if (entry->GetIsInitialized() || !LoadWouldRead(entry))
         return InitializeEntry(entry);
-    // Most monsters may be no animal: theirs are read and let go; the others are loaded.
+    // Most monsters may be no animal: theirs are read and let go, a header held stays as it
+    // is; the others are loaded.
     FCArray<int> kinds;
     if (!ReadCompanionKinds(entry, kinds))
         return false;
@@ -272,18 +286,25 @@ void CharAnimalFrame::FillAnimalList(int kind)
     mLastFillRebuilt = true;
     const int count = DObjectManager::GetMonsterSet().GetSize();
     std::vector<DMonsterFileObject*> cached;
-    DObjectManager::Cursor cursor;
-    DObjectManager::InitializeIterator(kObjectSetMonsters, cursor);
-    FCObject* object = nullptr;
-    while (DObjectManager::NextObject(kObjectSetMonsters, object, cursor)) {
-        auto* entry = dynamic_cast<DMonsterFileObject*>(object);
-        if (entry != nullptr && InitializeEntryFromDocument(entry)) {
-            if (entry->GetAllowedCompanionCount() != 0)
-                cached.push_back(entry);
-            if (entry->CanBeCompanion(kind))
-                AddCandidateRow(entry);
+    {
+        // One pass that writes no rules and during which no document comes or goes: the set
+        // folders, rows and document lookups every monster and its race ask for are read
+        // once, and forgotten when it ends.
+        const DDatabase::LookupScope lookups;
+        const DObjectManager::FindScope finds;
+        DObjectManager::Cursor cursor;
+        DObjectManager::InitializeIterator(kObjectSetMonsters, cursor);
+        FCObject* object = nullptr;
+        while (DObjectManager::NextObject(kObjectSetMonsters, object, cursor)) {
+            auto* entry = dynamic_cast<DMonsterFileObject*>(object);
+            if (entry != nullptr && InitializeEntryFromDocument(entry)) {
+                if (entry->GetAllowedCompanionCount() != 0)
+                    cached.push_back(entry);
+                if (entry->CanBeCompanion(kind))
+                    AddCandidateRow(entry);
+            }
+            Progress(done, count, shown);
         }
-        Progress(done, count, shown);
     }
     WriteCache(cached);
     if (mHelpBrowser != nullptr)

@@ -15,7 +15,9 @@
 #include <QComboBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace object_manager_test {
 
@@ -462,6 +464,77 @@ TEST_F(ObjectManager, RaceListsShowTheRacesOfACategory)
     DObjectManager::insertRacesInto(&core, 1, kSetCore);
     ASSERT_EQ(core.count(), 2);
     EXPECT_EQ(core.itemData(0).value<DFileObject*>(), DObjectManager::FindObject(kObjectSetRaces, FCString("Elf"), kSetCore));
+}
+
+TEST_F(ObjectManager, FindScopeAnswersAsTheWalkOverTheSetDoes)
+{
+    // Names whose letters match others than their ASCII lower case: a Kelvin sign matches k,
+    // and an umlaut its capital.
+    const QString kelvin = QStringLiteral("Core/Races/Sub/\u212Aobold.rac");
+    const QString umlaut = QStringLiteral("Core/Races/\u00C4rger.rac");
+    ASSERT_TRUE(doctest::WriteBytes(app(kelvin), "x"));
+    ASSERT_TRUE(doctest::WriteBytes(app(umlaut), "x"));
+    ASSERT_TRUE(doctest::WriteBytes(app(QStringLiteral("Modules/Races/Extra/Deep.rac")), "x"));
+    DObjectManager::HandleRaceSave(FCString(app(kelvin)));
+    DObjectManager::HandleRaceSave(FCString(app(QStringLiteral("Modules/Races/Extra/Deep.rac"))));
+
+    const QStringList names = {
+        QStringLiteral("Elf"), QStringLiteral("elf.RAC"), QStringLiteral("ELF.rac"), QStringLiteral("Elf.rac.rac"),
+        QStringLiteral("Sub/Deep"), QStringLiteral("Other\\deep.rac"), QStringLiteral("DEEP"),
+        QStringLiteral("C:\\Where\\ORC"), QStringLiteral("orc.rac"), QStringLiteral("Orc.tbl"), QStringLiteral("Inner"),
+        QStringLiteral("inner.TBL"), QStringLiteral("Loop"), QStringLiteral("kara"), QStringLiteral("Goblin.mon"),
+        QStringLiteral("hoard"), QStringLiteral("Kobold"), QStringLiteral("\u212Aobold.rac"), QStringLiteral("\u00E4rger"),
+        QStringLiteral("\u00C4RGER.rac"), QStringLiteral("Missing"), QString(), QStringLiteral(".rac"),
+        QStringLiteral("Folder"), QStringLiteral("E")};
+    const QList<QUuid> sets = {QUuid(), kSetCore, kSetExtra, kSetOff};
+    const QList<DObjectSetId> kinds = {kObjectSetRaces, kObjectSetCharacters, kObjectSetMonsters,
+                                       kObjectSetTables, kObjectSetTreasure, 12};
+    struct Case
+    {
+        DObjectSetId kind;
+        QString name;
+        QUuid set;
+        DFileObject* found;
+    };
+    std::vector<Case> cases;
+    for (DObjectSetId kind : kinds)
+        for (const QString& name : names)
+            for (const QUuid& set : sets)
+                cases.push_back({kind, name, set, DObjectManager::FindObject(kind, FCString(name), set)});
+    int found = 0;
+    for (const Case& c : cases)
+        found += c.found != nullptr ? 1 : 0;
+    EXPECT_GE(found, 40);
+    // The same name in two sets: the first in the set's order, or the set's own.
+    DFileObject* extraDeep = DObjectManager::FindObject(kObjectSetRaces, FCString("deep"), kSetExtra);
+    ASSERT_NE(extraDeep, nullptr);
+    EXPECT_EQ(DObjectManager::FindObject(kObjectSetRaces, FCString("deep"), QUuid()), extraDeep);
+    EXPECT_EQ(DObjectManager::FindObject(kObjectSetRaces, FCString("deep"), kSetCore)->GetRelativeFilePath(),
+              QStringLiteral("Sub/Deep.rac"));
+    EXPECT_NE(DObjectManager::FindObject(kObjectSetRaces, FCString("kobold"), kSetCore), nullptr);
+    EXPECT_NE(DObjectManager::FindObject(kObjectSetRaces, FCString(QStringLiteral("\u00E4RGER")), QUuid()), nullptr);
+
+    {
+        const DObjectManager::FindScope scope;
+        const DObjectManager::FindScope nested;
+        for (const Case& c : cases)
+            EXPECT_EQ(DObjectManager::FindObject(c.kind, FCString(c.name), c.set), c.found)
+                << c.kind << ' ' << c.name.toStdString() << ' ' << SetName(c.set).toStdString();
+    }
+
+    // A race saved while a scope lives is found at once; none is kept once the scope ends.
+    const DObjectManager::FindScope scope;
+    EXPECT_EQ(DObjectManager::FindObject(kObjectSetRaces, FCString("Halfling"), kSetCore), nullptr);
+    ASSERT_TRUE(doctest::WriteBytes(app(QStringLiteral("Core/Races/Halfling.rac")), "x"));
+    DObjectManager::HandleRaceSave(FCString(app(QStringLiteral("Core/Races/Halfling.rac"))));
+    DFileObject* halfling = DObjectManager::FindObject(kObjectSetRaces, FCString("halfling"), kSetCore);
+    ASSERT_NE(halfling, nullptr);
+    EXPECT_EQ(halfling->GetRelativeFilePath(), QStringLiteral("Halfling.rac"));
+    EXPECT_EQ(DObjectManager::FindObject(kObjectSetRaces, FCString("Elf"), kSetCore),
+              cases[size_t(std::find_if(cases.begin(), cases.end(), [](const Case& c) {
+                               return c.kind == kObjectSetRaces && c.name == QStringLiteral("Elf") && c.set == kSetCore;
+                           }) - cases.begin())]
+                  .found);
 }
 
 } // namespace

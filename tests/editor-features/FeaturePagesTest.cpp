@@ -682,64 +682,74 @@ void FeaturePagesTest::companionCacheAndAnimals()
 
 void FeaturePagesTest::companionRebuildAsCompleteLoadsSayIt()
 {
-    // Every monster unread, as at the program's start, and the cache empty.
-    std::vector<DMonsterFileObject*> monsters;
-    DObjectManager::Cursor cursor;
-    DObjectManager::InitializeIterator(kObjectSetMonsters, cursor);
-    FCObject* object = nullptr;
-    while (DObjectManager::NextObject(kObjectSetMonsters, object, cursor))
-        if (auto* entry = dynamic_cast<DMonsterFileObject*>(object)) {
-            entry->PurgeCoreObject();
-            entry->RemoveAllAllowedCompanions();
-            entry->SetIsInitialized(false);
-            monsters.push_back(entry);
+    // Every monster as the program's start leaves it (its header read and held), then with
+    // nothing read at all; the cache empty each time.
+    for (const bool headerHeld : {true, false}) {
+        std::vector<DMonsterFileObject*> monsters;
+        DObjectManager::Cursor cursor;
+        DObjectManager::InitializeIterator(kObjectSetMonsters, cursor);
+        FCObject* object = nullptr;
+        while (DObjectManager::NextObject(kObjectSetMonsters, object, cursor))
+            if (auto* entry = dynamic_cast<DMonsterFileObject*>(object)) {
+                entry->PurgeCoreObject();
+                entry->RemoveAllAllowedCompanions();
+                entry->SetIsInitialized(false);
+                if (headerHeld)
+                    entry->EnsureLoaded(kFileObjectHeaderOnly);
+                monsters.push_back(entry);
+            }
+        QVERIFY(monsters.size() > 500);
+        QVERIFY(fworld::Execute(QStringLiteral("DELETE FROM [cache Companion]")));
+        Held druid(fworld::Load(kDruid));
+        CharPageHarness harness(druid.character, fworld::Reports());
+        auto* page = harness.show<CharAnimalFrame>(QStringLiteral("Companions"));
+        QVERIFY(page != nullptr);
+        QVERIFY(page->LastFillRebuiltCache());
+        QCOMPARE(QueryFailures(harness), 0);
+        QStringList listed;
+        for (int i = 0; i < page->mFromList->topLevelItemCount(); ++i)
+            listed << page->mFromList->topLevelItem(i)->text(0);
+        QStringList cached;
+        {
+            std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
+            std::unique_ptr<odbc::ResultSet> rows(
+                statement->executeQuery(QStringLiteral("SELECT [FileName],[SetType] FROM [cache Companion]")));
+            while (rows->next())
+                cached << QString(rows->getString(1)) + QLatin1Char('|') + rows->getGUID(2).toString();
         }
-    QVERIFY(monsters.size() > 500);
-    QVERIFY(fworld::Execute(QStringLiteral("DELETE FROM [cache Companion]")));
-    Held druid(fworld::Load(kDruid));
-    CharPageHarness harness(druid.character, fworld::Reports());
-    auto* page = harness.show<CharAnimalFrame>(QStringLiteral("Companions"));
-    QVERIFY(page != nullptr);
-    QVERIFY(page->LastFillRebuiltCache());
-    QCOMPARE(QueryFailures(harness), 0);
-    QStringList listed;
-    for (int i = 0; i < page->mFromList->topLevelItemCount(); ++i)
-        listed << page->mFromList->topLevelItem(i)->text(0);
-    QStringList cached;
-    {
-        std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
-        std::unique_ptr<odbc::ResultSet> rows(
-            statement->executeQuery(QStringLiteral("SELECT [FileName],[SetType] FROM [cache Companion]")));
-        while (rows->next())
-            cached << QString(rows->getString(1)) + QLatin1Char('|') + rows->getGUID(2).toString();
-    }
-    cached.sort();
+        cached.sort();
 
-    // Monsters that may be no animal are read, not kept loaded; the others stay loaded.
-    int kept = 0;
-    for (DMonsterFileObject* entry : monsters) {
-        QVERIFY(entry->GetIsInitialized());
-        QCOMPARE(entry->GetCoreObjectRaw() != nullptr, entry->GetAllowedCompanionCount() != 0);
-        kept += entry->GetCoreObjectRaw() != nullptr ? 1 : 0;
-    }
-    QCOMPARE(kept, cached.size());
+        // Monsters that may be no animal are read, not kept loaded (a header held stays as it
+        // was); the others stay completely loaded.
+        int kept = 0;
+        for (DMonsterFileObject* entry : monsters) {
+            QVERIFY(entry->GetIsInitialized());
+            const auto* held = dynamic_cast<const DCharacter*>(entry->GetCoreObjectRaw());
+            const bool complete = held != nullptr && held->GetIsComplete();
+            QCOMPARE(complete, entry->GetAllowedCompanionCount() != 0);
+            QCOMPARE(held != nullptr, complete || headerHeld);
+            kept += complete ? 1 : 0;
+        }
+        QCOMPARE(kept, cached.size());
 
-    // What complete loads of every monster say, in the order the page walks them.
-    QStringList expectedListed;
-    QStringList expectedCached;
-    for (DMonsterFileObject* entry : monsters) {
-        auto* creature = dynamic_cast<DCharacter*>(entry->GetCoreObject(kFileObjectComplete));
-        QVERIFY(creature != nullptr);
-        const FCArray<int>& kinds = creature->GetAllowedCompanionArray();
-        if (kinds.GetSize() != 0)
-            expectedCached << QString(entry->GetRelativeFilePath()) + QLatin1Char('|') + entry->GetObjectSet().toString();
-        if (creature->CanBeCompanion(kAnimalAnimalCompanion))
-            expectedListed << QString(entry->GetBaseFileName());
+        // What complete loads of every monster say, in the order the page walks them.
+        QStringList expectedListed;
+        QStringList expectedCached;
+        for (DMonsterFileObject* entry : monsters) {
+            auto* creature = dynamic_cast<DCharacter*>(entry->GetCoreObject(kFileObjectComplete));
+            QVERIFY(creature != nullptr);
+            const FCArray<int>& kinds = creature->GetAllowedCompanionArray();
+            if (kinds.GetSize() != 0)
+                expectedCached << QString(entry->GetRelativeFilePath()) + QLatin1Char('|') +
+                                      entry->GetObjectSet().toString();
+            if (creature->CanBeCompanion(kAnimalAnimalCompanion))
+                expectedListed << QString(entry->GetBaseFileName());
+        }
+        expectedCached.sort();
+        QVERIFY(expectedCached.size() >= 58);
+        QCOMPARE(cached, expectedCached);
+        QCOMPARE(listed, expectedListed);
     }
-    expectedCached.sort();
-    QVERIFY(expectedCached.size() >= 58);
-    QCOMPARE(cached, expectedCached);
-    QCOMPARE(listed, expectedListed);
 }
 
 void FeaturePagesTest::refusingDatabaseWarnsOnce()
