@@ -5,6 +5,7 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QVarLengthArray>
 #include <QtEndian>
 #include <bit>
 #include <cstring>
@@ -108,28 +109,44 @@ FCArchive& FCArchive::Write(const void* data, unsigned length)
 
 FCArchive& FCArchive::Read(void* data, unsigned length)
 {
-    if (length == 0)
+    // Most reads are one value from bytes in memory: copied at once, the rest kept apart so
+    // that this stays a few instructions.
+    if (mInMemory && !mFailed && qint64(length) <= mMemorySize - mMemoryPosition) [[likely]] {
+        const char* from = mMemory + mMemoryPosition;
+        mMemoryPosition += length;
+        switch (length) {
+        case 2: std::memcpy(data, from, 2); break;
+        case 4: std::memcpy(data, from, 4); break;
+        case 8: std::memcpy(data, from, 8); break;
+        default: std::memcpy(data, from, length); break;
+        }
         return *this;
-    int got = 0;
-    if (mInMemory) {
-        if (!mFailed) {
-            got = int(qMin<qint64>(length, mMemorySize - mMemoryPosition));
-            std::memcpy(data, mMemory + mMemoryPosition, size_t(got));
-            mMemoryPosition += got;
-        }
-    } else if (IsOk()) {
-        got = mStream->readRawData(static_cast<char*>(data), int(length));
-        if (got < 0)
-            got = 0;
     }
-    if (got != int(length)) {
-        std::memset(static_cast<char*>(data) + got, 0, length - unsigned(got));
-        if (!mFailed) {
-            mFailed = true;
-            if (mStream != nullptr && mStream->status() == QDataStream::Ok)
-                mStream->setStatus(QDataStream::ReadPastEnd);
+    const auto rest = [this](void* data, unsigned length) __attribute__((noinline)) {
+        if (length == 0)
+            return;
+        int got = 0;
+        if (mInMemory) {
+            if (!mFailed) {
+                got = int(qMin<qint64>(length, mMemorySize - mMemoryPosition));
+                std::memcpy(data, mMemory + mMemoryPosition, size_t(got));
+                mMemoryPosition += got;
+            }
+        } else if (IsOk()) {
+            got = mStream->readRawData(static_cast<char*>(data), int(length));
+            if (got < 0)
+                got = 0;
         }
-    }
+        if (got != int(length)) {
+            std::memset(static_cast<char*>(data) + got, 0, length - unsigned(got));
+            if (!mFailed) {
+                mFailed = true;
+                if (mStream != nullptr && mStream->status() == QDataStream::Ok)
+                    mStream->setStatus(QDataStream::ReadPastEnd);
+            }
+        }
+    };
+    rest(data, length);
     return *this;
 }
 
@@ -224,6 +241,15 @@ FCArchive& FCArchive::operator>>(QString& value)
         SetFailed();
         return *this;
     }
+    if (mInMemory && count > 0) {
+        // The count was checked against the bytes left: the text is taken from them at once.
+        const qsizetype units = qsizetype(count / 2);
+        QString result(units, Qt::Uninitialized);
+        qFromBigEndian<quint16>(mMemory + mMemoryPosition, units, reinterpret_cast<quint16*>(result.data()));
+        mMemoryPosition += qint64(count);
+        value = std::move(result);
+        return *this;
+    }
     QString result(0, QChar());  // empty, not null
     qint64 remaining = count;
     QByteArray chunk;
@@ -283,17 +309,22 @@ FCObject* FCArchive::ReadObjectBody(FCObject* object, const FCClassInfo* expecte
     *this >> name;
     if (!IsOk())
         return nullptr;
-    // Class names are ASCII; anything else cannot name a class.
-    for (QChar c : name)
+    // Class names are ASCII; anything else cannot name a class. Every object read names
+    // one: its bytes are put together without a heap copy.
+    QVarLengthArray<char, 64> latin1;
+    latin1.reserve(name.size() + 1);
+    for (QChar c : name) {
         if (c.unicode() == 0 || c.unicode() > 0x7F) {
             SetFailed();
             return nullptr;
         }
-    const QByteArray latin1 = name.toLatin1();
+        latin1.append(char(c.unicode()));
+    }
+    latin1.append('\0');
     if (object != nullptr) {
         // Filling an object the caller holds: the bytes must be of its class.
         const FCClassInfo* own = object->GetClassInfo();
-        if (own == nullptr || own->GetClassName() == nullptr || latin1 != own->GetClassName()) {
+        if (own == nullptr || own->GetClassName() == nullptr || std::strcmp(latin1.constData(), own->GetClassName()) != 0) {
             SetFailed();
             return nullptr;
         }

@@ -4,12 +4,26 @@
 #include "FCContainers.h"
 #include "FCString.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <cstring>
 
 // Both start as constant-initialised values, so descriptors of any library may register
 // before this file's own dynamic initialisation runs.
 constinit FCClassInfo* FCClassInfo::mFirst = nullptr;
 constinit FCPointerMap<FCString, FCClassInfo>* FCClassInfo::mClassTable = nullptr;
+
+namespace {
+
+// The class table's answers by the name's bytes, for the names it knows: a document names a
+// class for each of its objects. Forgotten whenever the table is made again or dropped.
+QHash<QByteArray, FCClassInfo*>& KnownClasses()
+{
+    static QHash<QByteArray, FCClassInfo*> known;
+    return known;
+}
+
+} // namespace
 
 FCClassInfo FCObject::mClassInfo("FCObject", nullptr, nullptr, int(sizeof(FCObject)), nullptr);
 
@@ -69,6 +83,7 @@ FCClassInfo* FCClassInfo::FindClass(const char* name)
 void FCClassInfo::InitializeClasses()
 {
     // A second call rebuilds the table instead of leaking the first.
+    KnownClasses().clear();
     delete mClassTable;
     mClassTable = new FCPointerMap<FCString, FCClassInfo>(0);
     // Walking newest first, the earliest registration of a repeated name is added last and stays.
@@ -85,6 +100,7 @@ void FCClassInfo::InitializeClasses()
 
 void FCClassInfo::CleanUpClasses()
 {
+    KnownClasses().clear();
     delete mClassTable;
     mClassTable = nullptr;
 }
@@ -94,8 +110,15 @@ FCObject* FCCreateDynamicObject(const char* name)
     if (name == nullptr)
         return nullptr;
     if (FCClassInfo::mClassTable != nullptr) {
+        QHash<QByteArray, FCClassInfo*>& known = KnownClasses();
+        const QByteArray bytes = QByteArray::fromRawData(name, qsizetype(std::strlen(name)));
+        if (auto found = known.constFind(bytes); found != known.constEnd())
+            return (*found)->CreateObject();
         FCClassInfo* info = FCClassInfo::mClassTable->Find(FCString(QString::fromLatin1(name)));
-        return info != nullptr ? info->CreateObject() : nullptr;
+        if (info == nullptr)
+            return nullptr;
+        known.insert(QByteArray(name), info);
+        return info->CreateObject();
     }
     FCClassInfo* info = FCClassInfo::FindClass(name);
     return info != nullptr ? info->CreateObject() : nullptr;

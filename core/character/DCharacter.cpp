@@ -7,6 +7,7 @@
 #include "character/DChosenItem.h"
 #include "character/DRace.h"
 #include "database/DDatabase.h"
+#include "database/DLookupKept.h"
 #include "database/DSimpleInfo.h"
 #include "odbc/Odbc.h"
 #include "documents/DFileObject.h"
@@ -474,27 +475,39 @@ DVariable* DCharacter::AddVariable(int id)
     if (id == kVariableDieSides && gDieSidesInitialValue > 0) {
         value = gDieSidesInitialValue;
     } else {
-        // Asked for by every character made: the statement is kept, the id bound.
-        DSimpleDataInfo row;
-        bool found = false;
-        if (odbc::Connection* connection = DDatabase::GetConnection()) {
+        // Asked for by every character made: the statement is kept, the id bound, and inside
+        // a lookup scope each id's row is read once.
+        struct Initial
+        {
+            bool found = false;
+            int value = 0;
+        };
+        static LookupKept<int, Initial> kept;
+        const std::optional<Initial> initial = kept.get(id, [id]() -> std::optional<Initial> {
+            odbc::Connection* connection = DDatabase::GetConnection();
+            if (connection == nullptr)
+                return std::nullopt;
             try {
                 odbc::KeptStatement statement(connection,
                                               QStringLiteral("SELECT [Id],[InitialValue] AS [Data] FROM %1 WHERE ([Id]=?)")
                                                   .arg(DDatabase::GetTableName(kTableInfoVariableNames)));
                 statement->setInt(1, id);
                 odbc::ResultSet* result = statement->executeQuery();
+                Initial read;
                 if (result->next()) {
+                    DSimpleDataInfo row;
                     row.SetData(result);
-                    found = true;
+                    read.found = true;
+                    read.value = row.GetInfoData();
                 }
+                return read;
             } catch (const std::exception& error) {
                 DDatabase::ReportQueryFailed(error);
-                found = false;
+                return std::nullopt;
             }
-        }
-        if (found) {
-            value = row.GetInfoData();
+        });
+        if (initial && initial->found) {
+            value = initial->value;
             if (id == kVariableDieSides)
                 gDieSidesInitialValue = value;
         }

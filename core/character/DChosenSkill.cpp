@@ -8,6 +8,7 @@
 #include "records/DSkillInfo.h"
 #include "records/DSubSkillInfo.h"
 
+#include <typeinfo>
 
 FC_IMPLEMENT_DYNAMIC(DChosenSkill, "FCObject", nullptr)
 
@@ -39,6 +40,15 @@ const RetiredSkill* FindRetiredSkill(const QUuid& skill)
 // Class GUID, ranks, locked ranks and usability.
 constexpr qint64 kRankInfoBytes = 16 + 4 + 4 + 4;
 
+// The other as a skill, or null: a set of skills compares one with another on every insert
+// of a load, so a skill is known by its type before the cast that asks further.
+const DChosenSkill* AsSkill(const FCObject& other)
+{
+    if (typeid(other) == typeid(DChosenSkill))
+        return static_cast<const DChosenSkill*>(&other);
+    return dynamic_cast<const DChosenSkill*>(&other);
+}
+
 } // namespace
 
 DChosenSkill::~DChosenSkill() = default;
@@ -47,7 +57,7 @@ FCObject* DChosenSkill::Clone() const { return new DChosenSkill(*this); }
 
 bool DChosenSkill::operator<(const FCObject& other) const
 {
-    const auto* skill = dynamic_cast<const DChosenSkill*>(&other);
+    const DChosenSkill* skill = AsSkill(other);
     if (skill == nullptr)
         return false;
     if (mSkillGuid == skill->mSkillGuid)
@@ -57,7 +67,7 @@ bool DChosenSkill::operator<(const FCObject& other) const
 
 bool DChosenSkill::operator==(const FCObject& other) const
 {
-    const auto* skill = dynamic_cast<const DChosenSkill*>(&other);
+    const DChosenSkill* skill = AsSkill(other);
     return skill != nullptr && mSkillGuid == skill->mSkillGuid && mSubSkillGuid == skill->mSubSkillGuid;
 }
 
