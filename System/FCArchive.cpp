@@ -29,7 +29,22 @@ template <class T> T getLittle(FCArchive& archive)
     archive.Read(bytes, sizeof(T));
     return qFromLittleEndian<T>(bytes);
 }
+
+// getLittle's value, taken straight from the bytes in memory while they hold it (fast is
+// true in memory before any failure): a document reads its values one by one.
+template <class T> T takeLittle(FCArchive& archive, bool fast, const char* memory, qint64 size, qint64& position)
+{
+    if (fast && size - position >= qint64(sizeof(T))) {
+        const T value = qFromLittleEndian<T>(memory + position);
+        position += qint64(sizeof(T));
+        return value;
+    }
+    return getLittle<T>(archive);
 }
+}
+
+// In a member: takeLittle on this archive's bytes.
+#define FC_TAKE_LITTLE(T) takeLittle<T>(*this, mInMemory && !mFailed, mMemory, mMemorySize, mMemoryPosition)
 
 FCArchive::FCArchive(QDataStream* stream, FCOpenType type, bool ownsStream)
     : mStream(stream), mOpenType(type), mOwnsStream(ownsStream)
@@ -207,18 +222,28 @@ FCArchive& FCArchive::operator>>(bool& value)
 FCArchive& FCArchive::operator>>(char& value) { value = 0; return Read(&value, 1); }
 FCArchive& FCArchive::operator>>(signed char& value) { value = 0; return Read(&value, 1); }
 FCArchive& FCArchive::operator>>(unsigned char& value) { value = 0; return Read(&value, 1); }
-FCArchive& FCArchive::operator>>(short& value) { value = getLittle<qint16>(*this); return *this; }
-FCArchive& FCArchive::operator>>(unsigned short& value) { value = getLittle<quint16>(*this); return *this; }
-FCArchive& FCArchive::operator>>(int& value) { value = getLittle<qint32>(*this); return *this; }
-FCArchive& FCArchive::operator>>(unsigned& value) { value = getLittle<quint32>(*this); return *this; }
-FCArchive& FCArchive::operator>>(long& value) { value = getLittle<qint32>(*this); return *this; }
-FCArchive& FCArchive::operator>>(unsigned long& value) { value = getLittle<quint32>(*this); return *this; }
-FCArchive& FCArchive::operator>>(float& value) { value = std::bit_cast<float>(getLittle<quint32>(*this)); return *this; }
-FCArchive& FCArchive::operator>>(double& value) { value = std::bit_cast<double>(getLittle<quint64>(*this)); return *this; }
+FCArchive& FCArchive::operator>>(short& value) { value = FC_TAKE_LITTLE(qint16); return *this; }
+FCArchive& FCArchive::operator>>(unsigned short& value) { value = FC_TAKE_LITTLE(quint16); return *this; }
+FCArchive& FCArchive::operator>>(int& value) { value = FC_TAKE_LITTLE(qint32); return *this; }
+FCArchive& FCArchive::operator>>(unsigned& value) { value = FC_TAKE_LITTLE(quint32); return *this; }
+FCArchive& FCArchive::operator>>(long& value) { value = FC_TAKE_LITTLE(qint32); return *this; }
+FCArchive& FCArchive::operator>>(unsigned long& value) { value = FC_TAKE_LITTLE(quint32); return *this; }
+FCArchive& FCArchive::operator>>(float& value) { value = std::bit_cast<float>(FC_TAKE_LITTLE(quint32)); return *this; }
+FCArchive& FCArchive::operator>>(double& value) { value = std::bit_cast<double>(FC_TAKE_LITTLE(quint64)); return *this; }
 
 FCArchive& FCArchive::operator>>(QUuid& value)
 {
     QUuid result;
+    if (mInMemory && !mFailed && mMemorySize - mMemoryPosition >= 16) {
+        const char* from = mMemory + mMemoryPosition;
+        result.data1 = qFromLittleEndian<quint32>(from);
+        result.data2 = qFromLittleEndian<quint16>(from + 4);
+        result.data3 = qFromLittleEndian<quint16>(from + 6);
+        std::memcpy(result.data4, from + 8, 8);
+        mMemoryPosition += 16;
+        value = result;
+        return *this;
+    }
     result.data1 = getLittle<quint32>(*this);
     result.data2 = getLittle<quint16>(*this);
     result.data3 = getLittle<quint16>(*this);
@@ -226,6 +251,8 @@ FCArchive& FCArchive::operator>>(QUuid& value)
     value = result;
     return *this;
 }
+
+#undef FC_TAKE_LITTLE
 
 FCArchive& FCArchive::operator>>(QString& value)
 {
@@ -305,20 +332,45 @@ FCObject* FCArchive::ReadObjectBody(FCObject* object, const FCClassInfo* expecte
         return nullptr;
     if (tag != 0xFFFF)
         return object;
-    QString name;
-    *this >> name;
-    if (!IsOk())
-        return nullptr;
     // Class names are ASCII; anything else cannot name a class. Every object read names
-    // one: its bytes are put together without a heap copy.
+    // one: its letters are put together without a heap copy, from memory without a text.
     QVarLengthArray<char, 64> latin1;
-    latin1.reserve(name.size() + 1);
-    for (QChar c : name) {
-        if (c.unicode() == 0 || c.unicode() > 0x7F) {
-            SetFailed();
+    if (mInMemory) {
+        // As reading a text: its byte count, no text for all bits set, else UTF-16 units.
+        unsigned char countBytes[4] = {};
+        Read(countBytes, 4);
+        const quint32 count = qFromBigEndian<quint32>(countBytes);
+        if (!IsOk())
             return nullptr;
+        if (count != 0xFFFFFFFFu) {
+            if (count % 2 != 0 || !CheckCount(count, 1)) {
+                SetFailed();
+                return nullptr;
+            }
+            const char* units = mMemory + mMemoryPosition;
+            mMemoryPosition += qint64(count);
+            for (quint32 i = 0; i < count / 2; ++i) {
+                const quint16 unit = qFromBigEndian<quint16>(units + 2 * i);
+                if (unit == 0 || unit > 0x7F) {
+                    SetFailed();
+                    return nullptr;
+                }
+                latin1.append(char(unit));
+            }
         }
-        latin1.append(char(c.unicode()));
+    } else {
+        QString name;
+        *this >> name;
+        if (!IsOk())
+            return nullptr;
+        latin1.reserve(name.size() + 1);
+        for (QChar c : name) {
+            if (c.unicode() == 0 || c.unicode() > 0x7F) {
+                SetFailed();
+                return nullptr;
+            }
+            latin1.append(char(c.unicode()));
+        }
     }
     latin1.append('\0');
     if (object != nullptr) {

@@ -88,43 +88,52 @@ TEST(FCArchive, ValueEncodings)
                                     "0000000A 0044 0049 006E 0066 006F")
                                     .toHex(' '));
 
+    // From a stream and from the bytes in memory alike.
     Reader r(bytes);
-    int i = 0;
-    unsigned u = 0;
-    short s = 0;
-    unsigned short us = 0;
-    bool t = false, f = true;
-    char c = 0;
-    float fl = 0;
-    double d = 0;
-    QUuid g;
-    QString null = QStringLiteral("x"), empty, name;
-    r.archive >> i >> u >> s >> us >> t >> f >> c >> fl >> d >> g >> null >> empty >> name;
-    EXPECT_TRUE(r.archive.IsOk());
-    EXPECT_EQ(i, -2);
-    EXPECT_EQ(u, 0x01020304u);
-    EXPECT_EQ(s, -2);
-    EXPECT_EQ(us, 0xABCD);
-    EXPECT_TRUE(t);
-    EXPECT_FALSE(f);
-    EXPECT_EQ(c, 'x');
-    EXPECT_EQ(fl, 1.0f);
-    EXPECT_EQ(d, 2.0);
-    EXPECT_EQ(g, QUuid::fromString(QLatin1String("{dd525952-4cd0-40f7-8a23-922ae7f297cb}")));
-    EXPECT_TRUE(null.isNull());
-    EXPECT_TRUE(empty.isEmpty());
-    EXPECT_FALSE(empty.isNull());
-    EXPECT_EQ(name, QStringLiteral("DInfo"));
+    FCArchive memory(bytes);
+    for (FCArchive* archive : {&r.archive, &memory}) {
+        const char* source = archive == &memory ? "memory" : "stream";
+        int i = 0;
+        unsigned u = 0;
+        short s = 0;
+        unsigned short us = 0;
+        bool t = false, f = true;
+        char c = 0;
+        float fl = 0;
+        double d = 0;
+        QUuid g;
+        QString null = QStringLiteral("x"), empty, name;
+        *archive >> i >> u >> s >> us >> t >> f >> c >> fl >> d >> g >> null >> empty >> name;
+        EXPECT_TRUE(archive->IsOk()) << source;
+        EXPECT_EQ(i, -2) << source;
+        EXPECT_EQ(u, 0x01020304u) << source;
+        EXPECT_EQ(s, -2) << source;
+        EXPECT_EQ(us, 0xABCD) << source;
+        EXPECT_TRUE(t) << source;
+        EXPECT_FALSE(f) << source;
+        EXPECT_EQ(c, 'x') << source;
+        EXPECT_EQ(fl, 1.0f) << source;
+        EXPECT_EQ(d, 2.0) << source;
+        EXPECT_EQ(g, QUuid::fromString(QLatin1String("{dd525952-4cd0-40f7-8a23-922ae7f297cb}"))) << source;
+        EXPECT_TRUE(null.isNull()) << source;
+        EXPECT_TRUE(empty.isEmpty()) << source;
+        EXPECT_FALSE(empty.isNull()) << source;
+        EXPECT_EQ(name, QStringLiteral("DInfo")) << source;
+    }
+    EXPECT_EQ(memory.MemoryPosition(), bytes.size());
 
     // A long is stored in 32 bits, as the files were written.
     const QByteArray longs = store([](FCArchive& a) { a << -3L << 0xFFFFFFFEUL; });
     EXPECT_EQ(longs, hex("FDFFFFFF FEFFFFFF"));
     Reader lr(longs);
-    long l = 0;
-    unsigned long ul = 0;
-    lr.archive >> l >> ul;
-    EXPECT_EQ(l, -3L);
-    EXPECT_EQ(ul, 0xFFFFFFFEUL);
+    FCArchive lm(longs);
+    for (FCArchive* archive : {&lr.archive, &lm}) {
+        long l = 0;
+        unsigned long ul = 0;
+        *archive >> l >> ul;
+        EXPECT_EQ(l, -3L);
+        EXPECT_EQ(ul, 0xFFFFFFFEUL);
+    }
 
     // Any non-zero byte reads as true.
     Reader boolean(hex("02"));
@@ -315,13 +324,21 @@ TEST(FCArchive, DamagedDataFailsCleanly)
     };
     const int before = LiveCount::items;
     for (const Case& c : cases) {
+        // From a stream and from the bytes in memory alike.
         Reader r(c.bytes);
-        EXPECT_FALSE(c.read(r.archive)) << c.what;
-        EXPECT_FALSE(r.archive.IsOk()) << c.what;
-        // Once damaged, nothing more is taken from the stream.
-        int after = 7;
-        r.archive >> after;
-        EXPECT_EQ(after, 0) << c.what;
+        FCArchive memory(c.bytes);
+        for (FCArchive* archive : {&r.archive, &memory}) {
+            const char* source = archive == &memory ? " (memory)" : " (stream)";
+            EXPECT_FALSE(c.read(*archive)) << c.what << source;
+            EXPECT_FALSE(archive->IsOk()) << c.what << source;
+            // Once damaged, nothing more is taken from the stream.
+            int after = 7;
+            *archive >> after;
+            EXPECT_EQ(after, 0) << c.what << source;
+            QUuid guid = QUuid::createUuid();
+            *archive >> guid;
+            EXPECT_TRUE(guid.isNull()) << c.what << source;
+        }
     }
     EXPECT_EQ(LiveCount::items, before);
 
