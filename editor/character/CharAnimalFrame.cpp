@@ -259,6 +259,8 @@ void CharAnimalFrame::FillAnimalList(int kind)
             std::unique_ptr<odbc::Statement> statement(connection->createStatement());
             std::unique_ptr<odbc::ResultSet> rows(
                 statement->executeQuery(QStringLiteral("SELECT * FROM %1%2").arg(CacheTable(), filter)));
+            // Each cached monster is found by name among the monsters once indexed.
+            const DObjectManager::FindScope finds;
             while (rows->next()) {
                 ++read;
                 // Paths written elsewhere may use the other separator.
