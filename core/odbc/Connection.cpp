@@ -18,6 +18,7 @@ Connection::Connection(void* dbc)
 
 Connection::Connection(sqlite3* db)
     : mDb(db)
+    , mPool(std::make_shared<BlockPool>())
     , mGetDataExtensions(SQL_GD_ANY_ORDER)
 {
 }

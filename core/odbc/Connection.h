@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <memory>
 #include <set>
 
 struct sqlite3;
@@ -11,6 +12,10 @@ struct sqlite3_stmt;
 class QByteArray;
 
 namespace odbc {
+
+namespace detail {
+class BlockPool;
+}
 
 // One open connection. Deleting it closes it; statements still alive lose their handles
 // and throw on further use instead of touching a closed connection.
@@ -53,6 +58,9 @@ private:
     explicit Connection(sqlite3* db);
     // The SQLite database opened without the driver manager, null for a driver's connection.
     sqlite3* direct() const { return mDb; }
+    // Where the direct connection's results keep their values; it outlives the connection
+    // while a result does.
+    const std::shared_ptr<detail::BlockPool>& blockPool() const { return mPool; }
     void* allocateStatementHandle();
     // Before a statement runs on a direct connection: a transaction is begun when the
     // connection does not commit on its own and none is open, as the driver does.
@@ -70,6 +78,7 @@ private:
 
     void* mDbc = nullptr;
     sqlite3* mDb = nullptr;
+    std::shared_ptr<detail::BlockPool> mPool;
     bool mAutoCommit = true;
     int mGetDataExtensions = -1; // SQL_GETDATA_EXTENSIONS, -1 until asked
     std::set<Statement*> mStatements;

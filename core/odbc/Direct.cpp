@@ -1,7 +1,9 @@
 #include "odbc/OdbcPrivate.h"
 #include "odbc/SQLException.h"
 
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace odbc::detail {
@@ -103,34 +105,82 @@ void throwSqlite(sqlite3* db)
     throwSqlite(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db) & 0xff);
 }
 
+std::unique_ptr<char[]> BlockPool::take()
+{
+    if (mFree.empty())
+        return std::make_unique_for_overwrite<char[]>(kBlockSize);
+    std::unique_ptr<char[]> block = std::move(mFree.back());
+    mFree.pop_back();
+    return block;
+}
+
+void BlockPool::give(std::unique_ptr<char[]> block)
+{
+    if (mFree.size() < kKept)
+        mFree.push_back(std::move(block));
+}
+
+DirectRows::DirectRows(std::shared_ptr<BlockPool> pool, int columns)
+    : mPool(std::move(pool))
+    , mColumns(columns)
+{
+}
+
+DirectRows::~DirectRows()
+{
+    for (std::unique_ptr<char[]>& block : mBlocks)
+        mPool->give(std::move(block));
+}
+
+char* DirectRows::allocate(size_t size, size_t alignment)
+{
+    const size_t skip = (alignment - reinterpret_cast<uintptr_t>(mFree) % alignment) % alignment;
+    if (mFree == nullptr || skip + size > mLeft) {
+        mBlocks.push_back(mPool->take());
+        mFree = mBlocks.back().get();
+        mLeft = BlockPool::kBlockSize;
+        return allocate(size, alignment);
+    }
+    char* at = mFree + skip;
+    mFree = at + size;
+    mLeft -= skip + size;
+    return at;
+}
+
+DirectRows::Value* DirectRows::addRow()
+{
+    static_assert(sizeof(Value) * 64 <= BlockPool::kBlockSize / 4);
+    Value* row = nullptr;
+    if (size_t(mColumns) * sizeof(Value) <= BlockPool::kBlockSize / 4) {
+        row = reinterpret_cast<Value*>(allocate(size_t(mColumns) * sizeof(Value), alignof(Value)));
+    } else {
+        mLarge.push_back(std::make_unique_for_overwrite<char[]>(size_t(mColumns) * sizeof(Value)));
+        row = reinterpret_cast<Value*>(mLarge.back().get());
+    }
+    for (int column = 0; column < mColumns; ++column)
+        new (row + column) Value();
+    mRows.push_back(row);
+    return row;
+}
+
 const char* DirectRows::keep(const char* text, size_t size)
 {
-    // Below the allocator's threshold for mapping memory of its own.
-    constexpr size_t kBlock = 60 * 1024;
     if (size == 0)
         return "";
-    if (size > mLeft) {
-        if (size > kBlock / 4) {
-            mBlocks.push_back(std::make_unique_for_overwrite<char[]>(size));
-            std::memcpy(mBlocks.back().get(), text, size);
-            return mBlocks.back().get();
-        }
-        mBlocks.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
-        mFree = mBlocks.back().get();
-        mLeft = kBlock;
+    char* copy = nullptr;
+    if (size <= BlockPool::kBlockSize / 4) {
+        copy = allocate(size, 1);
+    } else {
+        mLarge.push_back(std::make_unique_for_overwrite<char[]>(size));
+        copy = mLarge.back().get();
     }
-    char* copy = mFree;
     std::memcpy(copy, text, size);
-    mFree += size;
-    mLeft -= size;
     return copy;
 }
 
 void stepAll(sqlite3* db, sqlite3_stmt* statement, DirectRows* rows)
 {
     const int columns = sqlite3_column_count(statement);
-    if (rows != nullptr)
-        rows->columns = columns;
     for (;;) {
         const int rc = sqlite3_step(statement);
         if (rc == SQLITE_DONE)
@@ -142,9 +192,9 @@ void stepAll(sqlite3* db, sqlite3_stmt* statement, DirectRows* rows)
         }
         if (rows == nullptr)
             continue;
-        auto values = std::make_unique<DirectRows::Value[]>(size_t(columns));
+        DirectRows::Value* values = rows->addRow();
         for (int column = 0; column < columns; ++column) {
-            DirectRows::Value& value = values[size_t(column)];
+            DirectRows::Value& value = values[column];
             const int type = sqlite3_column_type(statement, column);
             if (type == SQLITE_NULL)
                 continue;
@@ -160,7 +210,6 @@ void stepAll(sqlite3* db, sqlite3_stmt* statement, DirectRows* rows)
                 value.length = size;
             }
         }
-        rows->rows.push_back(std::move(values));
     }
     sqlite3_reset(statement);
 }

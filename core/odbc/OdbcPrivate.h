@@ -77,30 +77,57 @@ bool directTarget(const QString& connectString, DirectTarget& target);
 [[noreturn]] void throwSqlite(sqlite3* db);
 [[noreturn]] void throwSqlite(const QString& message, int code);
 
-// Every row of an executed statement, its values as text. The texts are kept in blocks
-// small enough for the allocator to hand out again from its heap: one block of a whole large
-// result would be mapped afresh, page by page, every time.
-struct DirectRows
+// Blocks of memory a connection's results keep their values in, handed back when a result
+// goes and out again to the next: reading a result then allocates nothing, and the heap's
+// top is not given back to the system and asked for again (page by page) on every query.
+class BlockPool
 {
+public:
+    static constexpr size_t kBlockSize = 32 * 1024;
+    std::unique_ptr<char[]> take();
+    void give(std::unique_ptr<char[]> block);
+
+private:
+    static constexpr size_t kKept = 64; // 2 MiB at most
+    std::vector<std::unique_ptr<char[]>> mFree;
+};
+
+// Every row of an executed statement, its values as text, kept in blocks of the pool.
+class DirectRows
+{
+public:
     struct Value
     {
         const char* data = nullptr;
         qsizetype length = -1; // -1 for NULL
     };
-    int columns = 0;
-    std::vector<std::unique_ptr<Value[]>> rows;
-    int rowCount() const { return int(rows.size()); }
-    const Value& at(int row, int column) const { return rows[size_t(row)][size_t(column)]; }
+
+    DirectRows(std::shared_ptr<BlockPool> pool, int columns);
+    ~DirectRows();
+    DirectRows(const DirectRows&) = delete;
+    DirectRows& operator=(const DirectRows&) = delete;
+
+    int columnCount() const { return mColumns; }
+    int rowCount() const { return int(mRows.size()); }
+    const Value& at(int row, int column) const { return mRows[size_t(row)][column]; }
+    // A new row of NULLs to fill in.
+    Value* addRow();
     // A copy of size bytes at text, kept as long as the rows are.
     const char* keep(const char* text, size_t size);
 
 private:
-    std::vector<std::unique_ptr<char[]>> mBlocks;
+    char* allocate(size_t size, size_t alignment);
+
+    std::shared_ptr<BlockPool> mPool;
+    int mColumns;
+    std::vector<Value*> mRows;
+    std::vector<std::unique_ptr<char[]>> mBlocks; // from the pool
+    std::vector<std::unique_ptr<char[]>> mLarge;  // values too large for a block
     char* mFree = nullptr;
     size_t mLeft = 0;
 };
-// Steps statement to its end, keeping its rows (when it has columns) in rows; throws on an
-// error. The statement is reset either way.
+// Steps statement to its end, keeping its rows in rows when given; throws on an error. The
+// statement is reset either way.
 void stepAll(sqlite3* db, sqlite3_stmt* statement, DirectRows* rows);
 
 } // namespace odbc::detail

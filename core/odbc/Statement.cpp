@@ -72,7 +72,7 @@ bool Statement::runDirect(sqlite3_stmt* statement)
 {
     sqlite3* db = mConnection->direct();
     if (sqlite3_column_count(statement) > 0) {
-        auto rows = std::make_unique<DirectRows>();
+        auto rows = std::make_unique<DirectRows>(mConnection->blockPool(), sqlite3_column_count(statement));
         stepAll(db, statement, rows.get());
         mResultSet = new ResultSet(this, mResultSetType, mResultSetConcurrency, statement, std::move(rows));
         mUpdateCount = -1;
