@@ -258,6 +258,26 @@ void* ResultSet::handle() const
     return mStatement->handle();
 }
 
+ResultSet::Column& ResultSet::nameColumn(int index, const QString& name)
+{
+    Column& column = mColumns[size_t(index)];
+    column.name = name;
+    column.firstSameName = index;
+    column.ascii = isAscii(name);
+    for (int j = 0; j < index; ++j) {
+        const Column& earlier = mColumns[size_t(j)];
+        // ASCII names of different lengths never match; others may (KELVIN SIGN folds to 'k').
+        if (column.ascii && earlier.ascii && name.size() != earlier.name.size())
+            continue;
+        if (earlier.name.compare(name, Qt::CaseInsensitive) == 0) {
+            column.firstSameName = j;
+            break;
+        }
+    }
+    mMetaData.mNames.push_back(name);
+    return column;
+}
+
 void ResultSet::describeColumns(int count)
 {
     SQLHSTMT h = handle();
@@ -276,20 +296,7 @@ void ResultSet::describeColumns(int count)
         SQLSMALLINT nullable = 0;
         check(SQLDescribeCol(h, SQLUSMALLINT(i), name, SQLSMALLINT(sizeof name), &length, &type, &size, &digits, &nullable),
               SQL_HANDLE_STMT, h, QStringLiteral("Column %1 could not be described."), i);
-        Column& column = mColumns[size_t(i - 1)];
-        column.name = fromNarrow(name, length, sizeof name);
-        column.firstSameName = i - 1;
-        column.ascii = isAscii(column.name);
-        for (int j = 0; j < i - 1; ++j) {
-            const Column& earlier = mColumns[size_t(j)];
-            // ASCII names of different lengths never match; others may (KELVIN SIGN folds to 'k').
-            if (column.ascii && earlier.ascii && column.name.size() != earlier.name.size())
-                continue;
-            if (earlier.name.compare(column.name, Qt::CaseInsensitive) == 0) {
-                column.firstSameName = j;
-                break;
-            }
-        }
+        Column& column = nameColumn(i - 1, fromNarrow(name, length, sizeof name));
         mTypes[size_t(i - 1)] = type;
         if (mConcurrency == CONCUR_UPDATABLE) {
             SQLCHAR table[1024];
@@ -298,7 +305,6 @@ void ResultSet::describeColumns(int count)
                                               nullptr)))
                 column.baseTable = fromNarrow(table, bytes, sizeof table);
         }
-        mMetaData.mNames.push_back(column.name);
     }
 }
 
@@ -329,23 +335,10 @@ void ResultSet::describeDirect(sqlite3_stmt* executed)
     mRow.resize(size_t(count));
     mMetaData.mNames.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
-        Column& column = mColumns[size_t(i)];
-        column.name = QString::fromUtf8(sqlite3_column_name(executed, i));
-        column.firstSameName = i;
-        column.ascii = isAscii(column.name);
-        for (int j = 0; j < i; ++j) {
-            const Column& earlier = mColumns[size_t(j)];
-            if (column.ascii && earlier.ascii && column.name.size() != earlier.name.size())
-                continue;
-            if (earlier.name.compare(column.name, Qt::CaseInsensitive) == 0) {
-                column.firstSameName = j;
-                break;
-            }
-        }
+        Column& column = nameColumn(i, QString::fromUtf8(sqlite3_column_name(executed, i)));
         mTypes[size_t(i)] = declaredType(sqlite3_column_decltype(executed, i));
         if (mConcurrency == CONCUR_UPDATABLE)
             column.baseTable = QString::fromUtf8(sqlite3_column_table_name(executed, i));
-        mMetaData.mNames.push_back(column.name);
     }
 }
 

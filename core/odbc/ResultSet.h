@@ -133,6 +133,8 @@ private:
     };
 
     void* handle() const;
+    // Names column index (from 0), in order: the columns before it are named already.
+    Column& nameColumn(int index, const QString& name);
     void describeColumns(int count);
     void describeDirect(sqlite3_stmt* executed);
     bool fetch(short orientation, long offset);
