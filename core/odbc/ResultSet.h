@@ -16,7 +16,7 @@ struct sqlite3_stmt;
 namespace odbc {
 
 namespace detail {
-struct DirectRows;
+class DirectRows;
 }
 
 class ResultSetMetaData
