@@ -71,31 +71,24 @@ long Fill()
     return page.mFromList->topLevelItemCount();
 }
 
-void BM_FirstFill(benchmark::State& state)
+// Fills with the cache emptied and the monsters put back as monsters() leaves them, untimed,
+// before each fill.
+void TimeFirstFill(benchmark::State& state, void (*monsters)())
 {
     long rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
         EmptyCache();
-        ForgetMonsters();
+        monsters();
         state.ResumeTiming();
         rows = Fill();
     }
     state.counters["rows"] = double(rows);
 }
 
-void BM_FirstFillAtStart(benchmark::State& state)
-{
-    long rows = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        EmptyCache();
-        MonstersAsAtStart();
-        state.ResumeTiming();
-        rows = Fill();
-    }
-    state.counters["rows"] = double(rows);
-}
+void BM_FirstFill(benchmark::State& state) { TimeFirstFill(state, ForgetMonsters); }
+
+void BM_FirstFillAtStart(benchmark::State& state) { TimeFirstFill(state, MonstersAsAtStart); }
 
 void BM_CachedFill(benchmark::State& state)
 {

@@ -107,7 +107,6 @@ public:
     DirectRows(const DirectRows&) = delete;
     DirectRows& operator=(const DirectRows&) = delete;
 
-    int columnCount() const { return mColumns; }
     int rowCount() const { return int(mRows.size()); }
     const Value& at(int row, int column) const { return mRows[size_t(row)][column]; }
     // A new row of NULLs to fill in.
