@@ -30,21 +30,13 @@ namespace {
 
 const QString& SpellName(int table) { return DDatabase::GetTableName(table); }
 
-// A listed spell: sorted by its texts as any row whose keys are its texts, without the lookups
-// a row of any kind needs on each of a sort's many comparisons.
-class SpellRow : public UIListViewCompositeItem
+// A listed spell.
+class SpellRow : public TextRow<UIListViewCompositeItem>
 {
 public:
-    SpellRow()
-        : UIListViewCompositeItem(static_cast<QTreeWidget*>(nullptr))
-    {
-    }
+    SpellRow() = default;
     SpellRow(const SpellRow&) = default;
     QTreeWidgetItem* clone() const override { return new SpellRow(*this); }
-    bool operator<(const QTreeWidgetItem& other) const override
-    {
-        return typeid(other) == typeid(SpellRow) ? TextLess(*this, other) : UIListViewCompositeItem::operator<(other);
-    }
 };
 
 // A row of a spell's own set is editable; a shipped one is shown greyed and cannot be chosen.

@@ -277,45 +277,6 @@ UIListViewGuidItem* AddRecordRow(QTreeWidget* view, const QUuid& guid, const QUu
     return row;
 }
 
-RecordRow::RecordRow()
-    : UIListViewGuidItem(static_cast<QTreeWidget*>(nullptr))
-{
-}
-
-bool TextLess(const QTreeWidgetItem& a, const QTreeWidgetItem& b)
-{
-    const QTreeWidget* view = a.treeWidget();
-    const int column = view != nullptr ? view->sortColumn() : 0;
-    return QString::localeAwareCompare(a.QTreeWidgetItem::data(column, Qt::DisplayRole).toString(),
-                                       b.QTreeWidgetItem::data(column, Qt::DisplayRole).toString()) < 0;
-}
-
-bool RecordRow::operator<(const QTreeWidgetItem& other) const
-{
-    if (typeid(other) != typeid(RecordRow))
-        return UIListViewGuidItem::operator<(other);
-    // As TextLess compares them.
-    const QTreeWidget* view = treeWidget();
-    const int column = view != nullptr ? view->sortColumn() : 0;
-    return QString::localeAwareCompare(SortText(column), static_cast<const RecordRow&>(other).SortText(column)) < 0;
-}
-
-const QString& RecordRow::SortText(int column) const
-{
-    if (column != mSortColumn) {
-        mSortText = QTreeWidgetItem::data(column, Qt::DisplayRole).toString();
-        mSortColumn = column;
-    }
-    return mSortText;
-}
-
-void RecordRow::setData(int column, int role, const QVariant& value)
-{
-    mSortColumn = -1;
-    mSortText = QString();
-    UIListViewGuidItem::setData(column, role, value);
-}
-
 namespace {
 
 const char* const kRowHeightsWatched = "valtorRowHeightsWatched";
@@ -388,8 +349,7 @@ void RowBatch::NoteTexts(const QStringList& texts)
 UIListViewGuidItem* RowBatch::AddRecord(const QUuid& guid, const QUuid& setType, const QStringList& texts)
 {
     auto* row = new RecordRow;
-    for (int column = 0; column < int(texts.size()); ++column)
-        row->setText(column, texts.at(column));
+    row->KeepTexts(texts);
     row->SetGuid(guid);
     MarkRecordRow(row, setType);
     mRows.append(row);

@@ -3,18 +3,19 @@
 #include "UIListItems.h"
 
 #include <QList>
+#include <QTreeWidget>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
 #include <QVariant>
 #include <functional>
+#include <typeinfo>
+#include <utility>
 
 namespace odbc {
 class ResultSet;
 } // namespace odbc
 class QComboBox;
-class QTreeWidget;
-class QTreeWidgetItem;
 class QWidget;
 
 // What the record pages of the customisation window share: the stored and shown forms of
@@ -91,28 +92,85 @@ UIListViewGuidItem* AddGuidRow(QTreeWidget* view, const QUuid& guid, const QStri
 bool SelectRecordRow(QTreeWidget* view, const QUuid& guid);
 // The first selected row that is a GUID row, or null.
 UIListViewGuidItem* SelectedRow(QTreeWidget* view);
-// Whether row a sorts before row b in their list as UIListViewItem sorts rows whose keys are
-// their texts (the sort column's texts as the user's locale orders them).
-bool TextLess(const QTreeWidgetItem& a, const QTreeWidgetItem& b);
-
-// A record row made for a RowBatch. It sorts as every list row does (the sort column's texts
-// as the user's locale orders them) but, beside another of its kind, without the lookups a row
-// of any kind needs: a sort compares rows many times over.
-class RecordRow : public UIListViewGuidItem
+// A list row whose first columns' texts are kept as the one list a fill made them in, rather
+// than cell by cell inside the item: a fill makes thousands of rows, and the item stores each
+// cell apart. The first change of a text through the item hands the kept texts over to the
+// item, which holds them from then on. Beside another row of its own kind it sorts as every
+// list row does (the sort column's texts as the user's locale orders them), without the
+// lookups a row of any kind needs: a sort compares rows many times over.
+template <class Item>
+class TextRow : public Item
 {
 public:
-    RecordRow();
-    RecordRow(const RecordRow&) = default;
-    QTreeWidgetItem* clone() const override { return new RecordRow(*this); }
-    bool operator<(const QTreeWidgetItem& other) const override;
-    void setData(int column, int role, const QVariant& value) override;
+    TextRow()
+        : Item(static_cast<QTreeWidget*>(nullptr))
+    {
+    }
+    TextRow(const TextRow&) = default;
+
+    // Only for a row not yet in a view: the view hears of no change.
+    void KeepTexts(const QStringList& texts) { mTexts = texts; }
+
+    QVariant data(int column, int role) const override
+    {
+        if (const QString* text = KeptText(column, role))
+            return *text;
+        return Item::data(column, role);
+    }
+
+    void setData(int column, int role, const QVariant& value) override
+    {
+        mSortColumn = -1;
+        mSortText = QString();
+        if ((role == Qt::DisplayRole || role == Qt::EditRole) && !mTexts.isEmpty()) {
+            const QStringList texts = std::exchange(mTexts, QStringList());
+            for (int kept = 0; kept < int(texts.size()); ++kept)
+                Item::setData(kept, Qt::DisplayRole, texts.at(kept));
+        }
+        Item::setData(column, role, value);
+    }
+
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        if (typeid(other) != typeid(*this))
+            return Item::operator<(other);
+        const QTreeWidget* view = this->treeWidget();
+        const int column = view != nullptr ? view->sortColumn() : 0;
+        return QString::localeAwareCompare(SortText(column), static_cast<const TextRow&>(other).SortText(column)) < 0;
+    }
 
 private:
-    // The sort column's text, read once for the many comparisons of a sort; any change of the
-    // row's data forgets it.
-    const QString& SortText(int column) const;
+    const QString* KeptText(int column, int role) const
+    {
+        if ((role != Qt::DisplayRole && role != Qt::EditRole) || column < 0 || column >= int(mTexts.size()))
+            return nullptr;
+        return &mTexts.at(column);
+    }
+    // The sort column's text, read once for the many comparisons of a sort when the item holds
+    // it; any change of the row's data forgets it.
+    const QString& SortText(int column) const
+    {
+        if (const QString* text = KeptText(column, Qt::DisplayRole))
+            return *text;
+        if (column != mSortColumn) {
+            mSortText = Item::data(column, Qt::DisplayRole).toString();
+            mSortColumn = column;
+        }
+        return mSortText;
+    }
+
+    QStringList mTexts;
     mutable QString mSortText;
     mutable int mSortColumn = -1;
+};
+
+// A record row made for a RowBatch.
+class RecordRow : public TextRow<UIListViewGuidItem>
+{
+public:
+    RecordRow() = default;
+    RecordRow(const RecordRow&) = default;
+    QTreeWidgetItem* clone() const override { return new RecordRow(*this); }
 };
 
 // The rows of one fill of a sorted record list, made apart from the view and put into it in
@@ -141,6 +199,13 @@ public:
     }
     // The same with these texts in its first columns.
     void Add(QTreeWidgetItem* row, const QStringList& texts);
+    template <class Item>
+    void Add(TextRow<Item>* row, const QStringList& texts)
+    {
+        row->KeepTexts(texts);
+        mRows.append(row);
+        NoteTexts(texts);
+    }
     void Finish();
 
 private:

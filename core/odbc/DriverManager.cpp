@@ -76,7 +76,9 @@ Connection* DriverManager::getConnection(const QString& connectString)
     DirectTarget target;
     if (sDirectSqlite && directTarget(connectString, target)) {
         sqlite3* db = nullptr;
-        const int flags = SQLITE_OPEN_READWRITE | (target.create ? SQLITE_OPEN_CREATE : 0);
+        // A connection and its statements are used by one thread at a time (the layer's objects
+        // keep unlocked state of their own), so SQLite need not lock around every call.
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (target.create ? SQLITE_OPEN_CREATE : 0);
         const int rc = sqlite3_open_v2(target.path.toUtf8().constData(), &db, flags, nullptr);
         if (rc != SQLITE_OK) {
             const QString message = db != nullptr ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));

@@ -7,6 +7,7 @@
 #include "odbc/SQLException.h"
 #include "odbc/Statement.h"
 
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -599,11 +600,70 @@ bool ResultSet::getBoolean(int column)
     return ok && d != 0;
 }
 
+namespace {
+
+// Each byte's value as a hex digit, or -1.
+constexpr std::array<signed char, 256> kHexValues = [] {
+    std::array<signed char, 256> values{};
+    for (int c = 0; c < 256; ++c) {
+        int value = -1;
+        if (c >= '0' && c <= '9')
+            value = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            value = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            value = c - 'A' + 10;
+        values[size_t(c)] = static_cast<signed char>(value);
+    }
+    return values;
+}();
+
+int hexValue(char c) { return kHexValues[uchar(c)]; }
+
+// A GUID in its usual written form ({8-4-4-4-12} or the same without braces, white space
+// around it) read straight from the bytes: lists read thousands. False for anything else,
+// which QUuid reads as before.
+bool readGuid(const char* bytes, qsizetype size, QUuid& guid)
+{
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (size > 0 && space(bytes[0])) {
+        ++bytes;
+        --size;
+    }
+    while (size > 0 && space(bytes[size - 1]))
+        --size;
+    if (size == 38 && bytes[0] == '{' && bytes[37] == '}') {
+        ++bytes;
+        size = 36;
+    }
+    if (size != 36 || bytes[8] != '-' || bytes[13] != '-' || bytes[18] != '-' || bytes[23] != '-')
+        return false;
+    uchar octets[16];
+    int octet = 0;
+    for (qsizetype i = 0; i < 36; i += 2) {
+        if (i == 8 || i == 13 || i == 18 || i == 23)
+            ++i;
+        const int high = hexValue(bytes[i]);
+        const int low = hexValue(bytes[i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        octets[octet++] = uchar(high << 4 | low);
+    }
+    guid = QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(octets), 16));
+    return true;
+}
+
+} // namespace
+
 QUuid ResultSet::getGUID(int column)
 {
     Cell& v = value(column);
     if (v.isNull)
         return QUuid();
+    QUuid guid;
+    // A cell holding text (an updated row's) holds it in that text alone.
+    if (!v.hasText && readGuid(v.data, v.length, guid))
+        return guid;
     return QUuid::fromString(parseText(v).trimmed());
 }
 

@@ -175,6 +175,26 @@ TEST_P(OdbcTest, GuidRoundTripsThroughSetAndUpdate)
               QStringLiteral("{00000000-0000-0000-0000-000000000000}"));
 }
 
+// GUID texts as columns hold them, and texts that only look like one: each read as QUuid reads
+// the same text.
+TEST_P(OdbcTest, GuidTextsReadAsQUuidReadsThem)
+{
+    const QStringList texts = {
+        QStringLiteral("{a0b1c2d3-e4f5-4677-8899-aabbccddeeff}"), QStringLiteral("A0B1C2D3-E4F5-4677-8899-AABBCCDDEEFF"),
+        QStringLiteral(" \t{A0b1C2d3-e4F5-4677-8899-aabbccddeeff}\r\n"), QStringLiteral("{00000000-0000-0000-0000-000000000000}"),
+        QStringLiteral("{a0b1c2d3-e4f5-4677-8899-aabbccddeefg}"), QStringLiteral("{a0b1c2d3e-4f5-4677-8899-aabbccddeeff}"),
+        QStringLiteral("{a0b1c2d3-e4f5-4677-8899-aabbccddeeff"), QStringLiteral("(a0b1c2d3-e4f5-4677-8899-aabbccddeeff)"),
+        QStringLiteral("a0b1c2d3e4f546778899aabbccddeeff"), QStringLiteral("\u00a0{a0b1c2d3-e4f5-4677-8899-aabbccddeeff}"),
+        QStringLiteral("{a0b1c2d3-e4f5-4677-8899-aabbccddee\u00e9}"), QString(), QStringLiteral("12")};
+    std::unique_ptr<PreparedStatement> select(connection->prepareStatement(QStringLiteral("SELECT ?")));
+    for (const QString& text : texts) {
+        select->setString(1, text);
+        ResultSet* rs = select->executeQuery();
+        ASSERT_TRUE(rs->next());
+        EXPECT_EQ(rs->getGUID(1), QUuid::fromString(QStringView(text).trimmed())) << text.toStdString();
+    }
+}
+
 TEST_P(OdbcTest, NonAsciiTextRoundTrips)
 {
     const QString text = QStringLiteral("Äxe of Þunder – «ﬁre» 火 \U0001D11E");

@@ -224,8 +224,14 @@ void LanguagePageTest::updateKeyedOnGuidChangesOneRow()
     DB_CustomLanguage page;
     page.mList->setCurrentItem(RowWithGuid(page.mList, kLanguageCant));
     QCOMPARE(page.GetRecordGuid(), kLanguageCant);
+    const QString set = page.mList->currentItem()->text(1);
+    const QString text = page.mList->currentItem()->text(2);
+    QVERIFY(!set.isEmpty() && !text.isEmpty());
     page.mName->setText(QStringLiteral("Cant of Thieves"));
     QTest::mouseClick(page.mAcceptButton, Qt::LeftButton);
+    // The row shows the new name and keeps its other texts.
+    QCOMPARE(page.mList->currentItem()->text(1), set);
+    QCOMPARE(page.mList->currentItem()->text(2), text);
     QCOMPARE(Rows(QStringLiteral("SELECT Guid, Name FROM [info Language] WHERE SetType=%1 ORDER BY Guid").arg(Q(kSetUser))),
              QStringList({Q(kLanguageCant).mid(1).chopped(1) + QStringLiteral("|Cant of Thieves"),
                           Q(G(15)).mid(1).chopped(1) + QStringLiteral("|Thieves` Cant")}));
