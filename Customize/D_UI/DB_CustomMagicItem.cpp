@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStringBuilder>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -123,7 +124,7 @@ void DB_CustomMagicItem::FillList()
                     continue;
                 batch.AddRecord(key, rows->getGUID(set),
                                 {Shown(rows->getString(name)), rows->getString(setName),
-                                 rows->getString(count) + QLatin1Char(' ') + rows->getString(coin), word,
+                                 QString(rows->getString(count) % QLatin1Char(' ') % rows->getString(coin)), word,
                                  wondrous ? rows->getString(subtype) : QString(),
                                  wondrous ? WeightText(rows->getDouble(weight)) : QString(), Shown(rows->getString(text))});
             }

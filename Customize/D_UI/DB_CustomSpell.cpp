@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStringBuilder>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -161,7 +162,7 @@ void DB_CustomSpell::FillList()
                 continue;
             auto* row = new SpellRow;
             batch.Add(row, {Shown(rows->getString(name)), rows->getString(setName), rows->getString(descriptor),
-                            rows->getString(school), QString::number(rows->getLong(time)) + QLatin1Char(' ') + rows->getString(unit),
+                            rows->getString(school), QString(QString::number(rows->getLong(time)) % QLatin1Char(' ') % rows->getString(unit)),
                             rows->getString(duration), rows->getString(components), Shown(rows->getString(target)),
                             rows->getString(range), rows->getString(save), rows->getString(resist),
                             Shown(rows->getString(text))});

@@ -10,6 +10,8 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QSignalBlocker>
+#include <QStringBuilder>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -220,7 +222,19 @@ QList<Field> ChangedFields(const QList<Field>& now, const QList<Field>& shown)
 
 double Weight(double pounds) { return std::round(pounds * 100.0) / 100.0; }
 
-QString WeightText(double pounds, const QString& unit) { return QString::number(Weight(pounds), 'f', 2) + unit; }
+QString WeightText(double pounds, const QString& unit)
+{
+    // Whole hundredths written directly (a list writes hundreds of weights): the same text as
+    // the rounded value written with two decimals, far below where a double loses hundredths.
+    const double hundredths = std::round(pounds * 100.0);
+    if (hundredths >= 0 && hundredths < 1e12 && !std::signbit(hundredths)) {
+        const qint64 whole = qint64(hundredths);
+        const int cents = int(whole % 100);
+        return QString::number(whole / 100) % QLatin1Char('.') % QLatin1Char(char('0' + cents / 10))
+               % QLatin1Char(char('0' + cents % 10)) % unit;
+    }
+    return QString::number(Weight(pounds), 'f', 2) + unit;
+}
 
 bool CheckChoices(QWidget* parent, const QList<Choice>& choices)
 {
@@ -417,8 +431,18 @@ UIListViewGuidItem* SelectedRow(QTreeWidget* view)
 
 void MakeFirstRowCurrent(QTreeWidget* view)
 {
-    if (QTreeWidgetItem* first = view->topLevelItem(0))
-        view->setCurrentItem(first);
+    QTreeWidgetItem* first = view->topLevelItem(0);
+    if (first == nullptr)
+        return;
+    // Selected before it is made current, the list's own signals held back meanwhile: a page
+    // showing the current row on a new current row and on a changed selection alike then
+    // reads the record once, not twice.
+    {
+        const QSignalBlocker quiet(view);
+        view->clearSelection();
+        first->setSelected(true);
+    }
+    view->setCurrentItem(first);
 }
 
 void RepaintRow(UIListViewGuidItem* row)

@@ -2,7 +2,8 @@
 // their sets, coins and wondrous subtypes; rows made and inserted into the sorted list; the
 // combo boxes and the first record shown) against plain sqlite3 queries of the same rows read
 // into memory, and against that reading followed by a plain fill of a list with the same texts
-// in the same order. Prints the page's time as a multiple of each plain work's.
+// in the same order. Prints the page's time, and the time of refilling its list on the open
+// page, as a multiple of each plain work's.
 // Run: customize-magicitem-bench [--database=<file>] [benchmark flags].
 
 #include "D_UI/DB_CustomMagicItem.h"
@@ -43,6 +44,26 @@ void BM_MagicItemPage(benchmark::State& state)
     long rows = 0;
     for (auto _ : state) {
         DB_CustomMagicItem page;
+        rows = page.mList->topLevelItemCount();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = double(rows);
+}
+
+// The page with its list filler in reach.
+class MagicItemPage : public DB_CustomMagicItem
+{
+public:
+    using DB_CustomMagicItem::FillList;
+};
+
+// The list alone refilled on the open page, as after a record is added or removed.
+void BM_MagicItemList(benchmark::State& state)
+{
+    MagicItemPage page;
+    long rows = 0;
+    for (auto _ : state) {
+        page.FillList();
         rows = page.mList->topLevelItemCount();
         benchmark::DoNotOptimize(rows);
     }
@@ -94,6 +115,7 @@ void BM_PlainList(benchmark::State& state)
 }
 
 BENCHMARK(BM_MagicItemPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MagicItemList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainList)->Unit(benchmark::kMillisecond);
 
@@ -101,5 +123,7 @@ BENCHMARK(BM_PlainList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return bench::RunOnRulesCopy(argc, argv, QStringLiteral(VALTOR_BUNDLED_DATABASE), gDatabase, {{"BM_MagicItemPage", "BM_PlainSqlite"}, {"BM_MagicItemPage", "BM_PlainList"}});
+    return bench::RunOnRulesCopy(argc, argv, QStringLiteral(VALTOR_BUNDLED_DATABASE), gDatabase,
+                                 {{"BM_MagicItemPage", "BM_PlainSqlite"}, {"BM_MagicItemPage", "BM_PlainList"},
+                                  {"BM_MagicItemList", "BM_PlainSqlite"}, {"BM_MagicItemList", "BM_PlainList"}});
 }

@@ -2,8 +2,8 @@
 // lookup tables, rows made and inserted into the sorted list, the combo boxes, the choices of
 // the level tab and the first spell shown with its levels) against a plain sqlite3 query of
 // the same rows read into memory, and against that reading followed by a plain fill of a list
-// with the same texts in the same order. Prints the page's time as a multiple of each plain
-// work's.
+// with the same texts in the same order. Prints the page's time, and the time of refilling its
+// list on the open page, as a multiple of each plain work's.
 // Run: customize-spell-bench [--database=<file>] [benchmark flags].
 
 #include "D_UI/DB_CustomSpell.h"
@@ -45,6 +45,27 @@ void BM_SpellPage(benchmark::State& state)
     state.counters["rows"] = double(rows);
 }
 
+// The page with its list filler in reach.
+class SpellPage : public DB_CustomSpell
+{
+public:
+    using DB_CustomSpell::FillList;
+};
+
+// The list alone refilled on the open page, as after a spell is added or removed.
+void BM_SpellList(benchmark::State& state)
+{
+    SpellPage page;
+    page.ActivatePage();
+    long rows = 0;
+    for (auto _ : state) {
+        page.FillList();
+        rows = page.mList->topLevelItemCount();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = double(rows);
+}
+
 void BM_PlainSqlite(benchmark::State& state)
 {
     bench::TimePlainSqlite(state, gDatabase, [](const bench::PlainSqlite& db) {
@@ -71,6 +92,7 @@ void BM_PlainList(benchmark::State& state)
 }
 
 BENCHMARK(BM_SpellPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpellList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainList)->Unit(benchmark::kMillisecond);
 
@@ -78,5 +100,7 @@ BENCHMARK(BM_PlainList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return bench::RunOnRulesCopy(argc, argv, QStringLiteral(VALTOR_BUNDLED_DATABASE), gDatabase, {{"BM_SpellPage", "BM_PlainSqlite"}, {"BM_SpellPage", "BM_PlainList"}});
+    return bench::RunOnRulesCopy(argc, argv, QStringLiteral(VALTOR_BUNDLED_DATABASE), gDatabase,
+                                 {{"BM_SpellPage", "BM_PlainSqlite"}, {"BM_SpellPage", "BM_PlainList"},
+                                  {"BM_SpellList", "BM_PlainSqlite"}, {"BM_SpellList", "BM_PlainList"}});
 }

@@ -8,6 +8,7 @@
 #include "odbc/Statement.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -543,6 +544,118 @@ ResultSet::Cell& ResultSet::value(int column)
     return cell;
 }
 
+namespace {
+
+// Drops the ASCII white space around the bytes (what QChar::isSpace takes in that range).
+void trimAscii(const char*& bytes, qsizetype& size)
+{
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (size > 0 && space(bytes[0])) {
+        ++bytes;
+        --size;
+    }
+    while (size > 0 && space(bytes[size - 1]))
+        --size;
+}
+
+// The length of a run of ASCII digits at the start of the bytes.
+qsizetype digitsAt(const char* bytes, qsizetype size)
+{
+    qsizetype n = 0;
+    while (n < size && bytes[n] >= '0' && bytes[n] <= '9')
+        ++n;
+    return n;
+}
+
+// A number as SQLite writes one ([-]digits, [.digits], [e[+-]digits] for a real, white space
+// around it) read straight from the bytes: lists read thousands. False for anything else
+// (including a number out of range), which Qt reads as before: both read these forms alike.
+bool readInteger(const char* bytes, qsizetype size, qint64& number)
+{
+    trimAscii(bytes, size);
+    const qsizetype sign = size > 0 && bytes[0] == '-' ? 1 : 0;
+    if (size == sign || digitsAt(bytes + sign, size - sign) != size - sign)
+        return false;
+    const auto [end, error] = std::from_chars(bytes, bytes + size, number);
+    return error == std::errc() && end == bytes + size;
+}
+
+bool readReal(const char* bytes, qsizetype size, double& number)
+{
+    trimAscii(bytes, size);
+    qsizetype at = size > 0 && bytes[0] == '-' ? 1 : 0;
+    qsizetype digits = digitsAt(bytes + at, size - at);
+    if (digits == 0)
+        return false;
+    at += digits;
+    if (at < size && bytes[at] == '.') {
+        digits = digitsAt(bytes + at + 1, size - at - 1);
+        if (digits == 0)
+            return false;
+        at += 1 + digits;
+    }
+    if (at < size && (bytes[at] == 'e' || bytes[at] == 'E')) {
+        ++at;
+        if (at < size && (bytes[at] == '+' || bytes[at] == '-'))
+            ++at;
+        digits = digitsAt(bytes + at, size - at);
+        if (digits == 0)
+            return false;
+        at += digits;
+    }
+    if (at != size)
+        return false;
+    const auto [end, error] = std::from_chars(bytes, bytes + size, number);
+    return error == std::errc() && end == bytes + size && std::isfinite(number);
+}
+
+// Each byte's value as a hex digit, or -1.
+constexpr std::array<signed char, 256> kHexValues = [] {
+    std::array<signed char, 256> values{};
+    for (int c = 0; c < 256; ++c) {
+        int value = -1;
+        if (c >= '0' && c <= '9')
+            value = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            value = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            value = c - 'A' + 10;
+        values[size_t(c)] = static_cast<signed char>(value);
+    }
+    return values;
+}();
+
+int hexValue(char c) { return kHexValues[uchar(c)]; }
+
+// A GUID in its usual written form ({8-4-4-4-12} or the same without braces, white space
+// around it) read straight from the bytes: lists read thousands. False for anything else,
+// which QUuid reads as before.
+bool readGuid(const char* bytes, qsizetype size, QUuid& guid)
+{
+    trimAscii(bytes, size);
+    if (size == 38 && bytes[0] == '{' && bytes[37] == '}') {
+        ++bytes;
+        size = 36;
+    }
+    if (size != 36 || bytes[8] != '-' || bytes[13] != '-' || bytes[18] != '-' || bytes[23] != '-')
+        return false;
+    uchar octets[16];
+    int octet = 0;
+    for (qsizetype i = 0; i < 36; i += 2) {
+        if (i == 8 || i == 13 || i == 18 || i == 23)
+            ++i;
+        const int high = hexValue(bytes[i]);
+        const int low = hexValue(bytes[i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        octets[octet++] = uchar(high << 4 | low);
+    }
+    guid = QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(octets), 16));
+    return true;
+}
+
+} // namespace
+
 QString ResultSet::getString(int column)
 {
     Cell& v = value(column);
@@ -554,6 +667,8 @@ double ResultSet::getDouble(int column)
     Cell& v = value(column);
     if (v.isNull)
         return 0;
+    if (double d = 0; !v.hasText && readReal(v.data, v.length, d))
+        return d;
     bool ok = false;
     const double d = parseText(v).trimmed().toDouble(&ok);
     return ok ? d : 0;
@@ -569,6 +684,8 @@ qint64 ResultSet::getLong(int column)
     Cell& v = value(column);
     if (v.isNull)
         return 0;
+    if (qint64 n = 0; !v.hasText && readInteger(v.data, v.length, n))
+        return n;
     const QStringView text = parseText(v).trimmed();
     bool ok = false;
     const qint64 n = text.toLongLong(&ok);
@@ -595,65 +712,12 @@ bool ResultSet::getBoolean(int column)
     Cell& v = value(column);
     if (v.isNull)
         return false;
+    if (double d = 0; !v.hasText && readReal(v.data, v.length, d))
+        return d != 0;
     bool ok = false;
     const double d = parseText(v).trimmed().toDouble(&ok);
     return ok && d != 0;
 }
-
-namespace {
-
-// Each byte's value as a hex digit, or -1.
-constexpr std::array<signed char, 256> kHexValues = [] {
-    std::array<signed char, 256> values{};
-    for (int c = 0; c < 256; ++c) {
-        int value = -1;
-        if (c >= '0' && c <= '9')
-            value = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            value = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            value = c - 'A' + 10;
-        values[size_t(c)] = static_cast<signed char>(value);
-    }
-    return values;
-}();
-
-int hexValue(char c) { return kHexValues[uchar(c)]; }
-
-// A GUID in its usual written form ({8-4-4-4-12} or the same without braces, white space
-// around it) read straight from the bytes: lists read thousands. False for anything else,
-// which QUuid reads as before.
-bool readGuid(const char* bytes, qsizetype size, QUuid& guid)
-{
-    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    while (size > 0 && space(bytes[0])) {
-        ++bytes;
-        --size;
-    }
-    while (size > 0 && space(bytes[size - 1]))
-        --size;
-    if (size == 38 && bytes[0] == '{' && bytes[37] == '}') {
-        ++bytes;
-        size = 36;
-    }
-    if (size != 36 || bytes[8] != '-' || bytes[13] != '-' || bytes[18] != '-' || bytes[23] != '-')
-        return false;
-    uchar octets[16];
-    int octet = 0;
-    for (qsizetype i = 0; i < 36; i += 2) {
-        if (i == 8 || i == 13 || i == 18 || i == 23)
-            ++i;
-        const int high = hexValue(bytes[i]);
-        const int low = hexValue(bytes[i + 1]);
-        if (high < 0 || low < 0)
-            return false;
-        octets[octet++] = uchar(high << 4 | low);
-    }
-    guid = QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(octets), 16));
-    return true;
-}
-
-} // namespace
 
 QUuid ResultSet::getGUID(int column)
 {

@@ -2,6 +2,8 @@
 #include "odbc/Odbc.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -193,6 +195,50 @@ TEST_P(OdbcTest, GuidTextsReadAsQUuidReadsThem)
         ASSERT_TRUE(rs->next());
         EXPECT_EQ(rs->getGUID(1), QUuid::fromString(QStringView(text).trimmed())) << text.toStdString();
     }
+}
+
+// Numbers as SQLite writes them and texts that only look like numbers: each read as Qt reads
+// the same text (a long beyond its range or with a fraction through the double).
+TEST_P(OdbcTest, NumberTextsReadAsQtReadsThem)
+{
+    const QStringList texts = {QStringLiteral("12"), QStringLiteral("-12"), QStringLiteral(" \t7\n"), QStringLiteral("007"),
+                               QStringLiteral("9223372036854775807"), QStringLiteral("9223372036854775808"),
+                               QStringLiteral("-9223372036854775808"), QStringLiteral("5.0"), QStringLiteral("-0"),
+                               QStringLiteral("1.0e+20"), QStringLiteral("1.25E-2"), QStringLiteral("0.1"),
+                               QStringLiteral("1e400"), QStringLiteral("+4"), QStringLiteral(".5"), QStringLiteral("5."),
+                               QStringLiteral("1e"), QStringLiteral("abc"), QStringLiteral("12abc"), QString(),
+                               QStringLiteral("0x10"), QStringLiteral("inf"), QStringLiteral("\u00a012")};
+    std::unique_ptr<PreparedStatement> select(connection->prepareStatement(QStringLiteral("SELECT ?, ?, ?")));
+    for (const QString& text : texts) {
+        for (int column = 1; column <= 3; ++column)
+            select->setString(column, text);
+        ResultSet* rs = select->executeQuery();
+        ASSERT_TRUE(rs->next());
+        const QStringView trimmed = QStringView(text).trimmed();
+        bool ok = false;
+        const double real = trimmed.toDouble(&ok);
+        const double expectedReal = ok ? real : 0;
+        qint64 expectedLong = trimmed.toLongLong(&ok);
+        if (!ok)
+            expectedLong = std::isnan(expectedReal) ? 0
+                         : expectedReal >= 9.2e18  ? std::numeric_limits<qint64>::max()
+                         : expectedReal <= -9.2e18 ? std::numeric_limits<qint64>::min()
+                                                   : qint64(expectedReal);
+        EXPECT_EQ(rs->getDouble(1), expectedReal) << text.toStdString();
+        EXPECT_EQ(std::signbit(rs->getDouble(1)), std::signbit(expectedReal)) << text.toStdString();
+        EXPECT_EQ(rs->getLong(2), expectedLong) << text.toStdString();
+        EXPECT_EQ(rs->getBoolean(3), expectedReal != 0) << text.toStdString();
+    }
+    // Reals and integers stored as numbers, in the text SQLite makes of them.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT 1.0e20")), QStringLiteral("1.0e+20"));
+    std::unique_ptr<Statement> numbers(connection->createStatement());
+    ResultSet* rs = numbers->executeQuery(QStringLiteral("SELECT 0.1, -2.5, 1.0e20, 42, -7"));
+    ASSERT_TRUE(rs->next());
+    EXPECT_EQ(rs->getDouble(1), 0.1);
+    EXPECT_EQ(rs->getDouble(2), -2.5);
+    EXPECT_EQ(rs->getDouble(3), 1.0e20);
+    EXPECT_EQ(rs->getLong(4), 42);
+    EXPECT_EQ(rs->getInt(5), -7);
 }
 
 TEST_P(OdbcTest, NonAsciiTextRoundTrips)

@@ -34,6 +34,8 @@
 #include <QTreeWidget>
 #include <QTest>
 
+#include <limits>
+
 using namespace cw;
 using DB_Records::Shown;
 
@@ -313,6 +315,17 @@ void ItemPagesTest::goodsTextsAndRounding()
     page.mDeleteButton->click();
     QCOMPARE(page.mList->topLevelItemCount(), rows - 1);
     QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Goods] WHERE Name='Test Flask, Large'")), 0);
+}
+
+// The lists' weights read as the rounded weight written with two decimals, however they are
+// worked out.
+void ItemPagesTest::weightTextsAsTwoDecimalsWriteThem()
+{
+    const QString unit = QStringLiteral(" lb(s).");
+    for (const double pounds : {0.0, -0.0, 0.004, 0.005, 0.015, 1.005, 2.675, 2.5, 6.0, 0.1 + 0.2, 99.995, 12345.678,
+                                1e9 + 0.125, 9999999999.995, 1e13, -0.004, -1.5, std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()})
+        QCOMPARE(DB_Records::WeightText(pounds, unit), QString::number(DB_Records::Weight(pounds), 'f', 2) + unit);
 }
 
 void ItemPagesTest::goodsRefusesAnEmptyLookup()

@@ -21,6 +21,7 @@ private slots:
     void magicItemRowsAsHighAsTheirTexts();
     void goodsTextsAndRounding();
     void goodsRefusesAnEmptyLookup();
+    void weightTextsAsTwoDecimalsWriteThem();
     void artAndGemCategories_data();
     void artAndGemCategories();
     void userGemTurnsUpInTreasure();
