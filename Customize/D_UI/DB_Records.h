@@ -3,9 +3,9 @@
 #include "UIListItems.h"
 
 #include <QList>
-#include <QTreeWidget>
 #include <QString>
 #include <QStringList>
+#include <QTreeWidget>
 #include <QUuid>
 #include <QVariant>
 #include <functional>
@@ -199,6 +199,7 @@ public:
     }
     // The same with these texts in its first columns.
     void Add(QTreeWidgetItem* row, const QStringList& texts);
+    // The same for a row that keeps its texts itself.
     template <class Item>
     void Add(TextRow<Item>* row, const QStringList& texts)
     {
