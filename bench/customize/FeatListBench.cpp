@@ -40,13 +40,7 @@ const char* const kPlainQuery =
 void BM_FeatList(benchmark::State& state)
 {
     FeatPage page;
-    long rows = 0;
-    for (auto _ : state) {
-        page.FillList();
-        rows = page.mFeatList->topLevelItemCount();
-        benchmark::DoNotOptimize(rows);
-    }
-    state.counters["rows"] = double(rows);
+    bench::TimeRefills(state, *page.mFeatList, [&page] { page.FillList(); });
 }
 
 void BM_PlainSqlite(benchmark::State& state)

@@ -47,13 +47,7 @@ QString ListQuery()
 void BM_LanguageList(benchmark::State& state)
 {
     LanguagePage page;
-    long rows = 0;
-    for (auto _ : state) {
-        page.FillList();
-        rows = page.mList->topLevelItemCount();
-        benchmark::DoNotOptimize(rows);
-    }
-    state.counters["rows"] = double(rows);
+    bench::TimeRefills(state, *page.mList, [&page] { page.FillList(); });
 }
 
 void BM_PlainSqlite(benchmark::State& state)

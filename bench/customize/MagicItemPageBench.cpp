@@ -61,13 +61,7 @@ public:
 void BM_MagicItemList(benchmark::State& state)
 {
     MagicItemPage page;
-    long rows = 0;
-    for (auto _ : state) {
-        page.FillList();
-        rows = page.mList->topLevelItemCount();
-        benchmark::DoNotOptimize(rows);
-    }
-    state.counters["rows"] = double(rows);
+    bench::TimeRefills(state, *page.mList, [&page] { page.FillList(); });
 }
 
 void BM_PlainSqlite(benchmark::State& state)

@@ -4,7 +4,8 @@
 // per row with the texts the page's list shows, made apart from the view, put in the order the
 // list shows (the first column's texts as the user's locale orders them, the order read among
 // equals) and added to the view in one call. What any list of these rows costs on top of the
-// reading: the page's own list is measured against the reading with and without it.
+// reading: the page's own list is measured against the reading with and without it. Also the
+// timing of a page's own list refilled.
 #include "../common/PlainSqlite.h"
 
 #include <QList>
@@ -59,6 +60,19 @@ inline void TimePlainList(benchmark::State& state, const QString& path, const st
         db.ReadTexts(sql.c_str(), columns, read);
         return FillPlainList(view, read, texts);
     });
+}
+
+// Times refilling a page's own list (fill() each time), counting the rows it lists.
+template <typename Fill>
+void TimeRefills(benchmark::State& state, const QTreeWidget& list, Fill fill)
+{
+    long rows = 0;
+    for (auto _ : state) {
+        fill();
+        rows = long(list.topLevelItemCount());
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = double(rows);
 }
 
 } // namespace bench

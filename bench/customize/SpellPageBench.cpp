@@ -57,13 +57,7 @@ void BM_SpellList(benchmark::State& state)
 {
     SpellPage page;
     page.ActivatePage();
-    long rows = 0;
-    for (auto _ : state) {
-        page.FillList();
-        rows = page.mList->topLevelItemCount();
-        benchmark::DoNotOptimize(rows);
-    }
-    state.counters["rows"] = double(rows);
+    bench::TimeRefills(state, *page.mList, [&page] { page.FillList(); });
 }
 
 void BM_PlainSqlite(benchmark::State& state)
