@@ -18,6 +18,8 @@
 #include "rules/DHandBook.h"
 #include "rules/DHandBookHelpers.h"
 
+#include <QStringBuilder>
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,8 +54,10 @@ FCString DHandBook::BuildSizeTypeString(DSizeType size)
 FCString DHandBook::BuildCoinString(int amount, DCoinType type)
 {
     const DCoinInfo* coin = DDatabase::GetCoinInfo(type);
-    return FCString(QStringLiteral("%1 %2").arg(amount).arg(coin != nullptr ? QString(coin->GetShortName())
-                                                                            : QStringLiteral("Unknown")));
+    static const QString kUnknown = QStringLiteral("Unknown");
+    const QString& name = coin != nullptr ? coin->GetShortName() : kUnknown;
+    // Joined in one allocation: lists write this for every priced row.
+    return FCString(QString::number(amount) % u' ' % name);
 }
 
 FCString DHandBook::BuildHelperInfoName(int helperTable, int id)

@@ -303,13 +303,13 @@ void CharInvFrame::AddColumn(const QString& title, Qt::Alignment alignment)
         // As wide as their texts, sized by mFromColumns.
         mFromList->header()->setSectionResizeMode(column, QHeaderView::Fixed);
     }
-    mFromAlignment.append(alignment | Qt::AlignVCenter);
+    mFromAlignment->append(alignment | Qt::AlignVCenter);
 }
 
 void CharInvFrame::SetFromListColumns()
 {
     Util::RemoveAllColumns(mFromList);
-    mFromAlignment.clear();
+    mFromAlignment = std::make_shared<QList<Qt::Alignment>>();
     mFromList->setRootIsDecorated(mItemType == kItemMagic);
     const QString cost = IsMonster() ? tr("Value") : tr("Cost");
     const Qt::Alignment left = Qt::AlignLeft;
@@ -371,8 +371,7 @@ InventoryItem* CharInvFrame::NewFromRow()
 void CharInvFrame::SetUpFromRow(InventoryItem* row) const
 {
     row->SetData(1);
-    for (int column = 0; column < mFromAlignment.size(); ++column)
-        row->setTextAlignment(column, mFromAlignment.at(column));
+    row->SetColumnAlignments(mFromAlignment);
 }
 
 void CharInvFrame::FillFromList()
@@ -585,6 +584,7 @@ void CharInvFrame::AddRowsFromTable(int table, const QString& prefix)
     // The rows are made apart from the list and put into it in one call: the list hears of one
     // insertion instead of a change per column and row.
     QList<QTreeWidgetItem*> made;
+    const qint64 money = mCharacter != nullptr ? CopperOf(mCharacter->GetCurrency()) : 0;
     try {
         const odbc::KeptStatement statement(connection, sql);
         odbc::ResultSet* rows = statement->executeQuery();
@@ -601,6 +601,10 @@ void CharInvFrame::AddRowsFromTable(int table, const QString& prefix)
             row->setText(0, prefix + rows->getString(2));
             row->setText(1, DHandBook::BuildCoinString(cost.GetCoinCount(), cost.GetCoinType()));
             row->SetCopperCost(cost.GetCopperCost());
+            // Greyed before the list has the row, as the costs' update would grey it: no
+            // change for the list to hear of per row.
+            if (mCharacter != nullptr)
+                row->SetItemState(PriceState(row->GetCopperCost(), money));
         }
     } catch (const std::exception& error) {
         DDatabase::ReportQueryFailed(error);
@@ -660,8 +664,7 @@ void CharInvFrame::UpdateCosts(bool masterworkChanged, bool sizeChanged, bool hu
                     row->setText(mWeightColumn, InvWeightText(DHandBook::ComputeItemWeight(record, mCharacter, size)));
             }
         }
-        const bool unaffordable = !mBuyForFree->isChecked() && qint64(row->GetCopperCost()) > money;
-        if (row->SetItemState(unaffordable ? UIItemBase::StateUnusable : 0)) {
+        if (row->SetItemState(PriceState(row->GetCopperCost(), money))) {
             mFromList->viewport()->update();
             Util::SetChildItemStates(mFromList, row, row->GetItemState());
         }
@@ -669,6 +672,11 @@ void CharInvFrame::UpdateCosts(bool masterworkChanged, bool sizeChanged, bool hu
     mFromColumns->Fit();
     Util::UpdateSelectionStatus(mFromList);
     UpdateButtons();
+}
+
+int CharInvFrame::PriceState(qint64 price, qint64 money) const
+{
+    return !mBuyForFree->isChecked() && price > money ? UIItemBase::StateUnusable : 0;
 }
 
 void CharInvFrame::ApplySizeToRow(InventoryItem* row, DItemInfo* record, DSizeType size)

@@ -6,6 +6,8 @@
 #include <QUuid>
 #include <QVector>
 
+#include <memory>
+
 class DChosenItem;
 class DItem;
 class DItemInfo;
@@ -72,6 +74,8 @@ protected:
     void AddRowsFromTable(int table, const QString& prefix);
     void UpdateCosts(bool masterworkChanged, bool sizeChanged, bool humanoidChanged);
     void ApplySizeToRow(InventoryItem* row, DItemInfo* record, DSizeType size);
+    // A row priced beyond the character's money is unusable, unless bought for free.
+    int PriceState(qint64 price, qint64 money) const;
     void FillToList();
     void AddToListRow(DItem* item);
     UIListViewItem* GetGroupRow(int group);
@@ -100,7 +104,8 @@ private:
     UIListViewItem* mGroupItems[kGroupCount] = {};
     DItemType mHelpItemType = DItemType(0);
     QUuid mHelpItemGuid;
-    QVector<Qt::Alignment> mFromAlignment;
+    // The list's columns' alignment, shared by its rows; made anew when the columns change.
+    std::shared_ptr<QList<Qt::Alignment>> mFromAlignment;
     // Sizes the list's columns after the name to their texts.
     ContentColumns* mFromColumns = nullptr;
 };

@@ -5,22 +5,26 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
+#include <QSet>
 #include <QTreeView>
+#include <QTreeWidget>
 
 namespace {
 
 // How far the font's advance of a text may fall short of the width the delegate lays it out
 // in: the candidates for the widest cell are those this close to the widest advance.
 constexpr qreal kContentSlack = 2.0;
+// How many measured texts a view keeps.
+constexpr qsizetype kKeptAdvances = 8192;
 
 // A cell the font's metrics measure as the delegate does: text alone, one line of it, in the
-// view's font; its text in text.
-bool IsPlainTextCell(const QModelIndex& cell, QString& text)
+// view's font; its text in text. data gives the cell's value of a role.
+template <class Data> bool IsPlainTextCell(const Data& data, QString& text)
 {
     for (const int role : {Qt::FontRole, Qt::DecorationRole, Qt::CheckStateRole, Qt::SizeHintRole})
-        if (cell.data(role).isValid())
+        if (data(role).isValid())
             return false;
-    const QVariant display = cell.data(Qt::DisplayRole);
+    const QVariant display = data(Qt::DisplayRole);
     if (display.isValid() && display.typeId() != QMetaType::QString)
         return false;
     text = display.toString();
@@ -109,8 +113,10 @@ void ContentColumns::Changed()
 
 bool ContentColumns::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        mAdvances.clear();
         Changed();
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -156,36 +162,59 @@ void ContentColumns::FitNow()
     }
 }
 
+qreal ContentColumns::Advance(const QFontMetricsF& metrics, const QString& text) const
+{
+    auto known = mAdvances.constFind(text);
+    if (known != mAdvances.cend())
+        return *known;
+    // Bounded: a list of ever new texts would otherwise keep them all.
+    if (mAdvances.size() >= kKeptAdvances)
+        mAdvances.clear();
+    // The delegate's layout leaves trailing blanks out of the line's width.
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    const qreal advance = metrics.horizontalAdvance(end == text.size() ? text : text.left(end));
+    mAdvances.insert(text, advance);
+    return advance;
+}
+
 int ContentColumns::ContentWidth(int column, const QList<QModelIndex>& rows) const
 {
-    struct Measured
+    struct Candidate
     {
         qreal advance;
-        QModelIndex cell;
+        QString text;
+        const QModelIndex* row;
     };
     const QFontMetricsF metrics(mView->font());
-    QHash<QString, Measured> texts;
+    // A tree widget's rows answer directly, without a model index made per cell.
+    const auto* tree = qobject_cast<const QTreeWidget*>(mView);
+    QList<Candidate> candidates;
     int width = 0;
     qreal widest = -1;
     for (const QModelIndex& row : rows) {
-        const QModelIndex cell = row.siblingAtColumn(column);
         QString text;
-        if (!IsPlainTextCell(cell, text)) {
-            width = qMax(width, mView->sizeHintForIndex(cell).width());
+        const bool plain = tree != nullptr
+                               ? IsPlainTextCell([item = tree->itemFromIndex(row), column](int role) { return item->data(column, role); }, text)
+                               : IsPlainTextCell([cell = row.siblingAtColumn(column)](int role) { return cell.data(role); }, text);
+        if (!plain) {
+            width = qMax(width, mView->sizeHintForIndex(row.siblingAtColumn(column)).width());
             continue;
         }
-        if (texts.contains(text))
+        const qreal advance = Advance(metrics, text);
+        if (advance < widest - kContentSlack)
             continue;
-        // The delegate's layout leaves trailing blanks out of the line's width.
-        qsizetype end = text.size();
-        while (end > 0 && text.at(end - 1).isSpace())
-            --end;
-        const qreal advance = metrics.horizontalAdvance(end == text.size() ? text : text.left(end));
-        texts.insert(text, {advance, cell});
         widest = qMax(widest, advance);
+        candidates.append({advance, text, &row});
     }
-    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-        if (it->advance >= widest - kContentSlack)
-            width = qMax(width, mView->sizeHintForIndex(it->cell).width());
+    // The delegate measures the first cell of each text that may be the widest.
+    QSet<QString> asked;
+    for (const Candidate& candidate : std::as_const(candidates)) {
+        if (candidate.advance < widest - kContentSlack || asked.contains(candidate.text))
+            continue;
+        asked.insert(candidate.text);
+        width = qMax(width, mView->sizeHintForIndex(candidate.row->siblingAtColumn(column)).width());
+    }
     return width;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QModelIndex>
 #include <QObject>
 #include <QStringView>
 #include <QTimer>
 
+class QFontMetricsF;
 class QTreeView;
 
 // Whether a text shows as one line in the font of a list, measured as the delegate lays it out:
@@ -38,9 +40,15 @@ protected:
 private:
     void Changed();
     int ContentWidth(int column, const QList<QModelIndex>& rows) const;
+    // The font's advance of a text as the delegate lays it out, measured once.
+    qreal Advance(const QFontMetricsF& metrics, const QString& text) const;
 
     QTreeView* mView;
     QList<int> mColumns;
+    // The font's advance of each text measured so far: a refilled list mostly shows the texts
+    // it showed before, and measuring a text means shaping it. Dropped when the font or style
+    // changes.
+    mutable QHash<QString, qreal> mAdvances;
     QTimer mDelay;
     bool mChanged = true;
 };

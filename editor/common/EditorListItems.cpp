@@ -75,6 +75,15 @@ QString InventoryItem::key(int column, bool ascending) const
     return UIListViewGuidItem::key(column, ascending);
 }
 
+QVariant InventoryItem::data(int column, int role) const
+{
+    if (role == Qt::TextAlignmentRole && mColumnAlignments != nullptr && column >= 0 && column < mColumnAlignments->size()) {
+        QVariant own = UIListViewGuidItem::data(column, role);
+        return own.isValid() ? own : QVariant::fromValue(mColumnAlignments->at(column));
+    }
+    return UIListViewGuidItem::data(column, role);
+}
+
 QString EquipInventoryItem::key(int column, bool) const
 {
     if (column == 1)

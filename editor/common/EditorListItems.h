@@ -15,7 +15,10 @@
 #include "records/DSpellBase.h"
 #include "records/DTargetData.h"
 
+#include <QList>
 #include <QUuid>
+
+#include <memory>
 
 class DAttackInfo;
 class DCharHistory;
@@ -225,6 +228,13 @@ public:
     explicit InventoryItem(QTreeWidgetItem* parent) : UIListViewGuidItem(parent) {}
 
     QString key(int column, bool ascending) const override;
+    // The rows of one list share its columns' alignment instead of each storing its own (a
+    // value and a change signal per cell); a column's own alignment set on the row wins.
+    void SetColumnAlignments(std::shared_ptr<const QList<Qt::Alignment>> alignments) { mColumnAlignments = std::move(alignments); }
+    QVariant data(int column, int role) const override;
+
+private:
+    std::shared_ptr<const QList<Qt::Alignment>> mColumnAlignments;
 };
 
 // An inventory row with a check box (equipped or not).

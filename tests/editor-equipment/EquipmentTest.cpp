@@ -418,6 +418,12 @@ void EquipmentTest::columnsAsWideAsTheirTexts()
             const QString which = page->mCombo1->currentText() + QLatin1Char('/') + page->mCombo2->currentText();
             QCOMPARE_GE(list->header()->count(), 2);
             QVERIFY2(ColumnSizedOtherwise(list) < 0, qPrintable(which));
+            // Rows are aligned as their column's title.
+            if (const QTreeWidgetItem* first = list->topLevelItem(0))
+                for (int column = 0; column < list->columnCount(); ++column)
+                    QVERIFY2(qvariant_cast<Qt::Alignment>(first->data(column, Qt::TextAlignmentRole))
+                                 == qvariant_cast<Qt::Alignment>(list->headerItem()->data(column, Qt::TextAlignmentRole)),
+                             qPrintable(which + QStringLiteral(" column %1").arg(column)));
             ++lists;
         }
     }
