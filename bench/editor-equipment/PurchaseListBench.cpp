@@ -1,9 +1,10 @@
 // The Purchase page's list of wondrous items filled from the bundled rules database (the
 // page's query, each row's price read and shown, rows made, affordability set for a character
-// with 5,000 gold) against a plain sqlite3 query of the same rows read into memory, and
-// against that reading followed by a plain fill of a list like the page's (the same columns
-// sized to their contents, the same texts, their alignment and the first row current). Prints
-// the list's time as a multiple of each plain work's.
+// with 5,000 gold), refilled and chosen for the first time on a page, against a plain sqlite3
+// query of the same rows read into memory, and against that reading followed by a plain fill
+// of a list like the page's (the same columns sized to their contents, the same texts, their
+// alignment and the first row current). Prints the list's time as a multiple of each plain
+// work's.
 // Run: editor-purchase-bench [--database=<file>] [benchmark flags].
 
 #include "character/CharInvFrame.h"
@@ -60,6 +61,38 @@ void BM_WondrousList(benchmark::State& state)
     }
     state.counters["rows"] = double(rows);
     page.SetCharacter(nullptr);
+    character->Release();
+}
+
+// The wondrous items chosen for the first time on a page: the list measures their texts anew.
+void BM_WondrousFirstFill(benchmark::State& state)
+{
+    auto* character = new DCharacter;
+    character->SetCurrencyAmount(kCoinGold, 5000);
+    long rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            PurchasePage page;
+            page.SetCharacter(character);
+            page.mCombo1->setCurrentIndex(page.mCombo1->findText(QStringLiteral("Magic Items")));
+            page.ItemTypeChanged(page.mCombo1->currentIndex());
+            const int wondrous = page.mCombo2->findText(QStringLiteral("Wondrous Items"));
+            state.ResumeTiming();
+            page.mCombo2->setCurrentIndex(wondrous);
+            page.ItemSubTypeChanged(wondrous);
+            rows = page.mFromList->topLevelItemCount();
+            benchmark::DoNotOptimize(rows);
+            state.PauseTiming();
+            if (page.GetSubType() != kWondrous) {
+                state.SkipWithError("the wondrous items are not offered");
+                break;
+            }
+            page.SetCharacter(nullptr);
+        }
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(rows);
     character->Release();
 }
 
@@ -123,6 +156,7 @@ void BM_PlainList(benchmark::State& state)
 }
 
 BENCHMARK(BM_WondrousList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WondrousFirstFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainList)->Unit(benchmark::kMillisecond);
 
@@ -130,5 +164,8 @@ BENCHMARK(BM_PlainList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return bench::RunOnRulesCopy(argc, argv, QStringLiteral(VALTOR_BUNDLED_DATABASE), gDatabase, {{"BM_WondrousList", "BM_PlainSqlite"}, {"BM_WondrousList", "BM_PlainList"}});
+    return bench::RunOnRulesCopy(argc, argv, QStringLiteral(VALTOR_BUNDLED_DATABASE), gDatabase,
+                                 {{"BM_WondrousList", "BM_PlainSqlite"},
+                                  {"BM_WondrousList", "BM_PlainList"},
+                                  {"BM_WondrousFirstFill", "BM_PlainSqlite"}});
 }
