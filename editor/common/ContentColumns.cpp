@@ -195,8 +195,9 @@ int ContentColumns::ContentWidth(int column, const QList<QModelIndex>& rows) con
     qreal widest = -1;
     for (const QModelIndex& row : rows) {
         QString text;
-        const bool plain = tree != nullptr
-                               ? IsPlainTextCell([item = tree->itemFromIndex(row), column](int role) { return item->data(column, role); }, text)
+        const QTreeWidgetItem* item = tree != nullptr ? tree->itemFromIndex(row) : nullptr;
+        const bool plain = item != nullptr
+                               ? IsPlainTextCell([item, column](int role) { return item->data(column, role); }, text)
                                : IsPlainTextCell([cell = row.siblingAtColumn(column)](int role) { return cell.data(role); }, text);
         if (!plain) {
             width = qMax(width, mView->sizeHintForIndex(row.siblingAtColumn(column)).width());
