@@ -1,6 +1,7 @@
 #include "odbc/OdbcPrivate.h"
 #include "odbc/SQLException.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -203,6 +204,12 @@ void stepAll(sqlite3* db, sqlite3_stmt* statement, DirectRows* rows)
                                                         sqlite3_column_bytes(statement, column));
                 value.data = rows->keep(literal.data(), literal.size());
                 value.length = qsizetype(literal.size());
+            } else if (type == SQLITE_INTEGER) {
+                // The text SQLite makes of an integer, without going through its printf.
+                char digits[24];
+                const char* end = std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(statement, column)).ptr;
+                value.data = rows->keep(digits, size_t(end - digits));
+                value.length = end - digits;
             } else {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
                 const int size = sqlite3_column_bytes(statement, column);

@@ -239,6 +239,15 @@ TEST_P(OdbcTest, NumberTextsReadAsQtReadsThem)
     EXPECT_EQ(rs->getDouble(3), 1.0e20);
     EXPECT_EQ(rs->getLong(4), 42);
     EXPECT_EQ(rs->getInt(5), -7);
+    // Integers read as text as SQLite writes them, to both ends of their range.
+    ResultSet* integers = numbers->executeQuery(
+        QStringLiteral("SELECT 0, 42, -7, 9223372036854775807, -9223372036854775807 - 1, CAST(-9223372036854775807 - 1 AS TEXT)"));
+    ASSERT_TRUE(integers->next());
+    const QStringList written = {QStringLiteral("0"), QStringLiteral("42"), QStringLiteral("-7"),
+                                 QStringLiteral("9223372036854775807"), QStringLiteral("-9223372036854775808")};
+    for (int column = 1; column <= written.size(); ++column)
+        EXPECT_EQ(integers->getString(column), written.at(column - 1)) << column;
+    EXPECT_EQ(integers->getString(6), written.last());
 }
 
 TEST_P(OdbcTest, NonAsciiTextRoundTrips)
