@@ -3,8 +3,8 @@
 #include "character/CharInvFrameBase.h"
 #include "records/DRulesTypes.h"
 
+#include <QList>
 #include <QUuid>
-#include <QVector>
 
 #include <memory>
 
