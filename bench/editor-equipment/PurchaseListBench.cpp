@@ -3,8 +3,9 @@
 // with 5,000 gold), refilled and chosen for the first time on a page, against a plain sqlite3
 // query of the same rows read into memory, and against that reading followed by a plain fill
 // of a list like the page's (the same columns sized to their contents, the same texts, their
-// alignment and the first row current). Prints the list's time as a multiple of each plain
-// work's.
+// alignment and the first row current). The refill is also timed on a page shown at a
+// window's size and drawn, as a user waits for it, against the plain list shown and drawn at
+// the same size. Prints the list's time as a multiple of each plain work's.
 // Run: editor-purchase-bench [--database=<file>] [benchmark flags].
 
 #include "character/CharInvFrame.h"
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QTreeWidget>
 
@@ -36,9 +38,29 @@ public:
     using CharInvFrame::FillFromList;
 };
 
+// The size the lists are shown at in the drawn benchmarks: the list's part of a character
+// window on a small screen.
+constexpr int kShownWidth = 1000;
+constexpr int kShownHeight = 700;
+
+// Shows the list's window at its size and lets it be drawn a first time.
+void Show(QWidget* window)
+{
+    window->resize(kShownWidth, kShownHeight);
+    window->show();
+    QCoreApplication::processEvents();
+}
+
+// Draws what the fill changed: the window's update request is among the events it posted.
+void Draw()
+{
+    QCoreApplication::sendPostedEvents();
+}
+
 const char* const kPlainQuery = "SELECT Guid, Name, CoinCount, CoinType FROM [info Wondrous Items]";
 
-void BM_WondrousList(benchmark::State& state)
+// shown: the page shown and drawn after every fill.
+void RefillWondrous(benchmark::State& state, bool shown)
 {
     auto* character = new DCharacter;
     character->SetCurrencyAmount(kCoinGold, 5000);
@@ -53,9 +75,13 @@ void BM_WondrousList(benchmark::State& state)
         character->Release();
         return;
     }
+    if (shown)
+        Show(&page);
     long rows = 0;
     for (auto _ : state) {
         page.FillFromList();
+        if (shown)
+            Draw();
         rows = page.mFromList->topLevelItemCount();
         benchmark::DoNotOptimize(rows);
     }
@@ -63,6 +89,10 @@ void BM_WondrousList(benchmark::State& state)
     page.SetCharacter(nullptr);
     character->Release();
 }
+
+void BM_WondrousList(benchmark::State& state) { RefillWondrous(state, false); }
+
+void BM_WondrousListShown(benchmark::State& state) { RefillWondrous(state, true); }
 
 // The wondrous items chosen for the first time on a page: the list measures their texts anew.
 void BM_WondrousFirstFill(benchmark::State& state)
@@ -120,7 +150,8 @@ void BM_PlainSqlite(benchmark::State& state)
 const char* const kPlainListQuery = "SELECT w.Guid, w.Name, w.CoinCount, c.ShortName FROM [info Wondrous Items] w "
                                     "LEFT JOIN [info Coin] c ON c.Id = w.CoinType";
 
-void BM_PlainList(benchmark::State& state)
+// shown: the list shown and drawn after every fill.
+void FillPlainList(benchmark::State& state, bool shown)
 {
     // The page's columns for wondrous items: the name keeps its width, the others fit their texts.
     QTreeWidget view;
@@ -132,6 +163,8 @@ void BM_PlainList(benchmark::State& state)
     view.setColumnWidth(0, 190);
     for (int column = 1; column < 4; ++column)
         view.header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    if (shown)
+        Show(&view);
     bench::TimePlainSqlite(state, gDatabase, [&](const bench::PlainSqlite& db) {
         view.clear();
         QList<QTreeWidgetItem*> items;
@@ -151,14 +184,22 @@ void BM_PlainList(benchmark::State& state)
             view.setCurrentItem(items.first());
             items.first()->setSelected(true);
         }
+        if (shown)
+            Draw();
         return long(items.size());
     });
 }
+
+void BM_PlainList(benchmark::State& state) { FillPlainList(state, false); }
+
+void BM_PlainListShown(benchmark::State& state) { FillPlainList(state, true); }
 
 BENCHMARK(BM_WondrousList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WondrousFirstFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WondrousListShown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainListShown)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -167,5 +208,6 @@ int main(int argc, char** argv)
     return bench::RunOnRulesCopy(argc, argv, QStringLiteral(VALTOR_BUNDLED_DATABASE), gDatabase,
                                  {{"BM_WondrousList", "BM_PlainSqlite"},
                                   {"BM_WondrousList", "BM_PlainList"},
-                                  {"BM_WondrousFirstFill", "BM_PlainSqlite"}});
+                                  {"BM_WondrousFirstFill", "BM_PlainSqlite"},
+                                  {"BM_WondrousListShown", "BM_PlainListShown"}});
 }

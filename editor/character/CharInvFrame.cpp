@@ -12,6 +12,7 @@
 #include "common/ItemPickers.h"
 #include "common/MagicItemGenerator.h"
 #include "common/RowChosen.h"
+#include "common/RowHeights.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
@@ -30,6 +31,7 @@
 #include "rules/DHandBook.h"
 #include "rules/DHelp.h"
 
+#include <QAbstractItemModel>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -119,6 +121,7 @@ CharInvFrame::CharInvFrame(QWidget* parent, const char* name, Qt::WindowFlags fl
     connect(mHumanoid, &QCheckBox::toggled, this, &CharInvFrame::ToggleHumanoid);
     connect(mFromList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) { FromItemHelp(row); });
     mFromColumns = new ContentColumns(mFromList);
+    WatchRowHeights(mFromList);
     connect(mToList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) { ToItemHelp(row); });
 
     mToList->setHeaderLabels({tr("Name"), tr("Value"), tr("Weight"), tr("Size")});
@@ -377,6 +380,11 @@ void CharInvFrame::SetUpFromRow(InventoryItem* row) const
 void CharInvFrame::FillFromList()
 {
     const odbc::ReadTransaction reading(DDatabase::GetConnection());
+    // Rows measured one by one while the list fills, so that the new rows are looked at once,
+    // when it is full, instead of one by one as they come.
+    mFromList->setUniformRowHeights(false);
+    mFromTableFirst = mFromTableCount = 0;
+    mFromTableOneLine = true;
     mFromList->clear();
     SetFromListColumns();
     bool showProficient = false;
@@ -420,8 +428,24 @@ void CharInvFrame::FillFromList()
         mProficient->setChecked(false);
         mProficient->hide();
     }
+    // Before the first row is made current, which lays the rows out.
+    SetFromRowHeights();
     mFromList->scrollToTop();
     UpdateCosts(true, true, false);
+}
+
+void CharInvFrame::SetFromRowHeights()
+{
+    bool uniform = mFromTableOneLine;
+    const int count = mFromList->topLevelItemCount();
+    const int columns = mFromList->columnCount();
+    const QAbstractItemModel* model = mFromList->model();
+    const int tableEnd = mFromTableFirst + mFromTableCount;
+    if (uniform && mFromTableFirst > 0)
+        uniform = !RowsMayChangeHeight(model, QModelIndex(), 0, mFromTableFirst - 1, 0, columns - 1);
+    if (uniform && tableEnd < count)
+        uniform = !RowsMayChangeHeight(model, QModelIndex(), tableEnd, count - 1, 0, columns - 1);
+    mFromList->setUniformRowHeights(uniform);
 }
 
 void CharInvFrame::AddWeaponRows(bool magic)
@@ -598,8 +622,11 @@ void CharInvFrame::AddRowsFromTable(int table, const QString& prefix)
             made.append(row);
             SetUpFromRow(row);
             row->SetGuid(guid);
-            row->setText(0, prefix + rows->getString(2));
-            row->setText(1, DHandBook::BuildCoinString(cost.GetCoinCount(), cost.GetCoinType()));
+            const QString name = prefix + rows->getString(2);
+            const QString price = DHandBook::BuildCoinString(cost.GetCoinCount(), cost.GetCoinType());
+            mFromTableOneLine = mFromTableOneLine && IsOneLineText(name) && IsOneLineText(price);
+            row->setText(0, name);
+            row->setText(1, price);
             row->SetCopperCost(cost.GetCopperCost());
             // Greyed before the list has the row, as the costs' update would grey it: no
             // change for the list to hear of per row.
@@ -609,6 +636,8 @@ void CharInvFrame::AddRowsFromTable(int table, const QString& prefix)
     } catch (const std::exception& error) {
         DDatabase::ReportQueryFailed(error);
     }
+    mFromTableFirst = mFromList->topLevelItemCount();
+    mFromTableCount = int(made.size());
     mFromList->addTopLevelItems(made);
 }
 

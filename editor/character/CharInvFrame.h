@@ -72,6 +72,8 @@ protected:
     void AddMagicRows();
     void AddCustomMagicRows();
     void AddRowsFromTable(int table, const QString& prefix);
+    // Lets the list measure one row for all when every row is one line of text.
+    void SetFromRowHeights();
     void UpdateCosts(bool masterworkChanged, bool sizeChanged, bool humanoidChanged);
     void ApplySizeToRow(InventoryItem* row, DItemInfo* record, DSizeType size);
     // A row priced beyond the character's money is unusable, unless bought for free.
@@ -108,4 +110,9 @@ private:
     std::shared_ptr<QList<Qt::Alignment>> mFromAlignment;
     // Sizes the list's columns after the name to their texts.
     ContentColumns* mFromColumns = nullptr;
+    // The rows a table gave the list in this fill, and whether their texts were all one line:
+    // the rest are looked at one by one before the list's rows are made uniform.
+    int mFromTableFirst = 0;
+    int mFromTableCount = 0;
+    bool mFromTableOneLine = true;
 };

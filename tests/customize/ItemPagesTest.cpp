@@ -2,6 +2,7 @@
 
 #include "ClickRow.h"
 #include "CustomizeWorld.h"
+#include "ListRowHeights.h"
 #include "DB_Window.h"
 #include "DB_WindowFrame.h"
 #include "D_UI/DB_CustomArt.h"
@@ -69,20 +70,6 @@ int Listed(const QString& table, const QString& extraJoin = QString())
                                 "ON t.CoinType=c.Id %2 WHERE t.Guid<>'{00000000-0000-0000-0000-000000000000}' AND "
                                 "s.Load=1")
                      .arg(table, extraJoin));
-}
-
-// The rows drawn higher or lower than the delegate makes their texts.
-int RowsOfAnotherHeight(QTreeWidget* list)
-{
-    int other = 0;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        int natural = 0;
-        for (int column = 0; column < list->columnCount(); ++column)
-            natural = qMax(natural, list->sizeHintForIndex(list->model()->index(i, column)).height());
-        if (list->visualItemRect(list->topLevelItem(i)).height() != natural)
-            ++other;
-    }
-    return other;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "CharPageHarness.h"
 #include "ClickRow.h"
 #include "EquipmentWorld.h"
+#include "ListRowHeights.h"
 #include "FCRandom.h"
 #include "ReportRecorder.h"
 #include "character/CharEquipFrame.h"
@@ -418,6 +419,9 @@ void EquipmentTest::columnsAsWideAsTheirTexts()
             const QString which = page->mCombo1->currentText() + QLatin1Char('/') + page->mCombo2->currentText();
             QCOMPARE_GE(list->header()->count(), 2);
             QVERIFY2(ColumnSizedOtherwise(list) < 0, qPrintable(which));
+            // Every shipped row is one line: the list measures one row for all, and rightly.
+            QVERIFY2(list->uniformRowHeights(), qPrintable(which));
+            QVERIFY2(RowsOfAnotherHeight(list) == 0, qPrintable(which));
             // Rows are aligned as their column's title.
             if (const QTreeWidgetItem* first = list->topLevelItem(0))
                 for (int column = 0; column < list->columnCount(); ++column)
@@ -444,6 +448,44 @@ void EquipmentTest::columnsAsWideAsTheirTexts()
     list->setFont(font);
     QTRY_COMPARE(ColumnSizedOtherwise(list), -1);
     QVERIFY(h.reports().isEmpty());
+}
+
+// A row of two lines, whichever way the list fills, keeps the rows measured one by one; the
+// next category of one-line rows has them uniform again.
+void EquipmentTest::twoLineRowsKeepTheirHeight()
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    QVERIFY(connection != nullptr);
+    std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+    statement->executeUpdate(QStringLiteral("INSERT INTO [info Wondrous Items] (Guid, Name, CoinCount, CoinType) VALUES "
+                                            "('{5e1d0c3a-8d0f-4c51-9a43-0d7f0f1e2a01}', 'Bag of Tests' || char(10) || 'second "
+                                            "line', 7, 2)"));
+    // The shipped table as the other tests know it, however this one ends.
+    const std::shared_ptr<void> restore(nullptr, [&statement](void*) {
+        statement->executeUpdate(
+            QStringLiteral("DELETE FROM [info Wondrous Items] WHERE Guid = '{5e1d0c3a-8d0f-4c51-9a43-0d7f0f1e2a01}'"));
+    });
+    Owned c(MakeFighter(100000));
+    {
+        CharPageHarness h(c.character, Reports());
+        auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
+        h.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.window()));
+        QTreeWidget* list = page->mFromList;
+        ChooseType(page, 4, 7);
+        QTreeWidgetItem* bag = TopRow(list, QStringLiteral("Bag of Tests\nsecond line"));
+        QVERIFY(bag != nullptr);
+        QVERIFY(!list->uniformRowHeights());
+        QCOMPARE(RowsOfAnotherHeight(list), 0);
+        QTreeWidgetItem* other = list->topLevelItem(list->topLevelItem(0) == bag ? 1 : 0);
+        QVERIFY(list->visualItemRect(bag).height() > list->visualItemRect(other).height());
+        QVERIFY(ClickRow(list, bag));
+        QVERIFY(page->mAddButton->isEnabled());
+        ChooseType(page, 4, 2);
+        QVERIFY(list->uniformRowHeights());
+        QCOMPARE(RowsOfAnotherHeight(list), 0);
+        QVERIFY(h.reports().isEmpty());
+    }
 }
 
 void EquipmentTest::staleRowsAreRefilled()

@@ -19,6 +19,7 @@ private slots:
     void carryingMovesTheWeight();
     void magicItemsAndTheirTypes();
     void columnsAsWideAsTheirTexts();
+    void twoLineRowsKeepTheirHeight();
     void staleRowsAreRefilled();
     void unnamedGroupStillGetsItsRow();
 
