@@ -15,8 +15,14 @@ DCoinType CheckedCoinType(int type, DCoinType fallback)
 
 void DCoinData::SetData(odbc::ResultSet* row, bool epic)
 {
-    mCoinCount = DRecordRow::Int(row, epic ? QStringLiteral("EpicCoinCount") : QStringLiteral("CoinCount"));
-    mCoinType = CheckedCoinType(DRecordRow::Int(row, QStringLiteral("CoinType")), kCoinCopper);
+    SetData(row, row->findColumn(epic ? QStringLiteral("EpicCoinCount") : QStringLiteral("CoinCount")),
+            row->findColumn(QStringLiteral("CoinType")));
+}
+
+void DCoinData::SetData(odbc::ResultSet* row, int countColumn, int typeColumn)
+{
+    mCoinCount = DRecordRow::Int(row, countColumn);
+    mCoinType = CheckedCoinType(DRecordRow::Int(row, typeColumn), kCoinCopper);
 }
 
 void DCoinData::Serialize(FCArchive& archive)

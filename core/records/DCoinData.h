@@ -22,6 +22,9 @@ public:
 
     // Reads EpicCoinCount when epic is set, else CoinCount, then CoinType.
     void SetData(odbc::ResultSet* row, bool epic);
+    // Reads the count and the coin type from those columns (1-based), for a query that names
+    // them in its own order.
+    void SetData(odbc::ResultSet* row, int countColumn, int typeColumn);
     // The count, then the coin type; no object header.
     void Serialize(FCArchive& archive);
 

@@ -18,9 +18,9 @@
 #include "rules/DHandBook.h"
 #include "rules/DHandBookHelpers.h"
 
-#include <QStringBuilder>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -56,8 +56,17 @@ FCString DHandBook::BuildCoinString(int amount, DCoinType type)
     const DCoinInfo* coin = DDatabase::GetCoinInfo(type);
     static const QString kUnknown = QStringLiteral("Unknown");
     const QString& name = coin != nullptr ? coin->GetShortName() : kUnknown;
-    // Joined in one allocation: lists write this for every priced row.
-    return FCString(QString::number(amount) % u' ' % name);
+    // Written in one allocation, the digits straight into it: lists write this for every
+    // priced row.
+    char digits[16];
+    const qsizetype count = std::to_chars(digits, digits + sizeof digits, amount).ptr - digits;
+    QString text(count + 1 + name.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < count; ++i)
+        *out++ = QLatin1Char(digits[i]);
+    *out++ = u' ';
+    std::copy(name.cbegin(), name.cend(), out);
+    return FCString(std::move(text));
 }
 
 FCString DHandBook::BuildHelperInfoName(int helperTable, int id)

@@ -617,7 +617,7 @@ void CharInvFrame::AddRowsFromTable(int table, const QString& prefix)
             if (guid.isNull())
                 continue;
             DCoinData cost;
-            cost.SetData(rows, false);
+            cost.SetData(rows, 3, 4);
             auto* row = new InventoryItem(static_cast<QTreeWidget*>(nullptr));
             made.append(row);
             SetUpFromRow(row);

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace item_collection_test {
@@ -662,6 +663,9 @@ TEST_F(ItemTest, RulesEngineItemTexts)
         EXPECT_EQ(DHandBook::BuildWeaponDamageString(c.values, c.bothEnds, c.bonus), QString::fromUtf8(c.text)) << c.text;
     EXPECT_EQ(DHandBook::BuildCoinString(5, kCoinGold), QStringLiteral("5 gp"));
     EXPECT_EQ(DHandBook::BuildCoinString(5, DCoinType(7)), QStringLiteral("5 Unknown"));
+    // Any count is written as Qt writes the number, sign and all.
+    for (const int amount : {0, -35, 1620000, INT_MAX, INT_MIN})
+        EXPECT_EQ(DHandBook::BuildCoinString(amount, kCoinSilver), QString::number(amount) + QStringLiteral(" sp")) << amount;
     EXPECT_EQ(DHandBook::BuildSizeTypeString(kSizeMedium), QStringLiteral("Medium"));
     EXPECT_EQ(DHandBook::BuildSizeTypeString(kSizeNone), QString());
     EXPECT_EQ(DHandBook::BuildHelperInfoName(5, 1), QStringLiteral("Bludgeoning"));
