@@ -18,7 +18,6 @@
 #include "rules/DHandBook.h"
 #include "rules/DHandBookHelpers.h"
 
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
