@@ -3,8 +3,8 @@
 #include "CharPageHarness.h"
 #include "ClickRow.h"
 #include "EquipmentWorld.h"
-#include "ListRowHeights.h"
 #include "FCRandom.h"
+#include "ListRowHeights.h"
 #include "ReportRecorder.h"
 #include "character/CharEquipFrame.h"
 #include "character/CharFundsFrame.h"
@@ -450,8 +450,8 @@ void EquipmentTest::columnsAsWideAsTheirTexts()
     QVERIFY(h.reports().isEmpty());
 }
 
-// A row of two lines, whichever way the list fills, keeps the rows measured one by one; the
-// next category of one-line rows has them uniform again.
+// A table's row of two lines keeps the list's rows measured one by one; the next category of
+// one-line rows has them uniform again.
 void EquipmentTest::twoLineRowsKeepTheirHeight()
 {
     odbc::Connection* connection = DDatabase::GetConnection();
