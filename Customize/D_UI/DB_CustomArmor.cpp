@@ -5,6 +5,7 @@
 #include "FCGuid.h"
 #include "UIListItems.h"
 #include "UISpinBoxFloat.h"
+#include "common/ComboRows.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "odbc/Odbc.h"
@@ -17,7 +18,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTextEdit>
@@ -136,14 +136,12 @@ void DB_CustomArmor::FillCombos()
     Util::FillComboWithTable(mSize, kTableInfoSize, 1, 9999, id, FCString());
     if (mType != nullptr)
         Util::FillComboWithTable(mType, kTableTypesWeight, 0, 9999, id, FCString());
-    QListWidget* coins = Util::ListBox(mCoinType);
-    Query({QStringLiteral("SELECT Id, ShortName FROM %1 ").arg(Name(kTableInfoCoin)), {}}, [coins](odbc::ResultSet* rows) {
-        while (rows->next()) {
-            auto* entry = new UIListBoxItem(rows->getString(QStringLiteral("ShortName")));
-            entry->SetData(rows->getInt(QStringLiteral("Id")));
-            coins->addItem(entry);
-        }
+    comborows::Filler coins(mCoinType);
+    Query({QStringLiteral("SELECT Id, ShortName FROM %1 ").arg(Name(kTableInfoCoin)), {}}, [&coins](odbc::ResultSet* rows) {
+        while (rows->next())
+            coins.AddData(rows->getString(QStringLiteral("ShortName")), rows->getInt(QStringLiteral("Id")));
     });
+    coins.Finish();
 }
 
 void DB_CustomArmor::ShowRecord()

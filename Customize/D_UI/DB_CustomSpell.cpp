@@ -14,7 +14,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStringBuilder>
@@ -73,8 +72,7 @@ void AddNoneOnTop(QComboBox* box, const QString& text)
 {
     if (Util::GetIndexOfItemWithGuid(box, QUuid()) >= 0)
         return;
-    auto* none = new UIListBoxGuidItem(text);
-    Util::ListBox(box)->insertItem(0, none);
+    Util::InsertGuidRow(box, 0, text, QUuid());
 }
 
 } // namespace
@@ -400,19 +398,11 @@ void DB_CustomSpell::DeleteRecord()
 
 void DB_CustomSpell::FillLevelChoices()
 {
-    Util::ListBox(mTabClass)->clear();
     const QString sql = QStringLiteral("SELECT [Guid],[Name] FROM %1 WHERE (CastType<>%2)%3 ORDER BY [Name]")
                             .arg(SpellName(kTableInfoClass))
                             .arg(0)
                             .arg(QString(DDatabase::MakeSourceFilter(kTableInfoClass, false, FCString())));
-    QListWidget* classes = Util::ListBox(mTabClass);
-    Query({sql, {}}, [classes](odbc::ResultSet* rows) {
-        while (rows->next()) {
-            auto* entry = new UIListBoxGuidItem(rows->getString(2));
-            entry->SetGuid(rows->getGUID(1));
-            classes->addItem(entry);
-        }
-    });
+    Util::FillComboBoxWithGuidQuery(mTabClass, FCString(sql), false, FCString("Name"), FCString("Guid"));
     Util::FillComboWithGuidTable(mTabDomain, kTableInfoDomain, false, FCString("GUID"), FCString("Name"));
     Util::FillComboWithGuidTable(mTabDiscipline, kTableInfoPsionDisciplines, false, FCString("GUID"), FCString("Name"));
     AddNoneOnTop(mTabClass, tr("None"));

@@ -1,13 +1,12 @@
 #include "D_UI/DB_ItemFields.h"
 
 #include "D_UI/DB_Records.h"
-#include "UIListItems.h"
+#include "common/ComboRows.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "odbc/Odbc.h"
 
 #include <QComboBox>
-#include <QListWidget>
 #include "FCReport.h"
 
 #include <cmath>
@@ -16,17 +15,19 @@ namespace DB_ItemFields {
 
 void AddEntry(QComboBox* combo, const QString& text, int id)
 {
-    auto* entry = new UIListBoxItem(text);
-    entry->SetData(id);
-    Util::ListBox(combo)->addItem(entry);
+    comborows::Filler rows(combo);
+    rows.AddData(text, id);
+    rows.Finish();
 }
 
 void FillCombo(QComboBox* combo, const QString& sql)
 {
-    DB_Records::Query({sql, {}}, [combo](odbc::ResultSet* rows) {
+    comborows::Filler filler(combo);
+    DB_Records::Query({sql, {}}, [&filler](odbc::ResultSet* rows) {
         while (rows->next())
-            AddEntry(combo, rows->getString(2), rows->getInt(1));
+            filler.AddData(rows->getString(2), rows->getInt(1));
     });
+    filler.Finish();
 }
 
 double Rounded(double value, int decimals)

@@ -11,6 +11,7 @@
 #include "character/DChosenItem.h"
 #include "character/DRace.h"
 #include "common/DocumentOutput.h"
+#include "common/ComboRows.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "documents/DOutput.h"
@@ -158,17 +159,14 @@ void CharWindowFrame::FillHeader()
 void CharWindowFrame::FillClassCombo()
 {
     QComboBox* combo = mCharHeader->mClassCombo;
-    QListWidget* rows = Util::ListBox(combo);
-    rows->clear();
+    comborows::Filler rows(combo);
+    rows.Clear();
     FCPointerArray<DCharacterClass>& classes = mCharacter->GetClassList();
     for (int i = 0; i < classes.GetSize(); ++i) {
-        DCharacterClass* entry = classes.GetAt(i);
-        if (entry == nullptr)
-            continue;
-        auto* row = new UIListBoxGuidItem(entry->GetClassDescription(true));
-        row->SetGuid(entry->GetClassGuid());
-        rows->addItem(row);
+        if (DCharacterClass* entry = classes.GetAt(i))
+            rows.AddGuid(entry->GetClassDescription(true), entry->GetClassGuid());
     }
+    rows.Finish();
     if (Util::SetCurrentItemWithGuid(combo, mCharacter->GetActiveClassId()) < 0 && combo->count() > 0)
         combo->setCurrentIndex(0);
     ApplyActiveClass();

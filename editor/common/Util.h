@@ -32,7 +32,9 @@ enum DCreatureClassType : int;
 // race's contents.
 //
 // A combo box holds the same rows as a list box (UIListBoxItem and its kin): ListBox gives
-// the list widget behind it, and every helper that takes a combo box works on that list.
+// the list widget behind it. Until somebody asks for it, the rows the fillers give a combo box
+// stay in the combo box's own model (common/ComboRows.h), which the helpers read as they would
+// the list.
 // Every SQL filler runs one statement; a failing one keeps the rows it inserted and shows one
 // "Query failed" warning with the driver's message. Without a connection nothing runs.
 class Util
@@ -46,7 +48,8 @@ public:
     enum SkillColumnMode { kSkillColumnsPacked = 0, kSkillColumnsShifted = 1 };
 
     // The list widget that holds the combo box's rows; made on first use (the combo box's
-    // earlier rows move into it with their texts and data).
+    // earlier rows move into it as the list-box rows they stand for, or with their texts and
+    // user data).
     static QListWidget* ListBox(QComboBox* combo);
 
     // ---- Fillers by table and Id range (text "Name", data the key column) ----
@@ -81,6 +84,8 @@ public:
 
     // ---- Rules fillers ----
     // One row per number from first to last, the number as text and data.
+    // A GUID row put in at index, as a UIListBoxGuidItem would be.
+    static void InsertGuidRow(QComboBox* combo, int index, const QString& text, const QUuid& guid);
     static void FillComboWithRange(QComboBox* combo, int first, int last);
     // Appends the coins that have a row, copper to platinum, the coin type as data.
     static void FillComboWithCoins(QComboBox* combo);

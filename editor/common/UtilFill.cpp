@@ -4,6 +4,7 @@
 
 #include "FCAssert.h"
 #include "FCGuid.h"
+#include "common/ComboRows.h"
 #include "common/EditorListItems.h"
 #include "common/SkillListBoxItem.h"
 #include "database/DDatabase.h"
@@ -19,6 +20,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QStandardItemModel>
 #include <QTreeWidget>
 
 #include <memory>
@@ -74,9 +76,19 @@ void InsertIdRows(QWidget* widget, int kind, odbc::ResultSet* rows, const QStrin
     }
 }
 
-// Rows of a GUID-keyed fill into a list box.
-void InsertGuidRows(QListWidget* list, odbc::ResultSet* rows, const QString& guidColumn, const QString& textColumn,
-                    bool skipNull)
+// The rows of an Id-keyed and of a GUID-keyed fill for a combo box.
+void AddIdRows(comborows::Filler& filler, odbc::ResultSet* rows, const QString& keyColumn, const QString& textColumn)
+{
+    const int key = rows->findColumn(keyColumn);
+    const int text = rows->findColumn(textColumn);
+    while (rows->next()) {
+        const int data = Low32(rows->getLong(key));
+        filler.AddData(rows->getString(text), data);
+    }
+}
+
+void AddGuidRows(comborows::Filler& filler, odbc::ResultSet* rows, const QString& guidColumn, const QString& textColumn,
+                 bool skipNull)
 {
     const int key = rows->findColumn(guidColumn);
     const int text = rows->findColumn(textColumn);
@@ -84,13 +96,39 @@ void InsertGuidRows(QListWidget* list, odbc::ResultSet* rows, const QString& gui
         const QUuid guid = rows->getGUID(key);
         if (skipNull && guid.isNull())
             continue;
-        const QString name = rows->getString(text);
-        if (list == nullptr)
-            continue;
-        auto* item = new UIListBoxGuidItem(name);
-        list->addItem(item);
-        item->SetGuid(guid);
+        filler.AddGuid(rows->getString(text), guid);
     }
+}
+
+// The Id range is on the Id column whatever the key column.
+QString IdTableSql(int table, int lowId, int highId, const FCString& keyColumn, const FCString& ordering)
+{
+    return QStringLiteral("SELECT %1, Name FROM %2 WHERE (Id>=%3) AND (Id<=%4)%5")
+               .arg(keyColumn, DDatabase::GetTableName(table))
+               .arg(lowId)
+               .arg(highId)
+               .arg(DDatabase::MakeSourceFilter(table, false, FCString())) +
+           OrderBy(ordering);
+}
+
+QString GuidTableSql(int table, const FCString& keyColumn, const FCString& ordering, const FCString& whereText)
+{
+    QString sql = QStringLiteral("SELECT %1, Name FROM %2").arg(keyColumn, DDatabase::GetTableName(table));
+    if (!whereText.isEmpty())
+        sql += QStringLiteral(" WHERE ") + whereText;
+    sql += DDatabase::MakeSourceFilter(table, whereText.isEmpty(), FCString());
+    sql += OrderBy(ordering);
+    return sql;
+}
+
+// A combo box's fill from one query: its rows replaced when clear, else added behind.
+template <class AddRows> void FillCombo(QComboBox* combo, bool clear, const QString& sql, AddRows&& add)
+{
+    comborows::Filler filler(combo);
+    if (clear)
+        filler.Clear();
+    UtilFillRunQuery(sql, [&](odbc::ResultSet* rows) { add(filler, rows); });
+    filler.Finish();
 }
 
 } // namespace
@@ -107,9 +145,13 @@ QListWidget* Util::ListBox(QComboBox* combo)
     auto* list = new QListWidget(combo);
     list->setObjectName(QStringLiteral("listBox"));
     list->hide();
-    for (int i = 0; i < combo->count(); ++i) {
-        auto* item = new QListWidgetItem(combo->itemText(i), list);
-        item->setData(Qt::UserRole, combo->itemData(i));
+    if (const QStandardItemModel* own = comborows::OwnRows(combo)) {
+        comborows::MoveInto(own, list);
+    } else {
+        for (int i = 0; i < combo->count(); ++i) {
+            auto* item = new QListWidgetItem(combo->itemText(i), list);
+            item->setData(Qt::UserRole, combo->itemData(i));
+        }
     }
     const int current = combo->currentIndex();
     combo->setModel(list->model());
@@ -124,16 +166,14 @@ void Util::FillComboBoxWithTable(QComboBox* combo, int table, int lowId, int hig
 {
     if (combo == nullptr)
         return;
-    QListWidget* list = ListBox(combo);
-    list->clear();
     const QString sql = QStringLiteral("SELECT [Id],[Name] FROM %1 WHERE (Id>=%2) AND (Id<=%3)%4")
                             .arg(DDatabase::GetTableName(table))
                             .arg(lowId)
                             .arg(highId)
                             .arg(DDatabase::MakeSourceFilter(table, false, FCString())) +
                         OrderBy(ordering);
-    UtilFillRunQuery(sql, [&](odbc::ResultSet* rows) {
-        InsertIdRows(list, kWidgetListBox, rows, QStringLiteral("Id"), QStringLiteral("Name"));
+    FillCombo(combo, true, sql, [](comborows::Filler& filler, odbc::ResultSet* rows) {
+        AddIdRows(filler, rows, QStringLiteral("Id"), QStringLiteral("Name"));
     });
 }
 
@@ -142,8 +182,10 @@ void Util::FillComboWithTable(QComboBox* combo, int table, int lowId, int highId
 {
     if (combo == nullptr)
         return;
-    ListBox(combo)->clear();
-    FillWidgetWithTable(ListBox(combo), kWidgetListBox, table, lowId, highId, keyColumn, ordering);
+    FillCombo(combo, true, IdTableSql(table, lowId, highId, keyColumn, ordering),
+              [&keyColumn](comborows::Filler& filler, odbc::ResultSet* rows) {
+                  AddIdRows(filler, rows, keyColumn, QStringLiteral("NAME"));
+              });
 }
 
 void Util::AddTableToCombo(QComboBox* combo, int table, int lowId, int highId, const FCString& keyColumn,
@@ -151,7 +193,10 @@ void Util::AddTableToCombo(QComboBox* combo, int table, int lowId, int highId, c
 {
     if (combo == nullptr)
         return;
-    FillWidgetWithTable(ListBox(combo), kWidgetListBox, table, lowId, highId, keyColumn, ordering);
+    FillCombo(combo, false, IdTableSql(table, lowId, highId, keyColumn, ordering),
+              [&keyColumn](comborows::Filler& filler, odbc::ResultSet* rows) {
+                  AddIdRows(filler, rows, keyColumn, QStringLiteral("NAME"));
+              });
 }
 
 void Util::FillListBoxWithTable(QListWidget* list, int table, int lowId, int highId, const FCString& keyColumn,
@@ -174,13 +219,7 @@ void Util::FillListViewWithTable(QTreeWidget* view, int table, int lowId, int hi
 void Util::FillWidgetWithTable(QWidget* widget, int kind, int table, int lowId, int highId,
                                const FCString& keyColumn, const FCString& ordering)
 {
-    // The Id range is on the Id column whatever the key column.
-    const QString sql = QStringLiteral("SELECT %1, Name FROM %2 WHERE (Id>=%3) AND (Id<=%4)%5")
-                            .arg(keyColumn, DDatabase::GetTableName(table))
-                            .arg(lowId)
-                            .arg(highId)
-                            .arg(DDatabase::MakeSourceFilter(table, false, FCString())) +
-                        OrderBy(ordering);
+    const QString sql = IdTableSql(table, lowId, highId, keyColumn, ordering);
     UtilFillRunQuery(sql, [&](odbc::ResultSet* rows) { InsertIdRows(widget, kind, rows, keyColumn, QStringLiteral("NAME")); });
 }
 
@@ -190,13 +229,11 @@ void Util::FillComboBoxWithGuidTable(QComboBox* combo, int table, bool skipNull)
 {
     if (combo == nullptr)
         return;
-    QListWidget* list = ListBox(combo);
-    list->clear();
     // Names sort without regard to case: the Name columns are NOCASE.
     const QString sql = QStringLiteral("SELECT [Guid],[Name] FROM %1%2 ORDER BY [Name]")
                             .arg(DDatabase::GetTableName(table), DDatabase::MakeSourceFilter(table, true, FCString()));
-    UtilFillRunQuery(sql, [&](odbc::ResultSet* rows) {
-        InsertGuidRows(list, rows, QStringLiteral("Guid"), QStringLiteral("Name"), skipNull);
+    FillCombo(combo, true, sql, [skipNull](comborows::Filler& filler, odbc::ResultSet* rows) {
+        AddGuidRows(filler, rows, QStringLiteral("Guid"), QStringLiteral("Name"), skipNull);
     });
 }
 
@@ -205,15 +242,20 @@ void Util::FillComboWithGuidTable(QComboBox* combo, int table, bool skipNull, co
 {
     if (combo == nullptr)
         return;
-    ListBox(combo)->clear();
-    FillWidgetWithGuidTable(ListBox(combo), kWidgetListBox, table, skipNull, keyColumn, ordering, FCString());
+    FillCombo(combo, true, GuidTableSql(table, keyColumn, ordering, FCString()),
+              [&keyColumn, skipNull](comborows::Filler& filler, odbc::ResultSet* rows) {
+                  AddGuidRows(filler, rows, keyColumn, QStringLiteral("NAME"), skipNull);
+              });
 }
 
 void Util::AddGuidTableToCombo(QComboBox* combo, int table, const FCString& keyColumn, const FCString& ordering)
 {
     if (combo == nullptr)
         return;
-    FillWidgetWithGuidTable(ListBox(combo), kWidgetListBox, table, true, keyColumn, ordering, FCString());
+    FillCombo(combo, false, GuidTableSql(table, keyColumn, ordering, FCString()),
+              [&keyColumn](comborows::Filler& filler, odbc::ResultSet* rows) {
+                  AddGuidRows(filler, rows, keyColumn, QStringLiteral("NAME"), true);
+              });
 }
 
 void Util::FillListBoxWithGuidTable(QListWidget* list, int table, const FCString& keyColumn, const FCString& ordering)
@@ -235,12 +277,8 @@ void Util::FillListViewWithGuidTable(QTreeWidget* view, int table, const FCStrin
 void Util::FillWidgetWithGuidTable(QWidget* widget, int kind, int table, bool skipNull, const FCString& keyColumn,
                                    const FCString& ordering, const FCString& whereText)
 {
-    QString sql = QStringLiteral("SELECT %1, Name FROM %2").arg(keyColumn, DDatabase::GetTableName(table));
-    if (!whereText.isEmpty())
-        sql += QStringLiteral(" WHERE ") + whereText;
-    sql += DDatabase::MakeSourceFilter(table, whereText.isEmpty(), FCString());
-    sql += OrderBy(ordering);
-    FillWidgetWithGuidTable(widget, kind, FCString(sql), skipNull, keyColumn);
+    FillWidgetWithGuidTable(widget, kind, FCString(GuidTableSql(table, keyColumn, ordering, whereText)), skipNull,
+                            keyColumn);
 }
 
 void Util::FillWidgetWithGuidTable(QWidget* widget, int kind, FCString query, bool skipNull, const FCString& keyColumn)
@@ -311,9 +349,9 @@ void Util::FillComboBoxWithGuidQuery(QComboBox* combo, const FCString& query, bo
 {
     if (combo == nullptr)
         return;
-    QListWidget* list = ListBox(combo);
-    list->clear();
-    UtilFillRunQuery(query, [&](odbc::ResultSet* rows) { InsertGuidRows(list, rows, guidColumn, textColumn, skipNull); });
+    FillCombo(combo, true, query, [&](comborows::Filler& filler, odbc::ResultSet* rows) {
+        AddGuidRows(filler, rows, guidColumn, textColumn, skipNull);
+    });
 }
 
 void Util::FillListViewWithGuidQuery(QTreeWidget* view, const FCString& query, bool skipNull,
@@ -338,32 +376,40 @@ void Util::FillListViewWithGuidQuery(QTreeWidget* view, const FCString& query, b
 
 // ---- Rules fillers ----
 
+void Util::InsertGuidRow(QComboBox* combo, int index, const QString& text, const QUuid& guid)
+{
+    if (combo == nullptr)
+        return;
+    if (QStandardItemModel* own = comborows::OwnRows(combo)) {
+        comborows::InsertGuid(own, index, text, guid);
+        return;
+    }
+    auto* row = new UIListBoxGuidItem(text);
+    row->SetGuid(guid);
+    ListBox(combo)->insertItem(index, row);
+}
+
 void Util::FillComboWithRange(QComboBox* combo, int first, int last)
 {
     if (combo == nullptr)
         return;
-    QListWidget* list = ListBox(combo);
-    list->clear();
-    for (qint64 number = first; number <= last; ++number) {
-        auto* item = new UIListBoxItem(QString::number(number));
-        list->addItem(item);
-        item->SetData(int(number));
-    }
+    comborows::Filler filler(combo);
+    filler.Clear();
+    for (qint64 number = first; number <= last; ++number)
+        filler.AddData(QString::number(number), int(number));
+    filler.Finish();
 }
 
 void Util::FillComboWithCoins(QComboBox* combo)
 {
     if (combo == nullptr)
         return;
-    QListWidget* list = ListBox(combo);
+    comborows::Filler filler(combo);
     for (int type = kCoinCopper; type <= kCoinPlatinum; ++type) {
-        DCoinInfo* coin = DDatabase::GetCoinInfo(type);
-        if (coin == nullptr)
-            continue;
-        auto* item = new UIListBoxItem(coin->GetShortName());
-        list->addItem(item);
-        item->SetData(type);
+        if (DCoinInfo* coin = DDatabase::GetCoinInfo(type))
+            filler.AddData(coin->GetShortName(), type);
     }
+    filler.Finish();
 }
 
 void Util::FillComboWithSpellCasters(QComboBox* combo, int spellLevel)
@@ -458,14 +504,12 @@ void Util::FillComboWithClasses(QComboBox* combo, DCreatureClassType classType)
 {
     if (combo == nullptr)
         return;
-    QListWidget* list = ListBox(combo);
-    list->clear();
     const QString sql = QStringLiteral("SELECT Guid, Name FROM %1 WHERE (ClassType=%2)%3")
                             .arg(DDatabase::GetTableName(209))
                             .arg(int(classType))
                             .arg(DDatabase::MakeSourceFilter(209, false, FCString()));
-    UtilFillRunQuery(sql, [&](odbc::ResultSet* rows) {
-        InsertGuidRows(list, rows, QStringLiteral("Guid"), QStringLiteral("Name"), false);
+    FillCombo(combo, true, sql, [](comborows::Filler& filler, odbc::ResultSet* rows) {
+        AddGuidRows(filler, rows, QStringLiteral("Guid"), QStringLiteral("Name"), false);
     });
 }
 
@@ -473,22 +517,18 @@ void Util::FillComboWithDieMatching(QComboBox* combo, const FCString& className)
 {
     if (combo == nullptr)
         return;
-    QListWidget* list = ListBox(combo);
-    list->clear();
     const QString sql = QStringLiteral("SELECT Guid, Name, DieId FROM %1 WHERE (ClassType=%2)%3")
                             .arg(DDatabase::GetTableName(209))
                             .arg(int(kClassTypeRacial))
                             .arg(DDatabase::MakeSourceFilter(209, false, FCString()));
-    UtilFillRunQuery(sql, [&](odbc::ResultSet* rows) {
+    FillCombo(combo, true, sql, [&className](comborows::Filler& filler, odbc::ResultSet* rows) {
         const int guid = rows->findColumn(QStringLiteral("Guid"));
         const int name = rows->findColumn(QStringLiteral("Name"));
         const int die = rows->findColumn(QStringLiteral("DieId"));
         while (rows->next()) {
             if (rows->getString(name) != className)
                 continue;
-            auto* item = new UIListBoxGuidItem(DHandBook::BuildDieTypeString(rows->getInt(die)));
-            list->addItem(item);
-            item->SetGuid(rows->getGUID(guid));
+            filler.AddGuid(DHandBook::BuildDieTypeString(rows->getInt(die)), rows->getGUID(guid));
         }
     });
 }

@@ -3,9 +3,11 @@
 #include "common/Util.h"
 
 #include "UIListItems.h"
+#include "common/ComboRows.h"
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QStandardItemModel>
 #include <QTreeWidget>
 
 // ---- Rows of list boxes and combo boxes ----
@@ -36,7 +38,12 @@ QListWidgetItem* Util::GetItemWithGuid(QComboBox* combo, const QUuid& guid)
     return index >= 0 ? list->item(index) : nullptr;
 }
 
-int Util::GetIndexOfItemWithData(QComboBox* combo, int data) { return GetIndexOfItemWithData(ListBox(combo), data); }
+int Util::GetIndexOfItemWithData(QComboBox* combo, int data)
+{
+    if (const QStandardItemModel* own = comborows::OwnRows(combo))
+        return comborows::IndexOfData(own, data);
+    return GetIndexOfItemWithData(ListBox(combo), data);
+}
 
 int Util::GetIndexOfItemWithData(QListWidget* list, int data)
 {
@@ -52,6 +59,13 @@ int Util::GetIndexOfItemWithData(QListWidget* list, int data)
 
 int Util::GetIndexOfItemWithText(QComboBox* combo, const FCString& text, bool unicode)
 {
+    if (comborows::OwnRows(combo) != nullptr) {
+        for (int i = 0; i < combo->count(); ++i) {
+            if (combo->itemText(i) == text)
+                return i;
+        }
+        return -1;
+    }
     return GetIndexOfItemWithText(ListBox(combo), text, unicode);
 }
 
@@ -67,7 +81,12 @@ int Util::GetIndexOfItemWithText(QListWidget* list, const FCString& text, bool)
     return -1;
 }
 
-int Util::GetIndexOfItemWithGuid(QComboBox* combo, const QUuid& guid) { return GetIndexOfItemWithGuid(ListBox(combo), guid); }
+int Util::GetIndexOfItemWithGuid(QComboBox* combo, const QUuid& guid)
+{
+    if (const QStandardItemModel* own = comborows::OwnRows(combo))
+        return comborows::IndexOfGuid(own, guid);
+    return GetIndexOfItemWithGuid(ListBox(combo), guid);
+}
 
 int Util::GetIndexOfItemWithGuid(QListWidget* list, const QUuid& guid)
 {
@@ -107,6 +126,8 @@ int Util::SetCurrentItemWithGuid(QComboBox* combo, const QUuid& guid)
 
 int Util::GetCurrentItemData(QComboBox* combo)
 {
+    if (const QStandardItemModel* own = comborows::OwnRows(combo))
+        return comborows::RowData(own, combo->currentIndex());
     QListWidget* list = ListBox(combo);
     return list != nullptr ? GetRowData(list->item(combo->currentIndex())) : -1;
 }
@@ -115,6 +136,8 @@ int Util::GetCurrentItemData(QListWidget* list) { return list != nullptr ? GetRo
 
 QUuid Util::GetCurrentItemGuid(QComboBox* combo)
 {
+    if (const QStandardItemModel* own = comborows::OwnRows(combo))
+        return comborows::RowGuid(own, combo->currentIndex());
     QListWidget* list = ListBox(combo);
     return list != nullptr ? GetRowGuid(list->item(combo->currentIndex())) : QUuid();
 }

@@ -2,6 +2,7 @@
 // current entry a failed search keeps, selection on usable rows, child states, name numbers.
 
 #include "UIListItems.h"
+#include "common/ComboRows.h"
 #include "common/SkillListBoxItem.h"
 #include "common/Util.h"
 
@@ -70,6 +71,81 @@ TEST(ComboListBox, UnusableRowsCannotBeChosen)
     EXPECT_FALSE(combo.model()->flags(index) & Qt::ItemIsSelectable);
     row->SetItemState(0);
     EXPECT_TRUE(combo.model()->flags(index) & Qt::ItemIsSelectable);
+}
+
+// Rows a filler gives a combo box stay in the combo box's own model: every lookup reads them
+// as their list-box rows, without a list box being made, and the list box made when asked for
+// holds those rows as the list-box rows they stand for, the current one kept.
+TEST(ComboListBox, FilledRowsReadAsListBoxRowsBeforeAndAfterTheListBoxIsMade)
+{
+    QComboBox combo;
+    combo.addItem(QStringLiteral("Plain"), 7);
+    comborows::Filler filler(&combo);
+    filler.AddData(QStringLiteral("Alpha"), 10);
+    filler.AddGuid(QStringLiteral("Beta"), G(2));
+    filler.AddData(QStringLiteral("Gamma"), 30);
+    filler.Finish();
+    Util::InsertGuidRow(&combo, 0, QStringLiteral("None"), QUuid());
+    ASSERT_EQ(combo.count(), 5);
+    EXPECT_EQ(combo.itemText(0), QStringLiteral("None"));
+
+    struct Case
+    {
+        int index;
+        int data;
+        QUuid guid;
+    };
+    const Case rows[] = {{0, -1, QUuid()}, {1, -1, QUuid()}, {2, 10, QUuid()}, {3, -1, G(2)}, {4, 30, QUuid()}};
+    const auto check = [&combo, &rows] {
+        EXPECT_EQ(Util::GetIndexOfItemWithData(&combo, 30), 4);
+        EXPECT_EQ(Util::GetIndexOfItemWithData(&combo, 7), -1) << "a plain row's user data is no row data";
+        EXPECT_EQ(Util::GetIndexOfItemWithData(&combo, -1), 0) << "the first list-box row without data";
+        EXPECT_EQ(Util::GetIndexOfItemWithGuid(&combo, G(2)), 3);
+        EXPECT_EQ(Util::GetIndexOfItemWithGuid(&combo, QUuid()), 0) << "the none row's GUID is the null one";
+        EXPECT_EQ(Util::GetIndexOfItemWithText(&combo, FCString("Gamma"), true), 4);
+        EXPECT_EQ(Util::GetIndexOfItemWithText(&combo, FCString("gamma"), true), -1);
+        for (const Case& c : rows) {
+            SCOPED_TRACE(c.index);
+            combo.setCurrentIndex(c.index);
+            EXPECT_EQ(Util::GetCurrentItemData(&combo), c.data);
+            EXPECT_EQ(Util::GetCurrentItemGuid(&combo), c.guid);
+        }
+        EXPECT_EQ(Util::SetCurrentItemWithGuid(&combo, G(2)), 3);
+        EXPECT_EQ(Util::SetCurrentItemWithData(&combo, 99), -1);
+        EXPECT_EQ(combo.currentIndex(), 3) << "a failed search keeps the current entry";
+    };
+    {
+        SCOPED_TRACE("own rows");
+        check();
+        EXPECT_EQ(combo.findChild<QListWidget*>(), nullptr) << "no list box made by filling and reading";
+    }
+
+    QListWidget* list = Util::ListBox(&combo);
+    ASSERT_EQ(list->count(), 5);
+    EXPECT_EQ(combo.currentIndex(), 3);
+    EXPECT_EQ(Util::GetRowGuid(dynamic_cast<UIListBoxGuidItem*>(list->item(0))), QUuid());
+    EXPECT_NE(dynamic_cast<UIListBoxGuidItem*>(list->item(0)), nullptr);
+    EXPECT_EQ(dynamic_cast<UIItemBase*>(list->item(1)), nullptr);
+    EXPECT_EQ(list->item(1)->data(Qt::UserRole).toInt(), 7);
+    ASSERT_NE(dynamic_cast<UIListBoxItem*>(list->item(2)), nullptr);
+    EXPECT_EQ(dynamic_cast<UIListBoxGuidItem*>(list->item(2)), nullptr);
+    ASSERT_NE(dynamic_cast<UIListBoxGuidItem*>(list->item(3)), nullptr);
+    EXPECT_EQ(dynamic_cast<UIListBoxGuidItem*>(list->item(3))->GetGuid(), G(2));
+    for (int i = 0; i < list->count(); ++i)
+        EXPECT_EQ(list->item(i)->text(), combo.itemText(i));
+    {
+        SCOPED_TRACE("list box");
+        check();
+    }
+
+    // Later fills go into the list box.
+    comborows::Filler later(&combo);
+    later.Clear();
+    later.AddGuid(QStringLiteral("Delta"), G(4));
+    later.Finish();
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_NE(dynamic_cast<UIListBoxGuidItem*>(list->item(0)), nullptr);
+    EXPECT_EQ(Util::GetCurrentItemGuid(&combo), G(4));
 }
 
 TEST(Lookups, DataAndGuidOfComboBoxAndListBoxRows)

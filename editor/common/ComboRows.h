@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QUuid>
+
+class QComboBox;
+class QListWidget;
+class QStandardItem;
+class QStandardItemModel;
+class QString;
+
+// A combo box filled by the Util fillers keeps its rows in its own model, each row's data and
+// GUID in roles, until a caller asks for the list box behind it (Util::ListBox): a list widget
+// costs more to make than most combo boxes' rows to fill, and most combo boxes are only filled
+// and read through Util. The list box then takes the rows as the list-box rows they stand for.
+namespace comborows {
+
+// The combo box's own rows while it has no list box; nullptr once it has one.
+QStandardItemModel* OwnRows(const QComboBox* combo);
+
+// Row `row` of own rows read as its list-box row would be (-1 / null GUID where it has none).
+int RowData(const QStandardItemModel* rows, int row);
+QUuid RowGuid(const QStandardItemModel* rows, int row);
+int IndexOfData(const QStandardItemModel* rows, int data);
+int IndexOfGuid(const QStandardItemModel* rows, const QUuid& guid);
+
+// Puts a GUID row in at index (kept within the rows).
+void InsertGuid(QStandardItemModel* rows, int index, const QString& text, const QUuid& guid);
+
+// Moves own rows into a new list box: data rows as UIListBoxItem, GUID rows as
+// UIListBoxGuidItem, any other row as a plain row with its user data.
+void MoveInto(const QStandardItemModel* rows, QListWidget* list);
+
+// A filler's rows: into the combo box's own rows, put in with one insertion by Finish, or into
+// its list box once it has one.
+class Filler
+{
+public:
+    explicit Filler(QComboBox* combo);
+    ~Filler();
+    Filler(const Filler&) = delete;
+    Filler& operator=(const Filler&) = delete;
+
+    void Clear();
+    void AddData(const QString& text, int data);
+    void AddGuid(const QString& text, const QUuid& guid);
+    void Finish();
+
+private:
+    QStandardItemModel* mOwn = nullptr;
+    QListWidget* mList = nullptr;
+    QList<QStandardItem*> mMade;
+};
+
+} // namespace comborows
