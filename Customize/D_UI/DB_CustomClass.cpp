@@ -20,7 +20,6 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -44,7 +43,7 @@ QString ClassT(int table) { return DDatabase::GetTableName(table); }
 
 void SortCombo(QComboBox* combo)
 {
-    Util::ListBox(combo)->sortItems(Qt::AscendingOrder);
+    Util::SortRows(combo);
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
 }
 
@@ -149,8 +148,8 @@ void DB_CustomClass::FillCombos()
                                                 {mAlignment9, 9}, {mAlignment10, 10}, {mAlignment12, 12},
                                                 {mAlignment17, 17}, {mAlignment18, 18}, {mAlignment20, 20}};
     for (const auto& [box, id] : boxes)
-        if (QListWidgetItem* item = Util::GetItemWithData(mReqType, id))
-            box->setText(item->text());
+        if (const int index = Util::GetIndexOfItemWithData(mReqType, id); index >= 0)
+            box->setText(mReqType->itemText(index));
     Util::FillComboWithTable(mReqType, kTableTypesClassRequirements, 0, kMaxId, FCString("Id"), FCString("Name"));
     Util::FillListViewWithGuidTable(mFromBonusFeatList, kTableInfoFeat, FCString("GUID"));
     Util::FillComboWithTable(mSpellType, kTableTypesSpellCaster, 0, kMaxId, FCString("ID"), FCString());
@@ -415,7 +414,7 @@ void DB_CustomClass::reqTypeChanged(int)
         Util::FillComboWithTable(mReqDataCombo, kTableTypesRaceFamily, 0, kMaxId, FCString("Id"), FCString("Name"));
         const int none = Util::GetIndexOfItemWithData(mReqDataCombo, 0);
         if (none >= 0)
-            delete Util::ListBox(mReqDataCombo)->takeItem(none);
+            mReqDataCombo->removeItem(none);
         mReqDataCombo->setCurrentIndex(mReqDataCombo->count() > 0 ? 0 : -1);
         combo = true;
         break;
@@ -455,10 +454,10 @@ void DB_CustomClass::reqTypeChanged(int)
     }
     if (!number)
         mReqDataSpin->setValue(0);
-    Util::ListBox(mReqDataCombo2)->clear();
+    Util::ClearRows(mReqDataCombo2);
     mReqDataCombo2->setCurrentIndex(-1);
     if (!combo) {
-        Util::ListBox(mReqDataCombo)->clear();
+        Util::ClearRows(mReqDataCombo);
         mReqDataCombo->setCurrentIndex(-1);
     }
     mReqComboUsed = combo;
@@ -494,7 +493,7 @@ void DB_CustomClass::reqDataChanged(int)
         }
     }
     if (mReqDataCombo2->isEnabled()) {
-        Util::ListBox(mReqDataCombo2)->clear();
+        Util::ClearRows(mReqDataCombo2);
         mReqDataCombo2->setCurrentIndex(-1);
         mReqDataCombo2->setEnabled(false);
     }

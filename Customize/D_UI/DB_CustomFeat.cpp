@@ -4,6 +4,7 @@
 #include "FCGuid.h"
 #include "FeatBonus.h"
 #include "UIListItems.h"
+#include "common/ComboRows.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "database/DSimpleInfo.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -55,7 +55,7 @@ QString InParentheses(int number) { return QStringLiteral(" (%1)").arg(number); 
 
 void Sort(QComboBox* combo)
 {
-    Util::ListBox(combo)->sortItems(Qt::AscendingOrder);
+    Util::SortRows(combo);
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
 }
 
@@ -63,7 +63,7 @@ void RemoveData(QComboBox* combo, int data)
 {
     const int index = Util::GetIndexOfItemWithData(combo, data);
     if (index >= 0)
-        delete Util::ListBox(combo)->takeItem(index);
+        combo->removeItem(index);
 }
 
 void FirstCurrent(QComboBox* combo) { combo->setCurrentIndex(combo->count() > 0 ? 0 : -1); }
@@ -158,7 +158,7 @@ void DB_CustomFeat::FillTypeCombos()
     Util::FillComboBoxWithTable(mFeatStackType, kTableTypesFeatStacking, 0, kFeatMaxId, FCString("Name"));
     Util::FillComboBoxWithTable(mFeatTargetType, kTableTypesFeatTargets, 0, kFeatMaxId, FCString("Name"));
     Util::FillComboBoxWithTable(mReqType, kTableTypesFeatRequirements, 0, kFeatMaxId, FCString("Name"));
-    Util::ListBox(mReqType)->sortItems(Qt::AscendingOrder);
+    Util::SortRows(mReqType);
 }
 
 void DB_CustomFeat::FillList()
@@ -378,8 +378,8 @@ void DB_CustomFeat::DeleteRecord()
 
 void DB_CustomFeat::FillBonusClassCombo()
 {
-    QListWidget* list = Util::ListBox(mBonusClass);
-    list->clear();
+    comborows::Filler classes(mBonusClass);
+    classes.Clear();
     const QString a = FeatT(kTableInfoClass);
     const QString cf = FeatT(kTableInfoClassFeatures);
     const QString fe = FeatT(kTableInfoFeatures);
@@ -392,13 +392,11 @@ void DB_CustomFeat::FillBonusClassCombo()
                         DDatabase::MakeSourceFilter(kTableInfoClass, false, FCString()) +
                         DDatabase::MakeSourceFilter(kTableInfoClassFeatures, false, FCString()) +
                         DDatabase::MakeSourceFilter(kTableInfoFeatures, false, FCString()) + QStringLiteral(" ORDER BY [Name]");
-    Query({sql, {18}}, [list](odbc::ResultSet* rows) {
-        while (rows->next()) {
-            auto* item = new UIListBoxGuidItem(rows->getString(2));
-            list->addItem(item);
-            item->SetGuid(rows->getGUID(1));
-        }
+    Query({sql, {18}}, [&classes](odbc::ResultSet* rows) {
+        while (rows->next())
+            classes.AddGuid(rows->getString(2), rows->getGUID(1));
     });
+    classes.Finish();
     FirstCurrent(mBonusClass);
 }
 
@@ -633,7 +631,7 @@ void DB_CustomFeat::reqTypeChanged(int)
         break;
     case 3:
     case 9:
-        Util::ListBox(combo)->clear();
+        Util::ClearRows(combo);
         combo->setEnabled(false);
         zero();
         break;
@@ -693,7 +691,7 @@ void DB_CustomFeat::reqTypeChanged(int)
     case 20:
         Util::FillComboWithTable(combo, kind == 19 ? kTableInfoAlignment : kTableTypesAlignmentFlags, 0, kFeatMaxId, FCString("ID"),
                                  FCString());
-        Util::ListBox(combo)->sortItems(Qt::AscendingOrder);
+        Util::SortRows(combo);
         RemoveData(combo, 0);
         FirstCurrent(combo);
         list(true);
@@ -706,13 +704,11 @@ void DB_CustomFeat::reqTypeChanged(int)
         break;
     case 22:
     case 23: {
-        QListWidget* items = Util::ListBox(combo);
-        items->clear();
-        for (int magic : {0, 1, 2, 4}) {
-            auto* item = new UIListBoxItem(MagicKindName(magic));
-            item->SetData(magic);
-            items->addItem(item);
-        }
+        comborows::Filler items(combo);
+        items.Clear();
+        for (int magic : {0, 1, 2, 4})
+            items.AddData(MagicKindName(magic), magic);
+        items.Finish();
         FirstCurrent(combo);
         // Offered whether or not the feat may be changed.
         combo->setEnabled(true);
@@ -731,7 +727,7 @@ void DB_CustomFeat::reqTypeChanged(int)
         break;
     default:
         // Kinds that take only a number (levels, bonuses, points) and kinds not known.
-        Util::ListBox(combo)->clear();
+        Util::ClearRows(combo);
         combo->setEnabled(false);
         number(true);
         break;
@@ -763,7 +759,7 @@ void DB_CustomFeat::reqDataChanged(int)
         return;
     }
     if (mReqDataCombo2->isEnabled()) {
-        Util::ListBox(mReqDataCombo2)->clear();
+        Util::ClearRows(mReqDataCombo2);
         mReqDataCombo2->setEnabled(false);
     }
     UpdateRequirementButtons();

@@ -5,6 +5,7 @@
 #include "FCGuid.h"
 #include "UIListItems.h"
 #include "common/EditorListItems.h"
+#include "common/ComboRows.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "odbc/Odbc.h"
@@ -18,7 +19,6 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -115,11 +115,9 @@ void DB_CustomSkill::FillList()
     mList->clear();
     mList->setSortingEnabled(false);
     mList->setRootIsDecorated(true);
-    QListWidget* parents = Util::ListBox(mSubSkill);
-    parents->clear();
-    auto* none = new UIListBoxGuidItem(tr("None"));
-    parents->addItem(none);
-    none->SetGuid(QUuid());
+    comborows::Filler parents(mSubSkill);
+    parents.Clear();
+    parents.AddGuid(tr("None"), QUuid());
 
     const QString S = SkillT(kTableInfoSkill);
     const QString A = SkillT(kTableTypesAbilities);
@@ -163,12 +161,11 @@ void DB_CustomSkill::FillList()
             if (rows->getInt(multi) != 0) {
                 row->SetIsMultiSkillHeader(true);
                 headers.insert(key, row);
-                auto* entry = new UIListBoxGuidItem(stored);
-                parents->addItem(entry);
-                entry->SetGuid(key);
+                parents.AddGuid(stored, key);
             }
         }
     });
+    parents.Finish();
 
     const QString SS = SkillT(kTableInfoSkillSub);
     const QString subSkills = QStringLiteral("SELECT %1.*,%2.Name AS setName FROM %3 INNER JOIN %4 ON %5.[SetType] = %6.[Guid]")

@@ -6,6 +6,7 @@
 #include "FCGuid.h"
 #include "UIListItems.h"
 #include "UISpinBoxFloat.h"
+#include "common/ComboRows.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "odbc/Odbc.h"
@@ -18,7 +19,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTextEdit>
@@ -176,12 +176,10 @@ void DB_CustomWeapon::FillList()
         });
     }
     std::sort(actsAs.begin(), actsAs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QListWidget* box = Util::ListBox(mActsAs);
-    for (const auto& [text, guid] : actsAs) {
-        auto* entry = new UIListBoxGuidItem(text);
-        entry->SetGuid(guid);
-        box->addItem(entry);
-    }
+    comborows::Filler box(mActsAs);
+    for (const auto& [text, guid] : actsAs)
+        box.AddGuid(text, guid);
+    box.Finish();
     mList->setSortingEnabled(true);
     MakeFirstRowCurrent(mList);
 }
@@ -199,18 +197,16 @@ void DB_CustomWeapon::FillCombos()
     // Throwing is its own check box here; the old "thrown" use is only read.
     const int thrown = Util::GetIndexOfItemWithData(mUse, kUseThrownOld);
     if (thrown >= 0)
-        delete Util::ListBox(mUse)->takeItem(thrown);
+        mUse->removeItem(thrown);
     Util::FillComboWithTable(mRange, kTableTypesWeaponRange, 0, 9999, id, FCString());
     Util::FillComboWithTable(mWielderSize, kTableInfoSize, 0, 9999, id, FCString());
     Util::FillComboWithTable(mWieldType, kTableTypesWeaponWield, -1, 9999, id, FCString());
-    QListWidget* coins = Util::ListBox(mCoinType);
-    Query({QStringLiteral("SELECT Id, ShortName FROM %1 ").arg(WeaponName(kTableInfoCoin)), {}}, [coins](odbc::ResultSet* rows) {
-        while (rows->next()) {
-            auto* entry = new UIListBoxItem(rows->getString(QStringLiteral("ShortName")));
-            entry->SetData(rows->getInt(QStringLiteral("Id")));
-            coins->addItem(entry);
-        }
+    comborows::Filler coins(mCoinType);
+    Query({QStringLiteral("SELECT Id, ShortName FROM %1 ").arg(WeaponName(kTableInfoCoin)), {}}, [&coins](odbc::ResultSet* rows) {
+        while (rows->next())
+            coins.AddData(rows->getString(QStringLiteral("ShortName")), rows->getInt(QStringLiteral("Id")));
     });
+    coins.Finish();
 }
 
 void DB_CustomWeapon::ShowRecord()
@@ -554,6 +550,6 @@ void DB_CustomWeapon::DeleteRecord()
     // A removed weapon can no longer be what another acts as.
     const int entry = Util::GetIndexOfItemWithGuid(mActsAs, mGuid);
     if (entry >= 0)
-        delete Util::ListBox(mActsAs)->takeItem(entry);
+        mActsAs->removeItem(entry);
     delete mList->currentItem();
 }

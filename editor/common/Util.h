@@ -86,6 +86,10 @@ public:
     // One row per number from first to last, the number as text and data.
     // A GUID row put in at index, as a UIListBoxGuidItem would be.
     static void InsertGuidRow(QComboBox* combo, int index, const QString& text, const QUuid& guid);
+    // The rows removed, or sorted by text as a list box sorts them, wherever the combo box
+    // keeps them.
+    static void ClearRows(QComboBox* combo);
+    static void SortRows(QComboBox* combo);
     static void FillComboWithRange(QComboBox* combo, int first, int last);
     // Appends the coins that have a row, copper to platinum, the coin type as data.
     static void FillComboWithCoins(QComboBox* combo);

@@ -389,6 +389,19 @@ void Util::InsertGuidRow(QComboBox* combo, int index, const QString& text, const
     ListBox(combo)->insertItem(index, row);
 }
 
+void Util::ClearRows(QComboBox* combo)
+{
+    comborows::Filler(combo).Clear();
+}
+
+void Util::SortRows(QComboBox* combo)
+{
+    if (QStandardItemModel* own = comborows::OwnRows(combo))
+        own->sort(0, Qt::AscendingOrder);
+    else if (QListWidget* list = ListBox(combo))
+        list->sortItems(Qt::AscendingOrder);
+}
+
 void Util::FillComboWithRange(QComboBox* combo, int first, int last)
 {
     if (combo == nullptr)

@@ -5,6 +5,7 @@
 #include "character/DFamiliarBonus.h"
 #include "character/DRace.h"
 #include "common/SkillListBoxItem.h"
+#include "common/ComboRows.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
@@ -193,12 +194,10 @@ RaceFamiliarFrame::RaceFamiliarFrame(QWidget* parent, const char* name, Qt::Wind
     connect(mRestrictionList, &QTreeWidget::itemSelectionChanged, this,
             [this] { RestrictionSelected(Selected(mRestrictionList)); });
     mToList->headerItem()->setTextAlignment(0, Qt::AlignCenter);
-    QListWidget* types = Util::ListBox(mRestrictionType);
-    for (int type = kRestrictAlignment; type <= kRestrictFeat; ++type) {
-        auto* item = new UIListBoxItem(RestrictionTypeName(type));
-        item->SetData(type);
-        types->addItem(item);
-    }
+    comborows::Filler types(mRestrictionType);
+    for (int type = kRestrictAlignment; type <= kRestrictFeat; ++type)
+        types.AddData(RestrictionTypeName(type), type);
+    types.Finish();
 }
 
 QString RaceFamiliarFrame::RestrictionTypeName(int type)

@@ -14,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -30,9 +29,7 @@ const bool gStatsRegistered = RacePages::Register(RacePages::kStats, &MakeStatsP
 // A first entry carrying the null GUID ("Any", "None").
 void InsertNullEntry(QComboBox* combo, const QString& text)
 {
-    auto* item = new UIListBoxGuidItem(text);
-    item->SetGuid(QUuid());
-    Util::ListBox(combo)->insertItem(0, item);
+    Util::InsertGuidRow(combo, 0, text, QUuid());
     combo->setCurrentIndex(0);
 }
 
