@@ -13,7 +13,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <climits>
@@ -65,7 +64,7 @@ void RaceDialog::Setup()
     Util::FillComboWithTable(mLongTall, kTableInfoSizeDirection, 0, INT_MAX, FCString("ID"), FCString());
     SizeChanged(mSize->currentIndex());
     Util::FillComboWithClasses(mClass, kClassTypeRacial);
-    Util::ListBox(mClass)->sortItems(Qt::AscendingOrder);
+    Util::SortRows(mClass);
     mClass->setCurrentIndex(mClass->count() > 0 ? 0 : -1);
     mHitDie->SetSteps(kHitDieSteps, int(std::size(kHitDieSteps)));
     mHitDie->setFloatRange(0.125f, 9999.0f);

@@ -148,6 +148,38 @@ TEST(ComboListBox, FilledRowsReadAsListBoxRowsBeforeAndAfterTheListBoxIsMade)
     EXPECT_EQ(Util::GetCurrentItemGuid(&combo), G(4));
 }
 
+// Sorting and clearing give the same rows, and keep the same current row, whether the combo
+// box holds its rows or its list box does.
+TEST(ComboListBox, SortAndClearAlikeInBothHoldings)
+{
+    const QStringList texts{QStringLiteral("beta"), QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("alpha"),
+                            QStringLiteral("\u00c9lan")};
+    for (const bool listBox : {false, true}) {
+        SCOPED_TRACE(listBox ? "list box" : "own rows");
+        QComboBox combo;
+        if (listBox)
+            Util::ListBox(&combo);
+        comborows::Filler filler(&combo);
+        for (int i = 0; i < int(texts.size()); ++i)
+            filler.AddData(texts.at(i), i);
+        filler.Finish();
+        combo.setCurrentIndex(2);
+        Util::SortRows(&combo);
+        QStringList sorted;
+        for (int i = 0; i < combo.count(); ++i)
+            sorted << combo.itemText(i);
+        EXPECT_EQ(sorted, (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("alpha"),
+                                       QStringLiteral("beta"), QStringLiteral("\u00c9lan")}));
+        EXPECT_EQ(combo.currentText(), QStringLiteral("Beta"));
+        EXPECT_EQ(Util::GetCurrentItemData(&combo), 2);
+        EXPECT_EQ(combo.findChild<QListWidget*>() != nullptr, listBox);
+        Util::ClearRows(&combo);
+        EXPECT_EQ(combo.count(), 0);
+        EXPECT_EQ(combo.currentIndex(), -1);
+        EXPECT_EQ(Util::GetCurrentItemData(&combo), -1);
+    }
+}
+
 TEST(Lookups, DataAndGuidOfComboBoxAndListBoxRows)
 {
     QComboBox combo;
