@@ -30,6 +30,32 @@ QStandardItem* NewRow(const QString& text, int kind, int data)
     return item;
 }
 
+// The list-box row an own row stands for, added behind the list's rows.
+void AddListRow(QListWidget* list, const QStandardItem* item)
+{
+    const QString text = item->text();
+    switch (KindOf(item)) {
+    case kDataRow: {
+        auto* row = new UIListBoxItem(text);
+        row->SetData(item->data(kDataRole).toInt());
+        list->addItem(row);
+        break;
+    }
+    case kGuidRow: {
+        auto* row = new UIListBoxGuidItem(text);
+        row->SetData(item->data(kDataRole).toInt());
+        row->SetGuid(item->data(kGuidRole).toUuid());
+        list->addItem(row);
+        break;
+    }
+    default: {
+        auto* row = new QListWidgetItem(text, list);
+        row->setData(Qt::UserRole, item->data(Qt::UserRole));
+        break;
+    }
+    }
+}
+
 } // namespace
 
 QStandardItemModel* OwnRows(const QComboBox* combo)
@@ -86,38 +112,20 @@ void MoveInto(const QStandardItemModel* rows, QListWidget* list)
 {
     const int count = rows != nullptr ? rows->rowCount() : 0;
     for (int i = 0; i < count; ++i) {
-        const QStandardItem* item = rows->item(i);
-        if (item == nullptr)
-            continue;
-        const QString text = item->text();
-        switch (KindOf(item)) {
-        case kDataRow: {
-            auto* row = new UIListBoxItem(text);
-            row->SetData(item->data(kDataRole).toInt());
-            list->addItem(row);
-            break;
-        }
-        case kGuidRow: {
-            auto* row = new UIListBoxGuidItem(text);
-            row->SetData(item->data(kDataRole).toInt());
-            row->SetGuid(item->data(kGuidRole).toUuid());
-            list->addItem(row);
-            break;
-        }
-        default: {
-            auto* row = new QListWidgetItem(text, list);
-            row->setData(Qt::UserRole, item->data(Qt::UserRole));
-            break;
-        }
-        }
+        if (const QStandardItem* item = rows->item(i))
+            AddListRow(list, item);
     }
 }
 
 Filler::Filler(QComboBox* combo)
-    : mOwn(OwnRows(combo))
+    : mCombo(combo)
+    , mOwn(OwnRows(combo))
     , mList(mOwn == nullptr ? Util::ListBox(combo) : nullptr)
+    , mMaking(mOwn != nullptr)
 {
 }
+
+bool Filler::StillOwn() const { return mOwn != nullptr && mCombo != nullptr && OwnRows(mCombo) == mOwn; }
 
 Filler::~Filler()
 {
@@ -129,15 +137,20 @@ void Filler::Clear()
 {
     qDeleteAll(mMade);
     mMade.clear();
-    if (mOwn != nullptr)
+    if (StillOwn()) {
         mOwn->removeRows(0, mOwn->rowCount());
-    else if (mList != nullptr)
-        mList->clear();
+        return;
+    }
+    QListWidget* list = mList;
+    if (list == nullptr && mMaking && mCombo != nullptr)
+        list = Util::ListBox(mCombo); // the own rows moved into a list box since
+    if (list != nullptr)
+        list->clear();
 }
 
 void Filler::AddData(const QString& text, int data)
 {
-    if (mOwn != nullptr) {
+    if (mMaking) {
         mMade.append(NewRow(text, kDataRow, data));
     } else if (mList != nullptr) {
         auto* row = new UIListBoxItem(text);
@@ -148,7 +161,7 @@ void Filler::AddData(const QString& text, int data)
 
 void Filler::AddGuid(const QString& text, const QUuid& guid)
 {
-    if (mOwn != nullptr) {
+    if (mMaking) {
         mMade.append(NewRow(text, kGuidRow, -1));
         mMade.last()->setData(guid, kGuidRole);
     } else if (mList != nullptr) {
@@ -160,10 +173,20 @@ void Filler::AddGuid(const QString& text, const QUuid& guid)
 
 void Filler::Finish()
 {
-    if (mOwn == nullptr || mMade.isEmpty())
+    if (mMade.isEmpty())
         return;
-    // One insertion: the combo box hears of all the rows at once.
-    mOwn->invisibleRootItem()->appendRows(mMade);
+    if (StillOwn()) {
+        // One insertion: the combo box hears of all the rows at once.
+        mOwn->invisibleRootItem()->appendRows(mMade);
+        mMade.clear();
+        return;
+    }
+    // The own rows went into a list box made since (a slot that heard of the clearing).
+    if (QListWidget* list = mCombo != nullptr ? Util::ListBox(mCombo) : nullptr) {
+        for (const QStandardItem* item : std::as_const(mMade))
+            AddListRow(list, item);
+    }
+    qDeleteAll(mMade);
     mMade.clear();
 }
 

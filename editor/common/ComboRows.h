@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
+#include <QStandardItemModel>
 #include <QUuid>
 
 class QComboBox;
 class QListWidget;
-class QStandardItem;
-class QStandardItemModel;
 class QString;
 
 // A combo box filled by the Util fillers keeps its rows in its own model, each row's data and
@@ -32,7 +32,7 @@ void InsertGuid(QStandardItemModel* rows, int index, const QString& text, const 
 void MoveInto(const QStandardItemModel* rows, QListWidget* list);
 
 // A filler's rows: into the combo box's own rows, put in with one insertion by Finish, or into
-// its list box once it has one.
+// its list box once it has one (also when a slot made the list box while the rows were read).
 class Filler
 {
 public:
@@ -47,8 +47,12 @@ public:
     void Finish();
 
 private:
-    QStandardItemModel* mOwn = nullptr;
-    QListWidget* mList = nullptr;
+    bool StillOwn() const;
+
+    QPointer<QComboBox> mCombo;
+    QPointer<QStandardItemModel> mOwn;
+    QPointer<QListWidget> mList;
+    bool mMaking = false; // rows made for the own rows, put in by Finish
     QList<QStandardItem*> mMade;
 };
 

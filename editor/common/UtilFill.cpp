@@ -145,8 +145,11 @@ QListWidget* Util::ListBox(QComboBox* combo)
     auto* list = new QListWidget(combo);
     list->setObjectName(QStringLiteral("listBox"));
     list->hide();
-    if (const QStandardItemModel* own = comborows::OwnRows(combo)) {
+    if (QStandardItemModel* own = comborows::OwnRows(combo)) {
         comborows::MoveInto(own, list);
+        // Kept, not deleted with the combo box's model change: a fill or a sort may be running
+        // on it when a slot asks for the list box.
+        own->setParent(list);
     } else {
         for (int i = 0; i < combo->count(); ++i) {
             auto* item = new QListWidgetItem(combo->itemText(i), list);

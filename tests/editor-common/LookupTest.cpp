@@ -180,6 +180,27 @@ TEST(ComboListBox, SortAndClearAlikeInBothHoldings)
     }
 }
 
+// A slot that asks for the list box while a fill clears the combo box gets it, and the fill's
+// rows go there.
+TEST(ComboListBox, AListBoxMadeDuringAFillTakesItsRows)
+{
+    QComboBox combo;
+    Util::FillComboWithRange(&combo, 7, 8);
+    QListWidget* made = nullptr;
+    QObject::connect(&combo, &QComboBox::currentIndexChanged, &combo, [&combo, &made](int) {
+        if (made == nullptr)
+            made = Util::ListBox(&combo);
+    });
+    Util::FillComboWithRange(&combo, 1, 3);
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(combo.itemText(i), QString::number(i + 1));
+        EXPECT_EQ(Util::GetRowData(made->item(i)), i + 1);
+    }
+    EXPECT_EQ(Util::GetCurrentItemData(&combo), 1);
+}
+
 TEST(Lookups, DataAndGuidOfComboBoxAndListBoxRows)
 {
     QComboBox combo;
