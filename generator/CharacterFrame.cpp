@@ -9,6 +9,7 @@
 #include "character/DCharHistory.h"
 #include "character/DCharacter.h"
 #include "character/DRace.h"
+#include "common/ComboRows.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "database/DLookupKept.h"
@@ -275,8 +276,8 @@ void CharacterFrame::FillFields()
 {
     odbc::Connection* connection = DDatabase::GetConnection();
     try {
-        mClassCombo->clear();
-        QListWidget* classes = Util::ListBox(mClassCombo);
+        comborows::Filler classes(mClassCombo);
+        classes.Clear();
         if (connection != nullptr) {
             std::unique_ptr<odbc::Statement> statement(connection->createStatement());
             odbc::ResultSet* rows = statement->executeQuery(
@@ -291,11 +292,10 @@ void CharacterFrame::FillFields()
                 // Only classes with a pre-built first level can become characters.
                 if (FindCharacterDocument(CharacterFileName(QStringLiteral("Human"), className, 1)) == nullptr)
                     continue;
-                auto* item = new UIListBoxGuidItem(className);
-                item->SetGuid(guid);
-                classes->addItem(item);
+                classes.AddGuid(className, guid);
             }
         }
+        classes.Finish();
 
         // Only the names are needed: no race document is loaded here.
         mRaceCombo->clear();
@@ -313,18 +313,16 @@ void CharacterFrame::FillFields()
                 mRaceCombo->setCurrentIndex(races->count() - 1);
         }
 
-        mAlignmentCombo->clear();
-        QListWidget* alignments = Util::ListBox(mAlignmentCombo);
+        comborows::Filler alignments(mAlignmentCombo);
+        alignments.Clear();
         if (connection != nullptr) {
             std::unique_ptr<odbc::Statement> statement(connection->createStatement());
             odbc::ResultSet* rows = statement->executeQuery(
                 QStringLiteral("SELECT Id, Name FROM %1 WHERE (Id>0) ORDER BY SortNum").arg(DDatabase::GetTableName(kTableInfoAlignment)));
-            while (rows->next()) {
-                auto* item = new UIListBoxItem(rows->getString(QStringLiteral("Name")));
-                item->SetData(rows->getInt(QStringLiteral("Id")));
-                alignments->addItem(item);
-            }
+            while (rows->next())
+                alignments.AddData(rows->getString(QStringLiteral("Name")), rows->getInt(QStringLiteral("Id")));
         }
+        alignments.Finish();
     } catch (const std::exception& error) {
         DDatabase::ReportQueryFailed(error);
     }

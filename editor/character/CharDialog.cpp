@@ -8,6 +8,7 @@
 #include "character/DCharacter.h"
 #include "character/DRace.h"
 #include "character/DRaceAdvance.h"
+#include "common/ComboRows.h"
 #include "common/DPickTargetValues.h"
 #include "common/EditorListItems.h"
 #include "common/Picker.h"
@@ -31,7 +32,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -625,19 +625,18 @@ void CharDialog::ToItemSelected(QTreeWidgetItem* item)
 
 void CharDialog::FillAlignment()
 {
-    QListWidget* rows = Util::ListBox(mAlignment);
-    rows->clear();
+    comborows::Filler rows(mAlignment);
+    rows.Clear();
     const bool withHistory = mCharacter->GetHistoryCount() > 0;
     RunQuery(QStringLiteral("SELECT Id, Name FROM %1 WHERE ([Id]>0) AND ([Id]<=20) ORDER BY SortNum")
                  .arg(DDatabase::GetTableName(kDialogTableAlignment)),
              [&](odbc::ResultSet* result) {
                  if (!withHistory)
                      return false;
-                 auto* row = new UIListBoxItem(result->getString(QStringLiteral("Name")));
-                 row->SetData(result->getInt(QStringLiteral("Id")));
-                 rows->addItem(row);
+                 rows.AddData(result->getString(QStringLiteral("Name")), result->getInt(QStringLiteral("Id")));
                  return true;
              });
+    rows.Finish();
     if (Util::SetCurrentItemWithData(mAlignment, mCharacter->GetAlignmentId()) < 0) {
         DRace* race = mCharacter->GetRace();
         if (race == nullptr || Util::SetCurrentItemWithData(mAlignment, race->GetAlignmentId()) < 0)

@@ -129,8 +129,8 @@ bool Filler::StillOwn() const { return mOwn != nullptr && mCombo != nullptr && O
 
 Filler::~Filler()
 {
-    // Rows never put in belong to nobody else.
-    qDeleteAll(mMade);
+    // Rows read before a failure stay, as rows put in one by one did.
+    Finish();
 }
 
 void Filler::Clear()

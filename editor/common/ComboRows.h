@@ -31,8 +31,9 @@ void InsertGuid(QStandardItemModel* rows, int index, const QString& text, const 
 // UIListBoxGuidItem, any other row as a plain row with its user data.
 void MoveInto(const QStandardItemModel* rows, QListWidget* list);
 
-// A filler's rows: into the combo box's own rows, put in with one insertion by Finish, or into
-// its list box once it has one (also when a slot made the list box while the rows were read).
+// A filler's rows: into the combo box's own rows, put in with one insertion by Finish (or when
+// the filler ends), or into its list box once it has one (also when a slot made the list box
+// while the rows were read).
 class Filler
 {
 public:
