@@ -181,7 +181,7 @@ TEST(ComboListBox, SortAndClearAlikeInBothHoldings)
 }
 
 // A slot that asks for the list box while a fill clears the combo box gets it, and the fill's
-// rows go there.
+// rows go there; a fill that ends early keeps what it read.
 TEST(ComboListBox, AListBoxMadeDuringAFillTakesItsRows)
 {
     QComboBox combo;
@@ -199,6 +199,16 @@ TEST(ComboListBox, AListBoxMadeDuringAFillTakesItsRows)
         EXPECT_EQ(Util::GetRowData(made->item(i)), i + 1);
     }
     EXPECT_EQ(Util::GetCurrentItemData(&combo), 1);
+
+    // A fill cut short (an exception while reading) keeps the rows it read.
+    QComboBox cut;
+    {
+        comborows::Filler filler(&cut);
+        filler.AddData(QStringLiteral("Alpha"), 1);
+        filler.AddGuid(QStringLiteral("Beta"), G(2));
+    }
+    ASSERT_EQ(cut.count(), 2);
+    EXPECT_EQ(Util::GetIndexOfItemWithGuid(&cut, G(2)), 1);
 }
 
 TEST(Lookups, DataAndGuidOfComboBoxAndListBoxRows)
