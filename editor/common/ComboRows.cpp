@@ -30,6 +30,13 @@ QStandardItem* NewRow(const QString& text, int kind, int data)
     return item;
 }
 
+QStandardItem* NewGuidRow(const QString& text, const QUuid& guid)
+{
+    QStandardItem* item = NewRow(text, kGuidRow, -1);
+    item->setData(guid, kGuidRole);
+    return item;
+}
+
 // The list-box row an own row stands for, added behind the list's rows.
 void AddListRow(QListWidget* list, const QStandardItem* item)
 {
@@ -103,9 +110,7 @@ int IndexOfGuid(const QStandardItemModel* rows, const QUuid& guid)
 
 void InsertGuid(QStandardItemModel* rows, int index, const QString& text, const QUuid& guid)
 {
-    QStandardItem* item = NewRow(text, kGuidRow, -1);
-    item->setData(guid, kGuidRole);
-    rows->insertRow(std::clamp(index, 0, rows->rowCount()), item);
+    rows->insertRow(std::clamp(index, 0, rows->rowCount()), NewGuidRow(text, guid));
 }
 
 void MoveInto(const QStandardItemModel* rows, QListWidget* list)
@@ -162,8 +167,7 @@ void Filler::AddData(const QString& text, int data)
 void Filler::AddGuid(const QString& text, const QUuid& guid)
 {
     if (mMaking) {
-        mMade.append(NewRow(text, kGuidRow, -1));
-        mMade.last()->setData(guid, kGuidRole);
+        mMade.append(NewGuidRow(text, guid));
     } else if (mList != nullptr) {
         auto* row = new UIListBoxGuidItem(text);
         mList->addItem(row);
