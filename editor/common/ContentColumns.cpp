@@ -16,6 +16,11 @@ namespace {
 constexpr qreal kContentSlack = 2.0;
 // How many measured texts a view keeps.
 constexpr qsizetype kKeptAdvances = 8192;
+// How far a text's advance may be from its characters' and their pairs' advances added up:
+// the rounding of each glyph's position, at most a hundredth of the font's height per
+// character, and half a pixel besides.
+constexpr qreal kEstimateSlack = 0.5;
+constexpr qreal kEstimateSlackPerChar = 0.01;
 
 // A cell the font's metrics measure as the delegate does: text alone, one line of it, in the
 // view's font; its text in text. data gives the cell's value of a role.
@@ -78,6 +83,7 @@ ContentColumns::ContentColumns(QTreeView* view)
     : QObject(view)
     , mView(view)
 {
+    ForgetMetrics();
     // Like the header's own resizing of contents: once the event loop comes back.
     mDelay.setSingleShot(true);
     mDelay.setInterval(0);
@@ -114,7 +120,7 @@ void ContentColumns::Changed()
 bool ContentColumns::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        mAdvances.clear();
+        ForgetMetrics();
         Changed();
     }
     return QObject::eventFilter(watched, event);
@@ -179,20 +185,61 @@ qreal ContentColumns::Advance(const QFontMetricsF& metrics, const QString& text)
     return advance;
 }
 
+void ContentColumns::ForgetMetrics()
+{
+    mAdvances.clear();
+    mCharAdvances.fill(qQNaN());
+    mPairShaping.clear();
+}
+
+bool ContentColumns::Estimate(const QFontMetricsF& metrics, const QString& text, qreal& estimate) const
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    qreal sum = 0;
+    int previous = -1;
+    for (qsizetype i = 0; i < end; ++i) {
+        const int c = int(text.at(i).unicode()) - kFirstEstimated;
+        if (c < 0 || c >= kEstimatedChars)
+            return false;
+        float& advance = mCharAdvances[c];
+        if (qIsNaN(advance))
+            advance = float(metrics.horizontalAdvance(QChar(char16_t(c + kFirstEstimated))));
+        sum += advance;
+        if (previous >= 0) {
+            if (mPairShaping.empty())
+                mPairShaping.assign(kEstimatedChars * kEstimatedChars, qQNaN());
+            float& shaping = mPairShaping[previous * kEstimatedChars + c];
+            if (qIsNaN(shaping))
+                shaping = float(metrics.horizontalAdvance(text.mid(i - 1, 2)) - mCharAdvances[previous] - advance);
+            sum += shaping;
+        }
+        previous = c;
+    }
+    estimate = sum;
+    return true;
+}
+
 int ContentColumns::ContentWidth(int column, const QList<QModelIndex>& rows) const
 {
-    struct Candidate
+    struct Cell
     {
-        qreal advance;
         QString text;
         const QModelIndex* row;
+        // The bounds of the text's advance; equal once measured.
+        qreal low;
+        qreal high;
+        bool measured;
     };
     const QFontMetricsF metrics(mView->font());
+    const qreal slackPerChar = kEstimateSlackPerChar * metrics.height();
     // A tree widget's rows answer directly, without a model index made per cell.
     const auto* tree = qobject_cast<const QTreeWidget*>(mView);
-    QList<Candidate> candidates;
+    QList<Cell> cells;
     int width = 0;
-    qreal widest = -1;
+    // The widest advance is at least this.
+    qreal atLeast = -1;
     for (const QModelIndex& row : rows) {
         QString text;
         const QTreeWidgetItem* item = tree != nullptr ? tree->itemFromIndex(row) : nullptr;
@@ -203,19 +250,45 @@ int ContentColumns::ContentWidth(int column, const QList<QModelIndex>& rows) con
             width = qMax(width, mView->sizeHintForIndex(row.siblingAtColumn(column)).width());
             continue;
         }
-        const qreal advance = Advance(metrics, text);
-        if (advance < widest - kContentSlack)
+        // Shaping a text, or even finding it among the measured ones, costs more than adding
+        // its characters' advances: a text that cannot come near the widest is left at that.
+        qreal low = 0;
+        qreal high = 0;
+        qreal estimate = 0;
+        bool measured = true;
+        if (text.isEmpty()) {
+            // nothing to measure
+        } else if (Estimate(metrics, text, estimate)) {
+            const qreal slack = kEstimateSlack + slackPerChar * text.size();
+            low = estimate - slack;
+            high = estimate + slack;
+            measured = false;
+        } else {
+            low = high = Advance(metrics, text);
+        }
+        if (high < atLeast - kContentSlack)
             continue;
-        widest = qMax(widest, advance);
-        candidates.append({advance, text, &row});
+        atLeast = qMax(atLeast, low);
+        cells.append({text, &row, low, high, measured});
+    }
+    // The texts that may be the widest, measured.
+    qreal widest = -1;
+    for (Cell& cell : cells) {
+        if (cell.high < atLeast - kContentSlack)
+            continue;
+        if (!cell.measured) {
+            cell.low = cell.high = Advance(metrics, cell.text);
+            cell.measured = true;
+        }
+        widest = qMax(widest, cell.high);
     }
     // The delegate measures the first cell of each text that may be the widest.
     QSet<QString> asked;
-    for (const Candidate& candidate : std::as_const(candidates)) {
-        if (candidate.advance < widest - kContentSlack || asked.contains(candidate.text))
+    for (const Cell& cell : std::as_const(cells)) {
+        if (!cell.measured || cell.high < widest - kContentSlack || asked.contains(cell.text))
             continue;
-        asked.insert(candidate.text);
-        width = qMax(width, mView->sizeHintForIndex(candidate.row->siblingAtColumn(column)).width());
+        asked.insert(cell.text);
+        width = qMax(width, mView->sizeHintForIndex(cell.row->siblingAtColumn(column)).width());
     }
     return width;
 }

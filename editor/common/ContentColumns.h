@@ -7,6 +7,9 @@
 #include <QStringView>
 #include <QTimer>
 
+#include <array>
+#include <vector>
+
 class QFontMetricsF;
 class QTreeView;
 
@@ -17,8 +20,9 @@ bool IsOneLineText(QStringView text);
 // Columns of a tree view as wide as QHeaderView::ResizeToContents makes them: the widest of
 // the rows laid out (shown, their parents expanded) or the header's own hint, within the
 // header's bounds. Qt measures every row through the view's delegate, laying its text out,
-// whenever the view's geometry changes; this measures each distinct text of plain cells by the
-// font's metrics once per change and asks the delegate only about the widest of them and about
+// whenever the view's geometry changes; this bounds each plain cell's text by its characters'
+// and their pairs' advances, measures by the font's metrics only the distinct texts that may
+// be the widest, and asks the delegate only about the widest of them and about
 // cells of another kind (an icon, a check box, a font of their own, more than one line), so the
 // widths are the delegate's. The columns are fixed for the user, as sized-to-contents ones are.
 class ContentColumns : public QObject
@@ -42,6 +46,14 @@ private:
     int ContentWidth(int column, const QList<QModelIndex>& rows) const;
     // The font's advance of a text as the delegate lays it out, measured once.
     qreal Advance(const QFontMetricsF& metrics, const QString& text) const;
+    // A printable ASCII text's advance from its characters' advances, each pair of neighbours
+    // corrected by what shaping the pair alone changes, each measured once; false for other
+    // texts.
+    bool Estimate(const QFontMetricsF& metrics, const QString& text, qreal& estimate) const;
+    void ForgetMetrics();
+
+    static constexpr char16_t kFirstEstimated = 0x20;
+    static constexpr int kEstimatedChars = 0x7F - kFirstEstimated;
 
     QTreeView* mView;
     QList<int> mColumns;
@@ -49,6 +61,10 @@ private:
     // it showed before, and measuring a text means shaping it. Dropped when the font or style
     // changes.
     mutable QHash<QString, qreal> mAdvances;
+    // The font's advance of each printable ASCII character alone, and of each pair less its
+    // characters' advances (row by first character); NaN until measured.
+    mutable std::array<float, kEstimatedChars> mCharAdvances;
+    mutable std::vector<float> mPairShaping;
     QTimer mDelay;
     bool mChanged = true;
 };
