@@ -5,7 +5,6 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
-#include <QSet>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -243,9 +242,15 @@ int ContentColumns::ContentWidth(int column, const QList<QModelIndex>& rows) con
     for (const QModelIndex& row : rows) {
         QString text;
         const QTreeWidgetItem* item = tree != nullptr ? tree->itemFromIndex(row) : nullptr;
-        const bool plain = item != nullptr
-                               ? IsPlainTextCell([item, column](int role) { return item->data(column, role); }, text)
-                               : IsPlainTextCell([cell = row.siblingAtColumn(column)](int role) { return cell.data(role); }, text);
+        bool plain = false;
+        if (item != nullptr && item->data(column, kPlainTextCellRole).toBool()) {
+            text = item->text(column);
+            plain = IsOneLineText(text);
+        } else {
+            plain = item != nullptr
+                        ? IsPlainTextCell([item, column](int role) { return item->data(column, role); }, text)
+                        : IsPlainTextCell([cell = row.siblingAtColumn(column)](int role) { return cell.data(role); }, text);
+        }
         if (!plain) {
             width = qMax(width, mView->sizeHintForIndex(row.siblingAtColumn(column)).width());
             continue;
@@ -282,12 +287,13 @@ int ContentColumns::ContentWidth(int column, const QList<QModelIndex>& rows) con
         }
         widest = qMax(widest, cell.high);
     }
-    // The delegate measures the first cell of each text that may be the widest.
-    QSet<QString> asked;
+    // The delegate measures the first cell of each advance that may be the widest: plain cells
+    // of one column whose texts advance alike are laid out alike (prices of as many digits).
+    QList<qreal> asked;
     for (const Cell& cell : std::as_const(cells)) {
-        if (!cell.measured || cell.high < widest - kContentSlack || asked.contains(cell.text))
+        if (!cell.measured || cell.high < widest - kContentSlack || asked.contains(cell.high))
             continue;
-        asked.insert(cell.text);
+        asked.append(cell.high);
         width = qMax(width, mView->sizeHintForIndex(cell.row->siblingAtColumn(column)).width());
     }
     return width;

@@ -13,6 +13,10 @@
 class QFontMetricsF;
 class QTreeView;
 
+// A row that answers true to this role for a column shows only its text there: no icon, check
+// box, font or size hint of its own. Other rows are asked for each of those.
+constexpr int kPlainTextCellRole = Qt::UserRole + 0x5200;
+
 // Whether a text shows as one line in the font of a list, measured as the delegate lays it out:
 // no line break or other control character, nothing a fallback font might draw.
 bool IsOneLineText(QStringView text);

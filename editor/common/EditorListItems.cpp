@@ -1,6 +1,7 @@
 #include "common/EditorListItems.h"
 
 #include "UIDocWindowBase.h"
+#include "common/ContentColumns.h"
 #include "character/DChosenItem.h"
 #include "records/DItem.h"
 #include "records/DItemInfo.h"
@@ -77,11 +78,39 @@ QString InventoryItem::key(int column, bool ascending) const
 
 QVariant InventoryItem::data(int column, int role) const
 {
-    if (role == Qt::TextAlignmentRole && mColumnAlignments != nullptr && column >= 0 && column < mColumnAlignments->size()) {
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        if (column >= 0 && column < mApartTexts.size() && !mApartTexts.at(column).isNull())
+            return mApartTexts.at(column);
+    } else if (role == Qt::TextAlignmentRole && mColumnAlignments != nullptr && column >= 0 && column < mColumnAlignments->size()) {
         QVariant own = UIListViewGuidItem::data(column, role);
         return own.isValid() ? own : QVariant::fromValue(mColumnAlignments->at(column));
+    } else if (role == kPlainTextCellRole) {
+        return !mOtherData && !HasItemFlag(FlagBold) && !(flags() & Qt::ItemIsAutoTristate);
     }
     return UIListViewGuidItem::data(column, role);
+}
+
+void InventoryItem::setData(int column, int role, const QVariant& value)
+{
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        // Only while the item holds no text of its own there, so that its own never goes stale.
+        if (column >= 0 && treeWidget() == nullptr && value.typeId() == QMetaType::QString
+            && !UIListViewGuidItem::data(column, Qt::DisplayRole).isValid()) {
+            // A name and a price at least: one allocation for both.
+            if (mApartTexts.size() <= column)
+                mApartTexts.resize(qMax(column + 1, 2));
+            // Never null, so that an empty text still counts as set.
+            mApartTexts[column] = value.toString();
+            if (mApartTexts[column].isNull())
+                mApartTexts[column] = QLatin1String("");
+            return;
+        }
+        if (column >= 0 && column < mApartTexts.size())
+            mApartTexts[column] = QString();
+    } else {
+        mOtherData = true;
+    }
+    UIListViewGuidItem::setData(column, role, value);
 }
 
 QString EquipInventoryItem::key(int column, bool) const

@@ -232,9 +232,17 @@ public:
     // value and a change signal per cell); a column's own alignment set on the row wins.
     void SetColumnAlignments(std::shared_ptr<const QList<Qt::Alignment>> alignments) { mColumnAlignments = std::move(alignments); }
     QVariant data(int column, int role) const override;
+    void setData(int column, int role, const QVariant& value) override;
 
 private:
     std::shared_ptr<const QList<Qt::Alignment>> mColumnAlignments;
+    // The texts of a row made apart from its list, by column (null where none), kept here
+    // rather than as the item's values, which cost an allocation and a lookup each. A text set
+    // on a row in a list is the item's own, so that the list hears of the change as usual.
+    QList<QString> mApartTexts;
+    // Whether anything but a text was ever set on the row: its cells are then not known to be
+    // plain text.
+    bool mOtherData = false;
 };
 
 // An inventory row with a check box (equipped or not).

@@ -4,10 +4,12 @@
 #include "EditorFixture.h"
 
 #include "UIDocWindowBase.h"
+#include "common/ContentColumns.h"
 #include "common/EditorListItems.h"
 #include "records/DCoinData.h"
 #include "records/DItem.h"
 
+#include <QSignalSpy>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -285,6 +287,50 @@ TEST(ListRows, ChosenItemRetainsItsItemOnce)
     view.clear();
     EXPECT_EQ(item->GetReferenceCount(), 1);
     item->Release();
+}
+
+// A Purchase row keeps the texts it is given before it is in a list; the list shows them, hears
+// of every later change, and never shows an older text again.
+TEST(ListRows, InventoryRowTextsBeforeAndInAList)
+{
+    QTreeWidget view;
+    view.setColumnCount(3);
+    auto* row = new InventoryItem(static_cast<QTreeWidget*>(nullptr));
+    row->setText(0, QStringLiteral("Rope"));
+    row->setText(1, QStringLiteral("1 gp"));
+    EXPECT_EQ(row->text(0), QStringLiteral("Rope"));
+    EXPECT_EQ(row->text(2), QString());
+    view.addTopLevelItems({row});
+    const QModelIndex price = view.model()->index(0, 1);
+    EXPECT_EQ(price.data().toString(), QStringLiteral("1 gp"));
+
+    QSignalSpy changes(view.model(), &QAbstractItemModel::dataChanged);
+    row->setText(1, QStringLiteral("2 gp"));
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(price.data().toString(), QStringLiteral("2 gp"));
+
+    // Out of the list, changed, back in and set to the text it had in the list before.
+    view.takeTopLevelItem(0);
+    row->setText(1, QStringLiteral("3 gp"));
+    EXPECT_EQ(row->text(1), QStringLiteral("3 gp"));
+    view.addTopLevelItems({row});
+    changes.clear();
+    row->setText(1, QStringLiteral("2 gp"));
+    EXPECT_EQ(changes.count(), 1) << "the list redraws the row";
+    EXPECT_EQ(view.model()->index(0, 1).data().toString(), QStringLiteral("2 gp"));
+    EXPECT_EQ(row->text(0), QStringLiteral("Rope"));
+
+    // Only texts: the sized columns may take the row's cells as plain text.
+    EXPECT_TRUE(row->data(1, kPlainTextCellRole).toBool());
+    auto* bold = new InventoryItem(&view);
+    bold->AddItemFlag(UIItemBase::FlagBold);
+    EXPECT_FALSE(bold->data(1, kPlainTextCellRole).toBool());
+    auto* checked = new InventoryItem(static_cast<QTreeWidget*>(nullptr));
+    checked->setText(1, QStringLiteral("5 gp"));
+    checked->setCheckState(1, Qt::Checked);
+    EXPECT_FALSE(checked->data(1, kPlainTextCellRole).toBool());
+    EXPECT_EQ(checked->text(1), QStringLiteral("5 gp"));
+    delete checked;
 }
 
 TEST(ListRows, DocWindowMatchesFileNamesWithoutCase)
