@@ -1,8 +1,8 @@
 #include "common/EditorListItems.h"
 
 #include "UIDocWindowBase.h"
-#include "common/ContentColumns.h"
 #include "character/DChosenItem.h"
+#include "common/ContentColumns.h"
 #include "records/DItem.h"
 #include "records/DItemInfo.h"
 
