@@ -52,6 +52,16 @@ void CollectLaidOutRows(const QTreeView* view, const QAbstractItemModel* model, 
     }
 }
 
+// The length of a text the delegate's layout counts in the line's width: trailing blanks are
+// left out.
+qsizetype LaidOutLength(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return end;
+}
+
 bool ChangesWidths(const QList<int>& roles)
 {
     if (roles.isEmpty())
@@ -175,10 +185,7 @@ qreal ContentColumns::Advance(const QFontMetricsF& metrics, const QString& text)
     // Bounded: a list of ever new texts would otherwise keep them all.
     if (mAdvances.size() >= kKeptAdvances)
         mAdvances.clear();
-    // The delegate's layout leaves trailing blanks out of the line's width.
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
+    const qsizetype end = LaidOutLength(text);
     const qreal advance = metrics.horizontalAdvance(end == text.size() ? text : text.left(end));
     mAdvances.insert(text, advance);
     return advance;
@@ -193,9 +200,7 @@ void ContentColumns::ForgetMetrics()
 
 bool ContentColumns::Estimate(const QFontMetricsF& metrics, const QString& text, qreal& estimate) const
 {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
+    const qsizetype end = LaidOutLength(text);
     qreal sum = 0;
     int previous = -1;
     for (qsizetype i = 0; i < end; ++i) {
