@@ -128,6 +128,7 @@ DCharacter* MakeFighter(int gold)
     c->SetAlignmentId(9);
     auto* speed = new DChosenSpeed;
     c->GetSpeedArray().Add(speed);
+    speed->Release();
     c->SetCurrencyAmount(kCoinGold, gold);
     return c;
 }
