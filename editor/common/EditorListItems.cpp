@@ -79,8 +79,8 @@ QString InventoryItem::key(int column, bool ascending) const
 QVariant InventoryItem::data(int column, int role) const
 {
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
-        if (column >= 0 && column < mApartTexts.size() && !mApartTexts.at(column).isNull())
-            return mApartTexts.at(column);
+        if (column >= 0 && size_t(column) < mApartTexts.size() && !mApartTexts[size_t(column)].isNull())
+            return mApartTexts[size_t(column)];
     } else if (role == Qt::TextAlignmentRole && mColumnAlignments != nullptr && column >= 0 && column < mColumnAlignments->size()) {
         QVariant own = UIListViewGuidItem::data(column, role);
         return own.isValid() ? own : QVariant::fromValue(mColumnAlignments->at(column));
@@ -94,19 +94,18 @@ void InventoryItem::setData(int column, int role, const QVariant& value)
 {
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
         // Only while the item holds no text of its own there, so that its own never goes stale.
-        if (column >= 0 && treeWidget() == nullptr && value.typeId() == QMetaType::QString
+        const bool apart = column >= 0 && size_t(column) < mApartTexts.size();
+        if (apart && treeWidget() == nullptr && value.typeId() == QMetaType::QString
             && !UIListViewGuidItem::data(column, Qt::DisplayRole).isValid()) {
-            // A name and a price at least: one allocation for both.
-            if (mApartTexts.size() <= column)
-                mApartTexts.resize(qMax(column + 1, 2));
+            QString& text = mApartTexts[size_t(column)];
             // Never null, so that an empty text still counts as set.
-            mApartTexts[column] = value.toString();
-            if (mApartTexts[column].isNull())
-                mApartTexts[column] = QLatin1String("");
+            text = value.toString();
+            if (text.isNull())
+                text = QLatin1String("");
             return;
         }
-        if (column >= 0 && column < mApartTexts.size())
-            mApartTexts[column] = QString();
+        if (apart)
+            mApartTexts[size_t(column)] = QString();
     } else {
         mOtherData = true;
     }

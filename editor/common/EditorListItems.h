@@ -18,6 +18,7 @@
 #include <QList>
 #include <QUuid>
 
+#include <array>
 #include <memory>
 
 class DAttackInfo;
@@ -236,10 +237,10 @@ public:
 
 private:
     std::shared_ptr<const QList<Qt::Alignment>> mColumnAlignments;
-    // The texts of a row made apart from its list, by column (null where none), kept here
-    // rather than as the item's values, which cost an allocation and a lookup each. A text set
-    // on a row in a list is the item's own, so that the list hears of the change as usual.
-    QList<QString> mApartTexts;
+    // The name and price of a row made apart from its list (null where none), kept here rather
+    // than as the item's values, which cost an allocation and a lookup each. A text set on a
+    // row in a list is the item's own, so that the list hears of the change as usual.
+    std::array<QString, 2> mApartTexts;
     // Whether anything but a text was ever set on the row: its cells are then not known to be
     // plain text.
     bool mOtherData = false;
