@@ -1,6 +1,8 @@
 // The Purchase page's list of wondrous items filled from the bundled rules database (the
 // page's query, each row's price read and shown, rows made, affordability set for a character
-// with 5,000 gold), refilled and chosen for the first time on a page, against a plain sqlite3
+// with 5,000 gold), refilled, refilled after a write to the rules (the table is read anew then;
+// otherwise its rows are kept from the last read) and chosen for the first time on a page,
+// against a plain sqlite3
 // query of the same rows read into memory, and against that reading followed by a plain fill
 // of a list like the page's (the same columns sized to their contents, the same texts, their
 // alignment and the first row current). The refill is also timed on a page shown at a
@@ -10,6 +12,8 @@
 
 #include "character/CharInvFrame.h"
 #include "character/DCharacter.h"
+#include "database/DDatabase.h"
+#include "odbc/Odbc.h"
 
 #include "../common/PlainSqlite.h"
 #include "../common/RulesCopyMain.h"
@@ -22,6 +26,7 @@
 #include <QTreeWidget>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,8 +64,25 @@ void Draw()
 
 const char* const kPlainQuery = "SELECT Guid, Name, CoinCount, CoinType FROM [info Wondrous Items]";
 
-// shown: the page shown and drawn after every fill.
-void RefillWondrous(benchmark::State& state, bool shown)
+// Rewrites one row of the wondrous items as it is: the rules changed for the page, which reads
+// the table anew.
+bool TouchRules()
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return false;
+    try {
+        std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+        return statement->executeUpdate(QStringLiteral("UPDATE [info Wondrous Items] SET Name = Name WHERE rowid = "
+                                                       "(SELECT min(rowid) FROM [info Wondrous Items])"))
+               == 1;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// shown: the page shown and drawn after every fill; changed: the rules changed before each.
+void RefillWondrous(benchmark::State& state, bool shown, bool changed = false)
 {
     auto* character = new DCharacter;
     character->SetCurrencyAmount(kCoinGold, 5000);
@@ -79,6 +101,15 @@ void RefillWondrous(benchmark::State& state, bool shown)
         Show(&page);
     long rows = 0;
     for (auto _ : state) {
+        if (changed) {
+            state.PauseTiming();
+            const bool touched = TouchRules();
+            state.ResumeTiming();
+            if (!touched) {
+                state.SkipWithError("the rules could not be written");
+                break;
+            }
+        }
         page.FillFromList();
         if (shown)
             Draw();
@@ -93,6 +124,8 @@ void RefillWondrous(benchmark::State& state, bool shown)
 void BM_WondrousList(benchmark::State& state) { RefillWondrous(state, false); }
 
 void BM_WondrousListShown(benchmark::State& state) { RefillWondrous(state, true); }
+
+void BM_WondrousListAfterChange(benchmark::State& state) { RefillWondrous(state, false, true); }
 
 // The wondrous items chosen for the first time on a page: the list measures their texts anew.
 void BM_WondrousFirstFill(benchmark::State& state)
@@ -195,6 +228,7 @@ void BM_PlainList(benchmark::State& state) { FillPlainList(state, false); }
 void BM_PlainListShown(benchmark::State& state) { FillPlainList(state, true); }
 
 BENCHMARK(BM_WondrousList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WondrousListAfterChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WondrousFirstFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainList)->Unit(benchmark::kMillisecond);
@@ -208,6 +242,7 @@ int main(int argc, char** argv)
     return bench::RunOnRulesCopy(argc, argv, QStringLiteral(VALTOR_BUNDLED_DATABASE), gDatabase,
                                  {{"BM_WondrousList", "BM_PlainSqlite"},
                                   {"BM_WondrousList", "BM_PlainList"},
+                                  {"BM_WondrousListAfterChange", "BM_PlainSqlite"},
                                   {"BM_WondrousFirstFill", "BM_PlainSqlite"},
                                   {"BM_WondrousListShown", "BM_PlainListShown"}});
 }

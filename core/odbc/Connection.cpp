@@ -5,19 +5,32 @@
 #include "odbc/ResultSet.h"
 #include "odbc/SQLException.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace odbc {
 
 using namespace detail;
 
+namespace {
+
+quint64 NextSerial()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
+} // namespace
+
 Connection::Connection(void* dbc)
-    : mDbc(dbc)
+    : mSerial(NextSerial())
+    , mDbc(dbc)
 {
 }
 
 Connection::Connection(sqlite3* db)
-    : mDb(db)
+    : mSerial(NextSerial())
+    , mDb(db)
     , mPool(std::make_shared<BlockPool>())
     , mGetDataExtensions(SQL_GD_ANY_ORDER)
 {
@@ -119,6 +132,22 @@ PreparedStatement* Connection::cachedStatement(const QString& sql)
     PreparedStatement* statement = prepareStatement(sql);
     mCached.insert(sql, statement);
     return statement;
+}
+
+std::optional<ChangeStamp> Connection::changeStamp()
+{
+    if (!mAutoCommit)
+        return std::nullopt;
+    try {
+        KeptStatement statement(this, QStringLiteral("SELECT total_changes(), (SELECT data_version FROM pragma_data_version), "
+                                                     "(SELECT schema_version FROM pragma_schema_version)"));
+        ResultSet* row = statement->executeQuery();
+        if (!row->next())
+            return std::nullopt;
+        return ChangeStamp{mSerial, row->getLong(1), row->getLong(2), row->getLong(3)};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 KeptStatement::KeptStatement(Connection* connection, const QString& sql)

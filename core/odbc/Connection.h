@@ -4,7 +4,10 @@
 
 #include <QHash>
 #include <QString>
+#include <QtGlobal>
+
 #include <memory>
+#include <optional>
 #include <set>
 
 struct sqlite3;
@@ -16,6 +19,17 @@ namespace odbc {
 namespace detail {
 class BlockPool;
 }
+
+// What changes whenever the database may have: the rows written through the connection, the
+// commits of any other connection and the schema; no two connections share one.
+struct ChangeStamp
+{
+    quint64 connection = 0;
+    qint64 changes = 0;
+    qint64 data = 0;
+    qint64 schema = 0;
+    bool operator==(const ChangeStamp&) const = default;
+};
 
 // One open connection. Deleting it closes it; statements still alive lose their handles
 // and throw on further use instead of touching a closed connection.
@@ -48,6 +62,11 @@ public:
     void commit();
     void rollback();
 
+    // The database's stamp now, for rows read and kept until it changes. None when it cannot
+    // be read, or while the connection does not commit on its own: rows written then may yet
+    // be rolled back, which leaves no trace in the stamp.
+    std::optional<ChangeStamp> changeStamp();
+
 private:
     friend class DriverManager;
     friend struct ConnectionTestAccess; // tests take the path of in-order drivers
@@ -76,6 +95,8 @@ private:
     // Whether the driver lets SQLGetData read a row's columns in any order (asked once).
     bool getDataInAnyOrder();
 
+    // Numbers the connections of the process, so that a stamp is never another one's.
+    const quint64 mSerial;
     void* mDbc = nullptr;
     sqlite3* mDb = nullptr;
     std::shared_ptr<detail::BlockPool> mPool;

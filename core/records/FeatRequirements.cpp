@@ -49,8 +49,7 @@ struct Feat::RequirementRow
 // connection and its stamp stay the same.
 struct Feat::ScopeRows
 {
-    odbc::Connection* connection = nullptr;
-    QString stamp;
+    std::optional<odbc::ChangeStamp> stamp;
     bool requirementsRead = false;
     bool requirementsFailed = false;
     QHash<QString, std::vector<RequirementRow>> requirements;
@@ -227,23 +226,6 @@ float ManifesterLevel(DCharacter* character)
     return highest;
 }
 
-// What changes whenever the rules database does: the rows written through this connection, the
-// commits of any other and the schema. Empty when it cannot be read.
-bool ReadStamp(odbc::Connection* connection, QString& stamp)
-{
-    try {
-        odbc::KeptStatement statement(connection, QStringLiteral("SELECT total_changes(), (SELECT data_version FROM pragma_data_version), "
-                                                                 "(SELECT schema_version FROM pragma_schema_version)"));
-        odbc::ResultSet* row = statement->executeQuery();
-        if (!row->next())
-            return false;
-        stamp = QStringLiteral("%1/%2/%3").arg(row->getLong(1)).arg(row->getLong(2)).arg(row->getLong(3));
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 // A feat's ability needs, asked for every feat a list shows: prepared once.
 odbc::PreparedStatement* AbilityNeeds = nullptr;
 
@@ -268,16 +250,14 @@ Feat::RowsScope::RowsScope()
     if (!mOutermost)
         return;
     odbc::Connection* connection = DDatabase::GetConnection();
-    QString stamp;
-    // Inside a write transaction rows may yet be rolled back, which leaves no trace in the stamp.
-    if (connection == nullptr || !connection->getAutoCommit() || !ReadStamp(connection, stamp)) {
+    const std::optional<odbc::ChangeStamp> stamp = connection != nullptr ? connection->changeStamp() : std::nullopt;
+    if (!stamp) {
         // Without a stamp the rows are read for this scope only.
         Scope = std::make_unique<ScopeRows>();
         return;
     }
-    if (Scope == nullptr || Scope->connection != connection || Scope->stamp != stamp) {
+    if (Scope == nullptr || Scope->stamp != stamp) {
         Scope = std::make_unique<ScopeRows>();
-        Scope->connection = connection;
         Scope->stamp = stamp;
     }
 }
@@ -285,7 +265,7 @@ Feat::RowsScope::RowsScope()
 Feat::RowsScope::~RowsScope()
 {
     --ScopeDepth;
-    if (mOutermost && Scope != nullptr && Scope->stamp.isEmpty())
+    if (mOutermost && Scope != nullptr && !Scope->stamp)
         Scope.reset();
 }
 

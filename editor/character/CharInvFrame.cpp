@@ -35,6 +35,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -45,6 +46,7 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -91,6 +93,74 @@ template <class T> std::vector<T*> RecordsOfList(int listType)
         if (auto* record = dynamic_cast<T*>(object))
             records.push_back(record);
     return records;
+}
+
+// A rules table's rows as the list offers them.
+struct TableRows
+{
+    struct Row
+    {
+        QUuid guid;
+        QString name;
+        QString price;
+        int copper = 0;
+    };
+    std::vector<Row> rows;
+    // Every name and price is one line of text.
+    bool oneLine = true;
+};
+
+// The rows read while the rules database kept one stamp, by query: a user going back and forth
+// between kinds of item waits for no read again until the rules change.
+struct KeptTableRows
+{
+    std::optional<odbc::ChangeStamp> stamp;
+    QHash<QString, std::shared_ptr<const TableRows>> tables;
+};
+
+KeptTableRows& KeptTables()
+{
+    static KeptTableRows kept;
+    return kept;
+}
+
+// The rows of a query of GUID, name, coin count and coin type, kept from an earlier read while
+// the rules are unchanged. A failed read is reported and gives the rows read before it, kept
+// for no other fill.
+std::shared_ptr<const TableRows> ReadTableRows(odbc::Connection* connection, const QString& sql)
+{
+    KeptTableRows& kept = KeptTables();
+    const std::optional<odbc::ChangeStamp> stamp = connection->changeStamp();
+    if (!stamp || stamp != kept.stamp) {
+        kept.tables.clear();
+        kept.stamp = stamp;
+    } else if (const auto found = kept.tables.constFind(sql); found != kept.tables.cend()) {
+        return *found;
+    }
+    auto read = std::make_shared<TableRows>();
+    try {
+        const odbc::KeptStatement statement(connection, sql);
+        odbc::ResultSet* rows = statement->executeQuery();
+        while (rows->next()) {
+            TableRows::Row row;
+            row.guid = rows->getGUID(1);
+            if (row.guid.isNull())
+                continue;
+            DCoinData cost;
+            cost.SetData(rows, 3, 4);
+            row.name = rows->getString(2);
+            row.price = DHandBook::BuildCoinString(cost.GetCoinCount(), cost.GetCoinType());
+            row.copper = cost.GetCopperCost();
+            read->oneLine = read->oneLine && IsOneLineText(row.name) && IsOneLineText(row.price);
+            read->rows.push_back(std::move(row));
+        }
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+        return read;
+    }
+    if (stamp)
+        kept.tables.insert(sql, read);
+    return read;
 }
 
 int UsableState(UIItemBase* row) { return row != nullptr ? row->GetItemState() & UIItemBase::StateUnusable : 1; }
@@ -605,36 +675,25 @@ void CharInvFrame::AddRowsFromTable(int table, const QString& prefix)
         return;
     const QString sql = QStringLiteral("SELECT [Guid], [Name], [CoinCount], [CoinType] FROM %1%2")
                             .arg(DDatabase::GetTableName(table), DDatabase::MakeSourceFilter(table, true, FCString()));
+    const std::shared_ptr<const TableRows> read = ReadTableRows(connection, sql);
     // The rows are made apart from the list and put into it in one call: the list hears of one
     // insertion instead of a change per column and row.
     QList<QTreeWidgetItem*> made;
+    made.reserve(qsizetype(read->rows.size()));
     const qint64 money = mCharacter != nullptr ? CopperOf(mCharacter->GetCurrency()) : 0;
-    try {
-        const odbc::KeptStatement statement(connection, sql);
-        odbc::ResultSet* rows = statement->executeQuery();
-        while (rows->next()) {
-            const QUuid guid = rows->getGUID(1);
-            if (guid.isNull())
-                continue;
-            DCoinData cost;
-            cost.SetData(rows, 3, 4);
-            auto* row = new InventoryItem(static_cast<QTreeWidget*>(nullptr));
-            made.append(row);
-            SetUpFromRow(row);
-            row->SetGuid(guid);
-            const QString name = prefix + rows->getString(2);
-            const QString price = DHandBook::BuildCoinString(cost.GetCoinCount(), cost.GetCoinType());
-            mFromTableOneLine = mFromTableOneLine && IsOneLineText(name) && IsOneLineText(price);
-            row->setText(0, name);
-            row->setText(1, price);
-            row->SetCopperCost(cost.GetCopperCost());
-            // Greyed before the list has the row, as the costs' update would grey it: no
-            // change for the list to hear of per row.
-            if (mCharacter != nullptr)
-                row->SetItemState(PriceState(row->GetCopperCost(), money));
-        }
-    } catch (const std::exception& error) {
-        DDatabase::ReportQueryFailed(error);
+    mFromTableOneLine = mFromTableOneLine && read->oneLine && IsOneLineText(prefix);
+    for (const TableRows::Row& entry : read->rows) {
+        auto* row = new InventoryItem(static_cast<QTreeWidget*>(nullptr));
+        made.append(row);
+        SetUpFromRow(row);
+        row->SetGuid(entry.guid);
+        row->setText(0, prefix.isEmpty() ? entry.name : prefix + entry.name);
+        row->setText(1, entry.price);
+        row->SetCopperCost(entry.copper);
+        // Greyed before the list has the row, as the costs' update would grey it: no
+        // change for the list to hear of per row.
+        if (mCharacter != nullptr)
+            row->SetItemState(PriceState(entry.copper, money));
     }
     mFromTableFirst = mFromList->topLevelItemCount();
     mFromTableCount = int(made.size());

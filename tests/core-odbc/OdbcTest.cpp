@@ -574,6 +574,41 @@ TEST_P(OdbcTest, TransactionsCommitAndRollBack)
     EXPECT_EQ(rs->getInt(1), 2);
 }
 
+// Rows kept until the database changes: reads leave the stamp as it was; a write of this
+// connection, another connection's commit and a schema change each give a new one; no stamp
+// while work may yet be rolled back; and no other connection ever has the same stamp.
+TEST_P(OdbcTest, ChangeStampFollowsEveryChange)
+{
+    std::unique_ptr<Connection> other(DriverManager::getConnection(db.connectString()));
+    ASSERT_NE(other, nullptr);
+    const std::optional<ChangeStamp> first = connection->changeStamp();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_NE(other->changeStamp(), first);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM [types Loose]")), QStringLiteral("3"));
+    EXPECT_EQ(connection->changeStamp(), first);
+
+    std::unique_ptr<Statement> statement(connection->createStatement());
+    statement->executeUpdate(QStringLiteral("UPDATE [types Loose] SET Data=Data WHERE Data=1"));
+    const std::optional<ChangeStamp> written = connection->changeStamp();
+    ASSERT_TRUE(written.has_value());
+    EXPECT_NE(written, first);
+
+    std::unique_ptr<Statement> otherStatement(other->createStatement());
+    otherStatement->executeUpdate(QStringLiteral("INSERT INTO [types Loose] VALUES ('three', 3)"));
+    const std::optional<ChangeStamp> committed = connection->changeStamp();
+    ASSERT_TRUE(committed.has_value());
+    EXPECT_NE(committed, written);
+    otherStatement->execute(QStringLiteral("CREATE TABLE [types Later] (Id INTEGER)"));
+    EXPECT_NE(connection->changeStamp(), committed);
+
+    connection->setAutoCommit(false);
+    statement->executeUpdate(QStringLiteral("DELETE FROM [types Loose]"));
+    EXPECT_FALSE(connection->changeStamp().has_value());
+    connection->rollback();
+    connection->setAutoCommit(true);
+    EXPECT_TRUE(connection->changeStamp().has_value());
+}
+
 TEST_P(OdbcTest, ReadTransactionsLockOnceAndLetWritesCommitAsBefore)
 {
     // A second program waits only briefly for the lock.

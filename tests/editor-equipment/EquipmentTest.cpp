@@ -488,6 +488,63 @@ void EquipmentTest::twoLineRowsKeepTheirHeight()
     }
 }
 
+// A table's rows are read once for many fills, yet a row the program or another one wrote
+// since shows at the next choice, priced for the character looking at it.
+void EquipmentTest::tableRowsFollowTheRules()
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    QVERIFY(connection != nullptr);
+    std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+    const QString guid = QStringLiteral("{7c2e1d4b-9a0f-4d62-8b54-1e8f0a2b3c02}");
+    const std::shared_ptr<void> restore(nullptr, [&statement, &guid](void*) {
+        statement->executeUpdate(QStringLiteral("DELETE FROM [info Wondrous Items] WHERE Guid = '%1'").arg(guid));
+    });
+    Owned rich(MakeFighter(100000));
+    CharPageHarness h(rich.character, Reports());
+    auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
+    QTreeWidget* list = page->mFromList;
+    const auto chooseWondrousAgain = [page] {
+        ChooseType(page, 4, 2);
+        ChooseType(page, 4, 7);
+    };
+    ChooseType(page, 4, 7);
+    const int shipped = list->topLevelItemCount();
+    chooseWondrousAgain();
+    QCOMPARE(list->topLevelItemCount(), shipped);
+
+    statement->executeUpdate(QStringLiteral("INSERT INTO [info Wondrous Items] (Guid, Name, CoinCount, CoinType) VALUES "
+                                            "('%1', 'Lamp of Tests', 30, 2)")
+                                 .arg(guid));
+    chooseWondrousAgain();
+    QCOMPARE(list->topLevelItemCount(), shipped + 1);
+    QTreeWidgetItem* lamp = TopRow(list, QStringLiteral("Lamp of Tests"));
+    QVERIFY(lamp != nullptr);
+    QCOMPARE(lamp->text(1), QStringLiteral("30 gp"));
+
+    std::unique_ptr<odbc::Connection> other(
+        odbc::DriverManager::getConnection(QStringLiteral("Driver=SQLite3;Database=") + QString(DDatabase::GetPath())));
+    QVERIFY(other != nullptr);
+    std::unique_ptr<odbc::Statement> otherStatement(other->createStatement());
+    QCOMPARE(otherStatement->executeUpdate(
+                 QStringLiteral("UPDATE [info Wondrous Items] SET Name = 'Lantern of Tests' WHERE Guid = '%1'").arg(guid)),
+             1);
+    chooseWondrousAgain();
+    QVERIFY(TopRow(list, QStringLiteral("Lamp of Tests")) == nullptr);
+    QTreeWidgetItem* lantern = TopRow(list, QStringLiteral("Lantern of Tests"));
+    QVERIFY(lantern != nullptr);
+    QVERIFY(!Unusable(lantern));
+
+    Owned poor(MakeFighter(10));
+    CharPageHarness poorH(poor.character, Reports());
+    auto* poorPage = poorH.show<CharInvFrame>(QStringLiteral("Purchase"));
+    ChooseType(poorPage, 4, 7);
+    lantern = TopRow(poorPage->mFromList, QStringLiteral("Lantern of Tests"));
+    QVERIFY(lantern != nullptr);
+    QVERIFY(Unusable(lantern));
+    QVERIFY(h.reports().isEmpty());
+    QVERIFY(poorH.reports().isEmpty());
+}
+
 void EquipmentTest::staleRowsAreRefilled()
 {
     Owned c(MakeFighter(100));

@@ -20,6 +20,7 @@ private slots:
     void magicItemsAndTheirTypes();
     void columnsAsWideAsTheirTexts();
     void twoLineRowsKeepTheirHeight();
+    void tableRowsFollowTheRules();
     void staleRowsAreRefilled();
     void unnamedGroupStillGetsItsRow();
 
