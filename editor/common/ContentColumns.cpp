@@ -2,19 +2,30 @@
 
 #include <QAbstractItemModel>
 #include <QEvent>
+#include <QFont>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTreeView>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <array>
+#include <vector>
 
 namespace {
 
 // How far the font's advance of a text may fall short of the width the delegate lays it out
 // in: the candidates for the widest cell are those this close to the widest advance.
 constexpr qreal kContentSlack = 2.0;
-// How many measured texts a view keeps.
+// How many measured texts a font keeps.
 constexpr qsizetype kKeptAdvances = 8192;
+// How many fonts' measures are kept for views still to come.
+constexpr qsizetype kKeptFonts = 16;
+constexpr char16_t kFirstEstimated = 0x20;
+constexpr int kEstimatedChars = 0x7F - kFirstEstimated;
 // How far a text's advance may be from its characters' and their pairs' advances added up:
 // the rounding of each glyph's position, at most a hundredth of the font's height per
 // character, and half a pixel besides.
@@ -75,6 +86,28 @@ bool ChangesWidths(const QList<int>& roles)
 
 } // namespace
 
+// A list refilled or shown anew mostly shows texts some list showed before, and measuring a
+// text means shaping it.
+struct ContentColumns::FontMeasures
+{
+    QFont font;
+    // The screen's resolution the font was measured at.
+    qreal dpi = 0;
+    // The advance of each text measured so far.
+    QHash<QString, qreal> advances;
+    // The advance of each printable ASCII character alone, and of each pair less its
+    // characters' advances (row by first character); NaN until measured.
+    std::array<float, kEstimatedChars> charAdvances;
+    std::vector<float> pairShaping;
+
+    FontMeasures(const QFont& f, qreal d)
+        : font(f)
+        , dpi(d)
+    {
+        charAdvances.fill(qQNaN());
+    }
+};
+
 bool IsOneLineText(QStringView text)
 {
     for (const QChar c : text) {
@@ -92,7 +125,6 @@ ContentColumns::ContentColumns(QTreeView* view)
     : QObject(view)
     , mView(view)
 {
-    ForgetMetrics();
     // Like the header's own resizing of contents: once the event loop comes back.
     mDelay.setSingleShot(true);
     mDelay.setInterval(0);
@@ -129,7 +161,7 @@ void ContentColumns::Changed()
 bool ContentColumns::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        ForgetMetrics();
+        mMeasures.reset();
         Changed();
     }
     return QObject::eventFilter(watched, event);
@@ -177,28 +209,43 @@ void ContentColumns::FitNow()
     }
 }
 
-qreal ContentColumns::Advance(const QFontMetricsF& metrics, const QString& text) const
+ContentColumns::FontMeasures& ContentColumns::MeasuresOf(const QFont& font) const
 {
-    auto known = mAdvances.constFind(text);
-    if (known != mAdvances.cend())
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen != nullptr ? screen->logicalDotsPerInchY() : 0;
+    if (mMeasures != nullptr && mMeasures->dpi == dpi && mMeasures->font == font)
+        return *mMeasures;
+    static std::vector<std::shared_ptr<FontMeasures>> kept;
+    const auto found = std::find_if(kept.begin(), kept.end(), [&](const std::shared_ptr<FontMeasures>& measures) {
+        return measures->dpi == dpi && measures->font == font;
+    });
+    if (found != kept.end()) {
+        mMeasures = *found;
+    } else {
+        // The oldest go first; a view measuring in one keeps it while it does.
+        if (qsizetype(kept.size()) >= kKeptFonts)
+            kept.erase(kept.begin());
+        mMeasures = std::make_shared<FontMeasures>(font, dpi);
+        kept.push_back(mMeasures);
+    }
+    return *mMeasures;
+}
+
+qreal ContentColumns::Advance(FontMeasures& measures, const QFontMetricsF& metrics, const QString& text)
+{
+    auto known = measures.advances.constFind(text);
+    if (known != measures.advances.cend())
         return *known;
-    // Bounded: a list of ever new texts would otherwise keep them all.
-    if (mAdvances.size() >= kKeptAdvances)
-        mAdvances.clear();
+    // Bounded: lists of ever new texts would otherwise keep them all.
+    if (measures.advances.size() >= kKeptAdvances)
+        measures.advances.clear();
     const qsizetype end = LaidOutLength(text);
     const qreal advance = metrics.horizontalAdvance(end == text.size() ? text : text.left(end));
-    mAdvances.insert(text, advance);
+    measures.advances.insert(text, advance);
     return advance;
 }
 
-void ContentColumns::ForgetMetrics()
-{
-    mAdvances.clear();
-    mCharAdvances.fill(qQNaN());
-    mPairShaping.clear();
-}
-
-bool ContentColumns::Estimate(const QFontMetricsF& metrics, const QString& text, qreal& estimate) const
+bool ContentColumns::Estimate(FontMeasures& measures, const QFontMetricsF& metrics, const QString& text, qreal& estimate)
 {
     const qsizetype end = LaidOutLength(text);
     qreal sum = 0;
@@ -207,16 +254,16 @@ bool ContentColumns::Estimate(const QFontMetricsF& metrics, const QString& text,
         const int c = int(text.at(i).unicode()) - kFirstEstimated;
         if (c < 0 || c >= kEstimatedChars)
             return false;
-        float& advance = mCharAdvances[c];
+        float& advance = measures.charAdvances[c];
         if (qIsNaN(advance))
             advance = float(metrics.horizontalAdvance(QChar(char16_t(c + kFirstEstimated))));
         sum += advance;
         if (previous >= 0) {
-            if (mPairShaping.empty())
-                mPairShaping.assign(kEstimatedChars * kEstimatedChars, qQNaN());
-            float& shaping = mPairShaping[previous * kEstimatedChars + c];
+            if (measures.pairShaping.empty())
+                measures.pairShaping.assign(kEstimatedChars * kEstimatedChars, qQNaN());
+            float& shaping = measures.pairShaping[previous * kEstimatedChars + c];
             if (qIsNaN(shaping))
-                shaping = float(metrics.horizontalAdvance(text.mid(i - 1, 2)) - mCharAdvances[previous] - advance);
+                shaping = float(metrics.horizontalAdvance(text.mid(i - 1, 2)) - measures.charAdvances[previous] - advance);
             sum += shaping;
         }
         previous = c;
@@ -236,7 +283,9 @@ int ContentColumns::ContentWidth(int column, const QList<QModelIndex>& rows) con
         qreal high;
         bool measured;
     };
-    const QFontMetricsF metrics(mView->font());
+    const QFont font = mView->font();
+    const QFontMetricsF metrics(font);
+    FontMeasures& measures = MeasuresOf(font);
     const qreal slackPerChar = kEstimateSlackPerChar * metrics.height();
     // A tree widget's rows answer directly, without a model index made per cell.
     const auto* tree = qobject_cast<const QTreeWidget*>(mView);
@@ -268,13 +317,13 @@ int ContentColumns::ContentWidth(int column, const QList<QModelIndex>& rows) con
         bool measured = true;
         if (text.isEmpty()) {
             // nothing to measure
-        } else if (Estimate(metrics, text, estimate)) {
+        } else if (Estimate(measures, metrics, text, estimate)) {
             const qreal slack = kEstimateSlack + slackPerChar * text.size();
             low = estimate - slack;
             high = estimate + slack;
             measured = false;
         } else {
-            low = high = Advance(metrics, text);
+            low = high = Advance(measures, metrics, text);
         }
         if (high < atLeast - kContentSlack)
             continue;
@@ -287,7 +336,7 @@ int ContentColumns::ContentWidth(int column, const QList<QModelIndex>& rows) con
         if (cell.high < atLeast - kContentSlack)
             continue;
         if (!cell.measured) {
-            cell.low = cell.high = Advance(metrics, cell.text);
+            cell.low = cell.high = Advance(measures, metrics, cell.text);
             cell.measured = true;
         }
         widest = qMax(widest, cell.high);

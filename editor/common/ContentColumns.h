@@ -1,15 +1,14 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QModelIndex>
 #include <QObject>
 #include <QStringView>
 #include <QTimer>
 
-#include <array>
-#include <vector>
+#include <memory>
 
+class QFont;
 class QFontMetricsF;
 class QTreeView;
 
@@ -48,27 +47,21 @@ protected:
 private:
     void Changed();
     int ContentWidth(int column, const QList<QModelIndex>& rows) const;
+    // What is known of the font's advances: shared by every view showing that font.
+    struct FontMeasures;
+    FontMeasures& MeasuresOf(const QFont& font) const;
     // The font's advance of a text as the delegate lays it out, measured once.
-    qreal Advance(const QFontMetricsF& metrics, const QString& text) const;
+    static qreal Advance(FontMeasures& measures, const QFontMetricsF& metrics, const QString& text);
     // A printable ASCII text's advance from its characters' advances, each pair of neighbours
     // corrected by what shaping the pair alone changes, each measured once; false for other
     // texts.
-    bool Estimate(const QFontMetricsF& metrics, const QString& text, qreal& estimate) const;
-    void ForgetMetrics();
-
-    static constexpr char16_t kFirstEstimated = 0x20;
-    static constexpr int kEstimatedChars = 0x7F - kFirstEstimated;
+    static bool Estimate(FontMeasures& measures, const QFontMetricsF& metrics, const QString& text, qreal& estimate);
 
     QTreeView* mView;
     QList<int> mColumns;
-    // The font's advance of each text measured so far: a refilled list mostly shows the texts
-    // it showed before, and measuring a text means shaping it. Dropped when the font or style
-    // changes.
-    mutable QHash<QString, qreal> mAdvances;
-    // The font's advance of each printable ASCII character alone, and of each pair less its
-    // characters' advances (row by first character); NaN until measured.
-    mutable std::array<float, kEstimatedChars> mCharAdvances;
-    mutable std::vector<float> mPairShaping;
+    // The measures of the font the columns were last sized in; looked up again when the font
+    // or the style changes.
+    mutable std::shared_ptr<FontMeasures> mMeasures;
     QTimer mDelay;
     bool mChanged = true;
 };
