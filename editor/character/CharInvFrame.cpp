@@ -47,6 +47,7 @@
 #include <climits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -455,6 +456,7 @@ void CharInvFrame::FillFromList()
     mFromList->setUniformRowHeights(false);
     mFromTableFirst = mFromTableCount = 0;
     mFromTableOneLine = true;
+    mFromTablePriced = false;
     mFromList->clear();
     SetFromListColumns();
     bool showProficient = false;
@@ -687,8 +689,8 @@ void CharInvFrame::AddRowsFromTable(int table, const QString& prefix)
         made.append(row);
         SetUpFromRow(row);
         row->SetGuid(entry.guid);
-        row->setText(0, prefix.isEmpty() ? entry.name : prefix + entry.name);
-        row->setText(1, entry.price);
+        row->SetCellText(0, prefix.isEmpty() ? entry.name : prefix + entry.name);
+        row->SetCellText(1, entry.price);
         row->SetCopperCost(entry.copper);
         // Greyed before the list has the row, as the costs' update would grey it: no
         // change for the list to hear of per row.
@@ -697,11 +699,13 @@ void CharInvFrame::AddRowsFromTable(int table, const QString& prefix)
     }
     mFromTableFirst = mFromList->topLevelItemCount();
     mFromTableCount = int(made.size());
+    mFromTablePriced = mCharacter != nullptr;
     mFromList->addTopLevelItems(made);
 }
 
 void CharInvFrame::UpdateCosts(bool masterworkChanged, bool sizeChanged, bool humanoidChanged)
 {
+    const bool tablePriced = std::exchange(mFromTablePriced, false);
     if (mCharacter == nullptr)
         return;
     const DSizeType size = ChosenSize();
@@ -709,7 +713,12 @@ void CharInvFrame::UpdateCosts(bool masterworkChanged, bool sizeChanged, bool hu
     const qint64 money = CopperOf(mCharacter->GetCurrency());
     const bool any = masterworkChanged || sizeChanged || humanoidChanged;
     const DItemType base = GetBaseItemType();
+    const int tableEnd = mFromTableFirst + mFromTableCount;
     for (int i = 0; i < mFromList->topLevelItemCount(); ++i) {
+        // A table's rows have no record, size or masterwork to follow: priced when made, they
+        // wait for the purse to change.
+        if (tablePriced && i >= mFromTableFirst && i < tableEnd)
+            continue;
         InventoryItem* row = AsInventory(mFromList->topLevelItem(i));
         if (row == nullptr)
             continue;

@@ -115,4 +115,7 @@ private:
     int mFromTableFirst = 0;
     int mFromTableCount = 0;
     bool mFromTableOneLine = true;
+    // Whether those rows were priced for the character's purse when made, for the fill's own
+    // update of the costs to pass over them.
+    bool mFromTablePriced = false;
 };

@@ -1,5 +1,7 @@
 #include "common/ContentColumns.h"
 
+#include "common/PlainTextRow.h"
+
 #include <QAbstractItemModel>
 #include <QEvent>
 #include <QFont>
@@ -46,10 +48,24 @@ template <class Data> bool IsPlainTextCell(const Data& data, QString& text)
     return IsOneLineText(text);
 }
 
+} // namespace
+
+// A row the view lays out: where it is, and for a tree widget's row the item, and the item as
+// a row that knows its plain cells when it is one. Found once for every column measured.
+struct ContentColumns::LaidOutRow
+{
+    int row;
+    QModelIndex parent;
+    const QTreeWidgetItem* item;
+    const PlainTextRow* plain;
+};
+
+namespace {
+
 // The rows the view lays out, in order: shown, their parents expanded; a row whose first
 // column spans the others has no width of its own.
 void CollectLaidOutRows(const QTreeView* view, const QAbstractItemModel* model, const QModelIndex& parent,
-                        QList<QModelIndex>& rows)
+                        std::vector<ContentColumns::LaidOutRow>& rows)
 {
     const int count = model->rowCount(parent);
     for (int row = 0; row < count; ++row) {
@@ -57,9 +73,26 @@ void CollectLaidOutRows(const QTreeView* view, const QAbstractItemModel* model, 
             continue;
         const QModelIndex index = model->index(row, 0, parent);
         if (!view->isFirstColumnSpanned(row, parent))
-            rows.append(index);
+            rows.push_back({row, parent, nullptr, nullptr});
         if (model->hasChildren(index) && view->isExpanded(index))
             CollectLaidOutRows(view, model, index, rows);
+    }
+}
+
+// The same of a tree widget's rows below parent, found through the items: no model index is
+// made for a row but those of expanded parents.
+void CollectLaidOutItems(const QTreeWidget* tree, const QTreeWidgetItem* parent, const QModelIndex& parentIndex,
+                         std::vector<ContentColumns::LaidOutRow>& rows)
+{
+    const int count = parent->childCount();
+    for (int row = 0; row < count; ++row) {
+        const QTreeWidgetItem* item = parent->child(row);
+        if (item->isHidden())
+            continue;
+        if (!tree->isFirstColumnSpanned(row, parentIndex))
+            rows.push_back({row, parentIndex, item, PlainTextRow::Of(item)});
+        if (item->childCount() > 0 && item->isExpanded())
+            CollectLaidOutItems(tree, item, tree->model()->index(row, 0, parentIndex), rows);
     }
 }
 
@@ -186,11 +219,17 @@ void ContentColumns::FitNow()
             if (!header->isSectionHidden(header->logicalIndex(visual)))
                 stretched = header->logicalIndex(visual);
     const int tree = mView->treePosition() >= 0 ? mView->treePosition() : header->logicalIndex(0);
-    QList<QModelIndex> rows;
-    CollectLaidOutRows(mView, mView->model(), mView->rootIndex(), rows);
+    std::vector<LaidOutRow> rows;
+    const auto* widget = qobject_cast<const QTreeWidget*>(mView);
+    if (widget != nullptr && !mView->rootIndex().isValid()) {
+        rows.reserve(size_t(widget->topLevelItemCount()));
+        CollectLaidOutItems(widget, widget->invisibleRootItem(), QModelIndex(), rows);
+    } else {
+        CollectLaidOutRows(mView, mView->model(), mView->rootIndex(), rows);
+    }
     // Beyond this many rows the view measures only some of them.
     const int precision = header->resizeContentsPrecision();
-    const bool every = precision < 0 || rows.size() <= precision;
+    const bool every = precision < 0 || qsizetype(rows.size()) <= precision;
     const int minimum = header->minimumSectionSize();
     const int maximum = header->maximumSectionSize();
     for (const int column : std::as_const(mColumns)) {
@@ -201,7 +240,7 @@ void ContentColumns::FitNow()
         // tree's column indents its rows, and beyond the precision the view picks the rows it
         // measures: the view's own measure there.
         int content = -1;
-        if (!rows.isEmpty())
+        if (!rows.empty())
             content = every && column != tree ? ContentWidth(column, rows) : static_cast<const QAbstractItemView*>(mView)->sizeHintForColumn(column);
         const int size = qBound(minimum, qMax(content, header->sectionSizeHint(column)), maximum);
         if (header->sectionSize(column) != size)
@@ -272,12 +311,12 @@ bool ContentColumns::Estimate(FontMeasures& measures, const QFontMetricsF& metri
     return true;
 }
 
-int ContentColumns::ContentWidth(int column, const QList<QModelIndex>& rows) const
+int ContentColumns::ContentWidth(int column, const std::vector<LaidOutRow>& rows) const
 {
     struct Cell
     {
         QString text;
-        const QModelIndex* row;
+        const LaidOutRow* row;
         // The bounds of the text's advance; equal once measured.
         qreal low;
         qreal high;
@@ -287,29 +326,27 @@ int ContentColumns::ContentWidth(int column, const QList<QModelIndex>& rows) con
     const QFontMetricsF metrics(font);
     FontMeasures& measures = MeasuresOf(font);
     const qreal slackPerChar = kEstimateSlackPerChar * metrics.height();
-    // A tree widget's rows answer directly, without a model index made per cell.
-    const auto* tree = qobject_cast<const QTreeWidget*>(mView);
+    const QAbstractItemModel* model = mView->model();
+    const auto cellOf = [model, column](const LaidOutRow& row) { return model->index(row.row, column, row.parent); };
     QList<Cell> cells;
     int width = 0;
     // The widest advance is at least this.
     qreal atLeast = -1;
-    for (const QModelIndex& row : rows) {
+    for (const LaidOutRow& row : rows) {
         QString text;
-        const QTreeWidgetItem* item = tree != nullptr ? tree->itemFromIndex(row) : nullptr;
         bool plain = false;
-        if (item != nullptr && item->data(column, kPlainTextCellRole).toBool()) {
-            text = item->text(column);
+        if (row.plain != nullptr && row.plain->PlainCellText(column, text)) {
             plain = IsOneLineText(text);
+        } else if (const QTreeWidgetItem* item = row.item) {
+            plain = IsPlainTextCell([item, column](int role) { return item->data(column, role); }, text);
         } else {
-            plain = item != nullptr
-                        ? IsPlainTextCell([item, column](int role) { return item->data(column, role); }, text)
-                        : IsPlainTextCell([cell = row.siblingAtColumn(column)](int role) { return cell.data(role); }, text);
+            plain = IsPlainTextCell([cell = cellOf(row)](int role) { return cell.data(role); }, text);
         }
         if (!plain) {
-            width = qMax(width, mView->sizeHintForIndex(row.siblingAtColumn(column)).width());
+            width = qMax(width, mView->sizeHintForIndex(cellOf(row)).width());
             continue;
         }
-        // Shaping a text, or even finding it among the measured ones, costs more than adding
+    // Shaping a text, or even finding it among the measured ones, costs more than adding
         // its characters' advances: a text that cannot come near the widest is left at that.
         qreal low = 0;
         qreal high = 0;
@@ -348,7 +385,7 @@ int ContentColumns::ContentWidth(int column, const QList<QModelIndex>& rows) con
         if (!cell.measured || cell.high < widest - kContentSlack || asked.contains(cell.high))
             continue;
         asked.append(cell.high);
-        width = qMax(width, mView->sizeHintForIndex(cell.row->siblingAtColumn(column)).width());
+        width = qMax(width, mView->sizeHintForIndex(cellOf(*cell.row)).width());
     }
     return width;
 }

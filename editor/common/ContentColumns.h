@@ -7,14 +7,11 @@
 #include <QTimer>
 
 #include <memory>
+#include <vector>
 
 class QFont;
 class QFontMetricsF;
 class QTreeView;
-
-// A row that answers true to this role for a column shows only its text there: no icon, check
-// box, font or size hint of its own. Other rows are asked for each of those.
-constexpr int kPlainTextCellRole = Qt::UserRole + 0x5200;
 
 // Whether a text shows as one line in the font of a list, measured as the delegate lays it out:
 // no line break or other control character, nothing a fallback font might draw.
@@ -41,12 +38,15 @@ public:
     // Sizes them now whatever changed.
     void FitNow();
 
+    // A row the columns measure (the source's own).
+    struct LaidOutRow;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Changed();
-    int ContentWidth(int column, const QList<QModelIndex>& rows) const;
+    int ContentWidth(int column, const std::vector<LaidOutRow>& rows) const;
     // What is known of the font's advances: shared by every view showing that font.
     struct FontMeasures;
     FontMeasures& MeasuresOf(const QFont& font) const;

@@ -2,7 +2,6 @@
 
 #include "UIDocWindowBase.h"
 #include "character/DChosenItem.h"
-#include "common/ContentColumns.h"
 #include "records/DItem.h"
 #include "records/DItemInfo.h"
 
@@ -84,32 +83,61 @@ QVariant InventoryItem::data(int column, int role) const
     } else if (role == Qt::TextAlignmentRole && mColumnAlignments != nullptr && column >= 0 && column < mColumnAlignments->size()) {
         QVariant own = UIListViewGuidItem::data(column, role);
         return own.isValid() ? own : QVariant::fromValue(mColumnAlignments->at(column));
-    } else if (role == kPlainTextCellRole) {
-        return !mOtherData && !HasItemFlag(FlagBold) && !(flags() & Qt::ItemIsAutoTristate);
+    } else if (role == kRole) {
+        return Self();
     }
     return UIListViewGuidItem::data(column, role);
+}
+
+bool InventoryItem::KeepsApart(int column) const
+{
+    // Only while the item holds no text of its own there, so that its own never goes stale.
+    return column >= 0 && size_t(column) < mApartTexts.size() && treeWidget() == nullptr
+           && (column >= columnCount() || !UIListViewGuidItem::data(column, Qt::DisplayRole).isValid());
+}
+
+void InventoryItem::SetCellText(int column, const QString& text)
+{
+    if (!KeepsApart(column)) {
+        setText(column, text);
+        return;
+    }
+    // Never null, so that an empty text still counts as set.
+    mApartTexts[size_t(column)] = text.isNull() ? QLatin1String("") : text;
 }
 
 void InventoryItem::setData(int column, int role, const QVariant& value)
 {
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
-        // Only while the item holds no text of its own there, so that its own never goes stale.
-        const bool apart = column >= 0 && size_t(column) < mApartTexts.size();
-        if (apart && treeWidget() == nullptr && value.typeId() == QMetaType::QString
-            && !UIListViewGuidItem::data(column, Qt::DisplayRole).isValid()) {
-            QString& text = mApartTexts[size_t(column)];
-            // Never null, so that an empty text still counts as set.
-            text = value.toString();
-            if (text.isNull())
-                text = QLatin1String("");
+        if (value.typeId() == QMetaType::QString && KeepsApart(column)) {
+            SetCellText(column, value.toString());
             return;
         }
-        if (apart)
+        if (column >= 0 && size_t(column) < mApartTexts.size())
             mApartTexts[size_t(column)] = QString();
     } else {
         mOtherData = true;
     }
     UIListViewGuidItem::setData(column, role, value);
+}
+
+bool InventoryItem::PlainCellText(int column, QString& text) const
+{
+    if (mOtherData || HasItemFlag(FlagBold) || (flags() & Qt::ItemIsAutoTristate))
+        return false;
+    if (column >= 0 && size_t(column) < mApartTexts.size() && !mApartTexts[size_t(column)].isNull()) {
+        text = mApartTexts[size_t(column)];
+        return true;
+    }
+    if (column >= columnCount()) {
+        text.clear();
+        return true;
+    }
+    const QVariant display = UIListViewGuidItem::data(column, Qt::DisplayRole);
+    if (display.isValid() && display.typeId() != QMetaType::QString)
+        return false;
+    text = display.toString();
+    return true;
 }
 
 QString EquipInventoryItem::key(int column, bool) const

@@ -7,6 +7,7 @@
 
 #include "FCString.h"
 #include "UIListItems.h"
+#include "common/PlainTextRow.h"
 #include "character/DChosenFeature.h"
 #include "records/DCoinData.h"
 #include "records/DMagicSpecialAbility.h"
@@ -222,11 +223,16 @@ private:
     unsigned mInvItemFlags = 0;
 };
 
-class InventoryItem : public UIListViewGuidItem, public InventoryItemBase
+class InventoryItem : public UIListViewGuidItem, public InventoryItemBase, public PlainTextRow
 {
 public:
     explicit InventoryItem(QTreeWidget* view) : UIListViewGuidItem(view) {}
     explicit InventoryItem(QTreeWidgetItem* parent) : UIListViewGuidItem(parent) {}
+
+    // Sets a column's text as setText does, without a value made for it when the row keeps it
+    // inline.
+    void SetCellText(int column, const QString& text);
+    bool PlainCellText(int column, QString& text) const override;
 
     QString key(int column, bool ascending) const override;
     // The rows of one list share its columns' alignment instead of each storing its own (a
@@ -236,6 +242,10 @@ public:
     void setData(int column, int role, const QVariant& value) override;
 
 private:
+    // Whether the row keeps the column's text inline: apart from its list, and holding none of
+    // its own there.
+    bool KeepsApart(int column) const;
+
     std::shared_ptr<const QList<Qt::Alignment>> mColumnAlignments;
     // The name and price of a row made apart from its list (null where none), kept here rather
     // than as the item's values, which cost an allocation and a lookup each. A text set on a

@@ -4,7 +4,6 @@
 #include "EditorFixture.h"
 
 #include "UIDocWindowBase.h"
-#include "common/ContentColumns.h"
 #include "common/EditorListItems.h"
 #include "records/DCoinData.h"
 #include "records/DItem.h"
@@ -297,15 +296,16 @@ TEST(ListRows, InventoryRowTextsBeforeAndInAList)
     view.setColumnCount(3);
     auto* row = new InventoryItem(static_cast<QTreeWidget*>(nullptr));
     row->setText(0, QStringLiteral("Rope"));
-    row->setText(1, QStringLiteral("1 gp"));
+    row->SetCellText(1, QStringLiteral("1 gp"));
     EXPECT_EQ(row->text(0), QStringLiteral("Rope"));
+    EXPECT_EQ(row->text(1), QStringLiteral("1 gp"));
     EXPECT_EQ(row->text(2), QString());
     view.addTopLevelItems({row});
     const QModelIndex price = view.model()->index(0, 1);
     EXPECT_EQ(price.data().toString(), QStringLiteral("1 gp"));
 
     QSignalSpy changes(view.model(), &QAbstractItemModel::dataChanged);
-    row->setText(1, QStringLiteral("2 gp"));
+    row->SetCellText(1, QStringLiteral("2 gp"));
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(price.data().toString(), QStringLiteral("2 gp"));
 
@@ -321,14 +321,20 @@ TEST(ListRows, InventoryRowTextsBeforeAndInAList)
     EXPECT_EQ(row->text(0), QStringLiteral("Rope"));
 
     // Only texts: the sized columns may take the row's cells as plain text.
-    EXPECT_TRUE(row->data(1, kPlainTextCellRole).toBool());
+    QString text;
+    EXPECT_TRUE(row->PlainCellText(1, text));
+    EXPECT_EQ(text, QStringLiteral("2 gp"));
+    EXPECT_TRUE(row->PlainCellText(0, text));
+    EXPECT_EQ(text, QStringLiteral("Rope"));
+    EXPECT_TRUE(row->PlainCellText(2, text));
+    EXPECT_EQ(text, QString());
     auto* bold = new InventoryItem(&view);
     bold->AddItemFlag(UIItemBase::FlagBold);
-    EXPECT_FALSE(bold->data(1, kPlainTextCellRole).toBool());
+    EXPECT_FALSE(bold->PlainCellText(1, text));
     auto* checked = new InventoryItem(static_cast<QTreeWidget*>(nullptr));
-    checked->setText(1, QStringLiteral("5 gp"));
+    checked->SetCellText(1, QStringLiteral("5 gp"));
     checked->setCheckState(1, Qt::Checked);
-    EXPECT_FALSE(checked->data(1, kPlainTextCellRole).toBool());
+    EXPECT_FALSE(checked->PlainCellText(1, text));
     EXPECT_EQ(checked->text(1), QStringLiteral("5 gp"));
     delete checked;
 }
