@@ -3,6 +3,7 @@
 #include "common/PlainTextRow.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
 #include <QFontMetricsF>
@@ -254,7 +255,13 @@ ContentColumns::FontMeasures& ContentColumns::MeasuresOf(const QFont& font) cons
     const qreal dpi = screen != nullptr ? screen->logicalDotsPerInchY() : 0;
     if (mMeasures != nullptr && mMeasures->dpi == dpi && mMeasures->font == font)
         return *mMeasures;
+    // Fonts go before the application does.
     static std::vector<std::shared_ptr<FontMeasures>> kept;
+    static const bool cleared = [] {
+        qAddPostRoutine([] { kept.clear(); });
+        return true;
+    }();
+    Q_UNUSED(cleared);
     const auto found = std::find_if(kept.begin(), kept.end(), [&](const std::shared_ptr<FontMeasures>& measures) {
         return measures->dpi == dpi && measures->font == font;
     });

@@ -96,21 +96,25 @@ bool InventoryItem::KeepsApart(int column) const
            && (column >= columnCount() || !UIListViewGuidItem::data(column, Qt::DisplayRole).isValid());
 }
 
-void InventoryItem::SetCellText(int column, const QString& text)
+void InventoryItem::KeepApart(int column, const QString& text)
 {
-    if (!KeepsApart(column)) {
-        setText(column, text);
-        return;
-    }
     // Never null, so that an empty text still counts as set.
     mApartTexts[size_t(column)] = text.isNull() ? QLatin1String("") : text;
+}
+
+void InventoryItem::SetCellText(int column, const QString& text)
+{
+    if (KeepsApart(column))
+        KeepApart(column, text);
+    else
+        setText(column, text);
 }
 
 void InventoryItem::setData(int column, int role, const QVariant& value)
 {
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
         if (value.typeId() == QMetaType::QString && KeepsApart(column)) {
-            SetCellText(column, value.toString());
+            KeepApart(column, value.toString());
             return;
         }
         if (column >= 0 && size_t(column) < mApartTexts.size())

@@ -245,6 +245,7 @@ private:
     // Whether the row keeps the column's text inline: apart from its list, and holding none of
     // its own there.
     bool KeepsApart(int column) const;
+    void KeepApart(int column, const QString& text);
 
     std::shared_ptr<const QList<Qt::Alignment>> mColumnAlignments;
     // The name and price of a row made apart from its list (null where none), kept here rather
