@@ -262,6 +262,7 @@ DCharacter* Make(Kind kind)
     c->SetCharacterStat(kStatEarnedAbilityPoints, 2);
     auto* speed = new DChosenSpeed;
     c->GetSpeedArray().Add(speed);
+    speed->Release();
     return c;
 }
 

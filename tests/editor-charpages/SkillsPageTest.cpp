@@ -273,6 +273,7 @@ void SkillsPageTest::jumpSpeedAdjustment()
     land->SetSpeedValue(30);
     land->SetAdjSpeedValue(speed);
     owned.character->GetSpeedArray().Add(land);
+    land->Release();
     GiveRanks(owned.character, kSkillJump, {DSkillRankInfo(kFighter, 2, 0, 1)});
     owned.character->GetSkillPointer(kSkillJump, QUuid())->SetMiscMod(1);
     CharPageHarness harness(owned.character, Reports());

@@ -255,9 +255,12 @@ TEST_F(MagicItemDialogTest, TheDescriptionRowFollowsTypingAndACurseSwitchedOffAn
     mDialog->mCurseType->setCurrentIndex(drawback);
     mDialog->CurseTypeChanged(drawback);
 
-    QTreeWidgetItem* item = mDialog->mGeneratedList->topLevelItem(0);
-    ASSERT_NE(item, nullptr);
+    ASSERT_NE(mDialog->mGeneratedList->topLevelItem(0), nullptr);
+    // The item's row as the list shows it now: switching the curse makes the list anew.
     auto curseRow = [&]() -> QTreeWidgetItem* {
+        const QTreeWidgetItem* item = mDialog->mGeneratedList->topLevelItem(0);
+        if (item == nullptr)
+            return nullptr;
         for (int i = 0; i < item->childCount(); ++i)
             if (item->child(i)->text(0).startsWith(QStringLiteral("Cursed")))
                 return item->child(i);
