@@ -108,7 +108,7 @@ void DB_CustomMagicItem::FillList()
                       .arg(k, s, c);
         sql += DDatabase::MakeSourceFilter(table, true, FCString());
         const QString word = KindWord(index);
-        Query({sql, {}}, [&](odbc::ResultSet* rows) {
+        const std::shared_ptr<const ListedRecords> records = KeptRecords(sql, [wondrous, &word](odbc::ResultSet* rows, ListedRecords& read) {
             const int guid = rows->findColumn(QStringLiteral("Guid"));
             const int name = rows->findColumn(QStringLiteral("itemName"));
             const int set = rows->findColumn(QStringLiteral("SetType"));
@@ -122,13 +122,15 @@ void DB_CustomMagicItem::FillList()
                 const QUuid key = rows->getGUID(guid);
                 if (key.isNull())
                     continue;
-                batch.AddRecord(key, rows->getGUID(set),
+                read.push_back({key, rows->getGUID(set),
                                 {Shown(rows->getString(name)), rows->getString(setName),
                                  QString(rows->getString(count) % QLatin1Char(' ') % rows->getString(coin)), word,
                                  wondrous ? rows->getString(subtype) : QString(),
-                                 wondrous ? WeightText(rows->getDouble(weight)) : QString(), Shown(rows->getString(text))});
+                                 wondrous ? WeightText(rows->getDouble(weight)) : QString(), Shown(rows->getString(text))}});
             }
         });
+        for (const ListedRecord& record : *records)
+            batch.AddRecord(record.guid, record.setType, record.texts);
     }
     batch.Finish();
     MakeFirstRowCurrent(mList);

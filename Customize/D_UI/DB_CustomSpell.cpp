@@ -142,8 +142,7 @@ void DB_CustomSpell::FillList()
     sql += DDatabase::MakeSourceFilter(kTableInfoSpell, true, FCString());
     const odbc::ReadTransaction reading(DDatabase::GetConnection());
     mList->clear();
-    RowBatch batch(mList);
-    Query({sql, {}}, [&batch](odbc::ResultSet* rows) {
+    const std::shared_ptr<const ListedRecords> records = KeptRecords(sql, [](odbc::ResultSet* rows, ListedRecords& read) {
         const int guid = rows->findColumn(QStringLiteral("Guid")), set = rows->findColumn(QStringLiteral("SetType")),
                   name = rows->findColumn(QStringLiteral("spellName")), time = rows->findColumn(QStringLiteral("CastTime")),
                   target = rows->findColumn(QStringLiteral("Target/Area")),
@@ -158,16 +157,21 @@ void DB_CustomSpell::FillList()
             const QUuid key = rows->getGUID(guid);
             if (key.isNull())
                 continue;
-            auto* row = new SpellRow;
-            batch.Add(row, {Shown(rows->getString(name)), rows->getString(setName), rows->getString(descriptor),
-                            rows->getString(school), QString(QString::number(rows->getLong(time)) % QLatin1Char(' ') % rows->getString(unit)),
-                            rows->getString(duration), rows->getString(components), Shown(rows->getString(target)),
-                            rows->getString(range), rows->getString(save), rows->getString(resist),
-                            Shown(rows->getString(text))});
-            row->SetGuid(key);
-            Mark(row, rows->getGUID(set));
+            read.push_back({key, rows->getGUID(set),
+                            {Shown(rows->getString(name)), rows->getString(setName), rows->getString(descriptor),
+                             rows->getString(school), QString(QString::number(rows->getLong(time)) % QLatin1Char(' ') % rows->getString(unit)),
+                             rows->getString(duration), rows->getString(components), Shown(rows->getString(target)),
+                             rows->getString(range), rows->getString(save), rows->getString(resist),
+                             Shown(rows->getString(text))}});
         }
     });
+    RowBatch batch(mList);
+    for (const ListedRecord& record : *records) {
+        auto* row = new SpellRow;
+        batch.Add(row, record.texts);
+        row->SetGuid(record.guid);
+        Mark(row, record.setType);
+    }
     batch.Finish();
     MakeFirstRowCurrent(mList);
 }

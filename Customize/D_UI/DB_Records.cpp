@@ -5,6 +5,7 @@
 #include "common/ContentColumns.h"
 #include "common/RowHeights.h"
 #include "database/DDatabase.h"
+#include "database/DRulesKept.h"
 #include "odbc/Odbc.h"
 #include "records/DRulesGuids.h"
 
@@ -89,6 +90,15 @@ bool Query(const Sql& sql, const std::function<void(odbc::ResultSet*)>& read)
         DDatabase::ReportQueryFailed(error);
         return false;
     }
+}
+
+std::shared_ptr<const ListedRecords> KeptRecords(const QString& sql,
+                                                 const std::function<void(odbc::ResultSet*, ListedRecords&)>& read)
+{
+    static DRulesKept<ListedRecords> kept;
+    return kept.Get(DDatabase::GetConnection(), sql, [&sql, &read](ListedRecords& records) {
+        return Query({sql, {}}, [&records, &read](odbc::ResultSet* rows) { read(rows, records); });
+    });
 }
 
 bool Execute(const Sql& sql)

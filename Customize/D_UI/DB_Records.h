@@ -9,8 +9,10 @@
 #include <QUuid>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 namespace odbc {
 class ResultSet;
@@ -40,6 +42,20 @@ struct Sql
 // message. False when it failed or there is no connection. The statement is prepared once per
 // text and kept by the connection.
 bool Query(const Sql& sql, const std::function<void(odbc::ResultSet*)>& read);
+
+// A record as a list shows it: its GUID, its set and the texts of its columns.
+struct ListedRecord
+{
+    QUuid guid;
+    QUuid setType;
+    QStringList texts;
+};
+using ListedRecords = std::vector<ListedRecord>;
+// The records of a list's SELECT, made by read from its rows, kept until the rules change:
+// the list filled again, or its page opened again, reads nothing while they hold. A failure is
+// shown as Query shows it and keeps nothing.
+std::shared_ptr<const ListedRecords> KeptRecords(const QString& sql,
+                                                 const std::function<void(odbc::ResultSet*, ListedRecords&)>& read);
 // Runs one change; false after "Query failed".
 bool Execute(const Sql& sql);
 // Runs the statements as one transaction: every one of them or none. A failure rolls back

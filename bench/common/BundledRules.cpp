@@ -6,6 +6,7 @@
 #include "FCReport.h"
 #include "database/DDatabase.h"
 #include "odbc/DriverManager.h"
+#include "odbc/Odbc.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace odbc {
 struct DriverManagerTestAccess
@@ -115,6 +117,23 @@ double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+bool TouchRules(const QString& table)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return false;
+    try {
+        std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+        // A copy: no waiting for the disk, which would leave the processor slower for the next run.
+        statement->execute(QStringLiteral("PRAGMA synchronous = OFF"));
+        return statement->executeUpdate(
+                   QStringLiteral("UPDATE %1 SET rowid = rowid WHERE rowid = (SELECT min(rowid) FROM %1)").arg(table))
+               == 1;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 } // namespace bench

@@ -53,6 +53,10 @@ private:
 // in the environment the database is read through the SQLite ODBC driver, for comparing.
 bool StartRules(const QString& path);
 void StopRules();
+// Rewrites the first row of a table of the started rules as it is: the rules changed for what
+// keeps rows read from them until they change, which reads them anew. False when nothing was
+// written.
+bool TouchRules(const QString& table);
 
 // The rules database of an installation folder started as the program starts it: the folder
 // made the application's, its file layer started, the game modes read and the active mode's

@@ -2,8 +2,9 @@
 // their sets, coins and wondrous subtypes; rows made and inserted into the sorted list; the
 // combo boxes and the first record shown) against plain sqlite3 queries of the same rows read
 // into memory, and against that reading followed by a plain fill of a list with the same texts
-// in the same order. Prints the page's time, and the time of refilling its list on the open
-// page, as a multiple of each plain work's.
+// in the same order. Prints the page's time (its rows kept from the last read of the rules),
+// its time after a write to the rules and the time of refilling its list on the open page, as a
+// multiple of each plain work's.
 // Run: customize-magicitem-bench [--database=<file>] [benchmark flags].
 
 #include "D_UI/DB_CustomMagicItem.h"
@@ -43,6 +44,26 @@ void BM_MagicItemPage(benchmark::State& state)
 {
     long rows = 0;
     for (auto _ : state) {
+        DB_CustomMagicItem page;
+        rows = page.mList->topLevelItemCount();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = double(rows);
+}
+
+// The page built after a write to the rules: its rows are read anew instead of taken from the
+// last read.
+void BM_MagicItemPageAfterChange(benchmark::State& state)
+{
+    long rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool touched = bench::TouchRules(QStringLiteral("[info Wondrous Items]"));
+        state.ResumeTiming();
+        if (!touched) {
+            state.SkipWithError("the rules could not be written");
+            break;
+        }
         DB_CustomMagicItem page;
         rows = page.mList->topLevelItemCount();
         benchmark::DoNotOptimize(rows);
@@ -109,6 +130,7 @@ void BM_PlainList(benchmark::State& state)
 }
 
 BENCHMARK(BM_MagicItemPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MagicItemPageAfterChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MagicItemList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainList)->Unit(benchmark::kMillisecond);
@@ -119,5 +141,6 @@ int main(int argc, char** argv)
 {
     return bench::RunOnRulesCopy(argc, argv, QStringLiteral(VALTOR_BUNDLED_DATABASE), gDatabase,
                                  {{"BM_MagicItemPage", "BM_PlainSqlite"}, {"BM_MagicItemPage", "BM_PlainList"},
+                                  {"BM_MagicItemPageAfterChange", "BM_PlainSqlite"},
                                   {"BM_MagicItemList", "BM_PlainSqlite"}, {"BM_MagicItemList", "BM_PlainList"}});
 }

@@ -2,8 +2,9 @@
 // lookup tables, rows made and inserted into the sorted list, the combo boxes, the choices of
 // the level tab and the first spell shown with its levels) against a plain sqlite3 query of
 // the same rows read into memory, and against that reading followed by a plain fill of a list
-// with the same texts in the same order. Prints the page's time, and the time of refilling its
-// list on the open page, as a multiple of each plain work's.
+// with the same texts in the same order. Prints the page's time (its rows kept from the last
+// read of the rules), its time after a write to the rules and the time of refilling its list on
+// the open page, as a multiple of each plain work's.
 // Run: customize-spell-bench [--database=<file>] [benchmark flags].
 
 #include "D_UI/DB_CustomSpell.h"
@@ -37,6 +38,27 @@ void BM_SpellPage(benchmark::State& state)
 {
     long rows = 0;
     for (auto _ : state) {
+        DB_CustomSpell page;
+        page.ActivatePage();
+        rows = page.mList->topLevelItemCount();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = double(rows);
+}
+
+// The page built after a write to the rules: its rows are read anew instead of taken from the
+// last read.
+void BM_SpellPageAfterChange(benchmark::State& state)
+{
+    long rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool touched = bench::TouchRules(QStringLiteral("[info Spell]"));
+        state.ResumeTiming();
+        if (!touched) {
+            state.SkipWithError("the rules could not be written");
+            break;
+        }
         DB_CustomSpell page;
         page.ActivatePage();
         rows = page.mList->topLevelItemCount();
@@ -86,6 +108,7 @@ void BM_PlainList(benchmark::State& state)
 }
 
 BENCHMARK(BM_SpellPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpellPageAfterChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpellList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainList)->Unit(benchmark::kMillisecond);
@@ -96,5 +119,6 @@ int main(int argc, char** argv)
 {
     return bench::RunOnRulesCopy(argc, argv, QStringLiteral(VALTOR_BUNDLED_DATABASE), gDatabase,
                                  {{"BM_SpellPage", "BM_PlainSqlite"}, {"BM_SpellPage", "BM_PlainList"},
+                                  {"BM_SpellPageAfterChange", "BM_PlainSqlite"},
                                   {"BM_SpellList", "BM_PlainSqlite"}, {"BM_SpellList", "BM_PlainList"}});
 }

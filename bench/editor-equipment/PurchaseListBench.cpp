@@ -12,8 +12,6 @@
 
 #include "character/CharInvFrame.h"
 #include "character/DCharacter.h"
-#include "database/DDatabase.h"
-#include "odbc/Odbc.h"
 
 #include "../common/PlainSqlite.h"
 #include "../common/RulesCopyMain.h"
@@ -26,7 +24,6 @@
 #include <QTreeWidget>
 
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,23 +61,6 @@ void Draw()
 
 const char* const kPlainQuery = "SELECT Guid, Name, CoinCount, CoinType FROM [info Wondrous Items]";
 
-// Rewrites one row of the wondrous items as it is: the rules changed for the page, which reads
-// the table anew.
-bool TouchRules()
-{
-    odbc::Connection* connection = DDatabase::GetConnection();
-    if (connection == nullptr)
-        return false;
-    try {
-        std::unique_ptr<odbc::Statement> statement(connection->createStatement());
-        return statement->executeUpdate(QStringLiteral("UPDATE [info Wondrous Items] SET Name = Name WHERE rowid = "
-                                                       "(SELECT min(rowid) FROM [info Wondrous Items])"))
-               == 1;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 // shown: the page shown and drawn after every fill; changed: the rules changed before each.
 void RefillWondrous(benchmark::State& state, bool shown, bool changed = false)
 {
@@ -103,7 +83,7 @@ void RefillWondrous(benchmark::State& state, bool shown, bool changed = false)
     for (auto _ : state) {
         if (changed) {
             state.PauseTiming();
-            const bool touched = TouchRules();
+            const bool touched = bench::TouchRules(QStringLiteral("[info Wondrous Items]"));
             state.ResumeTiming();
             if (!touched) {
                 state.SkipWithError("the rules could not be written");

@@ -16,6 +16,7 @@
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
+#include "database/DRulesKept.h"
 #include "database/DSimpleInfo.h"
 #include "documents/DTreasure.h"
 #include "odbc/Odbc.h"
@@ -35,7 +36,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -46,7 +46,6 @@
 
 #include <climits>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -111,57 +110,35 @@ struct TableRows
     bool oneLine = true;
 };
 
-// The rows read while the rules database kept one stamp, by query: a user going back and forth
-// between kinds of item waits for no read again until the rules change.
-struct KeptTableRows
-{
-    std::optional<odbc::ChangeStamp> stamp;
-    QHash<QString, std::shared_ptr<const TableRows>> tables;
-};
-
-KeptTableRows& KeptTables()
-{
-    static KeptTableRows kept;
-    return kept;
-}
-
-// The rows of a query of GUID, name, coin count and coin type, kept from an earlier read while
-// the rules are unchanged. A failed read is reported and gives the rows read before it, kept
-// for no other fill.
+// The rows of a query of GUID, name, coin count and coin type, kept while the rules are
+// unchanged: a user going back and forth between kinds of item waits for no read again. A
+// failed read is reported and gives the rows read before it.
 std::shared_ptr<const TableRows> ReadTableRows(odbc::Connection* connection, const QString& sql)
 {
-    KeptTableRows& kept = KeptTables();
-    const std::optional<odbc::ChangeStamp> stamp = connection->changeStamp();
-    if (!stamp || stamp != kept.stamp) {
-        kept.tables.clear();
-        kept.stamp = stamp;
-    } else if (const auto found = kept.tables.constFind(sql); found != kept.tables.cend()) {
-        return *found;
-    }
-    auto read = std::make_shared<TableRows>();
-    try {
-        const odbc::KeptStatement statement(connection, sql);
-        odbc::ResultSet* rows = statement->executeQuery();
-        while (rows->next()) {
-            TableRows::Row row;
-            row.guid = rows->getGUID(1);
-            if (row.guid.isNull())
-                continue;
-            DCoinData cost;
-            cost.SetData(rows, 3, 4);
-            row.name = rows->getString(2);
-            row.price = DHandBook::BuildCoinString(cost.GetCoinCount(), cost.GetCoinType());
-            row.copper = cost.GetCopperCost();
-            read->oneLine = read->oneLine && IsOneLineText(row.name) && IsOneLineText(row.price);
-            read->rows.push_back(std::move(row));
+    static DRulesKept<TableRows> kept;
+    return kept.Get(connection, sql, [connection, &sql](TableRows& read) {
+        try {
+            const odbc::KeptStatement statement(connection, sql);
+            odbc::ResultSet* rows = statement->executeQuery();
+            while (rows->next()) {
+                TableRows::Row row;
+                row.guid = rows->getGUID(1);
+                if (row.guid.isNull())
+                    continue;
+                DCoinData cost;
+                cost.SetData(rows, 3, 4);
+                row.name = rows->getString(2);
+                row.price = DHandBook::BuildCoinString(cost.GetCoinCount(), cost.GetCoinType());
+                row.copper = cost.GetCopperCost();
+                read.oneLine = read.oneLine && IsOneLineText(row.name) && IsOneLineText(row.price);
+                read.rows.push_back(std::move(row));
+            }
+            return true;
+        } catch (const std::exception& error) {
+            DDatabase::ReportQueryFailed(error);
+            return false;
         }
-    } catch (const std::exception& error) {
-        DDatabase::ReportQueryFailed(error);
-        return read;
-    }
-    if (stamp)
-        kept.tables.insert(sql, read);
-    return read;
+    });
 }
 
 int UsableState(UIItemBase* row) { return row != nullptr ? row->GetItemState() & UIItemBase::StateUnusable : 1; }

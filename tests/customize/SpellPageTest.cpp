@@ -9,6 +9,7 @@
 #include "common/PickerSpells.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
+#include "odbc/Odbc.h"
 #include "records/Class.h"
 #include "records/DRulesGuids.h"
 
@@ -23,6 +24,8 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QTest>
+
+#include <memory>
 
 using namespace cw;
 
@@ -217,6 +220,34 @@ void SpellPageTest::joinsHideRowsAndRowsAreMarked()
     QVERIFY(Greyed(RowNamed(page.mToList, QStringLiteral("Cleric"))));
     QCOMPARE(Data(RowNamed(page.mToList, QStringLiteral("Telepathy"))), 100);
     QCOMPARE(RowNamed(page.mToList, QStringLiteral("Wizard"))->text(1), QStringLiteral("User"));
+}
+
+// The page keeps the spells it read for its next opening, yet a spell written since, through
+// the program or by another program, is listed when the page opens again.
+void SpellPageTest::reopenedPageShowsSpellsWrittenSince()
+{
+    Reports().messages.clear();
+    const QString insert = QStringLiteral(
+        "INSERT INTO [info Spell] (Guid, Name, SetType, SchoolId, CastTime, TimeType, Components, [Target/Area], Range,"
+        " Duration, Save, [Spell Resistance], Descriptors, HelpText) VALUES (%1, '%2', %3, %4, 1, 1, 1, '', 2, 1, 0, 0, 0, '')");
+    const auto listed = [] {
+        DB_CustomSpell page;
+        return Texts(page.mList);
+    };
+    QCOMPARE(listed(), QStringList({QStringLiteral("Fireball"), QStringLiteral("Spark"), QStringLiteral("Ward")}));
+    QCOMPARE(listed(), QStringList({QStringLiteral("Fireball"), QStringLiteral("Spark"), QStringLiteral("Ward")}));
+
+    QVERIFY(Exec(insert.arg(Q(G(560)), QStringLiteral("Glow"), Q(kSetUser), Q(kAbjuration))));
+    QCOMPARE(listed(), QStringList({QStringLiteral("Fireball"), QStringLiteral("Glow"), QStringLiteral("Spark"), QStringLiteral("Ward")}));
+
+    std::unique_ptr<odbc::Connection> other(
+        odbc::DriverManager::getConnection(QStringLiteral("Driver=SQLite3;Database=") + QString(DDatabase::GetPath())));
+    QVERIFY(other != nullptr);
+    std::unique_ptr<odbc::Statement> statement(other->createStatement());
+    QCOMPARE(statement->executeUpdate(insert.arg(Q(G(561)), QStringLiteral("Hush"), Q(kSetUser), Q(kAbjuration))), 1);
+    QCOMPARE(listed(), QStringList({QStringLiteral("Fireball"), QStringLiteral("Glow"), QStringLiteral("Hush"),
+                                    QStringLiteral("Spark"), QStringLiteral("Ward")}));
+    QCOMPARE(Reports().count(), 0);
 }
 
 void SpellPageTest::componentsText_data()

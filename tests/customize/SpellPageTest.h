@@ -15,6 +15,7 @@ private slots:
     void cleanup();
     void formNamesAndFocusChain();
     void joinsHideRowsAndRowsAreMarked();
+    void reopenedPageShowsSpellsWrittenSince();
     void componentsText_data();
     void componentsText();
     void newSpellIsStoredAsTyped();
