@@ -108,7 +108,7 @@ void DB_CustomMagicItem::FillList()
                       .arg(k, s, c);
         sql += DDatabase::MakeSourceFilter(table, true, FCString());
         const QString word = KindWord(index);
-        const std::shared_ptr<const ListedRecords> records = KeptRecords(sql, [wondrous, &word](odbc::ResultSet* rows, ListedRecords& read) {
+        const auto read = [wondrous, &word](odbc::ResultSet* rows, ListedRecords& records) {
             const int guid = rows->findColumn(QStringLiteral("Guid"));
             const int name = rows->findColumn(QStringLiteral("itemName"));
             const int set = rows->findColumn(QStringLiteral("SetType"));
@@ -122,13 +122,14 @@ void DB_CustomMagicItem::FillList()
                 const QUuid key = rows->getGUID(guid);
                 if (key.isNull())
                     continue;
-                read.push_back({key, rows->getGUID(set),
-                                {Shown(rows->getString(name)), rows->getString(setName),
-                                 QString(rows->getString(count) % QLatin1Char(' ') % rows->getString(coin)), word,
-                                 wondrous ? rows->getString(subtype) : QString(),
-                                 wondrous ? WeightText(rows->getDouble(weight)) : QString(), Shown(rows->getString(text))}});
+                records.push_back({key, rows->getGUID(set),
+                                   {Shown(rows->getString(name)), rows->getString(setName),
+                                    QString(rows->getString(count) % QLatin1Char(' ') % rows->getString(coin)), word,
+                                    wondrous ? rows->getString(subtype) : QString(),
+                                    wondrous ? WeightText(rows->getDouble(weight)) : QString(), Shown(rows->getString(text))}});
             }
-        });
+        };
+        const std::shared_ptr<const ListedRecords> records = KeptRecords(sql, read);
         for (const ListedRecord& record : *records)
             batch.AddRecord(record.guid, record.setType, record.texts);
     }
