@@ -12,6 +12,18 @@
 
 namespace bench {
 
+// TouchRules outside the timing of the benchmark's run; false, the run skipped with the reason,
+// when nothing was written.
+inline bool TouchRulesUntimed(benchmark::State& state, const QString& table)
+{
+    state.PauseTiming();
+    const bool touched = TouchRules(table);
+    state.ResumeTiming();
+    if (!touched)
+        state.SkipWithError("the rules could not be written");
+    return touched;
+}
+
 // Runs the benchmarks on a copy of the bundled database (or of the one --database=<file>
 // names), whose path is put in copyPath first; prepare may add rows to the copy before the
 // database starts. Widgets draw offscreen, messages go to stderr, the ratios follow the

@@ -57,13 +57,8 @@ void BM_MagicItemPageAfterChange(benchmark::State& state)
 {
     long rows = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        const bool touched = bench::TouchRules(QStringLiteral("[info Wondrous Items]"));
-        state.ResumeTiming();
-        if (!touched) {
-            state.SkipWithError("the rules could not be written");
+        if (!bench::TouchRulesUntimed(state, QStringLiteral("[info Wondrous Items]")))
             break;
-        }
         DB_CustomMagicItem page;
         rows = page.mList->topLevelItemCount();
         benchmark::DoNotOptimize(rows);

@@ -52,13 +52,8 @@ void BM_SpellPageAfterChange(benchmark::State& state)
 {
     long rows = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        const bool touched = bench::TouchRules(QStringLiteral("[info Spell]"));
-        state.ResumeTiming();
-        if (!touched) {
-            state.SkipWithError("the rules could not be written");
+        if (!bench::TouchRulesUntimed(state, QStringLiteral("[info Spell]")))
             break;
-        }
         DB_CustomSpell page;
         page.ActivatePage();
         rows = page.mList->topLevelItemCount();

@@ -81,15 +81,8 @@ void RefillWondrous(benchmark::State& state, bool shown, bool changed = false)
         Show(&page);
     long rows = 0;
     for (auto _ : state) {
-        if (changed) {
-            state.PauseTiming();
-            const bool touched = bench::TouchRules(QStringLiteral("[info Wondrous Items]"));
-            state.ResumeTiming();
-            if (!touched) {
-                state.SkipWithError("the rules could not be written");
-                break;
-            }
-        }
+        if (changed && !bench::TouchRulesUntimed(state, QStringLiteral("[info Wondrous Items]")))
+            break;
         page.FillFromList();
         if (shown)
             Draw();
