@@ -1451,6 +1451,14 @@ CREATE TABLE [info Exotic Objects] (
   [ExoticGuid] TEXT COLLATE NOCASE NOT NULL DEFAULT '{00000000-0000-0000-0000-000000000000}'
 );
 
+-- The links of table 204 as the content ships them (filled last, by content/shipped.sql). A
+-- user's copy keeps them as they were when it was made: the rows he added to table 204 or
+-- removed from it are the difference, which an upgrade applies to the new content.
+CREATE TABLE [shipped info Exotic Objects] (
+  [ItemGuid] TEXT COLLATE NOCASE NOT NULL DEFAULT '{00000000-0000-0000-0000-000000000000}',
+  [ExoticGuid] TEXT COLLATE NOCASE NOT NULL DEFAULT '{00000000-0000-0000-0000-000000000000}'
+);
+
 -- table 205
 CREATE TABLE [lookup Magic Bonus Type] (
   [Id] INTEGER PRIMARY KEY,

@@ -61,6 +61,18 @@ TEST_F(StagedItems, ItemCountsMatchTheFacts)
             << table;
 }
 
+// A user's copy keeps this record of the links as shipped, so that an upgrade tells his own
+// link changes from the content's.
+TEST_F(StagedItems, TheShippedMaterialLinksAreRecordedEachOnce)
+{
+    const int links = Number(QStringLiteral("SELECT COUNT(*) FROM [info Exotic Objects]"));
+    EXPECT_GT(links, 0);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [shipped info Exotic Objects]")), links);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM (SELECT ItemGuid, ExoticGuid FROM [info Exotic Objects] EXCEPT "
+                                    "SELECT ItemGuid, ExoticGuid FROM [shipped info Exotic Objects])")),
+              0);
+}
+
 TEST_F(StagedItems, PreloadFillsTheItemMapsWithTheirRecords)
 {
     ReportRecorder reports;
