@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace {
 
@@ -36,6 +37,14 @@ public:
     MonsterWaitCursor(const MonsterWaitCursor&) = delete;
     MonsterWaitCursor& operator=(const MonsterWaitCursor&) = delete;
 };
+
+// The hit dice the monster's document holds: an advanced monster's own, else its race's.
+float DocumentHitDice(const DFileObject* document, const DRace* race)
+{
+    float hitDice = race->GetHitDieCount();
+    DCharacter::ReadRacialHitDice(document->GetAccessFilePath(), hitDice);
+    return hitDice;
+}
 
 QTreeWidgetItem* NextSibling(QTreeWidgetItem* item)
 {
@@ -106,7 +115,7 @@ void MonsterFrame::FillList()
         leaf->SetFileObject(document);
         if (DClassInfo* raceClass = Class::getInfo(monster->GetRaceClassGuid(true)))
             leaf->setText(1, raceClass->GetClassFullName());
-        leaf->setText(2, QString::number(double(race->GetHitDieCount()), 'g', 6));
+        leaf->setText(2, QString::number(double(DocumentHitDice(document, race)), 'g', 6));
     }
     mList->setSortingEnabled(true);
 }
@@ -205,9 +214,11 @@ void MonsterFrame::itemSelected(QTreeWidgetItem* item)
         mAdvance->show();
         LabelAdvance->show();
         LabelHD->show();
-        mAdvance->setMinimum(int(race->GetHitDieCount()));
-        mAdvance->setMaximum(int(race->GetMaxHitDieCount()));
-        mAdvance->setValue(int(race->GetHitDieCount()));
+        // The box starts at what the document holds, so the stat block shows the monster as saved.
+        const int held = int(DocumentHitDice(leaf->GetFileObject(), race));
+        mAdvance->setMinimum(std::min(int(race->GetHitDieCount()), held));
+        mAdvance->setMaximum(std::max(int(race->GetMaxHitDieCount()), held));
+        mAdvance->setValue(held);
     } else {
         mAdvance->hide();
         LabelAdvance->hide();

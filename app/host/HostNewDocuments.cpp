@@ -21,6 +21,7 @@ namespace {
 constexpr int kDialogFlags = 432;
 constexpr int kStyleCharacter = 1;
 constexpr int kStyleMonster = 7;
+constexpr Qt::WindowFlags kResizableTable = Qt::Window | Qt::WindowMaximizeButtonHint;
 }
 
 UIDocWindowBase* ValtorHost::newCharacter()
@@ -110,9 +111,9 @@ UIDocWindowBase* ValtorHost::openRace(const QString& path)
     return window;
 }
 
-template <class Window> UIDocWindowBase* ValtorHost::showDocument(const QString& path)
+template <class Window> UIDocWindowBase* ValtorHost::showDocument(const QString& path, Qt::WindowFlags flags)
 {
-    auto* window = new Window(nullptr, nullptr, false, {});
+    auto* window = new Window(nullptr, nullptr, false, flags);
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (path.isEmpty()) {
         window->setupForModeType(UIDocumentMode);
@@ -133,6 +134,7 @@ UIDocWindowBase* ValtorHost::newTreasure() { return showDocument<TreasureWindow>
 
 UIDocWindowBase* ValtorHost::openTreasure(const QString& path) { return showDocument<TreasureWindow>(path); }
 
-UIDocWindowBase* ValtorHost::newTable() { return showDocument<TableWindow>(QString()); }
+// A table window may be made larger, its lists growing with it.
+UIDocWindowBase* ValtorHost::newTable() { return showDocument<TableWindow>(QString(), kResizableTable); }
 
-UIDocWindowBase* ValtorHost::openTable(const QString& path) { return showDocument<TableWindow>(path); }
+UIDocWindowBase* ValtorHost::openTable(const QString& path) { return showDocument<TableWindow>(path, kResizableTable); }

@@ -85,7 +85,7 @@ private:
     UIDocWindowBase* openTable(const QString& path);
     // A document window of the kind, empty for an empty path, else on the file (null when it
     // does not load), shown and listed.
-    template <class Window> UIDocWindowBase* showDocument(const QString& path);
+    template <class Window> UIDocWindowBase* showDocument(const QString& path, Qt::WindowFlags flags = {});
     void pruneWindows();
     void updateWindowMenu();
 

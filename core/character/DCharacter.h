@@ -118,6 +118,10 @@ public:
     // (the target keeps its state when the file cannot be read). Null when the file cannot
     // be opened, is no character document or is damaged. A new character belongs to the caller.
     static DCharacter* CreateFromFile(const FCString& path, bool headerOnly, DCharacter* target);
+    // The racial hit dice a document holds now (the level of its race class), read up to its
+    // class levels without its race; false when the file cannot be read or has no level in
+    // its race class.
+    static bool ReadRacialHitDice(const FCString& path, float& hitDice);
     // Writes the document through a temporary file that replaces the old one only when
     // complete. False, with the old file as it was, when anything failed or when the record
     // was read header-only (it lacks what it would overwrite).

@@ -53,6 +53,9 @@ constexpr int kRacialSpellsVersion = 27;
 constexpr int kAllStatisticsVersion = 22;
 constexpr int kCompanionArrayVersion = 23;
 
+// The archive's user data of a read that stops after the class levels (1 is header-only).
+constexpr int kReadThroughClasses = 2;
+
 // Size id written for a character without a size.
 constexpr int kNoSizeId = 4;
 constexpr int kOldCompanionSlots = 6;
@@ -265,6 +268,15 @@ void DCharacter::ReadBlock(FCArchive& archive)
 {
     const int version = archive.GetObjectVersion();
     archive >> mInfoFlags >> mRaceClassGuid;
+    if (archive.GetUserData() == kReadThroughClasses) {
+        mRaceFileObject->Serialize(archive);
+        archive >> mCharacterName >> mPlayerName;
+        mHistory.Serialize(archive);
+        mClassList.Serialize(archive);
+        HoldContainers();
+        mIsComplete = false;
+        return;
+    }
     const bool hasRace = LoadRace(archive);
     mLoadResult = hasRace ? kLoadComplete : kLoadRaceMissing;
     if (archive.GetUserData() == 1) {
@@ -447,6 +459,18 @@ DCharacter* DCharacter::CreateFromFile(const FCString& path, bool headerOnly, DC
         return nullptr;
     AfterLoad(record, version, headerOnly, path);
     return record;
+}
+
+bool DCharacter::ReadRacialHitDice(const FCString& path, float& hitDice)
+{
+    FCObject* read = DDocumentFile::ReadFile(path, kMagicNumber, GetStaticClassInfo(), kReadThroughClasses);
+    const auto* record = dynamic_cast<const DCharacter*>(read);
+    const DCharacterClass* racial = record != nullptr ? record->GetClassPointer(record->mRaceClassGuid) : nullptr;
+    if (racial != nullptr)
+        hitDice = racial->GetLevel();
+    if (read != nullptr)
+        read->Release();
+    return racial != nullptr;
 }
 
 void DCharacter::AfterLoad(DCharacter* record, int version, bool headerOnly, const FCString& path)

@@ -21,6 +21,7 @@
 #include "odbc/PreparedStatement.h"
 #include "odbc/ResultSet.h"
 #include "odbc/Statement.h"
+#include "records/DRecordRow.h"
 #include "records/Class.h"
 #include "records/DClassInfo.h"
 #include "records/DFeatInfo.h"
@@ -269,7 +270,7 @@ bool WritePreparedCasterList(DCharacter* character, QTextStream& stream, const Q
                 std::unique_ptr<odbc::Statement> statement(connection->createStatement());
                 odbc::ResultSet* row = statement->executeQuery(sql);
                 while (row->next())
-                    read.append(qMakePair(row->getString(QStringLiteral("Name")), row->getString(QStringLiteral("Level"))));
+                    read.append(qMakePair(DRecordRow::ShownString(row, QStringLiteral("Name")), row->getString(QStringLiteral("Level"))));
             } catch (const std::exception& error) {
                 DDatabase::ReportQueryFailed(error);
                 partial = read;
@@ -629,7 +630,7 @@ void writeSpellsXML(DCharacter* character, QTextStream& stream)
         }
         const DSpellInfo& info = row->info;
         startXMLElement(stream, "spell");
-        writeXMLElement(stream, "name", info.GetSpellName());
+        writeXMLElement(stream, "name", DRecordRow::Shown(info.GetSpellName()));
         const DSchoolInfo* school = DDatabase::GetSchoolInfo(info.GetSchoolId());
         writeXMLElement(stream, "school", school != nullptr ? school->GetSchoolName() : Empty());
         bool found = false;

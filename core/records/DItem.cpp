@@ -10,6 +10,7 @@
 #include "records/DCoinItemInfo.h"
 #include "records/DCursedData.h"
 #include "records/DCustomMagicItemInfo.h"
+#include "records/DRecordRow.h"
 #include "records/DIntelligentData.h"
 #include "records/DScrollInfo.h"
 #include "records/DSizeInfo.h"
@@ -295,7 +296,7 @@ FCString DItem::DecoratedText(bool printName, bool withPrefix) const
         text += QStringLiteral(", Masterwork");
     if (mCount > 1)
         text += QStringLiteral(" (%1)").arg(mCount);
-    return FCString(text);
+    return FCString(DRecordRow::Shown(text));
 }
 
 FCString DItem::GetItemDescription() const { return DecoratedText(false, true); }
@@ -313,7 +314,7 @@ void DItem::GetItemPrintDescription(FCString& out, bool withPrefix) const
         out += QStringLiteral(": ");
     QStringList parts;
     for (int i = 0; i < count; ++i)
-        parts.append(GetSubItemDescription(i));
+        parts.append(DRecordRow::Shown(GetSubItemDescription(i)));
     out += parts.join(QStringLiteral(", "));
 }
 
@@ -392,7 +393,7 @@ void DItem::AddSubItems(QTreeWidgetItem* parent, bool open) const
     const int count = GetSubItemCount();
     for (int i = 0; i < count; ++i) {
         auto* row = new UIListViewItem(parent);
-        row->setText(0, GetSubItemDescription(i));
+        row->setText(0, DRecordRow::Shown(GetSubItemDescription(i)));
         parent->setExpanded(open);
     }
 }

@@ -153,8 +153,14 @@ void CharDialog::Setup(int mode, DCharacter* character)
 
     Util::FillComboWithTable(mRaceFilter, kTableRaceCategory, 0, INT_MAX, FCString(QStringLiteral("Id")),
                              FCString(QStringLiteral("Name")));
-    if (mDialogMode == 0)
+    if (mDialogMode == 0) {
         Util::SetCurrentItemWithData(mRaceFilter, 1);
+    } else {
+        // A level up shows the category of the character's own race, not the first by name.
+        const DRace* race = mCharacter->GetRace();
+        if (race == nullptr || Util::SetCurrentItemWithData(mRaceFilter, race->GetRaceCategoryId()) < 0)
+            mRaceFilter->setCurrentIndex(-1);
+    }
     mRaceFilter->setEnabled(mDialogMode == 0);
 
     FillRaceCombo();

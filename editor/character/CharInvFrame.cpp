@@ -26,6 +26,7 @@
 #include "records/DCustomMagicItemInfo.h"
 #include "records/DGoodsInfo.h"
 #include "records/DItemCollection.h"
+#include "records/DRecordRow.h"
 #include "records/DRulesGuids.h"
 #include "records/DSizeInfo.h"
 #include "records/DWeaponInfo.h"
@@ -127,7 +128,7 @@ std::shared_ptr<const TableRows> ReadTableRows(odbc::Connection* connection, con
                     continue;
                 DCoinData cost;
                 cost.SetData(rows, 3, 4);
-                row.name = rows->getString(2);
+                row.name = DRecordRow::ShownString(rows, 2);
                 row.price = DHandBook::BuildCoinString(cost.GetCoinCount(), cost.GetCoinType());
                 row.copper = cost.GetCopperCost();
                 read.oneLine = read.oneLine && IsOneLineText(row.name) && IsOneLineText(row.price);
@@ -512,7 +513,7 @@ void CharInvFrame::AddWeaponRows(bool magic)
             continue;
         InventoryItem* row = NewFromRow();
         row->SetItemInfo(weapon);
-        row->setText(0, weapon->GetItemName());
+        row->setText(0, DRecordRow::Shown(weapon->GetItemName()));
         row->setText(2, DHandBook::BuildWeaponDamageString(weapon));
         row->setText(3, DHandBook::BuildWeaponCriticalString(mCharacter, weapon, true, 0));
         row->setText(4, DHandBook::BuildWeaponRangeString(mCharacter, weapon));
@@ -529,7 +530,7 @@ void CharInvFrame::AddArmorShieldRows(bool magic)
             continue;
         InventoryItem* row = NewFromRow();
         row->SetItemInfo(record);
-        row->setText(0, record->GetItemName());
+        row->setText(0, DRecordRow::Shown(record->GetItemName()));
         SetArmorShieldColumns(row, record);
     }
 }
@@ -575,7 +576,7 @@ void CharInvFrame::AddGoodsRows()
             continue;
         InventoryItem* row = NewFromRow();
         row->SetItemInfo(goods);
-        row->setText(0, goods->GetItemName());
+        row->setText(0, DRecordRow::Shown(goods->GetItemName()));
         row->setText(mWeightColumn, InvWeightText(goods->GetWeight()));
     }
 }
@@ -702,7 +703,7 @@ void CharInvFrame::UpdateCosts(bool masterworkChanged, bool sizeChanged, bool hu
         if (any) {
             if (DItemInfo* record = row->GetItemInfo()) {
                 if (masterworkChanged && record->GetMasterWorkType() != 0) {
-                    QString name = record->GetItemName();
+                    QString name = DRecordRow::Shown(record->GetItemName());
                     if (mMasterwork->isChecked()) {
                         row->AddInvItemFlag(kRowMasterwork);
                         name += tr(", Masterwork");

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -81,6 +82,41 @@ CharRollDialog::CharRollDialog(QWidget* parent, const char* name, bool modal, in
     mCampaignCombo->setEnabled(false);
     if (QStyle* skin = GetStyle(style))
         setStyle(skin);
+    ReserveFrameWidth();
+}
+
+void CharRollDialog::ReserveFrameWidth()
+{
+    // A button keeps the width of its longest caption.
+    const auto widest = [](QPushButton* button, const QStringList& captions) {
+        const QString shown = button->text();
+        int width = 0;
+        for (const QString& caption : captions) {
+            button->setText(caption);
+            width = std::max(width, button->sizeHint().width());
+        }
+        button->setText(shown);
+        button->setMinimumWidth(width);
+    };
+    widest(mRollButton, {tr("Roll"), tr("Reroll")});
+    widest(mAssignButton, {tr("Assign"), tr("Unassign")});
+    // The frames each kind of method shows (ChooseMethod): dice with and without assigning,
+    // rerolling or switching; point buy; the standard array; free entry.
+    const QList<QList<QFrame*>> shown{{mFrameRoll, mFrameAssign},
+                                      {mFrameRoll, mFrameReroll, mFrameSwitch},
+                                      {mFrameRoll, mFrameAssign, mFrameReroll},
+                                      {mFrameBase, mFrameAdd, mFrameCost},
+                                      {mFrameAssign, mFrameBase},
+                                      {mFrameBase, mFrameAdd}};
+    const int spacing = mFrameArea->layout() != nullptr ? std::max(0, mFrameArea->layout()->spacing()) : 0;
+    int area = 0;
+    for (const QList<QFrame*>& frames : shown) {
+        int width = spacing * int(frames.size() - 1);
+        for (const QFrame* frame : frames)
+            width += frame->sizeHint().width();
+        area = std::max(area, width);
+    }
+    mFrameArea->setMinimumWidth(area);
 }
 
 bool CharRollDialog::Lacks(int ability) const { return mCharacter->IsNullAbility(ability); }

@@ -67,6 +67,8 @@ private:
     };
 
     void ChooseMethod(int id);
+    // The frame area as wide as the widest frames a method shows, so the dialog keeps its width.
+    void ReserveFrameWidth();
     void AssignChanged(int combo, int index);
     void EmptyBonusLists();
     void ClearNewBase();

@@ -10,22 +10,26 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWidget>
+#include <algorithm>
 #include <tuple>
 
 namespace {
-// The frames beside the ability rows line up with them: every row and caption has one height.
+// The frames beside the ability rows line up with them: every widget of a row has the row's
+// height and every caption the captions' height, at least these, more in a larger font (a row
+// taller than its cells would push the ability rows away from the frames' rows).
 constexpr int kRowHeight = 24;
 constexpr int kCaptionHeight = 18;
 constexpr int kRowSpacing = 4;
 
-QLabel* Cell(QWidget* parent, const QString& name, const QString& text = QStringLiteral("0"))
+QLabel* Cell(QWidget* parent, const QString& name, int height, const QString& text = QStringLiteral("0"))
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setAlignment(Qt::AlignCenter);
     label->setMinimumWidth(30);
-    label->setFixedHeight(kRowHeight);
+    label->setFixedHeight(height);
     return label;
 }
 
@@ -55,6 +59,8 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
     setObjectName(name != nullptr && *name != '\0' ? QString::fromUtf8(name) : QStringLiteral("CharRollDialogBase"));
     setModal(modal);
     setWindowTitle(tr("Roll"));
+    const int rowHeight = std::max(kRowHeight, fontMetrics().height() + 8);
+    const int captionHeight = std::max(kCaptionHeight, fontMetrics().height() + 2);
 
     // ---- Stats ----
     GroupBox2 = new QGroupBox(tr("Stats"), this);
@@ -80,7 +86,7 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
         {"Base", "TextRolled"}, {"Racial", "TextRolled_2"}, {"Magic", "TextMisc"}, {"Temporary", "TextMisc_2"}, {"Total", "TextTotal"}};
     for (int i = 0; i < columns.size(); ++i) {
         QLabel* caption = RollDialogBaseCaption(GroupBox2, tr(columns.at(i).first), columns.at(i).second);
-        caption->setFixedHeight(kCaptionHeight);
+        caption->setFixedHeight(captionHeight);
         stats->addWidget(caption, 1, 1 + 2 * i);
     }
 
@@ -99,52 +105,57 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
         {mFrameCost, tr("Cost"), "TextFrameCost"}};
     for (const auto& [frame, text, name] : frameCaptions) {
         QLabel* caption = RollDialogBaseCaption(frame, text, name);
-        caption->setFixedHeight(kCaptionHeight);
+        caption->setFixedHeight(captionHeight);
         frame->layout()->addWidget(caption);
     }
 
     for (int i = 0; i < 6; ++i) {
         const QString n = QString::number(i);
         QLabel* title = RollDialogBaseCaption(GroupBox2, tr(rows[i]), rowNames[i]);
-        title->setFixedHeight(kRowHeight);
+        title->setFixedHeight(rowHeight);
         stats->addWidget(title, 2 + i, 0);
-        mRolled[i] = Cell(GroupBox2, QStringLiteral("mRolled") + n);
-        mAdj[i] = Cell(GroupBox2, QStringLiteral("mAdj") + n);
-        mMisc[i] = Cell(GroupBox2, QStringLiteral("mMisc") + n);
-        mTemp[i] = Cell(GroupBox2, QStringLiteral("mTemp") + n);
-        mTotal[i] = Cell(GroupBox2, QStringLiteral("mTotal") + n);
+        mRolled[i] = Cell(GroupBox2, QStringLiteral("mRolled") + n, rowHeight);
+        mAdj[i] = Cell(GroupBox2, QStringLiteral("mAdj") + n, rowHeight);
+        mMisc[i] = Cell(GroupBox2, QStringLiteral("mMisc") + n, rowHeight);
+        mTemp[i] = Cell(GroupBox2, QStringLiteral("mTemp") + n, rowHeight);
+        mTotal[i] = Cell(GroupBox2, QStringLiteral("mTotal") + n, rowHeight);
         stats->addWidget(mRolled[i], 2 + i, 1);
-        stats->addWidget(RollDialogBaseCaption(GroupBox2, QStringLiteral("+")), 2 + i, 2);
+        const auto sign = [&](const QString& text) {
+            QLabel* label = RollDialogBaseCaption(GroupBox2, text);
+            label->setFixedHeight(rowHeight);
+            return label;
+        };
+        stats->addWidget(sign(QStringLiteral("+")), 2 + i, 2);
         stats->addWidget(mAdj[i], 2 + i, 3);
-        stats->addWidget(RollDialogBaseCaption(GroupBox2, QStringLiteral("+")), 2 + i, 4);
+        stats->addWidget(sign(QStringLiteral("+")), 2 + i, 4);
         stats->addWidget(mMisc[i], 2 + i, 5);
-        stats->addWidget(RollDialogBaseCaption(GroupBox2, QStringLiteral("+")), 2 + i, 6);
+        stats->addWidget(sign(QStringLiteral("+")), 2 + i, 6);
         stats->addWidget(mTemp[i], 2 + i, 7);
-        stats->addWidget(RollDialogBaseCaption(GroupBox2, QStringLiteral("=")), 2 + i, 8);
+        stats->addWidget(sign(QStringLiteral("=")), 2 + i, 8);
         stats->addWidget(mTotal[i], 2 + i, 9);
 
-        mFrameRollValue[i] = Cell(mFrameRoll, QStringLiteral("mFrameRoll") + n);
+        mFrameRollValue[i] = Cell(mFrameRoll, QStringLiteral("mFrameRoll") + n, rowHeight);
         mFrameRoll->layout()->addWidget(mFrameRollValue[i]);
         mFrameAssignCombo[i] = new QComboBox(mFrameAssign);
         mFrameAssignCombo[i]->setObjectName(QStringLiteral("mFrameAssign") + n);
-        mFrameAssignCombo[i]->setFixedHeight(kRowHeight);
+        mFrameAssignCombo[i]->setFixedHeight(rowHeight);
         mFrameAssign->layout()->addWidget(mFrameAssignCombo[i]);
         mFrameRerollBox[i] = new QCheckBox(mFrameReroll);
         mFrameRerollBox[i]->setObjectName(QStringLiteral("mFrameReroll") + n);
-        mFrameRerollBox[i]->setFixedHeight(kRowHeight);
+        mFrameRerollBox[i]->setFixedHeight(rowHeight);
         mFrameReroll->layout()->addWidget(mFrameRerollBox[i]);
         mFrameSwitchBox[i] = new QCheckBox(mFrameSwitch);
         mFrameSwitchBox[i]->setObjectName(QStringLiteral("mFrameSwitch") + n);
-        mFrameSwitchBox[i]->setFixedHeight(kRowHeight);
+        mFrameSwitchBox[i]->setFixedHeight(rowHeight);
         mFrameSwitch->layout()->addWidget(mFrameSwitchBox[i]);
-        mFrameBaseValue[i] = Cell(mFrameBase, QStringLiteral("mFrameBase") + n);
+        mFrameBaseValue[i] = Cell(mFrameBase, QStringLiteral("mFrameBase") + n, rowHeight);
         mFrameBase->layout()->addWidget(mFrameBaseValue[i]);
         mFrameAddBox[i] = new QSpinBox(mFrameAdd);
         mFrameAddBox[i]->setObjectName(QStringLiteral("mFrameAdd") + n);
         mFrameAddBox[i]->setRange(-99, 99);
-        mFrameAddBox[i]->setFixedHeight(kRowHeight);
+        mFrameAddBox[i]->setFixedHeight(rowHeight);
         mFrameAdd->layout()->addWidget(mFrameAddBox[i]);
-        mFrameCostValue[i] = Cell(mFrameCost, QStringLiteral("mFrameCost") + n);
+        mFrameCostValue[i] = Cell(mFrameCost, QStringLiteral("mFrameCost") + n, rowHeight);
         mFrameCost->layout()->addWidget(mFrameCostValue[i]);
     }
     mRollButton = new QPushButton(tr("Roll"), mFrameRoll);
@@ -160,22 +171,28 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
     mSwitchButton->setObjectName(QStringLiteral("mSwitchButton"));
     mFrameSwitch->layout()->addWidget(mSwitchButton);
     mFrameBasePoints_2 = RollDialogBaseCaption(mFrameBase, QStringLiteral("+"), "mFrameBasePoints_2");
-    mFrameBasePoints = Cell(mFrameBase, QStringLiteral("mFrameBasePoints"), QStringLiteral("25"));
+    mFrameBasePoints = Cell(mFrameBase, QStringLiteral("mFrameBasePoints"), rowHeight, QStringLiteral("25"));
     auto* basePoints = new QHBoxLayout;
     basePoints->addWidget(mFrameBasePoints_2);
     basePoints->addWidget(mFrameBasePoints);
     static_cast<QVBoxLayout*>(mFrameBase->layout())->addLayout(basePoints);
     mFrameCostPoints_2 = RollDialogBaseCaption(mFrameCost, QStringLiteral("="), "mFrameCostPoints_2");
-    mFrameCostPoints = Cell(mFrameCost, QStringLiteral("mFrameCostPoints"), QStringLiteral("25"));
+    mFrameCostPoints = Cell(mFrameCost, QStringLiteral("mFrameCostPoints"), rowHeight, QStringLiteral("25"));
     auto* costPoints = new QHBoxLayout;
     costPoints->addWidget(mFrameCostPoints_2);
     costPoints->addWidget(mFrameCostPoints);
     static_cast<QVBoxLayout*>(mFrameCost->layout())->addLayout(costPoints);
 
-    auto* frames = new QHBoxLayout;
+    // The frames stand in an area of their own, which the dialog makes as wide as the widest
+    // frames a method shows.
+    mFrameArea = new QWidget(GroupBox2);
+    mFrameArea->setObjectName(QStringLiteral("mFrameArea"));
+    auto* frames = new QHBoxLayout(mFrameArea);
+    frames->setContentsMargins(0, 0, 0, 0);
     for (QFrame* frame : {mFrameRoll, mFrameAssign, mFrameReroll, mFrameSwitch, mFrameBase, mFrameAdd, mFrameCost})
         frames->addWidget(frame, 0, Qt::AlignTop);
-    stats->addLayout(frames, 1, 10, 8, 1, Qt::AlignTop);
+    frames->addStretch(1);
+    stats->addWidget(mFrameArea, 1, 10, 8, 1, Qt::AlignTop);
 
     // ---- Hitpoints ----
     GroupBox1 = new QGroupBox(tr("Hitpoints"), this);
@@ -186,12 +203,12 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
     hp->addWidget(RollDialogBaseCaption(GroupBox1, tr("User")), 0, 5);
     hp->addWidget(RollDialogBaseCaption(GroupBox1, tr("Total")), 0, 7);
     hp->addWidget(RollDialogBaseCaption(GroupBox1, tr("HP:"), "TextHP"), 1, 0);
-    mRolledHP = Cell(GroupBox1, QStringLiteral("mRolledHP"));
-    mMiscHP = Cell(GroupBox1, QStringLiteral("mMiscHP"));
+    mRolledHP = Cell(GroupBox1, QStringLiteral("mRolledHP"), rowHeight);
+    mMiscHP = Cell(GroupBox1, QStringLiteral("mMiscHP"), rowHeight);
     mUserHP = new QSpinBox(GroupBox1);
     mUserHP->setObjectName(QStringLiteral("mUserHP"));
     mUserHP->setRange(-99, 99);
-    mTotalHP = Cell(GroupBox1, QStringLiteral("mTotalHP"));
+    mTotalHP = Cell(GroupBox1, QStringLiteral("mTotalHP"), rowHeight);
     hp->addWidget(mRolledHP, 1, 1);
     hp->addWidget(RollDialogBaseCaption(GroupBox1, QStringLiteral("+")), 1, 2);
     hp->addWidget(mMiscHP, 1, 3);
@@ -211,7 +228,7 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
     auto* bonuses = new QGridLayout(GroupBox3);
     bonuses->addWidget(RollDialogBaseCaption(GroupBox3, tr("Earned:"), "TextTotal_2"), 0, 0);
-    mEarnedTotal = Cell(GroupBox3, QStringLiteral("mEarnedTotal"));
+    mEarnedTotal = Cell(GroupBox3, QStringLiteral("mEarnedTotal"), rowHeight);
     mEarnedBonus = RollDialogBaseCaption(GroupBox3, tr(" +1"), "mEarnedBonus");
     mEarnedAbility = new QComboBox(GroupBox3);
     mEarnedAbility->setObjectName(QStringLiteral("mEarnedAbility"));
@@ -226,7 +243,7 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
     bonuses->addWidget(mEarnedLevel, 0, 6);
     bonuses->addWidget(mAddEarned, 0, 7);
     bonuses->addWidget(RollDialogBaseCaption(GroupBox3, tr("Inherent:"), "TextTotal_2_2"), 1, 0);
-    mInherentTotal = Cell(GroupBox3, QStringLiteral("mInherentTotal"));
+    mInherentTotal = Cell(GroupBox3, QStringLiteral("mInherentTotal"), rowHeight);
     mInherentBonus = new QSpinBox(GroupBox3);
     mInherentBonus->setObjectName(QStringLiteral("mInherentBonus"));
     mInherentBonus->setRange(1, 5);

@@ -32,6 +32,7 @@ public:
     QLabel* mTemp[6];
     QLabel* mTotal[6];
 
+    QWidget* mFrameArea;
     QFrame* mFrameRoll;
     QLabel* mFrameRollValue[6];
     QPushButton* mRollButton;

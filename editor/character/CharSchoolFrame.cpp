@@ -186,6 +186,8 @@ void CharSchoolFrame::RefreshPage()
         mToList2->clear();
         mFromList2->clear();
     }
+    // The lists were made anew: no row of them is chosen, so no school's help is shown.
+    ClearHelpText();
 }
 
 void CharSchoolFrame::FillChoiceList(int table)

@@ -158,8 +158,15 @@ SkillItem* CharSkillFrame::SelectedRow() const { return dynamic_cast<SkillItem*>
 
 void CharSkillFrame::FillSkillList()
 {
-    // Refilled quietly: the help skill and the buttons stay as the user left them.
+    // Refilled quietly: the help skill and the buttons stay as the user left them, and so does
+    // the chosen row, which the help describes.
     const QSignalBlocker quiet(mList);
+    const SkillItem* picked = SelectedRow();
+    // A class row stands for the skill it is listed under.
+    if (picked != nullptr && picked->GetSkillGuid().isNull())
+        picked = dynamic_cast<const SkillItem*>(picked->parent());
+    const QUuid pickedSkill = picked != nullptr ? picked->GetSkillGuid() : mHelpSkill;
+    const QUuid pickedSubSkill = picked != nullptr ? picked->GetSubSkillGuid() : mHelpSubSkill;
     mList->clear();
     if (mCharacter == nullptr)
         return;
@@ -237,8 +244,30 @@ void CharSkillFrame::FillSkillList()
         SetSkillValues(row, chosen);
         AddClassRows(row, chosen);
     }
-    UpdateRowStates(true);
+    // Sorted before a row is chosen: a list without a chosen row chooses its first row shown.
     mList->setSortingEnabled(sorting);
+    SkillItem* again = pickedSkill.isNull() ? nullptr : FindRow(pickedSkill, pickedSubSkill);
+    for (int i = 0; again == nullptr && !pickedSkill.isNull() && i < mList->topLevelItemCount(); ++i) {
+        auto* header = dynamic_cast<SkillItem*>(mList->topLevelItem(i));
+        if (header != nullptr && header->GetSkillGuid() == pickedSkill && pickedSubSkill.isNull())
+            again = header;
+    }
+    if (again != nullptr) {
+        if (again->flags() & Qt::ItemIsSelectable) {
+            mList->setCurrentItem(again);
+            again->setSelected(true);
+        }
+    }
+    UpdateRowStates(true);
+    // Whatever row is chosen now, the help describes it; a page refilled behind another leaves
+    // the shared pane alone.
+    if (const SkillItem* now = SelectedRow();
+        now != nullptr && (now->GetSkillGuid() != mHelpSkill || now->GetSubSkillGuid() != mHelpSubSkill)) {
+        mHelpSkill = now->GetSkillGuid();
+        mHelpSubSkill = now->GetSubSkillGuid();
+        if (!isHidden())
+            ClearHelpText();
+    }
 }
 
 void CharSkillFrame::AddClassRows(SkillItem* row, DChosenSkill* chosen)

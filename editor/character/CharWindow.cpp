@@ -4,8 +4,11 @@
 #include "character/CharWindowFrame.h"
 #include "documents/DObjectManager.h"
 
+#include <QApplication>
 #include <QLayout>
+#include <QScreen>
 #include <QPushButton>
+#include <algorithm>
 
 CharWindow::CharWindow(QWidget* parent, const char* name, bool noSave, Qt::WindowFlags flags, int style)
     : UIDocWindow(parent, name, false, flags)
@@ -31,7 +34,31 @@ void CharWindow::Build(unsigned menuFlags, int style, bool fixSize)
     if (QStyle* skin = GetStyle(style))
         setStyle(skin);
     centerInParent();
+    Cascade();
     connect(mFrame, &CharWindowFrame::dataChanged, this, &CharWindow::CharacterDataChanged);
+}
+
+void CharWindow::Cascade()
+{
+    // Down and right of a shown character or monster window in the same place, so that no new
+    // window hides another; back to the screen's corner once a step would leave the screen.
+    constexpr int kStep = 24;
+    const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
+    const auto taken = [this](const QPoint& at) {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(), [this, &at](const QWidget* other) {
+            return other != this && other->isVisible() && qobject_cast<const CharWindow*>(other) != nullptr &&
+                   other->pos() == at;
+        });
+    };
+    QPoint at = pos();
+    for (int step = 1; step <= 100 && taken(at); ++step) {
+        at += QPoint(kStep, kStep);
+        if (!area.isEmpty() && (at.x() + width() > area.right() + 1 || at.y() + height() > area.bottom() + 1))
+            at = area.topLeft() + QPoint(step % 10 * kStep, 0);
+    }
+    move(at);
 }
 
 void CharWindow::SetCharacter(DCharacter* character) { mFrame->SetCharacter(character); }

@@ -31,6 +31,7 @@ protected:
 
 private:
     void Build(unsigned menuFlags, int style, bool fixSize);
+    void Cascade();
 
     CharWindowFrame* mFrame = nullptr;
 };

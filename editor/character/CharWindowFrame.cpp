@@ -1,6 +1,5 @@
 #include "character/CharWindowFrame.h"
 
-#include "FCGuid.h"
 #include "FCReport.h"
 #include "Style.h"
 #include "UIListItems.h"
@@ -140,10 +139,9 @@ void CharWindowFrame::FillHeader()
         mMonsterHeader->mMonsterHD->setText(QString::number(double(mCharacter->GetCharacterLevel()), 'g', 6));
         mMonsterHeader->mMonsterRace->setText(raceName);
         mMonsterHeader->mMonsterSize->setText(sizeName);
-        if (DCharacterClass* raceClass = mCharacter->GetRaceClassPointer())
-            mMonsterHeader->mMonsterType->setText(raceClass->GetClassDescription(false));
-        else
-            mMonsterHeader->mMonsterType->setText(toODBCString(mCharacter->GetRaceClassGuid(true)));
+        // The type is a class record: a humanoid with class levels and a template's new type
+        // have no level of it among the character's classes.
+        mMonsterHeader->mMonsterType->setText(Util::GetCreatureTypeName(mCharacter->GetRaceClassGuid(true)));
         if (race == nullptr || !(race->GetMaxHitDieCount() > mCharacter->GetCharacterLevel()))
             mMonsterHeader->mAdvanceButton->setEnabled(false);
     } else if (mCharHeader != nullptr) {
@@ -327,6 +325,10 @@ void CharWindowFrame::ApplyActiveClass()
     for (CharFrame* page : mPages)
         if (page != nullptr && !page->NeedsUpdate())
             page->ActiveClassChanged();
+    // Pages refilled behind the shown one may have written the shared help pane: it goes back
+    // to the shown page's own help.
+    if (CharFrame* shown = GetPage(mCurrentPage))
+        shown->ClearHelpText();
 }
 
 void CharWindowFrame::ClassChanged(int) { ApplyActiveClass(); }

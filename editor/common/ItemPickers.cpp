@@ -14,6 +14,7 @@
 #include "records/DArmorInfo.h"
 #include "records/DItemCollection.h"
 #include "records/DItemInfo.h"
+#include "records/DRecordRow.h"
 #include "records/DShieldInfo.h"
 #include "records/DWeaponInfo.h"
 #include "database/DSimpleInfo.h"
@@ -123,7 +124,7 @@ void ItemPick::Setup(DItemGeneratorValues* values, int mode)
             const bool magic = result->getLong(QStringLiteral("IsMagic")) != 0;
             if (magic && !HasMagicPage(result->getInt(QStringLiteral("MagicId"))))
                 continue;
-            rows.append({result->getInt(QStringLiteral("ID")), result->getString(QStringLiteral("NAME")), magic});
+            rows.append({result->getInt(QStringLiteral("ID")), DRecordRow::ShownString(result, QStringLiteral("NAME")), magic});
         }
     });
     // Mundane kinds first, then the folder of the magic ones, each in name order.
@@ -258,7 +259,7 @@ void ItemPickMundane::FillFromList()
                 auto* item = new PickItem(mFromList);
                 item->SetItem(DItemType(mKind), guid);
                 item->SetCost(cost);
-                item->setText(0, rows->getString(QStringLiteral("Name")));
+                item->setText(0, DRecordRow::ShownString(rows, QStringLiteral("Name")));
                 item->setText(1, DHandBook::BuildCoinString(cost.GetCoinCount(), cost.GetCoinType()));
                 item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
             }

@@ -18,6 +18,7 @@
 #include "records/DExoticMaterialInfo.h"
 #include "records/DGoodsInfo.h"
 #include "records/DItem.h"
+#include "records/DRecordRow.h"
 #include "records/DRulesGuids.h"
 #include "records/DShieldInfo.h"
 #include "records/DTargetData.h"
@@ -381,7 +382,7 @@ void MagicItemL1::FillItemList()
                 if (guid.isNull())
                     continue;
                 auto* row = new BonusItem(mItemList);
-                row->setText(0, rows->getString(QStringLiteral("Name")));
+                row->setText(0, DRecordRow::ShownString(rows, QStringLiteral("Name")));
                 row->SetGuid(guid);
                 int bonus = mKind == kKindGoods ? 0 : 1;
                 if (mSpecific && bonusColumn >= 0) {
@@ -636,7 +637,7 @@ void MagicItemL1::FillAbilityList()
                 row->SetAbilityFlags(rows->getInt(QStringLiteral("Flags")));
             }
             row->SetAbilityCategory(rows->getInt(QStringLiteral("Category")));
-            row->setText(0, rows->getString(QStringLiteral("Name")));
+            row->setText(0, DRecordRow::ShownString(rows, QStringLiteral("Name")));
             row->setText(1, BonusText(bonus));
             row->setTextAlignment(1, Qt::AlignCenter);
         }

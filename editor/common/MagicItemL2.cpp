@@ -16,6 +16,7 @@
 #include "odbc/Odbc.h"
 #include "records/DCoinData.h"
 #include "records/DItem.h"
+#include "records/DRecordRow.h"
 #include "records/DPotionInfo.h"
 #include "records/DRingInfo.h"
 #include "records/DRodInfo.h"
@@ -73,7 +74,7 @@ void AddPricedRows(QTreeWidget* view, odbc::ResultSet* rows, int data)
         DCoinData price;
         price.SetData(rows, false);
         auto* row = new TreasureItem(view);
-        row->setText(0, rows->getString(nameColumn));
+        row->setText(0, DRecordRow::ShownString(rows, nameColumn));
         row->setText(1, DHandBook::BuildCoinString(price.GetCoinCount(), price.GetCoinType()));
         row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         row->SetGuid(guid);

@@ -105,6 +105,8 @@ public:
     static void FillComboWithDieMatching(QComboBox* combo, const FCString& className);
     // Empty when there is no such family or the query fails (nothing is shown).
     static FCString GetRacialFamilyName(int familyId);
+    // A creature type (a racial class) by its full name; "Unknown" when the rules lack it.
+    static QString GetCreatureTypeName(const QUuid& raceClass);
     static void AddSkillItems(QTreeWidget* view, int columnMode);
     static void AddSkillItems(QTreeWidget* view, DFeatInfo* feat, int columnMode);
     static void AddSkillItems(QTreeWidgetItem* parent, DFeatInfo* feat, int columnMode);

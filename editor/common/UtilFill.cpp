@@ -13,6 +13,7 @@
 #include "records/DClassInfo.h"
 #include "records/DCoinInfo.h"
 #include "records/DFeatInfo.h"
+#include "records/DRecordRow.h"
 #include "records/DRulesStrings.h"
 #include "records/DSkillInfo.h"
 #include "records/DSubSkillInfo.h"
@@ -486,7 +487,7 @@ void Util::FillListViewWithSpells(QTreeWidget* view, const QUuid& classGuid, int
             if (guid.isNull())
                 continue;
             auto* item = new SpellItem(view);
-            item->setText(0, rows->getString(nameColumn));
+            item->setText(0, DRecordRow::ShownString(rows, nameColumn));
             item->SetSpellLevel(rows->getInt(levelColumn));
             item->SetGuid(guid);
         }

@@ -25,6 +25,12 @@ constexpr int kEffectSpecialQuality = 19;
 
 } // namespace
 
+QString Util::GetCreatureTypeName(const QUuid& raceClass)
+{
+    const DClassInfo* info = raceClass.isNull() ? nullptr : Class::getInfo(raceClass);
+    return info != nullptr ? QString(info->GetClassFullName()) : QStringLiteral("Unknown");
+}
+
 void Util::FillListWithSpecialAttacks(DRace* race, QTreeWidget* view, DCharacter* character)
 {
     if (view == nullptr)

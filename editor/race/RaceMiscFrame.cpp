@@ -1,6 +1,7 @@
 #include "race/RaceMiscFrame.h"
 
 #include "character/DRace.h"
+#include "common/ComboRows.h"
 #include "common/SpinBoxFractional.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
@@ -113,12 +114,14 @@ void RaceMiscFrame::SetRace(DRace* race)
 
     Util::FillComboWithTable(mRaceCategoryCombo, kTableTypesRaceCategory, 0, INT_MAX, FCString("ID"), FCString());
     if (Util::SetCurrentItemWithData(mRaceCategoryCombo, race->GetRaceCategoryId()) < 0) {
-        // A category the database lacks is still shown, by its number.
+        // A category the database lacks (a new race's 0) is shown by its number, in a row the
+        // data lookups find; otherwise the box would show a category the race is not in.
         const int id = race->GetRaceCategoryId();
-        mRaceCategoryCombo->addItem(QString::number(id), id);
+        {
+            comborows::Filler rows(mRaceCategoryCombo);
+            rows.AddData(QString::number(id), id);
+        }
         Util::SetCurrentItemWithData(mRaceCategoryCombo, id);
-        if (mRaceCategoryCombo->currentIndex() < 0 || mRaceCategoryCombo->currentData().toInt() != id)
-            mRaceCategoryCombo->setCurrentIndex(mRaceCategoryCombo->count() - 1);
     }
     FillRaceFamilies();
     FillTreasureTypes();

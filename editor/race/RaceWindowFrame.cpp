@@ -1,8 +1,8 @@
 #include "race/RaceWindowFrame.h"
 
-#include "FCGuid.h"
 #include "character/DRace.h"
 #include "common/DocumentPages.h"
+#include "common/Util.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
 #include "help/EditorHelp.h"
@@ -105,7 +105,7 @@ void RaceWindowFrame::UpdateHeader()
     DSizeInfo size;
     if (DDatabase::GetInfo(kTableInfoSize, mRace->GetSizeId(), &size)) {
         QString text = QString(size.GetSizeName()) + QLatin1Char(' ');
-        text += classInfo != nullptr ? QString(classInfo->GetClassFullName()) : toODBCString(mRace->GetRaceClassGuid());
+        text += Util::GetCreatureTypeName(mRace->GetRaceClassGuid());
         FCString subTypes;
         DHandBook::BuildSubTypeString(mRace, subTypes);
         text += QString(subTypes);

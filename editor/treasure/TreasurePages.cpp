@@ -70,6 +70,8 @@ void TreasureMainFrame::SetTreasure(DTreasure* treasure)
         SetNeedsUpdate(false);
         FillList();
     }
+    // Edit and Remove act on the selected row: none on a new or refilled list.
+    mListLogic->UpdateActionButtons();
     ClearHelpText();
 }
 

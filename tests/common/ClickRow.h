@@ -4,6 +4,9 @@
 // the row's rectangle, after scrolling the row into view. Unlike setCurrentItem this moves the
 // current row before the selection, in the order a real click does. The list must be shown.
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QListWidget>
 #include <QStringList>
 #include <QTableWidget>
@@ -69,4 +72,29 @@ inline QTreeWidgetItem* TreeRow(QTreeWidget* tree, const QStringList& path)
         item = next;
     }
     return item;
+}
+
+// Picks a combo box's entry as the user does: a click opens its list, the mouse moves to the
+// entry's row and a click there picks it (after the double-click time: the opened list takes no
+// earlier release). False when the box is hidden, has no such entry or the entry was not picked.
+inline bool ClickComboEntry(QComboBox* combo, const QString& text)
+{
+    const int index = combo != nullptr ? combo->findText(text) : -1;
+    if (index < 0 || !combo->isVisible())
+        return false;
+    QTest::mouseClick(combo, Qt::LeftButton);
+    QAbstractItemView* list = combo->view();
+    if (!QTest::qWaitFor([list] { return list->isVisible(); }))
+        return false;
+    QTest::qWait(QApplication::doubleClickInterval() + 20);
+    const QModelIndex row = combo->model()->index(index, combo->modelColumn(), combo->rootModelIndex());
+    list->scrollTo(row);
+    // A row wider than the list is clicked in its visible part.
+    const QRect shown = list->visualRect(row) & list->viewport()->rect();
+    if (shown.isEmpty())
+        return false;
+    // The mouse goes to the row first: the list takes no release where the opening click was.
+    QTest::mouseMove(list->viewport(), shown.center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, shown.center());
+    return QTest::qWaitFor([combo, list, index] { return !list->isVisible() && combo->currentIndex() == index; });
 }

@@ -1,5 +1,6 @@
 #include "RollDialogTest.h"
 
+#include "ClickRow.h"
 #include "EditorWorld.h"
 #include "FCRandom.h"
 #include "ReportRecorder.h"
@@ -442,4 +443,48 @@ void RollDialogTest::rollButtonOpensTheDialog()
     QCOMPARE(c.character->GetAbilityStatBase(0), 15);
     QCOMPARE(window.GetFrame()->AbilityLabel(0)->text(), QStringLiteral("15"));
     QVERIFY(window.getHasChanged());
+}
+
+// The dialog as the user sees it, each method picked from the list by clicks, in the usual font
+// and in a large one: it keeps its width, and every cell of the frames beside the ability rows
+// stands level with its ability's row.
+void RollDialogTest::everyMethodOneWidthRowsAligned()
+{
+    const QFont usual = QApplication::font();
+    QFont large = usual;
+    large.setPixelSize(30);
+    for (const QFont& font : {usual, large}) {
+        QApplication::setFont(font);
+        OwnedDialog c(Make(kFighterKind));
+        auto dialog = OpenDialog(c.character);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        const int width = dialog->width();
+        const auto middle = [&dialog](const QWidget* widget) {
+            return widget->mapTo(dialog.get(), widget->rect().center()).y();
+        };
+        for (int index = 0; index < dialog->mRollMethodCombo->count(); ++index) {
+            const QString method = dialog->mRollMethodCombo->itemText(index) + QStringLiteral(" (%1 px)").arg(font.pixelSize());
+            QVERIFY2(ClickComboEntry(dialog->mRollMethodCombo, dialog->mRollMethodCombo->itemText(index)), qPrintable(method));
+            if (Util::GetCurrentItemData(dialog->mRollMethodCombo) == 8)
+                QTest::mouseClick(dialog->mAssignButton, Qt::LeftButton);
+            QApplication::processEvents();
+            QVERIFY2(dialog->width() == width,
+                     qPrintable(method + QStringLiteral(": %1 wide, not %2").arg(dialog->width()).arg(width)));
+            for (int i = 0; i < 6; ++i) {
+                const int row = middle(dialog->mRolled[i]);
+                const QList<QWidget*> cells{dialog->mFrameRollValue[i], dialog->mFrameAssignCombo[i],
+                                            dialog->mFrameRerollBox[i], dialog->mFrameSwitchBox[i],
+                                            dialog->mFrameBaseValue[i], dialog->mFrameAddBox[i],
+                                            dialog->mFrameCostValue[i]};
+                for (QWidget* cell : cells)
+                    if (cell->isVisible())
+                        QVERIFY2(middle(cell) == row, qPrintable(QStringLiteral("%1: %2 at %3, its row at %4")
+                                                                     .arg(method, cell->objectName())
+                                                                     .arg(middle(cell))
+                                                                     .arg(row)));
+            }
+        }
+    }
+    QApplication::setFont(usual);
 }

@@ -21,4 +21,5 @@ private slots:
     void cancelPutsBackWhatWasWritten();
     void okAppliesNewScoresWithTheirEntries();
     void rollButtonOpensTheDialog();
+    void everyMethodOneWidthRowsAligned();
 };

@@ -6,12 +6,21 @@
 	<xsl:template match="character | monster" mode="block">
 		<xsl:call-template name="label">
 			<xsl:with-param name="text">
-				<xsl:call-template name="rich"><xsl:with-param name="text" select="name"/></xsl:call-template>
+				<xsl:choose>
+					<!-- A creature never named keeps the name "Unknown": its race names it. -->
+					<xsl:when test="(string(name) = '' or name = 'Unknown') and string(race) != ''">
+						<xsl:call-template name="rich"><xsl:with-param name="text" select="race"/></xsl:call-template>
+					</xsl:when>
+					<xsl:otherwise>
+						<xsl:call-template name="rich"><xsl:with-param name="text" select="name"/></xsl:call-template>
+					</xsl:otherwise>
+				</xsl:choose>
 				<xsl:if test="number &gt; 1"><xsl:text> (</xsl:text><xsl:value-of select="number"/><xsl:text>)</xsl:text></xsl:if>
 				<xsl:text>:</xsl:text>
 			</xsl:with-param>
 		</xsl:call-template>
-		<xsl:if test="string(gender) != ''">
+		<!-- A monster's block names its kind, not a sex: a golem or an ooze has none. -->
+		<xsl:if test="self::character and string(gender) != ''">
 			<xsl:call-template name="rich"><xsl:with-param name="text" select="gender"/></xsl:call-template>
 			<xsl:text> </xsl:text>
 		</xsl:if>

@@ -41,7 +41,7 @@
 				<td><span class="small">Size and type</span><br/><xsl:value-of select="size/category"/><xsl:text> </xsl:text><xsl:value-of select="size/type"/><xsl:value-of select="size/subtype"/></td>
 				<td><span class="small">Gender</span><br/><xsl:value-of select="gender"/></td>
 				<td><span class="small">Age, height, weight</span><br/><xsl:value-of select="age"/>, <xsl:value-of select="size/height"/>, <xsl:value-of select="size/weight"/></td>
-				<td><span class="small">Hair and eyes</span><br/><xsl:value-of select="hair"/>, <xsl:value-of select="eyes"/></td>
+				<td><span class="small">Hair and eyes</span><br/><xsl:value-of select="hair"/><xsl:if test="string(hair) != '' and string(eyes) != ''">, </xsl:if><xsl:value-of select="eyes"/></td>
 				<td><span class="small">Challenge rating</span><br/><xsl:value-of select="challenge-rating"/></td>
 			</tr>
 		</table>
