@@ -85,6 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort(); // a header-only record must not overwrite a document
     }
 
+    // The read up to the class levels alone, as the monster generator lists documents.
+    float hitDice = -1.0f;
+    if (!DCharacter::ReadRacialHitDice(FCString(input), hitDice) && hitDice != -1.0f)
+        std::abort(); // a failed read leaves the value alone
+
     DCharacter* character = Load(input, false);
     if (character == nullptr) {
         // A full read fails where a header-only read into the held record fails too, and the

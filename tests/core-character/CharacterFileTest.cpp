@@ -239,6 +239,41 @@ TEST_F(CharacterFile, HeaderOnlyReadStopsAfterTheRaceAndAFullReadCompletesTheSam
     EXPECT_EQ(held->GetCharacterName(), QStringLiteral("Changed"));
 }
 
+// The racial hit dice a document holds, read without its race: those of a full read, also after
+// they changed; none for a document without a level in its race class or one that does not read.
+TEST_F(CharacterFile, RacialHitDiceReadAsAFullReadFindsThem)
+{
+    Held original(world::MakeFullCharacter());
+    // The race's class as the character's last class, as a monster holds its racial hit dice.
+    const QUuid raceClass = original->GetRaceClassGuid(false);
+    if (original->GetClassPointer(raceClass) == nullptr)
+        original->AddClass(raceClass);
+    ASSERT_EQ(original->GetLastClassGuid(), raceClass);
+    const QString file = path(QStringLiteral("Beast.mon"));
+    for (float level : {3.0f, 9.0f}) {
+        original->GetClassPointer(raceClass)->SetLevel(level);
+        ASSERT_TRUE(original->SaveToFile(FCString(file)));
+        float read = 0.0f;
+        EXPECT_TRUE(DCharacter::ReadRacialHitDice(FCString(file), read));
+        Held full(Load(file));
+        ASSERT_NE(full.character, nullptr);
+        EXPECT_EQ(read, full->GetClassPointer(raceClass)->GetLevel());
+        EXPECT_EQ(read, level);
+    }
+
+    original->RemoveLastClass();
+    ASSERT_EQ(original->GetClassPointer(raceClass), nullptr);
+    ASSERT_TRUE(original->SaveToFile(FCString(file)));
+    QByteArray cut = FileBytes(file);
+    cut.chop(cut.size() / 2);
+    ASSERT_TRUE(world::WriteFile(path(QStringLiteral("Cut.mon")), cut));
+    for (const QString& name : {QStringLiteral("Beast.mon"), QStringLiteral("Missing.mon"), QStringLiteral("Cut.mon")}) {
+        float read = -1.0f;
+        EXPECT_FALSE(DCharacter::ReadRacialHitDice(FCString(path(name)), read)) << name.toStdString();
+        EXPECT_EQ(read, -1.0f) << name.toStdString();
+    }
+}
+
 TEST_F(CharacterFile, UnreadableFilesGiveNullAndATargetKeepsItsState)
 {
     Held original(world::MakeFullCharacter());

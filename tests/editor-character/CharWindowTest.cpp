@@ -18,6 +18,7 @@
 #include "character/DCharacterClass.h"
 #include "character/DChosenItem.h"
 #include "character/DChosenSpeed.h"
+#include "character/DRace.h"
 #include "common/PrintStyleDialog.h"
 #include "documents/DObjectManager.h"
 #include "documents/DOutput.h"
@@ -39,6 +40,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTextBrowser>
@@ -48,6 +50,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -260,6 +263,53 @@ void CharWindowTest::headerShowsTheCharacter()
     QVERIFY(ooze.character->IsNullAbility(kAbilityIntelligence));
     QCOMPARE(blob->GetFrame()->AbilityLabel(kAbilityIntelligence)->text(), QStringLiteral("--"));
     QCOMPARE(blob->GetFrame()->ModifierLabel(kAbilityIntelligence)->text(), QStringLiteral("--"));
+}
+
+// A humanoid with class levels has no level of its type's class (the type's class record
+// names it all the same), saved and opened again; a type the rules lack shows as unknown.
+void CharWindowTest::monsterTypeIsTheRulesName()
+{
+    OwnedWindow warrior(Make(kFighterKind));
+    warrior.character->AddInfoFlag(1);
+    QVERIFY(warrior.character->GetRaceClassPointer() == nullptr);
+    const QString path = SaveToUserFolder(warrior.character, QStringLiteral("Human Warrior.mon"));
+    QVERIFY(!path.isEmpty());
+    CharWindow window(nullptr, nullptr, false, {}, 7);
+    QVERIFY(window.load(path));
+    window.Setup();
+    CharMonsterHeader* header = window.GetFrame()->GetMonsterHeader();
+    QVERIFY(header != nullptr);
+    QCOMPARE(header->mMonsterType->text(), QStringLiteral("Human"));
+
+    OwnedWindow lost(Make(kDragonKind));
+    auto* strayRace = new DRace;
+    strayRace->SetRaceClassGuid(kLostClass);
+    lost.character->SetRace(strayRace);
+    strayRace->Release();
+    auto stray = OpenCharWindow(lost.character);
+    QCOMPARE(stray->GetFrame()->GetMonsterHeader()->mMonsterType->text(), QStringLiteral("Unknown"));
+    QVERIFY(QFile::remove(path));
+}
+
+// Windows opened one after another do not stand on top of each other, and stay on the screen.
+void CharWindowTest::newWindowsCascade()
+{
+    OwnedWindow fighter(Make(kFighterKind));
+    OwnedWindow dragon(Make(kDragonKind));
+    OwnedWindow wizard(Make(kWizardPsionKind));
+    std::vector<std::unique_ptr<CharWindow>> windows;
+    for (DCharacter* character : {fighter.character, dragon.character, wizard.character}) {
+        windows.push_back(OpenCharWindow(character));
+        windows.back()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(windows.back().get()));
+    }
+    const QRect screen = windows.front()->screen()->availableGeometry();
+    for (size_t i = 0; i < windows.size(); ++i) {
+        QVERIFY(screen.contains(windows[i]->pos()));
+        for (size_t j = 0; j < i; ++j)
+            QVERIFY2(windows[i]->pos() != windows[j]->pos(),
+                     qPrintable(QStringLiteral("windows %1 and %2 both at %3,%4").arg(j).arg(i).arg(windows[i]->x()).arg(windows[i]->y())));
+    }
 }
 
 void CharWindowTest::changeBitsReachUpToDatePages()

@@ -11,6 +11,8 @@ private slots:
     void pageRulesOfAllNineteen_data();
     void pageRulesOfAllNineteen();
     void headerShowsTheCharacter();
+    void monsterTypeIsTheRulesName();
+    void newWindowsCascade();
     void changeBitsReachUpToDatePages();
     void companionsPageComesAndGoes();
     void missingItemsAndDialogMode();

@@ -5,6 +5,7 @@
 #include "FCObject.h"
 #include "ReportRecorder.h"
 #include "UIInputDialog.h"
+#include "UIFileDialog.h"
 #include "UIListItems.h"
 #include "character/CharDialog.h"
 #include "character/CharHeader.h"
@@ -22,6 +23,10 @@
 #include "common/EditorListItems.h"
 #include "common/Picker.h"
 #include "common/Util.h"
+#include "race/RaceDialog.h"
+#include "race/RaceMiscFrame.h"
+#include "race/RaceWindow.h"
+#include "race/RaceWindowFrame.h"
 #include "database/DDatabase.h"
 #include "documents/DFileObject.h"
 #include "documents/DObjectManager.h"
@@ -753,6 +758,82 @@ void CreationTest::levelUpFromTheExperiencePage()
     QCOMPARE(page->mHistoryList->topLevelItem(1)->text(1), QStringLiteral("Fighter(11)"));
     QVERIFY(window.getHasChanged());
     window.setHasChanged(false);
+}
+
+// A level up names the race's own category, not the first category by name ("Monsters").
+void CreationTest::levelUpShowsTheRacesCategory()
+{
+    OwnedCreation c(Make(kFighterKind));
+    DRace* elf = DRace::CreateFromFile(FCString(AppPath() + QStringLiteral("/Core/Races/Elf.rac")), false);
+    QVERIFY(elf != nullptr);
+    c.character->SetRace(elf);
+    elf->Release();
+    c.character->GetHistoryAtPosition(0)->AddHistoryFlag(DCharHistory::kFlagApplied);
+    c.character->SetCharacterStat(46, DHandBook::ComputeNeededExperiencePoints(11));
+    CharWindow window(nullptr, nullptr, false, {}, 1);
+    window.SetCharacter(c.character);
+    window.setupForModeType(UIDocumentMode);
+    window.Setup();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    CharWindowFrame* frame = window.GetFrame();
+    frame->ActivateSpecificFrame(CharPages::kExperience);
+    auto* page = qobject_cast<CharXPFrame*>(frame->GetPage(CharPages::kExperience));
+    QVERIFY(page != nullptr && page->mLevelUpButton->isEnabled());
+    QString category;
+    bool locked = false;
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CharDialog*>(modal);
+        QVERIFY(dialog != nullptr);
+        category = dialog->mRaceFilter->currentText();
+        locked = !dialog->mRaceFilter->isEnabled();
+        dialog->mCancelButton->click();
+    });
+    QTest::mouseClick(page->mLevelUpButton, Qt::LeftButton);
+    QCOMPARE(category, QStringLiteral("Player Races"));
+    QVERIFY(locked);
+    window.setHasChanged(false);
+}
+
+// File > New Race..., OK; the race's Misc. page shows the category the race holds (a new race
+// holds none of the database's); the user picks "Player Races" and saves the race into a race
+// folder; New Character then offers it among the player races.
+void CreationTest::userPlayerRaceReachesNewCharacter()
+{
+    RaceDialog dialog(nullptr, "RaceDialog", true);
+    QTest::mouseClick(dialog.mOkButton, Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    auto* window = new RaceWindow(nullptr, nullptr, false, {});
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->SetRace(dialog.GetRace());
+    window->setupForModeType(UIDocumentMode);
+    window->Setup();
+    window->setHasChanged(true);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto* frame = dynamic_cast<RaceWindowFrame*>(window->getDocFrame());
+    QVERIFY(frame != nullptr);
+    const QList<QListWidgetItem*> entries = frame->mCategoryList->findItems(QStringLiteral("Misc."), Qt::MatchExactly);
+    QCOMPARE(entries.size(), 1);
+    QVERIFY(ClickRow(frame->mCategoryList, entries.first()));
+    auto* misc = window->findChild<RaceMiscFrame*>();
+    QVERIFY(misc != nullptr && misc->isVisible());
+    QCOMPARE(misc->mRaceCategoryCombo->currentText(), QStringLiteral("0"));
+    QVERIFY(ClickComboEntry(misc->mRaceCategoryCombo, QStringLiteral("Player Races")));
+    QCOMPARE(window->GetRace()->GetRaceCategoryId(), 1);
+
+    const QString path = AppPath() + QStringLiteral("/Core/Races/Skyfolk.rac");
+    UIFileDialog::SetHook([path](const UIFileDialog::Request&) { return path; });
+    const FCResult saved = window->saveAs();
+    UIFileDialog::SetHook(nullptr);
+    QCOMPARE(saved, FCResultSuccess);
+    window->setHasChanged(false);
+    window->close();
+
+    CharDialog creation(nullptr, "CharDialog", true, 432);
+    creation.Setup(0, nullptr);
+    QCOMPARE(creation.mRaceFilter->currentText(), QStringLiteral("Player Races"));
+    QVERIFY(creation.mRaceCombo->findText(QStringLiteral("Skyfolk")) >= 0);
 }
 
 void CreationTest::experiencePage_data()

@@ -21,6 +21,8 @@ private slots:
     void requirementsBoxAndDebugLog();
     void bonusCasterLevelOpensThePicker();
     void levelUpFromTheExperiencePage();
+    void levelUpShowsTheRacesCategory();
+    void userPlayerRaceReachesNewCharacter();
     void experiencePage_data();
     void experiencePage();
     void penaltyAndHitPoints();

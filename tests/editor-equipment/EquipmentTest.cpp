@@ -17,6 +17,7 @@
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "odbc/Odbc.h"
+#include "documents/DOutput.h"
 #include "documents/DTreasure.h"
 #include "records/DItemInfo.h"
 #include "records/DMagicItemInfo.h"
@@ -586,6 +587,45 @@ void EquipmentTest::unnamedGroupStillGetsItsRow()
         QVERIFY(TopRow(page->mToList, QStringLiteral("7")) == nullptr);
     }
     statement->executeUpdate(QStringLiteral("INSERT INTO [types Inventory Groups] (Id, Name) VALUES (7, 'Coins')"));
+}
+
+// The bundled rules store an apostrophe as a backtick: the lists, the inventory and the stat
+// block show the apostrophe. Kinds and items chosen by clicks.
+void EquipmentTest::storedBackticksShowAsApostrophes()
+{
+    Owned c(MakeFighter(100000));
+    CharPageHarness h(c.character, Reports());
+    auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
+    h.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(h.window()));
+    const auto backticked = [](QTreeWidget* list) {
+        for (QTreeWidgetItemIterator it(list); *it != nullptr; ++it)
+            if ((*it)->text(0).contains(QLatin1Char('`')))
+                return (*it)->text(0);
+        return QString();
+    };
+    const struct
+    {
+        const char* kind;
+        const char* subKind;
+        const char* name;
+    } lists[] = {{"Magic Items", "Weapons", "Assassin's Dagger"},
+                 {"Magic Items", "Potions", "Potion: Potion of Owl's Wisdom"},
+                 {"Goods", "Clothing", "Monk's Outfit"}};
+    for (const auto& shown : lists) {
+        QVERIFY2(ClickComboEntry(page->mCombo1, QString::fromLatin1(shown.kind)), shown.kind);
+        QVERIFY2(ClickComboEntry(page->mCombo2, QString::fromLatin1(shown.subKind)), shown.subKind);
+        QVERIFY2(TopRow(page->mFromList, QString::fromLatin1(shown.name)) != nullptr, shown.name);
+        QCOMPARE(backticked(page->mFromList), QString());
+    }
+    QVERIFY(ClickRow(page->mFromList, TopRow(page->mFromList, QStringLiteral("Monk's Outfit"))));
+    QTest::mouseClick(page->mAddButton, Qt::LeftButton);
+    QVERIFY(AnyRow(page->mToList, QStringLiteral("Monk's Outfit")) != nullptr);
+    QCOMPARE(backticked(page->mToList), QString());
+    QString block;
+    QVERIFY(DOutput::ExportToText(c.character, block));
+    QVERIFY2(block.contains(QStringLiteral("Monk's Outfit")) && !block.contains(QLatin1Char('`')), qPrintable(block));
+    h.window()->setHasChanged(false);
 }
 
 // ---- Funds ----

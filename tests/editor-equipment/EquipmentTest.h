@@ -23,6 +23,7 @@ private slots:
     void tableRowsFollowTheRules();
     void staleRowsAreRefilled();
     void unnamedGroupStillGetsItsRow();
+    void storedBackticksShowAsApostrophes();
 
     void fundsExchangeAndLimits();
 

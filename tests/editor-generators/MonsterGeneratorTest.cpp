@@ -16,6 +16,7 @@
 #include "character/DRace.h"
 #include "common/EditorListItems.h"
 #include "documents/DFileObject.h"
+#include "documents/DObjectManager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -299,4 +301,51 @@ void MonsterGeneratorTest::jumpWindowSavesAsANewDocument()
     QVERIFY(QFile::remove(saved));
     delete panel;
     delete guard.data();
+}
+
+// A winter wolf advanced to 9 hit dice in the generator, opened and saved over its document:
+// a new panel lists it with 9 hit dice, offers 9 and shows its stat block at 9.
+void MonsterGeneratorTest::aSavedAdvancedMonsterShowsAsSaved()
+{
+    auto* panel = new MonsterPanel;
+    QVERIFY(panel->click(QStringLiteral("Winter Wolf")));
+    const QString path =
+        dynamic_cast<FileObjectItem*>(FindPath(panel->mList, QStringLiteral("Winter Wolf")))->GetFileObject()->GetAccessFilePath();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray original = file.readAll();
+    file.close();
+    panel->mAdvance->selectAll();
+    QTest::keyClicks(panel->mAdvance, QStringLiteral("9"));
+    QCOMPARE(panel->mAdvance->value(), 9);
+    QTest::mouseClick(panel->mJumpButton, Qt::LeftButton);
+    CharWindow* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* opened = qobject_cast<CharWindow*>(widget); opened != nullptr && opened->isVisible())
+            window = opened;
+    QVERIFY(window != nullptr);
+    UIFileDialog::SetHook([path](const UIFileDialog::Request&) { return path; });
+    window->findChild<QAction*>(QStringLiteral("mSaveAction"))->trigger();
+    UIFileDialog::SetHook({});
+    QCOMPARE(window->getFileName(), path);
+    delete window;
+    delete panel;
+
+    MonsterPanel again;
+    QTreeWidgetItem* wolf = FindPath(again.mList, QStringLiteral("Winter Wolf"));
+    QVERIFY(wolf != nullptr);
+    QCOMPARE(wolf->text(2), QStringLiteral("9"));
+    QVERIFY(again.click(QStringLiteral("Winter Wolf")));
+    QCOMPARE(again.mAdvance->value(), 9);
+    QCOMPARE(again.mAdvance->minimum(), 6);
+    QCOMPARE(again.mAdvance->maximum(), 18);
+    QTabBar* tabs = again.mMainTabs->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QVERIFY(again.StatBlockWindow() != nullptr);
+    QCOMPARE(again.StatBlockWindow()->GetCharacter()->GetRaceClassPointer()->GetLevel(), 9.0f);
+
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(original);
+    file.close();
+    DObjectManager::HandleCharacterSave(FCString(path));
 }

@@ -17,4 +17,5 @@ private slots:
     void aMonsterThatNoLongerLoadsGivesNoStatBlock();
     void jumpOpensTheMonsterAdvanced();
     void jumpWindowSavesAsANewDocument();
+    void aSavedAdvancedMonsterShowsAsSaved();
 };

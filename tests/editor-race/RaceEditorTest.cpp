@@ -242,7 +242,8 @@ void RaceEditorTest::headerAndPageList()
     race->SetHitDieCount(0);
     race->SetRaceClassGuid(W(99));
     frame->UpdateHeader();
-    QCOMPARE(frame->mSizeTypeLabel->text(), QStringLiteral("Large '%1' (Fire,Cold)").arg(W(99).toString()));
+    // A type the rules lack is named unknown, never by its number.
+    QCOMPARE(frame->mSizeTypeLabel->text(), QStringLiteral("Large Unknown (Fire,Cold)"));
     QCOMPARE(frame->mHitDieLabel->text(), QStringLiteral(" + CON MOD"));
 }
 
