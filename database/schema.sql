@@ -1192,7 +1192,11 @@ CREATE TABLE [info Features] (
   [Type] INTEGER DEFAULT 0,
   [Description] TEXT DEFAULT '',
   [HelpText] TEXT DEFAULT '',
-  [SetType] TEXT COLLATE NOCASE NOT NULL DEFAULT '{dd525952-4cd0-40f7-8a23-922ae7f297cb}'
+  [SetType] TEXT COLLATE NOCASE NOT NULL DEFAULT '{dd525952-4cd0-40f7-8a23-922ae7f297cb}',
+  -- 1: the numbers of this feature from several classes add up
+  [Stacks] INTEGER DEFAULT 0,
+  -- the feature a class gains in this one's place when another class already gave this one
+  [SecondClassFeatureId] TEXT COLLATE NOCASE NOT NULL DEFAULT '{00000000-0000-0000-0000-000000000000}'
 );
 
 -- table 170

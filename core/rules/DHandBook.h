@@ -265,6 +265,11 @@ public:
     static void AdjustCharacterForFeature(DCharacter* character, DChosenFeature* feature, bool remove);
     // The variables the features of one class level set.
     static void AddToVariables(DCharacter* character, const QUuid& classGuid, int level, int characterLevel);
+    // Documents written while a class's numbered feature took the place of another class's hold
+    // one feature for both; each class gets its own again at its level, and a second class's
+    // feature its second-class form (uncanny dodge: improved uncanny dodge). Shown-only
+    // features alone are touched; a document without such a merge is left as it is.
+    static void SeparateMergedClassFeatures(DCharacter* character);
 
     // ---- Companions and familiars ----
     // Any kind of animal allowed; animals of kinds no longer allowed are removed.

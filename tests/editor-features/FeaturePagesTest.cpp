@@ -46,6 +46,7 @@ const QString kWizard = QStringLiteral("Core/Characters/Human, Wizard, 5th Level
 const QString kCleric = QStringLiteral("Core/Characters/Human, Cleric, 5th Level.chr");
 const QString kDruid = QStringLiteral("Core/Characters/Human, Druid, 5th Level.chr");
 const QString kRanger = QStringLiteral("Core/Characters/Human, Ranger, 5th Level.chr");
+const QString kRogue = QStringLiteral("Core/Characters/Human, Rogue, 5th Level.chr");
 const QString kWolf = QStringLiteral("Core/Monsters/Fauna Register/Wolf.mon");
 
 // The test's own reference to a loaded character.
@@ -142,6 +143,27 @@ void GiveClericsTwoDomains()
              2);
 }
 
+// Levels of the class taken one at a time, as the level advance takes them.
+void AddLevels(DCharacter* character, const QString& className, int count)
+{
+    const QUuid classGuid = GuidOf(QStringLiteral("SELECT [Guid] FROM [info Class] WHERE [Name]='%1'").arg(className));
+    for (int i = 0; i < count; ++i) {
+        character->AddHistory(classGuid, 1.0f);
+        DHandBook::CharacterSetup(character, false);
+    }
+}
+
+// The feature rows under the class's heading.
+QStringList RowsUnder(QTreeWidget* view, const QString& heading)
+{
+    QStringList texts;
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        if (view->topLevelItem(i)->text(0) == heading)
+            for (int c = 0; c < view->topLevelItem(i)->childCount(); ++c)
+                texts.append(view->topLevelItem(i)->child(c)->text(0));
+    return texts;
+}
+
 QList<int> ComboData(QComboBox* box)
 {
     QList<int> data;
@@ -223,6 +245,27 @@ void FeaturePagesTest::featureCountsMerge()
     }
     QCOMPARE(countedRows, 1);
     QCOMPARE(signedRows, 1);
+}
+
+void FeaturePagesTest::sneakAttackOfTwoClassesShowsTheSum()
+{
+    // Rogue 5 (+3d6) who became an assassin 3 (+2d6): each class shows its own and the sum.
+    Held rogue(fworld::Load(kRogue));
+    QVERIFY(rogue.character != nullptr);
+    AddLevels(rogue.character, QStringLiteral("Assassin"), 3);
+    CharPageHarness harness(rogue.character, fworld::Reports());
+    auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
+    QVERIFY(page != nullptr);
+    const QStringList ofRogue = RowsUnder(page->mToList, QStringLiteral("Rogue"));
+    const QStringList ofAssassin = RowsUnder(page->mToList, QStringLiteral("Assassin"));
+    QVERIFY2(ofRogue.contains(QStringLiteral("Sneak attack +3d6 (total +5d6)")), qPrintable(ofRogue.join(QLatin1Char('|'))));
+    QVERIFY2(ofAssassin.contains(QStringLiteral("Sneak attack +2d6 (total +5d6)")),
+             qPrintable(ofAssassin.join(QLatin1Char('|'))));
+    // The assassin's uncanny dodge comes on top of the rogue's: improved.
+    QVERIFY(ofRogue.contains(QStringLiteral("Uncanny Dodge")));
+    QVERIFY(ofAssassin.contains(QStringLiteral("Improved Uncanny Dodge")));
+    QVERIFY(!ofAssassin.contains(QStringLiteral("Uncanny Dodge")));
+    QCOMPARE(QueryFailures(harness), 0);
 }
 
 void FeaturePagesTest::favoredEnemiesCountDown()
@@ -786,6 +829,16 @@ void FeaturePagesTest::pictures()
         QVERIFY(page != nullptr);
         QTest::qWait(300);
         QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/features-class-tree.png")));
+    }
+    {
+        Held rogue(fworld::Load(kRogue));
+        AddLevels(rogue.character, QStringLiteral("Assassin"), 3);
+        CharPageHarness harness(rogue.character, fworld::Reports());
+        harness.window()->show();
+        auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
+        QVERIFY(page != nullptr);
+        QTest::qWait(300);
+        QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/features-rogue-assassin.png")));
     }
     {
         Held druid(fworld::Load(kDruid));

@@ -14,6 +14,7 @@ private slots:
 
     void monsterOpensOnItsSpecialAttacks();
     void featureCountsMerge();
+    void sneakAttackOfTwoClassesShowsTheSum();
     void favoredEnemiesCountDown();
     void classPickerAcceptedAndCancelled();
     void schoolAllowances_data();
