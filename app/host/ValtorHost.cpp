@@ -10,6 +10,7 @@
 #include "FCObject.h"
 #include "FCRandom.h"
 #include "FCReport.h"
+#include "GeneratedDocuments.h"
 #include "GeneratorPanel.h"
 #include "MainWindow.h"
 #include "MyProgressBar.h"
@@ -168,6 +169,8 @@ bool ValtorHost::StartUp(const QStringList& arguments)
     // The installation folder is only read: the user's documents and records go to his own.
     DOptions::SetUserPath(UserDirFromArguments(arguments));
     MakeUserFolders();
+    // The table generator's documents a crash left behind, before the document sets list them.
+    GeneratedDocuments::ClearLeftovers();
     FCFileManager::SetCommandLine(arguments);
     FCFileManager::StartUp();
     FCClassInfo::InitializeClasses();
