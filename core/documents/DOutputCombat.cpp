@@ -552,7 +552,7 @@ void WriteSpeeds(DCharacter* character, QTextStream& stream)
     endXMLElement(stream, "speeds");
 }
 
-void WriteSkillModifiers(QTextStream& stream, const DChosenSkill& skill)
+void WriteSkillModifiers(QTextStream& stream, const DChosenSkill& skill, int speed)
 {
     startXMLElement(stream, "modifiers");
     writeXMLNameValue(stream, "modifier", "rank", QString::asprintf("%g", double(skill.GetTotalRanks())));
@@ -563,7 +563,7 @@ void WriteSkillModifiers(QTextStream& stream, const DChosenSkill& skill)
         int value;
     } parts[] = {{"race", skill.GetRaceMod()},   {"magic", skill.GetMagicMod()},       {"feat", skill.GetFeatMod()},
                  {"synergy", skill.GetSkillMod()}, {"user", skill.GetUserMod()},       {"familiar", skill.GetFamiliarMod()},
-                 {"other", skill.GetMiscMod()}};
+                 {"other", skill.GetMiscMod()},   {"speed", speed}};
     qint64 misc = 0;
     for (const auto& part : parts) {
         if (part.value == 0)
@@ -765,7 +765,12 @@ void writeCombatXML(DCharacter* character, QTextStream& stream, int position, DC
 
 void writeSkillsXML(DCharacter* character, QTextStream& stream, int position, DCharacter* owner)
 {
-    FCPointerSet<DChosenSkill>& skills = character->GetSkillSet();
+    // A familiar's ranks may be its master's.
+    FCPointerSet<DChosenSkill> familiarSkills(kFCCounting);
+    const bool familiar = position == 0 && owner != nullptr;
+    if (familiar)
+        DHandBook::ComputeFamiliarSkills(owner, character, familiarSkills);
+    FCPointerSet<DChosenSkill>& skills = familiar ? familiarSkills : character->GetSkillSet();
     if (skills.GetSize() == 0)
         return;
     startXMLElement(stream, "skills");
@@ -802,13 +807,7 @@ void writeSkillsXML(DCharacter* character, QTextStream& stream, int position, DC
             writeXMLElement(stream, "ability",
                             QString::fromLatin1(kModStringsLower[ability]) +
                                 (skill->HasSkillFlag(kSkillFlagKeyAbilityChanged) ? QStringLiteral("+") : QString()));
-        const DChosenSkill* values = skill;
-        if (position == 0 && owner != nullptr) {
-            const DChosenSkill* master = owner->GetSkillPointer(skill->GetSkillId(), skill->GetSubSkillId());
-            if (master != nullptr && skill->GetTotalBonus() < master->GetTotalBonus())
-                values = master;
-        }
-        WriteSkillModifiers(stream, *values);
+        WriteSkillModifiers(stream, *skill, DHandBook::ComputeSkillSpeedModifier(character, skill->GetSkillId()));
         FCString help;
         if (!textsRead)
             DDatabase::GetHelpText(kTableInfoSkill, skill->GetSkillId(), help);
