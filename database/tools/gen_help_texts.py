@@ -63,7 +63,9 @@ def extra_feat_needs(name):
 def feat_text(feat, kind_name=None):
     """A feat's description from its facts row (None: only its kind)."""
     if feat is None:
-        return sentence(article('%s feat' % (kind_name or 'general')))
+        text = sentence(article('%s feat' % (kind_name or 'general')))
+        # A psionic feat asks for a psionic character, as the facts' psionic feats do.
+        return text + (' Needs psionic.' if kind_name == 'psionic' else '')
     granted = GRANTED_FEAT.fullmatch(feat['name'].strip())
     if granted:
         return sentence('%s as the %s grants it to its wielder; never taken on its own' % granted.groups())

@@ -69,6 +69,8 @@ FEAT, SKILL, BASE_ATTACK, ABILITY, CASTER_LEVEL, CLASS, CHARACTER_LEVEL, SPEED, 
 QUALITY, ATTACK, FEAT_TYPE, SPELL, DOMAIN, PARTIAL_ALIGNMENT, CLASS_FEATURE, SPELL_LEVEL = 12, 13, 14, 15, 18, 20, 21, 22
 VARIABLE, POWER_POINTS, MANIFESTER_LEVEL = 28, 29, 30
 NOT_PSIONIC, SIZE_AT_LEAST, NATURAL_ARMOR, NATURAL_WEAPON, LANGUAGES, CONDITION, GRANTED = 31, 32, 33, 34, 35, 36, 37
+# [types Feat] of the psionic feats.
+PSIONIC_FEAT = 4
 
 # [info Size] ids.
 SIZES = {'large': 5, 'huge': 6}
@@ -93,7 +95,7 @@ FEATURES = [
      ['Turn Undead', 'Turn or Rebuke Undead', 'Command Undead'], None),
     (r'any (arrow of death|aura of courage|aura of despair|death attack|trapfinding) feat', [1], None),
     (r'(improved evasion|evasion|defensive roll|slippery mind)', [1], None),
-    (r'the ability to acquire a familiar', ['Summon Familiar'], None),
+    (r'the ability to acquire a familiar', ['Familiar', 'Summon Familiar'], None),
 ]
 # Creature qualities: every quality of the bestiary whose name starts so (any one does).
 QUALITIES = {'darkvision': 'darkvision', 'low-light vision': 'low-light vision', 'spell resistance': 'spell resistance'}
@@ -524,6 +526,14 @@ def main(argv=None):
             requirements = feat_requirements(feat, content, notes if index == 0 else [], variant)
             for i, requirement in enumerate(requirements):
                 feat_rows.append([facts.guid('feat requirement', '%s:%d' % (row[0], i)), row[0]] + requirement)
+
+    # The feats the program knows that the facts do not hold: a psionic one asks for a psionic
+    # character, as the facts' psionic feats do.
+    for name, constant, kind, _, _ in gen_feats.EXTRA:
+        if kind == PSIONIC_FEAT:
+            guid = facts.fixed(constant)
+            feat_rows.append([facts.guid('feat requirement', '%s:0' % guid), guid, POWER_POINTS, -1, 1, 0, NULL, NULL,
+                              NULL, NULL, 0, 0, ''])
 
     class_rows, restriction_rows = [], []
     for cls in facts.read_csv('classes.csv', argv):

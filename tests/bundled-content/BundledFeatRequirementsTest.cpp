@@ -99,11 +99,15 @@ TEST_F(BundledFeatRequirements, FeatsAreOfferedOnlyToThoseTheFactsAllow)
         {"Multiweapon Fighting", "Fighter", 10, 13, false,
          {Met("Ability:Dexterity >= 13"), Unmet("Racial Feat (3 or more hands)")}},
         // The rules: the ability to acquire a familiar.
-        {"Improved Familiar", "Fighter", 10, 10, false, {Unmet("Class Feature:Summon Familiar")}},
-        {"Improved Familiar", "Wizard", 10, 10, true, {Met("Class Feature:Summon Familiar")}},
+        {"Improved Familiar", "Fighter", 10, 10, false,
+         {Unmet("Class Feature:Familiar"), Unmet("or Class Feature:Summon Familiar")}},
+        {"Improved Familiar", "Wizard", 10, 10, true,
+         {Met("Class Feature:Familiar"), Unmet("or Class Feature:Summon Familiar")}},
         // Str 13; psionic: a character with power points.
         {"Psionic Weapon", "Fighter", 13, 10, false, {Met("Ability:Strength >= 13"), Unmet("Total PP >= 1")}},
         {"Psionic Weapon", "Psion", 13, 10, true, {Met("Ability:Strength >= 13"), Met("Total PP >= 1")}},
+        // A psionic feat the facts do not hold asks for the same.
+        {"Metacreative", "Fighter", 10, 10, false, {Unmet("Total PP >= 1")}},
         {"Closed Mind", "Fighter", 10, 10, true, {Met("Not psionic")}},
         {"Closed Mind", "Psion", 10, 10, false, {Unmet("Not psionic")}},
         // The ability to turn or rebuke creatures: a cleric's feature.

@@ -128,11 +128,17 @@ TEST_F(BundledItems, FlatPricedArmorAbilitiesAddTheirGold)
         armor->SetItemInfo(plate.get());
         armor->AddItemFlag(DCustomMagicItemInfo::kFlagMasterwork);
         armor->SetEnhanceBonus(0, 1);
-        if (ability != nullptr)
-            armor->AddSpecialAbility(
-                Scalar(QStringLiteral("SELECT Id FROM [Table 8-6 and 8-7 Special Abilities] WHERE Name=?"), QString::fromLatin1(ability))
-                    .toInt(),
-                0, 0, 0);
+        // Added with its row's bonus, as the magic item dialog adds it.
+        if (ability != nullptr) {
+            const QString name = QString::fromLatin1(ability);
+            const auto column = [&name](const char* what) {
+                return Scalar(QStringLiteral("SELECT %1 FROM [Table 8-6 and 8-7 Special Abilities] WHERE Name=?")
+                                  .arg(QLatin1String(what)),
+                              name)
+                    .toInt();
+            };
+            armor->AddSpecialAbility(column("Id"), column("Category"), column("Rank"), column("Bonus"));
+        }
         DCurrency purse;
         DHandBook::ComputeCustomMagicItemCost(armor.get(), kSizeNone, &purse);
         return purse.GetCopperCost() / 100;
@@ -335,12 +341,11 @@ TEST_F(BundledItems, EveryMundaneRollYieldsAPricedItem)
         }
         if (item->HasItemFlag(DItem::kFlagMasterwork) && record->GetItemType() == kItemGoods) {
             const int each = cost.GetCopperCost() / 100 / std::max(item->GetCount(), 1);
-            if (name.startsWith(QLatin1String("Artisan")))
-                EXPECT_EQ(each, 55) << name.toStdString();
-            else if (name.startsWith(QLatin1String("Thieves")))
-                EXPECT_EQ(each, 50) << name.toStdString();
-            else if (name.startsWith(QLatin1String("Musical")))
-                EXPECT_EQ(each, 100) << name.toStdString();
+            const int expected = name.startsWith(QLatin1String("Artisan"))   ? 55
+                                 : name.startsWith(QLatin1String("Thieves")) ? 50
+                                 : name.startsWith(QLatin1String("Musical")) ? 100
+                                                                             : each;
+            EXPECT_EQ(each, expected) << name.toStdString();
             ++tools;
         }
     }
