@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Mundane items of the core rules: weapons, armour, shields, goods and the effects of the
-special materials, from weapons.csv, armor.csv, goods.csv and special_materials.csv.
+special materials, from weapons.csv, armor.csv, goods.csv and special_materials.csv, and the
+masterwork price of the tools that come in masterwork quality, from mundane_items.csv.
 
     python3 database/tools/gen_items.py [--facts DIR]
 

@@ -11,7 +11,8 @@ WandCost, written by gen_spells.py). Artifacts have no price and are left out.
 
 Specific weapons, armour and shields are rows of the mundane tables marked magic, priced whole
 (base item, masterwork, material and enhancement), with the combat values of the mundane item
-they are made from (gen_items.py). The wondrous items' quality is the lowest column of the random
+they are made from (gen_items.py); an item the facts list several times at several prices (the
+luck blades) is one record per variant. Rods and staffs carry their weight. The wondrous items' quality is the lowest column of the random
 wondrous item table that names them (random_magic_items.csv).
 
 Rows the program knows by a constant keep the constant's GUID.

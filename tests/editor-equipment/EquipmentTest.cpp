@@ -12,12 +12,14 @@
 #include "character/CharInvFrame.h"
 #include "character/CharTreasureDialog.h"
 #include "character/DCharacter.h"
+#include "character/DChosenFeat.h"
 #include "character/DChosenItem.h"
 #include "character/DRace.h"
 #include "common/EditorListItems.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "odbc/Odbc.h"
+#include "documents/DOutput.h"
 #include "documents/DTreasure.h"
 #include "records/DItemInfo.h"
 #include "records/DMagicItemInfo.h"
@@ -33,6 +35,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTreeWidget>
 #include <QTest>
 
@@ -1142,4 +1147,26 @@ void EquipmentTest::itemAndFeatPictures()
         reports.messages.append(message);
         return message.defaultButton != QMessageBox::NoButton ? message.defaultButton : QMessageBox::Ok;
     });
+
+    // The character sheet's feats, as printing lays the page out.
+    DHandBook::SetCharacterAbilityStatBase(c.character, kAbilityStrength, 13, true);
+    for (const char* name : {"Alertness", "Power Attack", "Dodge"}) {
+        auto* feat = new DChosenFeat(GuidOf(QStringLiteral("info Feat"), QString::fromLatin1(name)), QUuid(), QUuid(), QUuid());
+        DHandBook::AddFeat(c.character, true, feat);
+        feat->Release();
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString sheet = dir.filePath(QStringLiteral("sheet.html"));
+    QVERIFY(DOutput::ExportToHTML(c.character, FCString(sheet), FCString("Character Sheet.xsl")));
+    QFile file(sheet);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QTextBrowser browser;
+    browser.setHtml(QString::fromUtf8(file.readAll()));
+    browser.resize(760, 520);
+    browser.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&browser));
+    QVERIFY(browser.find(QStringLiteral("Special abilities")) || browser.find(QStringLiteral("Possessions")));
+    QTest::qWait(100);
+    QVERIFY(browser.grab().save(folder + QStringLiteral("/sheet-feats.png")));
 }
