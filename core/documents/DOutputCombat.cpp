@@ -28,6 +28,7 @@
 #include "records/DFeatInfo.h"
 #include "records/DItemInfo.h"
 #include "records/DOffenseGroup.h"
+#include "records/DRecordRow.h"
 #include "records/DRulesGuids.h"
 #include "records/DSkillInfo.h"
 #include "records/DSpell.h"
@@ -157,29 +158,35 @@ void WriteFeat(QTextStream& stream, DCharacter* character, DChosenFeat& feat, in
     startXMLElement(stream, "feat");
     writeXMLElement(stream, "name", feat.GetFeatDescription(character));
     writeXMLElement(stream, "value", value);
-    // Every row of a stat block describes the same feats: kept while a lookup scope lives.
-    static LookupKept<QUuid, QString> descriptions;
-    const std::optional<QString> description =
-        descriptions.get(feat.GetFeatGuid(), [&]() -> std::optional<QString> {
+    // Every row of a stat block describes the same feats: kept while a lookup scope lives. The
+    // description says what the feat needs, the benefit what it gives.
+    static LookupKept<QUuid, std::pair<QString, QString>> texts;
+    const std::optional<std::pair<QString, QString>> text =
+        texts.get(feat.GetFeatGuid(), [&]() -> std::optional<std::pair<QString, QString>> {
             // Asked for every feat of every export: the statement is kept prepared, the GUID bound.
             odbc::Connection* connection = DDatabase::GetConnection();
             if (connection == nullptr)
                 return std::nullopt;
             try {
-                odbc::KeptStatement statement(connection, QStringLiteral("SELECT Description FROM %1 WHERE (Guid=?)")
+                odbc::KeptStatement statement(connection, QStringLiteral("SELECT * FROM %1 WHERE (Guid=?)")
                                                               .arg(DDatabase::GetTableName(kTableInfoFeat)));
                 statement->setString(1, toGuidText(feat.GetFeatGuid()));
                 odbc::ResultSet* row = statement->executeQuery();
                 if (!row->next())
                     return std::nullopt;
-                return row->getString(1);
+                // A feat table without benefits (an older or a hand-made one) gives none.
+                const int benefit = DRecordRow::FindOptional(row, QStringLiteral("Benefit"));
+                return std::pair(row->getString(QStringLiteral("Description")),
+                                 benefit >= 0 ? row->getString(benefit) : QString());
             } catch (const std::exception& error) {
                 DDatabase::ReportQueryFailed(error);
                 return std::nullopt;
             }
         });
-    if (description && !description->isEmpty())
-        writeXMLElement(stream, "description", *description);
+    if (text && !text->first.isEmpty())
+        writeXMLElement(stream, "description", text->first);
+    if (text && !text->second.isEmpty())
+        writeXMLElement(stream, "benefit", text->second);
     endXMLElement(stream, "feat");
 }
 
@@ -444,6 +451,9 @@ void WriteShields(DCharacter* character, QTextStream& stream)
         writeXMLElement(stream, "size", shield->GetSizeDescription());
         writeXMLElement(stream, "bonus",
                         FCString::numberWithSign(int(DSaturate(qint64(values.armorBonus) + values.magicBonus))));
+        // Only a shield that limits the Dexterity bonus has a maximum to print.
+        if (values.maxDex >= 0)
+            writeXMLElement(stream, "max-dex", QString::number(values.maxDex));
         writeXMLElement(stream, "check-penalty", QString::number(values.checkPenalty));
         writeXMLElement(stream, "spell-failure", QString::number(values.spellFailure));
         writeXMLElement(stream, "weight", shield->GetWeightDescription());

@@ -158,7 +158,7 @@
 			<h2>Feats</h2>
 			<xsl:for-each select="features/feats/feat">
 				<b><xsl:value-of select="name"/></b>
-				<xsl:if test="description">: <xsl:value-of select="description"/></xsl:if>
+				<xsl:if test="benefit">: <xsl:value-of select="benefit"/></xsl:if>
 				<br/>
 			</xsl:for-each>
 		</xsl:if>
