@@ -26,6 +26,7 @@
 #include "records/Class.h"
 #include "records/DClassInfo.h"
 #include "records/DRulesGuids.h"
+#include "records/DSpellCaster.h"
 #include "rules/DHandBook.h"
 
 #include <QRegularExpression>
@@ -812,6 +813,21 @@ protected:
         }
     }
 
+    // A 21st level: the caster level rises, spells per day and known stay those of 20th (the
+    // epic rules).
+    static void TakeEpicLevel(const ClassFacts& c, Builder& builder)
+    {
+        const QUuid guid = GuidNamed("info Class", c.name);
+        DCharacterClass* entry = builder.get()->GetClassPointer(guid);
+        if (entry == nullptr || !entry->HasCasterFlag(DSpellCaster::kCasterCasts))
+            return;
+        builder.AddLevel(guid);
+        const int level = int(entry->GetLevel());
+        CountNumber(c, level, QStringLiteral("caster level"), 21, entry->GetSpellCasterLevel());
+        CompareSpells(c, level, c, 20, entry, QString());
+        ComparePowers(c, level, c, 20, entry, DHandBook::GetBasePowerPoints(builder.get(), nullptr), QString());
+    }
+
     static bool RaisedCasterKind(const QString& item, int casterType)
     {
         const QString kind = BonusCasterLevel().match(item).captured(1).toLower();
@@ -850,6 +866,8 @@ protected:
             else if (c.name == QLatin1String("Psion"))
                 builder.Discipline(QStringLiteral("Telepathy"));
             TakeLevels(c, builder, prestige);
+            if (!prestige && c.rows.size() == 20)
+                TakeEpicLevel(c, builder);
         }
     }
 
