@@ -508,22 +508,8 @@ struct Known
 
 const std::vector<Known>& KnownDifferences()
 {
-    // The two pieces of work under way on the engine: a numbered feature of a second class takes
-    // the place of the first class's instead of adding to it, and the power points of a psionic
-    // class follow its own level, not the manifester level a prestige class raises.
-    static const char* const stacking = "a numbered feature of two classes replaces the first class's (stacking work)";
-    static const char* const manifester = "power points follow the class level, not the raised manifester level";
-    static const std::vector<Known> known = {
-        {"Arcane Trickster", "features", stacking},  {"Assassin", "features", stacking},
-        {"Blackguard", "features", stacking},        {"Psionic Fist", "features", stacking},
-        {"Epic Infiltrator", "features", stacking},
-        {"Cerebremancer", "power points", manifester},
-        {"Elocator", "power points", manifester},
-        {"Metamind", "power points", manifester},
-        {"Psion Uncarnate", "power points", manifester},
-        {"Slayer", "power points", manifester},
-        {"Thrallherd", "power points", manifester},
-    };
+    // A difference the engine cannot mend yet goes here with its reason; none is left.
+    static const std::vector<Known> known = {};
     return known;
 }
 
@@ -660,9 +646,24 @@ protected:
             }
         }
         const DClassInfo* info = Info(guid);
-        const QStringList shown = SheetFeatures(character).value(info != nullptr ? QString(info->GetClassFullName()) : QString());
+        const QMap<QString, QStringList> sheet = SheetFeatures(character);
+        const QString group = info != nullptr ? QString(info->GetClassFullName()) : QString();
+        // Uncanny dodge from a second class is improved uncanny dodge (the classes' own texts); the
+        // class compared with no prefix is the character's later class.
+        bool dodgeElsewhere = false;
+        for (auto it = sheet.constBegin(); it != sheet.constEnd(); ++it)
+            for (const QString& line : it.value())
+                dodgeElsewhere = dodgeElsewhere || (it.key() != group && Plain(line).endsWith(QLatin1String("uncanny dodge")));
+        if (prefix.isEmpty() && dodgeElsewhere && expected.contains(QStringLiteral("uncanny dodge"))) {
+            Expected improved = expected.take(QStringLiteral("uncanny dodge"));
+            improved.text = QStringLiteral("Improved Uncanny Dodge");
+            expected.insert(QStringLiteral("improved uncanny dodge"), improved);
+        }
         QMap<QString, std::pair<QString, int>> seen;  // by plain text: text and count
-        for (const QString& line : shown) {
+        for (const QString& shownLine : sheet.value(group)) {
+            // A feature that adds up over classes shows this class's number and the sum after it.
+            static const QRegularExpression total(QStringLiteral(" \\(total [^)]*\\)$"));
+            const QString line = QString(shownLine).remove(total);
             static const QRegularExpression counted(QStringLiteral("^(.*) \\((\\d+)\\)$"));
             const QRegularExpressionMatch match = counted.match(line);
             const QString text = match.hasMatch() ? match.captured(1) : line;
