@@ -326,7 +326,7 @@ Content Read(const QString& path, bool userCopy)
         int result = check.prepared();
         if (result == SQLITE_OK)
             while ((result = check.step()) == SQLITE_ROW)
-                findings.append(check.text(0).simplified());
+                findings.append(check.text(0).remove(QLatin1String("*** in database main ***")).simplified());
         if (result == SQLITE_BUSY || result == SQLITE_LOCKED) {
             content.readable = false;
             content.busy = true;
