@@ -113,7 +113,7 @@ QString errorText(sqlite3* db)
                               "program may have installed newer rules). Restart the program to go on with the new "
                               "file; this change was not saved.");
     if (code == SQLITE_READONLY && sqlite3_db_readonly(db, "main") == 1)
-        return QStringLiteral("The database is open read-only in this session; this change cannot be saved.");
+        return QStringLiteral("The database is open read-only in this session: changes cannot be saved.");
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
