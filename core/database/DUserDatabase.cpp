@@ -224,6 +224,22 @@ bool CopyRows(sqlite3* from, sqlite3* into, const QString& select, const QString
     return result == SQLITE_DONE;
 }
 
+// Makes a table by the text the damaged file's catalogue holds for it: one CREATE TABLE
+// statement and nothing else, since the text comes from the file.
+bool CreateTable(sqlite3* db, const QString& sql)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement, &tail) != SQLITE_OK || statement == nullptr)
+        return false;
+    const bool single = tail == nullptr || QByteArray(tail, int(text.constData() + text.size() - tail)).trimmed().isEmpty();
+    const bool create = QByteArray(sqlite3_sql(statement)).trimmed().left(12).toUpper() == "CREATE TABLE";
+    const bool made = single && create && sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_finalize(statement);
+    return made;
+}
+
 // Copies the tables of the damaged database `from` into the new database `to`, row by row
 // as far as each can be read: from its first row up to the damage and from its last row
 // back to it. The tables not read whole are named in `partly`. False with the error text
@@ -264,7 +280,7 @@ bool Salvage(const QString& from, const QString& to, QStringList* partly, QStrin
         // Caches fill again from the records.
         if (table.startsWith(QLatin1String("cache "), Qt::CaseInsensitive))
             continue;
-        if (!Exec(target.db(), sql, nullptr)) {
+        if (!CreateTable(target.db(), sql)) {
             partly->append(table);
             continue;
         }

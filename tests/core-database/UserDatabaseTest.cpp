@@ -175,8 +175,8 @@ TEST(UserDatabaseVersions, NewerIsAHigherVersionOrTheSameWithAnotherStamp)
         {1, 8, 1, 7, true},  {1, 7, 2, 7, false}, {1, 7, 2, 3, false},
     };
     for (const Case& c : cases) {
-        DUserDatabase::Content bundled{true, false, c.bundledVersion, c.bundledStamp};
-        DUserDatabase::Content copy{true, false, c.copyVersion, c.copyStamp};
+        DUserDatabase::Content bundled{true, false, c.bundledVersion, c.bundledStamp, false, {}};
+        DUserDatabase::Content copy{true, false, c.copyVersion, c.copyStamp, false, {}};
         EXPECT_EQ(DUserDatabase::IsNewer(bundled, copy), c.newer)
             << c.bundledVersion << "/" << c.bundledStamp << " over " << c.copyVersion << "/" << c.copyStamp;
     }
@@ -457,6 +457,38 @@ TEST_F(UserDatabase, ADamagedCopyIsSetAsideWithWhatCanBeReadOfTheUsersRecordsCar
     EXPECT_EQ(AsideCopies().size(), 1);
 }
 
+TEST_F(UserDatabase, ADamagedCopysCatalogueMakesItsTablesAndRunsNothingElse)
+{
+    Ship(1, 5);
+    ASSERT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Made);
+    AddUsersRows();
+    // A table's text in the catalogue with more statements after it.
+    const QString elsewhere = mDir.filePath(QStringLiteral("elsewhere.sqlite"));
+    QString error;
+    ASSERT_TRUE(TestDatabase::Build(mCopy,
+                                    QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = sql || "
+                                                   "'; ATTACH DATABASE ''%1'' AS e; CREATE TABLE e.t (a)' "
+                                                   "WHERE name = 'info Speed';")
+                                        .arg(elsewhere),
+                                    &error))
+        << error.toStdString();
+    // The page of the companion cache overwritten.
+    const qint64 root = Rows(mCopy, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'cache Companion'")).value(0).toLongLong();
+    const qint64 pageSize = Rows(mCopy, QStringLiteral("PRAGMA page_size")).value(0).toLongLong();
+    ASSERT_GT(root, 1);
+    {
+        QFile file(mCopy);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek((root - 1) * pageSize));
+        ASSERT_EQ(file.write(QByteArray(pageSize, '\xa5')), pageSize);
+    }
+    const auto outcome = DUserDatabase::Prepare(mBundled, mCopy, nullptr);
+    ASSERT_EQ(outcome.kind, DUserDatabase::Outcome::Damaged) << outcome.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(elsewhere));
+    EXPECT_EQ(outcome.notCarried, QStringList{"info Speed"});
+    EXPECT_EQ(Feats(mCopy), (QStringList{"Cleave", "Hearth Lore", "Zealot's Blow"}));
+}
+
 TEST_F(UserDatabase, ACopyOntoAFullDiskSaysWhyAndLeavesTheOldCopyAsItWas)
 {
     // A bundled database of some 300 KB: more than the disk takes.
@@ -496,8 +528,9 @@ TEST_F(UserDatabase, ACopyOntoAFullDiskSaysWhyAndLeavesTheOldCopyAsItWas)
         const QString message = DUserDatabase::Message(outcome, mCopy);
         EXPECT_TRUE(message.contains(SystemText(EFBIG) + QStringLiteral(". ") + QLatin1String(c.told))) << message.toStdString();
         EXPECT_EQ(QFileInfo::exists(mCopy), c.hasCopy);
-        if (c.hasCopy)
+        if (c.hasCopy) {
             EXPECT_EQ(Bytes(mCopy), copy);
+        }
         EXPECT_FALSE(QFileInfo::exists(mCopy + QStringLiteral(".new")));
         EXPECT_EQ(Bytes(mBundled), bundled);
     }

@@ -812,8 +812,9 @@ TEST_P(OdbcTest, AReadOnlyConnectionWritesNothing)
             ADD_FAILURE() << "written";
         } catch (const SQLException& e) {
             // SQLite's own words through the driver; the direct connection says what it means.
-            if (GetParam())
+            if (GetParam()) {
                 EXPECT_TRUE(e.getMessage().contains(QStringLiteral("open read-only in this session"))) << e.what();
+            }
         }
     }
     std::unique_ptr<PreparedStatement> prepared(reader->prepareStatement(QStringLiteral("DELETE FROM [info Item] WHERE Id=?")));
