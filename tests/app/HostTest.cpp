@@ -463,6 +463,14 @@ private slots:
         QVERIFY(DDatabase::GetSetInfo(coreSet) != nullptr);
         // One call before the maps, then one per row read: more than the four source sets.
         QVERIFY(host.recordsPreloaded() > 5);
+        // The folders made in the user's folder are his alone.
+        for (const char* folder : {"User", "User/Characters", "Portraits/User", "Database"}) {
+            const QFileInfo made(mUserDir->filePath(QLatin1String(folder)));
+            QVERIFY2(made.isDir(), folder);
+            QCOMPARE(made.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                           QFile::WriteOther | QFile::ExeOther),
+                     QFile::Permissions());
+        }
         host.ShutDown();
         QVERIFY(DDatabase::GetConnection() == nullptr);
     }
