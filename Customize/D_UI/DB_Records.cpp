@@ -12,6 +12,8 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QStringBuilder>
 #include <QTreeWidget>
@@ -273,6 +275,34 @@ bool ConfirmDeletion()
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
+namespace {
+// A list's type-ahead matches the current cell's column, which is the column the user clicked;
+// names are typed, so a typed key moves the current cell to the name column first, on the same
+// row, quietly (the row stays the current record).
+class NameTypeAhead : public QObject
+{
+public:
+    explicit NameTypeAhead(QTreeWidget* view) : QObject(view), mView(view) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == mView && event->type() == QEvent::KeyPress) {
+            const QString typed = static_cast<QKeyEvent*>(event)->text();
+            const QModelIndex current = mView->currentIndex();
+            if (!typed.isEmpty() && typed.at(0).isPrint() && current.isValid() && current.column() != 0) {
+                QItemSelectionModel* selection = mView->selectionModel();
+                const QSignalBlocker quiet(selection);
+                selection->setCurrentIndex(current.siblingAtColumn(0), QItemSelectionModel::NoUpdate);
+            }
+        }
+        return false;
+    }
+
+private:
+    QTreeWidget* mView;
+};
+} // namespace
+
 void SetupListView(QTreeWidget* view, const QStringList& columns)
 {
     view->setColumnCount(int(columns.size()));
@@ -283,6 +313,7 @@ void SetupListView(QTreeWidget* view, const QStringList& columns)
     view->header()->setSortIndicatorShown(true);
     view->setSortingEnabled(true);
     view->sortByColumn(0, Qt::AscendingOrder);
+    view->installEventFilter(new NameTypeAhead(view));
 }
 
 namespace {

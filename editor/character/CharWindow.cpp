@@ -2,6 +2,7 @@
 
 #include "Style.h"
 #include "character/CharWindowFrame.h"
+#include "character/DCharacter.h"
 #include "documents/DObjectManager.h"
 
 #include <QApplication>
@@ -9,6 +10,12 @@
 #include <QScreen>
 #include <QPushButton>
 #include <algorithm>
+
+namespace {
+// The names a window has until its document is saved or opened from a file.
+const QString kUnsavedCharacter = QStringLiteral("Character");
+const QString kUnsavedMonster = QStringLiteral("Monster");
+} // namespace
 
 CharWindow::CharWindow(QWidget* parent, const char* name, bool noSave, Qt::WindowFlags flags, int style)
     : UIDocWindow(parent, name, false, flags)
@@ -25,7 +32,7 @@ CharWindow::CharWindow(QWidget* parent, const char* name, bool, Qt::WindowFlags 
 void CharWindow::Build(unsigned menuFlags, int style, bool fixSize)
 {
     createMenu(menuFlags, style);
-    setFileName(QStringLiteral("Character"));
+    setFileName(kUnsavedCharacter);
     mFrame = new CharWindowFrame(this);
     setDocFrame(mFrame);
     setCentralWidget(mFrame);
@@ -61,7 +68,18 @@ void CharWindow::Cascade()
     move(at);
 }
 
-void CharWindow::SetCharacter(DCharacter* character) { mFrame->SetCharacter(character); }
+void CharWindow::SetCharacter(DCharacter* character)
+{
+    mFrame->SetCharacter(character);
+    // A window without a file yet is named for what it holds: a monster is no character.
+    if (character == nullptr || (getFileName() != kUnsavedCharacter && getFileName() != kUnsavedMonster))
+        return;
+    const QString& unsaved = character->HasInfoFlag(DCharacter::kInfoMonster) ? kUnsavedMonster : kUnsavedCharacter;
+    if (getFileName() != unsaved) {
+        setFileName(unsaved);
+        setCaptionWithFileName();
+    }
+}
 
 DCharacter* CharWindow::GetCharacter() const { return mFrame->GetCharacter(); }
 

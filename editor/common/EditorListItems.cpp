@@ -209,8 +209,26 @@ QString SortListItem::key(int column, bool ascending) const
     return FileObjectItem::key(column, ascending);
 }
 
+namespace {
+// A dragon's age categories, youngest first.
+const QStringList& DragonAges()
+{
+    static const QStringList ages{QStringLiteral("Wyrmling"),   QStringLiteral("Very Young"),   QStringLiteral("Young"),
+                                  QStringLiteral("Juvenile"),   QStringLiteral("Young Adult"),  QStringLiteral("Adult"),
+                                  QStringLiteral("Mature Adult"), QStringLiteral("Old"),        QStringLiteral("Very Old"),
+                                  QStringLiteral("Ancient"),    QStringLiteral("Wyrm"),         QStringLiteral("Great Wyrm")};
+    return ages;
+}
+} // namespace
+
 QString MonsterRaceItem::key(int column, bool ascending) const
 {
+    // The ages of one dragon are listed by age, not by name.
+    if (column == 0 && parent() != nullptr) {
+        const qsizetype age = DragonAges().indexOf(text(0));
+        if (age >= 0)
+            return QString::asprintf("%02d", int(age));
+    }
     if (column == 1) {
         const QTreeWidgetItem* first = child(0);
         return (first != nullptr ? first->text(1) : text(1)) + text(0);

@@ -62,6 +62,8 @@ void RaceDialog::Setup()
     mRace = new DRace;
     Util::FillComboWithTable(mSize, kTableInfoSize, 0, INT_MAX, FCString("ID"), FCString());
     Util::FillComboWithTable(mLongTall, kTableInfoSizeDirection, 0, INT_MAX, FCString("ID"), FCString());
+    // A new race starts at the common size, not at the smallest row.
+    Util::SetCurrentItemWithData(mSize, kSizeMedium);
     SizeChanged(mSize->currentIndex());
     Util::FillComboWithClasses(mClass, kClassTypeRacial);
     Util::SortRows(mClass);

@@ -1,4 +1,5 @@
 #include "ClickRow.h"
+#include "Shot.h"
 #include "database/DDatabase.h"
 #include "database/DSimpleInfo.h"
 #include "FCFile.h"
@@ -668,6 +669,55 @@ private slots:
         host.ShutDown();
     }
 
+    // The bundled red dragon's ages, youngest first, in File > New Monster's list and in the
+    // Monster Generator's.
+    void dragonAgesByAgeOnTheBundledRules()
+    {
+        ReportRecorder reports;
+        ValtorHost host;
+        QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}));
+        const QString shots = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
+        const QStringList ages{QStringLiteral("Wyrmling"), QStringLiteral("Very Young"), QStringLiteral("Young"),
+                               QStringLiteral("Juvenile"), QStringLiteral("Young Adult"), QStringLiteral("Adult"),
+                               QStringLiteral("Mature Adult"), QStringLiteral("Old"), QStringLiteral("Very Old"),
+                               QStringLiteral("Ancient"), QStringLiteral("Wyrm"), QStringLiteral("Great Wyrm")};
+        const auto redAges = [](QTreeWidget* tree) {
+            QStringList shown;
+            for (QTreeWidgetItem* row : tree->findItems(QStringLiteral("Red"), Qt::MatchExactly | Qt::MatchRecursive)) {
+                if (row->parent() == nullptr || row->parent()->text(0) != QStringLiteral("Dragon"))
+                    continue;
+                row->parent()->setExpanded(true);
+                row->setExpanded(true);
+                tree->scrollToItem(row, QAbstractItemView::PositionAtTop);
+                for (int i = 0; i < row->childCount(); ++i)
+                    shown << row->child(i)->text(0);
+            }
+            return shown;
+        };
+        QStringList listed;
+        WhenModal([&](QWidget* modal) {
+            QVERIFY(modal != nullptr);
+            auto* list = modal->findChild<QTreeWidget*>(QStringLiteral("mRaceList"));
+            QVERIFY(list != nullptr);
+            listed = redAges(list);
+            if (!shots.isEmpty())
+                QVERIFY(modal->grab().save(shots + QStringLiteral("/new-monster-dragon-ages.png")));
+            modal->findChild<QPushButton*>(QStringLiteral("mCancelButton"))->click();
+        });
+        host.mainWindow()->findChild<QAction*>(QStringLiteral("mNewMonsterAction"))->trigger();
+        QCOMPARE(listed, ages);
+
+        QPointer<QWidget> monsters = host.mainWindow()->openMonsterGenerator();
+        QVERIFY(monsters != nullptr);
+        auto* tree = monsters->findChild<QTreeWidget*>(QStringLiteral("mList"));
+        QVERIFY(tree != nullptr);
+        QCOMPARE(redAges(tree), ages);
+        if (!shots.isEmpty())
+            QVERIFY(monsters->grab().save(shots + QStringLiteral("/monster-generator-dragon-ages.png")));
+        delete monsters.data();
+        host.ShutDown();
+    }
+
     void generatorsOnTheBundledRules()
     {
         ReportRecorder reports;
@@ -890,6 +940,31 @@ private slots:
         });
         host.mainWindow()->findChild<QAction*>(QStringLiteral("mNewRaceAction"))->trigger();
         QCOMPARE(host.openWindows().size(), 2);
+        host.ShutDown();
+    }
+
+    // File > New Table: the window may be made larger, and its lists grow with it.
+    void tableWindowResizesAndItsListsGrow()
+    {
+        ReportRecorder reports;
+        ValtorHost host;
+        QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}));
+        host.mainWindow()->findChild<QAction*>(QStringLiteral("mNewTableAction"))->trigger();
+        QCOMPARE(host.openWindows().size(), 1);
+        QWidget* window = host.openWindows().constFirst()->getWidget();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(window->minimumSize() != window->maximumSize());
+        auto* names = window->findChild<QTreeWidget*>(QStringLiteral("mGenerateList"));
+        QVERIFY(names != nullptr && names->isVisible());
+        auto* results = names->parentWidget()->findChild<QTreeWidget*>(QStringLiteral("mList"), Qt::FindDirectChildrenOnly);
+        QVERIFY(results != nullptr);
+        const int namesHeight = names->height();
+        const int resultsHeight = results->height();
+        window->resize(window->width() + 200, window->height() + 300);
+        QTRY_VERIFY(names->height() > namesHeight + 60);
+        SaveShot(window, QStringLiteral("table-window-larger"));
+        QVERIFY(results->height() > resultsHeight + 60);
+        host.openWindows().constFirst()->setHasChanged(false);
         host.ShutDown();
     }
 

@@ -323,11 +323,47 @@ TEST_F(CharacterXML, MonsterDocumentHasTheRaceTextsAndNoClassSummary)
     // Its stat block comes from the monsters' folder and has no class summary.
     QString block;
     ASSERT_TRUE(DOutput::ExportToText(monster, block));
-    EXPECT_TRUE(block.startsWith(QStringLiteral("<b>Grusk \u00c6thelred:</b> Male Half-Orc; CR 5;"))) << block.toStdString();
+    // A monster's block names no sex (a golem has none).
+    EXPECT_TRUE(block.startsWith(QStringLiteral("<b>Grusk \u00c6thelred:</b> Half-Orc; CR 5;"))) << block.toStdString();
     EXPECT_STREQ(DOutput::GetKindFolder(monster), "/Monster");
     // Embedded in a composite document: no declaration, the empty line first.
     EXPECT_TRUE(Written(monster, true, FCString(QStringLiteral("")), 0, true).startsWith(QStringLiteral("\n<monster>\n")));
     monster->Release();
+}
+
+// A monster the user never named is named by its race, with no sex; the sheet's hair and eyes
+// cell joins only what is there.
+TEST_F(CharacterXML, UnnamedMonsterBlockAndHairAndEyes)
+{
+    DCharacter* monster = Grusk();
+    monster->AddInfoFlag(DCharacter::kInfoMonster);
+    monster->SetCharacterName(FCString(QStringLiteral("Unknown")));
+    QString block;
+    ASSERT_TRUE(DOutput::ExportToText(monster, block));
+    EXPECT_TRUE(block.startsWith(QStringLiteral("<b>Half-Orc:</b> Half-Orc; CR 5;"))) << block.left(200).toStdString();
+    monster->Release();
+
+    const struct
+    {
+        const char* hair;
+        const char* eyes;
+        const char* cell;
+    } cases[] = {{"", "", ""}, {"Black", "", "Black"}, {"", "Red", "Red"}, {"Black", "Red", "Black, Red"}};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto& c : cases) {
+        DCharacter* grusk = Grusk();
+        grusk->SetHairInfo(FCString(QLatin1String(c.hair)));
+        grusk->SetEyeInfo(FCString(QLatin1String(c.eyes)));
+        const QString page = dir.filePath(QStringLiteral("sheet.html"));
+        ASSERT_TRUE(DOutput::ExportToHTML(grusk, FCString(page), FCString("Character Sheet.xsl")));
+        const QString html = ReadFileText(page);
+        const QRegularExpression cell(QStringLiteral("Hair and eyes</span><br\\s*/?>([^<]*)</td>"));
+        const QRegularExpressionMatch found = cell.match(html);
+        ASSERT_TRUE(found.hasMatch()) << html.left(2000).toStdString();
+        EXPECT_EQ(found.captured(1).trimmed(), QLatin1String(c.cell)) << c.hair << "/" << c.eyes;
+        grusk->Release();
+    }
 }
 
 TEST_F(CharacterXML, ValuesFollowTheirFormats)

@@ -1,5 +1,6 @@
 #include "FeatPageTest.h"
 
+#include "Shot.h"
 #include "CustomizeWorld.h"
 #include "D_UI/DB_CustomFeat.h"
 #include "ReportRecorder.h"
@@ -117,6 +118,42 @@ void FeatPageTest::shippedFeatIsReadOnlyWithReadableTabs()
     // Another kind on a shipped feat leaves Add off.
     ChooseFeatKind(page, 2);
     QVERIFY(!page.mReqAddButton->isEnabled());
+}
+
+// Typing a name on the list goes to that feat wherever on its row the user clicked before.
+void FeatPageTest::typeAheadFindsTheFeatByName()
+{
+    const struct
+    {
+        int column;
+        const char* typed;
+        const char* found;
+    } cases[] = {{0, "Po", "Power Attack"}, {2, "Po", "Power Attack"}, {2, "H", "Hedge Magic"}, {5, "Po", "Power Attack"}};
+    for (const auto& c : cases) {
+        DB_CustomFeat page;
+        page.resize(900, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTreeWidgetItem* cleave = RowNamed(page.mFeatList, QStringLiteral("Cleave"));
+        QVERIFY(cleave != nullptr);
+        page.mFeatList->scrollToItem(cleave);
+        const QModelIndex cell = page.mFeatList->model()->index(page.mFeatList->indexOfTopLevelItem(cleave), c.column);
+        page.mFeatList->scrollTo(cell);
+        const QRect rect = page.mFeatList->visualRect(cell) & page.mFeatList->viewport()->rect();
+        QVERIFY2(!rect.isEmpty(), qPrintable(QString::number(c.column)));
+        QTest::mouseClick(page.mFeatList->viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(page.mFeatList->currentItem(), cleave);
+        QCOMPARE(page.GetRecordGuid(), kFeatCleave);
+        QTest::qWait(QApplication::keyboardInputInterval() + 20);
+        QTest::keyClicks(page.mFeatList, QLatin1String(c.typed));
+        QVERIFY(page.mFeatList->currentItem() != nullptr);
+        QVERIFY2(page.mFeatList->currentItem()->text(0) == QLatin1String(c.found),
+                 qPrintable(QStringLiteral("column %1, typed %2: %3")
+                                .arg(c.column)
+                                .arg(QLatin1String(c.typed), page.mFeatList->currentItem()->text(0))));
+        QCOMPARE(page.mFeatName->text(), QLatin1String(c.found));
+        SaveShot(&page, QStringLiteral("feat-type-ahead-column-%1").arg(c.column));
+    }
 }
 
 void FeatPageTest::newFeatOpensItsTabsOnceAccepted()

@@ -13,6 +13,7 @@ private slots:
     void init();
     void cleanup();
     void shippedFeatIsReadOnlyWithReadableTabs();
+    void typeAheadFindsTheFeatByName();
     void newFeatOpensItsTabsOnceAccepted();
     void failedInsertKeepsTheNewFeat();
     void changeShowsThroughGetInfoAtOnce();

@@ -1,5 +1,6 @@
 #include "CharWindowTest.h"
 
+#include "Shot.h"
 #include "EditorWorld.h"
 #include "FCReport.h"
 #include "ReportRecorder.h"
@@ -28,6 +29,8 @@
 #include "rules/DHandBook.h"
 
 #include <QAction>
+#include <QMessageBox>
+#include <QPointer>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -281,6 +284,7 @@ void CharWindowTest::monsterTypeIsTheRulesName()
     CharMonsterHeader* header = window.GetFrame()->GetMonsterHeader();
     QVERIFY(header != nullptr);
     QCOMPARE(header->mMonsterType->text(), QStringLiteral("Human"));
+    SaveShot(&window, QStringLiteral("monster-human-warrior-type"));
 
     OwnedWindow lost(Make(kDragonKind));
     auto* strayRace = new DRace;
@@ -290,6 +294,40 @@ void CharWindowTest::monsterTypeIsTheRulesName()
     auto stray = OpenCharWindow(lost.character);
     QCOMPARE(stray->GetFrame()->GetMonsterHeader()->mMonsterType->text(), QStringLiteral("Unknown"));
     QVERIFY(QFile::remove(path));
+}
+
+// A new window asks to save what it holds by its kind: a monster is no character. Closed by
+// its File menu, answered No.
+void CharWindowTest::closingAsksByTheDocumentsKind()
+{
+    const struct
+    {
+        Kind kind;
+        bool monster;
+        const char* question;
+    } cases[] = {{kFighterKind, false, "Save Changes to Character?"}, {kDragonKind, true, "Save Changes to Monster?"}};
+    for (const auto& c : cases) {
+        OwnedWindow held(Make(c.kind));
+        if (c.monster)
+            held.character->AddInfoFlag(DCharacter::kInfoMonster);
+        auto* window = new CharWindow(nullptr, nullptr, false, {}, c.monster ? 7 : 1);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<CharWindow> guard(window);
+        window->SetCharacter(held.character);
+        window->setupForModeType(UIDocumentMode);
+        window->Setup();
+        window->setHasChanged(true);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY2(window->windowTitle().startsWith(c.monster ? QStringLiteral("Monster") : QStringLiteral("Character")),
+                 qPrintable(window->windowTitle()));
+        const int before = Reports().count();
+        Reports().answerNext(QMessageBox::No);
+        window->findChild<QAction*>(QStringLiteral("mCloseAction"))->trigger();
+        QTRY_VERIFY(guard.isNull());
+        QCOMPARE(Reports().count(), before + 1);
+        QCOMPARE(Reports().messages.last().text, QString::fromLatin1(c.question));
+    }
 }
 
 // Windows opened one after another do not stand on top of each other, and stay on the screen.
@@ -305,6 +343,8 @@ void CharWindowTest::newWindowsCascade()
         QVERIFY(QTest::qWaitForWindowExposed(windows.back().get()));
     }
     const QRect screen = windows.front()->screen()->availableGeometry();
+    if (const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR"); !folder.isEmpty())
+        windows.front()->screen()->grabWindow(0).save(folder + QStringLiteral("/cascaded-windows.png"));
     for (size_t i = 0; i < windows.size(); ++i) {
         QVERIFY(screen.contains(windows[i]->pos()));
         for (size_t j = 0; j < i; ++j)

@@ -13,6 +13,7 @@ private slots:
     void headerShowsTheCharacter();
     void monsterTypeIsTheRulesName();
     void newWindowsCascade();
+    void closingAsksByTheDocumentsKind();
     void changeBitsReachUpToDatePages();
     void companionsPageComesAndGoes();
     void missingItemsAndDialogMode();

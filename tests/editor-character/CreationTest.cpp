@@ -1,5 +1,6 @@
 #include "CreationTest.h"
 
+#include "Shot.h"
 #include "ClickRow.h"
 #include "EditorWorld.h"
 #include "FCObject.h"
@@ -24,6 +25,7 @@
 #include "common/Picker.h"
 #include "common/Util.h"
 #include "race/RaceDialog.h"
+#include "records/DRulesTypes.h"
 #include "race/RaceMiscFrame.h"
 #include "race/RaceWindow.h"
 #include "race/RaceWindowFrame.h"
@@ -42,6 +44,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -787,6 +790,7 @@ void CreationTest::levelUpShowsTheRacesCategory()
         QVERIFY(dialog != nullptr);
         category = dialog->mRaceFilter->currentText();
         locked = !dialog->mRaceFilter->isEnabled();
+        SaveShot(dialog, QStringLiteral("level-up-dialog"));
         dialog->mCancelButton->click();
     });
     QTest::mouseClick(page->mLevelUpButton, Qt::LeftButton);
@@ -801,10 +805,14 @@ void CreationTest::levelUpShowsTheRacesCategory()
 void CreationTest::userPlayerRaceReachesNewCharacter()
 {
     RaceDialog dialog(nullptr, "RaceDialog", true);
+    // A new race starts at the common size.
+    QCOMPARE(dialog.mSize->currentText(), QStringLiteral("Medium"));
+    SaveShot(&dialog, QStringLiteral("new-race-dialog"));
     QTest::mouseClick(dialog.mOkButton, Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     auto* window = new RaceWindow(nullptr, nullptr, false, {});
     window->setAttribute(Qt::WA_DeleteOnClose);
+    QCOMPARE(dialog.GetRace()->GetSizeId(), int(kSizeMedium));
     window->SetRace(dialog.GetRace());
     window->setupForModeType(UIDocumentMode);
     window->Setup();
@@ -821,8 +829,11 @@ void CreationTest::userPlayerRaceReachesNewCharacter()
     QCOMPARE(misc->mRaceCategoryCombo->currentText(), QStringLiteral("0"));
     QVERIFY(ClickComboEntry(misc->mRaceCategoryCombo, QStringLiteral("Player Races")));
     QCOMPARE(window->GetRace()->GetRaceCategoryId(), 1);
+    SaveShot(misc, QStringLiteral("race-misc-player-races"));
 
-    const QString path = AppPath() + QStringLiteral("/Core/Races/Skyfolk.rac");
+    // Saved where the user keeps races: the user set's race folder.
+    QVERIFY(QDir().mkpath(AppPath() + QStringLiteral("/User/Races")));
+    const QString path = AppPath() + QStringLiteral("/User/Races/Skyfolk.rac");
     UIFileDialog::SetHook([path](const UIFileDialog::Request&) { return path; });
     const FCResult saved = window->saveAs();
     UIFileDialog::SetHook(nullptr);
@@ -834,6 +845,8 @@ void CreationTest::userPlayerRaceReachesNewCharacter()
     creation.Setup(0, nullptr);
     QCOMPARE(creation.mRaceFilter->currentText(), QStringLiteral("Player Races"));
     QVERIFY(creation.mRaceCombo->findText(QStringLiteral("Skyfolk")) >= 0);
+    creation.mRaceCombo->setCurrentIndex(creation.mRaceCombo->findText(QStringLiteral("Skyfolk")));
+    SaveShot(&creation, QStringLiteral("new-character-user-race"));
 }
 
 void CreationTest::experiencePage_data()
@@ -1003,7 +1016,13 @@ void CreationTest::monsterNameGrouping()
         {{"Giant, Hill", "Giant, Stone"}, "Giant{Hill,Stone}"},
         {{"Giant", "Giant, Hill", "Giant, Stone"}, "Giant{Giant,Hill,Stone}"},
         {{"Giant, Hill", "Giant, Stone", "Giant"}, "Giant{Giant,Hill,Stone}"},
-        {{"Dragon, Red, Adult", "Dragon, Red, Young", "Dragon, Blue, Adult"}, "Dragon{Blue{Adult},Red{Adult,Young}}"},
+        // A dragon's ages by age, youngest first; the colours by name.
+        {{"Dragon, Red, Adult", "Dragon, Red, Young", "Dragon, Blue, Adult"}, "Dragon{Blue{Adult},Red{Young,Adult}}"},
+        {{"Dragon, Red, Great Wyrm", "Dragon, Red, Adult", "Dragon, Red, Wyrmling", "Dragon, Red, Young Adult",
+          "Dragon, Red, Very Old", "Dragon, Red, Ancient", "Dragon, Red, Juvenile", "Dragon, Red, Mature Adult",
+          "Dragon, Red, Old", "Dragon, Red, Very Young", "Dragon, Red, Wyrm", "Dragon, Red, Young"},
+         "Dragon{Red{Wyrmling,Very Young,Young,Juvenile,Young Adult,Adult,Mature Adult,Old,Very Old,Ancient,Wyrm,"
+         "Great Wyrm}}"},
         {{"Orc", "Orc"}, "Orc{Orc,Orc}"},
         {{"Giant,Hill", "Giant ,  Frost"}, "Giant{Frost,Hill}"},
     };

@@ -1,5 +1,6 @@
 #include "RollDialogTest.h"
 
+#include "Shot.h"
 #include "ClickRow.h"
 #include "EditorWorld.h"
 #include "FCRandom.h"
@@ -469,6 +470,9 @@ void RollDialogTest::everyMethodOneWidthRowsAligned()
             if (Util::GetCurrentItemData(dialog->mRollMethodCombo) == 8)
                 QTest::mouseClick(dialog->mAssignButton, Qt::LeftButton);
             QApplication::processEvents();
+            SaveShot(dialog.get(), QStringLiteral("roll-method-%1-%2")
+                                      .arg(Util::GetCurrentItemData(dialog->mRollMethodCombo))
+                                      .arg(font == usual ? QStringLiteral("usual") : QStringLiteral("large")));
             QVERIFY2(dialog->width() == width,
                      qPrintable(method + QStringLiteral(": %1 wide, not %2").arg(dialog->width()).arg(width)));
             for (int i = 0; i < 6; ++i) {

@@ -1,5 +1,6 @@
 #include "SkillsPageTest.h"
 
+#include "Shot.h"
 #include "CharPageHarness.h"
 #include "ClickRow.h"
 #include "PagesWorld.h"
@@ -311,6 +312,37 @@ void SkillsPageTest::subSkillsAndHelp()
     harness.show(QStringLiteral("Stats"));
     harness.show(QStringLiteral("Skills"));
     QCOMPARE(harness.frame()->mHelpText->toPlainText(), QStringLiteral("Brew acids and fire."));
+}
+
+// A rank added refills the list: the highlighted row stays the clicked skill, and the help
+// still describes that skill; so after a click on another skill and its rank.
+void SkillsPageTest::highlightAndHelpStayTogether()
+{
+    Owned owned(Fighter(4, 0, 8));
+    CharPageHarness harness(owned.character, Reports());
+    auto* page = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
+    QVERIFY(page != nullptr);
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    const struct
+    {
+        QUuid skill;
+        const char* help;
+    } clicks[] = {{kSkillJump, "Leap across gaps."}, {kSkillClimb, nullptr}};
+    for (const auto& click : clicks) {
+        QVERIFY(ClickRow(page->mList, page->FindRow(click.skill, QUuid())));
+        const QString help = harness.frame()->mHelpText->toPlainText();
+        if (click.help != nullptr)
+            QCOMPARE(help, QString::fromLatin1(click.help));
+        QTest::mouseClick(page->mAddButton, Qt::LeftButton);
+        QCOMPARE(Ranks(owned.character, click.skill), 1.0f);
+        const QList<QTreeWidgetItem*> shown = page->mList->selectedItems();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first(), static_cast<QTreeWidgetItem*>(page->FindRow(click.skill, QUuid())));
+        QCOMPARE(page->mList->currentItem(), shown.first());
+        QCOMPARE(harness.frame()->mHelpText->toPlainText(), help);
+        SaveShot(page, QStringLiteral("skills-after-add-%1").arg(shown.first()->text(0)));
+    }
 }
 
 void SkillsPageTest::pickClassSkills_data()

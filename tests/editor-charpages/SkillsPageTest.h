@@ -21,6 +21,7 @@ private slots:
     void jumpSpeedAdjustment_data();
     void jumpSpeedAdjustment();
     void subSkillsAndHelp();
+    void highlightAndHelpStayTogether();
     void pickClassSkills_data();
     void pickClassSkills();
     void changeFlags_data();

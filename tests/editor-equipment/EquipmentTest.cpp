@@ -1,5 +1,6 @@
 #include "EquipmentTest.h"
 
+#include "Shot.h"
 #include "CharPageHarness.h"
 #include "ClickRow.h"
 #include "EquipmentWorld.h"
@@ -687,11 +688,15 @@ void EquipmentTest::storedBackticksShowAsApostrophes()
         QVERIFY2(ClickComboEntry(page->mCombo2, QString::fromLatin1(shown.subKind)), shown.subKind);
         QVERIFY2(TopRow(page->mFromList, QString::fromLatin1(shown.name)) != nullptr, shown.name);
         QCOMPARE(backticked(page->mFromList), QString());
+        SaveShot(page, QStringLiteral("purchase-%1-%2").arg(QLatin1String(shown.kind), QLatin1String(shown.subKind)));
     }
     QVERIFY(ClickRow(page->mFromList, TopRow(page->mFromList, QStringLiteral("Monk's Outfit"))));
     QTest::mouseClick(page->mAddButton, Qt::LeftButton);
     QVERIFY(AnyRow(page->mToList, QStringLiteral("Monk's Outfit")) != nullptr);
     QCOMPARE(backticked(page->mToList), QString());
+    SaveShot(page, QStringLiteral("purchase-inventory-monks-outfit"));
+    h.show(QStringLiteral("Stat Block"));
+    SaveShot(h.window(), QStringLiteral("stat-block-monks-outfit"));
     QString block;
     QVERIFY(DOutput::ExportToText(c.character, block));
     QVERIFY2(block.contains(QStringLiteral("Monk's Outfit")) && !block.contains(QLatin1Char('`')), qPrintable(block));

@@ -1,5 +1,6 @@
 #include "FeaturePagesTest.h"
 
+#include "Shot.h"
 #include "CharPageHarness.h"
 #include "DOptions.h"
 #include "ClickRow.h"
@@ -10,6 +11,7 @@
 #include "character/CharFeatFrame.h"
 #include "character/CharFeatureFrame.h"
 #include "character/CharGodDomainFrame.h"
+#include "character/CharHeader.h"
 #include "character/CharSchoolFrame.h"
 #include "character/CharSkillFrame.h"
 #include "character/DCharacter.h"
@@ -569,6 +571,36 @@ void FeaturePagesTest::clicksChooseDeityDomainAndSchool()
     QCOMPARE(QueryFailures(harness), 0);
     QTest::mouseClick(page->mAddButton, Qt::LeftButton);
     QCOMPARE(wizard->GetSchool(), School(QStringLiteral("Divination")));
+}
+
+// A school's help shown, then another class picked in the header: the lists are made anew with
+// no row chosen, and the help pane no longer describes the school.
+void FeaturePagesTest::schoolHelpGoesWithTheHeadersClass()
+{
+    Held wizard(fworld::Load(kWizard));
+    QVERIFY(wizard.character != nullptr);
+    wizard->SetActiveClassId(kClassWizard);
+    wizard->SetSchool(QUuid());
+    wizard->RemoveAllProhibitedSchools();
+    AddLevels(wizard.character, QStringLiteral("Fighter"), 1);
+    wizard->SetActiveClassId(kClassWizard);
+    CharPageHarness harness(wizard.character, fworld::Reports());
+    auto* page = harness.show<CharSchoolFrame>(QStringLiteral("Schools"));
+    QVERIFY(page != nullptr);
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    QVERIFY(ClickRow(page->mFromList, FindRow(page->mFromList, QStringLiteral("Evocation"))));
+    const QString school = QStringLiteral("Evocation is a school of magic");
+    QVERIFY(page->GetHelpBrowser()->toPlainText().startsWith(school));
+    QComboBox* classes = harness.frame()->GetCharHeader()->mClassCombo;
+    for (const char* name : {"Fighter", "Wizard"}) {
+        const int index = classes->findText(QLatin1String(name), Qt::MatchStartsWith);
+        QVERIFY2(index >= 0, name);
+        QVERIFY2(ClickComboEntry(classes, classes->itemText(index)), name);
+        QVERIFY2(!page->GetHelpBrowser()->toPlainText().contains(school), name);
+        QVERIFY(page->mFromList->selectedItems().isEmpty());
+        SaveShot(page, QStringLiteral("schools-after-class-%1").arg(QLatin1String(name)));
+    }
 }
 
 // A feat whose prerequisite the user just took is offered at once on the bundled rules.

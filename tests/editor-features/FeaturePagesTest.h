@@ -22,6 +22,7 @@ private slots:
     void choosingTheNumberResetsProhibitedSchools();
     void deitiesAndDomains();
     void clicksChooseDeityDomainAndSchool();
+    void schoolHelpGoesWithTheHeadersClass();
     void cleaveFollowsPowerAttackAtOnce();
     void classGrantedDomainIsKept();
     void companionCacheAndAnimals();

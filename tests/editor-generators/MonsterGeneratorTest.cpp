@@ -1,6 +1,7 @@
 // The monster generator: the tree of monster documents, the advancement, the stat block and
 // Jump.
 #include "ClickRow.h"
+#include "Shot.h"
 #include "MonsterGeneratorTest.h"
 
 #include "DOptions.h"
@@ -122,6 +123,21 @@ void MonsterGeneratorTest::namesGroupByTheirParts()
             QVERIFY(panel.insertName(name) != nullptr);
         QCOMPARE(Shape(panel.mList), c.shape);
     }
+}
+
+// The list sorted as the panel shows it: a dragon's ages by age, youngest first.
+void MonsterGeneratorTest::dragonAgesListedByAge()
+{
+    MonsterPanel panel;
+    panel.mList->setSortingEnabled(false);
+    panel.mList->clear();
+    for (const char* age : {"Great Wyrm", "Adult", "Ancient", "Juvenile", "Mature Adult", "Old", "Very Old", "Very Young",
+                            "Wyrm", "Wyrmling", "Young", "Young Adult"})
+        QVERIFY(panel.insertName(QStringLiteral("Dragon, Red, ") + QLatin1String(age)) != nullptr);
+    QVERIFY(panel.insertName(QStringLiteral("Dragon, Blue, Adult")) != nullptr);
+    panel.mList->setSortingEnabled(true);
+    QCOMPARE(Shape(panel.mList), QStringLiteral("Dragon{Blue{Adult},Red{Wyrmling,Very Young,Young,Juvenile,Young Adult,"
+                                                "Adult,Mature Adult,Old,Very Old,Ancient,Wyrm,Great Wyrm}}"));
 }
 
 void MonsterGeneratorTest::theTreeListsEveryMonsterWithARace()
@@ -343,6 +359,7 @@ void MonsterGeneratorTest::aSavedAdvancedMonsterShowsAsSaved()
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     QVERIFY(again.StatBlockWindow() != nullptr);
     QCOMPARE(again.StatBlockWindow()->GetCharacter()->GetRaceClassPointer()->GetLevel(), 9.0f);
+    SaveShot(&again, QStringLiteral("monster-generator-saved-advanced"));
 
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(original);

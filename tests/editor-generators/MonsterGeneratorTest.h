@@ -10,6 +10,7 @@ private slots:
     void init();
     void cleanup();
     void namesGroupByTheirParts();
+    void dragonAgesListedByAge();
     void theTreeListsEveryMonsterWithARace();
     void groupsAndLeavesSetThePages();
     void advancementRunsWithinTheRace();

@@ -284,7 +284,8 @@ void RaceEditorTest::newRaceDefaults()
     DRace* race = dialog.GetRace();
     QVERIFY(race->GetRaceClassGuid() == Util::GetCurrentItemGuid(dialog.mHitDieType));
     QVERIFY(race->GetRaceClassGuid() == kAberration8 || race->GetRaceClassGuid() == kAberration10);
-    QCOMPARE(race->GetSizeId(), 1);
+    // A new race is of the rules' Medium size, not of the first row.
+    QCOMPARE(race->GetSizeId(), int(kSizeMedium));
     QCOMPARE(race->GetSizeDirectionId(), 0);
     QCOMPARE(race->GetHitDieCount(), 1.0f);
     QCOMPARE(race->GetSubTypeArray().GetSize(), 0);

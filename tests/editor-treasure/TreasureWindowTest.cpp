@@ -1,5 +1,7 @@
 #include "TreasureWindowTest.h"
 
+#include "Shot.h"
+#include "ClickRow.h"
 #include "DOptions.h"
 #include "FileSizeLimit.h"
 #include "ReportRecorder.h"
@@ -103,6 +105,34 @@ void TreasureWindowTest::aNewWindowShowsAnEmptyTreasurePage()
     QCOMPARE(page->mValue->text(), QStringLiteral("0 gp"));
     QCOMPARE(page->pos(), QPoint(115, 30));
     QCOMPARE(window->GetFrame()->size(), QSize(715, 440));
+}
+
+// Edit and Remove act on the clicked row: off in an empty window and in a filled one until a
+// row is clicked.
+void TreasureWindowTest::editAndRemoveFollowTheClickedRow()
+{
+    for (const bool filled : {false, true}) {
+        DTreasure* treasure = filled ? SampleTreasure() : nullptr;
+        auto window = NewWindow(treasure);
+        if (treasure != nullptr)
+            treasure->Release();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        TreasureMainFrame* page = MainPage(window.get());
+        QCOMPARE(page->mList->topLevelItemCount() > 0, filled);
+        QVERIFY2(!page->mEditButton->isEnabled(), filled ? "filled" : "empty");
+        QVERIFY2(!page->mRemoveButton->isEnabled(), filled ? "filled" : "empty");
+        QVERIFY(page->mAddButton->isEnabled());
+        SaveShot(window.get(), filled ? QStringLiteral("treasure-filled-nothing-chosen") : QStringLiteral("treasure-empty"));
+        if (filled) {
+            QTreeWidgetItem* row = page->mList->topLevelItem(0);
+            while (row->childCount() > 0)
+                row = row->child(0);
+            page->mList->expandAll();
+            QVERIFY(ClickRow(page->mList, row));
+            QVERIFY(page->mRemoveButton->isEnabled());
+        }
+    }
 }
 
 void TreasureWindowTest::switchingPagesKeepsTheList()

@@ -12,6 +12,7 @@ private slots:
     void init();
     void cleanup();
     void aNewWindowShowsAnEmptyTreasurePage();
+    void editAndRemoveFollowTheClickedRow();
     void switchingPagesKeepsTheList();
     void anIndexOutsideThePagesShowsNoPage();
     void saveReloadSaveIsByteIdentical();
