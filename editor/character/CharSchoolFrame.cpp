@@ -186,8 +186,16 @@ void CharSchoolFrame::RefreshPage()
         mToList2->clear();
         mFromList2->clear();
     }
-    // The lists were made anew: no row of them is chosen, so no school's help is shown.
-    ClearHelpText();
+    // The lists were made anew: the help follows the row chosen now, if the page is shown (the
+    // pane is shared with the other pages).
+    if (!isHidden())
+        ClearHelpText();
+}
+
+void CharSchoolFrame::ClearHelpText()
+{
+    UIListViewGuidItem* chosen = SchoolSelectedRow(mFromList);
+    ItemHelp(chosen != nullptr ? chosen : SchoolSelectedRow(mToList));
 }
 
 void CharSchoolFrame::FillChoiceList(int table)

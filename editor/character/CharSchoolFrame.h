@@ -18,6 +18,8 @@ public:
     // The window calls this when the active class changed.
     void ActiveClassChanged() override { RefreshPage(); }
     int GetHelpId() override;
+    // The help of the chosen school or discipline; none when no row is chosen.
+    void ClearHelpText() override;
 
     void RefreshPage();
 

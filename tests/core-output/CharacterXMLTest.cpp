@@ -903,7 +903,8 @@ TEST_F(CharacterXML, MonsterDocumentMatchesItsGolden)
     EXPECT_TRUE(DOutput::ExportToXML(again, FCString(path), FCString("Character Sheet.xsl")));
     again->Release();
     EXPECT_EQ(ReadFileText(path), xml);
-    EXPECT_EQ(block, QStringLiteral("<b>Wolf:</b> Male Wolf; CR 1; Medium Animal; HD 2d8+4; hp 13; Init +2; Spd 50 ft.; "
+    // A monster's block names no sex.
+    EXPECT_EQ(block, QStringLiteral("<b>Wolf:</b> Wolf; CR 1; Medium Animal; HD 2d8+4; hp 13; Init +2; Spd 50 ft.; "
                                     "AC 14, touch 12, flat-footed 12; Base Atk +1; Atk Bite +2 (1d6+1); Full Atk Bite +2 (1d6+1); AL N; "
                                     "SV Fort +2, Ref +2, Will +1; Str 13, Dex 15, Con 15, Int 2, Wis 12, Cha 6.<br>\n"));
 }

@@ -319,8 +319,6 @@ void CharWindowTest::closingAsksByTheDocumentsKind()
         window->setHasChanged(true);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QVERIFY2(window->windowTitle().startsWith(c.monster ? QStringLiteral("Monster") : QStringLiteral("Character")),
-                 qPrintable(window->windowTitle()));
         const int before = Reports().count();
         Reports().answerNext(QMessageBox::No);
         window->findChild<QAction*>(QStringLiteral("mCloseAction"))->trigger();

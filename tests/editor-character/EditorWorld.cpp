@@ -31,9 +31,10 @@ QString RowsSql()
 {
     QString sql;
     auto add = [&sql](const QString& line) { sql += line + QLatin1Char('\n'); };
+    // The shipped set and, as the bundled rules have it, the user's own.
     add(QStringLiteral("INSERT INTO [types Set] ([Guid], [Name], [Title], [Load], [BaseDir], [Dir]) VALUES"
-                       " (%1, 'Core Rules', 'Core', 1, 'Core', '');")
-            .arg(Q(kSetCore)));
+                       " (%1, 'Core Rules', 'Core', 1, 'Core', ''), (%2, 'User', 'User', 1, 'User', '');")
+            .arg(Q(kSetCore), Q(kSetUser)));
     add(QStringLiteral("INSERT INTO [types Gender] ([Id], [Name]) VALUES (0, 'Male'), (1, 'Female');"));
     add(QStringLiteral("INSERT INTO [types Roll Methods] ([Id], [Name]) VALUES (0, '4d6'), (1, '4d6 In Order'),"
                        " (2, '3d6'), (3, '3d6 In Order'), (4, '5d6'), (5, '4d6 Organic'), (6, 'Point Buy'),"

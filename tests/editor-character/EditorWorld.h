@@ -13,6 +13,7 @@ namespace world {
 inline QUuid W(int n) { return QUuid::fromString(QStringLiteral("{e2300000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'))); }
 
 inline const QUuid kSetCore = QUuid::fromString(QStringLiteral("{dd525952-4cd0-40f7-8a23-922ae7f297cb}"));
+inline const QUuid kSetUser = QUuid::fromString(QStringLiteral("{ecf081c0-069d-4899-aae9-9b5a241c64c6}"));
 inline const QUuid kWizard = QUuid::fromString(QStringLiteral("{dc103390-3378-411f-9a3a-cab0cfd00b68}"));
 inline const QUuid kPsion = QUuid::fromString(QStringLiteral("{684eb0ed-0ecb-4668-8170-5d2e93acc4ad}"));
 inline const QUuid kFighter = W(1);

@@ -573,8 +573,8 @@ void FeaturePagesTest::clicksChooseDeityDomainAndSchool()
     QCOMPARE(wizard->GetSchool(), School(QStringLiteral("Divination")));
 }
 
-// A school's help shown, then another class picked in the header: the lists are made anew with
-// no row chosen, and the help pane no longer describes the school.
+// A school's help shown, then another class picked in the header and back: the lists are made
+// anew, and the help pane describes the school highlighted now, never the one clicked before.
 void FeaturePagesTest::schoolHelpGoesWithTheHeadersClass()
 {
     Held wizard(fworld::Load(kWizard));
@@ -590,15 +590,18 @@ void FeaturePagesTest::schoolHelpGoesWithTheHeadersClass()
     harness.window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
     QVERIFY(ClickRow(page->mFromList, FindRow(page->mFromList, QStringLiteral("Evocation"))));
-    const QString school = QStringLiteral("Evocation is a school of magic");
-    QVERIFY(page->GetHelpBrowser()->toPlainText().startsWith(school));
+    const QString school = QStringLiteral(" is a school of magic");
+    QVERIFY(page->GetHelpBrowser()->toPlainText().startsWith(QStringLiteral("Evocation") + school));
     QComboBox* classes = harness.frame()->GetCharHeader()->mClassCombo;
     for (const char* name : {"Fighter", "Wizard"}) {
         const int index = classes->findText(QLatin1String(name), Qt::MatchStartsWith);
         QVERIFY2(index >= 0, name);
         QVERIFY2(ClickComboEntry(classes, classes->itemText(index)), name);
-        QVERIFY2(!page->GetHelpBrowser()->toPlainText().contains(school), name);
-        QVERIFY(page->mFromList->selectedItems().isEmpty());
+        const QList<QTreeWidgetItem*> chosen = page->mFromList->selectedItems();
+        const QString help = page->GetHelpBrowser()->toPlainText();
+        const QString expected = chosen.isEmpty() ? QString() : chosen.first()->text(0) + school;
+        QVERIFY2(expected.isEmpty() ? help.isEmpty() : help.startsWith(expected), qPrintable(QLatin1String(name) + QStringLiteral(": ") + help.left(60)));
+        QCOMPARE(chosen.isEmpty(), QLatin1String(name) == QLatin1String("Fighter"));
         SaveShot(page, QStringLiteral("schools-after-class-%1").arg(QLatin1String(name)));
     }
 }
