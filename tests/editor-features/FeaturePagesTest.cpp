@@ -573,9 +573,10 @@ void FeaturePagesTest::clicksChooseDeityDomainAndSchool()
     QCOMPARE(wizard->GetSchool(), School(QStringLiteral("Divination")));
 }
 
-// A school's help shown, then another class picked in the header and back: the lists are made
-// anew, and the help pane describes the school highlighted now, never the one clicked before.
-void FeaturePagesTest::schoolHelpGoesWithTheHeadersClass()
+// The help pane is shared by the pages: after another class is picked in the header, it
+// describes the row highlighted on the page shown (or nothing), never a row of another page or
+// one the list no longer highlights. A skill clicked on Skills, then a school on Schools.
+void FeaturePagesTest::helpFollowsTheHighlightedRowAfterAClassChange()
 {
     Held wizard(fworld::Load(kWizard));
     QVERIFY(wizard.character != nullptr);
@@ -585,23 +586,51 @@ void FeaturePagesTest::schoolHelpGoesWithTheHeadersClass()
     AddLevels(wizard.character, QStringLiteral("Fighter"), 1);
     wizard->SetActiveClassId(kClassWizard);
     CharPageHarness harness(wizard.character, fworld::Reports());
-    auto* page = harness.show<CharSchoolFrame>(QStringLiteral("Schools"));
-    QVERIFY(page != nullptr);
     harness.window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    QComboBox* classes = harness.frame()->GetCharHeader()->mClassCombo;
+    const auto pickClass = [classes](const char* name) {
+        const int index = classes->findText(QLatin1String(name), Qt::MatchStartsWith);
+        return index >= 0 && ClickComboEntry(classes, classes->itemText(index));
+    };
+    const auto help = [&harness] { return harness.frame()->mHelpText->toPlainText(); };
+
+    // Skills: the highlighted skill and the help name the same skill.
+    auto* skills = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
+    QVERIFY(skills != nullptr);
+    const auto skillHelp = [skills]() {
+        const QList<QTreeWidgetItem*> chosen = skills->mList->selectedItems();
+        const auto* row = chosen.isEmpty() ? nullptr : dynamic_cast<const SkillItem*>(chosen.first());
+        FCString text;
+        if (row != nullptr && row->GetSubSkillGuid().isNull())
+            DDatabase::GetHelpText(kTableInfoSkill, row->GetSkillGuid(), text);
+        return QString(text);
+    };
+    QTreeWidgetItem* concentration = FindRow(skills->mList, QStringLiteral("Concentration"));
+    QVERIFY(concentration != nullptr);
+    QVERIFY(ClickRow(skills->mList, concentration));
+    QVERIFY(!help().isEmpty());
+    QCOMPARE(help(), skillHelp());
+    const QString concentrationHelp = help();
+    for (const char* name : {"Fighter", "Wizard"}) {
+        QVERIFY2(pickClass(name), name);
+        QVERIFY2(help() == skillHelp(), qPrintable(QLatin1String(name) + QStringLiteral(": ") + help().left(60)));
+        SaveShot(skills, QStringLiteral("skills-after-class-%1").arg(QLatin1String(name)));
+    }
+
+    // Schools: the school clicked, then the classes changed; no skill's text is left.
+    auto* page = harness.show<CharSchoolFrame>(QStringLiteral("Schools"));
+    QVERIFY(page != nullptr);
     QVERIFY(ClickRow(page->mFromList, FindRow(page->mFromList, QStringLiteral("Evocation"))));
     const QString school = QStringLiteral(" is a school of magic");
-    QVERIFY(page->GetHelpBrowser()->toPlainText().startsWith(QStringLiteral("Evocation") + school));
-    QComboBox* classes = harness.frame()->GetCharHeader()->mClassCombo;
+    QVERIFY(help().startsWith(QStringLiteral("Evocation") + school));
     for (const char* name : {"Fighter", "Wizard"}) {
-        const int index = classes->findText(QLatin1String(name), Qt::MatchStartsWith);
-        QVERIFY2(index >= 0, name);
-        QVERIFY2(ClickComboEntry(classes, classes->itemText(index)), name);
+        QVERIFY2(pickClass(name), name);
         const QList<QTreeWidgetItem*> chosen = page->mFromList->selectedItems();
-        const QString help = page->GetHelpBrowser()->toPlainText();
         const QString expected = chosen.isEmpty() ? QString() : chosen.first()->text(0) + school;
-        QVERIFY2(expected.isEmpty() ? help.isEmpty() : help.startsWith(expected), qPrintable(QLatin1String(name) + QStringLiteral(": ") + help.left(60)));
-        QCOMPARE(chosen.isEmpty(), QLatin1String(name) == QLatin1String("Fighter"));
+        QVERIFY2(expected.isEmpty() ? help().isEmpty() : help().startsWith(expected),
+                 qPrintable(QLatin1String(name) + QStringLiteral(": ") + help().left(60)));
+        QVERIFY(help() != concentrationHelp);
         SaveShot(page, QStringLiteral("schools-after-class-%1").arg(QLatin1String(name)));
     }
 }

@@ -22,7 +22,7 @@ private slots:
     void choosingTheNumberResetsProhibitedSchools();
     void deitiesAndDomains();
     void clicksChooseDeityDomainAndSchool();
-    void schoolHelpGoesWithTheHeadersClass();
+    void helpFollowsTheHighlightedRowAfterAClassChange();
     void cleaveFollowsPowerAttackAtOnce();
     void classGrantedDomainIsKept();
     void companionCacheAndAnimals();
