@@ -544,7 +544,10 @@ void DHandBook::GetArmorClassValues(DCharacter* character, DACValues& values)
         return;
     values.base = 10;
     values.natural = character->GetCharacterStat(kStatNaturalArmor);
-    values.ability = GetAbilityModifier(character->GetAbilityStat(kAbilityDexterity));
+    // A creature without a Dexterity score cannot move out of harm's way: -5.
+    values.ability = character->IsNullAbility(kAbilityDexterity)
+                         ? GetAbilityModifier(0)
+                         : GetAbilityModifier(character->GetAbilityStat(kAbilityDexterity));
     const int maxDex = character->GetCharacterStat(kStatMaxDex);
     if (maxDex >= 0)
         values.ability = std::min(values.ability, maxDex);

@@ -880,6 +880,12 @@ INSERT INTO [info Class Features] ([ClassId], [Level], [FeatureId], [Data], [Dat
   ('{f0657f8b-94d8-59eb-ba1b-fe503394f5f7}', 4, '{d108f5c4-dc4c-5c7a-9b63-904459ee30a9}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{f0657f8b-94d8-59eb-ba1b-fe503394f5f7}', 7, '{d125a501-570a-5512-b562-b3572ab65a9c}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1);
 
+-- The dynamic feature groups by name, as the Features page and the picker show them.
+INSERT INTO [info Dynamic Feature Groups] ([Guid], [Name]) VALUES
+  ('{9074d7e4-bafc-59f1-acc0-f5b03230b997}', 'Archery Combat Style'),
+  ('{a53ea431-013a-5382-95b9-3414f8e80791}', 'Two-Weapon Combat Style'),
+  ('{efae6fcc-ad15-5671-97ee-8463eadf63b3}', 'Combat Style');
+
 -- The options of a choice among dynamic groups and the features each option brings.
 INSERT INTO [info Dynamic Class Features] ([ClassId], [GroupId], [Level], [FeatureId], [Data], [DataGuid], [Notes], [Var1], [Var2]) VALUES
   ('{e1b6dca8-1f86-4fa7-931f-a6ea20709364}', '{efae6fcc-ad15-5671-97ee-8463eadf63b3}', 2, '{cbaf8408-659f-53e7-a9db-a993f3f98e40}', -1, '{9074d7e4-bafc-59f1-acc0-f5b03230b997}', '', -1, -1),
