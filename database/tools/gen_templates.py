@@ -257,7 +257,10 @@ def main(argv=None):
             elif ability.lower() in ATTACKS:
                 effect(1, 0, 0, guid1=special(attacks, ability))
             else:
-                effect(2, 0, 0, guid1=special(qualities, ability))
+                # "Immunity To Fire" reads as the bestiary's blocks write it, which share the row.
+                shown = re.sub(r'^(Immunity|Resistance) To (.+)$', lambda m: '%s to %s' % (m.group(1), m.group(2).lower()),
+                               ability)
+                effect(2, 0, 0, guid1=special(qualities, ability, shown))
         for e in own:
             if e['effect'] == 'special_quality' and e['target'].strip() == 'darkvision':
                 effect(2, int(e['value']), 0, guid1=monster_quality('Darkvision %d ft.'))

@@ -232,7 +232,7 @@ TEST_F(MonsterContent, TrueDragonsHaveTheirFullAttackAndQualitiesBySize)
     // The colour's own immunity stays beside them.
     Character black = Monster(QStringLiteral("Dragon, Black, Young"));
     ASSERT_NE(black, nullptr);
-    EXPECT_TRUE(Qualities(black.get()).contains(QStringLiteral("Immunity to acid"), Qt::CaseInsensitive));
+    EXPECT_TRUE(Qualities(black.get()).contains(QStringLiteral("Immunity to acid")));
 }
 
 TEST_F(MonsterContent, AHalfDragonTrollBreathesFliesAndBitesAsTheRulesSay)
@@ -255,7 +255,7 @@ TEST_F(MonsterContent, AHalfDragonTrollBreathesFliesAndBitesAsTheRulesSay)
     // claws of 1d6 stay.
     EXPECT_EQ(NaturalAttacks(troll.get()), (QStringList{QStringLiteral("2 Claw 1d6"), QStringLiteral("1 Bite 1d8")}));
     const QStringList qualities = Qualities(troll.get());
-    EXPECT_TRUE(qualities.contains(QStringLiteral("Immunity To Fire"))) << qualities.join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(qualities.contains(QStringLiteral("Immunity to fire"))) << qualities.join(QStringLiteral("; ")).toStdString();
     EXPECT_TRUE(qualities.contains(QStringLiteral("Immunity to sleep and paralysis")));
     // Its own darkvision of 90 ft. is better than the template's.
     EXPECT_FALSE(qualities.contains(QStringLiteral("Darkvision 60 ft.")));

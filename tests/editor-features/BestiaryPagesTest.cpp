@@ -64,6 +64,15 @@ void ShowFeatureList(CharFeatureFrame* page, int listType)
         QTest::keyClick(combo, Util::GetCurrentItemData(combo) < listType ? Qt::Key_Down : Qt::Key_Up);
 }
 
+// Picks a style in the open picker as the user does: its row clicked, then Add.
+bool PickStyle(PickerMulti* picker, const QString& name)
+{
+    if (!ClickRow(picker->GetFromList(), RowNamed(picker->GetFromList(), name)) || !picker->mAddButton->isEnabled())
+        return false;
+    picker->mAddButton->click();
+    return true;
+}
+
 // Applies a template as the user does: its row clicked in the from list, then Add.
 bool ApplyTemplate(CharTemplateFrame* page, const QString& name)
 {
@@ -92,14 +101,22 @@ void BestiaryPagesTest::rangersCombatStyleIsNamed()
 
     QString caption;
     QStringList offered;
+    bool picked = false;
     CharPageHarness::acceptNextModal([&](QDialog* dialog) {
         caption = dialog->windowTitle();
-        if (auto* picker = qobject_cast<PickerMulti*>(dialog))
+        if (auto* picker = qobject_cast<PickerMulti*>(dialog)) {
             offered = Texts(picker->GetFromList());
+            picked = PickStyle(picker, QStringLiteral("Archery Combat Style"));
+        }
     });
     QVERIFY(ClickRow(page->mToList, RowNamed(page->mToList, QStringLiteral("Combat Style"))));
     QCOMPARE(caption, QStringLiteral("Select Combat Style"));
     QCOMPARE(offered, (QStringList{QStringLiteral("Archery Combat Style"), QStringLiteral("Two-Weapon Combat Style")}));
+    // The style chosen shows under the choice by its name.
+    QVERIFY(picked);
+    QTreeWidgetItem* style = RowNamed(page->mToList, QStringLiteral("Archery Combat Style"));
+    QVERIFY(style != nullptr);
+    QVERIFY(style->parent() != nullptr && style->parent()->text(0) == QStringLiteral("Combat Style"));
 }
 
 void BestiaryPagesTest::halfDragonTroll()
@@ -127,7 +144,7 @@ void BestiaryPagesTest::halfDragonTroll()
              qPrintable(Texts(features->mToList).join(QLatin1Char('|'))));
     ShowFeatureList(features, 2);
     const QStringList qualities = Texts(features->mToList);
-    QVERIFY2(qualities.contains(QStringLiteral("Immunity To Fire")) &&
+    QVERIFY2(qualities.contains(QStringLiteral("Immunity to fire")) &&
                  qualities.contains(QStringLiteral("Immunity to sleep and paralysis")),
              qPrintable(qualities.join(QLatin1Char('|'))));
 }
@@ -145,7 +162,7 @@ void BestiaryPagesTest::youngBlackDragonFeatures()
     const QStringList qualities = Texts(page->mToList);
     for (const char* quality : {"Blindsense 60 ft.", "Darkvision 120 ft.", "Immunity to acid",
                                 "Immunity to sleep and paralysis", "Low-light vision", "Water breathing"})
-        QVERIFY2(qualities.contains(QString::fromLatin1(quality), Qt::CaseInsensitive), quality);
+        QVERIFY2(qualities.contains(QString::fromLatin1(quality)), quality);
 }
 
 void BestiaryPagesTest::pictures()
@@ -188,8 +205,12 @@ void BestiaryPagesTest::pictures()
         QVERIFY(page != nullptr);
         bool saved = false;
         CharPageHarness::acceptNextModal([&](QDialog* dialog) {
+            if (auto* picker = qobject_cast<PickerMulti*>(dialog))
+                ClickRow(picker->GetFromList(), RowNamed(picker->GetFromList(), QStringLiteral("Archery Combat Style")));
             QTest::qWait(300);
             saved = dialog->grab().save(folder + QStringLiteral("/ranger-combat-style-picker.png"));
+            if (auto* picker = qobject_cast<PickerMulti*>(dialog))
+                picker->mAddButton->click();
         });
         QVERIFY(ClickRow(page->mToList, RowNamed(page->mToList, QStringLiteral("Combat Style"))));
         QVERIFY(saved);
