@@ -10,6 +10,7 @@
 #include "FCObject.h"
 #include "FCRandom.h"
 #include "FCReport.h"
+#include "GeneratedDocuments.h"
 #include "GeneratorPanel.h"
 #include "MainWindow.h"
 #include "MyProgressBar.h"
@@ -30,6 +31,7 @@
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QWidget>
+#include <algorithm>
 #include <csignal>
 #include <utility>
 
@@ -168,6 +170,8 @@ bool ValtorHost::StartUp(const QStringList& arguments)
     // The installation folder is only read: the user's documents and records go to his own.
     DOptions::SetUserPath(UserDirFromArguments(arguments));
     MakeUserFolders();
+    // The table generator's documents a crash left behind, before the document sets list them.
+    GeneratedDocuments::ClearLeftovers();
     FCFileManager::SetCommandLine(arguments);
     FCFileManager::StartUp();
     FCClassInfo::InitializeClasses();
@@ -266,10 +270,18 @@ void ValtorHost::ShutDown()
 void ValtorHost::openFile()
 {
     const QString folder = DOptions::GetUserDataPath() + QStringLiteral("/Characters");
+    // The user's folders of every kind, then the shipped ones, so the ready documents are a click away.
+    QStringList places;
+    for (const DObjectType kind :
+         {kObjectTypeCharacter, kObjectTypeMonster, kObjectTypeRace, kObjectTypeTreasure, kObjectTypeTable})
+        places += DObjectManager::GetKindFolders(kind);
+    std::stable_partition(places.begin(), places.end(),
+                          [](const QString& place) { return !DOptions::IsInstallationPath(place); });
     const QString path = UIFileDialog::getOpenFileName(
         mMainWindow.get(), QCoreApplication::translate("ValtorHost", "Open"), folder,
         QStringLiteral("Characters, Monsters, Races, Treasure and Tables (*.chr *.mon *.rac *.trs *.tbl);;"
-                       "Character (*.chr);;Monster (*.mon);;Race (*.rac);;Treasure (*.trs);;Table (*.tbl)"));
+                       "Character (*.chr);;Monster (*.mon);;Race (*.rac);;Treasure (*.trs);;Table (*.tbl)"),
+        places);
     if (!path.isEmpty())
         openDocument(path);
 }

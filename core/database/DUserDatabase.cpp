@@ -223,6 +223,26 @@ bool IsNewer(const Content& bundled, const Content& copy)
     return bundled.version > copy.version || (bundled.version == copy.version && bundled.stamp != copy.stamp);
 }
 
+namespace {
+
+// The table "shipped <name>" holds the rows of the link table <name> as the content shipped
+// them (schema.sql): links the user may change between two shipped records.
+const QLatin1String kShippedLinks("shipped ");
+
+// The condition that a row of one table has the other's values in these columns; a NULL
+// matches a NULL.
+QString SameRow(const QList<Column>& columns, const QString& left, const QString& right)
+{
+    QStringList same;
+    for (const Column& column : columns) {
+        const QString name = Quoted(column.name);
+        same.append(QStringLiteral("%1.%2 IS %3.%2").arg(left, name, right));
+    }
+    return same.isEmpty() ? QStringLiteral("1") : same.join(QLatin1String(" AND "));
+}
+
+} // namespace
+
 bool CarryUserRecords(const QString& from, const QString& into, int* rowsCarried, QString* error)
 {
     QString failure;
@@ -275,18 +295,28 @@ bool CarryUserRecords(const QString& from, const QString& into, int* rowsCarried
             QString table;
             QString columns;
             QString where;
+            // Also asked of a row before it goes in.
+            QString fresh = QStringLiteral("1");
         };
         QList<Plan> owned;
         QList<Plan> links;
         QList<Plan> gone;
+        // Shipped links the user removed, removed from the new content as well: the table and
+        // the statement.
+        QList<std::pair<QString, QString>> removals;
         for (const QString& table : std::as_const(tables)) {
-            // Caches fill again from the records.
-            if (table.startsWith(QLatin1String("cache "), Qt::CaseInsensitive))
+            // Caches fill again from the records; the record of the shipped links comes with
+            // the new content.
+            if (table.startsWith(QLatin1String("cache "), Qt::CaseInsensitive) ||
+                table.startsWith(kShippedLinks, Qt::CaseInsensitive))
                 continue;
             const QList<Column> oldColumns = Columns(db.db(), QStringLiteral("old"), table);
             const QList<Column> newColumns = Columns(db.db(), QStringLiteral("main"), table);
             const QString name = Quoted(table);
+            const QString record = Quoted(kShippedLinks + table);
+            const QList<Column> recorded = Columns(db.db(), QStringLiteral("old"), kShippedLinks + table);
             QString where;
+            QString fresh = QStringLiteral("1");
             bool ownsRows = false;
             if (table.compare(sets, Qt::CaseInsensitive) == 0) {
                 where = QStringLiteral("[Guid] NOT IN (SELECT [Guid] FROM main.%1)").arg(name);
@@ -294,6 +324,30 @@ bool CarryUserRecords(const QString& from, const QString& into, int* rowsCarried
             } else if (const Column* set = Find(oldColumns, QStringLiteral("SetType"))) {
                 where = QStringLiteral("%1 NOT IN (SELECT g FROM temp.shipped)").arg(Quoted(set->name));
                 ownsRows = true;
+            } else if (!recorded.isEmpty()) {
+                // Links the copy recorded as shipped when it was made: the user's are the rows
+                // the record lacks (his additions, whatever they name) and the recorded rows
+                // gone from his table (his removals). A copy made before the record existed
+                // has none and goes on below: only the links naming his records are carried.
+                QList<Column> kept;
+                for (const Column& column : recorded)
+                    if (Find(oldColumns, column.name) != nullptr)
+                        kept.append(column);
+                where = QStringLiteral("NOT EXISTS (SELECT 1 FROM old.%1 AS r WHERE %2)")
+                            .arg(record, SameRow(kept, QStringLiteral("old.") + name, QStringLiteral("r")));
+                QList<Column> matched;
+                for (const Column& column : kept)
+                    if (Find(newColumns, column.name) != nullptr)
+                        matched.append(column);
+                if (!matched.isEmpty()) {
+                    // A link the new content has already goes in once.
+                    fresh = QStringLiteral("NOT EXISTS (SELECT 1 FROM main.%1 AS n WHERE %2)")
+                                .arg(name, SameRow(matched, QStringLiteral("n"), QStringLiteral("old.") + name));
+                    removals.append({table, QStringLiteral("DELETE FROM main.%1 WHERE EXISTS (SELECT 1 FROM old.%2 AS r WHERE %3 AND "
+                                                   "NOT EXISTS (SELECT 1 FROM old.%1 AS o WHERE %4))")
+                                        .arg(name, record, SameRow(matched, QStringLiteral("main.") + name, QStringLiteral("r")),
+                                             SameRow(kept, QStringLiteral("o"), QStringLiteral("r")))});
+                }
             } else {
                 // A row without a set of its own belongs to the record it names.
                 QStringList named;
@@ -313,7 +367,7 @@ bool CarryUserRecords(const QString& from, const QString& into, int* rowsCarried
             for (const Column& column : oldColumns)
                 if (Find(newColumns, column.name) != nullptr)
                     common.append(Quoted(column.name));
-            (ownsRows ? owned : links).append({table, common.join(QLatin1Char(',')), where});
+            (ownsRows ? owned : links).append({table, common.join(QLatin1Char(',')), where, fresh});
 
             // The keys of the user's records, which their link rows name; a key the new
             // content has already is not the user's.
@@ -341,14 +395,21 @@ bool CarryUserRecords(const QString& from, const QString& into, int* rowsCarried
             for (const Plan& plan : *plans) {
                 const QString name = Quoted(plan.table);
                 if (!Exec(db.db(),
-                          QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM old.%1 WHERE %3")
-                              .arg(name, plan.columns, plan.where),
+                          QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM old.%1 WHERE (%3) AND (%4)")
+                              .arg(name, plan.columns, plan.where, plan.fresh),
                           &failure)) {
                     failure = plan.table + QStringLiteral(": ") + failure;
                     return false;
                 }
                 carried += sqlite3_changes(db.db());
             }
+        for (const auto& [table, removal] : std::as_const(removals)) {
+            if (!Exec(db.db(), removal, &failure)) {
+                failure = table + QStringLiteral(": ") + failure;
+                return false;
+            }
+            carried += sqlite3_changes(db.db());
+        }
         return Exec(db.db(), QStringLiteral("COMMIT"), &failure);
     }();
     if (!ok) {

@@ -44,7 +44,8 @@ struct Outcome
     QString keptCopy;
     // Failed and KeptAside: what went wrong.
     QString error;
-    // The user's own rows carried over (Upgraded).
+    // The user's own rows carried over, and the shipped links he had removed removed again
+    // (Upgraded).
     int rowsCarried = 0;
 };
 
@@ -58,8 +59,10 @@ Outcome Prepare(const QString& bundled, const QString& copy, const Progress& pro
 // Copies the user's own records of `from` into the database `into` in one transaction: the
 // rows of every table whose source set is not one of `into`'s sets (the user set aside),
 // and the rows of the tables without a source set that name one of those rows' keys (their
-// link rows). Cache tables are left out; they fill again. False with the error text when
-// anything could not be carried, and then `into` is as it was.
+// link rows). A link table whose shipped rows `from` recorded (its "shipped" table) has his
+// own changes instead, between shipped records too: the links he added go into `into`, the
+// shipped ones he removed come out of it. Cache tables are left out; they fill again. False
+// with the error text when anything could not be carried, and then `into` is as it was.
 bool CarryUserRecords(const QString& from, const QString& into, int* rowsCarried, QString* error);
 
 // The text the user is told for an outcome; empty when there is nothing to tell.

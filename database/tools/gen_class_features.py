@@ -9,7 +9,7 @@ by a constant keep the rows of gen_constant_rows.py.
 A feature whose text holds a number ("Sneak attack +3d6", "Rage 2/day") is one record whose name
 carries "%d" for that number ("Sneak attack +%dd6"); each level's row gives the number as its
 data, and the feature has a group of its own so that a later level's row takes the place of the
-earlier one. The barbarian's rage is group 1, the group an ex-barbarian loses. Bonus feats are
+class's earlier one (another class's stays beside it; sneak attack and trap sense add up). The barbarian's rage is group 1, the group an ex-barbarian loses. Bonus feats are
 features of type 18 (one bonus feat each) for the classes whose bonus feats no formula of the
 class record gives; the others count them by that formula. A cleric chooses two domains at
 1st level (type 17). A ranger's "Favored enemy (2nd)" levels each add an enemy kind to choose
@@ -47,6 +47,12 @@ BONUS_CASTER = re.compile(r'\+1 level of existing (?:(arcane|divine|psionic) )?s
 CASTER_KINDS = {'arcane': 1, 'divine': 2, 'psionic': 4, None: 1 | 2}
 
 COLUMNS = ['ClassId', 'Level', 'FeatureId', 'Data', 'DataGuid', 'Notes', 'Var1', 'Var2']
+
+# Numbered features whose numbers from several classes add up, as the classes' texts say: each
+# class keeps its own, and the sum shows beside it.
+STACKING = ['Sneak attack +%dd6', 'Trap sense +%d']
+# A feature that a class gains in another form when another class gave it already.
+SECOND_CLASS = {'Uncanny Dodge': 'Improved Uncanny Dodge'}
 
 # The classes that choose domains, with the level and the number: a feature of type 17 whose data
 # is the count and whose data GUID names no domain (a GUID there grants that one domain).
@@ -280,9 +286,18 @@ def main(argv=None):
     guids = [f[0] for f in features.values()]
     if len(set(guids)) != len(guids) or set(guids) & set(constant.values()):
         sys.exit('two features share a GUID')
+    for name in STACKING + list(SECOND_CLASS) + list(SECOND_CLASS.values()):
+        if name.lower() not in features:
+            sys.exit('%s is no class feature of the facts' % name)
     body = '-- The features of the class levels; growing features carry their number as data.\n'
     body += facts.insert('[info Features]', ['Guid', 'Name', 'Group', 'Type'], sorted(features.values(), key=lambda f: f[1]))
-    body += '\n-- The groups of the growing features: a later level takes the place of an earlier one.\n'
+    body += '\n-- Features whose numbers from several classes add up, and those a second class gains in another form.\n'
+    for name in STACKING:
+        body += 'UPDATE [info Features] SET [Stacks] = 1 WHERE [Guid] = %s;\n' % facts.sql_text(features[name.lower()][0])
+    for name, second in sorted(SECOND_CLASS.items()):
+        body += 'UPDATE [info Features] SET [SecondClassFeatureId] = %s WHERE [Guid] = %s;\n' % (
+            facts.sql_text(features[second.lower()][0]), facts.sql_text(features[name.lower()][0]))
+    body += '\n-- The groups of the growing features: a later level takes the place of the class\'s earlier one.\n'
     body += facts.insert('[lookup Feature Group]', ['Id', 'Name'], sorted(groups.items()))
     body += '\n'
     body += facts.insert('[info Class Features]', COLUMNS, rows)

@@ -2,6 +2,7 @@
 #include "database/DDatabase.h"
 #include "database/DSimpleInfo.h"
 #include "FCFile.h"
+#include "GeneratedDocuments.h"
 #include "MainWindow.h"
 #include "MyProgressBar.h"
 #include "ReportRecorder.h"
@@ -42,6 +43,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -463,6 +465,47 @@ private slots:
         QVERIFY(host.recordsPreloaded() > 5);
         host.ShutDown();
         QVERIFY(DDatabase::GetConnection() == nullptr);
+    }
+
+    void startUpClearsTheGeneratedDocumentsAnEndedSessionLeft()
+    {
+        QTemporaryDir cache;
+        const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+        const auto restore = qScopeGuard([&] {
+            if (oldCache.isEmpty())
+                qunsetenv("XDG_CACHE_HOME");
+            else
+                qputenv("XDG_CACHE_HOME", oldCache);
+        });
+        const QString monsters = mUserDir->path() + QStringLiteral("/User/Monsters/");
+        QVERIFY(QDir().mkpath(monsters));
+        const QString left = monsters + QStringLiteral("Generated Monster 100.mon");
+        const QString changed = monsters + QStringLiteral("Generated Monster 101.mon");
+        for (const QString& path : {left, changed}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("as generated") == 12);
+        }
+        // What a session that ended without closing its table generator leaves: its record.
+        const QDir records(GeneratedDocuments::Folder());
+        {
+            GeneratedDocuments ended;
+            ended.Add(left);
+            ended.Add(changed);
+            const QStringList held = records.entryList({QStringLiteral("*.record")}, QDir::Files);
+            QCOMPARE(held.size(), 1);
+            QVERIFY(QFile::copy(records.filePath(held.first()), records.filePath(QStringLiteral("ended.record"))));
+        }
+        {
+            QFile file(changed);
+            QVERIFY(file.open(QIODevice::Append) && file.write(" and saved") == 10);
+        }
+        ValtorHost host;
+        QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}));
+        QVERIFY(!QFileInfo::exists(left));
+        QVERIFY(QFileInfo::exists(changed));
+        QVERIFY(records.entryList({QStringLiteral("*.record")}, QDir::Files).isEmpty());
+        host.ShutDown();
     }
 
     void startUpWithoutADatabaseGoesOn()

@@ -332,6 +332,49 @@ private slots:
         QCOMPARE(Listing(install()), before);
     }
 
+    // A shipped monster changed and saved with Ctrl+S goes to the user's monsters, proposed
+    // under its own name; the installation stays as it was. File > Open offers the user's and
+    // the shipped folders of every kind.
+    void aShippedDocumentIsSavedInTheUsersFolder()
+    {
+        const QStringList before = Listing(install());
+        ReportRecorder reports;
+        ValtorHost host;
+        QVERIFY(startUp(host));
+        const QString shipped = install() + QStringLiteral("/Core/Monsters/Fauna Register/Troll.mon");
+        QVERIFY(QFileInfo::exists(shipped));
+        {
+            FileAnswer answer({});
+            host.mainWindow()->findChild<QAction*>(QStringLiteral("mOpenAction"))->trigger();
+            QCOMPARE(answer.requests.size(), 1);
+            const QStringList places = answer.requests.first().places;
+            for (const QString& folder : {user() + QStringLiteral("/User/Characters"), user() + QStringLiteral("/User/Monsters"),
+                                          install() + QStringLiteral("/Core/Monsters"), install() + QStringLiteral("/Core/Characters"),
+                                          install() + QStringLiteral("/Core/Races"), install() + QStringLiteral("/Core/Table")})
+                QVERIFY2(places.contains(folder), qPrintable(folder + QStringLiteral(" in ") + places.join(QLatin1Char(','))));
+            // The user's own folders come first.
+            QVERIFY(places.indexOf(user() + QStringLiteral("/User/Monsters")) < places.indexOf(install() + QStringLiteral("/Core/Monsters")));
+        }
+        auto* window = dynamic_cast<CharWindow*>(host.openDocument(shipped));
+        QVERIFY(window != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->setHasChanged(true);
+        FileAnswer answer({QStringLiteral("Troll.mon")});
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(answer.requests.size(), 1);
+        QCOMPARE(answer.requests.first().directory, user() + QStringLiteral("/User/Monsters"));
+        QCOMPARE(answer.requests.first().proposedName, QStringLiteral("Troll.mon"));
+        QVERIFY(answer.requests.first().places.contains(install() + QStringLiteral("/Core/Monsters")));
+        const QString mine = user() + QStringLiteral("/User/Monsters/Troll.mon");
+        QCOMPARE(window->getFileName(), mine);
+        QVERIFY(QFileInfo(mine).size() > 0);
+        QVERIFY(!window->getHasChanged());
+        QVERIFY2(reports.count() == 0, qPrintable(reports.messages.value(0).text));
+        delete window;
+        host.ShutDown();
+        QCOMPARE(Listing(install()), before);
+    }
+
     void newerBundledDatabaseCarriesTheUsersFeatOver()
     {
         ReportRecorder reports;

@@ -174,6 +174,8 @@ bool Start(QString* why)
         return false;
     world.root = std::make_unique<QTemporaryDir>();
     world.app = world.root->filePath(QStringLiteral("app"));
+    // Intermediate files and the generator's records go below the world, not the user's cache.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(world.root->filePath(QStringLiteral("cache"))));
     for (const char* folder : {"/Core/Races", "/Core/Characters", "/Core/Monsters", "/Core/Table", "/Core/Treasure",
                                "/User/Characters", "/User/Monsters", "/User/Races", "/User/Table", "/User/Treasure"})
         QDir().mkpath(world.app + QString::fromLatin1(folder));

@@ -4,10 +4,16 @@
 #include "TableGeneratorTest.h"
 
 #include "FCRandom.h"
+#include "GeneratedDocuments.h"
 #include "GeneratorWorld.h"
 #include "ReportRecorder.h"
 #include "TableFrame.h"
 #include "TestDatabase.h"
+#include "UIDocWindowBase.h"
+#include "character/CharBioFrame.h"
+#include "character/CharWindow.h"
+#include "character/CharWindowFrame.h"
+#include "character/DCharacter.h"
 #include "common/EditorListItems.h"
 #include "database/DDatabase.h"
 #include "documents/DObjectManager.h"
@@ -523,6 +529,9 @@ void TableGeneratorTest::treasureRollsShareOneHoard()
                                                           [](DTreasure* t) { if (t) t->Release(); });
     QVERIFY(hoard != nullptr);
     QCOMPARE(hoard->GetCurrencyAmount(DCoinType(0)), 30);
+    // Overwritten by someone else, the document is no longer the panel's to delete.
+    QVERIFY(!panel.FilesToCleanUp().contains(path));
+    QVERIFY(QFile::remove(path));
 }
 
 void TableGeneratorTest::temporaryNamesAreUniqueAndExclusive()
@@ -888,4 +897,114 @@ void TableGeneratorTest::longNamesShowWholeAtTheDefaultSize()
     }
     // An Extra text cut short shows whole in its tooltip.
     QCOMPARE(ResultRow(list, QStringLiteral("Character"))->toolTip(2), QStringLiteral("Lvl 20; Human; Lawful Good"));
+}
+
+void TableGeneratorTest::aDocumentSavedThroughFileOpenIsKept()
+{
+    QString saved;
+    QString untouched;
+    {
+        TablePanel panel;
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(ClickRoll(panel, {QStringLiteral("Encounter"), QStringLiteral("Goblins")}));
+        QTest::mouseClick(panel.mAppendBox, Qt::LeftButton);
+        QVERIFY(ClickRoll(panel, {QStringLiteral("Encounter"), QStringLiteral("Hoard")}));
+        saved = DocumentOf(ResultRow(panel.mGenerateList, QStringLiteral("Monster")));
+        untouched = DocumentOf(ResultRow(panel.mGenerateList, QStringLiteral("Treasure")));
+        QVERIFY(QFileInfo::exists(saved) && QFileInfo::exists(untouched));
+
+        // File > Open on the goblin's document, a name typed on its Bio page, File > Save.
+        {
+            CharWindow window(nullptr, nullptr, false, {}, 7);
+            QVERIFY(window.load(saved));
+            window.setupForModeType(UIDocumentMode);
+            window.Setup();
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.PostShowSetup();
+            CharWindowFrame* frame = window.GetFrame();
+            const QList<QListWidgetItem*> bio = frame->mCategoryList->findItems(QStringLiteral("Bio"), Qt::MatchExactly);
+            QCOMPARE(bio.size(), 1);
+            QVERIFY(ClickRow(frame->mCategoryList, bio.first()));
+            auto* page = qobject_cast<CharBioFrame*>(frame->GetPage(frame->GetCurrentPage()));
+            QVERIFY(page != nullptr);
+            page->mCharName->setFocus();
+            page->mCharName->selectAll();
+            QTest::keyClicks(page->mCharName, QStringLiteral("Grubnak"));
+            QVERIFY(window.getHasChanged());
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(!window.getHasChanged());
+        }
+
+        // The next Generate clears the results: the saved goblin stays, the hoard goes.
+        QTest::mouseClick(panel.mAppendBox, Qt::LeftButton);
+        QVERIFY(!panel.mAppendBox->isChecked());
+        QVERIFY(ClickRoll(panel, {QStringLiteral("Encounter"), QStringLiteral("Goblins")}));
+        QVERIFY(QFileInfo::exists(saved));
+        QVERIFY(!QFileInfo::exists(untouched));
+        QTest::mouseClick(panel.mCloseButton, Qt::LeftButton);
+        QVERIFY(!panel.isVisible());
+    }
+    // Closed, the panel deleted its own documents and left the user's.
+    QCOMPARE(Generated(QStringLiteral("Monsters")), QStringList({QFileInfo(saved).fileName()}));
+    std::unique_ptr<DCharacter, void (*)(DCharacter*)> goblin(DCharacter::CreateFromFile(FCString(saved), false, nullptr),
+                                                             [](DCharacter* c) { if (c) c->Release(); });
+    QVERIFY(goblin != nullptr);
+    QCOMPARE(QString(goblin->GetCharacterName()), QStringLiteral("Grubnak"));
+    QVERIFY(QFile::remove(saved));
+}
+
+void TableGeneratorTest::anEndedSessionsDocumentsGoAtTheNextStart()
+{
+    const QDir records(GeneratedDocuments::Folder());
+    // Below the test's own temporary folder, never the user's cache.
+    QVERIFY(records.absolutePath().startsWith(QFileInfo(gworld::AppPath()).absolutePath()));
+    const QString mine = UserFolder(kObjectTypeMonster) + QStringLiteral("/Mine.mon");
+    QVERIFY(QFile::copy(gworld::AppPath() + QStringLiteral("/Core/Monsters/Goblin.mon"), mine));
+    const auto cleanUp = qScopeGuard([&] { QFile::remove(mine); });
+    TablePanel panel;
+    panel.show();
+    QVERIFY(ClickRoll(panel, {QStringLiteral("Encounter"), QStringLiteral("Goblins")}));
+    QTest::mouseClick(panel.mAppendBox, Qt::LeftButton);
+    QVERIFY(ClickRoll(panel, {QStringLiteral("Encounter"), QStringLiteral("Hoard")}));
+    QVERIFY(ClickRoll(panel, {QStringLiteral("Encounter"), QStringLiteral("Veteran")}));
+    const QString goblin = DocumentOf(ResultRow(panel.mGenerateList, QStringLiteral("Monster")));
+    const QString hoard = DocumentOf(ResultRow(panel.mGenerateList, QStringLiteral("Treasure")));
+    const QString veteran = DocumentOf(ResultRow(panel.mGenerateList, QStringLiteral("Character")));
+    // The record of the panel, which its program holds while the panel lives.
+    const QStringList held = records.entryList({QStringLiteral("*.record")}, QDir::Files);
+    QCOMPARE(held.size(), 1);
+    // A copy stands for the record a program leaves when it ends without closing its panel; a
+    // record of another's naming the user's own document deletes nothing of his.
+    QVERIFY(QFile::copy(records.filePath(held.first()), records.filePath(QStringLiteral("ended.record"))));
+    {
+        GeneratedDocuments other;
+        other.Add(mine);
+        const QStringList all = records.entryList({QStringLiteral("*.record")}, QDir::Files);
+        for (const QString& name : all)
+            if (name != held.first() && name != QStringLiteral("ended.record"))
+                QVERIFY(QFile::copy(records.filePath(name), records.filePath(QStringLiteral("other.record"))));
+    }
+    QVERIFY(QFileInfo::exists(records.filePath(QStringLiteral("other.record"))));
+    // The user saved the goblin in the meantime.
+    {
+        std::unique_ptr<DCharacter, void (*)(DCharacter*)> character(DCharacter::CreateFromFile(FCString(goblin), false, nullptr),
+                                                                     [](DCharacter* c) { if (c) c->Release(); });
+        QVERIFY(character != nullptr);
+        character->SetCharacterName(FCString("Grubnak"));
+        QVERIFY(character->SaveToFile(FCString(goblin)));
+    }
+
+    QCOMPARE(GeneratedDocuments::ClearLeftovers(), 2);
+    QVERIFY(!QFileInfo::exists(hoard));
+    QVERIFY(!QFileInfo::exists(veteran));
+    QVERIFY(QFileInfo::exists(goblin));
+    QVERIFY(QFileInfo::exists(mine));
+    // The living panel's record is left to it; the ended ones are gone.
+    QCOMPARE(records.entryList({QStringLiteral("*.record")}, QDir::Files), held);
+    QCOMPARE(GeneratedDocuments::ClearLeftovers(), 0);
+    QVERIFY(QFile::remove(goblin));
 }

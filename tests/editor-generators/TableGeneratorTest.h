@@ -29,5 +29,7 @@ private slots:
     void changeNameSaysWhyItRefuses();
     void aDocumentSavedUnchangedFromJumpIsKept();
     void longNamesShowWholeAtTheDefaultSize();
+    void aDocumentSavedThroughFileOpenIsKept();
+    void anEndedSessionsDocumentsGoAtTheNextStart();
     void picture();
 };

@@ -262,7 +262,12 @@ INSERT INTO [info Features] ([Guid], [Name], [Group], [Type]) VALUES
   ('{070aabb2-5081-59a9-a551-89360400bf8b}', 'Wings', 0, 0),
   ('{7b51cc07-d16f-5333-99e4-9823daa34d29}', 'Woodland Stride', 0, 0);
 
--- The groups of the growing features: a later level takes the place of an earlier one.
+-- Features whose numbers from several classes add up, and those a second class gains in another form.
+UPDATE [info Features] SET [Stacks] = 1 WHERE [Guid] = '{29d4640d-2efe-5e39-b31b-e9a6db50f45f}';
+UPDATE [info Features] SET [Stacks] = 1 WHERE [Guid] = '{ca88ac39-4340-5c51-8813-644dc026cdf7}';
+UPDATE [info Features] SET [SecondClassFeatureId] = '{639b2f49-ed29-5dc5-9a0d-0c7c54541cac}' WHERE [Guid] = '{e293353b-27c2-56e2-9824-0ab09f2a2769}';
+
+-- The groups of the growing features: a later level takes the place of the class's earlier one.
 INSERT INTO [lookup Feature Group] ([Id], [Name]) VALUES
   (1, 'Rage #/day'),
   (101, 'Trap sense +#'),

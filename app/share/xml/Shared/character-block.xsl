@@ -3,7 +3,7 @@
      in the order a game master reads it. Needs text.xsl and character-values.xsl. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
 
-	<xsl:template match="character | monster" mode="block">
+	<xsl:template match="character | monster | animal" mode="block">
 		<xsl:call-template name="label">
 			<xsl:with-param name="text">
 				<xsl:call-template name="rich"><xsl:with-param name="text" select="name"/></xsl:call-template>
@@ -96,9 +96,12 @@
 			<xsl:text>; SA </xsl:text>
 			<xsl:call-template name="list"><xsl:with-param name="nodes" select="features/special-attacks/special-attack/name[string(.) != '']"/></xsl:call-template>
 		</xsl:if>
-		<xsl:if test="features/special-qualities/special-quality[string(.) != '']">
+		<!-- A companion's features by its master's level and a master's from his familiar are
+		     qualities too. -->
+		<xsl:variable name="qualities" select="features/special-qualities/special-quality[string(.) != ''] | features/class-features/animal-feature/feature"/>
+		<xsl:if test="$qualities">
 			<xsl:text>; SQ </xsl:text>
-			<xsl:call-template name="list"><xsl:with-param name="nodes" select="features/special-qualities/special-quality[string(.) != '']"/></xsl:call-template>
+			<xsl:call-template name="list"><xsl:with-param name="nodes" select="$qualities"/></xsl:call-template>
 		</xsl:if>
 		<xsl:text>; AL </xsl:text>
 		<xsl:value-of select="alignment/abbr"/>
@@ -177,6 +180,20 @@
 			<xsl:text>.</xsl:text>
 			<xsl:call-template name="break"/>
 		</xsl:if>
+		<!-- The familiar and companions, each a block of its own after its master's. -->
+		<xsl:for-each select="animals/animal[name]">
+			<xsl:call-template name="label">
+				<xsl:with-param name="text">
+					<xsl:choose>
+						<xsl:when test="string(animal-type) != ''"><xsl:value-of select="animal-type"/></xsl:when>
+						<xsl:otherwise>Companion</xsl:otherwise>
+					</xsl:choose>
+					<xsl:text>:</xsl:text>
+				</xsl:with-param>
+			</xsl:call-template>
+			<xsl:call-template name="break"/>
+			<xsl:apply-templates select="." mode="block"/>
+		</xsl:for-each>
 	</xsl:template>
 
 </xsl:stylesheet>
