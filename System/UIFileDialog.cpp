@@ -2,7 +2,6 @@
 
 #include "FCReport.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,8 +13,6 @@ UIFileDialog::Hook& currentFileHook()
     static UIFileDialog::Hook hook;
     return hook;
 }
-
-QString Tr(const char* text) { return QCoreApplication::translate("UIFileDialog", text); }
 
 // The start folder first, then the places that exist, each once.
 QList<QUrl> Sidebar(const QString& directory, const QStringList& places)

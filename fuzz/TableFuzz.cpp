@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (result.TableRolls() > DTableRoller::kMaxTableRolls || result.TreasureRuns() > 2)
             std::abort();
         // The table generator makes what a row names from the document it names; the hoard
-        // started from the treasure document the first treasure row names.
+        // holds a copy of a treasure row's document for every hoard its count asks for.
         for (const DTableRollResult::Entry& entry : result.Entries()) {
             if (entry.row == nullptr || entry.count < 0)
                 std::abort();
@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (entry.kind != kTableGenerateText && entry.kind != kTableGenerateTreasure && file != nullptr)
                 file->RestoreLoadStatus(file->EnsureLoaded(0));
         }
-        if (result.Treasure() != nullptr && result.Hoard() == nullptr)
+        if (result.Treasure() != nullptr &&
+            (result.Hoard() == nullptr || result.Treasure()->count != result.TreasureRuns()))
             std::abort();
         if (DTreasure* hoard = result.Hoard()) {
             DCurrency total;

@@ -365,7 +365,7 @@ void TableFrame::Generate()
         mClock.start();
         DTableRoller roller;
         roller.SetProgress([this](const DTableRollResult& sofar) { return ShowProgress(sofar); });
-        roller.SetHoardSource([this](const DTableItem& row) { return StartHoard(row); });
+        roller.SetHoardSource([this](const DTableItem&) { return StartHoard(); });
         DTableRollResult result;
         roller.Roll(dynamic_cast<DTable*>(entry->GetCoreObject(0)), result);
         // The rows are sorted once, when all are in.
@@ -582,11 +582,11 @@ SortCountListItem* TableFrame::TreasureRow() const
     return nullptr;
 }
 
-DTreasure* TableFrame::StartHoard(const DTableItem& row)
+DTreasure* TableFrame::StartHoard()
 {
     SortCountListItem* earlier = TreasureRow();
     if (earlier == nullptr)
-        return DTableRoller::HoardOf(row);
+        return new DTreasure;
     // The hoard of an earlier Generate is read once; one that no longer reads starts anew in
     // the same document, and one whose document could not be made takes nothing.
     DFileObject* file = earlier->GetFileObject();

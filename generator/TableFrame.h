@@ -88,8 +88,8 @@ private:
     SortCountListItem* MergeRow(const QTreeWidgetItem* group, const QString& name, const DTableItem* item) const;
     // The treasure result row, the first of its group; null before the first treasure.
     SortCountListItem* TreasureRow() const;
-    // The hoard a Generate's treasure adds to: the earlier results' hoard, else the row's own.
-    DTreasure* StartHoard(const DTableItem& row);
+    // The hoard a Generate's treasure adds to: the earlier results' hoard, else a new one.
+    DTreasure* StartHoard();
     void AddTreasure(const DTableRollResult& result);
     // Writes the hoard into the result row's document.
     void SaveHoard(DTreasure* hoard, SortCountListItem* row);

@@ -103,9 +103,10 @@ private:
 void MakeUserFolders()
 {
     const QString user = DOptions::GetUserPath();
+    // A folder that cannot be made is told of when something is to be written there.
     for (const char* folder : {"User/Characters", "User/Monsters", "User/Races", "User/Table", "User/Treasure",
                                "User/Encounters", "User/Modules", "Portraits/User", "Database"})
-        QDir().mkpath(user + QLatin1Char('/') + QLatin1String(folder));
+        DUserDatabase::MakeUserFolder(user + QLatin1Char('/') + QLatin1String(folder));
 }
 
 QString FolderArgument(const QStringList& arguments, const QString& option)
@@ -190,14 +191,18 @@ bool ValtorHost::StartUp(const QStringList& arguments)
         loading.preloading();
         // Without a copy of his own the user still sees the bundled rules, and is told first
         // that his changes cannot be kept; a missing bundled database is the failed connect's to tell.
+        // The installation's database is then only read, so that nothing the user does this
+        // session is written into the installation folder.
         QString database = copy;
-        if (made.kind == DUserDatabase::Outcome::Failed && !QFileInfo::exists(copy) && QFileInfo(bundled).isFile())
+        const bool bundledOnly =
+            made.kind == DUserDatabase::Outcome::Failed && !QFileInfo::exists(copy) && QFileInfo(bundled).isFile();
+        if (bundledOnly)
             database = bundled;
         if (const QString message = DUserDatabase::Message(made, copy);
             !message.isEmpty() && QFileInfo(bundled).isFile())
             FCReport::Warning(nullptr, QCoreApplication::translate("ValtorHost", "Rules database"), message);
         // A failed connect has been reported; the program goes on without rules records.
-        DDatabase::StartUp(FCString(database), preloadProgress);
+        DDatabase::StartUp(FCString(database), preloadProgress, bundledOnly);
         mRecordsPreloaded = sLoadingBar ? sLoadingBar->value() : 0;
         // The document sets of the loaded source sets, which the database names.
         DObjectManager::StartUp(preloadProgress);

@@ -35,13 +35,15 @@ DTableRollResult::~DTableRollResult()
         entry.row->Release();
     if (mHoard != nullptr)
         mHoard->Release();
+    for (DTreasure* document : std::as_const(mDocuments))
+        if (document != nullptr)
+            document->Release();
 }
 
-DTreasure* DTableRoller::HoardOf(const DTableItem& row)
+DTreasure* DTableRoller::DocumentOf(const DTableItem& row)
 {
     DFileObject* file = row.getFileObject();
-    DTreasure* hoard = file != nullptr ? DTreasure::CreateFromFile(file->GetAccessFilePath()) : nullptr;
-    return hoard != nullptr ? hoard : new DTreasure;
+    return file != nullptr ? DTreasure::CreateFromFile(file->GetAccessFilePath()) : nullptr;
 }
 
 void DTableRoller::Roll(DTable* table, DTableRollResult& result) const { RollTable(table, 0, result); }
@@ -118,14 +120,32 @@ void DTableRoller::AddTreasure(DTableItem* row, qint64 count, DTableRollResult& 
         result.mTreasure = int(result.mEntries.size());
         result.mEntries.append({kTableGenerateTreasure, FCString(), new DTableItem(*row), 0});
     }
-    ++result.mEntries[result.mTreasure].count;
     if (!result.mHoardAsked) {
         result.mHoardAsked = true;
-        result.mHoard = mHoardSource ? mHoardSource(*row) : HoardOf(*row);
+        result.mHoard = mHoardSource ? mHoardSource(*row) : new DTreasure;
     }
-    const int runs = int(qMin(count, qint64(mMaxTreasureRuns - result.mTreasureRuns)));
-    if (result.mHoard != nullptr && runs > 0) {
-        result.mTreasureRuns += runs;
-        DTreasureGenerator::GenerateTreasure(result.mHoard, row->MiscLevel(), runs);
+    // The hoards rolled are the hoards shown: those past the limit are not counted either.
+    const int hoards = int(qMin(count, qint64(mMaxTreasureRuns - result.mTreasureRuns)));
+    if (hoards <= 0)
+        return;
+    result.mTreasureRuns += hoards;
+    result.mEntries[result.mTreasure].count += hoards;
+    DTreasure* hoard = result.mHoard;
+    if (hoard == nullptr)
+        return;
+    const DFileObject* file = row->getFileObject();
+    const QString path = file != nullptr ? QString(file->GetAccessFilePath()) : QString();
+    if (!path.isEmpty()) {
+        auto known = result.mDocuments.constFind(path);
+        if (known == result.mDocuments.constEnd())
+            known = result.mDocuments.insert(path, DocumentOf(*row));
+        if (const DTreasure* document = known.value()) {
+            hoard->AddContents(*document, hoards);
+            // The hoard goes by the notes of the first document that has some.
+            if (hoard->GetNotes().isEmpty())
+                hoard->SetNotes(document->GetNotes());
+        }
     }
+    if (row->MiscLevel() > 0)
+        DTreasureGenerator::GenerateTreasure(hoard, row->MiscLevel(), hoards);
 }

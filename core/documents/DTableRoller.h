@@ -3,6 +3,7 @@
 #include "FCString.h"
 #include "documents/DTableItem.h"
 
+#include <QHash>
 #include <QList>
 #include <functional>
 
@@ -23,7 +24,7 @@ public:
         FCString name;
         // A copy of the first table row that gave the entry; the result holds one reference.
         DTableItem* row = nullptr;
-        // The rows' counts added up; for the treasure, the times a treasure row came up.
+        // The rows' counts added up; for the treasure, the hoards put into the one hoard.
         qint64 count = 0;
     };
 
@@ -38,7 +39,8 @@ public:
     // The hoard the treasure rows added to; null when none came up or no hoard was given for
     // them. The result holds one reference.
     DTreasure* Hoard() const { return mHoard; }
-    // Treasure generations made into the hoard.
+    // Hoards the treasure rows rolled, one per count of every treasure row that came up, as
+    // far as the roller's limit lets them; put into the hoard when there is one.
     int TreasureRuns() const { return mTreasureRuns; }
     // Tables asked to be rolled, those refused for their depth included.
     int TableRolls() const { return mTableRolls; }
@@ -48,6 +50,9 @@ private:
     friend class DTableRoller;
 
     QList<Entry> mEntries;
+    // The treasure documents the treasure rows name, read once, by path; null where one
+    // does not read. One reference each.
+    QHash<QString, DTreasure*> mDocuments;
     int mTreasure = -1;
     DTreasure* mHoard = nullptr;
     bool mHoardAsked = false;
@@ -60,13 +65,14 @@ private:
 // counts, with the count its kind gives; a row naming another table rolls that table count
 // times one level deeper (found by name among the table documents of the row's source set,
 // and kept loaded there), down to DTable::kMaxDepth. Monster, character and text rows become
-// entries of the result; treasure rows add to one hoard, each generating treasure at its
-// encounter level count times.
+// entries of the result; treasure rows add to one hoard: count hoards each time one comes up,
+// each hoard a copy of the treasure document the row names and the treasure generated at its
+// encounter level (when it has one).
 //
 // One roll asks for at most kMaxTableRolls tables, every call counting, those refused for
 // their depth too, so a table that names itself cannot keep it busy; its treasure rows
-// together generate treasure at most kMaxTreasureRuns times (an encounter level 30 run reads
-// the item tables for tens of milliseconds).
+// together add at most kMaxTreasureRuns hoards (an encounter level 30 run reads the item
+// tables for tens of milliseconds, and every copy holds the document's items once more).
 class DTableRoller
 {
 public:
@@ -77,7 +83,8 @@ public:
     // was rolled stays in the result.
     using Progress = std::function<bool(const DTableRollResult& sofar)>;
     // The hoard the treasure rows add to, asked once, at the first treasure row that comes up,
-    // with that row; a null hoard takes no treasure. The result takes the reference.
+    // with that row; a null hoard takes no treasure. The result takes the reference. Without
+    // a source the hoard starts empty.
     using HoardSource = std::function<DTreasure*(const DTableItem& row)>;
 
     void SetProgress(Progress progress) { mProgress = std::move(progress); }
@@ -88,9 +95,9 @@ public:
     // Rolls the table into result, a new one: its counts are the roll's budget.
     void Roll(DTable* table, DTableRollResult& result) const;
 
-    // The hoard a treasure row starts from when no source is given: a copy of the treasure
-    // document it names, or an empty one when that does not read. One reference.
-    static DTreasure* HoardOf(const DTableItem& row);
+    // The treasure document the row names, read anew; null when it does not read. One
+    // reference.
+    static DTreasure* DocumentOf(const DTableItem& row);
 
 private:
     bool KeepRolling(DTableRollResult& result) const;

@@ -179,10 +179,19 @@ def weapon_rows():
             PROFICIENCY[w['category']], count1, count1 if double else 0, die1, die1 if double else 0,
             'nonlethal' in specials, crit_min, crit_x, crit_x if double else 0, whole(w['range_increment_ft']),
             damage_type(w['damage_type']), use, strength, wield == 2 and not ranged and not double, 0,
-            name == 'Unarmed Strike', 0, 0, not natural, 0, cant_buy, 0, acts_as, 0,
+            name == 'Unarmed Strike', 0, 0, not natural, 0, cant_buy, 0, acts_as, family(name),
             'thrown' in kinds, MEDIUM, wield,
         ])
     return rows
+
+
+# Weapon families: the bows (not the crossbows), which the arcane archer's Weapon Focus and the
+# composite bows' Strength rule name.
+FAMILY_NONE, FAMILY_BOW = 0, 1
+
+
+def family(name):
+    return FAMILY_BOW if re.match(r'(Long|Short)bow\b', name) else FAMILY_NONE
 
 
 WEAPON_COLUMNS = [

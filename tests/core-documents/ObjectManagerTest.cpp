@@ -1,6 +1,7 @@
 #include "DocumentTestSupport.h"
 
 #include "DOptions.h"
+#include "GemChest.h"
 #include "FCObject.h"
 #include "ReportRecorder.h"
 #include "TestDatabase.h"
@@ -465,10 +466,69 @@ TEST_F(ObjectManager, TreasureIsGeneratedAtMostFiftyTimesInOneRoll)
     DTableRollResult result;
     DTableRoller().Roll(hoards, result);
     ASSERT_NE(result.Treasure(), nullptr);
-    EXPECT_EQ(result.Treasure()->count, 4);
+    // The hoards shown are the hoards made.
+    EXPECT_EQ(result.Treasure()->count, DTableRoller::kMaxTreasureRuns);
     EXPECT_EQ(result.TreasureRuns(), DTableRoller::kMaxTreasureRuns);
     ASSERT_NE(result.Hoard(), nullptr);
     EXPECT_EQ(result.Hoard()->GetCurrencyAmount(DCoinType(0)), 10 * DTableRoller::kMaxTreasureRuns);
+    EXPECT_EQ(mReports.count(), 0);
+}
+
+// A treasure row naming a document of the Extra set, count times, at the level.
+DTableItem* ChestRow(const QString& document, int count, int level)
+{
+    DTableItem* row = TreasureRow(count);
+    DFileObject file;
+    file.SetObjectType(kObjectTypeTreasure);
+    file.SetObjectSet(kSetExtra);
+    file.SetRelativeFilePath(FCString(document));
+    row->setFileObject(&file);
+    row->setMiscData(level, nullptr, 0, FCString());
+    return row;
+}
+
+TEST_F(ObjectManager, EveryTreasureRowPutsItsDocumentIntoTheHoardOncePerCount)
+{
+    // The chest: a gem worth 50 gp, 20 gp loose, and notes.
+    ASSERT_TRUE(SaveGemChest(app(QStringLiteral("Modules/Treasure/Extra/Chest.trs")), QStringLiteral("Fire Opal"), 50,
+                             20, QStringLiteral("In the chest")));
+    const QString folder = app(QStringLiteral("Modules/Table/Extra/"));
+    ASSERT_NE(KnownTable(folder, QStringLiteral("One Chest"), {ChestRow(QStringLiteral("Chest.trs"), 1, 0)}), nullptr);
+    const struct
+    {
+        const char* name;
+        QList<DTableItem*> rows;
+        qint64 hoards; // the Number shown
+        int gems;
+        int gold;
+        int copper; // 10 for every hoard generated at level 1
+    } cases[] = {
+        {"a count of three", {ChestRow(QStringLiteral("Chest.trs"), 3, 0)}, 3, 3, 60, 0},
+        {"rolled three times", {TableRow(kSetExtra, QStringLiteral("One Chest"), 3)}, 3, 3, 60, 0},
+        {"two rows, one with treasure of its level",
+         {ChestRow(QStringLiteral("Chest.trs"), 1, 1), ChestRow(QStringLiteral("Chest.trs"), 2, 0)}, 3, 3, 60, 10},
+        {"a document that does not read", {ChestRow(QStringLiteral("Nowhere.trs"), 2, 1)}, 2, 0, 0, 20},
+        {"none", {ChestRow(QStringLiteral("Chest.trs"), 0, 1)}, 0, 0, 0, 0},
+        {"more than the limit", {ChestRow(QStringLiteral("Chest.trs"), 60, 0)}, 50, 50, 1000, 0},
+    };
+    for (const auto& c : cases) {
+        DTable* table = KnownTable(folder, QStringLiteral("Chests"), c.rows);
+        ASSERT_NE(table, nullptr) << c.name;
+        DTableRollResult result;
+        DTableRoller().Roll(table, result);
+        ASSERT_NE(result.Treasure(), nullptr) << c.name;
+        EXPECT_EQ(result.Treasure()->count, c.hoards) << c.name;
+        EXPECT_EQ(result.TreasureRuns(), c.hoards) << c.name;
+        const DTreasure* hoard = result.Hoard();
+        ASSERT_NE(hoard, nullptr) << c.name;
+        EXPECT_EQ(hoard->GetItemArray().GetSize(), c.gems) << c.name;
+        EXPECT_EQ(hoard->GetCurrencyAmount(kCoinGold), c.gold) << c.name;
+        EXPECT_EQ(hoard->GetCurrencyAmount(kCoinCopper), c.copper) << c.name;
+        DCurrency value;
+        hoard->GetTotalCost(value);
+        EXPECT_EQ(value.GetCopperCost(), c.gems * 5000 + c.gold * 100 + c.copper) << c.name;
+        EXPECT_EQ(hoard->GetNotes(), c.gems > 0 ? QStringLiteral("In the chest") : QString()) << c.name;
+    }
     EXPECT_EQ(mReports.count(), 0);
 }
 

@@ -210,16 +210,16 @@ TEST(TableRoll, TreasureRowsShareOneHoardTheFirstOneStarts)
     });
     DTableRollResult result;
     roller.Roll(&table, result);
-    // Asked once, by the first; the entry counts the rows that came up, at the first's place.
+    // Asked once, by the first; the entry counts the hoards the rows' counts ask for, at the
+    // first's place.
     EXPECT_EQ(asked, QStringList({QStringLiteral("First.trs")}));
     ASSERT_EQ(result.Entries().size(), 2);
     ASSERT_EQ(result.Treasure(), &result.Entries().first());
-    EXPECT_EQ(result.Treasure()->count, 3);
+    EXPECT_EQ(result.Treasure()->count, 6);
     EXPECT_EQ(result.Treasure()->row->MiscLevel(), 1);
     EXPECT_EQ(result.Treasure()->name, QString());
     ASSERT_NE(result.Hoard(), nullptr);
     EXPECT_EQ(result.Hoard()->GetNotes(), QStringLiteral("started"));
-    // Each row's count is the number of its generations.
     EXPECT_EQ(result.TreasureRuns(), 6);
 
     // No hoard given: nothing is generated, and the rows still count.
@@ -228,16 +228,17 @@ TEST(TableRoll, TreasureRowsShareOneHoardTheFirstOneStarts)
     DTableRollResult empty;
     none.Roll(&table, empty);
     EXPECT_EQ(empty.Hoard(), nullptr);
-    EXPECT_EQ(empty.TreasureRuns(), 0);
-    EXPECT_EQ(empty.Treasure()->count, 3);
+    EXPECT_EQ(empty.TreasureRuns(), 6);
+    EXPECT_EQ(empty.Treasure()->count, 6);
 
-    // By default a hoard that starts empty where the named document does not read; no runs
-    // allowed, none made.
+    // By default a hoard that starts empty, and stays so where the named documents do not
+    // read; no runs allowed, none made or counted.
     DTableRoller plain;
     plain.SetMaxTreasureRuns(0);
     DTableRollResult missing;
     plain.Roll(&table, missing);
     EXPECT_EQ(missing.TreasureRuns(), 0);
+    EXPECT_EQ(missing.Treasure()->count, 0);
     ASSERT_NE(missing.Hoard(), nullptr);
     EXPECT_EQ(missing.Hoard()->GetItemArray().GetSize(), 0);
 }

@@ -28,6 +28,8 @@
 #include "rules/DHandBook.h"
 #include "FCReport.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -120,6 +122,39 @@ void ChooseType(CharEquipFrame* page, int type)
 }
 
 int GroupCount(DCharacter* c) { return c->GetOffenseGroupArray().GetSize(); }
+
+// Chooses in a box as the user does: a click opens its list, a click on the row of that text
+// chooses it. False when the box has no such row or the list did not open.
+bool ChooseInBox(QComboBox* box, const QString& text)
+{
+    const int index = box->findText(text);
+    if (index < 0 || !box->isVisible())
+        return false;
+    // The open list takes no release within a double click's time of opening: a short one.
+    const int interval = QApplication::doubleClickInterval();
+    QApplication::setDoubleClickInterval(20);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QApplication::setDoubleClickInterval(interval);
+    QAbstractItemView* view = box->view();
+    if (!view->isVisible() || !QTest::qWaitForWindowExposed(view->window()))
+        return false;
+    QTest::qWait(40);
+    const QModelIndex item = box->model()->index(index, box->modelColumn());
+    view->scrollTo(item);
+    const QRect row = view->visualRect(item) & view->viewport()->rect();
+    if (row.isEmpty())
+        return false;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
+    return box->currentIndex() == index && !view->isVisible();
+}
+
+QStringList BoxTexts(QComboBox* box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
 
 } // namespace
 
@@ -385,6 +420,34 @@ void EquipmentTest::magicItemsAndTheirTypes()
     ChooseType(page, 15);
     QVERIFY(page->mFromList->topLevelItemCount() > 10);
     QVERIFY(page->mCombo2->isHidden());
+    QVERIFY(h.reports().isEmpty());
+}
+
+// Purchase > Goods offers only the kinds there are goods of, and opens on the first: mounts are
+// not sold here, coins are the purse's and gems are bought as gems.
+void EquipmentTest::goodsOfferOnlyKindsThereAreGoodsOf()
+{
+    Owned c(MakeFighter(1000));
+    CharPageHarness h(c.character, Reports());
+    h.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(h.window()));
+    auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
+    QVERIFY(ChooseInBox(page->mCombo1, QStringLiteral("Goods")));
+    QVERIFY(!page->mCombo2->isHidden());
+    QCOMPARE(page->mCombo2->currentText(), QStringLiteral("Adventuring Gear"));
+    QVERIFY(TopRow(page->mFromList, QStringLiteral("Bedroll")) != nullptr);
+    const QStringList kinds = BoxTexts(page->mCombo2);
+    for (const char* none : {"Miscellaneous", "Coin", "Gem", "Mounts and Related Gear"})
+        QVERIFY2(!kinds.contains(QLatin1String(none)), none);
+    // goods.csv: goods of fourteen kinds, eleven besides coins, gems and mounts.
+    QCOMPARE(kinds.size(), 11);
+    for (const QString& kind : kinds) {
+        QVERIFY2(ChooseInBox(page->mCombo2, kind), qPrintable(kind));
+        QVERIFY2(page->mFromList->topLevelItemCount() > 0, qPrintable(kind));
+    }
+    QVERIFY(ChooseInBox(page->mCombo1, QStringLiteral("Gems")));
+    QVERIFY(page->mCombo2->isHidden());
+    QVERIFY(page->mFromList->topLevelItemCount() > 10);
     QVERIFY(h.reports().isEmpty());
 }
 
@@ -1076,6 +1139,10 @@ void EquipmentTest::screenshots()
         }
         QTest::qWait(100);
         QVERIFY(h.window()->grab().save(folder + QStringLiteral("/purchase-page.png")));
+        // Goods open on the first kind there are goods of.
+        ChooseType(page, 3);
+        QTest::qWait(100);
+        QVERIFY(h.window()->grab().save(folder + QStringLiteral("/purchase-goods.png")));
     }
     Owned c(LoadMonster(QStringLiteral("Ogre")));
     QVERIFY(c.character != nullptr);

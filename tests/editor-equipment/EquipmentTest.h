@@ -18,6 +18,7 @@ private slots:
     void monsterTradesForFreeAndSellsItsCoins();
     void carryingMovesTheWeight();
     void magicItemsAndTheirTypes();
+    void goodsOfferOnlyKindsThereAreGoodsOf();
     void columnsAsWideAsTheirTexts();
     void twoLineRowsKeepTheirHeight();
     void tableRowsFollowTheRules();

@@ -55,6 +55,13 @@ QString RowsSql()
     // Chaotic evil bars the fighter, so such a fighter's levels become ex-class levels.
     add(QStringLiteral("INSERT INTO [info Class Restrictions] ([Id], [Type], [AlignmentId]) VALUES (%1, 4, 18);")
             .arg(Q(kFighter)));
+    // A hoard's list groups its rows and values them in gold.
+    add(QStringLiteral("INSERT INTO [info Coin] ([Id], [Name], [ShortName], [CopperEx], [SilverEx], [GoldEx],"
+                       " [PlatinumEx]) VALUES (0, 'Copper', 'cp', 1, 0.1, 0.01, 0.001),"
+                       " (1, 'Silver', 'sp', 10, 1, 0.1, 0.01), (2, 'Gold', 'gp', 100, 10, 1, 0.1),"
+                       " (3, 'Platinum', 'pp', 1000, 100, 10, 1);"));
+    add(QStringLiteral("INSERT INTO [types Treasure Groups] ([Id], [Name]) VALUES (0, 'None'), (1, 'Art Objects'),"
+                       " (2, 'Coins'), (3, 'Gems'), (4, 'Mundane Items'), (5, 'Magic Items');"));
     return sql;
 }
 

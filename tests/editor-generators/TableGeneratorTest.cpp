@@ -4,6 +4,7 @@
 #include "TableGeneratorTest.h"
 
 #include "FCRandom.h"
+#include "GemChest.h"
 #include "GeneratedDocuments.h"
 #include "GeneratorWorld.h"
 #include "ReportRecorder.h"
@@ -21,7 +22,9 @@
 #include "documents/DTableItem.h"
 #include "documents/DTreasure.h"
 #include "records/DRulesGuids.h"
+#include "treasure/TreasurePages.h"
 #include "treasure/TreasureWindow.h"
+#include "treasure/TreasureWindowFrame.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -271,6 +274,16 @@ void TableGeneratorTest::initTestCase()
     QVERIFY(Save(QStringLiteral("Encounter, Hoard"), 1, 1, 0,
                  {S{1, 0, kTableGenerateTreasure, QString(), kTableCountFixed, 1, 0, 0, 1, 1},
                   S{1, 0, kTableGenerateTreasure, QString(), kTableCountFixed, 2, 0, 0, 1, 1}}));
+    // A chest of a 50 gp gem and 20 gp loose, which a row yields three times over, or a row
+    // once that a table rolls three times.
+    QVERIFY(SaveGemChest(gworld::AppPath() + QStringLiteral("/Core/Treasure/Chest.trs"), QStringLiteral("Fire Opal"),
+                         50, 20));
+    QVERIFY(Save(QStringLiteral("Vault, Three Chests"), 1, 1, 0,
+                 {S{1, 0, kTableGenerateTreasure, QStringLiteral("Chest.trs"), kTableCountFixed, 3}}));
+    QVERIFY(Save(QStringLiteral("Vault, One Chest"), 1, 1, 0,
+                 {S{1, 0, kTableGenerateTreasure, QStringLiteral("Chest.trs"), kTableCountFixed, 1}}));
+    QVERIFY(Save(QStringLiteral("Vault, Thrice"), 1, 1, 0,
+                 {S{1, 0, kTableGenerateTable, QStringLiteral("Vault, One Chest.tbl"), kTableCountFixed, 3}}));
     // The first entry of the tree.
     QVERIFY(Save(QStringLiteral("A Quiet Night"), 1, 1, 0, {S{1, 0, kTableGenerateText, QStringLiteral("Quiet")}}));
     // Tables that name themselves, after a text of their own.
@@ -498,7 +511,8 @@ void TableGeneratorTest::treasureRollsShareOneHoard()
     SortCountListItem* row = ResultRow(panel.mGenerateList, QStringLiteral("Treasure"));
     QVERIFY(row != nullptr);
     QCOMPARE(row->parent()->childCount(), 1);
-    QCOMPARE(row->text(1), QStringLiteral("2"));
+    // A hoard for the first row and two for the second.
+    QCOMPARE(row->text(1), QStringLiteral("3"));
     QCOMPARE(row->text(2), QStringLiteral("EL 1"));
     QVERIFY(row->text(0).startsWith(QStringLiteral("Generated Treasure ")));
     // The long temporary name shows whole beside its two levels of indentation.
@@ -524,7 +538,7 @@ void TableGeneratorTest::treasureRollsShareOneHoard()
     panel.mAppendBox->setChecked(true);
     QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Hoard")}));
     row = ResultRow(panel.mGenerateList, QStringLiteral("Treasure"));
-    QCOMPARE(row->text(1), QStringLiteral("4"));
+    QCOMPARE(row->text(1), QStringLiteral("6"));
     std::unique_ptr<DTreasure, void (*)(DTreasure*)> hoard(DTreasure::CreateFromFile(FCString(path)),
                                                           [](DTreasure* t) { if (t) t->Release(); });
     QVERIFY(hoard != nullptr);
@@ -633,6 +647,70 @@ void TableGeneratorTest::theStatBlockListsTheResults()
     QVERIFY(panel.mPrintButton->isEnabled());
 }
 
+void TableGeneratorTest::theHoardHoldsEveryTreasureRolled()
+{
+    TablePanel panel;
+    panel.resize(760, 520);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    // What the treasure window that Jump opens lists: its rows below their groups and the
+    // hoard's value.
+    const auto jump = [&panel](QStringList& rows, QString& value) {
+        SortCountListItem* row = ResultRow(panel.mGenerateList, QStringLiteral("Treasure"));
+        if (!ClickRow(panel.mGenerateList, row) || !panel.mJumpButton->isVisible())
+            return false;
+        rows.clear();
+        value.clear();
+        Poll editor([&] {
+            auto* window = qobject_cast<TreasureWindow*>(QApplication::activeModalWidget());
+            if (window == nullptr || !window->isVisible())
+                return false;
+            auto* page = static_cast<TreasureMainFrame*>(window->GetFrame()->GetPage(TreasureWindowFrame::kTreasurePage));
+            for (int g = 0; g < page->mList->topLevelItemCount(); ++g) {
+                QTreeWidgetItem* group = page->mList->topLevelItem(g);
+                for (int i = 0; i < group->childCount(); ++i)
+                    rows << group->text(0) + QLatin1Char('/') + group->child(i)->text(0) + QLatin1Char('=') +
+                                group->child(i)->text(1);
+            }
+            value = page->mValue->text();
+            window->close();
+            return true;
+        });
+        QTest::mouseClick(panel.mJumpButton, Qt::LeftButton);
+        return !value.isEmpty();
+    };
+    const auto chests = [](int copies) {
+        QStringList rows{QStringLiteral("Coins/Gold=%1 gp").arg(20 * copies)};
+        for (int i = 0; i < copies; ++i)
+            rows << QStringLiteral("Gems/Fire Opal=50 gp");
+        return rows;
+    };
+
+    // A row counting three: Number 3, three chests, three times the chest's 70 gp.
+    QVERIFY(ClickRoll(panel, {QStringLiteral("Vault"), QStringLiteral("Three Chests")}));
+    SortCountListItem* row = ResultRow(panel.mGenerateList, QStringLiteral("Treasure"));
+    QVERIFY(row != nullptr);
+    QCOMPARE(row->text(1), QStringLiteral("3"));
+    QStringList rows;
+    QString value;
+    QVERIFY(jump(rows, value));
+    QCOMPARE(rows, chests(3));
+    QCOMPARE(value, QStringLiteral("210 gp"));
+
+    // Appended, a row of one chest rolled three times adds three more to the same hoard.
+    QTest::mouseClick(panel.mAppendBox, Qt::LeftButton);
+    QVERIFY(panel.mAppendBox->isChecked());
+    QVERIFY(ClickRoll(panel, {QStringLiteral("Vault"), QStringLiteral("Thrice")}));
+    QCOMPARE(panel.mGenerateList->topLevelItemCount(), 1);
+    QCOMPARE(row->parent()->childCount(), 1);
+    QCOMPARE(ResultRow(panel.mGenerateList, QStringLiteral("Treasure")), row);
+    QCOMPARE(row->text(1), QStringLiteral("6"));
+    QVERIFY(jump(rows, value));
+    QCOMPARE(rows, chests(6));
+    QCOMPARE(value, QStringLiteral("420 gp"));
+    QCOMPARE(gworld::Reports().count(), 0);
+}
+
 void TableGeneratorTest::picture()
 {
     const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
@@ -717,12 +795,12 @@ void TableGeneratorTest::nestedRollsMergeInMemory()
              Bytes(gworld::AppPath() + QStringLiteral("/Core/Monsters/Goblin.mon")));
 
     // Sixty hoard tables ask for 180 treasure runs: one hoard of the 50 that one Generate
-    // makes, at 10 coins each.
+    // makes, at 10 coins each, and its Number says so.
     QVERIFY(ClickRoll(panel, {QStringLiteral("Horde"), QStringLiteral("Hoards")}));
     SortCountListItem* row = ResultRow(panel.mGenerateList, QStringLiteral("Treasure"));
     QVERIFY(row != nullptr);
     QCOMPARE(row->parent()->childCount(), 1);
-    QCOMPARE(row->text(1), QStringLiteral("120"));
+    QCOMPARE(row->text(1), QStringLiteral("50"));
     QCOMPARE(panel.FilesToCleanUp().size(), 1);
     std::unique_ptr<DTreasure, void (*)(DTreasure*)> hoard(DTreasure::CreateFromFile(FCString(DocumentOf(row))),
                                                           [](DTreasure* t) { if (t) t->Release(); });

@@ -31,5 +31,6 @@ private slots:
     void longNamesShowWholeAtTheDefaultSize();
     void aDocumentSavedThroughFileOpenIsKept();
     void anEndedSessionsDocumentsGoAtTheNextStart();
+    void theHoardHoldsEveryTreasureRolled();
     void picture();
 };

@@ -143,10 +143,42 @@
 			<xsl:text>.</xsl:text>
 			<xsl:call-template name="break"/>
 		</xsl:if>
+		<!-- The features of the class levels ("Turn or Rebuke Undead"), by class when there are
+		     several; "; " between them, as a feature's own name may hold commas. -->
+		<xsl:variable name="classes" select="features/class-features/class-feature[feature]"/>
+		<xsl:if test="$classes">
+			<xsl:call-template name="label"><xsl:with-param name="text">Class Features:</xsl:with-param></xsl:call-template>
+			<xsl:for-each select="$classes">
+				<xsl:if test="position() &gt; 1"><xsl:text>. </xsl:text></xsl:if>
+				<xsl:if test="count($classes) &gt; 1">
+					<xsl:call-template name="rich"><xsl:with-param name="text" select="name"/></xsl:call-template>
+					<xsl:text>: </xsl:text>
+				</xsl:if>
+				<xsl:for-each select="feature">
+					<xsl:if test="position() &gt; 1"><xsl:text>; </xsl:text></xsl:if>
+					<xsl:call-template name="rich"/>
+				</xsl:for-each>
+			</xsl:for-each>
+			<xsl:text>.</xsl:text>
+			<xsl:call-template name="break"/>
+		</xsl:if>
 		<xsl:if test="languages/language">
 			<xsl:call-template name="label"><xsl:with-param name="text">Languages:</xsl:with-param></xsl:call-template>
 			<xsl:call-template name="list"><xsl:with-param name="nodes" select="languages/language"/></xsl:call-template>
 			<xsl:text>.</xsl:text>
+			<xsl:call-template name="break"/>
+		</xsl:if>
+		<xsl:if test="deity/name[string(.) != ''] | deity/domain/name">
+			<xsl:if test="deity/name[string(.) != '']">
+				<xsl:call-template name="label"><xsl:with-param name="text">Deity:</xsl:with-param></xsl:call-template>
+				<xsl:call-template name="rich"><xsl:with-param name="text" select="deity/name"/></xsl:call-template>
+				<xsl:text>. </xsl:text>
+			</xsl:if>
+			<xsl:if test="deity/domain/name">
+				<xsl:call-template name="label"><xsl:with-param name="text">Domains:</xsl:with-param></xsl:call-template>
+				<xsl:call-template name="list"><xsl:with-param name="nodes" select="deity/domain/name"/></xsl:call-template>
+				<xsl:text>.</xsl:text>
+			</xsl:if>
 			<xsl:call-template name="break"/>
 		</xsl:if>
 		<xsl:if test="spells-prepared/class/spell | spells-known/class/spell">
