@@ -16,6 +16,8 @@
 #include "documents/DObjectManager.h"
 #include "documents/DOutput.h"
 #include "help/EditorHelp.h"
+#include "records/Class.h"
+#include "records/DClassInfo.h"
 #include "records/DSizeInfo.h"
 #include "rules/DHandBook.h"
 
@@ -284,6 +286,9 @@ void CharWindowFrame::HandleHasChanged(DCharacter* character)
         ShowAbilityModifiers();
         ShowHitPoints();
     } else {
+        // A template may have changed a monster's type, size or hit dice.
+        if (IsMonster())
+            FillHeader();
         if (character->HasChangeFlag(kWindowChangeAbilities)) {
             ShowAbilityScores();
             ShowAbilityModifiers();
