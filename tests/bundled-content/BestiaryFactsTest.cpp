@@ -1,5 +1,5 @@
 // The bundled bestiary's numbers against the statistics blocks it is made from
-// (database/races/monsters.csv): every monster document of the staged installation folder is
+// (database/facts/monsters.csv): every monster document of the staged installation folder is
 // loaded as the program loads it and its figures compared field by field. The agreement of each
 // field is printed; the check fails below 97% overall or below 90% on any one field.
 #include "FactsTable.h"
@@ -152,7 +152,7 @@ protected:
                  QJsonDocument::fromJson(description.readAll()).object().value(QStringLiteral("monsters")).toArray())
                 fileOfRow.insert(value.toObject().value(QStringLiteral("row")).toString(),
                                  value.toObject().value(QStringLiteral("file")).toString());
-        const QList<QStringList> csv = ReadCsv(Source() + QStringLiteral("/database/races/monsters.csv"));
+        const QList<QStringList> csv = ReadCsv(FactsFile(QStringLiteral("monsters.csv")));
         if (csv.isEmpty())
             return;
         QMap<QString, int> column;
@@ -278,7 +278,7 @@ protected:
 TEST_F(BestiaryFacts, EveryMonsterAgreesWithItsBlockFieldByField)
 {
     ASSERT_TRUE(sWorld.IsReady()) << "no staged rules database";
-    ASSERT_GT(sRows, 500) << "the facts are not in database/races/monsters.csv";
+    ASSERT_GT(sRows, 500) << "the facts are not in database/facts/monsters.csv";
     EXPECT_TRUE(sMissing.isEmpty()) << sMissing.join(QStringLiteral(", ")).toStdString();
 
     // VALTOR_BESTIARY_MISMATCHES names a file that gets every disagreement, one a line.
