@@ -46,8 +46,8 @@ enum Action : uint8_t {
     kAddFeat,          // Feats: W feat, B (1 class bonus, 2 epic, 4 no prerequisites), then W
                        // target for a feat that opens the target picker
     kRemoveFeat,       // W
-    kAddSkillRanks,    // Skills: W skill, F as many as it may take
-    kRemoveSkillRanks, // W skill, F as many as it may take
+    kAddSkillRanks,    // Skills: W skill, B (1 as many as it may take, 2 allow negative)
+    kRemoveSkillRanks, // W skill, B (1 as many as it may take)
     kBuyItem,          // Purchase: B (1 free, 2 masterwork, 4 sized), then B size when sized,
                        // W row (mundane items, then the magic, art and gem tables, then the
                        // user's own magic items)

@@ -183,7 +183,7 @@ std::vector<QUuid> OfferedClasses(DCharacter* character)
     if (race != nullptr && !race->GetAdvanceClass().isNull()) {
         if (const DClassInfo* info = Class::getInfo(race->GetAdvanceClass())) {
             advance = race->GetAdvanceClass();
-            advanceOnly = int(character->GetHistoryClassLevel(advance)) < info->GetMaxEpicLevel();
+            advanceOnly = DTruncate(character->GetHistoryClassLevel(advance)) < info->GetMaxEpicLevel();
         }
     }
     const auto belowCap = [&](const QUuid& guid) {
@@ -191,7 +191,7 @@ std::vector<QUuid> OfferedClasses(DCharacter* character)
         if (info == nullptr)
             return true;
         const int cap = characterLevel + adjustment < 20 ? info->GetMaxLevel() : info->GetMaxEpicLevel();
-        return cap <= 0 || int(character->GetHistoryClassLevel(guid)) < cap;
+        return cap <= 0 || DTruncate(character->GetHistoryClassLevel(guid)) < cap;
     };
     DCharHistory* first = character->GetHistoryAtPosition(0);
     if (race != nullptr && first != nullptr && !advanceOnly &&
@@ -229,7 +229,7 @@ void AcceptLevel(DCharacter* character, DCharHistory* added, unsigned casterRow)
     std::vector<int> masks;
     EachRow(QStringLiteral("SELECT [Data] FROM %1 WHERE (ClassId=?) AND (Level=%2) AND (FeatureId=%3)")
                 .arg(DDatabase::GetTableName(kTableInfoClassFeatures))
-                .arg(int(character->GetHistoryClassLevel(added)))
+                .arg(DTruncate(character->GetHistoryClassLevel(added)))
                 .arg(toODBCString(kFeatureBonusCasterLevel)),
             classGuid, [&masks](odbc::ResultSet* rows) { masks.push_back(rows->getInt(1)); });
     for (const int mask : masks) {
@@ -280,8 +280,8 @@ void LevelUp(DCharacter* character, Choices& choices)
     const unsigned casterRow = choices.Byte();
     // The Level Up button needs the experience of the next level: the user adds it first.
     DRace* race = character->GetRace();
-    const int level = int(character->GetCharacterLevel() + float(race != nullptr ? race->GetLevelAdjustment() : 0));
-    const int next = DHandBook::ComputeNeededExperiencePoints(level + 1);
+    const int level = DTruncate(character->GetCharacterLevel() + float(race != nullptr ? race->GetLevelAdjustment() : 0));
+    const int next = DHandBook::ComputeNeededExperiencePoints(DSaturate(qint64(level) + 1));
     if (next < 1)
         return;
     const int experience = character->GetCharacterStat(kStatExperience);
@@ -408,22 +408,34 @@ void RemoveFeat(DCharacter* character, Choices& choices)
 void ChangeSkillRanks(DCharacter* character, Choices& choices, bool add)
 {
     const auto* skill = Pick(gOffers->skills, choices.Wide());
-    // One step, or as many as the skill may take (the page's Max button).
-    const bool most = choices.Flag();
+    // One step, or as many as the skill may take (the page's Max button); the page's "allow
+    // negative" box lets ranks be bought without points.
+    const unsigned options = choices.Byte();
+    const bool most = (options & 1) != 0;
+    const bool allowNegative = (options & 2) != 0;
     if (skill == nullptr)
         return;
     const int usability =
         DHandBook::ComputeSkillUsablility(character, character->GetActiveClassId(), skill->first, skill->second);
     if (usability == 0)
         return;
-    const float ranks = most ? DHandBook::ComputeMaxSkillRank(character, skill->first, skill->second)
-                             : (usability == 1 ? 1.0f : 0.5f);
-    if (!(ranks > 0.0f))
+    const float step = usability == 1 ? 1.0f : 0.5f;
+    float ranks = most ? DHandBook::ComputeMaxSkillRank(character, skill->first, skill->second) : step;
+    if (!add) {
+        if (character->GetSkillPointer(skill->first, skill->second) != nullptr && ranks > 0.0f)
+            DHandBook::RemoveSkill(character, skill->first, skill->second, usability, ranks, true);
         return;
-    if (add)
+    }
+    if (!allowNegative) {
+        const DCharacterClass* active = character->GetClassPointer(character->GetActiveClassId());
+        const float remaining = active != nullptr ? float(active->GetRemainingSkillPoints()) : 0.0f;
+        if (remaining <= 0.0f)
+            return; // "No points remaining"
+        if (most && remaining * step < ranks)
+            ranks = remaining * step;
+    }
+    if (ranks > 0.0f)
         DHandBook::AddSkill(character, skill->first, skill->second, usability, ranks, true);
-    else if (character->GetSkillPointer(skill->first, skill->second) != nullptr)
-        DHandBook::RemoveSkill(character, skill->first, skill->second, usability, ranks, true);
 }
 
 // ---- Purchase and equipment ----
@@ -954,7 +966,7 @@ void AbilityIncrease(DCharacter* character, Choices& choices)
     const int atLevel = choices.Between(1, 20);
     const float racial = character->GetCharacterLevel() - float(character->GetNonRaceCharacterLevel());
     if (earned) {
-        const int level = int(racial + float(4 * character->GetTotalEarnedAbilityStats() + 4));
+        const int level = DTruncate(racial + float(4 * qint64(character->GetTotalEarnedAbilityStats()) + 4));
         character->AddEarnedAbilityStat(ability, level, 1);
         MoveAbility(character, ability, 1, level);
         return;
@@ -963,7 +975,7 @@ void AbilityIncrease(DCharacter* character, Choices& choices)
     if (room <= 0)
         return;
     const int bonus = 1 + int(amount % unsigned(room));
-    const int level = int(racial + float(atLevel));
+    const int level = DTruncate(racial + float(atLevel));
     character->AddInherentAbilityStat(ability, level, bonus);
     MoveAbility(character, ability, bonus, level);
 }
