@@ -66,16 +66,6 @@ using namespace characteredit;
 
 namespace {
 
-QTemporaryDir* gFolder = nullptr;
-
-QString Path(const char* name) { return gFolder->filePath(QLatin1String(name)); }
-
-bool Write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 struct Release
 {
     void operator()(FCObject* object) const
@@ -1109,7 +1099,7 @@ void ExportAndSave(DCharacter* character)
     });
     QString block;
     (void)DOutput::ExportToText(character, block);
-    const QString saved = Path("edited.chr");
+    const QString saved = FuzzPath("edited.chr");
     if (!character->SaveToFile(FCString(saved)))
         std::abort(); // the program could not save what it made
     Held<DCharacter> again(DCharacter::CreateFromFile(FCString(saved), false, nullptr));
@@ -1122,7 +1112,6 @@ void ExportAndSave(DCharacter* character)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartInstallation();
-    gFolder = &FuzzFolder();
     gOffers = new Offers;
     ReadOffers(*gOffers);
     return 0;
@@ -1130,8 +1119,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString input = Path("input.chr");
-    if (!Write(input, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))))
+    const QString input = FuzzPath("input.chr");
+    if (!WriteFuzzFile(input, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))))
         std::abort();
     Held<DCharacter> character(DCharacter::CreateFromFile(FCString(input), false, nullptr));
     // The program opens only a character whose race it finds.
