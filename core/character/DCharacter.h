@@ -331,6 +331,11 @@ public:
     void RemoveFeature(DChosenFeature* feature, int array);
     void RemoveAllFeatures(int array);
     DChosenFeature* GetFeatureInGroup(int group, int array) const;
+    // The first feature of the group that this class gave; a null class: one no class gave.
+    DChosenFeature* GetFeatureInGroupOfClass(int group, int array, const QUuid& classGuid) const;
+    // The numbers of the feature's group added over the features of that group in the array
+    // that holds the feature; classes: how many classes gave one. 0 and 0 when no array holds it.
+    int SumFeatureGroup(const DChosenFeature* feature, int* classes) const;
     int CountFeaturesInGroup(int group, int array) const;
     int CountFeaturesOfType(DFeatureType type, int array, const QUuid& classGuid) const;
     bool HasFeature(DFeatureType type, int data, int array) const;

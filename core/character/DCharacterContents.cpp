@@ -15,6 +15,7 @@
 #include "records/DSchoolInfo.h"
 #include "records/DSpellCaster.h"
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -276,6 +277,40 @@ void DCharacter::RemoveAllFeatures(int array)
 DChosenFeature* DCharacter::GetFeatureInGroup(int group, int array) const
 {
     return SearchFeatures(mFeatures, array, [group](const DChosenFeature* f) { return f->GetFeatureGroup() == group; });
+}
+
+DChosenFeature* DCharacter::GetFeatureInGroupOfClass(int group, int array, const QUuid& classGuid) const
+{
+    return SearchFeatures(mFeatures, array, [&](const DChosenFeature* f) {
+        return f->GetFeatureGroup() == group && f->GetClassGuid() == classGuid;
+    });
+}
+
+int DCharacter::SumFeatureGroup(const DChosenFeature* feature, int* classes) const
+{
+    if (classes != nullptr)
+        *classes = 0;
+    for (const FCPointerArray<DChosenFeature>& features : mFeatures) {
+        bool holds = false;
+        for (int i = 0; i < features.GetSize() && !holds; ++i)
+            holds = features.GetAt(i) == feature;
+        if (!holds)
+            continue;
+        qint64 sum = 0;
+        QList<QUuid> givers;
+        for (int i = 0; i < features.GetSize(); ++i) {
+            const DChosenFeature* other = features.GetAt(i);
+            if (other == nullptr || other->GetFeatureGroup() != feature->GetFeatureGroup())
+                continue;
+            sum += std::max(other->GetFeatureData(), 0);
+            if (!givers.contains(other->GetClassGuid()))
+                givers.append(other->GetClassGuid());
+        }
+        if (classes != nullptr)
+            *classes = int(givers.size());
+        return DSaturate(sum);
+    }
+    return 0;
 }
 
 int DCharacter::CountFeaturesInGroup(int group, int array) const

@@ -536,6 +536,7 @@ void DCharacter::AfterLoad(DCharacter* record, int version, bool headerOnly, con
             UpdateHitpointRolls(record);
         if (version < kRacialSpellsVersion)
             UpdateRacialSpells(record);
+        DHandBook::SeparateMergedClassFeatures(record);
         DHandBook::ComputeAndSetSkillSkillMods(record, false, QUuid(), QUuid(), 0, 0);
         const unsigned flags = record->mChangeFlags;
         record->AddChangeFlag(kChangeEverything);

@@ -1,6 +1,7 @@
 #include "character/DChosenFeature.h"
 
 #include "character/DCharRaceBase.h"
+#include "character/DCharacter.h"
 #include "character/DRecordNames.h"
 #include "database/DDatabase.h"
 #include "database/DLookupKept.h"
@@ -39,6 +40,19 @@ QString SpecialText(int table, const QUuid& data, int number)
     if (DRecordNames::ByGuid(table, data, name))
         return FormatRecordText(name, {number});
     return toODBCString(data);
+}
+
+// The number's word of a feature name filled with the value: "+4d6" of "Sneak attack +%dd6".
+QString NumberWord(const QString& name, int value)
+{
+    const int at = name.indexOf(QLatin1String("%d"));
+    if (at < 0)
+        return FormatRecordText(name, {value});
+    const int start = name.lastIndexOf(QLatin1Char(' '), at) + 1;
+    int end = name.indexOf(QLatin1Char(' '), at);
+    if (end < 0)
+        end = int(name.size());
+    return FormatRecordText(name.mid(start, end - start), {value});
 }
 
 } // namespace
@@ -124,7 +138,14 @@ FCString DChosenFeature::GetFeatureDescription(const DCharRaceBase* character)
     }
     if (mVar1 >= 0)
         return FCString(FormatRecordText(feature.GetFeatureName(), {character->GetVariable(mVar1), character->GetVariable(mVar2)}));
-    return feature.GetDescription(mFeatureDataGuid);
+    FCString text = feature.GetDescription(mFeatureDataGuid);
+    // A feature that adds up over classes shows the sum of every class's beside its own.
+    const auto* owner = dynamic_cast<const DCharacter*>(character);
+    int classes = 0;
+    const int total = feature.GetStacks() && owner != nullptr ? owner->SumFeatureGroup(this, &classes) : 0;
+    if (classes > 1)
+        text += QStringLiteral(" (total %1)").arg(NumberWord(feature.GetFeatureName(), total));
+    return text;
 }
 
 DChosenDynamicFeature::~DChosenDynamicFeature() = default;

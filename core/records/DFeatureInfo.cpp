@@ -24,6 +24,11 @@ void DFeatureInfo::SetData(odbc::ResultSet* row)
     mName = row->getString(QStringLiteral("Name"));
     mGroup = DRecordRow::Int(row, QStringLiteral("Group"));
     mType = DRecordRow::Int(row, QStringLiteral("Type"));
+    // Rules databases made before these columns do without them.
+    const int stacks = DRecordRow::FindOptional(row, QStringLiteral("Stacks"));
+    mStacks = stacks >= 0 && DRecordRow::Int(row, stacks) != 0;
+    const int second = DRecordRow::FindOptional(row, QStringLiteral("SecondClassFeatureId"));
+    mSecondClassFeature = second >= 0 ? row->getGUID(second) : QUuid();
 }
 
 FCString DFeatureInfo::GetDescription(const QUuid& data) const

@@ -39,6 +39,11 @@ public:
     const FCString& GetFeatureName() const { return mName; }
     DFeatureGroupType GetFeatureGroup() const { return mGroup; }
     DFeatureType GetFeatureType() const { return mType; }
+    // The numbers of this feature from several classes add up (sneak attack dice).
+    bool GetStacks() const { return mStacks; }
+    // The feature a class gains in this one's place when another class already gave this one;
+    // null for none.
+    QUuid GetSecondClassFeature() const { return mSecondClassFeature; }
 
     // The feature's text for the data a character chose: a number in the data's first four
     // bytes (-1 none) or, for a weapon feature, the weapon's GUID.
@@ -49,4 +54,6 @@ private:
     FCString mName;
     DFeatureGroupType mGroup = 0;
     DFeatureType mType = 0;
+    bool mStacks = false;
+    QUuid mSecondClassFeature;
 };

@@ -29,6 +29,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -66,6 +68,19 @@ constexpr quint32 kFlagGranted = 8;
 
 // Groups whose rows never replace a feature already in the group.
 bool GroupAccumulates(int group) { return group == 0 || group == 13 || group == 25; }
+
+// Another class than this one gave the feature already.
+bool HeldByAnotherClass(DCharacter* character, const QUuid& feature, int array, const QUuid& classGuid)
+{
+    FCPointerArray<DChosenFeature>& features = character->GetFeatureArray(array);
+    for (int i = 0; i < features.GetSize(); ++i) {
+        const DChosenFeature* held = features.GetAt(i);
+        if (held != nullptr && held->GetFeatureGuid() == feature && !held->GetClassGuid().isNull() &&
+            held->GetClassGuid() != classGuid)
+            return true;
+    }
+    return false;
+}
 
 // Runs the query with the values bound and hands the result to the row import; a failed
 // query is shown and what was added before stays.
@@ -369,14 +384,28 @@ void DHandBook::AddAutoFeatures(DCharacter* character, odbc::ResultSet* rows, DC
             continue;
         if (exBarbarian && info.GetFeatureGroup() == 1)
             continue;
+        const QUuid classGuid = characterClass != nullptr ? characterClass->GetClassGuid() : QUuid();
+        // A feature that another class gave already may be gained in another form (uncanny
+        // dodge from a second class is improved uncanny dodge).
+        QUuid gained = featureGuid;
+        if (owner.isNull() && !classGuid.isNull() && !info.GetSecondClassFeature().isNull() &&
+            HeldByAnotherClass(character, featureGuid, array, classGuid)) {
+            DFeatureInfo second;
+            if (DDatabase::GetInfo(kTableInfoFeatures, info.GetSecondClassFeature(), &second)) {
+                info = second;
+                gained = second.GetFeatureGuid();
+            }
+        }
 
         DChosenFeature* feature = nullptr;
         if (!GroupAccumulates(info.GetFeatureGroup()) && owner.isNull()) {
-            DChosenFeature* existing = character->GetFeatureInGroup(info.GetFeatureGroup(), array);
+            // A later level takes the place of the class's own earlier one: each class's
+            // numbered feature grows on its own, another class's stays beside it.
+            DChosenFeature* existing = character->GetFeatureInGroupOfClass(info.GetFeatureGroup(), array, classGuid);
             if (existing != nullptr && existing->GetFeatureType() != 0) {
                 RemoveChosenFeature(character, character->GetClassPointer(existing->GetClassGuid()), existing, array);
             } else if (existing != nullptr) {
-                existing->SetFeatureGuid(featureGuid);
+                existing->SetFeatureGuid(gained);
                 existing->SetFeatureData(flags);
                 feature = existing;
             }
@@ -384,7 +413,7 @@ void DHandBook::AddAutoFeatures(DCharacter* character, odbc::ResultSet* rows, DC
         handbook::Retained<DChosenFeature> held;
         if (feature == nullptr) {
             feature = owner.isNull() ? new DChosenFeature : new DChosenDynamicFeature(owner);
-            feature->SetFeatureGuid(featureGuid);
+            feature->SetFeatureGuid(gained);
             feature->SetFeatureType(info.GetFeatureType());
             feature->SetFeatureGroup(info.GetFeatureGroup());
             if (array != kFeaturesCompanion) {
@@ -399,8 +428,7 @@ void DHandBook::AddAutoFeatures(DCharacter* character, odbc::ResultSet* rows, DC
                     feature->SetVar2(flags);
             }
             feature->AddFeatureFlag(kFlagGranted);
-            if (characterClass != nullptr)
-                feature->SetClassGuid(characterClass->GetClassGuid());
+            feature->SetClassGuid(classGuid);
             character->AddFeature(feature, array);
             // The array holds it now; keep it alive through its own effect.
             held.Hold(feature);
@@ -645,4 +673,111 @@ void DHandBook::AddToVariables(DCharacter* character, const QUuid& classGuid, in
             character->AdjustVariable(variable, row->getInt(QStringLiteral("Data")));
             return true;
         });
+}
+
+void DHandBook::SeparateMergedClassFeatures(DCharacter* character)
+{
+    if (character == nullptr)
+        return;
+    FCPointerArray<DChosenFeature>& features = character->GetFeatureArray(kFeaturesAutomatic);
+    std::set<int> groups;
+    for (int i = 0; i < features.GetSize(); ++i) {
+        const DChosenFeature* feature = features.GetAt(i);
+        if (feature != nullptr && feature->GetFeatureType() == 0 && !feature->IsDynamic() &&
+            !GroupAccumulates(feature->GetFeatureGroup()))
+            groups.insert(feature->GetFeatureGroup());
+    }
+
+    // The feature each class has of those groups at its level: the row of its highest level.
+    struct Expected
+    {
+        DCharacterClass* characterClass;
+        QUuid feature;
+        int data;
+        int var1;
+        int var2;
+    };
+    std::map<int, std::vector<Expected>> expected;
+    const QString sql = QStringLiteral("SELECT %1.*, %2.[Group], %2.Type FROM %1,%2 WHERE (%1.FeatureId=%2.Guid) AND "
+                                       "(%1.ClassId=?) AND (%1.[Level]<=?) ORDER BY %1.[Level]")
+                            .arg(handbook::TableName(kTableInfoClassFeatures), handbook::TableName(kTableInfoFeatures));
+    for (int c = 0; c < character->GetClassCount() && !groups.empty(); ++c) {
+        DCharacterClass* characterClass = character->GetClassAtPosition(c);
+        if (characterClass == nullptr)
+            continue;
+        const QUuid guid = characterClass->GetClassGuid();
+        // A fallen druid or paladin has lost his class's features; a fallen barbarian his rage.
+        if (characterClass->GetIsExClass() && (guid == kClassDruid || guid == kClassPaladin))
+            continue;
+        const bool exBarbarian = characterClass->GetIsExClass() && guid == kClassBarbarian;
+        std::map<int, Expected> last;
+        RunFeatureQuery(
+            sql,
+            [&](odbc::PreparedStatement& statement) {
+                statement.setGUID(1, guid);
+                statement.setInt(2, DTruncate(characterClass->GetLevel()));
+            },
+            [&](odbc::ResultSet* rows) {
+                while (rows->next()) {
+                    const int group = rows->getInt(QStringLiteral("Group"));
+                    if (rows->getInt(QStringLiteral("Type")) != 0 || groups.count(group) == 0 ||
+                        (exBarbarian && group == 1) || !rows->getGUID(QStringLiteral("DataGuid")).isNull())
+                        continue;
+                    last[group] = {characterClass, rows->getGUID(QStringLiteral("FeatureId")),
+                                   rows->getInt(QStringLiteral("Data")), rows->getInt(QStringLiteral("Var1")),
+                                   rows->getInt(QStringLiteral("Var2"))};
+                }
+            });
+        for (const auto& [group, row] : last)
+            expected[group].push_back(row);
+    }
+    for (const auto& [group, rows] : expected) {
+        // Merged: a class that has the feature by its level holds none of its own.
+        const bool merged = std::any_of(rows.begin(), rows.end(), [&, group = group](const Expected& row) {
+            return character->GetFeatureInGroupOfClass(group, kFeaturesAutomatic,
+                                                       row.characterClass->GetClassGuid()) == nullptr;
+        });
+        if (!merged)
+            continue;
+        for (const Expected& row : rows) {
+            const QUuid classGuid = row.characterClass->GetClassGuid();
+            DChosenFeature* own = character->GetFeatureInGroupOfClass(group, kFeaturesAutomatic, classGuid);
+            if (own == nullptr) {
+                own = new DChosenFeature;
+                own->SetFeatureType(0);
+                own->SetFeatureGroup(group);
+                own->SetVar1(row.var1);
+                own->SetVar2(row.var2);
+                own->AddFeatureFlag(kFlagGranted);
+                own->SetClassGuid(classGuid);
+                character->AddFeature(own, kFeaturesAutomatic);
+                own->Release();
+            }
+            own->SetFeatureGuid(row.feature);
+            own->SetFeatureData(row.data);
+        }
+    }
+
+    // A second class's feature in its second-class form, when both forms only show.
+    for (int i = 0; i < features.GetSize(); ++i) {
+        DChosenFeature* feature = features.GetAt(i);
+        if (feature == nullptr || feature->GetFeatureType() != 0 || feature->IsDynamic() ||
+            feature->GetClassGuid().isNull())
+            continue;
+        bool earlier = false;
+        for (int j = 0; j < i && !earlier; ++j) {
+            const DChosenFeature* other = features.GetAt(j);
+            earlier = other != nullptr && other->GetFeatureGuid() == feature->GetFeatureGuid() &&
+                      !other->GetClassGuid().isNull() && other->GetClassGuid() != feature->GetClassGuid();
+        }
+        DFeatureInfo info;
+        DFeatureInfo second;
+        if (!earlier || !DDatabase::GetInfo(kTableInfoFeatures, feature->GetFeatureGuid(), &info) ||
+            info.GetSecondClassFeature().isNull() ||
+            !DDatabase::GetInfo(kTableInfoFeatures, info.GetSecondClassFeature(), &second) ||
+            second.GetFeatureType() != 0)
+            continue;
+        feature->SetFeatureGuid(second.GetFeatureGuid());
+        feature->SetFeatureGroup(second.GetFeatureGroup());
+    }
 }

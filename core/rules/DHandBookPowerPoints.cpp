@@ -52,6 +52,9 @@ QString ClassLabel(DCharacter* character, const DClassInfo* info, bool guidFallb
     return info->GetClassFullName();
 }
 
+// The manifester level: the class level with the levels prestige classes add to it.
+int ManifesterLevel(DCharacterClass* entry) { return entry->GetSpellCasterLevel(); }
+
 } // namespace
 
 int DHandBook::GetBasePowerPoints(DCharacter* character, QStringList* lines)
@@ -62,11 +65,16 @@ int DHandBook::GetBasePowerPoints(DCharacter* character, QStringList* lines)
     if (points != 0)
         AddLine(lines, QStringLiteral("-variable-"), points);
     ForEachPsionicClass(character, [&](DCharacterClass* entry, const DClassInfo* info) {
+        // Prestige levels may carry the manifester level past the table, which ends at the
+        // class's last level.
+        int level = ManifesterLevel(entry);
+        if (info->GetMaxLevel() > 0)
+            level = std::min(level, info->GetMaxLevel());
         DSpellsPerInfo row;
-        if (!DDatabase::GetSpellsPerDayInfo(entry->GetClassGuid(), DTruncate(entry->GetLevel()), &row))
+        if (!DDatabase::GetSpellsPerDayInfo(entry->GetClassGuid(), level, &row))
             return;
-        for (int level = 0; level <= 9; ++level) {
-            const int value = row.GetSpellsPer(level);
+        for (int powerLevel = 0; powerLevel <= 9; ++powerLevel) {
+            const int value = row.GetSpellsPer(powerLevel);
             if (value < 0)
                 break;
             if (value > 0) {
@@ -110,7 +118,7 @@ int DHandBook::GetBonusPowerPoints(DCharacter* character, QStringList* lines)
             return;
         const QString label = ClassLabel(character, info, true);
         const int score = character->GetAbilityStat(ability);
-        int level = DTruncate(entry->GetLevel());
+        int level = ManifesterLevel(entry);
         if (DDatabase::bUsingRevisedPsionics) {
             const int bonus = DSaturate(qint64(GetAbilityModifier(score)) * level / 2 -
                                         ((qint64(GetAbilityModifier(score)) * level) % 2 < 0 ? 1 : 0));

@@ -61,6 +61,18 @@ TEST_F(StagedItems, ItemCountsMatchTheFacts)
             << table;
 }
 
+// A user's copy keeps this record of the links as shipped, so that an upgrade tells his own
+// link changes from the content's.
+TEST_F(StagedItems, TheShippedMaterialLinksAreRecordedEachOnce)
+{
+    const int links = Number(QStringLiteral("SELECT COUNT(*) FROM [info Exotic Objects]"));
+    EXPECT_GT(links, 0);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [shipped info Exotic Objects]")), links);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM (SELECT ItemGuid, ExoticGuid FROM [info Exotic Objects] EXCEPT "
+                                    "SELECT ItemGuid, ExoticGuid FROM [shipped info Exotic Objects])")),
+              0);
+}
+
 TEST_F(StagedItems, PreloadFillsTheItemMapsWithTheirRecords)
 {
     ReportRecorder reports;
@@ -72,8 +84,9 @@ TEST_F(StagedItems, PreloadFillsTheItemMapsWithTheirRecords)
     EXPECT_EQ(DDatabase::GetShieldInfoMap().GetSize(), Number(QStringLiteral("SELECT COUNT(*) FROM [info Shield]")));
     EXPECT_EQ(DDatabase::GetGoodsInfoMap().GetSize(), kFactsGoods);
     EXPECT_EQ(DDatabase::mCoinInfoMap.GetSize(), kFactsCoins);
-    // The three kinds of the facts and the one the customisation pages give the user's armour.
-    EXPECT_EQ(DDatabase::mMasterworkCostInfoMap.GetSize(), 4);
+    // The three kinds of the facts, the one the customisation pages give the user's armour and
+    // the masterwork tools (artisan's tools, thieves' tools, musical instruments).
+    EXPECT_EQ(DDatabase::mMasterworkCostInfoMap.GetSize(), 4 + 3);
 
     // Weapons the program knows by name, under their constants' GUIDs.
     const struct

@@ -141,9 +141,10 @@ const IndexedTable kIndexedTables[] = {
     {267, "[info Dynamic Class Features]"}, {268, "[info Metamagic Spell Level]"},
 };
 
-// Tables named directly in query texts.
+// Tables named directly in query texts, and the record of the shipped special-material links
+// that an upgrade of the user's copy reads.
 const char* const kNamedTables[] = {
-    "[Valtor Internal]", "[lookup Feature Group]", "[lookup Racial Special Translation]"};
+    "[Valtor Internal]", "[lookup Feature Group]", "[lookup Racial Special Translation]", "[shipped info Exotic Objects]"};
 
 // Tables whose rows the source filter hides by their SetType (and 234 to 267).
 const int kFilteredIndexes[] = {

@@ -82,15 +82,21 @@ bool StartCopy(const QString& from, const QString& extraSql, QString* why)
     }
     if (!extraSql.isEmpty() && !TestDatabase::Build(path, extraSql, why))
         return false;
+    return StartAt(path, why);
+}
+
+} // namespace
+
+bool StartAt(const QString& path, QString* why)
+{
+    Stop();
     if (!DDatabase::StartUp(FCString(path), nullptr)) {
         *why = QStringLiteral("the database did not start");
         return false;
     }
-    world.started = true;
+    TheWorld().started = true;
     return true;
 }
-
-} // namespace
 
 QString Q(const QUuid& guid) { return QLatin1Char('\'') + guid.toString(QUuid::WithBraces).toLower() + QLatin1Char('\''); }
 

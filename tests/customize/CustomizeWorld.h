@@ -36,6 +36,8 @@ bool Prepare(QString* why);
 bool Start(QString* why, const QString& extraSql = QString());
 // Starts a copy of the staged bundled database, after running extraSql on it.
 bool StartBundled(QString* why, const QString& extraSql = QString());
+// Starts on the database file at path itself, as the program does on the user's copy.
+bool StartAt(const QString& path, QString* why);
 void Stop();
 ReportRecorder& Reports();
 

@@ -23,6 +23,8 @@
 #include "documents/DTreasureGenerator.h"
 #include "records/DItem.h"
 #include "records/DMagicItemInfo.h"
+#include "TestDatabase.h"
+#include "database/DUserDatabase.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -31,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QTest>
@@ -526,6 +529,113 @@ void ItemPagesTest::linkedItemOfferedByMagicItemDialog()
     QCOMPARE(Texts(l1->mItemList), QStringList(QStringLiteral("Sickle")));
     if (values.mItem != nullptr)
         values.mItem->Release();
+}
+
+namespace {
+// Chooses a box's entry as the user does with the keyboard: the box focused, the first letter
+// of the entry's name typed (one entry's alone: a slow refill between keys would start a new
+// search with the second).
+bool TypeEntry(QComboBox* combo, const QString& text)
+{
+    combo->setFocus();
+    QTest::keyClick(combo, text.at(0).toLatin1());
+    return combo->currentText() == text;
+}
+
+// The customisation window on the special materials page, showing a kind's items and a material.
+bool ShowMaterialInWindow(DB_Window& window, const QString& kind, const QString& material)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    window.PostShowSetup();
+    DB_WindowFrame* frame = window.GetFrame();
+    if (!ClickRow(frame->mFrameList,
+                  frame->mFrameList->findItems(QStringLiteral("Special Materials"), Qt::MatchExactly).value(0)))
+        return false;
+    auto* page = qobject_cast<DB_CustomExotic*>(frame->GetPage(frame->GetCurrentPage()));
+    return page != nullptr && TypeEntry(page->mTypeList, kind) && TypeEntry(page->mExoticType, material);
+}
+
+QStringList Sorted(QStringList texts)
+{
+    texts.sort();
+    return texts;
+}
+
+DB_CustomExotic* ShownMaterials(DB_Window& window)
+{
+    return qobject_cast<DB_CustomExotic*>(window.GetFrame()->GetPage(window.GetFrame()->GetCurrentPage()));
+}
+} // namespace
+
+// The user's links between shipped weapons and a shipped material, made on the page, are
+// still there after the bundled rules are upgraded, beside what the new content changed.
+void ItemPagesTest::materialLinksSurviveAnUpgrade()
+{
+    Stop();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString staged = qEnvironmentVariable("VALTOR_STAGE_DIR") + QStringLiteral("/Database/rules_v30e.sqlite");
+    const QString bundled = dir.filePath(QStringLiteral("install/rules_v30e.sqlite"));
+    const QString copy = dir.filePath(QStringLiteral("user/rules_v30e.sqlite"));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("install"))));
+    QVERIFY(QFile::copy(staged, bundled));
+    QCOMPARE(DUserDatabase::Prepare(bundled, copy, nullptr).kind, DUserDatabase::Outcome::Made);
+    QString why;
+    QVERIFY2(StartAt(copy, &why), qPrintable(why));
+    QStringList expected = Linked(QStringLiteral("Darkwood"));
+    QVERIFY(expected.contains(QStringLiteral("Club")));
+    QVERIFY(expected.contains(QStringLiteral("Nunchaku")));
+    QVERIFY(!expected.contains(QStringLiteral("Flail")));
+    {
+        DB_Window window;
+        window.resize(980, 700);
+        QVERIFY(ShowMaterialInWindow(window, QStringLiteral("Weapon"), QStringLiteral("Darkwood")));
+        DB_CustomExotic* page = ShownMaterials(window);
+        QVERIFY(ClickRow(page->mFromList, RowNamed(page->mFromList, QStringLiteral("Flail"))));
+        QTest::mouseClick(page->mAddButton, Qt::LeftButton);
+        QVERIFY(ClickRow(page->mToList, RowNamed(page->mToList, QStringLiteral("Club"))));
+        QTest::mouseClick(page->mRemoveButton, Qt::LeftButton);
+        QCOMPARE(Reports().count(), 0);
+    }
+    expected.removeAll(QStringLiteral("Club"));
+    expected.append(QStringLiteral("Flail"));
+    expected.sort();
+    QCOMPARE(Sorted(Linked(QStringLiteral("Darkwood"))), expected);
+    Stop();
+
+    // The next release drops the darkwood nunchaku, as its build records it.
+    QVERIFY(QFile::remove(bundled));
+    QVERIFY(QFile::copy(staged, bundled));
+    QVERIFY(QFile::setPermissions(bundled, QFile::ReadOwner | QFile::WriteOwner));
+    const QString release = QStringLiteral(
+        "UPDATE [Valtor Internal] SET LData=LData+1 WHERE Id=22;"
+        "DELETE FROM [info Exotic Objects] WHERE ItemGuid=(SELECT Guid FROM [info Weapons] WHERE Name='Nunchaku') AND "
+        "ExoticGuid=(SELECT Guid FROM [info Exotic Material] WHERE Name='Darkwood');"
+        "DELETE FROM [shipped info Exotic Objects];"
+        "INSERT INTO [shipped info Exotic Objects] SELECT ItemGuid, ExoticGuid FROM [info Exotic Objects];");
+    QVERIFY2(TestDatabase::Build(bundled, release, &why), qPrintable(why));
+    const auto upgrade = DUserDatabase::Prepare(bundled, copy, nullptr);
+    QCOMPARE(upgrade.kind, DUserDatabase::Outcome::Upgraded);
+    expected.removeAll(QStringLiteral("Nunchaku"));
+
+    QVERIFY2(StartAt(copy, &why), qPrintable(why));
+    QCOMPARE(Sorted(Linked(QStringLiteral("Darkwood"))), expected);
+    DB_Window window;
+    window.resize(980, 700);
+    QVERIFY(ShowMaterialInWindow(window, QStringLiteral("Weapon"), QStringLiteral("Darkwood")));
+    DB_CustomExotic* page = ShownMaterials(window);
+    QCOMPARE(Sorted(Texts(page->mToList)), expected);
+    QVERIFY(Greyed(RowNamed(page->mFromList, QStringLiteral("Flail"))));
+    QVERIFY(!Greyed(RowNamed(page->mFromList, QStringLiteral("Club"))));
+    const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        QVERIFY(ClickRow(page->mToList, RowNamed(page->mToList, QStringLiteral("Flail"))));
+        QTest::qWait(50);
+        QVERIFY(window.grab().save(QDir(folder).filePath(QStringLiteral("customize-exotic-upgraded.png"))));
+    }
+    QCOMPARE(Reports().count(), 0);
 }
 
 void ItemPagesTest::screenshots()

@@ -4,7 +4,8 @@
 
 // The magic item, goods, art, gem and special material pages on copies of the bundled rules:
 // the five magic kinds in one list, the goods' number texts, the treasure categories of art
-// and gems, and the links of special materials as the magic item dialog then reads them.
+// and gems, and the links of special materials as the magic item dialog then reads them and
+// as an upgrade of the rules database keeps them.
 class ItemPagesTest : public QObject
 {
     Q_OBJECT
@@ -28,5 +29,6 @@ private slots:
     void materialLinks();
     void failingLinkLeavesTheOthers();
     void linkedItemOfferedByMagicItemDialog();
+    void materialLinksSurviveAnUpgrade();
     void screenshots();
 };

@@ -14,6 +14,7 @@ private slots:
 
     void monsterOpensOnItsSpecialAttacks();
     void featureCountsMerge();
+    void sneakAttackOfTwoClassesShowsTheSum();
     void favoredEnemiesCountDown();
     void classPickerAcceptedAndCancelled();
     void schoolAllowances_data();
@@ -25,6 +26,7 @@ private slots:
     void classGrantedDomainIsKept();
     void companionCacheAndAnimals();
     void companionRebuildAsCompleteLoadsSayIt();
+    void wizardsCatFamiliarByClicks();
     void refusingDatabaseWarnsOnce();
     void pictures();
 };
