@@ -393,7 +393,7 @@ bool CharDialog::OnlyAllowAdvanceClass() const
     const DClassInfo* info = Class::getInfo(race->GetAdvanceClass());
     if (info == nullptr)
         return false;
-    return int(mCharacter->GetHistoryClassLevel(race->GetAdvanceClass())) < info->GetMaxEpicLevel();
+    return DTruncate(mCharacter->GetHistoryClassLevel(race->GetAdvanceClass())) < info->GetMaxEpicLevel();
 }
 
 void CharDialog::UpdateFromList(bool recheck)
@@ -432,7 +432,7 @@ void CharDialog::JudgeClassRow(UIListViewGuidItem* row, bool recheck, bool advan
     const int adjustment = race != nullptr ? race->GetLevelAdjustment() : 0;
     bool allowed = true;
     if (const DClassInfo* info = Class::getInfo(row->GetGuid())) {
-        const int classLevel = int(mCharacter->GetHistoryClassLevel(row->GetGuid()));
+        const int classLevel = DTruncate(mCharacter->GetHistoryClassLevel(row->GetGuid()));
         const int cap = characterLevel + adjustment < 20 ? info->GetMaxLevel() : info->GetMaxEpicLevel();
         if (info->GetClassType() == kClassTypeRacial) {
             DCharHistory* first = mCharacter->GetHistoryAtPosition(0);
@@ -753,7 +753,7 @@ void CharDialog::accept()
         if (entry == nullptr || (row->GetItemState() & UIItemBase::StateUnusable) != 0)
             continue;
         if (entry->GetSpecialClassCount() == 0)
-            AddBonusCasterInfo(entry->GetClassGuid(), int(mCharacter->GetHistoryClassLevel(entry)), entry);
+            AddBonusCasterInfo(entry->GetClassGuid(), DTruncate(mCharacter->GetHistoryClassLevel(entry)), entry);
     }
     setFocus();
     QDialog::accept();
