@@ -15,6 +15,7 @@
 #include "D_UI/DB_CustomSpell.h"
 #include "D_UI/DB_CustomTemplate.h"
 #include "D_UI/DB_CustomWeapon.h"
+#include "common/EntryWidths.h"
 #include "common/Util.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ void DB_WindowFrame::FillKinds()
 {
     mFrameList->clear();
     Util::FillListBoxWithTable(mFrameList, 179, 0, 9999, FCString("Id"), FCString("Name"));
+    FitWidthToEntries(mFrameList);
 }
 
 void DB_WindowFrame::FrameSelected(QListWidgetItem*)

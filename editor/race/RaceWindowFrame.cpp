@@ -3,6 +3,7 @@
 #include "FCGuid.h"
 #include "character/DRace.h"
 #include "common/DocumentPages.h"
+#include "common/EntryWidths.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
 #include "help/EditorHelp.h"
@@ -57,6 +58,7 @@ RaceWindowFrame::RaceWindowFrame(QWidget* parent, const char* name, Qt::WindowFl
         auto* entry = new QListWidgetItem(RacePages::Label(page), mCategoryList);
         entry->setData(Qt::UserRole, page);
     }
+    FitWidthToEntries(mCategoryList);
 
     connect(mCategoryList, &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem* current, QListWidgetItem*) { CategorySelected(current); });

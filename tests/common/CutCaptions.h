@@ -152,11 +152,12 @@ public:
                 Tabs(bar);
             else if (auto* list = qobject_cast<QListWidget*>(widget))
                 Entries(list);
-            else if (auto* tree = qobject_cast<QTreeView*>(widget))
-                Names(tree);
+
         }
         return mCut;
     }
+
+    QStringList Cut() const { return mCut; }
 
 private:
     // text is drawn within room (widget's coordinates), placed by alignment when it is
@@ -306,12 +307,16 @@ private:
         if (header->orientation() != Qt::Horizontal || header->model() == nullptr)
             return;
         const auto* view = qobject_cast<const QAbstractItemView*>(header->parentWidget());
-        for (int section = 0; section < header->count(); ++section) {
+        // What the columns in view leave unused beside their headings and cells: a list that
+        // hides a heading beyond its right edge while it has that room to spare cuts it.
+        int spare = 0;
+        int firstBeyond = -1;
+        QStringList beyond;
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int section = header->logicalIndex(visual);
             if (header->isSectionHidden(section))
                 continue;
             const QString text = header->model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
-            if (text.isEmpty())
-                continue;
             QStyleOptionHeader option;
             option.initFrom(header);
             option.state |= QStyle::State_Horizontal;
@@ -324,15 +329,27 @@ private:
                                                                                          : QStyleOptionHeader::SortUp;
             const QRect room = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
             const QString what = QStringLiteral("%1: %2 column \"%3\"").arg(mWhere, header->parentWidget()->objectName(), text);
-            const int advance = Advance(header->fontMetrics(), text);
+            const int advance = text.isEmpty() ? 0 : Advance(header->fontMetrics(), text);
             if (room.width() < advance) {
                 mCut << QStringLiteral("%1 is %2 px wide in %3 px").arg(what).arg(advance).arg(room.width());
                 continue;
             }
-            // A heading the list shows only when scrolled sideways is hidden at this size.
-            if (view != nullptr && option.rect.left() + advance > header->width())
-                mCut << QStringLiteral("%1 lies beyond the list's right edge").arg(what);
+            const int needed = view != nullptr ? qMax(header->sectionSizeHint(section), view->sizeHintForColumn(section)) : 0;
+            // The heading as drawn, placed in its room by the header's alignment.
+            const QRect drawn = QStyle::alignedRect(header->layoutDirection(), option.textAlignment & Qt::AlignHorizontal_Mask,
+                                                    QSize(advance, room.height()), room);
+            if (drawn.right() >= header->width()) {
+                if (firstBeyond < 0)
+                    firstBeyond = needed - qMax(0, header->width() - option.rect.left());
+                if (!text.isEmpty())
+                    beyond << what;
+            } else {
+                spare += qMax(0, option.rect.width() - needed);
+            }
         }
+        if (!beyond.isEmpty() && view != nullptr && spare >= firstBeyond)
+            for (const QString& what : beyond)
+                mCut << QStringLiteral("%1 lies beyond the list's right edge, %2 px unused beside it").arg(what).arg(spare);
     }
 
     void Tabs(QTabBar* bar)
@@ -358,6 +375,7 @@ private:
         }
     }
 
+public:
     // The first column of a list names its rows: the names of the rows in view show whole.
     void Names(QTreeView* tree)
     {
@@ -387,6 +405,7 @@ private:
         }
     }
 
+private:
     // A plain list's entries, each within the list's view.
     void Entries(QListWidget* list)
     {
@@ -425,4 +444,12 @@ private:
 inline QStringList CutCaptions(QWidget* window, const QString& where, QWidget* within = nullptr)
 {
     return cutcaptions::Checker(window, where, within != nullptr ? within : window).Run();
+}
+
+// The names a list (shown) cuts in the rows in view: the texts of its first column.
+inline QStringList CutNames(QTreeView* list, const QString& where)
+{
+    cutcaptions::Checker checker(list->window(), where, list);
+    checker.Names(list);
+    return checker.Cut();
 }
