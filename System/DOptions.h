@@ -14,6 +14,9 @@ public:
     // An empty path falls back to the installation folder.
     static void SetUserPath(const FCString& path);
     static const FCString& GetUserPath();
+    // True for a path inside the installation folder and outside the user's folder: a file
+    // the program only reads.
+    static bool IsInstallationPath(const QString& path);
 
     static void SetPrintModuleFlags(unsigned flags);
     static void AddPrintModuleFlag(unsigned flags);

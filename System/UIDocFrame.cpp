@@ -14,6 +14,8 @@ UIDocFrame::UIDocFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
 QString UIDocFrame::getDefaultExtension() { return QStringLiteral("???"); }
 QString UIDocFrame::getDefaultFilter() { return QStringLiteral("Unknown (*.?]"); }
 QString UIDocFrame::getDefaultDirectory() { return QStringLiteral("Unknown"); }
+QString UIDocFrame::getDocumentName() { return QString(); }
+QStringList UIDocFrame::getDocumentFolders() { return {}; }
 void UIDocFrame::print(QPrinter*) {}
 void UIDocFrame::print_preview(QPrinter*) {}
 void UIDocFrame::print_preview_page(int) {}

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QString>
+#include <QStringList>
 
 class QPrinter;
 
@@ -18,6 +19,12 @@ public:
     virtual QString getDefaultFilter();
     // Relative to the user folder: "Characters".
     virtual QString getDefaultDirectory();
+    // The document's own name, proposed to a file dialog for a document without a file;
+    // empty for none.
+    virtual QString getDocumentName();
+    // The folders that hold documents of this kind (the user's and the shipped ones), offered
+    // by the file dialogs beside the start folder.
+    virtual QStringList getDocumentFolders();
     virtual void print(QPrinter* printer);
     virtual void print_preview(QPrinter* printer);
     virtual void print_preview_page(int page);

@@ -46,7 +46,8 @@ void UIDocWindowBase::revert()
 
 FCResult UIDocWindowBase::save()
 {
-    if (mHasNeverBeenSaved)
+    // A shipped document is the installation's: the user's version goes to his own folder.
+    if (mHasNeverBeenSaved || DOptions::IsInstallationPath(mFileName))
         return saveAs();
     return saveToFile(mFileName) ? FCResultSuccess : FCResultFailure;
 }
@@ -59,7 +60,23 @@ FCResult UIDocWindowBase::saveAs()
         QDir().mkpath(folder);
 
     const QString extension = getDefaultExtension();
-    QString name = UIFileDialog::getSaveFileName(getWidget(), QString(), folder, filter, extension);
+    // The document's file name, or its own name before it has a file.
+    QString proposed = mHasNeverBeenSaved ? QString() : QFileInfo(mFileName).fileName();
+    if (proposed.isEmpty() && mDocFrame != nullptr) {
+        proposed = UIFileDialog::SafeFileName(mDocFrame->getDocumentName());
+        if (!proposed.isEmpty())
+            proposed += QLatin1Char('.') + extension;
+    }
+    const QStringList places = mDocFrame != nullptr ? mDocFrame->getDocumentFolders() : QStringList();
+    const auto refuse = [](const QString& chosen) {
+        if (!DOptions::IsInstallationPath(chosen))
+            return QString();
+        return QStringLiteral("%1 is in the installation folder, which the program only reads.\n"
+                              "Save the document in your own folder.")
+            .arg(chosen);
+    };
+    QString name = UIFileDialog::getSaveFileName(getWidget(), QString(), folder, filter, extension, proposed, places,
+                                                 refuse);
     if (name.isEmpty())
         return FCResultCancelled;
     // Open knows a document by its kind's extension alone: "Bob.v2" is saved as "Bob.v2.chr".

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -10,6 +11,9 @@ class QWidget;
 class UIFileDialog
 {
 public:
+    // Says why a chosen name cannot be taken; empty when it can.
+    using Refusal = std::function<QString(const QString& name)>;
+
     struct Request
     {
         bool save;
@@ -20,15 +24,26 @@ public:
         // Added by the dialog to a typed name without extension, before it asks whether to
         // replace an existing file of that name; empty for none.
         QString defaultSuffix;
+        // The name the dialog starts with in `directory`; empty for none.
+        QString proposedName;
+        // Folders offered beside the start folder (the shipped and the user's folders of a kind).
+        QStringList places;
     };
     using Hook = std::function<QString(const Request&)>;
 
     // Replaces the hook; an empty hook restores the toolkit's dialog.
     static void SetHook(Hook hook);
 
-    // An empty result means the user cancelled.
+    // An empty result means the user cancelled. A name `refuse` objects to is refused with
+    // its reason before the dialog asks about replacing a file of that name; the dialog stays
+    // open for another name (a test hook's name is refused and counts as cancelled).
     static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
-                                   const QString& filter, const QString& defaultSuffix = QString());
+                                   const QString& filter, const QString& defaultSuffix = QString(),
+                                   const QString& proposedName = QString(), const QStringList& places = {},
+                                   const Refusal& refuse = {});
+    // A document's name made fit to propose as a file name: no folder separators or control
+    // characters, no leading dots or blanks; empty when nothing is left.
+    static QString SafeFileName(const QString& name);
     static QString getOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
-                                   const QString& filter);
+                                   const QString& filter, const QStringList& places = {});
 };

@@ -2,9 +2,10 @@
 // tables, characters, monsters and treasure the program opens it with. What loads must write
 // XML that parses, write itself again to the same bytes on every further save, clone, go
 // through File > Export (XML and the stat block through its style sheet) and roll as the
-// generators roll it: rows naming another table roll that table, the bundled ones included,
-// and rows naming a character, monster or treasure load it. Anything else fails cleanly.
-// The sanitizers and libFuzzer's limits catch crashes, leaks and hangs.
+// generators roll it (DTableRoller, within the table generator's limits): rows naming another
+// table roll that table, the bundled ones included, rows naming a character or monster load it
+// and treasure rows start a hoard from the document they name and generate into it. Anything
+// else fails cleanly. The sanitizers and libFuzzer's limits catch crashes, leaks and hangs.
 #include "DocumentFuzz.h"
 #include "FuzzInstallation.h"
 
@@ -14,6 +15,8 @@
 #include "documents/DOutputXML.h"
 #include "documents/DTable.h"
 #include "documents/DTableItem.h"
+#include "documents/DTableRoller.h"
+#include "documents/DTreasure.h"
 
 #include <QTemporaryDir>
 #include <cstdint>
@@ -68,13 +71,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     if (SmallDice(*table)) {
         FC::SeedRandom(unsigned(size));
-        // The table generator makes what a row names from the document it names.
-        table->RollAll([](DTableItem* row, int, int) {
-            if (row->Generate() == kTableGenerateText || row->GenerateFile() == nullptr)
-                return;
-            DFileObject* file = row->GenerateFile();
-            file->RestoreLoadStatus(file->EnsureLoaded(0));
-        });
+        DTableRoller roller;
+        // Treasure runs are slow, not wrong: a few show that they work.
+        roller.SetMaxTreasureRuns(2);
+        DTableRollResult result;
+        roller.Roll(table, result);
+        if (result.TableRolls() > DTableRoller::kMaxTableRolls || result.TreasureRuns() > 2)
+            std::abort();
+        // The table generator makes what a row names from the document it names; the hoard
+        // holds a copy of a treasure row's document for every hoard its count asks for.
+        for (const DTableRollResult::Entry& entry : result.Entries()) {
+            if (entry.row == nullptr || entry.count < 0)
+                std::abort();
+            DFileObject* file = entry.row->GenerateFile();
+            if (entry.kind != kTableGenerateText && entry.kind != kTableGenerateTreasure && file != nullptr)
+                file->RestoreLoadStatus(file->EnsureLoaded(0));
+        }
+        if (result.Treasure() != nullptr &&
+            (result.Hoard() == nullptr || result.Treasure()->count != result.TreasureRuns()))
+            std::abort();
+        if (DTreasure* hoard = result.Hoard()) {
+            DCurrency total;
+            hoard->GetTotalCost(total);
+        }
         table->RollFirst();
     }
     copy->Release();

@@ -19,6 +19,7 @@
 #include "documents/DTable.h"
 #include "odbc/Connection.h"
 #include "odbc/Odbc.h"
+#include "odbc/PreparedStatement.h"
 #include "records/Class.h"
 #include "rules/DHandBook.h"
 
@@ -38,6 +39,7 @@
 #include <QTreeWidgetItemIterator>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -134,6 +136,70 @@ bool ClassBarsAlignment(const QUuid& classGuid, int alignmentId)
     return *kept.get(qMakePair(classGuid, alignmentId), [&]() -> std::optional<bool> {
         return Class::isAlignmentRestricted(classGuid, alignmentId);
     });
+}
+
+// The deities of the loaded sets, those of the alignment first, and the domains of a deity, in
+// the order the rules list them.
+QList<QUuid> GuidsOf(const QString& sql, const std::function<void(odbc::PreparedStatement&)>& bind)
+{
+    QList<QUuid> guids;
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return guids;
+    try {
+        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(sql));
+        bind(*statement);
+        odbc::ResultSet* rows = statement->executeQuery();
+        while (rows->next())
+            guids.append(rows->getGUID(1));
+    } catch (const std::exception& error) {
+        DDatabase::ReportQueryFailed(error);
+    }
+    return guids;
+}
+
+// A cleric of a row's alignment keeps his deity and domains where the rules let him; otherwise
+// he worships a deity of the alignment (or one step from it) with as many of its domains.
+void KeepFaithWithAlignment(DCharacter* character)
+{
+    if (!character->HasPickedGod() && !character->HasPickedDomain())
+        return;
+    bool keeps = !character->HasPickedGod() || DHandBook::CanWorshipGod(character, character->GetGod());
+    QList<QUuid> held;
+    for (int i = 0; i < character->GetNumDomains(); ++i) {
+        held.append(character->GetDomain(i));
+        keeps = keeps && DHandBook::CanWorshipDomain(character, held.last());
+    }
+    if (keeps)
+        return;
+    for (const QUuid& domain : std::as_const(held))
+        DHandBook::RemoveCharacterDomain(character, domain);
+    if (character->HasPickedGod() && !DHandBook::CanWorshipGod(character, character->GetGod())) {
+        const int alignment = character->GetAlignmentId();
+        const QList<QUuid> gods =
+            GuidsOf(QStringLiteral("SELECT Guid FROM %1 WHERE (AlignmentId>0)%2 ORDER BY (AlignmentId=?) DESC, Name")
+                        .arg(DDatabase::GetTableName(kTableInfoGod),
+                             QString(DDatabase::MakeSourceFilter(kTableInfoGod, false, FCString()))),
+                    [alignment](odbc::PreparedStatement& statement) { statement.setInt(1, alignment); });
+        QUuid chosen;
+        for (const QUuid& god : gods) {
+            if (DHandBook::CanWorshipGod(character, god)) {
+                chosen = god;
+                break;
+            }
+        }
+        DHandBook::SetCharacterGod(character, chosen);
+    }
+    const QUuid god = character->GetGod();
+    const QList<QUuid> offered =
+        GuidsOf(QStringLiteral("SELECT DomainId FROM %1 WHERE (GodId=?) ORDER BY rowid").arg(DDatabase::GetTableName(kTableInfoGodDomain)),
+                [&god](odbc::PreparedStatement& statement) { statement.setGUID(1, god); });
+    for (const QUuid& domain : offered) {
+        if (character->GetNumDomains() >= held.size())
+            break;
+        if (DHandBook::CanWorshipDomain(character, domain))
+            DHandBook::AddCharacterDomain(character, domain);
+    }
 }
 
 // Keeps the rows' race documents loaded while it lives, so that rows of one race read it once;
@@ -506,6 +572,7 @@ DCharacter* CharacterFrame::decodeItem(QTreeWidgetItem* row)
                 continue;
             entry->SetIsExClass(ClassBarsAlignment(entry->GetClassGuid(), alignmentId));
         }
+        KeepFaithWithAlignment(character);
     }
 
     if (fallBack)

@@ -16,7 +16,6 @@
 #include "documents/DTable.h"
 #include "documents/DTableItem.h"
 #include "documents/DTreasure.h"
-#include "documents/DTreasureGenerator.h"
 #include "odbc/Odbc.h"
 #include "records/DRulesGuids.h"
 #include "treasure/TreasureWindow.h"
@@ -231,11 +230,11 @@ void TableFrame::ClearResults()
     mResultItems.clear();
 }
 
-DTableItem* TableFrame::KeepCopy(const DTableItem* item)
+DTableItem* TableFrame::KeepRow(DTableItem* row)
 {
-    auto* copy = new DTableItem(*item);
-    mResultItems.append(copy);
-    return copy;
+    row->Retain();
+    mResultItems.append(row);
+    return row;
 }
 
 void TableFrame::FillList()
@@ -359,18 +358,23 @@ void TableFrame::Generate()
     DFileObject* entry = leaf != nullptr && leaf->childCount() == 0 ? leaf->GetFileObject() : nullptr;
     if (entry != nullptr) {
         TableWaitCursor wait;
-        mTableCalls = 0;
-        mTreasureRuns = 0;
-        mCancelled = false;
         mLastProgress = 0;
         mFailedNames.clear();
         mFailureReasons.clear();
         mMissing.clear();
         mClock.start();
+        DTableRoller roller;
+        roller.SetProgress([this](const DTableRollResult& sofar) { return ShowProgress(sofar); });
+        roller.SetHoardSource([this](const DTableItem&) { return StartHoard(); });
+        DTableRollResult result;
+        roller.Roll(dynamic_cast<DTable*>(entry->GetCoreObject(0)), result);
         // The rows are sorted once, when all are in.
         mGenerateList->setSortingEnabled(false);
-        Generate(dynamic_cast<DTable*>(entry->GetCoreObject(0)), 0, entry->GetObjectSet());
-        SaveHoard();
+        for (const DTableRollResult::Entry& rolled : result.Entries())
+            if (rolled.kind == kTableGenerateTreasure)
+                AddTreasure(result);
+            else
+                GeneratedItem(rolled);
         mGenerateList->setSortingEnabled(true);
         if (mProgress != nullptr) {
             delete mProgress;
@@ -387,10 +391,8 @@ void TableFrame::Generate()
     mGenerating = false;
 }
 
-bool TableFrame::KeepRolling()
+bool TableFrame::ShowProgress(const DTableRollResult& sofar)
 {
-    if (mCancelled || mTableCalls >= kMaxTableRolls)
-        return false;
     const qint64 now = mClock.elapsed();
     if (mProgress == nullptr ? now < mProgressDelay : now - mLastProgress < 100)
         return true;
@@ -407,11 +409,9 @@ bool TableFrame::KeepRolling()
         // Cancel is to be clicked.
         QApplication::setOverrideCursor(Qt::ArrowCursor);
     }
-    mProgress->setValue(mTableCalls + mTreasureRuns * kRunWeight);
+    mProgress->setValue(sofar.TableRolls() + sofar.TreasureRuns() * kRunWeight);
     QCoreApplication::processEvents();
-    if (mProgress == nullptr || mProgress->wasCanceled())
-        mCancelled = true;
-    return !mCancelled;
+    return mProgress != nullptr && !mProgress->wasCanceled();
 }
 
 void TableFrame::NoteFailure(const QString& name, const QString& why)
@@ -459,43 +459,6 @@ bool TableFrame::eventFilter(QObject* watched, QEvent* event)
     return TableFrameBase::eventFilter(watched, event);
 }
 
-void TableFrame::Generate(DTable* table, int depth, const QUuid& sourceSet)
-{
-    // Every call counts, one refused for its depth too: a table that names itself cannot keep
-    // a Generate busy.
-    if (!KeepRolling())
-        return;
-    ++mTableCalls;
-    if (table == nullptr || depth > DTable::kMaxDepth)
-        return;
-    ++depth;
-    // A nested roll may reach this very table again.
-    table->Retain();
-    const int roll = table->Roll();
-    const FCPointerArray<DTableItem>& items = table->GetItemArray();
-    for (int i = 0; i < items.GetSize() && !mCancelled; ++i) {
-        DTableItem* item = items.GetAt(i);
-        if (item == nullptr || !item->Matches(roll))
-            continue;
-        const qint64 count = item->RollCount(roll);
-        if (item->Generate() == kTableGenerateTable) {
-            DFileObject* file = item->getFileObject();
-            DFileObject* nested = file != nullptr && count > 0
-                                      ? DObjectManager::FindObject(kObjectSetTables, file->GetBaseFileName(),
-                                                                   file->GetObjectSet())
-                                      : nullptr;
-            if (nested == nullptr)
-                continue;
-            auto* next = dynamic_cast<DTable*>(nested->GetCoreObject(0));
-            for (qint64 n = 0; n < count && KeepRolling(); ++n)
-                Generate(next, depth, sourceSet);
-            continue;
-        }
-        GeneratedItem(item, count, sourceSet);
-    }
-    table->Release();
-}
-
 SortCountListItem* TableFrame::GroupRow(const QString& word)
 {
     for (int i = 0; i < mGenerateList->topLevelItemCount(); ++i) {
@@ -526,35 +489,27 @@ SortCountListItem* TableFrame::MergeRow(const QTreeWidgetItem* group, const QStr
     return nullptr;
 }
 
-void TableFrame::GeneratedItem(DTableItem* item, qint64 count, const QUuid&)
+void TableFrame::GeneratedItem(const DTableRollResult::Entry& entry)
 {
     QString word;
     DObjectType type = kObjectTypeMonster;
-    switch (item->Generate()) {
+    switch (entry.kind) {
     case kTableGenerateMonster: word = QStringLiteral("Monster"); type = kObjectTypeMonster; break;
     case kTableGenerateCharacter: word = QStringLiteral("Character"); type = kObjectTypeCharacter; break;
-    case kTableGenerateTreasure: word = QStringLiteral("Treasure"); type = kObjectTypeTreasure; break;
     case kTableGenerateText: word = QStringLiteral("Text"); break;
     default: return;
     }
     SortCountListItem* group = GroupRow(word);
-    if (item->Generate() == kTableGenerateTreasure) {
-        AddTreasure(group, item, count);
-        return;
-    }
-
-    const bool document = item->Generate() != kTableGenerateText;
+    DTableItem* item = entry.row;
+    const bool document = entry.kind != kTableGenerateText;
     DFileObject* named = document ? item->getFileObject() : nullptr;
-    const QString name = !document ? QString(item->GenerateString())
-                         : named != nullptr ? QString(named->GetBaseFileName())
-                                            : QString();
+    const QString name = entry.name;
     // A result that merges into a row of its kind only counts up: the row keeps its document.
     SortCountListItem* row = MergeRow(group, name, item);
     if (row == nullptr) {
-        DTableItem* result = item;
+        DTableItem* result = KeepRow(item);
         DFileObject* file = nullptr;
         if (document) {
-            result = KeepCopy(item);
             file = result->getFileObject();
             const DObjectSetId set = type == kObjectTypeMonster ? kObjectSetMonsters : kObjectSetCharacters;
             DFileObject* found = nullptr;
@@ -575,6 +530,7 @@ void TableFrame::GeneratedItem(DTableItem* item, qint64 count, const QUuid&)
                 NoteFailure(name, why);
                 file = nullptr;
             } else {
+                mDocuments.Rewritten(temporary);
                 file->SetObjectType(type);
                 file->SetObjectSet(kSetUser);
                 file->SetRelativeFilePath(FCString(QFileInfo(temporary).fileName()));
@@ -612,22 +568,43 @@ void TableFrame::GeneratedItem(DTableItem* item, qint64 count, const QUuid&)
         row->setText(kColumnExtra, extra);
         row->setToolTip(kColumnExtra, extra);
     }
-    row->setCount(ShownCount(qint64(row->Count()) + count));
+    row->setCount(ShownCount(qint64(row->Count()) + entry.count));
     row->setText(kTableColumnNumber, QString::number(row->Count()));
 }
 
-void TableFrame::AddTreasure(SortCountListItem* group, DTableItem* item, qint64 count)
+SortCountListItem* TableFrame::TreasureRow() const
 {
+    for (int i = 0; i < mGenerateList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* group = mGenerateList->topLevelItem(i);
+        if (group->text(kColumnName) == QLatin1String("Treasure") && group->childCount() > 0)
+            return dynamic_cast<SortCountListItem*>(group->child(0));
+    }
+    return nullptr;
+}
+
+DTreasure* TableFrame::StartHoard()
+{
+    SortCountListItem* earlier = TreasureRow();
+    if (earlier == nullptr)
+        return new DTreasure;
+    // The hoard of an earlier Generate is read once; one that no longer reads starts anew in
+    // the same document, and one whose document could not be made takes nothing.
+    DFileObject* file = earlier->GetFileObject();
+    if (file == nullptr)
+        return nullptr;
+    DTreasure* hoard = DTreasure::CreateFromFile(file->GetAccessFilePath());
+    return hoard != nullptr ? hoard : new DTreasure;
+}
+
+void TableFrame::AddTreasure(const DTableRollResult& result)
+{
+    const DTableRollResult::Entry* entry = result.Treasure();
     // All treasure results share one hoard: the first row of the group.
-    auto* row = group->childCount() > 0 ? dynamic_cast<SortCountListItem*>(group->child(0)) : nullptr;
+    SortCountListItem* row = TreasureRow();
     if (row == nullptr) {
-        DTableItem* result = KeepCopy(item);
-        DFileObject* file = result->getFileObject();
-        TableHeld<DTreasure> hoard(item->getFileObject() != nullptr
-                                  ? DTreasure::CreateFromFile(item->getFileObject()->GetAccessFilePath())
-                                  : nullptr);
-        if (hoard == nullptr)
-            hoard.reset(new DTreasure);
+        SortCountListItem* group = GroupRow(QStringLiteral("Treasure"));
+        DTableItem* item = KeepRow(entry->row);
+        DFileObject* file = item->getFileObject();
         QString why;
         const QString temporary = createTemporaryFile(kObjectTypeTreasure, &why);
         QString name = QFileInfo(temporary).baseName();
@@ -639,53 +616,37 @@ void TableFrame::AddTreasure(SortCountListItem* group, DTableItem* item, qint64 
             file->SetObjectType(kObjectTypeTreasure);
             file->SetObjectSet(kSetUser);
             file->SetRelativeFilePath(FCString(QFileInfo(temporary).fileName()));
-            // Written when the Generate ends, even when no run was left for it.
-            mHoard = hoard.release();
-            mHoardChanged = true;
         }
         row = new SortCountListItem(group);
         row->setText(kColumnName, name);
         row->setToolTip(kColumnName, name);
         row->SetFileObject(file);
-        row->setItem(result);
+        row->setItem(item);
         row->setCount(0);
-        if (result->MiscLevel() > 0)
-            row->setText(kColumnExtra, QStringLiteral("EL %1").arg(result->MiscLevel()));
-        if (file != nullptr)
-            mHoardRow = row;
-    } else if (mHoardRow != row && row->GetFileObject() != nullptr) {
-        // The hoard of an earlier Generate is read once; one that no longer reads starts anew
-        // in the same document.
-        SaveHoard();
-        mHoard = DTreasure::CreateFromFile(row->GetFileObject()->GetAccessFilePath());
-        if (mHoard == nullptr)
-            mHoard = new DTreasure;
-        mHoardRow = row;
-        mHoardChanged = false;
+        if (item->MiscLevel() > 0)
+            row->setText(kColumnExtra, QStringLiteral("EL %1").arg(item->MiscLevel()));
+        // Written even when no run was left for it.
+        SaveHoard(result.Hoard(), row);
+    } else if (result.TreasureRuns() > 0) {
+        SaveHoard(result.Hoard(), row);
     }
-    const int runs = int(qMin(count, qint64(kMaxTreasureRuns - mTreasureRuns)));
-    if (mHoardRow == row && runs > 0) {
-        mTreasureRuns += runs;
-        DTreasureGenerator::GenerateTreasure(mHoard, item->MiscLevel(), runs);
-        mHoardChanged = true;
-    }
-    row->setCount(ShownCount(qint64(row->Count()) + 1));
+    row->setCount(ShownCount(qint64(row->Count()) + entry->count));
     row->setText(kTableColumnNumber, QString::number(row->Count()));
 }
 
-void TableFrame::SaveHoard()
+void TableFrame::SaveHoard(DTreasure* hoard, SortCountListItem* row)
 {
-    if (mHoard != nullptr && mHoardRow != nullptr && mHoardChanged && mHoardRow->GetFileObject() != nullptr) {
-        const quint64 failures = FCFile::FailedWriteCount();
-        if (!mHoard->SaveToFile(mHoardRow->GetFileObject()->GetAccessFilePath()))
-            NoteFailure(mHoardRow->text(kColumnName),
-                        FCFile::FailedWriteCount() != failures ? FCFile::LastWriteError() : QString());
-    }
-    if (mHoard != nullptr)
-        mHoard->Release();
-    mHoard = nullptr;
-    mHoardRow = nullptr;
-    mHoardChanged = false;
+    DFileObject* file = row->GetFileObject();
+    if (hoard == nullptr || file == nullptr)
+        return;
+    const QString path = file->GetAccessFilePath();
+    // Someone else's save made the document his: it gets the new treasure, and stays.
+    if (!mDocuments.Unchanged(path))
+        mDocuments.Forget(path);
+    const quint64 failures = FCFile::FailedWriteCount();
+    if (!hoard->SaveToFile(FCString(path)))
+        NoteFailure(row->text(kColumnName), FCFile::FailedWriteCount() != failures ? FCFile::LastWriteError() : QString());
+    mDocuments.Rewritten(path);
 }
 
 void TableFrame::Jump()
@@ -700,11 +661,8 @@ void TableFrame::Jump()
     const QString path = entry->GetAccessFilePath();
     // A document saved in its editor is the user's now, whatever it holds: the clean-up
     // passes it by.
-    if (RunEditor(type, path)) {
-        const QString absolute = QFileInfo(path).absoluteFilePath();
-        mFilesToCleanUp.removeIf(
-            [&](const QString& recorded) { return QFileInfo(recorded).absoluteFilePath() == absolute; });
-    }
+    if (RunEditor(type, path))
+        mDocuments.Forget(path);
 }
 
 bool TableFrame::RunEditor(DObjectType type, const QString& path)
@@ -849,13 +807,12 @@ QString TableFrame::createTemporaryFile(DObjectType type, QString* why)
     return QString();
 }
 
-void TableFrame::saveForCleanUp(const QString& path) { mFilesToCleanUp.append(path); }
+void TableFrame::saveForCleanUp(const QString& path) { mDocuments.Add(path); }
 
 void TableFrame::cleanUpFiles()
 {
-    for (const QString& path : std::as_const(mFilesToCleanUp))
-        QFile::remove(path);
-    mFilesToCleanUp.clear();
+    // What was changed since it was written is someone's document now.
+    mDocuments.DeleteUnchanged();
 }
 
 bool TableFrame::AskNewName(const QString& proposal, QString& answer)
@@ -912,6 +869,8 @@ void TableFrame::slotChangeName()
                               QStringLiteral("Couldn't rename the document to\n%1:\n%2").arg(renamed, file.errorString()));
             continue;
         }
+        // A document given a name is the user's.
+        mDocuments.Forget(folder.filePath(old));
         entry->SetRelativeFilePath(FCString(renamed));
         row->setText(kColumnName, text);
         row->setToolTip(kColumnName, text);

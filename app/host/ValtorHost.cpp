@@ -10,6 +10,7 @@
 #include "FCObject.h"
 #include "FCRandom.h"
 #include "FCReport.h"
+#include "GeneratedDocuments.h"
 #include "GeneratorPanel.h"
 #include "MainWindow.h"
 #include "MyProgressBar.h"
@@ -30,6 +31,7 @@
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QWidget>
+#include <algorithm>
 #include <csignal>
 #include <utility>
 
@@ -101,9 +103,10 @@ private:
 void MakeUserFolders()
 {
     const QString user = DOptions::GetUserPath();
+    // A folder that cannot be made is told of when something is to be written there.
     for (const char* folder : {"User/Characters", "User/Monsters", "User/Races", "User/Table", "User/Treasure",
                                "User/Encounters", "User/Modules", "Portraits/User", "Database"})
-        QDir().mkpath(user + QLatin1Char('/') + QLatin1String(folder));
+        DUserDatabase::MakeUserFolder(user + QLatin1Char('/') + QLatin1String(folder));
 }
 
 QString FolderArgument(const QStringList& arguments, const QString& option)
@@ -168,6 +171,8 @@ bool ValtorHost::StartUp(const QStringList& arguments)
     // The installation folder is only read: the user's documents and records go to his own.
     DOptions::SetUserPath(UserDirFromArguments(arguments));
     MakeUserFolders();
+    // The table generator's documents a crash left behind, before the document sets list them.
+    GeneratedDocuments::ClearLeftovers();
     FCFileManager::SetCommandLine(arguments);
     FCFileManager::StartUp();
     FCClassInfo::InitializeClasses();
@@ -186,14 +191,18 @@ bool ValtorHost::StartUp(const QStringList& arguments)
         loading.preloading();
         // Without a copy of his own the user still sees the bundled rules, and is told first
         // that his changes cannot be kept; a missing bundled database is the failed connect's to tell.
+        // The installation's database is then only read, so that nothing the user does this
+        // session is written into the installation folder.
         QString database = copy;
-        if (made.kind == DUserDatabase::Outcome::Failed && !QFileInfo::exists(copy) && QFileInfo(bundled).isFile())
+        const bool bundledOnly =
+            made.kind == DUserDatabase::Outcome::Failed && !QFileInfo::exists(copy) && QFileInfo(bundled).isFile();
+        if (bundledOnly)
             database = bundled;
         if (const QString message = DUserDatabase::Message(made, copy);
             !message.isEmpty() && QFileInfo(bundled).isFile())
             FCReport::Warning(nullptr, QCoreApplication::translate("ValtorHost", "Rules database"), message);
         // A failed connect has been reported; the program goes on without rules records.
-        DDatabase::StartUp(FCString(database), preloadProgress);
+        DDatabase::StartUp(FCString(database), preloadProgress, bundledOnly);
         mRecordsPreloaded = sLoadingBar ? sLoadingBar->value() : 0;
         // The document sets of the loaded source sets, which the database names.
         DObjectManager::StartUp(preloadProgress);
@@ -266,10 +275,18 @@ void ValtorHost::ShutDown()
 void ValtorHost::openFile()
 {
     const QString folder = DOptions::GetUserDataPath() + QStringLiteral("/Characters");
+    // The user's folders of every kind, then the shipped ones, so the ready documents are a click away.
+    QStringList places;
+    for (const DObjectType kind :
+         {kObjectTypeCharacter, kObjectTypeMonster, kObjectTypeRace, kObjectTypeTreasure, kObjectTypeTable})
+        places += DObjectManager::GetKindFolders(kind);
+    std::stable_partition(places.begin(), places.end(),
+                          [](const QString& place) { return !DOptions::IsInstallationPath(place); });
     const QString path = UIFileDialog::getOpenFileName(
         mMainWindow.get(), QCoreApplication::translate("ValtorHost", "Open"), folder,
         QStringLiteral("Characters, Monsters, Races, Treasure and Tables (*.chr *.mon *.rac *.trs *.tbl);;"
-                       "Character (*.chr);;Monster (*.mon);;Race (*.rac);;Treasure (*.trs);;Table (*.tbl)"));
+                       "Character (*.chr);;Monster (*.mon);;Race (*.rac);;Treasure (*.trs);;Table (*.tbl)"),
+        places);
     if (!path.isEmpty())
         openDocument(path);
 }

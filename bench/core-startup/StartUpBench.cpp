@@ -1,9 +1,10 @@
 // Start-up of the rules database (connect, preload, rule options) against a plain sqlite3
 // scan of the same tables with the same queries, on the bundled database and on a copy
-// with ten times its rows; and the scan's queries through the odbc layer reading every
-// column. Run: core-startup-bench [--database=<file>] [benchmark flags].
+// with ten times its rows; the scan's queries through the odbc layer reading every
+// column; and the start's read of the user's copy with the check of its pages. Run: core-startup-bench [--database=<file>] [benchmark flags].
 
 #include "database/DDatabase.h"
+#include "database/DUserDatabase.h"
 #include "FCObject.h"
 #include "odbc/Odbc.h"
 
@@ -211,7 +212,34 @@ void BM_PlainScan(benchmark::State& state)
     state.counters["rows"] = double(rows);
 }
 
+// The start's read of the user's copy, with the check of its pages, against the same read
+// without the check (as of the bundled database).
+void BM_ReadCopy(benchmark::State& state)
+{
+    const QString& path = gDatabases[state.range(0)];
+    for (auto _ : state) {
+        const DUserDatabase::Content content = DUserDatabase::ReadCopy(path);
+        if (!content.readable || content.damaged) {
+            state.SkipWithError("copy not readable or damaged");
+            break;
+        }
+    }
+}
+
+void BM_ReadContent(benchmark::State& state)
+{
+    const QString& path = gDatabases[state.range(0)];
+    for (auto _ : state) {
+        if (!DUserDatabase::ReadContent(path).readable) {
+            state.SkipWithError("not readable");
+            break;
+        }
+    }
+}
+
 BENCHMARK(BM_StartUp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadContent)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainScan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OdbcEveryColumn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -246,6 +274,11 @@ public:
             if (everyColumn != mTimes.end() && scan != mTimes.end() && scan->second > 0)
                 std::printf("%s database: every column through odbc %.3f ms, ratio %.2f\n", name, everyColumn->second,
                             everyColumn->second / scan->second);
+            const auto checked = mTimes.find(std::string("BM_ReadCopy/") + arg);
+            const auto unchecked = mTimes.find(std::string("BM_ReadContent/") + arg);
+            if (checked != mTimes.end() && unchecked != mTimes.end())
+                std::printf("%s database: the user's copy read with its check %.3f ms, without %.3f ms\n", name,
+                            checked->second, unchecked->second);
         }
     }
 

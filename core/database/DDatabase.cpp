@@ -42,7 +42,7 @@ bool DDatabase::SetPath(const FCString& path)
     return true;
 }
 
-bool DDatabase::Connect(const FCString& path)
+bool DDatabase::Connect(const FCString& path, bool readOnly)
 {
     const QFileInfo file(path);
     try {
@@ -55,7 +55,10 @@ bool DDatabase::Connect(const FCString& path)
         // A database another program holds locked waits a few seconds, not the driver's 100
         // seconds per query, before it fails with the driver's "database is locked".
         std::unique_ptr<odbc::Connection> connection(odbc::DriverManager::getConnection(
-            QStringLiteral("Driver=SQLite3;NoCreat=1;Timeout=%1;Database=").arg(kBusyTimeoutMs) + path));
+            QStringLiteral("Driver=SQLite3;NoCreat=1;Timeout=%1;%2Database=")
+                .arg(kBusyTimeoutMs)
+                .arg(readOnly ? QStringLiteral("ReadOnly=1;") : QString()) +
+            path));
         // The file is opened lazily: read its catalogue now, so a damaged file fails here.
         std::unique_ptr<odbc::Statement> statement(connection->createStatement());
         odbc::ResultSet* rs = statement->executeQuery(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
@@ -71,11 +74,11 @@ bool DDatabase::Connect(const FCString& path)
     }
 }
 
-bool DDatabase::StartUp(const FCString& path, ProgressCallback progress)
+bool DDatabase::StartUp(const FCString& path, ProgressCallback progress, bool readOnly)
 {
     SetPath(path);
     CloseConnection();
-    const bool connected = Connect(mDatabasePath);
+    const bool connected = Connect(mDatabasePath, readOnly);
     PreloadIfNeeded(progress);
     CreateItemCollection();
     return connected;

@@ -66,8 +66,9 @@ public:
     static bool SetPath(const FCString& path);
     static const FCString& GetPath() { return mDatabasePath; }
     // Connects to the database file at path and reads the rule options. False, after a
-    // "Connect failed." warning, when the file is missing, damaged or not reachable.
-    static bool StartUp(const FCString& path, ProgressCallback progress);
+    // "Connect failed." warning, when the file is missing, damaged or not reachable. Opened
+    // read-only, nothing is ever written to the file: every write fails and says so.
+    static bool StartUp(const FCString& path, ProgressCallback progress, bool readOnly = false);
     static void PreloadIfNeeded(ProgressCallback progress);
     static void ShutDown();
     static odbc::Connection* GetConnection() { return mConnection; }
@@ -91,7 +92,9 @@ public:
     static bool GetGameModeActive(int index);
     static int GetActiveGameMode();
     // Rewrites GameModes.txt with that mode flagged; the choice counts from the next start.
-    static void SetActiveGameMode(int index);
+    // False, with the system's reason in error, when the file could not be written whole:
+    // the old file is then kept.
+    static bool SetActiveGameMode(int index, QString* error = nullptr);
     static FCString ActiveGameModeDbName();
     static FCString GetAutoPatchName();
     static FCString GetHelpfileName();
@@ -115,7 +118,7 @@ public:
     static bool bAllowClassPrereqOverride;
 
 private:
-    static bool Connect(const FCString& path);
+    static bool Connect(const FCString& path, bool readOnly);
     static void CloseConnection();
     static void ReadRuleOptions();
 

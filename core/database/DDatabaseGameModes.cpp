@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 FC_IMPLEMENT_DYNAMIC(DGameMode, "FCObject", nullptr)
 
@@ -177,7 +176,7 @@ int DDatabase::GetActiveGameMode()
     return mGameModes.GetSize() > 0 ? 0 : -1;
 }
 
-void DDatabase::SetActiveGameMode(int index)
+bool DDatabase::SetActiveGameMode(int index, QString* error)
 {
     QByteArray text;
     for (const GameModeLine& line : mGameModeLines) {
@@ -198,15 +197,8 @@ void DDatabase::SetActiveGameMode(int index)
             fields[0].clear();
         text += fields.join(QLatin1Char('\t')).toLatin1() + '\n';
     }
-    QSaveFile file(DOptions::GetDatabasePath() + QLatin1String(kGameModesFile));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return;
-    // A disk that fills up halfway keeps the old file.
-    if (!FCFileManager::WriteAll(file, text.constData(), text.size())) {
-        file.cancelWriting();
-        return;
-    }
-    file.commit();
+    // A disk that fills up halfway, or a rename that fails, keeps the old file.
+    return FCFileManager::SaveFile(DOptions::GetDatabasePath() + QLatin1String(kGameModesFile), text, error);
 }
 
 FCString DDatabase::ActiveGameModeDbName()

@@ -1,5 +1,6 @@
 #include "database/DUserDatabase.h"
 
+#include "FCFileManager.h"
 #include "records/DRulesGuids.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace DUserDatabase {
 
@@ -121,8 +125,9 @@ bool CopyFile(const QString& from, const QString& to, const Progress& progress, 
     }
     QFile::remove(to);
     // A plain new file: the copy of a read-only installation's database is the user's to write.
+    // Unbuffered: a write that fails gives the system's reason ("No space left on device").
     QFile out(to);
-    if (!out.open(QIODevice::WriteOnly)) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         *error = out.errorString();
         return false;
     }
@@ -134,7 +139,7 @@ bool CopyFile(const QString& from, const QString& to, const Progress& progress, 
             *error = in.errorString();
             break;
         }
-        if (out.write(chunk) != chunk.size()) {
+        if (!FCFileManager::WriteAll(out, chunk.constData(), chunk.size())) {
             *error = out.errorString();
             break;
         }
@@ -174,14 +179,147 @@ QString DatedName(const QString& copy)
     return name;
 }
 
+QString SystemError(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
+
+// QLockFile keeps the system's reason to itself: the same open tells it.
+QString LockFailure(const QString& lockName)
+{
+    const int file = ::open(QFile::encodeName(lockName).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (file < 0)
+        return SystemError(errno);
+    ::close(file);
+    ::unlink(QFile::encodeName(lockName).constData());
+    return Tr("the lock could not be taken");
+}
+
+// The new copy gets the old one's permissions: a copy the user kept to himself stays his.
+void KeepMode(const QString& from, const QString& to)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(from).constData(), &info) == 0)
+        ::chmod(QFile::encodeName(to).constData(), info.st_mode & 07777);
+}
+
+// Copies the rows a select of `from` reads into the same table of `into`, until the select
+// ends or fails; true when it ran to its end.
+bool CopyRows(sqlite3* from, sqlite3* into, const QString& select, const QString& table)
+{
+    Query rows(from, select);
+    if (rows.prepared() != SQLITE_OK)
+        return false;
+    QStringList marks;
+    for (int i = 0; i < sqlite3_column_count(rows.get()); ++i)
+        marks.append(QStringLiteral("?"));
+    // The first of two rows under one key is kept: the rows read from both ends meet.
+    Query insert(into, QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (%2)").arg(Quoted(table), marks.join(QLatin1Char(','))));
+    if (insert.prepared() != SQLITE_OK)
+        return false;
+    int result;
+    while ((result = rows.step()) == SQLITE_ROW) {
+        for (int i = 0; i < int(marks.size()); ++i)
+            sqlite3_bind_value(insert.get(), i + 1, sqlite3_column_value(rows.get(), i));
+        insert.step();
+        sqlite3_reset(insert.get());
+    }
+    return result == SQLITE_DONE;
+}
+
+// Makes a table by the text the damaged file's catalogue holds for it: one CREATE TABLE
+// statement and nothing else, since the text comes from the file.
+bool CreateTable(sqlite3* db, const QString& sql)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement, &tail) != SQLITE_OK || statement == nullptr)
+        return false;
+    const bool single = tail == nullptr || QByteArray(tail, int(text.constData() + text.size() - tail)).trimmed().isEmpty();
+    const bool create = QByteArray(sqlite3_sql(statement)).trimmed().left(12).toUpper() == "CREATE TABLE";
+    const bool made = single && create && sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_finalize(statement);
+    return made;
+}
+
+// Copies the tables of the damaged database `from` into the new database `to`, row by row
+// as far as each can be read: from its first row up to the damage and from its last row
+// back to it. The tables not read whole are named in `partly`. False with the error text
+// when `to` cannot be made or `from`'s list of tables cannot be read.
+bool Salvage(const QString& from, const QString& to, QStringList* partly, QString* error)
+{
+    // Two connections: an error reading a damaged page spoils the transaction of the
+    // connection that met it, which must not be the one writing.
+    Sqlite source(from, SQLITE_OPEN_READONLY);
+    if (!source.ok()) {
+        *error = source.error();
+        return false;
+    }
+    QFile::remove(to);
+    Sqlite target(to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!target.ok()) {
+        *error = target.error();
+        return false;
+    }
+    // A scratch file, removed once its rows are carried: never worth a journal or a sync.
+    if (!Exec(target.db(), QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF"), error))
+        return false;
+    QList<std::pair<QString, QString>> tables;
+    {
+        Query names(source.db(), QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' "
+                                                "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+        int result;
+        while ((result = names.step()) == SQLITE_ROW)
+            tables.append({names.text(0), names.text(1)});
+        if (result != SQLITE_DONE) {
+            *error = source.error();
+            return false;
+        }
+    }
+    if (!Exec(target.db(), QStringLiteral("BEGIN"), error))
+        return false;
+    for (const auto& [table, sql] : std::as_const(tables)) {
+        // Caches fill again from the records.
+        if (table.startsWith(QLatin1String("cache "), Qt::CaseInsensitive))
+            continue;
+        if (!CreateTable(target.db(), sql)) {
+            partly->append(table);
+            continue;
+        }
+        const QString name = Quoted(table);
+        if (!CopyRows(source.db(), target.db(), QStringLiteral("SELECT * FROM %1").arg(name), table)) {
+            CopyRows(source.db(), target.db(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid DESC").arg(name), table);
+            partly->append(table);
+        }
+    }
+    return Exec(target.db(), QStringLiteral("COMMIT"), error);
+}
+
 } // namespace
 
-Content ReadContent(const QString& path)
+bool MakeUserFolder(const QString& path, QString* error)
+{
+    const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
+    QString at;
+    for (const QString& part : absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        at += QLatin1Char('/') + part;
+        if (QFileInfo(at).isDir())
+            continue;
+        if (::mkdir(QFile::encodeName(at).constData(), 0700) != 0 && !QFileInfo(at).isDir()) {
+            if (error != nullptr)
+                *error = SystemError(errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+Content Read(const QString& path, bool userCopy)
 {
     Content content;
     if (!QFileInfo(path).isFile())
         return content;
-    Sqlite db(path, SQLITE_OPEN_READONLY);
+    Sqlite db(path, userCopy ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
     if (!db.ok())
         return content;
     sqlite3_busy_timeout(db.db(), kBusyTimeoutMs);
@@ -197,6 +335,26 @@ Content ReadContent(const QString& path)
             return content;
     }
     content.readable = true;
+    if (userCopy) {
+        // A first few findings are enough to tell the user; a whole list costs time.
+        Query check(db.db(), QStringLiteral("PRAGMA quick_check(10)"));
+        QStringList findings;
+        int result = check.prepared();
+        if (result == SQLITE_OK)
+            while ((result = check.step()) == SQLITE_ROW)
+                findings.append(check.text(0).remove(QLatin1String("*** in database main ***")).simplified());
+        if (result == SQLITE_BUSY || result == SQLITE_LOCKED) {
+            content.readable = false;
+            content.busy = true;
+            return content;
+        }
+        if (result != SQLITE_DONE)
+            findings.append(db.error());
+        if (findings != QStringList{QStringLiteral("ok")}) {
+            content.damaged = true;
+            content.damage = findings.join(QLatin1String("; "));
+        }
+    }
     Query rows(db.db(), QStringLiteral("SELECT Id, LData FROM [Valtor Internal] WHERE Id IN (%1, %2)")
                             .arg(kContentVersionRowId)
                             .arg(kContentStampRowId));
@@ -216,6 +374,18 @@ Content ReadContent(const QString& path)
         content.busy = true;
     }
     return content;
+}
+
+} // namespace
+
+Content ReadContent(const QString& path)
+{
+    return Read(path, false);
+}
+
+Content ReadCopy(const QString& path)
+{
+    return Read(path, true);
 }
 
 bool IsNewer(const Content& bundled, const Content& copy)
@@ -426,14 +596,18 @@ Outcome Prepare(const QString& bundled, const QString& copy, const Progress& pro
 {
     Outcome outcome;
     const QFileInfo copyInfo(copy);
-    if (!QDir().mkpath(copyInfo.path())) {
-        outcome.error = Tr("The folder %1 cannot be made.").arg(copyInfo.path());
+    QString reason;
+    if (!MakeUserFolder(copyInfo.path(), &reason)) {
+        outcome.error = Tr("The folder %1 cannot be made: %2.").arg(copyInfo.path(), reason);
         return outcome;
     }
     // Two programs starting at once: the second waits until the first has its copy.
-    QLockFile lock(copy + QStringLiteral(".lock"));
+    const QString lockName = copy + QStringLiteral(".lock");
+    QLockFile lock(lockName);
     if (!lock.tryLock(60000)) {
-        outcome.error = Tr("Another program is making the copy %1.").arg(copy);
+        outcome.error = lock.error() == QLockFile::LockFailedError
+                            ? Tr("Another program is making the copy %1.").arg(copy)
+                            : Tr("The lock file %1 cannot be made: %2.").arg(lockName, LockFailure(lockName));
         return outcome;
     }
     const bool hasCopy = copyInfo.exists();
@@ -453,14 +627,15 @@ Outcome Prepare(const QString& bundled, const QString& copy, const Progress& pro
         return outcome;
     }
 
-    const Content mine = ReadContent(copy);
+    const Content mine = ReadCopy(copy);
     // Held by another program: used as it is; the next start looks again.
     if (mine.busy) {
         outcome.kind = Outcome::Used;
         return outcome;
     }
     const Content shipped = ReadContent(bundled);
-    if (!shipped.readable || (mine.readable && !IsNewer(shipped, mine))) {
+    const bool damaged = mine.readable && mine.damaged;
+    if (!shipped.readable || (mine.readable && !damaged && !IsNewer(shipped, mine))) {
         outcome.kind = Outcome::Used;
         return outcome;
     }
@@ -469,7 +644,18 @@ Outcome Prepare(const QString& bundled, const QString& copy, const Progress& pro
         return outcome;
     }
     QString failure;
-    if (mine.readable && CarryUserRecords(copy, fresh, &outcome.rowsCarried, &failure)) {
+    if (damaged) {
+        // What can still be read of the damaged copy is read into a new file, whose user's
+        // records are then carried as an old copy's are.
+        const QString salvaged = copy + QStringLiteral(".salvage");
+        if (!Salvage(copy, salvaged, &outcome.notCarried, &failure) ||
+            !CarryUserRecords(salvaged, fresh, &outcome.rowsCarried, &failure)) {
+            outcome.carryError = failure;
+            outcome.notCarried.clear();
+        }
+        QFile::remove(salvaged);
+    } else if (mine.readable && CarryUserRecords(copy, fresh, &outcome.rowsCarried, &failure)) {
+        KeepMode(copy, fresh);
         if (!Replace(fresh, copy, &outcome.error)) {
             QFile::remove(fresh);
             outcome.rowsCarried = 0;
@@ -481,9 +667,11 @@ Outcome Prepare(const QString& bundled, const QString& copy, const Progress& pro
     if (!mine.readable)
         failure = Tr("it is not a readable rules database");
     // Nothing of the old copy is lost: it stays beside the new one.
+    KeepMode(copy, fresh);
     const QString aside = DatedName(copy);
     if (!Replace(copy, aside, &outcome.error)) {
         QFile::remove(fresh);
+        outcome.rowsCarried = 0;
         return outcome;
     }
     // A journal left by a broken session goes with the file it belongs to.
@@ -493,10 +681,16 @@ Outcome Prepare(const QString& bundled, const QString& copy, const Progress& pro
     if (!Replace(fresh, copy, &outcome.error)) {
         Replace(aside, copy, &outcome.error);
         QFile::remove(fresh);
+        outcome.rowsCarried = 0;
+        return outcome;
+    }
+    outcome.keptCopy = aside;
+    if (damaged) {
+        outcome.kind = Outcome::Damaged;
+        outcome.error = mine.damage;
         return outcome;
     }
     outcome.kind = Outcome::KeptAside;
-    outcome.keptCopy = aside;
     outcome.error = failure;
     return outcome;
 }
@@ -508,10 +702,31 @@ QString Message(const Outcome& outcome, const QString& copy)
         return Tr("Your own records could not be carried over to the new rules database (%1). Your previous "
                   "database is kept as %2; the program now uses a new copy of the bundled rules.")
             .arg(outcome.error, QDir::toNativeSeparators(outcome.keptCopy));
-    case Outcome::Failed:
+    case Outcome::Damaged: {
+        const QString start = Tr("Your copy of the rules database is damaged (%1). It is kept as %2; the program "
+                                 "now uses a new copy of the bundled rules")
+                                  .arg(outcome.error, QDir::toNativeSeparators(outcome.keptCopy));
+        if (!outcome.carryError.isEmpty())
+            return start + Tr(", and your own records could not be carried into it (%1).").arg(outcome.carryError);
+        if (outcome.notCarried.isEmpty())
+            return start + Tr(" with your own records carried over.");
+        return start + Tr(" with those of your own records that could still be read. These tables could not be read "
+                          "whole, so some of your records in them may be missing: %1.")
+                           .arg(outcome.notCarried.join(QLatin1String(", ")));
+    }
+    case Outcome::Failed: {
+        QString error = outcome.error;
+        if (!error.endsWith(QLatin1Char('.')))
+            error += QLatin1Char('.');
+        // An older copy is still there: the program goes on with it.
+        if (QFileInfo::exists(copy))
+            return Tr("Your copy of the rules database %1 could not be brought up to date: %2 The program goes on "
+                      "with it as it was.")
+                .arg(QDir::toNativeSeparators(copy), error);
         return Tr("Your copy of the rules database %1 could not be made: %2 Your own records cannot be saved "
                   "in this session.")
-            .arg(QDir::toNativeSeparators(copy), outcome.error);
+            .arg(QDir::toNativeSeparators(copy), error);
+    }
     default:
         return QString();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // The user's copy of a bundled rules database. The installation folder is only read: the
@@ -22,8 +23,15 @@ struct Content
     bool busy = false;
     qint64 version = 0;
     qint64 stamp = 0;
+    // The user's copy only (ReadCopy): it failed SQLite's check, which said why.
+    bool damaged = false;
+    QString damage;
 };
+// Reads the file without writing to it (the bundled database).
 Content ReadContent(const QString& path);
+// Reads the user's copy, opened to write so that SQLite rolls back a write a crash left
+// half done (a read-only connection cannot), and checks its pages.
+Content ReadCopy(const QString& path);
 
 // True when a copy made from `copy`'s content is to be made anew from `bundled`'s: a higher
 // version, or the same version with another stamp. An older bundled database never
@@ -38,15 +46,21 @@ struct Outcome
         Upgraded,  // made anew, the user's records carried over
         KeptAside, // made anew; the old copy could not be carried over and lies beside it
         Failed,    // no copy could be made (message says why); the copy is left as it was
+        Damaged,   // the copy failed its check: made anew with what could be read of the
+                   // user's records; the old copy lies beside it
     };
     Kind kind = Failed;
-    // KeptAside: the old copy's new path.
+    // KeptAside and Damaged: the old copy's new path.
     QString keptCopy;
-    // Failed and KeptAside: what went wrong.
+    // Failed and KeptAside: what went wrong; Damaged: what the check found.
     QString error;
     // The user's own rows carried over, and the shipped links he had removed removed again
-    // (Upgraded).
+    // (Upgraded, Damaged).
     int rowsCarried = 0;
+    // Damaged: the tables that could not be read whole, and why nothing could be carried
+    // (empty when what could be read was).
+    QStringList notCarried;
+    QString carryError;
 };
 
 // Bytes copied so far of the whole.
@@ -67,5 +81,9 @@ bool CarryUserRecords(const QString& from, const QString& into, int* rowsCarried
 
 // The text the user is told for an outcome; empty when there is nothing to tell.
 QString Message(const Outcome& outcome, const QString& copy);
+
+// Makes the folder and the missing folders above it, each new one open to the user alone
+// (0700, as the XDG base directory rules ask); false with the system's reason.
+bool MakeUserFolder(const QString& path, QString* error = nullptr);
 
 } // namespace DUserDatabase

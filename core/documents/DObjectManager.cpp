@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QVariant>
 #include <map>
@@ -472,6 +473,20 @@ FCString DObjectManager::GetObjectPath(DObjectType type, const QUuid& sourceSet)
     FCString folder;
     getDirComponents(sourceSet, baseFolder, folder);
     return FCString(SetRoot(baseFolder) + QLatin1Char('/') + makeDirName(type, baseFolder, folder));
+}
+
+QStringList DObjectManager::GetKindFolders(DObjectType type)
+{
+    QStringList user;
+    QStringList shipped;
+    const QString userRoot = QDir::cleanPath(DOptions::GetUserPath()) + QLatin1Char('/');
+    for (const QUuid& set : SourceSets()) {
+        const QString folder = QDir::cleanPath(GetObjectPath(type, set));
+        if (!QFileInfo(folder).isDir() || user.contains(folder) || shipped.contains(folder))
+            continue;
+        (folder.startsWith(userRoot) ? user : shipped).append(folder);
+    }
+    return user + shipped;
 }
 
 FCString DObjectManager::getFileName(const FCString& path)

@@ -5,6 +5,7 @@
 #include "FCString.h"
 #include "documents/DFileObject.h"
 
+#include <QStringList>
 #include <QUuid>
 
 class QComboBox;
@@ -70,6 +71,9 @@ public:
     // user's folder for a set kept under "User", else below the installation folder; for
     // the null set the installation folder.
     static FCString GetObjectPath(DObjectType type, const QUuid& sourceSet);
+    // The existing folders of the documents of a kind in every loaded source set, the user's
+    // own first, without the trailing "/": what the file dialogs offer.
+    static QStringList GetKindFolders(DObjectType type);
     // The text after the last "/" or "\", or the whole path.
     static FCString getFileName(const FCString& path);
     // ".rac", ".chr", ".mon", ".tbl", ".trs" for the set ids, empty for any other.

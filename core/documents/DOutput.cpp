@@ -109,14 +109,15 @@ bool ExportHTML(const char* kindFolder, const FCString& path, const FCString& st
     return Transform(kindFolder, styleSheet, write, files, path, nullptr, nullptr, error);
 }
 
-bool PrintDocument(const char* kindFolder, const FCString& styleSheet, bool preview, const Writer& write)
+bool PrintDocument(const char* kindFolder, const FCString& styleSheet, bool preview, const Writer& write,
+                   const QString& documentName)
 {
     TemporaryFiles files;
     FCString page;
     // A page that could not be made is not shown.
     if (!Transform(kindFolder, styleSheet, write, files, FCString(), "html", &page))
         return false;
-    return DOutput::doDisplay(page, preview, DOutput::GetStyleFolder(kindFolder));
+    return DOutput::doDisplay(page, preview, DOutput::GetStyleFolder(kindFolder), documentName);
 }
 
 // The stat block is made in memory: no file between the writer, the style sheet and the text.
@@ -229,19 +230,19 @@ bool DOutput::ExportToHTML(DTable* table, const FCString& path, const FCString& 
     return ExportHTML(kTableFolder, path, styleSheet, TableWriter(table), error);
 }
 
-bool DOutput::Print(DCharacter* character, const FCString& styleSheet, bool preview)
+bool DOutput::Print(DCharacter* character, const FCString& styleSheet, bool preview, const QString& documentName)
 {
-    return PrintDocument(GetKindFolder(character), styleSheet, preview, CharacterWriter(character));
+    return PrintDocument(GetKindFolder(character), styleSheet, preview, CharacterWriter(character), documentName);
 }
 
-bool DOutput::Print(DTreasure* treasure, const FCString& styleSheet, bool preview)
+bool DOutput::Print(DTreasure* treasure, const FCString& styleSheet, bool preview, const QString& documentName)
 {
-    return PrintDocument(kTreasureFolder, styleSheet, preview, TreasureWriter(treasure));
+    return PrintDocument(kTreasureFolder, styleSheet, preview, TreasureWriter(treasure), documentName);
 }
 
-bool DOutput::Print(DTable* table, const FCString& styleSheet, bool preview)
+bool DOutput::Print(DTable* table, const FCString& styleSheet, bool preview, const QString& documentName)
 {
-    return PrintDocument(kTableFolder, styleSheet, preview, TableWriter(table));
+    return PrintDocument(kTableFolder, styleSheet, preview, TableWriter(table), documentName);
 }
 
 bool DOutput::Print(const QString& page, const char* kindFolder, bool preview)

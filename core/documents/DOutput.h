@@ -69,9 +69,9 @@ public:
     // The document's page through the style sheet, printed (a print dialog first) or shown in
     // a print preview. False when the page could not be made or printing failed or was
     // cancelled.
-    static bool Print(DCharacter* character, const FCString& styleSheet, bool preview);
-    static bool Print(DTreasure* treasure, const FCString& styleSheet, bool preview);
-    static bool Print(DTable* table, const FCString& styleSheet, bool preview);
+    static bool Print(DCharacter* character, const FCString& styleSheet, bool preview, const QString& documentName = QString());
+    static bool Print(DTreasure* treasure, const FCString& styleSheet, bool preview, const QString& documentName = QString());
+    static bool Print(DTable* table, const FCString& styleSheet, bool preview, const QString& documentName = QString());
     static bool Preview(DCharacter* character, const FCString& styleSheet) { return Print(character, styleSheet, true); }
     static bool Preview(DTreasure* treasure, const FCString& styleSheet) { return Print(treasure, styleSheet, true); }
     static bool Preview(DTable* table, const FCString& styleSheet) { return Print(table, styleSheet, true); }
@@ -134,7 +134,9 @@ public:
     // shown in a print preview. Relative pictures are found from resourceFolder, by default
     // the page's folder. False when the page cannot be read, printing fails or is cancelled,
     // or no GUI application runs.
-    static bool doDisplay(const FCString& htmlPath, bool preview, const FCString& resourceFolder = FCString());
+    // documentName: the printed file's name proposed in the user's documents folder.
+    static bool doDisplay(const FCString& htmlPath, bool preview, const FCString& resourceFolder = FCString(),
+                          const QString& documentName = QString());
 
     // How the print and preview dialogs run: exec() unless set. Tests answer them here
     // without a modal loop; an empty runner restores exec().

@@ -609,10 +609,16 @@ void writeCharacterXML(DCharacter* character, QTextStream& stream, const FCStrin
                 started = true;
             }
             startXMLElement(stream, "animal");
-            // The companion's own document may be missing: the element stays empty.
+            // The companion's own document may be missing: the element holds only its kind.
+            const FCString kind = NameById(kTableTypesCompanion, int(animal->GetAnimalType()));
+            if (!kind.isEmpty())
+                writeXMLElement(stream, "animal-type", kind);
             DCharacter* creature = animal->GetAnimal();
+            // Position 0 is the familiar's, whose numbers come from its master; other animals
+            // follow it whatever their place.
+            const int position = animal->GetAnimalType() == kAnimalFamiliar ? 0 : i + 1;
             if (creature != nullptr && creature != character)
-                writeCharacterBodyXML(creature, stream, false, i, character);
+                writeCharacterBodyXML(creature, stream, false, position, character);
             endXMLElement(stream, "animal");
         }
         if (started)

@@ -28,6 +28,7 @@
 #include "records/DFeatInfo.h"
 #include "records/DItemInfo.h"
 #include "records/DOffenseGroup.h"
+#include "records/DRecordRow.h"
 #include "records/DRulesGuids.h"
 #include "records/DSkillInfo.h"
 #include "records/DSpell.h"
@@ -157,29 +158,35 @@ void WriteFeat(QTextStream& stream, DCharacter* character, DChosenFeat& feat, in
     startXMLElement(stream, "feat");
     writeXMLElement(stream, "name", feat.GetFeatDescription(character));
     writeXMLElement(stream, "value", value);
-    // Every row of a stat block describes the same feats: kept while a lookup scope lives.
-    static LookupKept<QUuid, QString> descriptions;
-    const std::optional<QString> description =
-        descriptions.get(feat.GetFeatGuid(), [&]() -> std::optional<QString> {
+    // Every row of a stat block describes the same feats: kept while a lookup scope lives. The
+    // description says what the feat needs, the benefit what it gives.
+    static LookupKept<QUuid, std::pair<QString, QString>> texts;
+    const std::optional<std::pair<QString, QString>> text =
+        texts.get(feat.GetFeatGuid(), [&]() -> std::optional<std::pair<QString, QString>> {
             // Asked for every feat of every export: the statement is kept prepared, the GUID bound.
             odbc::Connection* connection = DDatabase::GetConnection();
             if (connection == nullptr)
                 return std::nullopt;
             try {
-                odbc::KeptStatement statement(connection, QStringLiteral("SELECT Description FROM %1 WHERE (Guid=?)")
+                odbc::KeptStatement statement(connection, QStringLiteral("SELECT * FROM %1 WHERE (Guid=?)")
                                                               .arg(DDatabase::GetTableName(kTableInfoFeat)));
                 statement->setString(1, toGuidText(feat.GetFeatGuid()));
                 odbc::ResultSet* row = statement->executeQuery();
                 if (!row->next())
                     return std::nullopt;
-                return row->getString(1);
+                // A feat table without benefits (an older or a hand-made one) gives none.
+                const int benefit = DRecordRow::FindOptional(row, QStringLiteral("Benefit"));
+                return std::pair(row->getString(QStringLiteral("Description")),
+                                 benefit >= 0 ? row->getString(benefit) : QString());
             } catch (const std::exception& error) {
                 DDatabase::ReportQueryFailed(error);
                 return std::nullopt;
             }
         });
-    if (description && !description->isEmpty())
-        writeXMLElement(stream, "description", *description);
+    if (text && !text->first.isEmpty())
+        writeXMLElement(stream, "description", text->first);
+    if (text && !text->second.isEmpty())
+        writeXMLElement(stream, "benefit", text->second);
     endXMLElement(stream, "feat");
 }
 
@@ -444,6 +451,9 @@ void WriteShields(DCharacter* character, QTextStream& stream)
         writeXMLElement(stream, "size", shield->GetSizeDescription());
         writeXMLElement(stream, "bonus",
                         FCString::numberWithSign(int(DSaturate(qint64(values.armorBonus) + values.magicBonus))));
+        // Only a shield that limits the Dexterity bonus has a maximum to print.
+        if (values.maxDex >= 0)
+            writeXMLElement(stream, "max-dex", QString::number(values.maxDex));
         writeXMLElement(stream, "check-penalty", QString::number(values.checkPenalty));
         writeXMLElement(stream, "spell-failure", QString::number(values.spellFailure));
         writeXMLElement(stream, "weight", shield->GetWeightDescription());
@@ -552,7 +562,7 @@ void WriteSpeeds(DCharacter* character, QTextStream& stream)
     endXMLElement(stream, "speeds");
 }
 
-void WriteSkillModifiers(QTextStream& stream, const DChosenSkill& skill)
+void WriteSkillModifiers(QTextStream& stream, const DChosenSkill& skill, int speed)
 {
     startXMLElement(stream, "modifiers");
     writeXMLNameValue(stream, "modifier", "rank", QString::asprintf("%g", double(skill.GetTotalRanks())));
@@ -563,7 +573,7 @@ void WriteSkillModifiers(QTextStream& stream, const DChosenSkill& skill)
         int value;
     } parts[] = {{"race", skill.GetRaceMod()},   {"magic", skill.GetMagicMod()},       {"feat", skill.GetFeatMod()},
                  {"synergy", skill.GetSkillMod()}, {"user", skill.GetUserMod()},       {"familiar", skill.GetFamiliarMod()},
-                 {"other", skill.GetMiscMod()}};
+                 {"other", skill.GetMiscMod()},   {"speed", speed}};
     qint64 misc = 0;
     for (const auto& part : parts) {
         if (part.value == 0)
@@ -765,7 +775,12 @@ void writeCombatXML(DCharacter* character, QTextStream& stream, int position, DC
 
 void writeSkillsXML(DCharacter* character, QTextStream& stream, int position, DCharacter* owner)
 {
-    FCPointerSet<DChosenSkill>& skills = character->GetSkillSet();
+    // A familiar's ranks may be its master's.
+    FCPointerSet<DChosenSkill> familiarSkills(kFCCounting);
+    const bool familiar = position == 0 && owner != nullptr;
+    if (familiar)
+        DHandBook::ComputeFamiliarSkills(owner, character, familiarSkills);
+    FCPointerSet<DChosenSkill>& skills = familiar ? familiarSkills : character->GetSkillSet();
     if (skills.GetSize() == 0)
         return;
     startXMLElement(stream, "skills");
@@ -802,13 +817,7 @@ void writeSkillsXML(DCharacter* character, QTextStream& stream, int position, DC
             writeXMLElement(stream, "ability",
                             QString::fromLatin1(kModStringsLower[ability]) +
                                 (skill->HasSkillFlag(kSkillFlagKeyAbilityChanged) ? QStringLiteral("+") : QString()));
-        const DChosenSkill* values = skill;
-        if (position == 0 && owner != nullptr) {
-            const DChosenSkill* master = owner->GetSkillPointer(skill->GetSkillId(), skill->GetSubSkillId());
-            if (master != nullptr && skill->GetTotalBonus() < master->GetTotalBonus())
-                values = master;
-        }
-        WriteSkillModifiers(stream, *values);
+        WriteSkillModifiers(stream, *skill, DHandBook::ComputeSkillSpeedModifier(character, skill->GetSkillId()));
         FCString help;
         if (!textsRead)
             DDatabase::GetHelpText(kTableInfoSkill, skill->GetSkillId(), help);

@@ -67,6 +67,13 @@ void WriteLevelValue(QTextStream& stream, int level, const QString& value)
 
 QString CountText(int count) { return count < 0 ? QStringLiteral("--") : QString::number(count); }
 
+// "+1": the domain or specialist school spells of a level beside the class's own ("4/3+1/2+1").
+QString ExtraSlots(DSpellCaster* caster, int level)
+{
+    const int extra = caster->GetExtraClassSpellsPerDay(level);
+    return extra > 0 ? QLatin1Char('+') + QString::number(extra) : QString();
+}
+
 QList<DChosenSpell*> SpellsOf(FCPointerSet<DChosenSpell>& set)
 {
     QList<DChosenSpell*> spells;
@@ -269,7 +276,8 @@ bool WritePreparedCasterList(DCharacter* character, QTextStream& stream, const Q
                 std::unique_ptr<odbc::Statement> statement(connection->createStatement());
                 odbc::ResultSet* row = statement->executeQuery(sql);
                 while (row->next())
-                    read.append(qMakePair(row->getString(QStringLiteral("Name")), row->getString(QStringLiteral("Level"))));
+                    read.append(qMakePair(DRecordRow::ShownString(row, QStringLiteral("Name")),
+                                          row->getString(QStringLiteral("Level"))));
             } catch (const std::exception& error) {
                 DDatabase::ReportQueryFailed(error);
                 partial = read;
@@ -309,7 +317,7 @@ void WriteCasterKnownSpells(DCharacter* character, QTextStream& stream, DSpellCa
             WriteLevelValue(stream, level, text);
             if (level > 0)
                 summary += QLatin1Char('/');
-            summary += text;
+            summary += text + ExtraSlots(caster, level);
         }
         endXMLElement(stream, "spells-per-day");
         startXMLElement(stream, "bonus-spells-per-day");
@@ -383,7 +391,7 @@ void WriteCasterPreparedSpells(DCharacter* character, QTextStream& stream, DSpel
     for (int level = 0; level <= maxLevel; ++level) {
         if (level > 0)
             summary += QLatin1Char('/');
-        summary += CountText(caster->GetSpellsPerDay(level));
+        summary += CountText(caster->GetSpellsPerDay(level)) + ExtraSlots(caster, level);
     }
     summary += QLatin1Char(')');
     startXMLElement(stream, "class");

@@ -6,12 +6,14 @@
 #include "FCFileManager.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QStringConverter>
 #include <QTextDocument>
 #include <QUrl>
@@ -395,7 +397,8 @@ bool DOutput::doTransform(const FCString& xmlPath, const FCString& outputPath, c
     return true;
 }
 
-bool DOutput::doDisplay(const FCString& htmlPath, bool preview, const FCString& resourceFolder)
+bool DOutput::doDisplay(const FCString& htmlPath, bool preview, const FCString& resourceFolder,
+                        const QString& documentName)
 {
     // Fonts and printers need the GUI application.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
@@ -415,6 +418,17 @@ bool DOutput::doDisplay(const FCString& htmlPath, bool preview, const FCString& 
     document.setHtml(html);
 
     QPrinter printer(QPrinter::HighResolution);
+    if (!documentName.isEmpty()) {
+        printer.setDocName(documentName);
+        // Without a printer the dialog prints to a file: proposed in the user's documents
+        // folder under the document's name, not as print.pdf wherever the program started.
+        if (printer.outputFormat() == QPrinter::PdfFormat) {
+            QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            if (folder.isEmpty() || !QFileInfo(folder).isDir())
+                folder = QDir::homePath();
+            printer.setOutputFileName(folder + QLatin1Char('/') + documentName + QStringLiteral(".pdf"));
+        }
+    }
     if (preview) {
         QPrintPreviewDialog dialog(&printer);
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,

@@ -30,7 +30,8 @@ void writeCharacterXML(DCharacter* character, QTextStream& stream, const FCStrin
 void writeMonsterXML(DCharacter* character, QTextStream& stream, const FCString& styleSheet, int number,
                      bool composite);
 // The body shared by both and by companions: position -2 and no owner for the document's own
-// creature, the index in the owner's companion list and the owner for a companion.
+// creature; with the owner, position 0 for his familiar (whose hit dice, saves and skills come
+// from him) and a positive one for any other animal.
 void writeCharacterBodyXML(DCharacter* character, QTextStream& stream, bool sortSpells, int position,
                            DCharacter* owner);
 

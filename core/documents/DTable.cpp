@@ -137,34 +137,6 @@ template <class F> void WithNestedTable(DTableItem* item, F f)
 
 } // namespace
 
-void DTable::RollAll(const RowOutput& output, int depth)
-{
-    if (depth > kMaxDepth)
-        return;
-    const int roll = Roll();
-    for (DTableItem* item : MatchingItems(roll)) {
-        const int count = item->RollCount(roll);
-        switch (item->Generate()) {
-        case kTableGenerateMonster:
-        case kTableGenerateCharacter:
-        case kTableGenerateTreasure:
-        case kTableGenerateText:
-            if (output)
-                output(item, count, depth);
-            break;
-        case kTableGenerateTable:
-            if (depth + 1 > kMaxDepth)
-                break;
-            WithNestedTable(item, [&](DTable* nested) {
-                for (int i = 0; nested != nullptr && i < count; ++i)
-                    nested->RollAll(output, depth + 1);
-            });
-            break;
-        default: break;
-        }
-    }
-}
-
 FCString DTable::RollFirst(int depth)
 {
     if (depth > kMaxDepth)

@@ -5,8 +5,6 @@
 #include "FCString.h"
 #include "documents/DTableItem.h"
 
-#include <functional>
-
 class QTextStream;
 
 // A random table (.tbl document): dice to roll and the rows that say what each result
@@ -61,10 +59,7 @@ public:
     // The rows a roll selects, in row order.
     QList<DTableItem*> MatchingItems(int roll) const;
 
-    // The table generator's roll: every matching row with its count goes to output, and a
-    // row naming another table rolls that table count times one level deeper.
-    using RowOutput = std::function<void(DTableItem* item, int count, int depth)>;
-    void RollAll(const RowOutput& output, int depth = 0);
+    // The table generator's roll is DTableRoller's.
     // The character generator's roll: the first matching row's text, or for a row naming
     // another table that table's result; a null text when no row matches.
     FCString RollFirst(int depth = 0);

@@ -3,6 +3,8 @@
 #include "FCArchive.h"
 #include "documents/DDocumentFile.h"
 
+#include <QList>
+
 FC_IMPLEMENT_DYNAMIC(DTreasure, "DItemCollection", nullptr)
 
 DTreasure::DTreasure(const DTreasure& other) : DItemCollection(other), mCoins(other.mCoins), mNotes(other.mNotes) {}
@@ -77,4 +79,29 @@ void DTreasure::GetTotalCost(DCurrency& total) const
         total += cost;
     }
     total += mCoins;
+}
+
+void DTreasure::AddContents(const DTreasure& other, int times)
+{
+    if (times <= 0)
+        return;
+    // Taken first: other may be this treasure, which grows as it goes.
+    const DCurrency coins = other.mCoins;
+    QList<DItem*> items;
+    const ItemArray& held = other.GetItemArray();
+    for (int i = 0; i < held.GetSize(); ++i)
+        if (DItem* item = held.GetAt(i)) {
+            item->Retain();
+            items.append(item);
+        }
+    for (int copy = 0; copy < times; ++copy) {
+        for (const DItem* item : std::as_const(items)) {
+            auto* clone = static_cast<DItem*>(item->Clone());
+            AddItem(clone);
+            clone->Release();
+        }
+        mCoins += coins;
+    }
+    for (DItem* item : std::as_const(items))
+        item->Release();
 }

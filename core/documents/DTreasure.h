@@ -44,6 +44,11 @@ public:
     // is not cleared first.
     void GetTotalCost(DCurrency& total) const;
 
+    // Adds times copies of what other holds: a clone of each of its items per copy, in its
+    // order, and its coins times over (each amount held within int). The notes stay as they
+    // are. other may be this treasure.
+    void AddContents(const DTreasure& other, int times = 1);
+
 private:
     void CopyFrom(const DTreasure& other);
 

@@ -244,7 +244,7 @@ void DTreasureGenerator::PickMundaneItem(DTreasure* treasure)
                  const bool masterwork = Int(row, "IsMasterwork") != 0;
                  DDieData dice;
                  dice.SetData(row);
-                 if (kind >= kMundaneWeapon && kind <= kMundaneGoods)
+                 if ((kind >= kMundaneWeapon && kind <= kMundaneGoods) || kind == kMundaneWondrous)
                      item = PickMundaneStandardItem(kind, dice.Roll(), masterwork, row);
              });
     if (kind >= kMundaneMightyCompositeShortbow && kind <= kMundaneCommonRangedWeapon)
@@ -266,6 +266,7 @@ DItem* DTreasureGenerator::PickMundaneStandardItem(int kind, int quantity, bool 
         case kMundaneArmor: guid = row->getGUID(QStringLiteral("ArmorId")); break;
         case kMundaneShield: guid = row->getGUID(QStringLiteral("ShieldId")); break;
         case kMundaneGoods: guid = row->getGUID(QStringLiteral("GoodsId")); break;
+        case kMundaneWondrous: guid = row->getGUID(QStringLiteral("WondrousId")); break;
         default: return nullptr;
         }
     } catch (const std::exception& error) {
@@ -281,7 +282,7 @@ DItem* DTreasureGenerator::PickMundaneStandardItem(int kind, int quantity, bool 
     case kMundaneArmor: record = DDatabase::GetArmorInfo(guid); break;
     case kMundaneShield: record = DDatabase::GetShieldInfo(guid); break;
     default:
-        record = DHandBook::BuildItemInfo(kItemGoods, guid);
+        record = DHandBook::BuildItemInfo(kind == kMundaneWondrous ? kItemWondrous : kItemGoods, guid);
         owned = true;
         // A GUID without its row builds an empty record: that is no item.
         if (record != nullptr && record->GetItemGuid() != guid) {

@@ -40,7 +40,9 @@ enum DMundaneItemType : int {
     kMundaneMightyCompositeLongbow = 6,
     kMundaneCommonMeleeWeapon = 7,
     kMundaneUncommonWeapon = 8,
-    kMundaneCommonRangedWeapon = 9
+    kMundaneCommonRangedWeapon = 9,
+    // A wondrous item of the mundane tables (the everburning torch), named by WondrousId.
+    kMundaneWondrous = 10
 };
 
 // What a pick from an item table gives: the record's GUID (null for nothing) and whether the

@@ -86,6 +86,8 @@ bool directTarget(const QString& connectString, DirectTarget& target)
             database = !value.isEmpty();
         } else if (key == QLatin1String("NOCREAT")) {
             target.create = !isTrue(value);
+        } else if (key == QLatin1String("READONLY")) {
+            target.readOnly = isTrue(value);
         } else if (key == QLatin1String("TIMEOUT")) {
             bool ok = false;
             const int timeout = value.toInt(&ok);
@@ -101,9 +103,23 @@ void throwSqlite(const QString& message, int code)
     throw SQLException(QStringLiteral("[SQLite]%1 (%2)").arg(message).arg(code), QStringLiteral("HY000"), code);
 }
 
+QString errorText(sqlite3* db)
+{
+    // SQLite says "attempt to write a readonly database" for both: the user is told what
+    // happened and what to do.
+    const int code = sqlite3_extended_errcode(db);
+    if (code == SQLITE_READONLY_DBMOVED)
+        return QStringLiteral("The database file was replaced while this program had it open (another copy of the "
+                              "program may have installed newer rules). Restart the program to go on with the new "
+                              "file; this change was not saved.");
+    if (code == SQLITE_READONLY && sqlite3_db_readonly(db, "main") == 1)
+        return QStringLiteral("The database is open read-only in this session: changes cannot be saved.");
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
 void throwSqlite(sqlite3* db)
 {
-    throwSqlite(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db) & 0xff);
+    throwSqlite(errorText(db), sqlite3_errcode(db) & 0xff);
 }
 
 std::unique_ptr<char[]> BlockPool::take()
@@ -187,7 +203,7 @@ void stepAll(sqlite3* db, sqlite3_stmt* statement, DirectRows* rows)
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW) {
-            const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+            const QString message = errorText(db);
             sqlite3_reset(statement);
             throwSqlite(message, rc & 0xff);
         }

@@ -4,6 +4,8 @@
 #include "odbc/OdbcPrivate.h"
 #include "odbc/SQLException.h"
 
+#include <QFileInfo>
+
 #include <mutex>
 
 namespace odbc {
@@ -74,11 +76,13 @@ Connection* DriverManager::getConnection(const QString& connectString)
 {
     using namespace detail;
     DirectTarget target;
-    if (sDirectSqlite && directTarget(connectString, target)) {
+    const bool sqliteFile = directTarget(connectString, target);
+    if (sDirectSqlite && sqliteFile) {
         sqlite3* db = nullptr;
         // A connection and its statements are used by one thread at a time (the layer's objects
         // keep unlocked state of their own), so SQLite need not lock around every call.
-        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (target.create ? SQLITE_OPEN_CREATE : 0);
+        const int flags = SQLITE_OPEN_NOMUTEX | (target.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                          (target.create && !target.readOnly ? SQLITE_OPEN_CREATE : 0);
         const int rc = sqlite3_open_v2(target.path.toUtf8().constData(), &db, flags, nullptr);
         if (rc != SQLITE_OK) {
             const QString message = db != nullptr ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -88,6 +92,9 @@ Connection* DriverManager::getConnection(const QString& connectString)
         sqlite3_busy_timeout(db, target.timeoutMs);
         return new Connection(db);
     }
+    // The driver would make a missing file before it could be told to write nothing.
+    if (sqliteFile && target.readOnly && !QFileInfo(target.path).isFile())
+        throw SQLException(QStringLiteral("The database %1 does not exist.").arg(target.path));
     SQLHENV env = acquireEnvironment();
     SQLHDBC dbc = SQL_NULL_HDBC;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
@@ -105,7 +112,13 @@ Connection* DriverManager::getConnection(const QString& connectString)
             throw;
         }
     }
-    return new Connection(dbc);
+    auto* connection = new Connection(dbc);
+    // The driver opens every file to write: SQLite itself is told to refuse every change.
+    if (sqliteFile && target.readOnly && !connection->run("PRAGMA query_only = 1")) {
+        delete connection;
+        throw SQLException(QStringLiteral("The database %1 could not be opened read-only.").arg(target.path));
+    }
+    return connection;
 }
 
 } // namespace odbc

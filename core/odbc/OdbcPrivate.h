@@ -67,11 +67,16 @@ struct DirectTarget
     QString path;
     bool create = true;   // the driver's NoCreat=1 turns this off
     int timeoutMs = 100000; // the driver's Timeout, its default 100 seconds
+    // ReadOnly=1, our own attribute (the driver has none): nothing is ever written to the file.
+    bool readOnly = false;
 };
 // Whether the connection string names an SQLite file through the SQLite3 driver; its
 // attributes in target.
 bool directTarget(const QString& connectString, DirectTarget& target);
 
+// SQLite's message for the database's last error; clearer words where its own do not tell
+// the user what happened.
+QString errorText(sqlite3* db);
 // Throws SQLException in the driver's form ("[SQLite]message (code)") for the database's
 // last error.
 [[noreturn]] void throwSqlite(sqlite3* db);

@@ -301,7 +301,8 @@ int DCustomMagicItemInfo::GetMaxDex() const
     if (mBaseInfo == nullptr)
         return 9999;
     int maxDex = mBaseInfo->GetMaxDex();
-    if (mMaterial != nullptr)
+    // A shield without a maximum keeps none, whatever its material.
+    if (mMaterial != nullptr && !(mBaseInfo->GetItemType() == kItemShield && maxDex < 0))
         maxDex = std::max(maxDex + mMaterial->GetMaxDex(), 0);
     return maxDex;
 }

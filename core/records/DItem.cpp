@@ -444,7 +444,7 @@ void DItem::writeXML(QTextStream& stream) const
         if (kind == kItemArmor)
             writeXMLElement(stream, "size", GetSizeDescription());
         writeXMLElement(stream, "bonus", FCString::numberWithSign(values.armorBonus + values.magicBonus));
-        if (kind == kItemArmor)
+        if (kind == kItemArmor || values.maxDex >= 0)
             writeXMLElement(stream, "max-dex", values.maxDex);
         writeXMLElement(stream, "check-penalty", values.checkPenalty);
         writeXMLElement(stream, "spell-failure", values.spellFailure);

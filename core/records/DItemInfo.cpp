@@ -152,6 +152,10 @@ void DSimpleItemInfo::SetData(odbc::ResultSet* row)
         SetCost(DRecordRow::Int(row, QStringLiteral("CoinCount")));
         SetCostCoinType(CheckedCoinType(DRecordRow::Int(row, QStringLiteral("CoinType")), kCoinCopper));
     }
+    // An art object may be heavy ("Solid gold idol (10 lb.)"); a table without weights weighs nothing.
+    if (mItemType == kItemArt)
+        if (const int weight = DRecordRow::FindOptional(row, QStringLiteral("Weight")); weight >= 0)
+            SetWeight(row->getFloat(weight));
 }
 
 void DSimpleItemInfo::Serialize(FCArchive& archive)

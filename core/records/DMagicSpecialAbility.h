@@ -5,15 +5,16 @@
 class DTargetData;
 
 // One special ability of a custom magic item: a row of the special ability table of its base's
-// kind, its group and rank, and what it is worth: a bonus equivalent below 1000, a flat price
-// in gold pieces from 1000 up.
+// kind, its group and rank, and what it is worth: a bonus equivalent below 100, a flat price
+// in gold pieces from 100 up.
 class DMagicSpecialAbility : public FCObject
 {
     FC_DECLARE_DYNAMIC(DMagicSpecialAbility)
 
 public:
-    // Bonuses from here up are flat prices in gold pieces.
-    static constexpr int kFlatPriceFrom = 1000;
+    // Bonuses from here up are flat prices in gold pieces. Bonus equivalents are a few points,
+    // and flat prices start in the hundreds (heartening, 720 gp).
+    static constexpr int kFlatPriceFrom = 100;
 
     DMagicSpecialAbility() = default;
     DMagicSpecialAbility(int type, int category, int rank, int bonus);

@@ -1,6 +1,7 @@
 #include "records/DRodInfo.h"
 
 #include "database/DDatabaseTables.h"
+#include "records/DRecordRow.h"
 
 FC_IMPLEMENT_DYNAMIC(DRodInfo, "DMagicItemInfo", nullptr)
 
@@ -14,7 +15,11 @@ DRodInfo::~DRodInfo() = default;
 
 FCObject* DRodInfo::Clone() const { return new DRodInfo(*this); }
 
-void DRodInfo::SetData(odbc::ResultSet* row) { SetDataNoMasterwork(row, false); }
+void DRodInfo::SetData(odbc::ResultSet* row)
+{
+    // A rules table without the column (an older or a hand-made one) leaves the weight at 0.
+    SetDataNoMasterwork(row, DRecordRow::FindOptional(row, QStringLiteral("Weight")) >= 0);
+}
 
 // Nothing of its own beyond the magic item.
 void DRodInfo::Serialize(FCArchive& archive) { DMagicItemInfo::Serialize(archive); }

@@ -1,7 +1,9 @@
 #include "records/DShieldInfo.h"
 
+#include "database/DDatabase.h"
 #include "FCArchive.h"
 #include "odbc/ResultSet.h"
+#include "records/DRecordRow.h"
 
 FC_IMPLEMENT_DYNAMIC(DShieldInfo, "DArmorShieldBaseInfo", nullptr)
 
@@ -14,13 +16,22 @@ void DShieldInfo::SetData(odbc::ResultSet* row)
     DArmorShieldBaseInfo::SetData(row);
     mCanBash = row->getBoolean(QStringLiteral("CanBash"));
     mCanHaveSpikes = row->getBoolean(QStringLiteral("CanHaveSpikes"));
+    const int maxDex = DRecordRow::FindOptional(row, QStringLiteral("MaxDex"));
+    mMaxDex = maxDex >= 0 ? DRecordRow::Int(row, maxDex) : kNoMaxDex;
+    if (maxDex >= 0 && row->wasNull())
+        mMaxDex = kNoMaxDex;
 }
 
 void DShieldInfo::Serialize(FCArchive& archive)
 {
     DArmorShieldBaseInfo::Serialize(archive);
-    if (archive.IsStoring())
+    if (archive.IsStoring()) {
         archive << mCanBash << mCanHaveSpikes;
-    else
-        archive >> mCanBash >> mCanHaveSpikes;
+        return;
+    }
+    archive >> mCanBash >> mCanHaveSpikes;
+    // Documents do not store the maximum Dexterity: a copy stored whole (a resized shield) takes
+    // it from the rules' shield of its GUID.
+    const DShieldInfo* rules = DDatabase::GetShieldInfo(GetItemGuid());
+    mMaxDex = rules != nullptr ? rules->GetMaxDex() : kNoMaxDex;
 }

@@ -1,6 +1,7 @@
 #include "records/DStaffInfo.h"
 
 #include "database/DDatabaseTables.h"
+#include "records/DRecordRow.h"
 #include "FCArchive.h"
 
 FC_IMPLEMENT_DYNAMIC(DStaffInfo, "DMagicItemInfo", nullptr)
@@ -21,7 +22,11 @@ DStaffInfo::~DStaffInfo() = default;
 
 FCObject* DStaffInfo::Clone() const { return new DStaffInfo(*this); }
 
-void DStaffInfo::SetData(odbc::ResultSet* row) { SetDataNoMasterwork(row, false); }
+void DStaffInfo::SetData(odbc::ResultSet* row)
+{
+    // A rules table without the column (an older or a hand-made one) leaves the weight at 0.
+    SetDataNoMasterwork(row, DRecordRow::FindOptional(row, QStringLiteral("Weight")) >= 0);
+}
 
 void DStaffInfo::Serialize(FCArchive& archive)
 {

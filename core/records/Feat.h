@@ -91,13 +91,14 @@ public:
 
 private:
     struct RequirementRow;
+    struct RequirementColumns;
     struct ScopeRows;
     static bool testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& featGuid, const RequirementRow& row,
                                 int type);
     static bool abilitiesMet(DCharRaceBase* who, bool isCharacter, const QUuid& featGuid);
     static void addRequirement(QStringList* lines, const RequirementRow* row, int type, reqStatus status,
                                const QString& text);
-    static RequirementRow readRow(odbc::ResultSet* row);
+    static RequirementRow readRow(odbc::ResultSet* row, const RequirementColumns& columns);
     // The feat's requirement rows in table order: the scope's, or read into own. Throws when
     // they cannot be read.
     static const std::vector<RequirementRow>& requirementRows(odbc::Connection* connection, const QUuid& featGuid,

@@ -15,14 +15,19 @@
 #include "records/Class.h"
 #include "records/DClassInfo.h"
 #include "records/DFeatInfo.h"
+#include "records/DRecordRow.h"
 #include "records/DRequirementLine.h"
+#include "records/DSizeInfo.h"
+#include "records/DSkillInfo.h"
 #include "records/DRulesGuids.h"
 #include "records/DSpellBase.h"
+#include "records/DTemplateEffect.h"
 #include "records/Feat.h"
 #include "rules/DHandBook.h"
 
 #include <QHash>
 
+#include <map>
 #include <memory>
 
 odbc::PreparedStatement* Feat::Requirements = nullptr;
@@ -42,6 +47,27 @@ struct Feat::RequirementRow
     QUuid skillId;
     QUuid classGuid;
     QUuid dataGuid;
+    // Rows of one group above 0 are alternatives: the group is met when every row of one of
+    // its branches is.
+    int orGroup = 0;
+    int orBranch = 0;
+    // What a requirement the program cannot test says, or a note to the one it tests.
+    QString text;
+};
+
+// Where a result's optional columns are: -1 when a table (an older or a hand-made one) has none.
+struct Feat::RequirementColumns
+{
+    int orGroup = -1;
+    int orBranch = -1;
+    int text = -1;
+
+    explicit RequirementColumns(odbc::ResultSet* rows)
+        : orGroup(DRecordRow::FindOptional(rows, QStringLiteral("OrGroup")))
+        , orBranch(DRecordRow::FindOptional(rows, QStringLiteral("OrBranch")))
+        , text(DRecordRow::FindOptional(rows, QStringLiteral("Text")))
+    {
+    }
 };
 
 // What the scopes read: rows by the lower-case text of their feat's Id, as the per-feat queries
@@ -102,7 +128,18 @@ enum FeatRequirementsKind {
     kFeatRequirementsBaseWill = 27,
     kFeatRequirementsVariable = 28,
     kPowerPoints = 29,
-    kManifesterLevel = 30
+    kManifesterLevel = 30,
+    // Kinds beyond the original thirty: what the feats of the rules ask for besides.
+    kNotPsionic = 31,
+    kSizeAtLeast = 32,
+    kNaturalArmor = 33,
+    kNaturalWeapon = 34,
+    kLanguages = 35,
+    // A requirement the program cannot test (a leadership score, a kingdom): shown, not tested.
+    kCondition = 36,
+    // A feat that comes with something else (an item's) and is never taken on its own.
+    kGranted = 37,
+    kLastKind = kGranted
 };
 
 // Proficiency flags of a character.
@@ -214,6 +251,35 @@ bool CastsHighestMet(DCharacter* character, int kind)
     return false;
 }
 
+// Whether any kind of a skill with kinds ("Perform (Sing)") has the ranks.
+bool AnyKindRanks(DCharRaceBase* who, const QUuid& skill, int ranks)
+{
+    FCPointerSet<DChosenSkill>& skills = who->GetSkillSet();
+    FCPointerSet<DChosenSkill>::Cursor cursor;
+    skills.InitializeIterator(cursor);
+    DChosenSkill* chosen = nullptr;
+    while (skills.NextObject(chosen, cursor))
+        if (chosen != nullptr && chosen->GetSkillId() == skill && chosen->GetTotalRanks() >= float(ranks))
+            return true;
+    return false;
+}
+
+// The race's special attacks, and for a character those its templates give.
+bool HasAnySpecialAttack(DCharacter* character, DRace* race)
+{
+    if (race != nullptr && race->GetSpecialAttackArray().GetSize() > 0)
+        return true;
+    if (character == nullptr)
+        return false;
+    const FCPointerArray<DTemplateEffect>& effects = character->GetTemplateEffectArray();
+    for (int i = 0; i < effects.GetSize(); ++i) {
+        const DTemplateEffect* effect = effects.GetAt(i);
+        if (effect != nullptr && effect->GetIsApplied() && effect->GetEffectType() == DTemplateEffect::kEffectSpecialAttack)
+            return true;
+    }
+    return false;
+}
+
 float ManifesterLevel(DCharacter* character)
 {
     float highest = 0.0f;
@@ -288,7 +354,7 @@ QSet<QUuid> Feat::getBonusFeatsOfClass(const QUuid& classGuid)
     return feats;
 }
 
-Feat::RequirementRow Feat::readRow(odbc::ResultSet* row)
+Feat::RequirementRow Feat::readRow(odbc::ResultSet* row, const RequirementColumns& columns)
 {
     RequirementRow read;
     read.id = row->getGUID(QStringLiteral("Id"));
@@ -300,6 +366,12 @@ Feat::RequirementRow Feat::readRow(odbc::ResultSet* row)
     read.skillId = row->getGUID(QStringLiteral("SkillId"));
     read.classGuid = row->getGUID(QStringLiteral("Class"));
     read.dataGuid = row->getGUID(QStringLiteral("DataGuid"));
+    if (columns.orGroup >= 0)
+        read.orGroup = FeatRequirementsLow32(row->getLong(columns.orGroup));
+    if (columns.orBranch >= 0)
+        read.orBranch = FeatRequirementsLow32(row->getLong(columns.orBranch));
+    if (columns.text >= 0)
+        read.text = DRecordRow::ShownString(row, columns.text);
     return read;
 }
 
@@ -313,10 +385,11 @@ const std::vector<Feat::RequirementRow>& Feat::requirementRows(odbc::Connection*
             // In table order, as the per-feat query gives each feat's rows.
             std::unique_ptr<odbc::Statement> statement(connection->createStatement());
             odbc::ResultSet* rows = statement->executeQuery(QStringLiteral("SELECT * FROM %1").arg(getTableName(2)));
+            const RequirementColumns columns(rows);
             QString key;
             while (rows->next())
                 if (IdKey(rows->getString(QStringLiteral("Id")), key))
-                    scope->requirements[key].push_back(readRow(rows));
+                    scope->requirements[key].push_back(readRow(rows, columns));
         } catch (const std::exception&) {
             // Each feat asks for its own rows then, and says so should that fail too.
             scope->requirementsFailed = true;
@@ -334,8 +407,9 @@ const std::vector<Feat::RequirementRow>& Feat::requirementRows(odbc::Connection*
     }
     Requirements->setGUID(1, featGuid);
     std::unique_ptr<odbc::ResultSet> rows(Requirements->executeQuery());
+    const RequirementColumns columns(rows.get());
     while (rows->next())
-        own.push_back(readRow(rows.get()));
+        own.push_back(readRow(rows.get(), columns));
     return own;
 }
 
@@ -417,7 +491,10 @@ bool Feat::testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& fe
         if (data == 0)
             return true;
         const DChosenSkill* skill = who->GetSkillPointer(row.skillId, row.dataGuid);
-        return skill != nullptr && skill->GetTotalRanks() >= float(data);
+        if (skill != nullptr)
+            return skill->GetTotalRanks() >= float(data);
+        // A skill of several kinds without a kind named: the ranks of any one kind ("any Perform 24").
+        return row.dataGuid.isNull() && AnyKindRanks(who, row.skillId, data);
     }
     case kSpeed:
         return race != nullptr && race->GetSpeedPointer(data) != nullptr;
@@ -432,7 +509,26 @@ bool Feat::testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& fe
         return character != nullptr ? character->HasSpecialQuality(row.dataGuid)
                                     : race->HasRacialSpecialQuality(row.dataGuid);
     case kAttack:
+        // No attack named: any special attack.
+        if (row.dataGuid.isNull())
+            return HasAnySpecialAttack(character, race);
         return character != nullptr ? character->HasSpecialAttack(row.dataGuid) : race->HasSpecialAttack(row.dataGuid);
+    case kNotPsionic:
+        // A race has no power points.
+        return character == nullptr ||
+               DHandBook::GetBasePowerPoints(character, nullptr) + DHandBook::GetBonusPowerPoints(character, nullptr) < 1;
+    case kSizeAtLeast:
+        return race != nullptr && race->GetSizeId() >= data;
+    case kNaturalArmor:
+        return race != nullptr && race->GetNaturalAC() >= data;
+    case kNaturalWeapon:
+        return race != nullptr && race->GetAttackMap().GetSize() > 0;
+    case kLanguages:
+        return who->GetLanguageMap().GetSize() >= data;
+    case kCondition:
+        return true;
+    case kGranted:
+        return false;
     case kFeatType: {
         int count = who->GetFeatTypeCount(DFeatType(data));
         if (data >= kFeatTypeCombined)
@@ -533,6 +629,8 @@ bool Feat::areRequirementsMet(DCharRaceBase* who, bool isCharacter, const QUuid&
     bool classMet = false;
     bool familyRows = false;
     bool familyMet = false;
+    // The alternatives: per group, per branch, whether every row of the branch is met.
+    std::map<int, std::map<int, bool>> branches;
     if (odbc::Connection* connection = DDatabase::GetConnection()) {
         try {
             std::vector<RequirementRow> own;
@@ -543,8 +641,20 @@ bool Feat::areRequirementsMet(DCharRaceBase* who, bool isCharacter, const QUuid&
                         info->SetHasRaceRequirement(true);
                 if (!allMet && lines == nullptr)
                     continue;
-                if (type < kFeatRequirementsFeat || type > kManifesterLevel || type == kWeaponProf)
+                if (type < kFeatRequirementsFeat || type > kLastKind || type == kWeaponProf)
                     continue;
+                if (row.orGroup > 0) {
+                    const bool met = testRequirement(who, isCharacter, featGuid, row, type);
+                    std::map<int, bool>& group = branches[row.orGroup];
+                    const bool first = group.find(row.orBranch) == group.end();
+                    // A branch after the group's first says it is an alternative.
+                    const bool another = first && !group.empty();
+                    bool& branch = group.try_emplace(row.orBranch, true).first->second;
+                    branch = branch && met;
+                    addRequirement(lines, &row, type, type == kCondition ? kStatusNeutral : met ? kStatusMet : kStatusUnmet,
+                                   another ? QStringLiteral("or ") : QString());
+                    continue;
+                }
                 if (type == kRaceFamily) {
                     // One met race family is enough; the family rows write no line.
                     if (!familyMet) {
@@ -562,10 +672,17 @@ bool Feat::areRequirementsMet(DCharRaceBase* who, bool isCharacter, const QUuid&
                 } else {
                     allMet = allMet && met;
                 }
-                addRequirement(lines, &row, type, met ? kStatusMet : kStatusUnmet, QString());
+                addRequirement(lines, &row, type, type == kCondition ? kStatusNeutral : met ? kStatusMet : kStatusUnmet,
+                               QString());
             }
             if ((classRows && !classMet) || (familyRows && !familyMet))
                 allMet = false;
+            for (const auto& [group, alternatives] : branches) {
+                bool any = false;
+                for (const auto& [branch, met] : alternatives)
+                    any = any || met;
+                allMet = allMet && any;
+            }
         } catch (const std::exception& error) {
             DDatabase::ReportQueryFailed(error);
             // Requirements that could not be read are not met.
@@ -627,6 +744,9 @@ void Feat::addRequirement(QStringList* lines, const RequirementRow* row, int typ
         line = QStringLiteral("Skill:");
         if (row->dataGuid.isNull()) {
             sql = byGuid(kTableInfoSkill, row->skillId, false);
+            // A skill of kinds without its kind named takes the ranks in any kind.
+            if (const DSkillInfo* info = DDatabase::GetSkillInfo(row->skillId); info != nullptr && info->GetIsMultiType())
+                suffix = QStringLiteral(" (any)");
         } else {
             const QString skill = FeatRequirementsTable(kTableInfoSkill);
             const QString sub = FeatRequirementsTable(kTableInfoSkillSub);
@@ -635,7 +755,7 @@ void Feat::addRequirement(QStringList* lines, const RequirementRow* row, int typ
                       .arg(skill, sub, toODBCString(row->skillId), toODBCString(row->dataGuid));
             column = QStringLiteral("SkillName");
         }
-        suffix = atLeast(row->data);
+        suffix += atLeast(row->data);
         break;
     }
     case kFeatRequirementsBaseAttack:
@@ -683,7 +803,10 @@ void Feat::addRequirement(QStringList* lines, const RequirementRow* row, int typ
         break;
     case kAttack:
         line = QStringLiteral("Racial Attack:");
-        sql = byGuid(kTableInfoRaceSpecialAttack, row->dataGuid, true);
+        if (row->dataGuid.isNull())
+            line += QStringLiteral(" any");
+        else
+            sql = byGuid(kTableInfoRaceSpecialAttack, row->dataGuid, true);
         break;
     case kFeatType:
         line = QStringLiteral("Feat Type:");
@@ -767,12 +890,38 @@ void Feat::addRequirement(QStringList* lines, const RequirementRow* row, int typ
     case kManifesterLevel:
         line = QStringLiteral("Manifester Level") + atLeast(row->data);
         break;
+    case kNotPsionic:
+        line = QStringLiteral("Not psionic");
+        break;
+    case kSizeAtLeast: {
+        const DSizeInfo* size = DDatabase::GetSizeInfo(DSizeType(FeatRequirementsLow32(row->data)));
+        line = QStringLiteral("Size >= ") + (size != nullptr ? QString(size->GetSizeName()) : QString::number(row->data));
+        break;
+    }
+    case kNaturalArmor:
+        line = QStringLiteral("Natural Armor") + atLeast(row->data);
+        break;
+    case kNaturalWeapon:
+        line = QStringLiteral("Natural Weapon");
+        break;
+    case kLanguages:
+        line = QStringLiteral("Languages") + atLeast(row->data);
+        break;
+    case kCondition:
+    case kGranted:
+        line = row->text;
+        break;
     default:
         break;
     }
+    // A note to a tested requirement ("Racial Feat (3 or more hands)").
+    if (row != nullptr && !row->text.isEmpty() && type != kCondition && type != kGranted)
+        suffix += QStringLiteral(" (") + row->text + QLatin1Char(')');
     QString name;
     // Names may carry "%d" for the values; nothing else in them is formatted.
     if (!sql.isEmpty() && DRequirementLine::QueryName(sql, column, &name) == DRequirementLine::kNameFound)
         line += FormatRecordText(name, {value, subValue});
-    DRequirementLine::Append(lines, status, line + suffix);
+    // A row's line starts with the text given ("or " before an alternative).
+    const QString prefix = type != -1 ? text : QString();
+    DRequirementLine::Append(lines, status, prefix + line + suffix);
 }

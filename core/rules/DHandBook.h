@@ -293,6 +293,10 @@ public:
     static void ComputeAndSetAnimalNaturalArmorClass(DCharacter* character, DChosenAnimal* animal);
     static void ComputeAndSetAnimalBaseAttack(DCharacter* character, DChosenAnimal* animal);
     static void AddAutoFeaturesForAnimal(DCharacter* character, DChosenAnimal* animal);
+    // The skills a familiar has: in every skill it or its master has ranks in, the better of
+    // its own ranks and its master's, always with its own modifiers. Fills a set that counts
+    // its references.
+    static void ComputeFamiliarSkills(DCharacter* master, DCharacter* familiar, FCPointerSet<DChosenSkill>& skills);
 
     // ---- Templates and companion requirements ----
     static bool ApplyTemplate(DCharacter* character, const QUuid& templateGuid);
@@ -454,6 +458,10 @@ public:
     static bool ApplySynergy(DChosenSkill* target, int requiredRanks, float newRanks, float oldRanks, int bonus);
     // True when any synergy modifier was not 0.
     static bool ClearSkillSkillMods(DCharacter* character);
+    // What the land speed adds to a skill: Jump, in the revised rules, -6 for every 10 ft below
+    // 30 ft and +4 for every 10 ft above; 0 for other skills, rules or a creature without a land speed.
+    static int ComputeSkillSpeedModifier(DCharacter* character, const QUuid& skill);
+    static int ComputeJumpSpeedModifier(int speed);
     // 0 not usable, 1 class skill, 2 cross-class.
     static int ComputeSkillUsablility(DCharacter* character, const QUuid& classGuid, const QUuid& skill,
                                       const QUuid& subSkill);
@@ -518,8 +526,12 @@ public:
     static int ComputeNeededExperiencePoints(int level);
     // The least the character's effective level requires (0 for a monster); returns it.
     static int ComputeAndSetExperiencePoints(DCharacter* character);
-    // Ability-score increases earned by class levels.
+    // Ability-score increases earned by class levels and, in the revised rules, by racial hit
+    // dice advanced beyond the race's own.
     static void ComputeAndSetEarnedAbilityPoints(DCharacter* character);
+    // The increases the revised rules give a monster advanced by hit dice: one at every fourth
+    // hit die reached beyond its race's own; 0 under other rules.
+    static int ComputeAdvancedHitDiceAbilityPoints(DCharacter* character);
     // The share of experience a multiclass character gains, 0.0 to 1.0.
     static float GetXPMultiplier(DCharacter* character);
     // One row per earned and per inherent ability increase.
@@ -612,6 +624,10 @@ public:
     static void PrepareForLevelUp(DCharacter* character);
     // Advances a monster to a new number of racial hit dice (sizeOnly: only its size).
     static void AdvanceCharacterWithHD(DCharacter* character, float oldHitDice, float newHitDice, bool sizeOnly);
+    // Records the earned ability increases of the racial hit dice between old and new (each to
+    // the highest score, as the user may move it on the ability roll page) or takes back those
+    // above new, each applied to the score.
+    static void AdvanceEarnedAbilityPoints(DCharacter* character, float oldHitDice, float newHitDice);
     // Applies a size change; direct puts the ability changes straight into the bonuses.
     static void AdvanceCharacter(DCharacter* character, DSizeType oldSize, DSizeType newSize, bool direct);
     // Rescales the natural attacks and the unarmed strike to a new size.

@@ -373,3 +373,52 @@ void DHandBook::AddAutoFeaturesForAnimal(DCharacter* character, DChosenAnimal* a
         DDatabase::ReportQueryFailed(error);
     }
 }
+
+void DHandBook::ComputeFamiliarSkills(DCharacter* master, DCharacter* familiar, FCPointerSet<DChosenSkill>& skills)
+{
+    if (familiar == nullptr)
+        return;
+    const unsigned flags = familiar->GetChangeFlags();
+    // Ranks taken from the master stand under no class of the familiar's.
+    const auto withRanks = [](DChosenSkill* skill, float ranks) {
+        const DSkillUsabilityType usability =
+            skill->GetRankInfoArray().GetSize() > 0 ? skill->GetRankInfoArray().GetAt(0).mUsability : 1;
+        skill->RemoveAllRanks();
+        skill->SetRanks(QUuid(), usability, ranks);
+    };
+    FCPointerSet<DChosenSkill>& own = familiar->GetSkillSet();
+    FCPointerSet<DChosenSkill>::Cursor cursor;
+    own.InitializeIterator(cursor);
+    DChosenSkill* skill = nullptr;
+    while (own.NextObject(skill, cursor)) {
+        if (skill == nullptr)
+            continue;
+        auto* shown = new DChosenSkill(*skill);
+        const DChosenSkill* masters =
+            master != nullptr && !skill->GetSkillId().isNull()
+                ? master->GetSkillPointer(skill->GetSkillId(), skill->GetSubSkillId())
+                : nullptr;
+        if (masters != nullptr && masters->GetTotalRanks() > skill->GetTotalRanks())
+            withRanks(shown, masters->GetTotalRanks());
+        skills.Add(shown);
+        shown->Release();
+    }
+    if (master != nullptr) {
+        FCPointerSet<DChosenSkill>& theirs = master->GetSkillSet();
+        theirs.InitializeIterator(cursor);
+        while (theirs.NextObject(skill, cursor)) {
+            if (skill == nullptr || skill->GetSkillId().isNull() || skill->GetTotalRanks() <= 0 ||
+                familiar->GetSkillPointer(skill->GetSkillId(), skill->GetSubSkillId()) != nullptr)
+                continue;
+            // A skill only the master has: his ranks, the familiar's ability, size and load.
+            auto* shown = new DChosenSkill(skill->GetSkillId(), skill->GetSubSkillId());
+            withRanks(shown, skill->GetTotalRanks());
+            SetSkillAbilityMod(familiar, shown);
+            SetSkillMiscMods(familiar, shown);
+            skills.Add(shown);
+            shown->Release();
+        }
+    }
+    familiar->ClearChangeFlags();
+    familiar->AddChangeFlag(flags);
+}

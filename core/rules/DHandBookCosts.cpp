@@ -87,14 +87,23 @@ int OffenseCount(const DItemInfo* record)
     return offense != nullptr ? offense->GetOffenseCount() : kAmmunitionBundle;
 }
 
-// The material component price of a spell; false when the spell has no row.
-bool GetSpellMaterialCost(const QUuid& spell, int& cost)
+// Gold pieces a spell item is priced per experience point its spell costs.
+constexpr qint64 kGoldPerExperiencePoint = 5;
+
+// What one casting of a spell adds to an item's price: its material component and five gold
+// pieces for each experience point it costs. False when the spell has no row.
+bool GetSpellComponentCost(const QUuid& spell, qint64& cost)
 {
     return QueryFirstRow(
-        QStringLiteral("SELECT MaterialCost FROM %1 WHERE (Guid=?)%2")
+        QStringLiteral("SELECT * FROM %1 WHERE (Guid=?)%2")
             .arg(DDatabase::GetTableName(kTableInfoSpell), DDatabase::MakeSourceFilter(kTableInfoSpell, false, FCString())),
         [&spell](odbc::PreparedStatement& statement) { statement.setGUID(1, spell); },
-        [&cost](odbc::ResultSet* row) { cost = DRecordRow::Int(row, QStringLiteral("MaterialCost")); });
+        [&cost](odbc::ResultSet* row) {
+            cost = DRecordRow::Int(row, QStringLiteral("MaterialCost"));
+            // A spell table without the column (an older or a hand-made one) costs no experience.
+            if (const int experience = DRecordRow::FindOptional(row, QStringLiteral("XPCost")); experience >= 0)
+                cost += kGoldPerExperiencePoint * DRecordRow::Int(row, experience);
+        });
 }
 
 void AddCoins(DCoinData* coins, qint64 amount) { coins->SetCoinCount(ToCoins(double(coins->GetCoinCount() + amount))); }
@@ -271,10 +280,14 @@ void DHandBook::ComputeMagicItemCost(DMagicItemInfo* item, DCoinData* coins)
     const DItemType type = item->GetItemType();
     switch (type) {
     case kItemPotion:
-        if (const auto* potion = dynamic_cast<const DPotionInfo*>(item); potion != nullptr && potion->GetTargetPotion().isNull())
+        if (const auto* potion = dynamic_cast<const DPotionInfo*>(item); potion != nullptr && potion->GetTargetPotion().isNull()) {
             ComputeMagicSpellItemCost(kItemPotion, potion->GetSpellLevel(), potion->GetCasterLevel(), coins);
-        else
+            qint64 component = 0;
+            if (GetSpellComponentCost(potion->GetTargetSpell(), component))
+                AddCoins(coins, component);
+        } else {
             table = kTableInfoPotions;
+        }
         break;
     case kItemRing: table = kTableInfoRings; break;
     case kItemRod: table = kTableInfoRods; break;
@@ -298,9 +311,9 @@ void DHandBook::ComputeMagicItemCost(DMagicItemInfo* item, DCoinData* coins)
             ComputeMagicSpellItemCost(kItemWand, wand->GetSpellLevel(), wand->GetCasterLevel(), coins);
             const qint64 charges = wand->GetCharges();
             coins->SetCoinCount(ToCoins(double(coins->GetCoinCount() * charges / kAmmunitionBundle)));
-            int material = 0;
-            if (GetSpellMaterialCost(wand->GetSpellGuid(), material))
-                AddCoins(coins, qint64(material) * charges);
+            qint64 component = 0;
+            if (GetSpellComponentCost(wand->GetSpellGuid(), component))
+                AddCoins(coins, component * charges);
         }
         break;
     case kItemWondrous: table = kTableInfoWondrousItems; break;
@@ -357,9 +370,9 @@ void DHandBook::ComputeSpellCost(DSpell* spell, DCoinData* coins)
     if (coins == nullptr || spell == nullptr)
         return;
     ComputeMagicSpellItemCost(kItemScroll, spell->GetSpellLevel(), spell->GetCasterLevel(), coins);
-    int material = 0;
-    if (GetSpellMaterialCost(spell->GetSpellGuid(), material))
-        AddCoins(coins, material);
+    qint64 component = 0;
+    if (GetSpellComponentCost(spell->GetSpellGuid(), component))
+        AddCoins(coins, component);
 }
 
 void DHandBook::ComputeMagicSpellItemCost(DItemType type, int spellLevel, int casterLevel, DCoinData* coins)

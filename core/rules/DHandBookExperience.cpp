@@ -11,6 +11,7 @@
 
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -65,7 +66,18 @@ int DHandBook::ComputeAndSetExperiencePoints(DCharacter* character)
 void DHandBook::ComputeAndSetEarnedAbilityPoints(DCharacter* character)
 {
     if (character != nullptr)
-        character->SetCharacterStat(kStatEarnedAbilityPoints, character->GetNonRaceCharacterLevel() / 4);
+        character->SetCharacterStat(kStatEarnedAbilityPoints, character->GetNonRaceCharacterLevel() / 4 +
+                                                                   ComputeAdvancedHitDiceAbilityPoints(character));
+}
+
+int DHandBook::ComputeAdvancedHitDiceAbilityPoints(DCharacter* character)
+{
+    const DRace* race = character != nullptr ? character->GetRace() : nullptr;
+    const DCharacterClass* raceClass = race != nullptr ? character->GetRaceClassPointer() : nullptr;
+    if (DDatabase::gameStyle != 1 || raceClass == nullptr)
+        return 0;
+    // Only hit dice beyond the race's own count: the race's scores hold what it already reached.
+    return std::max(0, DTruncate(raceClass->GetLevel()) / 4 - DTruncate(race->GetHitDieCount()) / 4);
 }
 
 float DHandBook::GetXPMultiplier(DCharacter* character)

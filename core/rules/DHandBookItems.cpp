@@ -84,7 +84,8 @@ void DHandBook::GetArmorShieldValues(DItem* item, DArmorShieldValues& values)
     if (base == nullptr || record == nullptr)
         return;
     values.armorBonus = base->GetArmorBonus();
-    if (base->GetItemType() == kItemArmor)
+    // A shield's maximum is -1 when it sets none (only the tower shield does).
+    if (base->GetItemType() == kItemArmor || base->GetItemType() == kItemShield)
         values.maxDex = record->GetMaxDex();
     values.checkPenalty = record->GetArmorCheckPenalty(false);
     if (item->HasItemFlag(DItem::kFlagMasterwork))

@@ -152,6 +152,13 @@ void DHandBook::ComputeAndSetCharacterEncumberance(DCharacter* character)
         if (armor->GetWeightType() >= kWeightHeavy)
             run = std::min(run, kHeavyArmorRunMultiplier);
     }
+    // A tower shield limits the Dexterity bonus as armour does.
+    for (const int slot : {kEquipShield, kEquipSecondShield}) {
+        const DChosenItem* shield = character->GetEquipment(slot);
+        const DItemInfo* record = shield != nullptr ? shield->GetItemInfo() : nullptr;
+        if (record != nullptr && record->GetMaxDex() >= 0)
+            maxDex = std::min(maxDex, record->GetMaxDex());
+    }
     character->SetCharacterStat(kStatLoad, load);
     character->SetCharacterStat(kStatMaxDex, maxDex);
     character->SetCharacterStat(kStatRunMultiplier, run);

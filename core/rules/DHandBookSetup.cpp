@@ -589,11 +589,74 @@ void DHandBook::AdvanceCharacterWithHD(DCharacter* character, float oldHitDice, 
         character->SetAdvancedHitDie(
             DTruncate(double(character->GetAdvancedHitDie()) + double(newHitDice) - double(oldHitDice)));
         CharacterSetup(character, false);
+        AdvanceEarnedAbilityPoints(character, oldHitDice, newHitDice);
     }
     if (currentSize != newSize) {
         AdvanceCharacter(character, DSizeType(currentSize), DSizeType(newSize), sizeOnly);
         ComputeAndSetHitPoints(character, sizeOnly, false);
     }
+}
+
+void DHandBook::AdvanceEarnedAbilityPoints(DCharacter* character, float oldHitDice, float newHitDice)
+{
+    if (character == nullptr || character->GetRace() == nullptr || DDatabase::gameStyle != 1)
+        return;
+    const int own = DTruncate(character->GetRace()->GetHitDieCount());
+    const int from = DTruncate(oldHitDice);
+    const int to = DTruncate(newHitDice);
+    const auto level = [](int entry) { return int(quint32(entry) >> 16); };
+    const auto ability = [](int entry) { return int((quint32(entry) >> 8) & 0xFF); };
+    const auto amount = [](int entry) { return int(qint8(quint8(entry & 0xFF))); };
+    // One increase applied to its score, as the ability roll page applies it.
+    bool constitution = false;
+    const auto apply = [character, &constitution](int which, int at, int change) {
+        if (which < 0 || which >= kAbilityCount || character->IsNullAbility(which))
+            return;
+        if (which == kAbilityIntelligence) {
+            RecomputeAndSetSkillPoints(character, std::max(0, at - 1), change);
+        } else if (which == kAbilityConstitution) {
+            RecomputeAndSetHitPoints(character, 0, change);
+            constitution = true;
+        }
+        SetCharacterAbilityStatBase(character, DAbilityStatType(which), character->GetAbilityStatBase(which) + change,
+                                    false);
+    };
+    FCArray<int> entries = character->GetEarnedAbilityStatByLevel();
+    bool changed = false;
+    // Fewer hit dice: the increases of the levels given up go.
+    for (int i = entries.GetSize() - 1; i >= 0; --i) {
+        const int entry = entries.GetAt(i);
+        const int at = level(entry);
+        if (at > to && at > own && at <= from && at % 4 == 0) {
+            apply(ability(entry), at, -amount(entry));
+            entries.RemoveAt(i);
+            changed = true;
+        }
+    }
+    // More: one at every fourth hit die reached that has none yet, to the highest score.
+    for (int at = (std::max(own, from) / 4 + 1) * 4; at <= to; at += 4) {
+        bool recorded = false;
+        for (int i = 0; i < entries.GetSize() && !recorded; ++i)
+            recorded = level(entries.GetAt(i)) == at;
+        if (recorded)
+            continue;
+        int best = -1;
+        for (int which = 0; which < kAbilityCount; ++which)
+            if (!character->IsNullAbility(which) &&
+                (best < 0 || character->GetAbilityStat(which) > character->GetAbilityStat(best)))
+                best = which;
+        if (best < 0)
+            break;
+        entries.Add(DCharacter::PackAbilityEntry(best, at, 1));
+        apply(best, at, 1);
+        changed = true;
+    }
+    if (!changed)
+        return;
+    character->SetEarnedAbilityStatByLevel(entries);
+    ComputeAndSetEarnedAbilityPoints(character);
+    if (constitution)
+        SetCharacterHitPoints(character, ComputeTotalHitPoints(character), false);
 }
 
 void DHandBook::AdvanceCharacter(DCharacter* character, DSizeType oldSize, DSizeType newSize, bool direct)

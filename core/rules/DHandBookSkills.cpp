@@ -7,6 +7,7 @@
 #include "character/DChosenFeat.h"
 #include "character/DChosenItem.h"
 #include "character/DChosenSkill.h"
+#include "character/DChosenSpeed.h"
 #include "character/DRace.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
@@ -641,6 +642,32 @@ void DHandBook::GetSkillPointStrings(DSkillPointValues& values, FCString& firstL
 }
 
 // ---- Modifiers ----
+
+int DHandBook::ComputeJumpSpeedModifier(int speed)
+{
+    int modifier = 0;
+    while (speed <= 20) {
+        modifier -= 6;
+        speed += 10;
+    }
+    while (speed >= 40) {
+        modifier += 4;
+        speed -= 10;
+    }
+    return modifier;
+}
+
+int DHandBook::ComputeSkillSpeedModifier(DCharacter* character, const QUuid& skill)
+{
+    if (character == nullptr || DDatabase::gameStyle != 1 || skill != kSkillJump)
+        return 0;
+    const DChosenSpeed* speed = character->GetSpeedPointer(DChosenSpeed::kLandSpeed);
+    if (speed == nullptr)
+        return 0;
+    // The speed after armour and load.
+    const auto* adjusted = dynamic_cast<const DAdjChosenSpeed*>(speed);
+    return ComputeJumpSpeedModifier(adjusted != nullptr ? adjusted->GetAdjSpeedValue() : speed->GetSpeedValue());
+}
 
 void DHandBook::SetSkillAbilityMod(DCharacter* character, DChosenSkill* skill)
 {

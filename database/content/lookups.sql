@@ -627,7 +627,14 @@ INSERT INTO [types Feat Requirements] ([Id], [Name]) VALUES
   (27, 'Base Will'),
   (28, 'Variable'),
   (29, 'Power Points'),
-  (30, 'Manifester Level');
+  (30, 'Manifester Level'),
+  (31, 'Not Psionic'),
+  (32, 'Size'),
+  (33, 'Natural Armor'),
+  (34, 'Natural Weapon'),
+  (35, 'Languages'),
+  (36, 'Condition'),
+  (37, 'Granted');
 
 INSERT INTO [types Weapon Wield] ([Id], [Name]) VALUES
   (0, 'Light'),

@@ -3,7 +3,8 @@
 // writer, and the hoards the encounter tables' treasure rows start from into Core/Treasure.
 // "characters": the pre-built humans of every player class, levels 1 to 20, into
 // Core/Characters, each built on the installation's rules database by the rules engine one
-// level after the other, as the character editor builds them.
+// level after the other, as the character editor builds them: with the experience of the level,
+// the weapon in hand and the armour worn, a cleric with his deity and domains.
 #include "DOptions.h"
 #include "FCFileManager.h"
 #include "FCObject.h"
@@ -23,6 +24,7 @@
 #include "records/Class.h"
 #include "records/DArmorInfo.h"
 #include "records/DFeatInfo.h"
+#include "records/DOffenseGroup.h"
 #include "records/DRulesGuids.h"
 #include "records/DWeaponInfo.h"
 #include "records/Feat.h"
@@ -196,7 +198,26 @@ int EnemyKindByName(const QString& name)
     }
 }
 
+// The Id of the alignment of that name, 0 when there is none.
+int AlignmentByName(const QString& name)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return 0;
+    try {
+        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
+            QStringLiteral("SELECT Id FROM %1 WHERE ([Name]=?)").arg(DDatabase::GetTableName(kTableInfoAlignment))));
+        statement->setString(1, name);
+        odbc::ResultSet* rows = statement->executeQuery();
+        return rows->next() ? rows->getInt(QStringLiteral("Id")) : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
 constexpr int kTableSkill = 10;
+constexpr int kTableGod = 134;
+constexpr int kTableDomain = 135;
 constexpr int kTableArmor = 112;
 constexpr int kTableWeapons = 111;
 constexpr int kTableClass = 209;
@@ -217,6 +238,10 @@ struct Picks
     QList<QUuid> feats;
     // Favoured-enemy kinds, taken in this order as the class grants choices.
     QList<int> enemies;
+    // A cleric's alignment, deity and domains (0 and null: none given).
+    int alignment = 0;
+    QUuid deity;
+    QList<QUuid> domains;
 };
 
 bool ReadPicks(const QJsonObject& description, Picks& picks)
@@ -249,6 +274,18 @@ bool ReadPicks(const QJsonObject& description, Picks& picks)
             return Fail(picks.className + QStringLiteral(": no feat ") + feat.toString());
         picks.feats.append(guid);
     }
+    const QString alignment = description.value(QStringLiteral("alignment")).toString();
+    if (!alignment.isEmpty() && (picks.alignment = AlignmentByName(alignment)) <= 0)
+        return Fail(picks.className + QStringLiteral(": no alignment ") + alignment);
+    const QString deity = description.value(QStringLiteral("deity")).toString();
+    if (!deity.isEmpty() && (picks.deity = GuidByName(kTableGod, deity)).isNull())
+        return Fail(picks.className + QStringLiteral(": no deity ") + deity);
+    for (const QJsonValue& domain : description.value(QStringLiteral("domains")).toArray()) {
+        const QUuid guid = GuidByName(kTableDomain, domain.toString());
+        if (guid.isNull())
+            return Fail(picks.className + QStringLiteral(": no domain ") + domain.toString());
+        picks.domains.append(guid);
+    }
     for (const QJsonValue& enemy : description.value(QStringLiteral("enemies")).toArray()) {
         const int kind = EnemyKindByName(enemy.toString());
         if (kind < 0)
@@ -258,13 +295,31 @@ bool ReadPicks(const QJsonObject& description, Picks& picks)
     return true;
 }
 
+// The hands a weapon is held in on the Equip page, light or not.
+constexpr unsigned kOffenseOneHand = 1;
+constexpr unsigned kOffenseTwoHands = 2;
+constexpr unsigned kOffenseDouble = 4;
+constexpr unsigned kOffenseLight = 2048;
+
 void Equip(DCharacter* character, DItemInfo* record)
 {
     if (record == nullptr)
         return;
-    if (DChosenItem* item =
-            DHandBook::AddItemWithInfoToCharacter(character, record, 0, kSizeNone, true, true))
-        DHandBook::EquipItem(character, item, true);
+    DChosenItem* item = DHandBook::AddItemWithInfoToCharacter(character, record, 0, kSizeNone, true, true);
+    if (item == nullptr)
+        return;
+    // A weapon goes into the first attack group, as the Equip page puts it in hand: in one hand
+    // where it can be, else in two.
+    if (auto* weapon = dynamic_cast<DWeaponInfo*>(item->GetBaseItemInfo())) {
+        const unsigned uses = DHandBook::GetCharacterWeaponUses(character, weapon, false);
+        unsigned hands = (uses & kOffenseOneHand) != 0    ? kOffenseOneHand
+                         : (uses & kOffenseTwoHands) != 0 ? kOffenseTwoHands
+                                                          : kOffenseDouble;
+        if (DHandBook::IsWeaponLight(character, weapon))
+            hands |= kOffenseLight;
+        character->AddOffenseToGroup(DOffenseItem::kOffenseWeapon, item->GetItemId(), hands, 0);
+    }
+    DHandBook::EquipItem(character, item, true);
 }
 
 void BuySkills(DCharacter* character, const Picks& picks)
@@ -395,6 +450,13 @@ bool WriteCharacters(const QJsonArray& characters, const QString& folder)
                     character.get(), DAbilityStatType(picks.key),
                     character->GetAbilityStatBase(picks.key) + 1, false);
             if (level == 1) {
+                // A cleric worships his deity from the start, with two of its domains.
+                if (picks.alignment > 0)
+                    character->SetAlignmentId(picks.alignment);
+                if (!picks.deity.isNull())
+                    DHandBook::SetCharacterGod(character.get(), picks.deity);
+                for (const QUuid& domain : picks.domains)
+                    DHandBook::AddCharacterDomain(character.get(), domain);
                 // The null GUID names the placeholder rows, not "none".
                 if (!picks.weapon.isNull())
                     Equip(character.get(), DDatabase::GetWeaponInfo(picks.weapon));
@@ -404,6 +466,10 @@ bool WriteCharacters(const QJsonArray& characters, const QString& folder)
             BuySkills(character.get(), picks);
             TakeFeats(character.get(), picks);
             ChooseEnemies(character.get(), picks);
+            // The experience of the level reached, as a character that earned it has.
+            DHandBook::ComputeAndSetExperiencePoints(character.get());
+            // Domain slots and anything else of the spells that the domains change.
+            DHandBook::ComputeAndSetSpellData(character.get());
             character->AddChangeFlag(0x800000);
             character->HandleHasChanged();
             DHandBook::PrepareForLevelUp(character.get());

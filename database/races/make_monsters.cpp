@@ -9,6 +9,7 @@
 #include "character/DChosenSpeed.h"
 #include "character/DCharHistory.h"
 #include "character/DChosenItem.h"
+#include "character/DFamiliarBonus.h"
 #include "character/DRace.h"
 #include "database/DDatabase.h"
 #include "documents/DFileObject.h"
@@ -211,6 +212,21 @@ bool Fill(DRace& race, const QJsonObject& d)
         restriction->SetExtraData(pair.at(1).toInt());
         race.AddCompanionRestriction(restriction);
         restriction->Release();
+    }
+    // What a familiar grants its master: a skill or feature is named by its GUID.
+    for (const QJsonValue& value : d.value(Key("familiarBonuses")).toArray()) {
+        const QJsonObject b = value.toObject();
+        auto* bonus = new DFamiliarBonus;
+        bonus->SetBonusType(b.value(Key("kind")).toInt());
+        bonus->SetBonus(b.value(Key("bonus")).toInt());
+        if (b.contains(Key("target"))) {
+            auto* target = new DTargetData;
+            target->SetTargetGuid(Guid(b.value(Key("target"))));
+            bonus->SetTargetData(target);
+            target->Release();
+        }
+        race.AddFamiliarBonus(bonus);
+        bonus->Release();
     }
     return true;
 }

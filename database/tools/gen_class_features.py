@@ -8,19 +8,24 @@ by a constant keep the rows of gen_constant_rows.py.
 
 A feature whose text holds a number ("Sneak attack +3d6", "Rage 2/day") is one record whose name
 carries "%d" for that number ("Sneak attack +%dd6"); each level's row gives the number as its
-data, and the feature has a group of its own so that a later level's row takes the place of the
-class's earlier one (another class's stays beside it; sneak attack and trap sense add up). The barbarian's rage is group 1, the group an ex-barbarian loses. Bonus feats are
+data, and the features whose texts differ only in their numbers ("Unarmed damage 1d8", "2d6") share
+a group, so that a later level's row takes the place of the class's earlier one (another class's
+stays beside it; sneak attack and trap sense add up). The barbarian's rage is group 1, the group an
+ex-barbarian loses. A feature the class gains at several levels ("Special ability") counts one for
+each level in its data, so that the pages show how many. Bonus feats are
 features of type 18 (one bonus feat each) for the classes whose bonus feats no formula of the
 class record gives; the others count them by that formula. A cleric chooses two domains at
 1st level (type 17). A ranger's "Favored enemy (2nd)" levels each add an enemy kind to choose
 (below). The numbers of class_feature_effects.csv act where the rules engine can take them:
 the monk's Wisdom and AC bonus while unarmoured, the paladin's Divine Grace and the feats
-a class grants by level, the ranger's choice of combat style and the feats each style brings;
+a class grants by level, the ranger's choice of combat style (named in [info Dynamic Feature
+Groups]) and the feats each style brings;
 every other feature is shown only (type 0).
 
     python3 database/tools/gen_class_features.py [--facts DIR]
 """
 
+import collections
 import re
 import sys
 
@@ -156,6 +161,10 @@ def main(argv=None):
     constant = {name.lower(): facts.fixed(c) for name, c, _, _ in gen_constant_rows.FEATURES}
     features = {}  # name -> [guid, group, type]
     groups = {}
+    # The group of each growing feature by its text without numbers: the monk's "Unarmed damage
+    # 1d8" takes the place of his "Unarmed damage 1d6" though the two are records of their own.
+    growing_groups = {}
+    numbered_count = [0]
 
     def feature(name, numbered, kind=0):
         key = name.lower()
@@ -164,7 +173,18 @@ def main(argv=None):
         if key not in features:
             group = 0
             if numbered:
-                group = GROUP_RAGE if name == RAGE else FIRST_GROUP + len([g for g in groups if g < ACTING_FIRST_GROUP])
+                # Every growing feature counts, so that the groups of the others keep their numbers.
+                numbered_count[0] += 1
+                growing = re.sub(r'\d+', '#', key)
+                if name == RAGE:
+                    group = GROUP_RAGE
+                elif growing in growing_groups:
+                    group = growing_groups[growing]
+                    # The group is named for all its records.
+                    groups[group] = re.sub(r'\d+', '#', name.replace('%d', '#').replace('%%', '%'))
+                else:
+                    group = FIRST_GROUP + numbered_count[0] - 1
+                growing_groups.setdefault(growing, group)
                 groups.setdefault(group, name.replace('%d', '#').replace('%%', '%'))
             features[key] = [facts.guid('feature', name), name, group, kind]
         return features[key][0]
@@ -199,16 +219,20 @@ def main(argv=None):
 
     # The combat styles: the choice, its options and the feats each option brings.
     dynamic_rows = []
+    # The name each group shows where a page lists the choice or its options.
+    group_names = []
     style_choice = {}
     for (cls_name, kind_name), style_rows in effects.items():
         if kind_name != 'combat_style_feat':
             continue
         class_id = gen_classes.class_guid(cls_name)
         choice_group = facts.guid('feature group', '%s:%s' % (cls_name, COMBAT_STYLE))
+        group_names.append([choice_group, COMBAT_STYLE])
         style_choice[cls_name] = (feature(COMBAT_STYLE, False, TYPE_CHOICE), choice_group)
         first = style_rows[0][0]
         for index, style in enumerate(STYLES):
             style_group = facts.guid('feature group', '%s:%s' % (cls_name, style))
+            group_names.append([style_group, '%s %s' % (style, COMBAT_STYLE)])
             option = feature('%s %s' % (style, COMBAT_STYLE), False)
             dynamic_rows.append([class_id, choice_group, first, option, -1, style_group, '', -1, -1])
             for level, text in style_rows:
@@ -237,6 +261,8 @@ def main(argv=None):
             if int(value) != previous:
                 ac_levels[level] = int(value)
                 previous = int(value)
+        repeated = collections.Counter(special.lower() for level_row in class_levels
+                                       for special in items(level_row['special']))
         for level_row in class_levels:
             level = int(level_row['level'])
             for special in items(level_row['special']):
@@ -273,9 +299,12 @@ def main(argv=None):
                     rows.append([guid, level, constant['bonus caster level'],
                                  CASTER_KINDS[caster.group(1) and caster.group(1).lower()], facts.NULL_GUID, '', -1, -1])
                     continue
-                # -1 in the variable slots: the feature sets no character variable.
-                rows.append([guid, level, feature(name, grows), -1 if value is None else value,
-                             facts.NULL_GUID, '', -1, -1])
+                # A feature of several levels ("Special ability" at 10th, 13th ...) counts one for
+                # each, so that the pages show how many; -1 in the variable slots: the feature
+                # sets no character variable.
+                if value is None:
+                    value = 1 if repeated[special.lower()] > 1 else -1
+                rows.append([guid, level, feature(name, grows), value, facts.NULL_GUID, '', -1, -1])
         if ac_levels:
             sys.exit('%s: AC bonus of levels %s has no text' % (cls['name'], sorted(ac_levels)))
 
@@ -299,6 +328,7 @@ def main(argv=None):
     body += facts.insert('[info Class Features]', COLUMNS, rows)
     body += '\n-- The options of a choice among dynamic groups and the features each option brings.\n'
     body += facts.insert('[info Dynamic Class Features]', COMBAT_STYLE_COLUMNS, dynamic_rows)
+    body += facts.insert('[info Dynamic Feature Groups]', ['Guid', 'Name'], group_names)
     kinds = enemy_kinds(argv)
     body += '\n-- Favored enemies chosen by subtype, after the creature types.\n'
     body += facts.insert('[info Ranger Favored Enemy]', ['Id', 'Name'], kinds)

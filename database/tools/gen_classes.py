@@ -3,11 +3,15 @@
 level, one row of [info Spells Per Day] and one of [info Spells Can Know].
 
 Facts: classes.csv, class_levels.csv, creature_types.csv, race_ages.csv, starting_gold.csv.
+Copies classes.csv and class_levels.csv into database/classes/, where the bundled-content tests
+check every class at every level against them.
 
     python3 database/tools/gen_classes.py [--facts DIR]
 """
 
+import os
 import re
+import shutil
 import sys
 
 import facts
@@ -59,6 +63,10 @@ FIXED = {
     'Psion': 'kClassPsion', 'Arcane Archer': 'kClassArcaneArcher', 'Blackguard': 'kClassBlackguard',
     'Loremaster': 'kClassLoremaster', 'Aberration': 'kAbberation', 'Humanoid': 'kHumanoid',
 }
+
+# The facts the bundled-content tests check the classes against, kept in the project.
+FACTS_COPY = os.path.join(facts.ROOT, 'database', 'classes')
+COPIED_FACTS = ('classes.csv', 'class_levels.csv')
 
 MAX_LEVEL = 20
 MAX_EPIC_LEVEL = 40
@@ -268,6 +276,12 @@ def main(argv=None):
             any(a.startswith('shields') for a in armor), max_level, max_epic,
             help_text(name, cls, 'level', len(levels) if CLASS_TYPES[cls['kind']] == PRESTIGE else None)])
         day, know = spell_rows(guid, cls, levels)
+        # Above 20th a caster keeps the spells per day and known of 20th (the epic rules): his
+        # caster level still rises, and the engine reads the row of that level.
+        if cast_type and day and len(levels) == MAX_LEVEL and max_epic > MAX_LEVEL:
+            for level in range(MAX_LEVEL + 1, max_epic + 1):
+                day.append([guid, level] + day[-1][2:])
+                know.append([guid, level] + know[-1][2:])
         per_day_rows += day
         can_know_rows += know
 
@@ -290,6 +304,9 @@ def main(argv=None):
     body += '\n'
     body += facts.insert('[info Spells Can Know]', SPELL_COLUMNS, can_know_rows)
     path = facts.write_sql('classes.sql', 'gen_classes.py', body)
+    os.makedirs(FACTS_COPY, exist_ok=True)
+    for name in COPIED_FACTS:
+        shutil.copyfile(os.path.join(facts.facts_dir(argv), name), os.path.join(FACTS_COPY, name))
     print('%s: %d classes, %d level rows' % (path, len(class_rows), len(per_day_rows)))
 
 

@@ -2,9 +2,10 @@
 """Which bundled monsters may be familiars, special mounts and animal companions.
 
 Writes database/races/companions.json: for a monster race's document name, the kinds of
-animal ([types Companion]: 0 familiar, 1 special mount, 3 animal companion) it may be and,
-for the stronger animal companions, the master level the kind asks for. The build's
-make-monsters tool puts both into the races and monsters of the bestiary. The facts have no
+animal ([types Companion]: 0 familiar, 1 special mount, 3 animal companion) it may be, for the
+stronger animal companions the master level the kind asks for, and for a familiar what it
+grants its master. The build's make-monsters tool puts them into the races and monsters of the
+bestiary. The facts have no
 companion lists: these follow the core rules' lists by the monsters' names.
 
 Also writes database/content/generated/companions.sql from companion_advancement.csv: the
@@ -32,6 +33,29 @@ KINDS = {"Animal companion": 3, "Paladin's mount": 1, 'Familiar': 0}
 FAMILIAR, MOUNT, COMPANION = 0, 1, 3
 
 FAMILIARS = ['Bat', 'Cat', 'Hawk', 'Lizard', 'Owl', 'Rat', 'Raven', 'Snake, Tiny Viper', 'Toad', 'Weasel']
+# What each familiar grants its master ([types Familiar Bonus]: 6 Fortitude, 7 Reflex, 9 hit
+# points, 10 a skill, 11 a feature). The facts have no such list: this is the core rules'
+# familiar table. A benefit that holds only at times is a feature the master's page lists,
+# kept out of his totals.
+BONUS_FORTITUDE, BONUS_REFLEX, BONUS_HIT_POINTS, BONUS_SKILL, BONUS_FEATURE = 6, 7, 9, 10, 11
+SPOT_BRIGHT_LIGHT = 'Spot +3 in Bright Light'
+SPOT_SHADOWS = 'Spot +3 in Shadows'
+FAMILIAR_BENEFITS = {
+    'Bat': [(BONUS_SKILL, 3, 'Listen')],
+    'Cat': [(BONUS_SKILL, 3, 'Move Silently')],
+    'Hawk': [(BONUS_FEATURE, 0, SPOT_BRIGHT_LIGHT)],
+    'Lizard': [(BONUS_SKILL, 3, 'Climb')],
+    'Owl': [(BONUS_FEATURE, 0, SPOT_SHADOWS)],
+    'Rat': [(BONUS_FORTITUDE, 2, None)],
+    'Raven': [(BONUS_SKILL, 3, 'Appraise')],
+    'Snake, Tiny Viper': [(BONUS_SKILL, 3, 'Bluff')],
+    'Toad': [(BONUS_HIT_POINTS, 3, None)],
+    'Weasel': [(BONUS_REFLEX, 2, None)],
+}
+# Every familiar's Alertness is its master's while it is within his reach: his feature, under the
+# GUID the familiar's row had.
+ALERTNESS = 'Alertness'
+ALERTNESS_SHOWN = 'Alertness (Familiar Within Reach)'
 MOUNTS = ['Warhorse, Heavy', 'Warhorse, Light', 'Pony, War']
 # Animal companions by the master level they ask for (1: none).
 COMPANIONS = {
@@ -60,8 +84,18 @@ def main(argv=None):
         if level > 1:
             entry['companionLevels'].append([kind, level])
 
+    skills = skill_guids()
     for name in FAMILIARS:
         add(name, FAMILIAR)
+        bonuses = []
+        for kind, value, target in FAMILIAR_BENEFITS[name] + [(BONUS_FEATURE, 0, ALERTNESS)]:
+            bonus = {'kind': kind, 'bonus': value}
+            if kind == BONUS_SKILL:
+                bonus['target'] = skills[target]
+            elif kind == BONUS_FEATURE:
+                bonus['target'] = facts.guid('companion feature', target)
+            bonuses.append(bonus)
+        creatures[gen_monsters.document_name(name)]['familiarBonuses'] = bonuses
     for name in MOUNTS:
         add(name, MOUNT)
     for level, group in sorted(COMPANIONS.items()):
@@ -78,6 +112,15 @@ def main(argv=None):
                            for k, v in sorted(creatures.items())))
         f.write('\n }\n}\n')
     print('%s: %d creatures' % (OUTPUT, len(creatures)))
+
+
+def skill_guids():
+    """The bundled skills' GUIDs by name."""
+    db = sqlite3.connect(':memory:')
+    for name in ('schema.sql', 'content/records.sql'):
+        with open(os.path.join(facts.ROOT, 'database', name), encoding='utf-8') as f:
+            db.executescript(f.read())
+    return {name: guid for guid, name in db.execute('SELECT [Guid], [NAME] FROM [info Skill]')}
 
 
 def number(text):
@@ -102,10 +145,17 @@ def write_advancement(argv=None):
                                 number(row['int']), 1])
         for special in [p.strip() for p in row['special'].split(';') if p.strip()]:
             name = ' '.join(w if w in SMALL_WORDS else w[:1].upper() + w[1:] for w in special.split())
+            if kind == KINDS['Familiar'] and name == ALERTNESS:
+                # The master's, given by the familiar's race.
+                continue
             guid = shipped.get(name.lower())
             if guid is None:
                 guid = own.setdefault(name.lower(), [facts.guid('companion feature', name), name])[0]
             features.append([kind, low, guid, 0])
+    # The master's features from a familiar.
+    own[ALERTNESS.lower()] = [facts.guid('companion feature', ALERTNESS), ALERTNESS_SHOWN]
+    for name in (SPOT_BRIGHT_LIGHT, SPOT_SHADOWS):
+        own[name.lower()] = [facts.guid('companion feature', name), name]
     body = '-- How animal companions and special mounts advance with their master\'s level.\n'
     body += facts.insert('[info Companion]', ['Type', 'MasterLevelMin', 'MasterLevelMax', 'BonusHD', 'NaturalArmor',
                                               'StrAdj', 'DexAdj', 'Int', 'NaturalArmorAdj'], advancement)

@@ -214,11 +214,21 @@ def main(argv=None):
         for row in given:
             descriptions[row[0]] = gen_help_texts.feat_text(feat)
     kind_names = {value: kind for kind, value in TYPE_ORDER}
-    described = [row + [descriptions.get(row[0]) or gen_help_texts.feat_text(None, kind_names.get(row[2], 'general'))]
+    # What each feat gives, from its numeric effects: the sheet prints it.
+    effects = {}
+    for effect in facts.read_csv('feat_effects.csv'):
+        effects.setdefault(effect['feat'].strip().lower(), []).append(effect)
+    benefits = {}
+    for feat, given in facts_feat_rows(feats):
+        for row in given:
+            benefits[row[0]] = gen_help_texts.feat_benefit(feat, effects.get(feat['name'].strip().lower(), []))
+    described = [row + [descriptions.get(row[0]) or gen_help_texts.feat_text(None, kind_names.get(row[2], 'general')),
+                        benefits.get(row[0], '')]
                  for row in rows]
 
-    body = '-- Every feat of the facts; the feats the program knows by a constant keep their GUIDs.\n'
-    body += facts.insert('[info Feat]', COLUMNS + ['Description'], described)
+    body = '-- Every feat of the facts; the feats the program knows by a constant keep their GUIDs. Description\n'
+    body += '-- says what a feat needs, Benefit what its numbers give (empty where the facts give none).\n'
+    body += facts.insert('[info Feat]', COLUMNS + ['Description', 'Benefit'], described)
     path = facts.write_sql('feats.sql', 'gen_feats.py', body)
     print('%s: %d feats' % (path, len(rows)))
 

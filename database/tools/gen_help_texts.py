@@ -46,10 +46,29 @@ def sentence(text):
     return text[0].upper() + text[1:] + ('' if text.endswith('.') else '.') if text else ''
 
 
+# Needs the rules give a feat beyond its facts row (the facts leave them out).
+EXTRA_FEAT_NEEDS = {'Improved Familiar': ['the ability to acquire a familiar']}
+# "Cleave (Granted by Sylvan Scimitar)": a feat an item gives its wielder.
+GRANTED_FEAT = re.compile(r'(.+) \(granted by (.+)\)', re.I)
+
+
+# Items of the facts' needs that name nothing a character could have (a slip of the source).
+NOTHING_SAID = {'not Martial Weapon Proficiency Output'}
+
+
+def extra_feat_needs(name):
+    return list(EXTRA_FEAT_NEEDS.get(name.strip(), []))
+
+
 def feat_text(feat, kind_name=None):
     """A feat's description from its facts row (None: only its kind)."""
     if feat is None:
-        return sentence(article('%s feat' % (kind_name or 'general')))
+        text = sentence(article('%s feat' % (kind_name or 'general')))
+        # A psionic feat asks for a psionic character, as the facts' psionic feats do.
+        return text + (' Needs psionic.' if kind_name == 'psionic' else '')
+    granted = GRANTED_FEAT.fullmatch(feat['name'].strip())
+    if granted:
+        return sentence('%s as the %s grants it to its wielder; never taken on its own' % granted.groups())
     kinds = parts(feat['type'])
     plain = [k for k in kinds if not k.endswith(' bonus')]
     bonus = [k[:-len(' bonus')] for k in kinds if k.endswith(' bonus')]
@@ -66,7 +85,7 @@ def feat_text(feat, kind_name=None):
         needs.append('caster level %s' % feat['req_caster_level'].strip())
     needs += parts(feat['req_class_levels'])
     needs += ['casting %s' % p for p in parts(feat['req_spellcasting'])]
-    needs += parts(feat['req_other'])
+    needs += [p for p in parts(feat['req_other']) if p not in NOTHING_SAID] + extra_feat_needs(feat['name'])
     out.append(sentence('needs ' + '; '.join(needs)) if needs else 'Needs nothing beyond itself.')
     choice = feat['choice'].strip().lower()
     if choice and choice != 'option':
@@ -84,6 +103,75 @@ def feat_text(feat, kind_name=None):
     epic = parts(feat['epic_bonus_feat_for'])
     if epic:
         out.append(sentence('epic bonus feat of ' + joined(epic)))
+    return ' '.join(out)
+
+
+ABILITY_SHORT = {'str': 'Strength', 'dex': 'Dexterity', 'con': 'Constitution', 'int': 'Intelligence',
+                 'wis': 'Wisdom', 'cha': 'Charisma'}
+
+
+def signed(value):
+    """'2' -> '+2', '-4' -> '-4', '2d6' -> '+2d6'; other texts ('x2', '18-20', '+1 step') as given."""
+    value = value.strip()
+    if re.fullmatch(r'\d+(d\d+)?', value):
+        return '+' + value
+    return value
+
+
+def effect_phrase(effect):
+    """One numeric effect of feat_effects.csv as a phrase: '+2 on Listen checks'."""
+    what = effect['modifies'].strip()
+    target = effect['target'].strip()
+    value = signed(effect['value'])
+    kind = effect['bonus_type'].strip()
+    typed = '' if kind in ('', 'untyped') else ' %s bonus' % kind
+    target_text = {'chosen': 'the chosen skill', 'chosen weapon': 'the chosen weapon',
+                   'chosen school': 'the chosen school'}.get(target, target)
+    if what == 'skill':
+        text = '%s%s on %s checks' % (value, typed, target_text)
+    elif what == 'attack':
+        if target in ('', 'all'):
+            text = '%s%s on attack rolls' % (value, typed)
+        elif target.startswith('chosen'):
+            text = '%s%s on attack rolls with %s' % (value, typed, target_text)
+        else:
+            text = '%s%s on %s attack rolls' % (value, typed, target_text)
+    elif what == 'damage':
+        if target in ('melee', 'ranged'):
+            text = '%s%s %s damage' % (value, typed, target)
+        else:
+            text = '%s%s damage%s' % (value, typed, ' with %s' % target_text if target else '')
+    elif what == 'crit_range':
+        text = 'threat range %s%s' % (value, ' with %s' % target_text if target else '')
+    elif what == 'ability':
+        text = '%s%s to %s' % (value, typed, ABILITY_SHORT.get(target.lower(), target_text))
+    elif what == 'save':
+        text = '%s%s on %s saves' % (value, typed, target_text) if target != 'all' else '%s%s on all saves' % (value, typed)
+    elif what == 'ac':
+        text = '%s%s to armor class' % (value, typed or (' %s' % target if target else ''))
+    elif what == 'save_dc':
+        text = '%s to the save DC of %s' % (value, target_text)
+    elif what == 'hit_points':
+        text = '%s hit points' % value
+    elif what == 'initiative':
+        text = '%s on initiative' % value
+    elif what == 'speed':
+        text = '%s%s to %s speed' % (value, typed, target_text)
+    else:
+        text = '%s %s%s' % (value, what.replace('_', ' '), ' (%s)' % target_text if target else '')
+    condition = effect['condition'].strip()
+    return text + (' (%s)' % condition if condition else '')
+
+
+def feat_benefit(feat, effects):
+    """What a feat gives, from its numeric effects (feat_effects.csv rows of the feat) and the
+    slot a metamagic feat takes; empty when the facts give neither."""
+    out = []
+    if effects:
+        out.append(sentence('; '.join(effect_phrase(e) for e in effects)))
+    step = (feat or {}).get('spell_level_increase', '').strip() if feat else ''
+    if step:
+        out.append('A spell it changes takes a slot %s level%s higher.' % (step, '' if step in ('1', '+1') else 's'))
     return ' '.join(out)
 
 

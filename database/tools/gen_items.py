@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Mundane items of the core rules: weapons, armour, shields, goods and the effects of the
-special materials, from weapons.csv, armor.csv, goods.csv and special_materials.csv.
+special materials, from weapons.csv, armor.csv, goods.csv and special_materials.csv, and the
+masterwork price of the tools that come in masterwork quality, from mundane_items.csv.
 
     python3 database/tools/gen_items.py [--facts DIR]
 
@@ -52,6 +53,15 @@ GOODS_TYPE = {
     'tools and skill kits': 12, 'trade goods': 13, 'transport': 14,
 }
 LEFT_OUT_GOODS = {'coin', 'gem'}
+# Tools that come in masterwork quality: the goods rows (by the start of their names), their
+# masterwork kind ([types Masterwork], [info Masterwork Costs]) and the random mundane table's
+# result that prices the masterwork tool (mundane_items.csv). Kinds 6 and 8 are the rules
+# engine's ammunition and two-handed silver kinds, so these start at 9.
+MASTERWORK_TOOLS = [
+    ("Artisan's Tools (", 9, "Artisan's Tools", "Artisan's tools, masterwork"),
+    ("Thieves' Tools", 10, "Thieves' Tools", "Thieves' tools, masterwork"),
+    ('Musical Instrument (', 11, 'Musical Instrument', 'Musical instrument, masterwork'),
+]
 # Kinds of base item of a material row ([types Exotic Material]); 3 is ammunition.
 MATERIAL_KIND = {'armor': 0, 'shield': 1, 'weapon': 2, 'ammunition': 3}
 MEDIUM = 4
@@ -169,10 +179,19 @@ def weapon_rows():
             PROFICIENCY[w['category']], count1, count1 if double else 0, die1, die1 if double else 0,
             'nonlethal' in specials, crit_min, crit_x, crit_x if double else 0, whole(w['range_increment_ft']),
             damage_type(w['damage_type']), use, strength, wield == 2 and not ranged and not double, 0,
-            name == 'Unarmed Strike', 0, 0, not natural, 0, cant_buy, 0, acts_as, 0,
+            name == 'Unarmed Strike', 0, 0, not natural, 0, cant_buy, 0, acts_as, family(name),
             'thrown' in kinds, MEDIUM, wield,
         ])
     return rows
+
+
+# Weapon families: the bows (not the crossbows), which the arcane archer's Weapon Focus and the
+# composite bows' Strength rule name.
+FAMILY_NONE, FAMILY_BOW = 0, 1
+
+
+def family(name):
+    return FAMILY_BOW if re.match(r'(Long|Short)bow\b', name) else FAMILY_NONE
 
 
 WEAPON_COLUMNS = [
@@ -189,9 +208,11 @@ ARMOR_COLUMNS = [
 ]
 
 SHIELD_COLUMNS = [
-    'ID', 'Guid', 'Name', 'CoinCount', 'CoinType', 'Weight', 'Masterwork', 'SizeId', 'ArmorBonus', 'CheckPenalty',
-    'SpellFailure', 'IsMagic', 'MagicBonus', 'CanBash', 'CanHaveSpikes',
+    'ID', 'Guid', 'Name', 'CoinCount', 'CoinType', 'Weight', 'Masterwork', 'SizeId', 'ArmorBonus', 'MaxDex',
+    'CheckPenalty', 'SpellFailure', 'IsMagic', 'MagicBonus', 'CanBash', 'CanHaveSpikes',
 ]
+# A shield's MaxDex when it sets no maximum Dexterity bonus (only the tower shield does).
+NO_MAX_DEX = -1
 
 
 def armor_rows():
@@ -204,7 +225,8 @@ def armor_rows():
             # A buckler is strapped to the forearm and a tower shield too large to bash with.
             bashes = a['shield_size'] in ('light', 'heavy')
             shields.append([len(shields) + 1, facts.guid('shield', name), name] + common + [
-                whole(a['check_penalty']), whole(a['spell_failure_pct']), 0, 0, bashes, bashes])
+                whole(a['max_dex'], NO_MAX_DEX), whole(a['check_penalty']), whole(a['spell_failure_pct']), 0, 0,
+                bashes, bashes])
         else:
             armor.append([len(armor) + 1, facts.guid('armor', name), name] + common + [
                 whole(a['max_dex']), whole(a['check_penalty']), whole(a['spell_failure_pct']), 0, 0,
@@ -215,6 +237,14 @@ def armor_rows():
 GOODS_COLUMNS = ['ID', 'Guid', 'Name', 'CoinCount', 'CoinType', 'Weight', 'Masterwork', 'GoodsType', 'Equip']
 
 
+def tool_masterwork(name):
+    """The masterwork kind of a goods row, 0 when it comes in no masterwork quality."""
+    for start, kind, _, _ in MASTERWORK_TOOLS:
+        if name == start or (start.endswith('(') and name.startswith(start)):
+            return kind
+    return MASTERWORK_NONE
+
+
 def goods_rows():
     rows = []
     for g in facts.read_csv('goods.csv'):
@@ -222,8 +252,23 @@ def goods_rows():
             continue
         coins, coin_type = price(g['cost_gp'])
         rows.append([len(rows) + 1, facts.guid('goods', g['name']), g['name'], coins, coin_type,
-                     number(g['weight_lb']), MASTERWORK_NONE, GOODS_TYPE[g['category']], g['category'] == 'clothing'])
+                     number(g['weight_lb']), tool_masterwork(g['name']), GOODS_TYPE[g['category']],
+                     g['category'] == 'clothing'])
     return rows
+
+
+def masterwork_tool_rows():
+    """[types Masterwork] and [info Masterwork Costs] rows of the masterwork tools: the price of
+    the masterwork tool replaces the plain tool's (Override 1)."""
+    prices = {r['result']: r['price_gp'] for r in facts.read_csv('mundane_items.csv') if r['table'] == 'Tools and gear'}
+    kinds, costs = [], []
+    for _, kind, name, result in MASTERWORK_TOOLS:
+        if result not in prices:
+            sys.exit('mundane_items.csv prices no %s' % result)
+        coins, coin_type = price(prices[result])
+        kinds.append([kind, name])
+        costs.append([kind, coins, coin_type, 1])
+    return kinds, costs
 
 
 MATERIAL_COLUMNS = [
@@ -298,6 +343,7 @@ def main():
     armor, shields = armor_rows()
     goods = goods_rows()
     materials = material_rows()
+    tool_kinds, tool_costs = masterwork_tool_rows()
     body = '\n'.join([
         '-- Weapons: %d rows of weapons.csv.' % len(weapons),
         facts.insert('[info Weapons]', WEAPON_COLUMNS, weapons),
@@ -307,6 +353,9 @@ def main():
         facts.insert('[info Shield]', SHIELD_COLUMNS, shields),
         '-- Goods: %d rows of goods.csv (coins and gems are kept elsewhere).' % len(goods),
         facts.insert('[info Goods]', GOODS_COLUMNS, goods),
+        '-- Masterwork tools: their kinds and the masterwork price that replaces the plain one.',
+        facts.insert('[types Masterwork]', ['Id', 'Name'], tool_kinds),
+        facts.insert('[info Masterwork Costs]', ['Id', 'CoinCount', 'CoinType', 'Override'], tool_costs),
         '-- Special materials: one row per material and kind of base item (armour per weight).',
         facts.insert('[info Exotic Material Properties]', MATERIAL_COLUMNS, materials),
     ])

@@ -11,7 +11,8 @@ WandCost, written by gen_spells.py). Artifacts have no price and are left out.
 
 Specific weapons, armour and shields are rows of the mundane tables marked magic, priced whole
 (base item, masterwork, material and enhancement), with the combat values of the mundane item
-they are made from (gen_items.py). The wondrous items' quality is the lowest column of the random
+they are made from (gen_items.py); an item the facts list several times at several prices (the
+luck blades) is one record per variant. Rods and staffs carry their weight. The wondrous items' quality is the lowest column of the random
 wondrous item table that names them (random_magic_items.csv).
 
 Rows the program knows by a constant keep the constant's GUID.
@@ -87,6 +88,16 @@ BASE_WEAPONS = {
     'Net of Snaring': 'Net', 'Spear, Cursed Backbiter': 'Shortspear', 'Sword, -2 Cursed': 'Longsword',
     'Sword, Berserking': 'Greatsword', 'Everwhirling Chain': 'Chain, Spiked', 'Mace of Ruin': 'Mace, Heavy',
     'Quarterstaff of Alacrity': 'Quarterstaff', 'Elven Greatbow': 'Longbow, Composite',
+    # The epic weapons the facts price without naming their weapon: the base whose masterwork
+    # price ends the item's price (the enhancement and abilities cost whole thousands) and whose
+    # weight the item has, where one fits both; where the price fits several, the one its name
+    # or weight points to.
+    'Backstabber': 'Sword, Short', 'Souldrinker': 'Sword, Bastard', 'Stormbrand': 'Greatsword',
+    'Chaosbringer': 'Greatsword', 'Holy Devastator': 'Longsword', 'Unholy Despoiler': 'Longsword',
+    'Finaldeath': 'Morningstar',
+    # Priced with no base weapon's cost in them (Gripsoul ends in 500 gp, the leshay weapon in
+    # the 300 gp of masterwork alone): a longsword, the blade of Gripsoul's weight.
+    'Gripsoul': 'Longsword', 'Leshay Weapon': 'Longsword',
 }
 BASE_ARMOR = {
     'Adamantine Breastplate': 'Breastplate', 'Banded Mail of Luck': 'Banded Mail',
@@ -109,8 +120,9 @@ FIRST_SPECIFIC_ID = 1001
 GRADES = {'': 0, 'light': 0, 'improved': 1, 'moderate': 1, 'greater': 2, 'heavy': 2}
 # Abilities a weapon cannot have together (opposed alignments).
 OPPOSED = [('Anarchic', 'Axiomatic'), ('Holy', 'Unholy')]
-# From this bonus up an ability's value is a flat price in gold pieces.
-FLAT_PRICE_FROM = 1000
+# From this bonus up an ability's value is a flat price in gold pieces: bonus equivalents are
+# small numbers, the cheapest flat price (heartening, 720 gp) is far above them.
+FLAT_PRICE_FROM = 100
 # Weapon abilities the program knows by number: bane names a designated foe, distance and
 # throwing change the range increment, keen widens the threat range.
 WEAPON_ABILITY_IDS = {'Bane': 1, 'Distance': 7, 'Keen': 14, 'Throwing': 23}
@@ -132,20 +144,39 @@ def weight_of(row):
     return float(text) if text else 0.0
 
 
+# Items the facts list several times under one name at different prices: each row in turn is
+# the variant of that name (named as the random tables name them).
+VARIANTS = {'Luck Blade': ['Luck Blade (0 Wishes)', 'Luck Blade (1 Wish)', 'Luck Blade (2 Wishes)',
+                           'Luck Blade (3 Wishes)']}
+# Variants that keep the GUID the item had when one row stood for all of them.
+KEPT_GUIDS = {'Luck Blade (0 Wishes)': 'Luck Blade'}
+
+
 def pick(rows, kinds):
-    """The rows of those kinds, each name once (the first row of a repeated name)."""
+    """The rows of those kinds, each name once (the first row of a repeated name); the rows of
+    an item with variants each under its variant's name."""
     seen = set()
     out = []
+    variant = {}
     for row in rows:
         name = row['name'].strip()
-        if row['kind'].strip() in kinds and name.lower() not in seen:
+        if row['kind'].strip() not in kinds:
+            continue
+        if name in VARIANTS:
+            index = variant.get(name, 0)
+            variant[name] = index + 1
+            if index >= len(VARIANTS[name]):
+                sys.exit('%s: more rows than variants' % name)
+            row = dict(row, name=VARIANTS[name][index])
+            name = row['name']
+        if name.lower() not in seen:
             seen.add(name.lower())
             out.append(row)
     return out
 
 
 def guid_of(table, name, constants):
-    return facts.fixed(constants[name]) if name in constants else facts.guid(table, name)
+    return facts.fixed(constants[name]) if name in constants else facts.guid(table, KEPT_GUIDS.get(name, name))
 
 
 def check_constants(rows, constants, what):
@@ -213,6 +244,8 @@ def ability_rows(rows, weapon):
             value = int(float(text or 0))
             # A flat price too small to tell from a bonus equivalent cannot be kept.
             if value < FLAT_PRICE_FROM:
+                if value:
+                    sys.exit('%s: flat price %d below %d' % (name, value, FLAT_PRICE_FROM))
                 value = 0
         out.append([index, name, value, category, rank, group])
     # Graded numbers (spell or power resistance 13 to 19) rank from 0 in their order.
@@ -252,7 +285,7 @@ def specific_rows(rows, bases, base_rows, columns, constants, kind):
     out = []
     for index, row in enumerate(rows):
         name = row['name'].strip()
-        base_name = bases.get(name)
+        base_name = bases.get(name, bases.get(re.sub(r' \([^()]*\)$', '', name)))
         if base_name is None and 'Slaying Arrow' in name:
             base_name = 'Arrow'
         if base_name is not None and base_name not in by_name:
@@ -271,7 +304,8 @@ def specific_rows(rows, bases, base_rows, columns, constants, kind):
                 base = by_name[base_name]
                 acts_as = base[columns.index('ActsAs')]
                 values['ActsAs'] = acts_as if acts_as != facts.NULL_GUID else base[columns.index('Guid')]
-        out.append([values.get(c, DEFAULTS.get(c, 0)) for c in columns])
+        defaults = dict(DEFAULTS, MaxDex=gen_items.NO_MAX_DEX) if kind == 'shield' else DEFAULTS
+        out.append([values.get(c, defaults.get(c, 0)) for c in columns])
     return out
 
 
@@ -287,12 +321,12 @@ def main(argv=None):
     check_constants(tables['wondrous'], WONDROUS, 'Wondrous item')
     check_constants(tables['weapon'], SPECIFIC_WEAPONS, 'Specific weapon')
 
-    def simple(key, table):
+    def simple(key, table, weighed=False):
         rows = []
         for row in tables[key]:
             name = row['name'].strip()
             coins, coin_type = price_of(row)
-            rows.append([guid_of(table, name, RINGS), name, coins, coin_type])
+            rows.append([guid_of(table, name, RINGS), name, coins, coin_type] + ([weight_of(row)] if weighed else []))
         return rows
 
     quality = wondrous_quality()
@@ -325,9 +359,9 @@ def main(argv=None):
         '-- Rings: %d.' % len(tables['ring']),
         facts.insert('[info Rings]', simple_columns, simple('ring', 'ring')),
         '-- Rods: %d.' % len(tables['rod']),
-        facts.insert('[info Rods]', simple_columns, simple('rod', 'rod')),
+        facts.insert('[info Rods]', simple_columns + ['Weight'], simple('rod', 'rod', True)),
         '-- Staffs: %d.' % len(tables['staff']),
-        facts.insert('[info Staffs]', simple_columns, simple('staff', 'staff')),
+        facts.insert('[info Staffs]', simple_columns + ['Weight'], simple('staff', 'staff', True)),
         '-- Wondrous items: %d; SubType is the slot, QualityType the lowest random table column, PickTargetType'
         ' 1 or 2 for an item that asks for one or several targets.' % len(wondrous),
         facts.insert('[info Wondrous Items]', simple_columns + ['Weight', 'SubType', 'QualityType', 'PickTargetType'],
@@ -340,7 +374,7 @@ def main(argv=None):
         facts.insert('[info Armor]', gen_items.ARMOR_COLUMNS, armor),
         '-- Specific shields: %d.' % len(shields),
         facts.insert('[info Shield]', gen_items.SHIELD_COLUMNS, shields),
-        '-- Weapon special abilities: %d; Bonus below 1000 is a bonus equivalent, from 1000 a price in gold;'
+        '-- Weapon special abilities: %d; Bonus below 100 is a bonus equivalent, from 100 a price in gold;'
         ' Flags 1 melee, 2 ranged, 3 both; WeaponType the damage types needed.'
         % len(weapon_abilities),
         facts.insert('[Table 8-15 and 8-16 Special Abilities]', ['Id', 'Name', 'Bonus', 'Category',

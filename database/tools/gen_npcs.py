@@ -25,8 +25,9 @@ Our weights (each table rolls one die with as many sides as its weights add up t
   duergar among evil NPCs and for the elves and the hill dwarf among good ones.
 
 Our characters (see PICKS): a name of our own and one ability array per class (the elite array 15 14 13 12 10 8 laid
-out for the class), +1 to the class's key ability at every fourth level; a weapon and an armour
-(or none) bought for free and worn from 1st level; skill ranks in the listed class skills in
+out for the class), +1 to the class's key ability at every fourth level; the experience of their level;
+a weapon (in hand) and an armour (or none) bought for free and worn from 1st level; the cleric's
+alignment, a deity of the pantheon of that alignment and two of its domains; skill ranks in the listed class skills in
 order, each to its maximum, while the level's points last; the listed feats in order whenever a
 feat (or, for feats a class may take as bonus feats, a bonus feat of the class) is free and the
 requirements are met; a ranger's favoured enemies in the listed order (Humanoid (Orc), Magical
@@ -41,6 +42,7 @@ import os
 import re
 
 import facts
+import gen_pantheon
 
 OUTPUT = os.path.join(facts.ROOT, 'database', 'npcs', 'npcs.json')
 RACES_JSON = os.path.join(facts.ROOT, 'database', 'races', 'races.json')
@@ -53,6 +55,10 @@ FULL = {
     'Neutral': [('Lawful Neutral', 30), ('Neutral', 40), ('Chaotic Neutral', 30)],
     'Evil': [('Lawful Evil', 30), ('Neutral Evil', 40), ('Chaotic Evil', 30)],
 }
+# Alignment ids of the full names ([info Alignment]).
+ALIGNMENT_IDS = {full: gen_pantheon.ALIGNMENT[short] for full, short in (
+    ('Lawful Good', 'LG'), ('Neutral Good', 'NG'), ('Chaotic Good', 'CG'), ('Lawful Neutral', 'LN'), ('Neutral', 'N'),
+    ('Chaotic Neutral', 'CN'), ('Lawful Evil', 'LE'), ('Neutral Evil', 'NE'), ('Chaotic Evil', 'CE'))}
 # The short forms of classes.csv's alignment column, by word.
 SHORT = {'Good': {'LG', 'NG', 'CG'}, 'Neutral': {'LN', 'N', 'CN'}, 'Evil': {'LE', 'NE', 'CE'}}
 CLASS_WEIGHTS = {'Fighter': 6, 'Rogue': 5, 'Cleric': 5, 'Wizard': 4}
@@ -73,6 +79,7 @@ PICKS = {
                  feats=['Improved Initiative', 'Weapon Finesse', 'Dodge', 'Combat Expertise', 'Iron Will',
                         'Lightning Reflexes', 'Toughness']),
     'Cleric': dict(name='Brother Aldric Venn', abilities=[13, 8, 14, 10, 15, 12], key=4, weapon='Mace, Heavy', armor='Breastplate',
+                   alignment='Neutral Good', deity='Mirethe of the Open Hand', domains=['Good', 'Healing'],
                    skills=['Concentration', 'Heal', 'Diplomacy', 'Spellcraft'],
                    feats=['Combat Casting', 'Toughness', 'Improved Initiative', 'Iron Will', 'Great Fortitude',
                           'Lightning Reflexes', 'Power Attack']),
@@ -239,6 +246,10 @@ def main():
             assert skill in skills, (name, skill)
         for feat in pick['feats']:
             assert feat in feats, (name, feat)
+        if 'deity' in pick:
+            deity = next(d for d in gen_pantheon.PANTHEON if d[0] == pick['deity'])
+            assert gen_pantheon.ALIGNMENT[deity[1]] == ALIGNMENT_IDS[pick['alignment']], (name, pick['deity'])
+            assert set(pick['domains']) <= set(deity[2]), (name, pick['domains'])
         assert not pick['weapon'] or pick['weapon'] in weapons, (name, pick['weapon'])
         assert not pick['armor'] or pick['armor'] in armor, (name, pick['armor'])
 

@@ -6,10 +6,13 @@ Facts: feats.csv and classes.csv (the req_* columns and the class alignments). F
 weapons and spells by the GUIDs of their generators; skills, sub-skills, schools, languages,
 speeds and race families from the hand-written content.
 
-A requirement the program's requirement kinds cannot say (an "or" between two requirements, a
-class feature, "not ...", a count of languages) is left out and named on stderr. The class
-requirements the program tests itself (the arcane archer's bow focus and arcane spells, the
-loremaster's knowledges and feats) are left to it.
+Every requirement of a feat's facts gets a row: alternatives ("Int 25 or Cha 25", "(smite evil) OR
+(smite good)") share an OrGroup, one OrBranch each; class features by the GUIDs of
+gen_class_features.py, creature qualities by those of the bestiary; what the program cannot test
+(a leadership score, a kingdom) is a Condition row that shows its text. What is neither is named
+on stderr. A class requirement the program's kinds cannot say (an "or", a class feature, "not ...")
+is left out and named on stderr. The class requirements the program tests itself (the arcane
+archer's bow focus and arcane spells, the loremaster's knowledges and feats) are left to it.
 
     python3 database/tools/gen_requirements.py [--facts DIR]
 """
@@ -21,7 +24,9 @@ import sys
 
 import facts
 import gen_classes
+import gen_domains
 import gen_feats
+import gen_help_texts
 import gen_items
 
 ABILITIES = {'str': 0, 'dex': 1, 'con': 2, 'int': 3, 'wis': 4, 'cha': 5}
@@ -56,7 +61,53 @@ PSIONIC_SCHOOLS = ['clairsentience', 'metacreativity', 'psychokinesis', 'psychom
                    'telepathy']
 CASTER_SCHOOLS = {'arcane': SPELL_SCHOOLS, 'divine': SPELL_SCHOOLS, 'psionic': PSIONIC_SCHOOLS}
 
-FEAT_COLUMNS = ['Guid', 'Id', 'Type', 'Ability', 'Data', 'SubData', 'FeatId', 'SkillId', 'Class', 'DataGuid']
+FEAT_COLUMNS = ['Guid', 'Id', 'Type', 'Ability', 'Data', 'SubData', 'FeatId', 'SkillId', 'Class', 'DataGuid',
+                'OrGroup', 'OrBranch', 'Text']
+
+# Requirement kinds of [types Feat Requirements] beyond the skill, feat and ability ones.
+FEAT, SKILL, BASE_ATTACK, ABILITY, CASTER_LEVEL, CLASS, CHARACTER_LEVEL, SPEED, RACIAL_FEAT = 0, 1, 2, 4, 5, 6, 7, 8, 9
+QUALITY, ATTACK, FEAT_TYPE, SPELL, DOMAIN, PARTIAL_ALIGNMENT, CLASS_FEATURE, SPELL_LEVEL = 12, 13, 14, 15, 18, 20, 21, 22
+VARIABLE, POWER_POINTS, MANIFESTER_LEVEL = 28, 29, 30
+NOT_PSIONIC, SIZE_AT_LEAST, NATURAL_ARMOR, NATURAL_WEAPON, LANGUAGES, CONDITION, GRANTED = 31, 32, 33, 34, 35, 36, 37
+# [types Feat] of the psionic feats.
+PSIONIC_FEAT = 4
+
+# [info Size] ids.
+SIZES = {'large': 5, 'huge': 6}
+
+# Class features a feat asks for, by how the facts say it: the features of gen_class_features.py
+# (any one of them does) and the number they must reach.
+FEATURES = [
+    (r'bardic music|any bardic music feat', ['Bardic Music'], None),
+    (r'greater rage', ['Greater Rage'], None),
+    (r'any rage feat', ['Rage %d/day'], '1'),
+    (r'rage (\d+)/day', ['Rage %d/day'], 1),
+    (r'defensive stance (\d+)/day', ['Defensive stance %d/day'], 1),
+    (r'wild shape', ['Wild shape %d/day'], '1'),
+    (r'wild shape (\d+)/day', ['Wild shape %d/day'], 1),
+    # The facts give the elemental forms only: Huge ones come with no feature of their own.
+    (r'wild shape into huge or elemental form', ['Wild shape (elemental) %d/day'], '1'),
+    (r'smite evil', ['Smite Evil'], None),
+    (r'smite good', ['Smite good %d/day'], '1'),
+    (r'sneak attack \+(\d+)d6', ['Sneak attack +%dd6'], 1),
+    (r'turn undead', ['Turn Undead', 'Turn or Rebuke Undead'], None),
+    (r'turn undead or rebuke undead|ability to turn or rebuke creatures',
+     ['Turn Undead', 'Turn or Rebuke Undead', 'Command Undead'], None),
+    (r'any (arrow of death|aura of courage|aura of despair|death attack|trapfinding) feat', [1], None),
+    (r'(improved evasion|evasion|defensive roll|slippery mind)', [1], None),
+    (r'the ability to acquire a familiar', ['Familiar', 'Summon Familiar'], None),
+]
+# Creature qualities: every quality of the bestiary whose name starts so (any one does).
+QUALITIES = {'darkvision': 'darkvision', 'low-light vision': 'low-light vision', 'spell resistance': 'spell resistance'}
+# Needs only a race can meet, as races offer such feats to their members.
+RACIAL = {'3 or more hands', 'dragon of great wyrm age or older'}
+# Needs the program cannot test: shown for the player to judge.
+CONDITIONS = re.compile(r'leadership score \d+|must rule own kingdom.*|spell-like ability at caster level .*'
+                        r'|ki strike \(adamantine\)|any (crippling strike|opportunist) feat', re.I)
+# Items the program tests itself (Epic Skill Focus's ranks).
+TESTED_ELSEWHERE = re.compile(r'any strength-based skill 20 or .*', re.I)
+# "X (Granted by Y)": a feat that comes with an item and is never taken on its own.
+GRANTED_FEAT = re.compile(r'.+ \((granted by .+)\)', re.I)
 CLASS_COLUMNS = ['Id', 'Type', 'RaceId', 'Data', 'FeatId', 'SkillId', 'AlignmentId', 'School', 'DataGuid']
 
 NULL = facts.NULL_GUID
@@ -88,6 +139,19 @@ class Content:
                         for w in facts.read_csv('weapons.csv', argv)}
         self.spells = {s['name'].lower(): facts.guid('spell', s['name']) for s in facts.read_csv('spells.csv', argv)}
         self.spells.update({p['name'].lower(): facts.guid('power', p['name']) for p in facts.read_csv('powers.csv', argv)})
+        # The class features and creature qualities the other generators ship.
+        for name in ('class_features.sql', 'constant_rows.sql', 'monsters.sql', 'templates.sql'):
+            with open(os.path.join(facts.CONTENT, name), encoding='utf-8') as f:
+                db.executescript(f.read())
+        self.features = {n.lower(): g for g, n in db.execute('SELECT [Guid], [Name] FROM [info Features]')}
+        self.qualities = sorted((n.lower(), g) for g, n in db.execute('SELECT [Guid], [Name] FROM [info Race Special Quality]'))
+        self.domains = {r['domain'].strip().lower(): gen_domains.domain_guid(r['domain']) for r in gen_domains.domains(argv)}
+
+    def feature(self, name):
+        return self.features.get(name.lower())
+
+    def qualities_starting(self, start):
+        return [g for n, g in self.qualities if n.startswith(start)]
 
     def school(self, name):
         """A spell school, or the school of a psionic discipline as gen_spells.py makes it."""
@@ -126,92 +190,239 @@ def alignment_bits(cell):
     return None
 
 
-def feat_requirements(feat, content, notes):
-    """The rows (without Guid and Id) of one facts feat."""
+def split_items(cell):
+    """The ';' items of a cell, an item in parentheses kept whole ("(a; b) OR (c)")."""
+    out, depth, current = [], 0, ''
+    for char in cell:
+        depth += (char == '(') - (char == ')')
+        if char == ';' and depth == 0:
+            out.append(current)
+            current = ''
+        else:
+            current += char
+    out.append(current)
+    return [part.strip() for part in out if part.strip()]
+
+
+def alternatives(item):
+    """'(a) OR (b)' -> ['a', 'b']; 'Int 25 or Cha 25' -> ['Int 25', 'Cha 25']; else [item]."""
+    parts = re.split(r'\)\s+OR\s+\(', item)
+    if len(parts) > 1 and item.startswith('(') and item.endswith(')'):
+        return [p.strip('() ') for p in [parts[0][1:]] + parts[1:-1] + [parts[-1][:-1]]]
+    match = re.fullmatch(r'(Str|Dex|Con|Int|Wis|Cha) (\d+)( or (Str|Dex|Con|Int|Wis|Cha) (\d+))+', item)
+    if match:
+        return [p.strip() for p in item.split(' or ')]
+    match = re.fullmatch(r'domain: (.+)', item)
+    if match and ' or ' in match.group(1):
+        return ['domain: ' + d.strip() for d in match.group(1).split(' or ')]
+    return [item]
+
+
+def feat_requirements(feat, content, notes, variant=None):
+    """The rows (without Guid and Id) of one facts feat; variant picks the alternative of a feat
+    the program knows as several ("Epic Spellcasting (Arcane)")."""
     rows = []
     name = feat['name'].strip()
+    groups = [0]
 
-    def row(kind, ability=-1, data=0, sub=0, feat_id=NULL, skill=NULL, cls=NULL, guid=NULL):
-        rows.append([kind, ability, data, sub, feat_id, skill, cls, guid])
+    def row(kind, ability=-1, data=0, sub=0, feat_id=NULL, skill=NULL, cls=NULL, guid=NULL, text=''):
+        return [kind, ability, data, sub, feat_id, skill, cls, guid, 0, 0, text]
 
     def skip(what):
         notes.append('feat %s: %s' % (name, what))
 
-    for item in items(feat['req_ability_scores']):
-        match = re.fullmatch(r'(Str|Dex|Con|Int|Wis|Cha) (\d+)', item)
-        if match:
-            row(4, ABILITIES[match.group(1).lower()], int(match.group(2)))
-        else:
-            skip(item)
-    for item in items(feat['req_feats']):
+    def feat_rows(item):
         any_type = re.fullmatch(r'(?:any|(\d+) feats among:) (item creation|metamagic|metapsionic) feat', item)
         if any_type:
-            row(14, data=FEAT_TYPES[any_type.group(2)], sub=int(any_type.group(1) or 1))
-            continue
+            return [row(FEAT_TYPE, data=FEAT_TYPES[any_type.group(2)], sub=int(any_type.group(1) or 1))]
         if item.lower() in content.feats:
-            row(0, feat_id=content.feats[item.lower()])
-            continue
+            return [row(FEAT, feat_id=content.feats[item.lower()])]
         match = re.fullmatch(r'(.+?) \((.+)\)', item)
         if match and match.group(1).lower() in content.feats:
             target = content.weapon(match.group(2)) or content.schools.get(match.group(2).lower())
             if target is None:
                 skip('%s: any target' % item)
-            row(0, feat_id=content.feats[match.group(1).lower()], guid=target or NULL)
-            continue
-        skip(item)
-    if feat['req_base_attack'].strip():
-        row(2, data=int(feat['req_base_attack']))
-    for item in items(feat['req_skill_ranks']):
-        match = re.fullmatch(r'(.+) (\d+)', item)
-        skill = content.skill(match.group(1)) if match else None
-        if skill is None or (skill[2] and skill[1] is None):
-            skip(item)
-            continue
-        row(1, data=int(match.group(2)), skill=skill[0], guid=skill[1] or NULL)
-    for item in items(feat['req_caster_level']):
-        match = re.fullmatch(r'(\d+)( \(psionic\))?', item)
-        row(30 if match.group(2) else 5, data=int(match.group(1)))
-    for item in items(feat['req_class_levels']):
-        match = re.fullmatch(r'(.+) (\d+)', item)
-        cls = content.classes.get(match.group(1).lower()) if match else None
-        if cls is None:
-            skip(item)
-            continue
-        row(6, data=int(match.group(2)), cls=cls)
-    for item in items(feat['req_spellcasting']):
+            return [row(FEAT, feat_id=content.feats[match.group(1).lower()], guid=target or NULL)]
+        return None
+
+    def skill_rows(item):
+        match = re.fullmatch(r'(any )?(.+) (\d+)', item)
+        skill = content.skill(match.group(2)) if match else None
+        if skill is None:
+            return None
+        # "any Perform 24": the ranks in any one kind of a skill of kinds.
+        if skill[2] and skill[1] is None and not match.group(1):
+            return None
+        return [row(SKILL, data=int(match.group(3)), skill=skill[0], guid=skill[1] or NULL)]
+
+    def spellcasting_rows(item):
         level = re.fullmatch(r'(\d+)\w\w-level (.+) spells', item)
         spell = re.fullmatch(r'able to cast (.+)', item)
         if level and level.group(2) in SPELL_KINDS:
-            row(22, data=int(level.group(1)), sub=SPELL_KINDS[level.group(2)])
-        elif spell and spell.group(1).lower() in content.spells:
-            row(15, guid=content.spells[spell.group(1).lower()])
-        else:
-            skip(item)
-    for item in items(feat['req_other']):
+            return [row(SPELL_LEVEL, data=int(level.group(1)), sub=SPELL_KINDS[level.group(2)])]
+        if spell and spell.group(1).lower() in content.spells:
+            return [row(SPELL, guid=content.spells[spell.group(1).lower()])]
+        return None
+
+    def feature_rows(item):
+        for pattern, names, data in FEATURES:
+            match = re.fullmatch(pattern, item, re.I)
+            if not match:
+                continue
+            names = [match.group(n) for n in names if isinstance(n, int)] or names
+            number = int(match.group(data)) if isinstance(data, int) else int(data or 0)
+            out = []
+            for feature in names:
+                guid = content.feature(feature)
+                if guid is None:
+                    sys.exit('%s: no class feature %s' % (name, feature))
+                out.append(row(CLASS_FEATURE, data=number, guid=guid))
+            return out
+        return None
+
+    def other_rows(item):
+        """The rows one item of the other needs gives (one row per alternative where it names
+        several things), or None."""
+        lowered = item.lower()
         level = re.fullmatch(r'character level (\d+)', item)
         attack = re.fullmatch(r'base attack bonus \+(\d+)', item)
         save = re.fullmatch(r'base (Fortitude|Reflex|Will) save \+(\d+)', item)
         count = re.fullmatch(r'(\d+) or more (.+)', item)
+        size = re.fullmatch(r'size (\w+) or larger', item)
+        languages = re.fullmatch(r'must speak (\d+) languages', lowered)
+        domain = re.fullmatch(r'domain: (\w+)', item)
         if level:
-            row(7, data=int(level.group(1)))
-        elif attack:
-            row(2, data=int(attack.group(1)))
-        elif save:
-            row(25 + ['Fortitude', 'Reflex', 'Will'].index(save.group(1)), data=int(save.group(2)))
-        elif count and count.group(2).lower() in VARIABLES:
-            row(28, data=int(count.group(1)), sub=VARIABLES[count.group(2).lower()])
-        elif re.fullmatch(r'[LNC][GNE]?(/[LNC][GNE]?)+', item) and alignment_bits(item):
-            row(20, data=alignment_bits(item))
-        elif item == 'fly speed':
-            row(8, data=content.speeds['fly'])
-        elif item == 'dragon of great wyrm age or older':
-            # Only races that offer the feat to their members (the great wyrms) let it be taken.
-            row(9)
-        elif proficiency(item) in content.feats:
+            return [row(CHARACTER_LEVEL, data=int(level.group(1)))]
+        if attack:
+            return [row(BASE_ATTACK, data=int(attack.group(1)))]
+        if save:
+            return [row(25 + ['Fortitude', 'Reflex', 'Will'].index(save.group(1)), data=int(save.group(2)))]
+        if count and count.group(2).lower() in VARIABLES:
+            return [row(VARIABLE, data=int(count.group(1)), sub=VARIABLES[count.group(2).lower()])]
+        if re.fullmatch(r'[LNC][GNE]?(/[LNC][GNE]?)+', item) and alignment_bits(item):
+            return [row(PARTIAL_ALIGNMENT, data=alignment_bits(item))]
+        if item == 'fly speed':
+            return [row(SPEED, data=content.speeds['fly'])]
+        if lowered in RACIAL:
+            # Only races that offer the feat to their members let it be taken.
+            return [row(RACIAL_FEAT, text=item)]
+        if lowered == 'psionic':
+            # A psionic character has power points.
+            return [row(POWER_POINTS, data=1)]
+        if lowered == 'not psionic':
+            return [row(NOT_PSIONIC)]
+        if lowered == 'a special attack':
+            return [row(ATTACK)]
+        if size and size.group(1).lower() in SIZES:
+            return [row(SIZE_AT_LEAST, data=SIZES[size.group(1).lower()])]
+        if lowered == 'natural armor bonus +1':
+            return [row(NATURAL_ARMOR, data=1)]
+        if lowered == 'proficiency with natural weapons':
+            return [row(NATURAL_WEAPON)]
+        if languages:
+            return [row(LANGUAGES, data=int(languages.group(1)))]
+        if domain and domain.group(1).lower() in content.domains:
+            return [row(DOMAIN, guid=content.domains[domain.group(1).lower()])]
+        if lowered in QUALITIES:
+            found = content.qualities_starting(QUALITIES[lowered])
+            return [row(QUALITY, guid=g) for g in found] or None
+        if CONDITIONS.fullmatch(item):
+            return [row(CONDITION, text=item)]
+        return feature_rows(item)
+
+    def branch_rows(item):
+        """The rows of one alternative: a list of needs ("skills: Spellcraft 24, Knowledge
+        (Arcana) 24; spellcasting: 9th-level arcane spells") or one need."""
+        out = []
+        for part in split_items(item):
+            kind, _, rest = part.partition(': ')
+            found = None
+            if kind in ('skills', 'feats', 'spellcasting', 'class') and rest:
+                found = []
+                for piece in rest.split(', '):
+                    got = {'skills': skill_rows, 'feats': feat_rows, 'spellcasting': spellcasting_rows,
+                           'class': class_rows}[kind](piece.strip())
+                    if got is None:
+                        found = None
+                        break
+                    found += got
+            else:
+                found = ability_rows(part) or other_rows(part)
+            if found is None:
+                return None
+            if len(found) > 1 and kind not in ('skills', 'feats', 'spellcasting', 'class'):
+                # Several things any of which meets one need cannot stand within a branch.
+                return None
+            out += found
+        return out
+
+    def ability_rows(item):
+        match = re.fullmatch(r'(Str|Dex|Con|Int|Wis|Cha) (\d+)', item)
+        return [row(ABILITY, ABILITIES[match.group(1).lower()], int(match.group(2)))] if match else None
+
+    def class_rows(item):
+        match = re.fullmatch(r'(.+) (\d+)', item)
+        cls = content.classes.get(match.group(1).lower()) if match else None
+        return [row(CLASS, data=int(match.group(2)), cls=cls)] if cls else None
+
+    def add(item, single):
+        """Adds the rows of one item: several alternatives become a group of their own, or, for a
+        feat the program knows as several, the variant's alternative alone."""
+        if TESTED_ELSEWHERE.fullmatch(item) or item in gen_help_texts.NOTHING_SAID:
+            return
+        if proficiency(item) in content.feats:
             # The feat requirement counts a class's armour proficiency as the feat.
-            row(0, feat_id=content.feats[proficiency(item)])
-        else:
+            rows.append(row(FEAT, feat_id=content.feats[proficiency(item)]))
+            return
+        options = alternatives(item)
+        if len(options) > 1 and variant is not None and len(options) == variant[1]:
+            options = [options[variant[0]]]
+        if len(options) == 1:
+            found = single(options[0])
+            if found is not None and len(found) > 1:
+                # One need that several features or qualities meet: any one of them does.
+                groups[0] += 1
+                for branch, r in enumerate(found):
+                    r[8], r[9] = groups[0], branch
+                rows.extend(found)
+                return
+            if found is None:
+                found = branch_rows(options[0]) if single is other_rows else None
+            if found is None:
+                skip(item)
+            else:
+                rows.extend(found)
+            return
+        branches = [branch_rows(option) for option in options]
+        if any(b is None for b in branches):
             skip(item)
+            return
+        groups[0] += 1
+        for index, branch in enumerate(branches):
+            for r in branch:
+                r[8], r[9] = groups[0], index
+                rows.append(r)
+
+    granted = GRANTED_FEAT.fullmatch(name)
+    if granted:
+        rows.append(row(GRANTED, text=granted.group(1)[0].upper() + granted.group(1)[1:]))
+    for item in items(feat['req_ability_scores']):
+        add(item, ability_rows)
+    for item in items(feat['req_feats']):
+        add(item, lambda i: feat_rows(i) or feature_rows(i))
+    if feat['req_base_attack'].strip():
+        rows.append(row(BASE_ATTACK, data=int(feat['req_base_attack'])))
+    for item in items(feat['req_skill_ranks']):
+        add(item, skill_rows)
+    for item in items(feat['req_caster_level']):
+        match = re.fullmatch(r'(\d+)( \(psionic\))?', item)
+        rows.append(row(MANIFESTER_LEVEL if match.group(2) else CASTER_LEVEL, data=int(match.group(1))))
+    for item in items(feat['req_class_levels']):
+        add(item, class_rows)
+    for item in items(feat['req_spellcasting']):
+        add(item, spellcasting_rows)
+    for item in split_items(feat['req_other']) + gen_help_texts.extra_feat_needs(name):
+        add(item, other_rows)
     return rows
 
 
@@ -310,10 +521,19 @@ def main(argv=None):
 
     feat_rows = []
     for feat, given in gen_feats.facts_feat_rows(facts.read_csv('feats.csv', argv)):
-        requirements = feat_requirements(feat, content, notes)
-        for row in given:
+        for index, row in enumerate(given):
+            variant = (index, len(given)) if len(given) > 1 else None
+            requirements = feat_requirements(feat, content, notes if index == 0 else [], variant)
             for i, requirement in enumerate(requirements):
                 feat_rows.append([facts.guid('feat requirement', '%s:%d' % (row[0], i)), row[0]] + requirement)
+
+    # The feats the program knows that the facts do not hold: a psionic one asks for a psionic
+    # character, as the facts' psionic feats do.
+    for name, constant, kind, _, _ in gen_feats.EXTRA:
+        if kind == PSIONIC_FEAT:
+            guid = facts.fixed(constant)
+            feat_rows.append([facts.guid('feat requirement', '%s:0' % guid), guid, POWER_POINTS, -1, 1, 0, NULL, NULL,
+                              NULL, NULL, 0, 0, ''])
 
     class_rows, restriction_rows = [], []
     for cls in facts.read_csv('classes.csv', argv):
@@ -323,7 +543,8 @@ def main(argv=None):
             allowed = {ALIGNMENTS[a] for a in cls['alignment'].split('/')}
             restriction_rows += [[guid, 4, a] for a in sorted(ALIGNMENTS.values()) if a not in allowed]
 
-    body = '-- What a character needs to take a feat.\n'
+    body = '-- What a character needs to take a feat; rows of one OrGroup above 0 are alternatives, met when every\n'
+    body += '-- row of one OrBranch is.\n'
     body += facts.insert('[info Feat Requirements]', FEAT_COLUMNS, feat_rows)
     body += '\n-- What a character needs to take a prestige class; race and alignment rows are any of.\n'
     body += facts.insert('[info Class Requirements]', CLASS_COLUMNS, class_rows)

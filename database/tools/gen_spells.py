@@ -234,7 +234,7 @@ def main(argv=None):
                             DISCIPLINE_SCHOOL_CATEGORY])
 
     columns = ['Id', 'Guid', 'Name', 'SchoolId', 'CastTime', 'TimeType', 'Components', 'Target/Area', 'Range',
-               'Duration', 'Save', 'Spell Resistance', 'Descriptors', 'MaterialCost', 'WandCost', 'HelpText']
+               'Duration', 'Save', 'Spell Resistance', 'Descriptors', 'MaterialCost', 'WandCost', 'XPCost', 'HelpText']
     rows = []
     guid_of_spell = {}
     for row in spell_rows:
@@ -250,7 +250,7 @@ def main(argv=None):
                      row['target_area_effect'].strip(), range_type(row['range']), duration_type(row['duration']),
                      save_type(row['saving_throw']), resistance_type(row['spell_resistance']),
                      descriptor(row['descriptors']), integer(row['material_cost_gp']), wand_cost.get(name, 0),
-                     spell_text(row)])
+                     integer(row['xp_cost']), spell_text(row)])
     spell_count = len(rows)
 
     guid_of_power = {}
@@ -265,7 +265,7 @@ def main(argv=None):
         rows.append([len(rows) + 1, guid, name, discipline_schools[discipline], amount, unit, 0,
                      row['target_area_effect'].strip(), range_type(row['range']), duration_type(row['duration']),
                      save_type(row['saving_throw']), resistance_type(row['power_resistance']),
-                     descriptor(row['descriptors']), 0, 0, power_text(row)])
+                     descriptor(row['descriptors']), 0, 0, integer(row['xp_cost']), power_text(row)])
 
     # Spell levels: the classes' and domains' levels, then the domains' own lists for the levels
     # that spells.csv does not give.

@@ -35,6 +35,7 @@ GRADES = {'gems': GEMS, 'art': ART, 'mundane': MUNDANE, 'minor': MINOR, 'medium'
 # Kinds of the mundane generation rows (MundaneType).
 KIND_WEAPON, KIND_ARMOR, KIND_SHIELD, KIND_GOODS = 1, 2, 3, 4
 KIND_COMMON_MELEE, KIND_UNCOMMON, KIND_COMMON_RANGED = 7, 8, 9
+KIND_WONDROUS = 10
 SIZE_SMALL, SIZE_MEDIUM = 3, 4
 
 GRADED_COLUMNS = ['MinorMin', 'MinorMax', 'MedMin', 'MedMax', 'MajorMin', 'MajorMax']
@@ -227,6 +228,12 @@ def level_tables(argv=None):
     return coins, goods_rows, items, extra
 
 
+def art_weight(name):
+    """The weight an art object's name gives ("Solid gold idol (10 lb.)"), 0 when it gives none."""
+    m = re.search(r'\((\d+(?:\.\d+)?) lbs?\.\)', name)
+    return float(m.group(1)) if m else 0.0
+
+
 def valuables(argv=None):
     """Value tables of gems and art objects, and the gems and art objects themselves, each in the
     category of the value band it belongs to. The gems are goods.csv's single gems (its
@@ -253,7 +260,8 @@ def valuables(argv=None):
         art_bands.append([category, int(r['low']), int(r['high']), count, sides, int(r['multiplier']), GOLD])
         for name in r['examples'].split(';'):
             name = name.strip()
-            art_rows.append([facts.guid('art object', name), name, category, int(r['average_gp']), GOLD])
+            art_rows.append([facts.guid('art object', name), name, category, int(r['average_gp']), GOLD,
+                             art_weight(name)])
     check_cover('gems', [(b[1], b[2]) for b in gem_bands])
     check_cover('art objects', [(b[1], b[2]) for b in art_bands])
     for category in range(1, len(gem_bands) + 1):
@@ -324,12 +332,12 @@ WEAPON_MASTERS = [
 # Mundane items
 
 MUNDANE_COLUMNS = ['Min', 'Max', 'MundaneType', 'IsMasterwork', 'DieCount', 'DieType', 'SizeTable', 'WeaponId',
-                   'ArmorId', 'ShieldId', 'GoodsId']
+                   'ArmorId', 'ShieldId', 'GoodsId', 'WondrousId']
 SIZE_TABLE = '[Random Armor Size]'
 
 # Results of the mundane tables under the names of the shipped records; a list shares the
 # band among several records. Masterwork results of goods point at the plain record (the goods
-# list has no masterwork tools) and carry the masterwork flag.
+# list has no masterwork tools) and carry the masterwork flag, which prices them as masterwork.
 MUNDANE_GOODS = {
     "Alchemist's fire": "Alchemist's Fire (Flask)", 'Acid': 'Acid (Flask)', 'Smokesticks': 'Smokestick',
     'Holy water': 'Holy Water (Flask)', 'Antitoxin': 'Antitoxin (Vial)', 'Tanglefoot bags': 'Tanglefoot Bag',
@@ -345,9 +353,8 @@ MUNDANE_GOODS_GROUPS = {
     "Artisan's tools, masterwork": "Artisan's Tools (",
     'Musical instrument, masterwork': 'Musical Instrument (',
 }
-# Results the goods list has no record of: the row stays, with no record, so the roll makes
-# nothing (a wondrous item cannot be a mundane goods item).
-MUNDANE_WITHOUT_RECORD = {'Everburning torch'}
+# Results that are wondrous items (magic_items.csv), named as the wondrous item list names them.
+MUNDANE_WONDROUS = {'Everburning torch': 'Everburning Torch'}
 MUNDANE_ARMOR = {'Chain shirt': 'Chain Shirt', 'Masterwork studded leather': 'Studded Leather',
                  'Breastplate': 'Breastplate', 'Banded mail': 'Banded Mail', 'Half-plate': 'Half-Plate',
                  'Full plate': 'Full Plate'}
@@ -370,6 +377,7 @@ def mundane_tables(argv=None):
     goods_records = goods()
     armor_records, shield_records = armor_and_shields()
     specific_shields = Records('specific shield', magic_records('shield', argv))
+    wondrous_records = Records('wondrous item', magic_records('wondrous', argv))
     goods_pairs = [(r[2], r[1]) for r in gen_items.goods_rows()]
 
     def table(name):
@@ -379,9 +387,10 @@ def mundane_tables(argv=None):
         return found
 
     def blank(low, high, kind, masterwork=0, count=1, sides=1, size='', weapon=None, armor=None, shield=None,
-              goods_id=None):
+              goods_id=None, wondrous=None):
         return [low, high, kind, masterwork, count, sides, size, weapon or facts.NULL_GUID,
-                armor or facts.NULL_GUID, shield or facts.NULL_GUID, goods_id or facts.NULL_GUID]
+                armor or facts.NULL_GUID, shield or facts.NULL_GUID, goods_id or facts.NULL_GUID,
+                wondrous or facts.NULL_GUID]
 
     alchemical, tools = [], []
     group_start = collections.Counter()
@@ -390,8 +399,9 @@ def mundane_tables(argv=None):
             low, high, result = int(r['low']), int(r['high']), r['result']
             count, sides = dice(r['quantity']) if r['quantity'].strip() else (1, 1)
             masterwork = 1 if result in MASTERWORK_GOODS else 0
-            if result in MUNDANE_WITHOUT_RECORD:
-                target.append(blank(low, high, KIND_GOODS, masterwork, count, sides))
+            if result in MUNDANE_WONDROUS:
+                target.append(blank(low, high, KIND_WONDROUS, masterwork, count, sides,
+                                    wondrous=wondrous_records.find(MUNDANE_WONDROUS[result])))
             elif result in MUNDANE_GOODS_GROUPS:
                 prefix = MUNDANE_GOODS_GROUPS[result]
                 members = [guid for n, guid in goods_pairs if n.startswith(prefix)]
@@ -487,7 +497,7 @@ def main(argv=None):
         facts.insert('[Table 7-6 Art Objects]', value_columns, art_bands),
         '-- Gems and art objects of each category, priced at their category`s average.',
         facts.insert('[info Gem]', good_columns, gem_rows),
-        facts.insert('[info Art Objects]', good_columns, art_rows),
+        facts.insert('[info Art Objects]', good_columns + ['Weight'], art_rows),
         '-- Weapons by type, the master tables naming them.',
     ]
     for master_name, table_name in WEAPON_MASTERS:

@@ -48,9 +48,6 @@ SHIELD_TYPES = {'Buckler': 'Buckler', 'Shield, light, wooden': 'Shield, Light Wo
 SPECIFIC_WEAPON_NAMES = {
     'Screaming bolt': 'Bolt, Screaming Bolt', 'Silver dagger, masterwork': 'Silver Dagger',
     'Cold iron longsword, masterwork': 'Cold Iron Longsword',
-    # One luck blade is shipped, at the price of the one without wishes.
-    'Luck blade (0 wishes)': 'Luck Blade', 'Luck blade (1 wish)': 'Luck Blade',
-    'Luck blade (2 wishes)': 'Luck Blade', 'Luck blade (3 wishes)': 'Luck Blade',
 }
 RING_NAMES = {'Friend shield (pair)': 'Ring of Friend Shield'}
 WONDROUS_NAMES = {'Ioun stone, orange': 'Ioun Stone, Orange Prism'}

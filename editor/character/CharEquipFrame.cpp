@@ -473,7 +473,7 @@ void CharEquipFrame::FillToList()
                 row->setText(8, DHandBook::BuildHelperInfoName(6, base->GetWeightType()));
             } else {
                 row->setText(1, QString::number(values.armorBonus + values.magicBonus));
-                row->setText(2, QStringLiteral("-"));
+                row->setText(2, values.maxDex >= 0 ? QString::number(values.maxDex) : QStringLiteral("-"));
                 row->setText(5, QStringLiteral("-"));
                 row->setText(8, QStringLiteral("-"));
             }

@@ -6,6 +6,7 @@
 #include "character/DCharHistory.h"
 #include "character/DCharacter.h"
 #include "character/DCharacterClass.h"
+#include "character/DChosenAnimal.h"
 #include "character/DChosenFeature.h"
 #include "character/DRace.h"
 #include "character/DSpecialAttack.h"
@@ -240,6 +241,7 @@ void CharFeatureFrame::FillFeatureList()
         heading->setText(0, tr("Companion"));
         heading->setExpanded(true);
         AddClassFeatures(kArrayCompanion, QUuid(), heading);
+        AddAnimalFeatures(heading);
         break;
     }
     default:
@@ -273,9 +275,38 @@ void CharFeatureFrame::FillClassTree()
 
 void CharFeatureFrame::AddClassFeatures(int array, const QUuid& classGuid, QTreeWidgetItem* parent)
 {
-    if (mCharacter == nullptr || array < kArrayClass || array > kArrayCompanion)
+    AddClassFeatures(mCharacter, array, classGuid, parent);
+}
+
+void CharFeatureFrame::AddAnimalFeatures(QTreeWidgetItem* parent)
+{
+    if (mCharacter == nullptr)
         return;
-    DCharacter* character = mCharacter;
+    // Each animal's features by its master's level, under its name and kind.
+    for (int i = 0; i < mCharacter->GetAnimalCount(); ++i) {
+        DChosenAnimal* animal = mCharacter->GetAnimalAtIndex(i);
+        DCharacter* creature = animal != nullptr ? animal->GetAnimal() : nullptr;
+        if (creature == nullptr || creature == mCharacter)
+            continue;
+        auto* heading = new UIListViewItem(parent);
+        QString name = creature->GetCharacterName();
+        if (name.isEmpty())
+            name = creature->GetFileCharacterName();
+        DSimpleInfo kind;
+        if (DDatabase::GetInfo(kTableTypesCompanion, int(animal->GetAnimalType()), &kind))
+            name += QStringLiteral(" (") + kind.GetInfoName() + QLatin1Char(')');
+        heading->setText(0, name);
+        AddClassFeatures(creature, kArrayCompanion, QUuid(), heading);
+        heading->setExpanded(true);
+    }
+}
+
+void CharFeatureFrame::AddClassFeatures(DCharacter* creature, int array, const QUuid& classGuid,
+                                        QTreeWidgetItem* parent)
+{
+    if (creature == nullptr || array < kArrayClass || array > kArrayCompanion)
+        return;
+    DCharacter* character = creature;
     FCPointerArray<DChosenFeature>& features = character->GetFeatureArray(array);
     DCharacterClass* enemyClass = character->GetFirstClassWithFeature(kFeatureFavoredEnemies, classGuid);
     int enemyCounter = enemyClass != nullptr ? enemyClass->GetSpentBonusFeatures() : 0;

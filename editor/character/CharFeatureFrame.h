@@ -46,6 +46,9 @@ private:
     void FillFeatureList();
     void FillClassTree();
     void AddClassFeatures(int array, const QUuid& classGuid, QTreeWidgetItem* parent);
+    // The features of one array of a creature: the character's or one of his animals'.
+    void AddClassFeatures(DCharacter* creature, int array, const QUuid& classGuid, QTreeWidgetItem* parent);
+    void AddAnimalFeatures(QTreeWidgetItem* parent);
     QTreeWidgetItem* FindDynamicParent(DChosenFeature* feature, QTreeWidgetItem* row);
     void AddRaceSubtypes();
     void FillTemplateEffects();

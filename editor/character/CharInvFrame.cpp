@@ -39,6 +39,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QSet>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTextBrowser>
@@ -303,11 +304,17 @@ void CharInvFrame::FillSubTypeCombo()
 {
     if (mItemType == kItemGoods) {
         Util::FillComboWithTable(mCombo2, kTableTypesGoods, 0, INT_MAX, FCString("ID"), FCString());
-        // Mounts are not sold here.
+        // Mounts are not sold here, and a kind without goods of the loaded sets offers nothing
+        // (coins are the purse's, gems are sold as gems).
+        QSet<int> kinds;
+        for (DGoodsInfo* goods : RecordsOfList<DGoodsInfo>(kListGoods))
+            kinds.insert(goods->GetGoodsType());
         QListWidget* list = Util::ListBox(mCombo2);
-        for (int i = list->count() - 1; i >= 0; --i)
-            if (Util::GetRowData(list->item(i)) == 7)
+        for (int i = list->count() - 1; i >= 0; --i) {
+            const int kind = Util::GetRowData(list->item(i));
+            if (kind == 7 || !kinds.contains(kind))
                 delete list->takeItem(i);
+        }
         mCombo2->setCurrentIndex(list->count() > 0 ? 0 : -1);
         mCombo2->show();
     } else if (mItemType == kItemMagic) {

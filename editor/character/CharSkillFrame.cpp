@@ -5,7 +5,6 @@
 #include "character/DCharacter.h"
 #include "character/DCharacterClass.h"
 #include "character/DChosenSkill.h"
-#include "character/DChosenSpeed.h"
 #include "common/DPickTargetValues.h"
 #include "common/EditorListItems.h"
 #include "common/PickerMulti.h"
@@ -310,31 +309,11 @@ void CharSkillFrame::UpdateRowState(SkillItem* row, bool recompute)
         UpdateRowState(dynamic_cast<SkillItem*>(row->child(i)), recompute);
 }
 
-int CharSkillFrame::JumpAdjustment(int speed)
-{
-    int adjustment = 0;
-    while (speed <= 20) {
-        adjustment -= 6;
-        speed += 10;
-    }
-    while (speed >= 40) {
-        adjustment += 4;
-        speed -= 10;
-    }
-    return adjustment;
-}
-
 void CharSkillFrame::SetSkillValues(SkillItem* row, DChosenSkill* chosen)
 {
     if (row == nullptr || chosen == nullptr)
         return;
-    int jump = 0;
-    if (DDatabase::gameStyle == 1 && row->GetSkillGuid() == kSkillJump) {
-        if (const DChosenSpeed* speed = mCharacter->GetSpeedPointer(DChosenSpeed::kLandSpeed)) {
-            const auto* adjusted = dynamic_cast<const DAdjChosenSpeed*>(speed);
-            jump = JumpAdjustment(adjusted != nullptr ? adjusted->GetAdjSpeedValue() : speed->GetSpeedValue());
-        }
-    }
+    const int jump = DHandBook::ComputeSkillSpeedModifier(mCharacter, row->GetSkillGuid());
     if (chosen->HasSkillFlag(DChosenSkill::kFlagAbilityOverride)) {
         const int ability = chosen->GetAbilityModId();
         const QString name = ability >= 0 && ability < kAbilityCount ? QString::fromLatin1(gModStrings[ability]) : QString();

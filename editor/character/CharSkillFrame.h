@@ -26,8 +26,6 @@ public:
 
     // The skill's row (a sub-skill's row under its header); null when not listed.
     SkillItem* FindRow(const QUuid& skill, const QUuid& subSkill) const;
-    // What the speed adds to Jump under the game style that counts it.
-    static int JumpAdjustment(int speed);
 
 public slots:
     void PerformAction(int id);

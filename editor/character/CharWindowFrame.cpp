@@ -15,6 +15,7 @@
 #include "common/EntryWidths.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
+#include "documents/DObjectManager.h"
 #include "documents/DOutput.h"
 #include "help/EditorHelp.h"
 #include "records/DSizeInfo.h"
@@ -422,14 +423,31 @@ QString CharWindowFrame::getDefaultFilter()
 
 QString CharWindowFrame::getDefaultDirectory() { return IsMonster() ? QStringLiteral("Monsters") : QStringLiteral("Characters"); }
 
+QString CharWindowFrame::getDocumentName()
+{
+    if (mCharacter == nullptr)
+        return QString();
+    if (!mCharacter->GetCharacterName().trimmed().isEmpty())
+        return mCharacter->GetCharacterName().trimmed();
+    // A monster without a name of its own is its kind.
+    return IsMonster() && mCharacter->GetRace() != nullptr ? QString(mCharacter->GetRace()->GetRaceName()) : QString();
+}
+
+QStringList CharWindowFrame::getDocumentFolders()
+{
+    return DObjectManager::GetKindFolders(IsMonster() ? kObjectTypeMonster : kObjectTypeCharacter);
+}
+
 void CharWindowFrame::print(QPrinter*)
 {
-    DocumentOutput::Print(mCharacter, DOutput::GetKindFolder(mCharacter), false, {});
+    DocumentOutput::Print(mCharacter, DOutput::GetKindFolder(mCharacter), false, {},
+                          DocumentOutput::DocumentName(this));
 }
 
 void CharWindowFrame::print_preview(QPrinter*)
 {
-    DocumentOutput::Print(mCharacter, DOutput::GetKindFolder(mCharacter), true, {});
+    DocumentOutput::Print(mCharacter, DOutput::GetKindFolder(mCharacter), true, {},
+                          DocumentOutput::DocumentName(this));
 }
 
 void CharWindowFrame::exportAs(int kind)

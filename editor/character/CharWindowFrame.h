@@ -51,6 +51,8 @@ public:
     QString getDefaultExtension() override;
     QString getDefaultFilter() override;
     QString getDefaultDirectory() override;
+    QString getDocumentName() override;
+    QStringList getDocumentFolders() override;
     void print(QPrinter* printer) override;
     void print_preview(QPrinter* printer) override;
     void exportAs(int kind) override;

@@ -1,6 +1,7 @@
 #include "common/DocumentOutput.h"
 
 #include "DOptions.h"
+#include "UIDocFrame.h"
 #include "UIDocWindowBase.h"
 #include "UIFileDialog.h"
 #include "common/DialogFlags.h"
@@ -43,19 +44,45 @@ bool SameFile(const QString& one, const QString& other)
 
 } // namespace
 
+QString DocumentName(QWidget* owner)
+{
+    auto* window = owner != nullptr ? dynamic_cast<UIDocWindowBase*>(owner->window()) : nullptr;
+    if (window == nullptr)
+        return QString();
+    if (!window->getHasNeverBeenSaved())
+        return QFileInfo(window->getFileName()).completeBaseName();
+    return window->getDocFrame() != nullptr ? UIFileDialog::SafeFileName(window->getDocFrame()->getDocumentName())
+                                            : QString();
+}
+
 QString AskExportName(QWidget* owner, const QString& kindDirectory, bool html)
 {
     const QString folder = DOptions::GetUserDataPath() + QLatin1Char('/') + kindDirectory;
     QDir().mkpath(folder);
     const QString suffix = html ? QStringLiteral("html") : QStringLiteral("xml");
+    const QString own = DocumentFile(owner);
+    // Refused before the dialog asks about replacing the file: one question, one answer.
+    const auto refuse = [own](const QString& chosen) {
+        if (!SameFile(chosen, own))
+            return QString();
+        return Tr("%1 is this document's own file; an export would replace the document.\n"
+                  "Choose another name for the export.")
+            .arg(chosen);
+    };
+    const QString document = DocumentName(owner);
+    const QString proposed = document.isEmpty() ? QString() : document + QLatin1Char('.') + suffix;
     // The dialog adds the suffix itself, so that it asks about the name that is written.
     QString name = UIFileDialog::getSaveFileName(owner, Tr("Export"), folder,
                                                  html ? QStringLiteral("HTML (*.html)") : QStringLiteral("XML (*.xml)"),
-                                                 suffix);
+                                                 suffix, proposed, {}, refuse);
     if (name.isEmpty())
         return QString();
     if (QFileInfo(name).suffix().isEmpty()) {
         name += QLatin1Char('.') + suffix;
+        if (const QString reason = refuse(name); !reason.isEmpty()) {
+            FCReport::Warning(owner, Tr("Export"), reason);
+            return QString();
+        }
         // The dialog asked about the name it returned, not about this one.
         if (QFileInfo::exists(name)) {
             const auto answer = FCReport::Ask(owner, QMessageBox::Warning, Tr("Export"),
@@ -64,13 +91,6 @@ QString AskExportName(QWidget* owner, const QString& kindDirectory, bool html)
             if (answer != QMessageBox::Yes)
                 return QString();
         }
-    }
-    if (SameFile(name, DocumentFile(owner))) {
-        FCReport::Warning(owner, Tr("Export"),
-                          Tr("%1 is this document's own file; an export would replace the document.\n"
-                             "Choose another name for the export.")
-                              .arg(name));
-        return QString();
     }
     return name;
 }

@@ -18,6 +18,10 @@ namespace DocumentOutput {
 // The style sheet of the kind's folder the user chooses; empty when he cancels.
 QString ChooseStyleSheet(const char* kindFolder);
 
+// The name of owner's document: its file's without the extension, or the document's own
+// before it has a file; proposed for exports and printed files.
+QString DocumentName(QWidget* owner);
+
 // The export file in the user's folder of the kind, ".html" or ".xml" added when it has no
 // extension before anyone is asked about replacing a file of that name; empty when the user
 // cancels or names the file of owner's own document, which an export never replaces.
@@ -27,15 +31,17 @@ QString AskExportName(QWidget* owner, const QString& kindDirectory, bool html);
 void ExportFailed(QWidget* owner, const QString& name, const QString& reason);
 
 // commit: writes the window's pages into the document before it is read (may be empty).
+// documentName: proposed for a printed file.
 template <class Document>
-void Print(Document* document, const char* kindFolder, bool preview, const std::function<void()>& commit)
+void Print(Document* document, const char* kindFolder, bool preview, const std::function<void()>& commit,
+           const QString& documentName = QString())
 {
     const QString style = ChooseStyleSheet(kindFolder);
     if (style.isEmpty() || document == nullptr)
         return;
     if (commit)
         commit();
-    DOutput::Print(document, FCString(style), preview);
+    DOutput::Print(document, FCString(style), preview, documentName);
 }
 
 // kind 1 exports HTML through a chosen style sheet, any other XML naming xmlStyleSheet.

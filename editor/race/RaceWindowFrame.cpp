@@ -6,6 +6,7 @@
 #include "common/EntryWidths.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
+#include "documents/DObjectManager.h"
 #include "help/EditorHelp.h"
 #include "race/RaceDialog.h"
 #include "race/RaceFrame.h"
@@ -222,6 +223,8 @@ QString RaceWindowFrame::getDefaultExtension() { return QStringLiteral("rac"); }
 QString RaceWindowFrame::getDefaultFilter() { return QStringLiteral("Race (*.rac)"); }
 
 QString RaceWindowFrame::getDefaultDirectory() { return QStringLiteral("Races"); }
+QString RaceWindowFrame::getDocumentName() { return mRace != nullptr ? QString(mRace->GetRaceName()) : QString(); }
+QStringList RaceWindowFrame::getDocumentFolders() { return DObjectManager::GetKindFolders(kObjectTypeRace); }
 
 bool RaceWindowFrame::loadFromFile(const QString& path)
 {

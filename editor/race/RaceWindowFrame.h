@@ -69,6 +69,8 @@ public:
     QString getDefaultExtension() override;
     QString getDefaultFilter() override;
     QString getDefaultDirectory() override;
+    QString getDocumentName() override;
+    QStringList getDocumentFolders() override;
     bool loadFromFile(const QString& path) override;
     // Commits the pages that were filled and writes the race.
     bool saveToFile(const QString& path) override;

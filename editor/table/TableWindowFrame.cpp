@@ -6,6 +6,7 @@
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
+#include "documents/DObjectManager.h"
 #include "documents/DOutput.h"
 #include "documents/DTable.h"
 #include "help/EditorHelp.h"
@@ -186,15 +187,19 @@ QString TableWindowFrame::getDefaultExtension() { return QStringLiteral("tbl"); 
 QString TableWindowFrame::getDefaultFilter() { return QStringLiteral("Table (*.tbl)"); }
 
 QString TableWindowFrame::getDefaultDirectory() { return QStringLiteral("Table"); }
+QString TableWindowFrame::getDocumentName() { return mTable != nullptr ? QString(mTable->Name()) : QString(); }
+QStringList TableWindowFrame::getDocumentFolders() { return DObjectManager::GetKindFolders(kObjectTypeTable); }
 
 void TableWindowFrame::print(QPrinter*)
 {
-    DocumentOutput::Print(mTable, DOutput::kTableFolder, false, [this] { CommitPages(); });
+    DocumentOutput::Print(mTable, DOutput::kTableFolder, false, [this] { CommitPages(); },
+                          DocumentOutput::DocumentName(this));
 }
 
 void TableWindowFrame::print_preview(QPrinter*)
 {
-    DocumentOutput::Print(mTable, DOutput::kTableFolder, true, [this] { CommitPages(); });
+    DocumentOutput::Print(mTable, DOutput::kTableFolder, true, [this] { CommitPages(); },
+                          DocumentOutput::DocumentName(this));
 }
 
 void TableWindowFrame::exportAs(int kind)

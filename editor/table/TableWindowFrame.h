@@ -35,6 +35,8 @@ public:
     QString getDefaultExtension() override;
     QString getDefaultFilter() override;
     QString getDefaultDirectory() override;
+    QString getDocumentName() override;
+    QStringList getDocumentFolders() override;
     void print(QPrinter* printer) override;
     void print_preview(QPrinter* printer) override;
     // Writes only the XML or the HTML: no table file goes under the export's name.

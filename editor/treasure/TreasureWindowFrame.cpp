@@ -4,6 +4,7 @@
 #include "common/DocumentOutput.h"
 #include "common/DocumentPages.h"
 #include "database/DDatabase.h"
+#include "documents/DObjectManager.h"
 #include "documents/DOutput.h"
 #include "documents/DTreasure.h"
 #include "help/EditorHelp.h"
@@ -94,15 +95,19 @@ QString TreasureWindowFrame::getDefaultExtension() { return QStringLiteral("trs"
 QString TreasureWindowFrame::getDefaultFilter() { return QStringLiteral("Treasure (*.trs)"); }
 
 QString TreasureWindowFrame::getDefaultDirectory() { return QStringLiteral("Treasure"); }
+QString TreasureWindowFrame::getDocumentName() { return QString(); }
+QStringList TreasureWindowFrame::getDocumentFolders() { return DObjectManager::GetKindFolders(kObjectTypeTreasure); }
 
 void TreasureWindowFrame::print(QPrinter*)
 {
-    DocumentOutput::Print(mTreasure, DOutput::kTreasureFolder, false, [this] { CommitPages(); });
+    DocumentOutput::Print(mTreasure, DOutput::kTreasureFolder, false, [this] { CommitPages(); },
+                          DocumentOutput::DocumentName(this));
 }
 
 void TreasureWindowFrame::print_preview(QPrinter*)
 {
-    DocumentOutput::Print(mTreasure, DOutput::kTreasureFolder, true, [this] { CommitPages(); });
+    DocumentOutput::Print(mTreasure, DOutput::kTreasureFolder, true, [this] { CommitPages(); },
+                          DocumentOutput::DocumentName(this));
 }
 
 void TreasureWindowFrame::exportAs(int kind)

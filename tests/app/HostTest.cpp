@@ -2,6 +2,7 @@
 #include "database/DDatabase.h"
 #include "database/DSimpleInfo.h"
 #include "FCFile.h"
+#include "GeneratedDocuments.h"
 #include "MainWindow.h"
 #include "MyProgressBar.h"
 #include "ReportRecorder.h"
@@ -42,6 +43,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -461,8 +463,57 @@ private slots:
         QVERIFY(DDatabase::GetSetInfo(coreSet) != nullptr);
         // One call before the maps, then one per row read: more than the four source sets.
         QVERIFY(host.recordsPreloaded() > 5);
+        // The folders made in the user's folder are his alone.
+        for (const char* folder : {"User", "User/Characters", "Portraits/User", "Database"}) {
+            const QFileInfo made(mUserDir->filePath(QLatin1String(folder)));
+            QVERIFY2(made.isDir(), folder);
+            QCOMPARE(made.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                           QFile::WriteOther | QFile::ExeOther),
+                     QFile::Permissions());
+        }
         host.ShutDown();
         QVERIFY(DDatabase::GetConnection() == nullptr);
+    }
+
+    void startUpClearsTheGeneratedDocumentsAnEndedSessionLeft()
+    {
+        QTemporaryDir cache;
+        const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+        const auto restore = qScopeGuard([&] {
+            if (oldCache.isEmpty())
+                qunsetenv("XDG_CACHE_HOME");
+            else
+                qputenv("XDG_CACHE_HOME", oldCache);
+        });
+        const QString monsters = mUserDir->path() + QStringLiteral("/User/Monsters/");
+        QVERIFY(QDir().mkpath(monsters));
+        const QString left = monsters + QStringLiteral("Generated Monster 100.mon");
+        const QString changed = monsters + QStringLiteral("Generated Monster 101.mon");
+        for (const QString& path : {left, changed}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("as generated") == 12);
+        }
+        // What a session that ended without closing its table generator leaves: its record.
+        const QDir records(GeneratedDocuments::Folder());
+        {
+            GeneratedDocuments ended;
+            ended.Add(left);
+            ended.Add(changed);
+            const QStringList held = records.entryList({QStringLiteral("*.record")}, QDir::Files);
+            QCOMPARE(held.size(), 1);
+            QVERIFY(QFile::copy(records.filePath(held.first()), records.filePath(QStringLiteral("ended.record"))));
+        }
+        {
+            QFile file(changed);
+            QVERIFY(file.open(QIODevice::Append) && file.write(" and saved") == 10);
+        }
+        ValtorHost host;
+        QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}));
+        QVERIFY(!QFileInfo::exists(left));
+        QVERIFY(QFileInfo::exists(changed));
+        QVERIFY(records.entryList({QStringLiteral("*.record")}, QDir::Files).isEmpty());
+        host.ShutDown();
     }
 
     void startUpWithoutADatabaseGoesOn()
@@ -684,6 +735,85 @@ private slots:
         QVERIFY(!reports.saw(QStringLiteral("Query failed")));
         host.ShutDown();
         QVERIFY(characters == nullptr && monsters == nullptr);
+    }
+
+    // Generated characters are the pre-built humans as the rules give them: a 10th-level fighter
+    // with the experience of his level and his longsword in hand, a 3rd-level cleric with his
+    // domain spells, turning, deity and domains, a deity his alignment allows.
+    void generatedCharactersAsTheRulesGiveThem()
+    {
+        ReportRecorder reports;
+        ValtorHost host;
+        QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}));
+        const QString shots = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
+        QPointer<QWidget> panel = host.mainWindow()->openCharacterGenerator();
+        QVERIFY(panel != nullptr);
+        panel->resize(900, 560);
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        const auto child = [&panel](const char* name) { return panel->findChild<QWidget*>(QLatin1String(name)); };
+        auto* classes = qobject_cast<QComboBox*>(child("mClassCombo"));
+        auto* races = qobject_cast<QComboBox*>(child("mRaceCombo"));
+        auto* alignments = qobject_cast<QComboBox*>(child("mAlignmentCombo"));
+        auto* level = qobject_cast<QSpinBox*>(child("mLevel"));
+        auto* rows = qobject_cast<QTreeWidget*>(child("mList"));
+        auto* block = qobject_cast<QTextBrowser*>(child("mBlock"));
+        auto* tabs = qobject_cast<QTabWidget*>(child("mMainTabs"));
+        QVERIFY(classes != nullptr && races != nullptr && alignments != nullptr && level != nullptr);
+        QVERIFY(rows != nullptr && block != nullptr && tabs != nullptr);
+        for (const char* box : {"mRandomClass", "mRandomRace", "mRandomAlignment"}) {
+            auto* random = qobject_cast<QCheckBox*>(child(box));
+            QVERIFY(random != nullptr);
+            if (random->isChecked())
+                QTest::mouseClick(random, Qt::LeftButton, {}, QPoint(6, random->height() / 2));
+            QVERIFY(!random->isChecked());
+        }
+        const auto statBlock = [&](const QString& className, const QString& alignment, int levels) {
+            classes->setCurrentIndex(classes->findText(className));
+            races->setCurrentIndex(races->findText(QStringLiteral("Human")));
+            alignments->setCurrentIndex(alignments->findText(alignment));
+            level->selectAll();
+            QTest::keyClicks(level, QString::number(levels));
+            tabs->setCurrentIndex(0);
+            QTest::mouseClick(child("mGenerateButton"), Qt::LeftButton);
+            if (rows->topLevelItemCount() != 1 || !ClickRow(rows, rows->topLevelItem(0)))
+                return QString();
+            tabs->setCurrentIndex(1);
+            return block->toPlainText();
+        };
+
+        // Base attack 10, Strength 17, Weapon Focus and Specialization, Improved Critical.
+        QString text = statBlock(QStringLiteral("Fighter"), QStringLiteral("Lawful Good"), 10);
+        QVERIFY2(text.contains(QStringLiteral("Atk Longsword +14 (1d8+5, 17-20/x2)")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Full Atk Longsword +14/+9 (1d8+5, 17-20/x2)")), qPrintable(text));
+        if (!shots.isEmpty())
+            QVERIFY(panel->grab().save(shots + QStringLiteral("/generated-fighter-block.png")));
+        const int before = int(host.openWindows().size());
+        tabs->setCurrentIndex(0);
+        QTest::mouseClick(child("mJumpButton"), Qt::LeftButton);
+        QCOMPARE(int(host.openWindows().size()), before + 1);
+        auto* fighter = dynamic_cast<CharWindow*>(host.openWindows().last());
+        QVERIFY(fighter != nullptr && fighter->GetCharacter() != nullptr);
+        // xp_levels.csv: 10th level needs 45,000.
+        QCOMPARE(fighter->GetCharacter()->GetCharacterStat(kStatExperience), 45000);
+        delete fighter;
+
+        // Class levels 4/2/1 and Wisdom 15's 0/1/1, and a domain spell of each level from 1st.
+        text = statBlock(QStringLiteral("Cleric"), QStringLiteral("Neutral Good"), 3);
+        for (const char* part : {"Spells (Clr 4/3+1/2+1)", "Turn or Rebuke Undead", "Deity: Mirethe of the Open Hand.",
+                                 "Domains: Good, Healing.", "Bear's Endurance"})
+            QVERIFY2(text.contains(QLatin1String(part)), qPrintable(part + QStringLiteral(" in ") + text));
+        // Names show their apostrophes, not the backticks the rules database keeps them as.
+        QVERIFY2(!text.contains(QLatin1Char('`')), qPrintable(text));
+        if (!shots.isEmpty())
+            QVERIFY(panel->grab().save(shots + QStringLiteral("/generated-cleric-block.png")));
+        // A chaotic evil cleric can worship neither a neutral good deity nor the Good domain.
+        text = statBlock(QStringLiteral("Cleric"), QStringLiteral("Chaotic Evil"), 3);
+        QVERIFY2(text.contains(QStringLiteral("Deity: Khargath the Ruin.")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Domains: Chaos, Evil.")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Spells (Clr 4/3+1/2+1)")), qPrintable(text));
+        QVERIFY(!reports.saw(QStringLiteral("Query failed")));
+        host.ShutDown();
     }
 
     void newRaceAndRaceFilesFromTheFileMenu()

@@ -1,9 +1,11 @@
 #include "DB_Window.h"
 #include "DB_WindowFrame.h"
 #include "D_UI/DB_CustomFeat.h"
+#include "FileSizeLimit.h"
 #include "MainWindow.h"
 #include "ReportRecorder.h"
 #include "TableFrame.h"
+#include "TestMount.h"
 #include "UIDocWindowBase.h"
 #include "UIFileDialog.h"
 #include "ValtorHost.h"
@@ -11,6 +13,7 @@
 #include "character/CharWindow.h"
 #include "character/CharWindowFrame.h"
 #include "character/DCharacter.h"
+#include "database/DDatabase.h"
 #include "database/DUserDatabase.h"
 #include "documents/DObjectManager.h"
 #include "records/DRulesGuids.h"
@@ -27,6 +30,9 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -332,6 +338,49 @@ private slots:
         QCOMPARE(Listing(install()), before);
     }
 
+    // A shipped monster changed and saved with Ctrl+S goes to the user's monsters, proposed
+    // under its own name; the installation stays as it was. File > Open offers the user's and
+    // the shipped folders of every kind.
+    void aShippedDocumentIsSavedInTheUsersFolder()
+    {
+        const QStringList before = Listing(install());
+        ReportRecorder reports;
+        ValtorHost host;
+        QVERIFY(startUp(host));
+        const QString shipped = install() + QStringLiteral("/Core/Monsters/Fauna Register/Troll.mon");
+        QVERIFY(QFileInfo::exists(shipped));
+        {
+            FileAnswer answer({});
+            host.mainWindow()->findChild<QAction*>(QStringLiteral("mOpenAction"))->trigger();
+            QCOMPARE(answer.requests.size(), 1);
+            const QStringList places = answer.requests.first().places;
+            for (const QString& folder : {user() + QStringLiteral("/User/Characters"), user() + QStringLiteral("/User/Monsters"),
+                                          install() + QStringLiteral("/Core/Monsters"), install() + QStringLiteral("/Core/Characters"),
+                                          install() + QStringLiteral("/Core/Races"), install() + QStringLiteral("/Core/Table")})
+                QVERIFY2(places.contains(folder), qPrintable(folder + QStringLiteral(" in ") + places.join(QLatin1Char(','))));
+            // The user's own folders come first.
+            QVERIFY(places.indexOf(user() + QStringLiteral("/User/Monsters")) < places.indexOf(install() + QStringLiteral("/Core/Monsters")));
+        }
+        auto* window = dynamic_cast<CharWindow*>(host.openDocument(shipped));
+        QVERIFY(window != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->setHasChanged(true);
+        FileAnswer answer({QStringLiteral("Troll.mon")});
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(answer.requests.size(), 1);
+        QCOMPARE(answer.requests.first().directory, user() + QStringLiteral("/User/Monsters"));
+        QCOMPARE(answer.requests.first().proposedName, QStringLiteral("Troll.mon"));
+        QVERIFY(answer.requests.first().places.contains(install() + QStringLiteral("/Core/Monsters")));
+        const QString mine = user() + QStringLiteral("/User/Monsters/Troll.mon");
+        QCOMPARE(window->getFileName(), mine);
+        QVERIFY(QFileInfo(mine).size() > 0);
+        QVERIFY(!window->getHasChanged());
+        QVERIFY2(reports.count() == 0, qPrintable(reports.messages.value(0).text));
+        delete window;
+        host.ShutDown();
+        QCOMPARE(Listing(install()), before);
+    }
+
     void newerBundledDatabaseCarriesTheUsersFeatOver()
     {
         ReportRecorder reports;
@@ -376,6 +425,62 @@ private slots:
         }
         host.ShutDown();
         QCOMPARE(Listing(install()), before);
+    }
+
+    void aFullUserDiskLeavesTheInstallationAsItWas_data()
+    {
+        QTest::addColumn<bool>("tmpfs");
+        QTest::newRow("2 MB tmpfs") << true;
+        QTest::newRow("file size limit") << false;
+    }
+
+    // No room for the copy: the user is told why, and the session reads the bundled rules
+    // without ever writing to them.
+    void aFullUserDiskLeavesTheInstallationAsItWas()
+    {
+        QFETCH(bool, tmpfs);
+        const QStringList before = Listing(install());
+        QFile bundled(install() + QLatin1Char('/') + kDatabase);
+        QVERIFY(bundled.open(QIODevice::ReadOnly));
+        const QByteArray bundledBytes = bundled.readAll();
+        bundled.close();
+        QVERIFY(bundledBytes.size() > 2 * 1024 * 1024);
+        std::unique_ptr<TestMount> disk;
+        int reason = EFBIG;
+        if (tmpfs) {
+            QString why;
+            disk = TestMount::Tmpfs(user(), "size=2m", false, &why);
+            if (disk == nullptr)
+                QSKIP(qPrintable(why));
+            reason = ENOSPC;
+        }
+        ReportRecorder reports;
+        ValtorHost host;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (!tmpfs)
+                limit.emplace(2000 * 1000);
+            QVERIFY(startUp(host));
+        }
+        QCOMPARE(reports.count(), 1);
+        const QString told = reports.messages.first().text;
+        QVERIFY2(told.contains(QString::fromLocal8Bit(std::strerror(reason)) +
+                               QStringLiteral(". Your own records cannot be saved in this session.")),
+                 qPrintable(told));
+        QVERIFY(!QFileInfo::exists(user() + QLatin1Char('/') + kDatabase));
+        QVERIFY(QDir(user() + QStringLiteral("/Database")).entryList(QDir::Files).isEmpty());
+        // The bundled rules are there to read; a feat of the user's cannot be kept.
+        QVERIFY(DDatabase::GetConnection() != nullptr);
+        QVERIFY(Feat::getMap()->GetSize() > 100);
+        reports.messages.clear();
+        QPointer<DB_CustomFeat> page = addFeat(host, QStringLiteral("Hearth Warden"));
+        QVERIFY(page != nullptr);
+        QVERIFY(reports.count() >= 1);
+        QVERIFY2(reports.messages.last().text.contains(QStringLiteral("cannot be saved")), qPrintable(reports.messages.last().text));
+        host.ShutDown();
+        QCOMPARE(Listing(install()), before);
+        QVERIFY(bundled.open(QIODevice::ReadOnly));
+        QVERIFY(bundled.readAll() == bundledBytes);
     }
 
     void aWriteThatLosesTheRaceToASecondProgramSaysSoAndLosesNothing()

@@ -2,6 +2,7 @@
 // (database/races/monsters.csv): every monster document of the staged installation folder is
 // loaded as the program loads it and its figures compared field by field. The agreement of each
 // field is printed; the check fails below 97% overall or below 90% on any one field.
+#include "FactsTable.h"
 #include "StagedWorld.h"
 #include "character/DCharacter.h"
 #include "character/DChosenFeat.h"
@@ -37,47 +38,6 @@ namespace {
 
 QString Stage() { return StagedWorld::Stage(); }
 QString Source() { return qEnvironmentVariable("VALTOR_TEST_SOURCE"); }
-
-// One record of a CSV file with quoted fields.
-QList<QStringList> ReadCsv(const QString& path)
-{
-    QFile file(path);
-    QList<QStringList> rows;
-    if (!file.open(QIODevice::ReadOnly))
-        return rows;
-    const QString text = QString::fromUtf8(file.readAll());
-    QStringList row;
-    QString field;
-    bool quoted = false;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                field += c;
-                ++i;
-            } else if (c == QLatin1Char('"')) {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(',')) {
-            row << field;
-            field.clear();
-        } else if (c == QLatin1Char('\n')) {
-            row << field;
-            field.clear();
-            rows << row;
-            row.clear();
-        } else if (c != QLatin1Char('\r')) {
-            field += c;
-        }
-    }
-    if (!field.isEmpty() || !row.isEmpty())
-        rows << (row << field);
-    return rows;
-}
 
 // The leading signed whole number of a cell ("+7", "16 (-2 size ...)"); false for "-" and blanks.
 bool LeadingNumber(const QString& cell, int& value)

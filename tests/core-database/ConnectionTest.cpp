@@ -184,6 +184,28 @@ TEST_F(ConnectionTest, MissingOrDamagedFileFailsToConnect)
     EXPECT_FALSE(QFile::exists(missing)); // no empty database left behind
 }
 
+TEST_F(ConnectionTest, AReadOnlyStartReadsTheOptionsAndWritesNothing)
+{
+    TestDatabase db(QString::fromUtf8(kSettings));
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    QFile file(db.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    ASSERT_TRUE(DDatabase::StartUp(db.path(), nullptr, true));
+    EXPECT_EQ(DDatabase::gameStyle, 3);
+    EXPECT_EQ(OwnMessages(), 0);
+    try {
+        Exec(QStringLiteral("UPDATE [Valtor Internal] SET LData=0 WHERE Id=9"));
+        ADD_FAILURE() << "written";
+    } catch (const odbc::SQLException& e) {
+        EXPECT_TRUE(e.getMessage().contains(QStringLiteral("cannot be saved"))) << e.what();
+    }
+    DDatabase::ShutDown();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
 TEST_F(ConnectionTest, MaxCharacterLevel)
 {
     // Without a connection, and with a database that lacks the row or the table.

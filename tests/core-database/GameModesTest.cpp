@@ -2,10 +2,13 @@
 #include "DOptions.h"
 #include "FileSizeLimit.h"
 #include "ReportRecorder.h"
+#include "TestMount.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -233,15 +236,41 @@ TEST_F(GameModesTest, RewriteOntoAFullDiskKeepsTheOldFile)
     ASSERT_EQ(DDatabase::GetGameModeCount(), 2);
     {
         FileSizeLimit limit(4096);
-        DDatabase::SetActiveGameMode(1);
+        QString error;
+        EXPECT_FALSE(DDatabase::SetActiveGameMode(1, &error));
+        EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
     }
     EXPECT_EQ(readModes(), old);
     QStringList files = QDir(databaseFolder()).entryList(QDir::Files | QDir::Hidden);
     files.sort();
     EXPECT_EQ(files, (QStringList {"GameModes.txt", "a.db"}));
     // With room again the rewrite goes through.
-    DDatabase::SetActiveGameMode(1);
+    EXPECT_TRUE(DDatabase::SetActiveGameMode(1));
     EXPECT_EQ(readModes(), "\ta.db\t" + name + "\t\t\n*\ta.db\t" + name + "\t\t\n");
+}
+
+TEST_F(GameModesTest, ARewriteThatCannotReplaceTheFileSaysSo)
+{
+    addDatabases({"a.db"});
+    const QByteArray old = "*\ta.db\tA\n";
+    writeModes(old);
+    DDatabase::AddGameModes(FCString());
+    // Written whole, but a file mounted in its place cannot be renamed over.
+    const QString held = app.path() + QStringLiteral("/held.txt");
+    QFile heldFile(held);
+    ASSERT_TRUE(heldFile.open(QIODevice::WriteOnly));
+    heldFile.write(old);
+    heldFile.close();
+    QString why;
+    std::unique_ptr<TestMount> bound = TestMount::Bind(held, databaseFolder() + QStringLiteral("/GameModes.txt"), &why);
+    if (bound == nullptr)
+        GTEST_SKIP() << why.toStdString();
+    QString error;
+    EXPECT_FALSE(DDatabase::SetActiveGameMode(0, &error));
+    EXPECT_FALSE(error.isEmpty());
+    bound.reset();
+    EXPECT_EQ(readModes(), old);
+    EXPECT_EQ(QDir(databaseFolder()).entryList(QDir::Files).size(), 2); // no temporary file left
 }
 
 TEST_F(GameModesTest, RewriteFlagsTheChosenModeAndKeepsUnusedLines)

@@ -1,12 +1,20 @@
+#include "FileSizeLimit.h"
 #include "TestDatabase.h"
+#include "TestMount.h"
 #include "database/DUserDatabase.h"
+#include "odbc/Odbc.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace user_database_test {
 
@@ -77,6 +85,49 @@ QStringList Rows(const QString& path, const QString& sql)
     return rows;
 }
 
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+mode_t Mode(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+QString SystemText(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
+
+// A program killed in the middle of a write to the database: its cache is too small to hold
+// the change, so changed pages are already in the file and their old content in the journal.
+void KillWriterMidTransaction(const QString& path, const char* sql)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        const bool written = sqlite3_open(name.constData(), &db) == SQLITE_OK &&
+                             sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN;", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                             sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        const char answer = written ? 'y' : 'n';
+        if (::write(ready[1], &answer, 1) != 1)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char answer = 0;
+    const bool told = ::read(ready[0], &answer, 1) == 1;
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_TRUE(told && answer == 'y');
+}
+
 class UserDatabase : public ::testing::Test
 {
 protected:
@@ -124,8 +175,8 @@ TEST(UserDatabaseVersions, NewerIsAHigherVersionOrTheSameWithAnotherStamp)
         {1, 8, 1, 7, true},  {1, 7, 2, 7, false}, {1, 7, 2, 3, false},
     };
     for (const Case& c : cases) {
-        DUserDatabase::Content bundled{true, false, c.bundledVersion, c.bundledStamp};
-        DUserDatabase::Content copy{true, false, c.copyVersion, c.copyStamp};
+        DUserDatabase::Content bundled{true, false, c.bundledVersion, c.bundledStamp, false, {}};
+        DUserDatabase::Content copy{true, false, c.copyVersion, c.copyStamp, false, {}};
         EXPECT_EQ(DUserDatabase::IsNewer(bundled, copy), c.newer)
             << c.bundledVersion << "/" << c.bundledStamp << " over " << c.copyVersion << "/" << c.copyStamp;
     }
@@ -301,6 +352,270 @@ TEST_F(UserDatabase, WithoutABundledDatabaseAnExistingCopyIsUsed)
     ASSERT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Made);
     QFile::remove(mBundled);
     EXPECT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Used);
+}
+
+
+TEST_F(UserDatabase, AWriteKilledHalfwayIsRolledBackAndTheCopyKept)
+{
+    struct Case
+    {
+        const char* name;
+        int version; // of the bundled database at the next start
+        DUserDatabase::Outcome::Kind kind;
+    };
+    const Case cases[] = {
+        {"same content", 1, DUserDatabase::Outcome::Used},
+        {"newer content", 2, DUserDatabase::Outcome::Upgraded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(QFileInfo(mCopy).path()).removeRecursively();
+        Ship(1, 5);
+        ASSERT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Made);
+        AddUsersRows();
+        const QByteArray before = Bytes(mCopy);
+        KillWriterMidTransaction(mCopy, "UPDATE [info Feat] SET Name = 'Half Written' WHERE Name = 'Hearth Lore';"
+                                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                                        "INSERT INTO [info Feat] (Guid, Name, Description) "
+                                        "SELECT printf('{f0000000-0000-4000-8000-%012d}', i), 'Never Kept', hex(zeroblob(400)) FROM n;");
+        // A hot journal, and pages of the change already in the file.
+        ASSERT_GT(QFileInfo(mCopy + QStringLiteral("-journal")).size(), 0);
+        ASSERT_NE(Bytes(mCopy), before);
+        Ship(c.version, 5);
+        const QByteArray bundled = Bytes(mBundled);
+
+        const auto outcome = DUserDatabase::Prepare(mBundled, mCopy, nullptr);
+        EXPECT_EQ(outcome.kind, c.kind) << outcome.error.toStdString();
+        EXPECT_TRUE(AsideCopies().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(mCopy + QStringLiteral("-journal")));
+        EXPECT_EQ(Feats(mCopy), (QStringList{"Cleave", "Hearth Lore", "Zealot's Blow"}));
+        EXPECT_EQ(Rows(mCopy, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+        EXPECT_EQ(Rows(mCopy, QStringLiteral("SELECT LData FROM [Valtor Internal] WHERE Id=21")),
+                  QStringList{QString::number(c.version)});
+        EXPECT_EQ(Bytes(mBundled), bundled);
+    }
+}
+
+TEST_F(UserDatabase, ADamagedCopyIsSetAsideWithWhatCanBeReadOfTheUsersRecordsCarried)
+{
+    Ship(1, 5);
+    ASSERT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Made);
+    AddUsersRows();
+    // 400 languages of the user's over some 30 pages.
+    QString error;
+    ASSERT_TRUE(TestDatabase::Build(mCopy,
+                                    QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                                                   "INSERT INTO [info Language] (Guid, Name, HelpText, SetType) "
+                                                   "SELECT printf('{1a000000-0000-4000-8000-%012d}', i), printf('Tongue %03d', i), "
+                                                   "hex(zeroblob(150)), ") +
+                                        QLatin1String(kUser) + QStringLiteral(" FROM n;"),
+                                    &error))
+        << error.toStdString();
+    const QStringList pages = Rows(mCopy, QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'info Language' "
+                                                         "AND pagetype = 'leaf' ORDER BY pageno"));
+    ASSERT_GE(pages.size(), 10) << pages.value(0).toStdString();
+    const qint64 pageSize = Rows(mCopy, QStringLiteral("PRAGMA page_size")).value(0).toLongLong();
+    ASSERT_GT(pageSize, 0);
+    {
+        // One page in the middle of the table overwritten.
+        QFile file(mCopy);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek((pages.at(pages.size() / 2).toLongLong() - 1) * pageSize));
+        ASSERT_EQ(file.write(QByteArray(pageSize, '\xa5')), pageSize);
+    }
+    const QByteArray damaged = Bytes(mCopy);
+    const QByteArray bundled = Bytes(mBundled);
+
+    const auto outcome = DUserDatabase::Prepare(mBundled, mCopy, nullptr);
+    ASSERT_EQ(outcome.kind, DUserDatabase::Outcome::Damaged) << outcome.error.toStdString();
+    EXPECT_FALSE(outcome.error.isEmpty());
+    ASSERT_EQ(AsideCopies().size(), 1);
+    EXPECT_EQ(outcome.keptCopy, QFileInfo(mCopy).path() + QLatin1Char('/') + AsideCopies().first());
+    EXPECT_EQ(Bytes(outcome.keptCopy), damaged);
+    // The new copy is sound; the user's feats and set came whole, his languages but those
+    // of the broken page, from both ends of the table.
+    EXPECT_EQ(Rows(mCopy, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+    EXPECT_EQ(Feats(mCopy), (QStringList{"Cleave", "Hearth Lore", "Zealot's Blow"}));
+    EXPECT_EQ(Rows(mCopy, QStringLiteral("SELECT Name FROM [types Set] ORDER BY Name")), (QStringList{"Core Rules", "Home", "User"}));
+    const int languages = Rows(mCopy, QStringLiteral("SELECT COUNT(*) FROM [info Language]")).value(0).toInt();
+    EXPECT_GT(languages, 350);
+    EXPECT_LT(languages, 400);
+    EXPECT_EQ(Rows(mCopy, QStringLiteral("SELECT Name FROM [info Language] WHERE Name IN ('Tongue 001', 'Tongue 400') ORDER BY Name")),
+              (QStringList{"Tongue 001", "Tongue 400"}));
+    EXPECT_EQ(outcome.notCarried, QStringList{"info Language"});
+    EXPECT_TRUE(outcome.carryError.isEmpty()) << outcome.carryError.toStdString();
+    // 2 feats, 1 set, 1 prerequisite, 1 class link and the languages read.
+    EXPECT_EQ(outcome.rowsCarried, 5 + languages);
+    const QString message = DUserDatabase::Message(outcome, mCopy);
+    EXPECT_TRUE(message.contains(outcome.keptCopy)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("info Language"))) << message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(mCopy + QStringLiteral(".salvage")));
+    EXPECT_EQ(Bytes(mBundled), bundled);
+
+    // The next start uses the new copy as it is.
+    EXPECT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Used);
+    EXPECT_EQ(AsideCopies().size(), 1);
+}
+
+TEST_F(UserDatabase, ADamagedCopysCatalogueMakesItsTablesAndRunsNothingElse)
+{
+    Ship(1, 5);
+    ASSERT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Made);
+    AddUsersRows();
+    // A table's text in the catalogue with more statements after it.
+    const QString elsewhere = mDir.filePath(QStringLiteral("elsewhere.sqlite"));
+    QString error;
+    ASSERT_TRUE(TestDatabase::Build(mCopy,
+                                    QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = sql || "
+                                                   "'; ATTACH DATABASE ''%1'' AS e; CREATE TABLE e.t (a)' "
+                                                   "WHERE name = 'info Speed';")
+                                        .arg(elsewhere),
+                                    &error))
+        << error.toStdString();
+    // The page of the companion cache overwritten.
+    const qint64 root = Rows(mCopy, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'cache Companion'")).value(0).toLongLong();
+    const qint64 pageSize = Rows(mCopy, QStringLiteral("PRAGMA page_size")).value(0).toLongLong();
+    ASSERT_GT(root, 1);
+    {
+        QFile file(mCopy);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek((root - 1) * pageSize));
+        ASSERT_EQ(file.write(QByteArray(pageSize, '\xa5')), pageSize);
+    }
+    const auto outcome = DUserDatabase::Prepare(mBundled, mCopy, nullptr);
+    ASSERT_EQ(outcome.kind, DUserDatabase::Outcome::Damaged) << outcome.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(elsewhere));
+    EXPECT_EQ(outcome.notCarried, QStringList{"info Speed"});
+    EXPECT_EQ(Feats(mCopy), (QStringList{"Cleave", "Hearth Lore", "Zealot's Blow"}));
+}
+
+TEST_F(UserDatabase, ACopyOntoAFullDiskSaysWhyAndLeavesTheOldCopyAsItWas)
+{
+    // A bundled database of some 300 KB: more than the disk takes.
+    const QString padding = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                                           "INSERT INTO [info Language] (Guid, Name, HelpText) "
+                                           "SELECT printf('{2b000000-0000-4000-8000-%012d}', i), printf('Shipped %03d', i), "
+                                           "hex(zeroblob(500)) FROM n;");
+    struct Case
+    {
+        const char* name;
+        bool hasCopy;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"first start", false, "Your own records cannot be saved in this session."},
+        {"upgrade", true, "The program goes on with it as it was."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(QFileInfo(mCopy).path()).removeRecursively();
+        QByteArray copy;
+        if (c.hasCopy) {
+            Ship(1, 5);
+            ASSERT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Made);
+            AddUsersRows();
+            copy = Bytes(mCopy);
+        }
+        Ship(2, 5, padding);
+        const QByteArray bundled = Bytes(mBundled);
+        DUserDatabase::Outcome outcome;
+        {
+            FileSizeLimit limit(64 * 1024);
+            outcome = DUserDatabase::Prepare(mBundled, mCopy, nullptr);
+        }
+        EXPECT_EQ(outcome.kind, DUserDatabase::Outcome::Failed);
+        EXPECT_TRUE(outcome.error.contains(SystemText(EFBIG))) << outcome.error.toStdString();
+        const QString message = DUserDatabase::Message(outcome, mCopy);
+        EXPECT_TRUE(message.contains(SystemText(EFBIG) + QStringLiteral(". ") + QLatin1String(c.told))) << message.toStdString();
+        EXPECT_EQ(QFileInfo::exists(mCopy), c.hasCopy);
+        if (c.hasCopy) {
+            EXPECT_EQ(Bytes(mCopy), copy);
+        }
+        EXPECT_FALSE(QFileInfo::exists(mCopy + QStringLiteral(".new")));
+        EXPECT_EQ(Bytes(mBundled), bundled);
+    }
+}
+
+TEST_F(UserDatabase, NewFoldersAreTheUsersAloneAndANewCopyKeepsTheOldOnesMode)
+{
+    const mode_t mask = ::umask(022);
+    Ship(1, 5);
+    ASSERT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Made);
+    EXPECT_EQ(Mode(mDir.filePath(QStringLiteral("user"))), 0700u);
+    EXPECT_EQ(Mode(QFileInfo(mCopy).path()), 0700u);
+    AddUsersRows();
+    struct Case
+    {
+        const char* name;
+        QString newContent;
+        DUserDatabase::Outcome::Kind kind;
+    };
+    const Case cases[] = {
+        {"upgraded", QString(), DUserDatabase::Outcome::Upgraded},
+        {"kept aside", QStringLiteral("INSERT INTO [info Feat] (Guid, Name, SetType) VALUES (%1, 'Taken', %2);")
+                           .arg(QLatin1String(kUserFeat), QLatin1String(kCore)),
+         DUserDatabase::Outcome::KeptAside},
+    };
+    int version = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::chmod(QFile::encodeName(mCopy).constData(), 0600), 0);
+        Ship(++version, 5, c.newContent);
+        EXPECT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, c.kind);
+        EXPECT_EQ(Mode(mCopy), 0600u);
+    }
+    ::umask(mask);
+}
+
+TEST_F(UserDatabase, AFolderWhereTheLockCannotBeMadeSaysSoWithTheSystemsReason)
+{
+    Ship(1, 5);
+    const QString folder = QFileInfo(mCopy).path();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray bundled = Bytes(mBundled);
+    // Root writes past permission bits: a read-only file system stands in for them.
+    std::unique_ptr<TestMount> readOnly;
+    int reason = EACCES;
+    if (::geteuid() == 0) {
+        QString why;
+        readOnly = TestMount::Tmpfs(folder, "size=1m", true, &why);
+        if (readOnly == nullptr)
+            GTEST_SKIP() << why.toStdString();
+        reason = EROFS;
+    } else {
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    }
+    const auto outcome = DUserDatabase::Prepare(mBundled, mCopy, nullptr);
+    readOnly.reset();
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_EQ(outcome.kind, DUserDatabase::Outcome::Failed);
+    EXPECT_TRUE(outcome.error.contains(mCopy + QStringLiteral(".lock"))) << outcome.error.toStdString();
+    EXPECT_TRUE(outcome.error.contains(SystemText(reason))) << outcome.error.toStdString();
+    EXPECT_FALSE(outcome.error.contains(QStringLiteral("Another program"))) << outcome.error.toStdString();
+    EXPECT_TRUE(DUserDatabase::Message(outcome, mCopy).contains(QStringLiteral("cannot be saved in this session")));
+    EXPECT_EQ(Bytes(mBundled), bundled);
+}
+
+TEST_F(UserDatabase, AProgramStillOnACopyThatWasMadeAnewIsToldToRestart)
+{
+    Ship(1, 5);
+    ASSERT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Made);
+    // The older program, started before the newer one upgraded the copy.
+    std::unique_ptr<odbc::Connection> older(
+        odbc::DriverManager::getConnection(QStringLiteral("Driver=SQLite3;NoCreat=1;Database=") + mCopy));
+    std::unique_ptr<odbc::Statement> statement(older->createStatement());
+    ASSERT_TRUE(statement->executeQuery(QStringLiteral("SELECT Name FROM [info Feat]"))->next());
+    Ship(2, 5);
+    ASSERT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Upgraded);
+    try {
+        statement->executeUpdate(QStringLiteral("INSERT INTO [info Feat] (Guid, Name, SetType) VALUES (%1, 'Zealot''s Blow', %2)")
+                                     .arg(QLatin1String(kUserFeat), QLatin1String(kUser)));
+        FAIL() << "the write went into the replaced file";
+    } catch (const odbc::SQLException& e) {
+        EXPECT_TRUE(e.getMessage().contains(QStringLiteral("Restart the program"))) << e.what();
+        EXPECT_FALSE(e.getMessage().contains(QStringLiteral("readonly"))) << e.what();
+    }
+    EXPECT_EQ(Feats(mCopy), QStringList{"Cleave"});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "DocumentTestSupport.h"
 
 #include "DOptions.h"
+#include "GemChest.h"
 #include "FCObject.h"
 #include "ReportRecorder.h"
 #include "TestDatabase.h"
@@ -9,6 +10,8 @@
 #include "documents/DObjectManager.h"
 #include "documents/DTable.h"
 #include "documents/DTableItem.h"
+#include "documents/DTableRoller.h"
+#include "documents/DTreasure.h"
 #include "records/DRulesGuids.h"
 
 #include <QApplication>
@@ -34,7 +37,10 @@ QString SetRows()
         "INSERT INTO [types Set] ([Guid], [Name], [Title], [Load], [BaseDir], [Dir]) VALUES\n"
         " ('{dd525952-4cd0-40f7-8a23-922ae7f297cb}', 'Core Rules', 'Core', 1, 'Core', ''),\n"
         " ('{11111111-0000-4000-8000-000000000001}', 'Extra', 'Extra', 1, 'Modules', 'Extra'),\n"
-        " ('{eeeeeeee-0000-4000-8000-000000000001}', 'Off', 'Off', 0, 'Core', 'Off');\n");
+        " ('{eeeeeeee-0000-4000-8000-000000000001}', 'Off', 'Off', 0, 'Core', 'Off');\n"
+        // Every treasure generation at level 1 gives exactly 10 coins of the first kind.
+        "INSERT INTO [Table 7-4 Treasure Coins] ([Level], [Min], [Max], [DieCount], [DieType], [CoinCount],"
+        " [CoinType]) VALUES (1, 1, 100, 1, 1, 10, 0);\n");
 }
 
 QString SetName(const QUuid& set)
@@ -104,16 +110,35 @@ void CountProgress() { ++gProgress; }
 struct Output
 {
     QString text;
-    int count;
-    int depth;
+    qint64 count;
     bool operator==(const Output&) const = default;
 };
 
-QList<Output> RollAll(DTable& table)
+QList<Output> Outputs(const DTableRollResult& result)
 {
     QList<Output> outputs;
-    table.RollAll([&](DTableItem* item, int count, int depth) { outputs.append({item->GenerateString(), count, depth}); });
+    for (const DTableRollResult::Entry& entry : result.Entries())
+        outputs.append({entry.name, entry.count});
     return outputs;
+}
+
+// The table generator's roll: the entries' names and counts.
+QList<Output> Roll(DTable& table)
+{
+    DTableRollResult result;
+    DTableRoller().Roll(&table, result);
+    return Outputs(result);
+}
+
+// A treasure row generating count times at level 1, from no document.
+DTableItem* TreasureRow(int count)
+{
+    auto* row = new DTableItem;
+    row->setResultData(1, 0);
+    row->setCountData(count, 0, 0, 1);
+    row->setGenerate(kTableGenerateTreasure);
+    row->setMiscData(1, nullptr, 0, FCString());
+    return row;
 }
 
 // One installation folder and rules database for the whole suite: the object manager
@@ -322,11 +347,9 @@ TEST_F(ObjectManager, NestedTablesAreFoundByNameInTheirSet)
     // The stored absolute path was cut to its name and is found like a bare name; the
     // missing table and Inner.tbl asked for in the other set give nothing.
     EXPECT_EQ(outer->GetItemArray().GetAt(1)->GenerateFile()->GetRelativeFilePath(), QStringLiteral("INNER.tbl"));
-    const QList<Output> expected = {{QStringLiteral("inner"), 3, 1},
-                                    {QStringLiteral("inner"), 3, 1},
-                                    {QStringLiteral("inner"), 3, 1},
-                                    {QStringLiteral("outer"), 1, 0}};
-    EXPECT_EQ(RollAll(*outer), expected);
+    // Inner.tbl twice and INNER once, three each, merged.
+    const QList<Output> expected = {{QStringLiteral("inner"), 9}, {QStringLiteral("outer"), 1}};
+    EXPECT_EQ(Roll(*outer), expected);
     EXPECT_EQ(outer->RollFirst(), QStringLiteral("inner"));
     outer->Release();
 }
@@ -338,10 +361,11 @@ TEST_F(ObjectManager, NestingStopsBelowDepthThirtyTwo)
     const unsigned previous = loopFile->EnsureLoaded(0);
     auto* loop = dynamic_cast<DTable*>(loopFile->GetCoreObjectRaw());
     ASSERT_NE(loop, nullptr);
-    const QList<Output> outputs = RollAll(*loop);
-    ASSERT_EQ(outputs.size(), DTable::kMaxDepth + 1);
-    for (int i = 0; i < outputs.size(); ++i)
-        EXPECT_EQ(outputs.at(i).depth, DTable::kMaxDepth - i);
+    // Rolled at the depths 0 to 32; the call below is refused, and counts.
+    DTableRollResult result;
+    DTableRoller().Roll(loop, result);
+    EXPECT_EQ(Outputs(result), QList<Output>({{QStringLiteral("x"), DTable::kMaxDepth + 1}}));
+    EXPECT_EQ(result.TableRolls(), DTable::kMaxDepth + 2);
     // Its first row always names a table, and the one below depth 32 is not rolled.
     EXPECT_TRUE(loop->RollFirst().isNull());
     loopFile->RestoreLoadStatus(previous);
@@ -360,9 +384,152 @@ TEST_F(ObjectManager, NestingStopsBelowDepthThirtyTwo)
     DTable* top = DTable::CreateFromFile(FCString(folder + QStringLiteral("Chain0.tbl")));
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->RollFirst(), QStringLiteral("bottom"));
-    const QList<Output> bottom = {{QStringLiteral("bottom"), 1, 32}};
-    EXPECT_EQ(RollAll(*top), bottom);
+    const QList<Output> bottom = {{QStringLiteral("bottom"), 1}};
+    EXPECT_EQ(Roll(*top), bottom);
     top->Release();
+}
+
+// Tables saved into the module set's folder and made known as a save makes them known; the
+// entry's table, which stays loaded there.
+DTable* KnownTable(const QString& folder, const QString& name, const QList<DTableItem*>& rows)
+{
+    if (!SaveTable(folder + name + QStringLiteral(".tbl"), rows))
+        return nullptr;
+    DObjectManager::HandleTableSave(FCString(folder + name + QStringLiteral(".tbl")));
+    DFileObject* entry = DObjectManager::FindObject(kObjectSetTables, FCString(name), kSetExtra);
+    return entry != nullptr ? dynamic_cast<DTable*>(entry->GetCoreObject(0)) : nullptr;
+}
+
+TEST_F(ObjectManager, OneRollAsksForAtMostTenThousandTables)
+{
+    const QString folder = app(QStringLiteral("Modules/Table/Extra/"));
+    // Naming itself 10,000 times after its text: 33 tables deep, then every call refused for
+    // its depth counts until the budget is spent.
+    DTable* self = KnownTable(folder, QStringLiteral("Self"),
+                              {TextRow(QStringLiteral("echo"), 1), TableRow(kSetExtra, QStringLiteral("Self"), 10000)});
+    ASSERT_NE(self, nullptr);
+    // Wide: one table 10,000 times, then a text, which the spent budget does not stop.
+    ASSERT_NE(KnownTable(folder, QStringLiteral("Leaf"), {TextRow(QStringLiteral("leaf"), 1)}), nullptr);
+    DTable* wide = KnownTable(folder, QStringLiteral("Wide"),
+                              {TableRow(kSetExtra, QStringLiteral("Leaf"), 10000), TextRow(QStringLiteral("after"), 1)});
+    ASSERT_NE(wide, nullptr);
+    const struct
+    {
+        DTable* table;
+        QList<Output> expected;
+    } cases[] = {
+        {self, {{QStringLiteral("echo"), DTable::kMaxDepth + 1}}},
+        {wide, {{QStringLiteral("leaf"), DTableRoller::kMaxTableRolls - 1}, {QStringLiteral("after"), 1}}},
+    };
+    for (const auto& c : cases) {
+        DTableRollResult result;
+        DTableRoller().Roll(c.table, result);
+        EXPECT_EQ(Outputs(result), c.expected);
+        EXPECT_EQ(result.TableRolls(), DTableRoller::kMaxTableRolls);
+        EXPECT_FALSE(result.Cancelled());
+    }
+}
+
+TEST_F(ObjectManager, ACancelledRollKeepsWhatWasRolled)
+{
+    const QString folder = app(QStringLiteral("Modules/Table/Extra/"));
+    ASSERT_NE(KnownTable(folder, QStringLiteral("Twig"), {TextRow(QStringLiteral("twig"), 1)}), nullptr);
+    DTable* branch = KnownTable(folder, QStringLiteral("Branch"),
+                                {TableRow(kSetExtra, QStringLiteral("Twig"), 100), TextRow(QStringLiteral("after"), 1)});
+    ASSERT_NE(branch, nullptr);
+    QList<int> asked;
+    DTableRoller roller;
+    roller.SetProgress([&](const DTableRollResult& sofar) {
+        asked << sofar.TableRolls();
+        return sofar.TableRolls() < 5;
+    });
+    DTableRollResult result;
+    roller.Roll(branch, result);
+    // The branch and four twigs; the rest of the branch's rows are not looked at.
+    EXPECT_EQ(Outputs(result), QList<Output>({{QStringLiteral("twig"), 4}}));
+    EXPECT_TRUE(result.Cancelled());
+    EXPECT_EQ(result.TableRolls(), 5);
+    // Asked before every roll, and no more once cancelled.
+    EXPECT_EQ(asked.first(), 0);
+    EXPECT_EQ(asked.last(), 5);
+    EXPECT_EQ(asked.count(5), 1);
+}
+
+TEST_F(ObjectManager, TreasureIsGeneratedAtMostFiftyTimesInOneRoll)
+{
+    const QString folder = app(QStringLiteral("Modules/Table/Extra/"));
+    ASSERT_NE(KnownTable(folder, QStringLiteral("Small Hoard"), {TreasureRow(30)}), nullptr);
+    // 30 runs, then three times 30 more: 120 asked for.
+    DTable* hoards = KnownTable(folder, QStringLiteral("Hoards"),
+                                {TreasureRow(30), TableRow(kSetExtra, QStringLiteral("Small Hoard"), 3)});
+    ASSERT_NE(hoards, nullptr);
+    DTableRollResult result;
+    DTableRoller().Roll(hoards, result);
+    ASSERT_NE(result.Treasure(), nullptr);
+    // The hoards shown are the hoards made.
+    EXPECT_EQ(result.Treasure()->count, DTableRoller::kMaxTreasureRuns);
+    EXPECT_EQ(result.TreasureRuns(), DTableRoller::kMaxTreasureRuns);
+    ASSERT_NE(result.Hoard(), nullptr);
+    EXPECT_EQ(result.Hoard()->GetCurrencyAmount(DCoinType(0)), 10 * DTableRoller::kMaxTreasureRuns);
+    EXPECT_EQ(mReports.count(), 0);
+}
+
+// A treasure row naming a document of the Extra set, count times, at the level.
+DTableItem* ChestRow(const QString& document, int count, int level)
+{
+    DTableItem* row = TreasureRow(count);
+    DFileObject file;
+    file.SetObjectType(kObjectTypeTreasure);
+    file.SetObjectSet(kSetExtra);
+    file.SetRelativeFilePath(FCString(document));
+    row->setFileObject(&file);
+    row->setMiscData(level, nullptr, 0, FCString());
+    return row;
+}
+
+TEST_F(ObjectManager, EveryTreasureRowPutsItsDocumentIntoTheHoardOncePerCount)
+{
+    // The chest: a gem worth 50 gp, 20 gp loose, and notes.
+    ASSERT_TRUE(SaveGemChest(app(QStringLiteral("Modules/Treasure/Extra/Chest.trs")), QStringLiteral("Fire Opal"), 50,
+                             20, QStringLiteral("In the chest")));
+    const QString folder = app(QStringLiteral("Modules/Table/Extra/"));
+    ASSERT_NE(KnownTable(folder, QStringLiteral("One Chest"), {ChestRow(QStringLiteral("Chest.trs"), 1, 0)}), nullptr);
+    const struct
+    {
+        const char* name;
+        QList<DTableItem*> rows;
+        qint64 hoards; // the Number shown
+        int gems;
+        int gold;
+        int copper; // 10 for every hoard generated at level 1
+    } cases[] = {
+        {"a count of three", {ChestRow(QStringLiteral("Chest.trs"), 3, 0)}, 3, 3, 60, 0},
+        {"rolled three times", {TableRow(kSetExtra, QStringLiteral("One Chest"), 3)}, 3, 3, 60, 0},
+        {"two rows, one with treasure of its level",
+         {ChestRow(QStringLiteral("Chest.trs"), 1, 1), ChestRow(QStringLiteral("Chest.trs"), 2, 0)}, 3, 3, 60, 10},
+        {"a document that does not read", {ChestRow(QStringLiteral("Nowhere.trs"), 2, 1)}, 2, 0, 0, 20},
+        {"none", {ChestRow(QStringLiteral("Chest.trs"), 0, 1)}, 0, 0, 0, 0},
+        {"more than the limit", {ChestRow(QStringLiteral("Chest.trs"), 60, 0)}, 50, 50, 1000, 0},
+    };
+    for (const auto& c : cases) {
+        DTable* table = KnownTable(folder, QStringLiteral("Chests"), c.rows);
+        ASSERT_NE(table, nullptr) << c.name;
+        DTableRollResult result;
+        DTableRoller().Roll(table, result);
+        ASSERT_NE(result.Treasure(), nullptr) << c.name;
+        EXPECT_EQ(result.Treasure()->count, c.hoards) << c.name;
+        EXPECT_EQ(result.TreasureRuns(), c.hoards) << c.name;
+        const DTreasure* hoard = result.Hoard();
+        ASSERT_NE(hoard, nullptr) << c.name;
+        EXPECT_EQ(hoard->GetItemArray().GetSize(), c.gems) << c.name;
+        EXPECT_EQ(hoard->GetCurrencyAmount(kCoinGold), c.gold) << c.name;
+        EXPECT_EQ(hoard->GetCurrencyAmount(kCoinCopper), c.copper) << c.name;
+        DCurrency value;
+        hoard->GetTotalCost(value);
+        EXPECT_EQ(value.GetCopperCost(), c.gems * 5000 + c.gold * 100 + c.copper) << c.name;
+        EXPECT_EQ(hoard->GetNotes(), c.gems > 0 ? QStringLiteral("In the chest") : QString()) << c.name;
+    }
+    EXPECT_EQ(mReports.count(), 0);
 }
 
 TEST_F(ObjectManager, SavedTablesAndTreasureAreListedOrReadAgain)

@@ -3,6 +3,8 @@
 #include "documents/DFileObject.h"
 #include "documents/DTable.h"
 #include "documents/DTableItem.h"
+#include "documents/DTableRoller.h"
+#include "documents/DTreasure.h"
 
 #include <QList>
 #include <functional>
@@ -31,20 +33,41 @@ void Add(DTable& table, DTableItem* row)
     row->Release();
 }
 
+// A document row: a monster, character or treasure row naming file, with the level,
+// alignment and race a character row asks for.
+DTableItem* DocumentRow(int generate, const QString& file, int count, int level = 0, int alignment = 0,
+                        const QString& race = QString())
+{
+    auto* row = new DTableItem;
+    row->setResultData(1, 0);
+    row->setCountData(count, 0, 0, 1);
+    row->setGenerate(generate);
+    DFileObject document;
+    document.SetObjectType(kObjectTypeMonster);
+    document.SetRelativeFilePath(FCString(file));
+    row->setGenerateData(&document, FCString());
+    DFileObject raceFile;
+    raceFile.SetObjectType(kObjectTypeRace);
+    raceFile.SetRelativeFilePath(FCString(race));
+    row->setMiscData(level, race.isEmpty() ? nullptr : &raceFile, alignment, FCString());
+    return row;
+}
+
 struct Output
 {
     QString text;
-    int count;
-    int depth;
+    qint64 count;
     bool operator==(const Output&) const = default;
 };
 
-QList<Output> RollAll(DTable& table)
+// What the table generator lists of one roll: the entries' names and counts, in order.
+QList<Output> Roll(DTable& table, const DTableRoller& roller = DTableRoller())
 {
+    DTableRollResult result;
+    roller.Roll(&table, result);
     QList<Output> outputs;
-    table.RollAll([&](DTableItem* item, int count, int depth) {
-        outputs.append({item->GenerateString(), count, depth});
-    });
+    for (const DTableRollResult::Entry& entry : result.Entries())
+        outputs.append({entry.name, entry.count});
     return outputs;
 }
 
@@ -118,12 +141,12 @@ TEST(TableRoll, EveryMatchingRowIsRolledOnTheSeededGenerator)
         const int roll = DDieRoller::RollDie(6) + DDieRoller::RollDie(6) + 1;
         QList<Output> expected;
         if (roll <= 8)
-            expected.append({QStringLiteral("low"), 1, 0});
-        expected.append({QStringLiteral("any"), DDieRoller::RollDie(4) * 3, 0});
+            expected.append({QStringLiteral("low"), 1});
+        expected.append({QStringLiteral("any"), DDieRoller::RollDie(4) * 3});
         if (roll >= 9)
-            expected.append({QStringLiteral("high"), roll * 50 / 100, 0});
+            expected.append({QStringLiteral("high"), roll * 50 / 100});
         FC::SeedRandom(seed);
-        EXPECT_EQ(RollAll(table), expected) << "seed " << seed;
+        EXPECT_EQ(Roll(table), expected) << "seed " << seed;
 
         FC::SeedRandom(seed);
         EXPECT_EQ(table.RollFirst(), roll <= 8 ? QStringLiteral("low") : QStringLiteral("any")) << "seed " << seed;
@@ -131,8 +154,93 @@ TEST(TableRoll, EveryMatchingRowIsRolledOnTheSeededGenerator)
     // No matching row: nothing, and a null text.
     DTable none;
     Add(none, TextRow(5, 0, QStringLiteral("never"), kTableCountFixed, 1));
-    EXPECT_TRUE(RollAll(none).isEmpty());
+    EXPECT_TRUE(Roll(none).isEmpty());
     EXPECT_TRUE(none.RollFirst().isNull());
+}
+
+TEST(TableRoll, ResultsMergeByKindNameAndWhatTheRowAsksFor)
+{
+    DTable table;
+    Add(table, TextRow(1, 0, QStringLiteral("Goblin"), kTableCountFixed, 2));
+    Add(table, DocumentRow(kTableGenerateMonster, QStringLiteral("Goblin.mon"), 3, 1));
+    Add(table, TextRow(1, 0, QStringLiteral("Goblin"), kTableCountFixed, 4));
+    Add(table, DocumentRow(kTableGenerateMonster, QStringLiteral("Goblin.mon"), 5, 1));
+    Add(table, DocumentRow(kTableGenerateMonster, QStringLiteral("Goblin.mon"), 7, 2));
+    Add(table, DocumentRow(kTableGenerateCharacter, QStringLiteral("Goblin.chr"), 1, 3, 9, QStringLiteral("Elf.rac")));
+    Add(table, DocumentRow(kTableGenerateCharacter, QStringLiteral("Goblin.chr"), 1, 3, 9, QStringLiteral("Elf.rac")));
+    Add(table, DocumentRow(kTableGenerateCharacter, QStringLiteral("Goblin.chr"), 1, 3, 9, QStringLiteral("Orc.rac")));
+    Add(table, DocumentRow(kTableGenerateCharacter, QStringLiteral("Goblin.chr"), 1, 3, 4, QStringLiteral("Elf.rac")));
+    DTableRollResult result;
+    DTableRoller().Roll(&table, result);
+    // One entry per kind and name; monsters and characters apart by level, race and alignment.
+    QStringList entries;
+    for (const DTableRollResult::Entry& entry : result.Entries()) {
+        QString text = QStringLiteral("%1 %2=%3").arg(entry.kind).arg(entry.name).arg(entry.count);
+        if (entry.kind != kTableGenerateText)
+            text += QStringLiteral(" L%1").arg(entry.row->MiscLevel());
+        entries << text;
+    }
+    EXPECT_EQ(entries, QStringList({QStringLiteral("4 Goblin=6"), QStringLiteral("0 Goblin=8 L1"),
+                                    QStringLiteral("0 Goblin=7 L2"), QStringLiteral("1 Goblin=2 L3"),
+                                    QStringLiteral("1 Goblin=1 L3"), QStringLiteral("1 Goblin=1 L3")}));
+    // Each entry keeps a copy of its first row.
+    EXPECT_NE(result.Entries().at(1).row, table.GetItemArray().GetAt(1));
+    EXPECT_EQ(result.Entries().at(1).row->Count(), kTableCountFixed);
+    EXPECT_EQ(QString(result.Entries().at(4).row->MiscRace()->GetRelativeFilePath()), QStringLiteral("Orc.rac"));
+    EXPECT_EQ(result.Treasure(), nullptr);
+    EXPECT_EQ(result.Hoard(), nullptr);
+    EXPECT_EQ(result.TableRolls(), 1);
+    EXPECT_FALSE(result.Cancelled());
+}
+
+TEST(TableRoll, TreasureRowsShareOneHoardTheFirstOneStarts)
+{
+    DTable table;
+    Add(table, DocumentRow(kTableGenerateTreasure, QStringLiteral("First.trs"), 2, 1));
+    Add(table, TextRow(1, 0, QStringLiteral("between"), kTableCountFixed, 1));
+    Add(table, DocumentRow(kTableGenerateTreasure, QStringLiteral("Second.trs"), 0, 3));
+    Add(table, DocumentRow(kTableGenerateTreasure, QStringLiteral("Third.trs"), 4, 2));
+    QStringList asked;
+    DTableRoller roller;
+    roller.SetHoardSource([&](const DTableItem& row) {
+        asked << row.getFileObject()->GetRelativeFilePath();
+        auto* hoard = new DTreasure;
+        hoard->SetNotes(FCString("started"));
+        return hoard;
+    });
+    DTableRollResult result;
+    roller.Roll(&table, result);
+    // Asked once, by the first; the entry counts the hoards the rows' counts ask for, at the
+    // first's place.
+    EXPECT_EQ(asked, QStringList({QStringLiteral("First.trs")}));
+    ASSERT_EQ(result.Entries().size(), 2);
+    ASSERT_EQ(result.Treasure(), &result.Entries().first());
+    EXPECT_EQ(result.Treasure()->count, 6);
+    EXPECT_EQ(result.Treasure()->row->MiscLevel(), 1);
+    EXPECT_EQ(result.Treasure()->name, QString());
+    ASSERT_NE(result.Hoard(), nullptr);
+    EXPECT_EQ(result.Hoard()->GetNotes(), QStringLiteral("started"));
+    EXPECT_EQ(result.TreasureRuns(), 6);
+
+    // No hoard given: nothing is generated, and the rows still count.
+    DTableRoller none;
+    none.SetHoardSource([](const DTableItem&) { return nullptr; });
+    DTableRollResult empty;
+    none.Roll(&table, empty);
+    EXPECT_EQ(empty.Hoard(), nullptr);
+    EXPECT_EQ(empty.TreasureRuns(), 6);
+    EXPECT_EQ(empty.Treasure()->count, 6);
+
+    // By default a hoard that starts empty, and stays so where the named documents do not
+    // read; no runs allowed, none made or counted.
+    DTableRoller plain;
+    plain.SetMaxTreasureRuns(0);
+    DTableRollResult missing;
+    plain.Roll(&table, missing);
+    EXPECT_EQ(missing.TreasureRuns(), 0);
+    EXPECT_EQ(missing.Treasure()->count, 0);
+    ASSERT_NE(missing.Hoard(), nullptr);
+    EXPECT_EQ(missing.Hoard()->GetItemArray().GetSize(), 0);
 }
 
 } // namespace

@@ -791,6 +791,46 @@ TEST_P(OdbcTest, TextsConvertToNumbersAndGuids)
     }
 }
 
+// ReadOnly=1: reads as ever, every write refused, the file never touched.
+TEST_P(OdbcTest, AReadOnlyConnectionWritesNothing)
+{
+    connection.reset();
+    QFile file(db.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    std::unique_ptr<Connection> reader(DriverManager::getConnection(QStringLiteral("Driver=SQLite3;NoCreat=1;ReadOnly=1;Database=") + db.path()));
+    std::unique_ptr<Statement> statement(reader->createStatement());
+    ResultSet* rs = statement->executeQuery(QStringLiteral("SELECT Name FROM [info Item] WHERE Id=1"));
+    ASSERT_TRUE(rs->next());
+    EXPECT_EQ(rs->getString(1), QStringLiteral("Longsword"));
+    for (const char* sql : {"UPDATE [info Item] SET Name='Dagger' WHERE Id=1", "INSERT INTO [types Loose] VALUES ('three', 3)",
+                            "CREATE TABLE [info New] (Id INTEGER)"}) {
+        SCOPED_TRACE(sql);
+        try {
+            statement->executeUpdate(QString::fromLatin1(sql));
+            ADD_FAILURE() << "written";
+        } catch (const SQLException& e) {
+            // SQLite's own words through the driver; the direct connection says what it means.
+            if (GetParam()) {
+                EXPECT_TRUE(e.getMessage().contains(QStringLiteral("open read-only in this session"))) << e.what();
+            }
+        }
+    }
+    std::unique_ptr<PreparedStatement> prepared(reader->prepareStatement(QStringLiteral("DELETE FROM [info Item] WHERE Id=?")));
+    prepared->setInt(1, 2);
+    EXPECT_THROW(prepared->executeUpdate(), SQLException);
+    prepared.reset();
+    statement.reset();
+    reader.reset();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    // Without the file nothing is made.
+    const QString missing = db.folder() + QStringLiteral("/absent.sqlite");
+    EXPECT_THROW(DriverManager::getConnection(QStringLiteral("Driver=SQLite3;ReadOnly=1;Database=") + missing), SQLException);
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
 TEST_P(OdbcTest, MissingFileIsRefusedWhenCreationIsOff)
 {
     QTemporaryDir dir;

@@ -22,6 +22,7 @@
 #include "documents/DTreasure.h"
 #include "documents/DXMLWriter.h"
 #include "records/DAttackInfo.h"
+#include "records/DClassInfo.h"
 #include "records/DMagicBonus.h"
 #include "records/DOffenseGroup.h"
 #include "records/DRulesGuids.h"
@@ -669,15 +670,17 @@ DCharacter* Companion(const char* name)
     return animal;
 }
 
-TEST_F(CharacterXML, CompanionsAreWrittenWithTheBodyAndTheFirstTakesTheMastersLevel)
+TEST_F(CharacterXML, CompanionsAreWrittenWithTheBodyAndTheFamiliarTakesTheMastersLevel)
 {
     DCharacter* grusk = Grusk();
     DFileObject document;
     document.SetObjectType(kObjectTypeCharacter);
     document.SetRelativeFilePath(FCString("Missing/Nowhere.chr"));
+    // The mount comes first: its place makes it no familiar.
     const char* const names[] = {"Wolf", "Hawk"};
+    const DAnimalType types[] = {kAnimalSpecialMount, kAnimalFamiliar};
     for (int i = 0; i < 2; ++i) {
-        DChosenAnimal* chosen = grusk->SetAnimal(&document, DAnimalType(i + 1), QUuid());
+        DChosenAnimal* chosen = grusk->SetAnimal(&document, types[i], QUuid());
         DCharacter* animal = Companion(names[i]);
         chosen->GetFileObject()->SetCoreObject(animal);
         animal->Release();
@@ -690,10 +693,14 @@ TEST_F(CharacterXML, CompanionsAreWrittenWithTheBodyAndTheFirstTakesTheMastersLe
     const QString animals = Element(xml, QStringLiteral("animals"));
     EXPECT_EQ(animals.count(QStringLiteral("<animal>")), 3);
     EXPECT_TRUE(animals.endsWith(QStringLiteral("<animal></animal></animals>")));
-    EXPECT_TRUE(animals.contains(QStringLiteral("<name>Wolf</name>")));
-    EXPECT_TRUE(animals.contains(QStringLiteral("<hit-dice><hit-die><class>Animal</class><die>5d8</die></hit-die></hit-dice>")));
-    EXPECT_TRUE(animals.contains(
+    const int hawk = animals.indexOf(QStringLiteral("<name>Hawk</name>"));
+    ASSERT_GT(hawk, animals.indexOf(QStringLiteral("<name>Wolf</name>")));
+    EXPECT_TRUE(animals.left(hawk).contains(
         QStringLiteral("<hit-dice><hit-die><class>Animal</class><die>2d8</die><bonus>+4</bonus></hit-die></hit-dice>")));
+    EXPECT_TRUE(animals.mid(hawk).contains(QStringLiteral("<hit-dice><hit-die><class>Animal</class><die>5d8</die></hit-die></hit-dice>")));
+    // Each animal names its kind; a kind without a name in the rules names none.
+    EXPECT_TRUE(animals.startsWith(QStringLiteral("<animals><animal><animal-type>Special Mount</animal-type><name>Wolf</name>")));
+    EXPECT_TRUE(animals.contains(QStringLiteral("<animal><animal-type>Familiar</animal-type><name>Hawk</name>")));
     EXPECT_EQ(animals.count(QStringLiteral("<notes>")), 0);
 }
 

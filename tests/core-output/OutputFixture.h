@@ -38,6 +38,7 @@ INSERT INTO [info Size] ([ID], [NAME], [CapMod]) VALUES (3, 'Small', 0.75), (4, 
 INSERT INTO [types Weapon] ([Id], [Name]) VALUES (1, 'Bludgeoning'), (2, 'Slashing'), (4, 'Piercing');
 INSERT INTO [types Weapon Range] ([Id], [Name]) VALUES (0, 'Melee'), (1, 'Ranged');
 INSERT INTO [types Weight] ([Id], [Name]) VALUES (0, 'Light'), (1, 'Medium'), (2, 'Heavy');
+INSERT INTO [types Companion] ([Id], [Name]) VALUES (0, 'Familiar'), (1, 'Special Mount');
 INSERT INTO [info Weapons] ([ID], [Guid], [Name], [CoinCount], [Weight], [DmgDieCount1], [DmgDieId1], [CriticalMin],
  [CriticalX], [DamageType], [RangeId], [SizeId]) VALUES
  (1, '{b0000000-0000-4000-8000-000000000001}', 'Longsword', 15, 4, 1, 8, 19, 2, 2, 0, 4);

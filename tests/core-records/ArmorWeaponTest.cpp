@@ -153,11 +153,12 @@ TEST_F(ArmorWeaponTest, ArmorAndShieldRowsReadAndArchive)
     EXPECT_EQ(read.GetMaxDex(), 3);
     EXPECT_EQ(read.GetMasterWorkType(), 0);
 
-    // A shield reports no weight category and no Dexterity limit whatever its row holds.
+    // A shield reports no weight category whatever its row holds; its Dexterity limit is its
+    // row's (the tower shield's +2).
     DShieldInfo tower;
     tower.SetData(Row(QStringLiteral("SELECT * FROM shields")));
     EXPECT_EQ(tower.GetItemType(), kItemShield);
-    EXPECT_EQ(tower.GetMaxDex(), 0);
+    EXPECT_EQ(tower.GetMaxDex(), 2);
     EXPECT_EQ(tower.GetWeightType(), 0);
     EXPECT_EQ(tower.GetArmorBonus(), 4);
     EXPECT_FALSE(tower.GetCanBash());
@@ -168,6 +169,8 @@ TEST_F(ArmorWeaponTest, ArmorAndShieldRowsReadAndArchive)
     DShieldInfo readShield;
     readShield.Serialize(shieldReader.archive);
     EXPECT_TRUE(shieldReader.AtEnd());
+    // The archive keeps no limit: a shield the rules do not know reads back with none.
+    EXPECT_EQ(readShield.GetMaxDex(), DShieldInfo::kNoMaxDex);
     EXPECT_EQ(readShield.GetSizeType(), kSizeLarge);
     EXPECT_EQ(readShield.GetArcaneSpellFailure(), 50);
     EXPECT_TRUE(readShield.GetCanHaveSpikes());

@@ -1,12 +1,17 @@
 #include "RequirementFixture.h"
 
 #include "character/DChosenFeature.h"
+#include "character/DChosenLanguage.h"
 #include "character/DChosenSpeed.h"
 #include "character/DChosenSpell.h"
 #include "character/DSpecialAttack.h"
+#include "records/DAttackInfo.h"
 #include "records/DFeatInfo.h"
 #include "odbc/Connection.h"
 #include "odbc/Statement.h"
+
+#include <functional>
+#include <vector>
 
 namespace feat_requirements_test {
 
@@ -48,7 +53,7 @@ QString CaseRows()
            FeatRow(Case(5), 17, "DataGuid, Data", Quoted(kDivination) + ", 1") + FeatRow(Case(5), 18, "DataGuid", Quoted(kDomainSun)) +
            FeatRow(Case(5), 19, "Data", "20") + FeatRow(Case(5), 20, "Data", "16") +
            FeatRow(Case(5), 21, "DataGuid, Data", Quoted(kSneakAttack) + ", 3") + FeatRow(Case(5), 22, "Data, SubData", "3, 1") +
-           FeatRow(Case(5), 23, "Data", "1") + FeatRow(Case(5), 3, "Data", "1") + FeatRow(Case(5), 31, "Data", "1") +
+           FeatRow(Case(5), 23, "Data", "1") + FeatRow(Case(5), 3, "Data", "1") + FeatRow(Case(5), 38, "Data", "1") +
            FeatRow(Case(5), -1, "Data", "1");
     // 6: feat types of 4100 and above also count the type 4100 below.
     sql += FeatRow(Case(6), 14, "Data, SubData", "4101, 2");
@@ -59,6 +64,17 @@ QString CaseRows()
         sql += FeatRow(Case(8), 22, "Data, SubData", QStringLiteral("1, %1").arg(kind));
     for (int kind = 0; kind <= 4; ++kind)
         sql += FeatRow(Case(9), 23, "Data", QString::number(kind));
+    // 10: alternatives: Climb 4, or Fighter 4 together with Power Attack; a condition shown, not tested.
+    sql += FeatRow(Case(10), 1, "SkillId, Data, OrGroup, OrBranch", Quoted(kClimb) + ", 4, 1, 0") +
+           FeatRow(Case(10), 6, "Class, Data, OrGroup, OrBranch", Quoted(kFighter) + ", 4, 1, 1") +
+           FeatRow(Case(10), 0, "FeatId, OrGroup, OrBranch", Quoted(kPowerAttack) + ", 1, 1") +
+           FeatRow(Case(10), 36, "Text", "'Leadership score 25'");
+    // 11 to 19: one row each of the kinds beyond the thirty, and of the kinds that name nothing.
+    sql += FeatRow(Case(11), 31, "", "") + FeatRow(Case(12), 13, "", "") + FeatRow(Case(13), 32, "Data", "5") +
+           FeatRow(Case(14), 33, "Data", "1") + FeatRow(Case(15), 34, "", "") + FeatRow(Case(16), 35, "Data", "2") +
+           FeatRow(Case(17), 1, "SkillId, Data", Quoted(kSkillKnowledge) + ", 5") +
+           FeatRow(Case(18), 37, "Text", "'Granted by Sylvan Scimitar'") +
+           FeatRow(Case(19), 9, "Text", "'3 or more hands'");
     // An unmet row before the racial-feat row: the mark is set all the same.
     sql += FeatRow(kOddFeat, 2, "Data", "99") + FeatRow(kOddFeat, 9, "", "");
     // The second-sight feat needs a Constitution score.
@@ -382,6 +398,114 @@ TEST_F(FeatRequirementsTest, CasterKindsOfTheSpellLevelAndHighestLevelRows)
     EXPECT_FALSE(Check(hero, true, Case(8), &lines));
     EXPECT_EQ(lines.filter(QStringLiteral("<3>")),
               QStringList({Unmet("Spellcasting:1st-level psionic"), Unmet("Spellcasting:1st-level ")}));
+}
+
+TEST_F(FeatRequirementsTest, AlternativesAreMetByAnyBranchWholeAndConditionsAreShownNotTested)
+{
+    DCharacter* hero = MakeCharacter(kElf, kNE, 4);
+    const QString leadership = QStringLiteral("<FONT color=<1>>Leadership score 25</FONT>");
+    QStringList lines;
+    EXPECT_FALSE(Check(hero, true, Case(10), &lines));
+    EXPECT_EQ(lines, QStringList({Unmet("Skill:Climb >= 4"), Unmet("or Class:Fighter >= 4"), Unmet("Feat:Power Attack"),
+                                  leadership}));
+    // Half of the second branch is not enough.
+    AddClass(kFighter, 4);
+    lines.clear();
+    EXPECT_FALSE(Check(hero, true, Case(10), &lines));
+    EXPECT_EQ(lines[1], Met("or Class:Fighter >= 4"));
+    AddFeat(hero, kPowerAttack);
+    EXPECT_TRUE(Check(hero, true, Case(10), nullptr));
+    // The first branch alone does as well.
+    MakeCharacter(kElf, kNE, 4);
+    AddSkill(mCharacter.get(), kClimb, QUuid(), 4.0f);
+    lines.clear();
+    EXPECT_TRUE(Check(mCharacter.get(), true, Case(10), &lines));
+    EXPECT_EQ(lines, QStringList({Met("Skill:Climb >= 4"), Unmet("or Class:Fighter >= 4"), Unmet("Feat:Power Attack"),
+                                  leadership}));
+}
+
+TEST_F(FeatRequirementsTest, KindsBeyondTheThirtyAndRowsThatNameNothing)
+{
+    const auto race = [](DCharacter* hero) {
+        auto* own = new DRace;
+        own->SetRaceFamilyId(kElf);
+        own->SetSizeId(4);
+        hero->SetRace(own);
+        own->Release();
+        return hero->GetRace();
+    };
+    struct Kind
+    {
+        QUuid feat;
+        QString unmetLine;
+        QString metLine;
+        std::function<void(DCharacter*)> meet;
+        std::function<void(DCharacter*)> unmeet;
+    };
+    const std::vector<Kind> cases = {
+        {Case(11), "Not psionic", "Not psionic", nullptr, [this](DCharacter*) { AddClass(kPsion, 3); }},
+        {Case(12), "Racial Attack: any", "Racial Attack: any",
+         [&](DCharacter* hero) {
+             auto* breath = new DSpecialAttack;
+             breath->SetAttackId(kBreath);
+             race(hero)->AddSpecialAttack(breath);
+             breath->Release();
+         }, nullptr},
+        {Case(13), "Size >= Large", "Size >= Large", [&](DCharacter* hero) { race(hero)->SetSizeId(5); }, nullptr},
+        {Case(14), "Natural Armor >= 1", "Natural Armor >= 1", [&](DCharacter* hero) { race(hero)->SetNaturalAC(1); }, nullptr},
+        {Case(15), "Natural Weapon", "Natural Weapon",
+         [&](DCharacter* hero) {
+             auto* claw = new DAttackInfo;
+             race(hero)->AddAttack(claw, 1);
+             claw->Release();
+         }, nullptr},
+        {Case(16), "Languages >= 2", "Languages >= 2",
+         [](DCharacter* hero) {
+             for (const QUuid& language : {kDraconic, QUuid::createUuid()}) {
+                 auto* known = new DChosenLanguage(language);
+                 hero->AddLanguage(known);
+                 known->Release();
+             }
+         }, nullptr},
+        // A skill of kinds without its kind: the ranks of any one kind.
+        {Case(17), "Skill:Knowledge (any) >= 5", "Skill:Knowledge (any) >= 5",
+         [this](DCharacter* hero) { AddSkill(hero, kSkillKnowledge, kReligion, 5.0f); }, nullptr},
+        {Case(19), "Racial Feat (3 or more hands)", "Racial Feat (3 or more hands)",
+         [&](DCharacter* hero) {
+             auto* offered = new DChosenFeat(Case(19), QUuid(), QUuid(), QUuid());
+             race(hero)->AddAvailableFeat(offered);
+             offered->Release();
+         }, nullptr},
+    };
+    for (const Kind& c : cases) {
+        SCOPED_TRACE(c.unmetLine.toStdString());
+        DCharacter* hero = MakeCharacter(0, kNE, 3);
+        race(hero);
+        QStringList lines;
+        if (c.unmeet) {
+            // Met as made; what unmeets it then fails it.
+            EXPECT_TRUE(Check(hero, true, c.feat, &lines));
+            EXPECT_EQ(lines, QStringList({Met(c.metLine)}));
+            c.unmeet(hero);
+            lines.clear();
+            EXPECT_FALSE(Check(hero, true, c.feat, &lines));
+            EXPECT_EQ(lines, QStringList({Unmet(c.unmetLine)}));
+            continue;
+        }
+        EXPECT_FALSE(Check(hero, true, c.feat, &lines));
+        EXPECT_EQ(lines, QStringList({Unmet(c.unmetLine)}));
+        c.meet(hero);
+        lines.clear();
+        EXPECT_TRUE(Check(hero, true, c.feat, &lines));
+        EXPECT_EQ(lines, QStringList({Met(c.metLine)}));
+    }
+
+    // A feat an item grants is never taken on its own.
+    QStringList lines;
+    EXPECT_FALSE(Check(MakeCharacter(kElf, kNE, 20), true, Case(18), &lines));
+    EXPECT_EQ(lines, QStringList({Unmet("Granted by Sylvan Scimitar")}));
+    // A race has no power points: it is not psionic.
+    EXPECT_TRUE(Check(MakeRace(kElf), false, Case(11), nullptr));
 }
 
 TEST_F(FeatRequirementsTest, WithoutLinesRowsAfterAnUnmetOneAreOnlyMarkedForTheirRace)

@@ -678,7 +678,7 @@ TEST_F(ItemTest, RulesEngineItemTexts)
     Held<DItem> shield(MakeItem(DDatabase::GetShieldInfo(kBuckler), DItem::kFlagMasterwork));
     DHandBook::GetArmorShieldValues(shield.get(), values);
     EXPECT_EQ(values.armorBonus, 1);
-    EXPECT_EQ(values.maxDex, 0) << "shields have none";
+    EXPECT_EQ(values.maxDex, DShieldInfo::kNoMaxDex) << "a buckler sets no limit";
     EXPECT_EQ(values.checkPenalty, 0) << "masterwork lightens it to 0, not beyond";
     EXPECT_EQ(values.spellFailure, 5);
     EXPECT_EQ(values.size, int(kSizeMedium));

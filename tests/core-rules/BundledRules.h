@@ -10,8 +10,10 @@
 #include "odbc/ResultSet.h"
 #include "ReportRecorder.h"
 #include "records/Class.h"
+#include "records/DRulesGuids.h"
 #include "records/DSizeInfo.h"
 #include "records/Feat.h"
+#include "rules/DHandBook.h"
 
 #include <QFile>
 #include <QProcessEnvironment>
@@ -94,6 +96,9 @@ protected:
 
     // A record of the bundled database by its table and name.
     static QUuid GuidOf(const char* table, const char* name);
+    // A new character of the bundled race and class, set up and advanced one level at a time as
+    // the editor does it.
+    static DCharacter* NewCharacterOfClass(const char* className, int level, const char* race = "Human");
 
     ReportRecorder mReports;
 
@@ -112,6 +117,20 @@ inline QUuid BundledRulesTest::GuidOf(const char* table, const char* name)
     statement->setString(1, QLatin1String(name));
     odbc::ResultSet* row = statement->executeQuery();
     return row->next() ? row->getGUID(1) : QUuid();
+}
+
+inline DCharacter* BundledRulesTest::NewCharacterOfClass(const char* className, int level, const char* race)
+{
+    const QUuid classGuid = GuidOf("[info Class]", className);
+    auto* character = new DCharacter;
+    DHandBook::SetupCharacterWithRace(character, DObjectManager::FindObject(kObjectSetRaces, FCString(race), kSetCore));
+    character->AddHistory(classGuid, 1.0f);
+    DHandBook::CharacterSetup(character, true);
+    for (int next = 2; next <= level; ++next) {
+        character->AddHistory(classGuid, 1.0f);
+        DHandBook::CharacterSetup(character, false);
+    }
+    return character;
 }
 
 } // namespace bundled

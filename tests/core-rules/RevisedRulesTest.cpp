@@ -11,6 +11,7 @@
 #include "character/DChosenSpell.h"
 #include "character/DChosenSpeed.h"
 #include "documents/DFileObject.h"
+#include "documents/DOutputXML.h"
 #include "records/DClassInfo.h"
 #include "records/DItemInfo.h"
 #include "records/DOffenseGroup.h"
@@ -18,6 +19,9 @@
 #include "records/DSkillInfo.h"
 #include "records/DWeaponInfo.h"
 #include "rules/DHandBook.h"
+
+#include <QRegularExpression>
+#include <QTextStream>
 
 #include <functional>
 
@@ -376,6 +380,87 @@ TEST_F(RevisedRules, WeaponFeatsNameWeaponsOnly)
     const DWeaponInfo* adamantine = DDatabase::GetWeaponInfo(GuidOf("[info Weapons]", "Adamantine Battleaxe"));
     ASSERT_NE(adamantine, nullptr);
     EXPECT_EQ(adamantine->GetActsAsWeaponId(), GuidOf("[info Weapons]", "Battleaxe"));
+}
+
+// Jump takes the land speed in the revised rules, and the character's output writes the same
+// total the Skills page shows.
+TEST_F(RevisedRules, JumpTakesTheSpeedInEveryFigure)
+{
+    const QUuid fauna = QUuid::fromString(QStringLiteral("{5b0e8f4a-3c2d-4e71-9a86-0f2c7d41b3e5}"));
+    Held<DCharacter> dwarf(NewCharacter({{"Fighter", 1}}, "Dwarf", Abilities{14, 10, 10, 10, 10, 10}));
+    Held<DCharacter> human(NewCharacter({{"Fighter", 1}}, "Human", Abilities{14, 10, 10, 10, 10, 10}));
+    DFileObject* cheetahFile = DObjectManager::FindObject(kObjectSetMonsters, FCString("Cheetah"), fauna);
+    ASSERT_NE(cheetahFile, nullptr);
+    Held<DCharacter> cheetah(DCharacter::CreateFromFile(cheetahFile->GetAccessFilePath(), false, nullptr));
+    ASSERT_NE(cheetah, nullptr);
+    struct Case
+    {
+        const char* name;
+        DCharacter* creature;
+        int speed;
+        int modifier;
+    } const cases[] = {{"dwarf", dwarf.get(), 20, -6}, {"human", human.get(), 30, 0}, {"cheetah", cheetah.get(), 50, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto* land = dynamic_cast<const DAdjChosenSpeed*>(c.creature->GetSpeedPointer(DChosenSpeed::kLandSpeed));
+        ASSERT_NE(land, nullptr);
+        ASSERT_EQ(land->GetAdjSpeedValue(), c.speed);
+        EXPECT_EQ(DHandBook::ComputeSkillSpeedModifier(c.creature, kSkillJump), c.modifier);
+        DChosenSkill* jump = DHandBook::AddSkill(c.creature, kSkillJump, QUuid(), 1, 0.0f, false);
+        ASSERT_NE(jump, nullptr);
+        const float page = jump->GetTotalBonus() + float(c.modifier);
+
+        // The sheet and stat block add the rank, ability and misc modifiers of the output.
+        QString xml;
+        {
+            QTextStream stream(&xml);
+            writeSkillsXML(c.creature, stream, -2, nullptr);
+        }
+        const int at = xml.indexOf(QStringLiteral("<name>Jump</name>"));
+        ASSERT_GE(at, 0);
+        const QString element = xml.mid(at, xml.indexOf(QStringLiteral("</skill>"), at) - at);
+        float total = 0.0f;
+        const QRegularExpression modifier(QStringLiteral("<modifier name=\"(rank|ability|misc)\" value=\"([-0-9.]+)\"/>"));
+        for (auto match = modifier.globalMatch(element); match.hasNext();)
+            total += match.next().captured(2).toFloat();
+        EXPECT_EQ(total, page) << element.toStdString();
+        EXPECT_EQ(element.contains(QStringLiteral("<modifier name=\"speed\"")), c.modifier != 0);
+    }
+}
+
+// A monster advanced by hit dice gains an ability increase at every fourth hit die it reaches
+// beyond its race's (the revised rules; none under the earlier ones), and loses it with them.
+TEST_F(RevisedRules, AMonsterAdvancedByHitDiceGainsAnAbilityIncreaseEveryFourth)
+{
+    const QUuid fauna = QUuid::fromString(QStringLiteral("{5b0e8f4a-3c2d-4e71-9a86-0f2c7d41b3e5}"));
+    DFileObject* file = DObjectManager::FindObject(kObjectSetMonsters, FCString("Dragon, Red, Adult"), fauna);
+    ASSERT_NE(file, nullptr);
+    struct Case
+    {
+        int gameStyle;
+        float to;
+        int strength;
+        int earned;
+    } const cases[] = {{1, 22.0f, 33, 0}, {1, 23.0f, 33, 0}, {1, 24.0f, 34, 1}, {0, 24.0f, 33, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.gameStyle) + ": " + std::to_string(int(c.to)) + " HD");
+        DDatabase::gameStyle = c.gameStyle;
+        Held<DCharacter> dragon(DCharacter::CreateFromFile(file->GetAccessFilePath(), false, nullptr));
+        ASSERT_NE(dragon, nullptr);
+        ASSERT_EQ(dragon->GetRaceClassPointer()->GetLevel(), 22.0f);
+        ASSERT_EQ(dragon->GetAbilityStat(kAbilityStrength), 33);
+        dragon->AddChangeFlag(DCharacter::kChangeEverything);
+        DHandBook::AdvanceCharacterWithHD(dragon.get(), 22.0f, c.to, false);
+        EXPECT_EQ(dragon->GetRaceClassPointer()->GetLevel(), c.to);
+        EXPECT_EQ(dragon->GetAbilityStat(kAbilityStrength), c.strength);
+        EXPECT_EQ(dragon->GetCharacterStat(kStatEarnedAbilityPoints), c.earned);
+        EXPECT_EQ(dragon->GetTotalEarnedAbilityStats(), c.earned);
+        // Back to its own hit dice: the increase goes with the dice that gave it.
+        DHandBook::AdvanceCharacterWithHD(dragon.get(), c.to, 22.0f, false);
+        EXPECT_EQ(dragon->GetAbilityStat(kAbilityStrength), 33);
+        EXPECT_EQ(dragon->GetCharacterStat(kStatEarnedAbilityPoints), 0);
+        EXPECT_EQ(dragon->GetTotalEarnedAbilityStats(), 0);
+    }
 }
 
 } // namespace

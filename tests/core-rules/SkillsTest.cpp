@@ -2,6 +2,8 @@
 
 #include "character/DChosenFeat.h"
 #include "character/DChosenSkill.h"
+#include "character/DChosenSpeed.h"
+#include "records/DRulesGuids.h"
 #include "database/DDatabase.h"
 #include "rules/DHandBook.h"
 
@@ -358,6 +360,94 @@ TEST_F(Skills, UntrainedSkillsStayListedWithoutRanks)
     EXPECT_EQ(fighter->GetSkillPointer(kTestSkillCraft, QUuid()), nullptr);
     // Selling what an untrained skill does not have keeps it listed.
     EXPECT_NE(DHandBook::RemoveSkill(fighter.get(), kTestSkillSwim, QUuid(), 1, 1.0f, true), nullptr);
+}
+
+// The revised rules' Jump: -6 for every 10 ft of land speed below 30 ft, +4 for every 10 ft above.
+TEST_F(Skills, JumpTakesTheLandSpeedInTheRevisedRulesOnly)
+{
+    Held<DRace> race(MakeRace(kTestRaceHumanoid));
+    struct Case
+    {
+        int gameStyle;
+        int speed;
+        QUuid skill;
+        int modifier;
+    };
+    const Case cases[] = {
+        {1, 20, kSkillJump, -6}, {1, 10, kSkillJump, -12}, {1, 30, kSkillJump, 0},  {1, 35, kSkillJump, 0},
+        {1, 40, kSkillJump, 4},  {1, 50, kSkillJump, 8},   {1, 60, kSkillJump, 12}, {0, 20, kSkillJump, 0},
+        {0, 50, kSkillJump, 0},  {1, 20, kTestSkillSwim, 0}, {1, 50, kTestSkillTumble, 0},
+    };
+    for (const Case& c : cases) {
+        DDatabase::gameStyle = c.gameStyle;
+        Held<DCharacter> fighter(MakeCharacter(race.get(), {{kTestFighter, 1}}));
+        auto* land = new DAdjChosenSpeed;
+        land->SetSpeedId(DChosenSpeed::kLandSpeed);
+        land->SetSpeedValue(30);
+        land->SetAdjSpeedValue(c.speed);
+        fighter->GetSpeedArray().Add(land);
+        land->Release();
+        EXPECT_EQ(DHandBook::ComputeSkillSpeedModifier(fighter.get(), c.skill), c.modifier)
+            << "style " << c.gameStyle << ", " << c.speed << " ft";
+    }
+    // A creature without a land speed has nothing to take.
+    DDatabase::gameStyle = 1;
+    Held<DCharacter> flyer(MakeCharacter(race.get(), {{kTestFighter, 1}}));
+    EXPECT_EQ(DHandBook::ComputeSkillSpeedModifier(flyer.get(), kSkillJump), 0);
+}
+
+// A familiar has, in every skill it or its master has ranks in, the better ranks of the two,
+// always with its own ability modifiers.
+TEST_F(Skills, AFamiliarTakesTheBetterRanksWithItsOwnAbilities)
+{
+    Held<DRace> race(MakeRace(kTestRaceHumanoid));
+    Held<DCharacter> master(MakeCharacter(race.get(), {{kTestRogue, 5}}));
+    master->SetAbilityStatBase(kAbilityStrength, 16);
+    master->SetAbilityStatBase(kAbilityDexterity, 8);
+    master->SetAbilityStatBase(kAbilityWisdom, 18);
+    Held<DRace> beast(MakeRace(kTestRaceBeast));
+    Held<DCharacter> familiar(MakeCharacter(beast.get(), {}, 1.0f));
+    familiar->SetAbilityStatBase(kAbilityStrength, 4);
+    familiar->SetAbilityStatBase(kAbilityDexterity, 17);
+    familiar->SetAbilityStatBase(kAbilityWisdom, 14);
+    const auto ranks = [](DCharacter* owner, const QUuid& skill, float count) {
+        DChosenSkill* chosen = DHandBook::AddSkill(owner, skill, QUuid(), 1, 0.0f, false);
+        chosen->SetRanks(QUuid(), 1, count);
+        DHandBook::SetSkillAbilityMod(owner, chosen);
+    };
+    ranks(master.get(), kTestSkillSwim, 5);
+    ranks(master.get(), kTestSkillSpot, 2);
+    ranks(master.get(), kTestSkillTumble, 4);
+    ranks(familiar.get(), kTestSkillSpot, 12);
+    ranks(familiar.get(), kTestSkillSwim, 0);
+    familiar->GetSkillPointer(kTestSkillSpot, QUuid())->SetRaceMod(4);
+
+    FCPointerSet<DChosenSkill> shown(kFCCounting);
+    DHandBook::ComputeFamiliarSkills(master.get(), familiar.get(), shown);
+    struct Case
+    {
+        QUuid skill;
+        float ranks;
+        int ability;
+        float total;
+    };
+    const Case cases[] = {
+        {kTestSkillSwim, 5, -3, 2},     // the master's ranks, the familiar's Strength
+        {kTestSkillSpot, 12, 2, 18},    // its own ranks, Wisdom and racial bonus
+        {kTestSkillTumble, 4, 3, 7},    // only the master has it: his ranks, the familiar's Dexterity
+    };
+    ASSERT_EQ(shown.GetSize(), 3);
+    for (const Case& c : cases) {
+        DChosenSkill probe(c.skill, QUuid());
+        DChosenSkill* skill = shown.Find(&probe);
+        ASSERT_NE(skill, nullptr) << c.skill.toString().toStdString();
+        EXPECT_EQ(skill->GetTotalRanks(), c.ranks);
+        EXPECT_EQ(skill->GetAbilityMod(), c.ability);
+        EXPECT_EQ(skill->GetTotalBonus(), c.total);
+    }
+    // The familiar's own skills stay as they were.
+    EXPECT_EQ(familiar->GetSkillPointer(kTestSkillSwim, QUuid())->GetTotalRanks(), 0.0f);
+    EXPECT_EQ(familiar->GetSkillPointer(kTestSkillTumble, QUuid()), nullptr);
 }
 
 } // namespace

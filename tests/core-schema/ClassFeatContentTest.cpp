@@ -31,6 +31,8 @@ constexpr int kFactsClasses = 53;        // classes.csv
 constexpr int kFactsCreatureTypes = 26;  // creature_types.csv: one racial class each
 constexpr int kAdvanceClasses = 26;      // the classes monsters advance in by hit dice (class type 6)
 constexpr int kFactsClassLevels = 715;   // class_levels.csv
+// The eleven casters of twenty levels keep their 20th-level spells from 21st to 40th.
+constexpr int kEpicCasterLevels = 11 * 20;
 constexpr int kFactsFeats = 420;         // feats.csv
 // feats.csv repeats Power Specialization once (same kind); Epic Spellcasting is shipped as
 // three feats and Familiar Spell as two, one per way to qualify; and 11 feats the program knows
@@ -44,8 +46,8 @@ TEST_F(StagedContent, ClassesLevelRowsAndFeatsMatchTheFacts)
               kFactsClasses + kFactsCreatureTypes + kAdvanceClasses);
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class] WHERE ClassType = 2")), kFactsCreatureTypes);
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class] WHERE ClassType = 6")), kAdvanceClasses);
-    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Spells Per Day]")), kFactsClassLevels);
-    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Spells Can Know]")), kFactsClassLevels);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Spells Per Day]")), kFactsClassLevels + kEpicCasterLevels);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Spells Can Know]")), kFactsClassLevels + kEpicCasterLevels);
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Feat]") + notNone), kShippedFeats);
     // Every level row belongs to a class, once.
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Spells Per Day] WHERE Id NOT IN (SELECT Guid FROM [info Class])")), 0);

@@ -84,8 +84,9 @@ TEST_F(StagedItems, PreloadFillsTheItemMapsWithTheirRecords)
     EXPECT_EQ(DDatabase::GetShieldInfoMap().GetSize(), Number(QStringLiteral("SELECT COUNT(*) FROM [info Shield]")));
     EXPECT_EQ(DDatabase::GetGoodsInfoMap().GetSize(), kFactsGoods);
     EXPECT_EQ(DDatabase::mCoinInfoMap.GetSize(), kFactsCoins);
-    // The three kinds of the facts and the one the customisation pages give the user's armour.
-    EXPECT_EQ(DDatabase::mMasterworkCostInfoMap.GetSize(), 4);
+    // The three kinds of the facts, the one the customisation pages give the user's armour and
+    // the masterwork tools (artisan's tools, thieves' tools, musical instruments).
+    EXPECT_EQ(DDatabase::mMasterworkCostInfoMap.GetSize(), 4 + 3);
 
     // Weapons the program knows by name, under their constants' GUIDs.
     const struct

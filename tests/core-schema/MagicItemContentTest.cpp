@@ -29,7 +29,7 @@ constexpr int kFactsStaffs = 21 + 16 - 1;     // staff, epic staff; Staff of Nec
 // wondrous, epic wondrous, universal item, psionic wondrous, cognizance crystal, psicrown,
 // psionic tattoo
 constexpr int kFactsWondrous = 356 + 41 + 76 + 1 + 9 + 10 + 2;
-constexpr int kFactsSpecificWeapons = 102 + 13 - 4; // specific and epic specific weapon; Luck Blade 4 times, Sun Blade twice
+constexpr int kFactsSpecificWeapons = 102 + 13 - 1; // specific and epic specific weapon; Sun Blade twice (the four Luck Blades are its variants)
 constexpr int kFactsSpecificArmor = 14 + 15;  // specific armor, epic specific armor
 constexpr int kFactsSpecificShields = 8 + 10; // specific shield, epic specific shield
 constexpr int kFactsWeaponAbilities = 53;     // weapon special ability

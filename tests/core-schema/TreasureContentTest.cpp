@@ -240,11 +240,12 @@ TEST_F(StagedTreasure, MasterTablesNameGenerationTablesThatCoverEveryRoll)
     EXPECT_EQ(mundane.size(), 5);
     for (const QString& table : mundane) {
         EXPECT_EQ(CoverFaults(table), 0) << table.toStdString();
-        // Kinds 1 to 4 hold their record in the column of their kind (the everburning torch
-        // has no goods record), kinds 7 to 9 pick a weapon by type; every row finds at least one.
-        EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE MundaneType NOT IN (2, 3, 4, 7, 8, 9) OR"
+        // Kinds 1 to 4 hold their record in the column of their kind, kind 10 a wondrous item (the
+        // everburning torch), kinds 7 to 9 pick a weapon by type; every row finds at least one.
+        EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE MundaneType NOT IN (2, 3, 4, 7, 8, 9, 10) OR"
                                         " DieCount<1 OR DieType<1"
-                                        " OR (MundaneType=2 AND ArmorId=%2) OR (MundaneType=3 AND ShieldId=%2)")
+                                        " OR (MundaneType=2 AND ArmorId=%2) OR (MundaneType=3 AND ShieldId=%2)"
+                                        " OR (MundaneType=4 AND GoodsId=%2) OR (MundaneType=10 AND WondrousId=%2)")
                              .arg(table, kNull)),
                   0)
             << table.toStdString();
@@ -257,6 +258,9 @@ TEST_F(StagedTreasure, MasterTablesNameGenerationTablesThatCoverEveryRoll)
         }
     }
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [Random Mundane Alchemical Items] WHERE GoodsId=%1").arg(kNull)),
+              1);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [Random Mundane Alchemical Items] WHERE MundaneType=10 AND "
+                                    "WondrousId=(SELECT Guid FROM [info Wondrous Items] WHERE Name='Everburning Torch')")),
               1);
     // mundane_items.csv: 8 alchemical items; 6 armours, 2 darkwood and 5 masterwork shields; 3
     // weapon types; 20 tools, of which the masterwork artisan's tools and musical instruments
@@ -278,6 +282,7 @@ TEST_F(StagedTreasure, ResultsPointAtRecordsThatExist)
         int nulls; // rows without a record, counted in the generators' notes
     } refs[] = {
         {"[Random Mundane Alchemical Items]", "GoodsId", "[info Goods]", 1}, // everburning torch
+        {"[Random Mundane Alchemical Items]", "WondrousId", "[info Wondrous Items]", 7}, // the goods
         {"[Random Mundane Tools and Gear]", "GoodsId", "[info Goods]", 0},
         {"[Random Mundane Armor 1]", "ArmorId", "[info Armor]", 7},
         {"[Random Mundane Armor 1]", "ShieldId", "[info Shield]", 6},

@@ -196,6 +196,64 @@ TEST_F(TreasureFile, TotalCostAddsItemsAndCoinsToThePurseGiven)
     hoard->Release();
 }
 
+TEST_F(TreasureFile, AddingATreasureAddsCopiesOfItsItemsAndCoins)
+{
+    DTreasure* chest = Hoard();
+    const QStringList chestLines = Lines(*chest);
+    // Gems 20 + 12 gp, the recordless item 7 sp, and 11 cp, 22 sp, 333 gp, 4 pp loose.
+    const qint64 chestCopper = 2000 + 1200 + 70 + 11 + 22 * 10 + 333 * 100 + 4 * 1000;
+    const auto value = [](const DTreasure& treasure) {
+        DCurrency total;
+        treasure.GetTotalCost(total);
+        return total.GetCopperCost();
+    };
+    ASSERT_EQ(value(*chest), chestCopper);
+
+    const struct
+    {
+        int times;
+        int copies;
+    } cases[] = {{1, 1}, {3, 3}, {0, 0}, {-2, 0}};
+    for (const auto& c : cases) {
+        DTreasure hoard;
+        hoard.SetNotes(FCString("mine"));
+        auto* own = new DItem;
+        own->AddMarketCost(5, kCoinGold);
+        hoard.AddItem(own);
+        own->Release();
+        hoard.SetCurrencyAmount(kCoinGold, 1);
+        hoard.AddContents(*chest, c.times);
+
+        QStringList expected{QStringLiteral("-|1|0|500")};
+        for (int copy = 0; copy < c.copies; ++copy)
+            expected += chestLines;
+        EXPECT_EQ(Lines(hoard), expected) << c.times;
+        EXPECT_EQ(hoard.GetCurrencyAmount(kCoinCopper), 11 * c.copies) << c.times;
+        EXPECT_EQ(hoard.GetCurrencyAmount(kCoinSilver), 22 * c.copies) << c.times;
+        EXPECT_EQ(hoard.GetCurrencyAmount(kCoinGold), 1 + 333 * c.copies) << c.times;
+        EXPECT_EQ(hoard.GetCurrencyAmount(kCoinPlatinum), 4 * c.copies) << c.times;
+        EXPECT_EQ(value(hoard), 500 + 100 + chestCopper * c.copies) << c.times;
+        EXPECT_EQ(hoard.GetNotes(), QStringLiteral("mine"));
+        // Every copy is an item of its own.
+        for (int i = 1; i < hoard.GetItemArray().GetSize(); ++i)
+            for (int j = 0; j < chest->GetItemArray().GetSize(); ++j)
+                EXPECT_NE(hoard.GetItemArray().GetAt(i), chest->GetItemArray().GetAt(j));
+        if (c.copies > 1) {
+            hoard.GetItemArray().GetAt(1)->SetCount(9);
+            EXPECT_EQ(hoard.GetItemArray().GetAt(1 + chestLines.size())->GetCount(), 2);
+        }
+    }
+    EXPECT_EQ(Lines(*chest), chestLines);
+
+    // Into itself: twice what it held. Amounts stay within int.
+    chest->SetCurrencyAmount(kCoinPlatinum, 2000000000);
+    chest->AddContents(*chest, 1);
+    EXPECT_EQ(Lines(*chest), chestLines + chestLines);
+    EXPECT_EQ(chest->GetCurrencyAmount(kCoinGold), 666);
+    EXPECT_EQ(chest->GetCurrencyAmount(kCoinPlatinum), INT_MAX);
+    chest->Release();
+}
+
 TEST_F(TreasureFile, TheReaderRefusesOtherKindsAndDamagedFiles)
 {
     DTreasure* hoard = Hoard();

@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPrintDialog>
+#include <QStandardPaths>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -478,10 +479,13 @@ void CharWindowTest::exportAndPrint()
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/cancelled.html")));
     QCOMPARE(Reports().count(), messages);
 
-    // Print to a PDF file.
+    // Print to a PDF file: without a printer the dialog proposes the character's name in the
+    // user's documents folder.
     const QString pdf = folder + QStringLiteral("/sheet.pdf");
-    DOutput::SetDialogRunner([pdf](QDialog& dialog) {
+    QString proposed;
+    DOutput::SetDialogRunner([pdf, &proposed](QDialog& dialog) {
         if (auto* print = qobject_cast<QPrintDialog*>(&dialog)) {
+            proposed = print->printer()->outputFileName();
             print->printer()->setOutputFormat(QPrinter::PdfFormat);
             print->printer()->setOutputFileName(pdf);
         }
@@ -491,6 +495,13 @@ void CharWindowTest::exportAndPrint()
     window->print_Slot();
     DOutput::SetDialogRunner({});
     QVERIFY(QFileInfo(pdf).size() > 0);
+    QVERIFY(!c.character->GetCharacterName().isEmpty());
+    if (QPrinter().outputFormat() == QPrinter::PdfFormat) {
+        QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (documents.isEmpty() || !QFileInfo(documents).isDir())
+            documents = QDir::homePath();
+        QCOMPARE(proposed, documents + QLatin1Char('/') + c.character->GetCharacterName() + QStringLiteral(".pdf"));
+    }
 }
 
 void CharWindowTest::statsPageFollowsTheEngine()

@@ -7,22 +7,29 @@
 #include "ListRowHeights.h"
 #include "ReportRecorder.h"
 #include "character/CharEquipFrame.h"
+#include "character/CharFeatFrame.h"
 #include "character/CharFundsFrame.h"
 #include "character/CharInvFrame.h"
 #include "character/CharTreasureDialog.h"
 #include "character/DCharacter.h"
+#include "character/DChosenFeat.h"
 #include "character/DChosenItem.h"
 #include "character/DRace.h"
 #include "common/EditorListItems.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "odbc/Odbc.h"
+#include "documents/DOutput.h"
 #include "documents/DTreasure.h"
 #include "records/DItemInfo.h"
 #include "records/DMagicItemInfo.h"
 #include "records/DOffenseGroup.h"
+#include "records/DRulesTypes.h"
 #include "rules/DHandBook.h"
+#include "FCReport.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -30,6 +37,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTreeWidget>
 #include <QTest>
 
@@ -112,6 +122,39 @@ void ChooseType(CharEquipFrame* page, int type)
 }
 
 int GroupCount(DCharacter* c) { return c->GetOffenseGroupArray().GetSize(); }
+
+// Chooses in a box as the user does: a click opens its list, a click on the row of that text
+// chooses it. False when the box has no such row or the list did not open.
+bool ChooseInBox(QComboBox* box, const QString& text)
+{
+    const int index = box->findText(text);
+    if (index < 0 || !box->isVisible())
+        return false;
+    // The open list takes no release within a double click's time of opening: a short one.
+    const int interval = QApplication::doubleClickInterval();
+    QApplication::setDoubleClickInterval(20);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QApplication::setDoubleClickInterval(interval);
+    QAbstractItemView* view = box->view();
+    if (!view->isVisible() || !QTest::qWaitForWindowExposed(view->window()))
+        return false;
+    QTest::qWait(40);
+    const QModelIndex item = box->model()->index(index, box->modelColumn());
+    view->scrollTo(item);
+    const QRect row = view->visualRect(item) & view->viewport()->rect();
+    if (row.isEmpty())
+        return false;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
+    return box->currentIndex() == index && !view->isVisible();
+}
+
+QStringList BoxTexts(QComboBox* box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
 
 } // namespace
 
@@ -377,6 +420,34 @@ void EquipmentTest::magicItemsAndTheirTypes()
     ChooseType(page, 15);
     QVERIFY(page->mFromList->topLevelItemCount() > 10);
     QVERIFY(page->mCombo2->isHidden());
+    QVERIFY(h.reports().isEmpty());
+}
+
+// Purchase > Goods offers only the kinds there are goods of, and opens on the first: mounts are
+// not sold here, coins are the purse's and gems are bought as gems.
+void EquipmentTest::goodsOfferOnlyKindsThereAreGoodsOf()
+{
+    Owned c(MakeFighter(1000));
+    CharPageHarness h(c.character, Reports());
+    h.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(h.window()));
+    auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
+    QVERIFY(ChooseInBox(page->mCombo1, QStringLiteral("Goods")));
+    QVERIFY(!page->mCombo2->isHidden());
+    QCOMPARE(page->mCombo2->currentText(), QStringLiteral("Adventuring Gear"));
+    QVERIFY(TopRow(page->mFromList, QStringLiteral("Bedroll")) != nullptr);
+    const QStringList kinds = BoxTexts(page->mCombo2);
+    for (const char* none : {"Miscellaneous", "Coin", "Gem", "Mounts and Related Gear"})
+        QVERIFY2(!kinds.contains(QLatin1String(none)), none);
+    // goods.csv: goods of fourteen kinds, eleven besides coins, gems and mounts.
+    QCOMPARE(kinds.size(), 11);
+    for (const QString& kind : kinds) {
+        QVERIFY2(ChooseInBox(page->mCombo2, kind), qPrintable(kind));
+        QVERIFY2(page->mFromList->topLevelItemCount() > 0, qPrintable(kind));
+    }
+    QVERIFY(ChooseInBox(page->mCombo1, QStringLiteral("Gems")));
+    QVERIFY(page->mCombo2->isHidden());
+    QVERIFY(page->mFromList->topLevelItemCount() > 10);
     QVERIFY(h.reports().isEmpty());
 }
 
@@ -704,6 +775,74 @@ void EquipmentTest::equipArmorAndShields()
     QCOMPARE(h.words.last(), FCLong(0));
 }
 
+void EquipmentTest::towerShieldCapsTheDexterityOnTheEquipPage()
+{
+    Owned c(MakeFighter(0));
+    DHandBook::SetCharacterAbilityStatBase(c.character, kAbilityDexterity, 18, true);
+    for (const char* shield : {"Shield, Tower Wood", "Buckler"})
+        QVERIFY(Give(c.character, Shield(QString::fromLatin1(shield))) != nullptr);
+    CharPageHarness h(c.character, Reports());
+    h.window()->resize(1000, 640);
+    h.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(h.window()));
+    auto* page = h.show<CharEquipFrame>(QStringLiteral("Equip"));
+    QVERIFY(page != nullptr);
+    ChooseType(page, 1);
+    // armor.csv: the tower shield allows a Dexterity bonus of +2 at most, the buckler any.
+    for (const char* shield : {"Buckler", "Shield, Tower Wood"}) {
+        QVERIFY(ClickRow(page->mFromList, TopRow(page->mFromList, QString::fromLatin1(shield))));
+        QTest::mouseClick(page->mAddButton, Qt::LeftButton);
+    }
+    QCOMPARE(c.character->GetShieldCount(), 2);
+    QCOMPARE(TopRow(page->mToList, QStringLiteral("Buckler"))->text(2), QStringLiteral("-"));
+    QCOMPARE(TopRow(page->mToList, QStringLiteral("Shield, Tower Wood"))->text(2), QStringLiteral("2"));
+    QCOMPARE(c.character->GetCharacterStat(kStatMaxDex), 2);
+    // Taking it off lifts the limit.
+    QVERIFY(ClickRow(page->mToList, TopRow(page->mToList, QStringLiteral("Shield, Tower Wood"))));
+    QTest::mouseClick(page->mRemoveButton, Qt::LeftButton);
+    QVERIFY(c.character->GetCharacterStat(kStatMaxDex) > 4);
+}
+
+void EquipmentTest::masterworkToolsArePricedAsMasterwork()
+{
+    Owned c(MakeFighter(1000));
+    CharPageHarness h(c.character, Reports());
+    h.window()->resize(1000, 640);
+    h.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(h.window()));
+    auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
+    QVERIFY(page != nullptr);
+    // Goods, tools and skill kits; a stored name keeps an apostrophe as a backtick.
+    ChooseType(page, 3, 12);
+    const auto row = [page](const char* name) {
+        const QString text = QString::fromLatin1(name);
+        QTreeWidgetItem* found = TopRow(page->mFromList, text);
+        return found != nullptr ? found : TopRow(page->mFromList, QString(text).replace(QLatin1Char('\''), QLatin1Char('`')));
+    };
+    QVERIFY(row("Thieves' Tools") != nullptr);
+    QCOMPARE(row("Thieves' Tools")->text(1), QStringLiteral("30 gp"));
+    // On the box's indicator: the box may be wider than its label.
+    QTest::mouseClick(page->mMasterwork, Qt::LeftButton, {}, QPoint(6, page->mMasterwork->height() / 2));
+    QVERIFY(page->mMasterwork->isChecked());
+    // mundane_items.csv: masterwork artisan's tools 55 gp, thieves' tools 50 gp, instruments 100 gp;
+    // tools that come in no masterwork quality keep their name and price.
+    const struct
+    {
+        const char* row;
+        const char* price;
+    } rows[] = {{"Artisan's Tools (Pottery), Masterwork", "55 gp"}, {"Thieves' Tools, Masterwork", "50 gp"},
+                {"Musical Instrument (Lute), Masterwork", "100 gp"}, {"Climber's Kit", "80 gp"}};
+    for (const auto& r : rows) {
+        QTreeWidgetItem* tools = row(r.row);
+        QVERIFY2(tools != nullptr, r.row);
+        QCOMPARE(tools->text(1), QString::fromLatin1(r.price));
+    }
+    const qint64 before = Copper(c.character);
+    QVERIFY(ClickRow(page->mFromList, row("Thieves' Tools, Masterwork")));
+    QTest::mouseClick(page->mAddButton, Qt::LeftButton);
+    QCOMPARE(Copper(c.character), before - 50 * 100);
+}
+
 void EquipmentTest::equipMagicItemsUpToTheLimit()
 {
     Owned c(MakeFighter(0));
@@ -1000,6 +1139,10 @@ void EquipmentTest::screenshots()
         }
         QTest::qWait(100);
         QVERIFY(h.window()->grab().save(folder + QStringLiteral("/purchase-page.png")));
+        // Goods open on the first kind there are goods of.
+        ChooseType(page, 3);
+        QTest::qWait(100);
+        QVERIFY(h.window()->grab().save(folder + QStringLiteral("/purchase-goods.png")));
     }
     Owned c(LoadMonster(QStringLiteral("Ogre")));
     QVERIFY(c.character != nullptr);
@@ -1018,4 +1161,79 @@ void EquipmentTest::screenshots()
         false);
     page->mTreasureButton->click();
     QVERIFY(saved);
+}
+
+void EquipmentTest::itemAndFeatPictures()
+{
+    const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("VALTOR_SCREENSHOT_DIR is not set");
+    Owned c(MakeFighter(1000));
+    c.character->SetCharacterName(FCString(QStringLiteral("Brannoc")));
+    DHandBook::SetCharacterAbilityStatBase(c.character, kAbilityDexterity, 16, true);
+    QVERIFY(Give(c.character, Shield(QStringLiteral("Shield, Tower Wood"))) != nullptr);
+    QVERIFY(Give(c.character, Armor(QStringLiteral("Chain Shirt"))) != nullptr);
+    CharPageHarness h(c.character, Reports());
+    h.window()->resize(1000, 640);
+    h.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(h.window()));
+    auto* equip = h.show<CharEquipFrame>(QStringLiteral("Equip"));
+    ChooseType(equip, 1);
+    for (const char* item : {"Chain Shirt", "Shield, Tower Wood"}) {
+        QVERIFY(ClickRow(equip->mFromList, TopRow(equip->mFromList, QString::fromLatin1(item))));
+        QTest::mouseClick(equip->mAddButton, Qt::LeftButton);
+    }
+    QTest::qWait(100);
+    QVERIFY(h.window()->grab().save(folder + QStringLiteral("/equip-tower-shield.png")));
+
+    auto* purchase = h.show<CharInvFrame>(QStringLiteral("Purchase"));
+    ChooseType(purchase, 3, 12);
+    QTest::mouseClick(purchase->mMasterwork, Qt::LeftButton, {}, QPoint(6, purchase->mMasterwork->height() / 2));
+    QTreeWidgetItem* thieves = TopRow(purchase->mFromList, QStringLiteral("Thieves` Tools, Masterwork"));
+    if (thieves == nullptr)
+        thieves = TopRow(purchase->mFromList, QStringLiteral("Thieves' Tools, Masterwork"));
+    QVERIFY(ClickRow(purchase->mFromList, thieves));
+    QTest::qWait(100);
+    QVERIFY(h.window()->grab().save(folder + QStringLiteral("/purchase-masterwork-tools.png")));
+
+    // The Requirements box of a feat a fighter cannot take, as the program shows it.
+    auto* feats = h.show<CharFeatFrame>(QStringLiteral("Feats"));
+    QVERIFY(feats != nullptr);
+    QTreeWidgetItem* multiweapon = AnyRow(feats->mFromList, QStringLiteral("Multiweapon Fighting"));
+    QVERIFY(ClickRow(feats->mFromList, multiweapon));
+    QTest::qWait(100);
+    QVERIFY(h.window()->grab().save(folder + QStringLiteral("/feats-multiweapon.png")));
+    ReportRecorder& reports = Reports();
+    FCReport::SetHook({});
+    CharPageHarness::acceptNextModal([&folder](QDialog* box) {
+        QTest::qWait(100);
+        box->grab().save(folder + QStringLiteral("/feats-multiweapon-requirements.png"));
+    });
+    QTest::mouseClick(feats->mRequirementButton, Qt::LeftButton);
+    FCReport::SetHook([&reports](const FCReport::Message& message) {
+        reports.messages.append(message);
+        return message.defaultButton != QMessageBox::NoButton ? message.defaultButton : QMessageBox::Ok;
+    });
+
+    // The character sheet's feats, as printing lays the page out.
+    DHandBook::SetCharacterAbilityStatBase(c.character, kAbilityStrength, 13, true);
+    for (const char* name : {"Alertness", "Power Attack", "Dodge"}) {
+        auto* feat = new DChosenFeat(GuidOf(QStringLiteral("info Feat"), QString::fromLatin1(name)), QUuid(), QUuid(), QUuid());
+        DHandBook::AddFeat(c.character, true, feat);
+        feat->Release();
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString sheet = dir.filePath(QStringLiteral("sheet.html"));
+    QVERIFY(DOutput::ExportToHTML(c.character, FCString(sheet), FCString("Character Sheet.xsl")));
+    QFile file(sheet);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QTextBrowser browser;
+    browser.setHtml(QString::fromUtf8(file.readAll()));
+    browser.resize(760, 520);
+    browser.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&browser));
+    QVERIFY(browser.find(QStringLiteral("Special abilities")) || browser.find(QStringLiteral("Possessions")));
+    QTest::qWait(100);
+    QVERIFY(browser.grab().save(folder + QStringLiteral("/sheet-feats.png")));
 }

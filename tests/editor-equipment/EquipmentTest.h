@@ -18,6 +18,7 @@ private slots:
     void monsterTradesForFreeAndSellsItsCoins();
     void carryingMovesTheWeight();
     void magicItemsAndTheirTypes();
+    void goodsOfferOnlyKindsThereAreGoodsOf();
     void columnsAsWideAsTheirTexts();
     void twoLineRowsKeepTheirHeight();
     void tableRowsFollowTheRules();
@@ -27,6 +28,8 @@ private slots:
     void fundsExchangeAndLimits();
 
     void equipArmorAndShields();
+    void towerShieldCapsTheDexterityOnTheEquipPage();
+    void masterworkToolsArePricedAsMasterwork();
     void equipMagicItemsUpToTheLimit();
     void weaponGroups();
     void weaponInTwoGroupsStaysEquipped();
@@ -38,4 +41,7 @@ private slots:
 
     // Only with VALTOR_SCREENSHOT_DIR set: Purchase on magic items and Monster Treasure.
     void screenshots();
+    // Only with VALTOR_SCREENSHOT_DIR set: a tower shield worn, masterwork tools for sale and a
+    // fighter's Requirements of Multiweapon Fighting.
+    void itemAndFeatPictures();
 };

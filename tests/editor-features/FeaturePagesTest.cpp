@@ -1,6 +1,7 @@
 #include "FeaturePagesTest.h"
 
 #include "CharPageHarness.h"
+#include "DOptions.h"
 #include "ClickRow.h"
 #include "FeaturesWorld.h"
 #include "ReportRecorder.h"
@@ -10,6 +11,7 @@
 #include "character/CharFeatureFrame.h"
 #include "character/CharGodDomainFrame.h"
 #include "character/CharSchoolFrame.h"
+#include "character/CharSkillFrame.h"
 #include "character/DCharacter.h"
 #include "character/DCharacterClass.h"
 #include "character/DChosenAnimal.h"
@@ -816,6 +818,71 @@ void FeaturePagesTest::refusingDatabaseWarnsOnce()
     QVERIFY(fworld::Execute(QStringLiteral("PRAGMA query_only = OFF")));
 }
 
+// A wizard takes a cat as his familiar by clicks on the Companions page: his Move Silently
+// rises by the cat's +3 on the Skills page, the Features page lists the cat's familiar abilities
+// of his level and his Alertness while it is near, and sending it away takes the +3 back.
+void FeaturePagesTest::wizardsCatFamiliarByClicks()
+{
+    Held wizard(fworld::Load(kWizard));
+    QVERIFY(wizard.character != nullptr);
+    QCOMPARE(wizard->GetAnimalCount(), 0);
+    CharPageHarness harness(wizard.character, fworld::Reports());
+    harness.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+    const QUuid moveSilently = GuidOf(QStringLiteral("SELECT [Guid] FROM [info Skill] WHERE [Name]='Move Silently'"));
+    const auto total = [&]() {
+        auto* skills = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
+        SkillItem* row = skills != nullptr ? skills->FindRow(moveSilently, QUuid()) : nullptr;
+        return row != nullptr ? row->text(CharSkillFrameBase::kColTotal).toDouble() : -99.0;
+    };
+    const double before = total();
+    QVERIFY(before > -99.0);
+
+    auto* page = harness.show<CharAnimalFrame>(QStringLiteral("Companions"));
+    QVERIFY(page != nullptr);
+    QCOMPARE(page->mAnimalType->currentText(), QStringLiteral("Familiar"));
+    QVERIFY(ClickRow(page->mFromList, FindRow(page->mFromList, QStringLiteral("Cat"))));
+    QVERIFY(page->mAddButton->isEnabled());
+    QTest::mouseClick(page->mAddButton, Qt::LeftButton);
+    QCOMPARE(wizard->GetAnimalCount(), 1);
+    QCOMPARE(wizard->GetAnimalAtIndex(0)->GetAnimalType(), kAnimalFamiliar);
+    QVERIFY(page->mToList->topLevelItem(0)->text(0).startsWith(QStringLiteral("Cat")));
+    QCOMPARE(page->mToList->topLevelItem(0)->text(1), QStringLiteral("Familiar"));
+
+    QCOMPARE(total(), before + 3.0);
+
+    // The master level is 5: the abilities of the first, third and fifth levels.
+    auto* features = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
+    QVERIFY(features != nullptr);
+    features->mFeatureType->setFocus();
+    QTest::keyClick(features->mFeatureType, Qt::Key_End);
+    QCOMPARE(features->mFeatureType->currentText(), QStringLiteral("Companion Features"));
+    QTreeWidgetItem* heading = features->mToList->topLevelItem(0);
+    QVERIFY(heading != nullptr);
+    QCOMPARE(heading->text(0), QStringLiteral("Companion"));
+    QStringList rows;
+    for (int i = 0; i < heading->childCount(); ++i)
+        rows << heading->child(i)->text(0);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0), QStringLiteral("Alertness (Familiar Within Reach)"));
+    QVERIFY2(rows.at(1).startsWith(QStringLiteral("Cat")) && rows.at(1).endsWith(QStringLiteral("(Familiar)")),
+             qPrintable(rows.at(1)));
+    QStringList cat;
+    for (int i = 0; i < heading->child(1)->childCount(); ++i)
+        cat << heading->child(1)->child(i)->text(0);
+    QCOMPARE(cat, (QStringList{QStringLiteral("Improved Evasion"), QStringLiteral("Share Spells"),
+                               QStringLiteral("Empathic Link"), QStringLiteral("Deliver Touch Spells"),
+                               QStringLiteral("Speak with Master")}));
+
+    page = harness.show<CharAnimalFrame>(QStringLiteral("Companions"));
+    QVERIFY(ClickRow(page->mToList, page->mToList->topLevelItem(0)));
+    QVERIFY(page->mRemoveButton->isEnabled());
+    QTest::mouseClick(page->mRemoveButton, Qt::LeftButton);
+    QCOMPARE(wizard->GetAnimalCount(), 0);
+    QCOMPARE(total(), before);
+    QCOMPARE(QueryFailures(harness), 0);
+}
+
 void FeaturePagesTest::pictures()
 {
     const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
@@ -852,5 +919,41 @@ void FeaturePagesTest::pictures()
         page->mFromList->setCurrentItem(FindRow(page->mFromList, QStringLiteral("Eagle")));
         QTest::qWait(300);
         QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/companions.png")));
+    }
+    {
+        // A wizard's cat: the Companions page, his Move Silently and the cat's abilities, under
+        // the rules the database ships.
+        DDatabase::gameStyle = 1;
+        Held wizard(fworld::Load(kWizard));
+        CharPageHarness harness(wizard.character, fworld::Reports());
+        harness.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+        auto* page = harness.show<CharAnimalFrame>(QStringLiteral("Companions"));
+        QVERIFY(page != nullptr);
+        QVERIFY(ClickRow(page->mFromList, FindRow(page->mFromList, QStringLiteral("Cat"))));
+        QTest::mouseClick(page->mAddButton, Qt::LeftButton);
+        QVERIFY(ClickRow(page->mToList, page->mToList->topLevelItem(0)));
+        QTest::qWait(300);
+        QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/companions-wizard-cat.png")));
+        auto* skills = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
+        QVERIFY(skills != nullptr);
+        const QUuid moveSilently = GuidOf(QStringLiteral("SELECT [Guid] FROM [info Skill] WHERE [Name]='Move Silently'"));
+        QVERIFY(ClickRow(skills->mList, skills->FindRow(moveSilently, QUuid())));
+        QTest::qWait(300);
+        QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/skills-wizard-cat.png")));
+        auto* features = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
+        QVERIFY(features != nullptr);
+        features->mFeatureType->setFocus();
+        QTest::keyClick(features->mFeatureType, Qt::Key_End);
+        QTest::qWait(300);
+        QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/features-wizard-cat.png")));
+        // The world holds no style sheets: the block takes the staged ones.
+        const FCString app = DOptions::GetAppPath();
+        DOptions::SetAppPath(FCString(qEnvironmentVariable("VALTOR_STAGE_DIR")));
+        auto* block = harness.show(QStringLiteral("Stat Block"));
+        DOptions::SetAppPath(app);
+        QVERIFY(block != nullptr);
+        QTest::qWait(300);
+        QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/block-wizard-cat.png")));
     }
 }

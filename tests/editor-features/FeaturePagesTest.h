@@ -26,6 +26,7 @@ private slots:
     void classGrantedDomainIsKept();
     void companionCacheAndAnimals();
     void companionRebuildAsCompleteLoadsSayIt();
+    void wizardsCatFamiliarByClicks();
     void refusingDatabaseWarnsOnce();
     void pictures();
 };

@@ -55,6 +55,13 @@ QString RowsSql()
     // Chaotic evil bars the fighter, so such a fighter's levels become ex-class levels.
     add(QStringLiteral("INSERT INTO [info Class Restrictions] ([Id], [Type], [AlignmentId]) VALUES (%1, 4, 18);")
             .arg(Q(kFighter)));
+    // A hoard's list groups its rows and values them in gold.
+    add(QStringLiteral("INSERT INTO [info Coin] ([Id], [Name], [ShortName], [CopperEx], [SilverEx], [GoldEx],"
+                       " [PlatinumEx]) VALUES (0, 'Copper', 'cp', 1, 0.1, 0.01, 0.001),"
+                       " (1, 'Silver', 'sp', 10, 1, 0.1, 0.01), (2, 'Gold', 'gp', 100, 10, 1, 0.1),"
+                       " (3, 'Platinum', 'pp', 1000, 100, 10, 1);"));
+    add(QStringLiteral("INSERT INTO [types Treasure Groups] ([Id], [Name]) VALUES (0, 'None'), (1, 'Art Objects'),"
+                       " (2, 'Coins'), (3, 'Gems'), (4, 'Mundane Items'), (5, 'Magic Items');"));
     return sql;
 }
 
@@ -174,6 +181,8 @@ bool Start(QString* why)
         return false;
     world.root = std::make_unique<QTemporaryDir>();
     world.app = world.root->filePath(QStringLiteral("app"));
+    // Intermediate files and the generator's records go below the world, not the user's cache.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(world.root->filePath(QStringLiteral("cache"))));
     for (const char* folder : {"/Core/Races", "/Core/Characters", "/Core/Monsters", "/Core/Table", "/Core/Treasure",
                                "/User/Characters", "/User/Monsters", "/User/Races", "/User/Table", "/User/Treasure"})
         QDir().mkpath(world.app + QString::fromLatin1(folder));

@@ -1,11 +1,12 @@
 // The character generator's bundled content as the staged installation holds it: every table
 // the roll chain names exists and yields only what the next step can use, and every pre-built
-// human loads at its class and level.
+// human loads at its class and level, with its experience and its weapon in hand.
 #include "DOptions.h"
 #include "FCObject.h"
 #include "ReportRecorder.h"
 #include "character/DCharacter.h"
 #include "character/DCharacterClass.h"
+#include "character/DChosenItem.h"
 #include "character/DRace.h"
 #include "database/DDatabase.h"
 #include "documents/DFileObject.h"
@@ -13,6 +14,7 @@
 #include "documents/DTable.h"
 #include "odbc/Odbc.h"
 #include "records/Class.h"
+#include "records/DRulesGuids.h"
 #include "rules/DHandBook.h"
 
 #include <QDir>
@@ -166,6 +168,67 @@ TEST_F(NpcContent, EveryHumanLoadsAtItsClassAndLevel)
     }
     EXPECT_EQ(classes, 15);
     EXPECT_EQ(reports.count(), 0);
+}
+
+// Each pre-built human has the experience his level needs and holds his weapon in hand.
+TEST_F(NpcContent, EveryHumanHasTheExperienceOfHisLevelAndHisWeaponInHand)
+{
+    // xp_levels.csv: the least experience of levels 1 to 20.
+    static const int kExperience[20] = {0,     1000,  3000,  6000,   10000,  15000,  21000,  28000,  36000,  45000,
+                                        55000, 66000, 78000, 91000, 105000, 120000, 136000, 153000, 171000, 190000};
+    std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
+    odbc::ResultSet* rows = statement->executeQuery(QStringLiteral("SELECT Name FROM [info Class] WHERE (ClassType=1) ORDER BY Name"));
+    QStringList classes;
+    while (rows->next())
+        classes << rows->getString(1);
+    ASSERT_EQ(classes.size(), 15);
+    for (const QString& className : classes) {
+        for (int level = 1; level <= 20; ++level) {
+            const QString file = Human(className, level);
+            DFileObject* document = DObjectManager::FindObject(kObjectSetCharacters, FCString(file), QUuid());
+            ASSERT_NE(document, nullptr) << qPrintable(file);
+            Held<DCharacter> character(DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr));
+            ASSERT_NE(character, nullptr) << qPrintable(file);
+            EXPECT_EQ(character->GetCharacterStat(kStatExperience), kExperience[level - 1]) << qPrintable(file);
+            // Every weapon he carries is worn and in an attack group; only the soulknife, whose
+            // blade is of his mind, has none.
+            int weapons = 0;
+            DChosenItem* item = nullptr;
+            character->GetItemMap().InitializeIterator();
+            while (character->GetNextItem(&item)) {
+                // The unarmed strike every character has is no weapon he carries.
+                if (item == nullptr || item->GetBaseItemType() != kItemWeapon || item->GetBaseItemInfo() == nullptr ||
+                    item->GetBaseItemInfo()->GetItemGuid() == kWeaponUnarmed)
+                    continue;
+                ++weapons;
+                EXPECT_EQ(item->GetItemLocation(), kLocationWorn) << qPrintable(file);
+                EXPECT_TRUE(character->IsWeaponInAnyGroup(item->GetItemId())) << qPrintable(file);
+            }
+            EXPECT_EQ(weapons, className == QLatin1String("Soulknife") ? 0 : 1) << qPrintable(file);
+        }
+    }
+}
+
+// The pre-built cleric worships a deity of his alignment, has two of its domains and a domain
+// spell a level more from 1st level on.
+TEST_F(NpcContent, TheClericWorshipsHisDeityWithTwoDomains)
+{
+    DFileObject* document = DObjectManager::FindObject(kObjectSetCharacters, FCString(Human(QStringLiteral("Cleric"), 3)), QUuid());
+    ASSERT_NE(document, nullptr);
+    Held<DCharacter> cleric(DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr));
+    ASSERT_NE(cleric, nullptr);
+    ASSERT_TRUE(cleric->HasPickedGod());
+    EXPECT_TRUE(DHandBook::CanWorshipGod(cleric.get(), cleric->GetGod()));
+    EXPECT_EQ(cleric->GetNumDomains(), 2);
+    DCharacterClass* entry = cleric->GetClassPointer(kClassCleric);
+    ASSERT_NE(entry, nullptr);
+    // class_levels.csv: a 3rd-level cleric prepares 4/2/1 and one domain spell of each level
+    // from 1st; Wisdom 15 adds one 1st- and one 2nd-level spell.
+    const int perDay[3] = {4, 2 + 1, 1 + 1};
+    for (int level = 0; level < 3; ++level) {
+        EXPECT_EQ(entry->GetSpellsPerDay(level), perDay[level]) << level;
+        EXPECT_EQ(entry->GetExtraClassSpellsPerDay(level), level == 0 ? 0 : 1) << level;
+    }
 }
 
 TEST_F(NpcContent, ClassesBarTheAlignmentsTheyDoNotAllow)

@@ -4,10 +4,17 @@
 #include "TableGeneratorTest.h"
 
 #include "FCRandom.h"
+#include "GemChest.h"
+#include "GeneratedDocuments.h"
 #include "GeneratorWorld.h"
 #include "ReportRecorder.h"
 #include "TableFrame.h"
 #include "TestDatabase.h"
+#include "UIDocWindowBase.h"
+#include "character/CharBioFrame.h"
+#include "character/CharWindow.h"
+#include "character/CharWindowFrame.h"
+#include "character/DCharacter.h"
 #include "common/EditorListItems.h"
 #include "database/DDatabase.h"
 #include "documents/DObjectManager.h"
@@ -15,7 +22,9 @@
 #include "documents/DTableItem.h"
 #include "documents/DTreasure.h"
 #include "records/DRulesGuids.h"
+#include "treasure/TreasurePages.h"
 #include "treasure/TreasureWindow.h"
+#include "treasure/TreasureWindowFrame.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -265,6 +274,16 @@ void TableGeneratorTest::initTestCase()
     QVERIFY(Save(QStringLiteral("Encounter, Hoard"), 1, 1, 0,
                  {S{1, 0, kTableGenerateTreasure, QString(), kTableCountFixed, 1, 0, 0, 1, 1},
                   S{1, 0, kTableGenerateTreasure, QString(), kTableCountFixed, 2, 0, 0, 1, 1}}));
+    // A chest of a 50 gp gem and 20 gp loose, which a row yields three times over, or a row
+    // once that a table rolls three times.
+    QVERIFY(SaveGemChest(gworld::AppPath() + QStringLiteral("/Core/Treasure/Chest.trs"), QStringLiteral("Fire Opal"),
+                         50, 20));
+    QVERIFY(Save(QStringLiteral("Vault, Three Chests"), 1, 1, 0,
+                 {S{1, 0, kTableGenerateTreasure, QStringLiteral("Chest.trs"), kTableCountFixed, 3}}));
+    QVERIFY(Save(QStringLiteral("Vault, One Chest"), 1, 1, 0,
+                 {S{1, 0, kTableGenerateTreasure, QStringLiteral("Chest.trs"), kTableCountFixed, 1}}));
+    QVERIFY(Save(QStringLiteral("Vault, Thrice"), 1, 1, 0,
+                 {S{1, 0, kTableGenerateTable, QStringLiteral("Vault, One Chest.tbl"), kTableCountFixed, 3}}));
     // The first entry of the tree.
     QVERIFY(Save(QStringLiteral("A Quiet Night"), 1, 1, 0, {S{1, 0, kTableGenerateText, QStringLiteral("Quiet")}}));
     // Tables that name themselves, after a text of their own.
@@ -492,7 +511,8 @@ void TableGeneratorTest::treasureRollsShareOneHoard()
     SortCountListItem* row = ResultRow(panel.mGenerateList, QStringLiteral("Treasure"));
     QVERIFY(row != nullptr);
     QCOMPARE(row->parent()->childCount(), 1);
-    QCOMPARE(row->text(1), QStringLiteral("2"));
+    // A hoard for the first row and two for the second.
+    QCOMPARE(row->text(1), QStringLiteral("3"));
     QCOMPARE(row->text(2), QStringLiteral("EL 1"));
     QVERIFY(row->text(0).startsWith(QStringLiteral("Generated Treasure ")));
     // The long temporary name shows whole beside its two levels of indentation.
@@ -518,11 +538,14 @@ void TableGeneratorTest::treasureRollsShareOneHoard()
     panel.mAppendBox->setChecked(true);
     QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Hoard")}));
     row = ResultRow(panel.mGenerateList, QStringLiteral("Treasure"));
-    QCOMPARE(row->text(1), QStringLiteral("4"));
+    QCOMPARE(row->text(1), QStringLiteral("6"));
     std::unique_ptr<DTreasure, void (*)(DTreasure*)> hoard(DTreasure::CreateFromFile(FCString(path)),
                                                           [](DTreasure* t) { if (t) t->Release(); });
     QVERIFY(hoard != nullptr);
     QCOMPARE(hoard->GetCurrencyAmount(DCoinType(0)), 30);
+    // Overwritten by someone else, the document is no longer the panel's to delete.
+    QVERIFY(!panel.FilesToCleanUp().contains(path));
+    QVERIFY(QFile::remove(path));
 }
 
 void TableGeneratorTest::temporaryNamesAreUniqueAndExclusive()
@@ -624,6 +647,70 @@ void TableGeneratorTest::theStatBlockListsTheResults()
     QVERIFY(panel.mPrintButton->isEnabled());
 }
 
+void TableGeneratorTest::theHoardHoldsEveryTreasureRolled()
+{
+    TablePanel panel;
+    panel.resize(760, 520);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    // What the treasure window that Jump opens lists: its rows below their groups and the
+    // hoard's value.
+    const auto jump = [&panel](QStringList& rows, QString& value) {
+        SortCountListItem* row = ResultRow(panel.mGenerateList, QStringLiteral("Treasure"));
+        if (!ClickRow(panel.mGenerateList, row) || !panel.mJumpButton->isVisible())
+            return false;
+        rows.clear();
+        value.clear();
+        Poll editor([&] {
+            auto* window = qobject_cast<TreasureWindow*>(QApplication::activeModalWidget());
+            if (window == nullptr || !window->isVisible())
+                return false;
+            auto* page = static_cast<TreasureMainFrame*>(window->GetFrame()->GetPage(TreasureWindowFrame::kTreasurePage));
+            for (int g = 0; g < page->mList->topLevelItemCount(); ++g) {
+                QTreeWidgetItem* group = page->mList->topLevelItem(g);
+                for (int i = 0; i < group->childCount(); ++i)
+                    rows << group->text(0) + QLatin1Char('/') + group->child(i)->text(0) + QLatin1Char('=') +
+                                group->child(i)->text(1);
+            }
+            value = page->mValue->text();
+            window->close();
+            return true;
+        });
+        QTest::mouseClick(panel.mJumpButton, Qt::LeftButton);
+        return !value.isEmpty();
+    };
+    const auto chests = [](int copies) {
+        QStringList rows{QStringLiteral("Coins/Gold=%1 gp").arg(20 * copies)};
+        for (int i = 0; i < copies; ++i)
+            rows << QStringLiteral("Gems/Fire Opal=50 gp");
+        return rows;
+    };
+
+    // A row counting three: Number 3, three chests, three times the chest's 70 gp.
+    QVERIFY(ClickRoll(panel, {QStringLiteral("Vault"), QStringLiteral("Three Chests")}));
+    SortCountListItem* row = ResultRow(panel.mGenerateList, QStringLiteral("Treasure"));
+    QVERIFY(row != nullptr);
+    QCOMPARE(row->text(1), QStringLiteral("3"));
+    QStringList rows;
+    QString value;
+    QVERIFY(jump(rows, value));
+    QCOMPARE(rows, chests(3));
+    QCOMPARE(value, QStringLiteral("210 gp"));
+
+    // Appended, a row of one chest rolled three times adds three more to the same hoard.
+    QTest::mouseClick(panel.mAppendBox, Qt::LeftButton);
+    QVERIFY(panel.mAppendBox->isChecked());
+    QVERIFY(ClickRoll(panel, {QStringLiteral("Vault"), QStringLiteral("Thrice")}));
+    QCOMPARE(panel.mGenerateList->topLevelItemCount(), 1);
+    QCOMPARE(row->parent()->childCount(), 1);
+    QCOMPARE(ResultRow(panel.mGenerateList, QStringLiteral("Treasure")), row);
+    QCOMPARE(row->text(1), QStringLiteral("6"));
+    QVERIFY(jump(rows, value));
+    QCOMPARE(rows, chests(6));
+    QCOMPARE(value, QStringLiteral("420 gp"));
+    QCOMPARE(gworld::Reports().count(), 0);
+}
+
 void TableGeneratorTest::picture()
 {
     const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
@@ -708,12 +795,12 @@ void TableGeneratorTest::nestedRollsMergeInMemory()
              Bytes(gworld::AppPath() + QStringLiteral("/Core/Monsters/Goblin.mon")));
 
     // Sixty hoard tables ask for 180 treasure runs: one hoard of the 50 that one Generate
-    // makes, at 10 coins each.
+    // makes, at 10 coins each, and its Number says so.
     QVERIFY(ClickRoll(panel, {QStringLiteral("Horde"), QStringLiteral("Hoards")}));
     SortCountListItem* row = ResultRow(panel.mGenerateList, QStringLiteral("Treasure"));
     QVERIFY(row != nullptr);
     QCOMPARE(row->parent()->childCount(), 1);
-    QCOMPARE(row->text(1), QStringLiteral("120"));
+    QCOMPARE(row->text(1), QStringLiteral("50"));
     QCOMPARE(panel.FilesToCleanUp().size(), 1);
     std::unique_ptr<DTreasure, void (*)(DTreasure*)> hoard(DTreasure::CreateFromFile(FCString(DocumentOf(row))),
                                                           [](DTreasure* t) { if (t) t->Release(); });
@@ -888,4 +975,114 @@ void TableGeneratorTest::longNamesShowWholeAtTheDefaultSize()
     }
     // An Extra text cut short shows whole in its tooltip.
     QCOMPARE(ResultRow(list, QStringLiteral("Character"))->toolTip(2), QStringLiteral("Lvl 20; Human; Lawful Good"));
+}
+
+void TableGeneratorTest::aDocumentSavedThroughFileOpenIsKept()
+{
+    QString saved;
+    QString untouched;
+    {
+        TablePanel panel;
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(ClickRoll(panel, {QStringLiteral("Encounter"), QStringLiteral("Goblins")}));
+        QTest::mouseClick(panel.mAppendBox, Qt::LeftButton);
+        QVERIFY(ClickRoll(panel, {QStringLiteral("Encounter"), QStringLiteral("Hoard")}));
+        saved = DocumentOf(ResultRow(panel.mGenerateList, QStringLiteral("Monster")));
+        untouched = DocumentOf(ResultRow(panel.mGenerateList, QStringLiteral("Treasure")));
+        QVERIFY(QFileInfo::exists(saved) && QFileInfo::exists(untouched));
+
+        // File > Open on the goblin's document, a name typed on its Bio page, File > Save.
+        {
+            CharWindow window(nullptr, nullptr, false, {}, 7);
+            QVERIFY(window.load(saved));
+            window.setupForModeType(UIDocumentMode);
+            window.Setup();
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.PostShowSetup();
+            CharWindowFrame* frame = window.GetFrame();
+            const QList<QListWidgetItem*> bio = frame->mCategoryList->findItems(QStringLiteral("Bio"), Qt::MatchExactly);
+            QCOMPARE(bio.size(), 1);
+            QVERIFY(ClickRow(frame->mCategoryList, bio.first()));
+            auto* page = qobject_cast<CharBioFrame*>(frame->GetPage(frame->GetCurrentPage()));
+            QVERIFY(page != nullptr);
+            page->mCharName->setFocus();
+            page->mCharName->selectAll();
+            QTest::keyClicks(page->mCharName, QStringLiteral("Grubnak"));
+            QVERIFY(window.getHasChanged());
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(!window.getHasChanged());
+        }
+
+        // The next Generate clears the results: the saved goblin stays, the hoard goes.
+        QTest::mouseClick(panel.mAppendBox, Qt::LeftButton);
+        QVERIFY(!panel.mAppendBox->isChecked());
+        QVERIFY(ClickRoll(panel, {QStringLiteral("Encounter"), QStringLiteral("Goblins")}));
+        QVERIFY(QFileInfo::exists(saved));
+        QVERIFY(!QFileInfo::exists(untouched));
+        QTest::mouseClick(panel.mCloseButton, Qt::LeftButton);
+        QVERIFY(!panel.isVisible());
+    }
+    // Closed, the panel deleted its own documents and left the user's.
+    QCOMPARE(Generated(QStringLiteral("Monsters")), QStringList({QFileInfo(saved).fileName()}));
+    std::unique_ptr<DCharacter, void (*)(DCharacter*)> goblin(DCharacter::CreateFromFile(FCString(saved), false, nullptr),
+                                                             [](DCharacter* c) { if (c) c->Release(); });
+    QVERIFY(goblin != nullptr);
+    QCOMPARE(QString(goblin->GetCharacterName()), QStringLiteral("Grubnak"));
+    QVERIFY(QFile::remove(saved));
+}
+
+void TableGeneratorTest::anEndedSessionsDocumentsGoAtTheNextStart()
+{
+    const QDir records(GeneratedDocuments::Folder());
+    // Below the test's own temporary folder, never the user's cache.
+    QVERIFY(records.absolutePath().startsWith(QFileInfo(gworld::AppPath()).absolutePath()));
+    const QString mine = UserFolder(kObjectTypeMonster) + QStringLiteral("/Mine.mon");
+    QVERIFY(QFile::copy(gworld::AppPath() + QStringLiteral("/Core/Monsters/Goblin.mon"), mine));
+    const auto cleanUp = qScopeGuard([&] { QFile::remove(mine); });
+    TablePanel panel;
+    panel.show();
+    QVERIFY(ClickRoll(panel, {QStringLiteral("Encounter"), QStringLiteral("Goblins")}));
+    QTest::mouseClick(panel.mAppendBox, Qt::LeftButton);
+    QVERIFY(ClickRoll(panel, {QStringLiteral("Encounter"), QStringLiteral("Hoard")}));
+    QVERIFY(ClickRoll(panel, {QStringLiteral("Encounter"), QStringLiteral("Veteran")}));
+    const QString goblin = DocumentOf(ResultRow(panel.mGenerateList, QStringLiteral("Monster")));
+    const QString hoard = DocumentOf(ResultRow(panel.mGenerateList, QStringLiteral("Treasure")));
+    const QString veteran = DocumentOf(ResultRow(panel.mGenerateList, QStringLiteral("Character")));
+    // The record of the panel, which its program holds while the panel lives.
+    const QStringList held = records.entryList({QStringLiteral("*.record")}, QDir::Files);
+    QCOMPARE(held.size(), 1);
+    // A copy stands for the record a program leaves when it ends without closing its panel; a
+    // record of another's naming the user's own document deletes nothing of his.
+    QVERIFY(QFile::copy(records.filePath(held.first()), records.filePath(QStringLiteral("ended.record"))));
+    {
+        GeneratedDocuments other;
+        other.Add(mine);
+        const QStringList all = records.entryList({QStringLiteral("*.record")}, QDir::Files);
+        for (const QString& name : all)
+            if (name != held.first() && name != QStringLiteral("ended.record"))
+                QVERIFY(QFile::copy(records.filePath(name), records.filePath(QStringLiteral("other.record"))));
+    }
+    QVERIFY(QFileInfo::exists(records.filePath(QStringLiteral("other.record"))));
+    // The user saved the goblin in the meantime.
+    {
+        std::unique_ptr<DCharacter, void (*)(DCharacter*)> character(DCharacter::CreateFromFile(FCString(goblin), false, nullptr),
+                                                                     [](DCharacter* c) { if (c) c->Release(); });
+        QVERIFY(character != nullptr);
+        character->SetCharacterName(FCString("Grubnak"));
+        QVERIFY(character->SaveToFile(FCString(goblin)));
+    }
+
+    QCOMPARE(GeneratedDocuments::ClearLeftovers(), 2);
+    QVERIFY(!QFileInfo::exists(hoard));
+    QVERIFY(!QFileInfo::exists(veteran));
+    QVERIFY(QFileInfo::exists(goblin));
+    QVERIFY(QFileInfo::exists(mine));
+    // The living panel's record is left to it; the ended ones are gone.
+    QCOMPARE(records.entryList({QStringLiteral("*.record")}, QDir::Files), held);
+    QCOMPARE(GeneratedDocuments::ClearLeftovers(), 0);
+    QVERIFY(QFile::remove(goblin));
 }

@@ -29,5 +29,8 @@ private slots:
     void changeNameSaysWhyItRefuses();
     void aDocumentSavedUnchangedFromJumpIsKept();
     void longNamesShowWholeAtTheDefaultSize();
+    void aDocumentSavedThroughFileOpenIsKept();
+    void anEndedSessionsDocumentsGoAtTheNextStart();
+    void theHoardHoldsEveryTreasureRolled();
     void picture();
 };

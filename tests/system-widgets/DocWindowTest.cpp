@@ -8,7 +8,14 @@
 #include "UIFileDialog.h"
 #include "UIWindowManager.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScopeGuard>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -30,6 +37,8 @@ public:
     QString getDefaultExtension() override { return QStringLiteral("chr"); }
     QString getDefaultFilter() override { return QStringLiteral("Character (*.chr)"); }
     QString getDefaultDirectory() override { return QStringLiteral("Characters"); }
+    QString getDocumentName() override { return documentName; }
+    QStringList getDocumentFolders() override { return folders; }
     bool loadFromFile(const QString& path) override
     {
         QFile file(path);
@@ -69,6 +78,8 @@ public:
     void exportAs(int kind) override { exports.append(kind); }
 
     QByteArray content = "Valeros";
+    QString documentName;
+    QStringList folders;
     bool failSave = false;
     bool throughFCFile = false;
     // Runs once the frame wrote its copy, before the window replaces the document.
@@ -493,6 +504,142 @@ private slots:
         const QString text = reports.messages.last().text;
         QVERIFY2(text.startsWith(QStringLiteral("Couldn't save file ") + target.filePath(chosen)), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("is not a regular file")), qPrintable(text));
+    }
+
+    // A document opened from the installation folder is the installation's: Save goes through
+    // Save As into the user's folder of its kind, proposing its name there, and a name in the
+    // installation folder is refused. The shipped file stays as it was.
+    void savingAShippedDocumentGoesToTheUserFolder()
+    {
+        QTemporaryDir user;
+        DOptions::SetUserPath(user.path());
+        const auto restore = qScopeGuard([] { DOptions::SetUserPath(FCString()); });
+        const QString shippedFolder = mDir.filePath(QStringLiteral("Core/Characters"));
+        QVERIFY(QDir().mkpath(shippedFolder));
+        const QString shipped = shippedFolder + QStringLiteral("/Hero.chr");
+        {
+            QFile file(shipped);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("shipped hero");
+        }
+        ReportRecorder reports;
+        FileDialogRecorder files;
+        TestWindow window;
+        window.frame->folders = {user.filePath(QStringLiteral("User/Characters")), shippedFolder};
+        QVERIFY(window.load(shipped));
+        window.frame->content = "changed hero";
+        window.setHasChanged(true);
+
+        // A name in the installation folder is refused, with the reason.
+        files.answers.push_back(shipped);
+        QCOMPARE(window.save(), FCResultCancelled);
+        QCOMPARE(readAll(shipped), QByteArray("shipped hero"));
+        QCOMPARE(reports.count(), 1);
+        QVERIFY2(reports.messages.last().text.contains(QStringLiteral("installation folder")),
+                 qPrintable(reports.messages.last().text));
+        const UIFileDialog::Request& asked = files.requests.first();
+        QCOMPARE(asked.directory, user.path() + QStringLiteral("/User/Characters"));
+        QCOMPARE(asked.proposedName, QStringLiteral("Hero.chr"));
+        QCOMPARE(asked.places, window.frame->folders);
+
+        const QString mine = user.filePath(QStringLiteral("User/Characters/Hero.chr"));
+        files.answers.push_back(mine);
+        QCOMPARE(window.save(), FCResultSuccess);
+        QCOMPARE(readAll(mine), QByteArray("changed hero"));
+        QCOMPARE(readAll(shipped), QByteArray("shipped hero"));
+        QCOMPARE(window.getFileName(), mine);
+
+        // From then on Save writes the user's file without asking.
+        window.frame->content = "again";
+        QCOMPARE(window.save(), FCResultSuccess);
+        QCOMPARE(files.requests.size(), 2);
+        QCOMPARE(readAll(mine), QByteArray("again"));
+        QCOMPARE(readAll(shipped), QByteArray("shipped hero"));
+    }
+
+    // A document without a file proposes its own name, made fit for a file name.
+    void saveAsProposesTheDocumentsName_data()
+    {
+        QTest::addColumn<QString>("documentName");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("plain") << "Valeros" << "Valeros.chr";
+        QTest::newRow("parts of a name") << "Dragon, Red, Adult" << "Dragon, Red, Adult.chr";
+        QTest::newRow("folder separators") << "../A/B\\C" << "A B C.chr";
+        QTest::newRow("nothing") << "" << "";
+    }
+
+    void saveAsProposesTheDocumentsName()
+    {
+        QFETCH(QString, documentName);
+        QFETCH(QString, proposed);
+        FileDialogRecorder files;
+        TestWindow window;
+        window.frame->documentName = documentName;
+        QCOMPARE(window.saveAs(), FCResultCancelled);
+        QCOMPARE(files.requests.first().proposedName, proposed);
+    }
+
+    // The real dialog refuses a name it is told to refuse before it asks about replacing the
+    // file: the user meets one question, not a question and then a refusal.
+    void theDialogRefusesBeforeItAsksAboutReplacing()
+    {
+        QTemporaryDir target;
+        const QString existing = target.filePath(QStringLiteral("own.xml"));
+        {
+            QFile file(existing);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("own");
+        }
+        ReportRecorder reports;
+        UIFileDialog::SetHook({});
+        const auto restore =
+            qScopeGuard([] { UIFileDialog::SetHook([](const UIFileDialog::Request&) { return QString(); }); });
+        QStringList modalsSeen;
+        bool typed = false;
+        QTimer driver;
+        driver.setInterval(50);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr)
+                return;
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                modalsSeen.append(box->text());
+                if (QAbstractButton* no = box->button(QMessageBox::No))
+                    no->click();
+                else
+                    box->done(0);
+                return;
+            }
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (dialog == nullptr)
+                return;
+            if (!typed) {
+                auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(edit != nullptr);
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClicks(edit, QStringLiteral("own"));
+                // Pressed from outside this tick: a question the dialog asks then runs its own loop.
+                QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
+                typed = true;
+                return;
+            }
+            dialog->reject();
+        });
+        driver.start();
+        const QString name = UIFileDialog::getSaveFileName(
+            nullptr, QStringLiteral("Export"), target.path(), QStringLiteral("XML (*.xml)"), QStringLiteral("xml"),
+            QString(), {}, [&existing](const QString& chosen) {
+                return QFileInfo(chosen).absoluteFilePath() == existing ? QStringLiteral("refused: own file")
+                                                                        : QString();
+            });
+        driver.stop();
+        QVERIFY(typed);
+        QVERIFY(name.isEmpty());
+        QVERIFY2(modalsSeen.isEmpty(), qPrintable(modalsSeen.join(QLatin1Char('|'))));
+        QCOMPARE(reports.count(), 1);
+        QCOMPARE(reports.messages.last().text, QStringLiteral("refused: own file"));
+        QCOMPARE(readAll(existing), QByteArray("own"));
     }
 
     void loadAndCaption()

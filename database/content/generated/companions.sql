@@ -15,7 +15,7 @@ INSERT INTO [info Companion] ([Type], [MasterLevelMin], [MasterLevelMax], [Bonus
 
 -- The features of companions, mounts and familiars no class names.
 INSERT INTO [info Features] ([Id], [Guid], [Name], [Group], [Type]) VALUES
-  (0, '{d7c82dc0-df3b-5a06-8b54-e5a76b4da62b}', 'Alertness', 0, 0),
+  (0, '{d7c82dc0-df3b-5a06-8b54-e5a76b4da62b}', 'Alertness (Familiar Within Reach)', 0, 0),
   (0, '{70707873-befc-5124-9b1a-4dc155dfe634}', 'Command Creatures of its Kind', 0, 0),
   (0, '{5ad1cc72-8d45-5ac2-aea1-2f8d32d27bac}', 'Deliver Touch Spells', 0, 0),
   (0, '{2a4cf16d-2c5f-5caf-b04c-84d3df3aeff1}', 'Devotion', 0, 0),
@@ -28,7 +28,9 @@ INSERT INTO [info Features] ([Id], [Guid], [Name], [Group], [Type]) VALUES
   (0, '{47ab139f-aa81-5f3f-974f-c5771929dd62}', 'Share Spells', 0, 0),
   (0, '{1678ae49-1c69-5d9f-94cd-3b30c0d2f5c8}', 'Speak with Animals of its Kind', 0, 0),
   (0, '{3d9f5364-4d01-5fc7-8b6e-6abc8c7b3d93}', 'Speak with Master', 0, 0),
-  (0, '{bddda84d-42a8-52a6-be66-3d7814b29b3b}', 'Spell Resistance', 0, 0);
+  (0, '{bddda84d-42a8-52a6-be66-3d7814b29b3b}', 'Spell Resistance', 0, 0),
+  (0, '{8f11fb46-3348-53fa-b33e-9e9f3a938482}', 'Spot +3 in Bright Light', 0, 0),
+  (0, '{3408ac8a-d3d5-54aa-9ccd-ac33bf76ce32}', 'Spot +3 in Shadows', 0, 0);
 
 -- What each kind gains from its master's level on.
 INSERT INTO [info Companion Features] ([Type], [Level], [FeatureId], [Data]) VALUES
@@ -45,7 +47,6 @@ INSERT INTO [info Companion Features] ([Type], [Level], [FeatureId], [Data]) VAL
   (1, 8, '{3cbc5da2-549b-56c8-8aa5-c61de59d7c38}', 0),
   (1, 11, '{70707873-befc-5124-9b1a-4dc155dfe634}', 0),
   (1, 15, '{bddda84d-42a8-52a6-be66-3d7814b29b3b}', 0),
-  (0, 1, '{d7c82dc0-df3b-5a06-8b54-e5a76b4da62b}', 0),
   (0, 1, '{87ef8d15-97dd-592d-bd5e-0c1bf0666cd3}', 0),
   (0, 1, '{47ab139f-aa81-5f3f-974f-c5771929dd62}', 0),
   (0, 1, '{eb5c9645-94d8-571a-ac82-86c5edc57317}', 0),

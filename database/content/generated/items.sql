@@ -65,10 +65,10 @@ INSERT INTO [info Weapons] ([ID], [Guid], [Name], [CoinCount], [CoinType], [Weig
   (62, '{cb4b8231-ea4d-511d-8f36-8462c5295cf3}', 'Crossbow, Repeating Light', 250, 2, 6.0, 1, 1, 1, 4, 2, 1, 0, 8, 0, 0, 19, 2, 0, 80, 2, 5, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, '{00000000-0000-0000-0000-000000000000}', 0, 0, 4, 1),
   (63, '{4c20fdea-d2ea-52b8-92be-e35e069dfcfc}', 'Net', 20, 2, 6.0, 1, 1, 1, 4, 2, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 5, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, '{00000000-0000-0000-0000-000000000000}', 0, 1, 4, 1),
   (64, '{1e9d833b-6246-5357-89e2-6440db738a63}', 'Shuriken', 2, 1, 0.1, 1, 1, 1, 3, 2, 1, 0, 2, 0, 0, 0, 2, 0, 10, 2, 5, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, '{00000000-0000-0000-0000-000000000000}', 0, 1, 4, 0),
-  (65, '{e8aca46e-92dc-5085-b193-d28a9fdcca59}', 'Shortbow', 30, 2, 2.0, 1, 1, 1, 5, 1, 1, 0, 6, 0, 0, 0, 3, 0, 60, 2, 5, 2, 0, 0, 0, 0, 0, 1, 0, 0, 0, '{00000000-0000-0000-0000-000000000000}', 0, 0, 4, 2),
-  (66, '{6c05b2b0-033b-5b11-8c33-e7cedfa2738e}', 'Longbow', 75, 2, 3.0, 1, 1, 1, 5, 1, 1, 0, 8, 0, 0, 0, 3, 0, 100, 2, 5, 2, 0, 0, 0, 0, 0, 1, 0, 0, 0, '{00000000-0000-0000-0000-000000000000}', 0, 0, 4, 2),
-  (67, '{edba5a19-8abb-53d0-add5-52418c298a05}', 'Shortbow, Composite', 75, 2, 2.0, 1, 1, 1, 5, 1, 1, 0, 6, 0, 0, 0, 3, 0, 70, 2, 5, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, '{00000000-0000-0000-0000-000000000000}', 0, 0, 4, 2),
-  (68, '{d1064b36-d64a-586f-a5a5-a3646198833e}', 'Longbow, Composite', 100, 2, 3.0, 1, 1, 1, 5, 1, 1, 0, 8, 0, 0, 0, 3, 0, 110, 2, 5, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, '{00000000-0000-0000-0000-000000000000}', 0, 0, 4, 2),
+  (65, '{e8aca46e-92dc-5085-b193-d28a9fdcca59}', 'Shortbow', 30, 2, 2.0, 1, 1, 1, 5, 1, 1, 0, 6, 0, 0, 0, 3, 0, 60, 2, 5, 2, 0, 0, 0, 0, 0, 1, 0, 0, 0, '{00000000-0000-0000-0000-000000000000}', 1, 0, 4, 2),
+  (66, '{6c05b2b0-033b-5b11-8c33-e7cedfa2738e}', 'Longbow', 75, 2, 3.0, 1, 1, 1, 5, 1, 1, 0, 8, 0, 0, 0, 3, 0, 100, 2, 5, 2, 0, 0, 0, 0, 0, 1, 0, 0, 0, '{00000000-0000-0000-0000-000000000000}', 1, 0, 4, 2),
+  (67, '{edba5a19-8abb-53d0-add5-52418c298a05}', 'Shortbow, Composite', 75, 2, 2.0, 1, 1, 1, 5, 1, 1, 0, 6, 0, 0, 0, 3, 0, 70, 2, 5, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, '{00000000-0000-0000-0000-000000000000}', 1, 0, 4, 2),
+  (68, '{d1064b36-d64a-586f-a5a5-a3646198833e}', 'Longbow, Composite', 100, 2, 3.0, 1, 1, 1, 5, 1, 1, 0, 8, 0, 0, 0, 3, 0, 110, 2, 5, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, '{00000000-0000-0000-0000-000000000000}', 1, 0, 4, 2),
   (69, '{fe0a6306-f2bc-599d-bff5-113ca2eb7e18}', 'Crossbow, Light', 35, 2, 4.0, 1, 1, 1, 4, 0, 1, 0, 8, 0, 0, 19, 2, 0, 80, 2, 5, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, '{00000000-0000-0000-0000-000000000000}', 0, 0, 4, 1),
   (70, '{af1aa668-7cfb-5c83-86fb-2d444be34d42}', 'Dart', 5, 1, 0.5, 1, 1, 1, 3, 0, 1, 0, 4, 0, 0, 0, 2, 0, 20, 2, 5, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, '{00000000-0000-0000-0000-000000000000}', 0, 1, 4, 0),
   (71, '{b77248e8-3f15-5d2d-bbd1-0a6595459322}', 'Sling', 0, 2, 0.0, 1, 1, 1, 4, 0, 1, 0, 4, 0, 0, 0, 2, 0, 50, 1, 5, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, '{00000000-0000-0000-0000-000000000000}', 0, 0, 4, 1),
@@ -115,13 +115,13 @@ INSERT INTO [info Armor] ([ID], [Guid], [Name], [CoinCount], [CoinType], [Weight
   (24, '{053e5d89-55a1-5b89-8cf1-969d6b32026f}', 'Barding (Full Plate)', 3000, 2, 50.0, 2, 4, 8, 1, -6, 35, 0, 0, 2);
 
 -- Shields: 6 rows of armor.csv.
-INSERT INTO [info Shield] ([ID], [Guid], [Name], [CoinCount], [CoinType], [Weight], [Masterwork], [SizeId], [ArmorBonus], [CheckPenalty], [SpellFailure], [IsMagic], [MagicBonus], [CanBash], [CanHaveSpikes]) VALUES
-  (1, '{6aa97226-8db1-50a7-82b1-0c53f1a21c76}', 'Buckler', 15, 2, 5.0, 2, 4, 1, -1, 5, 0, 0, 0, 0),
-  (2, '{ad54b65a-917d-549f-959b-d8cd1beefecb}', 'Shield, Light Metal', 9, 2, 6.0, 2, 4, 1, -1, 5, 0, 0, 1, 1),
-  (3, '{d9a13d60-f51a-5137-9dc0-67b0ff696c3a}', 'Shield, Light Wood', 3, 2, 5.0, 2, 4, 1, -1, 5, 0, 0, 1, 1),
-  (4, '{8be4c01d-cafa-5590-8c63-fbffe26ad4b0}', 'Shield, Heavy Metal', 20, 2, 15.0, 2, 4, 2, -2, 15, 0, 0, 1, 1),
-  (5, '{3c7de98f-e48e-5872-9ead-1de88da3097b}', 'Shield, Heavy Wood', 7, 2, 10.0, 2, 4, 2, -2, 15, 0, 0, 1, 1),
-  (6, '{4398c1df-47dc-5fe1-ac2b-061b1e42df7b}', 'Shield, Tower Wood', 30, 2, 45.0, 2, 4, 4, -10, 50, 0, 0, 0, 0);
+INSERT INTO [info Shield] ([ID], [Guid], [Name], [CoinCount], [CoinType], [Weight], [Masterwork], [SizeId], [ArmorBonus], [MaxDex], [CheckPenalty], [SpellFailure], [IsMagic], [MagicBonus], [CanBash], [CanHaveSpikes]) VALUES
+  (1, '{6aa97226-8db1-50a7-82b1-0c53f1a21c76}', 'Buckler', 15, 2, 5.0, 2, 4, 1, -1, -1, 5, 0, 0, 0, 0),
+  (2, '{ad54b65a-917d-549f-959b-d8cd1beefecb}', 'Shield, Light Metal', 9, 2, 6.0, 2, 4, 1, -1, -1, 5, 0, 0, 1, 1),
+  (3, '{d9a13d60-f51a-5137-9dc0-67b0ff696c3a}', 'Shield, Light Wood', 3, 2, 5.0, 2, 4, 1, -1, -1, 5, 0, 0, 1, 1),
+  (4, '{8be4c01d-cafa-5590-8c63-fbffe26ad4b0}', 'Shield, Heavy Metal', 20, 2, 15.0, 2, 4, 2, -1, -2, 15, 0, 0, 1, 1),
+  (5, '{3c7de98f-e48e-5872-9ead-1de88da3097b}', 'Shield, Heavy Wood', 7, 2, 10.0, 2, 4, 2, -1, -2, 15, 0, 0, 1, 1),
+  (6, '{4398c1df-47dc-5fe1-ac2b-061b1e42df7b}', 'Shield, Tower Wood', 30, 2, 45.0, 2, 4, 4, 2, -10, 50, 0, 0, 0, 0);
 
 -- Goods: 247 rows of goods.csv (coins and gems are kept elsewhere).
 INSERT INTO [info Goods] ([ID], [Guid], [Name], [CoinCount], [CoinType], [Weight], [Masterwork], [GoodsType], [Equip]) VALUES
@@ -284,19 +284,19 @@ INSERT INTO [info Goods] ([ID], [Guid], [Name], [CoinCount], [CoinType], [Weight
   (157, '{ad37a1dd-71cf-5f23-bdcf-2ef4805d0c65}', 'Saddlebags', 4, 2, 8.0, 0, 7, 0),
   (158, '{f5bd117b-1267-5c26-8575-836531bf2acd}', 'Stabling (Per Day)', 5, 1, 0.0, 0, 7, 0),
   (159, '{fa5e1e6d-37bb-5746-b671-48bba7f99c49}', 'Alchemist`s Lab', 500, 2, 40.0, 0, 12, 0),
-  (160, '{84a783a3-3ad4-5cc1-b732-b82704ffb9db}', 'Artisan`s Tools (Armorsmithing)', 5, 2, 5.0, 0, 12, 0),
-  (161, '{82635b79-c714-5932-af3e-815e9b405859}', 'Artisan`s Tools (Bowmaking)', 5, 2, 5.0, 0, 12, 0),
-  (162, '{cf5fb289-f0dd-504e-a59a-5a35b78b1ef6}', 'Artisan`s Tools (Blacksmithing)', 5, 2, 5.0, 0, 12, 0),
-  (163, '{1bfdfeec-aaf8-5fb0-89bc-bd24288cc378}', 'Artisan`s Tools (Carpentry)', 5, 2, 5.0, 0, 12, 0),
-  (164, '{0ec152d4-e918-5855-b2cd-63c59f14381d}', 'Artisan`s Tools (Leatherworking)', 5, 2, 5.0, 0, 12, 0),
-  (165, '{6146505b-962f-5391-a409-a7b8285c490a}', 'Artisan`s Tools (Painting)', 5, 2, 5.0, 0, 12, 0),
-  (166, '{7035cc11-1fc3-56a6-bd35-3e08a4b9619f}', 'Artisan`s Tools (Pottery)', 5, 2, 5.0, 0, 12, 0),
-  (167, '{78fc232a-d85b-5a9f-afef-479235a74aac}', 'Artisan`s Tools (Sculpting)', 5, 2, 5.0, 0, 12, 0),
-  (168, '{bc147e76-61c3-56e9-ac6a-8016dfca84a9}', 'Artisan`s Tools (Shipmaking)', 5, 2, 5.0, 0, 12, 0),
-  (169, '{327e067d-03d8-5ebd-a6d4-1de5f8175d04}', 'Artisan`s Tools (Stonemasonry)', 5, 2, 5.0, 0, 12, 0),
-  (170, '{a6962479-b8f0-55c0-9763-74f8018bfd0a}', 'Artisan`s Tools (Trapmaking)', 5, 2, 5.0, 0, 12, 0),
-  (171, '{76e955e1-ec3b-5a81-8662-a2eb71cf6284}', 'Artisan`s Tools (Weaponsmithing)', 5, 2, 5.0, 0, 12, 0),
-  (172, '{920ead0f-350f-508a-a3d8-7c40bb8657c3}', 'Artisan`s Tools (Woodworking)', 5, 2, 5.0, 0, 12, 0),
+  (160, '{84a783a3-3ad4-5cc1-b732-b82704ffb9db}', 'Artisan`s Tools (Armorsmithing)', 5, 2, 5.0, 9, 12, 0),
+  (161, '{82635b79-c714-5932-af3e-815e9b405859}', 'Artisan`s Tools (Bowmaking)', 5, 2, 5.0, 9, 12, 0),
+  (162, '{cf5fb289-f0dd-504e-a59a-5a35b78b1ef6}', 'Artisan`s Tools (Blacksmithing)', 5, 2, 5.0, 9, 12, 0),
+  (163, '{1bfdfeec-aaf8-5fb0-89bc-bd24288cc378}', 'Artisan`s Tools (Carpentry)', 5, 2, 5.0, 9, 12, 0),
+  (164, '{0ec152d4-e918-5855-b2cd-63c59f14381d}', 'Artisan`s Tools (Leatherworking)', 5, 2, 5.0, 9, 12, 0),
+  (165, '{6146505b-962f-5391-a409-a7b8285c490a}', 'Artisan`s Tools (Painting)', 5, 2, 5.0, 9, 12, 0),
+  (166, '{7035cc11-1fc3-56a6-bd35-3e08a4b9619f}', 'Artisan`s Tools (Pottery)', 5, 2, 5.0, 9, 12, 0),
+  (167, '{78fc232a-d85b-5a9f-afef-479235a74aac}', 'Artisan`s Tools (Sculpting)', 5, 2, 5.0, 9, 12, 0),
+  (168, '{bc147e76-61c3-56e9-ac6a-8016dfca84a9}', 'Artisan`s Tools (Shipmaking)', 5, 2, 5.0, 9, 12, 0),
+  (169, '{327e067d-03d8-5ebd-a6d4-1de5f8175d04}', 'Artisan`s Tools (Stonemasonry)', 5, 2, 5.0, 9, 12, 0),
+  (170, '{a6962479-b8f0-55c0-9763-74f8018bfd0a}', 'Artisan`s Tools (Trapmaking)', 5, 2, 5.0, 9, 12, 0),
+  (171, '{76e955e1-ec3b-5a81-8662-a2eb71cf6284}', 'Artisan`s Tools (Weaponsmithing)', 5, 2, 5.0, 9, 12, 0),
+  (172, '{920ead0f-350f-508a-a3d8-7c40bb8657c3}', 'Artisan`s Tools (Woodworking)', 5, 2, 5.0, 9, 12, 0),
   (173, '{4175c457-ac5f-54f7-b9fc-ea6e1e323f24}', 'Climber`s Kit', 80, 2, 5.0, 0, 12, 0),
   (174, '{8163c3d8-d79f-544a-9882-1dfcb4b578d8}', 'Disguise Kit', 50, 2, 8.0, 0, 12, 0),
   (175, '{f98d24ae-76dd-5ee1-a832-d349f2af6060}', 'Healer`s Kit', 50, 2, 1.0, 0, 12, 0),
@@ -305,23 +305,23 @@ INSERT INTO [info Goods] ([ID], [Guid], [Name], [CoinCount], [CoinType], [Weight
   (178, '{30c6fd0c-1fdb-5777-8c00-997a3fed2890}', 'Holy Symbol (Wooden)', 1, 2, 0.0, 0, 12, 0),
   (179, '{aca79993-88a9-57f5-83ad-2526e4fcb81f}', 'Holy Symbol (Silver)', 25, 2, 1.0, 0, 12, 0),
   (180, '{2bd941d2-10d5-5859-ae41-65a264baea07}', 'Magnifying Glass', 100, 2, 0, 0, 12, 0),
-  (181, '{92972704-88f2-51b8-b3c7-f250bf23cae5}', 'Musical Instrument (Bells)', 5, 2, 3.0, 0, 12, 0),
-  (182, '{a277516e-3e73-5b0c-99eb-7b51b308f7f0}', 'Musical Instrument (Chime)', 5, 2, 3.0, 0, 12, 0),
-  (183, '{bb59fd93-f0a9-581f-b48e-711549933692}', 'Musical Instrument (Drum)', 5, 2, 3.0, 0, 12, 0),
-  (184, '{3f2b745e-15cf-503c-9ab4-cea1ec8a926b}', 'Musical Instrument (Gong)', 5, 2, 3.0, 0, 12, 0),
-  (185, '{dd9cd2ea-1ba4-5a30-beb0-5566c6976670}', 'Musical Instrument (Fiddle)', 5, 2, 3.0, 0, 12, 0),
-  (186, '{8439678a-7a5d-56c1-8e2e-d938acb57146}', 'Musical Instrument (Harp)', 5, 2, 3.0, 0, 12, 0),
-  (187, '{e8b48573-aea5-55e3-bc61-933e64c60eba}', 'Musical Instrument (Lute)', 5, 2, 3.0, 0, 12, 0),
-  (188, '{3cebc74c-7594-58ff-9fb6-5ce747161b78}', 'Musical Instrument (Mandolin)', 5, 2, 3.0, 0, 12, 0),
-  (189, '{9ee06566-74ad-5ec5-8f5b-cafef24711d7}', 'Musical Instrument (Flute)', 5, 2, 3.0, 0, 12, 0),
-  (190, '{725ea7c2-ad8c-5e02-a32f-ca914b9753fc}', 'Musical Instrument (Pan Pipes)', 5, 2, 3.0, 0, 12, 0),
-  (191, '{2c3d8238-50fa-5976-a004-86128d80fa0d}', 'Musical Instrument (Recorder)', 5, 2, 3.0, 0, 12, 0),
-  (192, '{4e26056d-4c52-5d80-89dc-a05af95f7b00}', 'Musical Instrument (Shawm)', 5, 2, 3.0, 0, 12, 0),
-  (193, '{748903e2-fa70-51d6-ad9f-b6c92aa7a02f}', 'Musical Instrument (Trumpet)', 5, 2, 3.0, 0, 12, 0),
+  (181, '{92972704-88f2-51b8-b3c7-f250bf23cae5}', 'Musical Instrument (Bells)', 5, 2, 3.0, 11, 12, 0),
+  (182, '{a277516e-3e73-5b0c-99eb-7b51b308f7f0}', 'Musical Instrument (Chime)', 5, 2, 3.0, 11, 12, 0),
+  (183, '{bb59fd93-f0a9-581f-b48e-711549933692}', 'Musical Instrument (Drum)', 5, 2, 3.0, 11, 12, 0),
+  (184, '{3f2b745e-15cf-503c-9ab4-cea1ec8a926b}', 'Musical Instrument (Gong)', 5, 2, 3.0, 11, 12, 0),
+  (185, '{dd9cd2ea-1ba4-5a30-beb0-5566c6976670}', 'Musical Instrument (Fiddle)', 5, 2, 3.0, 11, 12, 0),
+  (186, '{8439678a-7a5d-56c1-8e2e-d938acb57146}', 'Musical Instrument (Harp)', 5, 2, 3.0, 11, 12, 0),
+  (187, '{e8b48573-aea5-55e3-bc61-933e64c60eba}', 'Musical Instrument (Lute)', 5, 2, 3.0, 11, 12, 0),
+  (188, '{3cebc74c-7594-58ff-9fb6-5ce747161b78}', 'Musical Instrument (Mandolin)', 5, 2, 3.0, 11, 12, 0),
+  (189, '{9ee06566-74ad-5ec5-8f5b-cafef24711d7}', 'Musical Instrument (Flute)', 5, 2, 3.0, 11, 12, 0),
+  (190, '{725ea7c2-ad8c-5e02-a32f-ca914b9753fc}', 'Musical Instrument (Pan Pipes)', 5, 2, 3.0, 11, 12, 0),
+  (191, '{2c3d8238-50fa-5976-a004-86128d80fa0d}', 'Musical Instrument (Recorder)', 5, 2, 3.0, 11, 12, 0),
+  (192, '{4e26056d-4c52-5d80-89dc-a05af95f7b00}', 'Musical Instrument (Shawm)', 5, 2, 3.0, 11, 12, 0),
+  (193, '{748903e2-fa70-51d6-ad9f-b6c92aa7a02f}', 'Musical Instrument (Trumpet)', 5, 2, 3.0, 11, 12, 0),
   (194, '{b50b9c2f-c19f-51ca-96ed-a07febd2b397}', 'Scale (Merchant`s)', 2, 2, 1.0, 0, 12, 0),
   (195, '{52e6d6d4-18fa-5cf3-9df0-3d1f7e9834db}', 'Spell Component Pouch', 5, 2, 2.0, 0, 12, 0),
   (196, '{d78899e6-45b7-5348-8269-d6807e2eb110}', 'Spellbook (Wizard`s/Blank)', 15, 2, 3.0, 0, 12, 0),
-  (197, '{71bef8fc-3531-58b6-95df-eae3a5ab5c3d}', 'Thieves` Tools', 30, 2, 1.0, 0, 12, 0),
+  (197, '{71bef8fc-3531-58b6-95df-eae3a5ab5c3d}', 'Thieves` Tools', 30, 2, 1.0, 10, 12, 0),
   (198, '{a5b7fd09-d0f6-5cfb-be86-5ee4c7145586}', 'Waterclock', 1000, 2, 200.0, 0, 12, 0),
   (199, '{bce06644-dc20-517f-a07b-c790c9553860}', 'Wheat (Per Lb.)', 1, 0, 1.0, 0, 13, 0),
   (200, '{2fdc8ffd-3a42-50c0-b031-d09ac7d0a35d}', 'Flour (Per Lb.)', 2, 0, 1.0, 0, 13, 0);
@@ -374,6 +374,17 @@ INSERT INTO [info Goods] ([ID], [Guid], [Name], [CoinCount], [CoinType], [Weight
   (245, '{cec68a6e-9c13-5f3e-86f1-f68f27899690}', 'War Dog', 150, 2, 0.0, 0, 7, 0),
   (246, '{a007365d-d2a7-5253-86a9-6c08180e6ea3}', 'Ladder, 24 Ft.', 12, 0, 48.0, 0, 1, 0),
   (247, '{5b4b7da8-81cb-56cc-8e40-a1a3ebc3cae3}', 'Mirror (Large/Steel/Highly Polished)', 100, 2, 30.0, 0, 1, 0);
+
+-- Masterwork tools: their kinds and the masterwork price that replaces the plain one.
+INSERT INTO [types Masterwork] ([Id], [Name]) VALUES
+  (9, 'Artisan`s Tools'),
+  (10, 'Thieves` Tools'),
+  (11, 'Musical Instrument');
+
+INSERT INTO [info Masterwork Costs] ([Id], [CoinCount], [CoinType], [Override]) VALUES
+  (9, 55, 2, 1),
+  (10, 50, 2, 1),
+  (11, 100, 2, 1);
 
 -- Special materials: one row per material and kind of base item (armour per weight).
 INSERT INTO [info Exotic Material Properties] ([Guid], [Type], [WeightType], [DamageDice], [CoinCount], [CoinType], [WeightCostMultiple], [NewWeightType], [MagicEnhancement], [WeightMultiple], [AcCheck], [MaxDex], [SpellFail], [IsMasterwork]) VALUES

@@ -10,8 +10,8 @@ INSERT INTO [info Spell Schools] ([Id], [Guid], [Name], [Category]) VALUES
 
 -- Spells, then powers. Components, Range, Duration, Save, [Spell Resistance] and Descriptors
 -- are ids of their [types ...] tables; CastTime counts units of TimeType ([types Time]).
-INSERT INTO [info Spell] ([Id], [Guid], [Name], [SchoolId], [CastTime], [TimeType], [Components], [Target/Area], [Range], [Duration], [Save], [Spell Resistance], [Descriptors], [MaterialCost], [WandCost], [HelpText]) VALUES
-  (1, '{5adc4fa6-63bd-5399-979f-2c321f58eb2e}', 'Acid Arrow', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 15, 'One arrow of acid', 5, 9, 0, 0, 1, 0, 4500, 'School: Conjuration (Creation) [Acid]
+INSERT INTO [info Spell] ([Id], [Guid], [Name], [SchoolId], [CastTime], [TimeType], [Components], [Target/Area], [Range], [Duration], [Save], [Spell Resistance], [Descriptors], [MaterialCost], [WandCost], [XPCost], [HelpText]) VALUES
+  (1, '{5adc4fa6-63bd-5399-979f-2c321f58eb2e}', 'Acid Arrow', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 15, 'One arrow of acid', 5, 9, 0, 0, 1, 0, 4500, 0, 'School: Conjuration (Creation) [Acid]
 Level: Sorcerer 2, Wizard 2
 Components: V, S, M, F
 Casting time: 1 standard action
@@ -20,7 +20,7 @@ Target, area or effect: One arrow of acid
 Duration: 1 round + 1 round/3 levels
 Saving throw: None
 Spell resistance: No'),
-  (2, '{49bd96d8-3240-5ff4-b57f-0f78487071d2}', 'Acid Fog', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 23, 'Fog spreads in 20-ft. radius, 20 ft. high', 4, 4, 0, 0, 1, 0, 0, 'School: Conjuration (Creation) [Acid]
+  (2, '{49bd96d8-3240-5ff4-b57f-0f78487071d2}', 'Acid Fog', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 23, 'Fog spreads in 20-ft. radius, 20 ft. high', 4, 4, 0, 0, 1, 0, 0, 0, 'School: Conjuration (Creation) [Acid]
 Level: Sorcerer 6, Wizard 6, Water domain 7
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -29,7 +29,7 @@ Target, area or effect: Fog spreads in 20-ft. radius, 20 ft. high
 Duration: 1 round/level
 Saving throw: None
 Spell resistance: No'),
-  (3, '{31e5c394-ffc4-57ef-af84-90314534bc3c}', 'Acid Splash', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'One missile of acid', 3, 1, 0, 0, 1, 0, 0, 'School: Conjuration (Creation) [Acid]
+  (3, '{31e5c394-ffc4-57ef-af84-90314534bc3c}', 'Acid Splash', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'One missile of acid', 3, 1, 0, 0, 1, 0, 0, 0, 'School: Conjuration (Creation) [Acid]
 Level: Sorcerer 0, Wizard 0
 Components: V, S
 Casting time: 1 standard action
@@ -38,7 +38,7 @@ Target, area or effect: One missile of acid
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: No'),
-  (4, '{6be35234-e914-50b3-95d1-1b77fc8cb9a1}', 'Aid', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 19, 'Living creature touched', 2, 5, 0, 2, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (4, '{6be35234-e914-50b3-95d1-1b77fc8cb9a1}', 'Aid', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 19, 'Living creature touched', 2, 5, 0, 2, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Adept 2, Cleric 2, Good domain 2, Luck domain 2
 Components: V, S, DF
 Casting time: 1 standard action
@@ -47,7 +47,7 @@ Target, area or effect: Living creature touched
 Duration: 1 min./level
 Saving throw: None
 Spell resistance: Yes (harmless)'),
-  (5, '{aa6e9443-17ff-55a7-811b-5f648b0519c7}', 'Air Walk', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Creature (Gargantuan or smaller) touched', 2, 6, 0, 2, 2, 0, 0, 'School: Transmutation [Air]
+  (5, '{aa6e9443-17ff-55a7-811b-5f648b0519c7}', 'Air Walk', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Creature (Gargantuan or smaller) touched', 2, 6, 0, 2, 2, 0, 0, 0, 'School: Transmutation [Air]
 Level: Cleric 4, Druid 4, Air domain 4
 Components: V, S, DF
 Casting time: 1 standard action
@@ -56,7 +56,7 @@ Target, area or effect: Creature (Gargantuan or smaller) touched
 Duration: 10 min./level
 Saving throw: None
 Spell resistance: Yes (harmless)'),
-  (6, '{0db1d21b-a53e-524d-b7d3-f302bbca3963}', 'Alarm', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 27, '20-ft.-radius emanation centered on a point in space', 3, 9, 0, 0, 0, 0, 0, 'School: Abjuration
+  (6, '{0db1d21b-a53e-524d-b7d3-f302bbca3963}', 'Alarm', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 27, '20-ft.-radius emanation centered on a point in space', 3, 9, 0, 0, 0, 0, 0, 0, 'School: Abjuration
 Level: Bard 1, Ranger 1, Sorcerer 1, Wizard 1
 Components: V, S, F/DF
 Casting time: 1 standard action
@@ -65,7 +65,7 @@ Target, area or effect: 20-ft.-radius emanation centered on a point in space
 Duration: 2 hours/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (7, '{78bf7751-f453-5efe-a370-d284b378123f}', 'Align Weapon', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Weapon touched or fifty projectiles (all of which must be in contact with each other at the time of casting)', 2, 5, 7, 2, 0, 0, 0, 'School: Transmutation
+  (7, '{78bf7751-f453-5efe-a370-d284b378123f}', 'Align Weapon', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Weapon touched or fifty projectiles (all of which must be in contact with each other at the time of casting)', 2, 5, 7, 2, 0, 0, 0, 0, 'School: Transmutation
 Level: Cleric 2
 Components: V, S, DF
 Casting time: 1 standard action
@@ -74,7 +74,7 @@ Target, area or effect: Weapon touched or fifty projectiles (all of which must b
 Duration: 1 min./level
 Saving throw: Will negates (harmless, object)
 Spell resistance: Yes (harmless, object)'),
-  (8, '{4189ddab-e109-55de-ad62-3ba7ea70dd2d}', 'Alter Self', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'You', 1, 6, 0, 0, 0, 0, 0, 'School: Transmutation
+  (8, '{4189ddab-e109-55de-ad62-3ba7ea70dd2d}', 'Alter Self', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'You', 1, 6, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Bard 2, Sorcerer 2, Wizard 2, Assassin 2
 Components: V, S
 Casting time: 1 standard action
@@ -83,7 +83,7 @@ Target, area or effect: You
 Duration: 10 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (9, '{40494abd-72cf-5549-a75a-4f227476a959}', 'Analyze Dweomer', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 11, '1 object/level or creatures', 3, 4, 11, 0, 0, 0, 0, 'School: Divination
+  (9, '{40494abd-72cf-5549-a75a-4f227476a959}', 'Analyze Dweomer', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 11, '1 object/level or creatures', 3, 4, 11, 0, 0, 0, 0, 0, 'School: Divination
 Level: Bard 6, Sorcerer 6, Wizard 6
 Components: V, S, F
 Casting time: 1 standard action
@@ -92,7 +92,7 @@ Target, area or effect: 1 object/level or creatures
 Duration: 1 round/level (D)
 Saving throw: None or Will negates; see text
 Spell resistance: No'),
-  (10, '{24a77e9c-f3c6-5a74-97a7-9334d3d21361}', 'Animal Growth', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'Up to (caster level/2) animals (Gargantuan or smaller), no two of which can be more than 30 ft. apart', 4, 5, 1, 1, 0, 0, 0, 'School: Transmutation
+  (10, '{24a77e9c-f3c6-5a74-97a7-9334d3d21361}', 'Animal Growth', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'Up to (caster level/2) animals (Gargantuan or smaller), no two of which can be more than 30 ft. apart', 4, 5, 1, 1, 0, 0, 0, 0, 'School: Transmutation
 Level: Ranger 4, Druid 5, Sorcerer 5, Wizard 5
 Components: V, S
 Casting time: 1 standard action
@@ -101,7 +101,7 @@ Target, area or effect: Up to (caster level/2) animals (Gargantuan or smaller), 
 Duration: 1 min./level
 Saving throw: Fortitude negates
 Spell resistance: Yes'),
-  (11, '{09c6ca4a-9d1b-5824-80fd-5ef142bcced2}', 'Animal Messenger', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 7, 'One Tiny animal', 3, 8, 11, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (11, '{09c6ca4a-9d1b-5824-80fd-5ef142bcced2}', 'Animal Messenger', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 7, 'One Tiny animal', 3, 8, 11, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Ranger 1, Bard 2, Druid 2
 Components: V, S, M
 Casting time: 1 standard action
@@ -110,7 +110,7 @@ Target, area or effect: One Tiny animal
 Duration: 1 day/level
 Saving throw: None; see text
 Spell resistance: Yes'),
-  (12, '{dcb32c02-53e1-51dd-812e-ce73bf993527}', 'Animal Shapes', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Up to 1/level willing creatures, all within 30 ft. of each other', 3, 7, 11, 2, 0, 0, 0, 'School: Transmutation
+  (12, '{dcb32c02-53e1-51dd-812e-ce73bf993527}', 'Animal Shapes', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Up to 1/level willing creatures, all within 30 ft. of each other', 3, 7, 11, 2, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 8, Animal domain 7
 Components: V, S, DF
 Casting time: 1 standard action
@@ -119,7 +119,7 @@ Target, area or effect: Up to 1/level willing creatures, all within 30 ft. of ea
 Duration: 1 hour/level (D)
 Saving throw: None; see text
 Spell resistance: Yes (harmless)'),
-  (13, '{1e7e282f-724d-5c03-9011-620c0ed23aeb}', 'Animal Trance', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'Animals or magical beasts with Intelligence 1 or 2', 3, 3, 11, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting, Sonic]
+  (13, '{1e7e282f-724d-5c03-9011-620c0ed23aeb}', 'Animal Trance', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'Animals or magical beasts with Intelligence 1 or 2', 3, 3, 11, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting, Sonic]
 Level: Adept 2, Bard 2, Druid 2
 Components: V, S
 Casting time: 1 standard action
@@ -128,7 +128,7 @@ Target, area or effect: Animals or magical beasts with Intelligence 1 or 2
 Duration: Concentration
 Saving throw: Will negates; see text
 Spell resistance: Yes'),
-  (14, '{373dd2af-a07b-5aab-848d-d5fadeaf5103}', 'Animate Dead', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 7, 'One or more corpses touched', 2, 1, 0, 0, 9, 0, 0, 'School: Necromancy [Evil]
+  (14, '{373dd2af-a07b-5aab-848d-d5fadeaf5103}', 'Animate Dead', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 7, 'One or more corpses touched', 2, 1, 0, 0, 9, 0, 0, 0, 'School: Necromancy [Evil]
 Level: Adept 3, Cleric 3, Sorcerer 4, Wizard 4, Death domain 3
 Components: V, S, M
 Casting time: 1 standard action
@@ -137,7 +137,7 @@ Target, area or effect: One or more corpses touched
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: No'),
-  (15, '{e840c894-5b03-5357-b7c0-0c35c917becd}', 'Animate Objects', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, '1/level Small objects; see text', 4, 4, 0, 0, 0, 0, 0, 'School: Transmutation
+  (15, '{e840c894-5b03-5357-b7c0-0c35c917becd}', 'Animate Objects', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, '1/level Small objects; see text', 4, 4, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Bard 6, Cleric 6, Chaos domain 6
 Components: V, S
 Casting time: 1 standard action
@@ -146,7 +146,7 @@ Target, area or effect: 1/level Small objects; see text
 Duration: 1 round/level
 Saving throw: None
 Spell resistance: No'),
-  (16, '{eda5dfec-3028-5061-bd76-a24ad9f930b5}', 'Animate Plants', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 1, '(caster level/3) Large plants or all plants within range; see text', 3, 4, 0, 0, 0, 0, 0, 'School: Transmutation
+  (16, '{eda5dfec-3028-5061-bd76-a24ad9f930b5}', 'Animate Plants', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 1, '(caster level/3) Large plants or all plants within range; see text', 3, 4, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 7, Plant domain 7
 Components: V
 Casting time: 1 standard action
@@ -155,7 +155,7 @@ Target, area or effect: (caster level/3) Large plants or all plants within range
 Duration: 1 round/level or hours; see text
 Saving throw: None
 Spell resistance: No'),
-  (17, '{893ef3a0-4fdd-5f56-823b-8113413a9a2d}', 'Animate Rope', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'One ropelike object, length up to 50 ft. + 5 ft./level; see text', 4, 4, 0, 0, 0, 0, 0, 'School: Transmutation
+  (17, '{893ef3a0-4fdd-5f56-823b-8113413a9a2d}', 'Animate Rope', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'One ropelike object, length up to 50 ft. + 5 ft./level; see text', 4, 4, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Bard 1, Sorcerer 1, Wizard 1
 Components: V, S
 Casting time: 1 standard action
@@ -164,7 +164,7 @@ Target, area or effect: One ropelike object, length up to 50 ft. + 5 ft./level; 
 Duration: 1 round/level
 Saving throw: None
 Spell resistance: No'),
-  (18, '{fc92001e-2ae9-59ba-8841-342645d7ac2c}', 'Animus Blast', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, '20-ft.-radius hemisphere burst', 8, 1, 5, 1, 4, 0, 0, 'School: Evocation [Cold]
+  (18, '{fc92001e-2ae9-59ba-8841-342645d7ac2c}', 'Animus Blast', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, '20-ft.-radius hemisphere burst', 8, 1, 5, 1, 4, 0, 0, 0, 'School: Evocation [Cold]
 Components: V, S
 Casting time: 1 standard action
 Range: 300 ft.
@@ -173,7 +173,7 @@ Duration: Instantaneous
 Saving throw: Reflex half
 Spell resistance: Yes
 Epic: yes'),
-  (19, '{a140a833-241b-5c8d-9003-67984b2a3b9e}', 'Animus Blizzard', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 7, 3, '20-ft.-radius hemisphere burst', 8, 1, 5, 1, 4, 0, 0, 'School: Evocation [Cold]
+  (19, '{a140a833-241b-5c8d-9003-67984b2a3b9e}', 'Animus Blizzard', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 7, 3, '20-ft.-radius hemisphere burst', 8, 1, 5, 1, 4, 0, 0, 0, 'School: Evocation [Cold]
 Components: V, S
 Casting time: 1 minute
 Range: 300 ft.
@@ -182,7 +182,7 @@ Duration: Instantaneous
 Saving throw: Reflex half
 Spell resistance: Yes
 Epic: yes'),
-  (20, '{eba00c30-0492-52b5-8381-977c1257da55}', 'Antilife Shell', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 6, 19, '10-ft.-radius emanation, centered on you', 8, 6, 0, 1, 0, 0, 0, 'School: Abjuration
+  (20, '{eba00c30-0492-52b5-8381-977c1257da55}', 'Antilife Shell', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 6, 19, '10-ft.-radius emanation, centered on you', 8, 6, 0, 1, 0, 0, 0, 0, 'School: Abjuration
 Level: Cleric 6, Druid 6, Animal domain 6
 Components: V, S, DF
 Casting time: 1 round
@@ -191,7 +191,7 @@ Target, area or effect: 10-ft.-radius emanation, centered on you
 Duration: 10 min./level (D)
 Saving throw: None
 Spell resistance: Yes'),
-  (21, '{c0bfa5d4-a10c-5e1f-8368-c15a488748b1}', 'Antimagic Field', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 23, '10-ft.-radius emanation, centered on you', 8, 6, 0, 4, 0, 0, 0, 'School: Abjuration
+  (21, '{c0bfa5d4-a10c-5e1f-8368-c15a488748b1}', 'Antimagic Field', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 23, '10-ft.-radius emanation, centered on you', 8, 6, 0, 4, 0, 0, 0, 0, 'School: Abjuration
 Level: Sorcerer 6, Wizard 6, Cleric 8, Magic domain 6, Protection domain 6
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -200,7 +200,7 @@ Target, area or effect: 10-ft.-radius emanation, centered on you
 Duration: 10 min./level (D)
 Saving throw: None
 Spell resistance: See text'),
-  (22, '{0abcc389-fedb-5555-9b7c-7de0ad7ed387}', 'Antipathy', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 8, 23, 'One location of up to a 1/level 10 ft. cube or one object', 3, 9, 9, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (22, '{0abcc389-fedb-5555-9b7c-7de0ad7ed387}', 'Antipathy', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 8, 23, 'One location of up to a 1/level 10 ft. cube or one object', 3, 9, 9, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Sorcerer 8, Wizard 8, Druid 9
 Components: V, S, M/DF
 Casting time: 1 hour
@@ -209,7 +209,7 @@ Target, area or effect: One location of up to a 1/level 10 ft. cube or one objec
 Duration: 2 hours/level (D)
 Saving throw: Will partial
 Spell resistance: Yes'),
-  (23, '{45bacacf-1d22-5522-8728-035e251455a0}', 'Antiplant Shell', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, '10-ft.-radius emanation, centered on you', 8, 6, 0, 1, 0, 0, 0, 'School: Abjuration
+  (23, '{45bacacf-1d22-5522-8728-035e251455a0}', 'Antiplant Shell', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, '10-ft.-radius emanation, centered on you', 8, 6, 0, 1, 0, 0, 0, 0, 'School: Abjuration
 Level: Druid 4
 Components: V, S, DF
 Casting time: 1 standard action
@@ -218,7 +218,7 @@ Target, area or effect: 10-ft.-radius emanation, centered on you
 Duration: 10 min./level (D)
 Saving throw: None
 Spell resistance: Yes'),
-  (24, '{91627ec5-5740-5484-bf64-0a75877dd383}', 'Arcane Eye', '{470a216e-c229-5172-a054-51ecbaff056b}', 10, 7, 7, 'Magical sensor', 6, 5, 0, 0, 0, 0, 0, 'School: Divination (Scrying)
+  (24, '{91627ec5-5740-5484-bf64-0a75877dd383}', 'Arcane Eye', '{470a216e-c229-5172-a054-51ecbaff056b}', 10, 7, 7, 'Magical sensor', 6, 5, 0, 0, 0, 0, 0, 0, 'School: Divination (Scrying)
 Level: Sorcerer 4, Wizard 4
 Components: V, S, M
 Casting time: 10 minutes
@@ -227,7 +227,7 @@ Target, area or effect: Magical sensor
 Duration: 1 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (25, '{40f7c16f-468f-5eb0-8aa7-dbdfed37a369}', 'Arcane Lock', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 7, 'The door, chest, or portal touched, up to (caster level*30) sq. ft in size', 2, 2, 0, 0, 0, 25, 0, 'School: Abjuration
+  (25, '{40f7c16f-468f-5eb0-8aa7-dbdfed37a369}', 'Arcane Lock', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 7, 'The door, chest, or portal touched, up to (caster level*30) sq. ft in size', 2, 2, 0, 0, 0, 25, 0, 0, 'School: Abjuration
 Level: Sorcerer 2, Wizard 2
 Components: V, S, M
 Casting time: 1 standard action
@@ -237,7 +237,7 @@ Duration: Permanent
 Saving throw: None
 Spell resistance: No
 Cost: 25 gp'),
-  (26, '{8e8befe5-d155-5085-b3b8-74632922915b}', 'Arcane Mark', '{f54d8591-441e-4dd0-85f9-c326ffe1e1bb}', 1, 4, 3, 'One personal rune or mark, all of which must fit within 1 sq. ft.', 8, 2, 0, 0, 0, 0, 0, 'School: Universal
+  (26, '{8e8befe5-d155-5085-b3b8-74632922915b}', 'Arcane Mark', '{f54d8591-441e-4dd0-85f9-c326ffe1e1bb}', 1, 4, 3, 'One personal rune or mark, all of which must fit within 1 sq. ft.', 8, 2, 0, 0, 0, 0, 0, 0, 'School: Universal
 Level: Sorcerer 0, Wizard 0
 Components: V, S
 Casting time: 1 standard action
@@ -246,7 +246,7 @@ Target, area or effect: One personal rune or mark, all of which must fit within 
 Duration: Permanent
 Saving throw: None
 Spell resistance: No'),
-  (27, '{575aede2-5fd5-5e21-92c7-f883e6a9b328}', 'Arcane Sight', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'You', 1, 5, 0, 0, 0, 0, 0, 'School: Divination
+  (27, '{575aede2-5fd5-5e21-92c7-f883e6a9b328}', 'Arcane Sight', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Sorcerer 3, Wizard 3
 Components: V, S
 Casting time: 1 standard action
@@ -255,7 +255,7 @@ Target, area or effect: You
 Duration: 1 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (28, '{cef3cc68-8f8c-5f1b-97c6-1f814b97d2ef}', 'Arcane Sight (Greater)', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'You', 1, 5, 0, 0, 0, 0, 0, 'School: Divination
+  (28, '{cef3cc68-8f8c-5f1b-97c6-1f814b97d2ef}', 'Arcane Sight (Greater)', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Sorcerer 7, Wizard 7
 Components: V, S
 Casting time: 1 standard action
@@ -264,7 +264,7 @@ Target, area or effect: You
 Duration: 1 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (29, '{84d26daf-21bf-5cb6-8f3b-0e602b01c04d}', 'Armor of Darkness', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, 'Creature touched', 2, 6, 7, 2, 5, 0, 0, 'School: Abjuration [Darkness]
+  (29, '{84d26daf-21bf-5cb6-8f3b-0e602b01c04d}', 'Armor of Darkness', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, 'Creature touched', 2, 6, 7, 2, 5, 0, 0, 0, 'School: Abjuration [Darkness]
 Level: Darkness domain 4
 Components: V, S, DF
 Casting time: 1 standard action
@@ -273,7 +273,7 @@ Target, area or effect: Creature touched
 Duration: 10 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (30, '{c7d8139e-a687-5494-9133-ace7b0fc8250}', 'Astral Projection', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 30, 7, 7, 'You plus (caster level/2) additional willing creatures touched', 2, 9, 0, 1, 0, 1000, 0, 'School: Necromancy
+  (30, '{c7d8139e-a687-5494-9133-ace7b0fc8250}', 'Astral Projection', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 30, 7, 7, 'You plus (caster level/2) additional willing creatures touched', 2, 9, 0, 1, 0, 1000, 0, 0, 'School: Necromancy
 Level: Cleric 9, Sorcerer 9, Wizard 9, Travel domain 9
 Components: V, S, M
 Casting time: 30 minutes
@@ -283,7 +283,7 @@ Duration: See text
 Saving throw: None
 Spell resistance: Yes
 Cost: 1000 gp'),
-  (31, '{54cdeeac-13ee-5495-b277-4dd7b30ade82}', 'Atonement', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 8, 63, 'Living creature touched', 2, 1, 0, 1, 0, 0, 0, 'School: Abjuration
+  (31, '{54cdeeac-13ee-5495-b277-4dd7b30ade82}', 'Atonement', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 8, 63, 'Living creature touched', 2, 1, 0, 1, 0, 0, 0, 0, 'School: Abjuration
 Level: Cleric 5, Druid 5
 Components: V, S, M, F, DF, XP
 Casting time: 1 hour
@@ -292,7 +292,7 @@ Target, area or effect: Living creature touched
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: Yes'),
-  (32, '{c7ac0a3a-c353-5120-a6c8-d490385ccffe}', 'Augury', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 7, 15, 'You', 1, 1, 0, 0, 0, 25, 0, 'School: Divination
+  (32, '{c7ac0a3a-c353-5120-a6c8-d490385ccffe}', 'Augury', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 7, 15, 'You', 1, 1, 0, 0, 0, 25, 0, 0, 'School: Divination
 Level: Cleric 2
 Components: V, S, M, F
 Casting time: 1 minute
@@ -302,7 +302,7 @@ Duration: Instantaneous
 Saving throw: None
 Spell resistance: No
 Cost: 25 gp'),
-  (33, '{b405fc31-497b-53e9-834c-caa7d0b8075c}', 'Awaken', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 24, 8, 51, 'Animal or tree touched', 2, 1, 7, 1, 0, 0, 0, 'School: Transmutation
+  (33, '{b405fc31-497b-53e9-834c-caa7d0b8075c}', 'Awaken', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 24, 8, 51, 'Animal or tree touched', 2, 1, 7, 1, 0, 0, 0, 250, 'School: Transmutation
 Level: Druid 5
 Components: V, S, DF, XP
 Casting time: 24 hours
@@ -312,7 +312,7 @@ Duration: Instantaneous
 Saving throw: Will negates
 Spell resistance: Yes
 Cost: 250 XP'),
-  (34, '{8dbd9ea5-c138-5695-9a12-531e4550e944}', 'Baleful Polymorph', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'One creature', 3, 2, 11, 1, 0, 0, 0, 'School: Transmutation
+  (34, '{8dbd9ea5-c138-5695-9a12-531e4550e944}', 'Baleful Polymorph', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'One creature', 3, 2, 11, 1, 0, 0, 0, 0, 'School: Transmutation
 Level: Adept 5, Druid 5, Sorcerer 5, Wizard 5
 Components: V, S
 Casting time: 1 standard action
@@ -321,7 +321,7 @@ Target, area or effect: One creature
 Duration: Permanent
 Saving throw: Fortitude negates, Will partial; see text
 Spell resistance: Yes'),
-  (35, '{c7e2865d-7988-599a-84d0-a8c8949557e5}', 'Bane', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 19, 'All enemies within 50 ft.', 8, 5, 7, 1, 10, 0, 0, 'School: Enchantment (Compulsion) [Fear, Mind-Affecting]
+  (35, '{c7e2865d-7988-599a-84d0-a8c8949557e5}', 'Bane', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 19, 'All enemies within 50 ft.', 8, 5, 7, 1, 10, 0, 0, 0, 'School: Enchantment (Compulsion) [Fear, Mind-Affecting]
 Level: Cleric 1
 Components: V, S, DF
 Casting time: 1 standard action
@@ -330,7 +330,7 @@ Target, area or effect: All enemies within 50 ft.
 Duration: 1 min./level
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (36, '{005d30c2-fe02-5496-9257-18687c9d071b}', 'Banishment', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 11, 'One or more extraplanar creatures, no two of which can be more than 30 ft. apart', 3, 1, 7, 1, 0, 0, 0, 'School: Abjuration
+  (36, '{005d30c2-fe02-5496-9257-18687c9d071b}', 'Banishment', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 11, 'One or more extraplanar creatures, no two of which can be more than 30 ft. apart', 3, 1, 7, 1, 0, 0, 0, 0, 'School: Abjuration
 Level: Cleric 6, Sorcerer 7, Wizard 7
 Components: V, S, F
 Casting time: 1 standard action
@@ -339,7 +339,7 @@ Target, area or effect: One or more extraplanar creatures, no two of which can b
 Duration: Instantaneous
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (37, '{76e5337d-898e-5f6f-93a8-d61257ea230e}', 'Barkskin', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Living creature touched', 2, 6, 0, 2, 0, 0, 0, 'School: Transmutation
+  (37, '{76e5337d-898e-5f6f-93a8-d61257ea230e}', 'Barkskin', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Living creature touched', 2, 6, 0, 2, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 2, Ranger 2, Plant domain 2
 Components: V, S, DF
 Casting time: 1 standard action
@@ -348,7 +348,7 @@ Target, area or effect: Living creature touched
 Duration: 10 min./level
 Saving throw: None
 Spell resistance: Yes (harmless)'),
-  (38, '{dcf5555d-7e15-5e78-9594-35023ddfaa32}', 'Bear`s Endurance', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Creature touched', 2, 5, 7, 1, 0, 0, 4500, 'School: Transmutation
+  (38, '{dcf5555d-7e15-5e78-9594-35023ddfaa32}', 'Bear`s Endurance', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Creature touched', 2, 5, 7, 1, 0, 0, 4500, 0, 'School: Transmutation
 Level: Cleric 2, Druid 2, Ranger 2, Sorcerer 2, Wizard 2
 Components: V, S, DF
 Casting time: 1 standard action
@@ -357,7 +357,7 @@ Target, area or effect: Creature touched
 Duration: 1 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes'),
-  (39, '{cadebaea-36ab-5363-b80a-678485816b15}', 'Bear`s Endurance (Mass)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 5, 7, 1, 0, 0, 0, 'School: Transmutation
+  (39, '{cadebaea-36ab-5363-b80a-678485816b15}', 'Bear`s Endurance (Mass)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 5, 7, 1, 0, 0, 0, 0, 'School: Transmutation
 Level: Cleric 6, Druid 6, Sorcerer 6, Wizard 6
 Components: V, S, DF
 Casting time: 1 standard action
@@ -366,7 +366,7 @@ Target, area or effect: 1 creature/level, no two of which can be more than 30 ft
 Duration: 1 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes'),
-  (40, '{7f07cbc6-1cee-514f-acb6-4c37370fe629}', 'Bestow Curse', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Creature touched', 2, 2, 7, 1, 0, 0, 0, 'School: Necromancy
+  (40, '{7f07cbc6-1cee-514f-acb6-4c37370fe629}', 'Bestow Curse', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Creature touched', 2, 2, 7, 1, 0, 0, 0, 0, 'School: Necromancy
 Level: Adept 3, Cleric 3, Sorcerer 4, Wizard 4
 Components: V, S
 Casting time: 1 standard action
@@ -375,7 +375,7 @@ Target, area or effect: Creature touched
 Duration: Permanent
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (41, '{1db79f9f-3df4-5bfc-b8c6-52a2b8126f0c}', 'Binding', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 7, 7, 'One living creature', 3, 9, 11, 1, 17, 500, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (41, '{1db79f9f-3df4-5bfc-b8c6-52a2b8126f0c}', 'Binding', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 7, 7, 'One living creature', 3, 9, 11, 1, 17, 500, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Sorcerer 8, Wizard 8
 Components: V, S, M
 Casting time: 1 minute
@@ -385,7 +385,7 @@ Duration: See text (D)
 Saving throw: Will negates; see text
 Spell resistance: Yes
 Cost: 500 gp'),
-  (42, '{7d78c0da-badc-55f5-80ab-7c08b5839f68}', 'Black Tentacles', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 7, '20-ft.-radius spread', 4, 4, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
+  (42, '{7d78c0da-badc-55f5-80ab-7c08b5839f68}', 'Black Tentacles', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 7, '20-ft.-radius spread', 4, 4, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
 Level: Sorcerer 4, Wizard 4
 Components: V, S, M
 Casting time: 1 standard action
@@ -394,7 +394,7 @@ Target, area or effect: 20-ft.-radius spread
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (43, '{dddde430-490a-5bef-ad55-071447a1ea06}', 'Blacklight', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 7, 'A 20-ft-radious emanation centered on a creature, object, or a point in space', 3, 4, 11, 4, 5, 0, 0, 'School: Evocation [Darkness]
+  (43, '{dddde430-490a-5bef-ad55-071447a1ea06}', 'Blacklight', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 7, 'A 20-ft-radious emanation centered on a creature, object, or a point in space', 3, 4, 11, 4, 5, 0, 0, 0, 'School: Evocation [Darkness]
 Level: Sorcerer 3, Wizard 3, Darkness domain 3
 Components: V, S, M
 Casting time: 1 standard action
@@ -403,7 +403,7 @@ Target, area or effect: A 20-ft-radious emanation centered on a creature, object
 Duration: 1 round/level (D)
 Saving throw: Will negates or none (object)
 Spell resistance: Yes or no (object)'),
-  (44, '{65173995-710b-5e6a-ad52-274fe0079270}', 'Blade Barrier', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Wall of whirling blades up to 20 ft./level long, or a ringed wall of whirling blades with a radius of up to ((caster level*5)/2) ft; either form 20 ft. high', 4, 5, 11, 1, 12, 0, 0, 'School: Evocation [Force]
+  (44, '{65173995-710b-5e6a-ad52-274fe0079270}', 'Blade Barrier', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Wall of whirling blades up to 20 ft./level long, or a ringed wall of whirling blades with a radius of up to ((caster level*5)/2) ft; either form 20 ft. high', 4, 5, 11, 1, 12, 0, 0, 0, 'School: Evocation [Force]
 Level: Cleric 6, Good domain 6, War domain 6
 Components: V, S
 Casting time: 1 standard action
@@ -412,7 +412,7 @@ Target, area or effect: Wall of whirling blades up to 20 ft./level long, or a ri
 Duration: 1 min./level (D)
 Saving throw: Reflex half or Reflex negates; see text
 Spell resistance: Yes'),
-  (45, '{aab6ffca-c4f9-5961-baba-ca71f3911de7}', 'Blasphemy', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 1, 'Nonevil creatures in a 40-ft.-radius spread centered on you', 8, 1, 11, 1, 9, 0, 0, 'School: Evocation [Evil, Sonic]
+  (45, '{aab6ffca-c4f9-5961-baba-ca71f3911de7}', 'Blasphemy', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 1, 'Nonevil creatures in a 40-ft.-radius spread centered on you', 8, 1, 11, 1, 9, 0, 0, 0, 'School: Evocation [Evil, Sonic]
 Level: Cleric 7, Evil domain 7
 Components: V
 Casting time: 1 standard action
@@ -421,7 +421,7 @@ Target, area or effect: Nonevil creatures in a 40-ft.-radius spread centered on 
 Duration: Instantaneous
 Saving throw: None or Will negates; see text
 Spell resistance: Yes'),
-  (46, '{78dda1dc-02c1-5db8-bcea-85708453eea7}', 'Bless', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 19, 'The caster and all allies within a 50-ft. burst, centered on the caster', 8, 5, 0, 2, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (46, '{78dda1dc-02c1-5db8-bcea-85708453eea7}', 'Bless', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 19, 'The caster and all allies within a 50-ft. burst, centered on the caster', 8, 5, 0, 2, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Adept 1, Cleric 1, Paladin 1
 Components: V, S, DF
 Casting time: 1 standard action
@@ -430,7 +430,7 @@ Target, area or effect: The caster and all allies within a 50-ft. burst, centere
 Duration: 1 min./level
 Saving throw: None
 Spell resistance: Yes (harmless)'),
-  (47, '{5e7be716-5836-5a86-bc3c-14803dba78de}', 'Bless Water', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 7, 7, 'Flask of water touched', 2, 1, 7, 3, 13, 25, 0, 'School: Transmutation [Good]
+  (47, '{5e7be716-5836-5a86-bc3c-14803dba78de}', 'Bless Water', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 7, 7, 'Flask of water touched', 2, 1, 7, 3, 13, 25, 0, 0, 'School: Transmutation [Good]
 Level: Cleric 1, Paladin 1
 Components: V, S, M
 Casting time: 1 minute
@@ -440,7 +440,7 @@ Duration: Instantaneous
 Saving throw: Will negates (object)
 Spell resistance: Yes (object)
 Cost: 25 gp'),
-  (48, '{7933b733-afe5-5cd1-baac-f2cf86912cf6}', 'Bless Weapon', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'Weapon touched', 2, 5, 0, 0, 0, 0, 0, 'School: Transmutation
+  (48, '{7933b733-afe5-5cd1-baac-f2cf86912cf6}', 'Bless Weapon', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'Weapon touched', 2, 5, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Paladin 1
 Components: V, S
 Casting time: 1 standard action
@@ -449,7 +449,7 @@ Target, area or effect: Weapon touched
 Duration: 1 min./level
 Saving throw: None
 Spell resistance: No'),
-  (49, '{af727f4a-b357-552a-b7e6-6daea471640c}', 'Blight', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 19, 'one plant/plant-creature', 2, 1, 11, 1, 0, 0, 0, 'School: Necromancy
+  (49, '{af727f4a-b357-552a-b7e6-6daea471640c}', 'Blight', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 19, 'one plant/plant-creature', 2, 1, 11, 1, 0, 0, 0, 0, 'School: Necromancy
 Level: Druid 4, Sorcerer 5, Wizard 5
 Components: V, S, DF
 Casting time: 1 standard action
@@ -458,7 +458,7 @@ Target, area or effect: one plant/plant-creature
 Duration: Instantaneous
 Saving throw: Fortitude half; see text
 Spell resistance: Yes'),
-  (50, '{1b4a1bed-e7b5-5616-8469-b44bd60d0b6a}', 'Blindness/Deafness', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 1, 'One living creature', 4, 2, 1, 1, 0, 0, 0, 'School: Necromancy
+  (50, '{1b4a1bed-e7b5-5616-8469-b44bd60d0b6a}', 'Blindness/Deafness', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 1, 'One living creature', 4, 2, 1, 1, 0, 0, 0, 0, 'School: Necromancy
 Level: Bard 2, Sorcerer 2, Wizard 2, Cleric 3
 Components: V
 Casting time: 1 standard action
@@ -467,7 +467,7 @@ Target, area or effect: One living creature
 Duration: Permanent (D)
 Saving throw: Fortitude negates
 Spell resistance: Yes'),
-  (51, '{65cc204a-1a67-581a-9dab-e3184110f7cb}', 'Blink', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'You', 1, 4, 0, 0, 0, 0, 0, 'School: Transmutation
+  (51, '{65cc204a-1a67-581a-9dab-e3184110f7cb}', 'Blink', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'You', 1, 4, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Bard 3, Sorcerer 3, Wizard 3
 Components: V, S
 Casting time: 1 standard action
@@ -476,7 +476,7 @@ Target, area or effect: You
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (52, '{45e5a018-a735-58dd-821c-be3c4bd09e48}', 'Blur', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 1, 'Creature touched', 2, 5, 7, 2, 0, 0, 0, 'School: Illusion (Glamer)
+  (52, '{45e5a018-a735-58dd-821c-be3c4bd09e48}', 'Blur', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 1, 'Creature touched', 2, 5, 7, 2, 0, 0, 0, 0, 'School: Illusion (Glamer)
 Level: Bard 2, Sorcerer 2, Wizard 2
 Components: V
 Casting time: 1 standard action
@@ -485,13 +485,13 @@ Target, area or effect: Creature touched
 Duration: 1 min./level (D)
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (53, '{21d579b8-1001-52db-8923-8c9fdc46e395}', 'Blur (Self Only)', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 'School: Illusion (Glamer)
+  (53, '{21d579b8-1001-52db-8923-8c9fdc46e395}', 'Blur (Self Only)', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'School: Illusion (Glamer)
 Components: None
 Casting time: 1 standard action
 Range: Personal
 Target, area or effect: You
 Duration: 1 min./level (D)'),
-  (54, '{bb7ebe69-9777-55a0-898b-973db5818ce4}', 'Bolt of Glory', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 19, 'Ray', 3, 1, 0, 1, 13, 0, 0, 'School: Evocation [Good]
+  (54, '{bb7ebe69-9777-55a0-898b-973db5818ce4}', 'Bolt of Glory', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 19, 'Ray', 3, 1, 0, 1, 13, 0, 0, 0, 'School: Evocation [Good]
 Level: Glory domain 6
 Components: V, S, DF
 Casting time: 1 standard action
@@ -500,7 +500,7 @@ Target, area or effect: Ray
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: Yes'),
-  (55, '{3082db85-9e58-54a1-8f0d-094b355a1610}', 'Bolts of Bedevilment', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'Ray', 4, 4, 7, 1, 17, 0, 0, 'School: Enchantment [Mind-Affecting]
+  (55, '{3082db85-9e58-54a1-8f0d-094b355a1610}', 'Bolts of Bedevilment', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'Ray', 4, 4, 7, 1, 17, 0, 0, 0, 'School: Enchantment [Mind-Affecting]
 Level: Madness domain 5
 Components: V, S
 Casting time: 1 standard action
@@ -509,7 +509,7 @@ Target, area or effect: Ray
 Duration: 1 round/level
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (56, '{ae677970-b486-545a-9ce6-d3e8ffb3611f}', 'Brain Spider', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 6, 23, 'Up to eight living creatures', 5, 5, 7, 1, 17, 0, 0, 'School: Divination [Mind-Affecting]
+  (56, '{ae677970-b486-545a-9ce6-d3e8ffb3611f}', 'Brain Spider', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 6, 23, 'Up to eight living creatures', 5, 5, 7, 1, 17, 0, 0, 0, 'School: Divination [Mind-Affecting]
 Level: Cleric 8, Mind domain 7
 Components: V, S, M, DF
 Casting time: 1 round
@@ -518,7 +518,7 @@ Target, area or effect: Up to eight living creatures
 Duration: 1 min./level
 Saving throw: Will Negates
 Spell resistance: Yes'),
-  (57, '{19e549ae-8858-50fd-9aaf-1c5a97099140}', 'Break Enchantment', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 7, 3, 'Up to 1 creature/level, all within 30 ft. of each other', 3, 1, 11, 0, 0, 0, 0, 'School: Abjuration
+  (57, '{19e549ae-8858-50fd-9aaf-1c5a97099140}', 'Break Enchantment', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 7, 3, 'Up to 1 creature/level, all within 30 ft. of each other', 3, 1, 11, 0, 0, 0, 0, 0, 'School: Abjuration
 Level: Bard 4, Paladin 4, Adept 5, Cleric 5, Sorcerer 5, Wizard 5, Luck domain 5
 Components: V, S
 Casting time: 1 minute
@@ -527,7 +527,7 @@ Target, area or effect: Up to 1 creature/level, all within 30 ft. of each other
 Duration: Instantaneous
 Saving throw: See text
 Spell resistance: No'),
-  (58, '{8487657b-9711-5a58-91ae-66ef8996e7a9}', 'Bull`s Strength', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'Creature touched', 2, 5, 7, 2, 0, 0, 4500, 'School: Transmutation
+  (58, '{8487657b-9711-5a58-91ae-66ef8996e7a9}', 'Bull`s Strength', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'Creature touched', 2, 5, 7, 2, 0, 0, 4500, 0, 'School: Transmutation
 Level: Adept 2, Cleric 2, Druid 2, Paladin 2, Sorcerer 2, Wizard 2, Blackguard 2, Strength domain 2
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -536,7 +536,7 @@ Target, area or effect: Creature touched
 Duration: 1 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (59, '{56f9746e-c367-5ac7-9d43-7ec1c533f0d1}', 'Bull`s Strength (Mass)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 5, 7, 2, 0, 0, 0, 'School: Transmutation
+  (59, '{56f9746e-c367-5ac7-9d43-7ec1c533f0d1}', 'Bull`s Strength (Mass)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 5, 7, 2, 0, 0, 0, 0, 'School: Transmutation
 Level: Cleric 6, Druid 6, Sorcerer 6, Wizard 6
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -545,7 +545,7 @@ Target, area or effect: 1 creature/level, no two of which can be more than 30 ft
 Duration: 1 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (60, '{299a968d-2b62-5a41-955b-8cf22c9dc3dd}', 'Burning Hands', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Cone-shaped burst', 8, 1, 5, 1, 11, 0, 750, 'School: Evocation [Fire]
+  (60, '{299a968d-2b62-5a41-955b-8cf22c9dc3dd}', 'Burning Hands', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Cone-shaped burst', 8, 1, 5, 1, 11, 0, 750, 0, 'School: Evocation [Fire]
 Level: Adept 1, Sorcerer 1, Wizard 1, Fire domain 1
 Components: V, S
 Casting time: 1 standard action
@@ -554,7 +554,7 @@ Target, area or effect: Cone-shaped burst
 Duration: Instantaneous
 Saving throw: Reflex half
 Spell resistance: Yes'),
-  (61, '{17c24d52-baf7-5e17-a606-985388daf3b9}', 'Call Lightning', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 6, 3, 'One or more 30-ft.-long vertical lines of lightning', 4, 5, 5, 1, 8, 0, 11250, 'School: Evocation [Electricity]
+  (61, '{17c24d52-baf7-5e17-a606-985388daf3b9}', 'Call Lightning', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 6, 3, 'One or more 30-ft.-long vertical lines of lightning', 4, 5, 5, 1, 8, 0, 11250, 0, 'School: Evocation [Electricity]
 Level: Druid 3
 Components: V, S
 Casting time: 1 round
@@ -563,7 +563,7 @@ Target, area or effect: One or more 30-ft.-long vertical lines of lightning
 Duration: 1 min./level
 Saving throw: Reflex half
 Spell resistance: Yes'),
-  (62, '{7ece5aaf-31f9-5163-a7e3-b8c18f23c9f3}', 'Call Lightning Storm', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 6, 3, 'One or more 30-ft.-long vertical lines of lightning', 5, 5, 5, 1, 8, 0, 0, 'School: Evocation [Electricity]
+  (62, '{7ece5aaf-31f9-5163-a7e3-b8c18f23c9f3}', 'Call Lightning Storm', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 6, 3, 'One or more 30-ft.-long vertical lines of lightning', 5, 5, 5, 1, 8, 0, 0, 0, 'School: Evocation [Electricity]
 Level: Druid 5
 Components: V, S
 Casting time: 1 round
@@ -572,7 +572,7 @@ Target, area or effect: One or more 30-ft.-long vertical lines of lightning
 Duration: 1 min./level
 Saving throw: Reflex half
 Spell resistance: Yes'),
-  (63, '{4844b1a9-31a6-571d-a639-337606427ed3}', 'Calm Animals', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'Animals within 30 ft. of each other', 3, 5, 11, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (63, '{4844b1a9-31a6-571d-a639-337606427ed3}', 'Calm Animals', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'Animals within 30 ft. of each other', 3, 5, 11, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Druid 1, Ranger 1, Animal domain 1
 Components: V, S
 Casting time: 1 standard action
@@ -581,7 +581,7 @@ Target, area or effect: Animals within 30 ft. of each other
 Duration: 1 min./level
 Saving throw: Will negates; see text
 Spell resistance: Yes'),
-  (64, '{fb5580f8-9df9-538e-b733-dbd8cdb3fcef}', 'Calm Emotions', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 19, 'Creatures in a 20-ft.-radius spread', 4, 4, 7, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (64, '{fb5580f8-9df9-538e-b733-dbd8cdb3fcef}', 'Calm Emotions', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 19, 'Creatures in a 20-ft.-radius spread', 4, 4, 7, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Bard 2, Cleric 2, Law domain 2
 Components: V, S, DF
 Casting time: 1 standard action
@@ -590,7 +590,7 @@ Target, area or effect: Creatures in a 20-ft.-radius spread
 Duration: Concentration, up to 1 round/level (D)
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (65, '{b967c12f-c480-5b9c-83f9-b93ee4f5db84}', 'Cat`s Grace', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'Creature touched', 2, 5, 7, 1, 0, 0, 4500, 'School: Transmutation
+  (65, '{b967c12f-c480-5b9c-83f9-b93ee4f5db84}', 'Cat`s Grace', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'Creature touched', 2, 5, 7, 1, 0, 0, 4500, 0, 'School: Transmutation
 Level: Adept 2, Bard 2, Druid 2, Ranger 2, Sorcerer 2, Wizard 2, Assassin 2
 Components: V, S, M
 Casting time: 1 standard action
@@ -599,7 +599,7 @@ Target, area or effect: Creature touched
 Duration: 1 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes'),
-  (66, '{32865dd0-5e1c-5ae8-b3fe-bf2da3567c6f}', 'Cat`s Grace (Mass)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 5, 7, 1, 0, 0, 0, 'School: Transmutation
+  (66, '{32865dd0-5e1c-5ae8-b3fe-bf2da3567c6f}', 'Cat`s Grace (Mass)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 5, 7, 1, 0, 0, 0, 0, 'School: Transmutation
 Level: Bard 6, Druid 6, Sorcerer 6, Wizard 6
 Components: V, S, M
 Casting time: 1 standard action
@@ -608,7 +608,7 @@ Target, area or effect: 1 creature/level, no two of which can be more than 30 ft
 Duration: 1 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes'),
-  (67, '{357f218e-808c-5926-988a-8b956ca7a5f5}', 'Cause Fear', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'One living creature with 5 or fewer HD', 3, 9, 9, 1, 10, 0, 0, 'School: Necromancy [Fear, Mind-Affecting]
+  (67, '{357f218e-808c-5926-988a-8b956ca7a5f5}', 'Cause Fear', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'One living creature with 5 or fewer HD', 3, 9, 9, 1, 10, 0, 0, 0, 'School: Necromancy [Fear, Mind-Affecting]
 Level: Adept 1, Bard 1, Cleric 1, Sorcerer 1, Wizard 1, Blackguard 1, Death domain 1
 Components: V, S
 Casting time: 1 standard action
@@ -617,7 +617,7 @@ Target, area or effect: One living creature with 5 or fewer HD
 Duration: 1d4 rounds or 1 round; see text
 Saving throw: Will partial
 Spell resistance: Yes'),
-  (68, '{d4629a51-1fa2-5980-8d07-29f2884600ff}', 'Cause Fear (Radius)', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 0, '30-ft.-radius burst centered on you', 8, 9, 9, 1, 10, 0, 0, 'School: Necromancy [Fear, Mind-Affecting]
+  (68, '{d4629a51-1fa2-5980-8d07-29f2884600ff}', 'Cause Fear (Radius)', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 0, '30-ft.-radius burst centered on you', 8, 9, 9, 1, 10, 0, 0, 0, 'School: Necromancy [Fear, Mind-Affecting]
 Components: None
 Casting time: 1 standard action
 Range: 0 ft.
@@ -625,7 +625,7 @@ Target, area or effect: 30-ft.-radius burst centered on you
 Duration: 1d4 rounds or 1 round; see text
 Saving throw: Will partial
 Spell resistance: Yes'),
-  (69, '{484e75c7-dd3a-535f-be84-8dceefbe16bf}', 'Chain Lightning', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 11, 'One primary target, plus 1/level secondary targets (each of which must be within 30 ft. of the primary target)', 5, 1, 5, 1, 8, 0, 0, 'School: Evocation [Electricity]
+  (69, '{484e75c7-dd3a-535f-be84-8dceefbe16bf}', 'Chain Lightning', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 11, 'One primary target, plus 1/level secondary targets (each of which must be within 30 ft. of the primary target)', 5, 1, 5, 1, 8, 0, 0, 0, 'School: Evocation [Electricity]
 Level: Sorcerer 6, Wizard 6, Air domain 6
 Components: V, S, F
 Casting time: 1 standard action
@@ -634,7 +634,7 @@ Target, area or effect: One primary target, plus 1/level secondary targets (each
 Duration: Instantaneous
 Saving throw: Reflex half
 Spell resistance: Yes'),
-  (70, '{32db7a5c-a8c3-5a13-a508-4d0a4366aa22}', 'Changestaff', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 6, 11, 'Your touched staff', 2, 7, 0, 0, 0, 0, 0, 'School: Transmutation
+  (70, '{32db7a5c-a8c3-5a13-a508-4d0a4366aa22}', 'Changestaff', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 6, 11, 'Your touched staff', 2, 7, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 7
 Components: V, S, F
 Casting time: 1 round
@@ -643,7 +643,7 @@ Target, area or effect: Your touched staff
 Duration: 1 hour/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (71, '{dc2e8b2c-ea54-5534-a42e-f892045e1cd6}', 'Chaos Hammer', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, '20-ft.-radius burst', 4, 1, 11, 1, 3, 0, 24000, 'School: Evocation [Chaotic]
+  (71, '{dc2e8b2c-ea54-5534-a42e-f892045e1cd6}', 'Chaos Hammer', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, '20-ft.-radius burst', 4, 1, 11, 1, 3, 0, 24000, 0, 'School: Evocation [Chaotic]
 Level: Chaos domain 4
 Components: V, S
 Casting time: 1 standard action
@@ -652,7 +652,7 @@ Target, area or effect: 20-ft.-radius burst
 Duration: Instantaneous (1d6 rounds); see text
 Saving throw: Will partial; see text
 Spell resistance: Yes'),
-  (72, '{b9c8b24c-7f83-50c2-96e8-12a0ad94b64e}', 'Charm Animal', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'One animal', 3, 7, 7, 1, 17, 0, 750, 'School: Enchantment (Charm) [Mind-Affecting]
+  (72, '{b9c8b24c-7f83-50c2-96e8-12a0ad94b64e}', 'Charm Animal', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'One animal', 3, 7, 7, 1, 17, 0, 750, 0, 'School: Enchantment (Charm) [Mind-Affecting]
 Level: Druid 1, Ranger 1
 Components: V, S
 Casting time: 1 standard action
@@ -661,7 +661,7 @@ Target, area or effect: One animal
 Duration: 1 hour/level
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (73, '{58b6f252-6af2-5477-b73c-bc4a57077761}', 'Charm Monster', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'One living creature', 3, 8, 7, 1, 17, 0, 21000, 'School: Enchantment (Charm) [Mind-Affecting]
+  (73, '{58b6f252-6af2-5477-b73c-bc4a57077761}', 'Charm Monster', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'One living creature', 3, 8, 7, 1, 17, 0, 21000, 0, 'School: Enchantment (Charm) [Mind-Affecting]
 Level: Bard 3, Sorcerer 4, Wizard 4
 Components: V, S
 Casting time: 1 standard action
@@ -670,7 +670,7 @@ Target, area or effect: One living creature
 Duration: 1 day/level
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (74, '{ae7b1917-1a34-5a0c-be68-7ed40a048415}', 'Charm Monster (Mass)', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 1, 'One or more creatures, no two of which can be more than 30 ft. apart', 3, 8, 7, 1, 17, 0, 0, 'School: Enchantment (Charm) [Mind-Affecting]
+  (74, '{ae7b1917-1a34-5a0c-be68-7ed40a048415}', 'Charm Monster (Mass)', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 1, 'One or more creatures, no two of which can be more than 30 ft. apart', 3, 8, 7, 1, 17, 0, 0, 0, 'School: Enchantment (Charm) [Mind-Affecting]
 Level: Bard 6, Sorcerer 8, Wizard 8
 Components: V
 Casting time: 1 standard action
@@ -679,7 +679,7 @@ Target, area or effect: One or more creatures, no two of which can be more than 
 Duration: 1 day/level
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (75, '{43f9aeea-7621-536f-b0fd-7321f15a3b40}', 'Charm Person', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'One humanoid creature', 3, 7, 7, 1, 17, 0, 750, 'School: Enchantment (Charm) [Mind-Affecting]
+  (75, '{43f9aeea-7621-536f-b0fd-7321f15a3b40}', 'Charm Person', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'One humanoid creature', 3, 7, 7, 1, 17, 0, 750, 0, 'School: Enchantment (Charm) [Mind-Affecting]
 Level: Bard 1, Sorcerer 1, Wizard 1
 Components: V, S
 Casting time: 1 standard action
@@ -688,7 +688,7 @@ Target, area or effect: One humanoid creature
 Duration: 1 hour/level
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (76, '{1f21e77f-8a9e-5fb8-ae8f-b8619aee34e2}', 'Chill Metal', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Metal equipment of 1 creature/2 levels, no two of which can be more than 30 ft. apart; or 25 lb./level of metal', 3, 9, 7, 3, 4, 0, 0, 'School: Transmutation [Cold]
+  (76, '{1f21e77f-8a9e-5fb8-ae8f-b8619aee34e2}', 'Chill Metal', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Metal equipment of 1 creature/2 levels, no two of which can be more than 30 ft. apart; or 25 lb./level of metal', 3, 9, 7, 3, 4, 0, 0, 0, 'School: Transmutation [Cold]
 Level: Druid 2
 Components: V, S, DF
 Casting time: 1 standard action
@@ -697,7 +697,7 @@ Target, area or effect: Metal equipment of 1 creature/2 levels, no two of which 
 Duration: 7 rounds
 Saving throw: Will negates (object)
 Spell resistance: Yes  (object)'),
-  (77, '{15ec0df5-c838-5f2d-a242-db978d1b313d}', 'Chill Touch', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Up to 1/level Creatures touched', 2, 1, 11, 1, 0, 0, 0, 'School: Necromancy
+  (77, '{15ec0df5-c838-5f2d-a242-db978d1b313d}', 'Chill Touch', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Up to 1/level Creatures touched', 2, 1, 11, 1, 0, 0, 0, 0, 'School: Necromancy
 Level: Sorcerer 1, Wizard 1
 Components: V, S
 Casting time: 1 standard action
@@ -706,7 +706,7 @@ Target, area or effect: Up to 1/level Creatures touched
 Duration: Instantaneous
 Saving throw: Fortitude partial or Will negates; see text
 Spell resistance: Yes'),
-  (78, '{a570c318-6983-57ad-a1a5-a9a9888c001e}', 'Circle of Death', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 7, 'Several living creatures within a 40-ft.-radius burst', 4, 1, 1, 1, 6, 500, 0, 'School: Necromancy [Death]
+  (78, '{a570c318-6983-57ad-a1a5-a9a9888c001e}', 'Circle of Death', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 7, 'Several living creatures within a 40-ft.-radius burst', 4, 1, 1, 1, 6, 500, 0, 0, 'School: Necromancy [Death]
 Level: Sorcerer 6, Wizard 6
 Components: V, S, M
 Casting time: 1 standard action
@@ -716,7 +716,7 @@ Duration: Instantaneous
 Saving throw: Fortitude negates
 Spell resistance: Yes
 Cost: 500 gp'),
-  (79, '{dad39789-1079-5a79-b8f2-aeb7a5e396fe}', 'Clairaudience/Clairvoyance', '{470a216e-c229-5172-a054-51ecbaff056b}', 10, 7, 27, 'Magical sensor', 5, 5, 0, 0, 0, 0, 0, 'School: Divination (Scrying)
+  (79, '{dad39789-1079-5a79-b8f2-aeb7a5e396fe}', 'Clairaudience/Clairvoyance', '{470a216e-c229-5172-a054-51ecbaff056b}', 10, 7, 27, 'Magical sensor', 5, 5, 0, 0, 0, 0, 0, 0, 'School: Divination (Scrying)
 Level: Bard 3, Sorcerer 3, Wizard 3, Assassin 4, Knowledge domain 3
 Components: V, S, F/DF
 Casting time: 10 minutes
@@ -725,7 +725,7 @@ Target, area or effect: Magical sensor
 Duration: 1 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (80, '{48d6f2a5-b2af-5e95-ac3d-55e0ff226609}', 'Clenched Fist', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 27, '10-ft. hand', 4, 4, 0, 1, 12, 0, 0, 'School: Evocation [Force]
+  (80, '{48d6f2a5-b2af-5e95-ac3d-55e0ff226609}', 'Clenched Fist', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 27, '10-ft. hand', 4, 4, 0, 1, 12, 0, 0, 0, 'School: Evocation [Force]
 Level: Sorcerer 8, Wizard 8, Strength domain 8
 Components: V, S, F/DF
 Casting time: 1 standard action
@@ -734,7 +734,7 @@ Target, area or effect: 10-ft. hand
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: Yes'),
-  (81, '{b2a03411-c147-5921-bed1-021c7b35d93d}', 'Cloak of Chaos', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 11, '1 creature/level in a 20-ft.-radius burst centered on you', 8, 4, 11, 2, 3, 0, 0, 'School: Abjuration [Chaotic]
+  (81, '{b2a03411-c147-5921-bed1-021c7b35d93d}', 'Cloak of Chaos', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 11, '1 creature/level in a 20-ft.-radius burst centered on you', 8, 4, 11, 2, 3, 0, 0, 0, 'School: Abjuration [Chaotic]
 Level: Cleric 8, Chaos domain 8
 Components: V, S, F
 Casting time: 1 standard action
@@ -743,7 +743,7 @@ Target, area or effect: 1 creature/level in a 20-ft.-radius burst centered on yo
 Duration: 1 round/level (D)
 Saving throw: See text
 Spell resistance: Yes (harmless)'),
-  (82, '{ff38dd81-cfa4-567c-a18c-2bb381e401c9}', 'Clone', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 10, 7, 15, 'One clone', 8, 1, 0, 0, 0, 500, 0, 'School: Necromancy
+  (82, '{ff38dd81-cfa4-567c-a18c-2bb381e401c9}', 'Clone', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 10, 7, 15, 'One clone', 8, 1, 0, 0, 0, 500, 0, 0, 'School: Necromancy
 Level: Sorcerer 8, Wizard 8
 Components: V, S, M, F
 Casting time: 10 minutes
@@ -753,7 +753,7 @@ Duration: Instantaneous
 Saving throw: None
 Spell resistance: No
 Cost: 500 gp'),
-  (83, '{e92d1cc1-4a9f-5c54-ba37-83c78a99356f}', 'Cloudkill', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Cloud spreads in 20-ft. radius, 20 ft. high', 4, 5, 11, 0, 0, 0, 0, 'School: Conjuration (Creation)
+  (83, '{e92d1cc1-4a9f-5c54-ba37-83c78a99356f}', 'Cloudkill', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Cloud spreads in 20-ft. radius, 20 ft. high', 4, 5, 11, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
 Level: Sorcerer 5, Wizard 5
 Components: V, S
 Casting time: 1 standard action
@@ -762,7 +762,7 @@ Target, area or effect: Cloud spreads in 20-ft. radius, 20 ft. high
 Duration: 1 min./level
 Saving throw: Fortitude partial; see text
 Spell resistance: No'),
-  (84, '{4e83b6c3-5fd7-53b6-a5c6-c6c108337c61}', 'Color Spray', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 7, 'Cone-shaped burst', 8, 1, 7, 1, 17, 0, 750, 'School: Illusion (Pattern) [Mind-Affecting]
+  (84, '{4e83b6c3-5fd7-53b6-a5c6-c6c108337c61}', 'Color Spray', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 7, 'Cone-shaped burst', 8, 1, 7, 1, 17, 0, 750, 0, 'School: Illusion (Pattern) [Mind-Affecting]
 Level: Sorcerer 1, Wizard 1
 Components: V, S, M
 Casting time: 1 standard action
@@ -771,7 +771,7 @@ Target, area or effect: Cone-shaped burst
 Duration: Instantaneous; see text
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (85, '{c43310fd-21f6-5f63-8b59-3dd462158d97}', 'Command', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 1, 'One living creature', 3, 9, 7, 1, 14, 0, 0, 'School: Enchantment (Compulsion) [Language-Dependent, Mind-Affecting]
+  (85, '{c43310fd-21f6-5f63-8b59-3dd462158d97}', 'Command', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 1, 'One living creature', 3, 9, 7, 1, 14, 0, 0, 0, 'School: Enchantment (Compulsion) [Language-Dependent, Mind-Affecting]
 Level: Adept 1, Cleric 1
 Components: V
 Casting time: 1 standard action
@@ -780,7 +780,7 @@ Target, area or effect: One living creature
 Duration: 1 round
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (86, '{38e12a72-2f60-5c1c-a099-754d5629d44c}', 'Command (Greater)', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 1, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 4, 7, 1, 14, 0, 0, 'School: Enchantment (Compulsion) [Language-Dependent, Mind-Affecting]
+  (86, '{38e12a72-2f60-5c1c-a099-754d5629d44c}', 'Command (Greater)', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 1, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 4, 7, 1, 14, 0, 0, 0, 'School: Enchantment (Compulsion) [Language-Dependent, Mind-Affecting]
 Level: Cleric 5
 Components: V
 Casting time: 1 standard action
@@ -789,7 +789,7 @@ Target, area or effect: 1 creature/level, no two of which can be more than 30 ft
 Duration: 1 round/level
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (87, '{eb818b71-13c1-5ab4-bcd3-8d23bc5a9bec}', 'Command Plants', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 1, 'Up to 2 HD/level of plant creatures, no two of which can be more than 30 ft. apart', 3, 8, 7, 1, 0, 0, 0, 'School: Transmutation
+  (87, '{eb818b71-13c1-5ab4-bcd3-8d23bc5a9bec}', 'Command Plants', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 1, 'Up to 2 HD/level of plant creatures, no two of which can be more than 30 ft. apart', 3, 8, 7, 1, 0, 0, 0, 0, 'School: Transmutation
 Level: Ranger 3, Druid 4, Plant domain 4
 Components: V
 Casting time: 1 standard action
@@ -798,7 +798,7 @@ Target, area or effect: Up to 2 HD/level of plant creatures, no two of which can
 Duration: 1 day/level
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (88, '{4f93b61e-6e33-514a-a285-8f2e8766ff9f}', 'Command Undead', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 7, 'One undead creature', 3, 8, 11, 1, 0, 0, 0, 'School: Necromancy
+  (88, '{4f93b61e-6e33-514a-a285-8f2e8766ff9f}', 'Command Undead', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 7, 'One undead creature', 3, 8, 11, 1, 0, 0, 0, 0, 'School: Necromancy
 Level: Sorcerer 2, Wizard 2
 Components: V, S, M
 Casting time: 1 standard action
@@ -807,7 +807,7 @@ Target, area or effect: One undead creature
 Duration: 1 day/level
 Saving throw: Will negates; see text
 Spell resistance: Yes'),
-  (89, '{49a4d4cf-4cdd-52e0-beff-ad88e94803a8}', 'Commune', '{470a216e-c229-5172-a054-51ecbaff056b}', 10, 7, 55, 'You', 1, 4, 0, 0, 0, 0, 0, 'School: Divination
+  (89, '{49a4d4cf-4cdd-52e0-beff-ad88e94803a8}', 'Commune', '{470a216e-c229-5172-a054-51ecbaff056b}', 10, 7, 55, 'You', 1, 4, 0, 0, 0, 0, 0, 100, 'School: Divination
 Level: Adept 5, Cleric 5
 Components: V, S, M, DF, XP
 Casting time: 10 minutes
@@ -817,7 +817,7 @@ Duration: 1 round/level
 Saving throw: None
 Spell resistance: No
 Cost: 100 XP'),
-  (90, '{1fc072e1-bcc3-5197-aaf7-5056f8517759}', 'Commune with Nature', '{470a216e-c229-5172-a054-51ecbaff056b}', 10, 7, 3, 'You', 1, 1, 0, 0, 0, 0, 0, 'School: Divination
+  (90, '{1fc072e1-bcc3-5197-aaf7-5056f8517759}', 'Commune with Nature', '{470a216e-c229-5172-a054-51ecbaff056b}', 10, 7, 3, 'You', 1, 1, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Ranger 4, Druid 5, Animal domain 5
 Components: V, S
 Casting time: 10 minutes
@@ -826,7 +826,7 @@ Target, area or effect: You
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: No'),
-  (91, '{9a2cb228-d7d7-532e-93f8-1d16e35c10df}', 'Comprehend Languages', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 23, 'You', 1, 6, 0, 0, 0, 0, 0, 'School: Divination
+  (91, '{9a2cb228-d7d7-532e-93f8-1d16e35c10df}', 'Comprehend Languages', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 23, 'You', 1, 6, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Adept 1, Bard 1, Cleric 1, Sorcerer 1, Wizard 1
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -835,7 +835,7 @@ Target, area or effect: You
 Duration: 10 min./level
 Saving throw: None
 Spell resistance: No'),
-  (92, '{bc09737d-950d-5129-998c-d34535006b88}', 'Cone of Cold', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 23, 'Cone-shaped burst', 8, 1, 5, 1, 4, 0, 0, 'School: Evocation [Cold]
+  (92, '{bc09737d-950d-5129-998c-d34535006b88}', 'Cone of Cold', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 23, 'Cone-shaped burst', 8, 1, 5, 1, 4, 0, 0, 0, 'School: Evocation [Cold]
 Level: Sorcerer 5, Wizard 5, Water domain 6
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -844,7 +844,7 @@ Target, area or effect: Cone-shaped burst
 Duration: Instantaneous
 Saving throw: Reflex half
 Spell resistance: Yes'),
-  (93, '{cb5268cb-1ea9-55e2-8efe-62b67d927388}', 'Confusion', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 23, 'All creatures in a 15-ft. radius burst', 4, 4, 7, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (93, '{cb5268cb-1ea9-55e2-8efe-62b67d927388}', 'Confusion', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 23, 'All creatures in a 15-ft. radius burst', 4, 4, 7, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Bard 3, Sorcerer 4, Wizard 4, Trickery domain 4
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -853,7 +853,7 @@ Target, area or effect: All creatures in a 15-ft. radius burst
 Duration: 1 round/level
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (94, '{99380907-bff4-545e-aca8-e8eb2f244f6e}', 'Confusion (Lesser)', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 19, 'One living creature', 3, 9, 7, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (94, '{99380907-bff4-545e-aca8-e8eb2f244f6e}', 'Confusion (Lesser)', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 19, 'One living creature', 3, 9, 7, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Bard 1
 Components: V, S, DF
 Casting time: 1 standard action
@@ -862,7 +862,7 @@ Target, area or effect: One living creature
 Duration: 1 round
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (95, '{c06ab0db-378f-5197-a0df-b18c59ee1069}', 'Consecrate', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 23, '20-ft.-radius emanation', 3, 9, 0, 0, 13, 25, 0, 'School: Evocation [Good]
+  (95, '{c06ab0db-378f-5197-a0df-b18c59ee1069}', 'Consecrate', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 23, '20-ft.-radius emanation', 3, 9, 0, 0, 13, 25, 0, 0, 'School: Evocation [Good]
 Level: Cleric 2
 Components: V, S, M, DF
 Casting time: 1 standard action
@@ -872,7 +872,7 @@ Duration: 2 hours/level
 Saving throw: None
 Spell resistance: No
 Cost: 25 gp'),
-  (96, '{218ec481-75f1-54e8-a134-3ff0365a0796}', 'Contact Other Plane', '{470a216e-c229-5172-a054-51ecbaff056b}', 10, 7, 1, 'You', 1, 3, 0, 0, 0, 0, 0, 'School: Divination
+  (96, '{218ec481-75f1-54e8-a134-3ff0365a0796}', 'Contact Other Plane', '{470a216e-c229-5172-a054-51ecbaff056b}', 10, 7, 1, 'You', 1, 3, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Sorcerer 5, Wizard 5
 Components: V
 Casting time: 10 minutes
@@ -881,7 +881,7 @@ Target, area or effect: You
 Duration: Concentration
 Saving throw: None
 Spell resistance: No'),
-  (97, '{b52c541a-a08f-5204-bdda-1543ece13b26}', 'Contagion', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Living creature touched', 2, 1, 1, 1, 9, 0, 11250, 'School: Necromancy [Evil]
+  (97, '{b52c541a-a08f-5204-bdda-1543ece13b26}', 'Contagion', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Living creature touched', 2, 1, 1, 1, 9, 0, 11250, 0, 'School: Necromancy [Evil]
 Level: Adept 3, Cleric 3, Druid 3, Sorcerer 4, Wizard 4, Blackguard 3, Destruction domain 3
 Components: V, S
 Casting time: 1 standard action
@@ -890,7 +890,7 @@ Target, area or effect: Living creature touched
 Duration: Instantaneous
 Saving throw: Fortitude negates
 Spell resistance: Yes'),
-  (98, '{85fd42bb-e491-5f5a-b654-85ca4dcd07b1}', 'Contingency', '{633b1a44-28f5-5639-82e4-1eee58132365}', 0, 0, 15, 'You', 1, 8, 0, 0, 0, 0, 0, 'School: Evocation
+  (98, '{85fd42bb-e491-5f5a-b654-85ca4dcd07b1}', 'Contingency', '{633b1a44-28f5-5639-82e4-1eee58132365}', 0, 0, 15, 'You', 1, 8, 0, 0, 0, 0, 0, 0, 'School: Evocation
 Level: Sorcerer 6, Wizard 6
 Components: V, S, M, F
 Casting time: At least 10 minutes; see text
@@ -899,7 +899,7 @@ Target, area or effect: You
 Duration: 1 day/level (D) or until discharged
 Saving throw: None
 Spell resistance: No'),
-  (99, '{cd60f5f1-9a14-56ea-9888-0c1962b756fe}', 'Contingent Resurrection', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 7, 19, 'You or creature touched', 2, 1, 11, 2, 0, 0, 0, 'School: Conjuration (Healing)
+  (99, '{cd60f5f1-9a14-56ea-9888-0c1962b756fe}', 'Contingent Resurrection', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 7, 19, 'You or creature touched', 2, 1, 11, 2, 0, 0, 0, 0, 'School: Conjuration (Healing)
 Components: V, S, DF
 Casting time: 1 minute
 Range: Touch
@@ -908,7 +908,7 @@ Duration: Contingent until expended, then instantaneous
 Saving throw: None (see text)
 Spell resistance: Yes (harmless)
 Epic: yes'),
-  (100, '{5150af42-f81b-58a0-b6ba-c04987739b6f}', 'Continual Flame', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 7, 'Object touched Magical, heatless flame', 2, 2, 0, 0, 16, 50, 0, 'School: Evocation [Light]
+  (100, '{5150af42-f81b-58a0-b6ba-c04987739b6f}', 'Continual Flame', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 7, 'Object touched Magical, heatless flame', 2, 2, 0, 0, 16, 50, 0, 0, 'School: Evocation [Light]
 Level: Sorcerer 2, Wizard 2, Adept 3, Cleric 3
 Components: V, S, M
 Casting time: 1 standard action
@@ -918,7 +918,7 @@ Duration: Permanent
 Saving throw: None
 Spell resistance: No
 Cost: 50 gp'),
-  (101, '{45aeb0be-357d-5a61-8d33-7450f897555f}', 'Control Plants', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, '2 HD/level of plant creatures, no two of which can be more than 30 ft. apart', 3, 5, 7, 0, 0, 0, 0, 'School: Transmutation
+  (101, '{45aeb0be-357d-5a61-8d33-7450f897555f}', 'Control Plants', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, '2 HD/level of plant creatures, no two of which can be more than 30 ft. apart', 3, 5, 7, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 8, Plant domain 8
 Components: V, S, DF
 Casting time: 1 standard action
@@ -927,7 +927,7 @@ Target, area or effect: 2 HD/level of plant creatures, no two of which can be mo
 Duration: 1 min./level
 Saving throw: Will negates
 Spell resistance: No'),
-  (102, '{0a6ec225-fbfd-5ab8-af01-fe06e0d0899e}', 'Control Undead', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 7, '2 HD/level of undead creatures, no two of which can be more than 30 ft. apart', 3, 5, 7, 1, 0, 0, 0, 'School: Necromancy
+  (102, '{0a6ec225-fbfd-5ab8-af01-fe06e0d0899e}', 'Control Undead', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 7, '2 HD/level of undead creatures, no two of which can be more than 30 ft. apart', 3, 5, 7, 1, 0, 0, 0, 0, 'School: Necromancy
 Level: Sorcerer 7, Wizard 7
 Components: V, S, M
 Casting time: 1 standard action
@@ -936,7 +936,7 @@ Target, area or effect: 2 HD/level of undead creatures, no two of which can be m
 Duration: 1 min./level
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (103, '{d401e9b1-1576-5765-8f12-33a2fdde3c9d}', 'Control Water', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'Water in a volume of (caster level*10) ft by (caster level*10) ft by (caster level*2) ft (S)', 5, 6, 11, 0, 21, 0, 0, 'School: Transmutation [Water]
+  (103, '{d401e9b1-1576-5765-8f12-33a2fdde3c9d}', 'Control Water', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'Water in a volume of (caster level*10) ft by (caster level*10) ft by (caster level*2) ft (S)', 5, 6, 11, 0, 21, 0, 0, 0, 'School: Transmutation [Water]
 Level: Cleric 4, Druid 4, Sorcerer 6, Wizard 6, Water domain 4
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -945,7 +945,7 @@ Target, area or effect: Water in a volume of (caster level*10) ft by (caster lev
 Duration: 10 min./level (D)
 Saving throw: None; see text
 Spell resistance: No'),
-  (104, '{996c9a0e-f5da-5d49-81df-b308125138ba}', 'Control Weather', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 0, 0, 3, '2-mile-radius circle, centered on you; see text', 8, 9, 0, 0, 0, 0, 0, 'School: Transmutation
+  (104, '{996c9a0e-f5da-5d49-81df-b308125138ba}', 'Control Weather', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 0, 0, 3, '2-mile-radius circle, centered on you; see text', 8, 9, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Cleric 7, Druid 7, Sorcerer 7, Wizard 7, Air domain 7
 Components: V, S
 Casting time: 10 minutes; see text
@@ -954,7 +954,7 @@ Target, area or effect: 2-mile-radius circle, centered on you; see text
 Duration: 4d12 hours; see text
 Saving throw: None
 Spell resistance: No'),
-  (105, '{1a5f5234-ba35-5c77-992f-c045d20ae05a}', 'Control Winds', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, '40 ft./level radius cylinder 40 ft. high', 8, 6, 1, 0, 2, 0, 0, 'School: Transmutation [Air]
+  (105, '{1a5f5234-ba35-5c77-992f-c045d20ae05a}', 'Control Winds', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, '40 ft./level radius cylinder 40 ft. high', 8, 6, 1, 0, 2, 0, 0, 0, 'School: Transmutation [Air]
 Level: Druid 5, Air domain 5
 Components: V, S
 Casting time: 1 standard action
@@ -963,7 +963,7 @@ Target, area or effect: 40 ft./level radius cylinder 40 ft. high
 Duration: 10 min./level
 Saving throw: Fortitude negates
 Spell resistance: No'),
-  (106, '{c569756d-9e45-5daf-bef7-079f294a7e57}', 'Corrupt Weapon', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'Weapon touched', 2, 5, 0, 0, 0, 0, 0, 'School: Transmutation
+  (106, '{c569756d-9e45-5daf-bef7-079f294a7e57}', 'Corrupt Weapon', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'Weapon touched', 2, 5, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Blackguard 1
 Components: V, S
 Casting time: 1 standard action
@@ -972,7 +972,7 @@ Target, area or effect: Weapon touched
 Duration: 1 min./level
 Saving throw: None
 Spell resistance: No'),
-  (107, '{63907efe-99c8-5865-93e2-74d1ff6016de}', 'Create Food and Water', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 3, 'Food and water to sustain (caster level*3) humans or 1/level horses for 24 hours', 3, 9, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
+  (107, '{63907efe-99c8-5865-93e2-74d1ff6016de}', 'Create Food and Water', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 3, 'Food and water to sustain (caster level*3) humans or 1/level horses for 24 hours', 3, 9, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
 Level: Cleric 3
 Components: V, S
 Casting time: 10 minutes
@@ -981,7 +981,7 @@ Target, area or effect: Food and water to sustain (caster level*3) humans or 1/l
 Duration: 24 hours; see text
 Saving throw: None
 Spell resistance: No'),
-  (108, '{86561839-cd68-55c8-8d67-23b71417271b}', 'Create Greater Undead', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 8, 7, 'One corpse', 3, 1, 0, 0, 9, 0, 0, 'School: Necromancy [Evil]
+  (108, '{86561839-cd68-55c8-8d67-23b71417271b}', 'Create Greater Undead', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 8, 7, 'One corpse', 3, 1, 0, 0, 9, 0, 0, 0, 'School: Necromancy [Evil]
 Level: Cleric 8, Sorcerer 8, Wizard 8, Death domain 8
 Components: V, S, M
 Casting time: 1 hour
@@ -990,7 +990,7 @@ Target, area or effect: One corpse
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: No'),
-  (109, '{9b3ae245-76bb-55a6-8bf4-0d0965e81d47}', 'Create Living Vault (Ritual)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 0, 0, 35, 'One living vault, 50 ft. by 50 ft. by 10 ft.', 8, 1, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
+  (109, '{9b3ae245-76bb-55a6-8bf4-0d0965e81d47}', 'Create Living Vault (Ritual)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 0, 0, 35, 'One living vault, 50 ft. by 50 ft. by 10 ft.', 8, 1, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
 Components: V, S, XP
 Casting time: 100 days, 11 minutes
 Range: 0 ft.
@@ -999,7 +999,7 @@ Duration: Instantaneous
 Saving throw: None
 Spell resistance: None
 Epic: yes'),
-  (110, '{2363ef7e-aeb5-51b5-821c-1f1166858db8}', 'Create Undead', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 8, 7, 'One corpse', 3, 1, 0, 0, 9, 0, 0, 'School: Necromancy [Evil]
+  (110, '{2363ef7e-aeb5-51b5-821c-1f1166858db8}', 'Create Undead', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 8, 7, 'One corpse', 3, 1, 0, 0, 9, 0, 0, 0, 'School: Necromancy [Evil]
 Level: Cleric 6, Sorcerer 6, Wizard 6, Death domain 6, Evil domain 6
 Components: V, S, M
 Casting time: 1 hour
@@ -1008,7 +1008,7 @@ Target, area or effect: One corpse
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: No'),
-  (111, '{ae4cce48-7ff4-5414-b494-7820fa31f351}', 'Create Water', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Up to 2 gallons/level of water', 3, 1, 0, 0, 21, 0, 0, 'School: Conjuration (Creation) [Water]
+  (111, '{ae4cce48-7ff4-5414-b494-7820fa31f351}', 'Create Water', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Up to 2 gallons/level of water', 3, 1, 0, 0, 21, 0, 0, 0, 'School: Conjuration (Creation) [Water]
 Level: Adept 0, Cleric 0, Druid 0, Paladin 1
 Components: V, S
 Casting time: 1 standard action
@@ -1017,7 +1017,7 @@ Target, area or effect: Up to 2 gallons/level of water
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: No'),
-  (112, '{e58ca115-c6eb-561f-bf88-57e0fe2b085b}', 'Create Wine', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 0, 'Up to 2 gallons/level of water', 3, 1, 0, 0, 21, 0, 0, 'School: Conjuration (Creation) [Water]
+  (112, '{e58ca115-c6eb-561f-bf88-57e0fe2b085b}', 'Create Wine', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 0, 'Up to 2 gallons/level of water', 3, 1, 0, 0, 21, 0, 0, 0, 'School: Conjuration (Creation) [Water]
 Components: None
 Casting time: 1 standard action
 Range: Close
@@ -1025,7 +1025,7 @@ Target, area or effect: Up to 2 gallons/level of water
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: No'),
-  (113, '{83600448-f078-55d5-b388-061143715902}', 'Create/Destroy Water', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 0, 'Up to 2 gallons/level of water', 3, 1, 11, 0, 21, 0, 0, 'School: Conjuration (Creation) [Water]
+  (113, '{83600448-f078-55d5-b388-061143715902}', 'Create/Destroy Water', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 0, 'Up to 2 gallons/level of water', 3, 1, 11, 0, 21, 0, 0, 0, 'School: Conjuration (Creation) [Water]
 Components: None
 Casting time: 1 standard action
 Range: Close
@@ -1033,7 +1033,7 @@ Target, area or effect: Up to 2 gallons/level of water
 Duration: Instantaneous
 Saving throw: Will negates (object); see text
 Spell resistance: No'),
-  (114, '{ebf97a76-bd46-5c7b-bcff-786a9b031365}', 'Creeping Doom', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 3, '(caster level/2) swarms of centipedes', 3, 5, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
+  (114, '{ebf97a76-bd46-5c7b-bcff-786a9b031365}', 'Creeping Doom', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 3, '(caster level/2) swarms of centipedes', 3, 5, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Level: Druid 7
 Components: V, S
 Casting time: 1 round
@@ -1042,7 +1042,7 @@ Target, area or effect: (caster level/2) swarms of centipedes
 Duration: 1 min./level
 Saving throw: None
 Spell resistance: No'),
-  (115, '{17867111-ee6f-555d-a453-9d9568c0d05a}', 'Crown of Glory', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 5, 23, '120-ft-radius emanation centered on you', 1, 5, 7, 1, 0, 200, 0, 'School: Evocation
+  (115, '{17867111-ee6f-555d-a453-9d9568c0d05a}', 'Crown of Glory', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 5, 23, '120-ft-radius emanation centered on you', 1, 5, 7, 1, 0, 200, 0, 0, 'School: Evocation
 Level: Glory domain 8
 Components: V, S, M, DF
 Casting time: 1 full round
@@ -1052,7 +1052,7 @@ Duration: 1 min./level
 Saving throw: Will negates
 Spell resistance: Yes
 Cost: 200 gp'),
-  (116, '{a168c183-2304-543b-ae27-d7f9063d4217}', 'Crown of Vermin', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 7, 3, 'Aura of one thousand insects that surrounds you in a 10-ft. -radius spread', 1, 9, 11, 0, 0, 0, 0, 'School: Conjuration (Summoning)
+  (116, '{a168c183-2304-543b-ae27-d7f9063d4217}', 'Crown of Vermin', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 7, 3, 'Aura of one thousand insects that surrounds you in a 10-ft. -radius spread', 1, 9, 11, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Components: V, S
 Casting time: 1 minute
 Range: Personal
@@ -1061,7 +1061,7 @@ Duration: 20 rounds (D)
 Saving throw: None (see text)
 Spell resistance: No
 Epic: yes'),
-  (117, '{d40dd678-863c-5cc7-8e72-7abb5e8dcb6c}', 'Crushing Despair', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 7, 'Cone-shaped burst', 8, 5, 7, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (117, '{d40dd678-863c-5cc7-8e72-7abb5e8dcb6c}', 'Crushing Despair', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 7, 'Cone-shaped burst', 8, 5, 7, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Bard 3, Sorcerer 4, Wizard 4
 Components: V, S, M
 Casting time: 1 standard action
@@ -1070,7 +1070,7 @@ Target, area or effect: Cone-shaped burst
 Duration: 1 min./level
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (118, '{5c2ba2d4-c873-5993-abb0-fb5fbf0fb932}', 'Crushing Hand', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 31, '10-ft. hand', 4, 4, 0, 1, 12, 0, 0, 'School: Evocation [Force]
+  (118, '{5c2ba2d4-c873-5993-abb0-fb5fbf0fb932}', 'Crushing Hand', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 31, '10-ft. hand', 4, 4, 0, 1, 12, 0, 0, 0, 'School: Evocation [Force]
 Level: Sorcerer 9, Wizard 9, Strength domain 9
 Components: V, S, M, F/DF
 Casting time: 1 standard action
@@ -1079,7 +1079,7 @@ Target, area or effect: 10-ft. hand
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: Yes'),
-  (119, '{f948b2c5-52a6-517a-b466-03e058d9ca31}', 'Cure Critical Wounds', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Creature touched', 2, 1, 11, 4, 0, 0, 21000, 'School: Conjuration (Healing)
+  (119, '{f948b2c5-52a6-517a-b466-03e058d9ca31}', 'Cure Critical Wounds', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Creature touched', 2, 1, 11, 4, 0, 0, 21000, 0, 'School: Conjuration (Healing)
 Level: Adept 4, Bard 4, Cleric 4, Druid 5, Blackguard 4, Healing domain 4
 Components: V, S
 Casting time: 1 standard action
@@ -1088,7 +1088,7 @@ Target, area or effect: Creature touched
 Duration: Instantaneous
 Saving throw: Will half (harmless); see text
 Spell resistance: Yes (harmless); see text'),
-  (120, '{1d0b728b-f887-5721-aa08-83317025a8af}', 'Cure Critical Wounds (Mass)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 1, 11, 4, 0, 0, 0, 'School: Conjuration (Healing)
+  (120, '{1d0b728b-f887-5721-aa08-83317025a8af}', 'Cure Critical Wounds (Mass)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 1, 11, 4, 0, 0, 0, 0, 'School: Conjuration (Healing)
 Level: Cleric 8, Druid 9, Healing domain 8
 Components: V, S
 Casting time: 1 standard action
@@ -1097,7 +1097,7 @@ Target, area or effect: 1 creature/level, no two of which can be more than 30 ft
 Duration: Instantaneous
 Saving throw: Will half (harmless) or Will half; see text
 Spell resistance: Yes (harmless) or Yes; see text'),
-  (121, '{bb04ce60-ac08-59b3-a9b1-bf4245747ad0}', 'Cure Light Wounds', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Creature touched', 2, 1, 11, 4, 0, 0, 750, 'School: Conjuration (Healing)
+  (121, '{bb04ce60-ac08-59b3-a9b1-bf4245747ad0}', 'Cure Light Wounds', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Creature touched', 2, 1, 11, 4, 0, 0, 750, 0, 'School: Conjuration (Healing)
 Level: Adept 1, Bard 1, Cleric 1, Druid 1, Paladin 1, Ranger 2, Blackguard 1, Healing domain 1
 Components: V, S
 Casting time: 1 standard action
@@ -1106,7 +1106,7 @@ Target, area or effect: Creature touched
 Duration: Instantaneous
 Saving throw: Will half (harmless); see text
 Spell resistance: Yes (harmless); see text'),
-  (122, '{5c5b577a-58b3-5fde-b665-4cb494448cd8}', 'Cure Light Wounds (Mass)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 1, 11, 4, 0, 0, 0, 'School: Conjuration (Healing)
+  (122, '{5c5b577a-58b3-5fde-b665-4cb494448cd8}', 'Cure Light Wounds (Mass)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 1, 11, 4, 0, 0, 0, 0, 'School: Conjuration (Healing)
 Level: Bard 5, Cleric 5, Druid 6, Healing domain 5
 Components: V, S
 Casting time: 1 standard action
@@ -1115,7 +1115,7 @@ Target, area or effect: 1 creature/level, no two of which can be more than 30 ft
 Duration: Instantaneous
 Saving throw: Will half (harmless) or Will half; see text
 Spell resistance: Yes (harmless) or Yes; see text'),
-  (123, '{a299f947-af6a-5c45-b07b-888d0df3a923}', 'Cure Minor Wounds', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Creature touched', 2, 1, 11, 4, 0, 0, 0, 'School: Conjuration (Healing)
+  (123, '{a299f947-af6a-5c45-b07b-888d0df3a923}', 'Cure Minor Wounds', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Creature touched', 2, 1, 11, 4, 0, 0, 0, 0, 'School: Conjuration (Healing)
 Level: Adept 0, Cleric 0, Druid 0
 Components: V, S
 Casting time: 1 standard action
@@ -1124,7 +1124,7 @@ Target, area or effect: Creature touched
 Duration: Instantaneous
 Saving throw: Will half (harmless); see text
 Spell resistance: Yes (harmless); see text'),
-  (124, '{6148dc60-2758-52af-890a-7d584a99a9fe}', 'Cure Moderate Wounds', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Creature touched', 2, 1, 11, 4, 0, 0, 4500, 'School: Conjuration (Healing)
+  (124, '{6148dc60-2758-52af-890a-7d584a99a9fe}', 'Cure Moderate Wounds', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Creature touched', 2, 1, 11, 4, 0, 0, 4500, 0, 'School: Conjuration (Healing)
 Level: Adept 2, Bard 2, Cleric 2, Druid 3, Paladin 3, Ranger 3, Blackguard 2, Healing domain 2
 Components: V, S
 Casting time: 1 standard action
@@ -1133,7 +1133,7 @@ Target, area or effect: Creature touched
 Duration: Instantaneous
 Saving throw: Will half (harmless); see text
 Spell resistance: Yes (harmless); see text'),
-  (125, '{8c84ee13-f610-55b8-875e-9b87168fd3b1}', 'Cure Moderate Wounds (Mass)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 1, 11, 4, 0, 0, 0, 'School: Conjuration (Healing)
+  (125, '{8c84ee13-f610-55b8-875e-9b87168fd3b1}', 'Cure Moderate Wounds (Mass)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 1, 11, 4, 0, 0, 0, 0, 'School: Conjuration (Healing)
 Level: Bard 6, Cleric 6, Druid 7
 Components: V, S
 Casting time: 1 standard action
@@ -1142,7 +1142,7 @@ Target, area or effect: 1 creature/level, no two of which can be more than 30 ft
 Duration: Instantaneous
 Saving throw: Will half (harmless) or Will half; see text
 Spell resistance: Yes (harmless) or Yes; see text'),
-  (126, '{3eb8c834-70e6-51d4-b39b-f24529bcc3ef}', 'Cure Serious Wounds', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Creature touched', 2, 1, 11, 4, 0, 0, 11250, 'School: Conjuration (Healing)
+  (126, '{3eb8c834-70e6-51d4-b39b-f24529bcc3ef}', 'Cure Serious Wounds', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Creature touched', 2, 1, 11, 4, 0, 0, 11250, 0, 'School: Conjuration (Healing)
 Level: Adept 3, Bard 3, Cleric 3, Druid 4, Paladin 4, Ranger 4, Blackguard 3, Healing domain 3
 Components: V, S
 Casting time: 1 standard action
@@ -1151,7 +1151,7 @@ Target, area or effect: Creature touched
 Duration: Instantaneous
 Saving throw: Will half (harmless); see text
 Spell resistance: Yes (harmless); see text'),
-  (127, '{0cad2da4-e206-51a5-99e5-420049061c80}', 'Cure Serious Wounds (Mass)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 1, 11, 4, 0, 0, 0, 'School: Conjuration (Healing)
+  (127, '{0cad2da4-e206-51a5-99e5-420049061c80}', 'Cure Serious Wounds (Mass)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 1, 11, 4, 0, 0, 0, 0, 'School: Conjuration (Healing)
 Level: Cleric 7, Druid 8
 Components: V, S
 Casting time: 1 standard action
@@ -1160,7 +1160,7 @@ Target, area or effect: 1 creature/level, no two of which can be more than 30 ft
 Duration: Instantaneous
 Saving throw: Will half (harmless) or Will half; see text
 Spell resistance: Yes (harmless) or Yes; see text'),
-  (128, '{be84a771-df32-51c9-9b40-f65b1d5bb8d3}', 'Curse Water', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 7, 7, 'Flask of water touched', 2, 1, 7, 3, 9, 25, 0, 'School: Necromancy [Evil]
+  (128, '{be84a771-df32-51c9-9b40-f65b1d5bb8d3}', 'Curse Water', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 7, 7, 'Flask of water touched', 2, 1, 7, 3, 9, 25, 0, 0, 'School: Necromancy [Evil]
 Level: Cleric 1
 Components: V, S, M
 Casting time: 1 minute
@@ -1170,7 +1170,7 @@ Duration: Instantaneous
 Saving throw: Will negates (object)
 Spell resistance: Yes (object)
 Cost: 25 gp'),
-  (129, '{e0de2bc0-da12-540d-b83c-82203f0df4a7}', 'Damnation', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 35, 'Creature touched', 7, 1, 11, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting, Teleportation]
+  (129, '{e0de2bc0-da12-540d-b83c-82203f0df4a7}', 'Damnation', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 35, 'Creature touched', 7, 1, 11, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting, Teleportation]
 Components: V, S, XP
 Casting time: 1 standard action
 Target, area or effect: Creature touched
@@ -1178,7 +1178,7 @@ Duration: Instantaneous (20 hours for compulsion)
 Saving throw: Will negates (see text)
 Spell resistance: Yes
 Epic: yes'),
-  (130, '{c581c7a1-780c-56e2-bfb8-947cb874f499}', 'Dancing Lights', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Up to four lights, all within a 10-ft.-radius area', 4, 9, 0, 0, 16, 0, 0, 'School: Evocation [Light]
+  (130, '{c581c7a1-780c-56e2-bfb8-947cb874f499}', 'Dancing Lights', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Up to four lights, all within a 10-ft.-radius area', 4, 9, 0, 0, 16, 0, 0, 0, 'School: Evocation [Light]
 Level: Bard 0, Sorcerer 0, Wizard 0
 Components: V, S
 Casting time: 1 standard action
@@ -1187,7 +1187,7 @@ Target, area or effect: Up to four lights, all within a 10-ft.-radius area
 Duration: 1 minute (D)
 Saving throw: None
 Spell resistance: No'),
-  (131, '{8c7fb413-e2f8-53eb-b735-1d20f4d62fdd}', 'Darkness', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 21, 'Object touched', 2, 6, 0, 0, 5, 0, 4500, 'School: Evocation [Darkness]
+  (131, '{8c7fb413-e2f8-53eb-b735-1d20f4d62fdd}', 'Darkness', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 21, 'Object touched', 2, 6, 0, 0, 5, 0, 4500, 0, 'School: Evocation [Darkness]
 Level: Adept 2, Bard 2, Cleric 2, Sorcerer 2, Wizard 2, Assassin 2, Blackguard 2
 Components: V, M/DF
 Casting time: 1 standard action
@@ -1196,7 +1196,7 @@ Target, area or effect: Object touched
 Duration: 10 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (132, '{6166cd03-e1c2-5012-bbc8-3bd246d1d063}', 'Darkness (100 ft. radius)', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 0, 'Object touched', 2, 6, 0, 0, 5, 0, 0, 'School: Evocation [Darkness]
+  (132, '{6166cd03-e1c2-5012-bbc8-3bd246d1d063}', 'Darkness (100 ft. radius)', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 0, 'Object touched', 2, 6, 0, 0, 5, 0, 0, 0, 'School: Evocation [Darkness]
 Components: None
 Casting time: 1 standard action
 Range: Touch
@@ -1204,7 +1204,7 @@ Target, area or effect: Object touched
 Duration: 10 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (133, '{d849d82f-c367-51c7-8980-620460938c2f}', 'Darkness (110 ft. radius)', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 0, 'Object touched', 2, 6, 0, 0, 5, 0, 0, 'School: Evocation [Darkness]
+  (133, '{d849d82f-c367-51c7-8980-620460938c2f}', 'Darkness (110 ft. radius)', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 0, 'Object touched', 2, 6, 0, 0, 5, 0, 0, 0, 'School: Evocation [Darkness]
 Components: None
 Casting time: 1 standard action
 Range: Touch
@@ -1212,7 +1212,7 @@ Target, area or effect: Object touched
 Duration: 10 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (134, '{07e42f41-7a32-52e2-82ea-df7b4c34975f}', 'Darkness (120 ft. radius)', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 0, 'Object touched', 2, 6, 0, 0, 5, 0, 0, 'School: Evocation [Darkness]
+  (134, '{07e42f41-7a32-52e2-82ea-df7b4c34975f}', 'Darkness (120 ft. radius)', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 0, 'Object touched', 2, 6, 0, 0, 5, 0, 0, 0, 'School: Evocation [Darkness]
 Components: None
 Casting time: 1 standard action
 Range: Touch
@@ -1220,7 +1220,7 @@ Target, area or effect: Object touched
 Duration: 10 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (135, '{2aae6461-44d1-5b34-9bd7-dcfa8a547afa}', 'Darkness (40 ft. radius)', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 0, 'Object touched', 2, 6, 0, 0, 5, 0, 0, 'School: Evocation [Darkness]
+  (135, '{2aae6461-44d1-5b34-9bd7-dcfa8a547afa}', 'Darkness (40 ft. radius)', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 0, 'Object touched', 2, 6, 0, 0, 5, 0, 0, 0, 'School: Evocation [Darkness]
 Components: None
 Casting time: 1 standard action
 Range: Touch
@@ -1228,7 +1228,7 @@ Target, area or effect: Object touched
 Duration: 10 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (136, '{f2ae126f-9f2f-588f-ba6f-695b45fafe86}', 'Darkness (50 ft. radius)', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 0, 'Object touched', 2, 6, 0, 0, 5, 0, 0, 'School: Evocation [Darkness]
+  (136, '{f2ae126f-9f2f-588f-ba6f-695b45fafe86}', 'Darkness (50 ft. radius)', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 0, 'Object touched', 2, 6, 0, 0, 5, 0, 0, 0, 'School: Evocation [Darkness]
 Components: None
 Casting time: 1 standard action
 Range: Touch
@@ -1236,7 +1236,7 @@ Target, area or effect: Object touched
 Duration: 10 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (137, '{c0569366-05cf-5ab5-a43f-77029ee1ab18}', 'Darkness (60 ft. radius)', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 0, 'Object touched', 2, 6, 0, 0, 5, 0, 0, 'School: Evocation [Darkness]
+  (137, '{c0569366-05cf-5ab5-a43f-77029ee1ab18}', 'Darkness (60 ft. radius)', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 0, 'Object touched', 2, 6, 0, 0, 5, 0, 0, 0, 'School: Evocation [Darkness]
 Components: None
 Casting time: 1 standard action
 Range: Touch
@@ -1244,7 +1244,7 @@ Target, area or effect: Object touched
 Duration: 10 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (138, '{e92a47d7-1681-5d4e-8d61-bdfec1578882}', 'Darkness (70 ft. radius)', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 0, 'Object touched', 2, 6, 0, 0, 5, 0, 0, 'School: Evocation [Darkness]
+  (138, '{e92a47d7-1681-5d4e-8d61-bdfec1578882}', 'Darkness (70 ft. radius)', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 0, 'Object touched', 2, 6, 0, 0, 5, 0, 0, 0, 'School: Evocation [Darkness]
 Components: None
 Casting time: 1 standard action
 Range: Touch
@@ -1252,7 +1252,7 @@ Target, area or effect: Object touched
 Duration: 10 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (139, '{f032a05e-1292-5850-9c84-66d32b4886fe}', 'Darkness (80 ft. radius)', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 0, 'Object touched', 2, 6, 0, 0, 5, 0, 0, 'School: Evocation [Darkness]
+  (139, '{f032a05e-1292-5850-9c84-66d32b4886fe}', 'Darkness (80 ft. radius)', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 0, 'Object touched', 2, 6, 0, 0, 5, 0, 0, 0, 'School: Evocation [Darkness]
 Components: None
 Casting time: 1 standard action
 Range: Touch
@@ -1260,7 +1260,7 @@ Target, area or effect: Object touched
 Duration: 10 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (140, '{525e120a-523f-505b-a7bc-52261cbff980}', 'Darkness (90 ft. radius)', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 0, 'Object touched', 2, 6, 0, 0, 5, 0, 0, 'School: Evocation [Darkness]
+  (140, '{525e120a-523f-505b-a7bc-52261cbff980}', 'Darkness (90 ft. radius)', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 0, 'Object touched', 2, 6, 0, 0, 5, 0, 0, 0, 'School: Evocation [Darkness]
 Components: None
 Casting time: 1 standard action
 Range: Touch
@@ -1268,7 +1268,7 @@ Target, area or effect: Object touched
 Duration: 10 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (141, '{d2680e09-726c-52e6-9209-56945afbcb69}', 'Darkness (Epic radius)', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 0, '(DragonAge*10)-ft.-radius emanation centered on object touched', 2, 6, 0, 0, 5, 0, 0, 'School: Evocation [Darkness]
+  (141, '{d2680e09-726c-52e6-9209-56945afbcb69}', 'Darkness (Epic radius)', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 0, '(DragonAge*10)-ft.-radius emanation centered on object touched', 2, 6, 0, 0, 5, 0, 0, 0, 'School: Evocation [Darkness]
 Components: None
 Casting time: 1 standard action
 Range: Touch
@@ -1276,7 +1276,7 @@ Target, area or effect: (DragonAge*10)-ft.-radius emanation centered on object t
 Duration: 10 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (142, '{8ef67e09-416a-5c62-956c-2aab0cb6e2a7}', 'Darkvision', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'Creature touched', 2, 7, 7, 2, 0, 0, 0, 'School: Transmutation
+  (142, '{8ef67e09-416a-5c62-956c-2aab0cb6e2a7}', 'Darkvision', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'Creature touched', 2, 7, 7, 2, 0, 0, 0, 0, 'School: Transmutation
 Level: Sorcerer 2, Wizard 2, Ranger 3
 Components: V, S, M
 Casting time: 1 standard action
@@ -1285,7 +1285,7 @@ Target, area or effect: Creature touched
 Duration: 1 hour/level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (143, '{e1f4b2ce-d15f-54c3-8df7-51f14eab583e}', 'Daylight', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Object touched', 2, 6, 0, 0, 16, 0, 4500, 'School: Evocation [Light]
+  (143, '{e1f4b2ce-d15f-54c3-8df7-51f14eab583e}', 'Daylight', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Object touched', 2, 6, 0, 0, 16, 0, 4500, 0, 'School: Evocation [Light]
 Level: Adept 3, Bard 3, Cleric 3, Druid 3, Paladin 3, Sorcerer 3, Wizard 3
 Components: V, S
 Casting time: 1 standard action
@@ -1294,7 +1294,7 @@ Target, area or effect: Object touched
 Duration: 10 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (144, '{959e5517-2b94-5b38-8beb-bd5404d6c140}', 'Daze', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 7, 'One humanoid creature of 4 HD or less', 3, 9, 7, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (144, '{959e5517-2b94-5b38-8beb-bd5404d6c140}', 'Daze', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 7, 'One humanoid creature of 4 HD or less', 3, 9, 7, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Bard 0, Sorcerer 0, Wizard 0
 Components: V, S, M
 Casting time: 1 standard action
@@ -1303,7 +1303,7 @@ Target, area or effect: One humanoid creature of 4 HD or less
 Duration: 1 round
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (145, '{294aebe2-3e2e-532f-b333-b9e26edfe1ca}', 'Daze Monster', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 7, 'One living creature of 6 HD or less', 4, 9, 7, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (145, '{294aebe2-3e2e-532f-b333-b9e26edfe1ca}', 'Daze Monster', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 7, 'One living creature of 6 HD or less', 4, 9, 7, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Bard 2, Sorcerer 2, Wizard 2
 Components: V, S, M
 Casting time: 1 standard action
@@ -1312,7 +1312,7 @@ Target, area or effect: One living creature of 6 HD or less
 Duration: 1 round
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (146, '{eaf8921a-d9f0-5958-9aab-e9dc8360bc83}', 'Death Knell', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Living creature touched', 2, 1, 7, 1, 6, 0, 0, 'School: Necromancy [Death, Evil]
+  (146, '{eaf8921a-d9f0-5958-9aab-e9dc8360bc83}', 'Death Knell', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Living creature touched', 2, 1, 7, 1, 6, 0, 0, 0, 'School: Necromancy [Death, Evil]
 Level: Cleric 2, Blackguard 2, Death domain 2
 Components: V, S
 Casting time: 1 standard action
@@ -1321,7 +1321,7 @@ Target, area or effect: Living creature touched
 Duration: Instantaneous/10 minutes per HD of subject; see text
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (147, '{c1554750-25d3-524a-bb7a-ebe0bac4d2a9}', 'Death Ward', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 19, 'Living creature touched', 2, 5, 7, 2, 0, 0, 0, 'School: Necromancy
+  (147, '{c1554750-25d3-524a-bb7a-ebe0bac4d2a9}', 'Death Ward', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 19, 'Living creature touched', 2, 5, 7, 2, 0, 0, 0, 0, 'School: Necromancy
 Level: Cleric 4, Paladin 4, Druid 5, Death domain 4
 Components: V, S, DF
 Casting time: 1 standard action
@@ -1330,7 +1330,7 @@ Target, area or effect: Living creature touched
 Duration: 1 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (148, '{011f40eb-793b-52f8-9e3e-b27808279e6c}', 'Deathwatch', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Cone-shaped emanation', 8, 6, 0, 0, 9, 0, 0, 'School: Necromancy [Evil]
+  (148, '{011f40eb-793b-52f8-9e3e-b27808279e6c}', 'Deathwatch', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Cone-shaped emanation', 8, 6, 0, 0, 9, 0, 0, 0, 'School: Necromancy [Evil]
 Level: Cleric 1
 Components: V, S
 Casting time: 1 standard action
@@ -1339,7 +1339,7 @@ Target, area or effect: Cone-shaped emanation
 Duration: 10 min./level
 Saving throw: None
 Spell resistance: No'),
-  (149, '{926eb471-ae6b-55e7-8d9c-7dc583de0620}', 'Deep Slumber', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 6, 7, 'One or more living creatures within a 10-ft.-radius burst', 3, 5, 7, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (149, '{926eb471-ae6b-55e7-8d9c-7dc583de0620}', 'Deep Slumber', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 6, 7, 'One or more living creatures within a 10-ft.-radius burst', 3, 5, 7, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Bard 3, Sorcerer 3, Wizard 3, Assassin 3
 Components: V, S, M
 Casting time: 1 round
@@ -1348,7 +1348,7 @@ Target, area or effect: One or more living creatures within a 10-ft.-radius burs
 Duration: 1 min./level
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (150, '{9c44720e-e366-5919-a55e-0270fef88269}', 'Deeper Darkness', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 21, 'Object touched', 2, 8, 0, 0, 5, 0, 0, 'School: Evocation [Darkness]
+  (150, '{9c44720e-e366-5919-a55e-0270fef88269}', 'Deeper Darkness', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 21, 'Object touched', 2, 8, 0, 0, 5, 0, 0, 0, 'School: Evocation [Darkness]
 Level: Adept 3, Cleric 3, Assassin 3, Blackguard 3
 Components: V, M/DF
 Casting time: 1 standard action
@@ -1357,7 +1357,7 @@ Target, area or effect: Object touched
 Duration: 1 day/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (151, '{37bed7fe-97a6-5ab1-8e66-df7e54db84f4}', 'Delay Poison', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 19, 'Creature touched', 2, 7, 1, 2, 0, 0, 4500, 'School: Conjuration (Healing)
+  (151, '{37bed7fe-97a6-5ab1-8e66-df7e54db84f4}', 'Delay Poison', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 19, 'Creature touched', 2, 7, 1, 2, 0, 0, 4500, 0, 'School: Conjuration (Healing)
 Level: Ranger 1, Adept 2, Bard 2, Cleric 2, Druid 2, Paladin 2
 Components: V, S, DF
 Casting time: 1 standard action
@@ -1366,7 +1366,7 @@ Target, area or effect: Creature touched
 Duration: 1 hour/level
 Saving throw: Fortitude negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (152, '{c2dd4225-1424-5e62-b513-3d6f0274bdba}', 'Delayed Blast Fireball', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 7, '20-ft.-radius spread', 5, 9, 5, 1, 11, 0, 0, 'School: Evocation [Fire]
+  (152, '{c2dd4225-1424-5e62-b513-3d6f0274bdba}', 'Delayed Blast Fireball', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 7, '20-ft.-radius spread', 5, 9, 5, 1, 11, 0, 0, 0, 'School: Evocation [Fire]
 Level: Sorcerer 7, Wizard 7
 Components: V, S, M
 Casting time: 1 standard action
@@ -1375,7 +1375,7 @@ Target, area or effect: 20-ft.-radius spread
 Duration: 5 rounds or less; see text
 Saving throw: Reflex half
 Spell resistance: Yes'),
-  (153, '{2a6611b7-c2dc-54b6-a393-d32692307bf2}', 'Demand', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 10, 7, 23, 'One creature', 7, 4, 9, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (153, '{2a6611b7-c2dc-54b6-a393-d32692307bf2}', 'Demand', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 10, 7, 23, 'One creature', 7, 4, 9, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Sorcerer 8, Wizard 8
 Components: V, S, M/DF
 Casting time: 10 minutes
@@ -1384,7 +1384,7 @@ Target, area or effect: One creature
 Duration: 1 round/level; see text
 Saving throw: Will partial
 Spell resistance: Yes'),
-  (154, '{6e127cff-1ac3-512f-be02-e435e558d17b}', 'Demise Unseen', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'One creature of up to 80 HD', 8, 1, 11, 1, 6, 0, 0, 'School: Illusion/Necromancy (Figment) [Death, Evil]
+  (154, '{6e127cff-1ac3-512f-be02-e435e558d17b}', 'Demise Unseen', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'One creature of up to 80 HD', 8, 1, 11, 1, 6, 0, 0, 0, 'School: Illusion/Necromancy (Figment) [Death, Evil]
 Components: V, S
 Casting time: 1 standard action
 Range: 300 ft.
@@ -1393,7 +1393,7 @@ Duration: Instantaneous
 Saving throw: Fort negates
 Spell resistance: Yes
 Epic: yes'),
-  (155, '{3b5deba2-379e-536d-8767-9aa7c59afe03}', 'Desecrate', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 23, '20-ft.-radius emanation', 3, 9, 0, 1, 9, 25, 0, 'School: Evocation [Evil]
+  (155, '{3b5deba2-379e-536d-8767-9aa7c59afe03}', 'Desecrate', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 23, '20-ft.-radius emanation', 3, 9, 0, 1, 9, 25, 0, 0, 'School: Evocation [Evil]
 Level: Cleric 2, Evil domain 2
 Components: V, S, M, DF
 Casting time: 1 standard action
@@ -1403,7 +1403,7 @@ Duration: 2 hours/level
 Saving throw: None
 Spell resistance: Yes
 Cost: 25 gp'),
-  (156, '{1f42f937-17d3-506d-92b5-14460a9c5078}', 'Destruction', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 11, 'One creature', 3, 1, 3, 1, 6, 0, 0, 'School: Necromancy [Death]
+  (156, '{1f42f937-17d3-506d-92b5-14460a9c5078}', 'Destruction', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 11, 'One creature', 3, 1, 3, 1, 6, 0, 0, 0, 'School: Necromancy [Death]
 Level: Cleric 7, Death domain 7
 Components: V, S, F
 Casting time: 1 standard action
@@ -1412,7 +1412,7 @@ Target, area or effect: One creature
 Duration: Instantaneous
 Saving throw: Fortitude partial
 Spell resistance: Yes'),
-  (157, '{604d6730-45e1-5e59-86f2-6f72db157488}', 'Detect Animals or Plants', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'Cone-shaped emanation', 5, 6, 0, 0, 0, 0, 0, 'School: Divination
+  (157, '{604d6730-45e1-5e59-86f2-6f72db157488}', 'Detect Animals or Plants', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'Cone-shaped emanation', 5, 6, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Druid 1, Ranger 1
 Components: V, S
 Casting time: 1 standard action
@@ -1421,7 +1421,7 @@ Target, area or effect: Cone-shaped emanation
 Duration: Concentration, up to 10 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (158, '{6d0f4893-835b-5659-8f01-41fc5c740753}', 'Detect Chaos', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 19, 'Cone-shaped emanation', 8, 6, 0, 0, 0, 0, 0, 'School: Divination
+  (158, '{6d0f4893-835b-5659-8f01-41fc5c740753}', 'Detect Chaos', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 19, 'Cone-shaped emanation', 8, 6, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Adept 1, Cleric 1
 Components: V, S, DF
 Casting time: 1 standard action
@@ -1430,7 +1430,7 @@ Target, area or effect: Cone-shaped emanation
 Duration: Concentration, up to 10 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (159, '{bf7c596b-2712-5315-84fb-e5ba925b5be1}', 'Detect Evil', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 19, 'Cone-shaped emanation', 8, 6, 0, 0, 0, 0, 0, 'School: Divination
+  (159, '{bf7c596b-2712-5315-84fb-e5ba925b5be1}', 'Detect Evil', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 19, 'Cone-shaped emanation', 8, 6, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Adept 1, Cleric 1
 Components: V, S, DF
 Casting time: 1 standard action
@@ -1439,13 +1439,13 @@ Target, area or effect: Cone-shaped emanation
 Duration: Concentration, up to 10 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (160, '{3f811c87-19ac-52f2-bbff-d5d7ad48a412}', 'Detect Evil (60 ft. radius)', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 0, '60-ft.-radius emanation centered on you', 1, 6, 0, 0, 0, 0, 0, 'School: Divination
+  (160, '{3f811c87-19ac-52f2-bbff-d5d7ad48a412}', 'Detect Evil (60 ft. radius)', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 0, '60-ft.-radius emanation centered on you', 1, 6, 0, 0, 0, 0, 0, 0, 'School: Divination
 Components: None
 Casting time: 1 standard action
 Range: Personal
 Target, area or effect: 60-ft.-radius emanation centered on you
 Duration: Concentration, up to 10 min./level (D)'),
-  (161, '{7c63741d-636f-503f-8a8a-11923a69ea8c}', 'Detect Gems', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 0, 'Cone-shaped emanation', 8, 5, 0, 0, 0, 0, 0, 'School: Divination
+  (161, '{7c63741d-636f-503f-8a8a-11923a69ea8c}', 'Detect Gems', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 0, 'Cone-shaped emanation', 8, 5, 0, 0, 0, 0, 0, 0, 'School: Divination
 Components: None
 Casting time: 1 standard action
 Range: 60 ft.
@@ -1453,7 +1453,7 @@ Target, area or effect: Cone-shaped emanation
 Duration: Concentration, up to 1 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (162, '{688ac446-64a1-5905-838e-f87be5b5cf7b}', 'Detect Good', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 19, 'Cone-shaped emanation', 8, 6, 0, 0, 0, 0, 0, 'School: Divination
+  (162, '{688ac446-64a1-5905-838e-f87be5b5cf7b}', 'Detect Good', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 19, 'Cone-shaped emanation', 8, 6, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Adept 1, Cleric 1
 Components: V, S, DF
 Casting time: 1 standard action
@@ -1462,13 +1462,13 @@ Target, area or effect: Cone-shaped emanation
 Duration: Concentration, up to 10 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (163, '{8a6e3c46-6dc4-5e13-a8f8-573d6f2cc53d}', 'Detect Good (60 ft. radius)', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 0, '60-ft.-radius emanation centered on you', 1, 6, 0, 0, 0, 0, 0, 'School: Divination
+  (163, '{8a6e3c46-6dc4-5e13-a8f8-573d6f2cc53d}', 'Detect Good (60 ft. radius)', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 0, '60-ft.-radius emanation centered on you', 1, 6, 0, 0, 0, 0, 0, 0, 'School: Divination
 Components: None
 Casting time: 1 standard action
 Range: Personal
 Target, area or effect: 60-ft.-radius emanation centered on you
 Duration: Concentration, up to 10 min./level (D)'),
-  (164, '{e62ccdbf-7873-5180-b945-6b4c57e4a43d}', 'Detect Law', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 19, 'Cone-shaped emanation', 8, 6, 0, 0, 0, 0, 0, 'School: Divination
+  (164, '{e62ccdbf-7873-5180-b945-6b4c57e4a43d}', 'Detect Law', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 19, 'Cone-shaped emanation', 8, 6, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Adept 1, Cleric 1
 Components: V, S, DF
 Casting time: 1 standard action
@@ -1477,7 +1477,7 @@ Target, area or effect: Cone-shaped emanation
 Duration: Concentration, up to 10 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (165, '{cb7c155a-cbcd-5aaf-9d68-f026b9327ab7}', 'Detect Magic', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'Cone-shaped emanation', 8, 5, 0, 0, 0, 0, 375, 'School: Divination
+  (165, '{cb7c155a-cbcd-5aaf-9d68-f026b9327ab7}', 'Detect Magic', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'Cone-shaped emanation', 8, 5, 0, 0, 0, 0, 375, 0, 'School: Divination
 Level: Adept 0, Bard 0, Cleric 0, Druid 0, Sorcerer 0, Wizard 0
 Components: V, S
 Casting time: 1 standard action
@@ -1486,7 +1486,7 @@ Target, area or effect: Cone-shaped emanation
 Duration: Concentration, up to 1 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (166, '{a16224b5-3053-5c58-8b35-6d5515d8fd4f}', 'Detect Poison', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'One creature, one object, or a 5-ft. cube', 3, 1, 0, 0, 0, 0, 0, 'School: Divination
+  (166, '{a16224b5-3053-5c58-8b35-6d5515d8fd4f}', 'Detect Poison', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'One creature, one object, or a 5-ft. cube', 3, 1, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Cleric 0, Druid 0, Sorcerer 0, Wizard 0, Paladin 1, Ranger 1, Assassin 1
 Components: V, S
 Casting time: 1 standard action
@@ -1495,7 +1495,7 @@ Target, area or effect: One creature, one object, or a 5-ft. cube
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: No'),
-  (167, '{f4082ef6-f720-5cbc-bd86-434041aca792}', 'Detect Scrying', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 7, '40-ft.-radius emanation centered on you', 8, 9, 0, 0, 0, 0, 0, 'School: Divination
+  (167, '{f4082ef6-f720-5cbc-bd86-434041aca792}', 'Detect Scrying', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 7, '40-ft.-radius emanation centered on you', 8, 9, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Bard 4, Sorcerer 4, Wizard 4
 Components: V, S, M
 Casting time: 1 standard action
@@ -1504,7 +1504,7 @@ Target, area or effect: 40-ft.-radius emanation centered on you
 Duration: 24 hours
 Saving throw: None
 Spell resistance: No'),
-  (168, '{133f32ab-4c70-5414-af4d-b826deb51c7d}', 'Detect Secret Doors', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'Cone-shaped emanation', 8, 5, 0, 0, 0, 0, 750, 'School: Divination
+  (168, '{133f32ab-4c70-5414-af4d-b826deb51c7d}', 'Detect Secret Doors', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'Cone-shaped emanation', 8, 5, 0, 0, 0, 0, 750, 0, 'School: Divination
 Level: Bard 1, Sorcerer 1, Wizard 1, Knowledge domain 1
 Components: V, S
 Casting time: 1 standard action
@@ -1513,7 +1513,7 @@ Target, area or effect: Cone-shaped emanation
 Duration: Concentration, up to 1 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (169, '{90e37f7d-1ec3-5e77-9dab-147671c6a838}', 'Detect Snares and Pits', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'Cone-shaped emanation', 8, 6, 0, 0, 0, 0, 0, 'School: Divination
+  (169, '{90e37f7d-1ec3-5e77-9dab-147671c6a838}', 'Detect Snares and Pits', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'Cone-shaped emanation', 8, 6, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Druid 1, Ranger 1
 Components: V, S
 Casting time: 1 standard action
@@ -1522,7 +1522,7 @@ Target, area or effect: Cone-shaped emanation
 Duration: Concentration, up to 10 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (170, '{180c6ab3-ea99-5cdc-a409-cc9c00aee044}', 'Detect Thoughts', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 27, 'Cone-shaped emanation', 8, 5, 11, 0, 17, 0, 0, 'School: Divination [Mind-Affecting]
+  (170, '{180c6ab3-ea99-5cdc-a409-cc9c00aee044}', 'Detect Thoughts', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 27, 'Cone-shaped emanation', 8, 5, 11, 0, 17, 0, 0, 0, 'School: Divination [Mind-Affecting]
 Level: Bard 2, Sorcerer 2, Wizard 2, Knowledge domain 2
 Components: V, S, F/DF
 Casting time: 1 standard action
@@ -1531,7 +1531,7 @@ Target, area or effect: Cone-shaped emanation
 Duration: Concentration, up to 1 min./level (D)
 Saving throw: Will negates; see text
 Spell resistance: No'),
-  (171, '{a37383d0-3210-5da3-8e6b-e8ab33576fe7}', 'Detect Undead', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 23, 'Cone-shaped emanation', 8, 5, 0, 0, 0, 0, 0, 'School: Divination
+  (171, '{a37383d0-3210-5da3-8e6b-e8ab33576fe7}', 'Detect Undead', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 23, 'Cone-shaped emanation', 8, 5, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Cleric 1, Paladin 1, Sorcerer 1, Wizard 1
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -1540,7 +1540,7 @@ Target, area or effect: Cone-shaped emanation
 Duration: Concentration, up to 1 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (172, '{8b23fb0f-9f2c-5e1a-a00f-0a09c9248dde}', 'Dictum', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 1, 'Nonlawful creatures in a 40-ft.-radius spread centered on you', 8, 1, 11, 1, 15, 0, 0, 'School: Evocation [Lawful, Sonic]
+  (172, '{8b23fb0f-9f2c-5e1a-a00f-0a09c9248dde}', 'Dictum', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 1, 'Nonlawful creatures in a 40-ft.-radius spread centered on you', 8, 1, 11, 1, 15, 0, 0, 0, 'School: Evocation [Lawful, Sonic]
 Level: Cleric 7, Law domain 7
 Components: V
 Casting time: 1 standard action
@@ -1549,7 +1549,7 @@ Target, area or effect: Nonlawful creatures in a 40-ft.-radius spread centered o
 Duration: Instantaneous
 Saving throw: None or Will negates; see text
 Spell resistance: Yes'),
-  (173, '{09c0f325-7d46-563c-af71-5b6b79f44f33}', 'Dimension Door', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 1, 'You and touched objects or other touched willing creatures', 5, 1, 11, 4, 0, 0, 0, 'School: Conjuration (Teleportation)
+  (173, '{09c0f325-7d46-563c-af71-5b6b79f44f33}', 'Dimension Door', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 1, 'You and touched objects or other touched willing creatures', 5, 1, 11, 4, 0, 0, 0, 0, 'School: Conjuration (Teleportation)
 Level: Bard 4, Sorcerer 4, Wizard 4, Assassin 4, Travel domain 4
 Components: V
 Casting time: 1 standard action
@@ -1558,7 +1558,7 @@ Target, area or effect: You and touched objects or other touched willing creatur
 Duration: Instantaneous
 Saving throw: None and Will negates (object)
 Spell resistance: No and Yes (object)'),
-  (174, '{c02fd48a-4db0-5e1f-9130-9bf8bc26a63a}', 'Dimensional Anchor', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'Ray', 4, 5, 0, 3, 0, 0, 21000, 'School: Abjuration
+  (174, '{c02fd48a-4db0-5e1f-9130-9bf8bc26a63a}', 'Dimensional Anchor', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'Ray', 4, 5, 0, 3, 0, 0, 21000, 0, 'School: Abjuration
 Level: Cleric 4, Sorcerer 4, Wizard 4
 Components: V, S
 Casting time: 1 standard action
@@ -1567,7 +1567,7 @@ Target, area or effect: Ray
 Duration: 1 min./level
 Saving throw: None
 Spell resistance: Yes  (object)'),
-  (175, '{e54dc9b7-ad54-5343-8a2d-e4c0b392b306}', 'Dimensional Lock', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, '20-ft.-radius emanation centered on a point in space', 4, 8, 0, 1, 0, 0, 0, 'School: Abjuration
+  (175, '{e54dc9b7-ad54-5343-8a2d-e4c0b392b306}', 'Dimensional Lock', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, '20-ft.-radius emanation centered on a point in space', 4, 8, 0, 1, 0, 0, 0, 0, 'School: Abjuration
 Level: Cleric 8, Sorcerer 8, Wizard 8
 Components: V, S
 Casting time: 1 standard action
@@ -1576,7 +1576,7 @@ Target, area or effect: 20-ft.-radius emanation centered on a point in space
 Duration: 1 day/level
 Saving throw: None
 Spell resistance: Yes'),
-  (176, '{69ec7a81-9c9c-5cbd-8af9-127eee82c167}', 'Diminish Plants', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'See text', 7, 1, 0, 0, 0, 0, 0, 'School: Transmutation
+  (176, '{69ec7a81-9c9c-5cbd-8af9-127eee82c167}', 'Diminish Plants', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'See text', 7, 1, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 3, Ranger 3
 Components: V, S, DF
 Casting time: 1 standard action
@@ -1585,7 +1585,7 @@ Target, area or effect: See text
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: No'),
-  (177, '{dd96af84-36d5-5752-ba9b-c151e8b76c44}', 'Dire Winter', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 7, 35, '1,000-ft. -radius emanation', 8, 9, 0, 0, 4, 0, 0, 'School: Evocation [Cold]
+  (177, '{dd96af84-36d5-5752-ba9b-c151e8b76c44}', 'Dire Winter', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 7, 35, '1,000-ft. -radius emanation', 8, 9, 0, 0, 4, 0, 0, 0, 'School: Evocation [Cold]
 Components: V, S, XP
 Casting time: 1 minute
 Range: 1,000 ft.
@@ -1594,7 +1594,7 @@ Duration: 20 hours
 Saving throw: None
 Spell resistance: None
 Epic: yes'),
-  (178, '{66d5a4c8-76ad-5967-993d-4a52c35cd39f}', 'Discern Lies', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 19, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 4, 7, 0, 0, 0, 0, 'School: Divination
+  (178, '{66d5a4c8-76ad-5967-993d-4a52c35cd39f}', 'Discern Lies', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 19, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 4, 7, 0, 0, 0, 0, 0, 'School: Divination
 Level: Paladin 3, Cleric 4
 Components: V, S, DF
 Casting time: 1 standard action
@@ -1603,7 +1603,7 @@ Target, area or effect: 1 creature/level, no two of which can be more than 30 ft
 Duration: Concentration, up to 1 round/level
 Saving throw: Will negates
 Spell resistance: No'),
-  (179, '{109d8a85-b5f4-5da5-a07b-7ebd5de97457}', 'Discern Location', '{470a216e-c229-5172-a054-51ecbaff056b}', 10, 7, 19, 'One creature or object', 6, 1, 0, 0, 0, 0, 0, 'School: Divination
+  (179, '{109d8a85-b5f4-5da5-a07b-7ebd5de97457}', 'Discern Location', '{470a216e-c229-5172-a054-51ecbaff056b}', 10, 7, 19, 'One creature or object', 6, 1, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Cleric 8, Sorcerer 8, Wizard 8, Knowledge domain 8
 Components: V, S, DF
 Casting time: 10 minutes
@@ -1612,7 +1612,7 @@ Target, area or effect: One creature or object
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: No'),
-  (180, '{c0c38a4c-bfa4-50c3-b7c5-1251ebb3e87d}', 'Disguise Self', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'You', 1, 6, 0, 0, 0, 0, 0, 'School: Illusion (Glamer)
+  (180, '{c0c38a4c-bfa4-50c3-b7c5-1251ebb3e87d}', 'Disguise Self', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'You', 1, 6, 0, 0, 0, 0, 0, 0, 'School: Illusion (Glamer)
 Level: Bard 1, Sorcerer 1, Wizard 1, Assassin 1, Trickery domain 1
 Components: V, S
 Casting time: 1 standard action
@@ -1621,7 +1621,7 @@ Target, area or effect: You
 Duration: 10 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (181, '{8e1a8abb-e0ad-50d9-91a2-d89e7edeca42}', 'Disintegrate', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'Ray', 4, 1, 3, 1, 0, 0, 0, 'School: Transmutation
+  (181, '{8e1a8abb-e0ad-50d9-91a2-d89e7edeca42}', 'Disintegrate', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'Ray', 4, 1, 3, 1, 0, 0, 0, 0, 'School: Transmutation
 Level: Sorcerer 6, Wizard 6, Destruction domain 7
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -1630,7 +1630,7 @@ Target, area or effect: Ray
 Duration: Instantaneous
 Saving throw: Fortitude partial (object)
 Spell resistance: Yes'),
-  (182, '{db6d77f0-d941-5fd9-a234-c406035a1323}', 'Dismissal', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, 'One extraplanar creature', 3, 1, 11, 1, 0, 0, 0, 'School: Abjuration
+  (182, '{db6d77f0-d941-5fd9-a234-c406035a1323}', 'Dismissal', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, 'One extraplanar creature', 3, 1, 11, 1, 0, 0, 0, 0, 'School: Abjuration
 Level: Cleric 4, Sorcerer 5, Wizard 5
 Components: V, S, DF
 Casting time: 1 standard action
@@ -1639,7 +1639,7 @@ Target, area or effect: One extraplanar creature
 Duration: Instantaneous
 Saving throw: Will negates; see text
 Spell resistance: Yes'),
-  (183, '{b5dd4694-a90a-5246-9919-ea7123aace48}', 'Dispel Chaos', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, 'You and a touched chaotic creature from another plane; or you and an enchantment or chaotic spell on a touched creature or object', 2, 4, 11, 4, 15, 0, 0, 'School: Abjuration [Lawful]
+  (183, '{b5dd4694-a90a-5246-9919-ea7123aace48}', 'Dispel Chaos', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, 'You and a touched chaotic creature from another plane; or you and an enchantment or chaotic spell on a touched creature or object', 2, 4, 11, 4, 15, 0, 0, 0, 'School: Abjuration [Lawful]
 Level: Paladin 4, Cleric 5, Law domain 5
 Components: V, S, DF
 Casting time: 1 standard action
@@ -1648,7 +1648,7 @@ Target, area or effect: You and a touched chaotic creature from another plane; o
 Duration: 1 round/level or until discharged, whichever comes first
 Saving throw: See text
 Spell resistance: See text'),
-  (184, '{4ebd5edb-9fdc-5fb0-866c-627f4df5fe59}', 'Dispel Evil', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, 'You and a touched evil creature from another plane; or you and an enchantment or evil spell on a touched creature or object', 2, 4, 11, 4, 13, 0, 0, 'School: Abjuration [Good]
+  (184, '{4ebd5edb-9fdc-5fb0-866c-627f4df5fe59}', 'Dispel Evil', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, 'You and a touched evil creature from another plane; or you and an enchantment or evil spell on a touched creature or object', 2, 4, 11, 4, 13, 0, 0, 0, 'School: Abjuration [Good]
 Level: Paladin 4, Cleric 5, Good domain 5
 Components: V, S, DF
 Casting time: 1 standard action
@@ -1657,7 +1657,7 @@ Target, area or effect: You and a touched evil creature from another plane; or y
 Duration: 1 round/level or until discharged, whichever comes first
 Saving throw: See text
 Spell resistance: See text'),
-  (185, '{1d108c7c-1d27-5108-9c25-e8f198bec4c5}', 'Dispel Good', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, 'You and a touched good creature from another plane; or you and an enchantment or good spell on a touched creature or object', 2, 4, 11, 4, 9, 0, 0, 'School: Abjuration [Evil]
+  (185, '{1d108c7c-1d27-5108-9c25-e8f198bec4c5}', 'Dispel Good', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, 'You and a touched good creature from another plane; or you and an enchantment or good spell on a touched creature or object', 2, 4, 11, 4, 9, 0, 0, 0, 'School: Abjuration [Evil]
 Level: Cleric 5, Evil domain 5
 Components: V, S, DF
 Casting time: 1 standard action
@@ -1666,7 +1666,7 @@ Target, area or effect: You and a touched good creature from another plane; or y
 Duration: 1 round/level or until discharged, whichever comes first
 Saving throw: See text
 Spell resistance: See text'),
-  (186, '{016bb97a-8bfb-5bb7-8ac3-529877f42e92}', 'Dispel Law', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, 'You and a touched lawful creature from another plane; or you and an enchantment or lawful spell on a touched creature or object', 2, 4, 11, 4, 3, 0, 0, 'School: Abjuration [Chaotic]
+  (186, '{016bb97a-8bfb-5bb7-8ac3-529877f42e92}', 'Dispel Law', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, 'You and a touched lawful creature from another plane; or you and an enchantment or lawful spell on a touched creature or object', 2, 4, 11, 4, 3, 0, 0, 0, 'School: Abjuration [Chaotic]
 Level: Cleric 5, Chaos domain 5
 Components: V, S, DF
 Casting time: 1 standard action
@@ -1675,7 +1675,7 @@ Target, area or effect: You and a touched lawful creature from another plane; or
 Duration: 1 round/level or until discharged, whichever comes first
 Saving throw: See text
 Spell resistance: See text'),
-  (187, '{16da0a67-42d2-5a8b-b9eb-7410f3bb4020}', 'Dispel Magic', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'One spellcaster, creature, or object; or 20-ft.-radius burst', 4, 1, 0, 0, 0, 0, 11250, 'School: Abjuration
+  (187, '{16da0a67-42d2-5a8b-b9eb-7410f3bb4020}', 'Dispel Magic', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'One spellcaster, creature, or object; or 20-ft.-radius burst', 4, 1, 0, 0, 0, 0, 11250, 0, 'School: Abjuration
 Level: Bard 3, Cleric 3, Paladin 3, Sorcerer 3, Wizard 3, Druid 4, Magic domain 3
 Components: V, S
 Casting time: 1 standard action
@@ -1684,7 +1684,7 @@ Target, area or effect: One spellcaster, creature, or object; or 20-ft.-radius b
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: No'),
-  (188, '{a874a941-390b-5468-bdd0-8dd8d24f7424}', 'Dispel Magic (Greater)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'One spellcaster, creature, or object; or 20-ft.-radius burst', 4, 1, 0, 0, 0, 0, 0, 'School: Abjuration
+  (188, '{a874a941-390b-5468-bdd0-8dd8d24f7424}', 'Dispel Magic (Greater)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'One spellcaster, creature, or object; or 20-ft.-radius burst', 4, 1, 0, 0, 0, 0, 0, 0, 'School: Abjuration
 Level: Bard 5, Cleric 6, Druid 6, Sorcerer 6, Wizard 6
 Components: V, S
 Casting time: 1 standard action
@@ -1693,7 +1693,7 @@ Target, area or effect: One spellcaster, creature, or object; or 20-ft.-radius b
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: No'),
-  (189, '{fd51732a-38e4-559b-b640-95d2788ea04d}', 'Displacement', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 5, 'Creature touched', 2, 4, 7, 2, 0, 0, 0, 'School: Illusion (Glamer)
+  (189, '{fd51732a-38e4-559b-b640-95d2788ea04d}', 'Displacement', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 5, 'Creature touched', 2, 4, 7, 2, 0, 0, 0, 0, 'School: Illusion (Glamer)
 Level: Bard 3, Sorcerer 3, Wizard 3
 Components: V, M
 Casting time: 1 standard action
@@ -1702,7 +1702,7 @@ Target, area or effect: Creature touched
 Duration: 1 round/level (D)
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (190, '{37cdfd94-7330-5ee3-a495-4c9b8951333f}', 'Disrupt Undead', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Ray', 3, 1, 0, 1, 0, 0, 0, 'School: Necromancy
+  (190, '{37cdfd94-7330-5ee3-a495-4c9b8951333f}', 'Disrupt Undead', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Ray', 3, 1, 0, 1, 0, 0, 0, 0, 'School: Necromancy
 Level: Sorcerer 0, Wizard 0
 Components: V, S
 Casting time: 1 standard action
@@ -1711,7 +1711,7 @@ Target, area or effect: Ray
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: Yes'),
-  (191, '{ec137ce5-5b32-5430-b991-e0a85775c622}', 'Disrupting Weapon', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'One melee weapon', 2, 4, 11, 2, 0, 0, 0, 'School: Transmutation
+  (191, '{ec137ce5-5b32-5430-b991-e0a85775c622}', 'Disrupting Weapon', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'One melee weapon', 2, 4, 11, 2, 0, 0, 0, 0, 'School: Transmutation
 Level: Cleric 5
 Components: V, S
 Casting time: 1 standard action
@@ -1720,7 +1720,7 @@ Target, area or effect: One melee weapon
 Duration: 1 round/level
 Saving throw: Will negates (harmless, object); see text
 Spell resistance: Yes (harmless, object)'),
-  (192, '{880ed3a9-d5a3-5395-9232-3c936053672e}', 'Divination', '{470a216e-c229-5172-a054-51ecbaff056b}', 10, 7, 7, 'You', 1, 1, 0, 0, 0, 25, 0, 'School: Divination
+  (192, '{880ed3a9-d5a3-5395-9232-3c936053672e}', 'Divination', '{470a216e-c229-5172-a054-51ecbaff056b}', 10, 7, 7, 'You', 1, 1, 0, 0, 0, 25, 0, 0, 'School: Divination
 Level: Cleric 4, Knowledge domain 4
 Components: V, S, M
 Casting time: 10 minutes
@@ -1730,7 +1730,7 @@ Duration: Instantaneous
 Saving throw: None
 Spell resistance: No
 Cost: 25 gp'),
-  (193, '{90bc1898-9492-5098-9e76-7425d0842b15}', 'Divine Favor', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 19, 'You', 1, 9, 0, 0, 0, 0, 0, 'School: Evocation
+  (193, '{90bc1898-9492-5098-9e76-7425d0842b15}', 'Divine Favor', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 19, 'You', 1, 9, 0, 0, 0, 0, 0, 0, 'School: Evocation
 Level: Cleric 1, Paladin 1
 Components: V, S, DF
 Casting time: 1 standard action
@@ -1739,7 +1739,7 @@ Target, area or effect: You
 Duration: 1 minute
 Saving throw: None
 Spell resistance: No'),
-  (194, '{9afb81d1-5609-5145-9b95-182789fb462a}', 'Divine Power', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 19, 'You', 1, 4, 0, 0, 0, 0, 0, 'School: Evocation
+  (194, '{9afb81d1-5609-5145-9b95-182789fb462a}', 'Divine Power', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 19, 'You', 1, 4, 0, 0, 0, 0, 0, 0, 'School: Evocation
 Level: Cleric 4, War domain 4
 Components: V, S, DF
 Casting time: 1 standard action
@@ -1748,7 +1748,7 @@ Target, area or effect: You
 Duration: 1 round/level
 Saving throw: None
 Spell resistance: No'),
-  (195, '{06f5dada-6c42-54b8-9161-757eb9550d87}', 'Dominate Animal', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 6, 3, 'One animal', 3, 4, 7, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (195, '{06f5dada-6c42-54b8-9161-757eb9550d87}', 'Dominate Animal', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 6, 3, 'One animal', 3, 4, 7, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Druid 3, Animal domain 3
 Components: V, S
 Casting time: 1 round
@@ -1757,7 +1757,7 @@ Target, area or effect: One animal
 Duration: 1 round/level
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (196, '{47c77653-4b97-5be5-ae2f-992d129bab36}', 'Dominate Monster', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 6, 3, 'One creature', 3, 8, 7, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (196, '{47c77653-4b97-5be5-ae2f-992d129bab36}', 'Dominate Monster', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 6, 3, 'One creature', 3, 8, 7, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Sorcerer 9, Wizard 9
 Components: V, S
 Casting time: 1 round
@@ -1766,7 +1766,7 @@ Target, area or effect: One creature
 Duration: 1 day/level
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (197, '{4cb9fd95-ef45-515e-b1fa-431a97de3189}', 'Dominate Person', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 6, 3, 'One humanoid', 3, 8, 7, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (197, '{4cb9fd95-ef45-515e-b1fa-431a97de3189}', 'Dominate Person', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 6, 3, 'One humanoid', 3, 8, 7, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Bard 4, Sorcerer 5, Wizard 5
 Components: V, S
 Casting time: 1 round
@@ -1775,7 +1775,7 @@ Target, area or effect: One humanoid
 Duration: 1 day/level
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (198, '{45d4f399-917c-502d-833c-802b11c0f1fc}', 'Doom', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 19, 'One living creature', 4, 5, 7, 1, 10, 0, 0, 'School: Necromancy [Fear, Mind-Affecting]
+  (198, '{45d4f399-917c-502d-833c-802b11c0f1fc}', 'Doom', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 19, 'One living creature', 4, 5, 7, 1, 10, 0, 0, 0, 'School: Necromancy [Fear, Mind-Affecting]
 Level: Cleric 1, Blackguard 1
 Components: V, S, DF
 Casting time: 1 standard action
@@ -1784,7 +1784,7 @@ Target, area or effect: One living creature
 Duration: 1 min./level
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (199, '{394aa79b-332a-535f-a13a-312a67c0ac61}', 'Dragon Knight (Ritual)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'One summoned adult red dragon', 8, 9, 11, 0, 11, 0, 0, 'School: Conjuration (Summoning) [Fire]
+  (199, '{394aa79b-332a-535f-a13a-312a67c0ac61}', 'Dragon Knight (Ritual)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'One summoned adult red dragon', 8, 9, 11, 0, 11, 0, 0, 0, 'School: Conjuration (Summoning) [Fire]
 Components: V, S, Ritual
 Casting time: 1 standard action
 Range: 75 ft.
@@ -1793,7 +1793,7 @@ Duration: 20 rounds (D)
 Saving throw: None (see text)
 Spell resistance: No
 Epic: yes'),
-  (200, '{d7a698eb-af66-52d4-a462-f79ef95f9d29}', 'Dragon Strike (Ritual)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 35, 'Ten summoned adult red dragons', 8, 9, 11, 0, 11, 0, 0, 'School: Conjuration (Summoning) [Fire]
+  (200, '{d7a698eb-af66-52d4-a462-f79ef95f9d29}', 'Dragon Strike (Ritual)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 35, 'Ten summoned adult red dragons', 8, 9, 11, 0, 11, 0, 0, 0, 'School: Conjuration (Summoning) [Fire]
 Components: V, S, Ritual, XP
 Casting time: 1 standard action
 Range: 75 ft.
@@ -1803,8 +1803,8 @@ Saving throw: None (see text)
 Spell resistance: No
 Epic: yes');
 
-INSERT INTO [info Spell] ([Id], [Guid], [Name], [SchoolId], [CastTime], [TimeType], [Components], [Target/Area], [Range], [Duration], [Save], [Spell Resistance], [Descriptors], [MaterialCost], [WandCost], [HelpText]) VALUES
-  (201, '{f8f9f1b4-c091-5f8c-9991-68563ee0ef36}', 'Draw Moisture', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 0, '20-ft.-radius burst centered on you', 8, 1, 2, 1, 0, 0, 0, 'School: Necromancy
+INSERT INTO [info Spell] ([Id], [Guid], [Name], [SchoolId], [CastTime], [TimeType], [Components], [Target/Area], [Range], [Duration], [Save], [Spell Resistance], [Descriptors], [MaterialCost], [WandCost], [XPCost], [HelpText]) VALUES
+  (201, '{f8f9f1b4-c091-5f8c-9991-68563ee0ef36}', 'Draw Moisture', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 0, '20-ft.-radius burst centered on you', 8, 1, 2, 1, 0, 0, 0, 0, 'School: Necromancy
 Components: None
 Casting time: 1 standard action
 Range: 0 ft.
@@ -1812,7 +1812,7 @@ Target, area or effect: 20-ft.-radius burst centered on you
 Duration: Instantaneous
 Saving throw: Fortitude half
 Spell resistance: Yes'),
-  (202, '{fb79dc96-1b62-5b6c-9f48-dd088aa29712}', 'Dream', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 7, 3, 'One living creature touched', 6, 9, 0, 1, 17, 0, 0, 'School: Illusion (Phantasm) [Mind-Affecting]
+  (202, '{fb79dc96-1b62-5b6c-9f48-dd088aa29712}', 'Dream', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 7, 3, 'One living creature touched', 6, 9, 0, 1, 17, 0, 0, 0, 'School: Illusion (Phantasm) [Mind-Affecting]
 Level: Bard 5, Sorcerer 5, Wizard 5
 Components: V, S
 Casting time: 1 minute
@@ -1821,7 +1821,7 @@ Target, area or effect: One living creature touched
 Duration: See text
 Saving throw: None
 Spell resistance: Yes'),
-  (203, '{a1651681-f74d-5208-af3e-85edc301b106}', 'Dreamscape', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 7, 3, 'You and other touched willing creatures weighing up to 1,000 lb.', 2, 1, 11, 2, 19, 0, 0, 'School: Conjuration [Teleportation]
+  (203, '{a1651681-f74d-5208-af3e-85edc301b106}', 'Dreamscape', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 7, 3, 'You and other touched willing creatures weighing up to 1,000 lb.', 2, 1, 11, 2, 19, 0, 0, 0, 'School: Conjuration [Teleportation]
 Components: V, S
 Casting time: 1 minute
 Range: Touch
@@ -1830,7 +1830,7 @@ Duration: Instantaneous (D)
 Saving throw: Yes (harmless) (see text)
 Spell resistance: Yes (harmless)
 Epic: yes'),
-  (204, '{e385f1c6-c92f-5913-81f4-2ad83e9abe48}', 'Dweomer of Transference', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 7, 3, 'One willing psionic creature', 3, 4, 7, 2, 0, 0, 0, 'School: Evocation
+  (204, '{e385f1c6-c92f-5913-81f4-2ad83e9abe48}', 'Dweomer of Transference', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 7, 3, 'One willing psionic creature', 3, 4, 7, 2, 0, 0, 0, 0, 'School: Evocation
 Level: Cleric 4, Sorcerer 4, Wizard 4
 Components: V, S
 Casting time: 1 minute
@@ -1839,7 +1839,7 @@ Target, area or effect: One willing psionic creature
 Duration: 1 round/level
 Saving throw: Will Negates (Harmless)
 Spell resistance: Yes (Harmless)'),
-  (205, '{c50a7f01-8280-58e5-8795-3d4643d17a37}', 'Eagle`s Splendor', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'Creature touched', 2, 5, 7, 1, 0, 0, 4500, 'School: Transmutation
+  (205, '{c50a7f01-8280-58e5-8795-3d4643d17a37}', 'Eagle`s Splendor', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'Creature touched', 2, 5, 7, 1, 0, 0, 4500, 0, 'School: Transmutation
 Level: Bard 2, Cleric 2, Paladin 2, Sorcerer 2, Wizard 2, Blackguard 2
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -1848,7 +1848,7 @@ Target, area or effect: Creature touched
 Duration: 1 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes'),
-  (206, '{790c99fa-ba36-51a8-ad6d-db5f3ea3639b}', 'Eagle`s Splendor (Mass)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 5, 7, 1, 0, 0, 0, 'School: Transmutation
+  (206, '{790c99fa-ba36-51a8-ad6d-db5f3ea3639b}', 'Eagle`s Splendor (Mass)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 5, 7, 1, 0, 0, 0, 0, 'School: Transmutation
 Level: Bard 6, Cleric 6, Sorcerer 6, Wizard 6
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -1857,7 +1857,7 @@ Target, area or effect: 1 creature/level, no two of which can be more than 30 ft
 Duration: 1 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes'),
-  (207, '{7846aff7-21b3-5315-85e4-a2f42c673bc2}', 'Earthquake', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 19, '80-ft.-radius spread (S)', 5, 9, 11, 0, 7, 0, 0, 'School: Evocation [Earth]
+  (207, '{7846aff7-21b3-5315-85e4-a2f42c673bc2}', 'Earthquake', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 19, '80-ft.-radius spread (S)', 5, 9, 11, 0, 7, 0, 0, 0, 'School: Evocation [Earth]
 Level: Cleric 8, Druid 8, Earth domain 7, Destruction domain 8
 Components: V, S, DF
 Casting time: 1 standard action
@@ -1866,7 +1866,7 @@ Target, area or effect: 80-ft.-radius spread (S)
 Duration: 1 round
 Saving throw: See text
 Spell resistance: No'),
-  (208, '{b4825a7b-7556-5650-ac59-ba909977a992}', 'Eclipse', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 35, '5-mile radius, centered on you', 8, 9, 0, 0, 20, 0, 0, 'School: Conjuration (Creation) [Transportation]
+  (208, '{b4825a7b-7556-5650-ac59-ba909977a992}', 'Eclipse', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 35, '5-mile radius, centered on you', 8, 9, 0, 0, 20, 0, 0, 0, 'School: Conjuration (Creation) [Transportation]
 Components: V, S, XP
 Casting time: 10 minutes
 Range: 200 miles
@@ -1875,7 +1875,7 @@ Duration: Up to 8 hours (D)
 Saving throw: None
 Spell resistance: No
 Epic: yes'),
-  (209, '{434434a2-049e-595e-ab6e-6f9defcc4837}', 'Eidolon', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 7, 35, 'One duplicate of caster', 8, 9, 0, 0, 20, 0, 0, 'School: Conjuration (Creation) [Transportation]
+  (209, '{434434a2-049e-595e-ab6e-6f9defcc4837}', 'Eidolon', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 7, 35, 'One duplicate of caster', 8, 9, 0, 0, 20, 0, 0, 0, 'School: Conjuration (Creation) [Transportation]
 Components: V, S, XP
 Casting time: 1 minute
 Range: 5 ft.
@@ -1884,7 +1884,7 @@ Duration: 8 hours
 Saving throw: None
 Spell resistance: No
 Epic: yes'),
-  (210, '{c297c06f-f85d-58dc-8381-ccbab6c5faf0}', 'Elemental Swarm', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 3, 'Two or more summoned creatures, no two of which can be more than 30 ft. apart', 4, 6, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
+  (210, '{c297c06f-f85d-58dc-8381-ccbab6c5faf0}', 'Elemental Swarm', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 3, 'Two or more summoned creatures, no two of which can be more than 30 ft. apart', 4, 6, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Level: Druid 9, Air domain 9, Earth domain 9, Fire domain 9, Water domain 9
 Components: V, S
 Casting time: 10 minutes
@@ -1893,7 +1893,7 @@ Target, area or effect: Two or more summoned creatures, no two of which can be m
 Duration: 10 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (211, '{5a6d713d-b29b-5b4c-b950-ecbb00d3daeb}', 'Endure Elements', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'Creature touched', 2, 9, 7, 2, 0, 0, 0, 'School: Abjuration
+  (211, '{5a6d713d-b29b-5b4c-b950-ecbb00d3daeb}', 'Endure Elements', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'Creature touched', 2, 9, 7, 2, 0, 0, 0, 0, 'School: Abjuration
 Level: Adept 1, Cleric 1, Druid 1, Paladin 1, Ranger 1, Sorcerer 1, Wizard 1, Sun domain 1
 Components: V, S
 Casting time: 1 standard action
@@ -1902,7 +1902,7 @@ Target, area or effect: Creature touched
 Duration: 24 hours
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (212, '{b3287a93-4cd9-546d-b144-615821795e7b}', 'Endure Elements (100 ft. radius)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 0, '100-ft.-radius emanation centered on creature touched', 2, 9, 7, 2, 0, 0, 0, 'School: Abjuration
+  (212, '{b3287a93-4cd9-546d-b144-615821795e7b}', 'Endure Elements (100 ft. radius)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 0, '100-ft.-radius emanation centered on creature touched', 2, 9, 7, 2, 0, 0, 0, 0, 'School: Abjuration
 Components: None
 Casting time: 1 standard action
 Range: Touch
@@ -1910,7 +1910,7 @@ Target, area or effect: 100-ft.-radius emanation centered on creature touched
 Duration: 24 hours
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (213, '{c0306d31-1cd4-533f-b0dc-7f50d0e21435}', 'Endure Elements (110 ft. radius)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 0, '110-ft.-radius emanation centered on creature touched', 2, 9, 7, 2, 0, 0, 0, 'School: Abjuration
+  (213, '{c0306d31-1cd4-533f-b0dc-7f50d0e21435}', 'Endure Elements (110 ft. radius)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 0, '110-ft.-radius emanation centered on creature touched', 2, 9, 7, 2, 0, 0, 0, 0, 'School: Abjuration
 Components: None
 Casting time: 1 standard action
 Range: Touch
@@ -1918,7 +1918,7 @@ Target, area or effect: 110-ft.-radius emanation centered on creature touched
 Duration: 24 hours
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (214, '{0f8727da-d150-5835-bde1-531f25afa21d}', 'Endure Elements (120 ft. radius)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 0, '120-ft.-radius emanation centered on creature touched', 2, 9, 7, 2, 0, 0, 0, 'School: Abjuration
+  (214, '{0f8727da-d150-5835-bde1-531f25afa21d}', 'Endure Elements (120 ft. radius)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 0, '120-ft.-radius emanation centered on creature touched', 2, 9, 7, 2, 0, 0, 0, 0, 'School: Abjuration
 Components: None
 Casting time: 1 standard action
 Range: Touch
@@ -1926,7 +1926,7 @@ Target, area or effect: 120-ft.-radius emanation centered on creature touched
 Duration: 24 hours
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (215, '{c8681239-a8e5-5855-84a8-4febb7eb4b1c}', 'Endure Elements (40 ft. radius)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 0, '40-ft.-radius emanation centered on creature touched', 2, 9, 7, 2, 0, 0, 0, 'School: Abjuration
+  (215, '{c8681239-a8e5-5855-84a8-4febb7eb4b1c}', 'Endure Elements (40 ft. radius)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 0, '40-ft.-radius emanation centered on creature touched', 2, 9, 7, 2, 0, 0, 0, 0, 'School: Abjuration
 Components: None
 Casting time: 1 standard action
 Range: Touch
@@ -1934,7 +1934,7 @@ Target, area or effect: 40-ft.-radius emanation centered on creature touched
 Duration: 24 hours
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (216, '{f7e8b4f2-fb2d-5bff-9338-74e0ae505742}', 'Endure Elements (50 ft. radius)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 0, '50-ft.-radius emanation centered on creature touched', 2, 9, 7, 2, 0, 0, 0, 'School: Abjuration
+  (216, '{f7e8b4f2-fb2d-5bff-9338-74e0ae505742}', 'Endure Elements (50 ft. radius)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 0, '50-ft.-radius emanation centered on creature touched', 2, 9, 7, 2, 0, 0, 0, 0, 'School: Abjuration
 Components: None
 Casting time: 1 standard action
 Range: Touch
@@ -1942,7 +1942,7 @@ Target, area or effect: 50-ft.-radius emanation centered on creature touched
 Duration: 24 hours
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (217, '{b9cc2253-176c-5783-beb9-7a418d6b38b6}', 'Endure Elements (60 ft. radius)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 0, '60-ft.-radius emanation centered on creature touched', 2, 9, 7, 2, 0, 0, 0, 'School: Abjuration
+  (217, '{b9cc2253-176c-5783-beb9-7a418d6b38b6}', 'Endure Elements (60 ft. radius)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 0, '60-ft.-radius emanation centered on creature touched', 2, 9, 7, 2, 0, 0, 0, 0, 'School: Abjuration
 Components: None
 Casting time: 1 standard action
 Range: Touch
@@ -1950,7 +1950,7 @@ Target, area or effect: 60-ft.-radius emanation centered on creature touched
 Duration: 24 hours
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (218, '{a7525f0d-bed2-5863-a69f-150514a6588d}', 'Endure Elements (70 ft. radius)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 0, '70-ft.-radius emanation centered on creature touched', 2, 9, 7, 2, 0, 0, 0, 'School: Abjuration
+  (218, '{a7525f0d-bed2-5863-a69f-150514a6588d}', 'Endure Elements (70 ft. radius)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 0, '70-ft.-radius emanation centered on creature touched', 2, 9, 7, 2, 0, 0, 0, 0, 'School: Abjuration
 Components: None
 Casting time: 1 standard action
 Range: Touch
@@ -1958,7 +1958,7 @@ Target, area or effect: 70-ft.-radius emanation centered on creature touched
 Duration: 24 hours
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (219, '{fee546b8-f60d-5ae5-bb44-5f9548b414ac}', 'Endure Elements (80 ft. radius)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 0, '80-ft.-radius emanation centered on creature touched', 2, 9, 7, 2, 0, 0, 0, 'School: Abjuration
+  (219, '{fee546b8-f60d-5ae5-bb44-5f9548b414ac}', 'Endure Elements (80 ft. radius)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 0, '80-ft.-radius emanation centered on creature touched', 2, 9, 7, 2, 0, 0, 0, 0, 'School: Abjuration
 Components: None
 Casting time: 1 standard action
 Range: Touch
@@ -1966,7 +1966,7 @@ Target, area or effect: 80-ft.-radius emanation centered on creature touched
 Duration: 24 hours
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (220, '{e0c00a7b-f9b7-5c22-b89a-c50377131e69}', 'Endure Elements (90 ft. radius)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 0, '90-ft.-radius emanation centered on creature touched', 2, 9, 7, 2, 0, 0, 0, 'School: Abjuration
+  (220, '{e0c00a7b-f9b7-5c22-b89a-c50377131e69}', 'Endure Elements (90 ft. radius)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 0, '90-ft.-radius emanation centered on creature touched', 2, 9, 7, 2, 0, 0, 0, 0, 'School: Abjuration
 Components: None
 Casting time: 1 standard action
 Range: Touch
@@ -1974,7 +1974,7 @@ Target, area or effect: 90-ft.-radius emanation centered on creature touched
 Duration: 24 hours
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (221, '{4cdd8c56-0a8d-53e5-b3dd-5bfccc6492cd}', 'Endure Elements (Epic radius)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 0, '120-ft.-radius emanation centered on creature touched', 2, 9, 7, 2, 0, 0, 0, 'School: Abjuration
+  (221, '{4cdd8c56-0a8d-53e5-b3dd-5bfccc6492cd}', 'Endure Elements (Epic radius)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 0, '120-ft.-radius emanation centered on creature touched', 2, 9, 7, 2, 0, 0, 0, 0, 'School: Abjuration
 Components: None
 Casting time: 1 standard action
 Range: Touch
@@ -1982,7 +1982,7 @@ Target, area or effect: 120-ft.-radius emanation centered on creature touched
 Duration: 24 hours
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (222, '{dc46e324-d07c-5186-9f4c-78e183538112}', 'Energy Drain', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Ray of negative energy', 3, 1, 11, 1, 0, 0, 0, 'School: Necromancy
+  (222, '{dc46e324-d07c-5186-9f4c-78e183538112}', 'Energy Drain', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Ray of negative energy', 3, 1, 11, 1, 0, 0, 0, 0, 'School: Necromancy
 Level: Cleric 9, Sorcerer 9, Wizard 9
 Components: V, S
 Casting time: 1 standard action
@@ -1991,7 +1991,7 @@ Target, area or effect: Ray of negative energy
 Duration: Instantaneous
 Saving throw: Fortitude partial; see text for enervation
 Spell resistance: Yes'),
-  (223, '{d7aa253a-7ed9-5824-b647-7dc7fc328e62}', 'Enervation', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Ray of negative energy', 3, 1, 0, 1, 0, 0, 0, 'School: Necromancy
+  (223, '{d7aa253a-7ed9-5824-b647-7dc7fc328e62}', 'Enervation', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Ray of negative energy', 3, 1, 0, 1, 0, 0, 0, 0, 'School: Necromancy
 Level: Sorcerer 4, Wizard 4
 Components: V, S
 Casting time: 1 standard action
@@ -2000,7 +2000,7 @@ Target, area or effect: Ray of negative energy
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: Yes'),
-  (224, '{0f0882be-f3d4-5ac6-bedd-9edf8cff917c}', 'Enlarge Person', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 6, 7, 'One humanoid creature', 3, 5, 1, 1, 0, 0, 750, 'School: Transmutation
+  (224, '{0f0882be-f3d4-5ac6-bedd-9edf8cff917c}', 'Enlarge Person', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 6, 7, 'One humanoid creature', 3, 5, 1, 1, 0, 0, 750, 0, 'School: Transmutation
 Level: Sorcerer 1, Wizard 1, Strength domain 1
 Components: V, S, M
 Casting time: 1 round
@@ -2009,7 +2009,7 @@ Target, area or effect: One humanoid creature
 Duration: 1 min./level (D)
 Saving throw: Fortitude negates
 Spell resistance: Yes'),
-  (225, '{399bf6a2-8e88-5ef9-ba1a-a3929893bb85}', 'Enlarge Person (Mass)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 6, 7, '1/level humanoid creatures, no two of which can be more than 30 ft. apart', 3, 5, 1, 1, 0, 0, 0, 'School: Transmutation
+  (225, '{399bf6a2-8e88-5ef9-ba1a-a3929893bb85}', 'Enlarge Person (Mass)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 6, 7, '1/level humanoid creatures, no two of which can be more than 30 ft. apart', 3, 5, 1, 1, 0, 0, 0, 0, 'School: Transmutation
 Level: Sorcerer 4, Wizard 4
 Components: V, S, M
 Casting time: 1 round
@@ -2018,7 +2018,7 @@ Target, area or effect: 1/level humanoid creatures, no two of which can be more 
 Duration: 1 min./level (D)
 Saving throw: Fortitude negates
 Spell resistance: Yes'),
-  (226, '{d04f8715-99d4-59ad-8c16-de956103727f}', 'Enslave (Ritual)', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 35, 'One living creature', 8, 2, 7, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (226, '{d04f8715-99d4-59ad-8c16-de956103727f}', 'Enslave (Ritual)', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 35, 'One living creature', 8, 2, 7, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Components: V, S, XP
 Casting time: 1 standard action
 Range: 75 ft.
@@ -2027,7 +2027,7 @@ Duration: Permanent
 Saving throw: Will negates
 Spell resistance: Yes
 Epic: yes'),
-  (227, '{d3e09917-225d-5b0b-85ae-63af7148cbdc}', 'Entangle', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Plants in a 40-ft.-radius spread', 5, 5, 11, 0, 0, 0, 0, 'School: Transmutation
+  (227, '{d3e09917-225d-5b0b-85ae-63af7148cbdc}', 'Entangle', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Plants in a 40-ft.-radius spread', 5, 5, 11, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 1, Ranger 1, Plant domain 1
 Components: V, S, DF
 Casting time: 1 standard action
@@ -2036,7 +2036,7 @@ Target, area or effect: Plants in a 40-ft.-radius spread
 Duration: 1 min./level (D)
 Saving throw: Reflex partial; see text
 Spell resistance: No'),
-  (228, '{167f2fc8-d301-5240-93ed-73a2c078aeb0}', 'Enthrall', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 6, 3, 'Any number of creatures', 4, 9, 11, 1, 0, 0, 0, 'School: Enchantment (Charm)
+  (228, '{167f2fc8-d301-5240-93ed-73a2c078aeb0}', 'Enthrall', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 6, 3, 'Any number of creatures', 4, 9, 11, 1, 0, 0, 0, 0, 'School: Enchantment (Charm)
 Level: Bard 2, Cleric 2
 Components: V, S
 Casting time: 1 round
@@ -2045,7 +2045,7 @@ Target, area or effect: Any number of creatures
 Duration: 1 hour or less
 Saving throw: Will negates; see text
 Spell resistance: Yes'),
-  (229, '{6ace2be8-aab3-5c47-981e-330b400d6bb8}', 'Entropic Shield', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'You', 1, 5, 0, 0, 0, 0, 0, 'School: Abjuration
+  (229, '{6ace2be8-aab3-5c47-981e-330b400d6bb8}', 'Entropic Shield', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'School: Abjuration
 Level: Cleric 1, Luck domain 1
 Components: V, S
 Casting time: 1 standard action
@@ -2054,7 +2054,7 @@ Target, area or effect: You
 Duration: 1 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (230, '{e0ec1035-431e-5800-a9da-3a51f6ca6a2d}', 'Epic Counterspell', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'One creature or object', 8, 1, 0, 0, 0, 0, 0, 'School: Abjuration
+  (230, '{e0ec1035-431e-5800-a9da-3a51f6ca6a2d}', 'Epic Counterspell', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'One creature or object', 8, 1, 0, 0, 0, 0, 0, 0, 'School: Abjuration
 Components: V, S
 Casting time: 1 standard action
 Range: 300 ft.
@@ -2063,7 +2063,7 @@ Duration: Instantaneous
 Saving throw: None
 Spell resistance: No
 Epic: yes'),
-  (231, '{0538a6a9-de22-5c3e-a305-1cbeac5d5d48}', 'Epic Mage Armor', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 7, 3, 'Creature touched', 2, 9, 7, 2, 12, 0, 0, 'School: Conjuration (Creation) [Force]
+  (231, '{0538a6a9-de22-5c3e-a305-1cbeac5d5d48}', 'Epic Mage Armor', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 7, 3, 'Creature touched', 2, 9, 7, 2, 12, 0, 0, 0, 'School: Conjuration (Creation) [Force]
 Components: V, S
 Casting time: 1 minute
 Range: Touch
@@ -2072,7 +2072,7 @@ Duration: 24 hours (D)
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)
 Epic: yes'),
-  (232, '{9e40eb7d-7f16-5f02-8031-8d3c67860766}', 'Epic Repulsion', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 10, 7, 3, 'Object or creature touched', 2, 2, 0, 1, 0, 0, 0, 'School: Abjuration
+  (232, '{9e40eb7d-7f16-5f02-8031-8d3c67860766}', 'Epic Repulsion', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 10, 7, 3, 'Object or creature touched', 2, 2, 0, 1, 0, 0, 0, 0, 'School: Abjuration
 Components: V, S
 Casting time: 10 minutes
 Range: Touch
@@ -2081,7 +2081,7 @@ Duration: Permanent
 Saving throw: None
 Spell resistance: Yes
 Epic: yes'),
-  (233, '{0b7626b6-072d-5411-9865-548d115d1834}', 'Epic Spell Reflection', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 0, 0, 35, 'Object or creature touched', 2, 2, 0, 1, 0, 0, 0, 'School: Abjuration
+  (233, '{0b7626b6-072d-5411-9865-548d115d1834}', 'Epic Spell Reflection', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 0, 0, 35, 'Object or creature touched', 2, 2, 0, 1, 0, 0, 0, 0, 'School: Abjuration
 Components: V, S, XP
 Casting time: 41 days, 11 minutes
 Range: Touch
@@ -2090,7 +2090,7 @@ Duration: Permanent
 Saving throw: None
 Spell resistance: Yes
 Epic: yes'),
-  (234, '{8fa38f16-17a4-505b-9def-5a5673c3b89c}', 'Erase', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'One scroll or two pages', 3, 1, 11, 0, 0, 0, 0, 'School: Transmutation
+  (234, '{8fa38f16-17a4-505b-9def-5a5673c3b89c}', 'Erase', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'One scroll or two pages', 3, 1, 11, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Bard 1, Sorcerer 1, Wizard 1
 Components: V, S
 Casting time: 1 standard action
@@ -2099,7 +2099,7 @@ Target, area or effect: One scroll or two pages
 Duration: Instantaneous
 Saving throw: See text
 Spell resistance: No'),
-  (235, '{5176f541-e673-5eb9-bfba-ed5f717a13c1}', 'Eternal Freedom', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 7, 35, 'Touched creature or object of 2,000 lb. or less', 2, 2, 7, 1, 0, 0, 0, 'School: Abjuration
+  (235, '{5176f541-e673-5eb9-bfba-ed5f717a13c1}', 'Eternal Freedom', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 7, 35, 'Touched creature or object of 2,000 lb. or less', 2, 2, 7, 1, 0, 0, 0, 0, 'School: Abjuration
 Components: V, S, Ritual, XP
 Casting time: 1 minute
 Range: Touch
@@ -2108,7 +2108,7 @@ Duration: Permanent
 Saving throw: Will negates
 Spell resistance: Yes
 Epic: yes'),
-  (236, '{3aaa3a8d-ca4c-5b37-ad6c-c9bd180fdf68}', 'Ethereal Jaunt', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'You', 1, 4, 0, 0, 0, 0, 0, 'School: Transmutation
+  (236, '{3aaa3a8d-ca4c-5b37-ad6c-c9bd180fdf68}', 'Ethereal Jaunt', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'You', 1, 4, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Cleric 7, Sorcerer 7, Wizard 7
 Components: V, S
 Casting time: 1 standard action
@@ -2117,7 +2117,7 @@ Target, area or effect: You
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (237, '{2b163290-c551-5b82-8d8d-58b6cd0965de}', 'Ethereal Jaunt (1 hour)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 0, 'You', 1, 9, 0, 0, 0, 0, 0, 'School: Transmutation
+  (237, '{2b163290-c551-5b82-8d8d-58b6cd0965de}', 'Ethereal Jaunt (1 hour)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 0, 'You', 1, 9, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Components: None
 Casting time: 1 standard action
 Range: Personal
@@ -2125,7 +2125,7 @@ Target, area or effect: You
 Duration: 1 hour (D)
 Saving throw: None
 Spell resistance: No'),
-  (238, '{7e6cacf0-0979-5f97-b789-9b51a26c760c}', 'Etherealness', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'You and (caster level/3) other touched creatures', 2, 5, 0, 1, 0, 0, 0, 'School: Transmutation
+  (238, '{7e6cacf0-0979-5f97-b789-9b51a26c760c}', 'Etherealness', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'You and (caster level/3) other touched creatures', 2, 5, 0, 1, 0, 0, 0, 0, 'School: Transmutation
 Level: Cleric 9, Sorcerer 9, Wizard 9
 Components: V, S
 Casting time: 1 standard action
@@ -2134,7 +2134,7 @@ Target, area or effect: You and (caster level/3) other touched creatures
 Duration: 1 min./level (D)
 Saving throw: None
 Spell resistance: Yes'),
-  (239, '{b6e02379-e604-56de-b2b0-b49ccbc277ac}', 'Expeditious Retreat', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'You', 1, 5, 0, 0, 0, 0, 0, 'School: Transmutation
+  (239, '{b6e02379-e604-56de-b2b0-b49ccbc277ac}', 'Expeditious Retreat', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Bard 1, Sorcerer 1, Wizard 1
 Components: V, S
 Casting time: 1 standard action
@@ -2143,7 +2143,7 @@ Target, area or effect: You
 Duration: 1 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (240, '{ae3eb678-6157-5fc4-92a3-ca8803ab63d4}', 'Explosive Runes', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'One touched object weighing no more than 10 lb.', 2, 2, 11, 1, 12, 0, 0, 'School: Abjuration [Force]
+  (240, '{ae3eb678-6157-5fc4-92a3-ca8803ab63d4}', 'Explosive Runes', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'One touched object weighing no more than 10 lb.', 2, 2, 11, 1, 12, 0, 0, 0, 'School: Abjuration [Force]
 Level: Sorcerer 3, Wizard 3
 Components: V, S
 Casting time: 1 standard action
@@ -2152,7 +2152,7 @@ Target, area or effect: One touched object weighing no more than 10 lb.
 Duration: Permanent until discharged (D)
 Saving throw: See text
 Spell resistance: Yes'),
-  (241, '{30818050-448f-58ee-9500-cb5bf2a775a0}', 'Eyebite', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'One living creature', 3, 9, 1, 1, 9, 0, 0, 'School: Necromancy [Evil]
+  (241, '{30818050-448f-58ee-9500-cb5bf2a775a0}', 'Eyebite', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'One living creature', 3, 9, 1, 1, 9, 0, 0, 0, 'School: Necromancy [Evil]
 Level: Bard 6, Sorcerer 6, Wizard 6
 Components: V, S
 Casting time: 1 standard action
@@ -2161,7 +2161,7 @@ Target, area or effect: One living creature
 Duration: 1 round/3 levels; see text
 Saving throw: Fortitude negates
 Spell resistance: Yes'),
-  (242, '{4b872ee1-370c-5a09-ae19-e1d7038b56d8}', 'Fabricate', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 0, 0, 7, 'Up to (caster level*10) cu. ft; see text', 3, 1, 0, 0, 0, 0, 0, 'School: Transmutation
+  (242, '{4b872ee1-370c-5a09-ae19-e1d7038b56d8}', 'Fabricate', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 0, 0, 7, 'Up to (caster level*10) cu. ft; see text', 3, 1, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Sorcerer 5, Wizard 5
 Components: V, S, M
 Casting time: See text
@@ -2170,7 +2170,7 @@ Target, area or effect: Up to (caster level*10) cu. ft; see text
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: No'),
-  (243, '{77c0c9cb-d5eb-5ef1-abba-e1b1b3e2ecab}', 'Faerie Fire', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 19, 'Creatures and objects within a 5-ft.-radius burst', 5, 5, 0, 1, 16, 0, 0, 'School: Evocation [Light]
+  (243, '{77c0c9cb-d5eb-5ef1-abba-e1b1b3e2ecab}', 'Faerie Fire', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 19, 'Creatures and objects within a 5-ft.-radius burst', 5, 5, 0, 1, 16, 0, 0, 0, 'School: Evocation [Light]
 Level: Druid 1
 Components: V, S, DF
 Casting time: 1 standard action
@@ -2179,7 +2179,7 @@ Target, area or effect: Creatures and objects within a 5-ft.-radius burst
 Duration: 1 min./level (D)
 Saving throw: None
 Spell resistance: Yes'),
-  (244, '{60ee6fa9-c76e-5eee-a9df-9c74983ad498}', 'False Life', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 7, 'You', 1, 7, 0, 0, 0, 0, 4500, 'School: Necromancy
+  (244, '{60ee6fa9-c76e-5eee-a9df-9c74983ad498}', 'False Life', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 7, 'You', 1, 7, 0, 0, 0, 0, 4500, 0, 'School: Necromancy
 Level: Sorcerer 2, Wizard 2, Assassin 3
 Components: V, S, M
 Casting time: 1 standard action
@@ -2188,7 +2188,7 @@ Target, area or effect: You
 Duration: 1 hour/level or until discharged; see text
 Saving throw: None
 Spell resistance: No'),
-  (245, '{f9bd32fe-f2fb-52f6-b94d-d4d6aa274459}', 'False Vision', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 7, '40-ft.-radius emanation', 2, 7, 0, 0, 0, 250, 0, 'School: Illusion (Glamer)
+  (245, '{f9bd32fe-f2fb-52f6-b94d-d4d6aa274459}', 'False Vision', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 7, '40-ft.-radius emanation', 2, 7, 0, 0, 0, 250, 0, 0, 'School: Illusion (Glamer)
 Level: Bard 5, Sorcerer 5, Wizard 5, Trickery domain 5
 Components: V, S, M
 Casting time: 1 standard action
@@ -2198,7 +2198,7 @@ Duration: 1 hour/level (D)
 Saving throw: None
 Spell resistance: No
 Cost: 250 gp'),
-  (246, '{850b1ab3-314d-5d20-a083-a79ac4113db9}', 'Fear', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 7, 'Cone-shaped burst', 8, 4, 9, 1, 10, 0, 21000, 'School: Necromancy [Fear, Mind-Affecting]
+  (246, '{850b1ab3-314d-5d20-a083-a79ac4113db9}', 'Fear', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 7, 'Cone-shaped burst', 8, 4, 9, 1, 10, 0, 21000, 0, 'School: Necromancy [Fear, Mind-Affecting]
 Level: Bard 3, Sorcerer 4, Wizard 4
 Components: V, S, M
 Casting time: 1 standard action
@@ -2207,7 +2207,7 @@ Target, area or effect: Cone-shaped burst
 Duration: 1 round/level or 1 round; see text
 Saving throw: Will partial
 Spell resistance: Yes'),
-  (247, '{b2736460-97e3-57da-be84-8019da315293}', 'Feather Fall', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 1, 1, '1/level Medium or smaller freefalling objects or creatures, no two of which may be more than 20 ft. apart', 3, 4, 11, 3, 0, 0, 0, 'School: Transmutation
+  (247, '{b2736460-97e3-57da-be84-8019da315293}', 'Feather Fall', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 1, 1, '1/level Medium or smaller freefalling objects or creatures, no two of which may be more than 20 ft. apart', 3, 4, 11, 3, 0, 0, 0, 0, 'School: Transmutation
 Level: Bard 1, Sorcerer 1, Wizard 1, Assassin 1
 Components: V
 Casting time: 1 free action
@@ -2216,7 +2216,7 @@ Target, area or effect: 1/level Medium or smaller freefalling objects or creatur
 Duration: Until landing or 1 round/level
 Saving throw: Will negates (harmless) or Will negates (object)
 Spell resistance: Yes (object)'),
-  (248, '{92cc112d-c698-5a8b-ba0b-b3e3f6611049}', 'Feeblemind', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 7, 'One creature', 4, 1, 11, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (248, '{92cc112d-c698-5a8b-ba0b-b3e3f6611049}', 'Feeblemind', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 7, 'One creature', 4, 1, 11, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Sorcerer 5, Wizard 5
 Components: V, S, M
 Casting time: 1 standard action
@@ -2225,7 +2225,7 @@ Target, area or effect: One creature
 Duration: Instantaneous
 Saving throw: Will negates; see text
 Spell resistance: Yes'),
-  (249, '{78e3f9e4-33bf-553f-8d85-651c59d0017d}', 'Find Traps', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'You', 1, 5, 0, 0, 0, 0, 0, 'School: Divination
+  (249, '{78e3f9e4-33bf-553f-8d85-651c59d0017d}', 'Find Traps', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Cleric 2
 Components: V, S
 Casting time: 1 standard action
@@ -2234,7 +2234,7 @@ Target, area or effect: You
 Duration: 1 min./level
 Saving throw: None
 Spell resistance: No'),
-  (250, '{f10f386b-4033-5012-a610-799e3fc887f3}', 'Find the Path', '{470a216e-c229-5172-a054-51ecbaff056b}', 3, 6, 11, 'You or creature touched', 7, 6, 11, 4, 0, 0, 0, 'School: Divination
+  (250, '{f10f386b-4033-5012-a610-799e3fc887f3}', 'Find the Path', '{470a216e-c229-5172-a054-51ecbaff056b}', 3, 6, 11, 'You or creature touched', 7, 6, 11, 4, 0, 0, 0, 0, 'School: Divination
 Level: Bard 6, Cleric 6, Druid 6, Knowledge domain 6, Travel domain 6
 Components: V, S, F
 Casting time: 3 rounds
@@ -2243,7 +2243,7 @@ Target, area or effect: You or creature touched
 Duration: 10 min./level
 Saving throw: None or Will negates (harmless)
 Spell resistance: No or Yes (harmless)'),
-  (251, '{d3ca2128-a89a-580c-b850-e47bc41756ac}', 'Finger of Death', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'One living creature', 3, 1, 3, 1, 6, 0, 0, 'School: Necromancy [Death]
+  (251, '{d3ca2128-a89a-580c-b850-e47bc41756ac}', 'Finger of Death', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'One living creature', 3, 1, 3, 1, 6, 0, 0, 0, 'School: Necromancy [Death]
 Level: Sorcerer 7, Wizard 7, Druid 8
 Components: V, S
 Casting time: 1 standard action
@@ -2252,7 +2252,7 @@ Target, area or effect: One living creature
 Duration: Instantaneous
 Saving throw: Fortitude partial
 Spell resistance: Yes'),
-  (252, '{72e3a531-8033-50d6-ab6d-0b08cbdf9b5a}', 'Fire Seeds', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 7, 'Up to four touched acorns or up to eight touched holly berries', 2, 6, 11, 0, 11, 0, 0, 'School: Conjuration (Creation) [Fire]
+  (252, '{72e3a531-8033-50d6-ab6d-0b08cbdf9b5a}', 'Fire Seeds', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 7, 'Up to four touched acorns or up to eight touched holly berries', 2, 6, 11, 0, 11, 0, 0, 0, 'School: Conjuration (Creation) [Fire]
 Level: Druid 6, Fire domain 6, Sun domain 6
 Components: V, S, M
 Casting time: 1 standard action
@@ -2261,7 +2261,7 @@ Target, area or effect: Up to four touched acorns or up to eight touched holly b
 Duration: 10 min./level or until used
 Saving throw: None or Reflex half; see text
 Spell resistance: No'),
-  (253, '{dc6b48c5-b62a-5e0c-854c-ac2d87aaf5ee}', 'Fire Shield', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 23, 'You', 1, 4, 0, 0, 0, 0, 0, 'School: Evocation [Fire or Cold]
+  (253, '{dc6b48c5-b62a-5e0c-854c-ac2d87aaf5ee}', 'Fire Shield', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 23, 'You', 1, 4, 0, 0, 0, 0, 0, 0, 'School: Evocation [Fire or Cold]
 Level: Sorcerer 4, Wizard 4, Sun domain 4, Fire domain 5
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -2270,7 +2270,7 @@ Target, area or effect: You
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (254, '{01ef933d-d8b4-50f3-a4c8-08a270720600}', 'Fire Storm', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 6, 3, '2 10-ft. cubes/level (S)', 4, 1, 5, 1, 11, 0, 0, 'School: Evocation [Fire]
+  (254, '{01ef933d-d8b4-50f3-a4c8-08a270720600}', 'Fire Storm', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 6, 3, '2 10-ft. cubes/level (S)', 4, 1, 5, 1, 11, 0, 0, 0, 'School: Evocation [Fire]
 Level: Druid 7, Cleric 8, Fire domain 7
 Components: V, S
 Casting time: 1 round
@@ -2279,7 +2279,7 @@ Target, area or effect: 2 10-ft. cubes/level (S)
 Duration: Instantaneous
 Saving throw: Reflex half
 Spell resistance: Yes'),
-  (255, '{af876aa9-7df2-5c95-9b9e-3a95a5d5472a}', 'Fire Trap', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 10, 7, 7, 'Object touched', 2, 2, 11, 1, 11, 25, 0, 'School: Abjuration [Fire]
+  (255, '{af876aa9-7df2-5c95-9b9e-3a95a5d5472a}', 'Fire Trap', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 10, 7, 7, 'Object touched', 2, 2, 11, 1, 11, 25, 0, 0, 'School: Abjuration [Fire]
 Level: Druid 2, Sorcerer 4, Wizard 4
 Components: V, S, M
 Casting time: 10 minutes
@@ -2289,7 +2289,7 @@ Duration: Permanent until discharged (D)
 Saving throw: Reflex half; see text
 Spell resistance: Yes
 Cost: 25 gp'),
-  (256, '{4257a39c-efae-5c25-98d4-e16e119972a4}', 'Fireball', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 7, '20-ft.-radius spread', 5, 1, 5, 1, 11, 0, 11250, 'School: Evocation [Fire]
+  (256, '{4257a39c-efae-5c25-98d4-e16e119972a4}', 'Fireball', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 7, '20-ft.-radius spread', 5, 1, 5, 1, 11, 0, 11250, 0, 'School: Evocation [Fire]
 Level: Sorcerer 3, Wizard 3
 Components: V, S, M
 Casting time: 1 standard action
@@ -2298,7 +2298,7 @@ Target, area or effect: 20-ft.-radius spread
 Duration: Instantaneous
 Saving throw: Reflex half
 Spell resistance: Yes'),
-  (257, '{8fb90c02-9976-58b7-945b-be21c99ee71e}', 'Flame Arrow', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'Fifty projectiles, all of which must be in contact with each other at the time of casting', 3, 6, 0, 0, 11, 0, 0, 'School: Transmutation [Fire]
+  (257, '{8fb90c02-9976-58b7-945b-be21c99ee71e}', 'Flame Arrow', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'Fifty projectiles, all of which must be in contact with each other at the time of casting', 3, 6, 0, 0, 11, 0, 0, 0, 'School: Transmutation [Fire]
 Level: Sorcerer 3, Wizard 3
 Components: V, S, M
 Casting time: 1 standard action
@@ -2307,7 +2307,7 @@ Target, area or effect: Fifty projectiles, all of which must be in contact with 
 Duration: 10 min./level
 Saving throw: None
 Spell resistance: No'),
-  (258, '{db9ecfc3-4a82-56ba-891c-70b88fe50d0b}', 'Flame Blade', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 19, 'Sword-like beam', 8, 5, 0, 1, 11, 0, 0, 'School: Evocation [Fire]
+  (258, '{db9ecfc3-4a82-56ba-891c-70b88fe50d0b}', 'Flame Blade', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 19, 'Sword-like beam', 8, 5, 0, 1, 11, 0, 0, 0, 'School: Evocation [Fire]
 Level: Druid 2
 Components: V, S, DF
 Casting time: 1 standard action
@@ -2316,7 +2316,7 @@ Target, area or effect: Sword-like beam
 Duration: 1 min./level (D)
 Saving throw: None
 Spell resistance: Yes'),
-  (259, '{d0a20c62-a6c2-527a-b6ef-825e665d2fef}', 'Flame Strike', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 19, 'Cylinder (10-ft. radius, 40 ft. high)', 4, 1, 5, 1, 11, 0, 0, 'School: Evocation [Fire]
+  (259, '{d0a20c62-a6c2-527a-b6ef-825e665d2fef}', 'Flame Strike', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 19, 'Cylinder (10-ft. radius, 40 ft. high)', 4, 1, 5, 1, 11, 0, 0, 0, 'School: Evocation [Fire]
 Level: Druid 4, Cleric 5, Sun domain 5, War domain 5
 Components: V, S, DF
 Casting time: 1 standard action
@@ -2325,7 +2325,7 @@ Target, area or effect: Cylinder (10-ft. radius, 40 ft. high)
 Duration: Instantaneous
 Saving throw: Reflex half
 Spell resistance: Yes'),
-  (260, '{76323c80-972f-5213-9680-7648451e1e18}', 'Flaming Sphere', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 23, '5-ft.-diameter sphere', 4, 4, 4, 1, 11, 0, 0, 'School: Evocation [Fire]
+  (260, '{76323c80-972f-5213-9680-7648451e1e18}', 'Flaming Sphere', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 23, '5-ft.-diameter sphere', 4, 4, 4, 1, 11, 0, 0, 0, 'School: Evocation [Fire]
 Level: Druid 2, Sorcerer 2, Wizard 2
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -2334,7 +2334,7 @@ Target, area or effect: 5-ft.-diameter sphere
 Duration: 1 round/level
 Saving throw: Reflex negates
 Spell resistance: Yes'),
-  (261, '{e89a735d-7aed-5e2a-baaf-3fb4e6bc5909}', 'Flare', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 1, 'Burst of light', 3, 1, 1, 1, 16, 0, 0, 'School: Evocation [Light]
+  (261, '{e89a735d-7aed-5e2a-baaf-3fb4e6bc5909}', 'Flare', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 1, 'Burst of light', 3, 1, 1, 1, 16, 0, 0, 0, 'School: Evocation [Light]
 Level: Bard 0, Druid 0, Sorcerer 0, Wizard 0
 Components: V
 Casting time: 1 standard action
@@ -2343,7 +2343,7 @@ Target, area or effect: Burst of light
 Duration: Instantaneous
 Saving throw: Fortitude negates
 Spell resistance: Yes'),
-  (262, '{2d34349a-63e4-58e9-9e81-72e1599e261e}', 'Flesh to Stone', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'One creature', 4, 1, 1, 1, 0, 0, 0, 'School: Transmutation
+  (262, '{2d34349a-63e4-58e9-9e81-72e1599e261e}', 'Flesh to Stone', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'One creature', 4, 1, 1, 1, 0, 0, 0, 0, 'School: Transmutation
 Level: Sorcerer 6, Wizard 6
 Components: V, S, M
 Casting time: 1 standard action
@@ -2352,7 +2352,7 @@ Target, area or effect: One creature
 Duration: Instantaneous
 Saving throw: Fortitude negates
 Spell resistance: Yes'),
-  (263, '{3deb4fb1-37f0-5e5d-a292-da1a14f3fa9c}', 'Floating Disk', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 7, '3-ft.-diameter disk of force', 3, 7, 0, 0, 12, 0, 0, 'School: Evocation [Force]
+  (263, '{3deb4fb1-37f0-5e5d-a292-da1a14f3fa9c}', 'Floating Disk', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 7, '3-ft.-diameter disk of force', 3, 7, 0, 0, 12, 0, 0, 0, 'School: Evocation [Force]
 Level: Sorcerer 1, Wizard 1
 Components: V, S, M
 Casting time: 1 standard action
@@ -2361,7 +2361,7 @@ Target, area or effect: 3-ft.-diameter disk of force
 Duration: 1 hour/level
 Saving throw: None
 Spell resistance: No'),
-  (264, '{7e1f2361-cf13-55ab-a924-76d367735ec2}', 'Fly', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 27, 'Creature touched', 2, 5, 7, 2, 0, 0, 0, 'School: Transmutation
+  (264, '{7e1f2361-cf13-55ab-a924-76d367735ec2}', 'Fly', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 27, 'Creature touched', 2, 5, 7, 2, 0, 0, 0, 0, 'School: Transmutation
 Level: Sorcerer 3, Wizard 3, Travel domain 3
 Components: V, S, F/DF
 Casting time: 1 standard action
@@ -2370,7 +2370,7 @@ Target, area or effect: Creature touched
 Duration: 1 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (265, '{f1e7ad24-a3ca-549a-829d-b548b4b0f0cb}', 'Fog Cloud', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Fog spreads in 20-ft. radius, 20 ft. high', 4, 6, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
+  (265, '{f1e7ad24-a3ca-549a-829d-b548b4b0f0cb}', 'Fog Cloud', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Fog spreads in 20-ft. radius, 20 ft. high', 4, 6, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
 Level: Druid 2, Sorcerer 2, Wizard 2, Water domain 2
 Components: V, S
 Casting time: 1 standard action
@@ -2379,7 +2379,7 @@ Target, area or effect: Fog spreads in 20-ft. radius, 20 ft. high
 Duration: 10 min./level
 Saving throw: None
 Spell resistance: No'),
-  (266, '{51079dfc-cfcd-5488-8674-d5eed7726e1d}', 'Forbiddance', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 6, 6, 23, 'one 60-ft. cube/level (S)', 4, 2, 11, 1, 0, 0, 0, 'School: Abjuration
+  (266, '{51079dfc-cfcd-5488-8674-d5eed7726e1d}', 'Forbiddance', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 6, 6, 23, 'one 60-ft. cube/level (S)', 4, 2, 11, 1, 0, 0, 0, 0, 'School: Abjuration
 Level: Cleric 6
 Components: V, S, M, DF
 Casting time: 6 rounds
@@ -2388,7 +2388,7 @@ Target, area or effect: one 60-ft. cube/level (S)
 Duration: Permanent
 Saving throw: See text
 Spell resistance: Yes'),
-  (267, '{fb96ec8c-c065-5983-b695-58905e4083e0}', 'Forcecage', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 7, 'Barred cage (20-ft. cube) or windowless cell (10-ft. cube)', 3, 9, 0, 0, 12, 1500, 0, 'School: Evocation [Force]
+  (267, '{fb96ec8c-c065-5983-b695-58905e4083e0}', 'Forcecage', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 7, 'Barred cage (20-ft. cube) or windowless cell (10-ft. cube)', 3, 9, 0, 0, 12, 1500, 0, 0, 'School: Evocation [Force]
 Level: Sorcerer 7, Wizard 7
 Components: V, S, M
 Casting time: 1 standard action
@@ -2398,7 +2398,7 @@ Duration: 2 hours/level (D)
 Saving throw: None
 Spell resistance: No
 Cost: 1500 gp'),
-  (268, '{2bf8e882-eeae-5b83-92e6-00643ee7af4c}', 'Forceful Hand', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 11, '10-ft. hand', 4, 4, 0, 1, 12, 0, 0, 'School: Evocation [Force]
+  (268, '{2bf8e882-eeae-5b83-92e6-00643ee7af4c}', 'Forceful Hand', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 11, '10-ft. hand', 4, 4, 0, 1, 12, 0, 0, 0, 'School: Evocation [Force]
 Level: Sorcerer 6, Wizard 6
 Components: V, S, F
 Casting time: 1 standard action
@@ -2407,7 +2407,7 @@ Target, area or effect: 10-ft. hand
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: Yes'),
-  (269, '{686fe787-4a72-52d1-bb36-e41497c658d2}', 'Foresight', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 23, 'See text', 7, 6, 11, 4, 0, 0, 0, 'School: Divination
+  (269, '{686fe787-4a72-52d1-bb36-e41497c658d2}', 'Foresight', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 23, 'See text', 7, 6, 11, 4, 0, 0, 0, 0, 'School: Divination
 Level: Druid 9, Sorcerer 9, Wizard 9, Knowledge domain 9
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -2416,7 +2416,7 @@ Target, area or effect: See text
 Duration: 10 min./level
 Saving throw: None or Will negates (harmless)
 Spell resistance: No or Yes (harmless)'),
-  (270, '{a72f7a43-17ef-5dfe-95a6-d0f9c70aa4cd}', 'Fox`s Cunning', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'Creature touched', 2, 5, 7, 1, 0, 0, 4500, 'School: Transmutation
+  (270, '{a72f7a43-17ef-5dfe-95a6-d0f9c70aa4cd}', 'Fox`s Cunning', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'Creature touched', 2, 5, 7, 1, 0, 0, 4500, 0, 'School: Transmutation
 Level: Bard 2, Sorcerer 2, Wizard 2, Assassin 2
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -2425,7 +2425,7 @@ Target, area or effect: Creature touched
 Duration: 1 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes'),
-  (271, '{1621a56d-b53f-5039-8745-055ad2b10510}', 'Fox`s Cunning (Mass)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 5, 7, 1, 0, 0, 0, 'School: Transmutation
+  (271, '{1621a56d-b53f-5039-8745-055ad2b10510}', 'Fox`s Cunning (Mass)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 5, 7, 1, 0, 0, 0, 0, 'School: Transmutation
 Level: Bard 6, Sorcerer 6, Wizard 6
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -2434,7 +2434,7 @@ Target, area or effect: 1 creature/level, no two of which can be more than 30 ft
 Duration: 1 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes'),
-  (272, '{9c4dc838-22fc-5c8a-8347-149d3be27e5d}', 'Freedom', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'One creature', 3, 1, 7, 1, 0, 0, 0, 'School: Abjuration
+  (272, '{9c4dc838-22fc-5c8a-8347-149d3be27e5d}', 'Freedom', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'One creature', 3, 1, 7, 1, 0, 0, 0, 0, 'School: Abjuration
 Level: Sorcerer 9, Wizard 9
 Components: V, S
 Casting time: 1 standard action
@@ -2443,7 +2443,7 @@ Target, area or effect: One creature
 Duration: Instantaneous
 Saving throw: Will negates (harmless)
 Spell resistance: Yes'),
-  (273, '{96a4f8c3-95d3-5584-aeaf-ebd0afdb6112}', 'Freedom of Movement', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 23, 'You or creature touched', 7, 6, 7, 2, 0, 0, 0, 'School: Abjuration
+  (273, '{96a4f8c3-95d3-5584-aeaf-ebd0afdb6112}', 'Freedom of Movement', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 23, 'You or creature touched', 7, 6, 7, 2, 0, 0, 0, 0, 'School: Abjuration
 Level: Bard 4, Cleric 4, Druid 4, Ranger 4, Assassin 4, Blackguard 4, Luck domain 4
 Components: V, S, M, DF
 Casting time: 1 standard action
@@ -2452,7 +2452,7 @@ Target, area or effect: You or creature touched
 Duration: 10 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (274, '{b7370927-d36d-5706-9b67-d92d14adfec6}', 'Freezing Fog', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 0, 'Fog spreads in 20-ft. radius, 20 ft. high', 4, 5, 11, 0, 0, 0, 0, 'School: Conjuration (Creation)
+  (274, '{b7370927-d36d-5706-9b67-d92d14adfec6}', 'Freezing Fog', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 0, 'Fog spreads in 20-ft. radius, 20 ft. high', 4, 5, 11, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
 Components: None
 Casting time: 1 standard action
 Range: Medium
@@ -2460,7 +2460,7 @@ Target, area or effect: Fog spreads in 20-ft. radius, 20 ft. high
 Duration: 1 min./level
 Saving throw: See text
 Spell resistance: No'),
-  (275, '{d0483377-7adc-5c1a-a1c9-4911fd1c93b6}', 'Freezing Sphere', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 11, 'See text', 5, 4, 11, 1, 4, 0, 0, 'School: Evocation [Cold]
+  (275, '{d0483377-7adc-5c1a-a1c9-4911fd1c93b6}', 'Freezing Sphere', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 11, 'See text', 5, 4, 11, 1, 4, 0, 0, 0, 'School: Evocation [Cold]
 Level: Sorcerer 6, Wizard 6
 Components: V, S, F
 Casting time: 1 standard action
@@ -2469,7 +2469,7 @@ Target, area or effect: See text
 Duration: Instantaneous or 1 round/level; see text
 Saving throw: Reflex half; see text
 Spell resistance: Yes'),
-  (276, '{90512308-cd70-5587-8459-070f5a538507}', 'Frog (Mass)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, '40-ft. -radius hemisphere', 8, 2, 1, 1, 0, 0, 0, 'School: Transmutation
+  (276, '{90512308-cd70-5587-8459-070f5a538507}', 'Frog (Mass)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, '40-ft. -radius hemisphere', 8, 2, 1, 1, 0, 0, 0, 0, 'School: Transmutation
 Components: V, S
 Casting time: 1 standard action
 Range: 300 ft.
@@ -2478,7 +2478,7 @@ Duration: Permanent
 Saving throw: Fortitude negates
 Spell resistance: Yes
 Epic: yes'),
-  (277, '{6d8570d2-3812-5ad4-baea-6437769cb0f3}', 'Gaseous Form', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 22, 'Willing corporeal creature touched', 2, 9, 0, 0, 0, 0, 0, 'School: Transmutation
+  (277, '{6d8570d2-3812-5ad4-baea-6437769cb0f3}', 'Gaseous Form', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 22, 'Willing corporeal creature touched', 2, 9, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Bard 3, Sorcerer 3, Wizard 3, Air domain 3
 Components: S, M/DF
 Casting time: 1 standard action
@@ -2487,13 +2487,13 @@ Target, area or effect: Willing corporeal creature touched
 Duration: 2 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (278, '{dffa8cf2-8752-504d-98a2-c0f502102a9c}', 'Gaseous Form (Self Only)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 0, 'You', 1, 9, 0, 0, 0, 0, 0, 'School: Transmutation
+  (278, '{dffa8cf2-8752-504d-98a2-c0f502102a9c}', 'Gaseous Form (Self Only)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 0, 'You', 1, 9, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Components: None
 Casting time: 1 standard action
 Range: Personal
 Target, area or effect: You
 Duration: 1 hour (D)'),
-  (279, '{1d2ca200-41d4-55aa-ab14-54806c74b889}', 'Gate', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 35, 'See text', 4, 4, 0, 0, 0, 0, 0, 'School: Conjuration (Creation;Calling)
+  (279, '{1d2ca200-41d4-55aa-ab14-54806c74b889}', 'Gate', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 35, 'See text', 4, 4, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Creation;Calling)
 Level: Cleric 9, Sorcerer 9, Wizard 9
 Components: V, S, XP; see text
 Casting time: 1 standard action
@@ -2502,7 +2502,7 @@ Target, area or effect: See text
 Duration: Instantaneous or concentration (up to 1 round/level); see text
 Saving throw: None
 Spell resistance: No'),
-  (280, '{5778d99b-f1ed-5bea-bd6f-e1b098a0901f}', 'Gathering of Maggots', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 7, 9, 19, 'Dead creature touched', 7, 2, 1, 2, 0, 0, 0, 'School: Conjuration (Healing)
+  (280, '{5778d99b-f1ed-5bea-bd6f-e1b098a0901f}', 'Gathering of Maggots', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 7, 9, 19, 'Dead creature touched', 7, 2, 1, 2, 0, 0, 0, 0, 'School: Conjuration (Healing)
 Components: V, S, DF
 Casting time: 7 days
 Target, area or effect: Dead creature touched
@@ -2510,7 +2510,7 @@ Duration: Permanent
 Saving throw: Fortitude negates (harmless)
 Spell resistance: Yes (harmless)
 Epic: yes'),
-  (281, '{6df30b65-26ef-5679-b1fc-f7c929696a19}', 'Geas (Lesser)', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 6, 1, 'One living creature with 7 HD or less', 3, 8, 7, 1, 14, 0, 0, 'School: Enchantment (Compulsion) [Language-Dependent, Mind-Affecting]
+  (281, '{6df30b65-26ef-5679-b1fc-f7c929696a19}', 'Geas (Lesser)', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 6, 1, 'One living creature with 7 HD or less', 3, 8, 7, 1, 14, 0, 0, 0, 'School: Enchantment (Compulsion) [Language-Dependent, Mind-Affecting]
 Level: Bard 3, Sorcerer 4, Wizard 4
 Components: V
 Casting time: 1 round
@@ -2519,7 +2519,7 @@ Target, area or effect: One living creature with 7 HD or less
 Duration: 1 day/level or until discharged (D)
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (282, '{040b7e18-4d61-5466-bbf1-1816cac41a07}', 'Geas/Quest', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 10, 7, 1, 'One living creature', 3, 8, 0, 1, 14, 0, 0, 'School: Enchantment (Compulsion) [Language-Dependent, Mind-Affecting]
+  (282, '{040b7e18-4d61-5466-bbf1-1816cac41a07}', 'Geas/Quest', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 10, 7, 1, 'One living creature', 3, 8, 0, 1, 14, 0, 0, 0, 'School: Enchantment (Compulsion) [Language-Dependent, Mind-Affecting]
 Level: Bard 6, Cleric 6, Sorcerer 6, Wizard 6
 Components: V
 Casting time: 10 minutes
@@ -2528,7 +2528,7 @@ Target, area or effect: One living creature
 Duration: 1 day/level or until discharged (D)
 Saving throw: None
 Spell resistance: Yes'),
-  (283, '{bfcf5ca1-e556-505f-a057-d0047da2d355}', 'Genesis', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 0, 0, 39, 'A demiplane on the Ethereal Plane centered on your location', 7, 1, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
+  (283, '{bfcf5ca1-e556-505f-a057-d0047da2d355}', 'Genesis', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 0, 0, 39, 'A demiplane on the Ethereal Plane centered on your location', 7, 1, 0, 0, 0, 0, 0, 5000, 'School: Conjuration (Creation)
 Level: Sorcerer 9, Wizard 9, Creation domain 9
 Components: V, S, M, XP
 Casting time: 1 week
@@ -2538,7 +2538,7 @@ Duration: Instantaneous
 Saving throw: None
 Spell resistance: No
 Cost: 5000 XP'),
-  (284, '{413c025c-3cc2-5666-8c76-282d2a1b6e33}', 'Gentle Repose', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 23, 'Corpse touched', 2, 8, 7, 3, 0, 0, 0, 'School: Necromancy
+  (284, '{413c025c-3cc2-5666-8c76-282d2a1b6e33}', 'Gentle Repose', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 23, 'Corpse touched', 2, 8, 7, 3, 0, 0, 0, 0, 'School: Necromancy
 Level: Cleric 2, Sorcerer 3, Wizard 3
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -2547,7 +2547,7 @@ Target, area or effect: Corpse touched
 Duration: 1 day/level
 Saving throw: Will negates (object)
 Spell resistance: Yes (object)'),
-  (285, '{d5123129-571a-590f-8cae-f90d1106fbd7}', 'Ghost Sound', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 7, 'Illusory sounds', 3, 4, 10, 0, 0, 0, 0, 'School: Illusion (Figment)
+  (285, '{d5123129-571a-590f-8cae-f90d1106fbd7}', 'Ghost Sound', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 7, 'Illusory sounds', 3, 4, 10, 0, 0, 0, 0, 0, 'School: Illusion (Figment)
 Level: Adept 0, Bard 0, Sorcerer 0, Wizard 0, Assassin 1
 Components: V, S, M
 Casting time: 1 standard action
@@ -2556,7 +2556,7 @@ Target, area or effect: Illusory sounds
 Duration: 1 round/level (D)
 Saving throw: Will disbelief (if interacted with)
 Spell resistance: No'),
-  (286, '{10cf8e27-3499-5aba-a384-40f093905a44}', 'Ghoul Touch', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 7, 'Living humanoid touched', 2, 9, 1, 1, 0, 0, 4500, 'School: Necromancy
+  (286, '{10cf8e27-3499-5aba-a384-40f093905a44}', 'Ghoul Touch', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 7, 'Living humanoid touched', 2, 9, 1, 1, 0, 0, 4500, 0, 'School: Necromancy
 Level: Sorcerer 2, Wizard 2
 Components: V, S, M
 Casting time: 1 standard action
@@ -2565,7 +2565,7 @@ Target, area or effect: Living humanoid touched
 Duration: 1d6+2 rounds
 Saving throw: Fortitude negates
 Spell resistance: Yes'),
-  (287, '{f8dc105d-3a63-59d9-8676-804b52ce37c2}', 'Giant Vermin', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Up to three vermin, no two of which can be more than 30 ft. apart', 3, 5, 0, 1, 0, 0, 0, 'School: Transmutation
+  (287, '{f8dc105d-3a63-59d9-8676-804b52ce37c2}', 'Giant Vermin', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Up to three vermin, no two of which can be more than 30 ft. apart', 3, 5, 0, 1, 0, 0, 0, 0, 'School: Transmutation
 Level: Cleric 4, Druid 4
 Components: V, S, DF
 Casting time: 1 standard action
@@ -2574,7 +2574,7 @@ Target, area or effect: Up to three vermin, no two of which can be more than 30 
 Duration: 1 min./level
 Saving throw: None
 Spell resistance: Yes'),
-  (288, '{23e46929-62ff-561c-bc31-d248043ce27a}', 'Glibness', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 2, 'You', 1, 6, 0, 0, 0, 0, 0, 'School: Transmutation
+  (288, '{23e46929-62ff-561c-bc31-d248043ce27a}', 'Glibness', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 2, 'You', 1, 6, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Bard 3, Assassin 4
 Components: S
 Casting time: 1 standard action
@@ -2583,7 +2583,7 @@ Target, area or effect: You
 Duration: 10 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (289, '{91f733d0-7fc4-576d-8e2e-34071a73f3fd}', 'Glitterdust', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 7, 'Creatures and objects within 10-ft.-radius spread', 4, 4, 7, 0, 0, 0, 0, 'School: Conjuration (Creation)
+  (289, '{91f733d0-7fc4-576d-8e2e-34071a73f3fd}', 'Glitterdust', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 7, 'Creatures and objects within 10-ft.-radius spread', 4, 4, 7, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
 Level: Bard 2, Sorcerer 2, Wizard 2
 Components: V, S, M
 Casting time: 1 standard action
@@ -2592,7 +2592,7 @@ Target, area or effect: Creatures and objects within 10-ft.-radius spread
 Duration: 1 round/level
 Saving throw: Will negates (blinding only)
 Spell resistance: No'),
-  (290, '{21e7f69f-84c3-5a1d-89e5-89e3f7235ef3}', 'Globe of Invulnerability', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 7, '10-ft.-radius spherical emanation, centered on you', 8, 4, 0, 0, 0, 0, 0, 'School: Abjuration
+  (290, '{21e7f69f-84c3-5a1d-89e5-89e3f7235ef3}', 'Globe of Invulnerability', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 7, '10-ft.-radius spherical emanation, centered on you', 8, 4, 0, 0, 0, 0, 0, 0, 'School: Abjuration
 Level: Sorcerer 6, Wizard 6
 Components: V, S, M
 Casting time: 1 standard action
@@ -2601,7 +2601,7 @@ Target, area or effect: 10-ft.-radius spherical emanation, centered on you
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (291, '{8f2fa2ec-4bae-50a7-8440-a9d14d73b95d}', 'Globe of Invulnerability (Lesser)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 7, '10-ft.-radius spherical emanation, centered on you', 8, 4, 0, 0, 0, 0, 0, 'School: Abjuration
+  (291, '{8f2fa2ec-4bae-50a7-8440-a9d14d73b95d}', 'Globe of Invulnerability (Lesser)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 7, '10-ft.-radius spherical emanation, centered on you', 8, 4, 0, 0, 0, 0, 0, 0, 'School: Abjuration
 Level: Sorcerer 4, Wizard 4
 Components: V, S, M
 Casting time: 1 standard action
@@ -2610,7 +2610,7 @@ Target, area or effect: 10-ft.-radius spherical emanation, centered on you
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (292, '{b048ec69-6076-5536-a04c-16247fcbb58f}', 'Glossolalia', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 1, 'Cone-shaped burst', 8, 1, 11, 1, 17, 0, 0, 'School: Evocation [Mind-Affecting, Sonic]
+  (292, '{b048ec69-6076-5536-a04c-16247fcbb58f}', 'Glossolalia', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 1, 'Cone-shaped burst', 8, 1, 11, 1, 17, 0, 0, 0, 'School: Evocation [Mind-Affecting, Sonic]
 Level: Bard 2
 Components: V
 Casting time: 1 standard action
@@ -2619,7 +2619,7 @@ Target, area or effect: Cone-shaped burst
 Duration: Instantaneous
 Saving throw: Fortitude partial; see text
 Spell resistance: Yes'),
-  (293, '{100f5016-9a3f-5b33-acb4-8d7d3219d4f4}', 'Glyph of Warding', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 10, 7, 7, 'Object touched or up to (caster level*5) sq. ft', 2, 2, 11, 4, 0, 200, 0, 'School: Abjuration
+  (293, '{100f5016-9a3f-5b33-acb4-8d7d3219d4f4}', 'Glyph of Warding', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 10, 7, 7, 'Object touched or up to (caster level*5) sq. ft', 2, 2, 11, 4, 0, 200, 0, 0, 'School: Abjuration
 Level: Cleric 3
 Components: V, S, M
 Casting time: 10 minutes
@@ -2629,7 +2629,7 @@ Duration: Permanent until discharged (D)
 Saving throw: See text
 Spell resistance: No  (object) and Yes; see text
 Cost: 200 gp'),
-  (294, '{61bdbdc7-5b8a-514d-972a-ad18ae9b856c}', 'Glyph of Warding (Greater)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 10, 7, 7, 'Object touched or up to (caster level*5) sq. ft', 2, 2, 11, 4, 0, 400, 0, 'School: Abjuration
+  (294, '{61bdbdc7-5b8a-514d-972a-ad18ae9b856c}', 'Glyph of Warding (Greater)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 10, 7, 7, 'Object touched or up to (caster level*5) sq. ft', 2, 2, 11, 4, 0, 400, 0, 0, 'School: Abjuration
 Level: Cleric 6
 Components: V, S, M
 Casting time: 10 minutes
@@ -2639,7 +2639,7 @@ Duration: Permanent until discharged (D)
 Saving throw: See text
 Spell resistance: No  (object) and Yes; see text
 Cost: 400 gp'),
-  (295, '{b7e3abcd-cb6e-5950-853c-71be627a9d1b}', 'Good Hope', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, '1/level living creatures, no two of which may be more than 30 ft. apart', 4, 5, 7, 2, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (295, '{b7e3abcd-cb6e-5950-853c-71be627a9d1b}', 'Good Hope', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, '1/level living creatures, no two of which may be more than 30 ft. apart', 4, 5, 7, 2, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Bard 3
 Components: V, S
 Casting time: 1 standard action
@@ -2648,7 +2648,7 @@ Target, area or effect: 1/level living creatures, no two of which may be more th
 Duration: 1 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (296, '{dac2cb06-fff3-5090-95a4-7670d0b80e6f}', 'Goodberry', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, '2d4 fresh berries touched', 2, 8, 0, 1, 0, 0, 0, 'School: Transmutation
+  (296, '{dac2cb06-fff3-5090-95a4-7670d0b80e6f}', 'Goodberry', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, '2d4 fresh berries touched', 2, 8, 0, 1, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 1
 Components: V, S, DF
 Casting time: 1 standard action
@@ -2657,7 +2657,7 @@ Target, area or effect: 2d4 fresh berries touched
 Duration: 1 day/level
 Saving throw: None
 Spell resistance: Yes'),
-  (297, '{7c31a78c-39e1-520d-bb98-e53e6be8d2ba}', 'Grant up to three wishes (to nongenies only)', '{f54d8591-441e-4dd0-85f9-c326ffe1e1bb}', 1, 4, 0, 'See text', 7, 9, 11, 1, 0, 0, 0, 'School: Universal
+  (297, '{7c31a78c-39e1-520d-bb98-e53e6be8d2ba}', 'Grant up to three wishes (to nongenies only)', '{f54d8591-441e-4dd0-85f9-c326ffe1e1bb}', 1, 4, 0, 'See text', 7, 9, 11, 1, 0, 0, 0, 5000, 'School: Universal
 Components: None
 Casting time: 1 standard action
 Range: See text
@@ -2666,7 +2666,7 @@ Duration: See text
 Saving throw: See text
 Spell resistance: Yes
 Cost: 5000 XP'),
-  (298, '{01b1bc60-8f85-56ad-9bad-493088861dfd}', 'Grasping Hand', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 27, '10-ft. hand', 4, 4, 0, 1, 12, 0, 0, 'School: Evocation [Force]
+  (298, '{01b1bc60-8f85-56ad-9bad-493088861dfd}', 'Grasping Hand', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 27, '10-ft. hand', 4, 4, 0, 1, 12, 0, 0, 0, 'School: Evocation [Force]
 Level: Sorcerer 7, Wizard 7, Strength domain 7
 Components: V, S, F/DF
 Casting time: 1 standard action
@@ -2675,7 +2675,7 @@ Target, area or effect: 10-ft. hand
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: Yes'),
-  (299, '{23bd674d-e7e1-5214-b8ba-9bbe50613a70}', 'Grease', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 7, 'One object or a 10-ft. square', 3, 4, 11, 0, 0, 0, 0, 'School: Conjuration (Creation)
+  (299, '{23bd674d-e7e1-5214-b8ba-9bbe50613a70}', 'Grease', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 7, 'One object or a 10-ft. square', 3, 4, 11, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
 Level: Bard 1, Sorcerer 1, Wizard 1
 Components: V, S, M
 Casting time: 1 standard action
@@ -2684,7 +2684,7 @@ Target, area or effect: One object or a 10-ft. square
 Duration: 1 round/level (D)
 Saving throw: See text
 Spell resistance: No'),
-  (300, '{942dccc9-8eb4-5d11-8d67-01fd22f2dd01}', 'Guards and Wards', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 30, 7, 15, 'Up to (caster level*200) sq. ft (S)', 7, 9, 11, 4, 0, 0, 0, 'School: Abjuration
+  (300, '{942dccc9-8eb4-5d11-8d67-01fd22f2dd01}', 'Guards and Wards', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 30, 7, 15, 'Up to (caster level*200) sq. ft (S)', 7, 9, 11, 4, 0, 0, 0, 0, 'School: Abjuration
 Level: Sorcerer 6, Wizard 6
 Components: V, S, M, F
 Casting time: 30 minutes
@@ -2693,7 +2693,7 @@ Target, area or effect: Up to (caster level*200) sq. ft (S)
 Duration: 2 hours/level (D)
 Saving throw: See text
 Spell resistance: See text'),
-  (301, '{98a451ea-f016-57a6-95d0-e112f894d2e5}', 'Guidance', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'Creature touched', 2, 9, 7, 1, 0, 0, 0, 'School: Divination
+  (301, '{98a451ea-f016-57a6-95d0-e112f894d2e5}', 'Guidance', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'Creature touched', 2, 9, 7, 1, 0, 0, 0, 0, 'School: Divination
 Level: Adept 0, Cleric 0, Druid 0
 Components: V, S
 Casting time: 1 standard action
@@ -2702,7 +2702,7 @@ Target, area or effect: Creature touched
 Duration: 1 minute or until discharged
 Saving throw: Will negates (harmless)
 Spell resistance: Yes'),
-  (302, '{054af1fe-3462-5fdf-a289-76c450c5a7c0}', 'Gust of Wind', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Line-shaped gust of severe wind emanating out from you to the extreme of the range', 8, 9, 1, 1, 2, 0, 0, 'School: Evocation [Air]
+  (302, '{054af1fe-3462-5fdf-a289-76c450c5a7c0}', 'Gust of Wind', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Line-shaped gust of severe wind emanating out from you to the extreme of the range', 8, 9, 1, 1, 2, 0, 0, 0, 'School: Evocation [Air]
 Level: Druid 2, Sorcerer 2, Wizard 2
 Components: V, S
 Casting time: 1 standard action
@@ -2711,7 +2711,7 @@ Target, area or effect: Line-shaped gust of severe wind emanating out from you t
 Duration: 1 round
 Saving throw: Fortitude negates
 Spell resistance: Yes'),
-  (303, '{13cbb89d-172e-50ff-8931-4839e3d26863}', 'Hallow', '{633b1a44-28f5-5639-82e4-1eee58132365}', 24, 8, 23, '40-ft. radius emanating from the touched point', 2, 1, 11, 4, 13, 0, 0, 'School: Evocation [Good]
+  (303, '{13cbb89d-172e-50ff-8931-4839e3d26863}', 'Hallow', '{633b1a44-28f5-5639-82e4-1eee58132365}', 24, 8, 23, '40-ft. radius emanating from the touched point', 2, 1, 11, 4, 13, 0, 0, 0, 'School: Evocation [Good]
 Level: Cleric 5, Druid 5
 Components: V, S, M, DF
 Casting time: 24 hours
@@ -2720,7 +2720,7 @@ Target, area or effect: 40-ft. radius emanating from the touched point
 Duration: Instantaneous
 Saving throw: See text
 Spell resistance: See text'),
-  (304, '{646d2db1-2b45-55ed-837e-8f9368d5a50d}', 'Hallucinatory Terrain', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 10, 7, 7, 'one 30-ft. cube/level (S)', 5, 9, 10, 0, 0, 0, 0, 'School: Illusion (Glamer)
+  (304, '{646d2db1-2b45-55ed-837e-8f9368d5a50d}', 'Hallucinatory Terrain', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 10, 7, 7, 'one 30-ft. cube/level (S)', 5, 9, 10, 0, 0, 0, 0, 0, 'School: Illusion (Glamer)
 Level: Bard 4, Sorcerer 4, Wizard 4
 Components: V, S, M
 Casting time: 10 minutes
@@ -2729,7 +2729,7 @@ Target, area or effect: one 30-ft. cube/level (S)
 Duration: 2 hours/level (D)
 Saving throw: Will disbelief (if interacted with)
 Spell resistance: No'),
-  (305, '{beb4b1b9-a2ea-594f-8621-d7917492aecd}', 'Halt Undead', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 7, 'Up to three undead creatures, no two of which can be more than 30 ft. apart', 4, 4, 11, 1, 0, 0, 0, 'School: Necromancy
+  (305, '{beb4b1b9-a2ea-594f-8621-d7917492aecd}', 'Halt Undead', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 7, 'Up to three undead creatures, no two of which can be more than 30 ft. apart', 4, 4, 11, 1, 0, 0, 0, 0, 'School: Necromancy
 Level: Sorcerer 3, Wizard 3
 Components: V, S, M
 Casting time: 1 standard action
@@ -2738,7 +2738,7 @@ Target, area or effect: Up to three undead creatures, no two of which can be mor
 Duration: 1 round/level
 Saving throw: Will negates (see text)
 Spell resistance: Yes'),
-  (306, '{372c6377-184e-5805-95c6-57963fb01893}', 'Hardening', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'One item of a volume of no greater than (caster level*10) cu. ft.', 2, 2, 0, 3, 0, 0, 0, 'School: Transmutation
+  (306, '{372c6377-184e-5805-95c6-57963fb01893}', 'Hardening', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'One item of a volume of no greater than (caster level*10) cu. ft.', 2, 2, 0, 3, 0, 0, 0, 0, 'School: Transmutation
 Level: Sorcerer 6, Wizard 6, Artifice domain 7
 Components: V, S
 Casting time: 1 standard action
@@ -2747,7 +2747,7 @@ Target, area or effect: One item of a volume of no greater than (caster level*10
 Duration: Permanent
 Saving throw: None
 Spell resistance: Yes (object)'),
-  (307, '{693a7b9b-01a7-5d67-a8ea-7125c2e5beed}', 'Harm', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Creature touched', 2, 1, 11, 1, 0, 0, 0, 'School: Necromancy
+  (307, '{693a7b9b-01a7-5d67-a8ea-7125c2e5beed}', 'Harm', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Creature touched', 2, 1, 11, 1, 0, 0, 0, 0, 'School: Necromancy
 Level: Cleric 6, Destruction domain 6
 Components: V, S
 Casting time: 1 standard action
@@ -2756,7 +2756,7 @@ Target, area or effect: Creature touched
 Duration: Instantaneous
 Saving throw: Will half; see text
 Spell resistance: Yes'),
-  (308, '{f1a12c02-00e4-5db2-aa83-0f75637cd073}', 'Haste', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 4, 1, 2, 0, 0, 0, 'School: Transmutation
+  (308, '{f1a12c02-00e4-5db2-aa83-0f75637cd073}', 'Haste', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 4, 1, 2, 0, 0, 0, 0, 'School: Transmutation
 Level: Bard 3, Sorcerer 3, Wizard 3
 Components: V, S, M
 Casting time: 1 standard action
@@ -2765,7 +2765,7 @@ Target, area or effect: 1 creature/level, no two of which can be more than 30 ft
 Duration: 1 round/level
 Saving throw: Fortitude negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (309, '{8516f3d6-257b-56f4-b334-5c0e0517e12f}', 'Heal', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Creature touched', 2, 1, 7, 2, 0, 0, 0, 'School: Conjuration (Healing)
+  (309, '{8516f3d6-257b-56f4-b334-5c0e0517e12f}', 'Heal', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Creature touched', 2, 1, 7, 2, 0, 0, 0, 0, 'School: Conjuration (Healing)
 Level: Adept 5, Cleric 6, Druid 7, Healing domain 6
 Components: V, S
 Casting time: 1 standard action
@@ -2774,7 +2774,7 @@ Target, area or effect: Creature touched
 Duration: Instantaneous
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (310, '{3e67aca9-7800-57fd-a512-21431d6741a8}', 'Heal (Mass)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'One or more creatures, no two of which can be more than 30 ft. apart', 3, 1, 7, 2, 0, 0, 0, 'School: Conjuration (Healing)
+  (310, '{3e67aca9-7800-57fd-a512-21431d6741a8}', 'Heal (Mass)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'One or more creatures, no two of which can be more than 30 ft. apart', 3, 1, 7, 2, 0, 0, 0, 0, 'School: Conjuration (Healing)
 Level: Cleric 9, Healing domain 9
 Components: V, S
 Casting time: 1 standard action
@@ -2783,7 +2783,7 @@ Target, area or effect: One or more creatures, no two of which can be more than 
 Duration: Instantaneous
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (311, '{f67c8522-583f-54c5-8f7c-c53205cb9d21}', 'Heal Mount', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Your mount touched', 2, 1, 7, 2, 0, 0, 0, 'School: Conjuration (Healing)
+  (311, '{f67c8522-583f-54c5-8f7c-c53205cb9d21}', 'Heal Mount', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Your mount touched', 2, 1, 7, 2, 0, 0, 0, 0, 'School: Conjuration (Healing)
 Level: Paladin 3
 Components: V, S
 Casting time: 1 standard action
@@ -2792,7 +2792,7 @@ Target, area or effect: Your mount touched
 Duration: Instantaneous
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (312, '{7ba19bc1-6167-50f2-970d-0636719448c7}', 'Heat Metal', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Metal equipment of 1 creature/2 levels, no two of which can be more than 30 ft. apart; or (caster level*25) lb. of metal, all of which must be within a 30-ft. circle', 3, 9, 7, 3, 11, 0, 0, 'School: Transmutation [Fire]
+  (312, '{7ba19bc1-6167-50f2-970d-0636719448c7}', 'Heat Metal', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Metal equipment of 1 creature/2 levels, no two of which can be more than 30 ft. apart; or (caster level*25) lb. of metal, all of which must be within a 30-ft. circle', 3, 9, 7, 3, 11, 0, 0, 0, 'School: Transmutation [Fire]
 Level: Druid 2, Sun domain 2
 Components: V, S, DF
 Casting time: 1 standard action
@@ -2801,7 +2801,7 @@ Target, area or effect: Metal equipment of 1 creature/2 levels, no two of which 
 Duration: 7 rounds
 Saving throw: Will negates (object)
 Spell resistance: Yes  (object)'),
-  (313, '{3d2a7c75-8093-5653-bed5-d270a37407d6}', 'Hellball', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 35, '40-ft. -radius spread', 8, 1, 5, 1, 1, 0, 0, 'School: Evocation [Acid, Fire, Electricity, Sonic]
+  (313, '{3d2a7c75-8093-5653-bed5-d270a37407d6}', 'Hellball', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 35, '40-ft. -radius spread', 8, 1, 5, 1, 1, 0, 0, 0, 'School: Evocation [Acid, Fire, Electricity, Sonic]
 Components: V, S, XP
 Casting time: 1 standard action
 Range: 300 ft.
@@ -2810,7 +2810,7 @@ Duration: Instantaneous
 Saving throw: Reflex half
 Spell resistance: Yes
 Epic: yes'),
-  (314, '{8eb82daa-edf1-5063-99e1-567dea6978b3}', 'Helping Hand', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 19, 'Ghostly hand', 8, 7, 0, 0, 0, 0, 0, 'School: Evocation
+  (314, '{8eb82daa-edf1-5063-99e1-567dea6978b3}', 'Helping Hand', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 19, 'Ghostly hand', 8, 7, 0, 0, 0, 0, 0, 0, 'School: Evocation
 Level: Cleric 3
 Components: V, S, DF
 Casting time: 1 standard action
@@ -2819,7 +2819,7 @@ Target, area or effect: Ghostly hand
 Duration: 1 hour/level
 Saving throw: None
 Spell resistance: No'),
-  (315, '{21e31db3-3995-56c2-8a40-a25c20c75958}', 'Heroes` Feast', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 19, 'Feast for 1 creature/level', 3, 9, 0, 0, 0, 0, 0, 'School: Conjuration (Creation) [Creation]
+  (315, '{21e31db3-3995-56c2-8a40-a25c20c75958}', 'Heroes` Feast', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 19, 'Feast for 1 creature/level', 3, 9, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Creation) [Creation]
 Level: Bard 6, Cleric 6
 Components: V, S, DF
 Casting time: 10 minutes
@@ -2828,7 +2828,7 @@ Target, area or effect: Feast for 1 creature/level
 Duration: 1 hour plus 12 hours; see text
 Saving throw: None
 Spell resistance: No'),
-  (316, '{206e251c-94df-554c-9986-80773207a2c9}', 'Heroism', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'Creature touched', 2, 6, 7, 2, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (316, '{206e251c-94df-554c-9986-80773207a2c9}', 'Heroism', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'Creature touched', 2, 6, 7, 2, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Bard 2, Sorcerer 3, Wizard 3
 Components: V, S
 Casting time: 1 standard action
@@ -2837,7 +2837,7 @@ Target, area or effect: Creature touched
 Duration: 10 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (317, '{02af7add-0f9e-5be0-931b-8338dcda4038}', 'Heroism (Greater)', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'Creature touched', 2, 5, 7, 2, 0, 0, 0, 'School: Enchantment (Compulsion)
+  (317, '{02af7add-0f9e-5be0-931b-8338dcda4038}', 'Heroism (Greater)', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'Creature touched', 2, 5, 7, 2, 0, 0, 0, 0, 'School: Enchantment (Compulsion)
 Level: Bard 5, Sorcerer 6, Wizard 6
 Components: V, S
 Casting time: 1 standard action
@@ -2846,7 +2846,7 @@ Target, area or effect: Creature touched
 Duration: 1 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (318, '{288ed18e-1765-5e08-85f1-119d9ff6a3c5}', 'Hide from Animals', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 18, '1 creature/level touched', 2, 6, 7, 1, 0, 0, 0, 'School: Abjuration
+  (318, '{288ed18e-1765-5e08-85f1-119d9ff6a3c5}', 'Hide from Animals', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 18, '1 creature/level touched', 2, 6, 7, 1, 0, 0, 0, 0, 'School: Abjuration
 Level: Druid 1, Ranger 1
 Components: S, DF
 Casting time: 1 standard action
@@ -2855,7 +2855,7 @@ Target, area or effect: 1 creature/level touched
 Duration: 10 min./level (D)
 Saving throw: Will negates (harmless)
 Spell resistance: Yes'),
-  (319, '{17767d15-4552-581c-8fe9-9053cb866663}', 'Hide from Undead', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, '1/level touched creatures', 2, 6, 11, 1, 0, 0, 0, 'School: Abjuration
+  (319, '{17767d15-4552-581c-8fe9-9053cb866663}', 'Hide from Undead', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, '1/level touched creatures', 2, 6, 11, 1, 0, 0, 0, 0, 'School: Abjuration
 Level: Cleric 1
 Components: V, S, DF
 Casting time: 1 standard action
@@ -2864,7 +2864,7 @@ Target, area or effect: 1/level touched creatures
 Duration: 10 min./level (D)
 Saving throw: Will negates (harmless); see text
 Spell resistance: Yes'),
-  (320, '{9976b5fd-9a42-52fb-b985-7e5609308039}', 'Hideous Laughter', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 7, 'One creature; see text', 3, 4, 7, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (320, '{9976b5fd-9a42-52fb-b985-7e5609308039}', 'Hideous Laughter', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 7, 'One creature; see text', 3, 4, 7, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Bard 1, Sorcerer 2, Wizard 2
 Components: V, S, M
 Casting time: 1 standard action
@@ -2873,7 +2873,7 @@ Target, area or effect: One creature; see text
 Duration: 1 round/level
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (321, '{bae92773-bce1-5db7-af59-336f88ee34a0}', 'Hold Animal', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'One animal', 4, 4, 11, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (321, '{bae92773-bce1-5db7-af59-336f88ee34a0}', 'Hold Animal', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'One animal', 4, 4, 11, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Druid 2, Ranger 2, Animal domain 2
 Components: V, S
 Casting time: 1 standard action
@@ -2882,7 +2882,7 @@ Target, area or effect: One animal
 Duration: 1 round/level (D); see text
 Saving throw: Will negates; see text
 Spell resistance: Yes'),
-  (322, '{a4ade83f-a928-5b75-ba8c-6d5bd2c338ca}', 'Hold Monster', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 23, 'One living creature', 4, 4, 11, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (322, '{a4ade83f-a928-5b75-ba8c-6d5bd2c338ca}', 'Hold Monster', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 23, 'One living creature', 4, 4, 11, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Bard 4, Sorcerer 5, Wizard 5, Law domain 6
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -2891,7 +2891,7 @@ Target, area or effect: One living creature
 Duration: 1 round/level (D); see text
 Saving throw: Will negates; see text
 Spell resistance: Yes'),
-  (323, '{0e02244b-dfbe-5a5e-9b31-e9638e588791}', 'Hold Monster (Mass)', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 23, 'One or more creatures, no two of which can be more than 30 ft. apart', 4, 4, 11, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (323, '{0e02244b-dfbe-5a5e-9b31-e9638e588791}', 'Hold Monster (Mass)', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 23, 'One or more creatures, no two of which can be more than 30 ft. apart', 4, 4, 11, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Sorcerer 9, Wizard 9
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -2900,7 +2900,7 @@ Target, area or effect: One or more creatures, no two of which can be more than 
 Duration: 1 round/level (D); see text
 Saving throw: Will negates; see text
 Spell resistance: Yes'),
-  (324, '{aac06e2a-7ec7-5dc8-be97-e78599cb19ce}', 'Hold Person', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 27, 'One humanoid creature', 4, 4, 11, 1, 17, 0, 4500, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (324, '{aac06e2a-7ec7-5dc8-be97-e78599cb19ce}', 'Hold Person', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 27, 'One humanoid creature', 4, 4, 11, 1, 17, 0, 4500, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Bard 2, Cleric 2, Sorcerer 3, Wizard 3
 Components: V, S, F/DF
 Casting time: 1 standard action
@@ -2909,7 +2909,7 @@ Target, area or effect: One humanoid creature
 Duration: 1 round/level (D); see text
 Saving throw: Will negates; see text
 Spell resistance: Yes'),
-  (325, '{0d2826b8-7225-5588-afe0-295080c12d7a}', 'Hold Person (Mass)', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 27, 'One or more humanoid creatures, no two of which can be more than 30 ft. apart', 4, 4, 11, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (325, '{0d2826b8-7225-5588-afe0-295080c12d7a}', 'Hold Person (Mass)', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 27, 'One or more humanoid creatures, no two of which can be more than 30 ft. apart', 4, 4, 11, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Sorcerer 7, Wizard 7
 Components: V, S, F/DF
 Casting time: 1 standard action
@@ -2918,7 +2918,7 @@ Target, area or effect: One or more humanoid creatures, no two of which can be m
 Duration: 1 round/level (D); see text
 Saving throw: Will negates; see text
 Spell resistance: Yes'),
-  (326, '{fdc0f939-d58f-58c8-8f4a-9874d676fb1c}', 'Hold Portal', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 1, 'One portal, up to (caster level*20) sq. ft', 4, 5, 0, 0, 0, 0, 0, 'School: Abjuration
+  (326, '{fdc0f939-d58f-58c8-8f4a-9874d676fb1c}', 'Hold Portal', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 1, 'One portal, up to (caster level*20) sq. ft', 4, 5, 0, 0, 0, 0, 0, 0, 'School: Abjuration
 Level: Sorcerer 1, Wizard 1
 Components: V
 Casting time: 1 standard action
@@ -2927,7 +2927,7 @@ Target, area or effect: One portal, up to (caster level*20) sq. ft
 Duration: 1 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (327, '{f37dbc3d-c7fc-5f49-9e16-a75fb7326d84}', 'Holy Aura', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 11, '1 creature/level in a 20-ft.-radius burst centered on you', 8, 4, 11, 2, 13, 0, 0, 'School: Abjuration [Good]
+  (327, '{f37dbc3d-c7fc-5f49-9e16-a75fb7326d84}', 'Holy Aura', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 11, '1 creature/level in a 20-ft.-radius burst centered on you', 8, 4, 11, 2, 13, 0, 0, 0, 'School: Abjuration [Good]
 Level: Cleric 8, Good domain 8
 Components: V, S, F
 Casting time: 1 standard action
@@ -2936,7 +2936,7 @@ Target, area or effect: 1 creature/level in a 20-ft.-radius burst centered on yo
 Duration: 1 round/level (D)
 Saving throw: See text
 Spell resistance: Yes (harmless)'),
-  (328, '{a074b8ab-f665-5e6d-bfbc-8d333d2b6a36}', 'Holy Smite', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, '20-ft.-radius burst', 4, 1, 11, 1, 13, 0, 24000, 'School: Evocation [Good]
+  (328, '{a074b8ab-f665-5e6d-bfbc-8d333d2b6a36}', 'Holy Smite', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, '20-ft.-radius burst', 4, 1, 11, 1, 13, 0, 24000, 0, 'School: Evocation [Good]
 Level: Good domain 4
 Components: V, S
 Casting time: 1 standard action
@@ -2945,7 +2945,7 @@ Target, area or effect: 20-ft.-radius burst
 Duration: Instantaneous (1 round); see text
 Saving throw: Will partial; see text
 Spell resistance: Yes'),
-  (329, '{3694ec15-b249-53a1-bc3d-3cde7f4df858}', 'Holy Sword', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Melee weapon touched', 2, 4, 0, 0, 13, 0, 0, 'School: Evocation [Good]
+  (329, '{3694ec15-b249-53a1-bc3d-3cde7f4df858}', 'Holy Sword', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Melee weapon touched', 2, 4, 0, 0, 13, 0, 0, 0, 'School: Evocation [Good]
 Level: Paladin 4
 Components: V, S
 Casting time: 1 standard action
@@ -2954,7 +2954,7 @@ Target, area or effect: Melee weapon touched
 Duration: 1 round/level
 Saving throw: None
 Spell resistance: No'),
-  (330, '{cac8a005-4dbf-5f35-b8df-64b3fa03f9c6}', 'Holy Word', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 1, 'Nongood creatures in a 40-ft.-radius spread centered on you', 8, 1, 11, 1, 13, 0, 0, 'School: Evocation [Good, Sonic]
+  (330, '{cac8a005-4dbf-5f35-b8df-64b3fa03f9c6}', 'Holy Word', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 1, 'Nongood creatures in a 40-ft.-radius spread centered on you', 8, 1, 11, 1, 13, 0, 0, 0, 'School: Evocation [Good, Sonic]
 Level: Cleric 7, Good domain 7
 Components: V
 Casting time: 1 standard action
@@ -2963,7 +2963,7 @@ Target, area or effect: Nongood creatures in a 40-ft.-radius spread centered on 
 Duration: Instantaneous
 Saving throw: None or Will negates; see text
 Spell resistance: Yes'),
-  (331, '{2695f49a-2e69-5414-8092-843e73fc4373}', 'Horrid Wilting', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 23, 'Living creatures, no two of which can be more than 60 ft. apart', 5, 1, 2, 1, 0, 0, 0, 'School: Necromancy
+  (331, '{2695f49a-2e69-5414-8092-843e73fc4373}', 'Horrid Wilting', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 23, 'Living creatures, no two of which can be more than 60 ft. apart', 5, 1, 2, 1, 0, 0, 0, 0, 'School: Necromancy
 Level: Sorcerer 8, Wizard 8, Water domain 8
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -2972,7 +2972,7 @@ Target, area or effect: Living creatures, no two of which can be more than 60 ft
 Duration: Instantaneous
 Saving throw: Fortitude half
 Spell resistance: Yes'),
-  (332, '{da6654a5-d4fd-533a-9b07-6506dba53fbd}', 'Hypnotic Pattern', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 6, 'Colorful lights in a 10-ft.-radius spread', 4, 3, 7, 1, 17, 0, 0, 'School: Illusion (Pattern) [Mind-Affecting]
+  (332, '{da6654a5-d4fd-533a-9b07-6506dba53fbd}', 'Hypnotic Pattern', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 6, 'Colorful lights in a 10-ft.-radius spread', 4, 3, 7, 1, 17, 0, 0, 0, 'School: Illusion (Pattern) [Mind-Affecting]
 Level: Bard 2, Sorcerer 2, Wizard 2
 Components: V (Brd only), S, M; see text
 Casting time: 1 standard action
@@ -2981,7 +2981,7 @@ Target, area or effect: Colorful lights in a 10-ft.-radius spread
 Duration: Concentration + 2 rounds
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (333, '{f82150c7-60bc-5a36-abac-1b30732f7b30}', 'Hypnotism', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 6, 3, 'Several living creatures, no two of which may be more than 30 ft. apart', 3, 9, 7, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (333, '{f82150c7-60bc-5a36-abac-1b30732f7b30}', 'Hypnotism', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 6, 3, 'Several living creatures, no two of which may be more than 30 ft. apart', 3, 9, 7, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Bard 1, Sorcerer 1, Wizard 1
 Components: V, S
 Casting time: 1 round
@@ -2990,7 +2990,7 @@ Target, area or effect: Several living creatures, no two of which may be more th
 Duration: 2d4 rounds (D)
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (334, '{a3874656-2bd5-5c47-b507-77543cdd349f}', 'Ice Storm', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 23, 'Cylinder (20-ft. radius, 40 ft. high)', 5, 9, 0, 1, 4, 0, 21000, 'School: Evocation [Cold]
+  (334, '{a3874656-2bd5-5c47-b507-77543cdd349f}', 'Ice Storm', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 23, 'Cylinder (20-ft. radius, 40 ft. high)', 5, 9, 0, 1, 4, 0, 21000, 0, 'School: Evocation [Cold]
 Level: Druid 4, Sorcerer 4, Wizard 4, Water domain 5
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -2999,7 +2999,7 @@ Target, area or effect: Cylinder (20-ft. radius, 40 ft. high)
 Duration: 1 full round
 Saving throw: None
 Spell resistance: Yes'),
-  (335, '{125e9c36-ce3f-5d6d-bd5f-f4b3f23d332a}', 'Identify', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 8, 23, 'One touched object', 2, 1, 0, 0, 0, 100, 0, 'School: Divination
+  (335, '{125e9c36-ce3f-5d6d-bd5f-f4b3f23d332a}', 'Identify', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 8, 23, 'One touched object', 2, 1, 0, 0, 0, 100, 0, 0, 'School: Divination
 Level: Bard 1, Sorcerer 1, Wizard 1, Magic domain 2
 Components: V, S, M/DF
 Casting time: 1 hour
@@ -3009,7 +3009,7 @@ Duration: Instantaneous
 Saving throw: None
 Spell resistance: No
 Cost: 100 gp'),
-  (336, '{f7c8b313-2d34-5950-bae1-7b95dae9f563}', 'Illusory Script', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 0, 0, 7, 'One touched object weighing no more than 10 lb.', 2, 8, 11, 1, 17, 50, 0, 'School: Illusion (Phantasm) [Mind-Affecting]
+  (336, '{f7c8b313-2d34-5950-bae1-7b95dae9f563}', 'Illusory Script', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 0, 0, 7, 'One touched object weighing no more than 10 lb.', 2, 8, 11, 1, 17, 50, 0, 0, 'School: Illusion (Phantasm) [Mind-Affecting]
 Level: Bard 3, Sorcerer 3, Wizard 3, Assassin 2
 Components: V, S, M
 Casting time: 1 minute or longer; see text
@@ -3019,7 +3019,7 @@ Duration: 1 day/level (D)
 Saving throw: Will negates; see text
 Spell resistance: Yes
 Cost: 50 gp'),
-  (337, '{230798e9-d1a9-5574-bbc4-d06068cf1c95}', 'Illusory Wall', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'Image 1 ft. by 10 ft. by 10 ft.', 3, 2, 10, 0, 0, 0, 0, 'School: Illusion (Figment)
+  (337, '{230798e9-d1a9-5574-bbc4-d06068cf1c95}', 'Illusory Wall', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'Image 1 ft. by 10 ft. by 10 ft.', 3, 2, 10, 0, 0, 0, 0, 0, 'School: Illusion (Figment)
 Level: Sorcerer 4, Wizard 4
 Components: V, S
 Casting time: 1 standard action
@@ -3028,7 +3028,7 @@ Target, area or effect: Image 1 ft. by 10 ft. by 10 ft.
 Duration: Permanent
 Saving throw: Will disbelief (if interacted with)
 Spell resistance: No'),
-  (338, '{eddb6b68-1ae6-511f-a66c-bef467697299}', 'Imbue with Spell Ability', '{633b1a44-28f5-5639-82e4-1eee58132365}', 10, 7, 19, 'Creature touched; see text', 2, 2, 7, 2, 0, 0, 0, 'School: Evocation
+  (338, '{eddb6b68-1ae6-511f-a66c-bef467697299}', 'Imbue with Spell Ability', '{633b1a44-28f5-5639-82e4-1eee58132365}', 10, 7, 19, 'Creature touched; see text', 2, 2, 7, 2, 0, 0, 0, 0, 'School: Evocation
 Level: Cleric 4, Magic domain 4
 Components: V, S, DF
 Casting time: 10 minutes
@@ -3037,7 +3037,7 @@ Target, area or effect: Creature touched; see text
 Duration: Permanent until discharged (D)
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (339, '{7ed0ebee-632d-5bb2-a91e-f617772f1ec6}', 'Implosion', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'One corporeal creature/round', 3, 3, 1, 1, 0, 0, 0, 'School: Evocation
+  (339, '{7ed0ebee-632d-5bb2-a91e-f617772f1ec6}', 'Implosion', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'One corporeal creature/round', 3, 3, 1, 1, 0, 0, 0, 0, 'School: Evocation
 Level: Cleric 9, Destruction domain 9
 Components: V, S
 Casting time: 1 standard action
@@ -3046,7 +3046,7 @@ Target, area or effect: One corporeal creature/round
 Duration: Concentration (up to 4 rounds)
 Saving throw: Fortitude negates
 Spell resistance: Yes'),
-  (340, '{2015d6b3-ef2e-5bca-bfef-0408ee720041}', 'Imprisonment', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'Creature touched', 2, 1, 11, 1, 0, 0, 0, 'School: Abjuration
+  (340, '{2015d6b3-ef2e-5bca-bfef-0408ee720041}', 'Imprisonment', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'Creature touched', 2, 1, 11, 1, 0, 0, 0, 0, 'School: Abjuration
 Level: Sorcerer 9, Wizard 9
 Components: V, S
 Casting time: 1 standard action
@@ -3055,7 +3055,7 @@ Target, area or effect: Creature touched
 Duration: Instantaneous
 Saving throw: Will negates; see text
 Spell resistance: Yes'),
-  (341, '{d6b54768-1ad4-560f-8ef2-385fc82d2cac}', 'Incendiary Cloud', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Cloud spreads in 20-ft. radius, 20 ft. high', 4, 4, 11, 0, 11, 0, 0, 'School: Conjuration (Creation) [Fire]
+  (341, '{d6b54768-1ad4-560f-8ef2-385fc82d2cac}', 'Incendiary Cloud', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Cloud spreads in 20-ft. radius, 20 ft. high', 4, 4, 11, 0, 11, 0, 0, 0, 'School: Conjuration (Creation) [Fire]
 Level: Sorcerer 8, Wizard 8, Fire domain 8
 Components: V, S
 Casting time: 1 standard action
@@ -3064,7 +3064,7 @@ Target, area or effect: Cloud spreads in 20-ft. radius, 20 ft. high
 Duration: 1 round/level
 Saving throw: Reflex half; see text
 Spell resistance: No'),
-  (342, '{59009406-711d-5000-a414-9b3a256a0d28}', 'Inflict Critical Wounds', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Creature touched', 2, 1, 8, 1, 0, 0, 21000, 'School: Necromancy
+  (342, '{59009406-711d-5000-a414-9b3a256a0d28}', 'Inflict Critical Wounds', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Creature touched', 2, 1, 8, 1, 0, 0, 21000, 0, 'School: Necromancy
 Level: Cleric 4, Blackguard 4, Destruction domain 4
 Components: V, S
 Casting time: 1 standard action
@@ -3073,7 +3073,7 @@ Target, area or effect: Creature touched
 Duration: Instantaneous
 Saving throw: Will half
 Spell resistance: Yes'),
-  (343, '{8600341d-d398-5e6b-8d02-77cc43d5a95b}', 'Inflict Critical Wounds (Mass)', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 1, 8, 1, 0, 0, 0, 'School: Necromancy
+  (343, '{8600341d-d398-5e6b-8d02-77cc43d5a95b}', 'Inflict Critical Wounds (Mass)', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 1, 8, 1, 0, 0, 0, 0, 'School: Necromancy
 Level: Cleric 8
 Components: V, S
 Casting time: 1 standard action
@@ -3082,7 +3082,7 @@ Target, area or effect: 1 creature/level, no two of which can be more than 30 ft
 Duration: Instantaneous
 Saving throw: Will half
 Spell resistance: Yes'),
-  (344, '{dfc2613e-b232-5b83-8d22-92d67d654eb4}', 'Inflict Light Wounds', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Creature touched', 2, 1, 8, 1, 0, 0, 0, 'School: Necromancy
+  (344, '{dfc2613e-b232-5b83-8d22-92d67d654eb4}', 'Inflict Light Wounds', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Creature touched', 2, 1, 8, 1, 0, 0, 0, 0, 'School: Necromancy
 Level: Cleric 1, Blackguard 1, Destruction domain 1
 Components: V, S
 Casting time: 1 standard action
@@ -3091,7 +3091,7 @@ Target, area or effect: Creature touched
 Duration: Instantaneous
 Saving throw: Will half
 Spell resistance: Yes'),
-  (345, '{ba253c5e-5821-5d22-942e-af7f29ce7a19}', 'Inflict Light Wounds (Mass)', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 1, 8, 1, 0, 0, 0, 'School: Necromancy
+  (345, '{ba253c5e-5821-5d22-942e-af7f29ce7a19}', 'Inflict Light Wounds (Mass)', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 1, 8, 1, 0, 0, 0, 0, 'School: Necromancy
 Level: Cleric 5, Destruction domain 5
 Components: V, S
 Casting time: 1 standard action
@@ -3100,7 +3100,7 @@ Target, area or effect: 1 creature/level, no two of which can be more than 30 ft
 Duration: Instantaneous
 Saving throw: Will half
 Spell resistance: Yes'),
-  (346, '{7b179f5b-0d20-5fa9-9b6b-b702adc757c8}', 'Inflict Minor Wounds', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Creature touched', 2, 1, 7, 1, 0, 0, 0, 'School: Necromancy
+  (346, '{7b179f5b-0d20-5fa9-9b6b-b702adc757c8}', 'Inflict Minor Wounds', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Creature touched', 2, 1, 7, 1, 0, 0, 0, 0, 'School: Necromancy
 Level: Cleric 0
 Components: V, S
 Casting time: 1 standard action
@@ -3109,7 +3109,7 @@ Target, area or effect: Creature touched
 Duration: Instantaneous
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (347, '{00e8fdd9-009d-5573-9a62-e156c74a638f}', 'Inflict Moderate Wounds', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Creature touched', 2, 1, 8, 1, 0, 0, 0, 'School: Necromancy
+  (347, '{00e8fdd9-009d-5573-9a62-e156c74a638f}', 'Inflict Moderate Wounds', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Creature touched', 2, 1, 8, 1, 0, 0, 0, 0, 'School: Necromancy
 Level: Cleric 2, Blackguard 2
 Components: V, S
 Casting time: 1 standard action
@@ -3118,7 +3118,7 @@ Target, area or effect: Creature touched
 Duration: Instantaneous
 Saving throw: Will half
 Spell resistance: Yes'),
-  (348, '{5ee463bb-568e-5993-bc5e-3af377b4786a}', 'Inflict Moderate Wounds (Mass)', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 1, 8, 1, 0, 0, 0, 'School: Necromancy
+  (348, '{5ee463bb-568e-5993-bc5e-3af377b4786a}', 'Inflict Moderate Wounds (Mass)', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 1, 8, 1, 0, 0, 0, 0, 'School: Necromancy
 Level: Cleric 6
 Components: V, S
 Casting time: 1 standard action
@@ -3127,7 +3127,7 @@ Target, area or effect: 1 creature/level, no two of which can be more than 30 ft
 Duration: Instantaneous
 Saving throw: Will half
 Spell resistance: Yes'),
-  (349, '{84fd25e6-c03a-5b23-b252-2ead84a44537}', 'Inflict Serious Wounds', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Creature touched', 2, 1, 8, 1, 0, 0, 0, 'School: Necromancy
+  (349, '{84fd25e6-c03a-5b23-b252-2ead84a44537}', 'Inflict Serious Wounds', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Creature touched', 2, 1, 8, 1, 0, 0, 0, 0, 'School: Necromancy
 Level: Cleric 3, Blackguard 3
 Components: V, S
 Casting time: 1 standard action
@@ -3136,7 +3136,7 @@ Target, area or effect: Creature touched
 Duration: Instantaneous
 Saving throw: Will half
 Spell resistance: Yes'),
-  (350, '{91cd809c-b78f-51f3-9d73-4e7f188600f5}', 'Inflict Serious Wounds (Mass)', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 1, 8, 1, 0, 0, 0, 'School: Necromancy
+  (350, '{91cd809c-b78f-51f3-9d73-4e7f188600f5}', 'Inflict Serious Wounds (Mass)', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 1, 8, 1, 0, 0, 0, 0, 'School: Necromancy
 Level: Cleric 7
 Components: V, S
 Casting time: 1 standard action
@@ -3145,7 +3145,7 @@ Target, area or effect: 1 creature/level, no two of which can be more than 30 ft
 Duration: Instantaneous
 Saving throw: Will half
 Spell resistance: Yes'),
-  (351, '{0bd17f0e-c6f3-5a0f-846a-540ea8c93472}', 'Insanity', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'One living creature', 4, 1, 7, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (351, '{0bd17f0e-c6f3-5a0f-846a-540ea8c93472}', 'Insanity', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'One living creature', 4, 1, 7, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Sorcerer 7, Wizard 7
 Components: V, S
 Casting time: 1 standard action
@@ -3154,7 +3154,7 @@ Target, area or effect: One living creature
 Duration: Instantaneous
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (352, '{64fb3aad-23cb-55ac-a360-6041de8625b2}', 'Insect Plague', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 19, '(caster level/3) swarms of locust, each of which must be adjacent to at least one other swarm', 5, 5, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
+  (352, '{64fb3aad-23cb-55ac-a360-6041de8625b2}', 'Insect Plague', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 19, '(caster level/3) swarms of locust, each of which must be adjacent to at least one other swarm', 5, 5, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Level: Cleric 5, Druid 5
 Components: V, S, DF
 Casting time: 1 round
@@ -3163,7 +3163,7 @@ Target, area or effect: (caster level/3) swarms of locust, each of which must be
 Duration: 1 min./level
 Saving throw: None
 Spell resistance: No'),
-  (353, '{b31b0d1b-e367-55b7-8a21-ea172d68245a}', 'Instant Summons', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 7, 'One object weighing 10 lb. or less whose longest dimension is 6 ft. or less', 7, 2, 0, 0, 0, 1000, 0, 'School: Conjuration (Summoning)
+  (353, '{b31b0d1b-e367-55b7-8a21-ea172d68245a}', 'Instant Summons', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 7, 'One object weighing 10 lb. or less whose longest dimension is 6 ft. or less', 7, 2, 0, 0, 0, 1000, 0, 0, 'School: Conjuration (Summoning)
 Level: Sorcerer 7, Wizard 7
 Components: V, S, M
 Casting time: 1 standard action
@@ -3173,7 +3173,7 @@ Duration: Permanent until discharged
 Saving throw: None
 Spell resistance: No
 Cost: 1000 gp'),
-  (354, '{0be0f710-93f8-513a-9cd0-1d88c0256590}', 'Interposing Hand', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 11, '10-ft. hand', 4, 4, 0, 1, 12, 0, 0, 'School: Evocation [Force]
+  (354, '{0be0f710-93f8-513a-9cd0-1d88c0256590}', 'Interposing Hand', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 11, '10-ft. hand', 4, 4, 0, 1, 12, 0, 0, 0, 'School: Evocation [Force]
 Level: Sorcerer 5, Wizard 5
 Components: V, S, F
 Casting time: 1 standard action
@@ -3182,7 +3182,7 @@ Target, area or effect: 10-ft. hand
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: Yes'),
-  (355, '{10376b11-5c4b-5cc0-98e5-268577ed5845}', 'Invisibility', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 23, 'You or a creature or object weighing no more than 100 lb./level', 7, 5, 11, 4, 0, 0, 4500, 'School: Illusion (Glamer)
+  (355, '{10376b11-5c4b-5cc0-98e5-268577ed5845}', 'Invisibility', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 23, 'You or a creature or object weighing no more than 100 lb./level', 7, 5, 11, 4, 0, 0, 4500, 0, 'School: Illusion (Glamer)
 Level: Adept 2, Bard 2, Sorcerer 2, Wizard 2, Assassin 2, Trickery domain 2
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -3191,7 +3191,7 @@ Target, area or effect: You or a creature or object weighing no more than 100 lb
 Duration: 1 min./level (D)
 Saving throw: Will negates (harmless) or Will negates (harmless, object)
 Spell resistance: Yes (harmless) or Yes (harmless, object)'),
-  (356, '{7d129c32-7604-53f8-bd6a-b0a40283a522}', 'Invisibility (Greater)', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'You or creature touched', 7, 4, 7, 4, 0, 0, 21000, 'School: Illusion (Glamer)
+  (356, '{7d129c32-7604-53f8-bd6a-b0a40283a522}', 'Invisibility (Greater)', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'You or creature touched', 7, 4, 7, 4, 0, 0, 21000, 0, 'School: Illusion (Glamer)
 Level: Bard 4, Sorcerer 4, Wizard 4, Assassin 4
 Components: V, S
 Casting time: 1 standard action
@@ -3200,13 +3200,13 @@ Target, area or effect: You or creature touched
 Duration: 1 round/level (D)
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless) or Yes (harmless, object)'),
-  (357, '{185f917e-6268-5e84-acd6-8e48f213aa0d}', 'Invisibility (Greater/Self Only)', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 'School: Illusion (Glamer)
+  (357, '{185f917e-6268-5e84-acd6-8e48f213aa0d}', 'Invisibility (Greater/Self Only)', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 0, 'School: Illusion (Glamer)
 Components: None
 Casting time: 1 standard action
 Range: Personal
 Target, area or effect: You
 Duration: 1 round/level (D)'),
-  (358, '{5494d6b9-02d7-5d03-9be3-5670ea16197a}', 'Invisibility (Mass)', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 7, 'Any number of creatures, no two of which can be more than 180 ft. apart', 5, 5, 11, 4, 0, 0, 0, 'School: Illusion (Glamer)
+  (358, '{5494d6b9-02d7-5d03-9be3-5670ea16197a}', 'Invisibility (Mass)', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 7, 'Any number of creatures, no two of which can be more than 180 ft. apart', 5, 5, 11, 4, 0, 0, 0, 0, 'School: Illusion (Glamer)
 Level: Sorcerer 7, Wizard 7
 Components: V, S, M
 Casting time: 1 standard action
@@ -3215,13 +3215,13 @@ Target, area or effect: Any number of creatures, no two of which can be more tha
 Duration: 1 min./level (D)
 Saving throw: Will negates (harmless) or Will negates (harmless, object)
 Spell resistance: Yes (harmless) or Yes (harmless, object)'),
-  (359, '{6d3dcb5b-2ff1-58f1-b337-69577e0425e6}', 'Invisibility (Self Only)', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 'School: Illusion (Glamer)
+  (359, '{6d3dcb5b-2ff1-58f1-b337-69577e0425e6}', 'Invisibility (Self Only)', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'School: Illusion (Glamer)
 Components: None
 Casting time: 1 standard action
 Range: Personal
 Target, area or effect: You
 Duration: 1 min./level (D)'),
-  (360, '{c043fca8-7868-52b5-8e31-a0a9d6a0e9b1}', 'Invisibility Purge', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'You', 1, 5, 0, 0, 0, 0, 0, 'School: Evocation
+  (360, '{c043fca8-7868-52b5-8e31-a0a9d6a0e9b1}', 'Invisibility Purge', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'School: Evocation
 Level: Cleric 3
 Components: V, S
 Casting time: 1 standard action
@@ -3230,7 +3230,7 @@ Target, area or effect: You
 Duration: 1 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (361, '{919eeecf-515f-55b3-a7da-dc399f3dfada}', 'Invisibility Sphere', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 7, '10-ft.-radius emanation around the creature or object touched', 7, 5, 11, 4, 0, 0, 0, 'School: Illusion (Glamer)
+  (361, '{919eeecf-515f-55b3-a7da-dc399f3dfada}', 'Invisibility Sphere', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 7, '10-ft.-radius emanation around the creature or object touched', 7, 5, 11, 4, 0, 0, 0, 0, 'School: Illusion (Glamer)
 Level: Bard 3, Sorcerer 3, Wizard 3
 Components: V, S, M
 Casting time: 1 standard action
@@ -3239,7 +3239,7 @@ Target, area or effect: 10-ft.-radius emanation around the creature or object to
 Duration: 1 min./level (D)
 Saving throw: Will negates (harmless) or Will negates (harmless, object)
 Spell resistance: Yes (harmless) or Yes (harmless, object)'),
-  (362, '{d778cadf-0921-5020-bb14-33be1080e737}', 'Iron Body', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'You', 1, 5, 0, 0, 0, 0, 0, 'School: Transmutation
+  (362, '{d778cadf-0921-5020-bb14-33be1080e737}', 'Iron Body', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Sorcerer 8, Wizard 8, Earth domain 8
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -3248,7 +3248,7 @@ Target, area or effect: You
 Duration: 1 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (363, '{84f29e7a-c8b2-5f3d-bda4-880397925a1a}', 'Ironwood', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 0, 0, 7, 'An ironwood object weighing up to 5 lb./level', 8, 8, 0, 0, 0, 0, 0, 'School: Transmutation
+  (363, '{84f29e7a-c8b2-5f3d-bda4-880397925a1a}', 'Ironwood', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 0, 0, 7, 'An ironwood object weighing up to 5 lb./level', 8, 8, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 6
 Components: V, S, M
 Casting time: 1 minute/lb. created
@@ -3257,7 +3257,7 @@ Target, area or effect: An ironwood object weighing up to 5 lb./level
 Duration: 1 day/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (364, '{815e3b30-1599-52e2-a841-697b99f83ffe}', 'Irresistible Dance', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 1, 'Living creature touched', 2, 9, 0, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (364, '{815e3b30-1599-52e2-a841-697b99f83ffe}', 'Irresistible Dance', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 1, 'Living creature touched', 2, 9, 0, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Bard 6, Sorcerer 8, Wizard 8
 Components: V
 Casting time: 1 standard action
@@ -3266,7 +3266,7 @@ Target, area or effect: Living creature touched
 Duration: 1d4+1 rounds
 Saving throw: None
 Spell resistance: Yes'),
-  (365, '{ef30bcf4-c19e-5425-97ff-5a0634d2a48c}', 'Jump', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'Creature touched', 2, 5, 7, 1, 0, 0, 0, 'School: Transmutation
+  (365, '{ef30bcf4-c19e-5425-97ff-5a0634d2a48c}', 'Jump', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'Creature touched', 2, 5, 7, 1, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 1, Ranger 1, Sorcerer 1, Wizard 1, Assassin 1
 Components: V, S, M
 Casting time: 1 standard action
@@ -3275,7 +3275,7 @@ Target, area or effect: Creature touched
 Duration: 1 min./level (D)
 Saving throw: Will negates (harmless)
 Spell resistance: Yes'),
-  (366, '{6a7f7f03-d6ca-5440-96d6-dd1e02c846e4}', 'Keen Edge', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'One weapon or fifty projectiles, all of which must be in contact with each other at the time of casting', 3, 6, 7, 2, 0, 0, 11250, 'School: Transmutation
+  (366, '{6a7f7f03-d6ca-5440-96d6-dd1e02c846e4}', 'Keen Edge', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'One weapon or fifty projectiles, all of which must be in contact with each other at the time of casting', 3, 6, 7, 2, 0, 0, 11250, 0, 'School: Transmutation
 Level: Sorcerer 3, Wizard 3
 Components: V, S
 Casting time: 1 standard action
@@ -3284,7 +3284,7 @@ Target, area or effect: One weapon or fifty projectiles, all of which must be in
 Duration: 10 min./level
 Saving throw: Will negates (harmless, object)
 Spell resistance: Yes (harmless, object)'),
-  (367, '{2c22d814-9c8d-5ae6-b903-cc79b74a7fab}', 'Kinetic Control', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 7, 3, 'You; creature or object touched', 1, 9, 0, 0, 0, 0, 0, 'School: Abjuration
+  (367, '{2c22d814-9c8d-5ae6-b903-cc79b74a7fab}', 'Kinetic Control', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 7, 3, 'You; creature or object touched', 1, 9, 0, 0, 0, 0, 0, 0, 'School: Abjuration
 Components: V, S
 Casting time: 1 minute
 Range: Personal; touch
@@ -3293,7 +3293,7 @@ Duration: 12 hours or until discharged
 Saving throw: None
 Spell resistance: No
 Epic: yes'),
-  (368, '{f6278cce-14d2-512f-bb2c-c1cdda101fc1}', 'Knock', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 1, 'One door, box, or chest with an area of up to 10 sq. ft./level', 4, 1, 0, 0, 0, 0, 4500, 'School: Transmutation
+  (368, '{f6278cce-14d2-512f-bb2c-c1cdda101fc1}', 'Knock', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 1, 'One door, box, or chest with an area of up to 10 sq. ft./level', 4, 1, 0, 0, 0, 0, 4500, 0, 'School: Transmutation
 Level: Sorcerer 2, Wizard 2
 Components: V
 Casting time: 1 standard action
@@ -3302,7 +3302,7 @@ Target, area or effect: One door, box, or chest with an area of up to 10 sq. ft.
 Duration: Instantaneous; see text
 Saving throw: None
 Spell resistance: No'),
-  (369, '{629336ab-585f-5e13-990c-391e2071d40a}', 'Know Direction', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'You', 1, 1, 0, 0, 0, 0, 0, 'School: Divination
+  (369, '{629336ab-585f-5e13-990c-391e2071d40a}', 'Know Direction', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'You', 1, 1, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Bard 0, Druid 0
 Components: V, S
 Casting time: 1 standard action
@@ -3311,7 +3311,7 @@ Target, area or effect: You
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: No'),
-  (370, '{d4034cee-d085-5f29-a620-1101dc7cd339}', 'Legend Lore', '{470a216e-c229-5172-a054-51ecbaff056b}', 0, 0, 15, 'You', 1, 9, 0, 0, 0, 0, 0, 'School: Divination
+  (370, '{d4034cee-d085-5f29-a620-1101dc7cd339}', 'Legend Lore', '{470a216e-c229-5172-a054-51ecbaff056b}', 0, 0, 15, 'You', 1, 9, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Bard 4, Sorcerer 6, Wizard 6, Knowledge domain 7
 Components: V, S, M, F
 Casting time: See text
@@ -3320,7 +3320,7 @@ Target, area or effect: You
 Duration: See text
 Saving throw: None
 Spell resistance: No'),
-  (371, '{d228eaf6-7e84-55a3-b312-569785f19ad6}', 'Let Go of Me', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 1, 0, 'One creature or force grappling you', 2, 1, 2, 1, 0, 0, 0, 'School: Transmutation
+  (371, '{d228eaf6-7e84-55a3-b312-569785f19ad6}', 'Let Go of Me', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 1, 0, 'One creature or force grappling you', 2, 1, 2, 1, 0, 0, 0, 0, 'School: Transmutation
 Components: None
 Casting time: 1 free action
 Range: Touch
@@ -3329,7 +3329,7 @@ Duration: Instantaneous
 Saving throw: Fortitude half
 Spell resistance: Yes
 Epic: yes'),
-  (372, '{ecf446b5-585d-5631-bd9c-0e5c5400e691}', 'Levitate', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 11, 'You or one willing creature or one object, total weight up to 100 lb./level', 7, 5, 0, 0, 0, 0, 4500, 'School: Transmutation
+  (372, '{ecf446b5-585d-5631-bd9c-0e5c5400e691}', 'Levitate', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 11, 'You or one willing creature or one object, total weight up to 100 lb./level', 7, 5, 0, 0, 0, 0, 4500, 0, 'School: Transmutation
 Level: Sorcerer 2, Wizard 2
 Components: V, S, F
 Casting time: 1 standard action
@@ -3338,13 +3338,13 @@ Target, area or effect: You or one willing creature or one object, total weight 
 Duration: 1 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (373, '{d806c1f1-b543-5230-8096-ae4dfa9caa41}', 'Levitate (Self Only)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 0, 'You and up to 2,000 pounds', 1, 5, 0, 0, 0, 0, 0, 'School: Transmutation
+  (373, '{d806c1f1-b543-5230-8096-ae4dfa9caa41}', 'Levitate (Self Only)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 0, 'You and up to 2,000 pounds', 1, 5, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Components: None
 Casting time: 1 standard action
 Range: Personal
 Target, area or effect: You and up to 2,000 pounds
 Duration: 1 min./level (D)'),
-  (374, '{36f5e093-ab2c-5afb-91ca-11c850cf7892}', 'Light', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 21, 'Object touched', 2, 6, 0, 0, 16, 0, 375, 'School: Evocation [Light]
+  (374, '{36f5e093-ab2c-5afb-91ca-11c850cf7892}', 'Light', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 21, 'Object touched', 2, 6, 0, 0, 16, 0, 375, 0, 'School: Evocation [Light]
 Level: Adept 0, Bard 0, Cleric 0, Druid 0, Sorcerer 0, Wizard 0
 Components: V, M/DF
 Casting time: 1 standard action
@@ -3353,7 +3353,7 @@ Target, area or effect: Object touched
 Duration: 10 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (375, '{e2cc4287-7516-5b82-a175-21acd5143a7b}', 'Lightning Bolt', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 7, '120-ft. line', 8, 1, 5, 1, 8, 0, 11250, 'School: Evocation [Electricity]
+  (375, '{e2cc4287-7516-5b82-a175-21acd5143a7b}', 'Lightning Bolt', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 7, '120-ft. line', 8, 1, 5, 1, 8, 0, 11250, 0, 'School: Evocation [Electricity]
 Level: Adept 3, Sorcerer 3, Wizard 3
 Components: V, S, M
 Casting time: 1 standard action
@@ -3362,7 +3362,7 @@ Target, area or effect: 120-ft. line
 Duration: Instantaneous
 Saving throw: Reflex half
 Spell resistance: Yes'),
-  (376, '{131d9865-2a41-5979-b099-79a7ede56236}', 'Limited Wish', '{f54d8591-441e-4dd0-85f9-c326ffe1e1bb}', 1, 4, 35, 'See text', 7, 9, 11, 1, 0, 0, 0, 'School: Universal
+  (376, '{131d9865-2a41-5979-b099-79a7ede56236}', 'Limited Wish', '{f54d8591-441e-4dd0-85f9-c326ffe1e1bb}', 1, 4, 35, 'See text', 7, 9, 11, 1, 0, 0, 0, 300, 'School: Universal
 Level: Sorcerer 7, Wizard 7
 Components: V, S, XP
 Casting time: 1 standard action
@@ -3372,7 +3372,7 @@ Duration: See text
 Saving throw: None; see text
 Spell resistance: Yes
 Cost: 300 XP'),
-  (377, '{94fc4baa-5d3b-59a6-b3e1-5324f1b47971}', 'Liveoak', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 10, 7, 3, 'Tree touched', 2, 8, 0, 0, 0, 0, 0, 'School: Transmutation
+  (377, '{94fc4baa-5d3b-59a6-b3e1-5324f1b47971}', 'Liveoak', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 10, 7, 3, 'Tree touched', 2, 8, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 6
 Components: V, S
 Casting time: 10 minutes
@@ -3381,7 +3381,7 @@ Target, area or effect: Tree touched
 Duration: 1 day/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (378, '{057d1205-3d41-5a1b-aed6-9f4501f4d5a5}', 'Living Lightning', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 0, 'A bolt 5 ft. wide by 300 ft. long, or 10 ft. wide by 150 ft. long', 8, 1, 5, 1, 8, 0, 0, 'School: Evocation [Electricity]
+  (378, '{057d1205-3d41-5a1b-aed6-9f4501f4d5a5}', 'Living Lightning', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 0, 'A bolt 5 ft. wide by 300 ft. long, or 10 ft. wide by 150 ft. long', 8, 1, 5, 1, 8, 0, 0, 0, 'School: Evocation [Electricity]
 Components: None
 Casting time: 1 standard action
 Range: 300 ft. or 150 ft.
@@ -3390,7 +3390,7 @@ Duration: Instantaneous
 Saving throw: Reflex half
 Spell resistance: Yes
 Epic: yes'),
-  (379, '{76a161b9-5a6e-592c-94ed-300a4e6ee8a5}', 'Locate Creature', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 7, 'Circle, centered on you, with a radius of 400 ft. + 40 ft./level', 5, 6, 0, 0, 0, 0, 0, 'School: Divination
+  (379, '{76a161b9-5a6e-592c-94ed-300a4e6ee8a5}', 'Locate Creature', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 7, 'Circle, centered on you, with a radius of 400 ft. + 40 ft./level', 5, 6, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Bard 4, Sorcerer 4, Wizard 4, Assassin 4
 Components: V, S, M
 Casting time: 1 standard action
@@ -3399,7 +3399,7 @@ Target, area or effect: Circle, centered on you, with a radius of 400 ft. + 40 f
 Duration: 10 min./level
 Saving throw: None
 Spell resistance: No'),
-  (380, '{15e2b340-120c-5309-85fd-13b8bfbf10d9}', 'Locate Object', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 27, 'Circle, centered on you, with a radius of 400 ft. + 40 ft./level', 5, 5, 0, 0, 0, 0, 0, 'School: Divination
+  (380, '{15e2b340-120c-5309-85fd-13b8bfbf10d9}', 'Locate Object', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 27, 'Circle, centered on you, with a radius of 400 ft. + 40 ft./level', 5, 5, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Bard 2, Sorcerer 2, Wizard 2, Cleric 3, Travel domain 2
 Components: V, S, F/DF
 Casting time: 1 standard action
@@ -3408,7 +3408,7 @@ Target, area or effect: Circle, centered on you, with a radius of 400 ft. + 40 f
 Duration: 1 min./level
 Saving throw: None
 Spell resistance: No'),
-  (381, '{54fc0cd0-1fca-5ac2-b3c9-eea5168a7012}', 'Longstrider', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'You', 1, 7, 0, 0, 0, 0, 0, 'School: Transmutation
+  (381, '{54fc0cd0-1fca-5ac2-b3c9-eea5168a7012}', 'Longstrider', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'You', 1, 7, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 1, Ranger 1, Travel domain 1
 Components: V, S, M
 Casting time: 1 standard action
@@ -3417,7 +3417,7 @@ Target, area or effect: You
 Duration: 1 hour/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (382, '{03e37d52-5518-5297-8b2b-459656574eed}', 'Lord of Nightmares', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 35, 'One summoned creature', 8, 9, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
+  (382, '{03e37d52-5518-5297-8b2b-459656574eed}', 'Lord of Nightmares', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 35, 'One summoned creature', 8, 9, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Components: V, S, XP
 Casting time: 1 standard action
 Range: 75 ft.
@@ -3426,7 +3426,7 @@ Duration: 20 rounds
 Saving throw: None
 Spell resistance: No
 Epic: yes'),
-  (383, '{1d4b5790-691c-5719-8b30-32fc8734aa83}', 'Luck Bonus', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 0, 'One touched gem', 2, 9, 0, 0, 0, 0, 0, 'School: Transmutation
+  (383, '{1d4b5790-691c-5719-8b30-32fc8734aa83}', 'Luck Bonus', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 0, 'One touched gem', 2, 9, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Components: None
 Casting time: 1 standard action
 Range: Touch
@@ -3434,7 +3434,7 @@ Target, area or effect: One touched gem
 Duration: 1d3+(1/level*3) hours
 Saving throw: None
 Spell resistance: No'),
-  (384, '{34ecf600-7637-518c-9b52-4ecd8c699758}', 'Lullaby', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'Living creatures within a 10-ft.-radius burst', 4, 4, 7, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (384, '{34ecf600-7637-518c-9b52-4ecd8c699758}', 'Lullaby', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'Living creatures within a 10-ft.-radius burst', 4, 4, 7, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Bard 0
 Components: V, S
 Casting time: 1 standard action
@@ -3443,7 +3443,7 @@ Target, area or effect: Living creatures within a 10-ft.-radius burst
 Duration: Concentration + 1 round/level (D)
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (385, '{d2be222a-0911-51cd-a499-e4f354fc9341}', 'Maddening Scream', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 1, 'Living creature touched', 2, 9, 0, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (385, '{d2be222a-0911-51cd-a499-e4f354fc9341}', 'Maddening Scream', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 1, 'Living creature touched', 2, 9, 0, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Sorcerer 8, Wizard 8, Madness domain 8
 Components: V
 Casting time: 1 standard action
@@ -3452,7 +3452,7 @@ Target, area or effect: Living creature touched
 Duration: 1d4+1 rounds
 Saving throw: None
 Spell resistance: Yes'),
-  (386, '{60963375-130f-5c1b-8c3f-0f08cab95316}', 'Mage Armor', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 11, 'Creature touched', 2, 7, 7, 0, 12, 0, 0, 'School: Conjuration (Creation) [Force]
+  (386, '{60963375-130f-5c1b-8c3f-0f08cab95316}', 'Mage Armor', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 11, 'Creature touched', 2, 7, 7, 0, 12, 0, 0, 0, 'School: Conjuration (Creation) [Force]
 Level: Sorcerer 1, Wizard 1
 Components: V, S, F
 Casting time: 1 standard action
@@ -3461,7 +3461,7 @@ Target, area or effect: Creature touched
 Duration: 1 hour/level (D)
 Saving throw: Will negates (harmless)
 Spell resistance: No'),
-  (387, '{6425fa89-31f8-5999-9306-ef346ce64d11}', 'Mage Hand', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'One nonmagical, unattended object weighing up to 5 lb.', 3, 3, 0, 0, 0, 0, 0, 'School: Transmutation
+  (387, '{6425fa89-31f8-5999-9306-ef346ce64d11}', 'Mage Hand', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'One nonmagical, unattended object weighing up to 5 lb.', 3, 3, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Bard 0, Sorcerer 0, Wizard 0
 Components: V, S
 Casting time: 1 standard action
@@ -3470,7 +3470,7 @@ Target, area or effect: One nonmagical, unattended object weighing up to 5 lb.
 Duration: Concentration
 Saving throw: None
 Spell resistance: No'),
-  (388, '{70d92774-5684-527d-a8cb-9a7c5b57d9e8}', 'Mage`s Disjunction', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 1, 'All magical effects and magic items within a 40-ft.-radius burst', 3, 1, 7, 0, 0, 0, 0, 'School: Abjuration
+  (388, '{70d92774-5684-527d-a8cb-9a7c5b57d9e8}', 'Mage`s Disjunction', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 1, 'All magical effects and magic items within a 40-ft.-radius burst', 3, 1, 7, 0, 0, 0, 0, 0, 'School: Abjuration
 Level: Sorcerer 9, Wizard 9, Magic domain 9
 Components: V
 Casting time: 1 standard action
@@ -3479,7 +3479,7 @@ Target, area or effect: All magical effects and magic items within a 40-ft.-radi
 Duration: Instantaneous
 Saving throw: Will negates (object)
 Spell resistance: No'),
-  (389, '{aa41fcde-68d8-5ee0-8b06-ff0c5dd04acb}', 'Mage`s Faithful Hound', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 7, 'Phantom watchdog', 3, 4, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
+  (389, '{aa41fcde-68d8-5ee0-8b06-ff0c5dd04acb}', 'Mage`s Faithful Hound', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 7, 'Phantom watchdog', 3, 4, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
 Level: Sorcerer 5, Wizard 5
 Components: V, S, M
 Casting time: 1 standard action
@@ -3488,7 +3488,7 @@ Target, area or effect: Phantom watchdog
 Duration: 1 hour/level or until discharged, then 1 round/level; see text
 Saving throw: None
 Spell resistance: No'),
-  (390, '{1b8da04e-051b-5445-af64-a82b6e0330b4}', 'Mage`s Lucubration', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'You', 1, 1, 0, 0, 0, 0, 0, 'School: Transmutation
+  (390, '{1b8da04e-051b-5445-af64-a82b6e0330b4}', 'Mage`s Lucubration', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'You', 1, 1, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Wizard 6
 Components: V, S
 Casting time: 1 standard action
@@ -3497,7 +3497,7 @@ Target, area or effect: You
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: No'),
-  (391, '{2f457088-10f9-56d6-964d-253f20e42fd8}', 'Mage`s Magnificent Mansion', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 11, 'Extradimensional mansion, up to 3 10-ft. cubes/level (S)', 3, 9, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
+  (391, '{2f457088-10f9-56d6-964d-253f20e42fd8}', 'Mage`s Magnificent Mansion', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 11, 'Extradimensional mansion, up to 3 10-ft. cubes/level (S)', 3, 9, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
 Level: Sorcerer 7, Wizard 7
 Components: V, S, F
 Casting time: 1 standard action
@@ -3506,7 +3506,7 @@ Target, area or effect: Extradimensional mansion, up to 3 10-ft. cubes/level (S)
 Duration: 2 hours/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (392, '{7f1646e2-5efa-5e43-8a83-e230e9bf9be5}', 'Mage`s Private Sanctum', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 10, 7, 7, '30 ft./level cube (S)', 3, 9, 0, 0, 0, 0, 0, 'School: Abjuration
+  (392, '{7f1646e2-5efa-5e43-8a83-e230e9bf9be5}', 'Mage`s Private Sanctum', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 10, 7, 7, '30 ft./level cube (S)', 3, 9, 0, 0, 0, 0, 0, 0, 'School: Abjuration
 Level: Sorcerer 5, Wizard 5
 Components: V, S, M
 Casting time: 10 minutes
@@ -3515,7 +3515,7 @@ Target, area or effect: 30 ft./level cube (S)
 Duration: 24 hours (D)
 Saving throw: None
 Spell resistance: No'),
-  (393, '{a6e3e342-1efe-55f8-92ad-ef7e014ee795}', 'Mage`s Sword', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 11, 'One sword', 3, 4, 0, 1, 12, 0, 0, 'School: Evocation [Force]
+  (393, '{a6e3e342-1efe-55f8-92ad-ef7e014ee795}', 'Mage`s Sword', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 11, 'One sword', 3, 4, 0, 1, 12, 0, 0, 0, 'School: Evocation [Force]
 Level: Sorcerer 7, Wizard 7
 Components: V, S, F
 Casting time: 1 standard action
@@ -3524,7 +3524,7 @@ Target, area or effect: One sword
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: Yes'),
-  (394, '{efe56171-21e9-5094-abcc-473de4208894}', 'Magic Aura', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 11, 'One touched object weighing up to 5 lb./level', 2, 8, 11, 0, 0, 0, 0, 'School: Illusion (Glamer)
+  (394, '{efe56171-21e9-5094-abcc-473de4208894}', 'Magic Aura', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 11, 'One touched object weighing up to 5 lb./level', 2, 8, 11, 0, 0, 0, 0, 0, 'School: Illusion (Glamer)
 Level: Bard 1, Sorcerer 1, Wizard 1, Magic domain 1
 Components: V, S, F
 Casting time: 1 standard action
@@ -3533,7 +3533,7 @@ Target, area or effect: One touched object weighing up to 5 lb./level
 Duration: 1 day/level (D)
 Saving throw: None; see text
 Spell resistance: No'),
-  (395, '{a6873a85-cd9d-5e96-87ac-7a765cc5f1dd}', 'Magic Circle against Chaos', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 23, '10-ft.-radius emanation from touched creature', 2, 6, 7, 4, 15, 0, 0, 'School: Abjuration [Lawful]
+  (395, '{a6873a85-cd9d-5e96-87ac-7a765cc5f1dd}', 'Magic Circle against Chaos', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 23, '10-ft.-radius emanation from touched creature', 2, 6, 7, 4, 15, 0, 0, 0, 'School: Abjuration [Lawful]
 Level: Cleric 3, Paladin 3, Sorcerer 3, Wizard 3, Law domain 3
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -3542,7 +3542,7 @@ Target, area or effect: 10-ft.-radius emanation from touched creature
 Duration: 10 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: No; see text'),
-  (396, '{83201d8e-93d7-5466-8efa-2eec687bee36}', 'Magic Circle against Evil', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 23, '10-ft.-radius emanation from touched creature', 2, 6, 7, 4, 13, 0, 0, 'School: Abjuration [Good]
+  (396, '{83201d8e-93d7-5466-8efa-2eec687bee36}', 'Magic Circle against Evil', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 23, '10-ft.-radius emanation from touched creature', 2, 6, 7, 4, 13, 0, 0, 0, 'School: Abjuration [Good]
 Level: Cleric 3, Paladin 3, Sorcerer 3, Wizard 3, Good domain 3
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -3551,13 +3551,13 @@ Target, area or effect: 10-ft.-radius emanation from touched creature
 Duration: 10 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: No; see text'),
-  (397, '{dc40765a-4b81-5a34-b5e5-30f00555b018}', 'Magic Circle against Evil (Self Only)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 0, '10-ft.-radius emanation centered on you', 1, 6, 0, 0, 13, 0, 0, 'School: Abjuration [Good]
+  (397, '{dc40765a-4b81-5a34-b5e5-30f00555b018}', 'Magic Circle against Evil (Self Only)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 0, '10-ft.-radius emanation centered on you', 1, 6, 0, 0, 13, 0, 0, 0, 'School: Abjuration [Good]
 Components: None
 Casting time: 1 standard action
 Range: Personal
 Target, area or effect: 10-ft.-radius emanation centered on you
 Duration: 10 min./level'),
-  (398, '{991d0998-9e9e-5d31-b273-58929f76e6b8}', 'Magic Circle against Good', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 23, '10-ft.-radius emanation from touched creature', 2, 6, 7, 4, 9, 0, 0, 'School: Abjuration [Evil]
+  (398, '{991d0998-9e9e-5d31-b273-58929f76e6b8}', 'Magic Circle against Good', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 23, '10-ft.-radius emanation from touched creature', 2, 6, 7, 4, 9, 0, 0, 0, 'School: Abjuration [Evil]
 Level: Cleric 3, Sorcerer 3, Wizard 3, Assassin 3, Evil domain 3
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -3566,7 +3566,7 @@ Target, area or effect: 10-ft.-radius emanation from touched creature
 Duration: 10 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: No; see text'),
-  (399, '{a53bf0ae-8d6e-58fd-9fbe-bf48dc2bbc9c}', 'Magic Circle against Law', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 23, '10-ft.-radius emanation from touched creature', 2, 6, 7, 4, 3, 0, 0, 'School: Abjuration [Chaotic]
+  (399, '{a53bf0ae-8d6e-58fd-9fbe-bf48dc2bbc9c}', 'Magic Circle against Law', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 23, '10-ft.-radius emanation from touched creature', 2, 6, 7, 4, 3, 0, 0, 0, 'School: Abjuration [Chaotic]
 Level: Cleric 3, Sorcerer 3, Wizard 3, Chaos domain 3
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -3575,7 +3575,7 @@ Target, area or effect: 10-ft.-radius emanation from touched creature
 Duration: 10 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: No; see text'),
-  (400, '{91fe0496-07f0-524d-b5c1-e7b8720fa8f1}', 'Magic Fang', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Living creature touched', 2, 5, 7, 2, 0, 0, 0, 'School: Transmutation
+  (400, '{91fe0496-07f0-524d-b5c1-e7b8720fa8f1}', 'Magic Fang', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Living creature touched', 2, 5, 7, 2, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 1, Ranger 1
 Components: V, S, DF
 Casting time: 1 standard action
@@ -3585,8 +3585,8 @@ Duration: 1 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)');
 
-INSERT INTO [info Spell] ([Id], [Guid], [Name], [SchoolId], [CastTime], [TimeType], [Components], [Target/Area], [Range], [Duration], [Save], [Spell Resistance], [Descriptors], [MaterialCost], [WandCost], [HelpText]) VALUES
-  (401, '{6534f3cf-ad41-50ca-90d9-e2fbe96eeea4}', 'Magic Fang (Greater)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'One living creature', 3, 7, 7, 2, 0, 0, 0, 'School: Transmutation
+INSERT INTO [info Spell] ([Id], [Guid], [Name], [SchoolId], [CastTime], [TimeType], [Components], [Target/Area], [Range], [Duration], [Save], [Spell Resistance], [Descriptors], [MaterialCost], [WandCost], [XPCost], [HelpText]) VALUES
+  (401, '{6534f3cf-ad41-50ca-90d9-e2fbe96eeea4}', 'Magic Fang (Greater)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'One living creature', 3, 7, 7, 2, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 3, Ranger 3
 Components: V, S, DF
 Casting time: 1 standard action
@@ -3595,7 +3595,7 @@ Target, area or effect: One living creature
 Duration: 1 hour/level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (402, '{9fa0aa51-a212-59c2-a482-8696a96d0b5b}', 'Magic Jar', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 11, 'One creature', 4, 7, 11, 1, 0, 0, 0, 'School: Necromancy
+  (402, '{9fa0aa51-a212-59c2-a482-8696a96d0b5b}', 'Magic Jar', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 11, 'One creature', 4, 7, 11, 1, 0, 0, 0, 0, 'School: Necromancy
 Level: Sorcerer 5, Wizard 5
 Components: V, S, F
 Casting time: 1 standard action
@@ -3604,7 +3604,7 @@ Target, area or effect: One creature
 Duration: 1 hour/level or until you return to your body
 Saving throw: Will negates; see text
 Spell resistance: Yes'),
-  (403, '{d459f295-77cc-541e-afe4-7845544b5ba0}', 'Magic Missile', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Up to five creatures, no two of which can be more than 15 ft. apart', 4, 1, 0, 1, 12, 0, 750, 'School: Evocation [Force]
+  (403, '{d459f295-77cc-541e-afe4-7845544b5ba0}', 'Magic Missile', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Up to five creatures, no two of which can be more than 15 ft. apart', 4, 1, 0, 1, 12, 0, 750, 0, 'School: Evocation [Force]
 Level: Sorcerer 1, Wizard 1
 Components: V, S
 Casting time: 1 standard action
@@ -3613,7 +3613,7 @@ Target, area or effect: Up to five creatures, no two of which can be more than 1
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: Yes'),
-  (404, '{543e6f44-a45d-55fb-a6dc-25293c80e36d}', 'Magic Mouth', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 7, 'One creature or object', 3, 2, 7, 3, 0, 10, 0, 'School: Illusion (Glamer)
+  (404, '{543e6f44-a45d-55fb-a6dc-25293c80e36d}', 'Magic Mouth', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 7, 'One creature or object', 3, 2, 7, 3, 0, 10, 0, 0, 'School: Illusion (Glamer)
 Level: Bard 1, Sorcerer 2, Wizard 2
 Components: V, S, M
 Casting time: 1 standard action
@@ -3623,7 +3623,7 @@ Duration: Permanent until discharged
 Saving throw: Will negates (object)
 Spell resistance: Yes (object)
 Cost: 10 gp'),
-  (405, '{d411ad6f-a275-5002-82af-906f1e70e4cb}', 'Magic Stone', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Up to three pebbles touched', 2, 9, 7, 2, 0, 0, 0, 'School: Transmutation
+  (405, '{d411ad6f-a275-5002-82af-906f1e70e4cb}', 'Magic Stone', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Up to three pebbles touched', 2, 9, 7, 2, 0, 0, 0, 0, 'School: Transmutation
 Level: Cleric 1, Druid 1, Earth domain 1
 Components: V, S, DF
 Casting time: 1 standard action
@@ -3632,7 +3632,7 @@ Target, area or effect: Up to three pebbles touched
 Duration: 30 minutes or until discharged
 Saving throw: Will negates (harmless, object)
 Spell resistance: Yes (harmless, object)'),
-  (406, '{00f165ce-0e74-59a1-b56a-79238f712c96}', 'Magic Vestment', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Armor or shield touched', 2, 7, 7, 2, 0, 0, 0, 'School: Transmutation
+  (406, '{00f165ce-0e74-59a1-b56a-79238f712c96}', 'Magic Vestment', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Armor or shield touched', 2, 7, 7, 2, 0, 0, 0, 0, 'School: Transmutation
 Level: Cleric 3, Strength domain 3, War domain 3
 Components: V, S, DF
 Casting time: 1 standard action
@@ -3641,7 +3641,7 @@ Target, area or effect: Armor or shield touched
 Duration: 1 hour/level
 Saving throw: Will negates (harmless, object)
 Spell resistance: Yes (harmless, object)'),
-  (407, '{1d742c45-3ccd-5f52-8aec-3635c4cb9118}', 'Magic Weapon', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Weapon touched', 2, 5, 7, 2, 0, 0, 0, 'School: Transmutation
+  (407, '{1d742c45-3ccd-5f52-8aec-3635c4cb9118}', 'Magic Weapon', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Weapon touched', 2, 5, 7, 2, 0, 0, 0, 0, 'School: Transmutation
 Level: Cleric 1, Paladin 1, Sorcerer 1, Wizard 1, Blackguard 1, War domain 1
 Components: V, S, DF
 Casting time: 1 standard action
@@ -3650,7 +3650,7 @@ Target, area or effect: Weapon touched
 Duration: 1 min./level
 Saving throw: Will negates (harmless, object)
 Spell resistance: Yes (harmless, object)'),
-  (408, '{1218fad5-a53f-5882-9f70-5cda8aa42a3a}', 'Magic Weapon (Greater)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'One weapon or fifty projectiles (all of which must be in contact with each other at the time of casting)', 3, 7, 7, 2, 0, 0, 0, 'School: Transmutation
+  (408, '{1218fad5-a53f-5882-9f70-5cda8aa42a3a}', 'Magic Weapon (Greater)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'One weapon or fifty projectiles (all of which must be in contact with each other at the time of casting)', 3, 7, 7, 2, 0, 0, 0, 0, 'School: Transmutation
 Level: Paladin 3, Sorcerer 3, Wizard 3, Cleric 4
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -3659,7 +3659,7 @@ Target, area or effect: One weapon or fifty projectiles (all of which must be in
 Duration: 1 hour/level
 Saving throw: Will negates (harmless, object)
 Spell resistance: Yes (harmless, object)'),
-  (409, '{7f6186e6-6991-5ad8-bb0d-8513dfca24a0}', 'Major Creation', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 7, 'Unattended, nonmagical object of nonliving plant matter, up to 1 cu. ft./level', 3, 9, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
+  (409, '{7f6186e6-6991-5ad8-bb0d-8513dfca24a0}', 'Major Creation', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 7, 'Unattended, nonmagical object of nonliving plant matter, up to 1 cu. ft./level', 3, 9, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
 Level: Adept 5, Sorcerer 5, Wizard 5
 Components: V, S, M
 Casting time: 10 minutes
@@ -3668,7 +3668,7 @@ Target, area or effect: Unattended, nonmagical object of nonliving plant matter,
 Duration: See text
 Saving throw: None
 Spell resistance: No'),
-  (410, '{656d214d-38b1-528b-be1d-6b9764496850}', 'Major Creation (vegetable matter is permanent)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 0, 'Unattended, nonmagical object of nonliving plant matter, up to 1 cu. ft./level', 3, 9, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
+  (410, '{656d214d-38b1-528b-be1d-6b9764496850}', 'Major Creation (vegetable matter is permanent)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 0, 'Unattended, nonmagical object of nonliving plant matter, up to 1 cu. ft./level', 3, 9, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
 Components: None
 Casting time: 10 minutes
 Range: Close
@@ -3676,7 +3676,7 @@ Target, area or effect: Unattended, nonmagical object of nonliving plant matter,
 Duration: See text
 Saving throw: None
 Spell resistance: No'),
-  (411, '{4abc9027-c305-53bc-a08d-6091852cdccf}', 'Major Image', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 11, 'Visual figment that cannot extend beyond (caster level+4) 10-ft. cubes(S)', 5, 3, 10, 0, 0, 0, 11250, 'School: Illusion (Figment)
+  (411, '{4abc9027-c305-53bc-a08d-6091852cdccf}', 'Major Image', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 11, 'Visual figment that cannot extend beyond (caster level+4) 10-ft. cubes(S)', 5, 3, 10, 0, 0, 0, 11250, 0, 'School: Illusion (Figment)
 Level: Bard 3, Sorcerer 3, Wizard 3
 Components: V, S, F
 Casting time: 1 standard action
@@ -3685,7 +3685,7 @@ Target, area or effect: Visual figment that cannot extend beyond (caster level+4
 Duration: Concentration + 3 rounds
 Saving throw: Will disbelief (if interacted with)
 Spell resistance: No'),
-  (412, '{ef588c33-ff23-5872-bd51-1f45a669031b}', 'Make Whole', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'One object of up to (caster level*10) cu. ft', 3, 1, 7, 2, 0, 0, 0, 'School: Transmutation
+  (412, '{ef588c33-ff23-5872-bd51-1f45a669031b}', 'Make Whole', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'One object of up to (caster level*10) cu. ft', 3, 1, 7, 2, 0, 0, 0, 0, 'School: Transmutation
 Level: Cleric 2
 Components: V, S
 Casting time: 1 standard action
@@ -3694,7 +3694,7 @@ Target, area or effect: One object of up to (caster level*10) cu. ft
 Duration: Instantaneous
 Saving throw: Will negates (harmless, object)
 Spell resistance: Yes (harmless, object)'),
-  (413, '{39f97d58-ede1-590d-8f21-3c1c35ad9978}', 'Mark of Justice', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 10, 7, 19, 'Creature touched', 2, 2, 0, 1, 0, 0, 0, 'School: Necromancy
+  (413, '{39f97d58-ede1-590d-8f21-3c1c35ad9978}', 'Mark of Justice', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 10, 7, 19, 'Creature touched', 2, 2, 0, 1, 0, 0, 0, 0, 'School: Necromancy
 Level: Paladin 4, Cleric 5
 Components: V, S, DF
 Casting time: 10 minutes
@@ -3703,7 +3703,7 @@ Target, area or effect: Creature touched
 Duration: Permanent;see text
 Saving throw: None
 Spell resistance: Yes'),
-  (414, '{ab135f30-848c-5a95-812a-0e71e2e9da98}', 'Maze', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'One creature', 3, 9, 0, 1, 0, 0, 0, 'School: Conjuration (Teleportation)
+  (414, '{ab135f30-848c-5a95-812a-0e71e2e9da98}', 'Maze', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'One creature', 3, 9, 0, 1, 0, 0, 0, 0, 'School: Conjuration (Teleportation)
 Level: Sorcerer 8, Wizard 8
 Components: V, S
 Casting time: 1 standard action
@@ -3712,7 +3712,7 @@ Target, area or effect: One creature
 Duration: See text
 Saving throw: None
 Spell resistance: Yes'),
-  (415, '{580bc01c-9036-5b99-9c87-5c298c9649a8}', 'Meld into Stone', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'You', 1, 6, 0, 0, 7, 0, 0, 'School: Transmutation [Earth]
+  (415, '{580bc01c-9036-5b99-9c87-5c298c9649a8}', 'Meld into Stone', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'You', 1, 6, 0, 0, 7, 0, 0, 0, 'School: Transmutation [Earth]
 Level: Cleric 3, Druid 3
 Components: V, S, DF
 Casting time: 1 standard action
@@ -3721,7 +3721,7 @@ Target, area or effect: You
 Duration: 10 min./level
 Saving throw: None
 Spell resistance: No'),
-  (416, '{ea16c954-b31a-5007-9964-b976dffe34e2}', 'Mending', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'One object of up to 1 lb.', 8, 1, 7, 2, 0, 0, 0, 'School: Transmutation
+  (416, '{ea16c954-b31a-5007-9964-b976dffe34e2}', 'Mending', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'One object of up to 1 lb.', 8, 1, 7, 2, 0, 0, 0, 0, 'School: Transmutation
 Level: Adept 0, Bard 0, Cleric 0, Druid 0, Sorcerer 0, Wizard 0
 Components: V, S
 Casting time: 1 standard action
@@ -3730,7 +3730,7 @@ Target, area or effect: One object of up to 1 lb.
 Duration: Instantaneous
 Saving throw: Will negates (harmless, object)
 Spell resistance: Yes (harmless, object)'),
-  (417, '{4443a58f-41a2-5c6b-ac16-cc04f41683b0}', 'Mental Pinnacle', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'You', 1, 4, 0, 0, 0, 0, 0, 'School: Transmutation
+  (417, '{4443a58f-41a2-5c6b-ac16-cc04f41683b0}', 'Mental Pinnacle', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'You', 1, 4, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Sorcerer 6, Wizard 6
 Components: V, S, M
 Casting time: 1 standard action
@@ -3739,7 +3739,7 @@ Target, area or effect: You
 Duration: 1 round/level
 Saving throw: None
 Spell resistance: No'),
-  (418, '{a5c25148-5c45-539b-a872-8959f37fa616}', 'Message', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 11, '1 creature/level', 4, 6, 0, 0, 14, 0, 0, 'School: Transmutation [Language-Dependent]
+  (418, '{a5c25148-5c45-539b-a872-8959f37fa616}', 'Message', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 11, '1 creature/level', 4, 6, 0, 0, 14, 0, 0, 0, 'School: Transmutation [Language-Dependent]
 Level: Bard 0, Sorcerer 0, Wizard 0
 Components: V, S, F
 Casting time: 1 standard action
@@ -3748,7 +3748,7 @@ Target, area or effect: 1 creature/level
 Duration: 10 min./level
 Saving throw: None
 Spell resistance: No'),
-  (419, '{87ccc10f-6a62-58eb-a3e3-1a28cf2aa3b9}', 'Meteor Swarm', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Four 40-ft.-radius spreads; see text', 5, 1, 11, 1, 11, 0, 0, 'School: Evocation [Fire]
+  (419, '{87ccc10f-6a62-58eb-a3e3-1a28cf2aa3b9}', 'Meteor Swarm', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Four 40-ft.-radius spreads; see text', 5, 1, 11, 1, 11, 0, 0, 0, 'School: Evocation [Fire]
 Level: Sorcerer 9, Wizard 9
 Components: V, S
 Casting time: 1 standard action
@@ -3757,7 +3757,7 @@ Target, area or effect: Four 40-ft.-radius spreads; see text
 Duration: Instantaneous
 Saving throw: None or Reflex half; see text
 Spell resistance: Yes'),
-  (420, '{3d2dc674-642e-55fb-af44-e1806ccb0901}', 'Mind Blank', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'One creature', 3, 9, 7, 2, 0, 0, 0, 'School: Abjuration
+  (420, '{3d2dc674-642e-55fb-af44-e1806ccb0901}', 'Mind Blank', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'One creature', 3, 9, 7, 2, 0, 0, 0, 0, 'School: Abjuration
 Level: Sorcerer 8, Wizard 8, Protection domain 8
 Components: V, S
 Casting time: 1 standard action
@@ -3766,7 +3766,7 @@ Target, area or effect: One creature
 Duration: 24 hours
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (421, '{61d24357-74ac-5a93-88da-f04e0e79d7ab}', 'Mind Fog', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'Fog spreads in 20-ft. radius, 20 ft. high', 4, 9, 7, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (421, '{61d24357-74ac-5a93-88da-f04e0e79d7ab}', 'Mind Fog', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'Fog spreads in 20-ft. radius, 20 ft. high', 4, 9, 7, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Bard 5, Sorcerer 5, Wizard 5
 Components: V, S
 Casting time: 1 standard action
@@ -3775,7 +3775,7 @@ Target, area or effect: Fog spreads in 20-ft. radius, 20 ft. high
 Duration: 30 minutes and 2d6 rounds; see text
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (422, '{4c9bb426-b5c3-5583-9266-0244403ac4f9}', 'Minor Creation', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 7, 7, 'Unattended, nonmagical object of nonliving plant matter, up to 1 cu. ft./level', 8, 7, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
+  (422, '{4c9bb426-b5c3-5583-9266-0244403ac4f9}', 'Minor Creation', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 7, 7, 'Unattended, nonmagical object of nonliving plant matter, up to 1 cu. ft./level', 8, 7, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
 Level: Adept 4, Sorcerer 4, Wizard 4
 Components: V, S, M
 Casting time: 1 minute
@@ -3784,7 +3784,7 @@ Target, area or effect: Unattended, nonmagical object of nonliving plant matter,
 Duration: 1 hour/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (423, '{b0c93665-5238-574d-b6c7-c97389d12674}', 'Minor Image', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 11, 'Visual figment that cannot extend beyond (caster level+4) 10-ft. cubes (S)', 5, 3, 10, 0, 0, 0, 0, 'School: Illusion (Figment)
+  (423, '{b0c93665-5238-574d-b6c7-c97389d12674}', 'Minor Image', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 11, 'Visual figment that cannot extend beyond (caster level+4) 10-ft. cubes (S)', 5, 3, 10, 0, 0, 0, 0, 0, 'School: Illusion (Figment)
 Level: Bard 2, Sorcerer 2, Wizard 2
 Components: V, S, F
 Casting time: 1 standard action
@@ -3793,7 +3793,7 @@ Target, area or effect: Visual figment that cannot extend beyond (caster level+4
 Duration: Concentration +2 rounds
 Saving throw: Will disbelief (if interacted with)
 Spell resistance: No'),
-  (424, '{92b3a892-24b1-548d-b45b-31b66657c706}', 'Miracle', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 35, 'See text', 7, 9, 11, 1, 0, 0, 0, 'School: Evocation
+  (424, '{92b3a892-24b1-548d-b45b-31b66657c706}', 'Miracle', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 35, 'See text', 7, 9, 11, 1, 0, 0, 0, 0, 'School: Evocation
 Level: Cleric 9, Luck domain 9
 Components: V, S, XP; see text
 Casting time: 1 standard action
@@ -3802,7 +3802,7 @@ Target, area or effect: See text
 Duration: See text
 Saving throw: See text
 Spell resistance: Yes'),
-  (425, '{2f006c0c-4a93-59e4-b8e6-c4f70ba3c681}', 'Mirage Arcana', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'one 20-ft. cube/level (S)', 5, 3, 10, 0, 0, 0, 0, 'School: Illusion (Glamer)
+  (425, '{2f006c0c-4a93-59e4-b8e6-c4f70ba3c681}', 'Mirage Arcana', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'one 20-ft. cube/level (S)', 5, 3, 10, 0, 0, 0, 0, 0, 'School: Illusion (Glamer)
 Level: Bard 5, Sorcerer 5, Wizard 5
 Components: V, S
 Casting time: 1 standard action
@@ -3811,7 +3811,7 @@ Target, area or effect: one 20-ft. cube/level (S)
 Duration: Concentration +1 hour/ level (D)
 Saving throw: Will disbelief (if interacted with)
 Spell resistance: No'),
-  (426, '{0cff5c70-0049-5db6-a663-b07f60f2497c}', 'Mirror Image', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'You', 1, 5, 0, 0, 0, 0, 4500, 'School: Illusion (Figment)
+  (426, '{0cff5c70-0049-5db6-a663-b07f60f2497c}', 'Mirror Image', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'You', 1, 5, 0, 0, 0, 0, 4500, 0, 'School: Illusion (Figment)
 Level: Adept 2, Bard 2, Sorcerer 2, Wizard 2
 Components: V, S
 Casting time: 1 standard action
@@ -3820,7 +3820,7 @@ Target, area or effect: You
 Duration: 1 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (427, '{d75de779-95cd-58b6-b9db-c8f167c57a65}', 'Misdirection', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'One creature or object, up to a 10-ft. cube in size', 3, 7, 11, 0, 0, 0, 0, 'School: Illusion (Glamer)
+  (427, '{d75de779-95cd-58b6-b9db-c8f167c57a65}', 'Misdirection', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'One creature or object, up to a 10-ft. cube in size', 3, 7, 11, 0, 0, 0, 0, 0, 'School: Illusion (Glamer)
 Level: Bard 2, Sorcerer 2, Wizard 2, Assassin 3
 Components: V, S
 Casting time: 1 standard action
@@ -3829,7 +3829,7 @@ Target, area or effect: One creature or object, up to a 10-ft. cube in size
 Duration: 1 hour/level
 Saving throw: None or Will negates; see text
 Spell resistance: No'),
-  (428, '{54f50b74-fa34-5b3e-9452-35aea8927dc3}', 'Mislead', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 2, 'You/one illusory double', 3, 4, 11, 0, 0, 0, 0, 'School: Illusion (Figment;Glamer)
+  (428, '{54f50b74-fa34-5b3e-9452-35aea8927dc3}', 'Mislead', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 2, 'You/one illusory double', 3, 4, 11, 0, 0, 0, 0, 0, 'School: Illusion (Figment;Glamer)
 Level: Bard 5, Sorcerer 6, Wizard 6, Luck domain 6, Trickery domain 6
 Components: S
 Casting time: 1 standard action
@@ -3838,7 +3838,7 @@ Target, area or effect: You/one illusory double
 Duration: 1 round/level (D) and concentration + 3 rounds; see text
 Saving throw: None or Will disbelief (if interacted with); see text
 Spell resistance: No'),
-  (429, '{9dd0375d-3bfe-5c28-852d-16e0e61c854c}', 'Mnemonic Enhancer', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 10, 7, 15, 'You', 1, 1, 0, 0, 0, 0, 0, 'School: Transmutation
+  (429, '{9dd0375d-3bfe-5c28-852d-16e0e61c854c}', 'Mnemonic Enhancer', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 10, 7, 15, 'You', 1, 1, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Wizard 4
 Components: V, S, M, F
 Casting time: 10 minutes
@@ -3847,7 +3847,7 @@ Target, area or effect: You
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: No'),
-  (430, '{42f684fa-a66f-5ba0-8bc0-85234d26bbeb}', 'Modify Memory', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 0, 0, 3, 'One living creature', 3, 2, 7, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (430, '{42f684fa-a66f-5ba0-8bc0-85234d26bbeb}', 'Modify Memory', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 0, 0, 3, 'One living creature', 3, 2, 7, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Bard 4, Assassin 4
 Components: V, S
 Casting time: 1 round; see text
@@ -3856,7 +3856,7 @@ Target, area or effect: One living creature
 Duration: Permanent
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (431, '{d27047b4-b111-58d5-a628-800b116f5940}', 'Moment of Prescience', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'You', 1, 7, 0, 0, 0, 0, 0, 'School: Divination
+  (431, '{d27047b4-b111-58d5-a628-800b116f5940}', 'Moment of Prescience', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'You', 1, 7, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Sorcerer 8, Wizard 8, Luck domain 8
 Components: V, S
 Casting time: 1 standard action
@@ -3865,7 +3865,7 @@ Target, area or effect: You
 Duration: 1 hour/level or until discharged
 Saving throw: None
 Spell resistance: No'),
-  (432, '{b879c0ad-db07-57ac-8938-6d2ee79285b5}', 'Momento Mori', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 0, 0, 0, 'One living creature', 8, 1, 11, 1, 6, 0, 0, 'School: Necromancy [Death]
+  (432, '{b879c0ad-db07-57ac-8938-6d2ee79285b5}', 'Momento Mori', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 0, 0, 0, 'One living creature', 8, 1, 11, 1, 6, 0, 0, 0, 'School: Necromancy [Death]
 Components: None
 Casting time: 1 quickened action
 Range: 300 ft.
@@ -3874,7 +3874,7 @@ Duration: Instantaneous
 Saving throw: Fortitude partial (see text)
 Spell resistance: Yes
 Epic: yes'),
-  (433, '{049c40c2-cce0-5b10-9a86-43a425968f29}', 'Mount', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 7, 'One mount', 3, 9, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
+  (433, '{049c40c2-cce0-5b10-9a86-43a425968f29}', 'Mount', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 7, 'One mount', 3, 9, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Level: Sorcerer 1, Wizard 1
 Components: V, S, M
 Casting time: 1 round
@@ -3883,7 +3883,7 @@ Target, area or effect: One mount
 Duration: 2 hours/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (434, '{4f235d63-652d-588a-b0ee-60a788314216}', 'Move Earth', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 0, 0, 7, 'Dirt in an area up to 750 ft. square and up to 10 ft. deep (S)', 5, 1, 0, 0, 7, 0, 0, 'School: Transmutation [Earth]
+  (434, '{4f235d63-652d-588a-b0ee-60a788314216}', 'Move Earth', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 0, 0, 7, 'Dirt in an area up to 750 ft. square and up to 10 ft. deep (S)', 5, 1, 0, 0, 7, 0, 0, 0, 'School: Transmutation [Earth]
 Level: Druid 6, Sorcerer 6, Wizard 6
 Components: V, S, M
 Casting time: See text
@@ -3892,7 +3892,7 @@ Target, area or effect: Dirt in an area up to 750 ft. square and up to 10 ft. de
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: No'),
-  (435, '{b9d119b0-25a5-5e73-8e78-2ed5dc41350b}', 'Mummy Dust', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 39, 'Two 18-HD mummies', 2, 1, 0, 0, 9, 0, 0, 'School: Necromancy [Evil]
+  (435, '{b9d119b0-25a5-5e73-8e78-2ed5dc41350b}', 'Mummy Dust', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 39, 'Two 18-HD mummies', 2, 1, 0, 0, 9, 0, 0, 0, 'School: Necromancy [Evil]
 Components: V, S ,M, XP
 Casting time: 1 standard action
 Range: Touch
@@ -3901,7 +3901,7 @@ Duration: Instantaneous
 Saving throw: None
 Spell resistance: No
 Epic: yes'),
-  (436, '{55649440-99ae-574d-9863-bc6a2a09f55c}', 'Nailed to the Sky', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 35, 'Creature or object weighing up to 1,000 lb.', 8, 1, 7, 1, 19, 0, 0, 'School: Conjuration [Teleportation]
+  (436, '{55649440-99ae-574d-9863-bc6a2a09f55c}', 'Nailed to the Sky', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 35, 'Creature or object weighing up to 1,000 lb.', 8, 1, 7, 1, 19, 0, 0, 0, 'School: Conjuration [Teleportation]
 Components: V, S ,XP
 Casting time: 1 standard action
 Range: 300 ft.
@@ -3910,7 +3910,7 @@ Duration: Instantaneous
 Saving throw: Will negates
 Spell resistance: Yes
 Epic: yes'),
-  (437, '{9bd4a68b-bbd4-57f7-8664-e8ceb478d116}', 'Neutralize Poison', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 23, 'Creature or object of up to 1/level cu. ft. touched', 2, 6, 7, 2, 0, 0, 21000, 'School: Conjuration (Healing)
+  (437, '{9bd4a68b-bbd4-57f7-8664-e8ceb478d116}', 'Neutralize Poison', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 23, 'Creature or object of up to 1/level cu. ft. touched', 2, 6, 7, 2, 0, 0, 21000, 0, 'School: Conjuration (Healing)
 Level: Adept 3, Druid 3, Ranger 3, Bard 4, Cleric 4, Paladin 4
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -3919,7 +3919,7 @@ Target, area or effect: Creature or object of up to 1/level cu. ft. touched
 Duration: 10 min./level
 Saving throw: Will negates (harmless, object)
 Spell resistance: Yes (harmless, object)'),
-  (438, '{f2bcbcf5-74e3-59da-a6f3-671554fedff5}', 'Nightmare', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 10, 7, 3, 'One living creature', 6, 1, 11, 1, 17, 0, 0, 'School: Illusion (Phantasm) [Mind-Affecting, Evil]
+  (438, '{f2bcbcf5-74e3-59da-a6f3-671554fedff5}', 'Nightmare', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 10, 7, 3, 'One living creature', 6, 1, 11, 1, 17, 0, 0, 0, 'School: Illusion (Phantasm) [Mind-Affecting, Evil]
 Level: Bard 5, Sorcerer 5, Wizard 5
 Components: V, S
 Casting time: 10 minutes
@@ -3928,7 +3928,7 @@ Target, area or effect: One living creature
 Duration: Instantaneous
 Saving throw: Will negates; see text
 Spell resistance: Yes'),
-  (439, '{369eac31-27ec-5a80-b38b-5fc0402edcf5}', 'Nondetection', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 7, 'Creature or object touched', 2, 7, 7, 2, 0, 50, 0, 'School: Abjuration
+  (439, '{369eac31-27ec-5a80-b38b-5fc0402edcf5}', 'Nondetection', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 7, 'Creature or object touched', 2, 7, 7, 2, 0, 50, 0, 0, 'School: Abjuration
 Level: Sorcerer 3, Wizard 3, Ranger 4, Assassin 3, Trickery domain 3
 Components: V, S, M
 Casting time: 1 standard action
@@ -3938,7 +3938,7 @@ Duration: 1 hour/level
 Saving throw: Will negates (harmless, object)
 Spell resistance: Yes (harmless, object)
 Cost: 50 gp'),
-  (440, '{9c2838df-7a90-55d8-a1b8-0d8168080bb8}', 'Obscure Object', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 23, 'One object touched of up to 100 lb./level', 2, 9, 7, 3, 0, 0, 0, 'School: Abjuration
+  (440, '{9c2838df-7a90-55d8-a1b8-0d8168080bb8}', 'Obscure Object', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 23, 'One object touched of up to 100 lb./level', 2, 9, 7, 3, 0, 0, 0, 0, 'School: Abjuration
 Level: Bard 1, Sorcerer 2, Wizard 2, Cleric 3
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -3947,7 +3947,7 @@ Target, area or effect: One object touched of up to 100 lb./level
 Duration: 8 hours (D)
 Saving throw: Will negates (object)
 Spell resistance: Yes  (object)'),
-  (441, '{7b718cfc-ccaf-5f1c-88a1-4abe2e5b0c7f}', 'Obscuring Mist', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Cloud spreads in 20-ft. radius from you, 20 ft. high', 8, 5, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
+  (441, '{7b718cfc-ccaf-5f1c-88a1-4abe2e5b0c7f}', 'Obscuring Mist', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Cloud spreads in 20-ft. radius from you, 20 ft. high', 8, 5, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
 Level: Adept 1, Cleric 1, Druid 1, Sorcerer 1, Wizard 1, Assassin 1, Air domain 1, Water domain 1
 Components: V, S
 Casting time: 1 standard action
@@ -3956,7 +3956,7 @@ Target, area or effect: Cloud spreads in 20-ft. radius from you, 20 ft. high
 Duration: 1 min./level
 Saving throw: None
 Spell resistance: No'),
-  (442, '{05b8466f-f8d5-5dca-9b74-c1aefbd24194}', 'Open/Close', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 11, 'Object weighing up to 30 lb. or portal that can be opened or closed', 3, 1, 7, 3, 0, 0, 0, 'School: Transmutation
+  (442, '{05b8466f-f8d5-5dca-9b74-c1aefbd24194}', 'Open/Close', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 11, 'Object weighing up to 30 lb. or portal that can be opened or closed', 3, 1, 7, 3, 0, 0, 0, 0, 'School: Transmutation
 Level: Bard 0, Sorcerer 0, Wizard 0
 Components: V, S, F
 Casting time: 1 standard action
@@ -3965,7 +3965,7 @@ Target, area or effect: Object weighing up to 30 lb. or portal that can be opene
 Duration: Instantaneous
 Saving throw: Will negates (object)
 Spell resistance: Yes  (object)'),
-  (443, '{9b0d166b-7df6-5214-868a-e3be90c667f3}', 'Order`s Wrath', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Nonlawful creatures within a burst that fills a 30-ft. cube', 4, 1, 11, 1, 15, 0, 24000, 'School: Evocation [Lawful]
+  (443, '{9b0d166b-7df6-5214-868a-e3be90c667f3}', 'Order`s Wrath', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Nonlawful creatures within a burst that fills a 30-ft. cube', 4, 1, 11, 1, 15, 0, 24000, 0, 'School: Evocation [Lawful]
 Level: Law domain 4
 Components: V, S
 Casting time: 1 standard action
@@ -3974,7 +3974,7 @@ Target, area or effect: Nonlawful creatures within a burst that fills a 30-ft. c
 Duration: Instantaneous (1 round); see text
 Saving throw: Will partial; see text
 Spell resistance: Yes'),
-  (444, '{e57f37d8-6d52-5cb8-80b2-df4b52b1d78e}', 'Origin of Species (Achaierai)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 0, 0, 51, 'One constructed creature up to Medium (20 cu. ft.)', 8, 2, 0, 0, 0, 0, 0, 'School: Conjuration (Creation;Healing)
+  (444, '{e57f37d8-6d52-5cb8-80b2-df4b52b1d78e}', 'Origin of Species (Achaierai)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 0, 0, 51, 'One constructed creature up to Medium (20 cu. ft.)', 8, 2, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Creation;Healing)
 Components: V, S, DF, XP
 Casting time: 100 days, 11 minutes
 Range: 0 ft.
@@ -3983,7 +3983,7 @@ Duration: Permanent
 Saving throw: None
 Spell resistance: No
 Epic: yes'),
-  (445, '{152d29aa-41d1-5427-b31e-5b00b0870dae}', 'Overland Flight', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'You', 1, 7, 7, 2, 0, 0, 0, 'School: Transmutation
+  (445, '{152d29aa-41d1-5427-b31e-5b00b0870dae}', 'Overland Flight', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'You', 1, 7, 7, 2, 0, 0, 0, 0, 'School: Transmutation
 Level: Sorcerer 5, Wizard 5
 Components: V, S
 Casting time: 1 standard action
@@ -3992,7 +3992,7 @@ Target, area or effect: You
 Duration: 1 hour/level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (446, '{f77674be-2a44-5238-b80c-34f59078041b}', 'Owl`s Wisdom', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'Creature touched', 2, 5, 7, 1, 0, 0, 4500, 'School: Transmutation
+  (446, '{f77674be-2a44-5238-b80c-34f59078041b}', 'Owl`s Wisdom', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'Creature touched', 2, 5, 7, 1, 0, 0, 4500, 0, 'School: Transmutation
 Level: Cleric 2, Druid 2, Paladin 2, Ranger 2, Sorcerer 2, Wizard 2
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -4001,7 +4001,7 @@ Target, area or effect: Creature touched
 Duration: 1 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes'),
-  (447, '{8759a094-7fc8-5a89-b6af-75421e2c57a2}', 'Owl`s Wisdom (Mass)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 5, 7, 1, 0, 0, 0, 'School: Transmutation
+  (447, '{8759a094-7fc8-5a89-b6af-75421e2c57a2}', 'Owl`s Wisdom (Mass)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 5, 7, 1, 0, 0, 0, 0, 'School: Transmutation
 Level: Cleric 6, Druid 6, Sorcerer 6, Wizard 6
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -4010,7 +4010,7 @@ Target, area or effect: 1 creature/level, no two of which can be more than 30 ft
 Duration: 1 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes'),
-  (448, '{38d1e676-9d0c-52e5-b36b-ce7441e482f1}', 'Pass without Trace', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, '1 creature/level touched', 2, 7, 7, 2, 0, 0, 0, 'School: Transmutation
+  (448, '{38d1e676-9d0c-52e5-b36b-ce7441e482f1}', 'Pass without Trace', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, '1 creature/level touched', 2, 7, 7, 2, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 1, Ranger 1, Assassin 2
 Components: V, S, DF
 Casting time: 1 standard action
@@ -4019,7 +4019,7 @@ Target, area or effect: 1 creature/level touched
 Duration: 1 hour/level (D)
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (449, '{1167bd37-6776-55ad-9fc4-e690610afcdf}', 'Passwall', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, '5 ft. by 8 ft. opening, (((caster level/3)*5)+10) ft. deep', 2, 7, 0, 0, 0, 0, 0, 'School: Transmutation
+  (449, '{1167bd37-6776-55ad-9fc4-e690610afcdf}', 'Passwall', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, '5 ft. by 8 ft. opening, (((caster level/3)*5)+10) ft. deep', 2, 7, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Sorcerer 5, Wizard 5
 Components: V, S, M
 Casting time: 1 standard action
@@ -4028,7 +4028,7 @@ Target, area or effect: 5 ft. by 8 ft. opening, (((caster level/3)*5)+10) ft. de
 Duration: 1 hour/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (450, '{8fbae11c-4ef9-5eed-82c0-aab9d9e527ae}', 'Peripety', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 7, 3, 'You', 1, 9, 0, 0, 0, 0, 0, 'School: Abjuration
+  (450, '{8fbae11c-4ef9-5eed-82c0-aab9d9e527ae}', 'Peripety', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 7, 3, 'You', 1, 9, 0, 0, 0, 0, 0, 0, 'School: Abjuration
 Components: V, S
 Casting time: 1 minute
 Range: Personal
@@ -4037,7 +4037,7 @@ Duration: 12 hours
 Saving throw: None
 Spell resistance: No
 Epic: yes'),
-  (451, '{fffc3520-c054-56cb-9e14-b551debc77f7}', 'Permanency', '{f54d8591-441e-4dd0-85f9-c326ffe1e1bb}', 2, 6, 35, 'See text', 7, 2, 0, 0, 0, 0, 0, 'School: Universal
+  (451, '{fffc3520-c054-56cb-9e14-b551debc77f7}', 'Permanency', '{f54d8591-441e-4dd0-85f9-c326ffe1e1bb}', 2, 6, 35, 'See text', 7, 2, 0, 0, 0, 0, 0, 0, 'School: Universal
 Level: Sorcerer 5, Wizard 5
 Components: V, S, XP
 Casting time: 2 rounds
@@ -4046,7 +4046,7 @@ Target, area or effect: See text
 Duration: Permanent; see text
 Saving throw: None
 Spell resistance: No'),
-  (452, '{ada82739-ea00-565a-aaca-7ceace07c54c}', 'Permanent Image', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 11, 'Figment that cannot extend beyond a 20-ft. cube + one 10-ft. cube/level (S)', 5, 2, 10, 0, 0, 0, 0, 'School: Illusion (Figment)
+  (452, '{ada82739-ea00-565a-aaca-7ceace07c54c}', 'Permanent Image', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 11, 'Figment that cannot extend beyond a 20-ft. cube + one 10-ft. cube/level (S)', 5, 2, 10, 0, 0, 0, 0, 0, 'School: Illusion (Figment)
 Level: Bard 6, Sorcerer 6, Wizard 6
 Components: V, S, F
 Casting time: 1 standard action
@@ -4055,7 +4055,7 @@ Target, area or effect: Figment that cannot extend beyond a 20-ft. cube + one 10
 Duration: Permanent (D)
 Saving throw: Will disbelief (if interacted with)
 Spell resistance: No'),
-  (453, '{e9059d4e-9a7c-5e5e-9481-0e0bcb52dcb0}', 'Permanent Image (visual and auditory elements only)', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 0, 'Figment that cannot extend beyond a 20-ft. cube + one 10-ft. cube/level (S)', 5, 2, 10, 0, 0, 0, 0, 'School: Illusion (Figment)
+  (453, '{e9059d4e-9a7c-5e5e-9481-0e0bcb52dcb0}', 'Permanent Image (visual and auditory elements only)', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 0, 'Figment that cannot extend beyond a 20-ft. cube + one 10-ft. cube/level (S)', 5, 2, 10, 0, 0, 0, 0, 0, 'School: Illusion (Figment)
 Components: None
 Casting time: 1 standard action
 Range: Long
@@ -4063,7 +4063,7 @@ Target, area or effect: Figment that cannot extend beyond a 20-ft. cube + one 10
 Duration: Permanent (D)
 Saving throw: Will disbelief (if interacted with)
 Spell resistance: No'),
-  (454, '{f3f7ced8-2f55-5d12-a747-d5fd06b9a74b}', 'Persistent Image', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 11, 'Visual figment that cannot extend beyond (caster level+4) 10-ft. cubes (S)', 5, 5, 10, 0, 0, 0, 0, 'School: Illusion (Figment)
+  (454, '{f3f7ced8-2f55-5d12-a747-d5fd06b9a74b}', 'Persistent Image', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 11, 'Visual figment that cannot extend beyond (caster level+4) 10-ft. cubes (S)', 5, 5, 10, 0, 0, 0, 0, 0, 'School: Illusion (Figment)
 Level: Bard 5, Sorcerer 5, Wizard 5
 Components: V, S, F
 Casting time: 1 standard action
@@ -4072,7 +4072,7 @@ Target, area or effect: Visual figment that cannot extend beyond (caster level+4
 Duration: 1 min./level (D)
 Saving throw: Will disbelief (if interacted with)
 Spell resistance: No'),
-  (455, '{ad7bee46-96c5-5e3e-a26a-6e9d144de726}', 'Pestilence', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 35, '1,000-ft. -radius hemisphere', 8, 1, 1, 1, 0, 0, 0, 'School: Conjuration/Necromancy
+  (455, '{ad7bee46-96c5-5e3e-a26a-6e9d144de726}', 'Pestilence', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 35, '1,000-ft. -radius hemisphere', 8, 1, 1, 1, 0, 0, 0, 0, 'School: Conjuration/Necromancy
 Components: V, S, Ritual, XP
 Casting time: 10 minutes
 Range: 0 ft.
@@ -4081,7 +4081,7 @@ Duration: Instantaneous
 Saving throw: Fortitude negates
 Spell resistance: Yes
 Epic: yes'),
-  (456, '{278d0866-369a-52b6-87cb-4ee521a9ecea}', 'Phantasmal Killer', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'One living creature', 4, 1, 11, 1, 10, 0, 0, 'School: Illusion (Phantasm) [Fear, Mind-Affecting]
+  (456, '{278d0866-369a-52b6-87cb-4ee521a9ecea}', 'Phantasmal Killer', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'One living creature', 4, 1, 11, 1, 10, 0, 0, 0, 'School: Illusion (Phantasm) [Fear, Mind-Affecting]
 Level: Sorcerer 4, Wizard 4
 Components: V, S
 Casting time: 1 standard action
@@ -4090,7 +4090,7 @@ Target, area or effect: One living creature
 Duration: Instantaneous
 Saving throw: Will disbelief (if interacted with), then Fortitude partial; see text
 Spell resistance: Yes'),
-  (457, '{afb89c51-4646-5783-b23d-00341ee5f16e}', 'Phantom Steed', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 3, 'One quasi-real, horselike creature', 8, 7, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
+  (457, '{afb89c51-4646-5783-b23d-00341ee5f16e}', 'Phantom Steed', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 3, 'One quasi-real, horselike creature', 8, 7, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
 Level: Bard 3, Sorcerer 3, Wizard 3
 Components: V, S
 Casting time: 10 minutes
@@ -4099,7 +4099,7 @@ Target, area or effect: One quasi-real, horselike creature
 Duration: 1 hour/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (458, '{0150e11c-db1d-5a60-bc9b-162efd792ce6}', 'Phantom Trap', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 7, 'Object touched', 2, 2, 0, 0, 0, 50, 0, 'School: Illusion (Glamer)
+  (458, '{0150e11c-db1d-5a60-bc9b-162efd792ce6}', 'Phantom Trap', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 7, 'Object touched', 2, 2, 0, 0, 0, 50, 0, 0, 'School: Illusion (Glamer)
 Level: Sorcerer 2, Wizard 2
 Components: V, S, M
 Casting time: 1 standard action
@@ -4109,7 +4109,7 @@ Duration: Permanent (D)
 Saving throw: None
 Spell resistance: No
 Cost: 50 gp'),
-  (459, '{dd9dafa1-a4ec-55e0-83ee-1cd223dd47fa}', 'Phase Door', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 1, 'Ethereal 5 ft. by 8 ft. opening, (((caster level/3)*5)+10) ft. deep', 8, 9, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
+  (459, '{dd9dafa1-a4ec-55e0-83ee-1cd223dd47fa}', 'Phase Door', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 1, 'Ethereal 5 ft. by 8 ft. opening, (((caster level/3)*5)+10) ft. deep', 8, 9, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
 Level: Sorcerer 7, Wizard 7, Travel domain 8
 Components: V
 Casting time: 1 standard action
@@ -4118,7 +4118,7 @@ Target, area or effect: Ethereal 5 ft. by 8 ft. opening, (((caster level/3)*5)+1
 Duration: (caster level/2) uses
 Saving throw: None
 Spell resistance: No'),
-  (460, '{efee001c-7cfe-5efd-a597-d1147eaddefa}', 'Planar Ally', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 51, '1-2 called elementals or outsiders totaling no more than 12 HD, which cannot be more than 30 ft. apart when they appear', 3, 1, 0, 0, 0, 0, 0, 'School: Conjuration (Calling) [See Text]
+  (460, '{efee001c-7cfe-5efd-a597-d1147eaddefa}', 'Planar Ally', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 51, '1-2 called elementals or outsiders totaling no more than 12 HD, which cannot be more than 30 ft. apart when they appear', 3, 1, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Calling) [See Text]
 Level: Cleric 6
 Components: V, S, DF, XP
 Casting time: 10 minutes
@@ -4127,7 +4127,7 @@ Target, area or effect: 1-2 called elementals or outsiders totaling no more than
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: No'),
-  (461, '{02ed7de5-21ea-555b-9e7d-139f988af656}', 'Planar Ally (Greater)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 51, 'Up to three called elementals or outsiders, totaling no more than 18 HD, no two of which can be more than 30 ft. apart when they appear.', 3, 1, 0, 0, 0, 0, 0, 'School: Conjuration (Calling) [See Text]
+  (461, '{02ed7de5-21ea-555b-9e7d-139f988af656}', 'Planar Ally (Greater)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 51, 'Up to three called elementals or outsiders, totaling no more than 18 HD, no two of which can be more than 30 ft. apart when they appear.', 3, 1, 0, 0, 0, 0, 0, 500, 'School: Conjuration (Calling) [See Text]
 Level: Cleric 8
 Components: V, S, DF, XP
 Casting time: 10 minutes
@@ -4137,7 +4137,7 @@ Duration: Instantaneous
 Saving throw: None
 Spell resistance: No
 Cost: 500 XP'),
-  (462, '{d58f7938-5c9a-5028-a8a4-c7310bda05cc}', 'Planar Ally (Lesser)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 51, 'One called elemental or outsider of 6 HD or less', 3, 1, 0, 0, 0, 0, 0, 'School: Conjuration (Calling) [See Text]
+  (462, '{d58f7938-5c9a-5028-a8a4-c7310bda05cc}', 'Planar Ally (Lesser)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 51, 'One called elemental or outsider of 6 HD or less', 3, 1, 0, 0, 0, 0, 0, 100, 'School: Conjuration (Calling) [See Text]
 Level: Cleric 4
 Components: V, S, DF, XP
 Casting time: 10 minutes
@@ -4147,7 +4147,7 @@ Duration: Instantaneous
 Saving throw: None
 Spell resistance: No
 Cost: 100 XP'),
-  (463, '{c4af40b3-5dc4-5f84-b0d1-ab248fddaac5}', 'Planar Binding', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 3, 'Up to three elementals or outsiders, totaling no more than 12 HD, no two of which can be more than 30 ft. apart when they appear', 3, 1, 7, 4, 0, 0, 0, 'School: Conjuration (Calling)
+  (463, '{c4af40b3-5dc4-5f84-b0d1-ab248fddaac5}', 'Planar Binding', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 3, 'Up to three elementals or outsiders, totaling no more than 12 HD, no two of which can be more than 30 ft. apart when they appear', 3, 1, 7, 4, 0, 0, 0, 0, 'School: Conjuration (Calling)
 Level: Sorcerer 6, Wizard 6
 Components: V, S
 Casting time: 10 minutes
@@ -4156,7 +4156,7 @@ Target, area or effect: Up to three elementals or outsiders, totaling no more th
 Duration: Instantaneous
 Saving throw: Will negates
 Spell resistance: No and Yes; see text'),
-  (464, '{f3a24a67-78fb-5a5e-98f3-d379886c42b6}', 'Planar Binding (Greater)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 3, 'Up to three elementals or outsiders, totaling no more than 18 HD, no two of which can be more than 30 ft. apart when they appear.', 3, 1, 7, 4, 0, 0, 0, 'School: Conjuration (Calling)
+  (464, '{f3a24a67-78fb-5a5e-98f3-d379886c42b6}', 'Planar Binding (Greater)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 3, 'Up to three elementals or outsiders, totaling no more than 18 HD, no two of which can be more than 30 ft. apart when they appear.', 3, 1, 7, 4, 0, 0, 0, 0, 'School: Conjuration (Calling)
 Level: Sorcerer 8, Wizard 8
 Components: V, S
 Casting time: 10 minutes
@@ -4165,7 +4165,7 @@ Target, area or effect: Up to three elementals or outsiders, totaling no more th
 Duration: Instantaneous
 Saving throw: Will negates
 Spell resistance: No and Yes; see text'),
-  (465, '{d7c491c2-5173-5f18-ab14-d4196692c0dc}', 'Planar Binding (Lesser)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 3, 'One elemental or outsider with 6 HD or less', 3, 1, 7, 4, 0, 0, 0, 'School: Conjuration (Calling)
+  (465, '{d7c491c2-5173-5f18-ab14-d4196692c0dc}', 'Planar Binding (Lesser)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 3, 'One elemental or outsider with 6 HD or less', 3, 1, 7, 4, 0, 0, 0, 0, 'School: Conjuration (Calling)
 Level: Sorcerer 5, Wizard 5
 Components: V, S
 Casting time: 10 minutes
@@ -4174,7 +4174,7 @@ Target, area or effect: One elemental or outsider with 6 HD or less
 Duration: Instantaneous
 Saving throw: Will negates
 Spell resistance: No and Yes; see text'),
-  (466, '{c7da2dd5-9798-57d7-aeed-e82a0510e205}', 'Plane Shift', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 11, 'Creature touched, or up to eight willing creatures joining hands', 2, 1, 7, 1, 0, 0, 0, 'School: Conjuration (Teleportation)
+  (466, '{c7da2dd5-9798-57d7-aeed-e82a0510e205}', 'Plane Shift', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 11, 'Creature touched, or up to eight willing creatures joining hands', 2, 1, 7, 1, 0, 0, 0, 0, 'School: Conjuration (Teleportation)
 Level: Cleric 5, Sorcerer 7, Wizard 7
 Components: V, S, F
 Casting time: 1 standard action
@@ -4183,7 +4183,7 @@ Target, area or effect: Creature touched, or up to eight willing creatures joini
 Duration: Instantaneous
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (467, '{8093d789-4166-5254-9cb6-d997b61ec13b}', 'Plant Growth', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'See text', 7, 1, 0, 0, 0, 0, 0, 'School: Transmutation
+  (467, '{8093d789-4166-5254-9cb6-d997b61ec13b}', 'Plant Growth', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'See text', 7, 1, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 3, Ranger 3, Plant domain 3
 Components: V, S, DF
 Casting time: 1 standard action
@@ -4192,7 +4192,7 @@ Target, area or effect: See text
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: No'),
-  (468, '{5db0247c-de92-5925-ba70-f9d6cea2f8bb}', 'Poison', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 19, 'Living creature touched', 2, 1, 11, 1, 0, 0, 21000, 'School: Necromancy
+  (468, '{5db0247c-de92-5925-ba70-f9d6cea2f8bb}', 'Poison', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 19, 'Living creature touched', 2, 1, 11, 1, 0, 0, 21000, 0, 'School: Necromancy
 Level: Druid 3, Cleric 4, Assassin 4, Blackguard 4
 Components: V, S, DF
 Casting time: 1 standard action
@@ -4201,7 +4201,7 @@ Target, area or effect: Living creature touched
 Duration: Instantaneous; see text
 Saving throw: Fortitude negates; see text
 Spell resistance: Yes'),
-  (469, '{0a9bdf90-36f3-5443-b465-b07c13996220}', 'Polar Ray', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 11, 'Ray', 3, 1, 0, 1, 4, 0, 0, 'School: Evocation [Cold]
+  (469, '{0a9bdf90-36f3-5443-b465-b07c13996220}', 'Polar Ray', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 11, 'Ray', 3, 1, 0, 1, 4, 0, 0, 0, 'School: Evocation [Cold]
 Level: Sorcerer 8, Wizard 8
 Components: V, S, F
 Casting time: 1 standard action
@@ -4210,7 +4210,7 @@ Target, area or effect: Ray
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: Yes'),
-  (470, '{51b4ad81-8fc1-5cb0-be03-0a07c9b0d5fa}', 'Polymorph', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'Willing living creature touched', 2, 5, 0, 0, 0, 0, 21000, 'School: Transmutation
+  (470, '{51b4ad81-8fc1-5cb0-be03-0a07c9b0d5fa}', 'Polymorph', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'Willing living creature touched', 2, 5, 0, 0, 0, 0, 21000, 0, 'School: Transmutation
 Level: Adept 4, Sorcerer 4, Wizard 4
 Components: V, S, M
 Casting time: 1 standard action
@@ -4219,7 +4219,7 @@ Target, area or effect: Willing living creature touched
 Duration: 1 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (471, '{1746d1d8-fe04-565e-9104-205351c097e9}', 'Polymorph (Humanoid Only)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 0, 'Willing living creature touched', 2, 9, 0, 0, 0, 0, 0, 'School: Transmutation
+  (471, '{1746d1d8-fe04-565e-9104-205351c097e9}', 'Polymorph (Humanoid Only)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 0, 'Willing living creature touched', 2, 9, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Components: None
 Casting time: 1 standard action
 Range: Touch
@@ -4227,13 +4227,13 @@ Target, area or effect: Willing living creature touched
 Duration: 1 hour (D)
 Saving throw: None
 Spell resistance: No'),
-  (472, '{74d30b49-ea26-5fd3-80c4-9c5d7a45ac62}', 'Polymorph (Self Only)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 'School: Transmutation
+  (472, '{74d30b49-ea26-5fd3-80c4-9c5d7a45ac62}', 'Polymorph (Self Only)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Components: None
 Casting time: 1 standard action
 Range: Personal
 Target, area or effect: You
 Duration: 1 min./level (D)'),
-  (473, '{7d2248c2-2086-522d-a703-1ca3bfbb03fb}', 'Polymorph Any Object', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'One creature, or one nonmagical object of up to (caster level*100) cu. ft', 3, 9, 11, 3, 0, 0, 0, 'School: Transmutation
+  (473, '{7d2248c2-2086-522d-a703-1ca3bfbb03fb}', 'Polymorph Any Object', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'One creature, or one nonmagical object of up to (caster level*100) cu. ft', 3, 9, 11, 3, 0, 0, 0, 0, 'School: Transmutation
 Level: Sorcerer 8, Wizard 8, Trickery domain 8
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -4242,7 +4242,7 @@ Target, area or effect: One creature, or one nonmagical object of up to (caster 
 Duration: See text
 Saving throw: Fortitude negates (object); see text
 Spell resistance: Yes (object)'),
-  (474, '{985297b8-d693-540a-bdb7-d7e5158be6ed}', 'Power Word Blind', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 1, 'One creature with 200 hp or less', 3, 9, 0, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (474, '{985297b8-d693-540a-bdb7-d7e5158be6ed}', 'Power Word Blind', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 1, 'One creature with 200 hp or less', 3, 9, 0, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Sorcerer 7, Wizard 7, War domain 7
 Components: V
 Casting time: 1 standard action
@@ -4251,7 +4251,7 @@ Target, area or effect: One creature with 200 hp or less
 Duration: See text
 Saving throw: None
 Spell resistance: Yes'),
-  (475, '{0e6cefc5-47f4-5b1f-b793-0d6ad01ac913}', 'Power Word Kill', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 1, 'One living creature with 100 hp or less', 3, 1, 0, 1, 6, 0, 0, 'School: Enchantment (Compulsion) [Death, Mind-Affecting]
+  (475, '{0e6cefc5-47f4-5b1f-b793-0d6ad01ac913}', 'Power Word Kill', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 1, 'One living creature with 100 hp or less', 3, 1, 0, 1, 6, 0, 0, 0, 'School: Enchantment (Compulsion) [Death, Mind-Affecting]
 Level: Sorcerer 9, Wizard 9, War domain 9
 Components: V
 Casting time: 1 standard action
@@ -4260,7 +4260,7 @@ Target, area or effect: One living creature with 100 hp or less
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: Yes'),
-  (476, '{96a76f40-aaed-53f7-a8dd-bcd82aba7636}', 'Power Word Stun', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 1, 'One creature with 150 hp or less', 3, 9, 0, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (476, '{96a76f40-aaed-53f7-a8dd-bcd82aba7636}', 'Power Word Stun', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 1, 'One creature with 150 hp or less', 3, 9, 0, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Sorcerer 8, Wizard 8, War domain 8
 Components: V
 Casting time: 1 standard action
@@ -4269,7 +4269,7 @@ Target, area or effect: One creature with 150 hp or less
 Duration: See text
 Saving throw: None
 Spell resistance: Yes'),
-  (477, '{dccc8b63-bbe0-5d87-b526-1d0466484c6b}', 'Prayer', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 19, 'All allies and foes within a 40-ft.-radius burst centered on you', 8, 4, 0, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (477, '{dccc8b63-bbe0-5d87-b526-1d0466484c6b}', 'Prayer', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 19, 'All allies and foes within a 40-ft.-radius burst centered on you', 8, 4, 0, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Cleric 3, Paladin 3
 Components: V, S, DF
 Casting time: 1 standard action
@@ -4278,7 +4278,7 @@ Target, area or effect: All allies and foes within a 40-ft.-radius burst centere
 Duration: 1 round/level
 Saving throw: None
 Spell resistance: Yes'),
-  (478, '{38b17671-43e0-5f7f-978a-6bdc40df6aa8}', 'Prestidigitation', '{f54d8591-441e-4dd0-85f9-c326ffe1e1bb}', 1, 4, 3, 'See text', 8, 9, 11, 0, 0, 0, 0, 'School: Universal
+  (478, '{38b17671-43e0-5f7f-978a-6bdc40df6aa8}', 'Prestidigitation', '{f54d8591-441e-4dd0-85f9-c326ffe1e1bb}', 1, 4, 3, 'See text', 8, 9, 11, 0, 0, 0, 0, 0, 'School: Universal
 Level: Bard 0, Sorcerer 0, Wizard 0
 Components: V, S
 Casting time: 1 standard action
@@ -4287,7 +4287,7 @@ Target, area or effect: See text
 Duration: 1 hour
 Saving throw: See text
 Spell resistance: No'),
-  (479, '{36d96510-3049-545e-a5b8-9264fabdc678}', 'Prismatic Sphere', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 1, '10-ft.-radius sphere centered on you', 8, 6, 11, 4, 0, 0, 0, 'School: Abjuration
+  (479, '{36d96510-3049-545e-a5b8-9264fabdc678}', 'Prismatic Sphere', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 1, '10-ft.-radius sphere centered on you', 8, 6, 11, 4, 0, 0, 0, 0, 'School: Abjuration
 Level: Sorcerer 9, Wizard 9, Protection domain 9, Sun domain 9
 Components: V
 Casting time: 1 standard action
@@ -4296,7 +4296,7 @@ Target, area or effect: 10-ft.-radius sphere centered on you
 Duration: 10 min./level (D)
 Saving throw: See text
 Spell resistance: See text'),
-  (480, '{64f707cb-cd4e-50f4-bb09-5dad4739e287}', 'Prismatic Spray', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Cone-shaped burst', 8, 1, 11, 1, 0, 0, 0, 'School: Evocation
+  (480, '{64f707cb-cd4e-50f4-bb09-5dad4739e287}', 'Prismatic Spray', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Cone-shaped burst', 8, 1, 11, 1, 0, 0, 0, 0, 'School: Evocation
 Level: Sorcerer 7, Wizard 7
 Components: V, S
 Casting time: 1 standard action
@@ -4305,7 +4305,7 @@ Target, area or effect: Cone-shaped burst
 Duration: Instantaneous
 Saving throw: See text
 Spell resistance: Yes'),
-  (481, '{667b2f6e-1127-528e-9907-ae448b0c5990}', 'Prismatic Wall', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'Wall (caster level*4) ft wide, (caster level*2) ft high', 3, 6, 11, 4, 0, 0, 0, 'School: Abjuration
+  (481, '{667b2f6e-1127-528e-9907-ae448b0c5990}', 'Prismatic Wall', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'Wall (caster level*4) ft wide, (caster level*2) ft high', 3, 6, 11, 4, 0, 0, 0, 0, 'School: Abjuration
 Level: Sorcerer 8, Wizard 8
 Components: V, S
 Casting time: 1 standard action
@@ -4314,7 +4314,7 @@ Target, area or effect: Wall (caster level*4) ft wide, (caster level*2) ft high
 Duration: 10 min./level (D)
 Saving throw: See text
 Spell resistance: See text'),
-  (482, '{63f16716-2883-5ab4-bcb1-2e6f3af0dcb2}', 'Probe Thoughts', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 7, 3, 'One living creature', 3, 3, 11, 1, 17, 0, 0, 'School: Divination [Mind-Affecting]
+  (482, '{63f16716-2883-5ab4-bcb1-2e6f3af0dcb2}', 'Probe Thoughts', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 7, 3, 'One living creature', 3, 3, 11, 1, 17, 0, 0, 0, 'School: Divination [Mind-Affecting]
 Level: Sorcerer 6, Wizard 6, Mind domain 6
 Components: V, S
 Casting time: 1 minute
@@ -4323,7 +4323,7 @@ Target, area or effect: One living creature
 Duration: Concentration
 Saving throw: Fortitude Negates; see text
 Spell resistance: Yes'),
-  (483, '{8bd15a9b-f413-5eb5-b26b-9ec7ffa63b6b}', 'Produce Flame', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Flame in your palm', 8, 5, 0, 1, 11, 0, 0, 'School: Evocation [Fire]
+  (483, '{8bd15a9b-f413-5eb5-b26b-9ec7ffa63b6b}', 'Produce Flame', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Flame in your palm', 8, 5, 0, 1, 11, 0, 0, 0, 'School: Evocation [Fire]
 Level: Druid 1, Fire domain 2
 Components: V, S
 Casting time: 1 standard action
@@ -4332,7 +4332,7 @@ Target, area or effect: Flame in your palm
 Duration: 1 min./level (D)
 Saving throw: None
 Spell resistance: Yes'),
-  (484, '{2e820ccc-a364-5931-a6a1-8bec3fdf287d}', 'Programmed Image', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 11, 'Visual figment that cannot extend beyond a 20-ft. cube + one 10-ft. cube/level (S)', 5, 4, 10, 0, 0, 0, 0, 'School: Illusion (Figment)
+  (484, '{2e820ccc-a364-5931-a6a1-8bec3fdf287d}', 'Programmed Image', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 11, 'Visual figment that cannot extend beyond a 20-ft. cube + one 10-ft. cube/level (S)', 5, 4, 10, 0, 0, 0, 0, 0, 'School: Illusion (Figment)
 Level: Bard 6, Sorcerer 6, Wizard 6
 Components: V, S, F
 Casting time: 1 standard action
@@ -4341,7 +4341,7 @@ Target, area or effect: Visual figment that cannot extend beyond a 20-ft. cube +
 Duration: Permanent until triggered, then 1 round/level
 Saving throw: Will disbelief (if interacted with)
 Spell resistance: No'),
-  (485, '{c804e8de-ef23-5261-8443-2f3fb60489e5}', 'Project Image', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 7, 'One shadow duplicate', 4, 4, 10, 0, 0, 5, 0, 'School: Illusion (Shadow)
+  (485, '{c804e8de-ef23-5261-8443-2f3fb60489e5}', 'Project Image', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 7, 'One shadow duplicate', 4, 4, 10, 0, 0, 5, 0, 0, 'School: Illusion (Shadow)
 Level: Bard 6, Sorcerer 7, Wizard 7
 Components: V, S, M
 Casting time: 1 standard action
@@ -4351,7 +4351,7 @@ Duration: 1 round/level (D)
 Saving throw: Will disbelief (if interacted with)
 Spell resistance: No
 Cost: 5 gp'),
-  (486, '{9814f44a-0621-5bae-9f48-9706efc93ce0}', 'Protection from Arrows', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 11, 'Creature touched', 2, 7, 7, 2, 0, 0, 0, 'School: Abjuration
+  (486, '{9814f44a-0621-5bae-9f48-9706efc93ce0}', 'Protection from Arrows', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 11, 'Creature touched', 2, 7, 7, 2, 0, 0, 0, 0, 'School: Abjuration
 Level: Sorcerer 2, Wizard 2
 Components: V, S, F
 Casting time: 1 standard action
@@ -4360,7 +4360,7 @@ Target, area or effect: Creature touched
 Duration: 1 hour/level or until discharged
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (487, '{9cd63176-520c-5089-8f54-15df4d8834bc}', 'Protection from Chaos', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 23, 'Creature touched', 2, 5, 7, 4, 15, 0, 0, 'School: Abjuration [Lawful]
+  (487, '{9cd63176-520c-5089-8f54-15df4d8834bc}', 'Protection from Chaos', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 23, 'Creature touched', 2, 5, 7, 4, 15, 0, 0, 0, 'School: Abjuration [Lawful]
 Level: Adept 1, Cleric 1, Paladin 1, Sorcerer 1, Wizard 1, Law domain 1
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -4369,7 +4369,7 @@ Target, area or effect: Creature touched
 Duration: 1 min./level (D)
 Saving throw: Will negates (harmless)
 Spell resistance: No; see text'),
-  (488, '{c9693d19-3207-56d3-9ecf-39b27d1599dc}', 'Protection from Energy', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, 'Creature touched', 2, 6, 1, 2, 0, 0, 0, 'School: Abjuration
+  (488, '{c9693d19-3207-56d3-9ecf-39b27d1599dc}', 'Protection from Energy', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, 'Creature touched', 2, 6, 1, 2, 0, 0, 0, 0, 'School: Abjuration
 Level: Ranger 2, Cleric 3, Druid 3, Sorcerer 3, Wizard 3, Blackguard 3, Luck domain 3, Protection domain 3
 Components: V, S, DF
 Casting time: 1 standard action
@@ -4378,7 +4378,7 @@ Target, area or effect: Creature touched
 Duration: 10 min./level or until discharged
 Saving throw: Fortitude negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (489, '{c986a4ed-56c7-59c5-a8ec-ec2a01c6d62f}', 'Protection from Evil', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 23, 'Creature touched', 2, 5, 7, 4, 13, 0, 0, 'School: Abjuration [Good]
+  (489, '{c986a4ed-56c7-59c5-a8ec-ec2a01c6d62f}', 'Protection from Evil', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 23, 'Creature touched', 2, 5, 7, 4, 13, 0, 0, 0, 'School: Abjuration [Good]
 Level: Adept 1, Cleric 1, Paladin 1, Sorcerer 1, Wizard 1, Good domain 1
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -4387,7 +4387,7 @@ Target, area or effect: Creature touched
 Duration: 1 min./level (D)
 Saving throw: Will negates (harmless)
 Spell resistance: No; see text'),
-  (490, '{37237010-d7f5-5cb6-852b-e8e23c891e11}', 'Protection from Good', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 23, 'Creature touched', 2, 5, 7, 4, 9, 0, 0, 'School: Abjuration [Evil]
+  (490, '{37237010-d7f5-5cb6-852b-e8e23c891e11}', 'Protection from Good', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 23, 'Creature touched', 2, 5, 7, 4, 9, 0, 0, 0, 'School: Abjuration [Evil]
 Level: Adept 1, Cleric 1, Sorcerer 1, Wizard 1, Evil domain 1
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -4396,7 +4396,7 @@ Target, area or effect: Creature touched
 Duration: 1 min./level (D)
 Saving throw: Will negates (harmless)
 Spell resistance: No; see text'),
-  (491, '{12119f40-cd0b-5610-bcc3-094a2432b5d8}', 'Protection from Law', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 23, 'Creature touched', 2, 5, 7, 4, 3, 0, 0, 'School: Abjuration [Chaotic]
+  (491, '{12119f40-cd0b-5610-bcc3-094a2432b5d8}', 'Protection from Law', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 23, 'Creature touched', 2, 5, 7, 4, 3, 0, 0, 0, 'School: Abjuration [Chaotic]
 Level: Adept 1, Cleric 1, Sorcerer 1, Wizard 1, Chaos domain 1
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -4405,7 +4405,7 @@ Target, area or effect: Creature touched
 Duration: 1 min./level (D)
 Saving throw: Will negates (harmless)
 Spell resistance: No; see text'),
-  (492, '{c95b42ad-925b-5454-b211-d566884684b3}', 'Protection from Spells', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 15, 'Up to 1 creature/4 levels touched', 2, 6, 7, 2, 0, 500, 0, 'School: Abjuration
+  (492, '{c95b42ad-925b-5454-b211-d566884684b3}', 'Protection from Spells', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 15, 'Up to 1 creature/4 levels touched', 2, 6, 7, 2, 0, 500, 0, 0, 'School: Abjuration
 Level: Sorcerer 8, Wizard 8, Magic domain 8
 Components: V, S, M, F
 Casting time: 1 standard action
@@ -4415,7 +4415,7 @@ Duration: 10 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)
 Cost: 500 gp'),
-  (493, '{e2dd436e-ce92-5bc6-8fb3-69f346d07757}', 'Prying Eyes', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 7, 7, 'Ten or more levitating eyes', 8, 7, 0, 0, 0, 0, 0, 'School: Divination
+  (493, '{e2dd436e-ce92-5bc6-8fb3-69f346d07757}', 'Prying Eyes', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 7, 7, 'Ten or more levitating eyes', 8, 7, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Sorcerer 5, Wizard 5
 Components: V, S, M
 Casting time: 1 minute
@@ -4424,7 +4424,7 @@ Target, area or effect: Ten or more levitating eyes
 Duration: 1 hour/level; see text (D)
 Saving throw: None
 Spell resistance: No'),
-  (494, '{2a36944b-ea88-5be6-889b-1954c471d5bb}', 'Prying Eyes (Greater)', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 7, 7, 'Ten or more levitating eyes', 8, 7, 0, 0, 0, 0, 0, 'School: Divination
+  (494, '{2a36944b-ea88-5be6-889b-1954c471d5bb}', 'Prying Eyes (Greater)', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 7, 7, 'Ten or more levitating eyes', 8, 7, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Sorcerer 8, Wizard 8
 Components: V, S, M
 Casting time: 1 minute
@@ -4433,7 +4433,7 @@ Target, area or effect: Ten or more levitating eyes
 Duration: 1 hour/level; see text (D)
 Saving throw: None
 Spell resistance: No'),
-  (495, '{edfefa4e-f422-5e74-9a3f-fd202b3ab31f}', 'Psychic Turmoil', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 7, '40-ft-radius emanation centered on point in space', 3, 4, 11, 1, 0, 0, 0, 'School: Abjuration
+  (495, '{edfefa4e-f422-5e74-9a3f-fd202b3ab31f}', 'Psychic Turmoil', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 7, '40-ft-radius emanation centered on point in space', 3, 4, 11, 1, 0, 0, 0, 0, 'School: Abjuration
 Level: Cleric 5, Sorcerer 5, Wizard 5
 Components: V, S, M
 Casting time: 1 standard action
@@ -4442,7 +4442,7 @@ Target, area or effect: 40-ft-radius emanation centered on point in space
 Duration: 1 round/level
 Saving throw: Will partial; see text
 Spell resistance: Yes'),
-  (496, '{01982871-e7f1-55b9-8283-bbceaf82ccf8}', 'Psychic Turmoil, Greater', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 7, '40-ft-radius emanation centered on point in space', 3, 4, 11, 1, 0, 0, 0, 'School: Abjuration
+  (496, '{01982871-e7f1-55b9-8283-bbceaf82ccf8}', 'Psychic Turmoil, Greater', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 7, '40-ft-radius emanation centered on point in space', 3, 4, 11, 1, 0, 0, 0, 0, 'School: Abjuration
 Level: Cleric 7, Sorcerer 7, Wizard 7
 Components: V, S, M
 Casting time: 1 standard action
@@ -4451,7 +4451,7 @@ Target, area or effect: 40-ft-radius emanation centered on point in space
 Duration: 1 round/level
 Saving throw: Will partial; see text
 Spell resistance: Yes'),
-  (497, '{a952ca98-7186-548f-b880-f6b0598d3531}', 'Purify Food and Drink', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, '1/level cu. ft. of contaminated food and water', 8, 1, 7, 3, 0, 0, 0, 'School: Transmutation
+  (497, '{a952ca98-7186-548f-b880-f6b0598d3531}', 'Purify Food and Drink', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, '1/level cu. ft. of contaminated food and water', 8, 1, 7, 3, 0, 0, 0, 0, 'School: Transmutation
 Level: Adept 0, Cleric 0, Druid 0
 Components: V, S
 Casting time: 1 standard action
@@ -4460,7 +4460,7 @@ Target, area or effect: 1/level cu. ft. of contaminated food and water
 Duration: Instantaneous
 Saving throw: Will negates (object)
 Spell resistance: Yes (object)'),
-  (498, '{f75e9ae9-383f-50cc-8202-483b92961466}', 'Pyrotechnics', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'One fire source, up to a 20-ft. cube', 5, 9, 11, 4, 0, 0, 0, 'School: Transmutation
+  (498, '{f75e9ae9-383f-50cc-8202-483b92961466}', 'Pyrotechnics', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'One fire source, up to a 20-ft. cube', 5, 9, 11, 4, 0, 0, 0, 0, 'School: Transmutation
 Level: Bard 2, Sorcerer 2, Wizard 2
 Components: V, S, M
 Casting time: 1 standard action
@@ -4469,7 +4469,7 @@ Target, area or effect: One fire source, up to a 20-ft. cube
 Duration: 1d4+1 rounds, or 1d4+1 rounds after creatures leave the smoke cloud; see text
 Saving throw: Will negates or Fortitude negates; see text
 Spell resistance: Yes or No; see text'),
-  (499, '{0c0e7478-6513-5c38-baaf-6709594a4505}', 'Quench', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'one 20-ft. cube/level (S) or one fire-based magic item', 4, 1, 11, 4, 0, 0, 0, 'School: Transmutation
+  (499, '{0c0e7478-6513-5c38-baaf-6709594a4505}', 'Quench', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'one 20-ft. cube/level (S) or one fire-based magic item', 4, 1, 11, 4, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 3
 Components: V, S, DF
 Casting time: 1 standard action
@@ -4478,7 +4478,7 @@ Target, area or effect: one 20-ft. cube/level (S) or one fire-based magic item
 Duration: Instantaneous
 Saving throw: None or Will negates (object)
 Spell resistance: No or Yes (object)'),
-  (500, '{712a4446-6b15-51e4-aa20-abc7b4babff4}', 'Rage', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, '(caster level/3) willing living creatures, no two of which may be more than 30 ft. apart', 4, 4, 0, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (500, '{712a4446-6b15-51e4-aa20-abc7b4babff4}', 'Rage', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, '(caster level/3) willing living creatures, no two of which may be more than 30 ft. apart', 4, 4, 0, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Bard 2, Sorcerer 3, Wizard 3
 Components: V, S
 Casting time: 1 standard action
@@ -4487,7 +4487,7 @@ Target, area or effect: (caster level/3) willing living creatures, no two of whi
 Duration: Concentration + 1 round/level (D)
 Saving throw: None
 Spell resistance: Yes'),
-  (501, '{1a73f80a-b246-526c-b7c9-df1d50a9ab26}', 'Rage (Divine)', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'Creature touched', 2, 4, 7, 2, 0, 0, 0, 'School: Enchantment
+  (501, '{1a73f80a-b246-526c-b7c9-df1d50a9ab26}', 'Rage (Divine)', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'Creature touched', 2, 4, 7, 2, 0, 0, 0, 0, 'School: Enchantment
 Level: Madness domain 3
 Components: V, S
 Casting time: 1 standard action
@@ -4496,7 +4496,7 @@ Target, area or effect: Creature touched
 Duration: 1 round/level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (502, '{c9a4e262-597d-5ce4-8fd7-bc821c93aa42}', 'Rain of Fire', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 7, 3, '2-mile-radius emanation', 8, 9, 11, 1, 11, 0, 0, 'School: Evocation [Fire]
+  (502, '{c9a4e262-597d-5ce4-8fd7-bc821c93aa42}', 'Rain of Fire', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 7, 3, '2-mile-radius emanation', 8, 9, 11, 1, 11, 0, 0, 0, 'School: Evocation [Fire]
 Components: V, S
 Casting time: 1 minute
 Range: 0 ft.
@@ -4505,7 +4505,7 @@ Duration: 20 hours
 Saving throw: Reflex negates (see text)
 Spell resistance: Yes
 Epic: yes'),
-  (503, '{69328ffb-e7b4-57b5-b3fe-6e8612cb7045}', 'Rainbow Pattern', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 14, 'Colorful lights with a 20-ft.-radius spread', 4, 4, 7, 1, 17, 0, 0, 'School: Illusion (Pattern) [Mind-Affecting]
+  (503, '{69328ffb-e7b4-57b5-b3fe-6e8612cb7045}', 'Rainbow Pattern', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 14, 'Colorful lights with a 20-ft.-radius spread', 4, 4, 7, 1, 17, 0, 0, 0, 'School: Illusion (Pattern) [Mind-Affecting]
 Level: Bard 4, Sorcerer 4, Wizard 4
 Components: V (Brd only), S, M, F; see text
 Casting time: 1 standard action
@@ -4514,7 +4514,7 @@ Target, area or effect: Colorful lights with a 20-ft.-radius spread
 Duration: Concentration + 1 round/level (D)
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (504, '{6e110539-d249-5d8b-822f-8c62e1eb2ed0}', 'Raise Dead', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 7, 23, 'Dead creature touched', 2, 1, 11, 2, 0, 5000, 0, 'School: Conjuration (Healing)
+  (504, '{6e110539-d249-5d8b-822f-8c62e1eb2ed0}', 'Raise Dead', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 7, 23, 'Dead creature touched', 2, 1, 11, 2, 0, 5000, 0, 0, 'School: Conjuration (Healing)
 Level: Adept 5, Cleric 5
 Components: V, S, M, DF
 Casting time: 1 minute
@@ -4524,7 +4524,7 @@ Duration: Instantaneous
 Saving throw: None; see text
 Spell resistance: Yes (harmless)
 Cost: 5000 gp'),
-  (505, '{d9376913-ea01-521c-908f-c27c6f3876b6}', 'Raise Island', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 0, 0, 35, '100-ft. -radius hemispherical island', 8, 2, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
+  (505, '{d9376913-ea01-521c-908f-c27c6f3876b6}', 'Raise Island', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 0, 0, 35, '100-ft. -radius hemispherical island', 8, 2, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
 Components: V, S, XP, Ritual
 Casting time: 65 days, 11 minutes
 Range: 0 ft.
@@ -4533,7 +4533,7 @@ Duration: Permanent
 Saving throw: None
 Spell resistance: No
 Epic: yes'),
-  (506, '{23953c07-1d9d-593d-8083-a5150558e2b9}', 'Ray of Enfeeblement', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Ray', 3, 5, 0, 1, 0, 0, 21000, 'School: Necromancy
+  (506, '{23953c07-1d9d-593d-8083-a5150558e2b9}', 'Ray of Enfeeblement', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Ray', 3, 5, 0, 1, 0, 0, 21000, 0, 'School: Necromancy
 Level: Sorcerer 1, Wizard 1
 Components: V, S
 Casting time: 1 standard action
@@ -4542,7 +4542,7 @@ Target, area or effect: Ray
 Duration: 1 min./level
 Saving throw: None
 Spell resistance: Yes'),
-  (507, '{797e5368-002c-5721-99bb-8a76ebc082ed}', 'Ray of Exhaustion', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 7, 'Ray', 3, 5, 11, 1, 0, 0, 0, 'School: Necromancy
+  (507, '{797e5368-002c-5721-99bb-8a76ebc082ed}', 'Ray of Exhaustion', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 7, 'Ray', 3, 5, 11, 1, 0, 0, 0, 0, 'School: Necromancy
 Level: Sorcerer 3, Wizard 3
 Components: V, S, M
 Casting time: 1 standard action
@@ -4551,7 +4551,7 @@ Target, area or effect: Ray
 Duration: 1 min./level
 Saving throw: Fortitude partial; see text
 Spell resistance: Yes'),
-  (508, '{fb90e642-4d6d-5651-8e86-40a67e072bc4}', 'Ray of Frost', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Ray', 3, 1, 0, 1, 4, 0, 0, 'School: Evocation [Cold]
+  (508, '{fb90e642-4d6d-5651-8e86-40a67e072bc4}', 'Ray of Frost', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Ray', 3, 1, 0, 1, 4, 0, 0, 0, 'School: Evocation [Cold]
 Level: Sorcerer 0, Wizard 0
 Components: V, S
 Casting time: 1 standard action
@@ -4560,7 +4560,7 @@ Target, area or effect: Ray
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: Yes'),
-  (509, '{5540068b-c92e-5917-b626-6d794e4096ba}', 'Read Magic', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 11, 'You', 1, 6, 0, 0, 0, 0, 0, 'School: Divination
+  (509, '{5540068b-c92e-5917-b626-6d794e4096ba}', 'Read Magic', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 11, 'You', 1, 6, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Adept 0, Bard 0, Cleric 0, Druid 0, Sorcerer 0, Wizard 0, Paladin 1, Ranger 1
 Components: V, S, F
 Casting time: 1 standard action
@@ -4569,7 +4569,7 @@ Target, area or effect: You
 Duration: 10 min./level
 Saving throw: None
 Spell resistance: No'),
-  (510, '{e587652b-93bd-5481-9d87-e361b0dc1501}', 'Reduce Animal', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'One willing animal of Small, Medium, Large, or Huge size', 2, 7, 0, 0, 0, 0, 0, 'School: Transmutation
+  (510, '{e587652b-93bd-5481-9d87-e361b0dc1501}', 'Reduce Animal', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'One willing animal of Small, Medium, Large, or Huge size', 2, 7, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 2, Ranger 3
 Components: V, S
 Casting time: 1 standard action
@@ -4578,7 +4578,7 @@ Target, area or effect: One willing animal of Small, Medium, Large, or Huge size
 Duration: 1 hour/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (511, '{75a09932-09a2-5e91-9e73-f58da60835d9}', 'Reduce Person', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 6, 7, 'One humanoid creature', 3, 5, 1, 1, 0, 0, 0, 'School: Transmutation
+  (511, '{75a09932-09a2-5e91-9e73-f58da60835d9}', 'Reduce Person', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 6, 7, 'One humanoid creature', 3, 5, 1, 1, 0, 0, 0, 0, 'School: Transmutation
 Level: Sorcerer 1, Wizard 1
 Components: V, S, M
 Casting time: 1 round
@@ -4587,7 +4587,7 @@ Target, area or effect: One humanoid creature
 Duration: 1 min./level (D)
 Saving throw: Fortitude negates
 Spell resistance: Yes'),
-  (512, '{d4c8f1d4-6ed6-54e8-945f-ec5f93a86c8f}', 'Reduce Person (Mass)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 6, 7, '1/level humanoid creatures, no two of which can be more than 30 ft. apart', 3, 5, 1, 1, 0, 0, 0, 'School: Transmutation
+  (512, '{d4c8f1d4-6ed6-54e8-945f-ec5f93a86c8f}', 'Reduce Person (Mass)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 6, 7, '1/level humanoid creatures, no two of which can be more than 30 ft. apart', 3, 5, 1, 1, 0, 0, 0, 0, 'School: Transmutation
 Level: Sorcerer 4, Wizard 4
 Components: V, S, M
 Casting time: 1 round
@@ -4596,7 +4596,7 @@ Target, area or effect: 1/level humanoid creatures, no two of which can be more 
 Duration: 1 min./level (D)
 Saving throw: Fortitude negates
 Spell resistance: Yes'),
-  (513, '{f33bfaed-93fc-5343-8327-1ce2191e4934}', 'Refuge', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 7, 'Object touched', 2, 2, 0, 0, 0, 0, 0, 'School: Conjuration (Teleportation)
+  (513, '{f33bfaed-93fc-5343-8327-1ce2191e4934}', 'Refuge', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 7, 'Object touched', 2, 2, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Teleportation)
 Level: Cleric 7, Sorcerer 9, Wizard 9
 Components: V, S, M
 Casting time: 1 standard action
@@ -4605,7 +4605,7 @@ Target, area or effect: Object touched
 Duration: Permanent until discharged
 Saving throw: None
 Spell resistance: No'),
-  (514, '{4504b47b-5f9f-5074-92a6-695df11a5535}', 'Regenerate', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 3, 5, 19, 'Living creature touched', 2, 1, 1, 2, 0, 0, 0, 'School: Conjuration (Healing)
+  (514, '{4504b47b-5f9f-5074-92a6-695df11a5535}', 'Regenerate', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 3, 5, 19, 'Living creature touched', 2, 1, 1, 2, 0, 0, 0, 0, 'School: Conjuration (Healing)
 Level: Cleric 7, Druid 9, Healing domain 7
 Components: V, S, DF
 Casting time: 3 full rounds
@@ -4614,7 +4614,7 @@ Target, area or effect: Living creature touched
 Duration: Instantaneous
 Saving throw: Fortitude negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (515, '{1208f82f-4728-5a16-99d9-a89c4286c6cc}', 'Reincarnate', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 10, 7, 23, 'Dead creature touched', 2, 1, 11, 2, 0, 1000, 0, 'School: Transmutation
+  (515, '{1208f82f-4728-5a16-99d9-a89c4286c6cc}', 'Reincarnate', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 10, 7, 23, 'Dead creature touched', 2, 1, 11, 2, 0, 1000, 0, 0, 'School: Transmutation
 Level: Druid 4
 Components: V, S, M, DF
 Casting time: 10 minutes
@@ -4624,7 +4624,7 @@ Duration: Instantaneous
 Saving throw: None; see text
 Spell resistance: Yes (harmless)
 Cost: 1000 gp'),
-  (516, '{c82a4b3a-3ecc-5863-8b9e-0621c3f6ca7f}', 'Remove Blindness/Deafness', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Creature touched', 2, 1, 1, 2, 0, 0, 0, 'School: Conjuration (Healing)
+  (516, '{c82a4b3a-3ecc-5863-8b9e-0621c3f6ca7f}', 'Remove Blindness/Deafness', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Creature touched', 2, 1, 1, 2, 0, 0, 0, 0, 'School: Conjuration (Healing)
 Level: Cleric 3, Paladin 3
 Components: V, S
 Casting time: 1 standard action
@@ -4633,7 +4633,7 @@ Target, area or effect: Creature touched
 Duration: Instantaneous
 Saving throw: Fortitude negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (517, '{8eea3e93-b93c-5ff7-886b-7e853e11e05f}', 'Remove Curse', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'Creature or item touched', 2, 1, 7, 2, 0, 0, 0, 'School: Abjuration
+  (517, '{8eea3e93-b93c-5ff7-886b-7e853e11e05f}', 'Remove Curse', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'Creature or item touched', 2, 1, 7, 2, 0, 0, 0, 0, 'School: Abjuration
 Level: Adept 3, Bard 3, Cleric 3, Paladin 3, Sorcerer 4, Wizard 4
 Components: V, S
 Casting time: 1 standard action
@@ -4642,7 +4642,7 @@ Target, area or effect: Creature or item touched
 Duration: Instantaneous
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (518, '{efe43b7c-402d-57cd-a4ad-aaba05f4df0c}', 'Remove Disease', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Creature touched', 2, 1, 1, 2, 0, 0, 0, 'School: Conjuration (Healing)
+  (518, '{efe43b7c-402d-57cd-a4ad-aaba05f4df0c}', 'Remove Disease', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Creature touched', 2, 1, 1, 2, 0, 0, 0, 0, 'School: Conjuration (Healing)
 Level: Adept 3, Cleric 3, Druid 3, Ranger 3
 Components: V, S
 Casting time: 1 standard action
@@ -4651,7 +4651,7 @@ Target, area or effect: Creature touched
 Duration: Instantaneous
 Saving throw: Fortitude negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (519, '{4fc84242-6774-54da-bfc9-45f6927b4d0b}', 'Remove Fear', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, '1 creature + 1 creature/4 levels, no two of which can be more than 30 ft. apart', 3, 9, 7, 2, 0, 0, 0, 'School: Abjuration
+  (519, '{4fc84242-6774-54da-bfc9-45f6927b4d0b}', 'Remove Fear', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, '1 creature + 1 creature/4 levels, no two of which can be more than 30 ft. apart', 3, 9, 7, 2, 0, 0, 0, 0, 'School: Abjuration
 Level: Bard 1, Cleric 1
 Components: V, S
 Casting time: 1 standard action
@@ -4660,7 +4660,7 @@ Target, area or effect: 1 creature + 1 creature/4 levels, no two of which can be
 Duration: 10 minutes; see text
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (520, '{96668ded-04b0-5c2b-bfa8-f7d308a14116}', 'Remove Paralysis', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Up to four creatures, no two of which can be more than 30 ft. apart', 3, 1, 7, 2, 0, 0, 0, 'School: Conjuration (Healing)
+  (520, '{96668ded-04b0-5c2b-bfa8-f7d308a14116}', 'Remove Paralysis', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Up to four creatures, no two of which can be more than 30 ft. apart', 3, 1, 7, 2, 0, 0, 0, 0, 'School: Conjuration (Healing)
 Level: Cleric 2, Paladin 2
 Components: V, S
 Casting time: 1 standard action
@@ -4669,7 +4669,7 @@ Target, area or effect: Up to four creatures, no two of which can be more than 3
 Duration: Instantaneous
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (521, '{19222740-0311-502d-9f64-6b3e5cdabbe7}', 'Repel Metal or Stone', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, '60 ft. line from you', 8, 4, 0, 0, 7, 0, 0, 'School: Abjuration [Earth]
+  (521, '{19222740-0311-502d-9f64-6b3e5cdabbe7}', 'Repel Metal or Stone', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, '60 ft. line from you', 8, 4, 0, 0, 7, 0, 0, 0, 'School: Abjuration [Earth]
 Level: Druid 8
 Components: V, S
 Casting time: 1 standard action
@@ -4678,7 +4678,7 @@ Target, area or effect: 60 ft. line from you
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (522, '{957423eb-b056-55bd-9cb2-fb6ea461e439}', 'Repel Vermin', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, '10 ft. radius emanation centered on you', 8, 6, 11, 1, 0, 0, 0, 'School: Abjuration
+  (522, '{957423eb-b056-55bd-9cb2-fb6ea461e439}', 'Repel Vermin', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, '10 ft. radius emanation centered on you', 8, 6, 11, 1, 0, 0, 0, 0, 'School: Abjuration
 Level: Ranger 3, Bard 4, Cleric 4, Druid 4
 Components: V, S, DF
 Casting time: 1 standard action
@@ -4687,7 +4687,7 @@ Target, area or effect: 10 ft. radius emanation centered on you
 Duration: 10 min./level (D)
 Saving throw: None or Will negates; see text
 Spell resistance: Yes'),
-  (523, '{22301bd1-ef57-5165-bb00-9c1914dbd618}', 'Repel Wood', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, '60 ft. line-shaped emanation from you', 8, 5, 0, 0, 0, 0, 0, 'School: Transmutation
+  (523, '{22301bd1-ef57-5165-bb00-9c1914dbd618}', 'Repel Wood', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, '60 ft. line-shaped emanation from you', 8, 5, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 6, Plant domain 6
 Components: V, S
 Casting time: 1 standard action
@@ -4696,7 +4696,7 @@ Target, area or effect: 60 ft. line-shaped emanation from you
 Duration: 1 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (524, '{71214c75-7ec0-5977-be2f-721e828a9576}', 'Repulsion', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 27, '10 ft./level radius emanation centered on you', 7, 4, 7, 1, 0, 0, 0, 'School: Abjuration
+  (524, '{71214c75-7ec0-5977-be2f-721e828a9576}', 'Repulsion', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 27, '10 ft./level radius emanation centered on you', 7, 4, 7, 1, 0, 0, 0, 0, 'School: Abjuration
 Level: Sorcerer 6, Wizard 6, Cleric 7, Protection domain 7
 Components: V, S, F/DF
 Casting time: 1 standard action
@@ -4705,7 +4705,7 @@ Target, area or effect: 10 ft./level radius emanation centered on you
 Duration: 1 round/level (D)
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (525, '{33d207d4-762e-56a0-a770-e248d8c826a6}', 'Resilient Sphere', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 7, '1 ft./level diameter sphere, centered around a creature', 3, 5, 4, 1, 12, 0, 0, 'School: Evocation [Force]
+  (525, '{33d207d4-762e-56a0-a770-e248d8c826a6}', 'Resilient Sphere', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 7, '1 ft./level diameter sphere, centered around a creature', 3, 5, 4, 1, 12, 0, 0, 0, 'School: Evocation [Force]
 Level: Sorcerer 4, Wizard 4
 Components: V, S, M
 Casting time: 1 standard action
@@ -4714,7 +4714,7 @@ Target, area or effect: 1 ft./level diameter sphere, centered around a creature
 Duration: 1 min./level (D)
 Saving throw: Reflex negates
 Spell resistance: Yes'),
-  (526, '{e1387e92-d2dd-5075-910f-1e2cbfb8ac1c}', 'Resist Energy', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, 'Creature touched', 2, 6, 1, 2, 0, 0, 0, 'School: Abjuration
+  (526, '{e1387e92-d2dd-5075-910f-1e2cbfb8ac1c}', 'Resist Energy', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, 'Creature touched', 2, 6, 1, 2, 0, 0, 0, 0, 'School: Abjuration
 Level: Ranger 1, Adept 2, Cleric 2, Druid 2, Paladin 2, Sorcerer 2, Wizard 2, Fire domain 3
 Components: V, S, DF
 Casting time: 1 standard action
@@ -4723,7 +4723,7 @@ Target, area or effect: Creature touched
 Duration: 10 min./level
 Saving throw: Fortitude negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (527, '{24b7586b-b28d-5b44-8417-45f2be1914f2}', 'Resistance', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 23, 'Creature touched', 2, 9, 7, 2, 0, 0, 0, 'School: Abjuration
+  (527, '{24b7586b-b28d-5b44-8417-45f2be1914f2}', 'Resistance', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 23, 'Creature touched', 2, 9, 7, 2, 0, 0, 0, 0, 'School: Abjuration
 Level: Bard 0, Cleric 0, Druid 0, Sorcerer 0, Wizard 0, Paladin 1
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -4732,7 +4732,7 @@ Target, area or effect: Creature touched
 Duration: 1 minute
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (528, '{2faacc7a-4a97-5a90-96e3-0a63f1957a80}', 'Restoration', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 3, 6, 7, 'Creature touched', 2, 1, 7, 2, 0, 100, 21000, 'School: Conjuration (Healing)
+  (528, '{2faacc7a-4a97-5a90-96e3-0a63f1957a80}', 'Restoration', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 3, 6, 7, 'Creature touched', 2, 1, 7, 2, 0, 100, 21000, 0, 'School: Conjuration (Healing)
 Level: Adept 4, Cleric 4, Paladin 4
 Components: V, S, M
 Casting time: 3 rounds
@@ -4742,7 +4742,7 @@ Duration: Instantaneous
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)
 Cost: 100 gp'),
-  (529, '{d7051982-9ff8-5ff0-8226-8d0e9e4b93de}', 'Restoration (Greater)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 35, 'Creature touched', 2, 1, 7, 2, 0, 0, 0, 'School: Conjuration (Healing)
+  (529, '{d7051982-9ff8-5ff0-8226-8d0e9e4b93de}', 'Restoration (Greater)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 35, 'Creature touched', 2, 1, 7, 2, 0, 0, 0, 500, 'School: Conjuration (Healing)
 Level: Cleric 7
 Components: V, S, XP
 Casting time: 10 minutes
@@ -4752,7 +4752,7 @@ Duration: Instantaneous
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)
 Cost: 500 XP'),
-  (530, '{5b77dcee-8ae7-52be-a98e-d8f3255544fc}', 'Restoration (Lesser)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 3, 6, 3, 'Creature touched', 2, 1, 7, 2, 0, 0, 0, 'School: Conjuration (Healing)
+  (530, '{5b77dcee-8ae7-52be-a98e-d8f3255544fc}', 'Restoration (Lesser)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 3, 6, 3, 'Creature touched', 2, 1, 7, 2, 0, 0, 0, 0, 'School: Conjuration (Healing)
 Level: Paladin 1, Cleric 2, Druid 2
 Components: V, S
 Casting time: 3 rounds
@@ -4761,7 +4761,7 @@ Target, area or effect: Creature touched
 Duration: Instantaneous
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (531, '{bc58e7d5-09a1-5e9c-a93a-1186a8cc2d20}', 'Resurrection', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 23, 'Dead creature touched', 2, 1, 11, 2, 0, 10000, 0, 'School: Conjuration (Healing)
+  (531, '{bc58e7d5-09a1-5e9c-a93a-1186a8cc2d20}', 'Resurrection', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 23, 'Dead creature touched', 2, 1, 11, 2, 0, 10000, 0, 0, 'School: Conjuration (Healing)
 Level: Cleric 7
 Components: V, S, M, DF
 Casting time: 10 minutes
@@ -4771,7 +4771,7 @@ Duration: Instantaneous
 Saving throw: None; see text
 Spell resistance: Yes (harmless)
 Cost: 10000 gp'),
-  (532, '{5a7c7caa-875e-5bed-9dcc-313391fabb05}', 'Reverse Gravity', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'Up to (caster level/2) 10-ft. cube (S)', 4, 4, 11, 0, 0, 0, 0, 'School: Transmutation
+  (532, '{5a7c7caa-875e-5bed-9dcc-313391fabb05}', 'Reverse Gravity', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'Up to (caster level/2) 10-ft. cube (S)', 4, 4, 11, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Sorcerer 7, Wizard 7, Druid 8
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -4780,7 +4780,7 @@ Target, area or effect: Up to (caster level/2) 10-ft. cube (S)
 Duration: 1 round/level (D)
 Saving throw: None; see text
 Spell resistance: No'),
-  (533, '{638846cf-4131-5c1a-a91d-c92f16aff74b}', 'Righteous Might', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'You', 1, 4, 0, 0, 0, 0, 0, 'School: Transmutation
+  (533, '{638846cf-4131-5c1a-a91d-c92f16aff74b}', 'Righteous Might', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'You', 1, 4, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Cleric 5, Strength domain 5
 Components: V, S, DF
 Casting time: 1 standard action
@@ -4789,7 +4789,7 @@ Target, area or effect: You
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (534, '{ad8565de-be7a-5b60-8e20-c20ee7ae9e18}', 'Rope Trick', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'One touched piece of rope from 5 ft. to 30 ft. long', 2, 7, 0, 0, 0, 0, 0, 'School: Transmutation
+  (534, '{ad8565de-be7a-5b60-8e20-c20ee7ae9e18}', 'Rope Trick', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'One touched piece of rope from 5 ft. to 30 ft. long', 2, 7, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Sorcerer 2, Wizard 2
 Components: V, S, M
 Casting time: 1 standard action
@@ -4798,7 +4798,7 @@ Target, area or effect: One touched piece of rope from 5 ft. to 30 ft. long
 Duration: 1 hour/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (535, '{18bbad62-0ea2-5d29-8166-b4317935a4f4}', 'Ruin', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 5, 35, 'One creature, or up to a 10-foot cube of nonliving matter', 8, 1, 2, 1, 0, 0, 0, 'School: Transmutation
+  (535, '{18bbad62-0ea2-5d29-8166-b4317935a4f4}', 'Ruin', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 5, 35, 'One creature, or up to a 10-foot cube of nonliving matter', 8, 1, 2, 1, 0, 0, 0, 0, 'School: Transmutation
 Components: V, S, XP
 Casting time: 1 full round
 Range: 12,000 ft.
@@ -4807,7 +4807,7 @@ Duration: Instantaneous
 Saving throw: Fortitude half
 Spell resistance: Yes
 Epic: yes'),
-  (536, '{4fef2376-de11-5212-b034-c8b862a9f12e}', 'Ruin (Greater)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 35, 'One creature, or up to a 10-foot cube of nonliving matter', 8, 1, 2, 1, 0, 0, 0, 'School: Transmutation
+  (536, '{4fef2376-de11-5212-b034-c8b862a9f12e}', 'Ruin (Greater)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 35, 'One creature, or up to a 10-foot cube of nonliving matter', 8, 1, 2, 1, 0, 0, 0, 0, 'School: Transmutation
 Components: V, S, XP
 Casting time: 1 standard action
 Range: 12,000 ft.
@@ -4816,7 +4816,7 @@ Duration: Instantaneous
 Saving throw: Fortitude half
 Spell resistance: Yes
 Epic: yes'),
-  (537, '{9ac4ddd7-3584-5c38-8dd4-b4330908180f}', 'Rusting Grasp', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'One nonmagical ferrous object (or the volume of the object within 3 ft. of the touched point) or one ferrous creature', 2, 9, 0, 0, 0, 0, 0, 'School: Transmutation
+  (537, '{9ac4ddd7-3584-5c38-8dd4-b4330908180f}', 'Rusting Grasp', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'One nonmagical ferrous object (or the volume of the object within 3 ft. of the touched point) or one ferrous creature', 2, 9, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 4
 Components: V, S, DF
 Casting time: 1 standard action
@@ -4825,7 +4825,7 @@ Target, area or effect: One nonmagical ferrous object (or the volume of the obje
 Duration: See text
 Saving throw: None
 Spell resistance: No'),
-  (538, '{c73cf548-5442-5335-be70-a3819ef0b890}', 'Safe Time', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 7, 3, 'You or creature touched', 2, 9, 0, 0, 19, 0, 0, 'School: Conjuration [Teleportation]
+  (538, '{c73cf548-5442-5335-be70-a3819ef0b890}', 'Safe Time', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 7, 3, 'You or creature touched', 2, 9, 0, 0, 19, 0, 0, 0, 'School: Conjuration [Teleportation]
 Components: V, S
 Casting time: 1 minute
 Range: Touch
@@ -4834,7 +4834,7 @@ Duration: Contingent until expended, then 1 round of safe time
 Saving throw: None
 Spell resistance: No
 Epic: yes'),
-  (539, '{e6cab413-ad6d-5982-81e7-9820c0b1f616}', 'Sanctuary', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, 'Creature touched', 2, 4, 7, 0, 0, 0, 0, 'School: Abjuration
+  (539, '{e6cab413-ad6d-5982-81e7-9820c0b1f616}', 'Sanctuary', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, 'Creature touched', 2, 4, 7, 0, 0, 0, 0, 0, 'School: Abjuration
 Level: Cleric 1, Protection domain 1
 Components: V, S, DF
 Casting time: 1 standard action
@@ -4843,7 +4843,7 @@ Target, area or effect: Creature touched
 Duration: 1 round/level
 Saving throw: Will negates
 Spell resistance: No'),
-  (540, '{68fb70ac-4597-5f21-98c2-fffa4a4a5c52}', 'Scare', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 7, '(caster level/3) living creatures, no two of which can be more than 30 ft. apart', 4, 4, 9, 1, 10, 0, 0, 'School: Necromancy [Fear, Mind-Affecting]
+  (540, '{68fb70ac-4597-5f21-98c2-fffa4a4a5c52}', 'Scare', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 7, '(caster level/3) living creatures, no two of which can be more than 30 ft. apart', 4, 4, 9, 1, 10, 0, 0, 0, 'School: Necromancy [Fear, Mind-Affecting]
 Level: Bard 2, Sorcerer 2, Wizard 2
 Components: V, S, M
 Casting time: 1 standard action
@@ -4852,7 +4852,7 @@ Target, area or effect: (caster level/3) living creatures, no two of which can b
 Duration: 1 round/level or 1 round; see text for cause fear
 Saving throw: Will partial
 Spell resistance: Yes'),
-  (541, '{dc4dad8e-0933-56ed-98c4-715fb9c02f4f}', 'Scintillating Pattern', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 7, 'Colorful lights in a 20-ft.-radius spread', 3, 3, 0, 1, 17, 0, 0, 'School: Illusion (Pattern) [Mind-Affecting]
+  (541, '{dc4dad8e-0933-56ed-98c4-715fb9c02f4f}', 'Scintillating Pattern', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 7, 'Colorful lights in a 20-ft.-radius spread', 3, 3, 0, 1, 17, 0, 0, 0, 'School: Illusion (Pattern) [Mind-Affecting]
 Level: Sorcerer 8, Wizard 8
 Components: V, S, M
 Casting time: 1 standard action
@@ -4861,7 +4861,7 @@ Target, area or effect: Colorful lights in a 20-ft.-radius spread
 Duration: Concentration + 2 rounds
 Saving throw: None
 Spell resistance: Yes'),
-  (542, '{619038a5-25f9-5e12-bbc6-a526ffeb5ab9}', 'Scorching Ray', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, '(1+min((caster level-3)/4,2)) rays', 3, 1, 0, 1, 11, 0, 0, 'School: Evocation [Fire]
+  (542, '{619038a5-25f9-5e12-bbc6-a526ffeb5ab9}', 'Scorching Ray', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, '(1+min((caster level-3)/4,2)) rays', 3, 1, 0, 1, 11, 0, 0, 0, 'School: Evocation [Fire]
 Level: Adept 2, Sorcerer 2, Wizard 2
 Components: V, S
 Casting time: 1 standard action
@@ -4870,7 +4870,7 @@ Target, area or effect: (1+min((caster level-3)/4,2)) rays
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: Yes'),
-  (543, '{e85012a1-8670-5c01-aa93-cb3355f699a3}', 'Scorching Ray (1 ray only)', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 0, '1 ray', 3, 1, 0, 1, 11, 0, 0, 'School: Evocation [Fire]
+  (543, '{e85012a1-8670-5c01-aa93-cb3355f699a3}', 'Scorching Ray (1 ray only)', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 0, '1 ray', 3, 1, 0, 1, 11, 0, 0, 0, 'School: Evocation [Fire]
 Components: None
 Casting time: 1 standard action
 Range: Close
@@ -4878,7 +4878,7 @@ Target, area or effect: 1 ray
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: Yes'),
-  (544, '{dfba3984-c56b-54ec-b5b0-2dab5d6a4f21}', 'Scorching Ray (2 rays only)', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 0, '2 rays', 3, 1, 0, 1, 11, 0, 0, 'School: Evocation [Fire]
+  (544, '{dfba3984-c56b-54ec-b5b0-2dab5d6a4f21}', 'Scorching Ray (2 rays only)', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 0, '2 rays', 3, 1, 0, 1, 11, 0, 0, 0, 'School: Evocation [Fire]
 Components: None
 Casting time: 1 standard action
 Range: Close
@@ -4886,7 +4886,7 @@ Target, area or effect: 2 rays
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: Yes'),
-  (545, '{a840b289-7b0a-5f07-a7c8-078ec6a539d4}', 'Screen', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 10, 7, 3, 'one 30-ft. cube/level (S)', 3, 9, 11, 0, 0, 0, 0, 'School: Illusion (Glamer)
+  (545, '{a840b289-7b0a-5f07-a7c8-078ec6a539d4}', 'Screen', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 10, 7, 3, 'one 30-ft. cube/level (S)', 3, 9, 11, 0, 0, 0, 0, 0, 'School: Illusion (Glamer)
 Level: Sorcerer 8, Wizard 8, Trickery domain 7
 Components: V, S
 Casting time: 10 minutes
@@ -4895,7 +4895,7 @@ Target, area or effect: one 30-ft. cube/level (S)
 Duration: 24 hours
 Saving throw: None or Will disbelief (if interacted with); see text
 Spell resistance: No'),
-  (546, '{eb14fd01-7777-56d4-8e8b-209c5fa6dc60}', 'Scrying', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 8, 31, 'Magical sensor', 7, 5, 7, 1, 0, 0, 0, 'School: Divination (Scrying)
+  (546, '{eb14fd01-7777-56d4-8e8b-209c5fa6dc60}', 'Scrying', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 8, 31, 'Magical sensor', 7, 5, 7, 1, 0, 0, 0, 0, 'School: Divination (Scrying)
 Level: Bard 3, Druid 4, Sorcerer 4, Wizard 4, Cleric 5
 Components: V, S, M/DF, F
 Casting time: 1 hour
@@ -4904,7 +4904,7 @@ Target, area or effect: Magical sensor
 Duration: 1 min./level
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (547, '{89b89ab4-f8d7-578b-aa3e-3dce70a22002}', 'Scrying (Greater)', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'Magical sensor', 7, 7, 7, 1, 0, 0, 0, 'School: Divination (Scrying)
+  (547, '{89b89ab4-f8d7-578b-aa3e-3dce70a22002}', 'Scrying (Greater)', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'Magical sensor', 7, 7, 7, 1, 0, 0, 0, 0, 'School: Divination (Scrying)
 Level: Bard 6, Cleric 7, Druid 7, Sorcerer 7, Wizard 7
 Components: V, S
 Casting time: 1 standard action
@@ -4913,7 +4913,7 @@ Target, area or effect: Magical sensor
 Duration: 1 hour/level
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (548, '{58af1baf-f126-5c65-bc77-6730987eaeef}', 'Sculpt Sound', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, '1 creature/level or objects, no two of which can be more than 30 ft. apart', 3, 7, 7, 3, 0, 0, 0, 'School: Transmutation
+  (548, '{58af1baf-f126-5c65-bc77-6730987eaeef}', 'Sculpt Sound', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, '1 creature/level or objects, no two of which can be more than 30 ft. apart', 3, 7, 7, 3, 0, 0, 0, 0, 'School: Transmutation
 Level: Bard 3
 Components: V, S
 Casting time: 1 standard action
@@ -4922,7 +4922,7 @@ Target, area or effect: 1 creature/level or objects, no two of which can be more
 Duration: 1 hour/level (D)
 Saving throw: Will negates (object)
 Spell resistance: Yes (object)'),
-  (549, '{682cb267-f66d-50a4-a2d2-7e6c441fccec}', 'Searing Light', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Ray', 4, 1, 0, 1, 0, 0, 13500, 'School: Evocation
+  (549, '{682cb267-f66d-50a4-a2d2-7e6c441fccec}', 'Searing Light', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Ray', 4, 1, 0, 1, 0, 0, 13500, 0, 'School: Evocation
 Level: Cleric 3, Sun domain 3
 Components: V, S
 Casting time: 1 standard action
@@ -4931,7 +4931,7 @@ Target, area or effect: Ray
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: Yes'),
-  (550, '{17e6cd86-9172-5579-ae30-05902e2103cd}', 'Secret Chest', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 11, 'One chest and up to 1/level cu. ft. of goods', 7, 9, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
+  (550, '{17e6cd86-9172-5579-ae30-05902e2103cd}', 'Secret Chest', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 11, 'One chest and up to 1/level cu. ft. of goods', 7, 9, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Level: Sorcerer 5, Wizard 5
 Components: V, S, F
 Casting time: 10 minutes
@@ -4940,7 +4940,7 @@ Target, area or effect: One chest and up to 1/level cu. ft. of goods
 Duration: Sixty days or until discharged
 Saving throw: None
 Spell resistance: No'),
-  (551, '{e36b5c61-b0b2-59e8-98ea-bba7958f1f5c}', 'Secret Page', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 10, 7, 7, 'Page touched, up to 3 sq. ft. in size', 2, 2, 0, 0, 0, 0, 0, 'School: Transmutation
+  (551, '{e36b5c61-b0b2-59e8-98ea-bba7958f1f5c}', 'Secret Page', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 10, 7, 7, 'Page touched, up to 3 sq. ft. in size', 2, 2, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Bard 3, Sorcerer 3, Wizard 3
 Components: V, S, M
 Casting time: 10 minutes
@@ -4949,7 +4949,7 @@ Target, area or effect: Page touched, up to 3 sq. ft. in size
 Duration: Permanent
 Saving throw: None
 Spell resistance: No'),
-  (552, '{871c4238-0e5d-5350-afbc-46d24b6728c6}', 'Secure Shelter', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 15, '20 ft. square structure', 3, 9, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
+  (552, '{871c4238-0e5d-5350-afbc-46d24b6728c6}', 'Secure Shelter', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 15, '20 ft. square structure', 3, 9, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
 Level: Bard 4, Sorcerer 4, Wizard 4
 Components: V, S, M, F; see text
 Casting time: 10 minutes
@@ -4958,7 +4958,7 @@ Target, area or effect: 20 ft. square structure
 Duration: 2 hours/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (553, '{7bb99eff-c6bc-52bb-9754-b74974fec8f5}', 'See Invisibility', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 7, 'You', 1, 6, 0, 0, 0, 0, 0, 'School: Divination
+  (553, '{7bb99eff-c6bc-52bb-9754-b74974fec8f5}', 'See Invisibility', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 7, 'You', 1, 6, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Adept 2, Sorcerer 2, Wizard 2, Bard 3
 Components: V, S, M
 Casting time: 1 standard action
@@ -4967,7 +4967,7 @@ Target, area or effect: You
 Duration: 10 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (554, '{09e298cd-9bdc-525d-8152-0ef4f99a0698}', 'Seeming', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, '1 creature/2 levels, no two of which can be more than 30 ft. apart', 3, 9, 11, 4, 0, 0, 0, 'School: Illusion (Glamer)
+  (554, '{09e298cd-9bdc-525d-8152-0ef4f99a0698}', 'Seeming', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, '1 creature/2 levels, no two of which can be more than 30 ft. apart', 3, 9, 11, 4, 0, 0, 0, 0, 'School: Illusion (Glamer)
 Level: Bard 5, Sorcerer 5, Wizard 5
 Components: V, S
 Casting time: 1 standard action
@@ -4976,7 +4976,7 @@ Target, area or effect: 1 creature/2 levels, no two of which can be more than 30
 Duration: 12 hours (D)
 Saving throw: Will negates or Will disbelief (if interacted with)
 Spell resistance: Yes or No; see text'),
-  (555, '{7516c847-70bb-5dcf-ab56-2afc27145a12}', 'Sending', '{633b1a44-28f5-5639-82e4-1eee58132365}', 10, 7, 23, 'One creature', 7, 4, 0, 0, 0, 0, 0, 'School: Evocation
+  (555, '{7516c847-70bb-5dcf-ab56-2afc27145a12}', 'Sending', '{633b1a44-28f5-5639-82e4-1eee58132365}', 10, 7, 23, 'One creature', 7, 4, 0, 0, 0, 0, 0, 0, 'School: Evocation
 Level: Cleric 4, Sorcerer 5, Wizard 5
 Components: V, S, M/DF
 Casting time: 10 minutes
@@ -4985,7 +4985,7 @@ Target, area or effect: One creature
 Duration: 1 round/level; see text
 Saving throw: None
 Spell resistance: No'),
-  (556, '{83de3329-5aeb-5e51-b68f-285c3c9d91a9}', 'Sepia Snake Sigil', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 7, 'One touched book or written work', 2, 2, 4, 0, 12, 0, 0, 'School: Conjuration (Creation) [Force]
+  (556, '{83de3329-5aeb-5e51-b68f-285c3c9d91a9}', 'Sepia Snake Sigil', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 7, 'One touched book or written work', 2, 2, 4, 0, 12, 0, 0, 0, 'School: Conjuration (Creation) [Force]
 Level: Bard 3, Sorcerer 3, Wizard 3
 Components: V, S, M
 Casting time: 10 minutes
@@ -4994,7 +4994,7 @@ Target, area or effect: One touched book or written work
 Duration: Permanent or until discharged; until released or 1d4 days + one day/level; see text
 Saving throw: Reflex negates
 Spell resistance: No'),
-  (557, '{c0fab408-b0ca-567b-850e-205ce5163d59}', 'Sequester', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 7, 'One willing creature or object of up to 2 ft./level cubed', 2, 8, 11, 4, 0, 0, 0, 'School: Abjuration
+  (557, '{c0fab408-b0ca-567b-850e-205ce5163d59}', 'Sequester', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 7, 'One willing creature or object of up to 2 ft./level cubed', 2, 8, 11, 4, 0, 0, 0, 0, 'School: Abjuration
 Level: Sorcerer 7, Wizard 7
 Components: V, S, M
 Casting time: 1 standard action
@@ -5003,7 +5003,7 @@ Target, area or effect: One willing creature or object of up to 2 ft./level cube
 Duration: 1 day/level (D)
 Saving throw: None or Will negates (object)
 Spell resistance: No or Yes (object)'),
-  (558, '{1112f4a5-ff5c-5487-add6-6bf93116f123}', 'Shades', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'See text', 7, 9, 11, 4, 0, 0, 0, 'School: Illusion (Shadow)
+  (558, '{1112f4a5-ff5c-5487-add6-6bf93116f123}', 'Shades', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'See text', 7, 9, 11, 4, 0, 0, 0, 0, 'School: Illusion (Shadow)
 Level: Sorcerer 9, Wizard 9
 Components: V, S
 Casting time: 1 standard action
@@ -5012,7 +5012,7 @@ Target, area or effect: See text
 Duration: See text
 Saving throw: Will disbelief (if interacted with); varies; see text
 Spell resistance: Yes; see text'),
-  (559, '{098547d0-3449-5ab6-a1a3-b1dff7540418}', 'Shadow Conjuration', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'See text', 7, 9, 11, 4, 0, 0, 0, 'School: Illusion (Shadow)
+  (559, '{098547d0-3449-5ab6-a1a3-b1dff7540418}', 'Shadow Conjuration', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'See text', 7, 9, 11, 4, 0, 0, 0, 0, 'School: Illusion (Shadow)
 Level: Bard 4, Sorcerer 4, Wizard 4
 Components: V, S
 Casting time: 1 standard action
@@ -5021,7 +5021,7 @@ Target, area or effect: See text
 Duration: See text
 Saving throw: Will disbelief (if interacted with); varies; see text
 Spell resistance: Yes; see text'),
-  (560, '{9f599f33-3dfa-526a-9352-8912f8c09408}', 'Shadow Conjuration (Greater)', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'See text', 7, 9, 11, 4, 0, 0, 0, 'School: Illusion (Shadow)
+  (560, '{9f599f33-3dfa-526a-9352-8912f8c09408}', 'Shadow Conjuration (Greater)', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'See text', 7, 9, 11, 4, 0, 0, 0, 0, 'School: Illusion (Shadow)
 Level: Sorcerer 7, Wizard 7
 Components: V, S
 Casting time: 1 standard action
@@ -5030,7 +5030,7 @@ Target, area or effect: See text
 Duration: See text
 Saving throw: Will disbelief (if interacted with); varies; see text
 Spell resistance: Yes; see text'),
-  (561, '{f903c1d7-c829-5b57-a6c1-2c33d5ea65c4}', 'Shadow Evocation', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'See text', 7, 9, 10, 1, 0, 0, 0, 'School: Illusion (Shadow)
+  (561, '{f903c1d7-c829-5b57-a6c1-2c33d5ea65c4}', 'Shadow Evocation', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'See text', 7, 9, 10, 1, 0, 0, 0, 0, 'School: Illusion (Shadow)
 Level: Bard 5, Sorcerer 5, Wizard 5
 Components: V, S
 Casting time: 1 standard action
@@ -5039,7 +5039,7 @@ Target, area or effect: See text
 Duration: See text
 Saving throw: Will disbelief (if interacted with)
 Spell resistance: Yes'),
-  (562, '{31fae032-645d-5ebf-8fa7-54f557aabf7a}', 'Shadow Evocation (Greater)', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'See text', 7, 9, 10, 1, 0, 0, 0, 'School: Illusion (Shadow)
+  (562, '{31fae032-645d-5ebf-8fa7-54f557aabf7a}', 'Shadow Evocation (Greater)', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'See text', 7, 9, 10, 1, 0, 0, 0, 0, 'School: Illusion (Shadow)
 Level: Sorcerer 8, Wizard 8
 Components: V, S
 Casting time: 1 standard action
@@ -5048,7 +5048,7 @@ Target, area or effect: See text
 Duration: See text
 Saving throw: Will disbelief (if interacted with)
 Spell resistance: Yes'),
-  (563, '{96c36646-4b96-5d1b-94e1-abd621ceb9e7}', 'Shadow Walk', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'Up to 1/level touched creatures', 2, 7, 7, 1, 0, 0, 0, 'School: Illusion (Shadow)
+  (563, '{96c36646-4b96-5d1b-94e1-abd621ceb9e7}', 'Shadow Walk', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'Up to 1/level touched creatures', 2, 7, 7, 1, 0, 0, 0, 0, 'School: Illusion (Shadow)
 Level: Bard 5, Sorcerer 6, Wizard 6
 Components: V, S
 Casting time: 1 standard action
@@ -5057,7 +5057,7 @@ Target, area or effect: Up to 1/level touched creatures
 Duration: 1 hour/level (D)
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (564, '{9c2a3bfe-199e-54fd-9f5d-fa2d83bbacc9}', 'Shambler', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Three or more shambling mounds, no two of which can be more than 30 ft. apart; see text', 4, 9, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
+  (564, '{9c2a3bfe-199e-54fd-9f5d-fa2d83bbacc9}', 'Shambler', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Three or more shambling mounds, no two of which can be more than 30 ft. apart; see text', 4, 9, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
 Level: Druid 9, Plant domain 9
 Components: V, S
 Casting time: 1 standard action
@@ -5066,7 +5066,7 @@ Target, area or effect: Three or more shambling mounds, no two of which can be m
 Duration: Seven days or seven months (D); see text
 Saving throw: None
 Spell resistance: No'),
-  (565, '{7e4dc5e7-3348-57b8-a1b5-4b224a51a7d7}', 'Shapechange', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 11, 'You', 1, 6, 0, 0, 0, 0, 0, 'School: Transmutation
+  (565, '{7e4dc5e7-3348-57b8-a1b5-4b224a51a7d7}', 'Shapechange', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 11, 'You', 1, 6, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 9, Sorcerer 9, Wizard 9, Animal domain 9
 Components: V, S, F
 Casting time: 1 standard action
@@ -5075,7 +5075,7 @@ Target, area or effect: You
 Duration: 10 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (566, '{a66c55d3-c267-5d4d-a797-81f5a156fd2c}', 'Shatter', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 23, '5-ft.-radius spread; or one solid object or one crystalline creature', 3, 1, 11, 3, 18, 0, 4500, 'School: Evocation [Sonic]
+  (566, '{a66c55d3-c267-5d4d-a797-81f5a156fd2c}', 'Shatter', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 23, '5-ft.-radius spread; or one solid object or one crystalline creature', 3, 1, 11, 3, 18, 0, 4500, 0, 'School: Evocation [Sonic]
 Level: Bard 2, Cleric 2, Sorcerer 2, Wizard 2, Blackguard 2, Chaos domain 2, Destruction domain 2
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -5084,7 +5084,7 @@ Target, area or effect: 5-ft.-radius spread; or one solid object or one crystall
 Duration: Instantaneous
 Saving throw: Will negates (object); Will negates (object) or Fortitude half; see text
 Spell resistance: Yes (object)'),
-  (567, '{1cade589-9dd3-5fd9-9920-c4b5ec5c0b70}', 'Shield', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'You', 1, 5, 0, 0, 12, 0, 0, 'School: Abjuration [Force]
+  (567, '{1cade589-9dd3-5fd9-9920-c4b5ec5c0b70}', 'Shield', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'You', 1, 5, 0, 0, 12, 0, 0, 0, 'School: Abjuration [Force]
 Level: Sorcerer 1, Wizard 1
 Components: V, S
 Casting time: 1 standard action
@@ -5093,7 +5093,7 @@ Target, area or effect: You
 Duration: 1 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (568, '{913175a0-d823-53d7-8453-7dc7d8106169}', 'Shield Other', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 11, 'One creature', 3, 7, 7, 2, 0, 0, 0, 'School: Abjuration
+  (568, '{913175a0-d823-53d7-8453-7dc7d8106169}', 'Shield Other', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 11, 'One creature', 3, 7, 7, 2, 0, 0, 0, 0, 'School: Abjuration
 Level: Cleric 2, Paladin 2, Protection domain 2
 Components: V, S, F
 Casting time: 1 standard action
@@ -5102,7 +5102,7 @@ Target, area or effect: One creature
 Duration: 1 hour/level (D)
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (569, '{823102f7-83bc-5910-b2ba-477a7e46090a}', 'Shield of Faith', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 7, 'Creature touched', 2, 5, 7, 2, 0, 0, 0, 'School: Abjuration
+  (569, '{823102f7-83bc-5910-b2ba-477a7e46090a}', 'Shield of Faith', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 7, 'Creature touched', 2, 5, 7, 2, 0, 0, 0, 0, 'School: Abjuration
 Level: Cleric 1
 Components: V, S, M
 Casting time: 1 standard action
@@ -5111,7 +5111,7 @@ Target, area or effect: Creature touched
 Duration: 1 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (570, '{3404b769-418b-503b-9531-35b4b0001057}', 'Shield of Law', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 11, '1 creature/level in a 20-ft.-radius burst centered on you', 8, 4, 11, 2, 15, 0, 0, 'School: Abjuration [Lawful]
+  (570, '{3404b769-418b-503b-9531-35b4b0001057}', 'Shield of Law', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 11, '1 creature/level in a 20-ft.-radius burst centered on you', 8, 4, 11, 2, 15, 0, 0, 0, 'School: Abjuration [Lawful]
 Level: Cleric 8, Law domain 8
 Components: V, S, F
 Casting time: 1 standard action
@@ -5120,7 +5120,7 @@ Target, area or effect: 1 creature/level in a 20-ft.-radius burst centered on yo
 Duration: 1 round/level (D)
 Saving throw: See text
 Spell resistance: Yes (harmless)'),
-  (571, '{8e6db3b9-414f-516c-ae49-11df14102777}', 'Shillelagh', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'One touched nonmagical oak club or quarterstaff', 2, 5, 7, 3, 0, 0, 0, 'School: Transmutation
+  (571, '{8e6db3b9-414f-516c-ae49-11df14102777}', 'Shillelagh', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'One touched nonmagical oak club or quarterstaff', 2, 5, 7, 3, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 1
 Components: V, S, DF
 Casting time: 1 standard action
@@ -5129,7 +5129,7 @@ Target, area or effect: One touched nonmagical oak club or quarterstaff
 Duration: 1 min./level
 Saving throw: Will negates (object)
 Spell resistance: Yes  (object)'),
-  (572, '{ad1cd371-fb30-5b55-a135-b113983d054a}', 'Shocking Grasp', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Creature or object touched', 2, 1, 0, 1, 8, 0, 750, 'School: Evocation [Electricity]
+  (572, '{ad1cd371-fb30-5b55-a135-b113983d054a}', 'Shocking Grasp', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, 'Creature or object touched', 2, 1, 0, 1, 8, 0, 750, 0, 'School: Evocation [Electricity]
 Level: Sorcerer 1, Wizard 1
 Components: V, S
 Casting time: 1 standard action
@@ -5138,7 +5138,7 @@ Target, area or effect: Creature or object touched
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: Yes'),
-  (573, '{b6ad36fc-26a5-5ca9-95f0-a62fc4910d4a}', 'Shout', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 1, 'Cone-shaped burst', 8, 1, 11, 3, 18, 0, 0, 'School: Evocation [Sonic]
+  (573, '{b6ad36fc-26a5-5ca9-95f0-a62fc4910d4a}', 'Shout', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 1, 'Cone-shaped burst', 8, 1, 11, 3, 18, 0, 0, 0, 'School: Evocation [Sonic]
 Level: Bard 4, Sorcerer 4, Wizard 4
 Components: V
 Casting time: 1 standard action
@@ -5147,7 +5147,7 @@ Target, area or effect: Cone-shaped burst
 Duration: Instantaneous
 Saving throw: Fortitude partial or Reflex negates (object); see text
 Spell resistance: Yes  (object)'),
-  (574, '{e451da17-e8c3-52bc-9ab4-89033af8b00d}', 'Shout (Greater)', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 11, 'Cone-shaped burst', 8, 1, 11, 3, 18, 0, 0, 'School: Evocation [Sonic]
+  (574, '{e451da17-e8c3-52bc-9ab4-89033af8b00d}', 'Shout (Greater)', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 11, 'Cone-shaped burst', 8, 1, 11, 3, 18, 0, 0, 0, 'School: Evocation [Sonic]
 Level: Bard 6, Sorcerer 8, Wizard 8
 Components: V, S, F
 Casting time: 1 standard action
@@ -5156,7 +5156,7 @@ Target, area or effect: Cone-shaped burst
 Duration: Instantaneous
 Saving throw: Fortitude partial or Reflex negates (object); see text
 Spell resistance: Yes  (object)'),
-  (575, '{1b25b77a-38ed-5ac8-ac59-286a3e3231f0}', 'Shrink Item', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'One touched object of up to (caster level*2) cu. ft', 2, 8, 7, 3, 0, 0, 0, 'School: Transmutation
+  (575, '{1b25b77a-38ed-5ac8-ac59-286a3e3231f0}', 'Shrink Item', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'One touched object of up to (caster level*2) cu. ft', 2, 8, 7, 3, 0, 0, 0, 0, 'School: Transmutation
 Level: Sorcerer 3, Wizard 3
 Components: V, S
 Casting time: 1 standard action
@@ -5165,7 +5165,7 @@ Target, area or effect: One touched object of up to (caster level*2) cu. ft
 Duration: 1 day/level; see text
 Saving throw: Will negates (object)
 Spell resistance: Yes  (object)'),
-  (576, '{8635284b-2801-5a01-947a-d7c79765e9bb}', 'Silence', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, '20 ft. radius emanation centered on a creature, object, or point in space', 5, 5, 11, 4, 0, 0, 4500, 'School: Illusion (Glamer)
+  (576, '{8635284b-2801-5a01-947a-d7c79765e9bb}', 'Silence', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, '20 ft. radius emanation centered on a creature, object, or point in space', 5, 5, 11, 4, 0, 0, 4500, 0, 'School: Illusion (Glamer)
 Level: Bard 2, Cleric 2
 Components: V, S
 Casting time: 1 standard action
@@ -5174,7 +5174,7 @@ Target, area or effect: 20 ft. radius emanation centered on a creature, object, 
 Duration: 1 min./level (D)
 Saving throw: Will negates; see text or none (object)
 Spell resistance: Yes; see text or no (object)'),
-  (577, '{b75b5bc3-946d-580a-a903-f08369fb2933}', 'Silent Image', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 11, 'Visual figment that cannot extend beyond four 10-ft. cubes + one 10-ft. cube/level (S)', 5, 3, 10, 0, 0, 0, 750, 'School: Illusion (Figment)
+  (577, '{b75b5bc3-946d-580a-a903-f08369fb2933}', 'Silent Image', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 11, 'Visual figment that cannot extend beyond four 10-ft. cubes + one 10-ft. cube/level (S)', 5, 3, 10, 0, 0, 0, 750, 0, 'School: Illusion (Figment)
 Level: Bard 1, Sorcerer 1, Wizard 1
 Components: V, S, F
 Casting time: 1 standard action
@@ -5183,7 +5183,7 @@ Target, area or effect: Visual figment that cannot extend beyond four 10-ft. cub
 Duration: Concentration
 Saving throw: Will disbelief (if interacted with)
 Spell resistance: No'),
-  (578, '{a1698790-fe45-544c-9f0e-02f43f58e865}', 'Simulacrum', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 12, 8, 39, 'One duplicate creature', 8, 1, 0, 0, 0, 0, 0, 'School: Illusion (Shadow)
+  (578, '{a1698790-fe45-544c-9f0e-02f43f58e865}', 'Simulacrum', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 12, 8, 39, 'One duplicate creature', 8, 1, 0, 0, 0, 0, 0, 0, 'School: Illusion (Shadow)
 Level: Sorcerer 7, Wizard 7
 Components: V, S, M, XP
 Casting time: 12 hours
@@ -5192,7 +5192,7 @@ Target, area or effect: One duplicate creature
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: No'),
-  (579, '{21076cec-a959-58d2-b4c2-7595b5ae9486}', 'Slay Living', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Living creature touched', 2, 1, 3, 1, 6, 0, 0, 'School: Necromancy [Death]
+  (579, '{21076cec-a959-58d2-b4c2-7595b5ae9486}', 'Slay Living', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Living creature touched', 2, 1, 3, 1, 6, 0, 0, 0, 'School: Necromancy [Death]
 Level: Cleric 5, Death domain 5
 Components: V, S
 Casting time: 1 standard action
@@ -5201,7 +5201,7 @@ Target, area or effect: Living creature touched
 Duration: Instantaneous
 Saving throw: Fortitude partial
 Spell resistance: Yes'),
-  (580, '{20259cf1-3e75-5f73-9b8b-870961cc849b}', 'Sleep', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 6, 7, 'One or more living creatures within a 10-ft.-radius burst', 4, 5, 7, 1, 17, 0, 750, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (580, '{20259cf1-3e75-5f73-9b8b-870961cc849b}', 'Sleep', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 6, 7, 'One or more living creatures within a 10-ft.-radius burst', 4, 5, 7, 1, 17, 0, 750, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Adept 1, Bard 1, Sorcerer 1, Wizard 1, Assassin 1
 Components: V, S, M
 Casting time: 1 round
@@ -5210,7 +5210,7 @@ Target, area or effect: One or more living creatures within a 10-ft.-radius burs
 Duration: 1 min./level
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (581, '{624705e6-2399-520a-b750-c989797936e5}', 'Sleet Storm', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 23, 'Cylinder (40-ft. radius, 20 ft. high)', 5, 4, 0, 0, 4, 0, 0, 'School: Conjuration (Creation) [Cold]
+  (581, '{624705e6-2399-520a-b750-c989797936e5}', 'Sleet Storm', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 23, 'Cylinder (40-ft. radius, 20 ft. high)', 5, 4, 0, 0, 4, 0, 0, 0, 'School: Conjuration (Creation) [Cold]
 Level: Druid 3, Sorcerer 3, Wizard 3
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -5219,7 +5219,7 @@ Target, area or effect: Cylinder (40-ft. radius, 20 ft. high)
 Duration: 1 round/level
 Saving throw: None
 Spell resistance: No'),
-  (582, '{e1fa7e8a-788a-5379-afb8-d8f25608df69}', 'Slow', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 4, 7, 1, 0, 0, 11250, 'School: Transmutation
+  (582, '{e1fa7e8a-788a-5379-afb8-d8f25608df69}', 'Slow', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, '1 creature/level, no two of which can be more than 30 ft. apart', 3, 4, 7, 1, 0, 0, 11250, 0, 'School: Transmutation
 Level: Bard 3, Sorcerer 3, Wizard 3
 Components: V, S, M
 Casting time: 1 standard action
@@ -5228,7 +5228,7 @@ Target, area or effect: 1 creature/level, no two of which can be more than 30 ft
 Duration: 1 round/level
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (583, '{d73ec3ac-a36d-50ca-93cc-c4c2e6270935}', 'Snare', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 3, 6, 19, 'Touched nonmagical circle of vine, rope, or thong with a 2 ft. diameter + 2 ft./level', 2, 9, 0, 0, 0, 0, 0, 'School: Transmutation
+  (583, '{d73ec3ac-a36d-50ca-93cc-c4c2e6270935}', 'Snare', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 3, 6, 19, 'Touched nonmagical circle of vine, rope, or thong with a 2 ft. diameter + 2 ft./level', 2, 9, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Ranger 2, Druid 3
 Components: V, S, DF
 Casting time: 3 rounds
@@ -5237,7 +5237,7 @@ Target, area or effect: Touched nonmagical circle of vine, rope, or thong with a
 Duration: Until triggered or broken
 Saving throw: None
 Spell resistance: No'),
-  (584, '{6b00af4c-e40a-59e8-9a48-3fef9412045d}', 'Soften Earth and Stone', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, '10 ft./level square; see text', 3, 1, 0, 0, 7, 0, 0, 'School: Transmutation [Earth]
+  (584, '{6b00af4c-e40a-59e8-9a48-3fef9412045d}', 'Soften Earth and Stone', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, '10 ft./level square; see text', 3, 1, 0, 0, 7, 0, 0, 0, 'School: Transmutation [Earth]
 Level: Druid 2, Earth domain 2
 Components: V, S, DF
 Casting time: 1 standard action
@@ -5246,7 +5246,7 @@ Target, area or effect: 10 ft./level square; see text
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: No'),
-  (585, '{6f5e0630-63c2-5360-93dc-ad066e375930}', 'Solid Fog', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 7, 'Fog spreads in 20-ft. radius, 20 ft. high', 4, 5, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
+  (585, '{6f5e0630-63c2-5360-93dc-ad066e375930}', 'Solid Fog', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 7, 'Fog spreads in 20-ft. radius, 20 ft. high', 4, 5, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
 Level: Sorcerer 4, Wizard 4
 Components: V, S, M
 Casting time: 1 standard action
@@ -5255,7 +5255,7 @@ Target, area or effect: Fog spreads in 20-ft. radius, 20 ft. high
 Duration: 1 min./level
 Saving throw: None
 Spell resistance: No'),
-  (586, '{10f4968c-de1f-54da-8fab-bbb02b3d2172}', 'Song of Discord', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'Creatures within a 20-ft.-radius spread', 4, 4, 7, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting, Sonic]
+  (586, '{10f4968c-de1f-54da-8fab-bbb02b3d2172}', 'Song of Discord', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'Creatures within a 20-ft.-radius spread', 4, 4, 7, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting, Sonic]
 Level: Bard 5
 Components: V, S
 Casting time: 1 standard action
@@ -5264,7 +5264,7 @@ Target, area or effect: Creatures within a 20-ft.-radius spread
 Duration: 1 round/level
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (587, '{1cbf4753-f807-5c66-8476-1ccdc1d9c384}', 'Soul Bind', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 11, 'Corpse', 3, 2, 7, 0, 0, 0, 0, 'School: Necromancy
+  (587, '{1cbf4753-f807-5c66-8476-1ccdc1d9c384}', 'Soul Bind', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 11, 'Corpse', 3, 2, 7, 0, 0, 0, 0, 0, 'School: Necromancy
 Level: Cleric 9, Sorcerer 9, Wizard 9
 Components: V, S, F
 Casting time: 1 standard action
@@ -5273,7 +5273,7 @@ Target, area or effect: Corpse
 Duration: Permanent
 Saving throw: Will negates
 Spell resistance: No'),
-  (588, '{734d1f00-50cd-50f2-ab76-fc71e4292731}', 'Soul Dominion', '{470a216e-c229-5172-a054-51ecbaff056b}', 10, 7, 3, 'One other living creature', 7, 9, 11, 0, 17, 0, 0, 'School: Divination/Enchantment (Compulsion) [Mind-Affecting]
+  (588, '{734d1f00-50cd-50f2-ab76-fc71e4292731}', 'Soul Dominion', '{470a216e-c229-5172-a054-51ecbaff056b}', 10, 7, 3, 'One other living creature', 7, 9, 11, 0, 17, 0, 0, 0, 'School: Divination/Enchantment (Compulsion) [Mind-Affecting]
 Components: V, S
 Casting time: 10 minutes
 Range: See text
@@ -5282,7 +5282,7 @@ Duration: 20 minutes (D)
 Saving throw: Will negates (see text)
 Spell resistance: No
 Epic: yes'),
-  (589, '{4d4e6797-ca8c-593d-8da9-869f504cddd1}', 'Soul Scry', '{470a216e-c229-5172-a054-51ecbaff056b}', 10, 7, 3, 'One other living creature', 7, 9, 7, 0, 0, 0, 0, 'School: Divination
+  (589, '{4d4e6797-ca8c-593d-8da9-869f504cddd1}', 'Soul Scry', '{470a216e-c229-5172-a054-51ecbaff056b}', 10, 7, 3, 'One other living creature', 7, 9, 7, 0, 0, 0, 0, 0, 'School: Divination
 Components: V, S
 Casting time: 10 minutes
 Range: See text
@@ -5291,7 +5291,7 @@ Duration: 20 minutes (D)
 Saving throw: Will negates
 Spell resistance: No
 Epic: yes'),
-  (590, '{b34448bd-f047-5785-a179-24cb95902385}', 'Sound Burst', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 27, '10-ft.-radius spread', 3, 1, 3, 1, 18, 0, 0, 'School: Evocation [Sonic]
+  (590, '{b34448bd-f047-5785-a179-24cb95902385}', 'Sound Burst', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 27, '10-ft.-radius spread', 3, 1, 3, 1, 18, 0, 0, 0, 'School: Evocation [Sonic]
 Level: Bard 2, Cleric 2
 Components: V, S, F/DF
 Casting time: 1 standard action
@@ -5300,7 +5300,7 @@ Target, area or effect: 10-ft.-radius spread
 Duration: Instantaneous
 Saving throw: Fortitude partial
 Spell resistance: Yes'),
-  (591, '{7481ba59-e47d-53dc-b7ff-a993f30fd923}', 'Speak with Animals', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'You', 1, 5, 0, 0, 0, 0, 0, 'School: Divination
+  (591, '{7481ba59-e47d-53dc-b7ff-a993f30fd923}', 'Speak with Animals', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Druid 1, Ranger 1, Bard 3
 Components: V, S
 Casting time: 1 standard action
@@ -5309,7 +5309,7 @@ Target, area or effect: You
 Duration: 1 min./level
 Saving throw: None
 Spell resistance: No'),
-  (592, '{e3d985c7-9c11-551b-a605-c946e0b987fb}', 'Speak with Burrowing Mammals', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 'School: Divination
+  (592, '{e3d985c7-9c11-551b-a605-c946e0b987fb}', 'Speak with Burrowing Mammals', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'School: Divination
 Components: None
 Casting time: 1 standard action
 Range: Personal
@@ -5317,7 +5317,7 @@ Target, area or effect: You
 Duration: 1 min./level
 Saving throw: None
 Spell resistance: No'),
-  (593, '{4d72bb4c-3936-5746-af9f-09347c9b00e2}', 'Speak with Dead', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 10, 7, 19, 'One dead creature', 8, 5, 11, 0, 14, 0, 0, 'School: Necromancy [Language-Dependent]
+  (593, '{4d72bb4c-3936-5746-af9f-09347c9b00e2}', 'Speak with Dead', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 10, 7, 19, 'One dead creature', 8, 5, 11, 0, 14, 0, 0, 0, 'School: Necromancy [Language-Dependent]
 Level: Cleric 3
 Components: V, S, DF
 Casting time: 10 minutes
@@ -5326,7 +5326,7 @@ Target, area or effect: One dead creature
 Duration: 1 min./level
 Saving throw: Will negates; see text
 Spell resistance: No'),
-  (594, '{aabc3c97-9c8e-5ca3-902e-25b7581e1000}', 'Speak with Plants', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'You', 1, 5, 0, 0, 0, 0, 0, 'School: Divination
+  (594, '{aabc3c97-9c8e-5ca3-902e-25b7581e1000}', 'Speak with Plants', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Ranger 2, Druid 3, Bard 4
 Components: V, S
 Casting time: 1 standard action
@@ -5335,7 +5335,7 @@ Target, area or effect: You
 Duration: 1 min./level
 Saving throw: None
 Spell resistance: No'),
-  (595, '{f2f1c9c5-fd99-5f6e-a2d8-cbffe68745e4}', 'Spectral Hand', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'One spectral hand', 4, 5, 0, 0, 0, 0, 0, 'School: Necromancy
+  (595, '{f2f1c9c5-fd99-5f6e-a2d8-cbffe68745e4}', 'Spectral Hand', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'One spectral hand', 4, 5, 0, 0, 0, 0, 0, 0, 'School: Necromancy
 Level: Sorcerer 2, Wizard 2
 Components: V, S
 Casting time: 1 standard action
@@ -5344,7 +5344,7 @@ Target, area or effect: One spectral hand
 Duration: 1 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (596, '{5120ea98-5616-5a50-9850-78cee9e40603}', 'Spell Immunity', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, 'Creature touched', 2, 6, 7, 2, 0, 0, 0, 'School: Abjuration
+  (596, '{5120ea98-5616-5a50-9850-78cee9e40603}', 'Spell Immunity', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, 'Creature touched', 2, 6, 7, 2, 0, 0, 0, 0, 'School: Abjuration
 Level: Cleric 4, Protection domain 4, Strength domain 4
 Components: V, S, DF
 Casting time: 1 standard action
@@ -5353,7 +5353,7 @@ Target, area or effect: Creature touched
 Duration: 10 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (597, '{9107acc1-28e4-5094-85e0-9ae58ac100da}', 'Spell Immunity (Greater)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, 'Creature touched', 2, 6, 7, 2, 0, 0, 0, 'School: Abjuration
+  (597, '{9107acc1-28e4-5094-85e0-9ae58ac100da}', 'Spell Immunity (Greater)', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, 'Creature touched', 2, 6, 7, 2, 0, 0, 0, 0, 'School: Abjuration
 Level: Cleric 8
 Components: V, S, DF
 Casting time: 1 standard action
@@ -5362,7 +5362,7 @@ Target, area or effect: Creature touched
 Duration: 10 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (598, '{8325239c-a47c-5f08-b586-0e5ce54b8559}', 'Spell Resistance', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, 'Creature touched', 2, 5, 7, 2, 0, 0, 0, 'School: Abjuration
+  (598, '{8325239c-a47c-5f08-b586-0e5ce54b8559}', 'Spell Resistance', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 19, 'Creature touched', 2, 5, 7, 2, 0, 0, 0, 0, 'School: Abjuration
 Level: Cleric 5, Magic domain 5, Protection domain 5
 Components: V, S, DF
 Casting time: 1 standard action
@@ -5371,7 +5371,7 @@ Target, area or effect: Creature touched
 Duration: 1 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (599, '{22cd2714-ed65-5eb6-b1b5-4c57a58f0c5b}', 'Spell Resistance (Greater)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 7, 3, 'Creature touched', 2, 9, 7, 2, 0, 0, 0, 'School: Transmutation
+  (599, '{22cd2714-ed65-5eb6-b1b5-4c57a58f0c5b}', 'Spell Resistance (Greater)', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 7, 3, 'Creature touched', 2, 9, 7, 2, 0, 0, 0, 0, 'School: Transmutation
 Components: V, S, Ritual
 Casting time: 1 minute
 Range: Touch
@@ -5380,7 +5380,7 @@ Duration: 20 hours
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)
 Epic: yes'),
-  (600, '{1d0e3257-e2fc-5380-a7c9-750c116b7b82}', 'Spell Turning', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 23, 'You', 1, 6, 0, 0, 0, 0, 0, 'School: Abjuration
+  (600, '{1d0e3257-e2fc-5380-a7c9-750c116b7b82}', 'Spell Turning', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 23, 'You', 1, 6, 0, 0, 0, 0, 0, 0, 'School: Abjuration
 Level: Sorcerer 7, Wizard 7, Luck domain 7, Magic domain 7
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -5390,8 +5390,8 @@ Duration: Until expended or 10 min./level
 Saving throw: None
 Spell resistance: No');
 
-INSERT INTO [info Spell] ([Id], [Guid], [Name], [SchoolId], [CastTime], [TimeType], [Components], [Target/Area], [Range], [Duration], [Save], [Spell Resistance], [Descriptors], [MaterialCost], [WandCost], [HelpText]) VALUES
-  (601, '{d3beaa53-bdf2-5e44-9a19-3aa84c3a6318}', 'Spell Worm', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'One living creature', 8, 9, 7, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+INSERT INTO [info Spell] ([Id], [Guid], [Name], [SchoolId], [CastTime], [TimeType], [Components], [Target/Area], [Range], [Duration], [Save], [Spell Resistance], [Descriptors], [MaterialCost], [WandCost], [XPCost], [HelpText]) VALUES
+  (601, '{d3beaa53-bdf2-5e44-9a19-3aa84c3a6318}', 'Spell Worm', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'One living creature', 8, 9, 7, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Components: V, S
 Casting time: 1 standard action
 Range: 75 ft.
@@ -5400,7 +5400,7 @@ Duration: 20 hours or until completed
 Saving throw: Will negates
 Spell resistance: Yes
 Epic: yes'),
-  (602, '{64044aa4-f3d2-5858-8ac8-762ec509e330}', 'Spellstaff', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 10, 7, 11, 'Wooden quarterstaff touched', 2, 2, 7, 3, 0, 0, 0, 'School: Transmutation
+  (602, '{64044aa4-f3d2-5858-8ac8-762ec509e330}', 'Spellstaff', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 10, 7, 11, 'Wooden quarterstaff touched', 2, 2, 7, 3, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 6
 Components: V, S, F
 Casting time: 10 minutes
@@ -5409,7 +5409,7 @@ Target, area or effect: Wooden quarterstaff touched
 Duration: Permanent until discharged (D)
 Saving throw: Will negates (object)
 Spell resistance: Yes  (object)'),
-  (603, '{5305d0c9-8ad7-51c6-953b-b104e9a60054}', 'Spider Climb', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'Creature touched', 2, 6, 7, 2, 0, 0, 0, 'School: Transmutation
+  (603, '{5305d0c9-8ad7-51c6-953b-b104e9a60054}', 'Spider Climb', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'Creature touched', 2, 6, 7, 2, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 2, Sorcerer 2, Wizard 2, Assassin 2
 Components: V, S, M
 Casting time: 1 standard action
@@ -5418,7 +5418,7 @@ Target, area or effect: Creature touched
 Duration: 10 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (604, '{95c2f337-0cf1-53c4-9495-22b15aa3e665}', 'Spike Growth', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'one 20-ft. square/level', 4, 7, 6, 1, 0, 0, 0, 'School: Transmutation
+  (604, '{95c2f337-0cf1-53c4-9495-22b15aa3e665}', 'Spike Growth', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'one 20-ft. square/level', 4, 7, 6, 1, 0, 0, 0, 0, 'School: Transmutation
 Level: Ranger 2, Druid 3
 Components: V, S, DF
 Casting time: 1 standard action
@@ -5427,7 +5427,7 @@ Target, area or effect: one 20-ft. square/level
 Duration: 1 hour/level (D)
 Saving throw: Reflex partial
 Spell resistance: Yes'),
-  (605, '{3e3a5662-37cd-50ab-b861-cfffc76c265d}', 'Spike Stones', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'one 20-ft. square/level', 4, 7, 6, 1, 7, 0, 0, 'School: Transmutation [Earth]
+  (605, '{3e3a5662-37cd-50ab-b861-cfffc76c265d}', 'Spike Stones', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'one 20-ft. square/level', 4, 7, 6, 1, 7, 0, 0, 0, 'School: Transmutation [Earth]
 Level: Druid 4, Earth domain 4
 Components: V, S, DF
 Casting time: 1 standard action
@@ -5436,7 +5436,7 @@ Target, area or effect: one 20-ft. square/level
 Duration: 1 hour/level (D)
 Saving throw: Reflex partial
 Spell resistance: Yes'),
-  (606, '{a55bcd57-1b57-5cd2-932a-c2ebe2ecfafa}', 'Spiritual Weapon', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 19, 'Magic weapon of force', 4, 4, 0, 1, 12, 0, 0, 'School: Evocation [Force]
+  (606, '{a55bcd57-1b57-5cd2-932a-c2ebe2ecfafa}', 'Spiritual Weapon', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 19, 'Magic weapon of force', 4, 4, 0, 1, 12, 0, 0, 0, 'School: Evocation [Force]
 Level: Cleric 2, War domain 2
 Components: V, S, DF
 Casting time: 1 standard action
@@ -5445,7 +5445,7 @@ Target, area or effect: Magic weapon of force
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: Yes'),
-  (607, '{8b7454b9-998a-5b0d-ae9e-e8f7ee2184c3}', 'Statue', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 6, 7, 'Creature touched', 2, 7, 7, 2, 0, 0, 0, 'School: Transmutation
+  (607, '{8b7454b9-998a-5b0d-ae9e-e8f7ee2184c3}', 'Statue', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 6, 7, 'Creature touched', 2, 7, 7, 2, 0, 0, 0, 0, 'School: Transmutation
 Level: Sorcerer 7, Wizard 7
 Components: V, S, M
 Casting time: 1 round
@@ -5454,7 +5454,7 @@ Target, area or effect: Creature touched
 Duration: 1 hour/level (D)
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (608, '{2964b6ba-8c0d-5dac-8a69-1bf9da1dfc4c}', 'Status', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, '(caster level/3) living creatures touched', 2, 7, 7, 2, 0, 0, 0, 'School: Divination
+  (608, '{2964b6ba-8c0d-5dac-8a69-1bf9da1dfc4c}', 'Status', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, '(caster level/3) living creatures touched', 2, 7, 7, 2, 0, 0, 0, 0, 'School: Divination
 Level: Cleric 2
 Components: V, S
 Casting time: 1 standard action
@@ -5463,7 +5463,7 @@ Target, area or effect: (caster level/3) living creatures touched
 Duration: 1 hour/level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (609, '{6809fd08-57a7-5576-9d71-a295698156b4}', 'Steaming Rainstorm', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 0, '20-ft. square area', 8, 1, 5, 0, 11, 0, 0, 'School: Conjuration [Fire]
+  (609, '{6809fd08-57a7-5576-9d71-a295698156b4}', 'Steaming Rainstorm', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 0, '20-ft. square area', 8, 1, 5, 0, 11, 0, 0, 0, 'School: Conjuration [Fire]
 Components: None
 Casting time: 1 standard action
 Range: 0 ft.
@@ -5471,7 +5471,7 @@ Target, area or effect: 20-ft. square area
 Duration: Instantaneous
 Saving throw: Reflex half
 Spell resistance: No'),
-  (610, '{fe0cb155-1755-59b6-8e0a-fc394a631640}', 'Stinking Cloud', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 7, 'Cloud spreads in 20-ft. radius, 20 ft. high', 4, 4, 11, 0, 0, 0, 0, 'School: Conjuration (Creation)
+  (610, '{fe0cb155-1755-59b6-8e0a-fc394a631640}', 'Stinking Cloud', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 7, 'Cloud spreads in 20-ft. radius, 20 ft. high', 4, 4, 11, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
 Level: Sorcerer 3, Wizard 3
 Components: V, S, M
 Casting time: 1 standard action
@@ -5480,7 +5480,7 @@ Target, area or effect: Cloud spreads in 20-ft. radius, 20 ft. high
 Duration: 1 round/level
 Saving throw: Fortitude negates; see text
 Spell resistance: No'),
-  (611, '{09d7b060-623f-5573-b8d5-246b861c23ed}', 'Stone Shape', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'Stone or stone object touched, up to (caster level+10) cu. ft.', 2, 1, 0, 0, 7, 0, 0, 'School: Transmutation [Earth]
+  (611, '{09d7b060-623f-5573-b8d5-246b861c23ed}', 'Stone Shape', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'Stone or stone object touched, up to (caster level+10) cu. ft.', 2, 1, 0, 0, 7, 0, 0, 0, 'School: Transmutation [Earth]
 Level: Cleric 3, Druid 3, Sorcerer 4, Wizard 4, Earth domain 3
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -5489,7 +5489,7 @@ Target, area or effect: Stone or stone object touched, up to (caster level+10) c
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: No'),
-  (612, '{a61f85b3-5c1d-508f-98e9-a23b64ab8734}', 'Stone Tell', '{470a216e-c229-5172-a054-51ecbaff056b}', 10, 7, 19, 'You', 1, 5, 0, 0, 0, 0, 0, 'School: Divination
+  (612, '{a61f85b3-5c1d-508f-98e9-a23b64ab8734}', 'Stone Tell', '{470a216e-c229-5172-a054-51ecbaff056b}', 10, 7, 19, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Druid 6
 Components: V, S, DF
 Casting time: 10 minutes
@@ -5498,7 +5498,7 @@ Target, area or effect: You
 Duration: 1 min./level
 Saving throw: None
 Spell resistance: No'),
-  (613, '{afb8a545-29c3-5bb2-b7dc-4b4282192e54}', 'Stone to Flesh', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'One petrified creature or a cylinder of stone from 1 ft. to 3 ft. in diameter and up to 10 ft. long', 4, 1, 11, 1, 0, 0, 0, 'School: Transmutation
+  (613, '{afb8a545-29c3-5bb2-b7dc-4b4282192e54}', 'Stone to Flesh', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'One petrified creature or a cylinder of stone from 1 ft. to 3 ft. in diameter and up to 10 ft. long', 4, 1, 11, 1, 0, 0, 0, 0, 'School: Transmutation
 Level: Sorcerer 6, Wizard 6
 Components: V, S, M
 Casting time: 1 standard action
@@ -5507,7 +5507,7 @@ Target, area or effect: One petrified creature or a cylinder of stone from 1 ft.
 Duration: Instantaneous
 Saving throw: Fortitude negates (object); see text
 Spell resistance: Yes'),
-  (614, '{75a7d16b-142a-50de-b9d8-098d4f6f948d}', 'Stoneskin', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 7, 'Creature touched', 2, 6, 7, 2, 0, 250, 21000, 'School: Abjuration
+  (614, '{75a7d16b-142a-50de-b9d8-098d4f6f948d}', 'Stoneskin', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 7, 'Creature touched', 2, 6, 7, 2, 0, 250, 21000, 0, 'School: Abjuration
 Level: Adept 4, Sorcerer 4, Wizard 4, Druid 5, Earth domain 6, Strength domain 6
 Components: V, S, M
 Casting time: 1 standard action
@@ -5517,7 +5517,7 @@ Duration: 10 min./level or until discharged
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)
 Cost: 250 gp'),
-  (615, '{05f79071-9fc5-5510-b7fe-2ec78d9901aa}', 'Storm of Vengeance', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 3, '360-ft.-radius storm cloud', 5, 3, 11, 1, 0, 0, 0, 'School: Conjuration (Summoning)
+  (615, '{05f79071-9fc5-5510-b7fe-2ec78d9901aa}', 'Storm of Vengeance', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 3, '360-ft.-radius storm cloud', 5, 3, 11, 1, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Level: Cleric 9, Druid 9
 Components: V, S
 Casting time: 1 round
@@ -5526,7 +5526,7 @@ Target, area or effect: 360-ft.-radius storm cloud
 Duration: Concentration (maximum 10 rounds) (D)
 Saving throw: See text
 Spell resistance: Yes'),
-  (616, '{cdc8f2cc-a574-5b3b-a3ca-ff29e7ce9739}', 'Suggestion', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 5, 'One living creature', 3, 7, 7, 1, 14, 0, 11250, 'School: Enchantment (Compulsion) [Language-Dependent, Mind-Affecting]
+  (616, '{cdc8f2cc-a574-5b3b-a3ca-ff29e7ce9739}', 'Suggestion', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 5, 'One living creature', 3, 7, 7, 1, 14, 0, 11250, 0, 'School: Enchantment (Compulsion) [Language-Dependent, Mind-Affecting]
 Level: Bard 2, Sorcerer 3, Wizard 3
 Components: V, M
 Casting time: 1 standard action
@@ -5535,7 +5535,7 @@ Target, area or effect: One living creature
 Duration: 1 hour/level or until completed
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (617, '{fc15f541-381f-542b-bbda-ca20577405b6}', 'Suggestion (Mass)', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 5, '1 creature/level, no two of which can be more than 30 ft. apart', 4, 7, 7, 1, 0, 0, 0, 'School: Enchantment (Compulsion)
+  (617, '{fc15f541-381f-542b-bbda-ca20577405b6}', 'Suggestion (Mass)', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 5, '1 creature/level, no two of which can be more than 30 ft. apart', 4, 7, 7, 1, 0, 0, 0, 0, 'School: Enchantment (Compulsion)
 Level: Bard 5, Sorcerer 6, Wizard 6
 Components: V, M
 Casting time: 1 standard action
@@ -5544,7 +5544,7 @@ Target, area or effect: 1 creature/level, no two of which can be more than 30 ft
 Duration: 1 hour/level or until completed
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (618, '{5eb7ed3d-1160-55d2-9a74-abcf16d36503}', 'Summon Behemoth', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Summoned creature', 8, 9, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
+  (618, '{5eb7ed3d-1160-55d2-9a74-abcf16d36503}', 'Summon Behemoth', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Summoned creature', 8, 9, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Components: V, S
 Casting time: 1 standard action
 Range: 75 ft.
@@ -5553,7 +5553,7 @@ Duration: 20 rounds (D)
 Saving throw: None
 Spell resistance: No
 Epic: yes'),
-  (619, '{c505ff69-b010-56af-a259-3d1f39f5a339}', 'Summon Djinni', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 0, 'One summoned djinni', 3, 4, 0, 0, 0, 0, 0, 'School: Conjuration
+  (619, '{c505ff69-b010-56af-a259-3d1f39f5a339}', 'Summon Djinni', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 0, 'One summoned djinni', 3, 4, 0, 0, 0, 0, 0, 0, 'School: Conjuration
 Components: None
 Casting time: 1 round
 Range: Close
@@ -5561,7 +5561,7 @@ Target, area or effect: One summoned djinni
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (620, '{42896bc5-427f-5df5-bd35-85b6f43a33ba}', 'Summon Instrument', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 3, 'One summoned handheld musical instrument', 8, 5, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
+  (620, '{42896bc5-427f-5df5-bd35-85b6f43a33ba}', 'Summon Instrument', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 3, 'One summoned handheld musical instrument', 8, 5, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Level: Bard 0
 Components: V, S
 Casting time: 1 round
@@ -5570,7 +5570,7 @@ Target, area or effect: One summoned handheld musical instrument
 Duration: 1 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (621, '{166d4814-24b8-521e-9b1e-3a5b6e80dd52}', 'Summon Monster I', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 27, 'One summoned creature', 3, 4, 0, 0, 0, 0, 750, 'School: Conjuration (Summoning)
+  (621, '{166d4814-24b8-521e-9b1e-3a5b6e80dd52}', 'Summon Monster I', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 27, 'One summoned creature', 3, 4, 0, 0, 0, 0, 750, 0, 'School: Conjuration (Summoning)
 Level: Bard 1, Cleric 1, Sorcerer 1, Wizard 1, Blackguard 1
 Components: V, S, F/DF
 Casting time: 1 round
@@ -5579,7 +5579,7 @@ Target, area or effect: One summoned creature
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (622, '{5f21e362-e70e-59a0-86d1-7597cd1ec48a}', 'Summon Monster II', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 27, 'One or more summoned creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 4500, 'School: Conjuration (Summoning)
+  (622, '{5f21e362-e70e-59a0-86d1-7597cd1ec48a}', 'Summon Monster II', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 27, 'One or more summoned creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 4500, 0, 'School: Conjuration (Summoning)
 Level: Bard 2, Cleric 2, Sorcerer 2, Wizard 2, Blackguard 2
 Components: V, S, F/DF
 Casting time: 1 round
@@ -5588,7 +5588,7 @@ Target, area or effect: One or more summoned creatures, no two of which can be m
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (623, '{4565dc2b-9a5f-5cd2-8a98-c7dc9b6f15f0}', 'Summon Monster III', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 27, 'One or more summoned creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 11250, 'School: Conjuration (Summoning)
+  (623, '{4565dc2b-9a5f-5cd2-8a98-c7dc9b6f15f0}', 'Summon Monster III', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 27, 'One or more summoned creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 11250, 0, 'School: Conjuration (Summoning)
 Level: Bard 3, Cleric 3, Sorcerer 3, Wizard 3, Blackguard 3
 Components: V, S, F/DF
 Casting time: 1 round
@@ -5597,7 +5597,7 @@ Target, area or effect: One or more summoned creatures, no two of which can be m
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (624, '{ccc78a4d-9dd5-54a3-abfe-bfbb0b05018e}', 'Summon Monster IV', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 27, 'One or more summoned creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 21000, 'School: Conjuration (Summoning)
+  (624, '{ccc78a4d-9dd5-54a3-abfe-bfbb0b05018e}', 'Summon Monster IV', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 27, 'One or more summoned creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 21000, 0, 'School: Conjuration (Summoning)
 Level: Bard 4, Cleric 4, Sorcerer 4, Wizard 4, Blackguard 4
 Components: V, S, F/DF
 Casting time: 1 round
@@ -5606,7 +5606,7 @@ Target, area or effect: One or more summoned creatures, no two of which can be m
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (625, '{e92b1ab4-52f7-5db7-bd96-b6b4e6e9186d}', 'Summon Monster IX', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 27, 'One or more summoned creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
+  (625, '{e92b1ab4-52f7-5db7-bd96-b6b4e6e9186d}', 'Summon Monster IX', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 27, 'One or more summoned creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Level: Cleric 9, Sorcerer 9, Wizard 9, Chaos domain 9, Evil domain 9, Good domain 9, Law domain 9
 Components: V, S, F/DF
 Casting time: 1 round
@@ -5615,7 +5615,7 @@ Target, area or effect: One or more summoned creatures, no two of which can be m
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (626, '{6cccf503-ed7f-53ed-9e54-e6cec10f005a}', 'Summon Monster IX (celestials only)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 0, 'One summoned celestial', 3, 4, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
+  (626, '{6cccf503-ed7f-53ed-9e54-e6cec10f005a}', 'Summon Monster IX (celestials only)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 0, 'One summoned celestial', 3, 4, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Components: None
 Casting time: 1 round
 Range: Close
@@ -5623,7 +5623,7 @@ Target, area or effect: One summoned celestial
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (627, '{77d56142-6749-5300-8280-2bcf73f820cf}', 'Summon Monster V', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 27, 'One or more summoned creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
+  (627, '{77d56142-6749-5300-8280-2bcf73f820cf}', 'Summon Monster V', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 27, 'One or more summoned creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Level: Bard 5, Cleric 5, Sorcerer 5, Wizard 5
 Components: V, S, F/DF
 Casting time: 1 round
@@ -5632,7 +5632,7 @@ Target, area or effect: One or more summoned creatures, no two of which can be m
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (628, '{7882847e-75e7-5bf3-9b9e-4e7ebbd019b8}', 'Summon Monster VI', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 27, 'One or more summoned creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
+  (628, '{7882847e-75e7-5bf3-9b9e-4e7ebbd019b8}', 'Summon Monster VI', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 27, 'One or more summoned creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Level: Bard 6, Cleric 6, Sorcerer 6, Wizard 6
 Components: V, S, F/DF
 Casting time: 1 round
@@ -5641,7 +5641,7 @@ Target, area or effect: One or more summoned creatures, no two of which can be m
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (629, '{a30ef6cb-d5af-58e0-bfa0-96e0e82a91ce}', 'Summon Monster VII', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 27, 'One or more summoned creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
+  (629, '{a30ef6cb-d5af-58e0-bfa0-96e0e82a91ce}', 'Summon Monster VII', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 27, 'One or more summoned creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Level: Cleric 7, Sorcerer 7, Wizard 7
 Components: V, S, F/DF
 Casting time: 1 round
@@ -5650,7 +5650,7 @@ Target, area or effect: One or more summoned creatures, no two of which can be m
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (630, '{cb570a7a-596c-50b0-bb65-f789fd218a1b}', 'Summon Monster VII (Huge Fire Elemental)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 0, 'One summoned elemental', 3, 4, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
+  (630, '{cb570a7a-596c-50b0-bb65-f789fd218a1b}', 'Summon Monster VII (Huge Fire Elemental)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 0, 'One summoned elemental', 3, 4, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Components: None
 Casting time: 1 round
 Range: Close
@@ -5658,7 +5658,7 @@ Target, area or effect: One summoned elemental
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (631, '{337aaa60-0055-53fe-b141-349adec1cff4}', 'Summon Monster VIII', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 27, 'One or more summoned creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
+  (631, '{337aaa60-0055-53fe-b141-349adec1cff4}', 'Summon Monster VIII', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 27, 'One or more summoned creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Level: Cleric 8, Sorcerer 8, Wizard 8
 Components: V, S, F/DF
 Casting time: 1 round
@@ -5667,7 +5667,7 @@ Target, area or effect: One or more summoned creatures, no two of which can be m
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (632, '{481c6d63-99a8-513a-8905-33fcc8eabdba}', 'Summon Nature`s Ally I', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 19, 'One summoned creature', 3, 4, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
+  (632, '{481c6d63-99a8-513a-8905-33fcc8eabdba}', 'Summon Nature`s Ally I', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 19, 'One summoned creature', 3, 4, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Level: Druid 1, Ranger 1
 Components: V, S, DF
 Casting time: 1 round
@@ -5676,7 +5676,7 @@ Target, area or effect: One summoned creature
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (633, '{8efc063a-f6b3-570d-8fa0-8dda39cddfc9}', 'Summon Nature`s Ally II', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 19, 'One or more creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
+  (633, '{8efc063a-f6b3-570d-8fa0-8dda39cddfc9}', 'Summon Nature`s Ally II', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 19, 'One or more creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Level: Druid 2, Ranger 2
 Components: V, S, DF
 Casting time: 1 round
@@ -5685,7 +5685,7 @@ Target, area or effect: One or more creatures, no two of which can be more than 
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (634, '{5be9e134-b937-5b13-a513-dda11646ca83}', 'Summon Nature`s Ally III', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 19, 'One or more creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
+  (634, '{5be9e134-b937-5b13-a513-dda11646ca83}', 'Summon Nature`s Ally III', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 19, 'One or more creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Level: Druid 3, Ranger 3
 Components: V, S, DF
 Casting time: 1 round
@@ -5694,7 +5694,7 @@ Target, area or effect: One or more creatures, no two of which can be more than 
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (635, '{8cb50edf-c9d6-5fd7-822d-8f5f2650eb62}', 'Summon Nature`s Ally IV', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 19, 'One or more creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
+  (635, '{8cb50edf-c9d6-5fd7-822d-8f5f2650eb62}', 'Summon Nature`s Ally IV', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 19, 'One or more creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Level: Druid 4, Ranger 4, Animal domain 4
 Components: V, S, DF
 Casting time: 1 round
@@ -5703,7 +5703,7 @@ Target, area or effect: One or more creatures, no two of which can be more than 
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (636, '{530c6230-2481-5dda-9deb-3017f3cf8667}', 'Summon Nature`s Ally IX', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 19, 'One or more creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
+  (636, '{530c6230-2481-5dda-9deb-3017f3cf8667}', 'Summon Nature`s Ally IX', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 19, 'One or more creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Level: Druid 9
 Components: V, S, DF
 Casting time: 1 round
@@ -5712,7 +5712,7 @@ Target, area or effect: One or more creatures, no two of which can be more than 
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (637, '{b5f3be5e-6ec3-5fee-a88f-82fd5fac51e4}', 'Summon Nature`s Ally V', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 19, 'One or more creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
+  (637, '{b5f3be5e-6ec3-5fee-a88f-82fd5fac51e4}', 'Summon Nature`s Ally V', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 19, 'One or more creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Level: Druid 5
 Components: V, S, DF
 Casting time: 1 round
@@ -5721,7 +5721,7 @@ Target, area or effect: One or more creatures, no two of which can be more than 
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (638, '{cf220374-ce65-5aac-b9d0-59e4c3edfba7}', 'Summon Nature`s Ally VI', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 19, 'One or more creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
+  (638, '{cf220374-ce65-5aac-b9d0-59e4c3edfba7}', 'Summon Nature`s Ally VI', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 19, 'One or more creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Level: Druid 6
 Components: V, S, DF
 Casting time: 1 round
@@ -5730,7 +5730,7 @@ Target, area or effect: One or more creatures, no two of which can be more than 
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (639, '{cfe46570-4a67-595b-9bbb-67d3bf0f2a62}', 'Summon Nature`s Ally VII', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 19, 'One or more creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
+  (639, '{cfe46570-4a67-595b-9bbb-67d3bf0f2a62}', 'Summon Nature`s Ally VII', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 19, 'One or more creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Level: Druid 7
 Components: V, S, DF
 Casting time: 1 round
@@ -5739,7 +5739,7 @@ Target, area or effect: One or more creatures, no two of which can be more than 
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (640, '{db56de55-9e60-5f0c-836e-b023e5260dde}', 'Summon Nature`s Ally VIII', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 19, 'One or more creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
+  (640, '{db56de55-9e60-5f0c-836e-b023e5260dde}', 'Summon Nature`s Ally VIII', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 19, 'One or more creatures, no two of which can be more than 30 ft. apart', 3, 4, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Level: Druid 8, Animal domain 8
 Components: V, S, DF
 Casting time: 1 round
@@ -5748,7 +5748,7 @@ Target, area or effect: One or more creatures, no two of which can be more than 
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (641, '{db425f63-953b-5124-a806-90f8d5fc3122}', 'Summon Swarm', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 23, 'One swarm of bats, rats, or spiders', 3, 3, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
+  (641, '{db425f63-953b-5124-a806-90f8d5fc3122}', 'Summon Swarm', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 6, 23, 'One swarm of bats, rats, or spiders', 3, 3, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Level: Bard 2, Druid 2, Sorcerer 2, Wizard 2
 Components: V, S, M/DF
 Casting time: 1 round
@@ -5757,7 +5757,7 @@ Target, area or effect: One swarm of bats, rats, or spiders
 Duration: Concentration + 2 rounds
 Saving throw: None
 Spell resistance: No'),
-  (642, '{e1876160-ba10-584a-a2b3-afe22ca1e4d8}', 'Sunbeam', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 19, 'Line from your hand', 8, 4, 11, 1, 16, 0, 0, 'School: Evocation [Light]
+  (642, '{e1876160-ba10-584a-a2b3-afe22ca1e4d8}', 'Sunbeam', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 19, 'Line from your hand', 8, 4, 11, 1, 16, 0, 0, 0, 'School: Evocation [Light]
 Level: Druid 7, Sun domain 7
 Components: V, S, DF
 Casting time: 1 standard action
@@ -5766,7 +5766,7 @@ Target, area or effect: Line from your hand
 Duration: 1 round/level or until all beams are exhausted
 Saving throw: Reflex negates and Reflex half; see text
 Spell resistance: Yes'),
-  (643, '{4c962836-72d0-5107-bb4e-32313ceea6e2}', 'Sunburst', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 23, '80-ft.-radius burst', 5, 1, 11, 1, 16, 0, 0, 'School: Evocation [Light]
+  (643, '{4c962836-72d0-5107-bb4e-32313ceea6e2}', 'Sunburst', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 23, '80-ft.-radius burst', 5, 1, 11, 1, 16, 0, 0, 0, 'School: Evocation [Light]
 Level: Druid 8, Sorcerer 8, Wizard 8, Sun domain 8
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -5775,7 +5775,7 @@ Target, area or effect: 80-ft.-radius burst
 Duration: Instantaneous
 Saving throw: Reflex partial; see text
 Spell resistance: Yes'),
-  (644, '{41af2446-1ddc-5fb4-b695-56c540b118f6}', 'Superb Dispelling', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'One creature or object', 8, 1, 0, 0, 0, 0, 0, 'School: Abjuration
+  (644, '{41af2446-1ddc-5fb4-b695-56c540b118f6}', 'Superb Dispelling', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'One creature or object', 8, 1, 0, 0, 0, 0, 0, 0, 'School: Abjuration
 Components: V, S
 Casting time: 1 standard action
 Range: 300 ft.
@@ -5784,14 +5784,14 @@ Duration: Instantaneous
 Saving throw: None
 Spell resistance: No
 Epic: yes'),
-  (645, '{84f5ac27-2147-572e-9b64-2138c3de236d}', 'Surelife', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 6, 7, 'You', 1, 9, 0, 0, 0, 0, 0, 'School: Abjuration
+  (645, '{84f5ac27-2147-572e-9b64-2138c3de236d}', 'Surelife', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 6, 7, 'You', 1, 9, 0, 0, 0, 0, 0, 0, 'School: Abjuration
 Level: Repose domain 8
 Components: V, S, M
 Casting time: 1 round
 Range: Personal
 Target, area or effect: You
 Duration: 1 min./2 levels'),
-  (646, '{adfa807c-17ff-5083-bc06-9cb65436cc7a}', 'Symbol of Death', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 10, 7, 7, 'One symbol', 8, 9, 1, 1, 6, 10000, 0, 'School: Necromancy [Death]
+  (646, '{adfa807c-17ff-5083-bc06-9cb65436cc7a}', 'Symbol of Death', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 10, 7, 7, 'One symbol', 8, 9, 1, 1, 6, 10000, 0, 0, 'School: Necromancy [Death]
 Level: Cleric 8, Sorcerer 8, Wizard 8
 Components: V, S, M
 Casting time: 10 minutes
@@ -5801,7 +5801,7 @@ Duration: See text
 Saving throw: Fortitude negates
 Spell resistance: Yes
 Cost: 10000 gp'),
-  (647, '{591d3474-ac01-55cd-a515-fe8d6d08e7b8}', 'Symbol of Fear', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 10, 7, 7, 'One symbol', 8, 9, 7, 1, 10, 1000, 0, 'School: Necromancy [Fear, Mind-Affecting]
+  (647, '{591d3474-ac01-55cd-a515-fe8d6d08e7b8}', 'Symbol of Fear', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 10, 7, 7, 'One symbol', 8, 9, 7, 1, 10, 1000, 0, 0, 'School: Necromancy [Fear, Mind-Affecting]
 Level: Cleric 6, Sorcerer 6, Wizard 6
 Components: V, S, M
 Casting time: 10 minutes
@@ -5811,7 +5811,7 @@ Duration: See text
 Saving throw: Will negates
 Spell resistance: Yes
 Cost: 1000 gp'),
-  (648, '{460cec26-5afc-5592-a44e-b816861356d4}', 'Symbol of Insanity', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 10, 7, 7, 'One symbol', 8, 9, 7, 1, 17, 5000, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (648, '{460cec26-5afc-5592-a44e-b816861356d4}', 'Symbol of Insanity', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 10, 7, 7, 'One symbol', 8, 9, 7, 1, 17, 5000, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Cleric 8, Sorcerer 8, Wizard 8
 Components: V, S, M
 Casting time: 10 minutes
@@ -5821,7 +5821,7 @@ Duration: See text
 Saving throw: Will negates
 Spell resistance: Yes
 Cost: 5000 gp'),
-  (649, '{050442e6-c70e-57d4-8502-59dec15f102d}', 'Symbol of Pain', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 10, 7, 7, 'One symbol', 8, 9, 1, 1, 9, 1000, 0, 'School: Necromancy [Evil]
+  (649, '{050442e6-c70e-57d4-8502-59dec15f102d}', 'Symbol of Pain', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 10, 7, 7, 'One symbol', 8, 9, 1, 1, 9, 1000, 0, 0, 'School: Necromancy [Evil]
 Level: Cleric 5, Sorcerer 5, Wizard 5
 Components: V, S, M
 Casting time: 10 minutes
@@ -5831,7 +5831,7 @@ Duration: See text
 Saving throw: Fortitude negates
 Spell resistance: Yes
 Cost: 1000 gp'),
-  (650, '{1fdb2237-b385-5237-9e11-5ee86d06b026}', 'Symbol of Persuasion', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 10, 7, 7, 'One symbol', 8, 9, 7, 1, 17, 5000, 0, 'School: Enchantment (Charm) [Mind-Affecting]
+  (650, '{1fdb2237-b385-5237-9e11-5ee86d06b026}', 'Symbol of Persuasion', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 10, 7, 7, 'One symbol', 8, 9, 7, 1, 17, 5000, 0, 0, 'School: Enchantment (Charm) [Mind-Affecting]
 Level: Cleric 6, Sorcerer 6, Wizard 6
 Components: V, S, M
 Casting time: 10 minutes
@@ -5841,7 +5841,7 @@ Duration: See text
 Saving throw: Will negates
 Spell resistance: Yes
 Cost: 5000 gp'),
-  (651, '{501c7119-3532-520b-bed0-b088b700a80e}', 'Symbol of Sleep', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 10, 7, 7, 'One symbol', 8, 9, 7, 1, 17, 1000, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (651, '{501c7119-3532-520b-bed0-b088b700a80e}', 'Symbol of Sleep', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 10, 7, 7, 'One symbol', 8, 9, 7, 1, 17, 1000, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Cleric 5, Sorcerer 5, Wizard 5
 Components: V, S, M
 Casting time: 10 minutes
@@ -5851,7 +5851,7 @@ Duration: See text
 Saving throw: Will negates
 Spell resistance: Yes
 Cost: 1000 gp'),
-  (652, '{c7ea757c-7c41-5473-a277-da97002a8068}', 'Symbol of Stunning', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 10, 7, 7, 'One symbol', 8, 9, 7, 1, 17, 5000, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (652, '{c7ea757c-7c41-5473-a277-da97002a8068}', 'Symbol of Stunning', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 10, 7, 7, 'One symbol', 8, 9, 7, 1, 17, 5000, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Cleric 7, Sorcerer 7, Wizard 7
 Components: V, S, M
 Casting time: 10 minutes
@@ -5861,7 +5861,7 @@ Duration: See text
 Saving throw: Will negates
 Spell resistance: Yes
 Cost: 5000 gp'),
-  (653, '{e7aaefd9-cf9b-59be-9cc9-dec2a6a4d526}', 'Symbol of Weakness', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 10, 7, 7, 'One symbol', 8, 9, 1, 1, 6, 5000, 0, 'School: Necromancy [Death]
+  (653, '{e7aaefd9-cf9b-59be-9cc9-dec2a6a4d526}', 'Symbol of Weakness', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 10, 7, 7, 'One symbol', 8, 9, 1, 1, 6, 5000, 0, 0, 'School: Necromancy [Death]
 Level: Cleric 7, Sorcerer 7, Wizard 7
 Components: V, S, M
 Casting time: 10 minutes
@@ -5871,7 +5871,7 @@ Duration: See text
 Saving throw: Fortitude negates
 Spell resistance: Yes
 Cost: 5000 gp'),
-  (654, '{4dde804d-b6d5-5b5e-a33d-45f2509b9dee}', 'Sympathetic Vibration', '{633b1a44-28f5-5639-82e4-1eee58132365}', 10, 7, 11, 'One freestanding structure', 2, 4, 11, 1, 18, 0, 0, 'School: Evocation [Sonic]
+  (654, '{4dde804d-b6d5-5b5e-a33d-45f2509b9dee}', 'Sympathetic Vibration', '{633b1a44-28f5-5639-82e4-1eee58132365}', 10, 7, 11, 'One freestanding structure', 2, 4, 11, 1, 18, 0, 0, 0, 'School: Evocation [Sonic]
 Level: Bard 6
 Components: V, S, F
 Casting time: 10 minutes
@@ -5880,7 +5880,7 @@ Target, area or effect: One freestanding structure
 Duration: Up to 1 round/level
 Saving throw: None; see text
 Spell resistance: Yes'),
-  (655, '{d8fdc96a-0e51-51c2-830d-1ca6c3ec65e8}', 'Sympathy', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 8, 7, 'One location (one 10-ft. cube/level) or one object', 3, 9, 11, 1, 17, 1500, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (655, '{d8fdc96a-0e51-51c2-830d-1ca6c3ec65e8}', 'Sympathy', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 8, 7, 'One location (one 10-ft. cube/level) or one object', 3, 9, 11, 1, 17, 1500, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Sorcerer 8, Wizard 8, Druid 9
 Components: V, S, M
 Casting time: 1 hour
@@ -5890,7 +5890,7 @@ Duration: 2 hours/level (D)
 Saving throw: Will negates; see text
 Spell resistance: Yes
 Cost: 1500 gp'),
-  (656, '{8b2a0bd2-2882-5d94-a8e4-27017c0bdcc6}', 'Telekinesis', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'See text', 5, 4, 11, 4, 0, 0, 0, 'School: Transmutation
+  (656, '{8b2a0bd2-2882-5d94-a8e4-27017c0bdcc6}', 'Telekinesis', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'See text', 5, 4, 11, 4, 0, 0, 0, 0, 'School: Transmutation
 Level: Sorcerer 5, Wizard 5
 Components: V, S
 Casting time: 1 standard action
@@ -5899,7 +5899,7 @@ Target, area or effect: See text
 Duration: Concentration of up to 1 round/level or instantaneous; see text
 Saving throw: Will negates (object) or None; see text
 Spell resistance: Yes  (object); see text'),
-  (657, '{4ea487fd-0f3c-5d3f-96b5-754b39a83812}', 'Telekinetic Sphere', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 7, '1 ft./level diameter sphere, centered around creatures or objects', 3, 5, 4, 3, 12, 0, 0, 'School: Evocation [Force]
+  (657, '{4ea487fd-0f3c-5d3f-96b5-754b39a83812}', 'Telekinetic Sphere', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 7, '1 ft./level diameter sphere, centered around creatures or objects', 3, 5, 4, 3, 12, 0, 0, 0, 'School: Evocation [Force]
 Level: Sorcerer 8, Wizard 8
 Components: V, S, M
 Casting time: 1 standard action
@@ -5908,7 +5908,7 @@ Target, area or effect: 1 ft./level diameter sphere, centered around creatures o
 Duration: 1 min./level (D)
 Saving throw: Reflex negates (object)
 Spell resistance: Yes  (object)'),
-  (658, '{fa1ae9d5-3c6a-53fc-be98-4a0a8bd34cab}', 'Telepathic Bond', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 7, 'You plus (caster level/3) willing creatures, no two of which can be more than 30 ft. apart', 3, 6, 0, 0, 0, 0, 0, 'School: Divination
+  (658, '{fa1ae9d5-3c6a-53fc-be98-4a0a8bd34cab}', 'Telepathic Bond', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 7, 'You plus (caster level/3) willing creatures, no two of which can be more than 30 ft. apart', 3, 6, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Sorcerer 5, Wizard 5
 Components: V, S, M
 Casting time: 1 standard action
@@ -5917,7 +5917,7 @@ Target, area or effect: You plus (caster level/3) willing creatures, no two of w
 Duration: 10 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (659, '{fedfddb4-c856-546f-9cc6-71ac3753d02d}', 'Telepathic Bond, Lesser', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'You and One willing creature within 30`', 8, 6, 0, 0, 17, 0, 0, 'School: Divination [Mind-Affecting]
+  (659, '{fedfddb4-c856-546f-9cc6-71ac3753d02d}', 'Telepathic Bond, Lesser', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 3, 'You and One willing creature within 30`', 8, 6, 0, 0, 17, 0, 0, 0, 'School: Divination [Mind-Affecting]
 Level: Cleric 3, Sorcerer 3, Wizard 3, Mind domain 3
 Components: V, S
 Casting time: 1 standard action
@@ -5926,7 +5926,7 @@ Target, area or effect: You and One willing creature within 30`
 Duration: 10 min./level
 Saving throw: None
 Spell resistance: No'),
-  (660, '{4aaebf3f-12e0-5303-a0dd-5bd4544dbc88}', 'Teleport', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 1, 'You and touched objects or other touched willing creatures', 7, 1, 11, 4, 0, 0, 0, 'School: Conjuration (Teleportation)
+  (660, '{4aaebf3f-12e0-5303-a0dd-5bd4544dbc88}', 'Teleport', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 1, 'You and touched objects or other touched willing creatures', 7, 1, 11, 4, 0, 0, 0, 0, 'School: Conjuration (Teleportation)
 Level: Sorcerer 5, Wizard 5, Travel domain 5
 Components: V
 Casting time: 1 standard action
@@ -5935,7 +5935,7 @@ Target, area or effect: You and touched objects or other touched willing creatur
 Duration: Instantaneous
 Saving throw: None and Will negates (object)
 Spell resistance: No and Yes (object)'),
-  (661, '{6990ec91-97f8-5323-9e89-b71912b8ba19}', 'Teleport (Greater)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 1, 'You and touched objects or other touched willing creatures', 7, 1, 11, 4, 0, 0, 0, 'School: Conjuration (Teleportation)
+  (661, '{6990ec91-97f8-5323-9e89-b71912b8ba19}', 'Teleport (Greater)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 1, 'You and touched objects or other touched willing creatures', 7, 1, 11, 4, 0, 0, 0, 0, 'School: Conjuration (Teleportation)
 Level: Sorcerer 7, Wizard 7, Travel domain 7
 Components: V
 Casting time: 1 standard action
@@ -5944,19 +5944,19 @@ Target, area or effect: You and touched objects or other touched willing creatur
 Duration: Instantaneous
 Saving throw: None and Will negates (object)
 Spell resistance: No and Yes (object)'),
-  (662, '{86104a22-ed8d-560b-a53a-8386976f9c29}', 'Teleport (Greater/Forest Boundries Only)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 0, 'You', 1, 1, 0, 0, 0, 0, 0, 'School: Conjuration (Teleportation)
+  (662, '{86104a22-ed8d-560b-a53a-8386976f9c29}', 'Teleport (Greater/Forest Boundries Only)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 0, 'You', 1, 1, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Teleportation)
 Components: None
 Casting time: 1 standard action
 Range: Personal
 Target, area or effect: You
 Duration: Instantaneous'),
-  (663, '{89f3800b-becf-5384-8fe6-f426aaa34e68}', 'Teleport (Greater/Self Only)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 0, 'You and up to 50 pounds of objects', 1, 1, 0, 0, 0, 0, 0, 'School: Conjuration (Teleportation)
+  (663, '{89f3800b-becf-5384-8fe6-f426aaa34e68}', 'Teleport (Greater/Self Only)', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 0, 'You and up to 50 pounds of objects', 1, 1, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Teleportation)
 Components: None
 Casting time: 1 standard action
 Range: Personal
 Target, area or effect: You and up to 50 pounds of objects
 Duration: Instantaneous'),
-  (664, '{4ae7e4fc-e9c5-5ab9-b2cf-4a4aeb3a1a73}', 'Teleport Object', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 1, 'One touched object of up to 50 lb./level and (caster level*3)cu. ft.', 2, 1, 7, 3, 0, 0, 0, 'School: Conjuration (Teleportation)
+  (664, '{4ae7e4fc-e9c5-5ab9-b2cf-4a4aeb3a1a73}', 'Teleport Object', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 1, 'One touched object of up to 50 lb./level and (caster level*3)cu. ft.', 2, 1, 7, 3, 0, 0, 0, 0, 'School: Conjuration (Teleportation)
 Level: Sorcerer 7, Wizard 7
 Components: V
 Casting time: 1 standard action
@@ -5965,7 +5965,7 @@ Target, area or effect: One touched object of up to 50 lb./level and (caster lev
 Duration: Instantaneous
 Saving throw: Will negates (object)
 Spell resistance: Yes  (object)'),
-  (665, '{b860c617-64a7-5192-9a70-db0166485d44}', 'Teleportation Circle', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 5, '5-ft.-radius circle that teleports those who activate it', 8, 6, 0, 1, 0, 1000, 0, 'School: Conjuration (Teleportation)
+  (665, '{b860c617-64a7-5192-9a70-db0166485d44}', 'Teleportation Circle', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 5, '5-ft.-radius circle that teleports those who activate it', 8, 6, 0, 1, 0, 1000, 0, 0, 'School: Conjuration (Teleportation)
 Level: Sorcerer 9, Wizard 9
 Components: V, M
 Casting time: 10 minutes
@@ -5975,7 +5975,7 @@ Duration: 10 min./level (D)
 Saving throw: None
 Spell resistance: Yes
 Cost: 1000 gp'),
-  (666, '{f4e63bfe-bdfa-5a22-9ce7-df69df2ef2a4}', 'Temporal Stasis', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'Creature touched', 2, 2, 1, 1, 0, 5000, 0, 'School: Transmutation
+  (666, '{f4e63bfe-bdfa-5a22-9ce7-df69df2ef2a4}', 'Temporal Stasis', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'Creature touched', 2, 2, 1, 1, 0, 5000, 0, 0, 'School: Transmutation
 Level: Sorcerer 8, Wizard 8
 Components: V, S, M
 Casting time: 1 standard action
@@ -5985,7 +5985,7 @@ Duration: Permanent
 Saving throw: Fortitude negates
 Spell resistance: Yes
 Cost: 5000 gp'),
-  (667, '{7edca2f1-6284-5b47-aa30-0d2c1fb8d77e}', 'Time Duplicate', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 1, 3, 'You', 7, 9, 0, 0, 19, 0, 0, 'School: Conjuration [Teleportation]
+  (667, '{7edca2f1-6284-5b47-aa30-0d2c1fb8d77e}', 'Time Duplicate', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 1, 3, 'You', 7, 9, 0, 0, 19, 0, 0, 0, 'School: Conjuration [Teleportation]
 Components: V, S
 Casting time: 1 free action
 Target, area or effect: You
@@ -5993,7 +5993,7 @@ Duration: 1 round (see text)
 Saving throw: None (harmless)
 Spell resistance: None (harmless)
 Epic: yes'),
-  (668, '{3ad8ea86-238f-5d90-aade-8f34c9a431ba}', 'Time Stop', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 1, 'You', 1, 9, 0, 0, 0, 0, 0, 'School: Transmutation
+  (668, '{3ad8ea86-238f-5d90-aade-8f34c9a431ba}', 'Time Stop', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 1, 'You', 1, 9, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Sorcerer 9, Wizard 9, Trickery domain 9
 Components: V
 Casting time: 1 standard action
@@ -6002,7 +6002,7 @@ Target, area or effect: You
 Duration: 1d4+1 rounds (apparent time); see text
 Saving throw: None
 Spell resistance: No'),
-  (669, '{daec74c3-c22e-5641-b915-7ddd70f0735a}', 'Tiny Hut', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 7, '20-ft.-radius sphere centered on your location', 8, 9, 0, 0, 12, 0, 0, 'School: Evocation [Force]
+  (669, '{daec74c3-c22e-5641-b915-7ddd70f0735a}', 'Tiny Hut', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 7, '20-ft.-radius sphere centered on your location', 8, 9, 0, 0, 12, 0, 0, 0, 'School: Evocation [Force]
 Level: Bard 3, Sorcerer 3, Wizard 3
 Components: V, S, M
 Casting time: 1 standard action
@@ -6011,7 +6011,7 @@ Target, area or effect: 20-ft.-radius sphere centered on your location
 Duration: 2 hours/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (670, '{8229fc63-c7e4-5247-a623-f3afd40b30b6}', 'Tongues', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 21, 'Creature touched', 2, 6, 7, 0, 0, 0, 0, 'School: Divination
+  (670, '{8229fc63-c7e4-5247-a623-f3afd40b30b6}', 'Tongues', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 21, 'Creature touched', 2, 6, 7, 0, 0, 0, 0, 0, 'School: Divination
 Level: Bard 2, Adept 3, Sorcerer 3, Wizard 3, Cleric 4
 Components: V, M/DF
 Casting time: 1 standard action
@@ -6020,7 +6020,7 @@ Target, area or effect: Creature touched
 Duration: 10 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: No'),
-  (671, '{1d9495cc-d231-5fad-9863-d0889d1bb429}', 'Touch of Fatigue', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 7, 'Creature touched', 2, 4, 1, 1, 0, 0, 0, 'School: Necromancy
+  (671, '{1d9495cc-d231-5fad-9863-d0889d1bb429}', 'Touch of Fatigue', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 7, 'Creature touched', 2, 4, 1, 1, 0, 0, 0, 0, 'School: Necromancy
 Level: Adept 0, Sorcerer 0, Wizard 0
 Components: V, S, M
 Casting time: 1 standard action
@@ -6029,7 +6029,7 @@ Target, area or effect: Creature touched
 Duration: 1 round/level
 Saving throw: Fortitude negates
 Spell resistance: Yes'),
-  (672, '{74b7be2e-339c-5ec2-8b8f-2f6c76eaec56}', 'Touch of Idiocy', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'Living creature touched', 2, 6, 11, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (672, '{74b7be2e-339c-5ec2-8b8f-2f6c76eaec56}', 'Touch of Idiocy', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'Living creature touched', 2, 6, 11, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Sorcerer 2, Wizard 2
 Components: V, S
 Casting time: 1 standard action
@@ -6038,7 +6038,7 @@ Target, area or effect: Living creature touched
 Duration: 10 min./level
 Saving throw: No
 Spell resistance: Yes'),
-  (673, '{bbbb2c29-1d81-5447-8d59-e02810131d9f}', 'Touch of Madness', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'Creature touched', 2, 4, 7, 1, 17, 0, 0, 'School: Enchantment [Mind-Affecting]
+  (673, '{bbbb2c29-1d81-5447-8d59-e02810131d9f}', 'Touch of Madness', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 3, 'Creature touched', 2, 4, 7, 1, 17, 0, 0, 0, 'School: Enchantment [Mind-Affecting]
 Level: Madness domain 2
 Components: V, S
 Casting time: 1 standard action
@@ -6047,7 +6047,7 @@ Target, area or effect: Creature touched
 Duration: 1 round/level
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (674, '{c5a02cf0-3bcd-540b-97ce-0f5f435f1828}', 'Transformation', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'You', 1, 4, 0, 0, 0, 0, 0, 'School: Transmutation
+  (674, '{c5a02cf0-3bcd-540b-97ce-0f5f435f1828}', 'Transformation', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 7, 'You', 1, 4, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Sorcerer 6, Wizard 6
 Components: V, S, M
 Casting time: 1 standard action
@@ -6056,7 +6056,7 @@ Target, area or effect: You
 Duration: 1 round/level
 Saving throw: None
 Spell resistance: No'),
-  (675, '{0572835e-f783-5c05-9914-b80f3f2d3f0a}', 'Transmute Metal to Wood', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'All metal objects within a 40-ft.-radius burst', 5, 1, 0, 4, 0, 0, 0, 'School: Transmutation
+  (675, '{0572835e-f783-5c05-9914-b80f3f2d3f0a}', 'Transmute Metal to Wood', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'All metal objects within a 40-ft.-radius burst', 5, 1, 0, 4, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 7
 Components: V, S, DF
 Casting time: 1 standard action
@@ -6065,7 +6065,7 @@ Target, area or effect: All metal objects within a 40-ft.-radius burst
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: Yes  (object; see text)'),
-  (676, '{85d5d227-fe8b-5373-afee-768ce7b03efe}', 'Transmute Mud to Rock', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'Up to (caster level*2) 10 ft. cubes (S)', 4, 2, 11, 0, 7, 0, 0, 'School: Transmutation [Earth]
+  (676, '{85d5d227-fe8b-5373-afee-768ce7b03efe}', 'Transmute Mud to Rock', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'Up to (caster level*2) 10 ft. cubes (S)', 4, 2, 11, 0, 7, 0, 0, 0, 'School: Transmutation [Earth]
 Level: Druid 5, Sorcerer 5, Wizard 5
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -6074,7 +6074,7 @@ Target, area or effect: Up to (caster level*2) 10 ft. cubes (S)
 Duration: Permanent
 Saving throw: See text
 Spell resistance: No'),
-  (677, '{08fa7ab9-3476-512c-8fa0-2c3ad17f543d}', 'Transmute Mud to Rock or Rock to Mud', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 0, 'Up to (caster level*2) 10 ft. cubes (S)', 4, 2, 11, 0, 7, 0, 0, 'School: Transmutation [Earth]
+  (677, '{08fa7ab9-3476-512c-8fa0-2c3ad17f543d}', 'Transmute Mud to Rock or Rock to Mud', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 0, 'Up to (caster level*2) 10 ft. cubes (S)', 4, 2, 11, 0, 7, 0, 0, 0, 'School: Transmutation [Earth]
 Components: None
 Casting time: 1 standard action
 Range: Medium
@@ -6082,7 +6082,7 @@ Target, area or effect: Up to (caster level*2) 10 ft. cubes (S)
 Duration: Permanent; see text
 Saving throw: See text
 Spell resistance: No'),
-  (678, '{96e93f19-4b13-5ce3-a1de-e417e9123c22}', 'Transmute Rock to Mud', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'Up to (caster level*2) 10 ft. cubes (S)', 4, 2, 11, 0, 7, 0, 0, 'School: Transmutation [Earth]
+  (678, '{96e93f19-4b13-5ce3-a1de-e417e9123c22}', 'Transmute Rock to Mud', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'Up to (caster level*2) 10 ft. cubes (S)', 4, 2, 11, 0, 7, 0, 0, 0, 'School: Transmutation [Earth]
 Level: Druid 5, Sorcerer 5, Wizard 5
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -6091,7 +6091,7 @@ Target, area or effect: Up to (caster level*2) 10 ft. cubes (S)
 Duration: Permanent; see text
 Saving throw: See text
 Spell resistance: No'),
-  (679, '{718e3361-3361-50c8-aaca-32f07b507265}', 'Transport via Plants', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'You and touched objects or other touched willing creatures', 6, 9, 0, 0, 0, 0, 0, 'School: Conjuration (Teleportation)
+  (679, '{718e3361-3361-50c8-aaca-32f07b507265}', 'Transport via Plants', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'You and touched objects or other touched willing creatures', 6, 9, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Teleportation)
 Level: Druid 6
 Components: V, S
 Casting time: 1 standard action
@@ -6100,7 +6100,7 @@ Target, area or effect: You and touched objects or other touched willing creatur
 Duration: 1 round
 Saving throw: None
 Spell resistance: No'),
-  (680, '{fb64abfd-2f99-5fcb-8555-704872df6342}', 'Trap the Soul', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 0, 0, 7, 'One creature', 3, 2, 11, 4, 0, 0, 0, 'School: Conjuration (Summoning)
+  (680, '{fb64abfd-2f99-5fcb-8555-704872df6342}', 'Trap the Soul', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 0, 0, 7, 'One creature', 3, 2, 11, 4, 0, 0, 0, 0, 'School: Conjuration (Summoning)
 Level: Sorcerer 8, Wizard 8
 Components: V, S, M, (F); see text
 Casting time: 1 standard action or see text
@@ -6109,7 +6109,7 @@ Target, area or effect: One creature
 Duration: Permanent; see text
 Saving throw: See text
 Spell resistance: Yes; see text'),
-  (681, '{b50db9ee-a4aa-5897-a1bc-c6bca1b9525a}', 'Tree Shape', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'You', 1, 7, 0, 0, 0, 0, 0, 'School: Transmutation
+  (681, '{b50db9ee-a4aa-5897-a1bc-c6bca1b9525a}', 'Tree Shape', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'You', 1, 7, 0, 0, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 2, Ranger 3
 Components: V, S, DF
 Casting time: 1 standard action
@@ -6118,7 +6118,7 @@ Target, area or effect: You
 Duration: 1 hour/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (682, '{d1cfa6ed-1f57-5c1d-ad1e-f6185de1285d}', 'Tree Stride', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 19, 'You', 1, 7, 0, 0, 0, 0, 0, 'School: Conjuration (Teleportation)
+  (682, '{d1cfa6ed-1f57-5c1d-ad1e-f6185de1285d}', 'Tree Stride', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 19, 'You', 1, 7, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Teleportation)
 Level: Ranger 4, Druid 5
 Components: V, S, DF
 Casting time: 1 standard action
@@ -6127,7 +6127,7 @@ Target, area or effect: You
 Duration: 1 hour/level or until expended; see text
 Saving throw: None
 Spell resistance: No'),
-  (683, '{956b8f8e-1de0-593e-b51c-9802fdf35585}', 'True Creation', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 39, 'Unattended, nonmagical object of nonliving matter up to 1/level cu. ft.', 7, 1, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
+  (683, '{956b8f8e-1de0-593e-b51c-9802fdf35585}', 'True Creation', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 39, 'Unattended, nonmagical object of nonliving matter up to 1/level cu. ft.', 7, 1, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
 Level: Creation domain 8
 Components: V, S, M, XP
 Casting time: 10 minutes
@@ -6136,7 +6136,7 @@ Target, area or effect: Unattended, nonmagical object of nonliving matter up to 
 Duration: Instantaneous
 Saving throw: None
 Spell resistance: No'),
-  (684, '{9dbcfcc1-3459-558d-ad9b-daccf63cac0e}', 'True Resurrection', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 23, 'Dead creature touched', 2, 1, 11, 2, 0, 25000, 0, 'School: Conjuration (Healing)
+  (684, '{9dbcfcc1-3459-558d-ad9b-daccf63cac0e}', 'True Resurrection', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 23, 'Dead creature touched', 2, 1, 11, 2, 0, 25000, 0, 0, 'School: Conjuration (Healing)
 Level: Cleric 9
 Components: V, S, M, DF
 Casting time: 10 minutes
@@ -6146,7 +6146,7 @@ Duration: Instantaneous
 Saving throw: None; see text
 Spell resistance: Yes (harmless)
 Cost: 25000 gp'),
-  (685, '{93fd94dd-0d91-5756-8fb3-3e7581f47ee1}', 'True Seeing', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 7, 'Creature touched', 2, 5, 7, 2, 0, 250, 0, 'School: Divination
+  (685, '{93fd94dd-0d91-5756-8fb3-3e7581f47ee1}', 'True Seeing', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 7, 'Creature touched', 2, 5, 7, 2, 0, 250, 0, 0, 'School: Divination
 Level: Adept 5, Cleric 5, Sorcerer 6, Wizard 6, Druid 7, Knowledge domain 5
 Components: V, S, M
 Casting time: 1 standard action
@@ -6156,7 +6156,7 @@ Duration: 1 min./level
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)
 Cost: 250 gp'),
-  (686, '{87808496-c5bf-5c4e-aa19-5d25664b4c2d}', 'True Strike', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 9, 'You', 1, 9, 0, 0, 0, 0, 0, 'School: Divination
+  (686, '{87808496-c5bf-5c4e-aa19-5d25664b4c2d}', 'True Strike', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 9, 'You', 1, 9, 0, 0, 0, 0, 0, 0, 'School: Divination
 Level: Sorcerer 1, Wizard 1, Assassin 1
 Components: V, F
 Casting time: 1 standard action
@@ -6165,7 +6165,7 @@ Target, area or effect: You
 Duration: See text
 Saving throw: None
 Spell resistance: No'),
-  (687, '{bdcfaed3-f1f5-5aac-a05e-c8075e03f0dc}', 'Undeath to Death', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 23, 'Several undead creatures within a 40-ft.-radius burst', 4, 1, 7, 1, 6, 500, 0, 'School: Necromancy [Death]
+  (687, '{bdcfaed3-f1f5-5aac-a05e-c8075e03f0dc}', 'Undeath to Death', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 23, 'Several undead creatures within a 40-ft.-radius burst', 4, 1, 7, 1, 6, 500, 0, 0, 'School: Necromancy [Death]
 Level: Cleric 6, Sorcerer 6, Wizard 6, Repose domain 6
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -6175,7 +6175,7 @@ Duration: Instantaneous
 Saving throw: Will negates
 Spell resistance: Yes
 Cost: 500 gp'),
-  (688, '{368d4ab5-d66d-5a68-ad50-f0bc053cf19f}', 'Undetectable Alignment', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'One creature or object', 3, 9, 7, 3, 0, 0, 0, 'School: Abjuration
+  (688, '{368d4ab5-d66d-5a68-ad50-f0bc053cf19f}', 'Undetectable Alignment', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 3, 'One creature or object', 3, 9, 7, 3, 0, 0, 0, 0, 'School: Abjuration
 Level: Bard 1, Cleric 2, Paladin 2, Assassin 2
 Components: V, S
 Casting time: 1 standard action
@@ -6184,7 +6184,7 @@ Target, area or effect: One creature or object
 Duration: 24 hours
 Saving throw: Will negates (object)
 Spell resistance: Yes  (object)'),
-  (689, '{b3d4a332-54c3-5362-9b84-6904d57358ad}', 'Unhallow', '{633b1a44-28f5-5639-82e4-1eee58132365}', 24, 8, 7, '40-ft. radius emanating from the touched point', 2, 1, 11, 4, 9, 0, 0, 'School: Evocation [Evil]
+  (689, '{b3d4a332-54c3-5362-9b84-6904d57358ad}', 'Unhallow', '{633b1a44-28f5-5639-82e4-1eee58132365}', 24, 8, 7, '40-ft. radius emanating from the touched point', 2, 1, 11, 4, 9, 0, 0, 0, 'School: Evocation [Evil]
 Level: Cleric 5, Druid 5
 Components: V, S, M
 Casting time: 24 hours
@@ -6193,7 +6193,7 @@ Target, area or effect: 40-ft. radius emanating from the touched point
 Duration: Instantaneous
 Saving throw: See text
 Spell resistance: See text'),
-  (690, '{3c91d602-ed5f-540d-aef2-df7fc3f98148}', 'Unholy Aura', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 11, '1 creature/level in a 20-ft.-radius burst centered on you', 8, 4, 11, 2, 9, 0, 0, 'School: Abjuration [Evil]
+  (690, '{3c91d602-ed5f-540d-aef2-df7fc3f98148}', 'Unholy Aura', '{f8f7d812-e7d9-5504-9bd9-efe378d1f66b}', 1, 4, 11, '1 creature/level in a 20-ft.-radius burst centered on you', 8, 4, 11, 2, 9, 0, 0, 0, 'School: Abjuration [Evil]
 Level: Cleric 8, Evil domain 8
 Components: V, S, F
 Casting time: 1 standard action
@@ -6202,7 +6202,7 @@ Target, area or effect: 1 creature/level in a 20-ft.-radius burst centered on yo
 Duration: 1 round/level (D)
 Saving throw: See text
 Spell resistance: Yes (harmless)'),
-  (691, '{a93a1fdd-1bb4-5e6a-b015-4d5c9bc43f23}', 'Unholy Blight', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, '20-ft.-radius spread', 4, 1, 9, 1, 9, 0, 0, 'School: Evocation [Evil]
+  (691, '{a93a1fdd-1bb4-5e6a-b015-4d5c9bc43f23}', 'Unholy Blight', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 3, '20-ft.-radius spread', 4, 1, 9, 1, 9, 0, 0, 0, 'School: Evocation [Evil]
 Level: Evil domain 4
 Components: V, S
 Casting time: 1 standard action
@@ -6211,7 +6211,7 @@ Target, area or effect: 20-ft.-radius spread
 Duration: Instantaneous (1d4 rounds); see text
 Saving throw: Will partial
 Spell resistance: Yes'),
-  (692, '{ccbf8b35-be34-58f4-ab60-672813624a28}', 'Unseen Servant', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 7, 'One invisible, mindless, shapeless servant', 3, 7, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
+  (692, '{ccbf8b35-be34-58f4-ab60-672813624a28}', 'Unseen Servant', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 7, 'One invisible, mindless, shapeless servant', 3, 7, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
 Level: Bard 1, Sorcerer 1, Wizard 1
 Components: V, S, M
 Casting time: 1 standard action
@@ -6220,7 +6220,7 @@ Target, area or effect: One invisible, mindless, shapeless servant
 Duration: 1 hour/level
 Saving throw: None
 Spell resistance: No'),
-  (693, '{a6872979-14e5-576e-b942-c027c534d2c8}', 'Vampiric Touch', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Living creature touched', 2, 1, 0, 1, 0, 0, 0, 'School: Necromancy
+  (693, '{a6872979-14e5-576e-b942-c027c534d2c8}', 'Vampiric Touch', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Living creature touched', 2, 1, 0, 1, 0, 0, 0, 0, 'School: Necromancy
 Level: Sorcerer 3, Wizard 3
 Components: V, S
 Casting time: 1 standard action
@@ -6229,7 +6229,7 @@ Target, area or effect: Living creature touched
 Duration: Instantaneous/1 hour; see text
 Saving throw: None
 Spell resistance: Yes'),
-  (694, '{7b1c06da-afcb-59d2-b8f4-3425fc62a5d7}', 'Veil', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'One or more creatures, no two of which can be more than 30 ft. apart', 5, 7, 11, 4, 0, 0, 0, 'School: Illusion (Glamer)
+  (694, '{7b1c06da-afcb-59d2-b8f4-3425fc62a5d7}', 'Veil', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'One or more creatures, no two of which can be more than 30 ft. apart', 5, 7, 11, 4, 0, 0, 0, 0, 'School: Illusion (Glamer)
 Level: Bard 6, Sorcerer 6, Wizard 6
 Components: V, S
 Casting time: 1 standard action
@@ -6238,7 +6238,7 @@ Target, area or effect: One or more creatures, no two of which can be more than 
 Duration: Concentration + 1 hour/level (D)
 Saving throw: Will negates; see text
 Spell resistance: Yes; see text'),
-  (695, '{3be459d2-6f3a-5fe9-b07d-886fa1ddecad}', 'Vengeful Gaze of God', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'One creature, or up to a 10-foot cube of nonliving matter in line of sight', 8, 1, 2, 1, 0, 0, 0, 'School: Transmutation
+  (695, '{3be459d2-6f3a-5fe9-b07d-886fa1ddecad}', 'Vengeful Gaze of God', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, 'One creature, or up to a 10-foot cube of nonliving matter in line of sight', 8, 1, 2, 1, 0, 0, 0, 0, 'School: Transmutation
 Components: V, S
 Casting time: 1 standard action
 Range: 12,000 ft.
@@ -6247,7 +6247,7 @@ Duration: Instantaneous
 Saving throw: Fortitude half
 Spell resistance: Yes
 Epic: yes'),
-  (696, '{3c302cc1-9274-5549-8495-9d15ca68c2c9}', 'Ventriloquism', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 9, 'Intelligible sound, usually speech', 3, 5, 10, 0, 0, 0, 0, 'School: Illusion (Figment)
+  (696, '{3c302cc1-9274-5549-8495-9d15ca68c2c9}', 'Ventriloquism', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 9, 'Intelligible sound, usually speech', 3, 5, 10, 0, 0, 0, 0, 0, 'School: Illusion (Figment)
 Level: Bard 1, Sorcerer 1, Wizard 1
 Components: V, F
 Casting time: 1 standard action
@@ -6256,7 +6256,7 @@ Target, area or effect: Intelligible sound, usually speech
 Duration: 1 min./level (D)
 Saving throw: Will disbelief (if interacted with)
 Spell resistance: No'),
-  (697, '{ccdbab86-025c-55f4-b500-51414f1ecd4c}', 'Verdigris', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 7, 3, '100-ft.-radius hemisphere', 8, 9, 5, 0, 0, 0, 0, 'School: Conjuration (Creation)
+  (697, '{ccdbab86-025c-55f4-b500-51414f1ecd4c}', 'Verdigris', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 7, 3, '100-ft.-radius hemisphere', 8, 9, 5, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
 Components: V, S
 Casting time: 1 minute
 Range: 300 ft.
@@ -6265,7 +6265,7 @@ Duration: 24 hours
 Saving throw: Reflex half
 Spell resistance: No
 Epic: yes'),
-  (698, '{a93cdb89-4034-555e-931e-4465528b2bbe}', 'Verdigris Tsunami', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 35, '1,000-ft.-radius hemisphere', 8, 2, 5, 0, 0, 0, 0, 'School: Conjuration (Creation)
+  (698, '{a93cdb89-4034-555e-931e-4465528b2bbe}', 'Verdigris Tsunami', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 10, 7, 35, '1,000-ft.-radius hemisphere', 8, 2, 5, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
 Components: V, S, Ritual, XP
 Casting time: 10 minutes
 Range: 1,500 ft.
@@ -6274,7 +6274,7 @@ Duration: Permanent
 Saving throw: Reflex half
 Spell resistance: No
 Epic: yes'),
-  (699, '{27b93b0c-e516-56cf-b562-2f0ffbe5b009}', 'Virtue', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Creature touched', 2, 9, 1, 2, 0, 0, 0, 'School: Transmutation
+  (699, '{27b93b0c-e516-56cf-b562-2f0ffbe5b009}', 'Virtue', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'Creature touched', 2, 9, 1, 2, 0, 0, 0, 0, 'School: Transmutation
 Level: Cleric 0, Druid 0, Paladin 1
 Components: V, S, DF
 Casting time: 1 standard action
@@ -6283,7 +6283,7 @@ Target, area or effect: Creature touched
 Duration: 1 min.
 Saving throw: Fortitude negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (700, '{5829dcf9-443e-50d4-a16c-eba6f2e57e62}', 'Vision', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 39, 'You', 1, 9, 0, 0, 0, 0, 0, 'School: Divination
+  (700, '{5829dcf9-443e-50d4-a16c-eba6f2e57e62}', 'Vision', '{470a216e-c229-5172-a054-51ecbaff056b}', 1, 4, 39, 'You', 1, 9, 0, 0, 0, 0, 0, 100, 'School: Divination
 Level: Sorcerer 7, Wizard 7
 Components: V, S, M, XP
 Casting time: 1 standard action
@@ -6293,7 +6293,7 @@ Duration: See text
 Saving throw: None
 Spell resistance: No
 Cost: 100 XP'),
-  (701, '{bf3659da-c7d0-51dd-88b5-e5038d6b6d8f}', 'Wail of the Banshee', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 1, '1/level living creatures within a 40-ft.-radius spread', 3, 1, 1, 1, 6, 0, 0, 'School: Necromancy [Death, Sonic]
+  (701, '{bf3659da-c7d0-51dd-88b5-e5038d6b6d8f}', 'Wail of the Banshee', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 1, '1/level living creatures within a 40-ft.-radius spread', 3, 1, 1, 1, 6, 0, 0, 0, 'School: Necromancy [Death, Sonic]
 Level: Sorcerer 9, Wizard 9, Death domain 9
 Components: V
 Casting time: 1 standard action
@@ -6302,7 +6302,7 @@ Target, area or effect: 1/level living creatures within a 40-ft.-radius spread
 Duration: Instantaneous
 Saving throw: Fortitude negates
 Spell resistance: Yes'),
-  (702, '{57566153-152c-545c-bd57-09a373b72f0b}', 'Wall of Fire', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 23, 'Opaque sheet of flame up to 20 ft./level long or a ring of fire with a radius of up to ((caster level/2)*5) ft; either form 20 ft. high', 4, 4, 0, 1, 11, 0, 21000, 'School: Evocation [Fire]
+  (702, '{57566153-152c-545c-bd57-09a373b72f0b}', 'Wall of Fire', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 23, 'Opaque sheet of flame up to 20 ft./level long or a ring of fire with a radius of up to ((caster level/2)*5) ft; either form 20 ft. high', 4, 4, 0, 1, 11, 0, 21000, 0, 'School: Evocation [Fire]
 Level: Adept 4, Sorcerer 4, Wizard 4, Druid 5, Fire domain 4
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -6311,7 +6311,7 @@ Target, area or effect: Opaque sheet of flame up to 20 ft./level long or a ring 
 Duration: Concentration + 1 round/level
 Saving throw: None
 Spell resistance: Yes'),
-  (703, '{3bd2557c-733c-5cec-af9b-dda0f0329a3e}', 'Wall of Force', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 7, 'Wall whose area is up to one 10-ft. square/level', 3, 4, 0, 0, 12, 0, 0, 'School: Evocation [Force]
+  (703, '{3bd2557c-733c-5cec-af9b-dda0f0329a3e}', 'Wall of Force', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 7, 'Wall whose area is up to one 10-ft. square/level', 3, 4, 0, 0, 12, 0, 0, 0, 'School: Evocation [Force]
 Level: Sorcerer 5, Wizard 5
 Components: V, S, M
 Casting time: 1 standard action
@@ -6320,7 +6320,7 @@ Target, area or effect: Wall whose area is up to one 10-ft. square/level
 Duration: 1 round/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (704, '{facf62f7-3d7f-53cb-a481-9488433ca1fb}', 'Wall of Ice', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 7, 'Anchored plane of ice, up to one 10-ft. square/level, or hemisphere of ice with a radius of up to (caster level+3) ft', 4, 5, 11, 1, 4, 0, 21000, 'School: Evocation [Cold]
+  (704, '{facf62f7-3d7f-53cb-a481-9488433ca1fb}', 'Wall of Ice', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 7, 'Anchored plane of ice, up to one 10-ft. square/level, or hemisphere of ice with a radius of up to (caster level+3) ft', 4, 5, 11, 1, 4, 0, 21000, 0, 'School: Evocation [Cold]
 Level: Sorcerer 4, Wizard 4
 Components: V, S, M
 Casting time: 1 standard action
@@ -6329,7 +6329,7 @@ Target, area or effect: Anchored plane of ice, up to one 10-ft. square/level, or
 Duration: 1 min./level
 Saving throw: Reflex negates; see text
 Spell resistance: Yes'),
-  (705, '{1d9eab50-216f-525c-8be0-49e131d00a8b}', 'Wall of Iron', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 7, 'Iron wall whose area is up to one 5-ft. square/level; see text', 4, 1, 11, 0, 0, 50, 0, 'School: Conjuration (Creation)
+  (705, '{1d9eab50-216f-525c-8be0-49e131d00a8b}', 'Wall of Iron', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 7, 'Iron wall whose area is up to one 5-ft. square/level; see text', 4, 1, 11, 0, 0, 50, 0, 0, 'School: Conjuration (Creation)
 Level: Sorcerer 6, Wizard 6
 Components: V, S, M
 Casting time: 1 standard action
@@ -6339,7 +6339,7 @@ Duration: Instantaneous
 Saving throw: See text
 Spell resistance: No
 Cost: 50 gp'),
-  (706, '{0721f5ec-707c-5ed7-a64c-a268df33fa47}', 'Wall of Stone', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 23, 'Stone wall whose area is up to one 5-ft. square/level (S)', 4, 1, 11, 0, 7, 0, 0, 'School: Conjuration (Creation) [Earth]
+  (706, '{0721f5ec-707c-5ed7-a64c-a268df33fa47}', 'Wall of Stone', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 23, 'Stone wall whose area is up to one 5-ft. square/level (S)', 4, 1, 11, 0, 7, 0, 0, 0, 'School: Conjuration (Creation) [Earth]
 Level: Adept 5, Cleric 5, Sorcerer 5, Wizard 5, Druid 6, Earth domain 5
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -6348,7 +6348,7 @@ Target, area or effect: Stone wall whose area is up to one 5-ft. square/level (S
 Duration: Instantaneous
 Saving throw: See text
 Spell resistance: No'),
-  (707, '{5f73c842-e8f1-5121-9746-e8901317befd}', 'Wall of Thorns', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Wall of thorny brush, up to one 10-ft. cube/level (S)', 4, 6, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
+  (707, '{5f73c842-e8f1-5121-9746-e8901317befd}', 'Wall of Thorns', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 3, 'Wall of thorny brush, up to one 10-ft. cube/level (S)', 4, 6, 0, 0, 0, 0, 0, 0, 'School: Conjuration (Creation)
 Level: Druid 5, Plant domain 5
 Components: V, S
 Casting time: 1 standard action
@@ -6357,7 +6357,7 @@ Target, area or effect: Wall of thorny brush, up to one 10-ft. cube/level (S)
 Duration: 10 min./level (D)
 Saving throw: None
 Spell resistance: No'),
-  (708, '{976c5702-a77a-5d70-b6a6-fbcd694984d1}', 'Warp Wood', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, '1/level Small wooden objects, all within a 20-ft. radius', 3, 1, 7, 3, 0, 0, 0, 'School: Transmutation
+  (708, '{976c5702-a77a-5d70-b6a6-fbcd694984d1}', 'Warp Wood', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, '1/level Small wooden objects, all within a 20-ft. radius', 3, 1, 7, 3, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 2
 Components: V, S
 Casting time: 1 standard action
@@ -6366,7 +6366,7 @@ Target, area or effect: 1/level Small wooden objects, all within a 20-ft. radius
 Duration: Instantaneous
 Saving throw: Will negates (object)
 Spell resistance: Yes  (object)'),
-  (709, '{32ae3ecd-9540-5840-95da-968832d58c02}', 'Water Breathing', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'Living creatures touched', 2, 9, 7, 2, 0, 0, 0, 'School: Transmutation
+  (709, '{32ae3ecd-9540-5840-95da-968832d58c02}', 'Water Breathing', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 23, 'Living creatures touched', 2, 9, 7, 2, 0, 0, 0, 0, 'School: Transmutation
 Level: Cleric 3, Druid 3, Sorcerer 3, Wizard 3, Water domain 3
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -6375,7 +6375,7 @@ Target, area or effect: Living creatures touched
 Duration: 2 hours/level; see text
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (710, '{82b8bf43-83d3-5188-a351-7e942fc28a33}', 'Water Walk', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, '1/level touched creatures', 2, 6, 7, 2, 21, 0, 0, 'School: Transmutation [Water]
+  (710, '{82b8bf43-83d3-5188-a351-7e942fc28a33}', 'Water Walk', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, '1/level touched creatures', 2, 6, 7, 2, 21, 0, 0, 0, 'School: Transmutation [Water]
 Level: Cleric 3, Ranger 3
 Components: V, S, DF
 Casting time: 1 standard action
@@ -6384,7 +6384,7 @@ Target, area or effect: 1/level touched creatures
 Duration: 10 min./level (D)
 Saving throw: Will negates (harmless)
 Spell resistance: Yes (harmless)'),
-  (711, '{471a2f3d-9dbd-5bee-909c-6060fff43903}', 'Waves of Exhaustion', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Cone-shaped burst', 8, 1, 11, 1, 0, 0, 0, 'School: Necromancy
+  (711, '{471a2f3d-9dbd-5bee-909c-6060fff43903}', 'Waves of Exhaustion', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Cone-shaped burst', 8, 1, 11, 1, 0, 0, 0, 0, 'School: Necromancy
 Level: Sorcerer 7, Wizard 7
 Components: V, S
 Casting time: 1 standard action
@@ -6393,7 +6393,7 @@ Target, area or effect: Cone-shaped burst
 Duration: Instantaneous
 Saving throw: No
 Spell resistance: Yes'),
-  (712, '{949ab755-ebde-51fb-86e0-1a06565bd218}', 'Waves of Fatigue', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Cone-shaped burst', 8, 1, 11, 1, 0, 0, 0, 'School: Necromancy
+  (712, '{949ab755-ebde-51fb-86e0-1a06565bd218}', 'Waves of Fatigue', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Cone-shaped burst', 8, 1, 11, 1, 0, 0, 0, 0, 'School: Necromancy
 Level: Sorcerer 5, Wizard 5
 Components: V, S
 Casting time: 1 standard action
@@ -6402,7 +6402,7 @@ Target, area or effect: Cone-shaped burst
 Duration: Instantaneous
 Saving throw: No
 Spell resistance: Yes'),
-  (713, '{c58f2267-7527-5650-85fe-5499e596cbbe}', 'Web', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 7, 'Webs in a 20-ft.-radius spread', 4, 6, 11, 0, 0, 0, 4500, 'School: Conjuration (Creation)
+  (713, '{c58f2267-7527-5650-85fe-5499e596cbbe}', 'Web', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 7, 'Webs in a 20-ft.-radius spread', 4, 6, 11, 0, 0, 0, 4500, 0, 'School: Conjuration (Creation)
 Level: Adept 2, Sorcerer 2, Wizard 2
 Components: V, S, M
 Casting time: 1 standard action
@@ -6411,7 +6411,7 @@ Target, area or effect: Webs in a 20-ft.-radius spread
 Duration: 10 min./level (D)
 Saving throw: Reflex negates; see text
 Spell resistance: No'),
-  (714, '{87c0a600-44a6-5ef8-8016-12e0ed19d91c}', 'Weird', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'Any number of creatures, no two of which can be more than 30 ft. apart', 4, 1, 11, 1, 10, 0, 0, 'School: Illusion (Phantasm) [Fear, Mind-Affecting]
+  (714, '{87c0a600-44a6-5ef8-8016-12e0ed19d91c}', 'Weird', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'Any number of creatures, no two of which can be more than 30 ft. apart', 4, 1, 11, 1, 10, 0, 0, 0, 'School: Illusion (Phantasm) [Fear, Mind-Affecting]
 Level: Sorcerer 9, Wizard 9
 Components: V, S
 Casting time: 1 standard action
@@ -6420,7 +6420,7 @@ Target, area or effect: Any number of creatures, no two of which can be more tha
 Duration: Instantaneous
 Saving throw: Will disbelief (if interacted with), then Fortitude partial; see text
 Spell resistance: Yes'),
-  (715, '{afdcec85-7f23-59ba-b858-836f225adadb}', 'Whirlwind', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 19, 'Cyclone 10 ft. wide at base, 30 ft. wide at top, and 30 ft. tall', 5, 4, 11, 1, 2, 0, 0, 'School: Evocation [Air]
+  (715, '{afdcec85-7f23-59ba-b858-836f225adadb}', 'Whirlwind', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 19, 'Cyclone 10 ft. wide at base, 30 ft. wide at top, and 30 ft. tall', 5, 4, 11, 1, 2, 0, 0, 0, 'School: Evocation [Air]
 Level: Druid 8, Air domain 8
 Components: V, S, DF
 Casting time: 1 standard action
@@ -6429,7 +6429,7 @@ Target, area or effect: Cyclone 10 ft. wide at base, 30 ft. wide at top, and 30 
 Duration: 1 round/level (D)
 Saving throw: Reflex negates; see text
 Spell resistance: Yes'),
-  (716, '{84044cf0-b1cb-5d8e-8ac4-b0d46b637a3a}', 'Whispering Wind', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, '10-ft.-radius spread', 8, 7, 0, 0, 2, 0, 0, 'School: Transmutation [Air]
+  (716, '{84044cf0-b1cb-5d8e-8ac4-b0d46b637a3a}', 'Whispering Wind', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 3, '10-ft.-radius spread', 8, 7, 0, 0, 2, 0, 0, 0, 'School: Transmutation [Air]
 Level: Bard 2, Sorcerer 2, Wizard 2
 Components: V, S
 Casting time: 1 standard action
@@ -6438,7 +6438,7 @@ Target, area or effect: 10-ft.-radius spread
 Duration: No more than 1 hour/level or until discharged (destination is reached)
 Saving throw: None
 Spell resistance: No'),
-  (717, '{f02027d7-f309-5c83-9e79-9077ebb5763b}', 'Wind Walk', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'You and (caster level/3) touched creatures', 2, 7, 11, 4, 2, 0, 0, 'School: Transmutation [Air]
+  (717, '{f02027d7-f309-5c83-9e79-9077ebb5763b}', 'Wind Walk', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'You and (caster level/3) touched creatures', 2, 7, 11, 4, 2, 0, 0, 0, 'School: Transmutation [Air]
 Level: Cleric 6, Druid 7
 Components: V, S, DF
 Casting time: 1 standard action
@@ -6447,7 +6447,7 @@ Target, area or effect: You and (caster level/3) touched creatures
 Duration: 1 hour/level (D); see text
 Saving throw: No and Will negates (harmless)
 Spell resistance: No and Yes (harmless)'),
-  (718, '{9bacb364-3d76-5278-9178-763a048bde33}', 'Wind Wall', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 23, 'Wall up to 10 ft./level long and 5 ft./level high (S)', 4, 4, 11, 1, 2, 0, 0, 'School: Evocation [Air]
+  (718, '{9bacb364-3d76-5278-9178-763a048bde33}', 'Wind Wall', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 23, 'Wall up to 10 ft./level long and 5 ft./level high (S)', 4, 4, 11, 1, 2, 0, 0, 0, 'School: Evocation [Air]
 Level: Ranger 2, Cleric 3, Druid 3, Sorcerer 3, Wizard 3, Air domain 2
 Components: V, S, M/DF
 Casting time: 1 standard action
@@ -6456,7 +6456,7 @@ Target, area or effect: Wall up to 10 ft./level long and 5 ft./level high (S)
 Duration: 1 round/level
 Saving throw: None; see text
 Spell resistance: Yes'),
-  (719, '{036ed7dd-14be-5026-b1d9-f0c43c984a1e}', 'Wish', '{f54d8591-441e-4dd0-85f9-c326ffe1e1bb}', 1, 4, 33, 'See text', 7, 9, 11, 1, 0, 0, 0, 'School: Universal
+  (719, '{036ed7dd-14be-5026-b1d9-f0c43c984a1e}', 'Wish', '{f54d8591-441e-4dd0-85f9-c326ffe1e1bb}', 1, 4, 33, 'See text', 7, 9, 11, 1, 0, 0, 0, 5000, 'School: Universal
 Level: Sorcerer 9, Wizard 9
 Components: V, XP
 Casting time: 1 standard action
@@ -6466,7 +6466,7 @@ Duration: See text
 Saving throw: See text
 Spell resistance: Yes
 Cost: 5000 XP'),
-  (720, '{b35dee89-3bed-5e1c-b8bb-4749bb576cb6}', 'Wood Shape', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'One touched piece of wood no larger than (caster level+10) cu. ft.', 2, 1, 7, 3, 0, 0, 0, 'School: Transmutation
+  (720, '{b35dee89-3bed-5e1c-b8bb-4749bb576cb6}', 'Wood Shape', '{93b89ae6-dd19-5e14-a523-aebaac1a7455}', 1, 4, 19, 'One touched piece of wood no larger than (caster level+10) cu. ft.', 2, 1, 7, 3, 0, 0, 0, 0, 'School: Transmutation
 Level: Druid 2
 Components: V, S, DF
 Casting time: 1 standard action
@@ -6475,7 +6475,7 @@ Target, area or effect: One touched piece of wood no larger than (caster level+1
 Duration: Instantaneous
 Saving throw: Will negates (object)
 Spell resistance: Yes  (object)'),
-  (721, '{67507188-55eb-5872-8704-ea07d2b73cc0}', 'Word of Chaos', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 1, 'Nonchaotic creatures in a 40-ft.- radius spread centered on you', 8, 1, 11, 1, 3, 0, 0, 'School: Evocation [Chaotic, Sonic]
+  (721, '{67507188-55eb-5872-8704-ea07d2b73cc0}', 'Word of Chaos', '{633b1a44-28f5-5639-82e4-1eee58132365}', 1, 4, 1, 'Nonchaotic creatures in a 40-ft.- radius spread centered on you', 8, 1, 11, 1, 3, 0, 0, 0, 'School: Evocation [Chaotic, Sonic]
 Level: Cleric 7, Chaos domain 7
 Components: V
 Casting time: 1 standard action
@@ -6484,7 +6484,7 @@ Target, area or effect: Nonchaotic creatures in a 40-ft.- radius spread centered
 Duration: Instantaneous
 Saving throw: None or Will negates; see text
 Spell resistance: Yes'),
-  (722, '{e68baf79-0495-5312-be51-1f674d5b6a31}', 'Word of Recall', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 1, 'You and touched objects or other willing creatures', 6, 1, 11, 4, 0, 0, 0, 'School: Conjuration (Teleportation)
+  (722, '{e68baf79-0495-5312-be51-1f674d5b6a31}', 'Word of Recall', '{9de1538a-7b16-50c1-86d5-e569ed3b73a8}', 1, 4, 1, 'You and touched objects or other willing creatures', 6, 1, 11, 4, 0, 0, 0, 0, 'School: Conjuration (Teleportation)
 Level: Cleric 6, Druid 8
 Components: V
 Casting time: 1 standard action
@@ -6493,7 +6493,7 @@ Target, area or effect: You and touched objects or other willing creatures
 Duration: Instantaneous
 Saving throw: None or Will negates (harmless, object)
 Spell resistance: No or Yes (harmless, object)'),
-  (723, '{ffdb39cd-c2bc-5b21-8a3a-4c44e9eb0db3}', 'Zone of Silence', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 6, 3, '5-ft.-radius emanation centered on you', 1, 7, 0, 0, 0, 0, 0, 'School: Illusion (Glamer)
+  (723, '{ffdb39cd-c2bc-5b21-8a3a-4c44e9eb0db3}', 'Zone of Silence', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 6, 3, '5-ft.-radius emanation centered on you', 1, 7, 0, 0, 0, 0, 0, 0, 'School: Illusion (Glamer)
 Level: Bard 4
 Components: V, S
 Casting time: 1 round
@@ -6502,7 +6502,7 @@ Target, area or effect: 5-ft.-radius emanation centered on you
 Duration: 1 hour/level (D)
 Saving throw: None
 Spell resistance: No'),
-  (724, '{92fdf1ee-6a93-59c1-9d8c-4bd258292f85}', 'Zone of Truth', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 19, '20-ft.-radius emanation', 3, 5, 7, 1, 17, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
+  (724, '{92fdf1ee-6a93-59c1-9d8c-4bd258292f85}', 'Zone of Truth', '{e110503c-6451-5f32-bc92-d9d926d9dcbb}', 1, 4, 19, '20-ft.-radius emanation', 3, 5, 7, 1, 17, 0, 0, 0, 'School: Enchantment (Compulsion) [Mind-Affecting]
 Level: Cleric 2, Paladin 2
 Components: V, S, DF
 Casting time: 1 standard action
@@ -6511,7 +6511,7 @@ Target, area or effect: 20-ft.-radius emanation
 Duration: 1 min./level
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (725, '{71d0a0c9-b839-5ef1-b810-0ccabc1867ef}', 'Adapt Body', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 7, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (725, '{71d0a0c9-b839-5ef1-b810-0ccabc1867ef}', 'Adapt Body', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 7, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psion 5, Psychic Warrior 5, Wilder 5
 Display: Vi
 Manifesting time: 1 standard action
@@ -6521,7 +6521,7 @@ Duration: 1 hour/level (D)
 Saving throw: None
 Power resistance: No
 Power points: 9'),
-  (726, '{884ea88b-d8a5-5443-8ac4-42796209d9b0}', 'Affinity Field', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, '20-ft.-radius emanation, centered on you', 8, 4, 1, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (726, '{884ea88b-d8a5-5443-8ac4-42796209d9b0}', 'Affinity Field', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, '20-ft.-radius emanation, centered on you', 8, 4, 1, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psion 9, Wilder 9
 Display: Vi Ma
 Manifesting time: 1 standard action
@@ -6531,7 +6531,7 @@ Duration: 1 round/level (D)
 Saving throw: Fortitude negates (Potentially Harmless)
 Power resistance: No
 Power points: 17'),
-  (727, '{e4d5a66d-d0e5-5858-b6d7-0933d9c11dc6}', 'Anchored Navigation', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 7, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (727, '{e4d5a66d-d0e5-5858-b6d7-0933d9c11dc6}', 'Anchored Navigation', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 7, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion (Seer) 4
 Display: Ma Ol
 Manifesting time: 1 standard action
@@ -6541,7 +6541,7 @@ Duration: 1 hour/level
 Saving throw: None
 Power resistance: No
 Power points: 7'),
-  (728, '{fea9f83d-1ccb-55fb-9d99-253e72eed8a6}', 'Animal Affinity', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (728, '{fea9f83d-1ccb-55fb-9d99-253e72eed8a6}', 'Animal Affinity', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psion (Egoist) 2, Psychic Warrior 2
 Display: Ma
 Manifesting time: 1 standard action
@@ -6551,7 +6551,7 @@ Duration: 1 min./level
 Saving throw: None
 Power resistance: No
 Power points: 3'),
-  (729, '{42a24183-ae64-5cc9-b98f-4f3f82a3d7a4}', 'Apopsi', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 6, 0, 'One living, psionic creature', 3, 1, 1, 1, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (729, '{42a24183-ae64-5cc9-b98f-4f3f82a3d7a4}', 'Apopsi', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 6, 0, 'One living, psionic creature', 3, 1, 1, 1, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 9, Wilder 9
 Display: Au Ma Vi
 Manifesting time: 1 round
@@ -6561,7 +6561,7 @@ Duration: Instantaneous
 Saving throw: Fortitude negates
 Power resistance: Yes
 Power points: 17'),
-  (730, '{ee2456eb-6b21-5f76-88a4-69f6a6ab5a0b}', 'Assimilate', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'One living creature touched', 2, 1, 2, 1, 0, 0, 0, 'Discipline: Psychometabolism
+  (730, '{ee2456eb-6b21-5f76-88a4-69f6a6ab5a0b}', 'Assimilate', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'One living creature touched', 2, 1, 2, 1, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psion 9, Wilder 9
 Display: Au Vi
 Manifesting time: 1 standard action
@@ -6571,7 +6571,7 @@ Duration: Instantaneous and 1 hour
 Saving throw: Fortitude half
 Power resistance: Yes
 Power points: 17'),
-  (731, '{bcf925fe-87bf-5181-8c23-089dbd376d34}', 'Astral Caravan', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 8, 0, 'You and touched willing creatures', 1, 9, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
+  (731, '{bcf925fe-87bf-5181-8c23-089dbd376d34}', 'Astral Caravan', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 8, 0, 'You and touched willing creatures', 1, 9, 0, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
 Level: Psion (Nomad) 3
 Display: None
 Manifesting time: 1 hour
@@ -6581,7 +6581,7 @@ Duration: See Text
 Saving throw: None
 Power resistance: No
 Power points: 5'),
-  (732, '{73441146-4a2c-5e0d-b4ff-776d5843d53c}', 'Astral Construct', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 6, 0, 'One created astral construct', 3, 4, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
+  (732, '{73441146-4a2c-5e0d-b4ff-776d5843d53c}', 'Astral Construct', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 6, 0, 'One created astral construct', 3, 4, 0, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
 Level: Psion (Shaper) 1
 Display: Vi
 Manifesting time: 1 round
@@ -6591,7 +6591,7 @@ Duration: 1 round/level (D)
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (733, '{7f125555-30b1-5d36-af8a-f9690b7d76e7}', 'Astral Seed', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 10, 7, 0, 'One storage crystal', 8, 1, 0, 0, 0, 0, 0, 'Discipline: Metacreativity
+  (733, '{7f125555-30b1-5d36-af8a-f9690b7d76e7}', 'Astral Seed', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 10, 7, 0, 'One storage crystal', 8, 1, 0, 0, 0, 0, 0, 0, 'Discipline: Metacreativity
 Level: Psion (Shaper) 8
 Display: Ma, see text
 Manifesting time: 10 minutes
@@ -6601,7 +6601,7 @@ Duration: Instantaneous
 Saving throw: None
 Power resistance: No
 Power points: 15'),
-  (734, '{a3e820c2-e87d-5b9d-a829-c51f3055cebc}', 'Astral Traveler', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 8, 0, 'Creature touched', 2, 9, 7, 2, 0, 0, 0, 'Discipline: Psychoportation
+  (734, '{a3e820c2-e87d-5b9d-a829-c51f3055cebc}', 'Astral Traveler', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 8, 0, 'Creature touched', 2, 9, 7, 2, 0, 0, 0, 0, 'Discipline: Psychoportation
 Level: Psion 1, Psychic Warrior 1, Wilder 1
 Display: None
 Manifesting time: 1 hour
@@ -6611,7 +6611,7 @@ Duration: See Text
 Saving throw: Will negates (harmless)
 Power resistance: Yes (harmless)
 Power points: 1'),
-  (735, '{813a4853-3117-5a67-b863-3771a7cc646f}', 'Attraction', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 3, 7, 7, 1, 17, 0, 0, 'Discipline: Telepathy (Charm) [Mind-Affecting]
+  (735, '{813a4853-3117-5a67-b863-3771a7cc646f}', 'Attraction', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 3, 7, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy (Charm) [Mind-Affecting]
 Level: Psion 1, Wilder 1
 Display: Au
 Manifesting time: 1 standard action
@@ -6621,7 +6621,7 @@ Duration: 1 hour/level
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 1'),
-  (736, '{9b8c2bb5-350c-5be6-ab3e-e40bc91e952e}', 'Aura Alteration', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One willing creature', 4, 6, 0, 0, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (736, '{9b8c2bb5-350c-5be6-ab3e-e40bc91e952e}', 'Aura Alteration', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One willing creature', 4, 6, 0, 0, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 6, Wilder 6
 Display: Ma
 Manifesting time: 1 standard action
@@ -6631,7 +6631,7 @@ Duration: 10 min./level or Instantaneous, see text
 Saving throw: None
 Power resistance: No
 Power points: 11'),
-  (737, '{7108ff75-8b2e-54b8-858e-44bc1ed5b092}', 'Aura Sight', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'Cone-shaped emanation, centered on you', 8, 6, 0, 1, 0, 0, 0, 'Discipline: Clairsentience
+  (737, '{7108ff75-8b2e-54b8-858e-44bc1ed5b092}', 'Aura Sight', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'Cone-shaped emanation, centered on you', 8, 6, 0, 1, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion 4, Wilder 4
 Display: Vi
 Manifesting time: 1 standard action
@@ -6641,7 +6641,7 @@ Duration: Concentration, up to 10 min./level
 Saving throw: None
 Power resistance: Yes
 Power points: 7'),
-  (738, '{f5b5ca41-cfa1-58ad-b8f3-34326c72f538}', 'Aversion', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 3, 7, 7, 1, 17, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting]
+  (738, '{f5b5ca41-cfa1-58ad-b8f3-34326c72f538}', 'Aversion', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 3, 7, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting]
 Level: Psion (Telepath) 2
 Display: Au Ma
 Manifesting time: 1 standard action
@@ -6651,7 +6651,7 @@ Duration: 1 hour/level
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 3'),
-  (739, '{bac5bf8e-b2cc-5fdc-af1a-497edb297a96}', 'Baleful Teleport', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'One corporeal creature', 3, 1, 2, 1, 0, 0, 0, 'Discipline: Psychoportation (Teleportation)
+  (739, '{bac5bf8e-b2cc-5fdc-af1a-497edb297a96}', 'Baleful Teleport', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'One corporeal creature', 3, 1, 2, 1, 0, 0, 0, 0, 'Discipline: Psychoportation (Teleportation)
 Level: Psion (Nomad) 5
 Display: Ma Vi
 Manifesting time: 1 standard action
@@ -6661,7 +6661,7 @@ Duration: Instantaneous
 Saving throw: Fortitude half
 Power resistance: Yes
 Power points: 9'),
-  (740, '{fd4dde89-b726-5796-a6e4-42bc80b6755d}', 'Banishment, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'One or more extraplanar creatures, no two of which can be more than 30 ft. apart', 3, 1, 7, 1, 0, 0, 0, 'Discipline: Psychoportation
+  (740, '{fd4dde89-b726-5796-a6e4-42bc80b6755d}', 'Banishment, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'One or more extraplanar creatures, no two of which can be more than 30 ft. apart', 3, 1, 7, 1, 0, 0, 0, 0, 'Discipline: Psychoportation
 Level: Psion (Nomad) 6
 Display: Au Ma
 Manifesting time: 1 standard action
@@ -6671,7 +6671,7 @@ Duration: Instantaneous
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 11'),
-  (741, '{0dbdcc4f-8eac-551a-9a53-a18057441361}', 'Bend Reality', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'See text', 7, 9, 11, 1, 0, 0, 0, 'Discipline: Clairsentience
+  (741, '{0dbdcc4f-8eac-551a-9a53-a18057441361}', 'Bend Reality', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'See text', 7, 9, 11, 1, 0, 0, 0, 300, 'Discipline: Clairsentience
 Level: Psion 8, Wilder 8
 Display: Vi
 Manifesting time: 1 standard action
@@ -6682,7 +6682,7 @@ Saving throw: None, see text
 Power resistance: Yes
 Power points: 15
 XP cost: 300'),
-  (742, '{0b65e85b-7e8a-593d-9f60-f5d0150d51cb}', 'Bestow Power', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One psionic creature', 8, 1, 0, 0, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (742, '{0b65e85b-7e8a-593d-9f60-f5d0150d51cb}', 'Bestow Power', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One psionic creature', 8, 1, 0, 0, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 2, Wilder 2
 Display: Me
 Manifesting time: 1 standard action
@@ -6692,7 +6692,7 @@ Duration: Instantaneous
 Saving throw: None
 Power resistance: No
 Power points: 3'),
-  (743, '{ce0db97d-25c9-5cd0-bce2-0acc07fd255a}', 'Biofeedback', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (743, '{ce0db97d-25c9-5cd0-bce2-0acc07fd255a}', 'Biofeedback', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psychic Warrior 1, Psion 2, Wilder 2
 Display: Ma Vi
 Manifesting time: 1 standard action
@@ -6702,7 +6702,7 @@ Duration: 1 min./level (D)
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (744, '{6d6460b1-1004-5154-9632-05719558c4fb}', 'Bite of the Wolf', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (744, '{6d6460b1-1004-5154-9632-05719558c4fb}', 'Bite of the Wolf', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psychic Warrior 1
 Display: Vi, see text
 Manifesting time: 1 standard action
@@ -6712,7 +6712,7 @@ Duration: 1 min./level
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (745, '{d7bf2cad-2836-5f06-b549-b91896a905d4}', 'Body Adjustment', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 6, 0, 'You', 1, 1, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism (Healing)
+  (745, '{d7bf2cad-2836-5f06-b549-b91896a905d4}', 'Body Adjustment', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 6, 0, 'You', 1, 1, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism (Healing)
 Level: Psychic Warrior 2, Psion 3, Wilder 3
 Display: Au Ma
 Manifesting time: 1 round
@@ -6722,7 +6722,7 @@ Duration: Instantaneous
 Saving throw: None
 Power resistance: No
 Power points: 3'),
-  (746, '{179fa6cd-4364-5a67-a28b-28792e2bf606}', 'Body Equilibrium', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 6, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (746, '{179fa6cd-4364-5a67-a28b-28792e2bf606}', 'Body Equilibrium', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 6, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psion 2, Psychic Warrior 2, Wilder 2
 Display: Ma Vi
 Manifesting time: 1 standard action
@@ -6732,7 +6732,7 @@ Duration: 10 min./level (D)
 Saving throw: None
 Power resistance: No
 Power points: 3'),
-  (747, '{aaed05dc-9ced-54b6-9169-889a993b8315}', 'Body Purification', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 6, 0, 'You', 1, 1, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism (Healing)
+  (747, '{aaed05dc-9ced-54b6-9169-889a993b8315}', 'Body Purification', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 6, 0, 'You', 1, 1, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism (Healing)
 Level: Psychic Warrior 2, Psion 3, Wilder 3
 Display: Au Ma
 Manifesting time: 1 round
@@ -6742,7 +6742,7 @@ Duration: Instantaneous
 Saving throw: None
 Power resistance: No
 Power points: 3'),
-  (748, '{283cbcef-fc00-5369-8615-ee4a89aa073b}', 'Bolt', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'Created bolts, arrows or sling bullets', 8, 5, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
+  (748, '{283cbcef-fc00-5369-8615-ee4a89aa073b}', 'Bolt', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'Created bolts, arrows or sling bullets', 8, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
 Level: Psion 1, Wilder 1
 Display: Ma
 Manifesting time: 1 standard action
@@ -6752,7 +6752,7 @@ Duration: 1 min./level
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (749, '{41e7113b-0c32-5776-99d7-76ad489f0a25}', 'Brain Lock', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One humanoid', 4, 3, 7, 1, 17, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting]
+  (749, '{41e7113b-0c32-5776-99d7-76ad489f0a25}', 'Brain Lock', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One humanoid', 4, 3, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting]
 Level: Psion (Telepath) 2
 Display: Ma Vi
 Manifesting time: 1 standard action
@@ -6762,7 +6762,7 @@ Duration: Concentration, plus 1 round
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 3'),
-  (750, '{746e31fd-7304-5ac0-8c9f-74145ef3af9e}', 'Breath of the Black Dragon', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'Cone-shaped burst, centered on you', 3, 1, 5, 1, 1, 0, 0, 'Discipline: Psychometabolism [Acid]
+  (750, '{746e31fd-7304-5ac0-8c9f-74145ef3af9e}', 'Breath of the Black Dragon', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'Cone-shaped burst, centered on you', 3, 1, 5, 1, 1, 0, 0, 0, 'Discipline: Psychometabolism [Acid]
 Level: Psion 6, Psychic Warrior 6, Wilder 6
 Display: Vi
 Manifesting time: 1 standard action
@@ -6772,7 +6772,7 @@ Duration: Instantaneous
 Saving throw: Reflex half
 Power resistance: Yes
 Power points: 11'),
-  (751, '{b408b1df-7783-5ae0-9f47-539b284aa206}', 'Burst', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 2, 0, 'You', 1, 9, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
+  (751, '{b408b1df-7783-5ae0-9f47-539b284aa206}', 'Burst', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 2, 0, 'You', 1, 9, 0, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
 Level: Psion (Nomad) 1, Psychic Warrior 1
 Display: Au
 Manifesting time: 1 swift action
@@ -6782,7 +6782,7 @@ Duration: 1 round
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (752, '{d8cbf4f0-6c79-5a06-a33a-4629eb11eb5b}', 'Call Weaponry', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 6, 0, 'One weapon, see text', 8, 5, 0, 0, 0, 0, 0, 'Discipline: Psychoportation (Teleportation)
+  (752, '{d8cbf4f0-6c79-5a06-a33a-4629eb11eb5b}', 'Call Weaponry', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 6, 0, 'One weapon, see text', 8, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Psychoportation (Teleportation)
 Level: Psychic Warrior 1
 Display: Ma
 Manifesting time: 1 round
@@ -6792,7 +6792,7 @@ Duration: 1 min./level (D)
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (753, '{b39df403-fa82-5e3e-aed1-3b61ecfa889b}', 'Call to Mind', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 7, 0, 'You', 1, 1, 0, 0, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (753, '{b39df403-fa82-5e3e-aed1-3b61ecfa889b}', 'Call to Mind', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 7, 0, 'You', 1, 1, 0, 0, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 1, Wilder 1
 Display: Me
 Manifesting time: 1 minute
@@ -6802,7 +6802,7 @@ Duration: Instantaneous
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (754, '{610a3aa6-560a-5861-b56f-ddb0530932d6}', 'Catapsi', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, '30-ft.-radius emanation centered on you', 8, 4, 11, 1, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (754, '{610a3aa6-560a-5861-b56f-ddb0530932d6}', 'Catapsi', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, '30-ft.-radius emanation centered on you', 8, 4, 11, 1, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 5, Psychic Warrior 5, Wilder 5
 Display: Me Vi
 Manifesting time: 1 standard action
@@ -6812,7 +6812,7 @@ Duration: 1 round/level
 Saving throw: Will negates, see text
 Power resistance: Yes
 Power points: 9'),
-  (755, '{3194b3f2-5b42-526e-bba2-901d4e31f4d7}', 'Catfall', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 10, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
+  (755, '{3194b3f2-5b42-526e-bba2-901d4e31f4d7}', 'Catfall', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 10, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
 Level: Psion 1, Psychic Warrior 1, Wilder 1
 Display: Au
 Manifesting time: 1 immediate action
@@ -6822,7 +6822,7 @@ Duration: Until landing, or 1 round/level
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (756, '{1501b8e4-79a2-5172-bfd1-1fafae4a64dd}', 'Chameleon', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 6, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (756, '{1501b8e4-79a2-5172-bfd1-1fafae4a64dd}', 'Chameleon', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 6, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psychic Warrior 1, Psion (Egoist) 2
 Display: Ol
 Manifesting time: 1 standard action
@@ -6832,7 +6832,7 @@ Duration: 10 min./level (D)
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (757, '{90301e3e-f8fb-5f54-8320-6a2ff5904799}', 'Charm, Psionic', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One humanoid', 3, 7, 7, 1, 17, 0, 0, 'Discipline: Telepathy (Charm) [Mind-Affecting]
+  (757, '{90301e3e-f8fb-5f54-8320-6a2ff5904799}', 'Charm, Psionic', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One humanoid', 3, 7, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy (Charm) [Mind-Affecting]
 Level: Psion (Telepath) 1
 Display: Me
 Manifesting time: 1 standard action
@@ -6842,7 +6842,7 @@ Duration: 1 hour/level
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 1'),
-  (758, '{820684d6-3e2d-560b-bf57-fe6f53a6b3b7}', 'Clairtangent Hand', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'See text', 7, 5, 0, 0, 0, 0, 0, 'Discipline: Clairsentience (Scrying)
+  (758, '{820684d6-3e2d-560b-bf57-fe6f53a6b3b7}', 'Clairtangent Hand', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'See text', 7, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience (Scrying)
 Level: Psion (Seer) 5
 Display: Au Me Vi
 Manifesting time: 1 standard action
@@ -6852,7 +6852,7 @@ Duration: Up to 1 min./level, see text (D)
 Saving throw: None
 Power resistance: No
 Power points: 9'),
-  (759, '{5ebdea42-e4ab-5fb9-85f6-622c90ac50b1}', 'Clairvoyant Sense', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'Psionic Sensor', 7, 5, 0, 0, 0, 0, 0, 'Discipline: Clairsentience (Scrying)
+  (759, '{5ebdea42-e4ab-5fb9-85f6-622c90ac50b1}', 'Clairvoyant Sense', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'Psionic Sensor', 7, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience (Scrying)
 Level: Psion (Seer) 2
 Display: Au Vi
 Manifesting time: 1 standard action
@@ -6862,7 +6862,7 @@ Duration: 1 min./level (D)
 Saving throw: None
 Power resistance: No
 Power points: 3'),
-  (760, '{e0f77604-f93d-55fd-983d-b784c48c218e}', 'Claw of Energy', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 'Discipline: Psychokinesis [See text]
+  (760, '{e0f77604-f93d-55fd-983d-b784c48c218e}', 'Claw of Energy', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 0, 'Discipline: Psychokinesis [See text]
 Level: Psychic Warrior 4
 Display: Vi
 Manifesting time: 1 standard action
@@ -6872,7 +6872,7 @@ Duration: 1 round/level
 Saving throw: None
 Power resistance: No
 Power points: 7'),
-  (761, '{34d6a62d-6b4e-5fae-94fd-ebc8d67ea13b}', 'Claws of the Beast', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 2, 0, 'You', 1, 7, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (761, '{34d6a62d-6b4e-5fae-94fd-ebc8d67ea13b}', 'Claws of the Beast', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 2, 0, 'You', 1, 7, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psychic Warrior 1
 Display: Vi
 Manifesting time: 1 swift action
@@ -6882,7 +6882,7 @@ Duration: 1 hour/level
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (762, '{96c6e78c-cc9b-5493-b117-5c19ee0c4c45}', 'Claws of the Vampire', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (762, '{96c6e78c-cc9b-5493-b117-5c19ee0c4c45}', 'Claws of the Vampire', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psychic Warrior 3
 Display: Ma Vi
 Manifesting time: 1 standard action
@@ -6892,7 +6892,7 @@ Duration: 1 round/level
 Saving throw: None
 Power resistance: No
 Power points: 5'),
-  (763, '{aa49883b-56e1-5e2d-a53b-fee92d55cd82}', 'Cloud Mind', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 3, 5, 7, 1, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (763, '{aa49883b-56e1-5e2d-a53b-fee92d55cd82}', 'Cloud Mind', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 3, 5, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 2, Wilder 2
 Display: None
 Manifesting time: 1 standard action
@@ -6902,7 +6902,7 @@ Duration: 1 min./level
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 3'),
-  (764, '{01a9f2b8-3d08-5cdb-8e71-c5d5da467ac2}', 'Cloud Mind, Mass', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, '1/level Creatures', 3, 5, 7, 1, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (764, '{01a9f2b8-3d08-5cdb-8e71-c5d5da467ac2}', 'Cloud Mind, Mass', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, '1/level Creatures', 3, 5, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 6, Wilder 6
 Display: None
 Manifesting time: 1 standard action
@@ -6912,7 +6912,7 @@ Duration: 1 min./level
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 11'),
-  (765, '{029fb963-c8bc-58af-b979-d6084cdb45d5}', 'Co-Opt Concentration', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 4, 4, 7, 1, 17, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting]
+  (765, '{029fb963-c8bc-58af-b979-d6084cdb45d5}', 'Co-Opt Concentration', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 4, 4, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting]
 Level: Psion 6, Wilder 6
 Display: Me
 Manifesting time: 1 standard action
@@ -6922,7 +6922,7 @@ Duration: Concentration, up to 1 round/level
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 11'),
-  (766, '{02387048-7471-524b-b2e1-2fbaad39e773}', 'Compression', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (766, '{02387048-7471-524b-b2e1-2fbaad39e773}', 'Compression', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psychic Warrior 1
 Display: Ol
 Manifesting time: 1 standard action
@@ -6932,7 +6932,7 @@ Duration: 1 round/level (D)
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (767, '{057e36e1-dc24-59ab-a9c5-f2fd99d17492}', 'Conceal Thoughts', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One willing creature', 3, 7, 7, 2, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (767, '{057e36e1-dc24-59ab-a9c5-f2fd99d17492}', 'Conceal Thoughts', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One willing creature', 3, 7, 7, 2, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 1, Psychic Warrior 1, Wilder 1
 Display: Me
 Manifesting time: 1 standard action
@@ -6942,7 +6942,7 @@ Duration: 1 hour/level
 Saving throw: Will negates (harmless)
 Power resistance: Yes (harmless)
 Power points: 1'),
-  (768, '{9e8a4f84-e292-5dab-90d1-0e00bd0dd8a6}', 'Concealing Amorpha', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'Quasi-real amorphous film centered on you', 8, 5, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
+  (768, '{9e8a4f84-e292-5dab-90d1-0e00bd0dd8a6}', 'Concealing Amorpha', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'Quasi-real amorphous film centered on you', 8, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
 Level: Psion 2, Psychic Warrior 2, Wilder 2
 Display: Ma, see text
 Manifesting time: 1 standard action
@@ -6952,7 +6952,7 @@ Duration: 1 min./level (D)
 Saving throw: None
 Power resistance: No
 Power points: 3'),
-  (769, '{d0582d01-a365-52ac-88f7-fb7f98e4957d}', 'Concealing Amorpha, Greater', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'Quasi-real amorphous film centered on you', 8, 4, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
+  (769, '{d0582d01-a365-52ac-88f7-fb7f98e4957d}', 'Concealing Amorpha, Greater', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'Quasi-real amorphous film centered on you', 8, 4, 0, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
 Level: Psychic Warrior 3, Psion (Shaper) 3
 Display: Ma, see text
 Manifesting time: 1 standard action
@@ -6962,7 +6962,7 @@ Duration: 1 round/level (D)
 Saving throw: None
 Power resistance: No
 Power points: 5'),
-  (770, '{14922098-3612-5477-ae95-cb1179a21f0f}', 'Concussion Blast', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'One creature or object', 4, 1, 0, 1, 12, 0, 0, 'Discipline: Psychokinesis [Force]
+  (770, '{14922098-3612-5477-ae95-cb1179a21f0f}', 'Concussion Blast', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'One creature or object', 4, 1, 0, 1, 12, 0, 0, 0, 'Discipline: Psychokinesis [Force]
 Level: Psion 2, Wilder 2
 Display: Au
 Manifesting time: 1 standard action
@@ -6972,7 +6972,7 @@ Duration: Instantaneous
 Saving throw: None
 Power resistance: Yes
 Power points: 3'),
-  (771, '{8b2779e8-7f31-5d56-b0af-478e01f1864c}', 'Contingency, Psionic', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 0, 0, 0, 'You', 1, 8, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (771, '{8b2779e8-7f31-5d56-b0af-478e01f1864c}', 'Contingency, Psionic', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 0, 0, 0, 'You', 1, 8, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion 6, Wilder 6
 Display: Ol
 Manifesting time: 10 minutes or longer
@@ -6982,7 +6982,7 @@ Duration: 1 day/level (D) or until discharged
 Saving throw: None
 Power resistance: No
 Power points: 11'),
-  (772, '{3f25ca9f-6aa1-5d7f-8783-07956f34e826}', 'Control Air', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, '50-ft.-radius spread', 5, 5, 0, 0, 0, 0, 0, 'Discipline: Psychokinesis
+  (772, '{3f25ca9f-6aa1-5d7f-8783-07956f34e826}', 'Control Air', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, '50-ft.-radius spread', 5, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Psychokinesis
 Level: Psion (Kineticist) 2
 Display: Me
 Manifesting time: 1 standard action
@@ -6992,7 +6992,7 @@ Duration: Concentration, up to 1 min./level
 Saving throw: None
 Power resistance: No
 Power points: 3'),
-  (773, '{ce568b91-98d1-545e-9b06-8c988fa1aab2}', 'Control Body', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'One medium or smaller humanoid creature', 4, 5, 1, 1, 0, 0, 0, 'Discipline: Psychokinesis
+  (773, '{ce568b91-98d1-545e-9b06-8c988fa1aab2}', 'Control Body', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'One medium or smaller humanoid creature', 4, 5, 1, 1, 0, 0, 0, 0, 'Discipline: Psychokinesis
 Level: Psion (Kineticist) 4
 Display: Ma
 Manifesting time: 1 standard action
@@ -7002,7 +7002,7 @@ Duration: Concentration, up to 1 min./level
 Saving throw: Fortitude negates
 Power resistance: Yes
 Power points: 7'),
-  (774, '{4c7e715b-850b-5a6d-ac3a-428dd7a012e7}', 'Control Flames', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'One nonmagical fire source, see text', 4, 5, 11, 0, 11, 0, 0, 'Discipline: Psychokinesis [Fire]
+  (774, '{4c7e715b-850b-5a6d-ac3a-428dd7a012e7}', 'Control Flames', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'One nonmagical fire source, see text', 4, 5, 11, 0, 11, 0, 0, 0, 'Discipline: Psychokinesis [Fire]
 Level: Psion 1, Wilder 1
 Display: Au
 Manifesting time: 1 standard action
@@ -7012,7 +7012,7 @@ Duration: Concentration, up to 1 min./level
 Saving throw: See text
 Power resistance: No
 Power points: 1'),
-  (775, '{36ff045c-95e0-5105-b35a-ef106e14b379}', 'Control Light', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, '((caster level*3)+9) 10-ft. cubes', 4, 5, 0, 0, 16, 0, 0, 'Discipline: Psychokinesis [Light]
+  (775, '{36ff045c-95e0-5105-b35a-ef106e14b379}', 'Control Light', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, '((caster level*3)+9) 10-ft. cubes', 4, 5, 0, 0, 16, 0, 0, 0, 'Discipline: Psychokinesis [Light]
 Level: Psion 1, Wilder 1
 Display: Vi
 Manifesting time: 1 standard action
@@ -7022,7 +7022,7 @@ Duration: Concentration, up to 1 min./level, or 1 round
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (776, '{90a22b77-10e6-55c4-bf14-55b388121ba3}', 'Control Object', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'One unattended object weighing up to 100 lbs', 4, 4, 0, 0, 0, 0, 0, 'Discipline: Psychokinesis
+  (776, '{90a22b77-10e6-55c4-bf14-55b388121ba3}', 'Control Object', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'One unattended object weighing up to 100 lbs', 4, 4, 0, 0, 0, 0, 0, 0, 'Discipline: Psychokinesis
 Level: Psion (Kineticist) 1
 Display: Ma
 Manifesting time: 1 standard action
@@ -7032,7 +7032,7 @@ Duration: Concentration, up to 1 round/level
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (777, '{24a5f1e0-2789-54c4-84be-b2e2e63368ad}', 'Control Sound', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'One sound or mixture of related sounds', 4, 5, 0, 0, 18, 0, 0, 'Discipline: Psychokinesis [Sonic]
+  (777, '{24a5f1e0-2789-54c4-84be-b2e2e63368ad}', 'Control Sound', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'One sound or mixture of related sounds', 4, 5, 0, 0, 18, 0, 0, 0, 'Discipline: Psychokinesis [Sonic]
 Level: Psion 2, Wilder 2
 Display: Au, see text
 Manifesting time: 1 standard action
@@ -7042,7 +7042,7 @@ Duration: Concentration, up to 1 min./level
 Saving throw: None
 Power resistance: No
 Power points: 3'),
-  (778, '{5c015629-2782-5249-a7c8-9b34a9890f6b}', 'Correspond', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 10, 7, 0, 'One creature with an Intelligence of 3 or higher', 7, 4, 0, 0, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (778, '{5c015629-2782-5249-a7c8-9b34a9890f6b}', 'Correspond', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 10, 7, 0, 'One creature with an Intelligence of 3 or higher', 7, 4, 0, 0, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 4, Wilder 4
 Display: Me
 Manifesting time: 10 minutes
@@ -7052,7 +7052,7 @@ Duration: 1 round/level
 Saving throw: None
 Power resistance: No
 Power points: 7'),
-  (779, '{848dd57a-a7ee-5ba2-afa2-293924d6cae0}', 'Create Sound', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'Sounds -see text', 3, 4, 0, 0, 18, 0, 0, 'Discipline: Metacreativity (Creation) [Sonic]
+  (779, '{848dd57a-a7ee-5ba2-afa2-293924d6cae0}', 'Create Sound', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'Sounds -see text', 3, 4, 0, 0, 18, 0, 0, 0, 'Discipline: Metacreativity (Creation) [Sonic]
 Level: Psion 1, Wilder 1
 Display: Au, see text
 Manifesting time: 1 standard action
@@ -7062,7 +7062,7 @@ Duration: 1 round/level (D)
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (780, '{01409b71-f850-50de-ab3e-aa99f8b58510}', 'Crisis of Breath', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One breathing humanoid creature', 4, 4, 11, 1, 17, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting]
+  (780, '{01409b71-f850-50de-ab3e-aa99f8b58510}', 'Crisis of Breath', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One breathing humanoid creature', 4, 4, 11, 1, 17, 0, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting]
 Level: Psion (Telepath) 3
 Display: Au
 Manifesting time: 1 standard action
@@ -7072,7 +7072,7 @@ Duration: 1 round/level
 Saving throw: Will negates, Fortitude partial, see text
 Power resistance: Yes
 Power points: 5'),
-  (781, '{1f5ce4c4-7a5e-5cb8-913d-a7b52422df20}', 'Crisis of Life', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 4, 1, 11, 1, 6, 0, 0, 'Discipline: Telepathy [Death, Mind-Affecting]
+  (781, '{1f5ce4c4-7a5e-5cb8-913d-a7b52422df20}', 'Crisis of Life', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 4, 1, 11, 1, 6, 0, 0, 0, 'Discipline: Telepathy [Death, Mind-Affecting]
 Level: Psion (Telepath) 7
 Display: Me
 Manifesting time: 1 standard action
@@ -7082,7 +7082,7 @@ Duration: Instantaneous
 Saving throw: Fortitude partial, see text
 Power resistance: Yes
 Power points: 13'),
-  (782, '{e2e554ed-8f4a-5b39-b340-ca80f48fcd6f}', 'Crystal Shard', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'Ray', 3, 1, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
+  (782, '{e2e554ed-8f4a-5b39-b340-ca80f48fcd6f}', 'Crystal Shard', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'Ray', 3, 1, 0, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
 Level: Psion 1, Wilder 1
 Display: Au Me
 Manifesting time: 1 standard action
@@ -7092,7 +7092,7 @@ Duration: Instantaneous
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (783, '{317b5274-63f5-55db-9e4b-f58ef7772921}', 'Crystallize', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'One living creature', 4, 2, 1, 1, 0, 0, 0, 'Discipline: Metacreativity
+  (783, '{317b5274-63f5-55db-9e4b-f58ef7772921}', 'Crystallize', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'One living creature', 4, 2, 1, 1, 0, 0, 0, 0, 'Discipline: Metacreativity
 Level: Psion (Shaper) 6
 Display: Au
 Manifesting time: 1 standard action
@@ -7102,7 +7102,7 @@ Duration: Permanent
 Saving throw: Fortitude negates
 Power resistance: Yes
 Power points: 11'),
-  (784, '{0b432936-e6e1-5e23-9269-e239b85ef4ae}', 'Danger Sense', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 7, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (784, '{0b432936-e6e1-5e23-9269-e239b85ef4ae}', 'Danger Sense', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 7, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion 3, Psychic Warrior 3, Wilder 3
 Display: Vi
 Manifesting time: 1 standard action
@@ -7112,7 +7112,7 @@ Duration: 1 hour/level (D)
 Saving throw: None
 Power resistance: No
 Power points: 5'),
-  (785, '{d5c44b75-6e9b-5ccf-9af5-aaf0884dde27}', 'Darkvision, Psionic', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 7, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (785, '{d5c44b75-6e9b-5ccf-9af5-aaf0884dde27}', 'Darkvision, Psionic', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 7, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psychic Warrior 2, Psion 3, Wilder 3
 Display: Vi
 Manifesting time: 1 standard action
@@ -7122,7 +7122,7 @@ Duration: 1 hour/level
 Saving throw: None
 Power resistance: No
 Power points: 3'),
-  (786, '{2b531b38-0937-524e-bc64-3d60533afe3d}', 'Daze, Psionic', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One humanoid creature with 4HD or less', 3, 9, 7, 1, 17, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting]
+  (786, '{2b531b38-0937-524e-bc64-3d60533afe3d}', 'Daze, Psionic', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One humanoid creature with 4HD or less', 3, 9, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting]
 Level: Psion 1, Wilder 1
 Display: Ma Me
 Manifesting time: 1 standard action
@@ -7132,7 +7132,7 @@ Duration: 1 round
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 1'),
-  (787, '{359ed447-5e8d-592e-82ea-446c19030981}', 'Death Urge', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One living creature', 4, 9, 7, 1, 17, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting]
+  (787, '{359ed447-5e8d-592e-82ea-446c19030981}', 'Death Urge', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One living creature', 4, 9, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting]
 Level: Psion 4, Wilder 4
 Display: Me
 Manifesting time: 1 standard action
@@ -7142,7 +7142,7 @@ Duration: 1 round
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 7'),
-  (788, '{95ce995f-9c6b-5c52-b8e8-56f93ff174aa}', 'Deceleration', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'One Medium or smaller creature', 3, 5, 4, 1, 0, 0, 0, 'Discipline: Psychoportation
+  (788, '{95ce995f-9c6b-5c52-b8e8-56f93ff174aa}', 'Deceleration', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'One Medium or smaller creature', 3, 5, 4, 1, 0, 0, 0, 0, 'Discipline: Psychoportation
 Level: Psion 1, Wilder 1
 Display: Au Ma
 Manifesting time: 1 standard action
@@ -7152,7 +7152,7 @@ Duration: 1 min./level
 Saving throw: Reflex negates
 Power resistance: Yes
 Power points: 1'),
-  (789, '{62b5bf3f-0e0b-5437-9ed6-68055c60673f}', 'Decerebrate', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'One living creature', 3, 1, 1, 1, 0, 0, 0, 'Discipline: Psychoportation (Teleportation)
+  (789, '{62b5bf3f-0e0b-5437-9ed6-68055c60673f}', 'Decerebrate', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'One living creature', 3, 1, 1, 1, 0, 0, 0, 0, 'Discipline: Psychoportation (Teleportation)
 Level: Psion 7, Wilder 7
 Display: Me
 Manifesting time: 1 standard action
@@ -7162,7 +7162,7 @@ Duration: Instantaneous
 Saving throw: Fortitude negates
 Power resistance: Yes
 Power points: 13'),
-  (790, '{3caaa6ea-f7c9-5d6c-8d07-fd20fc08fa44}', 'Deja Vu', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 4, 9, 7, 1, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (790, '{3caaa6ea-f7c9-5d6c-8d07-fd20fc08fa44}', 'Deja Vu', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 4, 9, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 1, Wilder 1
 Display: Me
 Manifesting time: 1 standard action
@@ -7172,7 +7172,7 @@ Duration: 1 round
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 1'),
-  (791, '{52b564aa-7deb-530e-bb7c-24de2c31d7fb}', 'Demoralize', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, '30-ft.-radius spread centered on you', 8, 5, 7, 1, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (791, '{52b564aa-7deb-530e-bb7c-24de2c31d7fb}', 'Demoralize', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, '30-ft.-radius spread centered on you', 8, 5, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 1, Wilder 1
 Display: Me Ol
 Manifesting time: 1 standard action
@@ -7182,7 +7182,7 @@ Duration: 1 min./level
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 1'),
-  (792, '{bfe6454a-b306-5535-86a0-b41316e45cfa}', 'Destiny Dissonance', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'Creature touched', 2, 4, 0, 1, 0, 0, 0, 'Discipline: Clairsentience
+  (792, '{bfe6454a-b306-5535-86a0-b41316e45cfa}', 'Destiny Dissonance', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'Creature touched', 2, 4, 0, 1, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion (Seer) 1
 Display: Ma Me
 Manifesting time: 1 standard action
@@ -7192,7 +7192,7 @@ Duration: 1 round/level
 Saving throw: None
 Power resistance: Yes
 Power points: 1'),
-  (793, '{450bbca4-7083-5764-8f07-552c8ec2735e}', 'Detect Hostile Intent', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, '30-ft.-radius emanation centered on you', 8, 6, 0, 0, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (793, '{450bbca4-7083-5764-8f07-552c8ec2735e}', 'Detect Hostile Intent', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, '30-ft.-radius emanation centered on you', 8, 6, 0, 0, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 2, Psychic Warrior 2, Wilder 2
 Display: Ol
 Manifesting time: 1 standard action
@@ -7202,7 +7202,7 @@ Duration: 10 min./level (D)
 Saving throw: None
 Power resistance: No
 Power points: 3'),
-  (794, '{5887a2c8-d5c5-5aea-8a8c-c0c0ddd831fa}', 'Detect Psionics', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'Cone-shaped emanation centered on you', 8, 5, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (794, '{5887a2c8-d5c5-5aea-8a8c-c0c0ddd831fa}', 'Detect Psionics', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'Cone-shaped emanation centered on you', 8, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion 1, Psychic Warrior 1, Wilder 1
 Display: Au Vi
 Manifesting time: 1 standard action
@@ -7212,7 +7212,7 @@ Duration: Concentration, up to 1 min./level (D)
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (795, '{53d308a3-26d7-5854-97da-5dc0fdd8496a}', 'Detect Remote Viewing', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, '40-ft.-radius emanation centered on you', 8, 9, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (795, '{53d308a3-26d7-5854-97da-5dc0fdd8496a}', 'Detect Remote Viewing', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, '40-ft.-radius emanation centered on you', 8, 9, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion 4, Wilder 4
 Display: Me Vi
 Manifesting time: 1 standard action
@@ -7222,7 +7222,7 @@ Duration: 24 hours
 Saving throw: None
 Power resistance: No
 Power points: 7'),
-  (796, '{da357f81-21da-52ac-9f93-c5b151257981}', 'Detect Teleportation', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, '40-ft.-radius emanation centered on you', 8, 3, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (796, '{da357f81-21da-52ac-9f93-c5b151257981}', 'Detect Teleportation', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, '40-ft.-radius emanation centered on you', 8, 3, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion (Nomad) 1
 Display: Vi
 Manifesting time: 1 standard action
@@ -7232,7 +7232,7 @@ Duration: Concentration, up to 1 minute (D)
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (797, '{91f54907-ac94-5a18-aa37-6c7a9d38333c}', 'Dimension Door, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You and touched objects or other touched willing creatures (see text)', 5, 1, 11, 4, 0, 0, 0, 'Discipline: Psychoportation (Teleportation)
+  (797, '{91f54907-ac94-5a18-aa37-6c7a9d38333c}', 'Dimension Door, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You and touched objects or other touched willing creatures (see text)', 5, 1, 11, 4, 0, 0, 0, 0, 'Discipline: Psychoportation (Teleportation)
 Level: Psion 4, Psychic Warrior 4, Wilder 4
 Display: Vi
 Manifesting time: 1 standard action
@@ -7242,7 +7242,7 @@ Duration: Instantaneous
 Saving throw: None and Will negates (object)
 Power resistance: No and Yes (object)
 Power points: 7'),
-  (798, '{4c22a7b2-bc0e-522b-973a-80d367a1f645}', 'Dimension Slide', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You (see text)', 3, 1, 0, 0, 0, 0, 0, 'Discipline: Psychoportation (Teleportation)
+  (798, '{4c22a7b2-bc0e-522b-973a-80d367a1f645}', 'Dimension Slide', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You (see text)', 3, 1, 0, 0, 0, 0, 0, 0, 'Discipline: Psychoportation (Teleportation)
 Level: Psychic Warrior 3
 Display: Vi
 Manifesting time: 1 standard action
@@ -7252,7 +7252,7 @@ Duration: Instantaneous
 Saving throw: None
 Power resistance: No
 Power points: 5'),
-  (799, '{4eb93d56-3366-5b91-aa4a-21c4471c9d09}', 'Dimension Swap', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You and one ally in range, or any two allies in range, see text.', 3, 1, 7, 2, 0, 0, 0, 'Discipline: Psychoportation (Teleportation)
+  (799, '{4eb93d56-3366-5b91-aa4a-21c4471c9d09}', 'Dimension Swap', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You and one ally in range, or any two allies in range, see text.', 3, 1, 7, 2, 0, 0, 0, 0, 'Discipline: Psychoportation (Teleportation)
 Level: Psion (Nomad) 2, Psychic Warrior (Nomad) 2
 Display: Vi
 Manifesting time: 1 standard action
@@ -7262,7 +7262,7 @@ Duration: Instantaneous
 Saving throw: Will negates (harmless, object)
 Power resistance: Yes (harmless, object)
 Power points: 3'),
-  (800, '{0ecf3787-82f8-555b-ad55-6311cff67ed3}', 'Dimensional Anchor, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'Ray', 4, 5, 0, 3, 0, 0, 0, 'Discipline: Psychoportation
+  (800, '{0ecf3787-82f8-555b-ad55-6311cff67ed3}', 'Dimensional Anchor, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'Ray', 4, 5, 0, 3, 0, 0, 0, 0, 'Discipline: Psychoportation
 Level: Psion (Nomad) 4
 Display: Au
 Manifesting time: 1 standard action
@@ -7273,8 +7273,8 @@ Saving throw: None
 Power resistance: Yes (object)
 Power points: 7');
 
-INSERT INTO [info Spell] ([Id], [Guid], [Name], [SchoolId], [CastTime], [TimeType], [Components], [Target/Area], [Range], [Duration], [Save], [Spell Resistance], [Descriptors], [MaterialCost], [WandCost], [HelpText]) VALUES
-  (801, '{e2537c2e-1dca-524d-a97d-d1ed062e634d}', 'Disable', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'Cone-shaped emanation centered on you', 8, 5, 7, 1, 17, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting]
+INSERT INTO [info Spell] ([Id], [Guid], [Name], [SchoolId], [CastTime], [TimeType], [Components], [Target/Area], [Range], [Duration], [Save], [Spell Resistance], [Descriptors], [MaterialCost], [WandCost], [XPCost], [HelpText]) VALUES
+  (801, '{e2537c2e-1dca-524d-a97d-d1ed062e634d}', 'Disable', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'Cone-shaped emanation centered on you', 8, 5, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting]
 Level: Psion 1, Wilder 1
 Display: Vi
 Manifesting time: 1 standard action
@@ -7284,7 +7284,7 @@ Duration: 1 min./level (D)
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 1'),
-  (802, '{175084cb-2df5-51c9-b7e6-6a3462197beb}', 'Disintegrate, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'Ray', 4, 1, 3, 1, 0, 0, 0, 'Discipline: Psychoportation
+  (802, '{175084cb-2df5-51c9-b7e6-6a3462197beb}', 'Disintegrate, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'Ray', 4, 1, 3, 1, 0, 0, 0, 0, 'Discipline: Psychoportation
 Level: Psion 6, Wilder 6
 Display: Au Ma Vi
 Manifesting time: 1 standard action
@@ -7294,7 +7294,7 @@ Duration: Instantaneous
 Saving throw: Fortitude partial (object)
 Power resistance: Yes
 Power points: 11'),
-  (803, '{b1ec3033-7e4c-50ab-b6f9-235c1a6a78ba}', 'Dismiss Ectoplasm', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, '30-ft.-radius burst', 4, 1, 11, 0, 0, 0, 0, 'Discipline: Metacreativity
+  (803, '{b1ec3033-7e4c-50ab-b6f9-235c1a6a78ba}', 'Dismiss Ectoplasm', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, '30-ft.-radius burst', 4, 1, 11, 0, 0, 0, 0, 0, 'Discipline: Metacreativity
 Level: Psion 3, Wilder 3
 Display: Au Vi
 Manifesting time: 1 standard action
@@ -7304,7 +7304,7 @@ Duration: Instantaneous
 Saving throw: Will negates (see text)
 Power resistance: No
 Power points: 5'),
-  (804, '{6fc6a9dc-616e-5643-81e3-b7f27560c6ab}', 'Dismissal, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'One extraplanar creature', 3, 1, 7, 1, 0, 0, 0, 'Discipline: Psychoportation
+  (804, '{6fc6a9dc-616e-5643-81e3-b7f27560c6ab}', 'Dismissal, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'One extraplanar creature', 3, 1, 7, 1, 0, 0, 0, 0, 'Discipline: Psychoportation
 Level: Psion (Nomad) 4
 Display: Au
 Manifesting time: 1 standard action
@@ -7314,7 +7314,7 @@ Duration: Instantaneous
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 7'),
-  (805, '{4200cf5c-efea-5448-88be-2e858fba2c0e}', 'Dispel Psionics', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'One manifester, creature, or object; or 20-ft.-radius burst', 4, 1, 0, 0, 0, 0, 0, 'Discipline: Psychokinesis
+  (805, '{4200cf5c-efea-5448-88be-2e858fba2c0e}', 'Dispel Psionics', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'One manifester, creature, or object; or 20-ft.-radius burst', 4, 1, 0, 0, 0, 0, 0, 0, 'Discipline: Psychokinesis
 Level: Psion 3, Wilder 3
 Display: Vi
 Manifesting time: 1 standard action
@@ -7324,7 +7324,7 @@ Duration: Instantaneous or 1d4 rounds; see text
 Saving throw: None
 Power resistance: No
 Power points: 5'),
-  (806, '{e840473f-2178-54c5-b04a-582389ba139d}', 'Dispelling Buffer', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'You or one willing creature or one object-total weight up to 100 lb./level', 7, 7, 0, 2, 0, 0, 0, 'Discipline: Psychokinesis
+  (806, '{e840473f-2178-54c5-b04a-582389ba139d}', 'Dispelling Buffer', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'You or one willing creature or one object-total weight up to 100 lb./level', 7, 7, 0, 2, 0, 0, 0, 0, 'Discipline: Psychokinesis
 Level: Psion (Kineticist) 6, Psychic Warrior 6
 Display: Ma Ol
 Manifesting time: 1 standard action
@@ -7334,7 +7334,7 @@ Duration: 1 hour/level (D)
 Saving throw: None
 Power resistance: Yes (harmless, object)
 Power points: 11'),
-  (807, '{d099c3cd-2606-5aeb-9a9d-ba72080b9cb4}', 'Dissipating Touch', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'Creature or object touched', 2, 1, 0, 3, 0, 0, 0, 'Discipline: Psychoportation (Teleportation)
+  (807, '{d099c3cd-2606-5aeb-9a9d-ba72080b9cb4}', 'Dissipating Touch', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'Creature or object touched', 2, 1, 0, 3, 0, 0, 0, 0, 'Discipline: Psychoportation (Teleportation)
 Level: Psion 1, Psychic Warrior 1, Wilder 1
 Display: Au Vi
 Manifesting time: 1 standard action
@@ -7344,7 +7344,7 @@ Duration: Instantaneous
 Saving throw: None
 Power resistance: Yes (object)
 Power points: 1'),
-  (808, '{28be8d09-7d61-55dc-a0c1-1d4be8f18eab}', 'Dissolving Touch', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'Creature or object touched', 2, 1, 0, 0, 1, 0, 0, 'Discipline: Psychometabolism [Acid]
+  (808, '{28be8d09-7d61-55dc-a0c1-1d4be8f18eab}', 'Dissolving Touch', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'Creature or object touched', 2, 1, 0, 0, 1, 0, 0, 0, 'Discipline: Psychometabolism [Acid]
 Level: Psychic Warrior 2
 Display: Vi
 Manifesting time: 1 standard action
@@ -7354,7 +7354,7 @@ Duration: Instantaneous
 Saving throw: None
 Power resistance: No
 Power points: 3'),
-  (809, '{5e8b9f54-831a-5f4c-9b1d-3db54a732575}', 'Dissolving Weapon', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'One held weapon', 1, 1, 0, 0, 1, 0, 0, 'Discipline: Psychometabolism [Acid]
+  (809, '{5e8b9f54-831a-5f4c-9b1d-3db54a732575}', 'Dissolving Weapon', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'One held weapon', 1, 1, 0, 0, 1, 0, 0, 0, 'Discipline: Psychometabolism [Acid]
 Level: Psychic Warrior 2
 Display: Vi
 Manifesting time: 1 standard action
@@ -7364,7 +7364,7 @@ Duration: Instantaneous
 Saving throw: None
 Power resistance: No
 Power points: 3'),
-  (810, '{d447b2c9-cd66-589e-a665-609c222fd461}', 'Distract', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 3, 5, 7, 1, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (810, '{d447b2c9-cd66-589e-a665-609c222fd461}', 'Distract', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 3, 5, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 1, Psychic Warrior 1, Wilder 1
 Display: Me
 Manifesting time: 1 standard action
@@ -7374,7 +7374,7 @@ Duration: Concentration, up to 1 min./level (D)
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 1'),
-  (811, '{4467b9eb-db4b-559c-9823-259c9464150d}', 'Divert Teleport', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 10, 0, 'A circle, centered on you, with a radius of 50 ft. + 10 ft./level', 4, 6, 7, 1, 0, 0, 0, 'Discipline: Psychoportation (Teleportation)
+  (811, '{4467b9eb-db4b-559c-9823-259c9464150d}', 'Divert Teleport', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 10, 0, 'A circle, centered on you, with a radius of 50 ft. + 10 ft./level', 4, 6, 7, 1, 0, 0, 0, 0, 'Discipline: Psychoportation (Teleportation)
 Level: Psion 7, Wilder 7
 Display: Vi
 Manifesting time: 1 immediate action
@@ -7384,7 +7384,7 @@ Duration: 10 min./level (D)
 Saving throw: Will negates (foils diversion)
 Power resistance: Yes (foils diversion)
 Power points: 13'),
-  (812, '{d9f93511-f175-52e3-985e-5ca38fea298b}', 'Divination, Psionic', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 10, 7, 0, 'You', 1, 1, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (812, '{d9f93511-f175-52e3-985e-5ca38fea298b}', 'Divination, Psionic', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 10, 7, 0, 'You', 1, 1, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion 4, Wilder 4
 Display: Me Vi
 Manifesting time: 10 minutes
@@ -7394,7 +7394,7 @@ Duration: Instantaneous
 Saving throw: None
 Power resistance: No
 Power points: 7'),
-  (813, '{8b17ddd2-a58f-545f-ad86-6972d6a40536}', 'Dominate, Psionic', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 6, 0, 'One humanoid creature', 4, 3, 7, 1, 17, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting]
+  (813, '{8b17ddd2-a58f-545f-ad86-6972d6a40536}', 'Dominate, Psionic', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 6, 0, 'One humanoid creature', 4, 3, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting]
 Level: Psion (Telepath) 4
 Display: Me
 Manifesting time: 1 round
@@ -7404,7 +7404,7 @@ Duration: Concentration
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 7'),
-  (814, '{8d658005-00a6-53c6-aa6c-5d9bc6bed01b}', 'Dream Travel', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You and up to 1/level touched creatures', 2, 7, 7, 1, 0, 0, 0, 'Discipline: Psychoportation
+  (814, '{8d658005-00a6-53c6-aa6c-5d9bc6bed01b}', 'Dream Travel', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You and up to 1/level touched creatures', 2, 7, 7, 1, 0, 0, 0, 0, 'Discipline: Psychoportation
 Level: Psion (Nomad) 7
 Display: Vi
 Manifesting time: 1 standard action
@@ -7414,7 +7414,7 @@ Duration: 1 hour/level (D)
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 13'),
-  (815, '{2977ce98-5284-58e4-ad0a-d74ed5b79c43}', 'Duodimensional Claw', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 6, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (815, '{2977ce98-5284-58e4-ad0a-d74ed5b79c43}', 'Duodimensional Claw', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 6, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psychic Warrior 3
 Display: Ma
 Manifesting time: 1 standard action
@@ -7424,7 +7424,7 @@ Duration: 10 min./level
 Saving throw: None
 Power resistance: No
 Power points: 5'),
-  (816, '{f09a8b09-1a3c-5508-8623-972f48dbb1b6}', 'Ecto Protection', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'One astral construct you manifest', 3, 5, 0, 0, 0, 0, 0, 'Discipline: Metacreativity
+  (816, '{f09a8b09-1a3c-5508-8623-972f48dbb1b6}', 'Ecto Protection', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'One astral construct you manifest', 3, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Metacreativity
 Level: Psion 1, Wilder 1
 Display: Vi, see text
 Manifesting time: 1 standard action
@@ -7434,7 +7434,7 @@ Duration: 1 min./level
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (817, '{7a31e560-88c5-547d-b463-323cf9dae881}', 'Ectoplasmic Cocoon', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'One medium or smaller creature', 4, 4, 4, 0, 0, 0, 0, 'Discipline: Metacreativity
+  (817, '{7a31e560-88c5-547d-b463-323cf9dae881}', 'Ectoplasmic Cocoon', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'One medium or smaller creature', 4, 4, 4, 0, 0, 0, 0, 0, 'Discipline: Metacreativity
 Level: Psion (Shaper) 3
 Display: Au Ma
 Manifesting time: 1 standard action
@@ -7444,7 +7444,7 @@ Duration: 1 round/level (D)
 Saving throw: Reflex negates
 Power resistance: No
 Power points: 5'),
-  (818, '{adde14a5-e69d-5529-915b-41ed8574e3b7}', 'Ectoplasmic Cocoon, Mass', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, '20-ft.-radius burst', 4, 7, 4, 0, 0, 0, 0, 'Discipline: Metacreativity
+  (818, '{adde14a5-e69d-5529-915b-41ed8574e3b7}', 'Ectoplasmic Cocoon, Mass', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, '20-ft.-radius burst', 4, 7, 4, 0, 0, 0, 0, 0, 'Discipline: Metacreativity
 Level: Psion (Shaper) 7
 Display: Au Ma
 Manifesting time: 1 standard action
@@ -7454,7 +7454,7 @@ Duration: 1 hour/level (D)
 Saving throw: Reflex negates
 Power resistance: No
 Power points: 13'),
-  (819, '{b2194759-bed0-5af9-bd21-b5b5c4fef16b}', 'Ectoplasmic Form', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (819, '{b2194759-bed0-5af9-bd21-b5b5c4fef16b}', 'Ectoplasmic Form', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psion (Egoist) 3, Psychic Warrior 3
 Display: Ol
 Manifesting time: 1 standard action
@@ -7464,7 +7464,7 @@ Duration: 1 min./level (D)
 Saving throw: None
 Power resistance: No
 Power points: 5'),
-  (820, '{b7d30bc7-f51e-5c24-9a37-348c50bcfffd}', 'Ectoplasmic Shambler', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 6, 0, 'One ectoplasmic manifestation of a size equal to ten 10-ft. cubes (S)', 5, 5, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
+  (820, '{b7d30bc7-f51e-5c24-9a37-348c50bcfffd}', 'Ectoplasmic Shambler', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 6, 0, 'One ectoplasmic manifestation of a size equal to ten 10-ft. cubes (S)', 5, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
 Level: Psion 5, Wilder 5
 Display: Au Ma Ol
 Manifesting time: 1 round
@@ -7474,7 +7474,7 @@ Duration: 1 min./level
 Saving throw: None
 Power resistance: No
 Power points: 9'),
-  (821, '{f0df3017-934b-50b0-810f-d6a8ebe42d2f}', 'Ego Whip', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 4, 1, 11, 1, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (821, '{f0df3017-934b-50b0-810f-d6a8ebe42d2f}', 'Ego Whip', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 4, 1, 11, 1, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 2, Wilder 2
 Display: Au
 Manifesting time: 1 standard action
@@ -7484,7 +7484,7 @@ Duration: Instantaneous
 Saving throw: Will half, see text
 Power resistance: Yes
 Power points: 3'),
-  (822, '{d2149e80-64be-513d-88ac-97cbc604a5b8}', 'Elfsight', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 7, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (822, '{d2149e80-64be-513d-88ac-97cbc604a5b8}', 'Elfsight', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 7, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psychic Warrior 1, Psion 2, Wilder 2
 Display: Vi
 Manifesting time: 1 standard action
@@ -7494,7 +7494,7 @@ Duration: 1 hour/level
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (823, '{a537d044-9bb3-55df-8f22-716a7922c6d5}', 'Empathic Feedback', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'You', 1, 6, 0, 0, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (823, '{a537d044-9bb3-55df-8f22-716a7922c6d5}', 'Empathic Feedback', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'You', 1, 6, 0, 0, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psychic Warrior 3, Psion 4, Wilder 4
 Display: Au Ma
 Manifesting time: 1 standard action
@@ -7504,7 +7504,7 @@ Duration: 10 min./level
 Saving throw: None
 Power resistance: No
 Power points: 5'),
-  (824, '{61d38663-2412-5604-8d4f-4120b8ba2f1e}', 'Empathic Transfer', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'Willing creature touched', 2, 1, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (824, '{61d38663-2412-5604-8d4f-4120b8ba2f1e}', 'Empathic Transfer', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'Willing creature touched', 2, 1, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psion (Egoist) 2, Psychic Warrior 2
 Display: Au Ma
 Manifesting time: 1 standard action
@@ -7514,7 +7514,7 @@ Duration: Instantaneous
 Saving throw: None
 Power resistance: No
 Power points: 3'),
-  (825, '{f5eae349-ca2a-503b-8fdf-2b0b78bbcb9a}', 'Empathic Transfer, Hostile', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'Creature touched', 2, 1, 8, 1, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (825, '{f5eae349-ca2a-503b-8fdf-2b0b78bbcb9a}', 'Empathic Transfer, Hostile', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'Creature touched', 2, 1, 8, 1, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psychic Warrior 3, Psion (Telepath) 3
 Display: Au Ma
 Manifesting time: 1 standard action
@@ -7524,7 +7524,7 @@ Duration: Instantaneous
 Saving throw: Will half
 Power resistance: Yes
 Power points: 5'),
-  (826, '{c9e89b45-d4a6-5831-ba4f-6f7ef2ba0e3a}', 'Empathy', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, '30-ft.-radius spread centered on you', 8, 5, 0, 0, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (826, '{c9e89b45-d4a6-5831-ba4f-6f7ef2ba0e3a}', 'Empathy', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, '30-ft.-radius spread centered on you', 8, 5, 0, 0, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 1, Wilder 1
 Display: Me
 Manifesting time: 1 standard action
@@ -7534,7 +7534,7 @@ Duration: Concentration, up to 1 min./level (D)
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (827, '{6d346702-8394-5223-8f30-0a042374a709}', 'Empty Mind', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 10, 0, 'You', 1, 9, 0, 0, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (827, '{6d346702-8394-5223-8f30-0a042374a709}', 'Empty Mind', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 10, 0, 'You', 1, 9, 0, 0, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 1, Psychic Warrior 1, Wilder 1
 Display: Au
 Manifesting time: 1 immediate action
@@ -7544,7 +7544,7 @@ Duration: 1 round
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (828, '{4d36c79b-fd2f-5cf9-8b05-92d280343b4b}', 'Energy Adaptation', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 6, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism [See text]
+  (828, '{4d36c79b-fd2f-5cf9-8b05-92d280343b4b}', 'Energy Adaptation', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 6, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism [See text]
 Level: Psion 4, Psychic Warrior 4, Wilder 4
 Display: Vi, see text
 Manifesting time: 1 standard action
@@ -7554,7 +7554,7 @@ Duration: 10 min./level
 Saving throw: None
 Power resistance: No
 Power points: 7'),
-  (829, '{0d7f8f14-80eb-528b-abba-db9aef0867ad}', 'Energy Adaptation, Specified', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 6, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism [See text]
+  (829, '{0d7f8f14-80eb-528b-abba-db9aef0867ad}', 'Energy Adaptation, Specified', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 6, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism [See text]
 Level: Psion 2, Psychic Warrior 2, Wilder 2
 Display: Vi, see text
 Manifesting time: 1 standard action
@@ -7564,7 +7564,7 @@ Duration: 10 min./level
 Saving throw: None
 Power resistance: No
 Power points: 3'),
-  (830, '{ff8d0fb8-e802-52a7-8f26-6636eb77980d}', 'Energy Ball', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, '20-ft.-radius spread', 5, 1, 11, 1, 0, 0, 0, 'Discipline: Psychokinesis [See text]
+  (830, '{ff8d0fb8-e802-52a7-8f26-6636eb77980d}', 'Energy Ball', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, '20-ft.-radius spread', 5, 1, 11, 1, 0, 0, 0, 0, 'Discipline: Psychokinesis [See text]
 Level: Psion (Kineticist) 4
 Display: Au
 Manifesting time: 1 standard action
@@ -7574,7 +7574,7 @@ Duration: Instantaneous
 Saving throw: Reflex half or Fortitude half, see text
 Power resistance: Yes
 Power points: 7'),
-  (831, '{044d87b0-1796-559d-8949-071021d646b8}', 'Energy Bolt', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, '120-ft. line', 8, 1, 11, 1, 0, 0, 0, 'Discipline: Psychokinesis [See text]
+  (831, '{044d87b0-1796-559d-8949-071021d646b8}', 'Energy Bolt', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, '120-ft. line', 8, 1, 11, 1, 0, 0, 0, 0, 'Discipline: Psychokinesis [See text]
 Level: Psion 3, Wilder 3
 Display: Au
 Manifesting time: 1 standard action
@@ -7584,7 +7584,7 @@ Duration: Instantaneous
 Saving throw: Reflex half or Fortitude half, see text
 Power resistance: Yes
 Power points: 5'),
-  (832, '{805d035c-5328-5f97-822f-32d1e3254d59}', 'Energy Burst', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, '40-ft.-radius burst centered on you', 8, 1, 11, 1, 0, 0, 0, 'Discipline: Psychokinesis [See text]
+  (832, '{805d035c-5328-5f97-822f-32d1e3254d59}', 'Energy Burst', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, '40-ft.-radius burst centered on you', 8, 1, 11, 1, 0, 0, 0, 0, 'Discipline: Psychokinesis [See text]
 Level: Psion 3, Wilder 3
 Display: Au
 Manifesting time: 1 standard action
@@ -7594,7 +7594,7 @@ Duration: Instantaneous
 Saving throw: Reflex half or Fortitude half, see text
 Power resistance: Yes
 Power points: 5'),
-  (833, '{ab1e3bdd-04c4-5ae6-a876-a9e719807432}', 'Energy Cone', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'Cone-shaped spread', 8, 1, 11, 1, 0, 0, 0, 'Discipline: Psychokinesis [See text]
+  (833, '{ab1e3bdd-04c4-5ae6-a876-a9e719807432}', 'Energy Cone', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'Cone-shaped spread', 8, 1, 11, 1, 0, 0, 0, 0, 'Discipline: Psychokinesis [See text]
 Level: Psion (Kineticist) 3
 Display: Au
 Manifesting time: 1 standard action
@@ -7604,7 +7604,7 @@ Duration: Instantaneous
 Saving throw: Reflex half or Fortitude half, see text
 Power resistance: Yes
 Power points: 5'),
-  (834, '{1dc9b0de-63a2-5b0a-8803-90f6c72b75a4}', 'Energy Conversion', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'Ray, see text', 7, 6, 0, 1, 0, 0, 0, 'Discipline: Psychometabolism [See text]
+  (834, '{1dc9b0de-63a2-5b0a-8803-90f6c72b75a4}', 'Energy Conversion', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'Ray, see text', 7, 6, 0, 1, 0, 0, 0, 0, 'Discipline: Psychometabolism [See text]
 Level: Psion 7, Wilder 7
 Display: Me
 Manifesting time: 1 standard action
@@ -7614,7 +7614,7 @@ Duration: 10 min./level
 Saving throw: None
 Power resistance: Yes
 Power points: 13'),
-  (835, '{770fccb4-fce7-527e-b4d7-520202c2480d}', 'Energy Current', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'Any two creatures who are no more than 15 ft. apart', 3, 4, 11, 1, 0, 0, 0, 'Discipline: Psychokinesis [See text]
+  (835, '{770fccb4-fce7-527e-b4d7-520202c2480d}', 'Energy Current', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'Any two creatures who are no more than 15 ft. apart', 3, 4, 11, 1, 0, 0, 0, 0, 'Discipline: Psychokinesis [See text]
 Level: Psion (Kineticist) 5
 Display: Vi, see text
 Manifesting time: 1 standard action
@@ -7624,7 +7624,7 @@ Duration: Concentration, up to 1 round/level
 Saving throw: Reflex half or Fortitude half, see text
 Power resistance: Yes
 Power points: 9'),
-  (836, '{7fa9d24c-3116-5b5b-8651-68ff8803ce6a}', 'Energy Missile', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'Up to five creatures or objects, no two targets can be more than 15 ft. apart', 4, 1, 11, 1, 0, 0, 0, 'Discipline: Psychokinesis [See text]
+  (836, '{7fa9d24c-3116-5b5b-8651-68ff8803ce6a}', 'Energy Missile', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'Up to five creatures or objects, no two targets can be more than 15 ft. apart', 4, 1, 11, 1, 0, 0, 0, 0, 'Discipline: Psychokinesis [See text]
 Level: Psion (Kineticist) 2
 Display: Au
 Manifesting time: 1 standard action
@@ -7634,7 +7634,7 @@ Duration: Instantaneous
 Saving throw: Reflex half or Fortitude half, see text
 Power resistance: Yes
 Power points: 3'),
-  (837, '{7780612f-cc05-5574-9be1-5cc67641339f}', 'Energy Push', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'Ray', 4, 1, 11, 1, 0, 0, 0, 'Discipline: Psychokinesis [See text]
+  (837, '{7780612f-cc05-5574-9be1-5cc67641339f}', 'Energy Push', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'Ray', 4, 1, 11, 1, 0, 0, 0, 0, 'Discipline: Psychokinesis [See text]
 Level: Psion 2, Wilder 2
 Display: Au Vi
 Manifesting time: 1 standard action
@@ -7644,7 +7644,7 @@ Duration: Instantaneous
 Saving throw: Reflex half or Fortitude half, see text
 Power resistance: Yes
 Power points: 3'),
-  (838, '{2cec7902-fcbe-5b61-bd8c-fbdbf9d35d55}', 'Energy Ray', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'Ray', 3, 1, 0, 1, 0, 0, 0, 'Discipline: Psychokinesis [See text]
+  (838, '{2cec7902-fcbe-5b61-bd8c-fbdbf9d35d55}', 'Energy Ray', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'Ray', 3, 1, 0, 1, 0, 0, 0, 0, 'Discipline: Psychokinesis [See text]
 Level: Psion 1, Wilder 1
 Display: Au
 Manifesting time: 1 standard action
@@ -7654,7 +7654,7 @@ Duration: Instantaneous
 Saving throw: None
 Power resistance: Yes
 Power points: 1'),
-  (839, '{7c453b3d-63b3-58f9-9857-ce5fc042c2e1}', 'Energy Retort', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'You and creature or object attacking you, see text', 7, 5, 11, 1, 0, 0, 0, 'Discipline: Psychokinesis [See text]
+  (839, '{7c453b3d-63b3-58f9-9857-ce5fc042c2e1}', 'Energy Retort', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'You and creature or object attacking you, see text', 7, 5, 11, 1, 0, 0, 0, 0, 'Discipline: Psychokinesis [See text]
 Level: Psion 3, Wilder 3
 Display: Vi
 Manifesting time: 1 standard action
@@ -7664,7 +7664,7 @@ Duration: 1 min./level
 Saving throw: Reflex half or Fortitude half, see text
 Power resistance: Yes
 Power points: 5'),
-  (840, '{895541ef-2a46-5725-980d-d359e4c00bf8}', 'Energy Stun', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, '5-ft.-radius burst', 3, 1, 11, 1, 0, 0, 0, 'Discipline: Psychokinesis [See text]
+  (840, '{895541ef-2a46-5725-980d-d359e4c00bf8}', 'Energy Stun', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, '5-ft.-radius burst', 3, 1, 11, 1, 0, 0, 0, 0, 'Discipline: Psychokinesis [See text]
 Level: Psion 2, Wilder 2
 Display: Au
 Manifesting time: 1 standard action
@@ -7674,7 +7674,7 @@ Duration: Instantaneous
 Saving throw: Reflex half or Fortitude half, see text
 Power resistance: Yes
 Power points: 3'),
-  (841, '{8e3c7912-7f43-5914-85e8-f4aa0336eb98}', 'Energy Wall', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'Opaque sheet of energy up to 20 ft./level long or a ring of energy with a radius of up to ((caster level/2)*5) ft', 4, 4, 11, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation) [See text]
+  (841, '{8e3c7912-7f43-5914-85e8-f4aa0336eb98}', 'Energy Wall', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'Opaque sheet of energy up to 20 ft./level long or a ring of energy with a radius of up to ((caster level/2)*5) ft', 4, 4, 11, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation) [See text]
 Level: Psion 3, Wilder 3
 Display: Au
 Manifesting time: 1 standard action
@@ -7684,7 +7684,7 @@ Duration: Concentration, plus 1 round/level
 Saving throw: Reflex half or Fortitude half, see text
 Power resistance: No
 Power points: 5'),
-  (842, '{a5a9b148-b10d-5f37-9779-a19c4ab8bcfb}', 'Energy Wave', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'Cone-shaped spread', 8, 1, 11, 1, 0, 0, 0, 'Discipline: Psychokinesis [See text]
+  (842, '{a5a9b148-b10d-5f37-9779-a19c4ab8bcfb}', 'Energy Wave', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'Cone-shaped spread', 8, 1, 11, 1, 0, 0, 0, 0, 'Discipline: Psychokinesis [See text]
 Level: Psion 7, Wilder 7
 Display: Au
 Manifesting time: 1 standard action
@@ -7694,7 +7694,7 @@ Duration: Instantaneous
 Saving throw: Reflex half or Fortitude half, see text
 Power resistance: Yes
 Power points: 13'),
-  (843, '{a16654ed-f4a8-5959-bcac-a478342b8db0}', 'Entangling Ectoplasm', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'One medium or smaller creature', 3, 9, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
+  (843, '{a16654ed-f4a8-5959-bcac-a478342b8db0}', 'Entangling Ectoplasm', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'One medium or smaller creature', 3, 9, 0, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
 Level: Psion 1, Wilder 1
 Display: Ma Vi
 Manifesting time: 1 standard action
@@ -7704,7 +7704,7 @@ Duration: 5 rounds
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (844, '{e05a58b3-9603-5398-bf76-0777826e7443}', 'Eradicate Invisibility', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'You and all invisible creatures and objects in a 50-ft.-radius burst centered on you', 8, 1, 4, 0, 0, 0, 0, 'Discipline: Psychokinesis
+  (844, '{e05a58b3-9603-5398-bf76-0777826e7443}', 'Eradicate Invisibility', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'You and all invisible creatures and objects in a 50-ft.-radius burst centered on you', 8, 1, 4, 0, 0, 0, 0, 0, 'Discipline: Psychokinesis
 Level: Psion 3, Wilder 3
 Display: Vi
 Manifesting time: 1 standard action
@@ -7714,7 +7714,7 @@ Duration: Instantaneous
 Saving throw: Reflex negates
 Power resistance: No
 Power points: 5'),
-  (845, '{785fbf45-e113-579a-9e5c-e2a30314a11b}', 'Escape Detection', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 7, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (845, '{785fbf45-e113-579a-9e5c-e2a30314a11b}', 'Escape Detection', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 7, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psychic Warrior 3, Psion (Seer) 3
 Display: None
 Manifesting time: 1 standard action
@@ -7724,7 +7724,7 @@ Duration: 1 hour/level
 Saving throw: None
 Power resistance: No
 Power points: 5'),
-  (846, '{e8c160de-cb4e-56b2-9dd3-8b13ef55b68c}', 'Ethereal Jaunt, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
+  (846, '{e8c160de-cb4e-56b2-9dd3-8b13ef55b68c}', 'Ethereal Jaunt, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
 Level: Psion (Nomad) 7
 Display: Vi
 Manifesting time: 1 standard action
@@ -7734,7 +7734,7 @@ Duration: 1 round/level (D)
 Saving throw: None
 Power resistance: No
 Power points: 13'),
-  (847, '{506f3815-b0bc-5928-8569-89f9d130f57e}', 'Etherealness, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You and (caster level/3)other willing creatures, all target must be linked by joining hands.', 2, 5, 0, 2, 0, 0, 0, 'Discipline: Psychoportation
+  (847, '{506f3815-b0bc-5928-8569-89f9d130f57e}', 'Etherealness, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You and (caster level/3)other willing creatures, all target must be linked by joining hands.', 2, 5, 0, 2, 0, 0, 0, 0, 'Discipline: Psychoportation
 Level: Psion 9, Wilder 9
 Display: None
 Manifesting time: 1 standard action
@@ -7744,7 +7744,7 @@ Duration: 1 min./level (D)
 Saving throw: None
 Power resistance: Yes (harmless)
 Power points: 17'),
-  (848, '{44aafb99-bceb-54b1-b396-e7d7b1257b1d}', 'Evade Burst', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 10, 0, 'You', 1, 1, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (848, '{44aafb99-bceb-54b1-b396-e7d7b1257b1d}', 'Evade Burst', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 10, 0, 'You', 1, 1, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psychic Warrior 3, Psion 7, Wilder 7
 Display: Ma
 Manifesting time: 1 immediate action
@@ -7754,7 +7754,7 @@ Duration: Instantaneous
 Saving throw: None
 Power resistance: No
 Power points: 5'),
-  (849, '{3e1ff465-c658-5d40-abef-ebb14080fbb3}', 'Exhalation of the Black Dragon', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'Ray', 3, 1, 0, 1, 1, 0, 0, 'Discipline: Psychometabolism [Acid]
+  (849, '{3e1ff465-c658-5d40-abef-ebb14080fbb3}', 'Exhalation of the Black Dragon', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'Ray', 3, 1, 0, 1, 1, 0, 0, 0, 'Discipline: Psychometabolism [Acid]
 Level: Psychic Warrior 3
 Display: Vi
 Manifesting time: 1 standard action
@@ -7764,7 +7764,7 @@ Duration: Instantaneous
 Saving throw: None
 Power resistance: Yes
 Power points: 5'),
-  (850, '{017737b5-494c-5f73-a329-d050db93f205}', 'Expansion', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (850, '{017737b5-494c-5f73-a329-d050db93f205}', 'Expansion', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psychic Warrior 1
 Display: Ol
 Manifesting time: 1 standard action
@@ -7774,7 +7774,7 @@ Duration: 1 round/level (D)
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (851, '{9f59b92b-4ade-5b23-a8cb-83d8e9bc1843}', 'Fabricate, Greater Psionic', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 0, 0, 0, 'Up to (caster level*100) cu. ft; see text', 3, 1, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
+  (851, '{9f59b92b-4ade-5b23-a8cb-83d8e9bc1843}', 'Fabricate, Greater Psionic', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 0, 0, 0, 'Up to (caster level*100) cu. ft; see text', 3, 1, 0, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
 Level: Psion (Shaper) 6
 Display: Ma
 Manifesting time: see text
@@ -7784,7 +7784,7 @@ Duration: Instantaneous
 Saving throw: None
 Power resistance: No
 Power points: 11'),
-  (852, '{b3b98a0a-9722-58ea-b12d-07dee58027db}', 'Fabricate, Psionic', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 0, 0, 0, 'Up to (caster level*10) cu. ft; see text', 3, 1, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
+  (852, '{b3b98a0a-9722-58ea-b12d-07dee58027db}', 'Fabricate, Psionic', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 0, 0, 0, 'Up to (caster level*10) cu. ft; see text', 3, 1, 0, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
 Level: Psion (Shaper) 4
 Display: Ma
 Manifesting time: see text
@@ -7794,7 +7794,7 @@ Duration: Instantaneous
 Saving throw: None
 Power resistance: No
 Power points: 7'),
-  (853, '{a952293b-fae8-5a5e-8c6d-740a66699d73}', 'False Sensory Input', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 6, 0, 'One creature', 5, 5, 7, 1, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (853, '{a952293b-fae8-5a5e-8c6d-740a66699d73}', 'False Sensory Input', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 6, 0, 'One creature', 5, 5, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion (Telepath) 3
 Display: Me
 Manifesting time: 1 round
@@ -7804,7 +7804,7 @@ Duration: Concentration, up to 1 min./level (D)
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 5'),
-  (854, '{062e01cf-6913-59e7-a914-9ea625cb04f6}', 'Far Hand', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'A nonmagical, unattended object weighing up to 5 pounds', 3, 3, 0, 0, 0, 0, 0, 'Discipline: Psychokinesis
+  (854, '{062e01cf-6913-59e7-a914-9ea625cb04f6}', 'Far Hand', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'A nonmagical, unattended object weighing up to 5 pounds', 3, 3, 0, 0, 0, 0, 0, 0, 'Discipline: Psychokinesis
 Level: Psion 1, Wilder 1
 Display: Vi
 Manifesting time: 1 standard action
@@ -7814,7 +7814,7 @@ Duration: Concentration, up to 1 minute
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (855, '{98a41a08-000e-5180-a992-9be9bd247128}', 'Fate Link', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'Any two living creatures that are initially no more than 30 ft. apart.', 3, 6, 7, 1, 0, 0, 0, 'Discipline: Clairsentience
+  (855, '{98a41a08-000e-5180-a992-9be9bd247128}', 'Fate Link', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'Any two living creatures that are initially no more than 30 ft. apart.', 3, 6, 7, 1, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion (Seer) 3
 Display: Ol
 Manifesting time: 1 standard action
@@ -7824,7 +7824,7 @@ Duration: 10 min./level
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 5'),
-  (856, '{b3100400-66ba-5951-b16f-e9603beacd6e}', 'Fate of One', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 10, 0, 'You', 1, 1, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (856, '{b3100400-66ba-5951-b16f-e9603beacd6e}', 'Fate of One', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 10, 0, 'You', 1, 1, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion (Seer) 7
 Display: Me Vi
 Manifesting time: 1 immediate action
@@ -7834,7 +7834,7 @@ Duration: Instantaneous
 Saving throw: None
 Power resistance: No
 Power points: 13'),
-  (857, '{68049d58-575b-52ec-b8fb-6351d6661243}', 'Feat Leech', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'Creature touched', 2, 5, 11, 1, 0, 0, 0, 'Discipline: Clairsentience
+  (857, '{68049d58-575b-52ec-b8fb-6351d6661243}', 'Feat Leech', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'Creature touched', 2, 5, 11, 1, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion 2, Psychic Warrior 2, Wilder 2
 Display: Me Vi
 Manifesting time: 1 standard action
@@ -7844,7 +7844,7 @@ Duration: 1 min./level
 Saving throw: Will negates, see text
 Power resistance: Yes
 Power points: 3'),
-  (858, '{c88248bf-b9e0-58de-999d-e67e686d3982}', 'Fiery Discorporation', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 10, 0, 'You', 1, 1, 0, 0, 11, 0, 0, 'Discipline: Psychokinesis [Fire]
+  (858, '{c88248bf-b9e0-58de-999d-e67e686d3982}', 'Fiery Discorporation', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 10, 0, 'You', 1, 1, 0, 0, 11, 0, 0, 0, 'Discipline: Psychokinesis [Fire]
 Level: Psion (Kineticist) 5
 Display: Vi
 Manifesting time: 1 immediate action
@@ -7854,7 +7854,7 @@ Duration: Instantaneous and up to 1 day, see text
 Saving throw: None
 Power resistance: No
 Power points: 9'),
-  (859, '{e8b69f03-d623-5469-916d-f907ab616b67}', 'Fission', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'Duplicate of yourself', 1, 4, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (859, '{e8b69f03-d623-5469-916d-f907ab616b67}', 'Fission', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'Duplicate of yourself', 1, 4, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psion (Egoist) 7
 Display: Ma
 Manifesting time: 1 standard action
@@ -7864,7 +7864,7 @@ Duration: 1 round/level (D)
 Saving throw: None
 Power resistance: No
 Power points: 13'),
-  (860, '{0cfc4ede-cb28-59dd-a885-3f1462ea7af8}', 'Float', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
+  (860, '{0cfc4ede-cb28-59dd-a885-3f1462ea7af8}', 'Float', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
 Level: Psion 1, Psychic Warrior 1, Wilder 1
 Display: Au
 Manifesting time: 1 standard action
@@ -7874,7 +7874,7 @@ Duration: 1 round/level (D)
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (861, '{c5eb2eb1-def5-550b-9077-85cf02e1ec33}', 'Fly, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
+  (861, '{c5eb2eb1-def5-550b-9077-85cf02e1ec33}', 'Fly, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
 Level: Psion (Nomad) 4
 Display: Au
 Manifesting time: 1 standard action
@@ -7884,7 +7884,7 @@ Duration: 1 min./level (D)
 Saving throw: None
 Power resistance: No
 Power points: 7'),
-  (862, '{d670b143-9ad2-50e3-96b4-aa517e10b7e3}', 'Force Screen', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'You', 1, 5, 0, 0, 12, 0, 0, 'Discipline: Psychokinesis [Force]
+  (862, '{d670b143-9ad2-50e3-96b4-aa517e10b7e3}', 'Force Screen', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'You', 1, 5, 0, 0, 12, 0, 0, 0, 'Discipline: Psychokinesis [Force]
 Level: Psion 1, Psychic Warrior 1, Wilder 1
 Display: Au
 Manifesting time: 1 standard action
@@ -7894,7 +7894,7 @@ Duration: 1 min./level
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (863, '{bec7451b-8eb8-51a5-ba44-83d9ec833667}', 'Form of Doom', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (863, '{bec7451b-8eb8-51a5-ba44-83d9ec833667}', 'Form of Doom', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psychic Warrior 6
 Display: Vi, see text
 Manifesting time: 1 standard action
@@ -7904,7 +7904,7 @@ Duration: 1 round/level (D)
 Saving throw: None
 Power resistance: No
 Power points: 11'),
-  (864, '{641a6dea-7e3d-59f4-a678-781f1e393655}', 'Freedom of Movement, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You', 1, 6, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
+  (864, '{641a6dea-7e3d-59f4-a678-781f1e393655}', 'Freedom of Movement, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You', 1, 6, 0, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
 Level: Psion 4, Psychic Warrior 4, Wilder 4
 Display: Au
 Manifesting time: 1 standard action
@@ -7914,7 +7914,7 @@ Duration: 10 min./level
 Saving throw: None
 Power resistance: No
 Power points: 7'),
-  (865, '{6cd2c13b-12af-5052-b065-78d42ca04477}', 'Fuse Flesh', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'Creature touched', 2, 4, 11, 1, 0, 0, 0, 'Discipline: Psychometabolism
+  (865, '{6cd2c13b-12af-5052-b065-78d42ca04477}', 'Fuse Flesh', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'Creature touched', 2, 4, 11, 1, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psion 6, Wilder 6
 Display: Vi
 Manifesting time: 1 standard action
@@ -7924,7 +7924,7 @@ Duration: 1 round/level
 Saving throw: Fortitude negates and Fortitude partial, see text
 Power resistance: Yes
 Power points: 11'),
-  (866, '{533d9d81-b2e6-5ebc-9ede-05d002f8ee0b}', 'Fusion', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 6, 0, 'You and one willing creature of your type and your size or smaller', 2, 5, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (866, '{533d9d81-b2e6-5ebc-9ede-05d002f8ee0b}', 'Fusion', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 6, 0, 'You and one willing creature of your type and your size or smaller', 2, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psion (Egoist) 8
 Display: Au Ma Vi
 Manifesting time: 1 round
@@ -7934,7 +7934,7 @@ Duration: 1 min./level (D)
 Saving throw: None
 Power resistance: No
 Power points: 15'),
-  (867, '{deb1f8cc-4937-51c9-8db7-87e2f4a69334}', 'Genesis', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 0, 0, 0, 'A demiplane coterminous with the Astral Plane, centered on your location', 8, 1, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
+  (867, '{deb1f8cc-4937-51c9-8db7-87e2f4a69334}', 'Genesis', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 0, 0, 0, 'A demiplane coterminous with the Astral Plane, centered on your location', 8, 1, 0, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
 Level: Psion (Shaper) 9
 Display: Ma
 Manifesting time: 1 week (8hrs/day)
@@ -7944,7 +7944,7 @@ Duration: Instantaneous
 Saving throw: None
 Power resistance: No
 Power points: 17'),
-  (868, '{98085d01-8bb3-5244-8ce7-d9c49da5ef41}', 'Graft Weapon', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 9, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (868, '{98085d01-8bb3-5244-8ce7-d9c49da5ef41}', 'Graft Weapon', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 9, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psychic Warrior 3
 Display: Ma
 Manifesting time: 1 standard action
@@ -7954,7 +7954,7 @@ Duration: 24 hours (D)
 Saving throw: None
 Power resistance: No
 Power points: 5'),
-  (869, '{855ebf4b-bd8c-5dab-86a2-f63cb31c2068}', 'Grease, Psionic', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'One object or a 10-ft. square', 3, 4, 11, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
+  (869, '{855ebf4b-bd8c-5dab-86a2-f63cb31c2068}', 'Grease, Psionic', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'One object or a 10-ft. square', 3, 4, 11, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
 Level: Psion 1, Wilder 1
 Display: Ma
 Manifesting time: 1 standard action
@@ -7964,7 +7964,7 @@ Duration: 1 round/level (D)
 Saving throw: See text
 Power resistance: No
 Power points: 1'),
-  (870, '{5aec188b-ebbc-5593-a5ac-80b930d2a6ed}', 'Grip of Iron', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 10, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (870, '{5aec188b-ebbc-5593-a5ac-80b930d2a6ed}', 'Grip of Iron', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 10, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psychic Warrior 1
 Display: Ma
 Manifesting time: 1 immediate action
@@ -7974,7 +7974,7 @@ Duration: 1 round/level
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (871, '{a4a9d138-5d27-5efb-861f-1906ef55e602}', 'Hail of Crystals', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, '20-ft.-radius burst', 4, 1, 5, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
+  (871, '{a4a9d138-5d27-5efb-861f-1906ef55e602}', 'Hail of Crystals', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, '20-ft.-radius burst', 4, 1, 5, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
 Level: Psion (Shaper) 5
 Display: Au Vi
 Manifesting time: 1 standard action
@@ -7984,7 +7984,7 @@ Duration: Instantaneous
 Saving throw: Reflex half
 Power resistance: No
 Power points: 9'),
-  (872, '{63dc8581-b821-51a7-b513-0d3376a4c772}', 'Hammer', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 9, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (872, '{63dc8581-b821-51a7-b513-0d3376a4c772}', 'Hammer', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 9, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psion 1, Psychic Warrior 1, Wilder 1
 Display: Au Ma
 Manifesting time: 1 standard action
@@ -7994,7 +7994,7 @@ Duration: 1 round
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (873, '{d8080857-669d-5ed2-bf86-4228d381429f}', 'Hustle', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 2, 0, 'One extra move action', 1, 9, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (873, '{d8080857-669d-5ed2-bf86-4228d381429f}', 'Hustle', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 2, 0, 'One extra move action', 1, 9, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psychic Warrior 2, Psion (Egoist) 3
 Display: Au
 Manifesting time: 1 swift action
@@ -8004,7 +8004,7 @@ Duration: see text
 Saving throw: None
 Power resistance: No
 Power points: 3'),
-  (874, '{11388adb-ad17-5ba4-b293-96fadac6cf74}', 'Hypercognition', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 0, 0, 0, 'You', 1, 1, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (874, '{11388adb-ad17-5ba4-b293-96fadac6cf74}', 'Hypercognition', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 0, 0, 0, 'You', 1, 1, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion (Seer) 8
 Display: Me
 Manifesting time: 1 standard action or immediate action, see text
@@ -8014,7 +8014,7 @@ Duration: Instantaneous
 Saving throw: None
 Power resistance: No
 Power points: 15'),
-  (875, '{8aeee30c-48c6-5376-bbad-11c642c3956a}', 'Id Insinuation', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 3, 3, 7, 1, 17, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting]
+  (875, '{8aeee30c-48c6-5376-bbad-11c642c3956a}', 'Id Insinuation', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 3, 3, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting]
 Level: Psion 2, Wilder 2
 Display: Au
 Manifesting time: 1 standard action
@@ -8024,7 +8024,7 @@ Duration: Concentration, plus 1 round
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 3'),
-  (876, '{c36fc77d-4788-51d8-85b6-0a10d819579a}', 'Identify, Psionic', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 9, 0, 'One touched object', 2, 1, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (876, '{c36fc77d-4788-51d8-85b6-0a10d819579a}', 'Identify, Psionic', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 9, 0, 'One touched object', 2, 1, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion 2, Wilder 2
 Display: Ma Me
 Manifesting time: 1 day
@@ -8034,7 +8034,7 @@ Duration: Instantaneous
 Saving throw: None
 Power resistance: No
 Power points: 3'),
-  (877, '{21538eec-481c-514e-8130-5a33fae83af2}', 'Immovability', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 3, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (877, '{21538eec-481c-514e-8130-5a33fae83af2}', 'Immovability', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 3, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psychic Warrior 4
 Display: Vi
 Manifesting time: 1 standard action
@@ -8044,7 +8044,7 @@ Duration: Concentration
 Saving throw: None
 Power resistance: No
 Power points: 7'),
-  (878, '{953e867a-5caa-5386-9607-4d9b4a09e828}', 'Incarnate', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 2, 6, 0, 'See text', 7, 2, 0, 0, 0, 0, 0, 'Discipline: Metacreativity
+  (878, '{953e867a-5caa-5386-9607-4d9b4a09e828}', 'Incarnate', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 2, 6, 0, 'See text', 7, 2, 0, 0, 0, 0, 0, 0, 'Discipline: Metacreativity
 Level: Psion 5, Wilder 5
 Display: Ma
 Manifesting time: 2 rounds
@@ -8054,7 +8054,7 @@ Duration: Permanent, see text
 Saving throw: None
 Power resistance: No
 Power points: 9'),
-  (879, '{74f54472-7e13-5569-9610-98973eda2aa0}', 'Inertial Armor', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'You', 1, 7, 0, 0, 0, 0, 0, 'Discipline: Psychokinesis
+  (879, '{74f54472-7e13-5569-9610-98973eda2aa0}', 'Inertial Armor', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'You', 1, 7, 0, 0, 0, 0, 0, 0, 'Discipline: Psychokinesis
 Level: Psion 1, Psychic Warrior 1, Wilder 1
 Display: Vi, see text
 Manifesting time: 1 standard action
@@ -8064,7 +8064,7 @@ Duration: 1 hour/level (D)
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (880, '{73f2c4aa-5139-511c-9312-fdb9dd1c0727}', 'Inertial Barrier', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'You', 1, 6, 0, 0, 0, 0, 0, 'Discipline: Psychokinesis
+  (880, '{73f2c4aa-5139-511c-9312-fdb9dd1c0727}', 'Inertial Barrier', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'You', 1, 6, 0, 0, 0, 0, 0, 0, 'Discipline: Psychokinesis
 Level: Psion (Kineticist) 4, Psychic Warrior 4
 Display: Au Me
 Manifesting time: 1 standard action
@@ -8074,7 +8074,7 @@ Duration: 10 min./level
 Saving throw: None
 Power resistance: No
 Power points: 7'),
-  (881, '{9e49c670-e692-5ed5-9a47-f1e7e1fac6a6}', 'Inflict Pain', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 3, 4, 11, 1, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (881, '{9e49c670-e692-5ed5-9a47-f1e7e1fac6a6}', 'Inflict Pain', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 3, 4, 11, 1, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 2, Wilder 2
 Display: Me
 Manifesting time: 1 standard action
@@ -8084,7 +8084,7 @@ Duration: 1 round/level
 Saving throw: Will partial, see text
 Power resistance: Yes
 Power points: 3'),
-  (882, '{32bc9faa-ca9e-5651-ad9d-1ea529bbf350}', 'Insanity, Psionic', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 4, 1, 7, 1, 17, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting]
+  (882, '{32bc9faa-ca9e-5651-ad9d-1ea529bbf350}', 'Insanity, Psionic', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 4, 1, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting]
 Level: Psion 7, Wilder 7
 Display: Me
 Manifesting time: 1 standard action
@@ -8094,7 +8094,7 @@ Duration: Instantaneous
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 13'),
-  (883, '{e80b5906-88fc-5665-9f6f-ea01b02e3ecd}', 'Intellect Fortress', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 10, 0, '20-ft.-radius spread centered on you', 8, 9, 0, 1, 0, 0, 0, 'Discipline: Psychokinesis
+  (883, '{e80b5906-88fc-5665-9f6f-ea01b02e3ecd}', 'Intellect Fortress', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 10, 0, '20-ft.-radius spread centered on you', 8, 9, 0, 1, 0, 0, 0, 0, 'Discipline: Psychokinesis
 Level: Psion 4, Wilder 4
 Display: Au
 Manifesting time: 1 immediate action
@@ -8104,7 +8104,7 @@ Duration: 1 round
 Saving throw: None
 Power resistance: Yes
 Power points: 7'),
-  (884, '{db2f2132-58d1-59e7-9276-0dccb37610fc}', 'Iron Body, Psionic', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
+  (884, '{db2f2132-58d1-59e7-9276-0dccb37610fc}', 'Iron Body, Psionic', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
 Level: Psion 8, Wilder 8
 Display: Au
 Manifesting time: 1 standard action
@@ -8114,14 +8114,14 @@ Duration: 1 min./level (D)
 Saving throw: None
 Power resistance: No
 Power points: 15'),
-  (885, '{4dba1eb8-9742-5652-82b3-eb45ca4bf751}', 'Keen Edge, Psionic', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, '', 3, 6, 0, 0, 0, 0, 0, 'Discipline: Metacreativity
+  (885, '{4dba1eb8-9742-5652-82b3-eb45ca4bf751}', 'Keen Edge, Psionic', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, '', 3, 6, 0, 0, 0, 0, 0, 0, 'Discipline: Metacreativity
 Level: Psion 3, Psychic Warrior 3, Wilder 3
 Display: Vi
 Manifesting time: 1 standard action
 Range: Close
 Duration: 10 min./level
 Power points: 5'),
-  (886, '{0543e6f1-ef6c-5f4b-9e6b-25fbc6df57b0}', 'Knock, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'One door, box, or chest with an area of up to (caster level*10) sq. ft.', 4, 1, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
+  (886, '{0543e6f1-ef6c-5f4b-9e6b-25fbc6df57b0}', 'Knock, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'One door, box, or chest with an area of up to (caster level*10) sq. ft.', 4, 1, 0, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
 Level: Psion 2, Wilder 2
 Display: Ma
 Manifesting time: 1 standard action
@@ -8131,7 +8131,7 @@ Duration: Instantaneous; see spell text
 Saving throw: None
 Power resistance: No
 Power points: 3'),
-  (887, '{557b2689-1299-534d-8eb1-944aab5d279a}', 'Know Direction and Location', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 1, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (887, '{557b2689-1299-534d-8eb1-944aab5d279a}', 'Know Direction and Location', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 1, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion 1, Wilder 1
 Display: Me
 Manifesting time: 1 standard action
@@ -8139,7 +8139,7 @@ Range: Personal
 Target, area or effect: You
 Duration: Instantaneous
 Power points: 1'),
-  (888, '{1bfb61bc-2cd7-5f7b-8c5f-50a944e8badb}', 'Leech Field', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 9, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (888, '{1bfb61bc-2cd7-5f7b-8c5f-50a944e8badb}', 'Leech Field', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 9, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psion 5, Wilder 5
 Display: Vi; see text
 Manifesting time: 1 standard action
@@ -8147,7 +8147,7 @@ Range: Personal; see text
 Target, area or effect: You
 Duration: 1 min.
 Power points: 9'),
-  (889, '{cda239c1-ccb7-550d-923b-f1ebb45c36e1}', 'Levitate, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You or one willing creature or one object (total weight up to (caster level*100) lb.)', 7, 6, 0, 2, 0, 0, 0, 'Discipline: Psychoportation
+  (889, '{cda239c1-ccb7-550d-923b-f1ebb45c36e1}', 'Levitate, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You or one willing creature or one object (total weight up to (caster level*100) lb.)', 7, 6, 0, 2, 0, 0, 0, 0, 'Discipline: Psychoportation
 Level: Psion (Nomad) 2, Psychic Warrior 2, Wilder 2
 Display: Ol
 Manifesting time: 1 standard action
@@ -8157,7 +8157,7 @@ Duration: 10 min./level (D)
 Saving throw: None
 Power resistance: Yes (harmless, object)
 Power points: 3'),
-  (890, '{52beac06-0372-590a-951e-6fe9e5b548a5}', 'Major Creation, Psionic', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 10, 7, 0, 'Unattended, nonpsionic, nonmagical object of nonliving plant matter, up to 1/level cu. ft.', 3, 9, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
+  (890, '{52beac06-0372-590a-951e-6fe9e5b548a5}', 'Major Creation, Psionic', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 10, 7, 0, 'Unattended, nonpsionic, nonmagical object of nonliving plant matter, up to 1/level cu. ft.', 3, 9, 0, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
 Level: Psion 5, Wilder 5
 Display: Ma
 Manifesting time: 10 minutes
@@ -8167,7 +8167,7 @@ Duration: See spell text
 Saving throw: None
 Power resistance: No
 Power points: 9'),
-  (891, '{0fb7d534-b9e1-5143-85e9-19fafdd3099f}', 'Matter Agitation', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, '2 sq. ft. of surface area of an object or creature', 3, 5, 0, 1, 0, 0, 0, 'Discipline: Psychokinesis
+  (891, '{0fb7d534-b9e1-5143-85e9-19fafdd3099f}', 'Matter Agitation', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, '2 sq. ft. of surface area of an object or creature', 3, 5, 0, 1, 0, 0, 0, 0, 'Discipline: Psychokinesis
 Level: Psion 1, Wilder 1
 Display: Au, Ma
 Manifesting time: 1 standard action
@@ -8177,7 +8177,7 @@ Duration: Concentration, up to 1 min./level
 Saving throw: None
 Power resistance: Yes
 Power points: 1'),
-  (892, '{e24dc282-fd73-5b52-83b7-e13cb3e00bfe}', 'Matter Manipulation', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, '1/level cu. ft. of inanimate material', 3, 1, 0, 1, 0, 0, 0, 'Discipline: Metacreativity
+  (892, '{e24dc282-fd73-5b52-83b7-e13cb3e00bfe}', 'Matter Manipulation', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, '1/level cu. ft. of inanimate material', 3, 1, 0, 1, 0, 0, 0, 250, 'Discipline: Metacreativity
 Level: Psion 8, Wilder 8
 Display: Au, Me
 Manifesting time: 1 standard action
@@ -8188,7 +8188,7 @@ Saving throw: None
 Power resistance: Yes
 Power points: 15
 XP cost: 250'),
-  (893, '{81695270-6c56-5f60-9f5d-29570def2a91}', 'Mental Barrier', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 10, 0, 'You', 1, 9, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (893, '{81695270-6c56-5f60-9f5d-29570def2a91}', 'Mental Barrier', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 10, 0, 'You', 1, 9, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion 3, Psychic Warrior 3, Wilder 3
 Display: Au
 Manifesting time: 1 immediate action
@@ -8196,7 +8196,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 1 round
 Power points: 5'),
-  (894, '{55eb4084-fa97-5fe2-aa69-7d684a5c11ec}', 'Mental Disruption', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, '10-ft.-radius spread centered on you', 8, 1, 7, 1, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (894, '{55eb4084-fa97-5fe2-aa69-7d684a5c11ec}', 'Mental Disruption', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, '10-ft.-radius spread centered on you', 8, 1, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 2, Wilder 2
 Display: Me
 Manifesting time: 1 standard action
@@ -8206,7 +8206,7 @@ Duration: Instantaneous
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 3'),
-  (895, '{2f06e131-1635-5d84-80d2-16d96e87e7f1}', 'Metaconcert', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 7, 0, 'You and up to nine other willing psionic creatures in range', 8, 5, 0, 0, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (895, '{2f06e131-1635-5d84-80d2-16d96e87e7f1}', 'Metaconcert', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 7, 0, 'You and up to nine other willing psionic creatures in range', 8, 5, 0, 0, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psychic Warrior 5, Psion (Telepath) 5
 Display: Vi; see text
 Manifesting time: 1 minute
@@ -8214,7 +8214,7 @@ Range: 20 ft.
 Target, area or effect: You and up to nine other willing psionic creatures in range
 Duration: 1 min./level (D)
 Power points: 9'),
-  (896, '{504c980c-3629-582c-851f-fb3338db05ff}', 'Metafaculty', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 8, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (896, '{504c980c-3629-582c-851f-fb3338db05ff}', 'Metafaculty', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 8, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 1000, 'Discipline: Clairsentience
 Level: Psion (Seer) 9
 Display: Me, Ol, Vi
 Manifesting time: 1 hour
@@ -8223,7 +8223,7 @@ Target, area or effect: You
 Duration: Instantaneous and 1 min./level (D); see text
 Power points: 17
 XP cost: 1000'),
-  (897, '{5151f954-3e9b-54ff-8c05-6549b695e4fb}', 'Metamorphosis', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (897, '{5151f954-3e9b-54ff-8c05-6549b695e4fb}', 'Metamorphosis', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psion (Egoist) 4
 Display: Ma, Ol
 Manifesting time: 1 standard action
@@ -8231,7 +8231,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 1 min./level (D) for a creature; 1 hour/level (D) for an object
 Power points: 7'),
-  (898, '{03dafe9f-679a-5f6d-9e82-cd99923f1c57}', 'Metamorphosis, Greater', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (898, '{03dafe9f-679a-5f6d-9e82-cd99923f1c57}', 'Metamorphosis, Greater', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 200, 'Discipline: Psychometabolism
 Level: Psion (Egoist) 9
 Display: Ma, Vi
 Manifesting time: 1 standard action
@@ -8240,7 +8240,7 @@ Target, area or effect: You
 Duration: 1 min./level (D) for a creature; 1 hour/level (D) for an object
 Power points: 17
 XP cost: 200'),
-  (899, '{cda3ef34-7be4-598b-8e07-46cbd3669f94}', 'Metaphysical Claw', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (899, '{cda3ef34-7be4-598b-8e07-46cbd3669f94}', 'Metaphysical Claw', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psychic Warrior 1
 Display: Au
 Manifesting time: 1 standard action
@@ -8248,7 +8248,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 1 min./level
 Power points: 1'),
-  (900, '{3041f635-51f0-5767-9c60-1b1f80765434}', 'Metaphysical Weapon', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'Weapon touched', 2, 5, 7, 2, 0, 0, 0, 'Discipline: Metacreativity
+  (900, '{3041f635-51f0-5767-9c60-1b1f80765434}', 'Metaphysical Weapon', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'Weapon touched', 2, 5, 7, 2, 0, 0, 0, 0, 'Discipline: Metacreativity
 Level: Psychic Warrior 1
 Display: Au
 Manifesting time: 1 standard action
@@ -8258,7 +8258,7 @@ Duration: 1 min./level
 Saving throw: Will negates (harmless, object)
 Power resistance: Yes (harmless, object)
 Power points: 1'),
-  (901, '{6447b0ba-d0fd-5064-8109-536960808cdc}', 'Microcosm', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature; or one or more creatures within a 15-ft.-radius sphere', 3, 1, 0, 1, 17, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting]
+  (901, '{6447b0ba-d0fd-5064-8109-536960808cdc}', 'Microcosm', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature; or one or more creatures within a 15-ft.-radius sphere', 3, 1, 0, 1, 17, 0, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting]
 Level: Psion 9, Wilder 9
 Display: Ma
 Manifesting time: 1 standard action
@@ -8268,7 +8268,7 @@ Duration: Instantaneous
 Saving throw: None
 Power resistance: Yes
 Power points: 17'),
-  (902, '{01130c2e-ce5e-5256-b0db-6fbe45bbb08f}', 'Mind Blank, Personal', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'You', 1, 9, 0, 0, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (902, '{01130c2e-ce5e-5256-b0db-6fbe45bbb08f}', 'Mind Blank, Personal', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'You', 1, 9, 0, 0, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psychic Warrior 6, Psion 7, Wilder 7
 Display: Ol
 Manifesting time: 1 standard action
@@ -8276,7 +8276,7 @@ Range: Personal
 Target, area or effect: You
 Duration: One day
 Power points: 11'),
-  (903, '{d293f519-74de-54be-80ef-72476c8e46e2}', 'Mind Blank, Psionic', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 3, 9, 7, 2, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (903, '{d293f519-74de-54be-80ef-72476c8e46e2}', 'Mind Blank, Psionic', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 3, 9, 7, 2, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 8, Wilder 8
 Display: Ol
 Manifesting time: 1 standard action
@@ -8286,7 +8286,7 @@ Duration: One day
 Saving throw: Will negates (harmless)
 Power resistance: Yes (harmless)
 Power points: 15'),
-  (904, '{3f70b6b9-006e-5650-87be-0b6c242c1c52}', 'Mind Probe', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 7, 0, 'One creature', 3, 4, 11, 1, 17, 0, 0, 'Discipline: Telepathy (Charm) [Mind-Affecting]
+  (904, '{3f70b6b9-006e-5650-87be-0b6c242c1c52}', 'Mind Probe', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 7, 0, 'One creature', 3, 4, 11, 1, 17, 0, 0, 0, 'Discipline: Telepathy (Charm) [Mind-Affecting]
 Level: Psion (Telepath) 5
 Display: Au, Ma, Vi
 Manifesting time: 1 minute
@@ -8296,7 +8296,7 @@ Duration: 1 round/level (D)
 Saving throw: Will partial; see text
 Power resistance: Yes
 Power points: 9'),
-  (905, '{f9ae9e94-a22b-5ab9-b019-32858e45d9c6}', 'Mind Seed', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One touched Medium or smaller humanoid', 2, 1, 7, 1, 9, 0, 0, 'Discipline: Telepathy (Compulsion) [Evil, Mind-Affecting]
+  (905, '{f9ae9e94-a22b-5ab9-b019-32858e45d9c6}', 'Mind Seed', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One touched Medium or smaller humanoid', 2, 1, 7, 1, 9, 0, 0, 3000, 'Discipline: Telepathy (Compulsion) [Evil, Mind-Affecting]
 Level: Psion (Telepath) 8
 Display: Me
 Manifesting time: 1 standard action
@@ -8307,14 +8307,14 @@ Saving throw: Will negates
 Power resistance: Yes
 Power points: 15
 XP cost: 3000'),
-  (906, '{31d1b3d9-0692-59e8-945f-ce8290dc26dc}', 'Mind Switch', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 6, 0, '', 3, 9, 0, 0, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (906, '{31d1b3d9-0692-59e8-945f-ce8290dc26dc}', 'Mind Switch', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 6, 0, '', 3, 9, 0, 0, 17, 0, 0, 100, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion (Telepath) 6
 Display: Vi
 Manifesting time: 1 round
 Range: Close
 Power points: 11
 XP cost: 100'),
-  (907, '{d289ce32-c42f-57de-85b2-f72dda04780c}', 'Mind Switch, True', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 7, 0, '', 7, 1, 11, 1, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (907, '{d289ce32-c42f-57de-85b2-f72dda04780c}', 'Mind Switch, True', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 7, 0, '', 7, 1, 11, 1, 17, 0, 0, 10000, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion (Telepath) 9
 Manifesting time: 1 minute
 Duration: Instantaneous
@@ -8322,7 +8322,7 @@ Saving throw: Will negates; see text
 Power resistance: Yes
 Power points: 17
 XP cost: 10000'),
-  (908, '{688e185f-9b15-52a2-be8e-71f06de3f2b8}', 'Mind Thrust', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 3, 1, 7, 1, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (908, '{688e185f-9b15-52a2-be8e-71f06de3f2b8}', 'Mind Thrust', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 3, 1, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 1, Wilder 1
 Display: Au
 Manifesting time: 1 standard action
@@ -8332,7 +8332,7 @@ Duration: Instantaneous
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 1'),
-  (909, '{8150fc9e-c128-530f-ac6b-24fc4e268a28}', 'Mind Trap', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 10, 0, 'You', 1, 9, 0, 2, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (909, '{8150fc9e-c128-530f-ac6b-24fc4e268a28}', 'Mind Trap', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 10, 0, 'You', 1, 9, 0, 2, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 3, Wilder 3
 Display: Au
 Manifesting time: 1 immediate action
@@ -8342,7 +8342,7 @@ Duration: 1 round
 Saving throw: None
 Power resistance: Yes (harmless)
 Power points: 5'),
-  (910, '{66e51140-6489-52e4-8121-65353cbbbc36}', 'Mindlink', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'You and one other willing creature within range that has an Intelligence score of 3 or higher', 3, 6, 0, 2, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (910, '{66e51140-6489-52e4-8121-65353cbbbc36}', 'Mindlink', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'You and one other willing creature within range that has an Intelligence score of 3 or higher', 3, 6, 0, 2, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion (Telepath) 1
 Display: Me
 Manifesting time: 1 standard action
@@ -8352,7 +8352,7 @@ Duration: 10 min./level
 Saving throw: None
 Power resistance: Yes (harmless)
 Power points: 1'),
-  (911, '{e5bb4871-2de2-5682-8c86-899579965a4a}', 'Mindlink, Thieving', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'You and one other willing creature within range that has an Intelligence score of 3 or higher', 3, 6, 7, 1, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (911, '{e5bb4871-2de2-5682-8c86-899579965a4a}', 'Mindlink, Thieving', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'You and one other willing creature within range that has an Intelligence score of 3 or higher', 3, 6, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion (Telepath) 4
 Display: Me
 Manifesting time: 1 standard action
@@ -8362,7 +8362,7 @@ Duration: 10 min./level (D)
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 7'),
-  (912, '{2dd1530a-01a5-55b3-a610-bcc6d0921273}', 'Mindwipe', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 3, 1, 1, 1, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (912, '{2dd1530a-01a5-55b3-a610-bcc6d0921273}', 'Mindwipe', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 3, 1, 1, 1, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 4, Wilder 4
 Display: Au, Me, Vi
 Manifesting time: 1 standard action
@@ -8372,7 +8372,7 @@ Duration: Instantaneous
 Saving throw: Fortitude negates
 Power resistance: Yes
 Power points: 7'),
-  (913, '{9993c7fb-f40f-5d1b-a735-20b54d61efce}', 'Minor Creation, Psionic', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 7, 0, 'Unattended, nonpsionic, nonmagical object of nonliving plant matter, up to 1/level cu. ft.', 8, 7, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
+  (913, '{9993c7fb-f40f-5d1b-a735-20b54d61efce}', 'Minor Creation, Psionic', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 7, 0, 'Unattended, nonpsionic, nonmagical object of nonliving plant matter, up to 1/level cu. ft.', 8, 7, 0, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
 Level: Psion (Shaper) 1
 Display: Ma
 Manifesting time: 1 minute
@@ -8382,7 +8382,7 @@ Duration: 1 hour/level (D)
 Saving throw: None
 Power resistance: No
 Power points: 1'),
-  (914, '{d39615d4-bafb-5681-b12f-4b731edaf6a3}', 'Missive', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 3, 9, 0, 1, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting, Language-Dependent]
+  (914, '{d39615d4-bafb-5681-b12f-4b731edaf6a3}', 'Missive', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 3, 9, 0, 1, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting, Language-Dependent]
 Level: Psion 1, Wilder 1
 Display: Me
 Manifesting time: 1 standard action
@@ -8392,13 +8392,13 @@ Duration: Mental message delivered to subject
 Saving throw: None
 Power resistance: Yes
 Power points: 1'),
-  (915, '{0b08e964-51b6-5cfe-b735-34f99a2167e4}', 'Missive, Mass', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, '', 5, 9, 0, 0, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting, Language-Dependent]
+  (915, '{0b08e964-51b6-5cfe-b735-34f99a2167e4}', 'Missive, Mass', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, '', 5, 9, 0, 0, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting, Language-Dependent]
 Level: Psion 2, Wilder 2
 Display: Me
 Manifesting time: 1 standard action
 Range: Long
 Power points: 3'),
-  (916, '{0c28d281-dd18-5a97-90bd-d27cd761d5a4}', 'Modify Memory, Psionic', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 3, 2, 7, 1, 17, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting]
+  (916, '{0c28d281-dd18-5a97-90bd-d27cd761d5a4}', 'Modify Memory, Psionic', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 3, 2, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting]
 Level: Psion (Telepath) 4
 Display: Me
 Manifesting time: 1 standard action
@@ -8408,7 +8408,7 @@ Duration: Permanent
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 7'),
-  (917, '{5aa2dbe3-069f-54a9-8b46-25bf9f7eb125}', 'Moment of Prescience, Psionic', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (917, '{5aa2dbe3-069f-54a9-8b46-25bf9f7eb125}', 'Moment of Prescience, Psionic', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion 7, Wilder 7
 Display: Vi
 Manifesting time: 1 standard action
@@ -8416,7 +8416,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 1 round/level or until discharged
 Power points: 13'),
-  (918, '{bb7ad8ba-0f6f-53b0-892f-805374cf45a2}', 'My Light', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, '20-ft. cone of light emanating from you', 1, 6, 0, 0, 16, 0, 0, 'Discipline: Psychokinesis [Light]
+  (918, '{bb7ad8ba-0f6f-53b0-892f-805374cf45a2}', 'My Light', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, '20-ft. cone of light emanating from you', 1, 6, 0, 0, 16, 0, 0, 0, 'Discipline: Psychokinesis [Light]
 Level: Psion 1, Psychic Warrior 1, Wilder 1
 Display: Au, Vi
 Manifesting time: 1 standard action
@@ -8424,7 +8424,7 @@ Range: Personal
 Target, area or effect: 20-ft. cone of light emanating from you
 Duration: 10 min./level (D)
 Power points: 1'),
-  (919, '{f14104da-d4b3-5c71-b438-39b8d0007492}', 'Null Psionics Field', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, '10-ft.-radius emanation centered on you', 8, 6, 0, 4, 0, 0, 0, 'Discipline: Psychokinesis
+  (919, '{f14104da-d4b3-5c71-b438-39b8d0007492}', 'Null Psionics Field', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, '10-ft.-radius emanation centered on you', 8, 6, 0, 4, 0, 0, 0, 0, 'Discipline: Psychokinesis
 Level: Psion (Kineticist) 6
 Display: Au, Vi
 Manifesting time: 1 standard action
@@ -8434,7 +8434,7 @@ Duration: 10 min./level (D)
 Saving throw: None
 Power resistance: See text
 Power points: 11'),
-  (920, '{0b4ea3dd-1400-5cf7-b819-6cd1477ea844}', 'Oak Body', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (920, '{0b4ea3dd-1400-5cf7-b819-6cd1477ea844}', 'Oak Body', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psychic Warrior 5, Psion 7, Wilder 7
 Display: Au
 Manifesting time: 1 standard action
@@ -8442,7 +8442,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 1 min./level (D)
 Power points: 9'),
-  (921, '{3d389271-d517-52cb-9c41-672cd1783326}', 'Object Reading', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 7, 0, 'Object touched', 2, 6, 0, 1, 0, 0, 0, 'Discipline: Clairsentience
+  (921, '{3d389271-d517-52cb-9c41-672cd1783326}', 'Object Reading', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 7, 0, 'Object touched', 2, 6, 0, 1, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion (Seer) 2
 Display: Au, Ma
 Manifesting time: 1 minute
@@ -8452,7 +8452,7 @@ Duration: Concentration, up to 10 min./level (D)
 Saving throw: None
 Power resistance: Yes
 Power points: 3'),
-  (922, '{47b626db-2e22-583c-82ef-d0a9d0b56d80}', 'Overland Flight, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You', 1, 7, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
+  (922, '{47b626db-2e22-583c-82ef-d0a9d0b56d80}', 'Overland Flight, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You', 1, 7, 0, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
 Level: Psion 6, Wilder 6
 Display: Au
 Manifesting time: 1 standard action
@@ -8460,7 +8460,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 1 hour/level (D)
 Power points: 11'),
-  (923, '{d6f05a1d-2262-5d2c-b341-9f48a4a7c465}', 'Painful Strike', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (923, '{d6f05a1d-2262-5d2c-b341-9f48a4a7c465}', 'Painful Strike', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psychic Warrior 2
 Display: Ma, Vi
 Manifesting time: 1 standard action
@@ -8468,7 +8468,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 1 round/level
 Power points: 3'),
-  (924, '{0fb1c601-a574-5364-84ce-76c4c288e0c9}', 'Personality Parasite', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One Medium or smaller humanoid', 4, 4, 7, 1, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (924, '{0fb1c601-a574-5364-84ce-76c4c288e0c9}', 'Personality Parasite', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One Medium or smaller humanoid', 4, 4, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 4, Wilder 4
 Display: Au, Vi
 Manifesting time: 1 standard action
@@ -8478,7 +8478,7 @@ Duration: 1 round/level (D)
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 7'),
-  (925, '{dbfe7b82-12ca-5a93-9194-5e75514cd746}', 'Phase Door, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'Ethereal 5-ft. by 8-ft. opening, (5*floor(caster level/3)+10) ft. deep', 8, 9, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
+  (925, '{dbfe7b82-12ca-5a93-9194-5e75514cd746}', 'Phase Door, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'Ethereal 5-ft. by 8-ft. opening, (5*floor(caster level/3)+10) ft. deep', 8, 9, 0, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
 Level: Psion 7, Wilder 7
 Display: Vi
 Manifesting time: 1 standard action
@@ -8488,7 +8488,7 @@ Duration: One usage per two levels
 Saving throw: None
 Power resistance: No
 Power points: 13'),
-  (926, '{8526b389-4753-592f-9ec4-04e5532b698a}', 'Plane Shift, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'Creature touched, or up to eight willing creatures joining hands', 2, 1, 7, 1, 0, 0, 0, 'Discipline: Psychoportation
+  (926, '{8526b389-4753-592f-9ec4-04e5532b698a}', 'Plane Shift, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'Creature touched, or up to eight willing creatures joining hands', 2, 1, 7, 1, 0, 0, 0, 0, 'Discipline: Psychoportation
 Level: Psion 5, Wilder 5
 Display: Vi
 Manifesting time: 1 standard action
@@ -8498,7 +8498,7 @@ Duration: Instantaneous
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 9'),
-  (927, '{117c6217-9304-501a-a0ba-65b39e9c934b}', 'Power Leech', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'Any psionic creature', 3, 4, 7, 1, 17, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting]
+  (927, '{117c6217-9304-501a-a0ba-65b39e9c934b}', 'Power Leech', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'Any psionic creature', 3, 4, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting]
 Level: Psion 4, Wilder 4
 Display: Vi; see text
 Manifesting time: 1 standard action
@@ -8508,7 +8508,7 @@ Duration: Concentration, up to 1 round/level; see text
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 7'),
-  (928, '{eb1de1d9-0d0b-51ef-a032-545ae98e481b}', 'Power Resistance', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'Creature touched', 2, 5, 7, 2, 0, 0, 0, 'Discipline: Clairsentience
+  (928, '{eb1de1d9-0d0b-51ef-a032-545ae98e481b}', 'Power Resistance', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'Creature touched', 2, 5, 7, 2, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion 5, Wilder 5
 Display: Ma, Vi
 Manifesting time: 1 standard action
@@ -8518,7 +8518,7 @@ Duration: 1 min./level
 Saving throw: Will negates (harmless)
 Power resistance: Yes (harmless)
 Power points: 9'),
-  (929, '{18f6ea7f-27cf-5d67-be21-8879ce66f99b}', 'Precognition', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 6, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (929, '{18f6ea7f-27cf-5d67-be21-8879ce66f99b}', 'Precognition', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 6, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion (Seer) 1
 Display: Vi
 Manifesting time: 1 standard action
@@ -8526,7 +8526,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 10 min./level
 Power points: 1'),
-  (930, '{331d0b1a-a702-5661-8e8e-f4593e2c8908}', 'Precognition, Defensive', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (930, '{331d0b1a-a702-5661-8e8e-f4593e2c8908}', 'Precognition, Defensive', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion 1, Psychic Warrior 1, Wilder 1
 Display: Ma, Vi
 Manifesting time: 1 standard action
@@ -8534,7 +8534,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 1 min./level (D)
 Power points: 1'),
-  (931, '{3177a8e0-282d-515d-9549-07d6de5aee0e}', 'Precognition, Greater', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 10, 7, 0, 'You', 1, 7, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (931, '{3177a8e0-282d-515d-9549-07d6de5aee0e}', 'Precognition, Greater', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 10, 7, 0, 'You', 1, 7, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion (Seer) 6
 Display: Au, Vi
 Manifesting time: 10 minutes
@@ -8542,7 +8542,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 1 hour/level
 Power points: 11'),
-  (932, '{6833616e-043c-5747-a4ef-4b503dbae9ca}', 'Precognition, Offensive', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 0, 0, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (932, '{6833616e-043c-5747-a4ef-4b503dbae9ca}', 'Precognition, Offensive', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 0, 0, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion 1, Psychic Warrior 1, Wilder 1
 Display: Ma, Vi
 Manifesting time: 1 standard action; see text
@@ -8550,7 +8550,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 1 min./level (D)
 Power points: 1'),
-  (933, '{fb94b476-5c84-51ac-9087-01c965e7e037}', 'Prescience, Offensive', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (933, '{fb94b476-5c84-51ac-9087-01c965e7e037}', 'Prescience, Offensive', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion 1, Psychic Warrior 1, Wilder 1
 Display: Ma, Vi
 Manifesting time: 1 standard action
@@ -8558,7 +8558,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 1 min./level (D)
 Power points: 1'),
-  (934, '{68dc89f4-84cc-51b8-b49e-718e220a1bc2}', 'Prevenom', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism (Creation)
+  (934, '{68dc89f4-84cc-51b8-b49e-718e220a1bc2}', 'Prevenom', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism (Creation)
 Level: Psychic Warrior 1
 Display: Ma
 Manifesting time: 1 standard action
@@ -8566,7 +8566,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 1 min./level or until discharged
 Power points: 1'),
-  (935, '{38fcd42a-de87-5d20-bc47-74ebadf6afb4}', 'Prevenom Weapon', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'Weapon touched', 2, 5, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism (Creation)
+  (935, '{38fcd42a-de87-5d20-bc47-74ebadf6afb4}', 'Prevenom Weapon', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'Weapon touched', 2, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism (Creation)
 Level: Psychic Warrior 1
 Display: Ma
 Manifesting time: 1 standard action
@@ -8574,7 +8574,7 @@ Range: Touch
 Target, area or effect: Weapon touched
 Duration: 1 min./level or until discharged
 Power points: 1'),
-  (936, '{cd8dc1b3-0aca-515b-8c0f-3c9f55649a28}', 'Prowess', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 10, 0, 'You', 1, 1, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (936, '{cd8dc1b3-0aca-515b-8c0f-3c9f55649a28}', 'Prowess', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 10, 0, 'You', 1, 1, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psychic Warrior 2
 Display: Me
 Manifesting time: 1 immediate action
@@ -8582,7 +8582,7 @@ Range: Personal
 Target, area or effect: You
 Duration: Instantaneous
 Power points: 3'),
-  (937, '{be394049-d0d9-50d6-b40c-d198e979bf4d}', 'Psionic Blast', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, '30-ft. cone-shaped burst', 8, 1, 7, 1, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (937, '{be394049-d0d9-50d6-b40c-d198e979bf4d}', 'Psionic Blast', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, '30-ft. cone-shaped burst', 8, 1, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 3, Wilder 3
 Display: Au
 Manifesting time: 1 standard action
@@ -8592,7 +8592,7 @@ Duration: Instantaneous
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 5'),
-  (938, '{3550651a-da77-5033-8441-07e7566446ff}', 'Psionic Lion`s Charge', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 2, 0, 'You', 1, 1, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (938, '{3550651a-da77-5033-8441-07e7566446ff}', 'Psionic Lion`s Charge', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 2, 0, 'You', 1, 1, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psychic Warrior 2
 Display: Me
 Manifesting time: 1 swift action
@@ -8600,7 +8600,7 @@ Range: Personal
 Target, area or effect: You
 Duration: Instantaneous
 Power points: 3'),
-  (939, '{509bd5d8-5408-5dfd-8626-5406fda7b901}', 'Psionic Lock', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'Door, chest, or portal touched, up to (caster level*30) sq. ft. in size', 2, 2, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
+  (939, '{509bd5d8-5408-5dfd-8626-5406fda7b901}', 'Psionic Lock', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'Door, chest, or portal touched, up to (caster level*30) sq. ft. in size', 2, 2, 0, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
 Level: Psion 2, Wilder 2
 Display: Ma
 Manifesting time: 1 standard action
@@ -8610,7 +8610,7 @@ Duration: Permanent
 Saving throw: None
 Power resistance: No
 Power points: 3'),
-  (940, '{69000afa-a72c-58ef-be55-24558641d9d0}', 'Psionic Repair Damage', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'Construct touched', 2, 1, 7, 2, 0, 0, 0, 'Discipline: Metacreativity
+  (940, '{69000afa-a72c-58ef-be55-24558641d9d0}', 'Psionic Repair Damage', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'Construct touched', 2, 1, 7, 2, 0, 0, 0, 0, 'Discipline: Metacreativity
 Level: Psion (Shaper) 2
 Display: Ma, Vi
 Manifesting time: 1 standard action
@@ -8620,7 +8620,7 @@ Duration: Instantaneous
 Saving throw: Will negates (harmless)
 Power resistance: Yes (harmless)
 Power points: 3'),
-  (941, '{9de5accc-9c8c-575f-a039-ff7a6d7c759f}', 'Psionic Revivify', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'Dead creature touched', 2, 1, 0, 2, 13, 0, 0, 'Discipline: Psychometabolism (Healing) [Good]
+  (941, '{9de5accc-9c8c-575f-a039-ff7a6d7c759f}', 'Psionic Revivify', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'Dead creature touched', 2, 1, 0, 2, 13, 0, 0, 200, 'Discipline: Psychometabolism (Healing) [Good]
 Level: Psion (Egoist) 5
 Manifesting time: 1 standard action
 Range: Touch
@@ -8630,7 +8630,7 @@ Saving throw: None
 Power resistance: Yes (harmless)
 Power points: 9
 XP cost: 200'),
-  (942, '{a6ab27d8-0d55-59f7-b223-e3aa800eb443}', 'Psionic Scent', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (942, '{a6ab27d8-0d55-59f7-b223-e3aa800eb443}', 'Psionic Scent', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psychic Warrior 2
 Display: Me
 Manifesting time: 1 standard action
@@ -8638,7 +8638,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 1 round/level
 Power points: 3'),
-  (943, '{1b0fda8e-02f7-54fe-a318-f0bb080c9e76}', 'Psychic Chirurgery', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 10, 7, 0, 'One creature', 3, 1, 7, 1, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (943, '{1b0fda8e-02f7-54fe-a318-f0bb080c9e76}', 'Psychic Chirurgery', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 10, 7, 0, 'One creature', 3, 1, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion (Telepath) 9
 Display: Au, Me, Vi
 Manifesting time: 10 minutes
@@ -8648,7 +8648,7 @@ Duration: Instantaneous
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 17'),
-  (944, '{960e0071-a985-5df9-ad36-0398d96cc0f2}', 'Psychic Crush', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 3, 1, 11, 1, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (944, '{960e0071-a985-5df9-ad36-0398d96cc0f2}', 'Psychic Crush', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 3, 1, 11, 1, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 5, Wilder 5
 Display: Au
 Manifesting time: 1 standard action
@@ -8658,7 +8658,7 @@ Duration: Instantaneous
 Saving throw: Will partial; see text
 Power resistance: Yes
 Power points: 9'),
-  (945, '{08d3efc3-4fdc-5b43-b812-2bd978f59e0b}', 'Psychic Reformation', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 10, 7, 0, 'One creature', 3, 1, 0, 0, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (945, '{08d3efc3-4fdc-5b43-b812-2bd978f59e0b}', 'Psychic Reformation', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 10, 7, 0, 'One creature', 3, 1, 0, 0, 17, 0, 0, 50, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 4, Wilder 4
 Display: Au, Me, Vi
 Manifesting time: 10 minutes
@@ -8669,7 +8669,7 @@ Saving throw: None
 Power resistance: No
 Power points: 7
 XP cost: 50'),
-  (946, '{b0ba6843-dd7c-50e9-a36e-03effdb7730f}', 'Psychic Vampire', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'Creature touched', 2, 1, 1, 1, 0, 0, 0, 'Discipline: Psychometabolism
+  (946, '{b0ba6843-dd7c-50e9-a36e-03effdb7730f}', 'Psychic Vampire', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'Creature touched', 2, 1, 1, 1, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psion (Egoist) 4, Psychic Warrior 4
 Display: Me
 Manifesting time: 1 standard action
@@ -8679,7 +8679,7 @@ Duration: Instantaneous
 Saving throw: Fortitude negates
 Power resistance: Yes
 Power points: 7'),
-  (947, '{6a401e35-f69e-5185-8694-5513f4db2487}', 'Psychofeedback', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (947, '{6a401e35-f69e-5185-8694-5513f4db2487}', 'Psychofeedback', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psion (Egoist) 5, Psychic Warrior 5
 Display: Vi
 Manifesting time: 1 standard action
@@ -8687,7 +8687,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 1 round/level (D)
 Power points: 9'),
-  (948, '{c40d60b2-af33-510a-bfd9-ed5605652009}', 'Quintessence', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 6, 0, '1-inch-diameter dollop of quintessence; see text', 8, 1, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
+  (948, '{c40d60b2-af33-510a-bfd9-ed5605652009}', 'Quintessence', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 6, 0, '1-inch-diameter dollop of quintessence; see text', 8, 1, 0, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
 Level: Psion (Shaper) 4
 Display: Ma; see text
 Manifesting time: 1 round
@@ -8697,7 +8697,7 @@ Duration: Instantaneous
 Saving throw: None
 Power resistance: No
 Power points: 7'),
-  (949, '{0070e475-76a7-5943-a947-e12edc0d8cbe}', 'Read Thoughts', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'Cone-shaped emanation centered on you', 8, 5, 11, 0, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (949, '{0070e475-76a7-5943-a947-e12edc0d8cbe}', 'Read Thoughts', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'Cone-shaped emanation centered on you', 8, 5, 11, 0, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion (Telepath) 2
 Display: Me
 Manifesting time: 1 standard action
@@ -8707,7 +8707,7 @@ Duration: Concentration, up to 1 min./level (D)
 Saving throw: Will negates; see text
 Power resistance: No
 Power points: 3'),
-  (950, '{203b2d9b-e68f-5a2c-abcb-2437c4cce347}', 'Reality Revision', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'See text', 7, 9, 11, 4, 0, 0, 0, 'Discipline: Clairsentience
+  (950, '{203b2d9b-e68f-5a2c-abcb-2437c4cce347}', 'Reality Revision', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'See text', 7, 9, 11, 4, 0, 0, 0, 5000, 'Discipline: Clairsentience
 Level: Psion 9, Wilder 9
 Display: Vi
 Manifesting time: 1 standard action
@@ -8718,7 +8718,7 @@ Saving throw: See text
 Power resistance: See text
 Power points: 17
 XP cost: 5000'),
-  (951, '{b230576b-290d-5fac-8cf1-48288f5be3c4}', 'Recall Agony', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'One creature', 4, 1, 8, 1, 17, 0, 0, 'Discipline: Clairsentience [Mind-Affecting]
+  (951, '{b230576b-290d-5fac-8cf1-48288f5be3c4}', 'Recall Agony', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'One creature', 4, 1, 8, 1, 17, 0, 0, 0, 'Discipline: Clairsentience [Mind-Affecting]
 Level: Psion 2, Wilder 2
 Display: Ma
 Manifesting time: 1 standard action
@@ -8728,7 +8728,7 @@ Duration: Instantaneous
 Saving throw: Will half
 Power resistance: Yes
 Power points: 3'),
-  (952, '{0969847f-188a-53eb-97c6-3d38693410fa}', 'Recall Death', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'One creature', 4, 1, 11, 1, 6, 0, 0, 'Discipline: Clairsentience [Death, Mind-Affecting]
+  (952, '{0969847f-188a-53eb-97c6-3d38693410fa}', 'Recall Death', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'One creature', 4, 1, 11, 1, 6, 0, 0, 0, 'Discipline: Clairsentience [Death, Mind-Affecting]
 Level: Psion 8, Wilder 8
 Display: Ma
 Manifesting time: 1 standard action
@@ -8738,7 +8738,7 @@ Duration: Instantaneous
 Saving throw: Will partial; see text
 Power resistance: Yes
 Power points: 15'),
-  (953, '{4e8ecc3c-cc11-5db0-ae8d-e9a63da8dc90}', 'Reddopsi', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'You', 1, 6, 0, 0, 0, 0, 0, 'Discipline: Psychokinesis
+  (953, '{4e8ecc3c-cc11-5db0-ae8d-e9a63da8dc90}', 'Reddopsi', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'You', 1, 6, 0, 0, 0, 0, 0, 0, 'Discipline: Psychokinesis
 Level: Psion (Kineticist) 7
 Display: Au, Me, Ol
 Manifesting time: 1 standard action
@@ -8746,7 +8746,7 @@ Range: Personal
 Target, area or effect: You
 Duration: Until discharged or 10 min./level
 Power points: 13'),
-  (954, '{cf04be00-c888-5210-b97e-ffbda52164b5}', 'Remote View Trap', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 9, 11, 0, 8, 0, 0, 'Discipline: Clairsentience [Electricity]
+  (954, '{cf04be00-c888-5210-b97e-ffbda52164b5}', 'Remote View Trap', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 9, 11, 0, 8, 0, 0, 0, 'Discipline: Clairsentience [Electricity]
 Level: Psion 6, Wilder 6
 Display: Me, Vi
 Manifesting time: 1 standard action
@@ -8756,7 +8756,7 @@ Duration: (24+caster level) hours
 Saving throw: Will half; see text
 Power resistance: No
 Power points: 11'),
-  (955, '{a9edda34-d056-5696-ae9e-3cdf8a0918f5}', 'Remote Viewing', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 8, 0, 'Quasi-real viewpoint', 7, 5, 7, 1, 0, 0, 0, 'Discipline: Clairsentience (Scrying; see text)
+  (955, '{a9edda34-d056-5696-ae9e-3cdf8a0918f5}', 'Remote Viewing', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 8, 0, 'Quasi-real viewpoint', 7, 5, 7, 1, 0, 0, 0, 20, 'Discipline: Clairsentience (Scrying; see text)
 Level: Psion (Seer) 4
 Display: Me
 Manifesting time: 1 hour
@@ -8767,7 +8767,7 @@ Saving throw: Will negates
 Power resistance: Yes
 Power points: 7
 XP cost: 20'),
-  (956, '{49728a1c-e3ba-5087-a9aa-a8216f330a27}', 'Restoration, Psionic', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 3, 6, 0, 'Creature touched', 2, 1, 7, 2, 0, 0, 0, 'Discipline: Psychometabolism (Healing)
+  (956, '{49728a1c-e3ba-5087-a9aa-a8216f330a27}', 'Restoration, Psionic', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 3, 6, 0, 'Creature touched', 2, 1, 7, 2, 0, 0, 0, 0, 'Discipline: Psychometabolism (Healing)
 Level: Psion (Egoist) 6
 Display: Ma
 Manifesting time: 3 rounds
@@ -8777,7 +8777,7 @@ Duration: Instantaneous
 Saving throw: Will negates (harmless)
 Power resistance: Yes (harmless)
 Power points: 11'),
-  (957, '{08708e12-a0cf-51a9-b065-0ea9a12f22ab}', 'Restore Extremity', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'Creature touched', 2, 1, 8, 2, 0, 0, 0, 'Discipline: Psychometabolism (Healing)
+  (957, '{08708e12-a0cf-51a9-b065-0ea9a12f22ab}', 'Restore Extremity', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'Creature touched', 2, 1, 8, 2, 0, 0, 0, 0, 'Discipline: Psychometabolism (Healing)
 Level: Psion (Egoist) 5
 Display: Au
 Manifesting time: 1 standard action
@@ -8787,7 +8787,7 @@ Duration: Instantaneous
 Saving throw: Will half (harmless)
 Power resistance: Yes (harmless)
 Power points: 9'),
-  (958, '{5253f992-805b-5187-ad05-343dcc659f96}', 'Retrieve', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'One object you can hold or carry in one hand, weighing up to (10*caster level) lbs', 4, 1, 11, 0, 0, 0, 0, 'Discipline: Psychoportation (Teleportation)
+  (958, '{5253f992-805b-5187-ad05-343dcc659f96}', 'Retrieve', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'One object you can hold or carry in one hand, weighing up to (10*caster level) lbs', 4, 1, 11, 0, 0, 0, 0, 0, 'Discipline: Psychoportation (Teleportation)
 Level: Psion 6, Wilder 6
 Display: Vi
 Manifesting time: 1 standard action
@@ -8797,7 +8797,7 @@ Duration: Instantaneous
 Saving throw: Will negates; see text
 Power resistance: No
 Power points: 11'),
-  (959, '{99a1d4ea-173a-5e67-9e6a-704e7a1380dc}', 'Schism', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'You', 1, 4, 0, 0, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (959, '{99a1d4ea-173a-5e67-9e6a-704e7a1380dc}', 'Schism', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'You', 1, 4, 0, 0, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion (Telepath) 4
 Display: Au, Vi
 Manifesting time: 1 standard action
@@ -8805,7 +8805,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 1 round/level (D)
 Power points: 7'),
-  (960, '{a241fb01-f604-58ee-adad-7198644c5567}', 'Second Chance', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (960, '{a241fb01-f604-58ee-adad-7198644c5567}', 'Second Chance', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion (Seer) 5
 Display: Me
 Manifesting time: 1 standard action
@@ -8813,7 +8813,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 1 round/level or until discharged
 Power points: 9'),
-  (961, '{fdc21b62-b6da-5d5c-9022-0c902c27c170}', 'Sense Link', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One willing creature', 4, 5, 0, 0, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (961, '{fdc21b62-b6da-5d5c-9022-0c902c27c170}', 'Sense Link', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One willing creature', 4, 5, 0, 0, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 1, Wilder 1
 Display: Vi
 Manifesting time: 1 standard action
@@ -8821,7 +8821,7 @@ Range: Medium
 Target, area or effect: One willing creature
 Duration: Concentration, up to 1 min./level
 Power points: 1'),
-  (962, '{1ea561e5-9b66-57a9-a22d-5b9f78f6d158}', 'Sense Link, Forced', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 4, 5, 7, 1, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (962, '{1ea561e5-9b66-57a9-a22d-5b9f78f6d158}', 'Sense Link, Forced', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 4, 5, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 2, Wilder 2
 Display: Vi
 Manifesting time: 1 standard action
@@ -8831,7 +8831,7 @@ Duration: Concentration, up to 1 min./level
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 3'),
-  (963, '{798b5ad2-7dea-5e96-8424-830a6965d945}', 'Sensitivity to Psychic Impressions', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 8, 0, 'Spread with a Close radius, centered on you', 3, 6, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (963, '{798b5ad2-7dea-5e96-8424-830a6965d945}', 'Sensitivity to Psychic Impressions', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 8, 0, 'Spread with a Close radius, centered on you', 3, 6, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion (Seer) 2
 Display: Au, Ma
 Manifesting time: 1 hour
@@ -8841,7 +8841,7 @@ Duration: Concentration, up to 10 min./level
 Saving throw: None
 Power resistance: No
 Power points: 3'),
-  (964, '{f6f14c1b-9bec-5711-b62b-914f5061c074}', 'Sequester, Psionic', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'One willing creature or one object (up to a (2*caster level) ft. cube) touched', 2, 9, 11, 4, 0, 0, 0, 'Discipline: Clairsentience
+  (964, '{f6f14c1b-9bec-5711-b62b-914f5061c074}', 'Sequester, Psionic', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'One willing creature or one object (up to a (2*caster level) ft. cube) touched', 2, 9, 11, 4, 0, 0, 0, 75, 'Discipline: Clairsentience
 Level: Psion 7, Wilder 7
 Display: None
 Manifesting time: 1 standard action
@@ -8852,7 +8852,7 @@ Saving throw: None or Will negates (object)
 Power resistance: No or Yes (object)
 Power points: 13
 XP cost: 75'),
-  (965, '{b1db125d-10aa-5685-8edd-f45b87c2a995}', 'Shadow Body', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (965, '{b1db125d-10aa-5685-8edd-f45b87c2a995}', 'Shadow Body', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psion 8, Wilder 8
 Display: Au
 Manifesting time: 1 standard action
@@ -8860,7 +8860,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 1 min./level (D)
 Power points: 15'),
-  (966, '{e84b08f7-a4dd-5d60-a4a9-e0153ba7be2d}', 'Share Pain', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You and one willing creature, or two willing creatures; see text', 2, 7, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (966, '{e84b08f7-a4dd-5d60-a4a9-e0153ba7be2d}', 'Share Pain', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You and one willing creature, or two willing creatures; see text', 2, 7, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psion 2, Wilder 2
 Display: Ma, Me
 Manifesting time: 1 standard action
@@ -8868,7 +8868,7 @@ Range: Touch
 Target, area or effect: You and one willing creature, or two willing creatures; see text
 Duration: 1 hour/level (D)
 Power points: 3'),
-  (967, '{8a579d5e-e648-5d12-a6db-95a18a1358fc}', 'Share Pain, Forced', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'One creature', 3, 4, 1, 1, 0, 0, 0, 'Discipline: Psychometabolism
+  (967, '{8a579d5e-e648-5d12-a6db-95a18a1358fc}', 'Share Pain, Forced', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'One creature', 3, 4, 1, 1, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psion 3, Wilder 3
 Display: Ma, Me
 Manifesting time: 1 standard action
@@ -8878,7 +8878,7 @@ Duration: 1 round/level (D)
 Saving throw: Fortitude negates
 Power resistance: Yes
 Power points: 5'),
-  (968, '{e19b7eab-057a-599b-9992-f4c5a528f6c9}', 'Shatter Mind Blank', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, '30-ft.-radius burst centered on you', 8, 1, 7, 1, 0, 0, 0, 'Discipline: Telepathy
+  (968, '{e19b7eab-057a-599b-9992-f4c5a528f6c9}', 'Shatter Mind Blank', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, '30-ft.-radius burst centered on you', 8, 1, 7, 1, 0, 0, 0, 0, 'Discipline: Telepathy
 Level: Psion 5, Wilder 5
 Display: Ol
 Manifesting time: 1 standard action
@@ -8888,7 +8888,7 @@ Duration: Instantaneous
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 9'),
-  (969, '{de498a47-1f4f-5deb-a5f8-0e3cd5e655ba}', 'Skate', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You or one willing creature or one unattended object (total weight up to 100 lb./level); see text', 7, 5, 0, 2, 0, 0, 0, 'Discipline: Psychoportation
+  (969, '{de498a47-1f4f-5deb-a5f8-0e3cd5e655ba}', 'Skate', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You or one willing creature or one unattended object (total weight up to 100 lb./level); see text', 7, 5, 0, 2, 0, 0, 0, 0, 'Discipline: Psychoportation
 Level: Psion 1, Psychic Warrior 1, Wilder 1
 Display: Ma, Vi
 Manifesting time: 1 standard action
@@ -8898,7 +8898,7 @@ Duration: 1 min./level (D)
 Saving throw: None
 Power resistance: Yes (harmless, object)
 Power points: 1'),
-  (970, '{aa34d2b7-c805-5842-82a5-ea2cdc8df836}', 'Solicit Psicrystal', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 2, 0, 'Your psicrystal', 3, 4, 11, 0, 0, 0, 0, 'Discipline: Telepathy
+  (970, '{aa34d2b7-c805-5842-82a5-ea2cdc8df836}', 'Solicit Psicrystal', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 2, 0, 'Your psicrystal', 3, 4, 11, 0, 0, 0, 0, 0, 'Discipline: Telepathy
 Level: Psion 3, Wilder 3
 Display: Au
 Manifesting time: 1 swift action
@@ -8908,7 +8908,7 @@ Duration: 1 round/level (D)
 Saving throw: No
 Power resistance: No
 Power points: 5'),
-  (971, '{815a6a3b-c02f-5d1d-95dc-eb71462d109c}', 'Steadfast Perception', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 6, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (971, '{815a6a3b-c02f-5d1d-95dc-eb71462d109c}', 'Steadfast Perception', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 6, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psychic Warrior 4
 Display: Vi
 Manifesting time: 1 standard action
@@ -8916,7 +8916,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 10 min./level (D)
 Power points: 7'),
-  (972, '{cc6287b4-1d46-5c58-916e-a8e5ed48a30e}', 'Stomp', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'Cone-shaped spread', 8, 1, 4, 0, 0, 0, 0, 'Discipline: Psychokinesis
+  (972, '{cc6287b4-1d46-5c58-916e-a8e5ed48a30e}', 'Stomp', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'Cone-shaped spread', 8, 1, 4, 0, 0, 0, 0, 0, 'Discipline: Psychokinesis
 Level: Psychic Warrior 1
 Display: Au, Vi
 Manifesting time: 1 standard action
@@ -8926,7 +8926,7 @@ Duration: Instantaneous
 Saving throw: Reflex negates
 Power resistance: No
 Power points: 1'),
-  (973, '{7926a02c-96d9-5669-8bbb-c6df63b35b50}', 'Strength of My Enemy', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (973, '{7926a02c-96d9-5669-8bbb-c6df63b35b50}', 'Strength of My Enemy', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 4, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psychic Warrior 2
 Display: Vi; see text
 Manifesting time: 1 standard action
@@ -8934,7 +8934,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 1 round/level (D)
 Power points: 3'),
-  (974, '{dfe200e7-55a8-52b5-9ca6-be66436f2463}', 'Suggestion, Psionic', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 3, 7, 7, 1, 17, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting, Language-Dependent]
+  (974, '{dfe200e7-55a8-52b5-9ca6-be66436f2463}', 'Suggestion, Psionic', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 3, 7, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy (Compulsion) [Mind-Affecting, Language-Dependent]
 Level: Psion (Telepath) 2
 Display: Au
 Manifesting time: 1 standard action
@@ -8944,7 +8944,7 @@ Duration: 1 hour/level or until completed
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 3'),
-  (975, '{008d1e71-e468-5139-b967-23f3f7f7487c}', 'Suspend Life', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 2, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (975, '{008d1e71-e468-5139-b967-23f3f7f7487c}', 'Suspend Life', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 2, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psion 6, Psychic Warrior 6, Wilder 6
 Display: Ol
 Manifesting time: 1 standard action
@@ -8952,7 +8952,7 @@ Range: Personal
 Target, area or effect: You
 Duration: Permanent unless ended or dismissed; see text
 Power points: 11'),
-  (976, '{e709b70f-e701-5109-b44d-802b9b81235a}', 'Sustenance', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 1, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (976, '{e709b70f-e701-5109-b44d-802b9b81235a}', 'Sustenance', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 1, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psion 2, Psychic Warrior 2, Wilder 2
 Display: Ma
 Manifesting time: 1 standard action
@@ -8960,7 +8960,7 @@ Range: Personal
 Target, area or effect: You
 Duration: Instantaneous
 Power points: 3'),
-  (977, '{29e77709-07be-5bb0-b69b-b40634ff34b7}', 'Swarm of Crystals', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'Cone-shaped spread', 8, 1, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
+  (977, '{29e77709-07be-5bb0-b69b-b40634ff34b7}', 'Swarm of Crystals', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'Cone-shaped spread', 8, 1, 0, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
 Level: Psion 2, Wilder 2
 Display: Ma
 Manifesting time: 1 standard action
@@ -8970,7 +8970,7 @@ Duration: Instantaneous
 Saving throw: None
 Power resistance: No
 Power points: 3'),
-  (978, '{b6485c69-47f4-56af-9940-07cfc7b9823d}', 'Synesthete', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 6, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (978, '{b6485c69-47f4-56af-9940-07cfc7b9823d}', 'Synesthete', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 6, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psion 1, Psychic Warrior 1, Wilder 1
 Display: Ma
 Manifesting time: 1 standard action
@@ -8978,7 +8978,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 10 min./level (D)
 Power points: 1'),
-  (979, '{c8d13188-6127-535c-b348-7d1f75b3cbb7}', 'Telekinetic Force', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'One object at a time', 4, 4, 11, 3, 12, 0, 0, 'Discipline: Psychokinesis [Force]
+  (979, '{c8d13188-6127-535c-b348-7d1f75b3cbb7}', 'Telekinetic Force', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'One object at a time', 4, 4, 11, 3, 12, 0, 0, 0, 'Discipline: Psychokinesis [Force]
 Level: Psion 3, Wilder 3
 Display: Vi
 Manifesting time: 1 standard action
@@ -8988,7 +8988,7 @@ Duration: Concentration, up to 1 round/level
 Saving throw: Will negates (object); see text
 Power resistance: Yes (object)
 Power points: 5'),
-  (980, '{9adc2ab0-e2f3-5b90-9a4b-9b80363732b9}', 'Telekinetic Maneuver', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'One creature', 4, 4, 0, 1, 12, 0, 0, 'Discipline: Psychokinesis [Force]
+  (980, '{9adc2ab0-e2f3-5b90-9a4b-9b80363732b9}', 'Telekinetic Maneuver', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'One creature', 4, 4, 0, 1, 12, 0, 0, 0, 'Discipline: Psychokinesis [Force]
 Level: Psion 4, Wilder 4
 Display: Vi
 Manifesting time: 1 standard action
@@ -8998,7 +8998,7 @@ Duration: Concentration, up to 1 round/level
 Saving throw: None
 Power resistance: Yes
 Power points: 7'),
-  (981, '{06c2924b-cf7d-5a38-a916-df1bdcb2f6fa}', 'Telekinetic Sphere, Psionic', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, '1 ft./level diameter sphere, centered around creatures or objects', 3, 5, 4, 3, 12, 0, 0, 'Discipline: Psychokinesis [Force]
+  (981, '{06c2924b-cf7d-5a38-a916-df1bdcb2f6fa}', 'Telekinetic Sphere, Psionic', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, '1 ft./level diameter sphere, centered around creatures or objects', 3, 5, 4, 3, 12, 0, 0, 0, 'Discipline: Psychokinesis [Force]
 Level: Psion (Kineticist) 8
 Display: Ma
 Manifesting time: 1 standard action
@@ -9008,7 +9008,7 @@ Duration: 1 min./level (D)
 Saving throw: Reflex negates (object)
 Power resistance: Yes (object)
 Power points: 15'),
-  (982, '{9b30b3f3-a4cb-5172-a7f0-fe6456ecc53d}', 'Telekinetic Thrust', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'One or more objects or creatures with a total weight of 250 lb. or less', 4, 1, 11, 4, 0, 0, 0, 'Discipline: Psychokinesis
+  (982, '{9b30b3f3-a4cb-5172-a7f0-fe6456ecc53d}', 'Telekinetic Thrust', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'One or more objects or creatures with a total weight of 250 lb. or less', 4, 1, 11, 4, 0, 0, 0, 0, 'Discipline: Psychokinesis
 Level: Psion 3, Wilder 3
 Display: Vi
 Manifesting time: 1 standard action
@@ -9018,7 +9018,7 @@ Duration: Instantaneous
 Saving throw: Will negates or Will negates (object)
 Power resistance: Yes or Yes (object); see text
 Power points: 5'),
-  (983, '{00c36bd6-7871-52a2-99c9-907bbd12cd91}', 'Telempathic Projection', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 4, 5, 7, 1, 17, 0, 0, 'Discipline: Telepathy (Charm) [Mind-Affecting]
+  (983, '{00c36bd6-7871-52a2-99c9-907bbd12cd91}', 'Telempathic Projection', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'One creature', 4, 5, 7, 1, 17, 0, 0, 0, 'Discipline: Telepathy (Charm) [Mind-Affecting]
 Level: Psion 1, Wilder 1
 Display: Vi
 Manifesting time: 1 standard action
@@ -9028,7 +9028,7 @@ Duration: 1 min./level
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 1'),
-  (984, '{4d919f99-dc32-5fb6-a6b1-978164227380}', 'Teleport Trigger', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You', 1, 7, 0, 0, 0, 0, 0, 'Discipline: Psychoportation (Teleportation)
+  (984, '{4d919f99-dc32-5fb6-a6b1-978164227380}', 'Teleport Trigger', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You', 1, 7, 0, 0, 0, 0, 0, 0, 'Discipline: Psychoportation (Teleportation)
 Level: Psion (Nomad) 5
 Display: Ma
 Manifesting time: 1 standard action
@@ -9036,7 +9036,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 1 hour/level (D)
 Power points: 9'),
-  (985, '{3bc3507b-ee1e-5128-b8d5-4acfc53a3a47}', 'Teleport, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You and touched objects or other touched willing creatures', 7, 1, 11, 4, 0, 0, 0, 'Discipline: Psychoportation (Teleportation)
+  (985, '{3bc3507b-ee1e-5128-b8d5-4acfc53a3a47}', 'Teleport, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You and touched objects or other touched willing creatures', 7, 1, 11, 4, 0, 0, 0, 0, 'Discipline: Psychoportation (Teleportation)
 Level: Psion (Nomad) 5
 Display: Vi
 Manifesting time: 1 standard action
@@ -9046,7 +9046,7 @@ Duration: Instantaneous
 Saving throw: None and Will negates (object)
 Power resistance: No and Yes (object)
 Power points: 9'),
-  (986, '{8d6900c0-8b03-57ca-b9c9-291a11571873}', 'Teleport, Psionic Greater', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You and touched objects or other touched willing creatures', 7, 1, 11, 4, 0, 0, 0, 'Discipline: Psychoportation (Teleportation)
+  (986, '{8d6900c0-8b03-57ca-b9c9-291a11571873}', 'Teleport, Psionic Greater', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You and touched objects or other touched willing creatures', 7, 1, 11, 4, 0, 0, 0, 0, 'Discipline: Psychoportation (Teleportation)
 Level: Psion 8, Wilder 8
 Display: Vi
 Manifesting time: 1 standard action
@@ -9056,7 +9056,7 @@ Duration: Instantaneous
 Saving throw: None and Will negates (object)
 Power resistance: No and Yes (object)
 Power points: 15'),
-  (987, '{21c19414-880f-5aa5-9aa8-1eb000858672}', 'Teleportation Circle, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 10, 7, 0, '5-ft.-radius circle that teleports those who activate it', 8, 6, 0, 1, 0, 0, 0, 'Discipline: Psychoportation (Teleportation)
+  (987, '{21c19414-880f-5aa5-9aa8-1eb000858672}', 'Teleportation Circle, Psionic', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 10, 7, 0, '5-ft.-radius circle that teleports those who activate it', 8, 6, 0, 1, 0, 0, 0, 0, 'Discipline: Psychoportation (Teleportation)
 Level: Psion (Nomad) 9
 Display: Me
 Manifesting time: 10 minutes
@@ -9066,7 +9066,7 @@ Duration: 10 min./level (D)
 Saving throw: None
 Power resistance: Yes
 Power points: 17'),
-  (988, '{a30a4e6e-0822-5683-8aee-781be9a6fb81}', 'Temporal Acceleration', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 2, 0, 'You', 1, 9, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
+  (988, '{a30a4e6e-0822-5683-8aee-781be9a6fb81}', 'Temporal Acceleration', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 2, 0, 'You', 1, 9, 0, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
 Level: Psion 6, Wilder 6
 Display: None
 Manifesting time: 1 swift action
@@ -9074,7 +9074,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 1 round (in apparent time); see text
 Power points: 11'),
-  (989, '{e750078a-6ab7-5502-850d-3a4d89790b90}', 'Thicken Skin', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 6, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (989, '{e750078a-6ab7-5502-850d-3a4d89790b90}', 'Thicken Skin', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 6, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psion (Egoist) 1, Psychic Warrior 1
 Display: Ma, Ol
 Manifesting time: 1 standard action
@@ -9082,7 +9082,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 10 min./level
 Power points: 1'),
-  (990, '{94a8e289-d7b7-5e4a-b016-06600709a835}', 'Thought Shield', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 10, 0, 'You', 1, 9, 0, 0, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (990, '{94a8e289-d7b7-5e4a-b016-06600709a835}', 'Thought Shield', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 10, 0, 'You', 1, 9, 0, 0, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 2, Psychic Warrior 2, Wilder 2
 Display: Au
 Manifesting time: 1 immediate action
@@ -9090,7 +9090,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 1 round
 Power points: 3'),
-  (991, '{b5597ab2-3889-5955-b211-99610cde6716}', 'Time Hop', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'One Medium or smaller creature, or one object weighing 300 lb. or less', 3, 4, 7, 1, 0, 0, 0, 'Discipline: Psychoportation
+  (991, '{b5597ab2-3889-5955-b211-99610cde6716}', 'Time Hop', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'One Medium or smaller creature, or one object weighing 300 lb. or less', 3, 4, 7, 1, 0, 0, 0, 0, 'Discipline: Psychoportation
 Level: Psion 3, Wilder 3
 Display: Au, Vi
 Manifesting time: 1 standard action
@@ -9100,7 +9100,7 @@ Duration: 1 round/level; see text
 Saving throw: Will negates
 Power resistance: Yes
 Power points: 5'),
-  (992, '{67d38ebe-5b3b-572e-999f-9a72b9db7e8c}', 'Time Hop, Mass', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'All willing creatures in range', 3, 7, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
+  (992, '{67d38ebe-5b3b-572e-999f-9a72b9db7e8c}', 'Time Hop, Mass', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'All willing creatures in range', 3, 7, 0, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
 Level: Psion (Nomad) 8
 Display: Au, Vi
 Manifesting time: 1 standard action
@@ -9108,7 +9108,7 @@ Range: Close
 Target, area or effect: All willing creatures in range
 Duration: Up to 1 hour/level; see text
 Power points: 15'),
-  (993, '{00fd60e0-d68b-57d2-b5c2-c39beaa36161}', 'Time Regression', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You', 1, 1, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
+  (993, '{00fd60e0-d68b-57d2-b5c2-c39beaa36161}', 'Time Regression', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You', 1, 1, 0, 0, 0, 0, 0, 1000, 'Discipline: Psychoportation
 Level: Psion (Nomad) 9
 Display: None
 Manifesting time: 1 standard action
@@ -9117,7 +9117,7 @@ Target, area or effect: You
 Duration: Instantaneous
 Power points: 17
 XP cost: 1000'),
-  (994, '{0ee8822c-f4b2-5b91-afdf-55a0906f6ed9}', 'Timeless Body', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You', 1, 9, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
+  (994, '{0ee8822c-f4b2-5b91-afdf-55a0906f6ed9}', 'Timeless Body', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You', 1, 9, 0, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
 Level: Psion 9, Wilder 9
 Display: Ma
 Manifesting time: 1 standard action
@@ -9125,7 +9125,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 1 round
 Power points: 17'),
-  (995, '{d77dfccd-7032-5a7e-922e-991838687591}', 'Tongues, Psionic', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'You', 1, 6, 0, 0, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (995, '{d77dfccd-7032-5a7e-922e-991838687591}', 'Tongues, Psionic', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, 'You', 1, 6, 0, 0, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 2, Wilder 2
 Display: None
 Manifesting time: 1 standard action
@@ -9133,7 +9133,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 10 min./level
 Power points: 3'),
-  (996, '{1acac0c8-733c-537e-84ed-1d8aa2a7e563}', 'Tornado Blast', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 6, 0, '40-ft.-radius spread', 5, 1, 11, 0, 0, 0, 0, 'Discipline: Psychokinesis
+  (996, '{1acac0c8-733c-537e-84ed-1d8aa2a7e563}', 'Tornado Blast', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 6, 0, '40-ft.-radius spread', 5, 1, 11, 0, 0, 0, 0, 0, 'Discipline: Psychokinesis
 Level: Psion (Kineticist) 9
 Display: Au, Vi; see text
 Manifesting time: 1 round
@@ -9143,7 +9143,7 @@ Duration: Instantaneous
 Saving throw: Reflex half; see text
 Power resistance: No
 Power points: 17'),
-  (997, '{ca217514-0cf5-58d8-8f3e-2b5d8c54e6c0}', 'Touchsight', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (997, '{ca217514-0cf5-58d8-8f3e-2b5d8c54e6c0}', 'Touchsight', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psion 3, Wilder 3
 Display: Vi
 Manifesting time: 1 standard action
@@ -9151,7 +9151,7 @@ Range: Personal; see text
 Target, area or effect: You
 Duration: 1 min./level (D)
 Power points: 5'),
-  (998, '{f3c078be-cd5d-5e69-8cb2-8db62e24da93}', 'Tower of Iron Will', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 10, 0, '10-ft.-radius emanation centered on you', 8, 9, 0, 2, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (998, '{f3c078be-cd5d-5e69-8cb2-8db62e24da93}', 'Tower of Iron Will', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 10, 0, '10-ft.-radius emanation centered on you', 8, 9, 0, 2, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 5, Wilder 5
 Display: Au
 Manifesting time: 1 immediate action
@@ -9161,7 +9161,7 @@ Duration: 1 round
 Saving throw: None (harmless)
 Power resistance: Yes (harmless)
 Power points: 9'),
-  (999, '{c1d01efa-da54-5309-9cde-877706d6b79b}', 'Trace Teleport', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'Spread with a Close radius, centered on you', 3, 1, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (999, '{c1d01efa-da54-5309-9cde-877706d6b79b}', 'Trace Teleport', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'Spread with a Close radius, centered on you', 3, 1, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion 4, Wilder 4
 Display: Vi
 Manifesting time: 1 standard action
@@ -9171,7 +9171,7 @@ Duration: Instantaneous
 Saving throw: None
 Power resistance: No
 Power points: 7'),
-  (1000, '{0adb6bfd-ef1c-5189-83fd-ea0a682eb2e6}', 'True Creation, Psionic', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 10, 7, 0, 'Unattended, nonpsionic, nonmagical object of nonliving plant matter, up to 1/level cu. ft.', 3, 9, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
+  (1000, '{0adb6bfd-ef1c-5189-83fd-ea0a682eb2e6}', 'True Creation, Psionic', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 10, 7, 0, 'Unattended, nonpsionic, nonmagical object of nonliving plant matter, up to 1/level cu. ft.', 3, 9, 0, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
 Level: Psion (Shaper) 9
 Display: Ma
 Manifesting time: 10 minutes
@@ -9182,8 +9182,8 @@ Saving throw: None
 Power resistance: No
 Power points: 17');
 
-INSERT INTO [info Spell] ([Id], [Guid], [Name], [SchoolId], [CastTime], [TimeType], [Components], [Target/Area], [Range], [Duration], [Save], [Spell Resistance], [Descriptors], [MaterialCost], [WandCost], [HelpText]) VALUES
-  (1001, '{1550abae-6a9c-515b-aa90-01ef9f80f5a8}', 'True Metabolism', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 6, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+INSERT INTO [info Spell] ([Id], [Guid], [Name], [SchoolId], [CastTime], [TimeType], [Components], [Target/Area], [Range], [Duration], [Save], [Spell Resistance], [Descriptors], [MaterialCost], [WandCost], [XPCost], [HelpText]) VALUES
+  (1001, '{1550abae-6a9c-515b-aa90-01ef9f80f5a8}', 'True Metabolism', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 6, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psion 8, Wilder 8
 Display: Ma
 Manifesting time: 1 round
@@ -9191,7 +9191,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 1 min./level
 Power points: 15'),
-  (1002, '{75e6255e-2632-581d-b005-93eae9ae1906}', 'True Seeing, Psionic', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (1002, '{75e6255e-2632-581d-b005-93eae9ae1906}', 'True Seeing, Psionic', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion 5, Wilder 5
 Display: Vi
 Manifesting time: 1 standard action
@@ -9199,7 +9199,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 1 min./level
 Power points: 9'),
-  (1003, '{a02e841d-94f1-5916-bbed-d7751d461371}', 'Truevenom', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 2, 0, 'You', 1, 5, 11, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (1003, '{a02e841d-94f1-5916-bbed-d7751d461371}', 'Truevenom', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 2, 0, 'You', 1, 5, 11, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psychic Warrior 4
 Display: Ma; see text
 Manifesting time: 1 swift action
@@ -9208,7 +9208,7 @@ Target, area or effect: You
 Duration: 1 min./level or until discharged
 Saving throw: None and Fortitude negates; see text
 Power points: 7'),
-  (1004, '{2da99dd1-46a9-5f7c-a95b-b46f67b7b92f}', 'Truevenom Weapon', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 2, 0, 'Weapon touched', 2, 5, 11, 0, 0, 0, 0, 'Discipline: Psychometabolism (Creation)
+  (1004, '{2da99dd1-46a9-5f7c-a95b-b46f67b7b92f}', 'Truevenom Weapon', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 2, 0, 'Weapon touched', 2, 5, 11, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism (Creation)
 Level: Psychic Warrior 4
 Display: Ma; see text
 Manifesting time: 1 swift action
@@ -9217,7 +9217,7 @@ Target, area or effect: Weapon touched
 Duration: 1 min./level or until discharged
 Saving throw: None and Fortitude negates; see text
 Power points: 7'),
-  (1005, '{4e91fbf7-cc99-5b24-b403-b2e8b6aac366}', 'Ubiquitous Vision', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 6, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
+  (1005, '{4e91fbf7-cc99-5b24-b403-b2e8b6aac366}', 'Ubiquitous Vision', '{7675440d-f1cd-5f17-89d2-3f84920dd103}', 1, 4, 0, 'You', 1, 6, 0, 0, 0, 0, 0, 0, 'Discipline: Clairsentience
 Level: Psion 3, Psychic Warrior 3, Wilder 3
 Display: Vi
 Manifesting time: 1 standard action
@@ -9225,7 +9225,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 10 min./level (D)
 Power points: 5'),
-  (1006, '{a5564048-106e-5905-b542-9fdbb3ff2fd1}', 'Ultrablast', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, '15-ft.-radius spread centered on you', 8, 1, 8, 1, 17, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
+  (1006, '{a5564048-106e-5905-b542-9fdbb3ff2fd1}', 'Ultrablast', '{9e379149-aacf-5fd7-819a-e289bc676e08}', 1, 4, 0, '15-ft.-radius spread centered on you', 8, 1, 8, 1, 17, 0, 0, 0, 'Discipline: Telepathy [Mind-Affecting]
 Level: Psion 7, Wilder 7
 Display: Au; see text
 Manifesting time: 1 standard action
@@ -9235,7 +9235,7 @@ Duration: Instantaneous
 Saving throw: Will half
 Power resistance: Yes
 Power points: 13'),
-  (1007, '{8bdf4751-ae28-5e94-86b4-d3e7be5ded16}', 'Vampiric Blade', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'One weapon you hold', 8, 4, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (1007, '{8bdf4751-ae28-5e94-86b4-d3e7be5ded16}', 'Vampiric Blade', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'One weapon you hold', 8, 4, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psychic Warrior 3
 Display: Ma, Vi
 Manifesting time: 1 standard action
@@ -9243,7 +9243,7 @@ Range: 0 ft.
 Target, area or effect: One weapon you hold
 Duration: 1 round/level
 Power points: 5'),
-  (1008, '{07af69f0-e519-5a5b-bd40-be04cb7df9f2}', 'Vigor', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
+  (1008, '{07af69f0-e519-5a5b-bd40-be04cb7df9f2}', 'Vigor', '{35361a3b-ec32-583a-964c-00ef4fd61901}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Psychometabolism
 Level: Psion 1, Psychic Warrior 1, Wilder 1
 Display: Ma, Ol
 Manifesting time: 1 standard action
@@ -9251,7 +9251,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 1 min./level
 Power points: 1'),
-  (1009, '{b815369c-67d5-5233-a913-fcdf2d04a28c}', 'Wall Walker', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
+  (1009, '{b815369c-67d5-5233-a913-fcdf2d04a28c}', 'Wall Walker', '{2b0f5b5f-5d3a-57f6-b95e-5b78bddc10d8}', 1, 4, 0, 'You', 1, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Psychoportation
 Level: Psychic Warrior 2
 Display: Ma
 Manifesting time: 1 standard action
@@ -9259,7 +9259,7 @@ Range: Personal
 Target, area or effect: You
 Duration: 1 min./level
 Power points: 3'),
-  (1010, '{06a76e9f-4177-59fa-90e5-2c21b01e1c8f}', 'Wall of Ectoplasm', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'Wall whose area is up to (10*caster level) sq.ft. or a sphere or hemisphere with a radius of up to 1 ft./level', 3, 5, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
+  (1010, '{06a76e9f-4177-59fa-90e5-2c21b01e1c8f}', 'Wall of Ectoplasm', '{f1694fee-82ab-5e62-9acb-49c3fa53dda7}', 1, 4, 0, 'Wall whose area is up to (10*caster level) sq.ft. or a sphere or hemisphere with a radius of up to 1 ft./level', 3, 5, 0, 0, 0, 0, 0, 0, 'Discipline: Metacreativity (Creation)
 Level: Psion 4, Wilder 4
 Display: Vi
 Manifesting time: 1 standard action
@@ -9269,7 +9269,7 @@ Duration: 1 min./level (D)
 Saving throw: None
 Power resistance: No
 Power points: 7'),
-  (1011, '{d8d42dae-140d-5733-bc75-3336e378c08d}', 'Weapon of Energy', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'Weapon touched', 2, 4, 1, 0, 0, 0, 0, 'Discipline: Psychokinesis [see text]
+  (1011, '{d8d42dae-140d-5733-bc75-3336e378c08d}', 'Weapon of Energy', '{c4eedb49-8357-5e1e-bbad-a3373ff5ee60}', 1, 4, 0, 'Weapon touched', 2, 4, 1, 0, 0, 0, 0, 0, 'Discipline: Psychokinesis [see text]
 Level: Psychic Warrior 4
 Display: Vi
 Manifesting time: 1 standard action

@@ -209,11 +209,11 @@ INSERT INTO [Random Specific Weapons] ([MinorMin], [MinorMax], [MedMin], [MedMax
   (0, 0, 0, 0, 68, 73, '{6571344a-13b2-5fb5-b565-f651fa57a274}'),
   (0, 0, 0, 0, 74, 79, '{a27cb036-f1a8-5ac0-9ce0-f1295418e8ca}'),
   (0, 0, 0, 0, 80, 84, '{bfc5d4c1-a4f4-584e-8e17-ea24db35d6c6}'),
-  (0, 0, 0, 0, 85, 91, '{01af6e54-ef6c-557a-87a2-5409e231b098}'),
+  (0, 0, 0, 0, 85, 91, '{2a560934-eec7-519e-b220-913d14521caf}'),
   (0, 0, 0, 0, 92, 95, '{17bcb940-7828-59be-8229-418f21df4312}'),
-  (0, 0, 0, 0, 96, 97, '{01af6e54-ef6c-557a-87a2-5409e231b098}'),
+  (0, 0, 0, 0, 96, 97, '{1af74763-d614-5d37-b72f-e002b56e7307}'),
   (0, 0, 0, 0, 98, 99, '{b9645498-18ce-5785-abdd-f234993e9553}'),
-  (0, 0, 0, 0, 100, 100, '{01af6e54-ef6c-557a-87a2-5409e231b098}');
+  (0, 0, 0, 0, 100, 100, '{71794f93-c5b2-5ad1-9d62-30f4484f502f}');
 
 INSERT INTO [Master Random Potion Generation] ([Roll], [TableName], [Guid]) VALUES
   (1, '[Random Potions and Oils]', '{d1aff808-2992-50aa-9145-ad6cd4b9cdb5}');

@@ -3,7 +3,7 @@
      in the order a game master reads it. Needs text.xsl and character-values.xsl. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
 
-	<xsl:template match="character | monster" mode="block">
+	<xsl:template match="character | monster | animal" mode="block">
 		<xsl:call-template name="label">
 			<xsl:with-param name="text">
 				<xsl:call-template name="rich"><xsl:with-param name="text" select="name"/></xsl:call-template>
@@ -96,9 +96,12 @@
 			<xsl:text>; SA </xsl:text>
 			<xsl:call-template name="list"><xsl:with-param name="nodes" select="features/special-attacks/special-attack/name[string(.) != '']"/></xsl:call-template>
 		</xsl:if>
-		<xsl:if test="features/special-qualities/special-quality[string(.) != '']">
+		<!-- A companion's features by its master's level and a master's from his familiar are
+		     qualities too. -->
+		<xsl:variable name="qualities" select="features/special-qualities/special-quality[string(.) != ''] | features/class-features/animal-feature/feature"/>
+		<xsl:if test="$qualities">
 			<xsl:text>; SQ </xsl:text>
-			<xsl:call-template name="list"><xsl:with-param name="nodes" select="features/special-qualities/special-quality[string(.) != '']"/></xsl:call-template>
+			<xsl:call-template name="list"><xsl:with-param name="nodes" select="$qualities"/></xsl:call-template>
 		</xsl:if>
 		<xsl:text>; AL </xsl:text>
 		<xsl:value-of select="alignment/abbr"/>
@@ -140,10 +143,42 @@
 			<xsl:text>.</xsl:text>
 			<xsl:call-template name="break"/>
 		</xsl:if>
+		<!-- The features of the class levels ("Turn or Rebuke Undead"), by class when there are
+		     several; "; " between them, as a feature's own name may hold commas. -->
+		<xsl:variable name="classes" select="features/class-features/class-feature[feature]"/>
+		<xsl:if test="$classes">
+			<xsl:call-template name="label"><xsl:with-param name="text">Class Features:</xsl:with-param></xsl:call-template>
+			<xsl:for-each select="$classes">
+				<xsl:if test="position() &gt; 1"><xsl:text>. </xsl:text></xsl:if>
+				<xsl:if test="count($classes) &gt; 1">
+					<xsl:call-template name="rich"><xsl:with-param name="text" select="name"/></xsl:call-template>
+					<xsl:text>: </xsl:text>
+				</xsl:if>
+				<xsl:for-each select="feature">
+					<xsl:if test="position() &gt; 1"><xsl:text>; </xsl:text></xsl:if>
+					<xsl:call-template name="rich"/>
+				</xsl:for-each>
+			</xsl:for-each>
+			<xsl:text>.</xsl:text>
+			<xsl:call-template name="break"/>
+		</xsl:if>
 		<xsl:if test="languages/language">
 			<xsl:call-template name="label"><xsl:with-param name="text">Languages:</xsl:with-param></xsl:call-template>
 			<xsl:call-template name="list"><xsl:with-param name="nodes" select="languages/language"/></xsl:call-template>
 			<xsl:text>.</xsl:text>
+			<xsl:call-template name="break"/>
+		</xsl:if>
+		<xsl:if test="deity/name[string(.) != ''] | deity/domain/name">
+			<xsl:if test="deity/name[string(.) != '']">
+				<xsl:call-template name="label"><xsl:with-param name="text">Deity:</xsl:with-param></xsl:call-template>
+				<xsl:call-template name="rich"><xsl:with-param name="text" select="deity/name"/></xsl:call-template>
+				<xsl:text>. </xsl:text>
+			</xsl:if>
+			<xsl:if test="deity/domain/name">
+				<xsl:call-template name="label"><xsl:with-param name="text">Domains:</xsl:with-param></xsl:call-template>
+				<xsl:call-template name="list"><xsl:with-param name="nodes" select="deity/domain/name"/></xsl:call-template>
+				<xsl:text>.</xsl:text>
+			</xsl:if>
 			<xsl:call-template name="break"/>
 		</xsl:if>
 		<xsl:if test="spells-prepared/class/spell | spells-known/class/spell">
@@ -177,6 +212,20 @@
 			<xsl:text>.</xsl:text>
 			<xsl:call-template name="break"/>
 		</xsl:if>
+		<!-- The familiar and companions, each a block of its own after its master's. -->
+		<xsl:for-each select="animals/animal[name]">
+			<xsl:call-template name="label">
+				<xsl:with-param name="text">
+					<xsl:choose>
+						<xsl:when test="string(animal-type) != ''"><xsl:value-of select="animal-type"/></xsl:when>
+						<xsl:otherwise>Companion</xsl:otherwise>
+					</xsl:choose>
+					<xsl:text>:</xsl:text>
+				</xsl:with-param>
+			</xsl:call-template>
+			<xsl:call-template name="break"/>
+			<xsl:apply-templates select="." mode="block"/>
+		</xsl:for-each>
 	</xsl:template>
 
 </xsl:stylesheet>

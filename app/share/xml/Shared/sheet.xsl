@@ -158,7 +158,7 @@
 			<h2>Feats</h2>
 			<xsl:for-each select="features/feats/feat">
 				<b><xsl:value-of select="name"/></b>
-				<xsl:if test="description">: <xsl:value-of select="description"/></xsl:if>
+				<xsl:if test="benefit">: <xsl:value-of select="benefit"/></xsl:if>
 				<br/>
 			</xsl:for-each>
 		</xsl:if>
@@ -166,6 +166,12 @@
 			<h2>Special abilities</h2>
 			<xsl:for-each select="features/class-features/class-feature">
 				<b><xsl:value-of select="name"/>: </b>
+				<xsl:for-each select="feature"><xsl:if test="position() &gt; 1">, </xsl:if><xsl:value-of select="."/></xsl:for-each>
+				<br/>
+			</xsl:for-each>
+			<!-- A companion's features by its master's level; a master's from his familiar. -->
+			<xsl:for-each select="features/class-features/animal-feature[feature]">
+				<b>Companion: </b>
 				<xsl:for-each select="feature"><xsl:if test="position() &gt; 1">, </xsl:if><xsl:value-of select="."/></xsl:for-each>
 				<br/>
 			</xsl:for-each>
@@ -251,7 +257,12 @@
 		<xsl:call-template name="spells"/>
 		<xsl:call-template name="notes"/>
 		<xsl:for-each select="animals/animal[name]">
-			<h2>Companion</h2>
+			<h2>
+				<xsl:choose>
+					<xsl:when test="string(animal-type) != ''"><xsl:value-of select="animal-type"/></xsl:when>
+					<xsl:otherwise>Companion</xsl:otherwise>
+				</xsl:choose>
+			</h2>
 			<xsl:call-template name="identity"/>
 			<table width="100%" border="0" cellspacing="0">
 				<tr>
@@ -261,6 +272,7 @@
 			</table>
 			<xsl:call-template name="weapons"/>
 			<xsl:call-template name="skills"/>
+			<xsl:call-template name="features"/>
 		</xsl:for-each>
 	</xsl:template>
 

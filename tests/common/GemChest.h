@@ -1,0 +1,36 @@
+#pragma once
+
+// A small treasure document for the tests of what random tables yield: one gem worth gemGold
+// gold pieces and gold loose, saved at path and made known to the document sets.
+
+#include "FCString.h"
+#include "documents/DObjectManager.h"
+#include "documents/DTreasure.h"
+#include "records/DItem.h"
+#include "records/DItemInfo.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+
+inline bool SaveGemChest(const QString& path, const QString& gemName, int gemGold, int gold,
+                         const QString& notes = QString())
+{
+    DTreasure chest;
+    auto* record = new DSimpleItemInfo;
+    record->SetSimpleItemType(kItemGem);
+    record->SetItemName(FCString(gemName));
+    auto* gem = new DItem;
+    gem->SetItemInfo(record);
+    record->Release();
+    gem->AddMarketCost(gemGold, kCoinGold);
+    chest.AddItem(gem);
+    gem->Release();
+    chest.SetCurrencyAmount(kCoinGold, gold);
+    chest.SetNotes(FCString(notes));
+    QDir().mkpath(QFileInfo(path).path());
+    if (!chest.SaveToFile(FCString(path)))
+        return false;
+    DObjectManager::HandleTreasureSave(FCString(path));
+    return true;
+}

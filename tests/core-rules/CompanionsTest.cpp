@@ -1,0 +1,269 @@
+// Familiars, animal companions and mounts on the bundled rules and bestiary: what each familiar
+// grants its master, the features a companion has at its master's level, a familiar's skills
+// beside its master's, and what the character's output writes of them.
+#include "BundledRules.h"
+
+#include "character/DChosenAnimal.h"
+#include "character/DChosenFeature.h"
+#include "character/DChosenSkill.h"
+#include "documents/DFileObject.h"
+#include "documents/DOutput.h"
+#include "documents/DOutputXML.h"
+#include "records/DRulesGuids.h"
+#include "rules/DHandBook.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace companions_test {
+
+namespace {
+
+using bundled::BundledRulesTest;
+using bundled::Held;
+
+const QUuid kSetFauna = QUuid::fromString(QStringLiteral("{5b0e8f4a-3c2d-4e71-9a86-0f2c7d41b3e5}"));
+
+class Companions : public BundledRulesTest
+{
+protected:
+    void SetUp() override
+    {
+        BundledRulesTest::SetUp();
+        // The style the bundled rules ship: the revised rules.
+        DDatabase::gameStyle = 1;
+    }
+
+    static DFileObject* Monster(const char* name)
+    {
+        return DObjectManager::FindObject(kObjectSetMonsters, FCString(QLatin1String(name)), kSetFauna);
+    }
+
+    static float SkillTotal(DCharacter* character, const char* skill)
+    {
+        const DChosenSkill* chosen = character->GetSkillPointer(GuidOf("[info Skill]", skill), QUuid());
+        return chosen != nullptr ? chosen->GetTotalBonus() : 0.0f;
+    }
+
+    static QStringList Features(DCharacter* character)
+    {
+        QStringList names;
+        FCPointerArray<DChosenFeature>& features = character->GetFeatureArray(kFeaturesCompanion);
+        for (int i = 0; i < features.GetSize(); ++i)
+            names << QString(features.GetAt(i)->GetFeatureDescription(character));
+        return names;
+    }
+};
+
+// The familiar table of the rules: what the master gains while he has the familiar, and that
+// Alertness is his while it is within his reach. A benefit that holds only at times is listed
+// beside his features, not added to his totals.
+TEST_F(Companions, EveryFamiliarGrantsItsMasterWhatTheRulesGive)
+{
+    struct Case
+    {
+        const char* familiar;
+        const char* skill;
+        int skillBonus;
+        int hitPoints;
+        int fortitude;
+        int reflex;
+        const char* listed;
+    } const cases[] = {
+        {"Bat", "Listen", 3, 0, 0, 0, nullptr},
+        {"Cat", "Move Silently", 3, 0, 0, 0, nullptr},
+        {"Hawk", "Spot", 0, 0, 0, 0, "Spot +3 in Bright Light"},
+        {"Lizard", "Climb", 3, 0, 0, 0, nullptr},
+        {"Owl", "Spot", 0, 0, 0, 0, "Spot +3 in Shadows"},
+        {"Rat", "Listen", 0, 0, 2, 0, nullptr},
+        {"Raven", "Appraise", 3, 0, 0, 0, nullptr},
+        {"Snake, Tiny Viper", "Bluff", 3, 0, 0, 0, nullptr},
+        {"Toad", "Listen", 0, 3, 0, 0, nullptr},
+        {"Weasel", "Listen", 0, 0, 0, 2, nullptr},
+    };
+    const QString alertness = QStringLiteral("Alertness (Familiar Within Reach)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.familiar);
+        ASSERT_NE(Monster(c.familiar), nullptr);
+        Held<DCharacter> wizard(NewCharacterOfClass("Wizard", 1));
+        const float skill = SkillTotal(wizard.get(), c.skill);
+        const float listen = SkillTotal(wizard.get(), "Listen");
+        const float spot = SkillTotal(wizard.get(), "Spot");
+        const int hitPoints = wizard->GetCharacterStat(kStatHitPoints);
+        const int fortitude = wizard->GetCharacterStat(kStatFortitude);
+        const int reflex = wizard->GetCharacterStat(kStatReflex);
+
+        DChosenAnimal* animal = DHandBook::AddCharacterAnimal(wizard.get(), Monster(c.familiar), kAnimalFamiliar);
+        ASSERT_NE(animal, nullptr);
+        ASSERT_NE(animal->GetAnimal(), nullptr);
+        EXPECT_EQ(SkillTotal(wizard.get(), c.skill), skill + float(c.skillBonus));
+        EXPECT_EQ(wizard->GetCharacterStat(kStatHitPoints), hitPoints + c.hitPoints);
+        EXPECT_EQ(wizard->GetCharacterStat(kStatFortitude), fortitude + c.fortitude);
+        EXPECT_EQ(wizard->GetCharacterStat(kStatReflex), reflex + c.reflex);
+        QStringList listed{alertness};
+        if (c.listed != nullptr)
+            listed.prepend(QLatin1String(c.listed));
+        EXPECT_EQ(Features(wizard.get()), listed);
+        // Alertness is listed, not counted: the familiar is not always within reach.
+        if (QLatin1String(c.skill) != QLatin1String("Listen")) {
+            EXPECT_EQ(SkillTotal(wizard.get(), "Listen"), listen);
+        }
+        if (QLatin1String(c.skill) != QLatin1String("Spot")) {
+            EXPECT_EQ(SkillTotal(wizard.get(), "Spot"), spot);
+        }
+
+        // Sent away, it takes everything back.
+        DHandBook::RemoveCharacterAnimal(wizard.get(), animal, true);
+        EXPECT_EQ(SkillTotal(wizard.get(), c.skill), skill);
+        EXPECT_EQ(wizard->GetCharacterStat(kStatHitPoints), hitPoints);
+        EXPECT_EQ(wizard->GetCharacterStat(kStatFortitude), fortitude);
+        EXPECT_EQ(wizard->GetCharacterStat(kStatReflex), reflex);
+        EXPECT_TRUE(Features(wizard.get()).isEmpty());
+    }
+}
+
+// The special abilities of familiars, animal companions and paladins' mounts by the master level
+// that counts for them (a ranger's is half his level in the revised rules).
+TEST_F(Companions, ACompanionHasTheFeaturesOfItsMastersLevel)
+{
+    struct Case
+    {
+        const char* className;
+        int level;
+        const char* animal;
+        DAnimalType type;
+        QStringList features;
+    } const cases[] = {
+        {"Wizard", 1, "Cat", kAnimalFamiliar, {"Improved Evasion", "Share Spells", "Empathic Link"}},
+        {"Sorcerer",
+         5,
+         "Raven",
+         kAnimalFamiliar,
+         {"Improved Evasion", "Share Spells", "Empathic Link", "Deliver Touch Spells", "Speak with Master"}},
+        {"Druid", 3, "Wolf", kAnimalAnimalCompanion, {"Link", "Share Spells", "Evasion"}},
+        {"Druid", 6, "Wolf", kAnimalAnimalCompanion, {"Link", "Share Spells", "Evasion", "Devotion"}},
+        {"Ranger", 4, "Wolf", kAnimalAnimalCompanion, {"Link", "Share Spells"}},
+        {"Paladin",
+         5,
+         "Warhorse, Heavy",
+         kAnimalSpecialMount,
+         {"Empathic Link", "Improved Evasion", "Share Spells", "Share Saving Throws"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.className) + " " + std::to_string(c.level) + " " + c.animal);
+        Held<DCharacter> master(NewCharacterOfClass(c.className, c.level));
+        DChosenAnimal* animal = DHandBook::AddCharacterAnimal(master.get(), Monster(c.animal), c.type);
+        ASSERT_NE(animal, nullptr);
+        DCharacter* creature = animal->GetAnimal();
+        ASSERT_NE(creature, nullptr);
+        QStringList features = Features(creature);
+        QStringList expected = c.features;
+        features.sort();
+        expected.sort();
+        EXPECT_EQ(features, expected);
+    }
+}
+
+// A dwarf wizard's owl climbs with its master's ranks and its own Strength, and listens with its
+// own ranks and Wisdom; a druid's wolf, whatever its place among the animals, keeps its own.
+TEST_F(Companions, AFamiliarTakesItsMastersRanksAndACompanionItsOwnSkills)
+{
+    Held<DCharacter> wizard(NewCharacterOfClass("Wizard", 5, "Dwarf"));
+    DHandBook::SetCharacterAbilityStatBase(wizard.get(), kAbilityStrength, 16, false);
+    DHandBook::SetCharacterAbilityStatBase(wizard.get(), kAbilityWisdom, 10, false);
+    const QUuid climb = GuidOf("[info Skill]", "Climb");
+    const QUuid listen = GuidOf("[info Skill]", "Listen");
+    const QUuid spot = GuidOf("[info Skill]", "Spot");
+    DChosenSkill* ranks = DHandBook::AddSkill(wizard.get(), climb, QUuid(), 2, 0.0f, false);
+    ranks->SetRanks(wizard->GetActiveClassId(), 2, 5.0f);
+    DHandBook::AddSkill(wizard.get(), listen, QUuid(), 2, 0.0f, false)->SetRanks(wizard->GetActiveClassId(), 2, 1.0f);
+    // Climb +8 with the dwarf's Strength 16; +2 for the owl's Strength 4.
+    ASSERT_EQ(wizard->GetSkillPointer(climb, QUuid())->GetTotalBonus(), 8.0f);
+
+    DChosenAnimal* chosen = DHandBook::AddCharacterAnimal(wizard.get(), Monster("Owl"), kAnimalFamiliar);
+    ASSERT_NE(chosen, nullptr);
+    DCharacter* owl = chosen->GetAnimal();
+    ASSERT_NE(owl, nullptr);
+    ASSERT_EQ(owl->GetAbilityStat(kAbilityStrength), 4);
+    FCPointerSet<DChosenSkill> skills(kFCCounting);
+    DHandBook::ComputeFamiliarSkills(wizard.get(), owl, skills);
+    DChosenSkill climbProbe(climb, QUuid());
+    DChosenSkill listenProbe(listen, QUuid());
+    ASSERT_NE(skills.Find(&climbProbe), nullptr);
+    EXPECT_EQ(skills.Find(&climbProbe)->GetTotalBonus(), 2.0f);
+    // The owl's block: Listen +14.
+    ASSERT_NE(skills.Find(&listenProbe), nullptr);
+    EXPECT_EQ(skills.Find(&listenProbe)->GetTotalBonus(), 14.0f);
+
+    // The character's output writes the same: a familiar's skill totals and, for a companion,
+    // its own numbers.
+    QString xml;
+    {
+        QTextStream stream(&xml);
+        writeSkillsXML(owl, stream, 0, wizard.get());
+    }
+    const int at = xml.indexOf(QStringLiteral("<name>Climb</name>"));
+    ASSERT_GE(at, 0);
+    EXPECT_TRUE(xml.mid(at, 400).contains(QStringLiteral("<modifier name=\"rank\" value=\"5\"/>"))) << xml.mid(at, 400).toStdString();
+    EXPECT_TRUE(xml.mid(at, 400).contains(QStringLiteral("<modifier name=\"ability\" value=\"-3\"/>")));
+
+    Held<DCharacter> druid(NewCharacterOfClass("Druid", 3));
+    DHandBook::AddSkill(druid.get(), spot, QUuid(), 1, 0.0f, false)->SetRanks(druid->GetActiveClassId(), 1, 6.0f);
+    DChosenAnimal* companion = DHandBook::AddCharacterAnimal(druid.get(), Monster("Wolf"), kAnimalAnimalCompanion);
+    ASSERT_NE(companion, nullptr);
+    ASSERT_EQ(druid->GetAnimalAtIndex(0), companion);
+    QString written;
+    {
+        QTextStream stream(&written);
+        writeCharacterXML(druid.get(), stream, FCString(), 0, false);
+    }
+    const int animal = written.indexOf(QStringLiteral("<animal>"));
+    ASSERT_GE(animal, 0);
+    const QString wolf = written.mid(animal);
+    EXPECT_TRUE(wolf.contains(QStringLiteral("<animal-type>Animal Companion</animal-type>")));
+    // The wolf's own hit dice (2 and 2 more at master level 3), not the druid's level; its own
+    // features by that level.
+    EXPECT_TRUE(wolf.contains(QStringLiteral("<die>4d8</die>"))) << wolf.left(2000).toStdString();
+    EXPECT_TRUE(wolf.contains(QStringLiteral("<feature>Share Spells</feature>")));
+    // Its Spot is its own (+3 in its block: Wisdom +1 and 2 more), not the druid's 6 ranks.
+    const int wolfSpot = wolf.indexOf(QStringLiteral("<name>Spot</name>"));
+    ASSERT_GE(wolfSpot, 0);
+    EXPECT_TRUE(wolf.mid(wolfSpot, 300).contains(QStringLiteral("<modifier name=\"rank\" value=\"2\"/>")))
+        << wolf.mid(wolfSpot, 300).toStdString();
+}
+
+// The stat block and the character sheet show the familiar after its master, with its kind, its
+// own block and its abilities, and the master's own benefit among his qualities.
+TEST_F(Companions, TheStatBlockAndSheetShowTheFamiliar)
+{
+    Held<DCharacter> wizard(NewCharacterOfClass("Wizard", 5));
+    wizard->SetCharacterName(FCString("Edric"));
+    ASSERT_NE(DHandBook::AddCharacterAnimal(wizard.get(), Monster("Cat"), kAnimalFamiliar), nullptr);
+    QString block;
+    ASSERT_TRUE(DOutput::ExportToText(wizard.get(), block));
+    const int familiar = block.indexOf(QStringLiteral("<b>Familiar:</b>"));
+    ASSERT_GT(familiar, 0) << block.toStdString();
+    EXPECT_TRUE(block.left(familiar).contains(QStringLiteral("Alertness (Familiar Within Reach)"))) << block.toStdString();
+    const QString cat = block.mid(familiar);
+    EXPECT_TRUE(cat.contains(QStringLiteral("<b>Cat:</b>"))) << cat.toStdString();
+    EXPECT_TRUE(cat.contains(QStringLiteral("Deliver Touch Spells"))) << cat.toStdString();
+    // Hit dice of the master's level, half his hit points.
+    EXPECT_TRUE(cat.contains(QStringLiteral("HD 5d8;"))) << cat.toStdString();
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("sheet.html"));
+    ASSERT_TRUE(DOutput::ExportToHTML(wizard.get(), FCString(path), FCString("Character Sheet.xsl")));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString sheet = QString::fromUtf8(file.readAll());
+    const int heading = sheet.indexOf(QStringLiteral("<h2>Familiar</h2>"));
+    ASSERT_GT(heading, 0);
+    EXPECT_TRUE(sheet.mid(heading).contains(QStringLiteral("Improved Evasion"))) << sheet.mid(heading).toStdString();
+}
+
+} // namespace
+
+} // namespace companions_test
