@@ -2,6 +2,7 @@
 
 #include "D_UI/DB_Records.h"
 #include "D_UI/FormWidgets.h"
+#include "common/EntryWidths.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -65,6 +66,9 @@ DB_CustomSpellBase::DB_CustomSpellBase(QWidget* parent, const char* name, Qt::Wi
     mResistance = ReadOnlyBox(d, "mResistance");
     TextSave = Caption(tr("Save:"), d, "TextSave");
     mSave = ReadOnlyBox(d, "mSave");
+    // Their longest entries (ranges with their distances, casting times) show whole.
+    for (QComboBox* box : {mCastingTimeUnits, mRange})
+        KeepWidthToEntries(box);
     TextText = Named(new QLabel(tr("Text:"), d), "TextText");
     TextText->setAlignment(Qt::AlignRight | Qt::AlignTop);
     mText = Named(new QTextEdit(d), "mText");

@@ -283,6 +283,12 @@ void SetupListView(QTreeWidget* view, const QStringList& columns)
     view->header()->setSortIndicatorShown(true);
     view->setSortingEnabled(true);
     view->sortByColumn(0, Qt::AscendingOrder);
+    // Each column as wide as its heading and its texts; the last takes the room left.
+    auto* widths = new ContentColumns(view);
+    QList<int> all;
+    for (int column = 0; column < int(columns.size()); ++column)
+        all.append(column);
+    widths->SetColumns(all);
 }
 
 namespace {

@@ -185,12 +185,9 @@ ContentColumns::ContentColumns(QTreeView* view)
 ContentColumns* ContentColumns::NamesFirst(QTreeView* view)
 {
     auto* columns = new ContentColumns(view);
-    QHeaderView* header = view->header();
-    header->setSectionResizeMode(QHeaderView::Fixed);
-    QList<int> others;
-    for (int column = 1; column < header->count(); ++column)
-        others.append(column);
-    columns->SetColumns(others);
+    view->header()->setSectionResizeMode(QHeaderView::Fixed);
+    // Every other column, however many the list shows at the time.
+    columns->mAllOthers = true;
     columns->SetNameColumn(0);
     return columns;
 }
@@ -277,7 +274,14 @@ void ContentColumns::FitNow()
     const bool every = precision < 0 || qsizetype(rows.size()) <= precision;
     const int minimum = header->minimumSectionSize();
     const int maximum = header->maximumSectionSize();
-    for (const int column : std::as_const(mColumns)) {
+    QList<int> columns = mColumns;
+    if (mAllOthers) {
+        columns.clear();
+        for (int column = 0; column < header->count(); ++column)
+            if (column != mNameColumn)
+                columns.append(column);
+    }
+    for (const int column : std::as_const(columns)) {
         // The stretched last column takes what is left whatever its contents.
         if (column < 0 || column >= header->count() || header->isSectionHidden(column) || column == stretched ||
             column == mNameColumn)

@@ -75,6 +75,8 @@ private:
     QTimer mDelay;
     bool mChanged = true;
     int mNameColumn = -1;
+    // Sizes every column but the name column, the columns the list has at each fit.
+    bool mAllOthers = false;
     // The name column's texts' width at the last fit.
     int mNameContent = -1;
 };

@@ -113,6 +113,8 @@ void RaceWindowFrame::UpdateHeader()
         DHandBook::BuildSubTypeString(mRace, subTypes);
         text += QString(subTypes);
         mSizeTypeLabel->setText(text);
+        // A long list of subtypes takes the room it needs beyond the usual width.
+        mSizeTypeLabel->setMinimumWidth(qMax(290, mSizeTypeLabel->minimumSizeHint().width()));
     }
     const int sides = classInfo != nullptr ? classInfo->GetHitDieId() : 1;
     mHitDieLabel->setText(QString(DHandBook::BuildDieString(mRace->GetHitDieCount(), sides)) +

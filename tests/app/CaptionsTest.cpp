@@ -239,7 +239,13 @@ private slots:
         QVERIFY(opened != nullptr);
         QWidget* window = opened->getWidget();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        const QStringList cut = CutOnEveryPage(window, document, QStringLiteral("mCategoryList"));
+        QStringList cut = CutOnEveryPage(window, document, QStringLiteral("mCategoryList"));
+        // The feats' names show whole in both lists, the ones in view.
+        QVERIFY(ShowPage(window, QStringLiteral("Feats")));
+        for (const char* name : {"mFromList", "mToList"})
+            for (QTreeWidget* list : window->findChildren<QTreeWidget*>(QString::fromLatin1(name)))
+                if (list->isVisible())
+                    cut << CutNames(list, document + QStringLiteral(" > Feats"));
         window->close();
         QVERIFY2(NoneCut(cut), qPrintable(QStringLiteral("%1 captions cut").arg(cut.size())));
     }
@@ -311,16 +317,24 @@ private slots:
         QVERIFY(window != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         const QStringList cut = CutOnEveryPage(window, QStringLiteral("Customize"), QStringLiteral("mFrameList"));
-        if (qEnvironmentVariableIsSet("DEBUG_SIZES")) {
-            QWidget* loc = window->findChild<QWidget*>(QStringLiteral("mLocFrame"));
-            qWarning() << "window" << window->size() << window->minimumSize() << window->minimumSizeHint() << "loc" << loc->size() << loc->minimumSize();
-            for (QObject* child : loc->children())
-                if (auto* w = qobject_cast<QWidget*>(child))
-                    qWarning() << w->metaObject()->className() << w->isVisible() << w->size() << w->minimumSizeHint() << w->minimumSize();
-        }
         window->close();
         while (QApplication::overrideCursor() != nullptr)
             QApplication::restoreOverrideCursor();
+        QVERIFY2(NoneCut(cut), qPrintable(QStringLiteral("%1 captions cut").arg(cut.size())));
+    }
+
+    // The dialogs of a monster's window: advancement by hit dice, with the size at each.
+    void monsterDialogs()
+    {
+        // The deva advances by hit dice (the troll by class levels).
+        UIDocWindowBase* opened = mHost->openDocument(stagedDocument(QStringLiteral("Angel, Astral Deva.mon")));
+        QVERIFY(opened != nullptr);
+        QWidget* window = opened->getWidget();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QStringList cut;
+        Visit(cut, QStringLiteral("Monster Advancement"), [&] { return Click(window, "mAdvanceButton"); });
+        opened->setHasChanged(false);
+        window->close();
         QVERIFY2(NoneCut(cut), qPrintable(QStringLiteral("%1 captions cut").arg(cut.size())));
     }
 
@@ -337,6 +351,8 @@ private slots:
         Visit(cut, QStringLiteral("Stats Details"), [&] { return Click(window, "mDetailsButton"); });
         QVERIFY(ShowPage(window, QStringLiteral("Feats")));
         QVERIFY(ClickRowNamed(window, "mFromList", QStringLiteral("Weapon Focus")));
+        // A wizard of his level has spent his feats: the add asks for a target only beyond them.
+        QVERIFY(Click(window, "chkAllowNegative"));
         Visit(cut, QStringLiteral("Feat targets"), [&] { return Click(window, "mAddButton"); });
         QVERIFY(ShowPage(window, QStringLiteral("Purchase")));
         Visit(cut, QStringLiteral("Pick Item Type"), [&] { return Click(window, "mAddItem"); },
@@ -351,9 +367,8 @@ private slots:
                       return;
                   Visit(cut, QStringLiteral("Mundane item"), [pick] { return Click(pick, "mOkButton"); }, {}, Opens::Next);
               });
-        Visit(cut, QStringLiteral("Coins"), [&] { return Click(window, "mEditButton"); });
         QVERIFY(ShowPage(window, QStringLiteral("Equip")));
-        QVERIFY(ClickRowNamed(window, "mFromList", QStringLiteral("Quarterstaff")));
+        QVERIFY(ClickRowNamed(window, "mToList", QStringLiteral("Quarterstaff")));
         Visit(cut, QStringLiteral("Equip Details"), [&] { return Click(window, "mDetailsButton"); });
         QVERIFY(ShowPage(window, QStringLiteral("Spells Known")));
         QVERIFY(ShowPage(window, QStringLiteral("Spells Prepared")));

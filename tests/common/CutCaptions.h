@@ -165,7 +165,7 @@ private:
     void Text(QWidget* widget, const QString& kind, const QString& text, int advance, const QRect& room,
               Qt::Alignment alignment = Qt::AlignLeft)
     {
-        const QString what = QStringLiteral("%1: %2 \"%3\"").arg(mWhere, kind, text);
+        const QString what = QStringLiteral("%1: %2 %3 \"%4\"").arg(mWhere, kind, widget->objectName(), text);
         if (room.width() < advance) {
             mCut << QStringLiteral("%1 is %2 px wide in %3 px").arg(what).arg(advance).arg(room.width());
             return;
