@@ -186,8 +186,11 @@ QStringList CutOnEveryPage(QWidget* window, const QString& where, const QString&
         QListWidgetItem* entry = list->item(row);
         if (!ClickRow(list, entry))
             cut << where + QStringLiteral(": page entry cannot be clicked: ") + entry->text();
-        // The window's layout settles once the event loop comes back.
+        // The window's layout settles once the event loop comes back; a window that grows
+        // for the page is resized by the window system a moment later.
         QTest::qWait(20);
+        QTest::qWaitFor([window] { return window->width() >= window->minimumWidth() && window->height() >= window->minimumHeight(); },
+                        1000);
         Picture(window, where + QStringLiteral(" ") + entry->text());
         AddNew(cut, CutOnEveryTab(window, where + QStringLiteral(" > ") + entry->text()));
     }
