@@ -19,6 +19,7 @@
 #include "common/Util.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -71,7 +72,21 @@ void DB_WindowFrame::ShowPage(int id)
     if (DB_Frame* page = mPages[size_t(id)]) {
         page->ActivatePage();
         page->show();
+        // Shown and filled, the page's layout knows the least size its boxes and texts need.
+        FitPageArea(page);
     }
+}
+
+void DB_WindowFrame::FitPageArea(DB_Frame* page)
+{
+    // The page area grows to what the page's layout needs, and the window with it: a page
+    // squeezed below that cuts its captions.
+    if (QLayout* layout = page->layout())
+        layout->activate();
+    const QSize needed = page->minimumSizeHint().expandedTo(page->minimumSize());
+    if (needed.width() > mLocFrame->minimumWidth() || needed.height() > mLocFrame->minimumHeight())
+        mLocFrame->setMinimumSize(mLocFrame->minimumSize().expandedTo(needed));
+    page->resize(mLocFrame->size());
 }
 
 void DB_WindowFrame::CreatePage(int id)
@@ -142,12 +157,7 @@ void DB_WindowFrame::CreatePage(int id)
             if (label->maximumWidth() < text)
                 label->setFixedWidth(text);
         }
-    // The page area grows to what the page's layout needs, and the window with it: a page
-    // squeezed below that cuts its captions.
-    const QSize needed = page->minimumSizeHint().expandedTo(page->minimumSize());
-    if (needed.width() > mLocFrame->minimumWidth() || needed.height() > mLocFrame->minimumHeight())
-        mLocFrame->setMinimumSize(mLocFrame->minimumSize().expandedTo(needed));
-    page->resize(mLocFrame->size());
+    FitPageArea(page);
 }
 
 void DB_WindowFrame::ResizePages()

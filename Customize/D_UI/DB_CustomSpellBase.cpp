@@ -43,7 +43,8 @@ DB_CustomSpellBase::DB_CustomSpellBase(QWidget* parent, const char* name, Qt::Wi
     buttons->addStretch();
 
     mDataFrame = Named(new QFrame(this), "mDataFrame");
-    mDataFrame->setMinimumSize(520, 220);
+    // As wide as its layout needs: a least width of its own would let the window squeeze it.
+    mDataFrame->setMinimumHeight(220);
     QFrame* d = mDataFrame;
     TextName = Caption(tr("Name:"), d, "TextName");
     mName = Named(new QLineEdit(d), "mName");

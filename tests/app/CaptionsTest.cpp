@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -189,8 +190,18 @@ QStringList CutOnEveryPage(QWidget* window, const QString& where, const QString&
         // The window's layout settles once the event loop comes back; a window that grows
         // for the page is resized by the window system a moment later.
         QTest::qWait(20);
-        QTest::qWaitFor([window] { return window->width() >= window->minimumWidth() && window->height() >= window->minimumHeight(); },
-                        1000);
+        QTest::qWaitFor(
+            [window] {
+                // The window's own least size follows its body's a moment later.
+                auto* main = qobject_cast<QMainWindow*>(window);
+                for (QWidget* part : {window, main != nullptr ? main->centralWidget() : window}) {
+                    const QSize least = part->minimumSizeHint().expandedTo(part->minimumSize());
+                    if (part->width() < least.width() || part->height() < least.height())
+                        return false;
+                }
+                return true;
+            },
+            1000);
         Picture(window, where + QStringLiteral(" ") + entry->text());
         AddNew(cut, CutOnEveryTab(window, where + QStringLiteral(" > ") + entry->text()));
     }
