@@ -119,8 +119,19 @@ void BundledTest::defaultSizeShowsEveryCaptionWhole()
     for (int row = 0; row < frame->mFrameList->count(); ++row) {
         const QString kind = frame->mFrameList->item(row)->text();
         QVERIFY2(ClickRow(frame->mFrameList, frame->mFrameList->item(row)), qPrintable(kind));
-        // The page as shown once the event loop has laid it out.
+        // The page as shown once the event loop has laid it out and the window, whose least
+        // size follows its body's a moment later, has grown for it.
         QTest::qWait(20);
+        QTest::qWaitFor(
+            [&window] {
+                for (QWidget* part : {static_cast<QWidget*>(&window), window.centralWidget()}) {
+                    const QSize least = part->minimumSizeHint().expandedTo(part->minimumSize());
+                    if (part->width() < least.width() || part->height() < least.height())
+                        return false;
+                }
+                return true;
+            },
+            1000);
         DB_Frame* page = frame->GetPage(frame->GetCurrentPage());
         QVERIFY2(page != nullptr && page->isVisible(), qPrintable(kind));
         const QRect area = frame->mLocFrame->rect();
