@@ -186,10 +186,19 @@ void DHandBook::AdjustItemInfoSize(DCharacter* character, DItemInfo* record, DSi
     } else {
         record->SetSizeType(size);
     }
+    int to = size;
+    if (weapon != nullptr && !DDatabase::bUseRevisedWeaponSize) {
+        // The damage goes by the wielder's size (a Large greatclub is a Medium wielder's); the
+        // wielder grows with the item.
+        const int offset = from - weapon->GetWielderSize();
+        weapon->SetWielderSize(DSizeType(std::clamp(int(size) - offset, int(kSizeFine), int(kSizeColossal))));
+        from -= offset;
+        to -= offset;
+    }
     record->SetWeight(weight);
     if (weapon != nullptr) {
         DWeaponDamageValues values = weapon->GetDamageValues();
-        GetDamageChange(weapon->GetItemGuid(), values, DSizeType(from), size);
+        GetDamageChange(weapon->GetItemGuid(), values, DSizeType(from), DSizeType(to));
         weapon->SetDamageValues(values);
     } else if (auto* armor = dynamic_cast<DArmorShieldBaseInfo*>(record);
                armor != nullptr && (record->GetItemType() == kItemArmor || record->GetItemType() == kItemShield)) {

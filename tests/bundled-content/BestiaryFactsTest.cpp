@@ -1,11 +1,12 @@
 // The bundled bestiary's numbers against the statistics blocks it is made from
 // (database/races/monsters.csv): every monster document of the staged installation folder is
 // loaded as the program loads it and its figures compared field by field. The agreement of each
-// field is printed; the check fails below 97% overall or below 90% on any one field.
+// field is printed; the check fails below 97% on any one field.
 #include "FactsTable.h"
 #include "StagedWorld.h"
 #include "character/DCharacter.h"
 #include "character/DChosenFeat.h"
+#include "character/DChosenItem.h"
 #include "character/DChosenSkill.h"
 #include "character/DChosenSpeed.h"
 #include "database/DDatabase.h"
@@ -193,7 +194,14 @@ protected:
         DHandBook::GetArmorClassValues(monster, ac);
         const int total = monster->GetCharacterStat(kStatArmorClass);
         CountNumber("armor class", cell("armor_class"), total, name);
-        CountNumber("touch armor class", cell("touch_ac"), total - ac.armor - ac.shield - ac.natural, name);
+        // Touch armour class leaves out the armour and shields worn, their enhancements too.
+        int worn = 0;
+        for (int slot = 0; slot < kEquipSlotCount; ++slot) {
+            DArmorShieldValues gear;
+            DHandBook::GetArmorShieldValues(monster->GetEquipment(slot), gear);
+            worn += gear.magicBonus;
+        }
+        CountNumber("touch armor class", cell("touch_ac"), total - ac.armor - ac.shield - ac.natural - worn, name);
         CountNumber("flat-footed armor class", cell("flat_footed_ac"), total - qMax(0, ac.ability), name);
         const int baseAttack = monster->GetCharacterStat(kStatBaseAttack);
         CountNumber("base attack", cell("base_attack"), baseAttack, name);
@@ -302,7 +310,7 @@ TEST_F(BestiaryFacts, EveryMonsterAgreesWithItsBlockFieldByField)
 
     EXPECT_GE(100.0 * all.agree, 97.0 * all.total);
     for (const auto& [field, tally] : sTallies)
-        EXPECT_GE(100.0 * tally.agree, 90.0 * tally.total) << field;
+        EXPECT_GE(100.0 * tally.agree, 97.0 * tally.total) << field;
 }
 
 } // namespace

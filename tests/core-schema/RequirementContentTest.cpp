@@ -19,6 +19,14 @@ constexpr int kFactsNaturalArmor = 17;        // natural_armor given, or "natura
 constexpr int kFactsSkills = 17;              // template_effects.csv: "skill" effects
 constexpr int kFactsReductions = 10;          // damage_reduction items
 constexpr int kFactsSpecialAbilities = 77;    // special_abilities items
+constexpr int kFactsQualities = 14;           // template_effects.csv: "special_quality" effects (darkvision)
+constexpr int kFactsSpeeds = 3;               // template_effects.csv: "speed" effects
+// The half dragons (10 templates): the dragon type's immunity to sleep and paralysis and
+// low-light vision, and wings at Large and larger.
+constexpr int kHalfDragons = 10;
+// template_effects.csv "attack" effects at Medium, one row for each size the rules' damage steps
+// reach: 1d6 (11 bites, 1 slam) at all nine sizes, 1d4 (11 claws) from Diminutive up.
+constexpr int kNaturalAttackRows = 12 * 9 + 11 * 8;
 constexpr int kFactsAppliesTo = 31;           // applies_to_types items
 constexpr int kFactsClassSpecials = 587;      // class_levels.csv: special items
 // Bonus feats of the classes whose class record counts them by formula (fighter, wizard, ...).
@@ -75,10 +83,14 @@ TEST_F(StagedRequirements, TemplatesAndTheirEffectsMatchTheFacts)
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e, [info Race Special Quality] q "
                                     "WHERE e.DataGuid1=q.Guid AND q.Name LIKE 'Damage Reduction ^%d/%' ESCAPE '^'")),
               kFactsReductions);
-    EXPECT_EQ(Effects(1) + Effects(2) + Effects(17) + Effects(19), kFactsSpecialAbilities + kFactsReductions);
+    EXPECT_EQ(Effects(1) + Effects(2) + Effects(17) + Effects(19),
+              kFactsSpecialAbilities + kFactsReductions + kFactsQualities + 2 * kHalfDragons);
+    EXPECT_EQ(Effects(8), kNaturalAttackRows);
+    EXPECT_EQ(Effects(20), kFactsSpeeds + kHalfDragons);
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects]")),
               kFactsNewTypes + kFactsHitDice + kFactsAddedSubtypes + kFactsChallengeSteps + kFactsAbilityAdjustments +
-                  kFactsNaturalArmor + kFactsReductions + kFactsSpecialAbilities + kFactsSkills + kFactsHitDieSteps);
+                  kFactsNaturalArmor + kFactsReductions + kFactsSpecialAbilities + kFactsSkills + kFactsHitDieSteps +
+                  kFactsQualities + 2 * kHalfDragons + kNaturalAttackRows + kFactsSpeeds + kHalfDragons);
     // Every effect names what exists.
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e WHERE NOT EXISTS "
                                     "(SELECT 1 FROM [info Template] t WHERE t.Guid=e.Id)")),
@@ -95,6 +107,24 @@ TEST_F(StagedRequirements, TemplatesAndTheirEffectsMatchTheFacts)
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e WHERE e.Type=17 AND NOT EXISTS "
                                     "(SELECT 1 FROM [info Feat] f WHERE f.Guid=e.DataGuid1)")),
               0);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e WHERE e.Type=8 AND NOT EXISTS "
+                                    "(SELECT 1 FROM [types Race Attack] a WHERE a.Guid=e.DataGuid1)")),
+              0);
+    // The red half-dragon: its cone of fire of 6d8 with a Constitution DC (ability 2), its bite of
+    // 1d6 at Medium and 1d8 at Large (size 5), and wings from Large up: twice the land speed
+    // (-200), flying (4), average (4 x 10), Large (5 x 100).
+    const QString red = QStringLiteral("SELECT %1 FROM [info Template Effects] e, [info Template] t "
+                                       "WHERE t.Guid=e.Id AND t.Name='Half Dragon (Red)' AND %2");
+    EXPECT_EQ(Texts(QStringLiteral("SELECT a.Name || ':' || e.Data1 || ':' || e.Data2 FROM [info Template Effects] e, "
+                                   "[info Template] t, [info Race Special Attack] a WHERE t.Guid=e.Id AND "
+                                   "t.Name='Half Dragon (Red)' AND e.Type=1 AND a.Guid=e.DataGuid1")),
+              QStringList{QStringLiteral("Breath weapon (cone of fire) %dd8 (DC %d):6:2")});
+    EXPECT_EQ(Texts(QStringLiteral("SELECT e.Data1 || '@' || e.Data2 FROM [info Template Effects] e, [info Template] t, "
+                                   "[types Race Attack] a WHERE t.Guid=e.Id AND t.Name='Half Dragon (Red)' AND "
+                                   "e.Type=8 AND a.Guid=e.DataGuid1 AND a.Name='Bite' AND e.Data2 IN (4, 5) ORDER BY e.Data2")),
+              (QStringList{QStringLiteral("10106@4"), QStringLiteral("10108@5")}));
+    EXPECT_EQ(Texts(red.arg(QStringLiteral("e.Data1 || ':' || e.Data2"), QStringLiteral("e.Type=20"))),
+              QStringList{QStringLiteral("-200:544")});
     // The vampire: undead of d12, five ability changes and five bonus feats.
     const QString vampire = QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e, [info Template] t "
                                            "WHERE t.Guid=e.Id AND t.Name='Vampire' AND e.Type=%1");
@@ -186,6 +216,20 @@ TEST_F(StagedRequirements, ClassFeaturesOfTheClassLevels)
               4);
     // The ranger's combat style: a choice of two styles, each bringing a feat at 2nd, 6th and 11th level.
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Dynamic Class Features]")), 2 + 2 * 3);
+    // Every dynamic group has its name: the choice and each style.
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM (SELECT GroupId AS g FROM [info Dynamic Class Features] "
+                                    "UNION SELECT r.DataGuid FROM [info Class Features] r, [info Features] f "
+                                    "WHERE f.Guid=r.FeatureId AND f.Type=38 UNION SELECT d.DataGuid FROM "
+                                    "[info Dynamic Class Features] d, [info Features] f WHERE f.Guid=d.FeatureId "
+                                    "AND f.Type=38) WHERE g NOT IN (SELECT Guid FROM [info Dynamic Feature Groups])")),
+              0);
+    EXPECT_EQ(Texts(QStringLiteral("SELECT g.Name FROM [info Class Features] r, [info Features] f, "
+                                   "[info Dynamic Feature Groups] g, [info Class] c WHERE f.Guid=r.FeatureId "
+                                   "AND f.Type=38 AND g.Guid=r.DataGuid AND c.Guid=r.ClassId AND c.Name='Ranger'")),
+              QStringList{QStringLiteral("Combat Style")});
+    EXPECT_EQ(Texts(QStringLiteral("SELECT Name FROM [info Dynamic Feature Groups] ORDER BY Name")),
+              (QStringList{QStringLiteral("Archery Combat Style"), QStringLiteral("Combat Style"),
+                           QStringLiteral("Two-Weapon Combat Style")}));
     // The features the program knows by a constant keep their rows.
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Features] WHERE Name='Spellbooks'")), 1);
 }
