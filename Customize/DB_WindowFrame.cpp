@@ -19,8 +19,8 @@
 #include "common/Util.h"
 
 #include <QApplication>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
