@@ -12,6 +12,7 @@
 #include "character/DRace.h"
 #include "common/ComboRows.h"
 #include "common/DocumentOutput.h"
+#include "common/EntryWidths.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "documents/DObjectManager.h"
@@ -239,6 +240,7 @@ void CharWindowFrame::BuildPageList()
             mPages[page] = nullptr;
         }
     }
+    FitWidthToEntries(mCategoryList);
     for (CharFrame* page : mPages) {
         if (page == nullptr)
             continue;
