@@ -3,6 +3,7 @@
 #include "DOptions.h"
 #include "common/EditorListItems.h"
 #include "FCFile.h"
+#include "FCFileManager.h"
 #include "FCRandom.h"
 #include "FCReport.h"
 #include "GeneratorPanel.h"
@@ -32,7 +33,6 @@
 #include <QInputDialog>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -94,17 +94,7 @@ bool CopyDocument(const QString& source, const QString& target, QString& why)
         why = in.errorString();
         return false;
     }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(data) != data.size()) {
-        why = out.errorString();
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit()) {
-        why = out.errorString();
-        return false;
-    }
-    return true;
+    return FCFileManager::SaveFile(target, data, &why);
 }
 
 // A Jump's editor window that tells whether it saved its document.
@@ -721,13 +711,9 @@ void TableFrame::UpdateStatblock()
     const FCString xmlPath = DOutput::MakeTemporaryPath(DOutput::kTableFolder, "xml");
     if (xmlPath.isEmpty())
         return;
-    QFile file(xmlPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        QFile::remove(xmlPath);
-        return;
-    }
+    QByteArray xml;
     {
-        QTextStream stream(&file);
+        QTextStream stream(&xml, QIODevice::WriteOnly);
         stream.setEncoding(QStringConverter::Utf8);
         DOutput::ExportToCompositeStart(stream);
         for (int g = 0; g < mGenerateList->topLevelItemCount(); ++g) {
@@ -764,9 +750,8 @@ void TableFrame::UpdateStatblock()
         }
         DOutput::ExportToCompositeEnd(stream);
     }
-    file.close();
     QString text;
-    if (file.error() != QFileDevice::NoError ||
+    if (!FCFileManager::SaveFile(xmlPath, xml) ||
         !DOutput::ExportToCompositeTransform(FCString(DOutput::kTableFolder), xmlPath, text))
         text.clear();
     QFile::remove(xmlPath);
