@@ -129,13 +129,6 @@ QString ShortList(const QStringList& lines)
     return shown.join(QLatin1Char('\n'));
 }
 
-bool SameDocument(const DFileObject* a, const DFileObject* b)
-{
-    if (a == nullptr || b == nullptr)
-        return a == b;
-    return *a == *b;
-}
-
 QString AlignmentName(int id)
 {
     try {
@@ -466,15 +459,12 @@ SortCountListItem* TableFrame::MergeRow(const QTreeWidgetItem* group, const QStr
 {
     for (int i = 0; i < group->childCount(); ++i) {
         auto* child = dynamic_cast<SortCountListItem*>(group->child(i));
-        if (child == nullptr || child->getItem() == nullptr || child->text(kColumnName) != name ||
-            child->getItem()->Generate() != item->Generate())
+        if (child == nullptr || child->getItem() == nullptr)
             continue;
-        const DTableItem* other = child->getItem();
-        if (item->Generate() != kTableGenerateText &&
-            (other->MiscLevel() != item->MiscLevel() || other->MiscAlignment() != item->MiscAlignment() ||
-             !SameDocument(other->MiscRace(), item->MiscRace())))
-            continue;
-        return child;
+        const DTableRollResult::Entry shown{child->getItem()->Generate(), FCString(child->text(kColumnName)),
+                                            child->getItem(), 0};
+        if (DTableRollResult::Merges(shown, *item, FCString(name)))
+            return child;
     }
     return nullptr;
 }
