@@ -464,6 +464,18 @@ void DB_CustomTemplate::effectTypeChanged(int)
         Util::FillComboBoxWithGuidTable(mDataGuid1, kTableInfoFeat, false);
         uses = kUseGuid1;
         break;
+    case DTemplateEffectInfo::kEffectSpeed:
+        mDataGuid1Label->setText(tr("Movement:"));
+        Util::FillComboWithTable(mDataGuid1, kTableInfoSpeed, 2, 9, FCString("ID"), FCString());
+        mDataGuid2Label->setText(tr("Maneuver:"));
+        Util::FillComboWithTable(mDataGuid2, kTableTypesSpeed, 1, 9, FCString("Id"), FCString());
+        mHitDieLabel->setText(tr("From Size:"));
+        mHitDieLabel->setEnabled(true);
+        Util::FillComboWithTable(mHitDie, kTableInfoSize, 0, 9, FCString("ID"), FCString("ID"));
+        // Feet, or below zero the percentage of the land speed.
+        mData1Label->setText(tr("Ft. (-% Land):"));
+        uses = kUseGuid1 | kUseGuid2 | kUseData1 | kUseDie;
+        break;
     default:
         break;
     }
@@ -686,6 +698,10 @@ void DB_CustomTemplate::addEffect()
         if (mDataGuid2->isEnabled())
             if (auto* entry = dynamic_cast<UIListBoxDoubleGuidItem*>(CurrentEntry(mDataGuid2)))
                 guid2 = IsRecordGuid(entry->getGuid(1)) ? entry->getGuid(1) : entry->getGuid(0);
+        break;
+    case DTemplateEffectInfo::kEffectSpeed:
+        data2 = Util::GetCurrentItemData(mDataGuid1) + 10 * Util::GetCurrentItemData(mDataGuid2) +
+                100 * Util::GetCurrentItemData(mHitDie);
         break;
     default:
         Warn(this, tr("Unhandled Type"), QString::number(type));

@@ -537,8 +537,11 @@ private:
     // Every container keeps the records it holds, whatever mode a file named.
     void HoldContainers();
     DChosenFeat* TemplateFeat(const QUuid& feat, const QUuid& classGuid);
-    // A template's natural attack replaces weaker attacks of the weapon at the creature's size.
-    void ApplyNaturalAttackEffect(DTemplateEffect* effect);
+    // A template's natural attack replaces weaker attacks of the weapon at the creature's size;
+    // withdrawn, it gives back what it replaced.
+    void ApplyNaturalAttackEffect(DTemplateEffect* effect, bool apply);
+    // A template's movement (wings), unless the creature moves that way as fast already.
+    void ApplySpeedEffect(DTemplateEffect* effect, bool apply);
 
     static DCharacter* ReadDocument(QIODevice& device, bool headerOnly, DCharacter* target, int& version);
     static void AfterLoad(DCharacter* record, int version, bool headerOnly, const FCString& path);

@@ -343,12 +343,13 @@ int DCharacter::GetSavingThrowBase(int save, const DCharacterClass* characterCla
             total += n;
         }
     }
-    if (levels == 0)
-        return 0;
     bool good = false;
     if (mRace != nullptr && classGuid == mRace->GetRaceClassGuid())
         good = mRace->GetHasGoodSaves(save);
     else
         good = ValidSave(save) && info->GetHasHighSaves(save);
+    // A creature of less than one hit die has the +2 of a good save all the same.
+    if (levels == 0)
+        return good && characterClass->GetLevel() > 0.0f ? 2 : 0;
     return DSaturate(good ? levels / 2 + 2 : levels / 3);
 }

@@ -226,21 +226,49 @@ QUuid NumberGuid(int value) { return QUuid(uint(value), 0, 0, 0, 0, 0, 0, 0, 0, 
 
 } // namespace
 
-void DCharacter::ApplyNaturalAttackEffect(DTemplateEffect* effect)
+void DCharacter::ApplyNaturalAttackEffect(DTemplateEffect* effect, bool apply)
 {
-    if (mSizeInfo == nullptr || mSizeInfo->GetSizeId() != effect->GetData2())
-        return;
     const int packed = effect->GetData1();
     const int count = packed / 10000;
     const int dice = (packed / 100) % 100;
     const int sides = packed % 100;
-    const double wanted = count * dice * (sides + 1) * 0.5;
     const QUuid weapon = effect->GetDataGuid1();
-
-    // Attacks of that weapon weaker than the template's give way; one at least as strong stays.
-    std::vector<int> weaker;
-    bool goodEnough = false;
     FCPointerMap<int, DAttackInfo>& attacks = GetAttackMap();
+    if (!apply) {
+        // What the effect replaced is kept in its second data GUID (attacks x 10000 + dice x 100
+        // + die, plus one); nothing there: the attack was the effect's own.
+        const int replaced = int(effect->GetDataGuid2().data1) - 1;
+        attacks.InitializeIterator();
+        int id = 0;
+        DAttackInfo* attack = nullptr;
+        int found = -1;
+        while (found < 0 && attacks.NextObject(id, attack))
+            if (attack != nullptr && attack->GetItemGuid() == weapon && attack->GetOffenseCount() == count &&
+                attack->GetDamageDieCount() == dice && attack->GetDamageDieId() == sides)
+                found = id;
+        if (DAttackInfo* own = found >= 0 ? GetAttack(found) : nullptr) {
+            if (replaced >= 0) {
+                own->SetOffenseCount(replaced / 10000);
+                own->SetDamageDieCount((replaced / 100) % 100);
+                own->SetDamageDieId(replaced % 100);
+            } else {
+                for (int group = GetOffenseGroupArray().GetSize() - 1; group >= 0; --group)
+                    RemoveAttackFromGroup(found, group);
+                RemoveAttack(found);
+            }
+        }
+        effect->SetDataGuid2(QUuid());
+        effect->SetIsApplied(false);
+        AddChangeFlag(kChangeAttacks);
+        return;
+    }
+    if (mSizeInfo == nullptr || mSizeInfo->GetSizeId() != effect->GetData2())
+        return;
+    const double wanted = count * dice * (sides + 1) * 0.5;
+
+    // The strongest attack of that weapon stays when it is at least as strong; a weaker one takes
+    // the template's dice in its place, in its attack groups.
+    DAttackInfo* weaker = nullptr;
     attacks.InitializeIterator();
     int id = 0;
     DAttackInfo* attack = nullptr;
@@ -249,29 +277,72 @@ void DCharacter::ApplyNaturalAttackEffect(DTemplateEffect* effect)
             continue;
         const double average =
             attack->GetOffenseCount() * attack->GetDamageDieCount() * (attack->GetDamageDieId() + 1) * 0.5;
-        if (average < wanted)
-            weaker.push_back(id);
-        else
-            goodEnough = true;
+        if (average >= wanted)
+            return;
+        weaker = attack;
     }
-    for (int attackId : weaker)
-        RemoveAttack(attackId);
-    for (int i = 0; i < mTemplateEffects.GetSize(); ++i) {
-        DTemplateEffect* other = mTemplateEffects.GetAt(i);
-        if (other != nullptr && other->GetIsApplied() && other->GetEffectType() == DTemplateEffect::kEffectNaturalAttack &&
-            other->GetDataGuid1() == weapon)
-            other->SetIsApplied(false);
+    if (weaker != nullptr) {
+        effect->SetDataGuid2(NumberGuid(weaker->GetOffenseCount() * 10000 + weaker->GetDamageDieCount() * 100 +
+                                        weaker->GetDamageDieId() + 1));
+        weaker->SetOffenseCount(count);
+        weaker->SetDamageDieCount(dice);
+        weaker->SetDamageDieId(sides);
+    } else {
+        auto* added = new DAttackInfo;
+        added->SetOffenseCount(count);
+        added->SetItemGuid(weapon);
+        added->SetRangeType(0);
+        added->SetDamageDieCount(dice);
+        added->SetDamageDieId(sides);
+        AddAttack(added, -1);
+        // The creature's first attack group takes it beside its other attacks.
+        AddOffenseToGroup(DOffenseItem::kOffenseAttack, added->GetItemId(), 0, 0);
+        added->Release();
+        effect->SetDataGuid2(QUuid());
     }
-    if (goodEnough)
+    effect->SetIsApplied(true);
+    AddChangeFlag(kChangeAttacks);
+}
+
+void DCharacter::ApplySpeedEffect(DTemplateEffect* effect, bool apply)
+{
+    const int kind = effect->GetData2() % 10;
+    const int maneuver = (effect->GetData2() / 10) % 10;
+    const int smallest = effect->GetData2() / 100;
+    DChosenSpeed* held = GetSpeedPointer(kind);
+    if (!apply) {
+        // The speed the creature had before is kept in the second data GUID, plus one.
+        const int before = int(effect->GetDataGuid2().data1) - 1;
+        if (held != nullptr && before > 0)
+            held->SetSpeedValue(before);
+        else if (held != nullptr && before == 0)
+            RemoveSpeed(kind);
+        effect->SetDataGuid2(QUuid());
+        effect->SetIsApplied(false);
         return;
-    auto* added = new DAttackInfo;
-    added->SetOffenseCount(count);
-    added->SetItemGuid(weapon);
-    added->SetRangeType(0);
-    added->SetDamageDieCount(dice);
-    added->SetDamageDieId(sides);
-    AddAttack(added, -1);
-    added->Release();
+    }
+    if (mSizeInfo == nullptr || mSizeInfo->GetSizeId() < smallest)
+        return;
+    int feet = effect->GetData1();
+    if (feet < 0) {
+        const DChosenSpeed* land = GetSpeedPointer(DChosenSpeed::kLandSpeed);
+        feet = land != nullptr ? int(qint64(land->GetSpeedValue()) * -feet / 100) : 0;
+    }
+    if (feet <= 0 || (held != nullptr && held->GetSpeedValue() >= feet))
+        return;
+    effect->SetDataGuid2(NumberGuid(held != nullptr ? held->GetSpeedValue() + 1 : 1));
+    if (held == nullptr) {
+        DChosenSpeed made;
+        made.SetSpeedId(kind);
+        auto* speed = new DAdjChosenSpeed(made);
+        AddSpeed(speed);
+        speed->Release();
+        held = speed;
+    }
+    held->SetSpeedValue(feet);
+    held->SetSpeedModId(maneuver > 0 ? maneuver : 1);
+    if (auto* adjusted = dynamic_cast<DAdjChosenSpeed*>(held))
+        adjusted->SetAdjSpeedValue(feet);
     effect->SetIsApplied(true);
 }
 
@@ -331,7 +402,10 @@ void DCharacter::xx(DTemplateEffect* effect, bool apply)
         effect->SetIsApplied(apply);
         break;
     case DTemplateEffect::kEffectNaturalAttack:
-        ApplyNaturalAttackEffect(effect);
+        ApplyNaturalAttackEffect(effect, apply);
+        break;
+    case DTemplateEffect::kEffectSpeed:
+        ApplySpeedEffect(effect, apply);
         break;
     case DTemplateEffect::kEffectHitDieSteps:
         effect->SetIsApplied(apply);
@@ -419,13 +493,16 @@ float DCharacter::GetChallengeRating() const
     }
     int playerLevels = 0;
     int otherLevels = 0;
+    bool replaced = false;
+    float racial = 0.0f;
     for (int i = 0; i < mHistory.GetSize(); ++i) {
         const DCharHistory* entry = mHistory.GetAt(i);
         if (entry == nullptr)
             continue;
         if (entry->HasHistoryFlag(DCharHistory::kFlagRacialHitDice)) {
+            replaced = !IsMonsterClassOnly() && entry->GetLevel() <= 1.0f;
             if (IsMonsterClassOnly() || entry->GetLevel() > 1.0f || raceRating >= 1.0f)
-                rating += raceRating;
+                racial += raceRating;
             continue;
         }
         const DClassInfo* info = Class::getInfo(entry->GetClassGuid());
@@ -436,9 +513,13 @@ float DCharacter::GetChallengeRating() const
         else if (info->GetClassType() == 3)
             otherLevels = DTruncate(double(otherLevels) + entry->GetLevel());
     }
+    // One level of an NPC class in place of the racial hit die is a challenge of 1/2, or of the
+    // race's own rating where its block gives one (a goblin warrior's 1/3).
+    if (replaced && otherLevels == 1 && playerLevels == 0)
+        return rating + (raceRating > 0.0f ? raceRating : 0.5f);
     if (otherLevels != 0)
         otherLevels = std::max(1, otherLevels - 1);
-    return float(otherLevels) + rating + float(playerLevels);
+    return float(otherLevels) + rating + racial + float(playerLevels);
 }
 
 void DCharacter::BuildSubTypeString(FCString& text) const

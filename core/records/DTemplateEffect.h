@@ -35,6 +35,9 @@ public:
     // The special quality an applied effect of type 2 (or 9, per character level) gives, or
     // null. The caller owns it.
     DSpecialQuality* MakeSpecialQualityFromEffect(DCharacter* character) const;
+    // The second number of a special attack: data 2, or for an attack whose text has a save DC
+    // and whose data 2 names an ability, the creature's DC of that ability.
+    int SaveDifficulty(const DCharacter* character) const;
 
 private:
     bool mApplied = false;

@@ -3,7 +3,9 @@
 #include "character/DSpecialQuality.h"
 #include "database/DDatabase.h"
 #include "records/DSpell.h"
+#include "character/DRecordNames.h"
 #include "records/DTemplateEffect.h"
+#include "rules/DHandBook.h"
 
 namespace {
 
@@ -11,7 +13,23 @@ namespace {
 constexpr int kAttackSpells = 1;
 constexpr int kAttackSpellCaster = 3;
 
+// No save DC is below 10: a second number from 0 to 5 names the ability (by DAbilityStatType)
+// of the DC of 10 + half the creature's hit dice + that ability's modifier (a breath weapon's
+// is Constitution's).
+constexpr int kSaveBase = 10;
+
 } // namespace
+
+int DTemplateEffect::SaveDifficulty(const DCharacter* character) const
+{
+    FCString name;
+    if (character == nullptr || mData2 < 0 || mData2 >= kAbilityCount ||
+        !DRecordNames::ByGuid(kTableInfoRaceSpecialAttack, mDataGuid1, name) ||
+        !name.contains(QLatin1String("DC %d"), Qt::CaseInsensitive))
+        return mData2;
+    const int ability = character->IsNullAbility(mData2) ? 0 : DHandBook::GetAbilityModifier(character->GetAbilityStat(mData2));
+    return kSaveBase + int(character->GetCharacterLevel()) / 2 + ability;
+}
 
 DSpecialAttack* DTemplateEffect::MakeSpecialAttackFromEffect(DCharacter* character) const
 {
@@ -42,7 +60,7 @@ DSpecialAttack* DTemplateEffect::MakeSpecialAttackFromEffect(DCharacter* charact
     default:
         attack = new DSpecialAttack;
         attack->SetParam(0, mData1);
-        attack->SetParam(1, mData2);
+        attack->SetParam(1, SaveDifficulty(character));
         break;
     }
     attack->SetAttackId(mDataGuid1);

@@ -86,12 +86,18 @@ FCString DTemplateEffectInfo::GetDescription() const
     case kEffectSpecialAttack:
     case kEffectSpecialAttackModifier: {
         DSimpleGuidInfo attack;
-        // Record names may carry "%d" for the effect's numbers; nothing else is formatted.
-        if (DDatabase::GetInfo(kTableInfoRaceSpecialAttack, mDataGuid1, &attack))
-            text = FormatRecordText(attack.GetInfoName(), {d1, d2});
-        else
-            text = toODBCString(mDataGuid1);
         const int kind = DDatabase::GetSpecialAttackType(mDataGuid1);
+        // Record names may carry "%d" for the effect's numbers; nothing else is formatted. A DC
+        // given by an ability (0 to 5) is the creature's own.
+        if (DDatabase::GetInfo(kTableInfoRaceSpecialAttack, mDataGuid1, &attack)) {
+            QString name = attack.GetInfoName();
+            const qsizetype dc = name.indexOf(QLatin1String("DC %d"), 0, Qt::CaseInsensitive);
+            if (kind == 0 && mEffectType == kEffectSpecialAttack && dc >= 0 && d2 >= 0 && d2 < kAbilityCount)
+                name.replace(dc + 3, 2, QStringLiteral("10 + HD/2 + ") + IdName(kTableTypesAbilities, d2));
+            text = FormatRecordText(name, {d1, d2});
+        } else {
+            text = toODBCString(mDataGuid1);
+        }
         if (kind == 1) {
             DSpellInfo spell;
             text += QLatin1Char(':');
@@ -187,6 +193,22 @@ FCString DTemplateEffectInfo::GetDescription() const
     case kEffectNullAbility:
         text = IdName(kTableTypesAbilities, d2);
         break;
+    case kEffectSpeed: {
+        text = IdName(kTableInfoSpeed, d2 % 10) + QLatin1Char(' ');
+        if (d1 >= 0)
+            text += QStringLiteral("%1 ft.").arg(d1);
+        else if (d1 == -100)
+            text += QStringLiteral("land speed");
+        else if (-d1 % 100 == 0)
+            text += QStringLiteral("%1 x land speed").arg(-d1 / 100);
+        else
+            text += QStringLiteral("%1% of land speed").arg(-d1);
+        if ((d2 / 10) % 10 > 1)
+            text += QStringLiteral(" (") + IdName(kTableTypesSpeed, (d2 / 10) % 10) + QLatin1Char(')');
+        if (const DSizeInfo* size = d2 >= 100 ? DDatabase::GetSizeInfo(d2 / 100) : nullptr)
+            text += QStringLiteral(", ") + QString(size->GetSizeName()) + QStringLiteral(" or larger");
+        break;
+    }
     case kEffectSubtype:
         text = IdName(kTableInfoRaceSubtypes, d1);
         break;

@@ -34,6 +34,10 @@ public:
     static constexpr int kEffectBonusFeat = 17;
     static constexpr int kEffectSpecialAttackModifier = 18;
     static constexpr int kEffectSpecialQualityModifier = 19;
+    // A movement: data 1 the feet, or -p for p percent of the land speed; data 2 the kind
+    // ("[info Speed]") + 10 x the manoeuvrability ("[types Speed]") + 100 x the smallest size
+    // ("[info Size]") at which the creature has it.
+    static constexpr int kEffectSpeed = 20;
 
     DTemplateEffectInfo() = default;
     DTemplateEffectInfo(const DTemplateEffectInfo&) = default;

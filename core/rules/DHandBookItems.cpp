@@ -165,10 +165,8 @@ void DHandBook::AdjustItemInfoSize(DCharacter* character, DItemInfo* record, DSi
     if (record == nullptr)
         return;
     const float weight = ComputeItemWeight(record, character, size);
+    int from = DPurchaseCatalogue::ReferenceSize(record);
     auto* weapon = record->GetItemType() == kItemWeapon ? dynamic_cast<DWeaponInfo*>(record) : nullptr;
-    // The damage from the size the weapon is made for, before that changes.
-    const DWeaponDamageValues damage =
-        weapon != nullptr ? DPurchaseCatalogue::DamageAtSize(weapon, size) : DWeaponDamageValues();
     if (weapon != nullptr && DDatabase::bUseRevisedWeaponSize) {
         const qint64 resized = qint64(weapon->GetSizeType()) + size - weapon->GetWielderSize();
         weapon->SetSizeType(DSizeType(std::clamp<qint64>(resized, kSizeFine, kSizeColossal)));
@@ -178,9 +176,20 @@ void DHandBook::AdjustItemInfoSize(DCharacter* character, DItemInfo* record, DSi
     } else {
         record->SetSizeType(size);
     }
+    int to = size;
+    if (weapon != nullptr && !DDatabase::bUseRevisedWeaponSize) {
+        // The damage goes by the wielder's size (a Large greatclub is a Medium wielder's); the
+        // wielder grows with the item.
+        const int offset = from - weapon->GetWielderSize();
+        weapon->SetWielderSize(DSizeType(std::clamp(int(size) - offset, int(kSizeFine), int(kSizeColossal))));
+        from -= offset;
+        to -= offset;
+    }
     record->SetWeight(weight);
     if (weapon != nullptr) {
-        weapon->SetDamageValues(damage);
+        DWeaponDamageValues values = weapon->GetDamageValues();
+        GetDamageChange(weapon->GetItemGuid(), values, DSizeType(from), DSizeType(to));
+        weapon->SetDamageValues(values);
     } else if (auto* armor = dynamic_cast<DArmorShieldBaseInfo*>(record);
                armor != nullptr && (record->GetItemType() == kItemArmor || record->GetItemType() == kItemShield)) {
         armor->SetArmorBonus(GetSizeAdjustedArmorBonus(armor->GetArmorBonus(), size));

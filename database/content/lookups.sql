@@ -683,7 +683,8 @@ INSERT INTO [types Template Effects] ([Id], [Name]) VALUES
   (16, 'Subtype'),
   (17, 'Bonus Feat'),
   (18, 'Special Attack Modifier'),
-  (19, 'Special Quality Modifier');
+  (19, 'Special Quality Modifier'),
+  (20, 'Speed');
 
 INSERT INTO [types Template Requirements] ([Id], [Name]) VALUES
   (0, 'Alignment'),

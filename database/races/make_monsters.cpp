@@ -19,7 +19,10 @@
 #include "FCReport.h"
 #include "records/DArmorClassBonus.h"
 #include "records/DArmorInfo.h"
+#include "records/DCustomMagicItemInfo.h"
+#include "records/DWeaponInfo.h"
 #include "records/DShieldInfo.h"
+#include "records/DSizeInfo.h"
 #include "records/DAttackInfo.h"
 #include "records/DOffenseGroup.h"
 #include "records/DRulesGuids.h"
@@ -66,6 +69,20 @@ bool PlainName(const QString& name)
            !name.contains(QLatin1Char('\\'));
 }
 
+// A feat of the description: its GUID, or [GUID, count, target, sub-target kind] (1 a weapon, 0 a
+// natural attack) for a feat taken several times or aimed at a weapon.
+DChosenFeat* MakeFeat(const QJsonValue& value, const QUuid& classGuid)
+{
+    if (!value.isArray())
+        return new DChosenFeat(Guid(value), QUuid(), QUuid(), classGuid);
+    const QJsonArray parts = value.toArray();
+    const QUuid target = Guid(parts.at(2));
+    auto* feat = new DChosenFeat(Guid(parts.at(0)), target,
+                                 target.isNull() ? QUuid() : DCharRaceBase::MakeTargetGuid(parts.at(3).toInt()), classGuid);
+    feat->SetCount(qMax(1, parts.at(1).toInt()));
+    return feat;
+}
+
 bool Fill(DRace& race, const QJsonObject& d)
 {
     const QString name = d.value(Key("file")).toString();
@@ -95,8 +112,11 @@ bool Fill(DRace& race, const QJsonObject& d)
         race.SetNoAbility(i, none.at(i).toBool());
         race.SetAbility(i, abilities.at(i).toInt());
     }
-    for (int i = 0; i < DRace::kSaveCount; ++i)
+    const QJsonArray saveBonuses = d.value(Key("saveBonuses")).toArray();
+    for (int i = 0; i < DRace::kSaveCount; ++i) {
         race.SetHasGoodSaves(i, goodSaves.at(i).toBool());
+        race.SetSaveBonus(i, saveBonuses.at(i).toInt());
+    }
     race.SetBaseSkillPoints(d.value(Key("baseSkillPoints")).toInt());
     for (const QJsonValue& value : d.value(Key("armorClass")).toArray()) {
         auto* bonus = new DArmorClassBonus(value.toObject().value(Key("type")).toInt(),
@@ -163,7 +183,7 @@ bool Fill(DRace& race, const QJsonObject& d)
                                params.at(2).toInt());
     }
     for (const QJsonValue& value : d.value(Key("feats")).toArray()) {
-        auto* feat = new DChosenFeat(Guid(value), QUuid(), QUuid(), raceClass);
+        DChosenFeat* feat = MakeFeat(value, raceClass);
         race.AddFeat(feat);
         feat->Release();
     }
@@ -172,6 +192,8 @@ bool Fill(DRace& race, const QJsonObject& d)
         const QJsonObject s = value.toObject();
         auto* skill = new DChosenSkill(Guid(s.value(Key("skill"))), Guid(s.value(Key("sub"))));
         skill->SetRanks(raceClass, 0, float(qMax(0, s.value(Key("ranks")).toInt())));
+        // The racial bonus every creature of the race has, a character played of it too.
+        skill->SetRaceMod(s.value(Key("bonus")).toInt());
         race.AddSkill(skill);
         skill->Release();
     }
@@ -199,6 +221,11 @@ bool Fill(DRace& race, const QJsonObject& d)
     for (const QJsonValue& feature : d.value(Key("features")).toArray())
         race.AddRaceFeature(FCString(feature.toString()));
     race.SetPortraitName(FCString(d.value(Key("portrait")).toString()));
+    // Proficient with the weapons and armour of its entry.
+    for (const QJsonValue& weapon : d.value(Key("weaponProfs")).toArray())
+        if (!race.HasWeaponProf(Guid(weapon)))
+            race.AddWeaponProf(Guid(weapon));
+    race.AddRaceFlag(unsigned(d.value(Key("raceFlags")).toInt()));
     // The kinds of animal the creature may be, and the master level some kinds ask for.
     for (const QJsonValue& kind : d.value(Key("companions")).toArray())
         race.AddAllowedCompanion(kind.toInt());
@@ -270,9 +297,75 @@ bool WriteRaces(const QJsonArray& races, const QString& folder)
     return true;
 }
 
+// A weapon, armour or shield of the block, of the size given (kSizeNone: as the record is),
+// masterwork, magic or of a special material as the block says.
+DChosenItem* AddGear(DCharacter* monster, DItemInfo* record, DMagicType kind, int size, int bonus, bool masterwork,
+                     const QUuid& material)
+{
+    if (bonus <= 0 && !masterwork && material.isNull())
+        return DHandBook::AddItemWithInfoToCharacter(monster, record, 0, DSizeType(size), true, true);
+    DItemInfo* resized = DHandBook::CreateSizeAdjustedItem(monster, record, DSizeType(size));
+    auto* custom = new DCustomMagicItemInfo;
+    custom->SetMagicType(kind);
+    custom->SetMagicSubType(kMagicSubNone);
+    custom->SetItemInfo(resized != nullptr ? resized : record);
+    if (resized != nullptr)
+        resized->Release();
+    // Magic arms are masterwork.
+    custom->AddItemFlag(DCustomMagicItemInfo::kFlagMasterwork);
+    custom->SetEnhanceBonus(0, qMax(0, bonus));
+    if (!material.isNull())
+        custom->SetBaseMaterial(material);
+    DChosenItem* item =
+        DHandBook::AddItemWithInfoToCharacter(monster, custom, DItem::kFlagMasterwork, kSizeNone, true, true);
+    custom->Release();
+    return item;
+}
+
+// The block's weapons, each in the attack group of its alternative of the full attack: held in
+// two hands where it cannot be held in one or where the block's damage says so.
+void ArmMonster(DCharacter* monster, const QJsonArray& weapons)
+{
+    for (const QJsonValue& value : weapons) {
+        const QJsonObject w = value.toObject();
+        DWeaponInfo* record = DDatabase::GetWeaponInfo(Guid(w.value(Key("weapon"))));
+        if (record == nullptr)
+            continue;
+        const int own = monster->GetSizeInfo() != nullptr ? monster->GetSizeInfo()->GetSizeId() : int(kSizeMedium);
+        // Made for a wielder of the creature's size (or the size the block names): under the older
+        // weapon sizes the item's own size grows with its wielder's.
+        const int wielder = w.value(Key("size")).isNull() ? own : w.value(Key("size")).toInt();
+        const int size = DDatabase::bUseRevisedWeaponSize
+                             ? wielder
+                             : std::clamp(int(record->GetSizeType()) + wielder - int(kSizeMedium), int(kSizeFine),
+                                          int(kSizeColossal));
+        DChosenItem* item = AddGear(monster, record, kMagicCustomWeapon, size, w.value(Key("bonus")).toInt(),
+                                    w.value(Key("masterwork")).toBool(), Guid(w.value(Key("material"))));
+        if (item == nullptr)
+            continue;
+        auto* held = dynamic_cast<DWeaponInfo*>(item->GetBaseItemInfo());
+        const unsigned uses = DHandBook::GetCharacterWeaponUses(monster, held, true);
+        const int group = w.value(Key("group")).toInt();
+        DOffenseGroup* existing = monster->GetOffenseGroup(group);
+        bool alone = true;
+        for (int i = 0; existing != nullptr && i < existing->GetOffenseItemCount(); ++i)
+            alone = alone && existing->GetOffenseItem(i)->GetOffenseType() != DOffenseItem::kOffenseWeapon;
+        unsigned flags = DOffenseItem::kFlagOneHand;
+        if ((uses & 1u) == 0 || (w.value(Key("twoHanded")).toBool() && (uses & 2u) != 0 && alone))
+            flags = DOffenseItem::kFlagTwoHands;
+        if (DHandBook::IsWeaponLight(monster, held))
+            flags |= DOffenseItem::kFlagLight;
+        // A group the race's natural attacks do not open is made after the last one.
+        monster->AddOffenseToGroup(DOffenseItem::kOffenseWeapon, item->GetItemId(), flags,
+                                   qMin(group, monster->GetOffenseGroupArray().GetSize()));
+        if (item->GetItemLocation() == kLocationCarried)
+            DHandBook::EquipItem(monster, item, true);
+    }
+}
+
 // What the block gives beyond the race, set through the rules engine after the set-up: the six
-// scores (a creature with class levels has its own), the armour and shield it wears, the feats
-// of its class levels and the ranks that make its skill totals.
+// scores (a creature with class levels has its own), the armour, shield and weapons it carries,
+// the feats of its class levels and the ranks that make its skill totals.
 void ApplyBlock(DCharacter* monster, const QJsonObject& d)
 {
     // A block's hit points are the average of every die, the first class level's too.
@@ -305,14 +398,27 @@ void ApplyBlock(DCharacter* monster, const QJsonObject& d)
     for (const QJsonValue& value : d.value(Key("worn")).toArray()) {
         const QJsonArray pair = value.toArray();
         const QUuid guid = Guid(pair.at(1));
-        DItemInfo* record = pair.at(0).toString() == QStringLiteral("shield")
-                                ? static_cast<DItemInfo*>(DDatabase::GetShieldInfo(guid))
-                                : static_cast<DItemInfo*>(DDatabase::GetArmorInfo(guid));
+        const QString table = pair.at(0).toString();
+        if (table == QStringLiteral("ring") || table == QStringLiteral("wondrous")) {
+            // A ring of protection or bracers of armour, worn.
+            if (DItemInfo* magic = DHandBook::BuildItemInfo(table == QStringLiteral("ring") ? kItemRing : kItemWondrous, guid)) {
+                if (DChosenItem* item = DHandBook::AddItemWithInfoToCharacter(monster, magic, 0, kSizeNone, true, true))
+                    DHandBook::EquipItem(monster, item, true);
+                magic->Release();
+            }
+            continue;
+        }
+        const bool shield = table == QStringLiteral("shield");
+        DItemInfo* record = shield ? static_cast<DItemInfo*>(DDatabase::GetShieldInfo(guid))
+                                   : static_cast<DItemInfo*>(DDatabase::GetArmorInfo(guid));
         if (record == nullptr)
             continue;
-        if (DChosenItem* item = DHandBook::AddItemWithInfoToCharacter(monster, record, 0, kSizeNone, true, true))
+        const int bonus = pair.at(2).toInt();
+        if (DChosenItem* item = AddGear(monster, record, shield ? kMagicCustomShield : kMagicCustomArmor, kSizeNone,
+                                        bonus, bonus > 0, QUuid()))
             DHandBook::EquipItem(monster, item, true);
     }
+    ArmMonster(monster, d.value(Key("weapons")).toArray());
 
     DHandBook::ComputeAndSetArmorClass(monster);
 
@@ -321,20 +427,37 @@ void ApplyBlock(DCharacter* monster, const QJsonObject& d)
     if (monster->GetClassPointer(rankClass) == nullptr && monster->GetLastHistory() != nullptr)
         rankClass = monster->GetLastHistory()->GetClassGuid();
     for (const QJsonValue& value : d.value(Key("blockFeats")).toArray()) {
+        DChosenFeat* feat = MakeFeat(value, rankClass);
         bool had = false;
         FCPointerSet<DChosenFeat>& own = monster->GetFeatSet();
         FCPointerSet<DChosenFeat>::Cursor cursor;
         own.InitializeIterator(cursor);
         DChosenFeat* taken = nullptr;
         while (!had && own.NextObject(taken, cursor))
-            had = taken != nullptr && taken->GetFeatGuid() == Guid(value);
-        auto* feat = new DChosenFeat(Guid(value), QUuid(), QUuid(), rankClass);
+            had = taken != nullptr && taken->GetFeatGuid() == feat->GetFeatGuid() &&
+                  taken->GetTargetGuid() == feat->GetTargetGuid();
         if (!had) {
             feat->AddFeatFlag(DChosenFeat::kFlagLocked);
             monster->AddFeat(feat);
             DHandBook::HandleFeatBonuses(monster, feat, false);
         }
         feat->Release();
+    }
+
+    // A lycanthrope's base creature's dice and its animal's progress apart: the forms have the
+    // block's base attack (the character's base attack variable holds the rest).
+    if (d.contains(Key("baseAttack"))) {
+        constexpr int kVariableBaseAttack = 0;
+        monster->AdjustVariable(kVariableBaseAttack,
+                                d.value(Key("baseAttack")).toInt() - DHandBook::ComputeBaseAttack(monster));
+        monster->SetCharacterStat(kStatBaseAttack, DHandBook::ComputeBaseAttack(monster));
+    }
+    // A lycanthrope's forms share the hit points of the block.
+    if (d.contains(Key("hitPoints"))) {
+        DHandBook::ComputeAndSetHitPoints(monster, false, false);
+        const int shared = d.value(Key("hitPoints")).toInt() - monster->GetCharacterStat(kStatHitPoints);
+        monster->SetCharacterStat(kStatUserHitPoints, monster->GetCharacterStat(kStatUserHitPoints) + shared);
+        DHandBook::ComputeAndSetHitPoints(monster, false, false);
     }
 
     const QJsonArray skills = d.value(Key("blockSkills")).toArray();
@@ -370,6 +493,9 @@ bool WriteMonster(const QJsonObject& d, const QString& folder)
     monster->SetCharacterName(FCString(name));
     DHandBook::SetupCharacterWithRace(monster, race);
     bool ok = Check(monster->GetRace() != nullptr, name, "its race does not load");
+    // An advanced base creature: more racial dice than its race's.
+    if (ok && d.contains(Key("racialDice")) && monster->GetHistoryAtPosition(0) != nullptr)
+        monster->GetHistoryAtPosition(0)->SetLevel(float(d.value(Key("racialDice")).toDouble()));
     for (const QJsonValue& value : d.value(Key("classes")).toArray()) {
         const QUuid classGuid = Guid(value.toObject().value(Key("class")));
         ok = ok && Check(!classGuid.isNull(), name, "a class");

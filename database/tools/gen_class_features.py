@@ -217,22 +217,22 @@ def main(argv=None):
                 feature(feat, False, TYPE_FEAT)
                 granted.add(feat.lower())
 
-    # The combat styles: the choice, its options and the feats each option brings.
+    # The combat styles: the choice, its options and the feats each option brings. Every group
+    # has a named row: the Features page and the picker show a type-38 feature by its group's name.
     dynamic_rows = []
-    # The name each group shows where a page lists the choice or its options.
-    group_names = []
+    dynamic_groups = {}
     style_choice = {}
     for (cls_name, kind_name), style_rows in effects.items():
         if kind_name != 'combat_style_feat':
             continue
         class_id = gen_classes.class_guid(cls_name)
         choice_group = facts.guid('feature group', '%s:%s' % (cls_name, COMBAT_STYLE))
-        group_names.append([choice_group, COMBAT_STYLE])
+        dynamic_groups[choice_group] = COMBAT_STYLE
         style_choice[cls_name] = (feature(COMBAT_STYLE, False, TYPE_CHOICE), choice_group)
         first = style_rows[0][0]
         for index, style in enumerate(STYLES):
             style_group = facts.guid('feature group', '%s:%s' % (cls_name, style))
-            group_names.append([style_group, '%s %s' % (style, COMBAT_STYLE)])
+            dynamic_groups[style_group] = '%s %s' % (style, COMBAT_STYLE)
             option = feature('%s %s' % (style, COMBAT_STYLE), False)
             dynamic_rows.append([class_id, choice_group, first, option, -1, style_group, '', -1, -1])
             for level, text in style_rows:
@@ -326,9 +326,15 @@ def main(argv=None):
     body += facts.insert('[lookup Feature Group]', ['Id', 'Name'], sorted(groups.items()))
     body += '\n'
     body += facts.insert('[info Class Features]', COLUMNS, rows)
+    choices = {f[0] for f in features.values() if f[3] == TYPE_CHOICE}
+    named = {row[1] for row in dynamic_rows} | {row[5] for row in dynamic_rows if row[3] in choices} | \
+        {row[4] for row in rows if row[2] in choices}
+    if named - set(dynamic_groups):
+        sys.exit('dynamic groups without a name: %s' % sorted(named - set(dynamic_groups)))
+    body += '\n-- The dynamic feature groups by name, as the Features page and the picker show them.\n'
+    body += facts.insert('[info Dynamic Feature Groups]', ['Guid', 'Name'], sorted(dynamic_groups.items()))
     body += '\n-- The options of a choice among dynamic groups and the features each option brings.\n'
     body += facts.insert('[info Dynamic Class Features]', COMBAT_STYLE_COLUMNS, dynamic_rows)
-    body += facts.insert('[info Dynamic Feature Groups]', ['Guid', 'Name'], group_names)
     kinds = enemy_kinds(argv)
     body += '\n-- Favored enemies chosen by subtype, after the creature types.\n'
     body += facts.insert('[info Ranger Favored Enemy]', ['Id', 'Name'], kinds)

@@ -3,7 +3,7 @@
 (Core/Monsters/Fauna Register), and the rows of the rules database they name.
 
 Facts: monsters.csv, creature_types.csv, classes.csv, feats.csv.
-Writes database/races/monsters.json (and a copy of monsters.csv beside it), from which the build's make-races tool writes the documents
+Writes database/races/monsters.json, from which the build's make-races tool writes the documents
 through the race and character models, and database/content/generated/monsters.sql with the race
 categories, creature treasure amounts, natural attack kinds and the monsters' special attacks and
 qualities.
@@ -21,7 +21,6 @@ import glob
 import json
 import os
 import re
-import shutil
 import sqlite3
 import sys
 from fractions import Fraction
@@ -31,9 +30,6 @@ import gen_classes
 import gen_feats
 
 OUTPUT = os.path.join(facts.ROOT, 'database', 'races', 'monsters.json')
-# The blocks themselves, kept beside the description: the bundled-content tests compare every
-# bundled monster with them.
-BLOCKS = os.path.join(facts.ROOT, 'database', 'races', 'monsters.csv')
 SQL_NAME = 'monsters.sql'
 
 # [types Race Category]: the player races ship in 1 (gen_races.py).
@@ -100,9 +96,15 @@ def split_top(text, separators):
     return [p for p in parts if p]
 
 
+TRUE_DRAGON = re.compile(r'(\w+) Dragon, (.+)')
+# Race flags of the armour kinds a race is proficient with, by [info Armor] WeightType, and of shields.
+RACE_ARMOR = [0x800000, 0x1000000, 0x2000000]
+RACE_SHIELD = 0x4000000
+
+
 def document_name(name):
     """'Red Dragon, Adult' -> 'Dragon, Red, Adult'; 'Frost Giant' -> 'Giant, Frost'."""
-    match = re.fullmatch(r'(\w+) Dragon, (.+)', name)
+    match = TRUE_DRAGON.fullmatch(name)
     if match:
         return 'Dragon, %s, %s' % match.groups()
     match = re.fullmatch(r'(\d+(?:st|nd|rd|th)-Level) (.+)', name)
@@ -183,20 +185,23 @@ def speed_list(text, notes):
     return out
 
 
-def armor_bonuses(text, incorporeal=False):
+def armor_bonuses(text, incorporeal=False, feat_natural=0):
     """The armour-class parts a race keeps (natural armour and the like) of the first armour class.
-    An incorporeal creature's deflection bonus is its Charisma's, which the rules engine adds."""
+    An incorporeal creature's deflection bonus is its Charisma's, which the rules engine adds; the
+    natural armour of its feats (Improved Natural Armor) the feats add."""
     first = text.split(' or ')[0]
     inner = re.search(r'\((.*)\)', first)
     out = {}
     if inner:
         for part in inner.group(1).split(','):
-            match = re.fullmatch(r'\s*([+-]\d+) (\w+)\s*', part)
+            match = re.fullmatch(r'\s*([+-]\d+) (\w+)(?: armor)?\s*', part)
             if match and match.group(2).lower() in AC_BONUSES:
                 if incorporeal and match.group(2).lower() == 'deflection':
                     continue
                 out[AC_BONUSES[match.group(2).lower()]] = int(match.group(1))
-    return [{'type': t, 'value': v} for t, v in sorted(out.items())]
+    if feat_natural and AC_BONUSES['natural'] in out:
+        out[AC_BONUSES['natural']] -= feat_natural
+    return [{'type': t, 'value': v} for t, v in sorted(out.items()) if v]
 
 
 # The armour and shields of the blocks, by the names of the rules database.
@@ -211,27 +216,32 @@ SHIELD_NAMES = {'buckler': 'Buckler', 'light shield': 'Shield, Light Wood', 'lig
                 'tower shield': 'Shield, Tower Wood'}
 
 
-def worn(text, armor_ids, shield_ids, notes):
+def worn(text, armor_ids, shield_ids, notes, magic_ids=None):
     """The armour and shield a block's armour class names ("+3 hide armor", "+1 light wooden shield"):
-    [table, GUID] pairs, 'armor' or 'shield'. A magic enhancement is left out with a note."""
+    [table, GUID, enhancement] with table 'armor' or 'shield'; with the rules database's rings and
+    wondrous items by name, also a ring of protection ('ring') and bracers of armour ('wondrous')."""
     first = text.split(' or ')[0]
     inner = re.search(r'\((.*)\)', first)
     out = []
     if not inner:
         return out
     for part in inner.group(1).split(','):
-        match = re.fullmatch(r'\s*[+-]\d+ (?:(\+\d+) )?(.+?)\s*', re.sub(r'\s+', ' ', part.replace('*', ' ')))
+        match = re.fullmatch(r'\s*(?:[+-]\d+ )?(?:(\+\d+) )?(.+?)\s*', re.sub(r'\s+', ' ', part.replace('*', ' ')))
         if not match:
             continue
         name = re.sub(r' armor$', '', match.group(2).strip().lower())
-        if name in ARMOR_NAMES:
-            out.append(['armor', armor_ids[ARMOR_NAMES[name].lower()]])
-        elif name in SHIELD_NAMES:
-            out.append(['shield', shield_ids[SHIELD_NAMES[name].lower()]])
-        else:
+        bonus = int(match.group(1)) if match.group(1) else 0
+        worn_item = re.fullmatch(r'(ring of protection|bracers of armor) (\+\d+)', name)
+        if worn_item and magic_ids is not None:
+            table = 'ring' if worn_item.group(1).startswith('ring') else 'wondrous'
+            guid = magic_ids.get('%s %s' % (worn_item.group(1), worn_item.group(2)))
+            if guid is not None:
+                out.append([table, guid, 0])
             continue
-        if match.group(1):
-            notes.append('enhancement %s of %s' % (match.group(1), name))
+        if name in ARMOR_NAMES:
+            out.append(['armor', armor_ids[ARMOR_NAMES[name].lower()], bonus])
+        elif name in SHIELD_NAMES:
+            out.append(['shield', shield_ids[SHIELD_NAMES[name].lower()], bonus])
     return out
 
 
@@ -245,33 +255,49 @@ def singular(word):
     return word
 
 
-DRAGON_BITES = {'Tiny': (1, 4), 'Small': (1, 6), 'Medium': (1, 8), 'Large': (2, 6), 'Huge': (2, 8),
-                'Gargantuan': (4, 6), 'Colossal': (4, 8)}
+# A true dragon's natural attacks by size (the rules' table of dragon attacks): a bite, then two claws,
+# two wings and a tail slap as the dragon grows, each (count, dice, die). The facts give the bite's
+# attack bonus alone; the others are secondary attacks, 5 lower.
+DRAGON_ATTACKS = {
+    'Tiny': [('Bite', 1, 1, 4), ('Claw', 2, 1, 3)],
+    'Small': [('Bite', 1, 1, 6), ('Claw', 2, 1, 4)],
+    'Medium': [('Bite', 1, 1, 8), ('Claw', 2, 1, 6), ('Wing', 2, 1, 4)],
+    'Large': [('Bite', 1, 2, 6), ('Claw', 2, 1, 8), ('Wing', 2, 1, 6), ('Tail slap', 1, 1, 8)],
+    'Huge': [('Bite', 1, 2, 8), ('Claw', 2, 2, 6), ('Wing', 2, 1, 8), ('Tail slap', 1, 2, 6)],
+    'Gargantuan': [('Bite', 1, 4, 6), ('Claw', 2, 2, 8), ('Wing', 2, 2, 6), ('Tail slap', 1, 2, 8)],
+    'Colossal': [('Bite', 1, 4, 8), ('Claw', 2, 4, 6), ('Wing', 2, 2, 8), ('Tail slap', 1, 4, 6)],
+}
+# What every true dragon has beyond the qualities of its age that the facts list.
+DRAGON_QUALITIES = ['Blindsense 60 ft.', 'Darkvision 120 ft.', 'Immunity to sleep and paralysis', 'Low-light vision']
+SECONDARY = 5
 ATTACK = re.compile(r'^(?:(\d+) )?(.+?) ([+-]\d+)(?:/[+-]\d+)* (melee|ranged)( touch)?(?: \((.*)\))?$')
 DAMAGE = re.compile(r'^(\d+)d(\d+)([+-]\d+)?')
 
 
-def weapon_nouns(argv=None):
-    """The last words that name a weapon ('greatsword', 'sword', 'longbow')."""
+def weapon_nouns(argv=None, by_name=None):
+    """The last words that name a weapon ('greatsword', 'sword', 'longbow'); with the rules database's
+    weapons by name, the WeaponNames that also finds them."""
     nouns = set()
     for weapon in facts.read_csv('weapons.csv', argv):
         base = re.sub(r'\s*\(.*\)', '', weapon['name'].split(',')[0]).strip().lower()
         if base and base not in ('unarmed strike', 'gauntlet', 'armor spikes', 'spiked armor'):
             nouns.add(base.split()[-1])
-    return nouns
+    abilities = [r['ability'] for r in facts.read_csv('special_ability_effects.csv', argv) if r['applies_to'] == 'weapon']
+    return WeaponNames(nouns, by_name, abilities) if by_name is not None else nouns
 
 
 def attacks(row, notes, weapons=frozenset(), features=None):
     """The natural attacks of the full attack (the single attack when there is none). Attacks with
-    a weapon belong to the creature's gear, not its race: they are kept as feature texts."""
+    a weapon belong to the creature's gear, not its race (armed(), below); one whose weapon the rules
+    database lacks is kept as a feature text."""
     text = row['full_attack'].strip() or row['attack'].strip()
     if not text:
         return []
     if re.fullmatch(r'[+-]\d+', text):
-        # A true dragon's block gives its bite's attack bonus alone; the bite's damage goes by size.
-        dice, die = DRAGON_BITES.get(row['size'].strip(), (0, 0))
-        return [{'kind': 'Bite', 'count': 1, 'bonus': int(text), 'ranged': False, 'touch': False,
-                 'dice': dice, 'die': die, 'damage': 0}]
+        # A true dragon's block gives its bite's attack bonus alone; its full attack goes by size.
+        return [{'kind': kind, 'count': count, 'bonus': int(text) - (0 if index == 0 else SECONDARY), 'ranged': False,
+                 'touch': False, 'dice': dice, 'die': die, 'damage': 0}
+                for index, (kind, count, dice, die) in enumerate(DRAGON_ATTACKS.get(row['size'].strip(), []))]
     first = split_top(text, [' or ', '; or '])[0]
     out = []
     for part in split_top(first, [', and ', ' and ', ', ']):
@@ -287,7 +313,7 @@ def attacks(row, notes, weapons=frozenset(), features=None):
         count = int(match.group(1) or 1)
         name = match.group(2).strip()
         if any(singular(word).lower() in weapons for word in name.split()):
-            if features is not None:
+            if features is not None and (not isinstance(weapons, WeaponNames) or weapons.find(name) is None):
                 features.append('Weapon attack: ' + part)
             continue
         kind = singular(name)
@@ -301,6 +327,102 @@ def attacks(row, notes, weapons=frozenset(), features=None):
             attack['die'] = int(damage.group(2))
             attack['damage'] = int(damage.group(3) or 0)
         out.append(attack)
+    return out
+
+
+SIZE_WORDS = ['fine', 'diminutive', 'tiny', 'small', 'medium', 'large', 'huge', 'gargantuan', 'colossal']
+# Special materials of the blocks' weapons, by the names of the rules database.
+MATERIALS = {'cold iron': 'Cold Iron', 'adamantine': 'Adamantine', 'mithral': 'Mithral', 'silver': 'Alchemical Silver',
+             'alchemical silver': 'Alchemical Silver', 'darkwood': 'Darkwood'}
+
+
+class WeaponNames(frozenset):
+    """The last words that name a weapon, and the weapons of the rules database by name: "short
+    sword" finds "Sword, Short"."""
+
+    def __new__(cls, nouns, by_name, abilities=()):
+        self = super().__new__(cls, nouns)
+        self.abilities = {a.lower() for a in abilities}
+        self.by_name = {}
+        for name, guid in by_name.items():
+            self.by_name[name] = guid
+            head, comma, rest = name.partition(', ')
+            if comma:
+                self.by_name['%s %s' % (rest, head)] = guid
+        return self
+
+    def find(self, text):
+        """A block's weapon ("+1 frost composite longbow (+1 Str bonus)", "2 daggers", "Huge greataxe")
+        as {'weapon', 'bonus', 'masterwork', 'size', 'material'} with what it leaves out, or None."""
+        words = re.sub(r'\s*\(.*?\)', '', text.lower()).split()
+        out = {'bonus': 0, 'masterwork': False, 'size': None, 'material': None, 'left': []}
+        rest = []
+        i = 0
+        while i < len(words):
+            two = ' '.join(words[i:i + 2])
+            if re.fullmatch(r'\+\d+', words[i]) and not rest:
+                out['bonus'] = int(words[i])
+            elif words[i] in ('masterwork', 'mwk'):
+                out['masterwork'] = True
+            elif words[i] in SIZE_WORDS and out['size'] is None and not rest:
+                out['size'] = words[i]
+            elif two in MATERIALS:
+                out['material'] = MATERIALS[two]
+                i += 1
+            elif words[i] in MATERIALS:
+                out['material'] = MATERIALS[words[i]]
+            else:
+                rest.append(words[i])
+            i += 1
+        if 'of' in rest and ' '.join(rest[rest.index('of') + 1:]) in self.abilities:
+            # "heavy mace of disruption": the ability after the weapon.
+            out['left'].append(' '.join(rest[rest.index('of') + 1:]))
+            rest = rest[:rest.index('of')]
+        if rest:
+            rest[-1] = singular(rest[-1])
+        # Abilities come before the weapon's name ("holy", "frost", "dancing").
+        while rest:
+            guid = self.by_name.get(' '.join(rest))
+            if guid is not None:
+                out['weapon'] = guid
+                return out
+            if rest[0] not in self.abilities:
+                return None
+            out['left'].append(rest.pop(0))
+        return None
+
+
+def armed(row, weapons, notes):
+    """The weapons of the block's attacks: each alternative of the full attack ("greatclub ... or
+    javelin ...") is an attack group, the first one the group of the race's natural attacks.
+    [{'weapon', 'bonus', 'masterwork', 'size', 'material', 'group', 'twoHanded'}]."""
+    text = row['full_attack'].strip() or row['attack'].strip()
+    if not text or re.fullmatch(r'[+-]\d+', text):
+        return []
+    strength = row['str'].strip()
+    strength = int(strength) // 2 - 5 if re.fullmatch(r'\d+', strength) else 0
+    out = []
+    group = 0
+    for index, alternative in enumerate(split_top(text, [' or ', '; or '])):
+        found = False
+        for part in split_top(alternative, [', and ', ' and ', ', ']):
+            part = re.sub(r'([a-z])([+-]\d)', r'\1 \2', part.replace('*', '').strip())
+            match = ATTACK.match(part)
+            if not match or not any(singular(word).lower() in weapons for word in match.group(2).split()):
+                continue
+            weapon = weapons.find(match.group(2))
+            if weapon is None:
+                continue
+            for left in weapon.pop('left'):
+                notes.append('%s of %s' % (left, match.group(2)))
+            damage = DAMAGE.match((match.group(6) or '').strip())
+            # A melee weapon that adds half again the Strength bonus is held in two hands.
+            two = bool(damage and match.group(4) == 'melee' and strength >= 2 and
+                       int(damage.group(3) or 0) - weapon['bonus'] >= strength * 3 // 2)
+            if not found and index > 0:
+                group += 1
+            found = True
+            out.append(dict(weapon, group=group if index > 0 else 0, twoHanded=two))
     return out
 
 
@@ -376,8 +498,10 @@ def abilities(row):
     return scores, none
 
 
-def skills(row, skill_ids, scores, notes):
-    """The block's skills: the ranks are the total above the key ability's modifier."""
+def skills(row, skill_ids, scores, notes, bonuses=None):
+    """The block's skills: the ranks are the total above the key ability's modifier and the racial
+    bonus (bonuses, by the block's skill name), which the race gives every creature of it."""
+    bonuses = bonuses or {}
     out = []
     for item in facts_items(row['skills']):
         match = re.match(r'^(.+?) ([+-]?\d+)\*?(?: \(.*\))?\*?$', item)
@@ -394,8 +518,168 @@ def skills(row, skill_ids, scores, notes):
         sub_guid = found[1].get(sub_name.lower()) if sub_name else None
         stat = found[2]
         modifier = scores[stat] // 2 - 5 if 0 <= stat < 6 and scores[stat] > 0 else 0
-        out.append({'skill': found[0], 'sub': sub_guid, 'ranks': max(0, int(match.group(2)) - modifier)})
+        bonus = bonuses.get(name.lower(), 0)
+        out.append({'skill': found[0], 'sub': sub_guid, 'ranks': max(0, int(match.group(2)) - modifier - bonus),
+                    'bonus': bonus})
     return out
+
+
+ABILITY_KEYS = ['str', 'dex', 'con', 'int', 'wis', 'cha']
+# Movement that brings a racial bonus of +8 on its skill.
+SPEED_SKILLS = {'swim': 'swim', 'climb': 'climb'}
+SPEED_SKILL_BONUS = 8
+
+
+class SkillFacts:
+    """What a block's skill total holds besides ranks and racial bonus: the key ability's modifier,
+    the size's Hide modifier, the feats' skill bonuses, the synergies, the armour check penalty of
+    the armour worn and Jump's speed modifier (skills.csv, sizes.csv, feat_effects.csv, armor.csv,
+    creature_types.csv, classes.csv)."""
+
+    def __init__(self, argv=None):
+        self.skills = {r['name'].lower(): r for r in facts.read_csv('skills.csv', argv)}
+        self.synergies = {}
+        for name, r in self.skills.items():
+            for target in facts_items(r['synergy_plus2_to_with_5_ranks']):
+                match = re.fullmatch(r'(.+?) \(from (.+)\)', target)
+                self.synergies.setdefault(name, []).append(
+                    (match.group(1).lower(), match.group(2).lower()) if match else (target.lower(), None))
+        self.feats = {}
+        for r in facts.read_csv('feat_effects.csv', argv):
+            if r['modifies'] == 'skill' and not r['condition'].strip() and r['target'] != 'chosen':
+                self.feats.setdefault(r['feat'].lower(), []).append((r['target'].lower(), int(r['value'])))
+        self.hide = {r['size'].lower(): int(r['hide_modifier']) for r in facts.read_csv('sizes.csv', argv)}
+        self.penalty = {r['name'].lower(): int(r['check_penalty'] or 0) for r in facts.read_csv('armor.csv', argv)}
+        self.types = {r['creature_type']: r for r in facts.read_csv('creature_types.csv', argv)}
+        self.classes = {r['name']: r for r in facts.read_csv('classes.csv', argv)}
+
+    def check_penalty(self, armor_class):
+        total = 0
+        inner = re.search(r'\((.*)\)', armor_class.split(' or ')[0])
+        for part in inner.group(1).split(',') if inner else []:
+            match = re.fullmatch(r'\s*[+-]\d+ (?:\+\d+ )?(.+?)\s*', part.replace('*', ' '))
+            if not match:
+                continue
+            name = re.sub(r' armor$', '', match.group(1).lower())
+            if name in self.penalty:
+                total += self.penalty[name]
+            elif 'shield' in name:
+                total += -10 if 'tower' in name else (-2 if 'heavy' in name else -1)
+        return total
+
+    def racial_bonuses(self, row, class_match=None):
+        """{skill name (lower): racial bonus}: what the block's totals hold beyond what ranks can buy.
+        +8 on Swim and Climb for a creature with that movement; above the most ranks a skill can
+        have; and, where the ranks the block needs exceed the creature's skill points, the rest
+        spread evenly over the skills the block marks "*", in steps of two."""
+        scores = {k: None if row[k].strip() in ('-', '\u2014', '') else int(row[k]) for k in ABILITY_KEYS}
+        dice = int(sum(Fraction(count) for count, _ in DICE.findall(row['hit_dice'].split(' plus ')[0])))
+        feat_names = [re.sub(r'\s*\(b\)$', '', f.lower()) for f in facts_items(row['feats'])]
+        penalty = self.check_penalty(row['armor_class'])
+        land = re.match(r'\s*(\d+) ft', row['speed'])
+        land = int(land.group(1)) if land else 30
+        entries = []
+        for item in facts_items(row['skills']):
+            match = re.match(r'^(.+?) ([+-]?\d+)(\*?)(?: \(.*\))?(\*?)$', item)
+            if not match:
+                continue
+            name = match.group(1).strip()
+            sub = re.fullmatch(r'(.+?) \((.+)\)', name)
+            skill = (sub.group(1) if sub else name).lower()
+            fact = self.skills.get(skill)
+            if fact is None:
+                continue
+            score = scores.get(fact['key_ability'].lower())
+            known = score // 2 - 5 if score is not None else 0
+            if skill == 'hide':
+                known += self.hide.get(row['size'].strip().lower(), 0)
+            if skill == 'jump':
+                known += (land - 30) // 10 * 4 if land > 30 else -((30 - land) // 10) * 6
+            for feat in feat_names:
+                known += sum(v for target, v in self.feats.get(feat, []) if target == skill)
+                focus = re.fullmatch(r'skill focus \((.+)\)', feat)
+                if focus and focus.group(1) == name.lower():
+                    known += 3
+            if fact['armor_check_penalty'] in ('yes', 'double'):
+                known += penalty * (2 if fact['armor_check_penalty'] == 'double' else 1)
+            entries.append({'name': name.lower(), 'skill': skill, 'total': int(match.group(2)), 'known': known,
+                            'star': bool(match.group(3) or match.group(4))})
+        # A synergy counts where its source needs five ranks or more.
+        needs = [e['total'] - e['known'] for e in entries]
+        for target in entries:
+            for source, need in zip(entries, needs):
+                for skill, from_name in self.synergies.get(source['skill'], []):
+                    if skill == target['skill'] and need >= 5 and from_name in (None, source['name']):
+                        target['known'] += 2
+        int_score = scores['int']
+        int_mod = int_score // 2 - 5 if int_score is not None else None
+        if class_match is not None and class_match.group('cls') in self.classes:
+            cls = self.classes[class_match.group('cls')]
+            level = int(class_match.group('level'))
+            class_skills = [c.strip().lower().split(' (')[0] for c in cls['class_skills'].split(';')]
+            for e in entries:
+                e['cap'] = level + 3 if e['skill'] in class_skills else (level + 3) // 2
+            points = int(cls['skill_points_per_level'])
+            quadruple = level + 3
+        else:
+            for e in entries:
+                e['cap'] = max(1, dice) + 3
+            points = int(self.types[row['type'].strip()]['skill_points_per_hd'])
+            quadruple = max(1, dice) + 3
+        budget = 0 if int_mod is None else max(1, points + int_mod) * quadruple
+        speeds = row['speed'].lower()
+        for e in entries:
+            e['need'] = e['total'] - e['known']
+            moving = SPEED_SKILLS.get(e['skill'])
+            e['bonus'] = max(0, min(SPEED_SKILL_BONUS, e['need'])) if moving and re.search(
+                r'\b%s \d+' % moving, speeds) else 0
+            e['room'] = max(0, e['need'] - e['bonus'])
+            e['extra'] = max(0, e['room'] - e['cap'])
+        excess = sum(min(e['room'], e['cap']) for e in entries) - budget
+        marked = [e for e in entries if e['star'] and e['room'] > e['extra']]
+        if excess > 0 and marked:
+            # The even level that the marked skills' extras rise to.
+            low, high = 0.0, float(max(e['room'] for e in marked))
+            for _ in range(50):
+                level = (low + high) / 2
+                if sum(min(e['room'], max(e['extra'], level)) - e['extra'] for e in marked) < excess:
+                    low = level
+                else:
+                    high = level
+            for e in marked:
+                e['extra'] = min(e['room'], max(e['extra'], high))
+        out = {}
+        for e in entries:
+            extra = e['extra']
+            if extra > 0:
+                extra = min(-(-int(round(extra * 1000)) // 2000) * 2, e['room'])
+            if e['bonus'] + extra > 0:
+                out[e['name']] = e['bonus'] + extra
+        return out
+
+
+NATURAL_ARMOR_FEATS = {'improved natural armor': 1, 'armor skin': 1}
+
+
+def natural_of_feats(row):
+    """The natural armour the block's feats give ("Improved Natural Armor (2)" twice)."""
+    total = 0
+    for item in facts_items(row['feats']):
+        match = re.fullmatch(r'(.+?)(?: \((\d+)\))?(?: \(B\))?', item.strip())
+        total += NATURAL_ARMOR_FEATS.get(match.group(1).lower(), 0) * int(match.group(2) or 1)
+    return total
+
+
+def form_of(row):
+    """The hit dice of a lycanthrope's form ("1d8+1 plus 2d8+6" in "Werewolf, Wolf Form"): its base
+    creature's and its animal's, which progress apart."""
+    return ' plus ' in row['hit_dice'] and row['name'].endswith(' Form')
+
+
+def racial_trait_bonuses(race_name, traits, skill_ids):
+    """The skill bonuses racial_traits.csv gives a race that always apply, by skill name."""
+    return {t['target'].strip().lower(): int(t['value']) for t in traits.get(race_name, [])
+            if t['kind'] == 'skill' and not t['condition'].strip()}
 
 
 def skill_totals(row, skill_ids, notes):
@@ -453,6 +737,23 @@ def good_saves(row, creature, dice, scores, none, feat_names):
     return out
 
 
+def form_saves(row, creature, dice, scores, none):
+    """What a lycanthrope's form has on each save beyond the one progression of its hit dice: its
+    base creature's dice and its animal's progress apart, and the block gives their sum."""
+    good = good_saves(row, creature, dice, scores, none, feat_list_names(row))
+    hit_dice = int(dice)
+    out = []
+    for i, (key, ability) in enumerate((('fort', 2), ('ref', 1), ('will', 4))):
+        match = re.match(r'\s*([+-]?\d+)', row[key])
+        if not match:
+            out.append(0)
+            continue
+        base = int(match.group(1)) - (0 if none[ability] else scores[ability] // 2 - 5)
+        base -= sum(2 for name, save in SAVE_FEATS if save == i and name in feat_list_names(row))
+        out.append(base - (hit_dice // 2 + 2 if good[i] else hit_dice // 3))
+    return out
+
+
 def portrait(name, type_name):
     """The bundled picture of the bestiary's folder (Portraits/BST) that shows the creature's kind."""
     if type_name == 'Dragon':
@@ -466,7 +767,9 @@ def facts_items(cell):
     return [part.strip() for part in cell.split(';') if part.strip()]
 
 
-def feats(row, feat_ids, features):
+def feats(row, feat_ids, features, target_of=None):
+    """The block's feats: a GUID, or [GUID, count, target, sub-target kind] for a feat taken several
+    times ("Toughness (4)") or aimed at a weapon ("Weapon Focus (greatclub)", "(bite)")."""
     out = []
     for item in facts_items(row['feats']):
         name = re.sub(r'\s*\(B\)$', '', item)
@@ -474,8 +777,15 @@ def feats(row, feat_ids, features):
         guid = feat_ids.get(name.lower()) or feat_ids.get(base.lower())
         if guid is None:
             features.append(item)
-        elif guid not in out:
-            out.append(guid)
+            continue
+        inner = re.fullmatch(r'.*\((.+)\)', name)
+        times = re.fullmatch(r'\d+', inner.group(1)) if inner else None
+        target = target_of(guid, inner.group(1)) if inner and not times and target_of else None
+        entry = guid
+        if times or target:
+            entry = [guid, int(times.group(0)) if times else 1] + (target or [None, 0])
+        if entry not in out:
+            out.append(entry)
     return out
 
 
@@ -558,10 +868,20 @@ def main(argv=None):
     rows = same_as(facts.read_csv('monsters.csv', argv))
     creature_types = {r['creature_type']: r for r in facts.read_csv('creature_types.csv', argv)}
     class_names = {r['name'] for r in facts.read_csv('classes.csv', argv)}
+    playable = {r['name'] for r in facts.read_csv('races.csv', argv)}
+    npc_classes = {r['name']: r['kind'] == 'npc' for r in facts.read_csv('classes.csv', argv)}
     feat_ids = gen_feats.feat_guids(argv)
-    weapons = weapon_nouns(argv)
+    skill_facts = SkillFacts(argv)
+    traits = {}
+    for trait in facts.read_csv('racial_traits.csv', argv):
+        traits.setdefault(trait['race'].strip(), []).append(trait)
 
     db = content_database()
+    weapons = weapon_nouns(argv, {name.lower(): guid for guid, name in db.execute('SELECT [Guid], [Name] FROM [info Weapons]')})
+    material_ids = {name: guid for guid, name in db.execute('SELECT [Guid], [Name] FROM [info Exotic Material]')}
+    armor_weights = {guid: weight for guid, weight in db.execute('SELECT [Guid], [WeightType] FROM [info Armor]')}
+    magic_ids = {name.lower(): guid for guid, name in db.execute('SELECT [Guid], [Name] FROM [info Rings] UNION ALL '
+                                                                 'SELECT [Guid], [Name] FROM [info Wondrous Items]')}
     size_ids = {name.lower(): value for value, name in db.execute('SELECT [ID], [NAME] FROM [info Size]')}
     subtype_ids = {name.lower(): value for value, name in db.execute('SELECT [Id], [Name] FROM [info Race Subtypes]')}
     skill_ids = {}
@@ -582,6 +902,40 @@ def main(argv=None):
     by_name = {r['name']: r for r in rows}
     races, monsters, notes = [], [], []
     race_names = set()
+
+    feat_targets = {guid: target for guid, target in db.execute('SELECT [Guid], [Target] FROM [info Feat]')}
+
+    def target_of(feat, text):
+        """A weapon feat's target: [weapon GUID, 1] for a weapon, [natural attack kind, 0] for an
+        attack of the creature ("Weapon Focus (claw)")."""
+        if feat_targets.get(feat) != 1:
+            return None
+        weapon = weapons.find(text)
+        if weapon is not None:
+            return [weapon['weapon'], 1]
+        kind = singular(text.strip())
+        key = kind.lower()
+        if key in attack_kinds.shipped or key in attack_kinds.new:
+            return [attack_kinds.get(kind[:1].upper() + kind[1:]), 0]
+        return None
+
+    def proficiencies(row):
+        """The weapons of the block and the armour it wears (with the lighter kinds, and shields
+        with any armour): a creature is proficient with the gear its entry gives it."""
+        profs = []
+        for weapon in armed(row, weapons, []):
+            if weapon['weapon'] not in profs:
+                profs.append(weapon['weapon'])
+        flags = 0
+        for alternative in row['armor_class'].split(' or '):
+            for table, guid, _ in worn(alternative, armor_ids, shield_ids, []):
+                if table not in ('armor', 'shield'):
+                    continue
+                flags |= RACE_SHIELD
+                if table == 'armor':
+                    for weight in range(int(armor_weights[guid]) + 1):
+                        flags |= RACE_ARMOR[weight]
+        return profs, flags
 
     def race_of(row, name, category, racial_dice=None):
         row_notes = []
@@ -618,7 +972,11 @@ def main(argv=None):
             guid, params = described(item, special_attacks)
             specials.append({'kind': guid, 'params': params})
         qualities = []
-        for item in facts_items(row['special_qualities']):
+        quality_items = facts_items(row['special_qualities'])
+        if type_name == 'Dragon' and TRUE_DRAGON.fullmatch(row['name']):
+            quality_items += [q for q in DRAGON_QUALITIES if not any(
+                re.sub(r'\d+', '', q).lower() == re.sub(r'\d+', '', own).lower() for own in quality_items)]
+        for item in quality_items:
             guid, params = described(item, special_qualities)
             qualities.append({'kind': guid, 'params': params})
         natural = attacks(row, row_notes, weapons, features)
@@ -629,8 +987,12 @@ def main(argv=None):
             if not attack['ranged'] and not attack['touch'] and 'touch' not in kind.lower() and 'ray' not in kind.lower() \
                     and kind != 'Swarm':
                 strength.add(attack['kind'])
-        feat_list = feats(row, feat_ids, features)
-        skill_list = skills(row, skill_ids, scores, row_notes)
+        feat_list = feats(row, feat_ids, features, target_of)
+        base_name = name if racial_dice is not None else None
+        bonuses = racial_trait_bonuses(base_name, traits, skill_ids) if base_name in traits else \
+            skill_facts.racial_bonuses(row, CLASSED.match(row['name']) if racial_dice is not None else None)
+        skill_list = skills(row, skill_ids, scores, row_notes, bonuses)
+        weapon_profs, race_flags = proficiencies(row)
         climates = sorted({CLIMATES[w.lower()] for w in re.findall(r'\b(Any|Cold|Temperate|Warm)\b', row['environment'])})
         level_adjustment = re.match(r'\s*([+-]?\d+)', row['level_adjustment'])
         notes.extend('%s: %s' % (row['name'], n) for n in row_notes)
@@ -646,15 +1008,17 @@ def main(argv=None):
             'noAbilities': none,
             'goodSaves': good_saves(row, creature, dice, scores, none, feat_list_names(row)) if racial_dice is None
             else [creature[s] == 'yes' for s in ('fort_good', 'ref_good', 'will_good')],
+            'saveBonuses': form_saves(row, creature, dice, scores, none) if form_of(row) else [0, 0, 0],
             'baseSkillPoints': int(creature['skill_points_per_hd']),
             'speeds': speeds(row['speed'], notes),
-            'armorClass': armor_bonuses(row['armor_class'], subtype_ids['incorporeal'] in subtypes),
+            'armorClass': armor_bonuses(row['armor_class'], subtype_ids['incorporeal'] in subtypes,
+                                        natural_of_feats(row)),
             'attacks': natural,
             'specialAttacks': specials,
             'specialQualities': qualities,
             'feats': feat_list,
             'skills': skill_list,
-            'challengeRating': challenge(row['challenge_rating']),
+            'challengeRating': race_challenge(row, racial_dice),
             'treasure': treasure(row['treasure']),
             'alignmentMod': mod,
             'alignment': align,
@@ -664,7 +1028,18 @@ def main(argv=None):
             'sizeStats': size_stats(row, size),
             'features': features,
             'portrait': portrait(row['name'], type_name),
+            'weaponProfs': weapon_profs,
+            'raceFlags': race_flags,
         }
+
+    def race_challenge(row, racial_dice):
+        """The block's rating; a race known only with a class level of a player class (a blue
+        psion) keeps what the block has beyond that level."""
+        rating = challenge(row['challenge_rating'])
+        match = CLASSED.match(row['name']) if racial_dice is not None else None
+        if match and npc_classes.get(match.group('cls')) is False:
+            rating = max(0.0, rating - int(match.group('level')))
+        return rating
 
     def size_stats(row, size):
         # A block without space and reach takes those of its size.
@@ -679,9 +1054,19 @@ def main(argv=None):
         feats and skill totals."""
         row_notes = []
         out = {'abilities': block_abilities(row),
-               'worn': worn(row['armor_class'], armor_ids, shield_ids, row_notes),
-               'blockFeats': feats(row, feat_ids, []),
+               'worn': worn(row['armor_class'], armor_ids, shield_ids, row_notes, magic_ids),
+               'weapons': [dict(w, size=size_ids[w['size']] if w['size'] else None,
+                                material=material_ids[w['material']] if w['material'] else None)
+                           for w in armed(row, weapons, row_notes)],
+               'blockFeats': feats(row, feat_ids, [], target_of),
                'blockSkills': skill_totals(row, skill_ids, row_notes)}
+        # A lycanthrope's forms share the block's hit points: the animal's dice take the animal
+        # form's Constitution, the base creature's its own.
+        if form_of(row) and re.fullmatch(r'\d+', row['hit_points'].strip()):
+            out['hitPoints'] = int(row['hit_points'])
+        # Their base attacks add up the same way.
+        if form_of(row) and re.fullmatch(r'[+-]?\d+', row['base_attack'].strip()):
+            out['baseAttack'] = int(row['base_attack'])
         notes.extend('%s: %s' % (row['name'], n) for n in row_notes)
         return out
 
@@ -690,6 +1075,11 @@ def main(argv=None):
         match = CLASSED.match(row['name'])
         if match and match.group('cls') in class_names:
             classed_rows.append((row, match))
+            continue
+        # A playable race's block of one die ("Xeph", "Dromite") is its 1st-level warrior, as the
+        # other races' blocks name theirs.
+        if row['name'] in playable and re.fullmatch(r'1d8[+-]?\d*', row['hit_dice'].strip()):
+            classed_rows.append((row, CLASSED.match('%s, 1st-Level Warrior' % row['name'])))
             continue
         name = document_name(row['name'])
         if name in race_names:
@@ -705,7 +1095,7 @@ def main(argv=None):
         cls = gen_classes.class_guid(match.group('cls'))
         if base in PLAYER_RACES:
             race, folder = PLAYER_RACES[base], ''
-        elif BASE_CREATURES.get(base, base) in by_name:
+        elif BASE_CREATURES.get(base, base) in by_name and by_name[BASE_CREATURES.get(base, base)] is not row:
             race, folder = document_name(BASE_CREATURES.get(base, base)), 'Fauna Register'
         else:
             # A humanoid known only with class levels: its race has the one racial hit die that
@@ -716,10 +1106,18 @@ def main(argv=None):
             race_names.add(race)
             races.append(race_of(row, race, MONSTER_RACES, racial_dice=1.0))
         name = row['name']
-        if name in race_names or any(m['file'] == name for m in monsters):
+        if (name in race_names and name != race) or any(m['file'] == name for m in monsters):
             fail('two monsters named %r' % name)
-        monsters.append(dict(block(row), file=name, row=row['name'], race=race, raceFolder=folder,
-                             classes=[{'class': cls, 'level': level}]))
+        entry = dict(block(row), file=name, row=row['name'], race=race, raceFolder=folder,
+                     classes=[{'class': cls, 'level': level}])
+        # An advanced base creature: the block's racial dice beside the class levels ("8d10+7d8").
+        groups = DICE.findall(row['hit_dice'])
+        if folder and race in [r['file'] for r in races] and len(groups) > 1:
+            own = next(r for r in races if r['file'] == race)
+            racial = float(Fraction(groups[0][0]))
+            if racial != own['hitDice'] and own['hitDice'] >= 1:
+                entry['racialDice'] = racial
+        monsters.append(entry)
 
     body = '-- Race categories: the races a new character chooses from, the bestiary\'s monsters and\n' \
            '-- the races of its humanoids with class levels.\n'
@@ -745,14 +1143,13 @@ def main(argv=None):
                                                gen_classes.class_guid(type_name))
     sql = facts.write_sql(SQL_NAME, 'gen_monsters.py', body)
 
-    with open(OUTPUT, 'w', encoding='utf-8') as f:
+    with open(facts.output(OUTPUT, argv), 'w', encoding='utf-8') as f:
         f.write('{"_comment": "Generated by database/tools/gen_monsters.py from the rules facts; edit the generator, '
                 'not this file.",\n "races": [\n')
         f.write(',\n'.join('  ' + json.dumps(r, ensure_ascii=False, sort_keys=True) for r in races))
         f.write('\n ],\n "monsters": [\n')
         f.write(',\n'.join('  ' + json.dumps(m, ensure_ascii=False, sort_keys=True) for m in monsters))
         f.write('\n ]\n}\n')
-    shutil.copyfile(os.path.join(facts.facts_dir(argv), 'monsters.csv'), BLOCKS)
     for note in notes:
         print('left out: ' + note, file=sys.stderr)
     print('%s: %d races, %d monsters (%d with class levels)' % (OUTPUT, len(races), len(monsters), len(classed_rows)))

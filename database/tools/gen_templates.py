@@ -19,10 +19,14 @@ What the effect rows hold (the program's effect types):
   damage reduction             2 on a quality "Damage Reduction %d/<kind>" (amount), and 19
                                adding the next step's increase from its hit dice on
   special abilities            17 for a feat, 1 for a special attack, 2 for a special quality
-Not held, as no effect type does: level adjustment, speeds (the half-celestial's wings), a
-minimum challenge rating, alignment (the template's result,
-not a condition), excluded creature types (a creature-type requirement cannot be negated; an
-excluded sub-type can).
+  breath weapon                1 on the template's line or cone (dice, ability of the save DC)
+  special qualities            2 (darkvision with its range)
+  natural attacks              8, one row per size (attacks x 10000 + dice x 100 + die, size)
+  speeds                       20 (feet or -percent of the land speed, kind + 10 x manoeuvrability
+                               + 100 x the smallest size)
+Not held, as no effect type does: level adjustment, a minimum challenge rating, alignment (the
+template's result, not a condition), excluded creature types (a creature-type requirement cannot be
+negated; an excluded sub-type can).
 
     python3 database/tools/gen_templates.py [--facts DIR]
 """
@@ -52,6 +56,40 @@ NOT_FEATS = {'fast healing'}
 FIRST_SPECIAL_ID = 1000
 
 UNLIMITED = 9999
+
+# Natural weapons' damage one size step apart (the rules' table of damage by size); the facts give
+# a template's natural attacks at Medium.
+DAMAGE_STEPS = [(1, 1), (1, 2), (1, 3), (1, 4), (1, 6), (1, 8), (2, 6), (3, 6), (4, 6), (6, 6), (8, 6), (12, 6)]
+SIZES = ['fine', 'diminutive', 'tiny', 'small', 'medium', 'large', 'huge', 'gargantuan', 'colossal']
+
+# A breath weapon: the template's line or cone, its dice and the ability of its save DC.
+BREATH = re.compile(r'(line|cone) of (\w+)', re.I)
+DC_ABILITY = re.compile(r'DC 10 \+ 1/2 HD \+ (\w+)')
+
+# Movement: [info Speed] and [types Speed] ids.
+SPEED_KINDS = {'burrow': 2, 'climb': 3, 'fly': 4, 'swim': 5}
+MANEUVERS = {'': 1, 'perfect': 2, 'good': 3, 'average': 4, 'poor': 5, 'clumsy': 6}
+# A half-dragon of Large size or larger has wings and flies at twice its land speed (average); a
+# smaller one has none. The facts leave the wings to the template's description.
+HALF_DRAGON_WINGS = {'target': 'fly', 'value': '2 x land', 'condition': 'average', 'size': 'large'}
+# What every creature of the dragon type has (the dragon-type blocks of monsters.csv list them);
+# a template that makes a creature a dragon gives them. Rows of the bestiary's qualities.
+DRAGON_TYPE_QUALITIES = ['Immunity to sleep and paralysis', 'Low-light vision']
+
+
+def monster_quality(name):
+    """The GUID of a quality of the bestiary (gen_monsters.py makes the row)."""
+    return facts.guid('monster special quality', name)
+
+
+def speed_data(effect, size='fine'):
+    """(data 1, data 2) of a speed effect: '2 x land' -> -200, 'land' -> -100, '30' -> 30."""
+    value = effect['value'].strip().lower()
+    match = re.fullmatch(r'(?:(\d+) x )?land', value)
+    feet = -100 * int(match.group(1) or 1) if match else int(value)
+    kind = SPEED_KINDS[effect['target'].strip().lower()]
+    return feet, kind + 10 * MANEUVERS[effect['condition'].strip().lower()] + 100 * SIZES.index(size)
+
 
 EFFECT_COLUMNS = ['Guid', 'Id', 'Type', 'HitDiceMin', 'HitDiceMax', 'DataGuid1', 'DataGuid2', 'Data1', 'Data2']
 REQUIREMENT_COLUMNS = ['Guid', 'Id', 'Type', 'DataId', 'DataGuid', 'Data']
@@ -143,10 +181,12 @@ def main(argv=None):
 
     attacks, qualities = {}, {}
 
-    def special(table, name):
-        if name not in table:
-            table[name] = facts.guid('attack' if table is attacks else 'special quality', name)
-        return table[name]
+    def special(table, name, shown=None):
+        """The row of the ability; a shown name of its own keeps the GUID of the ability's name."""
+        shown = shown or name
+        if shown not in table:
+            table[shown] = (facts.guid('attack' if table is attacks else 'special quality', name), name)
+        return table[shown][0]
 
     def subtype(name):
         try:
@@ -200,13 +240,51 @@ def main(argv=None):
                     notes.append('%s: skill %s not held' % (name, e['target']))
                     continue
                 effect(13, number(e['value']), 0, guid1=skill)
+        own = effects_of.get(name, [])
+        breath = [e for e in own if e['effect'] == 'special_attack' and e['target'].strip() == 'breath weapon']
         for ability in items(template['special_abilities']):
+            shape = BREATH.fullmatch(ability)
             if ability.lower() in feats and ability.lower() not in NOT_FEATS:
                 effect(17, guid1=feats[ability.lower()])
+            elif shape and breath:
+                dice = re.fullmatch(r'(\d+)d(\d+)', breath[0]['value'].strip())
+                save = DC_ABILITY.search(breath[0]['condition'])
+                if not dice or not save:
+                    sys.exit('%s: breath weapon %r' % (name, breath[0]['value']))
+                shown = 'Breath weapon (%s) %%dd%s (DC %%d)' % (ability.lower(), dice.group(2))
+                effect(1, int(dice.group(1)), ABILITY_NAMES[save.group(1).lower()],
+                       guid1=special(attacks, ability, shown))
             elif ability.lower() in ATTACKS:
                 effect(1, 0, 0, guid1=special(attacks, ability))
             else:
-                effect(2, 0, 0, guid1=special(qualities, ability))
+                # "Immunity To Fire" reads as the bestiary's blocks write it, which share the row.
+                shown = re.sub(r'^(Immunity|Resistance) To (.+)$', lambda m: '%s to %s' % (m.group(1), m.group(2).lower()),
+                               ability)
+                effect(2, 0, 0, guid1=special(qualities, ability, shown))
+        for e in own:
+            if e['effect'] == 'special_quality' and e['target'].strip() == 'darkvision':
+                effect(2, int(e['value']), 0, guid1=monster_quality('Darkvision %d ft.'))
+        if template['new_type'].strip() == 'Dragon':
+            for quality in DRAGON_TYPE_QUALITIES:
+                effect(2, 0, 0, guid1=monster_quality(quality))
+        for e in own:
+            if e['effect'] != 'attack':
+                continue
+            # The facts give the attack at Medium: one row for each size, a step apart.
+            dice = re.fullmatch(r'(\d+)d(\d+)', e['value'].strip())
+            count = re.search(r'(\d+) \w+s\b', e['condition'])
+            base = DAMAGE_STEPS.index((int(dice.group(1)), int(dice.group(2))))
+            kind = facts.guid('race attack', e['target'].strip())
+            for size in range(len(SIZES)):
+                step = base + size - SIZES.index('medium')
+                if 0 <= step < len(DAMAGE_STEPS):
+                    dice_count, die = DAMAGE_STEPS[step]
+                    effect(8, int(count.group(1) if count else 1) * 10000 + dice_count * 100 + die, size, guid1=kind)
+        speeds = [e for e in own if e['effect'] == 'speed']
+        if name.startswith('Half Dragon'):
+            speeds.append(HALF_DRAGON_WINGS)
+        for e in speeds:
+            effect(20, *speed_data(e, e.get('size', 'fine')))
         for i, row in enumerate(effects):
             effect_rows.append([facts.guid('template effect', '%s:%d' % (name, i)), guid] + row)
 
@@ -228,11 +306,14 @@ def main(argv=None):
     body += '\n-- The creature types a template applies to (any of) and the sub-types it excludes.\n'
     body += facts.insert('[info Template Requirements]', REQUIREMENT_COLUMNS, requirement_rows)
     body += '\n-- The special attacks and qualities the templates give.\n'
+    # Ids in the order of the abilities' names, which documents before GUIDs named them by.
     body += facts.insert('[info Race Special Attack]', ['ID', 'Guid', 'Name', 'Type'],
-                         [[FIRST_SPECIAL_ID + i, g, n, 0] for i, (n, g) in enumerate(sorted(attacks.items()))])
+                         [[FIRST_SPECIAL_ID + i, g, n, 0]
+                          for i, (n, (g, _)) in enumerate(sorted(attacks.items(), key=lambda a: a[1][1]))])
     body += '\n'
     body += facts.insert('[info Race Special Quality]', ['ID', 'Guid', 'Name'],
-                         [[FIRST_SPECIAL_ID + i, g, n] for i, (n, g) in enumerate(sorted(qualities.items()))])
+                         [[FIRST_SPECIAL_ID + i, g, n]
+                          for i, (n, (g, _)) in enumerate(sorted(qualities.items(), key=lambda q: q[1][1]))])
     path = facts.write_sql('templates.sql', 'gen_templates.py', body)
     for note in notes:
         print('note:', note, file=sys.stderr)

@@ -17,6 +17,8 @@
 #include "documents/DObjectManager.h"
 #include "documents/DOutput.h"
 #include "help/EditorHelp.h"
+#include "records/Class.h"
+#include "records/DClassInfo.h"
 #include "records/DSizeInfo.h"
 #include "rules/DHandBook.h"
 
@@ -141,10 +143,14 @@ void CharWindowFrame::FillHeader()
         mMonsterHeader->mMonsterHD->setText(QString::number(double(mCharacter->GetCharacterLevel()), 'g', 6));
         mMonsterHeader->mMonsterRace->setText(raceName);
         mMonsterHeader->mMonsterSize->setText(sizeName);
+        // A template's creature type is no class entry of the monster: its record names it.
+        const QUuid type = mCharacter->GetRaceClassGuid(true);
         if (DCharacterClass* raceClass = mCharacter->GetRaceClassPointer())
             mMonsterHeader->mMonsterType->setText(raceClass->GetClassDescription(false));
+        else if (const DClassInfo* info = Class::getInfo(type))
+            mMonsterHeader->mMonsterType->setText(info->GetClassFullName());
         else
-            mMonsterHeader->mMonsterType->setText(toODBCString(mCharacter->GetRaceClassGuid(true)));
+            mMonsterHeader->mMonsterType->setText(toODBCString(type));
         if (race == nullptr || !(race->GetMaxHitDieCount() > mCharacter->GetCharacterLevel()))
             mMonsterHeader->mAdvanceButton->setEnabled(false);
     } else if (mCharHeader != nullptr) {
@@ -286,6 +292,9 @@ void CharWindowFrame::HandleHasChanged(DCharacter* character)
         ShowAbilityModifiers();
         ShowHitPoints();
     } else {
+        // A template may have changed a monster's type, size or hit dice.
+        if (IsMonster())
+            FillHeader();
         if (character->HasChangeFlag(kWindowChangeAbilities)) {
             ShowAbilityScores();
             ShowAbilityModifiers();

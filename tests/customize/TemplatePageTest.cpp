@@ -187,8 +187,8 @@ void TemplatePageTest::coreTemplateIsReadOnly()
     DB_CustomTemplate page;
     QCOMPARE(page.mList->topLevelItemCount(), Count(QStringLiteral("SELECT COUNT(*) FROM [info Template]")));
     // Every effect and requirement type the page knows is offered.
-    QCOMPARE(page.mEffectType->count(), 19);
-    for (int type = 1; type <= 19; ++type)
+    QCOMPARE(page.mEffectType->count(), 20);
+    for (int type = 1; type <= 20; ++type)
         QVERIFY(Util::GetIndexOfItemWithData(page.mEffectType, type) >= 0);
     QCOMPARE(page.mRequirementType->count(), 7);
     for (int type = 0; type <= 6; ++type)
@@ -362,6 +362,9 @@ void TemplatePageTest::effectTypesStoreTheirRows_data()
         << 17 << "Weapon Focus" << "Longsword" << 0 << 0 << "17|+|+|-1|-1" << "Weapon Focus: Longsword"
         << "EXISTS (SELECT 1 FROM [info Weapons] w WHERE w.Guid=e.DataGuid2 AND w.Name='Longsword')";
     QTest::newRow("subtype") << 16 << "Psionic" << "" << 0 << 0 << "16|Z|Z|*|-1" << "Psionic" << QString();
+    // Wings from Large up: twice the land speed (-200), flying (4), average (4 x 10), Large (5 x 100).
+    QTest::newRow("speed") << 20 << "Fly" << "Average" << -200 << 0 << "20|Z|Z|-200|544"
+                           << "Fly 2 x land speed (Average), Large or larger" << QString();
 }
 
 void TemplatePageTest::effectTypesStoreTheirRows()
@@ -392,6 +395,11 @@ void TemplatePageTest::effectTypesStoreTheirRows()
         QCOMPARE(page.mHitDieLabel->text(), QStringLiteral("Die:"));
         QVERIFY(page.mHitDie->isEnabled());
         QVERIFY(ChooseData(page.mHitDie, 6));
+    } else if (type == 20) {
+        // The smallest size that has the movement.
+        QCOMPARE(page.mHitDieLabel->text(), QStringLiteral("From Size:"));
+        QVERIFY(page.mHitDie->isEnabled());
+        QVERIFY(ChooseData(page.mHitDie, 5));
     } else {
         QVERIFY(!page.mHitDie->isEnabled());
     }

@@ -1,4 +1,5 @@
 // The character window's Features, Schools, God & Domains and Companions pages.
+#include "BestiaryPagesTest.h"
 #include "FeaturePagesTest.h"
 #include "FeaturesWorld.h"
 #include "RangerEnemiesTest.h"
@@ -22,6 +23,10 @@ int main(int argc, char* argv[])
     {
         RangerEnemiesTest enemies;
         failures += QTest::qExec(&enemies, argc, argv);
+    }
+    {
+        BestiaryPagesTest bestiary;
+        failures += QTest::qExec(&bestiary, argc, argv);
     }
     fworld::Stop();
     return failures == 0 ? 0 : 1;

@@ -883,6 +883,12 @@ INSERT INTO [info Class Features] ([ClassId], [Level], [FeatureId], [Data], [Dat
   ('{f0657f8b-94d8-59eb-ba1b-fe503394f5f7}', 4, '{d108f5c4-dc4c-5c7a-9b63-904459ee30a9}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1),
   ('{f0657f8b-94d8-59eb-ba1b-fe503394f5f7}', 7, '{d125a501-570a-5512-b562-b3572ab65a9c}', -1, '{00000000-0000-0000-0000-000000000000}', '', -1, -1);
 
+-- The dynamic feature groups by name, as the Features page and the picker show them.
+INSERT INTO [info Dynamic Feature Groups] ([Guid], [Name]) VALUES
+  ('{9074d7e4-bafc-59f1-acc0-f5b03230b997}', 'Archery Combat Style'),
+  ('{a53ea431-013a-5382-95b9-3414f8e80791}', 'Two-Weapon Combat Style'),
+  ('{efae6fcc-ad15-5671-97ee-8463eadf63b3}', 'Combat Style');
+
 -- The options of a choice among dynamic groups and the features each option brings.
 INSERT INTO [info Dynamic Class Features] ([ClassId], [GroupId], [Level], [FeatureId], [Data], [DataGuid], [Notes], [Var1], [Var2]) VALUES
   ('{e1b6dca8-1f86-4fa7-931f-a6ea20709364}', '{efae6fcc-ad15-5671-97ee-8463eadf63b3}', 2, '{cbaf8408-659f-53e7-a9db-a993f3f98e40}', -1, '{9074d7e4-bafc-59f1-acc0-f5b03230b997}', '', -1, -1),
@@ -893,10 +899,6 @@ INSERT INTO [info Dynamic Class Features] ([ClassId], [GroupId], [Level], [Featu
   ('{e1b6dca8-1f86-4fa7-931f-a6ea20709364}', '{a53ea431-013a-5382-95b9-3414f8e80791}', 2, '{32584531-b6fe-5d84-bc92-a433ed4a4fcc}', -1, '{d14eb75c-9e8f-4d88-8075-390d47bdf6b0}', '', -1, -1),
   ('{e1b6dca8-1f86-4fa7-931f-a6ea20709364}', '{a53ea431-013a-5382-95b9-3414f8e80791}', 6, '{09afb1fe-c994-5213-8a80-9768cdcb0124}', -1, '{787ec485-5504-490a-bbd5-60a2e1a14b77}', '', -1, -1),
   ('{e1b6dca8-1f86-4fa7-931f-a6ea20709364}', '{a53ea431-013a-5382-95b9-3414f8e80791}', 11, '{474f735f-7d7e-5122-94d7-a14d133904c3}', -1, '{f8560596-9aee-46a2-8957-c8548fd27ff3}', '', -1, -1);
-INSERT INTO [info Dynamic Feature Groups] ([Guid], [Name]) VALUES
-  ('{efae6fcc-ad15-5671-97ee-8463eadf63b3}', 'Combat Style'),
-  ('{9074d7e4-bafc-59f1-acc0-f5b03230b997}', 'Archery Combat Style'),
-  ('{a53ea431-013a-5382-95b9-3414f8e80791}', 'Two-Weapon Combat Style');
 
 -- Favored enemies chosen by subtype, after the creature types.
 INSERT INTO [info Ranger Favored Enemy] ([Id], [Name]) VALUES
