@@ -122,7 +122,8 @@ void BundledTest::defaultSizeShowsEveryCaptionWhole()
         // The page as shown once the event loop has laid it out and the window, whose least
         // size follows its body's a moment later, has grown for it.
         QTest::qWait(20);
-        QTest::qWaitFor(
+        // A window that stays too small shows in the captions checked below.
+        (void)QTest::qWaitFor(
             [&window] {
                 for (QWidget* part : {static_cast<QWidget*>(&window), window.centralWidget()}) {
                     const QSize least = part->minimumSizeHint().expandedTo(part->minimumSize());
