@@ -134,7 +134,7 @@ void DHandBook::SetCharacterGod(DCharacter* character, const QUuid& god)
     if (!god.isNull())
         changed = HandleClericSpecialFeats(character, god, true) || changed;
     if (changed) {
-        character->AddChangeFlag(DCharacter::kChangeDeity);
+        character->AddChangeFlag(DCharacter::kChangeGrantedFeats);
         character->HandleHasChanged();
     }
 }
@@ -152,7 +152,7 @@ void DHandBook::RemoveCharacterDomain(DCharacter* character, const QUuid& domain
         return;
     const QUuid god = character->GetGod();
     if (HandleClericSpecialFeats(character, god, false)) {
-        character->AddChangeFlag(DCharacter::kChangeDeity);
+        character->AddChangeFlag(DCharacter::kChangeGrantedFeats);
         character->HandleHasChanged();
     }
     HandleClericSpecialSkills(character, god, false);
@@ -167,7 +167,7 @@ void DHandBook::SetCharacterDomain(DCharacter* character, const QUuid& domain)
         character->AddDomain(domain, 0);
     const QUuid god = character->GetGod();
     if (HandleClericSpecialFeats(character, god, true)) {
-        character->AddChangeFlag(DCharacter::kChangeDeity);
+        character->AddChangeFlag(DCharacter::kChangeGrantedFeats);
         character->HandleHasChanged();
     }
     HandleClericSpecialSkills(character, god, true);

@@ -375,7 +375,7 @@ void CharAnimalFrame::PerformAction(int id)
         return;
     }
     UpdateButtons();
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharAnimalFrame::AddAnimal()
@@ -436,7 +436,7 @@ void CharAnimalFrame::NameChanged(const QString& text)
     creature->SetCharacterName(FCString(text));
     if (QString(animal->GetAnimalName()) != text) {
         animal->SetAnimalName(FCString(text));
-        emit dataChanged(0);
+        emit dataChanged();
     }
 }
 

@@ -55,7 +55,6 @@ namespace {
 CharFrame* MakePurchasePage(QWidget* parent) { return new CharInvFrame(parent); }
 const bool gInvRegistered = CharPages::Register(CharPages::kPurchase, &MakePurchasePage);
 
-constexpr unsigned kInvChangeEverything = 0x800000;
 constexpr unsigned kRowMasterwork = 1;
 constexpr unsigned kInvItemThrownCopy = 256;
 constexpr int kRangeThrown = 1;
@@ -275,7 +274,7 @@ void CharInvFrame::SetCharacter(DCharacter* character)
 void CharInvFrame::HandleChanges()
 {
     // The character was read or reshaped: the rows may hold items it no longer has.
-    if ((GetChangeFlags() & kInvChangeEverything) != 0) {
+    if (GetChangeFlags().testAnyFlag(DCharacter::kChangeEverything)) {
         ClearChangeFlags();
         SetNeedsUpdate(true);
         if (!isHidden() && mCharacter != nullptr)
@@ -942,7 +941,7 @@ void CharInvFrame::ToItemClicked(QTreeWidgetItem* row)
     if (inventory->isOn() != carried) {
         DHandBook::ToggleItemCarryingStatus(mCharacter, item, true);
         UpdateWeight();
-        emit dataChanged(0);
+        emit dataChanged();
     }
 }
 
@@ -964,7 +963,7 @@ void CharInvFrame::PerformAction(int id)
         break;
     }
     UpdateButtons();
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharInvFrame::BuyItem()
@@ -1205,7 +1204,7 @@ void CharInvFrame::OpenMoneyDialog()
     UpdateMoney();
     UpdateCosts(false, false, false);
     UpdateButtons();
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharInvFrame::EditItem()
@@ -1237,7 +1236,7 @@ void CharInvFrame::EditItem()
     UpdateWeight();
     UpdateButtons();
     chosen->Release();
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharInvFrame::AddTreasure()
@@ -1254,5 +1253,5 @@ void CharInvFrame::AddTreasure()
     UpdateMoney();
     UpdateWeight();
     UpdateButtons();
-    emit dataChanged(0);
+    emit dataChanged();
 }
