@@ -41,17 +41,13 @@ constexpr int kSubTypeIncorporeal = 13;
 // Character variables.
 constexpr int kVariableBaseAttack = 0;
 constexpr int kVariableUnarmoredArmor = 32;
-constexpr int kEpicLevel = 20;
+using handbook::kEpicLevel;
 // More rolls than any creature has hit dice: a damaged document's level never allocates
 // without bound.
 constexpr int kMaxRollsPerEntry = 1000;
 
-int Clamp(qint64 value) { return DSaturate(value); }
-
-void AdjustStat(DCharacter* character, int stat, qint64 delta)
-{
-    character->SetCharacterStat(stat, Clamp(character->GetCharacterStat(stat) + delta));
-}
+using handbook::AdjustStat;
+using handbook::Clamp;
 
 // The hit die of a history entry's class after the applied template effects.
 int HitDieAfterTemplates(DCharacter* character, const DClassInfo* info, const QUuid& raceClass)

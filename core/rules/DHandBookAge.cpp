@@ -22,7 +22,7 @@ constexpr int kMaxAge = 9999;
 constexpr int kMaxHeightWithoutDice = 11999;
 constexpr int kMaxWeight = 99999;
 
-int Clamp(qint64 value) { return DSaturate(value); }
+using handbook::Clamp;
 
 } // namespace
 

@@ -4,13 +4,12 @@
 #include "database/DDatabase.h"
 #include "database/DSimpleInfo.h"
 #include "rules/DHandBook.h"
+#include "rules/DHandBookHelpers.h"
 
 namespace {
 
-// The base attack of a monk's unarmed attacks, and the variable added to the monk level for
-// the flurry.
-constexpr int kVariableMonkBaseAttack = 18;
-constexpr int kVariableMonkFlurry = 73;
+using handbook::kVariableMonkBaseAttack;
+using handbook::kVariableMonkFlurry;
 
 int StepUp(int sides)
 {

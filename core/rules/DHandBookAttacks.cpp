@@ -22,12 +22,11 @@
 
 namespace {
 
-// Variables: the base attack of the monk's unarmed attacks, the flurry's addition to the monk
-// level, and what an exotic weapon used without proficiency takes back of its penalty.
-constexpr int kVariableMonkBaseAttack = 18;
-constexpr int kVariableMonkFlurry = 73;
+using handbook::kSkillExotic;
+using handbook::kVariableMonkBaseAttack;
+using handbook::kVariableMonkFlurry;
+// The variable of what an exotic weapon used without proficiency takes back of its penalty.
 constexpr int kVariableExoticPenaltyRelief = 2709;
-constexpr int kSkillTypeExotic = 2;
 constexpr int kUseTypeNoOffHandPenalty = 6;
 constexpr int kWeaponFamilyBow = 1;
 
@@ -35,11 +34,7 @@ int StrengthModifier(DCharacter* character) { return DHandBook::GetAbilityModifi
 
 bool Has(DCharacter* character, const QUuid& feat) { return character->HasFeat(feat, QUuid(), QUuid()); }
 
-
-DWeaponInfo* BaseWeapon(const DItem* item)
-{
-    return item != nullptr ? dynamic_cast<DWeaponInfo*>(item->GetBaseItemInfo()) : nullptr;
-}
+using handbook::BaseWeapon;
 
 DChosenItem* OffenseItem(DCharacter* character, const DOffenseItem* entry)
 {
@@ -215,7 +210,7 @@ int DHandBook::GetOffenseBonus(DCharacter* character, DOffenseItem* entry, DOffe
             if (DDatabase::gameStyle == 1 && offHand)
                 values.feat += 4;
         }
-        const bool exotic = weapon != nullptr && weapon->GetSkillType() == kSkillTypeExotic;
+        const bool exotic = weapon != nullptr && weapon->GetSkillType() == kSkillExotic;
         if (DoesCharacterHaveFeatForOffense(character, kFeatWeaponFocus, id, type) ||
             (exotic && character->HasFeatureWithId(kFeatureExoticFocus, kFeaturesAll, QUuid())))
             values.feat += 1;
@@ -362,7 +357,7 @@ int DHandBook::GetWeaponDamageModifier(DCharacter* character, DOffenseItem* entr
         }
     }
     if (DoesCharacterHaveFeatForOffense(character, kFeatWeaponSpecialization, id, type) ||
-        (weapon != nullptr && weapon->GetSkillType() == kSkillTypeExotic &&
+        (weapon != nullptr && weapon->GetSkillType() == kSkillExotic &&
          character->HasFeatureWithId(kFeatureExoticSpecialization, kFeaturesAll, QUuid())))
         result += 2;
     result += DoesCharacterHaveFeatForOffense(character, kFeatGreaterWeaponSpecialization, id, type) ? 2 : 0;

@@ -17,26 +17,9 @@
 
 namespace {
 
-// Modify types.
-constexpr int kModifySkill = 0;
-constexpr int kModifyArmorClass = 1;
-constexpr int kModifyAbility = 2;
-constexpr int kModifyInitiative = 5;
-constexpr int kModifySkillsOfAbility = 6;
-constexpr int kModifyAllSkills = 7;
-constexpr int kModifyAttack = 8;
-constexpr int kModifySpeedMultiplier = 9;
-constexpr int kModifyWeaponEnhancement = 10;
-constexpr int kModifySpeed = 12;
-constexpr int kModifyFortitude = 13;
-constexpr int kModifyWill = 15;
-constexpr int kModifyVariable = 16;
-// Bonus types: 0 and 2 always add up; 1 is an armour bonus, 12 natural armour.
-constexpr int kBonusTypeArmor = 1;
-constexpr int kBonusTypeNaturalArmor = 12;
-constexpr int kBonusTypeEnhancement = 6;
-// Source of the class bonuses.
-constexpr DItemType kSourceClass = DItemType(19);
+using enum handbook::MagicModifyType;
+using enum handbook::MagicBonusType;
+using handbook::kSourceClass;
 
 bool Stacks(const DMagicBonus* bonus) { return bonus->GetBonusType() == 0 || bonus->GetBonusType() == 2; }
 
@@ -54,10 +37,7 @@ bool Competes(const DMagicBonus* a, const DMagicBonus* b)
 
 bool ValidAbility(int ability) { return ability >= 0 && ability < kAbilityCount; }
 
-void AdjustStat(DCharacter* character, int stat, int delta)
-{
-    character->SetCharacterStat(stat, DSaturate(qint64(character->GetCharacterStat(stat)) + delta));
-}
+using handbook::AdjustStat;
 
 // The armour and shields worn, as armour bonus plus enhancement.
 int WornArmorValue(DCharacter* character)

@@ -7,6 +7,7 @@
 #include "records/Class.h"
 #include "records/DClassInfo.h"
 #include "rules/DHandBook.h"
+#include "rules/DHandBookHelpers.h"
 #include "UIListItems.h"
 
 #include <QTreeWidget>
@@ -16,7 +17,7 @@
 
 namespace {
 
-int Clamp(qint64 value) { return DSaturate(value); }
+using handbook::Clamp;
 
 // One list row per packed entry: level in the high 16 bits, ability in bits 8 to 15, the
 // amount as a signed byte.

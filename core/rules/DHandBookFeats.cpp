@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kEpicLevel = 20;
+using handbook::kEpicLevel;
 // Chosen feat flags.
 constexpr quint32 kFeatEpic = 0x40000000;
 // A language bought with Speak Language points.
@@ -39,24 +39,9 @@ constexpr int kAbilityKeenUnarmed = 14;
 constexpr int kDamageTypeKeen = 4;
 constexpr unsigned kItemFlagFeatItem = 256;
 
-// The bonus kinds of "[info Feat Bonuses]".
-enum FeatBonusType : int {
-    kBonusFortitude = 2,
-    kBonusReflex = 3,
-    kBonusWill = 4,
-    kBonusInitiative = 5,
-    kBonusSkill = 6,
-    kBonusHitPoints = 7,
-    kBonusAbility = 8,
-    kBonusVariable = 9
-};
-
-int Clamp(qint64 value) { return DSaturate(value); }
-
-void AdjustStat(DCharacter* character, int stat, qint64 delta)
-{
-    character->SetCharacterStat(stat, Clamp(character->GetCharacterStat(stat) + delta));
-}
+using enum handbook::FeatBonusType;
+using handbook::AdjustStat;
+using handbook::Clamp;
 
 // The feats of a set, each retained, so a walk may take feats out of it.
 class HeldFeats
@@ -228,24 +213,24 @@ template <class Keep> void ApplyFeatRows(DCharacter* character, DChosenFeat* fea
         if (remove)
             value = -value;
         switch (row.type) {
-        case kBonusFortitude:
-        case kBonusReflex:
-        case kBonusWill:
-            AdjustStat(character, kStatFeatFortitude + (row.type - kBonusFortitude), value);
-            saves[row.type - kBonusFortitude] = true;
+        case kFeatBonusFortitude:
+        case kFeatBonusReflex:
+        case kFeatBonusWill:
+            AdjustStat(character, kStatFeatFortitude + (row.type - kFeatBonusFortitude), value);
+            saves[row.type - kFeatBonusFortitude] = true;
             break;
-        case kBonusInitiative:
+        case kFeatBonusInitiative:
             AdjustStat(character, kStatFeatInitiative, value);
             initiative = true;
             break;
-        case kBonusSkill:
+        case kFeatBonusSkill:
             if (DChosenSkill* skill = FeatSkill(character, feat, row.skill)) {
                 skill->SetFeatMod(Clamp(qint64(skill->GetFeatMod()) + value));
                 character->AddChangeFlag(DCharacter::kChangeSkillMods);
             }
             break;
-        case kBonusHitPoints: DHandBook::AdjustHitPointsForBonus(character, kStatFeatHitPoints, Clamp(value)); break;
-        case kBonusAbility:
+        case kFeatBonusHitPoints: DHandBook::AdjustHitPointsForBonus(character, kStatFeatHitPoints, Clamp(value)); break;
+        case kFeatBonusAbility:
             if (row.target >= 0 && row.target < kAbilityCount) {
                 const auto ability = DAbilityStatType(row.target);
                 if (ability == kAbilityConstitution)
@@ -254,7 +239,7 @@ template <class Keep> void ApplyFeatRows(DCharacter* character, DChosenFeat* fea
                     character, ability, Clamp(qint64(character->GetAbilityStatBonus(ability)) + value), true);
             }
             break;
-        case kBonusVariable: character->AdjustVariable(row.target, Clamp(value)); break;
+        case kFeatBonusVariable: character->AdjustVariable(row.target, Clamp(value)); break;
         default: break;
         }
     }
@@ -268,7 +253,7 @@ template <class Keep> void ApplyFeatRows(DCharacter* character, DChosenFeat* fea
         DHandBook::ComputeAndSetInitiative(character);
 }
 
-bool IsAbilityOrVariable(int type) { return type == kBonusAbility || type == kBonusVariable; }
+bool IsAbilityOrVariable(int type) { return type == kFeatBonusAbility || type == kFeatBonusVariable; }
 
 void ComputeBaseFeatPoints(DCharacter* character)
 {
@@ -286,11 +271,7 @@ void ComputeBaseFeatPoints(DCharacter* character)
     }
 }
 
-bool HasRaceClass(DCharacter* character)
-{
-    const QUuid raceClass = character->GetRaceClassGuid(true);
-    return !raceClass.isNull() && Class::getInfo(raceClass) != nullptr;
-}
+using handbook::HasRaceClass;
 
 int ComputeRaceFeatPointsOnly(DCharacter* character)
 {

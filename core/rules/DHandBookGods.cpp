@@ -20,9 +20,7 @@ constexpr quint32 kFeatFlagLocked = DChosenFeat::kFlagLocked;
 constexpr quint32 kFeatFlagGranted = 0x400;
 constexpr quint32 kFeatFlagChosenBefore = 0x800;
 constexpr int kSubTargetWeapon = 1;
-constexpr int kSkillSimple = 0;
-constexpr int kSkillMartial = 1;
-constexpr int kSkillExotic = 2;
+using enum handbook::WeaponSkillType;
 
 // One special-feat row of "[info God Domain Feat]".
 struct GodDomainFeat

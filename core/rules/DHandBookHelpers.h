@@ -10,7 +10,9 @@
 #include "odbc/PreparedStatement.h"
 #include "odbc/ResultSet.h"
 
+#include "records/Class.h"
 #include "records/DSizeInfo.h"
+#include "records/DWeaponInfo.h"
 
 #include <QString>
 #include <memory>
@@ -19,6 +21,74 @@
 namespace handbook {
 
 inline QString TableName(int index) { return DDatabase::GetTableName(index); }
+
+// Sums are made in 64 bits and held within int, so values from a damaged document never wrap.
+inline int Clamp(qint64 value) { return DSaturate(value); }
+
+inline void AdjustStat(DCharacter* character, int stat, qint64 delta)
+{
+    character->SetCharacterStat(stat, Clamp(character->GetCharacterStat(stat) + delta));
+}
+
+// The first level of the epic rules.
+constexpr int kEpicLevel = 20;
+// The highest level of the spell tables.
+constexpr int kHighestSpellLevel = 9;
+// Character variables: the base attack of the monk's unarmed attacks, and the variable added
+// to the monk level for the flurry.
+constexpr int kVariableMonkBaseAttack = 18;
+constexpr int kVariableMonkFlurry = 73;
+// The race family of the dwarves.
+constexpr int kRaceFamilyDwarf = 2;
+
+// A weapon record's skill type: the proficiency it asks for.
+enum WeaponSkillType : int { kSkillSimple = 0, kSkillMartial = 1, kSkillExotic = 2, kSkillAlways = 3 };
+
+// What a magic bonus modifies.
+enum MagicModifyType : int {
+    kModifySkill = 0,
+    kModifyArmorClass = 1,
+    kModifyAbility = 2,
+    kModifyInitiative = 5,
+    kModifySkillsOfAbility = 6,
+    kModifyAllSkills = 7,
+    kModifyAttack = 8,
+    kModifySpeedMultiplier = 9,
+    kModifyWeaponEnhancement = 10,
+    kModifySpeed = 12,
+    kModifyFortitude = 13,
+    kModifyWill = 15,
+    kModifyVariable = 16,
+};
+// Magic bonus types: 0 and 2 always add up; 1 is an armour bonus, 12 natural armour.
+enum MagicBonusType : int { kBonusTypeArmor = 1, kBonusTypeEnhancement = 6, kBonusTypeNaturalArmor = 12 };
+// Source of the class bonuses.
+constexpr DItemType kSourceClass = DItemType(19);
+
+// The bonus kinds of "[info Feat Bonuses]".
+enum FeatBonusType : int {
+    kFeatBonusFortitude = 2,
+    kFeatBonusReflex = 3,
+    kFeatBonusWill = 4,
+    kFeatBonusInitiative = 5,
+    kFeatBonusSkill = 6,
+    kFeatBonusHitPoints = 7,
+    kFeatBonusAbility = 8,
+    kFeatBonusVariable = 9
+};
+
+// The character's race has a racial class the rules know.
+inline bool HasRaceClass(DCharacter* character)
+{
+    const QUuid raceClass = character->GetRaceClassGuid(true);
+    return !raceClass.isNull() && Class::getInfo(raceClass) != nullptr;
+}
+
+// The weapon record an item is made from; null for other items.
+inline DWeaponInfo* BaseWeapon(const DItem* item)
+{
+    return item != nullptr ? dynamic_cast<DWeaponInfo*>(item->GetBaseItemInfo()) : nullptr;
+}
 
 // Runs sql with the values bind sets and hands each row to row until it returns false.
 // False without a connection or after an error (shown); true otherwise, rows or not.

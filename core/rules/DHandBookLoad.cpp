@@ -25,7 +25,7 @@ constexpr int kSpeedLand = 1;
 constexpr int kSpeedClimb = 3;
 constexpr int kMonkSpeedCap = 60;
 constexpr int kMonkLevelVariable = 58;
-constexpr int kRaceFamilyDwarf = 2;
+using handbook::kRaceFamilyDwarf;
 constexpr int kEpicSpeedBonus = 30;
 constexpr int kBarbarianFastMovement = 10;
 

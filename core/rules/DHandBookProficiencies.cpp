@@ -17,12 +17,9 @@ namespace {
 constexpr unsigned kClassProficiencyFlags[6] = {1, 2, 8, 16, 32, 64};
 constexpr unsigned kProfSimple = 1;
 constexpr unsigned kProfMartial = 2;
-constexpr int kSkillSimple = 0;
-constexpr int kSkillMartial = 1;
-constexpr int kSkillExotic = 2;
-constexpr int kSkillAlways = 3;
+using enum handbook::WeaponSkillType;
 constexpr int kFeatureWeaponProficiency = 4;
-constexpr int kRaceFamilyDwarf = 2;
+using handbook::kRaceFamilyDwarf;
 
 bool HasFeatFor(DCharacter* character, const QUuid& feat, const QUuid& weapon)
 {

@@ -39,11 +39,11 @@ constexpr unsigned kFlagAveraged = DCharacter::kFlagAveragedHitPoints;
 constexpr int kSetRaces = 13;
 // Magic bonus kinds of the race and the classes.
 constexpr DItemType kSourceRacial = kItemRacial;
-constexpr DItemType kSourceClass = DItemType(19);
-constexpr int kBonusTypeEnhancement = 6;
-constexpr int kBonusTypeNaturalArmor = 12;
-constexpr int kModifyArmorClass = 1;
-constexpr int kModifySpeed = 12;
+using handbook::kBonusTypeEnhancement;
+using handbook::kBonusTypeNaturalArmor;
+using handbook::kModifyArmorClass;
+using handbook::kModifySpeed;
+using handbook::kSourceClass;
 
 int TruncatedSum(int a, float b) { return DTruncate(double(a) + double(b)); }
 

@@ -33,10 +33,8 @@ constexpr int kOperatorAdd = 1;
 constexpr int kOperatorSubtract = 2;
 constexpr int kOperatorMultiply = 3;
 constexpr int kOperatorMiddle = 5;
-// A feat bonus row of this type gives a skill modifier.
-constexpr int kFeatBonusSkill = 6;
-
-int Clamp(qint64 value) { return DSaturate(value); }
+using handbook::Clamp;
+using handbook::kFeatBonusSkill;
 
 // The character's skills, each retained, so a walk may take skills out of the set.
 class HeldSkills
@@ -109,11 +107,7 @@ int FormulaAtHitDice(DCharacter* character, const DSkillPointValues& values, int
     return Clamp(value);
 }
 
-bool HasRaceClass(DCharacter* character)
-{
-    const QUuid raceClass = character->GetRaceClassGuid(true);
-    return !raceClass.isNull() && Class::getInfo(raceClass) != nullptr;
-}
+using handbook::HasRaceClass;
 
 int AdvancedRaceSkillPoints(DCharacter* character)
 {

@@ -10,16 +10,11 @@
 #include "records/DClassInfo.h"
 #include "records/DRulesGuids.h"
 #include "rules/DHandBook.h"
+#include "rules/DHandBookHelpers.h"
 
 #include <QList>
 
 #include <memory>
-
-namespace {
-
-QString Table(int index) { return DDatabase::GetTableName(index); }
-
-} // namespace
 
 void DHandBook::BuildCompleteSpellList(DCharacter* character, FCPointerSet<FCObject>& all, DSpellCaster* caster)
 {
@@ -32,8 +27,8 @@ void DHandBook::BuildCompleteSpellList(DCharacter* character, FCPointerSet<FCObj
         all.SetOwnershipMode(kFCCounting);
     if (all.GetOwnershipMode() != kFCCounting)
         return;
-    const QString spell = Table(kTableInfoSpell);
-    const QString level = Table(kTableInfoSpellLevel);
+    const QString spell = handbook::TableName(kTableInfoSpell);
+    const QString level = handbook::TableName(kTableInfoSpellLevel);
     const bool wizard = caster->GetClassGuid() == kClassWizard;
     // The class and domain GUIDs come from the character: they are bound, never written
     // into the query.

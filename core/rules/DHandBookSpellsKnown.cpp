@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kHighestSpellLevel = 9;
+using handbook::kHighestSpellLevel;
 
 // The racial caster of the class (spell flag 1) or the character's class; may be null.
 DSpellCaster* CasterOf(DCharacter* character, const QUuid& classGuid, quint32 spellFlags)

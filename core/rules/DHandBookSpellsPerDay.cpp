@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kHighestSpellLevel = 9;
+using handbook::kHighestSpellLevel;
 // Levels above 9 only hold spells that feats grant; a damaged document may name any level,
 // so the walk never starts higher than this.
 constexpr int kHighestVisitedSpellLevel = 99;

@@ -79,10 +79,7 @@ bool ScaleByTable(int& count, int& die, int from, int to, const QUuid& weapon)
     return false;
 }
 
-DWeaponInfo* BaseWeapon(const DItem* item)
-{
-    return item != nullptr ? dynamic_cast<DWeaponInfo*>(item->GetBaseItemInfo()) : nullptr;
-}
+using handbook::BaseWeapon;
 
 // The weapon a feat names for this weapon: what it counts as, else itself.
 QUuid FeatWeapon(const DWeaponInfo* weapon)

@@ -187,6 +187,8 @@ TEST(CharRaceBase, DamagedBlocksFailTheLoad)
 
 TEST(CharRaceBase, EveryDamagedByteLoadsOrFailsCleanly)
 {
+    int loaded = 0;
+    int failed = 0;
     for (int version : {2, 27}) {
         BlockContents contents;
         const QByteArray bytes = Block(contents, version, version > 3, version > 22);
@@ -194,14 +196,26 @@ TEST(CharRaceBase, EveryDamagedByteLoadsOrFailsCleanly)
             for (char value : {char(0xFF), char(0x7F), char(0x00)}) {
                 QByteArray damaged = bytes;
                 damaged[at] = value;
+                SCOPED_TRACE(testing::Message() << "version " << version << " byte " << at << " = " << int(value));
                 DCharRaceBase base;
-                Load(damaged, [&base](FCArchive& archive) { base.Serialize(archive); }, version);
-                // Whatever was taken in can be copied and written again.
+                const bool ok = Load(damaged, [&base](FCArchive& archive) { base.Serialize(archive); }, version);
+                (ok ? loaded : failed) += 1;
+                // Whatever was taken in can be copied, and the copy writes what the record writes.
                 DCharRaceBase copy(base);
-                Body(copy, version);
+                const QByteArray written = Body(base);
+                EXPECT_EQ(Body(copy).toHex(' '), written.toHex(' '));
+                // A block that loaded is saved as a block that loads again to the same.
+                if (ok) {
+                    DCharRaceBase again;
+                    EXPECT_TRUE(Load(written, [&again](FCArchive& archive) { again.Serialize(archive); }));
+                    EXPECT_EQ(Body(again).toHex(' '), written.toHex(' '));
+                }
             }
         }
     }
+    // Some damage is taken in and some refused, so both paths above are taken.
+    EXPECT_GT(loaded, 0);
+    EXPECT_GT(failed, 0);
 }
 
 TEST(CharRaceBase, CopiesOwnClonesOfEveryRecord)

@@ -1,11 +1,12 @@
 #include "records/DRulesGuids.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QString>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
-#include <iterator>
 #include <set>
 
 namespace rules_guids_test {
@@ -183,10 +184,39 @@ TEST(RulesGuids, EveryConstantHasItsShippedValue)
 }
 
 
+// The constants DRulesGuids.h declares, arrays as one name per element ("kRingWizardry[2]").
+std::set<QString> DeclaredConstants()
+{
+    QFile header(qEnvironmentVariable("VALTOR_TEST_SOURCE") + QStringLiteral("/core/records/DRulesGuids.h"));
+    if (!header.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    std::set<QString> names;
+    static const QRegularExpression declaration(QStringLiteral(R"(^extern const QUuid (\w+)(?:\[(\d+)\])?;)"),
+                                                QRegularExpression::MultilineOption);
+    for (const QRegularExpressionMatch& match : declaration.globalMatch(QString::fromUtf8(header.readAll()))) {
+        if (match.captured(2).isEmpty()) {
+            names.insert(match.captured(1));
+            continue;
+        }
+        for (int i = 0; i < match.captured(2).toInt(); ++i)
+            names.insert(QStringLiteral("%1[%2]").arg(match.captured(1)).arg(i));
+    }
+    return names;
+}
+
 TEST(RulesGuids, EveryConstantIsListedAndNoTwoShareAGuid)
 {
-    // 138 constants, two of them arrays of 4 and 6 elements.
-    EXPECT_EQ(std::size(kFixedGuids), std::size_t(138 - 2 + 4 + 6));
+    // The table above names each declared constant once, so a constant added to the header
+    // without its shipped value is seen here.
+    const std::set<QString> declared = DeclaredConstants();
+    ASSERT_FALSE(declared.empty()) << "DRulesGuids.h not read";
+    std::set<QString> listed;
+    for (const FixedGuid& fixed : kFixedGuids)
+        EXPECT_TRUE(listed.insert(QLatin1StringView(fixed.name)).second) << fixed.name << " listed twice";
+    for (const QString& name : declared)
+        EXPECT_TRUE(listed.count(name)) << name.toStdString() << " is declared but not listed";
+    for (const QString& name : listed)
+        EXPECT_TRUE(declared.count(name)) << name.toStdString() << " is listed but not declared";
     std::set<QString> seen;
     for (const FixedGuid& fixed : kFixedGuids) {
         if (!fixed.value.isNull()) {

@@ -10,6 +10,7 @@
 #include "character/CharRKFrame.h"
 #include "character/CharWindow.h"
 #include "character/CharWindowFrame.h"
+#include "character/DCharHistory.h"
 #include "character/DCharacter.h"
 #include "character/DCharacterClass.h"
 #include "character/DChosenSpell.h"
@@ -568,6 +569,14 @@ void CharPagesTest::rkTemporaryAdjustments()
     auto* rk = Show<CharRKFrame>(window.get(), CharPages::kRK);
     CharWindowFrame* frame = window->GetFrame();
     QCOMPARE(ch->GetAbilityStat(kAbilityConstitution), 14);
+    // The ten fighter levels' d10 rolls, as a saved character keeps them.
+    const int rolls[10] = {10, 4, 7, 1, 9, 5, 6, 2, 8, 3};
+    QCOMPARE(ch->GetHistoryCount(), 1);
+    DCharHistory* fighter = ch->GetHistoryAtPosition(0);
+    QCOMPARE(fighter->GetClassGuid(), kFighter);
+    fighter->ClearAllRolls();
+    for (int roll : rolls)
+        fighter->AddRoll(roll);
     const int hitPoints = ch->GetCharacterStat(kStatHitPoints);
 
     // Back to the stored value: nothing happens.
@@ -587,8 +596,9 @@ void CharPagesTest::rkTemporaryAdjustments()
     // 15 to 16 raises the modifier: the base hit points are made anew with it and the total follows.
     rk->mUser2->setValue(2);
     QCOMPARE(ch->GetAbilityStat(kAbilityConstitution), 16);
-    QVERIFY(ch->GetCharacterStat(kStatHitPoints) != hitPoints);
-    QCOMPARE(ch->GetCharacterStat(kStatHitPoints), DHandBook::ComputeTotalHitPoints(ch));
+    // Each level gives its roll plus the Constitution modifier, now +3: 55 + 10 * 3; the
+    // character has no other hit points.
+    QCOMPARE(ch->GetCharacterStat(kStatHitPoints), 85);
     QCOMPARE(frame->mHP->text(), QString::number(ch->GetCharacterStat(kStatHitPoints)));
     QCOMPARE(rk->mTotalAbilities->text(), QString::number(16 + 12 + 16 + 10 + 13 + 8));
 }

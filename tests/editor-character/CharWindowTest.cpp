@@ -546,14 +546,18 @@ void CharWindowTest::statsPageFollowsTheEngine()
     QVERIFY(stats->mShowMonkUnarmed->isHidden());
     QCOMPARE(stats->GetHelpId(), 5001);
 
-    // A typed adjustment is stored, recomputed and marks the document changed.
+    // A typed adjustment is stored, recomputed and marks the document changed. No armour and
+    // no load cap the Dexterity bonus (the made character has no load worked out).
+    ch->SetCharacterStat(kStatMaxDex, -1);
     window->setHasChanged(false);
     stats->mUserAC->setFocus();
     stats->mUserAC->selectAll();
     QTest::keyClicks(stats->mUserAC, QStringLiteral("3"));
     QCOMPARE(ch->GetCharacterStat(kStatUserArmor), 3);
     QVERIFY(window->getHasChanged());
-    QCOMPARE(stats->mAC->text(), QString::number(ch->GetCharacterStat(kStatArmorClass)));
+    // 10, natural armour 2, Dexterity 12 (+1) and the new user adjustment 3; nothing worn.
+    QCOMPARE(ch->GetCharacterStat(kStatArmorClass), 16);
+    QCOMPARE(stats->mAC->text(), QStringLiteral("16"));
     stats->mSaveUserWill->setValue(-2);
     QCOMPARE(ch->GetCharacterStat(kStatUserFortitude + 2), -2);
     // A stored value out of range shows clamped and is not written back.

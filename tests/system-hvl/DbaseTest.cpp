@@ -273,27 +273,57 @@ TEST_F(DbaseTest, RandomDamageNeverReadsOutsideThePack)
     const QByteArray good = MakePack({{"a.txt", 1, "alpha"}, {"b\\c.txt", 2, Compressible(4000)}, {"d", 0x400, {}}});
     QRandomGenerator random(7);
     const QString path = mRoot + "/fuzz.dat";
+    int opened = 0;
+    int refused = 0;
     for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
         QByteArray bytes = good;
         for (int flips = 1 + int(random.bounded(3)); flips > 0; --flips)
             bytes[qsizetype(random.bounded(int(bytes.size())))] = char(random.bounded(256));
         WriteFile(path, bytes);
         hvl_dbase* dbase = hvl_dbase_open(Path(path));
-        if (!dbase)
+        if (!dbase) {
+            ++refused;
             continue;
+        }
+        ++opened;
         for (uint32_t i = 0; i < dbase->count; ++i) {
+            const hvl_dbase_entry& entry = dbase->entries[i];
             hvl_dbase_file* file = hvl_dbase_fopen(dbase, &dbase->entries[i], "rb");
             if (!file)
                 continue;
-            char buffer[512];
-            while (hvl_dbase_fread(buffer, 1, sizeof(buffer), file) > 0) {
+            // An entry that opens lies inside the file, whatever its record says.
+            if (!(entry.flags & kHvlEntryFolder)) {
+                EXPECT_LE(entry.offset + entry.packed, uint64_t(bytes.size())) << entry.name;
             }
-            hvl_dbase_fseek(file, 1, SEEK_SET);
-            hvl_dbase_fgetc(file);
+            QByteArray content;
+            char buffer[512];
+            size_t got = 0;
+            while ((got = hvl_dbase_fread(buffer, 1, sizeof(buffer), file)) > 0) {
+                ASSERT_LE(got, sizeof(buffer));
+                content.append(buffer, qsizetype(got));
+            }
+            const uint32_t size = hvl_dbase_content_size(&entry);
+            // Never more than the entry declares; all of it unless the read failed.
+            EXPECT_LE(uint64_t(content.size()), size) << entry.name;
+            const bool failed = hvl_dbase_ferror(file);
+            if (!failed) {
+                EXPECT_EQ(uint64_t(content.size()), size) << entry.name;
+            }
+            // A stored entry gives the very bytes of the file at its offset.
+            if (!failed && (entry.flags & kHvlEntryStored) && !(entry.flags & (kHvlEntryCompressed | kHvlEntryFolder))) {
+                EXPECT_EQ(content, bytes.mid(qsizetype(entry.offset), qsizetype(size))) << entry.name;
+            }
+            if (!failed && content.size() > 1 && hvl_dbase_fseek(file, 1, SEEK_SET) == 0) {
+                EXPECT_EQ(hvl_dbase_fgetc(file), static_cast<unsigned char>(content[1])) << entry.name;
+            }
             hvl_dbase_fclose(file);
         }
         hvl_dbase_close(dbase);
     }
+    // The damage both spares and breaks packs, so each path above is taken.
+    EXPECT_GT(opened, 0);
+    EXPECT_GT(refused, 0);
 }
 
 TEST_F(DbaseTest, DamagedCompressedDataFailsOnRead)
