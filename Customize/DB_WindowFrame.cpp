@@ -15,10 +15,12 @@
 #include "D_UI/DB_CustomSpell.h"
 #include "D_UI/DB_CustomTemplate.h"
 #include "D_UI/DB_CustomWeapon.h"
+#include "common/EntryWidths.h"
 #include "common/Util.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -44,6 +46,7 @@ void DB_WindowFrame::FillKinds()
 {
     mFrameList->clear();
     Util::FillListBoxWithTable(mFrameList, 179, 0, 9999, FCString("Id"), FCString("Name"));
+    FitWidthToEntries(mFrameList);
 }
 
 void DB_WindowFrame::FrameSelected(QListWidgetItem*)
@@ -69,7 +72,21 @@ void DB_WindowFrame::ShowPage(int id)
     if (DB_Frame* page = mPages[size_t(id)]) {
         page->ActivatePage();
         page->show();
+        // Shown and filled, the page's layout knows the least size its boxes and texts need.
+        FitPageArea(page);
     }
+}
+
+void DB_WindowFrame::FitPageArea(DB_Frame* page)
+{
+    // The page area grows to what the page's layout needs, and the window with it: a page
+    // squeezed below that cuts its captions.
+    if (QLayout* layout = page->layout())
+        layout->activate();
+    const QSize needed = page->minimumSizeHint().expandedTo(page->minimumSize());
+    if (needed.width() > mLocFrame->minimumWidth() || needed.height() > mLocFrame->minimumHeight())
+        mLocFrame->setMinimumSize(mLocFrame->minimumSize().expandedTo(needed));
+    page->resize(mLocFrame->size());
 }
 
 void DB_WindowFrame::CreatePage(int id)
@@ -140,12 +157,7 @@ void DB_WindowFrame::CreatePage(int id)
             if (label->maximumWidth() < text)
                 label->setFixedWidth(text);
         }
-    // The page area grows to what the page's layout needs, and the window with it: a page
-    // squeezed below that cuts its captions.
-    const QSize needed = page->minimumSizeHint().expandedTo(page->minimumSize());
-    if (needed.width() > mLocFrame->minimumWidth() || needed.height() > mLocFrame->minimumHeight())
-        mLocFrame->setMinimumSize(mLocFrame->minimumSize().expandedTo(needed));
-    page->resize(mLocFrame->size());
+    FitPageArea(page);
 }
 
 void DB_WindowFrame::ResizePages()

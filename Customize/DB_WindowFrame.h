@@ -24,6 +24,7 @@ public:
     void ShowPage(int id);
     void CreatePage(int id);
     void ResizePages();
+    void FitPageArea(DB_Frame* page);
 
     // The page made for a kind id, or null.
     DB_Frame* GetPage(int id) const { return id >= 0 && id < kPageCount ? mPages[size_t(id)] : nullptr; }

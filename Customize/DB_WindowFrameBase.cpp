@@ -11,7 +11,8 @@ DB_WindowFrameBase::DB_WindowFrameBase(QWidget* parent, const char* name, Qt::Wi
     : UIDocFrame(parent, name != nullptr ? name : "DB_WindowFrameBase", flags)
 {
     setWindowTitle(tr("QFrameForm"));
-    setMinimumSize(655, 540);
+    // No fixed least size: the layout's, which grows with the pages shown, keeps the window
+    // from squeezing a page.
     resize(655, 540);
 
     Splitter7 = new QSplitter(Qt::Horizontal, this);

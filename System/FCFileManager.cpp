@@ -4,6 +4,7 @@
 #include "FCFile.h"
 #include "hvl/debug.h"
 
+#include <QDir>
 #include <QFile>
 #include <QIODevice>
 #include <QSaveFile>
@@ -57,6 +58,15 @@ void FCFileManager::SetCommandLine(const QStringList& arguments)
 
 void FCFileManager::StartUp()
 {
+    // Packs come from the installation and user folders only, never from the working folder.
+    std::vector<QByteArray> folders;
+    for (const FCString& folder : {DOptions::GetAppPath(), DOptions::GetUserPath()})
+        if (!folder.isEmpty())
+            folders.push_back(Local(QDir(folder).absolutePath()));
+    std::vector<const char*> pointers;
+    for (const QByteArray& folder : folders)
+        pointers.push_back(folder.constData());
+    hvl_set_pack_folders(pointers.data(), int(pointers.size()));
     hvl_startup();
     if (!DOptions::GetAppPath().isEmpty())
         hvl_add_path(Local(DOptions::GetAppPath()).constData());

@@ -22,16 +22,6 @@
 
 namespace {
 
-QTemporaryDir* gFolder = nullptr;
-
-QString Path(const char* name) { return gFolder->filePath(QLatin1String(name)); }
-
-bool Write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 DCharacter* Load(const QString& path, bool headerOnly, DCharacter* target = nullptr)
 {
     return DCharacter::CreateFromFile(FCString(path), headerOnly, target);
@@ -55,8 +45,8 @@ void OpenAndExport(DCharacter* character)
     });
     QString block;
     (void)DOutput::ExportToText(character, block);
-    const QString saved = Path("exported.chr");
-    if (!Write(saved, SaveDocument(*character)))
+    const QString saved = FuzzPath("exported.chr");
+    if (!WriteFuzzFile(saved, SaveDocument(*character)))
         std::abort();
     DCharacter* again = DCharacter::CreateFromFile(FCString(saved), false, nullptr);
     if (again == nullptr)
@@ -69,19 +59,18 @@ void OpenAndExport(DCharacter* character)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartInstallation();
-    gFolder = &FuzzFolder();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString input = Path("input.chr");
-    if (!Write(input, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))))
+    const QString input = FuzzPath("input.chr");
+    if (!WriteFuzzFile(input, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))))
         std::abort();
 
     DCharacter* header = Load(input, true);
     if (header != nullptr) {
-        if (header->GetIsComplete() || header->SaveToFile(FCString(Path("header.chr"))))
+        if (header->GetIsComplete() || header->SaveToFile(FCString(FuzzPath("header.chr"))))
             std::abort(); // a header-only record must not overwrite a document
     }
 
@@ -101,14 +90,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // What is saved loads. Records kept by reference to the rules database come back only
     // when it holds them, so from the second round on the bytes stay.
-    const QString again = Path("again.chr");
-    if (!Write(again, SaveDocument(*character)))
+    const QString again = FuzzPath("again.chr");
+    if (!WriteFuzzFile(again, SaveDocument(*character)))
         std::abort();
     DCharacter* second = Load(again, false);
     if (second == nullptr)
         std::abort();
     const QByteArray saved = SaveDocument(*second);
-    if (!Write(again, saved))
+    if (!WriteFuzzFile(again, saved))
         std::abort();
     DCharacter* third = Load(again, false);
     if (third == nullptr || SaveDocument(*third) != saved)

@@ -26,6 +26,15 @@ inline QTemporaryDir& FuzzFolder()
     return folder;
 }
 
+// A file of the run's own folder, and the bytes written to one.
+inline QString FuzzPath(const char* name) { return FuzzFolder().filePath(QLatin1String(name)); }
+
+inline bool WriteFuzzFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 // Aborts with a line on standard error when no staged installation folder is named.
 inline void StartInstallation()
 {

@@ -3,6 +3,7 @@
 #include "DOptions.h"
 #include "common/EditorListItems.h"
 #include "FCFile.h"
+#include "FCFileManager.h"
 #include "FCRandom.h"
 #include "FCReport.h"
 #include "GeneratorPanel.h"
@@ -32,7 +33,6 @@
 #include <QInputDialog>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -94,17 +94,7 @@ bool CopyDocument(const QString& source, const QString& target, QString& why)
         why = in.errorString();
         return false;
     }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(data) != data.size()) {
-        why = out.errorString();
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit()) {
-        why = out.errorString();
-        return false;
-    }
-    return true;
+    return FCFileManager::SaveFile(target, data, &why);
 }
 
 // A Jump's editor window that tells whether it saved its document.
@@ -137,13 +127,6 @@ QString ShortList(const QStringList& lines)
     if (lines.size() > kShown)
         shown << QStringLiteral("(and %1 more)").arg(lines.size() - kShown);
     return shown.join(QLatin1Char('\n'));
-}
-
-bool SameDocument(const DFileObject* a, const DFileObject* b)
-{
-    if (a == nullptr || b == nullptr)
-        return a == b;
-    return *a == *b;
 }
 
 QString AlignmentName(int id)
@@ -476,15 +459,12 @@ SortCountListItem* TableFrame::MergeRow(const QTreeWidgetItem* group, const QStr
 {
     for (int i = 0; i < group->childCount(); ++i) {
         auto* child = dynamic_cast<SortCountListItem*>(group->child(i));
-        if (child == nullptr || child->getItem() == nullptr || child->text(kColumnName) != name ||
-            child->getItem()->Generate() != item->Generate())
+        if (child == nullptr || child->getItem() == nullptr)
             continue;
-        const DTableItem* other = child->getItem();
-        if (item->Generate() != kTableGenerateText &&
-            (other->MiscLevel() != item->MiscLevel() || other->MiscAlignment() != item->MiscAlignment() ||
-             !SameDocument(other->MiscRace(), item->MiscRace())))
-            continue;
-        return child;
+        const DTableRollResult::Entry shown{child->getItem()->Generate(), FCString(child->text(kColumnName)),
+                                            child->getItem(), 0};
+        if (DTableRollResult::Merges(shown, *item, FCString(name)))
+            return child;
     }
     return nullptr;
 }
@@ -721,13 +701,9 @@ void TableFrame::UpdateStatblock()
     const FCString xmlPath = DOutput::MakeTemporaryPath(DOutput::kTableFolder, "xml");
     if (xmlPath.isEmpty())
         return;
-    QFile file(xmlPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        QFile::remove(xmlPath);
-        return;
-    }
+    QByteArray xml;
     {
-        QTextStream stream(&file);
+        QTextStream stream(&xml, QIODevice::WriteOnly);
         stream.setEncoding(QStringConverter::Utf8);
         DOutput::ExportToCompositeStart(stream);
         for (int g = 0; g < mGenerateList->topLevelItemCount(); ++g) {
@@ -764,9 +740,8 @@ void TableFrame::UpdateStatblock()
         }
         DOutput::ExportToCompositeEnd(stream);
     }
-    file.close();
     QString text;
-    if (file.error() != QFileDevice::NoError ||
+    if (!FCFileManager::SaveFile(xmlPath, xml) ||
         !DOutput::ExportToCompositeTransform(FCString(DOutput::kTableFolder), xmlPath, text))
         text.clear();
     QFile::remove(xmlPath);

@@ -48,6 +48,27 @@ void Mark(UIListViewItem* row, const QUuid& setType)
         row->SetItemState(UIItemBase::StateUnusable);
 }
 
+// A spell's text as its row shows it: on one line, the line breaks as spaces; the field below
+// the list shows it whole.
+QString OneLine(const QString& text)
+{
+    QString line;
+    line.reserve(text.size());
+    bool breaking = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == u'\t' || u == 0x2028 || u == 0x2029) {
+            breaking = true;
+            continue;
+        }
+        if (breaking && !line.isEmpty() && !line.endsWith(QLatin1Char(' ')) && c != QLatin1Char(' '))
+            line.append(QLatin1Char(' '));
+        breaking = false;
+        line.append(c);
+    }
+    return line;
+}
+
 void SetTexts(QTreeWidgetItem* row, const QStringList& texts)
 {
     for (int column = 0; column < int(texts.size()); ++column)
@@ -162,7 +183,7 @@ void DB_CustomSpell::FillList()
                              rows->getString(school), QString(QString::number(rows->getLong(time)) % QLatin1Char(' ') % rows->getString(unit)),
                              rows->getString(duration), rows->getString(components), Shown(rows->getString(target)),
                              rows->getString(range), rows->getString(save), rows->getString(resist),
-                             Shown(rows->getString(text))}});
+                             OneLine(Shown(rows->getString(text)))}});
         }
     });
     RowBatch batch(mList);
@@ -326,7 +347,7 @@ QStringList DB_CustomSpell::RowTexts(const QString& setName, const QString& comp
             mRange->currentText(),
             mSave->currentText(),
             mResistance->currentText(),
-            Shown(Stored(mText->toPlainText()))};
+            OneLine(Shown(Stored(mText->toPlainText())))};
 }
 
 QUuid DB_CustomSpell::InsertRecord()

@@ -2,6 +2,7 @@
 
 #include "D_UI/DB_Records.h"
 #include "D_UI/FormWidgets.h"
+#include "common/EntryWidths.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -42,7 +43,8 @@ DB_CustomSpellBase::DB_CustomSpellBase(QWidget* parent, const char* name, Qt::Wi
     buttons->addStretch();
 
     mDataFrame = Named(new QFrame(this), "mDataFrame");
-    mDataFrame->setMinimumSize(520, 220);
+    // As wide as its layout needs: a least width of its own would let the window squeeze it.
+    mDataFrame->setMinimumHeight(220);
     QFrame* d = mDataFrame;
     TextName = Caption(tr("Name:"), d, "TextName");
     mName = Named(new QLineEdit(d), "mName");
@@ -65,6 +67,9 @@ DB_CustomSpellBase::DB_CustomSpellBase(QWidget* parent, const char* name, Qt::Wi
     mResistance = ReadOnlyBox(d, "mResistance");
     TextSave = Caption(tr("Save:"), d, "TextSave");
     mSave = ReadOnlyBox(d, "mSave");
+    // Their longest entries (ranges with their distances, casting times) show whole.
+    for (QComboBox* box : {mCastingTimeUnits, mRange})
+        KeepWidthToEntries(box);
     TextText = Named(new QLabel(tr("Text:"), d), "TextText");
     TextText->setAlignment(Qt::AlignRight | Qt::AlignTop);
     mText = Named(new QTextEdit(d), "mText");

@@ -283,6 +283,15 @@ void SetupListView(QTreeWidget* view, const QStringList& columns)
     view->header()->setSortIndicatorShown(true);
     view->setSortingEnabled(true);
     view->sortByColumn(0, Qt::AscendingOrder);
+    // Each column as wide as its heading and its texts; the last takes the room left. The
+    // texts of the rows in view and some around them, as the header measures them: a list of
+    // a thousand records is measured in a few milliseconds.
+    view->header()->setResizeContentsPrecision(100);
+    auto* widths = new ContentColumns(view);
+    QList<int> all;
+    for (int column = 0; column < int(columns.size()); ++column)
+        all.append(column);
+    widths->SetColumns(all);
 }
 
 namespace {

@@ -52,6 +52,7 @@ Node* gHead = nullptr;
 bool gStarted = false;
 bool gShuttingDown = false;
 bool gDefaultMounted = false;
+std::vector<std::string> gPackFolders;
 std::set<hvl_file*> gOpenFiles;
 
 std::string Normalised(const char* name)
@@ -476,10 +477,16 @@ int MountDefault(int)
     if (gDefaultMounted)
         return 0;
     gDefaultMounted = true;
-    struct stat info;
-    if (stat("hvl.dat", &info) == 0 && S_ISREG(info.st_mode))
-        hvl_add_path("hvl.dat");
-    else
+    // Only the program's own folders: a pack in whatever folder the program was started from
+    // would put its files in front of the installation's.
+    bool mounted = false;
+    for (const std::string& folder : gPackFolders) {
+        const std::string pack = Join(folder, "hvl.dat");
+        struct stat info;
+        if (stat(pack.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            mounted = hvl_add_path(pack.c_str()) || mounted;
+    }
+    if (!mounted)
         hvl_add_path(hvl_program_path(false));
     return 0;
 }
@@ -765,6 +772,16 @@ bool SafeComponent(const std::string& name)
 } // namespace
 
 // Start-up ---------------------------------------------------------------------------
+
+void hvl_set_pack_folders(const char* const* folders, int count)
+{
+    gPackFolders.clear();
+    for (int i = 0; i < count && folders; ++i) {
+        if (folders[i] && folders[i][0] == '/' &&
+            std::find(gPackFolders.begin(), gPackFolders.end(), folders[i]) == gPackFolders.end())
+            gPackFolders.emplace_back(folders[i]);
+    }
+}
 
 int hvl_startup()
 {

@@ -36,6 +36,9 @@ struct hvl_file;
 
 // Start-up table: allocator lock, debug output, default search path.
 int hvl_startup();
+// The folders whose "hvl.dat" the start-up mounts, each in front of the ones before it; the
+// program's own file when none holds one. Only absolute folders are kept; set before start-up.
+void hvl_set_pack_folders(const char* const* folders, int count);
 void hvl_shutdown();
 bool hvl_is_started();
 

@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QTreeWidget>
 
 #include <string>
@@ -40,6 +41,8 @@ void BM_SpellPage(benchmark::State& state)
     for (auto _ : state) {
         DB_CustomSpell page;
         page.ActivatePage();
+        // The list's columns are sized to their texts once the event loop comes back.
+        QCoreApplication::processEvents();
         rows = page.mList->topLevelItemCount();
         benchmark::DoNotOptimize(rows);
     }

@@ -627,6 +627,8 @@ private:
     DCharacterWatcher* mWatcher = nullptr;
     int mLoadResult = kLoadComplete;
     bool mIsComplete = true;
+    // While the template effects are brought up to date (see UpdateTemplateEffects).
+    bool mUpdatingTemplateEffects = false;
     FCString mTexts[kTextCount];
     FCPointerArray<DVariable> mVariables{kFCCounting};
     FCString mHair;

@@ -38,7 +38,7 @@ public:
     void SetBaseSkillPoints(int points) { mBaseSkillPoints = points; }
     int GetSpentSkillPoints() const { return mSpentSkillPoints; }
     void SetSpentSkillPoints(int points) { mSpentSkillPoints = points; }
-    void AdjustSpentSkillPoints(int delta) { mSpentSkillPoints += delta; }
+    void AdjustSpentSkillPoints(int delta) { mSpentSkillPoints = DSaturate(qint64(mSpentSkillPoints) + delta); }
     int GetRemainingSkillPoints() const { return DSaturate(qint64(mBaseSkillPoints) - mSpentSkillPoints); }
     int GetBonusFeatPoints() const { return mBonusFeatPoints; }
     void SetBonusFeatPoints(int points) { mBonusFeatPoints = points; }

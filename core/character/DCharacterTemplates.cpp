@@ -16,6 +16,8 @@
 #include "records/DTemplateEffect.h"
 #include "rules/DHandBook.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -78,6 +80,12 @@ DChosenFeat* DCharacter::TemplateFeat(const QUuid& feat, const QUuid& classGuid)
 
 void DCharacter::UpdateTemplateEffects(const QUuid& templateGuid)
 {
+    // An effect that changes the Constitution recomputes the hit points, which tells of the
+    // change before the effect counts as applied: bringing the effects up to date again from
+    // there would apply it once more, without end.
+    if (mUpdatingTemplateEffects)
+        return;
+    const QScopedValueRollback<bool> updating(mUpdatingTemplateEffects, true);
     const int level = DTruncate(mCharacterLevel);
     for (int i = mTemplateEffects.GetSize() - 1; i >= 0; --i) {
         DTemplateEffect* effect = mTemplateEffects.GetAt(i);

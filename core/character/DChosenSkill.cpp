@@ -1,5 +1,7 @@
 #include "character/DChosenSkill.h"
 
+#include "character/DCharacterTypes.h"
+
 #include "database/DDatabase.h"
 #include "database/DLookupKept.h"
 #include "FCArchive.h"
@@ -166,12 +168,13 @@ float DChosenSkill::GetTotalMods() const
 
 int DChosenSkill::GetTotalSkillPointValue() const
 {
-    int points = 0;
+    // Ranks from a document may lie beyond int: each is held at its ends, and so is the sum.
+    qint64 points = 0;
     for (int i = 0; i < mRankInfos.GetSize(); ++i) {
         const DSkillRankInfo& info = mRankInfos.GetAt(i);
-        points += info.mUsability == 1 ? int(info.mRanks) : int(info.mRanks * 2);
+        points += info.mUsability == 1 ? DTruncate(info.mRanks) : DTruncate(double(info.mRanks) * 2);
     }
-    return points;
+    return DSaturate(points);
 }
 
 bool DChosenSkill::DoesSkillHaveValues() const

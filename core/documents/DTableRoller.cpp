@@ -15,9 +15,9 @@ bool SameDocument(const DFileObject* a, const DFileObject* b)
     return *a == *b;
 }
 
-// Results of one kind and name merge; monsters and characters only for the same level,
-// alignment and race.
-bool Merges(const DTableRollResult::Entry& entry, const DTableItem& row, const FCString& name)
+} // namespace
+
+bool DTableRollResult::Merges(const Entry& entry, const DTableItem& row, const FCString& name)
 {
     if (entry.kind != row.Generate() || entry.name != name)
         return false;
@@ -26,8 +26,6 @@ bool Merges(const DTableRollResult::Entry& entry, const DTableItem& row, const F
            (other.MiscLevel() == row.MiscLevel() && other.MiscAlignment() == row.MiscAlignment() &&
             SameDocument(other.MiscRace(), row.MiscRace()));
 }
-
-} // namespace
 
 DTableRollResult::~DTableRollResult()
 {
@@ -107,7 +105,7 @@ void DTableRoller::AddEntry(DTableItem* row, qint64 count, DTableRollResult& res
     else if (const DFileObject* file = row->getFileObject())
         name = file->GetBaseFileName();
     for (DTableRollResult::Entry& entry : result.mEntries)
-        if (Merges(entry, *row, name)) {
+        if (DTableRollResult::Merges(entry, *row, name)) {
             entry.count += count;
             return;
         }

@@ -33,6 +33,11 @@ public:
     DTableRollResult& operator=(const DTableRollResult&) = delete;
     ~DTableRollResult();
 
+    // Whether a row's result of that name counts toward the entry: one kind and name, and for
+    // monsters and characters the same level, alignment and race. Results of later rolls
+    // shown beside an entry merge by the same rule.
+    static bool Merges(const Entry& entry, const DTableItem& row, const FCString& name);
+
     const QList<Entry>& Entries() const { return mEntries; }
     // The treasure rows' entry, or null when none came up.
     const Entry* Treasure() const { return mTreasure >= 0 ? &mEntries.at(mTreasure) : nullptr; }

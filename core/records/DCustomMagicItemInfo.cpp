@@ -8,6 +8,7 @@
 #include "records/DExoticMaterialInfo.h"
 #include "records/DTargetData.h"
 #include "records/DWeaponInfo.h"
+#include "rules/DPurchaseCatalogue.h"
 
 #include <algorithm>
 
@@ -271,10 +272,9 @@ int DCustomMagicItemInfo::GetArmorCheckPenalty(bool masterwork) const
     int penalty = mBaseInfo->GetArmorCheckPenalty(false);
     if (mMaterial != nullptr) {
         penalty += mMaterial->GetAcCheck();
-        if (masterwork && mMaterial->GetMasterwork())
-            penalty += 1;
         // A material lightens the penalty, never turns it into a bonus.
-        penalty = std::min(penalty, 0);
+        penalty = masterwork && mMaterial->GetMasterwork() ? DPurchaseCatalogue::MasterworkCheckPenalty(penalty)
+                                                           : std::min(penalty, 0);
     }
     return penalty;
 }

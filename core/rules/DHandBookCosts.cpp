@@ -20,6 +20,7 @@
 #include "records/DStaffInfo.h"
 #include "records/DWandInfo.h"
 #include "records/DWeaponInfo.h"
+#include "rules/DPurchaseCatalogue.h"
 
 #include <cmath>
 #include <limits>
@@ -139,10 +140,7 @@ float DHandBook::ComputeItemWeight(DItemInfo* record, DCharacter* /*character*/,
         return 0.0f;
     float weight = base->GetWeight();
     if (size != kSizeNone && base->CanBeResized()) {
-        DSizeType reference = base->GetSizeType();
-        if (base->GetItemType() == kItemWeapon && DDatabase::bUseRevisedWeaponSize)
-            if (const auto* weapon = dynamic_cast<const DWeaponInfo*>(base))
-                reference = weapon->GetWielderSize();
+        const DSizeType reference = DPurchaseCatalogue::ReferenceSize(base);
         float ratio = 1.0f;
         if (size != reference && SizeRatio(size, reference, &DSizeInfo::GetWeightMod, ratio))
             weight *= ratio;

@@ -42,7 +42,10 @@ void AddAbilityRows(QTreeWidget* view, const FCArray<int>& entries, const QStrin
 
 int DHandBook::ComputeNeededExperiencePoints(int level)
 {
-    const qint64 l = level;
+    // A damaged document may hold any level. Beyond a few thousand levels the experience is
+    // past what an int holds anyway; levels held within this range give the same results, and
+    // their products stay within 64 bits.
+    const qint64 l = std::clamp<qint64>(level, -65536, 65536);
     if (DDatabase::gameStyle == 2)
         return Clamp(l * (l - 1) * 550 + 1);
     if (level < 2)

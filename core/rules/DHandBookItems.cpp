@@ -17,22 +17,13 @@
 #include "records/DWeaponInfo.h"
 #include "rules/DHandBook.h"
 #include "rules/DHandBookHelpers.h"
+#include "rules/DPurchaseCatalogue.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
 namespace {
-
-// The size an item record is made for: a weapon under the revised size rules is sized by its
-// wielder.
-int ReferenceSize(const DItemInfo* record)
-{
-    if (record->GetItemType() == kItemWeapon && DDatabase::bUseRevisedWeaponSize)
-        if (const auto* weapon = dynamic_cast<const DWeaponInfo*>(record))
-            return weapon->GetWielderSize();
-    return record->GetSizeType();
-}
 
 // The target of Additional Item Space taken for a kind of worn item.
 QUuid ItemSpaceTarget(int kind)
@@ -89,7 +80,7 @@ void DHandBook::GetArmorShieldValues(DItem* item, DArmorShieldValues& values)
         values.maxDex = record->GetMaxDex();
     values.checkPenalty = record->GetArmorCheckPenalty(false);
     if (item->HasItemFlag(DItem::kFlagMasterwork))
-        values.checkPenalty = std::min(values.checkPenalty + 1, 0);
+        values.checkPenalty = DPurchaseCatalogue::MasterworkCheckPenalty(values.checkPenalty);
     values.spellFailure = record->GetArcaneSpellFailure();
     values.magicBonus = item->GetMagicBonus();
     values.size = record->GetSizeType();
@@ -123,7 +114,7 @@ DChosenItem* DHandBook::AddCopyOfItemToCharacter(DCharacter* character, DItem* s
         return nullptr;
     DItemInfo* sourceRecord = source->GetItemInfo();
     DItemInfo* base = item->GetBaseItemInfo();
-    if (sourceRecord != nullptr && base != nullptr && size != kSizeNone && size != ReferenceSize(base) &&
+    if (sourceRecord != nullptr && base != nullptr && size != kSizeNone && size != DPurchaseCatalogue::ReferenceSize(base) &&
         base->CanBeResized()) {
         if (DItemInfo* resized = CreateSizeAdjustedItem(character, base, size)) {
             if (auto* custom = dynamic_cast<DCustomMagicItemInfo*>(item->GetItemInfo())) {
@@ -159,7 +150,7 @@ void DHandBook::AddChosenItemToCharacter(DCharacter* character, DChosenItem* ite
 
 DItemInfo* DHandBook::CreateSizeAdjustedItem(DCharacter* character, DItemInfo* record, DSizeType size)
 {
-    if (record == nullptr || size == kSizeNone || size == ReferenceSize(record) || !record->CanBeResized())
+    if (record == nullptr || size == kSizeNone || size == DPurchaseCatalogue::ReferenceSize(record) || !record->CanBeResized())
         return nullptr;
     auto* copy = dynamic_cast<DItemInfo*>(record->Clone());
     if (copy == nullptr)
@@ -174,12 +165,11 @@ void DHandBook::AdjustItemInfoSize(DCharacter* character, DItemInfo* record, DSi
     if (record == nullptr)
         return;
     const float weight = ComputeItemWeight(record, character, size);
-    int from = record->GetSizeType();
+    int from = DPurchaseCatalogue::ReferenceSize(record);
     auto* weapon = record->GetItemType() == kItemWeapon ? dynamic_cast<DWeaponInfo*>(record) : nullptr;
     if (weapon != nullptr && DDatabase::bUseRevisedWeaponSize) {
         const qint64 resized = qint64(weapon->GetSizeType()) + size - weapon->GetWielderSize();
         weapon->SetSizeType(DSizeType(std::clamp<qint64>(resized, kSizeFine, kSizeColossal)));
-        from = weapon->GetWielderSize();
         weapon->SetWielderSize(size);
         if (character != nullptr && (GetCharacterWeaponUses(character, weapon, true) & 0x100) != 0)
             weapon->RemoveWeaponFlag(DWeaponInfo::kFlagTwoHandedMultiplier);

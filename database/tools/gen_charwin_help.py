@@ -10,6 +10,7 @@ and genders the window and its roll dialog offer are rows of database/content/lo
 import os
 import struct
 
+import facts
 import helppages
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -74,11 +75,10 @@ def write_icon(path, size=32):
     pixels = b''.join(rows)
     header = struct.pack('<2sIHHI', b'BM', 54 + len(pixels), 0, 0, 54)
     info = struct.pack('<IiiHHIIiiII', 40, size, size, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, 'wb') as out:
         out.write(header + info + pixels)
 
 
 if __name__ == '__main__':
-    write_icon(os.path.join(SHARE, 'Art', 'Buttons', 'Icon_Help.bmp'))
+    write_icon(facts.output(os.path.join(SHARE, 'Art', 'Buttons', 'Icon_Help.bmp')))
     helppages.write_topics(TOPICS)

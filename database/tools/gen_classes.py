@@ -3,15 +3,14 @@
 level, one row of [info Spells Per Day] and one of [info Spells Can Know].
 
 Facts: classes.csv, class_levels.csv, creature_types.csv, race_ages.csv, starting_gold.csv.
-Copies classes.csv and class_levels.csv into database/classes/, where the bundled-content tests
-check every class at every level against them.
+The bundled-content tests check every class at every level against classes.csv and
+class_levels.csv of database/facts.
 
     python3 database/tools/gen_classes.py [--facts DIR]
 """
 
 import os
 import re
-import shutil
 import sys
 
 import facts
@@ -63,10 +62,6 @@ FIXED = {
     'Psion': 'kClassPsion', 'Arcane Archer': 'kClassArcaneArcher', 'Blackguard': 'kClassBlackguard',
     'Loremaster': 'kClassLoremaster', 'Aberration': 'kAbberation', 'Humanoid': 'kHumanoid',
 }
-
-# The facts the bundled-content tests check the classes against, kept in the project.
-FACTS_COPY = os.path.join(facts.ROOT, 'database', 'classes')
-COPIED_FACTS = ('classes.csv', 'class_levels.csv')
 
 MAX_LEVEL = 20
 MAX_EPIC_LEVEL = 40
@@ -304,9 +299,6 @@ def main(argv=None):
     body += '\n'
     body += facts.insert('[info Spells Can Know]', SPELL_COLUMNS, can_know_rows)
     path = facts.write_sql('classes.sql', 'gen_classes.py', body)
-    os.makedirs(FACTS_COPY, exist_ok=True)
-    for name in COPIED_FACTS:
-        shutil.copyfile(os.path.join(facts.facts_dir(argv), name), os.path.join(FACTS_COPY, name))
     print('%s: %d classes, %d level rows' % (path, len(class_rows), len(per_day_rows)))
 
 

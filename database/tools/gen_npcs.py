@@ -278,7 +278,7 @@ def main():
                        rows=encounter_rows(ROAD, bestiary_files(), {t['file'] for t in tables})))
 
     characters = [dict(className=c['name'], race='Human', levels=20, **PICKS[c['name']]) for c in classes]
-    with open(OUTPUT, 'w', encoding='utf-8') as f:
+    with open(facts.output(OUTPUT), 'w', encoding='utf-8') as f:
         json.dump({'tables': tables, 'hoards': [HOARD], 'characters': characters}, f, indent=1,
                   ensure_ascii=False)
         f.write('\n')

@@ -2,8 +2,8 @@
 
 #include "FCGuid.h"
 #include "FCReport.h"
-#include "Style.h"
 #include "character/CharPages.h"
+#include "character/CharRequirementsBox.h"
 #include "character/DChosenAnimal.h"
 #include "character/DCharacter.h"
 #include "common/EditorListItems.h"
@@ -23,7 +23,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTextBrowser>
@@ -44,11 +43,6 @@ QTreeWidgetItem* Selected(QTreeWidget* view)
 {
     const QList<QTreeWidgetItem*> rows = view->selectedItems();
     return rows.isEmpty() ? nullptr : rows.first();
-}
-
-QString ColorText(const QColor& color)
-{
-    return QString::asprintf("#%02X%02X%02X", color.red(), color.green(), color.blue());
 }
 
 // Writes the cache afresh: emptied and filled in one transaction, every value bound. On
@@ -467,23 +461,5 @@ void CharAnimalFrame::ShowRequirements()
         return;
     QStringList lines;
     DHandBook::CompanionAllowed(mCharacter, DAnimalType(CurrentKind()), row->GetFileObject(), &lines);
-    QString text = lines.join(QStringLiteral("; "));
-    if (text.isEmpty())
-        text = QStringLiteral("<FONT color=<2>>None</FONT>");
-    QColor unusable = palette().color(QPalette::Disabled, QPalette::Text);
-    if (auto* skin = qobject_cast<Style*>(style()))
-        if (const StyleTrait* trait = skin->findTrait(StyleTrait::UnusableText, false))
-            unusable = trait->color();
-    text.replace(QStringLiteral("<1>"), ColorText(palette().color(QPalette::Disabled, QPalette::Text)));
-    text.replace(QStringLiteral("<2>"), ColorText(palette().color(QPalette::Active, QPalette::Text)));
-    text.replace(QStringLiteral("<3>"), ColorText(unusable));
-    QMessageBox box(QMessageBox::NoIcon, tr("Requirements for ") + row->text(0),
-                    QStringLiteral("<html>") + text + QStringLiteral("</html>"), QMessageBox::Ok, this);
-    box.setModal(true);
-    auto* boxStyle = new StyleInstance(-1, FCString(QStringLiteral("Character")));
-    boxStyle->setParent(&box);
-    box.setStyle(boxStyle);
-    box.setMinimumWidth(width());
-    box.adjustSize();
-    box.exec();
+    CharRequirementsBox::Show(this, tr("Requirements for ") + row->text(0), CharRequirementsBox::Text(this, lines));
 }

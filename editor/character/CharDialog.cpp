@@ -4,6 +4,7 @@
 #include "FCReport.h"
 #include "Style.h"
 #include "UIListItems.h"
+#include "character/CharRequirementsBox.h"
 #include "character/DCharHistory.h"
 #include "character/DCharacter.h"
 #include "character/DRace.h"
@@ -32,7 +33,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTextBrowser>
@@ -82,11 +82,6 @@ int MapRaceAlignment(int alignmentId)
     case 34: return 10;
     default: return alignmentId;
     }
-}
-
-QString DialogColorText(const QColor& color)
-{
-    return QString::asprintf("#%02X%02X%02X", color.red(), color.green(), color.blue());
 }
 
 class WaitCursor
@@ -393,7 +388,7 @@ bool CharDialog::OnlyAllowAdvanceClass() const
     const DClassInfo* info = Class::getInfo(race->GetAdvanceClass());
     if (info == nullptr)
         return false;
-    return int(mCharacter->GetHistoryClassLevel(race->GetAdvanceClass())) < info->GetMaxEpicLevel();
+    return DTruncate(mCharacter->GetHistoryClassLevel(race->GetAdvanceClass())) < info->GetMaxEpicLevel();
 }
 
 void CharDialog::UpdateFromList(bool recheck)
@@ -432,7 +427,7 @@ void CharDialog::JudgeClassRow(UIListViewGuidItem* row, bool recheck, bool advan
     const int adjustment = race != nullptr ? race->GetLevelAdjustment() : 0;
     bool allowed = true;
     if (const DClassInfo* info = Class::getInfo(row->GetGuid())) {
-        const int classLevel = int(mCharacter->GetHistoryClassLevel(row->GetGuid()));
+        const int classLevel = DTruncate(mCharacter->GetHistoryClassLevel(row->GetGuid()));
         const int cap = characterLevel + adjustment < 20 ? info->GetMaxLevel() : info->GetMaxEpicLevel();
         if (info->GetClassType() == kClassTypeRacial) {
             DCharHistory* first = mCharacter->GetHistoryAtPosition(0);
@@ -672,27 +667,13 @@ void CharDialog::BuildRequirementString(const QUuid& classGuid, const QString& c
     QStringList lines;
     Class::areRequirementsMet(mCharacter, classGuid, &lines);
     // The lines stay Unicode: record names may hold any letter.
+    if (show) {
+        CharRequirementsBox::Show(this, tr("Requirements for class: ") + className, CharRequirementsBox::Text(this, lines));
+        return;
+    }
     QString text = lines.join(QStringLiteral("; "));
     if (text.isEmpty())
         text = QStringLiteral("<FONT color=<2>>None</FONT>");
-    if (show) {
-        auto* skin = qobject_cast<Style*>(style());
-        const QColor unusable =
-            skin != nullptr ? skin->findTrait(StyleTrait::UnusableText, false)->color() : palette().color(QPalette::Disabled, QPalette::Text);
-        text.replace(QStringLiteral("<1>"), DialogColorText(palette().color(QPalette::Disabled, QPalette::Text)));
-        text.replace(QStringLiteral("<2>"), DialogColorText(palette().color(QPalette::Active, QPalette::Text)));
-        text.replace(QStringLiteral("<3>"), DialogColorText(unusable));
-        QMessageBox box(QMessageBox::NoIcon, tr("Requirements for class: ") + className,
-                        QStringLiteral("<html>") + text + QStringLiteral("</html>"), QMessageBox::Ok, this);
-        box.setModal(true);
-        auto* boxStyle = new StyleInstance(-1, FCString(QStringLiteral("Character")));
-        boxStyle->setParent(&box);
-        box.setStyle(boxStyle);
-        box.setMinimumWidth(width());
-        box.adjustSize();
-        box.exec();
-        return;
-    }
     for (const char* placeholder : {"<1>", "<2>", "<3>"})
         text.replace(QLatin1String(placeholder), QString());
     text.remove(QStringLiteral("<FONT color=>"));
@@ -753,7 +734,7 @@ void CharDialog::accept()
         if (entry == nullptr || (row->GetItemState() & UIItemBase::StateUnusable) != 0)
             continue;
         if (entry->GetSpecialClassCount() == 0)
-            AddBonusCasterInfo(entry->GetClassGuid(), int(mCharacter->GetHistoryClassLevel(entry)), entry);
+            AddBonusCasterInfo(entry->GetClassGuid(), DTruncate(mCharacter->GetHistoryClassLevel(entry)), entry);
     }
     setFocus();
     QDialog::accept();

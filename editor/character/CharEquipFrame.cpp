@@ -3,8 +3,10 @@
 #include "character/CharPages.h"
 #include "character/DCharacter.h"
 #include "character/DChosenItem.h"
+#include "common/ContentColumns.h"
 #include "common/Details.h"
 #include "common/EditorListItems.h"
+#include "common/EntryWidths.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
@@ -77,6 +79,11 @@ CharEquipFrame::CharEquipFrame(QWidget* parent, const char* name, Qt::WindowFlag
     : CharEquipFrameBase(parent, name, flags)
 {
     Q_UNUSED(gEquipRegistered);
+    // Whole item names; the other columns take only what their texts need.
+    for (QTreeWidget* list : {mFromList, mToList})
+        ContentColumns::NamesFirst(list);
+    for (QComboBox* combo : {mCombo1, mCombo2, mHands})
+        KeepWidthToEntries(combo);
     connect(mCombo1, &QComboBox::activated, this, &CharEquipFrame::ItemTypeChanged);
     connect(mCombo2, &QComboBox::activated, this, &CharEquipFrame::ItemSubTypeChanged);
     connect(mFromList, &QTreeWidget::currentItemChanged, this,

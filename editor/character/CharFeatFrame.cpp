@@ -6,6 +6,7 @@
 #include "character/DCharacter.h"
 #include "character/DCharacterClass.h"
 #include "character/DChosenFeat.h"
+#include "common/ContentColumns.h"
 #include "common/EditorListItems.h"
 #include "common/RowChosen.h"
 #include "records/Class.h"
@@ -46,11 +47,9 @@ CharFeatFrame::CharFeatFrame(QWidget* parent, const char* name, Qt::WindowFlags 
     connect(mFromList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { FromItemHelp(item); });
     connect(mToList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { ToItemHelp(item); });
     connect(mRequirementButton, &QPushButton::clicked, this, &CharFeatFrame::showRequirements);
-    for (QTreeWidget* list : {mFromList, mToList}) {
-        list->header()->setSectionResizeMode(QHeaderView::Interactive);
-        list->header()->resizeSection(0, 134);
-        list->header()->resizeSection(1, 74);
-    }
+    // Whole feat names first: the type and set columns take only what their texts need.
+    for (QTreeWidget* list : {mFromList, mToList})
+        ContentColumns::NamesFirst(list);
 }
 
 QAbstractButton* CharFeatFrame::GetAddButton() { return mAddButton; }

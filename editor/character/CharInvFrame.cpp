@@ -16,12 +16,10 @@
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
-#include "database/DRulesKept.h"
 #include "database/DSimpleInfo.h"
 #include "documents/DTreasure.h"
 #include "odbc/Odbc.h"
 #include "records/DArmorShieldBaseInfo.h"
-#include "records/DCoinData.h"
 #include "records/DCoinInfo.h"
 #include "records/DCustomMagicItemInfo.h"
 #include "records/DGoodsInfo.h"
@@ -55,25 +53,10 @@ namespace {
 CharFrame* MakePurchasePage(QWidget* parent) { return new CharInvFrame(parent); }
 const bool gInvRegistered = CharPages::Register(CharPages::kPurchase, &MakePurchasePage);
 
-constexpr unsigned kRowMasterwork = 1;
-constexpr unsigned kInvItemThrownCopy = 256;
-constexpr int kRangeThrown = 1;
 // Title bar and system menu.
 constexpr int kInvDialogFlags = 432;
-// List types of the preloaded record maps.
-constexpr int kListWeapons = 3;
-constexpr int kListArmor = 4;
-constexpr int kListShields = 5;
-constexpr int kListGoods = 6;
 
 QString InvWeightText(float weight) { return QString::number(double(weight), 'g', 6) + QStringLiteral(" lb."); }
-
-// The purse in copper, summed in 64 bits.
-qint64 CopperOf(const DCurrency& purse)
-{
-    return qint64(purse.GetAmount(kCoinCopper)) + 10 * qint64(purse.GetAmount(kCoinSilver))
-           + 100 * qint64(purse.GetAmount(kCoinGold)) + 1000 * qint64(purse.GetAmount(kCoinPlatinum));
-}
 
 InventoryItem* AsInventory(QTreeWidgetItem* row) { return dynamic_cast<InventoryItem*>(row); }
 
@@ -83,62 +66,10 @@ QTreeWidgetItem* InvSelected(QTreeWidget* view)
     return selected.isEmpty() ? nullptr : selected.constFirst();
 }
 
-// The records of a preloaded map, taken before any of them is looked at.
-template <class T> std::vector<T*> RecordsOfList(int listType)
+// A row priced beyond the character's money is unusable, unless bought for free.
+int PriceState(const DPurchaseCatalogue& catalogue, const DPurchaseCatalogue::Terms& terms, qint64 price)
 {
-    std::vector<T*> records;
-    DDatabase::InitializeListOfType(listType);
-    FCObject* object = nullptr;
-    while (DDatabase::NextObjectInList(listType, &object))
-        if (auto* record = dynamic_cast<T*>(object))
-            records.push_back(record);
-    return records;
-}
-
-// A rules table's rows as the list offers them.
-struct TableRows
-{
-    struct Row
-    {
-        QUuid guid;
-        QString name;
-        QString price;
-        int copper = 0;
-    };
-    std::vector<Row> rows;
-    // Every name and price is one line of text.
-    bool oneLine = true;
-};
-
-// The rows of a query of GUID, name, coin count and coin type, kept while the rules are
-// unchanged: a user going back and forth between kinds of item waits for no read again. A
-// failed read is reported and gives the rows read before it.
-std::shared_ptr<const TableRows> ReadTableRows(odbc::Connection* connection, const QString& sql)
-{
-    static DRulesKept<TableRows> kept;
-    return kept.Get(connection, sql, [connection, &sql](TableRows& read) {
-        try {
-            const odbc::KeptStatement statement(connection, sql);
-            odbc::ResultSet* rows = statement->executeQuery();
-            while (rows->next()) {
-                TableRows::Row row;
-                row.guid = rows->getGUID(1);
-                if (row.guid.isNull())
-                    continue;
-                DCoinData cost;
-                cost.SetData(rows, 3, 4);
-                row.name = rows->getString(2);
-                row.price = DHandBook::BuildCoinString(cost.GetCoinCount(), cost.GetCoinType());
-                row.copper = cost.GetCopperCost();
-                read.oneLine = read.oneLine && IsOneLineText(row.name) && IsOneLineText(row.price);
-                read.rows.push_back(std::move(row));
-            }
-            return true;
-        } catch (const std::exception& error) {
-            DDatabase::ReportQueryFailed(error);
-            return false;
-        }
-    });
+    return catalogue.CanPay(price, terms) ? 0 : UIItemBase::StateUnusable;
 }
 
 int UsableState(UIItemBase* row) { return row != nullptr ? row->GetItemState() & UIItemBase::StateUnusable : 1; }
@@ -305,13 +236,11 @@ void CharInvFrame::FillSubTypeCombo()
         Util::FillComboWithTable(mCombo2, kTableTypesGoods, 0, INT_MAX, FCString("ID"), FCString());
         // Mounts are not sold here, and a kind without goods of the loaded sets offers nothing
         // (coins are the purse's, gems are sold as gems).
-        QSet<int> kinds;
-        for (DGoodsInfo* goods : RecordsOfList<DGoodsInfo>(kListGoods))
-            kinds.insert(goods->GetGoodsType());
+        const QSet<int> kinds = DPurchaseCatalogue::GoodsKinds();
         QListWidget* list = Util::ListBox(mCombo2);
         for (int i = list->count() - 1; i >= 0; --i) {
             const int kind = Util::GetRowData(list->item(i));
-            if (kind == 7 || !kinds.contains(kind))
+            if (!kinds.contains(kind))
                 delete list->takeItem(i);
         }
         mCombo2->setCurrentIndex(list->count() > 0 ? 0 : -1);
@@ -510,12 +439,7 @@ void CharInvFrame::AddWeaponRows(bool magic)
         mOverrideSize->setChecked(true);
         mSize->setEnabled(true);
     }
-    for (DWeaponInfo* weapon : RecordsOfList<DWeaponInfo>(kListWeapons)) {
-        if (weapon->GetIsMagic() != magic || weapon->HasWeaponFlag(DWeaponInfo::kFlagCantBuy))
-            continue;
-        if (mProficient->isChecked() && !DHandBook::IsCharacterProfWithWeapon(mCharacter, weapon, true, true)
-            && !DHandBook::IsCharacterProfWithWeapon(mCharacter, weapon, false, true))
-            continue;
+    for (DWeaponInfo* weapon : DPurchaseCatalogue(mCharacter).Weapons(magic, mProficient->isChecked())) {
         InventoryItem* row = NewFromRow();
         row->SetItemInfo(weapon);
         row->setText(0, weapon->GetItemName());
@@ -530,9 +454,7 @@ void CharInvFrame::AddWeaponRows(bool magic)
 void CharInvFrame::AddArmorShieldRows(bool magic)
 {
     const bool armor = GetBaseItemType() == kItemArmor;
-    for (DArmorShieldBaseInfo* record : RecordsOfList<DArmorShieldBaseInfo>(armor ? kListArmor : kListShields)) {
-        if (record->GetIsMagic() != magic)
-            continue;
+    for (DArmorShieldBaseInfo* record : DPurchaseCatalogue::ArmorOrShields(armor, magic)) {
         InventoryItem* row = NewFromRow();
         row->SetItemInfo(record);
         row->setText(0, record->GetItemName());
@@ -576,9 +498,7 @@ void CharInvFrame::SetArmorShieldColumns(InventoryItem* row, DItemInfo* record)
 
 void CharInvFrame::AddGoodsRows()
 {
-    for (DGoodsInfo* goods : RecordsOfList<DGoodsInfo>(kListGoods)) {
-        if (goods->GetGoodsType() != mSubType)
-            continue;
+    for (DGoodsInfo* goods : DPurchaseCatalogue::Goods(mSubType)) {
         InventoryItem* row = NewFromRow();
         row->SetItemInfo(goods);
         row->setText(0, goods->GetItemName());
@@ -619,15 +539,8 @@ void CharInvFrame::AddMagicRows()
 
 void CharInvFrame::AddCustomMagicRows()
 {
-    DItemCollection* collection = DDatabase::GetItemCollection();
-    if (collection == nullptr)
-        return;
     const DItemType base = GetBaseItemType();
-    auto& items = collection->GetItemArray();
-    for (int i = 0; i < items.GetSize(); ++i) {
-        DItem* item = items.GetAt(i);
-        if (item == nullptr || !item->GetIsMagicItemType(DMagicType(mSubType), true))
-            continue;
+    for (DItem* item : DPurchaseCatalogue::MagicItems(DMagicType(mSubType))) {
         InventoryItem* row = NewFromRow();
         row->SetItem(item);
         row->setText(0, item->GetItemDescription());
@@ -655,19 +568,16 @@ void CharInvFrame::AddCustomMagicRows()
 
 void CharInvFrame::AddRowsFromTable(int table, const QString& prefix)
 {
-    odbc::Connection* connection = DDatabase::GetConnection();
-    if (connection == nullptr)
-        return;
-    const QString sql = QStringLiteral("SELECT [Guid], [Name], [CoinCount], [CoinType] FROM %1%2")
-                            .arg(DDatabase::GetTableName(table), DDatabase::MakeSourceFilter(table, true, FCString()));
-    const std::shared_ptr<const TableRows> read = ReadTableRows(connection, sql);
+    const std::shared_ptr<const std::vector<DPurchaseCatalogue::TableOffer>> read = DPurchaseCatalogue::TableOffers(table);
     // The rows are made apart from the list and put into it in one call: the list hears of one
     // insertion instead of a change per column and row.
     QList<QTreeWidgetItem*> made;
-    made.reserve(qsizetype(read->rows.size()));
-    const qint64 money = mCharacter != nullptr ? CopperOf(mCharacter->GetCurrency()) : 0;
-    mFromTableOneLine = mFromTableOneLine && read->oneLine && IsOneLineText(prefix);
-    for (const TableRows::Row& entry : read->rows) {
+    made.reserve(qsizetype(read->size()));
+    const DPurchaseCatalogue catalogue(mCharacter);
+    const DPurchaseCatalogue::Terms terms = BuyTerms();
+    mFromTableOneLine = mFromTableOneLine && IsOneLineText(prefix);
+    for (const DPurchaseCatalogue::TableOffer& entry : *read) {
+        mFromTableOneLine = mFromTableOneLine && IsOneLineText(entry.name) && IsOneLineText(entry.price);
         auto* row = new InventoryItem(static_cast<QTreeWidget*>(nullptr));
         made.append(row);
         SetUpFromRow(row);
@@ -678,7 +588,7 @@ void CharInvFrame::AddRowsFromTable(int table, const QString& prefix)
         // Greyed before the list has the row, as the costs' update would grey it: no
         // change for the list to hear of per row.
         if (mCharacter != nullptr)
-            row->SetItemState(PriceState(entry.copper, money));
+            row->SetItemState(PriceState(catalogue, terms, entry.copper));
     }
     mFromTableFirst = mFromList->topLevelItemCount();
     mFromTableCount = int(made.size());
@@ -691,9 +601,9 @@ void CharInvFrame::UpdateCosts(bool masterworkChanged, bool sizeChanged, bool hu
     const bool tablePriced = std::exchange(mFromTablePriced, false);
     if (mCharacter == nullptr)
         return;
-    const DSizeType size = ChosenSize();
-    const bool humanoid = mHumanoid->isChecked();
-    const qint64 money = CopperOf(mCharacter->GetCurrency());
+    const DPurchaseCatalogue catalogue(mCharacter);
+    const DPurchaseCatalogue::Terms terms = BuyTerms();
+    const DSizeType size = terms.size;
     const bool any = masterworkChanged || sizeChanged || humanoidChanged;
     const DItemType base = GetBaseItemType();
     const int tableEnd = mFromTableFirst + mFromTableCount;
@@ -710,41 +620,35 @@ void CharInvFrame::UpdateCosts(bool masterworkChanged, bool sizeChanged, bool hu
                 if (masterworkChanged && record->GetMasterWorkType() != 0) {
                     QString name = record->GetItemName();
                     if (mMasterwork->isChecked()) {
-                        row->AddInvItemFlag(kRowMasterwork);
+                        row->AddInvItemFlag(DPurchaseCatalogue::kMasterwork);
                         name += tr(", Masterwork");
                     } else {
-                        row->RemoveInvItemFlag(kRowMasterwork);
+                        row->RemoveInvItemFlag(DPurchaseCatalogue::kMasterwork);
                     }
                     row->setText(0, name);
-                    if (base == kItemArmor || base == kItemShield) {
-                        int check = record->GetArmorCheckPenalty(false);
-                        if (mMasterwork->isChecked() && ++check > 0)
-                            check = 0;
-                        row->setText(base == kItemArmor ? 4 : 3, QString::number(check));
-                    }
+                    if (base == kItemArmor || base == kItemShield)
+                        row->setText(base == kItemArmor ? 4 : 3,
+                                     QString::number(DPurchaseCatalogue::CheckPenalty(record, mMasterwork->isChecked())));
                 }
                 if (sizeChanged)
                     ApplySizeToRow(row, record, size);
-                DCurrency price;
-                DHandBook::ComputeItemCost(record, mCharacter, row->GetInvItemFlags(), size, price, humanoid);
+                const DCurrency price = catalogue.Price(record, row->GetInvItemFlags(), terms);
                 row->setText(1, DHandBook::BuildCoinString(price));
                 row->SetCopperCost(price.GetCopperCost());
-                row->setText(mWeightColumn, InvWeightText(DHandBook::ComputeItemWeight(record, mCharacter, size)));
+                row->setText(mWeightColumn, InvWeightText(DPurchaseCatalogue::Weight(record, size)));
             } else if (DItem* item = row->GetItem()) {
                 DItemInfo* record = item->GetItemInfo();
                 if (sizeChanged && record != nullptr)
                     ApplySizeToRow(row, record, size);
-                if (item->GetIsMagicItem() && record != nullptr && record->GetItemType() == kItemCustomMagic) {
-                    DCurrency price;
-                    DHandBook::ComputeCustomMagicItemCost(static_cast<DCustomMagicItemInfo*>(record), size, &price);
+                if (DCurrency price; DPurchaseCatalogue::ItemPrice(item, terms, price)) {
                     row->setText(1, DHandBook::BuildCoinString(price));
                     row->SetCopperCost(price.GetCopperCost());
                 }
                 if (record != nullptr)
-                    row->setText(mWeightColumn, InvWeightText(DHandBook::ComputeItemWeight(record, mCharacter, size)));
+                    row->setText(mWeightColumn, InvWeightText(DPurchaseCatalogue::Weight(record, size)));
             }
         }
-        if (row->SetItemState(PriceState(row->GetCopperCost(), money))) {
+        if (row->SetItemState(PriceState(catalogue, terms, row->GetCopperCost()))) {
             mFromList->viewport()->update();
             Util::SetChildItemStates(mFromList, row, row->GetItemState());
         }
@@ -754,44 +658,28 @@ void CharInvFrame::UpdateCosts(bool masterworkChanged, bool sizeChanged, bool hu
     UpdateButtons();
 }
 
-int CharInvFrame::PriceState(qint64 price, qint64 money) const
+DPurchaseCatalogue::Terms CharInvFrame::BuyTerms() const
 {
-    return !mBuyForFree->isChecked() && price > money ? UIItemBase::StateUnusable : 0;
+    DPurchaseCatalogue::Terms terms;
+    terms.size = ChosenSize();
+    terms.humanoid = mHumanoid->isChecked();
+    terms.free = mBuyForFree->isChecked();
+    return terms;
 }
 
 void CharInvFrame::ApplySizeToRow(InventoryItem* row, DItemInfo* record, DSizeType size)
 {
-    if (record == nullptr)
+    const DPurchaseCatalogue::Sized sized = DPurchaseCatalogue::AtSize(record, size);
+    if (!sized.resizable)
         return;
-    int magicBonus = record->GetMagicBonus();
-    if (record->GetItemType() == kItemCustomMagic) {
-        auto* custom = static_cast<DCustomMagicItemInfo*>(record);
-        magicBonus = custom->GetEnhanceBonus(0);
-        if (custom->GetItemInfo() == nullptr)
-            return;
-        record = custom->GetItemInfo();
-    }
-    if (!record->CanBeResized() || record->GetSizeType() == kSizeNone)
-        return;
-    auto* weapon = dynamic_cast<DWeaponInfo*>(record);
-    if (weapon != nullptr) {
-        DWeaponDamageValues values = weapon->GetDamageValues();
-        const DSizeType from = DDatabase::bUseRevisedWeaponSize ? weapon->GetWielderSize() : weapon->GetSizeType();
-        if (size != kSizeNone)
-            DHandBook::GetDamageChange(weapon->GetItemGuid(), values, from, size);
-        row->setText(2, DHandBook::BuildWeaponDamageString(values, true, magicBonus));
-    } else if (record->GetItemType() == kItemArmor || record->GetItemType() == kItemShield) {
-        int bonus = record->GetArmorBonus();
-        if (size != kSizeNone)
-            bonus = DHandBook::GetSizeAdjustedArmorBonus(bonus, size);
-        row->setText(2, record->GetItemType() == kItemArmor ? DHandBook::GetArmorBonusWithDrAsString(bonus, magicBonus)
-                                                            : QString::number(bonus + magicBonus));
-    }
-    DSizeType shown = size;
-    if (size == kSizeNone)
-        shown = weapon != nullptr && DDatabase::bUseRevisedWeaponSize ? weapon->GetWielderSize() : record->GetSizeType();
+    if (sized.type == kItemWeapon)
+        row->setText(2, DHandBook::BuildWeaponDamageString(sized.damage, true, sized.magicBonus));
+    else if (sized.type == kItemArmor)
+        row->setText(2, DHandBook::GetArmorBonusWithDrAsString(sized.armorBonus, sized.magicBonus));
+    else if (sized.type == kItemShield)
+        row->setText(2, QString::number(sized.armorBonus + sized.magicBonus));
     if (mSizeColumn > 0 && mSizeColumn < mFromList->columnCount())
-        row->setText(mSizeColumn, DHandBook::BuildSizeTypeString(shown));
+        row->setText(mSizeColumn, DHandBook::BuildSizeTypeString(sized.shown));
 }
 
 // ---- The inventory ----
@@ -827,7 +715,7 @@ void CharInvFrame::FillToList()
         DChosenItem* item = nullptr;
         std::vector<DChosenItem*> held;
         while (mCharacter->GetNextItem(&item))
-            if (item != nullptr && !item->HasItemFlag(kInvItemThrownCopy))
+            if (item != nullptr && !DPurchaseCatalogue::IsThrownCopy(item))
                 held.push_back(item);
         for (DChosenItem* each : held)
             AddToListRow(each);
@@ -890,21 +778,10 @@ void CharInvFrame::RemoveToListRow(QTreeWidgetItem* row, bool refresh)
         auto* item = dynamic_cast<DChosenItem*>(inventory->GetItem());
         if (item == nullptr)
             return;
-        if (item->GetItemLocation() == kLocationWorn)
-            DHandBook::UnEquipItem(mCharacter, item, true);
-        if (item->GetBaseItemType() == kItemWeapon) {
-            DChosenItem* copy = mCharacter->GetItem(item->GetItemId() + 1);
-            auto* copyBase = copy != nullptr ? dynamic_cast<DWeaponInfo*>(copy->GetBaseItemInfo()) : nullptr;
-            DItemInfo* soldBase = item->GetBaseItemInfo();
-            if (copy != nullptr && copy->HasItemFlag(kInvItemThrownCopy) && copy->GetIsBaseWeapon() && copyBase != nullptr
-                && copyBase->GetRangeType() == kRangeThrown && copyBase->HasInfoFlag(1) && copyBase->GetCanBeThrown()
-                && soldBase != nullptr && copyBase->GetItemGuid() == soldBase->GetItemGuid())
-                DHandBook::RemoveItem(mCharacter, copy, true, true);
-        }
         group = item->GetInventoryGroupType();
-        DHandBook::RemoveItem(mCharacter, item, free, true);
+        DPurchaseCatalogue(mCharacter).Sell(item, free);
     } else if (plain != nullptr && plain->GetData() >= 0 && (plain->GetData() & 0xffff) == 2) {
-        mCharacter->SetCurrencyAmount(DCoinType(plain->GetData() / 65536), 0);
+        DPurchaseCatalogue(mCharacter).SellCoins(DCoinType(plain->GetData() / 65536));
         group = kMonsterCoinsGroup;
     } else {
         return;
@@ -974,57 +851,20 @@ void CharInvFrame::BuyItem()
         UpdateCosts(false, false, false);
         return;
     }
-    const DSizeType size = ChosenSize();
-    const bool free = mBuyForFree->isChecked();
+    DPurchaseCatalogue catalogue(mCharacter);
+    const DPurchaseCatalogue::Terms terms = BuyTerms();
     DChosenItem* bought = nullptr;
-    if (!row->GetGuid().isNull()) {
-        if (DItemInfo* record = DHandBook::BuildItemInfo(GetBaseItemType(), row->GetGuid())) {
-            bought = DHandBook::AddItemWithInfoToCharacter(mCharacter, record, row->GetInvItemFlags(), size, free,
-                                                           mHumanoid->isChecked());
-            record->Release();
-        }
-    } else if (DItemInfo* record = row->GetItemInfo()) {
-        bought = DHandBook::AddItemWithInfoToCharacter(mCharacter, record, row->GetInvItemFlags(), size, free,
-                                                       mHumanoid->isChecked());
-    } else if (DItem* item = row->GetItem()) {
-        bought = DHandBook::AddCopyOfItemToCharacter(mCharacter, item, size, free);
-    }
-    if (bought != nullptr) {
+    if (!row->GetGuid().isNull())
+        bought = catalogue.Buy(GetBaseItemType(), row->GetGuid(), row->GetInvItemFlags(), terms);
+    else if (DItemInfo* record = row->GetItemInfo())
+        bought = catalogue.Buy(record, row->GetInvItemFlags(), terms);
+    else if (DItem* item = row->GetItem())
+        bought = catalogue.Buy(item, row->GetInvItemFlags(), terms);
+    if (bought != nullptr)
         AddToListRow(bought);
-        if (GetBaseItemType() == kItemWeapon)
-            AddThrownCopy(bought, row->GetInvItemFlags());
-    }
     UpdateMoney();
     UpdateCosts(false, false, false);
     UpdateWeight();
-}
-
-void CharInvFrame::AddThrownCopy(DChosenItem* bought, unsigned rowFlags)
-{
-    auto* weapon = dynamic_cast<DWeaponInfo*>(bought->GetBaseItemInfo());
-    if (weapon == nullptr || !weapon->GetCanBeThrown())
-        return;
-    auto* thrown = dynamic_cast<DWeaponInfo*>(weapon->Clone());
-    if (thrown == nullptr)
-        return;
-    thrown->SetRangeType(kRangeThrown);
-    thrown->AddInfoFlag(1);
-    thrown->SetWeight(0.0f);
-    thrown->AddWeaponFlag(DWeaponInfo::kFlagCantBuy);
-    DItemInfo* record = thrown;
-    DItemInfo* custom = nullptr;
-    if (bought->GetItemInfo() != nullptr && bought->GetItemInfo()->GetItemType() == kItemCustomMagic) {
-        custom = dynamic_cast<DItemInfo*>(bought->GetItemInfo()->Clone());
-        if (auto* magic = dynamic_cast<DCustomMagicItemInfo*>(custom)) {
-            magic->SetItemInfo(thrown);
-            record = magic;
-        }
-    }
-    record->SetCost(0);
-    DHandBook::AddItemWithInfoToCharacter(mCharacter, record, rowFlags | kInvItemThrownCopy, kSizeNone, true, true);
-    if (custom != nullptr)
-        custom->Release();
-    thrown->Release();
 }
 
 void CharInvFrame::SellItem()
@@ -1044,9 +884,7 @@ void CharInvFrame::ClearInventory()
         for (auto& group : mGroupItems)
             group = nullptr;
     }
-    DHandBook::RemoveAllItems(mCharacter, mBuyForFree->isChecked());
-    if (IsMonster())
-        mCharacter->GetCurrency().ClearAll();
+    DPurchaseCatalogue(mCharacter).SellAll(mBuyForFree->isChecked());
     UpdateMoney();
     UpdateCosts(false, false, false);
     UpdateWeight();

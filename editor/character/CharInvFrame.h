@@ -2,6 +2,7 @@
 
 #include "character/CharInvFrameBase.h"
 #include "records/DRulesTypes.h"
+#include "rules/DPurchaseCatalogue.h"
 
 #include <QList>
 #include <QUuid>
@@ -76,8 +77,6 @@ protected:
     void SetFromRowHeights();
     void UpdateCosts(bool masterworkChanged, bool sizeChanged, bool humanoidChanged);
     void ApplySizeToRow(InventoryItem* row, DItemInfo* record, DSizeType size);
-    // A row priced beyond the character's money is unusable, unless bought for free.
-    int PriceState(qint64 price, qint64 money) const;
     void FillToList();
     void AddToListRow(DItem* item);
     UIListViewItem* GetGroupRow(int group);
@@ -95,8 +94,8 @@ protected:
     bool IsMonster() const;
     int DialogStyle() const;
     DSizeType ChosenSize() const;
-    // The automatic thrown copy of a bought throwing weapon.
-    void AddThrownCopy(DChosenItem* bought, unsigned rowFlags);
+    // The size, build and payment the page's boxes choose.
+    DPurchaseCatalogue::Terms BuyTerms() const;
 
 private:
     int mItemType = 0;

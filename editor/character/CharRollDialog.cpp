@@ -713,7 +713,8 @@ void CharRollDialog::InherentChanged(int index)
 void CharRollDialog::AddEarned()
 {
     const float racial = mCharacter->GetCharacterLevel() - float(mCharacter->GetNonRaceCharacterLevel());
-    const int level = int(racial + float(4 * mCharacter->GetTotalEarnedAbilityStats() + 4));
+    // A damaged document may hold any level: it is held within the range of int.
+    const int level = DTruncate(racial + float(4 * qint64(mCharacter->GetTotalEarnedAbilityStats()) + 4));
     mCharacter->AddEarnedAbilityStat(std::max(0, mEarnedAbility->currentIndex()), level, 1);
     mBonusListChanged = true;
     UpdateOkButton();
@@ -723,7 +724,7 @@ void CharRollDialog::AddEarned()
 void CharRollDialog::AddInherent()
 {
     const float racial = mCharacter->GetCharacterLevel() - float(mCharacter->GetNonRaceCharacterLevel());
-    const int level = int(racial + float(mInherentLevel->value()));
+    const int level = DTruncate(racial + float(mInherentLevel->value()));
     const int ability = std::max(0, mInherentAbility->currentIndex());
     mCharacter->AddInherentAbilityStat(ability, level, mInherentBonus->value());
     mBonusListChanged = true;

@@ -5,6 +5,7 @@
 #include "character/DCharacter.h"
 #include "character/DCharacterClass.h"
 #include "character/DChosenSkill.h"
+#include "common/ContentColumns.h"
 #include "common/DPickTargetValues.h"
 #include "common/EditorListItems.h"
 #include "common/PickerMulti.h"
@@ -67,6 +68,8 @@ CharSkillFrame::CharSkillFrame(QWidget* parent, const char* name, Qt::WindowFlag
     : CharSkillFrameBase(parent, name, flags)
 {
     Q_UNUSED(gSkillRegistered);
+    // Whole skill names; the numbers take only what their texts need.
+    ContentColumns::NamesFirst(mList);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &CharSkillFrame::PerformAction);
     connect(mPickClassSkillsButton, &QPushButton::clicked, this, &CharSkillFrame::PickClassSkills);
     ConnectRowChosen(mList, this, [this](QTreeWidgetItem* current) { ItemSelected(current); });

@@ -7,6 +7,7 @@
 #include "character/DCharacterClass.h"
 #include "character/DChosenSpell.h"
 #include "character/RaceCasterItem.h"
+#include "common/ContentColumns.h"
 #include "common/EditorListItems.h"
 #include "common/RowChosen.h"
 #include "common/Util.h"
@@ -82,6 +83,7 @@ CharSpellKnownFrame::CharSpellKnownFrame(QWidget* parent, const char* name, Qt::
     : CharSpellKnownFrameBase(parent, name, flags)
 {
     Q_UNUSED(gSpellKnownRegistered);
+    ContentColumns::NamesFirst(mToList);
     for (QTreeWidget* list : {mFromList, mToList})
         list->headerItem()->setTextAlignment(1, Qt::AlignHCenter);
     for (QTreeWidget* list : {mPerDay, mCanKnow})

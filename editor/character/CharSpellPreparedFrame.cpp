@@ -7,6 +7,7 @@
 #include "character/DCharacterClass.h"
 #include "character/DChosenSpell.h"
 #include "character/RaceCasterItem.h"
+#include "common/ContentColumns.h"
 #include "common/DPickTargetValues.h"
 #include "common/EditorListItems.h"
 #include "common/PickerMulti.h"
@@ -74,6 +75,7 @@ CharSpellPreparedFrame::CharSpellPreparedFrame(QWidget* parent, const char* name
     : CharSpellPreparedFrameBase(parent, name, flags)
 {
     Q_UNUSED(gSpellPreparedRegistered);
+    ContentColumns::NamesFirst(mToList);
     mFromList->headerItem()->setTextAlignment(1, Qt::AlignHCenter);
     for (int column : {1, 2}) {
         mToList->headerItem()->setTextAlignment(column, Qt::AlignHCenter);

@@ -12,6 +12,7 @@
 #include "character/DRace.h"
 #include "common/ComboRows.h"
 #include "common/DocumentOutput.h"
+#include "common/EntryWidths.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "documents/DObjectManager.h"
@@ -235,6 +236,7 @@ void CharWindowFrame::BuildPageList()
             mPages[page] = nullptr;
         }
     }
+    FitWidthToEntries(mCategoryList);
     for (CharFrame* page : mPages) {
         if (page == nullptr)
             continue;

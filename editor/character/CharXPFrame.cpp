@@ -88,10 +88,11 @@ void CharXPFrame::HandleChanges()
 void CharXPFrame::FillPage()
 {
     DRace* race = mCharacter->GetRace();
-    const int level = int(mCharacter->GetCharacterLevel() + float(race != nullptr ? race->GetLevelAdjustment() : 0));
+    // A damaged document may hold any level: it is held within the range of int.
+    const int level = DTruncate(mCharacter->GetCharacterLevel() + float(race != nullptr ? race->GetLevelAdjustment() : 0));
     mXPForLevel = DHandBook::ComputeNeededExperiencePoints(level);
-    mXPForNextLevel = DHandBook::ComputeNeededExperiencePoints(level + 1);
-    mXPForLevelAfterNext = DHandBook::ComputeNeededExperiencePoints(level + 2);
+    mXPForNextLevel = DHandBook::ComputeNeededExperiencePoints(DSaturate(qint64(level) + 1));
+    mXPForLevelAfterNext = DHandBook::ComputeNeededExperiencePoints(DSaturate(qint64(level) + 2));
     UpdateExperience();
     Util::FillListViewWithHistory(mHistoryList, mCharacter, false);
     {

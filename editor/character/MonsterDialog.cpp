@@ -3,7 +3,9 @@
 #include "Style.h"
 #include "character/DCharacter.h"
 #include "character/DRace.h"
+#include "common/ContentColumns.h"
 #include "common/EditorListItems.h"
+#include "common/EntryWidths.h"
 #include "common/Util.h"
 #include "database/DDatabase.h"
 #include "database/DSimpleInfo.h"
@@ -14,8 +16,11 @@
 #include "rules/DHandBook.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTreeWidget>
 
 namespace {
@@ -185,12 +190,20 @@ MonsterAdvanceDialog::MonsterAdvanceDialog(QWidget* parent, const char* name, bo
     connect(mOkButton, &QPushButton::clicked, this, &MonsterAdvanceDialog::accept);
     connect(mCancelButton, &QPushButton::clicked, this, &MonsterAdvanceDialog::reject);
     mToList->setSortingEnabled(false);
+    // Each column as wide as its texts, the list as wide as its columns: the sizes show whole.
+    mToList->header()->setStretchLastSection(false);
+    mColumns = new ContentColumns(mToList);
+    mColumns->SetColumns({0, 1, 2});
+    FitWidthToTitle(this);
 }
 
 void MonsterAdvanceDialog::Setup(DCharacter* character)
 {
     DRace* race = character != nullptr ? character->GetRace() : nullptr;
     Util::FillAdvancementList(race, mToList);
+    mColumns->FitNow();
+    const int bar = mToList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, mToList->verticalScrollBar());
+    mToList->setMinimumWidth(mToList->header()->length() + 2 * mToList->frameWidth() + bar);
     const float level = character != nullptr ? character->GetCharacterLevel() : 0.0f;
     const int lower = level >= 1.0f ? int(level + 1.0f) : 1;
     const int upper = race != nullptr ? int(race->GetMaxHitDieCount()) : 0;

@@ -41,6 +41,8 @@ private:
 
 // Monster Advancement: the race's advancement table and the new number of hit dice, from one
 // above the monster's level to the race's largest.
+class ContentColumns;
+
 class MonsterAdvanceDialog : public MonsterAdvanceDialogBase
 {
     Q_OBJECT
@@ -53,4 +55,7 @@ public:
 
 protected:
     void accept() override;
+
+private:
+    ContentColumns* mColumns = nullptr;
 };

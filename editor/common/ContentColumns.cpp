@@ -59,6 +59,8 @@ struct ContentColumns::LaidOutRow
     QModelIndex parent;
     const QTreeWidgetItem* item;
     const PlainTextRow* plain;
+    // How many parents the row has: the tree's column indents it by as many steps.
+    int depth;
 };
 
 namespace {
@@ -66,7 +68,7 @@ namespace {
 // The rows the view lays out, in order: shown, their parents expanded; a row whose first
 // column spans the others has no width of its own.
 void CollectLaidOutRows(const QTreeView* view, const QAbstractItemModel* model, const QModelIndex& parent,
-                        std::vector<ContentColumns::LaidOutRow>& rows)
+                        std::vector<ContentColumns::LaidOutRow>& rows, int depth = 0)
 {
     const int count = model->rowCount(parent);
     for (int row = 0; row < count; ++row) {
@@ -74,16 +76,16 @@ void CollectLaidOutRows(const QTreeView* view, const QAbstractItemModel* model, 
             continue;
         const QModelIndex index = model->index(row, 0, parent);
         if (!view->isFirstColumnSpanned(row, parent))
-            rows.push_back({row, parent, nullptr, nullptr});
+            rows.push_back({row, parent, nullptr, nullptr, depth});
         if (model->hasChildren(index) && view->isExpanded(index))
-            CollectLaidOutRows(view, model, index, rows);
+            CollectLaidOutRows(view, model, index, rows, depth + 1);
     }
 }
 
 // The same of a tree widget's rows below parent, found through the items: no model index is
 // made for a row but those of expanded parents.
 void CollectLaidOutItems(const QTreeWidget* tree, const QTreeWidgetItem* parent, const QModelIndex& parentIndex,
-                         std::vector<ContentColumns::LaidOutRow>& rows)
+                         std::vector<ContentColumns::LaidOutRow>& rows, int depth = 0)
 {
     const int count = parent->childCount();
     for (int row = 0; row < count; ++row) {
@@ -91,9 +93,9 @@ void CollectLaidOutItems(const QTreeWidget* tree, const QTreeWidgetItem* parent,
         if (item->isHidden())
             continue;
         if (!tree->isFirstColumnSpanned(row, parentIndex))
-            rows.push_back({row, parentIndex, item, PlainTextRow::Of(item)});
+            rows.push_back({row, parentIndex, item, PlainTextRow::Of(item), depth});
         if (item->childCount() > 0 && item->isExpanded())
-            CollectLaidOutItems(tree, item, tree->model()->index(row, 0, parentIndex), rows);
+            CollectLaidOutItems(tree, item, tree->model()->index(row, 0, parentIndex), rows, depth + 1);
     }
 }
 
@@ -177,6 +179,26 @@ ContentColumns::ContentColumns(QTreeView* view)
     connect(view, &QTreeView::collapsed, this, &ContentColumns::Changed);
     view->installEventFilter(this);
     view->header()->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+}
+
+ContentColumns* ContentColumns::NamesFirst(QTreeView* view)
+{
+    auto* columns = new ContentColumns(view);
+    view->header()->setSectionResizeMode(QHeaderView::Fixed);
+    // Every other column, however many the list shows at the time.
+    columns->mAllOthers = true;
+    columns->SetNameColumn(0);
+    return columns;
+}
+
+void ContentColumns::SetNameColumn(int column)
+{
+    mNameColumn = column;
+    mNameContent = -1;
+    // The name column fills the view itself; a stretched last column would take the room.
+    mView->header()->setStretchLastSection(false);
+    Changed();
 }
 
 void ContentColumns::SetColumns(const QList<int>& columns)
@@ -197,8 +219,27 @@ bool ContentColumns::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         mMeasures.reset();
         Changed();
+    } else if (event->type() == QEvent::Resize && watched == mView->viewport() && mNameColumn >= 0 && !mChanged) {
+        // The rows are as they were: only the room beside the other columns changed.
+        FillNameColumn();
     }
     return QObject::eventFilter(watched, event);
+}
+
+void ContentColumns::FillNameColumn()
+{
+    QHeaderView* header = mView->header();
+    if (mNameColumn < 0 || mNameColumn >= header->count() || header->isSectionHidden(mNameColumn))
+        return;
+    int others = 0;
+    for (int column = 0; column < header->count(); ++column)
+        if (column != mNameColumn && !header->isSectionHidden(column))
+            others += header->sectionSize(column);
+    const int room = mView->viewport()->width() - others;
+    const int size = qBound(header->minimumSectionSize(), qMax(qMax(mNameContent, header->sectionSizeHint(mNameColumn)), room),
+                            header->maximumSectionSize());
+    if (header->sectionSize(mNameColumn) != size)
+        header->resizeSection(mNameColumn, size);
 }
 
 void ContentColumns::Fit()
@@ -233,19 +274,34 @@ void ContentColumns::FitNow()
     const bool every = precision < 0 || qsizetype(rows.size()) <= precision;
     const int minimum = header->minimumSectionSize();
     const int maximum = header->maximumSectionSize();
-    for (const int column : std::as_const(mColumns)) {
+    QList<int> columns = mColumns;
+    if (mAllOthers) {
+        columns.clear();
+        for (int column = 0; column < header->count(); ++column)
+            if (column != mNameColumn)
+                columns.append(column);
+    }
+    for (const int column : std::as_const(columns)) {
         // The stretched last column takes what is left whatever its contents.
-        if (column < 0 || column >= header->count() || header->isSectionHidden(column) || column == stretched)
+        if (column < 0 || column >= header->count() || header->isSectionHidden(column) || column == stretched ||
+            column == mNameColumn)
             continue;
-        // No rows: the header's hint alone, as the view gives no width of its own then. The
-        // tree's column indents its rows, and beyond the precision the view picks the rows it
-        // measures: the view's own measure there.
+        // No rows: the header's hint alone, as the view gives no width of its own then. Beyond
+        // the precision the view picks the rows it measures: the view's own measure there.
         int content = -1;
         if (!rows.empty())
-            content = every && column != tree ? ContentWidth(column, rows) : static_cast<const QAbstractItemView*>(mView)->sizeHintForColumn(column);
+            content = every ? ContentWidth(column, rows, column == tree)
+                            : static_cast<const QAbstractItemView*>(mView)->sizeHintForColumn(column);
         const int size = qBound(minimum, qMax(content, header->sectionSizeHint(column)), maximum);
         if (header->sectionSize(column) != size)
             header->resizeSection(column, size);
+    }
+    if (mNameColumn >= 0 && mNameColumn < header->count()) {
+        mNameContent = -1;
+        if (!rows.empty())
+            mNameContent = every ? ContentWidth(mNameColumn, rows, mNameColumn == tree)
+                                 : static_cast<const QAbstractItemView*>(mView)->sizeHintForColumn(mNameColumn);
+        FillNameColumn();
     }
 }
 
@@ -318,8 +374,13 @@ bool ContentColumns::Estimate(FontMeasures& measures, const QFontMetricsF& metri
     return true;
 }
 
-int ContentColumns::ContentWidth(int column, const std::vector<LaidOutRow>& rows) const
+int ContentColumns::ContentWidth(int column, const std::vector<LaidOutRow>& rows, bool tree) const
 {
+    // The tree's column indents each row by its depth, the roots too when they are decorated,
+    // as the view's own measure adds.
+    const int step = tree ? mView->indentation() : 0;
+    const int roots = mView->rootIsDecorated() ? 1 : 0;
+    const auto indentOf = [step, roots](const LaidOutRow& row) { return step * (row.depth + roots); };
     struct Cell
     {
         QString text;
@@ -350,7 +411,7 @@ int ContentColumns::ContentWidth(int column, const std::vector<LaidOutRow>& rows
             plain = IsPlainTextCell([cell = cellOf(row)](int role) { return cell.data(role); }, text);
         }
         if (!plain) {
-            width = qMax(width, mView->sizeHintForIndex(cellOf(row)).width());
+            width = qMax(width, mView->sizeHintForIndex(cellOf(row)).width() + indentOf(row));
             continue;
         }
     // Shaping a text, or even finding it among the measured ones, costs more than adding
@@ -369,6 +430,8 @@ int ContentColumns::ContentWidth(int column, const std::vector<LaidOutRow>& rows
         } else {
             low = high = Advance(measures, metrics, text);
         }
+        low += indentOf(row);
+        high += indentOf(row);
         if (high < atLeast - kContentSlack)
             continue;
         atLeast = qMax(atLeast, low);
@@ -380,7 +443,7 @@ int ContentColumns::ContentWidth(int column, const std::vector<LaidOutRow>& rows
         if (cell.high < atLeast - kContentSlack)
             continue;
         if (!cell.measured) {
-            cell.low = cell.high = Advance(measures, metrics, cell.text);
+            cell.low = cell.high = Advance(measures, metrics, cell.text) + indentOf(*cell.row);
             cell.measured = true;
         }
         widest = qMax(widest, cell.high);
@@ -392,7 +455,7 @@ int ContentColumns::ContentWidth(int column, const std::vector<LaidOutRow>& rows
         if (!cell.measured || cell.high < widest - kContentSlack || asked.contains(cell.high))
             continue;
         asked.append(cell.high);
-        width = qMax(width, mView->sizeHintForIndex(cellOf(*cell.row)).width());
+        width = qMax(width, mView->sizeHintForIndex(cellOf(*cell.row)).width() + indentOf(*cell.row));
     }
     return width;
 }

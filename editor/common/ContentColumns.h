@@ -30,13 +30,20 @@ class ContentColumns : public QObject
 public:
     explicit ContentColumns(QTreeView* view);
 
-    // The columns to size (the tree's own column, which indents, is left to Qt); sizes them at
-    // the next Fit or when the event loop comes back.
+    // The columns to size; sizes them at the next Fit or when the event loop comes back.
     void SetColumns(const QList<int>& columns);
+    // The column naming the rows: as wide as its texts and, where the view has room beside
+    // the other columns, as wide as that room, as a stretched column is. Not a stretched last
+    // section's: the view no longer stretches its last one.
+    void SetNameColumn(int column);
     // Sizes the columns now when a row, a text or the font changed since the last time.
     void Fit();
     // Sizes them now whatever changed.
     void FitNow();
+
+    // The usual list: the name column (the first) fills the room the others, sized to their
+    // texts, leave; all fixed for the user.
+    static ContentColumns* NamesFirst(QTreeView* view);
 
     // A row the columns measure (the source's own).
     struct LaidOutRow;
@@ -46,7 +53,10 @@ protected:
 
 private:
     void Changed();
-    int ContentWidth(int column, const std::vector<LaidOutRow>& rows) const;
+    // tree: the column is the one the view indents its rows in.
+    int ContentWidth(int column, const std::vector<LaidOutRow>& rows, bool tree) const;
+    // The name column's width from its texts' width and the room the others leave.
+    void FillNameColumn();
     // What is known of the font's advances: shared by every view showing that font.
     struct FontMeasures;
     FontMeasures& MeasuresOf(const QFont& font) const;
@@ -64,4 +74,9 @@ private:
     mutable std::shared_ptr<FontMeasures> mMeasures;
     QTimer mDelay;
     bool mChanged = true;
+    int mNameColumn = -1;
+    // Sizes every column but the name column, the columns the list has at each fit.
+    bool mAllOthers = false;
+    // The name column's texts' width at the last fit.
+    int mNameContent = -1;
 };

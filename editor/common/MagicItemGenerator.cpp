@@ -3,6 +3,7 @@
 #include "Style.h"
 #include "UIListItems.h"
 #include "common/DItemGeneratorValues.h"
+#include "common/EntryWidths.h"
 #include "common/MagicItemL1.h"
 #include "common/MagicItemL2.h"
 #include "common/MagicItemL3.h"
@@ -132,6 +133,7 @@ void MagicItemGenerator::Setup(DItemGeneratorValues* values)
     DSimpleInfo magicType;
     if (DDatabase::GetInfo(kTableTypesMagicItem, mValues->mMagicId, &magicType))
         setWindowTitle(magicType.GetInfoName());
+    FitWidthToTitle(this);
 
     Intel_Setup();
     Curse_Setup();

@@ -1,6 +1,7 @@
 #include "common/PrintStyleDialogBase.h"
 
 #include "common/DialogFlags.h"
+#include "common/EntryWidths.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -29,6 +30,7 @@ PrintStyleDialogBase::PrintStyleDialogBase(QWidget* parent, const char* name, bo
 
     languageChange();
     resize(QSize(215, 84).expandedTo(minimumSizeHint()));
+    FitWidthToTitle(this);
 
     connect(PushButton3, &QPushButton::clicked, this, &QDialog::accept);
 }

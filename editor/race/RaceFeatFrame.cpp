@@ -2,6 +2,7 @@
 
 #include "character/DChosenFeat.h"
 #include "character/DRace.h"
+#include "common/ContentColumns.h"
 #include "common/EditorListItems.h"
 #include "common/RowChosen.h"
 #include "race/RaceWindowFrame.h"
@@ -30,6 +31,8 @@ RaceFeatFrame::RaceFeatFrame(QWidget* parent, const char* name, Qt::WindowFlags 
 {
     Q_UNUSED(gFeatRegistered);
     mFromList->setRootIsDecorated(true);
+    for (QTreeWidget* list : {mFromList, mToList})
+        ContentColumns::NamesFirst(list);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &RaceFeatFrame::PerformAction);
     ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* current) { FromItemSelected(current); });
     connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(mToList->currentItem()); });

@@ -23,9 +23,6 @@ QTreeWidget* FeatBaseList(QWidget* parent, const char* name)
     view->setAllColumnsShowFocus(true);
     view->setSortingEnabled(true);
     view->sortByColumn(0, Qt::AscendingOrder);
-    view->header()->setSectionResizeMode(QHeaderView::Fixed);
-    view->setColumnWidth(0, 134);
-    view->setColumnWidth(1, 74);
     return view;
 }
 

@@ -3,6 +3,7 @@
 #include "FCGuid.h"
 #include "character/DRace.h"
 #include "common/DocumentPages.h"
+#include "common/EntryWidths.h"
 #include "database/DDatabase.h"
 #include "database/DDatabaseTables.h"
 #include "documents/DObjectManager.h"
@@ -58,6 +59,7 @@ RaceWindowFrame::RaceWindowFrame(QWidget* parent, const char* name, Qt::WindowFl
         auto* entry = new QListWidgetItem(RacePages::Label(page), mCategoryList);
         entry->setData(Qt::UserRole, page);
     }
+    FitWidthToEntries(mCategoryList);
 
     connect(mCategoryList, &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem* current, QListWidgetItem*) { CategorySelected(current); });
@@ -111,6 +113,8 @@ void RaceWindowFrame::UpdateHeader()
         DHandBook::BuildSubTypeString(mRace, subTypes);
         text += QString(subTypes);
         mSizeTypeLabel->setText(text);
+        // A long list of subtypes takes the room it needs beyond the usual width.
+        mSizeTypeLabel->setMinimumWidth(qMax(290, mSizeTypeLabel->minimumSizeHint().width()));
     }
     const int sides = classInfo != nullptr ? classInfo->GetHitDieId() : 1;
     mHitDieLabel->setText(QString(DHandBook::BuildDieString(mRace->GetHitDieCount(), sides)) +

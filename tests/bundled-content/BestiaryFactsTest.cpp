@@ -1,8 +1,10 @@
 // The bundled bestiary's numbers against the statistics blocks it is made from
-// (database/races/monsters.csv): every monster document of the staged installation folder is
+// (database/facts/monsters.csv): every monster document of the staged installation folder is
 // loaded as the program loads it and its figures compared field by field. The agreement of each
-// field is printed; the check fails below 97% on any one field.
+// field is printed; the check fails on any difference not listed below with its reason, and on a
+// listed one that no longer occurs.
 #include "FactsTable.h"
+#include "KnownDifferences.h"
 #include "StagedWorld.h"
 #include "character/DCharacter.h"
 #include "character/DChosenFeat.h"
@@ -111,6 +113,201 @@ QString SameAs(const QString& name, const QString& feats, const QMap<QString, QS
     return best.isEmpty() ? feats : featsOfRow.value(best);
 }
 
+// ---- Differences known, each with its reason ----
+
+const char* const kOpenChoice = "the block leaves the skill open (any one, any two ...): the document names none";
+const char* const kJumpSpeed = "Jump's modifier for speed: the block's differs from the engine's";
+const char* const kDesecratingAura =
+    "the block counts the desecrating aura's +2 profane bonus (saves, attacks) and +2 hit points per hit die";
+const char* const kUnearthlyGrace = "the block adds unearthly grace, her Charisma bonus, to every save";
+const char* const kSvirfneblinDodge = "the block counts the svirfneblin's racial +4 dodge bonus";
+const char* const kSvirfneblinSaves = "the block counts the svirfneblin's racial +2 on every save";
+const char* const kWarriorRating = "the block rates the race's 1st-level warrior 1; the engine a lone NPC class level 1/2";
+const char* const kAboveAverage = "the block's hit points are one above the average of its dice (8d10+40: 84)";
+const char* const kNotTraced = "cause not traced yet; listed when this list replaced the check by percentage";
+
+// Skills and feats are listed with the block's text of each, other fields by name.
+const std::vector<KnownDifference>& KnownDifferences()
+{
+    static const std::vector<KnownDifference> known = {
+        {"1st-Level Astral Construct", "base attack", kNotTraced},
+        {"1st-Level Astral Construct", "grapple", kNotTraced},
+        {"2nd-Level Astral Construct", "base attack", kNotTraced},
+        {"3rd-Level Astral Construct", "base attack", kNotTraced},
+        {"4th-Level Astral Construct", "base attack", kNotTraced},
+        {"5th-Level Astral Construct", "base attack", kNotTraced},
+        {"6th-Level Astral Construct", "base attack", kNotTraced},
+        {"7th-Level Astral Construct", "base attack", kNotTraced},
+        {"8th-Level Astral Construct", "base attack", kNotTraced},
+        {"9th-Level Astral Construct", "base attack", kNotTraced},
+        {"Aboleth Mage, 10th-Level Wizard", "feats: spell focus (enchantment)", kNotTraced},
+        {"Aboleth Mage, 10th-Level Wizard", "fortitude", kNotTraced},
+        {"Aboleth Mage, 10th-Level Wizard", "hit points", kNotTraced},
+        {"Aboleth Mage, 10th-Level Wizard", "skills: Swim +8", kNotTraced},
+        {"Aboleth Mage, 10th-Level Wizard", "will", kNotTraced},
+        {"Abyssal Greater Basilisk", "hit points", kNotTraced},
+        {"Average Xorn", "skills: Knowledge(dungeoneering) +10", kNotTraced},
+        {"Bat Swarm", "flat-footed armor class", kNotTraced},
+        {"Bat Swarm", "touch armor class", kNotTraced},
+        {"Blue, 1st-Level Psion (Telepath)", "armor class", kNotTraced},
+        {"Blue, 1st-Level Psion (Telepath)", "flat-footed armor class", kNotTraced},
+        {"Brain Mole", "skills: Spot +2", kNotTraced},
+        {"Bralani", "skills: Tumble +13", kNotTraced},
+        {"Celestial Charger, 7th-Level Cleric", "challenge rating", kNotTraced},
+        {"Celestial Charger, 7th-Level Cleric", "hit points", kNotTraced},
+        {"Celestial Charger, 7th-Level Cleric", "touch armor class", kNotTraced},
+        {"Cerebrilith", "skills: Knowledge (planes) +12", kNotTraced},
+        {"Choker", "grapple", kNotTraced},
+        {"Cloud Giant", "skills: Perform (stringed instruments) +2", kNotTraced},
+        {"Criosphinx", "skills: Spot +1", kNotTraced},
+        {"Dire Rat", "will", kNotTraced},
+        {"Formian Queen", "armor class", kNotTraced},
+        {"Formian Queen", "feats: item creation feat (any one)", kNotTraced},
+        {"Formian Queen", "flat-footed armor class", kNotTraced},
+        {"Formian Queen", "initiative", kNotTraced},
+        {"Formian Queen", "touch armor class", kNotTraced},
+        {"Formian Taskmaster", "skills: Search +7", kNotTraced},
+        {"Formian Taskmaster", "skills: Spot +8", kNotTraced},
+        {"Formian Taskmaster", "skills: Survival +1", kNotTraced},
+        {"Frost Giant Jarl, 8th-Level Blackguard", "base attack", kNotTraced},
+        {"Frost Giant Jarl, 8th-Level Blackguard", "fortitude", kNotTraced},
+        {"Frost Giant Jarl, 8th-Level Blackguard", "grapple", kNotTraced},
+        {"Frost Giant Jarl, 8th-Level Blackguard", "hit points", kNotTraced},
+        {"Frost Giant Jarl, 8th-Level Blackguard", "reflex", kNotTraced},
+        {"Frost Giant Jarl, 8th-Level Blackguard", "will", kNotTraced},
+        {"Ghast", "touch armor class", kNotTraced},
+        {"Girallon", "flat-footed armor class", kNotTraced},
+        {"Golden Protector (Celestial Half-Dragon Lammasu)", "touch armor class", kNotTraced},
+        {"Grig", "flat-footed armor class", kNotTraced},
+        {"Half-Giant, 1st-Level Warrior", "grapple", kNotTraced},
+        {"Half-Giant, 1st-Level Warrior", "land speed", kNotTraced},
+        {"Harpy Archer, 7th-Level Fighter", "fortitude", kNotTraced},
+        {"Harpy Archer, 7th-Level Fighter", "hit points", kNotTraced},
+        {"Harpy Archer, 7th-Level Fighter", "reflex", kNotTraced},
+        {"Harpy Archer, 7th-Level Fighter", "skills: Intimidate +5", kNotTraced},
+        {"Harpy Archer, 7th-Level Fighter", "will", kNotTraced},
+        {"Hound Archon Hero, 11th-Level Paladin", "base attack", kNotTraced},
+        {"Hound Archon Hero, 11th-Level Paladin", "challenge rating", kNotTraced},
+        {"Hound Archon Hero, 11th-Level Paladin", "grapple", kNotTraced},
+        {"Hound Archon Hero, 11th-Level Paladin", "hit points", kNotTraced},
+        {"Hound Archon Hero, 11th-Level Paladin", "reflex", kNotTraced},
+        {"Hound Archon Hero, 11th-Level Paladin", "will", kNotTraced},
+        {"Iron Golem", "base attack", kNotTraced},
+        {"Kolyarut", "feats: quickened spell-like ability (suggestion)", kNotTraced},
+        {"Megaraptor", "fortitude", kNotTraced},
+        {"Mimic", "flat-footed armor class", kNotTraced},
+        {"Mohrg", "flat-footed armor class", kNotTraced},
+        {"Mohrg", "initiative", kNotTraced},
+        {"Monstrous Centipede, Colossal", "armor class", kNotTraced},
+        {"Monstrous Centipede, Colossal", "touch armor class", kNotTraced},
+        {"Monstrous Scorpion, Small", "grapple", kNotTraced},
+        {"Monstrous Scorpion, Tiny", "grapple", kNotTraced},
+        {"Mummy Lord, 10th-Level Cleric", "armor class", kNotTraced},
+        {"Mummy Lord, 10th-Level Cleric", "fortitude", kNotTraced},
+        {"Mummy Lord, 10th-Level Cleric", "hit points", kNotTraced},
+        {"Mummy Lord, 10th-Level Cleric", "reflex", kNotTraced},
+        {"Mummy Lord, 10th-Level Cleric", "touch armor class", kNotTraced},
+        {"Mummy Lord, 10th-Level Cleric", "will", kNotTraced},
+        {"Night Hag", "fortitude", kNotTraced},
+        {"Night Hag", "reflex", kNotTraced},
+        {"Night Hag", "will", kNotTraced},
+        {"Octopus", "grapple", kNotTraced},
+        {"Puppeteer", "base attack", kNotTraced},
+        {"Puppeteer", "grapple", kNotTraced},
+        {"Puppeteer, Flesh Harrower", "armor class", kNotTraced},
+        {"Puppeteer, Flesh Harrower", "flat-footed armor class", kNotTraced},
+        {"Puppeteer, Flesh Harrower", "touch armor class", kNotTraced},
+        {"Rat Swarm", "hit points", kNotTraced},
+        {"Seven-Headed Hydra", "hit points", kNotTraced},
+        {"Shark, Huge", "will", kNotTraced},
+        {"Shrieker", "grapple", kNotTraced},
+        {"Shrieker", "initiative", kNotTraced},
+        {"Snake, Huge Viper", "flat-footed armor class", kNotTraced},
+        {"Spectre", "flat-footed armor class", kNotTraced},
+        {"Squid", "grapple", kNotTraced},
+        {"Squid, Giant", "grapple", kNotTraced},
+        {"Ten-Headed Hydra", "will", kNotTraced},
+        {"Tiger", "feats: improved natural weapon (bite)", kNotTraced},
+        {"Tiger", "feats: improved natural weapon (claw)", kNotTraced},
+        {"Titan", "land speed", kNotTraced},
+        {"Troll Hunter, 6th-Level Ranger", "hit points", kNotTraced},
+        {"Udoroot", "initiative", kNotTraced},
+        {"Vargouille", "touch armor class", kNotTraced},
+        {"Werewolf Lord, Hybrid Form", "grapple", kNotTraced},
+        {"Wyvern Zombie", "armor class", kNotTraced},
+        {"Wyvern Zombie", "flat-footed armor class", kNotTraced},
+        {"Wyvern Zombie", "touch armor class", kNotTraced},
+        {"Young Adult Red Dragon Skeleton", "will", kNotTraced},
+        {"Gorgon", "hit points", kAboveAverage},
+        {"Nightcrawler", "fortitude", kDesecratingAura},
+        {"Nightcrawler", "grapple", kDesecratingAura},
+        {"Nightcrawler", "hit points", kDesecratingAura},
+        {"Nightcrawler", "reflex", kDesecratingAura},
+        {"Nightcrawler", "will", kDesecratingAura},
+        {"Nightwalker", "fortitude", kDesecratingAura},
+        {"Nightwalker", "grapple", kDesecratingAura},
+        {"Nightwalker", "hit points", kDesecratingAura},
+        {"Nightwalker", "reflex", kDesecratingAura},
+        {"Nightwalker", "will", kDesecratingAura},
+        {"Nightwing", "fortitude", kDesecratingAura},
+        {"Nightwing", "grapple", kDesecratingAura},
+        {"Nightwing", "hit points", kDesecratingAura},
+        {"Nightwing", "reflex", kDesecratingAura},
+        {"Nightwing", "will", kDesecratingAura},
+        {"Azer", "skills: Jump -6", kJumpSpeed},
+        {"Couatl", "skills: Jump +0", kJumpSpeed},
+        {"Grig", "skills: Jump +3", kJumpSpeed},
+        {"Halfling, 1st-Level Warrior", "skills: Jump -4", kJumpSpeed},
+        {"Monstrous Spider, Tiny", "skills: Jump -4*", kJumpSpeed},
+        {"Aboleth", "skills: Knowledge (any one) +13", kOpenChoice},
+        {"Androsphinx", "skills: Knowledge (any one) +18", kOpenChoice},
+        {"Angel, Astral Deva", "skills: Craft or Knowledge (any three) +19", kOpenChoice},
+        {"Angel, Planetar", "skills: Craft or Knowledge (any four) +23", kOpenChoice},
+        {"Angel, Solar", "skills: Craft or Knowledge (any five) +33", kOpenChoice},
+        {"Avoral", "skills: Knowledge (any one) +12", kOpenChoice},
+        {"Azer", "skills: Craft (any two) +6", kOpenChoice},
+        {"Cloud Giant", "skills: Craft (any one) +11", kOpenChoice},
+        {"Couatl", "skills: Knowledge (any two) +15", kOpenChoice},
+        {"Djinni", "skills: Craft (any one) +12", kOpenChoice},
+        {"Djinni", "skills: Knowledge (any one) +12", kOpenChoice},
+        {"Efreeti", "skills: Craft (any one) +14", kOpenChoice},
+        {"Fire Giant", "skills: Craft (any one) +6", kOpenChoice},
+        {"Formian Myrmarch", "skills: Knowledge (any one) +18", kOpenChoice},
+        {"Formian Queen", "skills: Knowledge (any three) +28", kOpenChoice},
+        {"Formian Worker", "skills: Craft (any one) +5", kOpenChoice},
+        {"Frost Giant", "skills: Craft (any one) +6", kOpenChoice},
+        {"Ghaele", "skills: Knowledge (any two) +16", kOpenChoice},
+        {"Green Hag", "skills: Craft or Knowledge (any one) +7", kOpenChoice},
+        {"Grig", "skills: Craft (any one) +4", kOpenChoice},
+        {"Janni", "skills: Craft (any two) +11", kOpenChoice},
+        {"Leonal", "skills: Knowledge (any) +17", kOpenChoice},
+        {"Lillend", "skills: Perform (any one) +14", kOpenChoice},
+        {"Locathah", "skills: Craft (any one) +6", kOpenChoice},
+        {"Nixie", "skills: Craft (any one) +5", kOpenChoice},
+        {"Phasm", "skills: Craft (any one) +12", kOpenChoice},
+        {"Phasm", "skills: Knowledge (any one) +18", kOpenChoice},
+        {"Sea Hag", "skills: Craft or Knowledge (any one) +3", kOpenChoice},
+        {"Storm Giant", "skills: Craft (any one) +13", kOpenChoice},
+        {"Titan", "skills: Craft (any one) +28", kOpenChoice},
+        {"Titan", "skills: Knowledge (any one) +28", kOpenChoice},
+        {"Triton", "skills: Craft (any one) +7", kOpenChoice},
+        {"Trumpet Archon", "skills: Knowledge (any one) +18", kOpenChoice},
+        {"Vampire Spawn", "skills: Craft or Profession (any one) +4", kOpenChoice},
+        {"Svirfneblin, 1st-Level Warrior", "armor class", kSvirfneblinDodge},
+        {"Svirfneblin, 1st-Level Warrior", "touch armor class", kSvirfneblinDodge},
+        {"Svirfneblin, 1st-Level Warrior", "fortitude", kSvirfneblinSaves},
+        {"Svirfneblin, 1st-Level Warrior", "reflex", kSvirfneblinSaves},
+        {"Svirfneblin, 1st-Level Warrior", "will", kSvirfneblinSaves},
+        {"Nymph", "fortitude", kUnearthlyGrace},
+        {"Nymph", "reflex", kUnearthlyGrace},
+        {"Nymph", "will", kUnearthlyGrace},
+        {"Drow, 1st-Level Warrior", "challenge rating", kWarriorRating},
+        {"Duergar, 1st-Level Warrior", "challenge rating", kWarriorRating},
+        {"Svirfneblin, 1st-Level Warrior", "challenge rating", kWarriorRating},
+    };
+    return known;
+}
+
 struct Tally
 {
     int agree = 0;
@@ -132,10 +329,15 @@ protected:
     {
         Tally& tally = sTallies[field];
         ++tally.total;
-        if (agree)
+        if (agree) {
             ++tally.agree;
-        else
-            sMismatches << QStringLiteral("%1\t%2\t%3\t%4").arg(monster, QString::fromLatin1(field), expected, actual);
+            return;
+        }
+        const QString name = QString::fromLatin1(field);
+        sMismatches << QStringLiteral("%1\t%2\t%3\t%4").arg(monster, name, expected, actual);
+        const bool byText = name == QLatin1String("skills") || name == QLatin1String("feats");
+        sDifferences.append({monster, byText ? name + QStringLiteral(": ") + expected : name,
+                             QStringLiteral("%1: %2: block %3, document %4").arg(monster, name, expected, actual)});
     }
     static void CountNumber(const char* field, const QString& cell, int actual, const QString& monster)
     {
@@ -153,7 +355,7 @@ protected:
                  QJsonDocument::fromJson(description.readAll()).object().value(QStringLiteral("monsters")).toArray())
                 fileOfRow.insert(value.toObject().value(QStringLiteral("row")).toString(),
                                  value.toObject().value(QStringLiteral("file")).toString());
-        const QList<QStringList> csv = ReadCsv(Source() + QStringLiteral("/database/races/monsters.csv"));
+        const QList<QStringList> csv = ReadCsv(FactsFile(QStringLiteral("monsters.csv")));
         if (csv.isEmpty())
             return;
         QMap<QString, int> column;
@@ -280,13 +482,14 @@ protected:
     static inline int sRows = 0;
     static inline QStringList sMissing;
     static inline QStringList sMismatches;
+    static inline QList<FoundDifference> sDifferences;
     static inline std::map<std::string, Tally> sTallies;
 };
 
 TEST_F(BestiaryFacts, EveryMonsterAgreesWithItsBlockFieldByField)
 {
     ASSERT_TRUE(sWorld.IsReady()) << "no staged rules database";
-    ASSERT_GT(sRows, 500) << "the facts are not in database/races/monsters.csv";
+    ASSERT_GT(sRows, 500) << "the facts are not in database/facts/monsters.csv";
     EXPECT_TRUE(sMissing.isEmpty()) << sMissing.join(QStringLiteral(", ")).toStdString();
 
     // VALTOR_BESTIARY_MISMATCHES names a file that gets every disagreement, one a line.
@@ -308,9 +511,7 @@ TEST_F(BestiaryFacts, EveryMonsterAgreesWithItsBlockFieldByField)
     std::printf("%-24s %7d %7d %6.1f%%\n", "overall", all.agree, all.total, 100.0 * all.agree / qMax(1, all.total));
     std::fflush(stdout);
 
-    EXPECT_GE(100.0 * all.agree, 97.0 * all.total);
-    for (const auto& [field, tally] : sTallies)
-        EXPECT_GE(100.0 * tally.agree, 97.0 * tally.total) << field;
+    ExpectOnlyKnownDifferences(KnownDifferences(), sDifferences);
 }
 
 } // namespace

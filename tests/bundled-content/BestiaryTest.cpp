@@ -1,5 +1,6 @@
 // The bestiary bundled in Core/Races/Fauna Register and Core/Monsters/Fauna Register: a monster
 // document for every row of the facts, each loading back through the race and character models.
+#include "FactsTable.h"
 #include "StagedWorld.h"
 #include "character/DCharacter.h"
 #include "character/DCharHistory.h"
@@ -31,7 +32,6 @@ namespace bestiary_test {
 namespace {
 
 const QUuid kSetFauna = QUuid::fromString(QStringLiteral("{5b0e8f4a-3c2d-4e71-9a86-0f2c7d41b3e5}"));
-constexpr int kMonsterRows = 571;
 
 QString Stage() { return StagedWorld::Stage(); }
 QString Source() { return qEnvironmentVariable("VALTOR_TEST_SOURCE"); }
@@ -103,38 +103,22 @@ protected:
     static inline QStringList sReports;
 };
 
-// The facts' rows (the generators keep a copy of the facts' bestiary in the project).
-QStringList FactRows()
-{
-    QFile csv(Source() + QStringLiteral("/database/races/monsters.csv"));
-    QStringList names;
-    if (!csv.open(QIODevice::ReadOnly))
-        return names;
-    csv.readLine();
-    while (!csv.atEnd()) {
-        const QString line = QString::fromUtf8(csv.readLine());
-        // The name is the first field, quoted when it holds a comma.
-        names << (line.startsWith(QLatin1Char('"')) ? line.mid(1, line.indexOf(QLatin1Char('"'), 1) - 1)
-                                                   : line.section(QLatin1Char(','), 0, 0));
-    }
-    return names;
-}
-
 TEST_F(Bestiary, EveryRowHasItsMonsterAndRaceDocumentAndEachLoads)
 {
-    ASSERT_EQ(int(sEntries.size()), kMonsterRows);
+    // One monster of each row of the facts' statistics blocks.
+    const QStringList facts = FactsTable(FactsFile(QStringLiteral("monsters.csv"))).Column(QStringLiteral("name"));
+    ASSERT_FALSE(facts.isEmpty()) << "no database/facts/monsters.csv";
+    const int monsterRows = int(facts.size());
+    ASSERT_EQ(int(sEntries.size()), monsterRows);
     QSet<QString> rows;
     for (const Entry& entry : sEntries)
         rows.insert(entry.row);
-    EXPECT_EQ(rows.size(), kMonsterRows);
-    const QStringList facts = FactRows();
-    if (!facts.isEmpty()) {
-        EXPECT_EQ(QSet<QString>(facts.begin(), facts.end()), rows);
-    }
+    EXPECT_EQ(rows.size(), monsterRows);
+    EXPECT_EQ(QSet<QString>(facts.begin(), facts.end()), rows);
 
     // Nothing else lies in the folders.
     const QStringList monsters = QDir(Stage() + QStringLiteral("/Core/Monsters/Fauna Register")).entryList({QStringLiteral("*.mon")}, QDir::Files);
-    EXPECT_EQ(monsters.size(), kMonsterRows);
+    EXPECT_EQ(monsters.size(), monsterRows);
 
     for (const Entry& entry : sEntries) {
         SCOPED_TRACE(entry.file.toStdString());

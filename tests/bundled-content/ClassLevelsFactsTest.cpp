@@ -1,5 +1,5 @@
 // Every class of the bundled rules at every level against the class tables they are made from
-// (database/classes/classes.csv and class_levels.csv): each class is taken level by level by a
+// (database/facts/classes.csv and class_levels.csv): each class is taken level by level by a
 // human as New Character and the level-up dialog take it (a prestige class on an entry character
 // that meets its requirements), and what the rules engine gives is compared with the tables:
 // base attack, base saves, hit die, skill points, class features and bonus feats, spells per
@@ -7,6 +7,7 @@
 // highest power level. Differences the rules engine keeps until other work lands are listed
 // with their reason; the check fails on any other, and on a listed one that has gone.
 #include "FactsTable.h"
+#include "KnownDifferences.h"
 #include "StagedWorld.h"
 #include "character/DCharHistory.h"
 #include "character/DCharacter.h"
@@ -42,8 +43,6 @@
 namespace class_levels_facts_test {
 
 namespace {
-
-QString Source() { return qEnvironmentVariable("VALTOR_TEST_SOURCE"); }
 
 struct Released
 {
@@ -153,8 +152,8 @@ class Facts
 {
 public:
     Facts()
-        : mClasses(Source() + QStringLiteral("/database/classes/classes.csv")),
-          mLevels(Source() + QStringLiteral("/database/classes/class_levels.csv"))
+        : mClasses(FactsFile(QStringLiteral("classes.csv"))),
+          mLevels(FactsFile(QStringLiteral("class_levels.csv")))
     {
         for (int r = 0; r < mClasses.RowCount(); ++r) {
             ClassFacts c;
@@ -497,19 +496,12 @@ const std::vector<Entry>& Entries()
 
 // ---- Differences kept until other work lands ----
 
-struct Known
+const std::vector<KnownDifference>& KnownDifferences()
 {
-    const char* cls;
-    // The end of the field's name ("features", "power points"): of the class or of a class the
+    // A difference the engine cannot mend yet goes here with its reason; none is left. The field
+    // is the end of the field's name ("features", "power points"): of the class or of a class the
     // character had before it.
-    const char* field;
-    const char* reason;
-};
-
-const std::vector<Known>& KnownDifferences()
-{
-    // A difference the engine cannot mend yet goes here with its reason; none is left.
-    static const std::vector<Known> known = {};
+    static const std::vector<KnownDifference> known = {};
     return known;
 }
 
@@ -905,14 +897,6 @@ protected:
     }
 
 
-    static const Known* KnownFor(const Difference& d)
-    {
-        for (const Known& known : KnownDifferences())
-            if (d.cls == QLatin1String(known.cls) && d.field.endsWith(QLatin1String(known.field)))
-                return &known;
-        return nullptr;
-    }
-
     static inline int sClasses = 0;
     static inline int sEntryPowerPoints = 0;
     static inline QList<Difference> sDifferences;
@@ -921,25 +905,17 @@ protected:
 
 TEST_F(ClassLevelsFacts, EveryClassAtEveryLevelAgreesWithItsTable)
 {
-    ASSERT_GT(sClasses, 50) << "the facts are not in database/classes";
+    ASSERT_GT(sClasses, 50) << "the facts are not in database/facts";
     std::printf("%-24s %7s %7s\n", "field", "agree", "values");
     for (const auto& [field, tally] : sTallies)
         std::printf("%-24s %7d %7d\n", field.c_str(), tally.first, tally.second);
-    QSet<const Known*> used;
-    for (const Difference& d : std::as_const(sDifferences)) {
-        const Known* known = KnownFor(d);
-        const QString line = QStringLiteral("%1 %2: %3: table %4, engine %5").arg(d.cls).arg(d.level).arg(d.field, d.expected, d.actual);
-        if (known != nullptr) {
-            used.insert(known);
-            std::printf("known: %s (%s)\n", qPrintable(line), known->reason);
-        } else {
-            ADD_FAILURE() << line.toStdString();
-        }
-    }
-    for (const Known& known : KnownDifferences())
-        EXPECT_TRUE(used.contains(&known)) << known.cls << " " << known.field
-                                           << " agrees with the table now: its mark can go";
-    std::fflush(stdout);
+    QList<FoundDifference> found;
+    for (const Difference& d : std::as_const(sDifferences))
+        found.append({d.cls, d.field,
+                      QStringLiteral("%1 %2: %3: table %4, engine %5").arg(d.cls).arg(d.level).arg(d.field, d.expected, d.actual)});
+    ExpectOnlyKnownDifferences(KnownDifferences(), found, [](const KnownDifference& known, const FoundDifference& d) {
+        return d.subject == QLatin1String(known.subject) && d.field.endsWith(QLatin1String(known.field));
+    });
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "records/DWondrousInfo.h"
 #include "rules/DHandBook.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -338,6 +339,11 @@ TEST_F(CharacterRecord, ClassListAndDescriptions)
     fighter->SetSpentSkillPoints(3);
     rogue->SetBaseSkillPoints(4);
     EXPECT_EQ(c->GetRemainingSkillPoints(), 9);
+    // Points spent past what an int holds (the ranks of a damaged document) stay at its end.
+    rogue->AdjustSpentSkillPoints(INT32_MAX);
+    rogue->AdjustSpentSkillPoints(1);
+    EXPECT_EQ(rogue->GetSpentSkillPoints(), INT32_MAX);
+    rogue->SetSpentSkillPoints(0);
     rogue->AddCasterFlag(DSpellCaster::kCasterKnows);
     EXPECT_TRUE(c->HasClassWithCasterFlag(DSpellCaster::kCasterKnows | DSpellCaster::kCasterPrepares));
     EXPECT_FALSE(c->HasClassWithCasterFlag(DSpellCaster::kCasterPrepares));

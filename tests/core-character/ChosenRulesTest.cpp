@@ -5,6 +5,7 @@
 #include "character/DChosenSpell.h"
 #include "FCContainers.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 
 namespace chosen_rules_test {
@@ -158,6 +159,15 @@ TEST(ChosenRules, SkillRanksPointsAndLevelUp)
     EXPECT_EQ(skill.GetTotalSkillPointValue(), 2 + 5);
     skill.SetRanks(classB, 1, 2.5f);
     EXPECT_EQ(skill.GetTotalSkillPointValue(), 2 + 2);
+    // Ranks beyond what an int holds (a damaged document, or the Max button on its level) are
+    // held at the ends of int, as points of one class and summed over classes.
+    DChosenSkill huge(kSkillClimb, QUuid());
+    huge.SetRanks(kWizardClass, 1, 3e20f);
+    EXPECT_EQ(huge.GetTotalSkillPointValue(), INT32_MAX);
+    huge.SetRanks(classB, 2, 3e20f);
+    EXPECT_EQ(huge.GetTotalSkillPointValue(), INT32_MAX);
+    huge.SetRanks(classB, 2, -3e20f);
+    EXPECT_EQ(huge.GetTotalSkillPointValue(), -1);
     skill.SetRanks(classB, 2, 1.5f);
 
     skill.HandleLevelUp();

@@ -193,6 +193,45 @@ TEST(TableRoll, ResultsMergeByKindNameAndWhatTheRowAsksFor)
     EXPECT_FALSE(result.Cancelled());
 }
 
+TEST(TableRoll, AResultShownMergesWithALaterOneAsWithinARoll)
+{
+    // An entry of an earlier roll, and rows of a later one with the names they list under.
+    DTableItem* goblin = DocumentRow(kTableGenerateCharacter, QStringLiteral("Goblin.chr"), 1, 3, 9, QStringLiteral("Elf.rac"));
+    DTableItem* text = TextRow(1, 0, QStringLiteral("Goblin"), kTableCountFixed, 2);
+    const DTableRollResult::Entry character{kTableGenerateCharacter, FCString(QStringLiteral("Goblin")), goblin, 1};
+    const DTableRollResult::Entry words{kTableGenerateText, FCString(QStringLiteral("Goblin")), text, 2};
+    const struct
+    {
+        const char* what;
+        const DTableRollResult::Entry& entry;
+        DTableItem* row;
+        const char* name;
+        bool merges;
+    } cases[] = {
+        {"the same character", character,
+         DocumentRow(kTableGenerateCharacter, QStringLiteral("Goblin.chr"), 4, 3, 9, QStringLiteral("Elf.rac")), "Goblin", true},
+        {"another level", character,
+         DocumentRow(kTableGenerateCharacter, QStringLiteral("Goblin.chr"), 1, 4, 9, QStringLiteral("Elf.rac")), "Goblin", false},
+        {"another alignment", character,
+         DocumentRow(kTableGenerateCharacter, QStringLiteral("Goblin.chr"), 1, 3, 4, QStringLiteral("Elf.rac")), "Goblin", false},
+        {"another race", character,
+         DocumentRow(kTableGenerateCharacter, QStringLiteral("Goblin.chr"), 1, 3, 9, QStringLiteral("Orc.rac")), "Goblin", false},
+        {"no race", character, DocumentRow(kTableGenerateCharacter, QStringLiteral("Goblin.chr"), 1, 3, 9), "Goblin", false},
+        {"another name", character,
+         DocumentRow(kTableGenerateCharacter, QStringLiteral("Goblin.chr"), 1, 3, 9, QStringLiteral("Elf.rac")), "Goblin 2", false},
+        {"a monster of the name", character, DocumentRow(kTableGenerateMonster, QStringLiteral("Goblin.mon"), 1, 3, 9), "Goblin", false},
+        // Texts merge whatever else their rows ask for.
+        {"the same text", words, TextRow(1, 0, QStringLiteral("Goblin"), kTableCountFixed, 7, 0, 0, 3), "Goblin", true},
+        {"another text", words, TextRow(1, 0, QStringLiteral("Orc"), kTableCountFixed, 2), "Orc", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DTableRollResult::Merges(c.entry, *c.row, FCString(QString::fromUtf8(c.name))), c.merges) << c.what;
+        c.row->Release();
+    }
+    goblin->Release();
+    text->Release();
+}
+
 TEST(TableRoll, TreasureRowsShareOneHoardTheFirstOneStarts)
 {
     DTable table;

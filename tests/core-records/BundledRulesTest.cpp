@@ -1,6 +1,7 @@
 // The preloaded maps and the spell, skill, domain and language content of the rules database
 // that the build stages, read through the program's own start-up and lookups.
 #include "database/DDatabase.h"
+#include "FactsTable.h"
 #include "FCGuid.h"
 #include "ReportRecorder.h"
 #include "records/DAlignmentInfo.h"
@@ -24,18 +25,12 @@ namespace bundled_rules_test {
 
 namespace {
 
-// Row counts of the rules facts (outside the repository), as the generators wrote them:
-// spells.csv 724 rows, powers.csv 287 rows.
-constexpr int kFactSpells = 724;
-constexpr int kFactPowers = 287;
-// spell_levels.csv 1775 rows; domains.csv names 110 domain spells of levels that
-// spell_levels.csv leaves out; power_levels.csv 510 rows.
-constexpr int kFactSpellLevels = 1775 + 110;
-constexpr int kFactPowerLevels = 510;
-// domains.csv 36 rows, languages.csv 33 rows, skills.csv 39 rows.
-constexpr int kFactDomains = 36;
-constexpr int kFactLanguages = 33;
-constexpr int kFactSkills = 39;
+// Domain spells that domains.csv names at levels spell_levels.csv leaves out: the generator adds
+// a spell-level row for each.
+constexpr int kDomainOnlySpellLevels = 110;
+
+// The rows of a facts file (database/facts).
+qint64 FactRows(const char* file) { return FactsColumn(file, "name").size(); }
 
 const QUuid kSkillCraftAlchemy = QUuid::fromString(QStringLiteral("{f9bee6a5-fa93-5003-ac5d-33d176ff7841}"));
 const QUuid kSchoolConjuration = QUuid::fromString(QStringLiteral("{9de1538a-7b16-50c1-86d5-e569ed3b73a8}"));
@@ -135,11 +130,16 @@ TEST_F(BundledRulesTest, SubSkillDisplayNameJoinsSkillAndSubSkill)
 
 TEST_F(BundledRulesTest, ContentCountsMatchTheFacts)
 {
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [info Spell]")), kFactSpells + kFactPowers);
+    const qint64 spells = FactRows("spells.csv");
+    const qint64 powers = FactRows("powers.csv");
+    const qint64 spellLevels = FactsColumn("spell_levels.csv", "spell").size();
+    const qint64 powerLevels = FactsColumn("power_levels.csv", "power").size();
+    ASSERT_TRUE(spells > 0 && powers > 0 && spellLevels > 0 && powerLevels > 0) << "the facts are not in database/facts";
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [info Spell]")), spells + powers);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [info Spell] s JOIN [info Spell Schools] k"
                                    " ON s.SchoolId = k.Guid JOIN [info Psion Disciplines] p ON k.Name = p.Name")),
-              kFactPowers);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [info Spell Level]")), kFactSpellLevels + kFactPowerLevels);
+              powers);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [info Spell Level]")), spellLevels + kDomainOnlySpellLevels + powerLevels);
     // Every spell-level row names a spell and a class or domain that exist.
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [info Spell Level] l WHERE NOT EXISTS"
                                    " (SELECT 1 FROM [info Spell] s WHERE s.Guid = l.Id)")),
@@ -152,13 +152,13 @@ TEST_F(BundledRulesTest, ContentCountsMatchTheFacts)
                                    " (SELECT 1 FROM [info Psion Disciplines] p WHERE p.Guid = l.DomainId)")),
               0);
     // The "None" domain under the null GUID comes on top.
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [info Domain]")), kFactDomains + 1);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [info Language]")), kFactLanguages);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [info Domain]")), FactsColumn("domains.csv", "domain").size() + 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [info Language]")), FactRows("languages.csv"));
     // Speak Language and Literacy are skills the program knows by a constant beyond the facts,
     // and "None" stands under the null GUID.
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [info Skill] WHERE Name NOT IN"
                                    " ('Speak Language', 'Literacy', 'None')")),
-              kFactSkills);
+              FactRows("skills.csv"));
 }
 
 // The classes with bonus feats find theirs: feats.csv marks 50 fighter and 18 wizard bonus feats.

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QTreeWidget>
+#include <cstdint>
 
 namespace age_experience_test {
 
@@ -159,6 +160,17 @@ TEST(ExperienceLevels, ThresholdsOfEachGameStyle)
     for (const auto& [level, experience] : second)
         EXPECT_EQ(DHandBook::ComputeNeededExperiencePoints(level), experience) << level;
     EXPECT_EQ(DHandBook::ComputeNeededExperiencePoints(100000), 2147483647);
+    // The levels of a damaged document, at the ends of int: held at the most there is, or none.
+    const struct
+    {
+        int style;
+        int level;
+        int experience;
+    } ends[] = {{0, INT32_MAX, INT32_MAX}, {0, INT32_MIN, 0}, {2, INT32_MAX, INT32_MAX}, {2, INT32_MIN, INT32_MAX}};
+    for (const auto& end : ends) {
+        DDatabase::gameStyle = end.style;
+        EXPECT_EQ(DHandBook::ComputeNeededExperiencePoints(end.level), end.experience) << end.style << " " << end.level;
+    }
     DDatabase::gameStyle = 0;
 }
 

@@ -29,6 +29,7 @@ const QUuid kPickedTarget = Guid("{dddddddd-0000-4000-8000-000000000021}");
 const QUuid kFeatureStrike = Guid("{f2f2f2f2-0000-4000-8000-000000000014}");
 const QUuid kTemplateGhostly = Guid("{e1e1e1e1-0000-4000-8000-000000000001}");
 const QUuid kTemplateLate = Guid("{e1e1e1e1-0000-4000-8000-000000000002}");
+const QUuid kTemplateLateHardy = Guid("{e1e1e1e1-0000-4000-8000-000000000003}");
 const QUuid kAttackBreath = Guid("{e2e2e2e2-0000-4000-8000-000000000001}");
 const QUuid kNewRaceClass = Guid("{22CAEBD6-5489-4909-9F0C-97B46DF0AEA6}");
 const QUuid kClaw = Guid("{dddddddd-0000-4000-8000-000000000029}");
@@ -117,7 +118,9 @@ VALUES
  ('{e3e3e3e3-0000-4000-8000-000000000012}', '{e1e1e1e1-0000-4000-8000-000000000001}', 3, 0, 9999,
   '{00000000-0000-0000-0000-000000000000}', '{00000000-0000-0000-0000-000000000000}', 1, -1),
  ('{e3e3e3e3-0000-4000-8000-000000000021}', '{e1e1e1e1-0000-4000-8000-000000000002}', 14, 5, 10,
-  '{00000000-0000-0000-0000-000000000000}', '{00000000-0000-0000-0000-000000000000}', 2, 5);
+  '{00000000-0000-0000-0000-000000000000}', '{00000000-0000-0000-0000-000000000000}', 2, 5),
+ ('{e3e3e3e3-0000-4000-8000-000000000031}', '{e1e1e1e1-0000-4000-8000-000000000003}', 14, 5, 10,
+  '{00000000-0000-0000-0000-000000000000}', '{00000000-0000-0000-0000-000000000000}', 2, 2);
 )SQL");
 }
 
@@ -474,6 +477,26 @@ TEST_F(FeaturesAndTemplates, EffectsFollowTheLevelAndTheirHitDiceRange)
     character->AddChangeFlag(DCharacter::kChangeEverything);
     character->HandleHasChanged();
     EXPECT_EQ(character->GetAbilityStatBonus(kAbilityCharisma), 2);
+}
+
+TEST_F(FeaturesAndTemplates, AConstitutionEffectFollowsTheLevelOnceThoughTheHitPointsTellOfTheChange)
+{
+    // The hit points a Constitution change recomputes tell of the change at once, while the
+    // level's change is still to be told: the effect is applied or withdrawn once all the same.
+    Held<DRace> race(MakeRace(kTestRaceHumanoid));
+    Held<DCharacter> character(MakeLevels(race.get(), {{kTestFighter, 5}}));
+    ASSERT_TRUE(character->AddTemplate(kTemplateLateHardy));
+    EXPECT_EQ(character->GetAbilityStatBonus(kAbilityConstitution), 2);
+    const int hitPoints = character->GetCharacterStat(kStatHitPoints);
+    character->SetCharacterLevel(4.0f);
+    character->AddChangeFlag(DCharacter::kChangeEverything);
+    character->HandleHasChanged();
+    EXPECT_EQ(character->GetAbilityStatBonus(kAbilityConstitution), 0);
+    character->SetCharacterLevel(5.0f);
+    character->AddChangeFlag(DCharacter::kChangeEverything);
+    character->HandleHasChanged();
+    EXPECT_EQ(character->GetAbilityStatBonus(kAbilityConstitution), 2);
+    EXPECT_EQ(character->GetCharacterStat(kStatHitPoints), hitPoints);
 }
 
 TEST_F(FeaturesAndTemplates, ChallengeRatingCountsRacialEntriesAndClassLevels)

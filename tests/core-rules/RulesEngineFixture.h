@@ -188,16 +188,17 @@ struct ReleaseObject
 };
 template <class T> using Held = std::unique_ptr<T, ReleaseObject>;
 
-// A rules database of these rows for each test, with empty class maps around it and the
-// rule switches at their defaults.
+// A rules database of these rows (or a test's own, through Sql) for each test, with empty class
+// maps around it and the rule switches at their defaults.
 class RulesEngineTest : public rules::RulesDatabaseTest
 {
 protected:
+    virtual QString Sql() const { return EngineSql(); }
     void SetUp() override
     {
         FCClassInfo::InitializeClasses();
         Class::reloadMap();
-        ASSERT_TRUE(Start(EngineSql()));
+        ASSERT_TRUE(Start(Sql()));
         DDatabase::gameStyle = 0;
         DDatabase::bUseRevisedWeaponSize = false;
     }

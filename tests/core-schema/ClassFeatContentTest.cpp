@@ -1,5 +1,6 @@
 // Checks the class, feat and fixed-GUID content of the rules database the build stages.
 #include "database/DDatabase.h"
+#include "FactsTable.h"
 #include "FCGuid.h"
 #include "ReportRecorder.h"
 #include "records/Class.h"
@@ -25,30 +26,37 @@ class StagedContent : public StagedRulesTest
 {
 };
 
-// Rows of the facts files the content is generated from (../shared/rules-facts): the facts
-// are not there when the tests run, so their counts stand here.
-constexpr int kFactsClasses = 53;        // classes.csv
-constexpr int kFactsCreatureTypes = 26;  // creature_types.csv: one racial class each
-constexpr int kAdvanceClasses = 26;      // the classes monsters advance in by hit dice (class type 6)
-constexpr int kFactsClassLevels = 715;   // class_levels.csv
+// Row counts of the facts files the content is generated from (database/facts).
+struct ClassFacts
+{
+    qint64 classes = FactsColumn("classes.csv", "name").size();
+    qint64 creatureTypes = FactsColumn("creature_types.csv", "creature_type").size();
+    qint64 classLevels = FactsColumn("class_levels.csv", "class").size();
+    qint64 feats = FactsColumn("feats.csv", "name").size();
+
+    // Every class of the facts, a racial class of each creature type and a class each type's
+    // monsters advance in by hit dice (class type 6).
+    qint64 ShippedClasses() const { return classes + 2 * creatureTypes; }
+    // feats.csv repeats Power Specialization once (same kind); Epic Spellcasting is shipped as
+    // three feats and Familiar Spell as two, one per way to qualify; and 11 feats the program
+    // knows by a constant are not in the facts.
+    qint64 ShippedFeats() const { return feats - 1 + 2 + 1 + 11; }
+};
 // The eleven casters of twenty levels keep their 20th-level spells from 21st to 40th.
 constexpr int kEpicCasterLevels = 11 * 20;
-constexpr int kFactsFeats = 420;         // feats.csv
-// feats.csv repeats Power Specialization once (same kind); Epic Spellcasting is shipped as
-// three feats and Familiar Spell as two, one per way to qualify; and 11 feats the program knows
-// by a constant are not in the facts.
-constexpr int kShippedFeats = kFactsFeats - 1 + 2 + 1 + 11;
 
 TEST_F(StagedContent, ClassesLevelRowsAndFeatsMatchTheFacts)
 {
+    const ClassFacts facts;
+    ASSERT_TRUE(facts.classes > 0 && facts.creatureTypes > 0 && facts.classLevels > 0 && facts.feats > 0)
+        << "the facts are not in database/facts";
     const QString notNone = QStringLiteral(" WHERE Guid <> '{00000000-0000-0000-0000-000000000000}'");
-    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class]") + notNone),
-              kFactsClasses + kFactsCreatureTypes + kAdvanceClasses);
-    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class] WHERE ClassType = 2")), kFactsCreatureTypes);
-    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class] WHERE ClassType = 6")), kAdvanceClasses);
-    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Spells Per Day]")), kFactsClassLevels + kEpicCasterLevels);
-    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Spells Can Know]")), kFactsClassLevels + kEpicCasterLevels);
-    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Feat]") + notNone), kShippedFeats);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class]") + notNone), facts.ShippedClasses());
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class] WHERE ClassType = 2")), facts.creatureTypes);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class] WHERE ClassType = 6")), facts.creatureTypes);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Spells Per Day]")), facts.classLevels + kEpicCasterLevels);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Spells Can Know]")), facts.classLevels + kEpicCasterLevels);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Feat]") + notNone), facts.ShippedFeats());
     // Every level row belongs to a class, once.
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Spells Per Day] WHERE Id NOT IN (SELECT Guid FROM [info Class])")), 0);
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM (SELECT Id, SubId FROM [info Spells Per Day] GROUP BY Id, SubId "
@@ -278,8 +286,9 @@ TEST_F(StagedContent, PreloadAndTheClassAndFeatMapsReadEveryRow)
 
     Class::reloadMap();
     Feat::reloadMap();
-    EXPECT_EQ(Class::getMap()->GetSize(), kFactsClasses + kFactsCreatureTypes + kAdvanceClasses);
-    EXPECT_EQ(Feat::getMap()->GetSize(), kShippedFeats);
+    const ClassFacts facts;
+    EXPECT_EQ(Class::getMap()->GetSize(), facts.ShippedClasses());
+    EXPECT_EQ(Feat::getMap()->GetSize(), facts.ShippedFeats());
     const DClassInfo* wizard = Class::getInfo(kClassWizard);
     ASSERT_NE(wizard, nullptr);
     EXPECT_TRUE(wizard->HasInfoFlag(DClassInfo::kPreparesSpells));

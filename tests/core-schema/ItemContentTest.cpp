@@ -1,6 +1,7 @@
 // Checks the weapons, armour, shields, goods, coins and special materials of the rules
 // database the build stages, and the item maps its preload fills.
 #include "database/DDatabase.h"
+#include "FactsTable.h"
 #include "ReportRecorder.h"
 #include "records/DArmorInfo.h"
 #include "records/DCoinInfo.h"
@@ -12,6 +13,7 @@
 #include "StagedRules.h"
 
 #include <QFile>
+#include <QSet>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -22,14 +24,6 @@ namespace item_content_test {
 
 namespace {
 
-// Rows of the facts files the content is generated from (../shared/rules-facts): the facts
-// are not there when the tests run, so their counts stand here.
-constexpr int kFactsWeapons = 85;          // weapons.csv
-constexpr int kFactsArmor = 24;            // armor.csv: armour and barding of type light, medium, heavy
-constexpr int kFactsShields = 6;           // armor.csv: type shield
-constexpr int kFactsGoods = 321 - 4 - 70;  // goods.csv without its 4 coins and 70 gems
-constexpr int kFactsCoins = 4;             // goods.csv: category coin
-constexpr int kFactsMaterials = 6;         // special_materials.csv: distinct materials
 // special_materials.csv: one row per material and kind of base item, armour per weight
 // category: Adamantine 6, Mithral 6, Darkwood 3, Dragonhide 4, Cold Iron 2, Alchemical Silver 2.
 constexpr int kMaterialRows = 23;
@@ -38,15 +32,32 @@ class StagedItems : public StagedRulesTest
 {
 };
 
+// The goods of the facts less the coins and gems, which have tables of their own.
+qint64 FactsGoods()
+{
+    const QStringList goods = FactsColumn("goods.csv", "category");
+    return goods.size() - goods.count(QStringLiteral("coin")) - goods.count(QStringLiteral("gem"));
+}
+
 TEST_F(StagedItems, ItemCountsMatchTheFacts)
 {
-    // The specific magic weapons, armour and shields sit in the same tables.
-    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Weapons] WHERE IsMagic=0")), kFactsWeapons);
-    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Armor] WHERE IsMagic=0")), kFactsArmor);
-    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Shield] WHERE IsMagic=0")), kFactsShields);
-    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Goods]")), kFactsGoods);
-    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Coin]")), kFactsCoins);
-    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Exotic Material]")), kFactsMaterials);
+    const QStringList weapons = FactsColumn("weapons.csv", "name");
+    const QStringList armorTypes = FactsColumn("armor.csv", "type");
+    const QStringList goods = FactsColumn("goods.csv", "category");
+    const QStringList materials = FactsColumn("special_materials.csv", "material");
+    ASSERT_FALSE(weapons.isEmpty() || armorTypes.isEmpty() || goods.isEmpty() || materials.isEmpty())
+        << "the facts are not in database/facts";
+    // The specific magic weapons, armour and shields sit in the same tables. Armour and barding
+    // are of type light, medium or heavy.
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Weapons] WHERE IsMagic=0")), weapons.size());
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Armor] WHERE IsMagic=0")),
+              armorTypes.size() - armorTypes.count(QStringLiteral("shield")));
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Shield] WHERE IsMagic=0")),
+              armorTypes.count(QStringLiteral("shield")));
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Goods]")), FactsGoods());
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Coin]")), goods.count(QStringLiteral("coin")));
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Exotic Material]")),
+              QSet<QString>(materials.begin(), materials.end()).size());
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Exotic Material Properties]")), kMaterialRows);
     // Every material row belongs to a shipped material.
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Exotic Material Properties] WHERE Guid NOT IN"
@@ -82,8 +93,8 @@ TEST_F(StagedItems, PreloadFillsTheItemMapsWithTheirRecords)
               Number(QStringLiteral("SELECT COUNT(*) FROM [info Weapons]")));
     EXPECT_EQ(DDatabase::GetArmorInfoMap().GetSize(), Number(QStringLiteral("SELECT COUNT(*) FROM [info Armor]")));
     EXPECT_EQ(DDatabase::GetShieldInfoMap().GetSize(), Number(QStringLiteral("SELECT COUNT(*) FROM [info Shield]")));
-    EXPECT_EQ(DDatabase::GetGoodsInfoMap().GetSize(), kFactsGoods);
-    EXPECT_EQ(DDatabase::mCoinInfoMap.GetSize(), kFactsCoins);
+    EXPECT_EQ(DDatabase::GetGoodsInfoMap().GetSize(), FactsGoods());
+    EXPECT_EQ(DDatabase::mCoinInfoMap.GetSize(), FactsColumn("goods.csv", "category").count(QStringLiteral("coin")));
     // The three kinds of the facts, the one the customisation pages give the user's armour and
     // the masterwork tools (artisan's tools, thieves' tools, musical instruments).
     EXPECT_EQ(DDatabase::mMasterworkCostInfoMap.GetSize(), 4 + 3);

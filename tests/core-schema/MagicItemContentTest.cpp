@@ -1,6 +1,7 @@
 // Checks the magic items of the rules database the build stages: counts per kind against the
 // facts, the rows the program knows by a constant, and records built from them.
 #include "database/DDatabase.h"
+#include "FactsTable.h"
 #include "ReportRecorder.h"
 #include "records/DRingInfo.h"
 #include "records/DRulesGuids.h"
@@ -10,32 +11,41 @@
 #include "StagedRules.h"
 
 #include <QFile>
+#include <QSet>
 #include <QString>
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 
 namespace magic_item_content_test {
 
 namespace {
 
-// Rows of ../shared/rules-facts/magic_items.csv by kind (the facts are not there when the tests
-// run, so their counts stand here). A name repeated within one table is one row.
-constexpr int kFactsPotions = 109;            // potion
-constexpr int kFactsRings = 61 + 31 + 1;      // ring, epic ring, psionic ring
-constexpr int kFactsRods = 36 + 25;           // rod, epic rod
-constexpr int kFactsStaffs = 21 + 16 - 1;     // staff, epic staff; Staff of Necromancy is in both
-// wondrous, epic wondrous, universal item, psionic wondrous, cognizance crystal, psicrown,
-// psionic tattoo
-constexpr int kFactsWondrous = 356 + 41 + 76 + 1 + 9 + 10 + 2;
-constexpr int kFactsSpecificWeapons = 102 + 13 - 1; // specific and epic specific weapon; Sun Blade twice (the four Luck Blades are its variants)
-constexpr int kFactsSpecificArmor = 14 + 15;  // specific armor, epic specific armor
-constexpr int kFactsSpecificShields = 8 + 10; // specific shield, epic specific shield
-constexpr int kFactsWeaponAbilities = 53;     // weapon special ability
-constexpr int kFactsArmorAbilities = 62;      // armor special ability
-// wand: the distinct spells of the 83 wands; a wand's price is its spell's WandCost.
-constexpr int kFactsWandSpells = 67;
+// The items of magic_items.csv (database/facts) of those kinds: a name repeated among them is
+// one record.
+qint64 FactsItems(std::initializer_list<const char*> kinds)
+{
+    const FactsTable items(FactsFile(QStringLiteral("magic_items.csv")));
+    QSet<QString> names;
+    for (int row = 0; row < items.RowCount(); ++row)
+        for (const char* kind : kinds)
+            if (items.Cell(row, QStringLiteral("kind")).trimmed() == QLatin1String(kind))
+                names.insert(items.Cell(row, QStringLiteral("name")).trimmed());
+    return names.size();
+}
+
+// The distinct spells of the wands: a wand's price is its spell's WandCost.
+qint64 FactsWandSpells()
+{
+    const FactsTable items(FactsFile(QStringLiteral("magic_items.csv")));
+    QSet<QString> spells;
+    for (int row = 0; row < items.RowCount(); ++row)
+        if (items.Cell(row, QStringLiteral("kind")).trimmed() == QLatin1String("wand"))
+            spells.insert(items.Cell(row, QStringLiteral("spell")).trimmed());
+    return spells.size();
+}
 
 class StagedMagicItems : public StagedRulesTest
 {
@@ -43,22 +53,27 @@ class StagedMagicItems : public StagedRulesTest
 
 TEST_F(StagedMagicItems, CountsPerKindMatchTheFacts)
 {
+    ASSERT_GT(FactsItems({"potion"}), 0) << "the facts are not in database/facts";
     const struct
     {
         const char* query;
-        int count;
+        qint64 count;
     } cases[] = {
-        {"SELECT COUNT(*) FROM [info Potions]", kFactsPotions},
-        {"SELECT COUNT(*) FROM [info Rings]", kFactsRings},
-        {"SELECT COUNT(*) FROM [info Rods]", kFactsRods},
-        {"SELECT COUNT(*) FROM [info Staffs]", kFactsStaffs},
-        {"SELECT COUNT(*) FROM [info Wondrous Items]", kFactsWondrous},
-        {"SELECT COUNT(*) FROM [info Weapons] WHERE IsMagic<>0", kFactsSpecificWeapons},
-        {"SELECT COUNT(*) FROM [info Armor] WHERE IsMagic<>0", kFactsSpecificArmor},
-        {"SELECT COUNT(*) FROM [info Shield] WHERE IsMagic<>0", kFactsSpecificShields},
-        {"SELECT COUNT(*) FROM [Table 8-15 and 8-16 Special Abilities]", kFactsWeaponAbilities},
-        {"SELECT COUNT(*) FROM [Table 8-6 and 8-7 Special Abilities]", kFactsArmorAbilities},
-        {"SELECT COUNT(*) FROM [info Spell] WHERE WandCost>0", kFactsWandSpells},
+        {"SELECT COUNT(*) FROM [info Potions]", FactsItems({"potion"})},
+        {"SELECT COUNT(*) FROM [info Rings]", FactsItems({"ring", "epic ring", "psionic ring"})},
+        {"SELECT COUNT(*) FROM [info Rods]", FactsItems({"rod", "epic rod"})},
+        // Staff of Necromancy is both a staff and an epic staff: one record.
+        {"SELECT COUNT(*) FROM [info Staffs]", FactsItems({"staff", "epic staff"})},
+        {"SELECT COUNT(*) FROM [info Wondrous Items]",
+         FactsItems({"wondrous", "epic wondrous", "universal item", "psionic wondrous", "cognizance crystal", "psicrown",
+                     "psionic tattoo"})},
+        // Sun Blade is listed twice; Luck Blade is one name at four prices, four weapons.
+        {"SELECT COUNT(*) FROM [info Weapons] WHERE IsMagic<>0", FactsItems({"specific weapon", "epic specific weapon"}) + 3},
+        {"SELECT COUNT(*) FROM [info Armor] WHERE IsMagic<>0", FactsItems({"specific armor", "epic specific armor"})},
+        {"SELECT COUNT(*) FROM [info Shield] WHERE IsMagic<>0", FactsItems({"specific shield", "epic specific shield"})},
+        {"SELECT COUNT(*) FROM [Table 8-15 and 8-16 Special Abilities]", FactsItems({"weapon special ability"})},
+        {"SELECT COUNT(*) FROM [Table 8-6 and 8-7 Special Abilities]", FactsItems({"armor special ability"})},
+        {"SELECT COUNT(*) FROM [info Spell] WHERE WandCost>0", FactsWandSpells()},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Number(QString::fromLatin1(c.query)), c.count) << c.query;

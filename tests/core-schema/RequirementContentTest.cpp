@@ -1,34 +1,41 @@
 // Checks the creature templates, the feat and class requirements and the class features of the
 // rules database the build stages against the facts they are generated from.
+#include "FactsTable.h"
 #include "StagedRules.h"
+
+#include <QRegularExpression>
 
 namespace requirement_content_test {
 
 namespace {
 
-// Counts of the facts files (../shared/rules-facts).
-constexpr int kFactsTemplates = 21;           // templates.csv
+// Counts of the facts files the templates are made from (database/facts).
+struct TemplateFacts
+{
+    FactsTable templates{FactsFile(QStringLiteral("templates.csv"))};
+    QStringList effects = FactsColumn("template_effects.csv", "effect");
+
+    // The ';'-separated items of a column of templates.csv.
+    qint64 Items(const char* column) const { return templates.Items(QLatin1String(column)).size(); }
+    // The rows of template_effects.csv of that effect.
+    qint64 Effects(const char* effect) const { return effects.count(QLatin1String(effect)); }
+    // The half dragons, one per dragon kind: the dragon type's immunity to sleep and paralysis
+    // and low-light vision, and wings at Large and larger.
+    qint64 HalfDragons() const
+    {
+        return templates.Column(QStringLiteral("name")).filter(QRegularExpression(QStringLiteral("^Half Dragon \\("))).size();
+    }
+};
 // templates.csv, with template_effects.csv where a template's row leaves a value blank.
 constexpr int kFactsNewTypes = 17;            // new_type given, or a "type" effect
 constexpr int kFactsHitDice = 5;              // hit_die given as a die
 constexpr int kFactsHitDieSteps = 10;         // hit_die given as steps up ("+1 step")
-constexpr int kFactsAddedSubtypes = 5;        // added_subtypes items
 constexpr int kFactsChallengeSteps = 45;      // cr_adjustment steps, or "cr" effects
 constexpr int kFactsAbilityAdjustments = 66;  // *_adj given, or "ability" effects
 constexpr int kFactsNaturalArmor = 17;        // natural_armor given, or "natural_armor" effects
-constexpr int kFactsSkills = 17;              // template_effects.csv: "skill" effects
-constexpr int kFactsReductions = 10;          // damage_reduction items
-constexpr int kFactsSpecialAbilities = 77;    // special_abilities items
-constexpr int kFactsQualities = 14;           // template_effects.csv: "special_quality" effects (darkvision)
-constexpr int kFactsSpeeds = 3;               // template_effects.csv: "speed" effects
-// The half dragons (10 templates): the dragon type's immunity to sleep and paralysis and
-// low-light vision, and wings at Large and larger.
-constexpr int kHalfDragons = 10;
 // template_effects.csv "attack" effects at Medium, one row for each size the rules' damage steps
 // reach: 1d6 (11 bites, 1 slam) at all nine sizes, 1d4 (11 claws) from Diminutive up.
 constexpr int kNaturalAttackRows = 12 * 9 + 11 * 8;
-constexpr int kFactsAppliesTo = 31;           // applies_to_types items
-constexpr int kFactsClassSpecials = 587;      // class_levels.csv: special items
 // Bonus feats of the classes whose class record counts them by formula (fighter, wizard, ...).
 constexpr int kFormulaBonusFeats = 24;
 // The cleric's choice of two domains, a feature the facts leave to the class's description.
@@ -70,27 +77,36 @@ protected:
 
 TEST_F(StagedRequirements, TemplatesAndTheirEffectsMatchTheFacts)
 {
-    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template]")), kFactsTemplates);
+    const TemplateFacts facts;
+    ASSERT_FALSE(facts.templates.IsEmpty() || facts.effects.isEmpty()) << "the facts are not in database/facts";
+    const qint64 addedSubtypes = facts.Items("added_subtypes");
+    const qint64 reductions = facts.Items("damage_reduction");
+    const qint64 specialAbilities = facts.Items("special_abilities");
+    const qint64 skills = facts.Effects("skill");
+    const qint64 qualities = facts.Effects("special_quality");
+    const qint64 speeds = facts.Effects("speed");
+    const qint64 halfDragons = facts.HalfDragons();
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template]")), facts.templates.RowCount());
     EXPECT_EQ(Effects(5), kFactsNewTypes);
     EXPECT_EQ(Effects(11), kFactsHitDice);
     EXPECT_EQ(Effects(10), kFactsHitDieSteps);
-    EXPECT_EQ(Effects(16), kFactsAddedSubtypes);
+    EXPECT_EQ(Effects(16), addedSubtypes);
     EXPECT_EQ(Effects(4), kFactsChallengeSteps);
     EXPECT_EQ(Effects(14), kFactsAbilityAdjustments);
     EXPECT_EQ(Effects(7), kFactsNaturalArmor);
-    EXPECT_EQ(Effects(13), kFactsSkills);
+    EXPECT_EQ(Effects(13), skills);
     // Each damage reduction is a quality with an amount, its later steps modifiers of it.
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e, [info Race Special Quality] q "
                                     "WHERE e.DataGuid1=q.Guid AND q.Name LIKE 'Damage Reduction ^%d/%' ESCAPE '^'")),
-              kFactsReductions);
+              reductions);
     EXPECT_EQ(Effects(1) + Effects(2) + Effects(17) + Effects(19),
-              kFactsSpecialAbilities + kFactsReductions + kFactsQualities + 2 * kHalfDragons);
+              specialAbilities + reductions + qualities + 2 * halfDragons);
     EXPECT_EQ(Effects(8), kNaturalAttackRows);
-    EXPECT_EQ(Effects(20), kFactsSpeeds + kHalfDragons);
+    EXPECT_EQ(Effects(20), speeds + halfDragons);
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects]")),
-              kFactsNewTypes + kFactsHitDice + kFactsAddedSubtypes + kFactsChallengeSteps + kFactsAbilityAdjustments +
-                  kFactsNaturalArmor + kFactsReductions + kFactsSpecialAbilities + kFactsSkills + kFactsHitDieSteps +
-                  kFactsQualities + 2 * kHalfDragons + kNaturalAttackRows + kFactsSpeeds + kHalfDragons);
+              kFactsNewTypes + kFactsHitDice + addedSubtypes + kFactsChallengeSteps + kFactsAbilityAdjustments +
+                  kFactsNaturalArmor + reductions + specialAbilities + skills + kFactsHitDieSteps +
+                  qualities + 2 * halfDragons + kNaturalAttackRows + speeds + halfDragons);
     // Every effect names what exists.
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e WHERE NOT EXISTS "
                                     "(SELECT 1 FROM [info Template] t WHERE t.Guid=e.Id)")),
@@ -135,9 +151,11 @@ TEST_F(StagedRequirements, TemplatesAndTheirEffectsMatchTheFacts)
 
 TEST_F(StagedRequirements, TemplateRequirementsNameTheCreatureTypesTheyApplyTo)
 {
+    const qint64 appliesTo = TemplateFacts().Items("applies_to_types");
+    ASSERT_GT(appliesTo, 0) << "the facts are not in database/facts";
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Requirements] r, [info Class] c "
                                     "WHERE r.Type=1 AND c.Guid=r.DataGuid AND c.ClassType=2")),
-              kFactsAppliesTo);
+              appliesTo);
     // The phrenic template excludes the psionic sub-type.
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Requirements] r, [info Race Subtypes] s "
                                     "WHERE r.Type=4 AND r.Data<0 AND s.Id=r.DataId AND s.Name='Psionic'")),
@@ -184,8 +202,11 @@ TEST_F(StagedRequirements, ClassRequirementsAndRestrictionsOfTheFacts)
 
 TEST_F(StagedRequirements, ClassFeaturesOfTheClassLevels)
 {
+    // One feature per item of class_levels.csv's special column.
+    const qint64 classSpecials = FactsTable(FactsFile(QStringLiteral("class_levels.csv"))).Items(QStringLiteral("special")).size();
+    ASSERT_GT(classSpecials, 0) << "the facts are not in database/facts";
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class Features]")),
-              kFactsClassSpecials - kFormulaBonusFeats + kDomainChoices + kActingRows);
+              classSpecials - kFormulaBonusFeats + kDomainChoices + kActingRows);
     // A cleric chooses two domains at 1st level; the feature names no domain of its own.
     EXPECT_EQ(Number(QStringLiteral("SELECT r.Data FROM [info Class Features] r, [info Features] f, [info Class] c "
                                     "WHERE f.Guid=r.FeatureId AND c.Guid=r.ClassId AND c.Name='Cleric' AND f.Type=17 "

@@ -3,6 +3,7 @@
 // exists, the master tables name generation tables that exist, and the row counts follow the
 // facts.
 #include "database/DDatabase.h"
+#include "FactsTable.h"
 #include "database/DDatabaseTables.h"
 #include "StagedRules.h"
 
@@ -14,16 +15,12 @@ QString Name(int table) { return DDatabase::GetTableName(table); }
 
 const QString kNull = QStringLiteral("'{00000000-0000-0000-0000-000000000000}'");
 
-// Rows of the facts files the content is generated from (../shared/rules-facts): the facts are
-// not there when the tests run, so their counts stand here.
-constexpr int kFactsCoinBands = 81;   // treasure_by_level.csv: category coins
-constexpr int kFactsGoodsBands = 60;  // treasure_by_level.csv: category goods
-constexpr int kFactsItemBands = 68;   // treasure_by_level.csv: category items
-constexpr int kFactsExtraLevels = 10; // treasure_above_20th.csv
-constexpr int kFactsGemBands = 6;     // gems.csv
-constexpr int kFactsArtBands = 12;    // art_objects.csv
-constexpr int kFactsGems = 70 - 1;    // goods.csv: category gem, less the gem priced for a robe
-constexpr int kFactsArtObjects = 29;  // art_objects.csv: the examples of every band
+// Rows of the facts files the treasure is generated from (database/facts).
+qint64 FactsBands(const char* category)
+{
+    return FactsColumn("treasure_by_level.csv", "category").count(QLatin1String(category));
+}
+qint64 FactsRows(const char* file) { return FactsColumn(file, "low").size(); }
 
 class StagedTreasure : public StagedRulesTest
 {
@@ -69,19 +66,20 @@ protected:
 
 TEST_F(StagedTreasure, TreasureByLevelCoversEveryRollOfEveryLevel)
 {
+    ASSERT_GT(FactsBands("coins"), 0) << "the facts are not in database/facts";
     for (int table : {kTableTable74TreasureCoins, kTableTable74TreasureGoods, kTableTable74TreasureItems}) {
         EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(DISTINCT Level) FROM %1").arg(Name(table))), 20) << table;
         EXPECT_EQ(Number(QStringLiteral("SELECT MIN(Level) FROM %1").arg(Name(table))), 1) << table;
         EXPECT_EQ(CoverFaults(Name(table), QStringLiteral("Min"), QStringLiteral("Max"), QStringLiteral("Level")), 0)
             << table;
     }
-    EXPECT_EQ(Count(Name(kTableTable74TreasureCoins)), kFactsCoinBands);
-    EXPECT_EQ(Count(Name(kTableTable74TreasureGoods)), kFactsGoodsBands);
-    EXPECT_EQ(Count(Name(kTableTable74TreasureItems)), kFactsItemBands);
-    EXPECT_EQ(Count(Name(kTableTable74TreasureExtraItems)), kFactsExtraLevels);
+    EXPECT_EQ(Count(Name(kTableTable74TreasureCoins)), FactsBands("coins"));
+    EXPECT_EQ(Count(Name(kTableTable74TreasureGoods)), FactsBands("goods"));
+    EXPECT_EQ(Count(Name(kTableTable74TreasureItems)), FactsBands("items"));
+    EXPECT_EQ(Count(Name(kTableTable74TreasureExtraItems)), FactsColumn("treasure_above_20th.csv", "level").size());
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(DISTINCT Level) FROM %1 WHERE Level BETWEEN 21 AND 30")
                          .arg(Name(kTableTable74TreasureExtraItems))),
-              kFactsExtraLevels);
+              FactsColumn("treasure_above_20th.csv", "level").size());
 
     // A band with coins has dice, a multiplier and a coin type; a band of nothing has no count.
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CoinCount>0 AND (DieCount<1 OR DieType<1 OR"
@@ -122,10 +120,12 @@ TEST_F(StagedTreasure, TreasureByLevelCoversEveryRollOfEveryLevel)
 
 TEST_F(StagedTreasure, GemsAndArtObjectsHaveGoodsInEveryCategory)
 {
-    EXPECT_EQ(Count(Name(kTableTable75Gems)), kFactsGemBands);
-    EXPECT_EQ(Count(Name(kTableTable76ArtObjects)), kFactsArtBands);
-    EXPECT_EQ(Count(Name(kTableInfoGem)), kFactsGems);
-    EXPECT_EQ(Count(Name(kTableInfoArtObjects)), kFactsArtObjects);
+    ASSERT_GT(FactsRows("gems.csv"), 0) << "the facts are not in database/facts";
+    EXPECT_EQ(Count(Name(kTableTable75Gems)), FactsRows("gems.csv"));
+    EXPECT_EQ(Count(Name(kTableTable76ArtObjects)), FactsRows("art_objects.csv"));
+    // The gems of goods.csv, less the one priced for a robe.
+    EXPECT_EQ(Count(Name(kTableInfoGem)), FactsColumn("goods.csv", "category").count(QStringLiteral("gem")) - 1);
+    EXPECT_EQ(Count(Name(kTableInfoArtObjects)), FactsTable(FactsFile(QStringLiteral("art_objects.csv"))).Items(QStringLiteral("examples")).size());
     for (const auto& [values, goods] : {std::pair{kTableTable75Gems, kTableInfoGem},
                                         std::pair{kTableTable76ArtObjects, kTableInfoArtObjects}}) {
         EXPECT_EQ(CoverFaults(Name(values)), 0) << values;

@@ -1,6 +1,7 @@
 #include "BundledTest.h"
 
 #include "ClickRow.h"
+#include "CutCaptions.h"
 #include "CustomizeWorld.h"
 #include "DB_Window.h"
 #include "DB_WindowFrame.h"
@@ -114,9 +115,23 @@ void BundledTest::defaultSizeShowsEveryCaptionWhole()
     DB_WindowFrame* frame = window.GetFrame();
     QVERIFY(frame->mFrameList->count() >= 16);
     int captions = 0;
+    QStringList cut;
     for (int row = 0; row < frame->mFrameList->count(); ++row) {
         const QString kind = frame->mFrameList->item(row)->text();
         QVERIFY2(ClickRow(frame->mFrameList, frame->mFrameList->item(row)), qPrintable(kind));
+        // The page as shown once the event loop has laid it out and the window, whose least
+        // size follows its body's a moment later, has grown for it.
+        QTest::qWait(20);
+        QTest::qWaitFor(
+            [&window] {
+                for (QWidget* part : {static_cast<QWidget*>(&window), window.centralWidget()}) {
+                    const QSize least = part->minimumSizeHint().expandedTo(part->minimumSize());
+                    if (part->width() < least.width() || part->height() < least.height())
+                        return false;
+                }
+                return true;
+            },
+            1000);
         DB_Frame* page = frame->GetPage(frame->GetCurrentPage());
         QVERIFY2(page != nullptr && page->isVisible(), qPrintable(kind));
         const QRect area = frame->mLocFrame->rect();
@@ -133,11 +148,16 @@ void BundledTest::defaultSizeShowsEveryCaptionWhole()
             const QRect shown(label->mapTo(frame->mLocFrame, QPoint(0, 0)), label->size());
             QVERIFY2(area.contains(shown), qPrintable(where));
         }
+        // Buttons, check boxes, group titles, list headings and the boxes' texts too.
+        cut << CutCaptions(&window, kind, page);
     }
-    QVERIFY(captions > 40);
     // Visiting every kind in one go may leave a wait cursor behind; the later tests need none.
     while (QApplication::overrideCursor() != nullptr)
         QApplication::restoreOverrideCursor();
+    QVERIFY(captions > 40);
+    for (const QString& line : std::as_const(cut))
+        qWarning("cut: %s", qPrintable(line));
+    QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 captions cut").arg(cut.size())));
 }
 
 void BundledTest::screenshots()

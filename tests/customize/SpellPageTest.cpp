@@ -1,5 +1,6 @@
 #include "SpellPageTest.h"
 
+#include "ClickRow.h"
 #include "CustomizeWorld.h"
 #include "DB_Window.h"
 #include "DB_WindowFrame.h"
@@ -604,6 +605,45 @@ void SpellPageTest::bundledSpellsReachThePicker()
     picker.mCombo2->setCurrentIndex(wizard);
     picker.Combo2Changed(wizard);
     QVERIFY(RowNamed(picker.mFromList, QStringLiteral("Zeno Spark")) != nullptr);
+}
+
+// A text of several paragraphs leaves its row one line high, as every other row: the list
+// shows many spells at once, and the clicked spell's Text field below it the whole text.
+void SpellPageTest::rowsShowTheTextOnOneLine()
+{
+    const QString fireball = QStringLiteral("A blast of flame.\n\nIt deals 1d6 points of fire damage per caster level.\nReflex half.");
+    QVERIFY(Exec(QStringLiteral("UPDATE [info Spell] SET HelpText='%1' WHERE Guid=%2").arg(fireball, Q(kFireball))));
+    QVERIFY(Exec(QStringLiteral("UPDATE [info Spell] SET HelpText='Sparks.' || char(13) || char(10) || 'Dazzled 1 round.' WHERE Guid=%1")
+                     .arg(Q(kSpark))));
+    DB_CustomSpell page;
+    page.resize(700, 560);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.ActivatePage();
+    QTreeWidgetItem* ward = RowWithGuid(page.mList, kWard);
+    QTreeWidgetItem* blast = RowWithGuid(page.mList, kFireball);
+    QTreeWidgetItem* spark = RowWithGuid(page.mList, kSpark);
+    QVERIFY(ward != nullptr && blast != nullptr && spark != nullptr);
+    const int line = page.mList->visualItemRect(ward).height();
+    QCOMPARE(page.mList->visualItemRect(blast).height(), line);
+    QCOMPARE(page.mList->visualItemRect(spark).height(), line);
+    const int text = page.mList->columnCount() - 1;
+    QCOMPARE(blast->text(text), QStringLiteral("A blast of flame. It deals 1d6 points of fire damage per caster level. Reflex half."));
+    QCOMPARE(spark->text(text), QStringLiteral("Sparks. Dazzled 1 round."));
+
+    QVERIFY(ClickRow(page.mList, blast));
+    QCOMPARE(page.mText->toPlainText(), fireball);
+
+    // The user's own spell, its text retyped over two lines, keeps a one-line row.
+    QVERIFY(ClickRow(page.mList, spark));
+    page.mText->setPlainText(QStringLiteral("Sparks fly.\nDazzled 2 rounds."));
+    QTest::mouseClick(page.mAcceptButton, Qt::LeftButton);
+    spark = RowWithGuid(page.mList, kSpark);
+    QVERIFY(spark != nullptr);
+    QCOMPARE(spark->text(text), QStringLiteral("Sparks fly. Dazzled 2 rounds."));
+    QCOMPARE(page.mList->visualItemRect(spark).height(), line);
+    QCOMPARE(Rows(QStringLiteral("SELECT HelpText FROM [info Spell] WHERE Guid=%1").arg(Q(kSpark))),
+             QStringList({QStringLiteral("Sparks fly.\nDazzled 2 rounds.")}));
 }
 
 void SpellPageTest::screenshot()

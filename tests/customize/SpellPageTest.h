@@ -28,5 +28,6 @@ private slots:
     void revisedPsionLevelKeepsBothNames();
     void noLevelWithoutASpell();
     void bundledSpellsReachThePicker();
+    void rowsShowTheTextOnOneLine();
     void screenshot();
 };

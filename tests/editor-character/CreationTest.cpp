@@ -611,22 +611,19 @@ void CreationTest::advanceClassWarning()
 
 void CreationTest::requirementsBoxAndDebugLog()
 {
+    ReportRecorder& reports = Reports();
     CharDialog dialog(nullptr, "CharDialog", true, 432);
     dialog.Setup(0, nullptr);
     ChooseRace(dialog, QStringLiteral("Elf"));
-    QString title;
-    QString text;
-    const auto readBox = [&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        QVERIFY(box != nullptr);
-        title = box->windowTitle();
-        text = box->text();
-        box->accept();
-    };
     dialog.mFromList->setCurrentItem(FindRow(dialog.mFromList, QStringLiteral("Sage")));
-    WhenModal(readBox);
+    const int before = reports.count();
     dialog.mRequirementButton->click();
-    QCOMPARE(title, QStringLiteral("Requirements for class: Sage"));
+    QCOMPARE(reports.count(), before + 1);
+    const FCReport::Message sage = reports.messages.last();
+    QCOMPARE(sage.title, QStringLiteral("Requirements for class: Sage"));
+    QCOMPARE(sage.icon, QMessageBox::NoIcon);
+    QCOMPARE(sage.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    const QString text = sage.text;
     QVERIFY(text.startsWith(QStringLiteral("<html><FONT color=#")));
     QVERIFY(text.contains(QStringLiteral("BAB >= 5</FONT>; <FONT color=#")));
     // Names stay as they are written, whatever their letters.
@@ -634,12 +631,12 @@ void CreationTest::requirementsBoxAndDebugLog()
     QVERIFY(!text.contains(QStringLiteral("<1>")) && !text.contains(QStringLiteral("<3>")));
 
     dialog.mFromList->setCurrentItem(FindRow(dialog.mFromList, QStringLiteral("Knight")));
-    WhenModal(readBox);
     dialog.mRequirementButton->click();
+    QCOMPARE(reports.count(), before + 2);
     const QString active = QString::asprintf("#%02X%02X%02X", dialog.palette().color(QPalette::Active, QPalette::Text).red(),
                                              dialog.palette().color(QPalette::Active, QPalette::Text).green(),
                                              dialog.palette().color(QPalette::Active, QPalette::Text).blue());
-    QCOMPARE(text, QStringLiteral("<html><FONT color=%1>None</FONT></html>").arg(active));
+    QCOMPARE(reports.messages.last().text, QStringLiteral("<html><FONT color=%1>None</FONT></html>").arg(active));
 
     // The debug listing goes to the log in the user's cache folder, one line per class.
     const QString log = CharDialog::DebugLogPath();

@@ -79,3 +79,63 @@ TEST(ContentColumns, WidthsAsQtSizesThemWhereShapingChangesTheWidth)
 }
 
 } // namespace content_columns_test
+
+namespace content_columns_test {
+
+// The tree's own column indents its rows by their depth: sized as Qt sizes it, roots
+// decorated or not.
+TEST(ContentColumns, TreeColumnAsQtSizesItWithItsIndentation)
+{
+    for (const bool decorated : {true, false}) {
+        SCOPED_TRACE(decorated ? "decorated" : "plain");
+        QTreeWidget view;
+        // The last column stretches whatever its contents.
+        view.setColumnCount(3);
+        view.setRootIsDecorated(decorated);
+        auto* group = new QTreeWidgetItem(&view, {QStringLiteral("Armor"), QStringLiteral("3")});
+        auto* deep = new QTreeWidgetItem(group, {QStringLiteral("Plate"), QStringLiteral("1,500 gp")});
+        new QTreeWidgetItem(deep, {QStringLiteral("Armor Proficiency (Medium)"), QStringLiteral("1")});
+        new QTreeWidgetItem(&view, {QStringLiteral("Armor Proficiency (Heavy)"), QStringLiteral("12")});
+        view.expandAll();
+        ContentColumns columns(&view);
+        columns.SetColumns({0, 1});
+        columns.FitNow();
+        const auto [fitted, qts] = FittedAndQts(view, 2);
+        EXPECT_EQ(fitted, qts);
+        // The deepest name decides the column: two steps in, beyond the shallower longer one.
+        EXPECT_GE(fitted.at(0), view.indentation() * (decorated ? 3 : 2));
+    }
+}
+
+// The name column takes the room the other columns leave and keeps it as the view is
+// resized; where there is less room than its names need it is as wide as they are.
+TEST(ContentColumns, NameColumnFillsTheRoomButNeverCutsItsNames)
+{
+    QTreeWidget view;
+    view.setColumnCount(3);
+    view.setRootIsDecorated(false);
+    new QTreeWidgetItem(&view, {QStringLiteral("Additional Loremaster Secret (Epic Loremaster)"), QStringLiteral("General"),
+                                QStringLiteral("Core Rules")});
+    new QTreeWidgetItem(&view, {QStringLiteral("Dodge"), QStringLiteral("Item Creation"), QStringLiteral("Revised Psionics")});
+    ContentColumns columns(&view);
+    columns.SetColumns({1, 2});
+    columns.SetNameColumn(0);
+    view.resize(900, 200);
+    view.show();
+    columns.FitNow();
+    QHeaderView* header = view.header();
+    const int others = header->sectionSize(1) + header->sectionSize(2);
+    EXPECT_EQ(header->sectionSize(0), view.viewport()->width() - others);
+
+    // Narrower than the names: the names keep their width, the list scrolls sideways.
+    view.resize(200, 200);
+    QCoreApplication::processEvents();
+    const int names = static_cast<const QAbstractItemView&>(view).sizeHintForColumn(0);
+    EXPECT_EQ(header->sectionSize(0), names);
+    view.resize(1000, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->sectionSize(0), view.viewport()->width() - others);
+    EXPECT_GT(header->sectionSize(0), names);
+}
+
+} // namespace content_columns_test

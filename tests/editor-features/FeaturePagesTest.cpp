@@ -33,7 +33,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -713,15 +712,13 @@ void FeaturePagesTest::companionCacheAndAnimals()
 
     // The requirements of a monster without restrictions: None.
     page->mToList->clearSelection();
-    QString text;
-    CharPageHarness::acceptNextModal([&text](QDialog* dialog) {
-        if (auto* box = qobject_cast<QMessageBox*>(dialog))
-            text = box->text();
-    });
     page->mFromList->setCurrentItem(FindRow(page->mFromList, QStringLiteral("Wolf")));
     harness.clearRecords();
     page->mRequirementsButton->click();
-    QVERIFY2(text.contains(QStringLiteral(">None</FONT>")), qPrintable(text));
+    QCOMPARE(harness.reports().size(), 1);
+    const FCReport::Message box = harness.reports().last();
+    QCOMPARE(box.title, QStringLiteral("Requirements for Wolf"));
+    QVERIFY2(box.text.contains(QStringLiteral(">None</FONT>")), qPrintable(box.text));
     QVERIFY(harness.words.isEmpty());
 }
 

@@ -370,20 +370,23 @@ TEST_F(SearchPathTest, StartUpRunsOnceAndShutDownEmptiesTheList)
 {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(mRoot);
+    QFile::copy(mRoot + "/hvl.dat", mInstall + "/hvl.dat");
     DOptions::SetAppPath(mInstall);
+    DOptions::SetUserPath(FCString());
     hvl_set_command_line(0, nullptr);
     FCFileManager::StartUp();
     EXPECT_TRUE(hvl_is_started());
-    EXPECT_EQ(SearchList(), (QStringList {mInstall, "hvl.dat [pack]"}));
+    EXPECT_EQ(SearchList(), (QStringList {mInstall, mInstall + "/hvl.dat [pack]"}));
     EXPECT_EQ(hvl_startup(), 2);
     FCFileManager::StartUp();
-    EXPECT_EQ(SearchList(), (QStringList {mInstall, "hvl.dat [pack]"}));
+    EXPECT_EQ(SearchList(), (QStringList {mInstall, mInstall + "/hvl.dat [pack]"}));
     EXPECT_EQ(ReadAll("packonly.txt"), Compressible(20000, 3));
     FCFileManager::ShutDown();
     EXPECT_FALSE(hvl_is_started());
     EXPECT_EQ(hvl_path_count(), 0);
 
     // Without hvl.dat the program's own file is tried; ours carries no pack.
+    QFile::remove(mInstall + "/hvl.dat");
     static QStringList received;
     received.clear();
     const hvl_sink_fn recorder = [](const char* text) { received << QString::fromLocal8Bit(text); };
@@ -395,6 +398,49 @@ TEST_F(SearchPathTest, StartUpRunsOnceAndShutDownEmptiesTheList)
         << received.join("|").toStdString();
     hvl_shutdown();
     hvl_remove_sink(recorder);
+    hvl_set_report_function(nullptr);
+    QDir::setCurrent(previous);
+}
+
+TEST_F(SearchPathTest, StartUpMountsPacksOnlyFromTheInstallationAndUserFolders)
+{
+    // The pack of the fixture lies in the working folder: a document folder, a download
+    // folder, wherever the program was started from.
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(mRoot);
+    const QString user = mRoot + "/user";
+    QDir().mkpath(user);
+    hvl_set_command_line(0, nullptr);
+    const struct
+    {
+        const char* label;
+        QStringList packs; // folders given a copy of the pack
+        QString userPath;
+        QStringList expected;
+    } cases[] = {
+        {"working folder only", {}, QString(), {mInstall}},
+        {"working folder only, with a user folder", {}, user, {user, mInstall}},
+        {"installation folder", {mInstall}, QString(), {mInstall, mInstall + "/hvl.dat [pack]"}},
+        {"user folder", {user}, user, {user, mInstall, user + "/hvl.dat [pack]"}},
+        {"both, the user's searched first",
+         {mInstall, user},
+         user,
+         {user, mInstall, user + "/hvl.dat [pack]", mInstall + "/hvl.dat [pack]"}},
+    };
+    for (const auto& c : cases) {
+        for (const QString& folder : c.packs)
+            ASSERT_TRUE(QFile::copy(mRoot + "/hvl.dat", folder + "/hvl.dat")) << c.label;
+        DOptions::SetAppPath(mInstall);
+        DOptions::SetUserPath(c.userPath);
+        FCFileManager::StartUp();
+        EXPECT_EQ(SearchList(), c.expected) << c.label;
+        // What only the pack holds is read exactly when a pack of ours is mounted.
+        EXPECT_EQ(ReadAll("packonly.txt"), c.packs.isEmpty() ? QByteArray("<none>") : Compressible(20000, 3)) << c.label;
+        FCFileManager::ShutDown();
+        for (const QString& folder : c.packs)
+            QFile::remove(folder + "/hvl.dat");
+    }
+    DOptions::SetUserPath(FCString());
     hvl_set_report_function(nullptr);
     QDir::setCurrent(previous);
 }

@@ -1,0 +1,313 @@
+#include "rules/DPurchaseCatalogue.h"
+
+#include "character/DCharacter.h"
+#include "character/DChosenItem.h"
+#include "database/DDatabase.h"
+#include "database/DRulesKept.h"
+#include "odbc/Odbc.h"
+#include "records/DArmorShieldBaseInfo.h"
+#include "records/DCoinData.h"
+#include "records/DCustomMagicItemInfo.h"
+#include "records/DGoodsInfo.h"
+#include "records/DItem.h"
+#include "records/DItemCollection.h"
+#include "rules/DHandBook.h"
+
+#include <algorithm>
+
+namespace {
+
+// List types of the preloaded record maps.
+constexpr int kListWeapons = 3;
+constexpr int kListArmor = 4;
+constexpr int kListShields = 5;
+constexpr int kListGoods = 6;
+constexpr int kRangeThrown = 1;
+// Info flag of a weapon record that is the thrown use of another.
+constexpr unsigned kInfoThrownUse = 1;
+
+// The records of a preloaded map, taken before any of them is looked at.
+template <class T> std::vector<T*> RecordsOfList(int listType)
+{
+    std::vector<T*> records;
+    DDatabase::InitializeListOfType(listType);
+    FCObject* object = nullptr;
+    while (DDatabase::NextObjectInList(listType, &object))
+        if (auto* record = dynamic_cast<T*>(object))
+            records.push_back(record);
+    return records;
+}
+
+} // namespace
+
+// ---- What can be bought ----
+
+std::vector<DWeaponInfo*> DPurchaseCatalogue::Weapons(bool magic, bool proficientOnly) const
+{
+    std::vector<DWeaponInfo*> offered;
+    for (DWeaponInfo* weapon : RecordsOfList<DWeaponInfo>(kListWeapons)) {
+        if (weapon->GetIsMagic() != magic || weapon->HasWeaponFlag(DWeaponInfo::kFlagCantBuy))
+            continue;
+        if (proficientOnly && !DHandBook::IsCharacterProfWithWeapon(mCharacter, weapon, true, true)
+            && !DHandBook::IsCharacterProfWithWeapon(mCharacter, weapon, false, true))
+            continue;
+        offered.push_back(weapon);
+    }
+    return offered;
+}
+
+std::vector<DArmorShieldBaseInfo*> DPurchaseCatalogue::ArmorOrShields(bool armor, bool magic)
+{
+    std::vector<DArmorShieldBaseInfo*> offered;
+    for (DArmorShieldBaseInfo* record : RecordsOfList<DArmorShieldBaseInfo>(armor ? kListArmor : kListShields))
+        if (record->GetIsMagic() == magic)
+            offered.push_back(record);
+    return offered;
+}
+
+std::vector<DGoodsInfo*> DPurchaseCatalogue::Goods(int kind)
+{
+    std::vector<DGoodsInfo*> offered;
+    for (DGoodsInfo* goods : RecordsOfList<DGoodsInfo>(kListGoods))
+        if (goods->GetGoodsType() == kind)
+            offered.push_back(goods);
+    return offered;
+}
+
+QSet<int> DPurchaseCatalogue::GoodsKinds()
+{
+    QSet<int> kinds;
+    for (DGoodsInfo* goods : RecordsOfList<DGoodsInfo>(kListGoods))
+        kinds.insert(goods->GetGoodsType());
+    kinds.remove(kGoodsMounts);
+    return kinds;
+}
+
+std::shared_ptr<const std::vector<DPurchaseCatalogue::TableOffer>> DPurchaseCatalogue::TableOffers(int table)
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return std::make_shared<const std::vector<TableOffer>>();
+    const QString sql = QStringLiteral("SELECT [Guid], [Name], [CoinCount], [CoinType] FROM %1%2")
+                            .arg(DDatabase::GetTableName(table), DDatabase::MakeSourceFilter(table, true, FCString()));
+    // Kept while the rules are unchanged: a user going back and forth between kinds of item
+    // waits for no read again.
+    static DRulesKept<std::vector<TableOffer>> kept;
+    return kept.Get(connection, sql, [connection, &sql](std::vector<TableOffer>& read) {
+        try {
+            const odbc::KeptStatement statement(connection, sql);
+            odbc::ResultSet* rows = statement->executeQuery();
+            while (rows->next()) {
+                TableOffer offer;
+                offer.guid = rows->getGUID(1);
+                if (offer.guid.isNull())
+                    continue;
+                DCoinData cost;
+                cost.SetData(rows, 3, 4);
+                offer.name = rows->getString(2);
+                offer.price = DHandBook::BuildCoinString(cost.GetCoinCount(), cost.GetCoinType());
+                offer.copper = cost.GetCopperCost();
+                read.push_back(std::move(offer));
+            }
+            return true;
+        } catch (const std::exception& error) {
+            DDatabase::ReportQueryFailed(error);
+            return false;
+        }
+    });
+}
+
+std::vector<DItem*> DPurchaseCatalogue::MagicItems(DMagicType type)
+{
+    std::vector<DItem*> offered;
+    DItemCollection* collection = DDatabase::GetItemCollection();
+    if (collection == nullptr)
+        return offered;
+    auto& items = collection->GetItemArray();
+    for (int i = 0; i < items.GetSize(); ++i)
+        if (DItem* item = items.GetAt(i); item != nullptr && item->GetIsMagicItemType(type, true))
+            offered.push_back(item);
+    return offered;
+}
+
+// ---- Prices ----
+
+qint64 DPurchaseCatalogue::PurseCopper(const DCurrency& purse)
+{
+    return qint64(purse.GetAmount(kCoinCopper)) + 10 * qint64(purse.GetAmount(kCoinSilver))
+           + 100 * qint64(purse.GetAmount(kCoinGold)) + 1000 * qint64(purse.GetAmount(kCoinPlatinum));
+}
+
+bool DPurchaseCatalogue::CanPay(qint64 copper, const Terms& terms) const
+{
+    return terms.free || mCharacter == nullptr || copper <= PurseCopper(mCharacter->GetCurrency());
+}
+
+DCurrency DPurchaseCatalogue::Price(DItemInfo* record, unsigned flags, const Terms& terms) const
+{
+    DCurrency price;
+    DHandBook::ComputeItemCost(record, mCharacter, flags, terms.size, price, terms.humanoid);
+    return price;
+}
+
+bool DPurchaseCatalogue::ItemPrice(DItem* item, const Terms& terms, DCurrency& price)
+{
+    DItemInfo* record = item != nullptr ? item->GetItemInfo() : nullptr;
+    if (record == nullptr || !item->GetIsMagicItem() || record->GetItemType() != kItemCustomMagic)
+        return false;
+    DHandBook::ComputeCustomMagicItemCost(static_cast<DCustomMagicItemInfo*>(record), terms.size, &price);
+    return true;
+}
+
+float DPurchaseCatalogue::Weight(DItemInfo* record, DSizeType size)
+{
+    return DHandBook::ComputeItemWeight(record, nullptr, size);
+}
+
+DSizeType DPurchaseCatalogue::ReferenceSize(const DItemInfo* record)
+{
+    if (record->GetItemType() == kItemWeapon && DDatabase::bUseRevisedWeaponSize)
+        if (const auto* weapon = dynamic_cast<const DWeaponInfo*>(record))
+            return weapon->GetWielderSize();
+    return record->GetSizeType();
+}
+
+int DPurchaseCatalogue::MasterworkCheckPenalty(int penalty) { return std::min(penalty + 1, 0); }
+
+int DPurchaseCatalogue::CheckPenalty(const DItemInfo* record, bool masterwork)
+{
+    const int penalty = record->GetArmorCheckPenalty(false);
+    return masterwork ? MasterworkCheckPenalty(penalty) : penalty;
+}
+
+DPurchaseCatalogue::Sized DPurchaseCatalogue::AtSize(DItemInfo* record, DSizeType size)
+{
+    Sized sized;
+    if (record == nullptr)
+        return sized;
+    sized.magicBonus = record->GetMagicBonus();
+    if (record->GetItemType() == kItemCustomMagic) {
+        auto* custom = static_cast<DCustomMagicItemInfo*>(record);
+        sized.magicBonus = custom->GetEnhanceBonus(0);
+        if (custom->GetItemInfo() == nullptr)
+            return sized;
+        record = custom->GetItemInfo();
+    }
+    if (!record->CanBeResized() || record->GetSizeType() == kSizeNone)
+        return sized;
+    sized.resizable = true;
+    sized.type = record->GetItemType();
+    if (auto* weapon = dynamic_cast<DWeaponInfo*>(record)) {
+        sized.type = kItemWeapon;
+        sized.damage = size != kSizeNone ? DamageAtSize(weapon, size) : weapon->GetDamageValues();
+    } else if (sized.type == kItemArmor || sized.type == kItemShield) {
+        sized.armorBonus = record->GetArmorBonus();
+        if (size != kSizeNone)
+            sized.armorBonus = DHandBook::GetSizeAdjustedArmorBonus(sized.armorBonus, size);
+    }
+    sized.shown = size != kSizeNone ? size : ReferenceSize(record);
+    return sized;
+}
+
+DWeaponDamageValues DPurchaseCatalogue::DamageAtSize(const DWeaponInfo* weapon, DSizeType size)
+{
+    DWeaponDamageValues values = weapon->GetDamageValues();
+    DHandBook::GetDamageChange(weapon->GetItemGuid(), values, ReferenceSize(weapon), size);
+    return values;
+}
+
+// ---- Buying and selling ----
+
+DChosenItem* DPurchaseCatalogue::Buy(DItemType type, const QUuid& guid, unsigned flags, const Terms& terms)
+{
+    DItemInfo* record = DHandBook::BuildItemInfo(type, guid);
+    if (record == nullptr)
+        return nullptr;
+    DChosenItem* bought = Buy(record, flags, terms);
+    record->Release();
+    return bought;
+}
+
+DChosenItem* DPurchaseCatalogue::Buy(DItemInfo* record, unsigned flags, const Terms& terms)
+{
+    DChosenItem* bought =
+        DHandBook::AddItemWithInfoToCharacter(mCharacter, record, flags, terms.size, terms.free, terms.humanoid);
+    AddThrownCopy(bought, flags);
+    return bought;
+}
+
+DChosenItem* DPurchaseCatalogue::Buy(DItem* item, unsigned flags, const Terms& terms)
+{
+    DChosenItem* bought = DHandBook::AddCopyOfItemToCharacter(mCharacter, item, terms.size, terms.free);
+    AddThrownCopy(bought, flags);
+    return bought;
+}
+
+void DPurchaseCatalogue::AddThrownCopy(DChosenItem* bought, unsigned flags)
+{
+    if (bought == nullptr)
+        return;
+    auto* weapon = dynamic_cast<DWeaponInfo*>(bought->GetBaseItemInfo());
+    if (weapon == nullptr || !weapon->GetCanBeThrown())
+        return;
+    auto* thrown = dynamic_cast<DWeaponInfo*>(weapon->Clone());
+    if (thrown == nullptr)
+        return;
+    thrown->SetRangeType(kRangeThrown);
+    thrown->AddInfoFlag(kInfoThrownUse);
+    thrown->SetWeight(0.0f);
+    thrown->AddWeaponFlag(DWeaponInfo::kFlagCantBuy);
+    DItemInfo* record = thrown;
+    DItemInfo* custom = nullptr;
+    if (bought->GetItemInfo() != nullptr && bought->GetItemInfo()->GetItemType() == kItemCustomMagic) {
+        custom = dynamic_cast<DItemInfo*>(bought->GetItemInfo()->Clone());
+        if (auto* magic = dynamic_cast<DCustomMagicItemInfo*>(custom)) {
+            magic->SetItemInfo(thrown);
+            record = magic;
+        }
+    }
+    record->SetCost(0);
+    DHandBook::AddItemWithInfoToCharacter(mCharacter, record, flags | kThrownCopy, kSizeNone, true, true);
+    if (custom != nullptr)
+        custom->Release();
+    thrown->Release();
+}
+
+void DPurchaseCatalogue::Sell(DChosenItem* item, bool free)
+{
+    if (mCharacter == nullptr || item == nullptr)
+        return;
+    if (item->GetItemLocation() == kLocationWorn)
+        DHandBook::UnEquipItem(mCharacter, item, true);
+    if (item->GetBaseItemType() == kItemWeapon) {
+        // The thrown copy follows its weapon in the inventory.
+        DChosenItem* copy = mCharacter->GetItem(item->GetItemId() + 1);
+        auto* copyBase = copy != nullptr ? dynamic_cast<DWeaponInfo*>(copy->GetBaseItemInfo()) : nullptr;
+        DItemInfo* soldBase = item->GetBaseItemInfo();
+        if (copy != nullptr && IsThrownCopy(copy) && copy->GetIsBaseWeapon() && copyBase != nullptr
+            && copyBase->GetRangeType() == kRangeThrown && copyBase->HasInfoFlag(kInfoThrownUse)
+            && copyBase->GetCanBeThrown() && soldBase != nullptr && copyBase->GetItemGuid() == soldBase->GetItemGuid())
+            DHandBook::RemoveItem(mCharacter, copy, true, true);
+    }
+    DHandBook::RemoveItem(mCharacter, item, free, true);
+}
+
+void DPurchaseCatalogue::SellCoins(DCoinType type)
+{
+    if (mCharacter != nullptr)
+        mCharacter->SetCurrencyAmount(type, 0);
+}
+
+void DPurchaseCatalogue::SellAll(bool free)
+{
+    if (mCharacter == nullptr)
+        return;
+    DHandBook::RemoveAllItems(mCharacter, free);
+    if (mCharacter->HasInfoFlag(DCharacter::kInfoMonster))
+        mCharacter->GetCurrency().ClearAll();
+}
+
+bool DPurchaseCatalogue::IsThrownCopy(const DChosenItem* item)
+{
+    return item != nullptr && item->HasItemFlag(kThrownCopy);
+}

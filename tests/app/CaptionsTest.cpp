@@ -1,0 +1,401 @@
+#include "ClickRow.h"
+#include "CutCaptions.h"
+#include "MainWindow.h"
+#include "ReportRecorder.h"
+#include "UIDocWindow.h"
+#include "ValtorHost.h"
+
+#include <QAction>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDirIterator>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QDir>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+QString shareDir() { return qEnvironmentVariable("VALTOR_STAGE_DIR"); }
+
+// A document of the staged installation folder, found by its file name.
+QString stagedDocument(const QString& fileName)
+{
+    QDirIterator it(shareDir() + QStringLiteral("/Core"), {fileName}, QDir::Files, QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
+}
+
+void ClickTab(QTabWidget* tabs, int index)
+{
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+// The captions the window cuts with each tab of its tab widgets shown in turn.
+QStringList CutOnEveryTab(QWidget* window, const QString& where)
+{
+    QStringList cut = CutCaptions(window, where);
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisibleTo(window))
+            continue;
+        const int shown = tabs->currentIndex();
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            if (tab == shown || !tabs->isTabEnabled(tab) || !tabs->isTabVisible(tab))
+                continue;
+            ClickTab(tabs, tab);
+            cut << CutCaptions(window, where + QStringLiteral(" > ") + tabs->tabText(tab), tabs->widget(tab));
+        }
+        ClickTab(tabs, shown);
+    }
+    return cut;
+}
+
+// Runs act on the next modal dialog once it is open; the dialog is rejected after act unless
+// act closed it.
+QTimer* WhenModal(std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, act, tries] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr && ++*tries < 1000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()); dialog != nullptr && dialog == modal)
+            dialog->done(QDialog::Rejected);
+    });
+    timer->start(5);
+    return timer;
+}
+
+// The lines not yet seen, whatever page they were seen on: a caption outside the pages shows
+// on each of them alike.
+void AddNew(QStringList& cut, const QStringList& lines)
+{
+    for (const QString& line : lines) {
+        const QString what = line.section(QStringLiteral(": "), 1);
+        if (std::none_of(cut.cbegin(), cut.cend(), [&what](const QString& seen) { return seen.section(QStringLiteral(": "), 1) == what; }))
+            cut << line;
+    }
+}
+
+// Fails with every cut caption on a line of its own.
+bool NoneCut(const QStringList& cut)
+{
+    for (const QString& line : cut)
+        fprintf(stderr, "  cut: %s\n", qPrintable(line));
+    return cut.isEmpty();
+}
+
+// With VALTOR_SCREENSHOT_DIR set, the window as shown, named after what it shows.
+void Picture(QWidget* window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QString file = QStringLiteral("captions-") + name.toLower();
+    file.replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("-"));
+    window->grab().save(QDir(folder).filePath(file + QStringLiteral(".png")));
+}
+
+
+// Opens a dialog with open; checks the captions of the modal dialog it shows on every tab,
+// then runs then on it (which may answer it, opening the next) or rejects it. A dialog that
+// follows the one answering open comes once that one is gone: next.
+enum class Opens { Now, Next };
+void Visit(QStringList& cut, const QString& name, const std::function<bool()>& open,
+           const std::function<void(QWidget*)>& then = {}, Opens when = Opens::Now)
+{
+    auto fired = std::make_shared<bool>(false);
+    QTimer* timer = WhenModal([&cut, name, then, fired](QWidget* modal) {
+        *fired = true;
+        if (modal == nullptr) {
+            cut << name + QStringLiteral(": no dialog opened");
+            return;
+        }
+        QTest::qWait(20);
+        Picture(modal, name);
+        AddNew(cut, CutOnEveryTab(modal, name));
+        if (then)
+            then(modal);
+    });
+    const bool opened = open();
+    // A dialog has come and gone by now; the check waits for nothing else.
+    if (!*fired && (!opened || when == Opens::Now)) {
+        delete timer;
+        cut << name + (opened ? QStringLiteral(": opened no dialog") : QStringLiteral(": cannot be opened"));
+    }
+}
+
+// Clicks the shown button of that name; false when none is shown and enabled.
+bool Click(QWidget* window, const char* button)
+{
+    for (QAbstractButton* found : window->findChildren<QAbstractButton*>(QString::fromLatin1(button)))
+        if (found->isVisible() && found->isEnabled()) {
+            QTest::mouseClick(found, Qt::LeftButton);
+            return true;
+        }
+    return false;
+}
+
+// Clicks the entry of the window's page list with that label.
+bool ShowPage(QWidget* window, const QString& label, const QString& listName = QStringLiteral("mCategoryList"))
+{
+    auto* list = window->findChild<QListWidget*>(listName);
+    const QList<QListWidgetItem*> found = list != nullptr ? list->findItems(label, Qt::MatchExactly) : QList<QListWidgetItem*>();
+    if (found.isEmpty() || !ClickRow(list, found.first()))
+        return false;
+    QTest::qWait(20);
+    return true;
+}
+
+// Clicks the first row of the named list in the window with that text in column 0.
+bool ClickRowNamed(QWidget* window, const char* listName, const QString& text)
+{
+    const QList<QTreeWidget*> lists = window->findChildren<QTreeWidget*>(QString::fromLatin1(listName));
+    for (QTreeWidget* list : lists) {
+        if (!list->isVisible())
+            continue;
+        const QList<QTreeWidgetItem*> rows = list->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        if (!rows.isEmpty())
+            return ClickRow(list, rows.first());
+    }
+    qWarning("no row %s in %s", qPrintable(text), listName);
+    return false;
+}
+
+// Every page of a document window, reached through its page list, on every tab.
+QStringList CutOnEveryPage(QWidget* window, const QString& where, const QString& listName)
+{
+    QStringList cut;
+    auto* list = window->findChild<QListWidget*>(listName);
+    if (list == nullptr)
+        return {where + QStringLiteral(": no page list")};
+    for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem* entry = list->item(row);
+        if (!ClickRow(list, entry))
+            cut << where + QStringLiteral(": page entry cannot be clicked: ") + entry->text();
+        // The window's layout settles once the event loop comes back; a window that grows
+        // for the page is resized by the window system a moment later.
+        QTest::qWait(20);
+        QTest::qWaitFor(
+            [window] {
+                // The window's own least size follows its body's a moment later.
+                auto* main = qobject_cast<QMainWindow*>(window);
+                for (QWidget* part : {window, main != nullptr ? main->centralWidget() : window}) {
+                    const QSize least = part->minimumSizeHint().expandedTo(part->minimumSize());
+                    if (part->width() < least.width() || part->height() < least.height())
+                        return false;
+                }
+                return true;
+            },
+            1000);
+        Picture(window, where + QStringLiteral(" ") + entry->text());
+        AddNew(cut, CutOnEveryTab(window, where + QStringLiteral(" > ") + entry->text()));
+    }
+    return cut;
+}
+} // namespace
+
+class CaptionsTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> mUserDir;
+    std::unique_ptr<ValtorHost> mHost;
+    std::unique_ptr<ReportRecorder> mReports;
+
+private slots:
+    void initTestCase()
+    {
+        mUserDir = std::make_unique<QTemporaryDir>();
+        QVERIFY(mUserDir->isValid());
+        qputenv("VALTOR_USER_DIR", mUserDir->path().toLocal8Bit());
+        mReports = std::make_unique<ReportRecorder>();
+        mHost = std::make_unique<ValtorHost>();
+        QVERIFY(mHost->StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}));
+    }
+
+    void cleanupTestCase()
+    {
+        for (UIDocWindowBase* window : mHost->openWindows())
+            window->setHasChanged(false);
+        mHost->ShutDown();
+        mHost.reset();
+    }
+
+    void characterWindows_data()
+    {
+        QTest::addColumn<QString>("document");
+        for (const char* name : {"Human, Cleric, 7th Level.chr", "Human, Wizard, 7th Level.chr", "Human, Druid, 7th Level.chr",
+                                 "Human, Psion, 14th Level.chr", "Human, Ranger, 9th Level.chr"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void characterWindows()
+    {
+        QFETCH(QString, document);
+        const QString path = stagedDocument(document);
+        QVERIFY2(!path.isEmpty(), qPrintable(document));
+        UIDocWindowBase* opened = mHost->openDocument(path);
+        QVERIFY(opened != nullptr);
+        QWidget* window = opened->getWidget();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QStringList cut = CutOnEveryPage(window, document, QStringLiteral("mCategoryList"));
+        // The feats' names show whole in both lists, the ones in view.
+        QVERIFY(ShowPage(window, QStringLiteral("Feats")));
+        for (const char* name : {"mFromList", "mToList"})
+            for (QTreeWidget* list : window->findChildren<QTreeWidget*>(QString::fromLatin1(name)))
+                if (list->isVisible())
+                    cut << CutNames(list, document + QStringLiteral(" > Feats"));
+        window->close();
+        QVERIFY2(NoneCut(cut), qPrintable(QStringLiteral("%1 captions cut").arg(cut.size())));
+    }
+
+    // Shipped documents of every kind but characters, each in its window, page by page.
+    void documentWindows_data()
+    {
+        QTest::addColumn<QString>("document");
+        for (const char* name : {"Troll.mon", "Angel, Astral Deva.mon", "Dragon, Red, Adult.mon", "Human.rac", "Troll.rac",
+                                 "Angel, Astral Deva.rac", "Random Encounter, Road.tbl", "Random NPC, Alignment.tbl",
+                                 "Empty Hoard.trs"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void documentWindows()
+    {
+        QFETCH(QString, document);
+        const QString path = stagedDocument(document);
+        QVERIFY2(!path.isEmpty(), qPrintable(document));
+        UIDocWindowBase* opened = mHost->openDocument(path);
+        QVERIFY(opened != nullptr);
+        QWidget* window = opened->getWidget();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QStringList cut = CutOnEveryPage(window, document, QStringLiteral("mCategoryList"));
+        window->close();
+        QVERIFY2(NoneCut(cut), qPrintable(QStringLiteral("%1 captions cut").arg(cut.size())));
+    }
+
+    void newDocumentWindows()
+    {
+        QStringList cut;
+        for (const char* action : {"mNewTreasureAction", "mNewTableAction"}) {
+            const qsizetype before = mHost->openWindows().size();
+            mHost->mainWindow()->findChild<QAction*>(QString::fromLatin1(action))->trigger();
+            QCOMPARE(mHost->openWindows().size(), before + 1);
+            QWidget* window = mHost->openWindows().last()->getWidget();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            AddNew(cut, CutOnEveryPage(window, QString::fromLatin1(action), QStringLiteral("mCategoryList")));
+            mHost->openWindows().last()->setHasChanged(false);
+            window->close();
+        }
+        QVERIFY2(NoneCut(cut), qPrintable(QStringLiteral("%1 captions cut").arg(cut.size())));
+    }
+
+    void generatorPanels()
+    {
+        QStringList cut;
+        MainWindow* main = mHost->mainWindow();
+        const std::pair<const char*, QWidget* (MainWindow::*)()> panels[] = {
+            {"Character Generator", &MainWindow::openCharacterGenerator},
+            {"Monster Generator", &MainWindow::openMonsterGenerator},
+            {"Treasure Generator", &MainWindow::openTreasureGenerator},
+            {"Table Generator", &MainWindow::openTableGenerator},
+            {"Die Roller", &MainWindow::openDieRoller}};
+        for (const auto& [name, open] : panels) {
+            QPointer<QWidget> panel = (main->*open)();
+            QVERIFY(panel != nullptr);
+            QVERIFY(QTest::qWaitForWindowExposed(panel));
+            Picture(panel, QString::fromLatin1(name));
+            AddNew(cut, CutOnEveryTab(panel, QString::fromLatin1(name)));
+            panel->close();
+        }
+        QVERIFY2(NoneCut(cut), qPrintable(QStringLiteral("%1 captions cut").arg(cut.size())));
+    }
+
+    void customization()
+    {
+        QPointer<QWidget> window = mHost->mainWindow()->openCustomization();
+        QVERIFY(window != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QStringList cut = CutOnEveryPage(window, QStringLiteral("Customize"), QStringLiteral("mFrameList"));
+        window->close();
+        while (QApplication::overrideCursor() != nullptr)
+            QApplication::restoreOverrideCursor();
+        QVERIFY2(NoneCut(cut), qPrintable(QStringLiteral("%1 captions cut").arg(cut.size())));
+    }
+
+    // The dialogs of a monster's window: advancement by hit dice, with the size at each.
+    void monsterDialogs()
+    {
+        // The deva advances by hit dice (the troll by class levels).
+        UIDocWindowBase* opened = mHost->openDocument(stagedDocument(QStringLiteral("Angel, Astral Deva.mon")));
+        QVERIFY(opened != nullptr);
+        QWidget* window = opened->getWidget();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QStringList cut;
+        Visit(cut, QStringLiteral("Monster Advancement"), [&] { return Click(window, "mAdvanceButton"); });
+        opened->setHasChanged(false);
+        window->close();
+        QVERIFY2(NoneCut(cut), qPrintable(QStringLiteral("%1 captions cut").arg(cut.size())));
+    }
+
+    // The dialogs a character's pages open, on a 7th-level wizard.
+    void characterDialogs()
+    {
+        UIDocWindowBase* opened = mHost->openDocument(stagedDocument(QStringLiteral("Human, Wizard, 7th Level.chr")));
+        QVERIFY(opened != nullptr);
+        QWidget* window = opened->getWidget();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QStringList cut;
+        Visit(cut, QStringLiteral("Roll"), [&] { return Click(window, "mRollStats"); });
+        QVERIFY(ShowPage(window, QStringLiteral("Stats")));
+        Visit(cut, QStringLiteral("Stats Details"), [&] { return Click(window, "mDetailsButton"); });
+        QVERIFY(ShowPage(window, QStringLiteral("Feats")));
+        QVERIFY(ClickRowNamed(window, "mFromList", QStringLiteral("Weapon Focus")));
+        // A wizard of his level has spent his feats: the add asks for a target only beyond them.
+        QVERIFY(Click(window, "chkAllowNegative"));
+        Visit(cut, QStringLiteral("Feat targets"), [&] { return Click(window, "mAddButton"); });
+        QVERIFY(ShowPage(window, QStringLiteral("Purchase")));
+        Visit(cut, QStringLiteral("Pick Item Type"), [&] { return Click(window, "mAddItem"); },
+              [&cut](QWidget* pick) {
+                  if (!ClickRowNamed(pick, "mItemTypeList", QStringLiteral("Special Material Weapon (Melee)")))
+                      return;
+                  Visit(cut, QStringLiteral("Magic item"), [pick] { return Click(pick, "mOkButton"); }, {}, Opens::Next);
+              });
+        Visit(cut, QStringLiteral("Pick Item Type 2"), [&] { return Click(window, "mAddItem"); },
+              [&cut](QWidget* pick) {
+                  if (!ClickRowNamed(pick, "mItemTypeList", QStringLiteral("Weapons")))
+                      return;
+                  Visit(cut, QStringLiteral("Mundane item"), [pick] { return Click(pick, "mOkButton"); }, {}, Opens::Next);
+              });
+        QVERIFY(ShowPage(window, QStringLiteral("Equip")));
+        QVERIFY(ClickRowNamed(window, "mToList", QStringLiteral("Quarterstaff")));
+        Visit(cut, QStringLiteral("Equip Details"), [&] { return Click(window, "mDetailsButton"); });
+        QVERIFY(ShowPage(window, QStringLiteral("Spells Known")));
+        QVERIFY(ShowPage(window, QStringLiteral("Spells Prepared")));
+        QVERIFY(ShowPage(window, QStringLiteral("XP & Level Up")));
+        Visit(cut, QStringLiteral("Print"), [&] {
+            window->findChild<QAction*>(QStringLiteral("mPrintAction"))->trigger();
+            return true;
+        });
+        opened->setHasChanged(false);
+        window->close();
+        QVERIFY2(NoneCut(cut), qPrintable(QStringLiteral("%1 captions cut").arg(cut.size())));
+    }
+};
+
+QTEST_MAIN(CaptionsTest)
+#include "CaptionsTest.moc"
