@@ -26,9 +26,6 @@
 
 namespace {
 
-// Everything of a monster that template effects and the rules derive anew.
-constexpr unsigned kChangedEverything = 0x800000;
-
 class MonsterWaitCursor
 {
 public:
@@ -236,7 +233,8 @@ bool MonsterFrame::AdvanceMonster(CharWindow* window)
     if (race == nullptr || raceClass == nullptr)
         return false;
     if (race->GetMaxHitDieCount() != 0.0f) {
-        monster->AddChangeFlag(kChangedEverything);
+        // Template effects and the rules derive everything of the monster anew.
+        monster->AddChangeFlag(DCharacter::kChangeEverything);
         DHandBook::AdvanceCharacterWithHD(monster, raceClass->GetLevel(), float(mAdvance->value()), false);
         monster->HandleHasChanged();
     }

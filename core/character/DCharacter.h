@@ -12,6 +12,7 @@
 #include "records/DItem.h"
 #include "records/DMagicItemInfo.h"
 
+#include <QFlags>
 #include <QUuid>
 
 class DCharacter;
@@ -69,23 +70,44 @@ public:
     static constexpr unsigned kFlagOwnPortrait = 0x100000;
     static constexpr unsigned kFlagOwnSound = 0x400000;
 
-    // Change flags.
-    static constexpr unsigned kChangeAbilities = 0x3F;
-    static constexpr unsigned kChangeArmorClass = 0x40;
-    static constexpr unsigned kChangeSaves = 0x400;
-    static constexpr unsigned kChangeAttacks = 0x2000;
-    static constexpr unsigned kChangeFeats = 0x4000;
-    static constexpr unsigned kChangeSkillMods = 0x8000;
-    static constexpr unsigned kChangeSkillRanks = 0x10000;
-    static constexpr unsigned kChangeSpellCasting = 0x20000;
-    static constexpr unsigned kChangeDomains = 0x40000;
-    static constexpr unsigned kChangeMiscSkillMods = 0x80000;
-    static constexpr unsigned kChangeHitPoints = 0x200000;
-    static constexpr unsigned kChangeEverything = 0x800000;
-    static constexpr unsigned kChangeInitiative = 0x1000000;
-    static constexpr unsigned kChangeDeity = 0x10000000;
-    static constexpr unsigned kChangeKnownSpells = 0x20000000;
-    static constexpr unsigned kChangePreparedSpells = 0x40000000;
+    // Change flags: what changed since the watcher was last told. Rules operations raise the
+    // bits of what they recomputed; each editor page refreshes what it shows of them.
+    enum Change : unsigned {
+        kChangeStrength = 0x1,
+        kChangeDexterity = 0x2,
+        kChangeConstitution = 0x4,
+        kChangeIntelligence = 0x8,
+        kChangeWisdom = 0x10,
+        kChangeCharisma = 0x20,
+        kChangeAbilities = 0x3F,
+        kChangeArmorClass = 0x40,
+        kChangeLoad = 0x80,
+        kChangeEncumbrance = 0x100,
+        kChangeSaves = 0x400,
+        kChangeAttacks = 0x2000,
+        kChangeFeats = 0x4000,
+        kChangeSkillMods = 0x8000,
+        // Skill ranks, and with them the languages bought with Speak Language.
+        kChangeSkillRanks = 0x10000,
+        kChangeSpellCasting = 0x20000,
+        kChangeDomains = 0x40000,
+        kChangeMiscSkillMods = 0x80000,
+        kChangeHitPoints = 0x200000,
+        // The whole record is to be shown anew.
+        kChangeEverything = 0x800000,
+        kChangeInitiative = 0x1000000,
+        // An ability modifier reached or left zero.
+        kChangeModifierZero = 0x2000000,
+        kChangeSkillPoints = 0x4000000,
+        kChangeFeatPoints = 0x8000000,
+        // Feats that come from outside the feat list: deity, domains, templates, class features.
+        kChangeGrantedFeats = 0x10000000,
+        kChangeKnownSpells = 0x20000000,
+        kChangePreparedSpells = 0x40000000,
+    };
+    Q_DECLARE_FLAGS(Changes, Change)
+    // The bit of one ability score, in the order of DAbilityStatType.
+    static constexpr Change AbilityChange(int ability) { return Change(kChangeStrength << ability); }
 
     // Load results.
     static constexpr int kLoadComplete = 0;
@@ -498,10 +520,11 @@ public:
 
     // Change notification.
     void SetWatcher(DCharacterWatcher* watcher) { mWatcher = watcher; }
-    void AddChangeFlag(unsigned flags) { mChangeFlags |= flags; }
-    bool HasChangeFlag(unsigned flags) const { return (mChangeFlags & flags) != 0; }
-    void ClearChangeFlags() { mChangeFlags = 0; }
-    unsigned GetChangeFlags() const { return mChangeFlags; }
+    void AddChangeFlag(Changes flags) { mChangeFlags |= flags; }
+    // True when any of the flags is set.
+    bool HasChangeFlag(Changes flags) const { return mChangeFlags.testAnyFlags(flags); }
+    void ClearChangeFlags() { mChangeFlags = {}; }
+    Changes GetChangeFlags() const { return mChangeFlags; }
     // Brings templates and the unarmed attack up to date as the flags ask, then tells the
     // watcher and clears the flags; without a watcher the flags stay.
     void HandleHasChanged();
@@ -604,7 +627,7 @@ private:
     FCSet<DClassSkillType> mClassSkills;
     unsigned mProfFlags = 0;
     unsigned mCharacterFlags = 0;
-    unsigned mChangeFlags = 0;
+    Changes mChangeFlags;
     DCharacterWatcher* mWatcher = nullptr;
     int mLoadResult = kLoadComplete;
     bool mIsComplete = true;
@@ -620,3 +643,5 @@ private:
     // The chosen feats that stand for the feats applied templates grant; not saved.
     FCPointerArray<DChosenFeat> mTemplateFeats{kFCCounting};
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(DCharacter::Changes)

@@ -562,7 +562,7 @@ void DCharacter::AfterLoad(DCharacter* record, int version, bool headerOnly, con
             UpdateRacialSpells(record);
         DHandBook::SeparateMergedClassFeatures(record);
         DHandBook::ComputeAndSetSkillSkillMods(record, false, QUuid(), QUuid(), 0, 0);
-        const unsigned flags = record->mChangeFlags;
+        const DCharacter::Changes flags = record->mChangeFlags;
         record->AddChangeFlag(kChangeEverything);
         DHandBook::UpdateAnimals(record);
         DHandBook::ComputeAndSetSpellData(record);

@@ -460,7 +460,7 @@ void DCharacter::xx(DTemplateEffect* effect, bool apply)
     }
     case DTemplateEffect::kEffectBonusFeat:
         effect->SetIsApplied(apply);
-        AddChangeFlag(kChangeDeity);
+        AddChangeFlag(kChangeGrantedFeats);
         break;
     default:
         // Kinds the character does not know stay stored and never apply.

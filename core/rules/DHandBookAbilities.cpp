@@ -30,10 +30,6 @@ constexpr unsigned kFlagKeepRaceFeatPoints = 8;
 // History flags read here.
 constexpr unsigned kHistoryNoHitDie = 1024;
 constexpr unsigned kHistoryNoBaseAttack = 256;
-// Change flags of this part of the rules.
-constexpr unsigned kChangeAnyAbility = 0x4000;
-constexpr unsigned kChangeRaceFeatPoints = 0x8000000;
-constexpr unsigned kChangeModifierZero = 0x2000000;
 // A class feature of this type adds a positive Charisma modifier to every save.
 constexpr int kFeatureCharismaToSaves = 7;
 // Template effects on hit dice: 10 steps the racial die, 11 replaces every die.
@@ -252,7 +248,7 @@ void DHandBook::HandleAbilityStatChange(DCharacter* character, DAbilityStatType 
         ComputeAndSetSpellsPerDay(character);
         ComputeAndSetSpellsCanKnow(character);
     };
-    character->AddChangeFlag(1u << ability);
+    character->AddChangeFlag(DCharacter::AbilityChange(ability));
     switch (ability) {
     case kAbilityStrength: ComputeAndSetCharacterEncumberance(character); break;
     case kAbilityDexterity:
@@ -273,7 +269,7 @@ void DHandBook::HandleAbilityStatChange(DCharacter* character, DAbilityStatType 
         character->AddChangeFlag(DCharacter::kChangeSkillRanks);
         if (!character->HasCharacterFlag(kFlagKeepRaceFeatPoints)) {
             ComputeAndSetRaceFeatPoints(character);
-            character->AddChangeFlag(kChangeRaceFeatPoints);
+            character->AddChangeFlag(DCharacter::kChangeFeatPoints);
         }
         spells();
         ComputeAndSetArmorClass(character);
@@ -294,9 +290,10 @@ void DHandBook::HandleAbilityStatChange(DCharacter* character, DAbilityStatType 
         break;
     default: break;
     }
-    character->AddChangeFlag(kChangeAnyAbility);
+    // Feat prerequisites read the scores.
+    character->AddChangeFlag(DCharacter::kChangeFeats);
     if ((oldModifier == 0) != (newModifier == 0))
-        character->AddChangeFlag(kChangeModifierZero);
+        character->AddChangeFlag(DCharacter::kChangeModifierZero);
     UpdateSkillAbilityMods(character, ability);
     if (notify)
         character->HandleHasChanged();

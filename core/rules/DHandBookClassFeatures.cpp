@@ -596,7 +596,7 @@ void DHandBook::AdjustCharacterForFeature(DCharacter* character, DChosenFeature*
     case kFeatureCharisma: {
         const int ability = type - kFeatureStrength;
         character->AdjustAbilityStatBonus(ability, amount);
-        character->AddChangeFlag(1u << ability);
+        character->AddChangeFlag(DCharacter::AbilityChange(ability));
         break;
     }
     case kFeatureNaturalArmor:

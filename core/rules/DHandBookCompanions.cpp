@@ -378,7 +378,7 @@ void DHandBook::ComputeFamiliarSkills(DCharacter* master, DCharacter* familiar, 
 {
     if (familiar == nullptr)
         return;
-    const unsigned flags = familiar->GetChangeFlags();
+    const DCharacter::Changes flags = familiar->GetChangeFlags();
     // Ranks taken from the master stand under no class of the familiar's.
     const auto withRanks = [](DChosenSkill* skill, float ranks) {
         const DSkillUsabilityType usability =

@@ -34,8 +34,6 @@ constexpr quint32 kFeatEpic = 0x40000000;
 constexpr quint32 kLanguageSpeakLanguage = 1;
 // The class-feature type that grants a bonus feat.
 constexpr int kFeatureBonusFeat = 18;
-// Change flags.
-constexpr unsigned kChangeFeats = 0x4000;
 // Keen Strike: the unarmed strike becomes a custom magic weapon with this ability.
 constexpr int kAbilityKeenUnarmed = 14;
 constexpr int kDamageTypeKeen = 4;
@@ -403,7 +401,7 @@ void DHandBook::ComputeAndSetFeatPoints(DCharacter* character, bool initial)
         if (characterClass != nullptr && characterClass->GetClassGuid() != raceClass)
             ComputeBonusFeats(character, characterClass);
     }
-    character->AddChangeFlag(kChangeFeats);
+    character->AddChangeFlag(DCharacter::kChangeFeats);
 }
 
 void DHandBook::ComputeAndSetRaceFeatPoints(DCharacter* character)
@@ -531,7 +529,7 @@ DChosenFeat* DHandBook::AddFeat(DCharRaceBase* owner, bool isCharacter, DChosenF
     if (character != nullptr) {
         PayFeat(character, feat, 1);
         HandleFeatBonuses(character, feat, false);
-        character->AddChangeFlag(kChangeFeats);
+        character->AddChangeFlag(DCharacter::kChangeFeats);
         character->HandleHasChanged();
     }
     return held;
@@ -558,7 +556,7 @@ bool DHandBook::RemoveSingleFeat(DCharRaceBase* owner, bool isCharacter, DChosen
         held->SetCount(newCount);
         if (!left)
             HandleFeatBonuses(character, held, false);
-        character->AddChangeFlag(kChangeFeats);
+        character->AddChangeFlag(DCharacter::kChangeFeats);
         character->HandleHasChanged();
     } else {
         held->SetCount(newCount);
@@ -582,7 +580,7 @@ void DHandBook::RemoveFeat(DCharRaceBase* owner, bool isCharacter, DChosenFeat* 
     }
     owner->RemoveFeat(held);
     if (character != nullptr) {
-        character->AddChangeFlag(kChangeFeats);
+        character->AddChangeFlag(DCharacter::kChangeFeats);
         character->HandleHasChanged();
     }
 }
@@ -611,7 +609,7 @@ void DHandBook::RemoveAllFeats(DCharRaceBase* owner, bool isCharacter)
         HandleFeatBonuses(character, feat, true);
         character->RemoveFeat(feat);
     }
-    character->AddChangeFlag(kChangeFeats);
+    character->AddChangeFlag(DCharacter::kChangeFeats);
     character->HandleHasChanged();
 }
 

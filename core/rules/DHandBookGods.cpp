@@ -132,7 +132,7 @@ void DHandBook::SetCharacterGod(DCharacter* character, const QUuid& god)
     if (!god.isNull())
         changed = HandleClericSpecialFeats(character, god, true) || changed;
     if (changed) {
-        character->AddChangeFlag(DCharacter::kChangeDeity);
+        character->AddChangeFlag(DCharacter::kChangeGrantedFeats);
         character->HandleHasChanged();
     }
 }
@@ -150,7 +150,7 @@ void DHandBook::RemoveCharacterDomain(DCharacter* character, const QUuid& domain
         return;
     const QUuid god = character->GetGod();
     if (HandleClericSpecialFeats(character, god, false)) {
-        character->AddChangeFlag(DCharacter::kChangeDeity);
+        character->AddChangeFlag(DCharacter::kChangeGrantedFeats);
         character->HandleHasChanged();
     }
     HandleClericSpecialSkills(character, god, false);
@@ -165,7 +165,7 @@ void DHandBook::SetCharacterDomain(DCharacter* character, const QUuid& domain)
         character->AddDomain(domain, 0);
     const QUuid god = character->GetGod();
     if (HandleClericSpecialFeats(character, god, true)) {
-        character->AddChangeFlag(DCharacter::kChangeDeity);
+        character->AddChangeFlag(DCharacter::kChangeGrantedFeats);
         character->HandleHasChanged();
     }
     HandleClericSpecialSkills(character, god, true);

@@ -162,7 +162,7 @@ void DHandBook::ComputeAndSetCharacterEncumberance(DCharacter* character)
     character->SetCharacterStat(kStatLoad, load);
     character->SetCharacterStat(kStatMaxDex, maxDex);
     character->SetCharacterStat(kStatRunMultiplier, run);
-    character->AddChangeFlag(0x100 | 0x80);
+    character->AddChangeFlag(DCharacter::kChangeLoad | DCharacter::kChangeEncumbrance);
     DLoadInfo none;
     ComputeAndSetCharacterArmorStats(character, hasRow ? &row : &none);
     ComputeAndSetSkillMiscMods(character);

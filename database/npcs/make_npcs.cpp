@@ -470,7 +470,7 @@ bool WriteCharacters(const QJsonArray& characters, const QString& folder)
             DHandBook::ComputeAndSetExperiencePoints(character.get());
             // Domain slots and anything else of the spells that the domains change.
             DHandBook::ComputeAndSetSpellData(character.get());
-            character->AddChangeFlag(0x800000);
+            character->AddChangeFlag(DCharacter::kChangeEverything);
             character->HandleHasChanged();
             DHandBook::PrepareForLevelUp(character.get());
             const QString name = QStringLiteral("Human, %1, %2 Level.chr")

@@ -369,7 +369,7 @@ void CharAnimalFrame::PerformAction(int id)
         return;
     }
     UpdateButtons();
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharAnimalFrame::AddAnimal()
@@ -430,7 +430,7 @@ void CharAnimalFrame::NameChanged(const QString& text)
     creature->SetCharacterName(FCString(text));
     if (QString(animal->GetAnimalName()) != text) {
         animal->SetAnimalName(FCString(text));
-        emit dataChanged(0);
+        emit dataChanged();
     }
 }
 

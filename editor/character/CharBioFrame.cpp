@@ -182,7 +182,7 @@ bool CharBioFrame::ApplyAlignment()
 void CharBioFrame::AlignmentChanged(int)
 {
     if (mCharacter != nullptr && ApplyAlignment())
-        emit dataChanged(0);
+        emit dataChanged();
 }
 
 void CharBioFrame::GenderChanged(int id)
@@ -190,7 +190,7 @@ void CharBioFrame::GenderChanged(int id)
     if (mCharacter == nullptr || mCharacter->GetGender() == id)
         return;
     mCharacter->SetGender(DGenderType(id));
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharBioFrame::AgeChanged(int age)
@@ -198,7 +198,7 @@ void CharBioFrame::AgeChanged(int age)
     if (mCharacter == nullptr)
         return;
     DHandBook::SetCharacterAge(mCharacter, age);
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharBioFrame::HeightFeetChanged(int feet)
@@ -206,7 +206,7 @@ void CharBioFrame::HeightFeetChanged(int feet)
     if (mCharacter == nullptr)
         return;
     SetStat(mCharacter, kStatHeight, feet * 12 + mHeightInches->value());
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharBioFrame::HeightInchesChanged(int inches)
@@ -214,7 +214,7 @@ void CharBioFrame::HeightInchesChanged(int inches)
     if (mCharacter == nullptr)
         return;
     SetStat(mCharacter, kStatHeight, inches + 12 * mHeightFeet->value());
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharBioFrame::WeightChanged(int pounds)
@@ -222,7 +222,7 @@ void CharBioFrame::WeightChanged(int pounds)
     if (mCharacter == nullptr)
         return;
     SetStat(mCharacter, kStatWeight, pounds);
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharBioFrame::PickRandomAge()
@@ -231,7 +231,7 @@ void CharBioFrame::PickRandomAge()
         return;
     DHandBook::SetCharacterAge(mCharacter, DHandBook::ComputeRandomAge(mCharacter));
     SetRange(mAge, mAge->minimum(), mAge->maximum(), Stat(mCharacter, kStatAge));
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharBioFrame::PickRandomHeight()
@@ -264,7 +264,7 @@ void CharBioFrame::PickRandomBody(bool height, bool weight)
         SetStat(mCharacter, kStatWeight, newWeight);
         RefreshWeight();
     }
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharBioFrame::ActiveTypeChanged_Slot(int index) { FolderChanged(index); }
@@ -274,7 +274,7 @@ void CharBioFrame::FromItemChanged_Slot(QListWidgetItem* item)
     if (mCharacter == nullptr)
         return;
     PortraitSelected(item);
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharBioFrame::CharNameChanged(const QString& text)
@@ -282,7 +282,7 @@ void CharBioFrame::CharNameChanged(const QString& text)
     if (mCharacter == nullptr)
         return;
     mCharacter->SetCharacterName(FCString(text));
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharBioFrame::PlayerNameChanged(const QString& text)
@@ -290,7 +290,7 @@ void CharBioFrame::PlayerNameChanged(const QString& text)
     if (mCharacter == nullptr)
         return;
     mCharacter->SetPlayerName(FCString(text));
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharBioFrame::HairChanged(const QString& text)
@@ -298,7 +298,7 @@ void CharBioFrame::HairChanged(const QString& text)
     if (mCharacter == nullptr)
         return;
     mCharacter->SetHairInfo(FCString(text));
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharBioFrame::EyesChanged(const QString& text)
@@ -306,5 +306,5 @@ void CharBioFrame::EyesChanged(const QString& text)
     if (mCharacter == nullptr)
         return;
     mCharacter->SetEyeInfo(FCString(text));
-    emit dataChanged(0);
+    emit dataChanged();
 }

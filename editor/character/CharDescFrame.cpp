@@ -96,5 +96,5 @@ void CharDescFrame::DescChanged()
     if (IsMonster())
         return;
     StoreText();
-    emit dataChanged(0);
+    emit dataChanged();
 }

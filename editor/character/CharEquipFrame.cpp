@@ -37,10 +37,6 @@ namespace {
 CharFrame* MakeEquipPage(QWidget* parent) { return new CharEquipFrame(parent); }
 const bool gEquipRegistered = CharPages::Register(CharPages::kEquip, &MakeEquipPage);
 
-constexpr unsigned kChangeEverything = 0x800000;
-constexpr unsigned kChangeStrength = 0x1;
-constexpr unsigned kChangeDexterity = 0x2;
-constexpr unsigned kChangeFeats = 0x4000;
 constexpr unsigned kOffenseLight = 2048;
 constexpr unsigned kOffenseFlurry = 8192;
 constexpr unsigned kOffenseDouble = 4;
@@ -170,8 +166,8 @@ void CharEquipFrame::SetCharacter(DCharacter* character)
 
 void CharEquipFrame::HandleChanges()
 {
-    const unsigned flags = GetChangeFlags();
-    if ((flags & kChangeEverything) != 0) {
+    const DCharacter::Changes flags = GetChangeFlags();
+    if (flags.testAnyFlag(DCharacter::kChangeEverything)) {
         // The groups and items may be others now: rebuild before anything is used.
         ClearChangeFlags();
         SetNeedsUpdate(true);
@@ -179,7 +175,9 @@ void CharEquipFrame::HandleChanges()
             SetCharacter(mCharacter);
         return;
     }
-    if (mCharacter != nullptr && (flags & (kChangeStrength | kChangeDexterity | kChangeFeats)) != 0 && IsAttackType()) {
+    if (mCharacter != nullptr &&
+        flags.testAnyFlags(DCharacter::kChangeStrength | DCharacter::kChangeDexterity | DCharacter::kChangeFeats) &&
+        IsAttackType()) {
         DHandBook::ComputeAndSetCharacterEncumberance(mCharacter);
         RefreshAttackCells();
     }
@@ -560,7 +558,7 @@ void CharEquipFrame::PerformAction(int id)
     }
     UpdateGroupControls();
     UpdateButtons();
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharEquipFrame::EquipSelected()
@@ -658,7 +656,7 @@ void CharEquipFrame::MoveEntry(int offset)
         }
     }
     UpdateButtons();
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharEquipFrame::RefreshAttackCells()
@@ -735,7 +733,7 @@ void CharEquipFrame::ToggleMonk(bool checked)
         row->RemoveOffenseFlag(kOffenseFlurry);
     row->setText(4, DHandBook::BuildOffenseAttackString(mCharacter, &own));
     // The choice is saved with the character.
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharEquipFrame::FromItemSelected(QTreeWidgetItem* item)

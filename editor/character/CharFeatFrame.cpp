@@ -27,12 +27,6 @@ namespace {
 CharFrame* MakeFeatsPage(QWidget* parent) { return new CharFeatFrame(parent); }
 const bool gFeatRegistered = CharPages::Register(CharPages::kFeats, &MakeFeatsPage);
 
-constexpr unsigned kChangedEverything = 0x800000;
-constexpr unsigned kChangedFeats = 0x4000;
-constexpr unsigned kChangedSkills = 0x8000;
-constexpr unsigned kChangedFeatPoints = 0x8000000;
-constexpr unsigned kChangedGrantedFeats = 0x10000000;
-
 QString Counts(int first, int second)
 {
     return second != 0 ? QString::number(first) + QStringLiteral(" / ") + QString::number(second) : QString::number(first);
@@ -128,18 +122,18 @@ void CharFeatFrame::SetCharacter(DCharacter* character)
 
 void CharFeatFrame::HandleChanges()
 {
-    const unsigned flags = GetChangeFlags();
-    if ((flags & kChangedEverything) != 0) {
+    const DCharacter::Changes flags = GetChangeFlags();
+    if (flags.testAnyFlag(DCharacter::kChangeEverything)) {
         SetNeedsUpdate(true);
-    } else if ((flags & kChangedGrantedFeats) != 0) {
+    } else if (flags.testAnyFlag(DCharacter::kChangeGrantedFeats)) {
         UpdatePoints();
         UpdateFromListStates(0);
         FillChosenList();
         UpdateActionButtons();
     } else {
-        if ((flags & kChangedFeatPoints) != 0)
+        if (flags.testAnyFlag(DCharacter::kChangeFeatPoints))
             UpdatePoints();
-        if ((flags & (kChangedFeats | kChangedSkills)) != 0 && mEnforcePrereq->isChecked()) {
+        if (flags.testAnyFlags(DCharacter::kChangeFeats | DCharacter::kChangeSkillMods) && mEnforcePrereq->isChecked()) {
             UpdateFromListStates(0);
             UpdateActionButtons();
         }
@@ -249,7 +243,7 @@ void CharFeatFrame::PerformAction(int id)
     FeatFrame::PerformAction(id);
     // A cancelled target picker or a refused add leaves the document as it was.
     if (FeatSignature() != before)
-        emit dataChanged(0);
+        emit dataChanged();
 }
 
 void CharFeatFrame::showRequirements()

@@ -61,7 +61,6 @@ constexpr int kRowDataFeature = 100;
 constexpr int kRogueVariable = 101;
 constexpr int kStatRogueSpecialsSpent = 69;
 constexpr int kEffectSpecialAttack = 18;
-constexpr unsigned kPageFlagsFeatsFromOutside = 0x10000000;
 
 ChosenFeatureItem* FeatureRow(QTreeWidgetItem* item) { return dynamic_cast<ChosenFeatureItem*>(item); }
 
@@ -540,7 +539,7 @@ void CharFeatureFrame::AfterPick(bool racial)
         UpdateRacialPick();
     else
         UpdateClassPicks();
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharFeatureFrame::PickRangerEnemies()
@@ -618,5 +617,5 @@ void CharFeatureFrame::HandleFeatureItem(QTreeWidgetItem* item, bool clicked)
     // The group's choices show at once; the rows the picker replaced are let go here.
     FillFeatureList();
     UpdateClassPicks();
-    emit dataChanged(FCLong(kPageFlagsFeatsFromOutside));
+    emit dataChanged(DCharacter::kChangeGrantedFeats);
 }

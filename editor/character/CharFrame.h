@@ -1,14 +1,10 @@
 #pragma once
 
+#include "character/DCharacter.h"
 #include "FCString.h"
 
 #include <QFrame>
-#include <QtGlobal>
 
-// The foundation's 32-bit integer of the page signal.
-using FCLong = qint32;
-
-class DCharacter;
 class QTextBrowser;
 
 // Base of every page of the character window. The window frame drives a page through
@@ -31,9 +27,9 @@ public:
     DCharacter* GetCharacter() const { return mCharacter; }
     bool NeedsUpdate() const { return mNeedsUpdate; }
     void SetNeedsUpdate(bool needs) { mNeedsUpdate = needs; }
-    void AddChangeFlags(unsigned flags) { mChangeFlags |= flags; }
-    void ClearChangeFlags() { mChangeFlags = 0; }
-    unsigned GetChangeFlags() const { return mChangeFlags; }
+    void AddChangeFlags(DCharacter::Changes flags) { mChangeFlags |= flags; }
+    void ClearChangeFlags() { mChangeFlags = {}; }
+    DCharacter::Changes GetChangeFlags() const { return mChangeFlags; }
     void SetHelpBrowser(QTextBrowser* browser) { mHelpBrowser = browser; }
     QTextBrowser* GetHelpBrowser() const { return mHelpBrowser; }
 
@@ -42,11 +38,12 @@ public:
     static int PageStyleFor(QWidget* parent);
 
 signals:
-    void dataChanged(FCLong changeFlags);
+    // An edit of the document, with the character's change flags the other pages are to learn.
+    void dataChanged(DCharacter::Changes changeFlags = {});
 
 protected:
     DCharacter* mCharacter = nullptr;
-    unsigned mChangeFlags = 0;
+    DCharacter::Changes mChangeFlags;
     QTextBrowser* mHelpBrowser = nullptr;
     bool mNeedsUpdate = true;
 };

@@ -153,7 +153,7 @@ void CharFundsFrame::PerformAddAction(int id)
     UpdateCounts();
     UpdateSubtractButton();
     UpdateExchange();
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharFundsFrame::ConvertMoney()
@@ -176,7 +176,7 @@ void CharFundsFrame::ConvertMoney()
     UpdateCounts();
     UpdateSubtractButton();
     UpdateExchange();
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharFundsFrame::AddTypeChanged(int) { UpdateSubtractButton(); }

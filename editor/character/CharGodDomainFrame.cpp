@@ -196,7 +196,7 @@ void CharGodDomainFrame::PerformAction(int id)
     UpdateGodStates();
     UpdateDomainStates();
     UpdateGodButtons();
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharGodDomainFrame::AddGod()
@@ -287,7 +287,7 @@ void CharGodDomainFrame::PerformAction2(int id)
     UpdateGodStates();
     UpdateDomainStates();
     UpdateDomainButtons();
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharGodDomainFrame::AddDomain()

@@ -54,7 +54,6 @@ namespace {
 CharFrame* MakePurchasePage(QWidget* parent) { return new CharInvFrame(parent); }
 const bool gInvRegistered = CharPages::Register(CharPages::kPurchase, &MakePurchasePage);
 
-constexpr unsigned kInvChangeEverything = 0x800000;
 // Title bar and system menu.
 constexpr int kInvDialogFlags = 432;
 
@@ -207,7 +206,7 @@ void CharInvFrame::SetCharacter(DCharacter* character)
 void CharInvFrame::HandleChanges()
 {
     // The character was read or reshaped: the rows may hold items it no longer has.
-    if ((GetChangeFlags() & kInvChangeEverything) != 0) {
+    if (GetChangeFlags().testAnyFlag(DCharacter::kChangeEverything)) {
         ClearChangeFlags();
         SetNeedsUpdate(true);
         if (!isHidden() && mCharacter != nullptr)
@@ -820,7 +819,7 @@ void CharInvFrame::ToItemClicked(QTreeWidgetItem* row)
     if (inventory->isOn() != carried) {
         DHandBook::ToggleItemCarryingStatus(mCharacter, item, true);
         UpdateWeight();
-        emit dataChanged(0);
+        emit dataChanged();
     }
 }
 
@@ -842,7 +841,7 @@ void CharInvFrame::PerformAction(int id)
         break;
     }
     UpdateButtons();
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharInvFrame::BuyItem()
@@ -1044,7 +1043,7 @@ void CharInvFrame::OpenMoneyDialog()
     UpdateMoney();
     UpdateCosts(false, false, false);
     UpdateButtons();
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharInvFrame::EditItem()
@@ -1076,7 +1075,7 @@ void CharInvFrame::EditItem()
     UpdateWeight();
     UpdateButtons();
     chosen->Release();
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharInvFrame::AddTreasure()
@@ -1093,5 +1092,5 @@ void CharInvFrame::AddTreasure()
     UpdateMoney();
     UpdateWeight();
     UpdateButtons();
-    emit dataChanged(0);
+    emit dataChanged();
 }

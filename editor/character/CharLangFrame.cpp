@@ -29,9 +29,6 @@ namespace {
 CharFrame* MakeLanguagesPage(QWidget* parent) { return new CharLangFrame(parent); }
 const bool gLangRegistered = CharPages::Register(CharPages::kLanguages, &MakeLanguagesPage);
 
-constexpr unsigned kLangChangedEverything = 0x800000;
-constexpr unsigned kLangChangedSkills = 0x8000;
-constexpr unsigned kChangedSpeakLanguage = 0x10000;
 constexpr quint32 kLanguageLocked = 8;
 
 UIListViewGuidItem* AddRow(QTreeWidget* list, const QUuid& guid, const QString& text)
@@ -79,7 +76,7 @@ void CharLangFrame::SetCharacter(DCharacter* character)
         SetNeedsUpdate(false);
         return;
     }
-    if (mCharacter->HasChangeFlag(kChangedSpeakLanguage)) {
+    if (mCharacter->HasChangeFlag(DCharacter::kChangeSkillRanks)) {
         FillFromList();
         UpdateFromStates();
         UpdatePoints();
@@ -89,10 +86,10 @@ void CharLangFrame::SetCharacter(DCharacter* character)
 
 void CharLangFrame::HandleChanges()
 {
-    const unsigned flags = GetChangeFlags();
-    if ((flags & kLangChangedEverything) != 0) {
+    const DCharacter::Changes flags = GetChangeFlags();
+    if (flags.testAnyFlag(DCharacter::kChangeEverything)) {
         SetNeedsUpdate(true);
-    } else if ((flags & (kChangedSpeakLanguage | kLangChangedSkills)) != 0) {
+    } else if (flags.testAnyFlags(DCharacter::kChangeSkillRanks | DCharacter::kChangeSkillMods)) {
         FillFromList();
         UpdateFromStates();
         UpdatePoints();
@@ -273,7 +270,7 @@ void CharLangFrame::PerformAction(int id)
     UpdateButtons();
     // A refused add leaves the document as it was.
     if (LanguageSignature() != before)
-        emit dataChanged(0);
+        emit dataChanged();
 }
 
 void CharLangFrame::AddBonusLanguage() { AddLanguage(false); }

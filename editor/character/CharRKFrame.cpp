@@ -18,11 +18,10 @@
 #include <QTreeWidget>
 
 namespace {
-constexpr unsigned kChangeAbilities = 0x3f;
-constexpr unsigned kChangeUserValues = 0x120047f;
-constexpr unsigned kChangeHitPoints = 0x200000;
-constexpr unsigned kRKChangeEverything = 0x800000;
-constexpr unsigned kChangeSkillPoints = 0x4000000;
+// What the user values beside the rules' numbers show.
+constexpr DCharacter::Changes kChangeUserValues = DCharacter::kChangeAbilities | DCharacter::kChangeArmorClass |
+                                                  DCharacter::kChangeSaves | DCharacter::kChangeHitPoints |
+                                                  DCharacter::kChangeInitiative;
 
 
 QString Number(int value) { return QString::number(value); }
@@ -86,19 +85,19 @@ void CharRKFrame::SetCharacter(DCharacter* character)
 
 void CharRKFrame::HandleChanges()
 {
-    const unsigned flags = GetChangeFlags();
-    if (flags & kRKChangeEverything) {
+    const DCharacter::Changes flags = GetChangeFlags();
+    if (flags.testAnyFlag(DCharacter::kChangeEverything)) {
         SetNeedsUpdate(true);
     } else if (mCharacter != nullptr) {
-        if (flags & kChangeUserValues)
+        if (flags.testAnyFlags(kChangeUserValues))
             ShowUserAdjustments();
-        if (flags & kChangeAbilities) {
+        if (flags.testAnyFlag(DCharacter::kChangeAbilities)) {
             ShowAbilityTotal();
             ShowCounters();
         }
-        if (flags & kChangeHitPoints)
+        if (flags.testAnyFlag(DCharacter::kChangeHitPoints))
             ShowCounters();
-        if (flags & kChangeSkillPoints)
+        if (flags.testAnyFlag(DCharacter::kChangeSkillPoints))
             ShowSkillPoints();
         ShowFeatAndLanguagePoints();
     }
@@ -201,13 +200,13 @@ void CharRKFrame::UserChanged(int)
         if (i == kAbilityConstitution)
             DHandBook::RecomputeAndSetHitPoints(mCharacter, 0, value - stored);
         mCharacter->SetAbilityStatUserMod(i, value);
-        mCharacter->AddChangeFlag(kChangeAbilities);
+        mCharacter->AddChangeFlag(DCharacter::kChangeAbilities);
         DHandBook::HandleAbilityStatChange(mCharacter, DAbilityStatType(i), old, old + value - stored, true);
         changed = true;
     }
-    AddChangeFlags(kChangeAbilities);
+    AddChangeFlags(DCharacter::kChangeAbilities);
     HandleChanges();
     // A temporary adjustment is an edit of the document.
     if (changed)
-        emit dataChanged(0);
+        emit dataChanged();
 }

@@ -845,7 +845,7 @@ void CharRollDialog::accept()
         }
         if (!mRollMode)
             mCharacter->AdjustCharacterRKStat(kRollCounter, 1);
-        mCharacter->AddChangeFlag(0x3f);
+        mCharacter->AddChangeFlag(DCharacter::kChangeAbilities);
     }
     if (mUserHP->value() != mUserHitPointsAtOpen) {
         mCharacter->SetCharacterStat(kStatUserHitPoints, mUserHP->value());

@@ -30,8 +30,6 @@ namespace {
 CharFrame* MakeSchoolPage(QWidget* parent) { return new CharSchoolFrame(parent); }
 const bool gSchoolRegistered = CharPages::Register(CharPages::kSchools, &MakeSchoolPage);
 
-constexpr unsigned kFlagSkillsChanged = 0x8000;
-
 UIListViewGuidItem* SchoolGuidRow(QTreeWidgetItem* item) { return dynamic_cast<UIListViewGuidItem*>(item); }
 
 // The selected row of a single-selection list, or null.
@@ -259,14 +257,14 @@ void CharSchoolFrame::PerformAction(int id)
             DHandBook::SetCharacterSchool(mCharacter, QUuid());
         } else if (IsPsion()) {
             DHandBook::SetCharacterDiscipline(mCharacter, QUuid());
-            emit dataChanged(FCLong(kFlagSkillsChanged));
+            emit dataChanged(DCharacter::kChangeSkillMods);
         }
         mToList->clear();
         PerformAction2(2);
     }
     FillNumProhibitedCombo();
     UpdateAllStates();
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharSchoolFrame::AddChoice()
@@ -279,7 +277,7 @@ void CharSchoolFrame::AddChoice()
         DHandBook::SetCharacterSchool(mCharacter, guid);
     } else if (IsPsion()) {
         DHandBook::SetCharacterDiscipline(mCharacter, guid);
-        emit dataChanged(FCLong(kFlagSkillsChanged));
+        emit dataChanged(DCharacter::kChangeSkillMods);
     } else {
         return;
     }
@@ -295,7 +293,7 @@ void CharSchoolFrame::RemoveChoice()
         DHandBook::SetCharacterSchool(mCharacter, QUuid());
     } else if (IsPsion()) {
         DHandBook::SetCharacterDiscipline(mCharacter, QUuid());
-        emit dataChanged(FCLong(kFlagSkillsChanged));
+        emit dataChanged(DCharacter::kChangeSkillMods);
     }
     delete row;
 }
@@ -341,7 +339,7 @@ void CharSchoolFrame::NumProhibitedChanged(int)
     mToList2->clear();
     mCharacter->RemoveAllProhibitedSchools();
     UpdateAllStates();
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharSchoolFrame::FillProhibitedList()
@@ -412,7 +410,7 @@ void CharSchoolFrame::PerformAction2(int id)
     }
     FillNumProhibitedCombo();
     UpdateAllStates();
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharSchoolFrame::AddProhibited()

@@ -40,12 +40,6 @@ namespace {
 CharFrame* MakeSkillsPage(QWidget* parent) { return new CharSkillFrame(parent); }
 const bool gSkillRegistered = CharPages::Register(CharPages::kSkills, &MakeSkillsPage);
 
-constexpr unsigned kChangedAbilities = 0x3f;
-constexpr unsigned kSkillChangedFeats = 0x4000;
-constexpr unsigned kSkillChangedSkills = 0x8000;
-constexpr unsigned kChangedDomains = 0x40000;
-constexpr unsigned kChangedSkillMods = 0x80000;
-constexpr unsigned kSkillChangedEverything = 0x800000;
 // The delta of a row that holds no chosen skill yet.
 constexpr float kNoSkill = 255.0f;
 
@@ -108,15 +102,16 @@ void CharSkillFrame::ActiveClassChanged()
 
 void CharSkillFrame::HandleChanges()
 {
-    const unsigned flags = GetChangeFlags();
-    if ((flags & kSkillChangedEverything) != 0) {
+    const DCharacter::Changes flags = GetChangeFlags();
+    if (flags.testAnyFlag(DCharacter::kChangeEverything)) {
         SetNeedsUpdate(true);
     } else {
         UpdatePoints();
-        if ((flags & kChangedDomains) != 0) {
+        if (flags.testAnyFlag(DCharacter::kChangeDomains)) {
             FillSkillList();
             UpdateButtons();
-        } else if ((flags & (kSkillChangedSkills | kChangedAbilities | kChangedSkillMods | kSkillChangedFeats)) != 0) {
+        } else if (flags.testAnyFlags(DCharacter::kChangeSkillMods | DCharacter::kChangeAbilities |
+                                      DCharacter::kChangeMiscSkillMods | DCharacter::kChangeFeats)) {
             FillSkillList();
         }
     }
@@ -488,7 +483,7 @@ void CharSkillFrame::PerformAction(int id)
     UpdateButtons();
     // A refused purchase leaves the document as it was.
     if (SkillSignature() != before)
-        emit dataChanged(kSkillChangedSkills);
+        emit dataChanged(DCharacter::kChangeSkillMods);
 }
 
 bool CharSkillFrame::AddRanks(bool useDelta)
@@ -562,7 +557,7 @@ void CharSkillFrame::PickClassSkills()
         return;
     UpdateRowStates(true);
     UpdateClassSkills();
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharSkillFrame::ItemSelected(QTreeWidgetItem* item)

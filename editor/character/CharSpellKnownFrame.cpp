@@ -35,8 +35,6 @@
 
 namespace {
 
-constexpr unsigned kSpellKnownChangeEverything = 0x800000;
-constexpr unsigned kChangeSpellSlots = 0x20000;
 constexpr int kPurchaseCombatModes = DChosenSpell::kPurchaseCombatMode;
 constexpr int kVariableCombatModes = 23;
 constexpr int kHighestSpellLevel = 9;
@@ -142,9 +140,9 @@ void CharSpellKnownFrame::ActiveClassChanged()
 
 void CharSpellKnownFrame::HandleChanges()
 {
-    if ((mChangeFlags & kSpellKnownChangeEverything) != 0)
+    if (mChangeFlags.testAnyFlag(DCharacter::kChangeEverything))
         SetNeedsUpdate(true);
-    else if ((mChangeFlags & kChangeSpellSlots) != 0)
+    else if (mChangeFlags.testAnyFlag(DCharacter::kChangeSpellCasting))
         UpdateCounts();
     ClearChangeFlags();
 }
@@ -728,7 +726,7 @@ void CharSpellKnownFrame::PerformActionKnow(int id)
     }
     UpdateTotalFunds();
     Util::UpdateSelectionStatus(mToList);
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharSpellKnownFrame::AddKnown()

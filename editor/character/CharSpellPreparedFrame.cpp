@@ -41,9 +41,6 @@
 
 namespace {
 
-constexpr unsigned kSpellPreparedChangeEverything = 0x800000;
-constexpr unsigned kSpellPreparedChangeSpellSlots = 0x20000;
-constexpr unsigned kChangeKnownSpells = DCharacter::kChangeKnownSpells;
 constexpr int kSpellPreparedHighestSpellLevel = 9;
 constexpr int kPickMetamagic = 16;
 // Title bar, system menu and normal border.
@@ -132,12 +129,12 @@ void CharSpellPreparedFrame::ActiveClassChanged()
 
 void CharSpellPreparedFrame::HandleChanges()
 {
-    if ((mChangeFlags & kSpellPreparedChangeEverything) != 0) {
+    if (mChangeFlags.testAnyFlag(DCharacter::kChangeEverything)) {
         SetNeedsUpdate(true);
     } else if (mPrepares) {
-        if ((mChangeFlags & kSpellPreparedChangeSpellSlots) != 0)
+        if (mChangeFlags.testAnyFlag(DCharacter::kChangeSpellCasting))
             UpdateCounts();
-        if ((mChangeFlags & kChangeKnownSpells) != 0) {
+        if (mChangeFlags.testAnyFlag(DCharacter::kChangeKnownSpells)) {
             FillFromList();
             UpdateFromStates();
             FillToList();
@@ -622,7 +619,7 @@ void CharSpellPreparedFrame::PerformActionPrepare(int id)
     Util::UpdateSelectionStatus(mToList);
     // Nothing prepared (no slot, metamagic cancelled): the document stays unchanged.
     if (changed)
-        emit dataChanged(0);
+        emit dataChanged();
 }
 
 bool CharSpellPreparedFrame::AddPrepared(unsigned flags)

@@ -26,14 +26,10 @@
 #include <QTreeWidget>
 
 namespace {
-constexpr unsigned kChangeArmorClass = 0x40;
-constexpr unsigned kChangeEncumbrance = 0x100;
-constexpr unsigned kChangeSaves = 0x400;
-constexpr unsigned kChangeInitiative = 0x1000000;
-constexpr unsigned kStatsChangeAbilities = 0x3f;
 // What a removed magic bonus may have changed, short of everything.
-constexpr unsigned kChangeBonusRemoved = kStatsChangeAbilities | kChangeArmorClass | kChangeEncumbrance | kChangeSaves |
-                                         0x2000 | 0x200000 | kChangeInitiative;
+constexpr DCharacter::Changes kChangeBonusRemoved =
+    DCharacter::kChangeAbilities | DCharacter::kChangeArmorClass | DCharacter::kChangeEncumbrance |
+    DCharacter::kChangeSaves | DCharacter::kChangeAttacks | DCharacter::kChangeHitPoints | DCharacter::kChangeInitiative;
 
 QString StatsNumber(int value) { return QString::number(value); }
 
@@ -96,16 +92,16 @@ void CharStatsFrame::HandleChanges()
 {
     if (mCharacter == nullptr)
         return;
-    const unsigned flags = GetChangeFlags();
-    if (flags & kChangeInitiative)
+    const DCharacter::Changes flags = GetChangeFlags();
+    if (flags.testAnyFlag(DCharacter::kChangeInitiative))
         UpdateInitiative();
-    if (flags & kChangeSaves)
+    if (flags.testAnyFlag(DCharacter::kChangeSaves))
         UpdateSavingThrows();
-    if (flags & (kChangeArmorClass | kStatsChangeAbilities))
+    if (flags.testAnyFlags(DCharacter::kChangeArmorClass | DCharacter::kChangeAbilities))
         UpdateArmorClass();
-    if (flags & kChangeEncumbrance)
+    if (flags.testAnyFlag(DCharacter::kChangeEncumbrance))
         UpdateSpeeds();
-    if (flags != 0) {
+    if (flags) {
         DHandBook::ComputeAndSetInitiative(mCharacter);
         DHandBook::ComputeAndSetSavingThrows(mCharacter, kSaveFortitude);
         DHandBook::ComputeAndSetSavingThrows(mCharacter, kSaveReflex);
@@ -221,7 +217,7 @@ void CharStatsFrame::UserValueChanged(int stat, int value)
     if (mCharacter == nullptr)
         return;
     DHandBook::SetCharacterUserValue(mCharacter, DCharStatType(stat), value);
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharStatsFrame::UserInitChanged(int value) { UserValueChanged(kStatUserInitiative, value); }
@@ -312,7 +308,7 @@ void CharStatsFrame::ShowDetails()
         mCharacter->AddChangeFlag(kChangeBonusRemoved);
         mCharacter->HandleHasChanged();
         SetCharacter(mCharacter);
-        emit dataChanged(0);
+        emit dataChanged();
     }
 }
 

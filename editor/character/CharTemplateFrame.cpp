@@ -26,8 +26,6 @@ namespace {
 CharFrame* MakeTemplatesPage(QWidget* parent) { return new CharTemplateFrame(parent); }
 const bool gTemplateRegistered = CharPages::Register(CharPages::kTemplates, &MakeTemplatesPage);
 
-constexpr unsigned kTemplateChangedEverything = 0x800000;
-
 UIListViewGuidItem* TemplateSelectedRow(QTreeWidget* list) { return dynamic_cast<UIListViewGuidItem*>(list->selectedItems().value(0)); }
 
 UIListViewGuidItem* LastRow(QTreeWidget* list)
@@ -74,9 +72,9 @@ void CharTemplateFrame::SetCharacter(DCharacter* character)
 
 void CharTemplateFrame::HandleChanges()
 {
-    if ((GetChangeFlags() & kTemplateChangedEverything) != 0) {
+    if (GetChangeFlags().testAnyFlag(DCharacter::kChangeEverything)) {
         SetNeedsUpdate(true);
-    } else if (GetChangeFlags() != 0) {
+    } else if (GetChangeFlags()) {
         UpdateFromListStates();
         UpdateActionButtons();
     }
@@ -203,7 +201,7 @@ void CharTemplateFrame::PerformAction(int id)
     // Nothing applied or removed leaves the document as it was.
     if (!changed)
         return;
-    emit dataChanged(0);
+    emit dataChanged();
     mCharacter->HandleHasChanged();
 }
 

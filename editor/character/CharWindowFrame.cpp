@@ -33,10 +33,6 @@
 #include <QTimer>
 
 namespace {
-constexpr unsigned kWindowChangeAbilities = 0x3f;
-constexpr unsigned kWindowChangeHitPoints = 0x200000;
-constexpr unsigned kWindowChangeEverything = 0x800000;
-
 int PageOfItem(const QListWidgetItem* item)
 {
     const auto* row = dynamic_cast<const UIItemBase*>(item);
@@ -272,7 +268,7 @@ void CharWindowFrame::HandleHasChanged(DCharacter* character)
 {
     if (character == nullptr)
         return;
-    if (character->HasChangeFlag(kWindowChangeEverything)) {
+    if (character->HasChangeFlag(DCharacter::kChangeEverything)) {
         if (!IsMonster()) {
             BuildPageList();
             // The list was made anew: its current entry follows the page shown.
@@ -291,11 +287,11 @@ void CharWindowFrame::HandleHasChanged(DCharacter* character)
         // A template may have changed a monster's type, size or hit dice.
         if (IsMonster())
             FillHeader();
-        if (character->HasChangeFlag(kWindowChangeAbilities)) {
+        if (character->HasChangeFlag(DCharacter::kChangeAbilities)) {
             ShowAbilityScores();
             ShowAbilityModifiers();
         }
-        if (character->HasChangeFlag(kWindowChangeHitPoints))
+        if (character->HasChangeFlag(DCharacter::kChangeHitPoints))
             ShowHitPoints();
     }
     for (int page = 0; page < CharPages::kPageCount; ++page) {
@@ -315,12 +311,12 @@ void CharWindowFrame::ActivateSpecificFrame(int page)
         mCategoryList->setCurrentRow(row);
 }
 
-void CharWindowFrame::FrameDataChanged(FCLong changeFlags)
+void CharWindowFrame::FrameDataChanged(DCharacter::Changes changeFlags)
 {
-    if (changeFlags != 0)
+    if (changeFlags)
         for (CharFrame* page : mPages)
             if (page != nullptr && !page->NeedsUpdate())
-                page->AddChangeFlags(unsigned(changeFlags));
+                page->AddChangeFlags(changeFlags);
     emit dataChanged();
 }
 
@@ -390,7 +386,7 @@ void CharWindowFrame::AdvanceMonster()
     dialog.Setup(mCharacter);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    mCharacter->AddChangeFlag(kWindowChangeEverything);
+    mCharacter->AddChangeFlag(DCharacter::kChangeEverything);
     DCharacterClass* racial = mCharacter->GetRaceClassPointer();
     DHandBook::AdvanceCharacterWithHD(mCharacter, racial != nullptr ? racial->GetLevel() : 0.0f, dialog.GetNewHitDice(),
                                       false);

@@ -67,7 +67,7 @@ public slots:
     void RollStats();
     void DisplayHelp();
     void AdvanceMonster();
-    void FrameDataChanged(FCLong changeFlags);
+    void FrameDataChanged(DCharacter::Changes changeFlags);
     void timerDone();
 
 signals:

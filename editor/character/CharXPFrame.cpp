@@ -25,7 +25,6 @@
 namespace {
 
 constexpr int kMaxExperience = 99999999;
-constexpr unsigned kXPChangeEverything = 0x800000;
 constexpr int kEffectHitDie = 11;
 constexpr int kEffectHitDieSteps = 10;
 // Title bar, system menu and normal border.
@@ -162,7 +161,7 @@ void CharXPFrame::AdjustXP()
     mAmount->setValue(0);
     UpdateExperience();
     UpdateLevelButtons();
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharXPFrame::LevelUp()
@@ -174,11 +173,11 @@ void CharXPFrame::LevelUp()
         CharDialog dialog(this, "Character", true, kXPDialogFlags);
         dialog.Setup(1, character);
         if (dialog.exec() == QDialog::Accepted) {
-            character->AddChangeFlag(kXPChangeEverything);
+            character->AddChangeFlag(DCharacter::kChangeEverything);
             DHandBook::CharacterSetup(character, false);
-            character->AddChangeFlag(kXPChangeEverything);
+            character->AddChangeFlag(DCharacter::kChangeEverything);
             character->HandleHasChanged();
-            emit dataChanged(0);
+            emit dataChanged();
         }
         character->ActivateSpecificFrame(CharPages::kExperience);
     }
@@ -189,7 +188,7 @@ void CharXPFrame::UserChanged(int)
 {
     mCharacter->SetCharacterStat(kStatUserHitPoints, mUserHP->value());
     DHandBook::SetCharacterHitPoints(mCharacter, DHandBook::ComputeTotalHitPoints(mCharacter), true);
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharXPFrame::RerollHP()
@@ -198,7 +197,7 @@ void CharXPFrame::RerollHP()
     mCharacter->SetCharacterRKStat(kRKHitPointAdjustments, 0);
     mCharacter->SetCharacterStat(kStatBaseHitPoints, DHandBook::RollBaseHitPoints(mCharacter, false, true, 0, false));
     DHandBook::SetCharacterHitPoints(mCharacter, DHandBook::ComputeTotalHitPoints(mCharacter), true);
-    emit dataChanged(0);
+    emit dataChanged();
 }
 
 void CharXPFrame::HistoryItemSelected(QTreeWidgetItem* item)

@@ -312,7 +312,7 @@ public:
             DHandBook::ComputeAndSetAllSavingThrows(character);
             DHandBook::ComputeAndSetSpellData(character);
         }
-        character->AddChangeFlag(0x800000);
+        character->AddChangeFlag(DCharacter::kChangeEverything);
         character->HandleHasChanged();
         DHandBook::PrepareForLevelUp(character);
         return entry;

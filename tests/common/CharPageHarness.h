@@ -20,6 +20,11 @@
 #include <functional>
 #include <memory>
 
+// The change flags of dataChanged signals, in the order sent.
+using ChangeList = QList<DCharacter::Changes>;
+// The flags of an edit that asks the other pages for nothing.
+inline constexpr DCharacter::Changes kNoChange{};
+
 class CharPageHarness
 {
 public:
@@ -34,7 +39,7 @@ public:
         mWindow->resize(900, 560);
         for (int page = 0; page < CharPages::kPageCount; ++page)
             if (CharFrame* frame = mWindow->GetFrame()->GetPage(page))
-                QObject::connect(frame, &CharFrame::dataChanged, frame, [this, page](FCLong word) {
+                QObject::connect(frame, &CharFrame::dataChanged, frame, [this, page](DCharacter::Changes word) {
                     words.append(word);
                     wordPages.append(page);
                 });
@@ -101,8 +106,8 @@ public:
     static void acceptNextModal(std::function<void(QDialog*)> act = {}) { onNextModal(std::move(act), true); }
     static void cancelNextModal() { onNextModal({}, false); }
 
-    // The words of dataChanged in the order sent, and the page that sent each.
-    QList<FCLong> words;
+    // The change flags of each dataChanged in the order sent, and the page that sent each.
+    ChangeList words;
     QList<int> wordPages;
 
 private:

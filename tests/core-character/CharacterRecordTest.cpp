@@ -86,7 +86,7 @@ public:
     }
     void ActivateSpecificFrame(int page) override { pages.push_back(page); }
     int changes = 0;
-    unsigned seenFlags = 0;
+    DCharacter::Changes seenFlags;
     std::vector<int> pages;
 };
 
@@ -198,18 +198,19 @@ TEST_F(CharacterRecord, PackedAbilityIncreases)
 TEST_F(CharacterRecord, WatcherIsToldOnceAndFlagsWaitForIt)
 {
     Held c(new DCharacter);
-    c->AddChangeFlag(0x40);
+    const DCharacter::Changes acAndSaves = DCharacter::kChangeArmorClass | DCharacter::kChangeSaves;
+    c->AddChangeFlag(DCharacter::kChangeArmorClass);
     c->HandleHasChanged();
-    c->AddChangeFlag(0x400);
-    EXPECT_EQ(c->GetChangeFlags(), 0x440u);
+    c->AddChangeFlag(DCharacter::kChangeSaves);
+    EXPECT_EQ(c->GetChangeFlags(), acAndSaves);
     c->ActivateSpecificFrame(3);
 
     CountingWatcher watcher;
     c->SetWatcher(&watcher);
     c->HandleHasChanged();
     EXPECT_EQ(watcher.changes, 1);
-    EXPECT_EQ(watcher.seenFlags, 0x440u);
-    EXPECT_EQ(c->GetChangeFlags(), 0u);
+    EXPECT_EQ(watcher.seenFlags, acAndSaves);
+    EXPECT_EQ(c->GetChangeFlags(), DCharacter::Changes());
     c->ActivateSpecificFrame(7);
     EXPECT_EQ(watcher.pages, std::vector<int>{7});
     c->SetWatcher(nullptr);
@@ -223,7 +224,7 @@ TEST_F(CharacterRecord, ACopyOwnsItsOwnRecordsAndItems)
     Held copy(static_cast<DCharacter*>(original->Clone()));
     original->SetWatcher(nullptr);
 
-    copy->AddChangeFlag(1);
+    copy->AddChangeFlag(DCharacter::kChangeStrength);
     copy->HandleHasChanged();
     EXPECT_EQ(watcher.changes, 0);
     EXPECT_EQ(copy->GetRace(), original->GetRace());

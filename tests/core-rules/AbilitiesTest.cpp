@@ -237,8 +237,8 @@ TEST_F(Abilities, ConstitutionChangesMoveFortitudeAtOnce)
         character->ClearChangeFlags();
         DHandBook::SetCharacterAbilityStatBase(character.get(), kAbilityConstitution, c.to, false);
         EXPECT_EQ(character->GetCharacterStat(kStatFortitude), c.fortitude) << c.from << " to " << c.to;
-        EXPECT_EQ(character->HasChangeFlag(0x2000000), c.zeroFlag) << c.from << " to " << c.to;
-        EXPECT_TRUE(character->HasChangeFlag(4 | 0x4000));
+        EXPECT_EQ(character->HasChangeFlag(DCharacter::kChangeModifierZero), c.zeroFlag) << c.from << " to " << c.to;
+        EXPECT_TRUE(character->HasChangeFlag(DCharacter::kChangeConstitution | DCharacter::kChangeFeats));
     }
 }
 

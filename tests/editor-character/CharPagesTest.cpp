@@ -521,24 +521,26 @@ void CharPagesTest::rkSpellLimits()
 
 void CharPagesTest::rkChangeBits_data()
 {
-    QTest::addColumn<uint>("bits");
+    QTest::addColumn<DCharacter::Changes>("bits");
     // Letters of what was refreshed: U user adjustments, S sum, C counters, K skill points,
     // F feat and language points; N the next showing refills all.
     QTest::addColumn<QString>("refreshed");
-    QTest::newRow("none") << 0u << "F";
+    using C = DCharacter::Changes;
+    QTest::newRow("none") << C() << "F";
     // The user adjustments include the hit points' own.
-    QTest::newRow("hit points") << 0x200000u << "UCF";
-    QTest::newRow("strength") << 0x1u << "USCF";
-    QTest::newRow("armor class") << 0x40u << "UF";
-    QTest::newRow("initiative") << 0x1000000u << "UF";
-    QTest::newRow("skill points") << 0x4000000u << "KF";
-    QTest::newRow("everything") << 0x800000u << "N";
-    QTest::newRow("everything and more") << 0xa00001u << "N";
+    QTest::newRow("hit points") << C(DCharacter::kChangeHitPoints) << "UCF";
+    QTest::newRow("strength") << C(DCharacter::kChangeStrength) << "USCF";
+    QTest::newRow("armor class") << C(DCharacter::kChangeArmorClass) << "UF";
+    QTest::newRow("initiative") << C(DCharacter::kChangeInitiative) << "UF";
+    QTest::newRow("skill points") << C(DCharacter::kChangeSkillPoints) << "KF";
+    QTest::newRow("everything") << C(DCharacter::kChangeEverything) << "N";
+    QTest::newRow("everything and more")
+        << (DCharacter::kChangeEverything | DCharacter::kChangeHitPoints | DCharacter::kChangeStrength) << "N";
 }
 
 void CharPagesTest::rkChangeBits()
 {
-    QFETCH(uint, bits);
+    QFETCH(DCharacter::Changes, bits);
     QFETCH(QString, refreshed);
     Owned c(Make(kFighterKind));
     auto window = OpenWindow(c.character);
@@ -556,7 +558,7 @@ void CharPagesTest::rkChangeBits()
         QVERIFY2((label->text() != mark) == refreshed.contains(letter), qPrintable(label->objectName()));
     QCOMPARE(rk->mInvValue->text(), mark);
     QCOMPARE(rk->NeedsUpdate(), refreshed == QLatin1String("N"));
-    QCOMPARE(rk->GetChangeFlags(), 0u);
+    QCOMPARE(rk->GetChangeFlags(), DCharacter::Changes());
 }
 
 void CharPagesTest::rkTemporaryAdjustments()

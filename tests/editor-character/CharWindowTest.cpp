@@ -77,7 +77,7 @@ public:
         ClearChangeFlags();
     }
     int fills = 0;
-    QList<unsigned> handled;
+    QList<DCharacter::Changes> handled;
     static inline RecordingPage* last = nullptr;
 };
 
@@ -371,38 +371,39 @@ void CharWindowTest::changeBitsReachUpToDatePages()
     QVERIFY(notes != nullptr && notes->NeedsUpdate());
 
     // A page never shown hears nothing.
-    c.character->AddChangeFlag(0x40);
+    c.character->AddChangeFlag(DCharacter::kChangeArmorClass);
     c.character->HandleHasChanged();
-    QCOMPARE(notes->GetChangeFlags(), 0u);
+    QCOMPARE(notes->GetChangeFlags(), DCharacter::Changes());
 
     // Shown once, it is up to date: bits gather while another page is shown...
     frame->mCategoryList->setCurrentRow(row);
     QCOMPARE(frame->GetCurrentPage(), int(CharPages::kTemplates));
     QCOMPARE(notes->fills, 1);
     frame->mCategoryList->setCurrentRow(0);
-    c.character->AddChangeFlag(0x40 | 0x400);
+    const DCharacter::Changes acAndSaves = DCharacter::kChangeArmorClass | DCharacter::kChangeSaves;
+    c.character->AddChangeFlag(acAndSaves);
     c.character->HandleHasChanged();
     // (with what the Stats page's recomputation added on the way)
-    QCOMPARE(notes->GetChangeFlags() & 0x440u, 0x440u);
+    QCOMPARE(notes->GetChangeFlags() & acAndSaves, acAndSaves);
     QVERIFY(notes->handled.isEmpty());
     // ...and are applied before it is filled when shown again.
     frame->mCategoryList->setCurrentRow(row);
     QCOMPARE(notes->handled.size(), 1);
-    QCOMPARE(notes->handled.at(0) & 0x440u, 0x440u);
+    QCOMPARE(notes->handled.at(0) & acAndSaves, acAndSaves);
     QCOMPARE(notes->fills, 2);
     // The page shown applies bits at once; a page's own edit only gathers.
-    c.character->AddChangeFlag(0x200000);
+    c.character->AddChangeFlag(DCharacter::kChangeHitPoints);
     c.character->HandleHasChanged();
     QCOMPARE(notes->handled.size(), 2);
-    QCOMPARE(notes->handled.last() & 0x200000u, 0x200000u);
+    QVERIFY(notes->handled.last().testFlag(DCharacter::kChangeHitPoints));
     window->setHasChanged(false);
-    emit notes->dataChanged(0x1);
-    QCOMPARE(notes->GetChangeFlags(), 0x1u);
+    emit notes->dataChanged(DCharacter::kChangeStrength);
+    QCOMPARE(notes->GetChangeFlags(), DCharacter::kChangeStrength);
     QVERIFY(window->getHasChanged());
 
     // A full change builds the list anew: the character became a wizard-psion.
     c.character->AddClass(kWizard);
-    c.character->AddChangeFlag(0x800000);
+    c.character->AddChangeFlag(DCharacter::kChangeEverything);
     c.character->HandleHasChanged();
     QCOMPARE(Entries(frame), Listed(c.character));
     QCOMPARE(frame->GetCurrentPage(), int(CharPages::kTemplates));
@@ -429,7 +430,7 @@ void CharWindowTest::companionsPageComesAndGoes()
 
     // Below the level that brings the familiar the page goes with its entry...
     c.character->GetClassPointer(kWizard)->SetLevel(0);
-    c.character->AddChangeFlag(0x800000);
+    c.character->AddChangeFlag(DCharacter::kChangeEverything);
     c.character->HandleHasChanged();
     QCOMPARE(Entries(frame), without);
     QVERIFY(frame->GetPage(CharPages::kCompanions) == nullptr);
@@ -437,7 +438,7 @@ void CharWindowTest::companionsPageComesAndGoes()
 
     // ...and a new one comes back, sized to the page area at once.
     c.character->GetClassPointer(kWizard)->SetLevel(3);
-    c.character->AddChangeFlag(0x800000);
+    c.character->AddChangeFlag(DCharacter::kChangeEverything);
     c.character->HandleHasChanged();
     QCOMPARE(Entries(frame), with);
     QVERIFY(frame->GetPage(CharPages::kCompanions) != nullptr);

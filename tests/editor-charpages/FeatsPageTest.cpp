@@ -144,7 +144,7 @@ void FeatsPageTest::addingWithPoints()
     // Taken, the feat is greyed in the list of every feat.
     QCOMPARE(FromRow(page, kToughness)->GetItemState(), added ? 1 : 0);
     // A refused add leaves the document unchanged: no word at all.
-    QCOMPARE(harness.words, added ? QList<FCLong>{0} : QList<FCLong>{});
+    QCOMPARE(harness.words, added ? ChangeList{kNoChange} : ChangeList{});
     QCOMPARE(harness.window()->getHasChanged(), added);
 }
 
@@ -166,7 +166,7 @@ void FeatsPageTest::removingNeverWarns()
     QVERIFY(!HasFeat(owned.character, kToughness));
     QVERIFY(ToRow(page, kToughness) == nullptr);
     QCOMPARE(page->mPoints->text(), QStringLiteral("0"));
-    QCOMPARE(harness.words, QList<FCLong>{0});
+    QCOMPARE(harness.words, ChangeList{kNoChange});
 }
 
 void FeatsPageTest::monsterBonusLabels()
@@ -231,7 +231,7 @@ void FeatsPageTest::bonusFeats()
         QCOMPARE(page->mBonusPoints->text(), QStringLiteral("0"));
     }
     QCOMPARE(page->mPoints->text(), QStringLiteral("3"));
-    QCOMPARE(harness.words, added ? QList<FCLong>{0} : QList<FCLong>{});
+    QCOMPARE(harness.words, added ? ChangeList{kNoChange} : ChangeList{});
 }
 
 void FeatsPageTest::epicButtons_data()
@@ -319,7 +319,7 @@ void FeatsPageTest::targetFeat()
     QCOMPARE(ToRow(page, kSkillFocus) != nullptr, accept);
     QCOMPARE(page->mPoints->text(), accept ? QStringLiteral("1") : QStringLiteral("2"));
     // A cancelled picker changed nothing, so the document is not marked.
-    QCOMPARE(harness.words, accept ? QList<FCLong>{0} : QList<FCLong>{});
+    QCOMPARE(harness.words, accept ? ChangeList{kNoChange} : ChangeList{});
     QCOMPARE(harness.window()->getHasChanged(), accept);
     if (accept) {
         QVERIFY2(offered.contains(QStringLiteral("Climb")), qPrintable(offered.join(QLatin1Char(','))));
@@ -359,26 +359,26 @@ void FeatsPageTest::requirementsBox()
     QVERIFY2(met.contains(ColorName(palette.color(QPalette::Active, QPalette::Text))), qPrintable(met));
     QVERIFY(!unmet.contains(QStringLiteral("<3>")) && !met.contains(QStringLiteral("<2>")));
     QVERIFY(met != unmet);
-    QCOMPARE(harness.words, QList<FCLong>{});
+    QCOMPARE(harness.words, ChangeList{});
 }
 
 void FeatsPageTest::changeFlags_data()
 {
-    QTest::addColumn<unsigned>("flags");
+    QTest::addColumn<DCharacter::Change>("flag");
     QTest::addColumn<bool>("enforce");
     QTest::addColumn<bool>("needsUpdate");
     QTest::addColumn<bool>("reevaluated");
-    QTest::newRow("0x800000 marks for a refill") << 0x800000u << true << true << false;
-    QTest::newRow("0x4000 with prerequisites re-evaluates") << 0x4000u << true << false << true;
-    QTest::newRow("0x8000 with prerequisites re-evaluates") << 0x8000u << true << false << true;
-    QTest::newRow("0x4000 without prerequisites leaves the list") << 0x4000u << false << false << false;
-    QTest::newRow("0x10000000 refills the chosen feats") << 0x10000000u << true << false << true;
-    QTest::newRow("0x8000000 only counts the points") << 0x8000000u << true << false << false;
+    QTest::newRow("everything marks for a refill") << DCharacter::kChangeEverything << true << true << false;
+    QTest::newRow("feats with prerequisites re-evaluates") << DCharacter::kChangeFeats << true << false << true;
+    QTest::newRow("skills with prerequisites re-evaluates") << DCharacter::kChangeSkillMods << true << false << true;
+    QTest::newRow("feats without prerequisites leaves the list") << DCharacter::kChangeFeats << false << false << false;
+    QTest::newRow("granted feats refills the chosen feats") << DCharacter::kChangeGrantedFeats << true << false << true;
+    QTest::newRow("feat points only counts the points") << DCharacter::kChangeFeatPoints << true << false << false;
 }
 
 void FeatsPageTest::changeFlags()
 {
-    QFETCH(unsigned, flags);
+    QFETCH(DCharacter::Change, flag);
     QFETCH(bool, enforce);
     QFETCH(bool, needsUpdate);
     QFETCH(bool, reevaluated);
@@ -394,18 +394,18 @@ void FeatsPageTest::changeFlags()
     // Toughness and points come behind the page's back; the flags decide what follows.
     GiveFeat(owned.character, kToughness);
     owned.character->SetCharacterStat(kStatFeatPoints, 3);
-    page->AddChangeFlags(flags);
+    page->AddChangeFlags(flag);
     page->HandleChanges();
-    QCOMPARE(page->GetChangeFlags(), 0u);
+    QCOMPARE(page->GetChangeFlags(), kNoChange);
     QCOMPARE(page->NeedsUpdate(), needsUpdate);
     if (!needsUpdate && enforce)
         QCOMPARE(power->GetItemState(), reevaluated ? 0 : 1);
     if (!needsUpdate) {
-        const bool counted = (flags & (0x8000000u | 0x10000000u)) != 0;
+        const bool counted = flag == DCharacter::kChangeFeatPoints || flag == DCharacter::kChangeGrantedFeats;
         QCOMPARE(page->mPoints->text(), counted ? QStringLiteral("3") : QStringLiteral("1"));
-        QCOMPARE(ToRow(page, kToughness) != nullptr, flags == 0x10000000u);
+        QCOMPARE(ToRow(page, kToughness) != nullptr, flag == DCharacter::kChangeGrantedFeats);
     }
-    QCOMPARE(harness.words, QList<FCLong>{});
+    QCOMPARE(harness.words, ChangeList{});
 }
 
 // The buttons follow the feat the mouse chose, and a feat whose prerequisite was just taken is
@@ -453,7 +453,7 @@ void FeatsPageTest::savedDocumentHoldsTheFeats()
         QVERIFY(page != nullptr);
         Choose(page->mFromList, FromRow(page, kToughness));
         page->mAddButton->click();
-        QCOMPARE(harness.words, QList<FCLong>{0});
+        QCOMPARE(harness.words, ChangeList{kNoChange});
         path = SaveToUserFolder(owned.character, QStringLiteral("Feats.chr"));
         QVERIFY(!path.isEmpty());
     }

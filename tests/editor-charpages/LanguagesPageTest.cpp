@@ -133,7 +133,7 @@ void LanguagesPageTest::bonusPoints()
     QCOMPARE(Texts(page->mToList), added ? QStringList{"Dwarven"} : QStringList{});
     QCOMPARE(LanguageState(page->mFromList, kDwarven), added ? 1 : 0);
     QCOMPARE(page->mPoints->text(), pointsLabel);
-    QCOMPARE(harness.words, added ? QList<FCLong>{0} : QList<FCLong>{});
+    QCOMPARE(harness.words, added ? ChangeList{kNoChange} : ChangeList{});
 }
 
 void LanguagesPageTest::skillPointsAndRemoval()
@@ -162,7 +162,7 @@ void LanguagesPageTest::skillPointsAndRemoval()
     QCOMPARE(page->mPoints->text(), QStringLiteral("1 + 1"));
     QCOMPARE(LanguageState(page->mFromList, kElven), 0);
     QCOMPARE(page->mToList->topLevelItemCount(), 0);
-    QCOMPARE(harness.words, (QList<FCLong>{0, 0}));
+    QCOMPARE(harness.words, (ChangeList{kNoChange, kNoChange}));
 }
 
 void LanguagesPageTest::lockedLanguagesStay()
@@ -187,23 +187,23 @@ void LanguagesPageTest::lockedLanguagesStay()
     QVERIFY(owned.character->GetLanguagePointer(kDwarven) == nullptr);
     QCOMPARE(page->mPoints->text(), QStringLiteral("2 + 0"));
     QCOMPARE(LanguageState(page->mFromList, kDwarven), 0);
-    QCOMPARE(harness.words, (QList<FCLong>{0, 0}));
+    QCOMPARE(harness.words, (ChangeList{kNoChange, kNoChange}));
 }
 
 void LanguagesPageTest::changeFlags_data()
 {
-    QTest::addColumn<unsigned>("flags");
+    QTest::addColumn<DCharacter::Change>("flag");
     QTest::addColumn<bool>("needsUpdate");
     QTest::addColumn<bool>("refilled");
-    QTest::newRow("0x800000 marks for a refill") << 0x800000u << true << false;
-    QTest::newRow("0x10000 refills") << 0x10000u << false << true;
-    QTest::newRow("0x8000 refills") << 0x8000u << false << true;
-    QTest::newRow("0x40 leaves the page") << 0x40u << false << false;
+    QTest::newRow("everything marks for a refill") << DCharacter::kChangeEverything << true << false;
+    QTest::newRow("skill ranks refill") << DCharacter::kChangeSkillRanks << false << true;
+    QTest::newRow("skill modifiers refill") << DCharacter::kChangeSkillMods << false << true;
+    QTest::newRow("armor class leaves the page") << DCharacter::kChangeArmorClass << false << false;
 }
 
 void LanguagesPageTest::changeFlags()
 {
-    QFETCH(unsigned, flags);
+    QFETCH(DCharacter::Change, flag);
     QFETCH(bool, needsUpdate);
     QFETCH(bool, refilled);
     Owned owned(Fighter(4));
@@ -214,15 +214,15 @@ void LanguagesPageTest::changeFlags()
     QCOMPARE(page->mFromList->topLevelItemCount(), 2);
     // Speak Language ranks come behind the page's back: the whole table is offered after a refill.
     Prepare(owned.character, 1, 2.0f);
-    page->AddChangeFlags(flags);
+    page->AddChangeFlags(flag);
     page->HandleChanges();
-    QCOMPARE(page->GetChangeFlags(), 0u);
+    QCOMPARE(page->GetChangeFlags(), kNoChange);
     QCOMPARE(page->NeedsUpdate(), needsUpdate);
     if (!needsUpdate) {
         QCOMPARE(page->mFromList->topLevelItemCount(), refilled ? 8 : 2);
         QCOMPARE(page->mPoints->text(), refilled ? QStringLiteral("1 + 2") : QStringLiteral("1 + 0"));
     }
-    QCOMPARE(harness.words, QList<FCLong>{});
+    QCOMPARE(harness.words, ChangeList{});
 }
 
 void LanguagesPageTest::savedDocumentHoldsTheLanguages()

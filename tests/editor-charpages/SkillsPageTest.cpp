@@ -128,7 +128,7 @@ void SkillsPageTest::steps()
         QCOMPARE(row->child(0)->text(kType), skill == kSkillClimb ? QStringLiteral("Class") : QStringLiteral("Cross Class"));
         QVERIFY(page->mRemoveButton->isEnabled());
     }
-    QCOMPARE(harness.words, ranks == 0.0f ? QList<FCLong>{} : QList<FCLong>{0x8000});
+    QCOMPARE(harness.words, ranks == 0.0f ? ChangeList{} : ChangeList{DCharacter::kChangeSkillMods});
 }
 
 void SkillsPageTest::maxRanksWithinThePoints()
@@ -144,7 +144,7 @@ void SkillsPageTest::maxRanksWithinThePoints()
     QCOMPARE(Ranks(owned.character, kHide), 1.5f);
     QCOMPARE(page->mPoints->text(), QStringLiteral("0"));
     QCOMPARE(page->FindRow(kHide, QUuid())->text(kRanks), QStringLiteral("1.5"));
-    QCOMPARE(harness.words, QList<FCLong>{0x8000});
+    QCOMPARE(harness.words, ChangeList{DCharacter::kChangeSkillMods});
     // With points enough it fills up to the maximum: Climb, a class skill, 9 ranks.
     owned.character->GetClassPointer(kFighter)->SetBaseSkillPoints(20);
     harness.frame()->GetCharacter()->SetActiveClassId(kFighter);
@@ -216,7 +216,7 @@ void SkillsPageTest::maxRanksAboveTheMaximum()
     QCOMPARE(chosen->GetLockedRanks(kWizard), 2.0f);
     QCOMPARE(chosen->GetTotalRanks(), 5.0f);
     QCOMPARE(SkillWarnings(harness), 0);
-    QCOMPARE(harness.words, QList<FCLong>{0x8000});
+    QCOMPARE(harness.words, ChangeList{DCharacter::kChangeSkillMods});
 }
 
 void SkillsPageTest::removeOnlyForActiveClassRanks()
@@ -245,7 +245,7 @@ void SkillsPageTest::removeOnlyForActiveClassRanks()
     QVERIFY(owned.character->GetSkillPointer(kSkillClimb, QUuid()) == nullptr);
     QCOMPARE(page->FindRow(kSkillClimb, QUuid())->text(kTotal), QStringLiteral("--"));
     QCOMPARE(page->FindRow(kSkillClimb, QUuid())->childCount(), 0);
-    QCOMPARE(harness.words, (QList<FCLong>{0x8000, 0x8000}));
+    QCOMPARE(harness.words, (ChangeList{DCharacter::kChangeSkillMods, DCharacter::kChangeSkillMods}));
 }
 
 void SkillsPageTest::jumpSpeedAdjustment_data()
@@ -286,7 +286,7 @@ void SkillsPageTest::jumpSpeedAdjustment()
     QCOMPARE(jump->text(kMisc), QString::number(1 + adjustment));
     // Only Jump moves with the speed.
     GiveRanks(owned.character, kHide, {DSkillRankInfo(kFighter, 1, 0, 2)});
-    page->AddChangeFlags(0x8000);
+    page->AddChangeFlags(DCharacter::kChangeSkillMods);
     page->HandleChanges();
     QCOMPARE(page->FindRow(kHide, QUuid())->text(kMisc), QStringLiteral("0"));
 }
@@ -390,7 +390,7 @@ void SkillsPageTest::pickClassSkills()
     page->mPickClassSkillsButton->click();
     QCOMPARE(page->FindRow(kHide, QUuid())->text(kType), accept ? QStringLiteral("Class") : QStringLiteral("Cross Class"));
     QCOMPARE(page->mNumClassSkills->text(), accept ? QStringLiteral("1") : QStringLiteral("2"));
-    QCOMPARE(harness.words, accept ? QList<FCLong>{0} : QList<FCLong>{});
+    QCOMPARE(harness.words, accept ? ChangeList{kNoChange} : ChangeList{});
     if (accept)
         QCOMPARE(name, QStringLiteral("Picker"));
     // The fighter picks none: the button and its count go.
@@ -402,21 +402,21 @@ void SkillsPageTest::pickClassSkills()
 
 void SkillsPageTest::changeFlags_data()
 {
-    QTest::addColumn<unsigned>("flags");
+    QTest::addColumn<DCharacter::Change>("flag");
     QTest::addColumn<bool>("needsUpdate");
     QTest::addColumn<bool>("refilled");
-    QTest::newRow("0x800000 marks for a refill") << 0x800000u << true << false;
-    QTest::newRow("0x40000 refills") << 0x40000u << false << true;
-    QTest::newRow("0x8000 refills") << 0x8000u << false << true;
-    QTest::newRow("an ability refills") << 0x4u << false << true;
-    QTest::newRow("0x80000 refills") << 0x80000u << false << true;
-    QTest::newRow("0x4000 refills") << 0x4000u << false << true;
-    QTest::newRow("0x200000 counts the points only") << 0x200000u << false << false;
+    QTest::newRow("everything marks for a refill") << DCharacter::kChangeEverything << true << false;
+    QTest::newRow("domains refill") << DCharacter::kChangeDomains << false << true;
+    QTest::newRow("skill modifiers refill") << DCharacter::kChangeSkillMods << false << true;
+    QTest::newRow("an ability refills") << DCharacter::kChangeConstitution << false << true;
+    QTest::newRow("misc skill modifiers refill") << DCharacter::kChangeMiscSkillMods << false << true;
+    QTest::newRow("feats refill") << DCharacter::kChangeFeats << false << true;
+    QTest::newRow("hit points count the points only") << DCharacter::kChangeHitPoints << false << false;
 }
 
 void SkillsPageTest::changeFlags()
 {
-    QFETCH(unsigned, flags);
+    QFETCH(DCharacter::Change, flag);
     QFETCH(bool, needsUpdate);
     QFETCH(bool, refilled);
     Owned owned(Fighter(4, 0, 4));
@@ -426,15 +426,15 @@ void SkillsPageTest::changeFlags()
     // Ranks and points come behind the page's back.
     GiveRanks(owned.character, kHide, {DSkillRankInfo(kFighter, 1, 0, 2)});
     owned.character->GetClassPointer(kFighter)->SetBaseSkillPoints(7);
-    page->AddChangeFlags(flags);
+    page->AddChangeFlags(flag);
     page->HandleChanges();
-    QCOMPARE(page->GetChangeFlags(), 0u);
+    QCOMPARE(page->GetChangeFlags(), kNoChange);
     QCOMPARE(page->NeedsUpdate(), needsUpdate);
     if (!needsUpdate) {
         QCOMPARE(page->mPoints->text(), QStringLiteral("7"));
         QCOMPARE(page->FindRow(kHide, QUuid())->text(kRanks), refilled ? QStringLiteral("1") : QString());
     }
-    QCOMPARE(harness.words, QList<FCLong>{});
+    QCOMPARE(harness.words, ChangeList{});
 }
 
 void SkillsPageTest::savedDocumentHoldsTheRanks()

@@ -59,7 +59,7 @@ void TemplatesPageTest::applyThenRemoveInReverse()
     // Applied templates are greyed in the from list.
     QCOMPARE(TemplateState(page->mFromList, kSkyborn), 1);
     QCOMPARE(TemplateState(page->mFromList, kGloomtouched), 1);
-    QCOMPARE(harness.words, (QList<FCLong>{0, 0}));
+    QCOMPARE(harness.words, (ChangeList{kNoChange, kNoChange}));
 
     // A does not come off first...
     Choose(page->mToList, GuidRow(page->mToList, kSkyborn));
@@ -77,7 +77,7 @@ void TemplatesPageTest::applyThenRemoveInReverse()
     QCOMPARE(TemplateState(page->mFromList, kGloomtouched), 0);
     Choose(page->mToList, GuidRow(page->mToList, kSkyborn));
     QVERIFY(page->mRemoveButton->isEnabled());
-    QCOMPARE(harness.words, (QList<FCLong>{0, 0, 0}));
+    QCOMPARE(harness.words, (ChangeList{kNoChange, kNoChange, kNoChange}));
     QVERIFY(harness.reports().isEmpty());
 }
 
@@ -114,7 +114,7 @@ void TemplatesPageTest::prerequisites()
     harness.clearRecords();
     page->mAddButton->click();
     QCOMPARE(Applied(owned.character), QList<QUuid>{kSkyborn});
-    QCOMPARE(harness.words, QList<FCLong>{});
+    QCOMPARE(harness.words, ChangeList{});
 }
 
 void TemplatesPageTest::requirementsBoxAndHelp()
@@ -144,22 +144,22 @@ void TemplatesPageTest::requirementsBoxAndHelp()
              qPrintable(unmet));
     QVERIFY(!unmet.contains(QStringLiteral("color=<")));
     QCOMPARE(harness.frame()->mHelpText->toPlainText(), QString());
-    QCOMPARE(harness.words, QList<FCLong>{});
+    QCOMPARE(harness.words, ChangeList{});
 }
 
 void TemplatesPageTest::changeFlags_data()
 {
-    QTest::addColumn<unsigned>("flags");
+    QTest::addColumn<DCharacter::Changes>("flags");
     QTest::addColumn<bool>("needsUpdate");
     QTest::addColumn<bool>("reevaluated");
-    QTest::newRow("0x800000 marks for a refill") << 0x800000u << true << false;
-    QTest::newRow("any other word re-evaluates") << 0x40u << false << true;
-    QTest::newRow("no word leaves the rows") << 0u << false << false;
+    QTest::newRow("everything marks for a refill") << DCharacter::Changes(DCharacter::kChangeEverything) << true << false;
+    QTest::newRow("any other flag re-evaluates") << DCharacter::Changes(DCharacter::kChangeArmorClass) << false << true;
+    QTest::newRow("no flag leaves the rows") << kNoChange << false << false;
 }
 
 void TemplatesPageTest::changeFlags()
 {
-    QFETCH(unsigned, flags);
+    QFETCH(DCharacter::Changes, flags);
     QFETCH(bool, needsUpdate);
     QFETCH(bool, reevaluated);
     Owned owned(Fighter(5));
@@ -171,7 +171,7 @@ void TemplatesPageTest::changeFlags()
     owned.character->AddClass(kWizard)->SetLevel(1);
     page->AddChangeFlags(flags);
     page->HandleChanges();
-    QCOMPARE(page->GetChangeFlags(), 0u);
+    QCOMPARE(page->GetChangeFlags(), kNoChange);
     QCOMPARE(page->NeedsUpdate(), needsUpdate);
     if (!needsUpdate)
         QCOMPARE(TemplateState(page->mFromList, kWizardmarked), reevaluated ? 0 : 1);
@@ -182,7 +182,7 @@ void TemplatesPageTest::changeFlags()
         QCOMPARE(TemplateState(page->mFromList, kWizardmarked), 0);
         QCOMPARE(GuidRow(page->mFromList, kWizardmarked), before);
     }
-    QCOMPARE(harness.words, QList<FCLong>{});
+    QCOMPARE(harness.words, ChangeList{});
 }
 
 void TemplatesPageTest::savedDocumentHoldsTheTemplates()

@@ -215,7 +215,7 @@ void EquipmentTest::buyThenSellRestoresThePurse()
     page->mAddButton->click();
     QCOMPARE(Copper(c.character), before - 100 * qint64(price));
     QVERIFY(ItemCount(c.character) >= 1);
-    QCOMPARE(h.words.last(), FCLong(0));
+    QCOMPARE(h.words.last(), kNoChange);
     // The inventory row of what was bought.
     QTreeWidgetItem* held = nullptr;
     QTreeWidgetItemIterator it(page->mToList);
@@ -387,7 +387,7 @@ void EquipmentTest::carryingMovesTheWeight()
     row->setOn(!wasOn);
     QCOMPARE(c.character->GetCarriedWeight(), before + (wasOn ? -4.0f : 4.0f));
     QCOMPARE(page->mTotalWeight->text(), QString::number(double(c.character->GetCarriedWeight()), 'g', 6) + QStringLiteral(" lb."));
-    QCOMPARE(h.words, QList<FCLong>({0}));
+    QCOMPARE(h.words, ChangeList({kNoChange}));
     row->setOn(wasOn);
     QCOMPARE(c.character->GetCarriedWeight(), before);
     QVERIFY(!page->mLoad->text().isEmpty());
@@ -629,7 +629,7 @@ void EquipmentTest::staleRowsAreRefilled()
     QVERIFY(page->mRemoveButton->isEnabled());
     // The character is reshaped behind the page's back.
     DHandBook::RemoveAllItems(c.character, true);
-    c.character->AddChangeFlag(0x800000);
+    c.character->AddChangeFlag(DCharacter::kChangeEverything);
     c.character->HandleHasChanged();
     QCOMPARE(page->mToList->topLevelItemCount(), 0);
     QVERIFY(!page->mRemoveButton->isEnabled());
@@ -732,7 +732,7 @@ void EquipmentTest::fundsExchangeAndLimits()
     QCOMPARE(c.character->GetCurrencyAmount(kCoinSilver), 2);
     QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 21);
     QCOMPARE(page->mSP->text(), QStringLiteral("2"));
-    QCOMPARE(h.words, QList<FCLong>({0}));
+    QCOMPARE(h.words, ChangeList({kNoChange}));
     // Not enough silver left for another ten.
     QVERIFY(!page->mConvertButton->isEnabled());
     // A hundred copper at their rate give one gold too.
@@ -816,7 +816,7 @@ void EquipmentTest::equipArmorAndShields()
     page->mRemoveButton->click();
     QVERIFY(c.character->GetEquipment(0) == nullptr);
     QVERIFY(!Unusable(TopRow(page->mFromList, QStringLiteral("Leather"))));
-    QCOMPARE(h.words.last(), FCLong(0));
+    QCOMPARE(h.words.last(), kNoChange);
 }
 
 void EquipmentTest::towerShieldCapsTheDexterityOnTheEquipPage()
@@ -969,7 +969,7 @@ void EquipmentTest::weaponGroups()
     QVERIFY(TopRow(page->mToList, QStringLiteral("Group %1").arg(groupsBefore + 2)) == nullptr);
     // The dagger is still in the first group: still equipped.
     QCOMPARE(dagger->GetItemLocation(), kLocationWorn);
-    QCOMPARE(h.words.last(), FCLong(0));
+    QCOMPARE(h.words.last(), kNoChange);
 }
 
 void EquipmentTest::weaponInTwoGroupsStaysEquipped()
@@ -1047,7 +1047,7 @@ void EquipmentTest::flurryOfBlowsMarksTheDocument()
     h.clearRecords();
     page->mUseAsMonk->setChecked(true);
     QVERIFY(c.character->GetOffenseGroup(last)->GetOffenseItem(0)->HasOffenseFlag(8192));
-    QCOMPARE(h.words, QList<FCLong>({0}));
+    QCOMPARE(h.words, ChangeList({kNoChange}));
     page->mUseAsMonk->setChecked(false);
     QVERIFY(!c.character->GetOffenseGroup(last)->GetOffenseItem(0)->HasOffenseFlag(8192));
     QCOMPARE(h.words.size(), 2);
@@ -1149,7 +1149,7 @@ void EquipmentTest::monsterTreasureOkAndCancel()
     QCOMPARE(ItemCount(c.character), itemsBefore + rolled.items);
     for (int i = 0; i < 4; ++i)
         QCOMPARE(c.character->GetCurrencyAmount(DCoinType(i)), rolled.coins[i]);
-    QCOMPARE(h.words, QList<FCLong>({0}));
+    QCOMPARE(h.words, ChangeList({kNoChange}));
     if (rolled.coins[2] > 0)
         QVERIFY(AnyRow(page->mToList, QStringLiteral("Gold")) != nullptr);
 }

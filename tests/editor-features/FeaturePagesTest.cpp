@@ -404,7 +404,7 @@ void FeaturePagesTest::choosingTheNumberResetsProhibitedSchools()
     QCOMPARE(wizard->GetNumProhibitedSchools(), 1);
     QCOMPARE(wizard->GetProhibitedSchoolCount(), 0);
     QCOMPARE(page->mToList2->topLevelItemCount(), 0);
-    QCOMPARE(harness.words, QList<FCLong>{0});
+    QCOMPARE(harness.words, ChangeList{kNoChange});
 
     // Dropping the school lifts the prohibitions and frees the from list.
     page->mToList->setCurrentItem(page->mToList->topLevelItem(0));
@@ -415,7 +415,7 @@ void FeaturePagesTest::choosingTheNumberResetsProhibitedSchools()
     QVERIFY(evocation != nullptr);
     QCOMPARE(State(evocation), 0);
     page->HandleChanges();
-    QCOMPARE(page->GetChangeFlags(), 0u);
+    QCOMPARE(page->GetChangeFlags(), kNoChange);
     page->AddChangeFlags(DCharacter::kChangeEverything);
     page->HandleChanges();
     QVERIFY(page->NeedsUpdate());
@@ -500,11 +500,11 @@ void FeaturePagesTest::deitiesAndDomains()
 
     page->AddChangeFlags(DCharacter::kChangeFeats);
     page->HandleChanges();
-    QCOMPARE(page->GetChangeFlags(), 0u);
+    QCOMPARE(page->GetChangeFlags(), kNoChange);
     page->AddChangeFlags(DCharacter::kChangeEverything);
     page->HandleChanges();
     QVERIFY(page->NeedsUpdate());
-    QCOMPARE(page->GetChangeFlags(), 0u);
+    QCOMPARE(page->GetChangeFlags(), kNoChange);
 }
 
 // The Add buttons follow the row the mouse chose; a school clicked shows its help, no error.
@@ -739,7 +739,7 @@ void FeaturePagesTest::companionCacheAndAnimals()
     page->mAddButton->click();
     QCOMPARE(druid->GetAnimalCount(), 1);
     QCOMPARE(page->mToList->topLevelItemCount(), 1);
-    QCOMPARE(harness.words, QList<FCLong>{0});
+    QCOMPARE(harness.words, ChangeList{kNoChange});
     QCOMPARE(State(FindRow(page->mFromList, QStringLiteral("Dog"))), 1);
     QVERIFY(!page->mAddButton->isEnabled());
 

@@ -37,10 +37,6 @@ const int kClericScores[6] = {12, 10, 14, 10, 16, 10};
 const int kPsionScores[6] = {8, 14, 12, 16, 10, 10};
 const int kSorcererScores[6] = {10, 14, 12, 10, 10, 16};
 
-constexpr unsigned kChangeEverything = 0x800000;
-constexpr unsigned kChangeSpellSlots = 0x20000;
-constexpr unsigned kChangeKnownSpells = 0x20000000;
-
 struct Release
 {
     void operator()(DCharacter* character) const
@@ -173,7 +169,7 @@ void SpellPagesTest::wizardBuysSpellsByLevelFundsOrFree()
     QCOMPARE(Cell(page->mToList, "Magic Missile", 2), QStringLiteral("1st"));
     QCOMPARE(Cell(page->mCanKnow, "1st", 2), QStringLiteral("7"));
     QVERIFY(!Usable(Row(page->mFromList, "Magic Missile")));
-    QCOMPARE(harness.words, QList<FCLong>({0}));
+    QCOMPARE(harness.words, ChangeList({kNoChange}));
 
     // Funds: whatever the school, while the purse holds the price; it pays and gets it back.
     QVERIFY(Choose(page->mBuyWith, QStringLiteral("Funds")));
@@ -346,7 +342,7 @@ void SpellPagesTest::classicPsionHasCombatModesAndDisciplineAbilities()
     // Each power goes with the discipline its school is named after; one of 1st level is
     // learned only with 10 + 1 in the discipline's key ability.
     psion->GetActiveClassPointer()->SetSpellsCanKnow(1, 3);
-    page->AddChangeFlags(kChangeSpellSlots);
+    page->AddChangeFlags(DCharacter::kChangeSpellCasting);
     page->HandleChanges();
     QVERIFY(Choose(page->mBuyWith, QStringLiteral("1st")));
     QVERIFY(Choose(page->mComboBox3, QStringLiteral("1st")));
@@ -406,7 +402,7 @@ void SpellPagesTest::revisedPsionKeepsToItsDiscipline()
     QCOMPARE(page->mFromList->topLevelItemCount(), rows);
 
     psion->GetActiveClassPointer()->SetSpellsCanKnow(1, 3);
-    page->AddChangeFlags(kChangeSpellSlots);
+    page->AddChangeFlags(DCharacter::kChangeSpellCasting);
     page->HandleChanges();
     QVERIFY(Choose(page->mBuyWith, QStringLiteral("1st")));
     QVERIFY(Choose(page->mComboBox3, QStringLiteral("1st")));
@@ -573,7 +569,7 @@ void SpellPagesTest::preparingCountsAndGivesSlotsBack()
     page->mRemoveButton->click();
     QVERIFY(Row(page->mToList, "Sleep") == nullptr);
     QCOMPARE(Cell(page->mPerDay, "1st", 2), left);
-    QCOMPARE(harness.words, QList<FCLong>({0, 0, 0, 0}));
+    QCOMPARE(harness.words, ChangeList({kNoChange, kNoChange, kNoChange, kNoChange}));
     // The metamagic box itself changes nothing.
     page->mMetamagic->click();
     QCOMPARE(harness.words.size(), 4);
@@ -632,7 +628,7 @@ void SpellPagesTest::metamagicRaisesTheSlotAndFullLevelsSpillUpwards()
     Select(page->mFromList, Row(page->mFromList, "Shield"));
     page->mAddButton->click();
     QCOMPARE(Cell(page->mToList, "Shield", 1), QStringLiteral("3"));
-    QCOMPARE(harness.words, QList<FCLong>({0, 0}));
+    QCOMPARE(harness.words, ChangeList({kNoChange, kNoChange}));
 
     // A cancelled choice prepares nothing and leaves the document alone.
     CharPageHarness::cancelNextModal();
@@ -754,28 +750,28 @@ void SpellPagesTest::changeWordsRefreshWhatEachPageShows()
     QVERIFY(harness.show<CharSpellPreparedFrame>(QStringLiteral("Spells Prepared")) == prepared);
     QVERIFY(Row(prepared->mFromList, "Shield") != nullptr);
 
-    // The known page ignores 0x20000000 (it refreshes itself after its own actions)...
+    // The known page ignores the known spells flag (it refreshes itself after its own actions)...
     wizard->GetCurrency().SetAmount(kCoinGold, 700);
-    known->AddChangeFlags(kChangeKnownSpells);
+    known->AddChangeFlags(DCharacter::kChangeKnownSpells);
     known->HandleChanges();
     QCOMPARE(known->mTotalFunds->text(), QStringLiteral("100 gp"));
-    // ...and refreshes its counts, purse and buying on 0x20000.
-    known->AddChangeFlags(kChangeSpellSlots);
+    // ...and refreshes its counts, purse and buying on the spell-casting flag.
+    known->AddChangeFlags(DCharacter::kChangeSpellCasting);
     known->HandleChanges();
     QCOMPARE(known->mTotalFunds->text(), QStringLiteral("700 gp"));
 
-    // 0x20000 on the prepared page: the spells per day.
+    // The spell-casting flag on the prepared page: the spells per day.
     wizard->GetActiveClassPointer()->SetSpellsPerDay(1, 9);
-    prepared->AddChangeFlags(kChangeSpellSlots);
+    prepared->AddChangeFlags(DCharacter::kChangeSpellCasting);
     prepared->HandleChanges();
     QCOMPARE(Cell(prepared->mPerDay, "1st", 1).section(QLatin1Char('+'), 0, 0), QStringLiteral("9"));
 
-    // 0x800000 only marks both for a full refill.
+    // Everything only marks both for a full refill.
     for (CharFrame* page : {static_cast<CharFrame*>(known), static_cast<CharFrame*>(prepared)}) {
-        page->AddChangeFlags(kChangeEverything);
+        page->AddChangeFlags(DCharacter::kChangeEverything);
         page->HandleChanges();
         QVERIFY(page->NeedsUpdate());
-        QCOMPARE(page->GetChangeFlags(), 0u);
+        QCOMPARE(page->GetChangeFlags(), kNoChange);
     }
     QCOMPARE(harness.reports().size(), 0);
 }
