@@ -1,5 +1,6 @@
 #include "FCReport.h"
 #include "FCReportStyled.h"
+#include "UITitle.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -36,6 +37,7 @@ QMessageBox::StandardButton FCReportStyled::Ask(QWidget* parent, QMessageBox::Ic
     box.setDefaultButton(defaultButton);
     if (prepare)
         prepare(box);
+    UIFitMessageBoxToTitle(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -1,7 +1,16 @@
 # Shared settings for Valtor's targets.
 
+# A developer's build (Debug) stops at a warning; an optimised build, which a user's newer
+# compiler may warn about in new ways, only reports them.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(valtor_werror_default ON)
+else()
+  set(valtor_werror_default OFF)
+endif()
+option(VALTOR_WERROR "Treat compiler warnings as errors" ${valtor_werror_default})
+
 function(valtor_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${VALTOR_WERROR}>:-Werror>)
 endfunction()
 
 # Unity builds: a target's sources are compiled several to a unit, so that the headers and

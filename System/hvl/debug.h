@@ -4,7 +4,7 @@
 
 using hvl_sink_fn = void (*)(const char* text);
 
-// Environment variable that stands in for the debug-output settings (see README).
+// Environment variable that stands in for the debug-output settings (see CONTRIBUTING.md).
 inline constexpr const char* kHvlDebugVariable = "VALTOR_HVL_DEBUG";
 
 bool hvl_install_sink(hvl_sink_fn sink);

@@ -1,5 +1,7 @@
 #include "common/EntryWidths.h"
 
+#include "UITitle.h"
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
@@ -27,14 +29,9 @@ void FitWidthToEntries(QListWidget* list)
 
 void FitWidthToTitle(QWidget* window)
 {
-    QString title = window->windowTitle();
-    title.remove(QStringLiteral("[*]"));
-    if (title.isEmpty())
+    const int width = UITitleBarWidth(window->windowTitle());
+    if (width == 0)
         return;
-    // Title bars draw in the font of a sub-window's title; each of the icon and the three
-    // buttons is a square a line of it high with its margins.
-    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
-    const int width = metrics.horizontalAdvance(title) + 4 * (metrics.height() + 10) + 16;
     if (window->minimumWidth() < width)
         window->setMinimumWidth(width);
     if (window->width() < width)

@@ -1,8 +1,12 @@
+#include "FCReport.h"
 #include "MyProgressBar.h"
 #include "UIListItems.h"
 #include "UISpinBoxFloat.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -567,6 +571,34 @@ private slots:
     }
 };
 
+// The program's message boxes as the user sees them.
+class MessageBoxTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A short requirement under a long title: the title bar shows the title, the icon and the
+    // three buttons, each a square a title line high.
+    void aShortTextKeepsTheWholeTitle()
+    {
+        FCReport::SetHook({});
+        const QString title = QStringLiteral("Requirements for Improved Natural Armor: Iron Hide");
+        int shown = 0;
+        QTimer::singleShot(0, [&shown] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            shown = box->width();
+            box->done(QMessageBox::Ok);
+        });
+        FCReport::Warning(nullptr, title, QStringLiteral("Needs Con 13."));
+        const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+        QVERIFY(shown > 0);
+        QVERIFY2(shown >= metrics.horizontalAdvance(title) + 4 * metrics.height(),
+                 qPrintable(QStringLiteral("%1 px for a title of %2 px").arg(shown).arg(metrics.horizontalAdvance(title))));
+    }
+};
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
@@ -577,6 +609,8 @@ int main(int argc, char* argv[])
     status |= QTest::qExec(&progress, argc, argv);
     ItemsTest items;
     status |= QTest::qExec(&items, argc, argv);
+    MessageBoxTest boxes;
+    status |= QTest::qExec(&boxes, argc, argv);
     return status;
 }
 

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class QMessageBox;
+
+// The width a window needs for its title bar to show the whole title: the title in the
+// font of a sub-window's title, with room for the icon and the three buttons.
+int UITitleBarWidth(QString title);
+
+// A message box sizes itself to its text when shown; a short text under a long title would
+// cut the title.
+void UIFitMessageBoxToTitle(QMessageBox& box);
