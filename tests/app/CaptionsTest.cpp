@@ -190,7 +190,8 @@ QStringList CutOnEveryPage(QWidget* window, const QString& where, const QString&
         // The window's layout settles once the event loop comes back; a window that grows
         // for the page is resized by the window system a moment later.
         QTest::qWait(20);
-        QTest::qWaitFor(
+        // A window that stays too small shows in the captions checked below.
+        (void)QTest::qWaitFor(
             [window] {
                 // The window's own least size follows its body's a moment later.
                 auto* main = qobject_cast<QMainWindow*>(window);
