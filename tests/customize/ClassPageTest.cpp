@@ -503,7 +503,8 @@ void ClassPageTest::screenshots()
     std::unique_ptr<SpellTable> spells(page->CreateSpellTable(false));
     spells->show();
     QVERIFY(QTest::qWaitForWindowExposed(spells.get()));
-    QCOMPARE(spells->Table1->rowCount(), 20);
+    // The bard's table it copies: 20 levels and the 20 epic levels above, which keep the 20th's spells.
+    QCOMPARE(spells->Table1->rowCount(), 40);
     QTest::qWait(200);
     QVERIFY(spells->grab().save(QDir(folder).filePath(QStringLiteral("customize-class-spells.png"))));
     spells->close();
