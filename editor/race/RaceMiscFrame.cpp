@@ -114,12 +114,13 @@ void RaceMiscFrame::SetRace(DRace* race)
 
     Util::FillComboWithTable(mRaceCategoryCombo, kTableTypesRaceCategory, 0, INT_MAX, FCString("ID"), FCString());
     if (Util::SetCurrentItemWithData(mRaceCategoryCombo, race->GetRaceCategoryId()) < 0) {
-        // A category the database lacks (a new race's 0) is shown by its number, in a row the
-        // data lookups find; otherwise the box would show a category the race is not in.
+        // A new race's 0 (no category) shows as an empty row, another category the database
+        // lacks by its number, in a row the data lookups find; otherwise the box would show a
+        // category the race is not in.
         const int id = race->GetRaceCategoryId();
         {
             comborows::Filler rows(mRaceCategoryCombo);
-            rows.AddData(QString::number(id), id);
+            rows.AddData(id == 0 ? QString() : QString::number(id), id);
         }
         Util::SetCurrentItemWithData(mRaceCategoryCombo, id);
     }

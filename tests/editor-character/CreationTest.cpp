@@ -823,7 +823,8 @@ void CreationTest::userPlayerRaceReachesNewCharacter()
     QVERIFY(ClickRow(frame->mCategoryList, entries.first()));
     auto* misc = window->findChild<RaceMiscFrame*>();
     QVERIFY(misc != nullptr && misc->isVisible());
-    QCOMPARE(misc->mRaceCategoryCombo->currentText(), QStringLiteral("0"));
+    // A new race holds no category: the box shows none, not a number.
+    QCOMPARE(misc->mRaceCategoryCombo->currentText(), QString());
     QVERIFY(ClickComboEntry(misc->mRaceCategoryCombo, QStringLiteral("Player Races")));
     QCOMPARE(window->GetRace()->GetRaceCategoryId(), 1);
     SaveShot(misc, QStringLiteral("race-misc-player-races"));
