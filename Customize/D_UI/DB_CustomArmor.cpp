@@ -181,7 +181,7 @@ void DB_CustomArmor::ShowRecord()
             FCString text;
             DDatabase::GetHelpText(TableIndex(), mGuid, text);
             mText->setPlainText(Shown(text));
-            mIsUserRecord = row->GetData() == 100;
+            mIsUserRecord = DB_Records::IsUserRecordRow(row);
             mShown = CurrentFields();
         }
     }
@@ -320,7 +320,7 @@ QUuid DB_CustomArmor::InsertRecord()
     if (!Execute({sql, values}))
         return QUuid();
     auto* row = AddGuidRow(mList, guid, RowTexts(QStringLiteral("User")));
-    row->SetData(100);
+    row->SetData(DB_Records::kUserRecordRow);
     return guid;
 }
 

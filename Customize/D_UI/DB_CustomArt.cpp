@@ -90,7 +90,7 @@ void DB_CustomArt::FillList()
             row->setCompositeKey(category);
             row->SetGuid(key);
             if (rows->getGUID(QStringLiteral("SetType")) != kSetCore)
-                row->SetData(100);
+                row->SetData(DB_Records::kUserRecordRow);
             else
                 row->SetItemState(UIItemBase::StateUnusable);
         }
@@ -142,7 +142,7 @@ void DB_CustomArt::ShowRecord()
                   Util::SetCurrentItemWithData(mTableValue, row->getStore(kCategoryStore));
               });
         if (found)
-            mIsUserRecord = row->GetData() == 100;
+            mIsUserRecord = DB_Records::IsUserRecordRow(row);
     }
     if (!found)
         mGuid = QUuid();

@@ -191,7 +191,7 @@ void DB_CustomClass::LoadRecord()
             mText->setPlainText(Shown(text));
 
             FillRequirementList();
-            mEditable = row->GetData() == 100;
+            mEditable = DB_Records::IsUserRecordRow(row);
             reqTypeChanged(-1);
             LoadRestrictions();
             FillBonusFeatLists();

@@ -221,7 +221,7 @@ void DB_CustomFeat::LoadRecord()
             FCString text;
             Feat::getDescription(mRecordGuid, text);
             mFeatHelpText->setPlainText(Shown(text));
-            mEditable = row->GetData() == 100;
+            mEditable = DB_Records::IsUserRecordRow(row);
         }
     }
     if (!found)

@@ -85,7 +85,7 @@ void DB_CustomGoods::FillList()
                 row->setText(column, texts.at(column));
             row->SetGuid(key);
             if (rows->getGUID(QStringLiteral("SetType")) != kSetCore)
-                row->SetData(100);
+                row->SetData(DB_Records::kUserRecordRow);
             else
                 row->SetItemState(UIItemBase::StateUnusable);
         }
@@ -126,7 +126,7 @@ void DB_CustomGoods::ShowRecord()
             mText->setPlainText(Shown(rows->getString(9)));
         });
         if (found)
-            mIsUserRecord = row->GetData() == 100;
+            mIsUserRecord = DB_Records::IsUserRecordRow(row);
     }
     if (!found)
         mGuid = QUuid();

@@ -77,7 +77,7 @@ void DB_CustomLanguage::LoadRecord()
             FCString text;
             DDatabase::GetHelpText(kTableInfoLanguage, mRecordGuid, text);
             mHelpText->setPlainText(Shown(text));
-            mEditable = row->GetData() == 100;
+            mEditable = DB_Records::IsUserRecordRow(row);
         }
     }
     if (!read)

@@ -201,7 +201,7 @@ void DB_CustomMagicItem::ShowRecord()
                   mText->setPlainText(Shown(rows->getString(4)));
               });
         if (found)
-            mIsUserRecord = row->GetData() == 100;
+            mIsUserRecord = DB_Records::IsUserRecordRow(row);
     }
     if (!found)
         mGuid = QUuid();
@@ -305,7 +305,7 @@ QUuid DB_CustomMagicItem::InsertRecord()
                             wondrous ? WeightText(v[QStringLiteral("Weight")].toDouble(), QStringLiteral(" lb"))
                                      : QString(),
                             mText->toPlainText()});
-    row->SetData(100);
+    row->SetData(DB_Records::kUserRecordRow);
     mList->setSortingEnabled(sorting);
     return guid;
 }

@@ -155,7 +155,7 @@ void DB_CustomSkill::FillList()
             row->setText(6, Shown(rows->getString(text)));
             row->SetSkillGuid(key);
             if (rows->getGUID(set) != kSetCore)
-                row->SetData(100);
+                row->SetData(DB_Records::kUserRecordRow);
             else
                 row->SetItemState(UIItemBase::StateUnusable);
             if (rows->getInt(multi) != 0) {
@@ -188,7 +188,7 @@ void DB_CustomSkill::FillList()
             row->setText(6, Shown(rows->getString(text)));
             row->SetSkillGuid(parent->GetSkillGuid());
             row->SetSubSkillGuid(rows->getGUID(subGuid));
-            row->SetData(100);
+            row->SetData(DB_Records::kUserRecordRow);
         }
     });
     mList->setSortingEnabled(true);
@@ -230,7 +230,7 @@ void DB_CustomSkill::LoadRecord()
                 text = help;
                 parentIndex = 0;
             }
-            mEditable = row->GetData() == 100;
+            mEditable = DB_Records::IsUserRecordRow(row);
             loaded = true;
         }
         mName->setText(Shown(name));

@@ -43,7 +43,7 @@ public:
 void Mark(UIListViewItem* row, const QUuid& setType)
 {
     if (setType != kSetCore)
-        row->SetData(100);
+        row->SetData(DB_Records::kUserRecordRow);
     else
         row->SetItemState(UIItemBase::StateUnusable);
 }
@@ -240,7 +240,7 @@ void DB_CustomSpell::ShowRecord()
             FCString text;
             DDatabase::GetHelpText(kTableInfoSpell, mGuid, text);
             mText->setPlainText(Shown(text));
-            mIsUserRecord = row->GetData() == 100;
+            mIsUserRecord = DB_Records::IsUserRecordRow(row);
             mShown = CurrentFields();
             FillLevelList();
         }
@@ -379,7 +379,7 @@ QUuid DB_CustomSpell::InsertRecord()
     auto* row = new UIListViewCompositeItem(mList);
     SetTexts(row, RowTexts(QStringLiteral("User"), ComponentsText(components)));
     row->SetGuid(guid);
-    row->SetData(100);
+    row->SetData(DB_Records::kUserRecordRow);
     return guid;
 }
 
@@ -505,7 +505,7 @@ void DB_CustomSpell::UpdateLevelButtons()
     }
     // Remove takes the selected row, so the selected row says whether it can.
     auto* selected = dynamic_cast<UIListViewItem*>(SelectedLevel(mToList));
-    mTabDeleteButton->setEnabled(selected != nullptr && selected->GetData() == 100);
+    mTabDeleteButton->setEnabled(DB_Records::IsUserRecordRow(selected));
 }
 
 void DB_CustomSpell::slot_tab_class(int)
@@ -571,7 +571,7 @@ void DB_CustomSpell::slot_tab_add()
         SetTexts(row, {text, QStringLiteral("User"), QString::number(level)});
         row->setGuid(cls, 0);
         row->setGuid(other, 1);
-        row->SetData(100);
+        row->SetData(DB_Records::kUserRecordRow);
     }
     Util::UpdateSelectionStatus(mToList);
     UpdateLevelButtons();
@@ -581,7 +581,7 @@ void DB_CustomSpell::slot_tab_delete()
 {
     auto* row = dynamic_cast<UIListViewDoubleGuidItem*>(SelectedLevel(mToList));
     // Shipped levels stay; without a spell there is nothing of it to remove.
-    if (row == nullptr || row->GetData() != 100 || mGuid.isNull())
+    if (!DB_Records::IsUserRecordRow(row) || mGuid.isNull())
         return;
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE (Id=?) AND (ClassId=?) AND (DomainId=?) AND (Level=?)")
                             .arg(SpellName(kTableInfoSpellLevel));

@@ -189,7 +189,7 @@ void DB_CustomTemplate::ShowRecord()
             FCString text;
             DDatabase::GetHelpText(kTableInfoTemplate, mGuid, text);
             mText->setPlainText(text);
-            mIsUserRecord = row->GetData() == 100;
+            mIsUserRecord = DB_Records::IsUserRecordRow(row);
             mShown = CurrentFields();
             FillEffectList();
             FillRequirementList();

@@ -156,7 +156,7 @@ void DB_CustomWeapon::FillList()
                              rows->getInt(QStringLiteral("CriticalX2")), true);
             row->SetGuid(guid);
             if (rows->getGUID(QStringLiteral("SetType")) != kSetCore)
-                row->SetData(100);
+                row->SetData(DB_Records::kUserRecordRow);
             else
                 row->SetItemState(UIItemBase::StateUnusable);
             if (!other.isNull())
@@ -263,7 +263,7 @@ void DB_CustomWeapon::ShowRecord()
             FCString text;
             DDatabase::GetHelpText(kTableInfoWeapons, mGuid, text);
             mText->setPlainText(Shown(text));
-            mIsUserRecord = row->GetData() == 100;
+            mIsUserRecord = DB_Records::IsUserRecordRow(row);
             slot_range(-1);
             mShown = CurrentFields();
         }
@@ -478,7 +478,7 @@ QUuid DB_CustomWeapon::InsertRecord()
     auto* row = new UIListViewSuperCompositeItem(mList);
     SetRowFromWidgets(row, true);
     row->SetGuid(guid);
-    row->SetData(100);
+    row->SetData(DB_Records::kUserRecordRow);
     return guid;
 }
 

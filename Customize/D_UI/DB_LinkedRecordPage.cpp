@@ -194,7 +194,7 @@ void DB_LinkedRecordPage::LoadRecord()
         mRecordGuid = row->GetGuid();
         if (ShowRecord(mRecordGuid)) {
             read = true;
-            mEditable = row->GetData() == 100;
+            mEditable = DB_Records::IsUserRecordRow(row);
         }
     }
     if (!read)

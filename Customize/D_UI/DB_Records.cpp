@@ -329,7 +329,7 @@ namespace {
 void MarkRecordRow(UIListViewGuidItem* row, const QUuid& setType)
 {
     if (setType != kSetCore)
-        row->SetData(100);
+        row->SetData(DB_Records::kUserRecordRow);
     else
         row->SetItemState(UIItemBase::StateUnusable);
 }

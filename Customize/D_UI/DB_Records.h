@@ -99,8 +99,12 @@ bool ConfirmDeletion();
 // A list view as the pages have them: these columns, the focus on whole rows, sorted by the
 // first column with the sort indicator shown.
 void SetupListView(QTreeWidget* view, const QStringList& columns);
+// The data a record list's row of the user's own record carries: such a row is editable.
+constexpr int kUserRecordRow = 100;
+// A row of the user's own record; false for a shipped row and for none.
+inline bool IsUserRecordRow(const UIItemBase* row) { return row != nullptr && row->GetData() == kUserRecordRow; }
 // A row of a page's record list: GUID and texts; a row of a source set other than the
-// shipped one gets the data 100 that makes it editable, a shipped row the unusable state.
+// shipped one is the user's (kUserRecordRow), a shipped row has the unusable state.
 UIListViewGuidItem* AddRecordRow(QTreeWidget* view, const QUuid& guid, const QUuid& setType, const QStringList& texts);
 // A plain GUID row of a link list.
 UIListViewGuidItem* AddGuidRow(QTreeWidget* view, const QUuid& guid, const QStringList& texts);

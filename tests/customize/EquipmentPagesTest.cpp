@@ -3,6 +3,7 @@
 #include "CustomizeWorld.h"
 #include "D_UI/DB_CustomArmor.h"
 #include "D_UI/DB_CustomWeapon.h"
+#include "D_UI/DB_Records.h"
 #include "EquipmentBonus.h"
 #include "ReportRecorder.h"
 #include "UIListItems.h"
@@ -214,7 +215,7 @@ void EquipmentPagesTest::rowsAreMarkedAndHidden()
         for (const QString& name : names)
             QVERIFY2(!name.startsWith(word), qPrintable(name));
     QVERIFY(Greyed(RowWithGuid(page.list, page.coreGuid)));
-    QCOMPARE(dynamic_cast<UIListViewGuidItem*>(RowWithGuid(page.list, page.userGuid))->GetData(), 100);
+    QVERIFY(DB_Records::IsUserRecordRow(dynamic_cast<UIListViewGuidItem*>(RowWithGuid(page.list, page.userGuid))));
     QCOMPARE(RowWithGuid(page.list, page.userGuid)->text(1), QStringLiteral("User"));
 
     PickItem(page.list, page.coreGuid);

@@ -2,6 +2,7 @@
 
 #include "CustomizeWorld.h"
 #include "D_UI/DB_CustomLanguage.h"
+#include "D_UI/DB_Records.h"
 #include "ReportRecorder.h"
 #include "UIListItems.h"
 #include "records/DRulesGuids.h"
@@ -264,7 +265,7 @@ void LanguagePageTest::listSortedWithEqualNamesInReadOrder()
         QVERIFY(row != nullptr);
         const bool shipped = row->text(0) == QStringLiteral("Common");
         QCOMPARE(Greyed(row), shipped);
-        QCOMPARE(row->GetData() == 100, !shipped);
+        QCOMPARE(DB_Records::IsUserRecordRow(row), !shipped);
     }
     QCOMPARE(page.mList->currentItem(), page.mList->topLevelItem(0));
     QCOMPARE(page.mName->text(), QStringLiteral("Aquan"));
