@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <new>
 
 class FCArchive;
@@ -38,6 +39,18 @@ public:
 private:
     int mReferenceCount = 1;
 };
+
+// An object held for a scope: FCRef<T> gives up its one reference when the scope ends, as
+// std::unique_ptr deletes.
+struct FCReleaser
+{
+    void operator()(FCObject* object) const
+    {
+        if (object != nullptr)
+            object->Release();
+    }
+};
+template <class T> using FCRef = std::unique_ptr<T, FCReleaser>;
 
 // Run-time description of a class that can be created by name. Descriptors are static
 // objects that link themselves into one list when their library loads.

@@ -66,15 +66,6 @@ using namespace characteredit;
 
 namespace {
 
-struct Release
-{
-    void operator()(FCObject* object) const
-    {
-        if (object != nullptr)
-            object->Release();
-    }
-};
-template <class T> using Held = std::unique_ptr<T, Release>;
 
 // The user's choices, from the end of the input backwards; 0 once it is used up. An action
 // reads all of its choices first, so that what follows it is read alike whatever the lists
@@ -298,7 +289,7 @@ DCharacter* NewCharacter(Choices& choices)
     DFileObject* const* race = Pick(gOffers->races, raceRow);
     if (race == nullptr)
         return nullptr;
-    Held<DCharacter> character(new DCharacter);
+    FCRef<DCharacter> character(new DCharacter);
     DHandBook::SetupCharacterWithRace(character.get(), *race);
     DRace* record = character->GetRace();
     if (record == nullptr)
@@ -373,7 +364,7 @@ void AddFeat(DCharacter* character, Choices& choices)
     if (enforce && !Feat::areRequirementsMet(character, true, feat.GetFeatGuid(), nullptr))
         return;
     const QUuid classGuid = bonus ? character->GetActiveClassId() : QUuid();
-    Held<DChosenFeat> chosen(new DChosenFeat(feat.GetFeatGuid(), target, subTarget, classGuid));
+    FCRef<DChosenFeat> chosen(new DChosenFeat(feat.GetFeatGuid(), target, subTarget, classGuid));
     if (bonus)
         chosen->AddFeatFlag(DChosenFeat::kFlagClassBonus);
     if (epic)
@@ -388,7 +379,7 @@ void RemoveFeat(DCharacter* character, Choices& choices)
     DChosenFeat* const* feat = Pick(feats, row);
     if (feat == nullptr || (*feat)->HasFeatFlag(DChosenFeat::kFlagLocked))
         return;
-    Held<DChosenFeat> kept(*feat);
+    FCRef<DChosenFeat> kept(*feat);
     kept->Retain();
     DHandBook::RemoveSingleFeat(character, true, kept.get());
 }
@@ -448,7 +439,7 @@ void BuyItem(DCharacter* character, Choices& choices)
         DHandBook::AddItemWithInfoToCharacter(character, gOffers->mundane[pick], flags, size, free, humanoid);
     } else if (pick < mundane + tables) {
         const auto& [type, guid] = gOffers->rows[pick - mundane];
-        if (Held<DItemInfo> record{DHandBook::BuildItemInfo(type, guid)})
+        if (FCRef<DItemInfo> record{DHandBook::BuildItemInfo(type, guid)})
             DHandBook::AddItemWithInfoToCharacter(character, record.get(), 0, size, free, humanoid);
     } else {
         DHandBook::AddCopyOfItemToCharacter(character, gOffers->customItems[pick - mundane - tables], size, free);
@@ -579,7 +570,7 @@ void Unequip(DCharacter* character, Choices& choices)
         if (item->GetItemLocation() == kLocationWorn && !item->GetIsBaseWeapon())
             worn.push_back(item);
     if (DChosenItem* const* item = Pick(worn, row)) {
-        Held<DChosenItem> kept(*item);
+        FCRef<DChosenItem> kept(*item);
         kept->Retain();
         DHandBook::UnEquipItem(character, kept.get(), true);
     }
@@ -725,7 +716,7 @@ void LearnSpell(DCharacter* character, Choices& choices)
         return;
     if (character->HasKnownSpell(spell, (*caster)->GetClassGuid(), 0))
         return;
-    Held<DChosenSpell> chosen(new DChosenSpell(spell, (*caster)->GetClassGuid()));
+    FCRef<DChosenSpell> chosen(new DChosenSpell(spell, (*caster)->GetClassGuid()));
     chosen->SetSpellLevel(level);
     switch (how % 4) {
     case 0: chosen->SetPurchaseType(level); break;
@@ -741,7 +732,7 @@ void ForgetSpell(DCharacter* character, Choices& choices)
     const unsigned row = choices.Wide();
     const std::vector<DChosenSpell*> known = Members(character->GetKnownSpellSet());
     if (DChosenSpell* const* spell = Pick(known, row)) {
-        Held<DChosenSpell> kept(*spell);
+        FCRef<DChosenSpell> kept(*spell);
         kept->Retain();
         DHandBook::RemoveSpellKnown(character, kept.get());
     }
@@ -799,7 +790,7 @@ void UnprepareSpell(DCharacter* character, Choices& choices)
     DChosenSpell* const* spell = Pick(prepared, row);
     if (spell == nullptr)
         return;
-    Held<DChosenSpell> kept(*spell);
+    FCRef<DChosenSpell> kept(*spell);
     kept->Retain();
     if (kept->GetPreparedCount() > 1 && oneCopy) {
         // One copy back, as the page does it.
@@ -823,7 +814,7 @@ void AddLanguage(DCharacter* character, Choices& choices)
     const int left = fromSkill ? character->GetRemainingSpeakLanguagePoints() : character->GetRemainingLanguagePoints();
     if (left <= 0 && !allowNegative)
         return;
-    Held<DChosenLanguage> chosen(new DChosenLanguage(*language));
+    FCRef<DChosenLanguage> chosen(new DChosenLanguage(*language));
     DHandBook::AddLanguage(character, chosen.get(), fromSkill);
 }
 
@@ -843,9 +834,9 @@ void RemoveLanguage(DCharacter* character, Choices& choices)
 }
 
 // The rows a feature group's picker offers.
-std::vector<Held<DChosenDynamicFeature>> GroupRows(const QUuid& groupGuid)
+std::vector<FCRef<DChosenDynamicFeature>> GroupRows(const QUuid& groupGuid)
 {
-    std::vector<Held<DChosenDynamicFeature>> rows;
+    std::vector<FCRef<DChosenDynamicFeature>> rows;
     EachRow(QStringLiteral("SELECT [FeatureId], [Data], [DataGuid], [Var1], [Var2] FROM %1 WHERE ([GroupId]=?)")
                 .arg(DDatabase::GetTableName(kTableInfoDynamicClassFeatures)),
             groupGuid, [&rows, &groupGuid](odbc::ResultSet* result) {
@@ -853,7 +844,7 @@ std::vector<Held<DChosenDynamicFeature>> GroupRows(const QUuid& groupGuid)
                 DFeatureInfo info;
                 if (!DDatabase::GetInfo(kTableInfoFeatures, featureGuid, &info))
                     return;
-                Held<DChosenDynamicFeature> feature(new DChosenDynamicFeature(groupGuid));
+                FCRef<DChosenDynamicFeature> feature(new DChosenDynamicFeature(groupGuid));
                 feature->SetFeatureGuid(featureGuid);
                 feature->SetFeatureType(info.GetFeatureType());
                 feature->SetFeatureGroup(info.GetFeatureGroup());
@@ -898,7 +889,7 @@ void ChooseFeatures(DCharacter* character, Choices& choices)
             taken.push_back(dynamic);
     if (take) {
         if (DChosenDynamicFeature* const* feature = Pick(taken, row)) {
-            Held<DChosenFeature> kept(*feature);
+            FCRef<DChosenFeature> kept(*feature);
             kept->Retain();
             DHandBook::RemoveChosenFeature(character, characterClass, kept.get(), 1);
         }
@@ -907,7 +898,7 @@ void ChooseFeatures(DCharacter* character, Choices& choices)
     const int allowed = std::max(1, group.GetVar1() >= 0 ? character->GetVariable(group.GetVar1()) : group.GetVar2());
     if (int(taken.size()) >= allowed)
         return;
-    const std::vector<Held<DChosenDynamicFeature>> rows = GroupRows(groupGuid);
+    const std::vector<FCRef<DChosenDynamicFeature>> rows = GroupRows(groupGuid);
     if (rows.empty())
         return;
     DChosenDynamicFeature* feature = rows[row % rows.size()].get();
@@ -1010,7 +1001,7 @@ void RemoveMagicBonus(DCharacter* character, Choices& choices)
     if (bonus == nullptr)
         return;
     // The removal may free the array's element while the rules engine still compares with it.
-    Held<DMagicBonus> kept(bonus);
+    FCRef<DMagicBonus> kept(bonus);
     kept->Retain();
     DHandBook::HandleMagicBonus(character, kept.get(), false);
 }
@@ -1025,7 +1016,7 @@ void RerollHitPoints(DCharacter* character)
     DHandBook::SetCharacterHitPoints(character, DHandBook::ComputeTotalHitPoints(character), true);
 }
 
-void Act(Held<DCharacter>& held, Action action, Choices& choices)
+void Act(FCRef<DCharacter>& held, Action action, Choices& choices)
 {
     DCharacter* character = held.get();
     switch (action) {
@@ -1102,7 +1093,7 @@ void ExportAndSave(DCharacter* character)
     const QString saved = FuzzPath("edited.chr");
     if (!character->SaveToFile(FCString(saved)))
         std::abort(); // the program could not save what it made
-    Held<DCharacter> again(DCharacter::CreateFromFile(FCString(saved), false, nullptr));
+    FCRef<DCharacter> again(DCharacter::CreateFromFile(FCString(saved), false, nullptr));
     if (again == nullptr || again->GetRace() == nullptr)
         std::abort(); // what the program saved does not open
 }
@@ -1122,7 +1113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString input = FuzzPath("input.chr");
     if (!WriteFuzzFile(input, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))))
         std::abort();
-    Held<DCharacter> character(DCharacter::CreateFromFile(FCString(input), false, nullptr));
+    FCRef<DCharacter> character(DCharacter::CreateFromFile(FCString(input), false, nullptr));
     // The program opens only a character whose race it finds.
     if (character == nullptr || character->GetRace() == nullptr)
         return 0;

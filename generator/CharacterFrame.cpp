@@ -72,15 +72,6 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-struct ReleaseObject
-{
-    void operator()(FCObject* object) const
-    {
-        if (object != nullptr)
-            object->Release();
-    }
-};
-template <class T> using Held = std::unique_ptr<T, ReleaseObject>;
 
 DFileObject* FindCharacterDocument(const QString& name)
 {
@@ -433,7 +424,7 @@ FCString CharacterFrame::RollNamedTable(const QString& name, const QString& miss
     if (found != nullptr)
         *found = false;
     DFileObject* document = DObjectManager::FindObject(kObjectSetTables, FCString(name), QUuid());
-    Held<DTable> table(document != nullptr ? DTable::CreateFromFile(document->GetAccessFilePath()) : nullptr);
+    FCRef<DTable> table(document != nullptr ? DTable::CreateFromFile(document->GetAccessFilePath()) : nullptr);
     if (table == nullptr) {
         if (!missingCaption.isEmpty())
             FCReport::Warning(nullptr, missingCaption, QStringLiteral("Couldn't find table:\n") + name);
@@ -621,7 +612,7 @@ void CharacterFrame::UpdateStatblock()
         qsizetype lastSize = 0;
         for (qsizetype done = 0; done < rows.size() && !texts.failed() && !progress.wasCanceled(); ++done) {
             QTreeWidgetItem* row = rows.at(done);
-            Held<DCharacter> character(decodeItem(row));
+            FCRef<DCharacter> character(decodeItem(row));
             if (character != nullptr) {
                 QByteArray xml;
                 xml.reserve(lastSize + lastSize / 8);

@@ -57,15 +57,6 @@ public:
     TableWaitCursor& operator=(const TableWaitCursor&) = delete;
 };
 
-struct TableReleaseObject
-{
-    void operator()(FCObject* object) const
-    {
-        if (object != nullptr)
-            object->Release();
-    }
-};
-template <class T> using TableHeld = std::unique_ptr<T, TableReleaseObject>;
 
 
 int ShownCount(qint64 count) { return int(qBound(qint64(0), count, qint64(INT_MAX))); }
@@ -721,7 +712,7 @@ void TableFrame::UpdateStatblock()
                 case kTableGenerateMonster:
                 case kTableGenerateCharacter:
                     if (entry != nullptr) {
-                        TableHeld<DCharacter> character(
+                        FCRef<DCharacter> character(
                             DCharacter::CreateFromFile(entry->GetAccessFilePath(), false, nullptr));
                         if (character != nullptr)
                             DOutput::ExportToComposite(character.get(), stream, row->Count());
@@ -729,7 +720,7 @@ void TableFrame::UpdateStatblock()
                     break;
                 case kTableGenerateTreasure:
                     if (entry != nullptr) {
-                        TableHeld<DTreasure> treasure(DTreasure::CreateFromFile(entry->GetAccessFilePath()));
+                        FCRef<DTreasure> treasure(DTreasure::CreateFromFile(entry->GetAccessFilePath()));
                         if (treasure != nullptr)
                             DOutput::ExportToComposite(treasure.get(), stream);
                     }

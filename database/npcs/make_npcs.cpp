@@ -42,15 +42,6 @@
 
 namespace {
 
-struct ReleaseObject
-{
-    void operator()(FCObject* object) const
-    {
-        if (object != nullptr)
-            object->Release();
-    }
-};
-template <class T> using Held = std::unique_ptr<T, ReleaseObject>;
 
 bool Fail(const QString& what)
 {
@@ -134,12 +125,12 @@ bool WriteTables(const QJsonArray& tables, const QString& folder)
         const QString name = description.value(QStringLiteral("file")).toString();
         if (!PlainName(name))
             return Fail(QStringLiteral("a table without a plain file name"));
-        Held<DTable> table(new DTable);
+        FCRef<DTable> table(new DTable);
         table->setCount(description.value(QStringLiteral("count")).toInt());
         table->setDie(description.value(QStringLiteral("die")).toInt());
         table->setModifier(description.value(QStringLiteral("modifier")).toInt());
         for (const QJsonValue& row : description.value(QStringLiteral("rows")).toArray()) {
-            Held<DTableItem> item(new DTableItem);
+            FCRef<DTableItem> item(new DTableItem);
             if (!ReadRow(row, *item))
                 return Fail(name + QStringLiteral(": a row that is not a table row"));
             table->AddItem(item.get());
@@ -157,7 +148,7 @@ bool WriteHoards(const QJsonArray& hoards, const QString& folder)
         const QString name = value.toString();
         if (!PlainName(name))
             return Fail(QStringLiteral("a hoard without a plain file name"));
-        Held<DTreasure> hoard(new DTreasure);
+        FCRef<DTreasure> hoard(new DTreasure);
         if (!hoard->SaveToFile(FCString(folder + QLatin1Char('/') + name + QStringLiteral(".trs"))))
             return Fail(name + QStringLiteral(": not written"));
     }
@@ -424,7 +415,7 @@ bool WriteCharacters(const QJsonArray& characters, const QString& folder)
         if (!ReadPicks(description, picks))
             return false;
         const int levels = description.value(QStringLiteral("levels")).toInt();
-        Held<DCharacter> character(new DCharacter);
+        FCRef<DCharacter> character(new DCharacter);
         character->SetCharacterName(FCString(description.value(QStringLiteral("name")).toString()));
         DHandBook::SetupCharacterWithRace(character.get(), human);
         for (int level = 1; level <= levels; ++level) {

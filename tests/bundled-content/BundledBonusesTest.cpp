@@ -42,15 +42,6 @@ namespace {
 
 QString Stage() { return StagedWorld::Stage(); }
 
-struct Released
-{
-    void operator()(FCObject* object) const
-    {
-        if (object != nullptr)
-            object->Release();
-    }
-};
-using Character = std::unique_ptr<DCharacter, Released>;
 
 // The first column of the first row of a query with one text parameter, read through the
 // program's own connection; stored names keep apostrophes as backticks.
@@ -126,12 +117,12 @@ class BundledBonuses : public StagedWorldTest
 protected:
 
     // A 1st-level human fighter with average hit points, set up as New Character does.
-    static Character Fighter()
+    static FCRef<DCharacter> Fighter()
     {
         DFileObject* human = DObjectManager::FindObject(kObjectSetRaces, FCString("Human"), kSetCore);
         if (human == nullptr)
             return nullptr;
-        Character character(new DCharacter);
+        FCRef<DCharacter> character(new DCharacter);
         character->AddCharacterFlag(1);
         DHandBook::SetupCharacterWithRace(character.get(), human);
         character->AddHistory(GuidNamed("info Class", QStringLiteral("Fighter")), 1.0f);
@@ -212,7 +203,7 @@ TEST_F(BundledBonuses, FeatsAddTheirNumbersToANewCharacter)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.feat) + ": " + c.what);
-        Character fighter = Fighter();
+        FCRef<DCharacter> fighter = Fighter();
         ASSERT_NE(fighter, nullptr);
         const int before = c.measure(fighter.get());
         const QUuid feat = GuidNamed("info Feat", QString::fromLatin1(c.feat));
@@ -264,7 +255,7 @@ TEST_F(BundledBonuses, WornMagicItemsAddTheirBonusesUnderTheStackingRule)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Character fighter = Fighter();
+        FCRef<DCharacter> fighter = Fighter();
         ASSERT_NE(fighter, nullptr);
         const int before = c.measure(fighter.get());
         for (const Worn& worn : c.items)
@@ -275,7 +266,7 @@ TEST_F(BundledBonuses, WornMagicItemsAddTheirBonusesUnderTheStackingRule)
 
 TEST_F(BundledBonuses, TakingOffARingTakesItsBonusAway)
 {
-    Character fighter = Fighter();
+    FCRef<DCharacter> fighter = Fighter();
     ASSERT_NE(fighter, nullptr);
     const int before = fighter->GetCharacterStat(kStatArmorClass);
     DChosenItem* ring = Wear(fighter.get(), kItemRing, "info Rings", QStringLiteral("Ring of Protection +2"));
@@ -302,7 +293,7 @@ TEST_F(BundledBonuses, ArmourAbilitiesAddToSkillsAndWeaponAbilitiesToTheDamageTe
     };
     for (const Case& c : weapons) {
         SCOPED_TRACE(c.what);
-        Character fighter = Fighter();
+        FCRef<DCharacter> fighter = Fighter();
         ASSERT_NE(fighter, nullptr);
         DCustomMagicItemInfo* sword =
             Custom(kItemWeapon, "info Weapons", "Longsword", 1, "Table 8-15 and 8-16 Special Abilities", c.abilities);
@@ -329,7 +320,7 @@ TEST_F(BundledBonuses, ArmourAbilitiesAddToSkillsAndWeaponAbilitiesToTheDamageTe
     };
     for (const ArmorCase& c : armors) {
         SCOPED_TRACE(c.ability);
-        Character fighter = Fighter();
+        FCRef<DCharacter> fighter = Fighter();
         ASSERT_NE(fighter, nullptr);
         DCustomMagicItemInfo* armor =
             Custom(kItemArmor, "info Armor", "Leather", 1, "Table 8-6 and 8-7 Special Abilities", {c.ability});
@@ -361,7 +352,7 @@ TEST_F(BundledBonuses, KitsAndToolsCarriedChangeTheirSkills)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.goods);
-        Character fighter = Fighter();
+        FCRef<DCharacter> fighter = Fighter();
         ASSERT_NE(fighter, nullptr);
         const QString skill = QString::fromLatin1(c.skill);
         const int base = SkillTotal(fighter.get(), skill) -
@@ -380,7 +371,7 @@ TEST_F(BundledBonuses, KitsAndToolsCarriedChangeTheirSkills)
 
 TEST_F(BundledBonuses, TheCharacterSheetListsTheBonusesOfProtectiveItems)
 {
-    Character fighter = Fighter();
+    FCRef<DCharacter> fighter = Fighter();
     ASSERT_NE(fighter, nullptr);
     ASSERT_NE(Wear(fighter.get(), kItemRing, "info Rings", QStringLiteral("Ring of Protection +2")), nullptr);
     ASSERT_NE(Wear(fighter.get(), kItemWondrous, "info Wondrous Items", QStringLiteral("Amulet of Natural Armor +2")),

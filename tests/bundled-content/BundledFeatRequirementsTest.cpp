@@ -26,15 +26,6 @@ namespace bundled_feat_requirements_test {
 
 namespace {
 
-struct Released
-{
-    void operator()(FCObject* object) const
-    {
-        if (object != nullptr)
-            object->Release();
-    }
-};
-using Character = std::unique_ptr<DCharacter, Released>;
 
 QString Scalar(const QString& sql, const QString& text)
 {
@@ -56,12 +47,12 @@ class BundledFeatRequirements : public StagedWorldTest
 {
 protected:
     // A 1st-level human of a class with every score 10 but those given, set up as New Character does.
-    static Character Human(const char* className, int strength = 10, int dexterity = 10)
+    static FCRef<DCharacter> Human(const char* className, int strength = 10, int dexterity = 10)
     {
         DFileObject* human = DObjectManager::FindObject(kObjectSetRaces, FCString("Human"), kSetCore);
         if (human == nullptr)
             return nullptr;
-        Character character(new DCharacter);
+        FCRef<DCharacter> character(new DCharacter);
         character->AddCharacterFlag(1);
         DHandBook::SetupCharacterWithRace(character.get(), human);
         character->AddHistory(GuidNamed("info Class", QString::fromLatin1(className)), 1.0f);
@@ -124,7 +115,7 @@ TEST_F(BundledFeatRequirements, FeatsAreOfferedOnlyToThoseTheFactsAllow)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.feat) + " for a " + c.className);
-        Character character = Human(c.className, c.strength, c.dexterity);
+        FCRef<DCharacter> character = Human(c.className, c.strength, c.dexterity);
         ASSERT_NE(character, nullptr);
         QStringList lines;
         EXPECT_EQ(Offered(character.get(), true, c.feat, &lines), c.offered);
@@ -134,7 +125,7 @@ TEST_F(BundledFeatRequirements, FeatsAreOfferedOnlyToThoseTheFactsAllow)
 
 TEST_F(BundledFeatRequirements, AMonsterWithASpecialAttackMayFocusIt)
 {
-    Character basilisk(DCharacter::CreateFromFile(
+    FCRef<DCharacter> basilisk(DCharacter::CreateFromFile(
         FCString(StagedWorld::Stage() + QStringLiteral("/Core/Monsters/Fauna Register/Basilisk.mon")), false, nullptr));
     ASSERT_NE(basilisk, nullptr);
     QStringList lines;
@@ -144,7 +135,7 @@ TEST_F(BundledFeatRequirements, AMonsterWithASpecialAttackMayFocusIt)
 
 TEST_F(BundledFeatRequirements, EveryFeatThatNeedsSomethingHasRequirementLines)
 {
-    Character fighter = Human("Fighter");
+    FCRef<DCharacter> fighter = Human("Fighter");
     ASSERT_NE(fighter, nullptr);
     std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
     odbc::ResultSet* rows = statement->executeQuery(QStringLiteral("SELECT Guid, Name, Description FROM [info Feat]"));
@@ -170,7 +161,7 @@ TEST_F(BundledFeatRequirements, EveryFeatThatNeedsSomethingHasRequirementLines)
 
 TEST_F(BundledFeatRequirements, TheSheetPrintsWhatAFeatGivesNotWhatItNeeds)
 {
-    Character fighter = Human("Fighter", 13);
+    FCRef<DCharacter> fighter = Human("Fighter", 13);
     ASSERT_NE(fighter, nullptr);
     for (const char* name : {"Alertness", "Power Attack"}) {
         auto* feat = new DChosenFeat(GuidNamed("info Feat", QString::fromLatin1(name)), QUuid(), QUuid(), QUuid());

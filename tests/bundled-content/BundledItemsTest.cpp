@@ -33,15 +33,6 @@ namespace bundled_items_test {
 
 namespace {
 
-struct Released
-{
-    void operator()(FCObject* object) const
-    {
-        if (object != nullptr)
-            object->Release();
-    }
-};
-template <class T> using Owned = std::unique_ptr<T, Released>;
 
 // The first column of the first row of a query with one text parameter; stored names keep
 // apostrophes as backticks.
@@ -58,11 +49,11 @@ QUuid GuidNamed(const char* table, const QString& name)
     return QUuid::fromString(Scalar(QStringLiteral("SELECT Guid FROM [%1] WHERE Name=?").arg(QLatin1String(table)), name));
 }
 
-Owned<DItemInfo> Record(DItemType type, const char* table, const char* name)
+FCRef<DItemInfo> Record(DItemType type, const char* table, const char* name)
 {
     const QUuid guid = GuidNamed(table, QString::fromUtf8(name));
     EXPECT_FALSE(guid.isNull()) << name;
-    return Owned<DItemInfo>(DHandBook::BuildItemInfo(type, guid));
+    return FCRef<DItemInfo>(DHandBook::BuildItemInfo(type, guid));
 }
 
 // A mundane item's price in gold, as a purchase or a treasure prices it.
@@ -105,7 +96,7 @@ TEST_F(BundledItems, MasterworkToolsCostWhatTheRandomTableGivesThem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.goods);
-        Owned<DItemInfo> record = Record(kItemGoods, "info Goods", c.goods);
+        FCRef<DItemInfo> record = Record(kItemGoods, "info Goods", c.goods);
         ASSERT_NE(record, nullptr);
         EXPECT_DOUBLE_EQ(Gold(record.get(), 0), c.plain);
         EXPECT_DOUBLE_EQ(Gold(record.get(), DItem::kFlagMasterwork), c.masterwork);
@@ -120,10 +111,10 @@ TEST_F(BundledItems, FlatPricedArmorAbilitiesAddTheirGold)
         const char* ability;
         int gold;
     } cases[] = {{"Heartening", 720}, {"Glamered", 2700}, {"Shadow", 3750}};
-    Owned<DItemInfo> plate = Record(kItemArmor, "info Armor", "Full Plate");
+    FCRef<DItemInfo> plate = Record(kItemArmor, "info Armor", "Full Plate");
     ASSERT_NE(plate, nullptr);
     const auto price = [&plate](const char* ability) {
-        Owned<DCustomMagicItemInfo> armor(new DCustomMagicItemInfo);
+        FCRef<DCustomMagicItemInfo> armor(new DCustomMagicItemInfo);
         armor->SetMagicType(kMagicCustomArmor);
         armor->SetItemInfo(plate.get());
         armor->AddItemFlag(DCustomMagicItemInfo::kFlagMasterwork);
@@ -156,7 +147,7 @@ TEST_F(BundledItems, TheTowerShieldCapsTheDexterityBonus)
 {
     DFileObject* human = DObjectManager::FindObject(kObjectSetRaces, FCString("Human"), kSetCore);
     ASSERT_NE(human, nullptr);
-    Owned<DCharacter> fighter(new DCharacter);
+    FCRef<DCharacter> fighter(new DCharacter);
     fighter->AddCharacterFlag(1);
     DHandBook::SetupCharacterWithRace(fighter.get(), human);
     fighter->AddHistory(GuidNamed("info Class", QStringLiteral("Fighter")), 1.0f);
@@ -214,7 +205,7 @@ TEST_F(BundledItems, RodsStaffsAndArtObjectsWeighWhatTheFactsSay)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Owned<DItemInfo> record = Record(c.type, c.table, c.name);
+        FCRef<DItemInfo> record = Record(c.type, c.table, c.name);
         ASSERT_NE(record, nullptr);
         EXPECT_FLOAT_EQ(record->GetWeight(), c.weight);
         EXPECT_FLOAT_EQ(DHandBook::ComputeItemWeight(record.get(), nullptr, kSizeNone), c.weight);
@@ -245,7 +236,7 @@ TEST_F(BundledItems, SpellItemsOfSpellsThatCostExperienceIncludeIt)
     };
     for (const auto& c : scrolls) {
         SCOPED_TRACE(c.spell);
-        Owned<DScrollInfo> scroll(new DScrollInfo);
+        FCRef<DScrollInfo> scroll(new DScrollInfo);
         scroll->SetMagicType(kMagicScroll);
         DSpell* spell = Spell(c.spell, c.level, c.casterLevel);
         scroll->AddSpell(spell);
@@ -257,7 +248,7 @@ TEST_F(BundledItems, SpellItemsOfSpellsThatCostExperienceIncludeIt)
     }
 
     // A wand holds 50 charges of the spell: 750 gp x 4 x 7 and 50 x (5 gp x 100 XP).
-    Owned<DWandInfo> wand(new DWandInfo);
+    FCRef<DWandInfo> wand(new DWandInfo);
     wand->SetMagicType(kMagicWand);
     wand->SetSpellGuid(GuidNamed("info Spell", QStringLiteral("Planar Ally (Lesser)")));
     wand->SetSpellLevel(4);
@@ -272,7 +263,7 @@ TEST_F(BundledItems, SpellItemsOfSpellsThatCostExperienceIncludeIt)
     EXPECT_EQ(price.GetCoinCount(), (21000 + 25000) / 2);
 
     // A potion of a spell is one casting: 50 gp x spell level x caster level and its component.
-    Owned<DPotionInfo> potion(new DPotionInfo);
+    FCRef<DPotionInfo> potion(new DPotionInfo);
     potion->SetMagicType(kMagicPotion);
     potion->SetTargetSpell(GuidNamed("info Spell", QStringLiteral("Continual Flame")));
     potion->SetSpellLevel(2);
@@ -318,7 +309,7 @@ TEST_F(BundledItems, EveryMundaneRollYieldsAPricedItem)
     // mundane_items.csv: the alchemical items' 63-74 band is the everburning torch (a wondrous
     // item of 110 gp), and the masterwork tools are priced as such.
     FC::SeedRandom(7);
-    Owned<DTreasure> treasure(new DTreasure);
+    FCRef<DTreasure> treasure(new DTreasure);
     constexpr int kRolls = 3000;
     for (int i = 0; i < kRolls; ++i)
         DTreasureGenerator::PickMundaneItem(treasure.get());

@@ -39,27 +39,18 @@ QUuid ContentGuid(const char* kind, const QString& name)
 
 QUuid Fighter() { return ContentGuid("class", QStringLiteral("Fighter")); }
 
-struct Released
-{
-    void operator()(FCObject* object) const
-    {
-        if (object != nullptr)
-            object->Release();
-    }
-};
-using Character = std::unique_ptr<DCharacter, Released>;
 
 class BundledRaces : public StagedWorldTest
 {
 protected:
 
     // A new character of a core race with levels of one class, set up as New Character does.
-    static Character Make(const QString& race, const QUuid& classGuid, int levels)
+    static FCRef<DCharacter> Make(const QString& race, const QUuid& classGuid, int levels)
     {
         DFileObject* document = DObjectManager::FindObject(kObjectSetRaces, FCString(race), kSetCore);
         if (document == nullptr)
             return nullptr;
-        Character character(new DCharacter);
+        FCRef<DCharacter> character(new DCharacter);
         DHandBook::SetupCharacterWithRace(character.get(), document);
         character->AddHistory(classGuid, float(levels));
         DHandBook::CharacterSetup(character.get(), true);
@@ -95,7 +86,7 @@ TEST_F(BundledRaces, PlayerRacesGiveTheirSkillBonusesAndNoChallengeRatingOfTheir
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.race) + " " + c.skill);
-        Character character = Make(QString::fromLatin1(c.race), Fighter(), 1);
+        FCRef<DCharacter> character = Make(QString::fromLatin1(c.race), Fighter(), 1);
         ASSERT_NE(character, nullptr);
         EXPECT_EQ(RaceMod(character.get(), QString::fromLatin1(c.skill)), c.bonus);
         // A 1st-level character of a player race is of challenge rating 1, not 2.
@@ -110,7 +101,7 @@ TEST_F(BundledRaces, APlayerRaceAddsNoHitDieToTheClassLevels)
         // As New Character does: the race alone is applied first, the class levels come after.
         DFileObject* document = DObjectManager::FindObject(kObjectSetRaces, FCString(QString::fromLatin1(race)), kSetCore);
         ASSERT_NE(document, nullptr);
-        Character fighter(new DCharacter);
+        FCRef<DCharacter> fighter(new DCharacter);
         DHandBook::SetupCharacterWithRace(fighter.get(), document);
         DHandBook::HandleHistoryToClasses(fighter.get(), false);
         fighter->AddHistory(Fighter(), 3.0f);
@@ -140,7 +131,7 @@ TEST_F(BundledRaces, PreBuiltCharactersHaveTheirNamesAndAbilityArrays)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const QString path = Stage() + QStringLiteral("/Core/Characters/") + QString::fromLatin1(c.file) + QStringLiteral(".chr");
-        Character character(DCharacter::CreateFromFile(FCString(path), false, nullptr));
+        FCRef<DCharacter> character(DCharacter::CreateFromFile(FCString(path), false, nullptr));
         ASSERT_NE(character, nullptr);
         EXPECT_FALSE(QString(character->GetCharacterName()).isEmpty());
         for (int ability = 0; ability < kAbilityCount; ++ability)
@@ -155,7 +146,7 @@ TEST_F(BundledRaces, AHalfDragonTemplateChangesTheCreature)
 {
     DFileObject* document = DObjectManager::FindObject(kObjectSetMonsters, FCString(QStringLiteral("Doppelganger")), kSetFauna);
     ASSERT_NE(document, nullptr);
-    Character doppelganger(DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr));
+    FCRef<DCharacter> doppelganger(DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr));
     ASSERT_NE(doppelganger, nullptr);
     const int strength = doppelganger->GetAbilityStat(kAbilityStrength);
     const int naturalArmor = doppelganger->GetCharacterStat(kStatNaturalArmor);
@@ -184,7 +175,7 @@ TEST_F(BundledRaces, OnlyIncorporealCreaturesAddTheirCharismaToTheirArmourClass)
         SCOPED_TRACE(c.file);
         DFileObject* document = DObjectManager::FindObject(kObjectSetMonsters, FCString(QString::fromLatin1(c.file)), kSetFauna);
         ASSERT_NE(document, nullptr);
-        Character monster(DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr));
+        FCRef<DCharacter> monster(DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr));
         ASSERT_NE(monster, nullptr);
         FCString subTypes;
         DHandBook::BuildSubTypeString(monster->GetRace(), subTypes);
@@ -214,7 +205,7 @@ TEST_F(BundledRaces, MonstersEarnSkillPointsAndFeatsByTheirHitDice)
         SCOPED_TRACE(c.file);
         DFileObject* document = DObjectManager::FindObject(kObjectSetMonsters, FCString(QString::fromLatin1(c.file)), kSetFauna);
         ASSERT_NE(document, nullptr);
-        Character monster(DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr));
+        FCRef<DCharacter> monster(DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr));
         ASSERT_NE(monster, nullptr);
         DHandBook::ComputeAndSetSkillPoints(monster.get());
         DHandBook::ComputeAndSetFeatPoints(monster.get(), true);
@@ -238,7 +229,7 @@ TEST_F(BundledRaces, ADruidsAnimalCompanionAdvancesWithTheDruid)
     } const cases[] = {{1, 2.0f, 13}, {3, 4.0f, 14}, {6, 6.0f, 15}, {12, 10.0f, 17}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.druid);
-        Character druid = Make(QStringLiteral("Human"), kClassDruid, c.druid);
+        FCRef<DCharacter> druid = Make(QStringLiteral("Human"), kClassDruid, c.druid);
         ASSERT_NE(druid, nullptr);
         DChosenAnimal* animal = DHandBook::AddCharacterAnimal(druid.get(), wolf, kAnimalAnimalCompanion);
         ASSERT_NE(animal, nullptr);

@@ -44,15 +44,6 @@ namespace class_levels_facts_test {
 
 namespace {
 
-struct Released
-{
-    void operator()(FCObject* object) const
-    {
-        if (object != nullptr)
-            object->Release();
-    }
-};
-using Character = std::unique_ptr<DCharacter, Released>;
 
 // The score of every ability a class casts with: high enough to know spells of every level, and
 // it opens the levels a class gets only bonus spells of. Its modifier and bonus spells by spell
@@ -410,7 +401,7 @@ public:
     }
 
 private:
-    Character mCharacter;
+    FCRef<DCharacter> mCharacter;
     bool mReady = false;
     bool mHuman = false;
     bool mStarted = false;

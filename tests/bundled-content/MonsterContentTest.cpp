@@ -39,20 +39,11 @@ QUuid ContentGuid(const char* kind, const QString& name)
     return QUuid::createUuidV5(kContentNamespace, (QString::fromLatin1(kind) + QLatin1Char(':') + name.toLower()).toUtf8());
 }
 
-struct Released
-{
-    void operator()(FCObject* object) const
-    {
-        if (object != nullptr)
-            object->Release();
-    }
-};
-using Character = std::unique_ptr<DCharacter, Released>;
 
-Character Monster(const QString& file)
+FCRef<DCharacter> Monster(const QString& file)
 {
     DFileObject* document = DObjectManager::FindObject(kObjectSetMonsters, FCString(file), kSetFauna);
-    return Character(document != nullptr ? DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr)
+    return FCRef<DCharacter>(document != nullptr ? DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr)
                                          : nullptr);
 }
 
@@ -140,7 +131,7 @@ TEST_F(MonsterContent, MonsterRacesKeepTheirRacialSkillBonusesWhenPlayed)
         DFileObject* document = DObjectManager::FindObject(kObjectSetRaces, FCString(QString::fromLatin1(c.race)), kSetFauna);
         ASSERT_NE(document, nullptr);
         // Played: the race alone, then a class level, as New Character does.
-        Character character(new DCharacter);
+        FCRef<DCharacter> character(new DCharacter);
         DHandBook::SetupCharacterWithRace(character.get(), document);
         character->AddHistory(ContentGuid("class", QStringLiteral("Fighter")), 1.0f);
         DHandBook::CharacterSetup(character.get(), true);
@@ -150,7 +141,7 @@ TEST_F(MonsterContent, MonsterRacesKeepTheirRacialSkillBonusesWhenPlayed)
 
 TEST_F(MonsterContent, TheReadyOgreCarriesItsGreatclubAndJavelinAndIsProficientWithThem)
 {
-    Character ogre = Monster(QStringLiteral("Ogre"));
+    FCRef<DCharacter> ogre = Monster(QStringLiteral("Ogre"));
     ASSERT_NE(ogre, nullptr);
     // Greatclub +8 melee (2d8+7) or javelin +1 ranged (1d8+5): two attack groups of one weapon each.
     ASSERT_EQ(ogre->GetOffenseGroupArray().GetSize(), 2);
@@ -216,7 +207,7 @@ TEST_F(MonsterContent, TrueDragonsHaveTheirFullAttackAndQualitiesBySize)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        Character dragon = Monster(QString::fromLatin1(c.file));
+        FCRef<DCharacter> dragon = Monster(QString::fromLatin1(c.file));
         ASSERT_NE(dragon, nullptr);
         EXPECT_EQ(NaturalAttacks(dragon.get()), c.attacks);
         // The bite is the block's bonus; the claws are secondary, 5 lower.
@@ -230,14 +221,14 @@ TEST_F(MonsterContent, TrueDragonsHaveTheirFullAttackAndQualitiesBySize)
             EXPECT_TRUE(qualities.contains(QString::fromLatin1(quality))) << quality;
     }
     // The colour's own immunity stays beside them.
-    Character black = Monster(QStringLiteral("Dragon, Black, Young"));
+    FCRef<DCharacter> black = Monster(QStringLiteral("Dragon, Black, Young"));
     ASSERT_NE(black, nullptr);
     EXPECT_TRUE(Qualities(black.get()).contains(QStringLiteral("Immunity to acid")));
 }
 
 TEST_F(MonsterContent, AHalfDragonTrollBreathesFliesAndBitesAsTheRulesSay)
 {
-    Character troll = Monster(QStringLiteral("Troll"));
+    FCRef<DCharacter> troll = Monster(QStringLiteral("Troll"));
     ASSERT_NE(troll, nullptr);
     const QUuid redHalfDragon = ContentGuid("template", QStringLiteral("Half Dragon (Red)"));
     ASSERT_TRUE(DHandBook::ApplyTemplate(troll.get(), redHalfDragon));
@@ -268,7 +259,7 @@ TEST_F(MonsterContent, AHalfDragonTrollBreathesFliesAndBitesAsTheRulesSay)
 
 TEST_F(MonsterContent, AMediumHalfDragonGetsBiteAndClawsButNoWings)
 {
-    Character orc = Monster(QStringLiteral("Orc, 1st-Level Warrior"));
+    FCRef<DCharacter> orc = Monster(QStringLiteral("Orc, 1st-Level Warrior"));
     ASSERT_NE(orc, nullptr);
     ASSERT_TRUE(DHandBook::ApplyTemplate(orc.get(), ContentGuid("template", QStringLiteral("Half Dragon (Black)"))));
     EXPECT_EQ(orc->GetSpeedPointer(4), nullptr);

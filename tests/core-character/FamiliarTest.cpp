@@ -29,15 +29,6 @@ using namespace world;
 
 const QUuid kWizard = QUuid::fromString(QStringLiteral("{c7000000-0000-4000-8000-000000000070}"));
 
-struct ReleaseObject
-{
-    void operator()(FCObject* object) const
-    {
-        if (object != nullptr)
-            object->Release();
-    }
-};
-template <class T> using Held = std::unique_ptr<T, ReleaseObject>;
 
 // A class that brings a familiar from its first level, added once to the world's rules.
 bool AddFamiliarClass()
@@ -74,7 +65,7 @@ DFamiliarBonus* Bonus(int type, int value, int extra = 0)
 QString MakeOwl()
 {
     const QString racePath = AppPath() + QStringLiteral("/Core/Races/Owl.rac");
-    Held<DRace> race(new DRace);
+    FCRef<DRace> race(new DRace);
     race->SetRaceClassGuid(kMonsterClass);
     race->SetHitDieCount(1.0f);
     // Wisdom, Reflex, hit points, Constitution and a magic bonus for the master.
@@ -100,7 +91,7 @@ QString MakeOwl()
         return QString();
     DObjectManager::HandleRaceSave(FCString(racePath));
 
-    Held<DCharacter> owl(new DCharacter);
+    FCRef<DCharacter> owl(new DCharacter);
     DFileObject raceFile;
     raceFile.SetObjectType(kObjectTypeRace);
     raceFile.SetObjectSet(kSetCore);
@@ -166,7 +157,7 @@ protected:
 
 TEST_F(Familiar, AttachingAndDetachingLeavesTheMasterAsBefore)
 {
-    Held<DCharacter> master(MakeMaster(3));
+    FCRef<DCharacter> master(MakeMaster(3));
     EXPECT_TRUE(DHandBook::CanCharacterHaveAnimal(master.get(), kAnimalFamiliar));
     EXPECT_FALSE(DHandBook::CanCharacterHaveAnimal(master.get(), kAnimalCompanion));
     // The armour class follows the ability bonuses a familiar brings: start from the computed one.
@@ -200,7 +191,7 @@ TEST_F(Familiar, AttachingAndDetachingLeavesTheMasterAsBefore)
 
 TEST_F(Familiar, MasterLevelsAndAllowedKinds)
 {
-    Held<DCharacter> master(MakeMaster(1));
+    FCRef<DCharacter> master(MakeMaster(1));
     DCharacterClass* wizard = master->GetClassPointer(kWizard);
     EXPECT_TRUE(DHandBook::CanCharacterClassHaveAnimal(wizard, DAnimalType(-1)));
     wizard->SetIsExClass(true);
@@ -220,9 +211,9 @@ TEST_F(Familiar, MasterLevelsAndAllowedKinds)
 
 TEST_F(Familiar, CompanionRequirementsExplainThemselves)
 {
-    Held<DCharacter> master(MakeMaster(3));
+    FCRef<DCharacter> master(MakeMaster(3));
     DFileObject loaded(mOwl);
-    Held<DCharacter> owl(DCharacter::CreateFromFile(FCString(mOwlPath), false, nullptr));
+    FCRef<DCharacter> owl(DCharacter::CreateFromFile(FCString(mOwlPath), false, nullptr));
     ASSERT_NE(owl, nullptr);
     loaded.SetCoreObject(owl.get());
 

@@ -26,15 +26,6 @@ namespace {
 
 using namespace fixture;
 
-struct Released
-{
-    void operator()(FCObject* object) const
-    {
-        if (object != nullptr)
-            object->Release();
-    }
-};
-using Held = std::unique_ptr<FCObject, Released>;
 
 // A record filled with distinct values and the bytes of its own part of a document.
 struct LayoutCase
@@ -282,19 +273,19 @@ TEST(RecordLayout, EachRecordWritesItsFieldsInOrderAndReadsBackEqual)
 {
     for (const LayoutCase& c : Cases()) {
         SCOPED_TRACE(c.className);
-        Held record(c.make());
+        FCRef<FCObject> record(c.make());
         ASSERT_STREQ(record->GetClassInfo()->GetClassName(), c.className);
         const QByteArray written = Store([&record](FCArchive& archive) { archive.WriteObject(record.get()); });
         const QByteArray expected = Bytes().Object(c.className).Append(c.body);
         EXPECT_EQ(Hex(written), Hex(expected));
 
-        Held back(LoadObject(written));
+        FCRef<FCObject> back(LoadObject(written));
         ASSERT_NE(back, nullptr);
         EXPECT_STREQ(back->GetClassInfo()->GetClassName(), c.className);
         EXPECT_EQ(Hex(Store([&back](FCArchive& archive) { archive.WriteObject(back.get()); })), Hex(written));
 
         // A copy is an independent record with the same contents.
-        Held copy(back->Clone());
+        FCRef<FCObject> copy(back->Clone());
         EXPECT_EQ(copy->GetClassInfo(), back->GetClassInfo());
         EXPECT_EQ(Hex(Store([&copy](FCArchive& archive) { archive.WriteObject(copy.get()); })), Hex(written));
     }
@@ -304,10 +295,10 @@ TEST(RecordLayout, CutShortRecordsFailTheLoad)
 {
     for (const LayoutCase& c : Cases()) {
         SCOPED_TRACE(c.className);
-        Held record(c.make());
+        FCRef<FCObject> record(c.make());
         const QByteArray written = Store([&record](FCArchive& archive) { archive.WriteObject(record.get()); });
         for (qsizetype cut : {qsizetype(1), written.size() / 2, written.size() - 1}) {
-            Held back(LoadObject(written.left(written.size() - cut)));
+            FCRef<FCObject> back(LoadObject(written.left(written.size() - cut)));
             EXPECT_EQ(back, nullptr) << "cut by " << cut;
         }
     }
@@ -396,7 +387,7 @@ TEST(RecordLayout, RetiredSkillsLoadAsKnowledgeWithTheirSubSkill)
         const QUuid retired = QUuid::fromString(QLatin1String(c.retired));
         DChosenSkill stored(retired, QUuid());
         stored.SetRaceMod(2);
-        Held back(LoadObject(Store([&stored](FCArchive& archive) { archive.WriteObject(&stored); })));
+        FCRef<FCObject> back(LoadObject(Store([&stored](FCArchive& archive) { archive.WriteObject(&stored); })));
         auto* skill = dynamic_cast<DChosenSkill*>(back.get());
         ASSERT_NE(skill, nullptr);
         EXPECT_EQ(skill->GetSkillId(), kSkillKnowledge);
@@ -405,7 +396,7 @@ TEST(RecordLayout, RetiredSkillsLoadAsKnowledgeWithTheirSubSkill)
 
         // With a sub-skill of its own the record is left alone.
         DChosenSkill withSub(retired, kSubSkillPottery);
-        Held kept(LoadObject(Store([&withSub](FCArchive& archive) { archive.WriteObject(&withSub); })));
+        FCRef<FCObject> kept(LoadObject(Store([&withSub](FCArchive& archive) { archive.WriteObject(&withSub); })));
         auto* keptSkill = dynamic_cast<DChosenSkill*>(kept.get());
         ASSERT_NE(keptSkill, nullptr);
         EXPECT_EQ(keptSkill->GetSkillId(), retired);

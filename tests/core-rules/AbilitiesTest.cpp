@@ -63,10 +63,10 @@ using Abilities = CharacterRulesTest;
 
 TEST_F(Abilities, HitPointsOfLeveledCharactersAndMonsters)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
 
     // A new 3rd-level fighter with Constitution 14 and averaged rolls: 10 + 2, 6 + 2, 5 + 2.
-    Held<DCharacter> fighter(MakeCharacter(race.get(), {{kTestFighter, 3}}));
+    FCRef<DCharacter> fighter(MakeCharacter(race.get(), {{kTestFighter, 3}}));
     fighter->SetAbilityStatBase(kAbilityConstitution, 14);
     fighter->AddCharacterFlag(DCharacter::kFlagAveragedHitPoints);
     DHandBook::ComputeAndSetHitPoints(fighter.get(), true, false);
@@ -82,7 +82,7 @@ TEST_F(Abilities, HitPointsOfLeveledCharactersAndMonsters)
     EXPECT_EQ(fighter->GetCharacterStat(kStatHitPoints), 30);
 
     // A monster of 4 racial hit dice of d8 with averaged rolls.
-    Held<DCharacter> monster(MakeCharacter(race.get(), {}, 4.0f));
+    FCRef<DCharacter> monster(MakeCharacter(race.get(), {}, 4.0f));
     monster->AddCharacterFlag(DCharacter::kFlagAveragedHitPoints);
     EXPECT_EQ(DHandBook::RollBaseHitPoints(monster.get(), true, true, 0, false), 18);
     const DCharHistory* dice = monster->GetHistoryAtPosition(0);
@@ -91,29 +91,29 @@ TEST_F(Abilities, HitPointsOfLeveledCharactersAndMonsters)
               (std::vector<int>{4, 5, 4, 5}));
 
     // A one-hit-die humanoid with a class level rolls no racial hit die.
-    Held<DCharacter> warrior(MakeCharacter(race.get(), {{kTestFighter, 1}}, 1.0f));
+    FCRef<DCharacter> warrior(MakeCharacter(race.get(), {{kTestFighter, 1}}, 1.0f));
     EXPECT_EQ(DHandBook::RollBaseHitPoints(warrior.get(), true, true, 0, false), 10);
     EXPECT_EQ(warrior->GetHistoryAtPosition(0)->GetRollCount(), 0);
 
     // Half a hit die of d8 rolls one d4; a -3 modifier still leaves 1 per level.
-    Held<DCharacter> half(MakeCharacter(race.get(), {}, 0.5f));
+    FCRef<DCharacter> half(MakeCharacter(race.get(), {}, 0.5f));
     EXPECT_EQ(DHandBook::RollBaseHitPoints(half.get(), false, true, 0, true), 4);
     EXPECT_EQ(half->GetHistoryAtPosition(0)->GetRollCount(), 1);
     // Averaged fractions of a d8 round down: a quarter die (a d2) gives 1, half a die (a d4) 2.
     for (const auto& [dice, hitPoints] : {std::pair{0.25f, 1}, std::pair{0.5f, 2}}) {
-        Held<DCharacter> small(MakeCharacter(race.get(), {}, dice));
+        FCRef<DCharacter> small(MakeCharacter(race.get(), {}, dice));
         small->SetAbilityStatBase(kAbilityConstitution, 10);
         EXPECT_EQ(DHandBook::RollBaseHitPoints(small.get(), true, true, 0, false), hitPoints) << dice;
     }
-    Held<DCharacter> frail(MakeCharacter(race.get(), {{kTestWizard, 3}}));
+    FCRef<DCharacter> frail(MakeCharacter(race.get(), {{kTestWizard, 3}}));
     frail->SetAbilityStatBase(kAbilityConstitution, 4);
     EXPECT_EQ(DHandBook::RollBaseHitPoints(frail.get(), true, true, 0, false), 3);
 }
 
 TEST_F(Abilities, MonsterHitDiceRollTheSameWithTheSameSeed)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> monster(MakeCharacter(race.get(), {}, 6.0f));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> monster(MakeCharacter(race.get(), {}, 6.0f));
     const auto rolls = [&] {
         DHandBook::RollBaseHitPoints(monster.get(), false, true, 0, false);
         std::vector<int> out;
@@ -138,19 +138,19 @@ TEST_F(Abilities, MonsterHitDiceRollTheSameWithTheSameSeed)
 
 TEST_F(Abilities, BaseAttackOfClassesAndEpicLevels)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> rogue(MakeCharacter(race.get(), {{kTestRogue, 5}}));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> rogue(MakeCharacter(race.get(), {{kTestRogue, 5}}));
     EXPECT_EQ(DHandBook::ComputeBaseAttack(rogue.get()), 3);
-    Held<DCharacter> epic(MakeCharacter(race.get(), {{kTestFighter, 21}}));
+    FCRef<DCharacter> epic(MakeCharacter(race.get(), {{kTestFighter, 21}}));
     EXPECT_EQ(DHandBook::ComputeBaseAttack(epic.get()), 20);
-    Held<DCharacter> mixed(MakeCharacter(race.get(), {{kTestFighter, 4}, {kTestWizard, 4}}));
+    FCRef<DCharacter> mixed(MakeCharacter(race.get(), {{kTestFighter, 4}, {kTestWizard, 4}}));
     EXPECT_EQ(DHandBook::ComputeBaseAttack(mixed.get()), 4 + 2);
 }
 
 TEST_F(Abilities, ArmorClassPartsWithArmorAsDamageReduction)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> character(MakeCharacter(race.get(), {{kTestFighter, 1}}));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> character(MakeCharacter(race.get(), {{kTestFighter, 1}}));
     character->SetAbilityStatBase(kAbilityDexterity, 14);
     character->SetCharacterStat(kStatArmorArmor, 5);
     character->SetCharacterStat(kStatNaturalArmor, 7);
@@ -173,7 +173,7 @@ TEST_F(Abilities, ArmorClassPartsWithArmorAsDamageReduction)
 
 TEST_F(Abilities, ClassDefenseByArmorProficienciesAndHitDice)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
     struct Case
     {
         QUuid classGuid;
@@ -182,21 +182,21 @@ TEST_F(Abilities, ClassDefenseByArmorProficienciesAndHitDice)
     };
     // Heavy armour at first level: base 6; light: 3; none: 2; plus one per three levels.
     const Case cases[] = {{kTestFighter, 6, 6 + 2}, {kTestRogue, 7, 3 + 2}, {kTestWizard, 3, 2 + 1}};
-    Held<DCharacter> off(MakeCharacter(race.get(), {{kTestFighter, 6}}, 1.0f));
+    FCRef<DCharacter> off(MakeCharacter(race.get(), {{kTestFighter, 6}}, 1.0f));
     EXPECT_EQ(DHandBook::GetClassDefenseBonus(off.get()), 0);
     DDatabase::bClassDefenseBonus = true;
     for (const Case& c : cases) {
-        Held<DCharacter> character(MakeCharacter(race.get(), {{c.classGuid, c.levels}}, 1.0f));
+        FCRef<DCharacter> character(MakeCharacter(race.get(), {{c.classGuid, c.levels}}, 1.0f));
         EXPECT_EQ(DHandBook::GetClassDefenseBonus(character.get()), c.defense) << c.levels;
     }
     // Racial hit dice beyond the race's own, and a race that wears armour.
-    Held<DRace> giant(MakeRace(kTestRaceBeast, 2.0f));
+    FCRef<DRace> giant(MakeRace(kTestRaceBeast, 2.0f));
     giant->AddRaceFlag(0x2000000);
-    Held<DCharacter> monster(MakeCharacter(giant.get(), {}, 8.0f));
+    FCRef<DCharacter> monster(MakeCharacter(giant.get(), {}, 8.0f));
     EXPECT_EQ(DHandBook::GetClassDefenseBonus(monster.get()), 6 / 3 + 4);
 
     // The defence replaces worn armour that gives less.
-    Held<DCharacter> fighter(MakeCharacter(race.get(), {{kTestFighter, 6}}, 1.0f));
+    FCRef<DCharacter> fighter(MakeCharacter(race.get(), {{kTestFighter, 6}}, 1.0f));
     fighter->SetCharacterStat(kStatArmorArmor, 5);
     DACValues values;
     DHandBook::GetArmorClassValues(fighter.get(), values);
@@ -210,9 +210,9 @@ TEST_F(Abilities, ClassDefenseByArmorProficienciesAndHitDice)
 
 TEST_F(Abilities, IncorporealCreaturesAddAtLeastOneForCharisma)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
     race->GetSubTypeArray().Add(13);
-    Held<DCharacter> ghost(MakeCharacter(race.get(), {{kTestFighter, 1}}));
+    FCRef<DCharacter> ghost(MakeCharacter(race.get(), {{kTestFighter, 1}}));
     ghost->SetAbilityStatBase(kAbilityCharisma, 8);
     EXPECT_EQ(DHandBook::GetArmorMiscModifier(ghost.get()), 1);
     ghost->SetAbilityStatBase(kAbilityCharisma, 16);
@@ -221,8 +221,8 @@ TEST_F(Abilities, IncorporealCreaturesAddAtLeastOneForCharisma)
 
 TEST_F(Abilities, ConstitutionChangesMoveFortitudeAtOnce)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> character(MakeCharacter(race.get(), {{kTestWizard, 1}}));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> character(MakeCharacter(race.get(), {{kTestWizard, 1}}));
     struct Change
     {
         int from;
@@ -244,9 +244,9 @@ TEST_F(Abilities, ConstitutionChangesMoveFortitudeAtOnce)
 
 TEST_F(Abilities, UserAdjustmentsSizeBonusAndTheLeastHitPoints)
 {
-    Held<DRace> race(MakeRace(kTestRaceOutsider, 2.0f));
+    FCRef<DRace> race(MakeRace(kTestRaceOutsider, 2.0f));
     race->SetSizeId(5);
-    Held<DCharacter> large(MakeCharacter(race.get(), {}, 2.5f));
+    FCRef<DCharacter> large(MakeCharacter(race.get(), {}, 2.5f));
     EXPECT_EQ(DHandBook::GetRaceSizeBonusHitPoints(large.get()), 20);
     large->SetCharacterStat(kStatBaseHitPoints, 9);
     large->SetCharacterStat(kStatUserHitPoints, 1);
@@ -261,8 +261,8 @@ TEST_F(Abilities, UserAdjustmentsSizeBonusAndTheLeastHitPoints)
     EXPECT_EQ(large->GetCharacterStat(kStatFeatHitPoints), 0);
     EXPECT_EQ(large->GetCharacterStat(kStatHitPoints), 13);
 
-    Held<DRace> human(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> character(MakeCharacter(human.get(), {{kTestFighter, 2}}, 1.0f));
+    FCRef<DRace> human(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> character(MakeCharacter(human.get(), {{kTestFighter, 2}}, 1.0f));
     character->SetAbilityStatBase(kAbilityDexterity, 14);
     character->SetCharacterStat(kStatMaxDex, -1);
     DHandBook::SetCharacterUserValue(character.get(), kStatUserArmor, 2);
@@ -277,8 +277,8 @@ TEST_F(Abilities, UserAdjustmentsSizeBonusAndTheLeastHitPoints)
 
 TEST_F(Abilities, StartingGoldIsRolledAtFirstLevelOnly)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> character(MakeCharacter(race.get(), {{kTestFighter, 1}}, 1.0f));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> character(MakeCharacter(race.get(), {{kTestFighter, 1}}, 1.0f));
     FC::SeedRandom(5);
     DHandBook::ComputeAndSetStartingGold(character.get(), true);
     FC::SeedRandom(5);
@@ -286,7 +286,7 @@ TEST_F(Abilities, StartingGoldIsRolledAtFirstLevelOnly)
     EXPECT_EQ(character->GetCurrencyAmount(kCoinGold), expected);
     EXPECT_EQ(character->GetBaselineGold(), expected);
 
-    Held<DCharacter> monster(MakeCharacter(race.get(), {}, 3.0f));
+    FCRef<DCharacter> monster(MakeCharacter(race.get(), {}, 3.0f));
     monster->SetCurrencyAmount(kCoinGold, 9);
     DHandBook::ComputeAndSetStartingGold(monster.get(), true);
     EXPECT_EQ(monster->GetCurrencyAmount(kCoinGold), 0);

@@ -25,7 +25,7 @@ using AgeAndSize = CharacterRulesTest;
 
 // A race of family 7 with age thresholds 15, 35, 53 and 70; males (gender 0) have height
 // dice 2d10 and weight dice 2d4, females none.
-Held<DRace> AgedRace(DRace* race)
+FCRef<DRace> AgedRace(DRace* race)
 {
     race->SetRaceFamilyId(7);
     const int ages[] = {15, 35, 53, 70};
@@ -39,12 +39,12 @@ Held<DRace> AgedRace(DRace* race)
     race->SetStartWeight(1, 85);
     race->SetHeightMod(1, 0, 10);
     race->SetWeightMod(1, 0, 4);
-    return Held<DRace>(race);
+    return FCRef<DRace>(race);
 }
 
 TEST_F(AgeAndSize, RandomAgeByClassAgeGroup)
 {
-    Held<DRace> race = AgedRace(MakeRace(kTestRaceHumanoid));
+    FCRef<DRace> race = AgedRace(MakeRace(kTestRaceHumanoid));
     struct Case
     {
         QUuid classGuid;
@@ -53,7 +53,7 @@ TEST_F(AgeAndSize, RandomAgeByClassAgeGroup)
     };
     const Case cases[] = {{kTestFighter, 1, 4}, {kTestWizard, 2, 6}};
     for (const Case& c : cases) {
-        Held<DCharacter> character(MakeCharacter(race.get(), {{c.classGuid, 1}}));
+        FCRef<DCharacter> character(MakeCharacter(race.get(), {{c.classGuid, 1}}));
         DDieData dice;
         ASSERT_TRUE(DHandBook::GetRandomAgeModifier(character.get(), &dice));
         EXPECT_EQ(dice.GetDieCount(), c.count);
@@ -64,11 +64,11 @@ TEST_F(AgeAndSize, RandomAgeByClassAgeGroup)
         EXPECT_EQ(character->GetCharacterStat(kStatAge), 15 + DDieRoller::RollDiceSum(c.sides, c.count));
     }
     // No class age group of the family: the race's first threshold alone.
-    Held<DCharacter> rogue(MakeCharacter(race.get(), {{kTestMonk, 1}}));
+    FCRef<DCharacter> rogue(MakeCharacter(race.get(), {{kTestMonk, 1}}));
     DDieData dice;
     EXPECT_FALSE(DHandBook::GetRandomAgeModifier(rogue.get(), &dice));
     EXPECT_EQ(DHandBook::ComputeRandomAge(rogue.get()), 15);
-    Held<DCharacter> monster(MakeCharacter(race.get(), {}, 2.0f));
+    FCRef<DCharacter> monster(MakeCharacter(race.get(), {}, 2.0f));
     EXPECT_FALSE(DHandBook::GetRandomAgeModifier(monster.get(), &dice));
     int min = 0;
     int max = 0;
@@ -79,8 +79,8 @@ TEST_F(AgeAndSize, RandomAgeByClassAgeGroup)
 
 TEST_F(AgeAndSize, HeightAndWeightAndTheirLimits)
 {
-    Held<DRace> race = AgedRace(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> character(MakeCharacter(race.get(), {{kTestFighter, 1}}));
+    FCRef<DRace> race = AgedRace(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> character(MakeCharacter(race.get(), {{kTestFighter, 1}}));
     for (unsigned seed : {1u, 2u, 3u}) {
         FC::SeedRandom(seed);
         DHandBook::ComputeAndSetInitialHeightAndWeight(character.get());
@@ -113,8 +113,8 @@ TEST_F(AgeAndSize, HeightAndWeightAndTheirLimits)
 
 TEST_F(AgeAndSize, AgeCategoriesChangeAbilitiesBothWays)
 {
-    Held<DRace> race = AgedRace(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> character(MakeCharacter(race.get(), {{kTestFighter, 1}}));
+    FCRef<DRace> race = AgedRace(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> character(MakeCharacter(race.get(), {{kTestFighter, 1}}));
     CountingWatcher watcher;
     character->SetWatcher(&watcher);
     character->SetCharacterStat(kStatAge, 20);
@@ -176,12 +176,12 @@ TEST(ExperienceLevels, ThresholdsOfEachGameStyle)
 
 TEST_F(Experience, ExperienceAndEarnedIncreasesOfACharacter)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
     race->SetLevelAdjustment(2);
-    Held<DCharacter> character(MakeCharacter(race.get(), {{kTestFighter, 5}}));
+    FCRef<DCharacter> character(MakeCharacter(race.get(), {{kTestFighter, 5}}));
     EXPECT_EQ(DHandBook::ComputeAndSetExperiencePoints(character.get()), 21000);
     EXPECT_EQ(character->GetCharacterStat(kStatExperience), 21000);
-    Held<DCharacter> monster(MakeCharacter(race.get(), {{kTestFighter, 5}}));
+    FCRef<DCharacter> monster(MakeCharacter(race.get(), {{kTestFighter, 5}}));
     monster->AddInfoFlag(DCharacter::kInfoMonster);
     monster->SetCharacterStat(kStatExperience, 500);
     EXPECT_EQ(DHandBook::ComputeAndSetExperiencePoints(monster.get()), 0);
@@ -190,7 +190,7 @@ TEST_F(Experience, ExperienceAndEarnedIncreasesOfACharacter)
     // An ability increase at every fourth class level; racial hit dice do not count.
     const std::pair<int, int> earned[] = {{3, 0}, {4, 1}, {7, 1}, {8, 2}, {20, 5}, {40, 10}};
     for (const auto& [levels, increases] : earned) {
-        Held<DCharacter> hero(MakeCharacter(race.get(), {{kTestWizard, levels}}, 4.0f));
+        FCRef<DCharacter> hero(MakeCharacter(race.get(), {{kTestWizard, levels}}, 4.0f));
         DHandBook::ComputeAndSetEarnedAbilityPoints(hero.get());
         EXPECT_EQ(hero->GetCharacterStat(kStatEarnedAbilityPoints), increases) << levels;
     }
@@ -198,10 +198,10 @@ TEST_F(Experience, ExperienceAndEarnedIncreasesOfACharacter)
 
 TEST_F(Experience, MulticlassPenalties)
 {
-    Held<DRace> favorsFighter(MakeRace(kTestRaceHumanoid));
+    FCRef<DRace> favorsFighter(MakeRace(kTestRaceHumanoid));
     favorsFighter->SetFavoredClass(kTestFighter);
-    Held<DRace> favorsAny(MakeRace(kTestRaceHumanoid));
-    Held<DRace> favorsWizard(MakeRace(kTestRaceHumanoid));
+    FCRef<DRace> favorsAny(MakeRace(kTestRaceHumanoid));
+    FCRef<DRace> favorsWizard(MakeRace(kTestRaceHumanoid));
     favorsWizard->SetFavoredClass(kTestWizard);
     struct Case
     {
@@ -222,7 +222,7 @@ TEST_F(Experience, MulticlassPenalties)
          0.0f},
     };
     for (const Case& c : cases) {
-        Held<DCharacter> character(MakeCharacter(c.race, c.levels));
+        FCRef<DCharacter> character(MakeCharacter(c.race, c.levels));
         EXPECT_FLOAT_EQ(DHandBook::GetXPMultiplier(character.get()), c.multiplier)
             << character->GetClassAtPosition(0)->GetLevel();
     }
@@ -236,8 +236,8 @@ TEST_F(Experience, AbilityIncreaseRowsSortEarnedFirst)
         static char* argv[] = {name, nullptr};
         new QApplication(argc, argv);
     }
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> character(MakeCharacter(race.get(), {{kTestFighter, 8}}));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> character(MakeCharacter(race.get(), {{kTestFighter, 8}}));
     character->AddEarnedAbilityStat(kAbilityStrength, 8, 1);
     character->AddEarnedAbilityStat(kAbilityWisdom, 4, 1);
     character->AddInherentAbilityStat(kAbilityDexterity, 2, -2);

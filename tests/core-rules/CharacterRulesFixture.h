@@ -22,7 +22,6 @@
 namespace charrules {
 
 using rulesengine::Guid;
-using rulesengine::Held;
 inline const QUuid& kTestFighter = rulesengine::kClassFighter;
 inline const QUuid& kTestWizard = rulesengine::kClassCaster;
 

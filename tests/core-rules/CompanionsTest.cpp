@@ -22,7 +22,6 @@ namespace companions_test {
 namespace {
 
 using bundled::BundledRulesTest;
-using bundled::Held;
 
 const QUuid kSetFauna = QUuid::fromString(QStringLiteral("{5b0e8f4a-3c2d-4e71-9a86-0f2c7d41b3e5}"));
 
@@ -87,7 +86,7 @@ TEST_F(Companions, EveryFamiliarGrantsItsMasterWhatTheRulesGive)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.familiar);
         ASSERT_NE(Monster(c.familiar), nullptr);
-        Held<DCharacter> wizard(NewCharacterOfClass("Wizard", 1));
+        FCRef<DCharacter> wizard(NewCharacterOfClass("Wizard", 1));
         const float skill = SkillTotal(wizard.get(), c.skill);
         const float listen = SkillTotal(wizard.get(), "Listen");
         const float spot = SkillTotal(wizard.get(), "Spot");
@@ -153,7 +152,7 @@ TEST_F(Companions, ACompanionHasTheFeaturesOfItsMastersLevel)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.className) + " " + std::to_string(c.level) + " " + c.animal);
-        Held<DCharacter> master(NewCharacterOfClass(c.className, c.level));
+        FCRef<DCharacter> master(NewCharacterOfClass(c.className, c.level));
         DChosenAnimal* animal = DHandBook::AddCharacterAnimal(master.get(), Monster(c.animal), c.type);
         ASSERT_NE(animal, nullptr);
         DCharacter* creature = animal->GetAnimal();
@@ -170,7 +169,7 @@ TEST_F(Companions, ACompanionHasTheFeaturesOfItsMastersLevel)
 // own ranks and Wisdom; a druid's wolf, whatever its place among the animals, keeps its own.
 TEST_F(Companions, AFamiliarTakesItsMastersRanksAndACompanionItsOwnSkills)
 {
-    Held<DCharacter> wizard(NewCharacterOfClass("Wizard", 5, "Dwarf"));
+    FCRef<DCharacter> wizard(NewCharacterOfClass("Wizard", 5, "Dwarf"));
     DHandBook::SetCharacterAbilityStatBase(wizard.get(), kAbilityStrength, 16, false);
     DHandBook::SetCharacterAbilityStatBase(wizard.get(), kAbilityWisdom, 10, false);
     const QUuid climb = GuidOf("[info Skill]", "Climb");
@@ -209,7 +208,7 @@ TEST_F(Companions, AFamiliarTakesItsMastersRanksAndACompanionItsOwnSkills)
     EXPECT_TRUE(xml.mid(at, 400).contains(QStringLiteral("<modifier name=\"rank\" value=\"5\"/>"))) << xml.mid(at, 400).toStdString();
     EXPECT_TRUE(xml.mid(at, 400).contains(QStringLiteral("<modifier name=\"ability\" value=\"-3\"/>")));
 
-    Held<DCharacter> druid(NewCharacterOfClass("Druid", 3));
+    FCRef<DCharacter> druid(NewCharacterOfClass("Druid", 3));
     DHandBook::AddSkill(druid.get(), spot, QUuid(), 1, 0.0f, false)->SetRanks(druid->GetActiveClassId(), 1, 6.0f);
     DChosenAnimal* companion = DHandBook::AddCharacterAnimal(druid.get(), Monster("Wolf"), kAnimalAnimalCompanion);
     ASSERT_NE(companion, nullptr);
@@ -238,7 +237,7 @@ TEST_F(Companions, AFamiliarTakesItsMastersRanksAndACompanionItsOwnSkills)
 // own block and its abilities, and the master's own benefit among his qualities.
 TEST_F(Companions, TheStatBlockAndSheetShowTheFamiliar)
 {
-    Held<DCharacter> wizard(NewCharacterOfClass("Wizard", 5));
+    FCRef<DCharacter> wizard(NewCharacterOfClass("Wizard", 5));
     wizard->SetCharacterName(FCString("Edric"));
     ASSERT_NE(DHandBook::AddCharacterAnimal(wizard.get(), Monster("Cat"), kAnimalFamiliar), nullptr);
     QString block;

@@ -17,7 +17,6 @@ namespace equipment_test {
 namespace {
 
 using bundled::BundledRulesTest;
-using bundled::Held;
 
 class Equipment : public BundledRulesTest
 {
@@ -34,27 +33,27 @@ protected:
     // A new item of the record, given for free unless a price is to be paid.
     DChosenItem* Give(DItemType type, const char* table, const char* name, bool free = true)
     {
-        Held<DItemInfo> record(DHandBook::BuildItemInfo(type, GuidOf(table, name)));
+        FCRef<DItemInfo> record(DHandBook::BuildItemInfo(type, GuidOf(table, name)));
         return DHandBook::AddItemWithInfoToCharacter(mCharacter.get(), record.get(), 0, kSizeNone, free, true);
     }
 
     int Stat(DCharStatType stat) const { return mCharacter->GetCharacterStat(stat); }
 
     // A bonus of a kind to the armour class (modify type 1), from an item kind.
-    static Held<DMagicBonus> ArmorClassBonus(int bonusType, int value, DItemType source = kItemRing)
+    static FCRef<DMagicBonus> ArmorClassBonus(int bonusType, int value, DItemType source = kItemRing)
     {
-        Held<DMagicBonus> bonus(new DMagicBonus(bonusType, value, 1));
+        FCRef<DMagicBonus> bonus(new DMagicBonus(bonusType, value, 1));
         bonus->SetSourceItemType(source);
         return bonus;
     }
 
-    Held<DCharacter> mCharacter;
+    FCRef<DCharacter> mCharacter;
 };
 
 TEST_F(Equipment, BuyingAndRemovingAnItemRestoresThePurse)
 {
     mCharacter->GetCurrency().SetAmount(kCoinGold, 100);
-    Held<DItemInfo> longsword(DHandBook::BuildItemInfo(kItemWeapon, GuidOf("[info Weapons]", "Longsword")));
+    FCRef<DItemInfo> longsword(DHandBook::BuildItemInfo(kItemWeapon, GuidOf("[info Weapons]", "Longsword")));
     ASSERT_NE(longsword, nullptr);
     DChosenItem* item = DHandBook::AddItemWithInfoToCharacter(mCharacter.get(), longsword.get(), 0, kSizeNone, false, true);
     ASSERT_NE(item, nullptr);
@@ -85,7 +84,7 @@ TEST_F(Equipment, BuyingAndRemovingAnItemRestoresThePurse)
 TEST_F(Equipment, ItemsBoughtForAnotherSizeAreResizedCopies)
 {
     mCharacter->GetCurrency().SetAmount(kCoinGold, 100);
-    Held<DItemInfo> longsword(DHandBook::BuildItemInfo(kItemWeapon, GuidOf("[info Weapons]", "Longsword")));
+    FCRef<DItemInfo> longsword(DHandBook::BuildItemInfo(kItemWeapon, GuidOf("[info Weapons]", "Longsword")));
     DChosenItem* item = DHandBook::AddItemWithInfoToCharacter(mCharacter.get(), longsword.get(), 0, kSizeLarge, false, true);
     ASSERT_NE(item, nullptr);
     auto* large = dynamic_cast<DWeaponInfo*>(item->GetItemInfo());
@@ -116,8 +115,8 @@ TEST_F(Equipment, EqualKindsOfBonusDoNotStackInEitherOrder)
         SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
         mCharacter.reset(new DCharacter);
         // Two deflection bonuses.
-        Held<DMagicBonus> first = ArmorClassBonus(5, c.first);
-        Held<DMagicBonus> second = ArmorClassBonus(5, c.second);
+        FCRef<DMagicBonus> first = ArmorClassBonus(5, c.first);
+        FCRef<DMagicBonus> second = ArmorClassBonus(5, c.second);
         DHandBook::HandleMagicBonus(mCharacter.get(), first.get(), true);
         DHandBook::HandleMagicBonus(mCharacter.get(), second.get(), true);
         EXPECT_EQ(Stat(kStatMagicArmor), c.inEffect);
@@ -142,16 +141,16 @@ TEST_F(Equipment, BonusesOfOtherKindsTargetsOrArmourAndShieldAddUp)
     // Bonus types 0 and 2 always add up.
     for (int type : {0, 2}) {
         mCharacter.reset(new DCharacter);
-        Held<DMagicBonus> one = ArmorClassBonus(type, 1);
-        Held<DMagicBonus> two = ArmorClassBonus(type, 2);
+        FCRef<DMagicBonus> one = ArmorClassBonus(type, 1);
+        FCRef<DMagicBonus> two = ArmorClassBonus(type, 2);
         DHandBook::HandleMagicBonus(mCharacter.get(), one.get(), true);
         DHandBook::HandleMagicBonus(mCharacter.get(), two.get(), true);
         EXPECT_EQ(Stat(kStatMagicArmor), 3) << "bonus type " << type;
     }
     // The enhancements of an armour and a shield both count.
     mCharacter.reset(new DCharacter);
-    Held<DMagicBonus> armor = ArmorClassBonus(6, 2, kItemArmor);
-    Held<DMagicBonus> shield = ArmorClassBonus(6, 1, kItemShield);
+    FCRef<DMagicBonus> armor = ArmorClassBonus(6, 2, kItemArmor);
+    FCRef<DMagicBonus> shield = ArmorClassBonus(6, 1, kItemShield);
     DHandBook::HandleMagicBonus(mCharacter.get(), armor.get(), true);
     DHandBook::HandleMagicBonus(mCharacter.get(), shield.get(), true);
     EXPECT_EQ(Stat(kStatMagicArmor), 3);
@@ -164,7 +163,7 @@ TEST_F(Equipment, BonusesOfOtherKindsTargetsOrArmourAndShieldAddUp)
         int ability;
         int value;
     } bonuses[] = {{kAbilityStrength, 2}, {kAbilityDexterity, 2}, {kAbilityStrength, 4}};
-    std::vector<Held<DMagicBonus>> held;
+    std::vector<FCRef<DMagicBonus>> held;
     for (const auto& b : bonuses) {
         held.emplace_back(new DMagicBonus(6, b.value, 2));
         held.back()->SetTargetData(b.ability);
@@ -185,7 +184,7 @@ TEST_F(Equipment, AnArmourBonusDoesNotAddToArmourWornThatIsWorthAsMuch)
     EXPECT_EQ(mCharacter->GetEquipment(kEquipArmor), chainmail);
 
     // Bracers of armour +4 against chainmail worth 5.
-    Held<DMagicBonus> bracers = ArmorClassBonus(1, 4, kItemWondrous);
+    FCRef<DMagicBonus> bracers = ArmorClassBonus(1, 4, kItemWondrous);
     DHandBook::HandleMagicBonus(mCharacter.get(), bracers.get(), true);
     EXPECT_FALSE(bracers->GetIsApplied());
     EXPECT_EQ(Stat(kStatMagicArmor), 0);
@@ -234,7 +233,7 @@ TEST_F(Equipment, ArmourValuesAndTheArmourTextWithDamageReduction)
         int checkPenalty;
     } cases[] = {{"Chainmail", 0, -5}, {"Chainmail", DItem::kFlagMasterwork, -4}, {"Padded", DItem::kFlagMasterwork, 0}};
     for (const auto& c : cases) {
-        Held<DItemInfo> record(DHandBook::BuildItemInfo(kItemArmor, GuidOf("[info Armor]", c.armor)));
+        FCRef<DItemInfo> record(DHandBook::BuildItemInfo(kItemArmor, GuidOf("[info Armor]", c.armor)));
         DChosenItem* item = DHandBook::AddItemWithInfoToCharacter(mCharacter.get(), record.get(), c.flags, kSizeNone, true, true);
         DArmorShieldValues values;
         DHandBook::GetArmorShieldValues(item, values);

@@ -16,22 +16,22 @@ using namespace charrules;
 
 using Feats = CharacterRulesTest;
 
-Held<DChosenFeat> MakeFeat(const QUuid& feat, quint32 flags = 0, const QUuid& classGuid = QUuid(),
+FCRef<DChosenFeat> MakeFeat(const QUuid& feat, quint32 flags = 0, const QUuid& classGuid = QUuid(),
                            const QUuid& target = QUuid(), const QUuid& subTarget = QUuid())
 {
-    Held<DChosenFeat> chosen(new DChosenFeat(feat, target, subTarget, classGuid));
+    FCRef<DChosenFeat> chosen(new DChosenFeat(feat, target, subTarget, classGuid));
     chosen->AddFeatFlag(flags);
     return chosen;
 }
 
 TEST_F(Feats, FeatPointsOfClassLevels)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
     // Level, feat points, epic feat points: one feat at first level and every third, none
     // counted above 20 but the epic ones.
     const int cases[][3] = {{1, 1, 0}, {2, 1, 0}, {3, 2, 0}, {6, 3, 0}, {9, 4, 0}, {20, 7, 0}, {21, 7, 1}, {24, 7, 2}};
     for (const auto& c : cases) {
-        Held<DCharacter> character(MakeCharacter(race.get(), {{kTestWizard, c[0]}}));
+        FCRef<DCharacter> character(MakeCharacter(race.get(), {{kTestWizard, c[0]}}));
         DHandBook::ComputeAndSetFeatPoints(character.get(), false);
         EXPECT_EQ(character->GetCharacterStat(kStatClassFeatPoints), c[1]) << c[0];
         EXPECT_EQ(character->GetCharacterStat(kStatEpicClassFeatPoints), c[2]) << c[0];
@@ -39,7 +39,7 @@ TEST_F(Feats, FeatPointsOfClassLevels)
     // The race's extra feats: one at first level and one per level.
     race->SetExtraFeatPointsFirstLevel(1);
     race->SetExtraFeatPointsPerLevel(1);
-    Held<DCharacter> character(MakeCharacter(race.get(), {{kTestWizard, 2}}));
+    FCRef<DCharacter> character(MakeCharacter(race.get(), {{kTestWizard, 2}}));
     DHandBook::ComputeAndSetFeatPoints(character.get(), false);
     EXPECT_EQ(character->GetCharacterStat(kStatClassFeatPoints), 1 + 1 + 2);
     EXPECT_EQ(character->GetCharacterStat(kStatFeatPoints), 4);
@@ -65,9 +65,9 @@ TEST_F(Feats, RacialFeatPointsByHitDice)
         {kTestRaceOutsider, 6, 4, 10, 0, 0},   // no feats per hit dice
     };
     for (const Case& c : cases) {
-        Held<DRace> race(MakeRace(c.raceClass, c.hitDice));
+        FCRef<DRace> race(MakeRace(c.raceClass, c.hitDice));
         race->SetSizeId(c.size);
-        Held<DCharacter> monster(MakeCharacter(race.get(), {}, c.hitDice));
+        FCRef<DCharacter> monster(MakeCharacter(race.get(), {}, c.hitDice));
         monster->SetAbilityStatBase(kAbilityIntelligence, c.intelligence);
         DHandBook::ComputeAndSetRaceFeatPoints(monster.get());
         EXPECT_EQ(monster->GetCharacterStat(kStatRaceFeatPoints), c.feats) << c.hitDice;
@@ -76,18 +76,18 @@ TEST_F(Feats, RacialFeatPointsByHitDice)
     }
 
     // Advanced racial hit dice beyond the race's own.
-    Held<DRace> humanoid(MakeRace(kTestRaceHumanoid, 6.0f));
-    Held<DCharacter> advanced(MakeCharacter(humanoid.get(), {}, 9.0f));
+    FCRef<DRace> humanoid(MakeRace(kTestRaceHumanoid, 6.0f));
+    FCRef<DCharacter> advanced(MakeCharacter(humanoid.get(), {}, 9.0f));
     EXPECT_EQ(DHandBook::ComputeRaceAdvancedFeatPoints(advanced.get()), 1);
-    Held<DRace> beast(MakeRace(kTestRaceBeast, 6.0f));
-    Held<DCharacter> grown(MakeCharacter(beast.get(), {}, 12.0f));
+    FCRef<DRace> beast(MakeRace(kTestRaceBeast, 6.0f));
+    FCRef<DCharacter> grown(MakeCharacter(beast.get(), {}, 12.0f));
     DHandBook::ComputeAndSetAdvancedFeatPoints(grown.get());
     EXPECT_EQ(grown->GetCharacterStat(kStatAdvanceFeatPoints), 2);
 }
 
 TEST_F(Feats, ClassBonusFeats)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
     struct Case
     {
         QUuid classGuid;
@@ -102,7 +102,7 @@ TEST_F(Feats, ClassBonusFeats)
         {kTestWizard, 25, 4 + 1, 1}, // the feature at 25 lies beyond the class's 20 levels
     };
     for (const Case& c : cases) {
-        Held<DCharacter> character(MakeCharacter(race.get(), {{c.classGuid, c.levels}}, 1.0f));
+        FCRef<DCharacter> character(MakeCharacter(race.get(), {{c.classGuid, c.levels}}, 1.0f));
         DHandBook::ComputeAndSetFeatPoints(character.get(), true);
         const DCharacterClass* characterClass = character->GetClassPointer(c.classGuid);
         EXPECT_EQ(characterClass->GetBonusFeatPoints(), c.bonus) << c.levels;
@@ -114,12 +114,12 @@ TEST_F(Feats, ClassBonusFeats)
 
 TEST_F(Feats, CountsAddAndTakeBackTheirBonuses)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> fighter(MakeCharacter(race.get(), {{kTestFighter, 2}}));
-    Held<DChosenFeat> feat = MakeFeat(kTestFeatGreatFortitude);
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> fighter(MakeCharacter(race.get(), {{kTestFighter, 2}}));
+    FCRef<DChosenFeat> feat = MakeFeat(kTestFeatGreatFortitude);
     EXPECT_EQ(DHandBook::AddFeat(fighter.get(), true, feat.get()), nullptr);
     EXPECT_EQ(fighter->GetCharacterStat(kStatFeatFortitude), 2);
-    Held<DChosenFeat> again = MakeFeat(kTestFeatGreatFortitude);
+    FCRef<DChosenFeat> again = MakeFeat(kTestFeatGreatFortitude);
     DChosenFeat* held = DHandBook::AddFeat(fighter.get(), true, again.get());
     ASSERT_EQ(held, feat.get());
     EXPECT_EQ(held->GetCount(), 2);
@@ -145,10 +145,10 @@ TEST_F(Feats, CountsAddAndTakeBackTheirBonuses)
     EXPECT_EQ(fighter->GetCharacterStat(kStatFeatsTaken), 0);
 
     // Pools: a class's bonus feat and an epic feat.
-    Held<DChosenFeat> bonus = MakeFeat(rulesengine::kFeatPowerAttack, DChosenFeat::kFlagClassBonus, kTestFighter);
+    FCRef<DChosenFeat> bonus = MakeFeat(rulesengine::kFeatPowerAttack, DChosenFeat::kFlagClassBonus, kTestFighter);
     DHandBook::AddFeat(fighter.get(), true, bonus.get());
     EXPECT_EQ(fighter->GetClassPointer(kTestFighter)->GetSpentBonusFeatPoints(), 1);
-    Held<DChosenFeat> epic = MakeFeat(kTestFeatQuick, 0x40000000);
+    FCRef<DChosenFeat> epic = MakeFeat(kTestFeatQuick, 0x40000000);
     DHandBook::AddFeat(fighter.get(), true, epic.get());
     EXPECT_EQ(fighter->GetCharacterStat(kStatEpicFeatsTaken), 1);
     EXPECT_EQ(fighter->GetCharacterStat(kStatFeatInitiative), 4);
@@ -161,10 +161,10 @@ TEST_F(Feats, CountsAddAndTakeBackTheirBonuses)
     EXPECT_EQ(fighter->GetClassPointer(kTestFighter)->GetSpentBonusFeatPoints(), 0);
 
     // A race's feats only count.
-    Held<DRace> other(MakeRace(kTestRaceHumanoid));
-    Held<DChosenFeat> racial = MakeFeat(kTestFeatGreatFortitude);
+    FCRef<DRace> other(MakeRace(kTestRaceHumanoid));
+    FCRef<DChosenFeat> racial = MakeFeat(kTestFeatGreatFortitude);
     DHandBook::AddFeat(other.get(), false, racial.get());
-    Held<DChosenFeat> racialAgain = MakeFeat(kTestFeatGreatFortitude);
+    FCRef<DChosenFeat> racialAgain = MakeFeat(kTestFeatGreatFortitude);
     DHandBook::AddFeat(other.get(), false, racialAgain.get());
     EXPECT_EQ(racial->GetCount(), 2);
     EXPECT_FALSE(DHandBook::RemoveSingleFeat(other.get(), false, racial.get()));
@@ -173,8 +173,8 @@ TEST_F(Feats, CountsAddAndTakeBackTheirBonuses)
 
 TEST_F(Feats, RemovingFeatsLeavesNoBonusBehind)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> fighter(MakeCharacter(race.get(), {{kTestFighter, 2}}));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> fighter(MakeCharacter(race.get(), {{kTestFighter, 2}}));
     fighter->SetAbilityStatBase(kAbilityConstitution, 12);
     DHandBook::ComputeAndSetHitPoints(fighter.get(), true, false);
     const int hitPoints = fighter->GetCharacterStat(kStatHitPoints);
@@ -182,10 +182,10 @@ TEST_F(Feats, RemovingFeatsLeavesNoBonusBehind)
     DChosenSkill* pottery = fighter->GetSkillPointer(kTestSkillCraft, kTestSubSkillPottery);
     ASSERT_NE(pottery, nullptr);
 
-    Held<DChosenFeat> tough = MakeFeat(kTestFeatToughness, DChosenFeat::kFlagLocked);
-    Held<DChosenFeat> hardy = MakeFeat(kTestFeatHardy);
-    Held<DChosenFeat> quick = MakeFeat(kTestFeatQuick);
-    Held<DChosenFeat> focus = MakeFeat(kTestFeatSkillFocus, 0, QUuid(), kTestSkillCraft, kTestSubSkillPottery);
+    FCRef<DChosenFeat> tough = MakeFeat(kTestFeatToughness, DChosenFeat::kFlagLocked);
+    FCRef<DChosenFeat> hardy = MakeFeat(kTestFeatHardy);
+    FCRef<DChosenFeat> quick = MakeFeat(kTestFeatQuick);
+    FCRef<DChosenFeat> focus = MakeFeat(kTestFeatSkillFocus, 0, QUuid(), kTestSkillCraft, kTestSubSkillPottery);
     for (DChosenFeat* feat : {tough.get(), hardy.get(), quick.get(), focus.get()})
         DHandBook::AddFeat(fighter.get(), true, feat);
     EXPECT_EQ(fighter->GetCharacterStat(kStatFeatHitPoints), 3);
@@ -218,8 +218,8 @@ TEST_F(Feats, RemovingFeatsLeavesNoBonusBehind)
 
 TEST_F(Feats, KeenStrikeGivesAKeenUnarmedStrikeAndTakesItBack)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> monk(MakeCharacter(race.get(), {{kTestMonk, 3}}, 1.0f));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> monk(MakeCharacter(race.get(), {{kTestMonk, 3}}, 1.0f));
     DWeaponInfo* unarmed = DDatabase::GetWeaponInfo(kWeaponUnarmed);
     ASSERT_NE(unarmed, nullptr);
     DHandBook::AddItemWithInfoToCharacter(monk.get(), unarmed, 0, kSizeNone, true, true);
@@ -235,7 +235,7 @@ TEST_F(Feats, KeenStrikeGivesAKeenUnarmedStrikeAndTakesItBack)
         }
         return found;
     };
-    Held<DChosenFeat> keen = MakeFeat(kFeatKeenStrike);
+    FCRef<DChosenFeat> keen = MakeFeat(kFeatKeenStrike);
     DHandBook::AddFeat(monk.get(), true, keen.get());
     const std::vector<DChosenItem*> added = keenItems();
     ASSERT_EQ(added.size(), 1u);
@@ -251,8 +251,8 @@ TEST_F(Feats, KeenStrikeGivesAKeenUnarmedStrikeAndTakesItBack)
 
 TEST_F(Feats, LanguagesBookedInTheirPool)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> character(MakeCharacter(race.get(), {{kTestWizard, 1}}));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> character(MakeCharacter(race.get(), {{kTestWizard, 1}}));
     const std::pair<int, int> languagePoints[] = {{14, 2}, {10, 0}, {6, 0}, {18, 4}};
     for (const auto& [intelligence, points] : languagePoints) {
         character->SetAbilityStatBase(kAbilityIntelligence, intelligence);
@@ -260,13 +260,13 @@ TEST_F(Feats, LanguagesBookedInTheirPool)
         EXPECT_EQ(character->GetCharacterStat(kStatIntelligenceLanguagePoints), points) << intelligence;
     }
 
-    Held<DChosenLanguage> elven(new DChosenLanguage(kTestLanguageElven));
+    FCRef<DChosenLanguage> elven(new DChosenLanguage(kTestLanguageElven));
     DHandBook::AddLanguage(character.get(), elven.get(), true);
     EXPECT_EQ(character->GetCharacterStat(kStatSpeakLanguagesBought), 1);
     EXPECT_TRUE(elven->HasLanguageFlag(1));
-    Held<DChosenLanguage> dwarven(new DChosenLanguage(kTestLanguageDwarven));
+    FCRef<DChosenLanguage> dwarven(new DChosenLanguage(kTestLanguageDwarven));
     DHandBook::AddLanguage(character.get(), dwarven.get(), false);
-    Held<DChosenLanguage> twice(new DChosenLanguage(kTestLanguageDwarven));
+    FCRef<DChosenLanguage> twice(new DChosenLanguage(kTestLanguageDwarven));
     DHandBook::AddLanguage(character.get(), twice.get(), false);
     EXPECT_EQ(character->GetCharacterStat(kStatLanguagesBought), 1);
 

@@ -243,8 +243,8 @@ private:
 
 TEST_F(FeaturesAndTemplates, AdvancingTwoLevelsGrantsExactlyThoseLevelsFeaturesWithThePickedTarget)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> character(MakeLevels(race.get(), {{kFeatureClass, 1}}));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> character(MakeLevels(race.get(), {{kFeatureClass, 1}}));
     DHandBook::AddAutoFeatures(character.get(), false);
     EXPECT_EQ(AutoFeatures(character.get()).size(), 1u);
     EXPECT_EQ(FeatCount(character.get(), kFeatAlertness), 1);
@@ -292,7 +292,7 @@ TEST_F(FeaturesAndTemplates, AdvancingTwoLevelsGrantsExactlyThoseLevelsFeaturesW
 
 TEST_F(FeaturesAndTemplates, CancellingTheTargetChoiceAsksAgainOrGivesTheFeatPointBack)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
     struct Case
     {
         const char* name;
@@ -307,7 +307,7 @@ TEST_F(FeaturesAndTemplates, CancellingTheTargetChoiceAsksAgainOrGivesTheFeatPoi
         {"cancel twice, Yes, then No", {QUuid(), QUuid()}, {QMessageBox::Yes, QMessageBox::No}, false, 2},
     };
     for (const Case& c : cases) {
-        Held<DCharacter> character(MakeLevels(race.get(), {{kFeatureClass, 2}}));
+        FCRef<DCharacter> character(MakeLevels(race.get(), {{kFeatureClass, 2}}));
         DHandBook::AddAutoFeatures(character.get(), false);
         const int featPoints = character->GetCharacterStat(kStatFeatPoints);
         const int featurePoints = character->GetCharacterStat(kStatFeatureFeatPoints);
@@ -327,7 +327,7 @@ TEST_F(FeaturesAndTemplates, CancellingTheTargetChoiceAsksAgainOrGivesTheFeatPoi
 
     // Without a registered picker the choice counts as cancelled; Yes cannot open it again.
     DFeatTargetPicker::Register(nullptr);
-    Held<DCharacter> character(MakeLevels(race.get(), {{kFeatureClass, 2}}));
+    FCRef<DCharacter> character(MakeLevels(race.get(), {{kFeatureClass, 2}}));
     DHandBook::AddAutoFeatures(character.get(), false);
     const int featPoints = character->GetCharacterStat(kStatFeatPoints);
     mReports.messages.clear();
@@ -340,8 +340,8 @@ TEST_F(FeaturesAndTemplates, CancellingTheTargetChoiceAsksAgainOrGivesTheFeatPoi
 
 TEST_F(FeaturesAndTemplates, RemovingTheClassFeaturesWithdrawsTheirEffects)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> character(MakeLevels(race.get(), {{kFeatureClass, 5}}));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> character(MakeLevels(race.get(), {{kFeatureClass, 5}}));
     const int featPoints = character->GetCharacterStat(kStatFeatPoints);
     mPicker.answers = {kPickedTarget};
     DHandBook::AddAutoFeatures(character.get(), false);
@@ -359,7 +359,7 @@ TEST_F(FeaturesAndTemplates, RemovingTheClassFeaturesWithdrawsTheirEffects)
     EXPECT_EQ(FeatCount(character.get(), kFeatWeaponFocus), 1);
 
     // Negative save data is clamped before the sign flips: nothing to take back.
-    Held<DChosenFeature> negative(new DChosenFeature);
+    FCRef<DChosenFeature> negative(new DChosenFeature);
     negative->SetFeatureType(10);
     negative->SetFeatureData(-3);
     DHandBook::AdjustCharacterForFeature(character.get(), negative.get(), true);
@@ -368,7 +368,7 @@ TEST_F(FeaturesAndTemplates, RemovingTheClassFeaturesWithdrawsTheirEffects)
 
 TEST_F(FeaturesAndTemplates, ClassBonusFeaturesByClass)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
     struct Case
     {
         QUuid classGuid;
@@ -382,7 +382,7 @@ TEST_F(FeaturesAndTemplates, ClassBonusFeaturesByClass)
     };
     for (const Case& c : cases) {
         DDatabase::gameStyle = c.style;
-        Held<DCharacter> character(MakeLevels(race.get(), {{c.classGuid, c.level}}));
+        FCRef<DCharacter> character(MakeLevels(race.get(), {{c.classGuid, c.level}}));
         DCharacterClass* characterClass = character->GetClassPointer(c.classGuid);
         DHandBook::ComputeAndSetClassBonusFeatures(character.get(), characterClass);
         EXPECT_EQ(characterClass->GetBonusFeatures(), c.bonus) << c.level;
@@ -413,9 +413,9 @@ Snapshot Take(DCharacter* character)
 
 TEST_F(FeaturesAndTemplates, AddingAndRemovingATemplateIsSymmetric)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
     race->SetChallengeRating(1.0f);
-    Held<DCharacter> character(MakeLevels(race.get(), {{kTestFighter, 3}}, 1.0f));
+    FCRef<DCharacter> character(MakeLevels(race.get(), {{kTestFighter, 3}}, 1.0f));
     DHandBook::ComputeAndSetHitPoints(character.get(), true, false);
     DHandBook::ComputeAndSetAllSavingThrows(character.get());
     DHandBook::ComputeAndSetCharacterEncumberance(character.get());
@@ -465,8 +465,8 @@ TEST_F(FeaturesAndTemplates, AddingAndRemovingATemplateIsSymmetric)
 
 TEST_F(FeaturesAndTemplates, EffectsFollowTheLevelAndTheirHitDiceRange)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> character(MakeLevels(race.get(), {{kTestFighter, 5}}));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> character(MakeLevels(race.get(), {{kTestFighter, 5}}));
     ASSERT_TRUE(character->AddTemplate(kTemplateLate));
     EXPECT_EQ(character->GetAbilityStatBonus(kAbilityCharisma), 2);
     character->SetCharacterLevel(4.0f);
@@ -483,8 +483,8 @@ TEST_F(FeaturesAndTemplates, AConstitutionEffectFollowsTheLevelOnceThoughTheHitP
 {
     // The hit points a Constitution change recomputes tell of the change at once, while the
     // level's change is still to be told: the effect is applied or withdrawn once all the same.
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> character(MakeLevels(race.get(), {{kTestFighter, 5}}));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> character(MakeLevels(race.get(), {{kTestFighter, 5}}));
     ASSERT_TRUE(character->AddTemplate(kTemplateLateHardy));
     EXPECT_EQ(character->GetAbilityStatBonus(kAbilityConstitution), 2);
     const int hitPoints = character->GetCharacterStat(kStatHitPoints);
@@ -501,24 +501,24 @@ TEST_F(FeaturesAndTemplates, AConstitutionEffectFollowsTheLevelOnceThoughTheHitP
 
 TEST_F(FeaturesAndTemplates, ChallengeRatingCountsRacialEntriesAndClassLevels)
 {
-    Held<DRace> half(MakeRace(kTestRaceBeast));
+    FCRef<DRace> half(MakeRace(kTestRaceBeast));
     half->SetChallengeRating(0.5f);
-    Held<DCharacter> monster(MakeLevels(half.get(), {}, 1.0f));
+    FCRef<DCharacter> monster(MakeLevels(half.get(), {}, 1.0f));
     EXPECT_FLOAT_EQ(monster->GetChallengeRating(), 0.5f);
 
-    Held<DRace> two(MakeRace(kTestRaceHumanoid));
+    FCRef<DRace> two(MakeRace(kTestRaceHumanoid));
     two->SetChallengeRating(2.0f);
-    Held<DCharacter> fighter(MakeLevels(two.get(), {{kTestFighter, 3}}, 1.0f));
+    FCRef<DCharacter> fighter(MakeLevels(two.get(), {{kTestFighter, 3}}, 1.0f));
     EXPECT_FLOAT_EQ(fighter->GetChallengeRating(), 5.0f);
     // Four levels of a class of class type 3 add three.
-    Held<DCharacter> adept(MakeLevels(two.get(), {{kTestFighter, 3}, {kFeatureClass, 4}}, 1.0f));
+    FCRef<DCharacter> adept(MakeLevels(two.get(), {{kTestFighter, 3}, {kFeatureClass, 4}}, 1.0f));
     EXPECT_FLOAT_EQ(adept->GetChallengeRating(), 8.0f);
 }
 
 TEST_F(FeaturesAndTemplates, ANaturalAttackReplacesAWeakerOneOfTheSameWeapon)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> character(MakeLevels(race.get(), {{kTestFighter, 1}}));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> character(MakeLevels(race.get(), {{kTestFighter, 1}}));
     auto* weak = new DAttackInfo;
     weak->SetItemGuid(kClaw);
     weak->SetOffenseCount(1);
@@ -527,7 +527,7 @@ TEST_F(FeaturesAndTemplates, ANaturalAttackReplacesAWeakerOneOfTheSameWeapon)
     character->AddAttack(weak, -1);
     weak->Release();
 
-    Held<DTemplateEffect> effect(new DTemplateEffect);
+    FCRef<DTemplateEffect> effect(new DTemplateEffect);
     effect->SetEffectType(8);
     effect->SetDataGuid1(kClaw);
     effect->SetData1(20106);
@@ -543,7 +543,7 @@ TEST_F(FeaturesAndTemplates, ANaturalAttackReplacesAWeakerOneOfTheSameWeapon)
     EXPECT_EQ(attack->GetDamageDieId(), 6);
 
     // Taken back by its values; the attack it added stays.
-    Held<DTemplateEffect> same(new DTemplateEffect(*effect));
+    FCRef<DTemplateEffect> same(new DTemplateEffect(*effect));
     character->AddAndApplyTemplateEffect(same.get(), true);
     EXPECT_EQ(character->GetTemplateEffectArray().GetSize(), 0);
     EXPECT_EQ(character->GetAttackMap().GetSize(), 1);
@@ -551,13 +551,13 @@ TEST_F(FeaturesAndTemplates, ANaturalAttackReplacesAWeakerOneOfTheSameWeapon)
 
 TEST_F(FeaturesAndTemplates, VariablesOfAClassLevelStopAtTheEpicOnesAboveTwentiethLevel)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> character(MakeLevels(race.get(), {{kFeatureClass, 6}}));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> character(MakeLevels(race.get(), {{kFeatureClass, 6}}));
     DHandBook::AddToVariables(character.get(), kFeatureClass, 6, 6);
     EXPECT_EQ(character->GetVariable(1), 2);
     EXPECT_EQ(character->GetVariable(11), 5);
     EXPECT_EQ(character->GetVariable(3), 7);
-    Held<DCharacter> epic(MakeLevels(race.get(), {{kFeatureClass, 6}}));
+    FCRef<DCharacter> epic(MakeLevels(race.get(), {{kFeatureClass, 6}}));
     DHandBook::AddToVariables(epic.get(), kFeatureClass, 6, 21);
     EXPECT_EQ(epic->GetVariable(1), 2);
     EXPECT_EQ(epic->GetVariable(11), 0);
@@ -567,9 +567,9 @@ TEST_F(FeaturesAndTemplates, VariablesOfAClassLevelStopAtTheEpicOnesAboveTwentie
 TEST_F(FeaturesAndTemplates, AnOldPsionicFeatBecomesAKnownPower)
 {
     const QUuid oldFeat = Guid("{DEAD69AE-4763-40C5-849F-F4A550F34773}");
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> character(MakeLevels(race.get(), {{kTestFighter, 1}}));
-    Held<DChosenFeat> feat(new DChosenFeat(oldFeat, QUuid(), QUuid(), QUuid()));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> character(MakeLevels(race.get(), {{kTestFighter, 1}}));
+    FCRef<DChosenFeat> feat(new DChosenFeat(oldFeat, QUuid(), QUuid(), QUuid()));
     character->AddFeat(feat.get());
     EXPECT_TRUE(DHandBook::DropOldPsionFeats(character.get(), true));
     EXPECT_EQ(character->DCharRaceBase::GetFeat(oldFeat, QUuid(), QUuid(), QUuid()), nullptr);

@@ -17,7 +17,6 @@ namespace gods_domains_schools_test {
 namespace {
 
 using bundled::BundledRulesTest;
-using bundled::Held;
 
 QUuid Guid(const char* text) { return QUuid::fromString(QLatin1String(text)); }
 
@@ -93,8 +92,8 @@ protected:
 
 TEST_F(GodsDomainsSchools, WhoMayWorshipADeityOrTakeADomain)
 {
-    Held<DCharacter> paladin(NewHuman("Cleric", 1, kLawfulGood));
-    Held<DCharacter> villain(NewHuman("Cleric", 1, kChaoticEvil));
+    FCRef<DCharacter> paladin(NewHuman("Cleric", 1, kLawfulGood));
+    FCRef<DCharacter> villain(NewHuman("Cleric", 1, kChaoticEvil));
     for (DCharacter* character : {paladin.get(), villain.get()}) {
         EXPECT_TRUE(DHandBook::CanWorshipGod(character, kNoDevotionGod));
         EXPECT_FALSE(DHandBook::CanWorshipGod(character, QUuid::createUuid()));
@@ -106,7 +105,7 @@ TEST_F(GodsDomainsSchools, WhoMayWorshipADeityOrTakeADomain)
     EXPECT_TRUE(DHandBook::CanWorshipGod(villain.get(), kMaliceGod));
     EXPECT_FALSE(DHandBook::CanWorshipGod(villain.get(), kValorGod));
     // One step off is enough, unless it is the deity's restricted alignment.
-    Held<DCharacter> neutralGood(NewHuman("Cleric", 1, 12));
+    FCRef<DCharacter> neutralGood(NewHuman("Cleric", 1, 12));
     EXPECT_TRUE(DHandBook::CanWorshipGod(neutralGood.get(), kForestGod));
     EXPECT_FALSE(DHandBook::CanWorshipGod(paladin.get(), kForestGod));
 
@@ -140,7 +139,7 @@ TEST_F(GodsDomainsSchools, TheWarDeityGrantsItsFeatsAndTakesThemBack)
 {
     const QUuid war = GuidOf("[info Domain]", "War");
     const QUuid longsword = GuidOf("[info Weapons]", "Longsword");
-    Held<DCharacter> cleric(NewHuman("Cleric", 1, kLawfulGood));
+    FCRef<DCharacter> cleric(NewHuman("Cleric", 1, kLawfulGood));
     const int featsTaken = cleric->GetCharacterStat(kStatFeatsTaken);
     cleric->ClearChangeFlags();
     DHandBook::AddCharacterDomain(cleric.get(), war);
@@ -181,8 +180,8 @@ TEST_F(GodsDomainsSchools, TheWarDeityGrantsItsFeatsAndTakesThemBack)
 TEST_F(GodsDomainsSchools, AFeatBoughtBeforeTheDeityGrantsItGivesItsPointBack)
 {
     const QUuid longsword = GuidOf("[info Weapons]", "Longsword");
-    Held<DCharacter> cleric(NewHuman("Cleric", 1, kLawfulGood));
-    Held<DChosenFeat> bought(new DChosenFeat(kFeatWeaponFocus, longsword, DCharRaceBase::MakeTargetGuid(1), QUuid()));
+    FCRef<DCharacter> cleric(NewHuman("Cleric", 1, kLawfulGood));
+    FCRef<DChosenFeat> bought(new DChosenFeat(kFeatWeaponFocus, longsword, DCharRaceBase::MakeTargetGuid(1), QUuid()));
     DHandBook::AddFeat(cleric.get(), true, bought.get());
     const int featsTaken = cleric->GetCharacterStat(kStatFeatsTaken);
     DHandBook::AddCharacterDomain(cleric.get(), GuidOf("[info Domain]", "War"));
@@ -203,7 +202,7 @@ TEST_F(GodsDomainsSchools, DomainSkillsAreClassSkillsWhileTheDomainIsHeld)
     const QUuid clericGuid = GuidOf("[info Class]", "Cleric");
     const QUuid survival = GuidOf("[info Skill]", "Survival");
     const QUuid travel = GuidOf("[info Domain]", "Travel");
-    Held<DCharacter> cleric(NewHuman("Cleric", 1, kLawfulGood));
+    FCRef<DCharacter> cleric(NewHuman("Cleric", 1, kLawfulGood));
     EXPECT_EQ(DHandBook::ComputeSkillUsablility(cleric.get(), clericGuid, survival, QUuid()), 2);
     DHandBook::AddCharacterDomain(cleric.get(), travel);
     EXPECT_EQ(DHandBook::ComputeSkillUsablility(cleric.get(), clericGuid, survival, QUuid()), 1);
@@ -218,7 +217,7 @@ TEST_F(GodsDomainsSchools, SpecialistAndProhibitedSchoolsByCategory)
     const QUuid necromancy = GuidOf("[info Spell Schools]", "Necromancy");
     const QUuid divination = GuidOf("[info Spell Schools]", "Divination");
     const QUuid universal = GuidOf("[info Spell Schools]", "Universal");
-    Held<DCharacter> wizard(NewHuman("Wizard", 1, kLawfulGood));
+    FCRef<DCharacter> wizard(NewHuman("Wizard", 1, kLawfulGood));
     EXPECT_EQ(wizard->GetNumProhibitedSchools(), 1);
     EXPECT_TRUE(DHandBook::CanChooseSchool(wizard.get(), evocation));
     EXPECT_TRUE(DHandBook::CanChooseSchool(wizard.get(), divination));
@@ -234,7 +233,7 @@ TEST_F(GodsDomainsSchools, SpecialistAndProhibitedSchoolsByCategory)
     EXPECT_FALSE(DHandBook::CanChooseProhibitedSchool(wizard.get(), divination));
     EXPECT_FALSE(DHandBook::CanChooseProhibitedSchool(wizard.get(), universal));
     // Nor the school of a Spell Focus.
-    Held<DChosenFeat> focus(new DChosenFeat(kFeatSpellFocus, necromancy, QUuid(), QUuid()));
+    FCRef<DChosenFeat> focus(new DChosenFeat(kFeatSpellFocus, necromancy, QUuid(), QUuid()));
     wizard->AddFeat(focus.get());
     EXPECT_FALSE(DHandBook::CanChooseProhibitedSchool(wizard.get(), necromancy));
 
@@ -259,9 +258,9 @@ TEST_F(GodsDomainsSchools, SpecialistAndProhibitedSchoolsByCategory)
 
 TEST_F(GodsDomainsSchools, WeaponsAClassGrantsByName)
 {
-    Held<DCharacter> wizard(NewHuman("Wizard", 1, kLawfulGood));
-    Held<DCharacter> monk(NewHuman("Monk", 1, kLawfulGood));
-    Held<DCharacter> fighter(NewHuman("Fighter", 1, kLawfulGood));
+    FCRef<DCharacter> wizard(NewHuman("Wizard", 1, kLawfulGood));
+    FCRef<DCharacter> monk(NewHuman("Monk", 1, kLawfulGood));
+    FCRef<DCharacter> fighter(NewHuman("Fighter", 1, kLawfulGood));
     const QUuid quarterstaff = GuidOf("[info Weapons]", "Quarterstaff");
     const QUuid longsword = GuidOf("[info Weapons]", "Longsword");
     const QUuid kama = GuidOf("[info Weapons]", "Kama");

@@ -76,17 +76,17 @@ TEST_F(HelpTopicsTest, ItemKindAndGuidForHelp)
     EXPECT_EQ(type, kItemWeapon);
     EXPECT_TRUE(guid.isNull());
 
-    Held<DItem> sword(new DItem);
-    Held<DItemInfo> longsword(DHandBook::BuildItemInfo(kItemWeapon, kLongsword));
+    FCRef<DItem> sword(new DItem);
+    FCRef<DItemInfo> longsword(DHandBook::BuildItemInfo(kItemWeapon, kLongsword));
     sword->SetItemInfo(longsword.get());
     DHelp::GetItemTypeAndId(sword.get(), type, guid);
     EXPECT_EQ(type, kItemWeapon);
     EXPECT_EQ(guid, kLongsword);
 
     // A custom magic item is described by its base record.
-    Held<DItem> armour(new DItem);
-    Held<DCustomMagicItemInfo> custom(new DCustomMagicItemInfo);
-    Held<DItemInfo> chainmail(DHandBook::BuildItemInfo(kItemArmor, kChainmail));
+    FCRef<DItem> armour(new DItem);
+    FCRef<DCustomMagicItemInfo> custom(new DCustomMagicItemInfo);
+    FCRef<DItemInfo> chainmail(DHandBook::BuildItemInfo(kItemArmor, kChainmail));
     custom->SetItemInfo(chainmail.get());
     armour->SetItemInfo(custom.get());
     DHelp::GetItemTypeAndId(armour.get(), type, guid);
@@ -94,8 +94,8 @@ TEST_F(HelpTopicsTest, ItemKindAndGuidForHelp)
     EXPECT_EQ(guid, kChainmail);
 
     // A potion of a spell has no help text; a listed potion has its own.
-    Held<DItem> potionItem(new DItem);
-    Held<DPotionInfo> potion(new DPotionInfo);
+    FCRef<DItem> potionItem(new DItem);
+    FCRef<DPotionInfo> potion(new DPotionInfo);
     potion->SetTargetSpell(kMagicMissile);
     potionItem->SetItemInfo(potion.get());
     DHelp::GetItemTypeAndId(potionItem.get(), type, guid);
@@ -107,7 +107,7 @@ TEST_F(HelpTopicsTest, ItemKindAndGuidForHelp)
     EXPECT_EQ(guid, kPotionCure);
 
     // An item without a record: generic kind, no GUID.
-    Held<DItem> empty(new DItem);
+    FCRef<DItem> empty(new DItem);
     DHelp::GetItemTypeAndId(empty.get(), type, guid);
     EXPECT_EQ(type, kItemGeneric);
     EXPECT_TRUE(guid.isNull());

@@ -34,9 +34,9 @@ protected:
         RulesEngineTest::TearDown();
     }
 
-    static Held<DItemInfo> Record(DItemType type, const QUuid& guid)
+    static FCRef<DItemInfo> Record(DItemType type, const QUuid& guid)
     {
-        Held<DItemInfo> record(DHandBook::BuildItemInfo(type, guid));
+        FCRef<DItemInfo> record(DHandBook::BuildItemInfo(type, guid));
         EXPECT_NE(record, nullptr);
         return record;
     }
@@ -78,7 +78,7 @@ TEST_F(ItemCostTest, MundanePrices)
         {"record of a zero multiplier", kItemWeapon, kOddBlade, 0, kSizeMedium, true, 1000},
     };
     for (const MundaneCase& c : cases) {
-        Held<DItemInfo> record = Record(c.type, c.guid);
+        FCRef<DItemInfo> record = Record(c.type, c.guid);
         DCurrency purse;
         purse.SetAmount(kCoinPlatinum, 7);
         DHandBook::ComputeItemCost(record.get(), nullptr, c.flags, c.size, purse, c.humanoid);
@@ -88,7 +88,7 @@ TEST_F(ItemCostTest, MundanePrices)
 
 TEST_F(ItemCostTest, MundanePriceIsSpreadOverCopperSilverAndGold)
 {
-    Held<DItemInfo> sling = Record(kItemWeapon, kSling);
+    FCRef<DItemInfo> sling = Record(kItemWeapon, kSling);
     DCurrency purse;
     purse.SetAmount(kCoinPlatinum, 3);
     DHandBook::ComputeItemCost(sling.get(), nullptr, 0, kSizeTiny, purse, true);
@@ -131,7 +131,7 @@ TEST_F(ItemCostTest, MundaneWeights)
     };
     for (const WeightCase& c : cases) {
         DDatabase::bUseRevisedWeaponSize = c.revisedSizes;
-        Held<DItemInfo> record = Record(c.type, c.guid);
+        FCRef<DItemInfo> record = Record(c.type, c.guid);
         EXPECT_FLOAT_EQ(DHandBook::ComputeItemWeight(record.get(), nullptr, c.size), c.weight) << c.name;
     }
     EXPECT_EQ(DHandBook::ComputeItemWeight(nullptr, nullptr, kSizeLarge), 0.0f);
@@ -154,13 +154,13 @@ struct CustomCase
     int gold;
 };
 
-Held<DCustomMagicItemInfo> MakeCustom(const CustomCase& c)
+FCRef<DCustomMagicItemInfo> MakeCustom(const CustomCase& c)
 {
-    Held<DCustomMagicItemInfo> item(new DCustomMagicItemInfo);
+    FCRef<DCustomMagicItemInfo> item(new DCustomMagicItemInfo);
     item->SetMagicType(c.baseType == kItemWeapon  ? kMagicCustomWeapon
                        : c.baseType == kItemArmor ? kMagicCustomArmor
                                                   : kMagicCustomShield);
-    Held<DItemInfo> base(DHandBook::BuildItemInfo(c.baseType, c.base));
+    FCRef<DItemInfo> base(DHandBook::BuildItemInfo(c.baseType, c.base));
     item->SetItemInfo(base.get());
     item->SetEnhanceBonus(0, c.enhancement);
     item->SetEnhanceBonus(1, c.secondEnd);
@@ -215,7 +215,7 @@ TEST_F(ItemCostTest, CustomMagicItemPrices)
     };
     for (const CustomCase& c : cases) {
         DDatabase::gameStyle = c.gameStyle;
-        Held<DCustomMagicItemInfo> item = MakeCustom(c);
+        FCRef<DCustomMagicItemInfo> item = MakeCustom(c);
         DCurrency purse;
         purse.SetAmount(kCoinPlatinum, 9);
         DHandBook::ComputeCustomMagicItemCost(item.get(), c.size, &purse);
@@ -234,7 +234,7 @@ TEST_F(ItemCostTest, CustomItemWeightsTakeTheMaterial)
         {{"no material", kItemArmor, kChainmail, 1, 0, none, 1, {}, 0, kSizeHuge, 0}, 200.0f},
     };
     for (const auto& [c, weight] : cases) {
-        Held<DCustomMagicItemInfo> item = MakeCustom(c);
+        FCRef<DCustomMagicItemInfo> item = MakeCustom(c);
         EXPECT_FLOAT_EQ(DHandBook::ComputeItemWeight(item.get(), nullptr, c.size), weight) << c.name;
     }
 }
@@ -365,9 +365,9 @@ TEST_F(ItemCostTest, ScrollsAddTheirSpells)
 {
     DScrollInfo scroll;
     EXPECT_EQ(Price(&scroll), 0);
-    Held<DSpell> missile(new DSpell(kMagicMissile, 1));
+    FCRef<DSpell> missile(new DSpell(kMagicMissile, 1));
     missile->SetCasterLevel(1);
-    Held<DSpell> stoneskin(new DSpell(kStoneskin, 4));
+    FCRef<DSpell> stoneskin(new DSpell(kStoneskin, 4));
     stoneskin->SetCasterLevel(7);
     scroll.AddSpell(missile.get());
     EXPECT_EQ(Price(&scroll), 25);

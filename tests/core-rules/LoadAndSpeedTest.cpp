@@ -17,7 +17,6 @@ namespace load_and_speed_test {
 namespace {
 
 using bundled::BundledRulesTest;
-using bundled::Held;
 
 class LoadAndSpeed : public BundledRulesTest
 {
@@ -46,7 +45,7 @@ protected:
 
     static DChosenItem* Wear(DCharacter* character, DItemType type, const char* table, const char* name)
     {
-        Held<DItemInfo> record(DHandBook::BuildItemInfo(type, GuidOf(table, name)));
+        FCRef<DItemInfo> record(DHandBook::BuildItemInfo(type, GuidOf(table, name)));
         DChosenItem* item =
             DHandBook::AddItemWithInfoToCharacter(character, record.get(), 0, kSizeNone, true, true);
         DHandBook::EquipItem(character, item, true);
@@ -89,7 +88,7 @@ TEST_F(LoadAndSpeed, SpeedsUnderAMultiplierGoToMultiplesOfFive)
 
 TEST_F(LoadAndSpeed, MediumArmourAndLoadSlowAHumanFighter)
 {
-    Held<DCharacter> fighter(NewCharacter("Fighter", 1));
+    FCRef<DCharacter> fighter(NewCharacter("Fighter", 1));
     ASSERT_NE(Land(fighter.get()), nullptr);
     EXPECT_EQ(LandSpeed(fighter.get()), 30);
     EXPECT_EQ(fighter->GetCharacterStat(kStatLoad), kLoadLight);
@@ -145,14 +144,14 @@ TEST_F(LoadAndSpeed, MediumArmourAndLoadSlowAHumanFighter)
 
 TEST_F(LoadAndSpeed, HeavyArmourLimitsTheRunAndArmourWithoutProficiencyCostsItsPenalty)
 {
-    Held<DCharacter> fighter(NewCharacter("Fighter", 1));
+    FCRef<DCharacter> fighter(NewCharacter("Fighter", 1));
     Wear(fighter.get(), kItemArmor, "[info Armor]", "Full Plate");
     EXPECT_EQ(fighter->GetCharacterStat(kStatLoad), kLoadLight);
     EXPECT_EQ(fighter->GetCharacterStat(kStatRunMultiplier), 3);
     EXPECT_EQ(LandSpeed(fighter.get()), 20);
 
     // A wizard is proficient with neither armour nor shields.
-    Held<DCharacter> wizard(NewCharacter("Wizard", 1));
+    FCRef<DCharacter> wizard(NewCharacter("Wizard", 1));
     Wear(wizard.get(), kItemArmor, "[info Armor]", "Chainmail");
     EXPECT_FALSE(DHandBook::IsCharacterWearingProfArmor(wizard.get()));
     EXPECT_EQ(wizard->GetCharacterStat(kStatNonProficientPenalty), -5);
@@ -162,7 +161,7 @@ TEST_F(LoadAndSpeed, HeavyArmourLimitsTheRunAndArmourWithoutProficiencyCostsItsP
     EXPECT_EQ(wizard->GetCharacterStat(kStatCheckPenalty), -6);
     EXPECT_EQ(wizard->GetCharacterStat(kStatNonProficientPenalty), -6);
     // The proficiency feat is enough.
-    Held<DChosenFeat> feat(new DChosenFeat(kFeatArmorProfMedium, QUuid(), QUuid(), QUuid()));
+    FCRef<DChosenFeat> feat(new DChosenFeat(kFeatArmorProfMedium, QUuid(), QUuid(), QUuid()));
     wizard->AddFeat(feat.get());
     EXPECT_TRUE(DHandBook::IsCharacterWearingProfArmor(wizard.get()));
     EXPECT_FALSE(DHandBook::IsCharacterProfWithArmor(wizard.get(), GuidOf("[info Armor]", "Full Plate")));
@@ -171,7 +170,7 @@ TEST_F(LoadAndSpeed, HeavyArmourLimitsTheRunAndArmourWithoutProficiencyCostsItsP
 
 TEST_F(LoadAndSpeed, TheBarbarianIsFastOnlyOutOfHeavyArmourAndLoads)
 {
-    Held<DCharacter> barbarian(NewCharacter("Barbarian", 1));
+    FCRef<DCharacter> barbarian(NewCharacter("Barbarian", 1));
     EXPECT_EQ(LandSpeed(barbarian.get()), 40);
     DChosenItem* chainmail = Wear(barbarian.get(), kItemArmor, "[info Armor]", "Chainmail");
     EXPECT_EQ(LandSpeed(barbarian.get()), 30);
@@ -179,7 +178,7 @@ TEST_F(LoadAndSpeed, TheBarbarianIsFastOnlyOutOfHeavyArmourAndLoads)
     Wear(barbarian.get(), kItemArmor, "[info Armor]", "Full Plate");
     EXPECT_EQ(LandSpeed(barbarian.get()), 20);
 
-    Held<DCharacter> loaded(NewCharacter("Barbarian", 1));
+    FCRef<DCharacter> loaded(NewCharacter("Barbarian", 1));
     Carry(loaded.get(), 150.0f);
     EXPECT_EQ(LandSpeed(loaded.get()), 30);
     Carry(loaded.get(), 250.0f);
@@ -194,10 +193,10 @@ TEST_F(LoadAndSpeed, TheMonkMovesFasterUnarmouredAndUnloaded)
         int speed;
     } levels[] = {{1, 30}, {2, 30}, {3, 40}, {5, 40}, {6, 50}, {9, 60}, {12, 70}, {20, 90}};
     for (const auto& c : levels) {
-        Held<DCharacter> monk(NewCharacter("Monk", c.level));
+        FCRef<DCharacter> monk(NewCharacter("Monk", c.level));
         EXPECT_EQ(LandSpeed(monk.get()), c.speed) << "level " << c.level;
     }
-    Held<DCharacter> monk(NewCharacter("Monk", 9));
+    FCRef<DCharacter> monk(NewCharacter("Monk", 9));
     DAdjChosenSpeed* land = Land(monk.get());
     ASSERT_NE(land, nullptr);
     // Past the table's last level the last band holds.
@@ -243,7 +242,7 @@ TEST_F(LoadAndSpeed, TheMonkMovesFasterUnarmouredAndUnloaded)
 
 TEST_F(LoadAndSpeed, DwarvesIgnoreArmourAndLoadUnderTheRevisedRules)
 {
-    Held<DCharacter> dwarf(NewCharacter("Fighter", 1, "Dwarf"));
+    FCRef<DCharacter> dwarf(NewCharacter("Fighter", 1, "Dwarf"));
     ASSERT_NE(dwarf->GetRace(), nullptr);
     Wear(dwarf.get(), kItemArmor, "[info Armor]", "Chainmail");
     EXPECT_EQ(LandSpeed(dwarf.get()), 15);
@@ -274,7 +273,7 @@ TEST_F(LoadAndSpeed, CapacityBeyondTheTableAndAtItsLimits)
     EXPECT_EQ(heavy(0), 0.0f);
     EXPECT_EQ(heavy(18, 99), 300.0f);
 
-    Held<DCharacter> character(new DCharacter);
+    FCRef<DCharacter> character(new DCharacter);
     for (int ability = 0; ability < kAbilityCount; ++ability)
         character->SetAbilityStatBase(ability, 10);
     character->SetCarriedWeight(33.0f);

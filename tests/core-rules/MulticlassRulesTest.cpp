@@ -22,7 +22,6 @@ namespace multiclass_rules_test {
 namespace {
 
 using charrules::Guid;
-using charrules::Held;
 
 // ---- On a small rules database ----
 
@@ -177,7 +176,7 @@ protected:
         return character->GetFeatureWithId(feature, kFeaturesAutomatic, classGuid);
     }
 
-    Held<DRace> mRace;
+    FCRef<DRace> mRace;
     ReportRecorder mReports;
 
 private:
@@ -205,7 +204,7 @@ TEST_F(Multiclass, PowerPointsFollowTheManifesterLevel)
     };
     for (const auto& c : cases) {
         DDatabase::bUsingRevisedPsionics = c.revised;
-        Held<DCharacter> character(LevelByLevel({{kMind, c.mindLevels}, {kStalker, c.prestigeLevels}}));
+        FCRef<DCharacter> character(LevelByLevel({{kMind, c.mindLevels}, {kStalker, c.prestigeLevels}}));
         character->SetAbilityStatBase(kAbilityIntelligence, 28);
         // The levels a prestige class adds to the manifester level, as the level advance gives them.
         character->GetClassPointer(kMind)->SetBonusSpellLevels(c.prestigeLevels);
@@ -255,7 +254,7 @@ TEST_F(Multiclass, NumberedFeaturesOfTwoClassesStayApartAndAddUpWhereTheyStack)
         {{{charrules::kTestRogue, 5}}, charrules::kTestRogue, "Sneak attack +3d6\nTrap sense +1\nUncanny Dodge", {}, ""},
     };
     for (const auto& c : cases) {
-        Held<DCharacter> character(LevelByLevel(c.levels));
+        FCRef<DCharacter> character(LevelByLevel(c.levels));
         EXPECT_EQ(FeatureTexts(character.get(), c.first), c.firstTexts);
         if (!c.second.isNull()) {
             EXPECT_EQ(FeatureTexts(character.get(), c.second), c.secondTexts);
@@ -268,7 +267,7 @@ TEST_F(Multiclass, OldDocumentsGetEachClassItsOwnFeatureBack)
     // As the former rules left a rogue 5 who took a stalker level and a barbarian who became a
     // rogue: the stalker's sneak attack in the rogue's place, the rogue's uncanny dodge as the
     // barbarian's.
-    Held<DCharacter> character(LevelByLevel({{kClassBarbarian, 2}, {charrules::kTestRogue, 5}, {kStalker, 1}}));
+    FCRef<DCharacter> character(LevelByLevel({{kClassBarbarian, 2}, {charrules::kTestRogue, 5}, {kStalker, 1}}));
     DChosenFeature* stalkerSneak = Feature(character.get(), kSneakAttack, kStalker);
     ASSERT_NE(stalkerSneak, nullptr);
     character->RemoveFeature(stalkerSneak, kFeaturesAutomatic);
@@ -287,7 +286,7 @@ TEST_F(Multiclass, OldDocumentsGetEachClassItsOwnFeatureBack)
     EXPECT_EQ(character->GetFeatureArray(kFeaturesAutomatic).GetSize(), count) << "a second pass changes nothing";
 
     // Without a merge a stored number stays as it is, whatever the rules say now.
-    Held<DCharacter> rogue(LevelByLevel({{charrules::kTestRogue, 5}}));
+    FCRef<DCharacter> rogue(LevelByLevel({{charrules::kTestRogue, 5}}));
     Feature(rogue.get(), kSneakAttack, charrules::kTestRogue)->SetFeatureData(7);
     DHandBook::SeparateMergedClassFeatures(rogue.get());
     EXPECT_EQ(FeatureTexts(rogue.get(), charrules::kTestRogue), "Sneak attack +7d6\nTrap sense +1\nUncanny Dodge");
@@ -390,7 +389,7 @@ TEST_F(BundledMulticlass, PsionicPrestigeLevelsRaiseThePsionsPowerPointsAndPower
         {{{"Psion", 5}, {"Metamind", 3}}, 35, 27, 13},
     };
     for (const auto& c : cases) {
-        Held<DCharacter> psion(NewHuman(c.levels, 28));
+        FCRef<DCharacter> psion(NewHuman(c.levels, 28));
         EXPECT_EQ(DHandBook::GetBasePowerPoints(psion.get(), nullptr), c.base) << c.levels.begin()[c.levels.size() - 1].first;
         EXPECT_EQ(DHandBook::GetBonusPowerPoints(psion.get(), nullptr), c.bonus) << c.levels.begin()[c.levels.size() - 1].first;
         EXPECT_EQ(PowersKnown(psion.get()), c.known) << c.levels.begin()[c.levels.size() - 1].first;
@@ -417,7 +416,7 @@ TEST_F(BundledMulticlass, SneakAttackAndTrapSenseAddUpOverClasses)
         {{{"Barbarian", 7}, {"Dwarven Defender", 4}}, "Trap sense +%d", "Dwarven Defender", 3, "Trap sense +1 (total +3)"},
     };
     for (const auto& c : cases) {
-        Held<DCharacter> character(NewHuman(c.levels, 10));
+        FCRef<DCharacter> character(NewHuman(c.levels, 10));
         const auto [total, text] = Stacked(character.get(), c.feature, c.firstClass);
         EXPECT_EQ(total, c.total) << c.firstClass;
         EXPECT_EQ(text, QLatin1String(c.text));
@@ -426,7 +425,7 @@ TEST_F(BundledMulticlass, SneakAttackAndTrapSenseAddUpOverClasses)
 
 TEST_F(BundledMulticlass, UncannyDodgeFromASecondClassIsImproved)
 {
-    Held<DCharacter> character(NewHuman({{"Barbarian", 2}, {"Rogue", 4}}, 10));
+    FCRef<DCharacter> character(NewHuman({{"Barbarian", 2}, {"Rogue", 4}}, 10));
     const QUuid dodge = GuidOf("[info Features]", "Uncanny Dodge");
     const QUuid improved = GuidOf("[info Features]", "Improved Uncanny Dodge");
     EXPECT_TRUE(character->HasFeatureWithId(dodge, kFeaturesAutomatic, GuidOf("[info Class]", "Barbarian")));
@@ -436,7 +435,7 @@ TEST_F(BundledMulticlass, UncannyDodgeFromASecondClassIsImproved)
 
 TEST_F(BundledMulticlass, TheSheetShowsTheSumAndAnOldDocumentOpensWithIt)
 {
-    Held<DCharacter> character(NewHuman({{"Rogue", 5}, {"Assassin", 3}}, 10));
+    FCRef<DCharacter> character(NewHuman({{"Rogue", 5}, {"Assassin", 3}}, 10));
     QString xml;
     {
         QTextStream stream(&xml);
@@ -454,7 +453,7 @@ TEST_F(BundledMulticlass, TheSheetShowsTheSumAndAnOldDocumentOpensWithIt)
     QTemporaryDir folder;
     const QString path = folder.path() + QStringLiteral("/Old Rogue.chr");
     ASSERT_TRUE(character->SaveToFile(FCString(path)));
-    Held<DCharacter> opened(DCharacter::CreateFromFile(FCString(path), false, nullptr));
+    FCRef<DCharacter> opened(DCharacter::CreateFromFile(FCString(path), false, nullptr));
     ASSERT_NE(opened, nullptr);
     DChosenFeature* ofRogue = opened->GetFeatureWithId(sneak, kFeaturesAutomatic, rogue);
     DChosenFeature* ofAssassin = opened->GetFeatureWithId(sneak, kFeaturesAutomatic, assassin);

@@ -78,16 +78,16 @@ protected:
         RulesEngineTest::TearDown();
     }
 
-    static Held<DItemInfo> Record(DItemType type, const QUuid& guid)
+    static FCRef<DItemInfo> Record(DItemType type, const QUuid& guid)
     {
-        Held<DItemInfo> record(DHandBook::BuildItemInfo(type, guid));
+        FCRef<DItemInfo> record(DHandBook::BuildItemInfo(type, guid));
         EXPECT_NE(record, nullptr);
         return record;
     }
     int Gold() const { return mCharacter->GetCurrency().GetConvertedToGoldAmount(); }
     int ItemCount() const { return mCharacter->GetItemMap().GetSize(); }
 
-    Held<DCharacter> mCharacter;
+    FCRef<DCharacter> mCharacter;
 };
 
 TEST_F(PurchaseCatalogueTest, OffersWhatMayBeBought)
@@ -144,7 +144,7 @@ TEST_F(PurchaseCatalogueTest, PricesAndPenaltiesForTheTerms)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Held<DItemInfo> record = Record(c.type, c.guid);
+        FCRef<DItemInfo> record = Record(c.type, c.guid);
         Catalogue::Terms terms;
         terms.size = c.size;
         terms.humanoid = c.humanoid;
@@ -198,7 +198,7 @@ TEST_F(PurchaseCatalogueTest, BuyingAndSellingAgainstThePurse)
     EXPECT_EQ(Gold(), 500);
 
     // Masterwork chainmail for another build: the armour doubles, the masterwork does not.
-    Held<DItemInfo> chainmail = Record(kItemArmor, kChainmail);
+    FCRef<DItemInfo> chainmail = Record(kItemArmor, kChainmail);
     terms.humanoid = false;
     DChosenItem* armor = catalogue.Buy(chainmail.get(), Catalogue::kMasterwork, terms);
     ASSERT_NE(armor, nullptr);

@@ -30,7 +30,6 @@ namespace revised_rules_test {
 namespace {
 
 using bundled::BundledRulesTest;
-using bundled::Held;
 
 struct Abilities
 {
@@ -78,7 +77,7 @@ protected:
 
     static void Wear(DCharacter* character, DItemType type, const char* table, const char* name)
     {
-        Held<DItemInfo> record(DHandBook::BuildItemInfo(type, GuidOf(table, name)));
+        FCRef<DItemInfo> record(DHandBook::BuildItemInfo(type, GuidOf(table, name)));
         DChosenItem* item = DHandBook::AddItemWithInfoToCharacter(character, record.get(), 0, kSizeNone, true, true);
         DHandBook::EquipItem(character, item, true);
     }
@@ -111,78 +110,78 @@ TEST_F(RevisedRules, ANewUsersCharactersHaveTheRulesNumbers)
     } cases[] = {
         {"dwarf fighter 1 in chainmail: land speed (dwarves are not slowed)",
          [] {
-             Held<DCharacter> dwarf(NewCharacter({{"Fighter", 1}}, "Dwarf", {.strength = 16}));
+             FCRef<DCharacter> dwarf(NewCharacter({{"Fighter", 1}}, "Dwarf", {.strength = 16}));
              Wear(dwarf.get(), kItemArmor, "[info Armor]", "Chainmail");
              return LandSpeed(dwarf.get());
          },
          20},
         {"human fighter 1 in chainmail: land speed", [] {
-             Held<DCharacter> human(NewCharacter({{"Fighter", 1}}, "Human", {.strength = 16}));
+             FCRef<DCharacter> human(NewCharacter({{"Fighter", 1}}, "Human", {.strength = 16}));
              Wear(human.get(), kItemArmor, "[info Armor]", "Chainmail");
              return LandSpeed(human.get());
          },
          20},
         {"human monk 5, unarmoured: land speed (fast movement)",
          [] {
-             Held<DCharacter> monk(NewCharacter({{"Monk", 5}}));
+             FCRef<DCharacter> monk(NewCharacter({{"Monk", 5}}));
              return LandSpeed(monk.get());
          },
          40},
         {"fighter 1 in full plate: Swim takes the armour check penalty twice",
          [] {
-             Held<DCharacter> fighter(NewCharacter({{"Fighter", 1}}, "Human", {.strength = 16}));
+             FCRef<DCharacter> fighter(NewCharacter({{"Fighter", 1}}, "Human", {.strength = 16}));
              Wear(fighter.get(), kItemArmor, "[info Armor]", "Full Plate");
              return SkillMisc(fighter.get(), "Swim");
          },
          -12},
         {"fighter 1 in full plate: Climb takes it once",
          [] {
-             Held<DCharacter> fighter(NewCharacter({{"Fighter", 1}}, "Human", {.strength = 16}));
+             FCRef<DCharacter> fighter(NewCharacter({{"Fighter", 1}}, "Human", {.strength = 16}));
              Wear(fighter.get(), kItemArmor, "[info Armor]", "Full Plate");
              return SkillMisc(fighter.get(), "Climb");
          },
          -6},
         {"human monk 5, Dex 14, Wis 16: armour class 10 + 2 + 3 + 1",
          [] {
-             Held<DCharacter> monk(NewCharacter({{"Monk", 5}}, "Human", {.dexterity = 14, .wisdom = 16}));
+             FCRef<DCharacter> monk(NewCharacter({{"Monk", 5}}, "Human", {.dexterity = 14, .wisdom = 16}));
              return monk->GetCharacterStat(kStatArmorClass);
          },
          16},
         {"the same monk whose Wisdom rises to 18 afterwards: 10 + 2 + 4 + 1",
          [] {
-             Held<DCharacter> monk(NewCharacter({{"Monk", 5}}, "Human", {.dexterity = 14, .wisdom = 16}));
+             FCRef<DCharacter> monk(NewCharacter({{"Monk", 5}}, "Human", {.dexterity = 14, .wisdom = 16}));
              DHandBook::SetCharacterAbilityStatBase(monk.get(), kAbilityWisdom, 18, false);
              return monk->GetCharacterStat(kStatArmorClass);
          },
          17},
         {"the same monk in leather armour: Dex and armour only",
          [] {
-             Held<DCharacter> monk(NewCharacter({{"Monk", 5}}, "Human", {.dexterity = 14, .wisdom = 16}));
+             FCRef<DCharacter> monk(NewCharacter({{"Monk", 5}}, "Human", {.dexterity = 14, .wisdom = 16}));
              Wear(monk.get(), kItemArmor, "[info Armor]", "Leather");
              return monk->GetCharacterStat(kStatArmorClass);
          },
          14},
         {"human monk 10, Wis 12: armour class 10 + 1 + 2",
          [] {
-             Held<DCharacter> monk(NewCharacter({{"Monk", 10}}, "Human", {.wisdom = 12}));
+             FCRef<DCharacter> monk(NewCharacter({{"Monk", 10}}, "Human", {.wisdom = 12}));
              return monk->GetCharacterStat(kStatArmorClass);
          },
          13},
         {"paladin 4, Con 12, Cha 14: Fortitude 4 + 1 + Divine Grace 2",
          [] {
-             Held<DCharacter> paladin(NewCharacter({{"Paladin", 4}}, "Human", {.constitution = 12, .charisma = 14}));
+             FCRef<DCharacter> paladin(NewCharacter({{"Paladin", 4}}, "Human", {.constitution = 12, .charisma = 14}));
              return paladin->GetCharacterStat(kStatFortitude);
          },
          7},
         {"paladin 4, Cha 14: Will 1 + Divine Grace 2",
          [] {
-             Held<DCharacter> paladin(NewCharacter({{"Paladin", 4}}, "Human", {.charisma = 14}));
+             FCRef<DCharacter> paladin(NewCharacter({{"Paladin", 4}}, "Human", {.charisma = 14}));
              return paladin->GetCharacterStat(kStatWill);
          },
          3},
         {"paladin 1, Cha 14: no Divine Grace yet, Fortitude 2",
          [] {
-             Held<DCharacter> paladin(NewCharacter({{"Paladin", 1}}, "Human", {.charisma = 14}));
+             FCRef<DCharacter> paladin(NewCharacter({{"Paladin", 1}}, "Human", {.charisma = 14}));
              return paladin->GetCharacterStat(kStatFortitude);
          },
          2},
@@ -199,7 +198,7 @@ TEST_F(RevisedRules, TheMonksUnarmedStrikeGrowsByLevel)
         int count, die;
     } levels[] = {{1, 1, 6}, {5, 1, 8}, {8, 1, 10}, {12, 2, 6}};
     for (const auto& c : levels) {
-        Held<DCharacter> monk(NewCharacter({{"Monk", c.level}}));
+        FCRef<DCharacter> monk(NewCharacter({{"Monk", c.level}}));
         DHandBook::SetupUnarmedAttack(monk.get());
         DChosenItem* unarmed = nullptr;
         DChosenItem* masterwork = nullptr;
@@ -214,21 +213,21 @@ TEST_F(RevisedRules, TheMonksUnarmedStrikeGrowsByLevel)
 
 TEST_F(RevisedRules, TwoWeaponFightingWithALightOffHandWeaponCostsTwo)
 {
-    Held<DCharacter> fighter(new DCharacter);
+    FCRef<DCharacter> fighter(new DCharacter);
     fighter->SetSizeInfo(DDatabase::GetSizeInfo(kSizeMedium));
     for (int ability = 0; ability < kAbilityCount; ++ability)
         fighter->SetAbilityStatBase(ability, 10);
     fighter->AddProfFlag(1 | 2);
     fighter->SetCharacterStat(kStatBaseAttack, 6);
     const auto give = [&fighter](const char* name) {
-        Held<DItemInfo> record(DHandBook::BuildItemInfo(kItemWeapon, GuidOf("[info Weapons]", name)));
+        FCRef<DItemInfo> record(DHandBook::BuildItemInfo(kItemWeapon, GuidOf("[info Weapons]", name)));
         return DHandBook::AddItemWithInfoToCharacter(fighter.get(), record.get(), 0, kSizeNone, true, true)->GetItemId();
     };
     const quint32 pair = DOffenseItem::kFlagSeveral | DOffenseItem::kFlagOneHand;
     DOffenseItem main(DOffenseItem::kOffenseWeapon, give("Longsword"),
                       pair | DOffenseItem::kFlagMainHand | DOffenseItem::kFlagLightPartner);
     DOffenseItem off(DOffenseItem::kOffenseWeapon, give("Dagger"), pair | DOffenseItem::kFlagLight);
-    Held<DChosenFeat> feat(new DChosenFeat(kFeatTwoWeaponFighting, QUuid(), QUuid(), QUuid()));
+    FCRef<DChosenFeat> feat(new DChosenFeat(kFeatTwoWeaponFighting, QUuid(), QUuid(), QUuid()));
     fighter->AddFeat(feat.get());
     DOffenseBonusValues values;
     EXPECT_EQ(DHandBook::GetOffenseBonus(fighter.get(), &main, values, false, nullptr), 6 - 2);
@@ -248,7 +247,7 @@ TEST_F(RevisedRules, ClassesGrantTheirFeatsByLevel)
                  {"Ranger", 1, "Track", true},                 {"Ranger", 2, "Endurance", false},
                  {"Ranger", 3, "Endurance", true}};
     for (const auto& c : cases) {
-        Held<DCharacter> character(NewCharacter({{c.className, c.level}}));
+        FCRef<DCharacter> character(NewCharacter({{c.className, c.level}}));
         EXPECT_EQ(HasFeat(character.get(), c.feat), c.granted) << c.className << " " << c.level << ": " << c.feat;
     }
 }
@@ -266,12 +265,12 @@ TEST_F(RevisedRules, ARangersCombatStyleBringsItsFeatsLevelByLevel)
     odbc::ResultSet* option = options->executeQuery();
     ASSERT_TRUE(option->next()) << "no archery option under the ranger's combat style";
 
-    Held<DCharacter> character(NewCharacter({{"Ranger", 2}}));
+    FCRef<DCharacter> character(NewCharacter({{"Ranger", 2}}));
     DCharacterClass* rangerClass = character->GetClassPointer(ranger);
     ASSERT_NE(rangerClass, nullptr);
     EXPECT_FALSE(HasFeat(character.get(), "Rapid Shot"));
     // Picked as the Features page picks it.
-    Held<DChosenDynamicFeature> archery(new DChosenDynamicFeature(option->getGUID(3)));
+    FCRef<DChosenDynamicFeature> archery(new DChosenDynamicFeature(option->getGUID(3)));
     archery->SetFeatureGuid(option->getGUID(1));
     archery->SetFeatureDataGuid(option->getGUID(2));
     archery->SetClassGuid(ranger);
@@ -342,9 +341,9 @@ TEST_F(RevisedRules, AnEldritchKnightCastsThirdLevelArcaneSpellsAndUsesMartialWe
                  {{{"Wizard", 5}, {"Fighter", 1}}, "Web", 2, false},
                  {{{"Wizard", 5}, {"Fighter", 1}}, "Fireball", 3, true}};
     for (const auto& c : cases) {
-        Held<DCharacter> character(NewCharacter(c.levels, "Human", {.intelligence = 16}));
+        FCRef<DCharacter> character(NewCharacter(c.levels, "Human", {.intelligence = 16}));
         if (c.spell != nullptr) {
-            Held<DChosenSpell> spell(new DChosenSpell(GuidOf("[info Spell]", c.spell), wizard));
+            FCRef<DChosenSpell> spell(new DChosenSpell(GuidOf("[info Spell]", c.spell), wizard));
             spell->SetSpellLevel(c.spellLevel);
             spell->SetPurchaseType(DChosenSpell::kPurchaseFree);
             DHandBook::AddSpellKnown(character.get(), spell.get());
@@ -387,11 +386,11 @@ TEST_F(RevisedRules, WeaponFeatsNameWeaponsOnly)
 TEST_F(RevisedRules, JumpTakesTheSpeedInEveryFigure)
 {
     const QUuid fauna = QUuid::fromString(QStringLiteral("{5b0e8f4a-3c2d-4e71-9a86-0f2c7d41b3e5}"));
-    Held<DCharacter> dwarf(NewCharacter({{"Fighter", 1}}, "Dwarf", Abilities{14, 10, 10, 10, 10, 10}));
-    Held<DCharacter> human(NewCharacter({{"Fighter", 1}}, "Human", Abilities{14, 10, 10, 10, 10, 10}));
+    FCRef<DCharacter> dwarf(NewCharacter({{"Fighter", 1}}, "Dwarf", Abilities{14, 10, 10, 10, 10, 10}));
+    FCRef<DCharacter> human(NewCharacter({{"Fighter", 1}}, "Human", Abilities{14, 10, 10, 10, 10, 10}));
     DFileObject* cheetahFile = DObjectManager::FindObject(kObjectSetMonsters, FCString("Cheetah"), fauna);
     ASSERT_NE(cheetahFile, nullptr);
-    Held<DCharacter> cheetah(DCharacter::CreateFromFile(cheetahFile->GetAccessFilePath(), false, nullptr));
+    FCRef<DCharacter> cheetah(DCharacter::CreateFromFile(cheetahFile->GetAccessFilePath(), false, nullptr));
     ASSERT_NE(cheetah, nullptr);
     struct Case
     {
@@ -445,7 +444,7 @@ TEST_F(RevisedRules, AMonsterAdvancedByHitDiceGainsAnAbilityIncreaseEveryFourth)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.gameStyle) + ": " + std::to_string(int(c.to)) + " HD");
         DDatabase::gameStyle = c.gameStyle;
-        Held<DCharacter> dragon(DCharacter::CreateFromFile(file->GetAccessFilePath(), false, nullptr));
+        FCRef<DCharacter> dragon(DCharacter::CreateFromFile(file->GetAccessFilePath(), false, nullptr));
         ASSERT_NE(dragon, nullptr);
         ASSERT_EQ(dragon->GetRaceClassPointer()->GetLevel(), 22.0f);
         ASSERT_EQ(dragon->GetAbilityStat(kAbilityStrength), 33);

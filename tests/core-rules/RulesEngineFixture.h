@@ -178,15 +178,6 @@ INSERT INTO [info Feat] (Guid, Name, HelpIndex) VALUES ('{fefefefe-0000-4000-800
 }
 
 // Holds the one reference a test took of a reference-counted object.
-struct ReleaseObject
-{
-    void operator()(FCObject* object) const
-    {
-        if (object != nullptr)
-            object->Release();
-    }
-};
-template <class T> using Held = std::unique_ptr<T, ReleaseObject>;
 
 // A rules database of these rows (or a test's own, through Sql) for each test, with empty class
 // maps around it and the rule switches at their defaults.

@@ -18,7 +18,6 @@ namespace setup_test {
 namespace {
 
 using bundled::BundledRulesTest;
-using bundled::Held;
 
 class CharacterSetup : public BundledRulesTest
 {
@@ -49,7 +48,7 @@ TEST_F(CharacterSetup, HumanFighterHasTheFirstAndSecondLevelNumbers)
 {
     ASSERT_NE(Human(), nullptr);
     const QUuid fighterGuid = GuidOf("[info Class]", "Fighter");
-    Held<DCharacter> fighter(NewHuman(fighterGuid, 1));
+    FCRef<DCharacter> fighter(NewHuman(fighterGuid, 1));
     ASSERT_NE(fighter->GetRace(), nullptr);
 
     // The one racial hit die of a human gives no class of its own.
@@ -96,7 +95,7 @@ TEST_F(CharacterSetup, HumanFighterHasTheFirstAndSecondLevelNumbers)
 TEST_F(CharacterSetup, AChangeOfRaceRecomputesTheCharacterWithItsClasses)
 {
     const QUuid fighterGuid = GuidOf("[info Class]", "Fighter");
-    Held<DCharacter> fighter(NewHuman(fighterGuid, 2));
+    FCRef<DCharacter> fighter(NewHuman(fighterGuid, 2));
     DFileObject* dwarf = DObjectManager::FindObject(kObjectSetRaces, FCString("Dwarf"), kSetCore);
     ASSERT_NE(dwarf, nullptr);
     // The editor hands over a race document it has loaded.
@@ -123,7 +122,7 @@ TEST_F(CharacterSetup, RacialHitDiceGiveAClassBesideClassLevelsOnlyAboveOneDie)
         int classes;
     } cases[] = {{1.0f, 1}, {0.5f, 1}, {3.0f, 2}};
     for (const auto& c : cases) {
-        Held<DCharacter> character(new DCharacter);
+        FCRef<DCharacter> character(new DCharacter);
         DCharHistory* racial = character->AddHistory(kHumanoid, c.racialHitDice);
         racial->AddHistoryFlag(DCharHistory::kFlagRacialHitDice);
         character->AddHistory(fighterGuid, 1.0f);
@@ -173,7 +172,7 @@ TEST_F(CharacterSetup, BaseAttackAndSavesOfEveryBaseClassFollowThePublishedTable
     for (const Progression& row : kBaseClasses) {
         const QUuid classGuid = GuidOf("[info Class]", row.className);
         ASSERT_FALSE(classGuid.isNull()) << row.className;
-        Held<DCharacter> character(NewHuman(classGuid, 1));
+        FCRef<DCharacter> character(NewHuman(classGuid, 1));
         for (int level = 1; level <= 20; ++level) {
             if (level > 1)
                 AdvanceOneLevel(character.get(), classGuid);

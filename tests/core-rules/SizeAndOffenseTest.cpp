@@ -21,7 +21,6 @@ namespace size_and_offense_test {
 namespace {
 
 using bundled::BundledRulesTest;
-using bundled::Held;
 
 class SizeAndOffense : public BundledRulesTest
 {
@@ -54,7 +53,7 @@ protected:
 
     int Stat(DCharStatType stat) const { return mCharacter->GetCharacterStat(stat); }
 
-    Held<DCharacter> mCharacter;
+    FCRef<DCharacter> mCharacter;
 };
 
 TEST_F(SizeAndOffense, GrowingTwoSizesAddsBothRowsAndScalesAttacksOncePerStep)
@@ -115,7 +114,7 @@ TEST_F(SizeAndOffense, AMonkInArmourLosesHisFastMovementUntilHeTakesItOff)
     DHandBook::UpdateClassMoveBonus(mCharacter.get(), kClassMonk, 20);
     EXPECT_EQ(DHandBook::GetMagicMoveBonus(mCharacter.get()), 20);
 
-    Held<DItemInfo> record(DHandBook::BuildItemInfo(kItemArmor, GuidOf("[info Armor]", "Leather")));
+    FCRef<DItemInfo> record(DHandBook::BuildItemInfo(kItemArmor, GuidOf("[info Armor]", "Leather")));
     DChosenItem* leather = DHandBook::AddItemWithInfoToCharacter(mCharacter.get(), record.get(), 0, kSizeNone, true, true);
     DHandBook::EquipItem(mCharacter.get(), leather, false);
     DHandBook::UpdateClassMoveStatus(mCharacter.get(), kClassMonk);
@@ -134,7 +133,7 @@ TEST_F(SizeAndOffense, HandAndFeatPartsOfATwoWeaponPair)
     mCharacter->AddProfFlag(1 | 2);
     mCharacter->SetCharacterStat(kStatBaseAttack, 6);
     const auto give = [this](const char* name) {
-        Held<DItemInfo> record(DHandBook::BuildItemInfo(kItemWeapon, GuidOf("[info Weapons]", name)));
+        FCRef<DItemInfo> record(DHandBook::BuildItemInfo(kItemWeapon, GuidOf("[info Weapons]", name)));
         return DHandBook::AddItemWithInfoToCharacter(mCharacter.get(), record.get(), 0, kSizeNone, true, true)->GetItemId();
     };
     const int longsword = give("Longsword");

@@ -27,8 +27,8 @@ std::vector<int> EntryPoints(DCharacter* character)
 
 TEST_F(Skills, ClassLevelPointsWithIntelligenceAndRaceExtras)
 {
-    Held<DRace> plain(MakeRace(kTestRaceHumanoid));
-    Held<DRace> gifted(MakeRace(kTestRaceHumanoid));
+    FCRef<DRace> plain(MakeRace(kTestRaceHumanoid));
+    FCRef<DRace> gifted(MakeRace(kTestRaceHumanoid));
     gifted->SetExtraSkillPointsFirstLevel(1);
     gifted->SetExtraSkillPointsPerLevel(1);
     struct Case
@@ -42,7 +42,7 @@ TEST_F(Skills, ClassLevelPointsWithIntelligenceAndRaceExtras)
                           {plain.get(), 1, {4, 1, 1}},
                           {gifted.get(), 8, {5, 2, 2}}};
     for (const Case& c : cases) {
-        Held<DCharacter> fighter(MakeCharacter(c.race, {{kTestFighter, 3}}));
+        FCRef<DCharacter> fighter(MakeCharacter(c.race, {{kTestFighter, 3}}));
         fighter->SetAbilityStatBase(kAbilityIntelligence, c.intelligence);
         DHandBook::ComputeAndSetSkillPoints(fighter.get());
         EXPECT_EQ(EntryPoints(fighter.get()), c.points) << c.intelligence;
@@ -50,7 +50,7 @@ TEST_F(Skills, ClassLevelPointsWithIntelligenceAndRaceExtras)
     }
 
     // Recomputing above a previous level keeps the levels below and never multiplies by 4.
-    Held<DCharacter> fighter(MakeCharacter(plain.get(), {{kTestFighter, 3}}));
+    FCRef<DCharacter> fighter(MakeCharacter(plain.get(), {{kTestFighter, 3}}));
     fighter->SetAbilityStatBase(kAbilityIntelligence, 8);
     DHandBook::ComputeAndSetSkillPoints(fighter.get());
     fighter->SetAbilityStatBase(kAbilityIntelligence, 12);
@@ -66,8 +66,8 @@ TEST_F(Skills, ClassLevelPointsWithIntelligenceAndRaceExtras)
     EXPECT_EQ(fighter->GetClassAtPosition(0)->GetBaseSkillPoints(), 18);
 
     // Racial hit dice take the race's formula; the first class level after them is a first level.
-    Held<DRace> threeDice(MakeRace(kTestRaceHumanoid, 3.0f));
-    Held<DCharacter> monster(MakeCharacter(threeDice.get(), {{kTestFighter, 1}}, 3.0f));
+    FCRef<DRace> threeDice(MakeRace(kTestRaceHumanoid, 3.0f));
+    FCRef<DCharacter> monster(MakeCharacter(threeDice.get(), {{kTestFighter, 1}}, 3.0f));
     monster->SetAbilityStatBase(kAbilityIntelligence, 10);
     DHandBook::ComputeAndSetSkillPoints(monster.get());
     EXPECT_EQ(EntryPoints(monster.get()), (std::vector<int>{6, 8}));
@@ -75,8 +75,8 @@ TEST_F(Skills, ClassLevelPointsWithIntelligenceAndRaceExtras)
 
 TEST_F(Skills, RaceFormulaByGameStyle)
 {
-    Held<DRace> humanoid(MakeRace(kTestRaceHumanoid, 4.0f));
-    Held<DCharacter> monster(MakeCharacter(humanoid.get(), {}, 4.0f));
+    FCRef<DRace> humanoid(MakeRace(kTestRaceHumanoid, 4.0f));
+    FCRef<DCharacter> monster(MakeCharacter(humanoid.get(), {}, 4.0f));
     monster->SetAbilityStatBase(kAbilityIntelligence, 14);
     DHandBook::ComputeAndSetSkillPoints(monster.get());
     EXPECT_EQ(monster->GetHistoryAtPosition(0)->getSkillpoints(), 16);
@@ -87,9 +87,9 @@ TEST_F(Skills, RaceFormulaByGameStyle)
 
     // A large beast: (2 + Int mod) x HD, plus 1 per hit die above the size's 2, plus the
     // formula at its 2 advanced hit dice.
-    Held<DRace> beast(MakeRace(kTestRaceBeast, 6.0f));
+    FCRef<DRace> beast(MakeRace(kTestRaceBeast, 6.0f));
     beast->SetSizeId(5);
-    Held<DCharacter> big(MakeCharacter(beast.get(), {}, 8.0f));
+    FCRef<DCharacter> big(MakeCharacter(beast.get(), {}, 8.0f));
     DHandBook::ComputeAndSetSkillPoints(big.get());
     EXPECT_EQ(big->GetHistoryAtPosition(0)->getSkillpoints(), 12 + 4);
     big->SetAdvancedHitDie(2);
@@ -97,8 +97,8 @@ TEST_F(Skills, RaceFormulaByGameStyle)
     EXPECT_EQ(big->GetHistoryAtPosition(0)->getSkillpoints(), 12 + 4 + 4);
 
     // The middle of two operands, unless the race stores its own base points.
-    Held<DRace> outsider(MakeRace(kTestRaceOutsider, 2.0f));
-    Held<DCharacter> demon(MakeCharacter(outsider.get(), {}, 2.0f));
+    FCRef<DRace> outsider(MakeRace(kTestRaceOutsider, 2.0f));
+    FCRef<DCharacter> demon(MakeCharacter(outsider.get(), {}, 2.0f));
     DHandBook::ComputeAndSetSkillPoints(demon.get());
     EXPECT_EQ(demon->GetHistoryAtPosition(0)->getSkillpoints(), 8);
     outsider->SetBaseSkillPoints(30);
@@ -122,7 +122,7 @@ TEST_F(Skills, FormulaTexts)
                           {kTestFighter, 0, "--", "--"}};
     for (const Case& c : cases) {
         DDatabase::gameStyle = c.style;
-        Held<DRace> race(MakeRace(c.raceClass));
+        FCRef<DRace> race(MakeRace(c.raceClass));
         DSkillPointValues values;
         DHandBook::GetSkillPointValues(race.get(), values);
         FCString first;
@@ -135,8 +135,8 @@ TEST_F(Skills, FormulaTexts)
 
 TEST_F(Skills, UsabilityAndRankLimits)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> fighter(MakeCharacter(race.get(), {{kTestFighter, 1}}));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> fighter(MakeCharacter(race.get(), {{kTestFighter, 1}}));
     struct Case
     {
         QUuid skill;
@@ -154,7 +154,7 @@ TEST_F(Skills, UsabilityAndRankLimits)
     }
 
     // A class skill in any class raises the limit to the whole level + 3.
-    Held<DCharacter> both(MakeCharacter(race.get(), {{kTestFighter, 1}, {kTestRogue, 1}}));
+    FCRef<DCharacter> both(MakeCharacter(race.get(), {{kTestFighter, 1}, {kTestRogue, 1}}));
     EXPECT_FLOAT_EQ(DHandBook::ComputeMaxSkillRank(both.get(), kTestSkillTumble, QUuid()), 5.0f);
     EXPECT_FLOAT_EQ(DHandBook::ComputeMaxClassSkillRanks(both.get(), kTestFighter, kTestSkillTumble, QUuid()), 2.0f);
     EXPECT_FLOAT_EQ(DHandBook::ComputeMaxClassSkillRanks(both.get(), kTestRogue, kTestSkillTumble, QUuid()), 4.0f);
@@ -162,12 +162,12 @@ TEST_F(Skills, UsabilityAndRankLimits)
     EXPECT_EQ(DHandBook::ComputeSkillUsablility(both.get(), kTestRogue, kTestSkillCraft, kTestSubSkillWeaving), 2);
 
     // Literacy: only a barbarian who is nothing else, and never above 1.
-    Held<DCharacter> barbarian(MakeCharacter(race.get(), {{kClassBarbarian, 3}}));
+    FCRef<DCharacter> barbarian(MakeCharacter(race.get(), {{kClassBarbarian, 3}}));
     EXPECT_EQ(DHandBook::ComputeSkillUsablility(barbarian.get(), kClassBarbarian, kSkillLiteracy, QUuid()), 1);
     EXPECT_FLOAT_EQ(DHandBook::ComputeMaxSkillRank(barbarian.get(), kSkillLiteracy, QUuid()), 1.0f);
 
     // A domain's skill is a class skill; so is one the character chose for the class.
-    Held<DCharacter> priest(MakeCharacter(race.get(), {{kTestCleric, 1}}));
+    FCRef<DCharacter> priest(MakeCharacter(race.get(), {{kTestCleric, 1}}));
     EXPECT_EQ(DHandBook::ComputeSkillUsablility(priest.get(), kTestCleric, kTestSkillSpot, QUuid()), 2);
     priest->AddDomain(kTestDomainTravel, 0);
     EXPECT_EQ(DHandBook::ComputeSkillUsablility(priest.get(), kTestCleric, kTestSkillSpot, QUuid()), 1);
@@ -184,8 +184,8 @@ TEST_F(Skills, UsabilityAndRankLimits)
 
 TEST_F(Skills, SynergiesFollowTheSourceRanks)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> rogue(MakeCharacter(race.get(), {{kTestRogue, 5}}));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> rogue(MakeCharacter(race.get(), {{kTestRogue, 5}}));
     DHandBook::UpdateWithUntrainedSkills(rogue.get());
     DChosenSkill* balance = rogue->GetSkillPointer(kTestSkillBalance, QUuid());
     ASSERT_NE(balance, nullptr);
@@ -219,8 +219,8 @@ TEST_F(Skills, SynergiesFollowTheSourceRanks)
 
 TEST_F(Skills, BecomingAClassSkillDoublesCrossClassRanks)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> fighter(MakeCharacter(race.get(), {{kTestFighter, 2}}));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> fighter(MakeCharacter(race.get(), {{kTestFighter, 2}}));
     DChosenSkill* tumble = DHandBook::AddSkill(fighter.get(), kTestSkillTumble, QUuid(), 2, 1.5f, false);
     ASSERT_NE(tumble, nullptr);
     DCharacterClass* characterClass = fighter->GetClassPointer(kTestFighter);
@@ -238,8 +238,8 @@ TEST_F(Skills, BecomingAClassSkillDoublesCrossClassRanks)
 
 TEST_F(Skills, NewSkillsTakeTheirModifiers)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> rogue(MakeCharacter(race.get(), {{kTestRogue, 1}}));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> rogue(MakeCharacter(race.get(), {{kTestRogue, 1}}));
     rogue->SetAbilityStatBase(kAbilityIntelligence, 14);
     rogue->SetCharacterStat(kStatMagicSkills, 1);
     rogue->SetSkillBonus(kAbilityIntelligence, 2);
@@ -264,8 +264,8 @@ TEST_F(Skills, NewSkillsTakeTheirModifiers)
 
 TEST_F(Skills, LoadAndArmorPenalties)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> fighter(MakeCharacter(race.get(), {{kTestFighter, 1}}));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> fighter(MakeCharacter(race.get(), {{kTestFighter, 1}}));
     DChosenSkill* swim = DHandBook::AddSkill(fighter.get(), kTestSkillSwim, QUuid(), 1, 0.0f, false);
     DChosenSkill* tumble = DHandBook::AddSkill(fighter.get(), kTestSkillTumble, QUuid(), 2, 0.0f, false);
     fighter->SetCarriedWeight(23.0f);
@@ -297,8 +297,8 @@ TEST_F(Skills, BonusRowsAreKeptOnlyWhileALookupScopeLives)
                   "UPDATE [info Skill Bonuses Synergy] SET Bonus=2;");
         }
     } restore{write};
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> rogue(MakeCharacter(race.get(), {{kTestRogue, 5}}));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> rogue(MakeCharacter(race.get(), {{kTestRogue, 5}}));
     DHandBook::UpdateWithUntrainedSkills(rogue.get());
     DChosenSkill* swim = rogue->GetSkillPointer(kTestSkillSwim, QUuid());
     DChosenSkill* balance = rogue->GetSkillPointer(kTestSkillBalance, QUuid());
@@ -343,8 +343,8 @@ TEST_F(Skills, BonusRowsAreKeptOnlyWhileALookupScopeLives)
 
 TEST_F(Skills, UntrainedSkillsStayListedWithoutRanks)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> fighter(MakeCharacter(race.get(), {{kTestFighter, 1}}));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> fighter(MakeCharacter(race.get(), {{kTestFighter, 1}}));
     DHandBook::UpdateWithUntrainedSkills(fighter.get());
     const std::pair<QUuid, QUuid> untrained[] = {{kTestSkillBalance, QUuid()},
                                                  {kTestSkillSwim, QUuid()},
@@ -365,7 +365,7 @@ TEST_F(Skills, UntrainedSkillsStayListedWithoutRanks)
 // The revised rules' Jump: -6 for every 10 ft of land speed below 30 ft, +4 for every 10 ft above.
 TEST_F(Skills, JumpTakesTheLandSpeedInTheRevisedRulesOnly)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
     struct Case
     {
         int gameStyle;
@@ -380,7 +380,7 @@ TEST_F(Skills, JumpTakesTheLandSpeedInTheRevisedRulesOnly)
     };
     for (const Case& c : cases) {
         DDatabase::gameStyle = c.gameStyle;
-        Held<DCharacter> fighter(MakeCharacter(race.get(), {{kTestFighter, 1}}));
+        FCRef<DCharacter> fighter(MakeCharacter(race.get(), {{kTestFighter, 1}}));
         auto* land = new DAdjChosenSpeed;
         land->SetSpeedId(DChosenSpeed::kLandSpeed);
         land->SetSpeedValue(30);
@@ -392,7 +392,7 @@ TEST_F(Skills, JumpTakesTheLandSpeedInTheRevisedRulesOnly)
     }
     // A creature without a land speed has nothing to take.
     DDatabase::gameStyle = 1;
-    Held<DCharacter> flyer(MakeCharacter(race.get(), {{kTestFighter, 1}}));
+    FCRef<DCharacter> flyer(MakeCharacter(race.get(), {{kTestFighter, 1}}));
     EXPECT_EQ(DHandBook::ComputeSkillSpeedModifier(flyer.get(), kSkillJump), 0);
 }
 
@@ -400,13 +400,13 @@ TEST_F(Skills, JumpTakesTheLandSpeedInTheRevisedRulesOnly)
 // always with its own ability modifiers.
 TEST_F(Skills, AFamiliarTakesTheBetterRanksWithItsOwnAbilities)
 {
-    Held<DRace> race(MakeRace(kTestRaceHumanoid));
-    Held<DCharacter> master(MakeCharacter(race.get(), {{kTestRogue, 5}}));
+    FCRef<DRace> race(MakeRace(kTestRaceHumanoid));
+    FCRef<DCharacter> master(MakeCharacter(race.get(), {{kTestRogue, 5}}));
     master->SetAbilityStatBase(kAbilityStrength, 16);
     master->SetAbilityStatBase(kAbilityDexterity, 8);
     master->SetAbilityStatBase(kAbilityWisdom, 18);
-    Held<DRace> beast(MakeRace(kTestRaceBeast));
-    Held<DCharacter> familiar(MakeCharacter(beast.get(), {}, 1.0f));
+    FCRef<DRace> beast(MakeRace(kTestRaceBeast));
+    FCRef<DCharacter> familiar(MakeCharacter(beast.get(), {}, 1.0f));
     familiar->SetAbilityStatBase(kAbilityStrength, 4);
     familiar->SetAbilityStatBase(kAbilityDexterity, 17);
     familiar->SetAbilityStatBase(kAbilityWisdom, 14);

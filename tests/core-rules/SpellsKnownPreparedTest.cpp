@@ -17,7 +17,6 @@ namespace spells_known_prepared_test {
 namespace {
 
 using bundled::BundledRulesTest;
-using bundled::Held;
 
 class SpellsKnownPrepared : public BundledRulesTest
 {
@@ -46,9 +45,9 @@ protected:
     }
 
     // A new known spell; the character keeps its own reference once it is added.
-    static Held<DChosenSpell> Spell(const char* name, const QUuid& classGuid, int level, int purchase)
+    static FCRef<DChosenSpell> Spell(const char* name, const QUuid& classGuid, int level, int purchase)
     {
-        Held<DChosenSpell> spell(new DChosenSpell(GuidOf("[info Spell]", name), classGuid));
+        FCRef<DChosenSpell> spell(new DChosenSpell(GuidOf("[info Spell]", name), classGuid));
         spell->SetSpellLevel(level);
         spell->SetPurchaseType(purchase);
         return spell;
@@ -76,17 +75,17 @@ TEST_F(SpellsKnownPrepared, GoldCostOfASpellByGameStyle)
 TEST_F(SpellsKnownPrepared, BuyingAndRemovingKnownSpellsRestoresSlotsAndGold)
 {
     const QUuid wizardGuid = GuidOf("[info Class]", "Wizard");
-    Held<DCharacter> wizard(NewHuman(wizardGuid, 3));
+    FCRef<DCharacter> wizard(NewHuman(wizardGuid, 3));
     DCharacterClass* caster = wizard->GetClassPointer(wizardGuid);
     ASSERT_NE(caster, nullptr);
     wizard->GetCurrency().SetAmount(kCoinGold, 1000);
     const int known1 = caster->GetSpellsKnown(1);
     const int known2 = caster->GetSpellsKnown(2);
 
-    Held<DChosenSpell> missile = Spell("Magic Missile", wizardGuid, 1, 1);
-    Held<DChosenSpell> sleep = Spell("Sleep", wizardGuid, 1, 2);
-    Held<DChosenSpell> shield = Spell("Shield", wizardGuid, 1, DChosenSpell::kPurchaseFunds);
-    Held<DChosenSpell> mount = Spell("Mount", wizardGuid, 1, DChosenSpell::kPurchaseFree);
+    FCRef<DChosenSpell> missile = Spell("Magic Missile", wizardGuid, 1, 1);
+    FCRef<DChosenSpell> sleep = Spell("Sleep", wizardGuid, 1, 2);
+    FCRef<DChosenSpell> shield = Spell("Shield", wizardGuid, 1, DChosenSpell::kPurchaseFunds);
+    FCRef<DChosenSpell> mount = Spell("Mount", wizardGuid, 1, DChosenSpell::kPurchaseFree);
     wizard->ClearChangeFlags();
     for (DChosenSpell* spell : {missile.get(), sleep.get(), shield.get(), mount.get()})
         DHandBook::AddSpellKnown(wizard.get(), spell);
@@ -98,7 +97,7 @@ TEST_F(SpellsKnownPrepared, BuyingAndRemovingKnownSpellsRestoresSlotsAndGold)
     EXPECT_EQ(wizard->GetCurrency().GetAmount(kCoinGold), 800);
 
     // The same spell again is neither added nor paid.
-    Held<DChosenSpell> again = Spell("Shield", wizardGuid, 1, DChosenSpell::kPurchaseFunds);
+    FCRef<DChosenSpell> again = Spell("Shield", wizardGuid, 1, DChosenSpell::kPurchaseFunds);
     DHandBook::AddSpellKnown(wizard.get(), again.get());
     EXPECT_EQ(Count(wizard->GetKnownSpellSet()), 4);
     EXPECT_EQ(wizard->GetCurrency().GetAmount(kCoinGold), 800);
@@ -126,7 +125,7 @@ TEST_F(SpellsKnownPrepared, BuyingAndRemovingKnownSpellsRestoresSlotsAndGold)
 TEST_F(SpellsKnownPrepared, PreparingAndRemovingSpellsRestoresTheSlots)
 {
     const QUuid wizardGuid = GuidOf("[info Class]", "Wizard");
-    Held<DCharacter> wizard(NewHuman(wizardGuid, 3));
+    FCRef<DCharacter> wizard(NewHuman(wizardGuid, 3));
     DCharacterClass* caster = wizard->GetClassPointer(wizardGuid);
     ASSERT_NE(caster, nullptr);
     ASSERT_TRUE(caster->HasCasterFlag(DSpellCaster::kCasterPrepares));
@@ -162,7 +161,7 @@ TEST_F(SpellsKnownPrepared, PreparingAndRemovingSpellsRestoresTheSlots)
     EXPECT_EQ(Count(wizard->GetPreparedSpellSet()), 2);
 
     // Forgetting a known spell unprepares every copy of it.
-    Held<DChosenSpell> known(new DChosenSpell(missile, wizardGuid));
+    FCRef<DChosenSpell> known(new DChosenSpell(missile, wizardGuid));
     known->SetSpellLevel(1);
     known->SetPurchaseType(DChosenSpell::kPurchaseFree);
     DHandBook::AddSpellKnown(wizard.get(), known.get());
@@ -183,7 +182,7 @@ TEST_F(SpellsKnownPrepared, PreparingAndRemovingSpellsRestoresTheSlots)
 TEST_F(SpellsKnownPrepared, TheCompleteListHoldsTheClassListAndWhatIsPreparedAndKnown)
 {
     const QUuid clericGuid = GuidOf("[info Class]", "Cleric");
-    Held<DCharacter> cleric(NewHuman(clericGuid, 1));
+    FCRef<DCharacter> cleric(NewHuman(clericGuid, 1));
     const QUuid bless = GuidOf("[info Spell]", "Bless");
     const QUuid missile = GuidOf("[info Spell]", "Magic Missile");
     const FCArray<QUuid> none;
@@ -213,7 +212,7 @@ TEST_F(SpellsKnownPrepared, TheCompleteListHoldsTheClassListAndWhatIsPreparedAnd
 TEST_F(SpellsKnownPrepared, PowerPointsOfAWilder)
 {
     const QUuid wilderGuid = GuidOf("[info Class]", "Wilder");
-    Held<DCharacter> wilder(NewHuman(wilderGuid, 2));
+    FCRef<DCharacter> wilder(NewHuman(wilderGuid, 2));
     EXPECT_TRUE(DHandBook::IsPsionicCaster(wilder.get()));
     QStringList lines;
     EXPECT_EQ(DHandBook::GetBasePowerPoints(wilder.get(), &lines), 6);
@@ -239,7 +238,7 @@ TEST_F(SpellsKnownPrepared, PowerPointsOfAWilder)
 
     // Inner Strength three times: 6 points.
     wilder->SetAbilityStatBase(kAbilityCharisma, 10);
-    Held<DChosenFeat> inner(new DChosenFeat(kFeatInnerStrength, QUuid(), QUuid(), QUuid()));
+    FCRef<DChosenFeat> inner(new DChosenFeat(kFeatInnerStrength, QUuid(), QUuid(), QUuid()));
     inner->SetCount(3);
     wilder->AddFeat(inner.get());
     lines.clear();

@@ -13,7 +13,6 @@ namespace spells_per_day_test {
 namespace {
 
 using bundled::BundledRulesTest;
-using bundled::Held;
 
 class SpellsPerDay : public BundledRulesTest
 {
@@ -35,7 +34,7 @@ protected:
         return caster;
     }
 
-    Held<DCharacter> mCharacter;
+    FCRef<DCharacter> mCharacter;
 };
 
 TEST_F(SpellsPerDay, APaladinNeedsABonusSpellToCastHisFirstLevel)
@@ -112,7 +111,7 @@ TEST_F(SpellsPerDay, ARingOfWizardryDoublesItsLevelForArcaneCastersOnly)
     // A 4th-level sorcerer with Charisma 12: 6 first-level spells and one bonus spell.
     DCharacterClass* sorcerer = Caster(kClassSorcerer, 4.0f, kAbilityCharisma, 12);
     EXPECT_EQ(sorcerer->GetSpellsPerDay(1), 7);
-    Held<DItemInfo> ring(DHandBook::BuildItemInfo(kItemRing, kRingWizardry[0]));
+    FCRef<DItemInfo> ring(DHandBook::BuildItemInfo(kItemRing, kRingWizardry[0]));
     ASSERT_NE(ring, nullptr);
     DChosenItem* worn = DHandBook::AddItemWithInfoToCharacter(mCharacter.get(), ring.get(), 0, kSizeNone, true, true);
     DHandBook::EquipItem(mCharacter.get(), worn, false);

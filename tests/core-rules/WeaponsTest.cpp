@@ -15,7 +15,6 @@ namespace weapons_test {
 namespace {
 
 using bundled::BundledRulesTest;
-using bundled::Held;
 
 class Weapons : public BundledRulesTest
 {
@@ -50,7 +49,7 @@ protected:
         return text;
     }
 
-    Held<DCharacter> mCharacter;
+    FCRef<DCharacter> mCharacter;
 };
 
 DWeaponDamageValues Dice(int count1, int die1, int count2 = 0, int die2 = 0)

@@ -125,7 +125,7 @@ TEST_F(FeatLists, FeatsTheirStatesButtonsAndCounts)
 {
     const QUuid fighterGuid = GuidOf("[info Class]", "Fighter");
     const QUuid wizardGuid = GuidOf("[info Class]", "Wizard");
-    Held<DCharacter> wizard(NewCharacter(wizardGuid, 1));
+    FCRef<DCharacter> wizard(NewCharacter(wizardGuid, 1));
     TestFeatPage page(wizard.get(), true, fighterGuid);
     page.Fill();
 
@@ -193,7 +193,7 @@ TEST_F(FeatLists, FeatsTheirStatesButtonsAndCounts)
 TEST_F(FeatLists, MissingAndGrantedFeatsAndACancelledTargetPicker)
 {
     const QUuid fighterGuid = GuidOf("[info Class]", "Fighter");
-    Held<DCharacter> fighter(NewCharacter(fighterGuid, 1));
+    FCRef<DCharacter> fighter(NewCharacter(fighterGuid, 1));
     // A feat the database lost, stored as granted: shown by GUID, "Missing", and removable.
     auto* missing = new DChosenFeat(kMissingFeat, QUuid(), QUuid(), QUuid());
     missing->AddFeatFlag(DChosenFeat::kFlagLocked);

@@ -29,20 +29,6 @@ namespace {
 
 const QString kMagic = QStringLiteral("Magic");
 
-template <class T> struct Held
-{
-    T* object;
-    explicit Held(T* created) : object(created) {}
-    ~Held()
-    {
-        if (object != nullptr)
-            object->Release();
-    }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    T* operator->() const { return object; }
-    T* get() const { return object; }
-};
 
 class ItemPickersTest : public BundledItemsTest
 {
@@ -197,7 +183,7 @@ TEST_F(ItemPickersTest, CollectedRowsStayAcrossKindsAndEachBecomesAnItem)
     dialog.PerformAction(0);
     EXPECT_EQ(dialog.mToList->topLevelItemCount(), 3);
 
-    Held<DItemCollection> items(new DItemCollection);
+    FCRef<DItemCollection> items(new DItemCollection);
     dialog.AddChosenItems(items.get());
     ASSERT_EQ(items->GetItemArray().GetSize(), 3);
     DItem* first = items->GetItemArray().GetAt(0);
@@ -227,7 +213,7 @@ TEST_F(ItemPickersTest, GoodsArtAndGemsBecomeItemsOfTheirOwn)
         ASSERT_GT(dialog.mFromList->topLevelItemCount(), 0);
         Pick(dialog.mFromList, dialog.mFromList->topLevelItem(0));
         dialog.PerformAction(0);
-        Held<DItemCollection> items(new DItemCollection);
+        FCRef<DItemCollection> items(new DItemCollection);
         dialog.AddChosenItems(items.get());
         ASSERT_EQ(items->GetItemArray().GetSize(), 1);
         DItem* item = items->GetItemArray().GetAt(0);
@@ -241,7 +227,7 @@ TEST_F(ItemPickersTest, GoodsArtAndGemsBecomeItemsOfTheirOwn)
 
 TEST_F(ItemPickersTest, EditItemKeepsAnUnchangedPriceWholeAndSetsAChangedOne)
 {
-    Held<DItem> item(new DItem);
+    FCRef<DItem> item(new DItem);
     item->SetItemInfo(nullptr);
     item->AddMarketCost(2, kCoinGold);
     item->AddMarketCost(5, kCoinSilver);
@@ -312,12 +298,12 @@ TEST_F(ItemPickersTest, PickCoinsShowsPlatinumToCopperAndKeepsWhatTheUserLeftAlo
 
 TEST_F(ItemPickersTest, EditMundaneItemGivesAnEqualCopyOnOkAndNothingOnCancel)
 {
-    Held<DItem> item(new DItem);
+    FCRef<DItem> item(new DItem);
     ItemPickMundane picker(nullptr, "ItemPickMundane", true, DialogFlags::kCloseButtonOnly, 5);
     picker.Setup(kItemWeapon);
     Pick(picker.mFromList, Row(picker.mFromList, QStringLiteral("Longsword")));
     picker.PerformAction(0);
-    Held<DItemCollection> items(new DItemCollection);
+    FCRef<DItemCollection> items(new DItemCollection);
     picker.AddChosenItems(items.get());
     DItem* longsword = items->GetItemArray().GetAt(0);
     longsword->AddMarketCost(5, kCoinSilver);
@@ -337,7 +323,7 @@ TEST_F(ItemPickersTest, EditMundaneItemGivesAnEqualCopyOnOkAndNothingOnCancel)
             continue;
         }
         ASSERT_NE(copy, nullptr);
-        Held<DItem> held(copy);
+        FCRef<DItem> held(copy);
         EXPECT_NE(copy, longsword);
         EXPECT_EQ(copy->GetItemInfo(), longsword->GetItemInfo());
         EXPECT_EQ(copy->GetCostDescription(), QStringLiteral("15 gp 5 sp"));

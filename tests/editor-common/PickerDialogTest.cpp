@@ -82,7 +82,7 @@ protected:
 
 TEST_F(PickerDialog, FeatTargetsByClicks)
 {
-    Held<DCharacter> fighter(SpecializingFighter());
+    FCRef<DCharacter> fighter(SpecializingFighter());
     PickerMulti picker(nullptr, "Picker", true, 432, 1);
     PickSpecializationTarget(picker, fighter.get());
     EXPECT_EQ(picker.windowTitle(), QStringLiteral("Select Targets for Weapon Specialization"));
@@ -137,7 +137,7 @@ TEST_F(PickerDialog, FeatTargetsByClicks)
 // Add follows the row the mouse chose, not the one chosen before it.
 TEST_F(PickerDialog, AddFollowsTheClickedTarget)
 {
-    Held<DCharacter> fighter(SpecializingFighter());
+    FCRef<DCharacter> fighter(SpecializingFighter());
     PickerMulti picker(nullptr, "Picker", true, 432, 1);
     PickSpecializationTarget(picker, fighter.get());
     picker.show();
@@ -159,7 +159,7 @@ TEST_F(PickerDialog, AddFollowsTheClickedTarget)
 
 TEST_F(PickerDialog, RogueAbilitiesCancelPutsTheCharacterBack)
 {
-    Held<DCharacter> rogue(NewCharacter(mFighter, 10));
+    FCRef<DCharacter> rogue(NewCharacter(mFighter, 10));
     rogue->AdjustVariable(101, 3 - rogue->GetVariable(101));
     const int statBefore = rogue->GetCharacterStat(69);
     const int featuresBefore = rogue->GetFeatureArray(1).GetSize();
@@ -196,7 +196,7 @@ TEST_F(PickerDialog, RogueAbilitiesCancelPutsTheCharacterBack)
 
 TEST_F(PickerDialog, APickTypeWithoutItsClassShowsNoPointsAndAddsNothing)
 {
-    Held<DCharacter> fighter(NewCharacter(mFighter, 2));
+    FCRef<DCharacter> fighter(NewCharacter(mFighter, 2));
     for (const int type : {4, 6, 8, 11, 14}) {
         PickerMulti picker;
         DPickTargetValues values;
@@ -217,7 +217,7 @@ TEST_F(PickerDialog, APickTypeWithoutItsClassShowsNoPointsAndAddsNothing)
 
 TEST_F(PickerDialog, FavoredEnemiesAndTheirExtraBonus)
 {
-    Held<DCharacter> ranger(NewCharacter(mRanger, 10));
+    FCRef<DCharacter> ranger(NewCharacter(mRanger, 10));
     DCharacterClass* rangerClass = ranger->GetClassPointer(mRanger);
     ASSERT_NE(rangerClass, nullptr);
     auto* grant = new DChosenFeature;
@@ -286,7 +286,7 @@ TEST_F(PickerDialog, FavoredEnemiesAndTheirExtraBonus)
 TEST_F(PickerDialog, SecretsRacialWeaponsMetamagicDynamicFeaturesAndItemTargets)
 {
     // Loremaster secrets: the rows below level and Intelligence modifier stay usable.
-    Held<DCharacter> sage(NewCharacter(mFighter, 1));
+    FCRef<DCharacter> sage(NewCharacter(mFighter, 1));
     sage->SetAbilityStatBase(3, 14);
     DCharacterClass* lore = sage->AddClass(kClassLoremaster);
     ASSERT_NE(lore, nullptr);
@@ -308,7 +308,7 @@ TEST_F(PickerDialog, SecretsRacialWeaponsMetamagicDynamicFeaturesAndItemTargets)
     }
     // Racial weapons: a race class without rows falls back to its family; rows whose weapons are
     // all missing give nothing and no fall-back.
-    Held<DCharacter> gnome(NewCharacter(mFighter, 1, "Gnome"));
+    FCRef<DCharacter> gnome(NewCharacter(mFighter, 1, "Gnome"));
     ASSERT_NE(gnome->GetRace(), nullptr);
     const QUuid gnomeClass = gnome->GetRace()->GetRaceClassGuid();
     const int gnomeFamily = gnome->GetRace()->GetRaceFamilyId();
@@ -362,7 +362,7 @@ TEST_F(PickerDialog, SecretsRacialWeaponsMetamagicDynamicFeaturesAndItemTargets)
 
     // Metamagic with a budget of 2: adjustment 3 greyed, of the variable feat +3 to +9 greyed;
     // the +2 child spends the budget and greys the rest.
-    Held<DCharacter> caster(NewCharacter(mFighter, 1));
+    FCRef<DCharacter> caster(NewCharacter(mFighter, 1));
     GiveFeat(caster.get(), kFeatWeaponFocus, QUuid(), QUuid());
     GiveFeat(caster.get(), kFeatSkillFocus, QUuid(), QUuid());
     GiveFeat(caster.get(), kFeatImprovedCritical, QUuid(), QUuid());
@@ -457,7 +457,7 @@ TEST_F(PickerDialog, SecretsRacialWeaponsMetamagicDynamicFeaturesAndItemTargets)
 
 TEST_F(PickerDialog, TheRegisteredPickerGivesTheChosenTargetsToTheRulesEngine)
 {
-    Held<DCharacter> fighter(NewCharacter(mFighter, 1));
+    FCRef<DCharacter> fighter(NewCharacter(mFighter, 1));
     EditorFeatTargetPicker editorPicker;
     DFeatTargetPicker* before = DFeatTargetPicker::Registered();
     DFeatTargetPicker::Register(&editorPicker);
@@ -508,7 +508,7 @@ TEST_F(PickerPicture, WeaponSpecializationTargets)
     const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
     if (folder.isEmpty())
         GTEST_SKIP() << "VALTOR_SCREENSHOT_DIR is not set";
-    Held<DCharacter> fighter(NewCharacter(GuidOf("[info Class]", "Fighter"), 4));
+    FCRef<DCharacter> fighter(NewCharacter(GuidOf("[info Class]", "Fighter"), 4));
     const QUuid sub = PickerMulti::WeaponSubTarget();
     for (const char* weapon : {"Longsword", "Rapier", "Greatsword", "Longbow", "Dagger"})
         GiveFeat(fighter.get(), kFeatWeaponFocus, GuidOf("[info Weapons]", weapon), sub);
@@ -564,7 +564,7 @@ TEST_F(PickerForTheRules, AChosenTargetIsStoredAndCancelThenNoGivesTheFeatPointB
         return feature;
     };
 
-    Held<DCharacter> chooser(NewCharacter(fighterGuid, 1));
+    FCRef<DCharacter> chooser(NewCharacter(fighterGuid, 1));
     WhenShown([&](QWidget* modal) {
         auto* picker = qobject_cast<PickerMulti*>(modal);
         ASSERT_NE(picker, nullptr);
@@ -574,11 +574,11 @@ TEST_F(PickerForTheRules, AChosenTargetIsStoredAndCancelThenNoGivesTheFeatPointB
         picker->mAddButton->click();
         picker->mOkButton->click();
     });
-    Held<DChosenFeature> first(grant());
+    FCRef<DChosenFeature> first(grant());
     DHandBook::AdjustCharacterForFeature(chooser.get(), first.get(), false);
     EXPECT_TRUE(static_cast<DCharRaceBase*>(chooser.get())->HasFeat(kFeatWeaponFocus, longsword, QUuid(), QUuid()));
 
-    Held<DCharacter> quitter(NewCharacter(fighterGuid, 1));
+    FCRef<DCharacter> quitter(NewCharacter(fighterGuid, 1));
     const int points = quitter->GetCharacterStat(39);
     const int featurePoints = quitter->GetCharacterStat(43);
     WhenShown([](QWidget* modal) {
@@ -587,7 +587,7 @@ TEST_F(PickerForTheRules, AChosenTargetIsStoredAndCancelThenNoGivesTheFeatPointB
         picker->mCancelButton->click();
     });
     Reports().answerNext(QMessageBox::No);
-    Held<DChosenFeature> second(grant());
+    FCRef<DChosenFeature> second(grant());
     DHandBook::AdjustCharacterForFeature(quitter.get(), second.get(), false);
     EXPECT_FALSE(static_cast<DCharRaceBase*>(quitter.get())->HasFeat(kFeatWeaponFocus, QUuid(), QUuid(), QUuid()));
     EXPECT_EQ(quitter->GetCharacterStat(39), points + 1);

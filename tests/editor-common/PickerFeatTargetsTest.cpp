@@ -106,7 +106,7 @@ protected:
 
 TEST_F(FeatTargets, WeaponFeatsOfferWhatTheChosenFeatsAndProficienciesAllow)
 {
-    Held<DCharacter> fighter(NewCharacter(mFighter, 12));
+    FCRef<DCharacter> fighter(NewCharacter(mFighter, 12));
     const QUuid sub = PickerMulti::WeaponSubTarget();
     GiveFeat(fighter.get(), kFeatWeaponFocus, mLongsword, sub);
     GiveFeat(fighter.get(), kFeatWeaponFocus, mRapier, sub);
@@ -148,7 +148,7 @@ TEST_F(FeatTargets, WeaponFeatsOfferWhatTheChosenFeatsAndProficienciesAllow)
 
 TEST_F(FeatTargets, ExoticAndMartialProficiencies)
 {
-    Held<DCharacter> wizard(NewCharacter(mWizard, 1));
+    FCRef<DCharacter> wizard(NewCharacter(mWizard, 1));
     for (const int strength : {12, 13}) {
         wizard->SetAbilityStatBase(0, strength);
         PickerMulti picker;
@@ -161,14 +161,14 @@ TEST_F(FeatTargets, ExoticAndMartialProficiencies)
     }
     // Martial: never a weapon the character can use already; the urgrosh only in game style 1
     // for a dwarf.
-    Held<DCharacter> fighter(NewCharacter(mFighter, 1));
+    FCRef<DCharacter> fighter(NewCharacter(mFighter, 1));
     {
         PickerMulti picker;
         EXPECT_EQ(Find(Offered(picker, fighter.get(), true, kFeatMartialWeaponProf, true), mLongsword), nullptr);
         PickerMulti wizardPicker;
         EXPECT_NE(Find(Offered(wizardPicker, wizard.get(), true, kFeatMartialWeaponProf, true), mLongsword), nullptr);
     }
-    Held<DCharacter> dwarf(NewCharacter(mWizard, 1, "Dwarf"));
+    FCRef<DCharacter> dwarf(NewCharacter(mWizard, 1, "Dwarf"));
     ASSERT_EQ(dwarf->GetRace()->GetRaceFamilyId(), 2);
     for (const int style : {0, 1}) {
         DDatabase::gameStyle = style;
@@ -181,7 +181,7 @@ TEST_F(FeatTargets, ExoticAndMartialProficiencies)
 
 TEST_F(FeatTargets, FinesseOffersTheUnarmedStrikeAndFinessableWeaponsWithTheAttacks)
 {
-    Held<DCharacter> fighter(NewCharacter(mFighter, 1));
+    FCRef<DCharacter> fighter(NewCharacter(mFighter, 1));
     // Simple and martial weapons, as the fighter's class gives them.
     fighter->AddProfFlag(1 | 2);
     PickerMulti picker;
@@ -204,7 +204,7 @@ TEST_F(FeatTargets, FinesseOffersTheUnarmedStrikeAndFinessableWeaponsWithTheAtta
 
 TEST_F(FeatTargets, EpicSkillFocusListsOnlySkillsOfTwentyRanks)
 {
-    Held<DCharacter> fighter(NewCharacter(mFighter, 1));
+    FCRef<DCharacter> fighter(NewCharacter(mFighter, 1));
     const QUuid climb = GuidOf("[info Skill]", "Climb");
     const QUuid jump = GuidOf("[info Skill]", "Jump");
     ASSERT_FALSE(climb.isNull());
@@ -227,14 +227,14 @@ TEST_F(FeatTargets, EpicSkillFocusListsOnlySkillsOfTwentyRanks)
 TEST_F(FeatTargets, SpellLevelsSchoolsEnergiesItemKindsAndARaceAttacks)
 {
     // A 9th-level wizard casts 5th-level spells: type 9 offers 6th down to 0 under the class.
-    Held<DCharacter> wizard(NewCharacter(mWizard, 9));
+    FCRef<DCharacter> wizard(NewCharacter(mWizard, 9));
     // Spells of every level a day, as the rules give a wizard at the top of his table.
     for (int level = 0; level <= 9; ++level)
         wizard->GetClassPointer(mWizard)->SetSpellsPerDay(level, 2);
     auto* feat = new DFeatInfo;
     feat->SetFeatGuid(G(500));
     feat->SetFeatName(FCString("Test Spell Level Feat"));
-    Held<DFeatInfo> held(feat);
+    FCRef<DFeatInfo> held(feat);
     for (const int type : {9, 10}) {
         feat->SetFeatTargetType(type);
         PickerMulti picker;
@@ -320,7 +320,7 @@ TEST_F(FeatTargets, SpellLevelsSchoolsEnergiesItemKindsAndARaceAttacks)
     }
     // A race: the weapon feats offer its attacks only.
     auto* race = new DRace;
-    Held<DRace> heldRace(race);
+    FCRef<DRace> heldRace(race);
     auto* bite = new DAttackInfo;
     bite->SetItemGuid(G(600));
     bite->SetItemName(FCString("Bite"));

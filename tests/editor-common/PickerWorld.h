@@ -109,15 +109,6 @@ inline QString DatabaseCopy()
     return path;
 }
 
-struct ReleaseObject
-{
-    void operator()(FCObject* object) const
-    {
-        if (object != nullptr)
-            object->Release();
-    }
-};
-template <class T> using Held = std::unique_ptr<T, ReleaseObject>;
 
 class PickerWorld : public ::testing::Test
 {

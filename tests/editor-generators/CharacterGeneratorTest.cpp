@@ -49,15 +49,6 @@ public:
     using CharacterFrame::Generate;
 };
 
-struct Release
-{
-    void operator()(FCObject* object) const
-    {
-        if (object != nullptr)
-            object->Release();
-    }
-};
-template <class T> using Held = std::unique_ptr<T, Release>;
 
 class RecordingManager : public UIWindowManager
 {
@@ -240,8 +231,8 @@ void CharacterGeneratorTest::chainsOfThirtyThreeTablesRollAndLongerOnesDoNot()
     QVERIFY(gworld::SaveTableChain(QStringLiteral("Chain A"), 33, QStringLiteral("deep")));
     QVERIFY(gworld::SaveTableChain(QStringLiteral("Chain B"), 34, QStringLiteral("too deep")));
     Panel panel;
-    Held<DTable> a(gworld::LoadTable(QStringLiteral("Chain A 1")));
-    Held<DTable> b(gworld::LoadTable(QStringLiteral("Chain B 1")));
+    FCRef<DTable> a(gworld::LoadTable(QStringLiteral("Chain A 1")));
+    FCRef<DTable> b(gworld::LoadTable(QStringLiteral("Chain B 1")));
     QVERIFY(a && b);
     QCOMPARE(QString(panel.Generate(a.get(), 0)), QStringLiteral("deep"));
     QVERIFY(QString(panel.Generate(b.get(), 0)).isEmpty());
@@ -256,7 +247,7 @@ void CharacterGeneratorTest::aRollBetweenRowsYieldsNothing()
     QVERIFY(gworld::SaveTable(QStringLiteral("Random NPC, Race, Neutral - Fighter"), 1, 5,
                               {{1, 3, QStringLiteral("Elf")}, {7, 9, QStringLiteral("Ogre")}}));
     Panel panel;
-    Held<DTable> table(gworld::LoadTable(QStringLiteral("Random NPC, Race, Neutral - Fighter")));
+    FCRef<DTable> table(gworld::LoadTable(QStringLiteral("Random NPC, Race, Neutral - Fighter")));
     QVERIFY(table);
     QVERIFY(QString(panel.Generate(table.get(), 0)).isEmpty());
     panel.mRandomAlignment->setChecked(false);
@@ -287,7 +278,7 @@ void CharacterGeneratorTest::levelsStayWithinTheMaximum()
     DFileObject* document = DObjectManager::FindObject(kObjectSetRaces, FCString(race), QUuid());
     QVERIFY(document != nullptr);
     const bool wasLoaded = document->GetCoreObjectRaw() != nullptr;
-    Held<DCharacter> character(panel.decodeItem(row));
+    FCRef<DCharacter> character(panel.decodeItem(row));
     QVERIFY(character);
     QCOMPARE(QString(character->GetCharacterName()), loaded);
     QVERIFY(character->GetRace() != nullptr);
@@ -304,7 +295,7 @@ void CharacterGeneratorTest::aboveTwentiethLevelTheTwentiethIsPaddedAndTheRaceCh
     QCOMPARE(panel.mLevel->maximum(), 40);
     QTreeWidgetItem* row = AddRow(panel, {QStringLiteral("Elf"), QStringLiteral("Fighter"),
                                           QStringLiteral("Neutral Good"), QStringLiteral("25"), QStringLiteral("1")});
-    Held<DCharacter> character(panel.decodeItem(row));
+    FCRef<DCharacter> character(panel.decodeItem(row));
     QVERIFY(character);
     QCOMPARE(QString(character->GetCharacterName()), QStringLiteral("Human, Fighter, 20th Level"));
     QCOMPARE(character->GetHistoryCharacterLevel(), 25);
@@ -322,7 +313,7 @@ void CharacterGeneratorTest::alignmentIsBoundAndBarsTheClass()
     QTreeWidgetItem* quoted = AddRow(panel, {QStringLiteral("Human"), QStringLiteral("Fighter"),
                                              QStringLiteral("Lawful Good' OR '1'='1"), QStringLiteral("1"),
                                              QStringLiteral("1")});
-    Held<DCharacter> kept(panel.decodeItem(quoted));
+    FCRef<DCharacter> kept(panel.decodeItem(quoted));
     QVERIFY(kept);
     QCOMPARE(kept->GetAlignmentId(), 9);
     QVERIFY(!gworld::Reports().saw(QStringLiteral("Query failed")));
@@ -330,7 +321,7 @@ void CharacterGeneratorTest::alignmentIsBoundAndBarsTheClass()
     // The fighter may not be chaotic evil: its levels become ex-class levels.
     QTreeWidgetItem* evil = AddRow(panel, {QStringLiteral("Human"), QStringLiteral("Fighter"),
                                            QStringLiteral("Chaotic Evil"), QStringLiteral("16"), QStringLiteral("1")});
-    Held<DCharacter> fallen(panel.decodeItem(evil));
+    FCRef<DCharacter> fallen(panel.decodeItem(evil));
     QVERIFY(fallen);
     QCOMPARE(fallen->GetAlignmentId(), 18);
     FCPointerArray<DCharHistory>& history = fallen->GetHistoryArray();
@@ -351,7 +342,7 @@ void CharacterGeneratorTest::aStatBlockAsksTheRulesOnceAndTheNextAsksAgain()
                                           QStringLiteral("16"), QStringLiteral("1")});
     // -1 when the row is not built; else how many of its levels are ex-class levels.
     const auto barred = [&] {
-        Held<DCharacter> character(panel.decodeItem(row));
+        FCRef<DCharacter> character(panel.decodeItem(row));
         if (!character)
             return -1;
         FCPointerArray<DCharHistory>& history = character->GetHistoryArray();
@@ -539,7 +530,7 @@ void CharacterGeneratorTest::statBlockOfRowsIsTheirCompositeDocumentAsOne()
         DOutput::ExportToCompositeStart(stream);
         for (int i = 0; i < panel.mList->topLevelItemCount(); ++i) {
             QTreeWidgetItem* row = panel.mList->topLevelItem(i);
-            Held<DCharacter> character(panel.decodeItem(row));
+            FCRef<DCharacter> character(panel.decodeItem(row));
             QVERIFY(character != nullptr);
             DOutput::ExportToComposite(character.get(), stream, row->text(4).toInt());
         }

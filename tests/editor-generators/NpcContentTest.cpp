@@ -29,15 +29,6 @@
 
 namespace {
 
-struct Release
-{
-    void operator()(FCObject* object) const
-    {
-        if (object != nullptr)
-            object->Release();
-    }
-};
-template <class T> using Held = std::unique_ptr<T, Release>;
 
 QString Stage() { return QProcessEnvironment::systemEnvironment().value(QStringLiteral("VALTOR_STAGE_DIR")); }
 
@@ -77,7 +68,7 @@ protected:
         EXPECT_NE(document, nullptr) << qPrintable(name);
         if (document == nullptr)
             return {};
-        Held<DTable> table(DTable::CreateFromFile(document->GetAccessFilePath()));
+        FCRef<DTable> table(DTable::CreateFromFile(document->GetAccessFilePath()));
         EXPECT_NE(table, nullptr) << qPrintable(name);
         if (table == nullptr)
             return {};
@@ -156,7 +147,7 @@ TEST_F(NpcContent, EveryHumanLoadsAtItsClassAndLevel)
         for (int level = 1; level <= 20; ++level) {
             DFileObject* document = DObjectManager::FindObject(kObjectSetCharacters, FCString(Human(className, level)), QUuid());
             ASSERT_NE(document, nullptr) << qPrintable(Human(className, level));
-            Held<DCharacter> character(DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr));
+            FCRef<DCharacter> character(DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr));
             ASSERT_NE(character, nullptr) << qPrintable(Human(className, level));
             EXPECT_EQ(character->GetHistoryCharacterLevel(), level) << qPrintable(Human(className, level));
             EXPECT_EQ(character->GetLastHistoryClassGuid(), guid);
@@ -187,7 +178,7 @@ TEST_F(NpcContent, EveryHumanHasTheExperienceOfHisLevelAndHisWeaponInHand)
             const QString file = Human(className, level);
             DFileObject* document = DObjectManager::FindObject(kObjectSetCharacters, FCString(file), QUuid());
             ASSERT_NE(document, nullptr) << qPrintable(file);
-            Held<DCharacter> character(DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr));
+            FCRef<DCharacter> character(DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr));
             ASSERT_NE(character, nullptr) << qPrintable(file);
             EXPECT_EQ(character->GetCharacterStat(kStatExperience), kExperience[level - 1]) << qPrintable(file);
             // Every weapon he carries is worn and in an attack group; only the soulknife, whose
@@ -215,7 +206,7 @@ TEST_F(NpcContent, TheClericWorshipsHisDeityWithTwoDomains)
 {
     DFileObject* document = DObjectManager::FindObject(kObjectSetCharacters, FCString(Human(QStringLiteral("Cleric"), 3)), QUuid());
     ASSERT_NE(document, nullptr);
-    Held<DCharacter> cleric(DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr));
+    FCRef<DCharacter> cleric(DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr));
     ASSERT_NE(cleric, nullptr);
     ASSERT_TRUE(cleric->HasPickedGod());
     EXPECT_TRUE(DHandBook::CanWorshipGod(cleric.get(), cleric->GetGod()));
@@ -262,7 +253,7 @@ TEST_F(NpcContent, PeoplesListTheirOwnDeity)
     for (const auto& [raceName, deity] : peoples) {
         DFileObject* document = DObjectManager::FindObject(kObjectSetRaces, FCString(raceName), QUuid());
         ASSERT_NE(document, nullptr) << qPrintable(raceName);
-        Held<DRace> race(DRace::CreateFromFile(document->GetAccessFilePath(), false));
+        FCRef<DRace> race(DRace::CreateFromFile(document->GetAccessFilePath(), false));
         ASSERT_NE(race, nullptr) << qPrintable(raceName);
         EXPECT_EQ(race->GetAvailableGodArray().GetSize(), deity.isEmpty() ? 0 : 1) << qPrintable(raceName);
         for (auto it = deities.cbegin(); it != deities.cend(); ++it)
@@ -279,14 +270,14 @@ TEST_F(NpcContent, FractionalChallengeRatingsPrintAsFractions)
     for (const auto& [name, rating, ready] : monsters) {
         DFileObject* race = DObjectManager::FindObject(kObjectSetRaces, FCString(name), QUuid());
         ASSERT_NE(race, nullptr) << qPrintable(name);
-        Held<DRace> held(DRace::CreateFromFile(race->GetAccessFilePath(), false));
+        FCRef<DRace> held(DRace::CreateFromFile(race->GetAccessFilePath(), false));
         ASSERT_NE(held, nullptr) << qPrintable(name);
         EXPECT_EQ(QString(DHandBook::BuildFractionString(held->GetChallengeRating())), rating) << qPrintable(name);
         if (!ready)
             continue;
         DFileObject* monster = DObjectManager::FindObject(kObjectSetMonsters, FCString(name), QUuid());
         ASSERT_NE(monster, nullptr) << qPrintable(name);
-        Held<DCharacter> character(DCharacter::CreateFromFile(monster->GetAccessFilePath(), false, nullptr));
+        FCRef<DCharacter> character(DCharacter::CreateFromFile(monster->GetAccessFilePath(), false, nullptr));
         ASSERT_NE(character, nullptr) << qPrintable(name);
         EXPECT_EQ(QString(DHandBook::BuildFractionString(character->GetChallengeRating())), rating) << qPrintable(name);
     }

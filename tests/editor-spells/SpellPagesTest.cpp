@@ -37,15 +37,6 @@ const int kClericScores[6] = {12, 10, 14, 10, 16, 10};
 const int kPsionScores[6] = {8, 14, 12, 16, 10, 10};
 const int kSorcererScores[6] = {10, 14, 12, 10, 10, 16};
 
-struct Release
-{
-    void operator()(DCharacter* character) const
-    {
-        if (character != nullptr)
-            character->Release();
-    }
-};
-using Held = std::unique_ptr<DCharacter, Release>;
 
 QStringList Texts(QComboBox* combo)
 {
@@ -133,7 +124,7 @@ struct RevisedPsionics
 
 void SpellPagesTest::wizardBuysSpellsByLevelFundsOrFree()
 {
-    Held wizard(MakeHuman("Wizard", 5, kWizardScores));
+    FCRef<DCharacter> wizard(MakeHuman("Wizard", 5, kWizardScores));
     wizard->AddProhibitedSchool(GuidOf("[info Spell Schools]", "Necromancy"));
     // Under the revised rules of the bundled database a spell costs 100 gp a level.
     wizard->GetCurrency().SetAmount(kCoinGold, 500);
@@ -206,7 +197,7 @@ void SpellPagesTest::wizardBuysSpellsByLevelFundsOrFree()
 // Add follows the spell clicked; a name stored with a backtick reads with its apostrophe.
 void SpellPagesTest::clickedSpellIsAddedUnderItsOwnName()
 {
-    Held wizard(MakeHuman("Wizard", 5, kWizardScores));
+    FCRef<DCharacter> wizard(MakeHuman("Wizard", 5, kWizardScores));
     CharPageHarness harness(wizard.get(), Reports());
     auto* page = harness.show<CharSpellKnownFrame>(QStringLiteral("Spells Known"));
     QVERIFY(page != nullptr);
@@ -232,7 +223,7 @@ void SpellPagesTest::clickedSpellIsAddedUnderItsOwnName()
 
 void SpellPagesTest::clickedSpellShowsTheFactsOfItsText()
 {
-    Held wizard(MakeHuman("Wizard", 5, kWizardScores));
+    FCRef<DCharacter> wizard(MakeHuman("Wizard", 5, kWizardScores));
     CharPageHarness harness(wizard.get(), Reports());
     auto* page = harness.show<CharSpellKnownFrame>(QStringLiteral("Spells Known"));
     QVERIFY(page != nullptr);
@@ -262,7 +253,7 @@ void SpellPagesTest::clickedSpellShowsTheFactsOfItsText()
 
 void SpellPagesTest::clericOpensOnTheDomainSpellsOfEveryDomain()
 {
-    Held cleric(MakeHuman("Cleric", 5, kClericScores));
+    FCRef<DCharacter> cleric(MakeHuman("Cleric", 5, kClericScores));
     // The bundled cleric prepares without learning; this one's class also knows its spells.
     DCharacterClass* clericClass = cleric->GetClassPointer(kClassCleric);
     QVERIFY(clericClass != nullptr);
@@ -322,7 +313,7 @@ void SpellPagesTest::classicPsionHasCombatModesAndDisciplineAbilities()
         ClassicAbility() { QVERIFY(Run(QStringLiteral("UPDATE [info Psion Disciplines] SET AbilityType=0 WHERE Name='Psychometabolism'"))); }
         ~ClassicAbility() { Run(QStringLiteral("UPDATE [info Psion Disciplines] SET AbilityType=3 WHERE Name='Psychometabolism'")); }
     } egoist;
-    Held psion(MakeHuman("Psion", 5, kPsionScores));
+    FCRef<DCharacter> psion(MakeHuman("Psion", 5, kPsionScores));
     psion->AdjustVariable(23, 2 - psion->GetVariable(23));
     CharPageHarness harness(psion.get(), Reports());
     auto* page = harness.show<CharSpellKnownFrame>(QStringLiteral("Spells/Powers Known"));
@@ -384,7 +375,7 @@ void SpellPagesTest::classicPsionHasCombatModesAndDisciplineAbilities()
 void SpellPagesTest::revisedPsionKeepsToItsDiscipline()
 {
     const RevisedPsionics revised(true);
-    Held psion(MakeHuman("Psion", 5, kPsionScores));
+    FCRef<DCharacter> psion(MakeHuman("Psion", 5, kPsionScores));
     psion->SetDiscipline(GuidOf("[info Psion Disciplines]", "Telepathy"));
     CharPageHarness harness(psion.get(), Reports());
     auto* page = harness.show<CharSpellKnownFrame>(QStringLiteral("Spells/Powers Known"));
@@ -446,7 +437,7 @@ void SpellPagesTest::bundledPsionicClassesKnowTheirPowersByLevel()
     // Every discipline's key ability is Intelligence: a telepath needs no Charisma.
     const QUuid telepathy = GuidOf("[info Psion Disciplines]", "Telepathy");
     for (const Case& c : cases) {
-        Held character(MakeHuman(c.name, c.level, scores));
+        FCRef<DCharacter> character(MakeHuman(c.name, c.level, scores));
         character->SetDiscipline(telepathy);
         DHandBook::ComputeAndSetSpellData(character.get());
         const DSpellCaster* caster = character->GetActiveClassPointer();
@@ -463,7 +454,7 @@ void SpellPagesTest::bundledPsionicClassesKnowTheirPowersByLevel()
 
     // On the page a 10th-level psion buys with the five power levels; the highest slot takes
     // a power of any level up to it, none above.
-    Held psion(MakeHuman("Psion", 10, kPsionScores));
+    FCRef<DCharacter> psion(MakeHuman("Psion", 10, kPsionScores));
     psion->SetDiscipline(telepathy);
     DHandBook::ComputeAndSetSpellData(psion.get());
     CharPageHarness harness(psion.get(), Reports());
@@ -504,7 +495,7 @@ void SpellPagesTest::bundledPsionicClassesKnowTheirPowersByLevel()
 
 void SpellPagesTest::racialCasterOnlyStartsOnRaceSpells()
 {
-    Held fighter(MakeHuman("Fighter", 1, kSorcererScores));
+    FCRef<DCharacter> fighter(MakeHuman("Fighter", 1, kSorcererScores));
     const QUuid sorcerer = GuidOf("[info Class]", "Sorcerer");
     auto* caster = new DSpellCaster(sorcerer, 5.0f);
     caster->AddCasterFlag(DHandBook::GetCasterFlags(sorcerer));
@@ -534,7 +525,7 @@ void SpellPagesTest::racialCasterOnlyStartsOnRaceSpells()
 
 void SpellPagesTest::preparingCountsAndGivesSlotsBack()
 {
-    Held wizard(MakeHuman("Wizard", 5, kWizardScores));
+    FCRef<DCharacter> wizard(MakeHuman("Wizard", 5, kWizardScores));
     Learn(wizard.get(), "Sleep", 1, kClassWizard);
     Learn(wizard.get(), "Fireball", 3, kClassWizard);
     CharPageHarness harness(wizard.get(), Reports());
@@ -582,7 +573,7 @@ void SpellPagesTest::metamagicRaisesTheSlotAndFullLevelsSpillUpwards()
     QCOMPARE(Value(QStringLiteral("SELECT Modifier FROM [info Metamagic Spell Level] WHERE Id=%1")
                        .arg(toODBCString(GuidOf("[info Feat]", "Heighten Spell")))),
              QStringLiteral("-1"));
-    Held wizard(MakeHuman("Wizard", 5, kWizardScores));
+    FCRef<DCharacter> wizard(MakeHuman("Wizard", 5, kWizardScores));
     for (const char* name : {"Empower Spell", "Heighten Spell"}) {
         auto* feat = new DChosenFeat(GuidOf("[info Feat]", name), QUuid(), QUuid(), QUuid());
         DHandBook::AddFeat(wizard.get(), true, feat);
@@ -671,7 +662,7 @@ void SpellPagesTest::metamagicRaisesTheSlotAndFullLevelsSpillUpwards()
 
 void SpellPagesTest::extraSlotsOnlyForTheSchoolOrAWorshippedDomain()
 {
-    Held wizard(MakeHuman("Wizard", 5, kWizardScores));
+    FCRef<DCharacter> wizard(MakeHuman("Wizard", 5, kWizardScores));
     DHandBook::SetCharacterSchool(wizard.get(), GuidOf("[info Spell Schools]", "Evocation"));
     wizard->AddProhibitedSchool(GuidOf("[info Spell Schools]", "Necromancy"));
     Learn(wizard.get(), "Magic Missile", 1, kClassWizard);
@@ -696,7 +687,7 @@ void SpellPagesTest::extraSlotsOnlyForTheSchoolOrAWorshippedDomain()
         QCOMPARE(harness.reports().size(), 0);
     }
 
-    Held cleric(MakeHuman("Cleric", 5, kClericScores));
+    FCRef<DCharacter> cleric(MakeHuman("Cleric", 5, kClericScores));
     const QUuid war = GuidOf("[info Domain]", "War");
     DHandBook::AddCharacterDomain(cleric.get(), war);
     DHandBook::AddCharacterDomain(cleric.get(), GuidOf("[info Domain]", "Good"));
@@ -733,7 +724,7 @@ void SpellPagesTest::extraSlotsOnlyForTheSchoolOrAWorshippedDomain()
 
 void SpellPagesTest::changeWordsRefreshWhatEachPageShows()
 {
-    Held wizard(MakeHuman("Wizard", 5, kWizardScores));
+    FCRef<DCharacter> wizard(MakeHuman("Wizard", 5, kWizardScores));
     wizard->GetCurrency().SetAmount(kCoinGold, 100);
     Learn(wizard.get(), "Sleep", 1, kClassWizard);
     CharPageHarness harness(wizard.get(), Reports());
@@ -779,7 +770,7 @@ void SpellPagesTest::changeWordsRefreshWhatEachPageShows()
 void SpellPagesTest::aFailingQueryWarnsAndKeepsWhatWasRead()
 {
     const RevisedPsionics revised(true);
-    Held psion(MakeHuman("Psion", 5, kPsionScores));
+    FCRef<DCharacter> psion(MakeHuman("Psion", 5, kPsionScores));
     QVERIFY(Run(QStringLiteral("ALTER TABLE [info Psion Disciplines] RENAME TO [Gone Disciplines]")));
     const int before = Reports().count();
     {
@@ -801,7 +792,7 @@ void SpellPagesTest::aFailingQueryWarnsAndKeepsWhatWasRead()
 
 void SpellPagesTest::racialCasterPreparesWithoutSlotChecks()
 {
-    Held fighter(MakeHuman("Fighter", 1, kClericScores));
+    FCRef<DCharacter> fighter(MakeHuman("Fighter", 1, kClericScores));
     const QUuid cleric = GuidOf("[info Class]", "Cleric");
     auto* caster = new DSpellCaster(cleric, 3.0f);
     caster->AddCasterFlag(DHandBook::GetCasterFlags(cleric));
