@@ -640,14 +640,12 @@ void CharacterFrame::Jump()
     QTreeWidgetItem* row = mList->currentItem();
     if (row == nullptr || !row->isSelected())
         return;
-    DCharacter* character = decodeItem(row);
+    FCRef<DCharacter> character(decodeItem(row));
     if (character == nullptr)
         return;
     auto* window = new CharWindow(nullptr, nullptr, false, Qt::Window, 1);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->SetCharacter(character);
-    // The window holds the character now.
-    character->Release();
+    window->SetCharacter(character.get());
     GeneratorPanel::DecorateJumpWindow(window, QStringLiteral("Generated Character"),
                                        QStringLiteral("Buttons/NewCharacter.bmp"));
     window->Setup();

@@ -199,15 +199,13 @@ void TableFrame::ClearResults()
         mGenerateList->clear();
     }
     cleanUpFiles();
-    for (DTableItem* item : std::as_const(mResultItems))
-        item->Release();
     mResultItems.clear();
 }
 
 DTableItem* TableFrame::KeepRow(DTableItem* row)
 {
     row->Retain();
-    mResultItems.append(row);
+    mResultItems.emplace_back(row);
     return row;
 }
 

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <vector>
 
 class DTreasure;
 class QProgressDialog;
@@ -104,7 +105,7 @@ private:
 
     GeneratedDocuments mDocuments;
     bool mGenerating = false;
-    QList<DTableItem*> mResultItems;
+    std::vector<FCRef<DTableItem>> mResultItems;
 
     // What one Generate holds until it ends.
     QElapsedTimer mClock;

@@ -93,9 +93,8 @@ void TreasureFrame::Jump()
     window->setAttribute(Qt::WA_DeleteOnClose);
     // The window edits a copy: later rolls here and its saves there stay apart.
     if (GetTreasure() != nullptr) {
-        auto* copy = static_cast<DTreasure*>(GetTreasure()->Clone());
-        window->SetTreasure(copy);
-        copy->Release();
+        FCRef<DTreasure> copy(static_cast<DTreasure*>(GetTreasure()->Clone()));
+        window->SetTreasure(copy.get());
     }
     GeneratorPanel::DecorateJumpWindow(window, QStringLiteral("Generated Treasure"),
                                        QStringLiteral("Buttons/NewTreasure.bmp"));

@@ -26,42 +26,41 @@ constexpr Qt::WindowFlags kResizableTable = Qt::Window | Qt::WindowMaximizeButto
 
 UIDocWindowBase* ValtorHost::newCharacter()
 {
-    DCharacter* character = nullptr;
+    FCRef<DCharacter> character;
     {
         CharDialog dialog(mMainWindow.get(), "CharDialog", true, kDialogFlags);
         dialog.Setup(0, nullptr);
         if (dialog.exec() != QDialog::Accepted || dialog.GetCharacter() == nullptr)
             return nullptr;
         // The dialog releases its own reference when it goes.
-        character = dialog.GetCharacter();
-        character->Retain();
+        dialog.GetCharacter()->Retain();
+        character.reset(dialog.GetCharacter());
     }
-    DHandBook::CharacterSetup(character, true);
-    return openNewDocument(character, kStyleCharacter);
+    DHandBook::CharacterSetup(character.get(), true);
+    return openNewDocument(std::move(character), kStyleCharacter);
 }
 
 UIDocWindowBase* ValtorHost::newMonster()
 {
-    DCharacter* character = nullptr;
+    FCRef<DCharacter> character;
     {
         MonsterDialog dialog(mMainWindow.get(), "MonsterDialog", true, kDialogFlags);
         dialog.Setup(nullptr);
         if (dialog.exec() != QDialog::Accepted || dialog.GetCharacter() == nullptr)
             return nullptr;
-        character = dialog.GetCharacter();
-        character->Retain();
+        dialog.GetCharacter()->Retain();
+        character.reset(dialog.GetCharacter());
     }
     character->AddInfoFlag(DCharacter::kInfoMonster);
-    DHandBook::CharacterSetup(character, true);
-    return openNewDocument(character, kStyleMonster);
+    DHandBook::CharacterSetup(character.get(), true);
+    return openNewDocument(std::move(character), kStyleMonster);
 }
 
-UIDocWindowBase* ValtorHost::openNewDocument(DCharacter* character, int style)
+UIDocWindowBase* ValtorHost::openNewDocument(FCRef<DCharacter> character, int style)
 {
     auto* window = new CharWindow(nullptr, nullptr, false, {}, style);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->SetCharacter(character);
-    character->Release();
+    window->SetCharacter(character.get());
     window->setupForModeType(UIDocumentMode);
     window->Setup();
     window->setHasChanged(true);
@@ -73,20 +72,19 @@ UIDocWindowBase* ValtorHost::openNewDocument(DCharacter* character, int style)
 
 UIDocWindowBase* ValtorHost::newRace()
 {
-    DRace* race = nullptr;
+    FCRef<DRace> race;
     {
         RaceDialog dialog(mMainWindow.get(), "RaceDialog", true,
                           Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         if (dialog.exec() != QDialog::Accepted || dialog.GetRace() == nullptr)
             return nullptr;
         // The dialog releases its own reference when it goes.
-        race = dialog.GetRace();
-        race->Retain();
+        dialog.GetRace()->Retain();
+        race.reset(dialog.GetRace());
     }
     auto* window = new RaceWindow(nullptr, nullptr, false, {});
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->SetRace(race);
-    race->Release();
+    window->SetRace(race.get());
     window->setupForModeType(UIDocumentMode);
     window->Setup();
     window->setHasChanged(true);

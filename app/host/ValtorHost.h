@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FCObject.h"
 #include "UIWindowManager.h"
 
 #include <QList>
@@ -75,8 +76,8 @@ private:
         // Windows may be deleted by their owners; the guard tells.
         QPointer<QWidget> widget;
     };
-    // Opens a new character's window (style 1) or monster's (7); takes over one reference.
-    UIDocWindowBase* openNewDocument(DCharacter* character, int style);
+    // Opens a new character's window (style 1) or monster's (7).
+    UIDocWindowBase* openNewDocument(FCRef<DCharacter> character, int style);
     // A race file in the race window; null when it does not load.
     UIDocWindowBase* openRace(const QString& path);
     // A treasure file in the treasure window; null when it does not load.

@@ -98,12 +98,10 @@ bool ReadCompanionKinds(DMonsterFileObject* entry, FCArray<int>& kinds)
     } else {
         path = entry->GetAccessFilePath();
     }
-    FCObject* read = DDocumentFile::ReadFile(path, DCharacter::kMagicNumber, DCharacter::GetStaticClassInfo());
-    auto* creature = dynamic_cast<DCharacter*>(read);
+    FCRef<FCObject> read(DDocumentFile::ReadFile(path, DCharacter::kMagicNumber, DCharacter::GetStaticClassInfo()));
+    auto* creature = dynamic_cast<DCharacter*>(read.get());
     if (creature != nullptr)
         kinds = creature->GetAllowedCompanionArray();
-    if (read != nullptr)
-        read->Release();
     return creature != nullptr;
 }
 

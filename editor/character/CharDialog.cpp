@@ -118,11 +118,7 @@ CharDialog::CharDialog(QWidget* parent, const char* name, bool modal, int flags)
         setStyle(skin);
 }
 
-CharDialog::~CharDialog()
-{
-    if (mCharacter != nullptr)
-        mCharacter->Release();
-}
+CharDialog::~CharDialog() = default;
 
 QString CharDialog::DebugLogPath()
 {
@@ -136,13 +132,11 @@ void CharDialog::Setup(int mode, DCharacter* character)
     mDialogMode = mode;
     mAddedCount = 0;
     mAdvanceAddedCount = 0;
-    if (mCharacter != nullptr)
-        mCharacter->Release();
     if (character != nullptr) {
         character->Retain();
-        mCharacter = character;
+        mCharacter.reset(character);
     } else {
-        mCharacter = new DCharacter;
+        mCharacter.reset(new DCharacter);
     }
     SetActiveCharHistory(nullptr);
 
@@ -221,10 +215,10 @@ void CharDialog::RaceChanged(int)
     const QUuid oldClass = oldRace != nullptr ? oldRace->GetRaceClassGuid() : QUuid();
     const QUuid oldAdvance = oldRace != nullptr ? oldRace->GetAdvanceClass() : QUuid();
 
-    DHandBook::SetupCharacterWithRace(mCharacter, file);
+    DHandBook::SetupCharacterWithRace(mCharacter.get(), file);
 
     DFileObject* entry = DObjectManager::FindObject(kObjectSetRaces, file->GetBaseFileName(), file->GetObjectSet());
-    DRace* race = entry != nullptr ? DRace::CreateFromFile(entry->GetAccessFilePath(), false) : nullptr;
+    FCRef<DRace> race(entry != nullptr ? DRace::CreateFromFile(entry->GetAccessFilePath(), false) : nullptr);
     if (race == nullptr) {
         UpdateTotalLevel();
         return;
@@ -249,8 +243,7 @@ void CharDialog::RaceChanged(int)
     SelectAlignment(MapRaceAlignment(race->GetAlignmentId()));
     AlignmentChanged(0);
 
-    AddRaceAdvanceClass(race);
-    race->Release();
+    AddRaceAdvanceClass(race.get());
     FillToList();
 
     if (mRaceClassItem != nullptr) {
@@ -350,7 +343,7 @@ void CharDialog::AddRaceAdvanceClass(DRace* race)
 
 void CharDialog::FillToList()
 {
-    Util::FillListViewWithHistory(mToList, mCharacter, true);
+    Util::FillListViewWithHistory(mToList, mCharacter.get(), true);
     UpdateTotalLevel();
     SetActiveCharHistory(nullptr);
 }
@@ -455,7 +448,7 @@ void CharDialog::JudgeClassRow(UIListViewGuidItem* row, bool recheck, bool advan
         if (recheck) {
             const bool enforce = mEnforcePrereq == nullptr || mEnforcePrereq->isChecked();
             if (enforce)
-                allowed = Class::areRequirementsMet(mCharacter, row->GetGuid(), nullptr);
+                allowed = Class::areRequirementsMet(mCharacter.get(), row->GetGuid(), nullptr);
         } else {
             allowed = row->GetItemState() == 0;
         }
@@ -671,7 +664,7 @@ void CharDialog::BuildRequirementString(const QUuid& classGuid, const QString& c
     if (classGuid.isNull())
         return;
     QStringList lines;
-    Class::areRequirementsMet(mCharacter, classGuid, &lines);
+    Class::areRequirementsMet(mCharacter.get(), classGuid, &lines);
     // The lines stay Unicode: record names may hold any letter.
     if (show) {
         CharRequirementsBox::Show(this, tr("Requirements for class: ") + className, CharRequirementsBox::Text(this, lines));
@@ -732,7 +725,7 @@ void CharDialog::accept()
         const int newSize = race->GetSizeForHitDie(mCharacter->GetHistoryClassLevel(first->GetClassGuid()));
         DSizeInfo* size = mCharacter->GetSizeInfo();
         if (size != nullptr && size->GetSizeId() != newSize)
-            DHandBook::AdvanceCharacter(mCharacter, DSizeType(size->GetSizeId()), DSizeType(newSize), false);
+            DHandBook::AdvanceCharacter(mCharacter.get(), DSizeType(size->GetSizeId()), DSizeType(newSize), false);
     }
     for (int i = 0; i < mToList->topLevelItemCount(); ++i) {
         auto* row = dynamic_cast<CharHistoryItem*>(mToList->topLevelItem(i));
@@ -761,7 +754,7 @@ bool CharDialog::AddBonusCasterInfo(const QUuid& classGuid, int classLevel, DCha
     });
     for (const int mask : std::as_const(masks)) {
         FCArray<QUuid> casters;
-        DHandBook::BuildSpellCasterListFromHistory(mCharacter, casters, entry);
+        DHandBook::BuildSpellCasterListFromHistory(mCharacter.get(), casters, entry);
         QList<QUuid> candidates;
         for (int i = casters.GetSize() - 1; i >= 0; --i) {
             const QUuid guid = casters.GetAt(i);
@@ -788,7 +781,7 @@ QUuid CharDialog::ChooseBonusCasterClass(const QList<QUuid>& candidates)
     Picker picker(this, "Picker", true, kFlagsNoCloseButton, kStyleCharacter);
     DPickTargetValues values;
     values.pickType = 9;
-    values.character = mCharacter;
+    values.character = mCharacter.get();
     values.guids = candidates;
     picker.SetupForPickType(values);
     if (picker.exec() != QDialog::Accepted || picker.GetTargetData() == nullptr)

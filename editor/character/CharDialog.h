@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FCObject.h"
 #include "character/CharDialogBase.h"
 
 #include <QUuid>
@@ -27,7 +28,7 @@ public:
     // A null character makes a new one; otherwise the given one is retained and edited in place.
     void Setup(int mode, DCharacter* character);
     // Not retained for the caller.
-    DCharacter* GetCharacter() const { return mCharacter; }
+    DCharacter* GetCharacter() const { return mCharacter.get(); }
     QObject* qObject() { return this; }
 
     // Where the class debug listing is appended: a log in the user's cache folder.
@@ -84,7 +85,7 @@ private:
 
     qint16 mAddedCount = 0;
     qint16 mAdvanceAddedCount = 0;
-    DCharacter* mCharacter = nullptr;
+    FCRef<DCharacter> mCharacter;
     DCharHistory* mActiveHistory = nullptr;
     int mDialogMode = 0;
     int mTotalLevel = 0;

@@ -619,13 +619,14 @@ void CharEquipFrame::UnequipSelected()
         auto* item = dynamic_cast<DChosenItem*>(row->GetItem());
         if (item == nullptr || row->GetData() != 1)
             return;
+        // The row's reference goes with the row.
         item->Retain();
+        FCRef<DChosenItem> held(item);
         {
             const QSignalBlocker block(mToList);
             delete row;
         }
         DHandBook::UnEquipItem(mCharacter, item, true);
-        item->Release();
     }
     UpdateFromListStates();
 }

@@ -131,8 +131,6 @@ void CharFeatureFrame::ClearList()
     const bool blocked = mToList->blockSignals(true);
     mToList->clear();
     mToList->blockSignals(blocked);
-    for (FCObject* object : mMadeForRows)
-        object->Release();
     mMadeForRows.clear();
 }
 
@@ -208,7 +206,7 @@ void CharFeatureFrame::FillFeatureList()
                 DSpecialAttack* attack = character->MakeSpecialAttackFromTemplateEffect(i);
                 if (attack == nullptr)
                     continue;
-                mMadeForRows.push_back(attack);
+                mMadeForRows.emplace_back(attack);
                 const int modifier = attack->GetParam(0) >= 0
                                          ? character->GetTemplateModifier(kEffectSpecialAttack, attack->GetAttackId())
                                          : 0;
@@ -222,7 +220,7 @@ void CharFeatureFrame::FillFeatureList()
                 DSpecialQuality* quality = character->MakeSpecialQualityFromTemplateEffect(i);
                 if (quality == nullptr)
                     continue;
-                mMadeForRows.push_back(quality);
+                mMadeForRows.emplace_back(quality);
                 Util::AddSpecialQualityToList(quality, mToList, character, 0);
             }
         break;
@@ -383,7 +381,7 @@ void CharFeatureFrame::AddClassFeatures(DCharacter* creature, int array, const Q
             row->SetData(kRowDataFeature);
             // The row keeps its feature alive while it is shown, whatever the pickers do.
             feature->Retain();
-            mMadeForRows.push_back(feature);
+            mMadeForRows.emplace_back(feature);
             row->SetChosenFeature(feature);
             if (signedCount)
                 text += QStringLiteral(" (") + Signed(row->GetCount()) + QLatin1Char(')');

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FCObject.h"
 #include "character/CharFeatureFrameBase.h"
 
 #include <QPixmap>
@@ -66,5 +67,5 @@ private:
     QUuid mHelpFeature;
     QPixmap mChoicePixmap;
     // Attacks and qualities made from template effects for the rows that show them.
-    std::vector<FCObject*> mMadeForRows;
+    std::vector<FCRef<FCObject>> mMadeForRows;
 };

@@ -1003,15 +1003,13 @@ void CharInvFrame::AddCustomItem()
     if (values.mIsMagic || values.mItemType == kItemMagic) {
         MagicItemGenerator generator(this, "MagicItemGen", true, kInvDialogFlags, style);
         generator.Setup(&values);
-        if (generator.exec() != QDialog::Accepted || values.mItem == nullptr) {
-            if (values.mItem != nullptr)
-                values.mItem->Release();
-            return;
-        }
-        DDatabase::GetItemCollection()->AddItem(values.mItem);
-        const DMagicType magic = values.mItem->GetMagicItemType(true);
-        values.mItem->Release();
+        const bool accepted = generator.exec() == QDialog::Accepted;
+        FCRef<DItem> item(values.mItem);
         values.mItem = nullptr;
+        if (!accepted || item == nullptr)
+            return;
+        DDatabase::GetItemCollection()->AddItem(item.get());
+        const DMagicType magic = item->GetMagicItemType(true);
         Util::SetCurrentItemWithData(mCombo1, kItemMagic);
         mItemType = 13;
         ItemTypeChanged(mCombo1->currentIndex());
@@ -1061,20 +1059,17 @@ void CharInvFrame::EditItem()
     DItem* item = row->GetItem();
     if (item == nullptr)
         return;
-    DItem* edited = item->GetIsMagicItem() ? Util::EditMagicItem(item, this, 1) : Util::EditMundaneItem(item, this, 1);
-    auto* chosen = dynamic_cast<DChosenItem*>(edited);
-    if (chosen == nullptr) {
-        if (edited != nullptr)
-            edited->Release();
+    FCRef<DItem> edited(item->GetIsMagicItem() ? Util::EditMagicItem(item, this, 1)
+                                                : Util::EditMundaneItem(item, this, 1));
+    auto* chosen = dynamic_cast<DChosenItem*>(edited.get());
+    if (chosen == nullptr)
         return;
-    }
     RemoveToListRow(row, false);
     DHandBook::AddChosenItemToCharacter(mCharacter, chosen, true);
     AddToListRow(chosen);
     Util::UpdateSelectionStatus(mToList);
     UpdateWeight();
     UpdateButtons();
-    chosen->Release();
     emit dataChanged();
 }
 

@@ -288,12 +288,11 @@ void CharLangFrame::AddLanguage(bool fromSkill)
     if (row == nullptr)
         return;
     const QUuid guid = row->GetGuid();
-    auto* language = new DChosenLanguage(guid);
-    DHandBook::AddLanguage(mCharacter, language, fromSkill);
+    FCRef<DChosenLanguage> language(new DChosenLanguage(guid));
+    DHandBook::AddLanguage(mCharacter, language.get(), fromSkill);
     // A language known already is not bought twice, nor listed twice.
-    if (mCharacter->GetLanguagePointer(guid) == language)
-        AddKnownLanguageRow(language);
-    language->Release();
+    if (mCharacter->GetLanguagePointer(guid) == language.get())
+        AddKnownLanguageRow(language.get());
     // Found again: a notification on the way may have refilled the list.
     if (UIListViewItem* added = Util::GetItemWithGuid(mFromList, guid))
         added->SetItemState(UIItemBase::StateUnusable);

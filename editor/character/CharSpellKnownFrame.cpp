@@ -734,7 +734,7 @@ void CharSpellKnownFrame::AddKnown()
     auto* row = dynamic_cast<SpellItem*>(SpellKnownSelectedRow(mFromList));
     if (row == nullptr)
         return;
-    auto* spell = new DChosenSpell(row->GetSpellGuid(), GetCasterClassGuid());
+    FCRef<DChosenSpell> spell(new DChosenSpell(row->GetSpellGuid(), GetCasterClassGuid()));
     spell->SetSpellLevel(row->GetSpellLevel());
     const int purchase = mBuysSpells ? mBuyType : row->GetSpellLevel();
     if (purchase == kPurchaseCombatModes)
@@ -742,12 +742,11 @@ void CharSpellKnownFrame::AddKnown()
     spell->SetPurchaseType(purchase);
     if (mUseRaceSpellCasters->isChecked())
         spell->AddSpellFlag(DChosenSpell::kFlagMarked);
-    DHandBook::AddSpellKnown(mCharacter, spell);
-    const bool added = mCharacter->GetKnownSpellSet().Find(spell) == spell;
+    DHandBook::AddSpellKnown(mCharacter, spell.get());
+    const bool added = mCharacter->GetKnownSpellSet().Find(spell.get()) == spell.get();
     row->SetItemState(1);
     if (added)
-        Util::AddChosenSpellToList(spell, mToList, 0, mKnows);
-    spell->Release();
+        Util::AddChosenSpellToList(spell.get(), mToList, 0, mKnows);
 }
 
 void CharSpellKnownFrame::RemoveKnown()

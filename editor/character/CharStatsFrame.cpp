@@ -327,7 +327,7 @@ void CharStatsFrame::RemoveMagicBonusDetail(QWidget* owner, QTreeWidgetItem* row
     DMagicBonus* bonus = bonuses.GetAt(index);
     // The removal may free the array's element while the rules engine still compares with it.
     bonus->Retain();
+    const FCRef<DMagicBonus> held(bonus);
     DHandBook::HandleMagicBonus(page->mCharacter, bonus, false);
-    bonus->Release();
     ++page->mBonusesRemoved;
 }

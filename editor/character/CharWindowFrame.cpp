@@ -43,9 +43,8 @@ int PageOfItem(const QListWidgetItem* item)
 CharWindowFrame::CharWindowFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CharWindowFrameBase(parent, name, flags)
 {
-    auto* character = new DCharacter;
-    SetCharacter(character);
-    character->Release();
+    FCRef<DCharacter> character(new DCharacter);
+    SetCharacter(character.get());
 
     connect(mCategoryList, &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem* current, QListWidgetItem*) { CategorySelected(current); });
@@ -64,15 +63,13 @@ CharWindowFrame::~CharWindowFrame() { SetCharacter(nullptr); }
 
 void CharWindowFrame::SetCharacter(DCharacter* character)
 {
-    if (mCharacter != nullptr) {
+    if (mCharacter != nullptr)
         mCharacter->SetWatcher(nullptr);
-        mCharacter->Release();
+    if (character != nullptr) {
+        character->SetWatcher(this);
+        character->Retain();
     }
-    mCharacter = character;
-    if (mCharacter != nullptr) {
-        mCharacter->SetWatcher(this);
-        mCharacter->Retain();
-    }
+    mCharacter.reset(character);
 }
 
 void CharWindowFrame::Setup()
@@ -206,8 +203,8 @@ void CharWindowFrame::BuildPageList()
         mCategoryList->clear();
     }
     for (int page = 0; page < CharPages::kPageCount; ++page) {
-        if (CharPages::IsListed(mCharacter, page)) {
-            auto* entry = new UIListBoxItem(CharPages::Label(mCharacter, page));
+        if (CharPages::IsListed(mCharacter.get(), page)) {
+            auto* entry = new UIListBoxItem(CharPages::Label(mCharacter.get(), page));
             entry->SetData(page);
             {
                 const QSignalBlocker blocker(mCategoryList);
@@ -223,7 +220,7 @@ void CharWindowFrame::BuildPageList()
                     mPages[page]->resize(mLocationFrame->size());
             }
         } else if (page == CharPages::kCompanions && mPages[page] != nullptr &&
-                   !CharPages::CanCharacterHaveAnimal(mCharacter)) {
+                   !CharPages::CanCharacterHaveAnimal(mCharacter.get())) {
             if (mCurrentPage == page)
                 mCurrentPage = -1;
             delete mPages[page];
@@ -256,7 +253,7 @@ void CharWindowFrame::ShowPage(int page)
         mCurrentPage = page;
         if (!next->NeedsUpdate())
             next->HandleChanges();
-        next->SetCharacter(mCharacter);
+        next->SetCharacter(mCharacter.get());
         next->resize(mLocationFrame->size());
         next->show();
     }
@@ -347,7 +344,7 @@ void CharWindowFrame::ApplyGender()
     if (CharFrame* bio = mPages[CharPages::kBio]) {
         bio->SetNeedsUpdate(true);
         if (mCurrentPage == CharPages::kBio)
-            bio->SetCharacter(mCharacter);
+            bio->SetCharacter(mCharacter.get());
     }
 }
 
@@ -363,7 +360,7 @@ void CharWindowFrame::GenderChanged(int)
 void CharWindowFrame::RollStats()
 {
     CharRollDialog dialog(this, "", true, 0x1b0, IsMonster() ? 7 : 1);
-    dialog.SetCharacter(mCharacter);
+    dialog.SetCharacter(mCharacter.get());
     if (dialog.exec() == QDialog::Accepted) {
         mCharacter->HandleHasChanged();
         emit dataChanged();
@@ -383,12 +380,12 @@ void CharWindowFrame::DisplayHelp()
 void CharWindowFrame::AdvanceMonster()
 {
     MonsterAdvanceDialog dialog(this, "", true, 0x1b0);
-    dialog.Setup(mCharacter);
+    dialog.Setup(mCharacter.get());
     if (dialog.exec() != QDialog::Accepted)
         return;
     mCharacter->AddChangeFlag(DCharacter::kChangeEverything);
     DCharacterClass* racial = mCharacter->GetRaceClassPointer();
-    DHandBook::AdvanceCharacterWithHD(mCharacter, racial != nullptr ? racial->GetLevel() : 0.0f, dialog.GetNewHitDice(),
+    DHandBook::AdvanceCharacterWithHD(mCharacter.get(), racial != nullptr ? racial->GetLevel() : 0.0f, dialog.GetNewHitDice(),
                                       false);
     mCharacter->HandleHasChanged();
     // The page on screen learned that everything changed; shown again, it shows the new monster.
@@ -443,33 +440,28 @@ QStringList CharWindowFrame::getDocumentFolders()
 
 void CharWindowFrame::print(QPrinter*)
 {
-    DocumentOutput::Print(mCharacter, DOutput::GetKindFolder(mCharacter), false, {},
+    DocumentOutput::Print(mCharacter.get(), DOutput::GetKindFolder(mCharacter.get()), false, {},
                           DocumentOutput::DocumentName(this));
 }
 
 void CharWindowFrame::print_preview(QPrinter*)
 {
-    DocumentOutput::Print(mCharacter, DOutput::GetKindFolder(mCharacter), true, {},
+    DocumentOutput::Print(mCharacter.get(), DOutput::GetKindFolder(mCharacter.get()), true, {},
                           DocumentOutput::DocumentName(this));
 }
 
 void CharWindowFrame::exportAs(int kind)
 {
-    DocumentOutput::Export(this, mCharacter, kind, DOutput::GetKindFolder(mCharacter), getDefaultDirectory(), FCString(),
+    DocumentOutput::Export(this, mCharacter.get(), kind, DOutput::GetKindFolder(mCharacter.get()), getDefaultDirectory(), FCString(),
                            {});
 }
 
 bool CharWindowFrame::loadFromFile(const QString& path)
 {
-    DCharacter* loaded = DCharacter::CreateFromFile(FCString(path), false, nullptr);
-    if (loaded == nullptr)
+    FCRef<DCharacter> loaded(DCharacter::CreateFromFile(FCString(path), false, nullptr));
+    if (loaded == nullptr || loaded->GetRace() == nullptr)
         return false;
-    if (loaded->GetRace() == nullptr) {
-        loaded->Release();
-        return false;
-    }
-    SetCharacter(loaded);
-    loaded->Release();
+    SetCharacter(loaded.get());
     Setup();
     return true;
 }

@@ -23,7 +23,7 @@ public:
     ~CharWindowFrame() override;
 
     void SetCharacter(DCharacter* character);
-    DCharacter* GetCharacter() const { return mCharacter; }
+    DCharacter* GetCharacter() const { return mCharacter.get(); }
     bool IsMonster() const { return mCharacter != nullptr && mCharacter->HasInfoFlag(1); }
 
     void Setup();
@@ -80,7 +80,7 @@ private:
     void ApplyActiveClass();
     void ApplyGender();
 
-    DCharacter* mCharacter = nullptr;
+    FCRef<DCharacter> mCharacter;
     CharFrame* mPages[CharPages::kPageCount] = {};
     int mCurrentPage = -1;
     CharMonsterHeader* mMonsterHeader = nullptr;

@@ -167,21 +167,20 @@ void CharXPFrame::AdjustXP()
 void CharXPFrame::LevelUp()
 {
     // The character may go with its window while the dialog is open.
-    DCharacter* character = mCharacter;
-    character->Retain();
+    mCharacter->Retain();
+    FCRef<DCharacter> character(mCharacter);
     {
         CharDialog dialog(this, "Character", true, kXPDialogFlags);
-        dialog.Setup(1, character);
+        dialog.Setup(1, character.get());
         if (dialog.exec() == QDialog::Accepted) {
             character->AddChangeFlag(DCharacter::kChangeEverything);
-            DHandBook::CharacterSetup(character, false);
+            DHandBook::CharacterSetup(character.get(), false);
             character->AddChangeFlag(DCharacter::kChangeEverything);
             character->HandleHasChanged();
             emit dataChanged();
         }
         character->ActivateSpecificFrame(CharPages::kExperience);
     }
-    character->Release();
 }
 
 void CharXPFrame::UserChanged(int)

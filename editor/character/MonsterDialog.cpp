@@ -69,13 +69,7 @@ MonsterDialog::MonsterDialog(QWidget* parent, const char* name, bool modal, int 
         setStyle(skin);
 }
 
-MonsterDialog::~MonsterDialog()
-{
-    if (mCharacter != nullptr)
-        mCharacter->Release();
-    if (mTemplate != nullptr)
-        mTemplate->Release();
-}
+MonsterDialog::~MonsterDialog() = default;
 
 void MonsterDialog::Setup(DCharacter*)
 {
@@ -175,10 +169,8 @@ void MonsterDialog::accept()
     auto* row = dynamic_cast<MonsterRaceItem*>(mRaceList->currentItem());
     if (row == nullptr || row->childCount() > 0 || row->GetFileObject() == nullptr)
         return;
-    if (mCharacter != nullptr)
-        mCharacter->Release();
-    mCharacter = new DCharacter;
-    DHandBook::SetupCharacterWithRace(mCharacter, row->GetFileObject());
+    mCharacter.reset(new DCharacter);
+    DHandBook::SetupCharacterWithRace(mCharacter.get(), row->GetFileObject());
     QDialog::accept();
 }
 

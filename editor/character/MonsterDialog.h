@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FCObject.h"
 #include "character/MonsterDialogBase.h"
 
 class DCharacter;
@@ -21,9 +22,9 @@ public:
     // The argument is not used.
     void Setup(DCharacter* character);
     // Null unless accepted; not retained for the caller.
-    DCharacter* GetCharacter() const { return mCharacter; }
+    DCharacter* GetCharacter() const { return mCharacter.get(); }
     // Never set by the dialog: always null.
-    DFileObject* GetCharacterTemplate() const { return mTemplate; }
+    DFileObject* GetCharacterTemplate() const { return mTemplate.get(); }
     QObject* qObject() { return this; }
 
 protected:
@@ -35,8 +36,8 @@ protected slots:
     void FromItemSelected(QTreeWidgetItem* item);
 
 private:
-    DCharacter* mCharacter = nullptr;
-    DFileObject* mTemplate = nullptr;
+    FCRef<DCharacter> mCharacter;
+    FCRef<DFileObject> mTemplate;
 };
 
 // Monster Advancement: the race's advancement table and the new number of hit dice, from one

@@ -56,16 +56,16 @@ void Enable(QAbstractButton* button, bool enabled)
 
 bool FeatFrame::mBlockStateUpdates = false;
 
-ChosenFeatItem::~ChosenFeatItem() { SetChosenFeat(nullptr); }
+ChosenFeatItem::ChosenFeatItem(QTreeWidget* view) : UIListViewItem(view) {}
+
+ChosenFeatItem::~ChosenFeatItem() = default;
 
 void ChosenFeatItem::SetChosenFeat(DChosenFeat* feat, bool owned)
 {
     if (feat != nullptr && owned)
         feat->Retain();
-    if (mFeat != nullptr && mOwned)
-        mFeat->Release();
+    mOwnedFeat.reset(owned ? feat : nullptr);
     mFeat = feat;
-    mOwned = owned && feat != nullptr;
 }
 
 FeatFrame::~FeatFrame() = default;
@@ -200,10 +200,9 @@ void FeatFrame::FillChosenList()
         DTemplateEffect* effect = effects.GetAt(i);
         if (effect == nullptr || !effect->GetIsApplied() || effect->GetEffectType() != 17)
             continue;
-        auto* granted = new DChosenFeat(effect->GetDataGuid1(), effect->GetDataGuid2(), QUuid(), QUuid());
+        FCRef<DChosenFeat> granted(new DChosenFeat(effect->GetDataGuid1(), effect->GetDataGuid2(), QUuid(), QUuid()));
         granted->AddFeatFlag(DChosenFeat::kFlagLocked);
-        AddChosenFeatToList(granted, true);
-        granted->Release();
+        AddChosenFeatToList(granted.get(), true);
     }
 }
 
@@ -316,15 +315,15 @@ void FeatFrame::AddFeatForItem(FeatItem* item, bool bonus, bool epic)
     if (owner == nullptr)
         return;
     const bool isCharacter = IsCharacter();
-    auto* feat = new DChosenFeat(item->GetFeatInfo()->GetFeatGuid(), item->GetTargetGuid(), item->GetSubGuid(),
-                                 bonus ? GetClassGuid() : QUuid());
+    FCRef<DChosenFeat> feat(new DChosenFeat(item->GetFeatInfo()->GetFeatGuid(), item->GetTargetGuid(),
+                                            item->GetSubGuid(), bonus ? GetClassGuid() : QUuid()));
     if (bonus)
         feat->AddFeatFlag(DChosenFeat::kFlagClassBonus);
     if (epic)
         feat->AddFeatFlag(kFlagEpic);
     if (!isCharacter)
         feat->AddFeatFlag(DChosenFeat::kFlagLocked);
-    if (DChosenFeat* existing = DHandBook::AddFeat(owner, isCharacter, feat)) {
+    if (DChosenFeat* existing = DHandBook::AddFeat(owner, isCharacter, feat.get())) {
         QTreeWidget* list = GetToList();
         for (int i = 0; list != nullptr && i < list->topLevelItemCount(); ++i) {
             auto* row = dynamic_cast<ChosenFeatItem*>(list->topLevelItem(i));
@@ -332,9 +331,8 @@ void FeatFrame::AddFeatForItem(FeatItem* item, bool bonus, bool epic)
                 row->setText(0, existing->GetFeatDescription(owner));
         }
     } else {
-        AddChosenFeatToList(feat);
+        AddChosenFeatToList(feat.get());
     }
-    feat->Release();
 }
 
 void FeatFrame::PickFeatTargets(FeatItem* item, bool bonus, bool epic)
@@ -376,6 +374,7 @@ void FeatFrame::RemoveSelectedFeat()
     DChosenFeat* feat = row->GetChosenFeat();
     // The record may go with the removal; the row's text is rewritten from it afterwards.
     feat->Retain();
+    const FCRef<DChosenFeat> held(feat);
     mBlockStateUpdates = true;
     const bool removed = DHandBook::RemoveSingleFeat(owner, IsCharacter(), feat);
     mBlockStateUpdates = false;
@@ -383,6 +382,5 @@ void FeatFrame::RemoveSelectedFeat()
         delete row;
     else
         row->setText(0, feat->GetFeatDescription(owner));
-    feat->Release();
     UpdateFromListStates(1);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FCObject.h"
 #include "UIListItems.h"
 
 #include <QUuid>
@@ -18,7 +19,7 @@ class QWidget;
 class ChosenFeatItem : public UIListViewItem
 {
 public:
-    explicit ChosenFeatItem(QTreeWidget* view) : UIListViewItem(view) {}
+    explicit ChosenFeatItem(QTreeWidget* view);
     ChosenFeatItem(const ChosenFeatItem&) = delete;
     ChosenFeatItem& operator=(const ChosenFeatItem&) = delete;
     ~ChosenFeatItem() override;
@@ -26,11 +27,11 @@ public:
     DChosenFeat* GetChosenFeat() const { return mFeat; }
     // owned: the row keeps a reference of its own and releases it when it goes.
     void SetChosenFeat(DChosenFeat* feat, bool owned = false);
-    bool OwnsChosenFeat() const { return mOwned; }
+    bool OwnsChosenFeat() const { return mOwnedFeat != nullptr; }
 
 private:
     DChosenFeat* mFeat = nullptr;
-    bool mOwned = false;
+    FCRef<DChosenFeat> mOwnedFeat;
 };
 
 // The shared logic of the pages on which feats are chosen for a character or a race: the

@@ -324,9 +324,9 @@ void ItemPickMundane::AddChosenItems(DItemCollection* collection)
         auto* row = dynamic_cast<PickItem*>(mToList->topLevelItem(i));
         if (row == nullptr)
             continue;
-        auto* item = new DItem;
+        FCRef<DItem> item(new DItem);
         DItemInfo* info = nullptr;
-        bool built = false;
+        FCRef<DItemInfo> built;
         switch (row->GetItemType()) {
         case kItemWeapon: info = DDatabase::GetWeaponInfo(row->GetItemGuid()); break;
         case kItemArmor: info = DDatabase::GetArmorInfo(row->GetItemGuid()); break;
@@ -334,19 +334,16 @@ void ItemPickMundane::AddChosenItems(DItemCollection* collection)
         case kItemGoods:
         case kItemArt:
         case kItemGem:
-            info = DHandBook::BuildItemInfo(row->GetItemType(), row->GetItemGuid());
-            built = true;
+            built.reset(DHandBook::BuildItemInfo(row->GetItemType(), row->GetItemGuid()));
+            info = built.get();
             break;
         default: break;
         }
         if (info != nullptr) {
             item->SetItemInfo(info);
-            if (built)
-                info->Release();
             item->AddMarketCost(row->GetCost());
         }
-        collection->AddItem(item);
-        item->Release();
+        collection->AddItem(item.get());
     }
 }
 

@@ -61,13 +61,7 @@ MagicItemGenerator::MagicItemGenerator(QWidget* parent, const char* name, bool m
             [this](QTreeWidgetItem* item, int) { Intel_ToListDblClick(item); });
 }
 
-MagicItemGenerator::~MagicItemGenerator()
-{
-    if (mIntelligentData != nullptr)
-        mIntelligentData->Release();
-    if (mCursedData != nullptr)
-        mCursedData->Release();
-}
+MagicItemGenerator::~MagicItemGenerator() = default;
 
 DMagicItemInfo* MagicItemGenerator::Record() const
 {
@@ -83,12 +77,14 @@ void MagicItemGenerator::Setup(DItemGeneratorValues* values)
         return;
     if (mValues->mItem != nullptr) {
         if (DMagicItemInfo* record = Record()) {
-            mIntelligentData = record->GetIntelligentData();
-            if (mIntelligentData != nullptr)
-                mIntelligentData->Retain();
-            mCursedData = record->GetCursedData();
-            if (mCursedData != nullptr)
-                mCursedData->Retain();
+            if (DIntelligentData* data = record->GetIntelligentData()) {
+                data->Retain();
+                mIntelligentData.reset(data);
+            }
+            if (DCursedData* data = record->GetCursedData()) {
+                data->Retain();
+                mCursedData.reset(data);
+            }
         }
     } else {
         mValues->mItem = new DItem;
@@ -149,7 +145,7 @@ void MagicItemGenerator::Curse_Setup()
         mCurseStatus->setChecked(true);
         on = true;
     } else {
-        mCursedData = new DCursedData;
+        mCursedData.reset(new DCursedData);
         mCursedData->SetCurseType(1);
         mCursedData->SetCurseSubType(-1);
     }
@@ -164,7 +160,7 @@ void MagicItemGenerator::Curse_Setup()
 void MagicItemGenerator::Curse_SetStatus(bool on)
 {
     if (DMagicItemInfo* record = Record())
-        record->SetCursedData(on ? mCursedData : nullptr);
+        record->SetCursedData(on ? mCursedData.get() : nullptr);
     if (on) {
         mCurseType->show();
         Curse_ApplyType();
@@ -323,7 +319,7 @@ void MagicItemGenerator::AdjustRangeIncrement()
         if (const DWeaponInfo* rules = DDatabase::GetWeaponInfo(base->GetItemGuid()))
             increment = rules->GetRangeIncrement();
     }
-    auto* copy = static_cast<DWeaponInfo*>(base->Clone());
+    FCRef<DWeaponInfo> copy(static_cast<DWeaponInfo*>(base->Clone()));
     if (throwing) {
         increment = kThrowingIncrement;
         copy->AddWeaponFlag(DWeaponInfo::kFlagCanBeThrown);
@@ -333,8 +329,7 @@ void MagicItemGenerator::AdjustRangeIncrement()
     copy->SetRangeIncrement(increment);
     // A changed copy of a rules record is stored whole, not by its GUID.
     copy->AddInfoFlag(DItemInfo::kInfoFlagChanged);
-    record->SetItemInfo(copy);
-    copy->Release();
+    record->SetItemInfo(copy.get());
 }
 
 void MagicItemGenerator::accept()

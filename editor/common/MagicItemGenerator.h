@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FCObject.h"
 #include "common/MagicItemGeneratorBase.h"
 
 class DCursedData;
@@ -32,7 +33,7 @@ public:
     MagicItemL1* GetL1Page() const { return mL1Page; }
     MagicItemL2* GetL2Page() const { return mL2Page; }
     MagicItemL3* GetL3Page() const { return mL3Page; }
-    DIntelligentData* GetIntelligentData() const { return mIntelligentData; }
+    DIntelligentData* GetIntelligentData() const { return mIntelligentData.get(); }
     // Rebuilds the list below the tabs and the state of OK.
     void UpdateGeneratedList();
     // Shows the ego and refreshes the list below the tabs.
@@ -86,8 +87,8 @@ protected:
 
 private:
     DItemGeneratorValues* mValues = nullptr;
-    DIntelligentData* mIntelligentData = nullptr;
-    DCursedData* mCursedData = nullptr;
+    FCRef<DIntelligentData> mIntelligentData;
+    FCRef<DCursedData> mCursedData;
     UIListViewItem* mCurseItem = nullptr;
     UIListViewItem* mCurseDescItem = nullptr;
     bool mCreatedItem = false;

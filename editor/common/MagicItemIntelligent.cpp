@@ -122,16 +122,15 @@ void MagicItemGenerator::Intel_Setup()
         mIntelStatus->setChecked(true);
         on = true;
     } else {
-        mIntelligentData = new DIntelligentData;
+        mIntelligentData.reset(new DIntelligentData);
         mIntelligentData->SetAbilityStat(kAbilityIntelligence, 8);
         mIntelligentData->SetAbilityStat(kAbilityWisdom, 8);
         mIntelligentData->SetAbilityStat(kAbilityCharisma, 8);
         mIntelligentData->SetAlignmentId(4);
         mIntelligentData->SetPurposeId(-1);
-        auto* common = new DChosenLanguage(kLanguageCommon);
+        FCRef<DChosenLanguage> common(new DChosenLanguage(kLanguageCommon));
         common->SetLanguageFlags(kLanguageAutomatic);
-        mIntelligentData->AddLanguage(common);
-        common->Release();
+        mIntelligentData->AddLanguage(common.get());
         if (mValues == nullptr || !DHandBook::CanMagicItemTypeBeIntelligent(DMagicType(mValues->mMagicId)))
             mIntelStatus->setEnabled(false);
     }
@@ -162,7 +161,7 @@ void MagicItemGenerator::Intel_Setup()
 void MagicItemGenerator::Intel_SetStatus(bool on)
 {
     if (DMagicItemInfo* record = Record())
-        record->SetIntelligentData(on ? mIntelligentData : nullptr);
+        record->SetIntelligentData(on ? mIntelligentData.get() : nullptr);
     const QList<QWidget*> widgets = {mIntelActionButtonGroupBox, mIntelCategory, mIntelFromList, mIntelToList,
                                      mIntel_INT, mIntel_WIS, mIntel_CHA, Intel_IntLabel, Intel_WisLabel,
                                      Intel_ChaLabel, Intel_AlignLabel, Intel_EgoLabel, mIntelAlignment,
@@ -199,7 +198,7 @@ void MagicItemGenerator::Intel_UpdatePoints()
     }
     const int modifier = DHandBook::GetAbilityModifier(mIntelligentData->GetAbilityStat(kAbilityIntelligence));
     // Only informs: Add is not limited by it.
-    const int points = std::max(modifier, 0) + 1 - LanguageCount(mIntelligentData);
+    const int points = std::max(modifier, 0) + 1 - LanguageCount(mIntelligentData.get());
     mIntelPoints->setText(QString::number(points));
     LabelIntelPts->show();
     mIntelPoints->show();
@@ -350,7 +349,7 @@ void MagicItemGenerator::Intel_FillToList()
         break;
     }
     case kCategoryLanguages:
-        ForEachLanguage(mIntelligentData, [this](const QUuid& key, DChosenLanguage* language) {
+        ForEachLanguage(mIntelligentData.get(), [this](const QUuid& key, DChosenLanguage* language) {
             auto* row = new UIListViewGuidItem(mIntelToList);
             row->SetGuid(key);
             row->setText(0, language->GetLanguageDescription());
@@ -449,9 +448,8 @@ void MagicItemGenerator::Intel_AddSelected()
         const QUuid guid = GuidOf(from);
         if (guid.isNull() || mIntelligentData->GetLanguagePointer(guid) != nullptr)
             break;
-        auto* language = new DChosenLanguage(guid);
-        mIntelligentData->AddLanguage(language);
-        language->Release();
+        FCRef<DChosenLanguage> language(new DChosenLanguage(guid));
+        mIntelligentData->AddLanguage(language.get());
         SetState(mIntelFromList, from, UIItemBase::StateUnusable);
         auto* row = new UIListViewGuidItem(mIntelToList);
         row->SetGuid(guid);
@@ -516,7 +514,7 @@ void MagicItemGenerator::Intel_ClearAll()
     case kCategoryCommunication: mIntelligentData->RemoveAllCommunication(); break;
     case kCategoryLanguages: {
         QList<QUuid> chosen;
-        ForEachLanguage(mIntelligentData, [&chosen](const QUuid& key, DChosenLanguage* language) {
+        ForEachLanguage(mIntelligentData.get(), [&chosen](const QUuid& key, DChosenLanguage* language) {
             if (!language->HasLanguageFlag(kLanguageAutomatic))
                 chosen.append(key);
         });

@@ -196,11 +196,10 @@ void MagicItemL1::SetGenerator(MagicItemGenerator* generator)
             mMasterwork->hide();
         }
     } else {
-        auto* record = new DCustomMagicItemInfo;
+        FCRef<DCustomMagicItemInfo> record(new DCustomMagicItemInfo);
         record->SetMagicType(DMagicType(magicType));
-        item->SetItemInfo(record);
-        record->Release();
-        mInfo = record;
+        item->SetItemInfo(record.get());
+        mInfo = record.get();
         if (specific) {
             mInfo->AddItemFlag(DCustomMagicItemInfo::kFlagSpecific);
             TextLabel3->hide();
@@ -773,11 +772,10 @@ void MagicItemL1::PickAbilityTarget(DMagicSpecialAbility* ability, UIListViewIte
     DPickTargetValues values;
     values.pickType = 1;
     values.specialAbility = ability;
-    DTargetData* target = RunFoePicker(this, mStyle, values);
+    FCRef<DTargetData> target(RunFoePicker(this, mStyle, values));
     if (target == nullptr)
         return;
-    ability->SetTargetData(target);
-    target->Release();
+    ability->SetTargetData(target.get());
     if (row != nullptr)
         row->setText(0, mInfo->GetSpecialAbilityDescription(ability));
 }
@@ -802,11 +800,9 @@ void MagicItemL1::PickTarget()
     DPickTargetValues values;
     values.pickType = 0;
     values.item = mInfo;
-    DTargetData* target = RunFoePicker(this, mStyle, values);
-    if (target != nullptr) {
-        mInfo->SetTargetData(target);
-        target->Release();
-    }
+    FCRef<DTargetData> target(RunFoePicker(this, mStyle, values));
+    if (target != nullptr)
+        mInfo->SetTargetData(target.get());
     mGenerator->UpdateGeneratedList();
 }
 

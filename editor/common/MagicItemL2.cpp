@@ -157,6 +157,8 @@ void MagicItemL2::SetGenerator(MagicItemGenerator* generator)
         setEnabled(false);
         return;
     }
+    // A new record is the page's until the item holds it.
+    const FCRef<DMagicItemInfo> made(created ? record : nullptr);
     mItemInfo = record;
 
     // What an opened potion or wand holds; the set-up below would put the base level and the
@@ -198,7 +200,6 @@ void MagicItemL2::SetGenerator(MagicItemGenerator* generator)
     if (created) {
         record->SetMagicType(DMagicType(values->mMagicId));
         item->SetItemInfo(record);
-        record->Release();
         UpdateCost();
     }
     UpdatePickTargetButton();
@@ -622,10 +623,9 @@ void MagicItemL2::PickTarget()
         picker.SetupForPickType(values);
         if (picker.exec() != QDialog::Accepted || picker.GetTargetData() == nullptr)
             return;
-        auto* copy = static_cast<DTargetData*>(picker.GetTargetData()->Clone());
+        FCRef<DTargetData> copy(static_cast<DTargetData*>(picker.GetTargetData()->Clone()));
         wondrous->RemoveAllTargetData();
-        wondrous->AddTargetData(copy);
-        copy->Release();
+        wondrous->AddTargetData(copy.get());
         mGenerator->UpdateGeneratedList();
     } else if (mPickTargetType == kPickTargetSeveral) {
         values.pickType = kPickWondrousTargets;

@@ -62,6 +62,8 @@ void MagicItemL3::SetGenerator(MagicItemGenerator* generator)
         setEnabled(false);
         return;
     }
+    // A new record is the page's until the item holds it.
+    const FCRef<DScrollInfo> made(created ? mItemInfo : nullptr);
     {
         const QSignalBlocker blocker(mSpinBoxLevel);
         mSpinBoxLevel->setValue(0);
@@ -71,7 +73,6 @@ void MagicItemL3::SetGenerator(MagicItemGenerator* generator)
     if (created) {
         mItemInfo->SetMagicType(kMagicScroll);
         item->SetItemInfo(mItemInfo);
-        mItemInfo->Release();
     }
     UpdateActionButtons();
 }
@@ -146,12 +147,11 @@ void MagicItemL3::AddSpell()
     auto* row = dynamic_cast<UIListViewGuidItem*>(mFromList->selectedItems().value(0));
     if (row == nullptr || mItemInfo == nullptr)
         return;
-    auto* spell = new DSpell(row->GetGuid(), mSpinBoxLevel->value());
+    FCRef<DSpell> spell(new DSpell(row->GetGuid(), mSpinBoxLevel->value()));
     spell->SetCasterClassGuid(Util::GetCurrentItemGuid(mClassCombo));
     spell->SetCasterLevel(mSpinBoxCaster->value());
-    mItemInfo->AddSpell(spell);
-    spell->Release();
-    AddSpellRow(spell);
+    mItemInfo->AddSpell(spell.get());
+    AddSpellRow(spell.get());
 }
 
 void MagicItemL3::RemoveSpell()

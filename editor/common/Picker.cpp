@@ -68,14 +68,9 @@ Picker::Picker(QWidget* parent, const char* name, bool modal, int flags, int sty
         setStyle(skin);
 }
 
-Picker::~Picker() { SetTargetData(nullptr); }
+Picker::~Picker() = default;
 
-void Picker::SetTargetData(DTargetData* target)
-{
-    if (mTargetData != nullptr)
-        mTargetData->Release();
-    mTargetData = target;
-}
+void Picker::SetTargetData(DTargetData* target) { mTargetData.reset(target); }
 
 int Picker::SetupForPickType(DPickTargetValues& values)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FCObject.h"
 #include "common/PickerBase.h"
 
 #include <QUuid>
@@ -24,7 +25,7 @@ public:
     // the number of rows.
     int SetupForPickType(DPickTargetValues& values);
     // Not a new reference: the opener clones it to keep it.
-    DTargetData* GetTargetData() const { return mTargetData; }
+    DTargetData* GetTargetData() const { return mTargetData.get(); }
     QUuid GetPickedGuid() const { return mPickedGuid; }
 
 public slots:
@@ -43,6 +44,6 @@ private:
     void SetTargetData(DTargetData* target);
 
     int mPickType = -1;
-    DTargetData* mTargetData = nullptr;
+    FCRef<DTargetData> mTargetData;
     QUuid mPickedGuid;
 };

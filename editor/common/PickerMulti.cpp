@@ -77,15 +77,15 @@ bool RestoresOnCancel(int pickType)
 
 } // namespace
 
-PickedTargetItem::~PickedTargetItem() { SetTargetData(nullptr); }
+PickedTargetItem::PickedTargetItem(QTreeWidget* view) : UIListViewItem(view) {}
+
+PickedTargetItem::~PickedTargetItem() = default;
 
 void PickedTargetItem::SetTargetData(DTargetData* target)
 {
     if (target != nullptr)
         target->Retain();
-    if (mTarget != nullptr)
-        mTarget->Release();
-    mTarget = target;
+    mTarget.reset(target);
 }
 
 PickerMulti::PickerMulti(QWidget* parent, const char* name, bool modal, int flags, int style)
@@ -412,13 +412,13 @@ void PickerMulti::AddSelectedTarget()
         auto* row = dynamic_cast<FeatureItem*>(selected);
         if (row == nullptr || mCharacter == nullptr)
             break;
-        DChosenFeature* feature = nullptr;
+        FCRef<DChosenFeature> feature;
         if (mPickType == 15)
-            feature = new DChosenDynamicFeature(mGroupGuid);
+            feature.reset(new DChosenDynamicFeature(mGroupGuid));
         else if (mPickType == 4)
-            feature = new DChosenDynamicFeature(kFeatureFavoredEnemies);
+            feature.reset(new DChosenDynamicFeature(kFeatureFavoredEnemies));
         else
-            feature = new DChosenFeature;
+            feature.reset(new DChosenFeature);
         static_cast<DChosenFeatureBase&>(*feature) = static_cast<const DChosenFeatureBase&>(*row);
         if (mPickType == 4 && DDatabase::gameStyle == 1)
             feature->SetFeatureData2(2);
@@ -426,9 +426,8 @@ void PickerMulti::AddSelectedTarget()
             feature->SetClassGuid(mCharacter->GetRace() != nullptr ? mCharacter->GetRace()->GetRaceClassGuid() : QUuid());
         else
             feature->SetClassGuid(mCharacterClass != nullptr ? mCharacterClass->GetClassGuid() : QUuid());
-        Util::AddClassFeatureToList(feature, mCharacter, mToList, false);
-        GiveFeature(feature);
-        feature->Release();
+        Util::AddClassFeatureToList(feature.get(), mCharacter, mToList, false);
+        GiveFeature(feature.get());
         break;
     }
     case 7:
@@ -541,7 +540,7 @@ void PickerMulti::ModifyChosenEnemy(DChosenFeatureBase* feature, bool increase)
         enemy->SetFeatureData2(enemy->GetFeatureData2() + step);
         withBonus(found, enemy->GetFeatureData2());
     } else if (increase) {
-        auto* enemy = new DChosenFeature;
+        FCRef<DChosenFeature> enemy(new DChosenFeature);
         enemy->SetFeatureGuid(feature->GetFeatureGuid());
         enemy->SetFeatureGroup(feature->GetFeatureGroup());
         enemy->SetFeatureType(feature->GetFeatureType());
@@ -550,9 +549,8 @@ void PickerMulti::ModifyChosenEnemy(DChosenFeatureBase* feature, bool increase)
         if (mCharacterClass != nullptr)
             enemy->SetClassGuid(mCharacterClass->GetClassGuid());
         // Shown only: the dialog keeps it while the row lasts.
-        mShownFeatures.Add(enemy);
-        enemy->Release();
-        if (ChosenFeatureItem* row = Util::AddClassFeatureToList(enemy, mCharacter, mToList, false))
+        mShownFeatures.Add(enemy.get());
+        if (ChosenFeatureItem* row = Util::AddClassFeatureToList(enemy.get(), mCharacter, mToList, false))
             withBonus(row, 2);
     }
     mPointsLeft += increase ? -1 : 1;
@@ -578,13 +576,13 @@ void PickerMulti::TakeFeature(DChosenFeature* feature)
         return;
     // The removal may drop the character's last reference.
     feature->Retain();
+    const FCRef<DChosenFeature> held(feature);
     if (mPickType == 5) {
         RemoveChosenFeatureVia<DHandBook>(mCharacter, nullptr, feature);
         mCharacter->AdjustCharacterStat(69, -1);
     } else {
         RemoveChosenFeatureVia<DHandBook>(mCharacter, mCharacterClass, feature);
     }
-    feature->Release();
 }
 
 void PickerMulti::BackupChosenFeaturesInGroup()
@@ -648,14 +646,13 @@ void PickerMulti::FillListWithFeatureGroup(QTreeWidget* list)
 
 DTargetData* PickerMulti::AddTargetData(int target, int targetSub, int extraData, const FCString& text)
 {
-    auto* data = new DTargetData;
+    FCRef<DTargetData> data(new DTargetData);
     data->SetTargetLong(target);
     data->SetTargetSubLong(targetSub);
     data->SetExtraData(extraData);
     data->SetTargetString(text);
-    mTargetDataArray.Add(data);
-    data->Release();
-    return data;
+    mTargetDataArray.Add(data.get());
+    return data.get();
 }
 
 void PickerMulti::AddTarget(DTargetData* target)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FCObject.h"
 #include "UIListItems.h"
 
 class DTargetData;
@@ -8,14 +9,14 @@ class DTargetData;
 class PickedTargetItem : public UIListViewItem
 {
 public:
-    explicit PickedTargetItem(QTreeWidget* view) : UIListViewItem(view) {}
+    explicit PickedTargetItem(QTreeWidget* view);
     PickedTargetItem(const PickedTargetItem&) = delete;
     PickedTargetItem& operator=(const PickedTargetItem&) = delete;
     ~PickedTargetItem() override;
 
     void SetTargetData(DTargetData* target);
-    DTargetData* GetTargetData() const { return mTarget; }
+    DTargetData* GetTargetData() const { return mTarget.get(); }
 
 private:
-    DTargetData* mTarget = nullptr;
+    FCRef<DTargetData> mTarget;
 };

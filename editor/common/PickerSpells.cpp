@@ -157,13 +157,12 @@ void PickerSpells::AddSelection()
     auto* row = dynamic_cast<SpellItem*>(mFromList->selectedItems().value(0));
     if (row == nullptr || row->GetItemState() != 0)
         return;
-    auto* spell = new DSpell(row->GetGuid(), row->GetSpellLevel());
+    FCRef<DSpell> spell(new DSpell(row->GetGuid(), row->GetSpellLevel()));
     spell->SetCasterClassGuid(Util::GetCurrentItemGuid(mCombo2));
     spell->SetCasterLevel(mSpinBox1->value());
     spell->SetTimesPerDay(mSpinBox2->value());
-    mSpells.Add(spell);
-    spell->Release();
-    AddItemForSpell(spell);
+    mSpells.Add(spell.get());
+    AddItemForSpell(spell.get());
     PickerSpellsSetState(mFromList, row, UIItemBase::StateUnusable);
 }
 

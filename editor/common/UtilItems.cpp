@@ -33,11 +33,9 @@ DItem* Util::EditMagicItem(DItem* item, QWidget* parent, int style)
                           || custom->GetCursedData() != nullptr || custom->GetIntelligentData() != nullptr;
     }
     dialog.Setup(&values);
-    if (dialog.exec() == QDialog::Accepted)
-        return values.mItem;
-    if (values.mItem != nullptr)
-        values.mItem->Release();
-    return nullptr;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    FCRef<DItem> edited(values.mItem);
+    return accepted ? edited.release() : nullptr;
 }
 
 DItem* Util::EditMundaneItem(DItem* item, QWidget* parent, int style)
@@ -45,10 +43,10 @@ DItem* Util::EditMundaneItem(DItem* item, QWidget* parent, int style)
     if (item == nullptr)
         return nullptr;
     ItemEditMundane dialog(parent, "EditMundane", true, DialogFlags::kCloseButtonOnly, style);
-    auto* copy = static_cast<DItem*>(item->Clone());
-    dialog.Setup(&copy);
-    if (dialog.exec() == QDialog::Accepted)
-        return copy;
-    copy->Release();
-    return nullptr;
+    FCRef<DItem> copy(static_cast<DItem*>(item->Clone()));
+    DItem* edited = copy.get();
+    dialog.Setup(&edited);
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    return copy.release();
 }

@@ -122,9 +122,8 @@ void RaceAdvanceFrame::PerformAction(int id)
             const int from = mNewFrom->text().toInt();
             const int to = mNewTo->value();
             const int size = mNewSize->currentIndex() >= 0 ? Util::GetCurrentItemData(mNewSize) : -1;
-            auto* row = new DRaceAdvance(from, to, size);
-            mRace->AddAdvance(row);
-            row->Release();
+            FCRef<DRaceAdvance> row(new DRaceAdvance(from, to, size));
+            mRace->AddAdvance(row.get());
             UpdateAdvanceList();
         } else if (id == 1) {
             const QList<QTreeWidgetItem*> selected = mToList->selectedItems();

@@ -151,7 +151,7 @@ void RaceAttackFrame::PerformAction(int id)
 {
     if (mRace != nullptr) {
         if (id == 0) {
-            auto* attack = new DAttackInfo;
+            FCRef<DAttackInfo> attack(new DAttackInfo);
             attack->SetOffenseCount(mAttackCount->value());
             attack->SetItemGuid(Util::GetCurrentItemGuid(mAttackType));
             attack->SetRangeType(DWeaponRangeType(mAttackRangeType->currentIndex() >= 0
@@ -160,11 +160,10 @@ void RaceAttackFrame::PerformAction(int id)
             attack->SetAttackRangeIsTouch(mTouch->isChecked());
             attack->SetDamageDieCount(mDamageDieCount->value());
             attack->SetDamageDieId(mDamageDieType->currentIndex() >= 0 ? Util::GetCurrentItemData(mDamageDieType) : -1);
-            mRace->AddAttack(attack, -1);
+            mRace->AddAttack(attack.get(), -1);
             mRace->AddOffenseToGroup(DOffenseItem::kOffenseAttack, attack->GetItemId(), kNewAttackFlags,
                                      mGroup->value() - 1);
             FillAttackList();
-            attack->Release();
         } else if (id == 1) {
             const QList<QTreeWidgetItem*> selected = mToList->selectedItems();
             auto* row = selected.isEmpty() ? nullptr : dynamic_cast<AttackItem*>(selected.first());

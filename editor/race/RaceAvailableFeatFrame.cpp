@@ -172,17 +172,16 @@ void RaceAvailableFeatFrame::AddAvailableFeat(FeatItem* row, bool bonus)
 {
     if (row == nullptr || row->GetFeatInfo() == nullptr || mRace == nullptr)
         return;
-    auto* feat = new DChosenFeat(row->GetFeatInfo()->GetFeatGuid(), row->GetTargetGuid(), row->GetSubGuid(),
-                                 bonus ? GetClassGuid() : QUuid());
+    FCRef<DChosenFeat> feat(new DChosenFeat(row->GetFeatInfo()->GetFeatGuid(), row->GetTargetGuid(),
+                                            row->GetSubGuid(), bonus ? GetClassGuid() : QUuid()));
     if (bonus)
         feat->AddFeatFlag(DChosenFeat::kFlagClassBonus);
     feat->AddFeatFlag(DChosenFeat::kFlagLocked);
     // An equal feat already offered is kept, and so is its one row.
-    if (mRace->GetAvailableFeatSet().Find(feat) == nullptr) {
-        mRace->AddAvailableFeat(feat);
-        AddChosenFeatToList(feat);
+    if (mRace->GetAvailableFeatSet().Find(feat.get()) == nullptr) {
+        mRace->AddAvailableFeat(feat.get());
+        AddChosenFeatToList(feat.get());
     }
-    feat->Release();
 }
 
 void RaceAvailableFeatFrame::RemoveSelection()

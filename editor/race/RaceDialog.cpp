@@ -51,15 +51,12 @@ RaceDialog::RaceDialog(QWidget* parent, const char* name, bool modal, Qt::Window
     Setup();
 }
 
-RaceDialog::~RaceDialog()
-{
-    if (!mEditing && mRace != nullptr)
-        mRace->Release();
-}
+RaceDialog::~RaceDialog() = default;
 
 void RaceDialog::Setup()
 {
-    mRace = new DRace;
+    mOwnRace.reset(new DRace);
+    mRace = mOwnRace.get();
     Util::FillComboWithTable(mSize, kTableInfoSize, 0, INT_MAX, FCString("ID"), FCString());
     Util::FillComboWithTable(mLongTall, kTableInfoSizeDirection, 0, INT_MAX, FCString("ID"), FCString());
     // A new race starts at the common size, not at the smallest row.
@@ -83,8 +80,7 @@ void RaceDialog::SetupForEdit(DRace* race)
     if (race == nullptr)
         return;
     mEditing = true;
-    if (mRace != nullptr)
-        mRace->Release();
+    mOwnRace.reset();
     mRace = race;
     Util::SetCurrentItemWithData(mSize, race->GetSizeId());
     Util::SetCurrentItemWithData(mLongTall, race->GetSizeDirectionId());

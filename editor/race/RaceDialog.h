@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FCObject.h"
 #include "race/RaceDialogBase.h"
 
 class DRace;
@@ -44,5 +45,7 @@ protected:
 
 private:
     DRace* mRace = nullptr;
+    // The dialog's own new race; none while it edits the caller's.
+    FCRef<DRace> mOwnRace;
     bool mEditing = false;
 };

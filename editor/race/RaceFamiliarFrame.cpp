@@ -341,29 +341,26 @@ void RaceFamiliarFrame::PerformAction(int id)
     if (mRace != nullptr) {
         if (id == 0 && CanAddBonus()) {
             const int type = Util::GetCurrentItemData(mBonusType);
-            auto* bonus = new DFamiliarBonus;
+            FCRef<DFamiliarBonus> bonus(new DFamiliarBonus);
             bonus->SetBonus(mBonus->value());
             bonus->SetBonusType(type);
             if (type == DFamiliarBonus::kBonusSkill) {
-                auto* target = new DTargetData;
+                FCRef<DTargetData> target(new DTargetData);
                 const auto* skill = dynamic_cast<const SkillListBoxItem*>(
                     Util::ListBox(mTargetType)->item(mTargetType->currentIndex()));
                 if (skill != nullptr) {
                     target->SetTargetGuid(skill->GetSkillGuid());
                     target->SetTargetSubGuid(skill->GetSubSkillGuid());
                 }
-                bonus->SetTargetData(target);
-                target->Release();
+                bonus->SetTargetData(target.get());
             } else if (type == DFamiliarBonus::kBonusFeature) {
-                auto* target = new DTargetData;
+                FCRef<DTargetData> target(new DTargetData);
                 target->SetTargetGuid(Util::GetCurrentItemGuid(mTargetType));
                 target->SetExtraData(mVar->isEnabled() ? mVar->value() : 0);
-                bonus->SetTargetData(target);
-                target->Release();
+                bonus->SetTargetData(target.get());
             }
-            const int index = mRace->AddFamiliarBonus(bonus);
-            AddBonusItem(bonus, index);
-            bonus->Release();
+            const int index = mRace->AddFamiliarBonus(bonus.get());
+            AddBonusItem(bonus.get(), index);
         } else if (id == 1) {
             if (QTreeWidgetItem* row = Selected(mToList)) {
                 mRace->RemoveFamiliarBonus(Data(row));
@@ -448,14 +445,13 @@ void RaceFamiliarFrame::PerformAction2(int id)
                 extra = mRestrictionData->value();
             else if (type == kRestrictFeat)
                 sub = Util::GetCurrentItemGuid(mRestrictionGuid);
-            auto* target = new DTargetData;
+            FCRef<DTargetData> target(new DTargetData);
             target->SetTargetLong(kind);
             target->SetTargetShort(qint16(type));
             target->SetTargetSubGuid(sub);
             target->SetExtraData(extra);
             // One of the same kind, type and feat only takes the new value.
-            mRace->AddCompanionRestriction(target);
-            target->Release();
+            mRace->AddCompanionRestriction(target.get());
             FillRestrictionList();
         } else if (id == 1) {
             if (QTreeWidgetItem* row = Selected(mRestrictionList))

@@ -191,11 +191,10 @@ void RaceLangFrame::PerformAction(int id)
         if (id == 0) {
             QTreeWidgetItem* from = LangSelected(mFromList);
             if (from != nullptr && RowState(from) == 0) {
-                auto* language = new DChosenLanguage(RowGuid(from));
+                FCRef<DChosenLanguage> language(new DChosenLanguage(RowGuid(from)));
                 language->AddLanguageFlag(kLanguageLocked);
-                mRace->AddLanguage(language);
-                AddLanguageRow(language);
-                language->Release();
+                mRace->AddLanguage(language.get());
+                AddLanguageRow(language.get());
                 SetRowState(from, 1);
                 // Known automatically, it is no bonus language to choose.
                 UpdateFromStates(mFromList2);

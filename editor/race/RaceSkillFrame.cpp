@@ -295,15 +295,14 @@ void RaceSkillFrame::AddSelection()
     // A skill the race has already is never added twice.
     if (row == nullptr || mRace == nullptr || mRace->HasSkill(row->GetSkillGuid(), row->GetSubSkillGuid()))
         return;
-    auto* skill = new DChosenSkill(row->GetSkillGuid(), row->GetSubSkillGuid());
+    FCRef<DChosenSkill> skill(new DChosenSkill(row->GetSkillGuid(), row->GetSubSkillGuid()));
     DSkillInfo* info = DDatabase::GetSkillInfo(row->GetSkillGuid());
     const int ability = Util::GetCurrentItemData(mSkillAbility);
     if (info != nullptr && ability != info->GetAbilityModId())
         skill->SetModifiedAbility(ability);
     skill->SetRaceMod(0);
-    mRace->AddSkill(skill);
-    AddSkillRow(skill);
-    skill->Release();
+    mRace->AddSkill(skill.get());
+    AddSkillRow(skill.get());
     row->SetItemState(1);
     mFromList->viewport()->update();
 }

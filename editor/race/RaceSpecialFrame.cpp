@@ -230,13 +230,13 @@ void RaceSpecialFrame::AddSpecialAttack()
         return;
     const QUuid guid = SpecialRowGuid(from);
     const int type = DDatabase::GetSpecialAttackType(guid);
-    DSpecialAttack* attack;
+    FCRef<DSpecialAttack> attack;
     if (type == DSpecialAttack::kAttackSpells)
-        attack = new DSpecialAttackSpells;
+        attack.reset(new DSpecialAttackSpells);
     else if (type == DSpecialAttack::kAttackSpellCaster)
-        attack = new DSpecialAttackSpellCaster;
+        attack.reset(new DSpecialAttackSpellCaster);
     else
-        attack = new DSpecialAttack;
+        attack.reset(new DSpecialAttack);
     attack->SetAttackId(guid);
     if (!mSpinParam1->isHidden()) {
         QSpinBox* boxes[] = {mSpinParam1, mSpinParam2, mSpinParam3};
@@ -246,17 +246,16 @@ void RaceSpecialFrame::AddSpecialAttack()
     }
     bool accepted = true;
     if (type == DSpecialAttack::kAttackSpells)
-        accepted = EditSpells(static_cast<DSpecialAttackSpells*>(attack));
+        accepted = EditSpells(static_cast<DSpecialAttackSpells*>(attack.get()));
     else if (type == DSpecialAttack::kAttackSpellCaster)
-        accepted = PickSpellCaster(static_cast<DSpecialAttackSpellCaster*>(attack));
+        accepted = PickSpellCaster(static_cast<DSpecialAttackSpellCaster*>(attack.get()));
     if (accepted) {
-        mRace->AddSpecialAttack(attack);
+        mRace->AddSpecialAttack(attack.get());
         attack->AddItemToList(mToList, 0);
         if (type != DSpecialAttack::kAttackSpellCaster)
             SpecialSetRowState(from, 1);
         Util::UpdateSelectionStatus(mFromList);
     }
-    attack->Release();
 }
 
 void RaceSpecialFrame::RemoveSpecialAttack()
@@ -347,16 +346,14 @@ bool RaceSpecialFrame::EditSpells(DSpecialAttackSpells* attack)
         return false;
     // The picker's spells live with the picker: the attack keeps copies of its own.
     FCPointerArray<DSpell>& picked = picker.GetSpellArray();
-    std::vector<DSpell*> copies;
+    std::vector<FCRef<DSpell>> copies;
     for (int i = 0; i < picked.GetSize(); ++i)
         if (DSpell* spell = picked.GetAt(i))
-            copies.push_back(static_cast<DSpell*>(spell->Clone()));
+            copies.emplace_back(static_cast<DSpell*>(spell->Clone()));
     attack->RemoveAllSpells();
     FCPointerArray<DSpell>& spells = attack->GetSpellArray();
-    for (DSpell* copy : copies) {
-        spells.Add(copy);
-        copy->Release();
-    }
+    for (const FCRef<DSpell>& copy : copies)
+        spells.Add(copy.get());
     return true;
 }
 

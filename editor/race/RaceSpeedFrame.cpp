@@ -144,7 +144,7 @@ void RaceSpeedFrame::AddSelection()
     // A type the race has already is never added twice.
     if (type == nullptr || mSpeedMod->currentIndex() < 0 || mRace == nullptr || TypeState(type) != 0)
         return;
-    auto* speed = new DChosenSpeed;
+    FCRef<DChosenSpeed> speed(new DChosenSpeed);
     speed->SetSpeedId(Util::GetRowData(type));
     SetTypeState(type, 1);
     mSpeedType->update();
@@ -152,9 +152,8 @@ void RaceSpeedFrame::AddSelection()
     // A typed value counts even when it was not confirmed.
     mSpeedValue->interpretText();
     speed->SetSpeedValue(mSpeedValue->value());
-    mRace->AddSpeed(speed);
-    AddSpeedRow(speed, Util::GetLastItem(mToList));
-    speed->Release();
+    mRace->AddSpeed(speed.get());
+    AddSpeedRow(speed.get(), Util::GetLastItem(mToList));
 }
 
 void RaceSpeedFrame::RemoveSelection()

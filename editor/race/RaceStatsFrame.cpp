@@ -195,9 +195,8 @@ void RaceStatsFrame::addAcBonus()
     const int type = Util::GetCurrentItemData(mAcBonusTypes);
     if (type <= 0 || mRace == nullptr)
         return;
-    auto* bonus = new DArmorClassBonus(DMagicBonusType(type), mAcBonus->value());
-    mRace->AddArmorClassBonus(bonus);
-    bonus->Release();
+    FCRef<DArmorClassBonus> bonus(new DArmorClassBonus(DMagicBonusType(type), mAcBonus->value()));
+    mRace->AddArmorClassBonus(bonus.get());
     FillAcBonusList();
     Report();
 }

@@ -47,9 +47,8 @@ QString Label(int page) { return page >= 0 && page < kPageCount ? QString::fromL
 RaceWindowFrame::RaceWindowFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : RaceWindowFrameBase(parent, name, flags)
 {
-    auto* race = new DRace;
-    SetRace(race);
-    race->Release();
+    FCRef<DRace> race(new DRace);
+    SetRace(race.get());
 
     for (int page = 0; page < RacePages::kPageCount; ++page) {
         RacePages::Factory factory = RacePages::GetFactory(page);
@@ -169,8 +168,8 @@ void RaceWindowFrame::modifyType()
         return;
     RaceDialog dialog(this, QString(mRace->GetRaceName()).toUtf8().constData(), true,
                       Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
-    auto* copy = new DRace(*mRace);
-    dialog.SetupForEdit(copy);
+    FCRef<DRace> copy(new DRace(*mRace));
+    dialog.SetupForEdit(copy.get());
     if (dialog.exec() == QDialog::Accepted) {
         FCArray<int>& subTypes = copy->GetSubTypeArray();
         FCArray<int>& ownSubTypes = mRace->GetSubTypeArray();
@@ -196,7 +195,6 @@ void RaceWindowFrame::modifyType()
         if (changed)
             emit dataChanged();
     }
-    copy->Release();
 }
 
 void RaceWindowFrame::timerDone()
@@ -230,11 +228,10 @@ QStringList RaceWindowFrame::getDocumentFolders() { return DObjectManager::GetKi
 
 bool RaceWindowFrame::loadFromFile(const QString& path)
 {
-    DRace* loaded = DRace::CreateFromFile(FCString(path), false);
+    FCRef<DRace> loaded(DRace::CreateFromFile(FCString(path), false));
     if (loaded == nullptr)
         return false;
-    SetRace(loaded);
-    loaded->Release();
+    SetRace(loaded.get());
     Setup();
     return true;
 }

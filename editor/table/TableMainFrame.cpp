@@ -426,16 +426,14 @@ void TableMainFrame::Add()
 {
     if (mTable == nullptr)
         return;
-    auto* item = new DTableItem;
+    FCRef<DTableItem> item(new DTableItem);
     auto* row = new DTableListItem(static_cast<QTreeWidget*>(nullptr));
-    row->setItem(item);
-    if (!WriteRow(item, row)) {
+    row->setItem(item.get());
+    if (!WriteRow(item.get(), row)) {
         delete row;
-        item->Release();
         return;
     }
-    mTable->AddItem(item);
-    item->Release();
+    mTable->AddItem(item.get());
     {
         const QSignalBlocker blocker(mList);
         mList->addTopLevelItem(row);

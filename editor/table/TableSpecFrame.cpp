@@ -75,7 +75,7 @@ CharacterDefaults ReadCharacter(const DTableItem* item)
     DFileObject* found = DObjectManager::FindObject(kObjectSetCharacters, row->GetBaseFileName(), row->GetObjectSet());
     if (found == nullptr)
         return defaults;
-    DCharacter* character = DCharacter::CreateFromFile(found->GetAccessFilePath(), false, nullptr);
+    FCRef<DCharacter> character(DCharacter::CreateFromFile(found->GetAccessFilePath(), false, nullptr));
     if (character == nullptr)
         return defaults;
     defaults.read = true;
@@ -83,7 +83,6 @@ CharacterDefaults ReadCharacter(const DTableItem* item)
     if (character->GetRaceFileObject() != nullptr)
         defaults.race = character->GetRaceFileObject()->GetBaseFileName();
     defaults.alignment = character->GetAlignmentId();
-    character->Release();
     return defaults;
 }
 

@@ -26,9 +26,8 @@
 TableWindowFrame::TableWindowFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : TableWindowFrameBase(parent, name, flags)
 {
-    auto* table = new DTable;
-    SetTable(table);
-    table->Release();
+    FCRef<DTable> table(new DTable);
+    SetTable(table.get());
 
     mPages[kRulesPage] = new TableMainFrame(Frame);
     mPages[kSpecificationPage] = new TableSpecFrame(Frame);
@@ -210,11 +209,10 @@ void TableWindowFrame::exportAs(int kind)
 
 bool TableWindowFrame::loadFromFile(const QString& path)
 {
-    DTable* loaded = DTable::CreateFromFile(FCString(path));
+    FCRef<DTable> loaded(DTable::CreateFromFile(FCString(path)));
     if (loaded == nullptr)
         return false;
-    SetTable(loaded);
-    loaded->Release();
+    SetTable(loaded.get());
     Setup();
     return true;
 }

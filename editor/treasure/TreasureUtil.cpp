@@ -43,24 +43,17 @@ QTreeWidgetItem* SelectedRow(QTreeWidget* view)
 }
 } // namespace
 
-TreasureUtil::TreasureUtil()
-{
-    auto* treasure = new DTreasure;
-    TreasureUtil::SetTreasure(treasure);
-    treasure->Release();
-}
+TreasureUtil::TreasureUtil() : mTreasure(new DTreasure) {}
 
-TreasureUtil::~TreasureUtil() { TreasureUtil::SetTreasure(nullptr); }
+TreasureUtil::~TreasureUtil() = default;
 
 void TreasureUtil::SetTreasure(DTreasure* treasure)
 {
-    if (treasure == mTreasure)
+    if (treasure == mTreasure.get())
         return;
     if (treasure != nullptr)
         treasure->Retain();
-    if (mTreasure != nullptr)
-        mTreasure->Release();
-    mTreasure = treasure;
+    mTreasure.reset(treasure);
 }
 
 bool TreasureUtil::GetAppend() { return false; }
@@ -259,15 +252,11 @@ bool TreasureUtil::AddMagicItem(DItemGeneratorValues* values, int style)
         dialog.Setup(values);
         accepted = dialog.exec() == QDialog::Accepted;
     }
-    DItem* item = values->mItem;
+    FCRef<DItem> item(values->mItem);
     values->mItem = nullptr;
-    if (!accepted || item == nullptr) {
-        if (item != nullptr)
-            item->Release();
+    if (!accepted || item == nullptr)
         return false;
-    }
-    mTreasure->AddItem(item);
-    item->Release();
+    mTreasure->AddItem(item.get());
     FillGeneratedList();
     return true;
 }
@@ -281,7 +270,7 @@ bool TreasureUtil::AddMundaneItem(DItemGeneratorValues* values, int style)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const int before = mTreasure->GetItemArray().GetSize();
-    dialog.AddChosenItems(mTreasure);
+    dialog.AddChosenItems(mTreasure.get());
     FillGeneratedList();
     return mTreasure->GetItemArray().GetSize() != before;
 }
@@ -291,11 +280,11 @@ bool TreasureUtil::AddEditCoins(int style)
     if (mTreasure == nullptr)
         return false;
     CurrencyPick dialog(GetDialogParent(), "CurrencyPick", true, kDialogFlags, style);
-    dialog.LoadFromTreasure(mTreasure);
+    dialog.LoadFromTreasure(mTreasure.get());
     if (dialog.exec() != QDialog::Accepted)
         return false;
     DCurrency before = mTreasure->GetCurrency();
-    dialog.SaveToTreasure(mTreasure);
+    dialog.SaveToTreasure(mTreasure.get());
     FillGeneratedList();
     for (int type = kCoinCopper; type <= kCoinPlatinum; ++type)
         if (before.GetAmount(DCoinType(type)) != mTreasure->GetCurrencyAmount(DCoinType(type)))
@@ -332,13 +321,12 @@ bool TreasureUtil::EditMagicItem(DItem* item, int style)
 {
     if (item == nullptr || mTreasure == nullptr)
         return false;
-    DItem* edited = Util::EditMagicItem(item, GetDialogParent(), style);
+    FCRef<DItem> edited(Util::EditMagicItem(item, GetDialogParent(), style));
     if (edited == nullptr)
         return false;
-    ReplaceItem(mTreasure, item, edited);
+    ReplaceItem(mTreasure.get(), item, edited.get());
     FillGeneratedList();
     UpdateActionButtons();
-    edited->Release();
     return true;
 }
 
@@ -346,13 +334,12 @@ bool TreasureUtil::EditMundaneItem(DItem* item, int style)
 {
     if (item == nullptr || mTreasure == nullptr)
         return false;
-    DItem* edited = Util::EditMundaneItem(item, GetDialogParent(), style);
+    FCRef<DItem> edited(Util::EditMundaneItem(item, GetDialogParent(), style));
     if (edited == nullptr)
         return false;
-    ReplaceItem(mTreasure, item, edited);
+    ReplaceItem(mTreasure.get(), item, edited.get());
     FillGeneratedList();
     UpdateActionButtons();
-    edited->Release();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FCObject.h"
 #include "records/DCurrency.h"
 
 class DItem;
@@ -31,7 +32,7 @@ public:
     TreasureUtil& operator=(const TreasureUtil&) = delete;
     virtual ~TreasureUtil();
 
-    DTreasure* GetTreasure() const { return mTreasure; }
+    DTreasure* GetTreasure() const { return mTreasure.get(); }
     // Column settings of the list; then the buttons.
     void SetupControls();
 
@@ -73,7 +74,7 @@ protected:
     virtual bool IsMagicChoice(const DItemGeneratorValues& values) const;
 
 private:
-    DTreasure* mTreasure = nullptr;
+    FCRef<DTreasure> mTreasure;
     TreasureItem* mGroupItems[kGroupCount] = {};
     DCurrency mGroupTotals[kGroupCount];
 };

@@ -17,9 +17,8 @@
 TreasureWindowFrame::TreasureWindowFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : TreasureWindowFrameBase(parent, name, flags)
 {
-    auto* treasure = new DTreasure;
-    SetTreasure(treasure);
-    treasure->Release();
+    FCRef<DTreasure> treasure(new DTreasure);
+    SetTreasure(treasure.get());
 
     mPages[kTreasurePage] = new TreasureMainFrame(this);
     mPages[kNotesPage] = new TreasureNotesFrame(this);
@@ -118,11 +117,10 @@ void TreasureWindowFrame::exportAs(int kind)
 
 bool TreasureWindowFrame::loadFromFile(const QString& path)
 {
-    DTreasure* loaded = DTreasure::CreateFromFile(FCString(path));
+    FCRef<DTreasure> loaded(DTreasure::CreateFromFile(FCString(path)));
     if (loaded == nullptr)
         return false;
-    SetTreasure(loaded);
-    loaded->Release();
+    SetTreasure(loaded.get());
     Setup();
     return true;
 }
