@@ -48,13 +48,6 @@ namespace {
 
 using namespace world;
 
-struct Owned
-{
-    explicit Owned(DCharacter* c) : character(c) {}
-    ~Owned() { character->Release(); }
-    DCharacter* character;
-};
-
 std::unique_ptr<CharWindow> OpenWindow(DCharacter* character)
 {
     auto window = std::make_unique<CharWindow>(nullptr, nullptr, false, Qt::WindowFlags(), character->HasInfoFlag(1) ? 7 : 1);
@@ -123,12 +116,12 @@ void CharPagesTest::bioHeights()
     QFETCH(int, inches);
     QFETCH(int, lowestFeet);
     QFETCH(int, stored);
-    Owned c(Make(kFighterKind));
-    DRace* race = c.character->GetRace();
-    race->SetStartHeight(c.character->GetGender(), startHeight);
-    race->SetHeightMod(c.character->GetGender(), dice, 10);
-    c.character->SetCharacterStat(kStatHeight, height);
-    auto window = OpenWindow(c.character);
+    FCRef<DCharacter> c(Make(kFighterKind));
+    DRace* race = c->GetRace();
+    race->SetStartHeight(c->GetGender(), startHeight);
+    race->SetHeightMod(c->GetGender(), dice, 10);
+    c->SetCharacterStat(kStatHeight, height);
+    auto window = OpenWindow(c.get());
     window->setHasChanged(false);
     auto* bio = Show<CharBioFrame>(window.get(), CharPages::kBio);
     QVERIFY(bio != nullptr);
@@ -138,13 +131,13 @@ void CharPagesTest::bioHeights()
     QCOMPARE(bio->mHeightInches->maximum(), 11);
     QCOMPARE(bio->mRandomHeight->isEnabled(), dice > 0);
     // Showing the page changed nothing.
-    QCOMPARE(c.character->GetCharacterStat(kStatHeight), height);
+    QCOMPARE(c->GetCharacterStat(kStatHeight), height);
     QVERIFY(!window->getHasChanged());
 
     bio->mHeightFeet->setFocus();
     bio->mHeightFeet->selectAll();
     QTest::keyClicks(bio->mHeightFeet, QStringLiteral("6"));
-    QCOMPARE(c.character->GetCharacterStat(kStatHeight), stored);
+    QCOMPARE(c->GetCharacterStat(kStatHeight), stored);
     QVERIFY(window->getHasChanged());
     // The character's layout: no gender or alignment (the header has them), names and sizes shown.
     QVERIFY(bio->mGenderGroup->isHidden() && bio->mAlignment->isHidden() && bio->mAlignmentLabel->isHidden());
@@ -179,11 +172,11 @@ void CharPagesTest::bioMonsterAlignment()
     QFETCH(QStringList, entries);
     QFETCH(bool, enabled);
     QFETCH(int, stored);
-    Owned c(Make(kDragonKind));
-    c.character->SetAlignmentId(alignment);
-    c.character->GetRace()->SetAlignmentModId(raceModifier);
-    QVERIFY(c.character->IsMonsterClassOnly());
-    auto window = OpenWindow(c.character);
+    FCRef<DCharacter> c(Make(kDragonKind));
+    c->SetAlignmentId(alignment);
+    c->GetRace()->SetAlignmentModId(raceModifier);
+    QVERIFY(c->IsMonsterClassOnly());
+    auto window = OpenWindow(c.get());
     window->resize(900, 660);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -193,7 +186,7 @@ void CharPagesTest::bioMonsterAlignment()
     QCOMPARE(ComboTexts(bio->mAlignment), entries);
     QCOMPARE(bio->mAlignment->isEnabled(), enabled);
     // The shown entry is written back by the fill, which is no edit.
-    QCOMPARE(c.character->GetAlignmentId(), stored);
+    QCOMPARE(c->GetAlignmentId(), stored);
     QVERIFY(!window->getHasChanged());
 
     // The monster's layout: names, the gender group in the age frame's place, the alignment box.
@@ -210,12 +203,12 @@ void CharPagesTest::bioMonsterAlignment()
     if (enabled && bio->mAlignment->count() > 1) {
         bio->mAlignment->setCurrentIndex(1);
         emit bio->mAlignment->activated(1);
-        QCOMPARE(c.character->GetAlignmentId(), Util::GetCurrentItemData(bio->mAlignment));
+        QCOMPARE(c->GetAlignmentId(), Util::GetCurrentItemData(bio->mAlignment));
         QVERIFY(window->getHasChanged());
     }
     window->setHasChanged(false);
     bio->mMale->click();
-    QCOMPARE(c.character->GetGender(), 0);
+    QCOMPARE(c->GetGender(), 0);
     QVERIFY(window->getHasChanged());
     window->setHasChanged(false);
     bio->mMale->click();
@@ -224,9 +217,9 @@ void CharPagesTest::bioMonsterAlignment()
 
 void CharPagesTest::bioEditsMarkTheDocument()
 {
-    Owned c(Make(kFighterKind));
-    c.character->SetCharacterStat(kStatAge, 30);
-    auto window = OpenWindow(c.character);
+    FCRef<DCharacter> c(Make(kFighterKind));
+    c->SetCharacterStat(kStatAge, 30);
+    auto window = OpenWindow(c.get());
     auto* bio = Show<CharBioFrame>(window.get(), CharPages::kBio);
     struct Edit
     {
@@ -234,7 +227,7 @@ void CharPagesTest::bioEditsMarkTheDocument()
         std::function<void()> act;
         std::function<bool()> stored;
     };
-    DCharacter* ch = c.character;
+    DCharacter* ch = c.get();
     const std::vector<Edit> edits{
         {"name", [bio] { bio->mCharName->setText(QStringLiteral("Brunhild")); },
          [ch] { return QString(ch->GetCharacterName()) == QStringLiteral("Brunhild"); }},
@@ -253,7 +246,7 @@ void CharPagesTest::bioEditsMarkTheDocument()
         QVERIFY2(window->getHasChanged(), edit.what);
     }
     // The age range starts at the stored age when that is below the race's starting age.
-    c.character->GetRace()->SetStartAge(0, 40);
+    c->GetRace()->SetStartAge(0, 40);
     bio->SetNeedsUpdate(true);
     bio->SetCharacter(ch);
     QCOMPARE(bio->mAge->minimum(), 31);
@@ -288,7 +281,7 @@ void CharPagesTest::portraitsOnFoldersAndPack()
         ~Unmount() { hvl_remove_path(path.constData()); }
     } unmount{QFile::encodeName(pack)};
 
-    Owned c(Make(kFighterKind));
+    FCRef<DCharacter> c(Make(kFighterKind));
     CharBioFrame bio(nullptr);
     // Every folder, whatever its name; no "." or "..", no plain file.
     QCOMPARE(ComboTexts(bio.mActiveType), (QStringList{"BST", "Packed", "PC", "User"}));
@@ -312,23 +305,23 @@ void CharPagesTest::portraitsOnFoldersAndPack()
         {"PC/../PC/Hero", "BST", "None", false},
     };
     for (const Case& one : cases) {
-        c.character->SetPortraitName(FCString(QString::fromLatin1(one.stored)));
+        c->SetPortraitName(FCString(QString::fromLatin1(one.stored)));
         bio.SetNeedsUpdate(true);
-        bio.SetCharacter(c.character);
+        bio.SetCharacter(c.get());
         QVERIFY2(bio.mActiveType->currentText() == QLatin1String(one.folder), one.stored);
         QVERIFY2(bio.mFromList->currentItem() != nullptr && bio.mFromList->currentItem()->text() == QLatin1String(one.file),
                  one.stored);
         QVERIFY2(HasImage(bio.mPortrait) == one.image, one.stored);
-        QVERIFY2(QString(c.character->GetPortraitName()) == QLatin1String(one.stored), one.stored);
+        QVERIFY2(QString(c->GetPortraitName()) == QLatin1String(one.stored), one.stored);
     }
     // A rooted path counts as missing too.
-    c.character->SetPortraitName(FCString(app + QStringLiteral("/Portraits/PC/Hero")));
+    c->SetPortraitName(FCString(app + QStringLiteral("/Portraits/PC/Hero")));
     bio.SetNeedsUpdate(true);
-    bio.SetCharacter(c.character);
+    bio.SetCharacter(c.get());
     QCOMPARE(bio.mFromList->currentItem()->text(), QStringLiteral("None"));
 
     // Another folder lists its pictures after "None"; the one matching the stored name is chosen.
-    c.character->SetPortraitName(FCString(QStringLiteral("Hero")));
+    c->SetPortraitName(FCString(QStringLiteral("Hero")));
     const int pc = bio.mActiveType->findText(QStringLiteral("PC"));
     bio.mActiveType->setCurrentIndex(pc);
     emit bio.mActiveType->activated(pc);
@@ -338,24 +331,24 @@ void CharPagesTest::portraitsOnFoldersAndPack()
     // Choosing a picture stores folder and name and marks the page's edit; "None" clears the preview.
     QSignalSpy edits(&bio, &CharFrame::dataChanged);
     bio.mFromList->setCurrentRow(1);
-    QCOMPARE(QString(c.character->GetPortraitName()), QStringLiteral("PC/Archer"));
+    QCOMPARE(QString(c->GetPortraitName()), QStringLiteral("PC/Archer"));
     QCOMPARE(edits.count(), 1);
     bio.mFromList->setCurrentRow(0);
-    QCOMPARE(QString(c.character->GetPortraitName()), QStringLiteral("PC/None"));
+    QCOMPARE(QString(c->GetPortraitName()), QStringLiteral("PC/None"));
     QVERIFY(!HasImage(bio.mPortrait));
 }
 
 void CharPagesTest::notesKeepTextAndMonsterNotesStayRead()
 {
-    Owned c(Make(kFighterKind));
-    auto window = OpenWindow(c.character);
+    FCRef<DCharacter> c(Make(kFighterKind));
+    auto window = OpenWindow(c.get());
     auto* notes = Show<CharDescFrame>(window.get(), CharPages::kNotes);
     QVERIFY(notes != nullptr);
     QCOMPARE(ComboTexts(notes->mDescType), (QStringList{"Appearance", "Personality", "Background"}));
     QVERIFY(!notes->mDescText->isReadOnly());
     window->setHasChanged(false);
     QTest::keyClicks(notes->mDescText, QStringLiteral("Tall and scarred"));
-    QCOMPARE(QString(c.character->GetText(0)), QStringLiteral("Tall and scarred"));
+    QCOMPARE(QString(c->GetText(0)), QStringLiteral("Tall and scarred"));
     QVERIFY(window->getHasChanged());
     notes->mDescType->setCurrentIndex(2);
     emit notes->mDescType->activated(2);
@@ -364,13 +357,13 @@ void CharPagesTest::notesKeepTextAndMonsterNotesStayRead()
     notes->mDescType->setCurrentIndex(0);
     emit notes->mDescType->activated(0);
     QCOMPARE(notes->mDescText->toPlainText(), QStringLiteral("Tall and scarred"));
-    QCOMPARE(QString(c.character->GetText(2)), QStringLiteral("Raised by wolves"));
+    QCOMPARE(QString(c->GetText(2)), QStringLiteral("Raised by wolves"));
     QCOMPARE(notes->GetHelpId(), 5015);
 
     // A monster shows its race's texts, read-only, and never writes them.
-    Owned dragon(Make(kDragonKind));
-    dragon.character->GetRace()->SetRaceText(1, FCString(QStringLiteral("Breathes fire first.")));
-    auto monster = OpenWindow(dragon.character);
+    FCRef<DCharacter> dragon(Make(kDragonKind));
+    dragon->GetRace()->SetRaceText(1, FCString(QStringLiteral("Breathes fire first.")));
+    auto monster = OpenWindow(dragon.get());
     auto* lore = Show<CharDescFrame>(monster.get(), CharPages::kNotes);
     QCOMPARE(ComboTexts(lore->mDescType), (QStringList{"Description", "Combat", "Habitat/Society"}));
     lore->mDescType->setCurrentIndex(1);
@@ -380,8 +373,8 @@ void CharPagesTest::notesKeepTextAndMonsterNotesStayRead()
     monster->setHasChanged(false);
     lore->mDescText->setPlainText(QStringLiteral("changed"));
     lore->CommitEdits();
-    QCOMPARE(QString(dragon.character->GetRace()->GetRaceText(1)), QStringLiteral("Breathes fire first."));
-    QVERIFY(QString(dragon.character->GetText(1)).isEmpty());
+    QCOMPARE(QString(dragon->GetRace()->GetRaceText(1)), QStringLiteral("Breathes fire first."));
+    QVERIFY(QString(dragon->GetText(1)).isEmpty());
     QVERIFY(!monster->getHasChanged());
     QCOMPARE(lore->GetHelpId(), 5052);
 }
@@ -392,18 +385,18 @@ void CharPagesTest::statBlocksOfBothKinds()
     QFile stale(AppPath() + QStringLiteral("/xml/Character/block.txt"));
     QVERIFY(stale.open(QIODevice::WriteOnly) && stale.write("stale block") > 0);
     stale.close();
-    Owned c(Make(kFighterKind));
-    c.character->SetCharacterName(FCString(QStringLiteral("Ærin Þórsdóttir")));
-    Owned dragon(Make(kDragonKind));
-    dragon.character->SetCharacterName(FCString(QStringLiteral("Smólder")));
+    FCRef<DCharacter> c(Make(kFighterKind));
+    c->SetCharacterName(FCString(QStringLiteral("Ærin Þórsdóttir")));
+    FCRef<DCharacter> dragon(Make(kDragonKind));
+    dragon->SetCharacterName(FCString(QStringLiteral("Smólder")));
     struct Case
     {
         DCharacter* character;
         QString text;
         int help;
     };
-    const Case cases[] = {{c.character, QStringLiteral("Character block: Ærin Þórsdóttir"), 5018},
-                          {dragon.character, QStringLiteral("Monster block: Smólder"), 5053}};
+    const Case cases[] = {{c.get(), QStringLiteral("Character block: Ærin Þórsdóttir"), 5018},
+                          {dragon.get(), QStringLiteral("Monster block: Smólder"), 5053}};
     for (const Case& one : cases) {
         auto window = OpenWindow(one.character);
         auto* block = Show<CharBlockFrame>(window.get(), CharPages::kStatBlock);
@@ -421,8 +414,8 @@ void CharPagesTest::statBlocksOfBothKinds()
 
 void CharPagesTest::rkPageFigures()
 {
-    Owned c(Make(kFighterKind));
-    DCharacter* ch = c.character;
+    FCRef<DCharacter> c(Make(kFighterKind));
+    DCharacter* ch = c.get();
     // No Constitution, through a template's effect.
     auto* effect = new DTemplateEffect;
     effect->SetEffectType(DTemplateEffectInfo::kEffectNullAbility);
@@ -482,8 +475,8 @@ void CharPagesTest::rkPageFigures()
 
 void CharPagesTest::rkSpellLimits()
 {
-    Owned c(Make(kWizardPsionKind));
-    DCharacter* ch = c.character;
+    FCRef<DCharacter> c(Make(kWizardPsionKind));
+    DCharacter* ch = c.get();
     DCharacterClass* wizard = ch->GetClassPointer(kWizard);
     DCharacterClass* psion = ch->GetClassPointer(kPsion);
     QVERIFY(wizard != nullptr && psion != nullptr);
@@ -542,8 +535,8 @@ void CharPagesTest::rkChangeBits()
 {
     QFETCH(DCharacter::Changes, bits);
     QFETCH(QString, refreshed);
-    Owned c(Make(kFighterKind));
-    auto window = OpenWindow(c.character);
+    FCRef<DCharacter> c(Make(kFighterKind));
+    auto window = OpenWindow(c.get());
     auto* rk = Show<CharRKFrame>(window.get(), CharPages::kRK);
     const QString mark = QStringLiteral("x");
     const std::vector<std::pair<QChar, QLabel*>> labels{
@@ -563,8 +556,8 @@ void CharPagesTest::rkChangeBits()
 
 void CharPagesTest::rkTemporaryAdjustments()
 {
-    Owned c(Make(kFighterKind));
-    DCharacter* ch = c.character;
+    FCRef<DCharacter> c(Make(kFighterKind));
+    DCharacter* ch = c.get();
     auto window = OpenWindow(ch);
     auto* rk = Show<CharRKFrame>(window.get(), CharPages::kRK);
     CharWindowFrame* frame = window->GetFrame();
@@ -617,8 +610,8 @@ void CharPagesTest::screenshots()
         QDir().mkpath(QFileInfo(to).path());
         QFile::copy(from, to);
     }
-    Owned c(Make(kWizardPsionKind));
-    DCharacter* ch = c.character;
+    FCRef<DCharacter> c(Make(kWizardPsionKind));
+    DCharacter* ch = c.get();
     ch->SetCharacterName(FCString(QStringLiteral("Ilsa Brightwater")));
     ch->SetPlayerName(FCString(QStringLiteral("Mara")));
     ch->SetHairInfo(FCString(QStringLiteral("Auburn")));

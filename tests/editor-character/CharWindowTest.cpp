@@ -87,13 +87,6 @@ CharFrame* MakeRecordingPage(QWidget* parent)
     return RecordingPage::last;
 }
 
-struct OwnedWindow
-{
-    explicit OwnedWindow(DCharacter* c) : character(c) {}
-    ~OwnedWindow() { character->Release(); }
-    DCharacter* character;
-};
-
 // A window on the character, set up as the host sets it up.
 std::unique_ptr<CharWindow> OpenCharWindow(DCharacter* character)
 {
@@ -186,11 +179,11 @@ void CharWindowTest::pageRulesOfAllNineteen()
     QFETCH(int, kind);
     QFETCH(QString, listed);
     QFETCH(QStringList, labels);
-    OwnedWindow c(Make(Kind(kind)));
+    FCRef<DCharacter> c(Make(Kind(kind)));
     for (int page = 0; page < CharPages::kPageCount; ++page) {
-        QVERIFY2(CharPages::IsListedByRules(c.character, page) == (listed.at(page) == QLatin1Char('L')),
+        QVERIFY2(CharPages::IsListedByRules(c.get(), page) == (listed.at(page) == QLatin1Char('L')),
                  qPrintable(QStringLiteral("page %1").arg(page)));
-        QCOMPARE(CharPages::Label(c.character, page), labels.at(page));
+        QCOMPARE(CharPages::Label(c.get(), page), labels.at(page));
     }
     // Only the pages whose class registered are listed.
     const QList<int> windowPages{CharPages::kStats, CharPages::kBio, CharPages::kNotes, CharPages::kExperience,
@@ -202,7 +195,7 @@ void CharWindowTest::pageRulesOfAllNineteen()
         if (CharPages::IsRegistered(page) && listed.at(page) == QLatin1Char('L'))
             expected.append(labels.at(page));
     }
-    auto window = OpenCharWindow(c.character);
+    auto window = OpenCharWindow(c.get());
     QCOMPARE(Entries(window->GetFrame()), expected);
     for (int page = 0; page < CharPages::kPageCount; ++page)
         QCOMPARE(window->GetFrame()->GetPage(page) != nullptr, expected.contains(labels.at(page)));
@@ -218,14 +211,14 @@ void CharWindowTest::pageRulesOfAllNineteen()
 
 void CharWindowTest::headerShowsTheCharacter()
 {
-    OwnedWindow fighter(Make(kFighterKind));
-    auto window = OpenCharWindow(fighter.character);
+    FCRef<DCharacter> fighter(Make(kFighterKind));
+    auto window = OpenCharWindow(fighter.get());
     CharWindowFrame* frame = window->GetFrame();
     CharHeader* header = frame->GetCharHeader();
     QVERIFY(header != nullptr && frame->GetMonsterHeader() == nullptr);
     QCOMPARE(header->mLevel->text(), QStringLiteral("10th"));
     QCOMPARE(header->mRace->text(), QStringLiteral("Human"));
-    QCOMPARE(header->mAlignment->text(), fighter.character->GetAlignmentName());
+    QCOMPARE(header->mAlignment->text(), fighter->GetAlignmentName());
     QCOMPARE(header->mClassCombo->count(), 1);
     QVERIFY(header->mClassCombo->currentText().startsWith(QStringLiteral("Fighter")));
     QCOMPARE(header->mGenderCombo->currentText(), QStringLiteral("Female"));
@@ -246,12 +239,12 @@ void CharWindowTest::headerShowsTheCharacter()
     QComboBox* gender = header->mGenderCombo;
     gender->setCurrentIndex(0);
     emit gender->activated(0);
-    QCOMPARE(fighter.character->GetGender(), 0);
+    QCOMPARE(fighter->GetGender(), 0);
     QVERIFY(window->getHasChanged());
 
     // A monster: race, type, size and hit dice, and the Advance button.
-    OwnedWindow dragon(Make(kDragonKind));
-    auto monster = OpenCharWindow(dragon.character);
+    FCRef<DCharacter> dragon(Make(kDragonKind));
+    auto monster = OpenCharWindow(dragon.get());
     CharMonsterHeader* monsterHeader = monster->GetFrame()->GetMonsterHeader();
     QVERIFY(monsterHeader != nullptr && monster->GetFrame()->GetCharHeader() == nullptr);
     QCOMPARE(monsterHeader->mMonsterHD->text(), QStringLiteral("10"));
@@ -262,9 +255,9 @@ void CharWindowTest::headerShowsTheCharacter()
     QCOMPARE(monster->getDefaultDirectory(), QStringLiteral("Monsters"));
 
     // A null ability shows "--" for score and modifier.
-    OwnedWindow ooze(Make(kOozeKind));
-    auto blob = OpenCharWindow(ooze.character);
-    QVERIFY(ooze.character->IsNullAbility(kAbilityIntelligence));
+    FCRef<DCharacter> ooze(Make(kOozeKind));
+    auto blob = OpenCharWindow(ooze.get());
+    QVERIFY(ooze->IsNullAbility(kAbilityIntelligence));
     QCOMPARE(blob->GetFrame()->AbilityLabel(kAbilityIntelligence)->text(), QStringLiteral("--"));
     QCOMPARE(blob->GetFrame()->ModifierLabel(kAbilityIntelligence)->text(), QStringLiteral("--"));
 }
@@ -273,10 +266,10 @@ void CharWindowTest::headerShowsTheCharacter()
 // names it all the same), saved and opened again; a type the rules lack shows as unknown.
 void CharWindowTest::monsterTypeIsTheRulesName()
 {
-    OwnedWindow warrior(Make(kFighterKind));
-    warrior.character->AddInfoFlag(1);
-    QVERIFY(warrior.character->GetRaceClassPointer() == nullptr);
-    const QString path = SaveToUserFolder(warrior.character, QStringLiteral("Human Warrior.mon"));
+    FCRef<DCharacter> warrior(Make(kFighterKind));
+    warrior->AddInfoFlag(1);
+    QVERIFY(warrior->GetRaceClassPointer() == nullptr);
+    const QString path = SaveToUserFolder(warrior.get(), QStringLiteral("Human Warrior.mon"));
     QVERIFY(!path.isEmpty());
     CharWindow window(nullptr, nullptr, false, {}, 7);
     QVERIFY(window.load(path));
@@ -286,12 +279,12 @@ void CharWindowTest::monsterTypeIsTheRulesName()
     QCOMPARE(header->mMonsterType->text(), QStringLiteral("Human"));
     SaveShot(&window, QStringLiteral("monster-human-warrior-type"));
 
-    OwnedWindow lost(Make(kDragonKind));
+    FCRef<DCharacter> lost(Make(kDragonKind));
     auto* strayRace = new DRace;
     strayRace->SetRaceClassGuid(kLostClass);
-    lost.character->SetRace(strayRace);
+    lost->SetRace(strayRace);
     strayRace->Release();
-    auto stray = OpenCharWindow(lost.character);
+    auto stray = OpenCharWindow(lost.get());
     QCOMPARE(stray->GetFrame()->GetMonsterHeader()->mMonsterType->text(), QStringLiteral("Unknown"));
     QVERIFY(QFile::remove(path));
 }
@@ -307,13 +300,13 @@ void CharWindowTest::closingAsksByTheDocumentsKind()
         const char* question;
     } cases[] = {{kFighterKind, false, "Save Changes to Character?"}, {kDragonKind, true, "Save Changes to Monster?"}};
     for (const auto& c : cases) {
-        OwnedWindow held(Make(c.kind));
+        FCRef<DCharacter> held(Make(c.kind));
         if (c.monster)
-            held.character->AddInfoFlag(DCharacter::kInfoMonster);
+            held->AddInfoFlag(DCharacter::kInfoMonster);
         auto* window = new CharWindow(nullptr, nullptr, false, {}, c.monster ? 7 : 1);
         window->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<CharWindow> guard(window);
-        window->SetCharacter(held.character);
+        window->SetCharacter(held.get());
         window->setupForModeType(UIDocumentMode);
         window->Setup();
         window->setHasChanged(true);
@@ -331,11 +324,11 @@ void CharWindowTest::closingAsksByTheDocumentsKind()
 // Windows opened one after another do not stand on top of each other, and stay on the screen.
 void CharWindowTest::newWindowsCascade()
 {
-    OwnedWindow fighter(Make(kFighterKind));
-    OwnedWindow dragon(Make(kDragonKind));
-    OwnedWindow wizard(Make(kWizardPsionKind));
+    FCRef<DCharacter> fighter(Make(kFighterKind));
+    FCRef<DCharacter> dragon(Make(kDragonKind));
+    FCRef<DCharacter> wizard(Make(kWizardPsionKind));
     std::vector<std::unique_ptr<CharWindow>> windows;
-    for (DCharacter* character : {fighter.character, dragon.character, wizard.character}) {
+    for (DCharacter* character : {fighter.get(), dragon.get(), wizard.get()}) {
         windows.push_back(OpenCharWindow(character));
         windows.back()->show();
         QVERIFY(QTest::qWaitForWindowExposed(windows.back().get()));
@@ -360,10 +353,10 @@ void CharWindowTest::changeBitsReachUpToDatePages()
         CharPages::Factory factory;
         ~Unregister() { CharPages::Register(CharPages::kTemplates, factory); }
     } unregister{before};
-    OwnedWindow c(Make(kFighterKind));
-    auto window = OpenCharWindow(c.character);
+    FCRef<DCharacter> c(Make(kFighterKind));
+    auto window = OpenCharWindow(c.get());
     CharWindowFrame* frame = window->GetFrame();
-    const QStringList entries = Listed(c.character);
+    const QStringList entries = Listed(c.get());
     QVERIFY(entries.contains(QStringLiteral("Templates")));
     QCOMPARE(Entries(frame), entries);
     const int row = int(entries.indexOf(QStringLiteral("Templates")));
@@ -371,8 +364,8 @@ void CharWindowTest::changeBitsReachUpToDatePages()
     QVERIFY(notes != nullptr && notes->NeedsUpdate());
 
     // A page never shown hears nothing.
-    c.character->AddChangeFlag(DCharacter::kChangeArmorClass);
-    c.character->HandleHasChanged();
+    c->AddChangeFlag(DCharacter::kChangeArmorClass);
+    c->HandleHasChanged();
     QCOMPARE(notes->GetChangeFlags(), DCharacter::Changes());
 
     // Shown once, it is up to date: bits gather while another page is shown...
@@ -381,8 +374,8 @@ void CharWindowTest::changeBitsReachUpToDatePages()
     QCOMPARE(notes->fills, 1);
     frame->mCategoryList->setCurrentRow(0);
     const DCharacter::Changes acAndSaves = DCharacter::kChangeArmorClass | DCharacter::kChangeSaves;
-    c.character->AddChangeFlag(acAndSaves);
-    c.character->HandleHasChanged();
+    c->AddChangeFlag(acAndSaves);
+    c->HandleHasChanged();
     // (with what the Stats page's recomputation added on the way)
     QCOMPARE(notes->GetChangeFlags() & acAndSaves, acAndSaves);
     QVERIFY(notes->handled.isEmpty());
@@ -392,8 +385,8 @@ void CharWindowTest::changeBitsReachUpToDatePages()
     QCOMPARE(notes->handled.at(0) & acAndSaves, acAndSaves);
     QCOMPARE(notes->fills, 2);
     // The page shown applies bits at once; a page's own edit only gathers.
-    c.character->AddChangeFlag(DCharacter::kChangeHitPoints);
-    c.character->HandleHasChanged();
+    c->AddChangeFlag(DCharacter::kChangeHitPoints);
+    c->HandleHasChanged();
     QCOMPARE(notes->handled.size(), 2);
     QVERIFY(notes->handled.last().testFlag(DCharacter::kChangeHitPoints));
     window->setHasChanged(false);
@@ -402,10 +395,10 @@ void CharWindowTest::changeBitsReachUpToDatePages()
     QVERIFY(window->getHasChanged());
 
     // A full change builds the list anew: the character became a wizard-psion.
-    c.character->AddClass(kWizard);
-    c.character->AddChangeFlag(DCharacter::kChangeEverything);
-    c.character->HandleHasChanged();
-    QCOMPARE(Entries(frame), Listed(c.character));
+    c->AddClass(kWizard);
+    c->AddChangeFlag(DCharacter::kChangeEverything);
+    c->HandleHasChanged();
+    QCOMPARE(Entries(frame), Listed(c.get()));
     QCOMPARE(frame->GetCurrentPage(), int(CharPages::kTemplates));
     QCOMPARE(frame->mCategoryList->currentItem()->text(), QStringLiteral("Templates"));
 }
@@ -418,10 +411,10 @@ void CharWindowTest::companionsPageComesAndGoes()
         CharPages::Factory factory;
         ~Unregister() { CharPages::Register(CharPages::kCompanions, factory); }
     } unregister{before};
-    OwnedWindow c(Make(kWizardPsionKind));
-    auto window = OpenCharWindow(c.character);
+    FCRef<DCharacter> c(Make(kWizardPsionKind));
+    auto window = OpenCharWindow(c.get());
     CharWindowFrame* frame = window->GetFrame();
-    const QStringList with = Listed(c.character);
+    const QStringList with = Listed(c.get());
     QStringList without = with;
     without.removeAll(QStringLiteral("Companions"));
     QVERIFY(with.contains(QStringLiteral("Companions")));
@@ -429,43 +422,43 @@ void CharWindowTest::companionsPageComesAndGoes()
     QVERIFY(frame->GetPage(CharPages::kCompanions) != nullptr);
 
     // Below the level that brings the familiar the page goes with its entry...
-    c.character->GetClassPointer(kWizard)->SetLevel(0);
-    c.character->AddChangeFlag(DCharacter::kChangeEverything);
-    c.character->HandleHasChanged();
+    c->GetClassPointer(kWizard)->SetLevel(0);
+    c->AddChangeFlag(DCharacter::kChangeEverything);
+    c->HandleHasChanged();
     QCOMPARE(Entries(frame), without);
     QVERIFY(frame->GetPage(CharPages::kCompanions) == nullptr);
     QCOMPARE(frame->GetCurrentPage(), int(CharPages::kStats));
 
     // ...and a new one comes back, sized to the page area at once.
-    c.character->GetClassPointer(kWizard)->SetLevel(3);
-    c.character->AddChangeFlag(DCharacter::kChangeEverything);
-    c.character->HandleHasChanged();
+    c->GetClassPointer(kWizard)->SetLevel(3);
+    c->AddChangeFlag(DCharacter::kChangeEverything);
+    c->HandleHasChanged();
     QCOMPARE(Entries(frame), with);
     QVERIFY(frame->GetPage(CharPages::kCompanions) != nullptr);
     QCOMPARE(frame->GetPage(CharPages::kCompanions)->size(), frame->mLocationFrame->size());
 
     // A number without an entry selects nothing.
-    c.character->ActivateSpecificFrame(CharPages::kPageCount);
+    c->ActivateSpecificFrame(CharPages::kPageCount);
     QCOMPARE(frame->GetCurrentPage(), int(CharPages::kStats));
-    c.character->ActivateSpecificFrame(CharPages::kCompanions);
+    c->ActivateSpecificFrame(CharPages::kCompanions);
     QCOMPARE(frame->GetCurrentPage(), int(CharPages::kCompanions));
 }
 
 void CharWindowTest::missingItemsAndDialogMode()
 {
-    OwnedWindow c(Make(kFighterKind));
+    FCRef<DCharacter> c(Make(kFighterKind));
     auto* item = new DChosenItem;
-    c.character->AddChosenItem(item);
+    c->AddChosenItem(item);
     item->Release();
     const int messages = Reports().count();
-    auto window = OpenCharWindow(c.character);
+    auto window = OpenCharWindow(c.get());
     QCOMPARE(Reports().count(), messages + 1);
     QCOMPARE(Reports().messages.last().title, QStringLiteral("Missing items"));
     QVERIFY(window->GetFrame()->mOkButton->isHidden());
 
     // As a dialog, OK accepts and Cancel rejects.
     CharWindow dialog(nullptr, nullptr, true, {}, 1, UIDocWindow::MenuPrint | UIDocWindow::MenuExport);
-    dialog.SetCharacter(c.character);
+    dialog.SetCharacter(c.get());
     dialog.setupForModeType(UIDialogMode);
     dialog.Setup();
     QVERIFY(!dialog.findChild<QAction*>(QStringLiteral("mSaveAction"))->isEnabled());
@@ -477,8 +470,8 @@ void CharWindowTest::missingItemsAndDialogMode()
 
 void CharWindowTest::saveReloadAndFailedSave()
 {
-    OwnedWindow c(Make(kFighterKind));
-    auto window = OpenCharWindow(c.character);
+    FCRef<DCharacter> c(Make(kFighterKind));
+    auto window = OpenCharWindow(c.get());
     const QString path = AppPath() + QStringLiteral("/Core/Characters/Saved Fighter.chr");
     QVERIFY(DObjectManager::FindObject(kObjectSetCharacters, FCString(QStringLiteral("Saved Fighter.chr")), kSetCore) == nullptr);
     {
@@ -523,8 +516,8 @@ void CharWindowTest::saveReloadAndFailedSave()
 
 void CharWindowTest::exportAndPrint()
 {
-    OwnedWindow c(Make(kFighterKind));
-    auto window = OpenCharWindow(c.character);
+    FCRef<DCharacter> c(Make(kFighterKind));
+    auto window = OpenCharWindow(c.get());
     const QString folder = ScratchFolder();
     const int characters = DObjectManager::GetCharacterSet().GetSize();
     {
@@ -584,23 +577,23 @@ void CharWindowTest::exportAndPrint()
     window->print_Slot();
     DOutput::SetDialogRunner({});
     QVERIFY(QFileInfo(pdf).size() > 0);
-    QVERIFY(!c.character->GetCharacterName().isEmpty());
+    QVERIFY(!c->GetCharacterName().isEmpty());
     if (QPrinter().outputFormat() == QPrinter::PdfFormat) {
         QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         if (documents.isEmpty() || !QFileInfo(documents).isDir())
             documents = QDir::homePath();
-        QCOMPARE(proposed, documents + QLatin1Char('/') + c.character->GetCharacterName() + QStringLiteral(".pdf"));
+        QCOMPARE(proposed, documents + QLatin1Char('/') + c->GetCharacterName() + QStringLiteral(".pdf"));
     }
 }
 
 void CharWindowTest::statsPageFollowsTheEngine()
 {
-    OwnedWindow c(Make(kFighterKind));
-    auto window = OpenCharWindow(c.character);
+    FCRef<DCharacter> c(Make(kFighterKind));
+    auto window = OpenCharWindow(c.get());
     window->show();
     auto* stats = qobject_cast<CharStatsFrame*>(window->GetFrame()->GetPage(CharPages::kStats));
     QVERIFY(stats != nullptr && stats->isVisible());
-    DCharacter* ch = c.character;
+    DCharacter* ch = c.get();
 
     DInitiativeValues initiative;
     DHandBook::GetInitiativeValues(ch, initiative);
@@ -658,8 +651,8 @@ void CharWindowTest::statsPageFollowsTheEngine()
     QList<int> topics;
     EditorHelp::SetHook([&topics](const QString&, int topic) { topics.append(topic); });
     QTest::mouseClick(window->GetFrame()->mHelpButton, Qt::LeftButton);
-    OwnedWindow dragon(Make(kDragonKind));
-    auto monster = OpenCharWindow(dragon.character);
+    FCRef<DCharacter> dragon(Make(kDragonKind));
+    auto monster = OpenCharWindow(dragon.get());
     QTest::mouseClick(monster->GetFrame()->mHelpButton, Qt::LeftButton);
     EditorHelp::SetHook({});
     QCOMPARE(topics, (QList<int>{5001, 5043}));
@@ -682,8 +675,8 @@ void CharWindowTest::statsPageFollowsTheEngine()
 
 void CharWindowTest::pagesFollowThePageArea()
 {
-    OwnedWindow c(Make(kFighterKind));
-    auto window = OpenCharWindow(c.character);
+    FCRef<DCharacter> c(Make(kFighterKind));
+    auto window = OpenCharWindow(c.get());
     window->resize(1000, 700);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -699,18 +692,18 @@ void CharWindowTest::pagesFollowThePageArea()
 
 void CharWindowTest::monkBoxAndGameStyle()
 {
-    OwnedWindow c(Make(kFighterKind));
-    c.character->AdjustVariable(18, 1);
-    auto window = OpenCharWindow(c.character);
+    FCRef<DCharacter> c(Make(kFighterKind));
+    c->AdjustVariable(18, 1);
+    auto window = OpenCharWindow(c.get());
     auto* stats = qobject_cast<CharStatsFrame*>(window->GetFrame()->GetPage(CharPages::kStats));
     QVERIFY(!stats->mShowMonkUnarmed->isHidden());
     QCOMPARE(stats->mShowMonkUnarmed->text(), QStringLiteral("&Show Monk Unarmed"));
     stats->mShowMonkUnarmed->setChecked(true);
     FCString monk;
-    DHandBook::BuildAttackString(c.character, 0, true, monk, false);
+    DHandBook::BuildAttackString(c.get(), 0, true, monk, false);
     QCOMPARE(stats->mMeleeAttack->text(), QString(monk));
     FCString ranged;
-    DHandBook::BuildAttackString(c.character, 1, false, ranged, false);
+    DHandBook::BuildAttackString(c.get(), 1, false, ranged, false);
     QCOMPARE(stats->mRangeAttack->text(), QString(ranged));
 
     const int style = DDatabase::gameStyle;
@@ -722,8 +715,8 @@ void CharWindowTest::monkBoxAndGameStyle()
 
 void CharWindowTest::detailsListsAndRemovesBonuses()
 {
-    OwnedWindow c(Make(kFighterKind));
-    DCharacter* ch = c.character;
+    FCRef<DCharacter> c(Make(kFighterKind));
+    DCharacter* ch = c.get();
     auto addBonus = [ch](int modify, int type, int value, int source, const QUuid& classGuid, int target) {
         auto* bonus = new DMagicBonus;
         bonus->SetModifyType(DMagicModifyType(modify));
@@ -787,10 +780,10 @@ void CharWindowTest::detailsListsAndRemovesBonuses()
 
 void CharWindowTest::hostOpensCharactersAndMonsters()
 {
-    OwnedWindow fighter(Make(kFighterKind));
-    OwnedWindow dragon(Make(kDragonKind));
-    const QString chr = SaveToUserFolder(fighter.character, QStringLiteral("Opened.chr"));
-    const QString mon = SaveToUserFolder(dragon.character, QStringLiteral("Opened.mon"));
+    FCRef<DCharacter> fighter(Make(kFighterKind));
+    FCRef<DCharacter> dragon(Make(kDragonKind));
+    const QString chr = SaveToUserFolder(fighter.get(), QStringLiteral("Opened.chr"));
+    const QString mon = SaveToUserFolder(dragon.get(), QStringLiteral("Opened.mon"));
     QVERIFY(!chr.isEmpty() && !mon.isEmpty());
     ValtorHost host;
     {
@@ -826,18 +819,18 @@ void CharWindowTest::screenshots()
     const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
     if (folder.isEmpty())
         QSKIP("VALTOR_SCREENSHOT_DIR is not set");
-    OwnedWindow c(Make(kWizardPsionKind));
-    c.character->SetCharacterName(FCString(QStringLiteral("Ilsa Brightwater")));
+    FCRef<DCharacter> c(Make(kWizardPsionKind));
+    c->SetCharacterName(FCString(QStringLiteral("Ilsa Brightwater")));
     // The picture shows totals as the rules make them, not the world's hand-set ones.
-    DHandBook::ComputeAndSetAllSavingThrows(c.character);
-    DHandBook::ComputeAndSetInitiative(c.character);
-    DHandBook::ComputeAndSetArmorClass(c.character);
-    if (c.character->GetSpeedArray().GetSize() > 0) {
-        DChosenSpeed* land = c.character->GetSpeedArray().GetAt(0);
+    DHandBook::ComputeAndSetAllSavingThrows(c.get());
+    DHandBook::ComputeAndSetInitiative(c.get());
+    DHandBook::ComputeAndSetArmorClass(c.get());
+    if (c->GetSpeedArray().GetSize() > 0) {
+        DChosenSpeed* land = c->GetSpeedArray().GetAt(0);
         land->SetSpeedId(1);
         land->SetSpeedValue(30);
     }
-    auto window = OpenCharWindow(c.character);
+    auto window = OpenCharWindow(c.get());
     window->setWindowTitle(QStringLiteral("Ilsa Brightwater.chr"));
     window->resize(900, 660);
     window->show();

@@ -195,19 +195,6 @@ void SelectLastHistoryRow(CharDialog& dialog)
     last->setSelected(true);
 }
 
-struct OwnedCreation
-{
-    explicit OwnedCreation(DCharacter* c) : character(c) {}
-    ~OwnedCreation()
-    {
-        if (character != nullptr)
-            character->Release();
-    }
-    OwnedCreation(const OwnedCreation&) = delete;
-    OwnedCreation& operator=(const OwnedCreation&) = delete;
-    DCharacter* character;
-};
-
 // The dialog test subclass reaches the name grouping directly.
 class GroupingDialog : public MonsterDialog
 {
@@ -363,33 +350,33 @@ void CreationTest::pickerTypes()
     }
     // 9: exactly the candidates given; from the history without them; no Cancel.
     {
-        OwnedCreation c(Make(kWizardPsionKind));
-        c.character->AddHistory(kCleric, 1);
+        FCRef<DCharacter> c(Make(kWizardPsionKind));
+        c->AddHistory(kCleric, 1);
         Picker picker(nullptr, "Picker", true, 176, 1);
         DPickTargetValues values;
         values.pickType = 9;
-        values.character = c.character;
+        values.character = c.get();
         values.guids = {kWizard, kCleric};
         QCOMPARE(picker.SetupForPickType(values), 2);
         QVERIFY(picker.mCancelButton->isHidden());
         Picker history(nullptr, "Picker", true, 176, 1);
         DPickTargetValues fromHistory;
         fromHistory.pickType = 9;
-        fromHistory.character = c.character;
+        fromHistory.character = c.get();
         QCOMPARE(history.SetupForPickType(fromHistory), 3);
         QCOMPARE(fromHistory.guids, (QList<QUuid>{kWizard, kPsion, kCleric}));
     }
     // 13: the god's War-domain weapon alone; a null weapon lists the martial weapons that act
     // as no other.
     {
-        OwnedCreation c(Make(kFighterKind));
-        c.character->SetGod(kGod);
+        FCRef<DCharacter> c(Make(kFighterKind));
+        c->SetGod(kGod);
         QVERIFY(Run(QStringLiteral("INSERT INTO [info God Domain Feat] (GodId, DomainId, FeatId, WeaponId) VALUES (%1, %2, %3, %4)")
                         .arg(Q(kGod), Q(kDomainWar), Q(kFeatWeaponFocus), Q(kGreataxe))));
         Picker picker(nullptr, "Picker", true, 176, 1);
         DPickTargetValues values;
         values.pickType = 13;
-        values.character = c.character;
+        values.character = c.get();
         QCOMPARE(picker.SetupForPickType(values), 1);
         QCOMPARE(picker.windowTitle(), QStringLiteral("Select Deity Weapon"));
         QCOMPARE(picker.GetPickedGuid(), kGreataxe);
@@ -404,11 +391,11 @@ void CreationTest::pickerTypes()
 
 void CreationTest::pickerCasterClassCannotBeCancelled()
 {
-    OwnedCreation c(Make(kWizardPsionKind));
+    FCRef<DCharacter> c(Make(kWizardPsionKind));
     Picker picker(nullptr, "Picker", true, 176, 1);
     DPickTargetValues values;
     values.pickType = 9;
-    values.character = c.character;
+    values.character = c.get();
     values.guids = {kWizard, kPsion};
     picker.SetupForPickType(values);
     picker.show();
@@ -571,19 +558,19 @@ void CreationTest::capsMaximumLevelAndPrerequisites()
         QCOMPARE(StateOf(FindRow(dialog.mFromList, QStringLiteral("Sage"))), int(UIItemBase::StateUnusable));
     }
     // At the maximum character level nothing more is offered; above it OK is off.
-    OwnedCreation c(Make(kFighterKind));
-    c.character->AddHistory(kFighter, 10);
+    FCRef<DCharacter> c(Make(kFighterKind));
+    c->AddHistory(kFighter, 10);
     {
         CharDialog dialog(nullptr, "Character", true, 432);
-        dialog.Setup(1, c.character);
+        dialog.Setup(1, c.get());
         QVERIFY(dialog.mOkButton->isEnabled());
         for (const char* name : {"Fighter", "Knight", "Commoner", "Theurge"})
             QCOMPARE(StateOf(FindRow(dialog.mFromList, QString::fromLatin1(name))), int(UIItemBase::StateUnusable));
         QVERIFY(!dialog.mRaceCombo->isEnabled() && !dialog.mRaceFilter->isEnabled());
     }
-    c.character->AddHistory(kFighter, 1);
+    c->AddHistory(kFighter, 1);
     CharDialog above(nullptr, "Character", true, 432);
-    above.Setup(1, c.character);
+    above.Setup(1, c.get());
     QVERIFY(!above.mOkButton->isEnabled());
 }
 
@@ -709,12 +696,12 @@ void CreationTest::bonusCasterLevelOpensThePicker()
 
 void CreationTest::levelUpFromTheExperiencePage()
 {
-    OwnedCreation c(Make(kFighterKind));
+    FCRef<DCharacter> c(Make(kFighterKind));
     // The fighter's ten levels are class levels already.
-    c.character->GetHistoryAtPosition(0)->AddHistoryFlag(DCharHistory::kFlagApplied);
-    c.character->SetCharacterStat(46, DHandBook::ComputeNeededExperiencePoints(11));
+    c->GetHistoryAtPosition(0)->AddHistoryFlag(DCharHistory::kFlagApplied);
+    c->SetCharacterStat(46, DHandBook::ComputeNeededExperiencePoints(11));
     CharWindow window(nullptr, nullptr, false, {}, 1);
-    window.SetCharacter(c.character);
+    window.SetCharacter(c.get());
     window.setupForModeType(UIDocumentMode);
     window.Setup();
     window.setHasChanged(false);
@@ -736,7 +723,7 @@ void CreationTest::levelUpFromTheExperiencePage()
         dialog->mCancelButton->click();
     });
     page->mLevelUpButton->click();
-    QCOMPARE(c.character->GetHistoryCount(), 1);
+    QCOMPARE(c->GetHistoryCount(), 1);
     QCOMPARE(frame->GetCurrentPage(), int(CharPages::kExperience));
     QVERIFY(!window.getHasChanged());
 
@@ -751,9 +738,9 @@ void CreationTest::levelUpFromTheExperiencePage()
         dialog->mOkButton->click();
     });
     page->mLevelUpButton->click();
-    QCOMPARE(c.character->GetHistoryCount(), 2);
-    QVERIFY(c.character->GetHistoryAtPosition(1)->HasHistoryFlag(DCharHistory::kFlagApplied));
-    QCOMPARE(c.character->GetClassPointer(kFighter)->GetLevel(), 11.0f);
+    QCOMPARE(c->GetHistoryCount(), 2);
+    QVERIFY(c->GetHistoryAtPosition(1)->HasHistoryFlag(DCharHistory::kFlagApplied));
+    QCOMPARE(c->GetClassPointer(kFighter)->GetLevel(), 11.0f);
     QCOMPARE(frame->GetCharHeader()->mLevel->text(), QStringLiteral("11th"));
     QCOMPARE(page->mHistoryList->topLevelItem(1)->text(1), QStringLiteral("Fighter(11)"));
     QVERIFY(window.getHasChanged());
@@ -763,15 +750,15 @@ void CreationTest::levelUpFromTheExperiencePage()
 // A level up names the race's own category, not the first category by name ("Monsters").
 void CreationTest::levelUpShowsTheRacesCategory()
 {
-    OwnedCreation c(Make(kFighterKind));
+    FCRef<DCharacter> c(Make(kFighterKind));
     DRace* elf = DRace::CreateFromFile(FCString(AppPath() + QStringLiteral("/Core/Races/Elf.rac")), false);
     QVERIFY(elf != nullptr);
-    c.character->SetRace(elf);
+    c->SetRace(elf);
     elf->Release();
-    c.character->GetHistoryAtPosition(0)->AddHistoryFlag(DCharHistory::kFlagApplied);
-    c.character->SetCharacterStat(46, DHandBook::ComputeNeededExperiencePoints(11));
+    c->GetHistoryAtPosition(0)->AddHistoryFlag(DCharHistory::kFlagApplied);
+    c->SetCharacterStat(46, DHandBook::ComputeNeededExperiencePoints(11));
     CharWindow window(nullptr, nullptr, false, {}, 1);
-    window.SetCharacter(c.character);
+    window.SetCharacter(c.get());
     window.setupForModeType(UIDocumentMode);
     window.Setup();
     window.show();
@@ -868,13 +855,13 @@ void CreationTest::experiencePage()
     QFETCH(int, minimum);
     QFETCH(int, maximum);
     QFETCH(bool, levelUp);
-    OwnedCreation c(Make(kFighterKind));
-    c.character->GetHistoryAtPosition(0)->SetLevel(1);
-    c.character->GetClassPointer(kFighter)->SetLevel(1);
-    c.character->SetCharacterLevel(1);
-    c.character->SetCharacterStat(46, experience);
+    FCRef<DCharacter> c(Make(kFighterKind));
+    c->GetHistoryAtPosition(0)->SetLevel(1);
+    c->GetClassPointer(kFighter)->SetLevel(1);
+    c->SetCharacterLevel(1);
+    c->SetCharacterStat(46, experience);
     CharXPFrame page;
-    page.SetCharacter(c.character);
+    page.SetCharacter(c.get());
     QCOMPARE(page.mXP->text(), QString::number(experience));
     QCOMPARE(page.mNextLevelXP->text(), next);
     QCOMPARE(page.mAmount->minimum(), minimum);
@@ -886,48 +873,48 @@ void CreationTest::experiencePage()
 
 void CreationTest::penaltyAndHitPoints()
 {
-    OwnedCreation c(Make(kWizardPsionKind));
+    FCRef<DCharacter> c(Make(kWizardPsionKind));
     // Any class is a human's favoured one, the highest: the psion lags the fighter by four.
-    c.character->GetClassPointer(kWizard)->SetLevel(6);
-    c.character->AddClass(kFighter)->SetLevel(6);
-    c.character->GetClassPointer(kPsion)->SetLevel(2);
+    c->GetClassPointer(kWizard)->SetLevel(6);
+    c->AddClass(kFighter)->SetLevel(6);
+    c->GetClassPointer(kPsion)->SetLevel(2);
     // Experience taken away stops at the 5th level's threshold.
-    c.character->SetCharacterStat(46, DHandBook::ComputeNeededExperiencePoints(5));
+    c->SetCharacterStat(46, DHandBook::ComputeNeededExperiencePoints(5));
     CharXPFrame page;
     QSignalSpy changed(&page, &CharFrame::dataChanged);
-    page.SetCharacter(c.character);
-    const float multiplier = DHandBook::GetXPMultiplier(c.character);
+    page.SetCharacter(c.get());
+    const float multiplier = DHandBook::GetXPMultiplier(c.get());
     QCOMPARE(multiplier, 0.8f);
     QVERIFY(!page.mApplyXpPenalty->isHidden() && page.mApplyXpPenalty->isChecked());
     QCOMPARE(page.mApplyXpPenalty->text(), QStringLiteral("Apply &XP Penalty (20%)"));
-    const int start = c.character->GetCharacterStat(46);
+    const int start = c->GetCharacterStat(46);
     page.mAmount->setValue(1000);
     page.mAdjustXPButton->click();
-    QCOMPARE(c.character->GetCharacterStat(46), start + int(multiplier * 1000.0f));
+    QCOMPARE(c->GetCharacterStat(46), start + int(multiplier * 1000.0f));
     page.mApplyXpPenalty->setChecked(false);
     page.mAmount->setValue(1000);
     page.mAdjustXPButton->click();
-    QCOMPARE(c.character->GetCharacterStat(46), start + int(multiplier * 1000.0f) + 1000);
+    QCOMPARE(c->GetCharacterStat(46), start + int(multiplier * 1000.0f) + 1000);
     page.mApplyXpPenalty->setChecked(true);
     page.mAmount->setValue(-500);
     page.mAdjustXPButton->click();
-    QCOMPARE(c.character->GetCharacterStat(46), start + int(multiplier * 1000.0f) + 500);
+    QCOMPARE(c->GetCharacterStat(46), start + int(multiplier * 1000.0f) + 500);
     QCOMPARE(changed.count(), 3);
     QCOMPARE(changed.first().first().toInt(), 0);
 
     // Rerolling counts and drops the entered-roll adjustment.
-    c.character->SetCharacterRKStat(2, 5);
-    const int rerolls = c.character->GetCharacterRKStat(1);
+    c->SetCharacterRKStat(2, 5);
+    const int rerolls = c->GetCharacterRKStat(1);
     QVERIFY(page.mRollHPButton->isEnabled());
     page.mRollHPButton->click();
-    QCOMPARE(c.character->GetCharacterRKStat(1), rerolls + 1);
-    QCOMPARE(c.character->GetCharacterRKStat(2), 0);
+    QCOMPARE(c->GetCharacterRKStat(1), rerolls + 1);
+    QCOMPARE(c->GetCharacterRKStat(2), 0);
 
     // The user adjustment is part of the total.
-    const int before = c.character->GetCharacterStat(kStatHitPoints);
+    const int before = c->GetCharacterStat(kStatHitPoints);
     page.mUserHP->setValue(page.mUserHP->value() + 3);
-    QCOMPARE(c.character->GetCharacterStat(34), page.mUserHP->value());
-    QCOMPARE(c.character->GetCharacterStat(kStatHitPoints), before + 3);
+    QCOMPARE(c->GetCharacterStat(34), page.mUserHP->value());
+    QCOMPARE(c->GetCharacterStat(kStatHitPoints), before + 3);
 }
 
 void CreationTest::penaltyShares_data()
@@ -944,31 +931,31 @@ void CreationTest::penaltyShares()
     QFETCH(int, lagging);
     QFETCH(QString, text);
     QFETCH(int, gained);
-    OwnedCreation c(Make(kFighterKind));
+    FCRef<DCharacter> c(Make(kFighterKind));
     // The fighter is the highest class, any class a human's favoured one: the others lag.
     const QUuid behind[] = {kWizard, kCleric, kKnight, kCommoner, kPsion};
     for (int i = 0; i < lagging; ++i)
-        c.character->AddClass(behind[i])->SetLevel(1);
-    c.character->AddClass(kCaptain)->SetLevel(9);
-    c.character->SetCharacterStat(46, DHandBook::ComputeNeededExperiencePoints(10));
+        c->AddClass(behind[i])->SetLevel(1);
+    c->AddClass(kCaptain)->SetLevel(9);
+    c->SetCharacterStat(46, DHandBook::ComputeNeededExperiencePoints(10));
     CharXPFrame page;
-    page.SetCharacter(c.character);
+    page.SetCharacter(c.get());
     QCOMPARE(page.mApplyXpPenalty->text(), text);
     page.mAmount->setValue(1000);
     page.mAdjustXPButton->click();
-    QCOMPARE(c.character->GetCharacterStat(46), DHandBook::ComputeNeededExperiencePoints(10) + gained);
+    QCOMPARE(c->GetCharacterStat(46), DHandBook::ComputeNeededExperiencePoints(10) + gained);
 }
 
 void CreationTest::enteredRollForARacialLevel()
 {
     DFileObject* file = DObjectManager::FindObject(kObjectSetRaces, FCString(QStringLiteral("Ogre")), QUuid());
     QVERIFY(file != nullptr);
-    OwnedCreation c(new DCharacter);
-    DHandBook::SetupCharacterWithRace(c.character, file);
-    c.character->AddHistory(kFighter, 1);
-    DHandBook::CharacterSetup(c.character, true);
+    FCRef<DCharacter> c(new DCharacter);
+    DHandBook::SetupCharacterWithRace(c.get(), file);
+    c->AddHistory(kFighter, 1);
+    DHandBook::CharacterSetup(c.get(), true);
     CharXPFrame page;
-    page.SetCharacter(c.character);
+    page.SetCharacter(c.get());
     QTreeWidgetItem* racial = page.mHistoryList->topLevelItem(0);
     QCOMPARE(dynamic_cast<CharHistoryItem*>(racial)->GetData(), -1);
     QCOMPARE(racial->childCount(), 4);
@@ -988,9 +975,9 @@ void CreationTest::enteredRollForARacialLevel()
     QTreeWidgetItem* third = racial->child(2);
     page.mHistoryList->clearSelection();
     third->setSelected(true);
-    DCharHistory* entry = c.character->GetHistoryAtPosition(0);
+    DCharHistory* entry = c->GetHistoryAtPosition(0);
     const int before = entry->GetRoll(2);
-    const int adjustment = c.character->GetCharacterRKStat(2);
+    const int adjustment = c->GetCharacterRKStat(2);
     page.mAdjustHP->click();
     UIInputDialog::SetHook({});
     QCOMPARE(asked.size(), 1);
@@ -1000,7 +987,7 @@ void CreationTest::enteredRollForARacialLevel()
     QCOMPARE(asked.first().maximum, 8);
     QCOMPARE(asked.first().value, before);
     QCOMPARE(entry->GetRoll(2), 5);
-    QCOMPARE(c.character->GetCharacterRKStat(2), adjustment + 5 - before);
+    QCOMPARE(c->GetCharacterRKStat(2), adjustment + 5 - before);
     QVERIFY(!page.mAdjustHP->isEnabled());
 }
 
@@ -1087,14 +1074,14 @@ void CreationTest::advancementRange()
 {
     DFileObject* file = DObjectManager::FindObject(kObjectSetRaces, FCString(QStringLiteral("Ogre")), QUuid());
     QVERIFY(file != nullptr);
-    OwnedCreation c(new DCharacter);
-    c.character->AddInfoFlag(1);
-    DHandBook::SetupCharacterWithRace(c.character, file);
-    DHandBook::CharacterSetup(c.character, true);
-    QCOMPARE(c.character->GetCharacterLevel(), 4.0f);
+    FCRef<DCharacter> c(new DCharacter);
+    c->AddInfoFlag(1);
+    DHandBook::SetupCharacterWithRace(c.get(), file);
+    DHandBook::CharacterSetup(c.get(), true);
+    QCOMPARE(c->GetCharacterLevel(), 4.0f);
     {
         MonsterAdvanceDialog dialog(nullptr, "", true, 432);
-        dialog.Setup(c.character);
+        dialog.Setup(c.get());
         QCOMPARE(dialog.mToList->topLevelItemCount(), 2);
         QCOMPARE(dialog.mToList->topLevelItem(0)->text(2), QStringLiteral("Large"));
         QCOMPARE(dialog.mAdvanceHD->minimum(), 5);
@@ -1103,23 +1090,23 @@ void CreationTest::advancementRange()
         QVERIFY(dialog.mOkButton->isEnabled());
     }
     // Below one hit die the range starts at 1; at the race's largest there is no advance.
-    c.character->SetCharacterLevel(0.5f);
+    c->SetCharacterLevel(0.5f);
     {
         MonsterAdvanceDialog dialog(nullptr, "", true, 432);
-        dialog.Setup(c.character);
+        dialog.Setup(c.get());
         QCOMPARE(dialog.mAdvanceHD->minimum(), 1);
     }
-    c.character->SetCharacterLevel(12);
+    c->SetCharacterLevel(12);
     {
         MonsterAdvanceDialog dialog(nullptr, "", true, 432);
-        dialog.Setup(c.character);
+        dialog.Setup(c.get());
         QVERIFY(!dialog.mOkButton->isEnabled());
     }
 
     // The monster header's Advance button runs it.
-    c.character->SetCharacterLevel(4);
+    c->SetCharacterLevel(4);
     CharWindow window(nullptr, nullptr, false, {}, 7);
-    window.SetCharacter(c.character);
+    window.SetCharacter(c.get());
     window.setupForModeType(UIDocumentMode);
     window.Setup();
     CharMonsterHeader* header = window.GetFrame()->GetMonsterHeader();
@@ -1131,7 +1118,7 @@ void CreationTest::advancementRange()
         dialog->mOkButton->click();
     });
     header->mAdvanceButton->click();
-    QCOMPARE(c.character->GetRaceClassPointer()->GetLevel(), 9.0f);
+    QCOMPARE(c->GetRaceClassPointer()->GetLevel(), 9.0f);
     QCOMPARE(header->mMonsterHD->text(), QStringLiteral("9"));
     QVERIFY(window.getHasChanged());
     window.setHasChanged(false);

@@ -29,13 +29,6 @@ namespace {
 
 using namespace world;
 
-struct OwnedDialog
-{
-    explicit OwnedDialog(DCharacter* c) : character(c) {}
-    ~OwnedDialog() { character->Release(); }
-    DCharacter* character;
-};
-
 std::unique_ptr<CharRollDialog> OpenDialog(DCharacter* character)
 {
     auto dialog = std::make_unique<CharRollDialog>(nullptr, "", true, 0x1b0, 1);
@@ -78,8 +71,8 @@ QString Visible(CharRollDialog& dialog)
 
 void RollDialogTest::opensOnMethodZero()
 {
-    OwnedDialog c(Make(kFighterKind));
-    auto dialog = OpenDialog(c.character);
+    FCRef<DCharacter> c(Make(kFighterKind));
+    auto dialog = OpenDialog(c.get());
     QCOMPARE(dialog->GetRollMethod(), 0);
     QCOMPARE(dialog->mRollMethodCombo->count(), 10);
     QVERIFY(!dialog->mCampaignCombo->isEnabled());
@@ -91,8 +84,8 @@ void RollDialogTest::opensOnMethodZero()
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Roll"));
 
     // A character without Intelligence: its row shows "--" and takes no roll, reroll or add.
-    OwnedDialog ooze(Make(kOozeKind));
-    auto blob = OpenDialog(ooze.character);
+    FCRef<DCharacter> ooze(Make(kOozeKind));
+    auto blob = OpenDialog(ooze.get());
     QCOMPARE(blob->mTotal[3]->text(), QStringLiteral("--"));
     QCOMPARE(blob->mTemp[3]->text(), QStringLiteral("--"));
     QVERIFY(!blob->mRolled[3]->isEnabled() && blob->mRolled[2]->isEnabled());
@@ -134,8 +127,8 @@ void RollDialogTest::methods()
     QFETCH(bool, okBeforeRoll);
     QFETCH(bool, okAfterRoll);
     QFETCH(bool, campaign);
-    OwnedDialog c(Make(kFighterKind));
-    auto dialog = OpenDialog(c.character);
+    FCRef<DCharacter> c(Make(kFighterKind));
+    auto dialog = OpenDialog(c.get());
     ChooseMethod(*dialog, id);
     QCOMPARE(dialog->GetRollMethod(), id);
     QCOMPARE(Visible(*dialog), frames);
@@ -143,9 +136,9 @@ void RollDialogTest::methods()
     // Point buy and free entry hold new scores at once; dice and the standard array wait.
     QCOMPARE(dialog->mOkButton->isEnabled(), okBeforeRoll);
     if (id <= 5) {
-        const int rolls = c.character->GetCharacterRKStat(0);
+        const int rolls = c->GetCharacterRKStat(0);
         dialog->mRollButton->click();
-        QCOMPARE(c.character->GetCharacterRKStat(0), rolls + 1);
+        QCOMPARE(c->GetCharacterRKStat(0), rolls + 1);
         for (int i = 0; i < 6; ++i) {
             const int roll = dialog->GetRoll(i);
             QVERIFY(roll >= 3 && roll <= 18);
@@ -170,8 +163,8 @@ void RollDialogTest::methods()
 
 void RollDialogTest::pointBuyCostsAndMaxima()
 {
-    OwnedDialog c(Make(kFighterKind));
-    auto dialog = OpenDialog(c.character);
+    FCRef<DCharacter> c(Make(kFighterKind));
+    auto dialog = OpenDialog(c.get());
     ChooseMethod(*dialog, 6);
     QCOMPARE(dialog->mFrameBasePoints->text(), QStringLiteral("25"));
     QCOMPARE(dialog->mFrameCostPoints->text(), QStringLiteral("0"));
@@ -191,8 +184,8 @@ void RollDialogTest::pointBuyCostsAndMaxima()
 
 void RollDialogTest::campaignBelowSpentResetsAdds()
 {
-    OwnedDialog c(Make(kFighterKind));
-    auto dialog = OpenDialog(c.character);
+    FCRef<DCharacter> c(Make(kFighterKind));
+    auto dialog = OpenDialog(c.get());
     ChooseMethod(*dialog, 7);
     const int standard = Util::GetIndexOfItemWithData(dialog->mCampaignCombo, 25);
     dialog->mCampaignCombo->setCurrentIndex(standard);
@@ -227,8 +220,8 @@ void RollDialogTest::lowRollCaptions()
     QFETCH(int, id);
     QFETCH(QList<int>, rolls);
     QFETCH(QString, caption);
-    OwnedDialog c(Make(kFighterKind));
-    auto dialog = OpenDialog(c.character);
+    FCRef<DCharacter> c(Make(kFighterKind));
+    auto dialog = OpenDialog(c.get());
     ChooseMethod(*dialog, id);
     SetRolls(*dialog, rolls);
     QCOMPARE(dialog->mRollButton->text(), caption);
@@ -237,8 +230,8 @@ void RollDialogTest::lowRollCaptions()
 
 void RollDialogTest::switchAndAssignKeepTheirRules()
 {
-    OwnedDialog c(Make(kFighterKind));
-    auto dialog = OpenDialog(c.character);
+    FCRef<DCharacter> c(Make(kFighterKind));
+    auto dialog = OpenDialog(c.get());
     ChooseMethod(*dialog, 1);
     SetRolls(*dialog, {10, 11, 12, 13, 14, 15});
     QVERIFY(dialog->IsAssigned());
@@ -272,8 +265,8 @@ void RollDialogTest::switchAndAssignKeepTheirRules()
 
 void RollDialogTest::inOrderRerollKeepsTheHigher()
 {
-    OwnedDialog c(Make(kFighterKind));
-    auto dialog = OpenDialog(c.character);
+    FCRef<DCharacter> c(Make(kFighterKind));
+    auto dialog = OpenDialog(c.get());
     ChooseMethod(*dialog, 1);
     dialog->mRollButton->click();
     FCArray<int> dice;
@@ -291,8 +284,8 @@ void RollDialogTest::inOrderRerollKeepsTheHigher()
 
 void RollDialogTest::organicRerollReplacesTheLowestDie()
 {
-    OwnedDialog c(Make(kFighterKind));
-    auto dialog = OpenDialog(c.character);
+    FCRef<DCharacter> c(Make(kFighterKind));
+    auto dialog = OpenDialog(c.get());
     ChooseMethod(*dialog, 5);
     FC::SeedRandom(23);
     dialog->mRollButton->click();
@@ -318,14 +311,14 @@ void RollDialogTest::organicRerollReplacesTheLowestDie()
 
 void RollDialogTest::earnedLevelsAndInherentCap()
 {
-    OwnedDialog c(Make(kFighterKind));
-    auto dialog = OpenDialog(c.character);
+    FCRef<DCharacter> c(Make(kFighterKind));
+    auto dialog = OpenDialog(c.get());
     QCOMPARE(dialog->mEarnedTotal->text(), QStringLiteral("2"));
     QCOMPARE(dialog->mEarnedLevel->text(), QStringLiteral(" 4"));
     dialog->mAddEarned->click();
     QCOMPARE(dialog->mEarnedTotal->text(), QStringLiteral("1"));
     QCOMPARE(dialog->mEarnedLevel->text(), QStringLiteral(" 8"));
-    QCOMPARE(c.character->GetEarnedAbilityStatByLevel().GetAt(0) >> 16, 4);
+    QCOMPARE(c->GetEarnedAbilityStatByLevel().GetAt(0) >> 16, 4);
     dialog->mAddEarned->click();
     QCOMPARE(dialog->mEarnedTotal->text(), QStringLiteral("0"));
     QVERIFY(!dialog->mAddEarned->isEnabled());
@@ -334,7 +327,7 @@ void RollDialogTest::earnedLevelsAndInherentCap()
     // Inherent bonuses stop at +5 per ability.
     dialog->mInherentBonus->setValue(5);
     dialog->mAddInherent->click();
-    QCOMPARE(c.character->GetInherentAbilityStat(0), 5);
+    QCOMPARE(c->GetInherentAbilityStat(0), 5);
     QCOMPARE(dialog->mInherentTotal->text(), QStringLiteral("-5"));
     QCOMPARE(dialog->mInherentBonus->value(), 0);
     QVERIFY(!dialog->mAddInherent->isEnabled());
@@ -344,19 +337,19 @@ void RollDialogTest::earnedLevelsAndInherentCap()
     QVERIFY(dialog->mAddInherent->isEnabled());
 
     // With two racial levels the first increase comes at level 6.
-    OwnedDialog raced(Make(kFighterKind));
-    if (DCharacterClass* racial = raced.character->AddClass(kHumanClass))
+    FCRef<DCharacter> raced(Make(kFighterKind));
+    if (DCharacterClass* racial = raced->AddClass(kHumanClass))
         racial->SetLevel(2);
-    raced.character->SetCharacterLevel(12);
-    auto second = OpenDialog(raced.character);
+    raced->SetCharacterLevel(12);
+    auto second = OpenDialog(raced.get());
     second->mAddEarned->click();
-    QCOMPARE(raced.character->GetEarnedAbilityStatByLevel().GetAt(0) >> 16, 6);
+    QCOMPARE(raced->GetEarnedAbilityStatByLevel().GetAt(0) >> 16, 6);
 }
 
 void RollDialogTest::cancelPutsBackWhatWasWritten()
 {
-    OwnedDialog c(Make(kFighterKind));
-    DCharacter* ch = c.character;
+    FCRef<DCharacter> c(Make(kFighterKind));
+    DCharacter* ch = c.get();
     DCharHistory* entry = ch->GetHistoryAtPosition(0);
     entry->setHitpoints(50);
     entry->AddRoll(7);
@@ -385,8 +378,8 @@ void RollDialogTest::cancelPutsBackWhatWasWritten()
 
 void RollDialogTest::okAppliesNewScoresWithTheirEntries()
 {
-    OwnedDialog c(Make(kFighterKind));
-    DCharacter* ch = c.character;
+    FCRef<DCharacter> c(Make(kFighterKind));
+    DCharacter* ch = c.get();
     auto dialog = OpenDialog(ch);
     ChooseMethod(*dialog, 8);
     dialog->mAssignButton->click();
@@ -407,8 +400,8 @@ void RollDialogTest::okAppliesNewScoresWithTheirEntries()
     QCOMPARE(ch->GetInherentAbilityStat(3), 2);
 
     // Rolled but unassigned: No keeps the dialog open with nothing applied.
-    OwnedDialog other(Make(kFighterKind));
-    auto second = OpenDialog(other.character);
+    FCRef<DCharacter> other(Make(kFighterKind));
+    auto second = OpenDialog(other.get());
     second->mRollButton->click();
     Reports().answerNext(QMessageBox::No);
     const int messages = Reports().count();
@@ -416,14 +409,14 @@ void RollDialogTest::okAppliesNewScoresWithTheirEntries()
     QCOMPARE(Reports().count(), messages + 1);
     QVERIFY(Reports().messages.last().text.contains(QStringLiteral("You have not assigned")));
     QCOMPARE(second->result(), 0);
-    QCOMPARE(other.character->GetAbilityStatBase(0), 16);
+    QCOMPARE(other->GetAbilityStatBase(0), 16);
 }
 
 void RollDialogTest::rollButtonOpensTheDialog()
 {
-    OwnedDialog c(Make(kFighterKind));
+    FCRef<DCharacter> c(Make(kFighterKind));
     CharWindow window(nullptr, nullptr, false, {}, 1);
-    window.SetCharacter(c.character);
+    window.SetCharacter(c.get());
     window.setupForModeType(UIDocumentMode);
     window.Setup();
     window.setHasChanged(false);
@@ -441,7 +434,7 @@ void RollDialogTest::rollButtonOpensTheDialog()
         }
     });
     window.GetFrame()->mRollStats->click();
-    QCOMPARE(c.character->GetAbilityStatBase(0), 15);
+    QCOMPARE(c->GetAbilityStatBase(0), 15);
     QCOMPARE(window.GetFrame()->AbilityLabel(0)->text(), QStringLiteral("15"));
     QVERIFY(window.getHasChanged());
 }
@@ -456,8 +449,8 @@ void RollDialogTest::everyMethodOneWidthRowsAligned()
     large.setPixelSize(30);
     for (const QFont& font : {usual, large}) {
         QApplication::setFont(font);
-        OwnedDialog c(Make(kFighterKind));
-        auto dialog = OpenDialog(c.character);
+        FCRef<DCharacter> c(Make(kFighterKind));
+        auto dialog = OpenDialog(c.get());
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         const int width = dialog->width();

@@ -82,8 +82,8 @@ QString ColorName(const QColor& color) { return QString::asprintf("#%02X%02X%02X
 
 void FeatsPageTest::everyFeatOfTheRulesIsOffered()
 {
-    Owned owned(Fighter(10, 1));
-    CharPageHarness harness(owned.character, Reports());
+    FCRef<DCharacter> owned(Fighter(10, 1));
+    CharPageHarness harness(owned.get(), Reports());
     auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
     QVERIFY(page != nullptr);
     // Sorted by name, with type and set; a fighter without feats may take every feat but the
@@ -101,8 +101,8 @@ void FeatsPageTest::everyFeatOfTheRulesIsOffered()
     QCOMPARE(page->GetHelpId(), DHelp::GetFrameHelpId(5));
     QCOMPARE(harness.reports().size(), 0);
     // A character whose history holds one entry only reads the monster topic.
-    Owned single(Fighter(1, 0));
-    CharPageHarness monster(single.character, Reports());
+    FCRef<DCharacter> single(Fighter(1, 0));
+    CharPageHarness monster(single.get(), Reports());
     auto* first = monster.show<CharFeatFrame>(QStringLiteral("Feats"));
     QVERIFY(first != nullptr);
     QCOMPARE(first->GetHelpId(), DHelp::GetFrameHelpId(47));
@@ -125,8 +125,8 @@ void FeatsPageTest::addingWithPoints()
     QFETCH(bool, allowNegative);
     QFETCH(bool, added);
     QFETCH(QString, pointsLabel);
-    Owned owned(Fighter(10, points));
-    CharPageHarness harness(owned.character, Reports());
+    FCRef<DCharacter> owned(Fighter(10, points));
+    CharPageHarness harness(owned.get(), Reports());
     auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
     QVERIFY(page != nullptr);
     QCOMPARE(page->mPoints->text(), QString::number(points));
@@ -138,7 +138,7 @@ void FeatsPageTest::addingWithPoints()
     QVERIFY(page->mAddButton->isEnabled());
     page->mAddButton->click();
     QCOMPARE(Warnings(harness), added ? 0 : 1);
-    QCOMPARE(HasFeat(owned.character, kToughness), added);
+    QCOMPARE(HasFeat(owned.get(), kToughness), added);
     QCOMPARE(ToRow(page, kToughness) != nullptr, added);
     QCOMPARE(page->mPoints->text(), pointsLabel);
     // Taken, the feat is greyed in the list of every feat.
@@ -150,10 +150,10 @@ void FeatsPageTest::addingWithPoints()
 
 void FeatsPageTest::removingNeverWarns()
 {
-    Owned owned(Fighter(10, 0));
-    GiveFeat(owned.character, kToughness);
-    owned.character->SetCharacterStat(kStatFeatsTaken, 1);
-    CharPageHarness harness(owned.character, Reports());
+    FCRef<DCharacter> owned(Fighter(10, 0));
+    GiveFeat(owned.get(), kToughness);
+    owned->SetCharacterStat(kStatFeatsTaken, 1);
+    CharPageHarness harness(owned.get(), Reports());
     auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
     QVERIFY(page != nullptr);
     QCOMPARE(page->mPoints->text(), QStringLiteral("-1"));
@@ -163,7 +163,7 @@ void FeatsPageTest::removingNeverWarns()
     QVERIFY(page->mRemoveButton->isEnabled());
     page->mRemoveButton->click();
     QCOMPARE(Warnings(harness), 0);
-    QVERIFY(!HasFeat(owned.character, kToughness));
+    QVERIFY(!HasFeat(owned.get(), kToughness));
     QVERIFY(ToRow(page, kToughness) == nullptr);
     QCOMPARE(page->mPoints->text(), QStringLiteral("0"));
     QCOMPARE(harness.words, ChangeList{kNoChange});
@@ -171,8 +171,8 @@ void FeatsPageTest::removingNeverWarns()
 
 void FeatsPageTest::monsterBonusLabels()
 {
-    Owned owned(Make(kDragonKind));
-    DCharacter* c = owned.character;
+    FCRef<DCharacter> owned(Make(kDragonKind));
+    DCharacter* c = owned.get();
     c->SetActiveClassId(kDragonClass);
     c->GetClassPointer(kDragonClass)->SetBonusFeatPoints(1);
     CharPageHarness harness(c, Reports());
@@ -208,8 +208,8 @@ void FeatsPageTest::bonusFeats()
     QFETCH(int, bonusPoints);
     QFETCH(bool, added);
     // Normal points do not pay for a bonus feat.
-    Owned owned(Fighter(10, 3));
-    DCharacter* c = owned.character;
+    FCRef<DCharacter> owned(Fighter(10, 3));
+    DCharacter* c = owned.get();
     c->GetClassPointer(kFighter)->SetBonusFeatPoints(bonusPoints);
     GiveFeat(c, kToughness);
     CharPageHarness harness(c, Reports());
@@ -246,8 +246,8 @@ void FeatsPageTest::epicButtons()
 {
     QFETCH(int, level);
     QFETCH(bool, shown);
-    Owned owned(Fighter(level, 1));
-    CharPageHarness harness(owned.character, Reports());
+    FCRef<DCharacter> owned(Fighter(level, 1));
+    CharPageHarness harness(owned.get(), Reports());
     harness.window()->show();
     auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
     QVERIFY(page != nullptr);
@@ -260,17 +260,17 @@ void FeatsPageTest::epicButtons()
     QVERIFY(!page->mAddButton->isEnabled());
     QVERIFY(page->mAddEpicButton->isEnabled());
     // Epic points: two numbers once there are any, negative ones too.
-    owned.character->SetCharacterStat(kStatEpicClassFeatPoints, 1);
+    owned->SetCharacterStat(kStatEpicClassFeatPoints, 1);
     page->UpdatePoints();
     QCOMPARE(page->mPoints->text(), QStringLiteral("1 / 1"));
-    owned.character->SetCharacterStat(kStatEpicClassFeatPoints, 0);
-    owned.character->SetCharacterStat(kStatEpicFeatsTaken, 1);
+    owned->SetCharacterStat(kStatEpicClassFeatPoints, 0);
+    owned->SetCharacterStat(kStatEpicFeatsTaken, 1);
     page->UpdatePoints();
     QCOMPARE(page->mPoints->text(), QStringLiteral("1 / -1"));
     // The epic add spends the epic count: none left warns.
     page->mAddEpicButton->click();
     QCOMPARE(Warnings(harness), 1);
-    QVERIFY(!HasFeat(owned.character, kEpicToughness));
+    QVERIFY(!HasFeat(owned.get(), kEpicToughness));
     harness.window()->hide();
 }
 
@@ -284,8 +284,8 @@ void FeatsPageTest::targetFeat_data()
 void FeatsPageTest::targetFeat()
 {
     QFETCH(bool, accept);
-    Owned owned(Fighter(10, 2));
-    CharPageHarness harness(owned.character, Reports());
+    FCRef<DCharacter> owned(Fighter(10, 2));
+    CharPageHarness harness(owned.get(), Reports());
     auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
     QVERIFY(page != nullptr);
     FeatItem* row = FromRow(page, kSkillFocus);
@@ -315,7 +315,7 @@ void FeatsPageTest::targetFeat()
         CharPageHarness::cancelNextModal();
     }
     page->mAddButton->click();
-    QCOMPARE(HasFeat(owned.character, kSkillFocus, kSkillClimb), accept);
+    QCOMPARE(HasFeat(owned.get(), kSkillFocus, kSkillClimb), accept);
     QCOMPARE(ToRow(page, kSkillFocus) != nullptr, accept);
     QCOMPARE(page->mPoints->text(), accept ? QStringLiteral("1") : QStringLiteral("2"));
     // A cancelled picker changed nothing, so the document is not marked.
@@ -329,8 +329,8 @@ void FeatsPageTest::targetFeat()
 
 void FeatsPageTest::requirementsBox()
 {
-    Owned owned(Fighter(10, 1));
-    CharPageHarness harness(owned.character, Reports());
+    FCRef<DCharacter> owned(Fighter(10, 1));
+    CharPageHarness harness(owned.get(), Reports());
     auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
     QVERIFY(page != nullptr);
     // No current row: nothing.
@@ -353,7 +353,7 @@ void FeatsPageTest::requirementsBox()
     page->mRequirementButton->click();
     const QString unmet = harness.reports().last().text;
     QVERIFY2(unmet.startsWith(QStringLiteral("<html><FONT color=#")) && unmet.contains(QStringLiteral("Toughness")), qPrintable(unmet));
-    GiveFeat(owned.character, kToughness);
+    GiveFeat(owned.get(), kToughness);
     page->mRequirementButton->click();
     const QString met = harness.reports().last().text;
     QVERIFY2(met.contains(ColorName(palette.color(QPalette::Active, QPalette::Text))), qPrintable(met));
@@ -382,8 +382,8 @@ void FeatsPageTest::changeFlags()
     QFETCH(bool, enforce);
     QFETCH(bool, needsUpdate);
     QFETCH(bool, reevaluated);
-    Owned owned(Fighter(10, 1));
-    CharPageHarness harness(owned.character, Reports());
+    FCRef<DCharacter> owned(Fighter(10, 1));
+    CharPageHarness harness(owned.get(), Reports());
     auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
     QVERIFY(page != nullptr);
     page->mEnforcePrereq->setChecked(enforce);
@@ -392,8 +392,8 @@ void FeatsPageTest::changeFlags()
     // Without Toughness, Power Attack is out of reach while prerequisites count.
     QCOMPARE(power->GetItemState(), enforce ? 1 : 0);
     // Toughness and points come behind the page's back; the flags decide what follows.
-    GiveFeat(owned.character, kToughness);
-    owned.character->SetCharacterStat(kStatFeatPoints, 3);
+    GiveFeat(owned.get(), kToughness);
+    owned->SetCharacterStat(kStatFeatPoints, 3);
     page->AddChangeFlags(flag);
     page->HandleChanges();
     QCOMPARE(page->GetChangeFlags(), kNoChange);
@@ -412,8 +412,8 @@ void FeatsPageTest::changeFlags()
 // offered at once.
 void FeatsPageTest::clicksChooseTheFeatAndItsFollower()
 {
-    Owned owned(Fighter(10, 2));
-    CharPageHarness harness(owned.character, Reports());
+    FCRef<DCharacter> owned(Fighter(10, 2));
+    CharPageHarness harness(owned.get(), Reports());
     auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
     QVERIFY(page != nullptr);
     harness.window()->show();
@@ -432,34 +432,34 @@ void FeatsPageTest::clicksChooseTheFeatAndItsFollower()
         QVERIFY2(page->mAddButton->isEnabled() == click.add, qPrintable(click.row->text(0)));
     }
     QTest::mouseClick(page->mAddButton, Qt::LeftButton);
-    QVERIFY(HasFeat(owned.character, kToughness));
+    QVERIFY(HasFeat(owned.get(), kToughness));
     // Power Attack asked for Toughness only: it is usable now, without refilling the page.
     power = FromRow(page, kPowerAttack);
     QCOMPARE(power->GetItemState(), 0);
     QVERIFY(ClickRow(page->mFromList, power));
     QVERIFY(page->mAddButton->isEnabled());
     QTest::mouseClick(page->mAddButton, Qt::LeftButton);
-    QVERIFY(HasFeat(owned.character, kPowerAttack));
+    QVERIFY(HasFeat(owned.get(), kPowerAttack));
     QCOMPARE(Warnings(harness), 0);
 }
 
 void FeatsPageTest::savedDocumentHoldsTheFeats()
 {
-    Owned owned(Fighter(10, 2));
+    FCRef<DCharacter> owned(Fighter(10, 2));
     QString path;
     {
-        CharPageHarness harness(owned.character, Reports());
+        CharPageHarness harness(owned.get(), Reports());
         auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
         QVERIFY(page != nullptr);
         Choose(page->mFromList, FromRow(page, kToughness));
         page->mAddButton->click();
         QCOMPARE(harness.words, ChangeList{kNoChange});
-        path = SaveToUserFolder(owned.character, QStringLiteral("Feats.chr"));
+        path = SaveToUserFolder(owned.get(), QStringLiteral("Feats.chr"));
         QVERIFY(!path.isEmpty());
     }
     DCharacter* loaded = DCharacter::CreateFromFile(FCString(path), false, nullptr);
     QVERIFY(loaded != nullptr);
-    Owned reloaded(loaded);
+    FCRef<DCharacter> reloaded(loaded);
     QVERIFY(HasFeat(loaded, kToughness));
     QCOMPARE(loaded->GetCharacterStat(kStatFeatsTaken), 1);
     CharPageHarness harness(loaded, Reports());
@@ -474,8 +474,8 @@ void FeatsPageTest::screenshot()
     const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
     if (folder.isEmpty())
         QSKIP("VALTOR_SCREENSHOT_DIR is not set");
-    Owned owned(Make(kWizardPsionKind));
-    DCharacter* wizard = owned.character;
+    FCRef<DCharacter> owned(Make(kWizardPsionKind));
+    DCharacter* wizard = owned.get();
     wizard->GetClassList().Remove(wizard->GetClassPointer(kPsion));
     wizard->GetHistoryArray().RemoveAt(1);
     wizard->GetClassPointer(kWizard)->SetLevel(5);

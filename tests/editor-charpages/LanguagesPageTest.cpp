@@ -79,9 +79,9 @@ void LanguagesPageTest::offeredLanguages()
     QFETCH(bool, wizard);
     QFETCH(float, speakRanks);
     QFETCH(QStringList, offered);
-    Owned owned(wizard ? Make(kWizardPsionKind) : Fighter(4));
-    Prepare(owned.character, 1, speakRanks);
-    CharPageHarness harness(owned.character, Reports());
+    FCRef<DCharacter> owned(wizard ? Make(kWizardPsionKind) : Fighter(4));
+    Prepare(owned.get(), 1, speakRanks);
+    CharPageHarness harness(owned.get(), Reports());
     auto* page = harness.show<CharLangFrame>(QStringLiteral("Languages"));
     QVERIFY(page != nullptr);
     QCOMPARE(Texts(page->mFromList), offered);
@@ -116,9 +116,9 @@ void LanguagesPageTest::bonusPoints()
     QFETCH(bool, allowNegative);
     QFETCH(bool, added);
     QFETCH(QString, pointsLabel);
-    Owned owned(Fighter(4));
-    Prepare(owned.character, points, 0);
-    CharPageHarness harness(owned.character, Reports());
+    FCRef<DCharacter> owned(Fighter(4));
+    Prepare(owned.get(), points, 0);
+    CharPageHarness harness(owned.get(), Reports());
     auto* page = harness.show<CharLangFrame>(QStringLiteral("Languages"));
     QVERIFY(page != nullptr);
     page->chkAllowNegative->setChecked(allowNegative);
@@ -129,7 +129,7 @@ void LanguagesPageTest::bonusPoints()
     page->mAddButton->setEnabled(true);
     page->mAddButton->click();
     QCOMPARE(LanguageWarnings(harness), added ? 0 : 1);
-    QCOMPARE(owned.character->GetLanguagePointer(kDwarven) != nullptr, added);
+    QCOMPARE(owned->GetLanguagePointer(kDwarven) != nullptr, added);
     QCOMPARE(Texts(page->mToList), added ? QStringList{"Dwarven"} : QStringList{});
     QCOMPARE(LanguageState(page->mFromList, kDwarven), added ? 1 : 0);
     QCOMPARE(page->mPoints->text(), pointsLabel);
@@ -138,14 +138,14 @@ void LanguagesPageTest::bonusPoints()
 
 void LanguagesPageTest::skillPointsAndRemoval()
 {
-    Owned owned(Fighter(4));
-    Prepare(owned.character, 1, 1.0f);
-    CharPageHarness harness(owned.character, Reports());
+    FCRef<DCharacter> owned(Fighter(4));
+    Prepare(owned.get(), 1, 1.0f);
+    CharPageHarness harness(owned.get(), Reports());
     auto* page = harness.show<CharLangFrame>(QStringLiteral("Languages"));
     QVERIFY(page != nullptr);
     Choose(page->mFromList, GuidRow(page->mFromList, kElven));
     page->mAddSkillButton->click();
-    QVERIFY(owned.character->GetLanguagePointer(kElven) != nullptr);
+    QVERIFY(owned->GetLanguagePointer(kElven) != nullptr);
     QCOMPARE(page->mPoints->text(), QStringLiteral("1 + 0"));
     // No Speak Language point left: the skill add warns.
     Choose(page->mFromList, GuidRow(page->mFromList, kGiant));
@@ -153,12 +153,12 @@ void LanguagesPageTest::skillPointsAndRemoval()
     page->mAddSkillButton->setEnabled(true);
     page->mAddSkillButton->click();
     QCOMPARE(LanguageWarnings(harness), 1);
-    QVERIFY(owned.character->GetLanguagePointer(kGiant) == nullptr);
+    QVERIFY(owned->GetLanguagePointer(kGiant) == nullptr);
     // Removing the language gives back the Speak Language point, not a bonus point.
     Choose(page->mToList, GuidRow(page->mToList, kElven));
     QVERIFY(page->mRemoveButton->isEnabled());
     page->mRemoveButton->click();
-    QVERIFY(owned.character->GetLanguagePointer(kElven) == nullptr);
+    QVERIFY(owned->GetLanguagePointer(kElven) == nullptr);
     QCOMPARE(page->mPoints->text(), QStringLiteral("1 + 1"));
     QCOMPARE(LanguageState(page->mFromList, kElven), 0);
     QCOMPARE(page->mToList->topLevelItemCount(), 0);
@@ -167,10 +167,10 @@ void LanguagesPageTest::skillPointsAndRemoval()
 
 void LanguagesPageTest::lockedLanguagesStay()
 {
-    Owned owned(Fighter(4));
-    Prepare(owned.character, 2, 0);
-    Know(owned.character, kCommon, DChosenLanguage::kFlagFixed);
-    CharPageHarness harness(owned.character, Reports());
+    FCRef<DCharacter> owned(Fighter(4));
+    Prepare(owned.get(), 2, 0);
+    Know(owned.get(), kCommon, DChosenLanguage::kFlagFixed);
+    CharPageHarness harness(owned.get(), Reports());
     auto* page = harness.show<CharLangFrame>(QStringLiteral("Languages"));
     QVERIFY(page != nullptr);
     QCOMPARE(page->mPoints->text(), QStringLiteral("2 + 0"));
@@ -183,8 +183,8 @@ void LanguagesPageTest::lockedLanguagesStay()
     QVERIFY(page->mClearButton->isEnabled());
     page->mClearButton->click();
     QCOMPARE(Texts(page->mToList), QStringList{"Common"});
-    QVERIFY(owned.character->GetLanguagePointer(kCommon) != nullptr);
-    QVERIFY(owned.character->GetLanguagePointer(kDwarven) == nullptr);
+    QVERIFY(owned->GetLanguagePointer(kCommon) != nullptr);
+    QVERIFY(owned->GetLanguagePointer(kDwarven) == nullptr);
     QCOMPARE(page->mPoints->text(), QStringLiteral("2 + 0"));
     QCOMPARE(LanguageState(page->mFromList, kDwarven), 0);
     QCOMPARE(harness.words, (ChangeList{kNoChange, kNoChange}));
@@ -206,14 +206,14 @@ void LanguagesPageTest::changeFlags()
     QFETCH(DCharacter::Change, flag);
     QFETCH(bool, needsUpdate);
     QFETCH(bool, refilled);
-    Owned owned(Fighter(4));
-    Prepare(owned.character, 1, 0);
-    CharPageHarness harness(owned.character, Reports());
+    FCRef<DCharacter> owned(Fighter(4));
+    Prepare(owned.get(), 1, 0);
+    CharPageHarness harness(owned.get(), Reports());
     auto* page = harness.show<CharLangFrame>(QStringLiteral("Languages"));
     QVERIFY(page != nullptr);
     QCOMPARE(page->mFromList->topLevelItemCount(), 2);
     // Speak Language ranks come behind the page's back: the whole table is offered after a refill.
-    Prepare(owned.character, 1, 2.0f);
+    Prepare(owned.get(), 1, 2.0f);
     page->AddChangeFlags(flag);
     page->HandleChanges();
     QCOMPARE(page->GetChangeFlags(), kNoChange);
@@ -227,23 +227,23 @@ void LanguagesPageTest::changeFlags()
 
 void LanguagesPageTest::savedDocumentHoldsTheLanguages()
 {
-    Owned owned(Fighter(4));
-    Prepare(owned.character, 1, 1.0f);
+    FCRef<DCharacter> owned(Fighter(4));
+    Prepare(owned.get(), 1, 1.0f);
     QString path;
     {
-        CharPageHarness harness(owned.character, Reports());
+        CharPageHarness harness(owned.get(), Reports());
         auto* page = harness.show<CharLangFrame>(QStringLiteral("Languages"));
         QVERIFY(page != nullptr);
         Choose(page->mFromList, GuidRow(page->mFromList, kDwarven));
         page->mAddButton->click();
         Choose(page->mFromList, GuidRow(page->mFromList, kGiant));
         page->mAddSkillButton->click();
-        path = SaveToUserFolder(owned.character, QStringLiteral("Languages.chr"));
+        path = SaveToUserFolder(owned.get(), QStringLiteral("Languages.chr"));
         QVERIFY(!path.isEmpty());
     }
     DCharacter* loaded = DCharacter::CreateFromFile(FCString(path), false, nullptr);
     QVERIFY(loaded != nullptr);
-    Owned reloaded(loaded);
+    FCRef<DCharacter> reloaded(loaded);
     QVERIFY(loaded->GetLanguagePointer(kDwarven) != nullptr);
     QVERIFY(loaded->GetLanguagePointer(kGiant) != nullptr);
     QCOMPARE(loaded->GetRemainingLanguagePoints(), 0);

@@ -84,8 +84,6 @@ bool Start(QString* why)
     return true;
 }
 
-Owned::~Owned() { character->Release(); }
-
 DCharacter* Fighter(int level, int featPoints, int skillPoints)
 {
     DCharacter* c = Make(kFighterKind);

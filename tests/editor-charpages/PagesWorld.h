@@ -42,15 +42,6 @@ inline const QUuid kWizardmarked = W(902);
 // Starts the world and adds the rows; the database is opened again so every map sees them.
 bool Start(QString* why);
 
-struct Owned
-{
-    explicit Owned(DCharacter* c) : character(c) {}
-    ~Owned();
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
-    DCharacter* character;
-};
-
 // A human fighter of the level with the given normal feat points and skill points to spend.
 DCharacter* Fighter(int level, int featPoints = 0, int skillPoints = 0);
 

@@ -60,8 +60,8 @@ void SkillsPageTest::cleanup() { DDatabase::gameStyle = 0; }
 
 void SkillsPageTest::everySkillIsListed()
 {
-    Owned owned(Fighter(4, 0, 8));
-    CharPageHarness harness(owned.character, Reports());
+    FCRef<DCharacter> owned(Fighter(4, 0, 8));
+    CharPageHarness harness(owned.get(), Reports());
     auto* page = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
     QVERIFY(page != nullptr);
     QCOMPARE(Texts(page->mList), (QStringList{"Climb", "Craft", "Hide", "Jump", "Speak Language"}));
@@ -107,8 +107,8 @@ void SkillsPageTest::steps()
     QFETCH(bool, allowNegative);
     QFETCH(float, ranks);
     QFETCH(QString, pointsLabel);
-    Owned owned(Fighter(4, 0, points));
-    CharPageHarness harness(owned.character, Reports());
+    FCRef<DCharacter> owned(Fighter(4, 0, points));
+    CharPageHarness harness(owned.get(), Reports());
     auto* page = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
     QVERIFY(page != nullptr);
     page->chkAllowNegative->setChecked(allowNegative);
@@ -117,7 +117,7 @@ void SkillsPageTest::steps()
     QVERIFY(page->mAddButton->isEnabled());
     page->mAddButton->click();
     QCOMPARE(SkillWarnings(harness), ranks == 0.0f ? 1 : 0);
-    QCOMPARE(Ranks(owned.character, skill), ranks);
+    QCOMPARE(Ranks(owned.get(), skill), ranks);
     QCOMPARE(page->mPoints->text(), pointsLabel);
     SkillItem* row = page->FindRow(skill, QUuid());
     QCOMPARE(row->text(kRanks), ranks == 0.0f ? QString() : QString::number(double(ranks)));
@@ -134,24 +134,24 @@ void SkillsPageTest::steps()
 void SkillsPageTest::maxRanksWithinThePoints()
 {
     // A 6th-level fighter: Hide is cross-class with a maximum of 4.5; 3 points buy 1.5 ranks.
-    Owned owned(Fighter(6, 0, 3));
-    CharPageHarness harness(owned.character, Reports());
+    FCRef<DCharacter> owned(Fighter(6, 0, 3));
+    CharPageHarness harness(owned.get(), Reports());
     auto* page = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
     QVERIFY(page != nullptr);
     Choose(page->mList, page->FindRow(kHide, QUuid()));
     QVERIFY(page->mMaxRanksButton->isEnabled());
     page->mMaxRanksButton->click();
-    QCOMPARE(Ranks(owned.character, kHide), 1.5f);
+    QCOMPARE(Ranks(owned.get(), kHide), 1.5f);
     QCOMPARE(page->mPoints->text(), QStringLiteral("0"));
     QCOMPARE(page->FindRow(kHide, QUuid())->text(kRanks), QStringLiteral("1.5"));
     QCOMPARE(harness.words, ChangeList{DCharacter::kChangeSkillMods});
     // With points enough it fills up to the maximum: Climb, a class skill, 9 ranks.
-    owned.character->GetClassPointer(kFighter)->SetBaseSkillPoints(20);
+    owned->GetClassPointer(kFighter)->SetBaseSkillPoints(20);
     harness.frame()->GetCharacter()->SetActiveClassId(kFighter);
     page->ActiveClassChanged();
     Choose(page->mList, page->FindRow(kSkillClimb, QUuid()));
     page->mMaxRanksButton->click();
-    QCOMPARE(Ranks(owned.character, kSkillClimb), 9.0f);
+    QCOMPARE(Ranks(owned.get(), kSkillClimb), 9.0f);
     QVERIFY(!page->mMaxRanksButton->isEnabled());
     // Enforce Max keeps Add off at the maximum; unchecked, Add goes on.
     QVERIFY(!page->mAddButton->isEnabled());
@@ -163,8 +163,8 @@ void SkillsPageTest::maxRanksWithinThePoints()
 // After Max Ranks the buttons follow the next skill clicked, not the one filled up.
 void SkillsPageTest::buttonsFollowTheClickedSkill()
 {
-    Owned owned(Fighter(6, 0, 20));
-    CharPageHarness harness(owned.character, Reports());
+    FCRef<DCharacter> owned(Fighter(6, 0, 20));
+    CharPageHarness harness(owned.get(), Reports());
     auto* page = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
     QVERIFY(page != nullptr);
     harness.window()->show();
@@ -172,7 +172,7 @@ void SkillsPageTest::buttonsFollowTheClickedSkill()
     QVERIFY(ClickRow(page->mList, page->FindRow(kHide, QUuid())));
     QVERIFY(page->mMaxRanksButton->isEnabled());
     QTest::mouseClick(page->mMaxRanksButton, Qt::LeftButton);
-    QCOMPARE(Ranks(owned.character, kHide), 4.5f);
+    QCOMPARE(Ranks(owned.get(), kHide), 4.5f);
     QVERIFY(!page->mMaxRanksButton->isEnabled());
     QTreeWidgetItem* craft = page->mList->findItems(QStringLiteral("Craft"), Qt::MatchExactly).value(0);
     const struct
@@ -189,17 +189,17 @@ void SkillsPageTest::buttonsFollowTheClickedSkill()
         QVERIFY2(page->mMaxRanksButton->isEnabled() == click.max, qPrintable(click.row->text(0)));
     }
     QTest::mouseClick(page->mAddButton, Qt::LeftButton);
-    QCOMPARE(Ranks(owned.character, kSkillJump), 1.0f);
+    QCOMPARE(Ranks(owned.get(), kSkillJump), 1.0f);
 }
 
 void SkillsPageTest::maxRanksAboveTheMaximum()
 {
     // A fighter 1 / wizard 1 (Climb's maximum 5) with 4 fighter ranks and 2 locked wizard
     // ranks: Max Ranks takes the one rank too many from the fighter's.
-    Owned owned(Fighter(1, 0, 0));
-    owned.character->AddClass(kWizard)->SetLevel(1);
-    GiveRanks(owned.character, kSkillClimb, {DSkillRankInfo(kFighter, 4, 0, 1), DSkillRankInfo(kWizard, 0, 2, 2)});
-    CharPageHarness harness(owned.character, Reports());
+    FCRef<DCharacter> owned(Fighter(1, 0, 0));
+    owned->AddClass(kWizard)->SetLevel(1);
+    GiveRanks(owned.get(), kSkillClimb, {DSkillRankInfo(kFighter, 4, 0, 1), DSkillRankInfo(kWizard, 0, 2, 2)});
+    CharPageHarness harness(owned.get(), Reports());
     auto* page = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
     QVERIFY(page != nullptr);
     SkillItem* climb = page->FindRow(kSkillClimb, QUuid());
@@ -210,7 +210,7 @@ void SkillsPageTest::maxRanksAboveTheMaximum()
     QVERIFY(page->mMaxRanksButton->isEnabled());
     QVERIFY(!page->mAddButton->isEnabled());
     page->mMaxRanksButton->click();
-    DChosenSkill* chosen = owned.character->GetSkillPointer(kSkillClimb, QUuid());
+    DChosenSkill* chosen = owned->GetSkillPointer(kSkillClimb, QUuid());
     QVERIFY(chosen != nullptr);
     QCOMPARE(chosen->GetRanks(kFighter), 3.0f);
     QCOMPARE(chosen->GetLockedRanks(kWizard), 2.0f);
@@ -221,11 +221,11 @@ void SkillsPageTest::maxRanksAboveTheMaximum()
 
 void SkillsPageTest::removeOnlyForActiveClassRanks()
 {
-    Owned owned(Fighter(4, 0, 4));
-    owned.character->AddClass(kWizard)->SetLevel(1);
-    GiveRanks(owned.character, kHide, {DSkillRankInfo(kWizard, 1, 0, 2)});
-    GiveRanks(owned.character, kSkillJump, {DSkillRankInfo(kFighter, 0, 2, 1)});
-    CharPageHarness harness(owned.character, Reports());
+    FCRef<DCharacter> owned(Fighter(4, 0, 4));
+    owned->AddClass(kWizard)->SetLevel(1);
+    GiveRanks(owned.get(), kHide, {DSkillRankInfo(kWizard, 1, 0, 2)});
+    GiveRanks(owned.get(), kSkillJump, {DSkillRankInfo(kFighter, 0, 2, 1)});
+    CharPageHarness harness(owned.get(), Reports());
     auto* page = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
     QVERIFY(page != nullptr);
     for (const QUuid& skill : {kHide, kSkillJump}) {
@@ -242,7 +242,7 @@ void SkillsPageTest::removeOnlyForActiveClassRanks()
     QCOMPARE(page->mPoints->text(), QStringLiteral("3"));
     page->mRemoveButton->click();
     QCOMPARE(page->mPoints->text(), QStringLiteral("4"));
-    QVERIFY(owned.character->GetSkillPointer(kSkillClimb, QUuid()) == nullptr);
+    QVERIFY(owned->GetSkillPointer(kSkillClimb, QUuid()) == nullptr);
     QCOMPARE(page->FindRow(kSkillClimb, QUuid())->text(kTotal), QStringLiteral("--"));
     QCOMPARE(page->FindRow(kSkillClimb, QUuid())->childCount(), 0);
     QCOMPARE(harness.words, (ChangeList{DCharacter::kChangeSkillMods, DCharacter::kChangeSkillMods}));
@@ -268,24 +268,24 @@ void SkillsPageTest::jumpSpeedAdjustment()
     QFETCH(int, speed);
     QFETCH(int, adjustment);
     DDatabase::gameStyle = gameStyle;
-    Owned owned(Fighter(4, 0, 0));
+    FCRef<DCharacter> owned(Fighter(4, 0, 0));
     auto* land = new DAdjChosenSpeed;
     land->SetSpeedId(DChosenSpeed::kLandSpeed);
     land->SetSpeedValue(30);
     land->SetAdjSpeedValue(speed);
-    owned.character->GetSpeedArray().Add(land);
+    owned->GetSpeedArray().Add(land);
     land->Release();
-    GiveRanks(owned.character, kSkillJump, {DSkillRankInfo(kFighter, 2, 0, 1)});
-    owned.character->GetSkillPointer(kSkillJump, QUuid())->SetMiscMod(1);
-    CharPageHarness harness(owned.character, Reports());
+    GiveRanks(owned.get(), kSkillJump, {DSkillRankInfo(kFighter, 2, 0, 1)});
+    owned->GetSkillPointer(kSkillJump, QUuid())->SetMiscMod(1);
+    CharPageHarness harness(owned.get(), Reports());
     auto* page = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
     QVERIFY(page != nullptr);
     SkillItem* jump = page->FindRow(kSkillJump, QUuid());
-    const float total = owned.character->GetSkillPointer(kSkillJump, QUuid())->GetTotalBonus();
+    const float total = owned->GetSkillPointer(kSkillJump, QUuid())->GetTotalBonus();
     QCOMPARE(jump->text(kTotal), QString::number(double(total) + adjustment));
     QCOMPARE(jump->text(kMisc), QString::number(1 + adjustment));
     // Only Jump moves with the speed.
-    GiveRanks(owned.character, kHide, {DSkillRankInfo(kFighter, 1, 0, 2)});
+    GiveRanks(owned.get(), kHide, {DSkillRankInfo(kFighter, 1, 0, 2)});
     page->AddChangeFlags(DCharacter::kChangeSkillMods);
     page->HandleChanges();
     QCOMPARE(page->FindRow(kHide, QUuid())->text(kMisc), QStringLiteral("0"));
@@ -293,8 +293,8 @@ void SkillsPageTest::jumpSpeedAdjustment()
 
 void SkillsPageTest::subSkillsAndHelp()
 {
-    Owned owned(Fighter(4, 0, 4));
-    CharPageHarness harness(owned.character, Reports());
+    FCRef<DCharacter> owned(Fighter(4, 0, 4));
+    CharPageHarness harness(owned.get(), Reports());
     auto* page = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
     QVERIFY(page != nullptr);
     Choose(page->mList, page->FindRow(kSkillJump, QUuid()));
@@ -305,8 +305,8 @@ void SkillsPageTest::subSkillsAndHelp()
     QCOMPARE(harness.frame()->mHelpText->toPlainText(), QStringLiteral("Brew acids and fire."));
     QCOMPARE(alchemy->text(kType), QStringLiteral("Class"));
     page->mAddButton->click();
-    QCOMPARE(Ranks(owned.character, kCraft, kCraftAlchemy), 1.0f);
-    QCOMPARE(Ranks(owned.character, kCraft, kCraftBows), 0.0f);
+    QCOMPARE(Ranks(owned.get(), kCraft, kCraftAlchemy), 1.0f);
+    QCOMPARE(Ranks(owned.get(), kCraft, kCraftBows), 0.0f);
     QCOMPARE(page->FindRow(kCraft, kCraftAlchemy)->text(kRanks), QStringLiteral("1"));
     // The help pane keeps the sub-skill across a page switch.
     harness.show(QStringLiteral("Stats"));
@@ -318,8 +318,8 @@ void SkillsPageTest::subSkillsAndHelp()
 // still describes that skill; so after a click on another skill and its rank.
 void SkillsPageTest::highlightAndHelpStayTogether()
 {
-    Owned owned(Fighter(4, 0, 8));
-    CharPageHarness harness(owned.character, Reports());
+    FCRef<DCharacter> owned(Fighter(4, 0, 8));
+    CharPageHarness harness(owned.get(), Reports());
     auto* page = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
     QVERIFY(page != nullptr);
     harness.window()->show();
@@ -335,7 +335,7 @@ void SkillsPageTest::highlightAndHelpStayTogether()
         if (click.help != nullptr)
             QCOMPARE(help, QString::fromLatin1(click.help));
         QTest::mouseClick(page->mAddButton, Qt::LeftButton);
-        QCOMPARE(Ranks(owned.character, click.skill), 1.0f);
+        QCOMPARE(Ranks(owned.get(), click.skill), 1.0f);
         const QList<QTreeWidgetItem*> shown = page->mList->selectedItems();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first(), static_cast<QTreeWidgetItem*>(page->FindRow(click.skill, QUuid())));
@@ -355,8 +355,8 @@ void SkillsPageTest::pickClassSkills_data()
 void SkillsPageTest::pickClassSkills()
 {
     QFETCH(bool, accept);
-    Owned owned(Fighter(4, 0, 4));
-    DCharacter* c = owned.character;
+    FCRef<DCharacter> owned(Fighter(4, 0, 4));
+    DCharacter* c = owned.get();
     c->AddClass(kExpert)->SetLevel(1);
     c->AddHistory(kExpert, 1);
     c->SetActiveClassId(kExpert);
@@ -419,13 +419,13 @@ void SkillsPageTest::changeFlags()
     QFETCH(DCharacter::Change, flag);
     QFETCH(bool, needsUpdate);
     QFETCH(bool, refilled);
-    Owned owned(Fighter(4, 0, 4));
-    CharPageHarness harness(owned.character, Reports());
+    FCRef<DCharacter> owned(Fighter(4, 0, 4));
+    CharPageHarness harness(owned.get(), Reports());
     auto* page = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
     QVERIFY(page != nullptr);
     // Ranks and points come behind the page's back.
-    GiveRanks(owned.character, kHide, {DSkillRankInfo(kFighter, 1, 0, 2)});
-    owned.character->GetClassPointer(kFighter)->SetBaseSkillPoints(7);
+    GiveRanks(owned.get(), kHide, {DSkillRankInfo(kFighter, 1, 0, 2)});
+    owned->GetClassPointer(kFighter)->SetBaseSkillPoints(7);
     page->AddChangeFlags(flag);
     page->HandleChanges();
     QCOMPARE(page->GetChangeFlags(), kNoChange);
@@ -439,10 +439,10 @@ void SkillsPageTest::changeFlags()
 
 void SkillsPageTest::savedDocumentHoldsTheRanks()
 {
-    Owned owned(Fighter(4, 0, 4));
+    FCRef<DCharacter> owned(Fighter(4, 0, 4));
     QString path;
     {
-        CharPageHarness harness(owned.character, Reports());
+        CharPageHarness harness(owned.get(), Reports());
         auto* page = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
         QVERIFY(page != nullptr);
         Choose(page->mList, page->FindRow(kSkillClimb, QUuid()));
@@ -450,12 +450,12 @@ void SkillsPageTest::savedDocumentHoldsTheRanks()
         page->mAddButton->click();
         Choose(page->mList, page->FindRow(kHide, QUuid()));
         page->mAddButton->click();
-        path = SaveToUserFolder(owned.character, QStringLiteral("Skills.chr"));
+        path = SaveToUserFolder(owned.get(), QStringLiteral("Skills.chr"));
         QVERIFY(!path.isEmpty());
     }
     DCharacter* loaded = DCharacter::CreateFromFile(FCString(path), false, nullptr);
     QVERIFY(loaded != nullptr);
-    Owned reloaded(loaded);
+    FCRef<DCharacter> reloaded(loaded);
     QCOMPARE(Ranks(loaded, kSkillClimb), 2.0f);
     QCOMPARE(Ranks(loaded, kHide), 0.5f);
     QCOMPARE(loaded->GetClassPointer(kFighter)->GetRemainingSkillPoints(), 1);

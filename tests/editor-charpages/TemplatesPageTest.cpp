@@ -42,8 +42,8 @@ void Apply(CharTemplateFrame* page, const QUuid& guid)
 
 void TemplatesPageTest::applyThenRemoveInReverse()
 {
-    Owned owned(Fighter(5));
-    CharPageHarness harness(owned.character, Reports());
+    FCRef<DCharacter> owned(Fighter(5));
+    CharPageHarness harness(owned.get(), Reports());
     auto* page = harness.show<CharTemplateFrame>(QStringLiteral("Templates"));
     QVERIFY(page != nullptr);
     QCOMPARE(Texts(page->mFromList), (QStringList{"Gloomtouched", "Skyborn", "Wizardmarked"}));
@@ -52,7 +52,7 @@ void TemplatesPageTest::applyThenRemoveInReverse()
     // A, then B: the to list keeps the order applied, only the last is removable.
     Apply(page, kSkyborn);
     Apply(page, kGloomtouched);
-    QCOMPARE(Applied(owned.character), (QList<QUuid>{kSkyborn, kGloomtouched}));
+    QCOMPARE(Applied(owned.get()), (QList<QUuid>{kSkyborn, kGloomtouched}));
     QCOMPARE(Texts(page->mToList), (QStringList{"Skyborn", "Gloomtouched"}));
     QCOMPARE(TemplateState(page->mToList, kSkyborn), 1);
     QCOMPARE(TemplateState(page->mToList, kGloomtouched), 0);
@@ -65,13 +65,13 @@ void TemplatesPageTest::applyThenRemoveInReverse()
     Choose(page->mToList, GuidRow(page->mToList, kSkyborn));
     QVERIFY(!page->mRemoveButton->isEnabled());
     page->mRemoveButton->click();
-    QCOMPARE(Applied(owned.character), (QList<QUuid>{kSkyborn, kGloomtouched}));
+    QCOMPARE(Applied(owned.get()), (QList<QUuid>{kSkyborn, kGloomtouched}));
     QCOMPARE(harness.words.size(), 2);
     // ...B does, and then A is removable.
     Choose(page->mToList, GuidRow(page->mToList, kGloomtouched));
     QVERIFY(page->mRemoveButton->isEnabled());
     page->mRemoveButton->click();
-    QCOMPARE(Applied(owned.character), QList<QUuid>{kSkyborn});
+    QCOMPARE(Applied(owned.get()), QList<QUuid>{kSkyborn});
     QCOMPARE(Texts(page->mToList), QStringList{"Skyborn"});
     QCOMPARE(TemplateState(page->mToList, kSkyborn), 0);
     QCOMPARE(TemplateState(page->mFromList, kGloomtouched), 0);
@@ -96,10 +96,10 @@ void TemplatesPageTest::prerequisites()
     QFETCH(bool, enforce);
     QFETCH(bool, wizard);
     QFETCH(int, wizardmarked);
-    Owned owned(Fighter(5));
+    FCRef<DCharacter> owned(Fighter(5));
     if (wizard)
-        owned.character->AddClass(kWizard)->SetLevel(1);
-    CharPageHarness harness(owned.character, Reports());
+        owned->AddClass(kWizard)->SetLevel(1);
+    CharPageHarness harness(owned.get(), Reports());
     auto* page = harness.show<CharTemplateFrame>(QStringLiteral("Templates"));
     QVERIFY(page != nullptr);
     page->mEnforcePrereq->setChecked(enforce);
@@ -113,14 +113,14 @@ void TemplatesPageTest::prerequisites()
     // Add on a greyed row changes nothing and says nothing.
     harness.clearRecords();
     page->mAddButton->click();
-    QCOMPARE(Applied(owned.character), QList<QUuid>{kSkyborn});
+    QCOMPARE(Applied(owned.get()), QList<QUuid>{kSkyborn});
     QCOMPARE(harness.words, ChangeList{});
 }
 
 void TemplatesPageTest::requirementsBoxAndHelp()
 {
-    Owned owned(Fighter(5));
-    CharPageHarness harness(owned.character, Reports());
+    FCRef<DCharacter> owned(Fighter(5));
+    CharPageHarness harness(owned.get(), Reports());
     auto* page = harness.show<CharTemplateFrame>(QStringLiteral("Templates"));
     QVERIFY(page != nullptr);
     QCOMPARE(page->GetHelpId(), DHelp::GetFrameHelpId(5));
@@ -162,13 +162,13 @@ void TemplatesPageTest::changeFlags()
     QFETCH(DCharacter::Changes, flags);
     QFETCH(bool, needsUpdate);
     QFETCH(bool, reevaluated);
-    Owned owned(Fighter(5));
-    CharPageHarness harness(owned.character, Reports());
+    FCRef<DCharacter> owned(Fighter(5));
+    CharPageHarness harness(owned.get(), Reports());
     auto* page = harness.show<CharTemplateFrame>(QStringLiteral("Templates"));
     QVERIFY(page != nullptr);
     QCOMPARE(TemplateState(page->mFromList, kWizardmarked), 1);
     // The character becomes a wizard behind the page's back.
-    owned.character->AddClass(kWizard)->SetLevel(1);
+    owned->AddClass(kWizard)->SetLevel(1);
     page->AddChangeFlags(flags);
     page->HandleChanges();
     QCOMPARE(page->GetChangeFlags(), kNoChange);
@@ -187,20 +187,20 @@ void TemplatesPageTest::changeFlags()
 
 void TemplatesPageTest::savedDocumentHoldsTheTemplates()
 {
-    Owned owned(Fighter(5));
+    FCRef<DCharacter> owned(Fighter(5));
     QString path;
     {
-        CharPageHarness harness(owned.character, Reports());
+        CharPageHarness harness(owned.get(), Reports());
         auto* page = harness.show<CharTemplateFrame>(QStringLiteral("Templates"));
         QVERIFY(page != nullptr);
         Apply(page, kGloomtouched);
         Apply(page, kSkyborn);
-        path = SaveToUserFolder(owned.character, QStringLiteral("Templates.chr"));
+        path = SaveToUserFolder(owned.get(), QStringLiteral("Templates.chr"));
         QVERIFY(!path.isEmpty());
     }
     DCharacter* loaded = DCharacter::CreateFromFile(FCString(path), false, nullptr);
     QVERIFY(loaded != nullptr);
-    Owned reloaded(loaded);
+    FCRef<DCharacter> reloaded(loaded);
     QCOMPARE(Applied(loaded), (QList<QUuid>{kGloomtouched, kSkyborn}));
     CharPageHarness harness(loaded, Reports());
     auto* page = harness.show<CharTemplateFrame>(QStringLiteral("Templates"));

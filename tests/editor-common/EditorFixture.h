@@ -50,17 +50,6 @@ inline const QUuid kQualityDarkvision = G(90);
 inline const QUuid kAttackBreath = G(91);
 inline const QUuid kFeatureEvasion = G(92);
 
-// Holds a reference-counted record for one test.
-template <class T> struct Held
-{
-    T* object;
-    explicit Held(T* created) : object(created) {}
-    ~Held() { object->Release(); }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    T* operator->() const { return object; }
-};
-
 // Ids of "[types Time]": 3 is in the set that is not loaded.
 inline constexpr int kTableTime = 180;
 inline constexpr int kTableRaceFamily = 177;

@@ -68,10 +68,10 @@ void AddHistory(DCharacter* character)
 
 TEST_F(HistoryList, FullHistoryWithConstitutionPlusTwo)
 {
-    Held<DCharacter> character(new DCharacter);
+    FCRef<DCharacter> character(new DCharacter);
     character->SetAbilityStatBase(kAbilityConstitution, 14);
     ASSERT_EQ(character->GetAbilityStat(kAbilityConstitution), 14);
-    AddHistory(character.object);
+    AddHistory(character.get());
     character->SetCharacterStat(31, 2);
     character->SetCharacterStat(33, 1);
     character->SetCharacterStat(34, -1);
@@ -79,7 +79,7 @@ TEST_F(HistoryList, FullHistoryWithConstitutionPlusTwo)
     QTreeWidget view;
     view.setColumnCount(4);
     view.setRootIsDecorated(true);
-    Util::FillListViewWithHistory(&view, character.object, false);
+    Util::FillListViewWithHistory(&view, character.get(), false);
     ASSERT_EQ(view.topLevelItemCount(), 7) << "three entries, three extra rows and the total";
     const QStringList wizard = Row(view.topLevelItem(0));
     EXPECT_EQ(wizard[0], QStringLiteral("4"));
@@ -127,12 +127,12 @@ TEST_F(HistoryList, ConstitutionMinusTwoAndNone)
     };
     for (const Case c : {Case{6, "20 (26)", "1 (1)"}, Case{10, "20", "1"}}) {
         SCOPED_TRACE(c.constitution);
-        Held<DCharacter> character(new DCharacter);
+        FCRef<DCharacter> character(new DCharacter);
         character->SetAbilityStatBase(kAbilityConstitution, c.constitution);
-        AddHistory(character.object);
+        AddHistory(character.get());
         QTreeWidget view;
         view.setColumnCount(4);
-        Util::FillListViewWithHistory(&view, character.object, false);
+        Util::FillListViewWithHistory(&view, character.get(), false);
         QTreeWidgetItem* wizard = view.topLevelItem(0);
         EXPECT_EQ(wizard->text(2), QLatin1String(c.entry));
         ASSERT_EQ(wizard->childCount(), 3);
@@ -143,14 +143,14 @@ TEST_F(HistoryList, ConstitutionMinusTwoAndNone)
 
 TEST_F(HistoryList, BriefHistoryAndRowStates)
 {
-    Held<DCharacter> character(new DCharacter);
+    FCRef<DCharacter> character(new DCharacter);
     character->SetAbilityStatBase(kAbilityConstitution, 14);
-    AddHistory(character.object);
+    AddHistory(character.get());
     character->SetCharacterStat(31, 2);
     character->SetAlignmentId(9);
     QTreeWidget view;
     view.setColumnCount(4);
-    Util::FillListViewWithHistory(&view, character.object, true);
+    Util::FillListViewWithHistory(&view, character.get(), true);
     ASSERT_EQ(view.topLevelItemCount(), 3) << "no extra rows and no total";
     for (int i = 0; i < 3; ++i) {
         QTreeWidgetItem* row = view.topLevelItem(i);
@@ -166,10 +166,10 @@ TEST_F(HistoryList, BriefHistoryAndRowStates)
     EXPECT_EQ(dynamic_cast<UIListViewItem*>(view.topLevelItem(0))->GetItemState(), 0);
 
     // Not brief: applied entries are usable; the alignment still marks the error.
-    Util::FillListViewWithHistory(&view, character.object, false);
+    Util::FillListViewWithHistory(&view, character.get(), false);
     EXPECT_EQ(dynamic_cast<UIListViewItem*>(view.topLevelItem(1))->GetItemState(), UIItemBase::StateError);
     character->SetAlignmentId(8);
-    Util::FillListViewWithHistory(&view, character.object, false);
+    Util::FillListViewWithHistory(&view, character.get(), false);
     EXPECT_EQ(dynamic_cast<UIListViewItem*>(view.topLevelItem(1))->GetItemState(), 0) << "type 3 rows bar nothing";
 }
 
@@ -182,11 +182,11 @@ TEST_F(HistoryList, AFirstEntryIsListedWhenAloneOrAboveOneLevel)
     };
     for (const Case& c : {Case{{1.0f}, 1}, Case{{0.5f}, 1}, Case{{1.0f, 1.0f}, 1}, Case{{2.0f, 1.0f}, 2}, Case{{0.5f, 2.0f}, 1}}) {
         SCOPED_TRACE(c.levels.size());
-        Held<DCharacter> character(new DCharacter);
+        FCRef<DCharacter> character(new DCharacter);
         for (float level : c.levels)
             character->AddHistory(kClassFighter, level);
         QTreeWidget view;
-        Util::FillListViewWithHistory(&view, character.object, true);
+        Util::FillListViewWithHistory(&view, character.get(), true);
         EXPECT_EQ(view.topLevelItemCount(), c.rows);
     }
 }
@@ -202,18 +202,18 @@ TEST_F(HistoryList, TheRacialRowComesFromTheRaceClassAndSize)
     const Case cases[] = {{5, {"Familiar", "3", "Racial", "10"}, "21"}, {4, {"Familiar", "3"}, "11"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
-        Held<DCharacter> character(new DCharacter);
-        Held<DRace> race(new DRace);
+        FCRef<DCharacter> character(new DCharacter);
+        FCRef<DRace> race(new DRace);
         race->SetRaceClassGuid(kClassGiant);
-        character->SetRace(race.object);
-        Held<DSizeInfo> size(new DSizeInfo);
-        ASSERT_TRUE(DDatabase::GetInfo(7, c.size, size.object));
-        character->SetSizeInfo(size.object);
+        character->SetRace(race.get());
+        FCRef<DSizeInfo> size(new DSizeInfo);
+        ASSERT_TRUE(DDatabase::GetInfo(7, c.size, size.get()));
+        character->SetSizeInfo(size.get());
         character->AddHistory(kClassFighter, 1.0f)->setHitpoints(8);
         character->SetCharacterStat(32, 3);
         QTreeWidget view;
         view.setColumnCount(4);
-        Util::FillListViewWithHistory(&view, character.object, false);
+        Util::FillListViewWithHistory(&view, character.get(), false);
         QStringList extras;
         for (int i = 1; i + 1 < view.topLevelItemCount(); ++i)
             extras << Row(view.topLevelItem(i)).mid(1, 2);

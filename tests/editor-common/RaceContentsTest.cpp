@@ -48,7 +48,7 @@ QStringList Row(QTreeWidgetItem* row, int columns = 4)
 
 TEST_F(RaceContents, RaceQualitiesFeaturesAttacksAndAdvancement)
 {
-    Held<DRace> race(new DRace);
+    FCRef<DRace> race(new DRace);
     race->AddSpecialQuality(kQualityDarkvision, 60, 0, 0);
     race->AddSpecialQuality(kQualityDarkvision, -1, 0, 0);
     race->AddRaceFeature(FCString("Keen senses"));
@@ -67,7 +67,7 @@ TEST_F(RaceContents, RaceQualitiesFeaturesAttacksAndAdvancement)
     QTreeWidget view;
     view.setColumnCount(3);
     new QTreeWidgetItem(&view, QStringList{QStringLiteral("stale")});
-    Util::FillListWithSpecialQualities(race.object, &view, nullptr);
+    Util::FillListWithSpecialQualities(race.get(), &view, nullptr);
     ASSERT_EQ(view.topLevelItemCount(), 2);
     auto* quality = dynamic_cast<UIListViewGuidItem*>(view.topLevelItem(0));
     ASSERT_NE(quality, nullptr);
@@ -79,18 +79,18 @@ TEST_F(RaceContents, RaceQualitiesFeaturesAttacksAndAdvancement)
     Util::AddSpecialQualityToList(race->GetSpecialQualityArray().GetAt(0), &view, nullptr, 30);
     EXPECT_EQ(view.topLevelItem(2)->text(0), QStringLiteral("Darkvision 90 ft.")) << "the modifier adds";
 
-    Util::FillListWithRaceFeatures(race.object, &view);
+    Util::FillListWithRaceFeatures(race.get(), &view);
     ASSERT_EQ(view.topLevelItemCount(), 2);
     EXPECT_EQ(view.topLevelItem(1)->text(0), QStringLiteral("Stonecunning"));
 
-    Util::FillListWithSpecialAttacks(race.object, &view, nullptr);
+    Util::FillListWithSpecialAttacks(race.get(), &view, nullptr);
     ASSERT_EQ(view.topLevelItemCount(), 1);
     EXPECT_EQ(view.topLevelItem(0)->text(0), QStringLiteral("Breath weapon 3d6"));
     EXPECT_TRUE(view.rootIsDecorated());
 
     // A character's applied template effects change the numbers of its race's attacks and
     // qualities; effects not applied, of another type or another kind do not.
-    Held<DCharacter> character(new DCharacter);
+    FCRef<DCharacter> character(new DCharacter);
     const struct
     {
         int type;
@@ -109,18 +109,18 @@ TEST_F(RaceContents, RaceQualitiesFeaturesAttacksAndAdvancement)
         character->GetTemplateEffectArray().Add(effect);
         effect->Release();
     }
-    Util::FillListWithSpecialQualities(race.object, &view, character.object);
+    Util::FillListWithSpecialQualities(race.get(), &view, character.get());
     ASSERT_EQ(view.topLevelItemCount(), 2);
     EXPECT_EQ(view.topLevelItem(0)->text(0), QStringLiteral("Darkvision 100 ft."));
     EXPECT_EQ(view.topLevelItem(1)->text(0), QStringLiteral("Darkvision -1 ft."))
         << "a quality without a number is not changed";
-    Util::AddSpecialQualityToList(race->GetSpecialQualityArray().GetAt(0), &view, character.object, 5);
+    Util::AddSpecialQualityToList(race->GetSpecialQualityArray().GetAt(0), &view, character.get(), 5);
     EXPECT_EQ(view.topLevelItem(2)->text(0), QStringLiteral("Darkvision 105 ft.")) << "both add";
-    Util::FillListWithSpecialAttacks(race.object, &view, character.object);
+    Util::FillListWithSpecialAttacks(race.get(), &view, character.get());
     ASSERT_EQ(view.topLevelItemCount(), 1);
     EXPECT_EQ(view.topLevelItem(0)->text(0), QStringLiteral("Breath weapon 5d6"));
 
-    Util::FillAdvancementList(race.object, &view);
+    Util::FillAdvancementList(race.get(), &view);
     ASSERT_EQ(view.topLevelItemCount(), 3);
     EXPECT_EQ(Row(view.topLevelItem(0), 3), (QStringList{"3", "5", "Medium"}));
     EXPECT_EQ(Row(view.topLevelItem(1), 3), (QStringList{"6", "9", "Large"}));
@@ -129,8 +129,8 @@ TEST_F(RaceContents, RaceQualitiesFeaturesAttacksAndAdvancement)
 
 TEST_F(RaceContents, ClassFeatureRowsCarryTheirFeature)
 {
-    Held<DCharacter> character(new DCharacter);
-    Held<DChosenFeature> feature(new DChosenFeature);
+    FCRef<DCharacter> character(new DCharacter);
+    FCRef<DChosenFeature> feature(new DChosenFeature);
     feature->SetFeatureGuid(kFeatureEvasion);
     feature->SetFeatureData(-1);
     QTreeWidget view;
@@ -144,10 +144,10 @@ TEST_F(RaceContents, ClassFeatureRowsCarryTheirFeature)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.classText);
         feature->SetClassGuid(c.classGuid);
-        ChosenFeatureItem* row = Util::AddClassFeatureToList(feature.object, character.object, &view, c.withClass);
+        ChosenFeatureItem* row = Util::AddClassFeatureToList(feature.get(), character.get(), &view, c.withClass);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(view.topLevelItem(view.topLevelItemCount() - 1), row) << "appended";
-        EXPECT_EQ(row->GetChosenFeature(), feature.object);
+        EXPECT_EQ(row->GetChosenFeature(), feature.get());
         EXPECT_EQ(row->GetCount(), 1);
         EXPECT_EQ(row->text(0), QStringLiteral("Evasion"));
         EXPECT_EQ(row->text(1), QLatin1String(c.classText));

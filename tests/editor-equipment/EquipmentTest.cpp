@@ -52,20 +52,6 @@ using namespace eworld;
 
 namespace {
 
-// Releases the test's reference at the end of the scope.
-struct Owned
-{
-    DCharacter* character;
-    explicit Owned(DCharacter* c) : character(c) {}
-    ~Owned()
-    {
-        if (character != nullptr)
-            character->Release();
-    }
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
-};
-
 qint64 Copper(DCharacter* c)
 {
     return qint64(c->GetCurrencyAmount(kCoinCopper)) + 10 * qint64(c->GetCurrencyAmount(kCoinSilver))
@@ -191,8 +177,8 @@ void EquipmentTest::buyThenSellRestoresThePurse()
     QFETCH(bool, free);
     QFETCH(int, price);
     QFETCH(QString, bought);
-    Owned c(MakeFighter(1000));
-    CharPageHarness h(c.character, Reports());
+    FCRef<DCharacter> c(MakeFighter(1000));
+    CharPageHarness h(c.get(), Reports());
     auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
     QVERIFY(page != nullptr);
     QCOMPARE(page->mAddButton->text(), QStringLiteral("&Buy"));
@@ -209,12 +195,12 @@ void EquipmentTest::buyThenSellRestoresThePurse()
     const QString rowName = masterwork ? name + QStringLiteral(", Masterwork") : name;
     QTreeWidgetItem* row = TopRow(page->mFromList, rowName);
     QVERIFY2(row != nullptr, qPrintable(rowName));
-    const qint64 before = Copper(c.character);
+    const qint64 before = Copper(c.get());
     Pick(page->mFromList, row);
     QVERIFY(page->mAddButton->isEnabled());
     page->mAddButton->click();
-    QCOMPARE(Copper(c.character), before - 100 * qint64(price));
-    QVERIFY(ItemCount(c.character) >= 1);
+    QCOMPARE(Copper(c.get()), before - 100 * qint64(price));
+    QVERIFY(ItemCount(c.get()) >= 1);
     QCOMPARE(h.words.last(), kNoChange);
     // The inventory row of what was bought.
     QTreeWidgetItem* held = nullptr;
@@ -228,17 +214,17 @@ void EquipmentTest::buyThenSellRestoresThePurse()
     Pick(page->mToList, held);
     QVERIFY(page->mRemoveButton->isEnabled());
     page->mRemoveButton->click();
-    QCOMPARE(Copper(c.character), before);
-    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 1000);
-    QCOMPARE(ItemCount(c.character), 0);
+    QCOMPARE(Copper(c.get()), before);
+    QCOMPARE(c->GetCurrencyAmount(kCoinGold), 1000);
+    QCOMPARE(ItemCount(c.get()), 0);
     QCOMPARE(page->mToList->topLevelItemCount(), 0);
     QVERIFY(!page->mClearButton->isEnabled());
 }
 
 void EquipmentTest::unaffordableRowsAreGreyed()
 {
-    Owned c(MakeFighter(10));
-    CharPageHarness h(c.character, Reports());
+    FCRef<DCharacter> c(MakeFighter(10));
+    CharPageHarness h(c.get(), Reports());
     auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
     ChooseType(page, 0);
     QTreeWidgetItem* longsword = TopRow(page->mFromList, QStringLiteral("Longsword"));
@@ -249,11 +235,11 @@ void EquipmentTest::unaffordableRowsAreGreyed()
     Pick(page->mFromList, longsword);
     QVERIFY(!page->mAddButton->isEnabled());
     // Exactly the price is affordable.
-    c.character->SetCurrencyAmount(kCoinGold, 15);
+    c->SetCurrencyAmount(kCoinGold, 15);
     page->HandleChanges();
     QVERIFY(!Unusable(longsword));
-    c.character->SetCurrencyAmount(kCoinGold, 14);
-    c.character->SetCurrencyAmount(kCoinSilver, 9);
+    c->SetCurrencyAmount(kCoinGold, 14);
+    c->SetCurrencyAmount(kCoinSilver, 9);
     page->HandleChanges();
     QVERIFY(Unusable(longsword));
     page->mBuyForFree->setChecked(true);
@@ -265,8 +251,8 @@ void EquipmentTest::unaffordableRowsAreGreyed()
 // Buy follows the row the mouse chose: the first click's purchase happens.
 void EquipmentTest::buyFollowsTheClickedItem()
 {
-    Owned c(MakeFighter(110));
-    CharPageHarness h(c.character, Reports());
+    FCRef<DCharacter> c(MakeFighter(110));
+    CharPageHarness h(c.get(), Reports());
     auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
     QVERIFY(page != nullptr);
     h.window()->show();
@@ -275,8 +261,8 @@ void EquipmentTest::buyFollowsTheClickedItem()
     QVERIFY(ClickRow(page->mFromList, TopRow(page->mFromList, QStringLiteral("Chain Shirt"))));
     QVERIFY(page->mAddButton->isEnabled());
     QTest::mouseClick(page->mAddButton, Qt::LeftButton);
-    QCOMPARE(ItemCount(c.character), 1);
-    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 10);
+    QCOMPARE(ItemCount(c.get()), 1);
+    QCOMPARE(c->GetCurrencyAmount(kCoinGold), 10);
     // Ten gold left: the longsword is out of reach, the dagger is not.
     ChooseType(page, 0);
     QTreeWidgetItem* longsword = TopRow(page->mFromList, QStringLiteral("Longsword"));
@@ -290,19 +276,19 @@ void EquipmentTest::buyFollowsTheClickedItem()
 
 void EquipmentTest::throwingWeaponBringsItsHiddenCopy()
 {
-    Owned c(MakeFighter(100));
-    CharPageHarness h(c.character, Reports());
+    FCRef<DCharacter> c(MakeFighter(100));
+    CharPageHarness h(c.get(), Reports());
     auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
     ChooseType(page, 0);
     Pick(page->mFromList, TopRow(page->mFromList, QStringLiteral("Dagger")));
     page->mAddButton->click();
-    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 98);
-    QCOMPARE(ItemCount(c.character), 2);
+    QCOMPARE(c->GetCurrencyAmount(kCoinGold), 98);
+    QCOMPARE(ItemCount(c.get()), 2);
     DChosenItem* dagger = nullptr;
     DChosenItem* copy = nullptr;
-    c.character->GetItemMap();
+    c->GetItemMap();
     DChosenItem* item = nullptr;
-    while (c.character->GetNextItem(&item))
+    while (c->GetNextItem(&item))
         (item->HasItemFlag(256) ? copy : dagger) = item;
     QVERIFY(dagger != nullptr && copy != nullptr);
     QCOMPARE(copy->GetItemId(), dagger->GetItemId() + 1);
@@ -322,18 +308,18 @@ void EquipmentTest::throwingWeaponBringsItsHiddenCopy()
     page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
     Pick(page->mToList, TopRow(page->mToList, QStringLiteral("Weapons"))->child(0));
     page->mRemoveButton->click();
-    QCOMPARE(ItemCount(c.character), 0);
-    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 100);
+    QCOMPARE(ItemCount(c.get()), 0);
+    QCOMPARE(c->GetCurrencyAmount(kCoinGold), 100);
 }
 
 void EquipmentTest::monsterTradesForFreeAndSellsItsCoins()
 {
-    Owned c(LoadMonster(QStringLiteral("Ogre")));
-    QVERIFY(c.character != nullptr);
-    c.character->GetCurrency().ClearAll();
-    c.character->SetCurrencyAmount(kCoinGold, 100);
-    c.character->SetCurrencyAmount(kCoinSilver, 4);
-    CharPageHarness h(c.character, Reports());
+    FCRef<DCharacter> c(LoadMonster(QStringLiteral("Ogre")));
+    QVERIFY(c != nullptr);
+    c->GetCurrency().ClearAll();
+    c->SetCurrencyAmount(kCoinGold, 100);
+    c->SetCurrencyAmount(kCoinSilver, 4);
+    CharPageHarness h(c.get(), Reports());
     QVERIFY(!h.labels().contains(QStringLiteral("Funds")));
     auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
     QVERIFY(page != nullptr);
@@ -342,12 +328,12 @@ void EquipmentTest::monsterTradesForFreeAndSellsItsCoins()
     QVERIFY(page->mGP->isHidden());
     QVERIFY(!page->mTreasureButton->isHidden());
     QCOMPARE(page->mFromList->headerItem()->text(1), QStringLiteral("Value"));
-    const int itemsBefore = ItemCount(c.character);
+    const int itemsBefore = ItemCount(c.get());
     ChooseType(page, 0);
     Pick(page->mFromList, TopRow(page->mFromList, QStringLiteral("Longsword")));
     page->mAddButton->click();
-    QCOMPARE(ItemCount(c.character), itemsBefore + 1);
-    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 100);
+    QCOMPARE(ItemCount(c.get()), itemsBefore + 1);
+    QCOMPARE(c->GetCurrencyAmount(kCoinGold), 100);
     QTreeWidgetItem* coins = TopRow(page->mToList, QStringLiteral("Coins"));
     QVERIFY(coins != nullptr);
     QCOMPARE(coins->childCount(), 2);
@@ -357,46 +343,46 @@ void EquipmentTest::monsterTradesForFreeAndSellsItsCoins()
     Pick(page->mToList, gold);
     QVERIFY(page->mRemoveButton->isEnabled());
     page->mRemoveButton->click();
-    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 0);
-    QCOMPARE(c.character->GetCurrencyAmount(kCoinSilver), 4);
+    QCOMPARE(c->GetCurrencyAmount(kCoinGold), 0);
+    QCOMPARE(c->GetCurrencyAmount(kCoinSilver), 4);
     QCOMPARE(TopRow(page->mToList, QStringLiteral("Coins"))->childCount(), 1);
     // Selling the last coin row drops its group.
     Pick(page->mToList, AnyRow(page->mToList, QStringLiteral("Silver")));
     page->mRemoveButton->click();
     QVERIFY(TopRow(page->mToList, QStringLiteral("Coins")) == nullptr);
     // Clear All empties a monster's purse too.
-    c.character->SetCurrencyAmount(kCoinCopper, 7);
+    c->SetCurrencyAmount(kCoinCopper, 7);
     page->PerformAction(2);
     QCOMPARE(page->mToList->topLevelItemCount(), 0);
-    QCOMPARE(Copper(c.character), qint64(0));
+    QCOMPARE(Copper(c.get()), qint64(0));
 }
 
 void EquipmentTest::carryingMovesTheWeight()
 {
-    Owned c(MakeFighter(100));
-    CharPageHarness h(c.character, Reports());
+    FCRef<DCharacter> c(MakeFighter(100));
+    CharPageHarness h(c.get(), Reports());
     auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
     ChooseType(page, 0);
     Pick(page->mFromList, TopRow(page->mFromList, QStringLiteral("Longsword")));
     page->mAddButton->click();
-    const float before = c.character->GetCarriedWeight();
+    const float before = c->GetCarriedWeight();
     auto* row = dynamic_cast<EquipInventoryItem*>(TopRow(page->mToList, QStringLiteral("Weapons"))->child(0));
     QVERIFY(row != nullptr);
     const bool wasOn = row->isOn();
     h.clearRecords();
     row->setOn(!wasOn);
-    QCOMPARE(c.character->GetCarriedWeight(), before + (wasOn ? -4.0f : 4.0f));
-    QCOMPARE(page->mTotalWeight->text(), QString::number(double(c.character->GetCarriedWeight()), 'g', 6) + QStringLiteral(" lb."));
+    QCOMPARE(c->GetCarriedWeight(), before + (wasOn ? -4.0f : 4.0f));
+    QCOMPARE(page->mTotalWeight->text(), QString::number(double(c->GetCarriedWeight()), 'g', 6) + QStringLiteral(" lb."));
     QCOMPARE(h.words, ChangeList({kNoChange}));
     row->setOn(wasOn);
-    QCOMPARE(c.character->GetCarriedWeight(), before);
+    QCOMPARE(c->GetCarriedWeight(), before);
     QVERIFY(!page->mLoad->text().isEmpty());
 }
 
 void EquipmentTest::magicItemsAndTheirTypes()
 {
-    Owned c(MakeFighter(100000));
-    CharPageHarness h(c.character, Reports());
+    FCRef<DCharacter> c(MakeFighter(100000));
+    CharPageHarness h(c.get(), Reports());
     auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
     ChooseType(page, 3);
     QVERIFY(!page->mCombo2->isHidden());
@@ -409,9 +395,9 @@ void EquipmentTest::magicItemsAndTheirTypes()
         bag = page->mFromList->topLevelItem(0);
     QVERIFY(!bag->text(1).isEmpty());
     Pick(page->mFromList, bag);
-    const qint64 before = Copper(c.character);
+    const qint64 before = Copper(c.get());
     page->mAddButton->click();
-    QVERIFY(Copper(c.character) < before);
+    QVERIFY(Copper(c.get()) < before);
     QTreeWidgetItem* magic = TopRow(page->mToList, QStringLiteral("Magic Items"));
     QVERIFY(magic != nullptr);
     QCOMPARE(magic->childCount(), 1);
@@ -428,8 +414,8 @@ void EquipmentTest::magicItemsAndTheirTypes()
 // not sold here, coins are the purse's and gems are bought as gems.
 void EquipmentTest::goodsOfferOnlyKindsThereAreGoodsOf()
 {
-    Owned c(MakeFighter(1000));
-    CharPageHarness h(c.character, Reports());
+    FCRef<DCharacter> c(MakeFighter(1000));
+    CharPageHarness h(c.get(), Reports());
     h.window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(h.window()));
     auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
@@ -470,8 +456,8 @@ int ColumnSizedOtherwise(QTreeWidget* list)
 
 void EquipmentTest::columnsAsWideAsTheirTexts()
 {
-    Owned c(MakeFighter(100000));
-    CharPageHarness h(c.character, Reports());
+    FCRef<DCharacter> c(MakeFighter(100000));
+    CharPageHarness h(c.get(), Reports());
     auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
     QTreeWidget* list = page->mFromList;
     int lists = 0;
@@ -537,9 +523,9 @@ void EquipmentTest::twoLineRowsKeepTheirHeight()
         statement->executeUpdate(
             QStringLiteral("DELETE FROM [info Wondrous Items] WHERE Guid = '{5e1d0c3a-8d0f-4c51-9a43-0d7f0f1e2a01}'"));
     });
-    Owned c(MakeFighter(100000));
+    FCRef<DCharacter> c(MakeFighter(100000));
     {
-        CharPageHarness h(c.character, Reports());
+        CharPageHarness h(c.get(), Reports());
         auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
         h.window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(h.window()));
@@ -571,8 +557,8 @@ void EquipmentTest::tableRowsFollowTheRules()
     const std::shared_ptr<void> restore(nullptr, [&statement, &guid](void*) {
         statement->executeUpdate(QStringLiteral("DELETE FROM [info Wondrous Items] WHERE Guid = '%1'").arg(guid));
     });
-    Owned rich(MakeFighter(100000));
-    CharPageHarness h(rich.character, Reports());
+    FCRef<DCharacter> rich(MakeFighter(100000));
+    CharPageHarness h(rich.get(), Reports());
     auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
     QTreeWidget* list = page->mFromList;
     const auto chooseWondrousAgain = [page] {
@@ -606,8 +592,8 @@ void EquipmentTest::tableRowsFollowTheRules()
     QVERIFY(lantern != nullptr);
     QVERIFY(!Unusable(lantern));
 
-    Owned poor(MakeFighter(10));
-    CharPageHarness poorH(poor.character, Reports());
+    FCRef<DCharacter> poor(MakeFighter(10));
+    CharPageHarness poorH(poor.get(), Reports());
     auto* poorPage = poorH.show<CharInvFrame>(QStringLiteral("Purchase"));
     ChooseType(poorPage, 4, 7);
     lantern = TopRow(poorPage->mFromList, QStringLiteral("Lantern of Tests"));
@@ -619,8 +605,8 @@ void EquipmentTest::tableRowsFollowTheRules()
 
 void EquipmentTest::staleRowsAreRefilled()
 {
-    Owned c(MakeFighter(100));
-    CharPageHarness h(c.character, Reports());
+    FCRef<DCharacter> c(MakeFighter(100));
+    CharPageHarness h(c.get(), Reports());
     auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
     ChooseType(page, 0);
     Pick(page->mFromList, TopRow(page->mFromList, QStringLiteral("Longsword")));
@@ -628,13 +614,13 @@ void EquipmentTest::staleRowsAreRefilled()
     Pick(page->mToList, TopRow(page->mToList, QStringLiteral("Weapons"))->child(0));
     QVERIFY(page->mRemoveButton->isEnabled());
     // The character is reshaped behind the page's back.
-    DHandBook::RemoveAllItems(c.character, true);
-    c.character->AddChangeFlag(DCharacter::kChangeEverything);
-    c.character->HandleHasChanged();
+    DHandBook::RemoveAllItems(c.get(), true);
+    c->AddChangeFlag(DCharacter::kChangeEverything);
+    c->HandleHasChanged();
     QCOMPARE(page->mToList->topLevelItemCount(), 0);
     QVERIFY(!page->mRemoveButton->isEnabled());
     page->PerformAction(1);
-    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 85);
+    QCOMPARE(c->GetCurrencyAmount(kCoinGold), 85);
 }
 
 void EquipmentTest::unnamedGroupStillGetsItsRow()
@@ -643,18 +629,18 @@ void EquipmentTest::unnamedGroupStillGetsItsRow()
     QVERIFY(connection != nullptr);
     std::unique_ptr<odbc::Statement> statement(connection->createStatement());
     statement->executeUpdate(QStringLiteral("DELETE FROM [types Inventory Groups] WHERE Id = 7"));
-    Owned c(LoadMonster(QStringLiteral("Ogre")));
-    QVERIFY(c.character != nullptr);
-    c.character->SetCurrencyAmount(kCoinGold, 12);
+    FCRef<DCharacter> c(LoadMonster(QStringLiteral("Ogre")));
+    QVERIFY(c != nullptr);
+    c->SetCurrencyAmount(kCoinGold, 12);
     {
-        CharPageHarness h(c.character, Reports());
+        CharPageHarness h(c.get(), Reports());
         auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
         QTreeWidgetItem* group = TopRow(page->mToList, QStringLiteral("7"));
         QVERIFY(group != nullptr);
         QCOMPARE(group->childCount(), 1);
         Pick(page->mToList, group->child(0));
         page->mRemoveButton->click();
-        QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 0);
+        QCOMPARE(c->GetCurrencyAmount(kCoinGold), 0);
         QVERIFY(TopRow(page->mToList, QStringLiteral("7")) == nullptr);
     }
     statement->executeUpdate(QStringLiteral("INSERT INTO [types Inventory Groups] (Id, Name) VALUES (7, 'Coins')"));
@@ -664,8 +650,8 @@ void EquipmentTest::unnamedGroupStillGetsItsRow()
 // block show the apostrophe. Kinds and items chosen by clicks.
 void EquipmentTest::storedBackticksShowAsApostrophes()
 {
-    Owned c(MakeFighter(100000));
-    CharPageHarness h(c.character, Reports());
+    FCRef<DCharacter> c(MakeFighter(100000));
+    CharPageHarness h(c.get(), Reports());
     auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
     h.window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(h.window()));
@@ -698,7 +684,7 @@ void EquipmentTest::storedBackticksShowAsApostrophes()
     h.show(QStringLiteral("Stat Block"));
     SaveShot(h.window(), QStringLiteral("stat-block-monks-outfit"));
     QString block;
-    QVERIFY(DOutput::ExportToText(c.character, block));
+    QVERIFY(DOutput::ExportToText(c.get(), block));
     QVERIFY2(block.contains(QStringLiteral("Monk's Outfit")) && !block.contains(QLatin1Char('`')), qPrintable(block));
     h.window()->setHasChanged(false);
 }
@@ -707,9 +693,9 @@ void EquipmentTest::storedBackticksShowAsApostrophes()
 
 void EquipmentTest::fundsExchangeAndLimits()
 {
-    Owned c(MakeFighter(20));
-    c.character->SetCurrencyAmount(kCoinSilver, 12);
-    CharPageHarness h(c.character, Reports());
+    FCRef<DCharacter> c(MakeFighter(20));
+    c->SetCurrencyAmount(kCoinSilver, 12);
+    CharPageHarness h(c.get(), Reports());
     auto* page = h.show<CharFundsFrame>(QStringLiteral("Funds"));
     QVERIFY(page != nullptr);
     QCOMPARE(Util::GetCurrentItemData(page->mAddType), int(kCoinGold));
@@ -720,8 +706,8 @@ void EquipmentTest::fundsExchangeAndLimits()
     QCOMPARE(page->mConvertToAmount->text(), QStringLiteral("0"));
     QVERIFY(!page->mConvertButton->isEnabled());
     page->ConvertMoney();
-    QCOMPARE(c.character->GetCurrencyAmount(kCoinSilver), 12);
-    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 20);
+    QCOMPARE(c->GetCurrencyAmount(kCoinSilver), 12);
+    QCOMPARE(c->GetCurrencyAmount(kCoinGold), 20);
     // Ten silver give exactly one gold.
     Util::SetCurrentItemWithData(page->mConvertAmount, 10);
     page->ConvertAmountChanged(page->mConvertAmount->currentIndex());
@@ -729,54 +715,54 @@ void EquipmentTest::fundsExchangeAndLimits()
     QVERIFY(page->mConvertButton->isEnabled());
     h.clearRecords();
     page->mConvertButton->click();
-    QCOMPARE(c.character->GetCurrencyAmount(kCoinSilver), 2);
-    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 21);
+    QCOMPARE(c->GetCurrencyAmount(kCoinSilver), 2);
+    QCOMPARE(c->GetCurrencyAmount(kCoinGold), 21);
     QCOMPARE(page->mSP->text(), QStringLiteral("2"));
     QCOMPARE(h.words, ChangeList({kNoChange}));
     // Not enough silver left for another ten.
     QVERIFY(!page->mConvertButton->isEnabled());
     // A hundred copper at their rate give one gold too.
-    c.character->SetCurrencyAmount(kCoinCopper, 100);
+    c->SetCurrencyAmount(kCoinCopper, 100);
     Util::SetCurrentItemWithData(page->mConvertType, kCoinCopper);
     Util::SetCurrentItemWithData(page->mConvertAmount, 100);
     page->ConvertTypeChanged(0);
     QCOMPARE(page->mConvertToAmount->text(), QStringLiteral("1"));
     page->mConvertButton->click();
-    QCOMPARE(c.character->GetCurrencyAmount(kCoinCopper), 0);
-    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 22);
+    QCOMPARE(c->GetCurrencyAmount(kCoinCopper), 0);
+    QCOMPARE(c->GetCurrencyAmount(kCoinGold), 22);
 
     // Add and subtract.
     page->mAddAmount->setValue(30);
     QVERIFY(!page->mSubMoneyButton->isEnabled());
     page->PerformAddAction(1);
-    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 22);
+    QCOMPARE(c->GetCurrencyAmount(kCoinGold), 22);
     page->mAddMoneyButton->click();
-    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 52);
+    QCOMPARE(c->GetCurrencyAmount(kCoinGold), 52);
     QVERIFY(page->mSubMoneyButton->isEnabled());
     page->mSubMoneyButton->click();
-    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), 22);
+    QCOMPARE(c->GetCurrencyAmount(kCoinGold), 22);
 
     // A count never wraps: the add is refused with a message.
-    c.character->SetCurrencyAmount(kCoinGold, INT_MAX - 5);
+    c->SetCurrencyAmount(kCoinGold, INT_MAX - 5);
     h.clearRecords();
     page->mAddAmount->setValue(10);
     page->mAddMoneyButton->click();
-    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), INT_MAX - 5);
+    QCOMPARE(c->GetCurrencyAmount(kCoinGold), INT_MAX - 5);
     QCOMPARE(h.reports().size(), 1);
     QVERIFY(h.words.isEmpty());
     page->mAddAmount->setValue(5);
     page->mAddMoneyButton->click();
-    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), INT_MAX);
+    QCOMPARE(c->GetCurrencyAmount(kCoinGold), INT_MAX);
     // Nor does an exchange into a full purse.
-    c.character->SetCurrencyAmount(kCoinPlatinum, 1000);
+    c->SetCurrencyAmount(kCoinPlatinum, 1000);
     Util::SetCurrentItemWithData(page->mConvertType, kCoinPlatinum);
     Util::SetCurrentItemWithData(page->mConvertAmount, 1000);
     page->ConvertTypeChanged(0);
     QCOMPARE(page->mConvertToAmount->text(), QStringLiteral("10000"));
     h.clearRecords();
     page->mConvertButton->click();
-    QCOMPARE(c.character->GetCurrencyAmount(kCoinPlatinum), 1000);
-    QCOMPARE(c.character->GetCurrencyAmount(kCoinGold), INT_MAX);
+    QCOMPARE(c->GetCurrencyAmount(kCoinPlatinum), 1000);
+    QCOMPARE(c->GetCurrencyAmount(kCoinGold), INT_MAX);
     QCOMPARE(h.reports().size(), 1);
 }
 
@@ -784,12 +770,12 @@ void EquipmentTest::fundsExchangeAndLimits()
 
 void EquipmentTest::equipArmorAndShields()
 {
-    Owned c(MakeFighter(0));
+    FCRef<DCharacter> c(MakeFighter(0));
     for (const char* armor : {"Chain Shirt", "Leather"})
-        QVERIFY(Give(c.character, Armor(QString::fromLatin1(armor))) != nullptr);
+        QVERIFY(Give(c.get(), Armor(QString::fromLatin1(armor))) != nullptr);
     for (const char* shield : {"Buckler", "Shield, Light Wood", "Shield, Heavy Wood"})
-        QVERIFY(Give(c.character, Shield(QString::fromLatin1(shield))) != nullptr);
-    CharPageHarness h(c.character, Reports());
+        QVERIFY(Give(c.get(), Shield(QString::fromLatin1(shield))) != nullptr);
+    CharPageHarness h(c.get(), Reports());
     auto* page = h.show<CharEquipFrame>(QStringLiteral("Equip"));
     QVERIFY(page != nullptr);
     ChooseType(page, 1);
@@ -797,7 +783,7 @@ void EquipmentTest::equipArmorAndShields()
     QVERIFY(page->mGroup->isHidden());
     Pick(page->mFromList, TopRow(page->mFromList, QStringLiteral("Chain Shirt")));
     page->mAddButton->click();
-    QVERIFY(c.character->GetEquipment(0) != nullptr);
+    QVERIFY(c->GetEquipment(0) != nullptr);
     QVERIFY(TopRow(page->mToList, QStringLiteral("Chain Shirt")) != nullptr);
     QVERIFY(Unusable(TopRow(page->mFromList, QStringLiteral("Chain Shirt"))));
     QVERIFY(Unusable(TopRow(page->mFromList, QStringLiteral("Leather"))));
@@ -806,7 +792,7 @@ void EquipmentTest::equipArmorAndShields()
     QVERIFY(!Unusable(TopRow(page->mFromList, QStringLiteral("Shield, Light Wood"))));
     Pick(page->mFromList, TopRow(page->mFromList, QStringLiteral("Shield, Light Wood")));
     page->mAddButton->click();
-    QCOMPARE(c.character->GetShieldCount(), 2);
+    QCOMPARE(c->GetShieldCount(), 2);
     QVERIFY(Unusable(TopRow(page->mFromList, QStringLiteral("Shield, Heavy Wood"))));
     QCOMPARE(page->mToList->topLevelItemCount(), 3);
     QVERIFY(!page->mDetailsButton->isEnabled());
@@ -814,18 +800,18 @@ void EquipmentTest::equipArmorAndShields()
     Pick(page->mToList, TopRow(page->mToList, QStringLiteral("Chain Shirt")));
     QVERIFY(page->mRemoveButton->isEnabled());
     page->mRemoveButton->click();
-    QVERIFY(c.character->GetEquipment(0) == nullptr);
+    QVERIFY(c->GetEquipment(0) == nullptr);
     QVERIFY(!Unusable(TopRow(page->mFromList, QStringLiteral("Leather"))));
     QCOMPARE(h.words.last(), kNoChange);
 }
 
 void EquipmentTest::towerShieldCapsTheDexterityOnTheEquipPage()
 {
-    Owned c(MakeFighter(0));
-    DHandBook::SetCharacterAbilityStatBase(c.character, kAbilityDexterity, 18, true);
+    FCRef<DCharacter> c(MakeFighter(0));
+    DHandBook::SetCharacterAbilityStatBase(c.get(), kAbilityDexterity, 18, true);
     for (const char* shield : {"Shield, Tower Wood", "Buckler"})
-        QVERIFY(Give(c.character, Shield(QString::fromLatin1(shield))) != nullptr);
-    CharPageHarness h(c.character, Reports());
+        QVERIFY(Give(c.get(), Shield(QString::fromLatin1(shield))) != nullptr);
+    CharPageHarness h(c.get(), Reports());
     h.window()->resize(1000, 640);
     h.window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(h.window()));
@@ -837,20 +823,20 @@ void EquipmentTest::towerShieldCapsTheDexterityOnTheEquipPage()
         QVERIFY(ClickRow(page->mFromList, TopRow(page->mFromList, QString::fromLatin1(shield))));
         QTest::mouseClick(page->mAddButton, Qt::LeftButton);
     }
-    QCOMPARE(c.character->GetShieldCount(), 2);
+    QCOMPARE(c->GetShieldCount(), 2);
     QCOMPARE(TopRow(page->mToList, QStringLiteral("Buckler"))->text(2), QStringLiteral("-"));
     QCOMPARE(TopRow(page->mToList, QStringLiteral("Shield, Tower Wood"))->text(2), QStringLiteral("2"));
-    QCOMPARE(c.character->GetCharacterStat(kStatMaxDex), 2);
+    QCOMPARE(c->GetCharacterStat(kStatMaxDex), 2);
     // Taking it off lifts the limit.
     QVERIFY(ClickRow(page->mToList, TopRow(page->mToList, QStringLiteral("Shield, Tower Wood"))));
     QTest::mouseClick(page->mRemoveButton, Qt::LeftButton);
-    QVERIFY(c.character->GetCharacterStat(kStatMaxDex) > 4);
+    QVERIFY(c->GetCharacterStat(kStatMaxDex) > 4);
 }
 
 void EquipmentTest::masterworkToolsArePricedAsMasterwork()
 {
-    Owned c(MakeFighter(1000));
-    CharPageHarness h(c.character, Reports());
+    FCRef<DCharacter> c(MakeFighter(1000));
+    CharPageHarness h(c.get(), Reports());
     h.window()->resize(1000, 640);
     h.window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(h.window()));
@@ -881,22 +867,22 @@ void EquipmentTest::masterworkToolsArePricedAsMasterwork()
         QVERIFY2(tools != nullptr, r.row);
         QCOMPARE(tools->text(1), QString::fromLatin1(r.price));
     }
-    const qint64 before = Copper(c.character);
+    const qint64 before = Copper(c.get());
     QVERIFY(ClickRow(page->mFromList, row("Thieves' Tools, Masterwork")));
     QTest::mouseClick(page->mAddButton, Qt::LeftButton);
-    QCOMPARE(Copper(c.character), before - 50 * 100);
+    QCOMPARE(Copper(c.get()), before - 50 * 100);
 }
 
 void EquipmentTest::equipMagicItemsUpToTheLimit()
 {
-    Owned c(MakeFighter(0));
+    FCRef<DCharacter> c(MakeFighter(0));
     for (const char* ring : {"Ring of Protection +1", "Ring of Protection +2", "Ring of Feather Falling"}) {
         DItemInfo* record = DHandBook::BuildItemInfo(kItemRing, GuidOf(QStringLiteral("info Rings"), QString::fromLatin1(ring)));
         QVERIFY2(record != nullptr, ring);
-        QVERIFY(Give(c.character, record) != nullptr);
+        QVERIFY(Give(c.get(), record) != nullptr);
         record->Release();
     }
-    CharPageHarness h(c.character, Reports());
+    CharPageHarness h(c.get(), Reports());
     auto* page = h.show<CharEquipFrame>(QStringLiteral("Equip"));
     ChooseType(page, 4);
     QCOMPARE(page->mFromList->topLevelItemCount(), 3);
@@ -919,20 +905,20 @@ void EquipmentTest::equipMagicItemsUpToTheLimit()
 
 void EquipmentTest::weaponGroups()
 {
-    Owned c(MakeFighter(0));
-    DChosenItem* longsword = Give(c.character, Weapon(QStringLiteral("Longsword")));
-    DChosenItem* dagger = Give(c.character, Weapon(QStringLiteral("Dagger")));
+    FCRef<DCharacter> c(MakeFighter(0));
+    DChosenItem* longsword = Give(c.get(), Weapon(QStringLiteral("Longsword")));
+    DChosenItem* dagger = Give(c.get(), Weapon(QStringLiteral("Dagger")));
     QVERIFY(longsword != nullptr && dagger != nullptr);
-    CharPageHarness h(c.character, Reports());
+    CharPageHarness h(c.get(), Reports());
     auto* page = h.show<CharEquipFrame>(QStringLiteral("Equip"));
     ChooseType(page, 0);
     QVERIFY(!page->mGroup->isHidden());
-    QCOMPARE(page->mGroup->maximum(), GroupCount(c.character) + 1);
-    const int groupsBefore = GroupCount(c.character);
+    QCOMPARE(page->mGroup->maximum(), GroupCount(c.get()) + 1);
+    const int groupsBefore = GroupCount(c.get());
     page->mGroup->setValue(groupsBefore + 1);
     Pick(page->mFromList, TopRow(page->mFromList, QStringLiteral("Longsword")));
     page->mAddButton->click();
-    QCOMPARE(GroupCount(c.character), groupsBefore + 1);
+    QCOMPARE(GroupCount(c.get()), groupsBefore + 1);
     QCOMPARE(longsword->GetItemLocation(), kLocationWorn);
     // Already in the group: not offered again there.
     QVERIFY(Unusable(TopRow(page->mFromList, QStringLiteral("Longsword"))));
@@ -958,14 +944,14 @@ void EquipmentTest::weaponGroups()
     // A new group for the dagger alone.
     Pick(page->mFromList, TopRow(page->mFromList, QStringLiteral("Dagger")));
     page->mAddButton_2->click();
-    QCOMPARE(GroupCount(c.character), groupsBefore + 2);
+    QCOMPARE(GroupCount(c.get()), groupsBefore + 2);
     QTreeWidgetItem* last = TopRow(page->mToList, QStringLiteral("Group %1").arg(groupsBefore + 2));
     QVERIFY(last != nullptr);
     QCOMPARE(last->childCount(), 1);
     // Its last entry removed, the group goes.
     Pick(page->mToList, last->child(0));
     page->mRemoveButton->click();
-    QCOMPARE(GroupCount(c.character), groupsBefore + 1);
+    QCOMPARE(GroupCount(c.get()), groupsBefore + 1);
     QVERIFY(TopRow(page->mToList, QStringLiteral("Group %1").arg(groupsBefore + 2)) == nullptr);
     // The dagger is still in the first group: still equipped.
     QCOMPARE(dagger->GetItemLocation(), kLocationWorn);
@@ -974,40 +960,40 @@ void EquipmentTest::weaponGroups()
 
 void EquipmentTest::weaponInTwoGroupsStaysEquipped()
 {
-    Owned c(MakeFighter(0));
-    DChosenItem* longsword = Give(c.character, Weapon(QStringLiteral("Longsword")));
-    CharPageHarness h(c.character, Reports());
+    FCRef<DCharacter> c(MakeFighter(0));
+    DChosenItem* longsword = Give(c.get(), Weapon(QStringLiteral("Longsword")));
+    CharPageHarness h(c.get(), Reports());
     auto* page = h.show<CharEquipFrame>(QStringLiteral("Equip"));
     ChooseType(page, 0);
-    const int groupsBefore = GroupCount(c.character);
+    const int groupsBefore = GroupCount(c.get());
     Pick(page->mFromList, TopRow(page->mFromList, QStringLiteral("Longsword")));
     page->mAddButton_2->click();
     Pick(page->mFromList, TopRow(page->mFromList, QStringLiteral("Longsword")));
     page->mAddButton_2->click();
-    QCOMPARE(GroupCount(c.character), groupsBefore + 2);
+    QCOMPARE(GroupCount(c.get()), groupsBefore + 2);
     QCOMPARE(longsword->GetItemLocation(), kLocationWorn);
     Pick(page->mToList, TopRow(page->mToList, QStringLiteral("Group %1").arg(groupsBefore + 1))->child(0));
     page->mRemoveButton->click();
-    QCOMPARE(GroupCount(c.character), groupsBefore + 1);
+    QCOMPARE(GroupCount(c.get()), groupsBefore + 1);
     QCOMPARE(longsword->GetItemLocation(), kLocationWorn);
     Pick(page->mToList, TopRow(page->mToList, QStringLiteral("Group %1").arg(groupsBefore + 1))->child(0));
     page->mRemoveButton->click();
-    QCOMPARE(GroupCount(c.character), groupsBefore);
+    QCOMPARE(GroupCount(c.get()), groupsBefore);
     QCOMPARE(longsword->GetItemLocation(), kLocationCarried);
 }
 
 // A weapon greyed for the chosen use goes into no group, a new one neither.
 void EquipmentTest::newGroupObeysTheChosenUse()
 {
-    Owned c(MakeFighter(0));
-    QVERIFY(Give(c.character, Weapon(QStringLiteral("Quarterstaff"))) != nullptr);
-    CharPageHarness h(c.character, Reports());
+    FCRef<DCharacter> c(MakeFighter(0));
+    QVERIFY(Give(c.get(), Weapon(QStringLiteral("Quarterstaff"))) != nullptr);
+    CharPageHarness h(c.get(), Reports());
     auto* page = h.show<CharEquipFrame>(QStringLiteral("Equip"));
     QVERIFY(page != nullptr);
     h.window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(h.window()));
     ChooseType(page, 0);
-    const int groupsBefore = GroupCount(c.character);
+    const int groupsBefore = GroupCount(c.get());
     const struct
     {
         int use;
@@ -1023,21 +1009,21 @@ void EquipmentTest::newGroupObeysTheChosenUse()
         QCOMPARE(page->mAddButton->isEnabled(), use.usable);
         QCOMPARE(page->mAddButton_2->isEnabled(), use.usable);
         QTest::mouseClick(page->mAddButton_2, Qt::LeftButton);
-        QCOMPARE(GroupCount(c.character), groupsBefore + (use.usable ? 1 : 0));
+        QCOMPARE(GroupCount(c.get()), groupsBefore + (use.usable ? 1 : 0));
     }
 }
 
 void EquipmentTest::flurryOfBlowsMarksTheDocument()
 {
-    Owned c(MakeFighter(0));
-    Give(c.character, Weapon(QStringLiteral("Longsword")));
-    CharPageHarness h(c.character, Reports());
+    FCRef<DCharacter> c(MakeFighter(0));
+    Give(c.get(), Weapon(QStringLiteral("Longsword")));
+    CharPageHarness h(c.get(), Reports());
     auto* page = h.show<CharEquipFrame>(QStringLiteral("Equip"));
     ChooseType(page, 0);
     QCOMPARE(page->mUseAsMonk->text(), QStringLiteral("Flurry of Blows"));
     Pick(page->mFromList, TopRow(page->mFromList, QStringLiteral("Longsword")));
     page->mAddButton_2->click();
-    const int last = GroupCount(c.character) - 1;
+    const int last = GroupCount(c.get()) - 1;
     QTreeWidgetItem* entry = TopRow(page->mToList, QStringLiteral("Group %1").arg(last + 1))->child(0);
     Pick(page->mToList, entry);
     // A longsword is no unarmed strike: the box stays off.
@@ -1046,10 +1032,10 @@ void EquipmentTest::flurryOfBlowsMarksTheDocument()
     page->mUseAsMonk->setEnabled(true);
     h.clearRecords();
     page->mUseAsMonk->setChecked(true);
-    QVERIFY(c.character->GetOffenseGroup(last)->GetOffenseItem(0)->HasOffenseFlag(8192));
+    QVERIFY(c->GetOffenseGroup(last)->GetOffenseItem(0)->HasOffenseFlag(8192));
     QCOMPARE(h.words, ChangeList({kNoChange}));
     page->mUseAsMonk->setChecked(false);
-    QVERIFY(!c.character->GetOffenseGroup(last)->GetOffenseItem(0)->HasOffenseFlag(8192));
+    QVERIFY(!c->GetOffenseGroup(last)->GetOffenseItem(0)->HasOffenseFlag(8192));
     QCOMPARE(h.words.size(), 2);
 }
 
@@ -1080,10 +1066,10 @@ Snapshot Take(DTreasure* treasure)
 
 void EquipmentTest::monsterTreasureGenerateReplaces()
 {
-    Owned c(LoadMonster(QStringLiteral("Ogre")));
-    QVERIFY(c.character != nullptr);
-    QVERIFY(c.character->GetRace() != nullptr && c.character->GetRace()->HasTreasure());
-    CharPageHarness h(c.character, Reports());
+    FCRef<DCharacter> c(LoadMonster(QStringLiteral("Ogre")));
+    QVERIFY(c != nullptr);
+    QVERIFY(c->GetRace() != nullptr && c->GetRace()->HasTreasure());
+    CharPageHarness h(c.get(), Reports());
     auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
     QVERIFY(page->mTreasureButton->isEnabled());
     Snapshot first;
@@ -1116,12 +1102,12 @@ void EquipmentTest::monsterTreasureGenerateReplaces()
 
 void EquipmentTest::monsterTreasureOkAndCancel()
 {
-    Owned c(LoadMonster(QStringLiteral("Ogre")));
-    QVERIFY(c.character != nullptr);
-    c.character->GetCurrency().ClearAll();
-    CharPageHarness h(c.character, Reports());
+    FCRef<DCharacter> c(LoadMonster(QStringLiteral("Ogre")));
+    QVERIFY(c != nullptr);
+    c->GetCurrency().ClearAll();
+    CharPageHarness h(c.get(), Reports());
     auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
-    const int itemsBefore = ItemCount(c.character);
+    const int itemsBefore = ItemCount(c.get());
     // Cancel leaves the monster as it was.
     CharPageHarness::onNextModal(
         [](QDialog* dialog) {
@@ -1131,8 +1117,8 @@ void EquipmentTest::monsterTreasureOkAndCancel()
         false);
     h.clearRecords();
     page->mTreasureButton->click();
-    QCOMPARE(ItemCount(c.character), itemsBefore);
-    QCOMPARE(Copper(c.character), qint64(0));
+    QCOMPARE(ItemCount(c.get()), itemsBefore);
+    QCOMPARE(Copper(c.get()), qint64(0));
     QVERIFY(h.words.isEmpty());
     // OK gives the monster what was rolled.
     Snapshot rolled;
@@ -1146,9 +1132,9 @@ void EquipmentTest::monsterTreasureOkAndCancel()
         },
         true);
     page->mTreasureButton->click();
-    QCOMPARE(ItemCount(c.character), itemsBefore + rolled.items);
+    QCOMPARE(ItemCount(c.get()), itemsBefore + rolled.items);
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(c.character->GetCurrencyAmount(DCoinType(i)), rolled.coins[i]);
+        QCOMPARE(c->GetCurrencyAmount(DCoinType(i)), rolled.coins[i]);
     QCOMPARE(h.words, ChangeList({kNoChange}));
     if (rolled.coins[2] > 0)
         QVERIFY(AnyRow(page->mToList, QStringLiteral("Gold")) != nullptr);
@@ -1162,9 +1148,9 @@ void EquipmentTest::screenshots()
     if (folder.isEmpty())
         QSKIP("VALTOR_SCREENSHOT_DIR is not set");
     {
-        Owned c(MakeFighter(30000));
-        c.character->SetCharacterName(FCString(QStringLiteral("Brannoc")));
-        CharPageHarness h(c.character, Reports());
+        FCRef<DCharacter> c(MakeFighter(30000));
+        c->SetCharacterName(FCString(QStringLiteral("Brannoc")));
+        CharPageHarness h(c.get(), Reports());
         h.window()->resize(1000, 640);
         h.window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(h.window()));
@@ -1188,9 +1174,9 @@ void EquipmentTest::screenshots()
         QTest::qWait(100);
         QVERIFY(h.window()->grab().save(folder + QStringLiteral("/purchase-goods.png")));
     }
-    Owned c(LoadMonster(QStringLiteral("Ogre")));
-    QVERIFY(c.character != nullptr);
-    CharPageHarness h(c.character, Reports());
+    FCRef<DCharacter> c(LoadMonster(QStringLiteral("Ogre")));
+    QVERIFY(c != nullptr);
+    CharPageHarness h(c.get(), Reports());
     auto* page = h.show<CharInvFrame>(QStringLiteral("Purchase"));
     bool saved = false;
     CharPageHarness::onNextModal(
@@ -1212,12 +1198,12 @@ void EquipmentTest::itemAndFeatPictures()
     const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
     if (folder.isEmpty())
         QSKIP("VALTOR_SCREENSHOT_DIR is not set");
-    Owned c(MakeFighter(1000));
-    c.character->SetCharacterName(FCString(QStringLiteral("Brannoc")));
-    DHandBook::SetCharacterAbilityStatBase(c.character, kAbilityDexterity, 16, true);
-    QVERIFY(Give(c.character, Shield(QStringLiteral("Shield, Tower Wood"))) != nullptr);
-    QVERIFY(Give(c.character, Armor(QStringLiteral("Chain Shirt"))) != nullptr);
-    CharPageHarness h(c.character, Reports());
+    FCRef<DCharacter> c(MakeFighter(1000));
+    c->SetCharacterName(FCString(QStringLiteral("Brannoc")));
+    DHandBook::SetCharacterAbilityStatBase(c.get(), kAbilityDexterity, 16, true);
+    QVERIFY(Give(c.get(), Shield(QStringLiteral("Shield, Tower Wood"))) != nullptr);
+    QVERIFY(Give(c.get(), Armor(QStringLiteral("Chain Shirt"))) != nullptr);
+    CharPageHarness h(c.get(), Reports());
     h.window()->resize(1000, 640);
     h.window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(h.window()));
@@ -1260,16 +1246,16 @@ void EquipmentTest::itemAndFeatPictures()
     });
 
     // The character sheet's feats, as printing lays the page out.
-    DHandBook::SetCharacterAbilityStatBase(c.character, kAbilityStrength, 13, true);
+    DHandBook::SetCharacterAbilityStatBase(c.get(), kAbilityStrength, 13, true);
     for (const char* name : {"Alertness", "Power Attack", "Dodge"}) {
         auto* feat = new DChosenFeat(GuidOf(QStringLiteral("info Feat"), QString::fromLatin1(name)), QUuid(), QUuid(), QUuid());
-        DHandBook::AddFeat(c.character, true, feat);
+        DHandBook::AddFeat(c.get(), true, feat);
         feat->Release();
     }
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString sheet = dir.filePath(QStringLiteral("sheet.html"));
-    QVERIFY(DOutput::ExportToHTML(c.character, FCString(sheet), FCString("Character Sheet.xsl")));
+    QVERIFY(DOutput::ExportToHTML(c.get(), FCString(sheet), FCString("Character Sheet.xsl")));
     QFile file(sheet);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QTextBrowser browser;

@@ -24,17 +24,6 @@ const QString kRanger = QStringLiteral("Core/Characters/Human, Ranger, 2nd Level
 const QString kTroll = QStringLiteral("Core/Monsters/Fauna Register/Troll.mon");
 const QString kYoungBlack = QStringLiteral("Core/Monsters/Fauna Register/Dragon, Black, Young.mon");
 
-struct Held
-{
-    DCharacter* character;
-    explicit Held(DCharacter* loaded) : character(loaded) {}
-    ~Held()
-    {
-        if (character != nullptr)
-            character->Release();
-    }
-};
-
 // The first row, at any depth, whose first column is the text.
 QTreeWidgetItem* RowNamed(QTreeWidget* view, const QString& text)
 {
@@ -89,9 +78,9 @@ void BestiaryPagesTest::init() { DDatabase::gameStyle = 1; }
 void BestiaryPagesTest::rangersCombatStyleIsNamed()
 {
     using namespace bestiary_pages;
-    Held ranger(fworld::Load(kRanger));
-    QVERIFY(ranger.character != nullptr);
-    CharPageHarness harness(ranger.character, fworld::Reports());
+    FCRef<DCharacter> ranger(fworld::Load(kRanger));
+    QVERIFY(ranger != nullptr);
+    CharPageHarness harness(ranger.get(), fworld::Reports());
     harness.window()->show();
     auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
     QVERIFY(page != nullptr);
@@ -122,9 +111,9 @@ void BestiaryPagesTest::rangersCombatStyleIsNamed()
 void BestiaryPagesTest::halfDragonTroll()
 {
     using namespace bestiary_pages;
-    Held troll(fworld::Load(kTroll));
-    QVERIFY(troll.character != nullptr);
-    CharPageHarness harness(troll.character, fworld::Reports());
+    FCRef<DCharacter> troll(fworld::Load(kTroll));
+    QVERIFY(troll != nullptr);
+    CharPageHarness harness(troll.get(), fworld::Reports());
     harness.window()->show();
     QCOMPARE(harness.frame()->GetMonsterHeader()->mMonsterType->text(), QStringLiteral("Giant"));
     auto* templates = harness.show<CharTemplateFrame>(QStringLiteral("Templates"));
@@ -133,7 +122,7 @@ void BestiaryPagesTest::halfDragonTroll()
     // The window's type is the template's, as the stat block gives it.
     QCOMPARE(harness.frame()->GetMonsterHeader()->mMonsterType->text(), QStringLiteral("Dragon"));
     // Large: wings, twice its land speed.
-    const DChosenSpeed* fly = troll.character->GetSpeedPointer(4);
+    const DChosenSpeed* fly = troll->GetSpeedPointer(4);
     QVERIFY(fly != nullptr);
     QCOMPARE(fly->GetSpeedValue(), 60);
 
@@ -152,9 +141,9 @@ void BestiaryPagesTest::halfDragonTroll()
 void BestiaryPagesTest::youngBlackDragonFeatures()
 {
     using namespace bestiary_pages;
-    Held dragon(fworld::Load(kYoungBlack));
-    QVERIFY(dragon.character != nullptr);
-    CharPageHarness harness(dragon.character, fworld::Reports());
+    FCRef<DCharacter> dragon(fworld::Load(kYoungBlack));
+    QVERIFY(dragon != nullptr);
+    CharPageHarness harness(dragon.get(), fworld::Reports());
     harness.window()->show();
     auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
     QVERIFY(page != nullptr);
@@ -172,9 +161,9 @@ void BestiaryPagesTest::pictures()
     if (folder.isEmpty())
         QSKIP("VALTOR_SCREENSHOT_DIR is not set");
     {
-        Held troll(fworld::Load(kTroll));
-        QVERIFY(troll.character != nullptr);
-        CharPageHarness harness(troll.character, fworld::Reports());
+        FCRef<DCharacter> troll(fworld::Load(kTroll));
+        QVERIFY(troll != nullptr);
+        CharPageHarness harness(troll.get(), fworld::Reports());
         harness.window()->show();
         auto* templates = harness.show<CharTemplateFrame>(QStringLiteral("Templates"));
         QVERIFY(templates != nullptr && ApplyTemplate(templates, QStringLiteral("Half Dragon (Red)")));
@@ -186,9 +175,9 @@ void BestiaryPagesTest::pictures()
         QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/half-dragon-troll-attacks.png")));
     }
     {
-        Held dragon(fworld::Load(kYoungBlack));
-        QVERIFY(dragon.character != nullptr);
-        CharPageHarness harness(dragon.character, fworld::Reports());
+        FCRef<DCharacter> dragon(fworld::Load(kYoungBlack));
+        QVERIFY(dragon != nullptr);
+        CharPageHarness harness(dragon.get(), fworld::Reports());
         harness.window()->show();
         auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
         QVERIFY(page != nullptr);
@@ -197,9 +186,9 @@ void BestiaryPagesTest::pictures()
         QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/young-black-dragon-features.png")));
     }
     {
-        Held ranger(fworld::Load(kRanger));
-        QVERIFY(ranger.character != nullptr);
-        CharPageHarness harness(ranger.character, fworld::Reports());
+        FCRef<DCharacter> ranger(fworld::Load(kRanger));
+        QVERIFY(ranger != nullptr);
+        CharPageHarness harness(ranger.get(), fworld::Reports());
         harness.window()->show();
         auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
         QVERIFY(page != nullptr);

@@ -52,19 +52,6 @@ const QString kRanger = QStringLiteral("Core/Characters/Human, Ranger, 5th Level
 const QString kRogue = QStringLiteral("Core/Characters/Human, Rogue, 5th Level.chr");
 const QString kWolf = QStringLiteral("Core/Monsters/Fauna Register/Wolf.mon");
 
-// The test's own reference to a loaded character.
-struct Held
-{
-    DCharacter* character;
-    explicit Held(DCharacter* loaded) : character(loaded) {}
-    ~Held()
-    {
-        if (character != nullptr)
-            character->Release();
-    }
-    DCharacter* operator->() const { return character; }
-};
-
 // The first row, at any depth, whose first column starts with the text.
 QTreeWidgetItem* FindRow(QTreeWidget* view, const QString& text)
 {
@@ -183,9 +170,9 @@ void FeaturePagesTest::cleanup() { DDatabase::gameStyle = 0; }
 
 void FeaturePagesTest::monsterOpensOnItsSpecialAttacks()
 {
-    Held wolf(fworld::Load(kWolf));
-    QVERIFY(wolf.character != nullptr);
-    CharPageHarness harness(wolf.character, fworld::Reports());
+    FCRef<DCharacter> wolf(fworld::Load(kWolf));
+    QVERIFY(wolf != nullptr);
+    CharPageHarness harness(wolf.get(), fworld::Reports());
     auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
     QVERIFY(page != nullptr);
     QCOMPARE(page->GetFeatureListType(), 1);
@@ -207,9 +194,9 @@ void FeaturePagesTest::monsterOpensOnItsSpecialAttacks()
 
 void FeaturePagesTest::featureCountsMerge()
 {
-    Held fighter(fworld::Load(kFighter));
-    QVERIFY(fighter.character != nullptr);
-    DCharacterClass* fighterClass = ClassNamed(fighter.character, QStringLiteral("Fighter"));
+    FCRef<DCharacter> fighter(fworld::Load(kFighter));
+    QVERIFY(fighter != nullptr);
+    DCharacterClass* fighterClass = ClassNamed(fighter.get(), QStringLiteral("Fighter"));
     QVERIFY(fighterClass != nullptr);
     const QUuid counted = GuidOf(QStringLiteral("SELECT [Guid] FROM [info Features] WHERE [Name]<>'' ORDER BY [Name] LIMIT 1"));
     const QUuid signedOne =
@@ -217,13 +204,13 @@ void FeaturePagesTest::featureCountsMerge()
     QVERIFY(!counted.isNull() && !signedOne.isNull() && counted != signedOne);
     // Two entries of each, data 1; the second feature counts with its sign.
     // Between them a feature of type 30, which adds to the row's count and has no row of its own.
-    AddFeature(fighter.character, counted, 5, fighterClass->GetClassGuid(), Number(1));
-    AddFeature(fighter.character, signedOne, 20, fighterClass->GetClassGuid(), Number(1));
-    AddFeature(fighter.character, counted, 30, fighterClass->GetClassGuid(), Number(1));
-    AddFeature(fighter.character, counted, 5, fighterClass->GetClassGuid(), Number(1));
-    AddFeature(fighter.character, signedOne, 20, fighterClass->GetClassGuid(), Number(1));
+    AddFeature(fighter.get(), counted, 5, fighterClass->GetClassGuid(), Number(1));
+    AddFeature(fighter.get(), signedOne, 20, fighterClass->GetClassGuid(), Number(1));
+    AddFeature(fighter.get(), counted, 30, fighterClass->GetClassGuid(), Number(1));
+    AddFeature(fighter.get(), counted, 5, fighterClass->GetClassGuid(), Number(1));
+    AddFeature(fighter.get(), signedOne, 20, fighterClass->GetClassGuid(), Number(1));
 
-    CharPageHarness harness(fighter.character, fworld::Reports());
+    CharPageHarness harness(fighter.get(), fworld::Reports());
     auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
     QVERIFY(page != nullptr);
     QCOMPARE(page->GetFeatureListType(), 0);
@@ -253,10 +240,10 @@ void FeaturePagesTest::featureCountsMerge()
 void FeaturePagesTest::sneakAttackOfTwoClassesShowsTheSum()
 {
     // Rogue 5 (+3d6) who became an assassin 3 (+2d6): each class shows its own and the sum.
-    Held rogue(fworld::Load(kRogue));
-    QVERIFY(rogue.character != nullptr);
-    AddLevels(rogue.character, QStringLiteral("Assassin"), 3);
-    CharPageHarness harness(rogue.character, fworld::Reports());
+    FCRef<DCharacter> rogue(fworld::Load(kRogue));
+    QVERIFY(rogue != nullptr);
+    AddLevels(rogue.get(), QStringLiteral("Assassin"), 3);
+    CharPageHarness harness(rogue.get(), fworld::Reports());
     auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
     QVERIFY(page != nullptr);
     const QStringList ofRogue = RowsUnder(page->mToList, QStringLiteral("Rogue"));
@@ -273,17 +260,17 @@ void FeaturePagesTest::sneakAttackOfTwoClassesShowsTheSum()
 
 void FeaturePagesTest::favoredEnemiesCountDown()
 {
-    Held fighter(fworld::Load(kFighter));
-    DCharacterClass* fighterClass = ClassNamed(fighter.character, QStringLiteral("Fighter"));
+    FCRef<DCharacter> fighter(fworld::Load(kFighter));
+    DCharacterClass* fighterClass = ClassNamed(fighter.get(), QStringLiteral("Fighter"));
     QVERIFY(fighterClass != nullptr);
     const QUuid fighterGuid = fighterClass->GetClassGuid();
-    AddFeature(fighter.character, kFeatureFavoredEnemies, 0, fighterGuid, QUuid());
+    AddFeature(fighter.get(), kFeatureFavoredEnemies, 0, fighterGuid, QUuid());
     for (int i = 1; i <= 3; ++i)
-        AddFeature(fighter.character, kFeatureFavoredEnemy, 0, fighterGuid,
+        AddFeature(fighter.get(), kFeatureFavoredEnemy, 0, fighterGuid,
                    QUuid(0xe0000000u + uint(i), 1, 2, 3, 4, 5, 6, 7, 8, 9, 10));
     fighterClass->SetSpentBonusFeatures(3);
 
-    CharPageHarness harness(fighter.character, fworld::Reports());
+    CharPageHarness harness(fighter.get(), fworld::Reports());
     auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
     QVERIFY(page != nullptr);
     QStringList endings;
@@ -299,14 +286,14 @@ void FeaturePagesTest::favoredEnemiesCountDown()
 
 void FeaturePagesTest::classPickerAcceptedAndCancelled()
 {
-    Held fighter(fworld::Load(kFighter));
-    DCharacterClass* fighterClass = ClassNamed(fighter.character, QStringLiteral("Fighter"));
+    FCRef<DCharacter> fighter(fworld::Load(kFighter));
+    DCharacterClass* fighterClass = ClassNamed(fighter.get(), QStringLiteral("Fighter"));
     QVERIFY(fighterClass != nullptr);
-    AddFeature(fighter.character, kFeatureFavoredEnemies, 0, fighterClass->GetClassGuid(), QUuid());
+    AddFeature(fighter.get(), kFeatureFavoredEnemies, 0, fighterClass->GetClassGuid(), QUuid());
     fighterClass->SetBonusFeatures(2);
     fighterClass->SetSpentBonusFeatures(1);
 
-    CharPageHarness harness(fighter.character, fworld::Reports());
+    CharPageHarness harness(fighter.get(), fworld::Reports());
     auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
     QVERIFY(page != nullptr);
     QCOMPARE(page->mRangerEnemyCount->text(), QStringLiteral("1"));
@@ -356,8 +343,8 @@ void FeaturePagesTest::schoolAllowances()
     QFETCH(QString, prohibited);
     QFETCH(QList<int>, offered);
     DDatabase::gameStyle = style;
-    Held wizard(fworld::Load(kWizard));
-    QVERIFY(wizard.character != nullptr);
+    FCRef<DCharacter> wizard(fworld::Load(kWizard));
+    QVERIFY(wizard != nullptr);
     wizard->SetActiveClassId(kClassWizard);
     wizard->SetSchool(School(school));
     QCOMPARE(wizard->GetSchool().isNull(), school.isEmpty());
@@ -366,7 +353,7 @@ void FeaturePagesTest::schoolAllowances()
         wizard->AddProhibitedSchool(School(prohibited));
     wizard->SetNumProhibitedSchools(2);
 
-    CharPageHarness harness(wizard.character, fworld::Reports());
+    CharPageHarness harness(wizard.get(), fworld::Reports());
     auto* page = harness.show<CharSchoolFrame>(QStringLiteral("Schools"));
     QVERIFY(page != nullptr);
     QCOMPARE(ComboData(page->mNumProhibited), offered);
@@ -379,7 +366,7 @@ void FeaturePagesTest::schoolAllowances()
 
 void FeaturePagesTest::choosingTheNumberResetsProhibitedSchools()
 {
-    Held wizard(fworld::Load(kWizard));
+    FCRef<DCharacter> wizard(fworld::Load(kWizard));
     wizard->SetActiveClassId(kClassWizard);
     wizard->SetSchool(School(QStringLiteral("Divination")));
     wizard->RemoveAllProhibitedSchools();
@@ -387,7 +374,7 @@ void FeaturePagesTest::choosingTheNumberResetsProhibitedSchools()
     wizard->AddProhibitedSchool(School(QStringLiteral("Necromancy")));
     wizard->SetNumProhibitedSchools(2);
 
-    CharPageHarness harness(wizard.character, fworld::Reports());
+    CharPageHarness harness(wizard.get(), fworld::Reports());
     auto* page = harness.show<CharSchoolFrame>(QStringLiteral("Schools"));
     QVERIFY(page != nullptr);
     QCOMPARE(page->mToList->topLevelItemCount(), 1);
@@ -424,15 +411,15 @@ void FeaturePagesTest::choosingTheNumberResetsProhibitedSchools()
 void FeaturePagesTest::deitiesAndDomains()
 {
     GiveClericsTwoDomains();
-    Held cleric(fworld::Load(kCleric));
-    QVERIFY(cleric.character != nullptr);
+    FCRef<DCharacter> cleric(fworld::Load(kCleric));
+    QVERIFY(cleric != nullptr);
     cleric->SetAlignmentId(9);
     cleric->SetGod(QUuid());
     while (cleric->GetNumDomains() > 0)
         cleric->RemoveDomain(cleric->GetDomain(0));
     QVERIFY(cleric->GetAvailableDomainCount(QUuid()) == 2);
 
-    CharPageHarness harness(cleric.character, fworld::Reports());
+    CharPageHarness harness(cleric.get(), fworld::Reports());
     auto* page = harness.show<CharGodDomainFrame>(QStringLiteral("God & Domains"));
     QVERIFY(page != nullptr);
     QCOMPARE(QueryFailures(harness), 0);
@@ -511,14 +498,14 @@ void FeaturePagesTest::deitiesAndDomains()
 void FeaturePagesTest::clicksChooseDeityDomainAndSchool()
 {
     GiveClericsTwoDomains();
-    Held cleric(fworld::Load(kCleric));
-    QVERIFY(cleric.character != nullptr);
+    FCRef<DCharacter> cleric(fworld::Load(kCleric));
+    QVERIFY(cleric != nullptr);
     cleric->SetAlignmentId(9);
     cleric->SetGod(QUuid());
     while (cleric->GetNumDomains() > 0)
         cleric->RemoveDomain(cleric->GetDomain(0));
     {
-        CharPageHarness harness(cleric.character, fworld::Reports());
+        CharPageHarness harness(cleric.get(), fworld::Reports());
         auto* page = harness.show<CharGodDomainFrame>(QStringLiteral("God & Domains"));
         QVERIFY(page != nullptr);
         harness.window()->show();
@@ -551,12 +538,12 @@ void FeaturePagesTest::clicksChooseDeityDomainAndSchool()
     // Every school and discipline of the bundled rules has a help text of its own.
     QCOMPARE(fworld::Count(QStringLiteral("SELECT COUNT(*) FROM [info Spell Schools] WHERE [HelpText]='' AND [Id] BETWEEN 1 AND 9")), 0);
     QCOMPARE(fworld::Count(QStringLiteral("SELECT COUNT(*) FROM [info Psion Disciplines] WHERE [HelpText]<>''")), 6);
-    Held wizard(fworld::Load(kWizard));
-    QVERIFY(wizard.character != nullptr);
+    FCRef<DCharacter> wizard(fworld::Load(kWizard));
+    QVERIFY(wizard != nullptr);
     wizard->SetActiveClassId(kClassWizard);
     wizard->SetSchool(QUuid());
     wizard->RemoveAllProhibitedSchools();
-    CharPageHarness harness(wizard.character, fworld::Reports());
+    CharPageHarness harness(wizard.get(), fworld::Reports());
     auto* page = harness.show<CharSchoolFrame>(QStringLiteral("Schools"));
     QVERIFY(page != nullptr);
     harness.window()->show();
@@ -577,14 +564,14 @@ void FeaturePagesTest::clicksChooseDeityDomainAndSchool()
 // one the list no longer highlights. A skill clicked on Skills, then a school on Schools.
 void FeaturePagesTest::helpFollowsTheHighlightedRowAfterAClassChange()
 {
-    Held wizard(fworld::Load(kWizard));
-    QVERIFY(wizard.character != nullptr);
+    FCRef<DCharacter> wizard(fworld::Load(kWizard));
+    QVERIFY(wizard != nullptr);
     wizard->SetActiveClassId(kClassWizard);
     wizard->SetSchool(QUuid());
     wizard->RemoveAllProhibitedSchools();
-    AddLevels(wizard.character, QStringLiteral("Fighter"), 1);
+    AddLevels(wizard.get(), QStringLiteral("Fighter"), 1);
     wizard->SetActiveClassId(kClassWizard);
-    CharPageHarness harness(wizard.character, fworld::Reports());
+    CharPageHarness harness(wizard.get(), fworld::Reports());
     harness.window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
     QComboBox* classes = harness.frame()->GetCharHeader()->mClassCombo;
@@ -637,8 +624,8 @@ void FeaturePagesTest::helpFollowsTheHighlightedRowAfterAClassChange()
 // A feat whose prerequisite the user just took is offered at once on the bundled rules.
 void FeaturePagesTest::cleaveFollowsPowerAttackAtOnce()
 {
-    Held fighter(fworld::Load(QStringLiteral("Core/Characters/Human, Fighter, 5th Level.chr")));
-    QVERIFY(fighter.character != nullptr);
+    FCRef<DCharacter> fighter(fworld::Load(QStringLiteral("Core/Characters/Human, Fighter, 5th Level.chr")));
+    QVERIFY(fighter != nullptr);
     const QUuid power = GuidOf(QStringLiteral("SELECT [Guid] FROM [info Feat] WHERE [Name]='Power Attack'"));
     const QUuid cleave = GuidOf(QStringLiteral("SELECT [Guid] FROM [info Feat] WHERE [Name]='Cleave'"));
     QVERIFY(!power.isNull() && !cleave.isNull());
@@ -653,7 +640,7 @@ void FeaturePagesTest::cleaveFollowsPowerAttackAtOnce()
             taken.append(chosen);
     for (DChosenFeat* feat : taken)
         fighter->RemoveFeat(feat);
-    CharPageHarness harness(fighter.character, fworld::Reports());
+    CharPageHarness harness(fighter.get(), fworld::Reports());
     auto* page = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
     QVERIFY(page != nullptr);
     harness.window()->show();
@@ -665,7 +652,7 @@ void FeaturePagesTest::cleaveFollowsPowerAttackAtOnce()
     QCOMPARE(page->mFromList->currentItem(), FindRow(page->mFromList, QStringLiteral("Power Attack")));
     QVERIFY(page->mAddButton->isEnabled());
     QTest::mouseClick(page->mAddButton, Qt::LeftButton);
-    QVERIFY(static_cast<DCharRaceBase*>(fighter.character)->HasFeat(power, QUuid(), QUuid(), QUuid()));
+    QVERIFY(static_cast<DCharRaceBase*>(fighter.get())->HasFeat(power, QUuid(), QUuid(), QUuid()));
     QTreeWidgetItem* row = FindRow(page->mFromList, QStringLiteral("Cleave"));
     QCOMPARE(State(row), 0);
     QVERIFY(ClickRow(page->mFromList, row));
@@ -676,14 +663,14 @@ void FeaturePagesTest::cleaveFollowsPowerAttackAtOnce()
 void FeaturePagesTest::classGrantedDomainIsKept()
 {
     GiveClericsTwoDomains();
-    Held cleric(fworld::Load(kCleric));
+    FCRef<DCharacter> cleric(fworld::Load(kCleric));
     while (cleric->GetNumDomains() > 0)
         cleric->RemoveDomain(cleric->GetDomain(0));
     const QUuid luck = GuidOf(QStringLiteral("SELECT [Guid] FROM [info Domain] WHERE [Name]='Luck'"));
     QVERIFY(!luck.isNull());
     cleric->AddDomain(luck, DChosenDomain::kFlagFromFeature);
 
-    CharPageHarness harness(cleric.character, fworld::Reports());
+    CharPageHarness harness(cleric.get(), fworld::Reports());
     auto* page = harness.show<CharGodDomainFrame>(QStringLiteral("God & Domains"));
     QVERIFY(page != nullptr);
     QTreeWidgetItem* row = FindRow(page->mToList2, QStringLiteral("Luck"));
@@ -698,9 +685,9 @@ void FeaturePagesTest::classGrantedDomainIsKept()
 void FeaturePagesTest::companionCacheAndAnimals()
 {
     QVERIFY(fworld::Execute(QStringLiteral("DELETE FROM [cache Companion]")));
-    Held druid(fworld::Load(kDruid));
-    QVERIFY(druid.character != nullptr);
-    CharPageHarness harness(druid.character, fworld::Reports());
+    FCRef<DCharacter> druid(fworld::Load(kDruid));
+    QVERIFY(druid != nullptr);
+    CharPageHarness harness(druid.get(), fworld::Reports());
     auto* page = harness.show<CharAnimalFrame>(QStringLiteral("Companions"));
     QVERIFY(page != nullptr);
     QCOMPARE(QueryFailures(harness), 0);
@@ -764,8 +751,8 @@ void FeaturePagesTest::companionCacheAndAnimals()
     // A second animal of a kind replaces the first; the page lists the one left.
     auto* wolfEntry = dynamic_cast<FileObjectItem*>(FindRow(page->mFromList, QStringLiteral("Wolf")))->GetFileObject();
     auto* dogEntry = dynamic_cast<FileObjectItem*>(FindRow(page->mFromList, QStringLiteral("Dog")))->GetFileObject();
-    QVERIFY(DHandBook::AddCharacterAnimal(druid.character, wolfEntry, kAnimalAnimalCompanion) != nullptr);
-    QVERIFY(DHandBook::AddCharacterAnimal(druid.character, dogEntry, kAnimalAnimalCompanion) != nullptr);
+    QVERIFY(DHandBook::AddCharacterAnimal(druid.get(), wolfEntry, kAnimalAnimalCompanion) != nullptr);
+    QVERIFY(DHandBook::AddCharacterAnimal(druid.get(), dogEntry, kAnimalAnimalCompanion) != nullptr);
     QCOMPARE(druid->GetAnimalCount(), 1);
     druid->AddChangeFlag(DCharacter::kChangeEverything);
     druid->HandleHasChanged();
@@ -806,8 +793,8 @@ void FeaturePagesTest::companionRebuildAsCompleteLoadsSayIt()
             }
         QVERIFY(monsters.size() > 500);
         QVERIFY(fworld::Execute(QStringLiteral("DELETE FROM [cache Companion]")));
-        Held druid(fworld::Load(kDruid));
-        CharPageHarness harness(druid.character, fworld::Reports());
+        FCRef<DCharacter> druid(fworld::Load(kDruid));
+        CharPageHarness harness(druid.get(), fworld::Reports());
         auto* page = harness.show<CharAnimalFrame>(QStringLiteral("Companions"));
         QVERIFY(page != nullptr);
         QVERIFY(page->LastFillRebuiltCache());
@@ -862,9 +849,9 @@ void FeaturePagesTest::refusingDatabaseWarnsOnce()
 {
     QVERIFY(fworld::Execute(QStringLiteral("DELETE FROM [cache Companion]")));
     QVERIFY(fworld::Execute(QStringLiteral("PRAGMA query_only = ON")));
-    Held druid(fworld::Load(kDruid));
+    FCRef<DCharacter> druid(fworld::Load(kDruid));
     {
-        CharPageHarness harness(druid.character, fworld::Reports());
+        CharPageHarness harness(druid.get(), fworld::Reports());
         auto* page = harness.show<CharAnimalFrame>(QStringLiteral("Companions"));
         QVERIFY(page != nullptr);
         QVERIFY(page->LastFillRebuiltCache());
@@ -884,10 +871,10 @@ void FeaturePagesTest::refusingDatabaseWarnsOnce()
 // of his level and his Alertness while it is near, and sending it away takes the +3 back.
 void FeaturePagesTest::wizardsCatFamiliarByClicks()
 {
-    Held wizard(fworld::Load(kWizard));
-    QVERIFY(wizard.character != nullptr);
+    FCRef<DCharacter> wizard(fworld::Load(kWizard));
+    QVERIFY(wizard != nullptr);
     QCOMPARE(wizard->GetAnimalCount(), 0);
-    CharPageHarness harness(wizard.character, fworld::Reports());
+    CharPageHarness harness(wizard.get(), fworld::Reports());
     harness.window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
     const QUuid moveSilently = GuidOf(QStringLiteral("SELECT [Guid] FROM [info Skill] WHERE [Name]='Move Silently'"));
@@ -950,8 +937,8 @@ void FeaturePagesTest::pictures()
     if (folder.isEmpty())
         QSKIP("VALTOR_SCREENSHOT_DIR is not set");
     {
-        Held ranger(fworld::Load(kRanger));
-        CharPageHarness harness(ranger.character, fworld::Reports());
+        FCRef<DCharacter> ranger(fworld::Load(kRanger));
+        CharPageHarness harness(ranger.get(), fworld::Reports());
         harness.window()->show();
         auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
         QVERIFY(page != nullptr);
@@ -959,9 +946,9 @@ void FeaturePagesTest::pictures()
         QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/features-class-tree.png")));
     }
     {
-        Held rogue(fworld::Load(kRogue));
-        AddLevels(rogue.character, QStringLiteral("Assassin"), 3);
-        CharPageHarness harness(rogue.character, fworld::Reports());
+        FCRef<DCharacter> rogue(fworld::Load(kRogue));
+        AddLevels(rogue.get(), QStringLiteral("Assassin"), 3);
+        CharPageHarness harness(rogue.get(), fworld::Reports());
         harness.window()->show();
         auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
         QVERIFY(page != nullptr);
@@ -969,8 +956,8 @@ void FeaturePagesTest::pictures()
         QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/features-rogue-assassin.png")));
     }
     {
-        Held druid(fworld::Load(kDruid));
-        CharPageHarness harness(druid.character, fworld::Reports());
+        FCRef<DCharacter> druid(fworld::Load(kDruid));
+        CharPageHarness harness(druid.get(), fworld::Reports());
         harness.window()->show();
         auto* page = harness.show<CharAnimalFrame>(QStringLiteral("Companions"));
         QVERIFY(page != nullptr);
@@ -985,8 +972,8 @@ void FeaturePagesTest::pictures()
         // A wizard's cat: the Companions page, his Move Silently and the cat's abilities, under
         // the rules the database ships.
         DDatabase::gameStyle = 1;
-        Held wizard(fworld::Load(kWizard));
-        CharPageHarness harness(wizard.character, fworld::Reports());
+        FCRef<DCharacter> wizard(fworld::Load(kWizard));
+        CharPageHarness harness(wizard.get(), fworld::Reports());
         harness.window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
         auto* page = harness.show<CharAnimalFrame>(QStringLiteral("Companions"));

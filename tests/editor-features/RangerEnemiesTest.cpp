@@ -29,18 +29,6 @@ QString Prebuilt(const QString& className, const QString& level)
     return QStringLiteral("Core/Characters/Human, %1, %2 Level.chr").arg(className, level);
 }
 
-// The test's own reference to a loaded character.
-struct HeldEnemy
-{
-    DCharacter* character;
-    explicit HeldEnemy(DCharacter* loaded) : character(loaded) {}
-    ~HeldEnemy()
-    {
-        if (character != nullptr)
-            character->Release();
-    }
-};
-
 // The enemy kind of the name in [info Ranger Favored Enemy], or -1.
 int EnemyId(const QString& name)
 {
@@ -172,9 +160,9 @@ void RangerEnemiesTest::choicesFollowTheClassLevels()
     QFETCH(QString, className);
     QFETCH(QString, level);
     QFETCH(int, choices);
-    HeldEnemy held(fworld::Load(Prebuilt(className, level)));
-    QVERIFY(held.character != nullptr);
-    CharPageHarness harness(held.character, fworld::Reports());
+    FCRef<DCharacter> held(fworld::Load(Prebuilt(className, level)));
+    QVERIFY(held != nullptr);
+    CharPageHarness harness(held.get(), fworld::Reports());
     auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
     QVERIFY(page != nullptr);
     // The pre-built ranger has made every choice, the first kinds of a fixed order.
@@ -184,12 +172,12 @@ void RangerEnemiesTest::choicesFollowTheClassLevels()
     QMap<int, int> expected;
     for (int i = 0; i < choices; ++i)
         expected.insert(EnemyId(QString::fromLatin1(kPrebuiltEnemies[i])), 2);
-    QCOMPARE(PickedEnemies(held.character), expected);
-    QCOMPARE(held.character->GetVariable(6), choices);
+    QCOMPARE(PickedEnemies(held.get()), expected);
+    QCOMPARE(held->GetVariable(6), choices);
     // Given back, they are the choices the class levels give.
-    Unpick(held.character);
-    QCOMPARE(PickedEnemies(held.character).size(), 0);
-    const DCharacterClass* entry = held.character->GetFirstClassWithFeature(kFeatureFavoredEnemies, QUuid());
+    Unpick(held.get());
+    QCOMPARE(PickedEnemies(held.get()).size(), 0);
+    const DCharacterClass* entry = held->GetFirstClassWithFeature(kFeatureFavoredEnemies, QUuid());
     QCOMPARE(entry != nullptr ? entry->GetBonusFeatures() - entry->GetSpentBonusFeatures() : 0, choices);
     // The favoured enemies are counted, never listed as features of their own.
     QTreeWidgetItemIterator it(page->mToList);
@@ -205,10 +193,10 @@ void RangerEnemiesTest::pickedEnemyIsStored()
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Ranger.chr"));
     {
-        HeldEnemy ranger(fworld::Load(Prebuilt(QStringLiteral("Ranger"), QStringLiteral("1st"))));
-        QVERIFY(ranger.character != nullptr);
-        Unpick(ranger.character);
-        CharPageHarness harness(ranger.character, fworld::Reports());
+        FCRef<DCharacter> ranger(fworld::Load(Prebuilt(QStringLiteral("Ranger"), QStringLiteral("1st"))));
+        QVERIFY(ranger != nullptr);
+        Unpick(ranger.get());
+        CharPageHarness harness(ranger.get(), fworld::Reports());
         auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
         QVERIFY(page != nullptr);
 
@@ -222,7 +210,7 @@ void RangerEnemiesTest::pickedEnemyIsStored()
         QCOMPARE(seen.pointsAfter, 0);
         QVERIFY(!seen.added);
         QVERIFY(seen.offered >= 34);
-        QCOMPARE(PickedEnemies(ranger.character), (QMap<int, int>{{dragon, 0}}));
+        QCOMPARE(PickedEnemies(ranger.get()), (QMap<int, int>{{dragon, 0}}));
         QCOMPARE(page->mRangerEnemyCount->text(), QStringLiteral("0"));
         QTreeWidgetItemIterator it(page->mToList);
         QString shown;
@@ -230,12 +218,12 @@ void RangerEnemiesTest::pickedEnemyIsStored()
             if ((*it)->text(0).startsWith(QStringLiteral("Favored Enemy")))
                 shown = (*it)->text(0);
         QCOMPARE(shown, QStringLiteral("Favored Enemy: Dragon (+1)"));
-        QVERIFY(ranger.character->SaveToFile(FCString(path)));
+        QVERIFY(ranger->SaveToFile(FCString(path)));
     }
-    HeldEnemy reloaded(DCharacter::CreateFromFile(FCString(path), false, nullptr));
-    QVERIFY(reloaded.character != nullptr);
-    QCOMPARE(PickedEnemies(reloaded.character), (QMap<int, int>{{dragon, 0}}));
-    const DCharacterClass* ranger = reloaded.character->GetFirstClassWithFeature(kFeatureFavoredEnemies, QUuid());
+    FCRef<DCharacter> reloaded(DCharacter::CreateFromFile(FCString(path), false, nullptr));
+    QVERIFY(reloaded != nullptr);
+    QCOMPARE(PickedEnemies(reloaded.get()), (QMap<int, int>{{dragon, 0}}));
+    const DCharacterClass* ranger = reloaded->GetFirstClassWithFeature(kFeatureFavoredEnemies, QUuid());
     QVERIFY(ranger != nullptr);
     QCOMPARE(ranger->GetBonusFeatures(), 1);
     QCOMPARE(ranger->GetSpentBonusFeatures(), 1);
@@ -243,7 +231,7 @@ void RangerEnemiesTest::pickedEnemyIsStored()
     // behind it as a named variable only.
     QString xml;
     QTextStream stream(&xml);
-    writeCharacterXML(reloaded.character, stream, FCString(), 0, false);
+    writeCharacterXML(reloaded.get(), stream, FCString(), 0, false);
     stream.flush();
     const int from = xml.indexOf(QStringLiteral("<class-features>"));
     const QString features = xml.mid(from, xml.indexOf(QStringLiteral("</class-features>")) - from);
@@ -258,10 +246,10 @@ void RangerEnemiesTest::fifthLevelRaisesOneEnemy()
     DDatabase::gameStyle = 1;
     const int giants = EnemyId(QStringLiteral("Giant"));
     const int orcs = EnemyId(QStringLiteral("Humanoid (Orc)"));
-    HeldEnemy ranger(fworld::Load(Prebuilt(QStringLiteral("Ranger"), QStringLiteral("5th"))));
-    QVERIFY(ranger.character != nullptr);
-    Unpick(ranger.character);
-    CharPageHarness harness(ranger.character, fworld::Reports());
+    FCRef<DCharacter> ranger(fworld::Load(Prebuilt(QStringLiteral("Ranger"), QStringLiteral("5th"))));
+    QVERIFY(ranger != nullptr);
+    Unpick(ranger.get());
+    CharPageHarness harness(ranger.get(), fworld::Reports());
     auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
     QVERIFY(page != nullptr);
     QCOMPARE(page->mRangerEnemyCount->text(), QStringLiteral("2"));
@@ -287,7 +275,7 @@ void RangerEnemiesTest::fifthLevelRaisesOneEnemy()
     QCOMPARE(bonus.pointsBefore, 1);
     QVERIFY(bonus.added);
     QCOMPARE(bonus.pointsAfter, 0);
-    QCOMPARE(PickedEnemies(ranger.character), (QMap<int, int>{{giants, 2}, {orcs, 4}}));
+    QCOMPARE(PickedEnemies(ranger.get()), (QMap<int, int>{{giants, 2}, {orcs, 4}}));
     QCOMPARE(page->mRangerEnemyCount->text(), QStringLiteral("0"));
 }
 
@@ -304,9 +292,9 @@ void RangerEnemiesTest::epicFeatsNeedFiveEnemies()
         const QUuid feat = FeatNamed(QString::fromLatin1(name));
         QVERIFY2(!feat.isNull(), name);
         for (const Case& c : cases) {
-            HeldEnemy held(fworld::Load(Prebuilt(QString::fromLatin1(c.className), QString::fromLatin1(c.level))));
-            QVERIFY(held.character != nullptr);
-            const QString line = RequirementLine(held.character, feat, QStringLiteral("Variable:"));
+            FCRef<DCharacter> held(fworld::Load(Prebuilt(QString::fromLatin1(c.className), QString::fromLatin1(c.level))));
+            QVERIFY(held != nullptr);
+            const QString line = RequirementLine(held.get(), feat, QStringLiteral("Variable:"));
             QVERIFY2(line.contains(QStringLiteral("Favored Enemies")) && line.contains(QStringLiteral(">= 5")),
                      qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name), line)));
             const QString colour = c.met ? QStringLiteral("<FONT color=<2>>") : QStringLiteral("<FONT color=<3>>");
@@ -322,10 +310,10 @@ void RangerEnemiesTest::pictures()
     const QString folder = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
     if (folder.isEmpty())
         QSKIP("VALTOR_SCREENSHOT_DIR is not set");
-    HeldEnemy ranger(fworld::Load(Prebuilt(QStringLiteral("Ranger"), QStringLiteral("5th"))));
-    QVERIFY(ranger.character != nullptr);
-    Unpick(ranger.character);
-    CharPageHarness harness(ranger.character, fworld::Reports());
+    FCRef<DCharacter> ranger(fworld::Load(Prebuilt(QStringLiteral("Ranger"), QStringLiteral("5th"))));
+    QVERIFY(ranger != nullptr);
+    Unpick(ranger.get());
+    CharPageHarness harness(ranger.get(), fworld::Reports());
     harness.window()->show();
     auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));
     QVERIFY(page != nullptr);

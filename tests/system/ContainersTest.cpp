@@ -18,15 +18,10 @@ struct Items
     explicit Items(std::initializer_list<int> values)
     {
         for (int v : values)
-            list.push_back(new TestItem(v));
+            list.emplace_back(new TestItem(v));
     }
-    ~Items()
-    {
-        for (TestItem* item : list)
-            item->Release();
-    }
-    TestItem* operator[](size_t i) const { return list[i]; }
-    std::vector<TestItem*> list;
+    TestItem* operator[](size_t i) const { return list[i].get(); }
+    std::vector<FCRef<TestItem>> list;
 };
 }
 
@@ -101,8 +96,8 @@ TEST(FCPointerSet, OrdersByObjectsAndRefusesEquals)
     Items items{5, 1, 3};
     Items twin{3};
     FCPointerSet<TestItem> set(kFCCounting);
-    for (TestItem* item : items.list)
-        EXPECT_EQ(set.Add(item), kFCSuccess);
+    for (const FCRef<TestItem>& item : items.list)
+        EXPECT_EQ(set.Add(item.get()), kFCSuccess);
     EXPECT_EQ(set.Add(twin[0]), kFCAlreadyPresent);
     EXPECT_EQ(twin[0]->GetReferenceCount(), 1);
     EXPECT_EQ(set.Add(nullptr), kFCNotPresent);
@@ -143,8 +138,8 @@ TEST(FCPointerSet, RemovingTheCurrentElementKeepsIterating)
 {
     Items items{1, 2, 3};
     FCPointerSet<TestItem> set(kFCCounting);
-    for (TestItem* item : items.list)
-        set.Add(item);
+    for (const FCRef<TestItem>& item : items.list)
+        set.Add(item.get());
     std::vector<int> seen;
     TestItem* item = nullptr;
     set.InitializeIterator();
