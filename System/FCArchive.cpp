@@ -385,27 +385,22 @@ FCObject* FCArchive::ReadObjectBody(FCObject* object, const FCClassInfo* expecte
         SetFailed();
         return nullptr;
     }
-    FCObject* created = nullptr;
+    FCRef<FCObject> created;
     if (object == nullptr) {
-        created = FCCreateDynamicObject(latin1.constData());
+        created.reset(FCCreateDynamicObject(latin1.constData()));
         // The body has no stored length, so an unknown class leaves nothing readable after it.
         if (created == nullptr || (expected != nullptr && !created->IsKindOf(expected))) {
-            if (created != nullptr)
-                created->Release();
             SetFailed();
             return nullptr;
         }
-        object = created;
+        object = created.get();
     }
     ++mDepth;
     object->Serialize(*this);
     --mDepth;
-    if (!IsOk()) {
-        if (created != nullptr)
-            created->Release();
+    if (!IsOk())
         return nullptr;
-    }
-    return object;
+    return created != nullptr ? created.release() : object;
 }
 
 void SerializeStringMap(FCArchive& archive, FCPointerMap<int, FCString>& map)

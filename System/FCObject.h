@@ -51,6 +51,13 @@ struct FCReleaser
     }
 };
 template <class T> using FCRef = std::unique_ptr<T, FCReleaser>;
+// A further reference to an object someone else holds, kept for a scope (null stays null).
+template <class T> FCRef<T> FCRetain(T* object)
+{
+    if (object != nullptr)
+        object->Retain();
+    return FCRef<T>(object);
+}
 
 // Run-time description of a class that can be created by name. Descriptors are static
 // objects that link themselves into one list when their library loads.

@@ -173,11 +173,10 @@ void DCharRaceBase::RepairOldData()
             retarget.push_back(feat);
     }
     for (DChosenFeat* changed : retarget) {
-        changed->Retain();
+        const FCRef<DChosenFeat> held = FCRetain(changed);
         mFeatSet.Remove(changed);
         changed->SetTargetGuid(mAttackMap.Find(changed->GetTargetLong())->GetItemGuid());
         mFeatSet.Add(changed);
-        changed->Release();
         mModified = true;
     }
 }

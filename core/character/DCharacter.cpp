@@ -34,9 +34,7 @@ template <class T> void CloneInto(FCPointerArray<T>& to, const FCPointerArray<T>
     to.SetOwnershipMode(kFCCounting);
     for (int i = 0; i < from.GetSize(); ++i) {
         if (const T* object = from.GetAt(i)) {
-            T* copy = static_cast<T*>(object->Clone());
-            to.Add(copy);
-            copy->Release();
+            to.Add(FCRef<T>(static_cast<T*>(object->Clone())).get());
         }
     }
 }
@@ -51,9 +49,7 @@ template <class T> void CloneInto(FCPointerSet<T>& to, const FCPointerSet<T>& fr
     while (from.NextObject(object, cursor)) {
         if (object == nullptr)
             continue;
-        T* copy = static_cast<T*>(object->Clone());
-        to.Add(copy);
-        copy->Release();
+        to.Add(FCRef<T>(static_cast<T*>(object->Clone())).get());
     }
 }
 
@@ -98,11 +94,11 @@ DCharacter::DCharacter(const DCharacter& other)
       mDeityWeapon(other.mDeityWeapon),
       mAppliedTemplates(other.mAppliedTemplates)
 {
-    SetRace(other.mRace);
+    SetRace(other.mRace.get());
     // A copy of a record without a race keeps the race class it had.
     if (other.mRace == nullptr)
         mRaceClassGuid = other.mRaceClassGuid;
-    SetSizeInfo(other.mSizeInfo);
+    SetSizeInfo(other.mSizeInfo.get());
     for (int i = 0; i < kAbilityCount; ++i) {
         mAbilityBase[i] = other.mAbilityBase[i];
         mAbilityBonus[i] = other.mAbilityBonus[i];
@@ -137,9 +133,7 @@ DCharacter::DCharacter(const DCharacter& other)
     while (items.NextObject(id, item)) {
         if (item == nullptr)
             continue;
-        auto* copy = static_cast<DChosenItem*>(item->Clone());
-        mItemMap.Add(copy, id);
-        copy->Release();
+        mItemMap.Add(FCRef<DChosenItem>(static_cast<DChosenItem*>(item->Clone())).get(), id);
     }
     for (int slot = 0; slot < kEquipSlotCount; ++slot)
         if (other.mEquipment[slot] != nullptr)
@@ -150,7 +144,6 @@ DCharacter::~DCharacter()
 {
     SetRace(nullptr);
     SetSizeInfo(nullptr);
-    mRaceFileObject->Release();
     // The slots point into the item map, which goes with the record.
     for (DChosenItem*& slot : mEquipment)
         slot = nullptr;
@@ -212,14 +205,9 @@ void DCharacter::HoldContainers()
 
 void DCharacter::SetRace(DRace* race)
 {
-    if (race == mRace)
+    if (race == mRace.get())
         return;
-    if (race != nullptr)
-        race->Retain();
-    DRace* old = mRace;
-    mRace = race;
-    if (old != nullptr)
-        old->Release();
+    mRace = FCRetain(race);
     if (mRace != nullptr)
         mRaceClassGuid = mRace->GetRaceClassGuid();
 }
@@ -232,14 +220,8 @@ void DCharacter::SetRaceFileObject(DFileObject* file)
 
 void DCharacter::SetSizeInfo(DSizeInfo* size)
 {
-    if (size == mSizeInfo)
-        return;
-    if (size != nullptr)
-        size->Retain();
-    DSizeInfo* old = mSizeInfo;
-    mSizeInfo = size;
-    if (old != nullptr)
-        old->Release();
+    if (size != mSizeInfo.get())
+        mSizeInfo = FCRetain(size);
 }
 
 FCString DCharacter::GetAlignmentName() const
@@ -512,10 +494,9 @@ DVariable* DCharacter::AddVariable(int id)
                 gDieSidesInitialValue = value;
         }
     }
-    auto* variable = new DVariable(id, value);
-    mVariables.Add(variable);
-    variable->Release();
-    return variable;
+    const FCRef<DVariable> variable(new DVariable(id, value));
+    mVariables.Add(variable.get());
+    return variable.get();
 }
 
 const FCString& DCharacter::GetText(int index) const

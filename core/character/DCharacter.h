@@ -169,13 +169,13 @@ public:
     void SetPlayerName(const FCString& name) { mPlayerName = name; }
 
     // Race, size and race document.
-    DRace* GetRace() const { return mRace; }
+    DRace* GetRace() const { return mRace.get(); }
     // Holds the race with one reference and takes its race class.
     void SetRace(DRace* race);
-    DFileObject* GetRaceFileObject() const { return mRaceFileObject; }
+    DFileObject* GetRaceFileObject() const { return mRaceFileObject.get(); }
     // Kind, set and path of the given entry.
     void SetRaceFileObject(DFileObject* file);
-    DSizeInfo* GetSizeInfo() const { return mSizeInfo; }
+    DSizeInfo* GetSizeInfo() const { return mSizeInfo.get(); }
     void SetSizeInfo(DSizeInfo* size);
     int GetAlignmentId() const { return mAlignmentId; }
     void SetAlignmentId(int id) { mAlignmentId = id; }
@@ -582,8 +582,8 @@ private:
     FCString mCharacterName;
     FCString mPlayerName;
     QUuid mRaceClassGuid;
-    DRace* mRace = nullptr;
-    DFileObject* mRaceFileObject;
+    FCRef<DRace> mRace;
+    FCRef<DFileObject> mRaceFileObject;
     FCPointerArray<DCharHistory> mHistory{kFCCounting};
     FCPointerArray<DCharacterClass> mClassList{kFCCounting};
     float mCharacterLevel = 0.0f;
@@ -600,7 +600,7 @@ private:
     FCArray<int> mEarnedAbilityStats;
     FCArray<int> mInherentAbilityStats;
     int mSkillBonus[kAbilityCount] = {};
-    DSizeInfo* mSizeInfo = nullptr;
+    FCRef<DSizeInfo> mSizeInfo;
     DCurrency mCurrency;
     int mBaselineGold = 0;
     int mNextItemId = 0;

@@ -32,10 +32,9 @@ bool ValidSave(int save) { return save >= 0 && save < kSaveTypeCount; }
 
 DCharHistory* DCharacter::AddHistory(const QUuid& classGuid, float level)
 {
-    auto* entry = new DCharHistory(classGuid, level);
-    mHistory.Add(entry);
-    entry->Release();
-    return entry;
+    const FCRef<DCharHistory> entry(new DCharHistory(classGuid, level));
+    mHistory.Add(entry.get());
+    return entry.get();
 }
 
 void DCharacter::RemoveLastHistory() { mHistory.RemoveAt(mHistory.GetSize() - 1); }
@@ -119,19 +118,18 @@ int DCharacter::GetHistoryCharacterLevel(const DCharHistory* entry) const
 
 DCharacterClass* DCharacter::AddClass(const QUuid& classGuid)
 {
-    auto* characterClass = new DCharacterClass(classGuid, 1.0f);
-    mClassList.Add(characterClass);
-    characterClass->Release();
-    return characterClass;
+    const FCRef<DCharacterClass> characterClass(new DCharacterClass(classGuid, 1.0f));
+    mClassList.Add(characterClass.get());
+    return characterClass.get();
 }
 
 DCharacterClass* DCharacter::AddClass(DCharacterClass* characterClass)
 {
-    if (characterClass == nullptr)
+    const FCRef<DCharacterClass> taken(characterClass);
+    if (taken == nullptr)
         return nullptr;
-    mClassList.Add(characterClass);
-    characterClass->Release();
-    return characterClass;
+    mClassList.Add(taken.get());
+    return taken.get();
 }
 
 void DCharacter::RemoveLastClass() { mClassList.RemoveAt(mClassList.GetSize() - 1); }

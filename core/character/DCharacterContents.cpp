@@ -61,20 +61,18 @@ bool DCharacter::GetItemWithTypeAndInfoId(DItemType type, const QUuid& itemGuid,
 
 DChosenItem* DCharacter::AddItemWithInfo(DItemInfo* info)
 {
-    auto* item = new DChosenItem(-1, info);
-    AddChosenItem(item);
-    item->Release();
-    return item;
+    const FCRef<DChosenItem> item(new DChosenItem(-1, info));
+    AddChosenItem(item.get());
+    return item.get();
 }
 
 DChosenItem* DCharacter::AddCopyOfItem(DItem* item)
 {
     if (item == nullptr)
         return nullptr;
-    auto* chosen = new DChosenItem(*item);
-    AddChosenItem(chosen);
-    chosen->Release();
-    return chosen;
+    const FCRef<DChosenItem> chosen(new DChosenItem(*item));
+    AddChosenItem(chosen.get());
+    return chosen.get();
 }
 
 void DCharacter::AddChosenItem(DChosenItem* item)
@@ -449,9 +447,7 @@ void DCharacter::AddDomain(const QUuid& domain, unsigned flags)
 {
     if (WorshipsDomain(domain))
         return;
-    auto* chosen = new DChosenDomain(domain, flags);
-    mDomains.Add(chosen);
-    chosen->Release();
+    mDomains.Add(FCRef<DChosenDomain>(new DChosenDomain(domain, flags)).get());
 }
 
 void DCharacter::RemoveDomain(const QUuid& domain)
@@ -614,9 +610,9 @@ DChosenAnimal* DCharacter::SetAnimal(DFileObject* document, DAnimalType type, co
         return nullptr;
     }
     if (animal == nullptr) {
-        animal = new DChosenAnimal;
-        mAnimals.Add(animal);
-        animal->Release();
+        const FCRef<DChosenAnimal> added(new DChosenAnimal);
+        mAnimals.Add(added.get());
+        animal = added.get();
     }
     animal->SetFileObject(document);
     animal->SetAnimalType(type);

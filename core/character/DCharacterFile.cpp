@@ -128,12 +128,11 @@ template <class Change> bool RekeySpells(FCPointerSet<DChosenSpell>& spells, Cha
         if (spell != nullptr && change(spell, false))
             changed.push_back(spell);
     for (DChosenSpell* chosen : changed) {
-        chosen->Retain();
+        const FCRef<DChosenSpell> held = FCRetain(chosen);
         spells.Remove(chosen);
         change(chosen, true);
         // A spell that now equals another one held is that one.
         spells.Add(chosen);
-        chosen->Release();
     }
     return !changed.empty();
 }
@@ -256,10 +255,8 @@ bool DCharacter::LoadRace(FCArchive& archive)
                                   })
                              .value_or(QString());
     if (!path.isEmpty()) {
-        if (DRace* race = DRace::CreateFromFile(FCString(path), archive.GetUserData() == 1)) {
-            SetRace(race);
-            race->Release();
-        }
+        if (const FCRef<DRace> race{DRace::CreateFromFile(FCString(path), archive.GetUserData() == 1)})
+            SetRace(race.get());
     }
     return mRace != nullptr;
 }
@@ -402,10 +399,8 @@ void DCharacter::ReadCompanions(FCArchive& archive, int version)
     }
     // Older documents hold six slots, any of them empty.
     for (int i = 0; i < kOldCompanionSlots && archive.IsOk(); ++i) {
-        if (DChosenAnimal* animal = FCOwnership::ReadElement<DChosenAnimal>(archive)) {
-            mAnimals.Add(animal);
-            animal->Release();
-        }
+        if (const FCRef<DChosenAnimal> animal{FCOwnership::ReadElement<DChosenAnimal>(archive)})
+            mAnimals.Add(animal.get());
     }
 }
 
@@ -443,10 +438,8 @@ DCharacter* DCharacter::CreateFromFile(const FCString& path, bool headerOnly, DC
     DCharacter* record = nullptr;
     if (target != nullptr) {
         // Read once aside, so that a damaged document leaves the target as it was.
-        DCharacter* scratch = ReadDocument(file, headerOnly, nullptr, version);
-        if (scratch == nullptr)
+        if (const FCRef<DCharacter> scratch{ReadDocument(file, headerOnly, nullptr, version)}; scratch == nullptr)
             return nullptr;
-        scratch->Release();
         if (!file.seek(0))
             return nullptr;
         target->Clear();
@@ -463,13 +456,11 @@ DCharacter* DCharacter::CreateFromFile(const FCString& path, bool headerOnly, DC
 
 bool DCharacter::ReadRacialHitDice(const FCString& path, float& hitDice)
 {
-    FCObject* read = DDocumentFile::ReadFile(path, kMagicNumber, GetStaticClassInfo(), kReadThroughClasses);
-    const auto* record = dynamic_cast<const DCharacter*>(read);
+    const FCRef<FCObject> read(DDocumentFile::ReadFile(path, kMagicNumber, GetStaticClassInfo(), kReadThroughClasses));
+    const auto* record = dynamic_cast<const DCharacter*>(read.get());
     const DCharacterClass* racial = record != nullptr ? record->GetClassPointer(record->mRaceClassGuid) : nullptr;
     if (racial != nullptr)
         hitDice = racial->GetLevel();
-    if (read != nullptr)
-        read->Release();
     return racial != nullptr;
 }
 
@@ -543,11 +534,10 @@ void DCharacter::AfterLoad(DCharacter* record, int version, bool headerOnly, con
                     speed.push_back(bonus);
             }
             for (DMagicBonus* bonus : speed) {
-                bonus->Retain();
+                const FCRef<DMagicBonus> held = FCRetain(bonus);
                 record->RemoveMagicBonus(bonus);
                 bonus->SetIsApplied(false);
                 DHandBook::HandleMagicBonus(record, bonus, true);
-                bonus->Release();
             }
         }
         if (version < kNaturalArmorVersion) {
@@ -601,16 +591,14 @@ void DCharacter::CheckMagicBonuses(DCharacter* record)
         case 1007001: replacements = {13}; break;
         default: continue;
         }
-        bonus->Retain();
+        const FCRef<DMagicBonus> held = FCRetain(bonus);
         record->RemoveMagicBonus(bonus);
         for (int modifyType : replacements) {
-            auto* copy = new DMagicBonus(*bonus);
+            const FCRef<DMagicBonus> copy(new DMagicBonus(*bonus));
             copy->SetModifyType(modifyType);
             copy->SetIsApplied(false);
-            DHandBook::HandleMagicBonus(record, copy, true);
-            copy->Release();
+            DHandBook::HandleMagicBonus(record, copy.get(), true);
         }
-        bonus->Release();
     }
 }
 

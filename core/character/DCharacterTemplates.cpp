@@ -72,10 +72,9 @@ DChosenFeat* DCharacter::TemplateFeat(const QUuid& feat, const QUuid& classGuid)
         if (chosen != nullptr && chosen->GetFeatGuid() == feat && chosen->GetClassGuid() == classGuid)
             return chosen;
     }
-    auto* chosen = new DChosenFeat(feat, QUuid(), QUuid(), classGuid);
-    mTemplateFeats.Add(chosen);
-    chosen->Release();
-    return chosen;
+    const FCRef<DChosenFeat> chosen(new DChosenFeat(feat, QUuid(), QUuid(), classGuid));
+    mTemplateFeats.Add(chosen.get());
+    return chosen.get();
 }
 
 void DCharacter::UpdateTemplateEffects(const QUuid& templateGuid)
@@ -147,10 +146,9 @@ bool DCharacter::AddTemplate(const QUuid& templateGuid)
         if (rows == nullptr)
             return false;
         while (rows->next()) {
-            auto* effect = new DTemplateEffect;
+            const FCRef<DTemplateEffect> effect(new DTemplateEffect);
             effect->SetData(rows);
-            effects.Add(effect);
-            effect->Release();
+            effects.Add(effect.get());
         }
     } catch (const std::exception& error) {
         // Nothing of the template is kept when its effects cannot all be read.
@@ -189,10 +187,9 @@ void DCharacter::RemoveTemplateEffect(DTemplateEffect* effect)
     if (effect == nullptr)
         return;
     // The array may hold the only reference.
-    effect->Retain();
+    const FCRef<DTemplateEffect> held = FCRetain(effect);
     UnapplyTemplateEffect(effect);
     mTemplateEffects.Remove(effect);
-    effect->Release();
 }
 
 void DCharacter::AddAndApplyTemplateEffect(DTemplateEffect* effect, bool remove)
@@ -296,16 +293,15 @@ void DCharacter::ApplyNaturalAttackEffect(DTemplateEffect* effect, bool apply)
         weaker->SetDamageDieCount(dice);
         weaker->SetDamageDieId(sides);
     } else {
-        auto* added = new DAttackInfo;
+        const FCRef<DAttackInfo> added(new DAttackInfo);
         added->SetOffenseCount(count);
         added->SetItemGuid(weapon);
         added->SetRangeType(0);
         added->SetDamageDieCount(dice);
         added->SetDamageDieId(sides);
-        AddAttack(added, -1);
+        AddAttack(added.get(), -1);
         // The creature's first attack group takes it beside its other attacks.
         AddOffenseToGroup(DOffenseItem::kOffenseAttack, added->GetItemId(), 0, 0);
-        added->Release();
         effect->SetDataGuid2(QUuid());
     }
     effect->SetIsApplied(true);
@@ -342,10 +338,9 @@ void DCharacter::ApplySpeedEffect(DTemplateEffect* effect, bool apply)
     if (held == nullptr) {
         DChosenSpeed made;
         made.SetSpeedId(kind);
-        auto* speed = new DAdjChosenSpeed(made);
-        AddSpeed(speed);
-        speed->Release();
-        held = speed;
+        const FCRef<DAdjChosenSpeed> speed(new DAdjChosenSpeed(made));
+        AddSpeed(speed.get());
+        held = speed.get();
     }
     held->SetSpeedValue(feet);
     held->SetSpeedModId(maneuver > 0 ? maneuver : 1);
@@ -430,9 +425,9 @@ void DCharacter::xx(DTemplateEffect* effect, bool apply)
     case DTemplateEffect::kEffectSkillModifier: {
         DChosenSkill* skill = GetSkillPointer(effect->GetDataGuid1(), effect->GetDataGuid2());
         if (skill == nullptr && apply) {
-            skill = new DChosenSkill(effect->GetDataGuid1(), effect->GetDataGuid2());
-            AddSkill(skill);
-            skill->Release();
+            const FCRef<DChosenSkill> added(new DChosenSkill(effect->GetDataGuid1(), effect->GetDataGuid2()));
+            AddSkill(added.get());
+            skill = added.get();
         }
         if (skill != nullptr)
             skill->AdjustRaceMod(effect->GetData1() * sign);
@@ -533,7 +528,7 @@ float DCharacter::GetChallengeRating() const
 void DCharacter::BuildSubTypeString(FCString& text) const
 {
     FCString race;
-    DHandBook::BuildSubTypeString(mRace, race);
+    DHandBook::BuildSubTypeString(mRace.get(), race);
     QString result = race;
     if (!result.isEmpty())
         result.chop(1);

@@ -17,7 +17,7 @@ DChosenAnimal::DChosenAnimal(const DChosenAnimal& other)
 {
 }
 
-DChosenAnimal::~DChosenAnimal() { mFileObject->Release(); }
+DChosenAnimal::~DChosenAnimal() = default;
 
 FCObject* DChosenAnimal::Clone() const { return new DChosenAnimal(*this); }
 

@@ -27,7 +27,7 @@ public:
     bool operator<(const FCObject& other) const override;
     void Serialize(FCArchive& archive) override;
 
-    DFileObject* GetFileObject() const { return mFileObject; }
+    DFileObject* GetFileObject() const { return mFileObject.get(); }
     // Kind, set and path of the entry; no document comes along.
     void SetFileObject(DFileObject* file);
     DAnimalType GetAnimalType() const { return mAnimalType; }
@@ -43,7 +43,7 @@ public:
     DCharacter* GetAnimal();
 
 private:
-    DFileObject* mFileObject;
+    FCRef<DFileObject> mFileObject;
     DAnimalType mAnimalType = kAnimalFamiliar;
     QUuid mClassGuid;
     FCString mAnimalName;

@@ -10,48 +10,40 @@
 
 FC_IMPLEMENT_DYNAMIC(DFamiliarBonus, "FCObject", nullptr)
 
+DFamiliarBonus::DFamiliarBonus() = default;
+
 DFamiliarBonus::DFamiliarBonus(const DFamiliarBonus& other) : FCObject(other), mBonusType(other.mBonusType), mBonus(other.mBonus)
 {
     if (other.mTarget != nullptr)
-        mTarget = static_cast<DTargetData*>(other.mTarget->Clone());
+        mTarget.reset(static_cast<DTargetData*>(other.mTarget->Clone()));
 }
 
-DFamiliarBonus::~DFamiliarBonus()
-{
-    if (mTarget != nullptr)
-        mTarget->Release();
-}
+DFamiliarBonus::~DFamiliarBonus() = default;
 
 FCObject* DFamiliarBonus::Clone() const { return new DFamiliarBonus(*this); }
 
 void DFamiliarBonus::SetTargetData(DTargetData* target)
 {
-    if (target == mTarget)
-        return;
-    if (target != nullptr)
-        target->Retain();
-    if (mTarget != nullptr)
-        mTarget->Release();
-    mTarget = target;
+    if (target != mTarget.get())
+        mTarget = FCRetain(target);
 }
 
 void DFamiliarBonus::Serialize(FCArchive& archive)
 {
     if (archive.IsStoring()) {
         archive << mBonusType << mBonus;
-        archive.WriteObject(mTarget);
+        archive.WriteObject(mTarget.get());
         return;
     }
     archive >> mBonusType >> mBonus;
-    FCObject* read = archive.ReadObject(nullptr, DTargetData::GetStaticClassInfo());
+    FCRef<FCObject> read(archive.ReadObject(nullptr, DTargetData::GetStaticClassInfo()));
+    auto* target = dynamic_cast<DTargetData*>(read.get());
     // The object read holds the one reference the bonus keeps.
-    if (mTarget != nullptr)
-        mTarget->Release();
-    mTarget = dynamic_cast<DTargetData*>(read);
-    if (mTarget == nullptr && read != nullptr) {
-        read->Release();
+    if (target != nullptr)
+        read.release();
+    else if (read != nullptr)
         archive.SetFailed();
-    }
+    mTarget.reset(target);
 }
 
 FCString DFamiliarBonus::GetDescription() const

@@ -18,7 +18,7 @@ public:
     static constexpr DFamiliarBonusType kBonusSkill = 10;
     static constexpr DFamiliarBonusType kBonusFeature = 11;
 
-    DFamiliarBonus() = default;
+    DFamiliarBonus();
     // The copy gets its own clone of the target.
     DFamiliarBonus(const DFamiliarBonus& other);
     DFamiliarBonus& operator=(const DFamiliarBonus&) = delete;
@@ -33,7 +33,7 @@ public:
     void SetBonus(int bonus) { mBonus = bonus; }
     // For a skill bonus the skill and sub-skill; for a class feature the feature and the
     // number its text shows (extra data). May be null.
-    DTargetData* GetTargetData() const { return mTarget; }
+    DTargetData* GetTargetData() const { return mTarget.get(); }
     // Keeps a reference to the new target and gives up the old one.
     void SetTargetData(DTargetData* target);
 
@@ -43,5 +43,5 @@ public:
 private:
     DFamiliarBonusType mBonusType = 0;
     int mBonus = 0;
-    DTargetData* mTarget = nullptr;
+    FCRef<DTargetData> mTarget;
 };

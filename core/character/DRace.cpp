@@ -299,13 +299,10 @@ FCString DRace::BaseNameFromPath(const FCString& path)
 
 DRace* DRace::CreateFromFile(const FCString& path, bool headerOnly)
 {
-    FCObject* root = DDocumentFile::ReadFile(path, kMagicNumber, GetStaticClassInfo(), headerOnly ? int(kHeaderOnly) : 0);
-    auto* race = dynamic_cast<DRace*>(root);
-    if (race == nullptr) {
-        if (root != nullptr)
-            root->Release();
+    FCRef<FCObject> root(DDocumentFile::ReadFile(path, kMagicNumber, GetStaticClassInfo(), headerOnly ? int(kHeaderOnly) : 0));
+    auto* race = dynamic_cast<DRace*>(root.get());
+    if (race == nullptr)
         return nullptr;
-    }
     race->mRaceName = BaseNameFromPath(path);
     if (race->mLoadedVersion <= kOldPsionicsUpTo) {
         DHandBook::FixPsionSkills(race);
@@ -313,6 +310,8 @@ DRace* DRace::CreateFromFile(const FCString& path, bool headerOnly)
     }
     if (race->mLoadedVersion < kCompanionFlagsBefore)
         FixCompanionInfo(race);
+    // The caller takes the race's reference.
+    root.release();
     return race;
 }
 
@@ -433,10 +432,9 @@ DSpecialAttack* DRace::GetSpecialAttack(const QUuid& kind) const
 
 DSpecialQuality* DRace::AddSpecialQuality(const QUuid& kind, int param1, int param2, int param3)
 {
-    auto* quality = new DSpecialQuality(kind, param1, param2, param3);
-    mSpecialQualities.Add(quality);
-    quality->Release();
-    return quality;
+    const FCRef<DSpecialQuality> quality(new DSpecialQuality(kind, param1, param2, param3));
+    mSpecialQualities.Add(quality.get());
+    return quality.get();
 }
 
 void DRace::RemoveSpecialQuality(const QUuid& kind)
@@ -548,11 +546,10 @@ void DRace::AddArmorClassBonus(DArmorClassBonus* bonus)
     if (bonus == nullptr)
         return;
     // The new bonus may be the one held: keep it alive across its removal.
-    bonus->Retain();
+    const FCRef<DArmorClassBonus> held = FCRetain(bonus);
     RemoveArmorClassBonus(bonus->GetBonusType());
     if (bonus->GetBonus() != 0)
         mArmorClassBonuses.Add(bonus);
-    bonus->Release();
 }
 
 void DRace::RemoveArmorClassBonus(int bonusType)
@@ -573,9 +570,7 @@ DArmorClassBonus* DRace::GetArmorClassBonusOfType(int bonusType) const
 
 void DRace::SetNaturalAC(int value)
 {
-    auto* bonus = new DArmorClassBonus(kNaturalArmorBonus, value);
-    AddArmorClassBonus(bonus);
-    bonus->Release();
+    AddArmorClassBonus(FCRef<DArmorClassBonus>(new DArmorClassBonus(kNaturalArmorBonus, value)).get());
 }
 
 int DRace::GetNaturalAC() const

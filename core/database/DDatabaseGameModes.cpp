@@ -123,9 +123,7 @@ void DDatabase::AddGameMode(FCString line)
         QFile probe(database.filePath());
         if (safe && database.isFile() && probe.open(QIODevice::ReadOnly)) {
             probe.close();
-            auto* mode = new DGameMode(path, name, active, patch, helpfile);
-            mGameModes.Add(mode);
-            mode->Release(); // the list holds it now
+            mGameModes.Add(FCRef<DGameMode>(new DGameMode(path, name, active, patch, helpfile)).get());
             entry.mode = mGameModes.GetSize() - 1;
         }
     }

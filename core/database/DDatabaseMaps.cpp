@@ -44,25 +44,12 @@ constexpr int kHelperTables[DDatabase::kHelperTableCount] = {180, 181, 182, 183,
 // Makes a record of the named class; null when that class is not registered (yet).
 DInfo* CreateRecord(const char* className)
 {
-    FCObject* object = FCCreateDynamicObject(className);
-    if (object == nullptr)
-        return nullptr;
-    if (auto* info = dynamic_cast<DInfo*>(object))
-        return info;
-    object->Release();
-    return nullptr;
+    FCRef<FCObject> object(FCCreateDynamicObject(className));
+    auto* info = dynamic_cast<DInfo*>(object.get());
+    if (info != nullptr)
+        object.release();
+    return info;
 }
-
-// Drops the loader's own reference, also when SetData throws halfway.
-struct RecordHolder
-{
-    DInfo* record;
-    ~RecordHolder()
-    {
-        if (record != nullptr)
-            record->Release();
-    }
-};
 
 } // namespace
 
@@ -176,12 +163,13 @@ void DDatabase::LoadObjectPtrMapODBC(int table, const char* className, FCPointer
         odbc::ResultSet* row = statement->executeQuery(
             QStringLiteral("SELECT * FROM %1%2").arg(GetTableName(table), MakeSourceFilter(table, true, FCString())));
         while (row->next()) {
-            RecordHolder holder{CreateRecord(className)};
-            if (holder.record != nullptr) {
-                holder.record->SetData(row);
-                const int key = holder.record->GetPrimaryKey();
+            // The loader's own reference goes, also when SetData throws halfway.
+            const FCRef<DInfo> record(CreateRecord(className));
+            if (record != nullptr) {
+                record->SetData(row);
+                const int key = record->GetPrimaryKey();
                 if (key >= 0)
-                    map.Add(holder.record, key);
+                    map.Add(record.get(), key);
             }
             if (progress != nullptr)
                 progress();
@@ -207,12 +195,13 @@ void DDatabase::LoadGuidObjectPtrMapODBC(int table, const char* className, FCPoi
             if (isSetTable && !bUsingRevisedPsionics && row->getLong(QStringLiteral("Load")) != 0 &&
                 row->getGUID(QStringLiteral("Guid")) == kSetRevisedPsionics)
                 bUsingRevisedPsionics = true;
-            RecordHolder holder{CreateRecord(className)};
-            if (holder.record != nullptr) {
-                holder.record->SetData(row);
-                const QUuid key = holder.record->GetPrimaryKeyGuid();
+            // The loader's own reference goes, also when SetData throws halfway.
+            const FCRef<DInfo> record(CreateRecord(className));
+            if (record != nullptr) {
+                record->SetData(row);
+                const QUuid key = record->GetPrimaryKeyGuid();
                 if (!key.isNull())
-                    map.Add(holder.record, key);
+                    map.Add(record.get(), key);
             }
             if (progress != nullptr)
                 progress();
@@ -244,12 +233,12 @@ FCObject* DDatabase::FindOrQueryRecord(FCPointerMap<QUuid, FCObject>& map, int t
 {
     if (FCObject* found = map.Find(guid))
         return found;
-    RecordHolder holder{CreateRecord(className)};
-    if (holder.record == nullptr || !GetInfo(table, guid, holder.record))
+    const FCRef<DInfo> record(CreateRecord(className));
+    if (record == nullptr || !GetInfo(table, guid, record.get()))
         return nullptr;
     map.SetOwnershipMode(kFCCounting);
-    map.Add(holder.record, guid);
-    return holder.record;
+    map.Add(record.get(), guid);
+    return record.get();
 }
 
 FCString DDatabase::GetSubSkillName(const QUuid& guid)

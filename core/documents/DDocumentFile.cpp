@@ -35,12 +35,8 @@ FCObject* Read(QIODevice& device, int magic, const FCClassInfo* expected, int us
         archive.SetUserData(userData);
         if (!archive.ReadHeader() || archive.GetMagicNumber() != magic)
             return nullptr;
-        FCObject* root = archive.ReadObject(nullptr, expected);
-        if (root != nullptr && !archive.IsOk()) {
-            root->Release();
-            return nullptr;
-        }
-        return root;
+        FCRef<FCObject> root(archive.ReadObject(nullptr, expected));
+        return archive.IsOk() ? root.release() : nullptr;
     });
 }
 

@@ -46,11 +46,7 @@ DFileObject& DFileObject::operator=(const DFileObject& other)
     return *this;
 }
 
-DFileObject::~DFileObject()
-{
-    if (mCoreObject != nullptr)
-        mCoreObject->Release();
-}
+DFileObject::~DFileObject() = default;
 
 FCObject* DFileObject::Clone() const { return new DFileObject(*this); }
 
@@ -228,7 +224,7 @@ FCString DFileObject::GetBaseFileName() const
 FCObject* DFileObject::GetCoreObject(unsigned request)
 {
     EnsureLoaded(request);
-    return mCoreObject;
+    return mCoreObject.get();
 }
 
 unsigned DFileObject::EnsureLoaded(unsigned request)
@@ -239,7 +235,7 @@ unsigned DFileObject::EnsureLoaded(unsigned request)
         if (HasFlag(kFileObjectHeaderOnly) && (request & kFileObjectComplete)) {
             RemoveFlag(kFileObjectHeaderOnly);
             // A character or monster that reports itself complete is not read again.
-            const auto* character = dynamic_cast<const DCharacter*>(mCoreObject);
+            const auto* character = dynamic_cast<const DCharacter*>(mCoreObject.get());
             load = character == nullptr || !character->GetIsComplete();
         }
         if (request & kFileObjectReload)
@@ -267,11 +263,10 @@ void DFileObject::RestoreLoadStatus(unsigned previous)
 
 bool DFileObject::LoadCoreObject()
 {
-    FCObject* document = LoadObject(nullptr);
+    const FCRef<FCObject> document(LoadObject(nullptr));
     if (document == nullptr)
         return false;
-    SetCoreObject(document);
-    document->Release();
+    SetCoreObject(document.get());
     return true;
 }
 
@@ -279,24 +274,17 @@ void DFileObject::ReloadCoreObject()
 {
     if (mCoreObject == nullptr)
         return;
-    FCObject* document = LoadObject(mCoreObject);
+    FCObject* document = LoadObject(mCoreObject.get());
     // Characters are read again into the held object; other kinds give a new one.
-    if (document == nullptr || document == mCoreObject)
+    if (document == nullptr || document == mCoreObject.get())
         return;
-    SetCoreObject(document);
-    document->Release();
+    SetCoreObject(FCRef<FCObject>(document).get());
 }
 
 void DFileObject::SetCoreObject(FCObject* document)
 {
-    if (document == mCoreObject)
-        return;
-    if (document != nullptr)
-        document->Retain();
-    FCObject* old = mCoreObject;
-    mCoreObject = document;
-    if (old != nullptr)
-        old->Release();
+    if (document != mCoreObject.get())
+        mCoreObject = FCRetain(document);
 }
 
 void DFileObject::SaveCoreObject()
@@ -306,20 +294,20 @@ void DFileObject::SaveCoreObject()
     const FCString path = GetAccessFilePath();
     switch (mObjectType) {
     case kObjectTypeRace:
-        if (auto* race = dynamic_cast<DRace*>(mCoreObject))
+        if (auto* race = dynamic_cast<DRace*>(mCoreObject.get()))
             race->SaveToFile(path);
         break;
     case kObjectTypeTable:
-        if (auto* table = dynamic_cast<DTable*>(mCoreObject))
+        if (auto* table = dynamic_cast<DTable*>(mCoreObject.get()))
             table->SaveToFile(path);
         break;
     case kObjectTypeCharacter:
     case kObjectTypeMonster:
-        if (auto* character = dynamic_cast<DCharacter*>(mCoreObject))
+        if (auto* character = dynamic_cast<DCharacter*>(mCoreObject.get()))
             character->SaveToFile(path);
         break;
     case kObjectTypeTreasure:
-        if (auto* treasure = dynamic_cast<DTreasure*>(mCoreObject))
+        if (auto* treasure = dynamic_cast<DTreasure*>(mCoreObject.get()))
             treasure->SaveToFile(path);
         break;
     default: break;

@@ -58,7 +58,7 @@ public:
     void SetObjectType(DObjectType type) { mObjectType = type; }
     const QUuid& GetObjectSet() const { return mObjectSet; }
     void SetObjectSet(const QUuid& set) { mObjectSet = set; }
-    FCObject* GetCoreObjectRaw() const { return mCoreObject; }
+    FCObject* GetCoreObjectRaw() const { return mCoreObject.get(); }
 
     // The file to open: an absolute path as it is, otherwise the kind's folder of the set
     // followed by the relative path.
@@ -97,7 +97,7 @@ private:
     unsigned mFlags = 0;
     DObjectType mObjectType = kObjectTypeRace;
     QUuid mObjectSet;
-    FCObject* mCoreObject = nullptr;
+    FCRef<FCObject> mCoreObject;
 };
 
 // A race file, with what lists filter races by, learned on first load.

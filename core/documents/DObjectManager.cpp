@@ -567,15 +567,15 @@ void DObjectManager::AddToSet(const QUuid& sourceSet, DObjectType type, const FC
         const FCString name(QFile::decodeName(list.entries[i].name));
         if (IsInOtherSetFolder(type, sourceSet, name))
             continue;
-        auto* created = new Object;
+        const FCRef<Object> created(new Object);
         created->SetObjectType(type);
         created->SetObjectSet(sourceSet);
         created->SetRelativeFilePath(name);
-        DFileObject* toLoad = created;
+        DFileObject* toLoad = created.get();
         DFileObject* existing = nullptr;
         unsigned flags = loadFlags;
         if (checkExisting) {
-            existing = AsFileObject(target.Find(created));
+            existing = AsFileObject(target.Find(created.get()));
             if (existing != nullptr) {
                 toLoad = existing;
                 flags |= kFileObjectReload;
@@ -585,12 +585,11 @@ void DObjectManager::AddToSet(const QUuid& sourceSet, DObjectType type, const FC
         if (!keepLoaded)
             toLoad->RestoreLoadStatus(previous);
         if (existing == nullptr) {
-            target.Add(created);
+            target.Add(created.get());
             ForgetIndexes();
         }
         if (progress != nullptr)
             progress();
-        created->Release();
     }
     FCFileManager::DestroyFileInfolist(&list);
 }
@@ -629,17 +628,16 @@ void DObjectManager::AddRacesToFileSet(const QUuid& sourceSet, const FCString& p
         const FCString name(QFile::decodeName(list.entries[i].name));
         if (IsInOtherSetFolder(kObjectTypeRace, sourceSet, name))
             continue;
-        auto* created = new DRaceFileObject;
+        const FCRef<DRaceFileObject> created(new DRaceFileObject);
         created->SetObjectType(kObjectTypeRace);
         created->SetObjectSet(sourceSet);
         created->SetRelativeFilePath(name);
         if (!checkExisting || FindObject(kObjectSetRaces, created->GetBaseFileName(), sourceSet) == nullptr) {
-            mRaceFileSet.Add(created);
+            mRaceFileSet.Add(created.get());
             ForgetIndexes();
         }
         if (progress != nullptr)
             progress();
-        created->Release();
     }
     FCFileManager::DestroyFileInfolist(&list);
 }

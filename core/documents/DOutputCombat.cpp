@@ -115,10 +115,8 @@ void WriteSpecialAttacks(DCharacter* character, QTextStream& stream)
             write(attacks.GetAt(i), true);
     }
     for (int i = 0; i < character->GetTemplateEffectArray().GetSize(); ++i) {
-        DSpecialAttack* made = character->MakeSpecialAttackFromTemplateEffect(i);
-        write(made, false);
-        if (made != nullptr)
-            made->Release();
+        const FCRef<DSpecialAttack> made(character->MakeSpecialAttackFromTemplateEffect(i));
+        write(made.get(), false);
     }
     if (started)
         endXMLElement(stream, "special-attacks");
@@ -144,10 +142,8 @@ void WriteSpecialQualities(DCharacter* character, QTextStream& stream)
             write(qualities.GetAt(i));
     }
     for (int i = 0; i < character->GetTemplateEffectArray().GetSize(); ++i) {
-        DSpecialQuality* made = character->MakeSpecialQualityFromTemplateEffect(i);
-        write(made);
-        if (made != nullptr)
-            made->Release();
+        const FCRef<DSpecialQuality> made(character->MakeSpecialQualityFromTemplateEffect(i));
+        write(made.get());
     }
     if (started)
         endXMLElement(stream, "special-qualities");

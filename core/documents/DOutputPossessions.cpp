@@ -233,18 +233,17 @@ void WriteWizardCantrips(QTextStream& stream, bool sortSpells)
         }
         return read;
     });
+    std::vector<FCRef<DChosenSpell>> made;
     QList<DChosenSpell*> cantrips;
     for (const QUuid& guid : guids ? *guids : partial) {
-        auto* spell = new DChosenSpell(guid, kClassWizard);
-        spell->SetSpellLevel(0);
-        cantrips.append(spell);
+        made.emplace_back(new DChosenSpell(guid, kClassWizard));
+        made.back()->SetSpellLevel(0);
+        cantrips.append(made.back().get());
     }
     if (sortSpells)
         SortSpells(cantrips);
-    for (DChosenSpell* spell : cantrips) {
+    for (const DChosenSpell* spell : std::as_const(cantrips))
         WriteKnownSpell(stream, *spell);
-        spell->Release();
-    }
 }
 
 // The class's and its domains' spells of a preparing caster; false when no result came.

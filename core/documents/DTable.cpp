@@ -25,11 +25,8 @@ DTable::DTable(const DTable& other)
       mNotes(other.mNotes)
 {
     for (int i = 0; i < other.mItems.GetSize(); ++i) {
-        if (const DTableItem* item = other.mItems.GetAt(i)) {
-            auto* copy = new DTableItem(*item);
-            mItems.Add(copy);
-            copy->Release();
-        }
+        if (const DTableItem* item = other.mItems.GetAt(i))
+            mItems.Add(FCRef<DTableItem>(new DTableItem(*item)).get());
     }
 }
 
@@ -126,13 +123,9 @@ template <class F> void WithNestedTable(DTableItem* item, F f)
 {
     DFileObject* file = item->GenerateFile();
     const unsigned previous = file->EnsureLoaded(0);
-    DTable* nested = dynamic_cast<DTable*>(file->GetCoreObjectRaw());
-    if (nested != nullptr)
-        nested->Retain();
+    const FCRef<DTable> nested = FCRetain(dynamic_cast<DTable*>(file->GetCoreObjectRaw()));
     file->RestoreLoadStatus(previous);
-    f(nested);
-    if (nested != nullptr)
-        nested->Release();
+    f(nested.get());
 }
 
 } // namespace

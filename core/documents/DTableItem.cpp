@@ -35,12 +35,7 @@ DTableItem::DTableItem(const DTableItem& other)
 {
 }
 
-DTableItem::~DTableItem()
-{
-    mFileObject->Release();
-    if (mMiscRace != nullptr)
-        mMiscRace->Release();
-}
+DTableItem::~DTableItem() = default;
 
 FCObject* DTableItem::Clone() const { return new DTableItem(*this); }
 
@@ -84,11 +79,9 @@ void DTableItem::Serialize(FCArchive& archive)
     int hasRace = 0;
     archive >> mMiscLevel >> hasRace;
     if (hasRace != 0) {
-        auto* race = new DFileObject;
+        FCRef<DFileObject> race(new DFileObject);
         race->Serialize(archive);
-        if (mMiscRace != nullptr)
-            mMiscRace->Release();
-        mMiscRace = race;
+        mMiscRace = std::move(race);
     }
     archive >> mMiscAlignment;
     if (archive.GetObjectVersion() > 1)
@@ -127,13 +120,10 @@ void DTableItem::setMiscData(int level, DFileObject* race, int alignment, const 
     mMiscLevel = level;
     mMiscAlignment = alignment;
     mAlignmentText = alignmentText;
-    if (race == mMiscRace)
+    if (race == mMiscRace.get())
         return;
     // The row keeps its own copy of the race entry: the document sets may drop theirs.
-    DFileObject* copy = race != nullptr ? new DFileObject(*race) : nullptr;
-    if (mMiscRace != nullptr)
-        mMiscRace->Release();
-    mMiscRace = copy;
+    mMiscRace.reset(race != nullptr ? new DFileObject(*race) : nullptr);
 }
 
 bool DTableItem::Matches(int roll) const

@@ -59,9 +59,9 @@ public:
     DTableGenerateType Generate() const { return mGenerate; }
     int MiscLevel() const { return mMiscLevel; }
     int MiscAlignment() const { return mMiscAlignment; }
-    DFileObject* GenerateFile() const { return mFileObject; }
-    DFileObject* getFileObject() const { return mFileObject; }
-    DFileObject* MiscRace() const { return mMiscRace; }
+    DFileObject* GenerateFile() const { return mFileObject.get(); }
+    DFileObject* getFileObject() const { return mFileObject.get(); }
+    DFileObject* MiscRace() const { return mMiscRace.get(); }
     FCString GenerateString() const { return mText; }
     const FCString& AlignmentText() const { return mAlignmentText; }
 
@@ -102,10 +102,10 @@ private:
     int mCountModifier = 0;
     int mCountMultiplier = 1;
     DTableGenerateType mGenerate = kTableGenerateMonster;
-    DFileObject* mFileObject;
+    FCRef<DFileObject> mFileObject;
     FCString mText;
     int mMiscLevel = 0;
-    DFileObject* mMiscRace = nullptr;
+    FCRef<DFileObject> mMiscRace;
     int mMiscAlignment = 0;
     FCString mAlignmentText;
 };

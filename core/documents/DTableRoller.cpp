@@ -27,12 +27,12 @@ bool DTableRollResult::Merges(const Entry& entry, const DTableItem& row, const F
             SameDocument(other.MiscRace(), row.MiscRace()));
 }
 
+DTableRollResult::DTableRollResult() = default;
+
 DTableRollResult::~DTableRollResult()
 {
     for (const Entry& entry : std::as_const(mEntries))
         entry.row->Release();
-    if (mHoard != nullptr)
-        mHoard->Release();
     for (DTreasure* document : std::as_const(mDocuments))
         if (document != nullptr)
             document->Release();
@@ -65,7 +65,7 @@ void DTableRoller::RollTable(DTable* table, int depth, DTableRollResult& result)
         return;
     ++depth;
     // A nested roll may reach this very table again.
-    table->Retain();
+    const FCRef<DTable> held = FCRetain(table);
     const int roll = table->Roll();
     const FCPointerArray<DTableItem>& rows = table->GetItemArray();
     for (int i = 0; i < rows.GetSize() && !result.mCancelled; ++i) {
@@ -94,7 +94,6 @@ void DTableRoller::RollTable(DTable* table, int depth, DTableRollResult& result)
         default: break;
         }
     }
-    table->Release();
 }
 
 void DTableRoller::AddEntry(DTableItem* row, qint64 count, DTableRollResult& result) const
@@ -120,7 +119,7 @@ void DTableRoller::AddTreasure(DTableItem* row, qint64 count, DTableRollResult& 
     }
     if (!result.mHoardAsked) {
         result.mHoardAsked = true;
-        result.mHoard = mHoardSource ? mHoardSource(*row) : new DTreasure;
+        result.mHoard.reset(mHoardSource ? mHoardSource(*row) : new DTreasure);
     }
     // The hoards rolled are the hoards shown: those past the limit are not counted either.
     const int hoards = int(qMin(count, qint64(mMaxTreasureRuns - result.mTreasureRuns)));
@@ -128,7 +127,7 @@ void DTableRoller::AddTreasure(DTableItem* row, qint64 count, DTableRollResult& 
         return;
     result.mTreasureRuns += hoards;
     result.mEntries[result.mTreasure].count += hoards;
-    DTreasure* hoard = result.mHoard;
+    DTreasure* hoard = result.mHoard.get();
     if (hoard == nullptr)
         return;
     const DFileObject* file = row->getFileObject();

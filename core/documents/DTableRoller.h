@@ -28,7 +28,7 @@ public:
         qint64 count = 0;
     };
 
-    DTableRollResult() = default;
+    DTableRollResult();
     DTableRollResult(const DTableRollResult&) = delete;
     DTableRollResult& operator=(const DTableRollResult&) = delete;
     ~DTableRollResult();
@@ -43,7 +43,7 @@ public:
     const Entry* Treasure() const { return mTreasure >= 0 ? &mEntries.at(mTreasure) : nullptr; }
     // The hoard the treasure rows added to; null when none came up or no hoard was given for
     // them. The result holds one reference.
-    DTreasure* Hoard() const { return mHoard; }
+    DTreasure* Hoard() const { return mHoard.get(); }
     // Hoards the treasure rows rolled, one per count of every treasure row that came up, as
     // far as the roller's limit lets them; put into the hoard when there is one.
     int TreasureRuns() const { return mTreasureRuns; }
@@ -59,7 +59,7 @@ private:
     // does not read. One reference each.
     QHash<QString, DTreasure*> mDocuments;
     int mTreasure = -1;
-    DTreasure* mHoard = nullptr;
+    FCRef<DTreasure> mHoard;
     bool mHoardAsked = false;
     int mTreasureRuns = 0;
     int mTableRolls = 0;

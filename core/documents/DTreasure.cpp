@@ -28,9 +28,7 @@ void DTreasure::CopyFrom(const DTreasure& other)
         const DItem* item = items.GetAt(i);
         if (item == nullptr)
             continue;
-        auto* copy = static_cast<DItem*>(item->Clone());
-        AddItem(copy);
-        copy->Release();
+        AddItem(FCRef<DItem>(static_cast<DItem*>(item->Clone())).get());
     }
     mCoins = other.mCoins;
     mNotes = other.mNotes;
@@ -87,21 +85,14 @@ void DTreasure::AddContents(const DTreasure& other, int times)
         return;
     // Taken first: other may be this treasure, which grows as it goes.
     const DCurrency coins = other.mCoins;
-    QList<DItem*> items;
+    std::vector<FCRef<DItem>> items;
     const ItemArray& held = other.GetItemArray();
     for (int i = 0; i < held.GetSize(); ++i)
-        if (DItem* item = held.GetAt(i)) {
-            item->Retain();
-            items.append(item);
-        }
+        if (DItem* item = held.GetAt(i))
+            items.push_back(FCRetain(item));
     for (int copy = 0; copy < times; ++copy) {
-        for (const DItem* item : std::as_const(items)) {
-            auto* clone = static_cast<DItem*>(item->Clone());
-            AddItem(clone);
-            clone->Release();
-        }
+        for (const FCRef<DItem>& item : items)
+            AddItem(FCRef<DItem>(static_cast<DItem*>(item->Clone())).get());
         mCoins += coins;
     }
-    for (DItem* item : std::as_const(items))
-        item->Release();
 }

@@ -76,10 +76,9 @@ int LevelCount(int table, int level, int count, int& grade)
 // Adds the item to the treasure, which keeps its own reference.
 void Keep(DTreasure* treasure, DItem* item)
 {
-    if (item == nullptr)
-        return;
-    treasure->AddItem(item);
-    item->Release();
+    const FCRef<DItem> held(item);
+    if (held != nullptr)
+        treasure->AddItem(held.get());
 }
 
 } // namespace
@@ -169,11 +168,10 @@ void DTreasureGenerator::PickGoods(DTreasure* treasure, int count, int grade)
         if (good.isNull())
             continue;
         price.SetCoinCount(Saturate(double(dice.Roll()) * double(price.GetCoinCount())));
-        auto* record = new DSimpleItemInfo;
+        const FCRef<DSimpleItemInfo> record(new DSimpleItemInfo);
         record->SetSimpleItemType(itemType);
-        if (ReadRecord(goodsTable, good, record))
-            Keep(treasure, CreateTreasureItem(record, &price));
-        record->Release();
+        if (ReadRecord(goodsTable, good, record.get()))
+            Keep(treasure, CreateTreasureItem(record.get(), &price));
     }
 }
 
@@ -275,20 +273,19 @@ DItem* DTreasureGenerator::PickMundaneStandardItem(int kind, int quantity, bool 
     }
     if (guid.isNull())
         return nullptr;
+    // The rules database lends its own records; one built or resized here is ours.
     DItemInfo* record = nullptr;
-    bool owned = false;
+    FCRef<DItemInfo> owned;
     switch (kind) {
     case kMundaneWeapon: record = DDatabase::GetWeaponInfo(guid); break;
     case kMundaneArmor: record = DDatabase::GetArmorInfo(guid); break;
     case kMundaneShield: record = DDatabase::GetShieldInfo(guid); break;
     default:
-        record = DHandBook::BuildItemInfo(kind == kMundaneWondrous ? kItemWondrous : kItemGoods, guid);
-        owned = true;
+        owned.reset(DHandBook::BuildItemInfo(kind == kMundaneWondrous ? kItemWondrous : kItemGoods, guid));
         // A GUID without its row builds an empty record: that is no item.
-        if (record != nullptr && record->GetItemGuid() != guid) {
-            record->Release();
-            record = nullptr;
-        }
+        if (owned != nullptr && owned->GetItemGuid() != guid)
+            owned.reset();
+        record = owned.get();
         break;
     }
     if (record == nullptr)
@@ -297,21 +294,17 @@ DItem* DTreasureGenerator::PickMundaneStandardItem(int kind, int quantity, bool 
     if (!sizeTable.isEmpty()) {
         const int size = PickRandomSize(sizeTable);
         if (size >= 0 && size != record->GetSizeType()) {
-            auto* copy = static_cast<DItemInfo*>(record->Clone());
+            FCRef<DItemInfo> copy(static_cast<DItemInfo*>(record->Clone()));
             copy->SetSizeType(DSizeType(size));
             copy->AddInfoFlag(DItemInfo::kInfoFlagChanged);
-            if (owned)
-                record->Release();
-            record = copy;
-            owned = true;
+            owned = std::move(copy);
+            record = owned.get();
             resized = true;
         }
     }
     DItem* item = CreateTreasureItem(record, quantity, masterwork);
     if (item != nullptr && resized)
         item->AddItemFlag(DItem::kFlagResized);
-    if (owned)
-        record->Release();
     return item;
 }
 

@@ -175,10 +175,9 @@ void DTreasureGenerator::GenerateIntelligentLanguages(DIntelligentData* data)
     if (data == nullptr)
         return;
     int draws = qMax(0, DHandBook::GetAbilityModifier(data->GetAbilityStat(kAbilityIntelligence)));
-    auto* common = new DChosenLanguage(kLanguageCommon);
+    const FCRef<DChosenLanguage> common(new DChosenLanguage(kLanguageCommon));
     common->AddLanguageFlag(DChosenLanguage::kFlagFixed);
-    data->AddLanguage(common);
-    common->Release();
+    data->AddLanguage(common.get());
     // A language the item speaks already is drawn again, up to the reroll cap.
     int rerolls = 0;
     while (draws > 0) {
@@ -191,9 +190,7 @@ void DTreasureGenerator::GenerateIntelligentLanguages(DIntelligentData* data)
         --draws;
         if (language.isNull())
             continue;
-        auto* chosen = new DChosenLanguage(language);
-        data->AddLanguage(chosen);
-        chosen->Release();
+        data->AddLanguage(FCRef<DChosenLanguage>(new DChosenLanguage(language)).get());
     }
 }
 
@@ -287,10 +284,9 @@ void DTreasureGenerator::GenerateCursedItem(DItem* item)
     if (curse < 0)
         return;
     if (curse != kCurseSpecificItem) {
-        DCursedData* data = GenerateCursedData(curse);
+        const FCRef<DCursedData> data(GenerateCursedData(curse));
         if (auto* record = dynamic_cast<DMagicItemInfo*>(item->GetItemInfo()))
-            record->SetCursedData(data);
-        data->Release();
+            record->SetCursedData(data.get());
         return;
     }
 
@@ -314,7 +310,7 @@ void DTreasureGenerator::GenerateCursedItem(DItem* item)
 
     // base: a mundane record the rules database holds; record: a record of our own.
     DItemInfo* base = nullptr;
-    DItemInfo* record = nullptr;
+    FCRef<DItemInfo> record;
     DMagicType magicKind = kMagicNone;
     DCoinData price;
     switch (kind) {
@@ -334,26 +330,24 @@ void DTreasureGenerator::GenerateCursedItem(DItem* item)
         if (!potion.isNull()) {
             auto* made = new DPotionInfo;
             made->SetTargetPotion(potion);
-            record = PricedByRules(made, kMagicPotion, price);
+            record.reset(PricedByRules(made, kMagicPotion, price));
         }
         break;
     case kItemRing:
         if (!ring.isNull()) {
             auto* made = new DRingInfo;
             made->SetItemGuid(ring);
-            record = PricedByRules(made, kMagicRing, price);
+            record.reset(PricedByRules(made, kMagicRing, price));
         }
         break;
     case kItemWondrous:
         if (!wondrous.isNull()) {
-            auto* made = new DWondrousInfo;
+            FCRef<DWondrousInfo> made(new DWondrousInfo);
             if (FirstRow(QStringLiteral("SELECT * FROM %1 WHERE (Guid=?)%2")
                              .arg(Name(kTableInfoWondrousItems),
                                   DDatabase::MakeSourceFilter(kTableInfoWondrousItems, false, FCString())),
-                         {wondrous}, [made](odbc::ResultSet* row) { made->SetData(row); }))
-                record = made;
-            else
-                made->Release();
+                         {wondrous}, [&made](odbc::ResultSet* row) { made->SetData(row); }))
+                record = std::move(made);
         }
         break;
     default: break;
@@ -362,19 +356,18 @@ void DTreasureGenerator::GenerateCursedItem(DItem* item)
         price.SetCoinCount(base->GetCost());
         price.SetCoinType(base->GetCostCoinType());
         // The counter is 0, so the wrapper adds no special ability.
-        DCustomMagicItemInfo* custom =
-            CreateCustomMagicItem(base, DPickItemValues(), kTreasureTypeMajor, magicKind, base->GetMagicBonus());
+        FCRef<DCustomMagicItemInfo> custom(
+            CreateCustomMagicItem(base, DPickItemValues(), kTreasureTypeMajor, magicKind, base->GetMagicBonus()));
         custom->AddItemFlag(DCustomMagicItemInfo::kFlagSpecific);
-        record = custom;
+        record = std::move(custom);
     } else if (record != nullptr && kind == kItemWondrous) {
         price.SetCoinCount(record->GetCost());
         price.SetCoinType(record->GetCostCoinType());
     }
     if (record == nullptr)
         return;
-    item->SetItemInfo(record);
+    item->SetItemInfo(record.get());
     item->AddMarketCost(price);
-    record->Release();
 }
 
 DCursedData* DTreasureGenerator::GenerateCursedData(int curseType)

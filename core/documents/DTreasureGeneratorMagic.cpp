@@ -115,32 +115,30 @@ void DTreasureGenerator::PickMagicItem(DTreasure* treasure, int grade)
     int kind = 0;
     if (!FirstRow(Graded(table, grade), {roll, roll}, [&kind](odbc::ResultSet* row) { kind = Int(row, "MagicItemType"); }))
         return;
-    DItem* item = nullptr;
+    FCRef<DItem> item;
     switch (kind) {
-    case 1: item = PickMagicArmorOrShield(grade); break;
-    case 2: item = PickMagicWeapon(grade); break;
-    case 3: item = PickPotion(grade); break;
-    case 4: item = PickRingRodStaff(grade, kMagicRing, kTableMasterRandomRingGeneration); break;
-    case 5: item = PickRingRodStaff(grade, kMagicRod, kTableMasterRandomRodGeneration); break;
-    case 6: item = PickScroll(grade); break;
-    case 7: item = PickRingRodStaff(grade, kMagicStaff, kTableMasterRandomStaffGeneration); break;
-    case 8: item = PickWand(grade); break;
-    case 9: item = PickWondrous(grade); break;
+    case 1: item.reset(PickMagicArmorOrShield(grade)); break;
+    case 2: item.reset(PickMagicWeapon(grade)); break;
+    case 3: item.reset(PickPotion(grade)); break;
+    case 4: item.reset(PickRingRodStaff(grade, kMagicRing, kTableMasterRandomRingGeneration)); break;
+    case 5: item.reset(PickRingRodStaff(grade, kMagicRod, kTableMasterRandomRodGeneration)); break;
+    case 6: item.reset(PickScroll(grade)); break;
+    case 7: item.reset(PickRingRodStaff(grade, kMagicStaff, kTableMasterRandomStaffGeneration)); break;
+    case 8: item.reset(PickWand(grade)); break;
+    case 9: item.reset(PickWondrous(grade)); break;
     default: break;
     }
     if (item == nullptr)
         return;
-    if (ShouldItemBeIntelligent(item)) {
-        if (DIntelligentData* mind = GenerateIntelligentData()) {
+    if (ShouldItemBeIntelligent(item.get())) {
+        if (const FCRef<DIntelligentData> mind{GenerateIntelligentData()}) {
             if (auto* record = dynamic_cast<DMagicItemInfo*>(item->GetItemInfo()))
-                record->SetIntelligentData(mind);
-            mind->Release();
+                record->SetIntelligentData(mind.get());
         }
-    } else if (ShouldItemBeCursed(item)) {
-        GenerateCursedItem(item);
+    } else if (ShouldItemBeCursed(item.get())) {
+        GenerateCursedItem(item.get());
     }
-    treasure->AddItem(item);
-    item->Release();
+    treasure->AddItem(item.get());
 }
 
 DItem* DTreasureGenerator::PickMagicArmorOrShield(int grade)
@@ -179,12 +177,10 @@ DItem* DTreasureGenerator::PickMagicArmorOrShield(int grade)
     const bool specific = kind == 3 || kind == 4;
     if (specific)
         bonus = record->GetMagicBonus();
-    DCustomMagicItemInfo* custom = CreateCustomMagicItem(record, pick, grade, magicKind, bonus);
+    const FCRef<DCustomMagicItemInfo> custom(CreateCustomMagicItem(record, pick, grade, magicKind, bonus));
     if (specific)
         custom->AddItemFlag(DCustomMagicItemInfo::kFlagSpecific);
-    DItem* item = CreateCustomMagicTreasureItem(custom);
-    custom->Release();
-    return item;
+    return CreateCustomMagicTreasureItem(custom.get());
 }
 
 DItem* DTreasureGenerator::PickMagicWeapon(int grade)
@@ -208,18 +204,14 @@ DItem* DTreasureGenerator::PickMagicWeapon(int grade)
         return nullptr;
     if (kind == 2)
         bonus = record->GetMagicBonus();
-    DCustomMagicItemInfo* custom = CreateCustomMagicItem(record, pick, grade, kMagicCustomWeapon, bonus);
+    const FCRef<DCustomMagicItemInfo> custom(CreateCustomMagicItem(record, pick, grade, kMagicCustomWeapon, bonus));
     if (kind == 2)
         custom->AddItemFlag(DCustomMagicItemInfo::kFlagSpecific);
     if (record->GetItemGuid() == kSpecificWeaponSlayingArrow || record->GetItemGuid() == kSpecificWeaponSlayingArrowGreater) {
-        if (DTargetData* foe = PickTargetFoe()) {
-            custom->SetTargetData(foe);
-            foe->Release();
-        }
+        if (const FCRef<DTargetData> foe{PickTargetFoe()})
+            custom->SetTargetData(foe.get());
     }
-    DItem* item = CreateCustomMagicTreasureItem(custom);
-    custom->Release();
-    return item;
+    return CreateCustomMagicTreasureItem(custom.get());
 }
 
 void DTreasureGenerator::PickRandomWeapon(DPickItemValues& pick)
@@ -371,10 +363,8 @@ void DTreasureGenerator::AddSpecialAbilitiesFromTable(int grade, DCustomMagicIte
             } else if (!duplicate && total + added <= kMaxTotalBonus) {
                 DMagicSpecialAbility* ability = custom->AddSpecialAbility(type, values.mCategory, values.mRank, values.mBonus);
                 if (baseType == kItemWeapon && type == kWeaponAbilityWithFoe && ability != nullptr) {
-                    if (DTargetData* foe = PickTargetFoe()) {
-                        ability->SetTargetData(foe);
-                        foe->Release();
-                    }
+                    if (const FCRef<DTargetData> foe{PickTargetFoe()})
+                        ability->SetTargetData(foe.get());
                 }
             }
         }
@@ -459,7 +449,7 @@ DItem* DTreasureGenerator::PickPotion(int grade)
             }
         }))
         return nullptr;
-    auto* potion = new DPotionInfo;
+    const FCRef<DPotionInfo> potion(new DPotionInfo);
     if (kind == 1 && !spell.isNull()) {
         potion->SetTargetSpell(spell);
         potion->SetCasterClassGuid(casterClass);
@@ -470,16 +460,13 @@ DItem* DTreasureGenerator::PickPotion(int grade)
         potion->SetTargetPotion(specific);
     } else {
         // Nothing to brew.
-        potion->Release();
         return nullptr;
     }
     DCoinData price;
-    DHandBook::ComputeMagicItemCost(potion, &price);
+    DHandBook::ComputeMagicItemCost(potion.get(), &price);
     potion->SetMagicType(kMagicPotion);
     potion->SetMagicQuality(GetMagicQuality(grade));
-    DItem* item = CreateTreasureItem(potion, &price);
-    potion->Release();
-    return item;
+    return CreateTreasureItem(potion.get(), &price);
 }
 
 DItem* DTreasureGenerator::PickRingRodStaff(int grade, DMagicType kind, int masterTable)
@@ -495,20 +482,20 @@ DItem* DTreasureGenerator::PickRingRodStaff(int grade, DMagicType kind, int mast
         return nullptr;
     if (guid.isNull())
         return nullptr;
-    DMagicItemInfo* record = nullptr;
+    FCRef<DMagicItemInfo> record;
     DCoinData price;
     switch (kind) {
     case kMagicRing:
         if (GetItemCostFromTable(guid, kTableInfoRings, &price))
-            record = new DRingInfo;
+            record.reset(new DRingInfo);
         break;
     case kMagicRod:
         if (GetItemCostFromTable(guid, kTableInfoRods, &price))
-            record = new DRodInfo;
+            record.reset(new DRodInfo);
         break;
     case kMagicStaff:
         if (GetItemCostFromTable(guid, kTableInfoStaffs, &price))
-            record = new DStaffInfo;
+            record.reset(new DStaffInfo);
         break;
     default: break;
     }
@@ -516,7 +503,7 @@ DItem* DTreasureGenerator::PickRingRodStaff(int grade, DMagicType kind, int mast
     if (record == nullptr)
         return nullptr;
     record->SetItemGuid(guid);
-    if (auto* staff = dynamic_cast<DStaffInfo*>(record)) {
+    if (auto* staff = dynamic_cast<DStaffInfo*>(record.get())) {
         staff->SetCharges(FC::GetRandom(1, 51));
         // The charges scale a staff's price.
         DHandBook::ComputeMagicItemCost(staff, &price);
@@ -525,9 +512,7 @@ DItem* DTreasureGenerator::PickRingRodStaff(int grade, DMagicType kind, int mast
     record->SetMagicQuality(GetMagicQuality(grade));
     record->SetCost(price.GetCoinCount());
     record->SetCostCoinType(price.GetCoinType());
-    DItem* item = CreateTreasureItem(record, &price);
-    record->Release();
-    return item;
+    return CreateTreasureItem(record.get(), &price);
 }
 
 bool DTreasureGenerator::GetItemCostFromTable(const QUuid& guid, int table, DCoinData* coins)
@@ -557,7 +542,7 @@ DItem* DTreasureGenerator::PickScroll(int grade)
     const int count = dice.Roll();
     if (count <= 0)
         return nullptr;
-    auto* scroll = new DScrollInfo;
+    const FCRef<DScrollInfo> scroll(new DScrollInfo);
     scroll->SetMagicType(kMagicScroll);
     scroll->SetMagicQuality(quality);
     scroll->SetCastingType(casterType);
@@ -567,16 +552,12 @@ DItem* DTreasureGenerator::PickScroll(int grade)
         int level = -1;
         if (!FirstRow(levels, {roll, roll}, [&level](odbc::ResultSet* row) { level = Int(row, "Level"); }))
             continue;
-        if (DSpell* spell = PickScrollSpell(casterType, level)) {
-            scroll->AddSpell(spell);
-            spell->Release();
-        }
+        if (const FCRef<DSpell> spell{PickScrollSpell(casterType, level)})
+            scroll->AddSpell(spell.get());
     }
     DCoinData price;
-    DHandBook::ComputeMagicItemCost(scroll, &price);
-    DItem* item = CreateTreasureItem(scroll, &price);
-    scroll->Release();
-    return item;
+    DHandBook::ComputeMagicItemCost(scroll.get(), &price);
+    return CreateTreasureItem(scroll.get(), &price);
 }
 
 DSpell* DTreasureGenerator::PickScrollSpell(DSpellCasterType casterType, int level)
@@ -628,7 +609,7 @@ DItem* DTreasureGenerator::PickWand(int grade)
         spellLevel = SpellLevel(spell, casterClass);
     if (casterLevel <= 0)
         casterLevel = DHandBook::GetMinCasterLevel(casterClass, spellLevel);
-    auto* wand = new DWandInfo;
+    const FCRef<DWandInfo> wand(new DWandInfo);
     wand->SetSpellGuid(spell);
     wand->SetCasterClassGuid(casterClass);
     wand->SetSpellLevel(spellLevel);
@@ -637,10 +618,8 @@ DItem* DTreasureGenerator::PickWand(int grade)
     wand->SetMagicType(kMagicWand);
     wand->SetMagicQuality(GetMagicQuality(grade));
     DCoinData price;
-    DHandBook::ComputeMagicItemCost(wand, &price);
-    DItem* item = CreateTreasureItem(wand, &price);
-    wand->Release();
-    return item;
+    DHandBook::ComputeMagicItemCost(wand.get(), &price);
+    return CreateTreasureItem(wand.get(), &price);
 }
 
 DItem* DTreasureGenerator::PickWondrous(int grade)
@@ -662,16 +641,13 @@ DItem* DTreasureGenerator::PickWondrous(int grade)
         return nullptr;
     if (guid.isNull())
         return nullptr;
-    auto* record = new DWondrousInfo;
-    DItem* item = nullptr;
-    if (FirstRow(QStringLiteral("SELECT * FROM %1 WHERE (Guid=?)%2")
-                     .arg(Name(kTableInfoWondrousItems), DDatabase::MakeSourceFilter(kTableInfoWondrousItems, false, FCString())),
-                 {guid}, [record](odbc::ResultSet* row) { record->SetData(row); })) {
-        DCoinData price;
-        price.SetCoinCount(record->GetCost());
-        price.SetCoinType(record->GetCostCoinType());
-        item = CreateTreasureItem(record, &price);
-    }
-    record->Release();
-    return item;
+    const FCRef<DWondrousInfo> record(new DWondrousInfo);
+    if (!FirstRow(QStringLiteral("SELECT * FROM %1 WHERE (Guid=?)%2")
+                      .arg(Name(kTableInfoWondrousItems), DDatabase::MakeSourceFilter(kTableInfoWondrousItems, false, FCString())),
+                  {guid}, [&record](odbc::ResultSet* row) { record->SetData(row); }))
+        return nullptr;
+    DCoinData price;
+    price.SetCoinCount(record->GetCost());
+    price.SetCoinType(record->GetCostCoinType());
+    return CreateTreasureItem(record.get(), &price);
 }

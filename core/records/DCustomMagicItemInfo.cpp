@@ -29,30 +29,22 @@ template <class T> T* CloneOrNull(const T* object)
     return object != nullptr ? static_cast<T*>(object->Clone()) : nullptr;
 }
 
-template <class T> void Replace(T*& held, T* object)
-{
-    if (object != nullptr)
-        object->Retain();
-    if (held != nullptr)
-        held->Release();
-    held = object;
-}
-
 } // namespace
+
+DCustomMagicItemInfo::DCustomMagicItemInfo() = default;
 
 DCustomMagicItemInfo::DCustomMagicItemInfo(const DCustomMagicItemInfo& other)
     : DMagicItemInfo(other),
       mItemFlags(other.mItemFlags),
-      mTargetData(CloneOrNull(other.mTargetData)),
-      mMaterial(CloneOrNull(other.mMaterial))
+      mTargetData(CloneOrNull(other.mTargetData.get())),
+      mMaterial(CloneOrNull(other.mMaterial.get()))
 {
     if (other.mBaseInfo != nullptr) {
         // A record the rules database holds stays shared; anything else belongs to its item.
         if (other.mBaseInfo->IsCoreItem() && !other.mBaseInfo->HasInfoFlag(kInfoFlagChanged)) {
-            mBaseInfo = other.mBaseInfo;
-            mBaseInfo->Retain();
+            mBaseInfo = FCRetain(other.mBaseInfo.get());
         } else {
-            mBaseInfo = static_cast<DItemInfo*>(other.mBaseInfo->Clone());
+            mBaseInfo.reset(static_cast<DItemInfo*>(other.mBaseInfo->Clone()));
         }
     }
     mEnhanceBonus[0] = other.mEnhanceBonus[0];
@@ -61,16 +53,7 @@ DCustomMagicItemInfo::DCustomMagicItemInfo(const DCustomMagicItemInfo& other)
     mAbilities.SetOwnershipMode(kFCCounting);
 }
 
-DCustomMagicItemInfo::~DCustomMagicItemInfo()
-{
-    if (mTargetData != nullptr)
-        mTargetData->Release();
-    if (mBaseInfo != nullptr)
-        mBaseInfo->Release();
-    if (mMaterial != nullptr)
-        mMaterial->Release();
-    mAbilities.RemoveAll();
-}
+DCustomMagicItemInfo::~DCustomMagicItemInfo() { mAbilities.RemoveAll(); }
 
 FCObject* DCustomMagicItemInfo::Clone() const { return new DCustomMagicItemInfo(*this); }
 
@@ -79,9 +62,9 @@ void DCustomMagicItemInfo::Serialize(FCArchive& archive)
     DMagicItemInfo::Serialize(archive);
     const bool hasMaterialFlag = archive.GetObjectVersion() >= kMaterialVersion;
     if (archive.IsStoring()) {
-        DItemInfo::SmartWriteInfo(mBaseInfo, archive);
+        DItemInfo::SmartWriteInfo(mBaseInfo.get(), archive);
         archive << mItemFlags;
-        archive.WriteObject(mTargetData);
+        archive.WriteObject(mTargetData.get());
         archive << mEnhanceBonus[0] << mEnhanceBonus[1] << 0;
         mAbilities.Serialize(archive);
         if (hasMaterialFlag) {
@@ -92,17 +75,11 @@ void DCustomMagicItemInfo::Serialize(FCArchive& archive)
         return;
     }
 
-    DItemInfo* base = archive.IsOk() ? DItemInfo::SmartReadInfo(archive) : nullptr;
-    SetItemInfo(base);
-    if (base != nullptr)
-        base->Release();
+    mBaseInfo.reset(archive.IsOk() ? DItemInfo::SmartReadInfo(archive) : nullptr);
     archive >> mItemFlags;
-    auto* target = archive.IsOk()
-                       ? static_cast<DTargetData*>(archive.ReadObject(nullptr, DTargetData::GetStaticClassInfo()))
-                       : nullptr;
-    SetTargetData(target);
-    if (target != nullptr)
-        target->Release();
+    mTargetData.reset(archive.IsOk()
+                          ? static_cast<DTargetData*>(archive.ReadObject(nullptr, DTargetData::GetStaticClassInfo()))
+                          : nullptr);
     int reserved = 0;
     archive >> mEnhanceBonus[0] >> mEnhanceBonus[1] >> reserved;
     // The array adds to what it holds, and keeps holding its abilities whatever mode was stored.
@@ -117,17 +94,16 @@ void DCustomMagicItemInfo::Serialize(FCArchive& archive)
     archive >> materialFlag;
     if (materialFlag != 1 || !archive.IsOk())
         return;
-    auto* material = new DExoticMaterialInfo;
+    FCRef<DExoticMaterialInfo> material(new DExoticMaterialInfo);
     material->Serialize(archive);
-    SetMaterial(material);
-    material->Release();
+    mMaterial = std::move(material);
 }
 
-void DCustomMagicItemInfo::SetItemInfo(DItemInfo* info) { Replace(mBaseInfo, info); }
+void DCustomMagicItemInfo::SetItemInfo(DItemInfo* info) { mBaseInfo = FCRetain(info); }
 
-void DCustomMagicItemInfo::SetTargetData(DTargetData* target) { Replace(mTargetData, target); }
+void DCustomMagicItemInfo::SetTargetData(DTargetData* target) { mTargetData = FCRetain(target); }
 
-void DCustomMagicItemInfo::SetMaterial(DExoticMaterialInfo* material) { Replace(mMaterial, material); }
+void DCustomMagicItemInfo::SetMaterial(DExoticMaterialInfo* material) { mMaterial = FCRetain(material); }
 
 int DCustomMagicItemInfo::MaterialEnhancement() const { return mMaterial != nullptr ? mMaterial->GetMagicEnhancement() : 0; }
 
@@ -188,10 +164,9 @@ int DCustomMagicItemInfo::GetEgo() const
 
 DMagicSpecialAbility* DCustomMagicItemInfo::AddSpecialAbility(int type, int category, int rank, int bonus)
 {
-    auto* ability = new DMagicSpecialAbility(type, category, rank, bonus);
-    mAbilities.Add(ability);
-    ability->Release();
-    return ability;
+    const FCRef<DMagicSpecialAbility> ability(new DMagicSpecialAbility(type, category, rank, bonus));
+    mAbilities.Add(ability.get());
+    return ability.get();
 }
 
 void DCustomMagicItemInfo::RemoveSpecialAbility(int type)
@@ -402,5 +377,5 @@ void DCustomMagicItemInfo::SetBaseMaterial(const QUuid& material)
         return;
     DExoticMaterialInfo row;
     if (DDatabase::GetInfo(query, &row))
-        mMaterial = static_cast<DExoticMaterialInfo*>(row.Clone());
+        mMaterial.reset(static_cast<DExoticMaterialInfo*>(row.Clone()));
 }

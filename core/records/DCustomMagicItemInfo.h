@@ -22,7 +22,7 @@ public:
     // One of the named specific magic items: no bonus or material in its name or price.
     static constexpr unsigned kFlagSpecific = 64;
 
-    DCustomMagicItemInfo() = default;
+    DCustomMagicItemInfo();
     // Deep but for a base record the rules database holds, which is shared.
     DCustomMagicItemInfo(const DCustomMagicItemInfo& other);
     DCustomMagicItemInfo& operator=(const DCustomMagicItemInfo&) = delete;
@@ -32,7 +32,7 @@ public:
     void Serialize(FCArchive& archive) override;
 
     DItemType GetItemType() const override { return kItemCustomMagic; }
-    DItemInfo* GetBaseItemInfo() override { return mBaseInfo; }
+    DItemInfo* GetBaseItemInfo() override { return mBaseInfo.get(); }
     bool HasSpecialAbility(int abilityType) const override;
     float GetWeight() const override;
     bool CanBeResized() const override;
@@ -43,12 +43,12 @@ public:
     int GetWeightType() const override;
     int GetMaxDex() const override;
     int GetMagicBonus() const override;
-    DExoticMaterialInfo* GetBaseMaterialInfo() const override { return mMaterial; }
+    DExoticMaterialInfo* GetBaseMaterialInfo() const override { return mMaterial.get(); }
     // Bonuses, "Cursed ", the magic prefixes, material, base name, ", Masterwork" and target.
     FCString GetDescription(bool withPrefix) const override;
     int GetEgo() const override;
 
-    DItemInfo* GetItemInfo() const { return mBaseInfo; }
+    DItemInfo* GetItemInfo() const { return mBaseInfo.get(); }
     // Releases the old base record and retains the new one (null allowed).
     void SetItemInfo(DItemInfo* info);
 
@@ -57,7 +57,7 @@ public:
     void RemoveItemFlag(unsigned flags) { mItemFlags &= ~flags; }
     bool HasItemFlag(unsigned flags) const { return (mItemFlags & flags) != 0; }
 
-    DTargetData* GetTargetData() const { return mTargetData; }
+    DTargetData* GetTargetData() const { return mTargetData.get(); }
     void SetTargetData(DTargetData* target);
 
     // End 0, or end 1 for the second head of a double weapon; other ends do nothing and give 0.
@@ -96,10 +96,10 @@ private:
     void SetMaterial(DExoticMaterialInfo* material);
     int MaterialEnhancement() const;
 
-    DItemInfo* mBaseInfo = nullptr;
+    FCRef<DItemInfo> mBaseInfo;
     unsigned mItemFlags = 0;
-    DTargetData* mTargetData = nullptr;
+    FCRef<DTargetData> mTargetData;
     int mEnhanceBonus[2] = {0, 0};
     AbilityArray mAbilities{kFCCounting};
-    DExoticMaterialInfo* mMaterial = nullptr;
+    FCRef<DExoticMaterialInfo> mMaterial;
 };

@@ -102,17 +102,12 @@ void DIntelligentData::CopyFrom(const DIntelligentData& other)
     // Take the clones before letting go of the old ones, in case other is held through them.
     LanguageMap languages(kFCCounting);
     ForEachLanguage(other.mLanguages, [&languages](const QUuid& key, DChosenLanguage* language) {
-        auto* clone = static_cast<DChosenLanguage*>(language->Clone());
-        languages.Add(clone, key);
-        clone->Release();
+        languages.Add(FCRef<DChosenLanguage>(static_cast<DChosenLanguage*>(language->Clone())).get(), key);
     });
     PowerArray powers(kFCCounting);
     for (int i = 0; i < other.mPowers.GetSize(); ++i) {
-        if (const DIntelligentPower* power = other.mPowers.GetAt(i)) {
-            auto* clone = static_cast<DIntelligentPower*>(power->Clone());
-            powers.Add(clone);
-            clone->Release();
-        }
+        if (const DIntelligentPower* power = other.mPowers.GetAt(i))
+            powers.Add(FCRef<DIntelligentPower>(static_cast<DIntelligentPower*>(power->Clone())).get());
     }
     mLanguages.RemoveAll();
     mLanguages.SetOwnershipMode(kFCCounting);
@@ -213,9 +208,7 @@ bool DIntelligentData::NextLanguageObject(FCObject** object)
 
 void DIntelligentData::AddPower(int id, DFrequencyType frequency, int data)
 {
-    auto* power = new DIntelligentPower(id, frequency, data);
-    mPowers.Add(power);
-    power->Release();
+    mPowers.Add(FCRef<DIntelligentPower>(new DIntelligentPower(id, frequency, data)).get());
 }
 
 DIntelligentPower* DIntelligentData::GetPower(int id) const

@@ -56,18 +56,13 @@ DItem::DItem(const DItem& other)
         return;
     // A record the rules database holds stays shared; anything else belongs to its item.
     if (other.mItemInfo->IsCoreItem() && !other.mItemInfo->HasInfoFlag(DItemInfo::kInfoFlagChanged)) {
-        mItemInfo = other.mItemInfo;
-        mItemInfo->Retain();
+        mItemInfo = FCRetain(other.mItemInfo.get());
     } else {
-        mItemInfo = static_cast<DItemInfo*>(other.mItemInfo->Clone());
+        mItemInfo.reset(static_cast<DItemInfo*>(other.mItemInfo->Clone()));
     }
 }
 
-DItem::~DItem()
-{
-    if (mItemInfo != nullptr)
-        mItemInfo->Release();
-}
+DItem::~DItem() = default;
 
 FCObject* DItem::Clone() const { return new DItem(*this); }
 
@@ -76,16 +71,13 @@ void DItem::Serialize(FCArchive& archive)
     if (archive.IsStoring()) {
         archive << mItemFlags << mCount;
         mMarketCost.Serialize(archive);
-        DItemInfo::SmartWriteInfo(mItemInfo, archive);
+        DItemInfo::SmartWriteInfo(mItemInfo.get(), archive);
         return;
     }
     archive >> mItemFlags >> mCount;
     mMarketCost.Serialize(archive);
-    DItemInfo* record = archive.IsOk() ? DItemInfo::SmartReadInfo(archive) : nullptr;
-    SetItemInfo(record);
-    // SmartReadInfo's reference is now the item's own.
-    if (record != nullptr)
-        record->Release();
+    // SmartReadInfo's reference is the item's own.
+    mItemInfo.reset(archive.IsOk() ? DItemInfo::SmartReadInfo(archive) : nullptr);
 }
 
 void DItem::ClearAll()
@@ -96,14 +88,7 @@ void DItem::ClearAll()
     mMarketCost.ClearAll();
 }
 
-void DItem::SetItemInfo(DItemInfo* info)
-{
-    if (info != nullptr)
-        info->Retain();
-    if (mItemInfo != nullptr)
-        mItemInfo->Release();
-    mItemInfo = info;
-}
+void DItem::SetItemInfo(DItemInfo* info) { mItemInfo = FCRetain(info); }
 
 void DItem::GetMarketCost(DCurrency& out) const
 {
@@ -147,7 +132,7 @@ DItemInfo* DItem::GetBaseItemInfo() const
         return nullptr;
     if (mItemInfo->GetItemType() == kItemCustomMagic)
         return mItemInfo->GetBaseItemInfo();
-    return mItemInfo;
+    return mItemInfo.get();
 }
 
 DItemType DItem::GetBaseItemType() const
@@ -179,7 +164,7 @@ bool DItem::GetIsMagicItem() const { return mItemInfo != nullptr && IsMagicKind(
 
 DMagicItemInfo* DItem::MagicRecord() const
 {
-    return GetIsMagicItem() ? dynamic_cast<DMagicItemInfo*>(mItemInfo) : nullptr;
+    return GetIsMagicItem() ? dynamic_cast<DMagicItemInfo*>(mItemInfo.get()) : nullptr;
 }
 
 DMagicType DItem::GetMagicItemType(bool asCustom) const
@@ -211,7 +196,7 @@ bool DItem::GetIsCursedItemWithNoCost() const
 {
     if (!GetIsCursedItem())
         return false;
-    if (const auto* custom = dynamic_cast<const DCustomMagicItemInfo*>(mItemInfo))
+    if (const auto* custom = dynamic_cast<const DCustomMagicItemInfo*>(mItemInfo.get()))
         return custom->GetEnhanceBonus(0) >= 0;
     return true;
 }
@@ -223,7 +208,7 @@ int DItem::GetMagicBonus() const
     case kItemArmor:
     case kItemShield: return mItemInfo->GetMagicBonus();
     case kItemCustomMagic:
-        if (const auto* custom = dynamic_cast<const DCustomMagicItemInfo*>(mItemInfo))
+        if (const auto* custom = dynamic_cast<const DCustomMagicItemInfo*>(mItemInfo.get()))
             return custom->GetEnhanceBonus(0);
         return 0;
     default: return 0;
@@ -272,12 +257,12 @@ FCString DItem::BaseText(bool printName, bool withPrefix, bool& isPlainName) con
         return FCString();
     const DItemType type = GetItemType();
     if (IsMagicKind(type)) {
-        if (const DMagicItemInfo* magic = dynamic_cast<const DMagicItemInfo*>(mItemInfo))
+        if (const DMagicItemInfo* magic = dynamic_cast<const DMagicItemInfo*>(mItemInfo.get()))
             return printName ? magic->GetPrintName(withPrefix) : magic->GetDescription(withPrefix);
         return FCString();
     }
     if (type == kItemCoins)
-        if (const auto* coins = dynamic_cast<const DCoinItemInfo*>(mItemInfo))
+        if (const auto* coins = dynamic_cast<const DCoinItemInfo*>(mItemInfo.get()))
             return coins->GetDescription();
     isPlainName = true;
     return mItemInfo->GetItemName();
@@ -322,15 +307,15 @@ int DItem::GetSubItemCount() const
 {
     switch (GetItemType()) {
     case kItemScroll:
-        if (const auto* scroll = dynamic_cast<const DScrollInfo*>(mItemInfo))
+        if (const auto* scroll = dynamic_cast<const DScrollInfo*>(mItemInfo.get()))
             return scroll->GetSubItemCount();
         return 0;
     case kItemWondrous:
-        if (const auto* wondrous = dynamic_cast<const DWondrousInfo*>(mItemInfo))
+        if (const auto* wondrous = dynamic_cast<const DWondrousInfo*>(mItemInfo.get()))
             return wondrous->GetSubItemCount();
         return 0;
     case kItemCustomMagic:
-        if (const auto* custom = dynamic_cast<const DCustomMagicItemInfo*>(mItemInfo))
+        if (const auto* custom = dynamic_cast<const DCustomMagicItemInfo*>(mItemInfo.get()))
             return custom->GetSubItemCount();
         return 0;
     default: return 0;
@@ -341,15 +326,15 @@ FCString DItem::GetSubItemDescription(int index) const
 {
     switch (GetItemType()) {
     case kItemScroll:
-        if (const auto* scroll = dynamic_cast<const DScrollInfo*>(mItemInfo))
+        if (const auto* scroll = dynamic_cast<const DScrollInfo*>(mItemInfo.get()))
             return scroll->GetSubItemDescription(index);
         break;
     case kItemWondrous:
-        if (const auto* wondrous = dynamic_cast<const DWondrousInfo*>(mItemInfo))
+        if (const auto* wondrous = dynamic_cast<const DWondrousInfo*>(mItemInfo.get()))
             return wondrous->GetSubItemDescription(index);
         break;
     case kItemCustomMagic:
-        if (const auto* custom = dynamic_cast<const DCustomMagicItemInfo*>(mItemInfo))
+        if (const auto* custom = dynamic_cast<const DCustomMagicItemInfo*>(mItemInfo.get()))
             return custom->GetSubItemDescription(index);
         break;
     default: break;

@@ -56,7 +56,7 @@ public:
     // No record, flags 0, count 1, no cost.
     void ClearAll();
 
-    DItemInfo* GetItemInfo() const { return mItemInfo; }
+    DItemInfo* GetItemInfo() const { return mItemInfo.get(); }
     // Releases the old record and retains the new one (null allowed).
     void SetItemInfo(DItemInfo* info);
 
@@ -128,7 +128,7 @@ private:
     DMagicItemInfo* MagicRecord() const;
     void WriteIntelligentXML(QTextStream& stream, DMagicItemInfo* record) const;
 
-    DItemInfo* mItemInfo = nullptr;
+    FCRef<DItemInfo> mItemInfo;
     unsigned mItemFlags = 0;
     int mCount = 1;
     DCurrency mMarketCost;

@@ -12,9 +12,7 @@ DItemCollection::DItemCollection(const DItemCollection& other) : FCObject(other)
         const DItem* item = other.mItems.GetAt(i);
         if (item == nullptr)
             continue;
-        auto* copy = static_cast<DItem*>(item->Clone());
-        mItems.Add(copy);
-        copy->Release();
+        mItems.Add(FCRef<DItem>(static_cast<DItem*>(item->Clone())).get());
     }
 }
 
@@ -44,16 +42,14 @@ void DItemCollection::Serialize(FCArchive& archive)
     if (!FCOwnership::ReadHeader(archive, mode, count, 2))
         return;
     // The count is only a claim: room grows with the items that really arrive.
-    std::vector<DItem*> read;
+    // The reads' own references: the collection holds its own, a failed load none.
+    std::vector<FCRef<DItem>> read;
     for (int i = 0; i < count && archive.IsOk(); ++i) {
         FCObject* object = archive.ReadObject(nullptr, DItem::GetStaticClassInfo());
         if (object != nullptr)
-            read.push_back(static_cast<DItem*>(object));
+            read.emplace_back(static_cast<DItem*>(object));
     }
     if (archive.IsOk())
-        for (DItem* item : read)
-            AddItem(item);
-    // The reads' own references: the collection holds its own, a failed load none.
-    for (DItem* item : read)
-        item->Release();
+        for (const FCRef<DItem>& item : read)
+            AddItem(item.get());
 }

@@ -16,16 +16,6 @@ template <class T> T* MagicItemInfoCloneOrNull(const T* object)
     return object != nullptr ? static_cast<T*>(object->Clone()) : nullptr;
 }
 
-// Swaps in a new held object: retain the new one first, in case it is the same.
-template <class T> void MagicItemInfoReplace(T*& held, T* object)
-{
-    if (object != nullptr)
-        object->Retain();
-    if (held != nullptr)
-        held->Release();
-    held = object;
-}
-
 // An object stored with WriteObject that must be of class T; null for the null tag.
 template <class T> T* ReadHeld(FCArchive& archive)
 {
@@ -34,23 +24,19 @@ template <class T> T* ReadHeld(FCArchive& archive)
 
 } // namespace
 
+DMagicItemInfo::DMagicItemInfo() = default;
+
 DMagicItemInfo::DMagicItemInfo(const DMagicItemInfo& other)
     : DItemInfo(other),
       mMagicType(other.mMagicType),
       mMagicSubType(other.mMagicSubType),
       mMagicQuality(other.mMagicQuality),
-      mIntelligentData(MagicItemInfoCloneOrNull(other.mIntelligentData)),
-      mCursedData(MagicItemInfoCloneOrNull(other.mCursedData))
+      mIntelligentData(MagicItemInfoCloneOrNull(other.mIntelligentData.get())),
+      mCursedData(MagicItemInfoCloneOrNull(other.mCursedData.get()))
 {
 }
 
-DMagicItemInfo::~DMagicItemInfo()
-{
-    if (mIntelligentData != nullptr)
-        mIntelligentData->Release();
-    if (mCursedData != nullptr)
-        mCursedData->Release();
-}
+DMagicItemInfo::~DMagicItemInfo() = default;
 
 FCObject* DMagicItemInfo::Clone() const { return new DMagicItemInfo(*this); }
 
@@ -67,8 +53,8 @@ void DMagicItemInfo::Serialize(FCArchive& archive)
     DItemInfo::Serialize(archive);
     if (archive.IsStoring()) {
         archive << int(mMagicType) << int(mMagicSubType) << int(mMagicQuality);
-        archive.WriteObject(mIntelligentData);
-        archive.WriteObject(mCursedData);
+        archive.WriteObject(mIntelligentData.get());
+        archive.WriteObject(mCursedData.get());
         return;
     }
     int type = 0;
@@ -79,19 +65,13 @@ void DMagicItemInfo::Serialize(FCArchive& archive)
     mMagicSubType = DMagicSubType(subType);
     mMagicQuality = DMagicQualityType(quality);
     // What was held before goes: the record is what the archive says.
-    DIntelligentData* intelligence = archive.IsOk() ? ReadHeld<DIntelligentData>(archive) : nullptr;
-    SetIntelligentData(intelligence);
-    if (intelligence != nullptr)
-        intelligence->Release();
-    DCursedData* curse = archive.IsOk() ? ReadHeld<DCursedData>(archive) : nullptr;
-    SetCursedData(curse);
-    if (curse != nullptr)
-        curse->Release();
+    mIntelligentData.reset(archive.IsOk() ? ReadHeld<DIntelligentData>(archive) : nullptr);
+    mCursedData.reset(archive.IsOk() ? ReadHeld<DCursedData>(archive) : nullptr);
 }
 
-void DMagicItemInfo::SetIntelligentData(DIntelligentData* data) { MagicItemInfoReplace(mIntelligentData, data); }
+void DMagicItemInfo::SetIntelligentData(DIntelligentData* data) { mIntelligentData = FCRetain(data); }
 
-void DMagicItemInfo::SetCursedData(DCursedData* data) { MagicItemInfoReplace(mCursedData, data); }
+void DMagicItemInfo::SetCursedData(DCursedData* data) { mCursedData = FCRetain(data); }
 
 FCString DMagicItemInfo::GetDescription(bool) const
 {

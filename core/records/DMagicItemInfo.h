@@ -51,7 +51,7 @@ class DMagicItemInfo : public DItemInfo
     FC_DECLARE_DYNAMIC(DMagicItemInfo)
 
 public:
-    DMagicItemInfo() = default;
+    DMagicItemInfo();
     DMagicItemInfo(const DMagicItemInfo& other);
     DMagicItemInfo& operator=(const DMagicItemInfo&) = delete;
     ~DMagicItemInfo() override;
@@ -76,9 +76,9 @@ public:
     void SetMagicQuality(DMagicQualityType quality) { mMagicQuality = quality; }
 
     // The setters release the old object and retain the new one (null allowed).
-    DIntelligentData* GetIntelligentData() const { return mIntelligentData; }
+    DIntelligentData* GetIntelligentData() const { return mIntelligentData.get(); }
     void SetIntelligentData(DIntelligentData* data);
-    DCursedData* GetCursedData() const { return mCursedData; }
+    DCursedData* GetCursedData() const { return mCursedData.get(); }
     void SetCursedData(DCursedData* data);
 
 protected:
@@ -91,6 +91,6 @@ private:
     DMagicType mMagicType = kMagicNone;
     DMagicSubType mMagicSubType = kMagicSubNone;
     DMagicQualityType mMagicQuality = kMagicQualityMedium;
-    DIntelligentData* mIntelligentData = nullptr;
-    DCursedData* mCursedData = nullptr;
+    FCRef<DIntelligentData> mIntelligentData;
+    FCRef<DCursedData> mCursedData;
 };

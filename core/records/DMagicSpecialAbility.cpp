@@ -5,6 +5,8 @@
 
 FC_IMPLEMENT_DYNAMIC(DMagicSpecialAbility, "FCObject", nullptr)
 
+DMagicSpecialAbility::DMagicSpecialAbility() = default;
+
 DMagicSpecialAbility::DMagicSpecialAbility(int type, int category, int rank, int bonus)
     : mType(type), mCategory(category), mRank(rank), mBonus(bonus)
 {
@@ -20,35 +22,24 @@ DMagicSpecialAbility::DMagicSpecialAbility(const DMagicSpecialAbility& other)
 {
 }
 
-DMagicSpecialAbility::~DMagicSpecialAbility()
-{
-    if (mTargetData != nullptr)
-        mTargetData->Release();
-}
+DMagicSpecialAbility::~DMagicSpecialAbility() = default;
 
 FCObject* DMagicSpecialAbility::Clone() const { return new DMagicSpecialAbility(*this); }
 
 void DMagicSpecialAbility::SetTargetData(DTargetData* target)
 {
-    if (target != nullptr)
-        target->Retain();
-    if (mTargetData != nullptr)
-        mTargetData->Release();
-    mTargetData = target;
+    mTargetData = FCRetain(target);
 }
 
 void DMagicSpecialAbility::Serialize(FCArchive& archive)
 {
     if (archive.IsStoring()) {
         archive << mType << mCategory << mRank << mBonus;
-        archive.WriteObject(mTargetData);
+        archive.WriteObject(mTargetData.get());
         return;
     }
     archive >> mType >> mCategory >> mRank >> mBonus;
-    auto* target = archive.IsOk()
-                       ? static_cast<DTargetData*>(archive.ReadObject(nullptr, DTargetData::GetStaticClassInfo()))
-                       : nullptr;
-    SetTargetData(target);
-    if (target != nullptr)
-        target->Release();
+    // The object read brings the one reference the ability keeps.
+    mTargetData.reset(archive.IsOk() ? static_cast<DTargetData*>(archive.ReadObject(nullptr, DTargetData::GetStaticClassInfo()))
+                                     : nullptr);
 }

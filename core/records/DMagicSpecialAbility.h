@@ -16,7 +16,7 @@ public:
     // and flat prices start in the hundreds (heartening, 720 gp).
     static constexpr int kFlatPriceFrom = 100;
 
-    DMagicSpecialAbility() = default;
+    DMagicSpecialAbility();
     DMagicSpecialAbility(int type, int category, int rank, int bonus);
     // The target is cloned.
     DMagicSpecialAbility(const DMagicSpecialAbility& other);
@@ -39,7 +39,7 @@ public:
     void SetBonus(int bonus) { mBonus = bonus; }
     bool IsFlatPrice() const { return mBonus >= kFlatPriceFrom; }
 
-    DTargetData* GetTargetData() const { return mTargetData; }
+    DTargetData* GetTargetData() const { return mTargetData.get(); }
     // Releases the old target and retains the new one (null allowed).
     void SetTargetData(DTargetData* target);
 
@@ -48,5 +48,5 @@ private:
     int mCategory = -1;
     int mRank = -1;
     int mBonus = 0;
-    DTargetData* mTargetData = nullptr;
+    FCRef<DTargetData> mTargetData;
 };

@@ -127,11 +127,10 @@ DSpellCasterLevelInfo* DSpellCaster::CreateSpellInfo(int spellLevel, bool create
     DSpellCasterLevelInfo* info = GetSpellLevelInfo(spellLevel);
     if (info != nullptr || !create)
         return info;
-    info = new DSpellCasterLevelInfo(spellLevel);
-    AddSpellLevelInfo(info);
     // The array holds it now.
-    info->Release();
-    return info;
+    const FCRef<DSpellCasterLevelInfo> created(new DSpellCasterLevelInfo(spellLevel));
+    AddSpellLevelInfo(created.get());
+    return created.get();
 }
 
 int DSpellCaster::GetMaxSpellInfoLevel() const

@@ -41,12 +41,11 @@ DSpecialAttack* DTemplateEffect::MakeSpecialAttackFromEffect(DCharacter* charact
         auto* spells = new DSpecialAttackSpells;
         // Caster level 0 stands for the creature's own level.
         const int casterLevel = mData1 != 0 ? mData1 : int(character->GetCharacterLevel());
-        auto* spell = new DSpell;
+        const FCRef<DSpell> spell(new DSpell);
         spell->SetSpellGuid(mDataGuid2);
         spell->SetCasterLevel(casterLevel);
         spell->SetTimesPerDay(mData2);
-        spells->AddSpell(spell);
-        spell->Release();
+        spells->AddSpell(spell.get());
         attack = spells;
         break;
     }

@@ -34,17 +34,16 @@ DItemInfo* DHandBook::BuildItemInfo(DItemType type, const QUuid& guid)
     if (className == nullptr)
         return nullptr;
     // Created by name: the magic item classes register themselves in their own sources.
-    FCObject* object = FCCreateDynamicObject(className);
-    auto* record = dynamic_cast<DItemInfo*>(object);
-    if (record == nullptr) {
-        if (object != nullptr)
-            object->Release();
+    FCRef<FCObject> object(FCCreateDynamicObject(className));
+    auto* record = dynamic_cast<DItemInfo*>(object.get());
+    if (record == nullptr)
         return nullptr;
-    }
     if (auto* simple = dynamic_cast<DSimpleItemInfo*>(record))
         simple->SetSimpleItemType(type);
     const int table = DDatabase::GetItemTypeTableId(type);
     if (table >= 0)
         DDatabase::GetInfo(table, guid, record);
+    // The caller takes the new record's reference.
+    object.release();
     return record;
 }

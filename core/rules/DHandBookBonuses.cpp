@@ -58,18 +58,16 @@ void SetWeaponEnhancement(DChosenItem* item, int bonus)
     const auto* weapon = dynamic_cast<const DWeaponInfo*>(item->GetBaseItemInfo());
     if (weapon == nullptr)
         return;
-    auto* copy = static_cast<DWeaponInfo*>(weapon->Clone());
+    const FCRef<DWeaponInfo> copy(static_cast<DWeaponInfo*>(weapon->Clone()));
     copy->SetMagicBonus(bonus);
     if (item->GetItemType() == kItemWeapon) {
         copy->AddInfoFlag(DItemInfo::kInfoFlagChanged);
-        item->SetItemInfo(copy);
+        item->SetItemInfo(copy.get());
     } else if (const auto* custom = dynamic_cast<const DCustomMagicItemInfo*>(item->GetItemInfo())) {
-        auto* customCopy = static_cast<DCustomMagicItemInfo*>(custom->Clone());
-        customCopy->SetItemInfo(copy);
-        item->SetItemInfo(customCopy);
-        customCopy->Release();
+        const FCRef<DCustomMagicItemInfo> customCopy(static_cast<DCustomMagicItemInfo*>(custom->Clone()));
+        customCopy->SetItemInfo(copy.get());
+        item->SetItemInfo(customCopy.get());
     }
-    copy->Release();
 }
 
 // Gives or takes back the bonus of every row of the query; weapon enhancement rows change
@@ -80,7 +78,7 @@ void HandleBonusRows(DCharacter* character, DChosenItem* item, const QString& qu
     if (character == nullptr || item == nullptr)
         return;
     // The item keeps its reference while its bonuses come and go.
-    item->Retain();
+    const FCRef<DChosenItem> held = FCRetain(item);
     handbook::ForEachRow(query, bind, [&](odbc::ResultSet* row) {
         const DItemType baseType = item->GetBaseItemType();
         switch (baseType) {
@@ -107,14 +105,12 @@ void HandleBonusRows(DCharacter* character, DChosenItem* item, const QString& qu
         }
         default: break;
         }
-        auto* bonus = new DMagicBonus();
+        const FCRef<DMagicBonus> bonus(new DMagicBonus());
         bonus->SetData(row);
         bonus->SetSourceItemType(baseType);
-        DHandBook::HandleMagicBonus(character, bonus, apply);
-        bonus->Release();
+        DHandBook::HandleMagicBonus(character, bonus.get(), apply);
         return true;
     });
-    item->Release();
 }
 
 } // namespace
@@ -127,12 +123,12 @@ void DHandBook::HandleMagicBonus(DCharacter* character, DMagicBonus* bonus, bool
     DMagicBonus* toRemove = nullptr;
     bool compete = false;
     // A bonus taken back leaves the array before its effect is reversed.
-    handbook::Retained<DMagicBonus> removed;
+    FCRef<DMagicBonus> removed;
     if (apply) {
         compete = true;
         toApply = bonus;
     } else if (DMagicBonus* stored = character->FindMagicBonus(bonus)) {
-        removed.Hold(stored);
+        removed = FCRetain(stored);
         if (stored->GetIsApplied()) {
             compete = true;
             toRemove = stored;
@@ -283,10 +279,9 @@ void DHandBook::HandleArmorShieldBonuses(DCharacter* character, DChosenItem* ite
     const int magic = item->GetMagicBonus();
     if (magic <= 0)
         return;
-    auto* bonus = new DMagicBonus(kBonusTypeEnhancement, magic, kModifyArmorClass);
+    const FCRef<DMagicBonus> bonus(new DMagicBonus(kBonusTypeEnhancement, magic, kModifyArmorClass));
     bonus->SetSourceItemType(item->GetBaseItemType());
-    HandleMagicBonus(character, bonus, apply);
-    bonus->Release();
+    HandleMagicBonus(character, bonus.get(), apply);
 }
 
 void DHandBook::HandleArmorShieldSABonuses(DCharacter* character, DChosenItem* item, bool apply)

@@ -100,29 +100,21 @@ template <class Bind> void RunFeatureQuery(const QString& sql, Bind&& bind, cons
     }
 }
 
-DChosenFeature* FeatureRetained(DChosenFeature* feature)
-{
-    if (feature != nullptr)
-        feature->Retain();
-    return feature;
-}
-
 void CollectAndRemove(DCharacter* character, DCharacterClass* characterClass, const int* group)
 {
     if (character == nullptr || characterClass == nullptr)
         return;
-    std::vector<DChosenFeature*> collected;
+    std::vector<FCRef<DChosenFeature>> collected;
     FCPointerArray<DChosenFeature>& features = character->GetFeatureArray(kFeaturesAutomatic);
     for (int i = 0; i < features.GetSize(); ++i) {
         DChosenFeature* feature = features.GetAt(i);
         if (feature != nullptr && feature->GetClassGuid() == characterClass->GetClassGuid() &&
             (group == nullptr || feature->GetFeatureGroup() == *group))
-            collected.push_back(FeatureRetained(feature));
+            collected.push_back(FCRetain(feature));
     }
-    for (DChosenFeature* feature : collected) {
-        character->RemoveFeature(feature, kFeaturesAutomatic);
-        DHandBook::AdjustCharacterForFeature(character, feature, true);
-        feature->Release();
+    for (const FCRef<DChosenFeature>& feature : collected) {
+        character->RemoveFeature(feature.get(), kFeaturesAutomatic);
+        DHandBook::AdjustCharacterForFeature(character, feature.get(), true);
     }
 }
 
@@ -207,11 +199,10 @@ void AdjustBonusFeat(DCharacter* character, DChosenFeature* feature, bool remove
         QUuid target;
         QUuid subTarget;
         if (info->GetFeatStackType() != 2 || PickFeatTarget(character, info, target, subTarget)) {
-            auto* added = new DChosenFeat(info->GetFeatGuid(), target, subTarget, feature->GetClassGuid());
+            const FCRef<DChosenFeat> added(new DChosenFeat(info->GetFeatGuid(), target, subTarget, feature->GetClassGuid()));
             added->AddFeatFlag(kFlagGranted);
-            character->AddFeat(added);
-            DHandBook::HandleFeatBonuses(character, added, false);
-            added->Release();
+            character->AddFeat(added.get());
+            DHandBook::HandleFeatBonuses(character, added.get(), false);
         }
     }
     character->AddChangeFlag(DCharacter::kChangeFeats);
@@ -230,12 +221,11 @@ void AdjustSpeed(DCharacter* character, DChosenFeature* feature, bool remove)
             speed->SetSpeedModId(feature->GetFeatureData2());
         }
     } else if (amount > 0) {
-        auto* speed = new DAdjChosenSpeed;
+        const FCRef<DAdjChosenSpeed> speed(new DAdjChosenSpeed);
         speed->SetSpeedId(type);
         speed->SetSpeedValue(amount);
         speed->SetSpeedModId(feature->GetFeatureData2());
-        character->AddSpeed(speed);
-        speed->Release();
+        character->AddSpeed(speed.get());
     }
 }
 
@@ -254,9 +244,9 @@ void AdjustSkill(DCharacter* character, DChosenFeature* feature, bool remove)
     }
     DChosenSkill* chosen = character->GetSkillPointer(skill, subSkill);
     if (chosen == nullptr) {
-        chosen = new DChosenSkill(skill, subSkill);
-        character->AddSkill(chosen);
-        chosen->Release();
+        const FCRef<DChosenSkill> added(new DChosenSkill(skill, subSkill));
+        character->AddSkill(added.get());
+        chosen = added.get();
     }
     chosen->SetUserMod(chosen->GetUserMod() + amount);
     character->AddChangeFlag(DCharacter::kChangeMiscSkillMods);
@@ -274,7 +264,7 @@ void DHandBook::AddAutoFeatures(DCharacter* character, bool initial)
         if (characterClass == nullptr)
             continue;
         // The class may go while its features are withdrawn; keep it for this turn.
-        handbook::Retained<DCharacterClass> held(characterClass);
+        const FCRef<DCharacterClass> held = FCRetain(characterClass);
         ComputeAndSetClassBonusFeatures(character, characterClass);
         const QUuid guid = characterClass->GetClassGuid();
         if (characterClass->GetIsExClass()) {
@@ -410,9 +400,11 @@ void DHandBook::AddAutoFeatures(DCharacter* character, odbc::ResultSet* rows, DC
                 feature = existing;
             }
         }
-        handbook::Retained<DChosenFeature> held;
+        // A new feature stays alive through its own effect, whatever that does to the array.
+        FCRef<DChosenFeature> created;
         if (feature == nullptr) {
-            feature = owner.isNull() ? new DChosenFeature : new DChosenDynamicFeature(owner);
+            created.reset(owner.isNull() ? new DChosenFeature : new DChosenDynamicFeature(owner));
+            feature = created.get();
             feature->SetFeatureGuid(gained);
             feature->SetFeatureType(info.GetFeatureType());
             feature->SetFeatureGroup(info.GetFeatureGroup());
@@ -430,9 +422,6 @@ void DHandBook::AddAutoFeatures(DCharacter* character, odbc::ResultSet* rows, DC
             feature->AddFeatureFlag(kFlagGranted);
             feature->SetClassGuid(classGuid);
             character->AddFeature(feature, array);
-            // The array holds it now; keep it alive through its own effect.
-            held.Hold(feature);
-            feature->Release();
         }
         if (feature->GetFeatureType() != 0)
             AdjustCharacterForFeature(character, feature, false);
@@ -495,7 +484,7 @@ void DHandBook::RemoveChosenFeature(DCharacter* character, DCharacterClass* char
 {
     if (character == nullptr || feature == nullptr)
         return;
-    handbook::Retained<DChosenFeature> held(feature);
+    const FCRef<DChosenFeature> held = FCRetain(feature);
     character->RemoveFeature(feature, array);
     AdjustCharacterForFeature(character, feature, true);
     // Without a class the owned features cannot be told apart from another class's.
@@ -512,7 +501,7 @@ void DHandBook::RemoveOwnedFeatures(DCharacter* character, DCharacterClass* char
     if (character == nullptr || characterClass == nullptr)
         return;
     while (DChosenFeature* feature = character->GetFeatureWithOwner(owner, array, characterClass->GetClassGuid())) {
-        handbook::Retained<DChosenFeature> held(feature);
+        const FCRef<DChosenFeature> held = FCRetain(feature);
         RemoveOwnedFeatures(character, characterClass,
                             feature->IsDynamic() ? feature->GetFeatureDataGuid() : feature->GetFeatureGuid(), array);
         AdjustCharacterForFeature(character, feature, true);
@@ -562,10 +551,9 @@ void DHandBook::AdjustCharacterForFeature(DCharacter* character, DChosenFeature*
     case kFeatureLanguage:
         character->AdjustCharacterStat(kStatFeatureLanguagePoints, sign);
         if (!remove) {
-            auto* language = new DChosenLanguage(feature->GetFeatureDataGuid());
+            const FCRef<DChosenLanguage> language(new DChosenLanguage(feature->GetFeatureDataGuid()));
             language->AddLanguageFlag(DChosenLanguage::kFlagFixed);
-            AddLanguage(character, language, false);
-            language->Release();
+            AddLanguage(character, language.get(), false);
         } else {
             RemoveLanguage(character, feature->GetFeatureDataGuid());
         }
@@ -625,14 +613,13 @@ void DHandBook::AdjustCharacterForFeature(DCharacter* character, DChosenFeature*
             effectType = effectTypes[type - kFeatureSpecialAttack];
         else if (type == kFeatureQualityModifier)
             effectType = DTemplateEffect::kEffectSpecialQualityModifier;
-        auto* effect = new DTemplateEffect;
+        const FCRef<DTemplateEffect> effect(new DTemplateEffect);
         effect->SetEffectType(effectType);
         effect->SetDataGuid1(feature->GetFeatureDataGuid());
         effect->SetData1(feature->GetVar2());
         if (type == kFeatureNaturalAttack)
             effect->SetData2(handbook::CharacterSizeId(character));
-        character->AddAndApplyTemplateEffect(effect, remove);
-        effect->Release();
+        character->AddAndApplyTemplateEffect(effect.get(), remove);
         character->AddChangeFlag(DCharacter::kChangeEverything);
         break;
     }
@@ -743,7 +730,8 @@ void DHandBook::SeparateMergedClassFeatures(DCharacter* character)
             const QUuid classGuid = row.characterClass->GetClassGuid();
             DChosenFeature* own = character->GetFeatureInGroupOfClass(group, kFeaturesAutomatic, classGuid);
             if (own == nullptr) {
-                own = new DChosenFeature;
+                const FCRef<DChosenFeature> added(new DChosenFeature);
+                own = added.get();
                 own->SetFeatureType(0);
                 own->SetFeatureGroup(group);
                 own->SetVar1(row.var1);
@@ -751,7 +739,6 @@ void DHandBook::SeparateMergedClassFeatures(DCharacter* character)
                 own->AddFeatureFlag(kFlagGranted);
                 own->SetClassGuid(classGuid);
                 character->AddFeature(own, kFeaturesAutomatic);
-                own->Release();
             }
             own->SetFeatureGuid(row.feature);
             own->SetFeatureData(row.data);

@@ -51,11 +51,10 @@ void HandleMagicFamiliarBonus(DCharacter* master, const DFamiliarBonus* bonus, b
 {
     // Arriving and leaving use the stored value alike: the bonus to take back is found by
     // equal values.
-    auto* magic = new DMagicBonus(2, bonus->GetBonus(), 5);
+    const FCRef<DMagicBonus> magic(new DMagicBonus(2, bonus->GetBonus(), 5));
     magic->SetSourceItemType(DItemType(3));
     magic->SetTargetData(0);
-    DHandBook::HandleMagicBonus(master, magic, !remove);
-    magic->Release();
+    DHandBook::HandleMagicBonus(master, magic.get(), !remove);
 }
 
 } // namespace
@@ -202,19 +201,18 @@ void DHandBook::HandleFamiliarBonuses(DCharacter* character, DChosenAnimal* anim
                 DFeatureInfo info;
                 if (!DDatabase::GetInfo(kTableInfoFeatures, target->GetTargetGuid(), &info))
                     continue;
-                auto* feature = new DChosenFeature;
+                const FCRef<DChosenFeature> feature(new DChosenFeature);
                 feature->SetFeatureGuid(info.GetFeatureGuid());
                 feature->SetFeatureType(info.GetFeatureType());
                 feature->SetFeatureGroup(info.GetFeatureGroup());
                 feature->SetFeatureData(target->GetExtraData());
                 feature->SetClassGuid(animal->GetClassGuid());
                 feature->AddFeatureFlag(8);
-                character->AddFeature(feature, kFeaturesCompanion);
-                AdjustCharacterForFeature(character, feature, false);
-                feature->Release();
+                character->AddFeature(feature.get(), kFeaturesCompanion);
+                AdjustCharacterForFeature(character, feature.get(), false);
             } else if (DChosenFeature* feature = character->GetFeatureWithId(target->GetTargetGuid(), kFeaturesCompanion,
                                                                              animal->GetClassGuid())) {
-                handbook::Retained<DChosenFeature> held(feature);
+                const FCRef<DChosenFeature> held = FCRetain(feature);
                 AdjustCharacterForFeature(character, feature, true);
                 character->RemoveFeature(feature, kFeaturesCompanion);
             }
@@ -393,15 +391,14 @@ void DHandBook::ComputeFamiliarSkills(DCharacter* master, DCharacter* familiar, 
     while (own.NextObject(skill, cursor)) {
         if (skill == nullptr)
             continue;
-        auto* shown = new DChosenSkill(*skill);
+        const FCRef<DChosenSkill> shown(new DChosenSkill(*skill));
         const DChosenSkill* masters =
             master != nullptr && !skill->GetSkillId().isNull()
                 ? master->GetSkillPointer(skill->GetSkillId(), skill->GetSubSkillId())
                 : nullptr;
         if (masters != nullptr && masters->GetTotalRanks() > skill->GetTotalRanks())
-            withRanks(shown, masters->GetTotalRanks());
-        skills.Add(shown);
-        shown->Release();
+            withRanks(shown.get(), masters->GetTotalRanks());
+        skills.Add(shown.get());
     }
     if (master != nullptr) {
         FCPointerSet<DChosenSkill>& theirs = master->GetSkillSet();
@@ -411,12 +408,11 @@ void DHandBook::ComputeFamiliarSkills(DCharacter* master, DCharacter* familiar, 
                 familiar->GetSkillPointer(skill->GetSkillId(), skill->GetSubSkillId()) != nullptr)
                 continue;
             // A skill only the master has: his ranks, the familiar's ability, size and load.
-            auto* shown = new DChosenSkill(skill->GetSkillId(), skill->GetSubSkillId());
-            withRanks(shown, skill->GetTotalRanks());
-            SetSkillAbilityMod(familiar, shown);
-            SetSkillMiscMods(familiar, shown);
-            skills.Add(shown);
-            shown->Release();
+            const FCRef<DChosenSkill> shown(new DChosenSkill(skill->GetSkillId(), skill->GetSubSkillId()));
+            withRanks(shown.get(), skill->GetTotalRanks());
+            SetSkillAbilityMod(familiar, shown.get());
+            SetSkillMiscMods(familiar, shown.get());
+            skills.Add(shown.get());
         }
     }
     familiar->ClearChangeFlags();

@@ -43,36 +43,6 @@ using enum handbook::FeatBonusType;
 using handbook::AdjustStat;
 using handbook::Clamp;
 
-// The feats of a set, each retained, so a walk may take feats out of it.
-class HeldFeats
-{
-public:
-    explicit HeldFeats(DCharRaceBase* owner)
-    {
-        FCPointerSet<DChosenFeat>& set = owner->GetFeatSet();
-        FCPointerSet<DChosenFeat>::Cursor cursor;
-        set.InitializeIterator(cursor);
-        DChosenFeat* feat = nullptr;
-        while (set.NextObject(feat, cursor))
-            if (feat != nullptr) {
-                feat->Retain();
-                mFeats.push_back(feat);
-            }
-    }
-    ~HeldFeats()
-    {
-        for (DChosenFeat* feat : mFeats)
-            feat->Release();
-    }
-    HeldFeats(const HeldFeats&) = delete;
-    HeldFeats& operator=(const HeldFeats&) = delete;
-
-    const std::vector<DChosenFeat*>& feats() const { return mFeats; }
-
-private:
-    std::vector<DChosenFeat*> mFeats;
-};
-
 struct FeatBonusRow
 {
     int type = 0;
@@ -152,15 +122,14 @@ DChosenItem* UnarmedItem(DCharacter* character)
 // The keen unarmed strike Keen Strike gave, or null.
 DChosenItem* KeenUnarmedItem(DCharacter* character)
 {
-    handbook::HeldItems held(character);
-    for (DChosenItem* item : held.items()) {
+    for (const FCRef<DChosenItem>& item : handbook::HeldItems(character)) {
         if (item->GetItemType() != kItemCustomMagic)
             continue;
         auto* custom = dynamic_cast<DCustomMagicItemInfo*>(item->GetItemInfo());
         DItemInfo* base = custom != nullptr ? custom->GetItemInfo() : nullptr;
         if (base != nullptr && base->GetItemType() == kItemWeapon && base->GetPrimaryKeyGuid() == kWeaponUnarmed &&
             custom->HasSpecialAbility(kAbilityKeenUnarmed))
-            return item;
+            return item.get();
     }
     return nullptr;
 }
@@ -176,25 +145,15 @@ void HandleKeenStrike(DCharacter* character, bool remove)
     auto* weapon = unarmed != nullptr ? dynamic_cast<DWeaponInfo*>(unarmed->GetItemInfo()) : nullptr;
     if (weapon == nullptr)
         return;
-    handbook::Retained<DWeaponInfo> copy;
-    {
-        auto* clone = dynamic_cast<DWeaponInfo*>(weapon->Clone());
-        if (clone == nullptr)
-            return;
-        copy.Hold(clone);
-        clone->Release();
-    }
-    copy.get()->SetDamageType(kDamageTypeKeen);
-    handbook::Retained<DCustomMagicItemInfo> custom;
-    {
-        auto* created = new DCustomMagicItemInfo;
-        custom.Hold(created);
-        created->Release();
-    }
-    custom.get()->SetItemInfo(copy.get());
-    custom.get()->SetMagicType(kMagicCustomWeapon);
-    custom.get()->SetEnhanceBonus(0, 0);
-    custom.get()->AddSpecialAbility(kAbilityKeenUnarmed, 0, 0, 0);
+    const FCRef<DWeaponInfo> copy(dynamic_cast<DWeaponInfo*>(weapon->Clone()));
+    if (copy == nullptr)
+        return;
+    copy->SetDamageType(kDamageTypeKeen);
+    const FCRef<DCustomMagicItemInfo> custom(new DCustomMagicItemInfo);
+    custom->SetItemInfo(copy.get());
+    custom->SetMagicType(kMagicCustomWeapon);
+    custom->SetEnhanceBonus(0, 0);
+    custom->AddSpecialAbility(kAbilityKeenUnarmed, 0, 0, 0);
     DHandBook::AddItemWithInfoToCharacter(character, custom.get(), kItemFlagFeatItem, kSizeNone, true, true);
 }
 
@@ -488,9 +447,8 @@ void DHandBook::ClearFeatBonuses(DCharacter* character)
     // Ability and variable bonuses have no part statistic of their own: the held feats'
     // are taken back one by one, so a later re-application does not stack them.
     {
-        HeldFeats held(character);
-        for (DChosenFeat* feat : held.feats())
-            ApplyFeatRows(character, feat, true, IsAbilityOrVariable);
+        for (const FCRef<DChosenFeat>& feat : handbook::HeldElements(character->GetFeatSet()))
+            ApplyFeatRows(character, feat.get(), true, IsAbilityOrVariable);
     }
     for (int save = 0; save < kSaveTypeCount; ++save)
         character->SetCharacterStat(kStatFeatFortitude + save, 0);
@@ -508,9 +466,8 @@ void DHandBook::ComputeAndSetFeatBonuses(DCharacter* character)
     ClearFeatBonuses(character);
     // The effects of their own (items, spells per day) are not cleared above, so only the
     // rows are given again.
-    HeldFeats held(character);
-    for (DChosenFeat* feat : held.feats())
-        ApplyFeatRows(character, feat, false, [](int) { return true; });
+    for (const FCRef<DChosenFeat>& feat : handbook::HeldElements(character->GetFeatSet()))
+        ApplyFeatRows(character, feat.get(), false, [](int) { return true; });
 }
 
 // ---- Buying and selling feats ----
@@ -519,7 +476,7 @@ DChosenFeat* DHandBook::AddFeat(DCharRaceBase* owner, bool isCharacter, DChosenF
 {
     if (owner == nullptr || feat == nullptr)
         return nullptr;
-    handbook::Retained<DChosenFeat> hold(feat);
+    const FCRef<DChosenFeat> hold = FCRetain(feat);
     DChosenFeat* held = owner->GetFeatPointer(*feat);
     if (held != nullptr)
         held->SetCount(Clamp(qint64(held->GetCount()) + 1));
@@ -543,7 +500,7 @@ bool DHandBook::RemoveSingleFeat(DCharRaceBase* owner, bool isCharacter, DChosen
     DChosenFeat* held = owner->GetFeatPointer(*feat);
     if (held == nullptr)
         return false;
-    handbook::Retained<DChosenFeat> hold(held);
+    const FCRef<DChosenFeat> hold = FCRetain(held);
     const int oldCount = held->GetCount();
     const int newCount = oldCount - 1;
     const bool left = newCount <= 0;
@@ -571,7 +528,7 @@ void DHandBook::RemoveFeat(DCharRaceBase* owner, bool isCharacter, DChosenFeat* 
     DChosenFeat* held = owner->GetFeatPointer(*feat);
     if (held == nullptr)
         return;
-    handbook::Retained<DChosenFeat> hold(held);
+    const FCRef<DChosenFeat> hold = FCRetain(held);
     auto* character = isCharacter ? dynamic_cast<DCharacter*>(owner) : nullptr;
     if (character != nullptr) {
         // Given back to the pool it was paid from, epic feats included.
@@ -602,12 +559,11 @@ void DHandBook::RemoveAllFeats(DCharRaceBase* owner, bool isCharacter)
             characterClass->SetSpentEpicBonusFeatPoints(0);
         }
     // Every bonus of a feat that goes is taken back; the locked feats keep theirs.
-    HeldFeats held(character);
-    for (DChosenFeat* feat : held.feats()) {
+    for (const FCRef<DChosenFeat>& feat : handbook::HeldElements(character->GetFeatSet())) {
         if (feat->HasFeatFlag(DChosenFeat::kFlagLocked))
             continue;
-        HandleFeatBonuses(character, feat, true);
-        character->RemoveFeat(feat);
+        HandleFeatBonuses(character, feat.get(), true);
+        character->RemoveFeat(feat.get());
     }
     character->AddChangeFlag(DCharacter::kChangeFeats);
     character->HandleHasChanged();

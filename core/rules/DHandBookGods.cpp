@@ -215,11 +215,10 @@ bool DHandBook::HandleClericSpecialFeats(DCharacter* character, const QUuid& god
                     character->SetCharacterStat(kStatFeatsTaken,
                                                 DSaturate(qint64(character->GetCharacterStat(kStatFeatsTaken)) - 1));
                 } else {
-                    auto* granted = new DChosenFeat(feat, target, subTarget, kClassCleric);
+                    const FCRef<DChosenFeat> granted(new DChosenFeat(feat, target, subTarget, kClassCleric));
                     granted->AddFeatFlag(kFeatFlagGranted | kFeatFlagLocked);
-                    character->AddFeat(granted);
-                    HandleFeatBonuses(character, granted, false);
-                    granted->Release();
+                    character->AddFeat(granted.get());
+                    HandleFeatBonuses(character, granted.get(), false);
                 }
                 changed = true;
             } else {
@@ -230,7 +229,7 @@ bool DHandBook::HandleClericSpecialFeats(DCharacter* character, const QUuid& god
                     character->SetCharacterStat(kStatFeatsTaken,
                                                 DSaturate(qint64(character->GetCharacterStat(kStatFeatsTaken)) + 1));
                 } else {
-                    handbook::Retained<DChosenFeat> hold(chosen);
+                    const FCRef<DChosenFeat> hold = FCRetain(chosen);
                     HandleFeatBonuses(character, chosen, true);
                     character->RemoveFeat(chosen);
                 }

@@ -125,34 +125,6 @@ template <class Bind, class Read> bool FirstRow(const QString& sql, Bind&& bind,
     return found;
 }
 
-// Holds one reference to an object for as long as it lives.
-template <class T> class Retained
-{
-public:
-    Retained() = default;
-    explicit Retained(T* object) { Hold(object); }
-    ~Retained()
-    {
-        if (mObject != nullptr)
-            mObject->Release();
-    }
-    Retained(const Retained&) = delete;
-    Retained& operator=(const Retained&) = delete;
-
-    void Hold(T* object)
-    {
-        if (object != nullptr)
-            object->Retain();
-        if (mObject != nullptr)
-            mObject->Release();
-        mObject = object;
-    }
-    T* get() const { return mObject; }
-
-private:
-    T* mObject = nullptr;
-};
-
 // The character's size id; a character without a size record counts as medium.
 inline int CharacterSizeId(const DCharacter* character)
 {
@@ -160,33 +132,30 @@ inline int CharacterSizeId(const DCharacter* character)
     return size != nullptr ? size->GetSizeId() : kSizeMedium;
 }
 
-// The items the character holds, each retained, so a walk may change the item map.
-class HeldItems
+// The elements of a set, each retained, so the set may change while they are walked.
+template <class T> std::vector<FCRef<T>> HeldElements(FCPointerSet<T>& set)
 {
-public:
-    explicit HeldItems(DCharacter* character)
-    {
-        FCPointerMap<int, DChosenItem>& map = character->GetItemMap();
-        DChosenItem* item = nullptr;
-        while (map.NextObject(item))
-            if (item != nullptr) {
-                item->Retain();
-                mItems.push_back(item);
-            }
-    }
-    ~HeldItems()
-    {
-        for (DChosenItem* item : mItems)
-            item->Release();
-    }
-    HeldItems(const HeldItems&) = delete;
-    HeldItems& operator=(const HeldItems&) = delete;
+    std::vector<FCRef<T>> elements;
+    typename FCPointerSet<T>::Cursor cursor;
+    set.InitializeIterator(cursor);
+    T* element = nullptr;
+    while (set.NextObject(element, cursor))
+        if (element != nullptr)
+            elements.push_back(FCRetain(element));
+    return elements;
+}
 
-    const std::vector<DChosenItem*>& items() const { return mItems; }
-
-private:
-    std::vector<DChosenItem*> mItems;
-};
+// The items the character holds, each retained, so a walk may change the item map.
+inline std::vector<FCRef<DChosenItem>> HeldItems(DCharacter* character)
+{
+    std::vector<FCRef<DChosenItem>> items;
+    FCPointerMap<int, DChosenItem>& map = character->GetItemMap();
+    DChosenItem* item = nullptr;
+    while (map.NextObject(item))
+        if (item != nullptr)
+            items.push_back(FCRetain(item));
+    return items;
+}
 
 // An item of that kind made from the record is worn (location 1), masterwork or not.
 inline bool HasWornItem(DCharacter* character, DItemType type, const QUuid& record)

@@ -91,10 +91,8 @@ DChosenItem* DHandBook::AddItemWithInfoToCharacter(DCharacter* character, DItemI
 {
     if (character == nullptr || record == nullptr)
         return nullptr;
-    DItemInfo* resized = CreateSizeAdjustedItem(character, record, size);
-    DChosenItem* item = character->AddItemWithInfo(resized != nullptr ? resized : record);
-    if (resized != nullptr)
-        resized->Release();
+    const FCRef<DItemInfo> resized(CreateSizeAdjustedItem(character, record, size));
+    DChosenItem* item = character->AddItemWithInfo(resized != nullptr ? resized.get() : record);
     item->SetItemFlags(itemFlags);
     DCurrency price;
     ComputeItemCost(record, character, itemFlags, size, price, humanoid);
@@ -116,16 +114,15 @@ DChosenItem* DHandBook::AddCopyOfItemToCharacter(DCharacter* character, DItem* s
     DItemInfo* base = item->GetBaseItemInfo();
     if (sourceRecord != nullptr && base != nullptr && size != kSizeNone && size != DPurchaseCatalogue::ReferenceSize(base) &&
         base->CanBeResized()) {
-        if (DItemInfo* resized = CreateSizeAdjustedItem(character, base, size)) {
+        if (const FCRef<DItemInfo> resized{CreateSizeAdjustedItem(character, base, size)}) {
             if (auto* custom = dynamic_cast<DCustomMagicItemInfo*>(item->GetItemInfo())) {
-                custom->SetItemInfo(resized);
+                custom->SetItemInfo(resized.get());
                 DCurrency price;
                 ComputeCustomMagicItemCost(dynamic_cast<DCustomMagicItemInfo*>(sourceRecord), size, &price);
                 item->SetMarketCost(price);
             } else {
-                item->SetItemInfo(resized);
+                item->SetItemInfo(resized.get());
             }
-            resized->Release();
         }
     }
     DCurrency price;
@@ -209,7 +206,7 @@ void DHandBook::RemoveItem(DCharacter* character, DChosenItem* item, bool free, 
     if (character == nullptr || item == nullptr)
         return;
     // The item may leave the character's map below, which may hold its last reference.
-    item->Retain();
+    const FCRef<DChosenItem> held = FCRetain(item);
     DCurrency price;
     item->GetMarketCost(price);
     character->GetInventoryValue() -= price;
@@ -223,7 +220,6 @@ void DHandBook::RemoveItem(DCharacter* character, DChosenItem* item, bool free, 
         UnEquipItem(character, item, update);
     if (update)
         character->RemoveItem(item->GetItemId());
-    item->Release();
 }
 
 void DHandBook::RemoveAllItems(DCharacter* character, bool free)
@@ -231,11 +227,10 @@ void DHandBook::RemoveAllItems(DCharacter* character, bool free)
     if (character == nullptr)
         return;
     {
-        const handbook::HeldItems held(character);
-        for (DChosenItem* item : held.items()) {
+        for (const FCRef<DChosenItem>& item : handbook::HeldItems(character)) {
             if (item->GetItemLocation() == kLocationWorn)
-                UnEquipItem(character, item, true);
-            RemoveItem(character, item, free, false);
+                UnEquipItem(character, item.get(), true);
+            RemoveItem(character, item.get(), free, false);
         }
     }
     character->RemoveAllItems();

@@ -80,22 +80,19 @@ bool DHandBook::DropOldPsionFeat(const QUuid& feat, DCharRaceBase* owner, bool i
 
     if (isCharacter) {
         // The character knows the power instead.
-        auto* power = new DChosenSpell(feat, QUuid());
+        const FCRef<DChosenSpell> power(new DChosenSpell(feat, QUuid()));
         power->SetPurchaseType(DChosenSpell::kPurchaseCombatMode);
-        AddSpellKnown(character, power);
-        power->Release();
+        AddSpellKnown(character, power.get());
         return true;
     }
     auto* psionics = dynamic_cast<DSpecialAttackSpells*>(race->GetSpecialAttack(kRaceSpecialAttackPsionics_Sp));
     if (psionics == nullptr) {
-        psionics = new DSpecialAttackSpells;
-        psionics->SetAttackId(kRaceSpecialAttackPsionics_Sp);
-        race->AddSpecialAttack(psionics);
-        psionics->Release();
+        const FCRef<DSpecialAttackSpells> added(new DSpecialAttackSpells);
+        added->SetAttackId(kRaceSpecialAttackPsionics_Sp);
+        race->AddSpecialAttack(added.get());
+        psionics = added.get();
     }
-    auto* power = new DSpell(feat, 1);
-    psionics->AddSpell(power);
-    power->Release();
+    psionics->AddSpell(FCRef<DSpell>(new DSpell(feat, 1)).get());
     return true;
 }
 

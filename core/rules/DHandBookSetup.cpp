@@ -75,7 +75,7 @@ DMagicBonus* ClassMoveBonus(DCharacter* character, const QUuid& classGuid)
 // Takes back a stored bonus, kept alive while that runs.
 void TakeBack(DCharacter* character, DMagicBonus* bonus)
 {
-    const handbook::Retained<DMagicBonus> hold(bonus);
+    const FCRef<DMagicBonus> hold = FCRetain(bonus);
     DHandBook::HandleMagicBonus(character, bonus, false);
 }
 
@@ -116,7 +116,7 @@ void ClearMarkOfClass(FCPointerSet<DChosenSpell>& spells, const QUuid& classGuid
     for (DChosenSpell* spell : Snapshot(spells)) {
         if (!spell->HasSpellFlag(DChosenSpell::kFlagMarked) || spell->GetCasterClassGuid() != classGuid)
             continue;
-        const handbook::Retained<DChosenSpell> hold(spell);
+        const FCRef<DChosenSpell> hold = FCRetain(spell);
         spells.Remove(spell);
         spell->RemoveSpellFlag(DChosenSpell::kFlagMarked);
         if (each)
@@ -227,14 +227,14 @@ void DHandBook::SetupCharacterWithRace(DCharacter* character, DFileObject* race)
     DFileObject* entry = DObjectManager::FindObject(kSetRaces, race->GetBaseFileName(), race->GetObjectSet());
     if (entry == nullptr)
         return;
-    DRace* loaded = DRace::CreateFromFile(entry->GetAccessFilePath(), false);
+    const FCRef<DRace> loaded(DRace::CreateFromFile(entry->GetAccessFilePath(), false));
     if (loaded == nullptr)
         return;
     character->RemoveAllAttacks();
     character->RemoveAllSpeeds();
     character->RemoveAllAvailableFeats();
     character->RemoveAllOffenseGroups();
-    character->SetRace(loaded);
+    character->SetRace(loaded.get());
     character->SetRaceFileObject(race);
     DCharHistory* first = character->GetHistoryAtPosition(0);
     if (first == nullptr)
@@ -247,7 +247,6 @@ void DHandBook::SetupCharacterWithRace(DCharacter* character, DFileObject* race)
         character->SetAlignmentId(loaded->GetAlignmentId());
     RemoveRacialAcBonuses(character);
     AddRacialAcBonuses(character);
-    loaded->Release();
 }
 
 void DHandBook::SetupWithRace(DCharacter* character)
@@ -261,25 +260,18 @@ void DHandBook::SetupWithRace(DCharacter* character)
     UpdateWithRace(character);
     // The race's groups come first, then those the character had.
     FCPointerArray<DOffenseGroup>& groups = character->GetOffenseGroupArray();
-    std::vector<DOffenseGroup*> own;
+    std::vector<FCRef<DOffenseGroup>> own;
     for (int i = 0; i < groups.GetSize(); ++i)
-        if (DOffenseGroup* group = groups.GetAt(i)) {
-            group->Retain();
-            own.push_back(group);
-        }
+        if (DOffenseGroup* group = groups.GetAt(i))
+            own.push_back(FCRetain(group));
     character->RemoveAllOffenseGroups();
     FCPointerArray<DOffenseGroup>& racial = race->GetOffenseGroupArray();
     for (int i = 0; i < racial.GetSize(); ++i) {
-        if (const DOffenseGroup* group = racial.GetAt(i)) {
-            auto* copy = static_cast<DOffenseGroup*>(group->Clone());
-            groups.Add(copy);
-            copy->Release();
-        }
+        if (const DOffenseGroup* group = racial.GetAt(i))
+            groups.Add(FCRef<DOffenseGroup>(static_cast<DOffenseGroup*>(group->Clone())).get());
     }
-    for (DOffenseGroup* group : own) {
-        groups.Add(group);
-        group->Release();
-    }
+    for (const FCRef<DOffenseGroup>& group : own)
+        groups.Add(group.get());
 }
 
 void DHandBook::UpdateWithRace(DCharacter* character)
@@ -314,9 +306,7 @@ void DHandBook::UpdateWithRaceLanguages(DCharacter* character)
     while (languages.NextObject(language)) {
         if (language == nullptr || character->GetLanguagePointer(language->GetLanguageGuid()) != nullptr)
             continue;
-        auto* copy = static_cast<DChosenLanguage*>(language->Clone());
-        character->AddLanguage(copy);
-        copy->Release();
+        character->AddLanguage(FCRef<DChosenLanguage>(static_cast<DChosenLanguage*>(language->Clone())).get());
     }
 }
 
@@ -346,11 +336,10 @@ void DHandBook::UpdateWithRaceFeats(DCharacter* character)
     for (DChosenFeat* racial : Snapshot(race->GetFeatSet())) {
         if (SameFeat(character, racial, false) != nullptr)
             continue;
-        auto* copy = static_cast<DChosenFeat*>(racial->Clone());
+        const FCRef<DChosenFeat> copy(static_cast<DChosenFeat*>(racial->Clone()));
         copy->AddFeatFlag(DChosenFeat::kFlagLocked);
-        character->AddFeat(copy);
-        HandleFeatBonuses(character, copy, false);
-        copy->Release();
+        character->AddFeat(copy.get());
+        HandleFeatBonuses(character, copy.get(), false);
     }
 }
 
@@ -365,9 +354,7 @@ void DHandBook::UpdateWithRaceAttacks(DCharacter* character)
     while (attacks.NextObject(key, attack)) {
         if (attack == nullptr || character->GetAttack(key) != nullptr)
             continue;
-        auto* copy = static_cast<DAttackInfo*>(attack->Clone());
-        character->AddAttack(copy, key);
-        copy->Release();
+        character->AddAttack(FCRef<DAttackInfo>(static_cast<DAttackInfo*>(attack->Clone())).get(), key);
     }
 }
 
@@ -385,9 +372,7 @@ void DHandBook::UpdateWithRaceSpeed(DCharacter* character)
             own->SetSpeedValue(racial->GetSpeedValue());
             own->SetSpeedModId(racial->GetSpeedModId());
         } else {
-            auto* speed = new DAdjChosenSpeed(*racial);
-            character->AddSpeed(speed);
-            speed->Release();
+            character->AddSpeed(FCRef<DAdjChosenSpeed>(new DAdjChosenSpeed(*racial)).get());
         }
     }
 }
@@ -405,9 +390,9 @@ void DHandBook::UpdateWithRaceSpellCasters(DCharacter* character)
         const QUuid classGuid = casting->GetCasterClassGuid();
         DSpellCaster* caster = character->GetRaceSpellCaster(classGuid);
         if (caster == nullptr) {
-            caster = new DSpellCaster(classGuid, float(casting->GetCasterLevel()));
-            character->AddRaceSpellCaster(caster);
-            caster->Release();
+            const FCRef<DSpellCaster> added(new DSpellCaster(classGuid, float(casting->GetCasterLevel())));
+            character->AddRaceSpellCaster(added.get());
+            caster = added.get();
         }
         caster->SetLevel(float(casting->GetCasterLevel()));
         caster->RemoveCasterFlag(DSpellCaster::kCasterCasts | DSpellCaster::kCasterKnows | DSpellCaster::kCasterPrepares);
@@ -420,16 +405,13 @@ void DHandBook::HandleHistoryToClasses(DCharacter* character, bool rebuild)
 {
     if (character == nullptr)
         return;
-    handbook::Retained<DCharacterClass> formerRace;
-    handbook::Retained<DCharacterClass> formerLast;
+    FCRef<DCharacterClass> formerRace;
+    FCRef<DCharacterClass> formerLast;
     const QUuid raceClass = character->GetRaceClassGuid(false);
     if (rebuild) {
-        if (const DCharacterClass* own = character->GetClassPointer(raceClass)) {
-            auto* copy = new DCharacterClass(*own);
-            formerRace.Hold(copy);
-            copy->Release();
-        }
-        formerLast.Hold(character->GetClassAtPosition(character->GetClassCount() - 1));
+        if (const DCharacterClass* own = character->GetClassPointer(raceClass))
+            formerRace.reset(new DCharacterClass(*own));
+        formerLast = FCRetain(character->GetClassAtPosition(character->GetClassCount() - 1));
         character->GetClassList().RemoveAll();
     }
     FCPointerArray<DCharHistory>& history = character->GetHistoryArray();
@@ -455,16 +437,10 @@ void DHandBook::HandleHistoryToClasses(DCharacter* character, bool rebuild)
         float level = entry->GetLevel();
         if (own != nullptr) {
             level += own->GetLevel();
-        } else if (formerRace.get() != nullptr && classGuid == raceClass) {
-            own = formerRace.get();
-            own->Retain();
-            character->AddClass(own);
-            formerRace.Hold(nullptr);
-        } else if (formerLast.get() != nullptr && formerLast.get()->GetClassGuid() == classGuid) {
-            own = formerLast.get();
-            own->Retain();
-            character->AddClass(own);
-            formerLast.Hold(nullptr);
+        } else if (formerRace != nullptr && classGuid == raceClass) {
+            own = character->AddClass(formerRace.release());
+        } else if (formerLast != nullptr && formerLast->GetClassGuid() == classGuid) {
+            own = character->AddClass(formerLast.release());
         } else {
             own = character->AddClass(classGuid);
             if (DSpellCaster* racial = character->GetRaceSpellCaster(classGuid)) {
@@ -541,7 +517,7 @@ void DHandBook::PrepareForLevelUp(DCharacter* character)
     for (DChosenFeat* feat : Snapshot(feats)) {
         if (feat->HasFeatFlag(DChosenFeat::kFlagLocked))
             continue;
-        const handbook::Retained<DChosenFeat> hold(feat);
+        const FCRef<DChosenFeat> hold = FCRetain(feat);
         feats.Remove(feat);
         const DFeatInfo* info = Feat::getInfo(feat->GetFeatGuid());
         DChosenFeat* locked = SameFeat(character, feat, true);
@@ -727,11 +703,10 @@ void DHandBook::AdvanceNaturalAttacks(DCharacter* character, DSizeType oldSize, 
         return;
     if (!weapon->HasInfoFlag(DItemInfo::kInfoFlagChanged)) {
         // The rules database's own record is shared: the item gets a copy to change.
-        auto* copy = static_cast<DWeaponInfo*>(weapon->Clone());
+        const FCRef<DWeaponInfo> copy(static_cast<DWeaponInfo*>(weapon->Clone()));
         copy->AddInfoFlag(DItemInfo::kInfoFlagChanged);
-        unarmed->SetItemInfo(copy);
-        copy->Release();
-        weapon = copy;
+        unarmed->SetItemInfo(copy.get());
+        weapon = copy.get();
     }
     DWeaponDamageValues values = weapon->GetDamageValues();
     scale(values.dieCount[0], values.dieId[0]);
@@ -750,11 +725,10 @@ void DHandBook::AddRacialAcBonuses(DCharacter* character)
             const DArmorClassBonus* racial = bonuses.GetAt(i);
             if (racial == nullptr)
                 continue;
-            auto* bonus = new DMagicBonus(racial->GetBonusType(), racial->GetBonus(), kModifyArmorClass);
+            const FCRef<DMagicBonus> bonus(new DMagicBonus(racial->GetBonusType(), racial->GetBonus(), kModifyArmorClass));
             bonus->SetSourceItemType(kSourceRacial);
             bonus->SetTargetData(0);
-            HandleMagicBonus(character, bonus, true);
-            bonus->Release();
+            HandleMagicBonus(character, bonus.get(), true);
         }
     }
     UpdateNaturalArmorBonus(character, character->GetVariable(DCharacter::kVariableNaturalArmor), true);
@@ -788,11 +762,10 @@ void DHandBook::UpdateNaturalArmorBonus(DCharacter* character, int value, bool a
     const int total = DSaturate(std::max<qint64>(qint64(value) + remembered, 0));
     if (total == 0)
         return;
-    auto* bonus = new DMagicBonus(kBonusTypeNaturalArmor, total, kModifyArmorClass);
+    const FCRef<DMagicBonus> bonus(new DMagicBonus(kBonusTypeNaturalArmor, total, kModifyArmorClass));
     bonus->SetSourceItemType(kSourceRacial);
     bonus->SetTargetData(0);
-    HandleMagicBonus(character, bonus, true);
-    bonus->Release();
+    HandleMagicBonus(character, bonus.get(), true);
 }
 
 void DHandBook::UpdateClassMoveBonus(DCharacter* character, const QUuid& classGuid, int value)
@@ -809,12 +782,11 @@ void DHandBook::UpdateClassMoveBonus(DCharacter* character, const QUuid& classGu
         bonus->SetBonus(value);
         return;
     }
-    bonus = new DMagicBonus(kBonusTypeEnhancement, value, kModifySpeed);
-    bonus->SetSourceItemType(kSourceClass);
-    bonus->SetClassGuid(classGuid);
-    bonus->SetTargetData(0);
-    HandleMagicBonus(character, bonus, true);
-    bonus->Release();
+    const FCRef<DMagicBonus> added(new DMagicBonus(kBonusTypeEnhancement, value, kModifySpeed));
+    added->SetSourceItemType(kSourceClass);
+    added->SetClassGuid(classGuid);
+    added->SetTargetData(0);
+    HandleMagicBonus(character, added.get(), true);
 }
 
 void DHandBook::UpdateClassMoveStatus(DCharacter* character, const QUuid& classGuid)

@@ -36,36 +36,6 @@ constexpr int kOperatorMiddle = 5;
 using handbook::Clamp;
 using handbook::kFeatBonusSkill;
 
-// The character's skills, each retained, so a walk may take skills out of the set.
-class HeldSkills
-{
-public:
-    explicit HeldSkills(DCharacter* character)
-    {
-        FCPointerSet<DChosenSkill>& set = character->GetSkillSet();
-        FCPointerSet<DChosenSkill>::Cursor cursor;
-        set.InitializeIterator(cursor);
-        DChosenSkill* skill = nullptr;
-        while (set.NextObject(skill, cursor))
-            if (skill != nullptr) {
-                skill->Retain();
-                mSkills.push_back(skill);
-            }
-    }
-    ~HeldSkills()
-    {
-        for (DChosenSkill* skill : mSkills)
-            skill->Release();
-    }
-    HeldSkills(const HeldSkills&) = delete;
-    HeldSkills& operator=(const HeldSkills&) = delete;
-
-    const std::vector<DChosenSkill*>& skills() const { return mSkills; }
-
-private:
-    std::vector<DChosenSkill*> mSkills;
-};
-
 // The skill of exactly this skill and sub-skill; GetSkillPointer would take a null skill as
 // "any skill of the sub-skill".
 DChosenSkill* ExactSkill(DCharacter* character, const QUuid& skill, const QUuid& subSkill)
@@ -353,8 +323,7 @@ bool DHandBook::ConvertSkillsForUsabilitySwitch(DCharacter* character, const QUu
     if (character == nullptr || skill.isNull())
         return false;
     bool changed = false;
-    HeldSkills held(character);
-    for (DChosenSkill* chosen : held.skills()) {
+    for (const FCRef<DChosenSkill>& chosen : handbook::HeldElements(character->GetSkillSet())) {
         if (chosen->GetSkillId() != skill && chosen->GetSubSkillId() != skill)
             continue;
         DSkillRankInfo* info = chosen->GetSkillRankInfo(classGuid);
@@ -401,9 +370,7 @@ DChosenSkill* DHandBook::AddSkill(DCharacter* character, const QUuid& skill, con
         return nullptr;
     DChosenSkill* chosen = ExactSkill(character, skill, subSkill);
     if (chosen == nullptr) {
-        auto* created = new DChosenSkill(skill, subSkill);
-        character->AddSkill(created);
-        created->Release();
+        character->AddSkill(FCRef<DChosenSkill>(new DChosenSkill(skill, subSkill)).get());
         chosen = ExactSkill(character, skill, subSkill);
         if (chosen == nullptr)
             return nullptr;
@@ -439,7 +406,7 @@ DChosenSkill* DHandBook::RemoveSkill(DCharacter* character, const QUuid& skill, 
     DChosenSkill* chosen = ExactSkill(character, skill, subSkill);
     if (chosen == nullptr)
         return nullptr;
-    handbook::Retained<DChosenSkill> hold(chosen);
+    const FCRef<DChosenSkill> hold = FCRetain(chosen);
     const QUuid active = character->GetActiveClassId();
     const float oldRanks = chosen->GetRanks(active);
     const float newRanks = std::max(0.0f, oldRanks - ranks);
@@ -464,8 +431,7 @@ void DHandBook::RemoveAllSkills(DCharacter* character)
 {
     if (character == nullptr)
         return;
-    HeldSkills held(character);
-    for (DChosenSkill* chosen : held.skills()) {
+    for (const FCRef<DChosenSkill>& chosen : handbook::HeldElements(character->GetSkillSet())) {
         const bool hadRanks = chosen->GetRankInfoArray().GetSize() > 0;
         chosen->RemoveAllRanks();
         if (hadRanks && chosen->GetSkillId() == kSkillSpeakLanguage) {
@@ -473,7 +439,7 @@ void DHandBook::RemoveAllSkills(DCharacter* character)
             character->HandleHasChanged();
         }
         if (!chosen->HasSkillFlag(DChosenSkill::kFlagKeepListed))
-            character->RemoveSkill(chosen);
+            character->RemoveSkill(chosen.get());
     }
     for (int i = 0; i < character->GetClassCount(); ++i)
         if (DCharacterClass* characterClass = character->GetClassAtPosition(i))
@@ -677,18 +643,16 @@ void DHandBook::UpdateSkillAbilityMods(DCharacter* character, DAbilityStatType a
 {
     if (character == nullptr)
         return;
-    HeldSkills held(character);
-    for (DChosenSkill* skill : held.skills())
+    for (const FCRef<DChosenSkill>& skill : handbook::HeldElements(character->GetSkillSet()))
         if (skill->GetAbilityModId() == ability)
-            SetSkillAbilityMod(character, skill);
+            SetSkillAbilityMod(character, skill.get());
 }
 
 void DHandBook::AdjustSkillMagicMods(DCharacter* character, DAbilityStatType ability, int delta)
 {
     if (character == nullptr)
         return;
-    HeldSkills held(character);
-    for (DChosenSkill* skill : held.skills()) {
+    for (const FCRef<DChosenSkill>& skill : handbook::HeldElements(character->GetSkillSet())) {
         const DSkillInfo* info = DDatabase::GetSkillInfo(skill->GetSkillId());
         if (info == nullptr || (ability != -1 && info->GetAbilityModId() != ability))
             continue;
@@ -701,8 +665,7 @@ void DHandBook::ClearSkillFeatMods(DCharacter* character)
 {
     if (character == nullptr)
         return;
-    HeldSkills held(character);
-    for (DChosenSkill* skill : held.skills())
+    for (const FCRef<DChosenSkill>& skill : handbook::HeldElements(character->GetSkillSet()))
         skill->SetFeatMod(0);
     character->AddChangeFlag(DCharacter::kChangeSkillMods);
 }
@@ -748,9 +711,8 @@ void DHandBook::ComputeAndSetSkillMiscMods(DCharacter* character)
 {
     if (character == nullptr)
         return;
-    HeldSkills held(character);
-    for (DChosenSkill* skill : held.skills())
-        SetSkillMiscMods(character, skill);
+    for (const FCRef<DChosenSkill>& skill : handbook::HeldElements(character->GetSkillSet()))
+        SetSkillMiscMods(character, skill.get());
 }
 
 void DHandBook::SetSkillMiscMods(DCharacter* character, DChosenSkill* skill)
@@ -867,8 +829,7 @@ bool DHandBook::ClearSkillSkillMods(DCharacter* character)
     if (character == nullptr)
         return false;
     bool any = false;
-    HeldSkills held(character);
-    for (DChosenSkill* skill : held.skills()) {
+    for (const FCRef<DChosenSkill>& skill : handbook::HeldElements(character->GetSkillSet())) {
         any = any || skill->GetSkillMod() != 0;
         skill->SetSkillMod(0);
     }

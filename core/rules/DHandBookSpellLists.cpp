@@ -84,11 +84,10 @@ void DHandBook::BuildCompleteSpellList(DCharacter* character, FCPointerSet<FCObj
             return read;
         });
     for (const auto& [guid, spellLevel] : spells ? *spells : partial) {
-        auto* chosen = new DChosenSpell(guid, caster->GetClassGuid());
+        const FCRef<DChosenSpell> chosen(new DChosenSpell(guid, caster->GetClassGuid()));
         chosen->SetSpellLevel(spellLevel);
         // The set holds the only reference: a spell it already has goes at once.
-        all.Add(chosen);
-        chosen->Release();
+        all.Add(chosen.get());
     }
 }
 

@@ -40,26 +40,6 @@ DCurrency GoldCost(int spellLevel)
     return purse;
 }
 
-// The elements of a set, each retained, so the set may change while they are walked.
-std::vector<handbook::Retained<DChosenSpell>*> Snapshot(FCPointerSet<DChosenSpell>& set)
-{
-    std::vector<handbook::Retained<DChosenSpell>*> spells;
-    FCPointerSet<DChosenSpell>::Cursor cursor;
-    set.InitializeIterator(cursor);
-    DChosenSpell* spell = nullptr;
-    while (set.NextObject(spell, cursor))
-        if (spell != nullptr)
-            spells.push_back(new handbook::Retained<DChosenSpell>(spell));
-    return spells;
-}
-
-void Drop(std::vector<handbook::Retained<DChosenSpell>*>& spells)
-{
-    for (auto* held : spells)
-        delete held;
-    spells.clear();
-}
-
 } // namespace
 
 int DHandBook::ComputeBuySpellGoldCost(int spellLevel)
@@ -112,7 +92,7 @@ void DHandBook::RemoveSpellKnown(DCharacter* character, DChosenSpell* spell)
     DChosenSpell* known = character->GetKnownSpellSet().Find(spell);
     if (known == nullptr)
         return;
-    handbook::Retained<DChosenSpell> hold(known);
+    const FCRef<DChosenSpell> hold = FCRetain(known);
     RemoveSpellCostKnown(character, known);
     RemoveSpellIfPrepared(character, known);
     character->RemoveKnownSpell(known);
@@ -123,12 +103,10 @@ void DHandBook::RemoveAllSpellsKnown(DCharacter* character)
 {
     if (character == nullptr)
         return;
-    auto spells = Snapshot(character->GetKnownSpellSet());
-    for (auto* held : spells) {
-        RemoveSpellCostKnown(character, held->get());
-        RemoveSpellIfPrepared(character, held->get());
+    for (const FCRef<DChosenSpell>& spell : handbook::HeldElements(character->GetKnownSpellSet())) {
+        RemoveSpellCostKnown(character, spell.get());
+        RemoveSpellIfPrepared(character, spell.get());
     }
-    Drop(spells);
     character->RemoveAllKnownSpells();
     character->AddChangeFlag(DCharacter::kChangeKnownSpells);
 }
@@ -156,13 +134,12 @@ DChosenSpell* DHandBook::AddSpellPrepared(DCharacter* character, const QUuid& sp
         character->GetPreparedSpellPointer(spell, classGuid, flags, spellLevel, preparedLevel, metamagic);
     DSpellCaster* caster = CasterOf(character, classGuid, flags);
     if (prepared == nullptr) {
-        auto* created = new DChosenSpell(spell, classGuid);
+        const FCRef<DChosenSpell> created(new DChosenSpell(spell, classGuid));
         created->SetSpellLevel(spellLevel);
         created->AddSpellFlag(flags);
         created->SetPreparedLevel(preparedLevel);
         created->AddMetamagicFeats(metamagic);
-        character->AddPreparedSpell(created);
-        created->Release();
+        character->AddPreparedSpell(created.get());
         prepared = character->GetPreparedSpellPointer(spell, classGuid, flags, spellLevel, preparedLevel, metamagic);
         if (prepared == nullptr)
             return nullptr;
@@ -203,7 +180,7 @@ void DHandBook::RemoveSpellPrepared(DCharacter* character, DChosenSpell* spell)
     DChosenSpell* prepared = character->GetPreparedSpellSet().Find(spell);
     if (prepared == nullptr)
         return;
-    handbook::Retained<DChosenSpell> hold(prepared);
+    const FCRef<DChosenSpell> hold = FCRetain(prepared);
     RemoveSpellCostPrepared(character, prepared, 0);
     character->RemovePreparedSpell(prepared);
     character->AddChangeFlag(DCharacter::kChangePreparedSpells);
@@ -213,10 +190,8 @@ void DHandBook::RemoveAllSpellsPrepared(DCharacter* character)
 {
     if (character == nullptr)
         return;
-    auto spells = Snapshot(character->GetPreparedSpellSet());
-    for (auto* held : spells)
-        RemoveSpellCostPrepared(character, held->get(), 0);
-    Drop(spells);
+    for (const FCRef<DChosenSpell>& spell : handbook::HeldElements(character->GetPreparedSpellSet()))
+        RemoveSpellCostPrepared(character, spell.get(), 0);
     character->RemoveAllPreparedSpells();
     character->AddChangeFlag(DCharacter::kChangePreparedSpells);
 }

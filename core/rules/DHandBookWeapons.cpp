@@ -235,13 +235,12 @@ void DHandBook::SetupUnarmedAttack(DCharacter* character)
         const DWeaponInfo* record = DDatabase::GetWeaponInfo(kWeaponUnarmed);
         if (record == nullptr)
             return;
-        auto* copy = static_cast<DWeaponInfo*>(record->Clone());
+        const FCRef<DWeaponInfo> copy(static_cast<DWeaponInfo*>(record->Clone()));
         copy->AddInfoFlag(DItemInfo::kInfoFlagChanged);
         const int size = handbook::CharacterSizeId(character);
-        AdjustItemInfoSize(character, copy, DSizeType(size));
+        AdjustItemInfoSize(character, copy.get(), DSizeType(size));
         copy->SetSizeType(DSizeType(size <= 1 ? 0 : size - 2));
-        unarmed = AddItemWithInfoToCharacter(character, copy, kItemFlagUnarmed, kSizeNone, true, true);
-        copy->Release();
+        unarmed = AddItemWithInfoToCharacter(character, copy.get(), kItemFlagUnarmed, kSizeNone, true, true);
         if (unarmed == nullptr)
             return;
     }

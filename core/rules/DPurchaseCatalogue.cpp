@@ -221,12 +221,10 @@ DWeaponDamageValues DPurchaseCatalogue::DamageAtSize(const DWeaponInfo* weapon, 
 
 DChosenItem* DPurchaseCatalogue::Buy(DItemType type, const QUuid& guid, unsigned flags, const Terms& terms)
 {
-    DItemInfo* record = DHandBook::BuildItemInfo(type, guid);
+    const FCRef<DItemInfo> record(DHandBook::BuildItemInfo(type, guid));
     if (record == nullptr)
         return nullptr;
-    DChosenItem* bought = Buy(record, flags, terms);
-    record->Release();
-    return bought;
+    return Buy(record.get(), flags, terms);
 }
 
 DChosenItem* DPurchaseCatalogue::Buy(DItemInfo* record, unsigned flags, const Terms& terms)
@@ -251,27 +249,24 @@ void DPurchaseCatalogue::AddThrownCopy(DChosenItem* bought, unsigned flags)
     auto* weapon = dynamic_cast<DWeaponInfo*>(bought->GetBaseItemInfo());
     if (weapon == nullptr || !weapon->GetCanBeThrown())
         return;
-    auto* thrown = dynamic_cast<DWeaponInfo*>(weapon->Clone());
+    const FCRef<DWeaponInfo> thrown(dynamic_cast<DWeaponInfo*>(weapon->Clone()));
     if (thrown == nullptr)
         return;
     thrown->SetRangeType(kRangeThrown);
     thrown->AddInfoFlag(kInfoThrownUse);
     thrown->SetWeight(0.0f);
     thrown->AddWeaponFlag(DWeaponInfo::kFlagCantBuy);
-    DItemInfo* record = thrown;
-    DItemInfo* custom = nullptr;
+    DItemInfo* record = thrown.get();
+    FCRef<DItemInfo> custom;
     if (bought->GetItemInfo() != nullptr && bought->GetItemInfo()->GetItemType() == kItemCustomMagic) {
-        custom = dynamic_cast<DItemInfo*>(bought->GetItemInfo()->Clone());
-        if (auto* magic = dynamic_cast<DCustomMagicItemInfo*>(custom)) {
-            magic->SetItemInfo(thrown);
+        custom.reset(dynamic_cast<DItemInfo*>(bought->GetItemInfo()->Clone()));
+        if (auto* magic = dynamic_cast<DCustomMagicItemInfo*>(custom.get())) {
+            magic->SetItemInfo(thrown.get());
             record = magic;
         }
     }
     record->SetCost(0);
     DHandBook::AddItemWithInfoToCharacter(mCharacter, record, flags | kThrownCopy, kSizeNone, true, true);
-    if (custom != nullptr)
-        custom->Release();
-    thrown->Release();
 }
 
 void DPurchaseCatalogue::Sell(DChosenItem* item, bool free)

@@ -42,19 +42,6 @@ struct Entry
     int classCount = 0;
 };
 
-// Releases a loaded document at the end of a scope.
-template <class T> struct Held
-{
-    T* object;
-    explicit Held(T* loaded) : object(loaded) {}
-    ~Held()
-    {
-        if (object != nullptr)
-            object->Release();
-    }
-    T* operator->() const { return object; }
-};
-
 class Bestiary : public ::testing::Test
 {
 protected:
@@ -122,11 +109,11 @@ TEST_F(Bestiary, EveryRowHasItsMonsterAndRaceDocumentAndEachLoads)
 
     for (const Entry& entry : sEntries) {
         SCOPED_TRACE(entry.file.toStdString());
-        Held<DRace> race(DRace::CreateFromFile(FCString(RacePath(entry.race, entry.raceFolder)), false));
-        ASSERT_NE(race.object, nullptr);
+        FCRef<DRace> race(DRace::CreateFromFile(FCString(RacePath(entry.race, entry.raceFolder)), false));
+        ASSERT_NE(race.get(), nullptr);
         EXPECT_EQ(race->GetRaceName(), entry.race);
-        Held<DCharacter> monster(DCharacter::CreateFromFile(FCString(MonsterPath(entry.file)), false, nullptr));
-        ASSERT_NE(monster.object, nullptr);
+        FCRef<DCharacter> monster(DCharacter::CreateFromFile(FCString(MonsterPath(entry.file)), false, nullptr));
+        ASSERT_NE(monster.get(), nullptr);
         EXPECT_TRUE(monster->HasInfoFlag(1));
         ASSERT_NE(monster->GetRace(), nullptr);
         EXPECT_EQ(monster->GetRace()->GetRaceName(), entry.race);
@@ -145,8 +132,8 @@ TEST_F(Bestiary, EveryRaceNamesKindsTheDatabaseKnows)
     EXPECT_EQ(DObjectManager::GetRaceFileSet().GetSize(), core + races.size());
     for (const QString& file : races) {
         SCOPED_TRACE(file.toStdString());
-        Held<DRace> race(DRace::CreateFromFile(FCString(RacePath(file.chopped(4))), false));
-        ASSERT_NE(race.object, nullptr);
+        FCRef<DRace> race(DRace::CreateFromFile(FCString(RacePath(file.chopped(4))), false));
+        ASSERT_NE(race.get(), nullptr);
         EXPECT_TRUE(race->GetRaceCategoryId() == 2 || race->GetRaceCategoryId() == 3);
         EXPECT_NE(Class::getInfo(race->GetRaceClassGuid()), nullptr);
         FCPointerArray<DSpecialAttack>& attacks = race->GetSpecialAttackArray();
@@ -165,8 +152,8 @@ TEST_F(Bestiary, EveryRaceNamesKindsTheDatabaseKnows)
 
 TEST_F(Bestiary, TheAbolethIsAsItsBlockSays)
 {
-    Held<DRace> race(DRace::CreateFromFile(FCString(RacePath(QStringLiteral("Aboleth"))), false));
-    ASSERT_NE(race.object, nullptr);
+    FCRef<DRace> race(DRace::CreateFromFile(FCString(RacePath(QStringLiteral("Aboleth"))), false));
+    ASSERT_NE(race.get(), nullptr);
     EXPECT_EQ(race->GetSizeId(), kSizeHuge);
     EXPECT_EQ(race->GetRaceClassGuid(), kAbberation);
     EXPECT_EQ(race->GetHitDieCount(), 8.0f);
@@ -208,8 +195,8 @@ TEST_F(Bestiary, TheAbolethIsAsItsBlockSays)
     EXPECT_EQ(race->GetFeatSet().GetSize(), 3);
     EXPECT_EQ(race->GetSkillSet().GetSize(), 5);
 
-    Held<DCharacter> monster(DCharacter::CreateFromFile(FCString(MonsterPath(QStringLiteral("Aboleth"))), false, nullptr));
-    ASSERT_NE(monster.object, nullptr);
+    FCRef<DCharacter> monster(DCharacter::CreateFromFile(FCString(MonsterPath(QStringLiteral("Aboleth"))), false, nullptr));
+    ASSERT_NE(monster.get(), nullptr);
     EXPECT_EQ(monster->GetCharacterLevel(), 8.0f);
     EXPECT_EQ(monster->GetHistoryAtPosition(0)->GetClassGuid(), kAbberation);
     EXPECT_EQ(monster->GetAlignmentId(), 17);
@@ -223,8 +210,8 @@ TEST_F(Bestiary, NamesGoKindFirstAndClassedCreaturesKeepTheirBaseRace)
                              "Elemental, Air, Small", "Archon, Hound", "Bear, Black", "Astral Construct, 1st-Level"})
         EXPECT_TRUE(QFile::exists(MonsterPath(QString::fromLatin1(name)))) << name;
 
-    Held<DRace> dragon(DRace::CreateFromFile(FCString(RacePath(QStringLiteral("Dragon, Red, Adult"))), false));
-    ASSERT_NE(dragon.object, nullptr);
+    FCRef<DRace> dragon(DRace::CreateFromFile(FCString(RacePath(QStringLiteral("Dragon, Red, Adult"))), false));
+    ASSERT_NE(dragon.get(), nullptr);
     EXPECT_EQ(dragon->GetSizeId(), kSizeHuge);
     ASSERT_NE(dragon->GetAttack(0), nullptr);
     EXPECT_EQ(dragon->GetAttack(0)->GetAttackDescription(), QStringLiteral("Bite"));
@@ -236,26 +223,26 @@ TEST_F(Bestiary, NamesGoKindFirstAndClassedCreaturesKeepTheirBaseRace)
                                     QStringLiteral("Spells Sorcerer (Lvl: 7)")}));
 
     // A creature with class levels is its base creature's race with those levels.
-    Held<DCharacter> mage(DCharacter::CreateFromFile(FCString(MonsterPath(QStringLiteral("Aboleth Mage, 10th-Level Wizard"))), false, nullptr));
-    ASSERT_NE(mage.object, nullptr);
+    FCRef<DCharacter> mage(DCharacter::CreateFromFile(FCString(MonsterPath(QStringLiteral("Aboleth Mage, 10th-Level Wizard"))), false, nullptr));
+    ASSERT_NE(mage.get(), nullptr);
     ASSERT_NE(mage->GetRace(), nullptr);
     EXPECT_EQ(mage->GetRace()->GetRaceName(), QStringLiteral("Aboleth"));
     EXPECT_EQ(mage->GetClassLevel(kClassWizard), 10);
     EXPECT_EQ(mage->GetCharacterLevel(), 18.0f);
 
     // A humanoid known only with class levels gets a race whose one hit die a class level replaces.
-    Held<DRace> goblin(DRace::CreateFromFile(FCString(RacePath(QStringLiteral("Goblin"))), false));
-    ASSERT_NE(goblin.object, nullptr);
+    FCRef<DRace> goblin(DRace::CreateFromFile(FCString(RacePath(QStringLiteral("Goblin"))), false));
+    ASSERT_NE(goblin.get(), nullptr);
     EXPECT_EQ(goblin->GetRaceCategoryId(), 3);
     EXPECT_EQ(goblin->GetHitDieCount(), 1.0f);
     EXPECT_EQ(goblin->GetSizeId(), kSizeSmall);
-    Held<DCharacter> warrior(DCharacter::CreateFromFile(FCString(MonsterPath(QStringLiteral("Goblin, 1st-Level Warrior"))), false, nullptr));
-    ASSERT_NE(warrior.object, nullptr);
+    FCRef<DCharacter> warrior(DCharacter::CreateFromFile(FCString(MonsterPath(QStringLiteral("Goblin, 1st-Level Warrior"))), false, nullptr));
+    ASSERT_NE(warrior.get(), nullptr);
     EXPECT_EQ(warrior->GetCharacterLevel(), 1.0f);
 
     // A core player race serves its warriors as it ships.
-    Held<DCharacter> dwarf(DCharacter::CreateFromFile(FCString(MonsterPath(QStringLiteral("Dwarf, 1st-Level Warrior"))), false, nullptr));
-    ASSERT_NE(dwarf.object, nullptr);
+    FCRef<DCharacter> dwarf(DCharacter::CreateFromFile(FCString(MonsterPath(QStringLiteral("Dwarf, 1st-Level Warrior"))), false, nullptr));
+    ASSERT_NE(dwarf.get(), nullptr);
     ASSERT_NE(dwarf->GetRace(), nullptr);
     EXPECT_EQ(dwarf->GetRace()->GetRaceName(), QStringLiteral("Dwarf"));
 }

@@ -26,21 +26,6 @@ namespace {
 using world::FileBytes;
 using world::SaveBytes;
 
-// Holds a record and releases it at the end of the scope.
-struct Held
-{
-    explicit Held(DCharacter* c = nullptr) : character(c) {}
-    ~Held()
-    {
-        if (character != nullptr)
-            character->Release();
-    }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    DCharacter* operator->() const { return character; }
-    DCharacter* character;
-};
-
 DCharacter* Load(const QString& path, bool headerOnly = false, DCharacter* target = nullptr)
 {
     return DCharacter::CreateFromFile(FCString(path), headerOnly, target);
@@ -77,14 +62,14 @@ protected:
 
 TEST_F(CharacterFile, FullCharacterSavesReloadsAndSavesAgainByteIdentically)
 {
-    Held original(world::MakeFullCharacter());
+    FCRef<DCharacter> original(world::MakeFullCharacter());
     const QString first = path(QStringLiteral("Kara.v2.chr"));
     ASSERT_TRUE(original->SaveToFile(FCString(first)));
     const QByteArray saved = FileBytes(first);
-    ASSERT_EQ(saved, SaveBytes(*original.character));
+    ASSERT_EQ(saved, SaveBytes(*original.get()));
 
-    Held loaded(Load(first));
-    ASSERT_NE(loaded.character, nullptr);
+    FCRef<DCharacter> loaded(Load(first));
+    ASSERT_NE(loaded.get(), nullptr);
     EXPECT_EQ(loaded->GetLoadResult(), DCharacter::kLoadComplete);
     EXPECT_TRUE(loaded->GetIsComplete());
     ASSERT_NE(loaded->GetRace(), nullptr);
@@ -114,14 +99,14 @@ TEST_F(CharacterFile, FullCharacterSavesReloadsAndSavesAgainByteIdentically)
     EXPECT_TRUE(loaded->HasCharacterFlag(DCharacter::kFlagCasts));
 
     // A copy owns the same content.
-    Held copy(static_cast<DCharacter*>(loaded->Clone()));
-    EXPECT_EQ(SaveBytes(*copy.character), saved);
+    FCRef<DCharacter> copy(static_cast<DCharacter*>(loaded->Clone()));
+    EXPECT_EQ(SaveBytes(*copy.get()), saved);
 }
 
 TEST_F(CharacterFile, LayoutMarksOfTheDocument)
 {
-    Held character(new DCharacter);
-    const QByteArray bytes = SaveBytes(*character.character);
+    FCRef<DCharacter> character(new DCharacter);
+    const QByteArray bytes = SaveBytes(*character.get());
     const QByteArray head = Bytes().U32(0x08080808).U32(0x0002001B).Object("DCharacter").U32(0).Guid(QUuid());
     EXPECT_TRUE(bytes.startsWith(head));
     // No size is written as id 4 (before the empty skill and feat sets), the three empty
@@ -131,21 +116,21 @@ TEST_F(CharacterFile, LayoutMarksOfTheDocument)
     EXPECT_TRUE(bytes.contains(Bytes().I32(0).I32(4).I32(2).I32(0).I32(2).I32(0).data()));
     EXPECT_TRUE(bytes.contains(
         Bytes().Append(money).I32(0).I32(0).I32(2).I32(0).Append(money).I32(-1).I32(-1).I32(-1).data()));
-    Held full(world::MakeFullCharacter());
+    FCRef<DCharacter> full(world::MakeFullCharacter());
     const QByteArray domains =
         Bytes().I32(0).I32(2).Object("DChosenDomain").Guid(world::kDomainFire).U32(0).Object("DChosenDomain");
-    EXPECT_TRUE(SaveBytes(*full.character).contains(domains.data()));
+    EXPECT_TRUE(SaveBytes(*full.get()).contains(domains.data()));
 }
 
 TEST_F(CharacterFile, MissingRaceLoadsAllOwnDataAndPromptsOnlyOnAFullLoad)
 {
-    Held original(WithRace(QStringLiteral("Gnome.rac")));
+    FCRef<DCharacter> original(WithRace(QStringLiteral("Gnome.rac")));
     const QString file = path(QStringLiteral("Lost.chr"));
     ASSERT_TRUE(original->SaveToFile(FCString(file)));
     const QByteArray saved = FileBytes(file);
 
-    Held header(Load(file, true));
-    ASSERT_NE(header.character, nullptr);
+    FCRef<DCharacter> header(Load(file, true));
+    ASSERT_NE(header.get(), nullptr);
     EXPECT_EQ(header->GetLoadResult(), DCharacter::kLoadRaceMissing);
     EXPECT_FALSE(header->GetIsComplete());
     EXPECT_TRUE(Reports().messages.isEmpty());
@@ -153,8 +138,8 @@ TEST_F(CharacterFile, MissingRaceLoadsAllOwnDataAndPromptsOnlyOnAFullLoad)
     EXPECT_FALSE(header->SaveToFile(FCString(file)));
     EXPECT_EQ(FileBytes(file), saved);
 
-    Held full(Load(file));
-    ASSERT_NE(full.character, nullptr);
+    FCRef<DCharacter> full(Load(file));
+    ASSERT_NE(full.get(), nullptr);
     EXPECT_EQ(full->GetLoadResult(), DCharacter::kLoadRaceMissing);
     EXPECT_EQ(full->GetRace(), nullptr);
     ASSERT_EQ(Reports().messages.size(), 1);
@@ -184,12 +169,12 @@ TEST_F(CharacterFile, RaceIsFoundByItsWholeFileNameAndInAnotherSet)
         {"dwarf", world::kSetExtra, world::kDwarfRaceClass, 2},
     };
     for (const auto& c : cases) {
-        Held original(WithRace(QString::fromLatin1(c.race), c.set));
+        FCRef<DCharacter> original(WithRace(QString::fromLatin1(c.race), c.set));
         const QString file = path(QStringLiteral("Race.chr"));
         ASSERT_TRUE(original->SaveToFile(FCString(file)));
         for (bool headerOnly : {false, true}) {
-            Held loaded(Load(file, headerOnly));
-            ASSERT_NE(loaded.character, nullptr) << c.race;
+            FCRef<DCharacter> loaded(Load(file, headerOnly));
+            ASSERT_NE(loaded.get(), nullptr) << c.race;
             ASSERT_NE(loaded->GetRace(), nullptr) << c.race;
             EXPECT_EQ(loaded->GetLoadResult(), DCharacter::kLoadComplete) << c.race;
             EXPECT_EQ(loaded->GetRace()->GetRaceClassGuid(), c.raceClass) << c.race;
@@ -204,12 +189,12 @@ TEST_F(CharacterFile, RaceIsFoundByItsWholeFileNameAndInAnotherSet)
 
 TEST_F(CharacterFile, HeaderOnlyReadStopsAfterTheRaceAndAFullReadCompletesTheSameRecord)
 {
-    Held original(world::MakeFullCharacter());
+    FCRef<DCharacter> original(world::MakeFullCharacter());
     const QString file = path(QStringLiteral("Kara.chr"));
     ASSERT_TRUE(original->SaveToFile(FCString(file)));
 
-    Held header(Load(file, true));
-    ASSERT_NE(header.character, nullptr);
+    FCRef<DCharacter> header(Load(file, true));
+    ASSERT_NE(header.get(), nullptr);
     EXPECT_FALSE(header->GetIsComplete());
     EXPECT_TRUE(header->HasInfoFlag(DCharacter::kInfoMonster));
     EXPECT_NE(header->GetRace(), nullptr);
@@ -217,10 +202,10 @@ TEST_F(CharacterFile, HeaderOnlyReadStopsAfterTheRaceAndAFullReadCompletesTheSam
     EXPECT_EQ(header->GetHistoryCount(), 0);
     EXPECT_EQ(header->GetFileCharacterName(), QStringLiteral("Kara"));
 
-    DCharacter* same = Load(file, false, header.character);
-    EXPECT_EQ(same, header.character);
+    DCharacter* same = Load(file, false, header.get());
+    EXPECT_EQ(same, header.get());
     EXPECT_TRUE(header->GetIsComplete());
-    EXPECT_EQ(SaveBytes(*header.character), FileBytes(file));
+    EXPECT_EQ(SaveBytes(*header.get()), FileBytes(file));
 
     // A file object reads its character header-only, completes it once, and then no more.
     DFileObject entry;
@@ -243,7 +228,7 @@ TEST_F(CharacterFile, HeaderOnlyReadStopsAfterTheRaceAndAFullReadCompletesTheSam
 // they changed; none for a document without a level in its race class or one that does not read.
 TEST_F(CharacterFile, RacialHitDiceReadAsAFullReadFindsThem)
 {
-    Held original(world::MakeFullCharacter());
+    FCRef<DCharacter> original(world::MakeFullCharacter());
     // The race's class as the character's last class, as a monster holds its racial hit dice.
     const QUuid raceClass = original->GetRaceClassGuid(false);
     if (original->GetClassPointer(raceClass) == nullptr)
@@ -255,8 +240,8 @@ TEST_F(CharacterFile, RacialHitDiceReadAsAFullReadFindsThem)
         ASSERT_TRUE(original->SaveToFile(FCString(file)));
         float read = 0.0f;
         EXPECT_TRUE(DCharacter::ReadRacialHitDice(FCString(file), read));
-        Held full(Load(file));
-        ASSERT_NE(full.character, nullptr);
+        FCRef<DCharacter> full(Load(file));
+        ASSERT_NE(full.get(), nullptr);
         EXPECT_EQ(read, full->GetClassPointer(raceClass)->GetLevel());
         EXPECT_EQ(read, level);
     }
@@ -276,7 +261,7 @@ TEST_F(CharacterFile, RacialHitDiceReadAsAFullReadFindsThem)
 
 TEST_F(CharacterFile, UnreadableFilesGiveNullAndATargetKeepsItsState)
 {
-    Held original(world::MakeFullCharacter());
+    FCRef<DCharacter> original(world::MakeFullCharacter());
     const QString good = path(QStringLiteral("Good.chr"));
     ASSERT_TRUE(original->SaveToFile(FCString(good)));
     QByteArray race = FileBytes(world::AppPath() + QStringLiteral("/Core/Races/Elf.rac"));
@@ -285,12 +270,12 @@ TEST_F(CharacterFile, UnreadableFilesGiveNullAndATargetKeepsItsState)
     cut.chop(10);
     ASSERT_TRUE(world::WriteFile(path(QStringLiteral("Cut.chr")), cut));
 
-    Held target(new DCharacter);
+    FCRef<DCharacter> target(new DCharacter);
     target->SetCharacterName(FCString(QStringLiteral("Held")));
     for (const QString& name : {QStringLiteral("Missing.chr"), QStringLiteral("Race.chr"), QStringLiteral("Cut.chr"),
                                 QStringLiteral("")}) {
         EXPECT_EQ(Load(path(name)), nullptr) << name.toStdString();
-        EXPECT_EQ(Load(path(name), false, target.character), nullptr) << name.toStdString();
+        EXPECT_EQ(Load(path(name), false, target.get()), nullptr) << name.toStdString();
         EXPECT_EQ(target->GetCharacterName(), QStringLiteral("Held")) << name.toStdString();
     }
 }
@@ -299,8 +284,8 @@ TEST_F(CharacterFile, UnreadableFilesGiveNullAndATargetKeepsItsState)
 // loads saves to bytes that load again to the same bytes.
 TEST_F(CharacterFile, DamagedDocumentsFailCleanly)
 {
-    Held original(world::MakeFullCharacter());
-    const QByteArray bytes = SaveBytes(*original.character);
+    FCRef<DCharacter> original(world::MakeFullCharacter());
+    const QByteArray bytes = SaveBytes(*original.get());
     const QString file = path(QStringLiteral("Damaged.chr"));
     int loaded = 0;
     auto check = [&](const QByteArray& damaged) {
@@ -312,9 +297,9 @@ TEST_F(CharacterFile, DamagedDocumentsFailCleanly)
         const QByteArray once = SaveBytes(*character);
         character->Release();
         ASSERT_TRUE(world::WriteFile(file, once));
-        Held again(Load(file));
-        ASSERT_NE(again.character, nullptr);
-        EXPECT_EQ(SaveBytes(*again.character), once);
+        FCRef<DCharacter> again(Load(file));
+        ASSERT_NE(again.get(), nullptr);
+        EXPECT_EQ(SaveBytes(*again.get()), once);
     };
     for (int size = 0; size < bytes.size(); size += 3)
         check(bytes.left(size));
@@ -332,11 +317,11 @@ TEST_F(CharacterFile, DamagedDocumentsFailCleanly)
 
 TEST_F(CharacterFile, FailedSaveKeepsTheOldFile)
 {
-    Held small(new DCharacter);
+    FCRef<DCharacter> small(new DCharacter);
     const QString file = path(QStringLiteral("Keep.chr"));
     ASSERT_TRUE(small->SaveToFile(FCString(file)));
     const QByteArray old = FileBytes(file);
-    Held full(world::MakeFullCharacter());
+    FCRef<DCharacter> full(world::MakeFullCharacter());
     {
         FileSizeLimit limit(old.size() + 64);
         EXPECT_FALSE(full->SaveToFile(FCString(file)));

@@ -224,20 +224,6 @@ QByteArray OldDocument(int v, const OldCharacter& c = OldCharacter())
     return b;
 }
 
-struct Held
-{
-    explicit Held(DCharacter* c) : character(c) {}
-    ~Held()
-    {
-        if (character != nullptr)
-            character->Release();
-    }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    DCharacter* operator->() const { return character; }
-    DCharacter* character;
-};
-
 class OldCharacterFile : public ::testing::Test
 {
 protected:
@@ -273,9 +259,9 @@ std::vector<int> ModifyTypes(DCharacter* c)
 TEST_F(OldCharacterFile, TheTestWriterAgreesWithTheProgramAtTheCurrentVersion)
 {
     const QByteArray bytes = OldDocument(27);
-    Held c(Read(bytes));
-    ASSERT_NE(c.character, nullptr);
-    EXPECT_EQ(world::SaveBytes(*c.character), bytes);
+    FCRef<DCharacter> c(Read(bytes));
+    ASSERT_NE(c.get(), nullptr);
+    EXPECT_EQ(world::SaveBytes(*c.get()), bytes);
     EXPECT_TRUE(Reports().messages.isEmpty());
 }
 
@@ -283,8 +269,8 @@ TEST_F(OldCharacterFile, EachVersionBranchReadsItsLayout)
 {
     for (int v : {1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27}) {
         SCOPED_TRACE(v);
-        Held c(Read(OldDocument(v)));
-        ASSERT_NE(c.character, nullptr);
+        FCRef<DCharacter> c(Read(OldDocument(v)));
+        ASSERT_NE(c.get(), nullptr);
         EXPECT_TRUE(c->GetIsComplete());
         EXPECT_EQ(c->GetLoadResult(), DCharacter::kLoadComplete);
         EXPECT_EQ(c->GetCharacterName(), QStringLiteral("Old Timer"));
@@ -348,7 +334,7 @@ TEST_F(OldCharacterFile, EachVersionBranchReadsItsLayout)
         EXPECT_EQ(c->GetTemplateEffectArray().GetSize(), v < 19 ? 0 : 1);
 
         // One bonus to all saves became three before version 22.
-        EXPECT_EQ(ModifyTypes(c.character), v < 22 ? std::vector<int>({13, 14, 15}) : std::vector<int>({4}));
+        EXPECT_EQ(ModifyTypes(c.get()), v < 22 ? std::vector<int>({13, 14, 15}) : std::vector<int>({4}));
 
         // The history entry: one further class, the rolls rebuilt from its hit points before 24.
         DCharHistory* entry = c->GetHistoryAtPosition(0);
@@ -375,10 +361,10 @@ TEST_F(OldCharacterFile, EachVersionBranchReadsItsLayout)
         EXPECT_EQ(characterClass->GetPreviousLevel(), v < 15 ? 3.0f : 2.0f);
 
         // Every older document saves as the current version and reads back the same.
-        const QByteArray saved = world::SaveBytes(*c.character);
-        Held again(Read(saved));
-        ASSERT_NE(again.character, nullptr);
-        EXPECT_EQ(world::SaveBytes(*again.character), saved);
+        const QByteArray saved = world::SaveBytes(*c.get());
+        FCRef<DCharacter> again(Read(saved));
+        ASSERT_NE(again.get(), nullptr);
+        EXPECT_EQ(world::SaveBytes(*again.get()), saved);
     }
     EXPECT_TRUE(Reports().messages.isEmpty());
 }
@@ -394,9 +380,9 @@ TEST_F(OldCharacterFile, OldestBonusFormsBecomeSingleSaves)
     for (const auto& [version, modifyType, expected] : cases) {
         OldCharacter old;
         old.bonusModifyType = modifyType;
-        Held c(Read(OldDocument(version, old)));
-        ASSERT_NE(c.character, nullptr);
-        EXPECT_EQ(ModifyTypes(c.character), std::vector<int>({expected}));
+        FCRef<DCharacter> c(Read(OldDocument(version, old)));
+        ASSERT_NE(c.get(), nullptr);
+        EXPECT_EQ(ModifyTypes(c.get()), std::vector<int>({expected}));
         EXPECT_TRUE(c->GetMagicBonusArray().GetAt(0)->GetIsApplied());
     }
 }
@@ -406,8 +392,8 @@ TEST_F(OldCharacterFile, OldPsionicClassesBecomeThePsionBefore15)
     OldCharacter old;
     old.classGuid = kOldPsion;
     for (int v : {14, 15}) {
-        Held c(Read(OldDocument(v, old)));
-        ASSERT_NE(c.character, nullptr);
+        FCRef<DCharacter> c(Read(OldDocument(v, old)));
+        ASSERT_NE(c.get(), nullptr);
         const QUuid expected = v < 15 ? kClassPsion : kOldPsion;
         EXPECT_EQ(c->GetClassAtPosition(0)->GetClassGuid(), expected) << v;
         EXPECT_EQ(c->GetHistoryAtPosition(0)->GetClassGuid(), expected) << v;
@@ -416,8 +402,8 @@ TEST_F(OldCharacterFile, OldPsionicClassesBecomeThePsionBefore15)
     }
     // Known spells of the old classes move to the psion up to version 16.
     old.racialSpell = true;
-    Held c(Read(OldDocument(16, old)));
-    ASSERT_NE(c.character, nullptr);
+    FCRef<DCharacter> c(Read(OldDocument(16, old)));
+    ASSERT_NE(c.get(), nullptr);
     DChosenSpell* spell = nullptr;
     c->GetKnownSpellSet();
     ASSERT_TRUE(c->GetNextKnownSpell(&spell));
@@ -429,8 +415,8 @@ TEST_F(OldCharacterFile, RacialSpellsCountForTheClassBefore27)
     OldCharacter old;
     old.racialSpell = true;
     for (int v : {26, 27}) {
-        Held c(Read(OldDocument(v, old)));
-        ASSERT_NE(c.character, nullptr);
+        FCRef<DCharacter> c(Read(OldDocument(v, old)));
+        ASSERT_NE(c.get(), nullptr);
         DCharacterClass* fighter = c->GetClassPointer(kFighter);
         DSpellCaster* racial = c->GetRaceSpellCaster(kFighter);
         ASSERT_NE(racial, nullptr);
@@ -453,12 +439,12 @@ TEST_F(OldCharacterFile, ConstitutionItemsOfVersionsBefore8AreAskedAbout)
     OldCharacter old;
     old.constitutionEquip = 2;
     old.secondHitPoints = 9;
-    Held header(Read(OldDocument(7, old), true));
-    ASSERT_NE(header.character, nullptr);
+    FCRef<DCharacter> header(Read(OldDocument(7, old), true));
+    ASSERT_NE(header.get(), nullptr);
     EXPECT_TRUE(Reports().messages.isEmpty());
     Reports().answerNext(QMessageBox::No);
-    Held full(Read(OldDocument(7, old)));
-    ASSERT_NE(full.character, nullptr);
+    FCRef<DCharacter> full(Read(OldDocument(7, old)));
+    ASSERT_NE(full.get(), nullptr);
     ASSERT_EQ(full->GetHistoryCount(), 2);
     ASSERT_EQ(Reports().messages.size(), 1);
     EXPECT_EQ(Reports().messages[0].title, QStringLiteral("Warning"));
@@ -468,11 +454,11 @@ TEST_F(OldCharacterFile, ConstitutionItemsOfVersionsBefore8AreAskedAbout)
     // Hit points that match, a later version or no item: no question.
     Reports().messages.clear();
     old.secondHitPoints = 13;
-    Held matching(Read(OldDocument(7, old)));
+    FCRef<DCharacter> matching(Read(OldDocument(7, old)));
     old.secondHitPoints = 9;
-    Held later(Read(OldDocument(8, old)));
+    FCRef<DCharacter> later(Read(OldDocument(8, old)));
     old.constitutionEquip = 0;
-    Held plain(Read(OldDocument(5, old)));
+    FCRef<DCharacter> plain(Read(OldDocument(5, old)));
     EXPECT_TRUE(Reports().messages.isEmpty());
 }
 
@@ -480,12 +466,12 @@ TEST_F(OldCharacterFile, MissingRaceOfAnOldDocument)
 {
     OldCharacter old;
     old.race = QStringLiteral("monsters\\Gnome.rac");
-    Held header(Read(OldDocument(10, old), true));
-    ASSERT_NE(header.character, nullptr);
+    FCRef<DCharacter> header(Read(OldDocument(10, old), true));
+    ASSERT_NE(header.get(), nullptr);
     EXPECT_EQ(header->GetLoadResult(), DCharacter::kLoadRaceMissing);
     EXPECT_TRUE(Reports().messages.isEmpty());
-    Held full(Read(OldDocument(10, old)));
-    ASSERT_NE(full.character, nullptr);
+    FCRef<DCharacter> full(Read(OldDocument(10, old)));
+    ASSERT_NE(full.get(), nullptr);
     EXPECT_EQ(full->GetLoadResult(), DCharacter::kLoadRaceMissing);
     EXPECT_EQ(full->GetCharacterName(), QStringLiteral("Old Timer"));
     ASSERT_EQ(Reports().messages.size(), 1);

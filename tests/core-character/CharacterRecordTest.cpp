@@ -38,17 +38,6 @@ using namespace world;
 
 QUuid kUnknownClass() { return W(77); }
 
-struct Held
-{
-    explicit Held(DCharacter* c) : character(c) {}
-    ~Held() { character->Release(); }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    DCharacter* operator->() const { return character; }
-    DCharacter& operator*() const { return *character; }
-    DCharacter* character;
-};
-
 DRace* LoadRace(const QString& name)
 {
     return DRace::CreateFromFile(FCString(AppPath() + name), false);
@@ -103,7 +92,7 @@ protected:
 
 TEST_F(CharacterRecord, NewRecordHasTheDefaults)
 {
-    Held c(new DCharacter);
+    FCRef<DCharacter> c(new DCharacter);
     EXPECT_EQ(c->GetFileCharacterName(), QStringLiteral("New Character"));
     EXPECT_EQ(c->GetCharacterName(), QStringLiteral("Unknown"));
     EXPECT_EQ(c->GetPlayerName(), QStringLiteral("Unknown"));
@@ -136,7 +125,7 @@ TEST_F(CharacterRecord, NewRecordHasTheDefaults)
 
 TEST_F(CharacterRecord, AbilityScoresAndTheirBounds)
 {
-    Held c(WithRace(QStringLiteral("/Core/Races/Elf.rac")));
+    FCRef<DCharacter> c(WithRace(QStringLiteral("/Core/Races/Elf.rac")));
     c->SetAbilityStatBase(kAbilityStrength, 3);
     c->SetAbilityStatBonus(kAbilityStrength, -4);
     EXPECT_EQ(c->GetAbilityStat(kAbilityStrength), 1);
@@ -179,7 +168,7 @@ TEST_F(CharacterRecord, AbilityScoresAndTheirBounds)
 
 TEST_F(CharacterRecord, PackedAbilityIncreases)
 {
-    Held c(new DCharacter);
+    FCRef<DCharacter> c(new DCharacter);
     c->AddEarnedAbilityStat(kAbilityDexterity, 4, 1);
     ASSERT_EQ(c->GetEarnedAbilityStatByLevel().GetSize(), 1);
     EXPECT_EQ(c->GetEarnedAbilityStatByLevel().GetAt(0), 0x00040101);
@@ -197,7 +186,7 @@ TEST_F(CharacterRecord, PackedAbilityIncreases)
 
 TEST_F(CharacterRecord, WatcherIsToldOnceAndFlagsWaitForIt)
 {
-    Held c(new DCharacter);
+    FCRef<DCharacter> c(new DCharacter);
     const DCharacter::Changes acAndSaves = DCharacter::kChangeArmorClass | DCharacter::kChangeSaves;
     c->AddChangeFlag(DCharacter::kChangeArmorClass);
     c->HandleHasChanged();
@@ -218,10 +207,10 @@ TEST_F(CharacterRecord, WatcherIsToldOnceAndFlagsWaitForIt)
 
 TEST_F(CharacterRecord, ACopyOwnsItsOwnRecordsAndItems)
 {
-    Held original(MakeFullCharacter());
+    FCRef<DCharacter> original(MakeFullCharacter());
     CountingWatcher watcher;
     original->SetWatcher(&watcher);
-    Held copy(static_cast<DCharacter*>(original->Clone()));
+    FCRef<DCharacter> copy(static_cast<DCharacter*>(original->Clone()));
     original->SetWatcher(nullptr);
 
     copy->AddChangeFlag(DCharacter::kChangeStrength);
@@ -252,7 +241,7 @@ TEST_F(CharacterRecord, ACopyOwnsItsOwnRecordsAndItems)
 
 TEST_F(CharacterRecord, PortraitAndSoundOfTheUser)
 {
-    Held c(WithRace(QStringLiteral("/Core/Races/Elf.rac")));
+    FCRef<DCharacter> c(WithRace(QStringLiteral("/Core/Races/Elf.rac")));
     c->SetPortraitName(FCString(QStringLiteral("kara.png")));
     EXPECT_TRUE(c->HasCharacterFlag(DCharacter::kFlagOwnPortrait));
     c->SetPortraitName(FCString(QStringLiteral("ELF.PNG")));
@@ -266,7 +255,7 @@ TEST_F(CharacterRecord, PortraitAndSoundOfTheUser)
 
 TEST_F(CharacterRecord, LanguagePoints)
 {
-    Held c(new DCharacter);
+    FCRef<DCharacter> c(new DCharacter);
     c->SetCharacterStat(kStatIntelligenceLanguagePoints, 2);
     c->SetCharacterStat(kStatFeatureLanguagePoints, 1);
     c->SetCharacterStat(kStatLanguagesBought, 1);
@@ -287,7 +276,7 @@ TEST_F(CharacterRecord, LanguagePoints)
 
 TEST_F(CharacterRecord, HistoryLevels)
 {
-    Held c(WithRace(QStringLiteral("/Modules/Races/Extra/Dwarf.rac")));
+    FCRef<DCharacter> c(WithRace(QStringLiteral("/Modules/Races/Extra/Dwarf.rac")));
     ASSERT_EQ(c->GetRace()->GetLevelAdjustment(), 2);
     DCharHistory* racial = c->AddHistory(kHumanoidClass, 1.0f);
     racial->AddHistoryFlag(DCharHistory::kFlagRacialHitDice);
@@ -296,7 +285,7 @@ TEST_F(CharacterRecord, HistoryLevels)
     EXPECT_EQ(c->GetHistoryCharacterLevel(racial), 2);
     EXPECT_FALSE(c->IsMonsterClassOnly());
 
-    Held d(new DCharacter);
+    FCRef<DCharacter> d(new DCharacter);
     DCharHistory* first = d->AddHistory(kFighter, 1.0f);
     d->AddHistory(kRogue, 1.0f);
     DCharHistory* second = d->AddHistory(kFighter, 2.0f);
@@ -317,7 +306,7 @@ TEST_F(CharacterRecord, HistoryLevels)
 
 TEST_F(CharacterRecord, ClassListAndDescriptions)
 {
-    Held c(WithRace(QStringLiteral("/Core/Races/Elf.rac")));
+    FCRef<DCharacter> c(WithRace(QStringLiteral("/Core/Races/Elf.rac")));
     DCharacterClass* fighter = c->AddClass(kFighter);
     EXPECT_EQ(fighter->GetLevel(), 1.0f);
     fighter->SetLevel(2.5f);
@@ -386,7 +375,7 @@ TEST_F(CharacterRecord, ClassListAndDescriptions)
 
 TEST_F(CharacterRecord, SavingThrowBases)
 {
-    Held c(WithRace(QStringLiteral("/Core/Races/Elf.rac")));
+    FCRef<DCharacter> c(WithRace(QStringLiteral("/Core/Races/Elf.rac")));
     DCharacterClass* fighter = c->AddClass(kFighter);
     const struct
     {
@@ -432,7 +421,7 @@ TEST_F(CharacterRecord, SavingThrowBases)
 
 TEST_F(CharacterRecord, EpicMultiClassSavesCountLevelsUpToTwenty)
 {
-    Held c(new DCharacter);
+    FCRef<DCharacter> c(new DCharacter);
     c->AddHistory(kHumanoidClass, 1.0f)->AddHistoryFlag(DCharHistory::kFlagRacialHitDice);
     for (int i = 0; i < 15; ++i)
         c->AddHistory(kFighter, 1.0f);
@@ -447,7 +436,7 @@ TEST_F(CharacterRecord, EpicMultiClassSavesCountLevelsUpToTwenty)
     EXPECT_EQ(c->GetSavingThrowBase(kSaveReflex, rogue), 5 / 2 + 2);
 
     // An advancing class counts the entries that give it saves.
-    Held m(new DCharacter);
+    FCRef<DCharacter> m(new DCharacter);
     m->AddHistory(kAdvanceClass, 4.0f);
     m->AddHistory(kAdvanceClass, 2.0f)->AddHistoryFlag(DCharHistory::kFlagNoSaveProgression);
     DCharacterClass* advance = m->AddClass(kAdvanceClass);
@@ -457,7 +446,7 @@ TEST_F(CharacterRecord, EpicMultiClassSavesCountLevelsUpToTwenty)
 
 TEST_F(CharacterRecord, ItemIdsAndEquipmentSlots)
 {
-    Held c(new DCharacter);
+    FCRef<DCharacter> c(new DCharacter);
     DChosenItem* a = c->AddItemWithInfo(nullptr);
     DChosenItem* b = c->AddItemWithInfo(nullptr);
     DChosenItem* d = c->AddItemWithInfo(nullptr);
@@ -537,7 +526,7 @@ TEST_F(CharacterRecord, ItemIdsAndEquipmentSlots)
 
 TEST_F(CharacterRecord, MagicBonusesPreferOneNotApplied)
 {
-    Held c(new DCharacter);
+    FCRef<DCharacter> c(new DCharacter);
     auto* applied = new DMagicBonus(3, 2, 13);
     auto* waiting = new DMagicBonus(3, 2, 13);
     waiting->SetIsApplied(false);
@@ -557,7 +546,7 @@ TEST_F(CharacterRecord, MagicBonusesPreferOneNotApplied)
 
 TEST_F(CharacterRecord, FeatureSearches)
 {
-    Held c(new DCharacter);
+    FCRef<DCharacter> c(new DCharacter);
     auto add = [&](int array, const QUuid& feature, int type, int group, const QUuid& classGuid, int data) {
         auto* chosen = new DChosenFeature;
         chosen->SetFeatureGuid(feature);
@@ -606,7 +595,7 @@ TEST_F(CharacterRecord, FeatureSearches)
 
 TEST_F(CharacterRecord, FeatsGrantedByTemplates)
 {
-    Held c(new DCharacter);
+    FCRef<DCharacter> c(new DCharacter);
     auto* held = new DChosenFeat(fixture::kFeatAlertness, QUuid(), QUuid(), kFighter);
     c->AddFeat(held);
     held->Release();
@@ -639,17 +628,17 @@ TEST_F(CharacterRecord, FeatsGrantedByTemplates)
 
 TEST_F(CharacterRecord, RacialWeaponChoiceByRaceOrFamily)
 {
-    Held elf(WithRace(QStringLiteral("/Core/Races/Elf.rac")));
+    FCRef<DCharacter> elf(WithRace(QStringLiteral("/Core/Races/Elf.rac")));
     EXPECT_EQ(elf->GetRaceBonusFeatures(), -1);
-    Held dwarf(WithRace(QStringLiteral("/Modules/Races/Extra/Dwarf.rac")));
+    FCRef<DCharacter> dwarf(WithRace(QStringLiteral("/Modules/Races/Extra/Dwarf.rac")));
     EXPECT_EQ(dwarf->GetRaceBonusFeatures(), 1);
-    Held none(new DCharacter);
+    FCRef<DCharacter> none(new DCharacter);
     EXPECT_EQ(none->GetRaceBonusFeatures(), -1);
 }
 
 TEST_F(CharacterRecord, DomainsAndSchools)
 {
-    Held c(new DCharacter);
+    FCRef<DCharacter> c(new DCharacter);
     c->AddDomain(kDomainFire, 0);
     c->AddDomain(kDomainFire, 8);
     c->AddDomain(kDomainLaw, 8);
@@ -680,7 +669,7 @@ TEST_F(CharacterRecord, DomainsAndSchools)
 
 TEST_F(CharacterRecord, SpellsAndRacialCasters)
 {
-    Held c(new DCharacter);
+    FCRef<DCharacter> c(new DCharacter);
     auto* known = new DChosenSpell(fixture::kSpellFireball, kFighter);
     known->AddSpellFlag(2);
     c->AddKnownSpell(known);
@@ -715,7 +704,7 @@ TEST_F(CharacterRecord, SpellsAndRacialCasters)
 
 TEST_F(CharacterRecord, CompanionsByType)
 {
-    Held c(new DCharacter);
+    FCRef<DCharacter> c(new DCharacter);
     DFileObject wolf;
     wolf.SetObjectType(kObjectTypeMonster);
     wolf.SetRelativeFilePath(FCString(QStringLiteral("Wolf.mon")));
@@ -737,7 +726,7 @@ TEST_F(CharacterRecord, CompanionsByType)
 // master gave it.
 TEST_F(CharacterRecord, CompanionDocumentMovedToTheCoreFolders)
 {
-    Held wolf(new DCharacter);
+    FCRef<DCharacter> wolf(new DCharacter);
     wolf->SetCharacterName(FCString(QStringLiteral("Wolf")));
     const QString path = AppPath() + QStringLiteral("/Core/Monsters/Wolf.mon");
     ASSERT_TRUE(wolf->SaveToFile(FCString(path)));
@@ -769,7 +758,7 @@ TEST_F(CharacterRecord, CompanionDocumentMovedToTheCoreFolders)
 
 TEST_F(CharacterRecord, ClassSkillsVariablesAndTexts)
 {
-    Held c(new DCharacter);
+    FCRef<DCharacter> c(new DCharacter);
     c->AddClassSkill(kFighter, fixture::kCraftSkill, fixture::kSubSkillPottery);
     EXPECT_TRUE(c->HasClassSkill(kFighter, fixture::kCraftSkill, fixture::kSubSkillPottery));
     EXPECT_FALSE(c->HasClassSkill(kFighter, fixture::kCraftSkill, QUuid()));

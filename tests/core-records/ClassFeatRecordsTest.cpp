@@ -219,7 +219,7 @@ TEST_F(ClassFeatTest, ClassRecordsReadEveryColumnAndKeepTheirFlags)
     EXPECT_FALSE(record.GetIsSpellCaster());
 
     // A clone and a copy are whole records.
-    std::unique_ptr<FCObject, void (*)(FCObject*)> clone(featured->Clone(), [](FCObject* o) { o->Release(); });
+    FCRef<FCObject> clone(featured->Clone());
     auto* cloned = dynamic_cast<DClassInfo*>(clone.get());
     ASSERT_NE(cloned, nullptr);
     EXPECT_EQ(cloned->GetClassGuid(), kClassFeatured);

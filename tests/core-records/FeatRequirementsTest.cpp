@@ -125,7 +125,7 @@ protected:
         mRace->SetRaceFamilyId(family);
         return mRace.get();
     }
-    std::unique_ptr<DRace, Releaser> mRace;
+    FCRef<DRace> mRace;
 };
 
 TEST_F(FeatRequirementsTest, FeatsWithTargetsAndSkillsWithSubSkills)

@@ -51,22 +51,6 @@ protected:
     }
 };
 
-// One reference to an object made here, given back at the end.
-template <class T> struct Held
-{
-    explicit Held(T* object = new T) : p(object) {}
-    ~Held()
-    {
-        if (p != nullptr)
-            p->Release();
-    }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    T* operator->() const { return p; }
-    T* get() const { return p; }
-    T* p;
-};
-
 DItem* MakeItem(DItemInfo* record, unsigned flags = 0, int count = 1)
 {
     auto* item = new DItem;
@@ -87,7 +71,7 @@ DPotionInfo* MakeCursedPotion()
 {
     auto* potion = new DPotionInfo;
     potion->SetTargetPotion(kCureLight);
-    Held<DCursedData> curse;
+    FCRef<DCursedData> curse(new DCursedData);
     curse->SetCurseType(1);
     curse->SetCurseDescription(FCString("Believes it heals"));
     potion->SetCursedData(curse.get());
@@ -124,16 +108,16 @@ TEST_F(ItemTest, DescriptionsAddSizeMasterworkAndCount)
 {
     DWeaponInfo* longsword = DDatabase::GetWeaponInfo(kLongsword);
     ASSERT_NE(longsword, nullptr);
-    Held<DRingInfo> ring(MakeRing());
-    Held<DWondrousInfo> bracers(static_cast<DWondrousInfo*>(DHandBook::BuildItemInfo(kItemWondrous, kBracers)));
-    bracers->AddTargetData(Held<DTargetData>(MakeTarget("Orcs")).get());
-    bracers->AddTargetData(Held<DTargetData>(MakeTarget("Elves")).get());
-    Held<DScrollInfo> scroll;
-    Held<DSpell> missile(new DSpell(kMagicMissile, 1));
+    FCRef<DRingInfo> ring(MakeRing());
+    FCRef<DWondrousInfo> bracers(static_cast<DWondrousInfo*>(DHandBook::BuildItemInfo(kItemWondrous, kBracers)));
+    bracers->AddTargetData(FCRef<DTargetData>(MakeTarget("Orcs")).get());
+    bracers->AddTargetData(FCRef<DTargetData>(MakeTarget("Elves")).get());
+    FCRef<DScrollInfo> scroll(new DScrollInfo);
+    FCRef<DSpell> missile(new DSpell(kMagicMissile, 1));
     missile->SetCasterLevel(1);
     scroll->AddSpell(missile.get());
-    scroll->AddSpell(Held<DSpell>(new DSpell(kBless, 1)).get());
-    Held<DCustomMagicItemInfo> flaming(MakeCustom(longsword, kMagicCustomWeapon, 1));
+    scroll->AddSpell(FCRef<DSpell>(new DSpell(kBless, 1)).get());
+    FCRef<DCustomMagicItemInfo> flaming(MakeCustom(longsword, kMagicCustomWeapon, 1));
     flaming->AddSpecialAbility(2, 0, 0, 1);
     flaming->AddSpecialAbility(3, 1, 0, 1);
 
@@ -162,7 +146,7 @@ TEST_F(ItemTest, DescriptionsAddSizeMasterworkAndCount)
         {"no record", nullptr, DItem::kFlagMasterwork, 2, " (2)", " (2)", " (2)"},
     };
     for (const Case& c : cases) {
-        Held<DItem> item(MakeItem(c.record, c.flags, c.count));
+        FCRef<DItem> item(MakeItem(c.record, c.flags, c.count));
         EXPECT_EQ(item->GetItemDescription(), QString::fromUtf8(c.description)) << c.what;
         FCString text;
         item->GetItemPrintName(text, false);
@@ -170,7 +154,7 @@ TEST_F(ItemTest, DescriptionsAddSizeMasterworkAndCount)
         item->GetItemPrintDescription(text, false);
         EXPECT_EQ(text, QString::fromUtf8(c.printDescription)) << c.what;
     }
-    Held<DItem> withPrefix(MakeItem(bracers.get()));
+    FCRef<DItem> withPrefix(MakeItem(bracers.get()));
     FCString text;
     withPrefix->GetItemPrintDescription(text, true);
     EXPECT_EQ(text, QStringLiteral("Wondrous: Bracers of Archery, Lesser: Orcs, Elves"));
@@ -178,7 +162,7 @@ TEST_F(ItemTest, DescriptionsAddSizeMasterworkAndCount)
 
 TEST_F(ItemTest, CostWeightAndSizeTexts)
 {
-    Held<DItem> item(MakeItem(DDatabase::GetWeaponInfo(kLongsword)));
+    FCRef<DItem> item(MakeItem(DDatabase::GetWeaponInfo(kLongsword)));
     struct Case
     {
         int amounts[kCoinTypeCount];
@@ -210,7 +194,7 @@ TEST_F(ItemTest, CostWeightAndSizeTexts)
 
     EXPECT_EQ(item->GetWeightDescription(), QStringLiteral("4 lb."));
     EXPECT_EQ(item->GetSizeDescription(), QStringLiteral("Medium"));
-    Held<DWeaponInfo> light(static_cast<DWeaponInfo*>(DDatabase::GetWeaponInfo(kLongsword)->Clone()));
+    FCRef<DWeaponInfo> light(static_cast<DWeaponInfo*>(DDatabase::GetWeaponInfo(kLongsword)->Clone()));
     light->SetWeight(0.5f);
     light->SetSizeType(kSizeSmall);
     item->SetItemInfo(light.get());
@@ -225,8 +209,8 @@ TEST_F(ItemTest, CostWeightAndSizeTexts)
     EXPECT_EQ(item->GetCount(), 1);
 
     // A cursed item without a cost is worth nothing, whatever it stores.
-    Held<DPotionInfo> potion(MakeCursedPotion());
-    Held<DItem> cursed(MakeItem(potion.get()));
+    FCRef<DPotionInfo> potion(MakeCursedPotion());
+    FCRef<DItem> cursed(MakeItem(potion.get()));
     cursed->SetMarketCost(50, kCoinGold);
     EXPECT_TRUE(cursed->GetIsCursedItemWithNoCost());
     EXPECT_EQ(cursed->GetCostDescription(), QStringLiteral("---"));
@@ -235,21 +219,21 @@ TEST_F(ItemTest, CostWeightAndSizeTexts)
     cursed->GetMarketCost(cost);
     EXPECT_EQ(cost.GetCopperCost(), 0);
     // A custom item cursed only by a negative bonus keeps its price.
-    Held<DCustomMagicItemInfo> minus(MakeCustom(DDatabase::GetWeaponInfo(kLongsword), kMagicCustomWeapon, -2));
-    minus->SetCursedData(Held<DCursedData>().get());
-    EXPECT_FALSE(Held<DItem>(MakeItem(minus.get()))->GetIsCursedItemWithNoCost());
+    FCRef<DCustomMagicItemInfo> minus(MakeCustom(DDatabase::GetWeaponInfo(kLongsword), kMagicCustomWeapon, -2));
+    minus->SetCursedData(FCRef<DCursedData>(new DCursedData).get());
+    EXPECT_FALSE(FCRef<DItem>(MakeItem(minus.get()))->GetIsCursedItemWithNoCost());
     minus->SetEnhanceBonus(0, 0);
-    EXPECT_TRUE(Held<DItem>(MakeItem(minus.get()))->GetIsCursedItemWithNoCost());
+    EXPECT_TRUE(FCRef<DItem>(MakeItem(minus.get()))->GetIsCursedItemWithNoCost());
 }
 
 TEST_F(ItemTest, KindsAndGroups)
 {
-    Held<DRingInfo> ring(MakeRing());
-    Held<DMagicItemInfo> magicWeapon;
+    FCRef<DRingInfo> ring(MakeRing());
+    FCRef<DMagicItemInfo> magicWeapon(new DMagicItemInfo);
     magicWeapon->SetMagicType(kMagicWeapon);
-    Held<DCustomMagicItemInfo> custom(MakeCustom(DDatabase::GetArmorInfo(kChainmail), kMagicCustomArmor, 2));
-    Held<DCustomMagicItemInfo> bare(MakeCustom(nullptr, kMagicCustomWeapon, 1));
-    Held<DSimpleItemInfo> gem;
+    FCRef<DCustomMagicItemInfo> custom(MakeCustom(DDatabase::GetArmorInfo(kChainmail), kMagicCustomArmor, 2));
+    FCRef<DCustomMagicItemInfo> bare(MakeCustom(nullptr, kMagicCustomWeapon, 1));
+    FCRef<DSimpleItemInfo> gem(new DSimpleItemInfo);
     gem->SetSimpleItemType(kItemGem);
 
     struct Case
@@ -276,7 +260,7 @@ TEST_F(ItemTest, KindsAndGroups)
         {"no record", nullptr, kItemGeneric, kItemGeneric, kInventoryMagic, kTreasureNone, false, 0},
     };
     for (const Case& c : cases) {
-        Held<DItem> item(MakeItem(c.record));
+        FCRef<DItem> item(MakeItem(c.record));
         EXPECT_EQ(item->GetItemType(), c.type) << c.what;
         EXPECT_EQ(item->GetBaseItemType(), c.baseType) << c.what;
         EXPECT_EQ(item->GetInventoryGroupType(), c.inventory) << c.what;
@@ -284,26 +268,26 @@ TEST_F(ItemTest, KindsAndGroups)
         EXPECT_EQ(item->GetIsMagicItem(), c.magic) << c.what;
         EXPECT_EQ(item->GetMagicBonus(), c.magicBonus) << c.what;
     }
-    Held<DItem> weapon(MakeItem(magicWeapon.get()));
+    FCRef<DItem> weapon(MakeItem(magicWeapon.get()));
     EXPECT_EQ(weapon->GetMagicItemType(true), kMagicCustomWeapon);
     EXPECT_EQ(weapon->GetMagicItemType(false), kMagicWeapon);
     EXPECT_TRUE(weapon->GetIsMagicItemType(kMagicWeapon, false));
     EXPECT_TRUE(weapon->GetIsBaseMagic());
-    Held<DItem> armor(MakeItem(custom.get()));
+    FCRef<DItem> armor(MakeItem(custom.get()));
     EXPECT_EQ(armor->GetBaseItemInfo(), DDatabase::GetArmorInfo(kChainmail));
     EXPECT_TRUE(armor->GetIsBaseArmorOrShield());
     EXPECT_FALSE(armor->GetIsBaseMagic());
     custom->AddSpecialAbility(2, 0, 0, 1);
     EXPECT_TRUE(armor->HasSpecialAbility(2));
-    EXPECT_FALSE(Held<DItem>(MakeItem(ring.get()))->HasSpecialAbility(2));
-    ring->SetIntelligentData(Held<DIntelligentData>().get());
-    EXPECT_TRUE(Held<DItem>(MakeItem(ring.get()))->GetIsIntelligentItem());
-    EXPECT_FALSE(Held<DItem>(MakeItem(ring.get()))->GetIsCursedItem());
+    EXPECT_FALSE(FCRef<DItem>(MakeItem(ring.get()))->HasSpecialAbility(2));
+    ring->SetIntelligentData(FCRef<DIntelligentData>(new DIntelligentData).get());
+    EXPECT_TRUE(FCRef<DItem>(MakeItem(ring.get()))->GetIsIntelligentItem());
+    EXPECT_FALSE(FCRef<DItem>(MakeItem(ring.get()))->GetIsCursedItem());
 }
 
 TEST_F(ItemTest, XmlOfAWeapon)
 {
-    Held<DItem> item(MakeItem(DDatabase::GetWeaponInfo(kLongsword), DItem::kFlagCarried));
+    FCRef<DItem> item(MakeItem(DDatabase::GetWeaponInfo(kLongsword), DItem::kFlagCarried));
     item->SetMarketCost(15, kCoinGold);
     EXPECT_EQ(Xml(*item.get()), QStringLiteral("<item>\n"
                                                "\t<name>Longsword</name>\n"
@@ -319,8 +303,8 @@ TEST_F(ItemTest, XmlOfAWeapon)
 
 TEST_F(ItemTest, XmlOfAnArmor)
 {
-    Held<DCustomMagicItemInfo> armor(MakeCustom(DDatabase::GetArmorInfo(kChainmail), kMagicCustomArmor, 1));
-    Held<DItem> item(MakeItem(armor.get(), DItem::kFlagMasterwork));
+    FCRef<DCustomMagicItemInfo> armor(MakeCustom(DDatabase::GetArmorInfo(kChainmail), kMagicCustomArmor, 1));
+    FCRef<DItem> item(MakeItem(armor.get(), DItem::kFlagMasterwork));
     item->SetMarketCost(1300, kCoinGold);
     EXPECT_EQ(Xml(*item.get()), QStringLiteral("<item>\n"
                                                "\t<name>+1 Chainmail</name>\n"
@@ -339,8 +323,8 @@ TEST_F(ItemTest, XmlOfAnArmor)
 
 TEST_F(ItemTest, XmlOfAnIntelligentItem)
 {
-    Held<DRingInfo> ring(MakeRing());
-    Held<DIntelligentData> mind;
+    FCRef<DRingInfo> ring(MakeRing());
+    FCRef<DIntelligentData> mind(new DIntelligentData);
     mind->SetAbilityStat(kAbilityIntelligence, 12);
     mind->SetAbilityStat(kAbilityWisdom, 14);
     mind->SetAbilityStat(kAbilityCharisma, 10);
@@ -348,14 +332,14 @@ TEST_F(ItemTest, XmlOfAnIntelligentItem)
     mind->AddCommunication(2);
     mind->AddCommunication(9);
     mind->AddCommunication(4);
-    mind->AddLanguage(Held<DChosenLanguage>(new DChosenLanguage(magicitems::kLanguageCommon)).get());
+    mind->AddLanguage(FCRef<DChosenLanguage>(new DChosenLanguage(magicitems::kLanguageCommon)).get());
     mind->SetCanReadLanguages(true);
     mind->SetPurposeId(1);
     mind->AddPurposePower(1);
     mind->AddPower(1, kFrequencyPerDay, 3);
     mind->AddAbility(1);
     ring->SetIntelligentData(mind.get());
-    Held<DItem> item(MakeItem(ring.get(), DItem::kFlagCarried));
+    FCRef<DItem> item(MakeItem(ring.get(), DItem::kFlagCarried));
     item->SetMarketCost(2000, kCoinGold);
     EXPECT_EQ(mind->GetEgo(), 12);
     EXPECT_EQ(Xml(*item.get()), QStringLiteral("<item>\n"
@@ -418,8 +402,8 @@ TEST_F(ItemTest, XmlOfAnIntelligentItem)
 
 TEST_F(ItemTest, XmlOfACursedItem)
 {
-    Held<DPotionInfo> potion(MakeCursedPotion());
-    Held<DItem> item(MakeItem(potion.get()));
+    FCRef<DPotionInfo> potion(MakeCursedPotion());
+    FCRef<DItem> item(MakeItem(potion.get()));
     item->SetMarketCost(50, kCoinGold);
     EXPECT_EQ(Xml(*item.get()), QStringLiteral("<item>\n"
                                                "\t<name>Cursed Potion of Cure Light Wounds</name>\n"
@@ -436,14 +420,14 @@ TEST_F(ItemTest, XmlOfACursedItem)
 TEST_F(ItemTest, XmlOfItemsThatCannotBeBoughtOrHaveNoKind)
 {
     // Natural weapons are no items of their own, also when made magic.
-    Held<DItem> claw(MakeItem(DDatabase::GetWeaponInfo(kClaw)));
+    FCRef<DItem> claw(MakeItem(DDatabase::GetWeaponInfo(kClaw)));
     EXPECT_EQ(Xml(*claw.get()), QString());
-    Held<DCustomMagicItemInfo> magicClaw(MakeCustom(DDatabase::GetWeaponInfo(kClaw), kMagicCustomWeapon, 1));
-    EXPECT_EQ(Xml(*Held<DItem>(MakeItem(magicClaw.get())).get()), QString());
+    FCRef<DCustomMagicItemInfo> magicClaw(MakeCustom(DDatabase::GetWeaponInfo(kClaw), kMagicCustomWeapon, 1));
+    EXPECT_EQ(Xml(*FCRef<DItem>(MakeItem(magicClaw.get())).get()), QString());
 
-    Held<DCustomMagicItemInfo> noBase(MakeCustom(nullptr, kMagicCustomArmor, 1));
+    FCRef<DCustomMagicItemInfo> noBase(MakeCustom(nullptr, kMagicCustomArmor, 1));
     // A custom item without its base is of no kind the output knows; a silver price shows in silver.
-    Held<DItem> unknown(MakeItem(noBase.get()));
+    FCRef<DItem> unknown(MakeItem(noBase.get()));
     unknown->SetMarketCost(25, kCoinSilver);
     EXPECT_EQ(Xml(*unknown.get()), QStringLiteral("<item>\n"
                                                   "\t<name>+1</name>\n"
@@ -452,9 +436,9 @@ TEST_F(ItemTest, XmlOfItemsThatCannotBeBoughtOrHaveNoKind)
                                                   "\t<cost name=\"sp\" value=\"25\"/>\n"
                                                   "\t<weight>0 lb.</weight>\n"
                                                   "</item>\n"));
-    Held<DItem> empty;
+    FCRef<DItem> empty(new DItem);
     EXPECT_TRUE(Xml(*empty.get()).contains(QStringLiteral("\t<type>Generic</type>\n")));
-    Held<DItem> shield(MakeItem(DDatabase::GetShieldInfo(kBuckler), DItem::kFlagMasterwork));
+    FCRef<DItem> shield(MakeItem(DDatabase::GetShieldInfo(kBuckler), DItem::kFlagMasterwork));
     EXPECT_EQ(Xml(*shield.get()), QStringLiteral("<item>\n"
                                                  "\t<name>Buckler, Masterwork</name>\n"
                                                  "\t<bonus>+1</bonus>\n"
@@ -471,22 +455,22 @@ TEST_F(ItemTest, CopiesShareOnlyUnchangedDatabaseRecords)
 {
     DWeaponInfo* longsword = DDatabase::GetWeaponInfo(kLongsword);
     ASSERT_NE(longsword, nullptr);
-    Held<DItem> item(MakeItem(longsword, DItem::kFlagCarried, 2));
+    FCRef<DItem> item(MakeItem(longsword, DItem::kFlagCarried, 2));
     item->SetMarketCost(30, kCoinGold);
     const int references = longsword->GetReferenceCount();
-    Held<DItem> copy(static_cast<DItem*>(item->Clone()));
+    FCRef<DItem> copy(static_cast<DItem*>(item->Clone()));
     EXPECT_EQ(copy->GetItemInfo(), longsword);
     EXPECT_EQ(longsword->GetReferenceCount(), references + 1);
     EXPECT_EQ(copy->GetCount(), 2);
     EXPECT_TRUE(copy->HasItemFlag(DItem::kFlagCarried));
     EXPECT_EQ(copy->GetCostDescription(), QStringLiteral("30 gp"));
 
-    Held<DWeaponInfo> resized(static_cast<DWeaponInfo*>(longsword->Clone()));
+    FCRef<DWeaponInfo> resized(static_cast<DWeaponInfo*>(longsword->Clone()));
     resized->AddInfoFlag(DItemInfo::kInfoFlagChanged);
-    Held<DRingInfo> ring(MakeRing());
+    FCRef<DRingInfo> ring(MakeRing());
     for (DItemInfo* record : {static_cast<DItemInfo*>(resized.get()), static_cast<DItemInfo*>(ring.get())}) {
-        Held<DItem> owner(MakeItem(record));
-        Held<DItem> clone(static_cast<DItem*>(owner->Clone()));
+        FCRef<DItem> owner(MakeItem(record));
+        FCRef<DItem> clone(static_cast<DItem*>(owner->Clone()));
         ASSERT_NE(clone->GetItemInfo(), nullptr);
         EXPECT_NE(clone->GetItemInfo(), record);
         EXPECT_EQ(clone->GetItemInfo()->GetClassInfo(), record->GetClassInfo());
@@ -497,21 +481,21 @@ TEST_F(ItemTest, CopiesShareOnlyUnchangedDatabaseRecords)
 
 TEST_F(ItemTest, CollectionCopiesHoldClones)
 {
-    Held<DItemCollection> collection;
-    Held<DRingInfo> ring(MakeRing());
-    Held<DItem> ringItem(MakeItem(ring.get()));
-    Held<DItem> sword(MakeItem(DDatabase::GetWeaponInfo(kLongsword)));
+    FCRef<DItemCollection> collection(new DItemCollection);
+    FCRef<DRingInfo> ring(MakeRing());
+    FCRef<DItem> ringItem(MakeItem(ring.get()));
+    FCRef<DItem> sword(MakeItem(DDatabase::GetWeaponInfo(kLongsword)));
     collection->AddItem(ringItem.get());
     collection->AddItem(sword.get());
     EXPECT_EQ(ringItem->GetReferenceCount(), 2);
 
-    Held<DItemCollection> copy(static_cast<DItemCollection*>(collection->Clone()));
+    FCRef<DItemCollection> copy(static_cast<DItemCollection*>(collection->Clone()));
     ASSERT_EQ(copy->GetItemArray().GetSize(), 2);
     DItem* copiedRing = copy->GetItemArray().GetAt(0);
     EXPECT_NE(copiedRing, ringItem.get());
     EXPECT_EQ(copiedRing->GetReferenceCount(), 1);
     copiedRing->SetCount(5);
-    static_cast<DMagicItemInfo*>(copiedRing->GetItemInfo())->SetCursedData(Held<DCursedData>().get());
+    static_cast<DMagicItemInfo*>(copiedRing->GetItemInfo())->SetCursedData(FCRef<DCursedData>(new DCursedData).get());
     EXPECT_EQ(ringItem->GetCount(), 1);
     EXPECT_EQ(ring->GetCursedData(), nullptr);
 
@@ -525,18 +509,18 @@ TEST_F(ItemTest, CollectionCopiesHoldClones)
 
 TEST_F(ItemTest, CollectionArchiveRoundTrip)
 {
-    Held<DItemCollection> collection;
-    Held<DItem> sword(MakeItem(DDatabase::GetWeaponInfo(kLongsword), DItem::kFlagCarried, 2));
+    FCRef<DItemCollection> collection(new DItemCollection);
+    FCRef<DItem> sword(MakeItem(DDatabase::GetWeaponInfo(kLongsword), DItem::kFlagCarried, 2));
     sword->SetMarketCost(30, kCoinGold);
-    Held<DPotionInfo> potion(MakeCursedPotion());
-    Held<DItem> cursed(MakeItem(potion.get()));
-    Held<DItem> empty;
+    FCRef<DPotionInfo> potion(MakeCursedPotion());
+    FCRef<DItem> cursed(MakeItem(potion.get()));
+    FCRef<DItem> empty(new DItem);
     for (DItem* item : {sword.get(), cursed.get(), empty.get()})
         collection->AddItem(item);
     const QByteArray bytes = itemarchive::Store([&](FCArchive& a) { a.WriteObject(collection.get()); });
 
     itemarchive::Reader reader(bytes);
-    Held<DItemCollection> read(static_cast<DItemCollection*>(reader.archive.ReadObject(nullptr)));
+    FCRef<DItemCollection> read(static_cast<DItemCollection*>(reader.archive.ReadObject(nullptr)));
     ASSERT_NE(read.get(), nullptr);
     EXPECT_TRUE(reader.archive.IsOk());
     EXPECT_TRUE(reader.AtEnd());
@@ -554,10 +538,10 @@ TEST_F(ItemTest, CollectionArchiveRoundTrip)
 
 TEST_F(ItemTest, CollectionLoadsFailOnBadCountsAndKeepWhatTheyHeld)
 {
-    Held<DItem> sword(MakeItem(DDatabase::GetWeaponInfo(kLongsword)));
+    FCRef<DItem> sword(MakeItem(DDatabase::GetWeaponInfo(kLongsword)));
     const QByteArray item = itemarchive::Store([&](FCArchive& a) { a.WriteObject(sword.get()); });
     const QByteArray nullTag(2, '\0');
-    const QByteArray target = itemarchive::Store([&](FCArchive& a) { a.WriteObject(Held<DTargetData>().get()); });
+    const QByteArray target = itemarchive::Store([&](FCArchive& a) { a.WriteObject(FCRef<DTargetData>(new DTargetData).get()); });
 
     struct Case
     {
@@ -577,7 +561,7 @@ TEST_F(ItemTest, CollectionLoadsFailOnBadCountsAndKeepWhatTheyHeld)
     };
     for (const Case& c : cases) {
         DItemCollection collection;
-        Held<DItem> held(MakeItem(DDatabase::GetWeaponInfo(kLongsword)));
+        FCRef<DItem> held(MakeItem(DDatabase::GetWeaponInfo(kLongsword)));
         collection.AddItem(held.get());
         itemarchive::Reader reader(c.body);
         collection.Serialize(reader.archive);
@@ -590,16 +574,16 @@ TEST_F(ItemTest, CollectionLoadsFailOnBadCountsAndKeepWhatTheyHeld)
 TEST_F(ItemTest, ListRowsOfSubItemsAndMagic)
 {
     itemdata::EnsureApplication();
-    Held<DScrollInfo> scroll;
-    scroll->AddSpell(Held<DSpell>(new DSpell(kMagicMissile, 1)).get());
-    scroll->AddSpell(Held<DSpell>(new DSpell(kBless, 1)).get());
-    Held<DIntelligentData> mind;
+    FCRef<DScrollInfo> scroll(new DScrollInfo);
+    scroll->AddSpell(FCRef<DSpell>(new DSpell(kMagicMissile, 1)).get());
+    scroll->AddSpell(FCRef<DSpell>(new DSpell(kBless, 1)).get());
+    FCRef<DIntelligentData> mind(new DIntelligentData);
     scroll->SetIntelligentData(mind.get());
-    Held<DCursedData> curse;
+    FCRef<DCursedData> curse(new DCursedData);
     curse->SetCurseType(1);
     curse->SetCurseDescription(FCString("Reads backwards"));
     scroll->SetCursedData(curse.get());
-    Held<DItem> item(MakeItem(scroll.get()));
+    FCRef<DItem> item(MakeItem(scroll.get()));
 
     QTreeWidget view;
     auto* parent = new UIListViewItem(&view);
@@ -620,7 +604,7 @@ TEST_F(ItemTest, ListRowsOfSubItemsAndMagic)
 
     // Items without sub items or magic add nothing.
     auto* plain = new UIListViewItem(&view);
-    Held<DItem> sword(MakeItem(DDatabase::GetWeaponInfo(kLongsword)));
+    FCRef<DItem> sword(MakeItem(DDatabase::GetWeaponInfo(kLongsword)));
     sword->AddSubItems(plain, true);
     sword->AddMagicSubItems(plain, true);
     EXPECT_EQ(plain->childCount(), 0);
@@ -628,12 +612,12 @@ TEST_F(ItemTest, ListRowsOfSubItemsAndMagic)
 
 TEST_F(ItemTest, SortingByPrintName)
 {
-    Held<DRingInfo> ring(MakeRing());
-    Held<DWandInfo> wand;
+    FCRef<DRingInfo> ring(MakeRing());
+    FCRef<DWandInfo> wand(new DWandInfo);
     wand->SetSpellGuid(kBless);
     wand->SetCharges(0);
-    Held<DItem> ringItem(MakeItem(ring.get()));
-    Held<DItem> wandItem(MakeItem(wand.get()));
+    FCRef<DItem> ringItem(MakeItem(ring.get()));
+    FCRef<DItem> wandItem(MakeItem(wand.get()));
     const FCPointer<DItem> a(ringItem.get());
     const FCPointer<DItem> b(wandItem.get());
     // "Bless" before "Ring of ...", but "Ring: ..." before "Wand of ...".
@@ -673,9 +657,9 @@ TEST_F(ItemTest, RulesEngineItemTexts)
 
     DArmorShieldValues values;
     values.speed = 9;
-    DHandBook::GetArmorShieldValues(Held<DItem>().get(), values);
+    DHandBook::GetArmorShieldValues(FCRef<DItem>(new DItem).get(), values);
     EXPECT_EQ(values.speed, 0);
-    Held<DItem> shield(MakeItem(DDatabase::GetShieldInfo(kBuckler), DItem::kFlagMasterwork));
+    FCRef<DItem> shield(MakeItem(DDatabase::GetShieldInfo(kBuckler), DItem::kFlagMasterwork));
     DHandBook::GetArmorShieldValues(shield.get(), values);
     EXPECT_EQ(values.armorBonus, 1);
     EXPECT_EQ(values.maxDex, DShieldInfo::kNoMaxDex) << "a buckler sets no limit";
@@ -689,7 +673,7 @@ TEST_F(ItemTest, TheDatabaseKeepsOneSharedCollection)
     DItemCollection* shared = DDatabase::GetItemCollection();
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(shared->GetItemArray().GetSize(), 0);
-    shared->AddItem(Held<DItem>().get());
+    shared->AddItem(FCRef<DItem>(new DItem).get());
     DDatabase::ShutDown();
     EXPECT_EQ(DDatabase::GetItemCollection(), nullptr);
 }

@@ -44,22 +44,6 @@ protected:
     }
 };
 
-// Holds one reference to an object made here and gives it back at the end.
-template <class T> struct Held
-{
-    explicit Held(T* object = new T) : p(object) {}
-    ~Held()
-    {
-        if (p != nullptr)
-            p->Release();
-    }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    T* operator->() const { return p; }
-    T* get() const { return p; }
-    T* p;
-};
-
 DTargetData* MakeTarget(const char* text)
 {
     auto* target = new DTargetData;
@@ -99,33 +83,33 @@ QByteArray Stored(FCObject* object, int version = 27)
 
 TEST_F(MagicItemRecordsTest, KindsDescribeThemselvesFromTheirRows)
 {
-    Held<DPotionInfo> spellPotion;
+    FCRef<DPotionInfo> spellPotion(new DPotionInfo);
     spellPotion->SetTargetSpell(kMagicMissile);
     spellPotion->SetCasterLevel(3);
-    Held<DPotionInfo> listedPotion;
+    FCRef<DPotionInfo> listedPotion(new DPotionInfo);
     listedPotion->SetCasterLevel(3);
     listedPotion->SetSpellGuid(kBless);
     listedPotion->SetTargetPotion(kCureLight);
-    Held<DRingInfo> ring;
+    FCRef<DRingInfo> ring(new DRingInfo);
     ring->SetItemGuid(kRingProtection);
-    ring->SetIntelligentData(Held<DIntelligentData>().get());
-    ring->SetCursedData(Held<DCursedData>().get());
-    Held<DRodInfo> rod;
+    ring->SetIntelligentData(FCRef<DIntelligentData>(new DIntelligentData).get());
+    ring->SetCursedData(FCRef<DCursedData>(new DCursedData).get());
+    FCRef<DRodInfo> rod(new DRodInfo);
     rod->SetItemGuid(kRodWonder);
-    Held<DStaffInfo> staff;
+    FCRef<DStaffInfo> staff(new DStaffInfo);
     staff->SetItemGuid(kStaffFire);
     staff->SetCharges(0);
-    Held<DStaffInfo> chargedStaff;
+    FCRef<DStaffInfo> chargedStaff(new DStaffInfo);
     chargedStaff->SetItemGuid(kStaffFire);
     chargedStaff->SetCharges(12);
-    Held<DWandInfo> wand;
+    FCRef<DWandInfo> wand(new DWandInfo);
     wand->SetSpellGuid(kMagicMissile);
     wand->SetCasterLevel(5);
-    Held<DWandInfo> lostWand;
+    FCRef<DWandInfo> lostWand(new DWandInfo);
     lostWand->SetSpellGuid(rules::kNowhere);
     lostWand->SetCasterLevel(5);
-    Held<DScrollInfo> scroll;
-    Held<DWondrousInfo> wondrous;
+    FCRef<DScrollInfo> scroll(new DScrollInfo);
+    FCRef<DWondrousInfo> wondrous(new DWondrousInfo);
     wondrous->SetItemName(FCString("Cloak of Resistance +1"));
 
     struct Case
@@ -182,7 +166,7 @@ TEST_F(MagicItemRecordsTest, NewRecordsCarryTheirKindAndRowsFillThem)
         {kItemWand, kCureLight, kMagicWand, kMagicQualityMinor, "", 0},
     };
     for (const Case& c : cases) {
-        Held<DItemInfo> built(DHandBook::BuildItemInfo(c.type, c.guid));
+        FCRef<DItemInfo> built(DHandBook::BuildItemInfo(c.type, c.guid));
         auto* record = dynamic_cast<DMagicItemInfo*>(built.get());
         ASSERT_NE(record, nullptr) << c.type;
         EXPECT_EQ(record->GetItemType(), c.type);
@@ -192,7 +176,7 @@ TEST_F(MagicItemRecordsTest, NewRecordsCarryTheirKindAndRowsFillThem)
         EXPECT_EQ(record->GetCost(), c.cost) << c.type;
         EXPECT_EQ(record->GetCostCoinType(), c.cost > 0 ? kCoinGold : kCoinCopper) << c.type;
     }
-    Held<DItemInfo> bracers(DHandBook::BuildItemInfo(kItemWondrous, kBracers));
+    FCRef<DItemInfo> bracers(DHandBook::BuildItemInfo(kItemWondrous, kBracers));
     auto* wondrous = static_cast<DWondrousInfo*>(bracers.get());
     EXPECT_EQ(wondrous->GetMagicSubType(), kMagicSubArms);
     EXPECT_EQ(wondrous->GetPickTargetType(), kPickTargetOne);
@@ -224,16 +208,16 @@ TEST_F(MagicItemRecordsTest, WandPriceComesFromItsSpell)
 
 TEST_F(MagicItemRecordsTest, CopiesShareNothingWithTheirSource)
 {
-    Held<DScrollInfo> scroll;
-    Held<DSpell> missile(new DSpell(kMagicMissile, 1));
+    FCRef<DScrollInfo> scroll(new DScrollInfo);
+    FCRef<DSpell> missile(new DSpell(kMagicMissile, 1));
     missile->SetCasterLevel(1);
-    Held<DSpell> bless(new DSpell(kBless, 1));
+    FCRef<DSpell> bless(new DSpell(kBless, 1));
     scroll->AddSpell(missile.get());
     scroll->AddSpell(bless.get());
-    scroll->SetIntelligentData(Held<DIntelligentData>().get());
-    scroll->SetCursedData(Held<DCursedData>().get());
+    scroll->SetIntelligentData(FCRef<DIntelligentData>(new DIntelligentData).get());
+    scroll->SetCursedData(FCRef<DCursedData>(new DCursedData).get());
 
-    Held<DScrollInfo> copy(static_cast<DScrollInfo*>(scroll->Clone()));
+    FCRef<DScrollInfo> copy(static_cast<DScrollInfo*>(scroll->Clone()));
     ASSERT_EQ(copy->GetSubItemCount(), 2);
     EXPECT_NE(copy->GetSpellArray().GetAt(0), missile.get());
     EXPECT_NE(copy->GetIntelligentData(), scroll->GetIntelligentData());
@@ -249,9 +233,9 @@ TEST_F(MagicItemRecordsTest, CopiesShareNothingWithTheirSource)
     EXPECT_EQ(scroll->GetIntelligentData()->GetAbilityStat(kAbilityIntelligence), 8);
     EXPECT_EQ(missile->GetReferenceCount(), 2);
 
-    Held<DWondrousInfo> wondrous;
-    wondrous->AddTargetData(Held<DTargetData>(MakeTarget("Orcs")).get());
-    Held<DWondrousInfo> wondrousCopy(static_cast<DWondrousInfo*>(wondrous->Clone()));
+    FCRef<DWondrousInfo> wondrous(new DWondrousInfo);
+    wondrous->AddTargetData(FCRef<DTargetData>(MakeTarget("Orcs")).get());
+    FCRef<DWondrousInfo> wondrousCopy(static_cast<DWondrousInfo*>(wondrous->Clone()));
     ASSERT_NE(wondrousCopy->GetTargetDataArray(), nullptr);
     EXPECT_NE(wondrousCopy->GetTargetDataArray()->GetAt(0), wondrous->GetTargetDataArray()->GetAt(0));
     wondrousCopy->GetTargetDataArray()->GetAt(0)->SetTargetString(FCString("Goblins"));
@@ -268,44 +252,44 @@ TEST_F(MagicItemRecordsTest, CopiesShareNothingWithTheirSource)
 
 TEST_F(MagicItemRecordsTest, RecordsReadBackWhatTheyStored)
 {
-    Held<DRingInfo> ring;
+    FCRef<DRingInfo> ring(new DRingInfo);
     ring->SetItemGuid(kRingProtection);
     ring->SetCost(2000);
     ring->SetCostCoinType(kCoinGold);
-    Held<DIntelligentData> mind;
+    FCRef<DIntelligentData> mind(new DIntelligentData);
     mind->SetAbilityStat(kAbilityWisdom, 14);
     ring->SetIntelligentData(mind.get());
-    Held<DCursedData> curse;
+    FCRef<DCursedData> curse(new DCursedData);
     curse->SetCurseType(5);
     ring->SetCursedData(curse.get());
 
-    Held<DRingInfo> readRing(ReadBack<DRingInfo>(Stored(ring.get())));
+    FCRef<DRingInfo> readRing(ReadBack<DRingInfo>(Stored(ring.get())));
     ASSERT_NE(readRing.get(), nullptr);
     EXPECT_EQ(readRing->GetDescription(true), QStringLiteral("Intelligent Cursed Ring: Ring of Protection +1"));
     EXPECT_EQ(readRing->GetIntelligentData()->GetAbilityStat(kAbilityWisdom), 14);
     EXPECT_EQ(readRing->GetCursedData()->GetCurseType(), 5);
     EXPECT_EQ(readRing->GetCost(), 2000);
 
-    Held<DWandInfo> wand;
+    FCRef<DWandInfo> wand(new DWandInfo);
     wand->SetSpellGuid(kMagicMissile);
     wand->SetCasterLevel(5);
     wand->SetCharges(17);
-    Held<DWandInfo> readWand(ReadBack<DWandInfo>(Stored(wand.get())));
+    FCRef<DWandInfo> readWand(ReadBack<DWandInfo>(Stored(wand.get())));
     ASSERT_NE(readWand.get(), nullptr);
     EXPECT_EQ(readWand->GetDescription(true), QStringLiteral("Wand of Magic Missile (5) (Charges: 17)"));
 
-    Held<DPotionInfo> potion;
+    FCRef<DPotionInfo> potion(new DPotionInfo);
     potion->SetTargetSpell(kBless);
     potion->SetCasterLevel(2);
-    Held<DPotionInfo> readPotion(ReadBack<DPotionInfo>(Stored(potion.get())));
+    FCRef<DPotionInfo> readPotion(ReadBack<DPotionInfo>(Stored(potion.get())));
     ASSERT_NE(readPotion.get(), nullptr);
     EXPECT_EQ(readPotion->GetDescription(false), QStringLiteral("Bless (2)"));
     EXPECT_EQ(readPotion->GetMagicType(), kMagicPotion);
 
-    Held<DScrollInfo> scroll;
+    FCRef<DScrollInfo> scroll(new DScrollInfo);
     scroll->SetCastingType(kSpellCasterDivine);
-    scroll->AddSpell(Held<DSpell>(new DSpell(kBless, 1)).get());
-    Held<DScrollInfo> readScroll(ReadBack<DScrollInfo>(Stored(scroll.get())));
+    scroll->AddSpell(FCRef<DSpell>(new DSpell(kBless, 1)).get());
+    FCRef<DScrollInfo> readScroll(ReadBack<DScrollInfo>(Stored(scroll.get())));
     ASSERT_NE(readScroll.get(), nullptr);
     EXPECT_EQ(readScroll->GetCastingType(), kSpellCasterDivine);
     ASSERT_EQ(readScroll->GetSubItemCount(), 1);
@@ -321,7 +305,7 @@ TEST_F(MagicItemRecordsTest, WondrousTargetsAreStoredOnlyWhenTheArrayExists)
     {
         itemarchive::Reader reader(noArray);
         DWondrousInfo read;
-        read.AddTargetData(Held<DTargetData>().get());
+        read.AddTargetData(FCRef<DTargetData>(new DTargetData).get());
         read.Serialize(reader.archive);
         EXPECT_TRUE(reader.archive.IsOk());
         EXPECT_TRUE(reader.AtEnd());
@@ -329,7 +313,7 @@ TEST_F(MagicItemRecordsTest, WondrousTargetsAreStoredOnlyWhenTheArrayExists)
     }
 
     DWondrousInfo kept;
-    Held<DTargetData> target(MakeTarget("Orcs"));
+    FCRef<DTargetData> target(MakeTarget("Orcs"));
     kept.AddTargetData(target.get());
     kept.RemoveTargetData(target.get());
     EXPECT_EQ(target->GetReferenceCount(), 1);
@@ -346,8 +330,8 @@ TEST_F(MagicItemRecordsTest, WondrousTargetsAreStoredOnlyWhenTheArrayExists)
 
 TEST_F(MagicItemRecordsTest, DamagedMagicItemsFailTheLoad)
 {
-    Held<DScrollInfo> scroll;
-    scroll->AddSpell(Held<DSpell>(new DSpell(kBless, 1)).get());
+    FCRef<DScrollInfo> scroll(new DScrollInfo);
+    scroll->AddSpell(FCRef<DSpell>(new DSpell(kBless, 1)).get());
     const QByteArray bytes = Stored(scroll.get());
     // The spell count is the last but one int before the spell: find it from the end.
     const QByteArray spell = itemarchive::Store([&](FCArchive& a) {
@@ -366,8 +350,8 @@ TEST_F(MagicItemRecordsTest, DamagedMagicItemsFailTheLoad)
     }
 
     // A curse slot that holds some other class.
-    Held<DRingInfo> ring;
-    ring->SetCursedData(Held<DCursedData>().get());
+    FCRef<DRingInfo> ring(new DRingInfo);
+    ring->SetCursedData(FCRef<DCursedData>(new DCursedData).get());
     QByteArray ringBytes = Stored(ring.get());
     const qsizetype at = ringBytes.indexOf(Utf16("DCursedData"));
     ASSERT_GT(at, 0);
@@ -425,17 +409,17 @@ TEST_F(MagicItemRecordsTest, CustomItemDescriptions)
         {"masterwork material", chainmail, kMagicCustomArmor, 0, 0, masterwork, kMithral, {}, "Mithral Chainmail"},
         {"cursed by its bonus", longsword, kMagicCustomWeapon, -2, 0, 0, {}, {}, "-2 Cursed Longsword"},
         {"cursed with curse data", longsword, kMagicCustomWeapon, -2, 0, 0, {},
-         [](DCustomMagicItemInfo& i) { i.SetCursedData(Held<DCursedData>().get()); }, "-2 Cursed Longsword"},
+         [](DCustomMagicItemInfo& i) { i.SetCursedData(FCRef<DCursedData>(new DCursedData).get()); }, "-2 Cursed Longsword"},
         {"intelligent", longsword, kMagicCustomWeapon, 1, 0, 0, {},
-         [](DCustomMagicItemInfo& i) { i.SetIntelligentData(Held<DIntelligentData>().get()); },
+         [](DCustomMagicItemInfo& i) { i.SetIntelligentData(FCRef<DIntelligentData>(new DIntelligentData).get()); },
          "+1 Intelligent Longsword"},
         {"target", longsword, kMagicCustomWeapon, 1, 0, 0, {},
-         [](DCustomMagicItemInfo& i) { i.SetTargetData(Held<DTargetData>(MakeTarget("Orcs")).get()); },
+         [](DCustomMagicItemInfo& i) { i.SetTargetData(FCRef<DTargetData>(MakeTarget("Orcs")).get()); },
          "+1 Longsword: Orcs"},
         {"no base record", nullptr, kMagicCustomWeapon, 1, 0, masterwork, {}, {}, "+1"},
     };
     for (const Case& c : cases) {
-        Held<DCustomMagicItemInfo> item(MakeCustom(c.base, c.type, c.bonus0, c.bonus1, c.flags));
+        FCRef<DCustomMagicItemInfo> item(MakeCustom(c.base, c.type, c.bonus0, c.bonus1, c.flags));
         if (!c.material.isNull())
             item->SetBaseMaterial(c.material);
         if (c.extra)
@@ -444,7 +428,7 @@ TEST_F(MagicItemRecordsTest, CustomItemDescriptions)
         EXPECT_EQ(item->GetPrintName(false), QString::fromUtf8(c.expected)) << c.what;
     }
 
-    Held<DCustomMagicItemInfo> lucky(MakeCustom(longsword, kMagicCustomWeapon, 0));
+    FCRef<DCustomMagicItemInfo> lucky(MakeCustom(longsword, kMagicCustomWeapon, 0));
     lucky->SetBaseMaterial(kLuckySteel);
     EXPECT_EQ(lucky->GetEnhanceBonus(0), 1);
     EXPECT_EQ(lucky->GetMagicBonus(), 1);
@@ -453,11 +437,11 @@ TEST_F(MagicItemRecordsTest, CustomItemDescriptions)
 
 TEST_F(MagicItemRecordsTest, SpecialAbilityFiguresAndTexts)
 {
-    Held<DCustomMagicItemInfo> item(MakeCustom(DDatabase::GetWeaponInfo(kLongsword), kMagicCustomWeapon, 1));
+    FCRef<DCustomMagicItemInfo> item(MakeCustom(DDatabase::GetWeaponInfo(kLongsword), kMagicCustomWeapon, 1));
     item->AddSpecialAbility(2, 10, 0, 1);
     DMagicSpecialAbility* bane = item->AddSpecialAbility(1, 11, 0, 2);
     item->AddSpecialAbility(9, 12, 0, 3000);
-    bane->SetTargetData(Held<DTargetData>(MakeTarget("Undead")).get());
+    bane->SetTargetData(FCRef<DTargetData>(MakeTarget("Undead")).get());
     EXPECT_EQ(bane->GetReferenceCount(), 1);
     EXPECT_EQ(item->GetSpecialBonus(), 3);
     EXPECT_EQ(item->GetNonEnchantmentCost(), 3000);
@@ -479,19 +463,19 @@ TEST_F(MagicItemRecordsTest, SpecialAbilityFiguresAndTexts)
     EXPECT_EQ(item->GetSubItemCount(), 2);
 
     // Armour and shields name their abilities from their own table.
-    Held<DCustomMagicItemInfo> shield(MakeCustom(DDatabase::GetShieldInfo(kBuckler), kMagicCustomShield, 1));
+    FCRef<DCustomMagicItemInfo> shield(MakeCustom(DDatabase::GetShieldInfo(kBuckler), kMagicCustomShield, 1));
     shield->AddSpecialAbility(2, 0, 0, 1);
     EXPECT_EQ(shield->GetSubItemDescription(0), QStringLiteral("Bashing"));
 
     // The ego counts the enhancement and the abilities' bonuses of an intelligent item only.
     EXPECT_EQ(item->GetEgo(), 0);
-    item->SetIntelligentData(Held<DIntelligentData>().get());
+    item->SetIntelligentData(FCRef<DIntelligentData>(new DIntelligentData).get());
     EXPECT_EQ(item->GetEgo(), item->GetIntelligentData()->GetEgo() + 1 + 1);
 }
 
 TEST_F(MagicItemRecordsTest, MaterialChangesTheBaseValues)
 {
-    Held<DCustomMagicItemInfo> armor(MakeCustom(DDatabase::GetArmorInfo(kChainmail), kMagicCustomArmor, 1));
+    FCRef<DCustomMagicItemInfo> armor(MakeCustom(DDatabase::GetArmorInfo(kChainmail), kMagicCustomArmor, 1));
     EXPECT_EQ(armor->GetArmorCheckPenalty(false), -5);
     EXPECT_EQ(armor->GetMaxDex(), 2);
     EXPECT_EQ(armor->GetWeightType(), 1);
@@ -506,13 +490,13 @@ TEST_F(MagicItemRecordsTest, MaterialChangesTheBaseValues)
     EXPECT_FLOAT_EQ(armor->GetWeight(), 20.0f);
 
     // A material lightens a penalty but never turns it into a bonus.
-    Held<DCustomMagicItemInfo> shield(MakeCustom(DDatabase::GetShieldInfo(kBuckler), kMagicCustomShield, 1));
+    FCRef<DCustomMagicItemInfo> shield(MakeCustom(DDatabase::GetShieldInfo(kBuckler), kMagicCustomShield, 1));
     shield->SetBaseMaterial(kMithral);
     EXPECT_EQ(shield->GetArmorCheckPenalty(true), 0);
     EXPECT_EQ(shield->GetArcaneSpellFailure(), 0);
 
     // The weapon's head decides the row: 1d8 takes the row for damage 8.
-    Held<DCustomMagicItemInfo> sword(MakeCustom(DDatabase::GetWeaponInfo(kLongsword), kMagicCustomWeapon, 1));
+    FCRef<DCustomMagicItemInfo> sword(MakeCustom(DDatabase::GetWeaponInfo(kLongsword), kMagicCustomWeapon, 1));
     sword->SetBaseMaterial(kColdIron);
     ASSERT_NE(sword->GetBaseMaterialInfo(), nullptr);
     EXPECT_EQ(sword->GetBaseMaterialInfo()->GetCoinCount(), 20);
@@ -535,13 +519,13 @@ TEST_F(MagicItemRecordsTest, CustomItemsCopyDeepButShareTheDatabaseBase)
 {
     DWeaponInfo* longsword = DDatabase::GetWeaponInfo(kLongsword);
     ASSERT_NE(longsword, nullptr);
-    Held<DCustomMagicItemInfo> item(MakeCustom(longsword, kMagicCustomWeapon, 1));
-    item->AddSpecialAbility(1, 0, 0, 1)->SetTargetData(Held<DTargetData>(MakeTarget("Orcs")).get());
+    FCRef<DCustomMagicItemInfo> item(MakeCustom(longsword, kMagicCustomWeapon, 1));
+    item->AddSpecialAbility(1, 0, 0, 1)->SetTargetData(FCRef<DTargetData>(MakeTarget("Orcs")).get());
     item->SetBaseMaterial(kColdIron);
-    item->SetTargetData(Held<DTargetData>(MakeTarget("Giants")).get());
+    item->SetTargetData(FCRef<DTargetData>(MakeTarget("Giants")).get());
     const int shared = longsword->GetReferenceCount();
 
-    Held<DCustomMagicItemInfo> copy(static_cast<DCustomMagicItemInfo*>(item->Clone()));
+    FCRef<DCustomMagicItemInfo> copy(static_cast<DCustomMagicItemInfo*>(item->Clone()));
     EXPECT_EQ(copy->GetItemInfo(), longsword);
     EXPECT_EQ(longsword->GetReferenceCount(), shared + 1);
     EXPECT_NE(copy->GetBaseMaterialInfo(), item->GetBaseMaterialInfo());
@@ -552,24 +536,24 @@ TEST_F(MagicItemRecordsTest, CustomItemsCopyDeepButShareTheDatabaseBase)
     EXPECT_EQ(item->GetSpecialBonus(), 1);
 
     // A changed copy of a base record belongs to its item.
-    Held<DWeaponInfo> resized(static_cast<DWeaponInfo*>(longsword->Clone()));
+    FCRef<DWeaponInfo> resized(static_cast<DWeaponInfo*>(longsword->Clone()));
     resized->AddInfoFlag(DItemInfo::kInfoFlagChanged);
     item->SetItemInfo(resized.get());
-    Held<DCustomMagicItemInfo> second(static_cast<DCustomMagicItemInfo*>(item->Clone()));
+    FCRef<DCustomMagicItemInfo> second(static_cast<DCustomMagicItemInfo*>(item->Clone()));
     EXPECT_NE(second->GetItemInfo(), resized.get());
     EXPECT_EQ(second->GetItemInfo()->GetItemName(), QStringLiteral("Longsword"));
 }
 
 TEST_F(MagicItemRecordsTest, CustomItemsReadBackWhatTheyStored)
 {
-    Held<DCustomMagicItemInfo> item(MakeCustom(DDatabase::GetWeaponInfo(kQuarterstaff), kMagicCustomWeapon, 2, 1));
+    FCRef<DCustomMagicItemInfo> item(MakeCustom(DDatabase::GetWeaponInfo(kQuarterstaff), kMagicCustomWeapon, 2, 1));
     item->AddItemFlag(DCustomMagicItemInfo::kFlagMasterwork);
-    item->AddSpecialAbility(1, 4, 1, 1)->SetTargetData(Held<DTargetData>(MakeTarget("Orcs")).get());
+    item->AddSpecialAbility(1, 4, 1, 1)->SetTargetData(FCRef<DTargetData>(MakeTarget("Orcs")).get());
     item->AddSpecialAbility(9, 5, 0, 4000);
     item->SetBaseMaterial(kLuckySteel);
-    item->SetTargetData(Held<DTargetData>(MakeTarget("")).get());
+    item->SetTargetData(FCRef<DTargetData>(MakeTarget("")).get());
 
-    Held<DCustomMagicItemInfo> read(ReadBack<DCustomMagicItemInfo>(Stored(item.get())));
+    FCRef<DCustomMagicItemInfo> read(ReadBack<DCustomMagicItemInfo>(Stored(item.get())));
     ASSERT_NE(read.get(), nullptr);
     EXPECT_EQ(read->GetItemInfo(), DDatabase::GetWeaponInfo(kQuarterstaff)) << "the base is stored by reference";
     EXPECT_EQ(read->GetEnhanceBonus(0), 2);
@@ -587,7 +571,7 @@ TEST_F(MagicItemRecordsTest, CustomItemsReadBackWhatTheyStored)
     // Before object version 5 no material was stored.
     const QByteArray old = Stored(item.get(), 4);
     EXPECT_LT(old.size(), Stored(item.get()).size());
-    Held<DCustomMagicItemInfo> oldRead(ReadBack<DCustomMagicItemInfo>(old, 4));
+    FCRef<DCustomMagicItemInfo> oldRead(ReadBack<DCustomMagicItemInfo>(old, 4));
     ASSERT_NE(oldRead.get(), nullptr);
     EXPECT_EQ(oldRead->GetBaseMaterialInfo(), nullptr);
     EXPECT_EQ(oldRead->GetSubItemCount(), 2);

@@ -319,11 +319,7 @@ protected:
         chosen->Release();
     }
 
-    struct Releaser
-    {
-        void operator()(FCObject* object) const { object->Release(); }
-    };
-    std::unique_ptr<DCharacter, Releaser> mCharacter;
+    FCRef<DCharacter> mCharacter;
     std::unique_ptr<TestDatabase> mDb;
     static inline std::unique_ptr<TestDatabase> sSuiteDb;
     ReportRecorder mReports;

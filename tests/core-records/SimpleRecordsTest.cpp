@@ -127,7 +127,7 @@ TEST_F(SimpleRecordsTest, CloneKeepsClassAndFields)
     DSimpleSetInfo info;
     info.SetData(Row(QStringLiteral("SELECT * FROM t WHERE Id=7")));
     info.Retain();
-    std::unique_ptr<FCObject, void (*)(FCObject*)> clone(info.Clone(), [](FCObject* o) { o->Release(); });
+    FCRef<FCObject> clone(info.Clone());
     auto* copy = dynamic_cast<DSimpleSetInfo*>(clone.get());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetReferenceCount(), 1);

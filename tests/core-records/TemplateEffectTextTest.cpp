@@ -175,7 +175,7 @@ TEST_F(TemplateEffectTextTest, SpecialAttacksAndQualitiesFromAppliedEffects)
     DTemplateEffect spells = MakeEffect(1, kSpellLike, kDetect, 0, 0);
     EXPECT_EQ(spells.MakeSpecialAttackFromEffect(hero), nullptr);
     spells.SetIsApplied(true);
-    std::unique_ptr<DSpecialAttack, Releaser> attack(spells.MakeSpecialAttackFromEffect(hero));
+    FCRef<DSpecialAttack> attack(spells.MakeSpecialAttackFromEffect(hero));
     ASSERT_NE(attack, nullptr);
     EXPECT_EQ(attack->GetAttackId(), kSpellLike);
     auto* list = dynamic_cast<DSpecialAttackSpells*>(attack.get());
@@ -205,7 +205,7 @@ TEST_F(TemplateEffectTextTest, SpecialAttacksAndQualitiesFromAppliedEffects)
     DTemplateEffect perHitDie = MakeEffect(9, kDamageReduction, QUuid(), 2, 3);
     EXPECT_EQ(perHitDie.MakeSpecialQualityFromEffect(hero), nullptr);
     perHitDie.SetIsApplied(true);
-    std::unique_ptr<DSpecialQuality, Releaser> quality(perHitDie.MakeSpecialQualityFromEffect(hero));
+    FCRef<DSpecialQuality> quality(perHitDie.MakeSpecialQualityFromEffect(hero));
     ASSERT_NE(quality, nullptr);
     EXPECT_EQ(quality->GetQualityId(), kDamageReduction);
     EXPECT_EQ(quality->GetParam(0), 11);
