@@ -21,7 +21,7 @@
 using namespace formwidgets;
 
 DB_CustomArmorBase::DB_CustomArmorBase(QWidget* parent, const char* name, Qt::WindowFlags flags, bool shield)
-    : DB_Frame(parent, name != nullptr ? name : (shield ? "DB_CustomShieldBase" : "DB_CustomArmorBase"), flags)
+    : DB_RecordPage(parent, name != nullptr ? name : (shield ? "DB_CustomShieldBase" : "DB_CustomArmorBase"), flags)
 {
     formwidgets::RecordPageFrame(this);
 

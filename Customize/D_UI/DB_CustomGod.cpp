@@ -19,7 +19,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include <memory>
 
 using namespace DB_Records;
 
@@ -87,8 +86,9 @@ QString DB_CustomGod::LinkedQuery() const
            DDatabase::MakeSourceFilter(kTableInfoDomain, false, FCString());
 }
 
-bool DB_CustomGod::ShowRecord(const QUuid& guid)
+bool DB_CustomGod::ShowRecord(UIListViewItem*)
 {
+    const QUuid& guid = mRecordGuid;
     DGodInfo info;
     if (!DDatabase::GetInfo(kTableInfoGod, guid, &info))
         return false;
@@ -125,28 +125,13 @@ QUuid DB_CustomGod::InsertRecord()
 
 void DB_CustomGod::UpdateRecord()
 {
-    odbc::Connection* connection = DDatabase::GetConnection();
-    if (connection == nullptr)
+    // Nothing follows a record that is gone or could not be written.
+    if (UpdateChanged(GodT(kTableInfoGod), mRecordGuid,
+                      {{QStringLiteral("Name"), Stored(mName->text())},
+                       {QStringLiteral("AlignmentId"), Util::GetCurrentItemData(mAlignment)},
+                       {QStringLiteral("RestrictedByRace"), mRestrictedByRace->isChecked() ? 1 : 0},
+                       {QStringLiteral("HelpText"), Stored(mHelpText->toPlainText())}}) != UpdateResult::Written)
         return;
-    try {
-        // The Guid keys the row's update.
-        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
-            QStringLiteral("SELECT [Guid],[Name],[AlignmentId],[RestrictedByRace],[HelpText] FROM %1 WHERE (Guid=?)")
-                .arg(GodT(kTableInfoGod)),
-            odbc::ResultSet::TYPE_SCROLL_SENSITIVE, odbc::ResultSet::CONCUR_UPDATABLE));
-        statement->setGUID(1, mRecordGuid);
-        odbc::ResultSet* row = statement->executeQuery();
-        if (!row->next())
-            return;
-        row->updateString(QStringLiteral("Name"), Stored(mName->text()));
-        row->updateLong(QStringLiteral("AlignmentId"), Util::GetCurrentItemData(mAlignment));
-        row->updateLong(QStringLiteral("RestrictedByRace"), mRestrictedByRace->isChecked() ? 1 : 0);
-        row->updateString(QStringLiteral("HelpText"), Stored(mHelpText->toPlainText()));
-        row->updateRow();
-    } catch (const std::exception& error) {
-        DDatabase::ReportQueryFailed(error);
-        return;
-    }
     if (QTreeWidgetItem* current = mList->currentItem()) {
         current->setText(0, Shown(Stored(mName->text())));
         current->setText(2, mAlignment->currentText());
@@ -154,14 +139,12 @@ void DB_CustomGod::UpdateRecord()
     }
 }
 
-void DB_CustomGod::DeleteRecord()
+QList<Sql> DB_CustomGod::DeleteStatements() const
 {
-    if (mRecordGuid.isNull() || !ConfirmDeletion())
-        return;
     // The god goes with his domain links and favoured weapons, or nothing goes.
-    ExecuteAll({{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(GodT(kTableInfoGod)), {mRecordGuid}},
+    return {{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(GodT(kTableInfoGod)), {mRecordGuid}},
                 {QStringLiteral("DELETE FROM %1 WHERE (GodId=?);").arg(GodT(kTableInfoGodDomain)), {mRecordGuid}},
-                {QStringLiteral("DELETE FROM %1 WHERE (GodId=?);").arg(GodT(kTableInfoGodDomainFeat)), {mRecordGuid}}});
+                {QStringLiteral("DELETE FROM %1 WHERE (GodId=?);").arg(GodT(kTableInfoGodDomainFeat)), {mRecordGuid}}};
 }
 
 void DB_CustomGod::slot_editWeapons()

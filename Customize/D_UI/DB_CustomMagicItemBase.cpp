@@ -33,7 +33,7 @@ template <typename T> T* MagicItemBaseNamed(T* widget, const char* name)
 } // namespace
 
 DB_CustomMagicItemBase::DB_CustomMagicItemBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : DB_Frame(parent, name != nullptr ? name : "DB_CustomMagicItemBase", flags)
+    : DB_RecordPage(parent, name != nullptr ? name : "DB_CustomMagicItemBase", flags)
 {
     formwidgets::RecordPageFrame(this);
 

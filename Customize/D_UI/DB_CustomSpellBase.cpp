@@ -19,7 +19,7 @@
 using namespace formwidgets;
 
 DB_CustomSpellBase::DB_CustomSpellBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : DB_Frame(parent, name != nullptr ? name : "DB_CustomSpellBase", flags)
+    : DB_RecordPage(parent, name != nullptr ? name : "DB_CustomSpellBase", flags)
 {
     formwidgets::RecordPageFrame(this);
 

@@ -58,7 +58,7 @@ QPushButton* TemplateBaseButton(const QString& text, QWidget* parent, const char
 } // namespace
 
 DB_CustomTemplateBase::DB_CustomTemplateBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : DB_Frame(parent, name != nullptr ? name : "DB_CustomTemplateBase", flags)
+    : DB_RecordPage(parent, name != nullptr ? name : "DB_CustomTemplateBase", flags)
 {
     setWindowTitle(tr("QFrameForm"));
     resize(530, 530);

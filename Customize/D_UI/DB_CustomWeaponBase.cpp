@@ -21,7 +21,7 @@
 using namespace formwidgets;
 
 DB_CustomWeaponBase::DB_CustomWeaponBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : DB_Frame(parent, name != nullptr ? name : "DB_CustomWeaponBase", flags)
+    : DB_RecordPage(parent, name != nullptr ? name : "DB_CustomWeaponBase", flags)
 {
     formwidgets::RecordPageFrame(this);
 
