@@ -43,12 +43,7 @@ DB_CustomArtBase::DB_CustomArtBase(QWidget* parent, const char* name, Qt::Window
     mList->setColumnWidth(0, 190);
     mList->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    mNewButton = ArtBaseNamed(new QPushButton(tr("&New"), this), "mNewButton");
-    mNewButton->setFixedSize(60, 25);
-    mDeleteButton = ArtBaseNamed(new QPushButton(tr("&Remove"), this), "mDeleteButton");
-    mDeleteButton->setFixedSize(60, 25);
-    mAcceptButton = ArtBaseNamed(new QPushButton(tr("&Accept"), this), "mAcceptButton");
-    mAcceptButton->setFixedSize(80, 25);
+    MakeRecordButtons();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(mNewButton);
     buttons->addWidget(mDeleteButton);

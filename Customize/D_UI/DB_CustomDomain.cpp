@@ -16,7 +16,6 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-
 using namespace DB_Records;
 
 namespace {
@@ -97,9 +96,8 @@ QString DB_CustomDomain::LinkedQuery() const
 
 bool DB_CustomDomain::ShowRecord(UIListViewItem*)
 {
-    const QUuid& guid = mRecordGuid;
     DDomainInfo info;
-    if (!DDatabase::GetInfo(kTableInfoDomain, guid, &info))
+    if (!DDatabase::GetInfo(kTableInfoDomain, mRecordGuid, &info))
         return false;
     mName->setText(Shown(info.GetDomainName()));
     // The ability field shows the stored text as it is.
@@ -107,7 +105,7 @@ bool DB_CustomDomain::ShowRecord(UIListViewItem*)
     Util::SetCurrentItemWithData(mReqAlignment, info.GetRequiredAlignmentFlag());
     Util::SetCurrentItemWithGuid(mOpposing, info.GetOpposingDomain());
     FCString text;
-    DDatabase::GetHelpText(kTableInfoDomain, guid, text);
+    DDatabase::GetHelpText(kTableInfoDomain, mRecordGuid, text);
     mHelp->setPlainText(Shown(text));
     return true;
 }
@@ -151,8 +149,8 @@ QList<Sql> DB_CustomDomain::DeleteStatements() const
     // The domain goes with its god links and granted feats, and domains that named it as
     // opposing keep no dangling GUID (the list would hide them); all of it or nothing.
     return {{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(DomainT(kTableInfoDomain)), {mRecordGuid}},
-                {QStringLiteral("DELETE FROM %1 WHERE (DomainId=?);").arg(DomainT(kTableInfoGodDomain)), {mRecordGuid}},
-                {QStringLiteral("DELETE FROM %1 WHERE (DomainId=?);").arg(DomainT(kTableInfoGodDomainFeat)), {mRecordGuid}},
-                {QStringLiteral("UPDATE %1 SET OpposingDomain=? WHERE (OpposingDomain=?);").arg(DomainT(kTableInfoDomain)),
-                 {QUuid(), mRecordGuid}}};
+            {QStringLiteral("DELETE FROM %1 WHERE (DomainId=?);").arg(DomainT(kTableInfoGodDomain)), {mRecordGuid}},
+            {QStringLiteral("DELETE FROM %1 WHERE (DomainId=?);").arg(DomainT(kTableInfoGodDomainFeat)), {mRecordGuid}},
+            {QStringLiteral("UPDATE %1 SET OpposingDomain=? WHERE (OpposingDomain=?);").arg(DomainT(kTableInfoDomain)),
+             {QUuid(), mRecordGuid}}};
 }

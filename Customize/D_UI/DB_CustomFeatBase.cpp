@@ -50,12 +50,7 @@ DB_CustomFeatBase::DB_CustomFeatBase(QWidget* parent, const char* name, Qt::Wind
     DB_Records::SetupListView(mFeatList, {tr("Name"), tr("Set"), tr("Type"), tr("Stacking"), tr("Target"), tr("Text")});
     mFeatList->setColumnWidth(0, 170);
 
-    mNewButton = FeatBaseButton(tr("&New"), "mNewButton", this);
-    mNewButton->setFixedSize(60, 25);
-    mDeleteButton = FeatBaseButton(tr("&Remove"), "mDeleteButton", this);
-    mDeleteButton->setFixedSize(60, 25);
-    mAcceptButton = FeatBaseButton(tr("&Accept"), "mAcceptButton", this);
-    mAcceptButton->setFixedSize(80, 25);
+    MakeRecordButtons();
     mBonusButton = FeatBaseButton(tr("&Bonus"), "mBonusButton", this);
     mBonusButton->setFixedSize(60, 25);
     auto* buttons = new QHBoxLayout;

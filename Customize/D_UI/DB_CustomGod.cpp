@@ -19,7 +19,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-
 using namespace DB_Records;
 
 namespace {
@@ -88,14 +87,13 @@ QString DB_CustomGod::LinkedQuery() const
 
 bool DB_CustomGod::ShowRecord(UIListViewItem*)
 {
-    const QUuid& guid = mRecordGuid;
     DGodInfo info;
-    if (!DDatabase::GetInfo(kTableInfoGod, guid, &info))
+    if (!DDatabase::GetInfo(kTableInfoGod, mRecordGuid, &info))
         return false;
     mName->setText(Shown(info.GetGodName()));
     Util::SetCurrentItemWithData(mAlignment, info.GetAlignmentId());
     FCString text;
-    DDatabase::GetHelpText(kTableInfoGod, guid, text);
+    DDatabase::GetHelpText(kTableInfoGod, mRecordGuid, text);
     mHelpText->setPlainText(Shown(text));
     mRestrictedByRace->setChecked(info.GetIsRestrictedByRace());
     return true;
@@ -143,8 +141,8 @@ QList<Sql> DB_CustomGod::DeleteStatements() const
 {
     // The god goes with his domain links and favoured weapons, or nothing goes.
     return {{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(GodT(kTableInfoGod)), {mRecordGuid}},
-                {QStringLiteral("DELETE FROM %1 WHERE (GodId=?);").arg(GodT(kTableInfoGodDomain)), {mRecordGuid}},
-                {QStringLiteral("DELETE FROM %1 WHERE (GodId=?);").arg(GodT(kTableInfoGodDomainFeat)), {mRecordGuid}}};
+            {QStringLiteral("DELETE FROM %1 WHERE (GodId=?);").arg(GodT(kTableInfoGodDomain)), {mRecordGuid}},
+            {QStringLiteral("DELETE FROM %1 WHERE (GodId=?);").arg(GodT(kTableInfoGodDomainFeat)), {mRecordGuid}}};
 }
 
 void DB_CustomGod::slot_editWeapons()

@@ -44,12 +44,7 @@ DB_CustomGoodsBase::DB_CustomGoodsBase(QWidget* parent, const char* name, Qt::Wi
     // Names are the longest texts: room for them beside the narrow columns.
     mList->setColumnWidth(0, 190);
 
-    mNewButton = GoodsBaseNamed(new QPushButton(tr("&New"), this), "mNewButton");
-    mNewButton->setFixedSize(60, 25);
-    mDeleteButton = GoodsBaseNamed(new QPushButton(tr("&Remove"), this), "mDeleteButton");
-    mDeleteButton->setFixedSize(60, 25);
-    mAcceptButton = GoodsBaseNamed(new QPushButton(tr("&Accept"), this), "mAcceptButton");
-    mAcceptButton->setFixedSize(80, 25);
+    MakeRecordButtons();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(mNewButton);
     buttons->addWidget(mDeleteButton);

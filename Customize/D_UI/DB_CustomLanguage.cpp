@@ -13,7 +13,6 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-
 using namespace DB_Records;
 
 namespace {

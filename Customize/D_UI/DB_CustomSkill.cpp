@@ -12,7 +12,6 @@
 #include "records/DSkillInfo.h"
 #include "records/DSubSkillInfo.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHash>
@@ -60,8 +59,6 @@ DB_CustomSkill::DB_CustomSkill(QWidget* parent, const char* name, Qt::WindowFlag
 }
 
 DB_CustomSkill::~DB_CustomSkill() = default;
-
-void DB_CustomSkill::ActivatePage() { QApplication::restoreOverrideCursor(); }
 
 void DB_CustomSkill::EditModeChanged(int mode)
 {

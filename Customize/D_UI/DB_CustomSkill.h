@@ -17,8 +17,6 @@ public:
     explicit DB_CustomSkill(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
     ~DB_CustomSkill() override;
 
-    void ActivatePage() override;
-
     // The record GUID is the skill's; for a sub-skill the skill it belongs to. The sub-skill;
     // null for a skill.
     const QUuid& GetSubRecordGuid() const { return mSubRecordGuid; }

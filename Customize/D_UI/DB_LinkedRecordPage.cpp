@@ -31,15 +31,7 @@ DB_LinkedRecordPage::DB_LinkedRecordPage(QWidget* parent, const char* name, Qt::
     mList = new QTreeWidget(this);
     mList->setObjectName(QStringLiteral("mList"));
 
-    mNewButton = new QPushButton(tr("&New"), this);
-    mNewButton->setObjectName(QStringLiteral("mNewButton"));
-    mNewButton->setFixedSize(60, 25);
-    mDeleteButton = new QPushButton(tr("&Remove"), this);
-    mDeleteButton->setObjectName(QStringLiteral("mDeleteButton"));
-    mDeleteButton->setFixedSize(60, 25);
-    mAcceptButton = new QPushButton(tr("&Accept"), this);
-    mAcceptButton->setObjectName(QStringLiteral("mAcceptButton"));
-    mAcceptButton->setFixedSize(80, 25);
+    MakeRecordButtons();
     mRecordButtons = new QHBoxLayout;
     mRecordButtons->addWidget(mNewButton);
     mRecordButtons->addWidget(mDeleteButton);

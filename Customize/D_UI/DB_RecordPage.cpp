@@ -18,6 +18,19 @@ DB_RecordPage::~DB_RecordPage() = default;
 
 void DB_RecordPage::ActivatePage() { QApplication::restoreOverrideCursor(); }
 
+void DB_RecordPage::MakeRecordButtons()
+{
+    const auto make = [this](const QString& text, const char* name, int width) {
+        auto* button = new QPushButton(text, this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setFixedSize(width, 25);
+        return button;
+    };
+    mNewButton = make(tr("&New"), "mNewButton", 60);
+    mDeleteButton = make(tr("&Remove"), "mDeleteButton", 60);
+    mAcceptButton = make(tr("&Accept"), "mAcceptButton", 80);
+}
+
 void DB_RecordPage::Start()
 {
     // Both a new current row and a changed selection show the current row.

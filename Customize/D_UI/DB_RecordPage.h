@@ -53,6 +53,8 @@ protected:
 
     explicit DB_RecordPage(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
 
+    // New, Remove and Accept, named, 60, 60 and 80 pixels wide and 25 high; for the form.
+    void MakeRecordButtons();
     // The list and buttons connected and the first record shown; called by the page once its
     // lists and boxes are filled.
     void Start();
@@ -68,7 +70,7 @@ protected:
     // one sets it here). False when the record cannot be read.
     virtual bool ShowRecord(UIListViewItem* row) = 0;
     // After a record or none was shown and the buttons set: what follows the record.
-    virtual void RecordShown(bool found) { (void)found; }
+    virtual void RecordShown(bool /*found*/) {}
     // The fields of a new record; the buttons are set by then.
     virtual void ClearForNew() = 0;
     // False, after saying why, when the fields cannot be written.
@@ -78,14 +80,14 @@ protected:
     virtual void UpdateRecord() = 0;
     // What removes the record shown: one statement alone, several as one transaction.
     virtual QList<DB_Records::Sql> DeleteStatements() const = 0;
-    // After a removal was written.
+    // After a removal was written: with OwnRows the current row goes.
     virtual void RecordRemoved();
     // After a record was added or a removal tried, before the list follows: what the program
     // keeps read from the table is read again.
     virtual void RecordsChanged() {}
     // After a record was added: it is the page's record and the list's current row.
     virtual void ShowInserted(const QUuid& guid);
-    virtual void EditModeChanged(int mode) { (void)mode; }
+    virtual void EditModeChanged(int /*mode*/) {}
     virtual void SetEditEnabled(bool enabled);
 
     QUuid mRecordGuid;
