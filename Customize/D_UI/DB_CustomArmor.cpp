@@ -1,6 +1,6 @@
 #include "D_UI/DB_CustomArmor.h"
 
-#include "D_UI/RecordControls.h"
+#include "D_UI/DB_ItemFields.h"
 #include "EquipmentBonus.h"
 #include "FCGuid.h"
 #include "UIListItems.h"
@@ -13,7 +13,6 @@
 #include "records/DRulesGuids.h"
 #include "records/DShieldInfo.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -47,15 +46,11 @@ DB_CustomArmor::DB_CustomArmor(QWidget* parent, const char* name, Qt::WindowFlag
 {
     FillList();
     FillCombos();
-    mWeight->setFloatRange(0.0f, 9999.0f);
-    mWeight->setFloatLineStep(0.05f);
-    mWeight->setFloatValue(0.0f);
-    DB_Records::ConnectRecordControls(this);
+    DB_ItemFields::SetUpWeight(mWeight);
     connect(mMagical, &QCheckBox::toggled, this, &DB_CustomArmor::slot_magical);
     connect(mBonusButton, &QPushButton::clicked, this, &DB_CustomArmor::slot_bonus);
-    SetMode(1);
     EnableMagicBonus(false);
-    ShowRecord();
+    Start();
 }
 
 DB_CustomArmor::~DB_CustomArmor() = default;
@@ -67,11 +62,10 @@ DB_CustomShield::DB_CustomShield(QWidget* parent, const char* name, Qt::WindowFl
 
 DB_CustomShield::~DB_CustomShield() = default;
 
-void DB_CustomArmor::ActivatePage() { QApplication::restoreOverrideCursor(); }
-
 int DB_CustomArmor::TableIndex() const { return mShield ? kTableInfoShield : kTableInfoArmor; }
 
-void DB_CustomArmor::ReloadMap() const
+// Characters read armor and shields from the map: they see a change at once.
+void DB_CustomArmor::RecordsChanged()
 {
     if (mShield)
         DDatabase::LoadShieldMap(nullptr);
@@ -144,64 +138,46 @@ void DB_CustomArmor::FillCombos()
     coins.Finish();
 }
 
-void DB_CustomArmor::ShowRecord()
+bool DB_CustomArmor::ShowRecord(UIListViewItem*)
 {
-    mIsUserRecord = false;
     bool found = false;
-    if (auto* row = dynamic_cast<UIListViewGuidItem*>(mList->currentItem())) {
-        mGuid = row->GetGuid();
-        std::unique_ptr<DArmorShieldBaseInfo> info;
-        if (mShield)
-            info = std::make_unique<DShieldInfo>();
-        else
-            info = std::make_unique<DArmorInfo>();
-        Query({QStringLiteral("SELECT * FROM %1 WHERE (Guid=?)").arg(Name(TableIndex())), {mGuid}},
-              [&](odbc::ResultSet* rows) {
-                  if (rows->next()) {
-                      info->SetData(rows);
-                      found = true;
-                  }
-              });
-        if (found) {
-            mName->setText(Shown(info->GetItemName()));
-            mCoinValue->setValue(info->GetCost());
-            Util::SetCurrentItemWithData(mCoinType, int(info->GetCostCoinType()));
-            if (mType != nullptr)
-                Util::SetCurrentItemWithData(mType, info->GetWeightType());
-            mWeight->setFloatValue(info->GetWeight());
-            Util::SetCurrentItemWithData(mSize, int(info->GetSizeType()));
-            mBonus->setValue(info->GetArmorBonus());
-            if (mMaxDex != nullptr)
-                mMaxDex->setValue(info->GetMaxDex());
-            mCheckPenalty->setValue(info->GetArmorCheckPenalty(false));
-            mSpellFailure->setValue(info->GetArcaneSpellFailure());
-            mMasterwork->setChecked(info->GetMasterWorkType() != 0);
-            mMagical->setChecked(info->GetIsMagic());
-            mMagicBonus->setValue(info->GetMagicBonus());
-            FCString text;
-            DDatabase::GetHelpText(TableIndex(), mGuid, text);
-            mText->setPlainText(Shown(text));
-            mIsUserRecord = DB_Records::IsUserRecordRow(row);
-            mShown = CurrentFields();
-        }
-    }
+    std::unique_ptr<DArmorShieldBaseInfo> info;
+    if (mShield)
+        info = std::make_unique<DShieldInfo>();
+    else
+        info = std::make_unique<DArmorInfo>();
+    Query({QStringLiteral("SELECT * FROM %1 WHERE (Guid=?)").arg(Name(TableIndex())), {mRecordGuid}},
+          [&](odbc::ResultSet* rows) {
+              if (rows->next()) {
+                  info->SetData(rows);
+                  found = true;
+              }
+          });
     if (!found)
-        mGuid = QUuid();
-    mDeleteButton->setEnabled(found && mIsUserRecord);
-    EnableEditing(found && mIsUserRecord);
+        return false;
+    mName->setText(Shown(info->GetItemName()));
+    mCoinValue->setValue(info->GetCost());
+    Util::SetCurrentItemWithData(mCoinType, int(info->GetCostCoinType()));
+    if (mType != nullptr)
+        Util::SetCurrentItemWithData(mType, info->GetWeightType());
+    mWeight->setFloatValue(info->GetWeight());
+    Util::SetCurrentItemWithData(mSize, int(info->GetSizeType()));
+    mBonus->setValue(info->GetArmorBonus());
+    if (mMaxDex != nullptr)
+        mMaxDex->setValue(info->GetMaxDex());
+    mCheckPenalty->setValue(info->GetArmorCheckPenalty(false));
+    mSpellFailure->setValue(info->GetArcaneSpellFailure());
+    mMasterwork->setChecked(info->GetMasterWorkType() != 0);
+    mMagical->setChecked(info->GetIsMagic());
+    mMagicBonus->setValue(info->GetMagicBonus());
+    FCString text;
+    DDatabase::GetHelpText(TableIndex(), mRecordGuid, text);
+    mText->setPlainText(Shown(text));
+    mShown = CurrentFields();
+    return true;
 }
 
-void DB_CustomArmor::SetMode(int mode)
-{
-    mMode = mode;
-    mBonusButton->setEnabled(mode == 1);
-}
-
-void DB_CustomArmor::EnableEditing(bool enabled)
-{
-    mDataFrame->setEnabled(enabled);
-    mAcceptButton->setEnabled(enabled);
-}
+void DB_CustomArmor::EditModeChanged(int mode) { mBonusButton->setEnabled(mode == 1); }
 
 void DB_CustomArmor::EnableMagicBonus(bool enabled)
 {
@@ -209,52 +185,18 @@ void DB_CustomArmor::EnableMagicBonus(bool enabled)
     mMagicBonus->setEnabled(enabled);
 }
 
-void DB_CustomArmor::PrepareNewRecord()
-{
-    mGuid = QUuid();
-    mName->clear();
-    // Nothing stored to remove until the new record is accepted.
-    mDeleteButton->setEnabled(false);
-    EnableEditing(true);
-}
-
-void DB_CustomArmor::slot_selected(QTreeWidgetItem*)
-{
-    if (mMode == 0)
-        SetMode(1);
-    ShowRecord();
-}
-
-void DB_CustomArmor::slot_new()
-{
-    SetMode(0);
-    PrepareNewRecord();
-}
+void DB_CustomArmor::ClearForNew() { mName->clear(); }
 
 void DB_CustomArmor::slot_magical(bool on) { EnableMagicBonus(on); }
 
-void DB_CustomArmor::slot_bonus() { EquipmentBonus::Edit(this, mGuid, mName->text(), mDataFrame->isEnabled()); }
+void DB_CustomArmor::slot_bonus() { EquipmentBonus::Edit(this, mRecordGuid, mName->text(), mDataFrame->isEnabled()); }
 
-void DB_CustomArmor::slot_accept()
+bool DB_CustomArmor::ChoicesMade()
 {
     QList<Choice> choices{{mSize, TextSize->text()}, {mCoinType, TextPrice->text()}};
     if (mType != nullptr)
         choices.append({mType, TextType->text()});
-    if (!CheckChoices(this, choices))
-        return;
-    if (mMode == 0) {
-        const QUuid guid = InsertRecord();
-        // Nothing written: the user keeps what he typed and may try again.
-        if (guid.isNull())
-            return;
-        mGuid = guid;
-        ReloadMap();
-        SetMode(1);
-        SelectRecordRow(mList, mGuid);
-    } else {
-        UpdateRecord();
-    }
-    ShowRecord();
+    return CheckChoices(this, choices);
 }
 
 QList<Field> DB_CustomArmor::CurrentFields() const
@@ -326,36 +268,17 @@ QUuid DB_CustomArmor::InsertRecord()
 
 void DB_CustomArmor::UpdateRecord()
 {
-    switch (UpdateChanged(Name(TableIndex()), mGuid, ChangedFields(CurrentFields(), mShown))) {
-    case UpdateResult::Written:
-        // Characters read armor and shields from the map: they see the change at once.
-        ReloadMap();
-        if (QTreeWidgetItem* current = mList->currentItem()) {
-            const QStringList texts = RowTexts(current->text(1));
-            for (int column = 0; column < int(texts.size()); ++column)
-                current->setText(column, texts.at(column));
-        }
-        break;
-    case UpdateResult::Vanished:
-        ReportVanished(this);
-        break;
-    case UpdateResult::Failed:
-        break;
+    if (!WriteChanged(this, Name(TableIndex()), mRecordGuid, CurrentFields(), mShown))
+        return;
+    RecordsChanged();
+    if (QTreeWidgetItem* current = mList->currentItem()) {
+        const QStringList texts = RowTexts(current->text(1));
+        for (int column = 0; column < int(texts.size()); ++column)
+            current->setText(column, texts.at(column));
     }
 }
 
-void DB_CustomArmor::slot_delete()
+QList<Sql> DB_CustomArmor::DeleteStatements() const
 {
-    DeleteRecord();
-    ReloadMap();
-    ShowRecord();
-}
-
-void DB_CustomArmor::DeleteRecord()
-{
-    if (mGuid.isNull() || !ConfirmDeletion())
-        return;
-    if (!Execute({QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(Name(TableIndex())), {mGuid}}))
-        return;
-    delete mList->currentItem();
+    return {{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(Name(TableIndex())), {mRecordGuid}}};
 }

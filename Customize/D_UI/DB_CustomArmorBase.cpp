@@ -21,7 +21,7 @@
 using namespace formwidgets;
 
 DB_CustomArmorBase::DB_CustomArmorBase(QWidget* parent, const char* name, Qt::WindowFlags flags, bool shield)
-    : DB_Frame(parent, name != nullptr ? name : (shield ? "DB_CustomShieldBase" : "DB_CustomArmorBase"), flags)
+    : DB_RecordPage(parent, name != nullptr ? name : (shield ? "DB_CustomShieldBase" : "DB_CustomArmorBase"), flags)
 {
     formwidgets::RecordPageFrame(this);
 
@@ -36,12 +36,7 @@ DB_CustomArmorBase::DB_CustomArmorBase(QWidget* parent, const char* name, Qt::Wi
                                           tr("Armor Bonus"), tr("Max Dex"), tr("Check Penalty"), tr("Spell Failure"),
                                           tr("Masterwork"), tr("Magical"), tr("Magic Bonus"), tr("Text")});
 
-    mNewButton = Named(new QPushButton(tr("&New"), this), "mNewButton");
-    mNewButton->setFixedSize(60, 25);
-    mDeleteButton = Named(new QPushButton(tr("&Remove"), this), "mDeleteButton");
-    mDeleteButton->setFixedSize(60, 25);
-    mAcceptButton = Named(new QPushButton(tr("&Accept"), this), "mAcceptButton");
-    mAcceptButton->setFixedSize(80, 25);
+    MakeRecordButtons();
     mBonusButton = Named(new QPushButton(tr("&Bonus"), this), "mBonusButton");
     mBonusButton->setFixedSize(80, 25);
     auto* buttons = new QHBoxLayout;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "D_UI/DB_Frame.h"
+#include "D_UI/DB_RecordPage.h"
 
 class QCheckBox;
 class QComboBox;
@@ -15,7 +15,7 @@ class UISpinBoxFloat;
 
 // The form of the armor page and, without max dex and weight type, of its twin the shield
 // page: the records, the record buttons and the record's values.
-class DB_CustomArmorBase : public DB_Frame
+class DB_CustomArmorBase : public DB_RecordPage
 {
     Q_OBJECT
 
@@ -24,12 +24,7 @@ public:
                                 bool shield = false);
     ~DB_CustomArmorBase() override;
 
-    QTreeWidget* mList;
-    QPushButton* mNewButton;
-    QPushButton* mDeleteButton;
-    QPushButton* mAcceptButton;
     QPushButton* mBonusButton;
-    QFrame* mDataFrame;
     QLabel* TextName;
     QLineEdit* mName;
     QLabel* TextSize;

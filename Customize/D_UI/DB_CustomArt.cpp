@@ -2,7 +2,6 @@
 
 #include "D_UI/DB_ItemFields.h"
 #include "D_UI/DB_Records.h"
-#include "D_UI/RecordControls.h"
 #include "FCGuid.h"
 #include "UIListItems.h"
 #include "common/Util.h"
@@ -10,7 +9,6 @@
 #include "odbc/Odbc.h"
 #include "records/DRulesGuids.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,14 +42,10 @@ void DB_CustomArt::Setup()
 {
     FillList();
     FillCombos();
-    DB_Records::ConnectRecordControls(this);
     connect(mTableCategory, &QComboBox::activated, this, &DB_CustomArt::slot_tableCategory);
     connect(mTableValue, &QComboBox::activated, this, &DB_CustomArt::slot_tableValue);
-    SetMode(1);
-    ShowRecord();
+    Start();
 }
-
-void DB_CustomArt::ActivatePage() { QApplication::restoreOverrideCursor(); }
 
 QString DB_CustomArt::RangeText(int min, int max)
 {
@@ -122,49 +116,31 @@ void DB_CustomArt::FillCombos()
     FillCombo(mUnits, QStringLiteral("SELECT Id, ShortName FROM %1 ").arg(coin));
 }
 
-void DB_CustomArt::ShowRecord()
+bool DB_CustomArt::ShowRecord(UIListViewItem* item)
 {
-    mIsUserRecord = false;
+    auto* row = dynamic_cast<UIListViewCompositeItem*>(item);
+    if (row == nullptr)
+        return false;
     bool found = false;
-    if (auto* row = dynamic_cast<UIListViewCompositeItem*>(mList->currentItem())) {
-        mGuid = row->GetGuid();
-        Query({QStringLiteral("SELECT Name, CoinCount, CoinType FROM %1 WHERE (Guid=?)").arg(T(mTable)) +
-                   DDatabase::MakeSourceFilter(mTable, false, FCString()),
-               {mGuid}},
-              [&](odbc::ResultSet* rows) {
-                  if (!rows->next())
-                      return;
-                  found = true;
-                  mName->setText(Shown(rows->getString(1)));
-                  mValue->setValue(rows->getInt(2));
-                  Util::SetCurrentItemWithData(mUnits, rows->getInt(3));
-                  Util::SetCurrentItemWithData(mTableCategory, row->getStore(kCategoryStore));
-                  Util::SetCurrentItemWithData(mTableValue, row->getStore(kCategoryStore));
-              });
-        if (found)
-            mIsUserRecord = DB_Records::IsUserRecordRow(row);
-    }
-    if (!found)
-        mGuid = QUuid();
-    mShown = Values();
-    mDeleteButton->setEnabled(found && mIsUserRecord);
-    EnableEditing(found && mIsUserRecord);
+    Query({QStringLiteral("SELECT Name, CoinCount, CoinType FROM %1 WHERE (Guid=?)").arg(T(mTable)) +
+               DDatabase::MakeSourceFilter(mTable, false, FCString()),
+           {mRecordGuid}},
+          [&](odbc::ResultSet* rows) {
+              if (!rows->next())
+                  return;
+              found = true;
+              mName->setText(Shown(rows->getString(1)));
+              mValue->setValue(rows->getInt(2));
+              Util::SetCurrentItemWithData(mUnits, rows->getInt(3));
+              Util::SetCurrentItemWithData(mTableCategory, row->getStore(kCategoryStore));
+              Util::SetCurrentItemWithData(mTableValue, row->getStore(kCategoryStore));
+          });
+    return found;
 }
 
-void DB_CustomArt::EnableEditing(bool on)
-{
-    mEditFrame->setEnabled(on);
-    mAcceptButton->setEnabled(on);
-}
+void DB_CustomArt::RecordShown(bool) { mShown = Values(); }
 
-void DB_CustomArt::PrepareNewRecord()
-{
-    mGuid = QUuid();
-    mName->clear();
-    // Nothing stored to remove until the new record is written.
-    mDeleteButton->setEnabled(false);
-    EnableEditing(true);
-}
+void DB_CustomArt::ClearForNew() { mName->clear(); }
 
 QVariantMap DB_CustomArt::Values() const
 {
@@ -174,37 +150,7 @@ QVariantMap DB_CustomArt::Values() const
             {QStringLiteral("CoinType"), Util::GetCurrentItemData(mUnits)}};
 }
 
-void DB_CustomArt::slot_selected(QTreeWidgetItem*)
-{
-    if (mMode == 0)
-        SetMode(1);
-    ShowRecord();
-}
-
-void DB_CustomArt::slot_new()
-{
-    SetMode(0);
-    PrepareNewRecord();
-}
-
-void DB_CustomArt::slot_accept()
-{
-    if (!CheckBoxes(this, {{mTableCategory, tr("category")}, {mUnits, tr("coin")}}))
-        return;
-    if (mMode == 0) {
-        const QUuid guid = InsertRecord();
-        // Nothing written: the user keeps what he typed and may try again.
-        if (guid.isNull())
-            return;
-        mGuid = guid;
-        SetMode(1);
-        FillList();
-        SelectRecordRow(mList, guid);
-    } else {
-        UpdateRecord();
-    }
-    ShowRecord();
-}
+bool DB_CustomArt::ChoicesMade() { return CheckBoxes(this, {{mTableCategory, tr("category")}, {mUnits, tr("coin")}}); }
 
 QUuid DB_CustomArt::InsertRecord()
 {
@@ -224,7 +170,7 @@ QUuid DB_CustomArt::InsertRecord()
 
 void DB_CustomArt::UpdateRecord()
 {
-    if (!UpdateChanged(this, mTable, mGuid, mShown, Values()))
+    if (!UpdateChanged(this, mTable, mRecordGuid, mShown, Values()))
         return;
     if (auto* current = dynamic_cast<UIListViewCompositeItem*>(mList->currentItem())) {
         const int category = Util::GetCurrentItemData(mTableCategory);
@@ -237,18 +183,9 @@ void DB_CustomArt::UpdateRecord()
     }
 }
 
-void DB_CustomArt::slot_delete()
+QList<Sql> DB_CustomArt::DeleteStatements() const
 {
-    DeleteRecord();
-    FillList();
-    ShowRecord();
-}
-
-void DB_CustomArt::DeleteRecord()
-{
-    if (mGuid.isNull() || !ConfirmDeletion())
-        return;
-    Execute({QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(T(mTable)), {mGuid}});
+    return {{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(T(mTable)), {mRecordGuid}}};
 }
 
 void DB_CustomArt::slot_tableCategory(int)

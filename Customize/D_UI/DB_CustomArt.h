@@ -2,10 +2,7 @@
 
 #include "D_UI/DB_CustomArtBase.h"
 
-#include <QUuid>
 #include <QVariantMap>
-
-class QTreeWidgetItem;
 
 // The art objects page: the user adds, changes and removes his own art objects, each in a
 // category of the random treasure table, which decides where generated treasure finds it.
@@ -18,20 +15,13 @@ public:
     explicit DB_CustomArt(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
     ~DB_CustomArt() override;
 
-    void ActivatePage() override;
-
-    const QUuid& GetRecordGuid() const { return mGuid; }
-    int GetMode() const { return mMode; }
-    bool IsUserRecord() const { return mIsUserRecord; }
+    int GetMode() const { return GetEditMode(); }
+    bool IsUserRecord() const { return GetEditable(); }
 
     // The texts a category shows: its roll range ("None" for both ends 0) and its value.
     static QString RangeText(int min, int max);
 
 public slots:
-    void slot_new();
-    void slot_delete();
-    void slot_accept();
-    void slot_selected(QTreeWidgetItem* item);
     void slot_tableCategory(int index);
     void slot_tableValue(int index);
 
@@ -39,20 +29,17 @@ protected:
     // The record table, its category table and the form: the gem page's constructor.
     DB_CustomArt(QWidget* parent, const char* name, Qt::WindowFlags flags, int table, int categoryTable, bool gemForm);
 
-    void FillList();
+    void FillList() override;
     void FillCombos();
-    void ShowRecord();
-    void SetMode(int mode) { mMode = mode; }
-    void PrepareNewRecord();
-    void EnableEditing(bool on);
-    QUuid InsertRecord();
-    void UpdateRecord();
-    void DeleteRecord();
+    bool ShowRecord(UIListViewItem* row) override;
+    void RecordShown(bool found) override;
+    void ClearForNew() override;
+    bool ChoicesMade() override;
+    QUuid InsertRecord() override;
+    void UpdateRecord() override;
+    QList<DB_Records::Sql> DeleteStatements() const override;
     QVariantMap Values() const;
 
-    int mMode = 1;
-    QUuid mGuid;
-    bool mIsUserRecord = false;
     const int mTable;
     const int mCategoryTable;
     QVariantMap mShown;

@@ -32,7 +32,7 @@ template <typename T> T* ArtBaseNamed(T* widget, const char* name)
 } // namespace
 
 DB_CustomArtBase::DB_CustomArtBase(QWidget* parent, const char* name, Qt::WindowFlags flags, bool gemForm)
-    : DB_Frame(parent, name != nullptr ? name : (gemForm ? "DB_CustomGemBase" : "DB_CustomArtBase"), flags)
+    : DB_RecordPage(parent, name != nullptr ? name : (gemForm ? "DB_CustomGemBase" : "DB_CustomArtBase"), flags)
 {
     formwidgets::RecordPageFrame(this);
 
@@ -43,12 +43,7 @@ DB_CustomArtBase::DB_CustomArtBase(QWidget* parent, const char* name, Qt::Window
     mList->setColumnWidth(0, 190);
     mList->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    mNewButton = ArtBaseNamed(new QPushButton(tr("&New"), this), "mNewButton");
-    mNewButton->setFixedSize(60, 25);
-    mDeleteButton = ArtBaseNamed(new QPushButton(tr("&Remove"), this), "mDeleteButton");
-    mDeleteButton->setFixedSize(60, 25);
-    mAcceptButton = ArtBaseNamed(new QPushButton(tr("&Accept"), this), "mAcceptButton");
-    mAcceptButton->setFixedSize(80, 25);
+    MakeRecordButtons();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(mNewButton);
     buttons->addWidget(mDeleteButton);
@@ -56,23 +51,23 @@ DB_CustomArtBase::DB_CustomArtBase(QWidget* parent, const char* name, Qt::Window
     buttons->addWidget(mAcceptButton);
     buttons->addStretch();
 
-    mEditFrame = ArtBaseNamed(new QFrame(this), "mEditFrame");
-    mEditFrame->setMinimumSize(gemForm ? 510 : 515, 130);
+    mDataFrame = ArtBaseNamed(new QFrame(this), "mEditFrame");
+    mDataFrame->setMinimumSize(gemForm ? 510 : 515, 130);
     const int labelWidth = gemForm ? 45 : 40;
-    TextName = Label(tr("Name:"), mEditFrame, "TextName", labelWidth);
-    mName = ArtBaseNamed(new QLineEdit(mEditFrame), "mName");
+    TextName = Label(tr("Name:"), mDataFrame, "TextName", labelWidth);
+    mName = ArtBaseNamed(new QLineEdit(mDataFrame), "mName");
     mName->setMinimumWidth(gemForm ? 455 : 460);
-    TextValue = Label(tr("Value:"), mEditFrame, "TextValue", labelWidth);
-    mValue = ArtBaseNamed(new QSpinBox(mEditFrame), "mValue");
+    TextValue = Label(tr("Value:"), mDataFrame, "TextValue", labelWidth);
+    mValue = ArtBaseNamed(new QSpinBox(mDataFrame), "mValue");
     mValue->setRange(0, 999999999);
     mValue->setMinimumWidth(gemForm ? 100 : 80);
-    mUnits = ArtBaseNamed(new QComboBox(mEditFrame), "mUnits");
+    mUnits = ArtBaseNamed(new QComboBox(mDataFrame), "mUnits");
     mUnits->setMinimumWidth(61);
     if (!gemForm) {
         mValue->setMaximumWidth(160);
         mUnits->setMaximumWidth(91);
     }
-    GroupTable = ArtBaseNamed(new QGroupBox(gemForm ? tr("Table 7-5") : tr("Table 7-6"), mEditFrame), "GroupTable");
+    GroupTable = ArtBaseNamed(new QGroupBox(gemForm ? tr("Table 7-5") : tr("Table 7-6"), mDataFrame), "GroupTable");
     GroupTable->setMinimumWidth(gemForm ? 500 : 510);
     GroupTable->setFixedHeight(50);
     TextTableCategory = Label(tr("%:"), GroupTable, "TextTableCategory", 0);
@@ -88,7 +83,7 @@ DB_CustomArtBase::DB_CustomArtBase(QWidget* parent, const char* name, Qt::Window
     tableRow->addWidget(TextTableValue);
     tableRow->addWidget(mTableValue);
 
-    auto* fields = new QVBoxLayout(mEditFrame);
+    auto* fields = new QVBoxLayout(mDataFrame);
     fields->setContentsMargins(0, 0, 0, 0);
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(TextName);
@@ -106,7 +101,7 @@ DB_CustomArtBase::DB_CustomArtBase(QWidget* parent, const char* name, Qt::Window
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(mList, 3);
     layout->addLayout(buttons);
-    layout->addWidget(mEditFrame);
+    layout->addWidget(mDataFrame);
 
     setTabOrder(mList, mNewButton);
     setTabOrder(mNewButton, mDeleteButton);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "D_UI/DB_Frame.h"
+#include "D_UI/DB_RecordPage.h"
 
 class QComboBox;
 class QFrame;
@@ -13,7 +13,7 @@ class QTreeWidget;
 
 // The form of the art page, and with the gem flag that of the gem page: the two differ in
 // the category table's title and a few sizes.
-class DB_CustomArtBase : public DB_Frame
+class DB_CustomArtBase : public DB_RecordPage
 {
     Q_OBJECT
 
@@ -21,11 +21,6 @@ public:
     DB_CustomArtBase(QWidget* parent, const char* name, Qt::WindowFlags flags, bool gemForm);
     ~DB_CustomArtBase() override;
 
-    QTreeWidget* mList;
-    QPushButton* mNewButton;
-    QPushButton* mDeleteButton;
-    QPushButton* mAcceptButton;
-    QFrame* mEditFrame;
     QLabel* TextName;
     QLineEdit* mName;
     QLabel* TextValue;

@@ -16,8 +16,6 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-#include <memory>
-
 using namespace DB_Records;
 
 namespace {
@@ -96,10 +94,10 @@ QString DB_CustomDomain::LinkedQuery() const
            DDatabase::MakeSourceFilter(kTableInfoGod, false, FCString());
 }
 
-bool DB_CustomDomain::ShowRecord(const QUuid& guid)
+bool DB_CustomDomain::ShowRecord(UIListViewItem*)
 {
     DDomainInfo info;
-    if (!DDatabase::GetInfo(kTableInfoDomain, guid, &info))
+    if (!DDatabase::GetInfo(kTableInfoDomain, mRecordGuid, &info))
         return false;
     mName->setText(Shown(info.GetDomainName()));
     // The ability field shows the stored text as it is.
@@ -107,13 +105,10 @@ bool DB_CustomDomain::ShowRecord(const QUuid& guid)
     Util::SetCurrentItemWithData(mReqAlignment, info.GetRequiredAlignmentFlag());
     Util::SetCurrentItemWithGuid(mOpposing, info.GetOpposingDomain());
     FCString text;
-    DDatabase::GetHelpText(kTableInfoDomain, guid, text);
+    DDatabase::GetHelpText(kTableInfoDomain, mRecordGuid, text);
     mHelp->setPlainText(Shown(text));
     return true;
 }
-
-// The new domain can be chosen as an opposing domain at once.
-void DB_CustomDomain::RecordInserted() { FillCombos(); }
 
 QUuid DB_CustomDomain::InsertRecord()
 {
@@ -132,30 +127,14 @@ QUuid DB_CustomDomain::InsertRecord()
 
 void DB_CustomDomain::UpdateRecord()
 {
-    odbc::Connection* connection = DDatabase::GetConnection();
-    if (connection == nullptr)
+    // Nothing follows a record that is gone or could not be written.
+    if (UpdateChanged(DomainT(kTableInfoDomain), mRecordGuid,
+                      {{QStringLiteral("Name"), Stored(mName->text())},
+                       {QStringLiteral("RequiredAlignmentFlag"), Util::GetCurrentItemData(mReqAlignment)},
+                       {QStringLiteral("DomainAbility"), Stored(mAbility->text())},
+                       {QStringLiteral("OpposingDomain"), Util::GetCurrentItemGuid(mOpposing)},
+                       {QStringLiteral("HelpText"), Stored(mHelp->toPlainText())}}) != UpdateResult::Written)
         return;
-    try {
-        // The Guid keys the row's update.
-        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
-            QStringLiteral("SELECT Guid, Name, RequiredAlignmentFlag, DomainAbility, OpposingDomain, HelpText FROM %1 "
-                           "WHERE (Guid=?)")
-                .arg(DomainT(kTableInfoDomain)),
-            odbc::ResultSet::TYPE_SCROLL_SENSITIVE, odbc::ResultSet::CONCUR_UPDATABLE));
-        statement->setGUID(1, mRecordGuid);
-        odbc::ResultSet* row = statement->executeQuery();
-        if (!row->next())
-            return;
-        row->updateString(QStringLiteral("Name"), Stored(mName->text()));
-        row->updateLong(QStringLiteral("RequiredAlignmentFlag"), Util::GetCurrentItemData(mReqAlignment));
-        row->updateString(QStringLiteral("DomainAbility"), Stored(mAbility->text()));
-        row->updateGUID(QStringLiteral("OpposingDomain"), Util::GetCurrentItemGuid(mOpposing));
-        row->updateString(QStringLiteral("HelpText"), Stored(mHelp->toPlainText()));
-        row->updateRow();
-    } catch (const std::exception& error) {
-        DDatabase::ReportQueryFailed(error);
-        return;
-    }
     if (QTreeWidgetItem* current = mList->currentItem()) {
         current->setText(0, Shown(Stored(mName->text())));
         current->setText(2, mReqAlignment->currentText());
@@ -165,15 +144,13 @@ void DB_CustomDomain::UpdateRecord()
     }
 }
 
-void DB_CustomDomain::DeleteRecord()
+QList<Sql> DB_CustomDomain::DeleteStatements() const
 {
-    if (mRecordGuid.isNull() || !ConfirmDeletion())
-        return;
     // The domain goes with its god links and granted feats, and domains that named it as
     // opposing keep no dangling GUID (the list would hide them); all of it or nothing.
-    ExecuteAll({{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(DomainT(kTableInfoDomain)), {mRecordGuid}},
-                {QStringLiteral("DELETE FROM %1 WHERE (DomainId=?);").arg(DomainT(kTableInfoGodDomain)), {mRecordGuid}},
-                {QStringLiteral("DELETE FROM %1 WHERE (DomainId=?);").arg(DomainT(kTableInfoGodDomainFeat)), {mRecordGuid}},
-                {QStringLiteral("UPDATE %1 SET OpposingDomain=? WHERE (OpposingDomain=?);").arg(DomainT(kTableInfoDomain)),
-                 {QUuid(), mRecordGuid}}});
+    return {{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(DomainT(kTableInfoDomain)), {mRecordGuid}},
+            {QStringLiteral("DELETE FROM %1 WHERE (DomainId=?);").arg(DomainT(kTableInfoGodDomain)), {mRecordGuid}},
+            {QStringLiteral("DELETE FROM %1 WHERE (DomainId=?);").arg(DomainT(kTableInfoGodDomainFeat)), {mRecordGuid}},
+            {QStringLiteral("UPDATE %1 SET OpposingDomain=? WHERE (OpposingDomain=?);").arg(DomainT(kTableInfoDomain)),
+             {QUuid(), mRecordGuid}}};
 }

@@ -17,9 +17,8 @@ protected:
     void FillCombos() override;
     void FillFromList() override;
     QString LinkedQuery() const override;
-    bool ShowRecord(const QUuid& guid) override;
+    bool ShowRecord(UIListViewItem* row) override;
     QUuid InsertRecord() override;
-    void RecordInserted() override;
     void UpdateRecord() override;
-    void DeleteRecord() override;
+    QList<DB_Records::Sql> DeleteStatements() const override;
 };

@@ -27,7 +27,6 @@
 #include <QTreeWidget>
 
 #include <limits>
-#include <memory>
 
 using namespace DB_Records;
 
@@ -102,17 +101,9 @@ bool TakesListValue(int kind)
 DB_CustomFeat::DB_CustomFeat(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : DB_CustomFeatBase(parent, name, flags)
 {
-    mRecordGuid = QUuid();
-    mEditMode = 1;
-    mEditable = false;
     FillList();
     FillTypeCombos();
     FillBonusClassCombo();
-    connect(mNewButton, &QPushButton::clicked, this, &DB_CustomFeat::newFeat);
-    connect(mDeleteButton, &QPushButton::clicked, this, &DB_CustomFeat::deleteFeat);
-    connect(mAcceptButton, &QPushButton::clicked, this, &DB_CustomFeat::acceptFeat);
-    connect(mFeatList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { recordSelected(item); });
-    connect(mFeatList, &QTreeWidget::itemSelectionChanged, this, [this] { recordSelected(mFeatList->currentItem()); });
     connect(mReqDeleteButton, &QPushButton::clicked, this, &DB_CustomFeat::deleteReq);
     connect(mReqAddButton, &QPushButton::clicked, this, &DB_CustomFeat::acceptReq);
     connect(mReqList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { reqRecordSelected(item); });
@@ -124,8 +115,7 @@ DB_CustomFeat::DB_CustomFeat(QWidget* parent, const char* name, Qt::WindowFlags 
     connect(mBonusList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { bonusClassRecordSelected(item); });
     connect(mBonusList, &QTreeWidget::itemSelectionChanged, this, [this] { bonusClassRecordSelected(mBonusList->currentItem()); });
     connect(mBonusButton, &QPushButton::clicked, this, &DB_CustomFeat::slot_bonus);
-    SetEditMode(1);
-    LoadRecord();
+    Start();
 }
 
 DB_CustomFeat::~DB_CustomFeat() = default;
@@ -146,11 +136,7 @@ void DB_CustomFeat::ActivatePage()
     QApplication::restoreOverrideCursor();
 }
 
-void DB_CustomFeat::SetEditMode(int mode)
-{
-    mEditMode = mode;
-    mAuxTab->setEnabled(mode == 1);
-}
+void DB_CustomFeat::EditModeChanged(int mode) { mAuxTab->setEnabled(mode == 1); }
 
 void DB_CustomFeat::FillTypeCombos()
 {
@@ -206,36 +192,22 @@ void DB_CustomFeat::FillList()
         LoadRecord();
 }
 
-void DB_CustomFeat::LoadRecord()
+bool DB_CustomFeat::ShowRecord(UIListViewItem*)
 {
-    mEditable = false;
-    bool found = false;
-    if (auto* row = dynamic_cast<UIListViewGuidItem*>(mFeatList->currentItem())) {
-        mRecordGuid = row->GetGuid();
-        if (DFeatInfo* feat = Feat::getInfo(mRecordGuid)) {
-            found = true;
-            mFeatName->setText(Shown(feat->GetFeatName()));
-            Util::SetCurrentItemWithData(mFeatType, feat->GetFeatType());
-            Util::SetCurrentItemWithData(mFeatStackType, feat->GetFeatStackType());
-            Util::SetCurrentItemWithData(mFeatTargetType, feat->GetFeatTargetType());
-            FCString text;
-            Feat::getDescription(mRecordGuid, text);
-            mFeatHelpText->setPlainText(Shown(text));
-            mEditable = DB_Records::IsUserRecordRow(row);
-        }
-    }
-    if (!found)
-        mRecordGuid = QUuid();
-    mDeleteButton->setEnabled(found && mEditable);
-    SetEditEnabled(found && mEditable);
-    UpdateAuxTab();
+    DFeatInfo* feat = Feat::getInfo(mRecordGuid);
+    if (feat == nullptr)
+        return false;
+    mFeatName->setText(Shown(feat->GetFeatName()));
+    Util::SetCurrentItemWithData(mFeatType, feat->GetFeatType());
+    Util::SetCurrentItemWithData(mFeatStackType, feat->GetFeatStackType());
+    Util::SetCurrentItemWithData(mFeatTargetType, feat->GetFeatTargetType());
+    FCString text;
+    Feat::getDescription(mRecordGuid, text);
+    mFeatHelpText->setPlainText(Shown(text));
+    return true;
 }
 
-void DB_CustomFeat::SetEditEnabled(bool enabled)
-{
-    mDataFrame->setEnabled(enabled);
-    mAcceptButton->setEnabled(enabled);
-}
+void DB_CustomFeat::RecordShown(bool) { UpdateAuxTab(); }
 
 void DB_CustomFeat::UpdateAuxTab()
 {
@@ -256,45 +228,10 @@ void DB_CustomFeat::UpdateAuxTab()
     UpdateRequirementButtons();
 }
 
-void DB_CustomFeat::recordSelected(QTreeWidgetItem*)
-{
-    if (mEditMode == 0)
-        SetEditMode(1);
-    LoadRecord();
-}
-
-void DB_CustomFeat::newFeat()
-{
-    SetEditMode(0);
-    ClearForNew();
-}
-
 void DB_CustomFeat::ClearForNew()
 {
-    mRecordGuid = QUuid();
     mFeatName->clear();
-    // Nothing to remove until the new feat is written.
-    mDeleteButton->setEnabled(false);
-    SetEditEnabled(true);
     UpdateAuxTab();
-}
-
-void DB_CustomFeat::acceptFeat()
-{
-    if (mEditMode == 0) {
-        const QUuid guid = InsertRecord();
-        // Nothing written: new-record mode and the typed values stay for another try.
-        if (guid.isNull())
-            return;
-        Feat::reloadMap();
-        SetEditMode(1);
-        FillList();
-        mRecordGuid = guid;
-        SelectRecordRow(mFeatList, mRecordGuid);
-    } else {
-        UpdateRecord();
-    }
-    LoadRecord();
 }
 
 QUuid DB_CustomFeat::InsertRecord()
@@ -315,31 +252,19 @@ QUuid DB_CustomFeat::InsertRecord()
 
 void DB_CustomFeat::UpdateRecord()
 {
-    odbc::Connection* connection = DDatabase::GetConnection();
-    if (connection == nullptr || mRecordGuid.isNull())
+    if (mRecordGuid.isNull())
         return;
     const int type = Util::GetCurrentItemData(mFeatType);
     const int stack = Util::GetCurrentItemData(mFeatStackType);
     const int target = Util::GetCurrentItemData(mFeatTargetType);
-    try {
-        // The Guid keys the row's update.
-        std::unique_ptr<odbc::PreparedStatement> statement(
-            connection->prepareStatement(QStringLiteral("SELECT Guid, Name, Type, StackType, Target, Description FROM %1 WHERE (Guid=?)").arg(F(0)),
-                                         odbc::ResultSet::TYPE_SCROLL_SENSITIVE, odbc::ResultSet::CONCUR_UPDATABLE));
-        statement->setGUID(1, mRecordGuid);
-        odbc::ResultSet* row = statement->executeQuery();
-        if (!row->next())
-            return;
-        row->updateString(QStringLiteral("Name"), Stored(mFeatName->text()));
-        row->updateLong(QStringLiteral("Type"), type);
-        row->updateLong(QStringLiteral("StackType"), stack);
-        row->updateLong(QStringLiteral("Target"), target);
-        row->updateString(QStringLiteral("Description"), Stored(mFeatHelpText->toPlainText()));
-        row->updateRow();
-    } catch (const std::exception& error) {
-        DDatabase::ReportQueryFailed(error);
+    // Nothing follows a record that is gone or could not be written.
+    if (UpdateChanged(F(0), mRecordGuid,
+                      {{QStringLiteral("Name"), Stored(mFeatName->text())},
+                       {QStringLiteral("Type"), type},
+                       {QStringLiteral("StackType"), stack},
+                       {QStringLiteral("Target"), target},
+                       {QStringLiteral("Description"), Stored(mFeatHelpText->toPlainText())}}) != UpdateResult::Written)
         return;
-    }
     // The cached feat follows at once; the map is not read again.
     if (DFeatInfo* feat = Feat::getInfo(mRecordGuid)) {
         feat->SetFeatName(FCString(Stored(mFeatName->text())));
@@ -356,23 +281,16 @@ void DB_CustomFeat::UpdateRecord()
     }
 }
 
-void DB_CustomFeat::deleteFeat()
+QList<Sql> DB_CustomFeat::DeleteStatements() const
 {
-    DeleteRecord();
-    Feat::reloadMap();
-    FillList();
-    LoadRecord();
+    // The feat goes with its requirements and class links, or nothing goes.
+    return {{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(F(0)), {mRecordGuid}},
+            {QStringLiteral("DELETE FROM %1 WHERE (Id=?);").arg(F(2)), {mRecordGuid}},
+            {QStringLiteral("DELETE FROM %1 WHERE (FeatId=?);").arg(FeatT(kTableInfoClassBonusFeats)), {mRecordGuid}}};
 }
 
-void DB_CustomFeat::DeleteRecord()
-{
-    if (mRecordGuid.isNull() || !ConfirmDeletion())
-        return;
-    // The feat goes with its requirements and class links, or nothing goes.
-    ExecuteAll({{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(F(0)), {mRecordGuid}},
-                {QStringLiteral("DELETE FROM %1 WHERE (Id=?);").arg(F(2)), {mRecordGuid}},
-                {QStringLiteral("DELETE FROM %1 WHERE (FeatId=?);").arg(FeatT(kTableInfoClassBonusFeats)), {mRecordGuid}}});
-}
+// Characters read feats from the map.
+void DB_CustomFeat::RecordsChanged() { Feat::reloadMap(); }
 
 // ---- Class/Bonus tab ----
 

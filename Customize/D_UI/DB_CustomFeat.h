@@ -19,10 +19,6 @@ public:
 
     void ActivatePage() override;
 
-    const QUuid& GetRecordGuid() const { return mRecordGuid; }
-    int GetEditMode() const { return mEditMode; }
-    bool GetEditable() const { return mEditable; }
-
     // The texts of the spellcasting kinds of requirement kinds 22 and 23, by magic kind.
     static QString MagicKindName(int kind);
     // The text of the Data column of a requirement row: kind, Data, SubData, the joined
@@ -31,10 +27,6 @@ public:
                                    const QString& statName, const QString& className, const QUuid& dataGuid);
 
 public slots:
-    void newFeat();
-    void deleteFeat();
-    void acceptFeat();
-    void recordSelected(QTreeWidgetItem* item);
     void deleteReq();
     void acceptReq();
     void reqRecordSelected(QTreeWidgetItem* item);
@@ -46,20 +38,21 @@ public slots:
     void slot_bonus();
 
 protected:
-    void FillList();
+    void FillList() override;
     void FillTypeCombos();
     void UpdateAuxTab();
     void FillBonusClassCombo();
     void FillBonusClassList();
     void UpdateBonusClassButtons();
-    void LoadRecord();
-    void ClearForNew();
-    QUuid InsertRecord();
-    void UpdateRecord();
-    void DeleteRecord();
-    void SetEditEnabled(bool enabled);
+    bool ShowRecord(UIListViewItem* row) override;
+    void RecordShown(bool found) override;
+    void ClearForNew() override;
+    QUuid InsertRecord() override;
+    void UpdateRecord() override;
+    QList<DB_Records::Sql> DeleteStatements() const override;
+    void RecordsChanged() override;
     // Mode 0 while a new feat is entered: its tabs stay off until it is stored.
-    void SetEditMode(int mode);
+    void EditModeChanged(int mode) override;
 
     void FillRequirementList();
     void SetRequirementEditEnabled(bool enabled);
@@ -68,8 +61,4 @@ protected:
     void DeleteRequirement();
     // The requirement kind in mReqType; -1 without one.
     int RequirementKind() const;
-
-    QUuid mRecordGuid;
-    int mEditMode = 1;
-    bool mEditable = false;
 };

@@ -38,24 +38,19 @@ QPushButton* FeatBaseButton(const QString& text, const char* name, QWidget* pare
 } // namespace
 
 DB_CustomFeatBase::DB_CustomFeatBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : DB_Frame(parent, name != nullptr ? name : "DB_CustomFeatBase", flags)
+    : DB_RecordPage(parent, name != nullptr ? name : "DB_CustomFeatBase", flags)
 {
     setWindowTitle(tr("QFrameForm"));
     setMinimumSize(530, 560);
     resize(560, 600);
 
-    mFeatList = new QTreeWidget(this);
+    mList = mFeatList = new QTreeWidget(this);
     mFeatList->setObjectName(QStringLiteral("mFeatList"));
     mFeatList->setMinimumSize(520, 160);
     DB_Records::SetupListView(mFeatList, {tr("Name"), tr("Set"), tr("Type"), tr("Stacking"), tr("Target"), tr("Text")});
     mFeatList->setColumnWidth(0, 170);
 
-    mNewButton = FeatBaseButton(tr("&New"), "mNewButton", this);
-    mNewButton->setFixedSize(60, 25);
-    mDeleteButton = FeatBaseButton(tr("&Remove"), "mDeleteButton", this);
-    mDeleteButton->setFixedSize(60, 25);
-    mAcceptButton = FeatBaseButton(tr("&Accept"), "mAcceptButton", this);
-    mAcceptButton->setFixedSize(80, 25);
+    MakeRecordButtons();
     mBonusButton = FeatBaseButton(tr("&Bonus"), "mBonusButton", this);
     mBonusButton->setFixedSize(60, 25);
     auto* buttons = new QHBoxLayout;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "D_UI/DB_Frame.h"
+#include "D_UI/DB_RecordPage.h"
 
 class QComboBox;
 class QFrame;
@@ -15,7 +15,7 @@ class QWidget;
 
 // The form of the feat page: the feats, the record buttons, the feat's fields, and the tabs
 // of its prerequisites and of the classes that have it as a bonus feat.
-class DB_CustomFeatBase : public DB_Frame
+class DB_CustomFeatBase : public DB_RecordPage
 {
     Q_OBJECT
 
@@ -24,11 +24,7 @@ public:
     ~DB_CustomFeatBase() override;
 
     QTreeWidget* mFeatList;
-    QPushButton* mNewButton;
-    QPushButton* mDeleteButton;
-    QPushButton* mAcceptButton;
     QPushButton* mBonusButton;
-    QFrame* mDataFrame;
     QLabel* TextName;
     QLineEdit* mFeatName;
     QLabel* TextType;

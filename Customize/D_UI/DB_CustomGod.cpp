@@ -19,8 +19,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include <memory>
-
 using namespace DB_Records;
 
 namespace {
@@ -87,15 +85,15 @@ QString DB_CustomGod::LinkedQuery() const
            DDatabase::MakeSourceFilter(kTableInfoDomain, false, FCString());
 }
 
-bool DB_CustomGod::ShowRecord(const QUuid& guid)
+bool DB_CustomGod::ShowRecord(UIListViewItem*)
 {
     DGodInfo info;
-    if (!DDatabase::GetInfo(kTableInfoGod, guid, &info))
+    if (!DDatabase::GetInfo(kTableInfoGod, mRecordGuid, &info))
         return false;
     mName->setText(Shown(info.GetGodName()));
     Util::SetCurrentItemWithData(mAlignment, info.GetAlignmentId());
     FCString text;
-    DDatabase::GetHelpText(kTableInfoGod, guid, text);
+    DDatabase::GetHelpText(kTableInfoGod, mRecordGuid, text);
     mHelpText->setPlainText(Shown(text));
     mRestrictedByRace->setChecked(info.GetIsRestrictedByRace());
     return true;
@@ -125,28 +123,13 @@ QUuid DB_CustomGod::InsertRecord()
 
 void DB_CustomGod::UpdateRecord()
 {
-    odbc::Connection* connection = DDatabase::GetConnection();
-    if (connection == nullptr)
+    // Nothing follows a record that is gone or could not be written.
+    if (UpdateChanged(GodT(kTableInfoGod), mRecordGuid,
+                      {{QStringLiteral("Name"), Stored(mName->text())},
+                       {QStringLiteral("AlignmentId"), Util::GetCurrentItemData(mAlignment)},
+                       {QStringLiteral("RestrictedByRace"), mRestrictedByRace->isChecked() ? 1 : 0},
+                       {QStringLiteral("HelpText"), Stored(mHelpText->toPlainText())}}) != UpdateResult::Written)
         return;
-    try {
-        // The Guid keys the row's update.
-        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
-            QStringLiteral("SELECT [Guid],[Name],[AlignmentId],[RestrictedByRace],[HelpText] FROM %1 WHERE (Guid=?)")
-                .arg(GodT(kTableInfoGod)),
-            odbc::ResultSet::TYPE_SCROLL_SENSITIVE, odbc::ResultSet::CONCUR_UPDATABLE));
-        statement->setGUID(1, mRecordGuid);
-        odbc::ResultSet* row = statement->executeQuery();
-        if (!row->next())
-            return;
-        row->updateString(QStringLiteral("Name"), Stored(mName->text()));
-        row->updateLong(QStringLiteral("AlignmentId"), Util::GetCurrentItemData(mAlignment));
-        row->updateLong(QStringLiteral("RestrictedByRace"), mRestrictedByRace->isChecked() ? 1 : 0);
-        row->updateString(QStringLiteral("HelpText"), Stored(mHelpText->toPlainText()));
-        row->updateRow();
-    } catch (const std::exception& error) {
-        DDatabase::ReportQueryFailed(error);
-        return;
-    }
     if (QTreeWidgetItem* current = mList->currentItem()) {
         current->setText(0, Shown(Stored(mName->text())));
         current->setText(2, mAlignment->currentText());
@@ -154,14 +137,12 @@ void DB_CustomGod::UpdateRecord()
     }
 }
 
-void DB_CustomGod::DeleteRecord()
+QList<Sql> DB_CustomGod::DeleteStatements() const
 {
-    if (mRecordGuid.isNull() || !ConfirmDeletion())
-        return;
     // The god goes with his domain links and favoured weapons, or nothing goes.
-    ExecuteAll({{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(GodT(kTableInfoGod)), {mRecordGuid}},
-                {QStringLiteral("DELETE FROM %1 WHERE (GodId=?);").arg(GodT(kTableInfoGodDomain)), {mRecordGuid}},
-                {QStringLiteral("DELETE FROM %1 WHERE (GodId=?);").arg(GodT(kTableInfoGodDomainFeat)), {mRecordGuid}}});
+    return {{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(GodT(kTableInfoGod)), {mRecordGuid}},
+            {QStringLiteral("DELETE FROM %1 WHERE (GodId=?);").arg(GodT(kTableInfoGodDomain)), {mRecordGuid}},
+            {QStringLiteral("DELETE FROM %1 WHERE (GodId=?);").arg(GodT(kTableInfoGodDomainFeat)), {mRecordGuid}}};
 }
 
 void DB_CustomGod::slot_editWeapons()

@@ -20,9 +20,9 @@ protected:
     void FillCombos() override;
     void FillFromList() override;
     QString LinkedQuery() const override;
-    bool ShowRecord(const QUuid& guid) override;
+    bool ShowRecord(UIListViewItem* row) override;
     QUuid InsertRecord() override;
     void UpdateRecord() override;
-    void DeleteRecord() override;
+    QList<DB_Records::Sql> DeleteStatements() const override;
     void SetEditEnabled(bool enabled) override;
 };

@@ -2,7 +2,6 @@
 
 #include "D_UI/DB_ItemFields.h"
 #include "D_UI/DB_Records.h"
-#include "D_UI/RecordControls.h"
 #include "FCGuid.h"
 #include "UIListItems.h"
 #include "UISpinBoxFloat.h"
@@ -11,7 +10,6 @@
 #include "odbc/Odbc.h"
 #include "records/DRulesGuids.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,21 +33,15 @@ DB_CustomGoods::DB_CustomGoods(QWidget* parent, const char* name, Qt::WindowFlag
 {
     FillList();
     FillCombos();
-    DB_Records::ConnectRecordControls(this);
-    mWeight->setFloatRange(0, 9999);
-    mWeight->setFloatLineStep(0.05f);
-    mWeight->setFloatValue(0);
+    DB_ItemFields::SetUpWeight(mWeight);
     mCapacity->setDecimalPlaces(3);
     mCapacity->setFloatRange(0, 9999);
     mCapacity->setFloatLineStep(0.005f);
     mCapacity->setFloatValue(0);
-    SetMode(1);
-    ShowRecord();
+    Start();
 }
 
 DB_CustomGoods::~DB_CustomGoods() = default;
-
-void DB_CustomGoods::ActivatePage() { QApplication::restoreOverrideCursor(); }
 
 void DB_CustomGoods::FillList()
 {
@@ -102,53 +94,32 @@ void DB_CustomGoods::FillCombos()
     FillCombo(mMasterwork, QStringLiteral("SELECT Id, Name FROM %1").arg(GoodsT(kTableTypesMasterwork)));
 }
 
-void DB_CustomGoods::ShowRecord()
+bool DB_CustomGoods::ShowRecord(UIListViewItem*)
 {
-    mIsUserRecord = false;
     bool found = false;
-    if (auto* row = dynamic_cast<UIListViewGuidItem*>(mList->currentItem())) {
-        mGuid = row->GetGuid();
-        const QString sql = QStringLiteral("SELECT Name, GoodsType, CoinCount, CoinType, Weight, Capacity, CapacityUnit, "
-                                           "Masterwork, HelpText FROM %1 WHERE (Guid=?)")
-                                .arg(GoodsT(kTableInfoGoods));
-        Query({sql, {mGuid}}, [&](odbc::ResultSet* rows) {
-            if (!rows->next())
-                return;
-            found = true;
-            mName->setText(Shown(rows->getString(1)));
-            Util::SetCurrentItemWithData(mType, rows->getInt(2));
-            mWeight->setFloatValue(float(rows->getDouble(5)));
-            mCapacity->setFloatValue(float(rows->getDouble(6)));
-            Util::SetCurrentItemWithData(mCapacityUnits, rows->getInt(7));
-            mValue->setValue(rows->getInt(3));
-            Util::SetCurrentItemWithData(mValueUnits, rows->getInt(4));
-            Util::SetCurrentItemWithData(mMasterwork, rows->getInt(8));
-            mText->setPlainText(Shown(rows->getString(9)));
-        });
-        if (found)
-            mIsUserRecord = DB_Records::IsUserRecordRow(row);
-    }
-    if (!found)
-        mGuid = QUuid();
-    mShown = Values();
-    mDeleteButton->setEnabled(found && mIsUserRecord);
-    EnableEditing(found && mIsUserRecord);
+    const QString sql = QStringLiteral("SELECT Name, GoodsType, CoinCount, CoinType, Weight, Capacity, CapacityUnit, "
+                                       "Masterwork, HelpText FROM %1 WHERE (Guid=?)")
+                            .arg(GoodsT(kTableInfoGoods));
+    Query({sql, {mRecordGuid}}, [&](odbc::ResultSet* rows) {
+        if (!rows->next())
+            return;
+        found = true;
+        mName->setText(Shown(rows->getString(1)));
+        Util::SetCurrentItemWithData(mType, rows->getInt(2));
+        mWeight->setFloatValue(float(rows->getDouble(5)));
+        mCapacity->setFloatValue(float(rows->getDouble(6)));
+        Util::SetCurrentItemWithData(mCapacityUnits, rows->getInt(7));
+        mValue->setValue(rows->getInt(3));
+        Util::SetCurrentItemWithData(mValueUnits, rows->getInt(4));
+        Util::SetCurrentItemWithData(mMasterwork, rows->getInt(8));
+        mText->setPlainText(Shown(rows->getString(9)));
+    });
+    return found;
 }
 
-void DB_CustomGoods::EnableEditing(bool on)
-{
-    mEditFrame->setEnabled(on);
-    mAcceptButton->setEnabled(on);
-}
+void DB_CustomGoods::RecordShown(bool) { mShown = Values(); }
 
-void DB_CustomGoods::PrepareNewRecord()
-{
-    mGuid = QUuid();
-    mName->clear();
-    // Nothing stored to remove until the new record is written.
-    mDeleteButton->setEnabled(false);
-    EnableEditing(true);
-}
+void DB_CustomGoods::ClearForNew() { mName->clear(); }
 
 QVariantMap DB_CustomGoods::Values() const
 {
@@ -163,44 +134,12 @@ QVariantMap DB_CustomGoods::Values() const
             {QStringLiteral("HelpText"), Stored(mText->toPlainText())}};
 }
 
-void DB_CustomGoods::slot_selected(QTreeWidgetItem*)
+bool DB_CustomGoods::ChoicesMade()
 {
-    if (mMode == 0)
-        SetMode(1);
-    ShowRecord();
-}
-
-void DB_CustomGoods::slot_new()
-{
-    SetMode(0);
-    PrepareNewRecord();
-}
-
-static bool GoodsBoxesChosen(DB_CustomGoods* page, QComboBox* type, QComboBox* coin, QComboBox* unit, QComboBox* masterwork)
-{
-    return CheckBoxes(page, {{type, QObject::tr("type")},
-                             {coin, QObject::tr("coin")},
-                             {unit, QObject::tr("capacity unit")},
-                             {masterwork, QObject::tr("masterwork kind")}});
-}
-
-void DB_CustomGoods::slot_accept()
-{
-    if (!GoodsBoxesChosen(this, mType, mValueUnits, mCapacityUnits, mMasterwork))
-        return;
-    if (mMode == 0) {
-        const QUuid guid = InsertRecord();
-        // Nothing written: the user keeps what he typed and may try again.
-        if (guid.isNull())
-            return;
-        DDatabase::LoadGoodsMap(nullptr);
-        SetMode(1);
-        FillList();
-        SelectRecordRow(mList, guid);
-    } else {
-        UpdateRecord();
-    }
-    ShowRecord();
+    return CheckBoxes(this, {{mType, QObject::tr("type")},
+                             {mValueUnits, QObject::tr("coin")},
+                             {mCapacityUnits, QObject::tr("capacity unit")},
+                             {mMasterwork, QObject::tr("masterwork kind")}});
 }
 
 QUuid DB_CustomGoods::InsertRecord()
@@ -223,7 +162,7 @@ QUuid DB_CustomGoods::InsertRecord()
 void DB_CustomGoods::UpdateRecord()
 {
     const QVariantMap now = Values();
-    if (!UpdateChanged(this, kTableInfoGoods, mGuid, mShown, now))
+    if (!UpdateChanged(this, kTableInfoGoods, mRecordGuid, mShown, now))
         return;
     // Edits reach characters only through the goods map.
     DDatabase::LoadGoodsMap(nullptr);
@@ -238,17 +177,10 @@ void DB_CustomGoods::UpdateRecord()
     }
 }
 
-void DB_CustomGoods::slot_delete()
-{
-    DeleteRecord();
-    DDatabase::LoadGoodsMap(nullptr);
-    FillList();
-    ShowRecord();
-}
+// Characters read goods from the map.
+void DB_CustomGoods::RecordsChanged() { DDatabase::LoadGoodsMap(nullptr); }
 
-void DB_CustomGoods::DeleteRecord()
+QList<Sql> DB_CustomGoods::DeleteStatements() const
 {
-    if (mGuid.isNull() || !ConfirmDeletion())
-        return;
-    Execute({QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(GoodsT(kTableInfoGoods)), {mGuid}});
+    return {{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(GoodsT(kTableInfoGoods)), {mRecordGuid}}};
 }

@@ -2,10 +2,7 @@
 
 #include "D_UI/DB_CustomGoodsBase.h"
 
-#include <QUuid>
 #include <QVariantMap>
-
-class QTreeWidgetItem;
 
 // The goods page: the user adds, changes and removes his own goods and equipment; shipped
 // goods are shown read-only.
@@ -17,34 +14,23 @@ public:
     explicit DB_CustomGoods(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
     ~DB_CustomGoods() override;
 
-    void ActivatePage() override;
-
-    const QUuid& GetRecordGuid() const { return mGuid; }
-    int GetMode() const { return mMode; }
-    bool IsUserRecord() const { return mIsUserRecord; }
-
-public slots:
-    void slot_new();
-    void slot_delete();
-    void slot_accept();
-    void slot_selected(QTreeWidgetItem* item);
+    int GetMode() const { return GetEditMode(); }
+    bool IsUserRecord() const { return GetEditable(); }
 
 protected:
-    void FillList();
+    void FillList() override;
     void FillCombos();
-    void ShowRecord();
-    void SetMode(int mode) { mMode = mode; }
-    void PrepareNewRecord();
-    void EnableEditing(bool on);
-    QUuid InsertRecord();
-    void UpdateRecord();
-    void DeleteRecord();
+    bool ShowRecord(UIListViewItem* row) override;
+    void RecordShown(bool found) override;
+    void ClearForNew() override;
+    bool ChoicesMade() override;
+    QUuid InsertRecord() override;
+    void UpdateRecord() override;
+    QList<DB_Records::Sql> DeleteStatements() const override;
+    void RecordsChanged() override;
     // The columns the widgets edit, as they would be written.
     QVariantMap Values() const;
 
-    int mMode = 1;
-    QUuid mGuid;
-    bool mIsUserRecord = false;
     // The values as the shown record filled the widgets: Accept writes only what differs.
     QVariantMap mShown;
 };

@@ -32,7 +32,7 @@ template <typename T> T* GoodsBaseNamed(T* widget, const char* name)
 } // namespace
 
 DB_CustomGoodsBase::DB_CustomGoodsBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : DB_Frame(parent, name != nullptr ? name : "DB_CustomGoodsBase", flags)
+    : DB_RecordPage(parent, name != nullptr ? name : "DB_CustomGoodsBase", flags)
 {
     formwidgets::RecordPageFrame(this);
 
@@ -44,12 +44,7 @@ DB_CustomGoodsBase::DB_CustomGoodsBase(QWidget* parent, const char* name, Qt::Wi
     // Names are the longest texts: room for them beside the narrow columns.
     mList->setColumnWidth(0, 190);
 
-    mNewButton = GoodsBaseNamed(new QPushButton(tr("&New"), this), "mNewButton");
-    mNewButton->setFixedSize(60, 25);
-    mDeleteButton = GoodsBaseNamed(new QPushButton(tr("&Remove"), this), "mDeleteButton");
-    mDeleteButton->setFixedSize(60, 25);
-    mAcceptButton = GoodsBaseNamed(new QPushButton(tr("&Accept"), this), "mAcceptButton");
-    mAcceptButton->setFixedSize(80, 25);
+    MakeRecordButtons();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(mNewButton);
     buttons->addWidget(mDeleteButton);
@@ -57,31 +52,31 @@ DB_CustomGoodsBase::DB_CustomGoodsBase(QWidget* parent, const char* name, Qt::Wi
     buttons->addWidget(mAcceptButton);
     buttons->addStretch();
 
-    mEditFrame = GoodsBaseNamed(new QFrame(this), "mEditFrame");
-    mEditFrame->setMinimumSize(435, 120);
-    TextName = GoodsBaseLabel(tr("Name:"), mEditFrame, "TextName");
-    mName = GoodsBaseNamed(new QLineEdit(mEditFrame), "mName");
+    mDataFrame = GoodsBaseNamed(new QFrame(this), "mEditFrame");
+    mDataFrame->setMinimumSize(435, 120);
+    TextName = GoodsBaseLabel(tr("Name:"), mDataFrame, "TextName");
+    mName = GoodsBaseNamed(new QLineEdit(mDataFrame), "mName");
     mName->setMinimumWidth(465);
-    TextType = GoodsBaseLabel(tr("Type:"), mEditFrame, "TextType");
-    mType = GoodsBaseNamed(new QComboBox(mEditFrame), "mType");
-    TextWeight = GoodsBaseLabel(tr("Weight:"), mEditFrame, "TextWeight");
-    mWeight = new UISpinBoxFloat(mEditFrame, "mWeight");
-    TextWeight_2 = GoodsBaseLabel(tr("Capacity:"), mEditFrame, "TextWeight_2");
-    mCapacity = new UISpinBoxFloat(mEditFrame, "mCapacity");
-    mCapacityUnits = GoodsBaseNamed(new QComboBox(mEditFrame), "mCapacityUnits");
-    TextValue = GoodsBaseLabel(tr("Value:"), mEditFrame, "TextValue");
-    mValue = GoodsBaseNamed(new QSpinBox(mEditFrame), "mValue");
+    TextType = GoodsBaseLabel(tr("Type:"), mDataFrame, "TextType");
+    mType = GoodsBaseNamed(new QComboBox(mDataFrame), "mType");
+    TextWeight = GoodsBaseLabel(tr("Weight:"), mDataFrame, "TextWeight");
+    mWeight = new UISpinBoxFloat(mDataFrame, "mWeight");
+    TextWeight_2 = GoodsBaseLabel(tr("Capacity:"), mDataFrame, "TextWeight_2");
+    mCapacity = new UISpinBoxFloat(mDataFrame, "mCapacity");
+    mCapacityUnits = GoodsBaseNamed(new QComboBox(mDataFrame), "mCapacityUnits");
+    TextValue = GoodsBaseLabel(tr("Value:"), mDataFrame, "TextValue");
+    mValue = GoodsBaseNamed(new QSpinBox(mDataFrame), "mValue");
     mValue->setRange(0, 999999999);
-    mValueUnits = GoodsBaseNamed(new QComboBox(mEditFrame), "mValueUnits");
+    mValueUnits = GoodsBaseNamed(new QComboBox(mDataFrame), "mValueUnits");
     mValueUnits->setFixedWidth(61);
-    TextMasterwork = GoodsBaseLabel(tr("Masterwork:"), mEditFrame, "TextMasterwork");
-    mMasterwork = GoodsBaseNamed(new QComboBox(mEditFrame), "mMasterwork");
-    TextText = GoodsBaseLabel(tr("Text:"), mEditFrame, "TextText", Qt::AlignTop);
-    mText = GoodsBaseNamed(new QTextEdit(mEditFrame), "mText");
+    TextMasterwork = GoodsBaseLabel(tr("Masterwork:"), mDataFrame, "TextMasterwork");
+    mMasterwork = GoodsBaseNamed(new QComboBox(mDataFrame), "mMasterwork");
+    TextText = GoodsBaseLabel(tr("Text:"), mDataFrame, "TextText", Qt::AlignTop);
+    mText = GoodsBaseNamed(new QTextEdit(mDataFrame), "mText");
     mText->setAcceptRichText(false);
     mText->setMinimumSize(465, 60);
 
-    auto* fields = new QVBoxLayout(mEditFrame);
+    auto* fields = new QVBoxLayout(mDataFrame);
     fields->setContentsMargins(0, 0, 0, 0);
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(TextName);
@@ -111,7 +106,7 @@ DB_CustomGoodsBase::DB_CustomGoodsBase(QWidget* parent, const char* name, Qt::Wi
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(mList, 3);
     layout->addLayout(buttons);
-    layout->addWidget(mEditFrame, 2);
+    layout->addWidget(mDataFrame, 2);
 
     setTabOrder(mList, mNewButton);
     setTabOrder(mNewButton, mDeleteButton);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "D_UI/DB_Frame.h"
+#include "D_UI/DB_RecordPage.h"
 
 class QComboBox;
 class QFrame;
@@ -13,7 +13,7 @@ class QTreeWidget;
 class UISpinBoxFloat;
 
 // The form of the goods page.
-class DB_CustomGoodsBase : public DB_Frame
+class DB_CustomGoodsBase : public DB_RecordPage
 {
     Q_OBJECT
 
@@ -21,11 +21,6 @@ public:
     explicit DB_CustomGoodsBase(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
     ~DB_CustomGoodsBase() override;
 
-    QTreeWidget* mList;
-    QPushButton* mNewButton;
-    QPushButton* mDeleteButton;
-    QPushButton* mAcceptButton;
-    QFrame* mEditFrame;
     QLabel* TextName;
     QLineEdit* mName;
     QLabel* TextType;

@@ -1,7 +1,6 @@
 #include "D_UI/DB_CustomLanguage.h"
 
 #include "D_UI/DB_Records.h"
-#include "D_UI/RecordControls.h"
 #include "FCGuid.h"
 #include "UIListItems.h"
 #include "database/DDatabase.h"
@@ -9,13 +8,10 @@
 #include "records/DLanguageInfo.h"
 #include "records/DRulesGuids.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTreeWidget>
-
-#include <memory>
 
 using namespace DB_Records;
 
@@ -27,14 +23,10 @@ DB_CustomLanguage::DB_CustomLanguage(QWidget* parent, const char* name, Qt::Wind
     : DB_CustomLanguageBase(parent, name, flags)
 {
     FillList();
-    DB_Records::ConnectRecordControls(this);
-    mEditMode = 1;
-    LoadRecord();
+    Start();
 }
 
 DB_CustomLanguage::~DB_CustomLanguage() = default;
-
-void DB_CustomLanguage::ActivatePage() { QApplication::restoreOverrideCursor(); }
 
 void DB_CustomLanguage::FillList()
 {
@@ -64,26 +56,16 @@ void DB_CustomLanguage::FillList()
     MakeFirstRowCurrent(mList);
 }
 
-void DB_CustomLanguage::LoadRecord()
+bool DB_CustomLanguage::ShowRecord(UIListViewItem*)
 {
-    mEditable = false;
-    bool read = false;
-    if (auto* row = dynamic_cast<UIListViewGuidItem*>(mList->currentItem())) {
-        mRecordGuid = row->GetGuid();
-        DLanguageInfo info;
-        if (DDatabase::GetInfo(kTableInfoLanguage, mRecordGuid, &info)) {
-            read = true;
-            mName->setText(Shown(info.GetLanguageName()));
-            FCString text;
-            DDatabase::GetHelpText(kTableInfoLanguage, mRecordGuid, text);
-            mHelpText->setPlainText(Shown(text));
-            mEditable = DB_Records::IsUserRecordRow(row);
-        }
-    }
-    if (!read)
-        mRecordGuid = QUuid();
-    mDeleteButton->setEnabled(read && mEditable);
-    SetEditEnabled(read && mEditable);
+    DLanguageInfo info;
+    if (!DDatabase::GetInfo(kTableInfoLanguage, mRecordGuid, &info))
+        return false;
+    mName->setText(Shown(info.GetLanguageName()));
+    FCString text;
+    DDatabase::GetHelpText(kTableInfoLanguage, mRecordGuid, text);
+    mHelpText->setPlainText(Shown(text));
+    return true;
 }
 
 void DB_CustomLanguage::SetEditEnabled(bool enabled)
@@ -93,45 +75,7 @@ void DB_CustomLanguage::SetEditEnabled(bool enabled)
     mAcceptButton->setEnabled(enabled);
 }
 
-void DB_CustomLanguage::slot_selected(QTreeWidgetItem*)
-{
-    if (mEditMode == 0)
-        mEditMode = 1;
-    LoadRecord();
-}
-
-void DB_CustomLanguage::slot_new()
-{
-    mEditMode = 0;
-    ClearForNew();
-}
-
-void DB_CustomLanguage::ClearForNew()
-{
-    mRecordGuid = QUuid();
-    mName->clear();
-    // Nothing to remove until the new language is written.
-    mDeleteButton->setEnabled(false);
-    SetEditEnabled(true);
-}
-
-void DB_CustomLanguage::slot_accept()
-{
-    if (mEditMode == 0) {
-        const QUuid guid = InsertRecord();
-        // Nothing written: the user keeps what he typed and may try again.
-        if (guid.isNull())
-            return;
-        mRecordGuid = guid;
-        mEditMode = 1;
-        FillList();
-        mRecordGuid = guid;
-        SelectRecordRow(mList, mRecordGuid);
-    } else {
-        UpdateRecord();
-    }
-    LoadRecord();
-}
+void DB_CustomLanguage::ClearForNew() { mName->clear(); }
 
 QUuid DB_CustomLanguage::InsertRecord()
 {
@@ -146,41 +90,18 @@ QUuid DB_CustomLanguage::InsertRecord()
 
 void DB_CustomLanguage::UpdateRecord()
 {
-    odbc::Connection* connection = DDatabase::GetConnection();
-    if (connection == nullptr)
+    // Nothing follows a record that is gone or could not be written.
+    if (UpdateChanged(Table(), mRecordGuid,
+                      {{QStringLiteral("Name"), Stored(mName->text())},
+                       {QStringLiteral("HelpText"), Stored(mHelpText->toPlainText())}}) != UpdateResult::Written)
         return;
-    try {
-        // The Guid keys the row's update.
-        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
-            QStringLiteral("SELECT Guid, Name, SetType, HelpText FROM %1 WHERE (Guid=?)").arg(Table()),
-            odbc::ResultSet::TYPE_SCROLL_SENSITIVE, odbc::ResultSet::CONCUR_UPDATABLE));
-        statement->setGUID(1, mRecordGuid);
-        odbc::ResultSet* row = statement->executeQuery();
-        if (!row->next())
-            return;
-        row->updateString(QStringLiteral("Name"), Stored(mName->text()));
-        row->updateString(QStringLiteral("HelpText"), Stored(mHelpText->toPlainText()));
-        row->updateRow();
-    } catch (const std::exception& error) {
-        DDatabase::ReportQueryFailed(error);
-        return;
-    }
     if (QTreeWidgetItem* current = mList->currentItem()) {
         current->setText(0, Shown(Stored(mName->text())));
         current->setText(2, Shown(Stored(mHelpText->toPlainText())));
     }
 }
 
-void DB_CustomLanguage::slot_delete()
+QList<Sql> DB_CustomLanguage::DeleteStatements() const
 {
-    DeleteRecord();
-    FillList();
-    LoadRecord();
-}
-
-void DB_CustomLanguage::DeleteRecord()
-{
-    if (mRecordGuid.isNull() || !ConfirmDeletion())
-        return;
-    Execute({QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(Table()), {mRecordGuid}});
+    return {{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(Table()), {mRecordGuid}}};
 }

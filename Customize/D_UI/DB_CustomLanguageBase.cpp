@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 DB_CustomLanguageBase::DB_CustomLanguageBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : DB_Frame(parent, name != nullptr ? name : "DB_CustomLanguageBase", flags)
+    : DB_RecordPage(parent, name != nullptr ? name : "DB_CustomLanguageBase", flags)
 {
     setWindowTitle(tr("QFrameForm"));
     resize(530, 530);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "D_UI/DB_Frame.h"
+#include "D_UI/DB_RecordPage.h"
 
 class QFrame;
 class QLabel;
@@ -10,7 +10,7 @@ class QTextEdit;
 class QTreeWidget;
 
 // The form of the language page: the languages, the record buttons, name and text.
-class DB_CustomLanguageBase : public DB_Frame
+class DB_CustomLanguageBase : public DB_RecordPage
 {
     Q_OBJECT
 
@@ -18,10 +18,6 @@ public:
     explicit DB_CustomLanguageBase(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
     ~DB_CustomLanguageBase() override;
 
-    QTreeWidget* mList;
-    QPushButton* mNewButton;
-    QPushButton* mDeleteButton;
-    QPushButton* mAcceptButton;
     QFrame* frame;
     QLabel* TextName;
     QLineEdit* mName;

@@ -2,7 +2,6 @@
 
 #include "D_UI/DB_ItemFields.h"
 #include "D_UI/DB_Records.h"
-#include "D_UI/RecordControls.h"
 #include "EquipmentBonus.h"
 #include "FCGuid.h"
 #include "UIListItems.h"
@@ -12,7 +11,6 @@
 #include "odbc/Odbc.h"
 #include "records/DRulesGuids.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,19 +67,13 @@ DB_CustomMagicItem::DB_CustomMagicItem(QWidget* parent, const char* name, Qt::Wi
         mType->addItem(KindWord(i));
     FillList();
     FillCombos();
-    mWeight->setFloatRange(0, 9999);
-    mWeight->setFloatLineStep(0.05f);
-    mWeight->setFloatValue(0);
-    DB_Records::ConnectRecordControls(this);
+    DB_ItemFields::SetUpWeight(mWeight);
     connect(mType, &QComboBox::activated, this, &DB_CustomMagicItem::slot_type);
     connect(mBonusButton, &QPushButton::clicked, this, &DB_CustomMagicItem::slot_bonus);
-    SetMode(1);
-    ShowRecord();
+    Start();
 }
 
 DB_CustomMagicItem::~DB_CustomMagicItem() = default;
-
-void DB_CustomMagicItem::ActivatePage() { QApplication::restoreOverrideCursor(); }
 
 void DB_CustomMagicItem::FillList()
 {
@@ -146,11 +138,7 @@ void DB_CustomMagicItem::FillCombos()
                              DDatabase::MakeSourceFilter(kTableInfoCoin, true, FCString()));
 }
 
-void DB_CustomMagicItem::SetMode(int mode)
-{
-    mMode = mode;
-    mBonusButton->setEnabled(mode == 1);
-}
+void DB_CustomMagicItem::EditModeChanged(int mode) { mBonusButton->setEnabled(mode == 1); }
 
 void DB_CustomMagicItem::EnableWondrousFields(bool on)
 {
@@ -160,64 +148,46 @@ void DB_CustomMagicItem::EnableWondrousFields(bool on)
         widget->setEnabled(on);
 }
 
-void DB_CustomMagicItem::EnableEditing(bool on)
+bool DB_CustomMagicItem::ShowRecord(UIListViewItem* row)
 {
-    mDataFrame->setEnabled(on);
-    mAcceptButton->setEnabled(on);
-}
-
-void DB_CustomMagicItem::ShowRecord()
-{
-    mIsUserRecord = false;
     bool found = false;
-    if (auto* row = dynamic_cast<UIListViewGuidItem*>(mList->currentItem())) {
-        mGuid = row->GetGuid();
-        EnableWondrousFields(false);
-        for (int i = 0; i < 5; ++i) {
-            if (row->text(3) != KindWord(i))
-                continue;
-            mTable = kKindTables[i];
-            mType->setCurrentIndex(i);
-            if (i == kWondrous)
-                EnableWondrousFields(true);
-        }
-        // The kind of a stored record stays.
-        mType->setEnabled(false);
-        const bool wondrous = mTable == kTableInfoWondrousItems;
-        const QString columns = wondrous ? QStringLiteral("Name, CoinCount, CoinType, HelpText, SubType, Weight")
-                                         : QStringLiteral("Name, CoinCount, CoinType, HelpText");
-        Query({QStringLiteral("SELECT %1 FROM %2 WHERE (Guid=?)").arg(columns, MagicItemT(mTable)), {mGuid}},
-              [&](odbc::ResultSet* rows) {
-                  if (!rows->next())
-                      return;
-                  found = true;
-                  mName->setText(Shown(rows->getString(1)));
-                  mCoinValue->setValue(rows->getInt(2));
-                  Util::SetCurrentItemWithData(mCoinType, rows->getInt(3));
-                  if (wondrous) {
-                      Util::SetCurrentItemWithData(mSubtype, rows->getInt(5));
-                      mWeight->setFloatValue(float(rows->getDouble(6)));
-                  }
-                  mText->setPlainText(Shown(rows->getString(4)));
-              });
-        if (found)
-            mIsUserRecord = DB_Records::IsUserRecordRow(row);
+    EnableWondrousFields(false);
+    for (int i = 0; i < 5; ++i) {
+        if (row->text(3) != KindWord(i))
+            continue;
+        mTable = kKindTables[i];
+        mType->setCurrentIndex(i);
+        if (i == kWondrous)
+            EnableWondrousFields(true);
     }
-    if (!found)
-        mGuid = QUuid();
-    mShown = Values();
-    mDeleteButton->setEnabled(found && mIsUserRecord);
-    EnableEditing(found && mIsUserRecord);
+    // The kind of a stored record stays.
+    mType->setEnabled(false);
+    const bool wondrous = mTable == kTableInfoWondrousItems;
+    const QString columns = wondrous ? QStringLiteral("Name, CoinCount, CoinType, HelpText, SubType, Weight")
+                                     : QStringLiteral("Name, CoinCount, CoinType, HelpText");
+    Query({QStringLiteral("SELECT %1 FROM %2 WHERE (Guid=?)").arg(columns, MagicItemT(mTable)), {mRecordGuid}},
+          [&](odbc::ResultSet* rows) {
+              if (!rows->next())
+                  return;
+              found = true;
+              mName->setText(Shown(rows->getString(1)));
+              mCoinValue->setValue(rows->getInt(2));
+              Util::SetCurrentItemWithData(mCoinType, rows->getInt(3));
+              if (wondrous) {
+                  Util::SetCurrentItemWithData(mSubtype, rows->getInt(5));
+                  mWeight->setFloatValue(float(rows->getDouble(6)));
+              }
+              mText->setPlainText(Shown(rows->getString(4)));
+          });
+    return found;
 }
 
-void DB_CustomMagicItem::PrepareNewRecord()
+void DB_CustomMagicItem::RecordShown(bool) { mShown = Values(); }
+
+void DB_CustomMagicItem::ClearForNew()
 {
-    mGuid = QUuid();
     mName->clear();
     EnableWondrousFields(mType->currentIndex() == kWondrous);
-    // Nothing stored to remove until the new record is written.
-    mDeleteButton->setEnabled(false);
-    EnableEditing(true);
     mType->setEnabled(true);
 }
 
@@ -234,19 +204,6 @@ QVariantMap DB_CustomMagicItem::Values() const
     return values;
 }
 
-void DB_CustomMagicItem::slot_selected(QTreeWidgetItem*)
-{
-    if (mMode == 0)
-        SetMode(1);
-    ShowRecord();
-}
-
-void DB_CustomMagicItem::slot_new()
-{
-    SetMode(0);
-    PrepareNewRecord();
-}
-
 void DB_CustomMagicItem::slot_type(int index)
 {
     if (index < 0 || index >= 5)
@@ -255,25 +212,12 @@ void DB_CustomMagicItem::slot_type(int index)
     mTable = kKindTables[index];
 }
 
-void DB_CustomMagicItem::slot_accept()
+bool DB_CustomMagicItem::ChoicesMade()
 {
     QList<QPair<QComboBox*, QString>> boxes = {{mCoinType, tr("coin")}};
     if (mTable == kTableInfoWondrousItems)
         boxes.append({mSubtype, tr("subtype")});
-    if (!CheckBoxes(this, boxes))
-        return;
-    if (mMode == 0) {
-        const QUuid guid = InsertRecord();
-        // Nothing written: the user keeps what he typed and may try again.
-        if (guid.isNull())
-            return;
-        mGuid = guid;
-        SetMode(1);
-        SelectRecordRow(mList, guid);
-    } else {
-        UpdateRecord();
-    }
-    ShowRecord();
+    return CheckBoxes(this, boxes);
 }
 
 QUuid DB_CustomMagicItem::InsertRecord()
@@ -313,7 +257,7 @@ QUuid DB_CustomMagicItem::InsertRecord()
 void DB_CustomMagicItem::UpdateRecord()
 {
     const QVariantMap now = Values();
-    if (!UpdateChanged(this, mTable, mGuid, mShown, now))
+    if (!UpdateChanged(this, mTable, mRecordGuid, mShown, now))
         return;
     if (QTreeWidgetItem* current = mList->currentItem()) {
         current->setText(0, Shown(Stored(mName->text())));
@@ -326,23 +270,12 @@ void DB_CustomMagicItem::UpdateRecord()
     }
 }
 
-void DB_CustomMagicItem::slot_delete()
+QList<Sql> DB_CustomMagicItem::DeleteStatements() const
 {
-    DeleteRecord();
-    ShowRecord();
-}
-
-void DB_CustomMagicItem::DeleteRecord()
-{
-    // Only Yes deletes: closing the question keeps the record.
-    if (mGuid.isNull() || !ConfirmDeletion())
-        return;
-    if (!Execute({QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(MagicItemT(mTable)), {mGuid}}))
-        return;
-    delete mList->currentItem();
+    return {{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(MagicItemT(mTable)), {mRecordGuid}}};
 }
 
 void DB_CustomMagicItem::slot_bonus()
 {
-    EquipmentBonus::Edit(this, mGuid, mName->text(), mDataFrame->isEnabled());
+    EquipmentBonus::Edit(this, mRecordGuid, mName->text(), mDataFrame->isEnabled());
 }

@@ -33,7 +33,7 @@ template <typename T> T* MagicItemBaseNamed(T* widget, const char* name)
 } // namespace
 
 DB_CustomMagicItemBase::DB_CustomMagicItemBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : DB_Frame(parent, name != nullptr ? name : "DB_CustomMagicItemBase", flags)
+    : DB_RecordPage(parent, name != nullptr ? name : "DB_CustomMagicItemBase", flags)
 {
     formwidgets::RecordPageFrame(this);
 
@@ -44,12 +44,7 @@ DB_CustomMagicItemBase::DB_CustomMagicItemBase(QWidget* parent, const char* name
     // Names are the longest texts: room for them beside the narrow columns.
     mList->setColumnWidth(0, 190);
 
-    mNewButton = MagicItemBaseNamed(new QPushButton(tr("&New"), this), "mNewButton");
-    mNewButton->setFixedSize(60, 25);
-    mDeleteButton = MagicItemBaseNamed(new QPushButton(tr("&Remove"), this), "mDeleteButton");
-    mDeleteButton->setFixedSize(60, 25);
-    mAcceptButton = MagicItemBaseNamed(new QPushButton(tr("&Accept"), this), "mAcceptButton");
-    mAcceptButton->setFixedSize(80, 25);
+    MakeRecordButtons();
     mBonusButton = MagicItemBaseNamed(new QPushButton(tr("&Bonus"), this), "mBonusButton");
     mBonusButton->setFixedSize(80, 25);
     auto* buttons = new QHBoxLayout;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "D_UI/DB_Frame.h"
+#include "D_UI/DB_RecordPage.h"
 
 class QComboBox;
 class QFrame;
@@ -13,7 +13,7 @@ class QTreeWidget;
 class UISpinBoxFloat;
 
 // The form of the magic items page.
-class DB_CustomMagicItemBase : public DB_Frame
+class DB_CustomMagicItemBase : public DB_RecordPage
 {
     Q_OBJECT
 
@@ -21,12 +21,7 @@ public:
     explicit DB_CustomMagicItemBase(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
     ~DB_CustomMagicItemBase() override;
 
-    QTreeWidget* mList;
-    QPushButton* mNewButton;
-    QPushButton* mDeleteButton;
-    QPushButton* mAcceptButton;
     QPushButton* mBonusButton;
-    QFrame* mDataFrame;
     QLabel* TextName;
     QLineEdit* mName;
     QLabel* TextPrice;

@@ -1,7 +1,6 @@
 #include "D_UI/DB_CustomSkill.h"
 
 #include "D_UI/DB_Records.h"
-#include "D_UI/RecordControls.h"
 #include "FCGuid.h"
 #include "UIListItems.h"
 #include "common/ComboRows.h"
@@ -13,7 +12,6 @@
 #include "records/DSkillInfo.h"
 #include "records/DSubSkillInfo.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHash>
@@ -48,44 +46,30 @@ bool Exists(const Sql& sql, bool* failed)
 DB_CustomSkill::DB_CustomSkill(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : DB_CustomSkillBase(parent, name, flags)
 {
-    mRecordGuid = QUuid();
-    mSubRecordGuid = QUuid();
-    mEditMode = 1;
-    mEditable = false;
     FillList();
     FillAbilityBox();
     FillClassList();
-    DB_Records::ConnectRecordControls(this);
     connect(mToList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_tab_selected(item); });
     connect(mFromList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { slot_tab_selected(item); });
     connect(mTabDeleteButton, &QPushButton::clicked, this, &DB_CustomSkill::slot_tab_delete);
     connect(mTabAddClassButton, &QPushButton::clicked, this, &DB_CustomSkill::slot_tab_class_add);
     connect(mTabAddProhibitedButton, &QPushButton::clicked, this, &DB_CustomSkill::slot_tab_prohibited_add);
     connect(mSubSkill, qOverload<int>(&QComboBox::activated), this, &DB_CustomSkill::slot_SubtypeChanged);
-    SetEditMode(1);
-    LoadRecord();
-    UpdateTabButtons();
+    Start();
 }
 
 DB_CustomSkill::~DB_CustomSkill() = default;
 
-void DB_CustomSkill::ActivatePage() { QApplication::restoreOverrideCursor(); }
-
-void DB_CustomSkill::SetEditMode(int mode)
+void DB_CustomSkill::EditModeChanged(int mode)
 {
-    mEditMode = mode;
     if (mode == 0) {
         mSubSkill->setEnabled(true);
         mTab->setEnabled(false);
+        // A new record has no class rows yet.
+        mToList->clear();
     } else if (mode == 1) {
         mTab->setEnabled(true);
     }
-}
-
-void DB_CustomSkill::SetEditEnabled(bool enabled)
-{
-    mDataFrame->setEnabled(enabled);
-    mAcceptButton->setEnabled(enabled);
 }
 
 void DB_CustomSkill::SetSkillFieldsEnabled(bool enabled)
@@ -195,82 +179,62 @@ void DB_CustomSkill::FillList()
     MakeFirstRowCurrent(mList);
 }
 
-void DB_CustomSkill::LoadRecord()
+bool DB_CustomSkill::ShowRecord(UIListViewItem* item)
 {
-    mEditable = false;
+    auto* row = dynamic_cast<SkillItem*>(item);
+    if (row == nullptr)
+        return false;
     bool loaded = false;
     QString name;
     QString text;
     int parentIndex = 0;
-    bool subSkill = false;
-    if (auto* row = dynamic_cast<SkillItem*>(mList->currentItem())) {
-        mRecordGuid = row->GetSkillGuid();
-        mSubRecordGuid = row->GetSubSkillGuid();
-        subSkill = !mSubRecordGuid.isNull();
-        if (subSkill) {
-            DSubSkillInfo info;
-            if (DDatabase::GetInfo(kTableInfoSkillSub, mRecordGuid, mSubRecordGuid, &info)) {
-                name = info.GetSubSkillName();
-                FCString help;
-                DDatabase::GetHelpText(kTableInfoSkillSub, mRecordGuid, mSubRecordGuid, help);
-                text = help;
-            }
-            parentIndex = Util::GetIndexOfItemWithGuid(mSubSkill, mRecordGuid);
+    mRecordGuid = row->GetSkillGuid();
+    mSubRecordGuid = row->GetSubSkillGuid();
+    const bool subSkill = !mSubRecordGuid.isNull();
+    if (subSkill) {
+        DSubSkillInfo info;
+        if (DDatabase::GetInfo(kTableInfoSkillSub, mRecordGuid, mSubRecordGuid, &info)) {
+            name = info.GetSubSkillName();
+            FCString help;
+            DDatabase::GetHelpText(kTableInfoSkillSub, mRecordGuid, mSubRecordGuid, help);
+            text = help;
         }
-        DSkillInfo skill;
-        if (DDatabase::GetInfo(kTableInfoSkill, mRecordGuid, &skill)) {
-            Util::SetCurrentItemWithData(mAbility, skill.GetAbilityModId());
-            mUntrained->setChecked(skill.GetUseUntrained());
-            mACPenalty->setChecked(skill.GetDoesACPenaltyApply());
-            mNPPenalty->setChecked(skill.GetDoesNonProfACPenaltyApply());
-            if (!subSkill) {
-                name = skill.GetSkillName();
-                FCString help;
-                DDatabase::GetHelpText(kTableInfoSkill, mRecordGuid, help);
-                text = help;
-                parentIndex = 0;
-            }
-            mEditable = DB_Records::IsUserRecordRow(row);
-            loaded = true;
-        }
-        mName->setText(Shown(name));
-        mText->setPlainText(Shown(text));
-        SetSkillFieldsEnabled(!subSkill);
-        mSubSkill->setEnabled(subSkill);
-        mSubSkill->setCurrentIndex(parentIndex < 0 ? 0 : parentIndex);
+        parentIndex = Util::GetIndexOfItemWithGuid(mSubSkill, mRecordGuid);
     }
-    if (!loaded) {
-        mRecordGuid = QUuid();
+    DSkillInfo skill;
+    if (DDatabase::GetInfo(kTableInfoSkill, mRecordGuid, &skill)) {
+        Util::SetCurrentItemWithData(mAbility, skill.GetAbilityModId());
+        mUntrained->setChecked(skill.GetUseUntrained());
+        mACPenalty->setChecked(skill.GetDoesACPenaltyApply());
+        mNPPenalty->setChecked(skill.GetDoesNonProfACPenaltyApply());
+        if (!subSkill) {
+            name = skill.GetSkillName();
+            FCString help;
+            DDatabase::GetHelpText(kTableInfoSkill, mRecordGuid, help);
+            text = help;
+            parentIndex = 0;
+        }
+        loaded = true;
+    }
+    mName->setText(Shown(name));
+    mText->setPlainText(Shown(text));
+    SetSkillFieldsEnabled(!subSkill);
+    mSubSkill->setEnabled(subSkill);
+    mSubSkill->setCurrentIndex(parentIndex < 0 ? 0 : parentIndex);
+    return loaded;
+}
+
+void DB_CustomSkill::RecordShown(bool found)
+{
+    if (!found)
         mSubRecordGuid = QUuid();
-    }
     FillUsabilityList();
-    mDeleteButton->setEnabled(loaded && mEditable);
-    SetEditEnabled(loaded && mEditable);
-}
-
-void DB_CustomSkill::slot_selected(QTreeWidgetItem*)
-{
-    if (mEditMode == 0)
-        SetEditMode(1);
-    LoadRecord();
-    UpdateTabButtons();
-}
-
-void DB_CustomSkill::slot_new()
-{
-    SetEditMode(0);
-    mToList->clear();
-    ClearForNew();
 }
 
 void DB_CustomSkill::ClearForNew()
 {
-    mRecordGuid = QUuid();
     mSubRecordGuid = QUuid();
     mName->clear();
-    // Nothing to remove until the new record is written.
-    mDeleteButton->setEnabled(false);
-    SetEditEnabled(true);
 }
 
 void DB_CustomSkill::slot_SubtypeChanged(int)
@@ -281,44 +245,37 @@ void DB_CustomSkill::slot_SubtypeChanged(int)
         ShowSkillFields(parent);
 }
 
-void DB_CustomSkill::slot_accept()
+// Characters take skills from the loaded skills, not the table.
+void DB_CustomSkill::RecordsChanged() { DDatabase::LoadSkillMap(nullptr); }
+
+void DB_CustomSkill::ShowInserted(const QUuid&)
 {
-    if (mEditMode == 0) {
-        // Nothing written: new-record mode and the typed values stay for another try.
-        if (InsertRecord().isNull())
-            return;
-        DDatabase::LoadSkillMap(nullptr);
-        SetEditMode(1);
-        const QUuid skill = mRecordGuid;
-        const QUuid subSkill = mSubRecordGuid;
-        FillList();
-        mRecordGuid = skill;
-        mSubRecordGuid = subSkill;
-        QTreeWidgetItem* found = nullptr;
-        for (int i = 0; found == nullptr && i < mList->topLevelItemCount(); ++i) {
-            auto* row = dynamic_cast<SkillItem*>(mList->topLevelItem(i));
-            if (row == nullptr || row->GetSkillGuid() != skill)
-                continue;
-            found = row;
-            if (!subSkill.isNull()) {
-                found = nullptr;
-                for (int j = 0; j < row->childCount(); ++j) {
-                    auto* child = dynamic_cast<SkillItem*>(row->child(j));
-                    if (child != nullptr && child->GetSubSkillGuid() == subSkill)
-                        found = child;
-                }
+    // A new sub-skill is shown under its skill.
+    const QUuid skill = mRecordGuid;
+    const QUuid subSkill = mSubRecordGuid;
+    FillList();
+    mRecordGuid = skill;
+    mSubRecordGuid = subSkill;
+    QTreeWidgetItem* found = nullptr;
+    for (int i = 0; found == nullptr && i < mList->topLevelItemCount(); ++i) {
+        auto* row = dynamic_cast<SkillItem*>(mList->topLevelItem(i));
+        if (row == nullptr || row->GetSkillGuid() != skill)
+            continue;
+        found = row;
+        if (!subSkill.isNull()) {
+            found = nullptr;
+            for (int j = 0; j < row->childCount(); ++j) {
+                auto* child = dynamic_cast<SkillItem*>(row->child(j));
+                if (child != nullptr && child->GetSubSkillGuid() == subSkill)
+                    found = child;
             }
         }
-        if (found != nullptr) {
-            found->setSelected(true);
-            mList->setCurrentItem(found);
-            mList->scrollToItem(found);
-        }
-    } else {
-        UpdateRecord();
     }
-    LoadRecord();
-    UpdateTabButtons();
+    if (found != nullptr) {
+        found->setSelected(true);
+        mList->setCurrentItem(found);
+        mList->scrollToItem(found);
+    }
 }
 
 QUuid DB_CustomSkill::InsertRecord()
@@ -401,34 +358,19 @@ void DB_CustomSkill::UpdateRecord()
     }
 }
 
-void DB_CustomSkill::slot_delete()
+QList<Sql> DB_CustomSkill::DeleteStatements() const
 {
-    DeleteRecord();
-    DDatabase::LoadSkillMap(nullptr);
-    LoadRecord();
-    UpdateTabButtons();
-}
-
-void DB_CustomSkill::DeleteRecord()
-{
-    if (mRecordGuid.isNull() || !ConfirmDeletion())
-        return;
     const QString usability = SkillT(kTableInfoClassSkillUsability);
-    bool removed = false;
     if (mSubRecordGuid.isNull()) {
         // The skill goes with its sub-skills and every usability row, or nothing goes.
-        removed = ExecuteAll({{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(SkillT(kTableInfoSkill)), {mRecordGuid}},
-                              {QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(SkillT(kTableInfoSkillSub)), {mRecordGuid}},
-                              {QStringLiteral("DELETE FROM %1 WHERE (SkillId=?);").arg(usability), {mRecordGuid}}});
-    } else {
-        // A sub-skill's usability rows left behind would bar the whole skill for the class.
-        removed = ExecuteAll(
-            {{QStringLiteral("DELETE FROM %1 WHERE ([Guid]=?) AND ([SubGuid]=?)").arg(SkillT(kTableInfoSkillSub)),
-              {mRecordGuid, mSubRecordGuid}},
-             {QStringLiteral("DELETE FROM %1 WHERE (SkillId=?) AND (SubSkillId=?);").arg(usability), {mRecordGuid, mSubRecordGuid}}});
+        return {{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(SkillT(kTableInfoSkill)), {mRecordGuid}},
+                {QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(SkillT(kTableInfoSkillSub)), {mRecordGuid}},
+                {QStringLiteral("DELETE FROM %1 WHERE (SkillId=?);").arg(usability), {mRecordGuid}}};
     }
-    if (removed)
-        delete mList->currentItem();
+    // A sub-skill's usability rows left behind would bar the whole skill for the class.
+    return {{QStringLiteral("DELETE FROM %1 WHERE ([Guid]=?) AND ([SubGuid]=?)").arg(SkillT(kTableInfoSkillSub)),
+             {mRecordGuid, mSubRecordGuid}},
+            {QStringLiteral("DELETE FROM %1 WHERE (SkillId=?) AND (SubSkillId=?);").arg(usability), {mRecordGuid, mSubRecordGuid}}};
 }
 
 void DB_CustomSkill::FillClassList()

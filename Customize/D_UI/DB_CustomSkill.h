@@ -17,20 +17,11 @@ public:
     explicit DB_CustomSkill(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
     ~DB_CustomSkill() override;
 
-    void ActivatePage() override;
-
-    // The skill; for a sub-skill the skill it belongs to.
-    const QUuid& GetRecordGuid() const { return mRecordGuid; }
-    // The sub-skill; null for a skill.
+    // The record GUID is the skill's; for a sub-skill the skill it belongs to. The sub-skill;
+    // null for a skill.
     const QUuid& GetSubRecordGuid() const { return mSubRecordGuid; }
-    int GetEditMode() const { return mEditMode; }
-    bool GetEditable() const { return mEditable; }
 
 public slots:
-    void slot_new();
-    void slot_delete();
-    void slot_accept();
-    void slot_selected(QTreeWidgetItem* item);
     void slot_tab_class_add();
     void slot_tab_prohibited_add();
     void slot_tab_delete();
@@ -38,27 +29,27 @@ public slots:
     void slot_SubtypeChanged(int index);
 
 protected:
-    void SetEditMode(int mode);
+    Upkeep ListUpkeep() const override { return Upkeep::OwnRows; }
+    void EditModeChanged(int mode) override;
     void FillAbilityBox();
     void FillClassList();
     void FillUsabilityList();
     void AddUsability(int usability);
     void UpdateTabButtons();
-    void FillList();
-    void LoadRecord();
-    void ClearForNew();
-    // The new record's GUID; null when nothing was written.
-    QUuid InsertRecord();
-    void UpdateRecord();
-    void DeleteRecord();
-    void SetEditEnabled(bool enabled);
+    void FillList() override;
+    bool ShowRecord(UIListViewItem* row) override;
+    void RecordShown(bool found) override;
+    void ClearForNew() override;
+    // Keeps the skill and sub-skill written as the page's.
+    QUuid InsertRecord() override;
+    void UpdateRecord() override;
+    QList<DB_Records::Sql> DeleteStatements() const override;
+    void RecordsChanged() override;
+    void ShowInserted(const QUuid& guid) override;
     // Enables the ability box and the check boxes, which only a skill has.
     void SetSkillFieldsEnabled(bool enabled);
     // Shows a skill's ability and flags.
     void ShowSkillFields(const QUuid& skill);
 
-    QUuid mRecordGuid;
     QUuid mSubRecordGuid;
-    int mEditMode = 1;
-    bool mEditable = false;
 };

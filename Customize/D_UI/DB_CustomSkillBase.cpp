@@ -38,7 +38,7 @@ QComboBox* ReadOnlyBox(QWidget* parent, const char* name, int width)
 } // namespace
 
 DB_CustomSkillBase::DB_CustomSkillBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : DB_Frame(parent, name != nullptr ? name : "DB_CustomSkillBase", flags)
+    : DB_RecordPage(parent, name != nullptr ? name : "DB_CustomSkillBase", flags)
 {
     formwidgets::RecordPageFrame(this);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "D_UI/DB_Frame.h"
+#include "D_UI/DB_RecordPage.h"
 
 class QCheckBox;
 class QComboBox;
@@ -19,7 +19,7 @@ class QWidget;
 // The form of the skill page: skills with their sub-skills, the record buttons, the skill's
 // fields with the parent box, and the classes that have the skill as a class skill or may
 // not use it. Widgets only; the page fills and connects them.
-class DB_CustomSkillBase : public DB_Frame
+class DB_CustomSkillBase : public DB_RecordPage
 {
     Q_OBJECT
 
@@ -27,11 +27,6 @@ public:
     explicit DB_CustomSkillBase(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
     ~DB_CustomSkillBase() override;
 
-    QTreeWidget* mList;
-    QPushButton* mNewButton;
-    QPushButton* mDeleteButton;
-    QPushButton* mAcceptButton;
-    QFrame* mDataFrame;
     QLabel* TextName;
     QLineEdit* mName;
     QComboBox* mSubSkill;

@@ -1,6 +1,5 @@
 #include "D_UI/DB_CustomSpell.h"
 
-#include "D_UI/RecordControls.h"
 #include "FCGuid.h"
 #include "UIListItems.h"
 #include "common/RowChosen.h"
@@ -101,21 +100,16 @@ void AddNoneOnTop(QComboBox* box, const QString& text)
 DB_CustomSpell::DB_CustomSpell(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : DB_CustomSpellBase(parent, name, flags)
 {
-    mMode = 1;
-    mGuid = QUuid();
-    mIsUserRecord = false;
     FillList();
     FillCombos();
     FillLevelList();
-    DB_Records::ConnectRecordControls(this);
     connect(mTabClass, QOverload<int>::of(&QComboBox::activated), this, &DB_CustomSpell::slot_tab_class);
     connect(mTabDomain, QOverload<int>::of(&QComboBox::activated), this, &DB_CustomSpell::slot_tab_domain);
     connect(mTabDiscipline, QOverload<int>::of(&QComboBox::activated), this, &DB_CustomSpell::slot_tab_discipline);
     ConnectRowChosen(mToList, this, [this](QTreeWidgetItem* item) { slot_tab_selected(item); });
     connect(mTabDeleteButton, &QPushButton::clicked, this, &DB_CustomSpell::slot_tab_delete);
     connect(mTabAddButton, &QPushButton::clicked, this, &DB_CustomSpell::slot_tab_add);
-    SetMode(1);
-    ShowRecord();
+    Start();
 }
 
 DB_CustomSpell::~DB_CustomSpell() = default;
@@ -210,112 +204,72 @@ void DB_CustomSpell::FillCombos()
     Util::FillComboWithTable(mComponents, kTableTypesSpellComponentFlags, 0, 2147483647, id, name);
 }
 
-void DB_CustomSpell::ShowRecord()
+bool DB_CustomSpell::ShowRecord(UIListViewItem*)
 {
-    mIsUserRecord = false;
-    bool found = false;
-    if (auto* row = dynamic_cast<UIListViewGuidItem*>(mList->currentItem())) {
-        mGuid = row->GetGuid();
-        DSpellInfo info;
-        if (DDatabase::GetInfo(kTableInfoSpell, mGuid, &info)) {
-            found = true;
-            mName->setText(Shown(info.GetSpellName()));
-            Util::SetCurrentItemWithGuid(mSchool, info.GetSchoolId());
-            mCastingTime->setValue(info.GetCastingTime());
-            Util::SetCurrentItemWithData(mCastingTimeUnits, info.GetCastingTimeType());
-            Util::SetCurrentItemWithData(mRange, info.GetRangeType());
-            Util::SetCurrentItemWithData(mDuration, info.GetDurationType());
-            Util::SetCurrentItemWithData(mSave, info.GetSaveType());
-            Util::SetCurrentItemWithData(mComponents, info.GetComponentsId());
-            Util::SetCurrentItemWithData(mResistance, info.GetResistanceId());
-            Util::SetCurrentItemWithData(mDescriptor, info.GetDescriptorsId());
-            // The spell record does not keep the target or area.
-            QString target;
-            Query({QStringLiteral("SELECT [Target/Area] FROM %1 WHERE (Guid=?)").arg(SpellName(kTableInfoSpell)), {mGuid}},
-                  [&target](odbc::ResultSet* rows) {
-                      if (rows->next())
-                          target = rows->getString(1);
-                  });
-            mTargetArea->setText(Shown(target));
-            FCString text;
-            DDatabase::GetHelpText(kTableInfoSpell, mGuid, text);
-            mText->setPlainText(Shown(text));
-            mIsUserRecord = DB_Records::IsUserRecordRow(row);
-            mShown = CurrentFields();
-            FillLevelList();
-        }
-    }
-    if (!found) {
-        mGuid = QUuid();
+    DSpellInfo info;
+    if (!DDatabase::GetInfo(kTableInfoSpell, mRecordGuid, &info))
+        return false;
+    mName->setText(Shown(info.GetSpellName()));
+    Util::SetCurrentItemWithGuid(mSchool, info.GetSchoolId());
+    mCastingTime->setValue(info.GetCastingTime());
+    Util::SetCurrentItemWithData(mCastingTimeUnits, info.GetCastingTimeType());
+    Util::SetCurrentItemWithData(mRange, info.GetRangeType());
+    Util::SetCurrentItemWithData(mDuration, info.GetDurationType());
+    Util::SetCurrentItemWithData(mSave, info.GetSaveType());
+    Util::SetCurrentItemWithData(mComponents, info.GetComponentsId());
+    Util::SetCurrentItemWithData(mResistance, info.GetResistanceId());
+    Util::SetCurrentItemWithData(mDescriptor, info.GetDescriptorsId());
+    // The spell record does not keep the target or area.
+    QString target;
+    Query({QStringLiteral("SELECT [Target/Area] FROM %1 WHERE (Guid=?)").arg(SpellName(kTableInfoSpell)), {mRecordGuid}},
+          [&target](odbc::ResultSet* rows) {
+              if (rows->next())
+                  target = rows->getString(1);
+          });
+    mTargetArea->setText(Shown(target));
+    FCString text;
+    DDatabase::GetHelpText(kTableInfoSpell, mRecordGuid, text);
+    mText->setPlainText(Shown(text));
+    mShown = CurrentFields();
+    return true;
+}
+
+void DB_CustomSpell::RecordShown(bool found)
+{
+    if (found) {
+        FillLevelList();
+    } else {
         // No spell, no levels: the rows of the spell shown before belong to it alone.
         mToList->clear();
-        UpdateLevelButtons();
     }
-    mDeleteButton->setEnabled(found && mIsUserRecord);
-    EnableEditing(found && mIsUserRecord);
+    UpdateLevelButtons();
 }
 
-void DB_CustomSpell::SetMode(int mode)
+void DB_CustomSpell::EditModeChanged(int mode)
 {
-    mMode = mode;
     mTab->setEnabled(mode == 1);
+    // A new spell has no levels yet.
+    if (mode == 0)
+        mToList->clear();
 }
 
-void DB_CustomSpell::EnableEditing(bool enabled)
+void DB_CustomSpell::ClearForNew()
 {
-    mDataFrame->setEnabled(enabled);
-    mAcceptButton->setEnabled(enabled);
-}
-
-void DB_CustomSpell::PrepareNewRecord()
-{
-    mGuid = QUuid();
     mName->clear();
-    // Nothing stored to remove until the new spell is accepted.
-    mDeleteButton->setEnabled(false);
-    EnableEditing(true);
     UpdateLevelButtons();
 }
 
-void DB_CustomSpell::slot_selected(QTreeWidgetItem*)
-{
-    if (mMode == 0)
-        SetMode(1);
-    ShowRecord();
-    UpdateLevelButtons();
-}
-
-void DB_CustomSpell::slot_new()
-{
-    SetMode(0);
-    mToList->clear();
-    PrepareNewRecord();
-}
-
-void DB_CustomSpell::slot_accept()
+bool DB_CustomSpell::ChoicesMade()
 {
     // A spell stored without an entry the list joins on would drop out of the list.
-    if (!CheckChoices(this, {{mSchool, TextSchool->text()},
-                             {mDescriptor, TextDescriptor->text()},
-                             {mComponents, TextDuration_2->text()},
-                             {mDuration, TextDuration->text()},
-                             {mCastingTimeUnits, TextCastingTime->text()},
-                             {mRange, TextRange->text()},
-                             {mResistance, TextResistance->text()},
-                             {mSave, TextSave->text()}}))
-        return;
-    if (mMode == 0) {
-        const QUuid guid = InsertRecord();
-        // Nothing written: the user keeps what he typed and may try again.
-        if (guid.isNull())
-            return;
-        mGuid = guid;
-        SetMode(1);
-        SelectRecordRow(mList, mGuid);
-    } else {
-        UpdateRecord();
-    }
-    ShowRecord();
+    return CheckChoices(this, {{mSchool, TextSchool->text()},
+                               {mDescriptor, TextDescriptor->text()},
+                               {mComponents, TextDuration_2->text()},
+                               {mDuration, TextDuration->text()},
+                               {mCastingTimeUnits, TextCastingTime->text()},
+                               {mRange, TextRange->text()},
+                               {mResistance, TextResistance->text()},
+                               {mSave, TextSave->text()}});
 }
 
 QList<Field> DB_CustomSpell::CurrentFields() const
@@ -385,39 +339,20 @@ QUuid DB_CustomSpell::InsertRecord()
 
 void DB_CustomSpell::UpdateRecord()
 {
-    switch (UpdateChanged(SpellName(kTableInfoSpell), mGuid, ChangedFields(CurrentFields(), mShown))) {
-    case UpdateResult::Written:
-        if (QTreeWidgetItem* current = mList->currentItem())
-            SetTexts(current, RowTexts(current->text(1), mComponents->currentText()));
-        break;
-    case UpdateResult::Vanished:
-        ReportVanished(this);
-        break;
-    case UpdateResult::Failed:
-        break;
-    }
-}
-
-void DB_CustomSpell::slot_delete()
-{
-    DeleteRecord();
-    FillLevelList();
-    ShowRecord();
-}
-
-void DB_CustomSpell::DeleteRecord()
-{
-    if (mGuid.isNull() || !ConfirmDeletion())
+    if (!WriteChanged(this, SpellName(kTableInfoSpell), mRecordGuid, CurrentFields(), mShown))
         return;
+    if (QTreeWidgetItem* current = mList->currentItem())
+        SetTexts(current, RowTexts(current->text(1), mComponents->currentText()));
+}
+
+QList<Sql> DB_CustomSpell::DeleteStatements() const
+{
     // The spell goes with its levels of every set, or nothing goes.
-    const QList<Sql> statements{
-        {QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(SpellName(kTableInfoSpell)), {mGuid}},
-        {QStringLiteral("DELETE FROM %1 WHERE (Id=?);").arg(SpellName(kTableInfoSpellLevel)), {mGuid}},
-    };
-    if (!ExecuteAll(statements))
-        return;
-    delete Util::GetItemWithGuid(mList, mGuid);
+    return {{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(SpellName(kTableInfoSpell)), {mRecordGuid}},
+            {QStringLiteral("DELETE FROM %1 WHERE (Id=?);").arg(SpellName(kTableInfoSpellLevel)), {mRecordGuid}}};
 }
+
+void DB_CustomSpell::RecordRemoved() { delete Util::GetItemWithGuid(mList, mRecordGuid); }
 
 // ---------------------------------------------------------------- the spell's levels
 
@@ -446,7 +381,7 @@ void DB_CustomSpell::FillLevelChoices()
 void DB_CustomSpell::FillLevelList()
 {
     mToList->clear();
-    if (!mGuid.isNull()) {
+    if (!mRecordGuid.isNull()) {
         const QString L = SpellName(kTableInfoSpellLevel), S = SpellName(kTableTypesSet), C = SpellName(kTableInfoClass);
         const QString part = QStringLiteral(
             "SELECT %1.Id,ClassId,DomainId,[Level],%1.SetType,%2.Name AS setName,%3.Name AS className,%4.Name AS domainName "
@@ -455,7 +390,7 @@ void DB_CustomSpell::FillLevelList()
         const QString sql = part.arg(L, S, C, SpellName(kTableInfoDomain)) + QStringLiteral(" UNION ") +
                             part.arg(L, S, C, SpellName(kTableInfoPsionDisciplines));
         mToList->setSortingEnabled(false);
-        Query({sql, {mGuid, mGuid}}, [this](odbc::ResultSet* rows) {
+        Query({sql, {mRecordGuid, mRecordGuid}}, [this](odbc::ResultSet* rows) {
             const int classId = rows->findColumn(QStringLiteral("ClassId")),
                       domainId = rows->findColumn(QStringLiteral("DomainId")),
                       level = rows->findColumn(QStringLiteral("Level")), set = rows->findColumn(QStringLiteral("SetType")),
@@ -493,13 +428,13 @@ void DB_CustomSpell::UpdateLevelButtons()
     if (other.isNull())
         other = Util::GetCurrentItemGuid(mTabDiscipline);
     // Levels hang on a stored spell: none while no spell is shown or a new one is entered.
-    if (!mGuid.isNull() && mMode == 1 && !(cls.isNull() && other.isNull())) {
+    if (!mRecordGuid.isNull() && mEditMode == 1 && !(cls.isNull() && other.isNull())) {
         const QString L = SpellName(kTableInfoSpellLevel);
         bool stored = true;
         const bool ran = Query({QStringLiteral("SELECT %1.Id, %1.ClassId, %1.DomainId FROM  %1 WHERE (Id=?) AND (ClassId=?) "
                                                "AND (DomainId=?)")
                                     .arg(L),
-                                {mGuid, cls, other}},
+                                {mRecordGuid, cls, other}},
                                [&stored](odbc::ResultSet* rows) { stored = rows->next(); });
         mTabAddButton->setEnabled(ran && !stored);
     }
@@ -543,7 +478,7 @@ void DB_CustomSpell::slot_tab_selected(QTreeWidgetItem*) { UpdateLevelButtons();
 
 void DB_CustomSpell::slot_tab_add()
 {
-    if (mGuid.isNull() || mMode != 1)
+    if (mRecordGuid.isNull() || mEditMode != 1)
         return;
     const QUuid cls = Util::GetCurrentItemGuid(mTabClass);
     QUuid other = Util::GetCurrentItemGuid(mTabDomain);
@@ -566,7 +501,7 @@ void DB_CustomSpell::slot_tab_add()
     const int level = mTabLevel->value();
     const QString sql = QStringLiteral("INSERT INTO %1 ([Id],[SetType],[ClassId],[DomainId],[Level]) VALUES (?, ?, ?, ?, ?)")
                             .arg(SpellName(kTableInfoSpellLevel));
-    if (Execute({sql, {mGuid, kSetUser, cls, other, level}})) {
+    if (Execute({sql, {mRecordGuid, kSetUser, cls, other, level}})) {
         auto* row = new UIListViewDoubleGuidItem(mToList);
         SetTexts(row, {text, QStringLiteral("User"), QString::number(level)});
         row->setGuid(cls, 0);
@@ -581,11 +516,11 @@ void DB_CustomSpell::slot_tab_delete()
 {
     auto* row = dynamic_cast<UIListViewDoubleGuidItem*>(SelectedLevel(mToList));
     // Shipped levels stay; without a spell there is nothing of it to remove.
-    if (!DB_Records::IsUserRecordRow(row) || mGuid.isNull())
+    if (!DB_Records::IsUserRecordRow(row) || mRecordGuid.isNull())
         return;
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE (Id=?) AND (ClassId=?) AND (DomainId=?) AND (Level=?)")
                             .arg(SpellName(kTableInfoSpellLevel));
-    if (Execute({sql, {mGuid, row->getGuid(0), row->getGuid(1), row->text(2).toInt()}}))
+    if (Execute({sql, {mRecordGuid, row->getGuid(0), row->getGuid(1), row->text(2).toInt()}}))
         delete row;
     UpdateLevelButtons();
 }

@@ -3,8 +3,6 @@
 #include "D_UI/DB_CustomSpellBase.h"
 #include "D_UI/DB_Records.h"
 
-#include <QUuid>
-
 class QTreeWidgetItem;
 
 // The spells page: every spell of the loaded sets, the shipped ones read-only; the user adds,
@@ -20,19 +18,13 @@ public:
 
     void ActivatePage() override;
 
-    const QUuid& GetRecordGuid() const { return mGuid; }
-    // 0 while a new spell is entered, 1 otherwise.
-    int GetMode() const { return mMode; }
-    bool IsUserRecord() const { return mIsUserRecord; }
+    int GetMode() const { return GetEditMode(); }
+    bool IsUserRecord() const { return GetEditable(); }
 
     // The abbreviations of the component bits, "V, S, M" for 7.
     static QString ComponentsText(int components);
 
 public slots:
-    void slot_new();
-    void slot_delete();
-    void slot_accept();
-    void slot_selected(QTreeWidgetItem* item);
     void slot_tab_add();
     void slot_tab_delete();
     void slot_tab_class(int);
@@ -41,16 +33,18 @@ public slots:
     void slot_tab_selected(QTreeWidgetItem* item);
 
 protected:
-    void FillList();
+    Upkeep ListUpkeep() const override { return Upkeep::OwnRows; }
+    void FillList() override;
     void FillCombos();
-    void ShowRecord();
-    void SetMode(int mode);
-    void PrepareNewRecord();
-    void EnableEditing(bool enabled);
-    // The new spell's GUID; null when nothing was written.
-    QUuid InsertRecord();
-    void UpdateRecord();
-    void DeleteRecord();
+    bool ShowRecord(UIListViewItem* row) override;
+    void RecordShown(bool found) override;
+    void ClearForNew() override;
+    bool ChoicesMade() override;
+    QUuid InsertRecord() override;
+    void UpdateRecord() override;
+    QList<DB_Records::Sql> DeleteStatements() const override;
+    void RecordRemoved() override;
+    void EditModeChanged(int mode) override;
 
     void FillLevelChoices();
     void FillLevelList();
@@ -61,9 +55,6 @@ private:
     // The texts of a spell row from the widgets.
     QStringList RowTexts(const QString& setName, const QString& components) const;
 
-    int mMode = 1;
-    QUuid mGuid;
-    bool mIsUserRecord = false;
     // The fields as the spell was shown: Accept writes only what differs.
     QList<DB_Records::Field> mShown;
 };

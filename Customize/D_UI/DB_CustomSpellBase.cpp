@@ -19,7 +19,7 @@
 using namespace formwidgets;
 
 DB_CustomSpellBase::DB_CustomSpellBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : DB_Frame(parent, name != nullptr ? name : "DB_CustomSpellBase", flags)
+    : DB_RecordPage(parent, name != nullptr ? name : "DB_CustomSpellBase", flags)
 {
     formwidgets::RecordPageFrame(this);
 
@@ -29,12 +29,7 @@ DB_CustomSpellBase::DB_CustomSpellBase(QWidget* parent, const char* name, Qt::Wi
                                       tr("Resistance"), tr("Text")});
     mList->setMinimumSize(520, 125);
 
-    mNewButton = Button(tr("&New"), this, "mNewButton");
-    mNewButton->setFixedSize(60, 25);
-    mDeleteButton = Button(tr("&Remove"), this, "mDeleteButton");
-    mDeleteButton->setFixedSize(60, 25);
-    mAcceptButton = Button(tr("&Accept"), this, "mAcceptButton");
-    mAcceptButton->setFixedSize(80, 25);
+    MakeRecordButtons();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(mNewButton);
     buttons->addWidget(mDeleteButton);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "D_UI/DB_Frame.h"
+#include "D_UI/DB_RecordPage.h"
 
 class QComboBox;
 class QFrame;
@@ -15,7 +15,7 @@ class QWidget;
 
 // The form of the spell page: the spells, the record buttons, the spell's fields and the tab
 // of its levels per class, domain or discipline.
-class DB_CustomSpellBase : public DB_Frame
+class DB_CustomSpellBase : public DB_RecordPage
 {
     Q_OBJECT
 
@@ -23,11 +23,6 @@ public:
     explicit DB_CustomSpellBase(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
     ~DB_CustomSpellBase() override;
 
-    QPushButton* mNewButton;
-    QPushButton* mDeleteButton;
-    QPushButton* mAcceptButton;
-    QTreeWidget* mList;
-    QFrame* mDataFrame;
     QLabel* TextName;
     QLineEdit* mName;
     QLabel* TextSchool;

@@ -1,7 +1,6 @@
 #include "D_UI/DB_CustomTemplate.h"
 
 #include "D_UI/DB_Records.h"
-#include "D_UI/RecordControls.h"
 #include "common/EditorListItems.h"
 #include "FCGuid.h"
 #include "FCReport.h"
@@ -106,12 +105,8 @@ void Warn(QWidget* parent, const QString& title, const QString& text) { FCReport
 DB_CustomTemplate::DB_CustomTemplate(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : DB_CustomTemplateBase(parent, name, flags)
 {
-    mMode = 1;
-    mIsUserRecord = false;
-    mGuid = QUuid();
     FillList();
     FillCombos();
-    DB_Records::ConnectRecordControls(this);
     connect(mEffectType, QOverload<int>::of(&QComboBox::activated), this, &DB_CustomTemplate::effectTypeChanged);
     connect(mDataGuid1, QOverload<int>::of(&QComboBox::activated), this, &DB_CustomTemplate::effectGuid1Changed);
     connect(mAddEffectButton, &QPushButton::clicked, this, &DB_CustomTemplate::addEffect);
@@ -135,13 +130,10 @@ DB_CustomTemplate::DB_CustomTemplate(QWidget* parent, const char* name, Qt::Wind
             mEffects->sortByColumn(column, Qt::AscendingOrder);
         }
     });
-    SetMode(1);
-    ShowRecord();
+    Start();
 }
 
 DB_CustomTemplate::~DB_CustomTemplate() = default;
-
-void DB_CustomTemplate::ActivatePage() { QApplication::restoreOverrideCursor(); }
 
 // ---------------------------------------------------------------- the template record
 
@@ -175,85 +167,36 @@ void DB_CustomTemplate::FillList()
     MakeFirstRowCurrent(mList);
 }
 
-void DB_CustomTemplate::ShowRecord()
+bool DB_CustomTemplate::ShowRecord(UIListViewItem*)
 {
-    mIsUserRecord = false;
-    bool found = false;
-    auto* row = dynamic_cast<UIListViewGuidItem*>(mList->currentItem());
-    if (row != nullptr) {
-        mGuid = row->GetGuid();
-        DSimpleGuidInfo info;
-        if (DDatabase::GetInfo(kTableInfoTemplate, mGuid, &info)) {
-            found = true;
-            mName->setText(info.GetInfoName());
-            FCString text;
-            DDatabase::GetHelpText(kTableInfoTemplate, mGuid, text);
-            mText->setPlainText(text);
-            mIsUserRecord = DB_Records::IsUserRecordRow(row);
-            mShown = CurrentFields();
-            FillEffectList();
-            FillRequirementList();
-        }
+    DSimpleGuidInfo info;
+    if (!DDatabase::GetInfo(kTableInfoTemplate, mRecordGuid, &info))
+        return false;
+    mName->setText(info.GetInfoName());
+    FCString text;
+    DDatabase::GetHelpText(kTableInfoTemplate, mRecordGuid, text);
+    mText->setPlainText(text);
+    mShown = CurrentFields();
+    return true;
+}
+
+void DB_CustomTemplate::RecordShown(bool found)
+{
+    if (found) {
+        FillEffectList();
+        FillRequirementList();
     }
-    if (!found)
-        mGuid = QUuid();
-    mDeleteButton->setEnabled(found && mIsUserRecord);
-    EnableEditing(found && mIsUserRecord);
     UpdateEffectButtons();
     UpdateRequirementButtons();
 }
 
-void DB_CustomTemplate::SetMode(int mode)
-{
-    mMode = mode;
-    TabWidget7->setEnabled(mode == 1);
-}
+void DB_CustomTemplate::EditModeChanged(int mode) { TabWidget7->setEnabled(mode == 1); }
 
-void DB_CustomTemplate::EnableEditing(bool on)
+void DB_CustomTemplate::ClearForNew()
 {
-    mDataFrame->setEnabled(on);
-    mAcceptButton->setEnabled(on);
-}
-
-void DB_CustomTemplate::slot_selected(QTreeWidgetItem*)
-{
-    if (mMode == 0)
-        SetMode(1);
-    ShowRecord();
-}
-
-void DB_CustomTemplate::slot_new()
-{
-    SetMode(0);
-    PrepareNewRecord();
-}
-
-void DB_CustomTemplate::PrepareNewRecord()
-{
-    mGuid = QUuid();
     mName->clear();
     mEffects->clear();
     mRequirements->clear();
-    // Nothing to remove until the new template is stored.
-    mDeleteButton->setEnabled(false);
-    EnableEditing(true);
-}
-
-void DB_CustomTemplate::slot_accept()
-{
-    if (mMode == 0) {
-        const QUuid guid = InsertRecord();
-        // Nothing written: the user keeps what he typed and may try again.
-        if (guid.isNull())
-            return;
-        mGuid = guid;
-        Template::reloadMap();
-        SetMode(1);
-        SelectRecordRow(mList, mGuid);
-    } else {
-        UpdateRecord();
-    }
-    ShowRecord();
 }
 
 QUuid DB_CustomTemplate::InsertRecord()
@@ -283,7 +226,7 @@ QList<Field> DB_CustomTemplate::CurrentFields() const
 void DB_CustomTemplate::UpdateRecord()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const UpdateResult result = UpdateChanged(TemplateName(kTableInfoTemplate), mGuid, ChangedFields(CurrentFields(), mShown));
+    const UpdateResult result = UpdateChanged(TemplateName(kTableInfoTemplate), mRecordGuid, ChangedFields(CurrentFields(), mShown));
     QApplication::restoreOverrideCursor();
     if (result == UpdateResult::Vanished)
         ReportVanished(this);
@@ -294,31 +237,20 @@ void DB_CustomTemplate::UpdateRecord()
         current->setText(2, mText->toPlainText());
     }
     // Others see the new name at once, without reading every template again.
-    if (DTemplateInfo* info = Template::getInfo(mGuid))
+    if (DTemplateInfo* info = Template::getInfo(mRecordGuid))
         info->SetTemplateName(FCString(mName->text()));
 }
 
-void DB_CustomTemplate::slot_delete()
+QList<Sql> DB_CustomTemplate::DeleteStatements() const
 {
-    DeleteRecord();
-    Template::reloadMap();
-    ShowRecord();
+    // The template goes with its effects and requirements, or nothing goes.
+    return {{QStringLiteral("DELETE FROM %1 WHERE ([Guid]=?)").arg(TemplateName(kTableInfoTemplate)), {mRecordGuid}},
+            {QStringLiteral("DELETE FROM %1 WHERE ([Id]=?)").arg(TemplateName(kTableInfoTemplateEffects)), {mRecordGuid}},
+            {QStringLiteral("DELETE FROM %1 WHERE ([Id]=?)").arg(TemplateName(kTableInfoTemplateRequirements)), {mRecordGuid}}};
 }
 
-void DB_CustomTemplate::DeleteRecord()
-{
-    if (mGuid.isNull() || !ConfirmDeletion())
-        return;
-    // The template goes with its effects and requirements, or nothing goes.
-    const QList<Sql> statements = {
-        {QStringLiteral("DELETE FROM %1 WHERE ([Guid]=?)").arg(TemplateName(kTableInfoTemplate)), {mGuid}},
-        {QStringLiteral("DELETE FROM %1 WHERE ([Id]=?)").arg(TemplateName(kTableInfoTemplateEffects)), {mGuid}},
-        {QStringLiteral("DELETE FROM %1 WHERE ([Id]=?)").arg(TemplateName(kTableInfoTemplateRequirements)), {mGuid}},
-    };
-    if (!ExecuteAll(statements))
-        return;
-    delete mList->currentItem();
-}
+// Characters and monsters read templates from the map.
+void DB_CustomTemplate::RecordsChanged() { Template::reloadMap(); }
 
 void DB_CustomTemplate::FillCombos()
 {
@@ -634,7 +566,7 @@ void DB_CustomTemplate::addEffect()
                         continue;
                     }
                     rows.append({sql,
-                                 {key, mGuid, type, mMinHD->value(), mMaxHD->value(), guid1, spell->GetSpellGuid(),
+                                 {key, mRecordGuid, type, mMinHD->value(), mMaxHD->value(), guid1, spell->GetSpellGuid(),
                                   spell->GetCasterLevel(), spell->GetTimesPerDay()}});
                 }
                 if (!rows.isEmpty())
@@ -723,7 +655,7 @@ bool DB_CustomTemplate::InsertEffect(int type, const QUuid& guid1, const QUuid& 
     const QString sql = QStringLiteral("INSERT INTO %1 ([Guid],[Id],[Type],[HitDiceMin],[HitDiceMax],[DataGuid1],"
                                        "[DataGuid2],[Data1],[Data2]) VALUES(?,?,?,?,?,?,?,?,?)")
                             .arg(TemplateName(kTableInfoTemplateEffects));
-    return Execute({sql, {key, mGuid, type, mMinHD->value(), mMaxHD->value(), guid1, guid2, data1, data2}});
+    return Execute({sql, {key, mRecordGuid, type, mMinHD->value(), mMaxHD->value(), guid1, guid2, data1, data2}});
 }
 
 bool DB_CustomTemplate::PickAttackSpells(QWidget* parent, DSpecialAttackSpells* attack)
@@ -768,7 +700,7 @@ void DB_CustomTemplate::FillEffectList()
                             .arg(E, T);
     const bool sorting = mEffects->isSortingEnabled();
     mEffects->setSortingEnabled(false);
-    Query({sql, {mGuid}}, [this](odbc::ResultSet* rows) {
+    Query({sql, {mRecordGuid}}, [this](odbc::ResultSet* rows) {
         const int typeName = rows->findColumn(QStringLiteral("TypeName"));
         while (rows->next()) {
             DTemplateEffectInfo effect;
@@ -794,8 +726,8 @@ void DB_CustomTemplate::effectsRecordSelected(QTreeWidgetItem*) { UpdateEffectBu
 
 void DB_CustomTemplate::UpdateEffectButtons()
 {
-    mAddEffectButton->setEnabled(mIsUserRecord);
-    mRemoveEffectButton->setEnabled(mIsUserRecord && SelectedRow(mEffects) != nullptr);
+    mAddEffectButton->setEnabled(mEditable);
+    mRemoveEffectButton->setEnabled(mEditable && SelectedRow(mEffects) != nullptr);
 }
 
 // ---------------------------------------------------------------- requirements
@@ -903,7 +835,7 @@ void DB_CustomTemplate::addRequirement()
     }
     Execute({QStringLiteral("INSERT INTO %1 ([Guid],[Id],[Type],[DataId],[DataGuid],[Data]) VALUES(?,?,?,?,?,?)")
                  .arg(TemplateName(kTableInfoTemplateRequirements)),
-             {key, mGuid, type, dataId, dataGuid, data}});
+             {key, mRecordGuid, type, dataId, dataGuid, data}});
     FillRequirementList();
     UpdateRequirementButtons();
 }
@@ -917,7 +849,7 @@ void DB_CustomTemplate::FillRequirementList()
                                        "(%1.[Id]=?) ORDER BY %1.[Type]")
                             .arg(R, T);
     std::vector<std::tuple<QUuid, QString, QString>> found;
-    Query({sql, {mGuid}}, [&found](odbc::ResultSet* rows) {
+    Query({sql, {mRecordGuid}}, [&found](odbc::ResultSet* rows) {
         while (rows->next()) {
             const QUuid key = rows->getGUID(QStringLiteral("Guid"));
             const int type = rows->getInt(QStringLiteral("Type"));
@@ -981,6 +913,6 @@ void DB_CustomTemplate::requirementRecordSelected(QTreeWidgetItem*) { UpdateRequ
 
 void DB_CustomTemplate::UpdateRequirementButtons()
 {
-    mAddRequirementButton->setEnabled(mIsUserRecord);
-    mRemoveRequirementButton->setEnabled(mIsUserRecord && SelectedRow(mRequirements) != nullptr);
+    mAddRequirementButton->setEnabled(mEditable);
+    mRemoveRequirementButton->setEnabled(mEditable && SelectedRow(mRequirements) != nullptr);
 }

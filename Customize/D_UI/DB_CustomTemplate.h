@@ -3,8 +3,6 @@
 #include "D_UI/DB_CustomTemplateBase.h"
 #include "D_UI/DB_Records.h"
 
-#include <QUuid>
-
 class DSpecialAttackSpellCaster;
 class DSpecialAttackSpells;
 class QTreeWidgetItem;
@@ -19,18 +17,11 @@ public:
     explicit DB_CustomTemplate(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
     ~DB_CustomTemplate() override;
 
-    void ActivatePage() override;
-
-    // 0 while a new template is entered, 1 while a stored one is shown.
-    int GetMode() const { return mMode; }
-    const QUuid& GetGuid() const { return mGuid; }
-    bool GetIsUserRecord() const { return mIsUserRecord; }
+    int GetMode() const { return GetEditMode(); }
+    const QUuid& GetGuid() const { return GetRecordGuid(); }
+    bool GetIsUserRecord() const { return GetEditable(); }
 
 public slots:
-    void slot_new();
-    void slot_delete();
-    void slot_accept();
-    void slot_selected(QTreeWidgetItem* item);
     void effectTypeChanged(int);
     void effectGuid1Changed(int);
     void addEffect();
@@ -42,16 +33,17 @@ public slots:
     void requirementRecordSelected(QTreeWidgetItem* item);
 
 protected:
-    void FillList();
+    Upkeep ListUpkeep() const override { return Upkeep::OwnRows; }
+    void FillList() override;
     void FillCombos();
-    void ShowRecord();
-    void PrepareNewRecord();
-    // The new template's GUID; null when none could be made.
-    QUuid InsertRecord();
-    void UpdateRecord();
-    void DeleteRecord();
-    void SetMode(int mode);
-    void EnableEditing(bool on);
+    bool ShowRecord(UIListViewItem* row) override;
+    void RecordShown(bool found) override;
+    void ClearForNew() override;
+    QUuid InsertRecord() override;
+    void UpdateRecord() override;
+    QList<DB_Records::Sql> DeleteStatements() const override;
+    void RecordsChanged() override;
+    void EditModeChanged(int mode) override;
     // Name and text as the widgets hold them, in stored form.
     QList<DB_Records::Field> CurrentFields() const;
 
@@ -65,9 +57,6 @@ protected:
     void FillRequirementList();
     void UpdateRequirementButtons();
 
-    int mMode = 1;
-    QUuid mGuid;
-    bool mIsUserRecord = false;
     // The fields as shown when the record was read: Accept writes only what differs.
     QList<DB_Records::Field> mShown;
 };

@@ -58,7 +58,7 @@ QPushButton* TemplateBaseButton(const QString& text, QWidget* parent, const char
 } // namespace
 
 DB_CustomTemplateBase::DB_CustomTemplateBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : DB_Frame(parent, name != nullptr ? name : "DB_CustomTemplateBase", flags)
+    : DB_RecordPage(parent, name != nullptr ? name : "DB_CustomTemplateBase", flags)
 {
     setWindowTitle(tr("QFrameForm"));
     resize(530, 530);
@@ -70,9 +70,7 @@ DB_CustomTemplateBase::DB_CustomTemplateBase(QWidget* parent, const char* name, 
     DB_Records::SetupListView(mList, {tr("Name"), tr("Set"), tr("HelpText")});
     mList->setMinimumSize(515, 200);
 
-    mNewButton = TemplateBaseButton(tr("&New"), this, "mNewButton", 60);
-    mDeleteButton = TemplateBaseButton(tr("&Remove"), this, "mDeleteButton", 60);
-    mAcceptButton = TemplateBaseButton(tr("&Accept"), this, "mAcceptButton", 80);
+    MakeRecordButtons();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(mNewButton);
     buttons->addWidget(mDeleteButton);

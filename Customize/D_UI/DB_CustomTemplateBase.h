@@ -1,6 +1,6 @@
 #pragma once
 
-#include "D_UI/DB_Frame.h"
+#include "D_UI/DB_RecordPage.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,7 +17,7 @@ class QWidget;
 
 // The form of the template page: the templates, the record buttons, name and text, and the
 // tabs of the template's effects and requirements.
-class DB_CustomTemplateBase : public DB_Frame
+class DB_CustomTemplateBase : public DB_RecordPage
 {
     Q_OBJECT
 
@@ -25,11 +25,6 @@ public:
     explicit DB_CustomTemplateBase(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
     ~DB_CustomTemplateBase() override;
 
-    QTreeWidget* mList;
-    QPushButton* mNewButton;
-    QPushButton* mDeleteButton;
-    QPushButton* mAcceptButton;
-    QFrame* mDataFrame;
     QLabel* TextName;
     QLineEdit* mName;
     QLabel* mHelpText;

@@ -1,7 +1,7 @@
 #include "D_UI/DB_CustomWeapon.h"
 
+#include "D_UI/DB_ItemFields.h"
 #include "D_UI/DB_Records.h"
-#include "D_UI/RecordControls.h"
 #include "EquipmentBonus.h"
 #include "FCGuid.h"
 #include "UIListItems.h"
@@ -14,7 +14,6 @@
 #include "records/DWeaponInfo.h"
 #include "rules/DHandBook.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -48,10 +47,7 @@ DB_CustomWeapon::DB_CustomWeapon(QWidget* parent, const char* name, Qt::WindowFl
 {
     FillList();
     FillCombos();
-    mWeight->setFloatRange(0.0f, 9999.0f);
-    mWeight->setFloatLineStep(0.05f);
-    mWeight->setFloatValue(0.0f);
-    DB_Records::ConnectRecordControls(this);
+    DB_ItemFields::SetUpWeight(mWeight);
     connect(mBonusButton, &QPushButton::clicked, this, &DB_CustomWeapon::slot_bonus);
     connect(mMagical, &QCheckBox::toggled, this, &DB_CustomWeapon::slot_magical);
     connect(mUse, &QComboBox::activated, this, &DB_CustomWeapon::slot_use);
@@ -59,18 +55,15 @@ DB_CustomWeapon::DB_CustomWeapon(QWidget* parent, const char* name, Qt::WindowFl
     connect(mRange, &QComboBox::activated, this, &DB_CustomWeapon::slot_range);
     connect(mCanBeThrown, &QCheckBox::toggled, this, &DB_CustomWeapon::slot_canBeThrown);
     connect(mWieldType, &QComboBox::activated, this, &DB_CustomWeapon::slot_wieldType);
-    SetMode(1);
     EnableSecondHead(false);
     EnableActsAs(false);
     EnableMagicBonus(false);
     TextIncr->setEnabled(false);
     mIncr->setEnabled(false);
-    ShowRecord();
+    Start();
 }
 
 DB_CustomWeapon::~DB_CustomWeapon() = default;
-
-void DB_CustomWeapon::ActivatePage() { QApplication::restoreOverrideCursor(); }
 
 void DB_CustomWeapon::SetAttackColumns(QTreeWidgetItem* item, int count1, int die1, int count2, int die2, int critMin,
                                        int critX, int critX2, bool keys)
@@ -209,82 +202,62 @@ void DB_CustomWeapon::FillCombos()
     coins.Finish();
 }
 
-void DB_CustomWeapon::ShowRecord()
+bool DB_CustomWeapon::ShowRecord(UIListViewItem*)
 {
-    mIsUserRecord = false;
-    bool found = false;
-    if (auto* row = dynamic_cast<UIListViewGuidItem*>(mList->currentItem())) {
-        mGuid = row->GetGuid();
-        DWeaponInfo info;
-        if (DDatabase::GetInfo(kTableInfoWeapons, mGuid, &info)) {
-            found = true;
-            mName->setText(Shown(info.GetItemName()));
-            mCoinValue->setValue(info.GetCost());
-            Util::SetCurrentItemWithData(mCoinType, int(info.GetCostCoinType()));
-            mWeight->setFloatValue(info.GetWeight());
-            Util::SetCurrentItemWithData(mSize, int(info.GetSizeType()));
-            Util::SetCurrentItemWithData(mWielderSize, int(info.GetWielderSize()));
-            {
-                const QSignalBlocker quiet(mCanBeThrown);
-                if (info.GetWieldType() == kWieldRanged) {
-                    mCanBeThrown->setChecked(false);
-                    mCanBeThrown->setEnabled(false);
-                } else {
-                    mCanBeThrown->setEnabled(true);
-                    mCanBeThrown->setChecked(info.GetCanBeThrown());
-                }
-            }
-            Util::SetCurrentItemWithData(mWieldType, int(info.GetWieldType()));
-            Util::SetCurrentItemWithData(mRange, int(info.GetRangeType()));
-            Util::SetCurrentItemWithData(mType, info.GetDamageType());
-            Util::SetCurrentItemWithData(mUse, info.GetUseType());
-            const bool isDouble = info.GetUseType() == kUseDouble;
-            EnableSecondHead(isDouble);
-            if (isDouble) {
-                mDamageCount2->setValue(info.GetDamageDieCount(1));
-                Util::SetCurrentItemWithData(mDamageDie2, info.GetDamageDieId(1));
-                mCriticalX2->setValue(info.GetCriticalMultiplier(1));
-            }
-            mDamageCount->setValue(info.GetDamageDieCount(0));
-            Util::SetCurrentItemWithData(mDamageDie, info.GetDamageDieId(0));
-            mCriticalMin->setValue(info.GetCriticalMin());
-            mCriticalX->setValue(info.GetCriticalMultiplier(0));
-            Util::SetCurrentItemWithData(mClassification, info.GetSkillType());
-            const QUuid other = info.GetActsAsWeaponId();
-            EnableActsAs(!other.isNull());
-            if (!other.isNull())
-                Util::SetCurrentItemWithGuid(mActsAs, other);
-            mIncr->setValue(info.GetRangeIncrement());
-            Util::SetCurrentItemWithData(mStrengthBonus, info.GetApplyStrModType());
-            mTwoHandBonus->setChecked(info.GetApply2HandedMultiplier());
-            mMasterwork->setChecked(info.GetMasterWorkType() != 0);
-            mMagical->setChecked(info.GetIsMagic());
-            mMagicBonus->setValue(info.GetMagicBonus());
-            FCString text;
-            DDatabase::GetHelpText(kTableInfoWeapons, mGuid, text);
-            mText->setPlainText(Shown(text));
-            mIsUserRecord = DB_Records::IsUserRecordRow(row);
-            slot_range(-1);
-            mShown = CurrentFields();
+    DWeaponInfo info;
+    if (!DDatabase::GetInfo(kTableInfoWeapons, mRecordGuid, &info))
+        return false;
+    mName->setText(Shown(info.GetItemName()));
+    mCoinValue->setValue(info.GetCost());
+    Util::SetCurrentItemWithData(mCoinType, int(info.GetCostCoinType()));
+    mWeight->setFloatValue(info.GetWeight());
+    Util::SetCurrentItemWithData(mSize, int(info.GetSizeType()));
+    Util::SetCurrentItemWithData(mWielderSize, int(info.GetWielderSize()));
+    {
+        const QSignalBlocker quiet(mCanBeThrown);
+        if (info.GetWieldType() == kWieldRanged) {
+            mCanBeThrown->setChecked(false);
+            mCanBeThrown->setEnabled(false);
+        } else {
+            mCanBeThrown->setEnabled(true);
+            mCanBeThrown->setChecked(info.GetCanBeThrown());
         }
     }
-    if (!found)
-        mGuid = QUuid();
-    mDeleteButton->setEnabled(found && mIsUserRecord);
-    EnableEditing(found && mIsUserRecord);
+    Util::SetCurrentItemWithData(mWieldType, int(info.GetWieldType()));
+    Util::SetCurrentItemWithData(mRange, int(info.GetRangeType()));
+    Util::SetCurrentItemWithData(mType, info.GetDamageType());
+    Util::SetCurrentItemWithData(mUse, info.GetUseType());
+    const bool isDouble = info.GetUseType() == kUseDouble;
+    EnableSecondHead(isDouble);
+    if (isDouble) {
+        mDamageCount2->setValue(info.GetDamageDieCount(1));
+        Util::SetCurrentItemWithData(mDamageDie2, info.GetDamageDieId(1));
+        mCriticalX2->setValue(info.GetCriticalMultiplier(1));
+    }
+    mDamageCount->setValue(info.GetDamageDieCount(0));
+    Util::SetCurrentItemWithData(mDamageDie, info.GetDamageDieId(0));
+    mCriticalMin->setValue(info.GetCriticalMin());
+    mCriticalX->setValue(info.GetCriticalMultiplier(0));
+    Util::SetCurrentItemWithData(mClassification, info.GetSkillType());
+    const QUuid other = info.GetActsAsWeaponId();
+    EnableActsAs(!other.isNull());
+    if (!other.isNull())
+        Util::SetCurrentItemWithGuid(mActsAs, other);
+    mIncr->setValue(info.GetRangeIncrement());
+    Util::SetCurrentItemWithData(mStrengthBonus, info.GetApplyStrModType());
+    mTwoHandBonus->setChecked(info.GetApply2HandedMultiplier());
+    mMasterwork->setChecked(info.GetMasterWorkType() != 0);
+    mMagical->setChecked(info.GetIsMagic());
+    mMagicBonus->setValue(info.GetMagicBonus());
+    FCString text;
+    DDatabase::GetHelpText(kTableInfoWeapons, mRecordGuid, text);
+    mText->setPlainText(Shown(text));
+    slot_range(-1);
+    mShown = CurrentFields();
+    return true;
 }
 
-void DB_CustomWeapon::SetMode(int mode)
-{
-    mMode = mode;
-    mBonusButton->setEnabled(mode == 1);
-}
-
-void DB_CustomWeapon::EnableEditing(bool enabled)
-{
-    mDataFrame->setEnabled(enabled);
-    mAcceptButton->setEnabled(enabled);
-}
+void DB_CustomWeapon::EditModeChanged(int mode) { mBonusButton->setEnabled(mode == 1); }
 
 void DB_CustomWeapon::EnableMagicBonus(bool enabled)
 {
@@ -309,27 +282,7 @@ void DB_CustomWeapon::EnableActsAs(bool enabled)
     }
 }
 
-void DB_CustomWeapon::PrepareNewRecord()
-{
-    mGuid = QUuid();
-    mName->clear();
-    // Nothing stored to remove until the new weapon is accepted.
-    mDeleteButton->setEnabled(false);
-    EnableEditing(true);
-}
-
-void DB_CustomWeapon::slot_selected(QTreeWidgetItem*)
-{
-    if (mMode == 0)
-        SetMode(1);
-    ShowRecord();
-}
-
-void DB_CustomWeapon::slot_new()
-{
-    SetMode(0);
-    PrepareNewRecord();
-}
+void DB_CustomWeapon::ClearForNew() { mName->clear(); }
 
 void DB_CustomWeapon::slot_magical(bool on) { EnableMagicBonus(on); }
 
@@ -363,7 +316,7 @@ void DB_CustomWeapon::slot_wieldType(int)
         mTwoHandBonus->setChecked(false);
 }
 
-void DB_CustomWeapon::slot_bonus() { EquipmentBonus::Edit(this, mGuid, mName->text(), mDataFrame->isEnabled()); }
+void DB_CustomWeapon::slot_bonus() { EquipmentBonus::Edit(this, mRecordGuid, mName->text(), mDataFrame->isEnabled()); }
 
 bool DB_CustomWeapon::IsDouble() const { return Util::GetCurrentItemData(mUse) == kUseDouble; }
 
@@ -378,24 +331,8 @@ bool DB_CustomWeapon::ChoicesMade()
     return CheckChoices(this, choices);
 }
 
-void DB_CustomWeapon::slot_accept()
-{
-    if (!ChoicesMade())
-        return;
-    if (mMode == 0) {
-        const QUuid guid = InsertRecord();
-        // Nothing written: the user keeps what he typed and may try again.
-        if (guid.isNull())
-            return;
-        mGuid = guid;
-        DDatabase::LoadWeaponMap(nullptr);
-        SetMode(1);
-        SelectRecordRow(mList, mGuid);
-    } else {
-        UpdateRecord();
-    }
-    ShowRecord();
-}
+// Characters read weapons from the map: they see a change at once.
+void DB_CustomWeapon::RecordsChanged() { DDatabase::LoadWeaponMap(nullptr); }
 
 void DB_CustomWeapon::SetRowFromWidgets(QTreeWidgetItem* row, bool isNew)
 {
@@ -518,38 +455,23 @@ QList<Field> DB_CustomWeapon::CurrentFields() const
 
 void DB_CustomWeapon::UpdateRecord()
 {
-    const QList<Field> changed = ChangedFields(CurrentFields(), mShown);
-    switch (UpdateChanged(WeaponTable(), mGuid, changed)) {
-    case UpdateResult::Written:
-        // Characters read weapons from the map: they see the change at once.
-        DDatabase::LoadWeaponMap(nullptr);
-        if (QTreeWidgetItem* current = mList->currentItem())
-            SetRowFromWidgets(current, false);
-        break;
-    case UpdateResult::Vanished:
-        ReportVanished(this);
-        break;
-    case UpdateResult::Failed:
-        break;
-    }
+    if (!WriteChanged(this, WeaponTable(), mRecordGuid, CurrentFields(), mShown))
+        return;
+    RecordsChanged();
+    if (QTreeWidgetItem* current = mList->currentItem())
+        SetRowFromWidgets(current, false);
 }
 
-void DB_CustomWeapon::slot_delete()
+QList<Sql> DB_CustomWeapon::DeleteStatements() const
 {
-    DeleteRecord();
-    DDatabase::LoadWeaponMap(nullptr);
-    ShowRecord();
+    return {{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(WeaponTable()), {mRecordGuid}}};
 }
 
-void DB_CustomWeapon::DeleteRecord()
+void DB_CustomWeapon::RecordRemoved()
 {
-    if (mGuid.isNull() || !ConfirmDeletion())
-        return;
-    if (!Execute({QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(WeaponTable()), {mGuid}}))
-        return;
     // A removed weapon can no longer be what another acts as.
-    const int entry = Util::GetIndexOfItemWithGuid(mActsAs, mGuid);
+    const int entry = Util::GetIndexOfItemWithGuid(mActsAs, mRecordGuid);
     if (entry >= 0)
         mActsAs->removeItem(entry);
-    delete mList->currentItem();
+    DB_CustomWeaponBase::RecordRemoved();
 }

@@ -3,8 +3,6 @@
 #include "D_UI/DB_CustomWeaponBase.h"
 #include "D_UI/DB_Records.h"
 
-#include <QUuid>
-
 class QTreeWidgetItem;
 
 // The weapons page: every weapon of the loaded sets, the shipped ones read-only; the user
@@ -17,18 +15,10 @@ public:
     explicit DB_CustomWeapon(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
     ~DB_CustomWeapon() override;
 
-    void ActivatePage() override;
-
-    const QUuid& GetRecordGuid() const { return mGuid; }
-    // 0 while a new weapon is entered, 1 otherwise.
-    int GetMode() const { return mMode; }
-    bool IsUserRecord() const { return mIsUserRecord; }
+    int GetMode() const { return GetEditMode(); }
+    bool IsUserRecord() const { return GetEditable(); }
 
 public slots:
-    void slot_new();
-    void slot_delete();
-    void slot_accept();
-    void slot_selected(QTreeWidgetItem* item);
     void slot_bonus();
     void slot_magical(bool on);
     void slot_use(int index);
@@ -38,33 +28,31 @@ public slots:
     void slot_wieldType(int index);
 
 protected:
-    void FillList();
+    Upkeep ListUpkeep() const override { return Upkeep::OwnRows; }
+    void FillList() override;
     void FillCombos();
-    void ShowRecord();
-    void SetMode(int mode);
-    void PrepareNewRecord();
-    void EnableEditing(bool enabled);
+    bool ShowRecord(UIListViewItem* row) override;
+    void ClearForNew() override;
+    bool ChoicesMade() override;
+    QUuid InsertRecord() override;
+    void UpdateRecord() override;
+    QList<DB_Records::Sql> DeleteStatements() const override;
+    void RecordRemoved() override;
+    void RecordsChanged() override;
+    void EditModeChanged(int mode) override;
     void EnableMagicBonus(bool enabled);
     void EnableSecondHead(bool enabled);
     void EnableActsAs(bool enabled);
-    // The new weapon's GUID; null when nothing was written.
-    QUuid InsertRecord();
-    void UpdateRecord();
-    void DeleteRecord();
 
 private:
     bool IsDouble() const;
     // The stored columns as the widgets now give them.
     QList<DB_Records::Field> CurrentFields() const;
-    bool ChoicesMade();
     // The damage and critical texts and sort keys of columns 7 and 8.
     void SetAttackColumns(QTreeWidgetItem* row, int count1, int die1, int count2, int die2, int critMin, int critX,
                           int critX2, bool keys);
     void SetRowFromWidgets(QTreeWidgetItem* row, bool fromStore);
 
-    int mMode = 1;
-    QUuid mGuid;
-    bool mIsUserRecord = false;
     // The fields as the record was shown: Accept writes only what differs.
     QList<DB_Records::Field> mShown;
 };

@@ -21,7 +21,7 @@
 using namespace formwidgets;
 
 DB_CustomWeaponBase::DB_CustomWeaponBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : DB_Frame(parent, name != nullptr ? name : "DB_CustomWeaponBase", flags)
+    : DB_RecordPage(parent, name != nullptr ? name : "DB_CustomWeaponBase", flags)
 {
     formwidgets::RecordPageFrame(this);
 
@@ -31,12 +31,7 @@ DB_CustomWeaponBase::DB_CustomWeaponBase(QWidget* parent, const char* name, Qt::
                                       tr("Increment"), tr("Strength Bonus"), tr("Two Hand Bonus"), tr("Masterwork"),
                                       tr("Magical"), tr("Bonus"), tr("Acts as"), tr("Text")});
 
-    mNewButton = Named(new QPushButton(tr("&New"), this), "mNewButton");
-    mNewButton->setFixedSize(60, 25);
-    mDeleteButton = Named(new QPushButton(tr("&Remove"), this), "mDeleteButton");
-    mDeleteButton->setFixedSize(60, 25);
-    mAcceptButton = Named(new QPushButton(tr("&Accept"), this), "mAcceptButton");
-    mAcceptButton->setFixedSize(80, 25);
+    MakeRecordButtons();
     mBonusButton = Named(new QPushButton(tr("&Bonus"), this), "mBonusButton");
     mBonusButton->setFixedSize(80, 25);
     auto* buttons = new QHBoxLayout;

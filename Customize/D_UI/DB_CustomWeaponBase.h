@@ -1,6 +1,6 @@
 #pragma once
 
-#include "D_UI/DB_Frame.h"
+#include "D_UI/DB_RecordPage.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,7 +18,7 @@ class UISpinBoxFloat;
 
 // The form of the weapon page: the weapons, the record buttons and the weapon's values,
 // with the sizes and uses of both rule editions on two tabs.
-class DB_CustomWeaponBase : public DB_Frame
+class DB_CustomWeaponBase : public DB_RecordPage
 {
     Q_OBJECT
 
@@ -26,12 +26,7 @@ public:
     explicit DB_CustomWeaponBase(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
     ~DB_CustomWeaponBase() override;
 
-    QTreeWidget* mList;
-    QPushButton* mNewButton;
-    QPushButton* mDeleteButton;
-    QPushButton* mAcceptButton;
     QPushButton* mBonusButton;
-    QFrame* mDataFrame;
     QLabel* TextName;
     QLineEdit* mName;
     QLabel* TextClassification;

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include "FCReport.h"
+#include "UISpinBoxFloat.h"
 
 #include <cmath>
 
@@ -28,6 +29,13 @@ void FillCombo(QComboBox* combo, const QString& sql)
             filler.AddData(rows->getString(2), rows->getInt(1));
     });
     filler.Finish();
+}
+
+void SetUpWeight(UISpinBoxFloat* weight)
+{
+    weight->setFloatRange(0.0f, 9999.0f);
+    weight->setFloatLineStep(0.05f);
+    weight->setFloatValue(0.0f);
 }
 
 double Rounded(double value, int decimals)

@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QWidget;
+class UISpinBoxFloat;
 
 // What the item pages of the customisation window share beside the record helpers: combo
 // entries carrying an Id, numbers rounded as the columns keep them, and the refusal to
@@ -18,6 +19,8 @@ void AddEntry(QComboBox* combo, const QString& text, int id);
 // Appends one entry per row of a query whose first column is the Id and second the text;
 // "Query failed" on an error, the entries read so far kept.
 void FillCombo(QComboBox* combo, const QString& sql);
+// A weight box: 0 to 9,999 pounds in steps of 0.05, starting at 0.
+void SetUpWeight(UISpinBoxFloat* weight);
 // Stored weights keep two decimals, capacities three.
 double Rounded(double value, int decimals);
 // False, saying which box is empty, when a box the list joins on has no current entry: a

@@ -1,7 +1,6 @@
 #include "D_UI/DB_LinkedRecordPage.h"
 
 #include "D_UI/DB_Records.h"
-#include "D_UI/RecordControls.h"
 #include "UIListItems.h"
 #include "common/RowChosen.h"
 #include "common/Util.h"
@@ -21,7 +20,7 @@ using namespace DB_Records;
 
 DB_LinkedRecordPage::DB_LinkedRecordPage(QWidget* parent, const char* name, Qt::WindowFlags flags,
                                          const QString& recordColumn, const QString& linkedColumn)
-    : DB_Frame(parent, name, flags)
+    : DB_RecordPage(parent, name, flags)
     , mRecordColumn(recordColumn)
     , mLinkedColumn(linkedColumn)
 {
@@ -32,15 +31,7 @@ DB_LinkedRecordPage::DB_LinkedRecordPage(QWidget* parent, const char* name, Qt::
     mList = new QTreeWidget(this);
     mList->setObjectName(QStringLiteral("mList"));
 
-    mNewButton = new QPushButton(tr("&New"), this);
-    mNewButton->setObjectName(QStringLiteral("mNewButton"));
-    mNewButton->setFixedSize(60, 25);
-    mDeleteButton = new QPushButton(tr("&Remove"), this);
-    mDeleteButton->setObjectName(QStringLiteral("mDeleteButton"));
-    mDeleteButton->setFixedSize(60, 25);
-    mAcceptButton = new QPushButton(tr("&Accept"), this);
-    mAcceptButton->setObjectName(QStringLiteral("mAcceptButton"));
-    mAcceptButton->setFixedSize(80, 25);
+    MakeRecordButtons();
     mRecordButtons = new QHBoxLayout;
     mRecordButtons->addWidget(mNewButton);
     mRecordButtons->addWidget(mDeleteButton);
@@ -108,13 +99,11 @@ void DB_LinkedRecordPage::Start()
     FillCombos();
     FillFromList();
     FillLinks();
-    DB_Records::ConnectRecordControls(this);
     ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* item) { slot_linkSelected(item); });
     ConnectRowChosen(mToList, this, [this](QTreeWidgetItem* item) { slot_linkSelected(item); });
     connect(LinkDeleteButton(), &QPushButton::clicked, this, &DB_LinkedRecordPage::slot_linkDelete);
     connect(LinkAddButton(), &QPushButton::clicked, this, &DB_LinkedRecordPage::slot_linkAdd);
-    SetEditMode(1);
-    LoadRecord();
+    DB_RecordPage::Start();
 }
 
 void DB_LinkedRecordPage::ActivatePage()
@@ -125,10 +114,12 @@ void DB_LinkedRecordPage::ActivatePage()
     QApplication::restoreOverrideCursor();
 }
 
-void DB_LinkedRecordPage::SetEditMode(int mode)
+void DB_LinkedRecordPage::EditModeChanged(int mode)
 {
-    mEditMode = mode;
+    // The links can be edited only while a stored record is shown; a new one has none.
     LinkBox()->setEnabled(mode == 1);
+    if (mode == 0)
+        mToList->clear();
 }
 
 void DB_LinkedRecordPage::FillFromRows(const QString& sql, const QStringList& columns)
@@ -186,80 +177,12 @@ void DB_LinkedRecordPage::UpdateLinkButtons()
 
 void DB_LinkedRecordPage::slot_linkSelected(QTreeWidgetItem*) { UpdateLinkButtons(); }
 
-void DB_LinkedRecordPage::LoadRecord()
-{
-    mEditable = false;
-    bool read = false;
-    if (auto* row = dynamic_cast<UIListViewGuidItem*>(mList->currentItem())) {
-        mRecordGuid = row->GetGuid();
-        if (ShowRecord(mRecordGuid)) {
-            read = true;
-            mEditable = DB_Records::IsUserRecordRow(row);
-        }
-    }
-    if (!read)
-        mRecordGuid = QUuid();
-    FillLinks();
-    mDeleteButton->setEnabled(read && mEditable);
-    SetEditEnabled(read && mEditable);
-}
+void DB_LinkedRecordPage::RecordShown(bool) { FillLinks(); }
 
-void DB_LinkedRecordPage::SetEditEnabled(bool enabled)
-{
-    mDataFrame->setEnabled(enabled);
-    mAcceptButton->setEnabled(enabled);
-}
+void DB_LinkedRecordPage::ClearForNew() { mName->clear(); }
 
-void DB_LinkedRecordPage::slot_selected(QTreeWidgetItem*)
-{
-    if (mEditMode == 0)
-        SetEditMode(1);
-    LoadRecord();
-    UpdateLinkButtons();
-}
-
-void DB_LinkedRecordPage::slot_new()
-{
-    SetEditMode(0);
-    mToList->clear();
-    ClearForNew();
-}
-
-void DB_LinkedRecordPage::ClearForNew()
-{
-    mRecordGuid = QUuid();
-    mName->clear();
-    mDeleteButton->setEnabled(false);
-    SetEditEnabled(true);
-}
-
-void DB_LinkedRecordPage::slot_accept()
-{
-    if (mEditMode == 0) {
-        const QUuid guid = InsertRecord();
-        // Nothing written: new-record mode and the typed values stay for another try.
-        if (guid.isNull())
-            return;
-        mRecordGuid = guid;
-        SetEditMode(1);
-        FillList();
-        RecordInserted();
-        mRecordGuid = guid;
-        SelectRecordRow(mList, mRecordGuid);
-    } else {
-        UpdateRecord();
-    }
-    LoadRecord();
-}
-
-void DB_LinkedRecordPage::slot_delete()
-{
-    DeleteRecord();
-    FillList();
-    FillCombos();
-    FillLinks();
-    LoadRecord();
-}
+// A record of this kind added or removed may be offered in a box of the fields.
+void DB_LinkedRecordPage::RecordsChanged() { FillCombos(); }
 
 void DB_LinkedRecordPage::slot_linkAdd()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "D_UI/DB_Frame.h"
+#include "D_UI/DB_RecordPage.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +18,7 @@ class QTreeWidgetItem;
 // gods are to domains: the record list over New, Remove and Accept, the record's fields with
 // its name, and below them the records to link (greyed where linked or while the record
 // cannot be changed) beside the linked ones. Shipped records are shown read-only.
-class DB_LinkedRecordPage : public DB_Frame
+class DB_LinkedRecordPage : public DB_RecordPage
 {
     Q_OBJECT
 
@@ -27,15 +27,6 @@ public:
 
     void ActivatePage() override;
 
-    const QUuid& GetRecordGuid() const { return mRecordGuid; }
-    int GetEditMode() const { return mEditMode; }
-    bool GetEditable() const { return mEditable; }
-
-    QTreeWidget* mList;
-    QPushButton* mNewButton;
-    QPushButton* mDeleteButton;
-    QPushButton* mAcceptButton;
-    QFrame* mDataFrame;
     QLabel* TextName;
     QLineEdit* mName;
     QLabel* TextText = nullptr;
@@ -43,10 +34,6 @@ public:
     QTreeWidget* mToList = nullptr;
 
 public slots:
-    void slot_new();
-    void slot_delete();
-    void slot_accept();
-    void slot_selected(QTreeWidgetItem* item);
     void slot_linkAdd();
     void slot_linkDelete();
     void slot_linkSelected(QTreeWidgetItem* item);
@@ -70,35 +57,22 @@ protected:
     virtual QWidget* LinkBox() const = 0;
     virtual QPushButton* LinkAddButton() const = 0;
     virtual QPushButton* LinkDeleteButton() const = 0;
-    virtual void FillList() = 0;
     virtual void FillCombos() = 0;
     virtual void FillFromList() = 0;
     // The linked records' GUID and name, for the record bound to the one marker.
     virtual QString LinkedQuery() const = 0;
-    // Shows the stored record; false when it cannot be read.
-    virtual bool ShowRecord(const QUuid& guid) = 0;
-    // The GUID of the record written, null when nothing was written.
-    virtual QUuid InsertRecord() = 0;
-    virtual void UpdateRecord() = 0;
-    virtual void DeleteRecord() = 0;
-    // After a new record was written and the list refilled.
-    virtual void RecordInserted() {}
-    virtual void SetEditEnabled(bool enabled);
+    void RecordShown(bool found) override;
+    void ClearForNew() override;
+    void RecordsChanged() override;
+    void EditModeChanged(int mode) override;
 
-    // The lists filled and the buttons connected; called by the page once it is made.
+    // The lists filled and the buttons connected; called by the page once it is made, in
+    // place of the record page's own.
     void Start();
     // The records to link from a query, with these columns shown.
     void FillFromRows(const QString& sql, const QStringList& columns);
     void FillLinks();
     void UpdateLinkButtons();
-    void LoadRecord();
-    void ClearForNew();
-    // The links can be edited only while a stored record is shown (mode 1).
-    void SetEditMode(int mode);
-
-    QUuid mRecordGuid;
-    int mEditMode = 1;
-    bool mEditable = false;
 
 private:
     QHBoxLayout* mRecordButtons;

@@ -268,6 +268,15 @@ void ReportVanished(QWidget* parent)
                       QStringLiteral("This record is no longer in the database, so nothing was written."));
 }
 
+bool WriteChanged(QWidget* parent, const QString& table, const QUuid& guid, const QList<Field>& now,
+                  const QList<Field>& shown)
+{
+    const UpdateResult result = UpdateChanged(table, guid, ChangedFields(now, shown));
+    if (result == UpdateResult::Vanished)
+        ReportVanished(parent);
+    return result == UpdateResult::Written;
+}
+
 bool ConfirmDeletion()
 {
     return FCReport::Ask(nullptr, QMessageBox::Warning, QStringLiteral("Item deletion confirmation"),

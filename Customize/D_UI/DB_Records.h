@@ -92,6 +92,10 @@ struct Choice
 bool CheckChoices(QWidget* parent, const QList<Choice>& choices);
 // Says that the record shown was removed from the database meanwhile.
 void ReportVanished(QWidget* parent);
+// Writes what the user changed (the fields of now that differ from shown) into the record
+// with that GUID, saying so when the record is gone; true when it was written.
+bool WriteChanged(QWidget* parent, const QString& table, const QUuid& guid, const QList<Field>& now,
+                  const QList<Field>& shown);
 
 // "Item deletion confirmation", No being the default; true for Yes.
 bool ConfirmDeletion();

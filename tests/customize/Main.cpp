@@ -12,6 +12,7 @@
 #include "GodDomainPagesTest.h"
 #include "ItemPagesTest.h"
 #include "LanguagePageTest.h"
+#include "RecordPageTest.h"
 #include "SkillPageTest.h"
 #include "SpellPageTest.h"
 #include "TemplatePageTest.h"
@@ -47,6 +48,10 @@ int main(int argc, char* argv[])
     }
     {
         BundledTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    {
+        RecordPageTest test;
         failures += QTest::qExec(&test, argc, argv);
     }
     {
