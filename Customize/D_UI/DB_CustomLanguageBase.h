@@ -1,6 +1,7 @@
 #pragma once
 
-#include "D_UI/DB_Frame.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_Frame.h"
 
 class QFrame;
 class QLabel;
@@ -10,7 +11,7 @@ class QTextEdit;
 class QTreeWidget;
 
 // The form of the language page: the languages, the record buttons, name and text.
-class DB_CustomLanguageBase : public DB_Frame
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomLanguageBase : public DB_Frame
 {
     Q_OBJECT
 

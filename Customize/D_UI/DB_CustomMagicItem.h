@@ -1,6 +1,7 @@
 #pragma once
 
-#include "D_UI/DB_CustomMagicItemBase.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_CustomMagicItemBase.h"
 
 #include <QUuid>
 #include <QVariantMap>
@@ -9,7 +10,7 @@ class QTreeWidgetItem;
 
 // The magic items page: the potions, rings, rods, staffs and wondrous items of every loaded
 // set in one list; the user adds, changes and removes his own and edits their bonuses.
-class DB_CustomMagicItem : public DB_CustomMagicItemBase
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomMagicItem : public DB_CustomMagicItemBase
 {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UIWindowManager.h"
+#include "System/UIWindowManager.h"
 
 #include <QList>
 #include <QPointer>

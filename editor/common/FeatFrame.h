@@ -1,6 +1,7 @@
 #pragma once
 
-#include "UIListItems.h"
+#include "editor/editor_export.h"
+#include "System/UIListItems.h"
 
 #include <QUuid>
 
@@ -15,7 +16,7 @@ class QWidget;
 
 // A chosen feat of the to list of a feat page: column 0 its description, column 1 its type.
 // A record made for display only (a feat a template grants) belongs to its row.
-class ChosenFeatItem : public UIListViewItem
+class VALTOR_EDITOR_EXPORT ChosenFeatItem : public UIListViewItem
 {
 public:
     explicit ChosenFeatItem(QTreeWidget* view) : UIListViewItem(view) {}
@@ -38,7 +39,7 @@ private:
 // every feat with its usable state, the list of chosen feats, adds feats (normal, bonus,
 // epic, epic bonus; through the target picker where a feat needs targets), removes them and
 // keeps the buttons' enabled states current.
-class FeatFrame
+class VALTOR_EDITOR_EXPORT FeatFrame
 {
 public:
     FeatFrame() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "common/MagicItemGeneratorBase.h"
+#include "editor/editor_export.h"
+#include "editor/common/MagicItemGeneratorBase.h"
 
 class DCursedData;
 class DIntelligentData;
@@ -15,7 +16,7 @@ struct DItemGeneratorValues;
 // the item's mind, the curse, and below them the item as it now is with its price. What the
 // user chooses is written into the working item at once; the caller takes mItem of its record
 // after OK.
-class MagicItemGenerator : public MagicItemGeneratorBase
+class VALTOR_EDITOR_EXPORT MagicItemGenerator : public MagicItemGeneratorBase
 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "records/DCurrency.h"
+#include "editor/editor_export.h"
+#include "core/records/DCurrency.h"
 
 class DItem;
 enum DTreasureGroupType : int;
@@ -19,7 +20,7 @@ struct DItemGeneratorValues;
 //
 // It holds one reference to its treasure. Not copyable: a copy would release that reference
 // a second time.
-class TreasureUtil
+class VALTOR_EDITOR_EXPORT TreasureUtil
 {
 public:
     // Kinds of row, as the rows' data.
