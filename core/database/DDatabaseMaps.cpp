@@ -12,7 +12,7 @@
 #include <memory>
 #include <utility>
 
-#if __has_include("records/DItemCollection.h")
+#if __has_include("core/records/DItemCollection.h")
 // The shared item collection exists once the item classes are built.
 #include "core/records/DItemCollection.h"
 #define VALTOR_HAS_ITEM_COLLECTION 1
