@@ -1,11 +1,11 @@
-#include "BonusDialog.h"
+#include "Customize/BonusDialog.h"
 
-#include "FCObject.h"
-#include "Style.h"
-#include "UIListItems.h"
-#include "common/Util.h"
-#include "database/DDatabase.h"
-#include "odbc/Odbc.h"
+#include "System/FCObject.h"
+#include "System/Style.h"
+#include "System/UIListItems.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
+#include "core/odbc/Odbc.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "FCString.h"
-#include "D_UI/DB_Records.h"
+#include "Customize/customize_export.h"
+#include "System/FCString.h"
+#include "Customize/D_UI/DB_Records.h"
 
 #include <QDialog>
 #include <QList>
@@ -22,7 +23,7 @@ class ResultSet;
 // dialog opens, edited in a private list and, on OK, replaced as a whole. The dialog owns its
 // bonus records. A record without a GUID yet (being entered) has no rows to edit, so its
 // dialog is read-only like a shipped record's.
-class BonusDialog : public QDialog
+class VALTOR_CUSTOMIZE_EXPORT BonusDialog : public QDialog
 {
     Q_OBJECT
 

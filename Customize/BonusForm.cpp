@@ -1,4 +1,4 @@
-#include "BonusForm.h"
+#include "Customize/BonusForm.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Customize/customize_export.h"
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -15,16 +16,16 @@ class QWidget;
 // Widgets both bonus forms build alike.
 namespace BonusForm {
 
-QLabel* Label(const QString& text, const char* name, QWidget* parent, bool enabled = true);
-QComboBox* Combo(const char* name, QWidget* parent, bool enabled = true);
-QPushButton* Button(const QString& text, const char* name, QWidget* parent, int width, int height);
+VALTOR_CUSTOMIZE_EXPORT QLabel* Label(const QString& text, const char* name, QWidget* parent, bool enabled = true);
+VALTOR_CUSTOMIZE_EXPORT QComboBox* Combo(const char* name, QWidget* parent, bool enabled = true);
+VALTOR_CUSTOMIZE_EXPORT QPushButton* Button(const QString& text, const char* name, QWidget* parent, int width, int height);
 // -99 to 99, starting at 1.
-QSpinBox* BonusSpin(QWidget* parent);
-QTreeWidget* BonusList(QWidget* parent, const QStringList& columns);
+VALTOR_CUSTOMIZE_EXPORT QSpinBox* BonusSpin(QWidget* parent);
+VALTOR_CUSTOMIZE_EXPORT QTreeWidget* BonusList(QWidget* parent, const QStringList& columns);
 
 // The forms' one layout: the caption and field rows (the bonus spin box, row spinRow, one column
 // wide beside a spacer), Add and Remove, the list taking the spare width, Cancel and OK below.
-struct Layout
+struct VALTOR_CUSTOMIZE_EXPORT Layout
 {
     const char* fieldsName;
     const char* formName;
@@ -36,6 +37,6 @@ struct Layout
     QPushButton* cancel;
     QPushButton* ok;
 };
-void LayOut(QWidget* form, const Layout& parts);
+VALTOR_CUSTOMIZE_EXPORT void LayOut(QWidget* form, const Layout& parts);
 
 } // namespace BonusForm

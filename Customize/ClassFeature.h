@@ -1,15 +1,16 @@
 #pragma once
 
-#include "ClassFeatureBase.h"
-#include "FCString.h"
-#include "UIListItems.h"
+#include "Customize/customize_export.h"
+#include "Customize/ClassFeatureBase.h"
+#include "System/FCString.h"
+#include "System/UIListItems.h"
 
 #include <QUuid>
 
 class QTreeWidgetItem;
 
 // One row of the class's features, with the values of its database row.
-class ClassFeatureItem : public UIListViewItem
+class VALTOR_CUSTOMIZE_EXPORT ClassFeatureItem : public UIListViewItem
 {
 public:
     explicit ClassFeatureItem(QTreeWidget* view);
@@ -25,7 +26,7 @@ public:
 
 // The features a class gains level by level. Add and Remove write at once; OK and Cancel only
 // close the dialog.
-class ClassFeature : public ClassFeatureBase
+class VALTOR_CUSTOMIZE_EXPORT ClassFeature : public ClassFeatureBase
 {
     Q_OBJECT
 

@@ -1,4 +1,4 @@
-#include "ClassFeatureBase.h"
+#include "Customize/ClassFeatureBase.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Customize/customize_export.h"
 #include <QDialog>
 
 class QComboBox;
@@ -11,7 +12,7 @@ class QTreeWidget;
 
 // The form of the class feature dialog: the class's features by level and the editor of a
 // new one below them.
-class ClassFeatureBase : public QDialog
+class VALTOR_CUSTOMIZE_EXPORT ClassFeatureBase : public QDialog
 {
     Q_OBJECT
 

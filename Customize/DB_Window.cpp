@@ -1,7 +1,7 @@
-#include "DB_Window.h"
+#include "Customize/DB_Window.h"
 
-#include "DB_WindowFrame.h"
-#include "Style.h"
+#include "Customize/DB_WindowFrame.h"
+#include "System/Style.h"
 
 DB_Window* DB_Window::mInstance = nullptr;
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "UIDocWindow.h"
+#include "Customize/customize_export.h"
+#include "System/UIDocWindow.h"
 
 class DB_WindowFrame;
 
 // The one customisation window, in which the user edits his own records of the rules
 // database. The host makes it, shows it and then calls PostShowSetup.
-class DB_Window : public UIDocWindow
+class VALTOR_CUSTOMIZE_EXPORT DB_Window : public UIDocWindow
 {
     Q_OBJECT
 

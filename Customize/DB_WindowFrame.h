@@ -1,6 +1,7 @@
 #pragma once
 
-#include "DB_WindowFrameBase.h"
+#include "Customize/customize_export.h"
+#include "Customize/DB_WindowFrameBase.h"
 
 #include <array>
 
@@ -10,7 +11,7 @@ class QTimer;
 
 // The frame of the customisation window: the kinds of record on the left, each kind's page,
 // made on its first choice and kept, on the right.
-class DB_WindowFrame : public DB_WindowFrameBase
+class VALTOR_CUSTOMIZE_EXPORT DB_WindowFrame : public DB_WindowFrameBase
 {
     Q_OBJECT
 

@@ -1,4 +1,4 @@
-#include "DB_WindowFrameBase.h"
+#include "Customize/DB_WindowFrameBase.h"
 
 #include <QGridLayout>
 #include <QListWidget>

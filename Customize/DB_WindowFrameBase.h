@@ -1,6 +1,7 @@
 #pragma once
 
-#include "UIDocFrame.h"
+#include "Customize/customize_export.h"
+#include "System/UIDocFrame.h"
 
 class QFrame;
 class QListWidget;
@@ -10,7 +11,7 @@ class QWidget;
 
 // The form of the customisation window's frame: the kinds list with the close button on the
 // left, the page area on the right, a splitter between them.
-class DB_WindowFrameBase : public UIDocFrame
+class VALTOR_CUSTOMIZE_EXPORT DB_WindowFrameBase : public UIDocFrame
 {
     Q_OBJECT
 

@@ -1,9 +1,9 @@
-#include "EquipmentBonus.h"
+#include "Customize/EquipmentBonus.h"
 
-#include "UIListItems.h"
-#include "common/Util.h"
-#include "database/DDatabase.h"
-#include "records/DMagicBonus.h"
+#include "System/UIListItems.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
+#include "core/records/DMagicBonus.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "EquipmentBonusBase.h"
+#include "Customize/customize_export.h"
+#include "Customize/EquipmentBonusBase.h"
 
 class DMagicBonus;
 
 // The bonuses one weapon, armor, shield or magic item grants, rows of "[info Equipment
 // Bonuses]" under the item's GUID.
-class EquipmentBonus : public EquipmentBonusBase
+class VALTOR_CUSTOMIZE_EXPORT EquipmentBonus : public EquipmentBonusBase
 {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
-#include "EquipmentBonusBase.h"
+#include "Customize/EquipmentBonusBase.h"
 
-#include "BonusForm.h"
+#include "Customize/BonusForm.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "BonusDialog.h"
+#include "Customize/customize_export.h"
+#include "Customize/BonusDialog.h"
 
 class QComboBox;
 class QLabel;
 
 // The form of the item bonus dialog: what a new bonus modifies, its value, type, target and
 // class, Add and Remove, and the list of the item's bonuses.
-class EquipmentBonusBase : public BonusDialog
+class VALTOR_CUSTOMIZE_EXPORT EquipmentBonusBase : public BonusDialog
 {
     Q_OBJECT
 

@@ -1,12 +1,12 @@
-#include "FavoredWeaponSelect.h"
+#include "Customize/FavoredWeaponSelect.h"
 
-#include "D_UI/DB_Records.h"
-#include "Style.h"
-#include "UIListItems.h"
-#include "database/DDatabase.h"
-#include "odbc/Odbc.h"
-#include "records/DRulesGuids.h"
-#include "records/DWeaponInfo.h"
+#include "Customize/D_UI/DB_Records.h"
+#include "System/Style.h"
+#include "System/UIListItems.h"
+#include "core/database/DDatabase.h"
+#include "core/odbc/Odbc.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DWeaponInfo.h"
 
 #include <QHeaderView>
 #include <QPushButton>

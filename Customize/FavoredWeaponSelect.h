@@ -1,7 +1,8 @@
 #pragma once
 
-#include "FCString.h"
-#include "FavoredWeaponSelectBase.h"
+#include "Customize/customize_export.h"
+#include "System/FCString.h"
+#include "Customize/FavoredWeaponSelectBase.h"
 
 #include <QUuid>
 
@@ -11,7 +12,7 @@ class UIListViewGuidItem;
 // The favoured weapons of one god: every weapon by kind on the left, the god's on the right.
 // A god's favoured weapon is stored as War-domain feat rows (Weapon Focus, and for a martial
 // or exotic weapon its proficiency); each move writes or deletes them at once.
-class FavoredWeaponSelect : public FavoredWeaponSelectBase
+class VALTOR_CUSTOMIZE_EXPORT FavoredWeaponSelect : public FavoredWeaponSelectBase
 {
     Q_OBJECT
 

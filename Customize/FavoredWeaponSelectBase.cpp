@@ -1,4 +1,4 @@
-#include "FavoredWeaponSelectBase.h"
+#include "Customize/FavoredWeaponSelectBase.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Customize/customize_export.h"
 #include <QDialog>
 
 class QLabel;
@@ -8,7 +9,7 @@ class QTreeWidget;
 
 // The form of the favoured weapon dialog: the weapons by kind, the god's weapons and the
 // buttons that move a weapon between them.
-class FavoredWeaponSelectBase : public QDialog
+class VALTOR_CUSTOMIZE_EXPORT FavoredWeaponSelectBase : public QDialog
 {
     Q_OBJECT
 

@@ -1,10 +1,10 @@
-#include "FeatBonus.h"
+#include "Customize/FeatBonus.h"
 
-#include "common/Util.h"
-#include "database/DDatabase.h"
-#include "odbc/Odbc.h"
-#include "records/DRecordRow.h"
-#include "records/DSkillInfo.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
+#include "core/odbc/Odbc.h"
+#include "core/records/DRecordRow.h"
+#include "core/records/DSkillInfo.h"
 
 #include <QComboBox>
 #include <QLabel>

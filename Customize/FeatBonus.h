@@ -1,12 +1,13 @@
 #pragma once
 
-#include "DInfo.h"
-#include "FeatBonusBase.h"
+#include "Customize/customize_export.h"
+#include "System/DInfo.h"
+#include "Customize/FeatBonusBase.h"
 
 #include <QUuid>
 
 // One row of "[info Feat Bonuses]": a bonus a feat grants.
-class DFeatBonusInfo : public DInfo
+class VALTOR_CUSTOMIZE_EXPORT DFeatBonusInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DFeatBonusInfo)
 
@@ -40,7 +41,7 @@ private:
 
 // The bonuses one feat grants, rows of "[info Feat Bonuses]" under the feat's GUID. Bonuses
 // of value 0 are not written.
-class FeatBonus : public FeatBonusBase
+class VALTOR_CUSTOMIZE_EXPORT FeatBonus : public FeatBonusBase
 {
     Q_OBJECT
 

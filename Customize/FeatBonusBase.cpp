@@ -1,6 +1,6 @@
-#include "FeatBonusBase.h"
+#include "Customize/FeatBonusBase.h"
 
-#include "BonusForm.h"
+#include "Customize/BonusForm.h"
 
 #include <QComboBox>
 #include <QLabel>

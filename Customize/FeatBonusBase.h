@@ -1,13 +1,14 @@
 #pragma once
 
-#include "BonusDialog.h"
+#include "Customize/customize_export.h"
+#include "Customize/BonusDialog.h"
 
 class QComboBox;
 class QLabel;
 
 // The form of the feat bonus dialog: a new bonus's value, type and target, Add and Remove,
 // and the list of the feat's bonuses.
-class FeatBonusBase : public BonusDialog
+class VALTOR_CUSTOMIZE_EXPORT FeatBonusBase : public BonusDialog
 {
     Q_OBJECT
 

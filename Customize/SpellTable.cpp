@@ -1,10 +1,10 @@
-#include "SpellTable.h"
+#include "Customize/SpellTable.h"
 
-#include "D_UI/DB_Records.h"
-#include "FCReport.h"
-#include "Style.h"
-#include "database/DDatabase.h"
-#include "odbc/Odbc.h"
+#include "Customize/D_UI/DB_Records.h"
+#include "System/FCReport.h"
+#include "System/Style.h"
+#include "core/database/DDatabase.h"
+#include "core/odbc/Odbc.h"
 
 #include <QHeaderView>
 #include <QPushButton>

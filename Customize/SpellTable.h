@@ -1,6 +1,7 @@
 #pragma once
 
-#include "SpellTableBase.h"
+#include "Customize/customize_export.h"
+#include "Customize/SpellTableBase.h"
 
 #include <QSpinBox>
 #include <QTableWidgetItem>
@@ -9,7 +10,7 @@
 class QTableWidget;
 
 // The editor of one cell: -1 (and any negative value) reads "---".
-class SpinBoxSpellTable : public QSpinBox
+class VALTOR_CUSTOMIZE_EXPORT SpinBoxSpellTable : public QSpinBox
 {
     Q_OBJECT
 
@@ -24,7 +25,7 @@ protected:
 };
 
 // One cell of the grid: spells of one spell level at one class level.
-class SpellTableItem : public QTableWidgetItem
+class VALTOR_CUSTOMIZE_EXPORT SpellTableItem : public QTableWidgetItem
 {
 public:
     SpellTableItem(QTableWidget* table, int minimum, int maximum, int value);
@@ -48,7 +49,7 @@ private:
 
 // Spells per day or spells known of one class: a row per class level, a column per spell
 // level. OK replaces the class's rows by the grid, all of them or none.
-class SpellTable : public SpellTableBase
+class VALTOR_CUSTOMIZE_EXPORT SpellTable : public SpellTableBase
 {
     Q_OBJECT
 

@@ -1,4 +1,4 @@
-#include "SpellTableBase.h"
+#include "Customize/SpellTableBase.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Customize/customize_export.h"
 #include <QDialog>
 
 class QLabel;
@@ -9,7 +10,7 @@ class QTableWidget;
 
 // The form of the spell table dialog: a grid of class levels by spell levels, the number of
 // levels, Cancel and OK.
-class SpellTableBase : public QDialog
+class VALTOR_CUSTOMIZE_EXPORT SpellTableBase : public QDialog
 {
     Q_OBJECT
 

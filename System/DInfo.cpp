@@ -1,6 +1,6 @@
-#include "DInfo.h"
+#include "System/DInfo.h"
 
-#include "FCGuid.h"
+#include "System/FCGuid.h"
 
 FC_IMPLEMENT_DYNAMIC(DInfo, "FCObject", nullptr)
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "FCObject.h"
+#include "System/system_export.h"
+#include "System/FCObject.h"
 
 #include <QUuid>
 
@@ -9,7 +10,7 @@ class ResultSet;
 }
 
 // Base of every rules record: fills itself from one row of a rules table and names its key.
-class DInfo : public FCObject
+class VALTOR_SYSTEM_EXPORT DInfo : public FCObject
 {
     FC_DECLARE_DYNAMIC(DInfo)
 

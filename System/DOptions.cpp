@@ -1,4 +1,4 @@
-#include "DOptions.h"
+#include "System/DOptions.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "FCString.h"
+#include "System/system_export.h"
+#include "System/FCString.h"
 
 // The installation folder given by the host and every folder derived from it, and the
 // user's folder (documents and his copy of the rules database), which is the installation
 // folder until the host sets one. Paths use '/' and carry no trailing separator except the
 // art and style folders.
-class DOptions
+class VALTOR_SYSTEM_EXPORT DOptions
 {
 public:
     static void SetAppPath(const FCString& path);

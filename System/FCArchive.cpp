@@ -1,7 +1,7 @@
-#include "FCArchive.h"
+#include "System/FCArchive.h"
 
-#include "FCContainers.h"
-#include "FCString.h"
+#include "System/FCContainers.h"
+#include "System/FCString.h"
 
 #include <QDataStream>
 #include <QIODevice>

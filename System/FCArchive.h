@@ -1,6 +1,7 @@
 #pragma once
 
-#include "FCObject.h"
+#include "System/system_export.h"
+#include "System/FCObject.h"
 
 #include <QString>
 #include <QUuid>
@@ -13,7 +14,7 @@ class FCString;
 // bytes, strings as a big-endian byte count with big-endian UTF-16, objects by class name.
 // Loading stops at the first damage (short data, impossible count, unknown or unexpected
 // class); from then on the archive reads only zeros and IsOk() is false.
-class FCArchive
+class VALTOR_SYSTEM_EXPORT FCArchive
 {
 public:
     enum FCOpenType { Loading = 0, Storing = 1 };
@@ -135,4 +136,4 @@ template <> inline constexpr qint64 kFCArchiveMinBytes<FCString> = 4;
 template <class K, class T> class FCPointerMap;
 
 // A map from integers to owned strings: mode, count, then key and string per entry.
-void SerializeStringMap(FCArchive& archive, FCPointerMap<int, FCString>& map);
+VALTOR_SYSTEM_EXPORT void SerializeStringMap(FCArchive& archive, FCPointerMap<int, FCString>& map);

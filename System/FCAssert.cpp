@@ -1,6 +1,6 @@
-#include "FCAssert.h"
+#include "System/FCAssert.h"
 
-#include "FCReport.h"
+#include "System/FCReport.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FCArchive.h"
-#include "FCObject.h"
-#include "FCString.h"
+#include "System/FCArchive.h"
+#include "System/FCObject.h"
+#include "System/FCString.h"
 
 #include <QUuid>
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "FCFile.h"
+#include "System/FCFile.h"
 
-#include "hvl/file.h"
+#include "System/hvl/file.h"
 
 #include <QFile>
 #include <atomic>

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "FCString.h"
+#include "System/system_export.h"
+#include "System/FCString.h"
 
 #include <QIODevice>
 
 struct hvl_file;
 
 // A QIODevice over the hvl file layer: files on disk or inside a mounted packed archive.
-class FCFile : public QIODevice
+class VALTOR_SYSTEM_EXPORT FCFile : public QIODevice
 {
 public:
     FCFile();

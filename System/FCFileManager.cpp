@@ -1,8 +1,8 @@
-#include "FCFileManager.h"
+#include "System/FCFileManager.h"
 
-#include "DOptions.h"
-#include "FCFile.h"
-#include "hvl/debug.h"
+#include "System/DOptions.h"
+#include "System/FCFile.h"
+#include "System/hvl/debug.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "FCString.h"
-#include "hvl/file.h"
+#include "System/system_export.h"
+#include "System/FCString.h"
+#include "System/hvl/file.h"
 
 #include <QStringList>
 
 class QIODevice;
 
 // Static file and folder operations over the hvl layer; the host starts and stops the layer here.
-class FCFileManager
+class VALTOR_SYSTEM_EXPORT FCFileManager
 {
 public:
     // The program's arguments, read for the debug-output switches when the layer starts.

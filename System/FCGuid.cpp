@@ -1,4 +1,4 @@
-#include "FCGuid.h"
+#include "System/FCGuid.h"
 
 bool CreateGuid(QUuid& guid)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "System/system_export.h"
 #include <QString>
 #include <QUuid>
 
@@ -7,10 +8,10 @@
 inline const QUuid kNullGuid = QUuid::fromString(QStringLiteral("{00000000-0000-0000-0000-0000-000000000000}"));
 
 // Makes a new GUID; on failure guid becomes the null GUID and the result is false.
-bool CreateGuid(QUuid& guid);
+VALTOR_SYSTEM_EXPORT bool CreateGuid(QUuid& guid);
 
 // The GUID's braced lowercase text between single quotes, as SQL compares GUID columns.
-QString toODBCString(const QUuid& guid);
+VALTOR_SYSTEM_EXPORT QString toODBCString(const QUuid& guid);
 
 // The braced lowercase text without quotes, as GUID columns store it.
-QString toGuidText(const QUuid& guid);
+VALTOR_SYSTEM_EXPORT QString toGuidText(const QUuid& guid);

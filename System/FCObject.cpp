@@ -1,8 +1,8 @@
-#include "FCObject.h"
+#include "System/FCObject.h"
 
-#include "FCArchive.h"
-#include "FCContainers.h"
-#include "FCString.h"
+#include "System/FCArchive.h"
+#include "System/FCContainers.h"
+#include "System/FCString.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "System/system_export.h"
 #include <QString>
 #include <memory>
 #include <new>
@@ -12,7 +13,7 @@ template <class K, class T> class FCPointerMap;
 
 // Base of every shared, stored or container-held object: an intrusive reference
 // count plus the class descriptor, cloning, ordering and archiving hooks.
-class FCObject
+class VALTOR_SYSTEM_EXPORT FCObject
 {
 public:
     FCObject() = default;
@@ -42,7 +43,7 @@ private:
 
 // An object held for a scope: FCRef<T> gives up its one reference when the scope ends, as
 // std::unique_ptr deletes.
-struct FCReleaser
+struct VALTOR_SYSTEM_EXPORT FCReleaser
 {
     void operator()(FCObject* object) const
     {
@@ -61,7 +62,7 @@ template <class T> FCRef<T> FCRetain(T* object)
 
 // Run-time description of a class that can be created by name. Descriptors are static
 // objects that link themselves into one list when their library loads.
-class FCClassInfo
+class VALTOR_SYSTEM_EXPORT FCClassInfo
 {
 public:
     using CreateFunction = FCObject* (*)();
@@ -102,7 +103,7 @@ private:
 };
 
 // A new object of the named class, or null for an unknown name or a class without creator.
-FCObject* FCCreateDynamicObject(const char* name);
+VALTOR_SYSTEM_EXPORT FCObject* FCCreateDynamicObject(const char* name);
 
 // In the class body (leaves the access at public): the descriptor mClass<name> and its accessors.
 #define FC_DECLARE_DYNAMIC(name)                                                                                     \

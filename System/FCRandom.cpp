@@ -1,4 +1,4 @@
-#include "FCRandom.h"
+#include "System/FCRandom.h"
 
 #include <chrono>
 #include <utility>

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "System/system_export.h"
+
 // Subtractive lagged generator (55 words, lags 55 and 24, modulo 2^32).
-class FCRandomGenerator
+class VALTOR_SYSTEM_EXPORT FCRandomGenerator
 {
 public:
     explicit FCRandomGenerator(unsigned seed = 161803398u);
@@ -24,27 +26,27 @@ private:
 };
 
 namespace FC {
-extern unsigned theAppStartTime;
-extern unsigned theCurrentRunTime;
+extern VALTOR_SYSTEM_EXPORT unsigned theAppStartTime;
+extern VALTOR_SYSTEM_EXPORT unsigned theCurrentRunTime;
 
 // Milliseconds of a monotonic clock; wraps after 2^32 ms.
-unsigned GetSystemTime();
-void ResetAppTime();
-unsigned GetAppTime();
-unsigned GetCurrentRunTime();
-void SetCurrentRunTime(unsigned time);
+VALTOR_SYSTEM_EXPORT unsigned GetSystemTime();
+VALTOR_SYSTEM_EXPORT void ResetAppTime();
+VALTOR_SYSTEM_EXPORT unsigned GetAppTime();
+VALTOR_SYSTEM_EXPORT unsigned GetCurrentRunTime();
+VALTOR_SYSTEM_EXPORT void SetCurrentRunTime(unsigned time);
 
-void SeedRandom();
-void SeedRandom(unsigned seed);
-int GetRandom(unsigned n);
-int GetRandom(int lo, int hi);
+VALTOR_SYSTEM_EXPORT void SeedRandom();
+VALTOR_SYSTEM_EXPORT void SeedRandom(unsigned seed);
+VALTOR_SYSTEM_EXPORT int GetRandom(unsigned n);
+VALTOR_SYSTEM_EXPORT int GetRandom(int lo, int hi);
 // 0 .. 100 inclusive.
-int GetRandomPercent();
+VALTOR_SYSTEM_EXPORT int GetRandomPercent();
 
 // While it lives, the program's random numbers run from a sequence of their own started at
 // seed; afterwards the program's sequence goes on where it was. So a result rebuilt from the
 // same seed comes out the same every time.
-class ScopedRandomSeed
+class VALTOR_SYSTEM_EXPORT ScopedRandomSeed
 {
 public:
     explicit ScopedRandomSeed(unsigned seed);

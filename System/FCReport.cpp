@@ -1,6 +1,6 @@
-#include "FCReport.h"
-#include "FCReportStyled.h"
-#include "UITitle.h"
+#include "System/FCReport.h"
+#include "System/FCReportStyled.h"
+#include "System/UITitle.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "System/system_export.h"
 #include <QMessageBox>
 #include <QString>
 #include <functional>
@@ -8,7 +9,7 @@ class QWidget;
 
 // The one way the libraries raise a message box. The program shows a QMessageBox;
 // tests install a hook that records the message and answers it, so nothing blocks.
-class FCReport
+class VALTOR_SYSTEM_EXPORT FCReport
 {
 public:
     struct Message

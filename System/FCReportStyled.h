@@ -1,10 +1,11 @@
 #pragma once
 
-#include "FCReport.h"
+#include "System/system_export.h"
+#include "System/FCReport.h"
 
 // A message box of FCReport that the caller dresses (style, size) before it runs; tests'
 // hooks see it as any other message. What prepare gives the box as children goes with it.
-class FCReportStyled
+class VALTOR_SYSTEM_EXPORT FCReportStyled
 {
 public:
     using Prepare = std::function<void(QMessageBox&)>;

@@ -1,4 +1,4 @@
-#include "FCString.h"
+#include "System/FCString.h"
 
 const char* FCString::c_str() const
 {

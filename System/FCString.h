@@ -1,10 +1,11 @@
 #pragma once
 
+#include "System/system_export.h"
 #include <QByteArray>
 #include <QString>
 
 // The system's string: a QString with a Latin-1 view and a few number formatters.
-class FCString : public QString
+class VALTOR_SYSTEM_EXPORT FCString : public QString
 {
 public:
     FCString() = default;

@@ -1,4 +1,4 @@
-#include "MyProgressBar.h"
+#include "System/MyProgressBar.h"
 
 #include <QEvent>
 #include <QPainter>

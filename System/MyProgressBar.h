@@ -1,5 +1,6 @@
 #pragma once
 
+#include "System/system_export.h"
 #include <QColor>
 #include <QFrame>
 #include <QRect>
@@ -10,7 +11,7 @@ class QPixmap;
 
 // A framed progress bar: a solid bar or a row of blocks filled in proportion to the
 // value, with a text made from a format ("%p" percent, "%v" value, "%m" maximum).
-class MyProgressBar : public QFrame
+class VALTOR_SYSTEM_EXPORT MyProgressBar : public QFrame
 {
     Q_OBJECT
 

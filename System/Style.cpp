@@ -1,10 +1,10 @@
-#include "Style.h"
+#include "System/Style.h"
 
-#include "DOptions.h"
-#include "FCFile.h"
-#include "FCFileManager.h"
-#include "FCReport.h"
-#include "UIColorGroup.h"
+#include "System/DOptions.h"
+#include "System/FCFile.h"
+#include "System/FCFileManager.h"
+#include "System/FCReport.h"
+#include "System/UIColorGroup.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "FCString.h"
+#include "System/system_export.h"
+#include "System/FCString.h"
 
 #include <QColor>
 #include <QList>
@@ -14,7 +15,7 @@ class QIODevice;
 class QStyle;
 
 // One colour entry of a skin: a role name as written in the colour file and its colour.
-class StyleTrait
+class VALTOR_SYSTEM_EXPORT StyleTrait
 {
 public:
     enum Type {
@@ -63,7 +64,7 @@ private:
 
 // A skin: colours for enabled and disabled widgets read from two text files, over the
 // toolkit's Windows look.
-class Style : public QProxyStyle
+class VALTOR_SYSTEM_EXPORT Style : public QProxyStyle
 {
     Q_OBJECT
 
@@ -107,7 +108,7 @@ protected:
 };
 
 // The skin of one kind of window at one depth (1 the window, 2 its pages, -1 no image).
-class StyleInstance : public Style
+class VALTOR_SYSTEM_EXPORT StyleInstance : public Style
 {
     Q_OBJECT
 
@@ -133,7 +134,7 @@ private:
 };
 
 // The application-wide style: sets the application palette from the generic skin.
-class StyleMain : public Style
+class VALTOR_SYSTEM_EXPORT StyleMain : public Style
 {
     Q_OBJECT
 
@@ -147,7 +148,7 @@ public:
 };
 
 // A pixmap read through the file layer, so it may also come from a packed archive.
-class FCPixmap : public QPixmap
+class VALTOR_SYSTEM_EXPORT FCPixmap : public QPixmap
 {
 public:
     FCPixmap() = default;
@@ -161,6 +162,6 @@ public:
 };
 
 // The shared skin of a window kind and depth (1 to 16), created on first use.
-QStyle* GetStyle(int index);
-void StartUpStyles();
-void ShutDownStyles();
+VALTOR_SYSTEM_EXPORT QStyle* GetStyle(int index);
+VALTOR_SYSTEM_EXPORT void StartUpStyles();
+VALTOR_SYSTEM_EXPORT void ShutDownStyles();

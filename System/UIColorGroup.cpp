@@ -1,4 +1,4 @@
-#include "UIColorGroup.h"
+#include "System/UIColorGroup.h"
 
 UIColorGroup::UIColorGroup(const QPalette& palette, QPalette::ColorGroup group)
 {

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "System/system_export.h"
 #include <QColor>
 #include <QPalette>
 
 // One colour group of a palette plus the two colours the item states need: the
 // unusable colour (rows the character may not take) and the error colour.
-class UIColorGroup
+class VALTOR_SYSTEM_EXPORT UIColorGroup
 {
 public:
     UIColorGroup() = default;

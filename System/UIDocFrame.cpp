@@ -1,4 +1,4 @@
-#include "UIDocFrame.h"
+#include "System/UIDocFrame.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "System/system_export.h"
 #include <QFrame>
 #include <QString>
 #include <QStringList>
@@ -8,7 +9,7 @@ class QPrinter;
 
 // The panel that fills a document window and knows the document's content: its file
 // type, loading, saving, printing and export. Generator panels use it alone.
-class UIDocFrame : public QFrame
+class VALTOR_SYSTEM_EXPORT UIDocFrame : public QFrame
 {
 public:
     explicit UIDocFrame(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
@@ -40,4 +41,4 @@ public:
 
 // Centres a widget on its parent, or on the screen without one, never left of or above
 // the parent's origin.
-void UICenterInParent(QWidget* widget);
+VALTOR_SYSTEM_EXPORT void UICenterInParent(QWidget* widget);

@@ -1,8 +1,8 @@
-#include "UIDocWindow.h"
+#include "System/UIDocWindow.h"
 
-#include "Style.h"
-#include "UIDocFrame.h"
-#include "UIWindowManager.h"
+#include "System/Style.h"
+#include "System/UIDocFrame.h"
+#include "System/UIWindowManager.h"
 
 #include <QApplication>
 #include <QCloseEvent>

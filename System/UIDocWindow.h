@@ -1,6 +1,7 @@
 #pragma once
 
-#include "UIDocWindowBase.h"
+#include "System/system_export.h"
+#include "System/UIDocWindowBase.h"
 
 #include <QMainWindow>
 
@@ -10,7 +11,7 @@ class QMenu;
 
 // The main window every editor derives from: a File menu, the save and close questions
 // of UIDocWindowBase, and a modal loop (exec) for callers that wait for the window.
-class UIDocWindow : public QMainWindow, public UIDocWindowBase
+class VALTOR_SYSTEM_EXPORT UIDocWindow : public QMainWindow, public UIDocWindowBase
 {
     Q_OBJECT
     Q_INTERFACES(UIDocWindowBase)

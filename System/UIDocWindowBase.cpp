@@ -1,12 +1,12 @@
-#include "UIDocWindowBase.h"
+#include "System/UIDocWindowBase.h"
 
-#include "DOptions.h"
-#include "FCFile.h"
-#include "FCFileManager.h"
-#include "FCReport.h"
-#include "UIDocFrame.h"
-#include "UIFileDialog.h"
-#include "UIWindowManager.h"
+#include "System/DOptions.h"
+#include "System/FCFile.h"
+#include "System/FCFileManager.h"
+#include "System/FCReport.h"
+#include "System/UIDocFrame.h"
+#include "System/UIFileDialog.h"
+#include "System/UIWindowManager.h"
 
 #include <QApplication>
 #include <QDir>

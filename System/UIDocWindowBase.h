@@ -1,5 +1,6 @@
 #pragma once
 
+#include "System/system_export.h"
 #include <QObject>
 #include <QString>
 
@@ -20,7 +21,7 @@ enum UICloseResult { UICloseNone = 0, UICloseAccepted = 1, UICloseRejected = 2 }
 
 // The document behaviour of a window without the widget: file name, changed and
 // never-saved state, the save and close questions. Content goes through the frame.
-class UIDocWindowBase
+class VALTOR_SYSTEM_EXPORT UIDocWindowBase
 {
 public:
     UIDocWindowBase();

@@ -1,6 +1,6 @@
-#include "UIFileDialog.h"
+#include "System/UIFileDialog.h"
 
-#include "FCReport.h"
+#include "System/FCReport.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "System/system_export.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -8,7 +9,7 @@ class QWidget;
 
 // The one way the libraries ask for a file name. The program shows the toolkit's
 // dialog; tests install a hook that answers with the next name, so nothing blocks.
-class UIFileDialog
+class VALTOR_SYSTEM_EXPORT UIFileDialog
 {
 public:
     // Says why a chosen name cannot be taken; empty when it can.

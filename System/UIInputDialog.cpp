@@ -1,4 +1,4 @@
-#include "UIInputDialog.h"
+#include "System/UIInputDialog.h"
 
 #include <QInputDialog>
 #include <algorithm>

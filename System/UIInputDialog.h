@@ -1,5 +1,6 @@
 #pragma once
 
+#include "System/system_export.h"
 #include <QString>
 #include <functional>
 
@@ -7,7 +8,7 @@ class QWidget;
 
 // The one way the libraries ask for a number. The program shows the toolkit's input box;
 // tests install a hook that answers, so nothing blocks.
-class UIInputDialog
+class VALTOR_SYSTEM_EXPORT UIInputDialog
 {
 public:
     struct Request

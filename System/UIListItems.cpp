@@ -1,6 +1,6 @@
-#include "UIListItems.h"
+#include "System/UIListItems.h"
 
-#include "Style.h"
+#include "System/Style.h"
 
 #include <QBrush>
 #include <QFont>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "System/system_export.h"
 #include <QFileInfo>
 #include <QIcon>
 #include <QListWidgetItem>
@@ -12,7 +13,7 @@ class QTreeWidget;
 
 // Shared state of the system's list rows: a caller's int, an item state (0x1 unusable,
 // 0x2 error) and item flags (0x1 bold).
-class UIItemBase
+class VALTOR_SYSTEM_EXPORT UIItemBase
 {
 public:
     enum StateBits { StateUnusable = 0x1, StateError = 0x2 };
@@ -39,7 +40,7 @@ private:
 };
 
 // A list-box row; the caller inserts it into its list.
-class UIListBoxItem : public QListWidgetItem, public UIItemBase
+class VALTOR_SYSTEM_EXPORT UIListBoxItem : public QListWidgetItem, public UIItemBase
 {
 public:
     explicit UIListBoxItem(const QString& text = QString());
@@ -50,7 +51,7 @@ public:
     QListWidgetItem* clone() const override { return new UIListBoxItem(*this); }
 };
 
-class UIListBoxGuidItem : public UIListBoxItem
+class VALTOR_SYSTEM_EXPORT UIListBoxGuidItem : public UIListBoxItem
 {
 public:
     explicit UIListBoxGuidItem(const QString& text = QString()) : UIListBoxItem(text) {}
@@ -64,7 +65,7 @@ private:
     QUuid mGuid;
 };
 
-class UIListBoxDoubleGuidItem : public UIListBoxItem
+class VALTOR_SYSTEM_EXPORT UIListBoxDoubleGuidItem : public UIListBoxItem
 {
 public:
     explicit UIListBoxDoubleGuidItem(const QString& text = QString()) : UIListBoxItem(text) {}
@@ -80,7 +81,7 @@ private:
 };
 
 // A file row showing the file's name up to its first point.
-class UIFileInfoItem : public QListWidgetItem
+class VALTOR_SYSTEM_EXPORT UIFileInfoItem : public QListWidgetItem
 {
 public:
     explicit UIFileInfoItem(const QFileInfo& info);
@@ -95,7 +96,7 @@ private:
 
 // A list-view row: bold, error and unusable rows are drawn as their state says; rows
 // sort by key(), which subclasses replace to sort by numbers.
-class UIListViewItem : public QTreeWidgetItem, public UIItemBase
+class VALTOR_SYSTEM_EXPORT UIListViewItem : public QTreeWidgetItem, public UIItemBase
 {
 public:
     explicit UIListViewItem(QTreeWidget* view);
@@ -115,7 +116,7 @@ protected:
     static QString numberKey(int value);
 };
 
-class UIListViewOrderedItem : public UIListViewItem
+class VALTOR_SYSTEM_EXPORT UIListViewOrderedItem : public UIListViewItem
 {
 public:
     explicit UIListViewOrderedItem(QTreeWidget* view) : UIListViewItem(view) {}
@@ -131,7 +132,7 @@ private:
     int mOrder = 0;
 };
 
-class UIListViewGuidItem : public UIListViewItem
+class VALTOR_SYSTEM_EXPORT UIListViewGuidItem : public UIListViewItem
 {
 public:
     using UIListViewItem::UIListViewItem;
@@ -145,7 +146,7 @@ private:
     QUuid mGuid;
 };
 
-class UIListViewDoubleGuidItem : public UIListViewItem
+class VALTOR_SYSTEM_EXPORT UIListViewDoubleGuidItem : public UIListViewItem
 {
 public:
     using UIListViewItem::UIListViewItem;
@@ -160,7 +161,7 @@ private:
 };
 
 // Sorts one column by a number the caller keeps instead of by its text.
-class UIListViewCompositeItem : public UIListViewGuidItem
+class VALTOR_SYSTEM_EXPORT UIListViewCompositeItem : public UIListViewGuidItem
 {
 public:
     using UIListViewGuidItem::UIListViewGuidItem;
@@ -181,7 +182,7 @@ private:
 };
 
 // Sorts two columns by one or two numbers each.
-class UIListViewSuperCompositeItem : public UIListViewGuidItem
+class VALTOR_SYSTEM_EXPORT UIListViewSuperCompositeItem : public UIListViewGuidItem
 {
 public:
     using UIListViewGuidItem::UIListViewGuidItem;
@@ -203,7 +204,7 @@ private:
 
 // A list-view row with a check box or radio button; radio rows among the same parent
 // are exclusive, as the toolkit's check-list rows were.
-class UICheckListViewItem : public QTreeWidgetItem, public UIItemBase
+class VALTOR_SYSTEM_EXPORT UICheckListViewItem : public QTreeWidgetItem, public UIItemBase
 {
 public:
     enum CheckType { RadioButton, CheckBox, Controller, RadioButtonController, CheckBoxController };
@@ -232,7 +233,7 @@ private:
 };
 
 // A file row of a list view: column 0 shows the name up to the first point.
-class UIFileInfoListViewItem : public QTreeWidgetItem
+class VALTOR_SYSTEM_EXPORT UIFileInfoListViewItem : public QTreeWidgetItem
 {
 public:
     UIFileInfoListViewItem(QTreeWidget* view, const QFileInfo& info);
@@ -246,7 +247,7 @@ private:
 };
 
 // An icon-view row (a list in icon mode); its state has no visible effect.
-class UIIconViewItem : public QListWidgetItem, public UIItemBase
+class VALTOR_SYSTEM_EXPORT UIIconViewItem : public QListWidgetItem, public UIItemBase
 {
 public:
     explicit UIIconViewItem(QListWidget* view);

@@ -1,4 +1,4 @@
-#include "UISpinBoxFloat.h"
+#include "System/UISpinBoxFloat.h"
 
 #include <QDoubleValidator>
 #include <QLocale>

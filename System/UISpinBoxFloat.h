@@ -1,12 +1,13 @@
 #pragma once
 
+#include "System/system_export.h"
 #include <QSpinBox>
 
 class QDoubleValidator;
 
 // An integer spin box that shows its value divided by a scale, so callers work in
 // decimals while the toolkit steps in whole units (value 120 at scale 100 shows 1.2).
-class UISpinBoxFloat : public QSpinBox
+class VALTOR_SYSTEM_EXPORT UISpinBoxFloat : public QSpinBox
 {
     Q_OBJECT
 

@@ -1,4 +1,4 @@
-#include "UITitle.h"
+#include "System/UITitle.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "System/system_export.h"
 #include <QString>
 
 class QMessageBox;
 
 // The width a window needs for its title bar to show the whole title: the title in the
 // font of a sub-window's title, with room for the icon and the three buttons.
-int UITitleBarWidth(QString title);
+VALTOR_SYSTEM_EXPORT int UITitleBarWidth(QString title);
 
 // A message box sizes itself to its text when shown; a short text under a long title would
 // cut the title.
-void UIFitMessageBoxToTitle(QMessageBox& box);
+VALTOR_SYSTEM_EXPORT void UIFitMessageBoxToTitle(QMessageBox& box);

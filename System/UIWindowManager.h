@@ -1,10 +1,12 @@
 #pragma once
 
+#include "System/system_export.h"
+
 class UIDocWindowBase;
 
 // What the host does about its document windows; the host implements it and hands it
 // to each window. The libraries call the first three and saveFailed.
-class UIWindowManager
+class VALTOR_SYSTEM_EXPORT UIWindowManager
 {
 public:
     virtual void windowMinimized(UIDocWindowBase* window) = 0;

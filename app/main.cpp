@@ -1,4 +1,4 @@
-#include "ValtorHost.h"
+#include "app/host/ValtorHost.h"
 
 #include <QApplication>
 

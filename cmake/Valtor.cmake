@@ -67,8 +67,12 @@ function(valtor_unity target)
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
+include(GenerateExportHeader)
+
 # valtor_library(name DIRS dir ... [LIBS ...] [PCH ...] [APART source ...]): a shared library made
 # of every source below the dirs, a unity build but for the APART sources (see valtor_unity).
+# Only what its headers mark with VALTOR_<FOLDER>_EXPORT, from <folder>/<folder>_export.h (folder
+# in lower case), is seen outside it.
 function(valtor_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;LIBS;PCH;APART" ${ARGN})
   set(sources)
@@ -78,6 +82,13 @@ function(valtor_library name)
   endforeach()
   add_library(${name} SHARED ${sources})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(TOUPPER ${folder} upper)
+  string(TOLOWER ${folder} lower)
+  generate_export_header(${name} BASE_NAME VALTOR_${upper}
+    EXPORT_FILE_NAME ${VALTOR_EXPORT_INCLUDE_DIR}/${folder}/${lower}_export.h)
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
   valtor_warnings(${name})
   if(ARG_PCH)
     target_precompile_headers(${name} PRIVATE ${ARG_PCH})
@@ -149,7 +160,6 @@ function(valtor_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
   valtor_warnings(${name})
   valtor_test_program(${name} gtest)
   add_test(NAME ${name} COMMAND ${name})
@@ -162,7 +172,6 @@ function(valtor_qtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
   valtor_warnings(${name})
   valtor_test_program(${name} qtest)
   add_test(NAME ${name} COMMAND ${name})

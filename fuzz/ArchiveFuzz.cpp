@@ -1,9 +1,9 @@
 // Loads any bytes as a document: header, root object, nested objects and containers.
 // The load either succeeds or fails cleanly; the sanitizers and libFuzzer's memory limit
 // catch crashes, leaks and room made for counts the data cannot hold.
-#include "FCArchive.h"
-#include "FCObject.h"
-#include "TestObjects.h"
+#include "System/FCArchive.h"
+#include "System/FCObject.h"
+#include "tests/system/TestObjects.h"
 
 #include <QBuffer>
 #include <QDataStream>

@@ -4,11 +4,11 @@
 // own class, skills, feats, purchases, spells, deity and domains, languages, features and
 // equipment; levels in other classes without their prerequisites, templates, and taking
 // things away again; and new characters of other races.
-#include "CharacterEdit.h"
-#include "FuzzInstallation.h"
+#include "fuzz/CharacterEdit.h"
+#include "fuzz/FuzzInstallation.h"
 
-#include "character/DCharacter.h"
-#include "character/DCharacterClass.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DCharacterClass.h"
 
 #include <QDir>
 #include <QFile>

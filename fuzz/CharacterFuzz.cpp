@@ -7,13 +7,13 @@
 // into the character sheet's XML, which must parse, the stat block through its style sheet,
 // and a save after all that must load again. Anything else fails cleanly.
 // The sanitizers and libFuzzer's limits catch crashes, leaks and hangs.
-#include "DocumentFuzz.h"
-#include "FuzzInstallation.h"
+#include "fuzz/DocumentFuzz.h"
+#include "fuzz/FuzzInstallation.h"
 
-#include "character/DCharacter.h"
-#include "character/DChosenItem.h"
-#include "documents/DOutput.h"
-#include "documents/DOutputXML.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DChosenItem.h"
+#include "core/documents/DOutput.h"
+#include "core/documents/DOutputXML.h"
 
 #include <QFile>
 #include <QTemporaryDir>

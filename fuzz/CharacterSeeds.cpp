@@ -1,21 +1,21 @@
 // Seeds of fuzz-character, written by the character's own writer: fuzz-character-seeds <folder>
 // makes a character with something in every container (item records kept whole, as no rules
 // database is open here), a new one, a monster, and the full one under older version words.
-#include "character/DCharacter.h"
-#include "character/DCharacterClass.h"
-#include "character/DCharHistory.h"
-#include "character/DChosenAnimal.h"
-#include "character/DChosenFeat.h"
-#include "character/DChosenItem.h"
-#include "character/DChosenLanguage.h"
-#include "character/DChosenSpeed.h"
-#include "documents/DFileObject.h"
-#include "records/DAttackInfo.h"
-#include "records/DGoodsInfo.h"
-#include "records/DMagicBonus.h"
-#include "records/DRulesGuids.h"
-#include "records/DSpellCaster.h"
-#include "records/DTemplateEffect.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DCharHistory.h"
+#include "core/character/DChosenAnimal.h"
+#include "core/character/DChosenFeat.h"
+#include "core/character/DChosenItem.h"
+#include "core/character/DChosenLanguage.h"
+#include "core/character/DChosenSpeed.h"
+#include "core/documents/DFileObject.h"
+#include "core/records/DAttackInfo.h"
+#include "core/records/DGoodsInfo.h"
+#include "core/records/DMagicBonus.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DSpellCaster.h"
+#include "core/records/DTemplateEffect.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,10 +3,10 @@
 // What the document fuzz targets share: a document read from bytes as the program reads its
 // files, written back to bytes as the program writes them, and XML checked to parse. Any
 // breach aborts, which libFuzzer reports.
-#include "FCArchive.h"
-#include "FCObject.h"
-#include "documents/DDocumentFile.h"
-#include "documents/DXMLWriter.h"
+#include "System/FCArchive.h"
+#include "System/FCObject.h"
+#include "core/documents/DDocumentFile.h"
+#include "core/documents/DXMLWriter.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -4,13 +4,13 @@
 // by VALTOR_STAGE_DIR (its bundled races, monsters, tables and style sheets) with a copy of its
 // rules database, started in the program's order, so that a document read by a target meets
 // what it meets in the program.
-#include "DOptions.h"
-#include "FCFileManager.h"
-#include "FCObject.h"
-#include "FCRandom.h"
-#include "FCReport.h"
-#include "database/DDatabase.h"
-#include "documents/DObjectManager.h"
+#include "System/DOptions.h"
+#include "System/FCFileManager.h"
+#include "System/FCObject.h"
+#include "System/FCRandom.h"
+#include "System/FCReport.h"
+#include "core/database/DDatabase.h"
+#include "core/documents/DObjectManager.h"
 
 #include <QCoreApplication>
 #include <QFile>

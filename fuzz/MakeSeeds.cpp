@@ -1,9 +1,9 @@
 // Writes the seed corpus of the fuzz targets with the program's own writers:
 //   fuzz-seeds <folder>   makes <folder>/archive, <folder>/pack and <folder>/table.
-#include "FCArchive.h"
-#include "FCContainers.h"
-#include "TestObjects.h"
-#include "hvl/dbase.h"
+#include "System/FCArchive.h"
+#include "System/FCContainers.h"
+#include "tests/system/TestObjects.h"
+#include "System/hvl/dbase.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -3,11 +3,11 @@
 // path: listed by folder, opened by name with hvl_fopen and read whole by FCFile::readAll,
 // in small pieces, by character and after seeks. What the program reads must be what the
 // pack holds, whatever the piece size, and nothing may be read from outside the pack.
-#include "DOptions.h"
-#include "FCFile.h"
-#include "FCFileManager.h"
-#include "hvl/dbase.h"
-#include "hvl/file.h"
+#include "System/DOptions.h"
+#include "System/FCFile.h"
+#include "System/FCFileManager.h"
+#include "System/hvl/dbase.h"
+#include "System/hvl/file.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,10 +3,10 @@
 // What loads must save, read back and save again to the same bytes, copy, and answer
 // its computed values; anything else fails cleanly. The sanitizers and libFuzzer's limits catch
 // crashes, leaks and hangs.
-#include "DocumentFuzz.h"
-#include "FuzzInstallation.h"
+#include "fuzz/DocumentFuzz.h"
+#include "fuzz/FuzzInstallation.h"
 
-#include "character/DRace.h"
+#include "core/character/DRace.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,14 +1,14 @@
 // Writes the seed corpus of fuzz-race with the race's own writer: fuzz-race-seeds <folder>.
 // A race with something in every field, an empty one, and the full one under the version
 // words of the older layouts, so that mutations reach the branches of each.
-#include "FCObject.h"
-#include "character/DChosenFeat.h"
-#include "character/DChosenLanguage.h"
-#include "character/DChosenSkill.h"
-#include "character/DChosenSpeed.h"
-#include "character/DRace.h"
-#include "records/DRulesGuids.h"
-#include "records/DSpell.h"
+#include "System/FCObject.h"
+#include "core/character/DChosenFeat.h"
+#include "core/character/DChosenLanguage.h"
+#include "core/character/DChosenSkill.h"
+#include "core/character/DChosenSpeed.h"
+#include "core/character/DRace.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DSpell.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,17 +6,17 @@
 // table roll that table, the bundled ones included, rows naming a character or monster load it
 // and treasure rows start a hoard from the document they name and generate into it. Anything
 // else fails cleanly. The sanitizers and libFuzzer's limits catch crashes, leaks and hangs.
-#include "DocumentFuzz.h"
-#include "FuzzInstallation.h"
+#include "fuzz/DocumentFuzz.h"
+#include "fuzz/FuzzInstallation.h"
 
-#include "FCRandom.h"
-#include "documents/DFileObject.h"
-#include "documents/DOutput.h"
-#include "documents/DOutputXML.h"
-#include "documents/DTable.h"
-#include "documents/DTableItem.h"
-#include "documents/DTableRoller.h"
-#include "documents/DTreasure.h"
+#include "System/FCRandom.h"
+#include "core/documents/DFileObject.h"
+#include "core/documents/DOutput.h"
+#include "core/documents/DOutputXML.h"
+#include "core/documents/DTable.h"
+#include "core/documents/DTableItem.h"
+#include "core/documents/DTableRoller.h"
+#include "core/documents/DTreasure.h"
 
 #include <QTemporaryDir>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Seeds of fuzz-table: random tables written by the table's own writer.
-#include "documents/DFileObject.h"
-#include "documents/DTable.h"
-#include "documents/DTableItem.h"
-#include "records/DRulesGuids.h"
+#include "core/documents/DFileObject.h"
+#include "core/documents/DTable.h"
+#include "core/documents/DTableItem.h"
+#include "core/records/DRulesGuids.h"
 
 #include <QDir>
 

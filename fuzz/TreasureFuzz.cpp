@@ -3,15 +3,15 @@
 // total its value, describe its items, write item XML that parses and go through File >
 // Export (XML that parses, the stat block through its style sheet); anything else fails cleanly. The sanitizers and libFuzzer's limits
 // catch crashes, leaks and hangs.
-#include "DocumentFuzz.h"
-#include "FuzzInstallation.h"
+#include "fuzz/DocumentFuzz.h"
+#include "fuzz/FuzzInstallation.h"
 
-#include "documents/DOutput.h"
-#include "documents/DOutputXML.h"
+#include "core/documents/DOutput.h"
+#include "core/documents/DOutputXML.h"
 
-#include "documents/DTreasure.h"
-#include "records/DCurrency.h"
-#include "records/DItem.h"
+#include "core/documents/DTreasure.h"
+#include "core/records/DCurrency.h"
+#include "core/records/DItem.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -5,8 +5,8 @@
 // fails, the bundled database is never written, nothing is left beside the copy but a copy set
 // aside, and the copy the program then opens reads and passes its check.
 // The sanitizers and libFuzzer's limits catch crashes, leaks and hangs.
-#include "UserDatabaseFixture.h"
-#include "database/DUserDatabase.h"
+#include "fuzz/UserDatabaseFixture.h"
+#include "core/database/DUserDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>

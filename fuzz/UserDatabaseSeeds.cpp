@@ -3,7 +3,7 @@
 // bundled database with records of his own: one of an older content version (carried over),
 // one of the target's version (used as it is) and the older one with a page of a table of his
 // records overwritten (checked, set aside, read from both ends).
-#include "UserDatabaseFixture.h"
+#include "fuzz/UserDatabaseFixture.h"
 
 #include <QDir>
 #include <QFile>

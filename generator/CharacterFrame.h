@@ -1,7 +1,8 @@
 #pragma once
 
-#include "CharacterFrameBase.h"
-#include "FCString.h"
+#include "generator/generator_export.h"
+#include "generator/CharacterFrameBase.h"
+#include "System/FCString.h"
 
 class DCharacter;
 class DTable;
@@ -10,7 +11,7 @@ class QTreeWidgetItem;
 // Random non-player characters by alignment, class, race and level: each Generate adds a
 // row (or counts an identical one up); a row becomes a character, from the pre-built
 // documents, only for the stat block and for Jump.
-class CharacterFrame : public CharacterFrameBase
+class VALTOR_GENERATOR_EXPORT CharacterFrame : public CharacterFrameBase
 {
     Q_OBJECT
 

@@ -1,4 +1,4 @@
-#include "CharacterFrameBase.h"
+#include "generator/CharacterFrameBase.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "GeneratorForm.h"
-#include "UIDocFrame.h"
+#include "generator/generator_export.h"
+#include "generator/GeneratorForm.h"
+#include "System/UIDocFrame.h"
 
 #include <QObject>
 
@@ -13,7 +14,7 @@ class QTreeWidget;
 
 // The form of the character generator: the choices, Generate and the result list on page
 // 0, the shared stat-block page and buttons.
-class CharacterFrameBase : public UIDocFrame, public GeneratorForm
+class VALTOR_GENERATOR_EXPORT CharacterFrameBase : public UIDocFrame, public GeneratorForm
 {
     Q_OBJECT
 

@@ -1,14 +1,14 @@
-#include "DiceFrame.h"
+#include "generator/DiceFrame.h"
 
-#include "GeneratorPanel.h"
-#include "Style.h"
-#include "UIListItems.h"
-#include "character/DDieRoller.h"
-#include "common/Util.h"
-#include "database/DDatabase.h"
-#include "database/DDatabaseTables.h"
-#include "documents/DOutput.h"
-#include "odbc/Odbc.h"
+#include "generator/GeneratorPanel.h"
+#include "System/Style.h"
+#include "System/UIListItems.h"
+#include "core/character/DDieRoller.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DDatabaseTables.h"
+#include "core/documents/DOutput.h"
+#include "core/odbc/Odbc.h"
 
 #include <QApplication>
 #include <QButtonGroup>

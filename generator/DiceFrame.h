@@ -1,10 +1,11 @@
 #pragma once
 
-#include "DiceFrameBase.h"
+#include "generator/generator_export.h"
+#include "generator/DiceFrameBase.h"
 
 // Rolls a die expression a number of times, or one of the nine quick-roll sets of the rules
 // database, into a list grouped by expression; Append keeps the earlier rolls.
-class DiceFrame : public DiceFrameBase
+class VALTOR_GENERATOR_EXPORT DiceFrame : public DiceFrameBase
 {
     Q_OBJECT
 

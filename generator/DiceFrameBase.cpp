@@ -1,4 +1,4 @@
-#include "DiceFrameBase.h"
+#include "generator/DiceFrameBase.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

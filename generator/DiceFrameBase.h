@@ -1,7 +1,8 @@
 #pragma once
 
-#include "GeneratorForm.h"
-#include "UIDocFrame.h"
+#include "generator/generator_export.h"
+#include "generator/GeneratorForm.h"
+#include "System/UIDocFrame.h"
 
 #include <QObject>
 
@@ -14,7 +15,7 @@ class QTreeWidget;
 
 // The form of the die roller: dice, die, modifier and times with Roll and Append, the nine
 // quick-roll buttons and the roll list on page 0; the shared stat-block page and Close.
-class DiceFrameBase : public UIDocFrame, public GeneratorForm
+class VALTOR_GENERATOR_EXPORT DiceFrameBase : public UIDocFrame, public GeneratorForm
 {
     Q_OBJECT
 

@@ -1,4 +1,4 @@
-#include "GeneratedDocuments.h"
+#include "generator/GeneratedDocuments.h"
 
 #include <QDir>
 #include <QFile>

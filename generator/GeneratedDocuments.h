@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generator/generator_export.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,7 +12,7 @@
 // While documents are recorded, the record is also written to a file of the user's cache
 // folder that its program holds locked; a program that ended without deleting its documents
 // (a crash) leaves an unlocked record, and the next start deletes what it lists unchanged.
-class GeneratedDocuments
+class VALTOR_GENERATOR_EXPORT GeneratedDocuments
 {
 public:
     GeneratedDocuments() = default;

@@ -1,4 +1,4 @@
-#include "GeneratorForm.h"
+#include "generator/GeneratorForm.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generator/generator_export.h"
 #include <QString>
 
 class QFrame;
@@ -11,7 +12,7 @@ class QWidget;
 
 // The widgets every generator form has: the two tab pages, the stat block with its Print
 // button, and the Jump and Close buttons under the tabs.
-struct GeneratorForm
+struct VALTOR_GENERATOR_EXPORT GeneratorForm
 {
     QTabWidget* mMainTabs = nullptr;
     QWidget* tab = nullptr;

@@ -1,10 +1,10 @@
-#include "GeneratorPanel.h"
+#include "generator/GeneratorPanel.h"
 
-#include "DOptions.h"
-#include "Style.h"
-#include "UIDocWindow.h"
-#include "UIWindowManager.h"
-#include "documents/DOutput.h"
+#include "System/DOptions.h"
+#include "System/Style.h"
+#include "System/UIDocWindow.h"
+#include "System/UIWindowManager.h"
+#include "core/documents/DOutput.h"
 
 #include <QBitmap>
 #include <QIcon>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generator/generator_export.h"
 #include <QString>
 
 class QPushButton;
@@ -9,7 +10,7 @@ class UIWindowManager;
 
 // What the generator panels share: the stat-block text, printing it, and dressing the
 // editor window a Jump opens.
-class GeneratorPanel
+class VALTOR_GENERATOR_EXPORT GeneratorPanel
 {
 public:
     GeneratorPanel() = delete;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "MonsterFrameBase.h"
+#include "generator/generator_export.h"
+#include "generator/MonsterFrameBase.h"
 
 #include <QPointer>
 
@@ -12,7 +13,7 @@ class QTreeWidgetItem;
 // Every monster document of the loaded source sets as a tree grouped by the comma-separated
 // parts of the names; the chosen monster advanced to the chosen hit dice for its stat block
 // and in a character window.
-class MonsterFrame : public MonsterFrameBase
+class VALTOR_GENERATOR_EXPORT MonsterFrame : public MonsterFrameBase
 {
     Q_OBJECT
 

@@ -1,4 +1,4 @@
-#include "MonsterFrameBase.h"
+#include "generator/MonsterFrameBase.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "GeneratorForm.h"
-#include "UIDocFrame.h"
+#include "generator/generator_export.h"
+#include "generator/GeneratorForm.h"
+#include "System/UIDocFrame.h"
 
 #include <QObject>
 
@@ -11,7 +12,7 @@ class QTreeWidget;
 
 // The form of the monster generator: the monster tree and the advancement on page 0, the
 // shared stat-block page and buttons.
-class MonsterFrameBase : public UIDocFrame, public GeneratorForm
+class VALTOR_GENERATOR_EXPORT MonsterFrameBase : public UIDocFrame, public GeneratorForm
 {
     Q_OBJECT
 

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "GeneratedDocuments.h"
-#include "TableFrameBase.h"
-#include "documents/DFileObject.h"
-#include "documents/DTableItem.h"
-#include "documents/DTableRoller.h"
+#include "generator/generator_export.h"
+#include "generator/GeneratedDocuments.h"
+#include "generator/TableFrameBase.h"
+#include "core/documents/DFileObject.h"
+#include "core/documents/DTableItem.h"
+#include "core/documents/DTableRoller.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -24,7 +25,7 @@ class SortListItem;
 // own in the user set's folder, deleted again with the results unless someone changed it since
 // (saved it) or the user gave it a name. A Generate merges its results in memory and writes one
 // document per result row.
-class TableFrame : public TableFrameBase
+class VALTOR_GENERATOR_EXPORT TableFrame : public TableFrameBase
 {
     Q_OBJECT
 

@@ -1,4 +1,4 @@
-#include "TableFrameBase.h"
+#include "generator/TableFrameBase.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

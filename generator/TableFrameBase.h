@@ -1,7 +1,8 @@
 #pragma once
 
-#include "GeneratorForm.h"
-#include "UIDocFrame.h"
+#include "generator/generator_export.h"
+#include "generator/GeneratorForm.h"
+#include "System/UIDocFrame.h"
 
 #include <QObject>
 
@@ -10,7 +11,7 @@ class QTreeWidget;
 
 // The form of the table generator: Generate and Append, the table tree and the result list on
 // page 0; the shared stat-block page; Jump, Change Name and Close under the tabs.
-class TableFrameBase : public UIDocFrame, public GeneratorForm
+class VALTOR_GENERATOR_EXPORT TableFrameBase : public UIDocFrame, public GeneratorForm
 {
     Q_OBJECT
 

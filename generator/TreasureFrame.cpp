@@ -1,12 +1,12 @@
-#include "TreasureFrame.h"
+#include "generator/TreasureFrame.h"
 
-#include "GeneratorPanel.h"
-#include "Style.h"
-#include "database/DDatabase.h"
-#include "documents/DOutput.h"
-#include "documents/DTreasure.h"
-#include "documents/DTreasureGenerator.h"
-#include "treasure/TreasureWindow.h"
+#include "generator/GeneratorPanel.h"
+#include "System/Style.h"
+#include "core/database/DDatabase.h"
+#include "core/documents/DOutput.h"
+#include "core/documents/DTreasure.h"
+#include "core/documents/DTreasureGenerator.h"
+#include "editor/treasure/TreasureWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "TreasureFrameBase.h"
-#include "treasure/TreasureUtil.h"
+#include "generator/generator_export.h"
+#include "generator/TreasureFrameBase.h"
+#include "editor/treasure/TreasureUtil.h"
 
 class QTreeWidgetItem;
 
 // Random treasure by encounter level, listed by the treasure-list logic; Append adds each roll
 // to the treasure already there. Jump opens a copy in a treasure window.
-class TreasureFrame : public TreasureFrameBase, public TreasureUtil
+class VALTOR_GENERATOR_EXPORT TreasureFrame : public TreasureFrameBase, public TreasureUtil
 {
     Q_OBJECT
 

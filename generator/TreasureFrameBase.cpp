@@ -1,4 +1,4 @@
-#include "TreasureFrameBase.h"
+#include "generator/TreasureFrameBase.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

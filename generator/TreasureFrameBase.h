@@ -1,7 +1,8 @@
 #pragma once
 
-#include "GeneratorForm.h"
-#include "UIDocFrame.h"
+#include "generator/generator_export.h"
+#include "generator/GeneratorForm.h"
+#include "System/UIDocFrame.h"
 
 #include <QObject>
 
@@ -12,7 +13,7 @@ class QTreeWidget;
 
 // The form of the treasure generator: the encounter level, Generate and Append, the grouped
 // list with its value on page 0; the shared stat-block page and buttons.
-class TreasureFrameBase : public UIDocFrame, public GeneratorForm
+class VALTOR_GENERATOR_EXPORT TreasureFrameBase : public UIDocFrame, public GeneratorForm
 {
     Q_OBJECT
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "D_UI/DB_CustomArmorBase.h"
-#include "D_UI/DB_Records.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_CustomArmorBase.h"
+#include "Customize/D_UI/DB_Records.h"
 
 // The armor page: every armor of the loaded sets, the shipped ones read-only; the user
 // adds, changes and removes his own. The shield page is the same page on the shield table.
-class DB_CustomArmor : public DB_CustomArmorBase
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomArmor : public DB_CustomArmorBase
 {
     Q_OBJECT
 
@@ -48,7 +49,7 @@ private:
 };
 
 // The shield page: the armor page without max dex and weight type, on the shield table.
-class DB_CustomShield : public DB_CustomArmor
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomShield : public DB_CustomArmor
 {
     Q_OBJECT
 

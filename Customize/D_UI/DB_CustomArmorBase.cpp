@@ -1,8 +1,8 @@
-#include "D_UI/DB_CustomArmorBase.h"
+#include "Customize/D_UI/DB_CustomArmorBase.h"
 
-#include "D_UI/DB_Records.h"
-#include "D_UI/FormWidgets.h"
-#include "UISpinBoxFloat.h"
+#include "Customize/D_UI/DB_Records.h"
+#include "Customize/D_UI/FormWidgets.h"
+#include "System/UISpinBoxFloat.h"
 
 #include <QCheckBox>
 #include <QComboBox>

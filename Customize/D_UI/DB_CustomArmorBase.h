@@ -1,6 +1,7 @@
 #pragma once
 
-#include "D_UI/DB_RecordPage.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_RecordPage.h"
 
 class QCheckBox;
 class QComboBox;
@@ -15,7 +16,7 @@ class UISpinBoxFloat;
 
 // The form of the armor page and, without max dex and weight type, of its twin the shield
 // page: the records, the record buttons and the record's values.
-class DB_CustomArmorBase : public DB_RecordPage
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomArmorBase : public DB_RecordPage
 {
     Q_OBJECT
 

@@ -1,13 +1,13 @@
-#include "D_UI/DB_CustomArt.h"
+#include "Customize/D_UI/DB_CustomArt.h"
 
-#include "D_UI/DB_ItemFields.h"
-#include "D_UI/DB_Records.h"
-#include "FCGuid.h"
-#include "UIListItems.h"
-#include "common/Util.h"
-#include "database/DDatabase.h"
-#include "odbc/Odbc.h"
-#include "records/DRulesGuids.h"
+#include "Customize/D_UI/DB_ItemFields.h"
+#include "Customize/D_UI/DB_Records.h"
+#include "System/FCGuid.h"
+#include "System/UIListItems.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
+#include "core/odbc/Odbc.h"
+#include "core/records/DRulesGuids.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "D_UI/DB_CustomArtBase.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_CustomArtBase.h"
 
 #include <QVariantMap>
 
 // The art objects page: the user adds, changes and removes his own art objects, each in a
 // category of the random treasure table, which decides where generated treasure finds it.
 // The gem page is the same page on the gem tables.
-class DB_CustomArt : public DB_CustomArtBase
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomArt : public DB_CustomArtBase
 {
     Q_OBJECT
 

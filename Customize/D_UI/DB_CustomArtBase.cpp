@@ -1,7 +1,7 @@
-#include "D_UI/DB_CustomArtBase.h"
+#include "Customize/D_UI/DB_CustomArtBase.h"
 
-#include "D_UI/DB_Records.h"
-#include "D_UI/FormWidgets.h"
+#include "Customize/D_UI/DB_Records.h"
+#include "Customize/D_UI/FormWidgets.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "D_UI/DB_RecordPage.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_RecordPage.h"
 
 class QComboBox;
 class QFrame;
@@ -13,7 +14,7 @@ class QTreeWidget;
 
 // The form of the art page, and with the gem flag that of the gem page: the two differ in
 // the category table's title and a few sizes.
-class DB_CustomArtBase : public DB_RecordPage
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomArtBase : public DB_RecordPage
 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "D_UI/DB_CustomClassBase.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_CustomClassBase.h"
 
 #include <QUuid>
 
@@ -11,7 +12,7 @@ class SpellTable;
 // The classes page: main and spell-casting values of the user's classes, their requirements,
 // bonus feats and allowed alignments; the spell tables and class features are edited in their
 // own dialogs. Classes are neither made nor removed here; shipped ones are shown read-only.
-class DB_CustomClass : public DB_CustomClassBase
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomClass : public DB_CustomClassBase
 {
     Q_OBJECT
 

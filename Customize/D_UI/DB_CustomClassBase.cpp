@@ -1,7 +1,7 @@
-#include "D_UI/DB_CustomClassBase.h"
+#include "Customize/D_UI/DB_CustomClassBase.h"
 
-#include "D_UI/DB_Records.h"
-#include "D_UI/FormWidgets.h"
+#include "Customize/D_UI/DB_Records.h"
+#include "Customize/D_UI/FormWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "D_UI/DB_Frame.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_Frame.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -18,7 +19,7 @@ class QWidget;
 
 // The form of the class page: the classes, the record buttons and the class's tabs (General,
 // Requirements, Bonus Feats, Restrictions, Misc.).
-class DB_CustomClassBase : public DB_Frame
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomClassBase : public DB_Frame
 {
     Q_OBJECT
 

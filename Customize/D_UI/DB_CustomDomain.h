@@ -1,10 +1,11 @@
 #pragma once
 
-#include "D_UI/DB_CustomDomainBase.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_CustomDomainBase.h"
 
 // The domains page: the user adds, changes and removes his own cleric domains and links
 // them to gods; shipped domains are shown read-only.
-class DB_CustomDomain : public DB_CustomDomainBase
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomDomain : public DB_CustomDomainBase
 {
     Q_OBJECT
 

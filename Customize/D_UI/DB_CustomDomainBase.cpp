@@ -1,6 +1,6 @@
-#include "D_UI/DB_CustomDomainBase.h"
+#include "Customize/D_UI/DB_CustomDomainBase.h"
 
-#include "D_UI/DB_Records.h"
+#include "Customize/D_UI/DB_Records.h"
 
 #include <QComboBox>
 #include <QGridLayout>

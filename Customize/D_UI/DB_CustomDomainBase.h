@@ -1,6 +1,7 @@
 #pragma once
 
-#include "D_UI/DB_LinkedRecordPage.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_LinkedRecordPage.h"
 
 class QComboBox;
 class QLabel;
@@ -12,7 +13,7 @@ class QWidget;
 
 // The form of the domain page: the domains, the record buttons, the domain's fields and the
 // "Gods" tab with the gods linked to the domain.
-class DB_CustomDomainBase : public DB_LinkedRecordPage
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomDomainBase : public DB_LinkedRecordPage
 {
     Q_OBJECT
 

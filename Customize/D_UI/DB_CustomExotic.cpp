@@ -1,10 +1,10 @@
-#include "D_UI/DB_CustomExotic.h"
+#include "Customize/D_UI/DB_CustomExotic.h"
 
-#include "D_UI/DB_Records.h"
-#include "UIListItems.h"
-#include "common/Util.h"
-#include "database/DDatabase.h"
-#include "odbc/Odbc.h"
+#include "Customize/D_UI/DB_Records.h"
+#include "System/UIListItems.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
+#include "core/odbc/Odbc.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "D_UI/DB_CustomExoticBase.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_CustomExoticBase.h"
 
 class QTreeWidgetItem;
 
 // The special materials page: which weapons, armour, shields and goods can be made of which
 // special material. Every link is written at once, each in its own statement.
-class DB_CustomExotic : public DB_CustomExoticBase
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomExotic : public DB_CustomExoticBase
 {
     Q_OBJECT
 

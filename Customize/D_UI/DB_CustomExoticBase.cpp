@@ -1,6 +1,6 @@
-#include "D_UI/DB_CustomExoticBase.h"
+#include "Customize/D_UI/DB_CustomExoticBase.h"
 
-#include "D_UI/FormWidgets.h"
+#include "Customize/D_UI/FormWidgets.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "D_UI/DB_Frame.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_Frame.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -9,7 +10,7 @@ class QTreeWidget;
 class QWidget;
 
 // The form of the special materials page.
-class DB_CustomExoticBase : public DB_Frame
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomExoticBase : public DB_Frame
 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "D_UI/DB_CustomFeatBase.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_CustomFeatBase.h"
 
 #include <QString>
 #include <QUuid>
@@ -9,7 +10,7 @@ class QTreeWidgetItem;
 
 // The feats page: the user adds, changes and removes his own feats, their prerequisites and
 // the classes that have them as bonus feats. Shipped feats are shown read-only.
-class DB_CustomFeat : public DB_CustomFeatBase
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomFeat : public DB_CustomFeatBase
 {
     Q_OBJECT
 

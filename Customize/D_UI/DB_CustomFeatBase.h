@@ -1,6 +1,7 @@
 #pragma once
 
-#include "D_UI/DB_RecordPage.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_RecordPage.h"
 
 class QComboBox;
 class QFrame;
@@ -15,7 +16,7 @@ class QWidget;
 
 // The form of the feat page: the feats, the record buttons, the feat's fields, and the tabs
 // of its prerequisites and of the classes that have it as a bonus feat.
-class DB_CustomFeatBase : public DB_RecordPage
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomFeatBase : public DB_RecordPage
 {
     Q_OBJECT
 

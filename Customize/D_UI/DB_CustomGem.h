@@ -1,9 +1,10 @@
 #pragma once
 
-#include "D_UI/DB_CustomArt.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_CustomArt.h"
 
 // The gems page: the art objects page on the gem tables.
-class DB_CustomGem : public DB_CustomArt
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomGem : public DB_CustomArt
 {
     Q_OBJECT
 

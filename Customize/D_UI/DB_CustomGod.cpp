@@ -1,14 +1,14 @@
-#include "D_UI/DB_CustomGod.h"
+#include "Customize/D_UI/DB_CustomGod.h"
 
-#include "D_UI/DB_Records.h"
-#include "FCGuid.h"
-#include "FavoredWeaponSelect.h"
-#include "UIListItems.h"
-#include "common/Util.h"
-#include "database/DDatabase.h"
-#include "odbc/Odbc.h"
-#include "records/DGodInfo.h"
-#include "records/DRulesGuids.h"
+#include "Customize/D_UI/DB_Records.h"
+#include "System/FCGuid.h"
+#include "Customize/FavoredWeaponSelect.h"
+#include "System/UIListItems.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
+#include "core/odbc/Odbc.h"
+#include "core/records/DGodInfo.h"
+#include "core/records/DRulesGuids.h"
 
 #include <QCheckBox>
 #include <QComboBox>

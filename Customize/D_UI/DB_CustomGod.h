@@ -1,10 +1,11 @@
 #pragma once
 
-#include "D_UI/DB_CustomGodBase.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_CustomGodBase.h"
 
 // The gods page: the user adds, changes and removes his own gods, links them to domains and
 // opens their favoured weapons; shipped gods are shown read-only.
-class DB_CustomGod : public DB_CustomGodBase
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomGod : public DB_CustomGodBase
 {
     Q_OBJECT
 

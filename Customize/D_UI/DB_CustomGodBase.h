@@ -1,6 +1,7 @@
 #pragma once
 
-#include "D_UI/DB_LinkedRecordPage.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_LinkedRecordPage.h"
 
 class QCheckBox;
 class QComboBox;
@@ -12,7 +13,7 @@ class QToolButton;
 
 // The form of the god page: the gods, the record buttons, the god's fields with the
 // favoured weapon button, and the domains linked to the god.
-class DB_CustomGodBase : public DB_LinkedRecordPage
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomGodBase : public DB_LinkedRecordPage
 {
     Q_OBJECT
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "D_UI/DB_CustomGoodsBase.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_CustomGoodsBase.h"
 
 #include <QVariantMap>
 
 // The goods page: the user adds, changes and removes his own goods and equipment; shipped
 // goods are shown read-only.
-class DB_CustomGoods : public DB_CustomGoodsBase
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomGoods : public DB_CustomGoodsBase
 {
     Q_OBJECT
 

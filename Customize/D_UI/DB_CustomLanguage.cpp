@@ -1,12 +1,12 @@
-#include "D_UI/DB_CustomLanguage.h"
+#include "Customize/D_UI/DB_CustomLanguage.h"
 
-#include "D_UI/DB_Records.h"
-#include "FCGuid.h"
-#include "UIListItems.h"
-#include "database/DDatabase.h"
-#include "odbc/Odbc.h"
-#include "records/DLanguageInfo.h"
-#include "records/DRulesGuids.h"
+#include "Customize/D_UI/DB_Records.h"
+#include "System/FCGuid.h"
+#include "System/UIListItems.h"
+#include "core/database/DDatabase.h"
+#include "core/odbc/Odbc.h"
+#include "core/records/DLanguageInfo.h"
+#include "core/records/DRulesGuids.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "D_UI/DB_CustomLanguageBase.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_CustomLanguageBase.h"
 
 // The languages page: the user adds, changes and removes his own languages; shipped ones
 // are shown read-only.
-class DB_CustomLanguage : public DB_CustomLanguageBase
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomLanguage : public DB_CustomLanguageBase
 {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
-#include "D_UI/DB_CustomLanguageBase.h"
+#include "Customize/D_UI/DB_CustomLanguageBase.h"
 
-#include "D_UI/DB_Records.h"
+#include "Customize/D_UI/DB_Records.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

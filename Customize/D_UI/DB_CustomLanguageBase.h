@@ -1,6 +1,7 @@
 #pragma once
 
-#include "D_UI/DB_RecordPage.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_RecordPage.h"
 
 class QFrame;
 class QLabel;
@@ -10,7 +11,7 @@ class QTextEdit;
 class QTreeWidget;
 
 // The form of the language page: the languages, the record buttons, name and text.
-class DB_CustomLanguageBase : public DB_RecordPage
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomLanguageBase : public DB_RecordPage
 {
     Q_OBJECT
 

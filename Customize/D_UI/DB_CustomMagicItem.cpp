@@ -1,15 +1,15 @@
-#include "D_UI/DB_CustomMagicItem.h"
+#include "Customize/D_UI/DB_CustomMagicItem.h"
 
-#include "D_UI/DB_ItemFields.h"
-#include "D_UI/DB_Records.h"
-#include "EquipmentBonus.h"
-#include "FCGuid.h"
-#include "UIListItems.h"
-#include "UISpinBoxFloat.h"
-#include "common/Util.h"
-#include "database/DDatabase.h"
-#include "odbc/Odbc.h"
-#include "records/DRulesGuids.h"
+#include "Customize/D_UI/DB_ItemFields.h"
+#include "Customize/D_UI/DB_Records.h"
+#include "Customize/EquipmentBonus.h"
+#include "System/FCGuid.h"
+#include "System/UIListItems.h"
+#include "System/UISpinBoxFloat.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
+#include "core/odbc/Odbc.h"
+#include "core/records/DRulesGuids.h"
 
 #include <QComboBox>
 #include <QLabel>

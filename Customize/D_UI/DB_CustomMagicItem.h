@@ -1,12 +1,13 @@
 #pragma once
 
-#include "D_UI/DB_CustomMagicItemBase.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_CustomMagicItemBase.h"
 
 #include <QVariantMap>
 
 // The magic items page: the potions, rings, rods, staffs and wondrous items of every loaded
 // set in one list; the user adds, changes and removes his own and edits their bonuses.
-class DB_CustomMagicItem : public DB_CustomMagicItemBase
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomMagicItem : public DB_CustomMagicItemBase
 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "D_UI/DB_RecordPage.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_RecordPage.h"
 
 class QComboBox;
 class QFrame;
@@ -13,7 +14,7 @@ class QTreeWidget;
 class UISpinBoxFloat;
 
 // The form of the magic items page.
-class DB_CustomMagicItemBase : public DB_RecordPage
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomMagicItemBase : public DB_RecordPage
 {
     Q_OBJECT
 

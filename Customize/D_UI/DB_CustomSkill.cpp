@@ -1,16 +1,16 @@
-#include "D_UI/DB_CustomSkill.h"
+#include "Customize/D_UI/DB_CustomSkill.h"
 
-#include "D_UI/DB_Records.h"
-#include "FCGuid.h"
-#include "UIListItems.h"
-#include "common/ComboRows.h"
-#include "common/EditorListItems.h"
-#include "common/Util.h"
-#include "database/DDatabase.h"
-#include "odbc/Odbc.h"
-#include "records/DRulesGuids.h"
-#include "records/DSkillInfo.h"
-#include "records/DSubSkillInfo.h"
+#include "Customize/D_UI/DB_Records.h"
+#include "System/FCGuid.h"
+#include "System/UIListItems.h"
+#include "editor/common/ComboRows.h"
+#include "editor/common/EditorListItems.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
+#include "core/odbc/Odbc.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DSkillInfo.h"
+#include "core/records/DSubSkillInfo.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "D_UI/DB_CustomSkillBase.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_CustomSkillBase.h"
 
 #include <QUuid>
 
@@ -9,7 +10,7 @@ class QTreeWidgetItem;
 // The skills page: the user adds, changes and removes his own skills and the sub-skills of
 // skills that have them, and sets for each class (a psion also by discipline) whether a
 // skill or sub-skill is a class skill or may not be used. Shipped skills are read-only.
-class DB_CustomSkill : public DB_CustomSkillBase
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomSkill : public DB_CustomSkillBase
 {
     Q_OBJECT
 

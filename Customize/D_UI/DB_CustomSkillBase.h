@@ -1,6 +1,7 @@
 #pragma once
 
-#include "D_UI/DB_RecordPage.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_RecordPage.h"
 
 class QCheckBox;
 class QComboBox;
@@ -19,7 +20,7 @@ class QWidget;
 // The form of the skill page: skills with their sub-skills, the record buttons, the skill's
 // fields with the parent box, and the classes that have the skill as a class skill or may
 // not use it. Widgets only; the page fills and connects them.
-class DB_CustomSkillBase : public DB_RecordPage
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomSkillBase : public DB_RecordPage
 {
     Q_OBJECT
 

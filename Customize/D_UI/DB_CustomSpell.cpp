@@ -1,13 +1,13 @@
-#include "D_UI/DB_CustomSpell.h"
+#include "Customize/D_UI/DB_CustomSpell.h"
 
-#include "FCGuid.h"
-#include "UIListItems.h"
-#include "common/RowChosen.h"
-#include "common/Util.h"
-#include "database/DDatabase.h"
-#include "odbc/Odbc.h"
-#include "records/DRulesGuids.h"
-#include "records/DSpellInfo.h"
+#include "System/FCGuid.h"
+#include "System/UIListItems.h"
+#include "editor/common/RowChosen.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
+#include "core/odbc/Odbc.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DSpellInfo.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "D_UI/DB_CustomSpellBase.h"
-#include "D_UI/DB_Records.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_CustomSpellBase.h"
+#include "Customize/D_UI/DB_Records.h"
 
 class QTreeWidgetItem;
 
 // The spells page: every spell of the loaded sets, the shipped ones read-only; the user adds,
 // changes and removes his own, and keeps the level a spell has for each class, domain or
 // psionic discipline on the page's tab.
-class DB_CustomSpell : public DB_CustomSpellBase
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomSpell : public DB_CustomSpellBase
 {
     Q_OBJECT
 

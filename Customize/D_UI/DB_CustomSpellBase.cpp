@@ -1,8 +1,8 @@
-#include "D_UI/DB_CustomSpellBase.h"
+#include "Customize/D_UI/DB_CustomSpellBase.h"
 
-#include "D_UI/DB_Records.h"
-#include "D_UI/FormWidgets.h"
-#include "common/EntryWidths.h"
+#include "Customize/D_UI/DB_Records.h"
+#include "Customize/D_UI/FormWidgets.h"
+#include "editor/common/EntryWidths.h"
 
 #include <QComboBox>
 #include <QGridLayout>

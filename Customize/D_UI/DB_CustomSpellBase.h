@@ -1,6 +1,7 @@
 #pragma once
 
-#include "D_UI/DB_RecordPage.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_RecordPage.h"
 
 class QComboBox;
 class QFrame;
@@ -15,7 +16,7 @@ class QWidget;
 
 // The form of the spell page: the spells, the record buttons, the spell's fields and the tab
 // of its levels per class, domain or discipline.
-class DB_CustomSpellBase : public DB_RecordPage
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomSpellBase : public DB_RecordPage
 {
     Q_OBJECT
 

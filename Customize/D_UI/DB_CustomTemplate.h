@@ -1,7 +1,8 @@
 #pragma once
 
-#include "D_UI/DB_CustomTemplateBase.h"
-#include "D_UI/DB_Records.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_CustomTemplateBase.h"
+#include "Customize/D_UI/DB_Records.h"
 
 class DSpecialAttackSpellCaster;
 class DSpecialAttackSpells;
@@ -9,7 +10,7 @@ class QTreeWidgetItem;
 
 // The templates page: the user adds creature templates of his own with the effects they have
 // on a creature and the requirements a creature must meet; shipped templates are read-only.
-class DB_CustomTemplate : public DB_CustomTemplateBase
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomTemplate : public DB_CustomTemplateBase
 {
     Q_OBJECT
 

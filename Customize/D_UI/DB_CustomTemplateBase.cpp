@@ -1,6 +1,6 @@
-#include "D_UI/DB_CustomTemplateBase.h"
+#include "Customize/D_UI/DB_CustomTemplateBase.h"
 
-#include "D_UI/DB_Records.h"
+#include "Customize/D_UI/DB_Records.h"
 
 #include <QCheckBox>
 #include <QComboBox>

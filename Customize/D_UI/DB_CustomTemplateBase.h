@@ -1,6 +1,7 @@
 #pragma once
 
-#include "D_UI/DB_RecordPage.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_RecordPage.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,7 +18,7 @@ class QWidget;
 
 // The form of the template page: the templates, the record buttons, name and text, and the
 // tabs of the template's effects and requirements.
-class DB_CustomTemplateBase : public DB_RecordPage
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomTemplateBase : public DB_RecordPage
 {
     Q_OBJECT
 

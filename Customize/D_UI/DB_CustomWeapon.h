@@ -1,13 +1,14 @@
 #pragma once
 
-#include "D_UI/DB_CustomWeaponBase.h"
-#include "D_UI/DB_Records.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_CustomWeaponBase.h"
+#include "Customize/D_UI/DB_Records.h"
 
 class QTreeWidgetItem;
 
 // The weapons page: every weapon of the loaded sets, the shipped ones read-only; the user
 // adds, changes and removes his own, with the sizes and uses of both rule editions.
-class DB_CustomWeapon : public DB_CustomWeaponBase
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomWeapon : public DB_CustomWeaponBase
 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "D_UI/DB_RecordPage.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_RecordPage.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,7 +19,7 @@ class UISpinBoxFloat;
 
 // The form of the weapon page: the weapons, the record buttons and the weapon's values,
 // with the sizes and uses of both rule editions on two tabs.
-class DB_CustomWeaponBase : public DB_RecordPage
+class VALTOR_CUSTOMIZE_EXPORT DB_CustomWeaponBase : public DB_RecordPage
 {
     Q_OBJECT
 

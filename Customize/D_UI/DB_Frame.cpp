@@ -1,6 +1,6 @@
-#include "D_UI/DB_Frame.h"
+#include "Customize/D_UI/DB_Frame.h"
 
-#include "Style.h"
+#include "System/Style.h"
 
 DB_Frame::DB_Frame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : QFrame(parent, flags)

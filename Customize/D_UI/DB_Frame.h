@@ -1,10 +1,11 @@
 #pragma once
 
+#include "Customize/customize_export.h"
 #include <QFrame>
 
 // The base of every page of the customisation window. The window calls ActivatePage each
 // time it shows the page, while the wait cursor it set for the switch still stands.
-class DB_Frame : public QFrame
+class VALTOR_CUSTOMIZE_EXPORT DB_Frame : public QFrame
 {
     Q_OBJECT
 

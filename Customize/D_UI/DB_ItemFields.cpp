@@ -1,14 +1,14 @@
-#include "D_UI/DB_ItemFields.h"
+#include "Customize/D_UI/DB_ItemFields.h"
 
-#include "D_UI/DB_Records.h"
-#include "common/ComboRows.h"
-#include "common/Util.h"
-#include "database/DDatabase.h"
-#include "odbc/Odbc.h"
+#include "Customize/D_UI/DB_Records.h"
+#include "editor/common/ComboRows.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
+#include "core/odbc/Odbc.h"
 
 #include <QComboBox>
-#include "FCReport.h"
-#include "UISpinBoxFloat.h"
+#include "System/FCReport.h"
+#include "System/UISpinBoxFloat.h"
 
 #include <cmath>
 

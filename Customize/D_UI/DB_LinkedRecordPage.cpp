@@ -1,12 +1,12 @@
-#include "D_UI/DB_LinkedRecordPage.h"
+#include "Customize/D_UI/DB_LinkedRecordPage.h"
 
-#include "D_UI/DB_Records.h"
-#include "UIListItems.h"
-#include "common/RowChosen.h"
-#include "common/Util.h"
-#include "database/DDatabase.h"
-#include "database/DDatabaseTables.h"
-#include "odbc/Odbc.h"
+#include "Customize/D_UI/DB_Records.h"
+#include "System/UIListItems.h"
+#include "editor/common/RowChosen.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DDatabaseTables.h"
+#include "core/odbc/Odbc.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

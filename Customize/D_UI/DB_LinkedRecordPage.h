@@ -1,6 +1,7 @@
 #pragma once
 
-#include "D_UI/DB_RecordPage.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_RecordPage.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +19,7 @@ class QTreeWidgetItem;
 // gods are to domains: the record list over New, Remove and Accept, the record's fields with
 // its name, and below them the records to link (greyed where linked or while the record
 // cannot be changed) beside the linked ones. Shipped records are shown read-only.
-class DB_LinkedRecordPage : public DB_RecordPage
+class VALTOR_CUSTOMIZE_EXPORT DB_LinkedRecordPage : public DB_RecordPage
 {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
-#include "D_UI/DB_RecordPage.h"
+#include "Customize/D_UI/DB_RecordPage.h"
 
-#include "UIListItems.h"
+#include "System/UIListItems.h"
 
 #include <QApplication>
 #include <QFrame>

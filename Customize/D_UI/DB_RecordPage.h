@@ -1,7 +1,8 @@
 #pragma once
 
-#include "D_UI/DB_Frame.h"
-#include "D_UI/DB_Records.h"
+#include "Customize/customize_export.h"
+#include "Customize/D_UI/DB_Frame.h"
+#include "Customize/D_UI/DB_Records.h"
 
 #include <QList>
 #include <QUuid>
@@ -16,7 +17,7 @@ class UIListViewItem;
 // shown. The user's own records can be changed and removed; shipped ones are shown read-only.
 // The page supplies the fields and the statements through the hooks below; the order of the
 // steps (show, start a new record, write, remove, what is enabled when) is kept here.
-class DB_RecordPage : public DB_Frame
+class VALTOR_CUSTOMIZE_EXPORT DB_RecordPage : public DB_Frame
 {
     Q_OBJECT
 

@@ -1,13 +1,13 @@
-#include "D_UI/DB_Records.h"
+#include "Customize/D_UI/DB_Records.h"
 
-#include "FCReport.h"
-#include "UIListItems.h"
-#include "common/ContentColumns.h"
-#include "common/RowHeights.h"
-#include "database/DDatabase.h"
-#include "database/DRulesKept.h"
-#include "odbc/Odbc.h"
-#include "records/DRulesGuids.h"
+#include "System/FCReport.h"
+#include "System/UIListItems.h"
+#include "editor/common/ContentColumns.h"
+#include "editor/common/RowHeights.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DRulesKept.h"
+#include "core/odbc/Odbc.h"
+#include "core/records/DRulesGuids.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>

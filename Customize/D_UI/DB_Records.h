@@ -1,6 +1,7 @@
 #pragma once
 
-#include "UIListItems.h"
+#include "Customize/customize_export.h"
+#include "System/UIListItems.h"
 
 #include <QList>
 #include <QString>
@@ -27,12 +28,12 @@ namespace DB_Records {
 
 // An apostrophe typed by the user is stored as a backtick (so stored texts can stand between
 // single quotes) and shown again as an apostrophe.
-QString Stored(const QString& typed);
-QString Shown(const QString& stored);
+VALTOR_CUSTOMIZE_EXPORT QString Stored(const QString& typed);
+VALTOR_CUSTOMIZE_EXPORT QString Shown(const QString& stored);
 
 // One statement and the values bound to its markers in order: a QUuid as GUID text, whole
 // numbers, a bool as 1 or 0, texts as given.
-struct Sql
+struct VALTOR_CUSTOMIZE_EXPORT Sql
 {
     QString text;
     QVariantList values;
@@ -41,10 +42,10 @@ struct Sql
 // Runs a SELECT and hands its rows to read; a failure shows "Query failed" with the driver's
 // message. False when it failed or there is no connection. The statement is prepared once per
 // text and kept by the connection.
-bool Query(const Sql& sql, const std::function<void(odbc::ResultSet*)>& read);
+VALTOR_CUSTOMIZE_EXPORT bool Query(const Sql& sql, const std::function<void(odbc::ResultSet*)>& read);
 
 // A record as a list shows it: its GUID, its set and the texts of its columns.
-struct ListedRecord
+struct VALTOR_CUSTOMIZE_EXPORT ListedRecord
 {
     QUuid guid;
     QUuid setType;
@@ -54,16 +55,16 @@ using ListedRecords = std::vector<ListedRecord>;
 // The records of a list's SELECT, made by read from its rows, kept until the rules change:
 // the list filled again, or its page opened again, reads nothing while they hold. A failure is
 // shown as Query shows it and keeps nothing.
-std::shared_ptr<const ListedRecords> KeptRecords(const QString& sql,
+VALTOR_CUSTOMIZE_EXPORT std::shared_ptr<const ListedRecords> KeptRecords(const QString& sql,
                                                  const std::function<void(odbc::ResultSet*, ListedRecords&)>& read);
 // Runs one change; false after "Query failed".
-bool Execute(const Sql& sql);
+VALTOR_CUSTOMIZE_EXPORT bool Execute(const Sql& sql);
 // Runs the statements as one transaction: every one of them or none. A failure rolls back
 // and says so in the "Query failed" box.
-bool ExecuteAll(const QList<Sql>& statements);
+VALTOR_CUSTOMIZE_EXPORT bool ExecuteAll(const QList<Sql>& statements);
 
 // One column of a stored record and the value the page would give it.
-struct Field
+struct VALTOR_CUSTOMIZE_EXPORT Field
 {
     QString column;
     QVariant value;
@@ -72,50 +73,50 @@ enum class UpdateResult { Written, Vanished, Failed };
 // Writes into the record with that GUID only the fields whose stored value differs, so a
 // value no widget can show survives an Accept. The SELECT names Guid so the row update is
 // keyed on it. Vanished when no row has the GUID; Failed after "Query failed".
-UpdateResult UpdateChanged(const QString& table, const QUuid& guid, const QList<Field>& fields);
+VALTOR_CUSTOMIZE_EXPORT UpdateResult UpdateChanged(const QString& table, const QUuid& guid, const QList<Field>& fields);
 // The fields of now whose value differs from the one shown when the record was read: what
 // the user changed.
-QList<Field> ChangedFields(const QList<Field>& now, const QList<Field>& shown);
+VALTOR_CUSTOMIZE_EXPORT QList<Field> ChangedFields(const QList<Field>& now, const QList<Field>& shown);
 // A weight as stored: two decimals, rounded, bound as a number (no locale in between).
-double Weight(double pounds);
+VALTOR_CUSTOMIZE_EXPORT double Weight(double pounds);
 // The weight column's text, "2.50 lb(s)." whatever the locale.
-QString WeightText(double pounds, const QString& unit = QStringLiteral(" lb(s)."));
+VALTOR_CUSTOMIZE_EXPORT QString WeightText(double pounds, const QString& unit = QStringLiteral(" lb(s)."));
 
 // A box whose entry the record list joins on, and the caption naming it.
-struct Choice
+struct VALTOR_CUSTOMIZE_EXPORT Choice
 {
     const QComboBox* box;
     QString caption;
 };
 // False, after saying which, while one of the boxes has no current entry: a record stored
 // with -1 there would drop out of the list.
-bool CheckChoices(QWidget* parent, const QList<Choice>& choices);
+VALTOR_CUSTOMIZE_EXPORT bool CheckChoices(QWidget* parent, const QList<Choice>& choices);
 // Says that the record shown was removed from the database meanwhile.
-void ReportVanished(QWidget* parent);
+VALTOR_CUSTOMIZE_EXPORT void ReportVanished(QWidget* parent);
 // Writes what the user changed (the fields of now that differ from shown) into the record
 // with that GUID, saying so when the record is gone; true when it was written.
-bool WriteChanged(QWidget* parent, const QString& table, const QUuid& guid, const QList<Field>& now,
+VALTOR_CUSTOMIZE_EXPORT bool WriteChanged(QWidget* parent, const QString& table, const QUuid& guid, const QList<Field>& now,
                   const QList<Field>& shown);
 
 // "Item deletion confirmation", No being the default; true for Yes.
-bool ConfirmDeletion();
+VALTOR_CUSTOMIZE_EXPORT bool ConfirmDeletion();
 
 // A list view as the pages have them: these columns, the focus on whole rows, sorted by the
 // first column with the sort indicator shown.
-void SetupListView(QTreeWidget* view, const QStringList& columns);
+VALTOR_CUSTOMIZE_EXPORT void SetupListView(QTreeWidget* view, const QStringList& columns);
 // The data a record list's row of the user's own record carries: such a row is editable.
 constexpr int kUserRecordRow = 100;
 // A row of the user's own record; false for a shipped row and for none.
 inline bool IsUserRecordRow(const UIItemBase* row) { return row != nullptr && row->GetData() == kUserRecordRow; }
 // A row of a page's record list: GUID and texts; a row of a source set other than the
 // shipped one is the user's (kUserRecordRow), a shipped row has the unusable state.
-UIListViewGuidItem* AddRecordRow(QTreeWidget* view, const QUuid& guid, const QUuid& setType, const QStringList& texts);
+VALTOR_CUSTOMIZE_EXPORT UIListViewGuidItem* AddRecordRow(QTreeWidget* view, const QUuid& guid, const QUuid& setType, const QStringList& texts);
 // A plain GUID row of a link list.
-UIListViewGuidItem* AddGuidRow(QTreeWidget* view, const QUuid& guid, const QStringList& texts);
+VALTOR_CUSTOMIZE_EXPORT UIListViewGuidItem* AddGuidRow(QTreeWidget* view, const QUuid& guid, const QStringList& texts);
 // Selects the row with that GUID, makes it current and scrolls it into view; false without one.
-bool SelectRecordRow(QTreeWidget* view, const QUuid& guid);
+VALTOR_CUSTOMIZE_EXPORT bool SelectRecordRow(QTreeWidget* view, const QUuid& guid);
 // The first selected row that is a GUID row, or null.
-UIListViewGuidItem* SelectedRow(QTreeWidget* view);
+VALTOR_CUSTOMIZE_EXPORT UIListViewGuidItem* SelectedRow(QTreeWidget* view);
 // A list row whose first columns' texts are kept as the one list a fill made them in, rather
 // than cell by cell inside the item: a fill makes thousands of rows, and the item stores each
 // cell apart. The first change of a text through the item hands the kept texts over to the
@@ -189,7 +190,7 @@ private:
 };
 
 // A record row made for a RowBatch.
-class RecordRow : public TextRow<UIListViewGuidItem>
+class VALTOR_CUSTOMIZE_EXPORT RecordRow : public TextRow<UIListViewGuidItem>
 {
 public:
     RecordRow() = default;
@@ -205,7 +206,7 @@ public:
 // be as high as the first instead of measuring every row it lays out; a row that could be
 // higher (a line break, a font, an icon or a check box of its own), added or changed later,
 // makes it measure rows again.
-class RowBatch
+class VALTOR_CUSTOMIZE_EXPORT RowBatch
 {
 public:
     explicit RowBatch(QTreeWidget* view);
@@ -242,8 +243,8 @@ private:
     bool mOneLine = true;
 };
 // Makes the first row current, as a refilled list does.
-void MakeFirstRowCurrent(QTreeWidget* view);
+VALTOR_CUSTOMIZE_EXPORT void MakeFirstRowCurrent(QTreeWidget* view);
 // Repaints a row whose state changed.
-void RepaintRow(UIListViewGuidItem* row);
+VALTOR_CUSTOMIZE_EXPORT void RepaintRow(UIListViewGuidItem* row);
 
 } // namespace DB_Records

@@ -1,6 +1,6 @@
-#include "hvl/dbase.h"
+#include "System/hvl/dbase.h"
 
-#include "hvl/memory.h"
+#include "System/hvl/memory.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "System/system_export.h"
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -18,7 +19,7 @@ enum : uint32_t {
     kHvlEntryHidden = 0x800,
 };
 
-struct hvl_dbase_entry
+struct VALTOR_SYSTEM_EXPORT hvl_dbase_entry
 {
     std::string name; // '/' between folders
     uint32_t flags = 0;
@@ -30,7 +31,7 @@ struct hvl_dbase_entry
 
 struct hvl_dbase_file;
 
-struct hvl_dbase
+struct VALTOR_SYSTEM_EXPORT hvl_dbase
 {
     std::string path;
     uint32_t count = 0;
@@ -41,7 +42,7 @@ struct hvl_dbase
 };
 
 // An open entry; stdio-like operations below.
-struct hvl_dbase_file
+struct VALTOR_SYSTEM_EXPORT hvl_dbase_file
 {
     hvl_dbase* dbase = nullptr;
     hvl_dbase_entry* entry = nullptr;
@@ -62,7 +63,7 @@ enum : uint32_t {
     kHvlFileText = 0x8,
 };
 
-struct hvl_dbase_find_s
+struct VALTOR_SYSTEM_EXPORT hvl_dbase_find_s
 {
     std::string pattern;
     uint32_t position = 0;
@@ -72,48 +73,48 @@ struct hvl_dbase_find_s
 };
 
 // Pattern language shared by entry searches, ignore lists and the builder.
-bool hvl_pattern_valid(const char* pattern);
-bool hvl_pattern_match(const char* pattern, const char* name);
-int hvl_name_depth(const char* name);
+VALTOR_SYSTEM_EXPORT bool hvl_pattern_valid(const char* pattern);
+VALTOR_SYSTEM_EXPORT bool hvl_pattern_match(const char* pattern, const char* name);
+VALTOR_SYSTEM_EXPORT int hvl_name_depth(const char* name);
 // False for names that would leave a target folder: "..", a leading separator, a drive.
-bool hvl_safe_relative_name(const std::string& name);
+VALTOR_SYSTEM_EXPORT bool hvl_safe_relative_name(const std::string& name);
 
-hvl_dbase* hvl_dbase_open(const char* path);
-bool hvl_dbase_close(hvl_dbase* dbase);
-hvl_dbase* hvl_dbase_list();
-hvl_dbase_entry* hvl_dbase_find(hvl_dbase* dbase, const char* name);
-bool hvl_dbase_findfirst(hvl_dbase* dbase, const char* pattern, hvl_dbase_find_s* search);
-bool hvl_dbase_findnext(hvl_dbase* dbase, hvl_dbase_find_s* search);
-void hvl_dbase_findclose(hvl_dbase_find_s* search);
+VALTOR_SYSTEM_EXPORT hvl_dbase* hvl_dbase_open(const char* path);
+VALTOR_SYSTEM_EXPORT bool hvl_dbase_close(hvl_dbase* dbase);
+VALTOR_SYSTEM_EXPORT hvl_dbase* hvl_dbase_list();
+VALTOR_SYSTEM_EXPORT hvl_dbase_entry* hvl_dbase_find(hvl_dbase* dbase, const char* name);
+VALTOR_SYSTEM_EXPORT bool hvl_dbase_findfirst(hvl_dbase* dbase, const char* pattern, hvl_dbase_find_s* search);
+VALTOR_SYSTEM_EXPORT bool hvl_dbase_findnext(hvl_dbase* dbase, hvl_dbase_find_s* search);
+VALTOR_SYSTEM_EXPORT void hvl_dbase_findclose(hvl_dbase_find_s* search);
 
 // The bytes an entry's content has: its declared size, 0 for a folder.
-uint32_t hvl_dbase_content_size(const hvl_dbase_entry* entry);
+VALTOR_SYSTEM_EXPORT uint32_t hvl_dbase_content_size(const hvl_dbase_entry* entry);
 // False for an entry that cannot give the content its record declares: neither stored nor
 // compressed (folders excepted), or compressed into too few bytes for its size.
-bool hvl_dbase_readable(const hvl_dbase_entry* entry);
+VALTOR_SYSTEM_EXPORT bool hvl_dbase_readable(const hvl_dbase_entry* entry);
 // Null for write modes and for entries that are not readable.
-hvl_dbase_file* hvl_dbase_fopen(hvl_dbase* dbase, hvl_dbase_entry* entry, const char* mode);
-int hvl_dbase_fclose(hvl_dbase_file* file);
-int hvl_dbase_fgetc(hvl_dbase_file* file);
-char* hvl_dbase_fgets(char* buffer, int size, hvl_dbase_file* file);
-int hvl_dbase_ungetc(int c, hvl_dbase_file* file);
-size_t hvl_dbase_fread(void* buffer, size_t size, size_t count, hvl_dbase_file* file);
-int hvl_dbase_fseek(hvl_dbase_file* file, long offset, int origin);
-long hvl_dbase_ftell(hvl_dbase_file* file);
-void hvl_dbase_rewind(hvl_dbase_file* file);
-void hvl_dbase_clearerr(hvl_dbase_file* file);
-int hvl_dbase_feof(hvl_dbase_file* file);
-int hvl_dbase_ferror(hvl_dbase_file* file);
+VALTOR_SYSTEM_EXPORT hvl_dbase_file* hvl_dbase_fopen(hvl_dbase* dbase, hvl_dbase_entry* entry, const char* mode);
+VALTOR_SYSTEM_EXPORT int hvl_dbase_fclose(hvl_dbase_file* file);
+VALTOR_SYSTEM_EXPORT int hvl_dbase_fgetc(hvl_dbase_file* file);
+VALTOR_SYSTEM_EXPORT char* hvl_dbase_fgets(char* buffer, int size, hvl_dbase_file* file);
+VALTOR_SYSTEM_EXPORT int hvl_dbase_ungetc(int c, hvl_dbase_file* file);
+VALTOR_SYSTEM_EXPORT size_t hvl_dbase_fread(void* buffer, size_t size, size_t count, hvl_dbase_file* file);
+VALTOR_SYSTEM_EXPORT int hvl_dbase_fseek(hvl_dbase_file* file, long offset, int origin);
+VALTOR_SYSTEM_EXPORT long hvl_dbase_ftell(hvl_dbase_file* file);
+VALTOR_SYSTEM_EXPORT void hvl_dbase_rewind(hvl_dbase_file* file);
+VALTOR_SYSTEM_EXPORT void hvl_dbase_clearerr(hvl_dbase_file* file);
+VALTOR_SYSTEM_EXPORT int hvl_dbase_feof(hvl_dbase_file* file);
+VALTOR_SYSTEM_EXPORT int hvl_dbase_ferror(hvl_dbase_file* file);
 // Archives are read-only: every writing operation fails.
-int hvl_dbase_fputc(int c, hvl_dbase_file* file);
-int hvl_dbase_fputs(const char* text, hvl_dbase_file* file);
-int hvl_dbase_fprintf(hvl_dbase_file* file, const char* format, ...);
-size_t hvl_dbase_fwrite(const void* buffer, size_t size, size_t count, hvl_dbase_file* file);
-int hvl_dbase_setvbuf(hvl_dbase_file* file, char* buffer, int mode, size_t size);
-int hvl_dbase_fflush(hvl_dbase_file* file);
+VALTOR_SYSTEM_EXPORT int hvl_dbase_fputc(int c, hvl_dbase_file* file);
+VALTOR_SYSTEM_EXPORT int hvl_dbase_fputs(const char* text, hvl_dbase_file* file);
+VALTOR_SYSTEM_EXPORT int hvl_dbase_fprintf(hvl_dbase_file* file, const char* format, ...);
+VALTOR_SYSTEM_EXPORT size_t hvl_dbase_fwrite(const void* buffer, size_t size, size_t count, hvl_dbase_file* file);
+VALTOR_SYSTEM_EXPORT int hvl_dbase_setvbuf(hvl_dbase_file* file, char* buffer, int mode, size_t size);
+VALTOR_SYSTEM_EXPORT int hvl_dbase_fflush(hvl_dbase_file* file);
 
 // Builder and extractor, with command-line style arguments (the first one is skipped).
 using hvl_message_fn = void (*)(const char* text);
-void hvl_dbase_set_channels(hvl_message_fn error, hvl_message_fn message);
-int hvl_dbase_build(int argc, const char* const* argv);
-int hvl_dbase_extract(int argc, const char* const* argv);
+VALTOR_SYSTEM_EXPORT void hvl_dbase_set_channels(hvl_message_fn error, hvl_message_fn message);
+VALTOR_SYSTEM_EXPORT int hvl_dbase_build(int argc, const char* const* argv);
+VALTOR_SYSTEM_EXPORT int hvl_dbase_extract(int argc, const char* const* argv);

@@ -1,6 +1,6 @@
 // Builder and extractor of packed .dat archives.
-#include "hvl/dbase.h"
-#include "hvl/replace.h"
+#include "System/hvl/dbase.h"
+#include "System/hvl/replace.h"
 
 #include <QUuid>
 

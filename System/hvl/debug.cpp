@@ -1,6 +1,6 @@
-#include "hvl/debug.h"
+#include "System/hvl/debug.h"
 
-#include "hvl/memory.h"
+#include "System/hvl/memory.h"
 
 #include <cctype>
 #include <climits>

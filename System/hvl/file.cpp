@@ -1,9 +1,9 @@
-#include "hvl/file.h"
+#include "System/hvl/file.h"
 
-#include "hvl/dbase.h"
-#include "hvl/debug.h"
-#include "hvl/memory.h"
-#include "hvl/replace.h"
+#include "System/hvl/dbase.h"
+#include "System/hvl/debug.h"
+#include "System/hvl/memory.h"
+#include "System/hvl/replace.h"
 
 #include <algorithm>
 #include <cerrno>

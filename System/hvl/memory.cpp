@@ -1,4 +1,4 @@
-#include "hvl/memory.h"
+#include "System/hvl/memory.h"
 
 #include <cinttypes>
 #include <cstdarg>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "System/system_export.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -9,7 +10,7 @@
 
 using hvl_report_fn = void (*)(const char* text);
 
-struct hvl_memory_stats
+struct VALTOR_SYSTEM_EXPORT hvl_memory_stats
 {
     size_t blocks = 0;
     size_t peakBlocks = 0;
@@ -21,24 +22,24 @@ struct hvl_memory_stats
 
 // Overhead the statistics count per block: 28 bytes, the header and both guards of the
 // stored 32-bit layout (the block itself may take more here).
-size_t hvl_block_overhead();
+VALTOR_SYSTEM_EXPORT size_t hvl_block_overhead();
 
-void* hvl_malloc(size_t size, const char* file, int line);
-void* hvl_calloc(size_t count, size_t size, const char* file, int line);
-void* hvl_realloc(void* pointer, size_t size, const char* file, int line);
-void hvl_free(void* pointer, const char* file, int line);
-char* hvl_strdup(const char* text, const char* file, int line);
+VALTOR_SYSTEM_EXPORT void* hvl_malloc(size_t size, const char* file, int line);
+VALTOR_SYSTEM_EXPORT void* hvl_calloc(size_t count, size_t size, const char* file, int line);
+VALTOR_SYSTEM_EXPORT void* hvl_realloc(void* pointer, size_t size, const char* file, int line);
+VALTOR_SYSTEM_EXPORT void hvl_free(void* pointer, const char* file, int line);
+VALTOR_SYSTEM_EXPORT char* hvl_strdup(const char* text, const char* file, int line);
 
-void hvl_check_all_blocks(const char* file, int line);
+VALTOR_SYSTEM_EXPORT void hvl_check_all_blocks(const char* file, int line);
 // Flag 1 adds the overhead lines, flag 2 one line per block.
-void hvl_memory_report(unsigned flags);
-void hvl_set_report_function(hvl_report_fn function);
-hvl_memory_stats hvl_memory_statistics();
-void hvl_memory_status(uint64_t* totalPhysical, uint64_t* availablePhysical);
+VALTOR_SYSTEM_EXPORT void hvl_memory_report(unsigned flags);
+VALTOR_SYSTEM_EXPORT void hvl_set_report_function(hvl_report_fn function);
+VALTOR_SYSTEM_EXPORT hvl_memory_stats hvl_memory_statistics();
+VALTOR_SYSTEM_EXPORT void hvl_memory_status(uint64_t* totalPhysical, uint64_t* availablePhysical);
 
 // Start-up table entry 0.
-int hvl_memory_start(int index);
-void hvl_memory_shutdown(int index);
+VALTOR_SYSTEM_EXPORT int hvl_memory_start(int index);
+VALTOR_SYSTEM_EXPORT void hvl_memory_shutdown(int index);
 
 #define HVL_MALLOC(size) hvl_malloc((size), __FILE__, __LINE__)
 #define HVL_CALLOC(count, size) hvl_calloc((count), (size), __FILE__, __LINE__)

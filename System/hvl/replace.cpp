@@ -1,4 +1,4 @@
-#include "hvl/replace.h"
+#include "System/hvl/replace.h"
 
 #include <atomic>
 #include <cerrno>

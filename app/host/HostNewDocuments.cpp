@@ -1,20 +1,20 @@
 // File > New Character..., New Monster..., New Race..., New Treasure... and New Table...: the dialogs make the
 // character or the race, the rules engine sets it up, and it opens in its window as an unsaved
 // document; a new treasure or table opens empty.
-#include "ValtorHost.h"
+#include "app/host/ValtorHost.h"
 
-#include "MainWindow.h"
-#include "UIDocWindowBase.h"
-#include "character/CharDialog.h"
-#include "character/CharWindow.h"
-#include "character/DCharacter.h"
-#include "character/DRace.h"
-#include "character/MonsterDialog.h"
-#include "race/RaceDialog.h"
-#include "race/RaceWindow.h"
-#include "table/TableWindow.h"
-#include "treasure/TreasureWindow.h"
-#include "rules/DHandBook.h"
+#include "app/host/MainWindow.h"
+#include "System/UIDocWindowBase.h"
+#include "editor/character/CharDialog.h"
+#include "editor/character/CharWindow.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DRace.h"
+#include "editor/character/MonsterDialog.h"
+#include "editor/race/RaceDialog.h"
+#include "editor/race/RaceWindow.h"
+#include "editor/table/TableWindow.h"
+#include "editor/treasure/TreasureWindow.h"
+#include "core/rules/DHandBook.h"
 
 namespace {
 // Title bar, system menu and normal border.

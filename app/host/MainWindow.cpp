@@ -1,12 +1,12 @@
-#include "MainWindow.h"
+#include "app/host/MainWindow.h"
 
-#include "CharacterFrame.h"
-#include "DB_Window.h"
-#include "FCReport.h"
-#include "DiceFrame.h"
-#include "MonsterFrame.h"
-#include "TableFrame.h"
-#include "TreasureFrame.h"
+#include "generator/CharacterFrame.h"
+#include "Customize/DB_Window.h"
+#include "System/FCReport.h"
+#include "generator/DiceFrame.h"
+#include "generator/MonsterFrame.h"
+#include "generator/TableFrame.h"
+#include "generator/TreasureFrame.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FCObject.h"
-#include "UIWindowManager.h"
+#include "System/FCObject.h"
+#include "System/UIWindowManager.h"
 
 #include <QList>
 #include <QPointer>

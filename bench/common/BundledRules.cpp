@@ -1,12 +1,12 @@
-#include "BundledRules.h"
+#include "bench/common/BundledRules.h"
 
-#include "DOptions.h"
-#include "FCFileManager.h"
-#include "FCObject.h"
-#include "FCReport.h"
-#include "database/DDatabase.h"
-#include "odbc/DriverManager.h"
-#include "odbc/Odbc.h"
+#include "System/DOptions.h"
+#include "System/FCFileManager.h"
+#include "System/FCObject.h"
+#include "System/FCReport.h"
+#include "core/database/DDatabase.h"
+#include "core/odbc/DriverManager.h"
+#include "core/odbc/Odbc.h"
 
 #include <QCoreApplication>
 #include <QFile>

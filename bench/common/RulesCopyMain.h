@@ -1,8 +1,8 @@
 #pragma once
 
 // The main of a benchmark program that measures on a copy of the rules database.
-#include "BundledRules.h"
-#include "RatioReporter.h"
+#include "bench/common/BundledRules.h"
+#include "bench/common/RatioReporter.h"
 
 #include <QApplication>
 

@@ -3,13 +3,13 @@
 // with ten times its rows; the scan's queries through the odbc layer reading every
 // column; and the start's read of the user's copy with the check of its pages. Run: core-startup-bench [--database=<file>] [benchmark flags].
 
-#include "database/DDatabase.h"
-#include "database/DUserDatabase.h"
-#include "FCObject.h"
-#include "odbc/Odbc.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DUserDatabase.h"
+#include "System/FCObject.h"
+#include "core/odbc/Odbc.h"
 
-#include "../common/BundledRules.h"
-#include "../common/PlainSqlite.h"
+#include "bench/common/BundledRules.h"
+#include "bench/common/PlainSqlite.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -4,15 +4,15 @@
 // item tables). Prints a digest of every hoard as its document holds it, so that a change can
 // show it made the same hoards from the same seed.
 // Run: core-treasure-bench [--database=<file>] [--hoards=<n>] [--seed=<n>].
-#include "FCArchive.h"
-#include "FCRandom.h"
-#include "database/DDatabase.h"
-#include "database/DDatabaseTables.h"
-#include "documents/DTreasure.h"
-#include "documents/DTreasureGenerator.h"
-#include "records/DCurrency.h"
+#include "System/FCArchive.h"
+#include "System/FCRandom.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DDatabaseTables.h"
+#include "core/documents/DTreasure.h"
+#include "core/documents/DTreasureGenerator.h"
+#include "core/records/DCurrency.h"
 
-#include "../common/BundledRules.h"
+#include "bench/common/BundledRules.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>

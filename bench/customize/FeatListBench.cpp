@@ -5,11 +5,11 @@
 // list's time as a multiple of each plain work's.
 // Run: customize-feat-bench [--database=<file>] [benchmark flags].
 
-#include "D_UI/DB_CustomFeat.h"
+#include "Customize/D_UI/DB_CustomFeat.h"
 
-#include "../common/PlainSqlite.h"
-#include "../common/RulesCopyMain.h"
-#include "PlainList.h"
+#include "bench/common/PlainSqlite.h"
+#include "bench/common/RulesCopyMain.h"
+#include "bench/customize/PlainList.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,14 +6,14 @@
 // Prints each time as a multiple of its plain work's.
 // Run: customize-language-bench [--database=<file>] [benchmark flags].
 
-#include "D_UI/DB_CustomLanguage.h"
-#include "database/DDatabase.h"
-#include "odbc/Odbc.h"
+#include "Customize/D_UI/DB_CustomLanguage.h"
+#include "core/database/DDatabase.h"
+#include "core/odbc/Odbc.h"
 #include <memory>
 
-#include "../common/PlainSqlite.h"
-#include "../common/RulesCopyMain.h"
-#include "PlainList.h"
+#include "bench/common/PlainSqlite.h"
+#include "bench/common/RulesCopyMain.h"
+#include "bench/customize/PlainList.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

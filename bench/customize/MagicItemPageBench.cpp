@@ -7,11 +7,11 @@
 // multiple of each plain work's.
 // Run: customize-magicitem-bench [--database=<file>] [benchmark flags].
 
-#include "D_UI/DB_CustomMagicItem.h"
+#include "Customize/D_UI/DB_CustomMagicItem.h"
 
-#include "../common/PlainSqlite.h"
-#include "../common/RulesCopyMain.h"
-#include "PlainList.h"
+#include "bench/common/PlainSqlite.h"
+#include "bench/common/RulesCopyMain.h"
+#include "bench/customize/PlainList.h"
 
 #include <benchmark/benchmark.h>
 

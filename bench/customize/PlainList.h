@@ -6,7 +6,7 @@
 // equals) and added to the view in one call. What any list of these rows costs on top of the
 // reading: the page's own list is measured against the reading with and without it. Also the
 // timing of a page's own list refilled.
-#include "../common/PlainSqlite.h"
+#include "bench/common/PlainSqlite.h"
 
 #include <QList>
 #include <QString>

@@ -7,11 +7,11 @@
 // the open page, as a multiple of each plain work's.
 // Run: customize-spell-bench [--database=<file>] [benchmark flags].
 
-#include "D_UI/DB_CustomSpell.h"
+#include "Customize/D_UI/DB_CustomSpell.h"
 
-#include "../common/PlainSqlite.h"
-#include "../common/RulesCopyMain.h"
-#include "PlainList.h"
+#include "bench/common/PlainSqlite.h"
+#include "bench/common/RulesCopyMain.h"
+#include "bench/customize/PlainList.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,16 +4,16 @@
 // folder whose race documents this program writes. Prints both medians and their ratio.
 // Run: QT_QPA_PLATFORM=offscreen editor-monster-bench [--app-dir=<stage>] [--runs=N]
 
-#include "FCObject.h"
-#include "character/DRace.h"
-#include "character/DRaceAdvance.h"
-#include "character/MonsterDialog.h"
-#include "database/DDatabase.h"
-#include "documents/DFileObject.h"
-#include "documents/DObjectManager.h"
-#include "odbc/Odbc.h"
+#include "System/FCObject.h"
+#include "core/character/DRace.h"
+#include "core/character/DRaceAdvance.h"
+#include "editor/character/MonsterDialog.h"
+#include "core/database/DDatabase.h"
+#include "core/documents/DFileObject.h"
+#include "core/documents/DObjectManager.h"
+#include "core/odbc/Odbc.h"
 
-#include "../common/BundledRules.h"
+#include "bench/common/BundledRules.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,17 +3,17 @@
 // staged installation folder and its rules database. Prints both medians and their ratio.
 // Run: QT_QPA_PLATFORM=offscreen editor-character-bench [--app-dir=<stage>] [--runs=N]
 
-#include "FCObject.h"
-#include "character/CharWindow.h"
-#include "character/DCharHistory.h"
-#include "character/DCharacter.h"
-#include "character/DCharacterClass.h"
-#include "character/DRace.h"
-#include "database/DDatabase.h"
-#include "documents/DFileObject.h"
-#include "documents/DObjectManager.h"
+#include "System/FCObject.h"
+#include "editor/character/CharWindow.h"
+#include "core/character/DCharHistory.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DRace.h"
+#include "core/database/DDatabase.h"
+#include "core/documents/DFileObject.h"
+#include "core/documents/DObjectManager.h"
 
-#include "../common/BundledRules.h"
+#include "bench/common/BundledRules.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,16 +4,16 @@
 // requirement rows into memory. Prints the refill's time as a multiple of the plain read's.
 // Run: editor-charpages-bench [--stage=<folder>] [benchmark flags].
 
-#include "DOptions.h"
-#include "character/CharFeatFrame.h"
-#include "character/DCharacter.h"
-#include "documents/DObjectManager.h"
-#include "records/DRulesGuids.h"
-#include "rules/DHandBook.h"
+#include "System/DOptions.h"
+#include "editor/character/CharFeatFrame.h"
+#include "core/character/DCharacter.h"
+#include "core/documents/DObjectManager.h"
+#include "core/records/DRulesGuids.h"
+#include "core/rules/DHandBook.h"
 
-#include "../common/BundledRules.h"
-#include "../common/PlainSqlite.h"
-#include "../common/RatioReporter.h"
+#include "bench/common/BundledRules.h"
+#include "bench/common/PlainSqlite.h"
+#include "bench/common/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 

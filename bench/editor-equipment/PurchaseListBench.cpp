@@ -10,11 +10,11 @@
 // the same size. Prints the list's time as a multiple of each plain work's.
 // Run: editor-purchase-bench [--database=<file>] [benchmark flags].
 
-#include "character/CharInvFrame.h"
-#include "character/DCharacter.h"
+#include "editor/character/CharInvFrame.h"
+#include "core/character/DCharacter.h"
 
-#include "../common/PlainSqlite.h"
-#include "../common/RulesCopyMain.h"
+#include "bench/common/PlainSqlite.h"
+#include "bench/common/RulesCopyMain.h"
 
 #include <benchmark/benchmark.h>
 

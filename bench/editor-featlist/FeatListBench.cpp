@@ -3,19 +3,19 @@
 // a plain sqlite3 query of the feat rows read into memory. Prints the list's time as a multiple
 // of the plain query's. Run: editor-featlist-bench [--stage=<folder>] [benchmark flags].
 
-#include "DOptions.h"
-#include "character/DCharacter.h"
-#include "common/FeatFrame.h"
-#include "database/DDatabase.h"
-#include "documents/DObjectManager.h"
-#include "odbc/Odbc.h"
-#include "records/Class.h"
-#include "records/DRulesGuids.h"
-#include "rules/DHandBook.h"
+#include "System/DOptions.h"
+#include "core/character/DCharacter.h"
+#include "editor/common/FeatFrame.h"
+#include "core/database/DDatabase.h"
+#include "core/documents/DObjectManager.h"
+#include "core/odbc/Odbc.h"
+#include "core/records/Class.h"
+#include "core/records/DRulesGuids.h"
+#include "core/rules/DHandBook.h"
 
-#include "../common/BundledRules.h"
-#include "../common/PlainSqlite.h"
-#include "../common/RatioReporter.h"
+#include "bench/common/BundledRules.h"
+#include "bench/common/PlainSqlite.h"
+#include "bench/common/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 

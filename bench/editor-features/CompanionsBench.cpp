@@ -5,19 +5,19 @@
 // database. Prints the cached fill's time as a multiple of the plain read's.
 // Run: editor-features-bench [benchmark flags].
 
-#include "DOptions.h"
-#include "FCFileManager.h"
-#include "character/CharAnimalFrame.h"
-#include "character/DCharacter.h"
-#include "database/DDatabase.h"
-#include "documents/DFileObject.h"
-#include "documents/DObjectManager.h"
-#include "odbc/Odbc.h"
-#include "records/Class.h"
+#include "System/DOptions.h"
+#include "System/FCFileManager.h"
+#include "editor/character/CharAnimalFrame.h"
+#include "core/character/DCharacter.h"
+#include "core/database/DDatabase.h"
+#include "core/documents/DFileObject.h"
+#include "core/documents/DObjectManager.h"
+#include "core/odbc/Odbc.h"
+#include "core/records/Class.h"
 
-#include "../common/BundledRules.h"
-#include "../common/PlainSqlite.h"
-#include "../common/RatioReporter.h"
+#include "bench/common/BundledRules.h"
+#include "bench/common/PlainSqlite.h"
+#include "bench/common/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 

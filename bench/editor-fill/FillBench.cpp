@@ -3,13 +3,13 @@
 // same query through the odbc layer without a view. Prints the filler's time as a multiple of
 // the plain query's. Run: editor-fill-bench [--database=<file>] [benchmark flags].
 
-#include "common/Util.h"
-#include "database/DDatabase.h"
-#include "odbc/Odbc.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
+#include "core/odbc/Odbc.h"
 
-#include "../common/BundledRules.h"
-#include "../common/PlainSqlite.h"
-#include "../common/RatioReporter.h"
+#include "bench/common/BundledRules.h"
+#include "bench/common/PlainSqlite.h"
+#include "bench/common/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 

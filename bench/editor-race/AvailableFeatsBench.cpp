@@ -4,13 +4,13 @@
 // the page's time as a multiple of the plain read's.
 // Run: editor-race-bench [--database=<file>] [benchmark flags].
 
-#include "character/DRace.h"
-#include "race/RaceAvailableFeatFrame.h"
-#include "records/Feat.h"
+#include "core/character/DRace.h"
+#include "editor/race/RaceAvailableFeatFrame.h"
+#include "core/records/Feat.h"
 
-#include "../common/BundledRules.h"
-#include "../common/PlainSqlite.h"
-#include "../common/RatioReporter.h"
+#include "bench/common/BundledRules.h"
+#include "bench/common/PlainSqlite.h"
+#include "bench/common/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,20 +4,20 @@
 // sqlite3 query of the same rows read into memory. Prints each list's time as a multiple of its
 // plain query's. Run: editor-spells-bench [--stage=<folder>] [benchmark flags].
 
-#include "DOptions.h"
-#include "character/CharSpellKnownFrame.h"
-#include "character/DCharacter.h"
-#include "database/DDatabase.h"
-#include "documents/DObjectManager.h"
-#include "odbc/Odbc.h"
-#include "records/Class.h"
-#include "records/DRulesGuids.h"
-#include "records/Feat.h"
-#include "rules/DHandBook.h"
+#include "System/DOptions.h"
+#include "editor/character/CharSpellKnownFrame.h"
+#include "core/character/DCharacter.h"
+#include "core/database/DDatabase.h"
+#include "core/documents/DObjectManager.h"
+#include "core/odbc/Odbc.h"
+#include "core/records/Class.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/Feat.h"
+#include "core/rules/DHandBook.h"
 
-#include "../common/BundledRules.h"
-#include "../common/PlainSqlite.h"
-#include "../common/RatioReporter.h"
+#include "bench/common/BundledRules.h"
+#include "bench/common/PlainSqlite.h"
+#include "bench/common/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,13 +6,13 @@
 // --copies=N makes the long stat block N times the 20 rows instead of 50 (fewer for a profiler).
 // Run: QT_QPA_PLATFORM=offscreen generator-character-bench [--app-dir=<stage>] [--runs=N] [--copies=N]
 
-#include "CharacterFrame.h"
-#include "FCReport.h"
-#include "character/DCharacter.h"
-#include "documents/DFileObject.h"
-#include "documents/DObjectManager.h"
+#include "generator/CharacterFrame.h"
+#include "System/FCReport.h"
+#include "core/character/DCharacter.h"
+#include "core/documents/DFileObject.h"
+#include "core/documents/DObjectManager.h"
 
-#include "../common/BundledRules.h"
+#include "bench/common/BundledRules.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -9,18 +9,18 @@
 // the user's folders lie in a temporary installation folder beside them.
 // Run: QT_QPA_PLATFORM=offscreen generator-table-bench [--app-dir=<stage>] [--runs=N]
 
-#include "FCObject.h"
-#include "FCReport.h"
-#include "TableFrame.h"
-#include "documents/DFileObject.h"
-#include "documents/DObjectManager.h"
-#include "documents/DTable.h"
-#include "documents/DTableItem.h"
-#include "documents/DTreasure.h"
-#include "documents/DTreasureGenerator.h"
-#include "records/DRulesGuids.h"
+#include "System/FCObject.h"
+#include "System/FCReport.h"
+#include "generator/TableFrame.h"
+#include "core/documents/DFileObject.h"
+#include "core/documents/DObjectManager.h"
+#include "core/documents/DTable.h"
+#include "core/documents/DTableItem.h"
+#include "core/documents/DTreasure.h"
+#include "core/documents/DTreasureGenerator.h"
+#include "core/records/DRulesGuids.h"
 
-#include "../common/BundledRules.h"
+#include "bench/common/BundledRules.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // Reading every entry of a ~50 MB pack through the hvl layer, beside plain zlib inflating
 // the same compressed bytes from the same file.
-#include "FCFile.h"
-#include "hvl/dbase.h"
-#include "hvl/file.h"
+#include "System/FCFile.h"
+#include "System/hvl/dbase.h"
+#include "System/hvl/file.h"
 
 #include <QByteArray>
 #include <QDir>

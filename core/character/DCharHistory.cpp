@@ -1,8 +1,8 @@
-#include "character/DCharHistory.h"
+#include "core/character/DCharHistory.h"
 
-#include "FCArchive.h"
-#include "records/Class.h"
-#include "records/DClassInfo.h"
+#include "System/FCArchive.h"
+#include "core/records/Class.h"
+#include "core/records/DClassInfo.h"
 
 FC_IMPLEMENT_DYNAMIC(DCharHistory, "FCObject", nullptr)
 

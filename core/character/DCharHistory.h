@@ -1,14 +1,15 @@
 #pragma once
 
-#include "FCContainers.h"
-#include "FCObject.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/FCContainers.h"
+#include "System/FCObject.h"
+#include "System/FCString.h"
 
 #include <QUuid>
 
 // One level-up step of a character: the class taken, how many levels it added, what it gave
 // and its hit-die rolls.
-class DCharHistory : public FCObject
+class VALTOR_CORE_EXPORT DCharHistory : public FCObject
 {
     FC_DECLARE_DYNAMIC(DCharHistory)
 

@@ -1,8 +1,8 @@
-#include "character/DCharRaceBase.h"
+#include "core/character/DCharRaceBase.h"
 
-#include "database/DDatabase.h"
-#include "FCArchive.h"
-#include "records/Feat.h"
+#include "core/database/DDatabase.h"
+#include "System/FCArchive.h"
+#include "core/records/Feat.h"
 
 #include <vector>
 

@@ -1,22 +1,23 @@
 #pragma once
 
-#include "character/DChosenFeat.h"
-#include "character/DChosenLanguage.h"
-#include "character/DChosenSkill.h"
-#include "character/DChosenSpeed.h"
-#include "FCContainers.h"
-#include "FCObject.h"
-#include "FCString.h"
-#include "records/DAttackInfo.h"
-#include "records/DFeatInfo.h"
-#include "records/DOffenseGroup.h"
+#include "core/core_export.h"
+#include "core/character/DChosenFeat.h"
+#include "core/character/DChosenLanguage.h"
+#include "core/character/DChosenSkill.h"
+#include "core/character/DChosenSpeed.h"
+#include "System/FCContainers.h"
+#include "System/FCObject.h"
+#include "System/FCString.h"
+#include "core/records/DAttackInfo.h"
+#include "core/records/DFeatInfo.h"
+#include "core/records/DOffenseGroup.h"
 
 #include <QUuid>
 
 // What a character and its race share: chosen skills and feats, the feats a race offers,
 // languages, natural attacks, offense groups, speeds, portrait and sound, and the companion
 // kinds the creature may serve as. Written and read as one block inside their documents.
-class DCharRaceBase : public FCObject
+class VALTOR_CORE_EXPORT DCharRaceBase : public FCObject
 {
     FC_DECLARE_DYNAMIC(DCharRaceBase)
 

@@ -1,16 +1,17 @@
 #pragma once
 
-#include "character/DCharacterTypes.h"
-#include "character/DCharRaceBase.h"
-#include "character/DChosenFeature.h"
-#include "character/DChosenSkill.h"
-#include "character/DChosenSpell.h"
-#include "FCContainers.h"
-#include "FCString.h"
-#include "records/DClassInfo.h"
-#include "records/DCurrency.h"
-#include "records/DItem.h"
-#include "records/DMagicItemInfo.h"
+#include "core/core_export.h"
+#include "core/character/DCharacterTypes.h"
+#include "core/character/DCharRaceBase.h"
+#include "core/character/DChosenFeature.h"
+#include "core/character/DChosenSkill.h"
+#include "core/character/DChosenSpell.h"
+#include "System/FCContainers.h"
+#include "System/FCString.h"
+#include "core/records/DClassInfo.h"
+#include "core/records/DCurrency.h"
+#include "core/records/DItem.h"
+#include "core/records/DMagicItemInfo.h"
 
 #include <QFlags>
 #include <QUuid>
@@ -34,7 +35,7 @@ class DVariable;
 class QIODevice;
 
 // The observer of one character (the editor's window frame). Not owned by the character.
-class DCharacterWatcher
+class VALTOR_CORE_EXPORT DCharacterWatcher
 {
 public:
     virtual void HandleHasChanged(DCharacter* character) = 0;
@@ -50,7 +51,7 @@ protected:
 // class features, deity and domains, schools, spells, companions, notes, variables and
 // creature templates, besides what it shares with its race. A passive store: the rules
 // engine (DHandBook) computes and fills it. The document of .chr and .mon files.
-class DCharacter : public DCharRaceBase
+class VALTOR_CORE_EXPORT DCharacter : public DCharRaceBase
 {
     FC_DECLARE_DYNAMIC(DCharacter)
 

@@ -1,10 +1,10 @@
-#include "character/DCharacterClass.h"
+#include "core/character/DCharacterClass.h"
 
-#include "FCArchive.h"
-#include "FCGuid.h"
-#include "records/Class.h"
-#include "records/DClassInfo.h"
-#include "rules/DHandBook.h"
+#include "System/FCArchive.h"
+#include "System/FCGuid.h"
+#include "core/records/Class.h"
+#include "core/records/DClassInfo.h"
+#include "core/rules/DHandBook.h"
 
 FC_IMPLEMENT_DYNAMIC(DCharacterClass, "DSpellCaster", nullptr)
 

@@ -1,16 +1,17 @@
 #pragma once
 
-#include "character/DCharacterTypes.h"
-#include "FCContainers.h"
-#include "FCString.h"
-#include "records/DSpellCaster.h"
+#include "core/core_export.h"
+#include "core/character/DCharacterTypes.h"
+#include "System/FCContainers.h"
+#include "System/FCString.h"
+#include "core/records/DSpellCaster.h"
 
 #include <QUuid>
 
 // One class a character has: its summed level, the spell casting of its DSpellCaster part
 // and the per-class bookkeeping of skill points, bonus feats, bonus features and ex-class
 // state.
-class DCharacterClass : public DSpellCaster
+class VALTOR_CORE_EXPORT DCharacterClass : public DSpellCaster
 {
     FC_DECLARE_DYNAMIC(DCharacterClass)
 

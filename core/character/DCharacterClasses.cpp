@@ -1,15 +1,15 @@
-#include "character/DCharacter.h"
+#include "core/character/DCharacter.h"
 
-#include "character/DCharacterClass.h"
-#include "character/DCharHistory.h"
-#include "character/DRace.h"
-#include "database/DDatabase.h"
-#include "FCGuid.h"
-#include "FCReport.h"
-#include "odbc/Odbc.h"
-#include "records/Class.h"
-#include "records/DClassInfo.h"
-#include "rules/DHandBook.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DCharHistory.h"
+#include "core/character/DRace.h"
+#include "core/database/DDatabase.h"
+#include "System/FCGuid.h"
+#include "System/FCReport.h"
+#include "core/odbc/Odbc.h"
+#include "core/records/Class.h"
+#include "core/records/DClassInfo.h"
+#include "core/rules/DHandBook.h"
 
 #include <memory>
 

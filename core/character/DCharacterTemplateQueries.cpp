@@ -1,7 +1,7 @@
-#include "character/DCharacter.h"
+#include "core/character/DCharacter.h"
 
-#include "character/DRace.h"
-#include "records/DTemplateEffect.h"
+#include "core/character/DRace.h"
+#include "core/records/DTemplateEffect.h"
 
 namespace {
 

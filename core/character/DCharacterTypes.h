@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/core_export.h"
+
 // Enumerations of the character record.
 
 // A saving throw; its statistics are the save's index plus 1 (totals) and its offsets.
@@ -92,7 +94,7 @@ enum DCharStatType : int {
 };
 
 // The nine parts of one saving throw; the total is their sum.
-struct DSavingThrowValues
+struct VALTOR_CORE_EXPORT DSavingThrowValues
 {
     int base = 0;
     int ability = 0;

@@ -1,8 +1,8 @@
-#include "character/DChosenAnimal.h"
+#include "core/character/DChosenAnimal.h"
 
-#include "character/DCharacter.h"
-#include "documents/DFileObject.h"
-#include "FCArchive.h"
+#include "core/character/DCharacter.h"
+#include "core/documents/DFileObject.h"
+#include "System/FCArchive.h"
 
 FC_IMPLEMENT_DYNAMIC(DChosenAnimal, "FCObject", nullptr)
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "FCObject.h"
-#include "FCString.h"
-#include "records/DClassInfo.h"
+#include "core/core_export.h"
+#include "System/FCObject.h"
+#include "System/FCString.h"
+#include "core/records/DClassInfo.h"
 
 #include <QUuid>
 
@@ -11,7 +12,7 @@ class DFileObject;
 
 // A companion of a character (familiar, animal companion, mount): the document of its own
 // creature, its kind, the class that grants it and the name its master gave it.
-class DChosenAnimal : public FCObject
+class VALTOR_CORE_EXPORT DChosenAnimal : public FCObject
 {
     FC_DECLARE_DYNAMIC(DChosenAnimal)
 

@@ -1,6 +1,6 @@
-#include "character/DChosenDomain.h"
+#include "core/character/DChosenDomain.h"
 
-#include "FCArchive.h"
+#include "System/FCArchive.h"
 
 FC_IMPLEMENT_DYNAMIC(DChosenDomain, "FCObject", nullptr)
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "FCObject.h"
+#include "core/core_export.h"
+#include "System/FCObject.h"
 
 #include <QUuid>
 
 // A cleric domain a character has: a row of "[info Domain]" and flags.
-class DChosenDomain : public FCObject
+class VALTOR_CORE_EXPORT DChosenDomain : public FCObject
 {
     FC_DECLARE_DYNAMIC(DChosenDomain)
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "FCContainers.h"
-#include "FCObject.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/FCContainers.h"
+#include "System/FCObject.h"
+#include "System/FCString.h"
 
 #include <QUuid>
 #include <QtGlobal>
@@ -11,7 +12,7 @@ class DCharRaceBase;
 
 // One feat of a character or race: the feat, what it was aimed at, how often it was taken and
 // which class granted it. An int target or sub-target lives in the first 32 bits of its GUID.
-class DChosenFeat : public FCObject
+class VALTOR_CORE_EXPORT DChosenFeat : public FCObject
 {
     FC_DECLARE_DYNAMIC(DChosenFeat)
 
@@ -76,4 +77,4 @@ private:
 };
 
 // For sorting lists of feats by their texts for DChosenFeat::mActiveSortEntity.
-bool CompareChosenFeatByName(const FCPointer<DChosenFeat>& a, const FCPointer<DChosenFeat>& b);
+VALTOR_CORE_EXPORT bool CompareChosenFeatByName(const FCPointer<DChosenFeat>& a, const FCPointer<DChosenFeat>& b);

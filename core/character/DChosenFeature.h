@@ -1,9 +1,10 @@
 #pragma once
 
-#include "FCContainers.h"
-#include "FCObject.h"
-#include "FCString.h"
-#include "records/DFeatureInfo.h"
+#include "core/core_export.h"
+#include "System/FCContainers.h"
+#include "System/FCObject.h"
+#include "System/FCString.h"
+#include "core/records/DFeatureInfo.h"
 
 #include <QUuid>
 #include <QtGlobal>
@@ -12,7 +13,7 @@ class DCharRaceBase;
 
 // What a chosen class feature holds: the feature, its data (a record's GUID, or numbers in
 // its first bytes), the class that grants it and two variable slots.
-class DChosenFeatureBase
+class VALTOR_CORE_EXPORT DChosenFeatureBase
 {
 public:
     DChosenFeatureBase() = default;
@@ -55,7 +56,7 @@ protected:
 };
 
 // A class feature of a character.
-class DChosenFeature : public FCObject, public DChosenFeatureBase
+class VALTOR_CORE_EXPORT DChosenFeature : public FCObject, public DChosenFeatureBase
 {
     FC_DECLARE_DYNAMIC(DChosenFeature)
 
@@ -86,7 +87,7 @@ protected:
 };
 
 // A class feature granted by another record (the owner).
-class DChosenDynamicFeature : public DChosenFeature
+class VALTOR_CORE_EXPORT DChosenDynamicFeature : public DChosenFeature
 {
     FC_DECLARE_DYNAMIC(DChosenDynamicFeature)
 
@@ -112,4 +113,4 @@ private:
 
 // Offered beside the feat comparator; without a character every feature text is empty, so
 // it orders nothing.
-bool CompareChosenFeatureByName(const FCPointer<DChosenFeature>& a, const FCPointer<DChosenFeature>& b);
+VALTOR_CORE_EXPORT bool CompareChosenFeatureByName(const FCPointer<DChosenFeature>& a, const FCPointer<DChosenFeature>& b);

@@ -1,6 +1,6 @@
-#include "character/DChosenItem.h"
+#include "core/character/DChosenItem.h"
 
-#include "FCArchive.h"
+#include "System/FCArchive.h"
 
 FC_IMPLEMENT_DYNAMIC(DChosenItem, "DItem", nullptr)
 

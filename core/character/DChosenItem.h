@@ -1,6 +1,7 @@
 #pragma once
 
-#include "records/DItem.h"
+#include "core/core_export.h"
+#include "core/records/DItem.h"
 
 // Where a character has an item: 0 carried, 1 worn without a slot, 2 in the armour slot,
 // 3 in the shield slot, 4 in the second shield slot.
@@ -14,7 +15,7 @@ enum DItemLocation : int {
 
 // An item a character holds: the item with the id under which the character keeps it and
 // where it is worn.
-class DChosenItem : public DItem
+class VALTOR_CORE_EXPORT DChosenItem : public DItem
 {
     FC_DECLARE_DYNAMIC(DChosenItem)
 

@@ -1,10 +1,10 @@
-#include "character/DChosenLanguage.h"
+#include "core/character/DChosenLanguage.h"
 
-#include "database/DDatabase.h"
-#include "database/DLookupKept.h"
-#include "FCArchive.h"
-#include "FCGuid.h"
-#include "records/DLanguageInfo.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DLookupKept.h"
+#include "System/FCArchive.h"
+#include "System/FCGuid.h"
+#include "core/records/DLanguageInfo.h"
 
 FC_IMPLEMENT_DYNAMIC(DChosenLanguage, "FCObject", nullptr)
 

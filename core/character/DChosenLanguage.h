@@ -1,15 +1,16 @@
 #pragma once
 
-#include "FCContainers.h"
-#include "FCObject.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/FCContainers.h"
+#include "System/FCObject.h"
+#include "System/FCString.h"
 
 #include <QUuid>
 #include <QtGlobal>
 
 // One language a character, a race or an intelligent item speaks: a row of "[info Language]"
 // and flags.
-class DChosenLanguage : public FCObject
+class VALTOR_CORE_EXPORT DChosenLanguage : public FCObject
 {
     FC_DECLARE_DYNAMIC(DChosenLanguage)
 
@@ -43,4 +44,4 @@ private:
 };
 
 // For sorting lists of languages by their names.
-bool CompareChosenLanguageByName(const FCPointer<DChosenLanguage>& a, const FCPointer<DChosenLanguage>& b);
+VALTOR_CORE_EXPORT bool CompareChosenLanguageByName(const FCPointer<DChosenLanguage>& a, const FCPointer<DChosenLanguage>& b);

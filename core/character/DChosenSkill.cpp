@@ -1,14 +1,14 @@
-#include "character/DChosenSkill.h"
+#include "core/character/DChosenSkill.h"
 
-#include "character/DCharacterTypes.h"
+#include "core/character/DCharacterTypes.h"
 
-#include "database/DDatabase.h"
-#include "database/DLookupKept.h"
-#include "FCArchive.h"
-#include "FCGuid.h"
-#include "records/DRulesGuids.h"
-#include "records/DSkillInfo.h"
-#include "records/DSubSkillInfo.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DLookupKept.h"
+#include "System/FCArchive.h"
+#include "System/FCGuid.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DSkillInfo.h"
+#include "core/records/DSubSkillInfo.h"
 
 #include <typeinfo>
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "character/DGuidOrder.h"
-#include "FCContainers.h"
-#include "FCObject.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "core/character/DGuidOrder.h"
+#include "System/FCContainers.h"
+#include "System/FCObject.h"
+#include "System/FCString.h"
 
 #include <QUuid>
 #include <QtGlobal>
@@ -12,7 +13,7 @@
 using DSkillUsabilityType = int;
 
 // The ranks of one skill bought in one class.
-class DSkillRankInfo
+class VALTOR_CORE_EXPORT DSkillRankInfo
 {
 public:
     DSkillRankInfo() = default;
@@ -34,7 +35,7 @@ public:
 
 // One skill (and sub-skill) of a character or race: ranks per class, the modifiers the rules
 // engine and the user set, flags and an optional override of the key ability.
-class DChosenSkill : public FCObject
+class VALTOR_CORE_EXPORT DChosenSkill : public FCObject
 {
     FC_DECLARE_DYNAMIC(DChosenSkill)
 
@@ -137,10 +138,10 @@ private:
 };
 
 // For sorting lists of skills by their display names.
-bool CompareChosenSkillByName(const FCPointer<DChosenSkill>& a, const FCPointer<DChosenSkill>& b);
+VALTOR_CORE_EXPORT bool CompareChosenSkillByName(const FCPointer<DChosenSkill>& a, const FCPointer<DChosenSkill>& b);
 
 // An extra class skill of a character: the class, the skill and the sub-skill.
-class DClassSkillType
+class VALTOR_CORE_EXPORT DClassSkillType
 {
 public:
     DClassSkillType() = default;
@@ -159,6 +160,6 @@ public:
 };
 
 // Three GUIDs; documents before object version 12 hold no sub-skill.
-FCArchive& operator<<(FCArchive& archive, const DClassSkillType& value);
-FCArchive& operator>>(FCArchive& archive, DClassSkillType& value);
+VALTOR_CORE_EXPORT FCArchive& operator<<(FCArchive& archive, const DClassSkillType& value);
+VALTOR_CORE_EXPORT FCArchive& operator>>(FCArchive& archive, DClassSkillType& value);
 template <> inline constexpr qint64 kFCArchiveMinBytes<DClassSkillType> = 32;

@@ -1,10 +1,10 @@
-#include "character/DChosenSpeed.h"
+#include "core/character/DChosenSpeed.h"
 
-#include "database/DDatabase.h"
-#include "database/DLookupKept.h"
-#include "FCArchive.h"
-#include "records/DSpeedModTypeInfo.h"
-#include "records/DSpeedTypeInfo.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DLookupKept.h"
+#include "System/FCArchive.h"
+#include "core/records/DSpeedModTypeInfo.h"
+#include "core/records/DSpeedTypeInfo.h"
 
 FC_IMPLEMENT_DYNAMIC(DChosenSpeed, "FCObject", nullptr)
 FC_IMPLEMENT_DYNAMIC(DAdjChosenSpeed, "DChosenSpeed", nullptr)

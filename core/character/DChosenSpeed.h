@@ -1,11 +1,12 @@
 #pragma once
 
-#include "FCObject.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/FCObject.h"
+#include "System/FCString.h"
 
 // One movement speed of a race: the kind ("[info Speed]" id; 1 is land), feet, and a
 // qualifier ("[types Speed]" id, such as manoeuvrability; 1 and below are not shown).
-class DChosenSpeed : public FCObject
+class VALTOR_CORE_EXPORT DChosenSpeed : public FCObject
 {
     FC_DECLARE_DYNAMIC(DChosenSpeed)
 
@@ -39,7 +40,7 @@ protected:
 };
 
 // A character's speed: the race's speed and what is left of it after armour and load.
-class DAdjChosenSpeed : public DChosenSpeed
+class VALTOR_CORE_EXPORT DAdjChosenSpeed : public DChosenSpeed
 {
     FC_DECLARE_DYNAMIC(DAdjChosenSpeed)
 

@@ -1,9 +1,9 @@
-#include "character/DChosenSpell.h"
+#include "core/character/DChosenSpell.h"
 
-#include "character/DGuidOrder.h"
-#include "character/DRecordNames.h"
-#include "database/DDatabase.h"
-#include "FCArchive.h"
+#include "core/character/DGuidOrder.h"
+#include "core/character/DRecordNames.h"
+#include "core/database/DDatabase.h"
+#include "System/FCArchive.h"
 
 FC_IMPLEMENT_DYNAMIC(DChosenSpell, "FCObject", "DSpellBase")
 

@@ -1,16 +1,17 @@
 #pragma once
 
-#include "FCContainers.h"
-#include "FCObject.h"
-#include "FCString.h"
-#include "records/DSpell.h"
+#include "core/core_export.h"
+#include "System/FCContainers.h"
+#include "System/FCObject.h"
+#include "System/FCString.h"
+#include "core/records/DSpell.h"
 
 #include <QUuid>
 #include <QtGlobal>
 
 // A spell a character knows or has prepared: the spell as cast, how it was gained, flags,
 // how often and at which level it is prepared, and the metamagic feats applied to it.
-class DChosenSpell : public FCObject, public DSpellBase
+class VALTOR_CORE_EXPORT DChosenSpell : public FCObject, public DSpellBase
 {
     FC_DECLARE_DYNAMIC(DChosenSpell)
 
@@ -75,6 +76,6 @@ private:
 };
 
 // By prepared level, then by text.
-bool CompareDChosenSpellByLevelName(const FCPointer<DChosenSpell>& a, const FCPointer<DChosenSpell>& b);
+VALTOR_CORE_EXPORT bool CompareDChosenSpellByLevelName(const FCPointer<DChosenSpell>& a, const FCPointer<DChosenSpell>& b);
 // By spell GUID text.
-bool CompareDChosenSpellById(const FCPointer<DChosenSpell>& a, const FCPointer<DChosenSpell>& b);
+VALTOR_CORE_EXPORT bool CompareDChosenSpellById(const FCPointer<DChosenSpell>& a, const FCPointer<DChosenSpell>& b);

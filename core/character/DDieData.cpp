@@ -1,8 +1,8 @@
-#include "character/DDieData.h"
+#include "core/character/DDieData.h"
 
-#include "character/DDieRoller.h"
-#include "FCArchive.h"
-#include "records/DRecordRow.h"
+#include "core/character/DDieRoller.h"
+#include "System/FCArchive.h"
+#include "core/records/DRecordRow.h"
 
 void DDieData::SetData(odbc::ResultSet* row)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/core_export.h"
+
 class FCArchive;
 namespace odbc {
 class ResultSet;
@@ -9,7 +11,7 @@ class ResultSet;
 using DDieType = int;
 
 // A number of dice of one kind, as rules records and races store it; a plain value.
-class DDieData
+class VALTOR_CORE_EXPORT DDieData
 {
 public:
     DDieData() = default;
@@ -38,5 +40,5 @@ private:
 };
 
 // Count, then sides, each as a 32-bit integer.
-FCArchive& operator<<(FCArchive& archive, const DDieData& dice);
-FCArchive& operator>>(FCArchive& archive, DDieData& dice);
+VALTOR_CORE_EXPORT FCArchive& operator<<(FCArchive& archive, const DDieData& dice);
+VALTOR_CORE_EXPORT FCArchive& operator>>(FCArchive& archive, DDieData& dice);

@@ -1,6 +1,6 @@
-#include "character/DDieRoller.h"
+#include "core/character/DDieRoller.h"
 
-#include "FCRandom.h"
+#include "System/FCRandom.h"
 
 #include <algorithm>
 #include <climits>

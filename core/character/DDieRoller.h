@@ -1,10 +1,11 @@
 #pragma once
 
-#include "character/DDieData.h"
-#include "FCContainers.h"
+#include "core/core_export.h"
+#include "core/character/DDieData.h"
+#include "System/FCContainers.h"
 
 // Dice rolls on the foundation's one random generator, so a seeded run repeats.
-class DDieRoller
+class VALTOR_CORE_EXPORT DDieRoller
 {
 public:
     DDieRoller() = delete;

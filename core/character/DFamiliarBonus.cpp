@@ -1,12 +1,12 @@
-#include "character/DFamiliarBonus.h"
+#include "core/character/DFamiliarBonus.h"
 
-#include "character/DRecordNames.h"
-#include "database/DDatabase.h"
-#include "database/FormatRecordText.h"
-#include "FCArchive.h"
-#include "records/DSkillInfo.h"
-#include "records/DSubSkillInfo.h"
-#include "records/DTargetData.h"
+#include "core/character/DRecordNames.h"
+#include "core/database/DDatabase.h"
+#include "core/database/FormatRecordText.h"
+#include "System/FCArchive.h"
+#include "core/records/DSkillInfo.h"
+#include "core/records/DSubSkillInfo.h"
+#include "core/records/DTargetData.h"
 
 FC_IMPLEMENT_DYNAMIC(DFamiliarBonus, "FCObject", nullptr)
 

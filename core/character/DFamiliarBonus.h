@@ -1,7 +1,8 @@
 #pragma once
 
-#include "FCObject.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/FCObject.h"
+#include "System/FCString.h"
 
 class DTargetData;
 
@@ -10,7 +11,7 @@ using DFamiliarBonusType = int;
 
 // One thing a creature grants the master that takes it as a familiar: a skill bonus, a class
 // feature or another benefit, with an amount and what it applies to.
-class DFamiliarBonus : public FCObject
+class VALTOR_CORE_EXPORT DFamiliarBonus : public FCObject
 {
     FC_DECLARE_DYNAMIC(DFamiliarBonus)
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FCContainers.h"
+#include "System/FCContainers.h"
 
 #include <QUuid>
 

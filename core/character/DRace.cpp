@@ -1,14 +1,14 @@
-#include "character/DRace.h"
+#include "core/character/DRace.h"
 
-#include "database/DDatabase.h"
-#include "documents/DDocumentFile.h"
-#include "documents/DObjectManager.h"
-#include "FCArchive.h"
-#include "odbc/Connection.h"
-#include "odbc/PreparedStatement.h"
-#include "odbc/ResultSet.h"
-#include "records/DRulesGuids.h"
-#include "rules/DHandBook.h"
+#include "core/database/DDatabase.h"
+#include "core/documents/DDocumentFile.h"
+#include "core/documents/DObjectManager.h"
+#include "System/FCArchive.h"
+#include "core/odbc/Connection.h"
+#include "core/odbc/PreparedStatement.h"
+#include "core/odbc/ResultSet.h"
+#include "core/records/DRulesGuids.h"
+#include "core/rules/DHandBook.h"
 
 #include <algorithm>
 #include <climits>

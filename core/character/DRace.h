@@ -1,17 +1,18 @@
 #pragma once
 
-#include "character/DCharRaceBase.h"
-#include "character/DDieData.h"
-#include "character/DFamiliarBonus.h"
-#include "character/DRaceAdvance.h"
-#include "character/DSpecialAttack.h"
-#include "character/DSpecialQuality.h"
-#include "FCContainers.h"
-#include "FCString.h"
-#include "records/DArmorClassBonus.h"
-#include "records/DRulesTypes.h"
-#include "records/DSpell.h"
-#include "records/DTargetData.h"
+#include "core/core_export.h"
+#include "core/character/DCharRaceBase.h"
+#include "core/character/DDieData.h"
+#include "core/character/DFamiliarBonus.h"
+#include "core/character/DRaceAdvance.h"
+#include "core/character/DSpecialAttack.h"
+#include "core/character/DSpecialQuality.h"
+#include "System/FCContainers.h"
+#include "System/FCString.h"
+#include "core/records/DArmorClassBonus.h"
+#include "core/records/DRulesTypes.h"
+#include "core/records/DSpell.h"
+#include "core/records/DTargetData.h"
 
 #include <QUuid>
 
@@ -28,7 +29,7 @@ enum DAgeType : int { kAgeAdult = 0, kAgeMiddle = 1, kAgeOld = 2, kAgeVenerable 
 // dice, racial scores and saves, languages, advancement, treasure, special attacks and
 // qualities, ages, heights and weights, texts, and what it shares with characters.
 // Saves are indexed 0 Fortitude, 1 Reflex, 2 Will; genders by their "[types Gender]" id (0 to 2).
-class DRace : public DCharRaceBase
+class VALTOR_CORE_EXPORT DRace : public DCharRaceBase
 {
     FC_DECLARE_DYNAMIC(DRace)
 

@@ -1,6 +1,6 @@
-#include "character/DRaceAdvance.h"
+#include "core/character/DRaceAdvance.h"
 
-#include "FCArchive.h"
+#include "System/FCArchive.h"
 
 FC_IMPLEMENT_DYNAMIC(DRaceAdvance, "FCObject", nullptr)
 

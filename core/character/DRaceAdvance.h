@@ -1,10 +1,11 @@
 #pragma once
 
-#include "FCObject.h"
+#include "core/core_export.h"
+#include "System/FCObject.h"
 
 // One monster-advancement row of a race: the hit dice from lowest to highest that give the
 // creature the size of the row.
-class DRaceAdvance : public FCObject
+class VALTOR_CORE_EXPORT DRaceAdvance : public FCObject
 {
     FC_DECLARE_DYNAMIC(DRaceAdvance)
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "database/DDatabase.h"
-#include "database/DSimpleInfo.h"
-#include "records/DRecordRow.h"
-#include "FCString.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DSimpleInfo.h"
+#include "core/records/DRecordRow.h"
+#include "System/FCString.h"
 
 #include <QUuid>
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "FCContainers.h"
-#include "FCObject.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/FCContainers.h"
+#include "System/FCObject.h"
+#include "System/FCString.h"
 
 #include <QUuid>
 
@@ -16,7 +17,7 @@ using DSpecialAttackType = int;
 
 // A special attack of a race's creature: a row of "[info Race Special Attack]", whose name
 // is a format, and three numbers that fill it.
-class DSpecialAttack : public FCObject
+class VALTOR_CORE_EXPORT DSpecialAttack : public FCObject
 {
     FC_DECLARE_DYNAMIC(DSpecialAttack)
 
@@ -62,7 +63,7 @@ private:
 };
 
 // Spell-like abilities: the attack with a list of spells and their uses per day.
-class DSpecialAttackSpells : public DSpecialAttack
+class VALTOR_CORE_EXPORT DSpecialAttackSpells : public DSpecialAttack
 {
     FC_DECLARE_DYNAMIC(DSpecialAttackSpells)
 
@@ -91,7 +92,7 @@ private:
 };
 
 // Spells cast as a member of a class, at a caster level.
-class DSpecialAttackSpellCaster : public DSpecialAttack
+class VALTOR_CORE_EXPORT DSpecialAttackSpellCaster : public DSpecialAttack
 {
     FC_DECLARE_DYNAMIC(DSpecialAttackSpellCaster)
 
@@ -120,4 +121,4 @@ private:
 };
 
 // For sorting special attacks by their print texts.
-bool CompareSpecialAttackByPrintName(const FCPointer<DSpecialAttack>& a, const FCPointer<DSpecialAttack>& b);
+VALTOR_CORE_EXPORT bool CompareSpecialAttackByPrintName(const FCPointer<DSpecialAttack>& a, const FCPointer<DSpecialAttack>& b);

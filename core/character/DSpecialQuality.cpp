@@ -1,8 +1,8 @@
-#include "character/DSpecialQuality.h"
+#include "core/character/DSpecialQuality.h"
 
-#include "character/DRecordNames.h"
-#include "database/FormatRecordText.h"
-#include "FCArchive.h"
+#include "core/character/DRecordNames.h"
+#include "core/database/FormatRecordText.h"
+#include "System/FCArchive.h"
 
 FC_IMPLEMENT_DYNAMIC(DSpecialQuality, "FCObject", nullptr)
 

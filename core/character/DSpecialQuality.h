@@ -1,13 +1,14 @@
 #pragma once
 
-#include "FCObject.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/FCObject.h"
+#include "System/FCString.h"
 
 #include <QUuid>
 
 // A special quality of a race's creature: a row of "[info Race Special Quality]", whose name
 // is a format, and three numbers that fill it.
-class DSpecialQuality : public FCObject
+class VALTOR_CORE_EXPORT DSpecialQuality : public FCObject
 {
     FC_DECLARE_DYNAMIC(DSpecialQuality)
 

@@ -1,6 +1,6 @@
-#include "database/DColumnCache.h"
+#include "core/database/DColumnCache.h"
 
-#include "odbc/ResultSet.h"
+#include "core/odbc/ResultSet.h"
 
 DColumnCache::DColumnCache(std::initializer_list<const char*> names) : mPositions(names.size(), 0)
 {

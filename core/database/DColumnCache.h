@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/core_export.h"
 #include <QString>
 #include <initializer_list>
 #include <vector>
@@ -12,7 +13,7 @@ class ResultSet;
 // columns up by name once per result set. A position belongs to the result set it was found
 // in: the positions are looked up again whenever a row comes from another result set, and a
 // result set met again at the same address must still hold each name at its kept position.
-class DColumnCache
+class VALTOR_CORE_EXPORT DColumnCache
 {
 public:
     DColumnCache(std::initializer_list<const char*> names);

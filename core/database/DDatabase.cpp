@@ -1,9 +1,9 @@
-#include "database/DDatabase.h"
+#include "core/database/DDatabase.h"
 
-#include "database/DSimpleInfo.h"
-#include "FCReport.h"
-#include "odbc/Odbc.h"
-#include "records/DRequirementLine.h"
+#include "core/database/DSimpleInfo.h"
+#include "System/FCReport.h"
+#include "core/odbc/Odbc.h"
+#include "core/records/DRequirementLine.h"
 
 #include <QFileInfo>
 #include <memory>

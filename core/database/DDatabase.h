@@ -1,9 +1,10 @@
 #pragma once
 
-#include "database/DDatabaseTables.h"
-#include "FCContainers.h"
-#include "FCObject.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "core/database/DDatabaseTables.h"
+#include "System/FCContainers.h"
+#include "System/FCObject.h"
+#include "System/FCString.h"
 
 #include <QList>
 #include <QStringList>
@@ -35,7 +36,7 @@ class DSpecialCostInfo;
 
 // One rules database the user can play with: a database file in the database folder,
 // its menu name ('&' doubled), an auto-patch SQL file and a help file.
-class DGameMode : public FCObject
+class VALTOR_CORE_EXPORT DGameMode : public FCObject
 {
     FC_DECLARE_DYNAMIC(DGameMode)
 
@@ -55,7 +56,7 @@ public:
 
 // The rules database: the one connection, the table names, the game modes and the rule
 // options. Static only; every library reaches the database through it.
-class DDatabase
+class VALTOR_CORE_EXPORT DDatabase
 {
 public:
     DDatabase() = delete;
@@ -319,4 +320,4 @@ private:
 };
 
 // The source set that turns on the revised psionics rules.
-extern const QUuid kSetRevisedPsionics;
+extern VALTOR_CORE_EXPORT const QUuid kSetRevisedPsionics;

@@ -1,8 +1,8 @@
-#include "database/DDatabase.h"
+#include "core/database/DDatabase.h"
 
-#include "DOptions.h"
-#include "FCFileManager.h"
-#include "FCReport.h"
+#include "System/DOptions.h"
+#include "System/FCFileManager.h"
+#include "System/FCReport.h"
 
 #include <QDir>
 #include <QFile>

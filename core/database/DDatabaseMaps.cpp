@@ -1,20 +1,20 @@
-#include "database/DDatabase.h"
+#include "core/database/DDatabase.h"
 
-#include "DInfo.h"
-#include "database/DSimpleInfo.h"
-#include "FCGuid.h"
-#include "FCReport.h"
-#include "odbc/Connection.h"
-#include "odbc/ResultSet.h"
-#include "odbc/SQLException.h"
-#include "odbc/Statement.h"
+#include "System/DInfo.h"
+#include "core/database/DSimpleInfo.h"
+#include "System/FCGuid.h"
+#include "System/FCReport.h"
+#include "core/odbc/Connection.h"
+#include "core/odbc/ResultSet.h"
+#include "core/odbc/SQLException.h"
+#include "core/odbc/Statement.h"
 
 #include <memory>
 #include <utility>
 
-#if __has_include("records/DItemCollection.h")
+#if __has_include("core/records/DItemCollection.h")
 // The shared item collection exists once the item classes are built.
-#include "records/DItemCollection.h"
+#include "core/records/DItemCollection.h"
 #define VALTOR_HAS_ITEM_COLLECTION 1
 #endif
 

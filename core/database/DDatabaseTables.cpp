@@ -1,4 +1,4 @@
-#include "database/DDatabase.h"
+#include "core/database/DDatabase.h"
 
 #include <iterator>
 #include <vector>

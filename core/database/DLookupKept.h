@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/core_export.h"
 #include <QHash>
 #include <QtGlobal>
 
@@ -9,7 +10,7 @@
 namespace DLookupKept {
 
 // A number of its own for each outermost DDatabase::LookupScope while it lives, 0 outside one.
-quint64 ScopeNumber();
+VALTOR_CORE_EXPORT quint64 ScopeNumber();
 
 } // namespace DLookupKept
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "odbc/Connection.h"
+#include "core/odbc/Connection.h"
 
 #include <QHash>
 #include <QString>

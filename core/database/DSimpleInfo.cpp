@@ -1,6 +1,6 @@
-#include "database/DSimpleInfo.h"
+#include "core/database/DSimpleInfo.h"
 
-#include "odbc/ResultSet.h"
+#include "core/odbc/ResultSet.h"
 
 #include <cstdint>
 

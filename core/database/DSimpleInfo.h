@@ -1,7 +1,8 @@
 #pragma once
 
-#include "DInfo.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
+#include "System/FCString.h"
 
 #include <QUuid>
 
@@ -9,7 +10,7 @@
 // or a flag. Each fills itself from one row by column names.
 
 // An id with a name ("[types Time]" and the other helper tables).
-class DSimpleInfo : public DInfo
+class VALTOR_CORE_EXPORT DSimpleInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DSimpleInfo)
 
@@ -33,7 +34,7 @@ protected:
 };
 
 // An id with a name and the source set of its row.
-class DSimpleSetInfo : public DSimpleInfo
+class VALTOR_CORE_EXPORT DSimpleSetInfo : public DSimpleInfo
 {
     FC_DECLARE_DYNAMIC(DSimpleSetInfo)
 
@@ -54,7 +55,7 @@ private:
 };
 
 // An id with a number (the internal settings rows).
-class DSimpleDataInfo : public DInfo
+class VALTOR_CORE_EXPORT DSimpleDataInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DSimpleDataInfo)
 
@@ -79,7 +80,7 @@ private:
 };
 
 // A GUID with a name (the source sets).
-class DSimpleGuidInfo : public DInfo
+class VALTOR_CORE_EXPORT DSimpleGuidInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DSimpleGuidInfo)
 
@@ -102,7 +103,7 @@ private:
 };
 
 // A GUID with a name and a flag.
-class DSimpleBoolGuidInfo : public DInfo
+class VALTOR_CORE_EXPORT DSimpleBoolGuidInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DSimpleBoolGuidInfo)
 
@@ -127,7 +128,7 @@ private:
 };
 
 // A GUID with a number.
-class DSimpleGuidDataInfo : public DInfo
+class VALTOR_CORE_EXPORT DSimpleGuidDataInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DSimpleGuidDataInfo)
 

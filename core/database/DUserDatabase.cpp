@@ -1,7 +1,7 @@
-#include "database/DUserDatabase.h"
+#include "core/database/DUserDatabase.h"
 
-#include "FCFileManager.h"
-#include "records/DRulesGuids.h"
+#include "System/FCFileManager.h"
+#include "core/records/DRulesGuids.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/core_export.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -16,7 +17,7 @@ namespace DUserDatabase {
 constexpr int kContentVersionRowId = 21;
 constexpr int kContentStampRowId = 22;
 
-struct Content
+struct VALTOR_CORE_EXPORT Content
 {
     bool readable = false;
     // The file is held locked by another program: nothing could be read.
@@ -28,17 +29,17 @@ struct Content
     QString damage;
 };
 // Reads the file without writing to it (the bundled database).
-Content ReadContent(const QString& path);
+VALTOR_CORE_EXPORT Content ReadContent(const QString& path);
 // Reads the user's copy, opened to write so that SQLite rolls back a write a crash left
 // half done (a read-only connection cannot), and checks its pages.
-Content ReadCopy(const QString& path);
+VALTOR_CORE_EXPORT Content ReadCopy(const QString& path);
 
 // True when a copy made from `copy`'s content is to be made anew from `bundled`'s: a higher
 // version, or the same version with another stamp. An older bundled database never
 // replaces a copy.
-bool IsNewer(const Content& bundled, const Content& copy);
+VALTOR_CORE_EXPORT bool IsNewer(const Content& bundled, const Content& copy);
 
-struct Outcome
+struct VALTOR_CORE_EXPORT Outcome
 {
     enum Kind {
         Used,      // the user's copy was up to date
@@ -68,7 +69,7 @@ using Progress = std::function<void(qint64 done, qint64 total)>;
 
 // Makes sure `copy` is the user's up-to-date copy of `bundled`. Two programs starting at
 // once wait for each other; a copy another program holds locked is used as it is.
-Outcome Prepare(const QString& bundled, const QString& copy, const Progress& progress);
+VALTOR_CORE_EXPORT Outcome Prepare(const QString& bundled, const QString& copy, const Progress& progress);
 
 // Copies the user's own records of `from` into the database `into` in one transaction: the
 // rows of every table whose source set is not one of `into`'s sets (the user set aside),
@@ -77,13 +78,13 @@ Outcome Prepare(const QString& bundled, const QString& copy, const Progress& pro
 // own changes instead, between shipped records too: the links he added go into `into`, the
 // shipped ones he removed come out of it. Cache tables are left out; they fill again. False
 // with the error text when anything could not be carried, and then `into` is as it was.
-bool CarryUserRecords(const QString& from, const QString& into, int* rowsCarried, QString* error);
+VALTOR_CORE_EXPORT bool CarryUserRecords(const QString& from, const QString& into, int* rowsCarried, QString* error);
 
 // The text the user is told for an outcome; empty when there is nothing to tell.
-QString Message(const Outcome& outcome, const QString& copy);
+VALTOR_CORE_EXPORT QString Message(const Outcome& outcome, const QString& copy);
 
 // Makes the folder and the missing folders above it, each new one open to the user alone
 // (0700, as the XDG base directory rules ask); false with the system's reason.
-bool MakeUserFolder(const QString& path, QString* error = nullptr);
+VALTOR_CORE_EXPORT bool MakeUserFolder(const QString& path, QString* error = nullptr);
 
 } // namespace DUserDatabase

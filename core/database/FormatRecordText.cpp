@@ -1,4 +1,4 @@
-#include "database/FormatRecordText.h"
+#include "core/database/FormatRecordText.h"
 
 QString FormatRecordText(const QString& format, std::initializer_list<qint64> numbers)
 {

@@ -1,9 +1,9 @@
-#include "documents/DDocumentFile.h"
+#include "core/documents/DDocumentFile.h"
 
-#include "FCArchive.h"
-#include "FCFile.h"
-#include "FCFileManager.h"
-#include "FCObject.h"
+#include "System/FCArchive.h"
+#include "System/FCFile.h"
+#include "System/FCFileManager.h"
+#include "System/FCObject.h"
 
 #include <QDataStream>
 #include <QFile>

@@ -1,15 +1,15 @@
-#include "documents/DFileObject.h"
+#include "core/documents/DFileObject.h"
 
-#include "FCArchive.h"
-#include "character/DCharacter.h"
-#include "character/DRace.h"
-#include "database/DDatabase.h"
-#include "documents/DObjectManager.h"
-#include "documents/DTable.h"
-#include "documents/DTreasure.h"
-#include "hvl/debug.h"
-#include "odbc/Odbc.h"
-#include "records/DRulesGuids.h"
+#include "System/FCArchive.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DRace.h"
+#include "core/database/DDatabase.h"
+#include "core/documents/DObjectManager.h"
+#include "core/documents/DTable.h"
+#include "core/documents/DTreasure.h"
+#include "System/hvl/debug.h"
+#include "core/odbc/Odbc.h"
+#include "core/records/DRulesGuids.h"
 
 #include <memory>
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "FCContainers.h"
-#include "FCObject.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/FCContainers.h"
+#include "System/FCObject.h"
+#include "System/FCString.h"
 
 #include <QUuid>
 
@@ -27,7 +28,7 @@ enum : unsigned {
 // One document file of a kind in a source set: kind, set and path, and the document itself
 // once somebody asked for it. The object manager keeps one per file found; documents that
 // refer to other documents (a character's race, a table row's result) embed one.
-class DFileObject : public FCObject
+class VALTOR_CORE_EXPORT DFileObject : public FCObject
 {
     FC_DECLARE_DYNAMIC(DFileObject)
 
@@ -101,7 +102,7 @@ private:
 };
 
 // A race file, with what lists filter races by, learned on first load.
-class DRaceFileObject : public DFileObject
+class VALTOR_CORE_EXPORT DRaceFileObject : public DFileObject
 {
     FC_DECLARE_DYNAMIC(DRaceFileObject)
 
@@ -122,7 +123,7 @@ private:
 };
 
 // A random-table file with the table's dice, filled by the table generator on first load.
-class DTableFileObject : public DFileObject
+class VALTOR_CORE_EXPORT DTableFileObject : public DFileObject
 {
     FC_DECLARE_DYNAMIC(DTableFileObject)
 
@@ -146,7 +147,7 @@ private:
 };
 
 // A monster file with the animal types for which the monster may be a companion.
-class DMonsterFileObject : public DFileObject
+class VALTOR_CORE_EXPORT DMonsterFileObject : public DFileObject
 {
     FC_DECLARE_DYNAMIC(DMonsterFileObject)
 

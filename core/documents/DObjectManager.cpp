@@ -1,12 +1,12 @@
-#include "documents/DObjectManager.h"
+#include "core/documents/DObjectManager.h"
 
-#include "DInfo.h"
-#include "DOptions.h"
-#include "FCFileManager.h"
-#include "character/DRace.h"
-#include "database/DDatabase.h"
-#include "database/DLookupKept.h"
-#include "odbc/Odbc.h"
+#include "System/DInfo.h"
+#include "System/DOptions.h"
+#include "System/FCFileManager.h"
+#include "core/character/DRace.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DLookupKept.h"
+#include "core/odbc/Odbc.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "FCContainers.h"
-#include "FCObject.h"
-#include "FCString.h"
-#include "documents/DFileObject.h"
+#include "core/core_export.h"
+#include "System/FCContainers.h"
+#include "System/FCObject.h"
+#include "System/FCString.h"
+#include "core/documents/DFileObject.h"
 
 #include <QStringList>
 #include <QUuid>
@@ -22,7 +23,7 @@ enum : int {
 
 // Every document file of the loaded source sets, one file object per file in five
 // ordered sets, and the folders where each kind's documents lie in each set. Static only.
-class DObjectManager
+class VALTOR_CORE_EXPORT DObjectManager
 {
 public:
     DObjectManager() = delete;

@@ -1,15 +1,15 @@
 // The output service: which files are used, in which folder, and in which order the steps
 // of an export, a transformation and a print run.
 
-#include "documents/DOutput.h"
+#include "core/documents/DOutput.h"
 
-#include "DOptions.h"
-#include "FCFileManager.h"
-#include "character/DCharacter.h"
-#include "documents/DOutputXML.h"
-#include "documents/DTable.h"
-#include "documents/DTreasure.h"
-#include "documents/DXMLWriter.h"
+#include "System/DOptions.h"
+#include "System/FCFileManager.h"
+#include "core/character/DCharacter.h"
+#include "core/documents/DOutputXML.h"
+#include "core/documents/DTable.h"
+#include "core/documents/DTreasure.h"
+#include "core/documents/DXMLWriter.h"
 
 #include <QDir>
 #include <QFile>

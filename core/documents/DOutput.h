@@ -1,6 +1,7 @@
 #pragma once
 
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/FCString.h"
 
 #include <QString>
 #include <functional>
@@ -21,7 +22,7 @@ class QTreeWidget;
 // Intermediate files (the XML, the page, the text block) get a unique name per call in the
 // user's cache folder and are removed when the call is done; a file the caller names is
 // replaced only when it was written whole. Everything is UTF-8.
-class DOutput
+class VALTOR_CORE_EXPORT DOutput
 {
 public:
     DOutput() = delete;

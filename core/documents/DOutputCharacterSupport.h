@@ -1,6 +1,7 @@
 #pragma once
 
-#include "records/DRulesTypes.h"
+#include "core/core_export.h"
+#include "core/records/DRulesTypes.h"
 
 class DCharacter;
 class DTemplateEffect;
@@ -8,6 +9,6 @@ class DTemplateEffect;
 // What the sections of the character documents share.
 
 // "Strength" ... "Charisma" by ability index.
-extern const char* const kOutputAbilityNames[kAbilityCount];
+extern VALTOR_CORE_EXPORT const char* const kOutputAbilityNames[kAbilityCount];
 // The first applied template effect of the type, or null.
-const DTemplateEffect* OutputTemplateEffectOfType(DCharacter* character, int type);
+VALTOR_CORE_EXPORT const DTemplateEffect* OutputTemplateEffectOfType(DCharacter* character, int type);

@@ -1,13 +1,13 @@
 // The treasure, roll-list and table documents and the prologue every document starts with.
 
-#include "database/DDatabase.h"
-#include "documents/DOutputSupport.h"
-#include "documents/DOutputXML.h"
-#include "documents/DTable.h"
-#include "documents/DTreasure.h"
-#include "documents/DXMLWriter.h"
-#include "odbc/Connection.h"
-#include "records/DItem.h"
+#include "core/database/DDatabase.h"
+#include "core/documents/DOutputSupport.h"
+#include "core/documents/DOutputXML.h"
+#include "core/documents/DTable.h"
+#include "core/documents/DTreasure.h"
+#include "core/documents/DXMLWriter.h"
+#include "core/odbc/Connection.h"
+#include "core/records/DItem.h"
 
 #include <QTextStream>
 #include <QTreeWidget>

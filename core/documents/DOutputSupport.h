@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/core_export.h"
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 
 // The wait cursor for the time a document is written; nothing without a GUI application.
-class DOutputWaitCursor
+class VALTOR_CORE_EXPORT DOutputWaitCursor
 {
 public:
     DOutputWaitCursor()

@@ -1,9 +1,9 @@
 // The XSL transformation (libxslt) and the display of a page for print and print preview
 // (Qt PrintSupport, the page in a QTextDocument).
 
-#include "documents/DOutput.h"
+#include "core/documents/DOutput.h"
 
-#include "FCFileManager.h"
+#include "System/FCFileManager.h"
 
 #include <QDialog>
 #include <QDir>

@@ -1,19 +1,19 @@
 // The computed values of the character documents, from what the character holds.
 
-#include "documents/DOutputValues.h"
+#include "core/documents/DOutputValues.h"
 
-#include "character/DCharacter.h"
-#include "character/DChosenSpeed.h"
-#include "character/DRace.h"
-#include "database/DDatabase.h"
-#include "database/DDatabaseTables.h"
-#include "database/DSimpleInfo.h"
-#include "records/DClassInfo.h"
-#include "records/DOffenseGroup.h"
-#include "records/DSizeInfo.h"
-#include "records/DTemplateEffect.h"
-#include "records/DWeaponInfo.h"
-#include "rules/DHandBook.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DChosenSpeed.h"
+#include "core/character/DRace.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DDatabaseTables.h"
+#include "core/database/DSimpleInfo.h"
+#include "core/records/DClassInfo.h"
+#include "core/records/DOffenseGroup.h"
+#include "core/records/DSizeInfo.h"
+#include "core/records/DTemplateEffect.h"
+#include "core/records/DWeaponInfo.h"
+#include "core/rules/DHandBook.h"
 
 namespace {
 

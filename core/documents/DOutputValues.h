@@ -1,6 +1,7 @@
 #pragma once
 
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/FCString.h"
 
 #include <QList>
 
@@ -14,7 +15,7 @@ class DWeaponInfo;
 // in the form the documents need. Initiative and armour-class parts come from the engine's
 // own breakdowns directly.
 
-struct DOutputAttack
+struct VALTOR_CORE_EXPORT DOutputAttack
 {
     int base = 0;
     int ability = 0;
@@ -29,27 +30,27 @@ struct DOutputAttack
 namespace DOutputValues {
 
 // The ability's modifier, 0 for an absent ability.
-int AbilityModifier(DCharacter* character, int ability);
-float ExperienceMultiplier(DCharacter* character);
-float ChallengeRating(DCharacter* character);
+VALTOR_CORE_EXPORT int AbilityModifier(DCharacter* character, int ability);
+VALTOR_CORE_EXPORT float ExperienceMultiplier(DCharacter* character);
+VALTOR_CORE_EXPORT float ChallengeRating(DCharacter* character);
 // The sub-types of the race and of applied templates: " (Orc,Fire)", empty without any.
-FCString SubTypeString(DCharacter* character);
+VALTOR_CORE_EXPORT FCString SubTypeString(DCharacter* character);
 // range 0 melee, 1 ranged.
-void Attack(DCharacter* character, int range, DOutputAttack& values);
+VALTOR_CORE_EXPORT void Attack(DCharacter* character, int range, DOutputAttack& values);
 // The attack bonus with its sign; full gives every attack of a full attack ("+16/+11/+6").
-FCString AttackString(DCharacter* character, int range, bool full);
+VALTOR_CORE_EXPORT FCString AttackString(DCharacter* character, int range, bool full);
 // An offense entry's attack bonus ("+9"), its attack text (empty when it has none) and its
 // damage; a weapon's critical range and range increment.
-FCString OffenseBonus(DCharacter* character, const DOffenseItem& entry);
-FCString OffenseAttackString(DCharacter* character, const DOffenseItem& entry);
-FCString OffenseDamage(DCharacter* character, const DOffenseItem& entry);
-FCString WeaponCritical(DCharacter* character, DItem* item, bool bothEnds);
-FCString WeaponRange(DCharacter* character, DWeaponInfo* weapon);
+VALTOR_CORE_EXPORT FCString OffenseBonus(DCharacter* character, const DOffenseItem& entry);
+VALTOR_CORE_EXPORT FCString OffenseAttackString(DCharacter* character, const DOffenseItem& entry);
+VALTOR_CORE_EXPORT FCString OffenseDamage(DCharacter* character, const DOffenseItem& entry);
+VALTOR_CORE_EXPORT FCString WeaponCritical(DCharacter* character, DItem* item, bool bothEnds);
+VALTOR_CORE_EXPORT FCString WeaponRange(DCharacter* character, DWeaponInfo* weapon);
 // Psionic power points; 0 and 0 leave the element out.
-void PowerPoints(DCharacter* character, int& base, int& bonus);
+VALTOR_CORE_EXPORT void PowerPoints(DCharacter* character, int& base, int& bonus);
 // The ability whose score sets a class's spell save DCs; -1 for none.
-int SpellAbility(DCharacter* character, const DClassInfo* info);
+VALTOR_CORE_EXPORT int SpellAbility(DCharacter* character, const DClassInfo* info);
 // The load limits in pounds for the creature's Strength and size; 0 each without a row.
-void CarryingCapacity(DCharacter* character, int& light, int& medium, int& heavy);
+VALTOR_CORE_EXPORT void CarryingCapacity(DCharacter* character, int& light, int& medium, int& heavy);
 
 } // namespace DOutputValues

@@ -1,10 +1,10 @@
-#include "documents/DTable.h"
+#include "core/documents/DTable.h"
 
-#include "FCArchive.h"
-#include "character/DDieRoller.h"
-#include "documents/DDocumentFile.h"
-#include "documents/DFileObject.h"
-#include "documents/DXMLWriter.h"
+#include "System/FCArchive.h"
+#include "core/character/DDieRoller.h"
+#include "core/documents/DDocumentFile.h"
+#include "core/documents/DFileObject.h"
+#include "core/documents/DXMLWriter.h"
 
 #include <QTextStream>
 #include <climits>

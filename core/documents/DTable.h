@@ -1,15 +1,16 @@
 #pragma once
 
-#include "FCContainers.h"
-#include "FCObject.h"
-#include "FCString.h"
-#include "documents/DTableItem.h"
+#include "core/core_export.h"
+#include "System/FCContainers.h"
+#include "System/FCObject.h"
+#include "System/FCString.h"
+#include "core/documents/DTableItem.h"
 
 class QTextStream;
 
 // A random table (.tbl document): dice to roll and the rows that say what each result
 // yields. The rows are tested and written in their order.
-class DTable : public FCObject
+class VALTOR_CORE_EXPORT DTable : public FCObject
 {
     FC_DECLARE_DYNAMIC(DTable)
 

@@ -1,9 +1,9 @@
-#include "documents/DTableItem.h"
+#include "core/documents/DTableItem.h"
 
-#include "FCArchive.h"
-#include "character/DDieRoller.h"
-#include "documents/DFileObject.h"
-#include "documents/DXMLWriter.h"
+#include "System/FCArchive.h"
+#include "core/character/DDieRoller.h"
+#include "core/documents/DFileObject.h"
+#include "core/documents/DXMLWriter.h"
 
 #include <QTextStream>
 #include <climits>

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "FCObject.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/FCObject.h"
+#include "System/FCString.h"
 
 class DFileObject;
 class QTextStream;
@@ -33,7 +34,7 @@ enum : int {
 // One row of a random table: which rolls it matches, how many of what it yields (a
 // monster, character, treasure or table file, or a line of text), and for characters the
 // level, race and alignment wanted.
-class DTableItem : public FCObject
+class VALTOR_CORE_EXPORT DTableItem : public FCObject
 {
     FC_DECLARE_DYNAMIC(DTableItem)
 

@@ -1,4 +1,4 @@
-#include "documents/DTableListItem.h"
+#include "core/documents/DTableListItem.h"
 
 DTableListItem::DTableListItem(QTreeWidget* view)
     : UIListViewItem(view)

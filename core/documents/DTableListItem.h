@@ -1,12 +1,13 @@
 #pragma once
 
-#include "UIListItems.h"
+#include "core/core_export.h"
+#include "System/UIListItems.h"
 
 class DTableItem;
 
 // The table editor's row for a table row: eight columns with optional numeric sort
 // values (-1 sorts by the column's text). The row is shown, not owned.
-class DTableListItem : public UIListViewItem
+class VALTOR_CORE_EXPORT DTableListItem : public UIListViewItem
 {
 public:
     explicit DTableListItem(QTreeWidget* view);

@@ -1,10 +1,10 @@
-#include "documents/DTableRoller.h"
+#include "core/documents/DTableRoller.h"
 
-#include "documents/DFileObject.h"
-#include "documents/DObjectManager.h"
-#include "documents/DTable.h"
-#include "documents/DTreasure.h"
-#include "documents/DTreasureGenerator.h"
+#include "core/documents/DFileObject.h"
+#include "core/documents/DObjectManager.h"
+#include "core/documents/DTable.h"
+#include "core/documents/DTreasure.h"
+#include "core/documents/DTreasureGenerator.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "FCString.h"
-#include "documents/DTableItem.h"
+#include "core/core_export.h"
+#include "System/FCString.h"
+#include "core/documents/DTableItem.h"
 
 #include <QHash>
 #include <QList>
@@ -13,7 +14,7 @@ class DTreasure;
 // What one roll of a random table yields, merged as the table generator lists it: one entry
 // per kind and name (monsters and characters also per level, alignment and race), in the order
 // they first came up, and one hoard that every treasure row of the roll adds to.
-class DTableRollResult
+class VALTOR_CORE_EXPORT DTableRollResult
 {
 public:
     struct Entry
@@ -78,7 +79,7 @@ private:
 // their depth too, so a table that names itself cannot keep it busy; its treasure rows
 // together add at most kMaxTreasureRuns hoards (an encounter level 30 run reads the item
 // tables for tens of milliseconds, and every copy holds the document's items once more).
-class DTableRoller
+class VALTOR_CORE_EXPORT DTableRoller
 {
 public:
     static constexpr int kMaxTableRolls = 10000;

@@ -1,7 +1,7 @@
-#include "documents/DTreasure.h"
+#include "core/documents/DTreasure.h"
 
-#include "FCArchive.h"
-#include "documents/DDocumentFile.h"
+#include "System/FCArchive.h"
+#include "core/documents/DDocumentFile.h"
 
 #include <QList>
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "FCString.h"
-#include "records/DCurrency.h"
-#include "records/DItemCollection.h"
+#include "core/core_export.h"
+#include "System/FCString.h"
+#include "core/records/DCurrency.h"
+#include "core/records/DItemCollection.h"
 
 // A treasure hoard (.trs document): items, loose coins of every kind and free notes.
-class DTreasure : public DItemCollection
+class VALTOR_CORE_EXPORT DTreasure : public DItemCollection
 {
     FC_DECLARE_DYNAMIC(DTreasure)
 

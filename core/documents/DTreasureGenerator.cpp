@@ -1,22 +1,22 @@
 // Treasure by encounter level: coins, gems and art, items by grade, mundane items, and the
 // picking steps the magic items share.
-#include "documents/DTreasureGenerator.h"
+#include "core/documents/DTreasureGenerator.h"
 
-#include "FCRandom.h"
-#include "character/DDieData.h"
-#include "character/DDieRoller.h"
-#include "database/DDatabase.h"
-#include "documents/DTreasure.h"
-#include "documents/DTreasureQuery.h"
-#include "odbc/ResultSet.h"
-#include "records/DArmorInfo.h"
-#include "records/DCoinData.h"
-#include "records/DCurrency.h"
-#include "records/DItem.h"
-#include "records/DItemInfo.h"
-#include "records/DShieldInfo.h"
-#include "records/DWeaponInfo.h"
-#include "rules/DHandBook.h"
+#include "System/FCRandom.h"
+#include "core/character/DDieData.h"
+#include "core/character/DDieRoller.h"
+#include "core/database/DDatabase.h"
+#include "core/documents/DTreasure.h"
+#include "core/documents/DTreasureQuery.h"
+#include "core/odbc/ResultSet.h"
+#include "core/records/DArmorInfo.h"
+#include "core/records/DCoinData.h"
+#include "core/records/DCurrency.h"
+#include "core/records/DItem.h"
+#include "core/records/DItemInfo.h"
+#include "core/records/DShieldInfo.h"
+#include "core/records/DWeaponInfo.h"
+#include "core/rules/DHandBook.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "FCString.h"
-#include "records/DMagicItemInfo.h"
+#include "core/core_export.h"
+#include "System/FCString.h"
+#include "core/records/DMagicItemInfo.h"
 
 #include <QUuid>
 
@@ -47,14 +48,14 @@ enum DMundaneItemType : int {
 
 // What a pick from an item table gives: the record's GUID (null for nothing) and whether the
 // item is masterwork.
-struct DPickItemValues
+struct VALTOR_CORE_EXPORT DPickItemValues
 {
     QUuid mItemGuid;
     bool mIsMasterwork = false;
 };
 
 // A row of a special ability table, as the generator reads it.
-struct DMagicSpecialAbilityValues
+struct VALTOR_CORE_EXPORT DMagicSpecialAbilityValues
 {
     int mBonus = 0;
     int mCategory = 0;
@@ -64,7 +65,7 @@ struct DMagicSpecialAbilityValues
 // Random treasure by the treasure and item generation tables of the rules database: coins,
 // gems, art, mundane and magic items, intelligent and cursed items. Static only. Every
 // DItem* returned holds one reference for the caller.
-class DTreasureGenerator
+class VALTOR_CORE_EXPORT DTreasureGenerator
 {
 public:
     DTreasureGenerator() = delete;

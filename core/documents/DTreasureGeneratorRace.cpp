@@ -1,9 +1,9 @@
 // The treasure of a creature race, by its challenge rating and its treasure amounts.
-#include "documents/DTreasureGenerator.h"
+#include "core/documents/DTreasureGenerator.h"
 
-#include "character/DDieRoller.h"
-#include "character/DRace.h"
-#include "documents/DTreasureQuery.h"
+#include "core/character/DDieRoller.h"
+#include "core/character/DRace.h"
+#include "core/documents/DTreasureQuery.h"
 
 #include <cmath>
 #include <limits>

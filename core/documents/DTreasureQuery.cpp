@@ -1,13 +1,13 @@
-#include "documents/DTreasureQuery.h"
+#include "core/documents/DTreasureQuery.h"
 
-#include "FCRandom.h"
-#include "FCReport.h"
-#include "character/DDieRoller.h"
-#include "database/DDatabase.h"
-#include "odbc/Connection.h"
-#include "odbc/PreparedStatement.h"
-#include "odbc/ResultSet.h"
-#include "records/DRecordRow.h"
+#include "System/FCRandom.h"
+#include "System/FCReport.h"
+#include "core/character/DDieRoller.h"
+#include "core/database/DDatabase.h"
+#include "core/odbc/Connection.h"
+#include "core/odbc/PreparedStatement.h"
+#include "core/odbc/ResultSet.h"
+#include "core/records/DRecordRow.h"
 
 #include <map>
 #include <memory>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/FCString.h"
 
 #include <QUuid>
 #include <exception>
@@ -23,7 +24,7 @@ using RowReader = std::function<void(odbc::ResultSet* row)>;
 
 // Held by every entry point of the generator: the outermost one starts a generation, within
 // which a failed query and an unknown table are each shown once.
-class Run
+class VALTOR_CORE_EXPORT Run
 {
 public:
     Run();
@@ -36,29 +37,29 @@ private:
 };
 
 // A table's bracketed name by its index, and columns of a row by name.
-QString Name(int table);
-int Int(odbc::ResultSet* row, const char* column);
-QUuid Guid(odbc::ResultSet* row, const char* column);
+VALTOR_CORE_EXPORT QString Name(int table);
+VALTOR_CORE_EXPORT int Int(odbc::ResultSet* row, const char* column);
+VALTOR_CORE_EXPORT QUuid Guid(odbc::ResultSet* row, const char* column);
 
 // Shows "Query failed" with the driver's message, once per generation.
-void ReportFailure(const std::exception& error);
+VALTOR_CORE_EXPORT void ReportFailure(const std::exception& error);
 
 // Runs sql with values bound in order and hands the first row to read. False without a
 // row, without a connection, or after a failure ("Query failed", once per generation).
-bool FirstRow(const QString& sql, std::initializer_list<Value> values, const RowReader& read);
+VALTOR_CORE_EXPORT bool FirstRow(const QString& sql, std::initializer_list<Value> values, const RowReader& read);
 
 // One row drawn uniformly: countSql gives the number of rows (its first column), rowsSql
 // lists them under the same condition and values; FC::GetRandom picks the row. False when
 // there is none.
-bool RandomRow(const QString& countSql, const QString& rowsSql, std::initializer_list<Value> values,
+VALTOR_CORE_EXPORT bool RandomRow(const QString& countSql, const QString& rowsSql, std::initializer_list<Value> values,
                const RowReader& read);
 
 // True when name is a bracketed name of a table the database holds; otherwise false and
 // "Couldn't find table:" with the name (once per generation). Names read from rows go
 // through here before they reach SQL text.
-bool IsKnownTable(const FCString& name);
+VALTOR_CORE_EXPORT bool IsKnownTable(const FCString& name);
 
 // The generation table a master table (by index) chooses, checked; empty when none.
-FCString TableFromMaster(int masterTable);
+VALTOR_CORE_EXPORT FCString TableFromMaster(int masterTable);
 
 } // namespace DTreasureQuery

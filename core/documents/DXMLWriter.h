@@ -1,6 +1,7 @@
 #pragma once
 
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/FCString.h"
 
 #include <QString>
 
@@ -11,31 +12,31 @@ class QTextStream;
 // the whole process, so only one document is written at a time.
 
 // The current nesting depth; a document writer sets it to 0 when it begins.
-int xmlDepth();
-void xmlSetDepth(int depth);
+VALTOR_CORE_EXPORT int xmlDepth();
+VALTOR_CORE_EXPORT void xmlSetDepth(int depth);
 
 // As many tabs as the depth; empty at 0 or below.
-FCString xmlIndent();
+VALTOR_CORE_EXPORT FCString xmlIndent();
 // The text with "&", ">" and "<" escaped, tabs and line feeds as character references and
 // every character above 127 as a decimal reference; characters XML cannot hold (most
 // control characters, lone surrogates) become the replacement character.
-FCString xmlEscape(const QString& text);
-const char* xmlBoolText(bool value);
+VALTOR_CORE_EXPORT FCString xmlEscape(const QString& text);
+VALTOR_CORE_EXPORT const char* xmlBoolText(bool value);
 
-void startXMLElement(QTextStream& stream, const char* name);
-void startXMLElement(QTextStream& stream, const QString& name);
-void endXMLElement(QTextStream& stream, const char* name);
-void endXMLElement(QTextStream& stream, const QString& name);
+VALTOR_CORE_EXPORT void startXMLElement(QTextStream& stream, const char* name);
+VALTOR_CORE_EXPORT void startXMLElement(QTextStream& stream, const QString& name);
+VALTOR_CORE_EXPORT void endXMLElement(QTextStream& stream, const char* name);
+VALTOR_CORE_EXPORT void endXMLElement(QTextStream& stream, const QString& name);
 
 // Text values are escaped; an int is written in decimal, a float as printf's "%g".
-void writeXMLElement(QTextStream& stream, const char* name, const QString& value);
-void writeXMLElement(QTextStream& stream, const char* name, const FCString& value);
-void writeXMLElement(QTextStream& stream, const char* name, const char* value);
-void writeXMLElement(QTextStream& stream, const char* name, int value);
-void writeXMLElement(QTextStream& stream, const char* name, float value);
-void writeXMLElement(QTextStream& stream, const QString& name, const QString& value);
-void writeXMLElement(QTextStream& stream, const QString& name, int value);
+VALTOR_CORE_EXPORT void writeXMLElement(QTextStream& stream, const char* name, const QString& value);
+VALTOR_CORE_EXPORT void writeXMLElement(QTextStream& stream, const char* name, const FCString& value);
+VALTOR_CORE_EXPORT void writeXMLElement(QTextStream& stream, const char* name, const char* value);
+VALTOR_CORE_EXPORT void writeXMLElement(QTextStream& stream, const char* name, int value);
+VALTOR_CORE_EXPORT void writeXMLElement(QTextStream& stream, const char* name, float value);
+VALTOR_CORE_EXPORT void writeXMLElement(QTextStream& stream, const QString& name, const QString& value);
+VALTOR_CORE_EXPORT void writeXMLElement(QTextStream& stream, const QString& name, int value);
 
 // An empty element with the attributes name and value, both escaped with their quotation marks.
-void writeXMLNameValue(QTextStream& stream, const char* tag, const QString& name, const QString& value);
-void writeXMLNameValue(QTextStream& stream, const char* tag, const char* name, const QString& value);
+VALTOR_CORE_EXPORT void writeXMLNameValue(QTextStream& stream, const char* tag, const QString& name, const QString& value);
+VALTOR_CORE_EXPORT void writeXMLNameValue(QTextStream& stream, const char* tag, const char* name, const QString& value);

@@ -1,9 +1,9 @@
-#include "odbc/Connection.h"
+#include "core/odbc/Connection.h"
 
-#include "odbc/OdbcPrivate.h"
-#include "odbc/PreparedStatement.h"
-#include "odbc/ResultSet.h"
-#include "odbc/SQLException.h"
+#include "core/odbc/OdbcPrivate.h"
+#include "core/odbc/PreparedStatement.h"
+#include "core/odbc/ResultSet.h"
+#include "core/odbc/SQLException.h"
 
 #include <atomic>
 #include <cstring>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "odbc/Types.h"
+#include "core/core_export.h"
+#include "core/odbc/Types.h"
 
 #include <QHash>
 #include <QString>
@@ -22,7 +23,7 @@ class BlockPool;
 
 // What changes whenever the database may have: the rows written through the connection, the
 // commits of any other connection and the schema; no two connections share one.
-struct ChangeStamp
+struct VALTOR_CORE_EXPORT ChangeStamp
 {
     quint64 connection = 0;
     qint64 changes = 0;
@@ -33,7 +34,7 @@ struct ChangeStamp
 
 // One open connection. Deleting it closes it; statements still alive lose their handles
 // and throw on further use instead of touching a closed connection.
-class Connection
+class VALTOR_CORE_EXPORT Connection
 {
 public:
     ~Connection();
@@ -112,7 +113,7 @@ private:
 // otherwise one of its own (a query asked again while its rows are still read). The kept
 // statement's parameters are cleared at the start and its result set closed at the end, so
 // it is free again however the run ends. Preparing may throw SQLException.
-class KeptStatement
+class VALTOR_CORE_EXPORT KeptStatement
 {
 public:
     KeptStatement(Connection* connection, const QString& sql);
@@ -130,7 +131,7 @@ private:
 
 // One operation's reads in one transaction (see Connection::beginReading). A null
 // connection does nothing.
-class ReadTransaction
+class VALTOR_CORE_EXPORT ReadTransaction
 {
 public:
     explicit ReadTransaction(Connection* connection);

@@ -1,5 +1,5 @@
-#include "odbc/OdbcPrivate.h"
-#include "odbc/SQLException.h"
+#include "core/odbc/OdbcPrivate.h"
+#include "core/odbc/SQLException.h"
 
 #include <charconv>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "odbc/DriverManager.h"
+#include "core/odbc/DriverManager.h"
 
-#include "odbc/Connection.h"
-#include "odbc/OdbcPrivate.h"
-#include "odbc/SQLException.h"
+#include "core/odbc/Connection.h"
+#include "core/odbc/OdbcPrivate.h"
+#include "core/odbc/SQLException.h"
 
 #include <QFileInfo>
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "odbc/Types.h"
+#include "core/core_export.h"
+#include "core/odbc/Types.h"
 
 #include <QString>
 
 namespace odbc {
 
-class DriverManager
+class VALTOR_CORE_EXPORT DriverManager
 {
 public:
     // Connects with an ODBC connection string ("Driver=SQLite3;Database=/path/file.sqlite").

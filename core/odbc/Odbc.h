@@ -1,9 +1,9 @@
 #pragma once
 
 // The whole odbc layer: a small libodbc++-style interface over unixODBC.
-#include "odbc/Connection.h"
-#include "odbc/DriverManager.h"
-#include "odbc/PreparedStatement.h"
-#include "odbc/ResultSet.h"
-#include "odbc/SQLException.h"
-#include "odbc/Statement.h"
+#include "core/odbc/Connection.h"
+#include "core/odbc/DriverManager.h"
+#include "core/odbc/PreparedStatement.h"
+#include "core/odbc/ResultSet.h"
+#include "core/odbc/SQLException.h"
+#include "core/odbc/Statement.h"

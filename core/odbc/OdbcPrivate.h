@@ -1,6 +1,7 @@
 #pragma once
 
 // Internal to the odbc layer: the unixODBC handles and text conversions.
+#include "core/core_export.h"
 #include <QByteArray>
 #include <QString>
 #include <sql.h>
@@ -21,7 +22,7 @@ inline SQLWCHAR* wide(const QString& text)
 
 // Statement text goes to the driver as UTF-8 through the narrow calls: the driver's own
 // UTF-16 conversion of statement text splits characters outside the BMP.
-struct Utf8Text
+struct VALTOR_CORE_EXPORT Utf8Text
 {
     explicit Utf8Text(const QString& text)
         : bytes(text.toUtf8())
@@ -37,7 +38,7 @@ inline QString fromWide(const SQLWCHAR* text, qsizetype length)
 }
 
 // Throws SQLException with every diagnostic record of the handle, or the fallback text.
-[[noreturn]] void throwDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle, const QString& fallback);
+[[noreturn]] VALTOR_CORE_EXPORT void throwDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle, const QString& fallback);
 
 inline void check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const QString& what)
 {
@@ -54,15 +55,15 @@ inline void check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const 
 }
 
 // One environment shared by all connections, freed with the last of them.
-SQLHENV acquireEnvironment();
-void releaseEnvironment();
+VALTOR_CORE_EXPORT SQLHENV acquireEnvironment();
+VALTOR_CORE_EXPORT void releaseEnvironment();
 
 // SQLite files named with the SQLite3 driver are opened by SQLite itself rather than through
 // the driver manager and the driver: the driver copies every value of a result into memory
 // of its own and hands it out through two more layers, which cost twice the reading itself.
 // Results keep the driver's forms (values as SQLite writes them out, whole results read at
 // execution, its messages), so callers see no difference.
-struct DirectTarget
+struct VALTOR_CORE_EXPORT DirectTarget
 {
     QString path;
     bool create = true;   // the driver's NoCreat=1 turns this off
@@ -72,20 +73,20 @@ struct DirectTarget
 };
 // Whether the connection string names an SQLite file through the SQLite3 driver; its
 // attributes in target.
-bool directTarget(const QString& connectString, DirectTarget& target);
+VALTOR_CORE_EXPORT bool directTarget(const QString& connectString, DirectTarget& target);
 
 // SQLite's message for the database's last error; clearer words where its own do not tell
 // the user what happened.
-QString errorText(sqlite3* db);
+VALTOR_CORE_EXPORT QString errorText(sqlite3* db);
 // Throws SQLException in the driver's form ("[SQLite]message (code)") for the database's
 // last error.
-[[noreturn]] void throwSqlite(sqlite3* db);
-[[noreturn]] void throwSqlite(const QString& message, int code);
+[[noreturn]] VALTOR_CORE_EXPORT void throwSqlite(sqlite3* db);
+[[noreturn]] VALTOR_CORE_EXPORT void throwSqlite(const QString& message, int code);
 
 // Blocks of memory a connection's results keep their values in, handed back when a result
 // goes and out again to the next: reading a result then allocates nothing, and the heap's
 // top is not given back to the system and asked for again (page by page) on every query.
-class BlockPool
+class VALTOR_CORE_EXPORT BlockPool
 {
 public:
     static constexpr size_t kBlockSize = 32 * 1024;
@@ -98,7 +99,7 @@ private:
 };
 
 // Every row of an executed statement, its values as text, kept in blocks of the pool.
-class DirectRows
+class VALTOR_CORE_EXPORT DirectRows
 {
 public:
     struct Value
@@ -132,6 +133,6 @@ private:
 };
 // Steps statement to its end, keeping its rows in rows when given; throws on an error. The
 // statement is reset either way.
-void stepAll(sqlite3* db, sqlite3_stmt* statement, DirectRows* rows);
+VALTOR_CORE_EXPORT void stepAll(sqlite3* db, sqlite3_stmt* statement, DirectRows* rows);
 
 } // namespace odbc::detail

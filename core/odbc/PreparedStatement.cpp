@@ -1,9 +1,9 @@
-#include "odbc/PreparedStatement.h"
+#include "core/odbc/PreparedStatement.h"
 
-#include "FCGuid.h"
-#include "odbc/Connection.h"
-#include "odbc/OdbcPrivate.h"
-#include "odbc/SQLException.h"
+#include "System/FCGuid.h"
+#include "core/odbc/Connection.h"
+#include "core/odbc/OdbcPrivate.h"
+#include "core/odbc/SQLException.h"
 
 #include <type_traits>
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "odbc/Statement.h"
+#include "core/core_export.h"
+#include "core/odbc/Statement.h"
 
 #include <QUuid>
 #include <string>
@@ -10,7 +11,7 @@ namespace odbc {
 
 // Parameters are numbered from 1 and stay bound until changed or cleared, so a statement
 // can run again with only some of them set anew.
-class PreparedStatement : public Statement
+class VALTOR_CORE_EXPORT PreparedStatement : public Statement
 {
 public:
     void setInt(int index, int value);

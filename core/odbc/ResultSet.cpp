@@ -1,11 +1,11 @@
-#include "odbc/ResultSet.h"
+#include "core/odbc/ResultSet.h"
 
-#include "FCGuid.h"
-#include "odbc/Connection.h"
-#include "odbc/OdbcPrivate.h"
-#include "odbc/PreparedStatement.h"
-#include "odbc/SQLException.h"
-#include "odbc/Statement.h"
+#include "System/FCGuid.h"
+#include "core/odbc/Connection.h"
+#include "core/odbc/OdbcPrivate.h"
+#include "core/odbc/PreparedStatement.h"
+#include "core/odbc/SQLException.h"
+#include "core/odbc/Statement.h"
 
 #include <array>
 #include <charconv>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "odbc/Types.h"
+#include "core/core_export.h"
+#include "core/odbc/Types.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,7 +20,7 @@ namespace detail {
 class DirectRows;
 }
 
-class ResultSetMetaData
+class VALTOR_CORE_EXPORT ResultSetMetaData
 {
 public:
     int getColumnCount() const { return int(mNames.size()); }
@@ -35,7 +36,7 @@ private:
 // Values come from the driver as text and are converted on reading, since SQLite columns
 // may hold any type whatever they were declared as. A column is fetched from the driver
 // when first asked for and kept for the rest of the row, so it may be read again.
-class ResultSet
+class VALTOR_CORE_EXPORT ResultSet
 {
 public:
     enum Type { TYPE_FORWARD_ONLY, TYPE_SCROLL_INSENSITIVE, TYPE_SCROLL_SENSITIVE };

@@ -1,4 +1,4 @@
-#include "odbc/SQLException.h"
+#include "core/odbc/SQLException.h"
 
 namespace odbc {
 

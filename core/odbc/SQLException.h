@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/core_export.h"
 #include <QString>
 #include <exception>
 #include <string>
@@ -7,7 +8,7 @@
 namespace odbc {
 
 // An error of the driver manager or the driver, carrying the driver's own message.
-class SQLException : public std::exception
+class VALTOR_CORE_EXPORT SQLException : public std::exception
 {
 public:
     explicit SQLException(const QString& message, const QString& sqlState = QString(), int errorCode = 0);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "odbc/Types.h"
+#include "core/core_export.h"
+#include "core/odbc/Types.h"
 
 #include <QString>
 
@@ -10,7 +11,7 @@ namespace odbc {
 
 // A statement owned by the caller. Its one open result set belongs to it: a new execution
 // or deleting the statement deletes that result set.
-class Statement
+class VALTOR_CORE_EXPORT Statement
 {
 public:
     virtual ~Statement();

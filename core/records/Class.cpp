@@ -1,7 +1,7 @@
-#include "records/Class.h"
+#include "core/records/Class.h"
 
-#include "database/DDatabase.h"
-#include "records/DClassInfo.h"
+#include "core/database/DDatabase.h"
+#include "core/records/DClassInfo.h"
 
 FCPointerMap<QUuid, FCObject> Class::Map;
 bool Class::MapReady = false;

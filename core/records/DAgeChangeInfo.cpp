@@ -1,6 +1,6 @@
-#include "records/DAgeChangeInfo.h"
+#include "core/records/DAgeChangeInfo.h"
 
-#include "records/DRecordRow.h"
+#include "core/records/DRecordRow.h"
 
 FC_IMPLEMENT_DYNAMIC(DAgeChangeInfo, "DInfo", nullptr)
 

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "DInfo.h"
-#include "records/DRulesTypes.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
+#include "core/records/DRulesTypes.h"
 
 // The ability changes from one age category to the next ("[info Advancement Age]").
-class DAgeChangeInfo : public DInfo
+class VALTOR_CORE_EXPORT DAgeChangeInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DAgeChangeInfo)
 

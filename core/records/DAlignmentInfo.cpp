@@ -1,6 +1,6 @@
-#include "records/DAlignmentInfo.h"
+#include "core/records/DAlignmentInfo.h"
 
-#include "records/DRecordRow.h"
+#include "core/records/DRecordRow.h"
 
 FC_IMPLEMENT_DYNAMIC(DAlignmentInfo, "DInfo", nullptr)
 

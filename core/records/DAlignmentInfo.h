@@ -1,10 +1,11 @@
 #pragma once
 
-#include "DInfo.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
+#include "System/FCString.h"
 
 // One alignment of "[info Alignment]", with the alignments one step away from it.
-class DAlignmentInfo : public DInfo
+class VALTOR_CORE_EXPORT DAlignmentInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DAlignmentInfo)
 

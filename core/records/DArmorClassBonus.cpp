@@ -1,6 +1,6 @@
-#include "records/DArmorClassBonus.h"
+#include "core/records/DArmorClassBonus.h"
 
-#include "FCArchive.h"
+#include "System/FCArchive.h"
 
 FC_IMPLEMENT_DYNAMIC(DArmorClassBonus, "FCObject", nullptr)
 

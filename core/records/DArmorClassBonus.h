@@ -1,9 +1,10 @@
 #pragma once
 
-#include "records/DMagicBonus.h"
+#include "core/core_export.h"
+#include "core/records/DMagicBonus.h"
 
 // One armour-class bonus of a bonus kind, as races keep their natural armour and the like.
-class DArmorClassBonus : public FCObject
+class VALTOR_CORE_EXPORT DArmorClassBonus : public FCObject
 {
     FC_DECLARE_DYNAMIC(DArmorClassBonus)
 

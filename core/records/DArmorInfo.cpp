@@ -1,7 +1,7 @@
-#include "records/DArmorInfo.h"
+#include "core/records/DArmorInfo.h"
 
-#include "FCArchive.h"
-#include "records/DRecordRow.h"
+#include "System/FCArchive.h"
+#include "core/records/DRecordRow.h"
 
 FC_IMPLEMENT_DYNAMIC(DArmorInfo, "DArmorShieldBaseInfo", nullptr)
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "records/DArmorShieldBaseInfo.h"
+#include "core/core_export.h"
+#include "core/records/DArmorShieldBaseInfo.h"
 
 // One armour of "[info Armor]": adds the weight category and the maximum Dexterity bonus.
-class DArmorInfo : public DArmorShieldBaseInfo
+class VALTOR_CORE_EXPORT DArmorInfo : public DArmorShieldBaseInfo
 {
     FC_DECLARE_DYNAMIC(DArmorInfo)
 

@@ -1,7 +1,7 @@
-#include "records/DArmorShieldBaseInfo.h"
+#include "core/records/DArmorShieldBaseInfo.h"
 
-#include "FCArchive.h"
-#include "records/DRecordRow.h"
+#include "System/FCArchive.h"
+#include "core/records/DRecordRow.h"
 
 FC_IMPLEMENT_DYNAMIC(DArmorShieldBaseInfo, "DItemInfo", nullptr)
 

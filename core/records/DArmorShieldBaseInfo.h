@@ -1,10 +1,11 @@
 #pragma once
 
-#include "records/DItemInfo.h"
+#include "core/core_export.h"
+#include "core/records/DItemInfo.h"
 
 // What armour and shields share: the size they are made for, armour bonus, check penalty,
 // arcane spell failure and magic bonus.
-class DArmorShieldBaseInfo : public DItemInfo
+class VALTOR_CORE_EXPORT DArmorShieldBaseInfo : public DItemInfo
 {
     FC_DECLARE_DYNAMIC(DArmorShieldBaseInfo)
 

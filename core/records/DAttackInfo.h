@@ -1,10 +1,11 @@
 #pragma once
 
-#include "records/DOffenseInfo.h"
+#include "core/core_export.h"
+#include "core/records/DOffenseInfo.h"
 
 // A natural attack of a race or creature (a bite, a claw). The item GUID is the attack
 // kind's row of "[types Race Attack]".
-class DAttackInfo : public DOffenseInfo
+class VALTOR_CORE_EXPORT DAttackInfo : public DOffenseInfo
 {
     FC_DECLARE_DYNAMIC(DAttackInfo)
 

@@ -1,11 +1,11 @@
-#include "records/DClassInfo.h"
+#include "core/records/DClassInfo.h"
 
-#include "database/DColumnCache.h"
-#include "database/DDatabase.h"
-#include "FCGuid.h"
-#include "odbc/Connection.h"
-#include "odbc/ResultSet.h"
-#include "odbc/Statement.h"
+#include "core/database/DColumnCache.h"
+#include "core/database/DDatabase.h"
+#include "System/FCGuid.h"
+#include "core/odbc/Connection.h"
+#include "core/odbc/ResultSet.h"
+#include "core/odbc/Statement.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "DInfo.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
+#include "System/FCString.h"
 
 #include <QUuid>
 
@@ -25,7 +26,7 @@ enum DAnimalType : int {
 };
 
 // One character class: a row of "[info Class]". The records live in the class map of Class.
-class DClassInfo : public DInfo
+class VALTOR_CORE_EXPORT DClassInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DClassInfo)
 

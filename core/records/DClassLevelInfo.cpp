@@ -1,6 +1,6 @@
-#include "records/DClassLevelInfo.h"
+#include "core/records/DClassLevelInfo.h"
 
-#include "odbc/ResultSet.h"
+#include "core/odbc/ResultSet.h"
 
 #include <cstdint>
 

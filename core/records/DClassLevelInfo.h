@@ -1,10 +1,11 @@
 #pragma once
 
-#include "DInfo.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
 
 // The starting gold of a character level: a row of "[info Level Gold]". The preload keeps them
 // in DDatabase's class-level map, keyed by the level.
-class DClassLevelInfo : public DInfo
+class VALTOR_CORE_EXPORT DClassLevelInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DClassLevelInfo)
 

@@ -1,9 +1,9 @@
-#include "records/DCoinData.h"
+#include "core/records/DCoinData.h"
 
-#include "database/DDatabase.h"
-#include "FCArchive.h"
-#include "records/DCoinInfo.h"
-#include "records/DRecordRow.h"
+#include "core/database/DDatabase.h"
+#include "System/FCArchive.h"
+#include "core/records/DCoinInfo.h"
+#include "core/records/DRecordRow.h"
 
 #include <cmath>
 #include <limits>

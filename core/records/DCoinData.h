@@ -1,6 +1,7 @@
 #pragma once
 
-#include "records/DRulesTypes.h"
+#include "core/core_export.h"
+#include "core/records/DRulesTypes.h"
 
 class FCArchive;
 namespace odbc {
@@ -8,7 +9,7 @@ class ResultSet;
 }
 
 // A price of some coins of one kind, as the rules tables give prices. A plain value.
-class DCoinData
+class VALTOR_CORE_EXPORT DCoinData
 {
 public:
     DCoinData() = default;
@@ -39,4 +40,4 @@ private:
 
 // A coin type read from outside (a document or a rules row) names a coin only from copper
 // to platinum; any other value gives the fallback.
-DCoinType CheckedCoinType(int type, DCoinType fallback);
+VALTOR_CORE_EXPORT DCoinType CheckedCoinType(int type, DCoinType fallback);

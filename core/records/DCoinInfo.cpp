@@ -1,6 +1,6 @@
-#include "records/DCoinInfo.h"
+#include "core/records/DCoinInfo.h"
 
-#include "odbc/ResultSet.h"
+#include "core/odbc/ResultSet.h"
 
 FC_IMPLEMENT_DYNAMIC(DCoinInfo, "DSimpleInfo", nullptr)
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "database/DSimpleInfo.h"
-#include "records/DRulesTypes.h"
+#include "core/core_export.h"
+#include "core/database/DSimpleInfo.h"
+#include "core/records/DRulesTypes.h"
 
 // One coin kind of "[info Coin]": its name, short name and what one coin is worth in each
 // coin kind. The coin map keeps them by coin type.
-class DCoinInfo : public DSimpleInfo
+class VALTOR_CORE_EXPORT DCoinInfo : public DSimpleInfo
 {
     FC_DECLARE_DYNAMIC(DCoinInfo)
 

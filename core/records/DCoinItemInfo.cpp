@@ -1,7 +1,7 @@
-#include "records/DCoinItemInfo.h"
+#include "core/records/DCoinItemInfo.h"
 
-#include "database/DDatabase.h"
-#include "records/DCoinInfo.h"
+#include "core/database/DDatabase.h"
+#include "core/records/DCoinInfo.h"
 
 FC_IMPLEMENT_DYNAMIC(DCoinItemInfo, "DItemInfo", nullptr)
 

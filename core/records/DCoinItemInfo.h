@@ -1,10 +1,11 @@
 #pragma once
 
-#include "records/DItemInfo.h"
+#include "core/core_export.h"
+#include "core/records/DItemInfo.h"
 
 // A heap of coins carried as an item: the cost is the number of coins, the cost coin type
 // their kind.
-class DCoinItemInfo : public DItemInfo
+class VALTOR_CORE_EXPORT DCoinItemInfo : public DItemInfo
 {
     FC_DECLARE_DYNAMIC(DCoinItemInfo)
 

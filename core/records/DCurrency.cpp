@@ -1,9 +1,9 @@
-#include "records/DCurrency.h"
+#include "core/records/DCurrency.h"
 
-#include "database/DDatabase.h"
-#include "documents/DXMLWriter.h"
-#include "FCArchive.h"
-#include "records/DCoinInfo.h"
+#include "core/database/DDatabase.h"
+#include "core/documents/DXMLWriter.h"
+#include "System/FCArchive.h"
+#include "core/records/DCoinInfo.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "FCString.h"
-#include "records/DCoinData.h"
+#include "core/core_export.h"
+#include "System/FCString.h"
+#include "core/records/DCoinData.h"
 
 class QTextStream;
 
@@ -11,7 +12,7 @@ class QTextStream;
 //
 // Sums are taken in 64 bits and kept within int, so no amount wraps round; a coin type
 // outside copper to platinum holds nothing and takes nothing.
-class DCurrency
+class VALTOR_CORE_EXPORT DCurrency
 {
 public:
     DCurrency() = default;

@@ -1,9 +1,9 @@
-#include "records/DCursedData.h"
+#include "core/records/DCursedData.h"
 
-#include "database/DDatabase.h"
-#include "database/DSimpleInfo.h"
-#include "FCArchive.h"
-#include "UIListItems.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DSimpleInfo.h"
+#include "System/FCArchive.h"
+#include "System/UIListItems.h"
 
 FC_IMPLEMENT_DYNAMIC(DCursedData, "FCObject", nullptr)
 

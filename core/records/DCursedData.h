@@ -1,7 +1,8 @@
 #pragma once
 
-#include "FCObject.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/FCObject.h"
+#include "System/FCString.h"
 
 class QTreeWidgetItem;
 class UIListViewItem;
@@ -9,7 +10,7 @@ class UIListViewItem;
 // The curse on a magic item: its kind (a row of "[types Curses]"), for intermittent
 // curses how they recur (a row of "[types Curses Intermittent]"), a further number and a
 // free description.
-class DCursedData : public FCObject
+class VALTOR_CORE_EXPORT DCursedData : public FCObject
 {
     FC_DECLARE_DYNAMIC(DCursedData)
 

@@ -1,14 +1,14 @@
-#include "records/DCustomMagicItemInfo.h"
+#include "core/records/DCustomMagicItemInfo.h"
 
-#include "database/DDatabase.h"
-#include "database/DSimpleInfo.h"
-#include "FCArchive.h"
-#include "FCGuid.h"
-#include "records/DArmorInfo.h"
-#include "records/DExoticMaterialInfo.h"
-#include "records/DTargetData.h"
-#include "records/DWeaponInfo.h"
-#include "rules/DPurchaseCatalogue.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DSimpleInfo.h"
+#include "System/FCArchive.h"
+#include "System/FCGuid.h"
+#include "core/records/DArmorInfo.h"
+#include "core/records/DExoticMaterialInfo.h"
+#include "core/records/DTargetData.h"
+#include "core/records/DWeaponInfo.h"
+#include "core/rules/DPurchaseCatalogue.h"
 
 #include <algorithm>
 

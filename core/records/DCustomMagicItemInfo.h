@@ -1,8 +1,9 @@
 #pragma once
 
-#include "FCContainers.h"
-#include "records/DMagicItemInfo.h"
-#include "records/DMagicSpecialAbility.h"
+#include "core/core_export.h"
+#include "System/FCContainers.h"
+#include "core/records/DMagicItemInfo.h"
+#include "core/records/DMagicSpecialAbility.h"
 
 class DTargetData;
 
@@ -10,7 +11,7 @@ class DTargetData;
 // enhancement bonuses, special abilities, special material and target. It answers the item
 // questions from its base record as the material changes it. The magic type tells the kind
 // of base: 12 weapon, 13 armour, 14 shield (15 picks the material rows of ammunition).
-class DCustomMagicItemInfo : public DMagicItemInfo
+class VALTOR_CORE_EXPORT DCustomMagicItemInfo : public DMagicItemInfo
 {
     FC_DECLARE_DYNAMIC(DCustomMagicItemInfo)
 

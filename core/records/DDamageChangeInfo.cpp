@@ -1,6 +1,6 @@
-#include "records/DDamageChangeInfo.h"
+#include "core/records/DDamageChangeInfo.h"
 
-#include "records/DRecordRow.h"
+#include "core/records/DRecordRow.h"
 
 FC_IMPLEMENT_DYNAMIC(DDamageChangeInfo, "DInfo", nullptr)
 

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "DInfo.h"
-#include "character/DDieData.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
+#include "core/character/DDieData.h"
 
 // What one weapon die becomes a size larger and a size smaller ("[info Advancement Damage]").
-class DDamageChangeInfo : public DInfo
+class VALTOR_CORE_EXPORT DDamageChangeInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DDamageChangeInfo)
 

@@ -1,6 +1,6 @@
-#include "records/DDisciplineInfo.h"
+#include "core/records/DDisciplineInfo.h"
 
-#include "records/DRecordRow.h"
+#include "core/records/DRecordRow.h"
 
 FC_IMPLEMENT_DYNAMIC(DDisciplineInfo, "DInfo", nullptr)
 

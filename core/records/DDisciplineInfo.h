@@ -1,13 +1,14 @@
 #pragma once
 
-#include "DInfo.h"
-#include "FCString.h"
-#include "records/DRulesTypes.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
+#include "System/FCString.h"
+#include "core/records/DRulesTypes.h"
 
 #include <QUuid>
 
 // One psionic discipline of "[info Psion Disciplines]", with the ability that keys it.
-class DDisciplineInfo : public DInfo
+class VALTOR_CORE_EXPORT DDisciplineInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DDisciplineInfo)
 

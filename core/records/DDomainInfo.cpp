@@ -1,6 +1,6 @@
-#include "records/DDomainInfo.h"
+#include "core/records/DDomainInfo.h"
 
-#include "records/DRecordRow.h"
+#include "core/records/DRecordRow.h"
 
 FC_IMPLEMENT_DYNAMIC(DDomainInfo, "DInfo", nullptr)
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "DInfo.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
+#include "System/FCString.h"
 
 #include <QUuid>
 
 // One cleric domain of "[info Domain]".
-class DDomainInfo : public DInfo
+class VALTOR_CORE_EXPORT DDomainInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DDomainInfo)
 

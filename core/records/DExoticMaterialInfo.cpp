@@ -1,8 +1,8 @@
-#include "records/DExoticMaterialInfo.h"
+#include "core/records/DExoticMaterialInfo.h"
 
-#include "FCArchive.h"
-#include "records/DCoinData.h"
-#include "records/DRecordRow.h"
+#include "System/FCArchive.h"
+#include "core/records/DCoinData.h"
+#include "core/records/DRecordRow.h"
 
 FC_IMPLEMENT_DYNAMIC(DExoticMaterialInfo, "DInfo", nullptr)
 

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "DInfo.h"
-#include "records/DRulesTypes.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
+#include "core/records/DRulesTypes.h"
 
 #include <QUuid>
 
 // The effects of one special material on one kind of base item: a row of
 // "[info Exotic Material Properties]". A custom magic item keeps its own copy.
-class DExoticMaterialInfo : public DInfo
+class VALTOR_CORE_EXPORT DExoticMaterialInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DExoticMaterialInfo)
 

@@ -1,6 +1,6 @@
-#include "records/DFamiliarMountInfo.h"
+#include "core/records/DFamiliarMountInfo.h"
 
-#include "records/DRecordRow.h"
+#include "core/records/DRecordRow.h"
 
 FC_IMPLEMENT_DYNAMIC(DFamiliarMountInfo, "DInfo", nullptr)
 

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "DInfo.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
 
 // What a familiar, animal companion or mount gains over a range of its master's levels
 // (one row of "[info Companion]"). The record has no key of its own.
-class DFamiliarMountInfo : public DInfo
+class VALTOR_CORE_EXPORT DFamiliarMountInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DFamiliarMountInfo)
 

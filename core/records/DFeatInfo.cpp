@@ -1,7 +1,7 @@
-#include "records/DFeatInfo.h"
+#include "core/records/DFeatInfo.h"
 
-#include "database/DColumnCache.h"
-#include "odbc/ResultSet.h"
+#include "core/database/DColumnCache.h"
+#include "core/odbc/ResultSet.h"
 
 #include <cstdint>
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "DInfo.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
+#include "System/FCString.h"
 
 #include <QUuid>
 
@@ -20,7 +21,7 @@ enum DFeatType : int {
 };
 
 // One feat: a row of "[info Feat]".
-class DFeatInfo : public DInfo
+class VALTOR_CORE_EXPORT DFeatInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DFeatInfo)
 

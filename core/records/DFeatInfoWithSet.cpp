@@ -1,6 +1,6 @@
-#include "records/DFeatInfoWithSet.h"
+#include "core/records/DFeatInfoWithSet.h"
 
-#include "odbc/ResultSet.h"
+#include "core/odbc/ResultSet.h"
 
 FC_IMPLEMENT_DYNAMIC(DFeatInfoWithSet, "DFeatInfo", nullptr)
 

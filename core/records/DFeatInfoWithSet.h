@@ -1,9 +1,10 @@
 #pragma once
 
-#include "records/DFeatInfo.h"
+#include "core/core_export.h"
+#include "core/records/DFeatInfo.h"
 
 // A feat with the source set it comes from: the records of the feat map.
-class DFeatInfoWithSet : public DFeatInfo
+class VALTOR_CORE_EXPORT DFeatInfoWithSet : public DFeatInfo
 {
     FC_DECLARE_DYNAMIC(DFeatInfoWithSet)
 

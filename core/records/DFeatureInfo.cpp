@@ -1,14 +1,14 @@
-#include "records/DFeatureInfo.h"
+#include "core/records/DFeatureInfo.h"
 
-#include "database/DDatabase.h"
-#include "database/FormatRecordText.h"
-#include "FCGuid.h"
-#include "odbc/Connection.h"
-#include "odbc/ResultSet.h"
-#include "odbc/Statement.h"
-#include "records/DRecordRow.h"
-#include "records/DSizeInfo.h"
-#include "records/DWeaponInfo.h"
+#include "core/database/DDatabase.h"
+#include "core/database/FormatRecordText.h"
+#include "System/FCGuid.h"
+#include "core/odbc/Connection.h"
+#include "core/odbc/ResultSet.h"
+#include "core/odbc/Statement.h"
+#include "core/records/DRecordRow.h"
+#include "core/records/DSizeInfo.h"
+#include "core/records/DWeaponInfo.h"
 
 #include <memory>
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "DInfo.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
+#include "System/FCString.h"
 
 #include <QUuid>
 
@@ -11,7 +12,7 @@ using DFeatureGroupType = int;
 using DFeatureType = int;
 
 // One class feature: a row of "[info Features]".
-class DFeatureInfo : public DInfo
+class VALTOR_CORE_EXPORT DFeatureInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DFeatureInfo)
 

@@ -1,6 +1,6 @@
-#include "records/DGodInfo.h"
+#include "core/records/DGodInfo.h"
 
-#include "records/DRecordRow.h"
+#include "core/records/DRecordRow.h"
 
 FC_IMPLEMENT_DYNAMIC(DGodInfo, "DInfo", nullptr)
 

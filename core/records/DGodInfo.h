@@ -1,12 +1,13 @@
 #pragma once
 
-#include "DInfo.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
+#include "System/FCString.h"
 
 #include <QUuid>
 
 // One deity of "[info God]" and who may worship it.
-class DGodInfo : public DInfo
+class VALTOR_CORE_EXPORT DGodInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DGodInfo)
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "records/DItemInfo.h"
+#include "core/core_export.h"
+#include "core/records/DItemInfo.h"
 
 // Trade goods and equipment, one row of "[info Goods]".
-class DGoodsInfo : public DItemInfo
+class VALTOR_CORE_EXPORT DGoodsInfo : public DItemInfo
 {
     FC_DECLARE_DYNAMIC(DGoodsInfo)
 

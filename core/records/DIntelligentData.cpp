@@ -1,12 +1,12 @@
-#include "records/DIntelligentData.h"
+#include "core/records/DIntelligentData.h"
 
-#include "character/DChosenLanguage.h"
-#include "database/DDatabase.h"
-#include "database/DSimpleInfo.h"
-#include "FCArchive.h"
-#include "records/DAlignmentInfo.h"
-#include "rules/DHandBook.h"
-#include "UIListItems.h"
+#include "core/character/DChosenLanguage.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DSimpleInfo.h"
+#include "System/FCArchive.h"
+#include "core/records/DAlignmentInfo.h"
+#include "core/rules/DHandBook.h"
+#include "System/UIListItems.h"
 
 #include <QStringList>
 

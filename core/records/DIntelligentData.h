@@ -1,11 +1,12 @@
 #pragma once
 
-#include "FCContainers.h"
-#include "FCObject.h"
-#include "FCString.h"
-#include "records/DCoinData.h"
-#include "records/DIntelligentPower.h"
-#include "records/DRulesTypes.h"
+#include "core/core_export.h"
+#include "System/FCContainers.h"
+#include "System/FCObject.h"
+#include "System/FCString.h"
+#include "core/records/DCoinData.h"
+#include "core/records/DIntelligentPower.h"
+#include "core/records/DRulesTypes.h"
 
 #include <QUuid>
 
@@ -16,7 +17,7 @@ class QTreeWidgetItem;
 // languages it speaks, its primary abilities and extraordinary powers, an optional special
 // purpose with its powers, and what the intelligence adds to the item's price. The ids are
 // rows of the intelligent-item lookup tables.
-class DIntelligentData : public FCObject
+class VALTOR_CORE_EXPORT DIntelligentData : public FCObject
 {
     FC_DECLARE_DYNAMIC(DIntelligentData)
 

@@ -1,9 +1,9 @@
-#include "records/DIntelligentPower.h"
+#include "core/records/DIntelligentPower.h"
 
-#include "database/DDatabase.h"
-#include "database/DSimpleInfo.h"
-#include "FCArchive.h"
-#include "records/DRecordRow.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DSimpleInfo.h"
+#include "System/FCArchive.h"
+#include "core/records/DRecordRow.h"
 
 FC_IMPLEMENT_DYNAMIC(DIntelligentPower, "DInfo", nullptr)
 

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "DInfo.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
+#include "System/FCString.h"
 
 // How often a power works: the id of a row of "[types Frequency]".
 enum DFrequencyType : int { kFrequencyAtWill = 0, kFrequencyPerDay = 1, kFrequencyPerWeek = 2, kFrequencyContinuous = 3 };
 
 // One extraordinary power of an intelligent item: a row of "[types Intelligent Item
 // Extraordinary Powers]", how often it works, its number and how many times the item has it.
-class DIntelligentPower : public DInfo
+class VALTOR_CORE_EXPORT DIntelligentPower : public DInfo
 {
     FC_DECLARE_DYNAMIC(DIntelligentPower)
 

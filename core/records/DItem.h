@@ -1,10 +1,11 @@
 #pragma once
 
-#include "FCContainers.h"
-#include "FCObject.h"
-#include "FCString.h"
-#include "records/DCurrency.h"
-#include "records/DMagicItemInfo.h"
+#include "core/core_export.h"
+#include "System/FCContainers.h"
+#include "System/FCObject.h"
+#include "System/FCString.h"
+#include "core/records/DCurrency.h"
+#include "core/records/DMagicItemInfo.h"
 
 class DItemInfo;
 class QTextStream;
@@ -33,7 +34,7 @@ enum DTreasureGroupType : int {
 // One concrete item: its record and what belongs to this one item (flags, how many, market
 // cost). Characters, treasures and item lists hold items; the item answers what they ask
 // without knowing the kind of record, builds its texts and writes its "item" element.
-class DItem : public FCObject
+class VALTOR_CORE_EXPORT DItem : public FCObject
 {
     FC_DECLARE_DYNAMIC(DItem)
 
@@ -135,5 +136,5 @@ private:
 };
 
 // For sorting item arrays by print name, without and with the kind prefix.
-bool CompareDItemByPrintName(const FCPointer<DItem>& a, const FCPointer<DItem>& b);
-bool CompareDItemByPrintNameWithPrefix(const FCPointer<DItem>& a, const FCPointer<DItem>& b);
+VALTOR_CORE_EXPORT bool CompareDItemByPrintName(const FCPointer<DItem>& a, const FCPointer<DItem>& b);
+VALTOR_CORE_EXPORT bool CompareDItemByPrintNameWithPrefix(const FCPointer<DItem>& a, const FCPointer<DItem>& b);

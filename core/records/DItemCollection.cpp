@@ -1,6 +1,6 @@
-#include "records/DItemCollection.h"
+#include "core/records/DItemCollection.h"
 
-#include "FCArchive.h"
+#include "System/FCArchive.h"
 
 #include <vector>
 

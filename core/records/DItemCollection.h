@@ -1,12 +1,13 @@
 #pragma once
 
-#include "FCContainers.h"
-#include "FCObject.h"
-#include "records/DItem.h"
+#include "core/core_export.h"
+#include "System/FCContainers.h"
+#include "System/FCObject.h"
+#include "core/records/DItem.h"
 
 // A list of items that holds one reference to each: treasures, item lists and the shared
 // collection of the rules database.
-class DItemCollection : public FCObject
+class VALTOR_CORE_EXPORT DItemCollection : public FCObject
 {
     FC_DECLARE_DYNAMIC(DItemCollection)
 

@@ -1,14 +1,14 @@
-#include "records/DItemInfo.h"
+#include "core/records/DItemInfo.h"
 
-#include "database/DDatabase.h"
-#include "FCArchive.h"
-#include "records/DArmorInfo.h"
-#include "records/DShieldInfo.h"
-#include "records/DCurrency.h"
-#include "records/DRecordRow.h"
-#include "records/DSpecialCostInfo.h"
-#include "records/DWeaponInfo.h"
-#include "rules/DHandBook.h"
+#include "core/database/DDatabase.h"
+#include "System/FCArchive.h"
+#include "core/records/DArmorInfo.h"
+#include "core/records/DShieldInfo.h"
+#include "core/records/DCurrency.h"
+#include "core/records/DRecordRow.h"
+#include "core/records/DSpecialCostInfo.h"
+#include "core/records/DWeaponInfo.h"
+#include "core/rules/DHandBook.h"
 
 FC_IMPLEMENT_DYNAMIC(DItemInfo, "DInfo", nullptr)
 FC_IMPLEMENT_DYNAMIC(DSimpleItemInfo, "DItemInfo", nullptr)

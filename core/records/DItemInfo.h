@@ -1,8 +1,9 @@
 #pragma once
 
-#include "DInfo.h"
-#include "FCString.h"
-#include "records/DRulesTypes.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
+#include "System/FCString.h"
+#include "core/records/DRulesTypes.h"
 
 #include <QUuid>
 
@@ -13,7 +14,7 @@ class DExoticMaterialInfo;
 // GUID, name, price, weight and masterwork kind, and the item operations the rest of the
 // program asks of any kind. Records the rules database holds are stored in documents by
 // reference (SmartWriteInfo / SmartReadInfo), every other record whole.
-class DItemInfo : public DInfo
+class VALTOR_CORE_EXPORT DItemInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DItemInfo)
 
@@ -95,7 +96,7 @@ private:
 };
 
 // Art objects, gems and plain items: the base record with the kind it reports.
-class DSimpleItemInfo : public DItemInfo
+class VALTOR_CORE_EXPORT DSimpleItemInfo : public DItemInfo
 {
     FC_DECLARE_DYNAMIC(DSimpleItemInfo)
 

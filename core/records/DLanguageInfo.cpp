@@ -1,6 +1,6 @@
-#include "records/DLanguageInfo.h"
+#include "core/records/DLanguageInfo.h"
 
-#include "records/DRecordRow.h"
+#include "core/records/DRecordRow.h"
 
 FC_IMPLEMENT_DYNAMIC(DLanguageInfo, "DInfo", nullptr)
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "DInfo.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
+#include "System/FCString.h"
 
 #include <QUuid>
 
 // One language of "[info Language]".
-class DLanguageInfo : public DInfo
+class VALTOR_CORE_EXPORT DLanguageInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DLanguageInfo)
 

@@ -1,6 +1,6 @@
-#include "records/DLoadInfo.h"
+#include "core/records/DLoadInfo.h"
 
-#include "records/DRecordRow.h"
+#include "core/records/DRecordRow.h"
 
 FC_IMPLEMENT_DYNAMIC(DLoadInfo, "DInfo", nullptr)
 

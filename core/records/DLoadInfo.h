@@ -1,10 +1,11 @@
 #pragma once
 
-#include "DInfo.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
+#include "System/FCString.h"
 
 // One load category of "[info Load]": what carrying that much does to a creature.
-class DLoadInfo : public DInfo
+class VALTOR_CORE_EXPORT DLoadInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DLoadInfo)
 

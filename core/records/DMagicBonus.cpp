@@ -1,8 +1,8 @@
-#include "records/DMagicBonus.h"
+#include "core/records/DMagicBonus.h"
 
-#include "FCArchive.h"
-#include "odbc/SQLException.h"
-#include "records/DRecordRow.h"
+#include "System/FCArchive.h"
+#include "core/odbc/SQLException.h"
+#include "core/records/DRecordRow.h"
 
 FC_IMPLEMENT_DYNAMIC(DMagicBonus, "FCObject", nullptr)
 

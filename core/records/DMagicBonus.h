@@ -1,7 +1,8 @@
 #pragma once
 
-#include "FCObject.h"
-#include "records/DRulesTypes.h"
+#include "core/core_export.h"
+#include "System/FCObject.h"
+#include "core/records/DRulesTypes.h"
 
 #include <QUuid>
 
@@ -16,7 +17,7 @@ using DMagicModifyType = int;
 
 // One numeric bonus granted to a character by an item, an ability, the race or a rule.
 // The rules engine decides from the bonus type which bonuses stack.
-class DMagicBonus : public FCObject
+class VALTOR_CORE_EXPORT DMagicBonus : public FCObject
 {
     FC_DECLARE_DYNAMIC(DMagicBonus)
 

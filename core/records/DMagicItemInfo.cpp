@@ -1,11 +1,11 @@
-#include "records/DMagicItemInfo.h"
+#include "core/records/DMagicItemInfo.h"
 
-#include "database/DDatabase.h"
-#include "database/DSimpleInfo.h"
-#include "FCArchive.h"
-#include "records/DCursedData.h"
-#include "records/DIntelligentData.h"
-#include "records/DRecordRow.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DSimpleInfo.h"
+#include "System/FCArchive.h"
+#include "core/records/DCursedData.h"
+#include "core/records/DIntelligentData.h"
+#include "core/records/DRecordRow.h"
 
 FC_IMPLEMENT_DYNAMIC(DMagicItemInfo, "DItemInfo", nullptr)
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "records/DItemInfo.h"
+#include "core/core_export.h"
+#include "core/records/DItemInfo.h"
 
 class DCursedData;
 class DIntelligentData;
@@ -46,7 +47,7 @@ enum DMagicQualityType : int { kMagicQualityMinor = 0, kMagicQualityMedium = 1, 
 
 // Common base of the magic item records: magic kind, sub kind and quality, and the mind and
 // curse that some items have. Copies are deep: a copy never shares mind or curse with its source.
-class DMagicItemInfo : public DItemInfo
+class VALTOR_CORE_EXPORT DMagicItemInfo : public DItemInfo
 {
     FC_DECLARE_DYNAMIC(DMagicItemInfo)
 

@@ -1,7 +1,7 @@
-#include "records/DMagicSpecialAbility.h"
+#include "core/records/DMagicSpecialAbility.h"
 
-#include "FCArchive.h"
-#include "records/DTargetData.h"
+#include "System/FCArchive.h"
+#include "core/records/DTargetData.h"
 
 FC_IMPLEMENT_DYNAMIC(DMagicSpecialAbility, "FCObject", nullptr)
 

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "FCObject.h"
+#include "core/core_export.h"
+#include "System/FCObject.h"
 
 class DTargetData;
 
 // One special ability of a custom magic item: a row of the special ability table of its base's
 // kind, its group and rank, and what it is worth: a bonus equivalent below 100, a flat price
 // in gold pieces from 100 up.
-class DMagicSpecialAbility : public FCObject
+class VALTOR_CORE_EXPORT DMagicSpecialAbility : public FCObject
 {
     FC_DECLARE_DYNAMIC(DMagicSpecialAbility)
 

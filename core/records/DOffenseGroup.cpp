@@ -1,4 +1,4 @@
-#include "records/DOffenseGroup.h"
+#include "core/records/DOffenseGroup.h"
 
 #include <utility>
 

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "FCArchive.h"
-#include "FCContainers.h"
-#include "FCObject.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/FCArchive.h"
+#include "System/FCContainers.h"
+#include "System/FCObject.h"
+#include "System/FCString.h"
 
 #include <QtGlobal>
 
 // One weapon or natural attack of an attack routine, with how it is used.
-class DOffenseItem
+class VALTOR_CORE_EXPORT DOffenseItem
 {
 public:
     // Offense types.
@@ -56,13 +57,13 @@ private:
 };
 
 // Type, id and flags as three 32-bit integers.
-FCArchive& operator<<(FCArchive& archive, const DOffenseItem& item);
-FCArchive& operator>>(FCArchive& archive, DOffenseItem& item);
+VALTOR_CORE_EXPORT FCArchive& operator<<(FCArchive& archive, const DOffenseItem& item);
+VALTOR_CORE_EXPORT FCArchive& operator>>(FCArchive& archive, DOffenseItem& item);
 template <> inline constexpr qint64 kFCArchiveMinBytes<DOffenseItem> = 12;
 
 // One attack routine: weapons and natural attacks in order. Changes recompute which entry
 // is the main hand, the primary attack and which fight alongside others.
-class DOffenseGroup : public FCObject
+class VALTOR_CORE_EXPORT DOffenseGroup : public FCObject
 {
     FC_DECLARE_DYNAMIC(DOffenseGroup)
 

@@ -1,6 +1,6 @@
-#include "records/DOffenseInfo.h"
+#include "core/records/DOffenseInfo.h"
 
-#include "FCArchive.h"
+#include "System/FCArchive.h"
 
 FC_IMPLEMENT_DYNAMIC(DOffenseInfo, "DItemInfo", nullptr)
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "records/DItemInfo.h"
+#include "core/core_export.h"
+#include "core/records/DItemInfo.h"
 
 // Range kind of a weapon or attack: an id of "[types Weapon Range]".
 using DWeaponRangeType = int;
 
 // What weapons and natural attacks share: how many there are and their range kind.
-class DOffenseInfo : public DItemInfo
+class VALTOR_CORE_EXPORT DOffenseInfo : public DItemInfo
 {
     FC_DECLARE_DYNAMIC(DOffenseInfo)
 

@@ -1,7 +1,7 @@
-#include "records/DPotionInfo.h"
+#include "core/records/DPotionInfo.h"
 
-#include "database/DDatabaseTables.h"
-#include "FCArchive.h"
+#include "core/database/DDatabaseTables.h"
+#include "System/FCArchive.h"
 
 FC_IMPLEMENT_DYNAMIC(DPotionInfo, "DMagicItemInfo", "DSpellBase")
 

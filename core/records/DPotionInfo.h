@@ -1,11 +1,12 @@
 #pragma once
 
-#include "records/DMagicItemInfo.h"
-#include "records/DSpellBase.h"
+#include "core/core_export.h"
+#include "core/records/DMagicItemInfo.h"
+#include "core/records/DSpellBase.h"
 
 // A potion: either one of the listed potions of "[info Potions]" (item GUID set) or a potion
 // of a spell (spell GUID set, with spell and caster level).
-class DPotionInfo : public DMagicItemInfo, public DSpellBase
+class VALTOR_CORE_EXPORT DPotionInfo : public DMagicItemInfo, public DSpellBase
 {
     FC_DECLARE_DYNAMIC(DPotionInfo)
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "odbc/ResultSet.h"
-#include "odbc/SQLException.h"
+#include "core/odbc/ResultSet.h"
+#include "core/odbc/SQLException.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
-#include "records/DRequirementLine.h"
+#include "core/records/DRequirementLine.h"
 
-#include "database/DDatabase.h"
-#include "odbc/Connection.h"
-#include "odbc/ResultSet.h"
-#include "odbc/Statement.h"
-#include "records/Feat.h"
-#include "records/Template.h"
+#include "core/database/DDatabase.h"
+#include "core/odbc/Connection.h"
+#include "core/odbc/ResultSet.h"
+#include "core/odbc/Statement.h"
+#include "core/records/Feat.h"
+#include "core/records/Template.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "records/DRingInfo.h"
+#include "core/records/DRingInfo.h"
 
-#include "database/DDatabaseTables.h"
+#include "core/database/DDatabaseTables.h"
 
 FC_IMPLEMENT_DYNAMIC(DRingInfo, "DMagicItemInfo", nullptr)
 

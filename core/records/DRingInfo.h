@@ -1,9 +1,10 @@
 #pragma once
 
-#include "records/DMagicItemInfo.h"
+#include "core/core_export.h"
+#include "core/records/DMagicItemInfo.h"
 
 // A ring: one row of "[info Rings]".
-class DRingInfo : public DMagicItemInfo
+class VALTOR_CORE_EXPORT DRingInfo : public DMagicItemInfo
 {
     FC_DECLARE_DYNAMIC(DRingInfo)
 

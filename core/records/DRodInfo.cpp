@@ -1,7 +1,7 @@
-#include "records/DRodInfo.h"
+#include "core/records/DRodInfo.h"
 
-#include "database/DDatabaseTables.h"
-#include "records/DRecordRow.h"
+#include "core/database/DDatabaseTables.h"
+#include "core/records/DRecordRow.h"
 
 FC_IMPLEMENT_DYNAMIC(DRodInfo, "DMagicItemInfo", nullptr)
 

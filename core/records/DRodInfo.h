@@ -1,9 +1,10 @@
 #pragma once
 
-#include "records/DMagicItemInfo.h"
+#include "core/core_export.h"
+#include "core/records/DMagicItemInfo.h"
 
 // A rod: one row of "[info Rods]".
-class DRodInfo : public DMagicItemInfo
+class VALTOR_CORE_EXPORT DRodInfo : public DMagicItemInfo
 {
     FC_DECLARE_DYNAMIC(DRodInfo)
 

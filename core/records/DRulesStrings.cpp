@@ -1,4 +1,4 @@
-#include "records/DRulesStrings.h"
+#include "core/records/DRulesStrings.h"
 
 const char* const gModStrings[kAbilityCount] = {"STR", "DEX", "CON", "INT", "WIS", "CHA"};
 const char* const gYesNoStrings[2] = {"No", "Yes"};

@@ -1,6 +1,6 @@
-#include "records/DSchoolInfo.h"
+#include "core/records/DSchoolInfo.h"
 
-#include "records/DRecordRow.h"
+#include "core/records/DRecordRow.h"
 
 FC_IMPLEMENT_DYNAMIC(DSchoolInfo, "DInfo", nullptr)
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "DInfo.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
+#include "System/FCString.h"
 
 #include <QUuid>
 
 // One school of magic of "[info Spell Schools]".
-class DSchoolInfo : public DInfo
+class VALTOR_CORE_EXPORT DSchoolInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DSchoolInfo)
 

@@ -1,6 +1,6 @@
-#include "records/DScrollInfo.h"
+#include "core/records/DScrollInfo.h"
 
-#include "FCArchive.h"
+#include "System/FCArchive.h"
 
 FC_IMPLEMENT_DYNAMIC(DScrollInfo, "DMagicItemInfo", nullptr)
 

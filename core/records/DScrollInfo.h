@@ -1,14 +1,15 @@
 #pragma once
 
-#include "FCContainers.h"
-#include "records/DMagicItemInfo.h"
-#include "records/DSpell.h"
+#include "core/core_export.h"
+#include "System/FCContainers.h"
+#include "core/records/DMagicItemInfo.h"
+#include "core/records/DSpell.h"
 
 class DCoinData;
 
 // A scroll: the spells written on it and the kind of casting they need. Scrolls have no table;
 // the rules engine prices them from their spells.
-class DScrollInfo : public DMagicItemInfo
+class VALTOR_CORE_EXPORT DScrollInfo : public DMagicItemInfo
 {
     FC_DECLARE_DYNAMIC(DScrollInfo)
 

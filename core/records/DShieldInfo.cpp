@@ -1,9 +1,9 @@
-#include "records/DShieldInfo.h"
+#include "core/records/DShieldInfo.h"
 
-#include "database/DDatabase.h"
-#include "FCArchive.h"
-#include "odbc/ResultSet.h"
-#include "records/DRecordRow.h"
+#include "core/database/DDatabase.h"
+#include "System/FCArchive.h"
+#include "core/odbc/ResultSet.h"
+#include "core/records/DRecordRow.h"
 
 FC_IMPLEMENT_DYNAMIC(DShieldInfo, "DArmorShieldBaseInfo", nullptr)
 

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "records/DArmorShieldBaseInfo.h"
+#include "core/core_export.h"
+#include "core/records/DArmorShieldBaseInfo.h"
 
 // One shield of "[info Shield]": adds whether it can bash and carry spikes, and the maximum
 // Dexterity bonus the rare shield that limits it allows (the tower shield).
-class DShieldInfo : public DArmorShieldBaseInfo
+class VALTOR_CORE_EXPORT DShieldInfo : public DArmorShieldBaseInfo
 {
     FC_DECLARE_DYNAMIC(DShieldInfo)
 

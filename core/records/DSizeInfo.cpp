@@ -1,6 +1,6 @@
-#include "records/DSizeInfo.h"
+#include "core/records/DSizeInfo.h"
 
-#include "records/DRecordRow.h"
+#include "core/records/DRecordRow.h"
 
 FC_IMPLEMENT_DYNAMIC(DSizeInfo, "DInfo", nullptr)
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "DInfo.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
+#include "System/FCString.h"
 
 // The two ends of a size's height and weight ranges.
 enum DRangeType : int { kRangeMinimum = 0, kRangeMaximum = 1, kRangeTypeCount = 2 };
@@ -16,7 +17,7 @@ enum DChangeSizeValueType : int {
 };
 
 // One creature size of "[info Size]".
-class DSizeInfo : public DInfo
+class VALTOR_CORE_EXPORT DSizeInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DSizeInfo)
 

@@ -1,7 +1,7 @@
-#include "records/DSkillInfo.h"
+#include "core/records/DSkillInfo.h"
 
-#include "database/DColumnCache.h"
-#include "records/DRecordRow.h"
+#include "core/database/DColumnCache.h"
+#include "core/records/DRecordRow.h"
 
 FC_IMPLEMENT_DYNAMIC(DSkillInfo, "DInfo", nullptr)
 

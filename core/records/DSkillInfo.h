@@ -1,12 +1,13 @@
 #pragma once
 
-#include "DInfo.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
+#include "System/FCString.h"
 
 #include <QUuid>
 
 // One skill of "[info Skill]": its key ability and how it may be used.
-class DSkillInfo : public DInfo
+class VALTOR_CORE_EXPORT DSkillInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DSkillInfo)
 

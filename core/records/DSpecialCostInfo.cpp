@@ -1,7 +1,7 @@
-#include "records/DSpecialCostInfo.h"
+#include "core/records/DSpecialCostInfo.h"
 
-#include "records/DCoinData.h"
-#include "records/DRecordRow.h"
+#include "core/records/DCoinData.h"
+#include "core/records/DRecordRow.h"
 
 FC_IMPLEMENT_DYNAMIC(DSpecialCostInfo, "DInfo", nullptr)
 

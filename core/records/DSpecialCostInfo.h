@@ -1,11 +1,12 @@
 #pragma once
 
-#include "DInfo.h"
-#include "records/DRulesTypes.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
+#include "core/records/DRulesTypes.h"
 
 // One masterwork price of "[info Masterwork Costs]": coins that replace an item's price or
 // are added to it. An item record's masterwork type names its id.
-class DSpecialCostInfo : public DInfo
+class VALTOR_CORE_EXPORT DSpecialCostInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DSpecialCostInfo)
 

@@ -1,6 +1,6 @@
-#include "records/DSpeedModTypeInfo.h"
+#include "core/records/DSpeedModTypeInfo.h"
 
-#include "records/DRecordRow.h"
+#include "core/records/DRecordRow.h"
 
 FC_IMPLEMENT_DYNAMIC(DSpeedModTypeInfo, "DInfo", nullptr)
 

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "DInfo.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
+#include "System/FCString.h"
 
 // A named modifier of a speed ("[types Speed]").
-class DSpeedModTypeInfo : public DInfo
+class VALTOR_CORE_EXPORT DSpeedModTypeInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DSpeedModTypeInfo)
 

@@ -1,6 +1,6 @@
-#include "records/DSpeedTypeInfo.h"
+#include "core/records/DSpeedTypeInfo.h"
 
-#include "records/DRecordRow.h"
+#include "core/records/DRecordRow.h"
 
 FC_IMPLEMENT_DYNAMIC(DSpeedTypeInfo, "DInfo", nullptr)
 

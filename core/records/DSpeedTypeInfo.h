@@ -1,11 +1,12 @@
 #pragma once
 
-#include "DInfo.h"
-#include "FCString.h"
-#include "records/DRulesTypes.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
+#include "System/FCString.h"
+#include "core/records/DRulesTypes.h"
 
 // A kind of movement ("[info Speed]") with the factors by which armour and load scale it.
-class DSpeedTypeInfo : public DInfo
+class VALTOR_CORE_EXPORT DSpeedTypeInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DSpeedTypeInfo)
 

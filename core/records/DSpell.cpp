@@ -1,8 +1,8 @@
-#include "records/DSpell.h"
+#include "core/records/DSpell.h"
 
-#include "database/DDatabase.h"
-#include "database/DSimpleInfo.h"
-#include "FCArchive.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DSimpleInfo.h"
+#include "System/FCArchive.h"
 
 FC_IMPLEMENT_DYNAMIC(DSpell, "FCObject", "DSpellBase")
 

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "FCObject.h"
-#include "FCString.h"
-#include "records/DSpellBase.h"
+#include "core/core_export.h"
+#include "System/FCObject.h"
+#include "System/FCString.h"
+#include "core/records/DSpellBase.h"
 
 #include <QUuid>
 
 // A spell with its uses per day: scroll spells, spell-like abilities, picked spells.
-class DSpell : public FCObject, public DSpellBase
+class VALTOR_CORE_EXPORT DSpell : public FCObject, public DSpellBase
 {
     FC_DECLARE_DYNAMIC(DSpell)
 

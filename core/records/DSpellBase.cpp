@@ -1,6 +1,6 @@
-#include "records/DSpellBase.h"
+#include "core/records/DSpellBase.h"
 
-#include "FCArchive.h"
+#include "System/FCArchive.h"
 
 DSpellBase::~DSpellBase() = default;
 

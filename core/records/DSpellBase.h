@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/core_export.h"
 #include <QUuid>
 
 class FCArchive;
 
 // One spell as it is cast: the spell, its level, the class it is cast as and the caster level.
 // A mix-in of spell entries, potions, wands and chosen spells.
-class DSpellBase
+class VALTOR_CORE_EXPORT DSpellBase
 {
 public:
     DSpellBase() = default;

@@ -1,6 +1,6 @@
-#include "records/DSpellCaster.h"
+#include "core/records/DSpellCaster.h"
 
-#include "FCArchive.h"
+#include "System/FCArchive.h"
 
 #include <cmath>
 #include <limits>

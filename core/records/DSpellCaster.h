@@ -1,14 +1,15 @@
 #pragma once
 
-#include "FCContainers.h"
-#include "FCObject.h"
-#include "records/DSpellCasterLevelInfo.h"
+#include "core/core_export.h"
+#include "System/FCContainers.h"
+#include "System/FCObject.h"
+#include "core/records/DSpellCasterLevelInfo.h"
 
 #include <QUuid>
 
 // The spell casting of one class of a character, or of one casting entry of a race: class
 // level, counts per spell level, highest castable level, bonus caster levels and flags.
-class DSpellCaster : public FCObject
+class VALTOR_CORE_EXPORT DSpellCaster : public FCObject
 {
     FC_DECLARE_DYNAMIC(DSpellCaster)
 

@@ -1,6 +1,6 @@
-#include "records/DSpellCasterLevelInfo.h"
+#include "core/records/DSpellCasterLevelInfo.h"
 
-#include "FCArchive.h"
+#include "System/FCArchive.h"
 
 FC_IMPLEMENT_DYNAMIC(DSpellCasterLevelInfo, "FCObject", nullptr)
 

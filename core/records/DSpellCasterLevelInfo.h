@@ -1,9 +1,10 @@
 #pragma once
 
-#include "FCObject.h"
+#include "core/core_export.h"
+#include "System/FCObject.h"
 
 // The counts of one spell level of a spell caster.
-class DSpellCasterLevelInfo : public FCObject
+class VALTOR_CORE_EXPORT DSpellCasterLevelInfo : public FCObject
 {
     FC_DECLARE_DYNAMIC(DSpellCasterLevelInfo)
 

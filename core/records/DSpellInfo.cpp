@@ -1,7 +1,7 @@
-#include "records/DSpellInfo.h"
+#include "core/records/DSpellInfo.h"
 
-#include "database/DColumnCache.h"
-#include "records/DRecordRow.h"
+#include "core/database/DColumnCache.h"
+#include "core/records/DRecordRow.h"
 
 namespace {
 

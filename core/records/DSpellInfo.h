@@ -1,12 +1,13 @@
 #pragma once
 
-#include "DInfo.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
+#include "System/FCString.h"
 
 #include <QUuid>
 
 // One spell of "[info Spell]". Filled by lookups only, so it is not created by class name.
-class DSpellInfo : public DInfo
+class VALTOR_CORE_EXPORT DSpellInfo : public DInfo
 {
 public:
     DSpellInfo() = default;

@@ -1,7 +1,7 @@
-#include "records/DSpellLevelInfo.h"
+#include "core/records/DSpellLevelInfo.h"
 
-#include "database/DColumnCache.h"
-#include "records/DRecordRow.h"
+#include "core/database/DColumnCache.h"
+#include "core/records/DRecordRow.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "DInfo.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
 
 #include <QUuid>
 
 // One row of "[info Spell Level]": a spell's level for one class or one domain. Filled by
 // lookups only, so it is not created by class name.
-class DSpellLevelInfo : public DInfo
+class VALTOR_CORE_EXPORT DSpellLevelInfo : public DInfo
 {
 public:
     DSpellLevelInfo() = default;

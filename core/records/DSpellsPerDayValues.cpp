@@ -1,6 +1,6 @@
-#include "records/DSpellsPerDayValues.h"
+#include "core/records/DSpellsPerDayValues.h"
 
-#include "FCArchive.h"
+#include "System/FCArchive.h"
 
 void DSpellsPerDayValues::Serialize(FCArchive& archive)
 {

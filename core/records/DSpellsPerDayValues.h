@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/core_export.h"
+
 class FCArchive;
 
 // Spells-per-day numbers kept with an archive form: one value and two arrays of ten.
-class DSpellsPerDayValues
+class VALTOR_CORE_EXPORT DSpellsPerDayValues
 {
 public:
     static constexpr int kValueCount = 10;

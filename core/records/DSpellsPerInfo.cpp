@@ -1,6 +1,6 @@
-#include "records/DSpellsPerInfo.h"
+#include "core/records/DSpellsPerInfo.h"
 
-#include "records/DRecordRow.h"
+#include "core/records/DRecordRow.h"
 
 DSpellsPerInfo::~DSpellsPerInfo() = default;
 

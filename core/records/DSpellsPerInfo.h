@@ -1,13 +1,14 @@
 #pragma once
 
-#include "DInfo.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
 
 #include <QUuid>
 
 // One row of "[info Spells Per Day]" or "[info Spells Can Know]": for one class and class
 // level, a count per spell level 0 to 9. Filled by lookups only, so it is not created by
 // class name.
-class DSpellsPerInfo : public DInfo
+class VALTOR_CORE_EXPORT DSpellsPerInfo : public DInfo
 {
 public:
     static constexpr int kSpellLevelCount = 10;

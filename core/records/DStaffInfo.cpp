@@ -1,8 +1,8 @@
-#include "records/DStaffInfo.h"
+#include "core/records/DStaffInfo.h"
 
-#include "database/DDatabaseTables.h"
-#include "records/DRecordRow.h"
-#include "FCArchive.h"
+#include "core/database/DDatabaseTables.h"
+#include "core/records/DRecordRow.h"
+#include "System/FCArchive.h"
 
 FC_IMPLEMENT_DYNAMIC(DStaffInfo, "DMagicItemInfo", nullptr)
 

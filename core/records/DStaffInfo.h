@@ -1,9 +1,10 @@
 #pragma once
 
-#include "records/DMagicItemInfo.h"
+#include "core/core_export.h"
+#include "core/records/DMagicItemInfo.h"
 
 // A staff: one row of "[info Staffs]" and the charges left in it.
-class DStaffInfo : public DMagicItemInfo
+class VALTOR_CORE_EXPORT DStaffInfo : public DMagicItemInfo
 {
     FC_DECLARE_DYNAMIC(DStaffInfo)
 

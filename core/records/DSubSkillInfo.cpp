@@ -1,6 +1,6 @@
-#include "records/DSubSkillInfo.h"
+#include "core/records/DSubSkillInfo.h"
 
-#include "odbc/ResultSet.h"
+#include "core/odbc/ResultSet.h"
 
 DSubSkillInfo::~DSubSkillInfo() = default;
 

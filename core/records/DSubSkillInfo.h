@@ -1,13 +1,14 @@
 #pragma once
 
-#include "DInfo.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
+#include "System/FCString.h"
 
 #include <QUuid>
 
 // One sub-skill of "[info Skill Sub]" (Craft's Alchemy, Knowledge's Arcana). Filled by
 // lookups only, so it is not created by class name.
-class DSubSkillInfo : public DInfo
+class VALTOR_CORE_EXPORT DSubSkillInfo : public DInfo
 {
 public:
     DSubSkillInfo() = default;

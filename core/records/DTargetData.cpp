@@ -1,6 +1,6 @@
-#include "records/DTargetData.h"
+#include "core/records/DTargetData.h"
 
-#include "FCArchive.h"
+#include "System/FCArchive.h"
 
 FC_IMPLEMENT_DYNAMIC(DTargetData, "FCObject", nullptr)
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "FCObject.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/FCObject.h"
+#include "System/FCString.h"
 
 #include <QUuid>
 #include <QtGlobal>
@@ -9,7 +10,7 @@
 // What a rule applies to: a record's GUID, or small integers laid over the same 16 bytes
 // (a long in the first four, a short in the next two), a second such target, an extra
 // number and the text shown for it. What each field means is up to the owner.
-class DTargetDataBase
+class VALTOR_CORE_EXPORT DTargetDataBase
 {
 public:
     DTargetDataBase() = default;
@@ -50,7 +51,7 @@ protected:
 
 // A target that can be shared and stored: target, sub-target and extra data are archived,
 // the text is not (its owner sets it again after loading).
-class DTargetData : public FCObject, public DTargetDataBase
+class VALTOR_CORE_EXPORT DTargetData : public FCObject, public DTargetDataBase
 {
     FC_DECLARE_DYNAMIC(DTargetData)
 

@@ -1,6 +1,6 @@
-#include "records/DTemplateEffect.h"
+#include "core/records/DTemplateEffect.h"
 
-#include "FCArchive.h"
+#include "System/FCArchive.h"
 
 FC_IMPLEMENT_DYNAMIC(DTemplateEffect, "DTemplateEffectInfo", nullptr)
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "records/DTemplateEffectInfo.h"
+#include "core/core_export.h"
+#include "core/records/DTemplateEffectInfo.h"
 
 class DCharacter;
 class DSpecialAttack;
@@ -8,7 +9,7 @@ class DSpecialQuality;
 
 // A template effect as a creature has it: the effect row and whether the character model
 // has applied it to the creature. Kept in the creature's document.
-class DTemplateEffect : public DTemplateEffectInfo
+class VALTOR_CORE_EXPORT DTemplateEffect : public DTemplateEffectInfo
 {
     FC_DECLARE_DYNAMIC(DTemplateEffect)
 

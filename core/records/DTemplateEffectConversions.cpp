@@ -1,11 +1,11 @@
-#include "character/DCharacter.h"
-#include "character/DSpecialAttack.h"
-#include "character/DSpecialQuality.h"
-#include "database/DDatabase.h"
-#include "records/DSpell.h"
-#include "character/DRecordNames.h"
-#include "records/DTemplateEffect.h"
-#include "rules/DHandBook.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DSpecialAttack.h"
+#include "core/character/DSpecialQuality.h"
+#include "core/database/DDatabase.h"
+#include "core/records/DSpell.h"
+#include "core/character/DRecordNames.h"
+#include "core/records/DTemplateEffect.h"
+#include "core/rules/DHandBook.h"
 
 namespace {
 

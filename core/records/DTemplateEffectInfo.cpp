@@ -1,8 +1,8 @@
-#include "records/DTemplateEffectInfo.h"
+#include "core/records/DTemplateEffectInfo.h"
 
-#include "database/DColumnCache.h"
-#include "records/DRecordRow.h"
-#include "rules/DHandBook.h"
+#include "core/database/DColumnCache.h"
+#include "core/records/DRecordRow.h"
+#include "core/rules/DHandBook.h"
 
 FC_IMPLEMENT_DYNAMIC(DTemplateEffectInfo, "DInfo", nullptr)
 

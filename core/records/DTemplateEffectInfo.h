@@ -1,13 +1,14 @@
 #pragma once
 
-#include "DInfo.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
+#include "System/FCString.h"
 
 #include <QUuid>
 
 // One effect row of a creature template ("[info Template Effects]"): what it changes, with
 // its data, for a range of hit dice.
-class DTemplateEffectInfo : public DInfo
+class VALTOR_CORE_EXPORT DTemplateEffectInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DTemplateEffectInfo)
 

@@ -1,7 +1,7 @@
-#include "records/DTemplateInfo.h"
+#include "core/records/DTemplateInfo.h"
 
-#include "database/DColumnCache.h"
-#include "odbc/ResultSet.h"
+#include "core/database/DColumnCache.h"
+#include "core/odbc/ResultSet.h"
 
 FC_IMPLEMENT_DYNAMIC(DTemplateInfo, "DInfo", nullptr)
 

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "DInfo.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/DInfo.h"
+#include "System/FCString.h"
 
 #include <QUuid>
 
 // One creature template: a row of "[info Template]". Its effects are rows of "[info Template
 // Effects]" and its requirements rows of "[info Template Requirements]". The records live in
 // the template map of Template.
-class DTemplateInfo : public DInfo
+class VALTOR_CORE_EXPORT DTemplateInfo : public DInfo
 {
     FC_DECLARE_DYNAMIC(DTemplateInfo)
 

@@ -1,6 +1,6 @@
-#include "records/DVariable.h"
+#include "core/records/DVariable.h"
 
-#include "FCArchive.h"
+#include "System/FCArchive.h"
 
 FC_IMPLEMENT_DYNAMIC(DVariable, "FCObject", nullptr)
 

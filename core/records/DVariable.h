@@ -1,9 +1,10 @@
 #pragma once
 
-#include "FCObject.h"
+#include "core/core_export.h"
+#include "System/FCObject.h"
 
 // One numeric variable of a character: which one and its current value.
-class DVariable : public FCObject
+class VALTOR_CORE_EXPORT DVariable : public FCObject
 {
     FC_DECLARE_DYNAMIC(DVariable)
 

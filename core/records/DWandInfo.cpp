@@ -1,9 +1,9 @@
-#include "records/DWandInfo.h"
+#include "core/records/DWandInfo.h"
 
-#include "database/DDatabase.h"
-#include "FCArchive.h"
-#include "records/DCoinData.h"
-#include "records/DSpellInfo.h"
+#include "core/database/DDatabase.h"
+#include "System/FCArchive.h"
+#include "core/records/DCoinData.h"
+#include "core/records/DSpellInfo.h"
 
 FC_IMPLEMENT_DYNAMIC(DWandInfo, "DMagicItemInfo", "DSpellBase")
 

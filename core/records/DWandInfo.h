@@ -1,13 +1,14 @@
 #pragma once
 
-#include "records/DMagicItemInfo.h"
-#include "records/DSpellBase.h"
+#include "core/core_export.h"
+#include "core/records/DMagicItemInfo.h"
+#include "core/records/DSpellBase.h"
 
 class DCoinData;
 
 // A wand of one spell, with its caster level and the charges left. Wands have no table: the
 // spell's row gives name and price.
-class DWandInfo : public DMagicItemInfo, public DSpellBase
+class VALTOR_CORE_EXPORT DWandInfo : public DMagicItemInfo, public DSpellBase
 {
     FC_DECLARE_DYNAMIC(DWandInfo)
 

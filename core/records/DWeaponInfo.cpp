@@ -1,9 +1,9 @@
-#include "records/DWeaponInfo.h"
+#include "core/records/DWeaponInfo.h"
 
-#include "database/DColumnCache.h"
-#include "FCArchive.h"
-#include "records/DCoinData.h"
-#include "records/DRecordRow.h"
+#include "core/database/DColumnCache.h"
+#include "System/FCArchive.h"
+#include "core/records/DCoinData.h"
+#include "core/records/DRecordRow.h"
 
 #include <algorithm>
 #include <limits>

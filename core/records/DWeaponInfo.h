@@ -1,26 +1,27 @@
 #pragma once
 
-#include "records/DOffenseInfo.h"
+#include "core/core_export.h"
+#include "core/records/DOffenseInfo.h"
 
 // How a weapon is wielded: an id of "[types Weapon Wield]" (0 light, 1 one-handed, 2 two-handed).
 using DWeaponWieldType = int;
 
 // Damage dice of a weapon's two heads (the second only for double weapons).
-struct DWeaponDamageValues
+struct VALTOR_CORE_EXPORT DWeaponDamageValues
 {
     int dieCount[2] = {0, 0};
     int dieId[2] = {0, 0};
 };
 
 // The lowest roll that threatens a critical hit and the multiplier of each head.
-struct DWeaponCritValues
+struct VALTOR_CORE_EXPORT DWeaponCritValues
 {
     int critMin = 0;
     int multiplier[2] = {0, 0};
 };
 
 // A manufactured weapon, one row of "[info Weapons]".
-class DWeaponInfo : public DOffenseInfo
+class VALTOR_CORE_EXPORT DWeaponInfo : public DOffenseInfo
 {
     FC_DECLARE_DYNAMIC(DWeaponInfo)
 

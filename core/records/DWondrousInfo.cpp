@@ -1,7 +1,7 @@
-#include "records/DWondrousInfo.h"
+#include "core/records/DWondrousInfo.h"
 
-#include "FCArchive.h"
-#include "records/DRecordRow.h"
+#include "System/FCArchive.h"
+#include "core/records/DRecordRow.h"
 
 #include <memory>
 

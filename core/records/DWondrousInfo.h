@@ -1,14 +1,15 @@
 #pragma once
 
-#include "FCContainers.h"
-#include "records/DMagicItemInfo.h"
-#include "records/DTargetData.h"
+#include "core/core_export.h"
+#include "System/FCContainers.h"
+#include "core/records/DMagicItemInfo.h"
+#include "core/records/DTargetData.h"
 
 // What kind of target a wondrous item asks for when it is chosen.
 enum DPickTargetType : int { kPickTargetNone = 0, kPickTargetOne = 1, kPickTargetSeveral = 2 };
 
 // A wondrous item: one row of "[info Wondrous Items]" and the targets chosen for it.
-class DWondrousInfo : public DMagicItemInfo
+class VALTOR_CORE_EXPORT DWondrousInfo : public DMagicItemInfo
 {
     FC_DECLARE_DYNAMIC(DWondrousInfo)
 

@@ -1,12 +1,12 @@
-#include "records/Feat.h"
+#include "core/records/Feat.h"
 
-#include "database/DDatabase.h"
-#include "database/DSimpleInfo.h"
-#include "FCGuid.h"
-#include "odbc/Connection.h"
-#include "odbc/ResultSet.h"
-#include "odbc/Statement.h"
-#include "records/DFeatInfo.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DSimpleInfo.h"
+#include "System/FCGuid.h"
+#include "core/odbc/Connection.h"
+#include "core/odbc/ResultSet.h"
+#include "core/odbc/Statement.h"
+#include "core/records/DFeatInfo.h"
 
 #include <iterator>
 #include <memory>

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "FCContainers.h"
-#include "FCObject.h"
-#include "FCString.h"
+#include "core/core_export.h"
+#include "System/FCContainers.h"
+#include "System/FCObject.h"
+#include "System/FCString.h"
 
 #include <QSet>
 #include <QString>
@@ -24,7 +25,7 @@ class ResultSet;
 // The feat records of the rules database keyed by feat GUID, and the feat types by id, each
 // loaded on first use; and a feat's help index and description. The records belong to the
 // maps: callers neither retain nor release them and do not keep them across reloadMap.
-class Feat
+class VALTOR_CORE_EXPORT Feat
 {
 public:
     // Status of one requirement line: 1 met, 2 not met; 0 is neutral.

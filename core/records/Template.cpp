@@ -1,14 +1,14 @@
-#include "records/Template.h"
+#include "core/records/Template.h"
 
-#include "character/DCharacter.h"
-#include "database/DDatabase.h"
-#include "database/FormatRecordText.h"
-#include "FCGuid.h"
-#include "odbc/Connection.h"
-#include "odbc/PreparedStatement.h"
-#include "odbc/ResultSet.h"
-#include "records/DRequirementLine.h"
-#include "records/DTemplateInfo.h"
+#include "core/character/DCharacter.h"
+#include "core/database/DDatabase.h"
+#include "core/database/FormatRecordText.h"
+#include "System/FCGuid.h"
+#include "core/odbc/Connection.h"
+#include "core/odbc/PreparedStatement.h"
+#include "core/odbc/ResultSet.h"
+#include "core/records/DRequirementLine.h"
+#include "core/records/DTemplateInfo.h"
 
 #include <memory>
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "FCContainers.h"
-#include "FCObject.h"
+#include "core/core_export.h"
+#include "System/FCContainers.h"
+#include "System/FCObject.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +18,7 @@ class ResultSet;
 // The creature templates of the rules database keyed by template GUID, loaded on first use,
 // and whether a character or monster may receive a template. The records belong to the map:
 // callers neither retain nor release them and do not keep them across reloadMap.
-class Template
+class VALTOR_CORE_EXPORT Template
 {
 public:
     // Status of one requirement line: 1 met, 2 not met; 0 is neutral.

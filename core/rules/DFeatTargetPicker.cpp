@@ -1,4 +1,4 @@
-#include "rules/DFeatTargetPicker.h"
+#include "core/rules/DFeatTargetPicker.h"
 
 namespace {
 DFeatTargetPicker* gPicker = nullptr;

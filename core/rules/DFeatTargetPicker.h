@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/core_export.h"
 #include <QList>
 #include <QUuid>
 
@@ -7,7 +8,7 @@ class DCharRaceBase;
 class DFeatInfo;
 
 // The set-up of a feat-target choice: whose feat it is and how many targets to take.
-struct DPickFeatTargetValues
+struct VALTOR_CORE_EXPORT DPickFeatTargetValues
 {
     int pickType = 10;
     DCharRaceBase* charRace = nullptr;
@@ -20,7 +21,7 @@ struct DPickFeatTargetValues
 };
 
 // One chosen row of the picker: the target and its sub-target (null when it has none).
-struct DFeatTarget
+struct VALTOR_CORE_EXPORT DFeatTarget
 {
     QUuid target;
     QUuid subTarget;
@@ -28,7 +29,7 @@ struct DFeatTarget
 
 // The multi-choice picker as the rules engine sees it. Core cannot link the editor's
 // dialogs, so the editor registers its picker at start-up; tests register a fake.
-class DFeatTargetPicker
+class VALTOR_CORE_EXPORT DFeatTargetPicker
 {
 public:
     virtual ~DFeatTargetPicker();

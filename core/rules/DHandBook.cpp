@@ -1,7 +1,7 @@
-#include "rules/DHandBook.h"
+#include "core/rules/DHandBook.h"
 
-#include "database/DDatabase.h"
-#include "records/DItemInfo.h"
+#include "core/database/DDatabase.h"
+#include "core/records/DItemInfo.h"
 
 namespace {
 

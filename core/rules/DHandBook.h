@@ -1,7 +1,8 @@
 #pragma once
 
-#include "FCString.h"
-#include "records/DRulesTypes.h"
+#include "core/core_export.h"
+#include "System/FCString.h"
+#include "core/records/DRulesTypes.h"
 
 #include <QUuid>
 #include <QtContainerFwd>
@@ -48,7 +49,7 @@ class FCObject;
 template <class T> class FCPointerSet;
 
 // The parts of a plain attack bonus, in this order; the total is their sum but the ability.
-struct DAttackValues
+struct VALTOR_CORE_EXPORT DAttackValues
 {
     int base = 0;
     int abilityModifier = 0;
@@ -62,7 +63,7 @@ struct DAttackValues
 
 // The load limits of a Strength score, in pounds: light, medium, heavy and a fourth that
 // stays 0.
-struct DCarryInfo
+struct VALTOR_CORE_EXPORT DCarryInfo
 {
     float light = 0.0f;
     float medium = 0.0f;
@@ -71,7 +72,7 @@ struct DCarryInfo
 };
 
 // An attack bonus with the parts of one weapon or natural attack.
-struct DOffenseBonusValues : DAttackValues
+struct VALTOR_CORE_EXPORT DOffenseBonusValues : DAttackValues
 {
     int miscModifier = 0;
     int handOrder = 0;
@@ -80,7 +81,7 @@ struct DOffenseBonusValues : DAttackValues
 };
 
 // The armour values of an armour or shield item, in this order.
-struct DArmorShieldValues
+struct VALTOR_CORE_EXPORT DArmorShieldValues
 {
     int armorBonus = 0;
     int maxDex = 0;
@@ -103,7 +104,7 @@ using DRollMethodType = int;
 
 // The parts of the armour class, in this order; the armour class is their sum but the
 // damage reduction.
-struct DACValues
+struct VALTOR_CORE_EXPORT DACValues
 {
     int base = 0;
     int natural = 0;
@@ -120,7 +121,7 @@ struct DACValues
 };
 
 // The parts of the initiative, in this order.
-struct DInitiativeValues
+struct VALTOR_CORE_EXPORT DInitiativeValues
 {
     int ability = 0;
     int feat = 0;
@@ -132,7 +133,7 @@ struct DInitiativeValues
 // subtracts it, 3 multiplies by it, 5 takes the middle of the two operands; value type 1 is
 // the score, 2 the modifier; advance type 1 gives the bonus per extra hit die for each
 // advanced hit die, 2 the formula at the advanced hit dice.
-struct DSkillPointValues
+struct VALTOR_CORE_EXPORT DSkillPointValues
 {
     int firstOperand = 0;
     int operation = 0;
@@ -145,7 +146,7 @@ struct DSkillPointValues
 };
 
 // A race's feat formula, in this order.
-struct DFeatPointValues
+struct VALTOR_CORE_EXPORT DFeatPointValues
 {
     int base = 0;
     int intelligenceBonus = 0;
@@ -154,7 +155,7 @@ struct DFeatPointValues
 };
 
 // The rules engine: static rules computations. Only what the records already call is here.
-class DHandBook
+class VALTOR_CORE_EXPORT DHandBook
 {
     // The price of a bonus in a cost-by-bonus table into coins (count 0 without a row);
     // EpicCoinCount when epic, which a bonus above 10 always is. False without a row.

@@ -1,18 +1,18 @@
 // Age, height and weight: random starting values from race, class and gender, the limits a
 // user may type, and the ability changes of the age categories.
-#include "character/DCharacter.h"
-#include "character/DCharacterClass.h"
-#include "character/DDieData.h"
-#include "character/DDieRoller.h"
-#include "character/DRace.h"
-#include "database/DDatabase.h"
-#include "database/DDatabaseTables.h"
-#include "records/Class.h"
-#include "records/DAgeChangeInfo.h"
-#include "records/DClassInfo.h"
-#include "records/DRecordRow.h"
-#include "rules/DHandBook.h"
-#include "rules/DHandBookHelpers.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DDieData.h"
+#include "core/character/DDieRoller.h"
+#include "core/character/DRace.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DDatabaseTables.h"
+#include "core/records/Class.h"
+#include "core/records/DAgeChangeInfo.h"
+#include "core/records/DClassInfo.h"
+#include "core/records/DRecordRow.h"
+#include "core/rules/DHandBook.h"
+#include "core/rules/DHandBookHelpers.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 // Attack sequences, the subtype text of a race and die steps.
-#include "character/DCharacter.h"
-#include "character/DRace.h"
-#include "database/DDatabase.h"
-#include "database/DSimpleInfo.h"
-#include "rules/DHandBook.h"
-#include "rules/DHandBookHelpers.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DRace.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DSimpleInfo.h"
+#include "core/rules/DHandBook.h"
+#include "core/rules/DHandBookHelpers.h"
 
 namespace {
 

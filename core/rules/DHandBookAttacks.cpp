@@ -1,19 +1,19 @@
 // Attack bonuses of weapons and natural attacks with their breakdown, attack sequences and
 // damage modifiers.
-#include "character/DCharacter.h"
-#include "character/DCharacterClass.h"
-#include "character/DChosenItem.h"
-#include "database/DDatabase.h"
-#include "records/DAttackInfo.h"
-#include "records/DCustomMagicItemInfo.h"
-#include "records/DOffenseGroup.h"
-#include "records/DRulesGuids.h"
-#include "records/DRulesStrings.h"
-#include "records/DSizeInfo.h"
-#include "records/DWeaponInfo.h"
-#include "rules/DHandBook.h"
-#include "rules/DHandBookHelpers.h"
-#include "UIListItems.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DChosenItem.h"
+#include "core/database/DDatabase.h"
+#include "core/records/DAttackInfo.h"
+#include "core/records/DCustomMagicItemInfo.h"
+#include "core/records/DOffenseGroup.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DRulesStrings.h"
+#include "core/records/DSizeInfo.h"
+#include "core/records/DWeaponInfo.h"
+#include "core/rules/DHandBook.h"
+#include "core/rules/DHandBookHelpers.h"
+#include "System/UIListItems.h"
 
 #include <QTreeWidget>
 

@@ -1,18 +1,18 @@
 // Magic bonuses: which of them take effect under the stacking rule, what each changes on the
 // character, and the bonuses of equipped items read from the rules database.
-#include "character/DCharacter.h"
-#include "character/DChosenItem.h"
-#include "character/DChosenSkill.h"
-#include "database/DDatabase.h"
-#include "records/DCustomMagicItemInfo.h"
-#include "records/DIntelligentData.h"
-#include "records/DMagicBonus.h"
-#include "records/DMagicSpecialAbility.h"
-#include "records/DRecordRow.h"
-#include "records/DRulesGuids.h"
-#include "records/DWeaponInfo.h"
-#include "rules/DHandBook.h"
-#include "rules/DHandBookHelpers.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DChosenItem.h"
+#include "core/character/DChosenSkill.h"
+#include "core/database/DDatabase.h"
+#include "core/records/DCustomMagicItemInfo.h"
+#include "core/records/DIntelligentData.h"
+#include "core/records/DMagicBonus.h"
+#include "core/records/DMagicSpecialAbility.h"
+#include "core/records/DRecordRow.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DWeaponInfo.h"
+#include "core/rules/DHandBook.h"
+#include "core/rules/DHandBookHelpers.h"
 
 
 namespace {

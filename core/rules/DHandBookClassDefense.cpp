@@ -1,14 +1,14 @@
 // The class defence bonus to the armour class, by racial hit dice and class levels.
-#include "character/DCharacter.h"
-#include "character/DCharacterClass.h"
-#include "character/DRace.h"
-#include "database/DDatabase.h"
-#include "database/DDatabaseTables.h"
-#include "records/Class.h"
-#include "records/DClassInfo.h"
-#include "records/DRulesGuids.h"
-#include "rules/DHandBook.h"
-#include "rules/DHandBookHelpers.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DRace.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DDatabaseTables.h"
+#include "core/records/Class.h"
+#include "core/records/DClassInfo.h"
+#include "core/records/DRulesGuids.h"
+#include "core/rules/DHandBook.h"
+#include "core/rules/DHandBookHelpers.h"
 
 #include <algorithm>
 

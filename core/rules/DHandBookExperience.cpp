@@ -1,14 +1,14 @@
 // Experience: the points each level requires, earned ability increases, the multiclass
 // penalty and the list of ability increases.
-#include "character/DCharacter.h"
-#include "character/DCharacterClass.h"
-#include "character/DRace.h"
-#include "database/DDatabase.h"
-#include "records/Class.h"
-#include "records/DClassInfo.h"
-#include "rules/DHandBook.h"
-#include "rules/DHandBookHelpers.h"
-#include "UIListItems.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DRace.h"
+#include "core/database/DDatabase.h"
+#include "core/records/Class.h"
+#include "core/records/DClassInfo.h"
+#include "core/rules/DHandBook.h"
+#include "core/rules/DHandBookHelpers.h"
+#include "System/UIListItems.h"
 
 #include <QTreeWidget>
 

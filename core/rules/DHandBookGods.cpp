@@ -1,16 +1,16 @@
 // Deity, domains, specialist and prohibited schools and the psionic discipline of a character.
-#include "character/DCharacter.h"
-#include "character/DChosenFeat.h"
-#include "character/DRace.h"
-#include "database/DDatabase.h"
-#include "records/DAlignmentInfo.h"
-#include "records/DDomainInfo.h"
-#include "records/DGodInfo.h"
-#include "records/DRulesGuids.h"
-#include "records/DSchoolInfo.h"
-#include "records/DWeaponInfo.h"
-#include "rules/DHandBook.h"
-#include "rules/DHandBookHelpers.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DChosenFeat.h"
+#include "core/character/DRace.h"
+#include "core/database/DDatabase.h"
+#include "core/records/DAlignmentInfo.h"
+#include "core/records/DDomainInfo.h"
+#include "core/records/DGodInfo.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DSchoolInfo.h"
+#include "core/records/DWeaponInfo.h"
+#include "core/rules/DHandBook.h"
+#include "core/rules/DHandBookHelpers.h"
 
 #include <QList>
 

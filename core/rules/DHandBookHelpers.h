@@ -3,16 +3,16 @@
 // Helpers the rules engine's sources share. Queries: every value is bound, table names come
 // from the table list only, and a failed query shows "Query failed" and ends the walk.
 
-#include "character/DCharacter.h"
-#include "character/DChosenItem.h"
-#include "database/DDatabase.h"
-#include "odbc/Connection.h"
-#include "odbc/PreparedStatement.h"
-#include "odbc/ResultSet.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DChosenItem.h"
+#include "core/database/DDatabase.h"
+#include "core/odbc/Connection.h"
+#include "core/odbc/PreparedStatement.h"
+#include "core/odbc/ResultSet.h"
 
-#include "records/Class.h"
-#include "records/DSizeInfo.h"
-#include "records/DWeaponInfo.h"
+#include "core/records/Class.h"
+#include "core/records/DSizeInfo.h"
+#include "core/records/DWeaponInfo.h"
 
 #include <QString>
 #include <memory>

@@ -1,13 +1,13 @@
-#include "character/DCharacter.h"
-#include "character/DCharacterClass.h"
-#include "database/DDatabase.h"
-#include "FCGuid.h"
-#include "records/Class.h"
-#include "records/DClassInfo.h"
-#include "records/DDisciplineInfo.h"
-#include "records/DRulesGuids.h"
-#include "records/DSpellsPerInfo.h"
-#include "rules/DHandBook.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DCharacterClass.h"
+#include "core/database/DDatabase.h"
+#include "System/FCGuid.h"
+#include "core/records/Class.h"
+#include "core/records/DClassInfo.h"
+#include "core/records/DDisciplineInfo.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DSpellsPerInfo.h"
+#include "core/rules/DHandBook.h"
 
 #include <QStringList>
 

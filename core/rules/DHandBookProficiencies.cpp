@@ -1,14 +1,14 @@
 // Weapon and armour proficiencies of a character from its classes, race, feats and features.
-#include "character/DCharacter.h"
-#include "character/DCharacterClass.h"
-#include "character/DRace.h"
-#include "database/DDatabase.h"
-#include "records/Class.h"
-#include "records/DClassInfo.h"
-#include "records/DRulesGuids.h"
-#include "records/DWeaponInfo.h"
-#include "rules/DHandBook.h"
-#include "rules/DHandBookHelpers.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DRace.h"
+#include "core/database/DDatabase.h"
+#include "core/records/Class.h"
+#include "core/records/DClassInfo.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DWeaponInfo.h"
+#include "core/rules/DHandBook.h"
+#include "core/rules/DHandBookHelpers.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Known and prepared spells and the caster counters they use.
-#include "character/DCharacter.h"
-#include "character/DCharacterClass.h"
-#include "character/DChosenSpell.h"
-#include "database/DDatabase.h"
-#include "records/Class.h"
-#include "records/DClassInfo.h"
-#include "records/DCurrency.h"
-#include "rules/DHandBook.h"
-#include "rules/DHandBookHelpers.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DChosenSpell.h"
+#include "core/database/DDatabase.h"
+#include "core/records/Class.h"
+#include "core/records/DClassInfo.h"
+#include "core/records/DCurrency.h"
+#include "core/rules/DHandBook.h"
+#include "core/rules/DHandBookHelpers.h"
 
 #include <algorithm>
 

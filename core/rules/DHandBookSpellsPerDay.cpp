@@ -1,17 +1,17 @@
 // Spells per day, spells that can be known, caster levels and the bonus spells of a high
 // ability score, for every spell-casting class and racial caster of a character.
-#include "character/DCharacter.h"
-#include "character/DCharacterClass.h"
-#include "character/DChosenItem.h"
-#include "database/DLookupKept.h"
-#include "records/Class.h"
-#include "records/DClassInfo.h"
-#include "records/DDisciplineInfo.h"
-#include "records/DRulesGuids.h"
-#include "records/DSpellCaster.h"
-#include "records/DSpellsPerInfo.h"
-#include "rules/DHandBook.h"
-#include "rules/DHandBookHelpers.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DChosenItem.h"
+#include "core/database/DLookupKept.h"
+#include "core/records/Class.h"
+#include "core/records/DClassInfo.h"
+#include "core/records/DDisciplineInfo.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DSpellCaster.h"
+#include "core/records/DSpellsPerInfo.h"
+#include "core/rules/DHandBook.h"
+#include "core/rules/DHandBookHelpers.h"
 
 #include <algorithm>
 #include <map>

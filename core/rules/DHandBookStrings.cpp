@@ -1,11 +1,11 @@
 // The display strings of the rules engine: dice, ordinals, fractions, money, treasure and foes.
-#include "rules/DHandBook.h"
+#include "core/rules/DHandBook.h"
 
-#include "database/DDatabase.h"
-#include "database/DSimpleInfo.h"
-#include "records/Class.h"
-#include "records/DClassInfo.h"
-#include "records/DCurrency.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DSimpleInfo.h"
+#include "core/records/Class.h"
+#include "core/records/DClassInfo.h"
+#include "core/records/DCurrency.h"
 
 #include <QStringList>
 #include <algorithm>

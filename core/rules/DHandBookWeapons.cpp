@@ -1,19 +1,19 @@
 // How a character wields a weapon, damage dice by size, the unarmed strike, and the damage,
 // critical and range texts of weapons and attacks.
-#include "character/DCharacter.h"
-#include "character/DChosenItem.h"
-#include "database/DDatabase.h"
-#include "database/DSimpleInfo.h"
-#include "FCAssert.h"
-#include "records/DAttackInfo.h"
-#include "records/DCustomMagicItemInfo.h"
-#include "records/DDamageChangeInfo.h"
-#include "records/DMagicSpecialAbility.h"
-#include "records/DOffenseGroup.h"
-#include "records/DRulesGuids.h"
-#include "records/DWeaponInfo.h"
-#include "rules/DHandBook.h"
-#include "rules/DHandBookHelpers.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DChosenItem.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DSimpleInfo.h"
+#include "System/FCAssert.h"
+#include "core/records/DAttackInfo.h"
+#include "core/records/DCustomMagicItemInfo.h"
+#include "core/records/DDamageChangeInfo.h"
+#include "core/records/DMagicSpecialAbility.h"
+#include "core/records/DOffenseGroup.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DWeaponInfo.h"
+#include "core/rules/DHandBook.h"
+#include "core/rules/DHandBookHelpers.h"
 
 #include <algorithm>
 #include <cmath>

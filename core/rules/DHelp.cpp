@@ -1,10 +1,10 @@
-#include "rules/DHelp.h"
+#include "core/rules/DHelp.h"
 
-#include "database/DDatabase.h"
-#include "records/DItem.h"
-#include "records/DItemInfo.h"
-#include "records/DPotionInfo.h"
-#include "records/Feat.h"
+#include "core/database/DDatabase.h"
+#include "core/records/DItem.h"
+#include "core/records/DItemInfo.h"
+#include "core/records/DPotionInfo.h"
+#include "core/records/Feat.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "FCString.h"
-#include "records/DRulesTypes.h"
+#include "core/core_export.h"
+#include "System/FCString.h"
+#include "core/records/DRulesTypes.h"
 
 #include <QUuid>
 
@@ -9,7 +10,7 @@ class DItem;
 
 // Topic numbers of the game mode's help file for what a page shows, and items' help texts.
 // A negative topic opens nothing. Static only.
-class DHelp
+class VALTOR_CORE_EXPORT DHelp
 {
 public:
     DHelp() = delete;

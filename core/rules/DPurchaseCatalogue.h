@@ -1,8 +1,9 @@
 #pragma once
 
-#include "records/DCurrency.h"
-#include "records/DRulesTypes.h"
-#include "records/DWeaponInfo.h"
+#include "core/core_export.h"
+#include "core/records/DCurrency.h"
+#include "core/records/DRulesTypes.h"
+#include "core/records/DWeaponInfo.h"
 
 #include <QSet>
 #include <QString>
@@ -21,7 +22,7 @@ enum DMagicType : int;
 
 // What a character can buy, at what price for a size, masterwork and the wearer's build, and
 // buying and selling against his purse. A monster trades for free and keeps coins as items.
-class DPurchaseCatalogue
+class VALTOR_CORE_EXPORT DPurchaseCatalogue
 {
 public:
     // Flag of an offer and of the item bought as masterwork.

@@ -1,10 +1,10 @@
 // Writes the bundled race documents: make-races <races.json> <folder>.
 // Each race of the description becomes <folder>/<file>.rac through the race model's own writer.
-#include "FCObject.h"
-#include "character/DChosenLanguage.h"
-#include "character/DChosenSpeed.h"
-#include "character/DChosenSkill.h"
-#include "character/DRace.h"
+#include "System/FCObject.h"
+#include "core/character/DChosenLanguage.h"
+#include "core/character/DChosenSpeed.h"
+#include "core/character/DChosenSkill.h"
+#include "core/character/DRace.h"
 
 #include <QDir>
 #include <QFile>

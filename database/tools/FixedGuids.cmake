@@ -49,9 +49,11 @@ function(valtor_fixed_guids csv header output)
   endforeach()
 
   # The header's declarations: extern const QUuid kName; or extern const QUuid kName[N];
-  file(STRINGS ${header} declarations REGEX "^extern const QUuid ")
+  file(STRINGS ${header} declarations REGEX "^extern ([A-Z_]+_EXPORT )?const QUuid ")
   set(declared)
   foreach(line IN LISTS declarations)
+    # The library's export mark, if any, says nothing of the constant.
+    string(REGEX REPLACE "^extern [A-Z_]+_EXPORT " "extern " line "${line}")
     if(NOT line MATCHES "^extern const QUuid (k[A-Za-z0-9_]+)(\\[([0-9]+)\\])?;")
       message(FATAL_ERROR "${header}: cannot read the declaration ${line}")
     endif()
@@ -72,7 +74,7 @@ function(valtor_fixed_guids csv header output)
   endforeach()
 
   set(text "// Written by the build from database/tools/fixed_guids.csv; edit the table, not this file.\n")
-  string(APPEND text "#include \"records/DRulesGuids.h\"\n\nnamespace {\n")
+  string(APPEND text "#include \"core/records/DRulesGuids.h\"\n\nnamespace {\n")
   string(APPEND text "QUuid G(const char* text) { return QUuid::fromString(QLatin1StringView(text)); }\n")
   string(APPEND text "} // namespace\n")
   foreach(name IN LISTS constants)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "character/CharAnimalFrameBase.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharAnimalFrameBase.h"
 
 #include <QElapsedTimer>
 #include <QUuid>
@@ -12,7 +13,7 @@ class DMonsterFileObject;
 // The Companions page: familiars, mounts and companions of the character, picked among the
 // monster documents that may be that kind of animal. Which monsters may be any kind is kept in
 // the rules database's companion cache, rebuilt from the monster documents when it is empty.
-class CharAnimalFrame : public CharAnimalFrameBase
+class VALTOR_EDITOR_EXPORT CharAnimalFrame : public CharAnimalFrameBase
 {
     Q_OBJECT
 

@@ -1,4 +1,4 @@
-#include "character/CharAnimalFrameBase.h"
+#include "editor/character/CharAnimalFrameBase.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "character/CharFrame.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharFrame.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -13,7 +14,7 @@ class QTreeWidgetItem;
 
 // The form of the Companions page: the kind of animal, the monsters that may be one, the
 // character's animals and the selected animal's name.
-class CharAnimalFrameBase : public CharFrame
+class VALTOR_EDITOR_EXPORT CharAnimalFrameBase : public CharFrame
 {
     Q_OBJECT
 

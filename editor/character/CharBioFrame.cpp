@@ -1,13 +1,13 @@
-#include "character/CharBioFrame.h"
+#include "editor/character/CharBioFrame.h"
 
-#include "UIListItems.h"
-#include "character/CharPages.h"
-#include "character/DCharacter.h"
-#include "character/DDieData.h"
-#include "character/DRace.h"
-#include "common/Util.h"
-#include "rules/DHandBook.h"
-#include "rules/DHelp.h"
+#include "System/UIListItems.h"
+#include "editor/character/CharPages.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DDieData.h"
+#include "core/character/DRace.h"
+#include "editor/common/Util.h"
+#include "core/rules/DHandBook.h"
+#include "core/rules/DHelp.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "character/CharBioFrameBase.h"
-#include "character/PortraitFrame.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharBioFrameBase.h"
+#include "editor/character/PortraitFrame.h"
 
 class QListWidgetItem;
 
 // The Bio page: names, hair and eyes, age, height and weight with random rolls, the portrait,
 // and for monsters alignment and gender.
-class CharBioFrame : public CharBioFrameBase, public PortraitFrame
+class VALTOR_EDITOR_EXPORT CharBioFrame : public CharBioFrameBase, public PortraitFrame
 {
     Q_OBJECT
 

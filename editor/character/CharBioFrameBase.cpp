@@ -1,4 +1,4 @@
-#include "character/CharBioFrameBase.h"
+#include "editor/character/CharBioFrameBase.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

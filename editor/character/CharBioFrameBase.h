@@ -1,6 +1,7 @@
 #pragma once
 
-#include "character/CharFrame.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharFrame.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -14,7 +15,7 @@ class QSpinBox;
 
 // The form of the Bio page: names, hair and eyes, age, height and weight with their random
 // rolls, alignment and gender (monsters only), and the portrait chooser.
-class CharBioFrameBase : public CharFrame
+class VALTOR_EDITOR_EXPORT CharBioFrameBase : public CharFrame
 {
     Q_OBJECT
 

@@ -1,9 +1,9 @@
-#include "character/CharBlockFrame.h"
+#include "editor/character/CharBlockFrame.h"
 
-#include "character/CharPages.h"
-#include "character/DCharacter.h"
-#include "documents/DOutput.h"
-#include "rules/DHelp.h"
+#include "editor/character/CharPages.h"
+#include "core/character/DCharacter.h"
+#include "core/documents/DOutput.h"
+#include "core/rules/DHelp.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "character/CharFrame.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharFrame.h"
 
 class QTextBrowser;
 
 // The form of the Stat Block page: one read-only rich-text pane.
-class CharBlockFrameBase : public CharFrame
+class VALTOR_EDITOR_EXPORT CharBlockFrameBase : public CharFrame
 {
     Q_OBJECT
 
@@ -17,7 +18,7 @@ public:
 
 // The Stat Block page: the character's stat block as the output service makes it through the
 // kind's "Stat Block.xsl", made anew every time the page is shown.
-class CharBlockFrame : public CharBlockFrameBase
+class VALTOR_EDITOR_EXPORT CharBlockFrame : public CharBlockFrameBase
 {
     Q_OBJECT
 

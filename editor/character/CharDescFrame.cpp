@@ -1,10 +1,10 @@
-#include "character/CharDescFrame.h"
+#include "editor/character/CharDescFrame.h"
 
-#include "character/CharPages.h"
-#include "character/DCharacter.h"
-#include "character/DRace.h"
-#include "common/Util.h"
-#include "rules/DHelp.h"
+#include "editor/character/CharPages.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DRace.h"
+#include "editor/common/Util.h"
+#include "core/rules/DHelp.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

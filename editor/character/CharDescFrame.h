@@ -1,12 +1,13 @@
 #pragma once
 
-#include "character/CharFrame.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharFrame.h"
 
 class QComboBox;
 class QTextEdit;
 
 // The form of the Notes page: the description type and its text.
-class CharDescFrameBase : public CharFrame
+class VALTOR_EDITOR_EXPORT CharDescFrameBase : public CharFrame
 {
     Q_OBJECT
 
@@ -19,7 +20,7 @@ public:
 
 // The Notes page: one free text per description type; a monster shows its race's texts,
 // read-only.
-class CharDescFrame : public CharDescFrameBase
+class VALTOR_EDITOR_EXPORT CharDescFrame : public CharDescFrameBase
 {
     Q_OBJECT
 

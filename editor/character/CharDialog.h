@@ -1,7 +1,8 @@
 #pragma once
 
-#include "FCObject.h"
-#include "character/CharDialogBase.h"
+#include "editor/editor_export.h"
+#include "System/FCObject.h"
+#include "editor/character/CharDialogBase.h"
 
 #include <QUuid>
 
@@ -17,7 +18,7 @@ enum DCreatureClassType : int;
 // File > New Character) or one more level of the character being edited (mode 1, the
 // experience page's Level Up). Applies the multi-classing rules, the class caps, the maximum
 // character level and the class prerequisites to what it offers.
-class CharDialog : public CharDialogBase
+class VALTOR_EDITOR_EXPORT CharDialog : public CharDialogBase
 {
     Q_OBJECT
 

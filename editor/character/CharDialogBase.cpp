@@ -1,7 +1,7 @@
-#include "character/CharDialogBase.h"
+#include "editor/character/CharDialogBase.h"
 
-#include "common/DialogFlags.h"
-#include "database/DDatabase.h"
+#include "editor/common/DialogFlags.h"
+#include "core/database/DDatabase.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_export.h"
 #include <QDialog>
 
 class QButtonGroup;
@@ -14,7 +15,7 @@ class QTreeWidgetItem;
 
 // The form of the New Character / level-up dialog: race category, race, alignment, the
 // classes that can be taken and the level history.
-class CharDialogBase : public QDialog
+class VALTOR_EDITOR_EXPORT CharDialogBase : public QDialog
 {
     Q_OBJECT
 

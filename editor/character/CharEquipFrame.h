@@ -1,7 +1,8 @@
 #pragma once
 
-#include "character/CharEquipFrameBase.h"
-#include "records/DRulesTypes.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharEquipFrameBase.h"
+#include "core/records/DRulesTypes.h"
 
 #include <QUuid>
 
@@ -12,7 +13,7 @@ class OffenseItem;
 // with their attack and damage texts, armour and shields into their slots, and magic items
 // worn; entries ordered within a group, a monk's unarmed strike used with Flurry of Blows,
 // and the breakdown of an attack bonus.
-class CharEquipFrame : public CharEquipFrameBase
+class VALTOR_EDITOR_EXPORT CharEquipFrame : public CharEquipFrameBase
 {
     Q_OBJECT
 

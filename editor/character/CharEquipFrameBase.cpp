@@ -1,4 +1,4 @@
-#include "character/CharEquipFrameBase.h"
+#include "editor/character/CharEquipFrameBase.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "character/CharFrame.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharFrame.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -14,7 +15,7 @@ class QTreeWidgetItem;
 
 // The form of the equipment page: what the character owns, filtered by kind, and what it
 // has equipped, with the attack groups' controls between them.
-class CharEquipFrameBase : public CharFrame
+class VALTOR_EDITOR_EXPORT CharEquipFrameBase : public CharFrame
 {
     Q_OBJECT
 

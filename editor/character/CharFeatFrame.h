@@ -1,13 +1,14 @@
 #pragma once
 
-#include "character/CharFeatFrameBase.h"
-#include "common/FeatFrame.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharFeatFrameBase.h"
+#include "editor/common/FeatFrame.h"
 
 class QTreeWidgetItem;
 
 // The "Feats" page: the character's feats chosen from every feat of the rules, as normal,
 // class-bonus, epic or epic-bonus feats within their points, with each feat's requirements.
-class CharFeatFrame : public CharFeatFrameBase, public FeatFrame
+class VALTOR_EDITOR_EXPORT CharFeatFrame : public CharFeatFrameBase, public FeatFrame
 {
     Q_OBJECT
 

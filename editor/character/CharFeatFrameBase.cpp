@@ -1,4 +1,4 @@
-#include "character/CharFeatFrameBase.h"
+#include "editor/character/CharFeatFrameBase.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

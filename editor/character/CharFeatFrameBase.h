@@ -1,6 +1,7 @@
 #pragma once
 
-#include "character/CharFrame.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharFrame.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -11,7 +12,7 @@ class QTreeWidget;
 
 // The form of the Feats page: every feat at the left, the chosen feats at the right, the
 // points and action buttons between them.
-class CharFeatFrameBase : public CharFrame
+class VALTOR_EDITOR_EXPORT CharFeatFrameBase : public CharFrame
 {
     Q_OBJECT
 

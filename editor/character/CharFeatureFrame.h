@@ -1,7 +1,8 @@
 #pragma once
 
-#include "FCObject.h"
-#include "character/CharFeatureFrameBase.h"
+#include "editor/editor_export.h"
+#include "System/FCObject.h"
+#include "editor/character/CharFeatureFrameBase.h"
 
 #include <QPixmap>
 #include <QUuid>
@@ -15,7 +16,7 @@ class QTreeWidgetItem;
 // The Features page: one kind of list at a time (class features by class, special attacks,
 // special qualities, racial features, template effects, the companion's features), with the
 // pickers of the features that ask the player to choose.
-class CharFeatureFrame : public CharFeatureFrameBase
+class VALTOR_EDITOR_EXPORT CharFeatureFrame : public CharFeatureFrameBase
 {
     Q_OBJECT
 

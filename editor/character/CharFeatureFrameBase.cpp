@@ -1,4 +1,4 @@
-#include "character/CharFeatureFrameBase.h"
+#include "editor/character/CharFeatureFrameBase.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "character/CharFrame.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharFrame.h"
 
 class QComboBox;
 class QFrame;
@@ -11,7 +12,7 @@ class QTreeWidgetItem;
 
 // The form of the Features page: the kind of list, the list, and the pickers of the class
 // features and of the race that ask the player to choose.
-class CharFeatureFrameBase : public CharFrame
+class VALTOR_EDITOR_EXPORT CharFeatureFrameBase : public CharFrame
 {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
-#include "character/CharFrame.h"
+#include "editor/character/CharFrame.h"
 
-#include "Style.h"
+#include "System/Style.h"
 
 #include <QTextBrowser>
 

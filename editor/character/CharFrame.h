@@ -1,7 +1,8 @@
 #pragma once
 
-#include "character/DCharacter.h"
-#include "FCString.h"
+#include "editor/editor_export.h"
+#include "core/character/DCharacter.h"
+#include "System/FCString.h"
 
 #include <QFrame>
 
@@ -9,7 +10,7 @@ class QTextBrowser;
 
 // Base of every page of the character window. The window frame drives a page through
 // these operations; a page reports its own edits through dataChanged.
-class CharFrame : public QFrame
+class VALTOR_EDITOR_EXPORT CharFrame : public QFrame
 {
     Q_OBJECT
 

@@ -1,13 +1,13 @@
-#include "character/CharFundsFrame.h"
+#include "editor/character/CharFundsFrame.h"
 
-#include "FCReport.h"
-#include "UIListItems.h"
-#include "character/CharPages.h"
-#include "character/DCharacter.h"
-#include "common/Util.h"
-#include "database/DDatabase.h"
-#include "records/DCoinInfo.h"
-#include "rules/DHelp.h"
+#include "System/FCReport.h"
+#include "System/UIListItems.h"
+#include "editor/character/CharPages.h"
+#include "core/character/DCharacter.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
+#include "core/records/DCoinInfo.h"
+#include "core/rules/DHelp.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "character/CharFundsFrameBase.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharFundsFrameBase.h"
 
 // The character's "Funds" page: the purse's four coin counts, coins added or taken, and an
 // exchange of coins into another coin at the rules database's rates.
-class CharFundsFrame : public CharFundsFrameBase
+class VALTOR_EDITOR_EXPORT CharFundsFrame : public CharFundsFrameBase
 {
     Q_OBJECT
 

@@ -1,4 +1,4 @@
-#include "character/CharFundsFrameBase.h"
+#include "editor/character/CharFundsFrameBase.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

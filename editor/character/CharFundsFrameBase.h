@@ -1,6 +1,7 @@
 #pragma once
 
-#include "character/CharFrame.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharFrame.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -11,7 +12,7 @@ class QSpinBox;
 
 // The form of the funds page: the four coin counts, coins added or taken, and an exchange
 // of one coin into another.
-class CharFundsFrameBase : public CharFrame
+class VALTOR_EDITOR_EXPORT CharFundsFrameBase : public CharFrame
 {
     Q_OBJECT
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "character/CharGodDomainFrameBase.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharGodDomainFrameBase.h"
 
 #include <QUuid>
 
 // The God and Domains page: the character's deity, and the domains its classes grant with
 // their granted powers; taking the War domain asks for the deity's weapon.
-class CharGodDomainFrame : public CharGodDomainFrameBase
+class VALTOR_EDITOR_EXPORT CharGodDomainFrame : public CharGodDomainFrameBase
 {
     Q_OBJECT
 

@@ -1,4 +1,4 @@
-#include "character/CharGodDomainFrameBase.h"
+#include "editor/character/CharGodDomainFrameBase.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

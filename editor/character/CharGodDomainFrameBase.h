@@ -1,6 +1,7 @@
 #pragma once
 
-#include "character/CharFrame.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharFrame.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -12,7 +13,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 // The form of the God and Domains page: the deity on the left, the domains on the right.
-class CharGodDomainFrameBase : public CharFrame
+class VALTOR_EDITOR_EXPORT CharGodDomainFrameBase : public CharFrame
 {
     Q_OBJECT
 

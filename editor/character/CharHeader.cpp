@@ -1,4 +1,4 @@
-#include "character/CharHeader.h"
+#include "editor/character/CharHeader.h"
 
 #include <QComboBox>
 #include <QGridLayout>

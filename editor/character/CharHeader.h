@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_export.h"
 #include <QFrame>
 
 class QComboBox;
@@ -8,7 +9,7 @@ class QPushButton;
 
 // The character window's header: class, level, race, size, alignment and gender. The window
 // frame wires and fills it.
-class CharHeader : public QFrame
+class VALTOR_EDITOR_EXPORT CharHeader : public QFrame
 {
     Q_OBJECT
 
@@ -30,7 +31,7 @@ public:
 };
 
 // The monster window's header: race, type, size and hit dice with the Advance button.
-class CharMonsterHeader : public QFrame
+class VALTOR_EDITOR_EXPORT CharMonsterHeader : public QFrame
 {
     Q_OBJECT
 

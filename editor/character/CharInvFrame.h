@@ -1,8 +1,9 @@
 #pragma once
 
-#include "character/CharInvFrameBase.h"
-#include "records/DRulesTypes.h"
-#include "rules/DPurchaseCatalogue.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharInvFrameBase.h"
+#include "core/records/DRulesTypes.h"
+#include "core/rules/DPurchaseCatalogue.h"
 
 #include <QList>
 #include <QUuid>
@@ -20,7 +21,7 @@ class UIListViewItem;
 // character, and the inventory by group with the carried items checked. Buying pays the
 // price, selling refunds the market cost; a monster trades for free, keeps its coins as
 // inventory rows and rolls its race's treasure.
-class CharInvFrame : public CharInvFrameBase
+class VALTOR_EDITOR_EXPORT CharInvFrame : public CharInvFrameBase
 {
     Q_OBJECT
 

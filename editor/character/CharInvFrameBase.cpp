@@ -1,4 +1,4 @@
-#include "character/CharInvFrameBase.h"
+#include "editor/character/CharInvFrameBase.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

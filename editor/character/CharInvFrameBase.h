@@ -1,6 +1,7 @@
 #pragma once
 
-#include "character/CharFrame.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharFrame.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -12,7 +13,7 @@ class QTreeWidgetItem;
 
 // The form of the purchase page: what can be bought with its filters, the inventory, the
 // purse and the carried weight.
-class CharInvFrameBase : public CharFrame
+class VALTOR_EDITOR_EXPORT CharInvFrameBase : public CharFrame
 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "character/CharLangFrameBase.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharLangFrameBase.h"
 
 #include <QUuid>
 
@@ -9,7 +10,7 @@ class QTreeWidgetItem;
 
 // The "Languages" page: languages learned with bonus language points or Speak Language
 // points, forgotten one by one or all at once; languages known from before stay.
-class CharLangFrame : public CharLangFrameBase
+class VALTOR_EDITOR_EXPORT CharLangFrame : public CharLangFrameBase
 {
     Q_OBJECT
 

@@ -1,4 +1,4 @@
-#include "character/CharLangFrameBase.h"
+#include "editor/character/CharLangFrameBase.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "character/CharFrame.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharFrame.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -11,7 +12,7 @@ class QTreeWidget;
 
 // The form of the Languages page: languages to learn at the left, known ones at the right,
 // points and actions between them.
-class CharLangFrameBase : public CharFrame
+class VALTOR_EDITOR_EXPORT CharLangFrameBase : public CharFrame
 {
     Q_OBJECT
 

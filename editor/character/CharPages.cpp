@@ -1,11 +1,11 @@
-#include "character/CharPages.h"
+#include "editor/character/CharPages.h"
 
-#include "character/DCharacter.h"
-#include "character/DCharacterClass.h"
-#include "records/Class.h"
-#include "records/DClassInfo.h"
-#include "records/DRulesGuids.h"
-#include "rules/DHandBook.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DCharacterClass.h"
+#include "core/records/Class.h"
+#include "core/records/DClassInfo.h"
+#include "core/records/DRulesGuids.h"
+#include "core/rules/DHandBook.h"
 
 #include <QCoreApplication>
 #include <array>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_export.h"
 #include <QString>
 
 class CharFrame;
@@ -38,17 +39,17 @@ enum : int {
 using Factory = CharFrame* (*)(QWidget* parent);
 
 // A page class announces itself once, at library load; false for a number out of range.
-bool Register(int page, Factory factory);
-Factory GetFactory(int page);
-bool IsRegistered(int page);
+VALTOR_EDITOR_EXPORT bool Register(int page, Factory factory);
+VALTOR_EDITOR_EXPORT Factory GetFactory(int page);
+VALTOR_EDITOR_EXPORT bool IsRegistered(int page);
 
 // What the rules say, whether or not the page class is there.
-bool IsListedByRules(DCharacter* character, int page);
-QString Label(DCharacter* character, int page);
+VALTOR_EDITOR_EXPORT bool IsListedByRules(DCharacter* character, int page);
+VALTOR_EDITOR_EXPORT QString Label(DCharacter* character, int page);
 // Listed by the rules and registered.
-bool IsListed(DCharacter* character, int page);
+VALTOR_EDITOR_EXPORT bool IsListed(DCharacter* character, int page);
 
 // A class of the character brings an animal at its level.
-bool CanCharacterHaveAnimal(DCharacter* character);
+VALTOR_EDITOR_EXPORT bool CanCharacterHaveAnimal(DCharacter* character);
 
 } // namespace CharPages

@@ -1,16 +1,16 @@
-#include "character/CharRKFrame.h"
+#include "editor/character/CharRKFrame.h"
 
-#include "character/CharPages.h"
-#include "character/DCharacter.h"
-#include "character/DCharacterClass.h"
-#include "character/DChosenSpell.h"
-#include "common/Util.h"
-#include "records/Class.h"
-#include "records/DClassInfo.h"
-#include "records/DCurrency.h"
-#include "records/DRulesGuids.h"
-#include "rules/DHandBook.h"
-#include "rules/DHelp.h"
+#include "editor/character/CharPages.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DChosenSpell.h"
+#include "editor/common/Util.h"
+#include "core/records/Class.h"
+#include "core/records/DClassInfo.h"
+#include "core/records/DCurrency.h"
+#include "core/records/DRulesGuids.h"
+#include "core/rules/DHandBook.h"
+#include "core/rules/DHelp.h"
 
 #include <QLabel>
 #include <QSignalBlocker>

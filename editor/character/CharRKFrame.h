@@ -1,11 +1,12 @@
 #pragma once
 
-#include "character/CharRKFrameBase.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharRKFrameBase.h"
 
 // The game master's page (characters only): temporary ability adjustments, the other user
 // adjustments, the sum of the abilities, the inventory's worth, remaining points, roll
 // counters, spells gained outside advancement and spell levels over their limits.
-class CharRKFrame : public CharRKFrameBase
+class VALTOR_EDITOR_EXPORT CharRKFrame : public CharRKFrameBase
 {
     Q_OBJECT
 

@@ -1,4 +1,4 @@
-#include "character/CharRKFrameBase.h"
+#include "editor/character/CharRKFrameBase.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "character/CharFrame.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharFrame.h"
 
 class QGroupBox;
 class QLabel;
@@ -8,7 +9,7 @@ class QSpinBox;
 class QTreeWidget;
 
 // The form of the RK page: the game master's overview of a character.
-class CharRKFrameBase : public CharFrame
+class VALTOR_EDITOR_EXPORT CharRKFrameBase : public CharFrame
 {
     Q_OBJECT
 

@@ -1,8 +1,8 @@
-#include "character/CharRequirementsBox.h"
+#include "editor/character/CharRequirementsBox.h"
 
-#include "FCReportStyled.h"
-#include "FCString.h"
-#include "Style.h"
+#include "System/FCReportStyled.h"
+#include "System/FCString.h"
+#include "System/Style.h"
 
 #include <QMessageBox>
 #include <QWidget>

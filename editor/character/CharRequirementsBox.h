@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_export.h"
 #include <QString>
 #include <QStringList>
 
@@ -11,9 +12,9 @@ namespace CharRequirementsBox {
 
 // The lines joined with "; ", "None" when there are none, the placeholders replaced by the
 // page's colours.
-QString Text(QWidget* page, const QStringList& lines);
+VALTOR_EDITOR_EXPORT QString Text(QWidget* page, const QStringList& lines);
 
 // Modal on the page, as wide as the page at least, in a skin of its own that goes with it.
-void Show(QWidget* page, const QString& caption, const QString& text);
+VALTOR_EDITOR_EXPORT void Show(QWidget* page, const QString& caption, const QString& text);
 
 } // namespace CharRequirementsBox

@@ -1,13 +1,13 @@
-#include "character/CharRollDialog.h"
+#include "editor/character/CharRollDialog.h"
 
-#include "FCReport.h"
-#include "Style.h"
-#include "character/DCharHistory.h"
-#include "character/DCharacter.h"
-#include "character/DDieRoller.h"
-#include "common/DialogFlags.h"
-#include "common/Util.h"
-#include "rules/DHandBook.h"
+#include "System/FCReport.h"
+#include "System/Style.h"
+#include "core/character/DCharHistory.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DDieRoller.h"
+#include "editor/common/DialogFlags.h"
+#include "editor/common/Util.h"
+#include "core/rules/DHandBook.h"
 
 #include <QApplication>
 #include <QCheckBox>

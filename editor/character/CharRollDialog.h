@@ -1,7 +1,8 @@
 #pragma once
 
-#include "FCContainers.h"
-#include "character/CharRollDialogBase.h"
+#include "editor/editor_export.h"
+#include "System/FCContainers.h"
+#include "editor/character/CharRollDialogBase.h"
 
 #include <array>
 #include <vector>
@@ -12,7 +13,7 @@ class DCharacter;
 // entry, rolls its hit points and records earned increases and inherent bonuses. New scores
 // and hit points are written through the rules engine on OK; Cancel puts back what the
 // dialog wrote on the way.
-class CharRollDialog : public CharRollDialogBase
+class VALTOR_EDITOR_EXPORT CharRollDialog : public CharRollDialogBase
 {
     Q_OBJECT
 

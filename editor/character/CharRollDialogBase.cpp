@@ -1,4 +1,4 @@
-#include "character/CharRollDialogBase.h"
+#include "editor/character/CharRollDialogBase.h"
 
 #include <QCheckBox>
 #include <QComboBox>

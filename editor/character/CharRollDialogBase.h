@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_export.h"
 #include <QDialog>
 
 class QCheckBox;
@@ -14,7 +15,7 @@ class QTreeWidget;
 // The form of the Roll dialog: the method, the six abilities as sums of their parts, the
 // frames of rolling, assigning, rerolling, switching and point buying, the hit points, and
 // the earned increases and inherent bonuses.
-class CharRollDialogBase : public QDialog
+class VALTOR_EDITOR_EXPORT CharRollDialogBase : public QDialog
 {
     Q_OBJECT
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "character/CharSchoolFrameBase.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharSchoolFrameBase.h"
 
 #include <QUuid>
 
 // The Schools and Disciplines page: a wizard's specialist school, the number of schools given
 // up and the prohibited schools; a psion's discipline. Disabled for any other active class.
-class CharSchoolFrame : public CharSchoolFrameBase
+class VALTOR_EDITOR_EXPORT CharSchoolFrame : public CharSchoolFrameBase
 {
     Q_OBJECT
 

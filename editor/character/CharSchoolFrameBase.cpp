@@ -1,4 +1,4 @@
-#include "character/CharSchoolFrameBase.h"
+#include "editor/character/CharSchoolFrameBase.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

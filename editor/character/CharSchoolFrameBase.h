@@ -1,6 +1,7 @@
 #pragma once
 
-#include "character/CharFrame.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharFrame.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -12,7 +13,7 @@ class QTreeWidgetItem;
 
 // The form of the Schools and Disciplines page: the specialist school or discipline on the
 // left, the prohibited schools on the right.
-class CharSchoolFrameBase : public CharFrame
+class VALTOR_EDITOR_EXPORT CharSchoolFrameBase : public CharFrame
 {
     Q_OBJECT
 

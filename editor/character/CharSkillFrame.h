@@ -1,6 +1,7 @@
 #pragma once
 
-#include "character/CharSkillFrameBase.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharSkillFrameBase.h"
 
 #include <QUuid>
 
@@ -11,7 +12,7 @@ class QTreeWidgetItem;
 // The "Skills" page: every skill with the character's values, ranks bought and sold in the
 // active class one step or up to the maximum at a time, and the class skills the active
 // class lets the character pick.
-class CharSkillFrame : public CharSkillFrameBase
+class VALTOR_EDITOR_EXPORT CharSkillFrame : public CharSkillFrameBase
 {
     Q_OBJECT
 

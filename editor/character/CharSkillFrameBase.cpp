@@ -1,4 +1,4 @@
-#include "character/CharSkillFrameBase.h"
+#include "editor/character/CharSkillFrameBase.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

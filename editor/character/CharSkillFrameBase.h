@@ -1,6 +1,7 @@
 #pragma once
 
-#include "character/CharFrame.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharFrame.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -11,7 +12,7 @@ class QTreeWidget;
 
 // The form of the Skills page: every skill with the character's values in one list, the
 // points and actions in a panel beside it.
-class CharSkillFrameBase : public CharFrame
+class VALTOR_EDITOR_EXPORT CharSkillFrameBase : public CharFrame
 {
     Q_OBJECT
 

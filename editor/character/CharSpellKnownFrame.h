@@ -1,6 +1,7 @@
 #pragma once
 
-#include "character/CharSpellKnownFrameBase.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharSpellKnownFrameBase.h"
 
 #include <QUuid>
 
@@ -11,7 +12,7 @@ class SpellItem;
 // The page of spells known (powers discovered for psionic classes) of one caster: the active
 // class or a racial caster. Spells are learned and forgotten through the rules engine; casters
 // that buy their spells say how each is paid for.
-class CharSpellKnownFrame : public CharSpellKnownFrameBase
+class VALTOR_EDITOR_EXPORT CharSpellKnownFrame : public CharSpellKnownFrameBase
 {
     Q_OBJECT
 

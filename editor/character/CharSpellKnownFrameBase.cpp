@@ -1,4 +1,4 @@
-#include "character/CharSpellKnownFrameBase.h"
+#include "editor/character/CharSpellKnownFrameBase.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

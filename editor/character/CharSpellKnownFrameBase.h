@@ -1,6 +1,7 @@
 #pragma once
 
-#include "character/CharFrame.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharFrame.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -14,7 +15,7 @@ class QWidget;
 
 // The form of the spells known page: the caster and filter boxes with the per-day list, the
 // spells to learn beside the spells known, and the known counts with how a spell is paid for.
-class CharSpellKnownFrameBase : public CharFrame
+class VALTOR_EDITOR_EXPORT CharSpellKnownFrameBase : public CharFrame
 {
     Q_OBJECT
 

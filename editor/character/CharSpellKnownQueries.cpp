@@ -1,16 +1,16 @@
 // The spells known page's own queries: the spells, domain spells, combat modes and powers its
 // filters select, and a wizard's cantrips.
 
-#include "character/CharSpellKnownFrame.h"
+#include "editor/character/CharSpellKnownFrame.h"
 
-#include "FCGuid.h"
-#include "common/EditorListItems.h"
-#include "database/DDatabase.h"
-#include "database/DDatabaseTables.h"
-#include "odbc/Odbc.h"
-#include "records/DRecordRow.h"
-#include "records/DRulesGuids.h"
-#include "records/DSchoolInfo.h"
+#include "System/FCGuid.h"
+#include "editor/common/EditorListItems.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DDatabaseTables.h"
+#include "core/odbc/Odbc.h"
+#include "core/records/DRecordRow.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DSchoolInfo.h"
 
 #include <QTreeWidget>
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "character/CharSpellPreparedFrameBase.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharSpellPreparedFrameBase.h"
 
 #include <QUuid>
 
@@ -11,7 +12,7 @@ class SpellItem;
 // The page of spells prepared of one caster (the active class or a racial caster): spells are
 // prepared in normal, domain or specialist-school slots, raised by metamagic feats, and
 // removed one preparation at a time, all through the rules engine.
-class CharSpellPreparedFrame : public CharSpellPreparedFrameBase
+class VALTOR_EDITOR_EXPORT CharSpellPreparedFrame : public CharSpellPreparedFrameBase
 {
     Q_OBJECT
 

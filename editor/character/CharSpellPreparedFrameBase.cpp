@@ -1,4 +1,4 @@
-#include "character/CharSpellPreparedFrameBase.h"
+#include "editor/character/CharSpellPreparedFrameBase.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

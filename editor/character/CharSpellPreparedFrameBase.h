@@ -1,6 +1,7 @@
 #pragma once
 
-#include "character/CharFrame.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharFrame.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -14,7 +15,7 @@ class QWidget;
 
 // The form of the spells prepared page: filters, caster and spells per day on the left, the
 // spells that may be prepared beside the prepared spells and the buttons.
-class CharSpellPreparedFrameBase : public CharFrame
+class VALTOR_EDITOR_EXPORT CharSpellPreparedFrameBase : public CharFrame
 {
     Q_OBJECT
 

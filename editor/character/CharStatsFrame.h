@@ -1,12 +1,13 @@
 #pragma once
 
-#include "character/CharStatsFrameBase.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharStatsFrameBase.h"
 
 class QTreeWidgetItem;
 
 // The Stats page: initiative, saves, armour class and attacks with their parts, the user's
 // adjustments, the speeds, and the breakdown of magic bonuses and variables.
-class CharStatsFrame : public CharStatsFrameBase
+class VALTOR_EDITOR_EXPORT CharStatsFrame : public CharStatsFrameBase
 {
     Q_OBJECT
 

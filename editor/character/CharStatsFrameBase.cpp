@@ -1,4 +1,4 @@
-#include "character/CharStatsFrameBase.h"
+#include "editor/character/CharStatsFrameBase.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

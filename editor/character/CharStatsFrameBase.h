@@ -1,6 +1,7 @@
 #pragma once
 
-#include "character/CharFrame.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharFrame.h"
 
 class QCheckBox;
 class QLabel;
@@ -10,7 +11,7 @@ class QSpinBox;
 
 // The form of the Stats page: initiative, saves, armour class and attacks laid out as sums
 // of their parts, with the user adjustments, the speeds and the Details button.
-class CharStatsFrameBase : public CharFrame
+class VALTOR_EDITOR_EXPORT CharStatsFrameBase : public CharFrame
 {
     Q_OBJECT
 

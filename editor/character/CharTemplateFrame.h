@@ -1,6 +1,7 @@
 #pragma once
 
-#include "character/CharTemplateFrameBase.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharTemplateFrameBase.h"
 
 #include <QUuid>
 
@@ -8,7 +9,7 @@ class QTreeWidgetItem;
 
 // The "Templates" page: creature templates applied to the character in order and removed
 // in the reverse order, each within its requirements while they are enforced.
-class CharTemplateFrame : public CharTemplateFrameBase
+class VALTOR_EDITOR_EXPORT CharTemplateFrame : public CharTemplateFrameBase
 {
     Q_OBJECT
 

@@ -1,4 +1,4 @@
-#include "character/CharTemplateFrameBase.h"
+#include "editor/character/CharTemplateFrameBase.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

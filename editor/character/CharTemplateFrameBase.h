@@ -1,6 +1,7 @@
 #pragma once
 
-#include "character/CharFrame.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharFrame.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -10,7 +11,7 @@ class QTreeWidget;
 
 // The form of the Templates page: every template at the left, the applied ones at the
 // right, the actions between them.
-class CharTemplateFrameBase : public CharFrame
+class VALTOR_EDITOR_EXPORT CharTemplateFrameBase : public CharFrame
 {
     Q_OBJECT
 

@@ -1,11 +1,11 @@
-#include "character/CharTreasureDialog.h"
+#include "editor/character/CharTreasureDialog.h"
 
-#include "Style.h"
-#include "character/DCharacter.h"
-#include "character/DRace.h"
-#include "common/DialogFlags.h"
-#include "documents/DTreasureGenerator.h"
-#include "rules/DHandBook.h"
+#include "System/Style.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DRace.h"
+#include "editor/common/DialogFlags.h"
+#include "core/documents/DTreasureGenerator.h"
+#include "core/rules/DHandBook.h"
 
 #include <QLabel>
 #include <QPushButton>

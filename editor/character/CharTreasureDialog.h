@@ -1,14 +1,15 @@
 #pragma once
 
-#include "character/CharTreasureDialogBase.h"
-#include "treasure/TreasureUtil.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharTreasureDialogBase.h"
+#include "editor/treasure/TreasureUtil.h"
 
 class DCharacter;
 
 // "Monster Treasure": the treasure amounts of a monster's race, a treasure rolled for that
 // race (each roll replaces the last), and items and coins added, edited and removed by hand.
 // The caller reads the treasure after OK and gives it to the monster.
-class CharTreasureDialog : public CharTreasureDialogBase, public TreasureUtil
+class VALTOR_EDITOR_EXPORT CharTreasureDialog : public CharTreasureDialogBase, public TreasureUtil
 {
     Q_OBJECT
 

@@ -1,4 +1,4 @@
-#include "character/CharTreasureDialogBase.h"
+#include "editor/character/CharTreasureDialogBase.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_export.h"
 #include <QDialog>
 
 class QFrame;
@@ -10,7 +11,7 @@ class QTreeWidgetItem;
 
 // The form of "Monster Treasure": the race's treasure amounts, the generated list with its
 // item buttons, the total and OK and Cancel.
-class CharTreasureDialogBase : public QDialog
+class VALTOR_EDITOR_EXPORT CharTreasureDialogBase : public QDialog
 {
     Q_OBJECT
 

@@ -1,9 +1,9 @@
-#include "character/CharWindow.h"
+#include "editor/character/CharWindow.h"
 
-#include "Style.h"
-#include "character/CharWindowFrame.h"
-#include "character/DCharacter.h"
-#include "documents/DObjectManager.h"
+#include "System/Style.h"
+#include "editor/character/CharWindowFrame.h"
+#include "core/character/DCharacter.h"
+#include "core/documents/DObjectManager.h"
 
 #include <QApplication>
 #include <QLayout>

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "UIDocWindow.h"
+#include "editor/editor_export.h"
+#include "System/UIDocWindow.h"
 
 class CharWindowFrame;
 class DCharacter;
 
 // The document window of a character (style 1) or a monster (style 7).
-class CharWindow : public UIDocWindow
+class VALTOR_EDITOR_EXPORT CharWindow : public UIDocWindow
 {
     Q_OBJECT
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "character/CharFrame.h"
-#include "character/CharPages.h"
-#include "character/CharWindowFrameBase.h"
-#include "character/DCharacter.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharFrame.h"
+#include "editor/character/CharPages.h"
+#include "editor/character/CharWindowFrameBase.h"
+#include "core/character/DCharacter.h"
 
 #include <QObject>
 
@@ -14,7 +15,7 @@ class QTimer;
 
 // The character window's content: header, ability scores, hit points, page list and pages,
 // kept in step with the character it holds one reference to and watches.
-class CharWindowFrame : public CharWindowFrameBase, public DCharacterWatcher
+class VALTOR_EDITOR_EXPORT CharWindowFrame : public CharWindowFrameBase, public DCharacterWatcher
 {
     Q_OBJECT
 

@@ -1,4 +1,4 @@
-#include "character/CharWindowFrameBase.h"
+#include "editor/character/CharWindowFrameBase.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "UIDocFrame.h"
+#include "editor/editor_export.h"
+#include "System/UIDocFrame.h"
 
 class QLabel;
 class QListWidget;
@@ -10,7 +11,7 @@ class QTextBrowser;
 
 // The form of the character window: header place, ability scores and hit points, the Roll
 // button, the page list beside the page area, the help pane and the dialog buttons.
-class CharWindowFrameBase : public UIDocFrame
+class VALTOR_EDITOR_EXPORT CharWindowFrameBase : public UIDocFrame
 {
 public:
     CharWindowFrameBase(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});

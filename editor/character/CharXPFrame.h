@@ -1,11 +1,12 @@
 #pragma once
 
-#include "character/CharXPFrameBase.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharXPFrameBase.h"
 
 // The character's "XP & Level Up" page: experience with the multiclass penalty, the level-up
 // dialog once the next level is reached, and the level history with the hit points of each
 // level, a die roll entered for one level, all dice rerolled, or the user's adjustment.
-class CharXPFrame : public CharXPFrameBase
+class VALTOR_EDITOR_EXPORT CharXPFrame : public CharXPFrameBase
 {
     Q_OBJECT
 

@@ -1,4 +1,4 @@
-#include "character/CharXPFrameBase.h"
+#include "editor/character/CharXPFrameBase.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

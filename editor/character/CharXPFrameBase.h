@@ -1,6 +1,7 @@
 #pragma once
 
-#include "character/CharFrame.h"
+#include "editor/editor_export.h"
+#include "editor/character/CharFrame.h"
 
 class QCheckBox;
 class QLabel;
@@ -11,7 +12,7 @@ class QTreeWidgetItem;
 
 // The form of the experience page: experience and the next level, the level history with
 // hit points and skill points, and the hit-point controls.
-class CharXPFrameBase : public CharFrame
+class VALTOR_EDITOR_EXPORT CharXPFrameBase : public CharFrame
 {
     Q_OBJECT
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "FCObject.h"
-#include "character/MonsterDialogBase.h"
+#include "editor/editor_export.h"
+#include "System/FCObject.h"
+#include "editor/character/MonsterDialogBase.h"
 
 class DCharacter;
 class DFileObject;
@@ -11,7 +12,7 @@ class QTreeWidgetItem;
 // New Monster: lists every race document of the loaded source sets, grouped by the
 // comma-separated parts of the names, with the creature type and source set; OK makes a
 // new character of the chosen race.
-class MonsterDialog : public MonsterDialogBase
+class VALTOR_EDITOR_EXPORT MonsterDialog : public MonsterDialogBase
 {
     Q_OBJECT
 
@@ -44,7 +45,7 @@ private:
 // above the monster's level to the race's largest.
 class ContentColumns;
 
-class MonsterAdvanceDialog : public MonsterAdvanceDialogBase
+class VALTOR_EDITOR_EXPORT MonsterAdvanceDialog : public MonsterAdvanceDialogBase
 {
     Q_OBJECT
 

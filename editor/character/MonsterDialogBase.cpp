@@ -1,6 +1,6 @@
-#include "character/MonsterDialogBase.h"
+#include "editor/character/MonsterDialogBase.h"
 
-#include "common/DialogFlags.h"
+#include "editor/common/DialogFlags.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

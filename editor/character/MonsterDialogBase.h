@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_export.h"
 #include <QDialog>
 
 class QLabel;
@@ -8,7 +9,7 @@ class QSpinBox;
 class QTreeWidget;
 
 // The form of the New Monster dialog: every race document, grouped by the parts of its name.
-class MonsterDialogBase : public QDialog
+class VALTOR_EDITOR_EXPORT MonsterDialogBase : public QDialog
 {
     Q_OBJECT
 
@@ -25,7 +26,7 @@ protected:
 };
 
 // The form of the monster advancement dialog: the race's advancement table and the new hit dice.
-class MonsterAdvanceDialogBase : public QDialog
+class VALTOR_EDITOR_EXPORT MonsterAdvanceDialogBase : public QDialog
 {
     Q_OBJECT
 

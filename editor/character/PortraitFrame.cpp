@@ -1,9 +1,9 @@
-#include "character/PortraitFrame.h"
+#include "editor/character/PortraitFrame.h"
 
-#include "FCFileManager.h"
-#include "Style.h"
-#include "UIListItems.h"
-#include "character/DCharRaceBase.h"
+#include "System/FCFileManager.h"
+#include "System/Style.h"
+#include "System/UIListItems.h"
+#include "core/character/DCharRaceBase.h"
 
 #include <QComboBox>
 #include <QDir>

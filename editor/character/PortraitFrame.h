@@ -1,6 +1,7 @@
 #pragma once
 
-#include "FCString.h"
+#include "editor/editor_export.h"
+#include "System/FCString.h"
 
 class DCharRaceBase;
 class QComboBox;
@@ -11,7 +12,7 @@ class QListWidgetItem;
 // Mix-in of the pages that choose a portrait of a character or a race: ".jpg" files in the
 // sub-folders of "Portraits", found through the file layer's search folders (disk or packs).
 // A stored name is "folder/base name"; a bare name is looked up in "PC", "User" and "BST".
-class PortraitFrame
+class VALTOR_EDITOR_EXPORT PortraitFrame
 {
 public:
     PortraitFrame() = default;

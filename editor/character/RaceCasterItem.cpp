@@ -1,11 +1,11 @@
-#include "character/RaceCasterItem.h"
+#include "editor/character/RaceCasterItem.h"
 
-#include "character/DCharacter.h"
-#include "character/DCharacterClass.h"
-#include "common/Util.h"
-#include "records/Class.h"
-#include "records/DClassInfo.h"
-#include "records/DSpellCaster.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DCharacterClass.h"
+#include "editor/common/Util.h"
+#include "core/records/Class.h"
+#include "core/records/DClassInfo.h"
+#include "core/records/DSpellCaster.h"
 
 #include <QCheckBox>
 #include <QComboBox>

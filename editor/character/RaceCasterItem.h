@@ -1,6 +1,7 @@
 #pragma once
 
-#include "UIListItems.h"
+#include "editor/editor_export.h"
+#include "System/UIListItems.h"
 
 #include <QUuid>
 
@@ -11,7 +12,7 @@ class QComboBox;
 
 // An entry of the racial-caster box of the spell pages: the character's racial spell caster
 // it stands for (owned by the character).
-class RaceCasterItem : public UIListBoxItem
+class VALTOR_EDITOR_EXPORT RaceCasterItem : public UIListBoxItem
 {
 public:
     explicit RaceCasterItem(const QString& text, DSpellCaster* caster) : UIListBoxItem(text), mCaster(caster) {}

@@ -1,8 +1,8 @@
-#include "common/ComboRows.h"
+#include "editor/common/ComboRows.h"
 
-#include "common/Util.h"
+#include "editor/common/Util.h"
 
-#include "UIListItems.h"
+#include "System/UIListItems.h"
 
 #include <QComboBox>
 #include <QListWidget>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_export.h"
 #include <QList>
 #include <QPointer>
 #include <QStandardItemModel>
@@ -16,25 +17,25 @@ class QString;
 namespace comborows {
 
 // The combo box's own rows while it has no list box; nullptr once it has one.
-QStandardItemModel* OwnRows(const QComboBox* combo);
+VALTOR_EDITOR_EXPORT QStandardItemModel* OwnRows(const QComboBox* combo);
 
 // Row `row` of own rows read as its list-box row would be (-1 / null GUID where it has none).
-int RowData(const QStandardItemModel* rows, int row);
-QUuid RowGuid(const QStandardItemModel* rows, int row);
-int IndexOfData(const QStandardItemModel* rows, int data);
-int IndexOfGuid(const QStandardItemModel* rows, const QUuid& guid);
+VALTOR_EDITOR_EXPORT int RowData(const QStandardItemModel* rows, int row);
+VALTOR_EDITOR_EXPORT QUuid RowGuid(const QStandardItemModel* rows, int row);
+VALTOR_EDITOR_EXPORT int IndexOfData(const QStandardItemModel* rows, int data);
+VALTOR_EDITOR_EXPORT int IndexOfGuid(const QStandardItemModel* rows, const QUuid& guid);
 
 // Puts a GUID row in at index (kept within the rows).
-void InsertGuid(QStandardItemModel* rows, int index, const QString& text, const QUuid& guid);
+VALTOR_EDITOR_EXPORT void InsertGuid(QStandardItemModel* rows, int index, const QString& text, const QUuid& guid);
 
 // Moves own rows into a new list box: data rows as UIListBoxItem, GUID rows as
 // UIListBoxGuidItem, any other row as a plain row with its user data.
-void MoveInto(const QStandardItemModel* rows, QListWidget* list);
+VALTOR_EDITOR_EXPORT void MoveInto(const QStandardItemModel* rows, QListWidget* list);
 
 // A filler's rows: into the combo box's own rows, put in with one insertion by Finish (or when
 // the filler ends), or into its list box once it has one (also when a slot made the list box
 // while the rows were read).
-class Filler
+class VALTOR_EDITOR_EXPORT Filler
 {
 public:
     explicit Filler(QComboBox* combo);

@@ -1,6 +1,6 @@
-#include "common/ContentColumns.h"
+#include "editor/common/ContentColumns.h"
 
-#include "common/PlainTextRow.h"
+#include "editor/common/PlainTextRow.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_export.h"
 #include <QList>
 #include <QModelIndex>
 #include <QObject>
@@ -15,7 +16,7 @@ class QTreeView;
 
 // Whether a text shows as one line in the font of a list, measured as the delegate lays it out:
 // no line break or other control character, nothing a fallback font might draw.
-bool IsOneLineText(QStringView text);
+VALTOR_EDITOR_EXPORT bool IsOneLineText(QStringView text);
 
 // Columns of a tree view as wide as QHeaderView::ResizeToContents makes them: the widest of
 // the rows laid out (shown, their parents expanded) or the header's own hint, within the
@@ -25,7 +26,7 @@ bool IsOneLineText(QStringView text);
 // be the widest, and asks the delegate only about the widest of them and about
 // cells of another kind (an icon, a check box, a font of their own, more than one line), so the
 // widths are the delegate's. The columns are fixed for the user, as sized-to-contents ones are.
-class ContentColumns : public QObject
+class VALTOR_EDITOR_EXPORT ContentColumns : public QObject
 {
 public:
     explicit ContentColumns(QTreeView* view);

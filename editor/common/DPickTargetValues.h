@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_export.h"
 #include <QList>
 #include <QUuid>
 
@@ -9,7 +10,7 @@ class DMagicSpecialAbility;
 
 // The set-up of a pick-type choice, shared by the single-choice and multi-choice pickers.
 // The opener builds it on its stack and sets only the fields its pick type reads.
-struct DPickTargetValues
+struct VALTOR_EDITOR_EXPORT DPickTargetValues
 {
     int pickType = 0;
     // The custom magic item (single picker 0), the wondrous item (single picker 2, multi 3).

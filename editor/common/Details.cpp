@@ -1,7 +1,7 @@
-#include "common/Details.h"
+#include "editor/common/Details.h"
 
-#include "Style.h"
-#include "UIListItems.h"
+#include "System/Style.h"
+#include "System/UIListItems.h"
 
 #include <QPushButton>
 #include <QTreeWidget>

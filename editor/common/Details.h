@@ -1,12 +1,13 @@
 #pragma once
 
-#include "common/DetailsBase.h"
+#include "editor/editor_export.h"
+#include "editor/common/DetailsBase.h"
 
 // The breakdown behind a figure (statistics modifiers, an item's details), shown as name and
 // value rows that the caller adds to mDetailsList before running the dialog. Rows the owner
 // lets the user remove carry their index among the removable rows as data (0, 1, 2 ...),
 // the others -1; each removal is passed to the owner before the row goes.
-class Details : public DetailsBase
+class VALTOR_EDITOR_EXPORT Details : public DetailsBase
 {
     Q_OBJECT
 

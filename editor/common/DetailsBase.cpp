@@ -1,6 +1,6 @@
-#include "common/DetailsBase.h"
+#include "editor/common/DetailsBase.h"
 
-#include "common/DialogFlags.h"
+#include "editor/common/DialogFlags.h"
 
 #include <QGridLayout>
 #include <QHeaderView>

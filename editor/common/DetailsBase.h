@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_export.h"
 #include <QDialog>
 
 class QGridLayout;
@@ -8,7 +9,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 // The form of the details dialog: a two-column list of names and values with OK and Remove.
-class DetailsBase : public QDialog
+class VALTOR_EDITOR_EXPORT DetailsBase : public QDialog
 {
     Q_OBJECT
 

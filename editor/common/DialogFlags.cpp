@@ -1,4 +1,4 @@
-#include "common/DialogFlags.h"
+#include "editor/common/DialogFlags.h"
 
 #include <QDialog>
 #include <QKeyEvent>

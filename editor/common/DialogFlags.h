@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_export.h"
 #include <Qt>
 
 class QDialog;
@@ -12,10 +13,10 @@ namespace DialogFlags {
 constexpr int kCloseButtonOnly = 432;
 constexpr int kNoButtons = 176;
 
-Qt::WindowFlags WindowFlags(int flags);
+VALTOR_EDITOR_EXPORT Qt::WindowFlags WindowFlags(int flags);
 // True when the flags give the window no close button.
-bool HasNoCloseButton(int flags);
+VALTOR_EDITOR_EXPORT bool HasNoCloseButton(int flags);
 // Sets the dialog's window flags; without a close button Escape is kept from closing it.
-void Apply(QDialog* dialog, int flags);
+VALTOR_EDITOR_EXPORT void Apply(QDialog* dialog, int flags);
 
 } // namespace DialogFlags

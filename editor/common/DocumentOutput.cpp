@@ -1,11 +1,11 @@
-#include "common/DocumentOutput.h"
+#include "editor/common/DocumentOutput.h"
 
-#include "DOptions.h"
-#include "UIDocFrame.h"
-#include "UIDocWindowBase.h"
-#include "UIFileDialog.h"
-#include "common/DialogFlags.h"
-#include "common/PrintStyleDialog.h"
+#include "System/DOptions.h"
+#include "System/UIDocFrame.h"
+#include "System/UIDocWindowBase.h"
+#include "System/UIFileDialog.h"
+#include "editor/common/DialogFlags.h"
+#include "editor/common/PrintStyleDialog.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "FCString.h"
-#include "FCReport.h"
-#include "documents/DOutput.h"
+#include "editor/editor_export.h"
+#include "System/FCString.h"
+#include "System/FCReport.h"
+#include "core/documents/DOutput.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -16,19 +17,19 @@ class QWidget;
 namespace DocumentOutput {
 
 // The style sheet of the kind's folder the user chooses; empty when he cancels.
-QString ChooseStyleSheet(const char* kindFolder);
+VALTOR_EDITOR_EXPORT QString ChooseStyleSheet(const char* kindFolder);
 
 // The name of owner's document: its file's without the extension, or the document's own
 // before it has a file; proposed for exports and printed files.
-QString DocumentName(QWidget* owner);
+VALTOR_EDITOR_EXPORT QString DocumentName(QWidget* owner);
 
 // The export file in the user's folder of the kind, ".html" or ".xml" added when it has no
 // extension before anyone is asked about replacing a file of that name; empty when the user
 // cancels or names the file of owner's own document, which an export never replaces.
-QString AskExportName(QWidget* owner, const QString& kindDirectory, bool html);
+VALTOR_EDITOR_EXPORT QString AskExportName(QWidget* owner, const QString& kindDirectory, bool html);
 
 // "Couldn't export to name", with the reason when there is one.
-void ExportFailed(QWidget* owner, const QString& name, const QString& reason);
+VALTOR_EDITOR_EXPORT void ExportFailed(QWidget* owner, const QString& name, const QString& reason);
 
 // commit: writes the window's pages into the document before it is read (may be empty).
 // documentName: proposed for a printed file.

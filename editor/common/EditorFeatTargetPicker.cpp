@@ -1,8 +1,8 @@
-#include "common/EditorFeatTargetPicker.h"
+#include "editor/common/EditorFeatTargetPicker.h"
 
-#include "common/DialogFlags.h"
-#include "common/EditorListItems.h"
-#include "common/PickerMulti.h"
+#include "editor/common/DialogFlags.h"
+#include "editor/common/EditorListItems.h"
+#include "editor/common/PickerMulti.h"
 
 #include <QTreeWidget>
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "rules/DFeatTargetPicker.h"
+#include "editor/editor_export.h"
+#include "core/rules/DFeatTargetPicker.h"
 
 #include <memory>
 
@@ -9,7 +10,7 @@ class PickerMulti;
 // The rules engine's feat-target choice as the editor answers it: a modal multi-choice
 // picker without parent, set up for the feat's targets. When a run brought back no target,
 // the next run for the same feat shows the same dialog again with its lists as they were.
-class EditorFeatTargetPicker : public DFeatTargetPicker
+class VALTOR_EDITOR_EXPORT EditorFeatTargetPicker : public DFeatTargetPicker
 {
 public:
     EditorFeatTargetPicker();

@@ -1,9 +1,9 @@
-#include "common/EditorListItems.h"
+#include "editor/common/EditorListItems.h"
 
-#include "UIDocWindowBase.h"
-#include "character/DChosenItem.h"
-#include "records/DItem.h"
-#include "records/DItemInfo.h"
+#include "System/UIDocWindowBase.h"
+#include "core/character/DChosenItem.h"
+#include "core/records/DItem.h"
+#include "core/records/DItemInfo.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>

@@ -5,16 +5,17 @@
 // lookup. Pointer members are not owned unless said "retained": then setting another pointer
 // releases the old one and retains the new one, and the row's deletion releases it.
 
-#include "FCString.h"
-#include "UIListItems.h"
-#include "common/PlainTextRow.h"
-#include "character/DChosenFeature.h"
-#include "records/DCoinData.h"
-#include "records/DMagicSpecialAbility.h"
-#include "records/DOffenseGroup.h"
-#include "records/DRulesTypes.h"
-#include "records/DSpellBase.h"
-#include "records/DTargetData.h"
+#include "editor/editor_export.h"
+#include "System/FCString.h"
+#include "System/UIListItems.h"
+#include "editor/common/PlainTextRow.h"
+#include "core/character/DChosenFeature.h"
+#include "core/records/DCoinData.h"
+#include "core/records/DMagicSpecialAbility.h"
+#include "core/records/DOffenseGroup.h"
+#include "core/records/DRulesTypes.h"
+#include "core/records/DSpellBase.h"
+#include "core/records/DTargetData.h"
 
 #include <QList>
 #include <QUuid>
@@ -35,7 +36,7 @@ class DItemInfo;
 class DTableItem;
 class UIDocWindowBase;
 
-class BonusItem : public UIListViewGuidItem
+class VALTOR_EDITOR_EXPORT BonusItem : public UIListViewGuidItem
 {
 public:
     explicit BonusItem(QTreeWidget* view) : UIListViewGuidItem(view) {}
@@ -48,7 +49,7 @@ private:
 };
 
 // A special ability of a custom magic item being picked.
-class MagicSpecialAbilityItem : public UIListViewItem
+class VALTOR_EDITOR_EXPORT MagicSpecialAbilityItem : public UIListViewItem
 {
 public:
     explicit MagicSpecialAbilityItem(QTreeWidget* view) : UIListViewItem(view) {}
@@ -77,13 +78,13 @@ private:
     int mAbilityFlags = 0;
 };
 
-class TargetDataItem : public UIListViewGuidItem, public DTargetDataBase
+class VALTOR_EDITOR_EXPORT TargetDataItem : public UIListViewGuidItem, public DTargetDataBase
 {
 public:
     explicit TargetDataItem(QTreeWidget* view) : UIListViewGuidItem(view) {}
 };
 
-class AttackItem : public UIListViewItem
+class VALTOR_EDITOR_EXPORT AttackItem : public UIListViewItem
 {
 public:
     explicit AttackItem(QTreeWidget* view) : UIListViewItem(view) {}
@@ -102,7 +103,7 @@ private:
 };
 
 // An item offered for purchase or pick; column 1 sorts by its copper cost.
-class PickItem : public UIListViewItem
+class VALTOR_EDITOR_EXPORT PickItem : public UIListViewItem
 {
 public:
     explicit PickItem(QTreeWidget* view) : UIListViewItem(view) { Initialize(); }
@@ -133,7 +134,7 @@ private:
 };
 
 // An item the character or a hoard holds (retained); column 1 sorts by its copper cost.
-class ChosenItem : public UIListViewGuidItem
+class VALTOR_EDITOR_EXPORT ChosenItem : public UIListViewGuidItem
 {
 public:
     explicit ChosenItem(QTreeWidget* view) : UIListViewGuidItem(view) { Initialize(); }
@@ -162,7 +163,7 @@ private:
 };
 
 // A coin amount or item of a treasure hoard.
-class TreasureItem : public ChosenItem
+class VALTOR_EDITOR_EXPORT TreasureItem : public ChosenItem
 {
 public:
     explicit TreasureItem(QTreeWidget* view) : ChosenItem(view) { Initialize(); }
@@ -178,7 +179,7 @@ private:
     DCoinData mCoinData;
 };
 
-class CharHistoryItem : public UIListViewItem
+class VALTOR_EDITOR_EXPORT CharHistoryItem : public UIListViewItem
 {
 public:
     explicit CharHistoryItem(QTreeWidget* view) : UIListViewItem(view) {}
@@ -194,7 +195,7 @@ private:
 };
 
 // The item part of the inventory rows: the record and the item, both retained.
-class InventoryItemBase
+class VALTOR_EDITOR_EXPORT InventoryItemBase
 {
 public:
     InventoryItemBase() = default;
@@ -223,7 +224,7 @@ private:
     unsigned mInvItemFlags = 0;
 };
 
-class InventoryItem : public UIListViewGuidItem, public InventoryItemBase, public PlainTextRow
+class VALTOR_EDITOR_EXPORT InventoryItem : public UIListViewGuidItem, public InventoryItemBase, public PlainTextRow
 {
 public:
     explicit InventoryItem(QTreeWidget* view) : UIListViewGuidItem(view) {}
@@ -258,7 +259,7 @@ private:
 };
 
 // An inventory row with a check box (equipped or not).
-class EquipInventoryItem : public UICheckListViewItem, public InventoryItemBase
+class VALTOR_EDITOR_EXPORT EquipInventoryItem : public UICheckListViewItem, public InventoryItemBase
 {
 public:
     static constexpr int kRtti = 12500;
@@ -275,7 +276,7 @@ public:
     bool operator<(const QTreeWidgetItem& other) const override;
 };
 
-class OffenseItem : public UIListViewItem
+class VALTOR_EDITOR_EXPORT OffenseItem : public UIListViewItem
 {
 public:
     explicit OffenseItem(QTreeWidget* view) : UIListViewItem(view) {}
@@ -300,7 +301,7 @@ private:
 };
 
 // A spell of a list to pick from; columns 1 and 2 sort by their text, then by the name.
-class SpellItem : public UIListViewGuidItem, public DSpellBase
+class VALTOR_EDITOR_EXPORT SpellItem : public UIListViewGuidItem, public DSpellBase
 {
 public:
     explicit SpellItem(QTreeWidget* view) : UIListViewGuidItem(view) {}
@@ -318,7 +319,7 @@ private:
 };
 
 // A known spell of the character, or under it one of its metamagic feats (no spell).
-class ChosenSpellItem : public UIListViewItem
+class VALTOR_EDITOR_EXPORT ChosenSpellItem : public UIListViewItem
 {
 public:
     explicit ChosenSpellItem(QTreeWidget* view) : UIListViewItem(view) {}
@@ -333,7 +334,7 @@ private:
     DChosenSpell* mSpell = nullptr;
 };
 
-class FileObjectItem : public UIListViewItem
+class VALTOR_EDITOR_EXPORT FileObjectItem : public UIListViewItem
 {
 public:
     explicit FileObjectItem(QTreeWidget* view) : UIListViewItem(view) {}
@@ -346,7 +347,7 @@ private:
     DFileObject* mFileObject = nullptr;
 };
 
-class AnimalItem : public UIListViewItem
+class VALTOR_EDITOR_EXPORT AnimalItem : public UIListViewItem
 {
 public:
     explicit AnimalItem(QTreeWidget* view) : UIListViewItem(view) {}
@@ -359,7 +360,7 @@ private:
 };
 
 // A class feature being offered; column 1 sorts by the row's data.
-class FeatureItem : public UIListViewItem, public DChosenFeatureBase
+class VALTOR_EDITOR_EXPORT FeatureItem : public UIListViewItem, public DChosenFeatureBase
 {
 public:
     explicit FeatureItem(QTreeWidget* view) : UIListViewItem(view) {}
@@ -368,7 +369,7 @@ public:
     QString key(int column, bool ascending) const override;
 };
 
-class ChosenFeatureItem : public UIListViewItem
+class VALTOR_EDITOR_EXPORT ChosenFeatureItem : public UIListViewItem
 {
 public:
     explicit ChosenFeatureItem(QTreeWidget* view) : UIListViewItem(view) {}
@@ -385,7 +386,7 @@ private:
 };
 
 // A document window of the host's window list.
-class DocWindowItem : public UIListViewItem
+class VALTOR_EDITOR_EXPORT DocWindowItem : public UIListViewItem
 {
 public:
     explicit DocWindowItem(QTreeWidget* view) : UIListViewItem(view) {}
@@ -401,7 +402,7 @@ private:
 };
 
 // A row whose columns 0 to 7 sort by a number given with the text (-1: by the text).
-class SortListItem : public FileObjectItem
+class VALTOR_EDITOR_EXPORT SortListItem : public FileObjectItem
 {
 public:
     static constexpr int kSortColumns = 8;
@@ -419,7 +420,7 @@ private:
 };
 
 // A table result with how often it came up.
-class SortCountListItem : public SortListItem
+class VALTOR_EDITOR_EXPORT SortCountListItem : public SortListItem
 {
 public:
     explicit SortCountListItem(QTreeWidget* view) : SortListItem(view) {}
@@ -437,7 +438,7 @@ private:
 
 // A monster race: column 1 sorts by the type (of its first child when it has children) and
 // then the name, column 2 by the number it shows.
-class MonsterRaceItem : public FileObjectItem
+class VALTOR_EDITOR_EXPORT MonsterRaceItem : public FileObjectItem
 {
 public:
     explicit MonsterRaceItem(QTreeWidget* view) : FileObjectItem(view) {}
@@ -446,7 +447,7 @@ public:
     QString key(int column, bool ascending) const override;
 };
 
-class SkillItem : public UIListViewItem
+class VALTOR_EDITOR_EXPORT SkillItem : public UIListViewItem
 {
 public:
     explicit SkillItem(QTreeWidget* view) : UIListViewItem(view) {}
@@ -474,7 +475,7 @@ private:
 };
 
 // A feat, or a feat with a target, being offered.
-class FeatItem : public UIListViewItem
+class VALTOR_EDITOR_EXPORT FeatItem : public UIListViewItem
 {
 public:
     explicit FeatItem(QTreeWidget* view) : UIListViewItem(view) {}

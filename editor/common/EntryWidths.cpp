@@ -1,6 +1,6 @@
-#include "common/EntryWidths.h"
+#include "editor/common/EntryWidths.h"
 
-#include "UITitle.h"
+#include "System/UITitle.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -1,20 +1,22 @@
 #pragma once
 
+#include "editor/editor_export.h"
+
 class QListWidget;
 
 // A list of a few entries that are read whole, as a window's page list: never narrower than
 // its widest entry, its frame and the vertical scroll bar it may show. Call again after the
 // entries change.
-void FitWidthToEntries(QListWidget* list);
+VALTOR_EDITOR_EXPORT void FitWidthToEntries(QListWidget* list);
 
 class QWidget;
 
 // A window never narrower than its title needs on a title bar, beside the window's icon and
 // its three buttons. Call again after the title changes.
-void FitWidthToTitle(QWidget* window);
+VALTOR_EDITOR_EXPORT void FitWidthToTitle(QWidget* window);
 
 class QComboBox;
 
 // A combo box never narrower than its widest entry, however often it is filled again (its
 // own minimum is measured once, often while still empty). least: the narrowest it gets.
-void KeepWidthToEntries(QComboBox* combo, int least = 0);
+VALTOR_EDITOR_EXPORT void KeepWidthToEntries(QComboBox* combo, int least = 0);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "FCObject.h"
-#include "UIListItems.h"
+#include "editor/editor_export.h"
+#include "System/FCObject.h"
+#include "System/UIListItems.h"
 
 #include <QUuid>
 
@@ -16,7 +17,7 @@ class QWidget;
 
 // A chosen feat of the to list of a feat page: column 0 its description, column 1 its type.
 // A record made for display only (a feat a template grants) belongs to its row.
-class ChosenFeatItem : public UIListViewItem
+class VALTOR_EDITOR_EXPORT ChosenFeatItem : public UIListViewItem
 {
 public:
     explicit ChosenFeatItem(QTreeWidget* view);
@@ -39,7 +40,7 @@ private:
 // every feat with its usable state, the list of chosen feats, adds feats (normal, bonus,
 // epic, epic bonus; through the target picker where a feat needs targets), removes them and
 // keeps the buttons' enabled states current.
-class FeatFrame
+class VALTOR_EDITOR_EXPORT FeatFrame
 {
 public:
     FeatFrame() = default;

@@ -1,7 +1,7 @@
-#include "common/ItemPickForms.h"
+#include "editor/common/ItemPickForms.h"
 
-#include "common/DialogFlags.h"
-#include "common/FormParts.h"
+#include "editor/common/DialogFlags.h"
+#include "editor/common/FormParts.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

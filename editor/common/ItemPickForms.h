@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_export.h"
 #include <QDialog>
 
 class QButtonGroup;
@@ -14,7 +15,7 @@ class QTreeWidgetItem;
 // The forms of the item, goods and coin pickers. Flags are the window flags numbers of
 // DialogFlags.
 
-class ItemPickBase : public QDialog
+class VALTOR_EDITOR_EXPORT ItemPickBase : public QDialog
 {
     Q_OBJECT
 
@@ -34,7 +35,7 @@ protected:
     virtual void languageChange();
 };
 
-class ItemPickMundaneBase : public QDialog
+class VALTOR_EDITOR_EXPORT ItemPickMundaneBase : public QDialog
 {
     Q_OBJECT
 
@@ -63,7 +64,7 @@ protected:
     virtual void languageChange();
 };
 
-class ItemEditMundaneBas : public QDialog
+class VALTOR_EDITOR_EXPORT ItemEditMundaneBas : public QDialog
 {
     Q_OBJECT
 
@@ -83,7 +84,7 @@ protected:
     virtual void languageChange();
 };
 
-class CurrencyPickBase : public QDialog
+class VALTOR_EDITOR_EXPORT CurrencyPickBase : public QDialog
 {
     Q_OBJECT
 

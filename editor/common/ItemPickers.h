@@ -1,7 +1,8 @@
 #pragma once
 
-#include "common/ItemPickForms.h"
-#include "records/DCurrency.h"
+#include "editor/editor_export.h"
+#include "editor/common/ItemPickForms.h"
+#include "core/records/DCurrency.h"
 
 #include <array>
 
@@ -14,7 +15,7 @@ struct DItemGeneratorValues;
 
 // "Pick Item Type": one kind of "[types Item Generator]", written into the caller's record
 // on OK. The mundane kinds stand at the top, the magic ones under the folder row "Magic".
-class ItemPick : public ItemPickBase
+class VALTOR_EDITOR_EXPORT ItemPick : public ItemPickBase
 {
     Q_OBJECT
 
@@ -47,7 +48,7 @@ private:
 
 // "Select": any number of mundane weapons, armour, shields, goods, art objects or gems,
 // each collected row one new item.
-class ItemPickMundane : public ItemPickMundaneBase
+class VALTOR_EDITOR_EXPORT ItemPickMundane : public ItemPickMundaneBase
 {
     Q_OBJECT
 
@@ -81,7 +82,7 @@ private:
 };
 
 // "Edit Item": the price of one item as a count of one coin.
-class ItemEditMundane : public ItemEditMundaneBas
+class VALTOR_EDITOR_EXPORT ItemEditMundane : public ItemEditMundaneBas
 {
     Q_OBJECT
 
@@ -103,7 +104,7 @@ private:
 };
 
 // "Pick Coins": platinum, gold, silver and copper of a treasure or a character.
-class CurrencyPick : public CurrencyPickBase
+class VALTOR_EDITOR_EXPORT CurrencyPick : public CurrencyPickBase
 {
     Q_OBJECT
 

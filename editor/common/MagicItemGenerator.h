@@ -1,7 +1,8 @@
 #pragma once
 
-#include "FCObject.h"
-#include "common/MagicItemGeneratorBase.h"
+#include "editor/editor_export.h"
+#include "System/FCObject.h"
+#include "editor/common/MagicItemGeneratorBase.h"
 
 class DCursedData;
 class DIntelligentData;
@@ -16,7 +17,7 @@ struct DItemGeneratorValues;
 // the item's mind, the curse, and below them the item as it now is with its price. What the
 // user chooses is written into the working item at once; the caller takes mItem of its record
 // after OK.
-class MagicItemGenerator : public MagicItemGeneratorBase
+class VALTOR_EDITOR_EXPORT MagicItemGenerator : public MagicItemGeneratorBase
 {
     Q_OBJECT
 

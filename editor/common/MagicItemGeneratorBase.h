@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_export.h"
 #include <QDialog>
 
 class QCheckBox;
@@ -17,7 +18,7 @@ class QTreeWidgetItem;
 
 // The form of the magic item dialog: the tabs of the item, its mind and its curse above the
 // list of what the item now is, and OK and Cancel. Flags are the window flags numbers of DialogFlags.
-class MagicItemGeneratorBase : public QDialog
+class VALTOR_EDITOR_EXPORT MagicItemGeneratorBase : public QDialog
 {
     Q_OBJECT
 

@@ -1,21 +1,21 @@
 // The "Intelligent" tab of the magic item dialog: the item's mind, attached to the record only
 // while "Item is Intelligent" is ticked.
 
-#include "common/MagicItemGenerator.h"
+#include "editor/common/MagicItemGenerator.h"
 
-#include "UIListItems.h"
-#include "character/DChosenLanguage.h"
-#include "common/DItemGeneratorValues.h"
-#include "common/Util.h"
-#include "database/DDatabase.h"
-#include "database/DDatabaseTables.h"
-#include "database/DSimpleInfo.h"
-#include "records/DIntelligentData.h"
-#include "records/DIntelligentPower.h"
-#include "records/DItem.h"
-#include "records/DMagicItemInfo.h"
-#include "records/DRulesGuids.h"
-#include "rules/DHandBook.h"
+#include "System/UIListItems.h"
+#include "core/character/DChosenLanguage.h"
+#include "editor/common/DItemGeneratorValues.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DDatabaseTables.h"
+#include "core/database/DSimpleInfo.h"
+#include "core/records/DIntelligentData.h"
+#include "core/records/DIntelligentPower.h"
+#include "core/records/DItem.h"
+#include "core/records/DMagicItemInfo.h"
+#include "core/records/DRulesGuids.h"
+#include "core/rules/DHandBook.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

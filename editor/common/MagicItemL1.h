@@ -1,7 +1,8 @@
 #pragma once
 
-#include "common/MagicItemL1Base.h"
-#include "common/MagicItemLayout.h"
+#include "editor/editor_export.h"
+#include "editor/common/MagicItemL1Base.h"
+#include "editor/common/MagicItemLayout.h"
 
 class DCustomMagicItemInfo;
 class DMagicSpecialAbility;
@@ -14,7 +15,7 @@ struct DPickTargetValues;
 // item's record (a custom magic item), prices it and has the dialog refresh its list after
 // every change. Masterwork and special-material items that are not magic use it with the
 // bonus and ability widgets hidden.
-class MagicItemL1 : public MagicItemL1Base, public MagicItemLayout
+class VALTOR_EDITOR_EXPORT MagicItemL1 : public MagicItemL1Base, public MagicItemLayout
 {
     Q_OBJECT
 

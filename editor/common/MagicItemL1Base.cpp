@@ -1,6 +1,6 @@
-#include "common/MagicItemL1Base.h"
+#include "editor/common/MagicItemL1Base.h"
 
-#include "common/FormParts.h"
+#include "editor/common/FormParts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

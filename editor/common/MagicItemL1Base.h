@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_export.h"
 #include <QFrame>
 
 class QButtonGroup;
@@ -14,7 +15,7 @@ class QTreeWidgetItem;
 
 // The form of the arms and armour page of the magic item dialog: base items, material,
 // masterwork, bonus and the special abilities offered and chosen.
-class MagicItemL1Base : public QFrame
+class VALTOR_EDITOR_EXPORT MagicItemL1Base : public QFrame
 {
     Q_OBJECT
 

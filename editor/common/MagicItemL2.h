@@ -1,8 +1,9 @@
 #pragma once
 
-#include "common/MagicItemL2Base.h"
-#include "common/MagicItemLayout.h"
-#include "records/DWondrousInfo.h"
+#include "editor/editor_export.h"
+#include "editor/common/MagicItemL2Base.h"
+#include "editor/common/MagicItemLayout.h"
+#include "core/records/DWondrousInfo.h"
 
 class DMagicItemInfo;
 class DSpellBase;
@@ -11,7 +12,7 @@ class DSpellBase;
 // builds or takes the working item's record, writes every choice into it (the spell of a
 // potion or wand with its levels, a listed potion, ring, rod or staff, a wondrous item with
 // its targets, the charges) and prices it after each change once it is set up.
-class MagicItemL2 : public MagicItemL2Base, public MagicItemLayout
+class VALTOR_EDITOR_EXPORT MagicItemL2 : public MagicItemL2Base, public MagicItemLayout
 {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
-#include "common/MagicItemL2Base.h"
+#include "editor/common/MagicItemL2Base.h"
 
-#include "common/FormParts.h"
+#include "editor/common/FormParts.h"
 
 #include <QComboBox>
 #include <QGridLayout>

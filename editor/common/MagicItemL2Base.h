@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_export.h"
 #include <QFrame>
 
 class QComboBox;
@@ -12,7 +13,7 @@ class QTreeWidgetItem;
 // The form of the magic item dialog's page for potions, rings, rods, staffs, wands and
 // wondrous items: the list of what the item can be, two choice boxes, three spin boxes and
 // the button that picks a wondrous item's targets.
-class MagicItemL2Base : public QFrame
+class VALTOR_EDITOR_EXPORT MagicItemL2Base : public QFrame
 {
     Q_OBJECT
 

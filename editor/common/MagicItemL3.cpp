@@ -1,15 +1,15 @@
-#include "common/MagicItemL3.h"
+#include "editor/common/MagicItemL3.h"
 
-#include "UIListItems.h"
-#include "common/DItemGeneratorValues.h"
-#include "common/MagicItemGenerator.h"
-#include "common/SpellRowItem.h"
-#include "common/Util.h"
-#include "records/DCoinData.h"
-#include "records/DItem.h"
-#include "records/DScrollInfo.h"
-#include "records/DSpell.h"
-#include "rules/DHandBook.h"
+#include "System/UIListItems.h"
+#include "editor/common/DItemGeneratorValues.h"
+#include "editor/common/MagicItemGenerator.h"
+#include "editor/common/SpellRowItem.h"
+#include "editor/common/Util.h"
+#include "core/records/DCoinData.h"
+#include "core/records/DItem.h"
+#include "core/records/DScrollInfo.h"
+#include "core/records/DSpell.h"
+#include "core/rules/DHandBook.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

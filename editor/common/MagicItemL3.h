@@ -1,14 +1,15 @@
 #pragma once
 
-#include "common/MagicItemL3Base.h"
-#include "common/MagicItemLayout.h"
+#include "editor/editor_export.h"
+#include "editor/common/MagicItemL3Base.h"
+#include "editor/common/MagicItemLayout.h"
 
 class DScrollInfo;
 class DSpell;
 
 // The magic item dialog's page for scrolls: spells are picked by spell level and class and
 // written on the scroll with the caster level chosen; every change prices the scroll again.
-class MagicItemL3 : public MagicItemL3Base, public MagicItemLayout
+class VALTOR_EDITOR_EXPORT MagicItemL3 : public MagicItemL3Base, public MagicItemLayout
 {
     Q_OBJECT
 

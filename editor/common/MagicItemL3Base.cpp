@@ -1,6 +1,6 @@
-#include "common/MagicItemL3Base.h"
+#include "editor/common/MagicItemL3Base.h"
 
-#include "common/FormParts.h"
+#include "editor/common/FormParts.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_export.h"
 #include <QFrame>
 
 class QButtonGroup;
@@ -13,7 +14,7 @@ class QTreeWidgetItem;
 
 // The form of the magic item dialog's scroll page: the spells that can be written, the
 // scroll's spells, the class, spell level and caster level they are written with.
-class MagicItemL3Base : public QFrame
+class VALTOR_EDITOR_EXPORT MagicItemL3Base : public QFrame
 {
     Q_OBJECT
 

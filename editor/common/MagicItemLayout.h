@@ -1,10 +1,12 @@
 #pragma once
 
+#include "editor/editor_export.h"
+
 class MagicItemGenerator;
 
 // What every level page of the magic item dialog is: the dialog creates the page and hands
 // itself over; the page then builds or reads the working item's record.
-class MagicItemLayout
+class VALTOR_EDITOR_EXPORT MagicItemLayout
 {
 public:
     MagicItemLayout() = default;

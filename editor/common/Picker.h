@@ -1,7 +1,8 @@
 #pragma once
 
-#include "FCObject.h"
-#include "common/PickerBase.h"
+#include "editor/editor_export.h"
+#include "System/FCObject.h"
+#include "editor/common/PickerBase.h"
 
 #include <QUuid>
 
@@ -13,7 +14,7 @@ struct DPickTargetValues;
 // The single-choice picker: a designated foe (pick types 0 and 1), a wondrous item's target
 // (2), the class a bonus caster level goes to (9) or the deity weapon (13). Types 9 and 13
 // can only be left with OK.
-class Picker : public PickerBase
+class VALTOR_EDITOR_EXPORT Picker : public PickerBase
 {
     Q_OBJECT
 

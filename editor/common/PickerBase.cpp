@@ -1,6 +1,6 @@
-#include "common/PickerBase.h"
+#include "editor/common/PickerBase.h"
 
-#include "common/DialogFlags.h"
+#include "editor/common/DialogFlags.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_export.h"
 #include <QDialog>
 
 class QHBoxLayout;
@@ -10,7 +11,7 @@ class QTreeWidgetItem;
 class QVBoxLayout;
 
 // The form of the single-choice picker: one list and OK / Cancel.
-class PickerBase : public QDialog
+class VALTOR_EDITOR_EXPORT PickerBase : public QDialog
 {
     Q_OBJECT
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "FCContainers.h"
-#include "FCString.h"
-#include "common/DPickTargetValues.h"
-#include "common/PickerMultiBase.h"
-#include "records/DFeatInfo.h"
-#include "records/DRulesTypes.h"
-#include "rules/DFeatTargetPicker.h"
+#include "editor/editor_export.h"
+#include "System/FCContainers.h"
+#include "System/FCString.h"
+#include "editor/common/DPickTargetValues.h"
+#include "editor/common/PickerMultiBase.h"
+#include "core/records/DFeatInfo.h"
+#include "core/records/DRulesTypes.h"
+#include "core/rules/DFeatTargetPicker.h"
 
 #include <QUuid>
 
@@ -28,7 +29,7 @@ class UIListViewItem;
 // pick type 10 picks the targets of one feat (SetupForPickFeatTarget). In pick types 4 to 8,
 // 11, 12, 14 and 15 every Add and Remove changes the character at once; Cancel undoes those
 // of 4, 5, 6, 8, 11 and 12. A closed dialog keeps its lists and may be run again.
-class PickerMulti : public PickerMultiBase
+class VALTOR_EDITOR_EXPORT PickerMulti : public PickerMultiBase
 {
     Q_OBJECT
 

@@ -1,7 +1,7 @@
-#include "common/PickerMultiBase.h"
+#include "editor/common/PickerMultiBase.h"
 
-#include "common/DialogFlags.h"
-#include "common/RowChosen.h"
+#include "editor/common/DialogFlags.h"
+#include "editor/common/RowChosen.h"
 
 #include <QButtonGroup>
 #include <QFrame>

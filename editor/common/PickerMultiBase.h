@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_export.h"
 #include <QDialog>
 
 class QButtonGroup;
@@ -13,7 +14,7 @@ class QTreeWidgetItem;
 
 // The form of the multi-choice picker: candidates on the left, the chosen ones on the right,
 // Add, Remove and Clear All between them with the points left above, OK and Cancel below.
-class PickerMultiBase : public QDialog
+class VALTOR_EDITOR_EXPORT PickerMultiBase : public QDialog
 {
     Q_OBJECT
 

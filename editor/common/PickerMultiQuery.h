@@ -1,7 +1,7 @@
 #pragma once
 
-#include "database/DDatabase.h"
-#include "odbc/Odbc.h"
+#include "core/database/DDatabase.h"
+#include "core/odbc/Odbc.h"
 
 #include <QString>
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "FCObject.h"
-#include "UIListItems.h"
+#include "editor/editor_export.h"
+#include "System/FCObject.h"
+#include "System/UIListItems.h"
 
 class DTargetData;
 
 // A chosen target of an item (the picker's pick type 3): holds a reference to its target.
-class PickedTargetItem : public UIListViewItem
+class VALTOR_EDITOR_EXPORT PickedTargetItem : public UIListViewItem
 {
 public:
     explicit PickedTargetItem(QTreeWidget* view);

@@ -1,14 +1,14 @@
-#include "common/PickerSpells.h"
+#include "editor/common/PickerSpells.h"
 
-#include "Style.h"
-#include "UIListItems.h"
-#include "character/DRace.h"
-#include "character/DSpecialAttack.h"
-#include "common/EditorListItems.h"
-#include "common/SpellRowItem.h"
-#include "common/Util.h"
-#include "database/DDatabase.h"
-#include "database/DDatabaseTables.h"
+#include "System/Style.h"
+#include "System/UIListItems.h"
+#include "core/character/DRace.h"
+#include "core/character/DSpecialAttack.h"
+#include "editor/common/EditorListItems.h"
+#include "editor/common/SpellRowItem.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DDatabaseTables.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

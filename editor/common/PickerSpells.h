@@ -1,8 +1,9 @@
 #pragma once
 
-#include "FCContainers.h"
-#include "common/PickerSpellsBase.h"
-#include "records/DSpell.h"
+#include "editor/editor_export.h"
+#include "System/FCContainers.h"
+#include "editor/common/PickerSpellsBase.h"
+#include "core/records/DSpell.h"
 
 #include <QUuid>
 
@@ -11,7 +12,7 @@ class DRace;
 // "Pick Spells": edits a creature's list of spell-like abilities, each spell with its caster
 // class, caster level and uses per day. The spells offered are narrowed by spell level and
 // class; a spell already listed cannot be added again.
-class PickerSpells : public PickerSpellsBase
+class VALTOR_EDITOR_EXPORT PickerSpells : public PickerSpellsBase
 {
     Q_OBJECT
 
@@ -51,7 +52,7 @@ private:
 
 // "Pick Spell Caster": the class and caster level of a creature that casts spells as a member
 // of a class.
-class PickerSpellCaster : public PickerSpellCasterBase
+class VALTOR_EDITOR_EXPORT PickerSpellCaster : public PickerSpellCasterBase
 {
     Q_OBJECT
 

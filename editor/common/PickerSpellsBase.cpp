@@ -1,7 +1,7 @@
-#include "common/PickerSpellsBase.h"
+#include "editor/common/PickerSpellsBase.h"
 
-#include "common/DialogFlags.h"
-#include "common/FormParts.h"
+#include "editor/common/DialogFlags.h"
+#include "editor/common/FormParts.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_export.h"
 #include <QDialog>
 
 class QButtonGroup;
@@ -13,7 +14,7 @@ class QTreeWidgetItem;
 
 // The form of "Pick Spells": spell level, caster class, caster level and times per day over
 // the spells offered and the spells chosen. Flags are the window flags numbers of DialogFlags.
-class PickerSpellsBase : public QDialog
+class VALTOR_EDITOR_EXPORT PickerSpellsBase : public QDialog
 {
     Q_OBJECT
 
@@ -44,7 +45,7 @@ protected:
 };
 
 // The form of "Pick Spell Caster": a caster class and a caster level.
-class PickerSpellCasterBase : public QDialog
+class VALTOR_EDITOR_EXPORT PickerSpellCasterBase : public QDialog
 {
     Q_OBJECT
 

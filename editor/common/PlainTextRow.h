@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_export.h"
 #include <QTreeWidgetItem>
 #include <QVariant>
 
@@ -8,7 +9,7 @@ class QString;
 // A tree widget's row that knows which of its cells show only their text (no icon, check box,
 // font or size hint of their own): the sized columns take such a cell's text from the row
 // itself. Other rows' cells are asked for each of those.
-class PlainTextRow
+class VALTOR_EDITOR_EXPORT PlainTextRow
 {
 public:
     // The cell's text when the cell shows nothing else; false otherwise.

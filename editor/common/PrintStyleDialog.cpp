@@ -1,8 +1,8 @@
-#include "common/PrintStyleDialog.h"
+#include "editor/common/PrintStyleDialog.h"
 
-#include "DOptions.h"
-#include "FCFileManager.h"
-#include "hvl/file.h"
+#include "System/DOptions.h"
+#include "System/FCFileManager.h"
+#include "System/hvl/file.h"
 
 #include <QComboBox>
 #include <QFile>

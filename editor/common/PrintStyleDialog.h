@@ -1,13 +1,14 @@
 #pragma once
 
-#include "common/PrintStyleDialogBase.h"
+#include "editor/editor_export.h"
+#include "editor/common/PrintStyleDialogBase.h"
 
 #include <QString>
 
 // Lets the user choose the XSL style sheet a document is printed, previewed or exported with:
 // the style sheets of the document kind's folder under the installation's "xml" folder. The
 // caller reads the chosen file name from GetStyleCombo after exec accepted.
-class PrintStyleDialog : public PrintStyleDialogBase
+class VALTOR_EDITOR_EXPORT PrintStyleDialog : public PrintStyleDialogBase
 {
     Q_OBJECT
 

@@ -1,7 +1,7 @@
-#include "common/PrintStyleDialogBase.h"
+#include "editor/common/PrintStyleDialogBase.h"
 
-#include "common/DialogFlags.h"
-#include "common/EntryWidths.h"
+#include "editor/common/DialogFlags.h"
+#include "editor/common/EntryWidths.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_export.h"
 #include <QDialog>
 
 class QComboBox;
@@ -8,7 +9,7 @@ class QVBoxLayout;
 
 // The form of the output style dialog: the style sheets to choose from and "Continue...".
 // There is no cancel button: closing the window rejects the dialog.
-class PrintStyleDialogBase : public QDialog
+class VALTOR_EDITOR_EXPORT PrintStyleDialogBase : public QDialog
 {
     Q_OBJECT
 

@@ -1,4 +1,4 @@
-#include "common/RowChosen.h"
+#include "editor/common/RowChosen.h"
 
 #include <QTreeWidget>
 

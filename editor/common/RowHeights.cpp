@@ -1,6 +1,6 @@
-#include "common/RowHeights.h"
+#include "editor/common/RowHeights.h"
 
-#include "common/ContentColumns.h"
+#include "editor/common/ContentColumns.h"
 
 #include <QAbstractItemModel>
 #include <QTreeWidget>

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "UIListItems.h"
+#include "editor/editor_export.h"
+#include "System/UIListItems.h"
 
 #include <QUuid>
 
 // A skill, or a sub-skill of a skill, in a list box or combo box. Its row GUID is the skill,
 // so the GUID readers give the skill; the sub-skill is null for a skill without sub-skills.
-class SkillListBoxItem : public UIListBoxGuidItem
+class VALTOR_EDITOR_EXPORT SkillListBoxItem : public UIListBoxGuidItem
 {
 public:
     explicit SkillListBoxItem(const QString& text = QString()) : UIListBoxGuidItem(text) {}

@@ -1,4 +1,4 @@
-#include "common/SpinBoxFractional.h"
+#include "editor/common/SpinBoxFractional.h"
 
 #include <QByteArray>
 #include <QDoubleValidator>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_export.h"
 #include <QSpinBox>
 
 class QDoubleValidator;
@@ -8,7 +9,7 @@ class QDoubleValidator;
 // 1/8, hit dice such as 1/2, a face of 2 1/2). The value, range and line step are held in
 // thousandths. A value of the step table shows the entry's label, any other value a decimal
 // number; stepping goes through the table's values before it steps by the line step.
-class SpinBoxFractional : public QSpinBox
+class VALTOR_EDITOR_EXPORT SpinBoxFractional : public QSpinBox
 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "FCString.h"
+#include "editor/editor_export.h"
+#include "System/FCString.h"
 
 #include <QUuid>
 
@@ -37,7 +38,7 @@ enum DCreatureClassType : int;
 // the list.
 // Every SQL filler runs one statement; a failing one keeps the rows it inserted and shows one
 // "Query failed" warning with the driver's message. Without a connection nothing runs.
-class Util
+class VALTOR_EDITOR_EXPORT Util
 {
 public:
     Util() = delete;

@@ -1,13 +1,13 @@
 // Util: a character's level history as list-view rows, with the hit points and skill points
 // of each entry, one row per level of a multi-level entry, the extra hit points and the total.
 
-#include "common/Util.h"
+#include "editor/common/Util.h"
 
-#include "character/DCharHistory.h"
-#include "character/DCharacter.h"
-#include "common/EditorListItems.h"
-#include "records/Class.h"
-#include "rules/DHandBook.h"
+#include "core/character/DCharHistory.h"
+#include "core/character/DCharacter.h"
+#include "editor/common/EditorListItems.h"
+#include "core/records/Class.h"
+#include "core/rules/DHandBook.h"
 
 #include <QCoreApplication>
 #include <QTreeWidget>

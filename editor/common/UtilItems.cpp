@@ -1,14 +1,14 @@
 // Util: editing an item the caller holds, through the magic and the mundane item dialogs.
 
-#include "common/Util.h"
+#include "editor/common/Util.h"
 
-#include "common/DItemGeneratorValues.h"
-#include "common/DialogFlags.h"
-#include "common/ItemPickers.h"
-#include "common/MagicItemGenerator.h"
-#include "records/DCustomMagicItemInfo.h"
-#include "records/DItem.h"
-#include "records/DOffenseInfo.h"
+#include "editor/common/DItemGeneratorValues.h"
+#include "editor/common/DialogFlags.h"
+#include "editor/common/ItemPickers.h"
+#include "editor/common/MagicItemGenerator.h"
+#include "core/records/DCustomMagicItemInfo.h"
+#include "core/records/DItem.h"
+#include "core/records/DOffenseInfo.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
 // Util: finding and selecting the rows of combo boxes, list boxes and list views.
 
-#include "common/Util.h"
+#include "editor/common/Util.h"
 
-#include "UIListItems.h"
-#include "common/ComboRows.h"
+#include "System/UIListItems.h"
+#include "editor/common/ComboRows.h"
 
 #include <QComboBox>
 #include <QListWidget>

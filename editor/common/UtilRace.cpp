@@ -1,20 +1,20 @@
 // Util: the contents of a race (special attacks and qualities, features, advancement rows)
 // and a character's class features as list-view rows.
 
-#include "common/Util.h"
+#include "editor/common/Util.h"
 
-#include "character/DCharacter.h"
-#include "character/DChosenFeature.h"
-#include "character/DRace.h"
-#include "character/DRaceAdvance.h"
-#include "character/DSpecialAttack.h"
-#include "character/DSpecialQuality.h"
-#include "common/EditorListItems.h"
-#include "database/DDatabase.h"
-#include "records/Class.h"
-#include "records/DClassInfo.h"
-#include "records/DSizeInfo.h"
-#include "records/DTemplateEffect.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DChosenFeature.h"
+#include "core/character/DRace.h"
+#include "core/character/DRaceAdvance.h"
+#include "core/character/DSpecialAttack.h"
+#include "core/character/DSpecialQuality.h"
+#include "editor/common/EditorListItems.h"
+#include "core/database/DDatabase.h"
+#include "core/records/Class.h"
+#include "core/records/DClassInfo.h"
+#include "core/records/DSizeInfo.h"
+#include "core/records/DTemplateEffect.h"
 
 #include <QTreeWidget>
 

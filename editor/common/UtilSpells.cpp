@@ -1,15 +1,15 @@
 // Util: a character's known spells as list-view rows, with their metamagic feats.
 
-#include "common/Util.h"
+#include "editor/common/Util.h"
 
-#include "FCGuid.h"
-#include "character/DChosenSpell.h"
-#include "common/EditorListItems.h"
-#include "records/Class.h"
-#include "records/DClassInfo.h"
-#include "records/DFeatInfo.h"
-#include "records/Feat.h"
-#include "rules/DHandBook.h"
+#include "System/FCGuid.h"
+#include "core/character/DChosenSpell.h"
+#include "editor/common/EditorListItems.h"
+#include "core/records/Class.h"
+#include "core/records/DClassInfo.h"
+#include "core/records/DFeatInfo.h"
+#include "core/records/Feat.h"
+#include "core/rules/DHandBook.h"
 
 #include <QCoreApplication>
 #include <QTreeWidget>

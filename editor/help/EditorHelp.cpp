@@ -1,7 +1,7 @@
-#include "help/EditorHelp.h"
+#include "editor/help/EditorHelp.h"
 
-#include "DOptions.h"
-#include "Style.h"
+#include "System/DOptions.h"
+#include "System/Style.h"
 
 #include <QAbstractButton>
 #include <QBitmap>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_export.h"
 #include <QString>
 #include <functional>
 
@@ -8,7 +9,7 @@ class QAbstractButton;
 // The editors' help: a window on a topic's page of the game mode's help. The help file's
 // name without its extension names the folder of the pages, one "<topic>.html" each. Tests
 // install a hook that records the topic instead of opening a window.
-class EditorHelp
+class VALTOR_EDITOR_EXPORT EditorHelp
 {
 public:
     EditorHelp() = delete;

@@ -1,13 +1,13 @@
-#include "race/RaceAdvanceFrame.h"
+#include "editor/race/RaceAdvanceFrame.h"
 
-#include "UIListItems.h"
-#include "character/DRace.h"
-#include "character/DRaceAdvance.h"
-#include "common/Util.h"
-#include "database/DDatabase.h"
-#include "database/DDatabaseTables.h"
-#include "race/RaceWindowFrame.h"
-#include "rules/DHelp.h"
+#include "System/UIListItems.h"
+#include "core/character/DRace.h"
+#include "core/character/DRaceAdvance.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DDatabaseTables.h"
+#include "editor/race/RaceWindowFrame.h"
+#include "core/rules/DHelp.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

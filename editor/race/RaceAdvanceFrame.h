@@ -1,12 +1,13 @@
 #pragma once
 
-#include "race/RaceAdvanceFrameBase.h"
+#include "editor/editor_export.h"
+#include "editor/race/RaceAdvanceFrameBase.h"
 
 class QTreeWidgetItem;
 
 // How a monster race advances by hit dice: rows of hit-dice ranges with their sizes, kept
 // without gaps, and the class it advances in.
-class RaceAdvanceFrame : public RaceAdvanceFrameBase
+class VALTOR_EDITOR_EXPORT RaceAdvanceFrame : public RaceAdvanceFrameBase
 {
     Q_OBJECT
 

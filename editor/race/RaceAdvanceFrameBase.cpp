@@ -1,4 +1,4 @@
-#include "race/RaceAdvanceFrameBase.h"
+#include "editor/race/RaceAdvanceFrameBase.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "race/RaceFrame.h"
+#include "editor/editor_export.h"
+#include "editor/race/RaceFrame.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -12,7 +13,7 @@ class QTreeWidget;
 
 // The form of the race's advancement page: the next row (from, to, size), the rows, and the
 // class the creature advances in.
-class RaceAdvanceFrameBase : public RaceFrame
+class VALTOR_EDITOR_EXPORT RaceAdvanceFrameBase : public RaceFrame
 {
     Q_OBJECT
 

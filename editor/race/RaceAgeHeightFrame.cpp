@@ -1,11 +1,11 @@
-#include "race/RaceAgeHeightFrame.h"
+#include "editor/race/RaceAgeHeightFrame.h"
 
-#include "UIListItems.h"
-#include "character/DRace.h"
-#include "common/Util.h"
-#include "database/DDatabaseTables.h"
-#include "race/RaceWindowFrame.h"
-#include "rules/DHelp.h"
+#include "System/UIListItems.h"
+#include "core/character/DRace.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabaseTables.h"
+#include "editor/race/RaceWindowFrame.h"
+#include "core/rules/DHelp.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "race/RaceFrame.h"
+#include "editor/editor_export.h"
+#include "editor/race/RaceFrame.h"
 
 class QComboBox;
 class QSpinBox;
 
 // The form of the race's age, height and weight page.
-class RaceAgeHeightFrameBase : public RaceFrame
+class VALTOR_EDITOR_EXPORT RaceAgeHeightFrameBase : public RaceFrame
 {
     Q_OBJECT
 
@@ -37,7 +38,7 @@ public:
 
 // The race's age thresholds (written at once) and its heights, weights and maximum-age dice
 // (written when the window commits the pages before saving).
-class RaceAgeHeightFrame : public RaceAgeHeightFrameBase
+class VALTOR_EDITOR_EXPORT RaceAgeHeightFrame : public RaceAgeHeightFrameBase
 {
     Q_OBJECT
 

@@ -1,14 +1,14 @@
-#include "race/RaceAttackFrame.h"
+#include "editor/race/RaceAttackFrame.h"
 
-#include "character/DRace.h"
-#include "common/EditorListItems.h"
-#include "common/Util.h"
-#include "database/DDatabaseTables.h"
-#include "race/RaceWindowFrame.h"
-#include "records/DAttackInfo.h"
-#include "records/DOffenseGroup.h"
-#include "rules/DHandBook.h"
-#include "rules/DHelp.h"
+#include "core/character/DRace.h"
+#include "editor/common/EditorListItems.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabaseTables.h"
+#include "editor/race/RaceWindowFrame.h"
+#include "core/records/DAttackInfo.h"
+#include "core/records/DOffenseGroup.h"
+#include "core/rules/DHandBook.h"
+#include "core/rules/DHelp.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

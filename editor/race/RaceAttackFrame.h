@@ -1,6 +1,7 @@
 #pragma once
 
-#include "race/RaceAttackFrameBase.h"
+#include "editor/editor_export.h"
+#include "editor/race/RaceAttackFrameBase.h"
 
 #include <vector>
 
@@ -10,7 +11,7 @@ class QTreeWidgetItem;
 
 // The race's natural attacks in up to eight attack groups, shown as a tree of groups and
 // their attacks.
-class RaceAttackFrame : public RaceAttackFrameBase
+class VALTOR_EDITOR_EXPORT RaceAttackFrame : public RaceAttackFrameBase
 {
     Q_OBJECT
 

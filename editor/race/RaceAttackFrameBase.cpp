@@ -1,4 +1,4 @@
-#include "race/RaceAttackFrameBase.h"
+#include "editor/race/RaceAttackFrameBase.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

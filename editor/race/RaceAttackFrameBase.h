@@ -1,6 +1,7 @@
 #pragma once
 
-#include "race/RaceFrame.h"
+#include "editor/editor_export.h"
+#include "editor/race/RaceFrame.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -11,7 +12,7 @@ class QTreeWidget;
 
 // The form of the race's natural attacks page: group, count, kind, range, touch and damage of
 // an attack to add, and the race's attack groups.
-class RaceAttackFrameBase : public RaceFrame
+class VALTOR_EDITOR_EXPORT RaceAttackFrameBase : public RaceFrame
 {
     Q_OBJECT
 

@@ -1,16 +1,16 @@
-#include "race/RaceAvailableFeatFrame.h"
+#include "editor/race/RaceAvailableFeatFrame.h"
 
-#include "character/DChosenFeat.h"
-#include "character/DRace.h"
-#include "rules/DFeatTargetPicker.h"
-#include "common/DialogFlags.h"
-#include "common/EditorListItems.h"
-#include "common/PickerMulti.h"
-#include "common/Util.h"
-#include "database/DSimpleInfo.h"
-#include "race/RaceWindowFrame.h"
-#include "records/DFeatInfo.h"
-#include "records/Feat.h"
+#include "core/character/DChosenFeat.h"
+#include "core/character/DRace.h"
+#include "core/rules/DFeatTargetPicker.h"
+#include "editor/common/DialogFlags.h"
+#include "editor/common/EditorListItems.h"
+#include "editor/common/PickerMulti.h"
+#include "editor/common/Util.h"
+#include "core/database/DSimpleInfo.h"
+#include "editor/race/RaceWindowFrame.h"
+#include "core/records/DFeatInfo.h"
+#include "core/records/Feat.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

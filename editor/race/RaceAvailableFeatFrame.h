@@ -1,13 +1,14 @@
 #pragma once
 
-#include "race/RaceFeatFrame.h"
+#include "editor/editor_export.h"
+#include "editor/race/RaceFeatFrame.h"
 
 class DChosenFeat;
 class FeatItem;
 
 // The feats with a race requirement that this race offers its members; the feats page's
 // form without its prerequisite box and feat points.
-class RaceAvailableFeatFrame : public RaceFeatFrame
+class VALTOR_EDITOR_EXPORT RaceAvailableFeatFrame : public RaceFeatFrame
 {
     Q_OBJECT
 

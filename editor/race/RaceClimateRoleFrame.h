@@ -1,6 +1,7 @@
 #pragma once
 
-#include "race/RaceFrame.h"
+#include "editor/editor_export.h"
+#include "editor/race/RaceFrame.h"
 
 class QButtonGroup;
 class QPushButton;
@@ -9,7 +10,7 @@ class QTreeWidgetItem;
 
 // The form of the race's climate and role page: for each, every row of its table, the
 // buttons, and the race's own rows.
-class RaceClimateRoleFrameBase : public RaceFrame
+class VALTOR_EDITOR_EXPORT RaceClimateRoleFrameBase : public RaceFrame
 {
     Q_OBJECT
 
@@ -31,7 +32,7 @@ public:
 };
 
 // The climates the race lives in and the roles it takes; two halves that work alike.
-class RaceClimateRoleFrame : public RaceClimateRoleFrameBase
+class VALTOR_EDITOR_EXPORT RaceClimateRoleFrame : public RaceClimateRoleFrameBase
 {
     Q_OBJECT
 

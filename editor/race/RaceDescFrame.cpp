@@ -1,10 +1,10 @@
-#include "race/RaceDescFrame.h"
+#include "editor/race/RaceDescFrame.h"
 
-#include "character/DRace.h"
-#include "common/Util.h"
-#include "database/DDatabaseTables.h"
-#include "race/RaceWindowFrame.h"
-#include "rules/DHelp.h"
+#include "core/character/DRace.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabaseTables.h"
+#include "editor/race/RaceWindowFrame.h"
+#include "core/rules/DHelp.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

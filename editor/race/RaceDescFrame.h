@@ -1,12 +1,13 @@
 #pragma once
 
-#include "race/RaceFrame.h"
+#include "editor/editor_export.h"
+#include "editor/race/RaceFrame.h"
 
 class QComboBox;
 class QTextEdit;
 
 // The form of the race's notes page.
-class RaceDescFrameBase : public RaceFrame
+class VALTOR_EDITOR_EXPORT RaceDescFrameBase : public RaceFrame
 {
     Q_OBJECT
 
@@ -19,7 +20,7 @@ public:
 
 // The race's seven texts, one at a time by kind. The text shown reaches the race when the
 // kind changes and when the window commits the pages before saving.
-class RaceDescFrame : public RaceDescFrameBase
+class VALTOR_EDITOR_EXPORT RaceDescFrame : public RaceDescFrameBase
 {
     Q_OBJECT
 

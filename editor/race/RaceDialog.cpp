@@ -1,15 +1,15 @@
-#include "race/RaceDialog.h"
+#include "editor/race/RaceDialog.h"
 
-#include "Style.h"
-#include "UIListItems.h"
-#include "character/DRace.h"
-#include "common/SpinBoxFractional.h"
-#include "common/Util.h"
-#include "database/DDatabase.h"
-#include "database/DDatabaseTables.h"
-#include "database/DSimpleInfo.h"
-#include "records/DClassInfo.h"
-#include "rules/DHandBook.h"
+#include "System/Style.h"
+#include "System/UIListItems.h"
+#include "core/character/DRace.h"
+#include "editor/common/SpinBoxFractional.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DDatabaseTables.h"
+#include "core/database/DSimpleInfo.h"
+#include "core/records/DClassInfo.h"
+#include "core/rules/DHandBook.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "FCObject.h"
-#include "race/RaceDialogBase.h"
+#include "editor/editor_export.h"
+#include "System/FCObject.h"
+#include "editor/race/RaceDialogBase.h"
 
 class DRace;
 
 // Creates a race from its type, hit dice, size and sub types, or (after SetupForEdit) changes
 // those of a race the caller owns.
-class RaceDialog : public RaceDialogBase
+class VALTOR_EDITOR_EXPORT RaceDialog : public RaceDialogBase
 {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
-#include "race/RaceDialogBase.h"
+#include "editor/race/RaceDialogBase.h"
 
-#include "common/SpinBoxFractional.h"
+#include "editor/common/SpinBoxFractional.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

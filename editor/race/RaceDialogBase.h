@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_export.h"
 #include <QDialog>
 
 class QButtonGroup;
@@ -10,7 +11,7 @@ class QTreeWidgetItem;
 class SpinBoxFractional;
 
 // The form of the New Race dialog: type, hit dice, size and direction, and the sub types.
-class RaceDialogBase : public QDialog
+class VALTOR_EDITOR_EXPORT RaceDialogBase : public QDialog
 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "race/RaceFrame.h"
+#include "editor/editor_export.h"
+#include "editor/race/RaceFrame.h"
 
 class DFamiliarBonus;
 class QButtonGroup;
@@ -12,7 +13,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 // The form of the race's companion page: three tabs.
-class RaceFamiliarFrameBase : public RaceFrame
+class VALTOR_EDITOR_EXPORT RaceFamiliarFrameBase : public RaceFrame
 {
     Q_OBJECT
 
@@ -46,7 +47,7 @@ public:
 
 // Which companion kinds the creature can be, what a master must have to take it as one, and
 // what it grants its master as a familiar. Every edit goes into the race at once.
-class RaceFamiliarFrame : public RaceFamiliarFrameBase
+class VALTOR_EDITOR_EXPORT RaceFamiliarFrame : public RaceFamiliarFrameBase
 {
     Q_OBJECT
 

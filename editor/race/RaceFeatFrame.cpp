@@ -1,14 +1,14 @@
-#include "race/RaceFeatFrame.h"
+#include "editor/race/RaceFeatFrame.h"
 
-#include "character/DChosenFeat.h"
-#include "character/DRace.h"
-#include "common/ContentColumns.h"
-#include "common/EditorListItems.h"
-#include "common/RowChosen.h"
-#include "race/RaceWindowFrame.h"
-#include "records/DFeatInfo.h"
-#include "records/Feat.h"
-#include "rules/DHelp.h"
+#include "core/character/DChosenFeat.h"
+#include "core/character/DRace.h"
+#include "editor/common/ContentColumns.h"
+#include "editor/common/EditorListItems.h"
+#include "editor/common/RowChosen.h"
+#include "editor/race/RaceWindowFrame.h"
+#include "core/records/DFeatInfo.h"
+#include "core/records/Feat.h"
+#include "core/rules/DHelp.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

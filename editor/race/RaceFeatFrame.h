@@ -1,13 +1,14 @@
 #pragma once
 
-#include "common/FeatFrame.h"
-#include "race/RaceFeatFrameBase.h"
+#include "editor/editor_export.h"
+#include "editor/common/FeatFrame.h"
+#include "editor/race/RaceFeatFrameBase.h"
 
 class QTreeWidgetItem;
 
 // The feats every member of the race has, and the race's extra feat points; the lists are the
 // shared feat-list logic's.
-class RaceFeatFrame : public RaceFeatFrameBase, public FeatFrame
+class VALTOR_EDITOR_EXPORT RaceFeatFrame : public RaceFeatFrameBase, public FeatFrame
 {
     Q_OBJECT
 

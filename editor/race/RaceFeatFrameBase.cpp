@@ -1,4 +1,4 @@
-#include "race/RaceFeatFrameBase.h"
+#include "editor/race/RaceFeatFrameBase.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

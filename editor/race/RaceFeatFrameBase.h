@@ -1,6 +1,7 @@
 #pragma once
 
-#include "race/RaceFrame.h"
+#include "editor/editor_export.h"
+#include "editor/race/RaceFrame.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -10,7 +11,7 @@ class QSpinBox;
 class QTreeWidget;
 
 // The form of the race's feats page, also the form of its available-feats page.
-class RaceFeatFrameBase : public RaceFrame
+class VALTOR_EDITOR_EXPORT RaceFeatFrameBase : public RaceFrame
 {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
-#include "race/RaceFrame.h"
+#include "editor/race/RaceFrame.h"
 
-#include "Style.h"
+#include "System/Style.h"
 
 #include <QTextBrowser>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_export.h"
 #include <QFrame>
 
 class DRace;
@@ -7,7 +8,7 @@ class QTextBrowser;
 
 // Base of every page of the race window. The window frame drives a page through these
 // operations; a page reports the user's edits through dataChanged.
-class RaceFrame : public QFrame
+class VALTOR_EDITOR_EXPORT RaceFrame : public QFrame
 {
     Q_OBJECT
 

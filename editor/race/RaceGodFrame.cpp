@@ -1,16 +1,16 @@
-#include "race/RaceGodFrame.h"
+#include "editor/race/RaceGodFrame.h"
 
-#include "UIListItems.h"
-#include "character/DRace.h"
-#include "common/RowChosen.h"
-#include "common/Util.h"
-#include "database/DDatabase.h"
-#include "database/DDatabaseTables.h"
-#include "database/DSimpleInfo.h"
-#include "odbc/Odbc.h"
-#include "race/RacePageRows.h"
-#include "race/RaceWindowFrame.h"
-#include "rules/DHelp.h"
+#include "System/UIListItems.h"
+#include "core/character/DRace.h"
+#include "editor/common/RowChosen.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DDatabaseTables.h"
+#include "core/database/DSimpleInfo.h"
+#include "core/odbc/Odbc.h"
+#include "editor/race/RacePageRows.h"
+#include "editor/race/RaceWindowFrame.h"
+#include "core/rules/DHelp.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "race/RaceFrame.h"
+#include "editor/editor_export.h"
+#include "editor/race/RaceFrame.h"
 
 #include <QUuid>
 
@@ -11,7 +12,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 // The form of the race's deities page.
-class RaceGodFrameBase : public RaceFrame
+class VALTOR_EDITOR_EXPORT RaceGodFrameBase : public RaceFrame
 {
     Q_OBJECT
 
@@ -29,7 +30,7 @@ public:
 
 // The race's primary deities, chosen among the deities restricted by race; a deity clicked
 // in either list shows its help text.
-class RaceGodFrame : public RaceGodFrameBase
+class VALTOR_EDITOR_EXPORT RaceGodFrame : public RaceGodFrameBase
 {
     Q_OBJECT
 

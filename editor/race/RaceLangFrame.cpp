@@ -1,15 +1,15 @@
-#include "race/RaceLangFrame.h"
+#include "editor/race/RaceLangFrame.h"
 
-#include "UIListItems.h"
-#include "character/DChosenLanguage.h"
-#include "character/DRace.h"
-#include "common/RowChosen.h"
-#include "common/Util.h"
-#include "database/DDatabase.h"
-#include "database/DDatabaseTables.h"
-#include "race/RaceWindowFrame.h"
-#include "records/DLanguageInfo.h"
-#include "rules/DHelp.h"
+#include "System/UIListItems.h"
+#include "core/character/DChosenLanguage.h"
+#include "core/character/DRace.h"
+#include "editor/common/RowChosen.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DDatabaseTables.h"
+#include "editor/race/RaceWindowFrame.h"
+#include "core/records/DLanguageInfo.h"
+#include "core/rules/DHelp.h"
 
 #include <QButtonGroup>
 #include <QEvent>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "race/RaceLangFrameBase.h"
+#include "editor/editor_export.h"
+#include "editor/race/RaceLangFrameBase.h"
 
 #include <QUuid>
 
@@ -9,7 +10,7 @@ class QTreeWidgetItem;
 
 // The languages every member of the race knows (automatic) and those a member may learn
 // (bonus); a language clicked in any list shows its help text.
-class RaceLangFrame : public RaceLangFrameBase
+class VALTOR_EDITOR_EXPORT RaceLangFrame : public RaceLangFrameBase
 {
     Q_OBJECT
 

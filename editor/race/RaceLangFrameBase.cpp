@@ -1,4 +1,4 @@
-#include "race/RaceLangFrameBase.h"
+#include "editor/race/RaceLangFrameBase.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "race/RaceFrame.h"
+#include "editor/editor_export.h"
+#include "editor/race/RaceFrame.h"
 
 class QButtonGroup;
 class QGroupBox;
@@ -9,7 +10,7 @@ class QTreeWidget;
 
 // The form of the race's language page: a pair of lists for the automatic languages and one
 // for the bonus languages, each with its buttons.
-class RaceLangFrameBase : public RaceFrame
+class VALTOR_EDITOR_EXPORT RaceLangFrameBase : public RaceFrame
 {
     Q_OBJECT
 

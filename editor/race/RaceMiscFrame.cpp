@@ -1,13 +1,13 @@
-#include "race/RaceMiscFrame.h"
+#include "editor/race/RaceMiscFrame.h"
 
-#include "character/DRace.h"
-#include "common/ComboRows.h"
-#include "common/SpinBoxFractional.h"
-#include "common/Util.h"
-#include "database/DDatabase.h"
-#include "database/DDatabaseTables.h"
-#include "race/RaceWindowFrame.h"
-#include "rules/DHelp.h"
+#include "core/character/DRace.h"
+#include "editor/common/ComboRows.h"
+#include "editor/common/SpinBoxFractional.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DDatabaseTables.h"
+#include "editor/race/RaceWindowFrame.h"
+#include "core/rules/DHelp.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "race/RaceMiscFrameBase.h"
+#include "editor/editor_export.h"
+#include "editor/race/RaceMiscFrameBase.h"
 
 class QComboBox;
 class QSpinBox;
@@ -8,7 +9,7 @@ class QSpinBox;
 // Challenge rating, level adjustment and effective level, alignment, face and reach,
 // category and family, and the treasure the creature carries. Every widget writes its value
 // into the race as it changes; the page fills itself once and is left alone after that.
-class RaceMiscFrame : public RaceMiscFrameBase
+class VALTOR_EDITOR_EXPORT RaceMiscFrame : public RaceMiscFrameBase
 {
     Q_OBJECT
 

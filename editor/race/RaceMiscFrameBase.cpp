@@ -1,7 +1,7 @@
-#include "race/RaceMiscFrameBase.h"
+#include "editor/race/RaceMiscFrameBase.h"
 
-#include "common/EntryWidths.h"
-#include "common/SpinBoxFractional.h"
+#include "editor/common/EntryWidths.h"
+#include "editor/common/SpinBoxFractional.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "race/RaceFrame.h"
+#include "editor/editor_export.h"
+#include "editor/race/RaceFrame.h"
 
 class QComboBox;
 class QGroupBox;
@@ -10,7 +11,7 @@ class SpinBoxFractional;
 
 // The form of the race's misc page: challenge rating, level adjustment, alignment, face and
 // reach, the treasure carried, category and family.
-class RaceMiscFrameBase : public RaceFrame
+class VALTOR_EDITOR_EXPORT RaceMiscFrameBase : public RaceFrame
 {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UIListItems.h"
+#include "System/UIListItems.h"
 
 #include <QTreeWidget>
 #include <QUuid>

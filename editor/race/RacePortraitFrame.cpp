@@ -1,8 +1,8 @@
-#include "race/RacePortraitFrame.h"
+#include "editor/race/RacePortraitFrame.h"
 
-#include "character/DRace.h"
-#include "race/RaceWindowFrame.h"
-#include "rules/DHelp.h"
+#include "core/character/DRace.h"
+#include "editor/race/RaceWindowFrame.h"
+#include "core/rules/DHelp.h"
 
 #include <QComboBox>
 #include <QGridLayout>

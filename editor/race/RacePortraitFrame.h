@@ -1,7 +1,8 @@
 #pragma once
 
-#include "character/PortraitFrame.h"
-#include "race/RaceFrame.h"
+#include "editor/editor_export.h"
+#include "editor/character/PortraitFrame.h"
+#include "editor/race/RaceFrame.h"
 
 class QComboBox;
 class QLabel;
@@ -9,7 +10,7 @@ class QListWidget;
 class QListWidgetItem;
 
 // The form of the race's portrait page.
-class RacePortraitFrameBase : public RaceFrame
+class VALTOR_EDITOR_EXPORT RacePortraitFrameBase : public RaceFrame
 {
     Q_OBJECT
 
@@ -23,7 +24,7 @@ public:
 
 // The race's portrait among the pictures of the portrait folders; a picture made current is
 // stored in the race at once.
-class RacePortraitFrame : public RacePortraitFrameBase, public PortraitFrame
+class VALTOR_EDITOR_EXPORT RacePortraitFrame : public RacePortraitFrameBase, public PortraitFrame
 {
     Q_OBJECT
 

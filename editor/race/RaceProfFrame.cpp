@@ -1,14 +1,14 @@
-#include "race/RaceProfFrame.h"
+#include "editor/race/RaceProfFrame.h"
 
-#include "UIListItems.h"
-#include "character/DRace.h"
-#include "common/Util.h"
-#include "database/DDatabase.h"
-#include "database/DDatabaseTables.h"
-#include "race/RacePageRows.h"
-#include "race/RaceWindowFrame.h"
-#include "records/DWeaponInfo.h"
-#include "rules/DHelp.h"
+#include "System/UIListItems.h"
+#include "core/character/DRace.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DDatabaseTables.h"
+#include "editor/race/RacePageRows.h"
+#include "editor/race/RaceWindowFrame.h"
+#include "core/records/DWeaponInfo.h"
+#include "core/rules/DHelp.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "race/RaceFrame.h"
+#include "editor/editor_export.h"
+#include "editor/race/RaceFrame.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -11,7 +12,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 // The form of the race's proficiency page.
-class RaceProfFrameBase : public RaceFrame
+class VALTOR_EDITOR_EXPORT RaceProfFrameBase : public RaceFrame
 {
     Q_OBJECT
 
@@ -42,7 +43,7 @@ public:
 
 // The weapons, armour and shields every member of the race is proficient with, and the
 // weapons its family may take as optional proficiencies (shown only).
-class RaceProfFrame : public RaceProfFrameBase
+class VALTOR_EDITOR_EXPORT RaceProfFrame : public RaceProfFrameBase
 {
     Q_OBJECT
 

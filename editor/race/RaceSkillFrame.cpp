@@ -1,16 +1,16 @@
-#include "race/RaceSkillFrame.h"
+#include "editor/race/RaceSkillFrame.h"
 
-#include "character/DChosenSkill.h"
-#include "character/DRace.h"
-#include "common/EditorListItems.h"
-#include "common/RowChosen.h"
-#include "common/Util.h"
-#include "database/DDatabase.h"
-#include "database/DDatabaseTables.h"
-#include "race/RaceWindowFrame.h"
-#include "records/DSkillInfo.h"
-#include "rules/DHandBook.h"
-#include "rules/DHelp.h"
+#include "core/character/DChosenSkill.h"
+#include "core/character/DRace.h"
+#include "editor/common/EditorListItems.h"
+#include "editor/common/RowChosen.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DDatabaseTables.h"
+#include "editor/race/RaceWindowFrame.h"
+#include "core/records/DSkillInfo.h"
+#include "core/rules/DHandBook.h"
+#include "core/rules/DHelp.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

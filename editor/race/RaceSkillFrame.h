@@ -1,6 +1,7 @@
 #pragma once
 
-#include "race/RaceSkillFrameBase.h"
+#include "editor/editor_export.h"
+#include "editor/race/RaceSkillFrameBase.h"
 
 #include <QUuid>
 
@@ -9,7 +10,7 @@ class QTreeWidgetItem;
 
 // The race's skills (all class skills for it) with their racial bonuses and key-ability
 // overrides, and the race's skill points; every change goes into the race at once.
-class RaceSkillFrame : public RaceSkillFrameBase
+class VALTOR_EDITOR_EXPORT RaceSkillFrame : public RaceSkillFrameBase
 {
     Q_OBJECT
 

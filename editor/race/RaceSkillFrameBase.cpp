@@ -1,4 +1,4 @@
-#include "race/RaceSkillFrameBase.h"
+#include "editor/race/RaceSkillFrameBase.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

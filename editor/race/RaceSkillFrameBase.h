@@ -1,6 +1,7 @@
 #pragma once
 
-#include "race/RaceFrame.h"
+#include "editor/editor_export.h"
+#include "editor/race/RaceFrame.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -11,7 +12,7 @@ class QTreeWidget;
 
 // The form of the race's skills page: every skill, the race's skills with their racial
 // bonuses, the key-ability override and the race's skill points.
-class RaceSkillFrameBase : public RaceFrame
+class VALTOR_EDITOR_EXPORT RaceSkillFrameBase : public RaceFrame
 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "race/RaceSpecialFrameBase.h"
+#include "editor/editor_export.h"
+#include "editor/race/RaceSpecialFrameBase.h"
 
 class DSpecialAttack;
 class DSpecialAttackSpellCaster;
@@ -10,7 +11,7 @@ class QTreeWidgetItem;
 // The race's special attacks, special qualities and other features, one kind at a time.
 // A record takes as many numbers as its name has "%d"; spell-like attacks get their spells
 // from the spell picker, attacks cast as a class their class from the caster picker.
-class RaceSpecialFrame : public RaceSpecialFrameBase
+class VALTOR_EDITOR_EXPORT RaceSpecialFrame : public RaceSpecialFrameBase
 {
     Q_OBJECT
 

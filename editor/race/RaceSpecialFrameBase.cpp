@@ -1,4 +1,4 @@
-#include "race/RaceSpecialFrameBase.h"
+#include "editor/race/RaceSpecialFrameBase.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "race/RaceFrame.h"
+#include "editor/editor_export.h"
+#include "editor/race/RaceFrame.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -11,7 +12,7 @@ class QTreeWidget;
 
 // The form of the race's special page: the kind shown (special attacks, special qualities,
 // other features), what may be added with up to three numbers, and what the race has.
-class RaceSpecialFrameBase : public RaceFrame
+class VALTOR_EDITOR_EXPORT RaceSpecialFrameBase : public RaceFrame
 {
     Q_OBJECT
 

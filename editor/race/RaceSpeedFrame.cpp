@@ -1,15 +1,15 @@
-#include "race/RaceSpeedFrame.h"
+#include "editor/race/RaceSpeedFrame.h"
 
-#include "UIListItems.h"
-#include "character/DChosenSpeed.h"
-#include "character/DRace.h"
-#include "common/Util.h"
-#include "database/DDatabase.h"
-#include "database/DDatabaseTables.h"
-#include "race/RaceWindowFrame.h"
-#include "records/DSpeedModTypeInfo.h"
-#include "records/DSpeedTypeInfo.h"
-#include "rules/DHelp.h"
+#include "System/UIListItems.h"
+#include "core/character/DChosenSpeed.h"
+#include "core/character/DRace.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DDatabaseTables.h"
+#include "editor/race/RaceWindowFrame.h"
+#include "core/records/DSpeedModTypeInfo.h"
+#include "core/records/DSpeedTypeInfo.h"
+#include "core/rules/DHelp.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

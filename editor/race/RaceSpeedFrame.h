@@ -1,13 +1,14 @@
 #pragma once
 
-#include "race/RaceSpeedFrameBase.h"
+#include "editor/editor_export.h"
+#include "editor/race/RaceSpeedFrameBase.h"
 
 class DChosenSpeed;
 class UIListViewItem;
 
 // The race's movement speeds, at most one per type; only flying (type 4) takes a
 // manoeuvrability. Every change goes into the race at once.
-class RaceSpeedFrame : public RaceSpeedFrameBase
+class VALTOR_EDITOR_EXPORT RaceSpeedFrame : public RaceSpeedFrameBase
 {
     Q_OBJECT
 

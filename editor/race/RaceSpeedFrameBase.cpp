@@ -1,4 +1,4 @@
-#include "race/RaceSpeedFrameBase.h"
+#include "editor/race/RaceSpeedFrameBase.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

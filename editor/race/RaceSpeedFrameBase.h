@@ -1,6 +1,7 @@
 #pragma once
 
-#include "race/RaceFrame.h"
+#include "editor/editor_export.h"
+#include "editor/race/RaceFrame.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -11,7 +12,7 @@ class QTreeWidgetItem;
 
 // The form of the race's speed page: type, feet and manoeuvrability of a speed to add, and the
 // race's speeds.
-class RaceSpeedFrameBase : public RaceFrame
+class VALTOR_EDITOR_EXPORT RaceSpeedFrameBase : public RaceFrame
 {
     Q_OBJECT
 

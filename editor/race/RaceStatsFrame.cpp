@@ -1,16 +1,16 @@
-#include "race/RaceStatsFrame.h"
+#include "editor/race/RaceStatsFrame.h"
 
-#include "FCGuid.h"
-#include "UIListItems.h"
-#include "character/DRace.h"
-#include "common/Util.h"
-#include "database/DDatabase.h"
-#include "database/DDatabaseTables.h"
-#include "database/DSimpleInfo.h"
-#include "race/RaceWindowFrame.h"
-#include "records/DArmorClassBonus.h"
-#include "records/DRulesGuids.h"
-#include "rules/DHelp.h"
+#include "System/FCGuid.h"
+#include "System/UIListItems.h"
+#include "core/character/DRace.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
+#include "core/database/DDatabaseTables.h"
+#include "core/database/DSimpleInfo.h"
+#include "editor/race/RaceWindowFrame.h"
+#include "core/records/DArmorClassBonus.h"
+#include "core/records/DRulesGuids.h"
+#include "core/rules/DHelp.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "race/RaceStatsFrameBase.h"
+#include "editor/editor_export.h"
+#include "editor/race/RaceStatsFrameBase.h"
 
 // The race's ability scores, missing abilities, armour-class bonuses, saves and favoured
 // class with the wizard's favoured school; every change goes into the race at once.
-class RaceStatsFrame : public RaceStatsFrameBase
+class VALTOR_EDITOR_EXPORT RaceStatsFrame : public RaceStatsFrameBase
 {
     Q_OBJECT
 

@@ -1,4 +1,4 @@
-#include "race/RaceStatsFrameBase.h"
+#include "editor/race/RaceStatsFrameBase.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "race/RaceFrame.h"
+#include "editor/editor_export.h"
+#include "editor/race/RaceFrame.h"
 
 class QCheckBox;
 class QComboBox;
@@ -11,7 +12,7 @@ class QTreeWidgetItem;
 
 // The form of the race's stats page: ability scores and missing abilities, armour-class
 // bonuses, favoured class and school, and saves.
-class RaceStatsFrameBase : public RaceFrame
+class VALTOR_EDITOR_EXPORT RaceStatsFrameBase : public RaceFrame
 {
     Q_OBJECT
 

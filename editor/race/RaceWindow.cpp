@@ -1,8 +1,8 @@
-#include "race/RaceWindow.h"
+#include "editor/race/RaceWindow.h"
 
-#include "Style.h"
-#include "documents/DObjectManager.h"
-#include "race/RaceWindowFrame.h"
+#include "System/Style.h"
+#include "core/documents/DObjectManager.h"
+#include "editor/race/RaceWindowFrame.h"
 
 RaceWindow::RaceWindow(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : UIDocWindow(parent, name, modal, flags)

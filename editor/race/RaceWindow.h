@@ -1,12 +1,13 @@
 #pragma once
 
-#include "UIDocWindow.h"
+#include "editor/editor_export.h"
+#include "System/UIDocWindow.h"
 
 class DRace;
 class RaceWindowFrame;
 
 // The document window of a race (.rac), style 3; no printing and no export.
-class RaceWindow : public UIDocWindow
+class VALTOR_EDITOR_EXPORT RaceWindow : public UIDocWindow
 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "race/RaceWindowFrameBase.h"
+#include "editor/editor_export.h"
+#include "editor/race/RaceWindowFrameBase.h"
 
 class DRace;
 class RaceFrame;
@@ -37,15 +38,15 @@ enum : int {
 using Factory = RaceFrame* (*)(QWidget* parent);
 
 // A page class announces itself once, at library load; false for a number out of range.
-bool Register(int page, Factory factory);
-Factory GetFactory(int page);
-QString Label(int page);
+VALTOR_EDITOR_EXPORT bool Register(int page, Factory factory);
+VALTOR_EDITOR_EXPORT Factory GetFactory(int page);
+VALTOR_EDITOR_EXPORT QString Label(int page);
 
 } // namespace RacePages
 
 // The race window's content: the type header, the page list and the race pages. It holds
 // one reference to the race; the pages only point at it.
-class RaceWindowFrame : public RaceWindowFrameBase
+class VALTOR_EDITOR_EXPORT RaceWindowFrame : public RaceWindowFrameBase
 {
     Q_OBJECT
 

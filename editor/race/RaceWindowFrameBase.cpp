@@ -1,4 +1,4 @@
-#include "race/RaceWindowFrameBase.h"
+#include "editor/race/RaceWindowFrameBase.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

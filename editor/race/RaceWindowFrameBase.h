@@ -1,6 +1,7 @@
 #pragma once
 
-#include "UIDocFrame.h"
+#include "editor/editor_export.h"
+#include "System/UIDocFrame.h"
 
 class QLabel;
 class QListWidget;
@@ -10,7 +11,7 @@ class QTextBrowser;
 
 // The form of the race window: the type header, the page list beside the page area and the
 // help pane.
-class RaceWindowFrameBase : public UIDocFrame
+class VALTOR_EDITOR_EXPORT RaceWindowFrameBase : public UIDocFrame
 {
 public:
     RaceWindowFrameBase(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});

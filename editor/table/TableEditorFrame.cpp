@@ -1,6 +1,6 @@
-#include "table/TableEditorFrame.h"
+#include "editor/table/TableEditorFrame.h"
 
-#include "Style.h"
+#include "System/Style.h"
 
 TableEditorFrame::TableEditorFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : QFrame(parent, flags)

@@ -1,13 +1,13 @@
-#include "table/TableMainFrame.h"
+#include "editor/table/TableMainFrame.h"
 
-#include "common/EditorListItems.h"
-#include "common/Util.h"
-#include "database/DDatabaseTables.h"
-#include "documents/DObjectManager.h"
-#include "documents/DTable.h"
-#include "documents/DTableItem.h"
-#include "documents/DTableListItem.h"
-#include "rules/DHelp.h"
+#include "editor/common/EditorListItems.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabaseTables.h"
+#include "core/documents/DObjectManager.h"
+#include "core/documents/DTable.h"
+#include "core/documents/DTableItem.h"
+#include "core/documents/DTableListItem.h"
+#include "core/rules/DHelp.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "table/TablePageForms.h"
+#include "editor/editor_export.h"
+#include "editor/table/TablePageForms.h"
 
 class DTableItem;
 class DTableListItem;
 class QTreeWidgetItem;
 
 // "Rules": the rows of the table. Every Add, Update and Remove goes straight into the table.
-class TableMainFrame : public TableMainFrameBase
+class VALTOR_EDITOR_EXPORT TableMainFrame : public TableMainFrameBase
 {
     Q_OBJECT
 

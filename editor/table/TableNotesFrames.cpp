@@ -1,8 +1,8 @@
-#include "table/TableNotesFrames.h"
+#include "editor/table/TableNotesFrames.h"
 
-#include "documents/DOutput.h"
-#include "documents/DTable.h"
-#include "rules/DHelp.h"
+#include "core/documents/DOutput.h"
+#include "core/documents/DTable.h"
+#include "core/rules/DHelp.h"
 
 #include <QPlainTextEdit>
 #include <QSignalBlocker>

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "table/TablePageForms.h"
+#include "editor/editor_export.h"
+#include "editor/table/TablePageForms.h"
 
 // "Notes": every keystroke writes the text into the table's notes.
-class TableNotesFrame : public TableNotesFrameBase
+class VALTOR_EDITOR_EXPORT TableNotesFrame : public TableNotesFrameBase
 {
     Q_OBJECT
 
@@ -20,7 +21,7 @@ public slots:
 };
 
 // "Stat Block": made anew from the table on every showing.
-class TableStatblockFrame : public TableStatblockFrameBase
+class VALTOR_EDITOR_EXPORT TableStatblockFrame : public TableStatblockFrameBase
 {
     Q_OBJECT
 

@@ -1,4 +1,4 @@
-#include "table/TablePageForms.h"
+#include "editor/table/TablePageForms.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "table/TableEditorFrame.h"
+#include "editor/editor_export.h"
+#include "editor/table/TableEditorFrame.h"
 
 class QComboBox;
 class QLabel;
@@ -14,7 +15,7 @@ class QTreeWidget;
 // The forms of the table window's pages.
 
 // "Rules": the editing fields of a row, Add, Remove and Update, the document list and the rows.
-class TableMainFrameBase : public TableEditorFrame
+class VALTOR_EDITOR_EXPORT TableMainFrameBase : public TableEditorFrame
 {
     Q_OBJECT
 
@@ -49,7 +50,7 @@ public:
 };
 
 // "Specification": the rows with their details, and the fields of the selected row's kind.
-class TableSpecFrameBase : public TableEditorFrame
+class VALTOR_EDITOR_EXPORT TableSpecFrameBase : public TableEditorFrame
 {
     Q_OBJECT
 
@@ -67,7 +68,7 @@ public:
 };
 
 // "Notes": free text.
-class TableNotesFrameBase : public TableEditorFrame
+class VALTOR_EDITOR_EXPORT TableNotesFrameBase : public TableEditorFrame
 {
     Q_OBJECT
 
@@ -78,7 +79,7 @@ public:
 };
 
 // "Stat Block": the table's stat block as rich text.
-class TableStatblockFrameBase : public TableEditorFrame
+class VALTOR_EDITOR_EXPORT TableStatblockFrameBase : public TableEditorFrame
 {
     Q_OBJECT
 

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "table/TablePageForms.h"
+#include "editor/editor_export.h"
+#include "editor/table/TablePageForms.h"
 
 class DTableItem;
 class QTreeWidgetItem;
 
 // "Specification": the hit dice, level, race, alignment, encounter level or order number of
 // each row, by its kind. Only Update writes into the table.
-class TableSpecFrame : public TableSpecFrameBase
+class VALTOR_EDITOR_EXPORT TableSpecFrame : public TableSpecFrameBase
 {
     Q_OBJECT
 

@@ -1,8 +1,8 @@
-#include "table/TableWindow.h"
+#include "editor/table/TableWindow.h"
 
-#include "Style.h"
-#include "documents/DObjectManager.h"
-#include "table/TableWindowFrame.h"
+#include "System/Style.h"
+#include "core/documents/DObjectManager.h"
+#include "editor/table/TableWindowFrame.h"
 
 TableWindow::TableWindow(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : UIDocWindow(parent, name, modal, flags)

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "UIDocWindow.h"
+#include "editor/editor_export.h"
+#include "System/UIDocWindow.h"
 
 class DTable;
 class TableWindowFrame;
 
 // The document window of a random table (.tbl), style 13.
-class TableWindow : public UIDocWindow
+class VALTOR_EDITOR_EXPORT TableWindow : public UIDocWindow
 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "table/TableWindowFrameBase.h"
+#include "editor/editor_export.h"
+#include "editor/table/TableWindowFrameBase.h"
 
 class DTable;
 class QListWidgetItem;
@@ -9,7 +10,7 @@ class TableEditorFrame;
 
 // The table window's content: the table's roll, the page list and the four pages. It holds
 // one reference to the table; the pages only point at it.
-class TableWindowFrame : public TableWindowFrameBase
+class VALTOR_EDITOR_EXPORT TableWindowFrame : public TableWindowFrameBase
 {
     Q_OBJECT
 

@@ -1,4 +1,4 @@
-#include "table/TableWindowFrameBase.h"
+#include "editor/table/TableWindowFrameBase.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

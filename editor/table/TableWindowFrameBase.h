@@ -1,6 +1,7 @@
 #pragma once
 
-#include "UIDocFrame.h"
+#include "editor/editor_export.h"
+#include "System/UIDocFrame.h"
 
 class QComboBox;
 class QLabel;
@@ -12,7 +13,7 @@ class QTextBrowser;
 
 // The form of the table window, 715 by 525 pixels: the table's roll across the top, the page
 // list and the page area in a splitter, the help pane and its button along the bottom.
-class TableWindowFrameBase : public UIDocFrame
+class VALTOR_EDITOR_EXPORT TableWindowFrameBase : public UIDocFrame
 {
 public:
     TableWindowFrameBase(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});

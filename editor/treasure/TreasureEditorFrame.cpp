@@ -1,6 +1,6 @@
-#include "treasure/TreasureEditorFrame.h"
+#include "editor/treasure/TreasureEditorFrame.h"
 
-#include "Style.h"
+#include "System/Style.h"
 
 #include <QTextBrowser>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_export.h"
 #include <QFrame>
 #include <QPointer>
 #include <QTextBrowser>
@@ -8,7 +9,7 @@ class DTreasure;
 
 // The base of the treasure window's pages: the treasure shown (not held: the window's frame
 // holds it), whether the page still has to fill its widgets, and the frame's help pane.
-class TreasureEditorFrame : public QFrame
+class VALTOR_EDITOR_EXPORT TreasureEditorFrame : public QFrame
 {
     Q_OBJECT
 

@@ -1,4 +1,4 @@
-#include "treasure/TreasurePageForms.h"
+#include "editor/treasure/TreasurePageForms.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "treasure/TreasureEditorFrame.h"
+#include "editor/editor_export.h"
+#include "editor/treasure/TreasureEditorFrame.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -11,7 +12,7 @@ class QTreeWidget;
 // The forms of the treasure window's pages, 595 by 365 pixels each.
 
 // "Treasure": the grouped item list, its total value and the Add, Edit and Remove buttons.
-class TreasureMainFrameBase : public TreasureEditorFrame
+class VALTOR_EDITOR_EXPORT TreasureMainFrameBase : public TreasureEditorFrame
 {
     Q_OBJECT
 
@@ -27,7 +28,7 @@ public:
 };
 
 // "Notes": free text.
-class TreasureNotesFrameBase : public TreasureEditorFrame
+class VALTOR_EDITOR_EXPORT TreasureNotesFrameBase : public TreasureEditorFrame
 {
     Q_OBJECT
 
@@ -38,7 +39,7 @@ public:
 };
 
 // "Stat Block": the treasure's stat block as rich text.
-class TreasureStatblockFrameBase : public TreasureEditorFrame
+class VALTOR_EDITOR_EXPORT TreasureStatblockFrameBase : public TreasureEditorFrame
 {
     Q_OBJECT
 

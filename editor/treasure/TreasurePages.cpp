@@ -1,11 +1,11 @@
-#include "treasure/TreasurePages.h"
+#include "editor/treasure/TreasurePages.h"
 
-#include "common/DItemGeneratorValues.h"
-#include "documents/DOutput.h"
-#include "documents/DTreasure.h"
-#include "records/DRulesTypes.h"
-#include "rules/DHelp.h"
-#include "treasure/TreasureUtil.h"
+#include "editor/common/DItemGeneratorValues.h"
+#include "core/documents/DOutput.h"
+#include "core/documents/DTreasure.h"
+#include "core/records/DRulesTypes.h"
+#include "core/rules/DHelp.h"
+#include "editor/treasure/TreasureUtil.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "treasure/TreasurePageForms.h"
+#include "editor/editor_export.h"
+#include "editor/treasure/TreasurePageForms.h"
 
 #include <memory>
 
@@ -9,7 +10,7 @@ class QTreeWidgetItem;
 // "Treasure": the item list of the treasure-list logic on this page's widgets; every dialog
 // opens with style 5. The list is filled on the page's first showing; after that the page's
 // own edits refill it.
-class TreasureMainFrame : public TreasureMainFrameBase
+class VALTOR_EDITOR_EXPORT TreasureMainFrame : public TreasureMainFrameBase
 {
     Q_OBJECT
 
@@ -35,7 +36,7 @@ private:
 };
 
 // "Notes": every keystroke writes the text into the treasure's notes.
-class TreasureNotesFrame : public TreasureNotesFrameBase
+class VALTOR_EDITOR_EXPORT TreasureNotesFrame : public TreasureNotesFrameBase
 {
     Q_OBJECT
 
@@ -52,7 +53,7 @@ public slots:
 };
 
 // "Stat Block": made anew from the treasure on every showing.
-class TreasureStatblockFrame : public TreasureStatblockFrameBase
+class VALTOR_EDITOR_EXPORT TreasureStatblockFrame : public TreasureStatblockFrameBase
 {
     Q_OBJECT
 

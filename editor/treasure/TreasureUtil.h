@@ -1,7 +1,8 @@
 #pragma once
 
-#include "FCObject.h"
-#include "records/DCurrency.h"
+#include "editor/editor_export.h"
+#include "System/FCObject.h"
+#include "core/records/DCurrency.h"
 
 class DItem;
 enum DTreasureGroupType : int;
@@ -20,7 +21,7 @@ struct DItemGeneratorValues;
 //
 // It holds one reference to its treasure. Not copyable: a copy would release that reference
 // a second time.
-class TreasureUtil
+class VALTOR_EDITOR_EXPORT TreasureUtil
 {
 public:
     // Kinds of row, as the rows' data.

@@ -1,8 +1,8 @@
-#include "treasure/TreasureWindow.h"
+#include "editor/treasure/TreasureWindow.h"
 
-#include "Style.h"
-#include "documents/DObjectManager.h"
-#include "treasure/TreasureWindowFrame.h"
+#include "System/Style.h"
+#include "core/documents/DObjectManager.h"
+#include "editor/treasure/TreasureWindowFrame.h"
 
 #include <QLayout>
 

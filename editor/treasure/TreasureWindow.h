@@ -1,12 +1,13 @@
 #pragma once
 
-#include "UIDocWindow.h"
+#include "editor/editor_export.h"
+#include "System/UIDocWindow.h"
 
 class DTreasure;
 class TreasureWindowFrame;
 
 // The document window of a treasure hoard (.trs), style 5.
-class TreasureWindow : public UIDocWindow
+class VALTOR_EDITOR_EXPORT TreasureWindow : public UIDocWindow
 {
     Q_OBJECT
 

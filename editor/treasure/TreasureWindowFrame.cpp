@@ -1,14 +1,14 @@
-#include "treasure/TreasureWindowFrame.h"
+#include "editor/treasure/TreasureWindowFrame.h"
 
-#include "FCReport.h"
-#include "common/DocumentOutput.h"
-#include "common/DocumentPages.h"
-#include "database/DDatabase.h"
-#include "documents/DObjectManager.h"
-#include "documents/DOutput.h"
-#include "documents/DTreasure.h"
-#include "help/EditorHelp.h"
-#include "treasure/TreasurePages.h"
+#include "System/FCReport.h"
+#include "editor/common/DocumentOutput.h"
+#include "editor/common/DocumentPages.h"
+#include "core/database/DDatabase.h"
+#include "core/documents/DObjectManager.h"
+#include "core/documents/DOutput.h"
+#include "core/documents/DTreasure.h"
+#include "editor/help/EditorHelp.h"
+#include "editor/treasure/TreasurePages.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "treasure/TreasureWindowFrameBase.h"
+#include "editor/editor_export.h"
+#include "editor/treasure/TreasureWindowFrameBase.h"
 
 class DTreasure;
 class QListWidgetItem;
@@ -8,7 +9,7 @@ class TreasureEditorFrame;
 
 // The treasure window's content: the page list and the three pages. It holds one reference
 // to the treasure; the pages only point at it.
-class TreasureWindowFrame : public TreasureWindowFrameBase
+class VALTOR_EDITOR_EXPORT TreasureWindowFrame : public TreasureWindowFrameBase
 {
     Q_OBJECT
 

@@ -1,4 +1,4 @@
-#include "treasure/TreasureWindowFrameBase.h"
+#include "editor/treasure/TreasureWindowFrameBase.h"
 
 #include <QCoreApplication>
 #include <QListWidget>

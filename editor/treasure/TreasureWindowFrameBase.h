@@ -1,6 +1,7 @@
 #pragma once
 
-#include "UIDocFrame.h"
+#include "editor/editor_export.h"
+#include "System/UIDocFrame.h"
 
 class QListWidget;
 class QPushButton;
@@ -8,7 +9,7 @@ class QTextBrowser;
 
 // The form of the treasure window, 715 by 440 pixels: the page list at the left, the page
 // area right of it, the help pane and its button along the bottom.
-class TreasureWindowFrameBase : public UIDocFrame
+class VALTOR_EDITOR_EXPORT TreasureWindowFrameBase : public UIDocFrame
 {
 public:
     TreasureWindowFrameBase(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});

@@ -1,9 +1,9 @@
-#include "ClickRow.h"
-#include "CutCaptions.h"
-#include "MainWindow.h"
-#include "ReportRecorder.h"
-#include "UIDocWindow.h"
-#include "ValtorHost.h"
+#include "tests/common/ClickRow.h"
+#include "tests/common/CutCaptions.h"
+#include "app/host/MainWindow.h"
+#include "tests/common/ReportRecorder.h"
+#include "System/UIDocWindow.h"
+#include "app/host/ValtorHost.h"
 
 #include <QAction>
 #include <QAbstractButton>

@@ -1,11 +1,11 @@
-#include "StagedWorld.h"
+#include "tests/bundled-content/StagedWorld.h"
 
-#include "database/DDatabase.h"
-#include "documents/DObjectManager.h"
-#include "DOptions.h"
-#include "FCObject.h"
-#include "FCReport.h"
-#include "FCString.h"
+#include "core/database/DDatabase.h"
+#include "core/documents/DObjectManager.h"
+#include "System/DOptions.h"
+#include "System/FCObject.h"
+#include "System/FCReport.h"
+#include "System/FCString.h"
 
 #include <QFile>
 

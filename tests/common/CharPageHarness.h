@@ -5,12 +5,12 @@
 // pages send with dataChanged and the message boxes of the libraries are recorded, and a
 // modal dialog a page opens (a picker) is accepted or cancelled by the test.
 
-#include "ReportRecorder.h"
-#include "character/CharFrame.h"
-#include "character/CharPages.h"
-#include "character/CharWindow.h"
-#include "character/CharWindowFrame.h"
-#include "character/DCharacter.h"
+#include "tests/common/ReportRecorder.h"
+#include "editor/character/CharFrame.h"
+#include "editor/character/CharPages.h"
+#include "editor/character/CharWindow.h"
+#include "editor/character/CharWindowFrame.h"
+#include "core/character/DCharacter.h"
 
 #include <QApplication>
 #include <QDialog>

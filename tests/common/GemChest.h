@@ -3,11 +3,11 @@
 // A small treasure document for the tests of what random tables yield: one gem worth gemGold
 // gold pieces and gold loose, saved at path and made known to the document sets.
 
-#include "FCString.h"
-#include "documents/DObjectManager.h"
-#include "documents/DTreasure.h"
-#include "records/DItem.h"
-#include "records/DItemInfo.h"
+#include "System/FCString.h"
+#include "core/documents/DObjectManager.h"
+#include "core/documents/DTreasure.h"
+#include "core/records/DItem.h"
+#include "core/records/DItemInfo.h"
 
 #include <QDir>
 #include <QFileInfo>

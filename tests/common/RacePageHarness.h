@@ -1,8 +1,8 @@
 #pragma once
 
-#include "race/RaceFrame.h"
-#include "race/RaceWindow.h"
-#include "race/RaceWindowFrame.h"
+#include "editor/race/RaceFrame.h"
+#include "editor/race/RaceWindow.h"
+#include "editor/race/RaceWindowFrame.h"
 
 #include <QApplication>
 #include <QListWidget>

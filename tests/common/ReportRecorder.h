@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FCReport.h"
+#include "System/FCReport.h"
 
 #include <QList>
 #include <deque>

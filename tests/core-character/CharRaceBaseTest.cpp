@@ -1,6 +1,6 @@
-#include "CharacterFixture.h"
+#include "tests/core-character/CharacterFixture.h"
 
-#include "character/DCharRaceBase.h"
+#include "core/character/DCharRaceBase.h"
 
 #include <gtest/gtest.h>
 

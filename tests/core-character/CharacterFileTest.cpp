@@ -1,17 +1,17 @@
 // Character and monster documents: the round trip of a full character, the race reference,
 // header-only reads, reads into a held record, damaged files and failed saves.
-#include "CharacterWorld.h"
+#include "tests/core-character/CharacterWorld.h"
 
-#include "character/DCharacter.h"
-#include "character/DCharacterClass.h"
-#include "character/DChosenItem.h"
-#include "character/DRace.h"
-#include "documents/DFileObject.h"
-#include "FCRandom.h"
-#include "FileSizeLimit.h"
-#include "records/DRulesGuids.h"
-#include "records/DSizeInfo.h"
-#include "ReportRecorder.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DChosenItem.h"
+#include "core/character/DRace.h"
+#include "core/documents/DFileObject.h"
+#include "System/FCRandom.h"
+#include "tests/common/FileSizeLimit.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DSizeInfo.h"
+#include "tests/common/ReportRecorder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "CharacterFixture.h"
+#include "tests/core-character/CharacterFixture.h"
 
-#include "database/DDatabase.h"
-#include "FCObject.h"
-#include "ReportRecorder.h"
-#include "TestDatabase.h"
+#include "core/database/DDatabase.h"
+#include "System/FCObject.h"
+#include "tests/common/ReportRecorder.h"
+#include "tests/common/TestDatabase.h"
 
 
 #include <gtest/gtest.h>

@@ -1,20 +1,20 @@
 // Character documents of older object versions, made by a writer of this test that lays the
 // block out as each version did, and read with the repairs those versions need.
-#include "CharacterWorld.h"
+#include "tests/core-character/CharacterWorld.h"
 
-#include "character/DCharacter.h"
-#include "character/DCharacterClass.h"
-#include "character/DCharHistory.h"
-#include "character/DChosenAnimal.h"
-#include "character/DChosenDomain.h"
-#include "character/DRace.h"
-#include "documents/DFileObject.h"
-#include "records/DMagicBonus.h"
-#include "records/DRulesGuids.h"
-#include "records/DSpellCaster.h"
-#include "records/DTemplateEffect.h"
-#include "records/DVariable.h"
-#include "ReportRecorder.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DCharHistory.h"
+#include "core/character/DChosenAnimal.h"
+#include "core/character/DChosenDomain.h"
+#include "core/character/DRace.h"
+#include "core/documents/DFileObject.h"
+#include "core/records/DMagicBonus.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DSpellCaster.h"
+#include "core/records/DTemplateEffect.h"
+#include "core/records/DVariable.h"
+#include "tests/common/ReportRecorder.h"
 
 #include <gtest/gtest.h>
 

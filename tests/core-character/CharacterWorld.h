@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CharacterFixture.h"
-#include "FCString.h"
+#include "tests/core-character/CharacterFixture.h"
+#include "System/FCString.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "CharacterFixture.h"
+#include "tests/core-character/CharacterFixture.h"
 
-#include "character/DChosenFeat.h"
-#include "character/DChosenSkill.h"
-#include "character/DChosenSpell.h"
-#include "FCContainers.h"
+#include "core/character/DChosenFeat.h"
+#include "core/character/DChosenSkill.h"
+#include "core/character/DChosenSpell.h"
+#include "System/FCContainers.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

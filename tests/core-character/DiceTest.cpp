@@ -1,6 +1,6 @@
-#include "character/DDieData.h"
-#include "character/DDieRoller.h"
-#include "FCRandom.h"
+#include "core/character/DDieData.h"
+#include "core/character/DDieRoller.h"
+#include "System/FCRandom.h"
 
 #include <gtest/gtest.h>
 

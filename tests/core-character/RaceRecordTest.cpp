@@ -1,9 +1,9 @@
-#include "CharacterFixture.h"
+#include "tests/core-character/CharacterFixture.h"
 
-#include "character/DChosenSkill.h"
-#include "character/DRace.h"
-#include "records/DRulesGuids.h"
-#include "rules/DHandBook.h"
+#include "core/character/DChosenSkill.h"
+#include "core/character/DRace.h"
+#include "core/records/DRulesGuids.h"
+#include "core/rules/DHandBook.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "database/DDatabase.h"
-#include "DInfo.h"
-#include "DOptions.h"
-#include "ReportRecorder.h"
-#include "TestDatabase.h"
-#include "odbc/Odbc.h"
+#include "core/database/DDatabase.h"
+#include "System/DInfo.h"
+#include "System/DOptions.h"
+#include "tests/common/ReportRecorder.h"
+#include "tests/common/TestDatabase.h"
+#include "core/odbc/Odbc.h"
 
 #include <QElapsedTimer>
 #include <QFile>

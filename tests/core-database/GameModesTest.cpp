@@ -1,8 +1,8 @@
-#include "database/DDatabase.h"
-#include "DOptions.h"
-#include "FileSizeLimit.h"
-#include "ReportRecorder.h"
-#include "TestMount.h"
+#include "core/database/DDatabase.h"
+#include "System/DOptions.h"
+#include "tests/common/FileSizeLimit.h"
+#include "tests/common/ReportRecorder.h"
+#include "tests/common/TestMount.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "database/DDatabase.h"
+#include "core/database/DDatabase.h"
 
 #include <QMap>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "FileSizeLimit.h"
-#include "TestDatabase.h"
-#include "TestMount.h"
-#include "database/DUserDatabase.h"
-#include "odbc/Odbc.h"
+#include "tests/common/FileSizeLimit.h"
+#include "tests/common/TestDatabase.h"
+#include "tests/common/TestMount.h"
+#include "core/database/DUserDatabase.h"
+#include "core/odbc/Odbc.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "TestDatabase.h"
-#include "database/DUserDatabase.h"
+#include "tests/common/TestDatabase.h"
+#include "core/database/DUserDatabase.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "DocumentTestSupport.h"
+#include "tests/core-documents/DocumentTestSupport.h"
 
-#include "FCContainers.h"
-#include "documents/DFileObject.h"
-#include "documents/DTable.h"
-#include "records/DRulesGuids.h"
+#include "System/FCContainers.h"
+#include "core/documents/DFileObject.h"
+#include "core/documents/DTable.h"
+#include "core/records/DRulesGuids.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
-#include "DocumentTestSupport.h"
+#include "tests/core-documents/DocumentTestSupport.h"
 
-#include "DOptions.h"
-#include "ReportRecorder.h"
-#include "TestDatabase.h"
-#include "database/DDatabase.h"
-#include "documents/DFileObject.h"
-#include "documents/DObjectManager.h"
-#include "records/DRulesGuids.h"
+#include "System/DOptions.h"
+#include "tests/common/ReportRecorder.h"
+#include "tests/common/TestDatabase.h"
+#include "core/database/DDatabase.h"
+#include "core/documents/DFileObject.h"
+#include "core/documents/DObjectManager.h"
+#include "core/records/DRulesGuids.h"
 
 #include <gtest/gtest.h>
 #include <memory>

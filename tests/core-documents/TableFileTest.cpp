@@ -1,13 +1,13 @@
-#include "DocumentTestSupport.h"
+#include "tests/core-documents/DocumentTestSupport.h"
 
-#include "FileSizeLimit.h"
+#include "tests/common/FileSizeLimit.h"
 
-#include "FCObject.h"
-#include "documents/DDocumentFile.h"
-#include "documents/DFileObject.h"
-#include "documents/DTable.h"
-#include "documents/DTableItem.h"
-#include "records/DRulesGuids.h"
+#include "System/FCObject.h"
+#include "core/documents/DDocumentFile.h"
+#include "core/documents/DFileObject.h"
+#include "core/documents/DTable.h"
+#include "core/documents/DTableItem.h"
+#include "core/records/DRulesGuids.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "documents/DTableItem.h"
-#include "documents/DTableListItem.h"
+#include "core/documents/DTableItem.h"
+#include "core/documents/DTableListItem.h"
 
 #include <gtest/gtest.h>
 

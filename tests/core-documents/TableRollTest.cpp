@@ -1,10 +1,10 @@
-#include "FCRandom.h"
-#include "character/DDieRoller.h"
-#include "documents/DFileObject.h"
-#include "documents/DTable.h"
-#include "documents/DTableItem.h"
-#include "documents/DTableRoller.h"
-#include "documents/DTreasure.h"
+#include "System/FCRandom.h"
+#include "core/character/DDieRoller.h"
+#include "core/documents/DFileObject.h"
+#include "core/documents/DTable.h"
+#include "core/documents/DTableItem.h"
+#include "core/documents/DTableRoller.h"
+#include "core/documents/DTreasure.h"
 
 #include <QList>
 #include <functional>

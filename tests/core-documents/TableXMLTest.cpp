@@ -1,8 +1,8 @@
-#include "documents/DFileObject.h"
-#include "documents/DTable.h"
-#include "documents/DTableItem.h"
-#include "documents/DXMLWriter.h"
-#include "records/DRulesGuids.h"
+#include "core/documents/DFileObject.h"
+#include "core/documents/DTable.h"
+#include "core/documents/DTableItem.h"
+#include "core/documents/DXMLWriter.h"
+#include "core/records/DRulesGuids.h"
 
 #include <QTextStream>
 #include <QXmlStreamReader>

@@ -1,5 +1,5 @@
-#include "TestDatabase.h"
-#include "odbc/Odbc.h"
+#include "tests/common/TestDatabase.h"
+#include "core/odbc/Odbc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,18 @@
 // The treasure, roll-list, table and composite documents.
 
-#include "OutputFixture.h"
+#include "tests/core-output/OutputFixture.h"
 
-#include "DOptions.h"
-#include "documents/DFileObject.h"
-#include "documents/DOutput.h"
-#include "documents/DOutputXML.h"
-#include "documents/DTable.h"
-#include "documents/DTableItem.h"
-#include "documents/DTreasure.h"
-#include "documents/DXMLWriter.h"
-#include "records/DItem.h"
-#include "records/DItemInfo.h"
-#include "rules/DHandBook.h"
+#include "System/DOptions.h"
+#include "core/documents/DFileObject.h"
+#include "core/documents/DOutput.h"
+#include "core/documents/DOutputXML.h"
+#include "core/documents/DTable.h"
+#include "core/documents/DTableItem.h"
+#include "core/documents/DTreasure.h"
+#include "core/documents/DXMLWriter.h"
+#include "core/records/DItem.h"
+#include "core/records/DItemInfo.h"
+#include "core/rules/DHandBook.h"
 
 #include <QTemporaryDir>
 #include <QTextStream>

@@ -1,8 +1,8 @@
 // The output tests run with a widget application (offscreen), the staged installation folder
 // and a cache folder of their own.
 
-#include "DOptions.h"
-#include "FCObject.h"
+#include "System/DOptions.h"
+#include "System/FCObject.h"
 
 #include <QApplication>
 #include <QStandardPaths>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ReportRecorder.h"
-#include "TestDatabase.h"
-#include "database/DDatabase.h"
+#include "tests/common/ReportRecorder.h"
+#include "tests/common/TestDatabase.h"
+#include "core/database/DDatabase.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "ItemArchive.h"
-#include "odbc/Odbc.h"
-#include "records/DArmorClassBonus.h"
-#include "records/DArmorInfo.h"
-#include "records/DAttackInfo.h"
-#include "records/DShieldInfo.h"
-#include "records/DWeaponInfo.h"
-#include "RulesFixture.h"
+#include "tests/core-records/ItemArchive.h"
+#include "core/odbc/Odbc.h"
+#include "core/records/DArmorClassBonus.h"
+#include "core/records/DArmorInfo.h"
+#include "core/records/DAttackInfo.h"
+#include "core/records/DShieldInfo.h"
+#include "core/records/DWeaponInfo.h"
+#include "tests/core-records/RulesFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "ItemArchive.h"
-#include "odbc/Odbc.h"
-#include "records/DCoinItemInfo.h"
-#include "records/DExoticMaterialInfo.h"
-#include "records/DGoodsInfo.h"
-#include "records/DMagicBonus.h"
-#include "RulesFixture.h"
+#include "tests/core-records/ItemArchive.h"
+#include "core/odbc/Odbc.h"
+#include "core/records/DCoinItemInfo.h"
+#include "core/records/DExoticMaterialInfo.h"
+#include "core/records/DGoodsInfo.h"
+#include "core/records/DMagicBonus.h"
+#include "tests/core-records/RulesFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "RequirementFixture.h"
+#include "tests/core-records/RequirementFixture.h"
 
-#include "character/DChosenSpell.h"
-#include "rules/DHandBook.h"
+#include "core/character/DChosenSpell.h"
+#include "core/rules/DHandBook.h"
 
 namespace class_requirements_test {
 

@@ -1,11 +1,11 @@
-#include "RecordRows.h"
-#include "records/DAgeChangeInfo.h"
-#include "records/DAlignmentInfo.h"
-#include "records/DDamageChangeInfo.h"
-#include "records/DLoadInfo.h"
-#include "records/DSizeInfo.h"
-#include "records/DSpeedModTypeInfo.h"
-#include "records/DSpeedTypeInfo.h"
+#include "tests/core-records/RecordRows.h"
+#include "core/records/DAgeChangeInfo.h"
+#include "core/records/DAlignmentInfo.h"
+#include "core/records/DDamageChangeInfo.h"
+#include "core/records/DLoadInfo.h"
+#include "core/records/DSizeInfo.h"
+#include "core/records/DSpeedModTypeInfo.h"
+#include "core/records/DSpeedTypeInfo.h"
 
 namespace creation_records_test {
 

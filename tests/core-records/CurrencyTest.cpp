@@ -1,10 +1,10 @@
-#include "documents/DXMLWriter.h"
-#include "ItemArchive.h"
-#include "odbc/Odbc.h"
-#include "records/DCoinInfo.h"
-#include "records/DCurrency.h"
-#include "records/DSpecialCostInfo.h"
-#include "RulesFixture.h"
+#include "core/documents/DXMLWriter.h"
+#include "tests/core-records/ItemArchive.h"
+#include "core/odbc/Odbc.h"
+#include "core/records/DCoinInfo.h"
+#include "core/records/DCurrency.h"
+#include "core/records/DSpecialCostInfo.h"
+#include "tests/core-records/RulesFixture.h"
 
 #include <QTextStream>
 #include <gtest/gtest.h>

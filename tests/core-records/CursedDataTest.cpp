@@ -1,7 +1,7 @@
-#include "ItemDataSupport.h"
-#include "records/DCursedData.h"
-#include "RulesFixture.h"
-#include "UIListItems.h"
+#include "tests/core-records/ItemDataSupport.h"
+#include "core/records/DCursedData.h"
+#include "tests/core-records/RulesFixture.h"
+#include "System/UIListItems.h"
 
 #include <QTreeWidget>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "RecordRows.h"
-#include "RulesFixture.h"
-#include "records/DDomainInfo.h"
-#include "records/DFamiliarMountInfo.h"
-#include "records/DGodInfo.h"
-#include "records/DLanguageInfo.h"
+#include "tests/core-records/RecordRows.h"
+#include "tests/core-records/RulesFixture.h"
+#include "core/records/DDomainInfo.h"
+#include "core/records/DFamiliarMountInfo.h"
+#include "core/records/DGodInfo.h"
+#include "core/records/DLanguageInfo.h"
 
 namespace deity_companion_records_test {
 

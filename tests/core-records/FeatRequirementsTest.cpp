@@ -1,14 +1,14 @@
-#include "RequirementFixture.h"
+#include "tests/core-records/RequirementFixture.h"
 
-#include "character/DChosenFeature.h"
-#include "character/DChosenLanguage.h"
-#include "character/DChosenSpeed.h"
-#include "character/DChosenSpell.h"
-#include "character/DSpecialAttack.h"
-#include "records/DAttackInfo.h"
-#include "records/DFeatInfo.h"
-#include "odbc/Connection.h"
-#include "odbc/Statement.h"
+#include "core/character/DChosenFeature.h"
+#include "core/character/DChosenLanguage.h"
+#include "core/character/DChosenSpeed.h"
+#include "core/character/DChosenSpell.h"
+#include "core/character/DSpecialAttack.h"
+#include "core/records/DAttackInfo.h"
+#include "core/records/DFeatInfo.h"
+#include "core/odbc/Connection.h"
+#include "core/odbc/Statement.h"
 
 #include <functional>
 #include <vector>

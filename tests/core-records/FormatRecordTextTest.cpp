@@ -1,4 +1,4 @@
-#include "database/FormatRecordText.h"
+#include "core/database/FormatRecordText.h"
 
 #include <gtest/gtest.h>
 

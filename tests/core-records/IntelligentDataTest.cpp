@@ -1,10 +1,10 @@
-#include "character/DChosenLanguage.h"
-#include "ItemDataSupport.h"
-#include "odbc/Odbc.h"
-#include "records/DCursedData.h"
-#include "records/DIntelligentData.h"
-#include "RulesFixture.h"
-#include "UIListItems.h"
+#include "core/character/DChosenLanguage.h"
+#include "tests/core-records/ItemDataSupport.h"
+#include "core/odbc/Odbc.h"
+#include "core/records/DCursedData.h"
+#include "core/records/DIntelligentData.h"
+#include "tests/core-records/RulesFixture.h"
+#include "System/UIListItems.h"
 
 #include <QTreeWidget>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FCArchive.h"
+#include "System/FCArchive.h"
 
 #include <QByteArray>
 #include <QDataStream>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FCArchive.h"
-#include "FCObject.h"
+#include "System/FCArchive.h"
+#include "System/FCObject.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RulesFixture.h"
+#include "tests/core-records/RulesFixture.h"
 
 #include <QUuid>
 

@@ -1,5 +1,5 @@
-#include "ItemArchive.h"
-#include "records/DOffenseGroup.h"
+#include "tests/core-records/ItemArchive.h"
+#include "core/records/DOffenseGroup.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "database/DSimpleInfo.h"
-#include "records/DSkillInfo.h"
-#include "FCGuid.h"
-#include "RulesFixture.h"
-#include "odbc/Odbc.h"
+#include "core/database/DSimpleInfo.h"
+#include "core/records/DSkillInfo.h"
+#include "System/FCGuid.h"
+#include "tests/core-records/RulesFixture.h"
+#include "core/odbc/Odbc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "character/DDieRoller.h"
-#include "database/DSimpleInfo.h"
-#include "FCGuid.h"
-#include "FCRandom.h"
-#include "RulesFixture.h"
-#include "odbc/Odbc.h"
+#include "core/character/DDieRoller.h"
+#include "core/database/DSimpleInfo.h"
+#include "System/FCGuid.h"
+#include "System/FCRandom.h"
+#include "tests/core-records/RulesFixture.h"
+#include "core/odbc/Odbc.h"
 
 #include <gtest/gtest.h>
 

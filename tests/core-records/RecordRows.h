@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TestDatabase.h"
-#include "odbc/Odbc.h"
+#include "tests/common/TestDatabase.h"
+#include "core/odbc/Odbc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "character/DCharacter.h"
-#include "character/DCharacterClass.h"
-#include "character/DChosenFeat.h"
-#include "character/DChosenLanguage.h"
-#include "character/DChosenSkill.h"
-#include "character/DRace.h"
-#include "database/DDatabase.h"
-#include "FCObject.h"
-#include "records/Class.h"
-#include "records/DRulesGuids.h"
-#include "records/Feat.h"
-#include "records/Template.h"
-#include "ReportRecorder.h"
-#include "TestDatabase.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DChosenFeat.h"
+#include "core/character/DChosenLanguage.h"
+#include "core/character/DChosenSkill.h"
+#include "core/character/DRace.h"
+#include "core/database/DDatabase.h"
+#include "System/FCObject.h"
+#include "core/records/Class.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/Feat.h"
+#include "core/records/Template.h"
+#include "tests/common/ReportRecorder.h"
+#include "tests/common/TestDatabase.h"
 
 #include <QFile>
 #include <QProcessEnvironment>

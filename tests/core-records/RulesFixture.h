@@ -1,8 +1,8 @@
 #pragma once
 
-#include "database/DDatabase.h"
-#include "ReportRecorder.h"
-#include "TestDatabase.h"
+#include "core/database/DDatabase.h"
+#include "tests/common/ReportRecorder.h"
+#include "tests/common/TestDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "records/DRulesGuids.h"
+#include "core/records/DRulesGuids.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -191,8 +191,8 @@ std::set<QString> DeclaredConstants()
     if (!header.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     std::set<QString> names;
-    static const QRegularExpression declaration(QStringLiteral(R"(^extern const QUuid (\w+)(?:\[(\d+)\])?;)"),
-                                                QRegularExpression::MultilineOption);
+    static const QRegularExpression declaration(
+        QStringLiteral(R"(^extern (?:\w+_EXPORT )?const QUuid (\w+)(?:\[(\d+)\])?;)"), QRegularExpression::MultilineOption);
     for (const QRegularExpressionMatch& match : declaration.globalMatch(QString::fromUtf8(header.readAll()))) {
         if (match.captured(2).isEmpty()) {
             names.insert(match.captured(1));

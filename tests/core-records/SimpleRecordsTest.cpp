@@ -1,8 +1,8 @@
-#include "character/DDieRoller.h"
-#include "database/DSimpleInfo.h"
-#include "FCRandom.h"
-#include "TestDatabase.h"
-#include "odbc/Odbc.h"
+#include "core/character/DDieRoller.h"
+#include "core/database/DSimpleInfo.h"
+#include "System/FCRandom.h"
+#include "tests/common/TestDatabase.h"
+#include "core/odbc/Odbc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "RecordRows.h"
-#include "RulesFixture.h"
-#include "records/DSkillInfo.h"
-#include "records/DSubSkillInfo.h"
+#include "tests/core-records/RecordRows.h"
+#include "tests/core-records/RulesFixture.h"
+#include "core/records/DSkillInfo.h"
+#include "core/records/DSubSkillInfo.h"
 
 namespace skill_records_test {
 

@@ -1,7 +1,7 @@
-#include "ItemArchive.h"
-#include "RulesFixture.h"
-#include "records/DSpell.h"
-#include "records/DSpellCaster.h"
+#include "tests/core-records/ItemArchive.h"
+#include "tests/core-records/RulesFixture.h"
+#include "core/records/DSpell.h"
+#include "core/records/DSpellCaster.h"
 
 #include <array>
 #include <cmath>

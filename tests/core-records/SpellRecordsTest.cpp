@@ -1,12 +1,12 @@
-#include "ItemDataSupport.h"
-#include "RecordRows.h"
-#include "RulesFixture.h"
-#include "records/DDisciplineInfo.h"
-#include "records/DSchoolInfo.h"
-#include "records/DSpellInfo.h"
-#include "records/DSpellLevelInfo.h"
-#include "records/DSpellsPerDayValues.h"
-#include "records/DSpellsPerInfo.h"
+#include "tests/core-records/ItemDataSupport.h"
+#include "tests/core-records/RecordRows.h"
+#include "tests/core-records/RulesFixture.h"
+#include "core/records/DDisciplineInfo.h"
+#include "core/records/DSchoolInfo.h"
+#include "core/records/DSpellInfo.h"
+#include "core/records/DSpellLevelInfo.h"
+#include "core/records/DSpellsPerDayValues.h"
+#include "core/records/DSpellsPerInfo.h"
 
 namespace spell_records_test {
 

@@ -1,6 +1,6 @@
-#include "ItemDataSupport.h"
-#include "records/DTargetData.h"
-#include "records/DVariable.h"
+#include "tests/core-records/ItemDataSupport.h"
+#include "core/records/DTargetData.h"
+#include "core/records/DVariable.h"
 
 #include <gtest/gtest.h>
 

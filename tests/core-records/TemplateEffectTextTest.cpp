@@ -1,11 +1,11 @@
-#include "RequirementFixture.h"
+#include "tests/core-records/RequirementFixture.h"
 
-#include "character/DSpecialAttack.h"
-#include "character/DSpecialQuality.h"
-#include "ItemArchive.h"
-#include "records/DSpell.h"
-#include "records/DTemplateEffect.h"
-#include "records/DTemplateInfo.h"
+#include "core/character/DSpecialAttack.h"
+#include "core/character/DSpecialQuality.h"
+#include "tests/core-records/ItemArchive.h"
+#include "core/records/DSpell.h"
+#include "core/records/DTemplateEffect.h"
+#include "core/records/DTemplateInfo.h"
 
 namespace template_effect_text_test {
 

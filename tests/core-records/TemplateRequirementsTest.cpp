@@ -1,7 +1,7 @@
-#include "RequirementFixture.h"
+#include "tests/core-records/RequirementFixture.h"
 
-#include "records/DTemplateEffect.h"
-#include "records/DTemplateInfo.h"
+#include "core/records/DTemplateEffect.h"
+#include "core/records/DTemplateInfo.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "documents/DXMLWriter.h"
+#include "core/documents/DXMLWriter.h"
 
 #include <QRegularExpression>
 #include <QTextStream>

@@ -1,7 +1,7 @@
-#include "CharacterRulesFixture.h"
+#include "tests/core-rules/CharacterRulesFixture.h"
 
-#include "character/DDieRoller.h"
-#include "rules/DHandBook.h"
+#include "core/character/DDieRoller.h"
+#include "core/rules/DHandBook.h"
 
 #include <algorithm>
 #include <numeric>

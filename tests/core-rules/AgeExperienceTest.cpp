@@ -1,8 +1,8 @@
-#include "CharacterRulesFixture.h"
+#include "tests/core-rules/CharacterRulesFixture.h"
 
-#include "character/DDieData.h"
-#include "character/DDieRoller.h"
-#include "rules/DHandBook.h"
+#include "core/character/DDieData.h"
+#include "core/character/DDieRoller.h"
+#include "core/rules/DHandBook.h"
 
 #include <QApplication>
 #include <QTreeWidget>

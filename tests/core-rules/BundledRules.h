@@ -1,19 +1,19 @@
 #pragma once
 
-#include "character/DCharacter.h"
-#include "database/DDatabase.h"
-#include "DOptions.h"
-#include "documents/DObjectManager.h"
-#include "FCObject.h"
-#include "odbc/Connection.h"
-#include "odbc/PreparedStatement.h"
-#include "odbc/ResultSet.h"
-#include "ReportRecorder.h"
-#include "records/Class.h"
-#include "records/DRulesGuids.h"
-#include "records/DSizeInfo.h"
-#include "records/Feat.h"
-#include "rules/DHandBook.h"
+#include "core/character/DCharacter.h"
+#include "core/database/DDatabase.h"
+#include "System/DOptions.h"
+#include "core/documents/DObjectManager.h"
+#include "System/FCObject.h"
+#include "core/odbc/Connection.h"
+#include "core/odbc/PreparedStatement.h"
+#include "core/odbc/ResultSet.h"
+#include "tests/common/ReportRecorder.h"
+#include "core/records/Class.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DSizeInfo.h"
+#include "core/records/Feat.h"
+#include "core/rules/DHandBook.h"
 
 #include <QFile>
 #include <QProcessEnvironment>

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "RulesEngineFixture.h"
+#include "tests/core-rules/RulesEngineFixture.h"
 
-#include "character/DCharacter.h"
-#include "character/DCharacterClass.h"
-#include "character/DCharHistory.h"
-#include "character/DRace.h"
-#include "database/DDatabase.h"
-#include "FCRandom.h"
-#include "records/Class.h"
-#include "records/DRulesGuids.h"
-#include "records/DSizeInfo.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DCharHistory.h"
+#include "core/character/DRace.h"
+#include "core/database/DDatabase.h"
+#include "System/FCRandom.h"
+#include "core/records/Class.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DSizeInfo.h"
 
 #include <gtest/gtest.h>
 

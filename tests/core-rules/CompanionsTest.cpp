@@ -1,16 +1,16 @@
 // Familiars, animal companions and mounts on the bundled rules and bestiary: what each familiar
 // grants its master, the features a companion has at its master's level, a familiar's skills
 // beside its master's, and what the character's output writes of them.
-#include "BundledRules.h"
+#include "tests/core-rules/BundledRules.h"
 
-#include "character/DChosenAnimal.h"
-#include "character/DChosenFeature.h"
-#include "character/DChosenSkill.h"
-#include "documents/DFileObject.h"
-#include "documents/DOutput.h"
-#include "documents/DOutputXML.h"
-#include "records/DRulesGuids.h"
-#include "rules/DHandBook.h"
+#include "core/character/DChosenAnimal.h"
+#include "core/character/DChosenFeature.h"
+#include "core/character/DChosenSkill.h"
+#include "core/documents/DFileObject.h"
+#include "core/documents/DOutput.h"
+#include "core/documents/DOutputXML.h"
+#include "core/records/DRulesGuids.h"
+#include "core/rules/DHandBook.h"
 
 #include <QFile>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "RulesEngineFixture.h"
+#include "tests/core-rules/RulesEngineFixture.h"
 
-#include "records/DCurrency.h"
-#include "rules/DHandBook.h"
+#include "core/records/DCurrency.h"
+#include "core/rules/DHandBook.h"
 
 #include <gtest/gtest.h>
 

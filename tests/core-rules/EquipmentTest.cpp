@@ -1,16 +1,16 @@
 // Items, money and equipment on the bundled rules: buying and taking back items with the purse,
 // resizing, magic-bonus stacking, armour against armour bonuses, worn-ring limits and armour
 // values and texts.
-#include "BundledRules.h"
+#include "tests/core-rules/BundledRules.h"
 
-#include "character/DChosenFeat.h"
-#include "character/DChosenItem.h"
-#include "records/DItemInfo.h"
-#include "records/DMagicBonus.h"
-#include "records/DRulesGuids.h"
-#include "records/DSizeInfo.h"
-#include "records/DWeaponInfo.h"
-#include "rules/DHandBook.h"
+#include "core/character/DChosenFeat.h"
+#include "core/character/DChosenItem.h"
+#include "core/records/DItemInfo.h"
+#include "core/records/DMagicBonus.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DSizeInfo.h"
+#include "core/records/DWeaponInfo.h"
+#include "core/rules/DHandBook.h"
 
 namespace equipment_test {
 

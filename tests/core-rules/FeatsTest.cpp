@@ -1,12 +1,12 @@
-#include "CharacterRulesFixture.h"
+#include "tests/core-rules/CharacterRulesFixture.h"
 
-#include "character/DChosenFeat.h"
-#include "character/DChosenItem.h"
-#include "character/DChosenLanguage.h"
-#include "character/DChosenSkill.h"
-#include "records/DCustomMagicItemInfo.h"
-#include "records/DWeaponInfo.h"
-#include "rules/DHandBook.h"
+#include "core/character/DChosenFeat.h"
+#include "core/character/DChosenItem.h"
+#include "core/character/DChosenLanguage.h"
+#include "core/character/DChosenSkill.h"
+#include "core/records/DCustomMagicItemInfo.h"
+#include "core/records/DWeaponInfo.h"
+#include "core/rules/DHandBook.h"
 
 namespace feats_test {
 

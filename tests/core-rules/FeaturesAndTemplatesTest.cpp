@@ -1,15 +1,15 @@
-#include "CharacterRulesFixture.h"
+#include "tests/core-rules/CharacterRulesFixture.h"
 
-#include "character/DChosenFeat.h"
-#include "character/DChosenFeature.h"
-#include "character/DChosenSkill.h"
-#include "character/DChosenSpell.h"
-#include "records/DAttackInfo.h"
-#include "records/DFeatInfo.h"
-#include "records/DTemplateEffect.h"
-#include "records/Feat.h"
-#include "rules/DFeatTargetPicker.h"
-#include "rules/DHandBook.h"
+#include "core/character/DChosenFeat.h"
+#include "core/character/DChosenFeature.h"
+#include "core/character/DChosenSkill.h"
+#include "core/character/DChosenSpell.h"
+#include "core/records/DAttackInfo.h"
+#include "core/records/DFeatInfo.h"
+#include "core/records/DTemplateEffect.h"
+#include "core/records/Feat.h"
+#include "core/rules/DFeatTargetPicker.h"
+#include "core/rules/DHandBook.h"
 
 #include <vector>
 

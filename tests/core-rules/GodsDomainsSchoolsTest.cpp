@@ -2,15 +2,15 @@
 // added to the program's copy of the database: who may worship whom, the feats a deity grants
 // its clerics with the war domain and their feat points, domain class skills, specialist and
 // prohibited schools, and weapons a class grants.
-#include "BundledRules.h"
+#include "tests/core-rules/BundledRules.h"
 
-#include "character/DCharacterClass.h"
-#include "character/DChosenFeat.h"
-#include "documents/DFileObject.h"
-#include "FCGuid.h"
-#include "odbc/Statement.h"
-#include "records/DRulesGuids.h"
-#include "rules/DHandBook.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DChosenFeat.h"
+#include "core/documents/DFileObject.h"
+#include "System/FCGuid.h"
+#include "core/odbc/Statement.h"
+#include "core/records/DRulesGuids.h"
+#include "core/rules/DHandBook.h"
 
 namespace gods_domains_schools_test {
 

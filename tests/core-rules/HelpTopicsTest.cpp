@@ -1,12 +1,12 @@
 // Help topic numbers and items' help texts.
-#include "RulesEngineFixture.h"
+#include "tests/core-rules/RulesEngineFixture.h"
 
-#include "records/DCustomMagicItemInfo.h"
-#include "records/DItem.h"
-#include "records/DPotionInfo.h"
-#include "records/DWandInfo.h"
-#include "rules/DHandBook.h"
-#include "rules/DHelp.h"
+#include "core/records/DCustomMagicItemInfo.h"
+#include "core/records/DItem.h"
+#include "core/records/DPotionInfo.h"
+#include "core/records/DWandInfo.h"
+#include "core/rules/DHandBook.h"
+#include "core/rules/DHelp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,18 @@
 // Prices and weights of mundane and magic item records.
-#include "RulesEngineFixture.h"
+#include "tests/core-rules/RulesEngineFixture.h"
 
-#include "records/DCoinData.h"
-#include "records/DCurrency.h"
-#include "records/DCustomMagicItemInfo.h"
-#include "records/DPotionInfo.h"
-#include "records/DRingInfo.h"
-#include "records/DRodInfo.h"
-#include "records/DScrollInfo.h"
-#include "records/DSpell.h"
-#include "records/DStaffInfo.h"
-#include "records/DWandInfo.h"
-#include "records/DWondrousInfo.h"
-#include "rules/DHandBook.h"
+#include "core/records/DCoinData.h"
+#include "core/records/DCurrency.h"
+#include "core/records/DCustomMagicItemInfo.h"
+#include "core/records/DPotionInfo.h"
+#include "core/records/DRingInfo.h"
+#include "core/records/DRodInfo.h"
+#include "core/records/DScrollInfo.h"
+#include "core/records/DSpell.h"
+#include "core/records/DStaffInfo.h"
+#include "core/records/DWandInfo.h"
+#include "core/records/DWondrousInfo.h"
+#include "core/rules/DHandBook.h"
 
 #include <gtest/gtest.h>
 

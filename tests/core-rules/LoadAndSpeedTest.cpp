@@ -1,16 +1,16 @@
 // Carrying capacity, load, armour values and speeds on the bundled rules: humans of the
 // published classes in armour and under load, the barbarian's and the monk's fast movement and
 // the capacity of Strength scores beyond the table.
-#include "BundledRules.h"
+#include "tests/core-rules/BundledRules.h"
 
-#include "character/DCharacterClass.h"
-#include "character/DChosenItem.h"
-#include "character/DChosenSpeed.h"
-#include "character/DRace.h"
-#include "documents/DFileObject.h"
-#include "records/DItemInfo.h"
-#include "records/DRulesGuids.h"
-#include "rules/DHandBook.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DChosenItem.h"
+#include "core/character/DChosenSpeed.h"
+#include "core/character/DRace.h"
+#include "core/documents/DFileObject.h"
+#include "core/records/DItemInfo.h"
+#include "core/records/DRulesGuids.h"
+#include "core/rules/DHandBook.h"
 
 namespace load_and_speed_test {
 

@@ -2,15 +2,15 @@
 // manifester level raise its power points with it, and each class keeps its own numbered class
 // features (sneak attack and trap sense add up over classes, uncanny dodge from a second class
 // is improved uncanny dodge), also in documents written when one class's took another's place.
-#include "BundledRules.h"
-#include "CharacterRulesFixture.h"
+#include "tests/core-rules/BundledRules.h"
+#include "tests/core-rules/CharacterRulesFixture.h"
 
-#include "character/DChosenFeature.h"
-#include "documents/DFileObject.h"
-#include "documents/DOutputXML.h"
-#include "records/DRulesGuids.h"
-#include "records/DSpellCaster.h"
-#include "rules/DHandBook.h"
+#include "core/character/DChosenFeature.h"
+#include "core/documents/DFileObject.h"
+#include "core/documents/DOutputXML.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DSpellCaster.h"
+#include "core/rules/DHandBook.h"
 
 #include <QStringList>
 #include <QTextStream>

@@ -1,9 +1,9 @@
 // The engine's bonus spells and carrying capacity against the published tables
 // (ability_modifiers.csv and carrying_capacity.csv of the rules facts, which are not there when
 // the tests run: their rows stand here).
-#include "BundledRules.h"
+#include "tests/core-rules/BundledRules.h"
 
-#include "rules/DHandBook.h"
+#include "core/rules/DHandBook.h"
 
 #include <QStringList>
 

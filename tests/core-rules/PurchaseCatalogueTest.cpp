@@ -1,16 +1,16 @@
 // The purchase catalogue: what is offered, prices and penalties for the buyer's terms, the
 // purse, and buying and selling with a throwing weapon's thrown copy; sizes on the bundled rules.
-#include "BundledRules.h"
-#include "RulesEngineFixture.h"
+#include "tests/core-rules/BundledRules.h"
+#include "tests/core-rules/RulesEngineFixture.h"
 
-#include "character/DCharacter.h"
-#include "character/DChosenItem.h"
-#include "database/DDatabaseTables.h"
-#include "records/DArmorShieldBaseInfo.h"
-#include "records/DGoodsInfo.h"
-#include "records/DSizeInfo.h"
-#include "rules/DHandBook.h"
-#include "rules/DPurchaseCatalogue.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DChosenItem.h"
+#include "core/database/DDatabaseTables.h"
+#include "core/records/DArmorShieldBaseInfo.h"
+#include "core/records/DGoodsInfo.h"
+#include "core/records/DSizeInfo.h"
+#include "core/rules/DHandBook.h"
+#include "core/rules/DPurchaseCatalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,24 +1,24 @@
 // The numbers a new user meets on the bundled rules, which follow the revised rules: the game
 // style the database ships, the class features that act, skills, class skills, prestige
 // requirements and the weapons a weapon feat may name.
-#include "BundledRules.h"
+#include "tests/core-rules/BundledRules.h"
 
-#include "character/DCharacterClass.h"
-#include "character/DChosenFeat.h"
-#include "character/DChosenFeature.h"
-#include "character/DChosenItem.h"
-#include "character/DChosenSkill.h"
-#include "character/DChosenSpell.h"
-#include "character/DChosenSpeed.h"
-#include "documents/DFileObject.h"
-#include "documents/DOutputXML.h"
-#include "records/DClassInfo.h"
-#include "records/DItemInfo.h"
-#include "records/DOffenseGroup.h"
-#include "records/DRulesGuids.h"
-#include "records/DSkillInfo.h"
-#include "records/DWeaponInfo.h"
-#include "rules/DHandBook.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DChosenFeat.h"
+#include "core/character/DChosenFeature.h"
+#include "core/character/DChosenItem.h"
+#include "core/character/DChosenSkill.h"
+#include "core/character/DChosenSpell.h"
+#include "core/character/DChosenSpeed.h"
+#include "core/documents/DFileObject.h"
+#include "core/documents/DOutputXML.h"
+#include "core/records/DClassInfo.h"
+#include "core/records/DItemInfo.h"
+#include "core/records/DOffenseGroup.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DSkillInfo.h"
+#include "core/records/DWeaponInfo.h"
+#include "core/rules/DHandBook.h"
 
 #include <QRegularExpression>
 #include <QTextStream>

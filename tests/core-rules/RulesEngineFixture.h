@@ -1,9 +1,9 @@
 #pragma once
 
-#include "../core-records/RulesFixture.h"
+#include "tests/core-records/RulesFixture.h"
 
-#include "FCObject.h"
-#include "records/Class.h"
+#include "System/FCObject.h"
+#include "core/records/Class.h"
 
 #include <QUuid>
 #include <memory>

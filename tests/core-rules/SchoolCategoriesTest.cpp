@@ -1,11 +1,11 @@
 // Specialist and prohibited schools of every category outside the revised rules, on schools of
 // categories 1 to 3 of their own.
-#include "../core-records/RulesFixture.h"
+#include "tests/core-records/RulesFixture.h"
 
-#include "character/DCharacter.h"
-#include "database/DDatabase.h"
-#include "FCObject.h"
-#include "rules/DHandBook.h"
+#include "core/character/DCharacter.h"
+#include "core/database/DDatabase.h"
+#include "System/FCObject.h"
+#include "core/rules/DHandBook.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // Set-up of new characters and level advance on the bundled rules: the first-level numbers of a
 // human fighter, the classes the level history gives, and base attack and saving throws of
 // every level of every base class against the published tables.
-#include "BundledRules.h"
+#include "tests/core-rules/BundledRules.h"
 
-#include "character/DCharacterClass.h"
-#include "character/DCharHistory.h"
-#include "character/DChosenItem.h"
-#include "character/DRace.h"
-#include "documents/DFileObject.h"
-#include "records/DRulesGuids.h"
-#include "rules/DHandBook.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DCharHistory.h"
+#include "core/character/DChosenItem.h"
+#include "core/character/DRace.h"
+#include "core/documents/DFileObject.h"
+#include "core/records/DRulesGuids.h"
+#include "core/rules/DHandBook.h"
 
 #include <QStringList>
 

@@ -1,17 +1,17 @@
 // Size changes and attack bonuses on the bundled rules: a monster grown or shrunk across size
 // boundaries, the racial natural armour, the monk's movement bonus, and the hand and feat
 // parts of a two-weapon pair and a secondary natural attack.
-#include "BundledRules.h"
+#include "tests/core-rules/BundledRules.h"
 
-#include "character/DChosenFeat.h"
-#include "character/DChosenItem.h"
-#include "records/DAttackInfo.h"
-#include "records/DItemInfo.h"
-#include "records/DMagicBonus.h"
-#include "records/DOffenseGroup.h"
-#include "records/DRulesGuids.h"
-#include "records/DWeaponInfo.h"
-#include "rules/DHandBook.h"
+#include "core/character/DChosenFeat.h"
+#include "core/character/DChosenItem.h"
+#include "core/records/DAttackInfo.h"
+#include "core/records/DItemInfo.h"
+#include "core/records/DMagicBonus.h"
+#include "core/records/DOffenseGroup.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DWeaponInfo.h"
+#include "core/rules/DHandBook.h"
 
 #include <QApplication>
 #include <QTreeWidget>

@@ -1,11 +1,11 @@
-#include "CharacterRulesFixture.h"
+#include "tests/core-rules/CharacterRulesFixture.h"
 
-#include "character/DChosenFeat.h"
-#include "character/DChosenSkill.h"
-#include "character/DChosenSpeed.h"
-#include "records/DRulesGuids.h"
-#include "database/DDatabase.h"
-#include "rules/DHandBook.h"
+#include "core/character/DChosenFeat.h"
+#include "core/character/DChosenSkill.h"
+#include "core/character/DChosenSpeed.h"
+#include "core/records/DRulesGuids.h"
+#include "core/database/DDatabase.h"
+#include "core/rules/DHandBook.h"
 
 #include <functional>
 

@@ -1,14 +1,14 @@
 // Known and prepared spells and power points on the bundled rules: buying, preparing and
 // removing spells keeps the caster's counters and the purse, the complete list holds what
 // the character prepared and knows, and psionic characters get their power points.
-#include "BundledRules.h"
+#include "tests/core-rules/BundledRules.h"
 
-#include "character/DCharacterClass.h"
-#include "character/DChosenFeat.h"
-#include "character/DChosenSpell.h"
-#include "documents/DFileObject.h"
-#include "records/DRulesGuids.h"
-#include "rules/DHandBook.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DChosenFeat.h"
+#include "core/character/DChosenSpell.h"
+#include "core/documents/DFileObject.h"
+#include "core/records/DRulesGuids.h"
+#include "core/rules/DHandBook.h"
 
 #include <QStringList>
 

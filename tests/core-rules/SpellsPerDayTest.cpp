@@ -1,12 +1,12 @@
 // Spells per day and spells known on the bundled rules: a low casting ability, caster levels,
 // the wizard's spellbook, a ring of wizardry, the extra school slot and fallen casters.
-#include "BundledRules.h"
+#include "tests/core-rules/BundledRules.h"
 
-#include "character/DCharacterClass.h"
-#include "character/DChosenItem.h"
-#include "records/DItemInfo.h"
-#include "records/DRulesGuids.h"
-#include "rules/DHandBook.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DChosenItem.h"
+#include "core/records/DItemInfo.h"
+#include "core/records/DRulesGuids.h"
+#include "core/rules/DHandBook.h"
 
 namespace spells_per_day_test {
 

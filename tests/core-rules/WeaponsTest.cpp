@@ -1,14 +1,14 @@
 // Weapons and attacks on the bundled rules: damage dice by size in both kinds of rules, the
 // damage, critical and range texts, attack sequences for low and high base attack (monks
 // included), die steps and the monk's unarmed strike.
-#include "BundledRules.h"
+#include "tests/core-rules/BundledRules.h"
 
-#include "character/DCharacterClass.h"
-#include "character/DChosenFeat.h"
-#include "character/DChosenItem.h"
-#include "records/DRulesGuids.h"
-#include "records/DWeaponInfo.h"
-#include "rules/DHandBook.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DChosenFeat.h"
+#include "core/character/DChosenItem.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DWeaponInfo.h"
+#include "core/rules/DHandBook.h"
 
 namespace weapons_test {
 

@@ -1,15 +1,15 @@
 // Checks the class, feat and fixed-GUID content of the rules database the build stages.
-#include "database/DDatabase.h"
-#include "FactsTable.h"
-#include "FCGuid.h"
-#include "ReportRecorder.h"
-#include "records/Class.h"
-#include "records/DClassInfo.h"
-#include "records/DClassLevelInfo.h"
-#include "records/DFeatInfo.h"
-#include "records/DRulesGuids.h"
-#include "records/Feat.h"
-#include "StagedRules.h"
+#include "core/database/DDatabase.h"
+#include "tests/common/FactsTable.h"
+#include "System/FCGuid.h"
+#include "tests/common/ReportRecorder.h"
+#include "core/records/Class.h"
+#include "core/records/DClassInfo.h"
+#include "core/records/DClassLevelInfo.h"
+#include "core/records/DFeatInfo.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/Feat.h"
+#include "tests/core-schema/StagedRules.h"
 
 #include <QFile>
 #include <QString>

@@ -1,8 +1,8 @@
 // Checks the content of the rules database that creating characters and monsters reads: race
 // categories, treasure amounts, alignments, class help texts and the bonus-caster-level features.
-#include "FCGuid.h"
-#include "records/DRulesGuids.h"
-#include "StagedRules.h"
+#include "System/FCGuid.h"
+#include "core/records/DRulesGuids.h"
+#include "tests/core-schema/StagedRules.h"
 
 #include <QString>
 

@@ -1,16 +1,16 @@
 // Checks the weapons, armour, shields, goods, coins and special materials of the rules
 // database the build stages, and the item maps its preload fills.
-#include "database/DDatabase.h"
-#include "FactsTable.h"
-#include "ReportRecorder.h"
-#include "records/DArmorInfo.h"
-#include "records/DCoinInfo.h"
-#include "records/DGoodsInfo.h"
-#include "records/DRulesGuids.h"
-#include "records/DShieldInfo.h"
-#include "records/DSpecialCostInfo.h"
-#include "records/DWeaponInfo.h"
-#include "StagedRules.h"
+#include "core/database/DDatabase.h"
+#include "tests/common/FactsTable.h"
+#include "tests/common/ReportRecorder.h"
+#include "core/records/DArmorInfo.h"
+#include "core/records/DCoinInfo.h"
+#include "core/records/DGoodsInfo.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DShieldInfo.h"
+#include "core/records/DSpecialCostInfo.h"
+#include "core/records/DWeaponInfo.h"
+#include "tests/core-schema/StagedRules.h"
 
 #include <QFile>
 #include <QSet>

@@ -1,14 +1,14 @@
 // Checks the magic items of the rules database the build stages: counts per kind against the
 // facts, the rows the program knows by a constant, and records built from them.
-#include "database/DDatabase.h"
-#include "FactsTable.h"
-#include "ReportRecorder.h"
-#include "records/DRingInfo.h"
-#include "records/DRulesGuids.h"
-#include "records/DWeaponInfo.h"
-#include "records/DWondrousInfo.h"
-#include "rules/DHandBook.h"
-#include "StagedRules.h"
+#include "core/database/DDatabase.h"
+#include "tests/common/FactsTable.h"
+#include "tests/common/ReportRecorder.h"
+#include "core/records/DRingInfo.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DWeaponInfo.h"
+#include "core/records/DWondrousInfo.h"
+#include "core/rules/DHandBook.h"
+#include "tests/core-schema/StagedRules.h"
 
 #include <QFile>
 #include <QSet>

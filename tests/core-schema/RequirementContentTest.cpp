@@ -1,7 +1,7 @@
 // Checks the creature templates, the feat and class requirements and the class features of the
 // rules database the build stages against the facts they are generated from.
-#include "FactsTable.h"
-#include "StagedRules.h"
+#include "tests/common/FactsTable.h"
+#include "tests/core-schema/StagedRules.h"
 
 #include <QRegularExpression>
 

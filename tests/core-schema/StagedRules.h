@@ -2,7 +2,7 @@
 
 // The rules database the build stages, opened once per test suite by the content tests, and
 // the plain queries they ask of it.
-#include "odbc/Odbc.h"
+#include "core/odbc/Odbc.h"
 
 #include <QFile>
 #include <QString>

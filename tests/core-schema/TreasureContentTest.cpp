@@ -2,10 +2,10 @@
 // table covers 1 to 100 once per level, grade and column, every result points at a record that
 // exists, the master tables name generation tables that exist, and the row counts follow the
 // facts.
-#include "database/DDatabase.h"
-#include "FactsTable.h"
-#include "database/DDatabaseTables.h"
-#include "StagedRules.h"
+#include "core/database/DDatabase.h"
+#include "tests/common/FactsTable.h"
+#include "core/database/DDatabaseTables.h"
+#include "tests/core-schema/StagedRules.h"
 
 namespace treasure_content_test {
 

@@ -1,16 +1,16 @@
 // Intelligent and cursed items: minds with scores, languages, abilities, powers and purpose;
 // curses and the specific cursed items that take an item's place.
-#include "TreasureFixture.h"
+#include "tests/core-treasure/TreasureFixture.h"
 
-#include "character/DChosenLanguage.h"
-#include "documents/DTreasureGenerator.h"
-#include "records/DCursedData.h"
-#include "records/DCustomMagicItemInfo.h"
-#include "records/DIntelligentData.h"
-#include "records/DIntelligentPower.h"
-#include "records/DPotionInfo.h"
-#include "records/DWeaponInfo.h"
-#include "records/DWondrousInfo.h"
+#include "core/character/DChosenLanguage.h"
+#include "core/documents/DTreasureGenerator.h"
+#include "core/records/DCursedData.h"
+#include "core/records/DCustomMagicItemInfo.h"
+#include "core/records/DIntelligentData.h"
+#include "core/records/DIntelligentPower.h"
+#include "core/records/DPotionInfo.h"
+#include "core/records/DWeaponInfo.h"
+#include "core/records/DWondrousInfo.h"
 
 #include <QSet>
 

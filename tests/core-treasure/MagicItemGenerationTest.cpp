@@ -1,19 +1,19 @@
 // Magic items of a grade: weapons, armour and shields with their special abilities, potions,
 // rings, rods, staffs, scrolls, wands and wondrous items.
-#include "TreasureFixture.h"
+#include "tests/core-treasure/TreasureFixture.h"
 
-#include "documents/DTreasureGenerator.h"
-#include "records/DArmorInfo.h"
-#include "records/DCustomMagicItemInfo.h"
-#include "records/DMagicSpecialAbility.h"
-#include "records/DPotionInfo.h"
-#include "records/DScrollInfo.h"
-#include "records/DSpell.h"
-#include "records/DStaffInfo.h"
-#include "records/DTargetData.h"
-#include "records/DWandInfo.h"
-#include "records/DWeaponInfo.h"
-#include "records/DWondrousInfo.h"
+#include "core/documents/DTreasureGenerator.h"
+#include "core/records/DArmorInfo.h"
+#include "core/records/DCustomMagicItemInfo.h"
+#include "core/records/DMagicSpecialAbility.h"
+#include "core/records/DPotionInfo.h"
+#include "core/records/DScrollInfo.h"
+#include "core/records/DSpell.h"
+#include "core/records/DStaffInfo.h"
+#include "core/records/DTargetData.h"
+#include "core/records/DWandInfo.h"
+#include "core/records/DWeaponInfo.h"
+#include "core/records/DWondrousInfo.h"
 
 #include <QSet>
 

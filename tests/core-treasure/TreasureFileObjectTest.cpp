@@ -1,11 +1,11 @@
 // Treasure documents known to the object manager: loaded on demand, saved, and found again
 // after a save.
-#include "TreasureFixture.h"
+#include "tests/core-treasure/TreasureFixture.h"
 
-#include "DOptions.h"
-#include "documents/DFileObject.h"
-#include "documents/DObjectManager.h"
-#include "documents/DTreasure.h"
+#include "System/DOptions.h"
+#include "core/documents/DFileObject.h"
+#include "core/documents/DObjectManager.h"
+#include "core/documents/DTreasure.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,13 +1,13 @@
 // The treasure document: its file, copies, coins and value.
-#include "FCArchive.h"
-#include "FCObject.h"
-#include "FileSizeLimit.h"
-#include "documents/DDocumentFile.h"
-#include "documents/DTable.h"
-#include "documents/DTreasure.h"
-#include "records/DCurrency.h"
-#include "records/DItem.h"
-#include "records/DItemInfo.h"
+#include "System/FCArchive.h"
+#include "System/FCObject.h"
+#include "tests/common/FileSizeLimit.h"
+#include "core/documents/DDocumentFile.h"
+#include "core/documents/DTable.h"
+#include "core/documents/DTreasure.h"
+#include "core/records/DCurrency.h"
+#include "core/records/DItem.h"
+#include "core/records/DItemInfo.h"
 
 #include <QBuffer>
 #include <QDataStream>

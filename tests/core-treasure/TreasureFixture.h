@@ -1,15 +1,15 @@
 #pragma once
 
-#include "FCObject.h"
-#include "FCRandom.h"
-#include "ReportRecorder.h"
-#include "TestDatabase.h"
-#include "database/DDatabase.h"
-#include "documents/DTreasure.h"
-#include "records/DCurrency.h"
-#include "records/DItem.h"
-#include "records/DRulesGuids.h"
-#include "rules/DHandBook.h"
+#include "System/FCObject.h"
+#include "System/FCRandom.h"
+#include "tests/common/ReportRecorder.h"
+#include "tests/common/TestDatabase.h"
+#include "core/database/DDatabase.h"
+#include "core/documents/DTreasure.h"
+#include "core/records/DCurrency.h"
+#include "core/records/DItem.h"
+#include "core/records/DRulesGuids.h"
+#include "core/rules/DHandBook.h"
 
 #include <QFile>
 #include <QStringList>

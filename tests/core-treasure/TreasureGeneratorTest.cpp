@@ -1,9 +1,9 @@
 // Treasure by encounter level and by creature race: coins, goods and mundane items.
-#include "TreasureFixture.h"
+#include "tests/core-treasure/TreasureFixture.h"
 
-#include "character/DRace.h"
-#include "documents/DTreasureGenerator.h"
-#include "records/DItemInfo.h"
+#include "core/character/DRace.h"
+#include "core/documents/DTreasureGenerator.h"
+#include "core/records/DItemInfo.h"
 
 namespace treasure_generator_test {
 

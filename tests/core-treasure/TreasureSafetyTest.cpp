@@ -1,12 +1,12 @@
 // What the generator guards against: table names from rows, loops that could roll forever,
 // random rows drawn outside what was counted, broken tables, and the bundled database.
-#include "TreasureFixture.h"
+#include "tests/core-treasure/TreasureFixture.h"
 
-#include "documents/DTreasureGenerator.h"
-#include "odbc/Odbc.h"
-#include "records/DCustomMagicItemInfo.h"
-#include "records/DMagicSpecialAbility.h"
-#include "records/DWeaponInfo.h"
+#include "core/documents/DTreasureGenerator.h"
+#include "core/odbc/Odbc.h"
+#include "core/records/DCustomMagicItemInfo.h"
+#include "core/records/DMagicSpecialAbility.h"
+#include "core/records/DWeaponInfo.h"
 
 #include <QSet>
 

@@ -1,14 +1,14 @@
-#include "BonusDialogsTest.h"
+#include "tests/customize/BonusDialogsTest.h"
 
-#include "CustomizeWorld.h"
-#include "D_UI/DB_CustomFeat.h"
-#include "EquipmentBonus.h"
-#include "FeatBonus.h"
-#include "ReportRecorder.h"
-#include "common/Util.h"
-#include "records/DMagicBonus.h"
-#include "records/DRulesGuids.h"
-#include "records/Feat.h"
+#include "tests/customize/CustomizeWorld.h"
+#include "Customize/D_UI/DB_CustomFeat.h"
+#include "Customize/EquipmentBonus.h"
+#include "Customize/FeatBonus.h"
+#include "tests/common/ReportRecorder.h"
+#include "editor/common/Util.h"
+#include "core/records/DMagicBonus.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/Feat.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,12 +1,12 @@
-#include "BundledSkillFeatTest.h"
+#include "tests/customize/BundledSkillFeatTest.h"
 
-#include "CustomizeWorld.h"
-#include "DB_Window.h"
-#include "DB_WindowFrame.h"
-#include "D_UI/DB_CustomFeat.h"
-#include "D_UI/DB_CustomSkill.h"
-#include "records/DRulesGuids.h"
-#include "records/Feat.h"
+#include "tests/customize/CustomizeWorld.h"
+#include "Customize/DB_Window.h"
+#include "Customize/DB_WindowFrame.h"
+#include "Customize/D_UI/DB_CustomFeat.h"
+#include "Customize/D_UI/DB_CustomSkill.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/Feat.h"
 
 #include <QDir>
 #include <QListWidget>

@@ -1,16 +1,16 @@
-#include "BundledTest.h"
+#include "tests/customize/BundledTest.h"
 
-#include "ClickRow.h"
-#include "CutCaptions.h"
-#include "CustomizeWorld.h"
-#include "DB_Window.h"
-#include "DB_WindowFrame.h"
-#include "D_UI/DB_CustomClass.h"
-#include "D_UI/DB_CustomDomain.h"
-#include "D_UI/DB_CustomGod.h"
-#include "D_UI/DB_CustomLanguage.h"
-#include "FavoredWeaponSelect.h"
-#include "records/DRulesGuids.h"
+#include "tests/common/ClickRow.h"
+#include "tests/common/CutCaptions.h"
+#include "tests/customize/CustomizeWorld.h"
+#include "Customize/DB_Window.h"
+#include "Customize/DB_WindowFrame.h"
+#include "Customize/D_UI/DB_CustomClass.h"
+#include "Customize/D_UI/DB_CustomDomain.h"
+#include "Customize/D_UI/DB_CustomGod.h"
+#include "Customize/D_UI/DB_CustomLanguage.h"
+#include "Customize/FavoredWeaponSelect.h"
+#include "core/records/DRulesGuids.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,14 +1,14 @@
-#include "ClassDialogsTest.h"
+#include "tests/customize/ClassDialogsTest.h"
 
-#include "ClassFeature.h"
-#include "ClassRows.h"
-#include "CustomizeWorld.h"
-#include "ReportRecorder.h"
-#include "SpellTable.h"
-#include "common/Util.h"
-#include "database/DDatabaseTables.h"
-#include "records/Class.h"
-#include "records/DRulesGuids.h"
+#include "Customize/ClassFeature.h"
+#include "tests/customize/ClassRows.h"
+#include "tests/customize/CustomizeWorld.h"
+#include "tests/common/ReportRecorder.h"
+#include "Customize/SpellTable.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabaseTables.h"
+#include "core/records/Class.h"
+#include "core/records/DRulesGuids.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "ClassRows.h"
+#include "tests/customize/ClassRows.h"
 
-#include "records/DRulesGuids.h"
+#include "core/records/DRulesGuids.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CustomizeWorld.h"
+#include "tests/customize/CustomizeWorld.h"
 
 // Rows of the class page's tests: a shipped and a user class with what their tabs and
 // dialogs list (requirement kinds, race families, feats, schools, skills, features, spells).

@@ -1,12 +1,12 @@
-#include "CustomizeWorld.h"
+#include "tests/customize/CustomizeWorld.h"
 
-#include "FCObject.h"
-#include "ReportRecorder.h"
-#include "TestDatabase.h"
-#include "UIListItems.h"
-#include "database/DDatabase.h"
-#include "odbc/Odbc.h"
-#include "records/DRulesGuids.h"
+#include "System/FCObject.h"
+#include "tests/common/ReportRecorder.h"
+#include "tests/common/TestDatabase.h"
+#include "System/UIListItems.h"
+#include "core/database/DDatabase.h"
+#include "core/odbc/Odbc.h"
+#include "core/records/DRulesGuids.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
-#include "FavoredWeaponTest.h"
+#include "tests/customize/FavoredWeaponTest.h"
 
-#include "CustomizeWorld.h"
-#include "FavoredWeaponSelect.h"
-#include "ReportRecorder.h"
-#include "UIListItems.h"
-#include "records/DRulesGuids.h"
+#include "tests/customize/CustomizeWorld.h"
+#include "Customize/FavoredWeaponSelect.h"
+#include "tests/common/ReportRecorder.h"
+#include "System/UIListItems.h"
+#include "core/records/DRulesGuids.h"
 
 #include <QPushButton>
 #include <QTreeWidget>

@@ -1,15 +1,15 @@
-#include "FeatPageTest.h"
+#include "tests/customize/FeatPageTest.h"
 
-#include "Shot.h"
-#include "CustomizeWorld.h"
-#include "D_UI/DB_CustomFeat.h"
-#include "ReportRecorder.h"
-#include "SkillFeatRows.h"
-#include "UIListItems.h"
-#include "common/Util.h"
-#include "records/DFeatInfo.h"
-#include "records/DRulesGuids.h"
-#include "records/Feat.h"
+#include "tests/common/Shot.h"
+#include "tests/customize/CustomizeWorld.h"
+#include "Customize/D_UI/DB_CustomFeat.h"
+#include "tests/common/ReportRecorder.h"
+#include "tests/customize/SkillFeatRows.h"
+#include "System/UIListItems.h"
+#include "editor/common/Util.h"
+#include "core/records/DFeatInfo.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/Feat.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,12 +1,12 @@
-#include "GodDomainPagesTest.h"
+#include "tests/customize/GodDomainPagesTest.h"
 
-#include "CustomizeWorld.h"
-#include "D_UI/DB_CustomDomain.h"
-#include "D_UI/DB_CustomGod.h"
-#include "FavoredWeaponSelect.h"
-#include "ReportRecorder.h"
-#include "UIListItems.h"
-#include "records/DRulesGuids.h"
+#include "tests/customize/CustomizeWorld.h"
+#include "Customize/D_UI/DB_CustomDomain.h"
+#include "Customize/D_UI/DB_CustomGod.h"
+#include "Customize/FavoredWeaponSelect.h"
+#include "tests/common/ReportRecorder.h"
+#include "System/UIListItems.h"
+#include "core/records/DRulesGuids.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
-#include "LanguagePageTest.h"
+#include "tests/customize/LanguagePageTest.h"
 
-#include "CustomizeWorld.h"
-#include "D_UI/DB_CustomLanguage.h"
-#include "D_UI/DB_Records.h"
-#include "ReportRecorder.h"
-#include "UIListItems.h"
-#include "records/DRulesGuids.h"
+#include "tests/customize/CustomizeWorld.h"
+#include "Customize/D_UI/DB_CustomLanguage.h"
+#include "Customize/D_UI/DB_Records.h"
+#include "tests/common/ReportRecorder.h"
+#include "System/UIListItems.h"
+#include "core/records/DRulesGuids.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

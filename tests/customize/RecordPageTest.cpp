@@ -1,11 +1,11 @@
-#include "RecordPageTest.h"
+#include "tests/customize/RecordPageTest.h"
 
-#include "ClickRow.h"
-#include "CustomizeWorld.h"
-#include "DB_Window.h"
-#include "DB_WindowFrame.h"
-#include "D_UI/DB_RecordPage.h"
-#include "ReportRecorder.h"
+#include "tests/common/ClickRow.h"
+#include "tests/customize/CustomizeWorld.h"
+#include "Customize/DB_Window.h"
+#include "Customize/DB_WindowFrame.h"
+#include "Customize/D_UI/DB_RecordPage.h"
+#include "tests/common/ReportRecorder.h"
 
 #include <QApplication>
 #include <QListWidget>

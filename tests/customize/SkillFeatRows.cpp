@@ -1,6 +1,6 @@
-#include "SkillFeatRows.h"
+#include "tests/customize/SkillFeatRows.h"
 
-#include "records/DRulesGuids.h"
+#include "core/records/DRulesGuids.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CustomizeWorld.h"
+#include "tests/customize/CustomizeWorld.h"
 
 #include <QString>
 #include <QUuid>

@@ -1,14 +1,14 @@
-#include "SkillPageTest.h"
+#include "tests/customize/SkillPageTest.h"
 
-#include "CustomizeWorld.h"
-#include "D_UI/DB_CustomSkill.h"
-#include "ReportRecorder.h"
-#include "SkillFeatRows.h"
-#include "UIListItems.h"
-#include "common/EditorListItems.h"
-#include "database/DDatabase.h"
-#include "records/DRulesGuids.h"
-#include "records/DSkillInfo.h"
+#include "tests/customize/CustomizeWorld.h"
+#include "Customize/D_UI/DB_CustomSkill.h"
+#include "tests/common/ReportRecorder.h"
+#include "tests/customize/SkillFeatRows.h"
+#include "System/UIListItems.h"
+#include "editor/common/EditorListItems.h"
+#include "core/database/DDatabase.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DSkillInfo.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
-#include "WindowTest.h"
+#include "tests/customize/WindowTest.h"
 
-#include "CustomizeWorld.h"
-#include "DB_Window.h"
-#include "DB_WindowFrame.h"
-#include "D_UI/DB_CustomDomain.h"
-#include "D_UI/DB_CustomGod.h"
-#include "MainWindow.h"
-#include "records/DRulesGuids.h"
+#include "tests/customize/CustomizeWorld.h"
+#include "Customize/DB_Window.h"
+#include "Customize/DB_WindowFrame.h"
+#include "Customize/D_UI/DB_CustomDomain.h"
+#include "Customize/D_UI/DB_CustomGod.h"
+#include "app/host/MainWindow.h"
+#include "core/records/DRulesGuids.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 // The character editor tests: the window and its pages, then the roll dialog, on one world.
-#include "CharPagesTest.h"
-#include "CharWindowTest.h"
-#include "CreationTest.h"
-#include "EditorWorld.h"
-#include "RollDialogTest.h"
+#include "tests/editor-character/CharPagesTest.h"
+#include "tests/editor-character/CharWindowTest.h"
+#include "tests/editor-character/CreationTest.h"
+#include "tests/editor-character/EditorWorld.h"
+#include "tests/editor-character/RollDialogTest.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,16 +1,16 @@
-#include "LanguagesPageTest.h"
+#include "tests/editor-charpages/LanguagesPageTest.h"
 
-#include "CharPageHarness.h"
-#include "PagesWorld.h"
-#include "UIListItems.h"
-#include "character/CharLangFrame.h"
-#include "character/DCharacter.h"
-#include "character/DCharacterClass.h"
-#include "character/DChosenLanguage.h"
-#include "character/DChosenSkill.h"
-#include "character/DRace.h"
-#include "records/DRulesGuids.h"
-#include "rules/DHelp.h"
+#include "tests/common/CharPageHarness.h"
+#include "tests/editor-charpages/PagesWorld.h"
+#include "System/UIListItems.h"
+#include "editor/character/CharLangFrame.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DChosenLanguage.h"
+#include "core/character/DChosenSkill.h"
+#include "core/character/DRace.h"
+#include "core/records/DRulesGuids.h"
+#include "core/rules/DHelp.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // The Feats, Templates, Skills and Languages pages of the character window, on one world.
-#include "FeatsPageTest.h"
-#include "LanguagesPageTest.h"
-#include "PagesWorld.h"
-#include "SkillsPageTest.h"
-#include "TemplatesPageTest.h"
+#include "tests/editor-charpages/FeatsPageTest.h"
+#include "tests/editor-charpages/LanguagesPageTest.h"
+#include "tests/editor-charpages/PagesWorld.h"
+#include "tests/editor-charpages/SkillsPageTest.h"
+#include "tests/editor-charpages/TemplatesPageTest.h"
 
 #include <QApplication>
 #include <QTest>

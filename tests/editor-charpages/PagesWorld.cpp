@@ -1,15 +1,15 @@
-#include "PagesWorld.h"
+#include "tests/editor-charpages/PagesWorld.h"
 
-#include "TestDatabase.h"
-#include "UIListItems.h"
-#include "character/DCharHistory.h"
-#include "character/DCharacter.h"
-#include "character/DCharacterClass.h"
-#include "database/DDatabase.h"
-#include "records/Class.h"
-#include "records/DRulesGuids.h"
-#include "records/Feat.h"
-#include "records/Template.h"
+#include "tests/common/TestDatabase.h"
+#include "System/UIListItems.h"
+#include "core/character/DCharHistory.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DCharacterClass.h"
+#include "core/database/DDatabase.h"
+#include "core/records/Class.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/Feat.h"
+#include "core/records/Template.h"
 
 #include <QTreeWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EditorWorld.h"
+#include "tests/editor-character/EditorWorld.h"
 
 #include <QStringList>
 #include <QUuid>

@@ -1,12 +1,12 @@
-#include "TemplatesPageTest.h"
+#include "tests/editor-charpages/TemplatesPageTest.h"
 
-#include "CharPageHarness.h"
-#include "PagesWorld.h"
-#include "UIListItems.h"
-#include "character/CharTemplateFrame.h"
-#include "character/DCharacter.h"
-#include "character/DCharacterClass.h"
-#include "rules/DHelp.h"
+#include "tests/common/CharPageHarness.h"
+#include "tests/editor-charpages/PagesWorld.h"
+#include "System/UIListItems.h"
+#include "editor/character/CharTemplateFrame.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DCharacterClass.h"
+#include "core/rules/DHelp.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -1,12 +1,12 @@
-#include "BundledItems.h"
+#include "tests/editor-common/BundledItems.h"
 
-#include "EditorFixture.h"
-#include "FCGuid.h"
-#include "FCObject.h"
-#include "ReportRecorder.h"
-#include "database/DDatabase.h"
-#include "odbc/Odbc.h"
-#include "records/Class.h"
+#include "tests/editor-common/EditorFixture.h"
+#include "System/FCGuid.h"
+#include "System/FCObject.h"
+#include "tests/common/ReportRecorder.h"
+#include "core/database/DDatabase.h"
+#include "core/odbc/Odbc.h"
+#include "core/records/Class.h"
 
 #include <QFile>
 #include <QProcessEnvironment>

@@ -2,7 +2,7 @@
 // shaped width is not their characters' widths added up: kerned pairs, ligatures, trailing
 // blanks, characters beyond ASCII.
 
-#include "common/ContentColumns.h"
+#include "editor/common/ContentColumns.h"
 
 #include <QFontMetricsF>
 #include <QHeaderView>

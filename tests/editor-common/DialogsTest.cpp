@@ -1,11 +1,11 @@
 // The details and output style dialogs: removal with renumbering and one callback before the
 // row goes, the remove button's state, the style sheets listed, and the window flags.
 
-#include "DOptions.h"
-#include "UIListItems.h"
-#include "common/Details.h"
-#include "common/DialogFlags.h"
-#include "common/PrintStyleDialog.h"
+#include "System/DOptions.h"
+#include "System/UIListItems.h"
+#include "editor/common/Details.h"
+#include "editor/common/DialogFlags.h"
+#include "editor/common/PrintStyleDialog.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,10 +1,10 @@
-#include "EditorFixture.h"
+#include "tests/editor-common/EditorFixture.h"
 
-#include "FCObject.h"
-#include "ReportRecorder.h"
-#include "TestDatabase.h"
-#include "database/DDatabase.h"
-#include "records/Class.h"
+#include "System/FCObject.h"
+#include "tests/common/ReportRecorder.h"
+#include "tests/common/TestDatabase.h"
+#include "core/database/DDatabase.h"
+#include "core/records/Class.h"
 
 
 #include <gtest/gtest.h>

@@ -2,16 +2,16 @@
 // prerequisite box, the bonus and epic buttons, counts, missing and granted feats, and the
 // target picker cancelled.
 
-#include "PickerWorld.h"
+#include "tests/editor-common/PickerWorld.h"
 
-#include "FCGuid.h"
+#include "System/FCGuid.h"
 
-#include "character/DChosenFeat.h"
-#include "common/EditorListItems.h"
-#include "common/FeatFrame.h"
-#include "common/PickerMulti.h"
-#include "records/DFeatInfo.h"
-#include "records/DTemplateEffect.h"
+#include "core/character/DChosenFeat.h"
+#include "editor/common/EditorListItems.h"
+#include "editor/common/FeatFrame.h"
+#include "editor/common/PickerMulti.h"
+#include "core/records/DFeatInfo.h"
+#include "core/records/DTemplateEffect.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -1,16 +1,16 @@
 // The database fillers on the fixture's rows: order, source filter, null GUIDs, ranges, coins,
 // casters, spells, hit dice, skills, and what a failing query leaves.
 
-#include "EditorFixture.h"
+#include "tests/editor-common/EditorFixture.h"
 
-#include "ReportRecorder.h"
-#include "UIListItems.h"
-#include "common/EditorListItems.h"
-#include "common/SkillListBoxItem.h"
-#include "common/Util.h"
-#include "records/DClassInfo.h"
-#include "records/Feat.h"
-#include "records/DFeatInfo.h"
+#include "tests/common/ReportRecorder.h"
+#include "System/UIListItems.h"
+#include "editor/common/EditorListItems.h"
+#include "editor/common/SkillListBoxItem.h"
+#include "editor/common/Util.h"
+#include "core/records/DClassInfo.h"
+#include "core/records/Feat.h"
+#include "core/records/DFeatInfo.h"
 
 #include <QComboBox>
 #include <QListWidget>

@@ -1,15 +1,15 @@
 // A character's level history: brief and full, with the Constitution modifier, one row per
 // level of a multi-level entry, the extra and "Total" rows, and the row states.
 
-#include "EditorFixture.h"
+#include "tests/editor-common/EditorFixture.h"
 
-#include "character/DCharHistory.h"
-#include "character/DCharacter.h"
-#include "character/DRace.h"
-#include "common/EditorListItems.h"
-#include "common/Util.h"
-#include "database/DDatabase.h"
-#include "records/DSizeInfo.h"
+#include "core/character/DCharHistory.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DRace.h"
+#include "editor/common/EditorListItems.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
+#include "core/records/DSizeInfo.h"
 
 #include <QTreeWidget>
 

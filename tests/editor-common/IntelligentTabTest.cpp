@@ -1,20 +1,20 @@
 // The "Intelligent" tab of the magic item dialog, on the bundled rules.
 
-#include "BundledItems.h"
+#include "tests/editor-common/BundledItems.h"
 
-#include "UIListItems.h"
-#include "character/DChosenLanguage.h"
-#include "common/DItemGeneratorValues.h"
-#include "common/DialogFlags.h"
-#include "common/MagicItemGenerator.h"
-#include "database/DDatabase.h"
-#include "odbc/Odbc.h"
-#include "records/DIntelligentData.h"
-#include "records/DIntelligentPower.h"
-#include "records/DItem.h"
-#include "records/DMagicItemInfo.h"
-#include "records/DPotionInfo.h"
-#include "records/DRulesGuids.h"
+#include "System/UIListItems.h"
+#include "core/character/DChosenLanguage.h"
+#include "editor/common/DItemGeneratorValues.h"
+#include "editor/common/DialogFlags.h"
+#include "editor/common/MagicItemGenerator.h"
+#include "core/database/DDatabase.h"
+#include "core/odbc/Odbc.h"
+#include "core/records/DIntelligentData.h"
+#include "core/records/DIntelligentPower.h"
+#include "core/records/DItem.h"
+#include "core/records/DMagicItemInfo.h"
+#include "core/records/DPotionInfo.h"
+#include "core/records/DRulesGuids.h"
 
 #include <QApplication>
 #include <QCheckBox>

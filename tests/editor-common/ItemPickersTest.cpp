@@ -1,18 +1,18 @@
 // The item, goods and coin pickers and the editing of an item's price, on the bundled rules.
 
-#include "BundledItems.h"
+#include "tests/editor-common/BundledItems.h"
 
-#include "UIListItems.h"
-#include "common/DItemGeneratorValues.h"
-#include "common/DialogFlags.h"
-#include "common/EditorListItems.h"
-#include "common/ItemPickers.h"
-#include "common/Util.h"
-#include "documents/DTreasure.h"
-#include "records/DItem.h"
-#include "records/DItemCollection.h"
-#include "records/DItemInfo.h"
-#include "rules/DHandBook.h"
+#include "System/UIListItems.h"
+#include "editor/common/DItemGeneratorValues.h"
+#include "editor/common/DialogFlags.h"
+#include "editor/common/EditorListItems.h"
+#include "editor/common/ItemPickers.h"
+#include "editor/common/Util.h"
+#include "core/documents/DTreasure.h"
+#include "core/records/DItem.h"
+#include "core/records/DItemCollection.h"
+#include "core/records/DItemInfo.h"
+#include "core/rules/DHandBook.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 // The editor's list rows: sort keys of the numeric columns, their defaults, retained items
 // and the window row's file name match.
 
-#include "EditorFixture.h"
+#include "tests/editor-common/EditorFixture.h"
 
-#include "UIDocWindowBase.h"
-#include "common/EditorListItems.h"
-#include "records/DCoinData.h"
-#include "records/DItem.h"
+#include "System/UIDocWindowBase.h"
+#include "editor/common/EditorListItems.h"
+#include "core/records/DCoinData.h"
+#include "core/records/DItem.h"
 
 #include <QSignalSpy>
 #include <QTreeWidget>

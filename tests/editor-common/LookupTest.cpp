@@ -1,10 +1,10 @@
 // Finding and selecting rows: data, GUID and text lookups in combo boxes and list boxes, the
 // current entry a failed search keeps, selection on usable rows, child states, name numbers.
 
-#include "UIListItems.h"
-#include "common/ComboRows.h"
-#include "common/SkillListBoxItem.h"
-#include "common/Util.h"
+#include "System/UIListItems.h"
+#include "editor/common/ComboRows.h"
+#include "editor/common/SkillListBoxItem.h"
+#include "editor/common/Util.h"
 
 #include <QComboBox>
 #include <QListWidget>

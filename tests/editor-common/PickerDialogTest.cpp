@@ -2,20 +2,20 @@
 // type, the from list disabled at 0, greyed rows, Clear All, Cancel putting the character back,
 // a second run, the pick types' own cases, and the rules engine's registered picker.
 
-#include "PickerWorld.h"
+#include "tests/editor-common/PickerWorld.h"
 
-#include "ClickRow.h"
+#include "tests/common/ClickRow.h"
 
-#include "character/DCharacterClass.h"
-#include "character/DChosenFeature.h"
-#include "character/DRace.h"
-#include "common/EditorFeatTargetPicker.h"
-#include "common/EditorListItems.h"
-#include "common/PickerMulti.h"
-#include "common/PickerMultiRows.h"
-#include "records/DFeatInfo.h"
-#include "records/DTargetData.h"
-#include "records/DWondrousInfo.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DChosenFeature.h"
+#include "core/character/DRace.h"
+#include "editor/common/EditorFeatTargetPicker.h"
+#include "editor/common/EditorListItems.h"
+#include "editor/common/PickerMulti.h"
+#include "editor/common/PickerMultiRows.h"
+#include "core/records/DFeatInfo.h"
+#include "core/records/DTargetData.h"
+#include "core/records/DWondrousInfo.h"
 
 #include <QLabel>
 #include <QMessageBox>

@@ -1,16 +1,16 @@
 // The multi-choice picker's feat targets on the bundled rules: which targets each kind of feat
 // offers a character or a race, which are greyed, and the dialog driven by its buttons.
 
-#include "PickerWorld.h"
+#include "tests/editor-common/PickerWorld.h"
 
-#include "character/DCharacterClass.h"
-#include "character/DChosenSkill.h"
-#include "character/DRace.h"
-#include "common/EditorListItems.h"
-#include "common/PickerMulti.h"
-#include "records/DAttackInfo.h"
-#include "records/DFeatInfo.h"
-#include "records/DWeaponInfo.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DChosenSkill.h"
+#include "core/character/DRace.h"
+#include "editor/common/EditorListItems.h"
+#include "editor/common/PickerMulti.h"
+#include "core/records/DAttackInfo.h"
+#include "core/records/DFeatInfo.h"
+#include "core/records/DWeaponInfo.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,16 +1,16 @@
 // The spell and spell-caster pickers of a creature's spell-like abilities, on the bundled rules.
 
-#include "BundledItems.h"
+#include "tests/editor-common/BundledItems.h"
 
-#include "UIListItems.h"
-#include "character/DRace.h"
-#include "character/DSpecialAttack.h"
-#include "common/DialogFlags.h"
-#include "common/EditorListItems.h"
-#include "common/PickerSpells.h"
-#include "common/Util.h"
-#include "database/DDatabase.h"
-#include "records/DSpell.h"
+#include "System/UIListItems.h"
+#include "core/character/DRace.h"
+#include "core/character/DSpecialAttack.h"
+#include "editor/common/DialogFlags.h"
+#include "editor/common/EditorListItems.h"
+#include "editor/common/PickerSpells.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
+#include "core/records/DSpell.h"
 
 #include <QComboBox>
 #include <QListWidget>

@@ -1,17 +1,17 @@
 // A race's qualities, features, attacks and advancement rows, with a character's template
 // effects changing the numbers.
 
-#include "EditorFixture.h"
+#include "tests/editor-common/EditorFixture.h"
 
-#include "character/DCharacter.h"
-#include "character/DChosenFeature.h"
-#include "character/DRace.h"
-#include "character/DRaceAdvance.h"
-#include "character/DSpecialAttack.h"
-#include "character/DSpecialQuality.h"
-#include "common/EditorListItems.h"
-#include "common/Util.h"
-#include "records/DTemplateEffect.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DChosenFeature.h"
+#include "core/character/DRace.h"
+#include "core/character/DRaceAdvance.h"
+#include "core/character/DSpecialAttack.h"
+#include "core/character/DSpecialQuality.h"
+#include "editor/common/EditorListItems.h"
+#include "editor/common/Util.h"
+#include "core/records/DTemplateEffect.h"
 
 #include <QTreeWidget>
 

@@ -1,12 +1,12 @@
 // Known-spell rows: the columns of each mode, level and prepared level, how the spell was
 // gained, and the metamagic feats below it.
 
-#include "EditorFixture.h"
+#include "tests/editor-common/EditorFixture.h"
 
-#include "FCGuid.h"
-#include "character/DChosenSpell.h"
-#include "common/EditorListItems.h"
-#include "common/Util.h"
+#include "System/FCGuid.h"
+#include "core/character/DChosenSpell.h"
+#include "editor/common/EditorListItems.h"
+#include "editor/common/Util.h"
 
 #include <QTreeWidget>
 

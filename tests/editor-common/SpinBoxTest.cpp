@@ -1,7 +1,7 @@
 // The fractional spin box: step sequences through the table and by the line step, the texts
 // of table values and decimals, typed texts, a line step below one thousandth, no table.
 
-#include "common/SpinBoxFractional.h"
+#include "editor/common/SpinBoxFractional.h"
 
 #include <QLineEdit>
 

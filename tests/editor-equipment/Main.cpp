@@ -1,7 +1,7 @@
 // The equipment pages' tests on the bundled rules: Purchase, Funds and Equip, and the Monster
 // Treasure dialog.
-#include "EquipmentTest.h"
-#include "EquipmentWorld.h"
+#include "tests/editor-equipment/EquipmentTest.h"
+#include "tests/editor-equipment/EquipmentWorld.h"
 
 #include <QApplication>
 #include <QTest>

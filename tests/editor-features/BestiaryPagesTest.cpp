@@ -1,16 +1,16 @@
-#include "BestiaryPagesTest.h"
+#include "tests/editor-features/BestiaryPagesTest.h"
 
-#include "CharPageHarness.h"
-#include "ClickRow.h"
-#include "FeaturesWorld.h"
-#include "character/CharFeatureFrame.h"
-#include "character/CharHeader.h"
-#include "character/CharTemplateFrame.h"
-#include "character/DCharacter.h"
-#include "character/DChosenSpeed.h"
-#include "common/PickerMulti.h"
-#include "common/Util.h"
-#include "database/DDatabase.h"
+#include "tests/common/CharPageHarness.h"
+#include "tests/common/ClickRow.h"
+#include "tests/editor-features/FeaturesWorld.h"
+#include "editor/character/CharFeatureFrame.h"
+#include "editor/character/CharHeader.h"
+#include "editor/character/CharTemplateFrame.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DChosenSpeed.h"
+#include "editor/common/PickerMulti.h"
+#include "editor/common/Util.h"
+#include "core/database/DDatabase.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,14 +1,14 @@
-#include "FeaturesWorld.h"
+#include "tests/editor-features/FeaturesWorld.h"
 
-#include "DOptions.h"
-#include "FCFileManager.h"
-#include "FCObject.h"
-#include "ReportRecorder.h"
-#include "character/DCharacter.h"
-#include "database/DDatabase.h"
-#include "documents/DObjectManager.h"
-#include "odbc/Odbc.h"
-#include "records/Class.h"
+#include "System/DOptions.h"
+#include "System/FCFileManager.h"
+#include "System/FCObject.h"
+#include "tests/common/ReportRecorder.h"
+#include "core/character/DCharacter.h"
+#include "core/database/DDatabase.h"
+#include "core/documents/DObjectManager.h"
+#include "core/odbc/Odbc.h"
+#include "core/records/Class.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,8 +1,8 @@
 // The character window's Features, Schools, God & Domains and Companions pages.
-#include "BestiaryPagesTest.h"
-#include "FeaturePagesTest.h"
-#include "FeaturesWorld.h"
-#include "RangerEnemiesTest.h"
+#include "tests/editor-features/BestiaryPagesTest.h"
+#include "tests/editor-features/FeaturePagesTest.h"
+#include "tests/editor-features/FeaturesWorld.h"
+#include "tests/editor-features/RangerEnemiesTest.h"
 
 #include <QApplication>
 #include <QTest>

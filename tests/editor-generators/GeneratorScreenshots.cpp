@@ -1,8 +1,8 @@
-#include "GeneratorScreenshots.h"
+#include "tests/editor-generators/GeneratorScreenshots.h"
 
-#include "CharacterFrame.h"
-#include "GeneratorWorld.h"
-#include "MonsterFrame.h"
+#include "generator/CharacterFrame.h"
+#include "tests/editor-generators/GeneratorWorld.h"
+#include "generator/MonsterFrame.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 // The generator panel tests: the character and the monster generator on one world.
-#include "CharacterGeneratorTest.h"
-#include "GeneratorScreenshots.h"
-#include "GeneratorWorld.h"
-#include "MonsterGeneratorTest.h"
-#include "TableGeneratorTest.h"
+#include "tests/editor-generators/CharacterGeneratorTest.h"
+#include "tests/editor-generators/GeneratorScreenshots.h"
+#include "tests/editor-generators/GeneratorWorld.h"
+#include "tests/editor-generators/MonsterGeneratorTest.h"
+#include "tests/editor-generators/TableGeneratorTest.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,21 +1,21 @@
 // The character generator's bundled content as the staged installation holds it: every table
 // the roll chain names exists and yields only what the next step can use, and every pre-built
 // human loads at its class and level, with its experience and its weapon in hand.
-#include "DOptions.h"
-#include "FCObject.h"
-#include "ReportRecorder.h"
-#include "character/DCharacter.h"
-#include "character/DCharacterClass.h"
-#include "character/DChosenItem.h"
-#include "character/DRace.h"
-#include "database/DDatabase.h"
-#include "documents/DFileObject.h"
-#include "documents/DObjectManager.h"
-#include "documents/DTable.h"
-#include "odbc/Odbc.h"
-#include "records/Class.h"
-#include "records/DRulesGuids.h"
-#include "rules/DHandBook.h"
+#include "System/DOptions.h"
+#include "System/FCObject.h"
+#include "tests/common/ReportRecorder.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DChosenItem.h"
+#include "core/character/DRace.h"
+#include "core/database/DDatabase.h"
+#include "core/documents/DFileObject.h"
+#include "core/documents/DObjectManager.h"
+#include "core/documents/DTable.h"
+#include "core/odbc/Odbc.h"
+#include "core/records/Class.h"
+#include "core/records/DRulesGuids.h"
+#include "core/rules/DHandBook.h"
 
 #include <QDir>
 #include <QFile>

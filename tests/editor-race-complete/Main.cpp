@@ -1,6 +1,6 @@
 // The race pages that complete a race: habitat, ages and sizes, deities, proficiencies,
 // companion rules, texts and portrait.
-#include "RaceCompletionTest.h"
+#include "tests/editor-race-complete/RaceCompletionTest.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,6 +1,6 @@
 // The race editor tests: window, type dialog and pages on small rules databases.
-#include "RaceEditorTest.h"
-#include "RacePagesTest.h"
+#include "tests/editor-race/RaceEditorTest.h"
+#include "tests/editor-race/RacePagesTest.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,6 +1,6 @@
 // The spell pages of the character window on a copy of the bundled rules.
-#include "SpellPagesTest.h"
-#include "SpellWorld.h"
+#include "tests/editor-spells/SpellPagesTest.h"
+#include "tests/editor-spells/SpellWorld.h"
 
 #include <QApplication>
 #include <QTest>

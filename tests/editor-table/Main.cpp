@@ -1,14 +1,14 @@
 // The table editor on a copy of the bundled rules and documents.
-#include "EncounterTableTest.h"
-#include "TableTest.h"
+#include "tests/editor-table/EncounterTableTest.h"
+#include "tests/editor-table/TableTest.h"
 
-#include "DOptions.h"
-#include "FCFileManager.h"
-#include "FCObject.h"
-#include "ReportRecorder.h"
-#include "database/DDatabase.h"
-#include "documents/DObjectManager.h"
-#include "documents/DTreasure.h"
+#include "System/DOptions.h"
+#include "System/FCFileManager.h"
+#include "System/FCObject.h"
+#include "tests/common/ReportRecorder.h"
+#include "core/database/DDatabase.h"
+#include "core/documents/DObjectManager.h"
+#include "core/documents/DTreasure.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The treasure editor, the treasure generator and the die roller on one world.
-#include "TreasureListTest.h"
-#include "TreasureWindowTest.h"
-#include "TreasureWorld.h"
+#include "tests/editor-treasure/TreasureListTest.h"
+#include "tests/editor-treasure/TreasureWindowTest.h"
+#include "tests/editor-treasure/TreasureWorld.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,14 +1,14 @@
-#include "TreasureListTest.h"
+#include "tests/editor-treasure/TreasureListTest.h"
 
-#include "ReportRecorder.h"
-#include "TreasureTestSupport.h"
-#include "TreasureWorld.h"
-#include "common/EditorListItems.h"
-#include "common/MagicItemGenerator.h"
-#include "common/MagicItemL1.h"
-#include "documents/DTreasure.h"
-#include "records/DItem.h"
-#include "rules/DHandBook.h"
+#include "tests/common/ReportRecorder.h"
+#include "tests/editor-treasure/TreasureTestSupport.h"
+#include "tests/editor-treasure/TreasureWorld.h"
+#include "editor/common/EditorListItems.h"
+#include "editor/common/MagicItemGenerator.h"
+#include "editor/common/MagicItemL1.h"
+#include "core/documents/DTreasure.h"
+#include "core/records/DItem.h"
+#include "core/rules/DHandBook.h"
 
 #include <QSpinBox>
 #include <QTest>

@@ -1,16 +1,16 @@
-#include "TreasureTestSupport.h"
+#include "tests/editor-treasure/TreasureTestSupport.h"
 
-#include "TreasureWorld.h"
-#include "common/DItemGeneratorValues.h"
-#include "common/DialogFlags.h"
-#include "common/MagicItemGenerator.h"
-#include "common/MagicItemL1.h"
-#include "records/DCursedData.h"
-#include "records/DGoodsInfo.h"
-#include "records/DItem.h"
-#include "records/DItemInfo.h"
-#include "records/DMagicItemInfo.h"
-#include "records/DWondrousInfo.h"
+#include "tests/editor-treasure/TreasureWorld.h"
+#include "editor/common/DItemGeneratorValues.h"
+#include "editor/common/DialogFlags.h"
+#include "editor/common/MagicItemGenerator.h"
+#include "editor/common/MagicItemL1.h"
+#include "core/records/DCursedData.h"
+#include "core/records/DGoodsInfo.h"
+#include "core/records/DItem.h"
+#include "core/records/DItemInfo.h"
+#include "core/records/DMagicItemInfo.h"
+#include "core/records/DWondrousInfo.h"
 
 #include <QSpinBox>
 #include <QVBoxLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FCString.h"
-#include "records/DRulesTypes.h"
-#include "treasure/TreasureUtil.h"
+#include "System/FCString.h"
+#include "core/records/DRulesTypes.h"
+#include "editor/treasure/TreasureUtil.h"
 
 #include <QLabel>
 #include <QPushButton>

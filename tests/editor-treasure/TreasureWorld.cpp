@@ -1,13 +1,13 @@
-#include "TreasureWorld.h"
+#include "tests/editor-treasure/TreasureWorld.h"
 
-#include "DOptions.h"
-#include "FCFileManager.h"
-#include "FCObject.h"
-#include "FCRandom.h"
-#include "ReportRecorder.h"
-#include "TestDatabase.h"
-#include "database/DDatabase.h"
-#include "documents/DObjectManager.h"
+#include "System/DOptions.h"
+#include "System/FCFileManager.h"
+#include "System/FCObject.h"
+#include "System/FCRandom.h"
+#include "tests/common/ReportRecorder.h"
+#include "tests/common/TestDatabase.h"
+#include "core/database/DDatabase.h"
+#include "core/documents/DObjectManager.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,5 +1,5 @@
-#include "HvlTestSupport.h"
-#include "hvl/dbase.h"
+#include "tests/system-hvl/HvlTestSupport.h"
+#include "System/hvl/dbase.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "hvl/debug.h"
-#include "hvl/file.h"
-#include "hvl/memory.h"
+#include "System/hvl/debug.h"
+#include "System/hvl/file.h"
+#include "System/hvl/memory.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "FCFile.h"
-#include "FCFileManager.h"
-#include "FileSizeLimit.h"
-#include "HvlTestSupport.h"
-#include "hvl/file.h"
+#include "System/FCFile.h"
+#include "System/FCFileManager.h"
+#include "tests/common/FileSizeLimit.h"
+#include "tests/system-hvl/HvlTestSupport.h"
+#include "System/hvl/file.h"
 
 #include <QDataStream>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "HvlTestSupport.h"
+#include "tests/system-hvl/HvlTestSupport.h"
 
-#include "hvl/dbase.h"
-#include "hvl/file.h"
+#include "System/hvl/dbase.h"
+#include "System/hvl/file.h"
 
 #include <QDir>
 #include <QFile>

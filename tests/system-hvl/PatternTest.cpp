@@ -1,4 +1,4 @@
-#include "hvl/dbase.h"
+#include "System/hvl/dbase.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,11 +1,11 @@
-#include "DOptions.h"
-#include "FileSizeLimit.h"
-#include "FCFileManager.h"
-#include "HvlTestSupport.h"
-#include "hvl/dbase.h"
-#include "hvl/debug.h"
-#include "hvl/file.h"
-#include "hvl/memory.h"
+#include "System/DOptions.h"
+#include "tests/common/FileSizeLimit.h"
+#include "System/FCFileManager.h"
+#include "tests/system-hvl/HvlTestSupport.h"
+#include "System/hvl/dbase.h"
+#include "System/hvl/debug.h"
+#include "System/hvl/file.h"
+#include "System/hvl/memory.h"
 
 #include <QDir>
 #include <QFile>

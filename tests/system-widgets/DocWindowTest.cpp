@@ -1,12 +1,12 @@
-#include "DOptions.h"
-#include "FCFile.h"
-#include "FileSizeLimit.h"
-#include "ReportRecorder.h"
-#include "Style.h"
-#include "UIDocFrame.h"
-#include "UIDocWindow.h"
-#include "UIFileDialog.h"
-#include "UIWindowManager.h"
+#include "System/DOptions.h"
+#include "System/FCFile.h"
+#include "tests/common/FileSizeLimit.h"
+#include "tests/common/ReportRecorder.h"
+#include "System/Style.h"
+#include "System/UIDocFrame.h"
+#include "System/UIDocWindow.h"
+#include "System/UIFileDialog.h"
+#include "System/UIWindowManager.h"
 
 #include <QAbstractButton>
 #include <QApplication>

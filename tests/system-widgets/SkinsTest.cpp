@@ -1,7 +1,7 @@
-#include "DOptions.h"
-#include "ReportRecorder.h"
-#include "Style.h"
-#include "UIListItems.h"
+#include "System/DOptions.h"
+#include "tests/common/ReportRecorder.h"
+#include "System/Style.h"
+#include "System/UIListItems.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "FCReport.h"
-#include "MyProgressBar.h"
-#include "UIListItems.h"
-#include "UISpinBoxFloat.h"
+#include "System/FCReport.h"
+#include "System/MyProgressBar.h"
+#include "System/UIListItems.h"
+#include "System/UISpinBoxFloat.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,5 +1,5 @@
-#include "DInfo.h"
-#include "TestObjects.h"
+#include "System/DInfo.h"
+#include "tests/system/TestObjects.h"
 
 #include <QBuffer>
 #include <QDataStream>

@@ -1,5 +1,5 @@
-#include "FCAssert.h"
-#include "ReportRecorder.h"
+#include "System/FCAssert.h"
+#include "tests/common/ReportRecorder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TestObjects.h"
+#include "tests/system/TestObjects.h"
 
 #include <QStringList>
 

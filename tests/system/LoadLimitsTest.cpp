@@ -1,6 +1,6 @@
 // What a load may cost: objects a load made go with their container, and a count from
 // the file never makes room for more than the bytes that really arrive.
-#include "TestObjects.h"
+#include "tests/system/TestObjects.h"
 
 #include <QBuffer>
 #include <QDataStream>

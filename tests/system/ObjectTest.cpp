@@ -1,6 +1,6 @@
-#include "DInfo.h"
-#include "FCGuid.h"
-#include "TestObjects.h"
+#include "System/DInfo.h"
+#include "System/FCGuid.h"
+#include "tests/system/TestObjects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "DOptions.h"
-#include "FCGuid.h"
-#include "FCString.h"
+#include "System/DOptions.h"
+#include "System/FCGuid.h"
+#include "System/FCString.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TestObjects.h"
+#include "tests/system/TestObjects.h"
 
 FC_IMPLEMENT_DYNAMIC(TestItem, "FCObject", nullptr)
 FC_IMPLEMENT_DYNAMIC(TestBox, "FCObject", nullptr)

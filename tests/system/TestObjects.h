@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FCArchive.h"
-#include "FCContainers.h"
-#include "FCObject.h"
+#include "System/FCArchive.h"
+#include "System/FCContainers.h"
+#include "System/FCObject.h"
 
 // Small persistent classes for the object, container and archive tests.
 

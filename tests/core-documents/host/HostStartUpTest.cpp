@@ -1,12 +1,12 @@
-#include "DocumentTestSupport.h"
+#include "tests/core-documents/DocumentTestSupport.h"
 
-#include "ReportRecorder.h"
-#include "TestDatabase.h"
-#include "DOptions.h"
-#include "ValtorHost.h"
-#include "documents/DObjectManager.h"
-#include "documents/DTable.h"
-#include "records/DRulesGuids.h"
+#include "tests/common/ReportRecorder.h"
+#include "tests/common/TestDatabase.h"
+#include "System/DOptions.h"
+#include "app/host/ValtorHost.h"
+#include "core/documents/DObjectManager.h"
+#include "core/documents/DTable.h"
+#include "core/records/DRulesGuids.h"
 
 #include <QApplication>
 #include <QDirIterator>
