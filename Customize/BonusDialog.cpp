@@ -21,8 +21,7 @@
 
 using namespace DB_Records;
 
-BonusDialog::BonusDialog(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+BonusDialog::BonusDialog(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     if (name != nullptr && *name != '\0')
         setObjectName(QString::fromLatin1(name));
@@ -39,8 +38,8 @@ BonusDialog::~BonusDialog()
 
 Qt::WindowFlags BonusDialog::OpenerFlags()
 {
-    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+           Qt::WindowCloseButtonHint;
 }
 
 void BonusDialog::ConnectShared()

@@ -69,10 +69,7 @@ QUuid PackSpeed(int speed, int modifier) { return QUuid(uint(speed), ushort(modi
 
 } // namespace
 
-ClassFeatureItem::ClassFeatureItem(QTreeWidget* view)
-    : UIListViewItem(view)
-{
-}
+ClassFeatureItem::ClassFeatureItem(QTreeWidget* view) : UIListViewItem(view) {}
 
 ClassFeature::ClassFeature(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : ClassFeatureBase(parent, name, modal, flags)
@@ -133,8 +130,7 @@ QString ClassFeature::InfoText(int type, const ClassFeatureItem* row) const
     case 36:
     case 32:
     case 37:
-    case 38:
-        return NameByGuid(GuidTable(type), row->mDataGuid);
+    case 38: return NameByGuid(GuidTable(type), row->mDataGuid);
     case 17: {
         if (row->mDataGuid.isNull())
             return QString::number(row->mData);
@@ -147,8 +143,7 @@ QString ClassFeature::InfoText(int type, const ClassFeatureItem* row) const
     case 22:
     case 23:
     case 24:
-    case 25:
-        return tr("Ability: ") + QString::fromLatin1(kAbilities[type - 20]);
+    case 25: return tr("Ability: ") + QString::fromLatin1(kAbilities[type - 20]);
     case 28: {
         DSizeInfo* size = DDatabase::GetSizeInfo(row->mData);
         return tr("Size:") + (size != nullptr ? QString(size->GetSizeName()) : QString::number(row->mData));
@@ -161,7 +156,8 @@ QString ClassFeature::InfoText(int type, const ClassFeatureItem* row) const
     }
     case 33: {
         const QString attack = NameByGuid(kTableTypesRaceAttack, row->mDataGuid);
-        return attack + QStringLiteral(" ") + QString(DHandBook::BuildDieString(float((row->mData / 100) % 100), row->mData % 100));
+        return attack + QStringLiteral(" ") +
+               QString(DHandBook::BuildDieString(float((row->mData / 100) % 100), row->mData % 100));
     }
     case 34: {
         const int speed = int(row->mDataGuid.data1);
@@ -170,10 +166,8 @@ QString ClassFeature::InfoText(int type, const ClassFeatureItem* row) const
             text += QStringLiteral(" (") + NameById(kTableTypesSpeed, int(row->mDataGuid.data2), QString()) + QStringLiteral(")");
         return text;
     }
-    case 35:
-        return DDatabase::GetSkillName(row->mDataGuid);
-    default:
-        return QString();
+    case 35: return DDatabase::GetSkillName(row->mDataGuid);
+    default: return QString();
     }
 }
 
@@ -205,8 +199,8 @@ void ClassFeature::UpdateList()
             const int group = int(feature.GetFeatureGroup());
             if (group != 0) {
                 DSimpleInfo groupRow;
-                row->setText(2, DDatabase::GetInfo(QStringLiteral("SELECT * FROM [lookup Feature Group] WHERE ([Id]=%1)").arg(group),
-                                                   &groupRow)
+                row->setText(2, DDatabase::GetInfo(
+                                    QStringLiteral("SELECT * FROM [lookup Feature Group] WHERE ([Id]=%1)").arg(group), &groupRow)
                                     ? QString(groupRow.GetInfoName())
                                     : QString::number(group));
             }
@@ -388,8 +382,7 @@ void ClassFeature::slot_VarChanged(int)
     case 1:
     case 16:
     case 34:
-    case 33:
-        return;
+    case 33: return;
     case 17:
         if (!Util::GetCurrentItemGuid(mComboDataGuid).isNull())
             mSpinVariable1->setValue(-1);
@@ -419,8 +412,7 @@ void ClassFeature::valueChanged(int value)
     switch (mFeatureType) {
     case 1:
     case 16:
-    case 30:
-        return;
+    case 30: return;
     case 17: {
         const int none = Util::GetIndexOfItemWithGuid(mComboDataGuid, QUuid());
         if (none >= 0)
@@ -446,21 +438,15 @@ void ClassFeature::slot_add()
     int var2 = -1;
     if (mComboDataGuid->isEnabled()) {
         switch (mFeatureType) {
-        case 28:
-            data = Util::GetCurrentItemData(mComboDataGuid);
-            break;
-        case 34:
-            dataGuid = PackSpeed(Util::GetCurrentItemData(mComboDataGuid), 0);
-            break;
+        case 28: data = Util::GetCurrentItemData(mComboDataGuid); break;
+        case 34: dataGuid = PackSpeed(Util::GetCurrentItemData(mComboDataGuid), 0); break;
         case 35: {
             auto* skill = dynamic_cast<SkillListBoxItem*>(Util::ListBox(mComboDataGuid)->item(mComboDataGuid->currentIndex()));
             if (skill != nullptr)
                 dataGuid = skill->GetSubSkillGuid().isNull() ? skill->GetSkillGuid() : skill->GetSubSkillGuid();
             break;
         }
-        default:
-            dataGuid = Util::GetCurrentItemGuid(mComboDataGuid);
-            break;
+        default: dataGuid = Util::GetCurrentItemGuid(mComboDataGuid); break;
         }
     }
     if (mComboVariable1->isEnabled()) {
@@ -492,11 +478,13 @@ void ClassFeature::slot_remove()
         return;
     // Exactly the row shown: every column in the condition, and one of identical rows.
     const QString F = T(kTableInfoClassFeatures);
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT rowid FROM %1 WHERE ([ClassId]=?) AND ([FeatureId]=?)"
-                                       " AND ([Level]=?) AND ([Data]=?) AND ([DataGuid]=?) AND ([Var1]=?) AND ([Var2]=?)"
-                                       " AND (IFNULL([Notes],'')=?) LIMIT 1)")
-                            .arg(F);
-    Execute({sql, {mClassGuid, row->mFeatureGuid, row->mLevel, row->mData, row->mDataGuid, row->mVar1, row->mVar2,
-                   QString(row->mNotes)}});
+    const QString sql =
+        QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT rowid FROM %1 WHERE ([ClassId]=?) AND ([FeatureId]=?)"
+                       " AND ([Level]=?) AND ([Data]=?) AND ([DataGuid]=?) AND ([Var1]=?) AND ([Var2]=?)"
+                       " AND (IFNULL([Notes],'')=?) LIMIT 1)")
+            .arg(F);
+    Execute(
+        {sql,
+         {mClassGuid, row->mFeatureGuid, row->mLevel, row->mData, row->mDataGuid, row->mVar1, row->mVar2, QString(row->mNotes)}});
     UpdateList();
 }

@@ -10,8 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-ClassFeatureBase::ClassFeatureBase(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+ClassFeatureBase::ClassFeatureBase(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     setObjectName(QString::fromLatin1(name != nullptr ? name : "ClassFeatureBase"));
     setModal(modal);

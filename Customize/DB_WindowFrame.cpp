@@ -25,8 +25,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-DB_WindowFrame::DB_WindowFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : DB_WindowFrameBase(parent, name, flags)
+DB_WindowFrame::DB_WindowFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : DB_WindowFrameBase(parent, name, flags)
 {
     connect(mFrameList, &QListWidget::itemSelectionChanged, this, [this] { FrameSelected(mFrameList->currentItem()); });
     connect(mCloseButton, &QPushButton::clicked, this, &DB_WindowFrame::close);
@@ -93,54 +92,22 @@ void DB_WindowFrame::CreatePage(int id)
 {
     DB_Frame* page = nullptr;
     switch (id) {
-    case 0:
-        page = new DB_CustomWeapon(mLocFrame);
-        break;
-    case 1:
-        page = new DB_CustomArmor(mLocFrame);
-        break;
-    case 2:
-        page = new DB_CustomShield(mLocFrame);
-        break;
-    case 3:
-        page = new DB_CustomMagicItem(mLocFrame);
-        break;
-    case 4:
-        page = new DB_CustomGoods(mLocFrame);
-        break;
-    case 5:
-        page = new DB_CustomArt(mLocFrame);
-        break;
-    case 6:
-        page = new DB_CustomGem(mLocFrame);
-        break;
-    case 7:
-        page = new DB_CustomSpell(mLocFrame);
-        break;
-    case 8:
-        page = new DB_CustomFeat(mLocFrame);
-        break;
-    case 9:
-        page = new DB_CustomSkill(mLocFrame);
-        break;
-    case 10:
-        page = new DB_CustomGod(mLocFrame);
-        break;
-    case 11:
-        page = new DB_CustomDomain(mLocFrame);
-        break;
-    case 12:
-        page = new DB_CustomLanguage(mLocFrame);
-        break;
-    case 13:
-        page = new DB_CustomExotic(mLocFrame);
-        break;
-    case 14:
-        page = new DB_CustomClass(mLocFrame);
-        break;
-    case 15:
-        page = new DB_CustomTemplate(mLocFrame);
-        break;
+    case 0: page = new DB_CustomWeapon(mLocFrame); break;
+    case 1: page = new DB_CustomArmor(mLocFrame); break;
+    case 2: page = new DB_CustomShield(mLocFrame); break;
+    case 3: page = new DB_CustomMagicItem(mLocFrame); break;
+    case 4: page = new DB_CustomGoods(mLocFrame); break;
+    case 5: page = new DB_CustomArt(mLocFrame); break;
+    case 6: page = new DB_CustomGem(mLocFrame); break;
+    case 7: page = new DB_CustomSpell(mLocFrame); break;
+    case 8: page = new DB_CustomFeat(mLocFrame); break;
+    case 9: page = new DB_CustomSkill(mLocFrame); break;
+    case 10: page = new DB_CustomGod(mLocFrame); break;
+    case 11: page = new DB_CustomDomain(mLocFrame); break;
+    case 12: page = new DB_CustomLanguage(mLocFrame); break;
+    case 13: page = new DB_CustomExotic(mLocFrame); break;
+    case 14: page = new DB_CustomClass(mLocFrame); break;
+    case 15: page = new DB_CustomTemplate(mLocFrame); break;
     default:
         // The other kinds' pages are not part of this window yet.
         break;
@@ -152,8 +119,8 @@ void DB_WindowFrame::CreatePage(int id)
     // rather than cut it.
     for (QLabel* label : page->findChildren<QLabel*>())
         if (label->minimumWidth() == label->maximumWidth() && !label->wordWrap() && label->pixmap().isNull()) {
-            const int text = label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin()
-                             + 2 * label->frameWidth();
+            const int text =
+                label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin() + 2 * label->frameWidth();
             if (label->maximumWidth() < text)
                 label->setFixedWidth(text);
         }

@@ -75,8 +75,9 @@ void EquipmentBonus::slot_type(int)
     const int type = Util::GetCurrentItemData(mModifyType);
     lblBonusType->setEnabled(true);
     mBonusType->setEnabled(true);
-    for (QWidget* widget : {static_cast<QWidget*>(lblSkill), static_cast<QWidget*>(mSkillId), static_cast<QWidget*>(lblAbility),
-                            static_cast<QWidget*>(mAbilityType), static_cast<QWidget*>(lblVariable), static_cast<QWidget*>(mVariable)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(lblSkill), static_cast<QWidget*>(mSkillId), static_cast<QWidget*>(lblAbility),
+          static_cast<QWidget*>(mAbilityType), static_cast<QWidget*>(lblVariable), static_cast<QWidget*>(mVariable)})
         widget->setEnabled(false);
     switch (type) {
     case kModifySkill:
@@ -97,8 +98,7 @@ void EquipmentBonus::slot_type(int)
         lblBonusType->setEnabled(false);
         mBonusType->setEnabled(false);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -133,8 +133,9 @@ bool EquipmentBonus::InsertOf(const FCObject* object, DB_Records::Sql& sql) cons
     const int modifyType = bonus->GetModifyType();
     const int abilityType = TargetsNumber(modifyType) ? bonus->GetTargetData() : -1;
     const QUuid skill = modifyType == kModifySkill ? bonus->GetTargetGuid() : QUuid();
-    sql.text = QStringLiteral("INSERT INTO %1 ([Id],BonusType,Bonus,ModifyType,AbilityType,SkillId,ClassId) VALUES(?,?,?,?,?,?,?)")
-                   .arg(DDatabase::GetTableName(kTableInfoEquipmentBonuses));
+    sql.text =
+        QStringLiteral("INSERT INTO %1 ([Id],BonusType,Bonus,ModifyType,AbilityType,SkillId,ClassId) VALUES(?,?,?,?,?,?,?)")
+            .arg(DDatabase::GetTableName(kTableInfoEquipmentBonuses));
     sql.values = {mGuid, bonus->GetBonusType(), bonus->GetBonus(), modifyType, abilityType, skill, bonus->GetClassGuid()};
     return true;
 }

@@ -52,7 +52,12 @@ EquipmentBonusBase::EquipmentBonusBase(QWidget* parent, const char* name, bool m
                               {lblSkill, mSkillId},
                               {lblVariable, mVariable},
                               {lblClass, mClass}},
-                             1, mBonusAddButton, mBonusDeleteButton, mBonusList, mCancelButton, mOkButton});
+                             1,
+                             mBonusAddButton,
+                             mBonusDeleteButton,
+                             mBonusList,
+                             mCancelButton,
+                             mOkButton});
 
     setTabOrder(mModifyType, mBonusSpin);
     setTabOrder(mBonusSpin, mBonusType);

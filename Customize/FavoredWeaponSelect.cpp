@@ -117,30 +117,29 @@ void FavoredWeaponSelect::SetupForGod(const QUuid& god, const FCString& name)
     mGodGuid = god;
     const QString table = Table();
     // Weapon Focus rows name the weapons; the proficiency rows tell their kind.
-    const bool read = Query(
-        {QStringLiteral("SELECT * FROM %1 WHERE (GodId=?) AND ([DomainId]=?) AND ([FeatId]=?)").arg(table),
-         {mGodGuid, kDomainWar, kFeatWeaponFocus}},
-        [this](odbc::ResultSet* rows) {
-            const int weaponColumn = rows->findColumn(QStringLiteral("WeaponId"));
-            while (rows->next()) {
-                const QUuid weaponGuid = rows->getGUID(weaponColumn);
-                if (weaponGuid.isNull()) {
-                    if (FindWeaponItem(mToList, QUuid(), 1) == nullptr) {
-                        auto* any = new UIListViewGuidItem(mToList);
-                        any->setText(0, tr("Any"));
-                        any->SetData(1);
-                    }
-                    continue;
-                }
-                DWeaponInfo* weapon = DDatabase::GetWeaponInfo(weaponGuid);
-                if (weapon == nullptr || FindWeaponItem(mToList, weaponGuid, 0) != nullptr)
-                    continue;
-                auto* row = new UIListViewGuidItem(mToList);
-                row->setText(0, weapon->GetItemName());
-                row->SetGuid(weaponGuid);
-                row->SetData(0);
-            }
-        });
+    const bool read = Query({QStringLiteral("SELECT * FROM %1 WHERE (GodId=?) AND ([DomainId]=?) AND ([FeatId]=?)").arg(table),
+                             {mGodGuid, kDomainWar, kFeatWeaponFocus}},
+                            [this](odbc::ResultSet* rows) {
+                                const int weaponColumn = rows->findColumn(QStringLiteral("WeaponId"));
+                                while (rows->next()) {
+                                    const QUuid weaponGuid = rows->getGUID(weaponColumn);
+                                    if (weaponGuid.isNull()) {
+                                        if (FindWeaponItem(mToList, QUuid(), 1) == nullptr) {
+                                            auto* any = new UIListViewGuidItem(mToList);
+                                            any->setText(0, tr("Any"));
+                                            any->SetData(1);
+                                        }
+                                        continue;
+                                    }
+                                    DWeaponInfo* weapon = DDatabase::GetWeaponInfo(weaponGuid);
+                                    if (weapon == nullptr || FindWeaponItem(mToList, weaponGuid, 0) != nullptr)
+                                        continue;
+                                    auto* row = new UIListViewGuidItem(mToList);
+                                    row->setText(0, weapon->GetItemName());
+                                    row->SetGuid(weaponGuid);
+                                    row->SetData(0);
+                                }
+                            });
     if (read)
         Query({QStringLiteral("SELECT * FROM %1 WHERE (GodId=?) AND ([DomainId]=?)").arg(table), {mGodGuid, kDomainWar}},
               [this](odbc::ResultSet* rows) {

@@ -17,8 +17,7 @@ class VALTOR_CUSTOMIZE_EXPORT FavoredWeaponSelect : public FavoredWeaponSelectBa
     Q_OBJECT
 
 public:
-    FavoredWeaponSelect(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false,
-                        Qt::WindowFlags flags = {});
+    FavoredWeaponSelect(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false, Qt::WindowFlags flags = {});
     ~FavoredWeaponSelect() override;
 
     // Called once, before exec.

@@ -117,7 +117,8 @@ FCObject* FeatBonus::MakeBonus() const
     if (mAbilityType->isEnabled())
         bonus->SetTarget(Util::GetCurrentItemData(mAbilityType));
     else if (mSkillId->isEnabled())
-        bonus->SetSkillGuid(mSubSkillId->isEnabled() ? Util::GetCurrentItemGuid(mSubSkillId) : Util::GetCurrentItemGuid(mSkillId));
+        bonus->SetSkillGuid(mSubSkillId->isEnabled() ? Util::GetCurrentItemGuid(mSubSkillId)
+                                                     : Util::GetCurrentItemGuid(mSkillId));
     else if (mVariable->isEnabled())
         bonus->SetTarget(Util::GetCurrentItemData(mVariable));
     return bonus;
@@ -128,7 +129,8 @@ bool FeatBonus::InsertOf(const FCObject* object, DB_Records::Sql& sql) const
     const auto* bonus = dynamic_cast<const DFeatBonusInfo*>(object);
     if (bonus == nullptr || bonus->GetBonus() == 0)
         return false;
-    sql.text = QStringLiteral("INSERT INTO %1 ([Id],[Type],[Target],[SkillId],[Data]) VALUES(?,?,?,?,?)").arg(FeatBonusT(kTableInfoFeatBonuses));
+    sql.text = QStringLiteral("INSERT INTO %1 ([Id],[Type],[Target],[SkillId],[Data]) VALUES(?,?,?,?,?)")
+                   .arg(FeatBonusT(kTableInfoFeatBonuses));
     sql.values = {mGuid, bonus->GetType(), bonus->GetTarget(), bonus->GetSkillGuid(), bonus->GetBonus()};
     return true;
 }
@@ -163,14 +165,9 @@ bool FeatBonus::RowTexts(const FCObject* object, QStringList& texts) const
                               });
         }
         break;
-    case kBonusAbility:
-        target = TextWithData(mAbilityType, bonus->GetTarget());
-        break;
-    case kBonusVariable:
-        target = TextWithData(mVariable, bonus->GetTarget());
-        break;
-    default:
-        break;
+    case kBonusAbility: target = TextWithData(mAbilityType, bonus->GetTarget()); break;
+    case kBonusVariable: target = TextWithData(mVariable, bonus->GetTarget()); break;
+    default: break;
     }
     texts = {mBonusType->itemText(typeIndex), QString::number(bonus->GetBonus()), target};
     return true;

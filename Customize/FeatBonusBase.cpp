@@ -47,7 +47,12 @@ FeatBonusBase::FeatBonusBase(QWidget* parent, const char* name, bool modal, Qt::
                               {lblSkill, mSkillId},
                               {lblSubSkill, mSubSkillId},
                               {lblVariable, mVariable}},
-                             0, mBonusAddButton, mBonusDeleteButton, mBonusList, mCancelButton, mOkButton});
+                             0,
+                             mBonusAddButton,
+                             mBonusDeleteButton,
+                             mBonusList,
+                             mCancelButton,
+                             mOkButton});
 }
 
 FeatBonusBase::~FeatBonusBase() = default;

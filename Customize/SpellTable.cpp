@@ -23,11 +23,7 @@ const QString kNone = QStringLiteral("---");
 class SpellTableDelegate : public QStyledItemDelegate
 {
 public:
-    explicit SpellTableDelegate(QTableWidget* table)
-        : QStyledItemDelegate(table)
-        , mTable(table)
-    {
-    }
+    explicit SpellTableDelegate(QTableWidget* table) : QStyledItemDelegate(table), mTable(table) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
@@ -58,8 +54,7 @@ private:
 
 // ---- SpinBoxSpellTable ----
 
-SpinBoxSpellTable::SpinBoxSpellTable(QWidget* parent, const char* name)
-    : QSpinBox(parent)
+SpinBoxSpellTable::SpinBoxSpellTable(QWidget* parent, const char* name) : QSpinBox(parent)
 {
     setObjectName(QString::fromLatin1(name));
     setSingleStep(1);
@@ -86,11 +81,7 @@ QValidator::State SpinBoxSpellTable::validate(QString& text, int& pos) const
 // ---- SpellTableItem ----
 
 SpellTableItem::SpellTableItem(QTableWidget* table, int minimum, int maximum, int value)
-    : QTableWidgetItem(Text(value))
-    , mTable(table)
-    , mValue(value)
-    , mMinimum(minimum)
-    , mMaximum(maximum)
+    : QTableWidgetItem(Text(value)), mTable(table), mValue(value), mMinimum(minimum), mMaximum(maximum)
 {
     setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
@@ -204,8 +195,8 @@ void SpellTable::setNumRows()
         return;
     if (wanted < rows) {
         const bool yes = FCReport::Ask(nullptr, QMessageBox::Warning, tr("Warning"),
-                                       tr("You are about to delete levels. Are you sure?"),
-                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+                                       tr("You are about to delete levels. Are you sure?"), QMessageBox::Yes | QMessageBox::No,
+                                       QMessageBox::Yes) == QMessageBox::Yes;
         mRowCount->setEnabled(false);
         mRowCount->setEnabled(true);
         if (!yes) {

@@ -8,8 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-SpellTableBase::SpellTableBase(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+SpellTableBase::SpellTableBase(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     setObjectName(QString::fromLatin1(name != nullptr ? name : "SpellTableBase"));
     setModal(modal);
@@ -18,8 +17,8 @@ SpellTableBase::SpellTableBase(QWidget* parent, const char* name, bool modal, Qt
 
     Table1 = new QTableWidget(0, 10, this);
     Table1->setObjectName(QStringLiteral("Table1"));
-    Table1->setHorizontalHeaderLabels({tr("0"), tr("1st"), tr("2nd"), tr("3rd"), tr("4th"), tr("5th"), tr("6th"), tr("7th"),
-                                       tr("8th"), tr("9th")});
+    Table1->setHorizontalHeaderLabels(
+        {tr("0"), tr("1st"), tr("2nd"), tr("3rd"), tr("4th"), tr("5th"), tr("6th"), tr("7th"), tr("8th"), tr("9th")});
     Table1->setSelectionMode(QAbstractItemView::SingleSelection);
     Table1->setSelectionBehavior(QAbstractItemView::SelectItems);
 

@@ -7,17 +7,11 @@ FCString DOptions::mAppPath;
 FCString DOptions::mUserPath;
 unsigned DOptions::mPrintModuleFlags = 2;
 
-void DOptions::SetAppPath(const FCString& path)
-{
-    mAppPath = path;
-}
+void DOptions::SetAppPath(const FCString& path) { mAppPath = path; }
 
 const FCString& DOptions::GetAppPath() { return mAppPath; }
 
-void DOptions::SetUserPath(const FCString& path)
-{
-    mUserPath = path;
-}
+void DOptions::SetUserPath(const FCString& path) { mUserPath = path; }
 
 const FCString& DOptions::GetUserPath() { return mUserPath.isEmpty() ? mAppPath : mUserPath; }
 

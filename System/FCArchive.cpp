@@ -52,7 +52,12 @@ FCArchive::FCArchive(QDataStream* stream, FCOpenType type, bool ownsStream)
 }
 
 FCArchive::FCArchive(const QByteArray& bytes)
-    : mStream(nullptr), mInMemory(true), mMemory(bytes.constData()), mMemorySize(bytes.size()), mOpenType(Loading), mOwnsStream(false)
+    : mStream(nullptr),
+      mInMemory(true),
+      mMemory(bytes.constData()),
+      mMemorySize(bytes.size()),
+      mOpenType(Loading),
+      mOwnsStream(false)
 {
 }
 
@@ -137,7 +142,8 @@ FCArchive& FCArchive::Read(void* data, unsigned length)
         }
         return *this;
     }
-    const auto rest = [this](void* data, unsigned length) __attribute__((noinline)) {
+    const auto rest = [this](void* data, unsigned length) __attribute__((noinline))
+    {
         if (length == 0)
             return;
         int got = 0;
@@ -182,12 +188,36 @@ FCArchive& FCArchive::operator<<(bool value) { return *this << static_cast<unsig
 FCArchive& FCArchive::operator<<(char value) { return Write(&value, 1); }
 FCArchive& FCArchive::operator<<(signed char value) { return Write(&value, 1); }
 FCArchive& FCArchive::operator<<(unsigned char value) { return Write(&value, 1); }
-FCArchive& FCArchive::operator<<(short value) { putLittle<qint16>(*this, value); return *this; }
-FCArchive& FCArchive::operator<<(unsigned short value) { putLittle<quint16>(*this, value); return *this; }
-FCArchive& FCArchive::operator<<(int value) { putLittle<qint32>(*this, value); return *this; }
-FCArchive& FCArchive::operator<<(unsigned value) { putLittle<quint32>(*this, value); return *this; }
-FCArchive& FCArchive::operator<<(float value) { putLittle<quint32>(*this, std::bit_cast<quint32>(value)); return *this; }
-FCArchive& FCArchive::operator<<(double value) { putLittle<quint64>(*this, std::bit_cast<quint64>(value)); return *this; }
+FCArchive& FCArchive::operator<<(short value)
+{
+    putLittle<qint16>(*this, value);
+    return *this;
+}
+FCArchive& FCArchive::operator<<(unsigned short value)
+{
+    putLittle<quint16>(*this, value);
+    return *this;
+}
+FCArchive& FCArchive::operator<<(int value)
+{
+    putLittle<qint32>(*this, value);
+    return *this;
+}
+FCArchive& FCArchive::operator<<(unsigned value)
+{
+    putLittle<quint32>(*this, value);
+    return *this;
+}
+FCArchive& FCArchive::operator<<(float value)
+{
+    putLittle<quint32>(*this, std::bit_cast<quint32>(value));
+    return *this;
+}
+FCArchive& FCArchive::operator<<(double value)
+{
+    putLittle<quint64>(*this, std::bit_cast<quint64>(value));
+    return *this;
+}
 
 FCArchive& FCArchive::operator<<(const QUuid& value)
 {
@@ -200,7 +230,7 @@ FCArchive& FCArchive::operator<<(const QUuid& value)
 FCArchive& FCArchive::operator<<(const QString& value)
 {
     if (value.isNull()) {
-        putLittle<quint32>(*this, 0xFFFFFFFFu);  // same bytes in either order
+        putLittle<quint32>(*this, 0xFFFFFFFFu); // same bytes in either order
         return *this;
     }
     const qsizetype units = value.size();
@@ -219,17 +249,61 @@ FCArchive& FCArchive::operator>>(bool& value)
     value = byte != 0;
     return *this;
 }
-FCArchive& FCArchive::operator>>(char& value) { value = 0; return Read(&value, 1); }
-FCArchive& FCArchive::operator>>(signed char& value) { value = 0; return Read(&value, 1); }
-FCArchive& FCArchive::operator>>(unsigned char& value) { value = 0; return Read(&value, 1); }
-FCArchive& FCArchive::operator>>(short& value) { value = FC_TAKE_LITTLE(qint16); return *this; }
-FCArchive& FCArchive::operator>>(unsigned short& value) { value = FC_TAKE_LITTLE(quint16); return *this; }
-FCArchive& FCArchive::operator>>(int& value) { value = FC_TAKE_LITTLE(qint32); return *this; }
-FCArchive& FCArchive::operator>>(unsigned& value) { value = FC_TAKE_LITTLE(quint32); return *this; }
-FCArchive& FCArchive::operator>>(long& value) { value = FC_TAKE_LITTLE(qint32); return *this; }
-FCArchive& FCArchive::operator>>(unsigned long& value) { value = FC_TAKE_LITTLE(quint32); return *this; }
-FCArchive& FCArchive::operator>>(float& value) { value = std::bit_cast<float>(FC_TAKE_LITTLE(quint32)); return *this; }
-FCArchive& FCArchive::operator>>(double& value) { value = std::bit_cast<double>(FC_TAKE_LITTLE(quint64)); return *this; }
+FCArchive& FCArchive::operator>>(char& value)
+{
+    value = 0;
+    return Read(&value, 1);
+}
+FCArchive& FCArchive::operator>>(signed char& value)
+{
+    value = 0;
+    return Read(&value, 1);
+}
+FCArchive& FCArchive::operator>>(unsigned char& value)
+{
+    value = 0;
+    return Read(&value, 1);
+}
+FCArchive& FCArchive::operator>>(short& value)
+{
+    value = FC_TAKE_LITTLE(qint16);
+    return *this;
+}
+FCArchive& FCArchive::operator>>(unsigned short& value)
+{
+    value = FC_TAKE_LITTLE(quint16);
+    return *this;
+}
+FCArchive& FCArchive::operator>>(int& value)
+{
+    value = FC_TAKE_LITTLE(qint32);
+    return *this;
+}
+FCArchive& FCArchive::operator>>(unsigned& value)
+{
+    value = FC_TAKE_LITTLE(quint32);
+    return *this;
+}
+FCArchive& FCArchive::operator>>(long& value)
+{
+    value = FC_TAKE_LITTLE(qint32);
+    return *this;
+}
+FCArchive& FCArchive::operator>>(unsigned long& value)
+{
+    value = FC_TAKE_LITTLE(quint32);
+    return *this;
+}
+FCArchive& FCArchive::operator>>(float& value)
+{
+    value = std::bit_cast<float>(FC_TAKE_LITTLE(quint32));
+    return *this;
+}
+FCArchive& FCArchive::operator>>(double& value)
+{
+    value = std::bit_cast<double>(FC_TAKE_LITTLE(quint64));
+    return *this;
+}
 
 FCArchive& FCArchive::operator>>(QUuid& value)
 {
@@ -277,7 +351,7 @@ FCArchive& FCArchive::operator>>(QString& value)
         value = std::move(result);
         return *this;
     }
-    QString result(0, QChar());  // empty, not null
+    QString result(0, QChar()); // empty, not null
     qint64 remaining = count;
     QByteArray chunk;
     while (remaining > 0 && IsOk()) {

@@ -57,8 +57,7 @@ void FCHandleAssertion(const char* expression, const char* file, short line)
                              .arg(QString::fromLocal8Bit(baseName(file)), QString::number(line),
                                   QString::fromLocal8Bit(expression != nullptr ? expression : ""));
     const auto answer = FCReport::Ask(nullptr, QMessageBox::Information, QStringLiteral("FCAssert"), text,
-                                      QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore,
-                                      QMessageBox::Retry);
+                                      QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Retry);
     gAssertionOpen = false;
     if (answer == QMessageBox::Retry)
         breakIntoDebugger();
@@ -85,7 +84,4 @@ void FCDebugWrite(const char* format, ...)
     va_end(args);
 }
 
-void FCDebugWriteHeader(const char* file, int line)
-{
-    FCDebugWrite("%s[%d]: ", baseName(file), line);
-}
+void FCDebugWriteHeader(const char* file, int line) { FCDebugWrite("%s[%d]: ", baseName(file), line); }

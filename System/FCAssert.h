@@ -22,6 +22,5 @@ public:
 #ifdef NDEBUG
 #define FCAssert(expression) ((void)0)
 #else
-#define FCAssert(expression)                                                                                           \
-    ((expression) ? (void)0 : FCHandleAssertion(#expression, __FILE__, short(__LINE__)))
+#define FCAssert(expression) ((expression) ? (void)0 : FCHandleAssertion(#expression, __FILE__, short(__LINE__)))
 #endif

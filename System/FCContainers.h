@@ -292,8 +292,9 @@ public:
 private:
     void DropElement(T* object)
     {
-        const bool stillHeld = mLoaded.Contains(object) &&
-                               std::any_of(mElements.begin(), mElements.end(), [object](const FCPointer<T>& p) { return p.Get() == object; });
+        const bool stillHeld =
+            mLoaded.Contains(object) &&
+            std::any_of(mElements.begin(), mElements.end(), [object](const FCPointer<T>& p) { return p.Get() == object; });
         FCOwnership::DropElement(object, stillHeld, mLoaded, mOwnershipMode);
     }
 
@@ -549,9 +550,9 @@ public:
 private:
     void DropElement(T* object)
     {
-        const bool stillHeld = mLoaded.Contains(object) &&
-                               std::any_of(mElements.begin(), mElements.end(),
-                                           [object](const auto& entry) { return entry.second.Get() == object; });
+        const bool stillHeld =
+            mLoaded.Contains(object) &&
+            std::any_of(mElements.begin(), mElements.end(), [object](const auto& entry) { return entry.second.Get() == object; });
         FCOwnership::DropElement(object, stillHeld, mLoaded, mOwnershipMode);
     }
 
@@ -601,7 +602,7 @@ public:
         if (index >= 0 && index < GetSize())
             return mValues[size_t(index)];
         static T fallback{};
-        fallback = T{};  // undo any write a careless caller made
+        fallback = T{}; // undo any write a careless caller made
         return fallback;
     }
     const T& GetAt(int index) const { return const_cast<FCArray*>(this)->GetAt(index); }

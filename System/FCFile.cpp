@@ -18,10 +18,7 @@ QString& lastWriteError()
 
 FCFile::FCFile() = default;
 
-FCFile::FCFile(const FCString& name)
-    : mName(name)
-{
-}
+FCFile::FCFile(const FCString& name) : mName(name) {}
 
 FCFile::~FCFile()
 {
@@ -42,10 +39,7 @@ FCString FCFile::ModeText(int mode)
     return FCString();
 }
 
-bool FCFile::open(int mode)
-{
-    return open(ModeText(mode));
-}
+bool FCFile::open(int mode) { return open(ModeText(mode)); }
 
 bool FCFile::open(const FCString& mode)
 {
@@ -113,15 +107,9 @@ void FCFile::writeFailed(int error)
     ++gFailedWrites;
 }
 
-quint64 FCFile::FailedWriteCount()
-{
-    return gFailedWrites;
-}
+quint64 FCFile::FailedWriteCount() { return gFailedWrites; }
 
-QString FCFile::LastWriteError()
-{
-    return lastWriteError();
-}
+QString FCFile::LastWriteError() { return lastWriteError(); }
 
 void FCFile::CountWriteFailure(const QString& reason)
 {
@@ -149,10 +137,7 @@ QByteArray FCFile::readAll()
     }
 }
 
-qint64 FCFile::size() const
-{
-    return mHandle ? qint64(hvl_fsize(mHandle)) : 0;
-}
+qint64 FCFile::size() const { return mHandle ? qint64(hvl_fsize(mHandle)) : 0; }
 
 bool FCFile::seek(qint64 position)
 {
@@ -175,10 +160,7 @@ bool FCFile::atEnd() const
     return QIODevice::atEnd();
 }
 
-qint64 FCFile::readBlock(char* data, qint64 length)
-{
-    return read(data, length);
-}
+qint64 FCFile::readBlock(char* data, qint64 length) { return read(data, length); }
 
 qint64 FCFile::writeBlock(const char* data, qint64 length)
 {

@@ -17,15 +17,9 @@
 
 namespace {
 
-QByteArray Local(const FCString& text)
-{
-    return QFile::encodeName(text);
-}
+QByteArray Local(const FCString& text) { return QFile::encodeName(text); }
 
-bool ValidIndex(hvl_flist_s* list, int index)
-{
-    return list && list->entries && index >= 0 && uint32_t(index) < list->count;
-}
+bool ValidIndex(hvl_flist_s* list, int index) { return list && list->entries && index >= 0 && uint32_t(index) < list->count; }
 
 // Candidates: base, then base001 to base998, each followed by suffix.
 bool FindUnique(const FCString& folder, const FCString& base, const FCString& suffix, FCString& result)
@@ -75,20 +69,11 @@ void FCFileManager::StartUp()
         hvl_add_path(Local(DOptions::GetUserPath()).constData());
 }
 
-void FCFileManager::ShutDown()
-{
-    hvl_shutdown();
-}
+void FCFileManager::ShutDown() { hvl_shutdown(); }
 
-void FCFileManager::CreateFileInfoList(hvl_flist_s* list, const char* pattern)
-{
-    hvl_create_list(list, pattern);
-}
+void FCFileManager::CreateFileInfoList(hvl_flist_s* list, const char* pattern) { hvl_create_list(list, pattern); }
 
-void FCFileManager::DestroyFileInfolist(hvl_flist_s* list)
-{
-    hvl_destroy_list(list);
-}
+void FCFileManager::DestroyFileInfolist(hvl_flist_s* list) { hvl_destroy_list(list); }
 
 bool FCFileManager::IsFile(hvl_flist_s* list, int index)
 {
@@ -100,40 +85,19 @@ bool FCFileManager::IsDirectory(hvl_flist_s* list, int index)
     return ValidIndex(list, index) && (list->entries[index].attributes & kHvlAttrFolder);
 }
 
-bool FCFileManager::MakeDirectory(const char* path)
-{
-    return hvl_mkdir(path) == 0;
-}
+bool FCFileManager::MakeDirectory(const char* path) { return hvl_mkdir(path) == 0; }
 
-bool FCFileManager::RemoveDirectory(const char* path)
-{
-    return hvl_rmdir(path) == 0;
-}
+bool FCFileManager::RemoveDirectory(const char* path) { return hvl_rmdir(path) == 0; }
 
-bool FCFileManager::EmptyDirectory(const char* path)
-{
-    return hvl_empty_dir(path);
-}
+bool FCFileManager::EmptyDirectory(const char* path) { return hvl_empty_dir(path); }
 
-bool FCFileManager::FileExists(const char* path, hvl_finfo_s* info)
-{
-    return hvl_file_exists(path, info);
-}
+bool FCFileManager::FileExists(const char* path, hvl_finfo_s* info) { return hvl_file_exists(path, info); }
 
-bool FCFileManager::RemoveFile(const char* path)
-{
-    return hvl_remove(path) == 0;
-}
+bool FCFileManager::RemoveFile(const char* path) { return hvl_remove(path) == 0; }
 
-bool FCFileManager::RenameFile(const char* from, const char* to)
-{
-    return hvl_rename(from, to) == 0;
-}
+bool FCFileManager::RenameFile(const char* from, const char* to) { return hvl_rename(from, to) == 0; }
 
-bool FCFileManager::CopyDirectory(const char* destination, const char* source)
-{
-    return hvl_copy_dir(destination, source);
-}
+bool FCFileManager::CopyDirectory(const char* destination, const char* source) { return hvl_copy_dir(destination, source); }
 
 bool FCFileManager::CopyFile(const char* source, const char* destination, bool move)
 {
@@ -143,8 +107,7 @@ bool FCFileManager::CopyFile(const char* source, const char* destination, bool m
     return !move || hvl_remove(source) == 0;
 }
 
-bool FCFileManager::FindUniqueFileName(const FCString& folder, const FCString& base, const FCString& extension,
-                                       FCString& result)
+bool FCFileManager::FindUniqueFileName(const FCString& folder, const FCString& base, const FCString& extension, FCString& result)
 {
     return FindUnique(folder, base, FCString(QLatin1Char('.') + extension), result);
 }
@@ -155,7 +118,7 @@ bool FCFileManager::FindUniqueFolderName(const FCString& folder, const FCString&
 }
 
 FCFileManager::SmallFileResult FCFileManager::ReadSmallFile(const QString& path, qint64 maxBytes, QByteArray& content,
-                                                           QString* error)
+                                                            QString* error)
 {
     content.clear();
     auto refuse = [&](const QString& why) {

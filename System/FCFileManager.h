@@ -31,8 +31,7 @@ public:
     static bool CopyDirectory(const char* destination, const char* source);
     static bool CopyFile(const char* source, const char* destination, bool move);
 
-    static bool FindUniqueFileName(const FCString& folder, const FCString& base, const FCString& extension,
-                                   FCString& result);
+    static bool FindUniqueFileName(const FCString& folder, const FCString& base, const FCString& extension, FCString& result);
     static bool FindUniqueFolderName(const FCString& folder, const FCString& base, FCString& result);
 
     // Reads a small settings file on disk whole. Only a regular file of at most maxBytes is

@@ -10,12 +10,6 @@ bool CreateGuid(QUuid& guid)
     return true;
 }
 
-QString toGuidText(const QUuid& guid)
-{
-    return guid.toString(QUuid::WithBraces).toLower();
-}
+QString toGuidText(const QUuid& guid) { return guid.toString(QUuid::WithBraces).toLower(); }
 
-QString toODBCString(const QUuid& guid)
-{
-    return QLatin1Char('\'') + toGuidText(guid) + QLatin1Char('\'');
-}
+QString toODBCString(const QUuid& guid) { return QLatin1Char('\'') + toGuidText(guid) + QLatin1Char('\''); }

@@ -106,18 +106,17 @@ private:
 VALTOR_SYSTEM_EXPORT FCObject* FCCreateDynamicObject(const char* name);
 
 // In the class body (leaves the access at public): the descriptor mClass<name> and its accessors.
-#define FC_DECLARE_DYNAMIC(name)                                                                                     \
-public:                                                                                                              \
-    static FCClassInfo mClass##name;                                                                                 \
-    static FCClassInfo* GetStaticClassInfo() { return &mClass##name; }                                              \
+#define FC_DECLARE_DYNAMIC(name)                                                                                                 \
+public:                                                                                                                          \
+    static FCClassInfo mClass##name;                                                                                             \
+    static FCClassInfo* GetStaticClassInfo() { return &mClass##name; }                                                           \
     FCClassInfo* GetClassInfo() const override { return &mClass##name; }
 
 // In the class's source file: the descriptor with its base-class names ("FCObject", another
 // class, or nullptr) and a create function.
-#define FC_IMPLEMENT_DYNAMIC(name, base1, base2)                                                                     \
-    static FCObject* FCCreateObject##name() { return new (std::nothrow) name(); }                                    \
+#define FC_IMPLEMENT_DYNAMIC(name, base1, base2)                                                                                 \
+    static FCObject* FCCreateObject##name() { return new (std::nothrow) name(); }                                                \
     FCClassInfo name::mClass##name(#name, base1, base2, int(sizeof(name)), &FCCreateObject##name);
 
 // As FC_IMPLEMENT_DYNAMIC for classes that cannot be created by name.
-#define FC_IMPLEMENT_NOCREATE(name, base1, base2)                                                                    \
-    FCClassInfo name::mClass##name(#name, base1, base2, int(sizeof(name)), nullptr);
+#define FC_IMPLEMENT_NOCREATE(name, base1, base2) FCClassInfo name::mClass##name(#name, base1, base2, int(sizeof(name)), nullptr);

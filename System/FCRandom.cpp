@@ -74,11 +74,7 @@ int GetRandom(unsigned n) { return generator().GetRandom(n); }
 int GetRandom(int lo, int hi) { return generator().GetRandom(lo, hi); }
 int GetRandomPercent() { return generator().GetRandom(0, 101); }
 
-ScopedRandomSeed::ScopedRandomSeed(unsigned seed)
-    : mKept(seed)
-{
-    std::swap(generator(), mKept);
-}
+ScopedRandomSeed::ScopedRandomSeed(unsigned seed) : mKept(seed) { std::swap(generator(), mKept); }
 
 ScopedRandomSeed::~ScopedRandomSeed() { std::swap(generator(), mKept); }
 }

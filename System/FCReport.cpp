@@ -15,9 +15,8 @@ FCReport::Hook& currentHook()
 
 void FCReport::SetHook(Hook hook) { currentHook() = std::move(hook); }
 
-QMessageBox::StandardButton FCReport::Ask(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-                                          const QString& text, QMessageBox::StandardButtons buttons,
-                                          QMessageBox::StandardButton defaultButton)
+QMessageBox::StandardButton FCReport::Ask(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+                                          QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     return FCReportStyled::Ask(parent, icon, title, text, buttons, defaultButton, FCReportStyled::Prepare());
 }

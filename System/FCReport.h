@@ -26,9 +26,8 @@ public:
     // widget application runs, otherwise stderr and the default button).
     static void SetHook(Hook hook);
 
-    static QMessageBox::StandardButton Ask(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-                                           const QString& text, QMessageBox::StandardButtons buttons,
-                                           QMessageBox::StandardButton defaultButton);
+    static QMessageBox::StandardButton Ask(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+                                           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton);
     static void Warning(QWidget* parent, const QString& title, const QString& text);
     static void Information(QWidget* parent, const QString& title, const QString& text);
     static void Critical(QWidget* parent, const QString& title, const QString& text);

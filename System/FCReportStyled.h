@@ -9,7 +9,7 @@ class VALTOR_SYSTEM_EXPORT FCReportStyled
 {
 public:
     using Prepare = std::function<void(QMessageBox&)>;
-    static QMessageBox::StandardButton Ask(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-                                           const QString& text, QMessageBox::StandardButtons buttons,
-                                           QMessageBox::StandardButton defaultButton, const Prepare& prepare);
+    static QMessageBox::StandardButton Ask(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+                                           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+                                           const Prepare& prepare);
 };

@@ -9,10 +9,7 @@ const char* FCString::c_str() const
     return mLatin1.constData();
 }
 
-FCString FCString::numberWithSign(int value)
-{
-    return numberWithSign(static_cast<long>(value));
-}
+FCString FCString::numberWithSign(int value) { return numberWithSign(static_cast<long>(value)); }
 
 FCString FCString::numberWithSign(long value)
 {

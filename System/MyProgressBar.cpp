@@ -5,26 +5,20 @@
 #include <QPixmap>
 #include <algorithm>
 
-MyProgressBar::MyProgressBar(QWidget* parent, const char* name)
-    : QFrame(parent)
-{
-    init(name);
-}
+MyProgressBar::MyProgressBar(QWidget* parent, const char* name) : QFrame(parent) { init(name); }
 
 MyProgressBar::MyProgressBar(Orientation orientation, QWidget* parent, const char* name)
-    : QFrame(parent)
-    , mOrientation(orientation)
+    : QFrame(parent), mOrientation(orientation)
 {
     init(name);
 }
 
-MyProgressBar::MyProgressBar(int minValue, int maxValue, int value, Orientation orientation, QWidget* parent,
-                             const char* name)
-    : QFrame(parent)
-    , mMinValue(minValue)
-    , mMaxValue(std::max(minValue, maxValue))
-    , mValue(std::clamp(value, minValue, std::max(minValue, maxValue)))
-    , mOrientation(orientation)
+MyProgressBar::MyProgressBar(int minValue, int maxValue, int value, Orientation orientation, QWidget* parent, const char* name)
+    : QFrame(parent),
+      mMinValue(minValue),
+      mMaxValue(std::max(minValue, maxValue)),
+      mValue(std::clamp(value, minValue, std::max(minValue, maxValue))),
+      mOrientation(orientation)
 {
     init(name);
 }

@@ -29,10 +29,9 @@ constexpr qint64 kMaxColourFileBytes = 64 * 1024;
 
 // The role names as the colour files write them, by StyleTrait::Type.
 const char* const kTypeNames[StyleTrait::TypeCount] = {
-    "None",       "Static",     "Base",      "Button",          "Text",
-    "ForegroundText", "Background", "ButtonText", "BrightText", "Highlight",
-    "HighlightedText", "Light",    "Dark",      "Mid",             "Midlight",
-    "Shadow",     "LabelText",  "TotalText", "UnusableText",    "ErrorText"};
+    "None",       "Static",     "Base",      "Button",          "Text",         "ForegroundText", "Background",
+    "ButtonText", "BrightText", "Highlight", "HighlightedText", "Light",        "Dark",           "Mid",
+    "Midlight",   "Shadow",     "LabelText", "TotalText",       "UnusableText", "ErrorText"};
 
 // Where the application palette answers for a role the skin lacks.
 bool paletteRole(StyleTrait::Type type, QPalette::ColorRole& role)
@@ -98,10 +97,7 @@ QString StyleTrait::TypeName(int type)
     return QString::fromLatin1(kTypeNames[type]);
 }
 
-Style::Style()
-    : QProxyStyle(QStringLiteral("Windows"))
-{
-}
+Style::Style() : QProxyStyle(QStringLiteral("Windows")) {}
 
 Style::~Style()
 {
@@ -194,7 +190,8 @@ void Style::parse(QIODevice& file, bool disabled)
         std::string line(buffer, size_t(length));
         if (const auto newline = line.find('\n'); newline != std::string::npos)
             line.resize(newline);
-        std::replace_if(line.begin(), line.end(), [](char c) { return c == '\t' || c == '\r'; }, ' ');
+        std::replace_if(
+            line.begin(), line.end(), [](char c) { return c == '\t' || c == '\r'; }, ' ');
         if (std::none_of(line.begin(), line.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
             continue;
 
@@ -239,9 +236,8 @@ void Style::polish(QWidget* widget)
     }
     // Group boxes, labels and buttons draw no background of their own, so the window's
     // image continues through them.
-    if (!widget->isWindow()
-        && (qobject_cast<QGroupBox*>(widget) != nullptr || qobject_cast<QLabel*>(widget) != nullptr
-            || qobject_cast<QAbstractButton*>(widget) != nullptr))
+    if (!widget->isWindow() && (qobject_cast<QGroupBox*>(widget) != nullptr || qobject_cast<QLabel*>(widget) != nullptr ||
+                                qobject_cast<QAbstractButton*>(widget) != nullptr))
         widget->setAutoFillBackground(false);
 
     auto* label = qobject_cast<QLabel*>(widget);
@@ -285,9 +281,7 @@ void Style::polish(QWidget* widget)
 
 void Style::unpolish(QWidget* widget) { QProxyStyle::unpolish(widget); }
 
-StyleInstance::StyleInstance(int depth, const FCString& family)
-    : mDepth(depth)
-    , mFamily(family)
+StyleInstance::StyleInstance(int depth, const FCString& family) : mDepth(depth), mFamily(family)
 {
     const QString folder = DOptions::GetStylePath() + family + QLatin1Char('/');
     QFile active(folder + QStringLiteral("Active.txt"));
@@ -321,14 +315,15 @@ void StyleInstance::polish(QWidget* widget)
 
     UIColorGroup active;
     UIColorGroup disabled;
-    const struct {
+    const struct
+    {
         QPalette::ColorRole role;
         StyleTrait::Type type;
-    } roles[] = {{QPalette::Base, StyleTrait::Base},           {QPalette::WindowText, StyleTrait::ForegroundText},
-                 {QPalette::Button, StyleTrait::Button},       {QPalette::Light, StyleTrait::Light},
-                 {QPalette::Dark, StyleTrait::Dark},           {QPalette::Mid, StyleTrait::Mid},
-                 {QPalette::Text, StyleTrait::Text},           {QPalette::BrightText, StyleTrait::BrightText},
-                 {QPalette::Midlight, StyleTrait::Midlight},   {QPalette::ButtonText, StyleTrait::ButtonText},
+    } roles[] = {{QPalette::Base, StyleTrait::Base},         {QPalette::WindowText, StyleTrait::ForegroundText},
+                 {QPalette::Button, StyleTrait::Button},     {QPalette::Light, StyleTrait::Light},
+                 {QPalette::Dark, StyleTrait::Dark},         {QPalette::Mid, StyleTrait::Mid},
+                 {QPalette::Text, StyleTrait::Text},         {QPalette::BrightText, StyleTrait::BrightText},
+                 {QPalette::Midlight, StyleTrait::Midlight}, {QPalette::ButtonText, StyleTrait::ButtonText},
                  {QPalette::Shadow, StyleTrait::Shadow}};
     for (const auto& entry : roles) {
         active.setColor(entry.role, A(entry.type));
@@ -379,15 +374,22 @@ void StyleMain::polish(QApplication* application)
     auto A = [this](StyleTrait::Type type) { return findTrait(type, false)->color(); };
     auto D = [this](StyleTrait::Type type) { return findTrait(type, true)->color(); };
     QPalette palette;
-    const struct {
+    const struct
+    {
         QPalette::ColorRole role;
         StyleTrait::Type type;
-    } roles[] = {{QPalette::WindowText, StyleTrait::ForegroundText}, {QPalette::Button, StyleTrait::Button},
-                 {QPalette::Light, StyleTrait::Light},             {QPalette::Dark, StyleTrait::Dark},
-                 {QPalette::Mid, StyleTrait::Mid},                 {QPalette::Text, StyleTrait::Text},
-                 {QPalette::BrightText, StyleTrait::BrightText},   {QPalette::Base, StyleTrait::Base},
-                 {QPalette::Midlight, StyleTrait::Midlight},       {QPalette::ButtonText, StyleTrait::ButtonText},
-                 {QPalette::Shadow, StyleTrait::Shadow},           {QPalette::Highlight, StyleTrait::Highlight},
+    } roles[] = {{QPalette::WindowText, StyleTrait::ForegroundText},
+                 {QPalette::Button, StyleTrait::Button},
+                 {QPalette::Light, StyleTrait::Light},
+                 {QPalette::Dark, StyleTrait::Dark},
+                 {QPalette::Mid, StyleTrait::Mid},
+                 {QPalette::Text, StyleTrait::Text},
+                 {QPalette::BrightText, StyleTrait::BrightText},
+                 {QPalette::Base, StyleTrait::Base},
+                 {QPalette::Midlight, StyleTrait::Midlight},
+                 {QPalette::ButtonText, StyleTrait::ButtonText},
+                 {QPalette::Shadow, StyleTrait::Shadow},
+                 {QPalette::Highlight, StyleTrait::Highlight},
                  {QPalette::HighlightedText, StyleTrait::HighlightedText}};
     for (const auto& entry : roles) {
         palette.setColor(QPalette::Active, entry.role, A(entry.type));
@@ -428,11 +430,12 @@ bool FCPixmap::load(const QString& path)
 
 QStyle* GetStyle(int index)
 {
-    static const struct {
+    static const struct
+    {
         const char* family;
         int depth;
-    } kinds[] = {{"Character", 1}, {"Character", 2}, {"Race", 1},    {"Race", 2},    {"Treasure", 1}, {"Treasure", 2},
-                 {"Monster", 1},   {"Monster", 2},   {"House", 1},   {"House", 2},   {"Roll", 1},     {"Roll", 2},
+    } kinds[] = {{"Character", 1}, {"Character", 2}, {"Race", 1},    {"Race", 2},   {"Treasure", 1}, {"Treasure", 2},
+                 {"Monster", 1},   {"Monster", 2},   {"House", 1},   {"House", 2},  {"Roll", 1},     {"Roll", 2},
                  {"Table", 1},     {"Table", 2},     {"Generic", 1}, {"Generic", 2}};
     if (index < 1 || index > 16)
         return nullptr;

@@ -4,8 +4,7 @@
 #include <QScreen>
 #include <algorithm>
 
-UIDocFrame::UIDocFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : QFrame(parent, flags)
+UIDocFrame::UIDocFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : QFrame(parent, flags)
 {
     if (name != nullptr)
         setObjectName(QString::fromUtf8(name));

@@ -15,8 +15,7 @@
 
 QPrinter* UIDocWindow::mPrinter = nullptr;
 
-UIDocWindow::UIDocWindow(QWidget* parent, const char* name, bool, Qt::WindowFlags flags)
-    : QMainWindow(parent, flags)
+UIDocWindow::UIDocWindow(QWidget* parent, const char* name, bool, Qt::WindowFlags flags) : QMainWindow(parent, flags)
 {
     if (name != nullptr)
         setObjectName(QString::fromUtf8(name));

@@ -25,8 +25,7 @@ public:
         MenuNoSaveAs = 0x10,
     };
 
-    explicit UIDocWindow(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false,
-                         Qt::WindowFlags flags = {});
+    explicit UIDocWindow(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false, Qt::WindowFlags flags = {});
     ~UIDocWindow() override;
 
     void createMenu(unsigned flags, int styleIndex);

@@ -75,8 +75,7 @@ FCResult UIDocWindowBase::saveAs()
                               "Save the document in your own folder.")
             .arg(chosen);
     };
-    QString name = UIFileDialog::getSaveFileName(getWidget(), QString(), folder, filter, extension, proposed, places,
-                                                 refuse);
+    QString name = UIFileDialog::getSaveFileName(getWidget(), QString(), folder, filter, extension, proposed, places, refuse);
     if (name.isEmpty())
         return FCResultCancelled;
     // Open knows a document by its kind's extension alone: "Bob.v2" is saved as "Bob.v2.chr".
@@ -130,8 +129,8 @@ FCResult UIDocWindowBase::closeWindow()
     if (!mHasChanged)
         return FCResultSuccess;
 
-    const QString text =
-        mFileName.isEmpty() ? QStringLiteral("Save Changes?") : QStringLiteral("Save Changes to %1?").arg(mFileName);
+    const QString text = mFileName.isEmpty() ? QStringLiteral("Save Changes?")
+                                             : QStringLiteral("Save Changes to %1?").arg(mFileName);
     const auto answer = FCReport::Ask(mDocFrame, QMessageBox::Warning, QStringLiteral("Save"), text,
                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::No)
@@ -171,10 +170,7 @@ QString UIDocWindowBase::getDefaultFilter()
     return mDocFrame != nullptr ? mDocFrame->getDefaultFilter() : QStringLiteral("Temp (*.tmp)");
 }
 
-QString UIDocWindowBase::getDefaultDirectory()
-{
-    return mDocFrame != nullptr ? mDocFrame->getDefaultDirectory() : QString();
-}
+QString UIDocWindowBase::getDefaultDirectory() { return mDocFrame != nullptr ? mDocFrame->getDefaultDirectory() : QString(); }
 
 void UIDocWindowBase::setupForModeType(UIDocWindowModeType mode) { mWindowMode = mode; }
 
@@ -184,10 +180,7 @@ void UIDocWindowBase::acceptData() {}
 
 void UIDocWindowBase::rejectData() {}
 
-bool UIDocWindowBase::loadFromFile(const QString& path)
-{
-    return mDocFrame != nullptr && mDocFrame->loadFromFile(path);
-}
+bool UIDocWindowBase::loadFromFile(const QString& path) { return mDocFrame != nullptr && mDocFrame->loadFromFile(path); }
 
 // The frame writes into a private scratch folder under the target's own file name; only a
 // complete copy replaces the file (FCFileManager::SaveFile), so a failed save keeps the old one.

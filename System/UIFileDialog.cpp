@@ -35,8 +35,7 @@ class RefusingDialog : public QFileDialog
 public:
     RefusingDialog(QWidget* parent, const QString& caption, const QString& directory, const QString& filter,
                    UIFileDialog::Refusal refuse)
-        : QFileDialog(parent, caption, directory, filter)
-        , mRefuse(std::move(refuse))
+        : QFileDialog(parent, caption, directory, filter), mRefuse(std::move(refuse))
     {
     }
 
@@ -60,13 +59,13 @@ private:
 
 void UIFileDialog::SetHook(Hook hook) { currentFileHook() = std::move(hook); }
 
-QString UIFileDialog::getSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
-                                      const QString& filter, const QString& defaultSuffix,
-                                      const QString& proposedName, const QStringList& places, const Refusal& refuse)
+QString UIFileDialog::getSaveFileName(QWidget* parent, const QString& caption, const QString& directory, const QString& filter,
+                                      const QString& defaultSuffix, const QString& proposedName, const QStringList& places,
+                                      const Refusal& refuse)
 {
     if (currentFileHook()) {
-        const QString name = currentFileHook()(
-            Request{true, parent, caption, directory, filter, defaultSuffix, proposedName, places});
+        const QString name =
+            currentFileHook()(Request{true, parent, caption, directory, filter, defaultSuffix, proposedName, places});
         if (!name.isEmpty() && refuse) {
             if (const QString reason = refuse(name); !reason.isEmpty()) {
                 FCReport::Warning(parent, caption, reason);
@@ -103,8 +102,8 @@ QString UIFileDialog::SafeFileName(const QString& name)
     return safe.trimmed();
 }
 
-QString UIFileDialog::getOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
-                                      const QString& filter, const QStringList& places)
+QString UIFileDialog::getOpenFileName(QWidget* parent, const QString& caption, const QString& directory, const QString& filter,
+                                      const QStringList& places)
 {
     if (currentFileHook())
         return currentFileHook()(Request{false, parent, caption, directory, filter, QString(), QString(), places});

@@ -38,13 +38,12 @@ public:
     // An empty result means the user cancelled. A name `refuse` objects to is refused with
     // its reason before the dialog asks about replacing a file of that name; the dialog stays
     // open for another name (a test hook's name is refused and counts as cancelled).
-    static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
-                                   const QString& filter, const QString& defaultSuffix = QString(),
-                                   const QString& proposedName = QString(), const QStringList& places = {},
-                                   const Refusal& refuse = {});
+    static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& directory, const QString& filter,
+                                   const QString& defaultSuffix = QString(), const QString& proposedName = QString(),
+                                   const QStringList& places = {}, const Refusal& refuse = {});
     // A document's name made fit to propose as a file name: no folder separators or control
     // characters, no leading dots or blanks; empty when nothing is left.
     static QString SafeFileName(const QString& name);
-    static QString getOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
-                                   const QString& filter, const QStringList& places = {});
+    static QString getOpenFileName(QWidget* parent, const QString& caption, const QString& directory, const QString& filter,
+                                   const QStringList& places = {});
 };

@@ -13,8 +13,8 @@ UIInputDialog::Hook& currentInputHook()
 
 void UIInputDialog::SetHook(Hook hook) { currentInputHook() = std::move(hook); }
 
-int UIInputDialog::getInt(QWidget* parent, const QString& caption, const QString& label, int value, int minimum,
-                          int maximum, int step, bool* ok)
+int UIInputDialog::getInt(QWidget* parent, const QString& caption, const QString& label, int value, int minimum, int maximum,
+                          int step, bool* ok)
 {
     if (currentInputHook()) {
         const Answer answer = currentInputHook()(Request{parent, caption, label, value, minimum, maximum, step});

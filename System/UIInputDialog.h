@@ -32,6 +32,6 @@ public:
     // Replaces the hook; an empty hook restores the toolkit's input box.
     static void SetHook(Hook hook);
 
-    static int getInt(QWidget* parent, const QString& caption, const QString& label, int value, int minimum,
-                      int maximum, int step, bool* ok);
+    static int getInt(QWidget* parent, const QString& caption, const QString& label, int value, int minimum, int maximum,
+                      int step, bool* ok);
 };

@@ -12,8 +12,7 @@ namespace {
 const QColor kErrorColor(255, 0, 0);
 
 // Keeps an item's selectable flag in step with its unusable bit.
-template <typename Item>
-void applySelectable(Item* item, int state)
+template <typename Item> void applySelectable(Item* item, int state)
 {
     const bool unusable = (state & UIItemBase::StateUnusable) != 0;
     Qt::ItemFlags flags = item->flags();
@@ -54,16 +53,9 @@ bool UIItemBase::SetItemState(int state)
 
 // List box.
 
-UIListBoxItem::UIListBoxItem(const QString& text)
-    : QListWidgetItem(text)
-{
-}
+UIListBoxItem::UIListBoxItem(const QString& text) : QListWidgetItem(text) {}
 
-UIListBoxItem::UIListBoxItem(const UIListBoxItem& other)
-    : QListWidgetItem(other)
-    , UIItemBase(other)
-{
-}
+UIListBoxItem::UIListBoxItem(const UIListBoxItem& other) : QListWidgetItem(other), UIItemBase(other) {}
 
 bool UIListBoxItem::SetItemState(int state)
 {
@@ -88,39 +80,19 @@ void UIListBoxDoubleGuidItem::setGuid(const QUuid& guid, int index)
 
 QUuid UIListBoxDoubleGuidItem::getGuid(int index) const { return index == 0 || index == 1 ? mGuids[index] : QUuid(); }
 
-UIFileInfoItem::UIFileInfoItem(const QFileInfo& info)
-    : QListWidgetItem(info.baseName())
-    , mFileInfo(info)
-{
-}
+UIFileInfoItem::UIFileInfoItem(const QFileInfo& info) : QListWidgetItem(info.baseName()), mFileInfo(info) {}
 
 // List view.
 
-UIListViewItem::UIListViewItem(QTreeWidget* view)
-    : QTreeWidgetItem(view)
-{
-}
+UIListViewItem::UIListViewItem(QTreeWidget* view) : QTreeWidgetItem(view) {}
 
-UIListViewItem::UIListViewItem(QTreeWidgetItem* parent)
-    : QTreeWidgetItem(parent)
-{
-}
+UIListViewItem::UIListViewItem(QTreeWidgetItem* parent) : QTreeWidgetItem(parent) {}
 
-UIListViewItem::UIListViewItem(QTreeWidget* view, QTreeWidgetItem* after)
-    : QTreeWidgetItem(view, after)
-{
-}
+UIListViewItem::UIListViewItem(QTreeWidget* view, QTreeWidgetItem* after) : QTreeWidgetItem(view, after) {}
 
-UIListViewItem::UIListViewItem(QTreeWidgetItem* parent, QTreeWidgetItem* after)
-    : QTreeWidgetItem(parent, after)
-{
-}
+UIListViewItem::UIListViewItem(QTreeWidgetItem* parent, QTreeWidgetItem* after) : QTreeWidgetItem(parent, after) {}
 
-UIListViewItem::UIListViewItem(const UIListViewItem& other)
-    : QTreeWidgetItem(other)
-    , UIItemBase(other)
-{
-}
+UIListViewItem::UIListViewItem(const UIListViewItem& other) : QTreeWidgetItem(other), UIItemBase(other) {}
 
 bool UIListViewItem::SetItemState(int state)
 {
@@ -153,8 +125,8 @@ bool UIListViewItem::operator<(const QTreeWidgetItem& other) const
 {
     const QTreeWidget* view = treeWidget();
     const int column = view != nullptr ? view->sortColumn() : 0;
-    const bool ascending = view == nullptr || view->header() == nullptr
-                           || view->header()->sortIndicatorOrder() == Qt::AscendingOrder;
+    const bool ascending = view == nullptr || view->header() == nullptr ||
+                           view->header()->sortIndicatorOrder() == Qt::AscendingOrder;
     const auto* item = dynamic_cast<const UIListViewItem*>(&other);
     const QString otherKey = item != nullptr ? item->key(column, ascending) : other.text(column);
     return QString::localeAwareCompare(key(column, ascending), otherKey) < 0;
@@ -168,10 +140,7 @@ void UIListViewDoubleGuidItem::setGuid(const QUuid& guid, int index)
         mGuids[index] = guid;
 }
 
-QUuid UIListViewDoubleGuidItem::getGuid(int index) const
-{
-    return index == 0 || index == 1 ? mGuids[index] : QUuid();
-}
+QUuid UIListViewDoubleGuidItem::getGuid(int index) const { return index == 0 || index == 1 ? mGuids[index] : QUuid(); }
 
 void UIListViewCompositeItem::setStore(const int& value, int index)
 {
@@ -226,15 +195,13 @@ QString UIListViewSuperCompositeItem::key(int column, bool ascending) const
 // Check list.
 
 UICheckListViewItem::UICheckListViewItem(QTreeWidget* view, const QString& text, CheckType type)
-    : QTreeWidgetItem(view)
-    , mCheckType(type)
+    : QTreeWidgetItem(view), mCheckType(type)
 {
     init(text);
 }
 
 UICheckListViewItem::UICheckListViewItem(QTreeWidgetItem* parent, const QString& text, CheckType type)
-    : QTreeWidgetItem(parent)
-    , mCheckType(type)
+    : QTreeWidgetItem(parent), mCheckType(type)
 {
     init(text);
 }
@@ -244,16 +211,13 @@ UICheckListViewItem::UICheckListViewItem(QTreeWidget* view, QTreeWidgetItem*, co
 {
 }
 
-UICheckListViewItem::UICheckListViewItem(QTreeWidgetItem* parent, QTreeWidgetItem*, const QString& text,
-                                         CheckType type)
+UICheckListViewItem::UICheckListViewItem(QTreeWidgetItem* parent, QTreeWidgetItem*, const QString& text, CheckType type)
     : UICheckListViewItem(parent, text, type)
 {
 }
 
 UICheckListViewItem::UICheckListViewItem(const UICheckListViewItem& other)
-    : QTreeWidgetItem(other)
-    , UIItemBase(other)
-    , mCheckType(other.mCheckType)
+    : QTreeWidgetItem(other), UIItemBase(other), mCheckType(other.mCheckType)
 {
 }
 
@@ -294,8 +258,7 @@ QVariant UICheckListViewItem::data(int column, int role) const
 void UICheckListViewItem::setData(int column, int role, const QVariant& value)
 {
     QTreeWidgetItem::setData(column, role, value);
-    if (mCheckType != RadioButton || role != Qt::CheckStateRole || column != 0
-        || value.value<Qt::CheckState>() != Qt::Checked)
+    if (mCheckType != RadioButton || role != Qt::CheckStateRole || column != 0 || value.value<Qt::CheckState>() != Qt::Checked)
         return;
     // Turning one radio row on turns its radio siblings off.
     const int count = parent() != nullptr ? parent()->childCount()
@@ -308,17 +271,12 @@ void UICheckListViewItem::setData(int column, int role, const QVariant& value)
     }
 }
 
-UIFileInfoListViewItem::UIFileInfoListViewItem(QTreeWidget* view, const QFileInfo& info)
-    : QTreeWidgetItem(view)
-    , mFileInfo(info)
+UIFileInfoListViewItem::UIFileInfoListViewItem(QTreeWidget* view, const QFileInfo& info) : QTreeWidgetItem(view), mFileInfo(info)
 {
     setText(0, info.baseName());
 }
 
-UIIconViewItem::UIIconViewItem(QListWidget* view)
-    : QListWidgetItem(view)
-{
-}
+UIIconViewItem::UIIconViewItem(QListWidget* view) : QListWidgetItem(view) {}
 
 UIIconViewItem::UIIconViewItem(QListWidget* view, const QString& text, const QPixmap& pixmap)
     : QListWidgetItem(QIcon(pixmap), text, view)

@@ -213,8 +213,7 @@ public:
     UICheckListViewItem(QTreeWidgetItem* parent, const QString& text, CheckType type = CheckBox);
     // The sibling is not used: the row goes where the form without it puts it.
     UICheckListViewItem(QTreeWidget* view, QTreeWidgetItem* sibling, const QString& text, CheckType type = CheckBox);
-    UICheckListViewItem(QTreeWidgetItem* parent, QTreeWidgetItem* sibling, const QString& text,
-                        CheckType type = CheckBox);
+    UICheckListViewItem(QTreeWidgetItem* parent, QTreeWidgetItem* sibling, const QString& text, CheckType type = CheckBox);
     UICheckListViewItem(const UICheckListViewItem& other);
     QTreeWidgetItem* clone() const override { return new UICheckListViewItem(*this); }
 

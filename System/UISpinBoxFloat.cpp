@@ -6,14 +6,9 @@
 #include <climits>
 #include <cmath>
 
-UISpinBoxFloat::UISpinBoxFloat(QWidget* parent, const char* name)
-    : QSpinBox(parent)
-{
-    init(name);
-}
+UISpinBoxFloat::UISpinBoxFloat(QWidget* parent, const char* name) : QSpinBox(parent) { init(name); }
 
-UISpinBoxFloat::UISpinBoxFloat(int minValue, int maxValue, int lineStep, QWidget* parent, const char* name)
-    : QSpinBox(parent)
+UISpinBoxFloat::UISpinBoxFloat(int minValue, int maxValue, int lineStep, QWidget* parent, const char* name) : QSpinBox(parent)
 {
     // The validator must exist before the range makes the box check its text.
     init(name);
@@ -50,10 +45,7 @@ static int toInt(double value)
 }
 
 // Rounds half away from zero, so negative values land on the same step as positive ones.
-static int scaledRound(double value)
-{
-    return toInt(value < 0 ? value - 0.5 : value + 0.5);
-}
+static int scaledRound(double value) { return toInt(value < 0 ? value - 0.5 : value + 0.5); }
 
 void UISpinBoxFloat::setFloatValue(float value) { setValue(scaledRound(double(value) * mScale)); }
 

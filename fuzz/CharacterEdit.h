@@ -40,45 +40,45 @@ namespace characteredit {
 // lowest bit counts, W two bytes (high first) naming a row, taken modulo the rows there are.
 // The byte read for an action is taken modulo kActionCount.
 enum Action : uint8_t {
-    kLevelUp,          // Experience, Level Up: W class, F no prerequisites, B caster it adds to
-    kNewCharacter,     // File > New Character: W race, W class, B (1 take the class, 2 monster,
-                       // 4 no prerequisites)
-    kAddFeat,          // Feats: W feat, B (1 class bonus, 2 epic, 4 no prerequisites), then W
-                       // target for a feat that opens the target picker
-    kRemoveFeat,       // W
-    kAddSkillRanks,    // Skills: W skill, B (1 as many as it may take, 2 allow negative)
+    kLevelUp, // Experience, Level Up: W class, F no prerequisites, B caster it adds to
+    kNewCharacter, // File > New Character: W race, W class, B (1 take the class, 2 monster,
+    // 4 no prerequisites)
+    kAddFeat, // Feats: W feat, B (1 class bonus, 2 epic, 4 no prerequisites), then W
+    // target for a feat that opens the target picker
+    kRemoveFeat, // W
+    kAddSkillRanks, // Skills: W skill, B (1 as many as it may take, 2 allow negative)
     kRemoveSkillRanks, // W skill, B (1 as many as it may take)
-    kBuyItem,          // Purchase: B (1 free, 2 masterwork, 4 sized), then B size when sized,
-                       // W row (mundane items, then the magic, art and gem tables, then the
-                       // user's own magic items)
-    kSellItem,         // W item, F free
-    kToggleCarried,    // W item
-    kEquip,            // Equipment: B attack group, F natural attack, W item or attack, B hands
-    kUnequip,          // F from an attack group, W item or group, W entry
-    kSetGod,           // Deity: W (the deity chosen goes again)
-    kAddDomain,        // W domain, B (1 allow negative, 2 no prerequisites), then W weapon for War
-    kRemoveDomain,     // W
-    kLearnSpell,       // Spells known: W caster, W spell, B (0 its level's slot, 1 another
-                       // level's slot (B / 4 % 10), 2 gold, 3 free; modulo 4)
-    kForgetSpell,      // W
-    kPrepareSpell,     // Spells prepared: W caster, F of the known spells, W spell, B (1 domain,
-                       // 2 school, 4 metamagic raising it by B / 8 % 5 levels), B metamagic feat
-    kUnprepareSpell,   // W, F one copy
-    kAddLanguage,      // Languages: B (1 Speak Language point, 2 allow negative), W language
-    kRemoveLanguage,   // W
-    kSetSchool,        // School or discipline: W (the one chosen goes again)
-    kProhibitSchool,   // B number of prohibited schools, W school
-    kChooseFeatures,   // Class features: W feature group, F take one away, W row
-    kAddTemplate,      // Templates: W template, F no prerequisites
-    kRemoveTemplate,   // the last one applied
-    kAbilityIncrease,  // Abilities: B ability, F earned (else inherent), B amount, B level
-    kAssignAbilities,  // B for each of the six abilities (3 to 18)
-    kUserValue,        // Statistics: B which adjustment, B value (signed)
+    kBuyItem, // Purchase: B (1 free, 2 masterwork, 4 sized), then B size when sized,
+    // W row (mundane items, then the magic, art and gem tables, then the
+    // user's own magic items)
+    kSellItem, // W item, F free
+    kToggleCarried, // W item
+    kEquip, // Equipment: B attack group, F natural attack, W item or attack, B hands
+    kUnequip, // F from an attack group, W item or group, W entry
+    kSetGod, // Deity: W (the deity chosen goes again)
+    kAddDomain, // W domain, B (1 allow negative, 2 no prerequisites), then W weapon for War
+    kRemoveDomain, // W
+    kLearnSpell, // Spells known: W caster, W spell, B (0 its level's slot, 1 another
+    // level's slot (B / 4 % 10), 2 gold, 3 free; modulo 4)
+    kForgetSpell, // W
+    kPrepareSpell, // Spells prepared: W caster, F of the known spells, W spell, B (1 domain,
+    // 2 school, 4 metamagic raising it by B / 8 % 5 levels), B metamagic feat
+    kUnprepareSpell, // W, F one copy
+    kAddLanguage, // Languages: B (1 Speak Language point, 2 allow negative), W language
+    kRemoveLanguage, // W
+    kSetSchool, // School or discipline: W (the one chosen goes again)
+    kProhibitSchool, // B number of prohibited schools, W school
+    kChooseFeatures, // Class features: W feature group, F take one away, W row
+    kAddTemplate, // Templates: W template, F no prerequisites
+    kRemoveTemplate, // the last one applied
+    kAbilityIncrease, // Abilities: B ability, F earned (else inherent), B amount, B level
+    kAssignAbilities, // B for each of the six abilities (3 to 18)
+    kUserValue, // Statistics: B which adjustment, B value (signed)
     kRemoveMagicBonus, // W
-    kAdjustMoney,      // Funds: B coin, W amount (signed)
-    kSetAge,           // Description: B (odd: random)
-    kRerollHitPoints,  // Experience: roll the hit points again
-    kActiveClass,      // The window's class box: W class
+    kAdjustMoney, // Funds: B coin, W amount (signed)
+    kSetAge, // Description: B (odd: random)
+    kRerollHitPoints, // Experience: roll the hit points again
+    kActiveClass, // The window's class box: W class
     kActionCount
 };
 
@@ -136,9 +136,9 @@ struct Offers
     std::vector<std::pair<QUuid, QUuid>> skills; // skill, sub-skill
     std::vector<QUuid> weaponTargets;
     std::vector<QUuid> schools;
-    std::vector<DItemInfo*> mundane;                // weapons, armour, shields, goods
-    std::vector<std::pair<DItemType, QUuid>> rows;  // magic item, art and gem tables
-    std::vector<DItem*> customItems;                // the user's own magic items
+    std::vector<DItemInfo*> mundane; // weapons, armour, shields, goods
+    std::vector<std::pair<DItemType, QUuid>> rows; // magic item, art and gem tables
+    std::vector<DItem*> customItems; // the user's own magic items
     std::vector<QUuid> gods;
     std::vector<QUuid> domains;
     std::vector<QUuid> languages;
@@ -216,10 +216,13 @@ inline void ReadOffers(Offers& offers)
     for (DGoodsInfo* goods : RecordsOfList<DGoodsInfo>(6))
         if (goods->GetGoodsType() != 7) // mounts are not sold on the page
             offers.mundane.push_back(goods);
-    const std::pair<int, DItemType> tables[] = {
-        {kTableInfoPotions, kItemPotion}, {kTableInfoRings, kItemRing},         {kTableInfoRods, kItemRod},
-        {kTableInfoStaffs, kItemStaff},   {kTableInfoWondrousItems, kItemWondrous}, {kTableInfoArtObjects, kItemArt},
-        {kTableInfoGem, kItemGem}};
+    const std::pair<int, DItemType> tables[] = {{kTableInfoPotions, kItemPotion},
+                                                {kTableInfoRings, kItemRing},
+                                                {kTableInfoRods, kItemRod},
+                                                {kTableInfoStaffs, kItemStaff},
+                                                {kTableInfoWondrousItems, kItemWondrous},
+                                                {kTableInfoArtObjects, kItemArt},
+                                                {kTableInfoGem, kItemGem}};
     for (const auto& [table, type] : tables)
         for (const QUuid& guid : GuidsOf(table))
             offers.rows.emplace_back(type, guid);
@@ -243,9 +246,8 @@ inline void ReadOffers(Offers& offers)
     while (DObjectManager::NextObject(kObjectSetRaces, object))
         if (auto* race = dynamic_cast<DFileObject*>(object))
             offers.races.push_back(race);
-    std::sort(offers.races.begin(), offers.races.end(), [](const DFileObject* a, const DFileObject* b) {
-        return a->GetRelativeFilePath() < b->GetRelativeFilePath();
-    });
+    std::sort(offers.races.begin(), offers.races.end(),
+              [](const DFileObject* a, const DFileObject* b) { return a->GetRelativeFilePath() < b->GetRelativeFilePath(); });
 }
 
 } // namespace characteredit

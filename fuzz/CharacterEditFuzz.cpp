@@ -318,9 +318,7 @@ std::vector<std::pair<QUuid, QUuid>> FeatTargets(DCharacter* character, const DF
         for (const QUuid& weapon : gOffers->weaponTargets)
             targets.emplace_back(weapon, weaponSub);
         break;
-    case 2:
-        targets = gOffers->skills;
-        break;
+    case 2: targets = gOffers->skills; break;
     case 3:
         for (const QUuid& school : gOffers->schools)
             targets.emplace_back(school, QUuid());
@@ -330,8 +328,7 @@ std::vector<std::pair<QUuid, QUuid>> FeatTargets(DCharacter* character, const DF
             if (const DClassInfo* info = Class::getInfo(entry->GetClassGuid()); info != nullptr && info->GetIsSpellCaster())
                 targets.emplace_back(entry->GetClassGuid(), QUuid());
         break;
-    default:
-        break;
+    default: break;
     }
     return targets;
 }
@@ -478,8 +475,7 @@ void EquipAttack(DCharacter* character, int groupIndex, unsigned row)
             attacks.push_back(attack);
     DAttackInfo* const* attack = Pick(attacks, row);
     DOffenseGroup* group = character->GetOffenseGroup(groupIndex);
-    if (attack != nullptr &&
-        (group == nullptr || !group->HasOffenseItem((*attack)->GetItemId(), DOffenseItem::kOffenseAttack)))
+    if (attack != nullptr && (group == nullptr || !group->HasOffenseItem((*attack)->GetItemId(), DOffenseItem::kOffenseAttack)))
         character->AddOffenseToGroup(DOffenseItem::kOffenseAttack, (*attack)->GetItemId(), 0, groupIndex);
 }
 
@@ -765,7 +761,9 @@ void PrepareSpell(DCharacter* character, Choices& choices)
     } else if (!SpellOfClass(classGuid, spellRow, spell, level)) {
         return;
     }
-    const unsigned flags = (options & 3) == 1 ? DChosenSpell::kFlagDomain : (options & 3) == 2 ? DChosenSpell::kFlagSpecialist : 0u;
+    const unsigned flags = (options & 3) == 1   ? DChosenSpell::kFlagDomain
+                           : (options & 3) == 2 ? DChosenSpell::kFlagSpecialist
+                                                : 0u;
     // Raised by a metamagic feat the character has, in a slot of a higher level.
     FCArray<QUuid> metamagic;
     int prepared = level;
@@ -933,8 +931,8 @@ void MoveAbility(DCharacter* character, int ability, int delta, int level)
         DHandBook::RecomputeAndSetSkillPoints(character, std::max(0, level - 1), delta);
     else if (ability == kAbilityConstitution)
         DHandBook::RecomputeAndSetHitPoints(character, 0, delta);
-    DHandBook::SetCharacterAbilityStatBase(character, DAbilityStatType(ability),
-                                           character->GetAbilityStatBase(ability) + delta, true);
+    DHandBook::SetCharacterAbilityStatBase(character, DAbilityStatType(ability), character->GetAbilityStatBase(ability) + delta,
+                                           true);
     if (ability == kAbilityConstitution)
         DHandBook::SetCharacterHitPoints(character, DHandBook::ComputeTotalHitPoints(character), true);
 }
@@ -979,8 +977,8 @@ void AssignAbilities(DCharacter* character, Choices& choices)
 
 void UserValue(DCharacter* character, Choices& choices)
 {
-    const int stats[] = {kStatUserArmor,     kStatUserFortitude,  kStatUserFortitude + 1, kStatUserFortitude + 2,
-                         kStatUserInitiative, kStatUserHitPoints};
+    const int stats[] = {kStatUserArmor,         kStatUserFortitude,  kStatUserFortitude + 1,
+                         kStatUserFortitude + 2, kStatUserInitiative, kStatUserHitPoints};
     const int stat = stats[choices.Byte() % 6];
     const int value = int(int8_t(choices.Byte()));
     if (stat == kStatUserHitPoints) {

@@ -76,7 +76,8 @@ uint16_t Mundane(const QString& name)
 // A row of a magic item or gem table, counted after the mundane rows as the purchase does.
 uint16_t TableRow(DItemType type, int nth)
 {
-    const uint16_t first = IndexOf(gOffers.rows, QStringLiteral("item kind %1").arg(int(type)), [&](const std::pair<DItemType, QUuid>& row) { return row.first == type; });
+    const uint16_t first = IndexOf(gOffers.rows, QStringLiteral("item kind %1").arg(int(type)),
+                                   [&](const std::pair<DItemType, QUuid>& row) { return row.first == type; });
     return uint16_t(gOffers.mundane.size() + first + size_t(nth));
 }
 
@@ -109,8 +110,10 @@ QByteArray Advance(const QString& className)
     for (uint8_t spell = 0; spell < 3; ++spell)
         s.Do(kPrepareSpell).Row(0).Byte(spell & 1).Row(uint16_t(5 * spell + 1)).Byte(spell).Byte(0);
     s.Do(kSetGod).Row(Named(gOffers.gods, kTableInfoGod, QStringLiteral("Aurelan, the Shield of Dawn")));
-    s.Do(kAddDomain).Row(Named(gOffers.domains, kTableInfoDomain, QStringLiteral("War"))).Byte(0).Row(
-        WeaponTarget(QStringLiteral("Longsword")));
+    s.Do(kAddDomain)
+        .Row(Named(gOffers.domains, kTableInfoDomain, QStringLiteral("War")))
+        .Byte(0)
+        .Row(WeaponTarget(QStringLiteral("Longsword")));
     s.Do(kAddDomain).Row(Named(gOffers.domains, kTableInfoDomain, QStringLiteral("Good"))).Byte(0);
     s.Do(kSetSchool).Row(Named(gOffers.schools, kTableInfoSpellSchools, QStringLiteral("Evocation")));
     s.Do(kProhibitSchool).Byte(1).Row(Named(gOffers.schools, kTableInfoSpellSchools, QStringLiteral("Necromancy")));
@@ -209,8 +212,8 @@ int main(int argc, char** argv)
     const QString folder = QDir(QFile::decodeName(argv[1])).absolutePath();
     const QString stage = QString::fromLocal8Bit(qgetenv("VALTOR_STAGE_DIR"));
     bool ok = QDir().mkpath(folder);
-    const char* const classes[] = {"Barbarian", "Bard",    "Cleric", "Druid", "Fighter",  "Monk",
-                                   "Paladin",   "Psion",   "Ranger", "Rogue", "Sorcerer", "Wizard"};
+    const char* const classes[] = {"Barbarian", "Bard",  "Cleric", "Druid", "Fighter",  "Monk",
+                                   "Paladin",   "Psion", "Ranger", "Rogue", "Sorcerer", "Wizard"};
     for (const char* name : classes) {
         const QString className = QString::fromLatin1(name);
         const QString path = stage + QStringLiteral("/Core/Characters/Human, %1, 1st Level.chr").arg(className);
@@ -221,8 +224,7 @@ int main(int argc, char** argv)
             continue;
         }
         QList<QPair<QString, QByteArray>> edits = {{QStringLiteral("levels"), Advance(className)}};
-        if (className == QLatin1String("Fighter") || className == QLatin1String("Cleric") ||
-            className == QLatin1String("Rogue"))
+        if (className == QLatin1String("Fighter") || className == QLatin1String("Cleric") || className == QLatin1String("Rogue"))
             edits.append({QStringLiteral("multiclass"), Multiclass()});
         if (className == QLatin1String("Fighter")) {
             edits.append({QStringLiteral("new-elf-wizard"), NewOfRace(QStringLiteral("Elf"), QStringLiteral("Wizard"))});

@@ -138,8 +138,7 @@ int main(int argc, char** argv)
     auto* monster = new DCharacter;
     monster->AddInfoFlag(DCharacter::kInfoMonster);
     bool ok = QDir().mkpath(folder) && Save(Full(), folder + QStringLiteral("/full.chr")) &&
-              Save(new DCharacter, folder + QStringLiteral("/new.chr")) &&
-              Save(monster, folder + QStringLiteral("/monster.mon"));
+              Save(new DCharacter, folder + QStringLiteral("/new.chr")) && Save(monster, folder + QStringLiteral("/monster.mon"));
     QFile full(folder + QStringLiteral("/full.chr"));
     ok = ok && full.open(QIODevice::ReadOnly);
     const QByteArray bytes = full.readAll();

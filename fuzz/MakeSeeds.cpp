@@ -89,7 +89,8 @@ void FreeBox(TestBox* box)
 bool Archives(const QString& folder)
 {
     bool ok = true;
-    const struct {
+    const struct
+    {
         const char* name;
         int depth;
         int mode;

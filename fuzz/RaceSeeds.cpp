@@ -41,8 +41,8 @@ DRace* FullRace()
     skill->SetRanks(QUuid::fromString(QStringLiteral("{06F7B3B3-B2AD-40DA-80D7-147367284411}")), 1, 2.0f);
     race->AddSkill(skill);
     skill->Release();
-    auto* feat = new DChosenFeat(QUuid::fromString(QStringLiteral("{DEAD69AE-4763-40C5-849F-F4A550F34773}")), QUuid(),
-                                 QUuid(), QUuid());
+    auto* feat =
+        new DChosenFeat(QUuid::fromString(QStringLiteral("{DEAD69AE-4763-40C5-849F-F4A550F34773}")), QUuid(), QUuid(), QUuid());
     race->AddFeat(feat);
     feat->Release();
     auto* language = new DChosenLanguage(kLanguageCommon);

@@ -87,8 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (entry.kind != kTableGenerateText && entry.kind != kTableGenerateTreasure && file != nullptr)
                 file->RestoreLoadStatus(file->EnsureLoaded(0));
         }
-        if (result.Treasure() != nullptr &&
-            (result.Hoard() == nullptr || result.Treasure()->count != result.TreasureRuns()))
+        if (result.Treasure() != nullptr && (result.Hoard() == nullptr || result.Treasure()->count != result.TreasureRuns()))
             std::abort();
         if (DTreasure* hoard = result.Hoard()) {
             DCurrency total;

@@ -8,8 +8,8 @@
 
 namespace {
 
-DTableItem* Row(int from, int to, int count, int number, int die, int modifier, int multiplier, int generate,
-                DObjectType type, const QUuid& set, const QString& path, const QString& text)
+DTableItem* Row(int from, int to, int count, int number, int die, int modifier, int multiplier, int generate, DObjectType type,
+                const QUuid& set, const QString& path, const QString& text)
 {
     auto* row = new DTableItem;
     row->setResult(to != 0 ? kTableResultRange : kTableResultValue);
@@ -45,8 +45,8 @@ bool TableSeeds(const QString& folder)
 {
     if (!QDir().mkpath(folder))
         return false;
-    DTableItem* character = Row(4, 6, kTableCountBetween, 1, 6, 0, 1, kTableGenerateCharacter, kObjectTypeCharacter,
-                                kSetUser, QStringLiteral("Kara.chr"), QString());
+    DTableItem* character = Row(4, 6, kTableCountBetween, 1, 6, 0, 1, kTableGenerateCharacter, kObjectTypeCharacter, kSetUser,
+                                QStringLiteral("Kara.chr"), QString());
     DFileObject race;
     race.SetRelativeFilePath(QStringLiteral("Elf, Drow.rac"));
     character->setMiscData(5, &race, 4, FCString(QStringLiteral("Chaotic Good")));

@@ -16,9 +16,9 @@ inline bool ExecSql(sqlite3* db, const QString& sql)
 // Makes the database at path (which must not exist) from the staged database staged.
 inline bool MakeSmallBundled(const QString& staged, const QString& path, int version)
 {
-    static const char* const kTables[] = {"types Set",       "Valtor Internal",           "info Feat",
-                                          "info Feat Requirements", "info Class Bonus Feats", "info Language",
-                                          "cache Companion"};
+    static const char* const kTables[] = {
+        "types Set",     "Valtor Internal", "info Feat", "info Feat Requirements", "info Class Bonus Feats",
+        "info Language", "cache Companion"};
     sqlite3* db = nullptr;
     bool ok = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK &&
               ExecSql(db, QStringLiteral("PRAGMA page_size = 512"));

@@ -46,8 +46,8 @@ bool Damage(const QString& path)
     sqlite3_stmt* pages = nullptr;
     QList<qint64> leaves;
     if (sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = 'info Language' AND pagetype = 'leaf' ORDER BY pageno",
-                           -1, &pages, nullptr) == SQLITE_OK)
+        sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = 'info Language' AND pagetype = 'leaf' ORDER BY pageno", -1,
+                           &pages, nullptr) == SQLITE_OK)
         while (sqlite3_step(pages) == SQLITE_ROW)
             leaves.append(sqlite3_column_int64(pages, 0));
     sqlite3_finalize(pages);

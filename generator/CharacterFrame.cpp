@@ -107,8 +107,9 @@ int AlignmentId(const QString& alignment)
                      return 0;
                  try {
                      // The text is bound, so an apostrophe in it is just a character of the name.
-                     odbc::KeptStatement statement(connection, QStringLiteral("SELECT Id FROM %1 WHERE ([Name]=?)")
-                                                                   .arg(DDatabase::GetTableName(kTableInfoAlignment)));
+                     odbc::KeptStatement statement(
+                         connection,
+                         QStringLiteral("SELECT Id FROM %1 WHERE ([Name]=?)").arg(DDatabase::GetTableName(kTableInfoAlignment)));
                      statement->setString(1, alignment);
                      odbc::ResultSet* rows = statement->executeQuery();
                      return rows->next() ? rows->getInt(1) : 0;
@@ -124,9 +125,8 @@ int AlignmentId(const QString& alignment)
 bool ClassBarsAlignment(const QUuid& classGuid, int alignmentId)
 {
     static LookupKept<QPair<QUuid, int>, bool> kept;
-    return *kept.get(qMakePair(classGuid, alignmentId), [&]() -> std::optional<bool> {
-        return Class::isAlignmentRestricted(classGuid, alignmentId);
-    });
+    return *kept.get(qMakePair(classGuid, alignmentId),
+                     [&]() -> std::optional<bool> { return Class::isAlignmentRestricted(classGuid, alignmentId); });
 }
 
 // The deities of the loaded sets, those of the alignment first, and the domains of a deity, in
@@ -182,9 +182,9 @@ void KeepFaithWithAlignment(DCharacter* character)
         DHandBook::SetCharacterGod(character, chosen);
     }
     const QUuid god = character->GetGod();
-    const QList<QUuid> offered =
-        GuidsOf(QStringLiteral("SELECT DomainId FROM %1 WHERE (GodId=?) ORDER BY rowid").arg(DDatabase::GetTableName(kTableInfoGodDomain)),
-                [&god](odbc::PreparedStatement& statement) { statement.setGUID(1, god); });
+    const QList<QUuid> offered = GuidsOf(QStringLiteral("SELECT DomainId FROM %1 WHERE (GodId=?) ORDER BY rowid")
+                                             .arg(DDatabase::GetTableName(kTableInfoGodDomain)),
+                                         [&god](odbc::PreparedStatement& statement) { statement.setGUID(1, god); });
     for (const QUuid& domain : offered) {
         if (character->GetNumDomains() >= held.size())
             break;
@@ -233,8 +233,7 @@ private:
 class TextsInOrder
 {
 public:
-    explicit TextsInOrder(const DOutput::Transformer& transformer)
-        : mTransformer(transformer)
+    explicit TextsInOrder(const DOutput::Transformer& transformer) : mTransformer(transformer)
     {
         mPool.setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 1, 3));
     }
@@ -304,8 +303,7 @@ CharacterFrame::CharacterFrame(QWidget* parent, const char* name, bool, Qt::Wind
     centerInParent();
     connect(mCloseButton, &QPushButton::clicked, this, &QWidget::close);
     connect(mJumpButton, &QPushButton::clicked, this, &CharacterFrame::Jump);
-    connect(mMainTabs, &QTabWidget::currentChanged, this,
-            [this](int index) { tabSelected(mMainTabs->widget(index)); });
+    connect(mMainTabs, &QTabWidget::currentChanged, this, [this](int index) { tabSelected(mMainTabs->widget(index)); });
     connect(mPrintButton, &QPushButton::clicked, this, &CharacterFrame::slotPrintButton);
     connect(mGenerateButton, &QPushButton::clicked, this, qOverload<>(&CharacterFrame::Generate));
     connect(mList, &QTreeWidget::currentItemChanged, this,
@@ -337,10 +335,10 @@ void CharacterFrame::FillFields()
         classes.Clear();
         if (connection != nullptr) {
             std::unique_ptr<odbc::Statement> statement(connection->createStatement());
-            odbc::ResultSet* rows = statement->executeQuery(
-                QStringLiteral("SELECT Guid, Name FROM %1 WHERE (ClassType=%2) ORDER BY Name")
-                    .arg(DDatabase::GetTableName(kTableInfoClass))
-                    .arg(1));
+            odbc::ResultSet* rows =
+                statement->executeQuery(QStringLiteral("SELECT Guid, Name FROM %1 WHERE (ClassType=%2) ORDER BY Name")
+                                            .arg(DDatabase::GetTableName(kTableInfoClass))
+                                            .arg(1));
             while (rows->next()) {
                 const QUuid guid = rows->getGUID(QStringLiteral("Guid"));
                 if (guid.isNull())
@@ -374,8 +372,9 @@ void CharacterFrame::FillFields()
         alignments.Clear();
         if (connection != nullptr) {
             std::unique_ptr<odbc::Statement> statement(connection->createStatement());
-            odbc::ResultSet* rows = statement->executeQuery(
-                QStringLiteral("SELECT Id, Name FROM %1 WHERE (Id>0) ORDER BY SortNum").arg(DDatabase::GetTableName(kTableInfoAlignment)));
+            odbc::ResultSet* rows =
+                statement->executeQuery(QStringLiteral("SELECT Id, Name FROM %1 WHERE (Id>0) ORDER BY SortNum")
+                                            .arg(DDatabase::GetTableName(kTableInfoAlignment)));
             while (rows->next())
                 alignments.AddData(rows->getString(QStringLiteral("Name")), rows->getInt(QStringLiteral("Id")));
         }
@@ -475,8 +474,8 @@ void CharacterFrame::Generate()
     bool counted = false;
     for (int i = 0; i < mList->topLevelItemCount() && !counted; ++i) {
         QTreeWidgetItem* row = mList->topLevelItem(i);
-        if (row->text(kColumnRace) == race && row->text(kColumnClass) == className &&
-            row->text(kColumnAlignment) == alignment && row->text(kColumnLevel) == level) {
+        if (row->text(kColumnRace) == race && row->text(kColumnClass) == className && row->text(kColumnAlignment) == alignment &&
+            row->text(kColumnLevel) == level) {
             row->setText(kColumnNumber, QString::number(row->text(kColumnNumber).toInt() + 1));
             counted = true;
         }
@@ -503,8 +502,7 @@ DCharacter* CharacterFrame::decodeItem(QTreeWidgetItem* row)
     DFileObject* raceDocument = FindRaceDocument(race);
     // The race stays loaded only when somebody else had loaded it.
     const bool raceWasLoaded = raceDocument != nullptr && raceDocument->GetCoreObjectRaw() != nullptr;
-    auto* raceObject =
-        raceDocument != nullptr ? dynamic_cast<DRace*>(raceDocument->GetCoreObject(kFileObjectComplete)) : nullptr;
+    auto* raceObject = raceDocument != nullptr ? dynamic_cast<DRace*>(raceDocument->GetCoreObject(kFileObjectComplete)) : nullptr;
     if (raceObject == nullptr) {
         if (raceDocument != nullptr && !raceWasLoaded)
             raceDocument->PurgeCoreObject();
@@ -598,8 +596,8 @@ void CharacterFrame::UpdateStatblock()
     if (transformer.isValid()) {
         TextsInOrder texts(transformer);
         // Many rows take a while: Cancel stops building and shows the characters built so far.
-        QProgressDialog progress(QStringLiteral("Building the stat block..."), QStringLiteral("Cancel"), 0,
-                                 int(rows.size()), this);
+        QProgressDialog progress(QStringLiteral("Building the stat block..."), QStringLiteral("Cancel"), 0, int(rows.size()),
+                                 this);
         progress.setWindowTitle(QStringLiteral("Character Generator"));
         progress.setWindowModality(Qt::WindowModal);
         progress.setMinimumDuration(sProgressDelay);
@@ -646,8 +644,7 @@ void CharacterFrame::Jump()
     auto* window = new CharWindow(nullptr, nullptr, false, Qt::Window, 1);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->SetCharacter(character.get());
-    GeneratorPanel::DecorateJumpWindow(window, QStringLiteral("Generated Character"),
-                                       QStringLiteral("Buttons/NewCharacter.bmp"));
+    GeneratorPanel::DecorateJumpWindow(window, QStringLiteral("Generated Character"), QStringLiteral("Buttons/NewCharacter.bmp"));
     window->Setup();
     GeneratorPanel::ReportJumpWindow(window);
     window->show();

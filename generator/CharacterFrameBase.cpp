@@ -10,8 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-CharacterFrameBase::CharacterFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : UIDocFrame(parent, name, flags)
+CharacterFrameBase::CharacterFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags) : UIDocFrame(parent, name, flags)
 {
     if (name == nullptr)
         setObjectName(QStringLiteral("CharacterFrameBase"));

@@ -22,8 +22,7 @@
 #include <QTreeWidget>
 #include <memory>
 
-DiceFrame::DiceFrame(QWidget* parent, const char* name, bool, Qt::WindowFlags flags)
-    : DiceFrameBase(parent, name, flags)
+DiceFrame::DiceFrame(QWidget* parent, const char* name, bool, Qt::WindowFlags flags) : DiceFrameBase(parent, name, flags)
 {
     centerInParent();
     connect(mRollButton, &QPushButton::clicked, this, &DiceFrame::slotRoll);

@@ -10,8 +10,7 @@ class VALTOR_GENERATOR_EXPORT DiceFrame : public DiceFrameBase
     Q_OBJECT
 
 public:
-    explicit DiceFrame(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false,
-                       Qt::WindowFlags flags = {});
+    explicit DiceFrame(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false, Qt::WindowFlags flags = {});
     ~DiceFrame() override;
 
     QObject* qObject() { return this; }

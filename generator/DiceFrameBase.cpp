@@ -30,8 +30,7 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text)
 }
 } // namespace
 
-DiceFrameBase::DiceFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : UIDocFrame(parent, name, flags)
+DiceFrameBase::DiceFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags) : UIDocFrame(parent, name, flags)
 {
     if (name == nullptr)
         setObjectName(QStringLiteral("DiceFrameBase"));

@@ -20,12 +20,14 @@ using Stamp = GeneratedDocuments::Stamp;
 
 std::optional<Stamp> StampOf(const QString& path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     // A link or anything else put in the document's place is not the generator's.
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
-    return Stamp{qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
-                 quint64(info.st_ino), quint64(info.st_dev)};
+    return Stamp{qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec, quint64(info.st_ino),
+                 quint64(info.st_dev)};
 }
 
 QString Absolute(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
@@ -43,9 +45,8 @@ bool GeneratedName(const QString& path)
 QByteArray Line(const QString& path, const Stamp* stamp)
 {
     QByteArray line = stamp == nullptr ? QByteArrayLiteral("-")
-                                       : QByteArray::number(stamp->size) + ' ' + QByteArray::number(stamp->modified) +
-                                             ' ' + QByteArray::number(stamp->inode) + ' ' +
-                                             QByteArray::number(stamp->device);
+                                       : QByteArray::number(stamp->size) + ' ' + QByteArray::number(stamp->modified) + ' ' +
+                                             QByteArray::number(stamp->inode) + ' ' + QByteArray::number(stamp->device);
     return line + ' ' + QUrl::toPercentEncoding(Absolute(path)) + '\n';
 }
 
@@ -81,7 +82,9 @@ QByteArray ReadAll(int file)
 // the folder.
 bool LockLinked(int file)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::flock(file, LOCK_EX | LOCK_NB) == 0 && ::fstat(file, &info) == 0 && info.st_nlink > 0;
 }
 
@@ -199,8 +202,7 @@ void GeneratedDocuments::Log(const QByteArray& line)
         for (int attempt = 0; attempt < 5 && mRecord < 0; ++attempt) {
             const QString path =
                 folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".record");
-            const int file = ::open(QFile::encodeName(path).constData(),
-                                    O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+            const int file = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
             if (file < 0)
                 continue;
             // A start clearing records may have taken the new, empty one away before the lock.

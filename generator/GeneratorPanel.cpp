@@ -44,10 +44,7 @@ void GeneratorPanel::ShowBlock(QTextBrowser* block, QPushButton* printButton, co
     printButton->setEnabled(!shown.isEmpty());
 }
 
-void GeneratorPanel::PrintBlock(QTextBrowser* block, const char* kindFolder)
-{
-    DOutput::Print(BlockOf(block), kindFolder, true);
-}
+void GeneratorPanel::PrintBlock(QTextBrowser* block, const char* kindFolder) { DOutput::Print(BlockOf(block), kindFolder, true); }
 
 void GeneratorPanel::DecorateJumpWindow(UIDocWindow* window, const QString& name, const QString& icon)
 {

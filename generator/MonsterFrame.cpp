@@ -57,14 +57,12 @@ QTreeWidgetItem* NextSibling(QTreeWidgetItem* item)
 
 } // namespace
 
-MonsterFrame::MonsterFrame(QWidget* parent, const char* name, bool, Qt::WindowFlags flags)
-    : MonsterFrameBase(parent, name, flags)
+MonsterFrame::MonsterFrame(QWidget* parent, const char* name, bool, Qt::WindowFlags flags) : MonsterFrameBase(parent, name, flags)
 {
     centerInParent();
     connect(mCloseButton, &QPushButton::clicked, this, &QWidget::close);
     connect(mJumpButton, &QPushButton::clicked, this, &MonsterFrame::Jump);
-    connect(mMainTabs, &QTabWidget::currentChanged, this,
-            [this](int index) { tabSelected(mMainTabs->widget(index)); });
+    connect(mMainTabs, &QTabWidget::currentChanged, this, [this](int index) { tabSelected(mMainTabs->widget(index)); });
     connect(mPrintButton, &QPushButton::clicked, this, &MonsterFrame::slotPrintButton);
     connect(mList, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { itemSelected(current); });
@@ -292,8 +290,7 @@ void MonsterFrame::Jump()
         delete window;
         return;
     }
-    GeneratorPanel::DecorateJumpWindow(window, QStringLiteral("Generated Monster"),
-                                       QStringLiteral("Buttons/NewMonster.bmp"));
+    GeneratorPanel::DecorateJumpWindow(window, QStringLiteral("Generated Monster"), QStringLiteral("Buttons/NewMonster.bmp"));
     // Without a race class there is nothing to advance: the monster shows as stored.
     AdvanceMonster(window);
     window->Setup();

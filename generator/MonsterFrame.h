@@ -18,8 +18,7 @@ class VALTOR_GENERATOR_EXPORT MonsterFrame : public MonsterFrameBase
     Q_OBJECT
 
 public:
-    explicit MonsterFrame(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false,
-                          Qt::WindowFlags flags = {});
+    explicit MonsterFrame(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false, Qt::WindowFlags flags = {});
     ~MonsterFrame() override;
 
     QObject* qObject() { return this; }

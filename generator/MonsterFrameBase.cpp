@@ -7,8 +7,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-MonsterFrameBase::MonsterFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : UIDocFrame(parent, name, flags)
+MonsterFrameBase::MonsterFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags) : UIDocFrame(parent, name, flags)
 {
     if (name == nullptr)
         setObjectName(QStringLiteral("MonsterFrameBase"));

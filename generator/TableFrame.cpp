@@ -58,15 +58,23 @@ public:
 };
 
 
-
 int ShownCount(qint64 count) { return int(qBound(qint64(0), count, qint64(INT_MAX))); }
 
 bool KindOfType(DObjectType type, QString& word, QString& extension)
 {
     switch (type) {
-    case kObjectTypeTreasure: word = QStringLiteral("Treasure"); extension = QStringLiteral("trs"); return true;
-    case kObjectTypeCharacter: word = QStringLiteral("Character"); extension = QStringLiteral("chr"); return true;
-    case kObjectTypeMonster: word = QStringLiteral("Monster"); extension = QStringLiteral("mon"); return true;
+    case kObjectTypeTreasure:
+        word = QStringLiteral("Treasure");
+        extension = QStringLiteral("trs");
+        return true;
+    case kObjectTypeCharacter:
+        word = QStringLiteral("Character");
+        extension = QStringLiteral("chr");
+        return true;
+    case kObjectTypeMonster:
+        word = QStringLiteral("Monster");
+        extension = QStringLiteral("mon");
+        return true;
     default: return false;
     }
 }
@@ -139,8 +147,7 @@ QString AlignmentName(int id)
 
 } // namespace
 
-TableFrame::TableFrame(QWidget* parent, const char* name, bool, Qt::WindowFlags flags)
-    : TableFrameBase(parent, name, flags)
+TableFrame::TableFrame(QWidget* parent, const char* name, bool, Qt::WindowFlags flags) : TableFrameBase(parent, name, flags)
 {
     centerInParent();
     if (parentWidget() == nullptr && screen() != nullptr) {
@@ -159,8 +166,7 @@ TableFrame::TableFrame(QWidget* parent, const char* name, bool, Qt::WindowFlags 
     connect(mMainTabs, &QTabWidget::currentChanged, this, [this](int index) { tabSelected(mMainTabs->widget(index)); });
     // The buttons follow the selection, which Qt moves after the current item.
     connect(mList, &QTreeWidget::itemSelectionChanged, this, [this] { tableSelected(Selected(mList)); });
-    connect(mGenerateList, &QTreeWidget::itemSelectionChanged, this,
-            [this] { itemSelected(Selected(mGenerateList)); });
+    connect(mGenerateList, &QTreeWidget::itemSelectionChanged, this, [this] { itemSelected(Selected(mGenerateList)); });
     connect(mPrintButton, &QPushButton::clicked, this, &TableFrame::slotPrintButton);
     connect(mList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { Generate(); });
     connect(mGenerateList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { Jump(); });
@@ -181,10 +187,7 @@ TableFrame::TableFrame(QWidget* parent, const char* name, bool, Qt::WindowFlags 
     mGenerating = false;
 }
 
-TableFrame::~TableFrame()
-{
-    ClearResults();
-}
+TableFrame::~TableFrame() { ClearResults(); }
 
 QTreeWidgetItem* TableFrame::Selected(const QTreeWidget* list)
 {
@@ -276,8 +279,7 @@ SortListItem* TableFrame::insertName(const QString& name)
         if (found != nullptr) {
             if (found->childCount() == 0) {
                 // A table of this very name: it moves under a node of the name.
-                QTreeWidgetItem* leaf =
-                    parent != nullptr ? parent->takeChild(index) : mList->takeTopLevelItem(index);
+                QTreeWidgetItem* leaf = parent != nullptr ? parent->takeChild(index) : mList->takeTopLevelItem(index);
                 SortListItem* node = parent != nullptr ? new SortListItem(parent) : new SortListItem(mList);
                 node->setText(0, part);
                 node->addChild(leaf);
@@ -295,10 +297,7 @@ SortListItem* TableFrame::insertName(const QString& name)
     }
 }
 
-void TableFrame::tableSelected(QTreeWidgetItem* item)
-{
-    mGenerateButton->setEnabled(item != nullptr && item->childCount() == 0);
-}
+void TableFrame::tableSelected(QTreeWidgetItem* item) { mGenerateButton->setEnabled(item != nullptr && item->childCount() == 0); }
 
 void TableFrame::itemSelected(QTreeWidgetItem* item)
 {
@@ -450,8 +449,8 @@ SortCountListItem* TableFrame::MergeRow(const QTreeWidgetItem* group, const QStr
         auto* child = dynamic_cast<SortCountListItem*>(group->child(i));
         if (child == nullptr || child->getItem() == nullptr)
             continue;
-        const DTableRollResult::Entry shown{child->getItem()->Generate(), FCString(child->text(kColumnName)),
-                                            child->getItem(), 0};
+        const DTableRollResult::Entry shown{child->getItem()->Generate(), FCString(child->text(kColumnName)), child->getItem(),
+                                            0};
         if (DTableRollResult::Merges(shown, *item, FCString(name)))
             return child;
     }
@@ -463,8 +462,14 @@ void TableFrame::GeneratedItem(const DTableRollResult::Entry& entry)
     QString word;
     DObjectType type = kObjectTypeMonster;
     switch (entry.kind) {
-    case kTableGenerateMonster: word = QStringLiteral("Monster"); type = kObjectTypeMonster; break;
-    case kTableGenerateCharacter: word = QStringLiteral("Character"); type = kObjectTypeCharacter; break;
+    case kTableGenerateMonster:
+        word = QStringLiteral("Monster");
+        type = kObjectTypeMonster;
+        break;
+    case kTableGenerateCharacter:
+        word = QStringLiteral("Character");
+        type = kObjectTypeCharacter;
+        break;
     case kTableGenerateText: word = QStringLiteral("Text"); break;
     default: return;
     }
@@ -637,10 +642,9 @@ void TableFrame::Jump()
 bool TableFrame::RunEditor(DObjectType type, const QString& path)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
-    const unsigned menu = UIDocWindow::MenuSave | UIDocWindow::MenuPrint | UIDocWindow::MenuExport |
-                          UIDocWindow::MenuNoSaveAs;
+    const Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    const unsigned menu = UIDocWindow::MenuSave | UIDocWindow::MenuPrint | UIDocWindow::MenuExport | UIDocWindow::MenuNoSaveAs;
     UIDocWindow* window = nullptr;
     QString icon;
     bool saved = false;
@@ -649,10 +653,8 @@ bool TableFrame::RunEditor(DObjectType type, const QString& path)
         window = new WatchedWindow<TreasureWindow>(&saved, nullptr, nullptr, true, flags, menu);
         icon = QStringLiteral("Buttons/NewTreasure.bmp");
     } else {
-        window = new WatchedWindow<CharWindow>(&saved, nullptr, nullptr, true, flags,
-                                               type == kObjectTypeMonster ? 7 : 1, menu);
-        icon = type == kObjectTypeMonster ? QStringLiteral("Buttons/NewMonster.bmp")
-                                          : QStringLiteral("Buttons/NewCharacter.bmp");
+        window = new WatchedWindow<CharWindow>(&saved, nullptr, nullptr, true, flags, type == kObjectTypeMonster ? 7 : 1, menu);
+        icon = type == kObjectTypeMonster ? QStringLiteral("Buttons/NewMonster.bmp") : QStringLiteral("Buttons/NewCharacter.bmp");
     }
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (!window->load(path)) {
@@ -710,8 +712,7 @@ void TableFrame::UpdateStatblock()
                 case kTableGenerateMonster:
                 case kTableGenerateCharacter:
                     if (entry != nullptr) {
-                        FCRef<DCharacter> character(
-                            DCharacter::CreateFromFile(entry->GetAccessFilePath(), false, nullptr));
+                        FCRef<DCharacter> character(DCharacter::CreateFromFile(entry->GetAccessFilePath(), false, nullptr));
                         if (character != nullptr)
                             DOutput::ExportToComposite(character.get(), stream, row->Count());
                     }
@@ -748,8 +749,7 @@ QString TableFrame::createTemporaryFile(DObjectType type, QString* why)
     const QString folder = DObjectManager::GetObjectPath(type, kSetUser);
     for (int attempt = 0; attempt < kCreateTries; ++attempt) {
         // Within one millisecond the counter tells the names apart.
-        QString name = folder + QStringLiteral("Generated ") + word + QLatin1Char(' ') +
-                       QString::number(FC::GetSystemTime());
+        QString name = folder + QStringLiteral("Generated ") + word + QLatin1Char(' ') + QString::number(FC::GetSystemTime());
         if (attempt > 0)
             name += QLatin1Char('-') + QString::number(attempt);
         name += QLatin1Char('.') + extension;
@@ -810,8 +810,7 @@ void TableFrame::slotChangeName()
         // The document stays in its folder.
         if (text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\')) || text == QLatin1String("..") ||
             text == QLatin1String(".") || QDir::isAbsolutePath(text)) {
-            FCReport::Warning(this, QStringLiteral("Valtor"),
-                              QStringLiteral("A file name cannot name a folder:\n") + text);
+            FCReport::Warning(this, QStringLiteral("Valtor"), QStringLiteral("A file name cannot name a folder:\n") + text);
             continue;
         }
         const QString renamed = text + extension;
@@ -822,9 +821,9 @@ void TableFrame::slotChangeName()
         if (std::any_of(present.begin(), present.end(), [&](const QString& file) {
                 return file.compare(renamed, Qt::CaseInsensitive) == 0 && file.compare(old, Qt::CaseInsensitive) != 0;
             })) {
-            FCReport::Warning(this, QStringLiteral("Valtor"),
-                              QStringLiteral("A document of that name exists already:\n%1\nPlease choose another name.")
-                                  .arg(renamed));
+            FCReport::Warning(
+                this, QStringLiteral("Valtor"),
+                QStringLiteral("A document of that name exists already:\n%1\nPlease choose another name.").arg(renamed));
             continue;
         }
         QFile file(folder.filePath(old));

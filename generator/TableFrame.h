@@ -37,8 +37,7 @@ public:
     // Temporary names tried before giving up.
     static constexpr int kCreateTries = 20;
 
-    explicit TableFrame(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false,
-                        Qt::WindowFlags flags = {});
+    explicit TableFrame(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false, Qt::WindowFlags flags = {});
     ~TableFrame() override;
 
     QObject* qObject() { return this; }

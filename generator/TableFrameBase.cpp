@@ -11,8 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TableFrameBase::TableFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : UIDocFrame(parent, name, flags)
+TableFrameBase::TableFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags) : UIDocFrame(parent, name, flags)
 {
     if (name == nullptr)
         setObjectName(QStringLiteral("TableFrameBase"));

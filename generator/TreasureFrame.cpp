@@ -87,8 +87,8 @@ void TreasureFrame::slotPrintButton() { GeneratorPanel::PrintBlock(mBlock, "Trea
 void TreasureFrame::Jump()
 {
     DDatabase::PreloadIfNeeded(nullptr);
-    const Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    const Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
     auto* window = new TreasureWindow(nullptr, nullptr, false, flags);
     window->setAttribute(Qt::WA_DeleteOnClose);
     // The window edits a copy: later rolls here and its saves there stay apart.
@@ -96,8 +96,7 @@ void TreasureFrame::Jump()
         FCRef<DTreasure> copy(static_cast<DTreasure*>(GetTreasure()->Clone()));
         window->SetTreasure(copy.get());
     }
-    GeneratorPanel::DecorateJumpWindow(window, QStringLiteral("Generated Treasure"),
-                                       QStringLiteral("Buttons/NewTreasure.bmp"));
+    GeneratorPanel::DecorateJumpWindow(window, QStringLiteral("Generated Treasure"), QStringLiteral("Buttons/NewTreasure.bmp"));
     window->Setup();
     GeneratorPanel::ReportJumpWindow(window);
     window->show();

@@ -13,8 +13,7 @@ class VALTOR_GENERATOR_EXPORT TreasureFrame : public TreasureFrameBase, public T
     Q_OBJECT
 
 public:
-    explicit TreasureFrame(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false,
-                           Qt::WindowFlags flags = {});
+    explicit TreasureFrame(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false, Qt::WindowFlags flags = {});
     ~TreasureFrame() override;
 
     QObject* qObject() { return this; }

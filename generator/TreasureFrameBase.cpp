@@ -10,8 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TreasureFrameBase::TreasureFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : UIDocFrame(parent, name, flags)
+TreasureFrameBase::TreasureFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags) : UIDocFrame(parent, name, flags)
 {
     if (name == nullptr)
         setObjectName(QStringLiteral("TreasureFrameBase"));

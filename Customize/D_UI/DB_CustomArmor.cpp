@@ -101,9 +101,8 @@ void DB_CustomArmor::FillList()
             if (guid.isNull())
                 continue;
             const bool magic = rows->getInt(QStringLiteral("IsMagic")) != 0;
-            QStringList texts{Shown(rows->getString(QStringLiteral("shieldName"))),
-                              rows->getString(QStringLiteral("setName")), rows->getString(QStringLiteral("sizeName")),
-                              WeightText(rows->getDouble(QStringLiteral("Weight")))};
+            QStringList texts{Shown(rows->getString(QStringLiteral("shieldName"))), rows->getString(QStringLiteral("setName")),
+                              rows->getString(QStringLiteral("sizeName")), WeightText(rows->getDouble(QStringLiteral("Weight")))};
             if (!mShield)
                 texts.append(rows->getString(QStringLiteral("weightName")));
             texts.append(QString::number(rows->getLong(QStringLiteral("CoinCount"))) + QLatin1Char(' ') +
@@ -146,13 +145,12 @@ bool DB_CustomArmor::ShowRecord(UIListViewItem*)
         info = std::make_unique<DShieldInfo>();
     else
         info = std::make_unique<DArmorInfo>();
-    Query({QStringLiteral("SELECT * FROM %1 WHERE (Guid=?)").arg(Name(TableIndex())), {mRecordGuid}},
-          [&](odbc::ResultSet* rows) {
-              if (rows->next()) {
-                  info->SetData(rows);
-                  found = true;
-              }
-          });
+    Query({QStringLiteral("SELECT * FROM %1 WHERE (Guid=?)").arg(Name(TableIndex())), {mRecordGuid}}, [&](odbc::ResultSet* rows) {
+        if (rows->next()) {
+            info->SetData(rows);
+            found = true;
+        }
+    });
     if (!found)
         return false;
     mName->setText(Shown(info->GetItemName()));

@@ -28,9 +28,9 @@ DB_CustomArmorBase::DB_CustomArmorBase(QWidget* parent, const char* name, Qt::Wi
     mList = Named(new QTreeWidget(this), "mList");
     mList->setMinimumSize(520, 270);
     if (shield)
-        DB_Records::SetupListView(mList, {tr("Name"), tr("Set"), tr("Size"), tr("Weight"), tr("Market Price"),
-                                          tr("Armor Bonus"), tr("Check Penalty"), tr("Spell Failure"), tr("Masterwork"),
-                                          tr("Magical"), tr("Magic Bonus"), tr("Text")});
+        DB_Records::SetupListView(mList, {tr("Name"), tr("Set"), tr("Size"), tr("Weight"), tr("Market Price"), tr("Armor Bonus"),
+                                          tr("Check Penalty"), tr("Spell Failure"), tr("Masterwork"), tr("Magical"),
+                                          tr("Magic Bonus"), tr("Text")});
     else
         DB_Records::SetupListView(mList, {tr("Name"), tr("Set"), tr("Size"), tr("Weight"), tr("Type"), tr("Market Price"),
                                           tr("Armor Bonus"), tr("Max Dex"), tr("Check Penalty"), tr("Spell Failure"),

@@ -29,8 +29,7 @@ DB_CustomArt::DB_CustomArt(QWidget* parent, const char* name, Qt::WindowFlags fl
 {
 }
 
-DB_CustomArt::DB_CustomArt(QWidget* parent, const char* name, Qt::WindowFlags flags, int table, int categoryTable,
-                           bool gemForm)
+DB_CustomArt::DB_CustomArt(QWidget* parent, const char* name, Qt::WindowFlags flags, int table, int categoryTable, bool gemForm)
     : DB_CustomArtBase(parent, name, flags, gemForm), mTable(table), mCategoryTable(categoryTable)
 {
     Setup();
@@ -193,7 +192,4 @@ void DB_CustomArt::slot_tableCategory(int)
     Util::SetCurrentItemWithData(mTableValue, Util::GetCurrentItemData(mTableCategory));
 }
 
-void DB_CustomArt::slot_tableValue(int)
-{
-    Util::SetCurrentItemWithData(mTableCategory, Util::GetCurrentItemData(mTableValue));
-}
+void DB_CustomArt::slot_tableValue(int) { Util::SetCurrentItemWithData(mTableCategory, Util::GetCurrentItemData(mTableValue)); }

@@ -36,8 +36,8 @@ namespace {
 
 constexpr int kMaxId = std::numeric_limits<int>::max();
 // The class dialogs: title, system menu, maximise and close; the page owns them while they run.
-const Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                     Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+const Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                     Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
 
 QString ClassT(int table) { return DDatabase::GetTableName(table); }
 
@@ -57,15 +57,11 @@ int AttackIndex(float multiplier)
     return 2;
 }
 
-QString WithNumber(const QString& text, int number)
-{
-    return number != 0 ? text + QStringLiteral(" (%1)").arg(number) : text;
-}
+QString WithNumber(const QString& text, int number) { return number != 0 ? text + QStringLiteral(" (%1)").arg(number) : text; }
 
 } // namespace
 
-DB_CustomClass::DB_CustomClass(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : DB_CustomClassBase(parent, name, flags)
+DB_CustomClass::DB_CustomClass(QWidget* parent, const char* name, Qt::WindowFlags flags) : DB_CustomClassBase(parent, name, flags)
 {
     mRecordGuid = QUuid();
     mEditMode = 1;
@@ -88,7 +84,8 @@ DB_CustomClass::DB_CustomClass(QWidget* parent, const char* name, Qt::WindowFlag
             [this](QTreeWidgetItem* item) { FromBonusFeatItemSelected(item); });
     connect(mFromBonusFeatList, &QTreeWidget::itemSelectionChanged, this,
             [this] { FromBonusFeatItemSelected(mFromBonusFeatList->currentItem()); });
-    connect(mFromBonusFeatList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { FromBonusFeatItemSelected(item); });
+    connect(mFromBonusFeatList, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { FromBonusFeatItemSelected(item); });
     connect(mToBonusFeatList, &QTreeWidget::itemSelectionChanged, this,
             [this] { ToBonusFeatItemSelected(mToBonusFeatList->currentItem()); });
     connect(mToBonusFeatList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { ToBonusFeatItemSelected(item); });
@@ -144,8 +141,8 @@ void DB_CustomClass::FillCombos()
     Util::FillComboWithTable(mGoldDieSize, kTableTypesDice, 0, kMaxId, FCString("ID"), FCString());
     // The alignment boxes take the database's names; the type box is only borrowed for them.
     Util::FillComboWithTable(mReqType, kTableInfoAlignment, 1, 20, FCString("ID"), FCString());
-    const std::pair<QCheckBox*, int> boxes[] = {{mAlignment4, 4}, {mAlignment5, 5}, {mAlignment6, 6},
-                                                {mAlignment9, 9}, {mAlignment10, 10}, {mAlignment12, 12},
+    const std::pair<QCheckBox*, int> boxes[] = {{mAlignment4, 4},   {mAlignment5, 5},   {mAlignment6, 6},
+                                                {mAlignment9, 9},   {mAlignment10, 10}, {mAlignment12, 12},
                                                 {mAlignment17, 17}, {mAlignment18, 18}, {mAlignment20, 20}};
     for (const auto& [box, id] : boxes)
         if (const int index = Util::GetIndexOfItemWithData(mReqType, id); index >= 0)
@@ -345,7 +342,7 @@ void DB_CustomClass::FillRequirementList()
             value = r.alignmentId;
             DSimpleInfo alignment;
             text = DDatabase::GetInfo(kTableInfoAlignment, value, &alignment) ? QString(alignment.GetInfoName())
-                                                                               : QStringLiteral("???");
+                                                                              : QStringLiteral("???");
             break;
         }
         case 5:
@@ -379,9 +376,7 @@ void DB_CustomClass::FillRequirementList()
                                                                            : toODBCString(guid);
             break;
         }
-        default:
-            text = QString::number(r.data);
-            break;
+        default: text = QString::number(r.data); break;
         }
         const bool plus = r.type == 0 || r.type == 4 || r.type == 5 || r.type == 6;
         UIListViewGuidItem* item = AddGuidRow(mReqList, guid, {r.reqName + (plus ? QStringLiteral("+") : QString()), text});
@@ -448,9 +443,7 @@ void DB_CustomClass::reqTypeChanged(int)
         SortCombo(mReqDataCombo);
         combo = true;
         break;
-    default:
-        number = true;
-        break;
+    default: number = true; break;
     }
     if (!number)
         mReqDataSpin->setValue(0);
@@ -515,19 +508,13 @@ void DB_CustomClass::InsertRequirement()
     QUuid feat, skill, school, dataGuid;
     const int type = Util::GetCurrentItemData(mReqType);
     switch (type) {
-    case 0:
-        raceId = Util::GetCurrentItemData(mReqDataCombo);
-        break;
-    case 2:
-        feat = Util::GetCurrentItemGuid(mReqDataCombo);
-        break;
+    case 0: raceId = Util::GetCurrentItemData(mReqDataCombo); break;
+    case 2: feat = Util::GetCurrentItemGuid(mReqDataCombo); break;
     case 3:
         skill = Util::GetCurrentItemGuid(mReqDataCombo);
         data = mReqDataSpin->value();
         break;
-    case 4:
-        alignmentId = Util::GetCurrentItemData(mReqDataCombo);
-        break;
+    case 4: alignmentId = Util::GetCurrentItemData(mReqDataCombo); break;
     case 5:
     case 6:
         school = Util::GetCurrentItemGuid(mReqDataCombo);
@@ -541,9 +528,7 @@ void DB_CustomClass::InsertRequirement()
         alignmentId = Util::GetCurrentItemData(mReqDataCombo);
         data = mReqDataSpin->value();
         break;
-    case 14:
-        dataGuid = Util::GetCurrentItemGuid(mReqDataCombo);
-        break;
+    case 14: dataGuid = Util::GetCurrentItemGuid(mReqDataCombo); break;
     default:
         if (mReqDataSpin->isEnabled())
             data = mReqDataSpin->value();
@@ -620,8 +605,9 @@ void DB_CustomClass::FillBonusFeatLists()
 {
     const QString F = ClassT(kTableInfoFeat);
     const QString B = ClassT(kTableInfoClassBonusFeats);
-    const QString query = QStringLiteral("SELECT %1.* FROM %1,%2 WHERE (%2.[ClassId]=%3) AND (%2.[FeatId]=%1.Guid)%4")
-                              .arg(F, B, toODBCString(mRecordGuid), DDatabase::MakeSourceFilter(kTableInfoFeat, false, FCString()));
+    const QString query =
+        QStringLiteral("SELECT %1.* FROM %1,%2 WHERE (%2.[ClassId]=%3) AND (%2.[FeatId]=%1.Guid)%4")
+            .arg(F, B, toODBCString(mRecordGuid), DDatabase::MakeSourceFilter(kTableInfoFeat, false, FCString()));
     Util::FillListViewWithGuidQuery(mToBonusFeatList, FCString(query), true, FCString("Name"));
     for (int i = 0; i < mFromBonusFeatList->topLevelItemCount(); ++i) {
         auto* row = dynamic_cast<UIListViewGuidItem*>(mFromBonusFeatList->topLevelItem(i));
@@ -687,7 +673,8 @@ void DB_CustomClass::addBonusFeat()
 
 void DB_CustomClass::removeBonusFeat()
 {
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE ([ClassId]=?) AND ([FeatId]=?)").arg(ClassT(kTableInfoClassBonusFeats));
+    const QString sql =
+        QStringLiteral("DELETE FROM %1 WHERE ([ClassId]=?) AND ([FeatId]=?)").arg(ClassT(kTableInfoClassBonusFeats));
     for (UIListViewGuidItem* chosen : SelectedInOrder(mToBonusFeatList)) {
         auto* row = dynamic_cast<UIListViewGuidItem*>(Util::GetItemWithGuid(mFromBonusFeatList, chosen->GetGuid()));
         // A feat of a set no longer loaded is still removed from the class.
@@ -720,12 +707,13 @@ void DB_CustomClass::ClickRemoveBonusFeatItem(QTreeWidgetItem*)
 
 void DB_CustomClass::LoadRestrictions()
 {
-    const std::pair<QCheckBox*, int> boxes[] = {{mAlignment4, 4}, {mAlignment5, 5}, {mAlignment6, 6},
-                                                {mAlignment9, 9}, {mAlignment10, 10}, {mAlignment12, 12},
+    const std::pair<QCheckBox*, int> boxes[] = {{mAlignment4, 4},   {mAlignment5, 5},   {mAlignment6, 6},
+                                                {mAlignment9, 9},   {mAlignment10, 10}, {mAlignment12, 12},
                                                 {mAlignment17, 17}, {mAlignment18, 18}, {mAlignment20, 20}};
     for (const auto& [box, id] : boxes)
         box->setChecked(true);
-    Query({QStringLiteral("SELECT * FROM %1 WHERE ([Id]=?) AND ([Type]=?)").arg(ClassT(kTableInfoClassRestrictions)), {mRecordGuid, 4}},
+    Query({QStringLiteral("SELECT * FROM %1 WHERE ([Id]=?) AND ([Type]=?)").arg(ClassT(kTableInfoClassRestrictions)),
+           {mRecordGuid, 4}},
           [&](odbc::ResultSet* rows) {
               while (rows->next()) {
                   const int alignment = rows->getInt(QStringLiteral("AlignmentId"));

@@ -119,8 +119,8 @@ QUuid DB_CustomDomain::InsertRecord()
                                        "OpposingDomain, HelpText) VALUES (?, ?, ?, ?, ?, ?, ?)")
                             .arg(DomainT(kTableInfoDomain));
     if (!Execute({sql,
-                  {guid, Stored(mName->text()), kSetUser, Util::GetCurrentItemData(mReqAlignment),
-                   Stored(mAbility->text()), Util::GetCurrentItemGuid(mOpposing), Stored(mHelp->toPlainText())}}))
+                  {guid, Stored(mName->text()), kSetUser, Util::GetCurrentItemData(mReqAlignment), Stored(mAbility->text()),
+                   Util::GetCurrentItemGuid(mOpposing), Stored(mHelp->toPlainText())}}))
         return QUuid();
     return guid;
 }

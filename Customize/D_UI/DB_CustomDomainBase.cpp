@@ -17,8 +17,8 @@ DB_CustomDomainBase::DB_CustomDomainBase(QWidget* parent, const char* name, Qt::
                           QStringLiteral("GodId"))
 {
     mList->setMinimumSize(520, 150);
-    DB_Records::SetupListView(mList, {tr("Name"), tr("Set"), tr("Req. Alignment"), tr("Opposing Domain"),
-                                      tr("Domain Ability"), tr("Text")});
+    DB_Records::SetupListView(
+        mList, {tr("Name"), tr("Set"), tr("Req. Alignment"), tr("Opposing Domain"), tr("Domain Ability"), tr("Text")});
 
     mDataFrame->setMinimumSize(435, 165);
     TextName->setFixedSize(40, 20);

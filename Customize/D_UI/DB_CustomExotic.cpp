@@ -48,8 +48,7 @@ DB_CustomExotic::DB_CustomExotic(QWidget* parent, const char* name, Qt::WindowFl
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &DB_CustomExotic::PerformAction);
     connect(mTypeList, &QComboBox::activated, this, &DB_CustomExotic::TypeChanged);
     connect(mExoticType, &QComboBox::activated, this, &DB_CustomExotic::ExoticChanged);
-    connect(mFromList, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* item) { FromItemSelected(item); });
+    connect(mFromList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { FromItemSelected(item); });
     connect(mFromList, &QTreeWidget::itemSelectionChanged, this, &DB_CustomExotic::UpdateActionButtons);
     connect(mToList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { ToItemSelected(item); });
     connect(mToList, &QTreeWidget::itemSelectionChanged, this, &DB_CustomExotic::UpdateActionButtons);
@@ -74,16 +73,11 @@ void DB_CustomExotic::FillTypeList()
 int DB_CustomExotic::ItemTable() const
 {
     switch (Util::GetCurrentItemData(mTypeList)) {
-    case 0:
-        return kTableInfoArmor;
-    case 1:
-        return kTableInfoShield;
-    case 2:
-        return kTableInfoWeapons;
-    case 3:
-        return kTableInfoGoods;
-    default:
-        return -1;
+    case 0: return kTableInfoArmor;
+    case 1: return kTableInfoShield;
+    case 2: return kTableInfoWeapons;
+    case 3: return kTableInfoGoods;
+    default: return -1;
     }
 }
 
@@ -124,9 +118,9 @@ void DB_CustomExotic::ExoticChanged(int)
     const QString items = ExoticT(table);
     // Magic arms and armour are made of their material already; goods have no such mark.
     if (table == kTableInfoGoods)
-        FillItems(mFromList, {QStringLiteral("SELECT Guid, Name FROM %1").arg(items) +
-                                  DDatabase::MakeSourceFilter(table, true, FCString()),
-                              {}});
+        FillItems(
+            mFromList,
+            {QStringLiteral("SELECT Guid, Name FROM %1").arg(items) + DDatabase::MakeSourceFilter(table, true, FCString()), {}});
     else
         FillItems(mFromList, {QStringLiteral("SELECT Guid, Name FROM %1 WHERE (IsMagic=0)").arg(items) + Filter(table), {}});
     FillItems(mToList, {QStringLiteral("SELECT Guid,Name FROM %1,%2 WHERE (ExoticGuid=?) AND (Guid=ItemGuid)%3%4")
@@ -172,7 +166,8 @@ void DB_CustomExotic::ToItemSelected(QTreeWidgetItem*) { UpdateActionButtons(); 
 void DB_CustomExotic::AddSelectedItems()
 {
     const QUuid material = Util::GetCurrentItemGuid(mExoticType);
-    const QString sql = QStringLiteral("INSERT INTO %1 ([ItemGuid], [ExoticGuid]) VALUES (?,?)").arg(ExoticT(kTableInfoExoticObjects));
+    const QString sql =
+        QStringLiteral("INSERT INTO %1 ([ItemGuid], [ExoticGuid]) VALUES (?,?)").arg(ExoticT(kTableInfoExoticObjects));
     for (int i = 0; i < mFromList->topLevelItemCount(); ++i) {
         UIListViewGuidItem* row = Row(mFromList, i);
         if (row == nullptr || !row->isSelected() || row->GetItemState() != 0)

@@ -89,17 +89,14 @@ bool TakesListValue(int kind)
     case 21:
     case 22:
     case 23:
-    case 28:
-        return true;
-    default:
-        return false;
+    case 28: return true;
+    default: return false;
     }
 }
 
 } // namespace
 
-DB_CustomFeat::DB_CustomFeat(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : DB_CustomFeatBase(parent, name, flags)
+DB_CustomFeat::DB_CustomFeat(QWidget* parent, const char* name, Qt::WindowFlags flags) : DB_CustomFeatBase(parent, name, flags)
 {
     FillList();
     FillTypeCombos();
@@ -112,8 +109,10 @@ DB_CustomFeat::DB_CustomFeat(QWidget* parent, const char* name, Qt::WindowFlags 
     connect(mReqDataCombo, qOverload<int>(&QComboBox::activated), this, &DB_CustomFeat::reqDataChanged);
     connect(mBonusAddButton, &QPushButton::clicked, this, &DB_CustomFeat::addBonusClass);
     connect(mBonusDeleteButton, &QPushButton::clicked, this, &DB_CustomFeat::deleteBonusClass);
-    connect(mBonusList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { bonusClassRecordSelected(item); });
-    connect(mBonusList, &QTreeWidget::itemSelectionChanged, this, [this] { bonusClassRecordSelected(mBonusList->currentItem()); });
+    connect(mBonusList, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item) { bonusClassRecordSelected(item); });
+    connect(mBonusList, &QTreeWidget::itemSelectionChanged, this,
+            [this] { bonusClassRecordSelected(mBonusList->currentItem()); });
     connect(mBonusButton, &QPushButton::clicked, this, &DB_CustomFeat::slot_bonus);
     Start();
 }
@@ -155,9 +154,10 @@ void DB_CustomFeat::FillList()
     const QString k = FeatT(kTableTypesFeatStacking);
     const QString g = FeatT(kTableTypesFeatTargets);
     const QString sql =
-        QStringLiteral("SELECT %1.[Guid] AS Guid, %1.[SetType] AS SetType, Description, %1.Name As FeatName, %2.Name as SetName, %3.Name as TypeName, "
-                       "%4.Name AS StackName, %5.Name AS TargetName FROM %2 INNER JOIN (%3 INNER JOIN (%5 INNER JOIN (%4 "
-                       "INNER JOIN %1 ON %4.Id = %1.StackType) ON %5.Id = %1.Target) ON %3.Id = %1.Type) ON %2.Guid = %1.SetType")
+        QStringLiteral(
+            "SELECT %1.[Guid] AS Guid, %1.[SetType] AS SetType, Description, %1.Name As FeatName, %2.Name as SetName, %3.Name as TypeName, "
+            "%4.Name AS StackName, %5.Name AS TargetName FROM %2 INNER JOIN (%3 INNER JOIN (%5 INNER JOIN (%4 "
+            "INNER JOIN %1 ON %4.Id = %1.StackType) ON %5.Id = %1.Target) ON %3.Id = %1.Type) ON %2.Guid = %1.SetType")
             .arg(f, s, t, k, g) +
         DDatabase::MakeSourceFilter(kTableInfoFeat, true, FCString());
     const odbc::ReadTransaction reading(DDatabase::GetConnection());
@@ -324,7 +324,8 @@ void DB_CustomFeat::FillBonusClassList()
     const QString b = FeatT(kTableInfoClassBonusFeats);
     const QString a = FeatT(kTableInfoClass);
     const QString sql =
-        QStringLiteral("SELECT %1.ClassId, %2.Name AS ClassName FROM %1 INNER JOIN %2 ON %1.ClassId=%2.Guid WHERE (FeatId=?)").arg(b, a) +
+        QStringLiteral("SELECT %1.ClassId, %2.Name AS ClassName FROM %1 INNER JOIN %2 ON %1.ClassId=%2.Guid WHERE (FeatId=?)")
+            .arg(b, a) +
         DDatabase::MakeSourceFilter(kTableInfoClassBonusFeats, false, FCString());
     mBonusList->setSortingEnabled(false);
     Query({sql, {mRecordGuid}}, [this](odbc::ResultSet* rows) {
@@ -347,7 +348,8 @@ void DB_CustomFeat::addBonusClass()
         return;
     if (DHandBook::IsFeatBonusForClass(mRecordGuid, cls))
         return;
-    if (Execute({QStringLiteral("INSERT INTO %1 (ClassId, FeatId) VALUES (?, ?)").arg(FeatT(kTableInfoClassBonusFeats)), {cls, mRecordGuid}}))
+    if (Execute({QStringLiteral("INSERT INTO %1 (ClassId, FeatId) VALUES (?, ?)").arg(FeatT(kTableInfoClassBonusFeats)),
+                 {cls, mRecordGuid}}))
         FillBonusClassList();
 }
 
@@ -372,16 +374,11 @@ void DB_CustomFeat::slot_bonus()
 QString DB_CustomFeat::MagicKindName(int kind)
 {
     switch (kind) {
-    case 0:
-        return tr("arcane or divine");
-    case 1:
-        return tr("arcane");
-    case 2:
-        return tr("divine");
-    case 4:
-        return tr("psionic");
-    default:
-        return QString();
+    case 0: return tr("arcane or divine");
+    case 1: return tr("arcane");
+    case 2: return tr("divine");
+    case 4: return tr("psionic");
+    default: return QString();
     }
 }
 
@@ -389,8 +386,7 @@ QString DB_CustomFeat::RequirementText(int kind, int n, int s, const QString& sk
                                        const QString& statName, const QString& className, const QUuid& dataGuid)
 {
     switch (kind) {
-    case 0:
-        return featName;
+    case 0: return featName;
     case 1: {
         QString text = skillName;
         if (!dataGuid.isNull()) {
@@ -410,37 +406,26 @@ QString DB_CustomFeat::RequirementText(int kind, int n, int s, const QString& sk
         return text;
     }
     case 3:
-    case 9:
-        return QString();
-    case 4:
-        return statName + InParentheses(n);
-    case 6:
-        return n != 0 ? className + InParentheses(n) : className;
-    case 8:
-        return NameById(kTableInfoSpeed, n);
-    case 11:
-        return NameById(kTableTypesRaceFamily, n);
-    case 12:
-        return NameByGuid(kTableInfoRaceSpecialQuality, dataGuid);
-    case 13:
-        return NameByGuid(kTableInfoRaceSpecialAttack, dataGuid);
+    case 9: return QString();
+    case 4: return statName + InParentheses(n);
+    case 6: return n != 0 ? className + InParentheses(n) : className;
+    case 8: return NameById(kTableInfoSpeed, n);
+    case 11: return NameById(kTableTypesRaceFamily, n);
+    case 12: return NameByGuid(kTableInfoRaceSpecialQuality, dataGuid);
+    case 13: return NameByGuid(kTableInfoRaceSpecialAttack, dataGuid);
     case 14: {
         const QString name = NameById(kTableTypesFeat, n);
         return s != 0 ? name + InParentheses(s) : name;
     }
-    case 15:
-        return NameByGuid(kTableInfoSpell, dataGuid);
+    case 15: return NameByGuid(kTableInfoSpell, dataGuid);
     case 16:
     case 17: {
         const QString name = NameByGuid(kind == 16 ? kTableInfoDomain : kTableInfoSpellSchools, dataGuid);
         return n != 0 ? name + InParentheses(n) : name;
     }
-    case 18:
-        return NameByGuid(kTableInfoDomain, dataGuid);
-    case 19:
-        return NameById(kTableInfoAlignment, n);
-    case 20:
-        return NameById(kTableTypesAlignmentFlags, n);
+    case 18: return NameByGuid(kTableInfoDomain, dataGuid);
+    case 19: return NameById(kTableInfoAlignment, n);
+    case 20: return NameById(kTableTypesAlignmentFlags, n);
     case 21: {
         DSimpleGuidInfo feature;
         if (!DDatabase::GetInfo(kTableInfoFeatures, dataGuid, &feature))
@@ -448,18 +433,15 @@ QString DB_CustomFeat::RequirementText(int kind, int n, int s, const QString& sk
         // A feature's name may hold "%d" for the number; nothing else in it is read as a format.
         return FormatRecordText(feature.GetInfoName(), {n, s});
     }
-    case 22:
-        return (s >= 0 && s <= 4 ? MagicKindName(s) : QStringLiteral("???")) + InParentheses(n);
-    case 23:
-        return n >= 0 && n <= 4 ? MagicKindName(n) : QStringLiteral("???");
+    case 22: return (s >= 0 && s <= 4 ? MagicKindName(s) : QStringLiteral("???")) + InParentheses(n);
+    case 23: return n >= 0 && n <= 4 ? MagicKindName(n) : QStringLiteral("???");
     case 28: {
         DSimpleInfo variable;
         if (!DDatabase::GetInfo(kTableInfoVariableNames, s, &variable))
             return QString();
         return QString(variable.GetInfoName()) + InParentheses(n);
     }
-    default:
-        return QString::number(n);
+    default: return QString::number(n);
     }
 }
 
@@ -467,12 +449,14 @@ void DB_CustomFeat::FillRequirementList()
 {
     mReqList->clear();
     const QString sql =
-        QStringLiteral("SELECT %1.[Guid],%1.Type,%1.Data,%2.Name AS SkillName,FeatDup.Name AS Feat2Name,%5.Name AS ReqTypeName,"
-                       "%4.Name AS StatName,%6.Name AS ClassName,%1.SubData,%1.DataGuid FROM ((((((%1 INNER JOIN %2 ON %1.SkillId = "
-                       "%2.Guid) INNER JOIN %3 AS FeatDup ON %1.FeatId = FeatDup.Guid) INNER JOIN %4 ON %1.Ability = %4.Id) "
-                       "INNER JOIN %5 ON %1.Type = %5.Id) INNER JOIN %3 ON %1.Id = %3.Guid) INNER JOIN %6 ON %1.Class = %6.Guid) "
-                       "WHERE (%1.[Id]=?)\n")
-            .arg(F(2), FeatT(kTableInfoSkill), F(0), FeatT(kTableTypesAbilities), FeatT(kTableTypesFeatRequirements), FeatT(kTableInfoClass)) +
+        QStringLiteral(
+            "SELECT %1.[Guid],%1.Type,%1.Data,%2.Name AS SkillName,FeatDup.Name AS Feat2Name,%5.Name AS ReqTypeName,"
+            "%4.Name AS StatName,%6.Name AS ClassName,%1.SubData,%1.DataGuid FROM ((((((%1 INNER JOIN %2 ON %1.SkillId = "
+            "%2.Guid) INNER JOIN %3 AS FeatDup ON %1.FeatId = FeatDup.Guid) INNER JOIN %4 ON %1.Ability = %4.Id) "
+            "INNER JOIN %5 ON %1.Type = %5.Id) INNER JOIN %3 ON %1.Id = %3.Guid) INNER JOIN %6 ON %1.Class = %6.Guid) "
+            "WHERE (%1.[Id]=?)\n")
+            .arg(F(2), FeatT(kTableInfoSkill), F(0), FeatT(kTableTypesAbilities), FeatT(kTableTypesFeatRequirements),
+                 FeatT(kTableInfoClass)) +
         DDatabase::MakeSourceFilter(kTableInfoFeat, false, FCString()) + QLatin1Char('\n') +
         DDatabase::MakeSourceFilter(kTableInfoFeat, false, FCString("FeatDup")) + QLatin1Char('\n') +
         DDatabase::MakeSourceFilter(kTableInfoFeatRequirements, false, FCString());
@@ -489,9 +473,9 @@ void DB_CustomFeat::FillRequirementList()
         const int subData = rows->findColumn(QStringLiteral("SubData"));
         const int dataGuid = rows->findColumn(QStringLiteral("DataGuid"));
         while (rows->next()) {
-            const QString text = RequirementText(rows->getInt(type), rows->getInt(data), rows->getInt(subData), rows->getString(skill),
-                                                 rows->getString(feat), rows->getString(stat), rows->getString(cls),
-                                                 rows->getGUID(dataGuid));
+            const QString text = RequirementText(rows->getInt(type), rows->getInt(data), rows->getInt(subData),
+                                                 rows->getString(skill), rows->getString(feat), rows->getString(stat),
+                                                 rows->getString(cls), rows->getGUID(dataGuid));
             AddGuidRow(mReqList, rows->getGUID(guid), {rows->getString(kindName), text});
         }
     });
@@ -607,8 +591,8 @@ void DB_CustomFeat::reqTypeChanged(int)
         break;
     case 19:
     case 20:
-        Util::FillComboWithTable(combo, kind == 19 ? kTableInfoAlignment : kTableTypesAlignmentFlags, 0, kFeatMaxId, FCString("ID"),
-                                 FCString());
+        Util::FillComboWithTable(combo, kind == 19 ? kTableInfoAlignment : kTableTypesAlignmentFlags, 0, kFeatMaxId,
+                                 FCString("ID"), FCString());
         Util::SortRows(combo);
         RemoveData(combo, 0);
         FirstCurrent(combo);
@@ -660,11 +644,11 @@ void DB_CustomFeat::reqDataChanged(int)
         const QUuid skill = Util::GetCurrentItemGuid(mReqDataCombo);
         DSkillInfo info;
         if (!skill.isNull() && DDatabase::GetInfo(kTableInfoSkill, skill, &info) && info.GetIsMultiType()) {
-            Util::FillComboBoxWithGuidQuery(mReqDataCombo2,
-                                            FCString(QStringLiteral("SELECT * FROM %1 WHERE (Guid=%2)").arg(FeatT(kTableInfoSkillSub), toODBCString(skill)) +
-                                                     DDatabase::MakeSourceFilter(kTableInfoSkillSub, false, FCString()) +
-                                                     QStringLiteral(" ORDER BY Name")),
-                                            true, FCString("Name"), FCString("SubGuid"));
+            Util::FillComboBoxWithGuidQuery(
+                mReqDataCombo2,
+                FCString(QStringLiteral("SELECT * FROM %1 WHERE (Guid=%2)").arg(FeatT(kTableInfoSkillSub), toODBCString(skill)) +
+                         DDatabase::MakeSourceFilter(kTableInfoSkillSub, false, FCString()) + QStringLiteral(" ORDER BY Name")),
+                true, FCString("Name"), FCString("SubGuid"));
             FirstCurrent(mReqDataCombo2);
             mReqDataCombo2->setEnabled(true);
             UpdateRequirementButtons();
@@ -714,9 +698,7 @@ void DB_CustomFeat::InsertRequirement()
     const int spin = mReqDataSpin->value();
     const bool spinOn = mReqDataSpin->isEnabled();
     switch (kind) {
-    case 0:
-        featId = Util::GetCurrentItemGuid(mReqDataCombo);
-        break;
+    case 0: featId = Util::GetCurrentItemGuid(mReqDataCombo); break;
     case 1:
         skillId = Util::GetCurrentItemGuid(mReqDataCombo);
         dataGuid = Util::GetCurrentItemGuid(mReqDataCombo2);
@@ -734,15 +716,11 @@ void DB_CustomFeat::InsertRequirement()
     case 11:
     case 19:
     case 20:
-    case 23:
-        data = Util::GetCurrentItemData(mReqDataCombo);
-        break;
+    case 23: data = Util::GetCurrentItemData(mReqDataCombo); break;
     case 12:
     case 13:
     case 15:
-    case 18:
-        dataGuid = Util::GetCurrentItemGuid(mReqDataCombo);
-        break;
+    case 18: dataGuid = Util::GetCurrentItemGuid(mReqDataCombo); break;
     case 14:
         data = Util::GetCurrentItemData(mReqDataCombo);
         subData = spin;

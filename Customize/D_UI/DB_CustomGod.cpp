@@ -25,8 +25,7 @@ namespace {
 QString GodT(int table) { return DDatabase::GetTableName(table); }
 } // namespace
 
-DB_CustomGod::DB_CustomGod(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : DB_CustomGodBase(parent, name, flags)
+DB_CustomGod::DB_CustomGod(QWidget* parent, const char* name, Qt::WindowFlags flags) : DB_CustomGodBase(parent, name, flags)
 {
     Start();
     connect(mFavoredWeapon, &QToolButton::clicked, this, &DB_CustomGod::slot_editWeapons);
@@ -39,11 +38,10 @@ void DB_CustomGod::FillList()
     const QString gods = GodT(kTableInfoGod);
     const QString alignments = GodT(kTableInfoAlignment);
     const QString sets = GodT(kTableTypesSet);
-    const QString sql =
-        QStringLiteral("SELECT %1.[Guid],[SetType],HelpText,%2.Name AS gName, %3.Name AS aName, %4.Name AS sName "
-                       "FROM (%5 INNER JOIN %6 ON %7.Id=%8.AlignmentId) INNER JOIN %9 ON %10.SetType=%11.Guid")
-            .arg(gods, gods, alignments, sets, gods, alignments, alignments, gods, sets, gods, sets) +
-        DDatabase::MakeSourceFilter(kTableInfoGod, true, FCString());
+    const QString sql = QStringLiteral("SELECT %1.[Guid],[SetType],HelpText,%2.Name AS gName, %3.Name AS aName, %4.Name AS sName "
+                                       "FROM (%5 INNER JOIN %6 ON %7.Id=%8.AlignmentId) INNER JOIN %9 ON %10.SetType=%11.Guid")
+                            .arg(gods, gods, alignments, sets, gods, alignments, alignments, gods, sets, gods, sets) +
+                        DDatabase::MakeSourceFilter(kTableInfoGod, true, FCString());
     mList->clear();
     mList->setSortingEnabled(false);
     Query({sql, {}}, [this](odbc::ResultSet* rows) {

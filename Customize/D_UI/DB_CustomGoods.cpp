@@ -28,8 +28,7 @@ QString GoodsCapacityText(double capacity, const QString& unit)
 }
 } // namespace
 
-DB_CustomGoods::DB_CustomGoods(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : DB_CustomGoodsBase(parent, name, flags)
+DB_CustomGoods::DB_CustomGoods(QWidget* parent, const char* name, Qt::WindowFlags flags) : DB_CustomGoodsBase(parent, name, flags)
 {
     FillList();
     FillCombos();
@@ -45,8 +44,8 @@ DB_CustomGoods::~DB_CustomGoods() = default;
 
 void DB_CustomGoods::FillList()
 {
-    const QString g = GoodsT(kTableInfoGoods), s = GoodsT(kTableTypesSet), t = GoodsT(kTableTypesGoods), c = GoodsT(kTableInfoCoin),
-                  u = GoodsT(kTableTypesCapacityUnit), m = GoodsT(kTableTypesMasterwork);
+    const QString g = GoodsT(kTableInfoGoods), s = GoodsT(kTableTypesSet), t = GoodsT(kTableTypesGoods),
+                  c = GoodsT(kTableInfoCoin), u = GoodsT(kTableTypesCapacityUnit), m = GoodsT(kTableTypesMasterwork);
     const QString sql =
         QStringLiteral("SELECT %1.[Guid],%1.[Name] AS gName,%1.[SetType],Weight,CoinCount,Capacity,HelpText,"
                        "%2.[Name] AS sName,%3.[Name] AS gType,%4.[ShortName] AS cName,%5.[Unit],%6.[Name] AS mName "
@@ -63,16 +62,15 @@ void DB_CustomGoods::FillList()
             if (key.isNull())
                 continue;
             auto* row = new UIListViewCompositeItem(mList);
-            const QStringList texts = {Shown(rows->getString(QStringLiteral("gName"))),
-                                       rows->getString(QStringLiteral("sName")),
-                                       rows->getString(QStringLiteral("gType")),
-                                       rows->getString(QStringLiteral("CoinCount")) + QLatin1Char(' ') +
-                                           rows->getString(QStringLiteral("cName")),
-                                       WeightText(rows->getDouble(QStringLiteral("Weight")), QStringLiteral(" lb")),
-                                       GoodsCapacityText(rows->getDouble(QStringLiteral("Capacity")),
-                                                    rows->getString(QStringLiteral("Unit"))),
-                                       rows->getString(QStringLiteral("mName")),
-                                       Shown(rows->getString(QStringLiteral("HelpText")))};
+            const QStringList texts = {
+                Shown(rows->getString(QStringLiteral("gName"))),
+                rows->getString(QStringLiteral("sName")),
+                rows->getString(QStringLiteral("gType")),
+                rows->getString(QStringLiteral("CoinCount")) + QLatin1Char(' ') + rows->getString(QStringLiteral("cName")),
+                WeightText(rows->getDouble(QStringLiteral("Weight")), QStringLiteral(" lb")),
+                GoodsCapacityText(rows->getDouble(QStringLiteral("Capacity")), rows->getString(QStringLiteral("Unit"))),
+                rows->getString(QStringLiteral("mName")),
+                Shown(rows->getString(QStringLiteral("HelpText")))};
             for (int column = 0; column < int(texts.size()); ++column)
                 row->setText(column, texts.at(column));
             row->SetGuid(key);

@@ -38,9 +38,8 @@ DB_CustomGoodsBase::DB_CustomGoodsBase(QWidget* parent, const char* name, Qt::Wi
 
     mList = GoodsBaseNamed(new QTreeWidget(this), "mList");
     mList->setMinimumSize(520, 320);
-    DB_Records::SetupListView(mList,
-                              {tr("Name"), tr("Set"), tr("Type"), tr("Value"), tr("Weight"), tr("Capacity"),
-                               tr("Masterwork"), tr("Text")});
+    DB_Records::SetupListView(
+        mList, {tr("Name"), tr("Set"), tr("Type"), tr("Value"), tr("Weight"), tr("Capacity"), tr("Masterwork"), tr("Text")});
     // Names are the longest texts: room for them beside the narrow columns.
     mList->setColumnWidth(0, 190);
 

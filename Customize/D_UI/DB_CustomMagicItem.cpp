@@ -30,8 +30,7 @@ QString MagicItemT(int table) { return DDatabase::GetTableName(table); }
 
 constexpr int kWondrous = 4;
 // The kind box's order: its index gives the table.
-constexpr int kKindTables[] = {kTableInfoRings, kTableInfoRods, kTableInfoStaffs, kTableInfoPotions,
-                               kTableInfoWondrousItems};
+constexpr int kKindTables[] = {kTableInfoRings, kTableInfoRods, kTableInfoStaffs, kTableInfoPotions, kTableInfoWondrousItems};
 
 int IndexOfTable(int table)
 {
@@ -45,18 +44,12 @@ int IndexOfTable(int table)
 QString DB_CustomMagicItem::KindWord(int index)
 {
     switch (index) {
-    case 0:
-        return tr("Ring");
-    case 1:
-        return tr("Rod");
-    case 2:
-        return tr("Staff");
-    case 3:
-        return tr("Potion");
-    case 4:
-        return tr("Wondrous");
-    default:
-        return QString();
+    case 0: return tr("Ring");
+    case 1: return tr("Rod");
+    case 2: return tr("Staff");
+    case 3: return tr("Potion");
+    case 4: return tr("Wondrous");
+    default: return QString();
     }
 }
 
@@ -114,7 +107,8 @@ void DB_CustomMagicItem::FillList()
                 const QUuid key = rows->getGUID(guid);
                 if (key.isNull())
                     continue;
-                records.push_back({key, rows->getGUID(set),
+                records.push_back({key,
+                                   rows->getGUID(set),
                                    {Shown(rows->getString(name)), rows->getString(setName),
                                     QString(rows->getString(count) % QLatin1Char(' ') % rows->getString(coin)), word,
                                     wondrous ? rows->getString(subtype) : QString(),
@@ -143,8 +137,7 @@ void DB_CustomMagicItem::EditModeChanged(int mode) { mBonusButton->setEnabled(mo
 void DB_CustomMagicItem::EnableWondrousFields(bool on)
 {
     for (QWidget* widget : {static_cast<QWidget*>(TextSubtype), static_cast<QWidget*>(TextWeight),
-                            static_cast<QWidget*>(TextPounds), static_cast<QWidget*>(mSubtype),
-                            static_cast<QWidget*>(mWeight)})
+                            static_cast<QWidget*>(TextPounds), static_cast<QWidget*>(mSubtype), static_cast<QWidget*>(mWeight)})
         widget->setEnabled(on);
 }
 
@@ -246,8 +239,7 @@ QUuid DB_CustomMagicItem::InsertRecord()
     auto* row = AddGuidRow(mList, guid,
                            {mName->text(), tr("User"), mCoinValue->text() + QLatin1Char(' ') + mCoinType->currentText(),
                             KindWord(IndexOfTable(mTable)), wondrous ? mSubtype->currentText() : QString(),
-                            wondrous ? WeightText(v[QStringLiteral("Weight")].toDouble(), QStringLiteral(" lb"))
-                                     : QString(),
+                            wondrous ? WeightText(v[QStringLiteral("Weight")].toDouble(), QStringLiteral(" lb")) : QString(),
                             mText->toPlainText()});
     row->SetData(DB_Records::kUserRecordRow);
     mList->setSortingEnabled(sorting);
@@ -275,7 +267,4 @@ QList<Sql> DB_CustomMagicItem::DeleteStatements() const
     return {{QStringLiteral("DELETE FROM %1 WHERE (Guid=?);").arg(MagicItemT(mTable)), {mRecordGuid}}};
 }
 
-void DB_CustomMagicItem::slot_bonus()
-{
-    EquipmentBonus::Edit(this, mRecordGuid, mName->text(), mDataFrame->isEnabled());
-}
+void DB_CustomMagicItem::slot_bonus() { EquipmentBonus::Edit(this, mRecordGuid, mName->text(), mDataFrame->isEnabled()); }

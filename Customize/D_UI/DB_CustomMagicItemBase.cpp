@@ -16,7 +16,7 @@
 
 namespace {
 QLabel* MagicItemBaseLabel(const QString& text, QWidget* parent, const char* name, int width,
-              Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter)
+                           Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
@@ -39,8 +39,8 @@ DB_CustomMagicItemBase::DB_CustomMagicItemBase(QWidget* parent, const char* name
 
     mList = MagicItemBaseNamed(new QTreeWidget(this), "mList");
     mList->setMinimumSize(520, 300);
-    DB_Records::SetupListView(mList, {tr("Name"), tr("Set"), tr("Market Price"), tr("Type"), tr("Subtype"), tr("Weight"),
-                                      tr("Text")});
+    DB_Records::SetupListView(mList,
+                              {tr("Name"), tr("Set"), tr("Market Price"), tr("Type"), tr("Subtype"), tr("Weight"), tr("Text")});
     // Names are the longest texts: room for them beside the narrow columns.
     mList->setColumnWidth(0, 190);
 

@@ -43,8 +43,7 @@ bool Exists(const Sql& sql, bool* failed)
 
 } // namespace
 
-DB_CustomSkill::DB_CustomSkill(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : DB_CustomSkillBase(parent, name, flags)
+DB_CustomSkill::DB_CustomSkill(QWidget* parent, const char* name, Qt::WindowFlags flags) : DB_CustomSkillBase(parent, name, flags)
 {
     FillList();
     FillAbilityBox();
@@ -92,7 +91,10 @@ void DB_CustomSkill::ShowSkillFields(const QUuid& skill)
     mNPPenalty->setChecked(info.GetDoesNonProfACPenaltyApply());
 }
 
-void DB_CustomSkill::FillAbilityBox() { Util::FillComboWithTable(mAbility, kTableTypesAbilities, 0, 9999, FCString("Id"), FCString()); }
+void DB_CustomSkill::FillAbilityBox()
+{
+    Util::FillComboWithTable(mAbility, kTableTypesAbilities, 0, 9999, FCString("Id"), FCString());
+}
 
 void DB_CustomSkill::FillList()
 {
@@ -295,8 +297,8 @@ QUuid DB_CustomSkill::InsertRecord()
         mRecordGuid = guid;
         mSubRecordGuid = QUuid();
     } else {
-        const QString sql =
-            QStringLiteral("INSERT INTO %1 ([Guid],[SubGuid],[Name],[HelpText],[SetType]) VALUES(?,?,?,?,?)").arg(SkillT(kTableInfoSkillSub));
+        const QString sql = QStringLiteral("INSERT INTO %1 ([Guid],[SubGuid],[Name],[HelpText],[SetType]) VALUES(?,?,?,?,?)")
+                                .arg(SkillT(kTableInfoSkillSub));
         if (!Execute({sql, {parent, guid, Stored(mName->text()), Stored(mText->toPlainText()), kSetUser}}))
             return QUuid();
         mRecordGuid = parent;
@@ -368,9 +370,10 @@ QList<Sql> DB_CustomSkill::DeleteStatements() const
                 {QStringLiteral("DELETE FROM %1 WHERE (SkillId=?);").arg(usability), {mRecordGuid}}};
     }
     // A sub-skill's usability rows left behind would bar the whole skill for the class.
-    return {{QStringLiteral("DELETE FROM %1 WHERE ([Guid]=?) AND ([SubGuid]=?)").arg(SkillT(kTableInfoSkillSub)),
-             {mRecordGuid, mSubRecordGuid}},
-            {QStringLiteral("DELETE FROM %1 WHERE (SkillId=?) AND (SubSkillId=?);").arg(usability), {mRecordGuid, mSubRecordGuid}}};
+    return {
+        {QStringLiteral("DELETE FROM %1 WHERE ([Guid]=?) AND ([SubGuid]=?)").arg(SkillT(kTableInfoSkillSub)),
+         {mRecordGuid, mSubRecordGuid}},
+        {QStringLiteral("DELETE FROM %1 WHERE (SkillId=?) AND (SubSkillId=?);").arg(usability), {mRecordGuid, mSubRecordGuid}}};
 }
 
 void DB_CustomSkill::FillClassList()
@@ -427,9 +430,10 @@ void DB_CustomSkill::FillUsabilityList()
     if (!mSubRecordGuid.isNull())
         join = QStringLiteral(" INNER JOIN %1 ON %2.[SkillId]=%3.[Guid] AND %4.[SubSkillId]=%5.[SubGuid]").arg(SS, U, SS, U, SS);
     const QString sql =
-        QStringLiteral("SELECT [ClassId],%1.[SubId],%2.[Name] AS className,%3.[UseSkillDesc] AS skillName,NickName "
-                       "FROM (((%4 INNER JOIN %5 ON %6.[ClassId] = %7.[Guid]) INNER JOIN %8 ON %9.Usability = %10.UseSkillId)%11) "
-                       "LEFT OUTER JOIN %12 ON %13.SubId=%14.[Guid] WHERE (SkillId=?) AND (SubSkillId=?)")
+        QStringLiteral(
+            "SELECT [ClassId],%1.[SubId],%2.[Name] AS className,%3.[UseSkillDesc] AS skillName,NickName "
+            "FROM (((%4 INNER JOIN %5 ON %6.[ClassId] = %7.[Guid]) INNER JOIN %8 ON %9.Usability = %10.UseSkillId)%11) "
+            "LEFT OUTER JOIN %12 ON %13.SubId=%14.[Guid] WHERE (SkillId=?) AND (SubSkillId=?)")
             .arg(U, C, K, U, C, U, C, K, U, K, join)
             .arg(P, U, P) +
         DDatabase::MakeSourceFilter(kTableInfoClass, false, FCString());
@@ -473,15 +477,17 @@ void DB_CustomSkill::UpdateTabButtons()
         const QUuid discipline = from->getGuid(1);
         bool failed = false;
         // Rows for the whole skill and rows for its sub-skills exclude each other.
-        const QString other = mSubRecordGuid.isNull()
-                                  ? QStringLiteral("SELECT * FROM %1 WHERE (ClassId=?) AND (SubId=?) AND (SkillId=?) AND (SubSkillId<>?)")
-                                  : QStringLiteral("SELECT * FROM %1 WHERE (ClassId=?) AND (SubId=?) AND (SkillId=?) AND (SubSkillId=?)");
+        const QString other =
+            mSubRecordGuid.isNull()
+                ? QStringLiteral("SELECT * FROM %1 WHERE (ClassId=?) AND (SubId=?) AND (SkillId=?) AND (SubSkillId<>?)")
+                : QStringLiteral("SELECT * FROM %1 WHERE (ClassId=?) AND (SubId=?) AND (SkillId=?) AND (SubSkillId=?)");
         if (Exists({other.arg(U), {cls, discipline, mRecordGuid, QUuid()}}, &failed)) {
             classAllowed = false;
             prohibitedAllowed = false;
         }
         if (!failed) {
-            Query({QStringLiteral("SELECT Usability FROM %1 WHERE (ClassId=?) AND (SubId=?) AND (SkillId=?) AND (SubSkillId=?)").arg(U),
+            Query({QStringLiteral("SELECT Usability FROM %1 WHERE (ClassId=?) AND (SubId=?) AND (SkillId=?) AND (SubSkillId=?)")
+                       .arg(U),
                    {cls, discipline, mRecordGuid, mSubRecordGuid}},
                   [&](odbc::ResultSet* rows) {
                       if (!rows->next())

@@ -43,8 +43,8 @@ DB_CustomSkillBase::DB_CustomSkillBase(QWidget* parent, const char* name, Qt::Wi
     formwidgets::RecordPageFrame(this);
 
     mList = Named(new QTreeWidget(this), "mList");
-    DB_Records::SetupListView(mList, {tr("Name"), tr("Set"), tr("Ability"), tr("Untrained"), tr("AC Penalty"),
-                                      tr("Non Prof. Penalty"), tr("Text")});
+    DB_Records::SetupListView(
+        mList, {tr("Name"), tr("Set"), tr("Ability"), tr("Untrained"), tr("AC Penalty"), tr("Non Prof. Penalty"), tr("Text")});
     mList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     mList->setMinimumSize(520, 190);
     mList->setColumnWidth(0, 160);
@@ -133,10 +133,22 @@ DB_CustomSkillBase::DB_CustomSkillBase(QWidget* parent, const char* name, Qt::Wi
     DB_CustomSkillBaseLayout->addWidget(mDataFrame, 2, 0);
     DB_CustomSkillBaseLayout->addWidget(mTab, 3, 0);
 
-    QWidget* order[] = {mList,      mNewButton, mDeleteButton,      mName,
-                        mAbility,   mUntrained, mACPenalty,         mNPPenalty,
-                        mText,      mTab,       mFromList,          mTabAddClassButton,
-                        mTabAddProhibitedButton, mToList, mTabDeleteButton, mAcceptButton};
+    QWidget* order[] = {mList,
+                        mNewButton,
+                        mDeleteButton,
+                        mName,
+                        mAbility,
+                        mUntrained,
+                        mACPenalty,
+                        mNPPenalty,
+                        mText,
+                        mTab,
+                        mFromList,
+                        mTabAddClassButton,
+                        mTabAddProhibitedButton,
+                        mToList,
+                        mTabDeleteButton,
+                        mAcceptButton};
     // The chain goes on from the tab widget's bar: ordering after the tab widget itself would
     // take its pages' widgets along with it.
     QWidget* tabBar = mTab->findChild<QTabBar*>();

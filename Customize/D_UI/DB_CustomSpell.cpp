@@ -97,8 +97,7 @@ void AddNoneOnTop(QComboBox* box, const QString& text)
 
 } // namespace
 
-DB_CustomSpell::DB_CustomSpell(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : DB_CustomSpellBase(parent, name, flags)
+DB_CustomSpell::DB_CustomSpell(QWidget* parent, const char* name, Qt::WindowFlags flags) : DB_CustomSpellBase(parent, name, flags)
 {
     FillList();
     FillCombos();
@@ -140,13 +139,13 @@ void DB_CustomSpell::FillList()
                   Sav = SpellName(kTableTypesSpellSave), Res = SpellName(kTableTypesSpellResistance),
                   Dsc = SpellName(kTableTypesSpellDescriptors), Cmp = SpellName(kTableTypesSpellComponentFlags),
                   Tim = SpellName(kTableTypesTime);
-    QString sql = QStringLiteral(
-                      "SELECT %1.[Guid], %1.[SetType], %1.[Name] AS spellName, CastTime, TimeType, Components, "
-                      "[Target/Area], %1.[HelpText], %2.[Name] AS setName, %3.[Name] AS schoolName, %4.[Name] AS rangeName, "
-                      "%5.[Name] AS durationName, %6.[Name] AS saveName, %7.[Name] AS resistName, "
-                      "%8.[Name] AS descriptorName, %9.[Name] AS componentName, %10.[Name] AS timeName FROM ")
-                      .arg(S, Set, Sch, Rng, Dur, Sav, Res, Dsc, Cmp)
-                      .arg(Tim);
+    QString sql =
+        QStringLiteral("SELECT %1.[Guid], %1.[SetType], %1.[Name] AS spellName, CastTime, TimeType, Components, "
+                       "[Target/Area], %1.[HelpText], %2.[Name] AS setName, %3.[Name] AS schoolName, %4.[Name] AS rangeName, "
+                       "%5.[Name] AS durationName, %6.[Name] AS saveName, %7.[Name] AS resistName, "
+                       "%8.[Name] AS descriptorName, %9.[Name] AS componentName, %10.[Name] AS timeName FROM ")
+            .arg(S, Set, Sch, Rng, Dur, Sav, Res, Dsc, Cmp)
+            .arg(Tim);
     sql += QStringLiteral("((((((((%1 INNER JOIN %2 ON %1.[SchoolId]=%2.[Guid]) INNER JOIN %3 ON %1.[TimeType]=%3.[Id]) "
                           "INNER JOIN %4 ON %1.[Components]=%4.[Id]) INNER JOIN %5 ON %1.[Range]=%5.[Id]) "
                           "INNER JOIN %6 ON %1.[Duration]=%6.[Id]) INNER JOIN %7 ON %1.[Save]=%7.[Id]) "
@@ -160,9 +159,9 @@ void DB_CustomSpell::FillList()
     const std::shared_ptr<const ListedRecords> records = KeptRecords(sql, [](odbc::ResultSet* rows, ListedRecords& read) {
         const int guid = rows->findColumn(QStringLiteral("Guid")), set = rows->findColumn(QStringLiteral("SetType")),
                   name = rows->findColumn(QStringLiteral("spellName")), time = rows->findColumn(QStringLiteral("CastTime")),
-                  target = rows->findColumn(QStringLiteral("Target/Area")),
-                  text = rows->findColumn(QStringLiteral("HelpText")), setName = rows->findColumn(QStringLiteral("setName")),
-                  school = rows->findColumn(QStringLiteral("schoolName")), range = rows->findColumn(QStringLiteral("rangeName")),
+                  target = rows->findColumn(QStringLiteral("Target/Area")), text = rows->findColumn(QStringLiteral("HelpText")),
+                  setName = rows->findColumn(QStringLiteral("setName")), school = rows->findColumn(QStringLiteral("schoolName")),
+                  range = rows->findColumn(QStringLiteral("rangeName")),
                   duration = rows->findColumn(QStringLiteral("durationName")),
                   save = rows->findColumn(QStringLiteral("saveName")), resist = rows->findColumn(QStringLiteral("resistName")),
                   descriptor = rows->findColumn(QStringLiteral("descriptorName")),
@@ -172,12 +171,13 @@ void DB_CustomSpell::FillList()
             const QUuid key = rows->getGUID(guid);
             if (key.isNull())
                 continue;
-            read.push_back({key, rows->getGUID(set),
-                            {Shown(rows->getString(name)), rows->getString(setName), rows->getString(descriptor),
-                             rows->getString(school), QString(QString::number(rows->getLong(time)) % QLatin1Char(' ') % rows->getString(unit)),
-                             rows->getString(duration), rows->getString(components), Shown(rows->getString(target)),
-                             rows->getString(range), rows->getString(save), rows->getString(resist),
-                             OneLine(Shown(rows->getString(text)))}});
+            read.push_back(
+                {key,
+                 rows->getGUID(set),
+                 {Shown(rows->getString(name)), rows->getString(setName), rows->getString(descriptor), rows->getString(school),
+                  QString(QString::number(rows->getLong(time)) % QLatin1Char(' ') % rows->getString(unit)),
+                  rows->getString(duration), rows->getString(components), Shown(rows->getString(target)), rows->getString(range),
+                  rows->getString(save), rows->getString(resist), OneLine(Shown(rows->getString(text)))}});
         }
     });
     RowBatch batch(mList);
@@ -392,9 +392,8 @@ void DB_CustomSpell::FillLevelList()
         mToList->setSortingEnabled(false);
         Query({sql, {mRecordGuid, mRecordGuid}}, [this](odbc::ResultSet* rows) {
             const int classId = rows->findColumn(QStringLiteral("ClassId")),
-                      domainId = rows->findColumn(QStringLiteral("DomainId")),
-                      level = rows->findColumn(QStringLiteral("Level")), set = rows->findColumn(QStringLiteral("SetType")),
-                      setName = rows->findColumn(QStringLiteral("setName")),
+                      domainId = rows->findColumn(QStringLiteral("DomainId")), level = rows->findColumn(QStringLiteral("Level")),
+                      set = rows->findColumn(QStringLiteral("SetType")), setName = rows->findColumn(QStringLiteral("setName")),
                       className = rows->findColumn(QStringLiteral("className")),
                       domainName = rows->findColumn(QStringLiteral("domainName"));
             while (rows->next()) {

@@ -24,9 +24,9 @@ DB_CustomSpellBase::DB_CustomSpellBase(QWidget* parent, const char* name, Qt::Wi
     formwidgets::RecordPageFrame(this);
 
     mList = Named(new QTreeWidget(this), "mList");
-    DB_Records::SetupListView(mList, {tr("Name"), tr("Set"), tr("Descriptor"), tr("School"), tr("Casting Time"),
-                                      tr("Duration"), tr("Components"), tr("Target/Area"), tr("Range"), tr("Save"),
-                                      tr("Resistance"), tr("Text")});
+    DB_Records::SetupListView(mList,
+                              {tr("Name"), tr("Set"), tr("Descriptor"), tr("School"), tr("Casting Time"), tr("Duration"),
+                               tr("Components"), tr("Target/Area"), tr("Range"), tr("Save"), tr("Resistance"), tr("Text")});
     mList->setMinimumSize(520, 125);
 
     MakeRecordButtons();
@@ -150,9 +150,29 @@ DB_CustomSpellBase::DB_CustomSpellBase(QWidget* parent, const char* name, Qt::Wi
     layout->setRowStretch(2, 2);
     layout->setRowStretch(3, 2);
 
-    QWidget* order[] = {mList, mNewButton, mDeleteButton, mName, mSchool, mDescriptor, mComponents, mDuration,
-                        mTargetArea, mCastingTime, mCastingTimeUnits, mRange, mResistance, mSave, mText, mTabClass,
-                        mTabDomain, mTabDiscipline, mTabLevel, mTabAddButton, mToList, mTabDeleteButton, mTab,
+    QWidget* order[] = {mList,
+                        mNewButton,
+                        mDeleteButton,
+                        mName,
+                        mSchool,
+                        mDescriptor,
+                        mComponents,
+                        mDuration,
+                        mTargetArea,
+                        mCastingTime,
+                        mCastingTimeUnits,
+                        mRange,
+                        mResistance,
+                        mSave,
+                        mText,
+                        mTabClass,
+                        mTabDomain,
+                        mTabDiscipline,
+                        mTabLevel,
+                        mTabAddButton,
+                        mToList,
+                        mTabDeleteButton,
+                        mTab,
                         mAcceptButton};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);

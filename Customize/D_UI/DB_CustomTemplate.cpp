@@ -226,7 +226,8 @@ QList<Field> DB_CustomTemplate::CurrentFields() const
 void DB_CustomTemplate::UpdateRecord()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const UpdateResult result = UpdateChanged(TemplateName(kTableInfoTemplate), mRecordGuid, ChangedFields(CurrentFields(), mShown));
+    const UpdateResult result =
+        UpdateChanged(TemplateName(kTableInfoTemplate), mRecordGuid, ChangedFields(CurrentFields(), mShown));
     QApplication::restoreOverrideCursor();
     if (result == UpdateResult::Vanished)
         ReportVanished(this);
@@ -256,8 +257,7 @@ void DB_CustomTemplate::FillCombos()
 {
     Util::FillComboWithTable(mEffectType, kTableTypesTemplateEffects, 1, 2147483647, FCString("Id"), FCString("Name"));
     Util::FillComboWithTable(mHitDie, kTableTypesDice, 1, 99, FCString("ID"), FCString());
-    Util::FillComboWithTable(mRequirementType, kTableTypesTemplateRequirements, 0, 2147483647, FCString("Id"),
-                             FCString("Name"));
+    Util::FillComboWithTable(mRequirementType, kTableTypesTemplateRequirements, 0, 2147483647, FCString("Id"), FCString("Name"));
     effectTypeChanged(0);
     reqTypeChanged(0);
 }
@@ -408,8 +408,7 @@ void DB_CustomTemplate::effectTypeChanged(int)
         mData1Label->setText(tr("Ft. (-% Land):"));
         uses = kUseGuid1 | kUseGuid2 | kUseData1 | kUseDie;
         break;
-    default:
-        break;
+    default: break;
     }
 
     for (auto [box, label, bit] : {std::tuple{mData1, mData1Label, kUseData1}, std::tuple{mData2, mData2Label, kUseData2}}) {
@@ -451,9 +450,7 @@ void DB_CustomTemplate::effectGuid1Changed(int)
     case 1:
     case 2:
     case 18:
-    case 19:
-        percentRule();
-        break;
+    case 19: percentRule(); break;
     case 3: {
         DFeatureInfo feature;
         if (!DDatabase::GetInfo(kTableInfoFeatures, Util::GetCurrentItemGuid(mDataGuid1), &feature)) {
@@ -530,8 +527,7 @@ void DB_CustomTemplate::effectGuid1Changed(int)
         mDataGuid2->setEnabled(true);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -587,9 +583,7 @@ void DB_CustomTemplate::addEffect()
     }
     case 2:
     case 9:
-    case 19:
-        guid1 = Util::GetCurrentItemGuid(mDataGuid1);
-        break;
+    case 19: guid1 = Util::GetCurrentItemGuid(mDataGuid1); break;
     case 3:
         if (mHitDie->isEnabled())
             data1 = Util::GetCurrentItemData(mHitDie);
@@ -597,29 +591,22 @@ void DB_CustomTemplate::addEffect()
         break;
     case 4:
     case 7:
-    case 12:
-        break;
+    case 12: break;
     case 5:
         guid1 = Util::GetCurrentItemGuid(mDataGuid1);
         guid2 = Util::GetCurrentItemGuid(mDataGuid2);
         break;
     case 6:
     case 14:
-    case 15:
-        data2 = Util::GetCurrentItemData(mDataGuid1);
-        break;
+    case 15: data2 = Util::GetCurrentItemData(mDataGuid1); break;
     case 8:
         guid1 = Util::GetCurrentItemGuid(mDataGuid1);
         data2 = Util::GetCurrentItemData(mDataGuid2);
         data1 = mData1->value() * 10000 + mData2->value() * 100 + Util::GetCurrentItemData(mHitDie);
         break;
-    case 10:
-        data2 = Util::GetCurrentItemData(mDataGuid1);
-        break;
+    case 10: data2 = Util::GetCurrentItemData(mDataGuid1); break;
     case 11:
-    case 16:
-        data1 = Util::GetCurrentItemData(mDataGuid1);
-        break;
+    case 16: data1 = Util::GetCurrentItemData(mDataGuid1); break;
     case 13:
         guid1 = Util::GetCurrentItemGuid(mDataGuid1);
         if (mDataGuid2->isEnabled())
@@ -635,9 +622,7 @@ void DB_CustomTemplate::addEffect()
         data2 = Util::GetCurrentItemData(mDataGuid1) + 10 * Util::GetCurrentItemData(mDataGuid2) +
                 100 * Util::GetCurrentItemData(mHitDie);
         break;
-    default:
-        Warn(this, tr("Unhandled Type"), QString::number(type));
-        break;
+    default: Warn(this, tr("Unhandled Type"), QString::number(type)); break;
     }
     if (!stored)
         InsertEffect(type, guid1, guid2, data1, data2);
@@ -717,7 +702,8 @@ void DB_CustomTemplate::FillEffectList()
 void DB_CustomTemplate::removeEffect()
 {
     if (UIListViewGuidItem* row = SelectedRow(mEffects))
-        Execute({QStringLiteral("DELETE FROM %1 WHERE ([Guid]=?);").arg(TemplateName(kTableInfoTemplateEffects)), {row->GetGuid()}});
+        Execute(
+            {QStringLiteral("DELETE FROM %1 WHERE ([Guid]=?);").arg(TemplateName(kTableInfoTemplateEffects)), {row->GetGuid()}});
     FillEffectList();
     UpdateEffectButtons();
 }
@@ -784,8 +770,7 @@ void DB_CustomTemplate::reqTypeChanged(int)
         box = true;
         invert = true;
         break;
-    default:
-        break;
+    default: break;
     }
     if (data)
         mRequirementData->setEnabled(true);
@@ -808,14 +793,10 @@ void DB_CustomTemplate::addRequirement()
     QUuid dataGuid;
     switch (type) {
     case 0:
-    case 2:
-        dataId = Util::GetCurrentItemData(mRequirementInfo);
-        break;
+    case 2: dataId = Util::GetCurrentItemData(mRequirementInfo); break;
     case 1:
     case 3:
-    case 5:
-        dataGuid = Util::GetCurrentItemGuid(mRequirementInfo);
-        break;
+    case 5: dataGuid = Util::GetCurrentItemGuid(mRequirementInfo); break;
     case 4:
         data = mInvertLogic->isChecked() ? -1 : 0;
         dataId = Util::GetCurrentItemData(mRequirementInfo);
@@ -824,9 +805,7 @@ void DB_CustomTemplate::addRequirement()
         data = mInvertLogic->isChecked() ? -1 : 0;
         dataGuid = Util::GetCurrentItemGuid(mRequirementInfo);
         break;
-    default:
-        Warn(this, tr("Unhandled Type"), QString::number(type));
-        break;
+    default: Warn(this, tr("Unhandled Type"), QString::number(type)); break;
     }
     QUuid key;
     if (!CreateGuid(key)) {
@@ -867,9 +846,7 @@ void DB_CustomTemplate::FillRequirementList()
                 typeText += QLatin1Char('+');
                 info = ClassName(dataGuid);
                 break;
-            case 2:
-                info = TemplateNameById(kTableTypesAbilities, dataId) + QStringLiteral(" >= ") + QString::number(data);
-                break;
+            case 2: info = TemplateNameById(kTableTypesAbilities, dataId) + QStringLiteral(" >= ") + QString::number(data); break;
             case 3:
                 if (dataId < 0)
                     typeText = QStringLiteral("Not ") + typeText;
@@ -889,8 +866,7 @@ void DB_CustomTemplate::FillRequirementList()
                     typeText = QStringLiteral("Not ") + typeText;
                 info = TemplateNameByGuid(kTableInfoTemplate, dataGuid);
                 break;
-            default:
-                break;
+            default: break;
             }
             found.emplace_back(key, typeText, info);
         }

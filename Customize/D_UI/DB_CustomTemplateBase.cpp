@@ -93,8 +93,8 @@ DB_CustomTemplateBase::DB_CustomTemplateBase(QWidget* parent, const char* name, 
     // scrolling when there are more.
     mText->setLineWrapMode(QTextEdit::WidgetWidth);
     mText->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    const int threeLines = 3 * mText->fontMetrics().lineSpacing() + 2 * mText->frameWidth() +
-                           int(2 * mText->document()->documentMargin());
+    const int threeLines =
+        3 * mText->fontMetrics().lineSpacing() + 2 * mText->frameWidth() + int(2 * mText->document()->documentMargin());
     mText->setMinimumSize(450, threeLines);
     mText->setMaximumHeight(threeLines);
     TabWidget7 = TemplateBaseNamed(new QTabWidget(mDataFrame), "TabWidget7");
@@ -219,11 +219,30 @@ DB_CustomTemplateBase::DB_CustomTemplateBase(QWidget* parent, const char* name, 
     layout->setRowStretch(0, 2);
     layout->setRowStretch(2, 3);
 
-    QWidget* order[] = {mList, mNewButton, mDeleteButton, mName, mText, mEffectType, mMinHD, mMaxHD,
-                        mDataGuid1, mDataGuid2, mData1, mData2, mAddEffectButton, mEffects,
-                        mRemoveEffectButton, mRequirementType, mRequirementInfo, mRequirementData,
-                        mInvertLogic, mAddRequirementButton, mRequirements, mRemoveRequirementButton,
-                        mAcceptButton, TabWidget7};
+    QWidget* order[] = {mList,
+                        mNewButton,
+                        mDeleteButton,
+                        mName,
+                        mText,
+                        mEffectType,
+                        mMinHD,
+                        mMaxHD,
+                        mDataGuid1,
+                        mDataGuid2,
+                        mData1,
+                        mData2,
+                        mAddEffectButton,
+                        mEffects,
+                        mRemoveEffectButton,
+                        mRequirementType,
+                        mRequirementInfo,
+                        mRequirementData,
+                        mInvertLogic,
+                        mAddRequirementButton,
+                        mRequirements,
+                        mRemoveRequirementButton,
+                        mAcceptButton,
+                        TabWidget7};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

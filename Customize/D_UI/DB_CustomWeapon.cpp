@@ -65,8 +65,8 @@ DB_CustomWeapon::DB_CustomWeapon(QWidget* parent, const char* name, Qt::WindowFl
 
 DB_CustomWeapon::~DB_CustomWeapon() = default;
 
-void DB_CustomWeapon::SetAttackColumns(QTreeWidgetItem* item, int count1, int die1, int count2, int die2, int critMin,
-                                       int critX, int critX2, bool keys)
+void DB_CustomWeapon::SetAttackColumns(QTreeWidgetItem* item, int count1, int die1, int count2, int die2, int critMin, int critX,
+                                       int critX2, bool keys)
 {
     auto* row = dynamic_cast<UIListViewSuperCompositeItem*>(item);
     item->setText(7, DHandBook::BuildSimpleWeaponDamageString(count1, die1, count2, die2));
@@ -84,9 +84,10 @@ void DB_CustomWeapon::SetAttackColumns(QTreeWidgetItem* item, int count1, int di
 void DB_CustomWeapon::FillList()
 {
     const QString W = WeaponTable();
-    const QString S = WeaponName(kTableTypesSet), P = WeaponName(kTableTypesWeaponProficiency), R = WeaponName(kTableTypesWeaponRange),
-                  Z = WeaponName(kTableInfoSize), C = WeaponName(kTableInfoCoin), D = WeaponName(kTableTypesDice),
-                  B = WeaponName(kTableTypesStrengthBonus), T = WeaponName(kTableTypesWeapon), U = WeaponName(kTableTypesWeaponUse);
+    const QString S = WeaponName(kTableTypesSet), P = WeaponName(kTableTypesWeaponProficiency),
+                  R = WeaponName(kTableTypesWeaponRange), Z = WeaponName(kTableInfoSize), C = WeaponName(kTableInfoCoin),
+                  D = WeaponName(kTableTypesDice), B = WeaponName(kTableTypesStrengthBonus), T = WeaponName(kTableTypesWeapon),
+                  U = WeaponName(kTableTypesWeaponUse);
     const QString sql =
         QStringLiteral("SELECT %1.[Guid], %1.Name AS weaponName, %1.SetType, SkillId, RangeId, SizeId, CoinCount, CoinType, "
                        "DmgDieCount1, DmgDieId1, DmgDieCount2, DmgDieId2, CriticalMin, CriticalX, CriticalX2, RangeInc, "
@@ -162,10 +163,10 @@ void DB_CustomWeapon::FillList()
             if (!rows->next())
                 return;
             entry.row->setText(17, rows->getString(QStringLiteral("Name")));
-            SetAttackColumns(entry.row, rows->getInt(QStringLiteral("DmgDieCount1")),
-                             rows->getInt(QStringLiteral("DmgDieId1")), rows->getInt(QStringLiteral("DmgDieCount2")),
-                             rows->getInt(QStringLiteral("DmgDieId2")), rows->getInt(QStringLiteral("CriticalMin")),
-                             rows->getInt(QStringLiteral("CriticalX")), rows->getInt(QStringLiteral("CriticalX2")), true);
+            SetAttackColumns(entry.row, rows->getInt(QStringLiteral("DmgDieCount1")), rows->getInt(QStringLiteral("DmgDieId1")),
+                             rows->getInt(QStringLiteral("DmgDieCount2")), rows->getInt(QStringLiteral("DmgDieId2")),
+                             rows->getInt(QStringLiteral("CriticalMin")), rows->getInt(QStringLiteral("CriticalX")),
+                             rows->getInt(QStringLiteral("CriticalX2")), true);
         });
     }
     std::sort(actsAs.begin(), actsAs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -267,9 +268,9 @@ void DB_CustomWeapon::EnableMagicBonus(bool enabled)
 
 void DB_CustomWeapon::EnableSecondHead(bool enabled)
 {
-    for (QWidget* widget : {static_cast<QWidget*>(TextDamage2), static_cast<QWidget*>(mDamageCount2),
-                            static_cast<QWidget*>(mDamageDie2), static_cast<QWidget*>(TextCritical2),
-                            static_cast<QWidget*>(mCriticalX2)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(TextDamage2), static_cast<QWidget*>(mDamageCount2), static_cast<QWidget*>(mDamageDie2),
+          static_cast<QWidget*>(TextCritical2), static_cast<QWidget*>(mCriticalX2)})
         widget->setEnabled(enabled);
 }
 
@@ -322,10 +323,14 @@ bool DB_CustomWeapon::IsDouble() const { return Util::GetCurrentItemData(mUse) =
 
 bool DB_CustomWeapon::ChoicesMade()
 {
-    QList<Choice> choices{{mClassification, TextClassification->text()}, {mType, TextType->text()},
-                          {mCoinType, TextPrice->text()},            {mRange, TextRange->text()},
-                          {mSize, TextSize->text()},                 {mUse, TextUse->text()},
-                          {mDamageDie, TextDamage->text()},          {mStrengthBonus, TextStrengthBonus->text()}};
+    QList<Choice> choices{{mClassification, TextClassification->text()},
+                          {mType, TextType->text()},
+                          {mCoinType, TextPrice->text()},
+                          {mRange, TextRange->text()},
+                          {mSize, TextSize->text()},
+                          {mUse, TextUse->text()},
+                          {mDamageDie, TextDamage->text()},
+                          {mStrengthBonus, TextStrengthBonus->text()}};
     if (IsDouble())
         choices.append({mDamageDie2, TextDamage->text()});
     return CheckChoices(this, choices);
@@ -351,9 +356,9 @@ void DB_CustomWeapon::SetRowFromWidgets(QTreeWidgetItem* row, bool isNew)
         row->setText(7, QString());
         row->setText(8, QString());
     } else {
-        SetAttackColumns(row, mDamageCount->value(), Util::GetCurrentItemData(mDamageDie),
-                         isDouble ? mDamageCount2->value() : 0, isDouble ? Util::GetCurrentItemData(mDamageDie2) : 1,
-                         mCriticalMin->value(), mCriticalX->value(), isDouble ? mCriticalX2->value() : 0, false);
+        SetAttackColumns(row, mDamageCount->value(), Util::GetCurrentItemData(mDamageDie), isDouble ? mDamageCount2->value() : 0,
+                         isDouble ? Util::GetCurrentItemData(mDamageDie2) : 1, mCriticalMin->value(), mCriticalX->value(),
+                         isDouble ? mCriticalX2->value() : 0, false);
     }
     row->setText(9, mSize->currentText());
     row->setText(10, mRange->currentText());
@@ -380,36 +385,35 @@ QUuid DB_CustomWeapon::InsertRecord()
                        "WeaponUse,StrBonus,ActsAs,IsMagic,MagicBonus,Masterwork,[2HandedMultiplier],HelpText,CanBeThrown,"
                        "UserSizeId,WieldType) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
             .arg(WeaponTable());
-    const QVariantList values{
-        guid,
-        Stored(mName->text()),
-        kSetUser,
-        Util::GetCurrentItemData(mClassification),
-        Util::GetCurrentItemData(mRange),
-        Util::GetCurrentItemData(mSize),
-        mCoinValue->value(),
-        Util::GetCurrentItemData(mCoinType),
-        mDamageCount->value(),
-        Util::GetCurrentItemData(mDamageDie),
-        isDouble ? mDamageCount2->value() : 0,
-        isDouble ? Util::GetCurrentItemData(mDamageDie2) : 1,
-        mCriticalMin->value(),
-        mCriticalX->value(),
-        isDouble ? mCriticalX2->value() : 0,
-        mIncr->isEnabled() ? mIncr->value() : 0,
-        Weight(mWeight->floatValue()),
-        Util::GetCurrentItemData(mType),
-        Util::GetCurrentItemData(mUse),
-        Util::GetCurrentItemData(mStrengthBonus),
-        mActsAsCheck->isChecked() ? Util::GetCurrentItemGuid(mActsAs) : QUuid(),
-        mMagical->isChecked(),
-        mMagicBonus->value(),
-        mMasterwork->isChecked(),
-        mTwoHandBonus->isChecked(),
-        Stored(mText->toPlainText()),
-        mCanBeThrown->isChecked(),
-        Util::GetCurrentItemData(mWielderSize),
-        Util::GetCurrentItemData(mWieldType)};
+    const QVariantList values{guid,
+                              Stored(mName->text()),
+                              kSetUser,
+                              Util::GetCurrentItemData(mClassification),
+                              Util::GetCurrentItemData(mRange),
+                              Util::GetCurrentItemData(mSize),
+                              mCoinValue->value(),
+                              Util::GetCurrentItemData(mCoinType),
+                              mDamageCount->value(),
+                              Util::GetCurrentItemData(mDamageDie),
+                              isDouble ? mDamageCount2->value() : 0,
+                              isDouble ? Util::GetCurrentItemData(mDamageDie2) : 1,
+                              mCriticalMin->value(),
+                              mCriticalX->value(),
+                              isDouble ? mCriticalX2->value() : 0,
+                              mIncr->isEnabled() ? mIncr->value() : 0,
+                              Weight(mWeight->floatValue()),
+                              Util::GetCurrentItemData(mType),
+                              Util::GetCurrentItemData(mUse),
+                              Util::GetCurrentItemData(mStrengthBonus),
+                              mActsAsCheck->isChecked() ? Util::GetCurrentItemGuid(mActsAs) : QUuid(),
+                              mMagical->isChecked(),
+                              mMagicBonus->value(),
+                              mMasterwork->isChecked(),
+                              mTwoHandBonus->isChecked(),
+                              Stored(mText->toPlainText()),
+                              mCanBeThrown->isChecked(),
+                              Util::GetCurrentItemData(mWielderSize),
+                              Util::GetCurrentItemData(mWieldType)};
     if (!Execute({sql, values}))
         return QUuid();
     auto* row = new UIListViewSuperCompositeItem(mList);

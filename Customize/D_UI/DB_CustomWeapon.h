@@ -50,8 +50,8 @@ private:
     // The stored columns as the widgets now give them.
     QList<DB_Records::Field> CurrentFields() const;
     // The damage and critical texts and sort keys of columns 7 and 8.
-    void SetAttackColumns(QTreeWidgetItem* row, int count1, int die1, int count2, int die2, int critMin, int critX,
-                          int critX2, bool keys);
+    void SetAttackColumns(QTreeWidgetItem* row, int count1, int die1, int count2, int die2, int critMin, int critX, int critX2,
+                          bool keys);
     void SetRowFromWidgets(QTreeWidgetItem* row, bool fromStore);
 
     // The fields as the record was shown: Accept writes only what differs.

@@ -26,10 +26,10 @@ DB_CustomWeaponBase::DB_CustomWeaponBase(QWidget* parent, const char* name, Qt::
     formwidgets::RecordPageFrame(this);
 
     mList = Named(new QTreeWidget(this), "mList");
-    DB_Records::SetupListView(mList, {tr("Name"), tr("Set"), tr("Classification"), tr("Type"), tr("Market Price"),
-                                      tr("Weight"), tr("Use"), tr("Damage"), tr("Critical"), tr("Size"), tr("Range"),
-                                      tr("Increment"), tr("Strength Bonus"), tr("Two Hand Bonus"), tr("Masterwork"),
-                                      tr("Magical"), tr("Bonus"), tr("Acts as"), tr("Text")});
+    DB_Records::SetupListView(mList, {tr("Name"), tr("Set"), tr("Classification"), tr("Type"), tr("Market Price"), tr("Weight"),
+                                      tr("Use"), tr("Damage"), tr("Critical"), tr("Size"), tr("Range"), tr("Increment"),
+                                      tr("Strength Bonus"), tr("Two Hand Bonus"), tr("Masterwork"), tr("Magical"), tr("Bonus"),
+                                      tr("Acts as"), tr("Text")});
 
     MakeRecordButtons();
     mBonusButton = Named(new QPushButton(tr("&Bonus"), this), "mBonusButton");
@@ -185,11 +185,11 @@ DB_CustomWeaponBase::DB_CustomWeaponBase(QWidget* parent, const char* name, Qt::
     layout->addLayout(buttons);
     layout->addWidget(mDataFrame);
 
-    QWidget* order[] = {mList, mNewButton, mDeleteButton, mName, mClassification, mType, mCoinValue, mCoinType, mRange,
-                        mIncr, mCanBeThrown, mSize, mUse, mWielderSize, mWieldType, mDamageCount, mDamageDie,
-                        mDamageCount2, mDamageDie2, mCriticalMin, mCriticalX, mCriticalX2, mStrengthBonus,
-                        mTwoHandBonus, mMasterwork, mActsAsCheck, mActsAs, mMagical, mMagicBonus, mText, mAcceptButton,
-                        mBonusButton, TabWidget4};
+    QWidget* order[] = {mList,       mNewButton,     mDeleteButton, mName,         mClassification, mType,        mCoinValue,
+                        mCoinType,   mRange,         mIncr,         mCanBeThrown,  mSize,           mUse,         mWielderSize,
+                        mWieldType,  mDamageCount,   mDamageDie,    mDamageCount2, mDamageDie2,     mCriticalMin, mCriticalX,
+                        mCriticalX2, mStrengthBonus, mTwoHandBonus, mMasterwork,   mActsAsCheck,    mActsAs,      mMagical,
+                        mMagicBonus, mText,          mAcceptButton, mBonusButton,  TabWidget4};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     mWeight->setFocusPolicy(Qt::ClickFocus);

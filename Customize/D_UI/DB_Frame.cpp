@@ -2,8 +2,7 @@
 
 #include "System/Style.h"
 
-DB_Frame::DB_Frame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : QFrame(parent, flags)
+DB_Frame::DB_Frame(QWidget* parent, const char* name, Qt::WindowFlags flags) : QFrame(parent, flags)
 {
     if (name != nullptr)
         setObjectName(QString::fromLatin1(name));

@@ -50,7 +50,7 @@ bool CheckBoxes(QWidget* parent, const QList<QPair<QComboBox*, QString>>& boxes)
         if (Util::GetCurrentItemData(box.first) != -1)
             continue;
         FCReport::Warning(parent, QObject::tr("Record not saved"),
-                             QObject::tr("Choose a %1 first: the list has none to offer.").arg(box.second));
+                          QObject::tr("Choose a %1 first: the list has none to offer.").arg(box.second));
         return false;
     }
     return true;
@@ -67,8 +67,7 @@ bool UpdateChanged(QWidget* parent, int table, const QUuid& guid, const QVariant
                            }))
         return false;
     if (present == 0) {
-        FCReport::Warning(parent, QObject::tr("Record not saved"),
-                             QObject::tr("This record is no longer in the database."));
+        FCReport::Warning(parent, QObject::tr("Record not saved"), QObject::tr("This record is no longer in the database."));
         return false;
     }
     QStringList columns;

@@ -31,6 +31,7 @@ VALTOR_CUSTOMIZE_EXPORT bool CheckBoxes(QWidget* parent, const QList<QPair<QComb
 // Writes the columns whose value differs between before (as shown) and now (as edited) into
 // the record of table with that GUID; a value no widget can show survives. Says so, and gives
 // false, when the record is gone; false after "Query failed".
-VALTOR_CUSTOMIZE_EXPORT bool UpdateChanged(QWidget* parent, int table, const QUuid& guid, const QVariantMap& before, const QVariantMap& now);
+VALTOR_CUSTOMIZE_EXPORT bool UpdateChanged(QWidget* parent, int table, const QUuid& guid, const QVariantMap& before,
+                                           const QVariantMap& now);
 
 } // namespace DB_ItemFields

@@ -18,11 +18,9 @@
 
 using namespace DB_Records;
 
-DB_LinkedRecordPage::DB_LinkedRecordPage(QWidget* parent, const char* name, Qt::WindowFlags flags,
-                                         const QString& recordColumn, const QString& linkedColumn)
-    : DB_RecordPage(parent, name, flags)
-    , mRecordColumn(recordColumn)
-    , mLinkedColumn(linkedColumn)
+DB_LinkedRecordPage::DB_LinkedRecordPage(QWidget* parent, const char* name, Qt::WindowFlags flags, const QString& recordColumn,
+                                         const QString& linkedColumn)
+    : DB_RecordPage(parent, name, flags), mRecordColumn(recordColumn), mLinkedColumn(linkedColumn)
 {
     setWindowTitle(tr("QFrameForm"));
     setMinimumSize(530, 530);
@@ -57,8 +55,7 @@ QLabel* DB_LinkedRecordPage::MakeTextCaption(int width)
     return TextText;
 }
 
-QTreeWidget* DB_LinkedRecordPage::MakeLinkList(QWidget* box, const char* name, int width, int height,
-                                               const QStringList& columns)
+QTreeWidget* DB_LinkedRecordPage::MakeLinkList(QWidget* box, const char* name, int width, int height, const QStringList& columns)
 {
     auto* list = new QTreeWidget(box);
     list->setObjectName(QString::fromLatin1(name));

@@ -9,10 +9,7 @@
 
 using namespace DB_Records;
 
-DB_RecordPage::DB_RecordPage(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : DB_Frame(parent, name, flags)
-{
-}
+DB_RecordPage::DB_RecordPage(QWidget* parent, const char* name, Qt::WindowFlags flags) : DB_Frame(parent, name, flags) {}
 
 DB_RecordPage::~DB_RecordPage() = default;
 

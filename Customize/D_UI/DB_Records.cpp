@@ -32,25 +32,15 @@ void Bind(odbc::PreparedStatement* statement, const QVariantList& values)
     int index = 1;
     for (const QVariant& value : values) {
         switch (value.typeId()) {
-        case QMetaType::QUuid:
-            statement->setGUID(index, value.toUuid());
-            break;
-        case QMetaType::Bool:
-            statement->setInt(index, value.toBool() ? 1 : 0);
-            break;
+        case QMetaType::QUuid: statement->setGUID(index, value.toUuid()); break;
+        case QMetaType::Bool: statement->setInt(index, value.toBool() ? 1 : 0); break;
         case QMetaType::Double:
-        case QMetaType::Float:
-            statement->setDouble(index, value.toDouble());
-            break;
+        case QMetaType::Float: statement->setDouble(index, value.toDouble()); break;
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            statement->setLong(index, value.toLongLong());
-            break;
-        default:
-            statement->setString(index, value.toString());
-            break;
+        case QMetaType::ULongLong: statement->setLong(index, value.toLongLong()); break;
+        default: statement->setString(index, value.toString()); break;
         }
         ++index;
     }
@@ -167,9 +157,9 @@ UpdateResult UpdateChanged(const QString& table, const QUuid& guid, const QList<
         // Bracketed, so names with blanks, slashes or a leading digit read as one column.
         columns.append(field.column.startsWith(QLatin1Char('[')) ? field.column : QStringLiteral("[%1]").arg(field.column));
     try {
-        std::unique_ptr<odbc::PreparedStatement> statement(
-            connection->prepareStatement(QStringLiteral("SELECT %1 FROM %2 WHERE (Guid=?)").arg(columns.join(QLatin1Char(',')), table),
-                                         odbc::ResultSet::TYPE_SCROLL_SENSITIVE, odbc::ResultSet::CONCUR_UPDATABLE));
+        std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
+            QStringLiteral("SELECT %1 FROM %2 WHERE (Guid=?)").arg(columns.join(QLatin1Char(',')), table),
+            odbc::ResultSet::TYPE_SCROLL_SENSITIVE, odbc::ResultSet::CONCUR_UPDATABLE));
         statement->setGUID(1, guid);
         odbc::ResultSet* row = statement->executeQuery();
         if (!row->next())
@@ -225,8 +215,8 @@ QList<Field> ChangedFields(const QList<Field>& now, const QList<Field>& shown)
 {
     QList<Field> changed;
     for (const Field& field : now) {
-        const auto before = std::find_if(shown.begin(), shown.end(),
-                                         [&field](const Field& old) { return old.column == field.column; });
+        const auto before =
+            std::find_if(shown.begin(), shown.end(), [&field](const Field& old) { return old.column == field.column; });
         if (before == shown.end() || before->value != field.value)
             changed.append(field);
     }
@@ -243,8 +233,8 @@ QString WeightText(double pounds, const QString& unit)
     if (hundredths >= 0 && hundredths < 1e12 && !std::signbit(hundredths)) {
         const qint64 whole = qint64(hundredths);
         const int cents = int(whole % 100);
-        return QString::number(whole / 100) % QLatin1Char('.') % QLatin1Char(char('0' + cents / 10))
-               % QLatin1Char(char('0' + cents % 10)) % unit;
+        return QString::number(whole / 100) % QLatin1Char('.') % QLatin1Char(char('0' + cents / 10)) %
+               QLatin1Char(char('0' + cents % 10)) % unit;
     }
     return QString::number(Weight(pounds), 'f', 2) + unit;
 }
@@ -254,9 +244,9 @@ bool CheckChoices(QWidget* parent, const QList<Choice>& choices)
     for (const Choice& choice : choices) {
         if (choice.box->currentIndex() >= 0)
             continue;
-        FCReport::Warning(parent, QStringLiteral("Accept"),
-                          QStringLiteral("Choose an entry for \"%1\" first: the list shows no record without one.")
-                              .arg(choice.caption));
+        FCReport::Warning(
+            parent, QStringLiteral("Accept"),
+            QStringLiteral("Choose an entry for \"%1\" first: the list shows no record without one.").arg(choice.caption));
         return false;
     }
     return true;
@@ -268,8 +258,7 @@ void ReportVanished(QWidget* parent)
                       QStringLiteral("This record is no longer in the database, so nothing was written."));
 }
 
-bool WriteChanged(QWidget* parent, const QString& table, const QUuid& guid, const QList<Field>& now,
-                  const QList<Field>& shown)
+bool WriteChanged(QWidget* parent, const QString& table, const QUuid& guid, const QList<Field>& now, const QList<Field>& shown)
 {
     const UpdateResult result = UpdateChanged(table, guid, ChangedFields(now, shown));
     if (result == UpdateResult::Vanished)
@@ -351,10 +340,7 @@ UIListViewGuidItem* AddRecordRow(QTreeWidget* view, const QUuid& guid, const QUu
     return row;
 }
 
-RowBatch::RowBatch(QTreeWidget* view)
-    : mView(view)
-{
-}
+RowBatch::RowBatch(QTreeWidget* view) : mView(view) {}
 
 RowBatch::~RowBatch() { Finish(); }
 

@@ -55,8 +55,8 @@ using ListedRecords = std::vector<ListedRecord>;
 // The records of a list's SELECT, made by read from its rows, kept until the rules change:
 // the list filled again, or its page opened again, reads nothing while they hold. A failure is
 // shown as Query shows it and keeps nothing.
-VALTOR_CUSTOMIZE_EXPORT std::shared_ptr<const ListedRecords> KeptRecords(const QString& sql,
-                                                 const std::function<void(odbc::ResultSet*, ListedRecords&)>& read);
+VALTOR_CUSTOMIZE_EXPORT std::shared_ptr<const ListedRecords>
+KeptRecords(const QString& sql, const std::function<void(odbc::ResultSet*, ListedRecords&)>& read);
 // Runs one change; false after "Query failed".
 VALTOR_CUSTOMIZE_EXPORT bool Execute(const Sql& sql);
 // Runs the statements as one transaction: every one of them or none. A failure rolls back
@@ -96,7 +96,7 @@ VALTOR_CUSTOMIZE_EXPORT void ReportVanished(QWidget* parent);
 // Writes what the user changed (the fields of now that differ from shown) into the record
 // with that GUID, saying so when the record is gone; true when it was written.
 VALTOR_CUSTOMIZE_EXPORT bool WriteChanged(QWidget* parent, const QString& table, const QUuid& guid, const QList<Field>& now,
-                  const QList<Field>& shown);
+                                          const QList<Field>& shown);
 
 // "Item deletion confirmation", No being the default; true for Yes.
 VALTOR_CUSTOMIZE_EXPORT bool ConfirmDeletion();
@@ -110,7 +110,8 @@ constexpr int kUserRecordRow = 100;
 inline bool IsUserRecordRow(const UIItemBase* row) { return row != nullptr && row->GetData() == kUserRecordRow; }
 // A row of a page's record list: GUID and texts; a row of a source set other than the
 // shipped one is the user's (kUserRecordRow), a shipped row has the unusable state.
-VALTOR_CUSTOMIZE_EXPORT UIListViewGuidItem* AddRecordRow(QTreeWidget* view, const QUuid& guid, const QUuid& setType, const QStringList& texts);
+VALTOR_CUSTOMIZE_EXPORT UIListViewGuidItem* AddRecordRow(QTreeWidget* view, const QUuid& guid, const QUuid& setType,
+                                                         const QStringList& texts);
 // A plain GUID row of a link list.
 VALTOR_CUSTOMIZE_EXPORT UIListViewGuidItem* AddGuidRow(QTreeWidget* view, const QUuid& guid, const QStringList& texts);
 // Selects the row with that GUID, makes it current and scrolls it into view; false without one.
@@ -123,14 +124,10 @@ VALTOR_CUSTOMIZE_EXPORT UIListViewGuidItem* SelectedRow(QTreeWidget* view);
 // item, which holds them from then on. Beside another row of its own kind it sorts as every
 // list row does (the sort column's texts as the user's locale orders them), without the
 // lookups a row of any kind needs: a sort compares rows many times over.
-template <class Item>
-class TextRow : public Item
+template <class Item> class TextRow : public Item
 {
 public:
-    TextRow()
-        : Item(static_cast<QTreeWidget*>(nullptr))
-    {
-    }
+    TextRow() : Item(static_cast<QTreeWidget*>(nullptr)) {}
     TextRow(const TextRow&) = default;
 
     // Only for a row not yet in a view: the view hears of no change.
@@ -225,8 +222,7 @@ public:
     // The same with these texts in its first columns.
     void Add(QTreeWidgetItem* row, const QStringList& texts);
     // The same for a row that keeps its texts itself.
-    template <class Item>
-    void Add(TextRow<Item>* row, const QStringList& texts)
+    template <class Item> void Add(TextRow<Item>* row, const QStringList& texts)
     {
         row->KeepTexts(texts);
         mRows.append(row);

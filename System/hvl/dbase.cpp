@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr uint32_t kMagicPlain = 0x44415420;  // " TAD"
-constexpr uint32_t kMagicGuid = 0x44415431;   // "1TAD"
-constexpr uint32_t kMaxNameLength = 260;      // with the zero byte
+constexpr uint32_t kMagicPlain = 0x44415420; // " TAD"
+constexpr uint32_t kMagicGuid = 0x44415431; // "1TAD"
+constexpr uint32_t kMaxNameLength = 260; // with the zero byte
 constexpr uint32_t kRecordSize = 20;
 constexpr size_t kInputSize = 16384;
 // Deflate writes at least two bits for a match of 258 bytes: no stream inflates to more.
@@ -24,10 +24,7 @@ constexpr uint32_t kStateBits = kHvlEntryOverrideUnknown | kHvlEntryOverridden |
 
 hvl_dbase* gList = nullptr;
 
-inline unsigned char Lower(char c)
-{
-    return static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c)));
-}
+inline unsigned char Lower(char c) { return static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c))); }
 
 int CompareNoCase(const std::string& a, const char* b)
 {
@@ -109,10 +106,10 @@ class Matcher
 {
 public:
     Matcher(const char* pattern, const char* name)
-        : mPattern(pattern)
-        , mName(name)
-        , mNameSize(std::strlen(name) + 1)
-        , mKnown((std::strlen(pattern) + 1) * mNameSize, kUnknown)
+        : mPattern(pattern),
+          mName(name),
+          mNameSize(std::strlen(name) + 1),
+          mKnown((std::strlen(pattern) + 1) * mNameSize, kUnknown)
     {
     }
 
@@ -162,11 +159,8 @@ private:
                 ++s;
                 break;
             }
-            case '!':
-                return !Match(p + 1, s);
-            case '`':
-                ++p;
-                [[fallthrough]];
+            case '!': return !Match(p + 1, s);
+            case '`': ++p; [[fallthrough]];
             default:
                 if (Lower(*p) != Lower(*s))
                     return false;
@@ -184,10 +178,7 @@ private:
     std::vector<signed char> mKnown;
 };
 
-bool Match(const char* pattern, const char* name)
-{
-    return Matcher(pattern, name).Run();
-}
+bool Match(const char* pattern, const char* name) { return Matcher(pattern, name).Run(); }
 
 void CloseHandleResources(hvl_dbase_file* file)
 {
@@ -299,10 +290,7 @@ bool ReadDirectory(FILE* file, hvl_dbase* dbase, std::vector<hvl_dbase_entry>& e
     return true;
 }
 
-void ResetEof(hvl_dbase_file* file)
-{
-    file->flags &= ~(kHvlFileEof | kHvlFilePushed);
-}
+void ResetEof(hvl_dbase_file* file) { file->flags &= ~(kHvlFileEof | kHvlFilePushed); }
 
 // Puts a compressed entry back at its first byte.
 bool RestartStream(hvl_dbase_file* file)
@@ -509,10 +497,7 @@ bool hvl_dbase_close(hvl_dbase* dbase)
     return true;
 }
 
-hvl_dbase* hvl_dbase_list()
-{
-    return gList;
-}
+hvl_dbase* hvl_dbase_list() { return gList; }
 
 hvl_dbase_entry* hvl_dbase_find(hvl_dbase* dbase, const char* name)
 {
@@ -606,7 +591,7 @@ hvl_dbase_file* hvl_dbase_fopen(hvl_dbase* dbase, hvl_dbase_entry* entry, const 
         return nullptr;
     }
     if (entry->flags & kHvlEntryCompressed) {
-        file->stream = new z_stream_s {};
+        file->stream = new z_stream_s{};
         file->input = static_cast<unsigned char*>(HVL_MALLOC(kInputSize));
         if (inflateInit(file->stream) != Z_OK) {
             delete file->stream;
@@ -731,17 +716,10 @@ int hvl_dbase_fseek(hvl_dbase_file* file, long offset, int origin)
         return -1;
     int64_t target = 0;
     switch (origin) {
-    case SEEK_SET:
-        target = offset;
-        break;
-    case SEEK_CUR:
-        target = file->position + offset;
-        break;
-    case SEEK_END:
-        target = int64_t(file->entry->size) + offset;
-        break;
-    default:
-        return -1;
+    case SEEK_SET: target = offset; break;
+    case SEEK_CUR: target = file->position + offset; break;
+    case SEEK_END: target = int64_t(file->entry->size) + offset; break;
+    default: return -1;
     }
     if (target < 0 || target >= int64_t(file->entry->size)) {
         file->flags |= kHvlFileError;
@@ -779,10 +757,7 @@ int hvl_dbase_fseek(hvl_dbase_file* file, long offset, int origin)
     return 0;
 }
 
-long hvl_dbase_ftell(hvl_dbase_file* file)
-{
-    return file ? long(file->position) : -1L;
-}
+long hvl_dbase_ftell(hvl_dbase_file* file) { return file ? long(file->position) : -1L; }
 
 void hvl_dbase_rewind(hvl_dbase_file* file)
 {
@@ -799,42 +774,18 @@ void hvl_dbase_clearerr(hvl_dbase_file* file)
         file->flags &= ~(kHvlFileError | kHvlFileEof);
 }
 
-int hvl_dbase_feof(hvl_dbase_file* file)
-{
-    return file && (file->flags & kHvlFileEof) ? 1 : 0;
-}
+int hvl_dbase_feof(hvl_dbase_file* file) { return file && (file->flags & kHvlFileEof) ? 1 : 0; }
 
-int hvl_dbase_ferror(hvl_dbase_file* file)
-{
-    return file && (file->flags & kHvlFileError) ? 1 : 0;
-}
+int hvl_dbase_ferror(hvl_dbase_file* file) { return file && (file->flags & kHvlFileError) ? 1 : 0; }
 
-int hvl_dbase_fputc(int, hvl_dbase_file*)
-{
-    return -1;
-}
+int hvl_dbase_fputc(int, hvl_dbase_file*) { return -1; }
 
-int hvl_dbase_fputs(const char*, hvl_dbase_file*)
-{
-    return -1;
-}
+int hvl_dbase_fputs(const char*, hvl_dbase_file*) { return -1; }
 
-int hvl_dbase_fprintf(hvl_dbase_file*, const char*, ...)
-{
-    return -1;
-}
+int hvl_dbase_fprintf(hvl_dbase_file*, const char*, ...) { return -1; }
 
-size_t hvl_dbase_fwrite(const void*, size_t, size_t, hvl_dbase_file*)
-{
-    return 0;
-}
+size_t hvl_dbase_fwrite(const void*, size_t, size_t, hvl_dbase_file*) { return 0; }
 
-int hvl_dbase_setvbuf(hvl_dbase_file*, char*, int, size_t)
-{
-    return -1;
-}
+int hvl_dbase_setvbuf(hvl_dbase_file*, char*, int, size_t) { return -1; }
 
-int hvl_dbase_fflush(hvl_dbase_file*)
-{
-    return -1;
-}
+int hvl_dbase_fflush(hvl_dbase_file*) { return -1; }

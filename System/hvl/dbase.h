@@ -23,7 +23,7 @@ struct VALTOR_SYSTEM_EXPORT hvl_dbase_entry
 {
     std::string name; // '/' between folders
     uint32_t flags = 0;
-    uint32_t size = 0;   // content size
+    uint32_t size = 0; // content size
     uint32_t packed = 0; // bytes occupied in the data block
     uint64_t offset = 0; // absolute offset in the file
     int depth = 0;

@@ -77,19 +77,12 @@ Options ParseArguments(int argc, const char* const* argv)
         if (argument[0] == '-') {
             switch (argument[1]) {
             case 'q':
-            case 'Q':
-                options.quiet = true;
-                break;
+            case 'Q': options.quiet = true; break;
             case 'r':
-            case 'R':
-                options.recursive = true;
-                break;
+            case 'R': options.recursive = true; break;
             case 'v':
-            case 'V':
-                options.listOnly = true;
-                break;
-            default:
-                break;
+            case 'V': options.listOnly = true; break;
+            default: break;
             }
         } else if (options.archive.empty()) {
             options.archive = argument;
@@ -111,10 +104,7 @@ struct BuildEntry
     uint32_t offset = 0;
 };
 
-int CompareNames(const std::string& a, const std::string& b)
-{
-    return strcasecmp(a.c_str(), b.c_str());
-}
+int CompareNames(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()); }
 
 // The stored name: no drive, server or leading separator, '\' between folders.
 bool StoredName(const std::string& path, std::string& name)
@@ -224,10 +214,7 @@ bool ReadResponseFile(const std::string& name, std::vector<std::string>& specs)
     return true;
 }
 
-bool WriteAll(FILE* out, const void* data, size_t size)
-{
-    return size == 0 || std::fwrite(data, 1, size, out) == size;
-}
+bool WriteAll(FILE* out, const void* data, size_t size) { return size == 0 || std::fwrite(data, 1, size, out) == size; }
 
 bool Write32(FILE* out, uint32_t value)
 {
@@ -240,7 +227,7 @@ enum class Packed { Compressed, NotSmaller, Failed };
 // Deflates in 4096-byte blocks; gives up as soon as the output is no smaller than the input.
 Packed Compress(FILE* in, FILE* out, uint64_t size, uint64_t& written)
 {
-    z_stream stream {};
+    z_stream stream{};
     if (deflateInit(&stream, 9) != Z_OK)
         return Packed::NotSmaller;
     unsigned char input[kBlock];
@@ -398,8 +385,7 @@ bool ExtractEntry(hvl_dbase* dbase, hvl_dbase_entry* entry)
         return false;
     if (entry->flags & kHvlEntryFolder) {
         struct stat info;
-        return (lstat(entry->name.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) ||
-               ::mkdir(entry->name.c_str(), 0777) == 0;
+        return (lstat(entry->name.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) || ::mkdir(entry->name.c_str(), 0777) == 0;
     }
     hvl_dbase_file* in = hvl_dbase_fopen(dbase, entry, "rb");
     if (!in)

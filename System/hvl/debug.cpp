@@ -25,15 +25,9 @@ std::string gCommandLine;
 char gProgramPath[PATH_MAX + 1] = "<unknown>";
 
 // The console and the debugger both end up on stderr here.
-void ConsoleSink(const char* text)
-{
-    std::fputs(text, stderr);
-}
+void ConsoleSink(const char* text) { std::fputs(text, stderr); }
 
-void DebuggerSink(const char* text)
-{
-    std::fputs(text, stderr);
-}
+void DebuggerSink(const char* text) { std::fputs(text, stderr); }
 
 // The file is opened on first use and stays open until the process ends.
 void FileSink(const char* text)
@@ -192,10 +186,7 @@ bool hvl_sink_installed(hvl_sink_fn sink)
     return false;
 }
 
-bool hvl_debug_output_on()
-{
-    return gOutputOn;
-}
+bool hvl_debug_output_on() { return gOutputOn; }
 
 hvl_sink_fn hvl_named_sink(const char* name)
 {
@@ -271,7 +262,7 @@ int hvl_debug_start(int)
     hvl_debug_line(hvl_program_path(false));
     const std::time_t now = std::time(nullptr);
     char date[64] = "";
-    std::tm local {};
+    std::tm local{};
     if (localtime_r(&now, &local))
         asctime_r(&local, date);
     hvl_debug_line(date);

@@ -90,10 +90,7 @@ std::string NamePart(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool IsWriteMode(const char* mode)
-{
-    return mode && (mode[0] == 'w' || mode[0] == 'a' || std::strchr(mode, '+'));
-}
+bool IsWriteMode(const char* mode) { return mode && (mode[0] == 'w' || mode[0] == 'a' || std::strchr(mode, '+')); }
 
 // Windows-style wildcards of the directory search: '*' and '?', without regard to case.
 bool WildMatch(const char* pattern, const char* name)
@@ -106,9 +103,8 @@ bool WildMatch(const char* pattern, const char* name)
         if (*pattern == '*') {
             star = pattern++;
             resume = name;
-        } else if (*pattern == '?' ||
-                   (*pattern && std::tolower(static_cast<unsigned char>(*pattern)) ==
-                                    std::tolower(static_cast<unsigned char>(*name)))) {
+        } else if (*pattern == '?' || (*pattern && std::tolower(static_cast<unsigned char>(*pattern)) ==
+                                                       std::tolower(static_cast<unsigned char>(*name)))) {
             ++pattern;
             ++name;
         } else if (star) {
@@ -123,15 +119,11 @@ bool WildMatch(const char* pattern, const char* name)
     return *pattern == '\0';
 }
 
-bool HasWildcards(const std::string& text)
-{
-    return text.find_first_of("*?") != std::string::npos;
-}
+bool HasWildcards(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
 
 // Walks a path component by component: step gets the path built so far and the next
 // component, and returns the path to go on from.
-template <class Step>
-std::string WalkComponents(const std::string& path, Step step)
+template <class Step> std::string WalkComponents(const std::string& path, Step step)
 {
     const bool rooted = !path.empty() && path[0] == '/';
     std::string built(rooted ? 1 : 0, '/');
@@ -198,8 +190,7 @@ void FillInfo(hvl_finfo_s& info, const std::string& name, uint32_t attributes, u
 }
 
 // The system's directory search: every entry of folder whose name matches the wildcard.
-void DiskSearch(const std::string& folder, const std::string& wildcard,
-                const std::function<bool(const hvl_finfo_s&)>& found)
+void DiskSearch(const std::string& folder, const std::string& wildcard, const std::function<bool(const hvl_finfo_s&)>& found)
 {
     const std::string directory = ResolveCase(folder.empty() ? std::string(".") : folder);
     if (!HasWildcards(wildcard)) {
@@ -289,8 +280,7 @@ FILE* OpenDisk(const std::string& path, const char* mode)
     if (file || errno != ENOENT)
         return RefuseFolder(file);
     // Names are found without regard to case: a new file goes into the matching folder.
-    const std::string resolved = IsWriteMode(mode) ? Join(ResolveCase(FolderPart(path)), NamePart(path))
-                                                   : ResolveCase(path);
+    const std::string resolved = IsWriteMode(mode) ? Join(ResolveCase(FolderPart(path)), NamePart(path)) : ResolveCase(path);
     if (resolved == path || (FolderPart(path).empty() && IsWriteMode(mode)))
         return nullptr;
     return RefuseFolder(std::fopen(resolved.c_str(), mode));
@@ -460,15 +450,9 @@ hvl_file* OpenInto(const char* rawName, const char* mode)
     return nullptr;
 }
 
-bool IsPacked(hvl_file* file)
-{
-    return file && (file->kind & kKindPacked) && file->entry;
-}
+bool IsPacked(hvl_file* file) { return file && (file->kind & kKindPacked) && file->entry; }
 
-bool IsDisk(hvl_file* file)
-{
-    return file && (file->kind & kKindDisk) && file->disk;
-}
+bool IsDisk(hvl_file* file) { return file && (file->kind & kKindDisk) && file->disk; }
 
 // Start-up table ---------------------------------------------------------------------
 
@@ -520,9 +504,8 @@ struct Listing
 
     void add(const hvl_finfo_s& info)
     {
-        auto at = std::lower_bound(entries.begin(), entries.end(), info, [](const hvl_finfo_s& a, const hvl_finfo_s& b) {
-            return strcasecmp(a.name, b.name) < 0;
-        });
+        auto at = std::lower_bound(entries.begin(), entries.end(), info,
+                                   [](const hvl_finfo_s& a, const hvl_finfo_s& b) { return strcasecmp(a.name, b.name) < 0; });
         if (at != entries.end() && strcasecmp(at->name, info.name) == 0)
             return;
         entries.insert(at, info);
@@ -588,10 +571,7 @@ void ListInto(const std::string& rawPattern, Listing& listing)
     });
 }
 
-bool WriteAll(hvl_file* file, const void* data, size_t size)
-{
-    return size == 0 || hvl_fwrite(data, 1, size, file) == size;
-}
+bool WriteAll(hvl_file* file, const void* data, size_t size) { return size == 0 || hvl_fwrite(data, 1, size, file) == size; }
 
 bool Write32(hvl_file* file, uint32_t value)
 {
@@ -723,8 +703,7 @@ bool CopyDiskFolder(const std::string& destination, const std::string& source)
             continue;
         const std::string from = Join(source, name);
         const std::string to = Join(destination, name);
-        const bool ok = (entry.attributes & kHvlAttrFolder) ? CopyDiskFolder(to, from)
-                                                             : hvl_copy_file(to.c_str(), from.c_str());
+        const bool ok = (entry.attributes & kHvlAttrFolder) ? CopyDiskFolder(to, from) : hvl_copy_file(to.c_str(), from.c_str());
         if (!ok)
             return false;
     }
@@ -812,10 +791,7 @@ void hvl_shutdown()
     gShuttingDown = false;
 }
 
-bool hvl_is_started()
-{
-    return gStarted;
-}
+bool hvl_is_started() { return gStarted; }
 
 // Search paths ---------------------------------------------------------------------------
 
@@ -948,10 +924,7 @@ const char* hvl_path_at(int index, int* kind)
 
 // Handles --------------------------------------------------------------------------------
 
-hvl_file* hvl_fopen(const char* name, const char* mode)
-{
-    return OpenInto(name, mode);
-}
+hvl_file* hvl_fopen(const char* name, const char* mode) { return OpenInto(name, mode); }
 
 hvl_file* hvl_freopen(const char* name, const char* mode, hvl_file* file)
 {
@@ -1042,10 +1015,7 @@ hvl_file* hvl_tmpfile()
     return file;
 }
 
-bool hvl_is_packed(const hvl_file* file)
-{
-    return file && (file->kind & kKindPacked) && file->entry;
-}
+bool hvl_is_packed(const hvl_file* file) { return file && (file->kind & kKindPacked) && file->entry; }
 
 size_t hvl_fread(void* buffer, size_t size, size_t count, hvl_file* file)
 {
@@ -1451,7 +1421,8 @@ bool hvl_check_stamp(const char* name, const void* data, size_t length)
         return false;
     const size_t size = std::min<size_t>(length, 1024);
     std::vector<char> bytes(size);
-    const bool same = std::fread(bytes.data(), 1, size, file) == size && (size == 0 || std::memcmp(bytes.data(), data, size) == 0);
+    const bool same = std::fread(bytes.data(), 1, size, file) == size &&
+                      (size == 0 || std::memcmp(bytes.data(), data, size) == 0);
     std::fclose(file);
     return same;
 }
@@ -1533,8 +1504,7 @@ bool hvl_unpack(const char* rawName, const char* rawDestination)
         if (!FileRead32(index, length) || length == 0 || length > 259)
             return false;
         text.assign(length, '\0');
-        return hvl_fread(text.data(), 1, length, index) == length && text.find('\0') == std::string::npos &&
-               SafeComponent(text);
+        return hvl_fread(text.data(), 1, length, index) == length && text.find('\0') == std::string::npos && SafeComponent(text);
     };
     bool result = false;
     for (;;) {

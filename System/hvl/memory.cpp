@@ -38,10 +38,7 @@ hvl_memory_stats gStats;
 hvl_report_fn gReport = nullptr;
 char gMemoryMessage[1024];
 
-unsigned char* UserBytes(Block* block)
-{
-    return reinterpret_cast<unsigned char*>(block) + kHeaderSpace;
-}
+unsigned char* UserBytes(Block* block) { return reinterpret_cast<unsigned char*>(block) + kHeaderSpace; }
 
 [[noreturn]] void Fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -58,10 +55,7 @@ void Fail(const char* format, ...)
     std::_Exit(1);
 }
 
-const char* Text(const char* file)
-{
-    return file ? file : "<unknown>";
-}
+const char* Text(const char* file) { return file ? file : "<unknown>"; }
 
 void WriteGuards(Block* block)
 {
@@ -112,10 +106,7 @@ Block* Unlink(void* user)
 
 } // namespace
 
-size_t hvl_block_overhead()
-{
-    return kCountedOverhead;
-}
+size_t hvl_block_overhead() { return kCountedOverhead; }
 
 // Fills in a fresh block, puts it at the head of the list and writes its guards.
 static void Track(Block* block, size_t size, const char* file, int line)
@@ -216,16 +207,15 @@ void hvl_memory_report(unsigned flags)
         std::snprintf(line, sizeof(line), "Current memory management overhead: %zu bytes.", gStats.overhead);
         gReport(line);
     }
-    std::snprintf(line, sizeof(line), "Peak program memory usage: %zu blocks, %zu bytes.", gStats.peakBlocks,
-                  gStats.peakBytes);
+    std::snprintf(line, sizeof(line), "Peak program memory usage: %zu blocks, %zu bytes.", gStats.peakBlocks, gStats.peakBytes);
     gReport(line);
     std::snprintf(line, sizeof(line), "Current program memory usage: %zu blocks totaling %zu bytes.", gStats.blocks,
                   gStats.bytes);
     gReport(line);
     if (flags & 2) {
         for (Block* block = gBlocks; block; block = block->next) {
-            std::snprintf(line, sizeof(line), "    %s, line %d:  %zu bytes at 0x%08" PRIxPTR ".", Text(block->file),
-                          block->line, block->size, reinterpret_cast<uintptr_t>(block->user));
+            std::snprintf(line, sizeof(line), "    %s, line %d:  %zu bytes at 0x%08" PRIxPTR ".", Text(block->file), block->line,
+                          block->size, reinterpret_cast<uintptr_t>(block->user));
             gReport(line);
         }
     }
@@ -245,7 +235,9 @@ hvl_memory_stats hvl_memory_statistics()
 
 void hvl_memory_status(uint64_t* totalPhysical, uint64_t* availablePhysical)
 {
-    struct sysinfo info {};
+    struct sysinfo info
+    {
+    };
     const bool known = sysinfo(&info) == 0;
     if (totalPhysical)
         *totalPhysical = known ? uint64_t(info.totalram) * info.mem_unit : 0;
@@ -254,9 +246,6 @@ void hvl_memory_status(uint64_t* totalPhysical, uint64_t* availablePhysical)
 }
 
 // The lock is a std::mutex that lives as long as the library: nothing to create.
-int hvl_memory_start(int)
-{
-    return 0;
-}
+int hvl_memory_start(int) { return 0; }
 
 void hvl_memory_shutdown(int) {}

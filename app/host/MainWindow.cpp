@@ -13,8 +13,7 @@
 #include <QLabel>
 #include <QMenuBar>
 
-MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent)
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Valtor"));
@@ -77,25 +76,13 @@ QWidget* MainWindow::showGenerator(QWidget* panel)
     return panel;
 }
 
-QWidget* MainWindow::openCharacterGenerator()
-{
-    return showGenerator(new CharacterFrame(nullptr, nullptr, false, Qt::Window));
-}
+QWidget* MainWindow::openCharacterGenerator() { return showGenerator(new CharacterFrame(nullptr, nullptr, false, Qt::Window)); }
 
-QWidget* MainWindow::openMonsterGenerator()
-{
-    return showGenerator(new MonsterFrame(nullptr, nullptr, false, Qt::Window));
-}
+QWidget* MainWindow::openMonsterGenerator() { return showGenerator(new MonsterFrame(nullptr, nullptr, false, Qt::Window)); }
 
-QWidget* MainWindow::openTreasureGenerator()
-{
-    return showGenerator(new TreasureFrame(nullptr, nullptr, false, Qt::Window));
-}
+QWidget* MainWindow::openTreasureGenerator() { return showGenerator(new TreasureFrame(nullptr, nullptr, false, Qt::Window)); }
 
-QWidget* MainWindow::openTableGenerator()
-{
-    return showGenerator(new TableFrame(nullptr, nullptr, false, Qt::Window));
-}
+QWidget* MainWindow::openTableGenerator() { return showGenerator(new TableFrame(nullptr, nullptr, false, Qt::Window)); }
 
 QWidget* MainWindow::openDieRoller() { return showGenerator(new DiceFrame(nullptr, nullptr, false, Qt::Window)); }
 

@@ -57,8 +57,7 @@ void preloadProgress()
 class LoadingWindow : public QWidget
 {
 public:
-    LoadingWindow()
-        : QWidget(nullptr, Qt::SplashScreen)
+    LoadingWindow() : QWidget(nullptr, Qt::SplashScreen)
     {
         setObjectName(QStringLiteral("mLoadingWindow"));
         auto* layout = new QVBoxLayout(this);
@@ -104,8 +103,8 @@ void MakeUserFolders()
 {
     const QString user = DOptions::GetUserPath();
     // A folder that cannot be made is told of when something is to be written there.
-    for (const char* folder : {"User/Characters", "User/Monsters", "User/Races", "User/Table", "User/Treasure",
-                               "User/Encounters", "User/Modules", "Portraits/User", "Database"})
+    for (const char* folder : {"User/Characters", "User/Monsters", "User/Races", "User/Table", "User/Treasure", "User/Encounters",
+                               "User/Modules", "Portraits/User", "Database"})
         DUserDatabase::MakeUserFolder(user + QLatin1Char('/') + QLatin1String(folder));
 }
 
@@ -125,10 +124,7 @@ QString FolderArgument(const QStringList& arguments, const QString& option)
 
 ValtorHost::ValtorHost() = default;
 
-ValtorHost::~ValtorHost()
-{
-    ShutDown();
-}
+ValtorHost::~ValtorHost() { ShutDown(); }
 
 QString ValtorHost::AppDirFromArguments(const QStringList& arguments)
 {
@@ -194,12 +190,11 @@ bool ValtorHost::StartUp(const QStringList& arguments)
         // The installation's database is then only read, so that nothing the user does this
         // session is written into the installation folder.
         QString database = copy;
-        const bool bundledOnly =
-            made.kind == DUserDatabase::Outcome::Failed && !QFileInfo::exists(copy) && QFileInfo(bundled).isFile();
+        const bool bundledOnly = made.kind == DUserDatabase::Outcome::Failed && !QFileInfo::exists(copy) &&
+                                 QFileInfo(bundled).isFile();
         if (bundledOnly)
             database = bundled;
-        if (const QString message = DUserDatabase::Message(made, copy);
-            !message.isEmpty() && QFileInfo(bundled).isFile())
+        if (const QString message = DUserDatabase::Message(made, copy); !message.isEmpty() && QFileInfo(bundled).isFile())
             FCReport::Warning(nullptr, QCoreApplication::translate("ValtorHost", "Rules database"), message);
         // A failed connect has been reported; the program goes on without rules records.
         DDatabase::StartUp(FCString(database), preloadProgress, bundledOnly);

@@ -73,8 +73,7 @@ void MessagesToStderr(int* count)
 
 QString StagedRulesFile(const QString& stage) { return stage + QStringLiteral("/Database/rules_v30e.sqlite"); }
 
-BundledRulesCopy::BundledRulesCopy(const QString& source, const QString& fileName)
-    : mPath(mFolder.filePath(fileName))
+BundledRulesCopy::BundledRulesCopy(const QString& source, const QString& fileName) : mPath(mFolder.filePath(fileName))
 {
     mValid = mFolder.isValid() && QFile::copy(source, mPath);
     if (!mValid)
@@ -129,8 +128,7 @@ bool TouchRules(const QString& table)
         // A copy: no waiting for the disk, which would leave the processor slower for the next run.
         statement->execute(QStringLiteral("PRAGMA synchronous = OFF"));
         return statement->executeUpdate(
-                   QStringLiteral("UPDATE %1 SET rowid = rowid WHERE rowid = (SELECT min(rowid) FROM %1)").arg(table))
-               == 1;
+                   QStringLiteral("UPDATE %1 SET rowid = rowid WHERE rowid = (SELECT min(rowid) FROM %1)").arg(table)) == 1;
     } catch (const std::exception&) {
         return false;
     }

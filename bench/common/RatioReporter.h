@@ -42,8 +42,7 @@ private:
 };
 
 // Runs the benchmarks the command line asks for and reports them with these ratios.
-inline void RunReportingRatios(int& argc, char** argv,
-                               std::initializer_list<std::pair<const char*, const char*>> ratios = {})
+inline void RunReportingRatios(int& argc, char** argv, std::initializer_list<std::pair<const char*, const char*>> ratios = {})
 {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

@@ -213,7 +213,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const FCString page(dir.filePath(QStringLiteral("sheet.html")));
     bool ok = true;
-    const Timing html = PerCall(calls, [&] { ok = DOutput::ExportToHTML(character, page, FCString("Character Sheet.xsl")) && ok; });
+    const Timing html =
+        PerCall(calls, [&] { ok = DOutput::ExportToHTML(character, page, FCString("Character Sheet.xsl")) && ok; });
     std::printf("10th-level wizard, %d calls each, %lld bytes of XML, %lld characters of stat block\n", calls,
                 static_cast<long long>(bytes), static_cast<long long>(block.size()));
     std::printf("ms per call                          wall      cpu\n");

@@ -26,19 +26,32 @@ namespace {
 struct Table
 {
     const char* name;
-    bool byGuid;   // GUID maps are read in name order
+    bool byGuid; // GUID maps are read in name order
     bool filtered; // rows carry a source set
 };
 
 // The tables the preload reads, in its order.
 const Table kPreloadTables[] = {
-    {"[types Set]", true, false},        {"[info Alignment]", false, false},    {"[info Size]", false, false},
-    {"[info Level Gold]", false, false}, {"[info Skill]", true, true},          {"[info Coin]", false, false},
-    {"[info Spell Schools]", true, true}, {"[info Advancement Damage]", false, false},
-    {"[info Weapons]", true, true},      {"[info Armor]", true, true},          {"[info Shield]", true, true},
-    {"[info Goods]", true, true},        {"[info Masterwork Costs]", false, false}, {"[types Time]", false, true},
-    {"[types Spell Range]", false, true}, {"[types Spell Duration]", false, true}, {"[types Spell Save]", false, true},
-    {"[types Weapon Range]", false, false}, {"[types Weapon]", false, true},   {"[types Weight]", false, false},
+    {"[types Set]", true, false},
+    {"[info Alignment]", false, false},
+    {"[info Size]", false, false},
+    {"[info Level Gold]", false, false},
+    {"[info Skill]", true, true},
+    {"[info Coin]", false, false},
+    {"[info Spell Schools]", true, true},
+    {"[info Advancement Damage]", false, false},
+    {"[info Weapons]", true, true},
+    {"[info Armor]", true, true},
+    {"[info Shield]", true, true},
+    {"[info Goods]", true, true},
+    {"[info Masterwork Costs]", false, false},
+    {"[types Time]", false, true},
+    {"[types Spell Range]", false, true},
+    {"[types Spell Duration]", false, true},
+    {"[types Spell Save]", false, true},
+    {"[types Weapon Range]", false, false},
+    {"[types Weapon]", false, true},
+    {"[types Weight]", false, false},
 };
 const int kSettingRows[] = {5, 6, 7, 9, 10, 11, 12, DDatabase::kDebugFlagsRowId};
 
@@ -99,8 +112,8 @@ bool MakeTenfold(const QString& path)
         if (max && sqlite3_step(max) == SQLITE_ROW)
             originalMax = sqlite3_column_int64(max, 0);
         sqlite3_finalize(max);
-        const std::string copy = std::string("INSERT INTO ") + table.name + " (" + names + ") SELECT " + values +
-                                 " FROM " + table.name + " WHERE rowid <= " + std::to_string(originalMax);
+        const std::string copy = std::string("INSERT INTO ") + table.name + " (" + names + ") SELECT " + values + " FROM " +
+                                 table.name + " WHERE rowid <= " + std::to_string(originalMax);
         for (int k = 1; ok && k < 10; ++k) {
             ok = Exec(db, QString::fromStdString(copy).replace(QStringLiteral("@k"), QString::number(k)).toStdString());
         }
@@ -277,8 +290,8 @@ public:
             const auto checked = mTimes.find(std::string("BM_ReadCopy/") + arg);
             const auto unchecked = mTimes.find(std::string("BM_ReadContent/") + arg);
             if (checked != mTimes.end() && unchecked != mTimes.end())
-                std::printf("%s database: the user's copy read with its check %.3f ms, without %.3f ms\n", name,
-                            checked->second, unchecked->second);
+                std::printf("%s database: the user's copy read with its check %.3f ms, without %.3f ms\n", name, checked->second,
+                            unchecked->second);
         }
     }
 

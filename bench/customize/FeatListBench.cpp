@@ -57,7 +57,7 @@ void BM_PlainSqlite(benchmark::State& state)
 void BM_PlainList(benchmark::State& state)
 {
     bench::TimePlainList(state, gDatabase, kPlainQuery, 8, 6, [](const std::vector<std::string>& row) {
-        return QStringList{bench::ShownText(row[3]),        QString::fromStdString(row[4]), QString::fromStdString(row[5]),
+        return QStringList{bench::ShownText(row[3]),       QString::fromStdString(row[4]), QString::fromStdString(row[5]),
                            QString::fromStdString(row[6]), QString::fromStdString(row[7]), bench::ShownText(row[2])};
     });
 }
@@ -70,5 +70,6 @@ BENCHMARK(BM_PlainList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return bench::RunOnRulesCopy(argc, argv, QStringLiteral(VALTOR_BUNDLED_DATABASE), gDatabase, {{"BM_FeatList", "BM_PlainSqlite"}, {"BM_FeatList", "BM_PlainList"}});
+    return bench::RunOnRulesCopy(argc, argv, QStringLiteral(VALTOR_BUNDLED_DATABASE), gDatabase,
+                                 {{"BM_FeatList", "BM_PlainSqlite"}, {"BM_FeatList", "BM_PlainList"}});
 }

@@ -125,6 +125,8 @@ bool AddLanguages(const QString& path)
 
 int main(int argc, char** argv)
 {
-    return bench::RunOnRulesCopy(argc, argv, QStringLiteral(VALTOR_BUNDLED_DATABASE), gDatabase,
-                                 {{"BM_LanguageList", "BM_PlainSqlite"}, {"BM_LanguageList", "BM_PlainList"}, {"BM_LayerRead", "BM_PlainSqlite"}}, AddLanguages);
+    return bench::RunOnRulesCopy(
+        argc, argv, QStringLiteral(VALTOR_BUNDLED_DATABASE), gDatabase,
+        {{"BM_LanguageList", "BM_PlainSqlite"}, {"BM_LanguageList", "BM_PlainList"}, {"BM_LayerRead", "BM_PlainSqlite"}},
+        AddLanguages);
 }

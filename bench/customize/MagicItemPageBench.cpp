@@ -135,7 +135,9 @@ BENCHMARK(BM_PlainList)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     return bench::RunOnRulesCopy(argc, argv, QStringLiteral(VALTOR_BUNDLED_DATABASE), gDatabase,
-                                 {{"BM_MagicItemPage", "BM_PlainSqlite"}, {"BM_MagicItemPage", "BM_PlainList"},
+                                 {{"BM_MagicItemPage", "BM_PlainSqlite"},
+                                  {"BM_MagicItemPage", "BM_PlainList"},
                                   {"BM_MagicItemPageAfterChange", "BM_PlainSqlite"},
-                                  {"BM_MagicItemList", "BM_PlainSqlite"}, {"BM_MagicItemList", "BM_PlainList"}});
+                                  {"BM_MagicItemList", "BM_PlainSqlite"},
+                                  {"BM_MagicItemList", "BM_PlainList"}});
 }

@@ -39,8 +39,9 @@ inline long FillPlainList(QTreeWidget& view, const std::vector<std::vector<std::
         rows.push_back(texts(row));
     std::vector<int> order(rows.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&rows](int a, int b) { return QString::localeAwareCompare(rows[size_t(a)].at(0), rows[size_t(b)].at(0)) < 0; });
+    std::stable_sort(order.begin(), order.end(), [&rows](int a, int b) {
+        return QString::localeAwareCompare(rows[size_t(a)].at(0), rows[size_t(b)].at(0)) < 0;
+    });
     QList<QTreeWidgetItem*> items;
     items.reserve(qsizetype(order.size()));
     for (int i : order)
@@ -50,8 +51,8 @@ inline long FillPlainList(QTreeWidget& view, const std::vector<std::vector<std::
 }
 
 // Times reading sql's first columns plainly and filling a list of that many columns with them.
-inline void TimePlainList(benchmark::State& state, const QString& path, const std::string& sql, int columns,
-                          int listColumns, const std::function<QStringList(const std::vector<std::string>&)>& texts)
+inline void TimePlainList(benchmark::State& state, const QString& path, const std::string& sql, int columns, int listColumns,
+                          const std::function<QStringList(const std::vector<std::string>&)>& texts)
 {
     QTreeWidget view;
     view.setColumnCount(listColumns);
@@ -63,8 +64,7 @@ inline void TimePlainList(benchmark::State& state, const QString& path, const st
 }
 
 // Times refilling a page's own list (fill() each time), counting the rows it lists.
-template <typename Fill>
-void TimeRefills(benchmark::State& state, const QTreeWidget& list, Fill fill)
+template <typename Fill> void TimeRefills(benchmark::State& state, const QTreeWidget& list, Fill fill)
 {
     long rows = 0;
     for (auto _ : state) {

@@ -96,11 +96,17 @@ void BM_PlainList(benchmark::State& state)
 {
     bench::TimePlainList(state, gDatabase, kSpellQuery, 17, 12, [](const std::vector<std::string>& row) {
         const auto text = [](const std::string& t) { return QString::fromStdString(t); };
-        return QStringList{bench::ShownText(row[2]), text(row[8]),  text(row[14]),
+        return QStringList{bench::ShownText(row[2]),
+                           text(row[8]),
+                           text(row[14]),
                            text(row[9]),
                            QString::number(text(row[3]).trimmed().toLongLong()) + QLatin1Char(' ') + text(row[16]),
-                           text(row[11]),           text(row[15]), bench::ShownText(row[6]),
-                           text(row[10]),           text(row[12]), text(row[13]),
+                           text(row[11]),
+                           text(row[15]),
+                           bench::ShownText(row[6]),
+                           text(row[10]),
+                           text(row[12]),
+                           text(row[13]),
                            bench::ShownText(row[7])};
     });
 }
@@ -116,7 +122,9 @@ BENCHMARK(BM_PlainList)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     return bench::RunOnRulesCopy(argc, argv, QStringLiteral(VALTOR_BUNDLED_DATABASE), gDatabase,
-                                 {{"BM_SpellPage", "BM_PlainSqlite"}, {"BM_SpellPage", "BM_PlainList"},
+                                 {{"BM_SpellPage", "BM_PlainSqlite"},
+                                  {"BM_SpellPage", "BM_PlainList"},
                                   {"BM_SpellPageAfterChange", "BM_PlainSqlite"},
-                                  {"BM_SpellList", "BM_PlainSqlite"}, {"BM_SpellList", "BM_PlainList"}});
+                                  {"BM_SpellList", "BM_PlainSqlite"},
+                                  {"BM_SpellList", "BM_PlainList"}});
 }

@@ -34,8 +34,8 @@ std::vector<QUuid> CreatureTypes()
     std::vector<QUuid> types;
     try {
         std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
-        odbc::ResultSet* rows = statement->executeQuery(
-            QStringLiteral("SELECT Guid FROM %1 WHERE (ClassType=2)").arg(DDatabase::GetTableName(209)));
+        odbc::ResultSet* rows =
+            statement->executeQuery(QStringLiteral("SELECT Guid FROM %1 WHERE (ClassType=2)").arg(DDatabase::GetTableName(209)));
         while (rows->next())
             types.push_back(rows->getGUID(1));
     } catch (const std::exception&) {

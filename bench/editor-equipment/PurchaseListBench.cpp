@@ -54,10 +54,7 @@ void Show(QWidget* window)
 }
 
 // Draws what the fill changed: the window's update request is among the events it posted.
-void Draw()
-{
-    QCoreApplication::sendPostedEvents();
-}
+void Draw() { QCoreApplication::sendPostedEvents(); }
 
 const char* const kPlainQuery = "SELECT Guid, Name, CoinCount, CoinType FROM [info Wondrous Items]";
 

@@ -137,14 +137,15 @@ int main(int argc, char** argv)
         return 1;
     Class::reloadMap();
     DObjectManager::StartUp(nullptr);
-    gDruid = DCharacter::CreateFromFile(FCString(stage + QStringLiteral("/Core/Characters/Human, Druid, 5th Level.chr")),
-                                        false, nullptr);
+    gDruid = DCharacter::CreateFromFile(FCString(stage + QStringLiteral("/Core/Characters/Human, Druid, 5th Level.chr")), false,
+                                        nullptr);
     if (gDruid == nullptr) {
         std::fprintf(stderr, "editor-features-bench: no bundled druid\n");
         return 1;
     }
-    RunReportingRatios(argc, argv, {{"BM_CachedFill", "BM_PlainSqlite"}, {"BM_FirstFill", "BM_CachedFill"},
-                                    {"BM_FirstFillAtStart", "BM_CachedFill"}});
+    RunReportingRatios(
+        argc, argv,
+        {{"BM_CachedFill", "BM_PlainSqlite"}, {"BM_FirstFill", "BM_CachedFill"}, {"BM_FirstFillAtStart", "BM_CachedFill"}});
     gDruid->Release();
     DObjectManager::ShutDown();
     bench::StopRules();

@@ -52,7 +52,8 @@ DCharacter* MakeHuman(const char* className, int level)
 {
     QUuid classGuid;
     std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
-    odbc::ResultSet* row = statement->executeQuery(QStringLiteral("SELECT Guid FROM [info Class] WHERE Name='%1'").arg(QLatin1String(className)));
+    odbc::ResultSet* row =
+        statement->executeQuery(QStringLiteral("SELECT Guid FROM [info Class] WHERE Name='%1'").arg(QLatin1String(className)));
     if (row->next())
         classGuid = row->getGUID(1);
     auto* character = new DCharacter;

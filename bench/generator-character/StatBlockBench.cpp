@@ -25,11 +25,10 @@ namespace {
 // Fifteen humans of every player class and five others, whose documents fall back to the
 // human of their class and change race.
 const char* const kRows[20][2] = {
-    {"Human", "Barbarian"}, {"Human", "Bard"},    {"Human", "Cleric"},  {"Human", "Druid"},
-    {"Human", "Fighter"},   {"Human", "Monk"},    {"Human", "Paladin"}, {"Human", "Ranger"},
-    {"Human", "Rogue"},     {"Human", "Sorcerer"}, {"Human", "Wizard"}, {"Human", "Psion"},
-    {"Human", "Psychic Warrior"}, {"Human", "Soulknife"}, {"Human", "Wilder"}, {"Elf", "Wizard"},
-    {"Dwarf", "Fighter"},   {"Halfling", "Rogue"}, {"Gnome", "Bard"},   {"Half-Orc", "Barbarian"},
+    {"Human", "Barbarian"}, {"Human", "Bard"},    {"Human", "Cleric"},          {"Human", "Druid"},     {"Human", "Fighter"},
+    {"Human", "Monk"},      {"Human", "Paladin"}, {"Human", "Ranger"},          {"Human", "Rogue"},     {"Human", "Sorcerer"},
+    {"Human", "Wizard"},    {"Human", "Psion"},   {"Human", "Psychic Warrior"}, {"Human", "Soulknife"}, {"Human", "Wilder"},
+    {"Elf", "Wizard"},      {"Dwarf", "Fighter"}, {"Halfling", "Rogue"},        {"Gnome", "Bard"},      {"Half-Orc", "Barbarian"},
 };
 
 } // namespace
@@ -61,8 +60,8 @@ int main(int argc, char* argv[])
 
     CharacterFrame panel;
     for (const auto& row : kRows)
-        panel.mList->addTopLevelItem(new QTreeWidgetItem(
-            {QLatin1String(row[0]), QLatin1String(row[1]), QStringLiteral("Neutral"), QStringLiteral("10"), QStringLiteral("1")}));
+        panel.mList->addTopLevelItem(new QTreeWidgetItem({QLatin1String(row[0]), QLatin1String(row[1]), QStringLiteral("Neutral"),
+                                                          QStringLiteral("10"), QStringLiteral("1")}));
 
     std::vector<double> loads;
     std::vector<double> blocks;
@@ -85,9 +84,9 @@ int main(int argc, char* argv[])
 
     for (int copy = 1; copy < copies; ++copy)
         for (const auto& row : kRows)
-            panel.mList->addTopLevelItem(new QTreeWidgetItem({QLatin1String(row[0]), QLatin1String(row[1]),
-                                                              QStringLiteral("Neutral"), QStringLiteral("10"),
-                                                              QStringLiteral("1")}));
+            panel.mList->addTopLevelItem(
+                new QTreeWidgetItem({QLatin1String(row[0]), QLatin1String(row[1]), QStringLiteral("Neutral"),
+                                     QStringLiteral("10"), QStringLiteral("1")}));
     std::vector<double> manyLoads;
     std::vector<double> manyBlocks;
     for (int run = 0; run < qMax(1, runs / 10); ++run) {
@@ -105,8 +104,8 @@ int main(int argc, char* argv[])
     }
     const double manyLoad = bench::Median(manyLoads);
     const double manyBlock = bench::Median(manyBlocks);
-    std::printf("load %d documents %9.3f ms\nstat block of %d  %9.3f ms\nratio                %9.2f\n", copies * 20,
-                manyLoad, copies * 20, manyBlock, manyLoad > 0 ? manyBlock / manyLoad : 0.0);
+    std::printf("load %d documents %9.3f ms\nstat block of %d  %9.3f ms\nratio                %9.2f\n", copies * 20, manyLoad,
+                copies * 20, manyBlock, manyLoad > 0 ? manyBlock / manyLoad : 0.0);
     DObjectManager::ShutDown();
     bench::StopInstalledRules();
     FCReport::SetHook({});

@@ -214,11 +214,13 @@ int main(int argc, char* argv[])
     DFileObject self = TableFile(QStringLiteral("Bench Nest, Self"));
     DFileObject hoard = TableFile(QStringLiteral("Bench Nest, Hoard"));
     DFileObject one = TableFile(QStringLiteral("Bench Nest, One Monster"));
-    bool made = goblin != nullptr && SaveTable(app, QStringLiteral("Bench Nest, Self"), Row(kTableGenerateTable, &self, 10000, 0)) &&
+    bool made = goblin != nullptr &&
+                SaveTable(app, QStringLiteral("Bench Nest, Self"), Row(kTableGenerateTable, &self, 10000, 0)) &&
                 SaveTable(app, QStringLiteral("Bench Nest, Hoard"), Row(kTableGenerateTreasure, nullptr, 10000, 30)) &&
                 SaveTable(app, QStringLiteral("Bench Nest, One Monster"), Row(kTableGenerateMonster, goblin, 1, 1));
     for (int rolls : {1000, 9999}) {
-        made = made && SaveTable(app, QStringLiteral("Bench Nest, Treasure %1").arg(rolls), Row(kTableGenerateTable, &hoard, rolls, 0)) &&
+        made = made &&
+               SaveTable(app, QStringLiteral("Bench Nest, Treasure %1").arg(rolls), Row(kTableGenerateTable, &hoard, rolls, 0)) &&
                SaveTable(app, QStringLiteral("Bench Nest, Monsters %1").arg(rolls), Row(kTableGenerateTable, &one, rolls, 0));
     }
     if (!made) {
@@ -241,8 +243,8 @@ int main(int argc, char* argv[])
         timer.start();
         QFile in(goblinPath);
         QSaveFile out(app + QStringLiteral("/User/Monsters/plain.mon"));
-        const bool copied = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly) &&
-                            out.write(in.readAll()) >= 0 && out.commit();
+        const bool copied = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly) && out.write(in.readAll()) >= 0 &&
+                            out.commit();
         QFile::remove(app + QStringLiteral("/User/Monsters/plain.mon"));
         return copied ? double(timer.nsecsElapsed()) / 1e6 : -1;
     };
@@ -263,8 +265,7 @@ int main(int argc, char* argv[])
          [&] { return TimeRolls(QStringLiteral("Bench Nest, One Monster"), 10000) + plainCopy(); }},
     };
     bool withinLimit = true;
-    std::printf("\n%-12s %12s %12s %8s %12s %9s\n", "Generate", "1,000 rolls", "10,000 rolls", "growth", "plain work",
-                "x plain");
+    std::printf("\n%-12s %12s %12s %8s %12s %9s\n", "Generate", "1,000 rolls", "10,000 rolls", "growth", "plain work", "x plain");
     for (const Case& c : cases) {
         std::vector<double> smalls;
         std::vector<double> larges;
@@ -280,8 +281,7 @@ int main(int argc, char* argv[])
         const double plain = bench::Median(plains);
         withinLimit = withinLimit && large >= 0 && large <= 2000;
         std::printf("%-12s %9.1f ms %9.1f ms %8s %9.1f ms %9.2f\n", c.label, small, large,
-                    small > 0 ? qPrintable(QString::number(large / small, 'f', 2)) : "-", plain,
-                    plain > 0 ? large / plain : 0.0);
+                    small > 0 ? qPrintable(QString::number(large / small, 'f', 2)) : "-", plain, plain > 0 ? large / plain : 0.0);
     }
     std::printf("every Generate within 2 s: %s\n", withinLimit ? "yes" : "no");
     const int left = QDir(app + QStringLiteral("/User/Monsters")).entryList(QDir::Files).size() +

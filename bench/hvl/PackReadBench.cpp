@@ -32,8 +32,8 @@ struct Pack
 
 QByteArray Text(int size, quint32 seed)
 {
-    static const char* const words[] = {"sword ", "shield ", "dragon ", "ranger ", "spell ", "tower ",
-                                        "gold\r\n", "orc ", "paladin ", "scroll ", "potion ", "42 "};
+    static const char* const words[] = {"sword ",   "shield ", "dragon ",  "ranger ", "spell ",  "tower ",
+                                        "gold\r\n", "orc ",    "paladin ", "scroll ", "potion ", "42 "};
     QRandomGenerator random(seed);
     QByteArray bytes;
     bytes.reserve(size + 16);
@@ -136,7 +136,7 @@ void RawInflate(benchmark::State& state)
         for (uint32_t i = 0; i < pack.dbase->count; ++i) {
             const hvl_dbase_entry& entry = pack.dbase->entries[i];
             fseeko(file, off_t(entry.offset), SEEK_SET);
-            z_stream stream {};
+            z_stream stream{};
             inflateInit(&stream);
             uint32_t left = entry.packed;
             int result = Z_OK;

@@ -77,7 +77,10 @@ template <class T> void CloneArray(FCPointerArray<T>& to, const FCPointerArray<T
 DCharRaceBase::DCharRaceBase() = default;
 
 DCharRaceBase::DCharRaceBase(const DCharRaceBase& other)
-    : FCObject(other), mNextAttackId(other.mNextAttackId), mPortraitName(other.mPortraitName), mSoundName(other.mSoundName),
+    : FCObject(other),
+      mNextAttackId(other.mNextAttackId),
+      mPortraitName(other.mPortraitName),
+      mSoundName(other.mSoundName),
       mModified(other.mModified)
 {
     CloneSet(mSkillSet, other.mSkillSet);
@@ -486,8 +489,7 @@ bool DCharRaceBase::NextObject(int id, FCObject** object)
         *object = language;
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -499,10 +499,7 @@ DVariable* DCharacter::AddVariable(int id)
     return variable.get();
 }
 
-const FCString& DCharacter::GetText(int index) const
-{
-    return index >= 0 && index < kTextCount ? mTexts[index] : mTexts[0];
-}
+const FCString& DCharacter::GetText(int index) const { return index >= 0 && index < kTextCount ? mTexts[index] : mTexts[0]; }
 
 void DCharacter::SetText(int index, const FCString& text)
 {

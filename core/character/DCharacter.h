@@ -212,10 +212,7 @@ public:
     int GetAbilityStatNoEquipBonus(int ability, bool withUserMod) const;
     int GetSkillBonus(int ability) const { return mSkillBonus[ability]; }
     void SetSkillBonus(int ability, int value) { mSkillBonus[ability] = value; }
-    void AdjustSkillBonus(int ability, int delta)
-    {
-        mSkillBonus[ability] = DSaturate(qint64(mSkillBonus[ability]) + delta);
-    }
+    void AdjustSkillBonus(int ability, int delta) { mSkillBonus[ability] = DSaturate(qint64(mSkillBonus[ability]) + delta); }
 
     // Ability increases by level: one packed entry each (amount, ability, level).
     static int PackAbilityEntry(int ability, int level, int amount);
@@ -238,10 +235,7 @@ public:
     void AdjustCharacterStat(int stat, int delta);
     int GetCharacterRKStat(int stat) const { return mRKStats[stat]; }
     void SetCharacterRKStat(int stat, int value) { mRKStats[stat] = value; }
-    void AdjustCharacterRKStat(int stat, int delta)
-    {
-        mRKStats[stat] = DSaturate(qint64(mRKStats[stat]) + delta);
-    }
+    void AdjustCharacterRKStat(int stat, int delta) { mRKStats[stat] = DSaturate(qint64(mRKStats[stat]) + delta); }
 
     // Money.
     DCurrency& GetCurrency() { return mCurrency; }
@@ -382,10 +376,7 @@ public:
     DChosenFeat* GetFeat(const QUuid& feat, const QUuid& classGuid, int target);
     DChosenFeat* GetFeat(const QUuid& feat, int classId, int target);
     bool HasFeat(const QUuid& feat, const QUuid& classGuid, const QUuid& target);
-    bool HasFeat(const QUuid& feat, const QUuid& classGuid, int target)
-    {
-        return GetFeat(feat, classGuid, target) != nullptr;
-    }
+    bool HasFeat(const QUuid& feat, const QUuid& classGuid, int target) { return GetFeat(feat, classGuid, target) != nullptr; }
     bool HasFeat(const QUuid& feat, int classId, int target) { return GetFeat(feat, classId, target) != nullptr; }
 
     // Deity, domains and schools.
@@ -430,8 +421,8 @@ public:
     void RemoveAllKnownSpells() { mKnownSpells.RemoveAll(); }
     FCPointerSet<DChosenSpell>& GetPreparedSpellSet();
     bool GetNextPreparedSpell(DChosenSpell** spell) { return mPreparedSpells.NextObject(*spell); }
-    DChosenSpell* GetPreparedSpellPointer(const QUuid& spell, const QUuid& casterClass, unsigned spellFlags,
-                                          int spellLevel, int preparedLevel, const FCArray<QUuid>& metamagicFeats);
+    DChosenSpell* GetPreparedSpellPointer(const QUuid& spell, const QUuid& casterClass, unsigned spellFlags, int spellLevel,
+                                          int preparedLevel, const FCArray<QUuid>& metamagicFeats);
     void GetPreparedSpellPointers(const QUuid& spell, const QUuid& casterClass, FCPointerArray<DChosenSpell>& out);
     void AddPreparedSpell(DChosenSpell* spell) { mPreparedSpells.Add(spell); }
     void RemovePreparedSpell(DChosenSpell* spell) { mPreparedSpells.Remove(spell); }

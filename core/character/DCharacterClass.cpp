@@ -77,8 +77,8 @@ void DCharacterClass::Serialize(FCArchive& archive)
     QUuid classGuid;
     float level = 0.0f;
     int reserved = 0;
-    archive >> classGuid >> level >> mPreviousLevel >> mHitPointRoll >> mBaseSkillPoints >> reserved >>
-        mSpentSkillPoints >> mBonusFeatPoints >> mSpentBonusFeatPoints;
+    archive >> classGuid >> level >> mPreviousLevel >> mHitPointRoll >> mBaseSkillPoints >> reserved >> mSpentSkillPoints >>
+        mBonusFeatPoints >> mSpentBonusFeatPoints;
     SetClassGuid(classGuid);
     SetLevel(level);
     SerializeSpellData(archive);

@@ -38,8 +38,7 @@ bool DCharacter::GetNextItem(DChosenItem** item) { return mItemMap.NextObject(*i
 
 DChosenItem* DCharacter::GetItem(int id) const { return mItemMap.Find(id); }
 
-bool DCharacter::GetItemWithTypeAndInfoId(DItemType type, const QUuid& itemGuid, DChosenItem** plain,
-                                          DChosenItem** masterwork)
+bool DCharacter::GetItemWithTypeAndInfoId(DItemType type, const QUuid& itemGuid, DChosenItem** plain, DChosenItem** masterwork)
 {
     *plain = nullptr;
     *masterwork = nullptr;
@@ -356,9 +355,8 @@ DChosenFeature* DCharacter::GetDynamicFeatureWithData(const QUuid& data, int arr
 
 DChosenFeature* DCharacter::GetFeatureWithId(const QUuid& feature, int array, const QUuid& classGuid) const
 {
-    return SearchFeatures(mFeatures, array, [&](const DChosenFeature* f) {
-        return f->GetFeatureGuid() == feature && ClassMatches(f, classGuid);
-    });
+    return SearchFeatures(mFeatures, array,
+                          [&](const DChosenFeature* f) { return f->GetFeatureGuid() == feature && ClassMatches(f, classGuid); });
 }
 
 bool DCharacter::HasFeatureWithId(const QUuid& feature, int array, const QUuid& classGuid) const
@@ -491,12 +489,11 @@ int DCharacter::GetAvailableDomainCount(const QUuid& classGuid) const
         const std::optional<QList<qint64>> values =
             kept.get(qMakePair(characterClass->GetClassGuid(), level), [&]() -> std::optional<QList<qint64>> {
                 // The class and level are bound: the statement is kept prepared.
-                const QString sql =
-                    QStringLiteral("SELECT [Data] FROM %1,%2 WHERE ([ClassId]=?) AND ([FeatureId]=[Guid]) AND "
-                                   "([Type]=%3) AND ([Level]<=?)%4")
-                        .arg(DDatabase::GetTableName(featuresTable), DDatabase::GetTableName(kTableInfoFeatures))
-                        .arg(kFeatureTypeDomains)
-                        .arg(DDatabase::MakeSourceFilter(featuresTable, false, FCString()));
+                const QString sql = QStringLiteral("SELECT [Data] FROM %1,%2 WHERE ([ClassId]=?) AND ([FeatureId]=[Guid]) AND "
+                                                   "([Type]=%3) AND ([Level]<=?)%4")
+                                        .arg(DDatabase::GetTableName(featuresTable), DDatabase::GetTableName(kTableInfoFeatures))
+                                        .arg(kFeatureTypeDomains)
+                                        .arg(DDatabase::MakeSourceFilter(featuresTable, false, FCString()));
                 QList<qint64> read;
                 try {
                     odbc::KeptStatement statement(connection, sql);

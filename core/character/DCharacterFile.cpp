@@ -238,13 +238,12 @@ bool DCharacter::LoadRace(FCArchive& archive)
     // block loads character after character of a few races inside one lookup scope, during
     // which no document comes or goes: the search over every race is made once per race.
     static LookupKept<QPair<QString, QUuid>, QString> kept;
-    const QString path = kept
-                             .get(qMakePair(QString(name), mRaceFileObject->GetObjectSet()),
+    const QString path = kept.get(qMakePair(QString(name), mRaceFileObject->GetObjectSet()),
                                   [&]() -> std::optional<QString> {
                                       DFileObject* found = nullptr;
                                       if (!name.isEmpty()) {
-                                          found = DObjectManager::FindObject(kObjectSetRaces, name,
-                                                                             mRaceFileObject->GetObjectSet());
+                                          found =
+                                              DObjectManager::FindObject(kObjectSetRaces, name, mRaceFileObject->GetObjectSet());
                                           if (found == nullptr) {
                                               FCPointerArray<DFileObject> anywhere;
                                               if (DObjectManager::FindObject(kObjectSetRaces, name, anywhere) > 0)
@@ -509,8 +508,7 @@ void DCharacter::AfterLoad(DCharacter* record, int version, bool headerOnly, con
         if (const DCharHistory* second = record->mHistory.GetAt(1))
             if (const DClassInfo* info = Class::getInfo(second->GetClassGuid()))
                 mismatch = second->getHitpoints() !=
-                           info->GetHitDieId() +
-                               DHandBook::GetAbilityModifier(record->GetAbilityStat(kAbilityConstitution));
+                           info->GetHitDieId() + DHandBook::GetAbilityModifier(record->GetAbilityStat(kAbilityConstitution));
         if (mismatch) {
             bool recompute = headerOnly;
             if (!headerOnly)

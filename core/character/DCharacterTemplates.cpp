@@ -138,8 +138,8 @@ bool DCharacter::AddTemplate(const QUuid& templateGuid)
         return false;
     FCPointerArray<DTemplateEffect> effects(kFCCounting);
     try {
-        const QString sql = QStringLiteral("SELECT * FROM %1 WHERE ([Id]=?)")
-                                .arg(DDatabase::GetTableName(kTableInfoTemplateEffects));
+        const QString sql =
+            QStringLiteral("SELECT * FROM %1 WHERE ([Id]=?)").arg(DDatabase::GetTableName(kTableInfoTemplateEffects));
         std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(sql));
         statement->setGUID(1, templateGuid);
         odbc::ResultSet* rows = statement->executeQuery();
@@ -223,8 +223,7 @@ void ChangeAbilityBonus(DCharacter* character, int ability, int delta)
         DHandBook::RecomputeAndSetHitPoints(character, 0, delta);
     const int old = character->GetAbilityStat(ability);
     character->AdjustAbilityStatBonus(ability, delta);
-    DHandBook::HandleAbilityStatChange(character, DAbilityStatType(ability), old, character->GetAbilityStat(ability),
-                                       false);
+    DHandBook::HandleAbilityStatChange(character, DAbilityStatType(ability), old, character->GetAbilityStat(ability), false);
 }
 
 QUuid NumberGuid(int value) { return QUuid(uint(value), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0); }
@@ -280,15 +279,14 @@ void DCharacter::ApplyNaturalAttackEffect(DTemplateEffect* effect, bool apply)
     while (attacks.NextObject(id, attack)) {
         if (attack == nullptr || attack->GetItemGuid() != weapon)
             continue;
-        const double average =
-            attack->GetOffenseCount() * attack->GetDamageDieCount() * (attack->GetDamageDieId() + 1) * 0.5;
+        const double average = attack->GetOffenseCount() * attack->GetDamageDieCount() * (attack->GetDamageDieId() + 1) * 0.5;
         if (average >= wanted)
             return;
         weaker = attack;
     }
     if (weaker != nullptr) {
-        effect->SetDataGuid2(NumberGuid(weaker->GetOffenseCount() * 10000 + weaker->GetDamageDieCount() * 100 +
-                                        weaker->GetDamageDieId() + 1));
+        effect->SetDataGuid2(
+            NumberGuid(weaker->GetOffenseCount() * 10000 + weaker->GetDamageDieCount() * 100 + weaker->GetDamageDieId() + 1));
         weaker->SetOffenseCount(count);
         weaker->SetDamageDieCount(dice);
         weaker->SetDamageDieId(sides);
@@ -355,22 +353,17 @@ void DCharacter::xx(DTemplateEffect* effect, bool apply)
         return;
     const int sign = apply ? 1 : -1;
     switch (effect->GetEffectType()) {
-    case DTemplateEffect::kEffectSpecialAttack:
-        effect->SetIsApplied(apply && !HasSpecialAttack(effect->GetDataGuid1()));
-        break;
+    case DTemplateEffect::kEffectSpecialAttack: effect->SetIsApplied(apply && !HasSpecialAttack(effect->GetDataGuid1())); break;
     case DTemplateEffect::kEffectSpecialQuality:
     case DTemplateEffect::kEffectQualityPerHitDie:
         effect->SetIsApplied(apply && !HasSpecialQuality(effect->GetDataGuid1()));
         break;
     case DTemplateEffect::kEffectClassFeature:
-    case DTemplateEffect::kEffectOther:
-        break;
+    case DTemplateEffect::kEffectOther: break;
     case DTemplateEffect::kEffectChallengeRating:
     case DTemplateEffect::kEffectSubtype:
     case DTemplateEffect::kEffectSpecialAttackModifier:
-    case DTemplateEffect::kEffectSpecialQualityModifier:
-        effect->SetIsApplied(apply);
-        break;
+    case DTemplateEffect::kEffectSpecialQualityModifier: effect->SetIsApplied(apply); break;
     case DTemplateEffect::kEffectCreatureType: {
         const QUuid from = effect->GetDataGuid1();
         const QUuid to = effect->GetDataGuid2();
@@ -404,12 +397,8 @@ void DCharacter::xx(DTemplateEffect* effect, bool apply)
         DHandBook::UpdateNaturalArmorBonus(this, effect->GetData1() * sign, true);
         effect->SetIsApplied(apply);
         break;
-    case DTemplateEffect::kEffectNaturalAttack:
-        ApplyNaturalAttackEffect(effect, apply);
-        break;
-    case DTemplateEffect::kEffectSpeed:
-        ApplySpeedEffect(effect, apply);
-        break;
+    case DTemplateEffect::kEffectNaturalAttack: ApplyNaturalAttackEffect(effect, apply); break;
+    case DTemplateEffect::kEffectSpeed: ApplySpeedEffect(effect, apply); break;
     case DTemplateEffect::kEffectHitDieSteps:
         effect->SetIsApplied(apply);
         if (DCharHistory* first = mHistory.GetAt(0))
@@ -478,8 +467,7 @@ int DCharacter::GetTemplateModifier(int type, const QUuid& guid) const
     int sum = 0;
     for (int i = 0; i < mTemplateEffects.GetSize(); ++i) {
         const DTemplateEffect* effect = mTemplateEffects.GetAt(i);
-        if (effect != nullptr && effect->GetIsApplied() && effect->GetEffectType() == type &&
-            effect->GetDataGuid1() == guid)
+        if (effect != nullptr && effect->GetIsApplied() && effect->GetEffectType() == type && effect->GetDataGuid1() == guid)
             sum += effect->GetData1();
     }
     return sum;

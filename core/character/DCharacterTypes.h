@@ -23,12 +23,7 @@ enum DCharFeatureArrayType : int {
 };
 
 // The game master's statistics; 3 and 4 are kept but used by nobody.
-enum DCharRKStatType : int {
-    kRKAbilityRolls = 0,
-    kRKHitPointRolls = 1,
-    kRKHitPointAdjustments = 2,
-    kRKStatCount = 5
-};
+enum DCharRKStatType : int { kRKAbilityRolls = 0, kRKHitPointRolls = 1, kRKHitPointAdjustments = 2, kRKStatCount = 5 };
 
 // The statistics the rules engine computes and keeps in the record.
 enum DCharStatType : int {

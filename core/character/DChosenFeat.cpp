@@ -107,12 +107,13 @@ FCString DChosenFeat::GetTargetDescription(int targetType) const
         }
         return FCString(text);
     }
-    case kTargetSkill:
-        return FCString(QStringLiteral(": ") + DChosenSkill(mTargetGuid, mTargetSubGuid).GetSkillDescription());
+    case kTargetSkill: return FCString(QStringLiteral(": ") + DChosenSkill(mTargetGuid, mTargetSubGuid).GetSkillDescription());
     case kTargetSchool:
-        return FCString(QStringLiteral(": ") + (DRecordNames::ByGuid(kTableInfoSpellSchools, mTargetGuid, name) ? name : kNotFound));
+        return FCString(QStringLiteral(": ") +
+                        (DRecordNames::ByGuid(kTableInfoSpellSchools, mTargetGuid, name) ? name : kNotFound));
     case kTargetDiscipline:
-        return FCString(QStringLiteral(":") + (DRecordNames::ByGuid(kTableInfoPsionDisciplines, mTargetGuid, name) ? name : kNotFound));
+        return FCString(QStringLiteral(":") +
+                        (DRecordNames::ByGuid(kTableInfoPsionDisciplines, mTargetGuid, name) ? name : kNotFound));
     case kTargetSpell:
         return FCString(QStringLiteral(":") + (DRecordNames::ByGuid(kTableInfoSpell, mTargetGuid, name) ? name : kNotFound));
     case kTargetFeat:
@@ -122,7 +123,8 @@ FCString DChosenFeat::GetTargetDescription(int targetType) const
         return FCString(QStringLiteral(": ") + (DRecordNames::ByGuid(kTableInfoClass, mTargetGuid, name) ? name : kNotFound) +
                         QStringLiteral(" (") + DHandBook::BuildLevelString(GetTargetSubLong()) + QLatin1Char(')'));
     case kTargetEnergy:
-        return FCString(QStringLiteral(":") + (DRecordNames::ByGuid(kTableInfoEnergyTypes, mTargetGuid, name) ? name : kNotFound));
+        return FCString(QStringLiteral(":") +
+                        (DRecordNames::ByGuid(kTableInfoEnergyTypes, mTargetGuid, name) ? name : kNotFound));
     case kTargetItemType: {
         const qint64 n = GetTargetLong();
         const bool found = n < 0 ? DRecordNames::ById(kTableTypesItem, int(std::min<qint64>(-n, INT_MAX)), name)
@@ -132,8 +134,7 @@ FCString DChosenFeat::GetTargetDescription(int targetType) const
     case kTargetClassOrGuid:
         return FCString(QStringLiteral(":") +
                         (DRecordNames::ByGuid(kTableInfoClass, mTargetGuid, name) ? name : FCString(toODBCString(mTargetGuid))));
-    default:
-        return FCString();
+    default: return FCString();
     }
 }
 

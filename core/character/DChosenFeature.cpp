@@ -105,7 +105,8 @@ FCString DChosenFeature::GetFeatureDescription(const DCharRaceBase* character)
         const int attacks = mVar2 / 10000;
         if (attacks > 1)
             text += QString::number(attacks) + QLatin1Char(' ');
-        text += DRecordNames::ByGuid(kTableTypesRaceAttack, mFeatureDataGuid, name) ? QString(name) : toODBCString(mFeatureDataGuid);
+        text += DRecordNames::ByGuid(kTableTypesRaceAttack, mFeatureDataGuid, name) ? QString(name)
+                                                                                    : toODBCString(mFeatureDataGuid);
         text += QLatin1Char(' ') + DHandBook::BuildDieString(float((mVar2 / 100) % 100), mVar2 % 100);
         return FCString(text);
     }
@@ -133,11 +134,11 @@ FCString DChosenFeature::GetFeatureDescription(const DCharRaceBase* character)
     case kFeatureIntelligenceBonus:
         SetFeatureData(std::max(DHandBook::GetAbilityModifier(character->GetAbilityStat(kAbilityIntelligence)), 0));
         break;
-    default:
-        break;
+    default: break;
     }
     if (mVar1 >= 0)
-        return FCString(FormatRecordText(feature.GetFeatureName(), {character->GetVariable(mVar1), character->GetVariable(mVar2)}));
+        return FCString(
+            FormatRecordText(feature.GetFeatureName(), {character->GetVariable(mVar1), character->GetVariable(mVar2)}));
     FCString text = feature.GetDescription(mFeatureDataGuid);
     // A feature that adds up over classes shows the sum of every class's beside its own.
     const auto* owner = dynamic_cast<const DCharacter*>(character);
@@ -165,5 +166,6 @@ bool CompareChosenFeatureByName(const FCPointer<DChosenFeature>& a, const FCPoin
 {
     if (a.Get() == nullptr || b.Get() == nullptr)
         return false;
-    return QString::compare(a.Get()->GetFeatureDescription(nullptr), b.Get()->GetFeatureDescription(nullptr), Qt::CaseSensitive) < 0;
+    return QString::compare(a.Get()->GetFeatureDescription(nullptr), b.Get()->GetFeatureDescription(nullptr), Qt::CaseSensitive) <
+           0;
 }

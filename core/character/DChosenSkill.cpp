@@ -179,8 +179,8 @@ int DChosenSkill::GetTotalSkillPointValue() const
 
 bool DChosenSkill::DoesSkillHaveValues() const
 {
-    return GetTotalRanks() != 0 || mAbilityMod != 0 || mRaceMod != 0 || mFeatMod != 0 || mFamiliarMod != 0 ||
-           mMagicMod != 0 || mSkillMod != 0 || mMiscMod != 0 || mUserMod != 0;
+    return GetTotalRanks() != 0 || mAbilityMod != 0 || mRaceMod != 0 || mFeatMod != 0 || mFamiliarMod != 0 || mMagicMod != 0 ||
+           mSkillMod != 0 || mMiscMod != 0 || mUserMod != 0;
 }
 
 void DChosenSkill::HandleLevelUp()

@@ -18,10 +18,7 @@ int DDieData::Roll() const
     return DDieRoller::RollDiceSum(mDieType, unsigned(mDieCount));
 }
 
-FCArchive& operator<<(FCArchive& archive, const DDieData& dice)
-{
-    return archive << dice.GetDieCount() << dice.GetDieType();
-}
+FCArchive& operator<<(FCArchive& archive, const DDieData& dice) { return archive << dice.GetDieCount() << dice.GetDieType(); }
 
 FCArchive& operator>>(FCArchive& archive, DDieData& dice)
 {

@@ -89,8 +89,8 @@ void DRace::Serialize(FCArchive& archive)
         mArmorClassBonuses.SetOwnershipMode(kFCCounting);
         for (int i = 0; i < kSaveCount; ++i)
             archive << mSaveBonus[i] << mGoodSaves[i];
-        archive << mBaseSkillPoints << mExtraSkillPointsFirstLevel << mExtraSkillPointsPerLevel
-                << mExtraFeatPointsFirstLevel << mExtraFeatPointsPerLevel;
+        archive << mBaseSkillPoints << mExtraSkillPointsFirstLevel << mExtraSkillPointsPerLevel << mExtraFeatPointsFirstLevel
+                << mExtraFeatPointsPerLevel;
         DCharRaceBase::Serialize(archive);
         mAvailableLanguages.Serialize(archive);
         mAdvances.Serialize(archive);
@@ -112,8 +112,8 @@ void DRace::Serialize(FCArchive& archive)
         mAvailableGods.Serialize(archive);
         for (const FCString& text : mRaceTexts)
             archive << static_cast<const QString&>(text);
-        archive << static_cast<const QString&>(GetPortraitName()) << mLevelAdjustment << mFavoredClass << mFavoredClassSchool << mMaxAgeMod
-                << mAdvanceClass;
+        archive << static_cast<const QString&>(GetPortraitName()) << mLevelAdjustment << mFavoredClass << mFavoredClassSchool
+                << mMaxAgeMod << mAdvanceClass;
         mCompanionRestrictions.Serialize(archive);
         return;
     }
@@ -145,8 +145,8 @@ void DRace::Serialize(FCArchive& archive)
     }
     for (int i = 0; i < kSaveCount; ++i)
         archive >> mSaveBonus[i] >> mGoodSaves[i];
-    archive >> mBaseSkillPoints >> mExtraSkillPointsFirstLevel >> mExtraSkillPointsPerLevel >> mExtraFeatPointsFirstLevel
-        >> mExtraFeatPointsPerLevel;
+    archive >> mBaseSkillPoints >> mExtraSkillPointsFirstLevel >> mExtraSkillPointsPerLevel >> mExtraFeatPointsFirstLevel >>
+        mExtraFeatPointsPerLevel;
     if (!archive.IsOk())
         return;
     DCharRaceBase::Serialize(archive);
@@ -517,10 +517,7 @@ int DRace::AddFamiliarBonus(DFamiliarBonus* bonus)
     return mFamiliarBonuses.GetSize() - 1;
 }
 
-const FCString& DRace::GetRaceText(int index) const
-{
-    return mRaceTexts[index >= 0 && index < kRaceTextCount ? index : 0];
-}
+const FCString& DRace::GetRaceText(int index) const { return mRaceTexts[index >= 0 && index < kRaceTextCount ? index : 0]; }
 
 void DRace::SetRaceText(int index, const FCString& text)
 {
@@ -530,10 +527,7 @@ void DRace::SetRaceText(int index, const FCString& text)
 
 bool DRace::hasRaceText(int index) const { return index >= 0 && index < kRaceTextCount && !mRaceTexts[index].isEmpty(); }
 
-int DRace::GetEffectiveCharacterLevel() const
-{
-    return TruncateToInt(double(mHitDieCount + float(mLevelAdjustment)));
-}
+int DRace::GetEffectiveCharacterLevel() const { return TruncateToInt(double(mHitDieCount + float(mLevelAdjustment))); }
 
 void DRace::SetEffectiveCharacterLevel(int level)
 {

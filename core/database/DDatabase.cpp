@@ -54,11 +54,11 @@ bool DDatabase::Connect(const FCString& path, bool readOnly)
             throw odbc::SQLException(QStringLiteral("The rules database %1 has a ';' in its path.").arg(path));
         // A database another program holds locked waits a few seconds, not the driver's 100
         // seconds per query, before it fails with the driver's "database is locked".
-        std::unique_ptr<odbc::Connection> connection(odbc::DriverManager::getConnection(
-            QStringLiteral("Driver=SQLite3;NoCreat=1;Timeout=%1;%2Database=")
-                .arg(kBusyTimeoutMs)
-                .arg(readOnly ? QStringLiteral("ReadOnly=1;") : QString()) +
-            path));
+        std::unique_ptr<odbc::Connection> connection(
+            odbc::DriverManager::getConnection(QStringLiteral("Driver=SQLite3;NoCreat=1;Timeout=%1;%2Database=")
+                                                   .arg(kBusyTimeoutMs)
+                                                   .arg(readOnly ? QStringLiteral("ReadOnly=1;") : QString()) +
+                                               path));
         // The file is opened lazily: read its catalogue now, so a damaged file fails here.
         std::unique_ptr<odbc::Statement> statement(connection->createStatement());
         odbc::ResultSet* rs = statement->executeQuery(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
@@ -127,9 +127,9 @@ void DDatabase::CloseConnection()
 {
     // The statements first: they belong to the connection.
     DropRequirementStatements();
-    for (odbc::PreparedStatement** statement : {&mGetSpellsForClassLevelStmt, &mGetSpellsForClassStmt,
-                                                &mGetSpellsDetailedForClassLevelStmt,
-                                                &mGetSpellsDetailedForDomainLevelStmt, &mGetSpellInfoStmt}) {
+    for (odbc::PreparedStatement** statement :
+         {&mGetSpellsForClassLevelStmt, &mGetSpellsForClassStmt, &mGetSpellsDetailedForClassLevelStmt,
+          &mGetSpellsDetailedForDomainLevelStmt, &mGetSpellInfoStmt}) {
         delete *statement;
         *statement = nullptr;
     }

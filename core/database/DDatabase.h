@@ -186,15 +186,36 @@ public:
     static DSimpleInfo* GetHelperInfo(int helper, int id);
     template <class T = DAlignmentInfo> static T* GetAlignmentInfo(int id) { return static_cast<T*>(mAlignmentInfoMap.Find(id)); }
     template <class T = DSizeInfo> static T* GetSizeInfo(int id) { return static_cast<T*>(mSizeInfoMap.Find(id)); }
-    template <class T = DClassLevelInfo> static T* GetClassLevelInfo(int level) { return static_cast<T*>(mClassLevelInfoMap.Find(level)); }
-    template <class T = DSkillInfo> static T* GetSkillInfo(const QUuid& guid) { return static_cast<T*>(mSkillInfoMap.Find(guid)); }
+    template <class T = DClassLevelInfo> static T* GetClassLevelInfo(int level)
+    {
+        return static_cast<T*>(mClassLevelInfoMap.Find(level));
+    }
+    template <class T = DSkillInfo> static T* GetSkillInfo(const QUuid& guid)
+    {
+        return static_cast<T*>(mSkillInfoMap.Find(guid));
+    }
     template <class T = DCoinInfo> static T* GetCoinInfo(int coinType) { return static_cast<T*>(mCoinInfoMap.Find(coinType)); }
     template <class T = DSchoolInfo> static T* GetSchoolInfo(QUuid guid) { return static_cast<T*>(mSchoolInfoMap.Find(guid)); }
-    template <class T = DDamageChangeInfo> static T* GetDamageChangeInfo(int dieId) { return static_cast<T*>(mDamageChangeInfoMap.Find(dieId)); }
-    template <class T = DArmorInfo> static T* GetArmorInfo(const QUuid& guid) { return static_cast<T*>(mArmorInfoMap.Find(guid)); }
-    template <class T = DShieldInfo> static T* GetShieldInfo(const QUuid& guid) { return static_cast<T*>(mShieldInfoMap.Find(guid)); }
-    template <class T = DGoodsInfo> static T* GetGoodsInfo(const QUuid& guid) { return static_cast<T*>(mGoodsInfoMap.Find(guid)); }
-    template <class T = DSpecialCostInfo> static T* GetMasterworkCostInfo(int id) { return static_cast<T*>(mMasterworkCostInfoMap.Find(id)); }
+    template <class T = DDamageChangeInfo> static T* GetDamageChangeInfo(int dieId)
+    {
+        return static_cast<T*>(mDamageChangeInfoMap.Find(dieId));
+    }
+    template <class T = DArmorInfo> static T* GetArmorInfo(const QUuid& guid)
+    {
+        return static_cast<T*>(mArmorInfoMap.Find(guid));
+    }
+    template <class T = DShieldInfo> static T* GetShieldInfo(const QUuid& guid)
+    {
+        return static_cast<T*>(mShieldInfoMap.Find(guid));
+    }
+    template <class T = DGoodsInfo> static T* GetGoodsInfo(const QUuid& guid)
+    {
+        return static_cast<T*>(mGoodsInfoMap.Find(guid));
+    }
+    template <class T = DSpecialCostInfo> static T* GetMasterworkCostInfo(int id)
+    {
+        return static_cast<T*>(mMasterworkCostInfoMap.Find(id));
+    }
     // These two read the row on a miss and keep the record in the map.
     template <class T = DWeaponInfo> static T* GetWeaponInfo(const QUuid& guid)
     {
@@ -303,8 +324,7 @@ private:
     static void CreateItemCollection();
     static void DestroyItemCollection();
     static void ResetRecordMaps();
-    static FCObject* FindOrQueryRecord(FCPointerMap<QUuid, FCObject>& map, int table, const char* className,
-                                       const QUuid& guid);
+    static FCObject* FindOrQueryRecord(FCPointerMap<QUuid, FCObject>& map, int table, const char* className, const QUuid& guid);
     static FCString GetSubSkillName(const QUuid& guid);
     static odbc::PreparedStatement* PrepareOnce(odbc::PreparedStatement*& statement, const QString& sql);
 

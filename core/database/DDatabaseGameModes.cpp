@@ -10,13 +10,8 @@
 
 FC_IMPLEMENT_DYNAMIC(DGameMode, "FCObject", nullptr)
 
-DGameMode::DGameMode(const FCString& path, const FCString& name, bool active, const FCString& patch,
-                     const FCString& helpfile)
-    : mPath(path)
-    , mName(name)
-    , mActive(active)
-    , mPatch(patch)
-    , mHelpfile(helpfile)
+DGameMode::DGameMode(const FCString& path, const FCString& name, bool active, const FCString& patch, const FCString& helpfile)
+    : mPath(path), mName(name), mActive(active), mPatch(patch), mHelpfile(helpfile)
 {
 }
 
@@ -47,8 +42,7 @@ QString FindWithoutCase(const QString& folder, const QString& relative)
     for (const QString& part : parts) {
         QString match = part;
         if (!QFileInfo::exists(at + QLatin1Char('/') + part)) {
-            const QStringList entries =
-                QDir(at).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            const QStringList entries = QDir(at).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
             for (const QString& entry : entries) {
                 if (entry.compare(part, Qt::CaseInsensitive) == 0) {
                     match = entry;
@@ -130,10 +124,7 @@ void DDatabase::AddGameMode(FCString line)
     mGameModeLines.append(entry);
 }
 
-int DDatabase::GetGameModeCount()
-{
-    return mGameModes.GetSize();
-}
+int DDatabase::GetGameModeCount() { return mGameModes.GetSize(); }
 
 FCString DDatabase::GetGameModePath(int index)
 {
@@ -184,8 +175,8 @@ bool DDatabase::SetActiveGameMode(int index, QString* error)
                 continue;
             if (line.mode == index)
                 text += '*';
-            text += '\t' + mode->mPath.toLatin1() + '\t' + mode->mName.toLatin1() + '\t' + mode->mPatch.toLatin1() +
-                    '\t' + mode->mHelpfile.toLatin1() + '\n';
+            text += '\t' + mode->mPath.toLatin1() + '\t' + mode->mName.toLatin1() + '\t' + mode->mPatch.toLatin1() + '\t' +
+                    mode->mHelpfile.toLatin1() + '\n';
             continue;
         }
         // A line not used this time stays, without its active flag, so only the chosen
@@ -237,7 +228,4 @@ FCString DDatabase::GetHelpfileName()
     return mGameModes.GetAt(active)->mHelpfile;
 }
 
-FCString DDatabase::GetFullHelpfileName()
-{
-    return DOptions::GetHelpfilePath() + QLatin1Char('/') + GetHelpfileName();
-}
+FCString DDatabase::GetFullHelpfileName() { return DOptions::GetHelpfilePath() + QLatin1Char('/') + GetHelpfileName(); }

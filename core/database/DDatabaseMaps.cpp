@@ -93,10 +93,7 @@ CollectedFailures& collectedFailures()
 }
 } // namespace
 
-void DDatabase::BeginCollectingFailures()
-{
-    collectedFailures() = CollectedFailures{true, 0, QString()};
-}
+void DDatabase::BeginCollectingFailures() { collectedFailures() = CollectedFailures{true, 0, QString()}; }
 
 bool DDatabase::CollectFailure(const QString& text)
 {
@@ -139,11 +136,11 @@ void DDatabase::DestroyItemCollection()
 
 void DDatabase::ResetRecordMaps()
 {
-    for (FCPointerMap<QUuid, FCObject>* map : {&mSetInfoMap, &mSkillInfoMap, &mSchoolInfoMap, &mWeaponInfoMap,
-                                               &mArmorInfoMap, &mShieldInfoMap, &mGoodsInfoMap, &mWondrousInfoMap})
+    for (FCPointerMap<QUuid, FCObject>* map : {&mSetInfoMap, &mSkillInfoMap, &mSchoolInfoMap, &mWeaponInfoMap, &mArmorInfoMap,
+                                               &mShieldInfoMap, &mGoodsInfoMap, &mWondrousInfoMap})
         map->RemoveAll();
-    for (FCPointerMap<int, FCObject>* map : {&mAlignmentInfoMap, &mSizeInfoMap, &mClassLevelInfoMap, &mCoinInfoMap,
-                                             &mDamageChangeInfoMap, &mMasterworkCostInfoMap})
+    for (FCPointerMap<int, FCObject>* map :
+         {&mAlignmentInfoMap, &mSizeInfoMap, &mClassLevelInfoMap, &mCoinInfoMap, &mDamageChangeInfoMap, &mMasterworkCostInfoMap})
         map->RemoveAll();
     for (auto& map : mHelperTableInfoMap)
         map.RemoveAll();
@@ -211,12 +208,21 @@ void DDatabase::LoadGuidObjectPtrMapODBC(int table, const char* className, FCPoi
     }
 }
 
-void DDatabase::LoadWeaponMap(ProgressCallback progress) { LoadGuidObjectPtrMapODBC(111, "DWeaponInfo", mWeaponInfoMap, progress); }
+void DDatabase::LoadWeaponMap(ProgressCallback progress)
+{
+    LoadGuidObjectPtrMapODBC(111, "DWeaponInfo", mWeaponInfoMap, progress);
+}
 void DDatabase::LoadArmorMap(ProgressCallback progress) { LoadGuidObjectPtrMapODBC(112, "DArmorInfo", mArmorInfoMap, progress); }
-void DDatabase::LoadShieldMap(ProgressCallback progress) { LoadGuidObjectPtrMapODBC(113, "DShieldInfo", mShieldInfoMap, progress); }
+void DDatabase::LoadShieldMap(ProgressCallback progress)
+{
+    LoadGuidObjectPtrMapODBC(113, "DShieldInfo", mShieldInfoMap, progress);
+}
 void DDatabase::LoadGoodsMap(ProgressCallback progress) { LoadGuidObjectPtrMapODBC(114, "DGoodsInfo", mGoodsInfoMap, progress); }
 void DDatabase::LoadSkillMap(ProgressCallback progress) { LoadGuidObjectPtrMapODBC(10, "DSkillInfo", mSkillInfoMap, progress); }
-void DDatabase::LoadSchoolMap(ProgressCallback progress) { LoadGuidObjectPtrMapODBC(139, "DSchoolInfo", mSchoolInfoMap, progress); }
+void DDatabase::LoadSchoolMap(ProgressCallback progress)
+{
+    LoadGuidObjectPtrMapODBC(139, "DSchoolInfo", mSchoolInfoMap, progress);
+}
 
 DSimpleGuidInfo* DDatabase::GetSetInfo(const QUuid& guid) { return static_cast<DSimpleGuidInfo*>(mSetInfoMap.Find(guid)); }
 
@@ -228,8 +234,7 @@ DSimpleInfo* DDatabase::GetHelperInfo(int helper, int id)
     return static_cast<DSimpleInfo*>(mHelperTableInfoMap[helper].Find(id));
 }
 
-FCObject* DDatabase::FindOrQueryRecord(FCPointerMap<QUuid, FCObject>& map, int table, const char* className,
-                                       const QUuid& guid)
+FCObject* DDatabase::FindOrQueryRecord(FCPointerMap<QUuid, FCObject>& map, int table, const char* className, const QUuid& guid)
 {
     if (FCObject* found = map.Find(guid))
         return found;

@@ -28,16 +28,12 @@ namespace {
 
 // Tables whose rows carry the source set they come from (SetType).
 constexpr std::array<int, 95> kFilteredTables = {
-    6,   10,  11,  16,  17,  20,  22,  23,  27,  30,  31,  34,  39,  41,  54,  64,  66,  68,  70,  77,
-    80,  94,  95,  96,  97,  100, 101, 102, 103, 104, 105, 110, 111, 112, 113, 114, 120, 125, 129, 134,
-    135, 139, 169, 176, 180, 181, 182, 183, 184, 185, 188, 189, 196, 201, 203, 205, 207, 209, 210, 224,
-    229, 234, 235, 236, 237, 238, 239, 240, 241, 242, 243, 244, 245, 246, 247, 248, 249, 250, 251, 252,
-    253, 254, 255, 256, 257, 258, 259, 260, 261, 262, 263, 264, 265, 266, 267};
+    6,   10,  11,  16,  17,  20,  22,  23,  27,  30,  31,  34,  39,  41,  54,  64,  66,  68,  70,  77,  80,  94,  95,  96,
+    97,  100, 101, 102, 103, 104, 105, 110, 111, 112, 113, 114, 120, 125, 129, 134, 135, 139, 169, 176, 180, 181, 182, 183,
+    184, 185, 188, 189, 196, 201, 203, 205, 207, 209, 210, 224, 229, 234, 235, 236, 237, 238, 239, 240, 241, 242, 243, 244,
+    245, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255, 256, 257, 258, 259, 260, 261, 262, 263, 264, 265, 266, 267};
 
-bool IsFilteredTable(int table)
-{
-    return std::binary_search(kFilteredTables.begin(), kFilteredTables.end(), table);
-}
+bool IsFilteredTable(int table) { return std::binary_search(kFilteredTables.begin(), kFilteredTables.end(), table); }
 
 // Reads the first row of a query through read(row); false without a row, without a
 // connection, or after an error (reported when report is set).
@@ -193,8 +189,7 @@ FCString DDatabase::MakeSourceFilter(int table, bool where, FCString alias)
     if (!IsFilteredTable(table))
         return FCString();
     // Within a lookup scope the sets are read once: nothing loads or unloads one meanwhile.
-    if (mFilteredSources.isEmpty() && GetConnection() != nullptr &&
-        !(lookupCache().depth > 0 && lookupCache().sourcesRead)) {
+    if (mFilteredSources.isEmpty() && GetConnection() != nullptr && !(lookupCache().depth > 0 && lookupCache().sourcesRead)) {
         if (lookupCache().depth > 0)
             lookupCache().sourcesRead = true;
         QString sources;
@@ -233,8 +228,8 @@ FCString DDatabase::MakeSourceFilter(int table, bool where, FCString alias)
         return FCString();
     if (alias.isEmpty())
         alias = GetTableName(table);
-    const QString filter = QStringLiteral("(") + alias + QStringLiteral(".[SetType] NOT IN (") + mFilteredSources +
-                           QStringLiteral("))");
+    const QString filter =
+        QStringLiteral("(") + alias + QStringLiteral(".[SetType] NOT IN (") + mFilteredSources + QStringLiteral("))");
     return FCString((where ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + filter);
 }
 
@@ -287,15 +282,11 @@ bool DDatabase::GetInfo(QString query, DInfo* info)
 
 bool DDatabase::GetInfo(int table, int id, int subId, DInfo* info)
 {
-    return GetInfo(
-        QStringLiteral("SELECT * FROM %1 WHERE (ID=%2) AND (SUBID=%3)").arg(GetTableName(table)).arg(id).arg(subId),
-        info);
+    return GetInfo(QStringLiteral("SELECT * FROM %1 WHERE (ID=%2) AND (SUBID=%3)").arg(GetTableName(table)).arg(id).arg(subId),
+                   info);
 }
 
-bool DDatabase::GetInfo(int table, const QUuid& guid, DInfo* info)
-{
-    return GetInfo(table, guid, info, FCString("Guid"));
-}
+bool DDatabase::GetInfo(int table, const QUuid& guid, DInfo* info) { return GetInfo(table, guid, info, FCString("Guid")); }
 
 bool DDatabase::GetInfo(int table, const QUuid& guid, DInfo* info, FCString column)
 {
@@ -381,11 +372,8 @@ bool DDatabase::GetHelpText(int table, int id, FCString& out)
 
 bool DDatabase::GetHelpText(int table, int id, int subId, FCString& out)
 {
-    return ReadHelpText(QStringLiteral("SELECT HelpText FROM %1 WHERE (ID=%2) AND (SUBID=%3)")
-                            .arg(GetTableName(table))
-                            .arg(id)
-                            .arg(subId),
-                        out);
+    return ReadHelpText(
+        QStringLiteral("SELECT HelpText FROM %1 WHERE (ID=%2) AND (SUBID=%3)").arg(GetTableName(table)).arg(id).arg(subId), out);
 }
 
 bool DDatabase::GetHelpText(int table, const QUuid& guid, FCString& out)
@@ -411,9 +399,8 @@ bool DDatabase::GetHelpText(int table, const QUuid& guid, const QUuid& subGuid, 
 int DDatabase::GetHelpIndex(int table, const QUuid& guid)
 {
     int result = -1;
-    QueryFirstRow(
-        QStringLiteral("SELECT HelpIndex FROM %1 WHERE (Guid=%2)").arg(GetTableName(table), toODBCString(guid)),
-        [&result](odbc::ResultSet* row) { result = Low32(row->getLong(QStringLiteral("HelpIndex"))); });
+    QueryFirstRow(QStringLiteral("SELECT HelpIndex FROM %1 WHERE (Guid=%2)").arg(GetTableName(table), toODBCString(guid)),
+                  [&result](odbc::ResultSet* row) { result = Low32(row->getLong(QStringLiteral("HelpIndex"))); });
     return result;
 }
 
@@ -523,7 +510,8 @@ FCString DDatabase::GetRandomTableNameFromMaster(int table)
         }
     }
     if (name.isEmpty())
-        FCReport::Warning(nullptr, QStringLiteral("Valtor"), QStringLiteral("Table: ") + tableName + QStringLiteral(" missing or empty."));
+        FCReport::Warning(nullptr, QStringLiteral("Valtor"),
+                          QStringLiteral("Table: ") + tableName + QStringLiteral(" missing or empty."));
     return name;
 }
 

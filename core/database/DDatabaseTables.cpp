@@ -287,25 +287,25 @@ const FCString* TableNames()
 
 // The table that holds the records of each item type; -1 for types without one.
 const int kItemTypeTables[19] = {
-    kTableInfoWeapons,     // 0 weapon
-    kTableInfoArmor,       // 1 armor
-    kTableInfoShield,      // 2 shield
-    kTableInfoGoods,       // 3 goods
-    -1,                    // 4 magic item
-    kTableInfoPotions,     // 5 potion
-    kTableInfoRings,       // 6 ring
-    kTableInfoRods,        // 7 rod
-    -1,                    // 8 scroll
-    kTableInfoStaffs,      // 9 staff
-    -1,                    // 10 wand
+    kTableInfoWeapons, // 0 weapon
+    kTableInfoArmor, // 1 armor
+    kTableInfoShield, // 2 shield
+    kTableInfoGoods, // 3 goods
+    -1, // 4 magic item
+    kTableInfoPotions, // 5 potion
+    kTableInfoRings, // 6 ring
+    kTableInfoRods, // 7 rod
+    -1, // 8 scroll
+    kTableInfoStaffs, // 9 staff
+    -1, // 10 wand
     kTableInfoWondrousItems, // 11 wondrous item
-    kTableInfoCoin,        // 12 coins
-    -1,                    // 13 generic item
-    kTableInfoArtObjects,  // 14 art object
-    kTableInfoGem,         // 15 gem
-    -1,                    // 16 custom magic item
-    -1,                    // 17 source of a racial bonus
-    -1,                    // 18 attack
+    kTableInfoCoin, // 12 coins
+    -1, // 13 generic item
+    kTableInfoArtObjects, // 14 art object
+    kTableInfoGem, // 15 gem
+    -1, // 16 custom magic item
+    -1, // 17 source of a racial bonus
+    -1, // 18 attack
 };
 
 } // namespace

@@ -30,7 +30,10 @@ QString Tr(const char* text) { return QCoreApplication::translate("DUserDatabase
 class Sqlite
 {
 public:
-    Sqlite(const QString& path, int flags) { mResult = sqlite3_open_v2(QFile::encodeName(path).constData(), &mDb, flags, nullptr); }
+    Sqlite(const QString& path, int flags)
+    {
+        mResult = sqlite3_open_v2(QFile::encodeName(path).constData(), &mDb, flags, nullptr);
+    }
     ~Sqlite() { sqlite3_close(mDb); }
     Sqlite(const Sqlite&) = delete;
     Sqlite& operator=(const Sqlite&) = delete;
@@ -47,7 +50,10 @@ private:
 class Query
 {
 public:
-    Query(sqlite3* db, const QString& sql) { mResult = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &mStatement, nullptr); }
+    Query(sqlite3* db, const QString& sql)
+    {
+        mResult = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &mStatement, nullptr);
+    }
     ~Query() { sqlite3_finalize(mStatement); }
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
@@ -171,11 +177,11 @@ QString DatedName(const QString& copy)
 {
     const QFileInfo info(copy);
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
-    QString name = info.path() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('-') + stamp +
-                   QLatin1Char('.') + info.suffix();
+    QString name =
+        info.path() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('-') + stamp + QLatin1Char('.') + info.suffix();
     for (int n = 2; QFileInfo::exists(name); ++n)
-        name = info.path() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('-') + stamp +
-               QLatin1Char('-') + QString::number(n) + QLatin1Char('.') + info.suffix();
+        name = info.path() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('-') + stamp + QLatin1Char('-') +
+               QString::number(n) + QLatin1Char('.') + info.suffix();
     return name;
 }
 
@@ -378,15 +384,9 @@ Content Read(const QString& path, bool userCopy)
 
 } // namespace
 
-Content ReadContent(const QString& path)
-{
-    return Read(path, false);
-}
+Content ReadContent(const QString& path) { return Read(path, false); }
 
-Content ReadCopy(const QString& path)
-{
-    return Read(path, true);
-}
+Content ReadCopy(const QString& path) { return Read(path, true); }
 
 bool IsNewer(const Content& bundled, const Content& copy)
 {
@@ -513,10 +513,11 @@ bool CarryUserRecords(const QString& from, const QString& into, int* rowsCarried
                     // A link the new content has already goes in once.
                     fresh = QStringLiteral("NOT EXISTS (SELECT 1 FROM main.%1 AS n WHERE %2)")
                                 .arg(name, SameRow(matched, QStringLiteral("n"), QStringLiteral("old.") + name));
-                    removals.append({table, QStringLiteral("DELETE FROM main.%1 WHERE EXISTS (SELECT 1 FROM old.%2 AS r WHERE %3 AND "
-                                                   "NOT EXISTS (SELECT 1 FROM old.%1 AS o WHERE %4))")
-                                        .arg(name, record, SameRow(matched, QStringLiteral("main.") + name, QStringLiteral("r")),
-                                             SameRow(kept, QStringLiteral("o"), QStringLiteral("r")))});
+                    removals.append(
+                        {table, QStringLiteral("DELETE FROM main.%1 WHERE EXISTS (SELECT 1 FROM old.%2 AS r WHERE %3 AND "
+                                               "NOT EXISTS (SELECT 1 FROM old.%1 AS o WHERE %4))")
+                                    .arg(name, record, SameRow(matched, QStringLiteral("main.") + name, QStringLiteral("r")),
+                                         SameRow(kept, QStringLiteral("o"), QStringLiteral("r")))});
                 }
             } else {
                 // A row without a set of its own belongs to the record it names.
@@ -727,8 +728,7 @@ QString Message(const Outcome& outcome, const QString& copy)
                   "in this session.")
             .arg(QDir::toNativeSeparators(copy), error);
     }
-    default:
-        return QString();
+    default: return QString();
     }
 }
 

@@ -42,13 +42,13 @@ VALTOR_CORE_EXPORT bool IsNewer(const Content& bundled, const Content& copy);
 struct VALTOR_CORE_EXPORT Outcome
 {
     enum Kind {
-        Used,      // the user's copy was up to date
-        Made,      // first start: a copy of the bundled database
-        Upgraded,  // made anew, the user's records carried over
+        Used, // the user's copy was up to date
+        Made, // first start: a copy of the bundled database
+        Upgraded, // made anew, the user's records carried over
         KeptAside, // made anew; the old copy could not be carried over and lies beside it
-        Failed,    // no copy could be made (message says why); the copy is left as it was
-        Damaged,   // the copy failed its check: made anew with what could be read of the
-                   // user's records; the old copy lies beside it
+        Failed, // no copy could be made (message says why); the copy is left as it was
+        Damaged, // the copy failed its check: made anew with what could be read of the
+        // user's records; the old copy lies beside it
     };
     Kind kind = Failed;
     // KeptAside and Damaged: the old copy's new path.

@@ -172,8 +172,8 @@ bool DFileObject::getSetFromName(const QString& name, QUuid& set)
         const QString test = whole ? QStringLiteral("([Dir] = ?)") : QStringLiteral("([Dir] LIKE ? ESCAPE '!')");
         const QString value = whole ? name : prefix + QLatin1Char('%');
         try {
-            std::unique_ptr<odbc::PreparedStatement> count(connection->prepareStatement(
-                QStringLiteral("SELECT COUNT(*) AS [Count] FROM %1 WHERE %2").arg(table, test)));
+            std::unique_ptr<odbc::PreparedStatement> count(
+                connection->prepareStatement(QStringLiteral("SELECT COUNT(*) AS [Count] FROM %1 WHERE %2").arg(table, test)));
             count->setString(1, value);
             odbc::ResultSet* counted = count->executeQuery();
             if (!counted->next() || counted->getLong(QStringLiteral("Count")) != 1)

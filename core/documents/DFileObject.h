@@ -19,10 +19,10 @@ enum : int {
 
 // Flags of a file object and load requests.
 enum : unsigned {
-    kFileObjectComplete = 0x2,   // a complete load was asked for
+    kFileObjectComplete = 0x2, // a complete load was asked for
     kFileObjectHeaderOnly = 0x4, // read header-only (races, characters, monsters)
-    kFileObjectNeverLoad = 0x8,  // loading gives nothing
-    kFileObjectReload = 0x10,    // in a request only: load again even if a document is held
+    kFileObjectNeverLoad = 0x8, // loading gives nothing
+    kFileObjectReload = 0x10, // in a request only: load again even if a document is held
 };
 
 // One document file of a kind in a source set: kind, set and path, and the document itself

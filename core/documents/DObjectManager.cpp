@@ -59,8 +59,7 @@ bool HasExtension(QStringView file) { return file.size() >= 4 && file.at(file.si
 // A name CompletedName made (so without separators), as FindObject compares file names with it.
 struct WantedName
 {
-    WantedName(const QString& name, const FCString& extension)
-        : whole(name), wholeHasExtension(HasExtension(whole))
+    WantedName(const QString& name, const FCString& extension) : whole(name), wholeHasExtension(HasExtension(whole))
     {
         // A file name without an extension of its own is given the set's: the name without it.
         if (whole.size() >= extension.size() &&
@@ -230,11 +229,11 @@ void DObjectManager::StartUp(ProgressCallback progress)
         if (!getDirComponents(set, baseFolder, folder))
             continue;
         AddRacesToFileSet(set, FCString("*.rac"), false, progress);
-        AddFileObjectsToSet(set, kObjectTypeCharacter, FCString("*.chr"), mCharacterSet, true, false,
-                            kFileObjectHeaderOnly, progress);
+        AddFileObjectsToSet(set, kObjectTypeCharacter, FCString("*.chr"), mCharacterSet, true, false, kFileObjectHeaderOnly,
+                            progress);
         AddMonstersToFileSet(set, FCString("*.mon"), true, false, kFileObjectHeaderOnly, progress);
-        AddFileObjectsToSet(set, kObjectTypeTreasure, FCString("*.trs"), mTreasureSet, false, false,
-                            kFileObjectNeverLoad, progress);
+        AddFileObjectsToSet(set, kObjectTypeTreasure, FCString("*.trs"), mTreasureSet, false, false, kFileObjectNeverLoad,
+                            progress);
         AddTablesToFileSet(set, FCString("*.tbl"), false, false, 0, progress);
     }
     mHasStarted = true;
@@ -289,8 +288,9 @@ bool DObjectManager::NextObject(DObjectSetId set, FCObject*& object)
 
 bool DObjectManager::NextObjectInList(DObjectSetId set, DFileObject*& object)
 {
-    FCPointerSet<DFileObject>* objects =
-        set == kObjectSetCharacters ? &mCharacterSet : set == kObjectSetTreasure ? &mTreasureSet : nullptr;
+    FCPointerSet<DFileObject>* objects = set == kObjectSetCharacters ? &mCharacterSet
+                                         : set == kObjectSetTreasure ? &mTreasureSet
+                                                                     : nullptr;
     if (objects == nullptr)
         return false;
     if (object == nullptr)
@@ -337,8 +337,9 @@ DFileObject* DObjectManager::FindObject(DObjectSetId set, const FCString& name, 
                 return AsFileObject(object);
         return nullptr;
     }
-    FCPointerSet<DFileObject>* files =
-        set == kObjectSetCharacters ? &mCharacterSet : set == kObjectSetTreasure ? &mTreasureSet : nullptr;
+    FCPointerSet<DFileObject>* files = set == kObjectSetCharacters ? &mCharacterSet
+                                       : set == kObjectSetTreasure ? &mTreasureSet
+                                                                   : nullptr;
     if (files == nullptr)
         return nullptr;
     FCPointerSet<DFileObject>::Cursor cursor;
@@ -366,8 +367,7 @@ int DObjectManager::FindObject(DObjectSetId set, const FCString& name, FCPointer
     const FCString extension = extensionForSet(set);
     const QString wanted = CompletedName(name, extension);
     auto take = [&](DFileObject* entry) {
-        if (entry != nullptr &&
-            CompletedName(entry->GetRelativeFilePath(), extension).compare(wanted, Qt::CaseInsensitive) == 0)
+        if (entry != nullptr && CompletedName(entry->GetRelativeFilePath(), extension).compare(wanted, Qt::CaseInsensitive) == 0)
             found.Add(entry);
     };
     if (FCPointerSet<FCObject>* objects = ObjectSet(set)) {
@@ -556,8 +556,8 @@ bool DObjectManager::IsInOtherSetFolder(DObjectType type, const QUuid& sourceSet
 }
 
 template <class Object, class Set>
-void DObjectManager::AddToSet(const QUuid& sourceSet, DObjectType type, const FCString& pattern, Set& target,
-                              bool keepLoaded, bool checkExisting, unsigned loadFlags, ProgressCallback progress)
+void DObjectManager::AddToSet(const QUuid& sourceSet, DObjectType type, const FCString& pattern, Set& target, bool keepLoaded,
+                              bool checkExisting, unsigned loadFlags, ProgressCallback progress)
 {
     hvl_flist_s list;
     FCFileManager::CreateFileInfoList(&list, QFile::encodeName(SearchPattern(type, sourceSet, pattern)).constData());
@@ -601,25 +601,23 @@ void DObjectManager::AddFileObjectsToSet(const QUuid& sourceSet, DObjectType typ
     AddToSet<DFileObject>(sourceSet, type, pattern, target, keepLoaded, checkExisting, loadFlags, progress);
 }
 
-void DObjectManager::AddMonstersToFileSet(const QUuid& sourceSet, const FCString& pattern, bool keepLoaded,
-                                          bool checkExisting, unsigned loadFlags, ProgressCallback progress)
+void DObjectManager::AddMonstersToFileSet(const QUuid& sourceSet, const FCString& pattern, bool keepLoaded, bool checkExisting,
+                                          unsigned loadFlags, ProgressCallback progress)
 {
-    AddToSet<DMonsterFileObject>(sourceSet, kObjectTypeMonster, pattern, mMonsterSet, keepLoaded, checkExisting,
-                                 loadFlags, progress);
+    AddToSet<DMonsterFileObject>(sourceSet, kObjectTypeMonster, pattern, mMonsterSet, keepLoaded, checkExisting, loadFlags,
+                                 progress);
 }
 
-void DObjectManager::AddTablesToFileSet(const QUuid& sourceSet, const FCString& pattern, bool keepLoaded,
-                                        bool checkExisting, unsigned loadFlags, ProgressCallback progress)
+void DObjectManager::AddTablesToFileSet(const QUuid& sourceSet, const FCString& pattern, bool keepLoaded, bool checkExisting,
+                                        unsigned loadFlags, ProgressCallback progress)
 {
-    AddToSet<DTableFileObject>(sourceSet, kObjectTypeTable, pattern, mTableSet, keepLoaded, checkExisting, loadFlags,
-                               progress);
+    AddToSet<DTableFileObject>(sourceSet, kObjectTypeTable, pattern, mTableSet, keepLoaded, checkExisting, loadFlags, progress);
 }
 
 void DObjectManager::AddRacesToFileSet(const QUuid& sourceSet, const FCString& pattern, bool checkExisting,
                                        ProgressCallback progress)
 {
-    const FCString search = pattern.startsWith(QLatin1Char('*')) ? SearchPattern(kObjectTypeRace, sourceSet, pattern)
-                                                                 : pattern;
+    const FCString search = pattern.startsWith(QLatin1Char('*')) ? SearchPattern(kObjectTypeRace, sourceSet, pattern) : pattern;
     hvl_flist_s list;
     FCFileManager::CreateFileInfoList(&list, QFile::encodeName(search).constData());
     for (int i = 0; i < int(list.count); ++i) {
@@ -695,8 +693,7 @@ void DObjectManager::HandleCharacterSave(const FCString& path)
     const bool character = dot >= 0 && name.mid(dot + 1).compare(QLatin1String("chr"), Qt::CaseInsensitive) == 0;
     for (const QUuid& set : SourceSets()) {
         if (character)
-            AddFileObjectsToSet(set, kObjectTypeCharacter, name, mCharacterSet, true, true, kFileObjectHeaderOnly,
-                                nullptr);
+            AddFileObjectsToSet(set, kObjectTypeCharacter, name, mCharacterSet, true, true, kFileObjectHeaderOnly, nullptr);
         else
             AddMonstersToFileSet(set, name, true, true, kFileObjectHeaderOnly, nullptr);
     }

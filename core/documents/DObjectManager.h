@@ -95,18 +95,17 @@ private:
     static bool getDirComponents(const QUuid& sourceSet, FCString& baseFolder, FCString& folder);
     static FCString makeDirName(DObjectType type, const QUuid& sourceSet);
     static FCString makeDirName(DObjectType type, const FCString& baseFolder, const FCString& folder);
-    static void AddRacesToFileSet(const QUuid& sourceSet, const FCString& pattern, bool checkExisting,
-                                  ProgressCallback progress);
+    static void AddRacesToFileSet(const QUuid& sourceSet, const FCString& pattern, bool checkExisting, ProgressCallback progress);
     static void AddFileObjectsToSet(const QUuid& sourceSet, DObjectType type, const FCString& pattern,
-                                    FCPointerSet<DFileObject>& target, bool keepLoaded, bool checkExisting,
-                                    unsigned loadFlags, ProgressCallback progress);
-    static void AddMonstersToFileSet(const QUuid& sourceSet, const FCString& pattern, bool keepLoaded,
-                                     bool checkExisting, unsigned loadFlags, ProgressCallback progress);
-    static void AddTablesToFileSet(const QUuid& sourceSet, const FCString& pattern, bool keepLoaded,
-                                   bool checkExisting, unsigned loadFlags, ProgressCallback progress);
+                                    FCPointerSet<DFileObject>& target, bool keepLoaded, bool checkExisting, unsigned loadFlags,
+                                    ProgressCallback progress);
+    static void AddMonstersToFileSet(const QUuid& sourceSet, const FCString& pattern, bool keepLoaded, bool checkExisting,
+                                     unsigned loadFlags, ProgressCallback progress);
+    static void AddTablesToFileSet(const QUuid& sourceSet, const FCString& pattern, bool keepLoaded, bool checkExisting,
+                                   unsigned loadFlags, ProgressCallback progress);
     template <class Object, class Set>
-    static void AddToSet(const QUuid& sourceSet, DObjectType type, const FCString& pattern, Set& target,
-                         bool keepLoaded, bool checkExisting, unsigned loadFlags, ProgressCallback progress);
+    static void AddToSet(const QUuid& sourceSet, DObjectType type, const FCString& pattern, Set& target, bool keepLoaded,
+                         bool checkExisting, unsigned loadFlags, ProgressCallback progress);
     static FCPointerSet<FCObject>* ObjectSet(DObjectSetId set);
     static FCString SearchPattern(DObjectType type, const QUuid& sourceSet, const FCString& pattern);
     static bool IsInOtherSetFolder(DObjectType type, const QUuid& sourceSet, const FCString& name);

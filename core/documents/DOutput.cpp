@@ -102,8 +102,7 @@ bool Transform(const char* kindFolder, const FCString& styleSheet, const Writer&
     return DOutput::doTransform(xmlPath, outputPath, styleSheetPath, error);
 }
 
-bool ExportHTML(const char* kindFolder, const FCString& path, const FCString& styleSheet, const Writer& write,
-                QString* error)
+bool ExportHTML(const char* kindFolder, const FCString& path, const FCString& styleSheet, const Writer& write, QString* error)
 {
     TemporaryFiles files;
     return Transform(kindFolder, styleSheet, write, files, path, nullptr, nullptr, error);
@@ -144,9 +143,7 @@ Writer CharacterWriter(DCharacter* character)
 
 Writer TreasureWriter(DTreasure* treasure)
 {
-    return [treasure](QTextStream& stream, const FCString& styleSheet) {
-        writeTreasureXML(treasure, stream, styleSheet, false);
-    };
+    return [treasure](QTextStream& stream, const FCString& styleSheet) { writeTreasureXML(treasure, stream, styleSheet, false); };
 }
 
 Writer TableWriter(DTable* table)
@@ -163,8 +160,7 @@ Writer RollListsWriter(QTreeWidget* list)
 
 const char* DOutput::GetKindFolder(const DCharacter* character)
 {
-    return character != nullptr && character->HasInfoFlag(DCharacter::kInfoMonster) ? kMonsterFolder
-                                                                                     : kCharacterFolder;
+    return character != nullptr && character->HasInfoFlag(DCharacter::kInfoMonster) ? kMonsterFolder : kCharacterFolder;
 }
 
 FCString DOutput::GetStyleFolder(const char* kindFolder)
@@ -268,10 +264,7 @@ bool DOutput::ExportToText(DTreasure* treasure, QString& text)
     return ExportText(kTreasureFolder, TreasureWriter(treasure), text);
 }
 
-bool DOutput::ExportToText(DTable* table, QString& text)
-{
-    return ExportText(kTableFolder, TableWriter(table), text);
-}
+bool DOutput::ExportToText(DTable* table, QString& text) { return ExportText(kTableFolder, TableWriter(table), text); }
 
 bool DOutput::ExportToText(QTreeWidget* rollLists, QString& text)
 {

@@ -50,21 +50,16 @@ public:
     // The document's XML at path, naming the style sheet (a null name names none). False,
     // with any old file left as it was and the system's reason in error, when it could not be
     // written whole.
-    static bool ExportToXML(DCharacter* character, const FCString& path, const FCString& styleSheet,
-                            QString* error = nullptr);
-    static bool ExportToXML(DTreasure* treasure, const FCString& path, const FCString& styleSheet,
-                            QString* error = nullptr);
+    static bool ExportToXML(DCharacter* character, const FCString& path, const FCString& styleSheet, QString* error = nullptr);
+    static bool ExportToXML(DTreasure* treasure, const FCString& path, const FCString& styleSheet, QString* error = nullptr);
     static bool ExportToXML(DTable* table, const FCString& path, const FCString& styleSheet, QString* error = nullptr);
-    static bool ExportToXML(QTreeWidget* rollLists, const FCString& path, const FCString& styleSheet,
-                            QString* error = nullptr);
+    static bool ExportToXML(QTreeWidget* rollLists, const FCString& path, const FCString& styleSheet, QString* error = nullptr);
 
     // The document turned into HTML at path by the kind's style sheet of that name. False,
     // with any old file left as it was and the reason in error, when the export or the
     // transformation failed.
-    static bool ExportToHTML(DCharacter* character, const FCString& path, const FCString& styleSheet,
-                             QString* error = nullptr);
-    static bool ExportToHTML(DTreasure* treasure, const FCString& path, const FCString& styleSheet,
-                             QString* error = nullptr);
+    static bool ExportToHTML(DCharacter* character, const FCString& path, const FCString& styleSheet, QString* error = nullptr);
+    static bool ExportToHTML(DTreasure* treasure, const FCString& path, const FCString& styleSheet, QString* error = nullptr);
     static bool ExportToHTML(DTable* table, const FCString& path, const FCString& styleSheet, QString* error = nullptr);
 
     // The document's page through the style sheet, printed (a print dialog first) or shown in

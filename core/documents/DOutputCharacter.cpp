@@ -46,7 +46,7 @@
 #include <memory>
 
 const char* const kOutputAbilityNames[kAbilityCount] = {"Strength",     "Dexterity", "Constitution",
-                                                         "Intelligence", "Wisdom",    "Charisma"};
+                                                        "Intelligence", "Wisdom",    "Charisma"};
 
 namespace {
 
@@ -112,7 +112,8 @@ void WriteOptions(QTextStream& stream)
             try {
                 // Asked by every export: the statement is kept prepared.
                 odbc::KeptStatement statement(
-                    connection, QStringLiteral("SELECT * FROM %1 WHERE ([Load]<>0)").arg(DDatabase::GetTableName(kTableTypesSet)));
+                    connection,
+                    QStringLiteral("SELECT * FROM %1 WHERE ([Load]<>0)").arg(DDatabase::GetTableName(kTableTypesSet)));
                 odbc::ResultSet* row = statement->executeQuery();
                 while (row->next())
                     read.append(row->getString(QStringLiteral("Title")));
@@ -443,8 +444,7 @@ void WriteHitDice(DCharacter* character, QTextStream& stream, int position, DCha
         }
         if (dieEffect != nullptr) {
             die = dieEffect->GetData1();
-        } else if (stepEffect != nullptr &&
-                   (info->GetClassGuid() == raceClass || info->GetClassType() == kClassTypeMonster)) {
+        } else if (stepEffect != nullptr && (info->GetClassGuid() == raceClass || info->GetClassType() == kClassTypeMonster)) {
             die = qMin(stepEffect->GetData2(), DHandBook::AdjustDieSides(die, stepEffect->GetData1()));
         }
         writeXMLElement(stream, "die", DHandBook::BuildDieString(count, die));
@@ -589,8 +589,7 @@ const DTemplateEffect* OutputTemplateEffectOfType(DCharacter* character, int typ
     return nullptr;
 }
 
-void writeCharacterXML(DCharacter* character, QTextStream& stream, const FCString& styleSheet, int number,
-                       bool composite)
+void writeCharacterXML(DCharacter* character, QTextStream& stream, const FCString& styleSheet, int number, bool composite)
 {
     WriteDocument(character, stream, styleSheet, number, composite, "character", !styleSheet.isNull(), [&] {
         static const char* const notes[DCharacter::kTextCount] = {"appearance", "background", "journal",
@@ -626,14 +625,12 @@ void writeCharacterXML(DCharacter* character, QTextStream& stream, const FCStrin
     });
 }
 
-void writeMonsterXML(DCharacter* character, QTextStream& stream, const FCString& styleSheet, int number,
-                     bool composite)
+void writeMonsterXML(DCharacter* character, QTextStream& stream, const FCString& styleSheet, int number, bool composite)
 {
     const bool sort = QString(styleSheet).compare(QStringLiteral("Character Sheet.xsl"), Qt::CaseInsensitive) == 0;
     WriteDocument(character, stream, styleSheet, number, composite, "monster", sort, [&] {
-        static const char* const order[] = {"description",       "combat",  "special-attacks",
-                                            "special-qualities", "society", "characters",
-                                            "misc"};
+        static const char* const order[] = {"description", "combat", "special-attacks", "special-qualities", "society",
+                                            "characters",  "misc"};
         DRace* race = character->GetRace();
         startXMLElement(stream, "notes");
         for (int i = 0; i < 7; ++i)
@@ -642,8 +639,7 @@ void writeMonsterXML(DCharacter* character, QTextStream& stream, const FCString&
     });
 }
 
-void writeCharacterBodyXML(DCharacter* character, QTextStream& stream, bool sortSpells, int position,
-                           DCharacter* owner)
+void writeCharacterBodyXML(DCharacter* character, QTextStream& stream, bool sortSpells, int position, DCharacter* owner)
 {
     if (character == nullptr)
         return;
@@ -676,8 +672,7 @@ void writeCharacterBodyXML(DCharacter* character, QTextStream& stream, bool sort
     const DAlignmentInfo* alignment = DDatabase::GetAlignmentInfo(character->GetAlignmentId());
     startXMLElement(stream, "alignment");
     writeXMLElement(stream, "name", alignment != nullptr ? alignment->GetAlignmentName() : FCString(QStringLiteral("")));
-    writeXMLElement(stream, "abbr",
-                    alignment != nullptr ? alignment->GetAlignmentShortName() : FCString(QStringLiteral("")));
+    writeXMLElement(stream, "abbr", alignment != nullptr ? alignment->GetAlignmentShortName() : FCString(QStringLiteral("")));
     endXMLElement(stream, "alignment");
     WriteSize(character, stream);
     WriteRaceInfo(character, stream);

@@ -132,8 +132,7 @@ void WriteSpecialQualities(DCharacter* character, QTextStream& stream)
             startXMLElement(stream, "special-qualities");
             started = true;
         }
-        const int modifier =
-            quality->GetParam(0) >= 0 ? character->GetTemplateModifier(19, quality->GetQualityId()) : 0;
+        const int modifier = quality->GetParam(0) >= 0 ? character->GetTemplateModifier(19, quality->GetQualityId()) : 0;
         writeXMLElement(stream, "special-quality", quality->GetDescription(modifier));
     };
     if (DRace* race = character->GetRace()) {
@@ -164,8 +163,8 @@ void WriteFeat(QTextStream& stream, DCharacter* character, DChosenFeat& feat, in
             if (connection == nullptr)
                 return std::nullopt;
             try {
-                odbc::KeptStatement statement(connection, QStringLiteral("SELECT * FROM %1 WHERE (Guid=?)")
-                                                              .arg(DDatabase::GetTableName(kTableInfoFeat)));
+                odbc::KeptStatement statement(
+                    connection, QStringLiteral("SELECT * FROM %1 WHERE (Guid=?)").arg(DDatabase::GetTableName(kTableInfoFeat)));
                 statement->setString(1, toGuidText(feat.GetFeatGuid()));
                 odbc::ResultSet* row = statement->executeQuery();
                 if (!row->next())
@@ -231,8 +230,7 @@ struct FeatureFlags
     bool group = false;
 };
 
-void WriteClassFeatures(DCharacter* character, int array, const DClassInfo* info, FeatureFlags& flags,
-                        QTextStream& stream)
+void WriteClassFeatures(DCharacter* character, int array, const DClassInfo* info, FeatureFlags& flags, QTextStream& stream)
 {
     int favoredEnemies = 0;
     if (const DCharacterClass* holder = character->GetFirstClassWithFeature(kFeatureFavoredEnemies, QUuid()))
@@ -256,8 +254,7 @@ void WriteClassFeatures(DCharacter* character, int array, const DClassInfo* info
         if (feature->GetFeatureGuid() != kFeatureFavoredEnemy && HasNoDataGuid(feature)) {
             for (int j = 0; j < features.GetSize() && !mergedAway; ++j) {
                 const DChosenFeature* other = features.GetAt(j);
-                if (j == i || other == nullptr || !HasNoDataGuid(other) ||
-                    other->GetClassGuid() != feature->GetClassGuid() ||
+                if (j == i || other == nullptr || !HasNoDataGuid(other) || other->GetClassGuid() != feature->GetClassGuid() ||
                     other->GetFeatureGuid() != feature->GetFeatureGuid())
                     continue;
                 if (j < i) {
@@ -361,9 +358,9 @@ void WriteSaves(DCharacter* character, QTextStream& stream, int position, DChara
         WriteModifier(stream, "user", values.user);
         if (values.epic != 0)
             WriteModifier(stream, "epic", values.epic);
-        WriteModifier(stream, "misc",
-                      DSaturate(qint64(values.feat) + values.race + values.familiar + values.feature + values.user +
-                                values.epic));
+        WriteModifier(
+            stream, "misc",
+            DSaturate(qint64(values.feat) + values.race + values.familiar + values.feature + values.user + values.epic));
         endXMLElement(stream, "modifiers");
         endXMLElement(stream, "saving-throw");
     }
@@ -445,8 +442,7 @@ void WriteShields(DCharacter* character, QTextStream& stream)
         startXMLElement(stream, "shield");
         writeXMLElement(stream, "name", shield->GetItemDescription());
         writeXMLElement(stream, "size", shield->GetSizeDescription());
-        writeXMLElement(stream, "bonus",
-                        FCString::numberWithSign(int(DSaturate(qint64(values.armorBonus) + values.magicBonus))));
+        writeXMLElement(stream, "bonus", FCString::numberWithSign(int(DSaturate(qint64(values.armorBonus) + values.magicBonus))));
         // Only a shield that limits the Dexterity bonus has a maximum to print.
         if (values.maxDex >= 0)
             writeXMLElement(stream, "max-dex", QString::number(values.maxDex));
@@ -567,9 +563,10 @@ void WriteSkillModifiers(QTextStream& stream, const DChosenSkill& skill, int spe
     {
         const char* name;
         int value;
-    } parts[] = {{"race", skill.GetRaceMod()},   {"magic", skill.GetMagicMod()},       {"feat", skill.GetFeatMod()},
-                 {"synergy", skill.GetSkillMod()}, {"user", skill.GetUserMod()},       {"familiar", skill.GetFamiliarMod()},
-                 {"other", skill.GetMiscMod()},   {"speed", speed}};
+    } parts[] = {{"race", skill.GetRaceMod()},  {"magic", skill.GetMagicMod()},
+                 {"feat", skill.GetFeatMod()},  {"synergy", skill.GetSkillMod()},
+                 {"user", skill.GetUserMod()},  {"familiar", skill.GetFamiliarMod()},
+                 {"other", skill.GetMiscMod()}, {"speed", speed}};
     qint64 misc = 0;
     for (const auto& part : parts) {
         if (part.value == 0)

@@ -254,8 +254,7 @@ bool WritePreparedCasterList(DCharacter* character, QTextStream& stream, const Q
         return false;
     const QString spells = DDatabase::GetTableName(kTableInfoSpell);
     const QString levels = DDatabase::GetTableName(kTableInfoSpellLevel);
-    QString sql = QStringLiteral("SELECT DISTINCT [Level],Name FROM %1 INNER JOIN %2 ON %1.[Guid] = %2.[Id]")
-                      .arg(spells, levels);
+    QString sql = QStringLiteral("SELECT DISTINCT [Level],Name FROM %1 INNER JOIN %2 ON %1.[Guid] = %2.[Id]").arg(spells, levels);
     sql += QStringLiteral(" WHERE ((");
     sql += QStringLiteral("(%1.[ClassId] = %2) ").arg(levels, toODBCString(classGuid));
     for (int i = 0; i < character->GetNumDomains(); ++i)
@@ -275,8 +274,8 @@ bool WritePreparedCasterList(DCharacter* character, QTextStream& stream, const Q
                 std::unique_ptr<odbc::Statement> statement(connection->createStatement());
                 odbc::ResultSet* row = statement->executeQuery(sql);
                 while (row->next())
-                    read.append(qMakePair(DRecordRow::ShownString(row, QStringLiteral("Name")),
-                                          row->getString(QStringLiteral("Level"))));
+                    read.append(
+                        qMakePair(DRecordRow::ShownString(row, QStringLiteral("Name")), row->getString(QStringLiteral("Level"))));
             } catch (const std::exception& error) {
                 DDatabase::ReportQueryFailed(error);
                 partial = read;
@@ -293,8 +292,7 @@ bool WritePreparedCasterList(DCharacter* character, QTextStream& stream, const Q
     return rows.has_value();
 }
 
-void WriteCasterKnownSpells(DCharacter* character, QTextStream& stream, DSpellCaster* caster, bool race,
-                            bool sortSpells)
+void WriteCasterKnownSpells(DCharacter* character, QTextStream& stream, DSpellCaster* caster, bool race, bool sortSpells)
 {
     const DClassInfo* info = Class::getInfo(caster->GetClassGuid());
     const int maxLevel = caster->GetMaxSpellLevel();
@@ -321,9 +319,9 @@ void WriteCasterKnownSpells(DCharacter* character, QTextStream& stream, DSpellCa
         endXMLElement(stream, "spells-per-day");
         startXMLElement(stream, "bonus-spells-per-day");
         for (int level = 0; level <= maxLevel; ++level)
-            WriteLevelValue(stream, level,
-                            QString::number(qint64(caster->GetBonusSpellsPerDay(level)) +
-                                            caster->GetExtraClassSpellsPerDay(level)));
+            WriteLevelValue(
+                stream, level,
+                QString::number(qint64(caster->GetBonusSpellsPerDay(level)) + caster->GetExtraClassSpellsPerDay(level)));
         endXMLElement(stream, "bonus-spells-per-day");
     }
     summary += QLatin1Char(')');
@@ -408,8 +406,7 @@ void WriteCasterPreparedSpells(DCharacter* character, QTextStream& stream, DSpel
             for (int m = spell->GetMetamagicFeatCount() - 1; m >= 0; --m) {
                 const QUuid feat = spell->GetMetamagicFeat(m);
                 const DFeatInfo* featInfo = Feat::getInfo(feat);
-                writeXMLElement(stream, "name",
-                                featInfo != nullptr ? featInfo->GetFeatName() : FCString(toODBCString(feat)));
+                writeXMLElement(stream, "name", featInfo != nullptr ? featInfo->GetFeatName() : FCString(toODBCString(feat)));
             }
             endXMLElement(stream, "metamagic");
         }
@@ -439,8 +436,8 @@ FCString ClassName(const QUuid& guid, bool& found)
     return found ? info->GetClassFullName() : Empty();
 }
 
-void WriteAdditional(QTextStream& stream, bool& started, const char* list, const char* entry, const QUuid& classGuid,
-                     int level, int remaining)
+void WriteAdditional(QTextStream& stream, bool& started, const char* list, const char* entry, const QUuid& classGuid, int level,
+                     int remaining)
 {
     if (!started) {
         startXMLElement(stream, list);
@@ -461,9 +458,9 @@ void WriteRealmKeeper(DCharacter* character, QTextStream& stream)
     startXMLElement(stream, "realmkeeper");
     startXMLElement(stream, "remaining-points");
     writeXMLElement(stream, "skill", character->GetRemainingSkillPoints());
-    writeXMLElement(stream, "feat",
-                    DSaturate(qint64(character->GetCharacterStat(kStatFeatPoints)) -
-                              character->GetCharacterStat(kStatFeatsTaken)));
+    writeXMLElement(
+        stream, "feat",
+        DSaturate(qint64(character->GetCharacterStat(kStatFeatPoints)) - character->GetCharacterStat(kStatFeatsTaken)));
     writeXMLElement(stream, "epic-feat",
                     DSaturate(qint64(character->GetCharacterStat(kStatEpicClassFeatPoints)) +
                               character->GetCharacterStat(kStatEpicRaceFeatPoints) -
@@ -541,8 +538,8 @@ void WriteRealmKeeper(DCharacter* character, QTextStream& stream)
             continue;
         for (int level = 0; level <= 9; ++level)
             if (caster->GetSpellsCanKnow(level) > 0 && caster->GetRemainingSpellsCanKnow(level) < 0)
-                WriteAdditional(stream, started, "additional-known-spells", "additional-known-spell",
-                                caster->GetClassGuid(), level, caster->GetRemainingSpellsCanKnow(level));
+                WriteAdditional(stream, started, "additional-known-spells", "additional-known-spell", caster->GetClassGuid(),
+                                level, caster->GetRemainingSpellsCanKnow(level));
     }
     if (started)
         endXMLElement(stream, "additional-known-spells");
@@ -650,7 +647,8 @@ void writeSpellsXML(DCharacter* character, QTextStream& stream)
             const char* name;
             int helper;
             int id;
-        } helpers[] = {{"range", 1, info.GetRangeType()}, {"duration", 2, info.GetDurationType()}, {"save", 3, info.GetSaveType()}};
+        } helpers[] = {
+            {"range", 1, info.GetRangeType()}, {"duration", 2, info.GetDurationType()}, {"save", 3, info.GetSaveType()}};
         for (const auto& helper : helpers) {
             const FCString text = HelperName(helper.helper, helper.id, found);
             if (found)
@@ -671,7 +669,7 @@ void writeSpellsXML(DCharacter* character, QTextStream& stream)
             if (known == typeNames.constEnd()) {
                 FCString text;
                 known = typeNames.insert(key, DRecordNames::ById(type.table, type.id, text) ? std::optional<QString>(text)
-                                                                                           : std::nullopt);
+                                                                                            : std::nullopt);
             }
             if (known->has_value())
                 writeXMLElement(stream, type.name, **known);

@@ -9,8 +9,7 @@
 class VALTOR_CORE_EXPORT DOutputWaitCursor
 {
 public:
-    DOutputWaitCursor()
-        : mShown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+    DOutputWaitCursor() : mShown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
     {
         if (mShown)
             QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));

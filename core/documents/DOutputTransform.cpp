@@ -58,8 +58,7 @@ int RunDialog(QDialog& dialog)
 class ErrorCollector
 {
 public:
-    ErrorCollector()
-        : mOuter(sCurrent)
+    ErrorCollector() : mOuter(sCurrent)
     {
         sCurrent = this;
         xmlSetGenericErrorFunc(this, &ErrorCollector::Collect);
@@ -183,7 +182,10 @@ void InitializeOnce()
     Q_UNUSED(initialized);
 }
 
-QString UrlOf(const QString& path) { return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded); }
+QString UrlOf(const QString& path)
+{
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+}
 
 // A compiled style sheet with the bytes of every file it was compiled from (the sheet, its
 // includes and imports): it stays good only while each of them reads the same.
@@ -258,8 +260,8 @@ std::shared_ptr<const CompiledStyle> LoadStyle(const QString& path, ErrorCollect
     if (!ReadInput(path, bytes, errors))
         return nullptr;
     const QByteArray url = UrlOf(path).toUtf8();
-    DocPtr styleDoc(xmlReadMemory(bytes.constData(), int(bytes.size()), url.constData(), nullptr,
-                                  XSLT_PARSE_OPTIONS | XML_PARSE_NONET));
+    DocPtr styleDoc(
+        xmlReadMemory(bytes.constData(), int(bytes.size()), url.constData(), nullptr, XSLT_PARSE_OPTIONS | XML_PARSE_NONET));
     if (!styleDoc) {
         errors.add(QStringLiteral("%1 does not parse").arg(path));
         return nullptr;
@@ -286,8 +288,7 @@ std::shared_ptr<const CompiledStyle> LoadStyle(const QString& path, ErrorCollect
 }
 
 // The source through the style sheet, as the bytes its output method writes.
-bool Apply(const CompiledStyle& compiled, xmlDoc* source, const QString& sourceName, QByteArray& bytes,
-           ErrorCollector& errors)
+bool Apply(const CompiledStyle& compiled, xmlDoc* source, const QString& sourceName, QByteArray& bytes, ErrorCollector& errors)
 {
     // A style sheet may read files beside it, but neither write files nor reach the network.
     std::unique_ptr<xsltSecurityPrefs, PrefsFree> prefs(xsltNewSecurityPrefs());
@@ -325,9 +326,10 @@ bool Apply(const CompiledStyle& compiled, xmlDoc* source, const QString& sourceN
 
 DOutput::Transformer::Transformer(const FCString& styleSheetPath)
     : mStyleSheetPath(styleSheetPath)
-    // Relative names in the document resolve from the style sheet's folder, where the
-    // document would lie as a file.
-    , mUrl(UrlOf(styleSheetPath).toUtf8())
+      // Relative names in the document resolve from the style sheet's folder, where the
+      // document would lie as a file.
+      ,
+      mUrl(UrlOf(styleSheetPath).toUtf8())
 {
     InitializeOnce();
     ErrorCollector errors;
@@ -366,8 +368,7 @@ bool DOutput::Transformer::toText(const QByteArray& xml, QString& text, QString*
 
 void DOutput::SetDialogRunner(DialogRunner runner) { Runner() = std::move(runner); }
 
-bool DOutput::doTransform(const FCString& xmlPath, const FCString& outputPath, const FCString& styleSheetPath,
-                          QString* error)
+bool DOutput::doTransform(const FCString& xmlPath, const FCString& outputPath, const FCString& styleSheetPath, QString* error)
 {
     InitializeOnce();
     ErrorCollector errors;
@@ -397,8 +398,7 @@ bool DOutput::doTransform(const FCString& xmlPath, const FCString& outputPath, c
     return true;
 }
 
-bool DOutput::doDisplay(const FCString& htmlPath, bool preview, const FCString& resourceFolder,
-                        const QString& documentName)
+bool DOutput::doDisplay(const FCString& htmlPath, bool preview, const FCString& resourceFolder, const QString& documentName)
 {
     // Fonts and printers need the GUI application.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
@@ -407,8 +407,7 @@ bool DOutput::doDisplay(const FCString& htmlPath, bool preview, const FCString& 
     QByteArray bytes;
     if (!ReadInput(htmlPath, bytes, ignored))
         return false;
-    const QStringConverter::Encoding encoding =
-        QStringConverter::encodingForHtml(bytes).value_or(QStringConverter::Utf8);
+    const QStringConverter::Encoding encoding = QStringConverter::encodingForHtml(bytes).value_or(QStringConverter::Utf8);
     QStringDecoder decoder(encoding);
     const QString html = decoder.decode(bytes);
 

@@ -21,10 +21,7 @@ constexpr int kStrength = 0;
 
 } // namespace
 
-int DOutputAttack::total() const
-{
-    return DSaturate(qint64(base) + ability + size + feature + acPenalty + epic);
-}
+int DOutputAttack::total() const { return DSaturate(qint64(base) + ability + size + feature + acPenalty + epic); }
 
 namespace DOutputValues {
 
@@ -35,10 +32,7 @@ int AbilityModifier(DCharacter* character, int ability)
     return DHandBook::GetAbilityModifier(character->GetAbilityStat(ability));
 }
 
-float ExperienceMultiplier(DCharacter* character)
-{
-    return DHandBook::GetXPMultiplier(character);
-}
+float ExperienceMultiplier(DCharacter* character) { return DHandBook::GetXPMultiplier(character); }
 
 float ChallengeRating(DCharacter* character) { return character->GetChallengeRating(); }
 
@@ -94,10 +88,7 @@ FCString WeaponCritical(DCharacter* character, DItem* item, bool bothEnds)
     return DHandBook::BuildWeaponCriticalString(character, item, bothEnds);
 }
 
-FCString WeaponRange(DCharacter* character, DWeaponInfo* weapon)
-{
-    return DHandBook::BuildWeaponRangeString(character, weapon);
-}
+FCString WeaponRange(DCharacter* character, DWeaponInfo* weapon) { return DHandBook::BuildWeaponRangeString(character, weapon); }
 
 void PowerPoints(DCharacter* character, int& base, int& bonus)
 {

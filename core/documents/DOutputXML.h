@@ -27,14 +27,14 @@ VALTOR_CORE_EXPORT void writeXMLPrologue(QTextStream& stream, const FCString& st
 // Characters and monsters: a whole document, or with composite set the root element alone
 // for a generator's composite document; number 0 writes no number element.
 VALTOR_CORE_EXPORT void writeCharacterXML(DCharacter* character, QTextStream& stream, const FCString& styleSheet, int number,
-                       bool composite);
+                                          bool composite);
 VALTOR_CORE_EXPORT void writeMonsterXML(DCharacter* character, QTextStream& stream, const FCString& styleSheet, int number,
-                     bool composite);
+                                        bool composite);
 // The body shared by both and by companions: position -2 and no owner for the document's own
 // creature; with the owner, position 0 for his familiar (whose hit dice, saves and skills come
 // from him) and a positive one for any other animal.
 VALTOR_CORE_EXPORT void writeCharacterBodyXML(DCharacter* character, QTextStream& stream, bool sortSpells, int position,
-                           DCharacter* owner);
+                                              DCharacter* owner);
 
 // The body's features, combat and skills sections.
 VALTOR_CORE_EXPORT void writeFeaturesXML(DCharacter* character, QTextStream& stream);

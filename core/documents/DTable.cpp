@@ -11,10 +11,7 @@
 
 FC_IMPLEMENT_DYNAMIC(DTable, "FCObject", nullptr)
 
-DTable::DTable()
-    : mItems(kFCCounting)
-{
-}
+DTable::DTable() : mItems(kFCCounting) {}
 
 DTable::DTable(const DTable& other)
     : FCObject(other),

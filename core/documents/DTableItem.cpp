@@ -10,10 +10,7 @@
 
 FC_IMPLEMENT_DYNAMIC(DTableItem, "FCObject", nullptr)
 
-DTableItem::DTableItem()
-    : mFileObject(new DFileObject)
-{
-}
+DTableItem::DTableItem() : mFileObject(new DFileObject) {}
 
 DTableItem::DTableItem(const DTableItem& other)
     : FCObject(other),

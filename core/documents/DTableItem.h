@@ -14,11 +14,11 @@ enum : int { kTableResultValue = 0, kTableResultRange = 1 };
 // How a row counts what it yields (DTableCountType).
 using DTableCountType = int;
 enum : int {
-    kTableCountFixed = 0,      // CountNumber
-    kTableCountDice = 1,       // CountNumber dice of CountDie sides plus CountModifier, times CountMultiplier
-    kTableCountPercent = 2,    // CountNumber per cent of the table roll
-    kTableCountBetween = 3,    // one die of CountDie - CountNumber sides plus CountNumber
-    kTableCountPerPoints = 4,  // one per CountNumber points of the table roll
+    kTableCountFixed = 0, // CountNumber
+    kTableCountDice = 1, // CountNumber dice of CountDie sides plus CountModifier, times CountMultiplier
+    kTableCountPercent = 2, // CountNumber per cent of the table roll
+    kTableCountBetween = 3, // one die of CountDie - CountNumber sides plus CountNumber
+    kTableCountPerPoints = 4, // one per CountNumber points of the table roll
 };
 
 // What a row yields (DTableGenerateType).

@@ -1,14 +1,8 @@
 #include "core/documents/DTableListItem.h"
 
-DTableListItem::DTableListItem(QTreeWidget* view)
-    : UIListViewItem(view)
-{
-}
+DTableListItem::DTableListItem(QTreeWidget* view) : UIListViewItem(view) {}
 
-DTableListItem::DTableListItem(QTreeWidgetItem* parent)
-    : UIListViewItem(parent)
-{
-}
+DTableListItem::DTableListItem(QTreeWidgetItem* parent) : UIListViewItem(parent) {}
 
 void DTableListItem::setText(int column, const QString& text, int sortValue)
 {

@@ -76,10 +76,10 @@ void DTableRoller::RollTable(DTable* table, int depth, DTableRollResult& result)
         switch (row->Generate()) {
         case kTableGenerateTable: {
             DFileObject* file = row->getFileObject();
-            DFileObject* nested = file != nullptr && count > 0
-                                      ? DObjectManager::FindObject(kObjectSetTables, file->GetBaseFileName(),
-                                                                   file->GetObjectSet())
-                                      : nullptr;
+            DFileObject* nested =
+                file != nullptr && count > 0
+                    ? DObjectManager::FindObject(kObjectSetTables, file->GetBaseFileName(), file->GetObjectSet())
+                    : nullptr;
             if (nested == nullptr)
                 break;
             auto* next = dynamic_cast<DTable*>(nested->GetCoreObject(0));

@@ -236,15 +236,14 @@ void DTreasureGenerator::PickMundaneItem(DTreasure* treasure)
     const int roll = DDieRoller::RollDie(100);
     int kind = 0;
     DItem* item = nullptr;
-    FirstRow(QStringLiteral("SELECT * FROM %1 WHERE (Min<=?) AND (Max>=?)").arg(table), {roll, roll},
-             [&](odbc::ResultSet* row) {
-                 kind = Int(row, "MundaneType");
-                 const bool masterwork = Int(row, "IsMasterwork") != 0;
-                 DDieData dice;
-                 dice.SetData(row);
-                 if ((kind >= kMundaneWeapon && kind <= kMundaneGoods) || kind == kMundaneWondrous)
-                     item = PickMundaneStandardItem(kind, dice.Roll(), masterwork, row);
-             });
+    FirstRow(QStringLiteral("SELECT * FROM %1 WHERE (Min<=?) AND (Max>=?)").arg(table), {roll, roll}, [&](odbc::ResultSet* row) {
+        kind = Int(row, "MundaneType");
+        const bool masterwork = Int(row, "IsMasterwork") != 0;
+        DDieData dice;
+        dice.SetData(row);
+        if ((kind >= kMundaneWeapon && kind <= kMundaneGoods) || kind == kMundaneWondrous)
+            item = PickMundaneStandardItem(kind, dice.Roll(), masterwork, row);
+    });
     if (kind >= kMundaneMightyCompositeShortbow && kind <= kMundaneCommonRangedWeapon)
         item = CreateMundaneWeaponTreasureItem(kind);
     Keep(treasure, item);

@@ -129,8 +129,8 @@ public:
     // A designated foe from the foe table: one reference for the caller, null for none.
     static DTargetData* PickTargetFoe();
     // A new custom magic item on the base record: one reference for the caller.
-    static DCustomMagicItemInfo* CreateCustomMagicItem(DItemInfo* record, const DPickItemValues& pick, int grade,
-                                                       DMagicType kind, int bonus);
+    static DCustomMagicItemInfo* CreateCustomMagicItem(DItemInfo* record, const DPickItemValues& pick, int grade, DMagicType kind,
+                                                       int bonus);
     static DItem* CreateCustomMagicTreasureItem(DCustomMagicItemInfo* custom);
     static void ResetSpecialAbilityCount() { mSpecialAbilityCount = 0; }
     static void AdjustSpecialAbilityCount(int count) { mSpecialAbilityCount += count; }

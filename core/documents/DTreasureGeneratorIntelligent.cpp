@@ -217,9 +217,10 @@ void DTreasureGenerator::GenerateIntelligentAbilitiesAndPowers(DIntelligentData*
             ++powers;
     }
     bool purpose = false;
-    const QString powerSql = QStringLiteral("SELECT * FROM %1 WHERE (Id=?)%2")
-                                 .arg(Name(kTableTypesIntelligentItemExtraordinaryPowers),
-                                      DDatabase::MakeSourceFilter(kTableTypesIntelligentItemExtraordinaryPowers, false, FCString()));
+    const QString powerSql =
+        QStringLiteral("SELECT * FROM %1 WHERE (Id=?)%2")
+            .arg(Name(kTableTypesIntelligentItemExtraordinaryPowers),
+                 DDatabase::MakeSourceFilter(kTableTypesIntelligentItemExtraordinaryPowers, false, FCString()));
     for (int passes = 0; powers > 0 && passes < kMaxRerolls; ++passes) {
         --powers;
         int id = -1;

@@ -235,11 +235,12 @@ DTargetData* DTreasureGenerator::PickTargetFoe()
     const int roll = DDieRoller::RollDie(100);
     QUuid foe;
     int alignment = 0;
-    if (!FirstRow(QStringLiteral("SELECT Id, AlignId FROM %1 WHERE (Min<=?) AND (Max>=?)").arg(Name(kTableTableRFB186DesignatedFoe)),
-                  {roll, roll}, [&](odbc::ResultSet* row) {
-                      foe = Guid(row, "Id");
-                      alignment = Int(row, "AlignId");
-                  }))
+    if (!FirstRow(
+            QStringLiteral("SELECT Id, AlignId FROM %1 WHERE (Min<=?) AND (Max>=?)").arg(Name(kTableTableRFB186DesignatedFoe)),
+            {roll, roll}, [&](odbc::ResultSet* row) {
+                foe = Guid(row, "Id");
+                alignment = Int(row, "AlignId");
+            }))
         return nullptr;
     auto* target = new DTargetData;
     target->SetTargetGuid(foe);
@@ -393,11 +394,12 @@ bool DTreasureGenerator::IsWeaponAbilityLegal(int id, DCustomMagicItemInfo* cust
     Run run;
     int weaponType = 0;
     int category = 0;
-    if (!FirstRow(QStringLiteral("SELECT WeaponType, Category FROM %1 WHERE (Id=?)").arg(Name(kTableTable815And816SpecialAbilities)),
-                  {id}, [&](odbc::ResultSet* row) {
-                      weaponType = Int(row, "WeaponType");
-                      category = Int(row, "Category");
-                  }))
+    if (!FirstRow(
+            QStringLiteral("SELECT WeaponType, Category FROM %1 WHERE (Id=?)").arg(Name(kTableTable815And816SpecialAbilities)),
+            {id}, [&](odbc::ResultSet* row) {
+                weaponType = Int(row, "WeaponType");
+                category = Int(row, "Category");
+            }))
         return true;
     const auto* weapon = custom != nullptr ? dynamic_cast<const DWeaponInfo*>(custom->GetItemInfo()) : nullptr;
     if (weaponType > 0 && weapon != nullptr && (weapon->GetDamageType() & weaponType) == 0)
@@ -412,7 +414,8 @@ bool DTreasureGenerator::IsWeaponAbilityCategoryLegal(int category, DCustomMagic
     Run run;
     if (custom == nullptr)
         return true;
-    const QString sql = QStringLiteral("SELECT OppositeCategory FROM %1 WHERE (Id=?)").arg(Name(kTableTable815And816SpecialAbilities));
+    const QString sql =
+        QStringLiteral("SELECT OppositeCategory FROM %1 WHERE (Id=?)").arg(Name(kTableTable815And816SpecialAbilities));
     const DCustomMagicItemInfo::AbilityArray& held = custom->GetSpecialAbilityArray();
     for (int i = 0; i < held.GetSize(); ++i) {
         const DMagicSpecialAbility* ability = held.GetAt(i);
@@ -571,8 +574,8 @@ DSpell* DTreasureGenerator::PickScrollSpell(DSpellCasterType casterType, int lev
     const int roll = DDieRoller::RollDie(100);
     QUuid spell;
     QUuid casterClass;
-    if (!FirstRow(QStringLiteral("SELECT * FROM %1 WHERE (Level=?) AND (Min<=?) AND (Max>=?)").arg(table),
-                  {level, roll, roll}, [&](odbc::ResultSet* row) {
+    if (!FirstRow(QStringLiteral("SELECT * FROM %1 WHERE (Level=?) AND (Min<=?) AND (Max>=?)").arg(table), {level, roll, roll},
+                  [&](odbc::ResultSet* row) {
                       spell = Guid(row, "SpellId");
                       casterClass = Guid(row, "CasterClass");
                   }))
@@ -642,9 +645,10 @@ DItem* DTreasureGenerator::PickWondrous(int grade)
     if (guid.isNull())
         return nullptr;
     const FCRef<DWondrousInfo> record(new DWondrousInfo);
-    if (!FirstRow(QStringLiteral("SELECT * FROM %1 WHERE (Guid=?)%2")
-                      .arg(Name(kTableInfoWondrousItems), DDatabase::MakeSourceFilter(kTableInfoWondrousItems, false, FCString())),
-                  {guid}, [&record](odbc::ResultSet* row) { record->SetData(row); }))
+    if (!FirstRow(
+            QStringLiteral("SELECT * FROM %1 WHERE (Guid=?)%2")
+                .arg(Name(kTableInfoWondrousItems), DDatabase::MakeSourceFilter(kTableInfoWondrousItems, false, FCString())),
+            {guid}, [&record](odbc::ResultSet* row) { record->SetData(row); }))
         return nullptr;
     DCoinData price;
     price.SetCoinCount(record->GetCost());

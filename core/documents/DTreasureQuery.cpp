@@ -146,8 +146,7 @@ void ReportFailure(const std::exception& error)
     DDatabase::ReportQueryFailed(error);
 }
 
-Run::Run()
-    : mConnection(DDatabase::GetConnection())
+Run::Run() : mConnection(DDatabase::GetConnection())
 {
     if (sDepth++ == 0) {
         sQueryFailureShown = false;
@@ -172,8 +171,7 @@ bool FirstRow(const QString& sql, std::initializer_list<Value> values, const Row
     return ReadRow(sql, values, 0, read);
 }
 
-bool RandomRow(const QString& countSql, const QString& rowsSql, std::initializer_list<Value> values,
-               const RowReader& read)
+bool RandomRow(const QString& countSql, const QString& rowsSql, std::initializer_list<Value> values, const RowReader& read)
 {
     qint64 count = 0;
     if (!FirstRow(countSql, values, [&count](odbc::ResultSet* row) { count = row->getLong(1); }))
@@ -197,7 +195,8 @@ bool IsKnownTable(const FCString& name)
         if (!inner.contains(QLatin1Char('[')) && !inner.contains(QLatin1Char(']'))) {
             try {
                 odbc::KeptStatement statement(
-                    connection, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type='table') AND (name=? COLLATE NOCASE)"));
+                    connection,
+                    QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type='table') AND (name=? COLLATE NOCASE)"));
                 statement->setString(1, inner);
                 odbc::ResultSet* row = statement->executeQuery();
                 if (row->next())

@@ -52,7 +52,7 @@ VALTOR_CORE_EXPORT bool FirstRow(const QString& sql, std::initializer_list<Value
 // lists them under the same condition and values; FC::GetRandom picks the row. False when
 // there is none.
 VALTOR_CORE_EXPORT bool RandomRow(const QString& countSql, const QString& rowsSql, std::initializer_list<Value> values,
-               const RowReader& read);
+                                  const RowReader& read);
 
 // True when name is a bracketed name of a table the database holds; otherwise false and
 // "Couldn't find table:" with the name (once per generation). Names read from rows go

@@ -54,10 +54,22 @@ FCString xmlEscape(const QString& text)
         }
         const char16_t c = data[i].unicode();
         switch (c) {
-        case u'&': appendLatin1(out, "&amp;"); ++i; continue;
-        case u'>': appendLatin1(out, "&gt;"); ++i; continue;
-        case u'<': appendLatin1(out, "&lt;"); ++i; continue;
-        case u'\n': appendLatin1(out, "&#xA;"); ++i; continue;
+        case u'&':
+            appendLatin1(out, "&amp;");
+            ++i;
+            continue;
+        case u'>':
+            appendLatin1(out, "&gt;");
+            ++i;
+            continue;
+        case u'<':
+            appendLatin1(out, "&lt;");
+            ++i;
+            continue;
+        case u'\n':
+            appendLatin1(out, "&#xA;");
+            ++i;
+            continue;
         case u'\t': {
             while (end < size && data[end].unicode() == u'\t')
                 ++end;
@@ -189,8 +201,8 @@ void writeXMLElement(QTextStream& stream, const char* name, float value)
 void writeXMLNameValue(QTextStream& stream, const char* tag, const QString& name, const QString& value)
 {
     writeIndent(stream);
-    stream << '<' << latin1(tag) << QLatin1StringView(" name=\"") << xmlAttributeText(name)
-           << QLatin1StringView("\" value=\"") << xmlAttributeText(value) << QLatin1StringView("\"/>\n");
+    stream << '<' << latin1(tag) << QLatin1StringView(" name=\"") << xmlAttributeText(name) << QLatin1StringView("\" value=\"")
+           << xmlAttributeText(value) << QLatin1StringView("\"/>\n");
 }
 
 void writeXMLNameValue(QTextStream& stream, const char* tag, const char* name, const QString& value)

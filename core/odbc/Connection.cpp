@@ -22,17 +22,10 @@ quint64 NextSerial()
 
 } // namespace
 
-Connection::Connection(void* dbc)
-    : mSerial(NextSerial())
-    , mDbc(dbc)
-{
-}
+Connection::Connection(void* dbc) : mSerial(NextSerial()), mDbc(dbc) {}
 
 Connection::Connection(sqlite3* db)
-    : mSerial(NextSerial())
-    , mDb(db)
-    , mPool(std::make_shared<BlockPool>())
-    , mGetDataExtensions(SQL_GD_ANY_ORDER)
+    : mSerial(NextSerial()), mDb(db), mPool(std::make_shared<BlockPool>()), mGetDataExtensions(SQL_GD_ANY_ORDER)
 {
 }
 
@@ -80,10 +73,7 @@ bool Connection::getDataInAnyOrder()
     return (mGetDataExtensions & SQL_GD_ANY_ORDER) != 0;
 }
 
-Statement* Connection::createStatement()
-{
-    return createStatement(ResultSet::TYPE_FORWARD_ONLY, ResultSet::CONCUR_READ_ONLY);
-}
+Statement* Connection::createStatement() { return createStatement(ResultSet::TYPE_FORWARD_ONLY, ResultSet::CONCUR_READ_ONLY); }
 
 Statement* Connection::createStatement(int resultSetType, int resultSetConcurrency)
 {
@@ -150,8 +140,7 @@ std::optional<ChangeStamp> Connection::changeStamp()
     }
 }
 
-KeptStatement::KeptStatement(Connection* connection, const QString& sql)
-    : mStatement(connection->cachedStatement(sql))
+KeptStatement::KeptStatement(Connection* connection, const QString& sql) : mStatement(connection->cachedStatement(sql))
 {
     if (mStatement == nullptr) {
         mStatement = connection->prepareStatement(sql);
@@ -261,8 +250,7 @@ void Connection::beforeExecute(const QString& sql)
         finishReading();
 }
 
-ReadTransaction::ReadTransaction(Connection* connection)
-    : mConnection(connection)
+ReadTransaction::ReadTransaction(Connection* connection) : mConnection(connection)
 {
     if (mConnection)
         mConnection->beginReading();
@@ -293,8 +281,8 @@ void Connection::setAutoCommit(bool autoCommit)
         return;
     }
     const SQLULEN value = autoCommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF;
-    check(SQLSetConnectAttrW(mDbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(value), SQL_IS_UINTEGER),
-          SQL_HANDLE_DBC, mDbc, QStringLiteral("The commit mode could not be changed."));
+    check(SQLSetConnectAttrW(mDbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(value), SQL_IS_UINTEGER), SQL_HANDLE_DBC,
+          mDbc, QStringLiteral("The commit mode could not be changed."));
     mAutoCommit = autoCommit;
 }
 

@@ -51,9 +51,10 @@ bool isTrue(const QString& value)
 {
     bool ok = false;
     const int number = value.toInt(&ok);
-    return ok ? number != 0 : value.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0 ||
-                                  value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
-                                  value.compare(QLatin1String("on"), Qt::CaseInsensitive) == 0;
+    return ok ? number != 0
+              : value.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0 ||
+                    value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+                    value.compare(QLatin1String("on"), Qt::CaseInsensitive) == 0;
 }
 
 // A blob as the driver hands it out: an SQL literal of its bytes.
@@ -117,10 +118,7 @@ QString errorText(sqlite3* db)
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
-void throwSqlite(sqlite3* db)
-{
-    throwSqlite(errorText(db), sqlite3_errcode(db) & 0xff);
-}
+void throwSqlite(sqlite3* db) { throwSqlite(errorText(db), sqlite3_errcode(db) & 0xff); }
 
 std::unique_ptr<char[]> BlockPool::take()
 {
@@ -137,11 +135,7 @@ void BlockPool::give(std::unique_ptr<char[]> block)
         mFree.push_back(std::move(block));
 }
 
-DirectRows::DirectRows(std::shared_ptr<BlockPool> pool, int columns)
-    : mPool(std::move(pool))
-    , mColumns(columns)
-{
-}
+DirectRows::DirectRows(std::shared_ptr<BlockPool> pool, int columns) : mPool(std::move(pool)), mColumns(columns) {}
 
 DirectRows::~DirectRows()
 {

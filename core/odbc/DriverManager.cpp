@@ -101,8 +101,8 @@ Connection* DriverManager::getConnection(const QString& connectString)
         releaseEnvironment();
         throw SQLException(QStringLiteral("The ODBC driver manager could not allocate a connection."));
     }
-    const SQLRETURN rc = SQLDriverConnect(dbc, nullptr, Utf8Text(connectString).get(), SQL_NTS, nullptr, 0, nullptr,
-                                          SQL_DRIVER_NOPROMPT);
+    const SQLRETURN rc =
+        SQLDriverConnect(dbc, nullptr, Utf8Text(connectString).get(), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
         try {
             throwDiagnostics(SQL_HANDLE_DBC, dbc, QStringLiteral("The connection could not be made."));

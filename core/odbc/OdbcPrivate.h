@@ -24,10 +24,7 @@ inline SQLWCHAR* wide(const QString& text)
 // UTF-16 conversion of statement text splits characters outside the BMP.
 struct VALTOR_CORE_EXPORT Utf8Text
 {
-    explicit Utf8Text(const QString& text)
-        : bytes(text.toUtf8())
-    {
-    }
+    explicit Utf8Text(const QString& text) : bytes(text.toUtf8()) {}
     SQLCHAR* get() { return reinterpret_cast<SQLCHAR*>(bytes.data()); }
     QByteArray bytes;
 };
@@ -66,7 +63,7 @@ VALTOR_CORE_EXPORT void releaseEnvironment();
 struct VALTOR_CORE_EXPORT DirectTarget
 {
     QString path;
-    bool create = true;   // the driver's NoCreat=1 turns this off
+    bool create = true; // the driver's NoCreat=1 turns this off
     int timeoutMs = 100000; // the driver's Timeout, its default 100 seconds
     // ReadOnly=1, our own attribute (the driver has none): nothing is ever written to the file.
     bool readOnly = false;
@@ -127,7 +124,7 @@ private:
     int mColumns;
     std::vector<Value*> mRows;
     std::vector<std::unique_ptr<char[]>> mBlocks; // from the pool
-    std::vector<std::unique_ptr<char[]>> mLarge;  // values too large for a block
+    std::vector<std::unique_ptr<char[]>> mLarge; // values too large for a block
     char* mFree = nullptr;
     size_t mLeft = 0;
 };

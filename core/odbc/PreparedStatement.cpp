@@ -23,16 +23,12 @@ PreparedStatement::PreparedStatement(Connection* connection, void* handle, const
 PreparedStatement::Parameter& PreparedStatement::parameter(int index)
 {
     if (index < 1 || size_t(index) > mParameters.size())
-        throw SQLException(QStringLiteral("Parameter %1 is out of range (the statement has %2).")
-                               .arg(index)
-                               .arg(mParameters.size()));
+        throw SQLException(
+            QStringLiteral("Parameter %1 is out of range (the statement has %2).").arg(index).arg(mParameters.size()));
     return mParameters[size_t(index - 1)];
 }
 
-void PreparedStatement::setInt(int index, int value)
-{
-    setLong(index, value);
-}
+void PreparedStatement::setInt(int index, int value) { setLong(index, value); }
 
 void PreparedStatement::setLong(int index, qint64 value)
 {
@@ -41,15 +37,9 @@ void PreparedStatement::setLong(int index, qint64 value)
     p.integer = value;
 }
 
-void PreparedStatement::setBoolean(int index, bool value)
-{
-    setLong(index, value ? 1 : 0);
-}
+void PreparedStatement::setBoolean(int index, bool value) { setLong(index, value ? 1 : 0); }
 
-void PreparedStatement::setFloat(int index, float value)
-{
-    setDouble(index, double(value));
-}
+void PreparedStatement::setFloat(int index, float value) { setDouble(index, double(value)); }
 
 void PreparedStatement::setDouble(int index, double value)
 {
@@ -65,15 +55,9 @@ void PreparedStatement::setString(int index, const QString& value)
     p.text = value.toStdU16String();
 }
 
-void PreparedStatement::setGUID(int index, const QUuid& value)
-{
-    setString(index, toGuidText(value));
-}
+void PreparedStatement::setGUID(int index, const QUuid& value) { setString(index, toGuidText(value)); }
 
-void PreparedStatement::setNull(int index)
-{
-    parameter(index).kind = Parameter::Null;
-}
+void PreparedStatement::setNull(int index) { parameter(index).kind = Parameter::Null; }
 
 void PreparedStatement::clearParameters()
 {
@@ -90,16 +74,14 @@ void PreparedStatement::bindParameters()
         const auto number = SQLUSMALLINT(i + 1);
         SQLRETURN rc = SQL_SUCCESS;
         switch (p.kind) {
-        case Parameter::Unset:
-            throw SQLException(QStringLiteral("Parameter %1 is not set.").arg(number));
+        case Parameter::Unset: throw SQLException(QStringLiteral("Parameter %1 is not set.").arg(number));
         case Parameter::Null:
             p.indicator = SQL_NULL_DATA;
             rc = SQLBindParameter(h, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0, &p.indicator);
             break;
         case Parameter::Integer:
             p.indicator = 0;
-            rc = SQLBindParameter(h, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &p.integer, 0,
-                                  &p.indicator);
+            rc = SQLBindParameter(h, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &p.integer, 0, &p.indicator);
             break;
         case Parameter::Real:
             p.indicator = 0;
@@ -108,8 +90,8 @@ void PreparedStatement::bindParameters()
         case Parameter::Text: {
             const auto bytes = SQLLEN(p.text.size() * sizeof(char16_t));
             p.indicator = bytes;
-            rc = SQLBindParameter(h, number, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
-                                  SQLULEN(qMax<size_t>(p.text.size(), 1)), 0, p.text.data(), bytes, &p.indicator);
+            rc = SQLBindParameter(h, number, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, SQLULEN(qMax<size_t>(p.text.size(), 1)),
+                                  0, p.text.data(), bytes, &p.indicator);
             break;
         }
         }
@@ -124,17 +106,10 @@ void PreparedStatement::bindDirect()
         const int number = int(i + 1);
         int rc = SQLITE_OK;
         switch (p.kind) {
-        case Parameter::Unset:
-            throw SQLException(QStringLiteral("Parameter %1 is not set.").arg(number));
-        case Parameter::Null:
-            rc = sqlite3_bind_null(mDirect, number);
-            break;
-        case Parameter::Integer:
-            rc = sqlite3_bind_int64(mDirect, number, p.integer);
-            break;
-        case Parameter::Real:
-            rc = sqlite3_bind_double(mDirect, number, p.real);
-            break;
+        case Parameter::Unset: throw SQLException(QStringLiteral("Parameter %1 is not set.").arg(number));
+        case Parameter::Null: rc = sqlite3_bind_null(mDirect, number); break;
+        case Parameter::Integer: rc = sqlite3_bind_int64(mDirect, number, p.integer); break;
+        case Parameter::Real: rc = sqlite3_bind_double(mDirect, number, p.real); break;
         case Parameter::Text:
             rc = sqlite3_bind_text16(mDirect, number, p.text.data(), int(p.text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
             break;

@@ -32,8 +32,7 @@ public:
 private:
     friend class Connection;
     friend class ResultSet;
-    PreparedStatement(Connection* connection, void* handle, const QString& sql, int resultSetType,
-                      int resultSetConcurrency);
+    PreparedStatement(Connection* connection, void* handle, const QString& sql, int resultSetType, int resultSetConcurrency);
 
     struct Parameter
     {

@@ -56,7 +56,7 @@ QString quoteName(const QString& name)
 struct Token
 {
     QString text;
-    bool name = false;   // a word or a quoted name; text is the name itself
+    bool name = false; // a word or a quoted name; text is the name itself
     bool quoted = false; // written in "", [] or ``
 };
 
@@ -66,7 +66,9 @@ bool tokenize(const QString& sql, std::vector<Token>& tokens)
 {
     const qsizetype size = sql.size();
     qsizetype i = 0;
-    auto isWord = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c.unicode() >= 0x80; };
+    auto isWord = [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c.unicode() >= 0x80;
+    };
     while (i < size) {
         const QChar c = sql[i];
         if (c.isSpace()) {
@@ -226,21 +228,15 @@ QString ResultSetMetaData::getColumnName(int column) const
 }
 
 ResultSet::ResultSet(Statement* statement, int type, int concurrency, int columnCount)
-    : mStatement(statement)
-    , mType(type)
-    , mConcurrency(concurrency)
+    : mStatement(statement), mType(type), mConcurrency(concurrency)
 {
     describeColumns(columnCount);
     Connection* connection = statement->getConnection();
     mAnyOrder = connection != nullptr && connection->getDataInAnyOrder();
 }
 
-ResultSet::ResultSet(Statement* statement, int type, int concurrency, sqlite3_stmt* executed,
-                     std::unique_ptr<DirectRows> rows)
-    : mStatement(statement)
-    , mType(type)
-    , mConcurrency(concurrency)
-    , mDirect(std::move(rows))
+ResultSet::ResultSet(Statement* statement, int type, int concurrency, sqlite3_stmt* executed, std::unique_ptr<DirectRows> rows)
+    : mStatement(statement), mType(type), mConcurrency(concurrency), mDirect(std::move(rows))
 {
     describeDirect(executed);
     Connection* connection = statement->getConnection();
@@ -303,8 +299,8 @@ void ResultSet::describeColumns(int count)
         if (mConcurrency == CONCUR_UPDATABLE) {
             SQLCHAR table[1024];
             SQLSMALLINT bytes = 0;
-            if (SQL_SUCCEEDED(SQLColAttribute(h, SQLUSMALLINT(i), SQL_DESC_BASE_TABLE_NAME, table, sizeof table, &bytes,
-                                              nullptr)))
+            if (SQL_SUCCEEDED(
+                    SQLColAttribute(h, SQLUSMALLINT(i), SQL_DESC_BASE_TABLE_NAME, table, sizeof table, &bytes, nullptr)))
                 column.baseTable = fromNarrow(table, bytes, sizeof table);
         }
     }
@@ -674,10 +670,7 @@ double ResultSet::getDouble(int column)
     return ok ? d : 0;
 }
 
-float ResultSet::getFloat(int column)
-{
-    return float(getDouble(column));
-}
+float ResultSet::getFloat(int column) { return float(getDouble(column)); }
 
 qint64 ResultSet::getLong(int column)
 {
@@ -772,15 +765,9 @@ void ResultSet::updateDouble(int column, double value)
     setUpdate(column, u);
 }
 
-void ResultSet::updateGUID(int column, const QUuid& value)
-{
-    updateString(column, toGuidText(value));
-}
+void ResultSet::updateGUID(int column, const QUuid& value) { updateString(column, toGuidText(value)); }
 
-void ResultSet::updateNull(int column)
-{
-    setUpdate(column, Update());
-}
+void ResultSet::updateNull(int column) { setUpdate(column, Update()); }
 
 QStringList ResultSet::primaryKey(const QString& table) const
 {
@@ -928,18 +915,10 @@ void ResultSet::updateRow()
     int index = 1;
     for (const auto& [column, update] : mPending) {
         switch (update.kind) {
-        case Update::Null:
-            statement->setNull(index);
-            break;
-        case Update::Integer:
-            statement->setLong(index, update.integer);
-            break;
-        case Update::Real:
-            statement->setDouble(index, update.real);
-            break;
-        case Update::Text:
-            statement->setString(index, update.text);
-            break;
+        case Update::Null: statement->setNull(index); break;
+        case Update::Integer: statement->setLong(index, update.integer); break;
+        case Update::Real: statement->setDouble(index, update.real); break;
+        case Update::Text: statement->setString(index, update.text); break;
         }
         ++index;
     }
@@ -953,18 +932,10 @@ void ResultSet::updateRow()
         v.isNull = update.kind == Update::Null;
         v.hasText = true;
         switch (update.kind) {
-        case Update::Null:
-            v.text.clear();
-            break;
-        case Update::Integer:
-            v.text = QString::number(update.integer);
-            break;
-        case Update::Real:
-            v.text = QString::number(update.real, 'g', 17);
-            break;
-        case Update::Text:
-            v.text = update.text;
-            break;
+        case Update::Null: v.text.clear(); break;
+        case Update::Integer: v.text = QString::number(update.integer); break;
+        case Update::Real: v.text = QString::number(update.real, 'g', 17); break;
+        case Update::Text: v.text = update.text; break;
         }
     }
     mPending.clear();

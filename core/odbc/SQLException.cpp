@@ -3,10 +3,7 @@
 namespace odbc {
 
 SQLException::SQLException(const QString& message, const QString& sqlState, int errorCode)
-    : mMessage(message)
-    , mSqlState(sqlState)
-    , mErrorCode(errorCode)
-    , mWhat(message.toStdString())
+    : mMessage(message), mSqlState(sqlState), mErrorCode(errorCode), mWhat(message.toStdString())
 {
 }
 

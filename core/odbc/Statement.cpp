@@ -12,10 +12,7 @@ namespace odbc {
 using namespace detail;
 
 Statement::Statement(Connection* connection, void* handle, int resultSetType, int resultSetConcurrency)
-    : mConnection(connection)
-    , mHandle(handle)
-    , mResultSetType(resultSetType)
-    , mResultSetConcurrency(resultSetConcurrency)
+    : mConnection(connection), mHandle(handle), mResultSetType(resultSetType), mResultSetConcurrency(resultSetConcurrency)
 {
     mConnection->mStatements.insert(this);
     mIsDirect = mConnection->direct() != nullptr;

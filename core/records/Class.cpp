@@ -26,10 +26,7 @@ FCPointerMap<QUuid, FCObject>* Class::getMap()
     return &Map;
 }
 
-DClassInfo* Class::getInfo(const QUuid& classGuid)
-{
-    return static_cast<DClassInfo*>(getMap()->Find(classGuid));
-}
+DClassInfo* Class::getInfo(const QUuid& classGuid) { return static_cast<DClassInfo*>(getMap()->Find(classGuid)); }
 
 void Class::InitClassMap() { getMap()->InitializeIterator(); }
 

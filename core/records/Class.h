@@ -69,8 +69,7 @@ private:
     static bool canCastNumberFromSchool(DCharacter* character, const QUuid& schoolGuid, int count);
     static bool skillRanksMet(DCharacter* character, const QUuid& skillGuid, int data);
     static bool testRequirement(DCharacter* character, odbc::ResultSet* row, int type);
-    static void addRequirement(QStringList* lines, odbc::ResultSet* row, int type, reqStatus status,
-                               const QString& text);
+    static void addRequirement(QStringList* lines, odbc::ResultSet* row, int type, reqStatus status, const QString& text);
 
     static FCPointerMap<QUuid, FCObject> Map;
     static bool MapReady;

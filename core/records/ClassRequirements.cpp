@@ -49,16 +49,11 @@ enum Group { kGroupRace, kGroupAlignment, kGroupSchoolLevel, kGroupSchoolNumber,
 int GroupOf(int type)
 {
     switch (type) {
-    case kRace:
-        return kGroupRace;
-    case kAlignment:
-        return kGroupAlignment;
-    case kSchoolLevel:
-        return kGroupSchoolLevel;
-    case kSchoolNumber:
-        return kGroupSchoolNumber;
-    default:
-        return -1;
+    case kRace: return kGroupRace;
+    case kAlignment: return kGroupAlignment;
+    case kSchoolLevel: return kGroupSchoolLevel;
+    case kSchoolNumber: return kGroupSchoolNumber;
+    default: return -1;
     }
 }
 
@@ -98,9 +93,8 @@ bool Class::isAlignmentRestricted(const QUuid& classGuid, int alignmentId)
         return false;
     try {
         // Asked for every class of every generated character: the statement is kept, the values bound.
-        odbc::KeptStatement statement(
-            connection, QStringLiteral("SELECT * FROM %1 WHERE (Id=?) AND (Type=4) AND (AlignmentId=?)")
-                            .arg(Table(kTableInfoClassRestrictions)));
+        odbc::KeptStatement statement(connection, QStringLiteral("SELECT * FROM %1 WHERE (Id=?) AND (Type=4) AND (AlignmentId=?)")
+                                                      .arg(Table(kTableInfoClassRestrictions)));
         statement->setString(1, toGuidText(classGuid));
         statement->setInt(2, alignmentId);
         return statement->executeQuery()->next();
@@ -371,18 +365,12 @@ bool Class::testRequirement(DCharacter* character, odbc::ResultSet* row, int typ
             return character->HasProfFlag(kProfMartial);
         return character->GetFeat(feat, QUuid(), QUuid(), QUuid()) != nullptr;
     }
-    case kSkill:
-        return skillRanksMet(character, guid("SkillId"), data());
-    case kAlignment:
-        return character->GetAlignmentId() == Low32(column("AlignmentId"));
-    case kSchoolLevel:
-        return canCastLevelFromSchool(character, guid("School"), data());
-    case kSchoolNumber:
-        return canCastNumberFromSchool(character, guid("School"), data());
-    case kEffectiveLevel:
-        return character->GetEffectiveCharacterLevel() >= data();
-    case kBasePowerPoints:
-        return DHandBook::GetBasePowerPoints(character, nullptr) >= data();
+    case kSkill: return skillRanksMet(character, guid("SkillId"), data());
+    case kAlignment: return character->GetAlignmentId() == Low32(column("AlignmentId"));
+    case kSchoolLevel: return canCastLevelFromSchool(character, guid("School"), data());
+    case kSchoolNumber: return canCastNumberFromSchool(character, guid("School"), data());
+    case kEffectiveLevel: return character->GetEffectiveCharacterLevel() >= data();
+    case kBasePowerPoints: return DHandBook::GetBasePowerPoints(character, nullptr) >= data();
     case kBaseFortitude:
     case kBaseFortitude + 1:
     case kBaseWill: {
@@ -394,12 +382,9 @@ bool Class::testRequirement(DCharacter* character, odbc::ResultSet* row, int typ
         const DChosenSkill* skill = character->GetSkillPointer(QUuid(), guid("SkillId"));
         return skill != nullptr && skill->GetTotalRanks() >= float(data());
     }
-    case kVariable:
-        return qint64(character->GetVariable(Low32(column("AlignmentId")))) >= column("Data");
-    case kLanguage:
-        return character->GetLanguagePointer(guid("DataGuid")) != nullptr;
-    default:
-        return false;
+    case kVariable: return qint64(character->GetVariable(Low32(column("AlignmentId")))) >= column("Data");
+    case kLanguage: return character->GetLanguagePointer(guid("DataGuid")) != nullptr;
+    default: return false;
     }
 }
 
@@ -411,8 +396,9 @@ bool Class::areRequirementsMet(DCharacter* character, const QUuid& classGuid, QS
     if (odbc::Connection* connection = DDatabase::GetConnection()) {
         try {
             std::unique_ptr<odbc::Statement> statement(connection->createStatement());
-            odbc::ResultSet* rows = statement->executeQuery(
-                QStringLiteral("SELECT * FROM %1 WHERE (Id=%2)").arg(Table(kTableInfoClassRequirements), toODBCString(classGuid)));
+            odbc::ResultSet* rows =
+                statement->executeQuery(QStringLiteral("SELECT * FROM %1 WHERE (Id=%2)")
+                                            .arg(Table(kTableInfoClassRequirements), toODBCString(classGuid)));
             while (rows->next()) {
                 if (!allMet && lines == nullptr)
                     break;
@@ -478,16 +464,12 @@ void Class::addRequirement(QStringList* lines, odbc::ResultSet* row, int type, r
     };
     const auto atLeast = [&value]() { return QStringLiteral(" >= ") + QString::number(value("Data")); };
     switch (type) {
-    case -1:
-        line = text;
-        break;
+    case -1: line = text; break;
     case kRace:
         line = QStringLiteral("Race:");
         sql = QStringLiteral("SELECT * FROM %1 WHERE (Id=%2)").arg(Table(kTableTypesRaceFamily)).arg(value("RaceId"));
         break;
-    case kBaseAttack:
-        line = QStringLiteral("BAB") + atLeast();
-        break;
+    case kBaseAttack: line = QStringLiteral("BAB") + atLeast(); break;
     case kFeat:
         line = QStringLiteral("Feat:");
         sql = byGuid(kTableInfoFeat, "FeatId");
@@ -516,12 +498,8 @@ void Class::addRequirement(QStringList* lines, odbc::ResultSet* row, int type, r
         sql = byGuid(kTableInfoSpellSchools, "School");
         suffix = QLatin1Char(',') + QString::number(value("Data"));
         break;
-    case kEffectiveLevel:
-        line = QStringLiteral("ECL") + atLeast();
-        break;
-    case kBasePowerPoints:
-        line = QStringLiteral("Base PP") + atLeast();
-        break;
+    case kEffectiveLevel: line = QStringLiteral("ECL") + atLeast(); break;
+    case kBasePowerPoints: line = QStringLiteral("Base PP") + atLeast(); break;
     case kBaseFortitude:
     case kBaseFortitude + 1:
     case kBaseWill: {
@@ -549,8 +527,7 @@ void Class::addRequirement(QStringList* lines, odbc::ResultSet* row, int type, r
         line = QStringLiteral("Language:");
         sql = QStringLiteral("SELECT * FROM %1 WHERE ([Guid]=%2)").arg(Table(kTableInfoLanguage), guidText("DataGuid"));
         break;
-    default:
-        break;
+    default: break;
     }
     if (!sql.isEmpty()) {
         QString name;

@@ -17,8 +17,8 @@ void DAttackInfo::Serialize(FCArchive& archive)
         archive << mItemId << mAttackTypeId << mRangeIsTouch << mAttackTotalBonus << mAttackUserMod << mDamageDieCount
                 << mDamageDieId << mDamageBonus;
     else
-        archive >> mItemId >> mAttackTypeId >> mRangeIsTouch >> mAttackTotalBonus >> mAttackUserMod >>
-            mDamageDieCount >> mDamageDieId >> mDamageBonus;
+        archive >> mItemId >> mAttackTypeId >> mRangeIsTouch >> mAttackTotalBonus >> mAttackUserMod >> mDamageDieCount >>
+            mDamageDieId >> mDamageBonus;
 }
 
 FCString DAttackInfo::GetAttackDescription() const

@@ -56,12 +56,39 @@ enum Column {
 DColumnCache& Columns()
 {
     // In the order of Column.
-    static DColumnCache columns{"Id", "Guid", "Name", "ShortName", "ClassType", "DieId", "AgeCat",
-                                "AttackBonusMultiplier", "SkillPPL", "BonusFP", "LevelsForBonusFP", "ClassSkills",
-                                "ExclusiveClassSkills", "CastType", "LevelForAnimal", "AnimalType", "SpAbility",
-                                "SpPrepares", "SpKnows", "SpMinLevel", "SpLevelMultiplier", "HIFORT", "HIREF",
-                                "HIWILL", "GNumDie", "GDieId", "GMultiply", "ProSimple", "ProMartial", "ProLArmor",
-                                "ProMArmor", "ProHArmor", "ProShield"};
+    static DColumnCache columns{"Id",
+                                "Guid",
+                                "Name",
+                                "ShortName",
+                                "ClassType",
+                                "DieId",
+                                "AgeCat",
+                                "AttackBonusMultiplier",
+                                "SkillPPL",
+                                "BonusFP",
+                                "LevelsForBonusFP",
+                                "ClassSkills",
+                                "ExclusiveClassSkills",
+                                "CastType",
+                                "LevelForAnimal",
+                                "AnimalType",
+                                "SpAbility",
+                                "SpPrepares",
+                                "SpKnows",
+                                "SpMinLevel",
+                                "SpLevelMultiplier",
+                                "HIFORT",
+                                "HIREF",
+                                "HIWILL",
+                                "GNumDie",
+                                "GDieId",
+                                "GMultiply",
+                                "ProSimple",
+                                "ProMartial",
+                                "ProLArmor",
+                                "ProMArmor",
+                                "ProHArmor",
+                                "ProShield"};
     return columns;
 }
 

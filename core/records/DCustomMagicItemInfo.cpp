@@ -24,10 +24,7 @@ constexpr int kMaterialAmmunition = 3;
 // Archives from this object version on say whether a material follows.
 constexpr int kMaterialVersion = 5;
 
-template <class T> T* CloneOrNull(const T* object)
-{
-    return object != nullptr ? static_cast<T*>(object->Clone()) : nullptr;
-}
+template <class T> T* CloneOrNull(const T* object) { return object != nullptr ? static_cast<T*>(object->Clone()) : nullptr; }
 
 } // namespace
 
@@ -77,9 +74,8 @@ void DCustomMagicItemInfo::Serialize(FCArchive& archive)
 
     mBaseInfo.reset(archive.IsOk() ? DItemInfo::SmartReadInfo(archive) : nullptr);
     archive >> mItemFlags;
-    mTargetData.reset(archive.IsOk()
-                          ? static_cast<DTargetData*>(archive.ReadObject(nullptr, DTargetData::GetStaticClassInfo()))
-                          : nullptr);
+    mTargetData.reset(archive.IsOk() ? static_cast<DTargetData*>(archive.ReadObject(nullptr, DTargetData::GetStaticClassInfo()))
+                                     : nullptr);
     int reserved = 0;
     archive >> mEnhanceBonus[0] >> mEnhanceBonus[1] >> reserved;
     // The array adds to what it holds, and keeps holding its abilities whatever mode was stored.
@@ -369,8 +365,7 @@ void DCustomMagicItemInfo::SetBaseMaterial(const QUuid& material)
     case kMagicCustomMaterial:
         query = QStringLiteral("SELECT * FROM %1 WHERE (Guid=%2) AND (Type=%3)").arg(table, guid).arg(kMaterialAmmunition);
         break;
-    default:
-        break;
+    default: break;
     }
     SetMaterial(nullptr);
     if (query.isEmpty())

@@ -35,12 +35,11 @@ void DExoticMaterialInfo::Serialize(FCArchive& archive)
     // The weight multiple is stored before the three armour changes.
     if (archive.IsStoring()) {
         archive << mGuid << mType << mWeightType << mDamageDice << mCoinCount << int(mCoinType) << mWeightCostMultiple
-                << mNewWeightType << mMagicEnhancement << mWeightMultiple << mAcCheck << mMaxDex << mSpellFail
-                << mIsMasterwork;
+                << mNewWeightType << mMagicEnhancement << mWeightMultiple << mAcCheck << mMaxDex << mSpellFail << mIsMasterwork;
         return;
     }
     int coinType = 0;
-    archive >> mGuid >> mType >> mWeightType >> mDamageDice >> mCoinCount >> coinType >> mWeightCostMultiple >>
-        mNewWeightType >> mMagicEnhancement >> mWeightMultiple >> mAcCheck >> mMaxDex >> mSpellFail >> mIsMasterwork;
+    archive >> mGuid >> mType >> mWeightType >> mDamageDice >> mCoinCount >> coinType >> mWeightCostMultiple >> mNewWeightType >>
+        mMagicEnhancement >> mWeightMultiple >> mAcCheck >> mMaxDex >> mSpellFail >> mIsMasterwork;
     mCoinType = CheckedCoinType(coinType, kCoinGold);
 }

@@ -37,8 +37,7 @@ FCString DFeatureInfo::GetDescription(const QUuid& data) const
     if (number == -1)
         return mName;
     switch (mType) {
-    case kFeatureAbilityBonus:
-        return FCString(mName + FormatRecordText(QStringLiteral(" (3 + %d)"), {number}));
+    case kFeatureAbilityBonus: return FCString(mName + FormatRecordText(QStringLiteral(" (3 + %d)"), {number}));
     case kFeatureWeapon: {
         const DWeaponInfo* weapon = DDatabase::GetWeaponInfo(data);
         return FCString(mName + QLatin1Char(' ') + (weapon != nullptr ? QString(weapon->GetItemName()) : toODBCString(data)));
@@ -65,7 +64,6 @@ FCString DFeatureInfo::GetDescription(const QUuid& data) const
             return size->GetSizeName();
         return FCString(QString::number(quint32(number)));
     }
-    default:
-        return FCString(FormatRecordText(mName, {number}));
+    default: return FCString(FormatRecordText(mName, {number}));
     }
 }

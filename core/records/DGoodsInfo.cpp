@@ -9,8 +9,20 @@ FC_IMPLEMENT_DYNAMIC(DGoodsInfo, "DItemInfo", nullptr)
 
 namespace {
 
-enum GoodsInfoColumn { cGuid, cName, cCoinCount, cCoinType, cWeight, cMasterwork, cGoodsType, cCapacity, cCapacityUnit, cEquip,
-              cSmall, cSuperior };
+enum GoodsInfoColumn {
+    cGuid,
+    cName,
+    cCoinCount,
+    cCoinType,
+    cWeight,
+    cMasterwork,
+    cGoodsType,
+    cCapacity,
+    cCapacityUnit,
+    cEquip,
+    cSmall,
+    cSuperior
+};
 
 } // namespace
 
@@ -21,7 +33,7 @@ FCObject* DGoodsInfo::Clone() const { return new DGoodsInfo(*this); }
 void DGoodsInfo::SetData(odbc::ResultSet* row)
 {
     // Found by name once per result set.
-    static DColumnCache c{"Guid",     "Name",     "CoinCount",    "CoinType", "Weight", "Masterwork",
+    static DColumnCache c{"Guid",      "Name",     "CoinCount",    "CoinType", "Weight", "Masterwork",
                           "GoodsType", "Capacity", "CapacityUnit", "Equip",    "Small",  "Superior"};
     c.Update(row);
     using DRecordRow::Int;

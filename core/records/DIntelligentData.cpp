@@ -68,8 +68,7 @@ UIListViewItem* AddRow(QTreeWidgetItem* parent, const QString& text)
 
 DIntelligentData::DIntelligentData() : mLanguages(kFCCounting), mPowers(kFCCounting) {}
 
-DIntelligentData::DIntelligentData(const DIntelligentData& other)
-    : FCObject(other), mLanguages(kFCCounting), mPowers(kFCCounting)
+DIntelligentData::DIntelligentData(const DIntelligentData& other) : FCObject(other), mLanguages(kFCCounting), mPowers(kFCCounting)
 {
     CopyFrom(other);
 }
@@ -153,31 +152,20 @@ void DIntelligentData::Serialize(FCArchive& archive)
 int DIntelligentData::GetAbilityStat(DAbilityStatType ability) const
 {
     switch (ability) {
-    case kAbilityIntelligence:
-        return mInt;
-    case kAbilityWisdom:
-        return mWis;
-    case kAbilityCharisma:
-        return mCha;
-    default:
-        return 0;
+    case kAbilityIntelligence: return mInt;
+    case kAbilityWisdom: return mWis;
+    case kAbilityCharisma: return mCha;
+    default: return 0;
     }
 }
 
 void DIntelligentData::SetAbilityStat(DAbilityStatType ability, int score)
 {
     switch (ability) {
-    case kAbilityIntelligence:
-        mInt = score;
-        break;
-    case kAbilityWisdom:
-        mWis = score;
-        break;
-    case kAbilityCharisma:
-        mCha = score;
-        break;
-    default:
-        break;
+    case kAbilityIntelligence: mInt = score; break;
+    case kAbilityWisdom: mWis = score; break;
+    case kAbilityCharisma: mCha = score; break;
+    default: break;
     }
 }
 

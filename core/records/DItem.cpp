@@ -40,8 +40,8 @@ bool ItemLookupName(int table, int id, FCString& name)
 // The type text of the "item" element by kind, 3 to 15.
 const char* TypeText(int kind)
 {
-    static const char* const kTexts[] = {"Goods", "Magic", "Potion", "Ring", "Rod", "Scroll", "Staff",
-                                         "Wand", "Wondrous", "Coins", "Generic", "Art", "Gem"};
+    static const char* const kTexts[] = {"Goods", "Magic",    "Potion", "Ring",    "Rod", "Scroll", "Staff",
+                                         "Wand",  "Wondrous", "Coins",  "Generic", "Art", "Gem"};
     if (kind >= kItemGoods && kind <= kItemGem)
         return kTexts[kind - kItemGoods];
     return "???";
@@ -162,10 +162,7 @@ bool DItem::GetIsBaseMagic() const
 
 bool DItem::GetIsMagicItem() const { return mItemInfo != nullptr && IsMagicKind(GetItemType()); }
 
-DMagicItemInfo* DItem::MagicRecord() const
-{
-    return GetIsMagicItem() ? dynamic_cast<DMagicItemInfo*>(mItemInfo.get()) : nullptr;
-}
+DMagicItemInfo* DItem::MagicRecord() const { return GetIsMagicItem() ? dynamic_cast<DMagicItemInfo*>(mItemInfo.get()) : nullptr; }
 
 DMagicType DItem::GetMagicItemType(bool asCustom) const
 {
@@ -482,9 +479,8 @@ void DItem::WriteIntelligentXML(QTextStream& stream, DMagicItemInfo* record) con
         const char* name;
         const char* abbreviation;
     };
-    static const Ability kAbilities[] = {{kAbilityIntelligence, "Intelligence", "Int"},
-                                         {kAbilityWisdom, "Wisdom", "Wis"},
-                                         {kAbilityCharisma, "Charisma", "Cha"}};
+    static const Ability kAbilities[] = {
+        {kAbilityIntelligence, "Intelligence", "Int"}, {kAbilityWisdom, "Wisdom", "Wis"}, {kAbilityCharisma, "Charisma", "Cha"}};
     for (const Ability& ability : kAbilities) {
         const int score = mind->GetAbilityStat(ability.type);
         startXMLElement(stream, "ability");

@@ -63,8 +63,7 @@ void DItemInfo::Serialize(FCArchive& archive)
 {
     DInfo::Serialize(archive);
     if (archive.IsStoring()) {
-        archive << mItemGuid << static_cast<const QString&>(mName) << mCost << int(mCostCoinType) << mWeight
-                << mInfoFlags;
+        archive << mItemGuid << static_cast<const QString&>(mName) << mCost << int(mCostCoinType) << mWeight << mInfoFlags;
         return;
     }
     int coinType = 0;

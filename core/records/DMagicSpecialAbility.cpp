@@ -26,10 +26,7 @@ DMagicSpecialAbility::~DMagicSpecialAbility() = default;
 
 FCObject* DMagicSpecialAbility::Clone() const { return new DMagicSpecialAbility(*this); }
 
-void DMagicSpecialAbility::SetTargetData(DTargetData* target)
-{
-    mTargetData = FCRetain(target);
-}
+void DMagicSpecialAbility::SetTargetData(DTargetData* target) { mTargetData = FCRetain(target); }
 
 void DMagicSpecialAbility::Serialize(FCArchive& archive)
 {

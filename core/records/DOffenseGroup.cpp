@@ -104,7 +104,8 @@ void DOffenseGroup::UpdateUsage()
             if (weapons <= 1 && !item.HasOffenseFlag(DOffenseItem::kFlagDouble))
                 continue;
             // A double weapon fights as two weapons, its second head light.
-            if ((lightOffHand && item.HasOffenseFlag(DOffenseItem::kFlagMainHand)) || item.HasOffenseFlag(DOffenseItem::kFlagDouble))
+            if ((lightOffHand && item.HasOffenseFlag(DOffenseItem::kFlagMainHand)) ||
+                item.HasOffenseFlag(DOffenseItem::kFlagDouble))
                 item.AddOffenseFlag(DOffenseItem::kFlagLightPartner);
             item.AddOffenseFlag(DOffenseItem::kFlagSeveral);
         } else {

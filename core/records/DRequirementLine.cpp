@@ -14,14 +14,10 @@ namespace DRequirementLine {
 QString Placeholder(int status)
 {
     switch (status) {
-    case 0:
-        return QStringLiteral("<1>");
-    case 1:
-        return QStringLiteral("<2>");
-    case 2:
-        return QStringLiteral("<3>");
-    default:
-        return QString();
+    case 0: return QStringLiteral("<1>");
+    case 1: return QStringLiteral("<2>");
+    case 2: return QStringLiteral("<3>");
+    default: return QString();
     }
 }
 
@@ -29,8 +25,7 @@ void Append(QStringList* lines, int status, const QString& text)
 {
     if (lines == nullptr)
         return;
-    lines->append(QStringLiteral("<FONT color=") + Placeholder(status) + QLatin1Char('>') + text +
-                  QStringLiteral("</FONT>"));
+    lines->append(QStringLiteral("<FONT color=") + Placeholder(status) + QLatin1Char('>') + text + QStringLiteral("</FONT>"));
 }
 
 NameResult QueryName(const QString& sql, const QString& column, QString* name)

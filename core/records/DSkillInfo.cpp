@@ -7,13 +7,24 @@ FC_IMPLEMENT_DYNAMIC(DSkillInfo, "DInfo", nullptr)
 
 namespace {
 
-enum SkillColumn { kSkillInfoId, kSkillInfoGuid, kSkillInfoName, kIsMulti, kStatId, kUntrain, kACPen, kNPACPen, kExclusive, kPenaltyPounds };
+enum SkillColumn {
+    kSkillInfoId,
+    kSkillInfoGuid,
+    kSkillInfoName,
+    kIsMulti,
+    kStatId,
+    kUntrain,
+    kACPen,
+    kNPACPen,
+    kExclusive,
+    kPenaltyPounds
+};
 
 // Looked up by name once per result set, not once per row.
 DColumnCache& SkillColumns()
 {
-    static DColumnCache columns({"ID", "Guid", "NAME", "IsMulti", "StatId", "Untrain", "ACPen", "NPACPen", "Exclusive",
-                                 "PenaltyPounds"});
+    static DColumnCache columns(
+        {"ID", "Guid", "NAME", "IsMulti", "StatId", "Untrain", "ACPen", "NPACPen", "Exclusive", "PenaltyPounds"});
     return columns;
 }
 

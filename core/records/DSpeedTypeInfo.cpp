@@ -29,7 +29,4 @@ float DSpeedTypeInfo::GetArmorWeightMult(DWeightType weight) const
     return weight >= 0 && weight < kWeightTypeCount ? mArmorWeightMult[weight] : 1.0f;
 }
 
-float DSpeedTypeInfo::GetLoadMult(DLoadType load) const
-{
-    return load >= 0 && load < kLoadTypeCount ? mLoadMult[load] : 1.0f;
-}
+float DSpeedTypeInfo::GetLoadMult(DLoadType load) const { return load >= 0 && load < kLoadTypeCount ? mLoadMult[load] : 1.0f; }

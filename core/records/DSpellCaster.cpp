@@ -83,7 +83,7 @@ void DSpellCaster::ReadOldCounts(FCArchive& archive)
 {
     using Setter = void (DSpellCaster::*)(int, int);
     static constexpr Setter kSetters[] = {
-        &DSpellCaster::SetSpellsPerDay,   &DSpellCaster::SetBonusSpellsPerDay,         &DSpellCaster::SetExtraClassSpellsPerDay,
+        &DSpellCaster::SetSpellsPerDay,   &DSpellCaster::SetBonusSpellsPerDay,        &DSpellCaster::SetExtraClassSpellsPerDay,
         &DSpellCaster::SetSpellsPrepared, &DSpellCaster::SetExtraClassSpellsPrepared, &DSpellCaster::SetSpellsKnown,
         &DSpellCaster::SetSpellsCanKnow};
     for (int level = 0; level < kFixedCountLevels && archive.IsOk(); ++level) {
@@ -228,10 +228,7 @@ void DSpellCaster::AdjustExtraClassSpellsPrepared(int spellLevel, int amount)
                 &DSpellCasterLevelInfo::SetExtraClassSpellsPrepared, amount);
 }
 
-int DSpellCaster::GetSpellsKnown(int spellLevel) const
-{
-    return GetCount(spellLevel, &DSpellCasterLevelInfo::GetSpellsKnown, 0);
-}
+int DSpellCaster::GetSpellsKnown(int spellLevel) const { return GetCount(spellLevel, &DSpellCasterLevelInfo::GetSpellsKnown, 0); }
 
 void DSpellCaster::SetSpellsKnown(int spellLevel, int count)
 {
@@ -260,8 +257,8 @@ int DSpellCaster::GetPossibleSpellsPerDay(int spellLevel) const
 
 void DSpellCaster::AdjustPossiblePerDay(int spellLevel, int amount)
 {
-    AdjustCount(spellLevel, &DSpellCasterLevelInfo::GetPossibleSpellsPerDay,
-                &DSpellCasterLevelInfo::SetPossibleSpellsPerDay, amount);
+    AdjustCount(spellLevel, &DSpellCasterLevelInfo::GetPossibleSpellsPerDay, &DSpellCasterLevelInfo::SetPossibleSpellsPerDay,
+                amount);
 }
 
 int DSpellCaster::GetRemainingSpellsPerDay(int spellLevel) const

@@ -10,9 +10,11 @@ FCObject* DSpellCasterLevelInfo::Clone() const { return new DSpellCasterLevelInf
 
 void DSpellCasterLevelInfo::Serialize(FCArchive& archive)
 {
-    int* const fields[] = {&mSpellLevel,     &mSpellsPerDay,             &mBonusSpellsPerDay,
-                           &mExtraClassSpellsPerDay, &mSpellsPrepared, &mExtraClassSpellsPrepared,
-                           &mSpellsKnown,    &mSpellsCanKnow,            &mPossibleSpellsPerDay};
+    int* const fields[] = {&mSpellLevel,          &mSpellsPerDay,
+                           &mBonusSpellsPerDay,   &mExtraClassSpellsPerDay,
+                           &mSpellsPrepared,      &mExtraClassSpellsPrepared,
+                           &mSpellsKnown,         &mSpellsCanKnow,
+                           &mPossibleSpellsPerDay};
     for (int* field : fields) {
         if (archive.IsStoring())
             archive << *field;

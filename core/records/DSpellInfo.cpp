@@ -6,8 +6,20 @@
 namespace {
 
 enum SpellColumn {
-    kSpellInfoId, kSpellInfoGuid, kSpellInfoName, kSchoolId, kCastTime, kTimeType, kRange, kDuration, kSave, kMaterialCost, kWandCost,
-    kComponents, kResistance, kDescriptors
+    kSpellInfoId,
+    kSpellInfoGuid,
+    kSpellInfoName,
+    kSchoolId,
+    kCastTime,
+    kTimeType,
+    kRange,
+    kDuration,
+    kSave,
+    kMaterialCost,
+    kWandCost,
+    kComponents,
+    kResistance,
+    kDescriptors
 };
 
 // Looked up by name once per result set, not once per row.

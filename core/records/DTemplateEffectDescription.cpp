@@ -102,7 +102,7 @@ FCString DTemplateEffectInfo::GetDescription() const
             DSpellInfo spell;
             text += QLatin1Char(':');
             text += DDatabase::GetInfo(kTableInfoSpell, mDataGuid2, &spell) ? QString(spell.GetSpellName())
-                                                                              : toODBCString(mDataGuid2);
+                                                                            : toODBCString(mDataGuid2);
             text += QStringLiteral(" (");
             text += d1 != 0 ? QString(DHandBook::BuildLevelString(d1)) + QLatin1Char(' ') : QStringLiteral("hit dice ");
             text += d2 != 0 ? QString::number(d2) + QStringLiteral("/day") : QStringLiteral("At Will");
@@ -134,17 +134,13 @@ FCString DTemplateEffectInfo::GetDescription() const
         }
         break;
     }
-    case kEffectChallengeRating:
-        text = QString::number(d1);
-        break;
+    case kEffectChallengeRating: text = QString::number(d1); break;
     case kEffectCreatureType:
         text = mDataGuid1.isNull() ? QStringLiteral("All") : ClassName(mDataGuid1);
         text += QStringLiteral(" --> ") + ClassName(mDataGuid2);
         break;
     case kEffectMinimumAbility:
-    case kEffectAbilityModifier:
-        text = IdName(kTableTypesAbilities, d2) + QLatin1Char(':') + QString::number(d1);
-        break;
+    case kEffectAbilityModifier: text = IdName(kTableTypesAbilities, d2) + QLatin1Char(':') + QString::number(d1); break;
     case kEffectNaturalAttack: {
         text = GuidName(kTableTypesRaceAttack, mDataGuid1) + QLatin1Char(' ') +
                DHandBook::BuildDieString(float((d1 / 100) % 100), d1 % 100);
@@ -170,9 +166,7 @@ FCString DTemplateEffectInfo::GetDescription() const
         if (d1 > 0)
             text += QStringLiteral(" (max ") + DieName(d2) + QLatin1Char(')');
         break;
-    case kEffectHitDie:
-        text = DieName(d1);
-        break;
+    case kEffectHitDie: text = DieName(d1); break;
     case kEffectSkillModifier: {
         if (const DSkillInfo* skill = DDatabase::GetSkillInfo(mDataGuid1)) {
             text = skill->GetSkillName();
@@ -190,9 +184,7 @@ FCString DTemplateEffectInfo::GetDescription() const
         text += QLatin1Char(' ') + QString(FCString::numberWithSign(d1));
         break;
     }
-    case kEffectNullAbility:
-        text = IdName(kTableTypesAbilities, d2);
-        break;
+    case kEffectNullAbility: text = IdName(kTableTypesAbilities, d2); break;
     case kEffectSpeed: {
         text = IdName(kTableInfoSpeed, d2 % 10) + QLatin1Char(' ');
         if (d1 >= 0)
@@ -209,9 +201,7 @@ FCString DTemplateEffectInfo::GetDescription() const
             text += QStringLiteral(", ") + QString(size->GetSizeName()) + QStringLiteral(" or larger");
         break;
     }
-    case kEffectSubtype:
-        text = IdName(kTableInfoRaceSubtypes, d1);
-        break;
+    case kEffectSubtype: text = IdName(kTableInfoRaceSubtypes, d1); break;
     case kEffectBonusFeat:
         if (const DFeatInfo* feat = Feat::getInfo(mDataGuid1))
             text = BonusFeatText(*feat, mDataGuid1, mDataGuid2);

@@ -8,7 +8,17 @@ FC_IMPLEMENT_DYNAMIC(DTemplateEffectInfo, "DInfo", nullptr)
 
 namespace {
 
-enum TemplateEffectInfoColumn { kTemplateEffectInfoGuid, kTemplateEffectInfoId, kTemplateEffectInfoType, kHitDiceMin, kHitDiceMax, kDataGuid1, kDataGuid2, kData1, kData2 };
+enum TemplateEffectInfoColumn {
+    kTemplateEffectInfoGuid,
+    kTemplateEffectInfoId,
+    kTemplateEffectInfoType,
+    kHitDiceMin,
+    kHitDiceMax,
+    kDataGuid1,
+    kDataGuid2,
+    kData1,
+    kData2
+};
 
 DColumnCache& TemplateEffectInfoColumns()
 {

@@ -19,10 +19,37 @@ constexpr int kWieldVersion = 16;
 constexpr int kUseThrown = 4;
 
 enum WeaponInfoColumn {
-    cWeaponInfoGuid, cWeaponInfoName, cWeaponInfoCoinCount, cWeaponInfoCoinType, cWeaponInfoWeight, cWeaponInfoMasterwork, cCount, cRangeId, cSizeId, cSkillId,
-    cDmgDieCount1, cDmgDieCount2, cDmgDieId1, cDmgDieId2, cSubdualDamage, cCriticalMin, cCriticalX, cCriticalX2,
-    cRangeInc, cDamageType, cWeaponUse, cStrBonus, c2HandedMultiplier, cMaxStrBonus, cMonkUnarmedWeapon,
-    cGrenadeLike, cIsMagic, cMagicBonus, cCantBuy, cActsAs, cFamilyId
+    cWeaponInfoGuid,
+    cWeaponInfoName,
+    cWeaponInfoCoinCount,
+    cWeaponInfoCoinType,
+    cWeaponInfoWeight,
+    cWeaponInfoMasterwork,
+    cCount,
+    cRangeId,
+    cSizeId,
+    cSkillId,
+    cDmgDieCount1,
+    cDmgDieCount2,
+    cDmgDieId1,
+    cDmgDieId2,
+    cSubdualDamage,
+    cCriticalMin,
+    cCriticalX,
+    cCriticalX2,
+    cRangeInc,
+    cDamageType,
+    cWeaponUse,
+    cStrBonus,
+    c2HandedMultiplier,
+    cMaxStrBonus,
+    cMonkUnarmedWeapon,
+    cGrenadeLike,
+    cIsMagic,
+    cMagicBonus,
+    cCantBuy,
+    cActsAs,
+    cFamilyId
 };
 
 enum OptionalColumn { oCanBeThrown, oUserSizeId, oWieldType, oColumnCount };
@@ -35,11 +62,13 @@ constexpr const char* kOptionalNames[oColumnCount] = {"CanBeThrown", "UserSizeId
 // its name, and a column found absent must still be absent.
 struct WeaponColumns
 {
-    DColumnCache required{"Guid", "Name", "CoinCount", "CoinType", "Weight", "Masterwork", "Count", "RangeId",
-                          "SizeId", "SkillId", "DmgDieCount1", "DmgDieCount2", "DmgDieId1", "DmgDieId2",
-                          "SubdualDamage", "CriticalMin", "CriticalX", "CriticalX2", "RangeInc", "DamageType",
-                          "WeaponUse", "StrBonus", "2HandedMultiplier", "MaxStrBonus", "MonkUnarmedWeapon",
-                          "GrenadeLike", "IsMagic", "MagicBonus", "CantBuy", "ActsAs", "FamilyId"};
+    DColumnCache required{"Guid",         "Name",         "CoinCount",         "CoinType",    "Weight",
+                          "Masterwork",   "Count",        "RangeId",           "SizeId",      "SkillId",
+                          "DmgDieCount1", "DmgDieCount2", "DmgDieId1",         "DmgDieId2",   "SubdualDamage",
+                          "CriticalMin",  "CriticalX",    "CriticalX2",        "RangeInc",    "DamageType",
+                          "WeaponUse",    "StrBonus",     "2HandedMultiplier", "MaxStrBonus", "MonkUnarmedWeapon",
+                          "GrenadeLike",  "IsMagic",      "MagicBonus",        "CantBuy",     "ActsAs",
+                          "FamilyId"};
     int optional[oColumnCount] = {-1, -1, -1};
     bool found = false;
 
@@ -141,17 +170,16 @@ void DWeaponInfo::Serialize(FCArchive& archive)
 {
     DOffenseInfo::Serialize(archive);
     if (archive.IsStoring()) {
-        archive << int(mSize) << mSkillType << mDamage.dieCount[0] << mDamage.dieCount[1] << mDamage.dieId[0]
-                << mDamage.dieId[1] << mCrit.critMin << mCrit.multiplier[0] << mCrit.multiplier[1] << mRangeIncrement
-                << mDamageType << mUseType << mApplyStrModType << mMaxStrBonus << mMagicBonus << mActsAs << mFamilyId
-                << mWeaponFlags << mWieldType << int(mWielderSize);
+        archive << int(mSize) << mSkillType << mDamage.dieCount[0] << mDamage.dieCount[1] << mDamage.dieId[0] << mDamage.dieId[1]
+                << mCrit.critMin << mCrit.multiplier[0] << mCrit.multiplier[1] << mRangeIncrement << mDamageType << mUseType
+                << mApplyStrModType << mMaxStrBonus << mMagicBonus << mActsAs << mFamilyId << mWeaponFlags << mWieldType
+                << int(mWielderSize);
         return;
     }
     int size = 0;
-    archive >> size >> mSkillType >> mDamage.dieCount[0] >> mDamage.dieCount[1] >> mDamage.dieId[0] >>
-        mDamage.dieId[1] >> mCrit.critMin >> mCrit.multiplier[0] >> mCrit.multiplier[1] >> mRangeIncrement >>
-        mDamageType >> mUseType >> mApplyStrModType >> mMaxStrBonus >> mMagicBonus >> mActsAs >> mFamilyId >>
-        mWeaponFlags;
+    archive >> size >> mSkillType >> mDamage.dieCount[0] >> mDamage.dieCount[1] >> mDamage.dieId[0] >> mDamage.dieId[1] >>
+        mCrit.critMin >> mCrit.multiplier[0] >> mCrit.multiplier[1] >> mRangeIncrement >> mDamageType >> mUseType >>
+        mApplyStrModType >> mMaxStrBonus >> mMagicBonus >> mActsAs >> mFamilyId >> mWeaponFlags;
     mSize = DSizeType(size);
     if (archive.GetObjectVersion() >= kWieldVersion) {
         int wielderSize = 0;
@@ -172,7 +200,4 @@ int DWeaponInfo::GetDamageDieId(int head) const { return ValidHead(head) ? mDama
 
 int DWeaponInfo::GetCriticalMultiplier(int head) const { return ValidHead(head) ? mCrit.multiplier[head] : 0; }
 
-QUuid DWeaponInfo::GetActsAsWeaponId() const
-{
-    return mActsAs == GetItemGuid() ? QUuid() : mActsAs;
-}
+QUuid DWeaponInfo::GetActsAsWeaponId() const { return mActsAs == GetItemGuid() ? QUuid() : mActsAs; }

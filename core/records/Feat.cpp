@@ -18,8 +18,8 @@ bool Feat::TypesMapReady = false;
 
 namespace {
 
-const FCString kFeatTableNames[] = {"[info Feat]",           "[info Feat Bonuses]",  "[info Feat Requirements]",
-                                    "[types Feat]",          "[types Feat Requirements]", "[types Feat Stacking]",
+const FCString kFeatTableNames[] = {"[info Feat]",         "[info Feat Bonuses]",       "[info Feat Requirements]",
+                                    "[types Feat]",        "[types Feat Requirements]", "[types Feat Stacking]",
                                     "[types Feat Targets]"};
 
 } // namespace

@@ -62,8 +62,8 @@ public:
     // target and sub-target: false for a null record, for a feat held already that does not
     // stack, and for a feat of type 1 on a character who casts no spells; otherwise the
     // requirements decide. Lines: one "<FONT color=<n>>text</FONT>" per requirement.
-    static bool isAllowed(DCharRaceBase* who, bool isCharacter, DFeatInfo* info, const QUuid& target,
-                          const QUuid& subTarget, QStringList* lines);
+    static bool isAllowed(DCharRaceBase* who, bool isCharacter, DFeatInfo* info, const QUuid& target, const QUuid& subTarget,
+                          QStringList* lines);
     static bool areRequirementsMet(DCharRaceBase* who, bool isCharacter, const QUuid& featGuid, QStringList* lines);
 
     // Every feat that is a bonus feat of the class ("[info Class Bonus Feats]"), in one query.
@@ -94,11 +94,9 @@ private:
     struct RequirementRow;
     struct RequirementColumns;
     struct ScopeRows;
-    static bool testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& featGuid, const RequirementRow& row,
-                                int type);
+    static bool testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& featGuid, const RequirementRow& row, int type);
     static bool abilitiesMet(DCharRaceBase* who, bool isCharacter, const QUuid& featGuid);
-    static void addRequirement(QStringList* lines, const RequirementRow* row, int type, reqStatus status,
-                               const QString& text);
+    static void addRequirement(QStringList* lines, const RequirementRow* row, int type, reqStatus status, const QString& text);
     static RequirementRow readRow(odbc::ResultSet* row, const RequirementColumns& columns);
     // The feat's requirement rows in table order: the scope's, or read into own. Throws when
     // they cannot be read.

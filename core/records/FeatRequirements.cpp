@@ -63,9 +63,9 @@ struct Feat::RequirementColumns
     int text = -1;
 
     explicit RequirementColumns(odbc::ResultSet* rows)
-        : orGroup(DRecordRow::FindOptional(rows, QStringLiteral("OrGroup")))
-        , orBranch(DRecordRow::FindOptional(rows, QStringLiteral("OrBranch")))
-        , text(DRecordRow::FindOptional(rows, QStringLiteral("Text")))
+        : orGroup(DRecordRow::FindOptional(rows, QStringLiteral("OrGroup"))),
+          orBranch(DRecordRow::FindOptional(rows, QStringLiteral("OrBranch"))),
+          text(DRecordRow::FindOptional(rows, QStringLiteral("Text")))
     {
     }
 };
@@ -217,18 +217,12 @@ bool SpellLevelMet(DCharacter* character, int kind, int level)
 {
     const auto reaches = [character, level](int type) { return Class::maxSpellLevelForType(character, type) >= level; };
     switch (kind) {
-    case 0:
-        return reaches(kSpellCasterArcane) || reaches(kSpellCasterDivine);
-    case 1:
-        return reaches(kSpellCasterArcane);
-    case 2:
-        return reaches(kSpellCasterDivine);
-    case 3:
-        return reaches(kSpellCasterArcane) && reaches(kSpellCasterDivine);
-    case 4:
-        return reaches(kSpellCasterPsionic);
-    default:
-        return false;
+    case 0: return reaches(kSpellCasterArcane) || reaches(kSpellCasterDivine);
+    case 1: return reaches(kSpellCasterArcane);
+    case 2: return reaches(kSpellCasterDivine);
+    case 3: return reaches(kSpellCasterArcane) && reaches(kSpellCasterDivine);
+    case 4: return reaches(kSpellCasterPsionic);
+    default: return false;
     }
 }
 
@@ -240,8 +234,8 @@ bool CastsHighestMet(DCharacter* character, int kind)
         if (info == nullptr)
             continue;
         const int type = info->GetSpellCasterType();
-        const bool qualifies = (kind == 0 && (type == 1 || type == 2)) || (kind == 1 && type == 1) ||
-                               (kind == 2 && type == 2) || (kind == 4 && type == 3);
+        const bool qualifies = (kind == 0 && (type == 1 || type == 2)) || (kind == 1 && type == 1) || (kind == 2 && type == 2) ||
+                               (kind == 4 && type == 3);
         if (!qualifies)
             continue;
         const int highest = DHandBook::GetMaxSpellLevelForClass(entry->GetClassGuid());
@@ -310,8 +304,7 @@ void Feat::dropStatements()
 
 void Feat::forgetRows() { Scope.reset(); }
 
-Feat::RowsScope::RowsScope()
-    : mOutermost(ScopeDepth++ == 0)
+Feat::RowsScope::RowsScope() : mOutermost(ScopeDepth++ == 0)
 {
     if (!mOutermost)
         return;
@@ -342,8 +335,9 @@ QSet<QUuid> Feat::getBonusFeatsOfClass(const QUuid& classGuid)
     if (connection == nullptr)
         return feats;
     try {
-        odbc::KeptStatement statement(connection, QStringLiteral("SELECT FeatId FROM %1 WHERE (ClassId=?)")
-                                                      .arg(FeatRequirementsTable(kTableInfoClassBonusFeats)));
+        odbc::KeptStatement statement(
+            connection,
+            QStringLiteral("SELECT FeatId FROM %1 WHERE (ClassId=?)").arg(FeatRequirementsTable(kTableInfoClassBonusFeats)));
         statement->setGUID(1, classGuid);
         odbc::ResultSet* rows = statement->executeQuery();
         while (rows->next())
@@ -420,7 +414,8 @@ const std::vector<int>& Feat::abilityNeeds(odbc::Connection* connection, const Q
         scope->needsRead = true;
         try {
             odbc::KeptStatement statement(
-                connection, QStringLiteral("SELECT Id, Target FROM %1 WHERE ([Type]=?)").arg(FeatRequirementsTable(kTableInfoFeatBonuses)));
+                connection,
+                QStringLiteral("SELECT Id, Target FROM %1 WHERE ([Type]=?)").arg(FeatRequirementsTable(kTableInfoFeatBonuses)));
             statement->setInt(1, kBonusNeedsAbility);
             odbc::ResultSet* rows = statement->executeQuery();
             QString key;
@@ -496,18 +491,14 @@ bool Feat::testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& fe
         // A skill of several kinds without a kind named: the ranks of any one kind ("any Perform 24").
         return row.dataGuid.isNull() && AnyKindRanks(who, row.skillId, data);
     }
-    case kSpeed:
-        return race != nullptr && race->GetSpeedPointer(data) != nullptr;
-    case kRacialFeat:
-        return race != nullptr && race->HasAvailableFeat(featGuid);
+    case kSpeed: return race != nullptr && race->GetSpeedPointer(data) != nullptr;
+    case kRacialFeat: return race != nullptr && race->HasAvailableFeat(featGuid);
     case kFeatRequirementsEffectiveLevel:
         return character != nullptr ? character->GetEffectiveCharacterLevel() >= data
                                     : race->GetEffectiveCharacterLevel() >= data;
-    case kRaceFamily:
-        return race != nullptr && race->GetRaceFamilyId() == data;
+    case kRaceFamily: return race != nullptr && race->GetRaceFamilyId() == data;
     case kQuality:
-        return character != nullptr ? character->HasSpecialQuality(row.dataGuid)
-                                    : race->HasRacialSpecialQuality(row.dataGuid);
+        return character != nullptr ? character->HasSpecialQuality(row.dataGuid) : race->HasRacialSpecialQuality(row.dataGuid);
     case kAttack:
         // No attack named: any special attack.
         if (row.dataGuid.isNull())
@@ -517,26 +508,19 @@ bool Feat::testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& fe
         // A race has no power points.
         return character == nullptr ||
                DHandBook::GetBasePowerPoints(character, nullptr) + DHandBook::GetBonusPowerPoints(character, nullptr) < 1;
-    case kSizeAtLeast:
-        return race != nullptr && race->GetSizeId() >= data;
-    case kNaturalArmor:
-        return race != nullptr && race->GetNaturalAC() >= data;
-    case kNaturalWeapon:
-        return race != nullptr && race->GetAttackMap().GetSize() > 0;
-    case kLanguages:
-        return who->GetLanguageMap().GetSize() >= data;
-    case kCondition:
-        return true;
-    case kGranted:
-        return false;
+    case kSizeAtLeast: return race != nullptr && race->GetSizeId() >= data;
+    case kNaturalArmor: return race != nullptr && race->GetNaturalAC() >= data;
+    case kNaturalWeapon: return race != nullptr && race->GetAttackMap().GetSize() > 0;
+    case kLanguages: return who->GetLanguageMap().GetSize() >= data;
+    case kCondition: return true;
+    case kGranted: return false;
     case kFeatType: {
         int count = who->GetFeatTypeCount(DFeatType(data));
         if (data >= kFeatTypeCombined)
             count += who->GetFeatTypeCount(DFeatType(data - kFeatTypeCombined));
         return count >= subData;
     }
-    default:
-        break;
+    default: break;
     }
     // Every other kind asks about a character.
     if (character == nullptr)
@@ -547,16 +531,11 @@ bool Feat::testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& fe
         DHandBook::GetAttackValues(character, 0, values);
         return values.base + values.epic >= data;
     }
-    case kAbility:
-        return character->GetAbilityStat(FeatRequirementsLow32(row.ability)) >= data;
-    case kCasterLevel:
-        return character->GetCharacterStat(kStatSpellCasterLevel) >= data;
-    case kClass:
-        return character->IsClassLevel(row.classGuid, data);
-    case kCharacterLevel:
-        return character->GetCharacterLevel() >= float(data);
-    case kSpell:
-        return SpellList(character).Has(row.dataGuid);
+    case kAbility: return character->GetAbilityStat(FeatRequirementsLow32(row.ability)) >= data;
+    case kCasterLevel: return character->GetCharacterStat(kStatSpellCasterLevel) >= data;
+    case kClass: return character->IsClassLevel(row.classGuid, data);
+    case kCharacterLevel: return character->GetCharacterLevel() >= float(data);
+    case kSpell: return SpellList(character).Has(row.dataGuid);
     case kDomainSpells:
         return CountSpellRows(character,
                               QStringLiteral("SELECT * FROM %1 WHERE (DomainId=%2)")
@@ -567,20 +546,13 @@ bool Feat::testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& fe
                               QStringLiteral("SELECT * FROM %1 WHERE (SchoolId=%2) ORDER BY Name")
                                   .arg(FeatRequirementsTable(kTableInfoSpell), toODBCString(row.dataGuid)),
                               QStringLiteral("Guid"), data);
-    case kDomain:
-        return character->WorshipsDomain(row.dataGuid);
-    case kFeatRequirementsAlignment:
-        return character->GetAlignmentId() == data;
-    case kPartialAlignment:
-        return (character->GetAlignmentId() & data) == data;
-    case kClassFeature:
-        return ClassFeatureMet(character, row.dataGuid, data);
-    case kSpellLevel:
-        return SpellLevelMet(character, subData, data);
-    case kCastsHighest:
-        return CastsHighestMet(character, data);
-    case kFeatRequirementsBasePowerPoints:
-        return DHandBook::GetBasePowerPoints(character, nullptr) >= data;
+    case kDomain: return character->WorshipsDomain(row.dataGuid);
+    case kFeatRequirementsAlignment: return character->GetAlignmentId() == data;
+    case kPartialAlignment: return (character->GetAlignmentId() & data) == data;
+    case kClassFeature: return ClassFeatureMet(character, row.dataGuid, data);
+    case kSpellLevel: return SpellLevelMet(character, subData, data);
+    case kCastsHighest: return CastsHighestMet(character, data);
+    case kFeatRequirementsBasePowerPoints: return DHandBook::GetBasePowerPoints(character, nullptr) >= data;
     case kFeatRequirementsBaseFortitude:
     case kFeatRequirementsBaseFortitude + 1:
     case kFeatRequirementsBaseWill: {
@@ -588,14 +560,11 @@ bool Feat::testRequirement(DCharRaceBase* who, bool isCharacter, const QUuid& fe
         character->GetSavingThrowValues(type - kFeatRequirementsBaseFortitude, values);
         return values.base + values.epic >= data;
     }
-    case kFeatRequirementsVariable:
-        return character->GetVariable(subData) >= data;
+    case kFeatRequirementsVariable: return character->GetVariable(subData) >= data;
     case kPowerPoints:
         return DHandBook::GetBasePowerPoints(character, nullptr) + DHandBook::GetBonusPowerPoints(character, nullptr) >= data;
-    case kManifesterLevel:
-        return ManifesterLevel(character) >= float(data);
-    default:
-        return false;
+    case kManifesterLevel: return ManifesterLevel(character) >= float(data);
+    default: return false;
     }
 }
 
@@ -651,7 +620,10 @@ bool Feat::areRequirementsMet(DCharRaceBase* who, bool isCharacter, const QUuid&
                     const bool another = first && !group.empty();
                     bool& branch = group.try_emplace(row.orBranch, true).first->second;
                     branch = branch && met;
-                    addRequirement(lines, &row, type, type == kCondition ? kStatusNeutral : met ? kStatusMet : kStatusUnmet,
+                    addRequirement(lines, &row, type,
+                                   type == kCondition ? kStatusNeutral
+                                   : met              ? kStatusMet
+                                                      : kStatusUnmet,
                                    another ? QStringLiteral("or ") : QString());
                     continue;
                 }
@@ -672,7 +644,10 @@ bool Feat::areRequirementsMet(DCharRaceBase* who, bool isCharacter, const QUuid&
                 } else {
                     allMet = allMet && met;
                 }
-                addRequirement(lines, &row, type, type == kCondition ? kStatusNeutral : met ? kStatusMet : kStatusUnmet,
+                addRequirement(lines, &row, type,
+                               type == kCondition ? kStatusNeutral
+                               : met              ? kStatusMet
+                                                  : kStatusUnmet,
                                QString());
             }
             if ((classRows && !classMet) || (familyRows && !familyMet))
@@ -720,12 +695,12 @@ void Feat::addRequirement(QStringList* lines, const RequirementRow* row, int typ
         return QString::fromLatin1(bracketed ? "SELECT * FROM %1 WHERE ([Guid]=%2)" : "SELECT * FROM %1 WHERE (Guid=%2)")
             .arg(FeatRequirementsTable(table), toODBCString(guid));
     };
-    const auto byId = [](int table, qint64 id) { return QStringLiteral("SELECT * FROM %1 WHERE (Id=%2)").arg(FeatRequirementsTable(table)).arg(id); };
+    const auto byId = [](int table, qint64 id) {
+        return QStringLiteral("SELECT * FROM %1 WHERE (Id=%2)").arg(FeatRequirementsTable(table)).arg(id);
+    };
     const auto atLeast = [](qint64 value) { return QStringLiteral(" >= ") + QString::number(value); };
     switch (type) {
-    case -1:
-        line = text;
-        break;
+    case -1: line = text; break;
     case kFeatRequirementsFeat: {
         line = QStringLiteral("Feat:");
         if (row->dataGuid.isNull()) {
@@ -758,40 +733,28 @@ void Feat::addRequirement(QStringList* lines, const RequirementRow* row, int typ
         suffix += atLeast(row->data);
         break;
     }
-    case kFeatRequirementsBaseAttack:
-        line = QStringLiteral("BAB") + atLeast(row->data);
-        break;
-    case kWeaponProf:
-        line = QStringLiteral("Weapon Prof");
-        break;
+    case kFeatRequirementsBaseAttack: line = QStringLiteral("BAB") + atLeast(row->data); break;
+    case kWeaponProf: line = QStringLiteral("Weapon Prof"); break;
     case kAbility:
         line = QStringLiteral("Ability:");
         value = row->ability;
         sql = byId(kTableTypesAbilities, value);
         suffix = atLeast(row->data);
         break;
-    case kCasterLevel:
-        line = QStringLiteral("Spell Caster") + atLeast(row->data);
-        break;
+    case kCasterLevel: line = QStringLiteral("Spell Caster") + atLeast(row->data); break;
     case kClass:
         line = QStringLiteral("Class:");
         sql = byGuid(kTableInfoClass, row->classGuid, false);
         suffix = atLeast(row->data);
         break;
-    case kCharacterLevel:
-        line = QStringLiteral("Character Level") + atLeast(row->data);
-        break;
+    case kCharacterLevel: line = QStringLiteral("Character Level") + atLeast(row->data); break;
     case kSpeed:
         line = QStringLiteral("Speed:");
         value = row->data;
         sql = byId(kTableInfoSpeed, value);
         break;
-    case kRacialFeat:
-        line = QStringLiteral("Racial Feat");
-        break;
-    case kFeatRequirementsEffectiveLevel:
-        line = QStringLiteral("ECL") + atLeast(row->data);
-        break;
+    case kRacialFeat: line = QStringLiteral("Racial Feat"); break;
+    case kFeatRequirementsEffectiveLevel: line = QStringLiteral("ECL") + atLeast(row->data); break;
     case kRaceFamily:
         line = QStringLiteral("Racial Family:");
         value = row->data;
@@ -868,9 +831,7 @@ void Feat::addRequirement(QStringList* lines, const RequirementRow* row, int typ
         line += QStringLiteral(" spellcasting class");
         break;
     }
-    case kFeatRequirementsBasePowerPoints:
-        line = QStringLiteral("Base PP") + atLeast(row->data);
-        break;
+    case kFeatRequirementsBasePowerPoints: line = QStringLiteral("Base PP") + atLeast(row->data); break;
     case kFeatRequirementsBaseFortitude:
     case kFeatRequirementsBaseFortitude + 1:
     case kFeatRequirementsBaseWill: {
@@ -881,38 +842,24 @@ void Feat::addRequirement(QStringList* lines, const RequirementRow* row, int typ
     case kFeatRequirementsVariable:
         line = QStringLiteral("Variable:");
         subValue = row->subData;
-        sql = QStringLiteral("SELECT * FROM %1 WHERE ([Id]=%2)").arg(FeatRequirementsTable(kTableInfoVariableNames)).arg(subValue);
+        sql =
+            QStringLiteral("SELECT * FROM %1 WHERE ([Id]=%2)").arg(FeatRequirementsTable(kTableInfoVariableNames)).arg(subValue);
         suffix = atLeast(row->data);
         break;
-    case kPowerPoints:
-        line = QStringLiteral("Total PP") + atLeast(row->data);
-        break;
-    case kManifesterLevel:
-        line = QStringLiteral("Manifester Level") + atLeast(row->data);
-        break;
-    case kNotPsionic:
-        line = QStringLiteral("Not psionic");
-        break;
+    case kPowerPoints: line = QStringLiteral("Total PP") + atLeast(row->data); break;
+    case kManifesterLevel: line = QStringLiteral("Manifester Level") + atLeast(row->data); break;
+    case kNotPsionic: line = QStringLiteral("Not psionic"); break;
     case kSizeAtLeast: {
         const DSizeInfo* size = DDatabase::GetSizeInfo(DSizeType(FeatRequirementsLow32(row->data)));
         line = QStringLiteral("Size >= ") + (size != nullptr ? QString(size->GetSizeName()) : QString::number(row->data));
         break;
     }
-    case kNaturalArmor:
-        line = QStringLiteral("Natural Armor") + atLeast(row->data);
-        break;
-    case kNaturalWeapon:
-        line = QStringLiteral("Natural Weapon");
-        break;
-    case kLanguages:
-        line = QStringLiteral("Languages") + atLeast(row->data);
-        break;
+    case kNaturalArmor: line = QStringLiteral("Natural Armor") + atLeast(row->data); break;
+    case kNaturalWeapon: line = QStringLiteral("Natural Weapon"); break;
+    case kLanguages: line = QStringLiteral("Languages") + atLeast(row->data); break;
     case kCondition:
-    case kGranted:
-        line = row->text;
-        break;
-    default:
-        break;
+    case kGranted: line = row->text; break;
+    default: break;
     }
     // A note to a tested requirement ("Racial Feat (3 or more hands)").
     if (row != nullptr && !row->text.isEmpty() && type != kCondition && type != kGranted)

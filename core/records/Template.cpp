@@ -20,7 +20,15 @@ bool Template::RequirementsReady = false;
 namespace {
 
 // Requirement kinds ("[types Template Requirements]").
-enum TemplateKind { kTemplateAlignment = 0, kRaceClass = 1, kTemplateAbility = 2, kTemplateQuality = 3, kSubType = 4, kTemplateClass = 5, kTemplate = 6 };
+enum TemplateKind {
+    kTemplateAlignment = 0,
+    kRaceClass = 1,
+    kTemplateAbility = 2,
+    kTemplateQuality = 3,
+    kSubType = 4,
+    kTemplateClass = 5,
+    kTemplate = 6
+};
 
 // The groups of which one met row is enough.
 enum TemplateGroup { kTemplateGroupAlignment, kGroupRaceClass, kGroupClass, kTemplateGroupCount };
@@ -28,14 +36,10 @@ enum TemplateGroup { kTemplateGroupAlignment, kGroupRaceClass, kGroupClass, kTem
 int TemplateGroupOf(int type)
 {
     switch (type) {
-    case kTemplateAlignment:
-        return kTemplateGroupAlignment;
-    case kRaceClass:
-        return kGroupRaceClass;
-    case kTemplateClass:
-        return kGroupClass;
-    default:
-        return -1;
+    case kTemplateAlignment: return kTemplateGroupAlignment;
+    case kRaceClass: return kGroupRaceClass;
+    case kTemplateClass: return kGroupClass;
+    default: return -1;
     }
 }
 
@@ -74,10 +78,7 @@ bool Template::NextObject(FCObject** object)
     return true;
 }
 
-DTemplateInfo* Template::getInfo(const QUuid& templateGuid)
-{
-    return static_cast<DTemplateInfo*>(getMap()->Find(templateGuid));
-}
+DTemplateInfo* Template::getInfo(const QUuid& templateGuid) { return static_cast<DTemplateInfo*>(getMap()->Find(templateGuid)); }
 
 bool Template::isAllowed(DCharacter* character, DTemplateInfo* info, QStringList* lines)
 {
@@ -98,12 +99,9 @@ bool Template::testRequirement(DCharacter* character, odbc::ResultSet* row, int 
     const auto column = [row](const char* name) { return row->getLong(QString::fromLatin1(name)); };
     const auto guid = [row](const char* name) { return row->getGUID(QString::fromLatin1(name)); };
     switch (type) {
-    case kTemplateAlignment:
-        return qint64(character->GetAlignmentId()) == column("DataId");
-    case kRaceClass:
-        return character->GetRaceClassGuid(true) == guid("DataGuid");
-    case kTemplateAbility:
-        return qint64(character->GetAbilityStat(TemplateLow32(column("DataId")))) >= column("Data");
+    case kTemplateAlignment: return qint64(character->GetAlignmentId()) == column("DataId");
+    case kRaceClass: return character->GetRaceClassGuid(true) == guid("DataGuid");
+    case kTemplateAbility: return qint64(character->GetAbilityStat(TemplateLow32(column("DataId")))) >= column("Data");
     case kTemplateQuality: {
         const bool has = character->HasSpecialQuality(guid("DataGuid"));
         return column("DataId") < 0 ? !has : has;
@@ -112,14 +110,12 @@ bool Template::testRequirement(DCharacter* character, odbc::ResultSet* row, int 
         const bool has = character->HasSubType(TemplateLow32(column("DataId")));
         return column("Data") < 0 ? !has : has;
     }
-    case kTemplateClass:
-        return character->IsClassLevel(guid("DataGuid"), TemplateLow32(column("Data")));
+    case kTemplateClass: return character->IsClassLevel(guid("DataGuid"), TemplateLow32(column("Data")));
     case kTemplate: {
         const bool has = character->GetTemplateReference(guid("DataGuid")) >= 0;
         return column("Data") < 0 ? !has : has;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -179,9 +175,7 @@ void Template::addRequirement(QStringList* lines, odbc::ResultSet* row, int type
     const auto guidText = [row](const char* name) { return toODBCString(row->getGUID(QString::fromLatin1(name))); };
     const auto table = [](int index) { return QString(DDatabase::GetTableName(index)); };
     switch (type) {
-    case -1:
-        line = text;
-        break;
+    case -1: line = text; break;
     case kTemplateAlignment:
         line = QStringLiteral("Alignment:");
         sql = QStringLiteral("SELECT * FROM %1 WHERE (Id=%2)").arg(table(kTableInfoAlignment)).arg(column("DataId"));
@@ -199,8 +193,7 @@ void Template::addRequirement(QStringList* lines, odbc::ResultSet* row, int type
     case kTemplateQuality:
         line = QString::fromLatin1(column("DataId") < 0 ? "Not Racial Quality:" : "Racial Quality:");
         value = column("DataId");
-        sql = QStringLiteral("SELECT * FROM %1 WHERE ([Guid]=%2)")
-                  .arg(table(kTableInfoRaceSpecialQuality), guidText("DataGuid"));
+        sql = QStringLiteral("SELECT * FROM %1 WHERE ([Guid]=%2)").arg(table(kTableInfoRaceSpecialQuality), guidText("DataGuid"));
         break;
     case kSubType:
         line = QString::fromLatin1(column("Data") < 0 ? "Not Race SubType:" : "Race SubType:");
@@ -215,8 +208,7 @@ void Template::addRequirement(QStringList* lines, odbc::ResultSet* row, int type
         line = QString::fromLatin1(column("Data") < 0 ? "Not Template:" : "Template:");
         sql = QStringLiteral("SELECT * FROM %1 WHERE (Guid=%2)").arg(table(kTableInfoTemplate), guidText("DataGuid"));
         break;
-    default:
-        break;
+    default: break;
     }
     QString name;
     // Names may carry "%d" for the value; nothing else in them is formatted.

@@ -45,8 +45,7 @@ public:
 
 private:
     static void preloadMap();
-    static void addRequirement(QStringList* lines, odbc::ResultSet* row, int type, reqStatus status,
-                               const QString& text);
+    static void addRequirement(QStringList* lines, odbc::ResultSet* row, int type, reqStatus status, const QString& text);
     static bool testRequirement(DCharacter* character, odbc::ResultSet* row, int type);
 
     static FCPointerMap<QUuid, FCObject> Map;

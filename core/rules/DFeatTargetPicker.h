@@ -15,8 +15,8 @@ struct VALTOR_CORE_EXPORT DPickFeatTargetValues
     bool isCharacter = false;
     DFeatInfo* feat = nullptr;
     bool enforcePrereqs = false; // offer only the weapons the character qualifies for
-    bool isBonus = false;        // carried for the opener; the picker does not read it
-    bool isEpic = false;         // likewise
+    bool isBonus = false; // carried for the opener; the picker does not read it
+    bool isEpic = false; // likewise
     int targetCount = 1;
 };
 

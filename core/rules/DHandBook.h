@@ -209,8 +209,8 @@ public:
     // Market price of a mundane record at a size (kSizeNone: its own) into the purse, which
     // is cleared first; double for armour and shields of non-humanoids; item flag 1 adds the
     // masterwork price.
-    static void ComputeItemCost(DItemInfo* record, DCharacter* character, unsigned itemFlags, DSizeType size,
-                                DCurrency& purse, bool humanoid);
+    static void ComputeItemCost(DItemInfo* record, DCharacter* character, unsigned itemFlags, DSizeType size, DCurrency& purse,
+                                bool humanoid);
     // Weight of the record's base at a size, times its special material's weight multiple.
     static float ComputeItemWeight(DItemInfo* record, DCharacter* character, DSizeType size);
     // Highest bonus the cost-by-bonus table prices for the item type; -1 for none.
@@ -246,22 +246,19 @@ public:
     // The class's features of the levels gained since its previous level, and of its groups.
     static void AddAutoFeaturesForClass(DCharacter* character, DCharacterClass* characterClass);
     // One dynamic group's features above fromLevel up to the class level, into array 1.
-    static void AddDynamicFeatures(DCharacter* character, DCharacterClass* characterClass, int fromLevel,
-                                   const QUuid& group);
+    static void AddDynamicFeatures(DCharacter* character, DCharacterClass* characterClass, int fromLevel, const QUuid& group);
     // The feature of every row into the array (the class may be null).
-    static void AddAutoFeatures(DCharacter* character, odbc::ResultSet* rows, DCharacterClass* characterClass,
-                                int array, bool readDataGuid, const QUuid& owner);
+    static void AddAutoFeatures(DCharacter* character, odbc::ResultSet* rows, DCharacterClass* characterClass, int array,
+                                bool readDataGuid, const QUuid& owner);
     static void AddBlackguardFallenPaladinFeatures(DCharacter* character, DCharacterClass* paladin, int level);
     static void RemoveAutoFeaturesForClass(DCharacter* character, DCharacterClass* characterClass);
     static void RemoveAutoFeaturesInGroup(DCharacter* character, DCharacterClass* characterClass, int group);
     static void ComputeAndSetClassBonusFeatures(DCharacter* character, DCharacterClass* characterClass);
     // A picked feature into array 1, applied.
     static void AddChosenFeature(DCharacter* character, DCharacterClass* characterClass, DChosenFeature* feature);
-    static void RemoveChosenFeature(DCharacter* character, DCharacterClass* characterClass, DChosenFeature* feature,
-                                    int array);
+    static void RemoveChosenFeature(DCharacter* character, DCharacterClass* characterClass, DChosenFeature* feature, int array);
     // Removes, depth first, the dynamic features the owner granted for the class.
-    static void RemoveOwnedFeatures(DCharacter* character, DCharacterClass* characterClass, const QUuid& owner,
-                                    int array);
+    static void RemoveOwnedFeatures(DCharacter* character, DCharacterClass* characterClass, const QUuid& owner, int array);
     // Applies (remove false) or withdraws the feature's effect, then notifies.
     static void AdjustCharacterForFeature(DCharacter* character, DChosenFeature* feature, bool remove);
     // The variables the features of one class level set.
@@ -337,9 +334,8 @@ public:
     static void RemoveSpellIfPrepared(DCharacter* character, DChosenSpell* known);
     // One more prepared copy in a slot of preparedLevel (an extra class slot for domain and
     // school spells); returns the prepared spell.
-    static DChosenSpell* AddSpellPrepared(DCharacter* character, const QUuid& spell, const QUuid& classGuid,
-                                          int spellLevel, int preparedLevel, unsigned flags,
-                                          const FCArray<QUuid>& metamagic);
+    static DChosenSpell* AddSpellPrepared(DCharacter* character, const QUuid& spell, const QUuid& classGuid, int spellLevel,
+                                          int preparedLevel, unsigned flags, const FCArray<QUuid>& metamagic);
     // With all its copies; nothing for a spell the character has not prepared.
     static void RemoveSpellPrepared(DCharacter* character, DChosenSpell* spell);
     // Changes the caster's prepared counters by count (0: minus the spell's prepared count).
@@ -362,11 +358,9 @@ public:
     static void SetCharacterAbilityStatBase(DCharacter* character, DAbilityStatType ability, int value, bool notify);
     static void SetCharacterAbilityStatBonus(DCharacter* character, DAbilityStatType ability, int value, bool notify);
     static void AdjustCharacterAbilityStatBonus(DCharacter* character, DAbilityStatType ability, int value, bool notify);
-    static void AdjustCharacterAbilityStatEquipBonus(DCharacter* character, DAbilityStatType ability, int value,
-                                                     bool notify);
+    static void AdjustCharacterAbilityStatEquipBonus(DCharacter* character, DAbilityStatType ability, int value, bool notify);
     // Recomputes what depends on the ability after its score went from oldScore to newScore.
-    static void HandleAbilityStatChange(DCharacter* character, DAbilityStatType ability, int oldScore, int newScore,
-                                        bool notify);
+    static void HandleAbilityStatChange(DCharacter* character, DAbilityStatType ability, int oldScore, int newScore, bool notify);
     // Stores a user adjustment and recomputes its total (11 armour class, 23 to 25 the saves,
     // 28 initiative), then notifies.
     static void SetCharacterUserValue(DCharacter* character, DCharStatType stat, int value);
@@ -433,15 +427,15 @@ public:
     // The formula as the race editor shows it: at first level and per extra hit die.
     static void GetSkillPointStrings(DSkillPointValues& values, FCString& firstLevel, FCString& perHitDie);
     // Adds the skill when missing and buys ranks in the active class.
-    static DChosenSkill* AddSkill(DCharacter* character, const QUuid& skill, const QUuid& subSkill, int usability,
-                                  float ranks, bool synergies);
+    static DChosenSkill* AddSkill(DCharacter* character, const QUuid& skill, const QUuid& subSkill, int usability, float ranks,
+                                  bool synergies);
     // Sells ranks of the active class; null when the skill left the list.
-    static DChosenSkill* RemoveSkill(DCharacter* character, const QUuid& skill, const QUuid& subSkill, int usability,
-                                     float ranks, bool synergies);
+    static DChosenSkill* RemoveSkill(DCharacter* character, const QUuid& skill, const QUuid& subSkill, int usability, float ranks,
+                                     bool synergies);
     static void RemoveAllSkills(DCharacter* character);
     // Sets the ranks of one class and books the points with it; the last argument is not read.
-    static void SetSkillRank(DCharacter* character, DChosenSkill* skill, const QUuid& classGuid, int usability,
-                             float ranks, bool unused = false);
+    static void SetSkillRank(DCharacter* character, DChosenSkill* skill, const QUuid& classGuid, int usability, float ranks,
+                             bool unused = false);
     static void SetSkillAbilityMod(DCharacter* character, DChosenSkill* skill);
     static void UpdateSkillAbilityMods(DCharacter* character, DAbilityStatType ability);
     // The magic modifiers of the skills keyed by the ability, or of all skills for -1.
@@ -453,8 +447,8 @@ public:
     static int GetSkillSizeBonus(DCharacter* character, DChosenSkill* skill);
     static int GetSkillGoodsBonus(DCharacter* character, DChosenSkill* skill);
     // Synergies after the ranks of one skill changed, or all of them for a null skill.
-    static void ComputeAndSetSkillSkillMods(DCharacter* character, bool changed, const QUuid& skill,
-                                            const QUuid& subSkill, float newRanks, float oldRanks);
+    static void ComputeAndSetSkillSkillMods(DCharacter* character, bool changed, const QUuid& skill, const QUuid& subSkill,
+                                            float newRanks, float oldRanks);
     // Gives or takes the bonus when the ranks crossed the required ones; true when it did.
     static bool ApplySynergy(DChosenSkill* target, int requiredRanks, float newRanks, float oldRanks, int bonus);
     // True when any synergy modifier was not 0.
@@ -464,16 +458,14 @@ public:
     static int ComputeSkillSpeedModifier(DCharacter* character, const QUuid& skill);
     static int ComputeJumpSpeedModifier(int speed);
     // 0 not usable, 1 class skill, 2 cross-class.
-    static int ComputeSkillUsablility(DCharacter* character, const QUuid& classGuid, const QUuid& skill,
-                                      const QUuid& subSkill);
+    static int ComputeSkillUsablility(DCharacter* character, const QUuid& classGuid, const QUuid& skill, const QUuid& subSkill);
     static float ComputeMaxSkillRank(DCharacter* character, const QUuid& skill, const QUuid& subSkill);
     static float ComputeMaxClassSkillRanks(DCharacter* character, const QUuid& classGuid, const QUuid& skill,
                                            const QUuid& subSkill);
     // Doubles (to a class skill) or halves the ranks bought in the class; true when any changed.
     static bool ConvertSkillsForUsabilitySwitch(DCharacter* character, const QUuid& classGuid, const QUuid& skill,
                                                 bool toClassSkill);
-    static void AddClassSkill(DCharacter* character, DCharacterClass* characterClass, const QUuid& skill,
-                              const QUuid& subSkill);
+    static void AddClassSkill(DCharacter* character, DCharacterClass* characterClass, const QUuid& skill, const QUuid& subSkill);
     static void RemoveClassSkill(DCharacter* character, DCharacterClass* characterClass, const QUuid& skill,
                                  const QUuid& subSkill);
 
@@ -583,8 +575,7 @@ public:
     static int GetArmorWeightType(DCharacter* character);
     // Every speed of the character under the load and the worn armour's record (null: none).
     static void ComputeAndSetAdjustedSpeed(DCharacter* character, DLoadType load, DItemInfo* armor);
-    static void ComputeAndSetAdjustedSpeed(DCharacter* character, DAdjChosenSpeed* speed, DLoadType load,
-                                           DItemInfo* armor);
+    static void ComputeAndSetAdjustedSpeed(DCharacter* character, DAdjChosenSpeed* speed, DLoadType load, DItemInfo* armor);
     // A speed under a multiplier, to a multiple of five feet when the multiplier is not 1.
     static int ComputeLoadSpeed(int speed, float multiplier);
     static int ComputeArmorSpeed(int speed, float multiplier);
@@ -651,8 +642,8 @@ public:
 
     // ---- Items, money and equipment ----
     // A new item made from the record (resized when asked), priced and, unless free, paid.
-    static DChosenItem* AddItemWithInfoToCharacter(DCharacter* character, DItemInfo* record, unsigned itemFlags,
-                                                   DSizeType size, bool free, bool humanoid);
+    static DChosenItem* AddItemWithInfoToCharacter(DCharacter* character, DItemInfo* record, unsigned itemFlags, DSizeType size,
+                                                   bool free, bool humanoid);
     // A copy of an item, resized to size (kSizeNone: as it is), paid unless free.
     static DChosenItem* AddCopyOfItemToCharacter(DCharacter* character, DItem* item, DSizeType size, bool free);
     static void AddChosenItemToCharacter(DCharacter* character, DChosenItem* item, bool free);
@@ -696,8 +687,7 @@ public:
     static void HandleBonusesFromTable(DCharacter* character, DChosenItem* item, int table, const QUuid& id, bool apply);
     static void HandleBonusesFromTable(DCharacter* character, DChosenItem* item, int table, int id, bool apply);
     // The rows of a query the program built itself (no outside values in it).
-    static void HandleBonusesFromTable(DCharacter* character, DChosenItem* item, const FCString& query, bool apply,
-                                       int table);
+    static void HandleBonusesFromTable(DCharacter* character, DChosenItem* item, const FCString& query, bool apply, int table);
     // The character's chosen skill, made when missing and create is set.
     static DChosenSkill* GetChosenSkillForCharacter(DCharacter* character, const QUuid& skill, const QUuid& subSkill,
                                                     bool create);
@@ -740,8 +730,7 @@ public:
     // armour penalty and the epic bonus above an effective level of 20.
     static int GetAttackValues(DCharacter* character, int rangeType, DAttackValues& values);
     // The same adjusted for one weapon or natural attack, summed without the epic part.
-    static int GetAttackValues(DCharacter* character, int offenseType, int offenseId, int rangeType,
-                               DAttackValues& values);
+    static int GetAttackValues(DCharacter* character, int offenseType, int offenseId, int rangeType, DAttackValues& values);
     // Total attack bonus of one entry; the breakdown goes into the view when given.
     static int GetOffenseBonus(DCharacter* character, DOffenseItem* entry, DOffenseBonusValues& values, bool secondEnd,
                                QTreeWidget* view);

@@ -220,8 +220,7 @@ void DHandBook::AdjustCharacterAbilityStatBonus(DCharacter* character, DAbilityS
     HandleAbilityStatChange(character, ability, oldScore, character->GetAbilityStat(ability), notify);
 }
 
-void DHandBook::AdjustCharacterAbilityStatEquipBonus(DCharacter* character, DAbilityStatType ability, int value,
-                                                     bool notify)
+void DHandBook::AdjustCharacterAbilityStatEquipBonus(DCharacter* character, DAbilityStatType ability, int value, bool notify)
 {
     if (character == nullptr || character->IsNullAbility(ability) || ability < 0 || ability >= kAbilityCount)
         return;
@@ -233,8 +232,7 @@ void DHandBook::AdjustCharacterAbilityStatEquipBonus(DCharacter* character, DAbi
         RecomputeAndSetHitPoints(character, 0, newScore - oldScore);
 }
 
-void DHandBook::HandleAbilityStatChange(DCharacter* character, DAbilityStatType ability, int oldScore, int newScore,
-                                        bool notify)
+void DHandBook::HandleAbilityStatChange(DCharacter* character, DAbilityStatType ability, int oldScore, int newScore, bool notify)
 {
     if (character == nullptr || ability < 0 || ability >= kAbilityCount)
         return;
@@ -343,8 +341,7 @@ void DHandBook::RecomputeAndSetHitPoints(DCharacter* character, int /*unused*/, 
     if (character == nullptr || newModifier == oldModifier)
         return;
     character->SetCharacterStat(kStatBaseHitPoints,
-                                RollBaseHitPoints(character,
-                                                  character->HasCharacterFlag(DCharacter::kFlagAveragedHitPoints),
+                                RollBaseHitPoints(character, character->HasCharacterFlag(DCharacter::kFlagAveragedHitPoints),
                                                   false, Clamp(qint64(newModifier) - oldModifier), false));
     SetCharacterHitPoints(character, ComputeTotalHitPoints(character), true);
 }
@@ -366,8 +363,7 @@ int DHandBook::RollBaseHitPoints(DCharacter* character, bool average, bool rerol
     const qint64 conModifier =
         character->IsNullAbility(kAbilityConstitution)
             ? 0
-            : qint64(GetAbilityModifier(character->GetAbilityStatNoEquipBonus(kAbilityConstitution, true))) +
-                  constitutionAdjust;
+            : qint64(GetAbilityModifier(character->GetAbilityStatNoEquipBonus(kAbilityConstitution, true))) + constitutionAdjust;
     const QUuid raceClass = character->GetRaceClassGuid(false);
     const bool monsterOnly = character->IsMonsterClassOnly();
     int classEntries = 0;
@@ -465,8 +461,8 @@ void DHandBook::AdjustHitPointsForBonus(DCharacter* character, DCharStatType par
 {
     if (character == nullptr)
         return;
-    const qint64 hitPoints = std::max<qint64>(qint64(character->GetCharacterStat(kStatHitPoints)) + delta,
-                                              GetMinHitPoints(character));
+    const qint64 hitPoints =
+        std::max<qint64>(qint64(character->GetCharacterStat(kStatHitPoints)) + delta, GetMinHitPoints(character));
     AdjustStat(character, part, delta);
     SetCharacterHitPoints(character, Clamp(hitPoints), false);
 }
@@ -491,8 +487,8 @@ void DHandBook::ComputeAndSetSavingThrows(DCharacter* character, DSaveType save)
         return;
     DSavingThrowValues values;
     character->GetSavingThrowValues(save, values);
-    const qint64 total = qint64(values.base) + values.ability + values.race + values.feat + values.magic +
-                         values.familiar + values.feature + values.user + values.epic;
+    const qint64 total = qint64(values.base) + values.ability + values.race + values.feat + values.magic + values.familiar +
+                         values.feature + values.user + values.epic;
     character->SetCharacterStat(kStatFortitude + int(save), Clamp(total));
     character->AddChangeFlag(DCharacter::kChangeSaves);
 }
@@ -523,8 +519,7 @@ void DHandBook::ComputeAndSetInitiative(DCharacter* character)
         return;
     DInitiativeValues values;
     GetInitiativeValues(character, values);
-    character->SetCharacterStat(kStatInitiative,
-                                Clamp(qint64(values.ability) + values.feat + values.magic + values.user));
+    character->SetCharacterStat(kStatInitiative, Clamp(qint64(values.ability) + values.feat + values.magic + values.user));
     character->AddChangeFlag(DCharacter::kChangeInitiative);
 }
 
@@ -579,9 +574,8 @@ void DHandBook::ComputeAndSetArmorClass(DCharacter* character)
         return;
     DACValues values;
     GetArmorClassValues(character, values);
-    const qint64 total = qint64(values.base) + values.natural + values.ability + values.size + values.armor +
-                         values.shield + values.magic + values.feature + values.classBonus + values.user +
-                         values.defense;
+    const qint64 total = qint64(values.base) + values.natural + values.ability + values.size + values.armor + values.shield +
+                         values.magic + values.feature + values.classBonus + values.user + values.defense;
     character->SetCharacterStat(kStatArmorClass, Clamp(total));
     character->AddChangeFlag(DCharacter::kChangeArmorClass);
 }

@@ -80,8 +80,7 @@ void DHandBook::SetCharacterAge(DCharacter* character, int age)
     if (oldCategory == newCategory)
         return;
     const int sign = newCategory > oldCategory ? 1 : -1;
-    for (int category = std::min(oldCategory, newCategory); category < std::max(oldCategory, newCategory);
-         ++category) {
+    for (int category = std::min(oldCategory, newCategory); category < std::max(oldCategory, newCategory); ++category) {
         DAgeChangeInfo change;
         if (!DDatabase::GetInfo(kTableInfoAdvancementAge, category, &change))
             continue;
@@ -115,12 +114,10 @@ void DHandBook::ComputeRandomHeightAndWeight(DCharacter* character, int& height,
     const int gender = character->GetGender();
     const DDieData heightDice = race->GetHeightMod(gender);
     const DDieData weightDice = race->GetWeightMod(gender);
-    const qint64 h = heightDice.GetDieCount() > 0
-                         ? DDieRoller::RollDiceSum(heightDice.GetDieType(), unsigned(heightDice.GetDieCount()))
-                         : 0;
-    const qint64 w = weightDice.GetDieCount() > 0
-                         ? DDieRoller::RollDiceSum(weightDice.GetDieType(), unsigned(weightDice.GetDieCount()))
-                         : 1;
+    const qint64 h =
+        heightDice.GetDieCount() > 0 ? DDieRoller::RollDiceSum(heightDice.GetDieType(), unsigned(heightDice.GetDieCount())) : 0;
+    const qint64 w =
+        weightDice.GetDieCount() > 0 ? DDieRoller::RollDiceSum(weightDice.GetDieType(), unsigned(weightDice.GetDieCount())) : 1;
     height = Clamp(qint64(race->GetStartHeight(gender)) + h);
     weight = Clamp(qint64(race->GetStartWeight(gender)) + h * w);
 }

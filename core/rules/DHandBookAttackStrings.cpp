@@ -62,8 +62,7 @@ int DHandBook::AdjustDieSides(int sides, int steps)
     return sides;
 }
 
-void DHandBook::BuildAttackString(DCharacter* character, DWeaponRangeType rangeType, bool monk, FCString& text,
-                                  bool baseOnly)
+void DHandBook::BuildAttackString(DCharacter* character, DWeaponRangeType rangeType, bool monk, FCString& text, bool baseOnly)
 {
     if (character == nullptr)
         return;
@@ -80,8 +79,8 @@ void DHandBook::BuildAttackString(DCharacter* character, DWeaponRangeType rangeT
     text = BuildAttackString(character, total, &values, monk, 4, 5);
 }
 
-FCString DHandBook::BuildAttackString(DCharacter* character, int attack, DAttackValues* values, bool monk,
-                                      int maxAttacks, int step)
+FCString DHandBook::BuildAttackString(DCharacter* character, int attack, DAttackValues* values, bool monk, int maxAttacks,
+                                      int step)
 {
     qint64 current = attack;
     qint64 base = values != nullptr ? values->base : 0;

@@ -203,8 +203,7 @@ void DHandBook::ApplyMagicBonus(DCharacter* character, DMagicBonus* bonus, bool 
         break;
     case kModifyArmorClass:
         if (bonus->GetSourceItemType() == kItemRacial)
-            AdjustStat(character, bonus->GetBonusType() == kBonusTypeNaturalArmor ? kStatNaturalArmor : kStatMiscArmor,
-                       value);
+            AdjustStat(character, bonus->GetBonusType() == kBonusTypeNaturalArmor ? kStatNaturalArmor : kStatMiscArmor, value);
         else
             AdjustStat(character, kStatMagicArmor, value);
         ComputeAndSetArmorClass(character);
@@ -325,24 +324,25 @@ void DHandBook::HandleStandardBonuses(DCharacter* character, DChosenItem* item, 
 
 void DHandBook::HandleBonusesFromTable(DCharacter* character, DChosenItem* item, int table, const QUuid& id, bool apply)
 {
-    HandleBonusRows(character, item, QStringLiteral("SELECT * FROM %1 WHERE ([Id]=?)").arg(handbook::TableName(table)),
-                    [&id](odbc::PreparedStatement& statement) { statement.setGUID(1, id); }, apply, table);
+    HandleBonusRows(
+        character, item, QStringLiteral("SELECT * FROM %1 WHERE ([Id]=?)").arg(handbook::TableName(table)),
+        [&id](odbc::PreparedStatement& statement) { statement.setGUID(1, id); }, apply, table);
 }
 
 void DHandBook::HandleBonusesFromTable(DCharacter* character, DChosenItem* item, int table, int id, bool apply)
 {
-    HandleBonusRows(character, item, QStringLiteral("SELECT * FROM %1 WHERE (Id=?)").arg(handbook::TableName(table)),
-                    [id](odbc::PreparedStatement& statement) { statement.setInt(1, id); }, apply, table);
+    HandleBonusRows(
+        character, item, QStringLiteral("SELECT * FROM %1 WHERE (Id=?)").arg(handbook::TableName(table)),
+        [id](odbc::PreparedStatement& statement) { statement.setInt(1, id); }, apply, table);
 }
 
-void DHandBook::HandleBonusesFromTable(DCharacter* character, DChosenItem* item, const FCString& query, bool apply,
-                                       int table)
+void DHandBook::HandleBonusesFromTable(DCharacter* character, DChosenItem* item, const FCString& query, bool apply, int table)
 {
-    HandleBonusRows(character, item, query, [](odbc::PreparedStatement&) {}, apply, table);
+    HandleBonusRows(
+        character, item, query, [](odbc::PreparedStatement&) {}, apply, table);
 }
 
-DChosenSkill* DHandBook::GetChosenSkillForCharacter(DCharacter* character, const QUuid& skill, const QUuid& subSkill,
-                                                    bool create)
+DChosenSkill* DHandBook::GetChosenSkillForCharacter(DCharacter* character, const QUuid& skill, const QUuid& subSkill, bool create)
 {
     if (character == nullptr)
         return nullptr;

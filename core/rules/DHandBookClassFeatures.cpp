@@ -156,13 +156,12 @@ bool PickFeatTarget(DCharacter* character, DFeatInfo* feat, QUuid& target, QUuid
         }
         if (!target.isNull())
             return true;
-        const QString text = QStringLiteral("There were either no possible selections for ") +
-                             QString(feat->GetFeatName()) +
+        const QString text = QStringLiteral("There were either no possible selections for ") + QString(feat->GetFeatName()) +
                              QStringLiteral(" or you hit Cancel.\nCancelling at this point will cause the feat not to "
                                             "be added, but you will gain an extra feat point to assign manually.\nWould "
                                             "you like to make a selection now?");
-        if (FCReport::Ask(nullptr, QMessageBox::Warning, QStringLiteral("Warning"), text,
-                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+        if (FCReport::Ask(nullptr, QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Yes | QMessageBox::No,
+                          QMessageBox::Yes) != QMessageBox::Yes)
             break;
         // Without a picker the choice cannot be made again: asking once more would never end.
         if (picker == nullptr)
@@ -236,8 +235,7 @@ void AdjustSkill(DCharacter* character, DChosenFeature* feature, bool remove)
     QUuid subSkill;
     if (DDatabase::GetSkillInfo(skill) == nullptr) {
         subSkill = skill;
-        const QString sql = QStringLiteral("SELECT * FROM %1 WHERE ([SubGuid]=?)")
-                                .arg(handbook::TableName(kTableInfoSkillSub));
+        const QString sql = QStringLiteral("SELECT * FROM %1 WHERE ([SubGuid]=?)").arg(handbook::TableName(kTableInfoSkillSub));
         handbook::FirstRow(
             sql, [&](odbc::PreparedStatement& statement) { statement.setGUID(1, subSkill); },
             [&](odbc::ResultSet* row) { skill = row->getGUID(QStringLiteral("Guid")); });
@@ -310,9 +308,7 @@ void DHandBook::AddAutoFeaturesForClass(DCharacter* character, DCharacterClass* 
             statement.setInt(2, previous);
             statement.setInt(3, now);
         },
-        [&](odbc::ResultSet* rows) {
-            AddAutoFeatures(character, rows, characterClass, kFeaturesAutomatic, true, QUuid());
-        });
+        [&](odbc::ResultSet* rows) { AddAutoFeatures(character, rows, characterClass, kFeaturesAutomatic, true, QUuid()); });
     for (int i = 0; i < characterClass->GetDynamicClassFeatureGroupCount(); ++i) {
         const QUuid group = characterClass->GetDynamicClassFeatureGroup(i);
         if (character->GetDynamicFeatureWithData(group, kFeaturesPicked, characterClass->GetClassGuid()) != nullptr)
@@ -320,8 +316,7 @@ void DHandBook::AddAutoFeaturesForClass(DCharacter* character, DCharacterClass* 
     }
 }
 
-void DHandBook::AddDynamicFeatures(DCharacter* character, DCharacterClass* characterClass, int fromLevel,
-                                   const QUuid& group)
+void DHandBook::AddDynamicFeatures(DCharacter* character, DCharacterClass* characterClass, int fromLevel, const QUuid& group)
 {
     if (character == nullptr || characterClass == nullptr)
         return;
@@ -349,13 +344,13 @@ void DHandBook::AddBlackguardFallenPaladinFeatures(DCharacter* character, DChara
         [&](odbc::ResultSet* rows) { AddAutoFeatures(character, rows, paladin, kFeaturesAutomatic, false, QUuid()); });
 }
 
-void DHandBook::AddAutoFeatures(DCharacter* character, odbc::ResultSet* rows, DCharacterClass* characterClass,
-                                int array, bool readDataGuid, const QUuid& owner)
+void DHandBook::AddAutoFeatures(DCharacter* character, odbc::ResultSet* rows, DCharacterClass* characterClass, int array,
+                                bool readDataGuid, const QUuid& owner)
 {
     if (character == nullptr || rows == nullptr || array < 0 || array >= kFeatureArrayCount)
         return;
-    const bool exBarbarian =
-        characterClass != nullptr && characterClass->GetIsExClass() && characterClass->GetClassGuid() == kClassBarbarian;
+    const bool exBarbarian = characterClass != nullptr && characterClass->GetIsExClass() &&
+                             characterClass->GetClassGuid() == kClassBarbarian;
     while (rows->next()) {
         const QUuid featureGuid = rows->getGUID(QStringLiteral("FeatureId"));
         const int flags = rows->getInt(QStringLiteral("Data"));
@@ -479,8 +474,7 @@ void DHandBook::AddChosenFeature(DCharacter* character, DCharacterClass* charact
     AdjustCharacterForFeature(character, feature, false);
 }
 
-void DHandBook::RemoveChosenFeature(DCharacter* character, DCharacterClass* characterClass, DChosenFeature* feature,
-                                    int array)
+void DHandBook::RemoveChosenFeature(DCharacter* character, DCharacterClass* characterClass, DChosenFeature* feature, int array)
 {
     if (character == nullptr || feature == nullptr)
         return;
@@ -495,8 +489,7 @@ void DHandBook::RemoveChosenFeature(DCharacter* character, DCharacterClass* char
     character->HandleHasChanged();
 }
 
-void DHandBook::RemoveOwnedFeatures(DCharacter* character, DCharacterClass* characterClass, const QUuid& owner,
-                                    int array)
+void DHandBook::RemoveOwnedFeatures(DCharacter* character, DCharacterClass* characterClass, const QUuid& owner, int array)
 {
     if (character == nullptr || characterClass == nullptr)
         return;
@@ -518,9 +511,7 @@ void DHandBook::AdjustCharacterForFeature(DCharacter* character, DChosenFeature*
     const int amount = feature->GetFeatureData() * sign;
     const int type = feature->GetFeatureType();
     switch (type) {
-    case kFeatureBonusFeatChoice:
-        AdjustBonusFeat(character, feature, remove);
-        break;
+    case kFeatureBonusFeatChoice: AdjustBonusFeat(character, feature, remove); break;
     case kFeatureFeatPoint:
         character->AdjustCharacterStat(kStatFeatureFeatPoints, sign);
         character->AdjustCharacterStat(kStatFeatPoints, sign);
@@ -529,9 +520,7 @@ void DHandBook::AdjustCharacterForFeature(DCharacter* character, DChosenFeature*
         character->AdjustCharacterStat(kStatFeatureLanguagePoints, sign);
         character->AddChangeFlag(DCharacter::kChangeSkillRanks);
         break;
-    case kFeatureHitPoints:
-        AdjustHitPointsForBonus(character, kStatFeatureHitPoints, amount);
-        break;
+    case kFeatureHitPoints: AdjustHitPointsForBonus(character, kStatFeatureHitPoints, amount); break;
     case kFeatureFortitude:
     case kFeatureFortitude + 1:
     case kFeatureWill: {
@@ -541,9 +530,7 @@ void DHandBook::AdjustCharacterForFeature(DCharacter* character, DChosenFeature*
         character->AddChangeFlag(DCharacter::kChangeSaves);
         break;
     }
-    case kFeatureAttack:
-        character->AdjustCharacterStat(kStatAttackAdjust, amount);
-        break;
+    case kFeatureAttack: character->AdjustCharacterStat(kStatAttackAdjust, amount); break;
     case kFeatureArmorClass:
         character->AdjustCharacterStat(kStatFeatureArmor, amount);
         ComputeAndSetArmorClass(character);
@@ -573,9 +560,7 @@ void DHandBook::AdjustCharacterForFeature(DCharacter* character, DChosenFeature*
         }
         break;
     }
-    case kFeatureFeatPoints:
-        ComputeAndSetFeatPoints(character, false);
-        break;
+    case kFeatureFeatPoints: ComputeAndSetFeatPoints(character, false); break;
     case kFeatureStrength:
     case kFeatureStrength + 1:
     case kFeatureStrength + 2:
@@ -587,9 +572,7 @@ void DHandBook::AdjustCharacterForFeature(DCharacter* character, DChosenFeature*
         character->AddChangeFlag(DCharacter::AbilityChange(ability));
         break;
     }
-    case kFeatureNaturalArmor:
-        UpdateNaturalArmorBonus(character, amount, true);
-        break;
+    case kFeatureNaturalArmor: UpdateNaturalArmorBonus(character, amount, true); break;
     case kFeatureSize:
         if (!remove)
             ChangeSize(character, feature->GetFeatureData());
@@ -598,9 +581,7 @@ void DHandBook::AdjustCharacterForFeature(DCharacter* character, DChosenFeature*
         if (amount != 0)
             ChangeSize(character, handbook::CharacterSizeId(character) + amount);
         break;
-    case kFeatureVariable:
-        character->AdjustVariable(feature->GetVar1(), amount);
-        break;
+    case kFeatureVariable: character->AdjustVariable(feature->GetVar1(), amount); break;
     case kFeatureSpecialAttack:
     case kFeatureSpecialQuality:
     case kFeatureNaturalAttack:
@@ -623,14 +604,9 @@ void DHandBook::AdjustCharacterForFeature(DCharacter* character, DChosenFeature*
         character->AddChangeFlag(DCharacter::kChangeEverything);
         break;
     }
-    case kFeatureSpeed:
-        AdjustSpeed(character, feature, remove);
-        break;
-    case kFeatureSkill:
-        AdjustSkill(character, feature, remove);
-        break;
-    default:
-        break;
+    case kFeatureSpeed: AdjustSpeed(character, feature, remove); break;
+    case kFeatureSkill: AdjustSkill(character, feature, remove); break;
+    default: break;
     }
     character->HandleHasChanged();
 }
@@ -654,8 +630,7 @@ void DHandBook::AddToVariables(DCharacter* character, const QUuid& classGuid, in
         [&](odbc::ResultSet* row) {
             const int variable = row->getInt(QStringLiteral("Var1"));
             // Above 20th level the epic rules take these variables over.
-            if (characterLevel > 20 &&
-                (variable == 0 || variable == 11 || variable == 12 || variable == 13 || variable == 18))
+            if (characterLevel > 20 && (variable == 0 || variable == 11 || variable == 12 || variable == 13 || variable == 18))
                 return false;
             character->AdjustVariable(variable, row->getInt(QStringLiteral("Data")));
             return true;
@@ -707,8 +682,8 @@ void DHandBook::SeparateMergedClassFeatures(DCharacter* character)
             [&](odbc::ResultSet* rows) {
                 while (rows->next()) {
                     const int group = rows->getInt(QStringLiteral("Group"));
-                    if (rows->getInt(QStringLiteral("Type")) != 0 || groups.count(group) == 0 ||
-                        (exBarbarian && group == 1) || !rows->getGUID(QStringLiteral("DataGuid")).isNull())
+                    if (rows->getInt(QStringLiteral("Type")) != 0 || groups.count(group) == 0 || (exBarbarian && group == 1) ||
+                        !rows->getGUID(QStringLiteral("DataGuid")).isNull())
                         continue;
                     last[group] = {characterClass, rows->getGUID(QStringLiteral("FeatureId")),
                                    rows->getInt(QStringLiteral("Data")), rows->getInt(QStringLiteral("Var1")),
@@ -721,8 +696,7 @@ void DHandBook::SeparateMergedClassFeatures(DCharacter* character)
     for (const auto& [group, rows] : expected) {
         // Merged: a class that has the feature by its level holds none of its own.
         const bool merged = std::any_of(rows.begin(), rows.end(), [&, group = group](const Expected& row) {
-            return character->GetFeatureInGroupOfClass(group, kFeaturesAutomatic,
-                                                       row.characterClass->GetClassGuid()) == nullptr;
+            return character->GetFeatureInGroupOfClass(group, kFeaturesAutomatic, row.characterClass->GetClassGuid()) == nullptr;
         });
         if (!merged)
             continue;
@@ -748,8 +722,7 @@ void DHandBook::SeparateMergedClassFeatures(DCharacter* character)
     // A second class's feature in its second-class form, when both forms only show.
     for (int i = 0; i < features.GetSize(); ++i) {
         DChosenFeature* feature = features.GetAt(i);
-        if (feature == nullptr || feature->GetFeatureType() != 0 || feature->IsDynamic() ||
-            feature->GetClassGuid().isNull())
+        if (feature == nullptr || feature->GetFeatureType() != 0 || feature->IsDynamic() || feature->GetClassGuid().isNull())
             continue;
         bool earlier = false;
         for (int j = 0; j < i && !earlier; ++j) {
@@ -761,8 +734,7 @@ void DHandBook::SeparateMergedClassFeatures(DCharacter* character)
         DFeatureInfo second;
         if (!earlier || !DDatabase::GetInfo(kTableInfoFeatures, feature->GetFeatureGuid(), &info) ||
             info.GetSecondClassFeature().isNull() ||
-            !DDatabase::GetInfo(kTableInfoFeatures, info.GetSecondClassFeature(), &second) ||
-            second.GetFeatureType() != 0)
+            !DDatabase::GetInfo(kTableInfoFeatures, info.GetSecondClassFeature(), &second) || second.GetFeatureType() != 0)
             continue;
         feature->SetFeatureGuid(second.GetFeatureGuid());
         feature->SetFeatureGroup(second.GetFeatureGroup());

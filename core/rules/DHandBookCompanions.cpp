@@ -41,8 +41,7 @@ enum : int {
 // The advancement row of the kind at the master's level; false without one.
 bool AdvancementRow(DCharacter* master, DChosenAnimal* animal, DFamiliarMountInfo& row)
 {
-    return DDatabase::GetFamiliarMountInfo(DHandBook::GetMasterClassLevel(master, animal), animal->GetAnimalType(),
-                                           &row);
+    return DDatabase::GetFamiliarMountInfo(DHandBook::GetMasterClassLevel(master, animal), animal->GetAnimalType(), &row);
 }
 
 DCharacter* Creature(DChosenAnimal* animal) { return animal != nullptr ? animal->GetAnimal() : nullptr; }
@@ -88,8 +87,8 @@ bool DHandBook::CanCharacterHaveAnimal(DCharacter* character)
     if (character == nullptr)
         return false;
     bool allowed = false;
-    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE ([Id]>=0) ORDER BY [Id]")
-                            .arg(handbook::TableName(kTableTypesCompanion));
+    const QString sql =
+        QStringLiteral("SELECT * FROM %1 WHERE ([Id]>=0) ORDER BY [Id]").arg(handbook::TableName(kTableTypesCompanion));
     handbook::ForEachRow(
         sql, [](odbc::PreparedStatement&) {},
         [&](odbc::ResultSet* row) {
@@ -113,8 +112,7 @@ int DHandBook::GetMasterClassLevel(DCharacter* character, DAnimalType type)
             continue;
         int classLevel = DTruncate(characterClass->GetLevel());
         const DClassInfo* info = Class::getInfo(characterClass->GetClassGuid());
-        if (DDatabase::gameStyle == 1 && type == kAnimalAnimalCompanion && info != nullptr &&
-            info->GetLevelForAnimal() > 1)
+        if (DDatabase::gameStyle == 1 && type == kAnimalAnimalCompanion && info != nullptr && info->GetLevelForAnimal() > 1)
             classLevel /= 2;
         level += classLevel;
     }
@@ -210,8 +208,8 @@ void DHandBook::HandleFamiliarBonuses(DCharacter* character, DChosenAnimal* anim
                 feature->AddFeatureFlag(8);
                 character->AddFeature(feature.get(), kFeaturesCompanion);
                 AdjustCharacterForFeature(character, feature.get(), false);
-            } else if (DChosenFeature* feature = character->GetFeatureWithId(target->GetTargetGuid(), kFeaturesCompanion,
-                                                                             animal->GetClassGuid())) {
+            } else if (DChosenFeature* feature =
+                           character->GetFeatureWithId(target->GetTargetGuid(), kFeaturesCompanion, animal->GetClassGuid())) {
                 const FCRef<DChosenFeature> held = FCRetain(feature);
                 AdjustCharacterForFeature(character, feature, true);
                 character->RemoveFeature(feature, kFeaturesCompanion);
@@ -392,10 +390,9 @@ void DHandBook::ComputeFamiliarSkills(DCharacter* master, DCharacter* familiar, 
         if (skill == nullptr)
             continue;
         const FCRef<DChosenSkill> shown(new DChosenSkill(*skill));
-        const DChosenSkill* masters =
-            master != nullptr && !skill->GetSkillId().isNull()
-                ? master->GetSkillPointer(skill->GetSkillId(), skill->GetSubSkillId())
-                : nullptr;
+        const DChosenSkill* masters = master != nullptr && !skill->GetSkillId().isNull()
+                                          ? master->GetSkillPointer(skill->GetSkillId(), skill->GetSubSkillId())
+                                          : nullptr;
         if (masters != nullptr && masters->GetTotalRanks() > skill->GetTotalRanks())
             withRanks(shown.get(), masters->GetTotalRanks());
         skills.Add(shown.get());

@@ -225,7 +225,8 @@ void DHandBook::ComputeCustomMagicItemCost(DCustomMagicItemInfo* item, DSizeType
         }
         int materialCost = material->GetCoinCount();
         if (material->GetWeightCostMultiple() != 0 && base != nullptr)
-            materialCost = ToCoins(float(material->GetWeightCostMultiple()) * base->GetWeight() + float(material->GetCoinCount()));
+            materialCost =
+                ToCoins(float(material->GetWeightCostMultiple()) * base->GetWeight() + float(material->GetCoinCount()));
         materialEnhancement = material->GetMagicEnhancement();
         purse->AdjustAmount(material->GetCoinType(), materialCost);
     }
@@ -278,7 +279,8 @@ void DHandBook::ComputeMagicItemCost(DMagicItemInfo* item, DCoinData* coins)
     const DItemType type = item->GetItemType();
     switch (type) {
     case kItemPotion:
-        if (const auto* potion = dynamic_cast<const DPotionInfo*>(item); potion != nullptr && potion->GetTargetPotion().isNull()) {
+        if (const auto* potion = dynamic_cast<const DPotionInfo*>(item);
+            potion != nullptr && potion->GetTargetPotion().isNull()) {
             ComputeMagicSpellItemCost(kItemPotion, potion->GetSpellLevel(), potion->GetCasterLevel(), coins);
             qint64 component = 0;
             if (GetSpellComponentCost(potion->GetTargetSpell(), component))
@@ -335,29 +337,31 @@ int DHandBook::GetMinCasterLevel(const QUuid& classGuid, int spellLevel)
         return -1;
     int level = -1;
     // The spell level names a column: it is a number from 0 to 9 here, nothing else.
-    QueryFirstRow(QStringLiteral("SELECT MIN([SubId]) AS MinLevel FROM %1 WHERE (Id=?) AND ([%2]>=0)")
-                      .arg(DDatabase::GetTableName(kTableInfoSpellsPerDay))
-                      .arg(spellLevel),
-                  [&classGuid](odbc::PreparedStatement& statement) { statement.setGUID(1, classGuid); },
-                  // No qualifying row gives an empty minimum, read as 0.
-                  [&level](odbc::ResultSet* row) { level = DRecordRow::Int(row, QStringLiteral("MinLevel")); });
+    QueryFirstRow(
+        QStringLiteral("SELECT MIN([SubId]) AS MinLevel FROM %1 WHERE (Id=?) AND ([%2]>=0)")
+            .arg(DDatabase::GetTableName(kTableInfoSpellsPerDay))
+            .arg(spellLevel),
+        [&classGuid](odbc::PreparedStatement& statement) { statement.setGUID(1, classGuid); },
+        // No qualifying row gives an empty minimum, read as 0.
+        [&level](odbc::ResultSet* row) { level = DRecordRow::Int(row, QStringLiteral("MinLevel")); });
     return level;
 }
 
 int DHandBook::GetMaxSpellLevelForClass(const QUuid& classGuid)
 {
     int level = -1;
-    QueryFirstRow(QStringLiteral("SELECT * FROM %1 WHERE ([Id]=?) ORDER BY [SubId] DESC LIMIT 1")
-                      .arg(DDatabase::GetTableName(kTableInfoSpellsPerDay)),
-                  [&classGuid](odbc::PreparedStatement& statement) { statement.setGUID(1, classGuid); },
-                  [&level](odbc::ResultSet* row) {
-                      for (int spellLevel = 9; spellLevel >= 1; --spellLevel) {
-                          if (DRecordRow::Int(row, QString::number(spellLevel)) >= 0) {
-                              level = spellLevel;
-                              return;
-                          }
-                      }
-                  });
+    QueryFirstRow(
+        QStringLiteral("SELECT * FROM %1 WHERE ([Id]=?) ORDER BY [SubId] DESC LIMIT 1")
+            .arg(DDatabase::GetTableName(kTableInfoSpellsPerDay)),
+        [&classGuid](odbc::PreparedStatement& statement) { statement.setGUID(1, classGuid); },
+        [&level](odbc::ResultSet* row) {
+            for (int spellLevel = 9; spellLevel >= 1; --spellLevel) {
+                if (DRecordRow::Int(row, QString::number(spellLevel)) >= 0) {
+                    level = spellLevel;
+                    return;
+                }
+            }
+        });
     return level;
 }
 

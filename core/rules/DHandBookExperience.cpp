@@ -70,8 +70,8 @@ int DHandBook::ComputeAndSetExperiencePoints(DCharacter* character)
 void DHandBook::ComputeAndSetEarnedAbilityPoints(DCharacter* character)
 {
     if (character != nullptr)
-        character->SetCharacterStat(kStatEarnedAbilityPoints, character->GetNonRaceCharacterLevel() / 4 +
-                                                                   ComputeAdvancedHitDiceAbilityPoints(character));
+        character->SetCharacterStat(kStatEarnedAbilityPoints,
+                                    character->GetNonRaceCharacterLevel() / 4 + ComputeAdvancedHitDiceAbilityPoints(character));
 }
 
 int DHandBook::ComputeAdvancedHitDiceAbilityPoints(DCharacter* character)

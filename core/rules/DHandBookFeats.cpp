@@ -82,8 +82,7 @@ void PayFeat(DCharacter* character, const DChosenFeat* feat, int count)
     DCharacterClass* characterClass = FeatClass(character, feat);
     if (feat->HasFeatFlag(kFeatEpic)) {
         if (characterClass != nullptr)
-            characterClass->SetSpentEpicBonusFeatPoints(
-                Clamp(qint64(characterClass->GetSpentEpicBonusFeatPoints()) + count));
+            characterClass->SetSpentEpicBonusFeatPoints(Clamp(qint64(characterClass->GetSpentEpicBonusFeatPoints()) + count));
         else
             AdjustStat(character, kStatEpicFeatsTaken, count);
     } else if (characterClass != nullptr) {
@@ -194,8 +193,8 @@ template <class Keep> void ApplyFeatRows(DCharacter* character, DChosenFeat* fea
                 const auto ability = DAbilityStatType(row.target);
                 if (ability == kAbilityConstitution)
                     DHandBook::RecomputeAndSetHitPoints(character, 0, Clamp(value));
-                DHandBook::SetCharacterAbilityStatBonus(
-                    character, ability, Clamp(qint64(character->GetAbilityStatBonus(ability)) + value), true);
+                DHandBook::SetCharacterAbilityStatBonus(character, ability,
+                                                        Clamp(qint64(character->GetAbilityStatBonus(ability)) + value), true);
             }
             break;
         case kFeatBonusVariable: character->AdjustVariable(row.target, Clamp(value)); break;
@@ -261,8 +260,7 @@ int ComputeRaceFeatPointsOnly(DCharacter* character)
     }
     feats += values.base;
     if (values.intelligenceBonus != 0)
-        feats += std::max(0, DHandBook::GetAbilityModifier(
-                                 character->GetAbilityStatNoEquipBonus(kAbilityIntelligence, true)));
+        feats += std::max(0, DHandBook::GetAbilityModifier(character->GetAbilityStatNoEquipBonus(kAbilityIntelligence, true)));
     character->SetCharacterStat(kStatRaceFeatPoints, Clamp(feats));
     character->SetCharacterStat(kStatEpicRaceFeatPoints, Clamp(epic));
     return Clamp(feats + epic);
@@ -400,17 +398,16 @@ void DHandBook::UpdateTotalFeatPoints(DCharacter* character)
 {
     if (character == nullptr)
         return;
-    character->SetCharacterStat(kStatFeatPoints, Clamp(qint64(character->GetCharacterStat(kStatClassFeatPoints)) +
-                                                       character->GetCharacterStat(kStatRaceFeatPoints) +
-                                                       character->GetCharacterStat(kStatAdvanceFeatPoints) +
-                                                       character->GetCharacterStat(kStatFeatureFeatPoints)));
+    character->SetCharacterStat(
+        kStatFeatPoints,
+        Clamp(qint64(character->GetCharacterStat(kStatClassFeatPoints)) + character->GetCharacterStat(kStatRaceFeatPoints) +
+              character->GetCharacterStat(kStatAdvanceFeatPoints) + character->GetCharacterStat(kStatFeatureFeatPoints)));
 }
 
 bool DHandBook::IsFeatBonusForClass(const QUuid& feat, const QUuid& classGuid)
 {
     return handbook::FirstRow(
-        QStringLiteral("SELECT * FROM %1 WHERE (ClassId=?) AND (FeatId=?)")
-            .arg(handbook::TableName(kTableInfoClassBonusFeats)),
+        QStringLiteral("SELECT * FROM %1 WHERE (ClassId=?) AND (FeatId=?)").arg(handbook::TableName(kTableInfoClassBonusFeats)),
         [&](odbc::PreparedStatement& statement) {
             statement.setGUID(1, classGuid);
             statement.setGUID(2, feat);

@@ -57,10 +57,7 @@ QList<QUuid> DomainsLastFirst(DCharacter* character)
     return domains;
 }
 
-const DSchoolInfo* School(const QUuid& school)
-{
-    return school.isNull() ? nullptr : DDatabase::GetSchoolInfo(school);
-}
+const DSchoolInfo* School(const QUuid& school) { return school.isNull() ? nullptr : DDatabase::GetSchoolInfo(school); }
 
 } // namespace
 

@@ -86,8 +86,8 @@ void DHandBook::GetArmorShieldValues(DItem* item, DArmorShieldValues& values)
     values.size = record->GetSizeType();
 }
 
-DChosenItem* DHandBook::AddItemWithInfoToCharacter(DCharacter* character, DItemInfo* record, unsigned itemFlags,
-                                                   DSizeType size, bool free, bool humanoid)
+DChosenItem* DHandBook::AddItemWithInfoToCharacter(DCharacter* character, DItemInfo* record, unsigned itemFlags, DSizeType size,
+                                                   bool free, bool humanoid)
 {
     if (character == nullptr || record == nullptr)
         return nullptr;

@@ -55,10 +55,7 @@ bool HasProficiency(DCharacter* character, const ArmorProficiency& proficiency)
 // The speed type's record; false (multipliers 1.0) when it has none.
 bool GetSpeedTypeInfo(int speedType, DSpeedTypeInfo& info) { return DDatabase::GetInfo(kTableInfoSpeed, speedType, &info); }
 
-DWeightType WeightTypeOf(const DItemInfo* armor)
-{
-    return armor != nullptr ? DWeightType(armor->GetWeightType()) : kWeightLight;
-}
+DWeightType WeightTypeOf(const DItemInfo* armor) { return armor != nullptr ? DWeightType(armor->GetWeightType()) : kWeightLight; }
 
 // Speed of the monk table's band for the level: the first row at or above the level; a level
 // past the table's last band keeps that band. False when the base speed has no rows.
@@ -74,8 +71,9 @@ bool MonkTableSpeed(int level, int baseSpeed, int& speed)
             },
             read))
         return true;
-    return handbook::FirstRow(QStringLiteral("SELECT Speed FROM %1 WHERE (BaseSpeed=?) ORDER BY [Level] DESC").arg(table),
-                              [&](odbc::PreparedStatement& statement) { statement.setInt(1, baseSpeed); }, read);
+    return handbook::FirstRow(
+        QStringLiteral("SELECT Speed FROM %1 WHERE (BaseSpeed=?) ORDER BY [Level] DESC").arg(table),
+        [&](odbc::PreparedStatement& statement) { statement.setInt(1, baseSpeed); }, read);
 }
 
 } // namespace
@@ -119,8 +117,7 @@ DLoadType DHandBook::ComputeCharacterLoad(DCharacter* character)
     if (strength < 0)
         return kLoadOverloaded;
     DCarryInfo limits;
-    ComputeCarryingCapcity(strength, character->GetRace() != nullptr ? character->GetRace()->GetSizeId() : kSizeMedium,
-                           limits);
+    ComputeCarryingCapcity(strength, character->GetRace() != nullptr ? character->GetRace()->GetSizeId() : kSizeMedium, limits);
     const float weight = character->GetCarriedWeight();
     if (weight <= limits.light)
         return kLoadLight;
@@ -284,8 +281,7 @@ void DHandBook::ComputeAndSetAdjustedSpeed(DCharacter* character, DLoadType load
             ComputeAndSetAdjustedSpeed(character, speed, load, armor);
 }
 
-void DHandBook::ComputeAndSetAdjustedSpeed(DCharacter* character, DAdjChosenSpeed* speed, DLoadType load,
-                                           DItemInfo* armor)
+void DHandBook::ComputeAndSetAdjustedSpeed(DCharacter* character, DAdjChosenSpeed* speed, DLoadType load, DItemInfo* armor)
 {
     if (character == nullptr || speed == nullptr)
         return;

@@ -103,7 +103,8 @@ int DHandBook::GetBonusPowerPoints(DCharacter* character, QStringList* lines)
             innerStrength += feat->GetCount();
     if (innerStrength != 0) {
         // A damaged document may hold any count: the sum saturates.
-        const int bonus = DSaturate(std::min<qint64>(innerStrength, 1 << 20) * (std::min<qint64>(innerStrength, 1 << 20) + 1) / 2);
+        const int bonus =
+            DSaturate(std::min<qint64>(innerStrength, 1 << 20) * (std::min<qint64>(innerStrength, 1 << 20) + 1) / 2);
         points = DSaturate(qint64(points) + bonus);
         AddLine(lines, QStringLiteral("Feat"), bonus);
     }

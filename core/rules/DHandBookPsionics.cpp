@@ -146,8 +146,7 @@ bool DHandBook::CompanionAllowed(DCharacter* character, DAnimalType type, DFileO
                 met = character->HasFeat(row->GetTargetSubGuid(), QUuid(), QUuid());
             allowed = allowed && met;
             break;
-        default:
-            break;
+        default: break;
         }
         addRequirement(lines, row, met ? kReqMet : kReqNotMet, QString());
     }
@@ -164,9 +163,8 @@ void DHandBook::addRequirement(QStringList* lines, DTargetData* row, reqStatus s
     QString text;
     const auto name = [&](const QString& sql, const std::function<void(odbc::PreparedStatement&)>& bind) {
         QString found;
-        const bool any = handbook::FirstRow(sql, bind, [&](odbc::ResultSet* result) {
-            found = QString(result->getString(QStringLiteral("Name")));
-        });
+        const bool any = handbook::FirstRow(
+            sql, bind, [&](odbc::ResultSet* result) { found = QString(result->getString(QStringLiteral("Name"))); });
         return any ? found : QStringLiteral("???");
     };
     switch (row->GetTargetShort()) {
@@ -175,16 +173,13 @@ void DHandBook::addRequirement(QStringList* lines, DTargetData* row, reqStatus s
                name(QStringLiteral("SELECT * FROM %1 WHERE (Id=?)").arg(handbook::TableName(kTableInfoAlignment)),
                     [&](odbc::PreparedStatement& statement) { statement.setInt(1, row->GetExtraData()); });
         break;
-    case 1:
-        text = QStringLiteral("Level >= ") + QString::number(row->GetExtraData());
-        break;
+    case 1: text = QStringLiteral("Level >= ") + QString::number(row->GetExtraData()); break;
     case 2:
         text = QStringLiteral("Feat:") +
                name(QStringLiteral("SELECT * FROM %1 WHERE ([Guid]=?)").arg(QString(Feat::getTableName(0))),
                     [&](odbc::PreparedStatement& statement) { statement.setGUID(1, row->GetTargetSubGuid()); });
         break;
-    default:
-        break;
+    default: break;
     }
     static const char* const colours[] = {"<1>", "<2>", "<3>"};
     const int index = status >= kReqNeutral && status <= kReqNotMet ? int(status) : 0;

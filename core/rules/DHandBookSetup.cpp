@@ -562,8 +562,7 @@ void DHandBook::AdvanceCharacterWithHD(DCharacter* character, float oldHitDice, 
             first->SetLevel(newHitDice);
         if (DCharacterClass* raceClass = character->GetRaceClassPointer())
             raceClass->SetLevel(newHitDice);
-        character->SetAdvancedHitDie(
-            DTruncate(double(character->GetAdvancedHitDie()) + double(newHitDice) - double(oldHitDice)));
+        character->SetAdvancedHitDie(DTruncate(double(character->GetAdvancedHitDie()) + double(newHitDice) - double(oldHitDice)));
         CharacterSetup(character, false);
         AdvanceEarnedAbilityPoints(character, oldHitDice, newHitDice);
     }
@@ -594,8 +593,7 @@ void DHandBook::AdvanceEarnedAbilityPoints(DCharacter* character, float oldHitDi
             RecomputeAndSetHitPoints(character, 0, change);
             constitution = true;
         }
-        SetCharacterAbilityStatBase(character, DAbilityStatType(which), character->GetAbilityStatBase(which) + change,
-                                    false);
+        SetCharacterAbilityStatBase(character, DAbilityStatType(which), character->GetAbilityStatBase(which) + change, false);
     };
     FCArray<int> entries = character->GetEarnedAbilityStatByLevel();
     bool changed = false;
@@ -835,8 +833,7 @@ void DHandBook::InitialRaceSetup(DRace* race)
     GetSkillPointValues(race, values);
     // A range of skill points starts the race at its middle.
     if (values.operation == 5)
-        race->SetBaseSkillPoints(
-            DSaturate((qint64(values.secondOperand) - values.firstOperand) / 2 + values.firstOperand));
+        race->SetBaseSkillPoints(DSaturate((qint64(values.secondOperand) - values.firstOperand) / 2 + values.firstOperand));
 }
 
 void DHandBook::ComputeAndSetFaceReach(DRace* race)
@@ -854,14 +851,16 @@ void DHandBook::ComputeAndSetFaceReach(DRace* race)
     const QString table = handbook::TableName(kTableInfoSizeScale);
     const int size = race->GetSizeId();
     const int direction = race->GetSizeDirectionId();
-    if (!handbook::FirstRow(QStringLiteral("SELECT * FROM %1 WHERE (ID=?) AND (SUBID=?)").arg(table),
-                            [&](odbc::PreparedStatement& statement) {
-                                statement.setInt(1, size);
-                                statement.setInt(2, direction);
-                            },
-                            read))
-        handbook::FirstRow(QStringLiteral("SELECT * FROM %1 WHERE (ID=?)").arg(table),
-                           [&](odbc::PreparedStatement& statement) { statement.setInt(1, size); }, read);
+    if (!handbook::FirstRow(
+            QStringLiteral("SELECT * FROM %1 WHERE (ID=?) AND (SUBID=?)").arg(table),
+            [&](odbc::PreparedStatement& statement) {
+                statement.setInt(1, size);
+                statement.setInt(2, direction);
+            },
+            read))
+        handbook::FirstRow(
+            QStringLiteral("SELECT * FROM %1 WHERE (ID=?)").arg(table),
+            [&](odbc::PreparedStatement& statement) { statement.setInt(1, size); }, read);
     race->SetRaceSizeStat(kRaceFaceWidth, width);
     race->SetRaceSizeStat(kRaceFaceLength, length);
     race->SetRaceSizeStat(kRaceReach, reach);

@@ -66,9 +66,7 @@ int FormulaAtHitDice(DCharacter* character, const DSkillPointValues& values, int
     case kOperatorAdd: value += part; break;
     case kOperatorSubtract: value -= part; break;
     case kOperatorMultiply: value *= part; break;
-    case kOperatorMiddle:
-        value = (qint64(values.secondOperand) - values.firstOperand) / 2 + values.firstOperand;
-        break;
+    case kOperatorMiddle: value = (qint64(values.secondOperand) - values.firstOperand) / 2 + values.firstOperand; break;
     default: break;
     }
     value = std::max<qint64>(1, value);
@@ -198,8 +196,7 @@ void DHandBook::UpdateWithUntrainedSubSkills(DCharacter* character, DSkillInfo* 
 
 // ---- Usability and rank limits ----
 
-int DHandBook::ComputeSkillUsablility(DCharacter* character, const QUuid& classGuid, const QUuid& skill,
-                                      const QUuid& subSkill)
+int DHandBook::ComputeSkillUsablility(DCharacter* character, const QUuid& classGuid, const QUuid& skill, const QUuid& subSkill)
 {
     if (character == nullptr)
         return 0;
@@ -231,9 +228,8 @@ int DHandBook::ComputeSkillUsablility(DCharacter* character, const QUuid& classG
         });
 
     if (usability == 2 && character->GetNumDomains() > 0) {
-        QString sql = subSkill.isNull()
-                          ? QStringLiteral("SELECT * FROM %1 WHERE (SkillId=?) AND (")
-                          : QStringLiteral("SELECT * FROM %1 WHERE ((SkillId=?) OR (SkillId=?)) AND (");
+        QString sql = subSkill.isNull() ? QStringLiteral("SELECT * FROM %1 WHERE (SkillId=?) AND (")
+                                        : QStringLiteral("SELECT * FROM %1 WHERE ((SkillId=?) OR (SkillId=?)) AND (");
         sql = sql.arg(handbook::TableName(kTableInfoDomainSkill));
         QStringList domains;
         for (int i = 0; i < character->GetNumDomains(); ++i)
@@ -339,15 +335,13 @@ bool DHandBook::ConvertSkillsForUsabilitySwitch(DCharacter* character, const QUu
     return changed;
 }
 
-void DHandBook::AddClassSkill(DCharacter* character, DCharacterClass* characterClass, const QUuid& skill,
-                              const QUuid& subSkill)
+void DHandBook::AddClassSkill(DCharacter* character, DCharacterClass* characterClass, const QUuid& skill, const QUuid& subSkill)
 {
     if (character == nullptr || characterClass == nullptr)
         return;
     character->AddClassSkill(characterClass->GetClassGuid(), skill, subSkill);
     characterClass->AdjustSpentClassSkills(1);
-    ConvertSkillsForUsabilitySwitch(character, characterClass->GetClassGuid(), subSkill.isNull() ? skill : subSkill,
-                                    true);
+    ConvertSkillsForUsabilitySwitch(character, characterClass->GetClassGuid(), subSkill.isNull() ? skill : subSkill, true);
 }
 
 void DHandBook::RemoveClassSkill(DCharacter* character, DCharacterClass* characterClass, const QUuid& skill,
@@ -357,14 +351,13 @@ void DHandBook::RemoveClassSkill(DCharacter* character, DCharacterClass* charact
         return;
     character->RemoveClassSkill(characterClass->GetClassGuid(), skill, subSkill);
     characterClass->AdjustSpentClassSkills(-1);
-    ConvertSkillsForUsabilitySwitch(character, characterClass->GetClassGuid(), subSkill.isNull() ? skill : subSkill,
-                                    false);
+    ConvertSkillsForUsabilitySwitch(character, characterClass->GetClassGuid(), subSkill.isNull() ? skill : subSkill, false);
 }
 
 // ---- Buying and selling ranks ----
 
-DChosenSkill* DHandBook::AddSkill(DCharacter* character, const QUuid& skill, const QUuid& subSkill, int usability,
-                                  float ranks, bool synergies)
+DChosenSkill* DHandBook::AddSkill(DCharacter* character, const QUuid& skill, const QUuid& subSkill, int usability, float ranks,
+                                  bool synergies)
 {
     if (character == nullptr)
         return nullptr;
@@ -398,8 +391,8 @@ DChosenSkill* DHandBook::AddSkill(DCharacter* character, const QUuid& skill, con
     return chosen;
 }
 
-DChosenSkill* DHandBook::RemoveSkill(DCharacter* character, const QUuid& skill, const QUuid& subSkill, int usability,
-                                     float ranks, bool synergies)
+DChosenSkill* DHandBook::RemoveSkill(DCharacter* character, const QUuid& skill, const QUuid& subSkill, int usability, float ranks,
+                                     bool synergies)
 {
     if (character == nullptr)
         return nullptr;
@@ -448,8 +441,8 @@ void DHandBook::RemoveAllSkills(DCharacter* character)
     ComputeAndSetSkillSkillMods(character, false, QUuid(), QUuid(), 0.0f, 0.0f);
 }
 
-void DHandBook::SetSkillRank(DCharacter* character, DChosenSkill* skill, const QUuid& classGuid, int usability,
-                             float ranks, bool /*unused*/)
+void DHandBook::SetSkillRank(DCharacter* character, DChosenSkill* skill, const QUuid& classGuid, int usability, float ranks,
+                             bool /*unused*/)
 {
     if (character == nullptr || skill == nullptr)
         return;
@@ -590,8 +583,7 @@ void DHandBook::GetSkillPointStrings(DSkillPointValues& values, FCString& firstL
     else if (values.abilityValueType == 2)
         text += QStringLiteral(" mod");
     if (values.multiplyHitDice != 0)
-        text = QLatin1Char('(') + text +
-               (DDatabase::gameStyle == 1 ? QStringLiteral(") x (HD + 3)") : QStringLiteral(") x HD"));
+        text = QLatin1Char('(') + text + (DDatabase::gameStyle == 1 ? QStringLiteral(") x (HD + 3)") : QStringLiteral(") x HD"));
     firstLevel = text;
     if (values.bonusPerExtraHitDie < 1)
         perHitDie = QStringLiteral("--");
@@ -634,8 +626,7 @@ void DHandBook::SetSkillAbilityMod(DCharacter* character, DChosenSkill* skill)
     if (character == nullptr || skill == nullptr)
         return;
     const int ability = skill->GetAbilityModId();
-    skill->SetAbilityMod(ability >= 0 && ability < kAbilityCount ? GetAbilityModifier(character->GetAbilityStat(ability))
-                                                                 : 0);
+    skill->SetAbilityMod(ability >= 0 && ability < kAbilityCount ? GetAbilityModifier(character->GetAbilityStat(ability)) : 0);
     character->AddChangeFlag(DCharacter::kChangeSkillMods);
 }
 
@@ -798,8 +789,8 @@ int DHandBook::GetSkillGoodsBonus(DCharacter* character, DChosenSkill* skill)
                              statement.setGUID(2, skill->GetSubSkillId());
                          },
                          [&](odbc::ResultSet* row) {
-                             read.push_back({row->getGUID(1), DRecordRow::Int(row, 4), DRecordRow::Int(row, 5),
-                                             DRecordRow::Int(row, 6)});
+                             read.push_back(
+                                 {row->getGUID(1), DRecordRow::Int(row, 4), DRecordRow::Int(row, 5), DRecordRow::Int(row, 6)});
                              return true;
                          });
                      if (!ok)
@@ -853,8 +844,8 @@ bool DHandBook::ApplySynergy(DChosenSkill* target, int requiredRanks, float newR
     return false;
 }
 
-void DHandBook::ComputeAndSetSkillSkillMods(DCharacter* character, bool changed, const QUuid& skill,
-                                            const QUuid& subSkill, float newRanks, float oldRanks)
+void DHandBook::ComputeAndSetSkillSkillMods(DCharacter* character, bool changed, const QUuid& skill, const QUuid& subSkill,
+                                            float newRanks, float oldRanks)
 {
     if (character == nullptr)
         return;
@@ -882,8 +873,8 @@ void DHandBook::ComputeAndSetSkillSkillMods(DCharacter* character, bool changed,
                              .arg(handbook::TableName(kTableInfoSkillBonusesSynergy)),
                          [](odbc::PreparedStatement&) {},
                          [&](odbc::ResultSet* row) {
-                             read.push_back({row->getGUID(1), row->getGUID(2), DRecordRow::Int(row, 3),
-                                             row->getGUID(4), row->getGUID(5), DRecordRow::Int(row, 6)});
+                             read.push_back({row->getGUID(1), row->getGUID(2), DRecordRow::Int(row, 3), row->getGUID(4),
+                                             row->getGUID(5), DRecordRow::Int(row, 6)});
                              return true;
                          });
                      if (!ok)

@@ -62,27 +62,26 @@ void DHandBook::BuildCompleteSpellList(DCharacter* character, FCPointerSet<FCObj
     if (!wizard)
         key += QLatin1Char('\n') + QString::number(caster->GetMaxSpellLevel());
     QList<QPair<QUuid, int>> partial;
-    const std::optional<QList<QPair<QUuid, int>>> spells =
-        kept.get(key, [&]() -> std::optional<QList<QPair<QUuid, int>>> {
-            QList<QPair<QUuid, int>> read;
-            try {
-                std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(sql));
-                int index = 1;
-                for (const QUuid& guid : bound)
-                    statement->setGUID(index++, guid);
-                if (!wizard)
-                    statement->setInt(index, caster->GetMaxSpellLevel());
-                odbc::ResultSet* rows = statement->executeQuery();
-                while (rows->next())
-                    read.append(qMakePair(rows->getGUID(QStringLiteral("Guid")),
-                                          wizard ? 0 : int(rows->getLong(QStringLiteral("Level")))));
-            } catch (const std::exception& error) {
-                DDatabase::ReportQueryFailed(error);
-                partial = read;
-                return std::nullopt;
-            }
-            return read;
-        });
+    const std::optional<QList<QPair<QUuid, int>>> spells = kept.get(key, [&]() -> std::optional<QList<QPair<QUuid, int>>> {
+        QList<QPair<QUuid, int>> read;
+        try {
+            std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(sql));
+            int index = 1;
+            for (const QUuid& guid : bound)
+                statement->setGUID(index++, guid);
+            if (!wizard)
+                statement->setInt(index, caster->GetMaxSpellLevel());
+            odbc::ResultSet* rows = statement->executeQuery();
+            while (rows->next())
+                read.append(
+                    qMakePair(rows->getGUID(QStringLiteral("Guid")), wizard ? 0 : int(rows->getLong(QStringLiteral("Level")))));
+        } catch (const std::exception& error) {
+            DDatabase::ReportQueryFailed(error);
+            partial = read;
+            return std::nullopt;
+        }
+        return read;
+    });
     for (const auto& [guid, spellLevel] : spells ? *spells : partial) {
         const FCRef<DChosenSpell> chosen(new DChosenSpell(guid, caster->GetClassGuid()));
         chosen->SetSpellLevel(spellLevel);

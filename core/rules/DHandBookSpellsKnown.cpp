@@ -124,14 +124,12 @@ void DHandBook::RemoveSpellIfPrepared(DCharacter* character, DChosenSpell* known
         RemoveSpellPrepared(character, prepared.GetAt(i));
 }
 
-DChosenSpell* DHandBook::AddSpellPrepared(DCharacter* character, const QUuid& spell, const QUuid& classGuid,
-                                          int spellLevel, int preparedLevel, unsigned flags,
-                                          const FCArray<QUuid>& metamagic)
+DChosenSpell* DHandBook::AddSpellPrepared(DCharacter* character, const QUuid& spell, const QUuid& classGuid, int spellLevel,
+                                          int preparedLevel, unsigned flags, const FCArray<QUuid>& metamagic)
 {
     if (character == nullptr)
         return nullptr;
-    DChosenSpell* prepared =
-        character->GetPreparedSpellPointer(spell, classGuid, flags, spellLevel, preparedLevel, metamagic);
+    DChosenSpell* prepared = character->GetPreparedSpellPointer(spell, classGuid, flags, spellLevel, preparedLevel, metamagic);
     DSpellCaster* caster = CasterOf(character, classGuid, flags);
     if (prepared == nullptr) {
         const FCRef<DChosenSpell> created(new DChosenSpell(spell, classGuid));

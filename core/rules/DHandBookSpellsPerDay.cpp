@@ -336,7 +336,8 @@ void DHandBook::ComputeAndSetSpellsCanKnowForCaster(DCharacter* character, DSpel
     // highest castable level with every level after.
     int counts[kHighestSpellLevel + 1] = {};
     counts[1] = SaturatedAdd(GetAbilityModifier(score), 3);
-    const std::map<int, DSpellsPerInfo> rows = casterLevel >= 2 ? AllSpellsPerDayRows(classGuid) : std::map<int, DSpellsPerInfo>();
+    const std::map<int, DSpellsPerInfo> rows = casterLevel >= 2 ? AllSpellsPerDayRows(classGuid)
+                                                                : std::map<int, DSpellsPerInfo>();
     qint64 withoutRow = casterLevel >= 2 ? qint64(casterLevel) - 1 : 0;
     for (const auto& [level, row] : rows) {
         if (level < 2 || level > casterLevel)

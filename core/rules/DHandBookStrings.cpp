@@ -103,8 +103,7 @@ FCString DHandBook::BuildTreasureString(DCreatureTreasureType type, int percent)
     if (!DDatabase::GetInfo(kTableTypesCreatureTreasure, type, &row))
         return FCString();
     QString text = row.GetInfoName();
-    if (std::find(std::begin(kTreasurePercentTypes), std::end(kTreasurePercentTypes), type) !=
-        std::end(kTreasurePercentTypes))
+    if (std::find(std::begin(kTreasurePercentTypes), std::end(kTreasurePercentTypes), type) != std::end(kTreasurePercentTypes))
         text += QStringLiteral(" (%1%)").arg(percent);
     return FCString(text);
 }

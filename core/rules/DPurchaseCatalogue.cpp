@@ -49,8 +49,8 @@ std::vector<DWeaponInfo*> DPurchaseCatalogue::Weapons(bool magic, bool proficien
     for (DWeaponInfo* weapon : RecordsOfList<DWeaponInfo>(kListWeapons)) {
         if (weapon->GetIsMagic() != magic || weapon->HasWeaponFlag(DWeaponInfo::kFlagCantBuy))
             continue;
-        if (proficientOnly && !DHandBook::IsCharacterProfWithWeapon(mCharacter, weapon, true, true)
-            && !DHandBook::IsCharacterProfWithWeapon(mCharacter, weapon, false, true))
+        if (proficientOnly && !DHandBook::IsCharacterProfWithWeapon(mCharacter, weapon, true, true) &&
+            !DHandBook::IsCharacterProfWithWeapon(mCharacter, weapon, false, true))
             continue;
         offered.push_back(weapon);
     }
@@ -135,8 +135,8 @@ std::vector<DItem*> DPurchaseCatalogue::MagicItems(DMagicType type)
 
 qint64 DPurchaseCatalogue::PurseCopper(const DCurrency& purse)
 {
-    return qint64(purse.GetAmount(kCoinCopper)) + 10 * qint64(purse.GetAmount(kCoinSilver))
-           + 100 * qint64(purse.GetAmount(kCoinGold)) + 1000 * qint64(purse.GetAmount(kCoinPlatinum));
+    return qint64(purse.GetAmount(kCoinCopper)) + 10 * qint64(purse.GetAmount(kCoinSilver)) +
+           100 * qint64(purse.GetAmount(kCoinGold)) + 1000 * qint64(purse.GetAmount(kCoinPlatinum));
 }
 
 bool DPurchaseCatalogue::CanPay(qint64 copper, const Terms& terms) const
@@ -280,9 +280,9 @@ void DPurchaseCatalogue::Sell(DChosenItem* item, bool free)
         DChosenItem* copy = mCharacter->GetItem(item->GetItemId() + 1);
         auto* copyBase = copy != nullptr ? dynamic_cast<DWeaponInfo*>(copy->GetBaseItemInfo()) : nullptr;
         DItemInfo* soldBase = item->GetBaseItemInfo();
-        if (copy != nullptr && IsThrownCopy(copy) && copy->GetIsBaseWeapon() && copyBase != nullptr
-            && copyBase->GetRangeType() == kRangeThrown && copyBase->HasInfoFlag(kInfoThrownUse)
-            && copyBase->GetCanBeThrown() && soldBase != nullptr && copyBase->GetItemGuid() == soldBase->GetItemGuid())
+        if (copy != nullptr && IsThrownCopy(copy) && copy->GetIsBaseWeapon() && copyBase != nullptr &&
+            copyBase->GetRangeType() == kRangeThrown && copyBase->HasInfoFlag(kInfoThrownUse) && copyBase->GetCanBeThrown() &&
+            soldBase != nullptr && copyBase->GetItemGuid() == soldBase->GetItemGuid())
             DHandBook::RemoveItem(mCharacter, copy, true, true);
     }
     DHandBook::RemoveItem(mCharacter, item, free, true);
@@ -303,7 +303,4 @@ void DPurchaseCatalogue::SellAll(bool free)
         mCharacter->GetCurrency().ClearAll();
 }
 
-bool DPurchaseCatalogue::IsThrownCopy(const DChosenItem* item)
-{
-    return item != nullptr && item->HasItemFlag(kThrownCopy);
-}
+bool DPurchaseCatalogue::IsThrownCopy(const DChosenItem* item) { return item != nullptr && item->HasItemFlag(kThrownCopy); }

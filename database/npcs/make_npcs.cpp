@@ -105,11 +105,9 @@ bool ReadRow(const QJsonValue& value, DTableItem& item)
         item.setGenerateData(nullptr, FCString(row.value(QStringLiteral("text")).toString()));
     } else {
         // The document is of the kind the row yields.
-        static constexpr DObjectType kKinds[] = {kObjectTypeMonster, kObjectTypeCharacter, kObjectTypeTreasure,
-                                                 kObjectTypeTable};
+        static constexpr DObjectType kKinds[] = {kObjectTypeMonster, kObjectTypeCharacter, kObjectTypeTreasure, kObjectTypeTable};
         DFileObject document;
-        if (!ReadDocument(row.value(QStringLiteral("document")), document) ||
-            document.GetObjectType() != kKinds[generate])
+        if (!ReadDocument(row.value(QStringLiteral("document")), document) || document.GetObjectType() != kKinds[generate])
             return false;
         item.setGenerateData(&document, FCString());
     }
@@ -369,8 +367,7 @@ void TakeFeats(DCharacter* character, const Picks& picks)
 {
     DCharacterClass* characterClass = character->GetClassPointer(picks.classGuid);
     for (const QUuid& feat : picks.feats) {
-        if (characterClass != nullptr &&
-            characterClass->GetBonusFeatPoints() > characterClass->GetSpentBonusFeatPoints() &&
+        if (characterClass != nullptr && characterClass->GetBonusFeatPoints() > characterClass->GetSpentBonusFeatPoints() &&
             DHandBook::IsFeatBonusForClass(feat, picks.classGuid) && TakeFeat(character, picks, feat, true))
             continue;
         if (character->GetCharacterStat(kStatFeatPoints) > character->GetCharacterStat(kStatFeatsTaken))
@@ -425,10 +422,10 @@ bool WriteCharacters(const QJsonArray& characters, const QString& folder)
             // the engine, so that hit points, saves and skill points follow.
             if (level == 1) {
                 for (int ability = 0; ability < kAbilityCount; ++ability)
-                    DHandBook::SetCharacterAbilityStatBase(
-                        character.get(), DAbilityStatType(ability),
-                        character->GetAbilityStatBase(ability) + picks.abilities[ability] - character->GetAbilityStat(ability),
-                        false);
+                    DHandBook::SetCharacterAbilityStatBase(character.get(), DAbilityStatType(ability),
+                                                           character->GetAbilityStatBase(ability) + picks.abilities[ability] -
+                                                               character->GetAbilityStat(ability),
+                                                           false);
                 // Hit points from the kept rolls, skill points and saves with the array's modifiers.
                 DHandBook::ComputeAndSetHitPoints(character.get(), false, false);
                 DHandBook::ComputeAndSetSkillPoints(character.get());
@@ -437,9 +434,8 @@ bool WriteCharacters(const QJsonArray& characters, const QString& folder)
                 DHandBook::ComputeAndSetArmorClass(character.get());
             }
             if (level % 4 == 0)
-                DHandBook::SetCharacterAbilityStatBase(
-                    character.get(), DAbilityStatType(picks.key),
-                    character->GetAbilityStatBase(picks.key) + 1, false);
+                DHandBook::SetCharacterAbilityStatBase(character.get(), DAbilityStatType(picks.key),
+                                                       character->GetAbilityStatBase(picks.key) + 1, false);
             if (level == 1) {
                 // A cleric worships his deity from the start, with two of its domains.
                 if (picks.alignment > 0)
@@ -464,8 +460,8 @@ bool WriteCharacters(const QJsonArray& characters, const QString& folder)
             character->AddChangeFlag(DCharacter::kChangeEverything);
             character->HandleHasChanged();
             DHandBook::PrepareForLevelUp(character.get());
-            const QString name = QStringLiteral("Human, %1, %2 Level.chr")
-                                     .arg(picks.className, QString(DHandBook::BuildLevelString(level)));
+            const QString name =
+                QStringLiteral("Human, %1, %2 Level.chr").arg(picks.className, QString(DHandBook::BuildLevelString(level)));
             if (!character->SaveToFile(FCString(folder + QLatin1Char('/') + name)))
                 return Fail(name + QStringLiteral(": not written"));
         }
@@ -488,8 +484,7 @@ int main(int argc, char* argv[])
     const QByteArray mode = argv[3];
     if (mode == "tables")
         return WriteTables(description.value(QStringLiteral("tables")).toArray(), app + QStringLiteral("/Core/Table")) &&
-                       WriteHoards(description.value(QStringLiteral("hoards")).toArray(),
-                                   app + QStringLiteral("/Core/Treasure"))
+                       WriteHoards(description.value(QStringLiteral("hoards")).toArray(), app + QStringLiteral("/Core/Treasure"))
                    ? 0
                    : 1;
     if (mode != "characters")

@@ -48,10 +48,7 @@ namespace {
 const QUuid kSetFauna = QUuid::fromString(QStringLiteral("{5b0e8f4a-3c2d-4e71-9a86-0f2c7d41b3e5}"));
 const QString kFolder = QStringLiteral("Fauna Register");
 
-QUuid Guid(const QJsonValue& value)
-{
-    return value.isString() ? QUuid::fromString(value.toString()) : QUuid();
-}
+QUuid Guid(const QJsonValue& value) { return value.isString() ? QUuid::fromString(value.toString()) : QUuid(); }
 
 QString Key(const char* key) { return QString::fromLatin1(key); }
 
@@ -93,8 +90,8 @@ bool Fill(DRace& race, const QJsonObject& d)
     const QJsonArray sizeStats = d.value(Key("sizeStats")).toArray();
     const QUuid raceClass = Guid(d.value(Key("raceClass")));
     if (!Check(PlainName(name), name, "a file name without folder or dot") ||
-        !Check(abilities.size() == kAbilityCount && none.size() == kAbilityCount && goodSaves.size() == DRace::kSaveCount,
-               name, "six abilities and three saves") ||
+        !Check(abilities.size() == kAbilityCount && none.size() == kAbilityCount && goodSaves.size() == DRace::kSaveCount, name,
+               "six abilities and three saves") ||
         !Check(treasure.size() == kRaceTreasureCount && sizeStats.size() == kRaceSizeStatCount, name,
                "three treasure kinds and three size values") ||
         !Check(!raceClass.isNull(), name, "a race class"))
@@ -119,8 +116,8 @@ bool Fill(DRace& race, const QJsonObject& d)
     }
     race.SetBaseSkillPoints(d.value(Key("baseSkillPoints")).toInt());
     for (const QJsonValue& value : d.value(Key("armorClass")).toArray()) {
-        auto* bonus = new DArmorClassBonus(value.toObject().value(Key("type")).toInt(),
-                                           value.toObject().value(Key("value")).toInt());
+        auto* bonus =
+            new DArmorClassBonus(value.toObject().value(Key("type")).toInt(), value.toObject().value(Key("value")).toInt());
         race.AddArmorClassBonus(bonus);
         bonus->Release();
     }
@@ -316,8 +313,7 @@ DChosenItem* AddGear(DCharacter* monster, DItemInfo* record, DMagicType kind, in
     custom->SetEnhanceBonus(0, qMax(0, bonus));
     if (!material.isNull())
         custom->SetBaseMaterial(material);
-    DChosenItem* item =
-        DHandBook::AddItemWithInfoToCharacter(monster, custom, DItem::kFlagMasterwork, kSizeNone, true, true);
+    DChosenItem* item = DHandBook::AddItemWithInfoToCharacter(monster, custom, DItem::kFlagMasterwork, kSizeNone, true, true);
     custom->Release();
     return item;
 }
@@ -335,10 +331,9 @@ void ArmMonster(DCharacter* monster, const QJsonArray& weapons)
         // Made for a wielder of the creature's size (or the size the block names): under the older
         // weapon sizes the item's own size grows with its wielder's.
         const int wielder = w.value(Key("size")).isNull() ? own : w.value(Key("size")).toInt();
-        const int size = DDatabase::bUseRevisedWeaponSize
-                             ? wielder
-                             : std::clamp(int(record->GetSizeType()) + wielder - int(kSizeMedium), int(kSizeFine),
-                                          int(kSizeColossal));
+        const int size = DDatabase::bUseRevisedWeaponSize ? wielder
+                                                          : std::clamp(int(record->GetSizeType()) + wielder - int(kSizeMedium),
+                                                                       int(kSizeFine), int(kSizeColossal));
         DChosenItem* item = AddGear(monster, record, kMagicCustomWeapon, size, w.value(Key("bonus")).toInt(),
                                     w.value(Key("masterwork")).toBool(), Guid(w.value(Key("material"))));
         if (item == nullptr)
@@ -386,8 +381,7 @@ void ApplyBlock(DCharacter* monster, const QJsonObject& d)
             continue;
         const int change = scores.at(i).toInt() - monster->GetAbilityStat(i);
         if (change != 0)
-            DHandBook::SetCharacterAbilityStatBase(monster, DAbilityStatType(i), monster->GetAbilityStatBase(i) + change,
-                                                   false);
+            DHandBook::SetCharacterAbilityStatBase(monster, DAbilityStatType(i), monster->GetAbilityStatBase(i) + change, false);
     }
     // What follows from the scores, from the kept rolls.
     DHandBook::ComputeAndSetHitPoints(monster, false, false);
@@ -414,8 +408,8 @@ void ApplyBlock(DCharacter* monster, const QJsonObject& d)
         if (record == nullptr)
             continue;
         const int bonus = pair.at(2).toInt();
-        if (DChosenItem* item = AddGear(monster, record, shield ? kMagicCustomShield : kMagicCustomArmor, kSizeNone,
-                                        bonus, bonus > 0, QUuid()))
+        if (DChosenItem* item =
+                AddGear(monster, record, shield ? kMagicCustomShield : kMagicCustomArmor, kSizeNone, bonus, bonus > 0, QUuid()))
             DHandBook::EquipItem(monster, item, true);
     }
     ArmMonster(monster, d.value(Key("weapons")).toArray());
@@ -448,8 +442,7 @@ void ApplyBlock(DCharacter* monster, const QJsonObject& d)
     // block's base attack (the character's base attack variable holds the rest).
     if (d.contains(Key("baseAttack"))) {
         constexpr int kVariableBaseAttack = 0;
-        monster->AdjustVariable(kVariableBaseAttack,
-                                d.value(Key("baseAttack")).toInt() - DHandBook::ComputeBaseAttack(monster));
+        monster->AdjustVariable(kVariableBaseAttack, d.value(Key("baseAttack")).toInt() - DHandBook::ComputeBaseAttack(monster));
         monster->SetCharacterStat(kStatBaseAttack, DHandBook::ComputeBaseAttack(monster));
     }
     // A lycanthrope's forms share the hit points of the block.
@@ -550,7 +543,8 @@ int main(int argc, char** argv)
     // Documents of an earlier description that it no longer names go with the folders.
     const QString raceFolder = app + QStringLiteral("/Core/Races/") + kFolder;
     const QString monsterFolder = app + QStringLiteral("/Core/Monsters/") + kFolder;
-    for (const auto& [folder, pattern] : {std::pair{raceFolder, QStringLiteral("*.rac")}, std::pair{monsterFolder, QStringLiteral("*.mon")}}) {
+    for (const auto& [folder, pattern] :
+         {std::pair{raceFolder, QStringLiteral("*.rac")}, std::pair{monsterFolder, QStringLiteral("*.mon")}}) {
         QDir dir(folder);
         for (const QString& file : dir.entryList({pattern}, QDir::Files))
             dir.remove(file);
@@ -577,8 +571,7 @@ int main(int argc, char** argv)
     DObjectManager::ShutDown();
     DDatabase::ShutDown();
     if (written != monsters.size() || warnings > 0) {
-        std::fprintf(stderr, "make-monsters: %d of %d monsters written, %d warnings\n", written, int(monsters.size()),
-                     warnings);
+        std::fprintf(stderr, "make-monsters: %d of %d monsters written, %d warnings\n", written, int(monsters.size()), warnings);
         return 1;
     }
     QFile stamp(QString::fromLocal8Bit(argv[4]));

@@ -16,10 +16,7 @@
 
 namespace {
 
-QUuid Guid(const QJsonValue& value)
-{
-    return value.isString() ? QUuid::fromString(value.toString()) : QUuid();
-}
+QUuid Guid(const QJsonValue& value) { return value.isString() ? QUuid::fromString(value.toString()) : QUuid(); }
 
 // Refuses what the description should never hold, so that a bad description fails the build.
 bool Check(bool condition, const QString& race, const char* what)

@@ -56,8 +56,8 @@ void WriteCache(const std::vector<DMonsterFileObject*>& entries)
         connection->setAutoCommit(false);
         std::unique_ptr<odbc::Statement> empty(connection->createStatement());
         empty->executeUpdate(QStringLiteral("DELETE FROM %1").arg(CacheTable()));
-        std::unique_ptr<odbc::PreparedStatement> insert(connection->prepareStatement(
-            QStringLiteral("INSERT INTO %1 ([FileName],[SetType]) VALUES(?,?)").arg(CacheTable())));
+        std::unique_ptr<odbc::PreparedStatement> insert(
+            connection->prepareStatement(QStringLiteral("INSERT INTO %1 ([FileName],[SetType]) VALUES(?,?)").arg(CacheTable())));
         for (DMonsterFileObject* entry : entries) {
             insert->setString(1, entry->GetRelativeFilePath());
             insert->setGUID(2, entry->GetObjectSet());
@@ -90,8 +90,8 @@ bool ReadCompanionKinds(DMonsterFileObject* entry, FCArray<int>& kinds)
     const FCString& relative = entry->GetRelativeFilePath();
     FCString path;
     if (!relative.contains(QLatin1Char('\\')) && !relative.contains(QLatin1Char('/')) && !relative.contains(QLatin1Char(':'))) {
-        DFileObject* found = DObjectManager::FindObject(DFileObject::SetIdForType(entry->GetObjectType()), relative,
-                                                        entry->GetObjectSet());
+        DFileObject* found =
+            DObjectManager::FindObject(DFileObject::SetIdForType(entry->GetObjectType()), relative, entry->GetObjectSet());
         if (found == nullptr)
             return false;
         path = found->GetAccessFilePath();
@@ -156,10 +156,7 @@ void CharAnimalFrame::HandleChanges()
 
 int CharAnimalFrame::GetHelpId() { return DHelp::GetFrameHelpId(14); }
 
-int CharAnimalFrame::CurrentKind() const
-{
-    return mAnimalType->currentIndex() >= 0 ? mAnimalType->currentData().toInt() : -1;
-}
+int CharAnimalFrame::CurrentKind() const { return mAnimalType->currentIndex() >= 0 ? mAnimalType->currentData().toInt() : -1; }
 
 void CharAnimalFrame::FillAnimalTypes()
 {
@@ -245,8 +242,8 @@ void CharAnimalFrame::FillAnimalList(int kind)
         try {
             const QString filter = DDatabase::MakeSourceFilter(kTableCacheCompanion, true, FCString());
             std::unique_ptr<odbc::Statement> counting(connection->createStatement());
-            std::unique_ptr<odbc::ResultSet> total(counting->executeQuery(
-                QStringLiteral("SELECT COUNT(*) AS RecordCount FROM %1%2").arg(CacheTable(), filter)));
+            std::unique_ptr<odbc::ResultSet> total(
+                counting->executeQuery(QStringLiteral("SELECT COUNT(*) AS RecordCount FROM %1%2").arg(CacheTable(), filter)));
             const int count = total->next() ? total->getInt(QStringLiteral("RecordCount")) : 0;
             std::unique_ptr<odbc::Statement> statement(connection->createStatement());
             std::unique_ptr<odbc::ResultSet> rows(
@@ -374,8 +371,7 @@ void CharAnimalFrame::AddAnimal()
 {
     auto* row = dynamic_cast<FileObjectItem*>(Selected(mFromList));
     if (row != nullptr && row->GetItemState() == 0 && mCharacter != nullptr) {
-        if (DChosenAnimal* animal =
-                DHandBook::AddCharacterAnimal(mCharacter, row->GetFileObject(), DAnimalType(CurrentKind()))) {
+        if (DChosenAnimal* animal = DHandBook::AddCharacterAnimal(mCharacter, row->GetFileObject(), DAnimalType(CurrentKind()))) {
             // The animal it replaced is gone: its row goes with it.
             FillToList();
             for (int i = 0; i < mToList->topLevelItemCount(); ++i) {

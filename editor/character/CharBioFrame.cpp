@@ -46,8 +46,7 @@ CharFrame* MakeBioPage(QWidget* parent) { return new CharBioFrame(parent); }
 const bool gBioRegistered = CharPages::Register(CharPages::kBio, &MakeBioPage);
 } // namespace
 
-CharBioFrame::CharBioFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : CharBioFrameBase(parent, name, flags)
+CharBioFrame::CharBioFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : CharBioFrameBase(parent, name, flags)
 {
     Q_UNUSED(gBioRegistered);
     connect(mCharName, &QLineEdit::textChanged, this, &CharBioFrame::CharNameChanged);
@@ -234,20 +233,11 @@ void CharBioFrame::PickRandomAge()
     emit dataChanged();
 }
 
-void CharBioFrame::PickRandomHeight()
-{
-    PickRandomBody(true, false);
-}
+void CharBioFrame::PickRandomHeight() { PickRandomBody(true, false); }
 
-void CharBioFrame::PickRandomWeight()
-{
-    PickRandomBody(false, true);
-}
+void CharBioFrame::PickRandomWeight() { PickRandomBody(false, true); }
 
-void CharBioFrame::PickRandomLinked()
-{
-    PickRandomBody(true, true);
-}
+void CharBioFrame::PickRandomLinked() { PickRandomBody(true, true); }
 
 void CharBioFrame::PickRandomBody(bool height, bool weight)
 {

@@ -26,8 +26,7 @@ CharBlockFrameBase::CharBlockFrameBase(QWidget* parent, const char* name, Qt::Wi
     layout->addWidget(mStatBlock);
 }
 
-CharBlockFrame::CharBlockFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : CharBlockFrameBase(parent, name, flags)
+CharBlockFrame::CharBlockFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : CharBlockFrameBase(parent, name, flags)
 {
     Q_UNUSED(gBlockRegistered);
 }

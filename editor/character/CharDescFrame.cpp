@@ -37,8 +37,7 @@ CharDescFrameBase::CharDescFrameBase(QWidget* parent, const char* name, Qt::Wind
     layout->setColumnStretch(1, 1);
 }
 
-CharDescFrame::CharDescFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : CharDescFrameBase(parent, name, flags)
+CharDescFrame::CharDescFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : CharDescFrameBase(parent, name, flags)
 {
     Q_UNUSED(gDescRegistered);
     mDescText->setLineWrapMode(QTextEdit::WidgetWidth);

@@ -95,8 +95,7 @@ public:
 
 } // namespace
 
-CharDialog::CharDialog(QWidget* parent, const char* name, bool modal, int flags)
-    : CharDialogBase(parent, name, modal, flags)
+CharDialog::CharDialog(QWidget* parent, const char* name, bool modal, int flags) : CharDialogBase(parent, name, modal, flags)
 {
     connect(mOkButton, &QPushButton::clicked, this, &CharDialog::accept);
     connect(mCancelButton, &QPushButton::clicked, this, &CharDialog::reject);
@@ -466,8 +465,7 @@ void CharDialog::UpdateTotalLevel()
 {
     mTotalLevel = mCharacter->GetHistoryCharacterLevel();
     DRace* race = mCharacter->GetRace();
-    const bool racialOnly =
-        mCharacter->IsMonsterClassOnly() && (race == nullptr || race->GetHitDieCount() <= 1.0f);
+    const bool racialOnly = mCharacter->IsMonsterClassOnly() && (race == nullptr || race->GetHitDieCount() <= 1.0f);
     // Without a race there is nothing to build a character on.
     mOkButton->setEnabled(race != nullptr && mTotalLevel <= DDatabase::GetMaxCharacterLevel() && !racialOnly);
 }
@@ -743,11 +741,11 @@ bool CharDialog::AddBonusCasterInfo(const QUuid& classGuid, int classLevel, DCha
 {
     // The caster kinds of each row, as a bit mask.
     QList<int> masks;
-    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE (ClassId=%2) AND (Level=%3) AND (FeatureId=%4)%5")
-                            .arg(DDatabase::GetTableName(kTableClassFeatures), toODBCString(classGuid))
-                            .arg(classLevel)
-                            .arg(toODBCString(kFeatureBonusCasterLevel),
-                                 DDatabase::MakeSourceFilter(kTableClassFeatures, false, FCString()));
+    const QString sql =
+        QStringLiteral("SELECT * FROM %1 WHERE (ClassId=%2) AND (Level=%3) AND (FeatureId=%4)%5")
+            .arg(DDatabase::GetTableName(kTableClassFeatures), toODBCString(classGuid))
+            .arg(classLevel)
+            .arg(toODBCString(kFeatureBonusCasterLevel), DDatabase::MakeSourceFilter(kTableClassFeatures, false, FCString()));
     RunQuery(sql, [&](odbc::ResultSet* result) {
         masks.append(result->getInt(QStringLiteral("Data")));
         return true;

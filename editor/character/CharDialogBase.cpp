@@ -14,8 +14,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-CharDialogBase::CharDialogBase(QWidget* parent, const char* name, bool modal, int flags)
-    : QDialog(parent)
+CharDialogBase::CharDialogBase(QWidget* parent, const char* name, bool modal, int flags) : QDialog(parent)
 {
     setObjectName(name != nullptr && *name != '\0' ? QString::fromLatin1(name) : QStringLiteral("CharDialogBase"));
     setModal(modal);

@@ -75,8 +75,7 @@ void SetState(QTreeWidget* view, UIListViewItem* row, bool usable)
 
 } // namespace
 
-CharEquipFrame::CharEquipFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : CharEquipFrameBase(parent, name, flags)
+CharEquipFrame::CharEquipFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : CharEquipFrameBase(parent, name, flags)
 {
     Q_UNUSED(gEquipRegistered);
     // Whole item names; the other columns take only what their texts need.
@@ -298,18 +297,13 @@ void CharEquipFrame::FillFromList()
                 else if (mSubType == 2)
                     listed = range == 1;
                 else
-                    listed = !each->HasItemFlag(kItemThrownCopy)
-                             || (weapon != nullptr && weapon->GetItemGuid() == kWeaponUnarmed);
+                    listed = !each->HasItemFlag(kItemThrownCopy) ||
+                             (weapon != nullptr && weapon->GetItemGuid() == kWeaponUnarmed);
             }
             break;
-        case kItemArmor:
-            listed = each->GetIsBaseArmorOrShield();
-            break;
-        case kItemMagic:
-            listed = each->GetIsBaseMagic();
-            break;
-        default:
-            break;
+        case kItemArmor: listed = each->GetIsBaseArmorOrShield(); break;
+        case kItemMagic: listed = each->GetIsBaseMagic(); break;
+        default: break;
         }
         if (!listed)
             continue;
@@ -346,8 +340,8 @@ bool CharEquipFrame::CanEquipIn(QTreeWidgetItem* row, DOffenseGroup* group) cons
 {
     if (mItemType == kItemAttack) {
         auto* attack = dynamic_cast<AttackItem*>(row);
-        return attack == nullptr || attack->GetAttackInfo() == nullptr || group == nullptr
-               || !group->HasOffenseItem(attack->GetAttackInfo()->GetItemId(), DOffenseItem::kOffenseAttack);
+        return attack == nullptr || attack->GetAttackInfo() == nullptr || group == nullptr ||
+               !group->HasOffenseItem(attack->GetAttackInfo()->GetItemId(), DOffenseItem::kOffenseAttack);
     }
     auto* inventory = dynamic_cast<InventoryItem*>(row);
     if (inventory == nullptr)
@@ -391,8 +385,8 @@ void CharEquipFrame::FillToList()
             row->setTextAlignment(column, Qt::Alignment(mToList->headerItem()->textAlignment(column)));
     };
     if (IsAttackType()) {
-        const QStringList titles = {tr("Name"),  tr("Order"),  tr("Use"),    tr("Range"), tr("Attack"), tr("Damage"),
-                                    tr("Crit"),  tr("Incrmnt"), tr("Weight"), tr("Size"),  tr("Type")};
+        const QStringList titles = {tr("Name"), tr("Order"),   tr("Use"),    tr("Range"), tr("Attack"), tr("Damage"),
+                                    tr("Crit"), tr("Incrmnt"), tr("Weight"), tr("Size"),  tr("Type")};
         QList<Qt::Alignment> alignments;
         for (int column = 0; column < titles.size(); ++column)
             alignments.append(column == 0 ? Qt::AlignLeft : column == 8 ? Qt::AlignRight : Qt::AlignHCenter);
@@ -433,11 +427,12 @@ void CharEquipFrame::FillToList()
                         row->setText(2, entry.GetHandedDescription());
                         row->setText(3, DHandBook::BuildHelperInfoName(4, weapon->GetRangeType()));
                         row->setText(5, DHandBook::BuildOffenseDamageString(mCharacter, &entry));
-                        row->setText(6, DHandBook::BuildWeaponCriticalString(mCharacter, item, entry.HasOffenseFlag(kOffenseDouble)));
+                        row->setText(
+                            6, DHandBook::BuildWeaponCriticalString(mCharacter, item, entry.HasOffenseFlag(kOffenseDouble)));
                         row->setText(7, DHandBook::BuildWeaponRangeString(mCharacter, weapon));
                         row->setText(8, WeightText(item->GetItemInfo() != nullptr ? item->GetItemInfo()->GetWeight() : 0.0f));
                         row->setText(9, DHandBook::BuildSizeTypeString(DDatabase::bUseRevisedWeaponSize ? weapon->GetWielderSize()
-                                                                                                         : weapon->GetSizeType()));
+                                                                                                        : weapon->GetSizeType()));
                         row->setText(10, DHandBook::BuildHelperInfoName(5, weapon->GetDamageType()));
                         item->AddSubItems(row, false);
                         item->AddMagicSubItems(row, false);
@@ -451,8 +446,8 @@ void CharEquipFrame::FillToList()
             groupRow->setExpanded(true);
         }
     } else if (mItemType == kItemArmor) {
-        const QStringList titles = {tr("Name"), tr("Bonus"), tr("Max Dex"), tr("Check"), tr("Sp. Fail"),
-                                    tr("Speed"), tr("Weight"), tr("Size"), tr("Type")};
+        const QStringList titles = {tr("Name"),  tr("Bonus"),  tr("Max Dex"), tr("Check"), tr("Sp. Fail"),
+                                    tr("Speed"), tr("Weight"), tr("Size"),    tr("Type")};
         QList<Qt::Alignment> alignments;
         for (int column = 0; column < titles.size(); ++column)
             alignments.append(column == 0 ? Qt::AlignLeft : column == 6 ? Qt::AlignRight : Qt::AlignHCenter);
@@ -473,8 +468,9 @@ void CharEquipFrame::FillToList()
             if (base != nullptr && base->GetItemType() == kItemArmor) {
                 row->setText(1, DHandBook::GetArmorBonusWithDrAsString(values.armorBonus, values.magicBonus));
                 row->setText(2, QString::number(values.maxDex));
-                row->setText(5, QString::number(DHandBook::ComputeBaseArmorSpeed(mCharacter, DWeightType(base->GetWeightType())))
-                                    + tr(" ft."));
+                row->setText(5,
+                             QString::number(DHandBook::ComputeBaseArmorSpeed(mCharacter, DWeightType(base->GetWeightType()))) +
+                                 tr(" ft."));
                 row->setText(8, DHandBook::BuildHelperInfoName(6, base->GetWeightType()));
             } else {
                 row->setText(1, QString::number(values.armorBonus + values.magicBonus));
@@ -498,9 +494,9 @@ void CharEquipFrame::FillToList()
         mCharacter->GetItemMap();
         DChosenItem* item = nullptr;
         while (mCharacter->GetNextItem(&item))
-            if (item != nullptr && item->GetItemLocation() == kLocationWorn && item->GetIsMagicItem()
-                && item->GetBaseItemType() != kItemWeapon && item->GetBaseItemType() != kItemArmor
-                && item->GetBaseItemType() != kItemShield)
+            if (item != nullptr && item->GetItemLocation() == kLocationWorn && item->GetIsMagicItem() &&
+                item->GetBaseItemType() != kItemWeapon && item->GetBaseItemType() != kItemArmor &&
+                item->GetBaseItemType() != kItemShield)
                 items.push_back(item);
         for (DChosenItem* each : items) {
             auto* row = new InventoryItem(mToList);
@@ -523,8 +519,8 @@ void CharEquipFrame::UpdateGroupControls()
         const QSignalBlocker block(mGroup);
         mGroup->setRange(1, maximum);
     }
-    for (QWidget* control : {static_cast<QWidget*>(mGroup), static_cast<QWidget*>(mGroupLabel),
-                             static_cast<QWidget*>(mUpGroup), static_cast<QWidget*>(mDownGroup)})
+    for (QWidget* control : {static_cast<QWidget*>(mGroup), static_cast<QWidget*>(mGroupLabel), static_cast<QWidget*>(mUpGroup),
+                             static_cast<QWidget*>(mDownGroup)})
         control->setVisible(attacks);
 }
 
@@ -539,12 +535,8 @@ OffenseItem* CharEquipFrame::SelectedEntry() const
 void CharEquipFrame::PerformAction(int id)
 {
     switch (id) {
-    case 0:
-        EquipSelected();
-        break;
-    case 1:
-        UnequipSelected();
-        break;
+    case 0: EquipSelected(); break;
+    case 1: UnequipSelected(); break;
     case 2:
         // A new group is empty: only the chosen use can bar the row.
         if (mCharacter == nullptr || mFromList->currentItem() == nullptr || !CanEquipIn(mFromList->currentItem(), nullptr))
@@ -553,8 +545,7 @@ void CharEquipFrame::PerformAction(int id)
         mGroup->setValue(mCharacter->GetOffenseGroupArray().GetSize() + 1);
         EquipSelected();
         break;
-    default:
-        break;
+    default: break;
     }
     UpdateGroupControls();
     UpdateButtons();
@@ -773,8 +764,8 @@ void CharEquipFrame::ToItemHelp(QTreeWidgetItem* item)
         SetHelpItem(DItemType(0), QUuid());
     } else if (mItemType == kItemWeapon) {
         auto* row = dynamic_cast<OffenseItem*>(item);
-        DChosenItem* owned = row != nullptr && row->parent() != nullptr ? mCharacter->GetItem(row->GetOffenseItem().GetOffenseId())
-                                                                         : nullptr;
+        DChosenItem* owned =
+            row != nullptr && row->parent() != nullptr ? mCharacter->GetItem(row->GetOffenseItem().GetOffenseId()) : nullptr;
         if (owned != nullptr) {
             const int monkLevel = DDatabase::gameStyle == 1 ? DHandBook::CharacterMonkLevel(mCharacter, 73)
                                                             : mCharacter->GetVariable(18);
@@ -789,7 +780,8 @@ void CharEquipFrame::ToItemHelp(QTreeWidgetItem* item)
             DHelp::GetItemTypeAndId(owned, type, guid);
             SetHelpItem(type, guid);
         }
-    } else if (auto* row = dynamic_cast<InventoryItem*>(item); row != nullptr && row->parent() == nullptr && row->GetItem() != nullptr) {
+    } else if (auto* row = dynamic_cast<InventoryItem*>(item);
+               row != nullptr && row->parent() == nullptr && row->GetItem() != nullptr) {
         DItemType type = DItemType(0);
         QUuid guid;
         DHelp::GetItemTypeAndId(row->GetItem(), type, guid);

@@ -19,8 +19,7 @@ template <class T> T* EquipBaseNamed(T* widget, const char* name)
 }
 } // namespace
 
-CharEquipFrameBase::CharEquipFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : CharFrame(parent, name, flags)
+CharEquipFrameBase::CharEquipFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags) : CharFrame(parent, name, flags)
 {
     if (name == nullptr)
         setObjectName(QStringLiteral("CharEquipFrameBase"));

@@ -33,8 +33,7 @@ QString Counts(int first, int second)
 }
 } // namespace
 
-CharFeatFrame::CharFeatFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : CharFeatFrameBase(parent, name, flags)
+CharFeatFrame::CharFeatFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : CharFeatFrameBase(parent, name, flags)
 {
     Q_UNUSED(gFeatRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &CharFeatFrame::PerformAction);

@@ -207,9 +207,8 @@ void CharFeatureFrame::FillFeatureList()
                 if (attack == nullptr)
                     continue;
                 mMadeForRows.emplace_back(attack);
-                const int modifier = attack->GetParam(0) >= 0
-                                         ? character->GetTemplateModifier(kEffectSpecialAttack, attack->GetAttackId())
-                                         : 0;
+                const int modifier =
+                    attack->GetParam(0) >= 0 ? character->GetTemplateModifier(kEffectSpecialAttack, attack->GetAttackId()) : 0;
                 attack->AddItemToList(mToList, modifier);
             }
         break;
@@ -229,9 +228,7 @@ void CharFeatureFrame::FillFeatureList()
         AddClassFeatures(kArrayRace, race != nullptr ? race->GetRaceClassGuid() : QUuid(), nullptr);
         AddRaceSubtypes();
         break;
-    case kListTemplates:
-        FillTemplateEffects();
-        break;
+    case kListTemplates: FillTemplateEffects(); break;
     case kListCompanion: {
         mToList->setRootIsDecorated(true);
         auto* heading = new UIListViewItem(mToList);
@@ -241,9 +238,7 @@ void CharFeatureFrame::FillFeatureList()
         AddAnimalFeatures(heading);
         break;
     }
-    default:
-        FillClassTree();
-        break;
+    default: FillClassTree(); break;
     }
 }
 
@@ -298,8 +293,7 @@ void CharFeatureFrame::AddAnimalFeatures(QTreeWidgetItem* parent)
     }
 }
 
-void CharFeatureFrame::AddClassFeatures(DCharacter* creature, int array, const QUuid& classGuid,
-                                        QTreeWidgetItem* parent)
+void CharFeatureFrame::AddClassFeatures(DCharacter* creature, int array, const QUuid& classGuid, QTreeWidgetItem* parent)
 {
     if (creature == nullptr || array < kArrayClass || array > kArrayCompanion)
         return;
@@ -398,8 +392,7 @@ void CharFeatureFrame::AddClassFeatures(DCharacter* creature, int array, const Q
             if (entry != nullptr && (classGuid.isNull() || entry->GetClassGuid() == classGuid))
                 total += entry->GetSpecialClassCount();
         }
-        casterLevelRow->setText(0, casterLevelRow->text(0) + QStringLiteral(" (") + QString::number(total) +
-                                       QLatin1Char(')'));
+        casterLevelRow->setText(0, casterLevelRow->text(0) + QStringLiteral(" (") + QString::number(total) + QLatin1Char(')'));
     }
 }
 
@@ -487,8 +480,7 @@ void CharFeatureFrame::UpdateClassPicks()
     {
         const int variable = character->GetVariable(kRogueVariable);
         const bool enabled = variable > 0 && character->GetFirstClassWithVariable(kRogueVariable) != nullptr;
-        SetCount(mRogueSpecialCount,
-                 variable > 0 ? variable - character->GetCharacterStat(kStatRogueSpecialsSpent) : 0);
+        SetCount(mRogueSpecialCount, variable > 0 ? variable - character->GetCharacterStat(kStatRogueSpecialsSpent) : 0);
         EnablePicker(mRogueSpecialLabel, mRogueSpecialCount, mRogueSpecialButton, enabled);
     }
     struct ClassPicker
@@ -544,8 +536,8 @@ void CharFeatureFrame::PickRangerEnemies()
 {
     if (!RunPicker(tr("Select Favored Enemy"), kPickFavoredEnemy))
         return;
-    DCharacterClass* entry =
-        mCharacter != nullptr ? mCharacter->GetFirstClassWithFeature(kFeatureFavoredEnemies, QUuid()) : nullptr;
+    DCharacterClass* entry = mCharacter != nullptr ? mCharacter->GetFirstClassWithFeature(kFeatureFavoredEnemies, QUuid())
+                                                   : nullptr;
     if (DDatabase::gameStyle == 1 && entry != nullptr && entry->GetBonusFeatures() > 1)
         RunPicker(tr("Select Favored Enemy for Additional Bonus"), kPickFavoredEnemyBonus);
     AfterPick(false);

@@ -15,8 +15,8 @@ namespace {
 QString FeatureBaseTr(const char* text) { return QCoreApplication::translate("CharFeatureFrameBase", text); }
 
 // One picker row: caption, boxed count and "Pick", in the given grid row.
-void PickerRow(QFrame* frame, QGridLayout* grid, int row, const char* base, const char* caption, QLabel*& label,
-               QLabel*& count, QPushButton*& button)
+void PickerRow(QFrame* frame, QGridLayout* grid, int row, const char* base, const char* caption, QLabel*& label, QLabel*& count,
+               QPushButton*& button)
 {
     label = new QLabel(FeatureBaseTr(caption), frame);
     label->setObjectName(QStringLiteral("m%1Label").arg(QLatin1String(base)));
@@ -60,16 +60,16 @@ CharFeatureFrameBase::CharFeatureFrameBase(QWidget* parent, const char* name, Qt
     classes->setContentsMargins(0, 0, 0, 0);
     PickerRow(mClassPickFrame, classes, 0, "RangerEnemy", "Favored Enemies:", mRangerEnemyLabel, mRangerEnemyCount,
               mRangerEnemyButton);
-    PickerRow(mClassPickFrame, classes, 1, "RogueSpecial", "Rogue Special Abilities:", mRogueSpecialLabel,
-              mRogueSpecialCount, mRogueSpecialButton);
+    PickerRow(mClassPickFrame, classes, 1, "RogueSpecial", "Rogue Special Abilities:", mRogueSpecialLabel, mRogueSpecialCount,
+              mRogueSpecialButton);
     PickerRow(mClassPickFrame, classes, 2, "BardWeapon", "Bard Weapon Prof:", mBardWeaponLabel, mBardWeaponCount,
               mBardWeaponButton);
     // The second column of pickers keeps the frame low.
     auto* right = new QGridLayout;
     PickerRow(mClassPickFrame, right, 0, "LoremasterSecret", "Loremaster Secrets:", mLoremasterSecretLabel,
               mLoremasterSecretCount, mLoremasterSecretButton);
-    PickerRow(mClassPickFrame, right, 1, "CommonerWeapon", "Commoner Weapon Prof:", mCommonerWeaponLabel,
-              mCommonerWeaponCount, mCommonerWeaponButton);
+    PickerRow(mClassPickFrame, right, 1, "CommonerWeapon", "Commoner Weapon Prof:", mCommonerWeaponLabel, mCommonerWeaponCount,
+              mCommonerWeaponButton);
     right->setRowStretch(2, 1);
     classes->addLayout(right, 0, 3, 3, 3);
     classes->setColumnMinimumWidth(3, 12);
@@ -78,8 +78,8 @@ CharFeatureFrameBase::CharFeatureFrameBase(QWidget* parent, const char* name, Qt
     mRacePickFrame->setObjectName(QStringLiteral("mRacePickFrame"));
     auto* race = new QGridLayout(mRacePickFrame);
     race->setContentsMargins(0, 0, 0, 0);
-    PickerRow(mRacePickFrame, race, 0, "RacialWeaponProf", "Racial Weapon Prof:", mRacialWeaponProfLabel,
-              mRacialWeaponProfCount, mRacialWeaponProfButton);
+    PickerRow(mRacePickFrame, race, 0, "RacialWeaponProf", "Racial Weapon Prof:", mRacialWeaponProfLabel, mRacialWeaponProfCount,
+              mRacialWeaponProfButton);
 
     bottom->addWidget(mClassPickFrame);
     bottom->addWidget(mRacePickFrame);

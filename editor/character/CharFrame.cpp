@@ -4,8 +4,7 @@
 
 #include <QTextBrowser>
 
-CharFrame::CharFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : QFrame(parent, flags)
+CharFrame::CharFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : QFrame(parent, flags)
 {
     if (name != nullptr)
         setObjectName(QString::fromUtf8(name));

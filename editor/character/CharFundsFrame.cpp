@@ -26,8 +26,7 @@ const bool gFundsRegistered = CharPages::Register(CharPages::kFunds, &MakeFundsP
 
 } // namespace
 
-CharFundsFrame::CharFundsFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : CharFundsFrameBase(parent, name, flags)
+CharFundsFrame::CharFundsFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : CharFundsFrameBase(parent, name, flags)
 {
     Q_UNUSED(gFundsRegistered);
     mAddAmount->setRange(0, 999999);
@@ -115,8 +114,8 @@ void CharFundsFrame::UpdateExchange()
     const bool rated = ExchangeResult(received);
     const int from = Util::GetCurrentItemData(mConvertType);
     const int amount = Util::GetCurrentItemData(mConvertAmount);
-    const bool enough = mCharacter != nullptr && from >= kCoinCopper && from <= kCoinPlatinum && amount > 0
-                        && mCharacter->GetCurrencyAmount(DCoinType(from)) >= amount;
+    const bool enough = mCharacter != nullptr && from >= kCoinCopper && from <= kCoinPlatinum && amount > 0 &&
+                        mCharacter->GetCurrencyAmount(DCoinType(from)) >= amount;
     // An exchange that yields no coin would only lose the coins given.
     mConvertButton->setEnabled(rated && enough && received > 0);
     mConvertToAmount->setText(QString::number(received));

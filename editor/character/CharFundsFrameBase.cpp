@@ -27,8 +27,7 @@ QLabel* Count(QWidget* parent, const char* name)
 }
 } // namespace
 
-CharFundsFrameBase::CharFundsFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : CharFrame(parent, name, flags)
+CharFundsFrameBase::CharFundsFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags) : CharFrame(parent, name, flags)
 {
     if (name == nullptr)
         setObjectName(QStringLiteral("CharFundsFrameBase"));

@@ -57,8 +57,7 @@ CharGodDomainFrame::CharGodDomainFrame(QWidget* parent, const char* name, Qt::Wi
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &CharGodDomainFrame::PerformAction);
     connect(mActionButtonGroup2, &QButtonGroup::idClicked, this, &CharGodDomainFrame::PerformAction2);
     ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* item) { FromItemSelected(item); });
-    connect(mToList, &QTreeWidget::itemSelectionChanged, this,
-            [this] { ToItemSelected(mToList->selectedItems().value(0)); });
+    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(mToList->selectedItems().value(0)); });
     ConnectRowChosen(mFromList2, this, [this](QTreeWidgetItem* item) { FromItem2Selected(item); });
     ConnectRowChosen(mToList2, this, [this](QTreeWidgetItem* item) { ToItem2Selected(item); });
     connect(mFromList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { FromItemHelp(item); });
@@ -69,10 +68,7 @@ CharGodDomainFrame::CharGodDomainFrame(QWidget* parent, const char* name, Qt::Wi
     connect(chkAllowNegative, &QCheckBox::toggled, this, &CharGodDomainFrame::EnforcePrereqChanged);
 }
 
-bool CharGodDomainFrame::HasDomains() const
-{
-    return mCharacter != nullptr && mCharacter->GetAvailableDomainCount(QUuid()) > 0;
-}
+bool CharGodDomainFrame::HasDomains() const { return mCharacter != nullptr && mCharacter->GetAvailableDomainCount(QUuid()) > 0; }
 
 void CharGodDomainFrame::SetCharacter(DCharacter* character)
 {

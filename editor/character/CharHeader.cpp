@@ -18,8 +18,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, bool p
 }
 } // namespace
 
-CharHeader::CharHeader(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : QFrame(parent, flags)
+CharHeader::CharHeader(QWidget* parent, const char* name, Qt::WindowFlags flags) : QFrame(parent, flags)
 {
     setObjectName(name != nullptr ? QString::fromUtf8(name) : QStringLiteral("CharHeader"));
     setWindowTitle(tr("QFrameForm"));
@@ -56,8 +55,7 @@ CharHeader::CharHeader(QWidget* parent, const char* name, Qt::WindowFlags flags)
     grid->setColumnStretch(5, 1);
 }
 
-CharMonsterHeader::CharMonsterHeader(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : QFrame(parent, flags)
+CharMonsterHeader::CharMonsterHeader(QWidget* parent, const char* name, Qt::WindowFlags flags) : QFrame(parent, flags)
 {
     setObjectName(name != nullptr ? QString::fromUtf8(name) : QStringLiteral("CharMonsterHeader"));
     setWindowTitle(tr("QFrameForm"));

@@ -77,8 +77,7 @@ int UsableState(UIItemBase* row) { return row != nullptr ? row->GetItemState() &
 
 } // namespace
 
-CharInvFrame::CharInvFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : CharInvFrameBase(parent, name, flags)
+CharInvFrame::CharInvFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : CharInvFrameBase(parent, name, flags)
 {
     Q_UNUSED(gInvRegistered);
     connect(mCombo1, &QComboBox::activated, this, &CharInvFrame::ItemTypeChanged);
@@ -175,9 +174,8 @@ void CharInvFrame::SetCharacter(DCharacter* character)
             mTreasureButton->hide();
             mBuyForFree->show();
             for (QWidget* money : {static_cast<QWidget*>(mPP), static_cast<QWidget*>(mGP), static_cast<QWidget*>(mSP),
-                                   static_cast<QWidget*>(mCP), static_cast<QWidget*>(mPPLabel),
-                                   static_cast<QWidget*>(mGPLabel), static_cast<QWidget*>(mSPLabel),
-                                   static_cast<QWidget*>(mCPLabel)})
+                                   static_cast<QWidget*>(mCP), static_cast<QWidget*>(mPPLabel), static_cast<QWidget*>(mGPLabel),
+                                   static_cast<QWidget*>(mSPLabel), static_cast<QWidget*>(mCPLabel)})
                 money->show();
         } else {
             mTreasureButton->show();
@@ -188,9 +186,8 @@ void CharInvFrame::SetCharacter(DCharacter* character)
             }
             mBuyForFree->hide();
             for (QWidget* money : {static_cast<QWidget*>(mPP), static_cast<QWidget*>(mGP), static_cast<QWidget*>(mSP),
-                                   static_cast<QWidget*>(mCP), static_cast<QWidget*>(mPPLabel),
-                                   static_cast<QWidget*>(mGPLabel), static_cast<QWidget*>(mSPLabel),
-                                   static_cast<QWidget*>(mCPLabel)})
+                                   static_cast<QWidget*>(mCP), static_cast<QWidget*>(mPPLabel), static_cast<QWidget*>(mGPLabel),
+                                   static_cast<QWidget*>(mSPLabel), static_cast<QWidget*>(mCPLabel)})
                 money->hide();
         }
         FillFromList();
@@ -384,22 +381,15 @@ void CharInvFrame::FillFromList()
         AddArmorShieldRows(false);
         showHumanoid = true;
         break;
-    case kItemGoods:
-        AddGoodsRows();
-        break;
+    case kItemGoods: AddGoodsRows(); break;
     case kItemMagic:
         showProficient = mSubType == kMagicCustomWeapon;
         showHumanoid = mSubType == kMagicCustomArmor || mSubType == kMagicCustomShield;
         AddMagicRows();
         break;
-    case kItemArt:
-        AddRowsFromTable(kTableInfoArtObjects, QString());
-        break;
-    case kItemGem:
-        AddRowsFromTable(kTableInfoGem, QString());
-        break;
-    default:
-        break;
+    case kItemArt: AddRowsFromTable(kTableInfoArtObjects, QString()); break;
+    case kItemGem: AddRowsFromTable(kTableInfoGem, QString()); break;
+    default: break;
     }
     {
         const QSignalBlocker block(mHumanoid);
@@ -467,7 +457,8 @@ void CharInvFrame::SetArmorShieldColumns(InventoryItem* row, DItemInfo* record)
 {
     DItemInfo* base = record;
     int magicBonus = record->GetMagicBonus();
-    if (auto* custom = dynamic_cast<DCustomMagicItemInfo*>(record); custom != nullptr && record->GetItemType() == kItemCustomMagic) {
+    if (auto* custom = dynamic_cast<DCustomMagicItemInfo*>(record);
+        custom != nullptr && record->GetItemType() == kItemCustomMagic) {
         magicBonus = custom->GetEnhanceBonus(0);
         if (custom->GetItemInfo() != nullptr)
             base = custom->GetItemInfo();
@@ -489,8 +480,8 @@ void CharInvFrame::SetArmorShieldColumns(InventoryItem* row, DItemInfo* record)
     row->setText(column++, QString::number(check));
     row->setText(column++, QString::number(record->GetArcaneSpellFailure()) + QStringLiteral("%"));
     if (armor)
-        row->setText(column++, QString::number(DHandBook::ComputeBaseArmorSpeed(mCharacter, DWeightType(base->GetWeightType())))
-                                   + tr(" ft."));
+        row->setText(column++, QString::number(DHandBook::ComputeBaseArmorSpeed(mCharacter, DWeightType(base->GetWeightType()))) +
+                                   tr(" ft."));
     ++column; // the weight follows the size and the masterwork choice
     row->setText(column++, DHandBook::BuildSizeTypeString(record->GetSizeType()));
     if (armor)
@@ -510,30 +501,15 @@ void CharInvFrame::AddGoodsRows()
 void CharInvFrame::AddMagicRows()
 {
     switch (mSubType) {
-    case kMagicCustomWeapon:
-        AddWeaponRows(true);
-        break;
+    case kMagicCustomWeapon: AddWeaponRows(true); break;
     case kMagicCustomArmor:
-    case kMagicCustomShield:
-        AddArmorShieldRows(true);
-        break;
-    case kMagicPotion:
-        AddRowsFromTable(kTableInfoPotions, tr("Potion: "));
-        break;
-    case kMagicRing:
-        AddRowsFromTable(kTableInfoRings, tr("Ring: "));
-        break;
-    case kMagicRod:
-        AddRowsFromTable(kTableInfoRods, tr("Rod: "));
-        break;
-    case kMagicStaff:
-        AddRowsFromTable(kTableInfoStaffs, tr("Staff: "));
-        break;
-    case kMagicWondrous:
-        AddRowsFromTable(kTableInfoWondrousItems, QString());
-        break;
-    default:
-        break;
+    case kMagicCustomShield: AddArmorShieldRows(true); break;
+    case kMagicPotion: AddRowsFromTable(kTableInfoPotions, tr("Potion: ")); break;
+    case kMagicRing: AddRowsFromTable(kTableInfoRings, tr("Ring: ")); break;
+    case kMagicRod: AddRowsFromTable(kTableInfoRods, tr("Rod: ")); break;
+    case kMagicStaff: AddRowsFromTable(kTableInfoStaffs, tr("Staff: ")); break;
+    case kMagicWondrous: AddRowsFromTable(kTableInfoWondrousItems, QString()); break;
+    default: break;
     }
     AddCustomMagicRows();
 }
@@ -693,7 +669,7 @@ UIListViewItem* CharInvFrame::GetGroupRow(int group)
         DSimpleInfo info;
         // A group the rules database does not name still gets its row.
         const QString name = DDatabase::GetInfo(kTableTypesInventoryGroups, group, &info) ? QString(info.GetInfoName())
-                                                                                           : QString::number(group);
+                                                                                          : QString::number(group);
         auto* row = new UIListViewItem(mToList);
         row->setText(0, name);
         row->SetData(0);
@@ -828,17 +804,10 @@ void CharInvFrame::ToItemClicked(QTreeWidgetItem* row)
 void CharInvFrame::PerformAction(int id)
 {
     switch (id) {
-    case 0:
-        BuyItem();
-        break;
-    case 1:
-        SellItem();
-        break;
-    case 2:
-        ClearInventory();
-        break;
-    default:
-        break;
+    case 0: BuyItem(); break;
+    case 1: SellItem(); break;
+    case 2: ClearInventory(); break;
+    default: break;
     }
     UpdateButtons();
     emit dataChanged();
@@ -1059,8 +1028,7 @@ void CharInvFrame::EditItem()
     DItem* item = row->GetItem();
     if (item == nullptr)
         return;
-    FCRef<DItem> edited(item->GetIsMagicItem() ? Util::EditMagicItem(item, this, 1)
-                                                : Util::EditMundaneItem(item, this, 1));
+    FCRef<DItem> edited(item->GetIsMagicItem() ? Util::EditMagicItem(item, this, 1) : Util::EditMundaneItem(item, this, 1));
     auto* chosen = dynamic_cast<DChosenItem*>(edited.get());
     if (chosen == nullptr)
         return;

@@ -27,8 +27,7 @@ QLabel* Amount(QWidget* parent, const char* name)
 }
 } // namespace
 
-CharInvFrameBase::CharInvFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : CharFrame(parent, name, flags)
+CharInvFrameBase::CharInvFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags) : CharFrame(parent, name, flags)
 {
     if (name == nullptr)
         setObjectName(QStringLiteral("CharInvFrameBase"));

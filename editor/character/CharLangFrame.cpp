@@ -46,8 +46,7 @@ UIListViewGuidItem* LangSelected(QTreeWidget* list)
 }
 } // namespace
 
-CharLangFrame::CharLangFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : CharLangFrameBase(parent, name, flags)
+CharLangFrame::CharLangFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : CharLangFrameBase(parent, name, flags)
 {
     Q_UNUSED(gLangRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &CharLangFrame::PerformAction);

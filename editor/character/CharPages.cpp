@@ -53,20 +53,14 @@ bool CanCharacterHaveAnimal(DCharacter* character)
 bool IsListedByRules(DCharacter* character, int page)
 {
     switch (page) {
-    case kSchools:
-        return character != nullptr && (character->IsClass(kClassWizard) || character->IsClass(kClassPsion));
+    case kSchools: return character != nullptr && (character->IsClass(kClassWizard) || character->IsClass(kClassPsion));
     case kFunds:
     case kExperience:
-    case kRK:
-        return !IsMonster(character);
-    case kSpellsKnown:
-        return character != nullptr && character->HasCharacterFlag(0x800);
-    case kSpellsPrepared:
-        return character != nullptr && character->HasCharacterFlag(0x1000);
-    case kCompanions:
-        return CanCharacterHaveAnimal(character);
-    default:
-        return page >= 0 && page < kPageCount;
+    case kRK: return !IsMonster(character);
+    case kSpellsKnown: return character != nullptr && character->HasCharacterFlag(0x800);
+    case kSpellsPrepared: return character != nullptr && character->HasCharacterFlag(0x1000);
+    case kCompanions: return CanCharacterHaveAnimal(character);
+    default: return page >= 0 && page < kPageCount;
     }
 }
 
@@ -93,8 +87,7 @@ QString Label(DCharacter* character, int page)
         return psion ? Tr("Disciplines") : Tr("Schools");
     }
     case kFunds: return Tr("Funds");
-    case kSpellsKnown:
-        return Tr("Spells") + (DHandBook::IsPsionicCaster(character) ? Tr("/Powers") : QString()) + Tr(" Known");
+    case kSpellsKnown: return Tr("Spells") + (DHandBook::IsPsionicCaster(character) ? Tr("/Powers") : QString()) + Tr(" Known");
     case kSpellsPrepared: return Tr("Spells Prepared");
     case kCompanions: return Tr("Companions");
     case kNotes: return Tr("Notes");

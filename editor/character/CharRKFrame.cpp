@@ -41,8 +41,7 @@ CharFrame* MakeRKPage(QWidget* parent) { return new CharRKFrame(parent); }
 const bool gRKRegistered = CharPages::Register(CharPages::kRK, &MakeRKPage);
 } // namespace
 
-CharRKFrame::CharRKFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : CharRKFrameBase(parent, name, flags)
+CharRKFrame::CharRKFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : CharRKFrameBase(parent, name, flags)
 {
     Q_UNUSED(gRKRegistered);
     mUserBoxes[0] = mUser0;

@@ -87,12 +87,9 @@ CharRKFrameBase::CharRKFrameBase(QWidget* parent, const char* name, Qt::WindowFl
         QLabel** value;
         const char* valueName;
     };
-    const Other others[] = {{"Init:", "TextLabel10", &mUserInit, "mUserInit"},
-                            {"Fort:", "TextLabel11", &mUserFort, "mUserFort"},
-                            {"Ref:", "TextLabel12", &mUserRef, "mUserRef"},
-                            {"Will:", "TextLabel13", &mUserWill, "mUserWill"},
-                            {"AC:", "TextLabel14", &mUserAC, "mUserAC"},
-                            {"HP:", "TextLabel14_2", &mUserHP, "mUserHP"}};
+    const Other others[] = {{"Init:", "TextLabel10", &mUserInit, "mUserInit"}, {"Fort:", "TextLabel11", &mUserFort, "mUserFort"},
+                            {"Ref:", "TextLabel12", &mUserRef, "mUserRef"},    {"Will:", "TextLabel13", &mUserWill, "mUserWill"},
+                            {"AC:", "TextLabel14", &mUserAC, "mUserAC"},       {"HP:", "TextLabel14_2", &mUserHP, "mUserHP"}};
     for (int i = 0; i < 6; ++i) {
         user->addWidget(Caption(GroupBox3, others[i].captionName, others[i].caption), i + 1, 4);
         *others[i].value = RKBaseNumber(GroupBox3, others[i].valueName);

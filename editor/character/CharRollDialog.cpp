@@ -73,8 +73,8 @@ CharRollDialog::CharRollDialog(QWidget* parent, const char* name, bool modal, in
         connect(mFrameSwitchBox[i], &QCheckBox::toggled, this, &CharRollDialog::SwitchToggled);
     }
     void (CharRollDialog::*assigns[6])(int) = {&CharRollDialog::Assign0Changed, &CharRollDialog::Assign1Changed,
-                                                &CharRollDialog::Assign2Changed, &CharRollDialog::Assign3Changed,
-                                                &CharRollDialog::Assign4Changed, &CharRollDialog::Assign5Changed};
+                                               &CharRollDialog::Assign2Changed, &CharRollDialog::Assign3Changed,
+                                               &CharRollDialog::Assign4Changed, &CharRollDialog::Assign5Changed};
     for (int i = 0; i < 6; ++i)
         connect(mFrameAssignCombo[i], &QComboBox::activated, this, assigns[i]);
     connect(mEarnedAbility, &QComboBox::activated, this, &CharRollDialog::EarnedChanged);
@@ -162,8 +162,7 @@ void CharRollDialog::SetCharacter(DCharacter* character)
 void CharRollDialog::EmptyBonusLists()
 {
     // Emptying lists that hold nothing changes nothing: OK then waits for the new scores.
-    if (mCharacter->GetEarnedAbilityStatByLevel().GetSize() > 0 ||
-        mCharacter->GetInherentAbilityStatByLevel().GetSize() > 0)
+    if (mCharacter->GetEarnedAbilityStatByLevel().GetSize() > 0 || mCharacter->GetInherentAbilityStatByLevel().GetSize() > 0)
         mBonusListChanged = true;
     mCharacter->ClearEarnedAbilityStats();
     mCharacter->ClearInherentAbilityStats();
@@ -815,8 +814,8 @@ bool CharRollDialog::ApplyListChange(int ability, const FCArray<int>& before, co
                                                mCharacter->GetAbilityStatBase(kAbilityConstitution) + delta, true);
         return true;
     }
-    DHandBook::SetCharacterAbilityStatBase(mCharacter, DAbilityStatType(ability),
-                                           mCharacter->GetAbilityStatBase(ability) + delta, true);
+    DHandBook::SetCharacterAbilityStatBase(mCharacter, DAbilityStatType(ability), mCharacter->GetAbilityStatBase(ability) + delta,
+                                           true);
     return false;
 }
 

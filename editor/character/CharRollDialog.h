@@ -62,7 +62,8 @@ public slots:
     void reject() override;
 
 private:
-    struct HistorySave {
+    struct HistorySave
+    {
         int hitPoints;
         FCArray<int> rolls;
     };

@@ -82,8 +82,11 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
     const char* const rows[] = {"STR:", "DEX:", "CON:", "INT:", "WIS:", "CHA:"};
     const char* const rowNames[] = {"TextSTR", "TextDEX", "TextCON", "TextINT", "TextWIS", "TextCHA"};
     stats->setVerticalSpacing(kRowSpacing);
-    const QList<QPair<const char*, const char*>> columns{
-        {"Base", "TextRolled"}, {"Racial", "TextRolled_2"}, {"Magic", "TextMisc"}, {"Temporary", "TextMisc_2"}, {"Total", "TextTotal"}};
+    const QList<QPair<const char*, const char*>> columns{{"Base", "TextRolled"},
+                                                         {"Racial", "TextRolled_2"},
+                                                         {"Magic", "TextMisc"},
+                                                         {"Temporary", "TextMisc_2"},
+                                                         {"Total", "TextTotal"}};
     for (int i = 0; i < columns.size(); ++i) {
         QLabel* caption = RollDialogBaseCaption(GroupBox2, tr(columns.at(i).first), columns.at(i).second);
         caption->setFixedHeight(captionHeight);
@@ -101,7 +104,7 @@ CharRollDialogBase::CharRollDialogBase(QWidget* parent, const char* name, bool m
     const QList<std::tuple<QFrame*, QString, const char*>> frameCaptions{
         {mFrameRoll, tr("Rolls"), "TextFrameRolled"}, {mFrameAssign, tr("Assign to"), "TextFrameAssign"},
         {mFrameReroll, QString(), nullptr},           {mFrameSwitch, QString(), nullptr},
-        {mFrameBase, tr("Base"), "TextFrameBase"},     {mFrameAdd, tr("Add"), "TextFrameRolled_2_3"},
+        {mFrameBase, tr("Base"), "TextFrameBase"},    {mFrameAdd, tr("Add"), "TextFrameRolled_2_3"},
         {mFrameCost, tr("Cost"), "TextFrameCost"}};
     for (const auto& [frame, text, name] : frameCaptions) {
         QLabel* caption = RollDialogBaseCaption(frame, text, name);

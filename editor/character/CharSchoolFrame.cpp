@@ -39,7 +39,10 @@ UIListViewGuidItem* SchoolSelectedRow(QTreeWidget* view)
     return rows.isEmpty() ? nullptr : SchoolGuidRow(rows.first());
 }
 
-bool SchoolIsUsable(const UIListViewGuidItem* row) { return row != nullptr && (row->GetItemState() & UIItemBase::StateUnusable) == 0; }
+bool SchoolIsUsable(const UIListViewGuidItem* row)
+{
+    return row != nullptr && (row->GetItemState() & UIItemBase::StateUnusable) == 0;
+}
 
 // The Ids of "[types School Prohibited Selections]" a wizard may choose.
 QList<int> AllowedProhibitedCounts(DCharacter* character)
@@ -96,13 +99,11 @@ CharSchoolFrame::CharSchoolFrame(QWidget* parent, const char* name, Qt::WindowFl
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &CharSchoolFrame::PerformAction);
     connect(mActionButtonGroup2, &QButtonGroup::idClicked, this, &CharSchoolFrame::PerformAction2);
     ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* item) { FromItemSelected(item); });
-    connect(mToList, &QTreeWidget::itemSelectionChanged, this,
-            [this] { ToItemSelected(mToList->selectedItems().value(0)); });
+    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(mToList->selectedItems().value(0)); });
     connect(mFromList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { ItemHelp(item); });
     connect(mToList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { ItemHelp(item); });
     ConnectRowChosen(mFromList2, this, [this](QTreeWidgetItem* item) { FromItem2Selected(item); });
-    connect(mToList2, &QTreeWidget::itemSelectionChanged, this,
-            [this] { ToItem2Selected(mToList2->selectedItems().value(0)); });
+    connect(mToList2, &QTreeWidget::itemSelectionChanged, this, [this] { ToItem2Selected(mToList2->selectedItems().value(0)); });
     connect(mNumProhibited, &QComboBox::activated, this, &CharSchoolFrame::NumProhibitedChanged);
 }
 
@@ -309,9 +310,9 @@ void CharSchoolFrame::FillNumProhibitedCombo()
     if (connection != nullptr) {
         try {
             std::unique_ptr<odbc::Statement> statement(connection->createStatement());
-            std::unique_ptr<odbc::ResultSet> rows(statement->executeQuery(
-                QStringLiteral("SELECT [Id],[Name] FROM %1")
-                    .arg(DDatabase::GetTableName(kTableTypesSchoolProhibitedSelections))));
+            std::unique_ptr<odbc::ResultSet> rows(
+                statement->executeQuery(QStringLiteral("SELECT [Id],[Name] FROM %1")
+                                            .arg(DDatabase::GetTableName(kTableTypesSchoolProhibitedSelections))));
             while (rows->next()) {
                 const int id = rows->getInt(QStringLiteral("Id"));
                 if (id >= 1 && id <= 3 && allowed.contains(id))

@@ -64,8 +64,7 @@ SkillItem* NewRow(QTreeWidget* list, QTreeWidgetItem* parent)
 }
 } // namespace
 
-CharSkillFrame::CharSkillFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : CharSkillFrameBase(parent, name, flags)
+CharSkillFrame::CharSkillFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : CharSkillFrameBase(parent, name, flags)
 {
     Q_UNUSED(gSkillRegistered);
     // Whole skill names; the numbers take only what their texts need.
@@ -193,9 +192,10 @@ void CharSkillFrame::FillSkillList()
                 odbc::Connection* connection = DDatabase::GetConnection();
                 if (connection == nullptr)
                     continue;
-                const QString sql = QStringLiteral("SELECT Guid,SubGuid,Name,SetType FROM %1 WHERE (Guid=?)%2 ORDER BY Name COLLATE NOCASE")
-                                        .arg(DDatabase::GetTableName(kTableInfoSkillSub),
-                                             QString(DDatabase::MakeSourceFilter(kTableInfoSkillSub, false, FCString())));
+                const QString sql =
+                    QStringLiteral("SELECT Guid,SubGuid,Name,SetType FROM %1 WHERE (Guid=?)%2 ORDER BY Name COLLATE NOCASE")
+                        .arg(DDatabase::GetTableName(kTableInfoSkillSub),
+                             QString(DDatabase::MakeSourceFilter(kTableInfoSkillSub, false, FCString())));
                 subSkills.reset(connection->prepareStatement(sql));
             }
             subSkills->setGUID(1, info->GetSkillGuid());
@@ -461,12 +461,8 @@ void CharSkillFrame::PerformAction(int id)
         return;
     const QString before = SkillSignature();
     switch (id) {
-    case 0:
-        AddRanks(false);
-        break;
-    case 1:
-        RemoveRanks(false);
-        break;
+    case 0: AddRanks(false); break;
+    case 1: RemoveRanks(false); break;
     case 2:
         // A row without the skill yet fills up to the maximum at once, as one with ranks does.
         if (mRankDelta <= 0)
@@ -474,8 +470,7 @@ void CharSkillFrame::PerformAction(int id)
         else
             AddRanks(true);
         break;
-    default:
-        break;
+    default: break;
     }
     if (mHasClassSkillChoice)
         UpdateClassSkills();
@@ -526,7 +521,8 @@ void CharSkillFrame::RemoveRanks(bool useDelta)
     float ranks = useDelta ? mRankDelta : step;
     if (ranks < 0)
         ranks = -ranks;
-    StoreChosenSkill(skill, subSkill, DHandBook::RemoveSkill(mCharacter, chosenSkill, chosenSubSkill, row->GetData(), ranks, true));
+    StoreChosenSkill(skill, subSkill,
+                     DHandBook::RemoveSkill(mCharacter, chosenSkill, chosenSubSkill, row->GetData(), ranks, true));
 }
 
 void CharSkillFrame::StoreChosenSkill(const QUuid& skill, const QUuid& subSkill, DChosenSkill* chosen)

@@ -35,8 +35,9 @@ CharSkillFrameBase::CharSkillFrameBase(QWidget* parent, const char* name, Qt::Wi
     mList->setMinimumSize(470, 345);
     mList->setAllColumnsShowFocus(true);
     mList->setRootIsDecorated(true);
-    mList->setHeaderLabels({SkillBaseTr("Skill"), SkillBaseTr("Total"), SkillBaseTr("Type"), SkillBaseTr("Ability"), SkillBaseTr("Untrained"), SkillBaseTr("Ranks"), SkillBaseTr("Mods"),
-                            SkillBaseTr("Racial"), SkillBaseTr("Magic"), SkillBaseTr("Misc"), SkillBaseTr("Set")});
+    mList->setHeaderLabels({SkillBaseTr("Skill"), SkillBaseTr("Total"), SkillBaseTr("Type"), SkillBaseTr("Ability"),
+                            SkillBaseTr("Untrained"), SkillBaseTr("Ranks"), SkillBaseTr("Mods"), SkillBaseTr("Racial"),
+                            SkillBaseTr("Magic"), SkillBaseTr("Misc"), SkillBaseTr("Set")});
     mList->setSortingEnabled(true);
     mList->sortByColumn(0, Qt::AscendingOrder);
     mList->header()->setSortIndicatorShown(true);

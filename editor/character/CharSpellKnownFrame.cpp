@@ -289,9 +289,9 @@ void CharSpellKnownFrame::ClearCasterView()
         list->clear();
         list->setEnabled(false);
     }
-    for (QWidget* widget : {static_cast<QWidget*>(mPerDayLabel), static_cast<QWidget*>(mCanKnowLabel),
-                            static_cast<QWidget*>(mComboBox1), static_cast<QWidget*>(mComboBox2),
-                            static_cast<QWidget*>(mComboBox3)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(mPerDayLabel), static_cast<QWidget*>(mCanKnowLabel), static_cast<QWidget*>(mComboBox1),
+          static_cast<QWidget*>(mComboBox2), static_cast<QWidget*>(mComboBox3)})
         widget->setEnabled(false);
     mActionButtonGroup->setEnabled(false);
     if (mHelpBrowser != nullptr)
@@ -310,8 +310,7 @@ void CharSpellKnownFrame::FillPsionicSelectionCombo(QComboBox* combo)
 {
     // The revised rules have no combat modes.
     const int first = DDatabase::bUsingRevisedPsionics ? 1 : 0;
-    Util::FillComboWithTable(combo, kTableTypesSchoolDisciplineSelections, first, 2147483647, FCString("ID"),
-                             FCString());
+    Util::FillComboWithTable(combo, kTableTypesSchoolDisciplineSelections, first, 2147483647, FCString("ID"), FCString());
     combo->setEnabled(true);
 }
 
@@ -323,8 +322,7 @@ void CharSpellKnownFrame::FillSchoolCombo(QComboBox* combo)
         const QString sql = QStringLiteral("SELECT * FROM %1 WHERE [Guid] IN (%2,%3)")
                                 .arg(DDatabase::GetTableName(kTableInfoSpellSchools), toODBCString(kPsionicAttackMode),
                                      toODBCString(kPsionicDefenseMode));
-        Util::FillWidgetWithGuidTable(Util::ListBox(combo), Util::kWidgetListBox, FCString(sql), true,
-                                      FCString("Guid"));
+        Util::FillWidgetWithGuidTable(Util::ListBox(combo), Util::kWidgetListBox, FCString(sql), true, FCString("Guid"));
         combo->setCurrentIndex(0);
         return;
     }

@@ -153,7 +153,8 @@ void CharSpellKnownFrame::AddDomainSpells()
                 continue;
             if (!mDomainFilter.isNull() && mDomainFilter != domain)
                 continue;
-            SpellItem* row = SpellKnownQueriesNewRow(mFromList, rows->getGUID(guid), level, DRecordRow::ShownString(rows, name), DRecordRow::ShownString(rows, domainName));
+            SpellItem* row = SpellKnownQueriesNewRow(mFromList, rows->getGUID(guid), level, DRecordRow::ShownString(rows, name),
+                                                     DRecordRow::ShownString(rows, domainName));
             row->SetDomainId(domain);
         }
     });
@@ -185,8 +186,7 @@ void CharSpellKnownFrame::AddPowers(const QUuid& classGuid)
     } else {
         qint64 count = 0;
         const bool counted = SpellKnownQueriesRunQuery(
-            QStringLiteral("SELECT COUNT(*) AS [Count] FROM %1 WHERE ([ClassId]=%2)").arg(L, G),
-            [&](odbc::ResultSet* rows) {
+            QStringLiteral("SELECT COUNT(*) AS [Count] FROM %1 WHERE ([ClassId]=%2)").arg(L, G), [&](odbc::ResultSet* rows) {
                 if (rows->next())
                     count = rows->getLong(QStringLiteral("Count"));
             });
@@ -231,7 +231,8 @@ void CharSpellKnownFrame::AddPowers(const QUuid& classGuid)
             QString type = rows->getString(typeColumn);
             if (withAbility)
                 type += QStringLiteral(" (") + AbilityShortName(rows->getInt(abilityColumn)) + QLatin1Char(')');
-            SpellItem* row = SpellKnownQueriesNewRow(mFromList, rows->getGUID(guid), level, DRecordRow::ShownString(rows, name), type);
+            SpellItem* row =
+                SpellKnownQueriesNewRow(mFromList, rows->getGUID(guid), level, DRecordRow::ShownString(rows, name), type);
             row->SetDomainId(domain);
         }
     });
@@ -241,7 +242,8 @@ SpellItem* CharSpellKnownFrame::AddSpellRow(QTreeWidget* list, const QUuid& spel
                                             const QString& name)
 {
     const DSchoolInfo* info = DDatabase::GetSchoolInfo(school);
-    SpellItem* row = SpellKnownQueriesNewRow(list, spell, level, name, info != nullptr ? QString(info->GetSchoolName()) : QString());
+    SpellItem* row =
+        SpellKnownQueriesNewRow(list, spell, level, name, info != nullptr ? QString(info->GetSchoolName()) : QString());
     row->SetSchoolId(school);
     return row;
 }
@@ -260,7 +262,8 @@ void CharSpellKnownFrame::AddCantrips(const QUuid& classGuid, int level)
         const int name = rows->findColumn(QStringLiteral("Name"));
         const int school = rows->findColumn(QStringLiteral("SchoolId"));
         while (rows->next()) {
-            SpellItem* row = SpellKnownQueriesNewRow(mToList, rows->getGUID(guid), level, DRecordRow::ShownString(rows, name), tr("Cantrip"));
+            SpellItem* row =
+                SpellKnownQueriesNewRow(mToList, rows->getGUID(guid), level, DRecordRow::ShownString(rows, name), tr("Cantrip"));
             row->SetSchoolId(rows->getGUID(school));
             row->SetData(kCantripData);
         }

@@ -375,10 +375,10 @@ void CharSpellPreparedFrame::AddClassSpells(const QUuid& classGuid)
         return;
     const QString spells = DDatabase::GetTableName(kTableInfoSpell);
     const QString levels = DDatabase::GetTableName(kTableInfoSpellLevel);
-    const QString sql = QStringLiteral("SELECT %1.[Guid], Name, %2.[Level], SchoolId FROM %1 INNER JOIN %2 ON "
-                                       "%1.[Guid] = %2.[Id] WHERE (%2.[ClassId] = %3)%4")
-                            .arg(spells, levels, toODBCString(classGuid),
-                                 DDatabase::MakeSourceFilter(kTableInfoSpell, false, FCString()));
+    const QString sql =
+        QStringLiteral("SELECT %1.[Guid], Name, %2.[Level], SchoolId FROM %1 INNER JOIN %2 ON "
+                       "%1.[Guid] = %2.[Id] WHERE (%2.[ClassId] = %3)%4")
+            .arg(spells, levels, toODBCString(classGuid), DDatabase::MakeSourceFilter(kTableInfoSpell, false, FCString()));
     try {
         std::unique_ptr<odbc::Statement> statement(connection->createStatement());
         odbc::ResultSet* rows = statement->executeQuery(sql);
@@ -435,11 +435,11 @@ void CharSpellPreparedFrame::AddDomainSpells()
     const QString levels = DDatabase::GetTableName(kTableInfoSpellLevel);
     const QString domains = DDatabase::GetTableName(kTableInfoDomain);
     // GUIDs are stored as braced text: rows without a domain hold the all-zero text.
-    const QString sql = QStringLiteral("SELECT %1.[Guid], %1.[Name], %2.[Level], %2.[DomainId] AS DId, %3.[Name] AS DName "
-                                       "FROM (%1 INNER JOIN %2 ON %1.[Guid] = %2.[Id]) INNER JOIN %3 ON "
-                                       "%2.[DomainId] = %3.[Guid] WHERE (%2.[DomainId]>%4)%5")
-                            .arg(spells, levels, domains, toODBCString(QUuid()),
-                                 DDatabase::MakeSourceFilter(kTableInfoSpell, false, spells));
+    const QString sql =
+        QStringLiteral("SELECT %1.[Guid], %1.[Name], %2.[Level], %2.[DomainId] AS DId, %3.[Name] AS DName "
+                       "FROM (%1 INNER JOIN %2 ON %1.[Guid] = %2.[Id]) INNER JOIN %3 ON "
+                       "%2.[DomainId] = %3.[Guid] WHERE (%2.[DomainId]>%4)%5")
+            .arg(spells, levels, domains, toODBCString(QUuid()), DDatabase::MakeSourceFilter(kTableInfoSpell, false, spells));
     try {
         std::unique_ptr<odbc::Statement> statement(connection->createStatement());
         odbc::ResultSet* rows = statement->executeQuery(sql);
@@ -671,8 +671,8 @@ bool CharSpellPreparedFrame::AddPrepared(unsigned flags)
         }
         slotLevel = level;
     }
-    DChosenSpell* prepared = DHandBook::AddSpellPrepared(mCharacter, row->GetSpellGuid(), GetCasterClassGuid(),
-                                                         spellLevel, slotLevel, flags, metamagic);
+    DChosenSpell* prepared = DHandBook::AddSpellPrepared(mCharacter, row->GetSpellGuid(), GetCasterClassGuid(), spellLevel,
+                                                         slotLevel, flags, metamagic);
     if (prepared == nullptr)
         return false;
     if (prepared->GetPreparedCount() == 1)

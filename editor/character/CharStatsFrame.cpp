@@ -28,8 +28,8 @@
 namespace {
 // What a removed magic bonus may have changed, short of everything.
 constexpr DCharacter::Changes kChangeBonusRemoved =
-    DCharacter::kChangeAbilities | DCharacter::kChangeArmorClass | DCharacter::kChangeEncumbrance |
-    DCharacter::kChangeSaves | DCharacter::kChangeAttacks | DCharacter::kChangeHitPoints | DCharacter::kChangeInitiative;
+    DCharacter::kChangeAbilities | DCharacter::kChangeArmorClass | DCharacter::kChangeEncumbrance | DCharacter::kChangeSaves |
+    DCharacter::kChangeAttacks | DCharacter::kChangeHitPoints | DCharacter::kChangeInitiative;
 
 QString StatsNumber(int value) { return QString::number(value); }
 
@@ -60,8 +60,7 @@ CharFrame* MakeStatsPage(QWidget* parent) { return new CharStatsFrame(parent); }
 const bool gStatsRegistered = CharPages::Register(CharPages::kStats, &MakeStatsPage);
 } // namespace
 
-CharStatsFrame::CharStatsFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : CharStatsFrameBase(parent, name, flags)
+CharStatsFrame::CharStatsFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : CharStatsFrameBase(parent, name, flags)
 {
     Q_UNUSED(gStatsRegistered);
     connect(mInitUser, &QSpinBox::valueChanged, this, &CharStatsFrame::UserInitChanged);
@@ -132,7 +131,8 @@ void CharStatsFrame::UpdateInitiative()
 
 void CharStatsFrame::UpdateSavingThrows()
 {
-    struct Row {
+    struct Row
+    {
         QLabel* total;
         QLabel* base;
         QLabel* mod;
@@ -176,7 +176,8 @@ void CharStatsFrame::UpdateArmorClass()
 
 void CharStatsFrame::UpdateAttacks()
 {
-    struct Row {
+    struct Row
+    {
         QLabel* total;
         QLabel* base;
         QLabel* mod;
@@ -278,7 +279,8 @@ void CharStatsFrame::ShowDetails()
             sourceText = StatsTr("Racial");
         } else if (source == 19) {
             const DClassInfo* info = Class::getInfo(bonus->GetClassGuid());
-            sourceText = StatsTr("Class:") + (info != nullptr ? QString(info->GetClassFullName()) : toODBCString(bonus->GetClassGuid()));
+            sourceText =
+                StatsTr("Class:") + (info != nullptr ? QString(info->GetClassFullName()) : toODBCString(bonus->GetClassGuid()));
         } else {
             sourceText = NameById(119, source);
             if (sourceText.isEmpty()) {

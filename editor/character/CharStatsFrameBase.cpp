@@ -78,9 +78,11 @@ CharStatsFrameBase::CharStatsFrameBase(QWidget* parent, const char* name, Qt::Wi
     mInitFeats = StatsBaseNumber(this, "mInitFeats");
     mInitMagic = StatsBaseNumber(this, "mInitMagic");
     mInitUser = User(this, "mInitUser");
-    equation(StatsBaseTr("INIT:"), mInit, {StatsBaseTr("Mod"), StatsBaseTr("Feats"), StatsBaseTr("Magic")}, {mInitMod, mInitFeats, mInitMagic}, mInitUser);
+    equation(StatsBaseTr("INIT:"), mInit, {StatsBaseTr("Mod"), StatsBaseTr("Feats"), StatsBaseTr("Magic")},
+             {mInitMod, mInitFeats, mInitMagic}, mInitUser);
 
-    const QStringList saveCaptions{StatsBaseTr("Base"), StatsBaseTr("Mod"), StatsBaseTr("Race"), StatsBaseTr("Magic"), StatsBaseTr("Misc.")};
+    const QStringList saveCaptions{StatsBaseTr("Base"), StatsBaseTr("Mod"), StatsBaseTr("Race"), StatsBaseTr("Magic"),
+                                   StatsBaseTr("Misc.")};
     mSaveFort = StatsBaseNumber(this, "mSaveFort");
     mSaveBaseFort = StatsBaseNumber(this, "mSaveBaseFort");
     mSaveModFort = StatsBaseNumber(this, "mSaveModFort");
@@ -117,7 +119,9 @@ CharStatsFrameBase::CharStatsFrameBase(QWidget* parent, const char* name, Qt::Wi
     mMagicAC = StatsBaseNumber(this, "mMagicAC");
     mMiscAC = StatsBaseNumber(this, "mMiscAC");
     mUserAC = User(this, "mUserAC");
-    equation(StatsBaseTr("AC:"), mAC, {StatsBaseTr("Base"), StatsBaseTr("Natural"), StatsBaseTr("Mod"), StatsBaseTr("Armor"), StatsBaseTr("Magic"), StatsBaseTr("Misc.")},
+    equation(StatsBaseTr("AC:"), mAC,
+             {StatsBaseTr("Base"), StatsBaseTr("Natural"), StatsBaseTr("Mod"), StatsBaseTr("Armor"), StatsBaseTr("Magic"),
+              StatsBaseTr("Misc.")},
              {mBaseAC, mNaturalAC, mModAC, mArmorAC, mMagicAC, mMiscAC}, mUserAC);
 
     const QStringList attackCaptions{StatsBaseTr("Base"), StatsBaseTr("Mod"), StatsBaseTr("Size"), StatsBaseTr("Misc")};

@@ -26,7 +26,10 @@ namespace {
 CharFrame* MakeTemplatesPage(QWidget* parent) { return new CharTemplateFrame(parent); }
 const bool gTemplateRegistered = CharPages::Register(CharPages::kTemplates, &MakeTemplatesPage);
 
-UIListViewGuidItem* TemplateSelectedRow(QTreeWidget* list) { return dynamic_cast<UIListViewGuidItem*>(list->selectedItems().value(0)); }
+UIListViewGuidItem* TemplateSelectedRow(QTreeWidget* list)
+{
+    return dynamic_cast<UIListViewGuidItem*>(list->selectedItems().value(0));
+}
 
 UIListViewGuidItem* LastRow(QTreeWidget* list)
 {
@@ -136,7 +139,8 @@ void CharTemplateFrame::UpdateFromListStates()
         auto* row = dynamic_cast<UIListViewGuidItem*>(mFromList->topLevelItem(i));
         if (row == nullptr)
             continue;
-        const bool allowed = !enforce || (mCharacter != nullptr && Template::areRequirementsMet(mCharacter, row->GetGuid(), nullptr));
+        const bool allowed = !enforce ||
+                             (mCharacter != nullptr && Template::areRequirementsMet(mCharacter, row->GetGuid(), nullptr));
         const bool applied = Util::GetItemWithGuid(mToList, row->GetGuid()) != nullptr;
         row->SetItemState(allowed && !applied ? 0 : UIItemBase::StateUnusable);
     }

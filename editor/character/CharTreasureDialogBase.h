@@ -16,8 +16,7 @@ class VALTOR_EDITOR_EXPORT CharTreasureDialogBase : public QDialog
     Q_OBJECT
 
 public:
-    CharTreasureDialogBase(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false,
-                           Qt::WindowFlags flags = {});
+    CharTreasureDialogBase(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false, Qt::WindowFlags flags = {});
     ~CharTreasureDialogBase() override;
 
     QLabel* TextLabelCoins;

@@ -55,8 +55,7 @@ void CharWindow::Cascade()
     const auto taken = [this](const QPoint& at) {
         const QWidgetList windows = QApplication::topLevelWidgets();
         return std::any_of(windows.begin(), windows.end(), [this, &at](const QWidget* other) {
-            return other != this && other->isVisible() && qobject_cast<const CharWindow*>(other) != nullptr &&
-                   other->pos() == at;
+            return other != this && other->isVisible() && qobject_cast<const CharWindow*>(other) != nullptr && other->pos() == at;
         });
     };
     QPoint at = pos();

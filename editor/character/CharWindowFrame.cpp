@@ -213,8 +213,7 @@ void CharWindowFrame::BuildPageList()
             if (mPages[page] == nullptr) {
                 mPages[page] = CharPages::GetFactory(page)(mLocationFrame);
                 // Pages are placed by hand, so the page area grows to what the tallest page's rows need.
-                mLocationFrame->setMinimumSize(
-                    mLocationFrame->minimumSize().expandedTo(mPages[page]->minimumSizeHint()));
+                mLocationFrame->setMinimumSize(mLocationFrame->minimumSize().expandedTo(mPages[page]->minimumSizeHint()));
                 Splitter3->updateGeometry();
                 if (!firstBuild)
                     mPages[page]->resize(mLocationFrame->size());
@@ -452,8 +451,8 @@ void CharWindowFrame::print_preview(QPrinter*)
 
 void CharWindowFrame::exportAs(int kind)
 {
-    DocumentOutput::Export(this, mCharacter.get(), kind, DOutput::GetKindFolder(mCharacter.get()), getDefaultDirectory(), FCString(),
-                           {});
+    DocumentOutput::Export(this, mCharacter.get(), kind, DOutput::GetKindFolder(mCharacter.get()), getDefaultDirectory(),
+                           FCString(), {});
 }
 
 bool CharWindowFrame::loadFromFile(const QString& path)

@@ -47,8 +47,7 @@ const DTemplateEffect* AppliedEffect(DCharacter* character, int type)
 
 } // namespace
 
-CharXPFrame::CharXPFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : CharXPFrameBase(parent, name, flags)
+CharXPFrame::CharXPFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : CharXPFrameBase(parent, name, flags)
 {
     Q_UNUSED(gXPRegistered);
     mHistoryList->setSortingEnabled(false);
@@ -222,8 +221,7 @@ void CharXPFrame::AdjustHP()
     int die = info->GetHitDieId();
     if (const DTemplateEffect* fixed = AppliedEffect(mCharacter, kEffectHitDie)) {
         die = fixed->GetData1();
-    } else if (entry->GetClassGuid() == mCharacter->GetRaceClassGuid(false) ||
-               info->GetClassType() == kClassTypeAdvance) {
+    } else if (entry->GetClassGuid() == mCharacter->GetRaceClassGuid(false) || info->GetClassType() == kClassTypeAdvance) {
         if (const DTemplateEffect* steps = AppliedEffect(mCharacter, kEffectHitDieSteps))
             die = qMin(DHandBook::AdjustDieSides(die, steps->GetData1()), steps->GetData2());
     }

@@ -29,8 +29,7 @@ QPushButton* XPBaseButton(QWidget* parent, const char* name)
 }
 } // namespace
 
-CharXPFrameBase::CharXPFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : CharFrame(parent, name, flags)
+CharXPFrameBase::CharXPFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags) : CharFrame(parent, name, flags)
 {
     if (name == nullptr)
         setObjectName(QStringLiteral("CharXPFrameBase"));

@@ -159,10 +159,7 @@ MonsterRaceItem* MonsterDialog::insertName(const QString& name)
     }
 }
 
-void MonsterDialog::FromItemSelected(QTreeWidgetItem* item)
-{
-    mOkButton->setEnabled(item != nullptr && item->childCount() == 0);
-}
+void MonsterDialog::FromItemSelected(QTreeWidgetItem* item) { mOkButton->setEnabled(item != nullptr && item->childCount() == 0); }
 
 void MonsterDialog::accept()
 {

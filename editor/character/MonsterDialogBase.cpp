@@ -11,8 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-MonsterDialogBase::MonsterDialogBase(QWidget* parent, const char* name, bool modal, int flags)
-    : QDialog(parent)
+MonsterDialogBase::MonsterDialogBase(QWidget* parent, const char* name, bool modal, int flags) : QDialog(parent)
 {
     setObjectName(name != nullptr && *name != '\0' ? QString::fromLatin1(name) : QStringLiteral("MonsterDialogBase"));
     setModal(modal);
@@ -52,11 +51,9 @@ void MonsterDialogBase::languageChange()
     mCancelButton->setText(tr("&Cancel"));
 }
 
-MonsterAdvanceDialogBase::MonsterAdvanceDialogBase(QWidget* parent, const char* name, bool modal, int flags)
-    : QDialog(parent)
+MonsterAdvanceDialogBase::MonsterAdvanceDialogBase(QWidget* parent, const char* name, bool modal, int flags) : QDialog(parent)
 {
-    setObjectName(name != nullptr && *name != '\0' ? QString::fromLatin1(name)
-                                                   : QStringLiteral("MonsterAdvanceDialogBase"));
+    setObjectName(name != nullptr && *name != '\0' ? QString::fromLatin1(name) : QStringLiteral("MonsterAdvanceDialogBase"));
     setModal(modal);
     DialogFlags::Apply(this, flags);
     auto* layout = new QGridLayout(this);

@@ -19,7 +19,10 @@ const QString kPortraits = QStringLiteral("Portraits/");
 
 struct FileList
 {
-    explicit FileList(const QString& pattern) { FCFileManager::CreateFileInfoList(&list, QFile::encodeName(pattern).constData()); }
+    explicit FileList(const QString& pattern)
+    {
+        FCFileManager::CreateFileInfoList(&list, QFile::encodeName(pattern).constData());
+    }
     ~FileList() { FCFileManager::DestroyFileInfolist(&list); }
     FileList(const FileList&) = delete;
     FileList& operator=(const FileList&) = delete;

@@ -123,10 +123,7 @@ void MoveInto(const QStandardItemModel* rows, QListWidget* list)
 }
 
 Filler::Filler(QComboBox* combo)
-    : mCombo(combo)
-    , mOwn(OwnRows(combo))
-    , mList(mOwn == nullptr ? Util::ListBox(combo) : nullptr)
-    , mMaking(mOwn != nullptr)
+    : mCombo(combo), mOwn(OwnRows(combo)), mList(mOwn == nullptr ? Util::ListBox(combo) : nullptr), mMaking(mOwn != nullptr)
 {
 }
 

@@ -114,8 +114,8 @@ bool ChangesWidths(const QList<int>& roles)
     if (roles.isEmpty())
         return true;
     for (const int role : roles)
-        if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::FontRole || role == Qt::DecorationRole
-            || role == Qt::CheckStateRole || role == Qt::SizeHintRole)
+        if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::FontRole || role == Qt::DecorationRole ||
+            role == Qt::CheckStateRole || role == Qt::SizeHintRole)
             return true;
     return false;
 }
@@ -136,12 +136,7 @@ struct ContentColumns::FontMeasures
     std::array<float, kEstimatedChars> charAdvances;
     std::vector<float> pairShaping;
 
-    FontMeasures(const QFont& f, qreal d)
-        : font(f)
-        , dpi(d)
-    {
-        charAdvances.fill(qQNaN());
-    }
+    FontMeasures(const QFont& f, qreal d) : font(f), dpi(d) { charAdvances.fill(qQNaN()); }
 };
 
 bool IsOneLineText(QStringView text)
@@ -157,9 +152,7 @@ bool IsOneLineText(QStringView text)
     return true;
 }
 
-ContentColumns::ContentColumns(QTreeView* view)
-    : QObject(view)
-    , mView(view)
+ContentColumns::ContentColumns(QTreeView* view) : QObject(view), mView(view)
 {
     // Like the header's own resizing of contents: once the event loop comes back.
     mDelay.setSingleShot(true);
@@ -171,10 +164,11 @@ ContentColumns::ContentColumns(QTreeView* view)
     connect(model, &QAbstractItemModel::modelReset, this, &ContentColumns::Changed);
     connect(model, &QAbstractItemModel::columnsInserted, this, &ContentColumns::Changed);
     connect(model, &QAbstractItemModel::columnsRemoved, this, &ContentColumns::Changed);
-    connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
-        if (ChangesWidths(roles))
-            Changed();
-    });
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                if (ChangesWidths(roles))
+                    Changed();
+            });
     connect(view, &QTreeView::expanded, this, &ContentColumns::Changed);
     connect(view, &QTreeView::collapsed, this, &ContentColumns::Changed);
     view->installEventFilter(this);
@@ -414,7 +408,7 @@ int ContentColumns::ContentWidth(int column, const std::vector<LaidOutRow>& rows
             width = qMax(width, mView->sizeHintForIndex(cellOf(row)).width() + indentOf(row));
             continue;
         }
-    // Shaping a text, or even finding it among the measured ones, costs more than adding
+        // Shaping a text, or even finding it among the measured ones, costs more than adding
         // its characters' advances: a text that cannot come near the widest is left at that.
         qreal low = 0;
         qreal high = 0;

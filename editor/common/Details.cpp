@@ -16,8 +16,7 @@ int RowData(const QTreeWidgetItem* row)
 
 } // namespace
 
-Details::Details(QWidget* parent, const char* name, bool modal, int flags, int style, QWidget* owner,
-                 RemoveCallback callback)
+Details::Details(QWidget* parent, const char* name, bool modal, int flags, int style, QWidget* owner, RemoveCallback callback)
     : DetailsBase(parent, name, modal, flags)
 {
     // Rows stay in the order they are added.

@@ -9,8 +9,7 @@
 #include <QTreeWidget>
 #include <QtGlobal>
 
-DetailsBase::DetailsBase(QWidget* parent, const char* name, bool modal, int flags)
-    : QDialog(parent)
+DetailsBase::DetailsBase(QWidget* parent, const char* name, bool modal, int flags) : QDialog(parent)
 {
     setObjectName(name != nullptr && *name != '\0' ? QString::fromLatin1(name) : QStringLiteral("DetailsBase"));
     setModal(modal);
@@ -54,7 +53,4 @@ void DetailsBase::languageChange()
     mRemoveButton->setText(tr("&Remove"));
 }
 
-void DetailsBase::ItemSelected(QTreeWidgetItem*)
-{
-    qWarning("DetailsBase::ItemSelected(QListViewItem *): Not implemented yet!");
-}
+void DetailsBase::ItemSelected(QTreeWidgetItem*) { qWarning("DetailsBase::ItemSelected(QListViewItem *): Not implemented yet!"); }

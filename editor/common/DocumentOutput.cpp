@@ -51,8 +51,7 @@ QString DocumentName(QWidget* owner)
         return QString();
     if (!window->getHasNeverBeenSaved())
         return QFileInfo(window->getFileName()).completeBaseName();
-    return window->getDocFrame() != nullptr ? UIFileDialog::SafeFileName(window->getDocFrame()->getDocumentName())
-                                            : QString();
+    return window->getDocFrame() != nullptr ? UIFileDialog::SafeFileName(window->getDocFrame()->getDocumentName()) : QString();
 }
 
 QString AskExportName(QWidget* owner, const QString& kindDirectory, bool html)
@@ -73,8 +72,8 @@ QString AskExportName(QWidget* owner, const QString& kindDirectory, bool html)
     const QString proposed = document.isEmpty() ? QString() : document + QLatin1Char('.') + suffix;
     // The dialog adds the suffix itself, so that it asks about the name that is written.
     QString name = UIFileDialog::getSaveFileName(owner, Tr("Export"), folder,
-                                                 html ? QStringLiteral("HTML (*.html)") : QStringLiteral("XML (*.xml)"),
-                                                 suffix, proposed, {}, refuse);
+                                                 html ? QStringLiteral("HTML (*.html)") : QStringLiteral("XML (*.xml)"), suffix,
+                                                 proposed, {}, refuse);
     if (name.isEmpty())
         return QString();
     if (QFileInfo(name).suffix().isEmpty()) {

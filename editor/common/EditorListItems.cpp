@@ -80,7 +80,8 @@ QVariant InventoryItem::data(int column, int role) const
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
         if (column >= 0 && size_t(column) < mApartTexts.size() && !mApartTexts[size_t(column)].isNull())
             return mApartTexts[size_t(column)];
-    } else if (role == Qt::TextAlignmentRole && mColumnAlignments != nullptr && column >= 0 && column < mColumnAlignments->size()) {
+    } else if (role == Qt::TextAlignmentRole && mColumnAlignments != nullptr && column >= 0 &&
+               column < mColumnAlignments->size()) {
         QVariant own = UIListViewGuidItem::data(column, role);
         return own.isValid() ? own : QVariant::fromValue(mColumnAlignments->at(column));
     } else if (role == kRole) {
@@ -92,8 +93,8 @@ QVariant InventoryItem::data(int column, int role) const
 bool InventoryItem::KeepsApart(int column) const
 {
     // Only while the item holds no text of its own there, so that its own never goes stale.
-    return column >= 0 && size_t(column) < mApartTexts.size() && treeWidget() == nullptr
-           && (column >= columnCount() || !UIListViewGuidItem::data(column, Qt::DisplayRole).isValid());
+    return column >= 0 && size_t(column) < mApartTexts.size() && treeWidget() == nullptr &&
+           (column >= columnCount() || !UIListViewGuidItem::data(column, Qt::DisplayRole).isValid());
 }
 
 void InventoryItem::KeepApart(int column, const QString& text)
@@ -155,8 +156,8 @@ bool EquipInventoryItem::operator<(const QTreeWidgetItem& other) const
 {
     const QTreeWidget* view = treeWidget();
     const int column = view != nullptr ? view->sortColumn() : 0;
-    const bool ascending = view == nullptr || view->header() == nullptr
-                           || view->header()->sortIndicatorOrder() == Qt::AscendingOrder;
+    const bool ascending = view == nullptr || view->header() == nullptr ||
+                           view->header()->sortIndicatorOrder() == Qt::AscendingOrder;
     QString otherKey;
     if (const auto* equip = dynamic_cast<const EquipInventoryItem*>(&other))
         otherKey = equip->key(column, ascending);
@@ -213,10 +214,10 @@ namespace {
 // A dragon's age categories, youngest first.
 const QStringList& DragonAges()
 {
-    static const QStringList ages{QStringLiteral("Wyrmling"),   QStringLiteral("Very Young"),   QStringLiteral("Young"),
-                                  QStringLiteral("Juvenile"),   QStringLiteral("Young Adult"),  QStringLiteral("Adult"),
-                                  QStringLiteral("Mature Adult"), QStringLiteral("Old"),        QStringLiteral("Very Old"),
-                                  QStringLiteral("Ancient"),    QStringLiteral("Wyrm"),         QStringLiteral("Great Wyrm")};
+    static const QStringList ages{QStringLiteral("Wyrmling"),     QStringLiteral("Very Young"),  QStringLiteral("Young"),
+                                  QStringLiteral("Juvenile"),     QStringLiteral("Young Adult"), QStringLiteral("Adult"),
+                                  QStringLiteral("Mature Adult"), QStringLiteral("Old"),         QStringLiteral("Very Old"),
+                                  QStringLiteral("Ancient"),      QStringLiteral("Wyrm"),        QStringLiteral("Great Wyrm")};
     return ages;
 }
 } // namespace

@@ -238,7 +238,10 @@ public:
     QString key(int column, bool ascending) const override;
     // The rows of one list share its columns' alignment instead of each storing its own (a
     // value and a change signal per cell); a column's own alignment set on the row wins.
-    void SetColumnAlignments(std::shared_ptr<const QList<Qt::Alignment>> alignments) { mColumnAlignments = std::move(alignments); }
+    void SetColumnAlignments(std::shared_ptr<const QList<Qt::Alignment>> alignments)
+    {
+        mColumnAlignments = std::move(alignments);
+    }
     QVariant data(int column, int role) const override;
     void setData(int column, int role, const QVariant& value) override;
 
@@ -265,10 +268,7 @@ public:
     static constexpr int kRtti = 12500;
 
     EquipInventoryItem(QTreeWidget* view, const QString& text, CheckType type) : UICheckListViewItem(view, text, type) {}
-    EquipInventoryItem(QTreeWidgetItem* parent, const QString& text, CheckType type)
-        : UICheckListViewItem(parent, text, type)
-    {
-    }
+    EquipInventoryItem(QTreeWidgetItem* parent, const QString& text, CheckType type) : UICheckListViewItem(parent, text, type) {}
 
     virtual int rtti() const { return kRtti; }
     // Column 1 by copper cost, the others by their texts.

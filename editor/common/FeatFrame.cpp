@@ -261,23 +261,12 @@ void FeatFrame::UpdateActionButtons()
 void FeatFrame::PerformAction(int id)
 {
     switch (id) {
-    case 0:
-        AddSelectedFeat(false, false);
-        break;
-    case 1:
-        RemoveSelectedFeat();
-        break;
-    case 2:
-        break;
-    case 4:
-        AddSelectedFeat(false, true);
-        break;
-    case 5:
-        AddSelectedFeat(true, true);
-        break;
-    default:
-        AddSelectedFeat(true, false);
-        break;
+    case 0: AddSelectedFeat(false, false); break;
+    case 1: RemoveSelectedFeat(); break;
+    case 2: break;
+    case 4: AddSelectedFeat(false, true); break;
+    case 5: AddSelectedFeat(true, true); break;
+    default: AddSelectedFeat(true, false); break;
     }
     UpdatePoints();
     UpdateActionButtons();
@@ -315,8 +304,8 @@ void FeatFrame::AddFeatForItem(FeatItem* item, bool bonus, bool epic)
     if (owner == nullptr)
         return;
     const bool isCharacter = IsCharacter();
-    FCRef<DChosenFeat> feat(new DChosenFeat(item->GetFeatInfo()->GetFeatGuid(), item->GetTargetGuid(),
-                                            item->GetSubGuid(), bonus ? GetClassGuid() : QUuid()));
+    FCRef<DChosenFeat> feat(new DChosenFeat(item->GetFeatInfo()->GetFeatGuid(), item->GetTargetGuid(), item->GetSubGuid(),
+                                            bonus ? GetClassGuid() : QUuid()));
     if (bonus)
         feat->AddFeatFlag(DChosenFeat::kFlagClassBonus);
     if (epic)

@@ -49,8 +49,7 @@ QSpinBox* CoinSpin(QWidget* parent, const char* name)
 
 // ---- ItemPickBase ----
 
-ItemPickBase::ItemPickBase(QWidget* parent, const char* name, bool modal, int flags)
-    : QDialog(parent)
+ItemPickBase::ItemPickBase(QWidget* parent, const char* name, bool modal, int flags) : QDialog(parent)
 {
     SetUp(this, name, "ItemPickBase", modal, flags);
     auto* layout = new QVBoxLayout(this);
@@ -77,7 +76,10 @@ void ItemPickBase::languageChange()
     mCancelButton->setText(tr("&Cancel"));
 }
 
-void ItemPickBase::ItemSelected(QTreeWidgetItem*) { qWarning("ItemPickBase::ItemSelected(QListViewItem*): Not implemented yet!"); }
+void ItemPickBase::ItemSelected(QTreeWidgetItem*)
+{
+    qWarning("ItemPickBase::ItemSelected(QListViewItem*): Not implemented yet!");
+}
 
 void ItemPickBase::ItemDoubleClicked(QTreeWidgetItem*)
 {
@@ -86,8 +88,7 @@ void ItemPickBase::ItemDoubleClicked(QTreeWidgetItem*)
 
 // ---- ItemPickMundaneBase ----
 
-ItemPickMundaneBase::ItemPickMundaneBase(QWidget* parent, const char* name, bool modal, int flags)
-    : QDialog(parent)
+ItemPickMundaneBase::ItemPickMundaneBase(QWidget* parent, const char* name, bool modal, int flags) : QDialog(parent)
 {
     SetUp(this, name, "ItemPickMundaneBase", modal, flags);
     auto* layout = new QGridLayout(this);
@@ -101,8 +102,7 @@ ItemPickMundaneBase::ItemPickMundaneBase(QWidget* parent, const char* name, bool
         list->setRootIsDecorated(false);
     }
     layout->addWidget(mFromList, 1, 0);
-    mActionButtonGroupBox =
-        formparts::MakeActionButtons(this, mAddButton, mRemoveButton, mClearButton, mActionButtonGroup);
+    mActionButtonGroupBox = formparts::MakeActionButtons(this, mAddButton, mRemoveButton, mClearButton, mActionButtonGroup);
     layout->addWidget(mActionButtonGroupBox, 1, 1);
     layout->addWidget(mToList, 1, 2);
     mOkButton = Make<QPushButton>(this, "mOkButton");
@@ -113,8 +113,7 @@ ItemPickMundaneBase::ItemPickMundaneBase(QWidget* parent, const char* name, bool
     connect(mCombo1, qOverload<int>(&QComboBox::activated), this, &ItemPickMundaneBase::Combo1Changed);
     connect(mFromList, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { FromItemSelected(current); });
-    connect(mToList, &QTreeWidget::itemSelectionChanged, this,
-            [this] { ToItemSelected(mToList->selectedItems().value(0)); });
+    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(mToList->selectedItems().value(0)); });
     connect(mActionButtonGroup, &QButtonGroup::idPressed, this, &ItemPickMundaneBase::PerformAction);
     connect(mOkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(mCancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -147,8 +146,7 @@ void ItemPickMundaneBase::ToItemSelected(QTreeWidgetItem*)
 
 // ---- ItemEditMundaneBas ----
 
-ItemEditMundaneBas::ItemEditMundaneBas(QWidget* parent, const char* name, bool modal, int flags)
-    : QDialog(parent)
+ItemEditMundaneBas::ItemEditMundaneBas(QWidget* parent, const char* name, bool modal, int flags) : QDialog(parent)
 {
     SetUp(this, name, "ItemEditMundaneBas", modal, flags);
     auto* layout = new QGridLayout(this);
@@ -186,8 +184,7 @@ void ItemEditMundaneBas::languageChange()
 
 // ---- CurrencyPickBase ----
 
-CurrencyPickBase::CurrencyPickBase(QWidget* parent, const char* name, bool modal, int flags)
-    : QDialog(parent)
+CurrencyPickBase::CurrencyPickBase(QWidget* parent, const char* name, bool modal, int flags) : QDialog(parent)
 {
     SetUp(this, name, "CurrencyPickBase", modal, flags);
     auto* layout = new QGridLayout(this);
@@ -200,8 +197,8 @@ CurrencyPickBase::CurrencyPickBase(QWidget* parent, const char* name, bool modal
     mSP = CoinSpin(this, "mSP");
     mCP = CoinSpin(this, "mCP");
     int row = 0;
-    for (auto [label, spin] : {std::pair{mPPLabel, mPP}, std::pair{mGPLabel, mGP}, std::pair{mSPLabel, mSP},
-                               std::pair{mCPLabel, mCP}}) {
+    for (auto [label, spin] :
+         {std::pair{mPPLabel, mPP}, std::pair{mGPLabel, mGP}, std::pair{mSPLabel, mSP}, std::pair{mCPLabel, mCP}}) {
         layout->addWidget(label, row, 0);
         layout->addWidget(spin, row, 1);
         ++row;

@@ -81,8 +81,7 @@ int MundaneTable(int kind)
 
 // ---- ItemPick ----
 
-ItemPick::ItemPick(QWidget* parent, const char* name, bool modal, int flags, int style)
-    : ItemPickBase(parent, name, modal, flags)
+ItemPick::ItemPick(QWidget* parent, const char* name, bool modal, int flags, int style) : ItemPickBase(parent, name, modal, flags)
 {
     ApplyStyle(this, style);
     // Rows stay in the order they are made.
@@ -97,8 +96,7 @@ ItemPick::~ItemPick() = default;
 
 bool ItemPick::HasMagicPage(int magicId)
 {
-    return (magicId >= kMagicPotion && magicId <= kMagicWondrous)
-           || (magicId >= kMagicWeapon && magicId <= kMagicCustomMaterial);
+    return (magicId >= kMagicPotion && magicId <= kMagicWondrous) || (magicId >= kMagicWeapon && magicId <= kMagicCustomMaterial);
 }
 
 void ItemPick::Setup(DItemGeneratorValues* values, int mode)
@@ -187,9 +185,8 @@ void ItemPick::FillValues(int id)
 {
     if (mValues == nullptr)
         return;
-    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE (Id=%2)")
-                            .arg(DDatabase::GetTableName(kTableTypesItemGenerator))
-                            .arg(id);
+    const QString sql =
+        QStringLiteral("SELECT * FROM %1 WHERE (Id=%2)").arg(DDatabase::GetTableName(kTableTypesItemGenerator)).arg(id);
     ItemPickersRunQuery(sql, [&](odbc::ResultSet* result) {
         if (!result->next())
             return;
@@ -379,8 +376,7 @@ void ItemEditMundane::accept()
     setFocus();
     const int type = Util::GetCurrentItemData(mCoinType);
     // Unchanged, the price stays whole: it may hold more coins than the one shown.
-    if (mItem != nullptr && *mItem != nullptr && type >= 0
-        && (mCoinCount->value() != mShownCount || type != mShownType))
+    if (mItem != nullptr && *mItem != nullptr && type >= 0 && (mCoinCount->value() != mShownCount || type != mShownType))
         (*mItem)->SetMarketCost(mCoinCount->value(), DCoinType(type));
     QDialog::accept();
 }

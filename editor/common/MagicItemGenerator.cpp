@@ -39,8 +39,7 @@ constexpr int kThrowingIncrement = 10;
 } // namespace
 
 MagicItemGenerator::MagicItemGenerator(QWidget* parent, const char* name, bool modal, int flags, int style)
-    : MagicItemGeneratorBase(parent, name, modal, flags),
-      mStyle(style)
+    : MagicItemGeneratorBase(parent, name, modal, flags), mStyle(style)
 {
     QHeaderView* header = mGeneratedList->header();
     header->setStretchLastSection(false);
@@ -336,9 +335,8 @@ void MagicItemGenerator::accept()
 {
     // A spin box being typed in commits its value.
     setFocus();
-    if (mValues != nullptr && mValues->mIsMagic && mValues->mItemType == kItemMagic
-        && mValues->mMagicId == kMagicCustomWeapon && mValues->mItem != nullptr
-        && mValues->mItem->GetItemType() == kItemCustomMagic)
+    if (mValues != nullptr && mValues->mIsMagic && mValues->mItemType == kItemMagic && mValues->mMagicId == kMagicCustomWeapon &&
+        mValues->mItem != nullptr && mValues->mItem->GetItemType() == kItemCustomMagic)
         AdjustRangeIncrement();
     QDialog::accept();
 }

@@ -21,8 +21,7 @@
 
 using formparts::Make;
 
-MagicItemGeneratorBase::MagicItemGeneratorBase(QWidget* parent, const char* name, bool modal, int flags)
-    : QDialog(parent)
+MagicItemGeneratorBase::MagicItemGeneratorBase(QWidget* parent, const char* name, bool modal, int flags) : QDialog(parent)
 {
     setObjectName(name != nullptr && *name != '\0' ? QString::fromLatin1(name) : QStringLiteral("MagicItemGeneratorBase"));
     setModal(modal);
@@ -213,7 +212,10 @@ void MagicItemGeneratorBase::CurseSubTypeChanged(int)
 {
     qWarning("MagicItemGeneratorBase::CurseSubTypeChanged(int): Not implemented yet!");
 }
-void MagicItemGeneratorBase::CurseTypeChanged(int) { qWarning("MagicItemGeneratorBase::CurseTypeChanged(int): Not implemented yet!"); }
+void MagicItemGeneratorBase::CurseTypeChanged(int)
+{
+    qWarning("MagicItemGeneratorBase::CurseTypeChanged(int): Not implemented yet!");
+}
 void MagicItemGeneratorBase::CurseDescriptionChanged(const QString&)
 {
     qWarning("MagicItemGeneratorBase::CurseDescriptionChanged(const QString&): Not implemented yet!");
@@ -222,7 +224,10 @@ void MagicItemGeneratorBase::Intel_AlignmentChanged(int)
 {
     qWarning("MagicItemGeneratorBase::Intel_AlignmentChanged(int): Not implemented yet!");
 }
-void MagicItemGeneratorBase::Intel_CHAChanged(int) { qWarning("MagicItemGeneratorBase::Intel_CHAChanged(int): Not implemented yet!"); }
+void MagicItemGeneratorBase::Intel_CHAChanged(int)
+{
+    qWarning("MagicItemGeneratorBase::Intel_CHAChanged(int): Not implemented yet!");
+}
 void MagicItemGeneratorBase::Intel_CategoryChanged(int)
 {
     qWarning("MagicItemGeneratorBase::Intel_CategoryChanged(int): Not implemented yet!");
@@ -231,7 +236,10 @@ void MagicItemGeneratorBase::Intel_FromListSelected(QTreeWidgetItem*)
 {
     qWarning("MagicItemGeneratorBase::Intel_FromListSelected(QListViewItem*): Not implemented yet!");
 }
-void MagicItemGeneratorBase::Intel_INTChanged(int) { qWarning("MagicItemGeneratorBase::Intel_INTChanged(int): Not implemented yet!"); }
+void MagicItemGeneratorBase::Intel_INTChanged(int)
+{
+    qWarning("MagicItemGeneratorBase::Intel_INTChanged(int): Not implemented yet!");
+}
 void MagicItemGeneratorBase::Intel_PerformAction(int)
 {
     qWarning("MagicItemGeneratorBase::Intel_PerformAction(int): Not implemented yet!");
@@ -252,4 +260,7 @@ void MagicItemGeneratorBase::Intel_ToggleReadMagic(bool)
 {
     qWarning("MagicItemGeneratorBase::Intel_ToggleReadMagic(bool): Not implemented yet!");
 }
-void MagicItemGeneratorBase::Intel_WISChanged(int) { qWarning("MagicItemGeneratorBase::Intel_WISChanged(int): Not implemented yet!"); }
+void MagicItemGeneratorBase::Intel_WISChanged(int)
+{
+    qWarning("MagicItemGeneratorBase::Intel_WISChanged(int): Not implemented yet!");
+}

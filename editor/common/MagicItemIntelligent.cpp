@@ -58,10 +58,7 @@ int CategoryTable(int category)
     }
 }
 
-int CategoryLowestId(int category)
-{
-    return category == kCategoryPurpose || category == kCategoryPurposePowers ? 0 : 1;
-}
+int CategoryLowestId(int category) { return category == kCategoryPurpose || category == kCategoryPurposePowers ? 0 : 1; }
 
 void SetState(QTreeWidget* view, QTreeWidgetItem* item, int state)
 {
@@ -149,8 +146,8 @@ void MagicItemGenerator::Intel_Setup()
     }
     {
         const QSignalBlocker blocker(mIntelCategory);
-        Util::FillComboWithTable(mIntelCategory, kTableTypesIntelligentCategories, 0, 2147483647,
-                                 FCString(QStringLiteral("ID")), FCString());
+        Util::FillComboWithTable(mIntelCategory, kTableTypesIntelligentCategories, 0, 2147483647, FCString(QStringLiteral("ID")),
+                                 FCString());
     }
     mIntelReadLanguages->setChecked(mIntelligentData->GetCanReadLanguages());
     mIntelReadMagic->setChecked(mIntelligentData->GetCanReadMagic());
@@ -162,11 +159,25 @@ void MagicItemGenerator::Intel_SetStatus(bool on)
 {
     if (DMagicItemInfo* record = Record())
         record->SetIntelligentData(on ? mIntelligentData.get() : nullptr);
-    const QList<QWidget*> widgets = {mIntelActionButtonGroupBox, mIntelCategory, mIntelFromList, mIntelToList,
-                                     mIntel_INT, mIntel_WIS, mIntel_CHA, Intel_IntLabel, Intel_WisLabel,
-                                     Intel_ChaLabel, Intel_AlignLabel, Intel_EgoLabel, mIntelAlignment,
-                                     mIntelReadLanguages, mIntelReadMagic, mIntel_INTMod, mIntel_WISMod,
-                                     mIntel_CHAMod, mIntelEgo};
+    const QList<QWidget*> widgets = {mIntelActionButtonGroupBox,
+                                     mIntelCategory,
+                                     mIntelFromList,
+                                     mIntelToList,
+                                     mIntel_INT,
+                                     mIntel_WIS,
+                                     mIntel_CHA,
+                                     Intel_IntLabel,
+                                     Intel_WisLabel,
+                                     Intel_ChaLabel,
+                                     Intel_AlignLabel,
+                                     Intel_EgoLabel,
+                                     mIntelAlignment,
+                                     mIntelReadLanguages,
+                                     mIntelReadMagic,
+                                     mIntel_INTMod,
+                                     mIntel_WISMod,
+                                     mIntel_CHAMod,
+                                     mIntelEgo};
     for (QWidget* widget : widgets)
         widget->setVisible(on);
     if (on) {

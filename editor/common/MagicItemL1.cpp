@@ -133,8 +133,7 @@ void MagicItemL1SetState(QTreeWidget* view, UIListViewItem* row, int state)
 } // namespace
 
 MagicItemL1::MagicItemL1(QWidget* parent, const char* name, Qt::WindowFlags flags, int style)
-    : MagicItemL1Base(parent, name, flags),
-      mStyle(style)
+    : MagicItemL1Base(parent, name, flags), mStyle(style)
 {
     mFromList->headerItem()->setTextAlignment(1, Qt::AlignCenter);
     mToList->headerItem()->setTextAlignment(1, Qt::AlignCenter);
@@ -223,10 +222,10 @@ void MagicItemL1::SetGenerator(MagicItemGenerator* generator)
         mCheckOverride->show();
     } else {
         // Not magic: neither bonus nor abilities, for a new item and an edited one alike.
-        for (QWidget* widget : {static_cast<QWidget*>(TextLabel1), static_cast<QWidget*>(mBonus),
-                                static_cast<QWidget*>(mEffectiveBonusLabel), static_cast<QWidget*>(mEffectiveBonus),
-                                static_cast<QWidget*>(mFromList), static_cast<QWidget*>(mToList),
-                                static_cast<QWidget*>(mActionButtonGroupBox), static_cast<QWidget*>(mCheckOverride)})
+        for (QWidget* widget :
+             {static_cast<QWidget*>(TextLabel1), static_cast<QWidget*>(mBonus), static_cast<QWidget*>(mEffectiveBonusLabel),
+              static_cast<QWidget*>(mEffectiveBonus), static_cast<QWidget*>(mFromList), static_cast<QWidget*>(mToList),
+              static_cast<QWidget*>(mActionButtonGroupBox), static_cast<QWidget*>(mCheckOverride)})
             widget->hide();
     }
     // An edited item starts on its own material, so choosing the base item keeps it.
@@ -355,11 +354,12 @@ void MagicItemL1::FillItemList()
     QString sql;
     switch (mKind) {
     case kKindWeapon:
-        sql = QStringLiteral("SELECT Guid, Name, MagicBonus FROM %1%2 WHERE (RangeId = %3) AND (IsMagic=%4) AND (CanBeMagic=1)%5%6")
-                  .arg(name, extraTable)
-                  .arg(mGenerator->GetValues()->mRangeId)
-                  .arg(mSpecific ? 1 : 0)
-                  .arg(extraCondition, filter);
+        sql =
+            QStringLiteral("SELECT Guid, Name, MagicBonus FROM %1%2 WHERE (RangeId = %3) AND (IsMagic=%4) AND (CanBeMagic=1)%5%6")
+                .arg(name, extraTable)
+                .arg(mGenerator->GetValues()->mRangeId)
+                .arg(mSpecific ? 1 : 0)
+                .arg(extraCondition, filter);
         break;
     case kKindArmor:
     case kKindShield:
@@ -548,8 +548,8 @@ bool MagicItemL1::UpdateBonusLimits()
         const QSignalBlocker blocker(mBonus);
         mBonus->setRange(mMinBonus, mMaxBonus);
         // A bonus the new range cut is the record's too.
-        if (mInfo != nullptr && mBonus->value() != mInfo->GetEnhanceBonus(0)
-            && (mInfo->GetEnhanceBonus(0) < mMinBonus || mInfo->GetEnhanceBonus(0) > mMaxBonus)) {
+        if (mInfo != nullptr && mBonus->value() != mInfo->GetEnhanceBonus(0) &&
+            (mInfo->GetEnhanceBonus(0) < mMinBonus || mInfo->GetEnhanceBonus(0) > mMaxBonus)) {
             mInfo->SetEnhanceBonus(0, mBonus->value());
             mBonus->setPrefix(mBonus->value() >= 0 ? QStringLiteral("+") : QString());
         }
@@ -703,8 +703,8 @@ void MagicItemL1::UpdateAbilityStates()
         else if (IsCategoryChosen(row->GetAbilityCategory()) || IsCategoryChosen(row->GetAbilityOppostiteCategory()))
             unusable = true;
         else if (weapon != nullptr)
-            unusable = (rangeBits & row->GetAbilityFlags()) == 0
-                       || (row->GetAbilityWeaponType() != 0 && (row->GetAbilityWeaponType() & weapon->GetDamageType()) == 0);
+            unusable = (rangeBits & row->GetAbilityFlags()) == 0 ||
+                       (row->GetAbilityWeaponType() != 0 && (row->GetAbilityWeaponType() & weapon->GetDamageType()) == 0);
         MagicItemL1SetState(mFromList, row, unusable ? UIItemBase::StateUnusable : 0);
     }
 }
@@ -712,8 +712,8 @@ void MagicItemL1::UpdateAbilityStates()
 void MagicItemL1::UpdateButtons()
 {
     const auto* from = dynamic_cast<MagicSpecialAbilityItem*>(mFromList->selectedItems().value(0));
-    mAddButton->setEnabled(from != nullptr && (from->GetItemState() & UIItemBase::StateUnusable) == 0
-                           && mInfo != nullptr && !mInfo->HasSpecialAbility(from->GetAbilityType()));
+    mAddButton->setEnabled(from != nullptr && (from->GetItemState() & UIItemBase::StateUnusable) == 0 && mInfo != nullptr &&
+                           !mInfo->HasSpecialAbility(from->GetAbilityType()));
     mRemoveButton->setEnabled(!mToList->selectedItems().isEmpty());
     mClearButton->setEnabled(mToList->topLevelItemCount() > 0);
 }
@@ -783,8 +783,8 @@ void MagicItemL1::PickAbilityTarget(DMagicSpecialAbility* ability, UIListViewIte
 void MagicItemL1::UpdatePickTarget()
 {
     const DItemInfo* base = mInfo != nullptr ? mInfo->GetItemInfo() : nullptr;
-    if (mKind == kKindWeapon && base != nullptr
-        && (base->GetItemGuid() == kSpecificWeaponSlayingArrow || base->GetItemGuid() == kSpecificWeaponSlayingArrowGreater)) {
+    if (mKind == kKindWeapon && base != nullptr &&
+        (base->GetItemGuid() == kSpecificWeaponSlayingArrow || base->GetItemGuid() == kSpecificWeaponSlayingArrowGreater)) {
         mPickTargetButton->show();
         return;
     }

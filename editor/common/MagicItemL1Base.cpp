@@ -17,8 +17,7 @@
 
 using formparts::Make;
 
-MagicItemL1Base::MagicItemL1Base(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : QFrame(parent, flags)
+MagicItemL1Base::MagicItemL1Base(QWidget* parent, const char* name, Qt::WindowFlags flags) : QFrame(parent, flags)
 {
     setObjectName(name != nullptr && *name != '\0' ? QString::fromLatin1(name) : QStringLiteral("MagicItemL1Base"));
     auto* layout = new QGridLayout(this);
@@ -61,8 +60,7 @@ MagicItemL1Base::MagicItemL1Base(QWidget* parent, const char* name, Qt::WindowFl
         list->setAllColumnsShowFocus(true);
     }
     layout->addWidget(mFromList, 2, 0);
-    mActionButtonGroupBox =
-        formparts::MakeActionButtons(this, mAddButton, mRemoveButton, mClearButton, mActionButtonGroup);
+    mActionButtonGroupBox = formparts::MakeActionButtons(this, mAddButton, mRemoveButton, mClearButton, mActionButtonGroup);
     layout->addWidget(mActionButtonGroupBox, 2, 1);
     layout->addWidget(mToList, 2, 2);
     layout->setColumnStretch(0, 1);
@@ -70,15 +68,13 @@ MagicItemL1Base::MagicItemL1Base(QWidget* parent, const char* name, Qt::WindowFl
 
     languageChange();
 
-    connect(mItemList, &QTreeWidget::itemSelectionChanged, this,
-            [this] { ItemSelected(mItemList->selectedItems().value(0)); });
+    connect(mItemList, &QTreeWidget::itemSelectionChanged, this, [this] { ItemSelected(mItemList->selectedItems().value(0)); });
     connect(mBonus, qOverload<int>(&QSpinBox::valueChanged), this, &MagicItemL1Base::BonusChanged);
     connect(mCheckOverride, &QCheckBox::toggled, this, [this](bool) { EnforceToggled(); });
     connect(mPickTargetButton, &QPushButton::clicked, this, &MagicItemL1Base::PickTarget);
     connect(mFromList, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { FromItemSelected(current); });
-    connect(mToList, &QTreeWidget::itemSelectionChanged, this,
-            [this] { ToItemSelected(mToList->selectedItems().value(0)); });
+    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(mToList->selectedItems().value(0)); });
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &MagicItemL1Base::PerformAction);
 }
 
@@ -107,7 +103,10 @@ void MagicItemL1Base::FromItemSelected(QTreeWidgetItem*)
 {
     qWarning("MagicItemL1Base::FromItemSelected(QListViewItem*): Not implemented yet!");
 }
-void MagicItemL1Base::ItemSelected(QTreeWidgetItem*) { qWarning("MagicItemL1Base::ItemSelected(QListViewItem*): Not implemented yet!"); }
+void MagicItemL1Base::ItemSelected(QTreeWidgetItem*)
+{
+    qWarning("MagicItemL1Base::ItemSelected(QListViewItem*): Not implemented yet!");
+}
 void MagicItemL1Base::PerformAction(int) { qWarning("MagicItemL1Base::PerformAction(int): Not implemented yet!"); }
 void MagicItemL1Base::PickTarget() { qWarning("MagicItemL1Base::PickTarget(): Not implemented yet!"); }
 void MagicItemL1Base::ToItemSelected(QTreeWidgetItem*)

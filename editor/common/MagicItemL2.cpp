@@ -87,8 +87,7 @@ void AddPricedRows(QTreeWidget* view, odbc::ResultSet* rows, int data)
 } // namespace
 
 MagicItemL2::MagicItemL2(QWidget* parent, const char* name, Qt::WindowFlags flags, int style)
-    : MagicItemL2Base(parent, name, flags),
-      mStyle(style)
+    : MagicItemL2Base(parent, name, flags), mStyle(style)
 {
     mFromList->setSortingEnabled(true);
     mFromList->sortByColumn(0, Qt::AscendingOrder);
@@ -181,8 +180,8 @@ void MagicItemL2::SetGenerator(MagicItemGenerator* generator)
     default: break;
     }
 
-    if (!created && spell != nullptr && storedSpellLevel >= 0 && storedSpellLevel != kNonStandard
-        && Util::GetCurrentItemData(mCombo1) != kNonStandard) {
+    if (!created && spell != nullptr && storedSpellLevel >= 0 && storedSpellLevel != kNonStandard &&
+        Util::GetCurrentItemData(mCombo1) != kNonStandard) {
         spell->SetSpellLevel(storedSpellLevel);
         {
             const QSignalBlocker blocker(mSpinBox3);
@@ -244,8 +243,8 @@ void MagicItemL2::SelectSpellLevelEntry()
         level = spell->GetSpellLevel();
         // The spell's own level for its class, not the heightened one.
         DSpellLevelInfo row;
-        if (!spell->GetSpellGuid().isNull()
-            && DDatabase::GetSpellLevelInfoWithClass(spell->GetSpellGuid(), spell->GetCasterClassGuid(), &row))
+        if (!spell->GetSpellGuid().isNull() &&
+            DDatabase::GetSpellLevelInfoWithClass(spell->GetSpellGuid(), spell->GetCasterClassGuid(), &row))
             level = row.GetLevel();
     }
     const int index = Util::GetIndexOfItemWithData(mCombo1, level);
@@ -272,10 +271,10 @@ void MagicItemL2::ShowCasterLevel()
 
 void MagicItemL2::HideAllControls()
 {
-    for (QWidget* widget : {static_cast<QWidget*>(mCombo1), static_cast<QWidget*>(mCombo2),
-                            static_cast<QWidget*>(mSpinBox1), static_cast<QWidget*>(mSpinBox2),
-                            static_cast<QWidget*>(mSpinBox3), static_cast<QWidget*>(mSpinBox1Label),
-                            static_cast<QWidget*>(mSpinBox2Label), static_cast<QWidget*>(mSpinBox3Label)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(mCombo1), static_cast<QWidget*>(mCombo2), static_cast<QWidget*>(mSpinBox1),
+          static_cast<QWidget*>(mSpinBox2), static_cast<QWidget*>(mSpinBox3), static_cast<QWidget*>(mSpinBox1Label),
+          static_cast<QWidget*>(mSpinBox2Label), static_cast<QWidget*>(mSpinBox3Label)})
         widget->hide();
 }
 
@@ -324,8 +323,7 @@ void MagicItemL2::FillQualityCombo()
     mCombo1->show();
     const QSignalBlocker blocker(mCombo1);
     // The qualities start at Minor, which is 0.
-    Util::FillComboWithTable(mCombo1, kTableTypesMagicItemQuality, 0, 2147483647, FCString(QStringLiteral("ID")),
-                             FCString());
+    Util::FillComboWithTable(mCombo1, kTableTypesMagicItemQuality, 0, 2147483647, FCString(QStringLiteral("ID")), FCString());
     auto* all = new UIListBoxItem(tr("All"));
     all->SetData(-1);
     Util::ListBox(mCombo1)->addItem(all);
@@ -340,11 +338,10 @@ void MagicItemL2::FillWondrousList()
         mFromList->clear();
         const int quality = Util::GetCurrentItemData(mCombo1);
         const QString table = DDatabase::GetTableName(kTableInfoWondrousItems);
-        const QString sql = quality == -1
-                                ? QStringLiteral("SELECT Guid, Name, CoinCount, CoinType FROM %1").arg(table)
-                                : QStringLiteral("SELECT Guid, Name, CoinCount, CoinType FROM %1 WHERE (QualityType=%2)")
-                                      .arg(table)
-                                      .arg(quality);
+        const QString sql =
+            quality == -1
+                ? QStringLiteral("SELECT Guid, Name, CoinCount, CoinType FROM %1").arg(table)
+                : QStringLiteral("SELECT Guid, Name, CoinCount, CoinType FROM %1 WHERE (QualityType=%2)").arg(table).arg(quality);
         MagicItemL2RunQuery(sql, [&](odbc::ResultSet* rows) { AddPricedRows(mFromList, rows, -1); });
     }
     mFromList->scrollToTop();

@@ -13,8 +13,7 @@
 
 using formparts::Make;
 
-MagicItemL2Base::MagicItemL2Base(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : QFrame(parent, flags)
+MagicItemL2Base::MagicItemL2Base(QWidget* parent, const char* name, Qt::WindowFlags flags) : QFrame(parent, flags)
 {
     setObjectName(name != nullptr && *name != '\0' ? QString::fromLatin1(name) : QStringLiteral("MagicItemL2Base"));
     auto* layout = new QGridLayout(this);
@@ -49,8 +48,7 @@ MagicItemL2Base::MagicItemL2Base(QWidget* parent, const char* name, Qt::WindowFl
 
     languageChange();
 
-    connect(mFromList, &QTreeWidget::itemSelectionChanged, this,
-            [this] { ItemSelected(mFromList->selectedItems().value(0)); });
+    connect(mFromList, &QTreeWidget::itemSelectionChanged, this, [this] { ItemSelected(mFromList->selectedItems().value(0)); });
     connect(mCombo1, qOverload<int>(&QComboBox::activated), this, &MagicItemL2Base::Combo1Changed);
     connect(mCombo2, qOverload<int>(&QComboBox::activated), this, &MagicItemL2Base::Combo2Changed);
     connect(mSpinBox3, qOverload<int>(&QSpinBox::valueChanged), this, &MagicItemL2Base::SpinBox3Changed);
@@ -70,7 +68,10 @@ void MagicItemL2Base::languageChange()
     mPickTargetButton->setText(tr("Pick Target Items"));
 }
 
-void MagicItemL2Base::ItemSelected(QTreeWidgetItem*) { qWarning("MagicItemL2Base::ItemSelected(QListViewItem*): Not implemented yet!"); }
+void MagicItemL2Base::ItemSelected(QTreeWidgetItem*)
+{
+    qWarning("MagicItemL2Base::ItemSelected(QListViewItem*): Not implemented yet!");
+}
 void MagicItemL2Base::Combo1Changed(int) { qWarning("MagicItemL2Base::Combo1Changed(int): Not implemented yet!"); }
 void MagicItemL2Base::Combo2Changed(int) { qWarning("MagicItemL2Base::Combo2Changed(int): Not implemented yet!"); }
 void MagicItemL2Base::SpinBox1Changed(int) { qWarning("MagicItemL2Base::SpinBox1Changed(int): Not implemented yet!"); }

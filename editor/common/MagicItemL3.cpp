@@ -27,8 +27,7 @@ constexpr int kHighestScrollCasterLevel = 20;
 } // namespace
 
 MagicItemL3::MagicItemL3(QWidget* parent, const char* name, Qt::WindowFlags flags, int style)
-    : MagicItemL3Base(parent, name, flags),
-      mStyle(style)
+    : MagicItemL3Base(parent, name, flags), mStyle(style)
 {
     connect(mSpinBoxLevel, qOverload<int>(&QSpinBox::valueChanged), this, &MagicItemL3::SpellLevelChanged);
     connect(mClassCombo, qOverload<int>(&QComboBox::activated), this, &MagicItemL3::ClassChanged);
@@ -36,8 +35,7 @@ MagicItemL3::MagicItemL3(QWidget* parent, const char* name, Qt::WindowFlags flag
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { FromItemSelected(current); });
     // A click on the current row selects it without making it current.
     connect(mFromList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActionButtons(); });
-    connect(mToList, &QTreeWidget::itemSelectionChanged, this,
-            [this] { ToItemSelected(mToList->selectedItems().value(0)); });
+    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(mToList->selectedItems().value(0)); });
     connect(mButtonGroup, &QButtonGroup::idClicked, this, &MagicItemL3::PerformAction);
 }
 

@@ -15,8 +15,7 @@
 
 using formparts::Make;
 
-MagicItemL3Base::MagicItemL3Base(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : QFrame(parent, flags)
+MagicItemL3Base::MagicItemL3Base(QWidget* parent, const char* name, Qt::WindowFlags flags) : QFrame(parent, flags)
 {
     setObjectName(name != nullptr && *name != '\0' ? QString::fromLatin1(name) : QStringLiteral("MagicItemL3Base"));
     auto* layout = new QGridLayout(this);

@@ -61,8 +61,7 @@ TargetDataItem* AddRow(QTreeWidget* view, const QString& text, const QUuid& guid
 
 } // namespace
 
-Picker::Picker(QWidget* parent, const char* name, bool modal, int flags, int style)
-    : PickerBase(parent, name, modal, flags)
+Picker::Picker(QWidget* parent, const char* name, bool modal, int flags, int style) : PickerBase(parent, name, modal, flags)
 {
     if (QStyle* skin = GetStyle(style))
         setStyle(skin);
@@ -77,9 +76,7 @@ int Picker::SetupForPickType(DPickTargetValues& values)
     mPickType = values.pickType;
     switch (mPickType) {
     case kPickDesignatedFoe:
-    case kPickAbilityFoe:
-        FillListWithDesignatedFoes(values);
-        break;
+    case kPickAbilityFoe: FillListWithDesignatedFoes(values); break;
     case kPickWondrousTarget: {
         auto* item = dynamic_cast<DWondrousInfo*>(values.item);
         Util::FillListWithWondrousSubItems(mPickList, item != nullptr ? item->GetItemGuid() : QUuid());
@@ -94,19 +91,15 @@ int Picker::SetupForPickType(DPickTargetValues& values)
         mCancelButton->hide();
         FillListWithDeityWeapons(values.character);
         break;
-    default:
-        break;
+    default: break;
     }
     switch (mPickType) {
     case kPickDesignatedFoe:
     case kPickAbilityFoe:
     case kPickWondrousTarget:
     case kPickCasterClass:
-    case kPickDeityWeapon:
-        SelectCurrentTarget();
-        break;
-    default:
-        break;
+    case kPickDeityWeapon: SelectCurrentTarget(); break;
+    default: break;
     }
     return mPickList->topLevelItemCount();
 }
@@ -122,13 +115,13 @@ void Picker::FillListWithDesignatedFoes(DPickTargetValues& values)
     }
     SetTargetData(current != nullptr ? static_cast<DTargetData*>(current->Clone()) : new DTargetData);
     PickerRunQuery(QStringLiteral("SELECT * FROM %1").arg(DDatabase::GetTableName(kTableDesignatedFoe)),
-             [this](odbc::ResultSet* rows) {
-                 const QUuid id = rows->getGUID(QStringLiteral("Id"));
-                 const int alignment = rows->getInt(QStringLiteral("AlignId"));
-                 TargetDataItem* row = AddRow(mPickList, DHandBook::BuildFoeString(id, alignment), id);
-                 if (alignment > 0)
-                     row->SetTargetSubLong(alignment);
-             });
+                   [this](odbc::ResultSet* rows) {
+                       const QUuid id = rows->getGUID(QStringLiteral("Id"));
+                       const int alignment = rows->getInt(QStringLiteral("AlignId"));
+                       TargetDataItem* row = AddRow(mPickList, DHandBook::BuildFoeString(id, alignment), id);
+                       if (alignment > 0)
+                           row->SetTargetSubLong(alignment);
+                   });
 }
 
 void Picker::BuildCurrentWondrousTarget(DWondrousInfo* item)
@@ -211,11 +204,8 @@ void Picker::ItemSelected(QTreeWidgetItem* item)
             mTargetData->SetTargetString(FCString(row->text(0)));
         }
         break;
-    case kPickDeityWeapon:
-        mPickedGuid = row->GetTargetGuid();
-        break;
-    default:
-        break;
+    case kPickDeityWeapon: mPickedGuid = row->GetTargetGuid(); break;
+    default: break;
     }
 }
 

@@ -8,8 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-PickerBase::PickerBase(QWidget* parent, const char* name, bool modal, int flags)
-    : QDialog(parent)
+PickerBase::PickerBase(QWidget* parent, const char* name, bool modal, int flags) : QDialog(parent)
 {
     setObjectName(name != nullptr && *name != '\0' ? QString::fromLatin1(name) : QStringLiteral("PickerBase"));
     setModal(modal);

@@ -33,21 +33,20 @@ template <class Book> void AddChosenFeatureVia(DCharacter* character, DCharacter
         Book::AddChosenFeature(character, characterClass, feature);
     } else {
         character->AddFeature(feature, 1);
-        const bool counts = !feature->IsDynamic() || static_cast<DChosenDynamicFeature*>(feature)->GetOwnerGuid() ==
-                                                         kFeatureFavoredEnemies;
+        const bool counts = !feature->IsDynamic() ||
+                            static_cast<DChosenDynamicFeature*>(feature)->GetOwnerGuid() == kFeatureFavoredEnemies;
         if (characterClass != nullptr && counts)
             characterClass->AdjustSpentBonusFeatures(1);
     }
 }
 
-template <class Book>
-void RemoveChosenFeatureVia(DCharacter* character, DCharacterClass* characterClass, DChosenFeature* feature)
+template <class Book> void RemoveChosenFeatureVia(DCharacter* character, DCharacterClass* characterClass, DChosenFeature* feature)
 {
     if constexpr (requires { Book::RemoveChosenFeature(character, characterClass, feature, 1); }) {
         Book::RemoveChosenFeature(character, characterClass, feature, 1);
     } else {
-        const bool counts = !feature->IsDynamic() || static_cast<DChosenDynamicFeature*>(feature)->GetOwnerGuid() ==
-                                                         kFeatureFavoredEnemies;
+        const bool counts = !feature->IsDynamic() ||
+                            static_cast<DChosenDynamicFeature*>(feature)->GetOwnerGuid() == kFeatureFavoredEnemies;
         if (characterClass != nullptr && counts)
             characterClass->AdjustSpentBonusFeatures(-1);
         character->RemoveFeature(feature, 1);
@@ -211,8 +210,7 @@ void PickerMulti::SetupForPickType(DPickTargetValues& values, DCharacterClass* c
         mPointsLeft = values.count < 0 ? 0 : values.count;
         FillFromListWithMetamagic();
         break;
-    default:
-        break;
+    default: break;
     }
     UpdateFromList();
     UpdatePoints();
@@ -224,17 +222,10 @@ void PickerMulti::SetupForPickType(DPickTargetValues& values, DCharacterClass* c
 void PickerMulti::PerformAction(int id)
 {
     switch (id) {
-    case 0:
-        AddSelectedTarget();
-        break;
-    case 1:
-        RemoveSelectedTarget();
-        break;
-    case 2:
-        RemoveAllTargets();
-        break;
-    default:
-        break;
+    case 0: AddSelectedTarget(); break;
+    case 1: RemoveSelectedTarget(); break;
+    case 2: RemoveAllTargets(); break;
+    default: break;
     }
     Util::UpdateSelectionStatus(mFromList);
     Util::UpdateSelectionStatus(mToList);
@@ -303,9 +294,7 @@ int PickerMulti::UpdatePoints()
 {
     int points = 0;
     switch (mPickType) {
-    case 3:
-        mPoints->hide();
-        return 0;
+    case 3: mPoints->hide(); return 0;
     case 4:
     case 6:
     case 8:
@@ -324,8 +313,7 @@ int PickerMulti::UpdatePoints()
         }
         break;
     case 9:
-    case 13:
-        return 0;
+    case 13: return 0;
     case 10:
         if (mFeatTargetValues.isCharacter) {
             points = mFeatTargetValues.targetCount - mToList->topLevelItemCount();
@@ -341,14 +329,9 @@ int PickerMulti::UpdatePoints()
             points = mCharacter->GetRaceBonusFeatures() - mCharacter->GetSpentRaceBonusFeatures();
         break;
     case 14:
-    case 16:
-        points = mPointsLeft;
-        break;
-    case 15:
-        points = mPointsLeft - mToList->topLevelItemCount();
-        break;
-    default:
-        break;
+    case 16: points = mPointsLeft; break;
+    case 15: points = mPointsLeft - mToList->topLevelItemCount(); break;
+    default: break;
     }
     mPoints->show();
     mPoints->setNum(points);
@@ -370,20 +353,11 @@ void PickerMulti::UpdateFromList()
     case 8:
     case 11:
     case 12:
-    case 15:
-        UpdateFromListWithFeatures();
-        break;
-    case 7:
-        UpdateFromListWithClassSkills();
-        break;
-    case 10:
-        UpdateFromListWithFeatTargets();
-        break;
-    case 16:
-        UpdateFromListWithMetamagic(mFromList->topLevelItem(0));
-        break;
-    default:
-        break;
+    case 15: UpdateFromListWithFeatures(); break;
+    case 7: UpdateFromListWithClassSkills(); break;
+    case 10: UpdateFromListWithFeatTargets(); break;
+    case 16: UpdateFromListWithMetamagic(mFromList->topLevelItem(0)); break;
+    default: break;
     }
     Util::UpdateSelectionStatus(mFromList);
 }
@@ -399,8 +373,7 @@ void PickerMulti::AddSelectedTarget()
     switch (mPickType) {
     case 3:
         if (auto* row = dynamic_cast<TargetDataItem*>(selected))
-            AddTarget(AddTargetData(row->GetTargetLong(), row->GetTargetSubLong(), row->GetExtraData(),
-                                    row->GetTargetString()));
+            AddTarget(AddTargetData(row->GetTargetLong(), row->GetTargetSubLong(), row->GetExtraData(), row->GetTargetString()));
         break;
     case 4:
     case 5:
@@ -457,8 +430,7 @@ void PickerMulti::AddSelectedTarget()
             mPointsLeft -= row->GetFeatureData();
         }
         break;
-    default:
-        break;
+    default: break;
     }
     UpdateFromList();
 }
@@ -498,8 +470,7 @@ void PickerMulti::RemoveSelectedTarget()
         if (auto* row = dynamic_cast<UIItemBase*>(selected))
             mPointsLeft += row->GetData();
         break;
-    default:
-        break;
+    default: break;
     }
     delete selected;
     UpdateFromList();

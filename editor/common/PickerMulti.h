@@ -35,8 +35,7 @@ class VALTOR_EDITOR_EXPORT PickerMulti : public PickerMultiBase
 
 public:
     // style: the window style number of GetStyle.
-    PickerMulti(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false, int flags = 0,
-                int style = 15);
+    PickerMulti(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false, int flags = 0, int style = 15);
     ~PickerMulti() override;
 
     // classPointer is read by pick type 15 only; the others find their class themselves.

@@ -40,8 +40,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name)
 
 } // namespace
 
-PickerMultiBase::PickerMultiBase(QWidget* parent, const char* name, bool modal, int flags)
-    : QDialog(parent)
+PickerMultiBase::PickerMultiBase(QWidget* parent, const char* name, bool modal, int flags) : QDialog(parent)
 {
     setObjectName(name != nullptr && *name != '\0' ? QString::fromLatin1(name) : QStringLiteral("PickerMultiBase"));
     setModal(modal);
@@ -108,8 +107,7 @@ PickerMultiBase::PickerMultiBase(QWidget* parent, const char* name, bool modal, 
     ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* current) { FromItemSelected(current); });
     connect(mFromList, &QTreeWidget::itemDoubleClicked, this, [this] { FromListDoubleClick(); });
     connect(mToList, &QTreeWidget::itemDoubleClicked, this, [this] { ToListDoubleClick(); });
-    connect(mToList, &QTreeWidget::itemSelectionChanged, this,
-            [this] { ToItemSelected(mToList->selectedItems().value(0)); });
+    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(mToList->selectedItems().value(0)); });
 
     setTabOrder(mFromList, mAddButton);
     setTabOrder(mAddButton, mToList);

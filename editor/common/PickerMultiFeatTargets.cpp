@@ -67,43 +67,22 @@ void PickerMulti::SetupForPickFeatTarget(DPickFeatTargetValues& values)
     mFromList->setRootIsDecorated(false);
     mFromList->setSortingEnabled(true);
     switch (feat != nullptr ? feat->GetFeatTargetType() : 0) {
-    case 1:
-        AddFeatTargetOffense();
-        break;
-    case 2:
-        AddFeatTargetSkills();
-        break;
-    case 3:
-        AddFeatTargetSchools();
-        break;
-    case 6:
-        AddFeatTargetDisciplines();
-        break;
-    case 7:
-        AddFeatTargetKnownSpells();
-        break;
-    case 8:
-        AddFeatTargetFeatType(DFeatType(1), true);
-        break;
-    case 9:
-        AddFeatTargetMaxSpellLevel(QUuid());
-        break;
-    case 10:
-        AddFeatTargetMaxSpellLevelKnown(-1);
-        break;
-    case 11:
-        AddFeatTargetsFromTable(224);
-        break;
+    case 1: AddFeatTargetOffense(); break;
+    case 2: AddFeatTargetSkills(); break;
+    case 3: AddFeatTargetSchools(); break;
+    case 6: AddFeatTargetDisciplines(); break;
+    case 7: AddFeatTargetKnownSpells(); break;
+    case 8: AddFeatTargetFeatType(DFeatType(1), true); break;
+    case 9: AddFeatTargetMaxSpellLevel(QUuid()); break;
+    case 10: AddFeatTargetMaxSpellLevelKnown(-1); break;
+    case 11: AddFeatTargetsFromTable(224); break;
     case 12:
         AddFeatTargetsFromTable(121, FCString("([Limit]>0)"), 1);
         AddFeatTargetsFromTable(119, FCString(QStringLiteral("([Id]=%1)").arg(6)), -1);
         AddFeatTargetsFromTable(119, FCString(QStringLiteral("([Id]=%1)").arg(1)), -1);
         break;
-    case 13:
-        AddFeatTargetCasterClass();
-        break;
-    default:
-        break;
+    case 13: AddFeatTargetCasterClass(); break;
+    default: break;
     }
     UpdateFromList();
     UpdatePoints();
@@ -121,8 +100,8 @@ FeatItem* PickerMulti::CreateFeatItem(QTreeWidget* list, DFeatInfo* feat, const 
     return row;
 }
 
-FeatItem* PickerMulti::CreateFeatItem(QTreeWidgetItem* parent, DFeatInfo* feat, const QUuid& target,
-                                      const QUuid& targetSub, const FCString& text)
+FeatItem* PickerMulti::CreateFeatItem(QTreeWidgetItem* parent, DFeatInfo* feat, const QUuid& target, const QUuid& targetSub,
+                                      const FCString& text)
 {
     auto* row = new FeatItem(parent);
     row->SetFeatInfo(feat);
@@ -458,7 +437,8 @@ void PickerMulti::AddFeatTargetMaxSpellLevelKnown(int offset)
 
 void PickerMulti::AddFeatTargetsFromTable(int table)
 {
-    const QString sql = QStringLiteral("SELECT * FROM %1%2").arg(Table(table), DDatabase::MakeSourceFilter(table, true, FCString()));
+    const QString sql =
+        QStringLiteral("SELECT * FROM %1%2").arg(Table(table), DDatabase::MakeSourceFilter(table, true, FCString()));
     RunQuery(sql, [this](odbc::ResultSet* rows) {
         const int guid = rows->findColumn(QStringLiteral("Guid"));
         const int name = rows->findColumn(QStringLiteral("Name"));
@@ -472,8 +452,8 @@ void PickerMulti::AddFeatTargetsFromTable(int table)
 
 void PickerMulti::AddFeatTargetsFromTable(int table, const FCString& condition, int multiplier)
 {
-    const QString sql =
-        QStringLiteral("SELECT * FROM %1 WHERE %2%3").arg(Table(table), condition, DDatabase::MakeSourceFilter(table, false, FCString()));
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2%3")
+                            .arg(Table(table), condition, DDatabase::MakeSourceFilter(table, false, FCString()));
     RunQuery(sql, [this, multiplier](odbc::ResultSet* rows) {
         const int id = rows->findColumn(QStringLiteral("Id"));
         const int name = rows->findColumn(QStringLiteral("Name"));
@@ -540,9 +520,8 @@ void PickerMulti::UpdateFromListWithFeatTargets()
             unusable = true;
         else if (HasFeatItem(feat, target, row->GetSubGuid()))
             unusable = true;
-        else if (feat == kFeatExoticWeaponProf &&
-                 (target == kWeaponBastardSword || target == kWeaponDwarvenWaraxe) && character != nullptr &&
-                 character->GetAbilityStat(0) < 13)
+        else if (feat == kFeatExoticWeaponProf && (target == kWeaponBastardSword || target == kWeaponDwarvenWaraxe) &&
+                 character != nullptr && character->GetAbilityStat(0) < 13)
             unusable = true;
         row->SetItemState(unusable ? 1 : 0);
     }

@@ -53,7 +53,8 @@ bool IsWeaponPickType(int pickType) { return pickType == 6 || pickType == 11 || 
 
 void PickerMulti::FillFromListWithRangerEnemies()
 {
-    const QString sql = QStringLiteral("SELECT Id, Name FROM %1%2").arg(PickerMultiTypesTable(174), DDatabase::MakeSourceFilter(174, true, FCString()));
+    const QString sql = QStringLiteral("SELECT Id, Name FROM %1%2")
+                            .arg(PickerMultiTypesTable(174), DDatabase::MakeSourceFilter(174, true, FCString()));
     RunQuery(sql, [this](odbc::ResultSet* rows) {
         const int id = rows->findColumn(QStringLiteral("Id"));
         const int name = rows->findColumn(QStringLiteral("Name"));
@@ -71,7 +72,8 @@ void PickerMulti::FillFromListWithRangerEnemies()
 void PickerMulti::FillFromListWithRogueSpecials()
 {
     // Group is a reserved word: bracketed.
-    const QString sql = QStringLiteral("SELECT Guid, Name, [Group], Type FROM %1 WHERE ([Group]=%2)").arg(PickerMultiTypesTable(169)).arg(13);
+    const QString sql =
+        QStringLiteral("SELECT Guid, Name, [Group], Type FROM %1 WHERE ([Group]=%2)").arg(PickerMultiTypesTable(169)).arg(13);
     RunQuery(sql, [this](odbc::ResultSet* rows) {
         const int guid = rows->findColumn(QStringLiteral("Guid"));
         const int name = rows->findColumn(QStringLiteral("Name"));
@@ -99,8 +101,8 @@ void PickerMulti::FillFromListWithBardWeaponProfs()
 void PickerMulti::FillFromListWithSimpleItems()
 {
     const QString none = toODBCString(QUuid());
-    const QString sql =
-        QStringLiteral("SELECT * FROM %1 WHERE (SkillId = 0) AND (ActsAs = %2) AND (Guid <> %3)").arg(PickerMultiTypesTable(111), none, none);
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE (SkillId = 0) AND (ActsAs = %2) AND (Guid <> %3)")
+                            .arg(PickerMultiTypesTable(111), none, none);
     RunQuery(sql, [this](odbc::ResultSet* rows) {
         const int guid = rows->findColumn(QStringLiteral("Guid"));
         while (rows->next())
@@ -121,9 +123,14 @@ void PickerMulti::FillFromListWithRacialWeapons()
             AddWeaponFeatureRow(mFromList, rows->getGUID(weapon), kFeatureRacialWeaponProf, 27);
         }
     };
-    RunQuery(QStringLiteral("SELECT * FROM %1 WHERE (RaceGuid=%2)").arg(PickerMultiTypesTable(200), toODBCString(race->GetRaceClassGuid())), read);
+    RunQuery(QStringLiteral("SELECT * FROM %1 WHERE (RaceGuid=%2)")
+                 .arg(PickerMultiTypesTable(200), toODBCString(race->GetRaceClassGuid())),
+             read);
     if (!anyRow)
-        RunQuery(QStringLiteral("SELECT * FROM %1 WHERE (RaceFamilyID=%2)").arg(PickerMultiTypesTable(200)).arg(race->GetRaceFamilyId()), read);
+        RunQuery(QStringLiteral("SELECT * FROM %1 WHERE (RaceFamilyID=%2)")
+                     .arg(PickerMultiTypesTable(200))
+                     .arg(race->GetRaceFamilyId()),
+                 read);
 }
 
 void PickerMulti::FillFromListWithLoremasterSecrets()
@@ -134,8 +141,9 @@ void PickerMulti::FillFromListWithLoremasterSecrets()
     mFromList->headerItem()->setTextAlignment(1, Qt::AlignCenter);
     const QString secrets = PickerMultiTypesTable(172);
     const QString features = PickerMultiTypesTable(169);
-    const QString sql = QStringLiteral("SELECT [Level], Data, Guid, Name, [Group], Type FROM %1 INNER JOIN %2 ON %3.FeatureId = %4.Id")
-                            .arg(secrets, features, secrets, features);
+    const QString sql =
+        QStringLiteral("SELECT [Level], Data, Guid, Name, [Group], Type FROM %1 INNER JOIN %2 ON %3.FeatureId = %4.Id")
+            .arg(secrets, features, secrets, features);
     RunQuery(sql, [this](odbc::ResultSet* rows) {
         const int level = rows->findColumn(QStringLiteral("Level"));
         const int data = rows->findColumn(QStringLiteral("Data"));
@@ -174,9 +182,7 @@ void PickerMulti::UpdateFromListWithFeatures()
         bool unusable = false;
         if (mCharacter != nullptr) {
             switch (mPickType) {
-            case 4:
-                unusable = mCharacter->HasFeature(row->GetFeatureType(), row->GetFeatureData(), 1);
-                break;
+            case 4: unusable = mCharacter->HasFeature(row->GetFeatureType(), row->GetFeatureData(), 1); break;
             case 5:
                 unusable = row->GetFeatureType() != 2 && row->GetFeatureType() != 3 &&
                            mCharacter->HasFeatureWithId(row->GetFeatureGuid(), 1, QUuid());
@@ -184,9 +190,7 @@ void PickerMulti::UpdateFromListWithFeatures()
             case 8:
                 unusable = mCharacter->HasFeatureWithId(row->GetFeatureGuid(), 1, QUuid()) || loremaster < row->GetData();
                 break;
-            case 15:
-                unusable = mCharacter->HasFeatureWithId(row->GetFeatureGuid(), 1, QUuid());
-                break;
+            case 15: unusable = mCharacter->HasFeatureWithId(row->GetFeatureGuid(), 1, QUuid()); break;
             default:
                 // A weapon row is taken by that weapon's proficiency alone.
                 if (IsWeaponPickType(mPickType))
@@ -216,7 +220,8 @@ void PickerMulti::FillFromListWithSkills()
             continue;
         row->SetIsMultiSkillHeader(true);
         const QString sql = QStringLiteral("SELECT [Guid],[SubGuid],[Name] FROM %1 WHERE (Guid=%2)%3")
-                                .arg(PickerMultiTypesTable(11), toODBCString(skill->GetSkillGuid()), DDatabase::MakeSourceFilter(11, false, FCString()));
+                                .arg(PickerMultiTypesTable(11), toODBCString(skill->GetSkillGuid()),
+                                     DDatabase::MakeSourceFilter(11, false, FCString()));
         RunQuery(sql, [row](odbc::ResultSet* rows) {
             const int guid = rows->findColumn(QStringLiteral("Guid"));
             const int sub = rows->findColumn(QStringLiteral("SubGuid"));
@@ -301,8 +306,9 @@ void PickerMulti::FillToListWithFavoredEnemies()
 
 void PickerMulti::FillFromListWithDynamicGroups()
 {
-    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE ([GroupId]=%2)%3")
-                            .arg(PickerMultiTypesTable(267), toODBCString(mGroupGuid), DDatabase::MakeSourceFilter(267, false, FCString()));
+    const QString sql =
+        QStringLiteral("SELECT * FROM %1 WHERE ([GroupId]=%2)%3")
+            .arg(PickerMultiTypesTable(267), toODBCString(mGroupGuid), DDatabase::MakeSourceFilter(267, false, FCString()));
     RunQuery(sql, [this](odbc::ResultSet* rows) {
         const int featureId = rows->findColumn(QStringLiteral("FeatureId"));
         const int data = rows->findColumn(QStringLiteral("Data"));
@@ -386,7 +392,8 @@ void PickerMulti::FillFromListWithMetamagic()
 {
     const QString feats = PickerMultiTypesTable(210);
     const QString levels = PickerMultiTypesTable(268);
-    const QString sql = QStringLiteral("SELECT %1.[Guid],%1.[Name],%2.[Modifier] FROM %1,%2 WHERE (%2.[Id]=%1.[Guid])").arg(feats, levels);
+    const QString sql =
+        QStringLiteral("SELECT %1.[Guid],%1.[Name],%2.[Modifier] FROM %1,%2 WHERE (%2.[Id]=%1.[Guid])").arg(feats, levels);
     RunQuery(sql, [this](odbc::ResultSet* rows) {
         const int guid = rows->findColumn(QStringLiteral("Guid"));
         const int name = rows->findColumn(QStringLiteral("Name"));
@@ -431,7 +438,8 @@ void PickerMulti::UpdateFromListWithMetamagic(QTreeWidgetItem* first)
         auto* row = dynamic_cast<FeatureItem*>(item);
         if (row == nullptr)
             continue;
-        const bool unusable = Util::GetItemWithGuid(mToList, row->GetFeatureGuid()) != nullptr || row->GetFeatureData() > mPointsLeft;
+        const bool unusable = Util::GetItemWithGuid(mToList, row->GetFeatureGuid()) != nullptr ||
+                              row->GetFeatureData() > mPointsLeft;
         row->SetItemState(unusable ? 1 : 0);
     }
 }

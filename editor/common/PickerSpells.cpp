@@ -40,8 +40,7 @@ PickerSpells::PickerSpells(QWidget* parent, const char* name, bool modal, int fl
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { FromItemSelected(current); });
     // A click on the current row selects it without making it current.
     connect(mFromList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActionButtons(); });
-    connect(mToList, &QTreeWidget::itemSelectionChanged, this,
-            [this] { ToItemSelected(mToList->selectedItems().value(0)); });
+    connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(mToList->selectedItems().value(0)); });
     connect(mCombo1, qOverload<int>(&QComboBox::activated), this, &PickerSpells::Combo1Changed);
     connect(mCombo2, qOverload<int>(&QComboBox::activated), this, &PickerSpells::Combo2Changed);
     connect(mOkButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -67,8 +66,7 @@ void PickerSpells::Setup(FCPointerArray<DSpell>& spells)
             mSpells.Add(spell);
     FillToListWithSpells();
 
-    Util::FillComboWithTable(mCombo1, kTableTypesSpellLevelSelections, 0, 2147483647, FCString(QStringLiteral("ID")),
-                             FCString());
+    Util::FillComboWithTable(mCombo1, kTableTypesSpellLevelSelections, 0, 2147483647, FCString(QStringLiteral("ID")), FCString());
     auto* any = new UIListBoxItem(tr("All (Ignore Class)"));
     any->SetData(kAnyLevel);
     QListWidget* levels = Util::ListBox(mCombo1);

@@ -17,8 +17,8 @@ class VALTOR_EDITOR_EXPORT PickerSpells : public PickerSpellsBase
     Q_OBJECT
 
 public:
-    PickerSpells(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false, int flags = 0,
-                 int style = 15, int lowestCasterLevel = 1);
+    PickerSpells(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false, int flags = 0, int style = 15,
+                 int lowestCasterLevel = 1);
     ~PickerSpells() override;
 
     // Lists the caller's spells (shared, not copied) and fills the choices; run once.
@@ -57,8 +57,7 @@ class VALTOR_EDITOR_EXPORT PickerSpellCaster : public PickerSpellCasterBase
     Q_OBJECT
 
 public:
-    PickerSpellCaster(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false, int flags = 0,
-                      int style = 15);
+    PickerSpellCaster(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false, int flags = 0, int style = 15);
     ~PickerSpellCaster() override;
 
     void Setup();

@@ -16,8 +16,7 @@
 
 using formparts::Make;
 
-PickerSpellsBase::PickerSpellsBase(QWidget* parent, const char* name, bool modal, int flags)
-    : QDialog(parent)
+PickerSpellsBase::PickerSpellsBase(QWidget* parent, const char* name, bool modal, int flags) : QDialog(parent)
 {
     setObjectName(name != nullptr && *name != '\0' ? QString::fromLatin1(name) : QStringLiteral("PickerSpellsBase"));
     setModal(modal);
@@ -56,8 +55,7 @@ PickerSpellsBase::PickerSpellsBase(QWidget* parent, const char* name, bool modal
     mFromList->setSortingEnabled(true);
     mFromList->sortByColumn(0, Qt::AscendingOrder);
     layout->addWidget(mFromList, 2, 0, 1, 2);
-    mActionButtonGroupBox =
-        formparts::MakeActionButtons(this, mAddButton, mRemoveButton, mClearButton, mActionButtonGroup, 16);
+    mActionButtonGroupBox = formparts::MakeActionButtons(this, mAddButton, mRemoveButton, mClearButton, mActionButtonGroup, 16);
     layout->addWidget(mActionButtonGroupBox, 2, 2);
     layout->addWidget(mToList, 2, 3, 1, 2);
 
@@ -107,8 +105,7 @@ void PickerSpellsBase::languageChange()
     mCancelButton->setText(tr("&Cancel"));
 }
 
-PickerSpellCasterBase::PickerSpellCasterBase(QWidget* parent, const char* name, bool modal, int flags)
-    : QDialog(parent)
+PickerSpellCasterBase::PickerSpellCasterBase(QWidget* parent, const char* name, bool modal, int flags) : QDialog(parent)
 {
     setObjectName(name != nullptr && *name != '\0' ? QString::fromLatin1(name) : QStringLiteral("PickerSpellCasterBase"));
     setModal(modal);

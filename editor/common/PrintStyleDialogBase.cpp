@@ -7,8 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PrintStyleDialogBase::PrintStyleDialogBase(QWidget* parent, const char* name, bool modal, int flags)
-    : QDialog(parent)
+PrintStyleDialogBase::PrintStyleDialogBase(QWidget* parent, const char* name, bool modal, int flags) : QDialog(parent)
 {
     setObjectName(name != nullptr && *name != '\0' ? QString::fromLatin1(name) : QStringLiteral("PrintStyleDialogBase"));
     setModal(modal);

@@ -17,8 +17,7 @@ int Thousandths(float value) { return int(value * 1000.0f); }
 
 } // namespace
 
-SpinBoxFractional::SpinBoxFractional(QWidget* parent, const char* name)
-    : QSpinBox(parent)
+SpinBoxFractional::SpinBoxFractional(QWidget* parent, const char* name) : QSpinBox(parent)
 {
     if (name != nullptr)
         setObjectName(QString::fromLatin1(name));

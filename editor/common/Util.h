@@ -68,20 +68,17 @@ public:
     static void FillComboWithGuidTable(QComboBox* combo, int table, bool skipNull, const FCString& keyColumn,
                                        const FCString& ordering);
     static void AddGuidTableToCombo(QComboBox* combo, int table, const FCString& keyColumn, const FCString& ordering);
-    static void FillListBoxWithGuidTable(QListWidget* list, int table, const FCString& keyColumn,
-                                         const FCString& ordering);
+    static void FillListBoxWithGuidTable(QListWidget* list, int table, const FCString& keyColumn, const FCString& ordering);
     static void FillListViewWithGuidTable(QTreeWidget* view, int table, const FCString& keyColumn);
     // Name in column 0 and the source set's name in column 1.
     static void FillListViewWithGuidTableAndSet(QTreeWidget* view, int table, const FCString& keyColumn);
     // Runs the caller's query: GUID from the key column, text from "NAME".
-    static void FillWidgetWithGuidTable(QWidget* widget, int kind, FCString query, bool skipNull,
-                                        const FCString& keyColumn);
+    static void FillWidgetWithGuidTable(QWidget* widget, int kind, FCString query, bool skipNull, const FCString& keyColumn);
 
     // ---- Fillers from a query the caller builds (with its own source filter) ----
-    static void FillComboBoxWithGuidQuery(QComboBox* combo, const FCString& query, bool skipNull,
-                                          const FCString& textColumn, const FCString& guidColumn);
-    static void FillListViewWithGuidQuery(QTreeWidget* view, const FCString& query, bool skipNull,
-                                          const FCString& textColumn);
+    static void FillComboBoxWithGuidQuery(QComboBox* combo, const FCString& query, bool skipNull, const FCString& textColumn,
+                                          const FCString& guidColumn);
+    static void FillListViewWithGuidQuery(QTreeWidget* view, const FCString& query, bool skipNull, const FCString& textColumn);
 
     // ---- Rules fillers ----
     // One row per number from first to last, the number as text and data.
@@ -173,13 +170,12 @@ public:
     static DItem* EditMundaneItem(DItem* item, QWidget* parent, int style);
 
 protected:
-    static void FillWidgetWithTable(QWidget* widget, int kind, int table, int lowId, int highId,
-                                    const FCString& keyColumn, const FCString& ordering);
+    static void FillWidgetWithTable(QWidget* widget, int kind, int table, int lowId, int highId, const FCString& keyColumn,
+                                    const FCString& ordering);
     static void FillWidgetWithGuidTable(QWidget* widget, int kind, int table, bool skipNull, const FCString& keyColumn,
                                         const FCString& ordering, const FCString& whereText);
     static void AddSkillItems(QTreeWidget* view, QTreeWidgetItem* parent, DFeatInfo* feat, int columnMode);
-    static void AddSkillItem(QTreeWidget* view, QTreeWidgetItem* parent, DSkillInfo* skill, DFeatInfo* feat,
-                             int columnMode);
+    static void AddSkillItem(QTreeWidget* view, QTreeWidgetItem* parent, DSkillInfo* skill, DFeatInfo* feat, int columnMode);
     static void AddSubSkillItems(QListWidget* list, DSkillInfo* skill);
     static void AddMultipleLevels(QTreeWidget* view, CharHistoryItem* row, DCharHistory* entry, int conModifier);
 };

@@ -49,14 +49,10 @@ template <class ReadRow> bool UtilFillRunQuery(const QString& sql, ReadRow&& rea
     }
 }
 
-QString OrderBy(const FCString& ordering)
-{
-    return ordering.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + ordering;
-}
+QString OrderBy(const FCString& ordering) { return ordering.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + ordering; }
 
 // Rows of an Id-keyed fill: the key's low 32 bits as data, the name as text.
-void InsertIdRows(QWidget* widget, int kind, odbc::ResultSet* rows, const QString& keyColumn,
-                  const QString& textColumn)
+void InsertIdRows(QWidget* widget, int kind, odbc::ResultSet* rows, const QString& keyColumn, const QString& textColumn)
 {
     auto* list = kind == Util::kWidgetListBox ? qobject_cast<QListWidget*>(widget) : nullptr;
     auto* view = kind == Util::kWidgetListView ? qobject_cast<QTreeWidget*>(widget) : nullptr;
@@ -220,8 +216,8 @@ void Util::FillListViewWithTable(QTreeWidget* view, int table, int lowId, int hi
     FillWidgetWithTable(view, kWidgetListView, table, lowId, highId, keyColumn, FCString());
 }
 
-void Util::FillWidgetWithTable(QWidget* widget, int kind, int table, int lowId, int highId,
-                               const FCString& keyColumn, const FCString& ordering)
+void Util::FillWidgetWithTable(QWidget* widget, int kind, int table, int lowId, int highId, const FCString& keyColumn,
+                               const FCString& ordering)
 {
     const QString sql = IdTableSql(table, lowId, highId, keyColumn, ordering);
     UtilFillRunQuery(sql, [&](odbc::ResultSet* rows) { InsertIdRows(widget, kind, rows, keyColumn, QStringLiteral("NAME")); });
@@ -241,8 +237,7 @@ void Util::FillComboBoxWithGuidTable(QComboBox* combo, int table, bool skipNull)
     });
 }
 
-void Util::FillComboWithGuidTable(QComboBox* combo, int table, bool skipNull, const FCString& keyColumn,
-                                  const FCString& ordering)
+void Util::FillComboWithGuidTable(QComboBox* combo, int table, bool skipNull, const FCString& keyColumn, const FCString& ordering)
 {
     if (combo == nullptr)
         return;
@@ -281,8 +276,7 @@ void Util::FillListViewWithGuidTable(QTreeWidget* view, int table, const FCStrin
 void Util::FillWidgetWithGuidTable(QWidget* widget, int kind, int table, bool skipNull, const FCString& keyColumn,
                                    const FCString& ordering, const FCString& whereText)
 {
-    FillWidgetWithGuidTable(widget, kind, FCString(GuidTableSql(table, keyColumn, ordering, whereText)), skipNull,
-                            keyColumn);
+    FillWidgetWithGuidTable(widget, kind, FCString(GuidTableSql(table, keyColumn, ordering, whereText)), skipNull, keyColumn);
 }
 
 void Util::FillWidgetWithGuidTable(QWidget* widget, int kind, FCString query, bool skipNull, const FCString& keyColumn)
@@ -348,8 +342,8 @@ void Util::FillListViewWithGuidTableAndSet(QTreeWidget* view, int table, const F
 
 // ---- Query fillers ----
 
-void Util::FillComboBoxWithGuidQuery(QComboBox* combo, const FCString& query, bool skipNull,
-                                     const FCString& textColumn, const FCString& guidColumn)
+void Util::FillComboBoxWithGuidQuery(QComboBox* combo, const FCString& query, bool skipNull, const FCString& textColumn,
+                                     const FCString& guidColumn)
 {
     if (combo == nullptr)
         return;
@@ -358,8 +352,7 @@ void Util::FillComboBoxWithGuidQuery(QComboBox* combo, const FCString& query, bo
     });
 }
 
-void Util::FillListViewWithGuidQuery(QTreeWidget* view, const FCString& query, bool skipNull,
-                                     const FCString& textColumn)
+void Util::FillListViewWithGuidQuery(QTreeWidget* view, const FCString& query, bool skipNull, const FCString& textColumn)
 {
     if (view == nullptr)
         return;
@@ -393,10 +386,7 @@ void Util::InsertGuidRow(QComboBox* combo, int index, const QString& text, const
     ListBox(combo)->insertItem(index, row);
 }
 
-void Util::ClearRows(QComboBox* combo)
-{
-    comborows::Filler(combo).Clear();
-}
+void Util::ClearRows(QComboBox* combo) { comborows::Filler(combo).Clear(); }
 
 void Util::SortRows(QComboBox* combo)
 {
@@ -464,13 +454,13 @@ void Util::FillListViewWithSpells(QTreeWidget* view, const QUuid& classGuid, int
         odbc::ResultSet* rows = nullptr;
         if (spellLevel < 0 && classGuid.isNull()) {
             statement.reset(connection->createStatement());
-            rows = statement->executeQuery(QStringLiteral("SELECT [Guid], Name, 0 as [Level] FROM %1%2")
-                                               .arg(DDatabase::GetTableName(30),
-                                                    DDatabase::MakeSourceFilter(30, true, FCString())));
+            rows =
+                statement->executeQuery(QStringLiteral("SELECT [Guid], Name, 0 as [Level] FROM %1%2")
+                                            .arg(DDatabase::GetTableName(30), DDatabase::MakeSourceFilter(30, true, FCString())));
         } else {
             // The prepared statements stay with the database; their result set is ours.
-            odbc::PreparedStatement* prepared =
-                spellLevel < 0 ? DDatabase::GetSpellsForClassStmt() : DDatabase::GetSpellsForClassLevelStmt();
+            odbc::PreparedStatement* prepared = spellLevel < 0 ? DDatabase::GetSpellsForClassStmt()
+                                                               : DDatabase::GetSpellsForClassLevelStmt();
             if (prepared == nullptr)
                 return;
             prepared->setGUID(1, classGuid);
@@ -500,8 +490,8 @@ void Util::FillListWithWondrousSubItems(QTreeWidget* view, const QUuid& wondrous
 {
     if (view == nullptr)
         return;
-    const QString sql =
-        QStringLiteral("SELECT Id, SubId, Name FROM %1 WHERE (Id=%2)").arg(DDatabase::GetTableName(81), toODBCString(wondrousItem));
+    const QString sql = QStringLiteral("SELECT Id, SubId, Name FROM %1 WHERE (Id=%2)")
+                            .arg(DDatabase::GetTableName(81), toODBCString(wondrousItem));
     UtilFillRunQuery(sql, [&](odbc::ResultSet* rows) {
         const int subId = rows->findColumn(QStringLiteral("SubId"));
         const int name = rows->findColumn(QStringLiteral("Name"));
@@ -557,8 +547,8 @@ FCString Util::GetRacialFamilyName(int familyId)
         return FCString();
     try {
         std::unique_ptr<odbc::Statement> statement(connection->createStatement());
-        odbc::ResultSet* rows =
-            statement->executeQuery(QStringLiteral("SELECT Name FROM %1 WHERE (Id=%2)").arg(DDatabase::GetTableName(177)).arg(familyId));
+        odbc::ResultSet* rows = statement->executeQuery(
+            QStringLiteral("SELECT Name FROM %1 WHERE (Id=%2)").arg(DDatabase::GetTableName(177)).arg(familyId));
         if (rows->next())
             return FCString(rows->getString(QStringLiteral("Name")));
     } catch (const std::exception&) {
@@ -571,10 +561,7 @@ FCString Util::GetRacialFamilyName(int familyId)
 
 void Util::AddSkillItems(QTreeWidget* view, int columnMode) { AddSkillItems(view, nullptr, nullptr, columnMode); }
 
-void Util::AddSkillItems(QTreeWidget* view, DFeatInfo* feat, int columnMode)
-{
-    AddSkillItems(view, nullptr, feat, columnMode);
-}
+void Util::AddSkillItems(QTreeWidget* view, DFeatInfo* feat, int columnMode) { AddSkillItems(view, nullptr, feat, columnMode); }
 
 void Util::AddSkillItems(QTreeWidgetItem* parent, DFeatInfo* feat, int columnMode)
 {

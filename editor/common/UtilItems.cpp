@@ -28,9 +28,9 @@ DItem* Util::EditMagicItem(DItem* item, QWidget* parent, int style)
             weapon != nullptr && weapon->GetItemType() == kItemWeapon)
             values.mRangeId = weapon->GetRangeType();
         // Masterwork and special-material arms are not magic: no curse, no bonus.
-        values.mIsMagic = custom->GetEnhanceBonus(0) != 0 || custom->GetSpecialAbilityArray().GetSize() > 0
-                          || custom->HasItemFlag(DCustomMagicItemInfo::kFlagSpecific)
-                          || custom->GetCursedData() != nullptr || custom->GetIntelligentData() != nullptr;
+        values.mIsMagic = custom->GetEnhanceBonus(0) != 0 || custom->GetSpecialAbilityArray().GetSize() > 0 ||
+                          custom->HasItemFlag(DCustomMagicItemInfo::kFlagSpecific) || custom->GetCursedData() != nullptr ||
+                          custom->GetIntelligentData() != nullptr;
     }
     dialog.Setup(&values);
     const bool accepted = dialog.exec() == QDialog::Accepted;

@@ -97,8 +97,7 @@ void Util::AddRaceFeatureToList(const FCString& text, QTreeWidget* view)
     row->setText(0, text);
 }
 
-ChosenFeatureItem* Util::AddClassFeatureToList(DChosenFeature* feature, DCharacter* character, QTreeWidget* view,
-                                               bool withClass)
+ChosenFeatureItem* Util::AddClassFeatureToList(DChosenFeature* feature, DCharacter* character, QTreeWidget* view, bool withClass)
 {
     if (feature == nullptr || view == nullptr)
         return nullptr;

@@ -56,9 +56,8 @@ void EditorHelp::ShowTopic(const QString& helpFile, int topic)
     if (QFileInfo(page).isFile()) {
         window->setSource(QUrl::fromLocalFile(page));
     } else {
-        window->setPlainText(QCoreApplication::translate("EditorHelp", "There is no help page for topic %1.\n\n%2")
-                                 .arg(topic)
-                                 .arg(page));
+        window->setPlainText(
+            QCoreApplication::translate("EditorHelp", "There is no help page for topic %1.\n\n%2").arg(topic).arg(page));
     }
     window->show();
     window->raise();

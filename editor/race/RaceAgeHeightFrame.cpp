@@ -133,8 +133,8 @@ RaceAgeHeightFrameBase::RaceAgeHeightFrameBase(QWidget* parent, const char* name
         QComboBox* weightType;
     } genders[] = {{"Male:", mHeightFeetMale, mHeightInchesMale, mHeightDieCountMale, mHeightDieTypeMale, mWeightMale,
                     mWeightDieCountMale, mWeightDieTypeMale},
-                   {"Female:", mHeightFeetFemale, mHeightInchesFemale, mHeightDieCountFemale, mHeightDieTypeFemale,
-                    mWeightFemale, mWeightDieCountFemale, mWeightDieTypeFemale}};
+                   {"Female:", mHeightFeetFemale, mHeightInchesFemale, mHeightDieCountFemale, mHeightDieTypeFemale, mWeightFemale,
+                    mWeightDieCountFemale, mWeightDieTypeFemale}};
     row = 2;
     for (const auto& g : genders) {
         sizes->addWidget(new QLabel(AgeHeightTr(g.label), this), row, 0, Qt::AlignRight);
@@ -166,9 +166,8 @@ RaceAgeHeightFrame::RaceAgeHeightFrame(QWidget* parent, const char* name, Qt::Wi
     connect(mAgeMiddle, &QSpinBox::valueChanged, this, &RaceAgeHeightFrame::MiddleAgeChanged);
     connect(mAgeOld, &QSpinBox::valueChanged, this, &RaceAgeHeightFrame::OldAgeChanged);
     connect(mAgeVenerable, &QSpinBox::valueChanged, this, &RaceAgeHeightFrame::VenerableAgeChanged);
-    for (QSpinBox* spin : {mHeightFeetMale, mHeightFeetFemale, mHeightInchesMale, mHeightInchesFemale,
-                           mHeightDieCountMale, mHeightDieCountFemale, mWeightMale, mWeightFemale, mWeightDieCountMale,
-                           mWeightDieCountFemale})
+    for (QSpinBox* spin : {mHeightFeetMale, mHeightFeetFemale, mHeightInchesMale, mHeightInchesFemale, mHeightDieCountMale,
+                           mHeightDieCountFemale, mWeightMale, mWeightFemale, mWeightDieCountMale, mWeightDieCountFemale})
         connect(spin, &QSpinBox::valueChanged, this, &RaceAgeHeightFrame::HeightWeightChanged);
     for (QComboBox* combo : {mHeightDieTypeMale, mHeightDieTypeFemale, mWeightDieTypeMale, mWeightDieTypeFemale})
         connect(combo, &QComboBox::activated, this, &RaceAgeHeightFrame::HeightWeightChanged);

@@ -154,15 +154,13 @@ void RaceAttackFrame::PerformAction(int id)
             FCRef<DAttackInfo> attack(new DAttackInfo);
             attack->SetOffenseCount(mAttackCount->value());
             attack->SetItemGuid(Util::GetCurrentItemGuid(mAttackType));
-            attack->SetRangeType(DWeaponRangeType(mAttackRangeType->currentIndex() >= 0
-                                                      ? Util::GetCurrentItemData(mAttackRangeType)
-                                                      : -1));
+            attack->SetRangeType(
+                DWeaponRangeType(mAttackRangeType->currentIndex() >= 0 ? Util::GetCurrentItemData(mAttackRangeType) : -1));
             attack->SetAttackRangeIsTouch(mTouch->isChecked());
             attack->SetDamageDieCount(mDamageDieCount->value());
             attack->SetDamageDieId(mDamageDieType->currentIndex() >= 0 ? Util::GetCurrentItemData(mDamageDieType) : -1);
             mRace->AddAttack(attack.get(), -1);
-            mRace->AddOffenseToGroup(DOffenseItem::kOffenseAttack, attack->GetItemId(), kNewAttackFlags,
-                                     mGroup->value() - 1);
+            mRace->AddOffenseToGroup(DOffenseItem::kOffenseAttack, attack->GetItemId(), kNewAttackFlags, mGroup->value() - 1);
             FillAttackList();
         } else if (id == 1) {
             const QList<QTreeWidgetItem*> selected = mToList->selectedItems();

@@ -172,8 +172,8 @@ void RaceAvailableFeatFrame::AddAvailableFeat(FeatItem* row, bool bonus)
 {
     if (row == nullptr || row->GetFeatInfo() == nullptr || mRace == nullptr)
         return;
-    FCRef<DChosenFeat> feat(new DChosenFeat(row->GetFeatInfo()->GetFeatGuid(), row->GetTargetGuid(),
-                                            row->GetSubGuid(), bonus ? GetClassGuid() : QUuid()));
+    FCRef<DChosenFeat> feat(new DChosenFeat(row->GetFeatInfo()->GetFeatGuid(), row->GetTargetGuid(), row->GetSubGuid(),
+                                            bonus ? GetClassGuid() : QUuid()));
     if (bonus)
         feat->AddFeatFlag(DChosenFeat::kFlagClassBonus);
     feat->AddFeatFlag(DChosenFeat::kFlagLocked);

@@ -116,15 +116,13 @@ RaceClimateRoleFrame::RaceClimateRoleFrame(QWidget* parent, const char* name, Qt
     connect(mToListClimate, &QTreeWidget::itemSelectionChanged, this,
             [this] { Climate_ToItemSelected(Selected(mToListClimate)); });
     connect(mActionButtonGroupRole, &QButtonGroup::idClicked, this, &RaceClimateRoleFrame::Role_PerformAction);
-    connect(mFromListRole, &QTreeWidget::itemSelectionChanged, this,
-            [this] { Role_FromItemSelected(Selected(mFromListRole)); });
+    connect(mFromListRole, &QTreeWidget::itemSelectionChanged, this, [this] { Role_FromItemSelected(Selected(mFromListRole)); });
     connect(mToListRole, &QTreeWidget::itemSelectionChanged, this, [this] { Role_ToItemSelected(Selected(mToListRole)); });
 }
 
 RaceClimateRoleFrame::Half RaceClimateRoleFrame::Climates() const
 {
-    return {kTableTypesClimate, mFromListClimate, mToListClimate, mAddButtonClimate, mRemoveButtonClimate,
-            mClearButtonClimate};
+    return {kTableTypesClimate, mFromListClimate, mToListClimate, mAddButtonClimate, mRemoveButtonClimate, mClearButtonClimate};
 }
 
 RaceClimateRoleFrame::Half RaceClimateRoleFrame::Roles() const

@@ -20,8 +20,7 @@ const bool gDescRegistered = RacePages::Register(RacePages::kNotes, &MakeDescPag
 
 } // namespace
 
-RaceDescFrameBase::RaceDescFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : RaceFrame(parent, name, flags)
+RaceDescFrameBase::RaceDescFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags) : RaceFrame(parent, name, flags)
 {
     if (name == nullptr)
         setObjectName(QStringLiteral("RaceDescFrameBase"));
@@ -40,8 +39,7 @@ RaceDescFrameBase::RaceDescFrameBase(QWidget* parent, const char* name, Qt::Wind
     layout->setRowStretch(1, 1);
 }
 
-RaceDescFrame::RaceDescFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : RaceDescFrameBase(parent, name, flags)
+RaceDescFrame::RaceDescFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : RaceDescFrameBase(parent, name, flags)
 {
     Q_UNUSED(gDescRegistered);
     mDescText->setLineWrapMode(QTextEdit::WidgetWidth);

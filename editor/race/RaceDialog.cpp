@@ -18,8 +18,7 @@
 #include <climits>
 
 namespace {
-const SpinBoxFractional::Step kHitDieSteps[] = {
-    {125, "1/8"}, {167, "1/6"}, {250, "1/4"}, {500, "1/2"}, {1000, "1"}};
+const SpinBoxFractional::Step kHitDieSteps[] = {{125, "1/8"}, {167, "1/6"}, {250, "1/4"}, {500, "1/2"}, {1000, "1"}};
 
 UIListViewItem* Row(QTreeWidgetItem* item) { return dynamic_cast<UIListViewItem*>(item); }
 

@@ -42,8 +42,7 @@ QPushButton* DialogBaseButton(QWidget* parent, const char* name, const QString& 
 }
 } // namespace
 
-RaceDialogBase::RaceDialogBase(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+RaceDialogBase::RaceDialogBase(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     setObjectName(name != nullptr ? QString::fromUtf8(name) : QStringLiteral("RaceDialogBase"));
     setModal(modal);

@@ -16,8 +16,7 @@ class VALTOR_EDITOR_EXPORT RaceDialogBase : public QDialog
     Q_OBJECT
 
 public:
-    RaceDialogBase(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false,
-                   Qt::WindowFlags flags = {});
+    RaceDialogBase(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false, Qt::WindowFlags flags = {});
 
     QComboBox* mClass;
     SpinBoxFractional* mHitDie;

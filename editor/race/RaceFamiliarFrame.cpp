@@ -203,14 +203,10 @@ RaceFamiliarFrame::RaceFamiliarFrame(QWidget* parent, const char* name, Qt::Wind
 QString RaceFamiliarFrame::RestrictionTypeName(int type)
 {
     switch (type) {
-    case kRestrictAlignment:
-        return FamiliarTr("Alignment");
-    case kRestrictClassLevel:
-        return FamiliarTr("Class Level");
-    case kRestrictFeat:
-        return FamiliarTr("Feat");
-    default:
-        return QString();
+    case kRestrictAlignment: return FamiliarTr("Alignment");
+    case kRestrictClassLevel: return FamiliarTr("Class Level");
+    case kRestrictFeat: return FamiliarTr("Feat");
+    default: return QString();
     }
 }
 
@@ -346,8 +342,8 @@ void RaceFamiliarFrame::PerformAction(int id)
             bonus->SetBonusType(type);
             if (type == DFamiliarBonus::kBonusSkill) {
                 FCRef<DTargetData> target(new DTargetData);
-                const auto* skill = dynamic_cast<const SkillListBoxItem*>(
-                    Util::ListBox(mTargetType)->item(mTargetType->currentIndex()));
+                const auto* skill =
+                    dynamic_cast<const SkillListBoxItem*>(Util::ListBox(mTargetType)->item(mTargetType->currentIndex()));
                 if (skill != nullptr) {
                     target->SetTargetGuid(skill->GetSkillGuid());
                     target->SetTargetSubGuid(skill->GetSubSkillGuid());
@@ -480,8 +476,7 @@ void RaceFamiliarFrame::FillRestrictionList()
         QString text = RestrictionTypeName(type) + QStringLiteral(": ");
         if (type == kRestrictAlignment) {
             const DAlignmentInfo* alignment = DDatabase::GetAlignmentInfo(restriction->GetExtraData());
-            text += alignment != nullptr ? QString(alignment->GetAlignmentName())
-                                         : QString::number(restriction->GetExtraData());
+            text += alignment != nullptr ? QString(alignment->GetAlignmentName()) : QString::number(restriction->GetExtraData());
         } else if (type == kRestrictClassLevel) {
             text += QString::number(restriction->GetExtraData());
         } else if (type == kRestrictFeat) {

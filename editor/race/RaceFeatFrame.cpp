@@ -26,8 +26,7 @@ const bool gFeatRegistered = RacePages::Register(RacePages::kFeats, &MakeFeatPag
 
 } // namespace
 
-RaceFeatFrame::RaceFeatFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : RaceFeatFrameBase(parent, name, flags)
+RaceFeatFrame::RaceFeatFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : RaceFeatFrameBase(parent, name, flags)
 {
     Q_UNUSED(gFeatRegistered);
     mFromList->setRootIsDecorated(true);
@@ -37,10 +36,8 @@ RaceFeatFrame::RaceFeatFrame(QWidget* parent, const char* name, Qt::WindowFlags 
     ConnectRowChosen(mFromList, this, [this](QTreeWidgetItem* current) { FromItemSelected(current); });
     connect(mToList, &QTreeWidget::itemSelectionChanged, this, [this] { ToItemSelected(mToList->currentItem()); });
     connect(mEnforcePrereq, &QCheckBox::toggled, this, &RaceFeatFrame::EnforcePrereqChanged);
-    connect(mExtraFeatsFirst, qOverload<int>(&QSpinBox::valueChanged), this,
-            &RaceFeatFrame::ExtraFeatPointsFirstLevelChanged);
-    connect(mExtraFeatsPer, qOverload<int>(&QSpinBox::valueChanged), this,
-            &RaceFeatFrame::ExtraFeatPointsPerLevelChanged);
+    connect(mExtraFeatsFirst, qOverload<int>(&QSpinBox::valueChanged), this, &RaceFeatFrame::ExtraFeatPointsFirstLevelChanged);
+    connect(mExtraFeatsPer, qOverload<int>(&QSpinBox::valueChanged), this, &RaceFeatFrame::ExtraFeatPointsPerLevelChanged);
     connect(mFromList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { FromItemHelp(item); });
     connect(mToList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { ToItemHelp(item); });
 }

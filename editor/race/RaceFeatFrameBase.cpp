@@ -35,8 +35,7 @@ QSpinBox* FeatBaseSpin(QWidget* parent, const char* name)
 }
 } // namespace
 
-RaceFeatFrameBase::RaceFeatFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : RaceFrame(parent, name, flags)
+RaceFeatFrameBase::RaceFeatFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags) : RaceFrame(parent, name, flags)
 {
     if (name == nullptr)
         setObjectName(QStringLiteral("RaceFeatFrameBase"));

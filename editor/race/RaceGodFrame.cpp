@@ -45,8 +45,7 @@ QTreeWidget* GodList(QWidget* parent, const char* name)
 
 } // namespace
 
-RaceGodFrameBase::RaceGodFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : RaceFrame(parent, name, flags)
+RaceGodFrameBase::RaceGodFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags) : RaceFrame(parent, name, flags)
 {
     if (name == nullptr)
         setObjectName(QStringLiteral("RaceGodFrameBase"));
@@ -85,8 +84,7 @@ RaceGodFrameBase::RaceGodFrameBase(QWidget* parent, const char* name, Qt::Window
     layout->addLayout(lists, 1);
 }
 
-RaceGodFrame::RaceGodFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : RaceGodFrameBase(parent, name, flags)
+RaceGodFrame::RaceGodFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : RaceGodFrameBase(parent, name, flags)
 {
     Q_UNUSED(gGodRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &RaceGodFrame::PerformAction);

@@ -53,8 +53,7 @@ QTreeWidgetItem* LangSelected(QTreeWidget* list)
 
 } // namespace
 
-RaceLangFrame::RaceLangFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : RaceLangFrameBase(parent, name, flags)
+RaceLangFrame::RaceLangFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : RaceLangFrameBase(parent, name, flags)
 {
     Q_UNUSED(gLangRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &RaceLangFrame::PerformAction);

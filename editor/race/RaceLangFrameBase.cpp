@@ -37,8 +37,7 @@ QGroupBox* MakeBox(QWidget* parent, const char* name, const char* title)
 }
 } // namespace
 
-RaceLangFrameBase::RaceLangFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : RaceFrame(parent, name, flags)
+RaceLangFrameBase::RaceLangFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags) : RaceFrame(parent, name, flags)
 {
     if (name == nullptr)
         setObjectName(QStringLiteral("RaceLangFrameBase"));

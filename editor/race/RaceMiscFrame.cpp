@@ -29,7 +29,10 @@ const SpinBoxFractional::Step kChallengeSteps[] = {
 };
 
 const SpinBoxFractional::Step kFaceSteps[] = {
-    {500, "1/2"}, {1000, "1"}, {2500, "2 1/2"}, {5000, "5"},
+    {500, "1/2"},
+    {1000, "1"},
+    {2500, "2 1/2"},
+    {5000, "5"},
 };
 
 // The amounts of [types Creature Treasure] that take a percentage.
@@ -42,8 +45,7 @@ int WholeHitDice(const DRace* race) { return int(std::trunc(double(race->GetHitD
 
 } // namespace
 
-RaceMiscFrame::RaceMiscFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : RaceMiscFrameBase(parent, name, flags)
+RaceMiscFrame::RaceMiscFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : RaceMiscFrameBase(parent, name, flags)
 {
     Q_UNUSED(gMiscRegistered);
     mCR->SetSteps(kChallengeSteps, int(std::size(kChallengeSteps)));
@@ -83,8 +85,7 @@ RaceMiscFrame::RaceMiscFrame(QWidget* parent, const char* name, Qt::WindowFlags 
     connect(mGoodsValue, qOverload<int>(&QSpinBox::valueChanged), this, &RaceMiscFrame::GoodsValueChanged);
     connect(mItemsValue, qOverload<int>(&QSpinBox::valueChanged), this, &RaceMiscFrame::ItemsValueChanged);
     connect(mECLValue, qOverload<int>(&QSpinBox::valueChanged), this, &RaceMiscFrame::EffectiveCharacterLevelChanged);
-    connect(mLevelAdjustmentValue, qOverload<int>(&QSpinBox::valueChanged), this,
-            &RaceMiscFrame::LevelAdjustmentChanged);
+    connect(mLevelAdjustmentValue, qOverload<int>(&QSpinBox::valueChanged), this, &RaceMiscFrame::LevelAdjustmentChanged);
 }
 
 void RaceMiscFrame::SetRace(DRace* race)
@@ -97,9 +98,9 @@ void RaceMiscFrame::SetRace(DRace* race)
     // A value a widget bounds (a challenge rating below 1/10, an effective level below 1) is
     // shown bounded but never written back: a race that is only viewed stays as it is.
     std::vector<std::unique_ptr<QSignalBlocker>> blockers;
-    for (QWidget* widget : std::initializer_list<QWidget*>{
-             mCR, mECLValue, mLevelAdjustmentValue, mFaceX, mFaceY, mReach, mAlignMod, mAlign, mRaceCategoryCombo,
-             mRaceFamilyCombo, mCoins, mGoods, mItems, mCoinsValue, mGoodsValue, mItemsValue})
+    for (QWidget* widget : std::initializer_list<QWidget*>{mCR, mECLValue, mLevelAdjustmentValue, mFaceX, mFaceY, mReach,
+                                                           mAlignMod, mAlign, mRaceCategoryCombo, mRaceFamilyCombo, mCoins,
+                                                           mGoods, mItems, mCoinsValue, mGoodsValue, mItemsValue})
         blockers.push_back(std::make_unique<QSignalBlocker>(widget));
 
     mCR->setFloatValue(race->GetChallengeRating());

@@ -52,8 +52,7 @@ QHBoxLayout* MiscBaseLine(std::initializer_list<QWidget*> widgets)
 }
 } // namespace
 
-RaceMiscFrameBase::RaceMiscFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : RaceFrame(parent, name, flags)
+RaceMiscFrameBase::RaceMiscFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags) : RaceFrame(parent, name, flags)
 {
     if (name == nullptr)
         setObjectName(QStringLiteral("RaceMiscFrameBase"));

@@ -59,8 +59,7 @@ QCheckBox* Check(QWidget* parent, const char* name, const QString& text)
 
 } // namespace
 
-RaceProfFrameBase::RaceProfFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : RaceFrame(parent, name, flags)
+RaceProfFrameBase::RaceProfFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags) : RaceFrame(parent, name, flags)
 {
     if (name == nullptr)
         setObjectName(QStringLiteral("RaceProfFrameBase"));
@@ -135,8 +134,7 @@ RaceProfFrameBase::RaceProfFrameBase(QWidget* parent, const char* name, Qt::Wind
     layout->addWidget(GroupBox1);
 }
 
-RaceProfFrame::RaceProfFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : RaceProfFrameBase(parent, name, flags)
+RaceProfFrame::RaceProfFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : RaceProfFrameBase(parent, name, flags)
 {
     Q_UNUSED(gProfRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &RaceProfFrame::PerformAction);

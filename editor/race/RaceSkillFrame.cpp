@@ -49,8 +49,7 @@ void SkillForEachRow(QTreeWidgetItem* row, const std::function<void(QTreeWidgetI
 
 } // namespace
 
-RaceSkillFrame::RaceSkillFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : RaceSkillFrameBase(parent, name, flags)
+RaceSkillFrame::RaceSkillFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : RaceSkillFrameBase(parent, name, flags)
 {
     Q_UNUSED(gSkillRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &RaceSkillFrame::PerformAction);
@@ -60,10 +59,8 @@ RaceSkillFrame::RaceSkillFrame(QWidget* parent, const char* name, Qt::WindowFlag
     connect(mToList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { ToItemHelp(item); });
     connect(mRacialBonus, qOverload<int>(&QSpinBox::valueChanged), this, &RaceSkillFrame::RacialBonusChanged);
     connect(mBaseSkillPoints, qOverload<int>(&QSpinBox::valueChanged), this, &RaceSkillFrame::BaseSkillPointsChanged);
-    connect(mExtraSkillsFirst, qOverload<int>(&QSpinBox::valueChanged), this,
-            &RaceSkillFrame::ExtraSkillPointsFirstLevelChanged);
-    connect(mExtraSkillsPer, qOverload<int>(&QSpinBox::valueChanged), this,
-            &RaceSkillFrame::ExtraSkillPointsPerLevelChanged);
+    connect(mExtraSkillsFirst, qOverload<int>(&QSpinBox::valueChanged), this, &RaceSkillFrame::ExtraSkillPointsFirstLevelChanged);
+    connect(mExtraSkillsPer, qOverload<int>(&QSpinBox::valueChanged), this, &RaceSkillFrame::ExtraSkillPointsPerLevelChanged);
     Util::FillComboBoxWithTable(mSkillAbility, kTableTypesAbilities, -1, INT_MAX, FCString("Id"));
     mToList->headerItem()->setTextAlignment(1, Qt::AlignCenter);
     mRacialBonus->setRange(0, 99);
@@ -213,8 +210,7 @@ void RaceSkillFrame::UpdateActionButtons()
 DChosenSkill* RaceSkillFrame::GetSelectedSkill()
 {
     SkillItem* row = AsSkillRow(SelectedRow(mToList));
-    return row != nullptr && mRace != nullptr ? mRace->GetSkillPointer(row->GetSkillGuid(), row->GetSubSkillGuid())
-                                              : nullptr;
+    return row != nullptr && mRace != nullptr ? mRace->GetSkillPointer(row->GetSkillGuid(), row->GetSubSkillGuid()) : nullptr;
 }
 
 void RaceSkillFrame::SelectSkill(DChosenSkill* skill)

@@ -41,8 +41,7 @@ QTreeWidget* SkillBaseList(QWidget* parent, const char* name, const QStringList&
 }
 } // namespace
 
-RaceSkillFrameBase::RaceSkillFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : RaceFrame(parent, name, flags)
+RaceSkillFrameBase::RaceSkillFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags) : RaceFrame(parent, name, flags)
 {
     if (name == nullptr)
         setObjectName(QStringLiteral("RaceSkillFrameBase"));

@@ -125,10 +125,8 @@ void RaceSpecialFrame::FillPage()
 
 void RaceSpecialFrame::FillFromList()
 {
-    Util::FillListViewWithGuidTable(mFromList,
-                                    mShownKind == kSpecialAttacks ? kTableInfoRaceSpecialAttack
-                                                                  : kTableInfoRaceSpecialQuality,
-                                    FCString("GUID"));
+    Util::FillListViewWithGuidTable(
+        mFromList, mShownKind == kSpecialAttacks ? kTableInfoRaceSpecialAttack : kTableInfoRaceSpecialQuality, FCString("GUID"));
     mFromList->show();
     mFromList->scrollToTop();
 }
@@ -143,8 +141,7 @@ void RaceSpecialFrame::UpdateFromStates()
         bool taken;
         if (mShownKind == kSpecialAttacks)
             // An attack cast as a class may be had once per class.
-            taken = mRace->HasSpecialAttack(guid) &&
-                    DDatabase::GetSpecialAttackType(guid) != DSpecialAttack::kAttackSpellCaster;
+            taken = mRace->HasSpecialAttack(guid) && DDatabase::GetSpecialAttackType(guid) != DSpecialAttack::kAttackSpellCaster;
         else
             taken = mRace->HasRacialSpecialQuality(guid);
         SpecialSetRowState(row, taken ? 1 : 0);

@@ -48,8 +48,7 @@ int TypeState(QListWidgetItem* item)
 
 } // namespace
 
-RaceSpeedFrame::RaceSpeedFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : RaceSpeedFrameBase(parent, name, flags)
+RaceSpeedFrame::RaceSpeedFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : RaceSpeedFrameBase(parent, name, flags)
 {
     Q_UNUSED(gSpeedRegistered);
     connect(mActionButtonGroup, &QButtonGroup::idClicked, this, &RaceSpeedFrame::PerformAction);

@@ -23,8 +23,7 @@ QPushButton* SpeedBaseButton(QWidget* parent, const char* name, const QString& t
 }
 } // namespace
 
-RaceSpeedFrameBase::RaceSpeedFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : RaceFrame(parent, name, flags)
+RaceSpeedFrameBase::RaceSpeedFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags) : RaceFrame(parent, name, flags)
 {
     if (name == nullptr)
         setObjectName(QStringLiteral("RaceSpeedFrameBase"));

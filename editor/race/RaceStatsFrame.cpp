@@ -35,8 +35,7 @@ void InsertNullEntry(QComboBox* combo, const QString& text)
 
 } // namespace
 
-RaceStatsFrame::RaceStatsFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : RaceStatsFrameBase(parent, name, flags)
+RaceStatsFrame::RaceStatsFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : RaceStatsFrameBase(parent, name, flags)
 {
     Q_UNUSED(gStatsRegistered);
     for (int i = 0; i < 6; ++i) {
@@ -45,8 +44,7 @@ RaceStatsFrame::RaceStatsFrame(QWidget* parent, const char* name, Qt::WindowFlag
     }
     connect(mAddButton, &QPushButton::clicked, this, &RaceStatsFrame::addAcBonus);
     connect(mRemoveButton, &QPushButton::clicked, this, &RaceStatsFrame::removeAcBonus);
-    connect(mAcBonusList, &QTreeWidget::itemSelectionChanged, this,
-            [this] { ACItemSelected(mAcBonusList->currentItem()); });
+    connect(mAcBonusList, &QTreeWidget::itemSelectionChanged, this, [this] { ACItemSelected(mAcBonusList->currentItem()); });
     for (int i = 0; i < 3; ++i) {
         connect(SaveBox(i), qOverload<int>(&QSpinBox::valueChanged), this, &RaceStatsFrame::SaveModChanged);
         connect(GoodSaveBox(i), &QCheckBox::toggled, this, &RaceStatsFrame::ToggleGoodSaves);
@@ -64,11 +62,11 @@ RaceStatsFrame::RaceStatsFrame(QWidget* parent, const char* name, Qt::WindowFlag
                      .arg(3)),
         true, FCString("Name"), FCString("Guid"));
     InsertNullEntry(mFavoredClass, tr("Any"));
-    Util::FillComboBoxWithGuidQuery(mSpellSchool,
-                                    FCString(QStringLiteral("SELECT * FROM %1 WHERE ([Guid]<>%2) ORDER BY Name COLLATE NOCASE")
-                                                 .arg(DDatabase::GetTableName(kTableInfoSpellSchools),
-                                                      toODBCString(kSchoolUniversal))),
-                                    true, FCString("Name"), FCString("Guid"));
+    Util::FillComboBoxWithGuidQuery(
+        mSpellSchool,
+        FCString(QStringLiteral("SELECT * FROM %1 WHERE ([Guid]<>%2) ORDER BY Name COLLATE NOCASE")
+                     .arg(DDatabase::GetTableName(kTableInfoSpellSchools), toODBCString(kSchoolUniversal))),
+        true, FCString("Name"), FCString("Guid"));
     InsertNullEntry(mSpellSchool, tr("None"));
 }
 

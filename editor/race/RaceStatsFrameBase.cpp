@@ -38,8 +38,7 @@ QComboBox* StatsBaseCombo(QWidget* parent, const char* name)
 }
 } // namespace
 
-RaceStatsFrameBase::RaceStatsFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : RaceFrame(parent, name, flags)
+RaceStatsFrameBase::RaceStatsFrameBase(QWidget* parent, const char* name, Qt::WindowFlags flags) : RaceFrame(parent, name, flags)
 {
     if (name == nullptr)
         setObjectName(QStringLiteral("RaceStatsFrameBase"));

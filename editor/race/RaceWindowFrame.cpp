@@ -25,9 +25,10 @@
 namespace RacePages {
 namespace {
 Factory gFactories[kPageCount] = {};
-const char* const kLabels[kPageCount] = {
-    "Stats", "Speed", "Skills", "Feats", "Available Feats", "Language", "Climate & Role", "Misc.", "Advancement",
-    "Natural Attacks", "Special", "Age, Ht., Wt.", "Deities", "Proficiency", "Companion", "Notes", "Portrait"};
+const char* const kLabels[kPageCount] = {"Stats",    "Speed",          "Skills",  "Feats",       "Available Feats",
+                                         "Language", "Climate & Role", "Misc.",   "Advancement", "Natural Attacks",
+                                         "Special",  "Age, Ht., Wt.",  "Deities", "Proficiency", "Companion",
+                                         "Notes",    "Portrait"};
 } // namespace
 
 bool Register(int page, Factory factory)
@@ -116,8 +117,7 @@ void RaceWindowFrame::UpdateHeader()
         mSizeTypeLabel->setMinimumWidth(qMax(290, mSizeTypeLabel->minimumSizeHint().width()));
     }
     const int sides = classInfo != nullptr ? classInfo->GetHitDieId() : 1;
-    mHitDieLabel->setText(QString(DHandBook::BuildDieString(mRace->GetHitDieCount(), sides)) +
-                          QStringLiteral(" + CON MOD"));
+    mHitDieLabel->setText(QString(DHandBook::BuildDieString(mRace->GetHitDieCount(), sides)) + QStringLiteral(" + CON MOD"));
 }
 
 QListWidgetItem* RaceWindowFrame::GetEntry(int page) const
@@ -173,11 +173,9 @@ void RaceWindowFrame::modifyType()
     if (dialog.exec() == QDialog::Accepted) {
         FCArray<int>& subTypes = copy->GetSubTypeArray();
         FCArray<int>& ownSubTypes = mRace->GetSubTypeArray();
-        bool changed = mRace->GetSizeId() != copy->GetSizeId() ||
-                       mRace->GetSizeDirectionId() != copy->GetSizeDirectionId() ||
+        bool changed = mRace->GetSizeId() != copy->GetSizeId() || mRace->GetSizeDirectionId() != copy->GetSizeDirectionId() ||
                        mRace->GetRaceClassGuid() != copy->GetRaceClassGuid() ||
-                       mRace->GetHitDieCount() != copy->GetHitDieCount() ||
-                       ownSubTypes.GetSize() != subTypes.GetSize();
+                       mRace->GetHitDieCount() != copy->GetHitDieCount() || ownSubTypes.GetSize() != subTypes.GetSize();
         for (int i = 0; !changed && i < subTypes.GetSize(); ++i)
             changed = ownSubTypes.GetAt(i) != subTypes.GetAt(i);
         mRace->SetSizeId(copy->GetSizeId());

@@ -2,8 +2,7 @@
 
 #include "System/Style.h"
 
-TableEditorFrame::TableEditorFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : QFrame(parent, flags)
+TableEditorFrame::TableEditorFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : QFrame(parent, flags)
 {
     if (name != nullptr)
         setObjectName(QString::fromLatin1(name));

@@ -25,8 +25,7 @@ namespace {
 int ClampedKey(qint64 value) { return int(qBound(qint64(0), value, qint64(INT_MAX))); }
 } // namespace
 
-TableMainFrame::TableMainFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : TableMainFrameBase(parent, name, flags)
+TableMainFrame::TableMainFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : TableMainFrameBase(parent, name, flags)
 {
     connect(mAddButton, &QPushButton::clicked, this, &TableMainFrame::Add);
     connect(mRemoveButton, &QPushButton::clicked, this, &TableMainFrame::Remove);
@@ -131,10 +130,10 @@ void TableMainFrame::FillList()
             SetResultColumn(row, item);
             SetCountColumn(row, item, QString(), 1000);
             row->setText(2, mGenerate->itemText(item->Generate()), -1);
-            const QString name = item->Generate() == kTableGenerateText
-                                     ? QString(item->GenerateString())
-                                     : (item->getFileObject() != nullptr ? QString(item->getFileObject()->GetBaseFileName())
-                                                                         : QString());
+            const QString name =
+                item->Generate() == kTableGenerateText
+                    ? QString(item->GenerateString())
+                    : (item->getFileObject() != nullptr ? QString(item->getFileObject()->GetBaseFileName()) : QString());
             row->setText(3, name, -1);
         }
     }
@@ -160,9 +159,9 @@ void TableMainFrame::UpdateCountFields()
     const int kind = mCount->currentIndex();
     mCountNumber->setSuffix(kind == kTableCountPercent ? QStringLiteral(" %") : QString());
     const bool roll = kind == kTableCountDice;
-    for (QWidget* widget : {static_cast<QWidget*>(mCountDie), static_cast<QWidget*>(TextCountPlus),
-                            static_cast<QWidget*>(mCountModifier), static_cast<QWidget*>(TextCountMult),
-                            static_cast<QWidget*>(mCountMultiplier)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(mCountDie), static_cast<QWidget*>(TextCountPlus), static_cast<QWidget*>(mCountModifier),
+          static_cast<QWidget*>(TextCountMult), static_cast<QWidget*>(mCountMultiplier)})
         widget->setVisible(roll);
     const bool range = kind == kTableCountBetween;
     mCountNumberTo->setVisible(range);
@@ -369,8 +368,8 @@ void TableMainFrame::ItemSelected(QTreeWidgetItem* current)
         if (entry == nullptr || entry->childCount() > 0 || entry->GetFileObject() == nullptr)
             continue;
         const DFileObject* document = entry->GetFileObject();
-        if (document->GetObjectType() == wanted->GetObjectType() && document->GetObjectSet() == wanted->GetObjectSet()
-            && QString(document->GetRelativeFilePath()).endsWith(wantedPath, Qt::CaseSensitive)) {
+        if (document->GetObjectType() == wanted->GetObjectType() && document->GetObjectSet() == wanted->GetObjectSet() &&
+            QString(document->GetRelativeFilePath()).endsWith(wantedPath, Qt::CaseSensitive)) {
             mGenerateList->setCurrentItem(entry);
             mGenerateList->scrollToItem(entry);
             break;

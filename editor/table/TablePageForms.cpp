@@ -14,8 +14,7 @@
 #include <QVBoxLayout>
 
 namespace {
-template <class Widget>
-Widget* Named(Widget* widget, const char* name)
+template <class Widget> Widget* Named(Widget* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;

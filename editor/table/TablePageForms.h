@@ -84,8 +84,7 @@ class VALTOR_EDITOR_EXPORT TableStatblockFrameBase : public TableEditorFrame
     Q_OBJECT
 
 public:
-    explicit TableStatblockFrameBase(QWidget* parent = nullptr, const char* name = nullptr,
-                                     Qt::WindowFlags flags = {});
+    explicit TableStatblockFrameBase(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
 
     QTextBrowser* mStatBlock;
 };

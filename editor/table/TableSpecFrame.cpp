@@ -103,8 +103,7 @@ bool ReadMonster(const DTableItem* item, int& hitDice, int& maxHitDice)
 }
 } // namespace
 
-TableSpecFrame::TableSpecFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : TableSpecFrameBase(parent, name, flags)
+TableSpecFrame::TableSpecFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : TableSpecFrameBase(parent, name, flags)
 {
     connect(mUpdateButton, &QPushButton::clicked, this, &TableSpecFrame::Update);
     connect(mList, &QTreeWidget::currentItemChanged, this,
@@ -121,9 +120,9 @@ TableSpecFrame::~TableSpecFrame()
 
 void TableSpecFrame::HideFields()
 {
-    for (QWidget* widget : {static_cast<QWidget*>(TextLevel), static_cast<QWidget*>(mLevel),
-                            static_cast<QWidget*>(TextRace), static_cast<QWidget*>(mRace),
-                            static_cast<QWidget*>(TextAlignment), static_cast<QWidget*>(mAlignment)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(TextLevel), static_cast<QWidget*>(mLevel), static_cast<QWidget*>(TextRace),
+          static_cast<QWidget*>(mRace), static_cast<QWidget*>(TextAlignment), static_cast<QWidget*>(mAlignment)})
         widget->hide();
 }
 
@@ -180,10 +179,9 @@ void TableSpecFrame::FillAlignmentCombo()
         return;
     try {
         std::unique_ptr<odbc::Statement> statement(connection->createStatement());
-        odbc::ResultSet* rows = statement->executeQuery(
-            QStringLiteral("SELECT Id, Name FROM %1 WHERE (Id>0) ORDER BY SortNum").arg(DDatabase::GetTableName(kTableInfoAlignment)));
-        while (rows != nullptr && rows->next())
-        {
+        odbc::ResultSet* rows = statement->executeQuery(QStringLiteral("SELECT Id, Name FROM %1 WHERE (Id>0) ORDER BY SortNum")
+                                                            .arg(DDatabase::GetTableName(kTableInfoAlignment)));
+        while (rows != nullptr && rows->next()) {
             auto* entry = new UIListBoxItem(rows->getString(QStringLiteral("Name")));
             alignments->addItem(entry);
             entry->SetData(int(rows->getLong(QStringLiteral("Id"))));
@@ -322,9 +320,7 @@ void TableSpecFrame::ItemSelected(QTreeWidgetItem* current)
         mLevel->setRange(0, 999);
         mLevel->setValue(0);
         break;
-    default:
-        HideFields();
-        return;
+    default: HideFields(); return;
     }
     mUpdateButton->setEnabled(true);
     if (level != 0)

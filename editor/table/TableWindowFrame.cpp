@@ -115,10 +115,7 @@ void TableWindowFrame::TableRollModifierChanged(int value)
     emit dataChanged();
 }
 
-void TableWindowFrame::CategorySelected(QListWidgetItem* item)
-{
-    ShowPage(item != nullptr ? mCategoryList->row(item) : -1);
-}
+void TableWindowFrame::CategorySelected(QListWidgetItem* item) { ShowPage(item != nullptr ? mCategoryList->row(item) : -1); }
 
 void TableWindowFrame::ShowPage(int page)
 {
@@ -191,14 +188,14 @@ QStringList TableWindowFrame::getDocumentFolders() { return DObjectManager::GetK
 
 void TableWindowFrame::print(QPrinter*)
 {
-    DocumentOutput::Print(mTable, DOutput::kTableFolder, false, [this] { CommitPages(); },
-                          DocumentOutput::DocumentName(this));
+    DocumentOutput::Print(
+        mTable, DOutput::kTableFolder, false, [this] { CommitPages(); }, DocumentOutput::DocumentName(this));
 }
 
 void TableWindowFrame::print_preview(QPrinter*)
 {
-    DocumentOutput::Print(mTable, DOutput::kTableFolder, true, [this] { CommitPages(); },
-                          DocumentOutput::DocumentName(this));
+    DocumentOutput::Print(
+        mTable, DOutput::kTableFolder, true, [this] { CommitPages(); }, DocumentOutput::DocumentName(this));
 }
 
 void TableWindowFrame::exportAs(int kind)

@@ -4,8 +4,7 @@
 
 #include <QTextBrowser>
 
-TreasureEditorFrame::TreasureEditorFrame(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : QFrame(parent, flags)
+TreasureEditorFrame::TreasureEditorFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : QFrame(parent, flags)
 {
     if (name != nullptr)
         setObjectName(QString::fromLatin1(name));

@@ -44,8 +44,7 @@ class VALTOR_EDITOR_EXPORT TreasureStatblockFrameBase : public TreasureEditorFra
     Q_OBJECT
 
 public:
-    explicit TreasureStatblockFrameBase(QWidget* parent = nullptr, const char* name = nullptr,
-                                        Qt::WindowFlags flags = {});
+    explicit TreasureStatblockFrameBase(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
 
     QTextBrowser* mStatBlock;
 };

@@ -12,8 +12,7 @@ TreasureWindow::TreasureWindow(QWidget* parent, const char* name, bool modal, Qt
     Build(modal ? unsigned(MenuPrint | MenuExport) : unsigned(MenuSave | MenuPrint | MenuExport));
 }
 
-TreasureWindow::TreasureWindow(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags,
-                               unsigned menuFlags)
+TreasureWindow::TreasureWindow(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags, unsigned menuFlags)
     : UIDocWindow(parent, name, modal, flags)
 {
     Build(menuFlags);

@@ -53,10 +53,7 @@ void TreasureWindowFrame::Setup()
         mCategoryList->setCurrentRow(0);
 }
 
-void TreasureWindowFrame::CategorySelected(QListWidgetItem* item)
-{
-    ShowPage(item != nullptr ? mCategoryList->row(item) : -1);
-}
+void TreasureWindowFrame::CategorySelected(QListWidgetItem* item) { ShowPage(item != nullptr ? mCategoryList->row(item) : -1); }
 
 void TreasureWindowFrame::ShowPage(int page)
 {
@@ -84,10 +81,7 @@ void TreasureWindowFrame::DisplayHelp()
         EditorHelp::ShowTopic(DDatabase::GetFullHelpfileName(), topic);
 }
 
-void TreasureWindowFrame::CommitPages()
-{
-    CommitFilledPages(mPages);
-}
+void TreasureWindowFrame::CommitPages() { CommitFilledPages(mPages); }
 
 QString TreasureWindowFrame::getDefaultExtension() { return QStringLiteral("trs"); }
 
@@ -99,14 +93,14 @@ QStringList TreasureWindowFrame::getDocumentFolders() { return DObjectManager::G
 
 void TreasureWindowFrame::print(QPrinter*)
 {
-    DocumentOutput::Print(mTreasure, DOutput::kTreasureFolder, false, [this] { CommitPages(); },
-                          DocumentOutput::DocumentName(this));
+    DocumentOutput::Print(
+        mTreasure, DOutput::kTreasureFolder, false, [this] { CommitPages(); }, DocumentOutput::DocumentName(this));
 }
 
 void TreasureWindowFrame::print_preview(QPrinter*)
 {
-    DocumentOutput::Print(mTreasure, DOutput::kTreasureFolder, true, [this] { CommitPages(); },
-                          DocumentOutput::DocumentName(this));
+    DocumentOutput::Print(
+        mTreasure, DOutput::kTreasureFolder, true, [this] { CommitPages(); }, DocumentOutput::DocumentName(this));
 }
 
 void TreasureWindowFrame::exportAs(int kind)

@@ -86,7 +86,8 @@ void AddNew(QStringList& cut, const QStringList& lines)
 {
     for (const QString& line : lines) {
         const QString what = line.section(QStringLiteral(": "), 1);
-        if (std::none_of(cut.cbegin(), cut.cend(), [&what](const QString& seen) { return seen.section(QStringLiteral(": "), 1) == what; }))
+        if (std::none_of(cut.cbegin(), cut.cend(),
+                         [&what](const QString& seen) { return seen.section(QStringLiteral(": "), 1) == what; }))
             cut << line;
     }
 }
@@ -269,9 +270,9 @@ private slots:
     void documentWindows_data()
     {
         QTest::addColumn<QString>("document");
-        for (const char* name : {"Troll.mon", "Angel, Astral Deva.mon", "Dragon, Red, Adult.mon", "Human.rac", "Troll.rac",
-                                 "Angel, Astral Deva.rac", "Random Encounter, Road.tbl", "Random NPC, Alignment.tbl",
-                                 "Empty Hoard.trs"})
+        for (const char* name :
+             {"Troll.mon", "Angel, Astral Deva.mon", "Dragon, Red, Adult.mon", "Human.rac", "Troll.rac", "Angel, Astral Deva.rac",
+              "Random Encounter, Road.tbl", "Random NPC, Alignment.tbl", "Empty Hoard.trs"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 
@@ -370,18 +371,22 @@ private slots:
         QVERIFY(Click(window, "chkAllowNegative"));
         Visit(cut, QStringLiteral("Feat targets"), [&] { return Click(window, "mAddButton"); });
         QVERIFY(ShowPage(window, QStringLiteral("Purchase")));
-        Visit(cut, QStringLiteral("Pick Item Type"), [&] { return Click(window, "mAddItem"); },
-              [&cut](QWidget* pick) {
-                  if (!ClickRowNamed(pick, "mItemTypeList", QStringLiteral("Special Material Weapon (Melee)")))
-                      return;
-                  Visit(cut, QStringLiteral("Magic item"), [pick] { return Click(pick, "mOkButton"); }, {}, Opens::Next);
-              });
-        Visit(cut, QStringLiteral("Pick Item Type 2"), [&] { return Click(window, "mAddItem"); },
-              [&cut](QWidget* pick) {
-                  if (!ClickRowNamed(pick, "mItemTypeList", QStringLiteral("Weapons")))
-                      return;
-                  Visit(cut, QStringLiteral("Mundane item"), [pick] { return Click(pick, "mOkButton"); }, {}, Opens::Next);
-              });
+        Visit(
+            cut, QStringLiteral("Pick Item Type"), [&] { return Click(window, "mAddItem"); },
+            [&cut](QWidget* pick) {
+                if (!ClickRowNamed(pick, "mItemTypeList", QStringLiteral("Special Material Weapon (Melee)")))
+                    return;
+                Visit(
+                    cut, QStringLiteral("Magic item"), [pick] { return Click(pick, "mOkButton"); }, {}, Opens::Next);
+            });
+        Visit(
+            cut, QStringLiteral("Pick Item Type 2"), [&] { return Click(window, "mAddItem"); },
+            [&cut](QWidget* pick) {
+                if (!ClickRowNamed(pick, "mItemTypeList", QStringLiteral("Weapons")))
+                    return;
+                Visit(
+                    cut, QStringLiteral("Mundane item"), [pick] { return Click(pick, "mOkButton"); }, {}, Opens::Next);
+            });
         QVERIFY(ShowPage(window, QStringLiteral("Equip")));
         QVERIFY(ClickRowNamed(window, "mToList", QStringLiteral("Quarterstaff")));
         Visit(cut, QStringLiteral("Equip Details"), [&] { return Click(window, "mDetailsButton"); });

@@ -85,8 +85,7 @@ QString shareDir() { return qEnvironmentVariable("VALTOR_STAGE_DIR"); }
 class SampleFrame : public UIDocFrame
 {
 public:
-    explicit SampleFrame(QWidget* parent)
-        : UIDocFrame(parent, "SampleFrame")
+    explicit SampleFrame(QWidget* parent) : UIDocFrame(parent, "SampleFrame")
     {
         setStyle(GetStyle(2));
         auto* layout = new QVBoxLayout(this);
@@ -108,7 +107,8 @@ public:
         auto* feats = new QTreeWidget(this);
         feats->setObjectName(QStringLiteral("mFeats"));
         feats->setHeaderLabels({QStringLiteral("Feat"), QStringLiteral("Source")});
-        const struct {
+        const struct
+        {
             const char* name;
             int state;
             unsigned flags;
@@ -138,8 +138,7 @@ public:
 class SampleWindow : public UIDocWindow
 {
 public:
-    SampleWindow()
-        : UIDocWindow(nullptr, "SampleWindow")
+    SampleWindow() : UIDocWindow(nullptr, "SampleWindow")
     {
         createMenu(0x1B, 1);
         setFileName(QStringLiteral("New Character"));
@@ -153,10 +152,7 @@ public:
 };
 
 // The row of a tree reached through the texts of column 0, level by level.
-QTreeWidgetItem* treePath(QTreeWidget* tree, const QStringList& path)
-{
-    return TreeRow(tree, path);
-}
+QTreeWidgetItem* treePath(QTreeWidget* tree, const QStringList& path) { return TreeRow(tree, path); }
 
 // File > New Monster..., the monster's row double-clicked: its window.
 CharWindow* newMonster(ValtorHost& host, const QStringList& path)
@@ -381,9 +377,12 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("environment");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("separate") << QStringList{"valtor", "--user-dir", "/tmp/me"} << "/tmp/env" << "/tmp/me";
-        QTest::newRow("joined") << QStringList{"valtor", "--user-dir=/tmp/a/../me"} << "" << "/tmp/me";
-        QTest::newRow("environment") << QStringList{"valtor", "--user-dir"} << "/tmp/env" << "/tmp/env";
+        QTest::newRow("separate") << QStringList{"valtor", "--user-dir", "/tmp/me"} << "/tmp/env"
+                                  << "/tmp/me";
+        QTest::newRow("joined") << QStringList{"valtor", "--user-dir=/tmp/a/../me"} << ""
+                                << "/tmp/me";
+        QTest::newRow("environment") << QStringList{"valtor", "--user-dir"} << "/tmp/env"
+                                     << "/tmp/env";
         QTest::newRow("none") << QStringList{"valtor", "--app-dir", "/opt/valtor"} << ""
                               << QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     }
@@ -419,9 +418,8 @@ private slots:
 
         QCOMPARE(actionTexts(main->menuBar()->findChild<QMenu*>(QStringLiteral("mFileMenu"))),
                  (QStringList{QStringLiteral("New &Character..."), QStringLiteral("New &Monster..."),
-                              QStringLiteral("New &Race..."), QStringLiteral("New &Treasure..."),
-                              QStringLiteral("New T&able..."), QStringLiteral("&Open..."), QString(),
-                              QStringLiteral("E&xit")}));
+                              QStringLiteral("New &Race..."), QStringLiteral("New &Treasure..."), QStringLiteral("New T&able..."),
+                              QStringLiteral("&Open..."), QString(), QStringLiteral("E&xit")}));
         QVERIFY(main->windowMenu()->actions().isEmpty());
         QVERIFY(!main->windowMenu()->isEnabled());
         QCOMPARE(actionTexts(main->menuBar()->findChild<QMenu*>(QStringLiteral("mHelpMenu"))),
@@ -542,9 +540,8 @@ private slots:
         ValtorHost host;
         QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), app.path()}));
         QVERIFY(reports.saw(QStringLiteral("Connect failed.")));
-        const auto failed = std::find_if(reports.messages.begin(), reports.messages.end(), [](const FCReport::Message& m) {
-            return m.title == QStringLiteral("Connect failed.");
-        });
+        const auto failed = std::find_if(reports.messages.begin(), reports.messages.end(),
+                                         [](const FCReport::Message& m) { return m.title == QStringLiteral("Connect failed."); });
         QVERIFY(failed != reports.messages.end());
         QVERIFY2(failed->text.contains(QStringLiteral("gone.sqlite")), qPrintable(failed->text));
         QVERIFY2(!failed->text.contains(QStringLiteral("Database.mdb")), qPrintable(failed->text));
@@ -560,11 +557,15 @@ private slots:
         ReportRecorder reports;
         ValtorHost host;
         QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), empty.path()}));
-        struct sigaction current {};
+        struct sigaction current
+        {
+        };
         QCOMPARE(sigaction(SIGXFSZ, nullptr, &current), 0);
         QVERIFY(current.sa_handler == SIG_IGN);
 
-        struct rlimit old {};
+        struct rlimit old
+        {
+        };
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
         struct rlimit tiny = old;
         tiny.rlim_cur = 1024;
@@ -605,7 +606,8 @@ private slots:
             emit race->activated(human);
             QVERIFY(!ok->isEnabled());
             for (const char* name : {"Fighter", "Wizard"}) {
-                const QList<QTreeWidgetItem*> rows = from->findItems(QString::fromLatin1(name), Qt::MatchExactly | Qt::MatchRecursive);
+                const QList<QTreeWidgetItem*> rows =
+                    from->findItems(QString::fromLatin1(name), Qt::MatchExactly | Qt::MatchRecursive);
                 QVERIFY(!rows.isEmpty());
                 from->setCurrentItem(rows.constFirst());
                 rows.constFirst()->setSelected(true);
@@ -677,10 +679,10 @@ private slots:
         ValtorHost host;
         QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}));
         const QString shots = qEnvironmentVariable("VALTOR_SCREENSHOT_DIR");
-        const QStringList ages{QStringLiteral("Wyrmling"), QStringLiteral("Very Young"), QStringLiteral("Young"),
-                               QStringLiteral("Juvenile"), QStringLiteral("Young Adult"), QStringLiteral("Adult"),
-                               QStringLiteral("Mature Adult"), QStringLiteral("Old"), QStringLiteral("Very Old"),
-                               QStringLiteral("Ancient"), QStringLiteral("Wyrm"), QStringLiteral("Great Wyrm")};
+        const QStringList ages{QStringLiteral("Wyrmling"),     QStringLiteral("Very Young"),  QStringLiteral("Young"),
+                               QStringLiteral("Juvenile"),     QStringLiteral("Young Adult"), QStringLiteral("Adult"),
+                               QStringLiteral("Mature Adult"), QStringLiteral("Old"),         QStringLiteral("Very Old"),
+                               QStringLiteral("Ancient"),      QStringLiteral("Wyrm"),        QStringLiteral("Great Wyrm")};
         const auto redAges = [](QTreeWidget* tree) {
             QStringList shown;
             for (QTreeWidgetItem* row : tree->findItems(QStringLiteral("Red"), Qt::MatchExactly | Qt::MatchRecursive)) {
@@ -1109,7 +1111,7 @@ private slots:
         {
             int page;
             bool changes;
-        } pages[] = {{CharPages::kSkills, true}, {CharPages::kStats, true}, {CharPages::kStatBlock, true},
+        } pages[] = {{CharPages::kSkills, true},    {CharPages::kStats, true},  {CharPages::kStatBlock, true},
                      {CharPages::kFeatures, false}, {CharPages::kFeats, false}, {CharPages::kBio, false}};
         int hitDice = 6;
         for (const auto& step : pages) {
@@ -1169,8 +1171,8 @@ private slots:
         ValtorHost host;
         QVERIFY(host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), shareDir()}));
         MainWindow* main = host.mainWindow();
-        const QList<QPointer<QWidget>> tools{main->openCharacterGenerator(), main->openMonsterGenerator(),
-                                             main->openDieRoller(), main->openCustomization()};
+        const QList<QPointer<QWidget>> tools{main->openCharacterGenerator(), main->openMonsterGenerator(), main->openDieRoller(),
+                                             main->openCustomization()};
         QPointer<SampleWindow> document = new SampleWindow;
         host.windowOpened(document);
         document->show();
@@ -1295,7 +1297,10 @@ private slots:
             }
         }
         showPage(wizard->GetFrame(), CharPages::kStatBlock);
-        const QString spellsLine = wizard->GetFrame()->GetPage(CharPages::kStatBlock)->findChild<QTextBrowser*>()->toPlainText()
+        const QString spellsLine = wizard->GetFrame()
+                                       ->GetPage(CharPages::kStatBlock)
+                                       ->findChild<QTextBrowser*>()
+                                       ->toPlainText()
                                        .section(QStringLiteral("Spells "), 1)
                                        .section(QLatin1Char(':'), 1)
                                        .section(QLatin1Char('.'), 0, 0);

@@ -165,8 +165,8 @@ class UserFolderTest : public QObject
     bool startUp(ValtorHost& host)
     {
         // The feat records outlive a session in one process; a new program reads them anew.
-        const bool started = host.StartUp({QStringLiteral("valtor"), QStringLiteral("--app-dir"), install(),
-                                           QStringLiteral("--user-dir"), user()});
+        const bool started = host.StartUp(
+            {QStringLiteral("valtor"), QStringLiteral("--app-dir"), install(), QStringLiteral("--user-dir"), user()});
         Feat::reloadMap();
         return started;
     }
@@ -296,7 +296,8 @@ private slots:
             generated = generate(host);
             for (const QString& file : std::as_const(generated))
                 QVERIFY2(file.startsWith(user() + QStringLiteral("/User/")), qPrintable(file));
-            QVERIFY2(reports.count() == 0, qPrintable(reports.messages.value(0).title + QLatin1Char(' ') + reports.messages.value(0).text));
+            QVERIFY2(reports.count() == 0,
+                     qPrintable(reports.messages.value(0).title + QLatin1Char(' ') + reports.messages.value(0).text));
             host.ShutDown();
         }
         // Nothing was written below the installation folder: no file, no folder, no time.
@@ -309,7 +310,8 @@ private slots:
         ValtorHost host;
         QVERIFY(startUp(host));
         const QStringList feat = Rows(user() + QLatin1Char('/') + kDatabase,
-                                      QStringLiteral("SELECT Guid FROM [info Feat] WHERE Name=?"), QStringLiteral("Hearth Warden"));
+                                      QStringLiteral("SELECT Guid FROM [info Feat] WHERE Name=?"),
+                                      QStringLiteral("Hearth Warden"));
         QCOMPARE(feat.size(), 1);
         DFileObject* entry = DObjectManager::FindObject(kObjectSetCharacters, FCString("Warden"), kSetUser);
         QVERIFY(entry != nullptr);
@@ -354,12 +356,14 @@ private slots:
             host.mainWindow()->findChild<QAction*>(QStringLiteral("mOpenAction"))->trigger();
             QCOMPARE(answer.requests.size(), 1);
             const QStringList places = answer.requests.first().places;
-            for (const QString& folder : {user() + QStringLiteral("/User/Characters"), user() + QStringLiteral("/User/Monsters"),
-                                          install() + QStringLiteral("/Core/Monsters"), install() + QStringLiteral("/Core/Characters"),
-                                          install() + QStringLiteral("/Core/Races"), install() + QStringLiteral("/Core/Table")})
+            for (const QString& folder :
+                 {user() + QStringLiteral("/User/Characters"), user() + QStringLiteral("/User/Monsters"),
+                  install() + QStringLiteral("/Core/Monsters"), install() + QStringLiteral("/Core/Characters"),
+                  install() + QStringLiteral("/Core/Races"), install() + QStringLiteral("/Core/Table")})
                 QVERIFY2(places.contains(folder), qPrintable(folder + QStringLiteral(" in ") + places.join(QLatin1Char(','))));
             // The user's own folders come first.
-            QVERIFY(places.indexOf(user() + QStringLiteral("/User/Monsters")) < places.indexOf(install() + QStringLiteral("/Core/Monsters")));
+            QVERIFY(places.indexOf(user() + QStringLiteral("/User/Monsters")) <
+                    places.indexOf(install() + QStringLiteral("/Core/Monsters")));
         }
         auto* window = dynamic_cast<CharWindow*>(host.openDocument(shipped));
         QVERIFY(window != nullptr);
@@ -411,13 +415,14 @@ private slots:
         QVERIFY(startUp(host));
         QVERIFY2(reports.count() == 0, qPrintable(reports.messages.value(0).text));
         QCOMPARE(Rows(copy, QStringLiteral("SELECT Guid FROM [info Feat] WHERE Name=?"), QStringLiteral("Hearth Warden")), feat);
-        QCOMPARE(Rows(copy, QStringLiteral("SELECT Name FROM [info Feat] WHERE Name=?"), QStringLiteral("Shipped Later")).size(), 1);
+        QCOMPARE(Rows(copy, QStringLiteral("SELECT Name FROM [info Feat] WHERE Name=?"), QStringLiteral("Shipped Later")).size(),
+                 1);
         QVERIFY(QDir(user() + QStringLiteral("/Database")).entryList({QStringLiteral("rules_v30e-*")}).isEmpty());
         // Both in the customisation window: the user's to change, the shipped one read-only.
         QPointer<DB_CustomFeat> page = openFeats(host);
         QVERIFY(page != nullptr);
-        for (const auto& [name, editable] : {std::pair{QStringLiteral("Hearth Warden"), true},
-                                              std::pair{QStringLiteral("Shipped Later"), false}}) {
+        for (const auto& [name, editable] :
+             {std::pair{QStringLiteral("Hearth Warden"), true}, std::pair{QStringLiteral("Shipped Later"), false}}) {
             QTreeWidgetItem* row = Row(page->mFeatList, name);
             QVERIFY2(row != nullptr, qPrintable(name));
             ClickRow(page->mFeatList, row);
@@ -476,7 +481,8 @@ private slots:
         QPointer<DB_CustomFeat> page = addFeat(host, QStringLiteral("Hearth Warden"));
         QVERIFY(page != nullptr);
         QVERIFY(reports.count() >= 1);
-        QVERIFY2(reports.messages.last().text.contains(QStringLiteral("cannot be saved")), qPrintable(reports.messages.last().text));
+        QVERIFY2(reports.messages.last().text.contains(QStringLiteral("cannot be saved")),
+                 qPrintable(reports.messages.last().text));
         host.ShutDown();
         QCOMPARE(Listing(install()), before);
         QVERIFY(bundled.open(QIODevice::ReadOnly));
@@ -506,7 +512,8 @@ private slots:
         QCOMPARE(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(other);
         QTest::mouseClick(page->mAcceptButton, Qt::LeftButton);
-        QCOMPARE(Rows(copy, QStringLiteral("SELECT Name FROM [info Feat] WHERE Name=?"), QStringLiteral("Hearth Warden")).size(), 1);
+        QCOMPARE(Rows(copy, QStringLiteral("SELECT Name FROM [info Feat] WHERE Name=?"), QStringLiteral("Hearth Warden")).size(),
+                 1);
         QCOMPARE(page->GetEditMode(), 1);
         host.ShutDown();
     }

@@ -83,10 +83,7 @@ int GrappleSize(int size)
     return size >= 0 && size < 9 ? bySize[size] : 0;
 }
 
-QString Plain(QString text)
-{
-    return text.toLower().remove(QLatin1Char('`')).remove(QLatin1Char('\'')).simplified();
-}
+QString Plain(QString text) { return text.toLower().remove(QLatin1Char('`')).remove(QLatin1Char('\'')).simplified(); }
 
 // A lycanthrope's other forms give their feats as "(same as human form)": those of the row of
 // that form of the same creature (the longest such name).
@@ -324,8 +321,7 @@ protected:
             Compare();
     }
 
-    static void Count(const char* field, bool agree, const QString& monster, const QString& expected,
-                      const QString& actual)
+    static void Count(const char* field, bool agree, const QString& monster, const QString& expected, const QString& actual)
     {
         Tally& tally = sTallies[field];
         ++tally.total;
@@ -372,8 +368,8 @@ protected:
             };
             const QString name = cell("name");
             ++sRows;
-            const QString path = Stage() + QStringLiteral("/Core/Monsters/Fauna Register/") + fileOfRow.value(name) +
-                                 QStringLiteral(".mon");
+            const QString path =
+                Stage() + QStringLiteral("/Core/Monsters/Fauna Register/") + fileOfRow.value(name) + QStringLiteral(".mon");
             DCharacter* monster = DCharacter::CreateFromFile(FCString(path), false, nullptr);
             if (monster == nullptr) {
                 sMissing << name;

@@ -54,7 +54,8 @@ protected:
         });
         QFile description(Source() + QStringLiteral("/database/races/monsters.json"));
         if (description.open(QIODevice::ReadOnly))
-            for (const QJsonValue& value : QJsonDocument::fromJson(description.readAll()).object().value(QStringLiteral("monsters")).toArray()) {
+            for (const QJsonValue& value :
+                 QJsonDocument::fromJson(description.readAll()).object().value(QStringLiteral("monsters")).toArray()) {
                 const QJsonObject o = value.toObject();
                 sEntries.push_back({o.value(QStringLiteral("file")).toString(), o.value(QStringLiteral("row")).toString(),
                                     o.value(QStringLiteral("race")).toString(), o.value(QStringLiteral("raceFolder")).toString(),
@@ -104,7 +105,8 @@ TEST_F(Bestiary, EveryRowHasItsMonsterAndRaceDocumentAndEachLoads)
     EXPECT_EQ(QSet<QString>(facts.begin(), facts.end()), rows);
 
     // Nothing else lies in the folders.
-    const QStringList monsters = QDir(Stage() + QStringLiteral("/Core/Monsters/Fauna Register")).entryList({QStringLiteral("*.mon")}, QDir::Files);
+    const QStringList monsters =
+        QDir(Stage() + QStringLiteral("/Core/Monsters/Fauna Register")).entryList({QStringLiteral("*.mon")}, QDir::Files);
     EXPECT_EQ(monsters.size(), monsterRows);
 
     for (const Entry& entry : sEntries) {
@@ -125,7 +127,8 @@ TEST_F(Bestiary, EveryRowHasItsMonsterAndRaceDocumentAndEachLoads)
 
 TEST_F(Bestiary, EveryRaceNamesKindsTheDatabaseKnows)
 {
-    const QStringList races = QDir(Stage() + QStringLiteral("/Core/Races/Fauna Register")).entryList({QStringLiteral("*.rac")}, QDir::Files);
+    const QStringList races =
+        QDir(Stage() + QStringLiteral("/Core/Races/Fauna Register")).entryList({QStringLiteral("*.rac")}, QDir::Files);
     EXPECT_GT(races.size(), 500);
     // The object manager lists each race document once: the core races beside the bestiary's.
     const int core = int(QDir(Stage() + QStringLiteral("/Core/Races")).entryList({QStringLiteral("*.rac")}, QDir::Files).size());
@@ -223,7 +226,8 @@ TEST_F(Bestiary, NamesGoKindFirstAndClassedCreaturesKeepTheirBaseRace)
                                     QStringLiteral("Spells Sorcerer (Lvl: 7)")}));
 
     // A creature with class levels is its base creature's race with those levels.
-    FCRef<DCharacter> mage(DCharacter::CreateFromFile(FCString(MonsterPath(QStringLiteral("Aboleth Mage, 10th-Level Wizard"))), false, nullptr));
+    FCRef<DCharacter> mage(
+        DCharacter::CreateFromFile(FCString(MonsterPath(QStringLiteral("Aboleth Mage, 10th-Level Wizard"))), false, nullptr));
     ASSERT_NE(mage.get(), nullptr);
     ASSERT_NE(mage->GetRace(), nullptr);
     EXPECT_EQ(mage->GetRace()->GetRaceName(), QStringLiteral("Aboleth"));
@@ -236,12 +240,14 @@ TEST_F(Bestiary, NamesGoKindFirstAndClassedCreaturesKeepTheirBaseRace)
     EXPECT_EQ(goblin->GetRaceCategoryId(), 3);
     EXPECT_EQ(goblin->GetHitDieCount(), 1.0f);
     EXPECT_EQ(goblin->GetSizeId(), kSizeSmall);
-    FCRef<DCharacter> warrior(DCharacter::CreateFromFile(FCString(MonsterPath(QStringLiteral("Goblin, 1st-Level Warrior"))), false, nullptr));
+    FCRef<DCharacter> warrior(
+        DCharacter::CreateFromFile(FCString(MonsterPath(QStringLiteral("Goblin, 1st-Level Warrior"))), false, nullptr));
     ASSERT_NE(warrior.get(), nullptr);
     EXPECT_EQ(warrior->GetCharacterLevel(), 1.0f);
 
     // A core player race serves its warriors as it ships.
-    FCRef<DCharacter> dwarf(DCharacter::CreateFromFile(FCString(MonsterPath(QStringLiteral("Dwarf, 1st-Level Warrior"))), false, nullptr));
+    FCRef<DCharacter> dwarf(
+        DCharacter::CreateFromFile(FCString(MonsterPath(QStringLiteral("Dwarf, 1st-Level Warrior"))), false, nullptr));
     ASSERT_NE(dwarf.get(), nullptr);
     ASSERT_NE(dwarf->GetRace(), nullptr);
     EXPECT_EQ(dwarf->GetRace()->GetRaceName(), QStringLiteral("Dwarf"));

@@ -115,7 +115,6 @@ Measure Ability(int ability)
 class BundledBonuses : public StagedWorldTest
 {
 protected:
-
     // A 1st-level human fighter with average hit points, set up as New Character does.
     static FCRef<DCharacter> Fighter()
     {
@@ -158,21 +157,18 @@ protected:
             record->Release();
         custom->SetEnhanceBonus(0, enhancement);
         for (const char* ability : abilities)
-            custom->AddSpecialAbility(
-                Scalar(QStringLiteral("SELECT Id FROM [%1] WHERE Name=?").arg(QLatin1String(abilityTable)),
-                       QString::fromLatin1(ability))
-                    .toInt(),
-                0, 0, 0);
+            custom->AddSpecialAbility(Scalar(QStringLiteral("SELECT Id FROM [%1] WHERE Name=?").arg(QLatin1String(abilityTable)),
+                                             QString::fromLatin1(ability))
+                                          .toInt(),
+                                      0, 0, 0);
         return custom;
     }
 
     static DCharacter* Monster(const QString& file)
     {
         return DCharacter::CreateFromFile(
-            FCString(Stage() + QStringLiteral("/Core/Monsters/Fauna Register/") + file + QStringLiteral(".mon")), false,
-            nullptr);
+            FCString(Stage() + QStringLiteral("/Core/Monsters/Fauna Register/") + file + QStringLiteral(".mon")), false, nullptr);
     }
-
 };
 
 TEST_F(BundledBonuses, FeatsAddTheirNumbersToANewCharacter)
@@ -358,9 +354,8 @@ TEST_F(BundledBonuses, KitsAndToolsCarriedChangeTheirSkills)
         const int base = SkillTotal(fighter.get(), skill) -
                          (FindSkill(fighter.get(), skill) != nullptr ? FindSkill(fighter.get(), skill)->GetMiscMod() : 0);
         EXPECT_EQ(SkillTotal(fighter.get(), skill) - base, c.missing);
-        DChosenItem* kit =
-            Buy(fighter.get(), DHandBook::BuildItemInfo(kItemGoods, GuidNamed("info Goods", QString::fromLatin1(c.goods))),
-                false);
+        DChosenItem* kit = Buy(
+            fighter.get(), DHandBook::BuildItemInfo(kItemGoods, GuidNamed("info Goods", QString::fromLatin1(c.goods))), false);
         ASSERT_NE(kit, nullptr);
         // Bought but left behind, the kit does not help yet.
         EXPECT_EQ(SkillTotal(fighter.get(), skill) - base, c.missing);
@@ -374,13 +369,13 @@ TEST_F(BundledBonuses, TheCharacterSheetListsTheBonusesOfProtectiveItems)
     FCRef<DCharacter> fighter = Fighter();
     ASSERT_NE(fighter, nullptr);
     ASSERT_NE(Wear(fighter.get(), kItemRing, "info Rings", QStringLiteral("Ring of Protection +2")), nullptr);
-    ASSERT_NE(Wear(fighter.get(), kItemWondrous, "info Wondrous Items", QStringLiteral("Amulet of Natural Armor +2")),
-              nullptr);
+    ASSERT_NE(Wear(fighter.get(), kItemWondrous, "info Wondrous Items", QStringLiteral("Amulet of Natural Armor +2")), nullptr);
     QString xml;
     QTextStream stream(&xml);
     writeCombatXML(fighter.get(), stream, -2, nullptr);
     stream.flush();
-    const QString ring = xml.section(QStringLiteral("Ring of Protection +2"), 1).section(QStringLiteral("</protective-item>"), 0, 0);
+    const QString ring =
+        xml.section(QStringLiteral("Ring of Protection +2"), 1).section(QStringLiteral("</protective-item>"), 0, 0);
     EXPECT_TRUE(ring.contains(QStringLiteral("<bonus name=\"Deflection\" value=\"+2\"/>"))) << qPrintable(ring);
     const QString amulet =
         xml.section(QStringLiteral("Amulet of Natural Armor +2"), 1).section(QStringLiteral("</protective-item>"), 0, 0);
@@ -435,10 +430,9 @@ TEST_F(BundledBonuses, BundledMonstersCarryTheirFeatsAndSizeHitPoints)
 
 TEST_F(BundledBonuses, RandomMagicItemsAreSometimesCursedAtTheBundledRate)
 {
-    const int chance =
-        Scalar(QStringLiteral("SELECT Chance FROM [Text RFB231 Item Randomly Cursed] WHERE Id=CAST(? AS INTEGER)"),
-               QString::number(kItemWondrous))
-            .toInt();
+    const int chance = Scalar(QStringLiteral("SELECT Chance FROM [Text RFB231 Item Randomly Cursed] WHERE Id=CAST(? AS INTEGER)"),
+                              QString::number(kItemWondrous))
+                           .toInt();
     ASSERT_GT(chance, 0);
     QSet<QUuid> specific;
     {

@@ -87,13 +87,20 @@ TEST_F(BundledFeatRequirements, FeatsAreOfferedOnlyToThoseTheFactsAllow)
         // feats.csv: a special attack.
         {"Ability Focus", "Fighter", 10, 10, false, {Unmet("Racial Attack: any")}},
         // Dex 13; 3 or more hands: only races that offer it.
-        {"Multiweapon Fighting", "Fighter", 10, 13, false,
+        {"Multiweapon Fighting",
+         "Fighter",
+         10,
+         13,
+         false,
          {Met("Ability:Dexterity >= 13"), Unmet("Racial Feat (3 or more hands)")}},
         // The rules: the ability to acquire a familiar.
-        {"Improved Familiar", "Fighter", 10, 10, false,
+        {"Improved Familiar",
+         "Fighter",
+         10,
+         10,
+         false,
          {Unmet("Class Feature:Familiar"), Unmet("or Class Feature:Summon Familiar")}},
-        {"Improved Familiar", "Wizard", 10, 10, true,
-         {Met("Class Feature:Familiar"), Unmet("or Class Feature:Summon Familiar")}},
+        {"Improved Familiar", "Wizard", 10, 10, true, {Met("Class Feature:Familiar"), Unmet("or Class Feature:Summon Familiar")}},
         // Str 13; psionic: a character with power points.
         {"Psionic Weapon", "Fighter", 13, 10, false, {Met("Ability:Strength >= 13"), Unmet("Total PP >= 1")}},
         {"Psionic Weapon", "Psion", 13, 10, true, {Met("Ability:Strength >= 13"), Met("Total PP >= 1")}},
@@ -102,10 +109,18 @@ TEST_F(BundledFeatRequirements, FeatsAreOfferedOnlyToThoseTheFactsAllow)
         {"Closed Mind", "Fighter", 10, 10, true, {Met("Not psionic")}},
         {"Closed Mind", "Psion", 10, 10, false, {Unmet("Not psionic")}},
         // The ability to turn or rebuke creatures: a cleric's feature.
-        {"Extra Turning", "Fighter", 10, 10, false,
+        {"Extra Turning",
+         "Fighter",
+         10,
+         10,
+         false,
          {Unmet("Class Feature:Turn Undead"), Unmet("or Class Feature:Turn or Rebuke Undead"),
           Unmet("or Class Feature:Command Undead")}},
-        {"Extra Turning", "Cleric", 10, 10, true,
+        {"Extra Turning",
+         "Cleric",
+         10,
+         10,
+         true,
          {Unmet("Class Feature:Turn Undead"), Met("or Class Feature:Turn or Rebuke Undead"),
           Unmet("or Class Feature:Command Undead")}},
         // A feat the Sylvan Scimitar grants is never taken on its own, whatever the Strength.
@@ -176,8 +191,7 @@ TEST_F(BundledFeatRequirements, TheSheetPrintsWhatAFeatGivesNotWhatItNeeds)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(file.readAll());
     // feat_effects.csv: Alertness +2 on Listen and on Spot checks.
-    EXPECT_TRUE(html.contains(QLatin1String("Alertness</b>: +2 on Listen checks; +2 on Spot checks.")))
-        << html.toStdString();
+    EXPECT_TRUE(html.contains(QLatin1String("Alertness</b>: +2 on Listen checks; +2 on Spot checks."))) << html.toStdString();
     EXPECT_TRUE(html.contains(QLatin1String("Power Attack</b>: -1 on melee attack rolls")));
     EXPECT_FALSE(html.contains(QLatin1String("Needs ")));
 }

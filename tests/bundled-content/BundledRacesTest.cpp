@@ -43,7 +43,6 @@ QUuid Fighter() { return ContentGuid("class", QStringLiteral("Fighter")); }
 class BundledRaces : public StagedWorldTest
 {
 protected:
-
     // A new character of a core race with levels of one class, set up as New Character does.
     static FCRef<DCharacter> Make(const QString& race, const QUuid& classGuid, int levels)
     {
@@ -56,7 +55,6 @@ protected:
         DHandBook::CharacterSetup(character.get(), true);
         return character;
     }
-
 };
 
 int RaceMod(DCharacter* character, const QString& skillName)
@@ -79,10 +77,16 @@ TEST_F(BundledRaces, PlayerRacesGiveTheirSkillBonusesAndNoChallengeRatingOfTheir
         const char* skill;
         int bonus;
     } const cases[] = {
-        {"Elf", "Listen", 2},      {"Elf", "Search", 2},     {"Elf", "Spot", 2},     {"Gnome", "Listen", 2},
-        {"Halfling", "Climb", 2},  {"Half-Elf", "Listen", 1}, {"Half-Elf", "Diplomacy", 2},
+        {"Elf", "Listen", 2},
+        {"Elf", "Search", 2},
+        {"Elf", "Spot", 2},
+        {"Gnome", "Listen", 2},
+        {"Halfling", "Climb", 2},
+        {"Half-Elf", "Listen", 1},
+        {"Half-Elf", "Diplomacy", 2},
         // A bonus on a condition (a dwarf's Search of stonework) is no racial modifier.
-        {"Dwarf", "Search", 0},    {"Human", "Listen", 0},
+        {"Dwarf", "Search", 0},
+        {"Human", "Listen", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.race) + " " + c.skill);
@@ -167,9 +171,11 @@ TEST_F(BundledRaces, OnlyIncorporealCreaturesAddTheirCharismaToTheirArmourClass)
         const char* subTypes;
     } const cases[] = {
         // Incorporeal: Dexterity and the Charisma modifier as deflection.
-        {"Allip", 15, " (Incorporeal)"}, {"Shadow", 13, " (Incorporeal)"},
+        {"Allip", 15, " (Incorporeal)"},
+        {"Shadow", 13, " (Incorporeal)"},
         // Extraplanar, Charisma 12 and 13: nothing for it.
-        {"Archon, Hound", 19, " (Archon,Extraplanar,Good,Lawful)"}, {"Bralani", 20, " (Chaotic,Extraplanar,Good)"},
+        {"Archon, Hound", 19, " (Archon,Extraplanar,Good,Lawful)"},
+        {"Bralani", 20, " (Chaotic,Extraplanar,Good)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

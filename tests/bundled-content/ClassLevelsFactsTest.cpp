@@ -53,8 +53,8 @@ constexpr int kCastingModifier = 9;
 constexpr int kBonusSpellsOfCastingScore[10] = {0, 3, 2, 2, 2, 2, 1, 1, 1, 1};
 // races.csv: a human's extra skill point a level (four at 1st level).
 constexpr int kHumanSkillPoints = 1;
-constexpr int kAbilityIds[] = {kAbilityStrength, kAbilityDexterity, kAbilityConstitution,
-                               kAbilityIntelligence, kAbilityWisdom, kAbilityCharisma};
+constexpr int kAbilityIds[] = {kAbilityStrength,     kAbilityDexterity, kAbilityConstitution,
+                               kAbilityIntelligence, kAbilityWisdom,    kAbilityCharisma};
 
 // ---- The rules database, by name ----
 
@@ -115,8 +115,9 @@ QString Growing(const QString& text)
 
 const QRegularExpression& BonusCasterLevel()
 {
-    static const QRegularExpression text(QStringLiteral("^\\+1 level of existing (?:(arcane|divine|psionic) )?spellcasting class$"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression text(
+        QStringLiteral("^\\+1 level of existing (?:(arcane|divine|psionic) )?spellcasting class$"),
+        QRegularExpression::CaseInsensitiveOption);
     return text;
 }
 
@@ -133,18 +134,16 @@ struct ClassFacts
     QString kind;
     int hitDie = 0;
     int skillPoints = 0;
-    QString castStat;   // "int", "wis", "cha" or empty
-    QString casting;    // arcane, divine, psionic or none
-    bool epic = false;  // epic progression of attack and saves
-    QList<int> rows;    // its rows of class_levels.csv, level 1 first
+    QString castStat; // "int", "wis", "cha" or empty
+    QString casting; // arcane, divine, psionic or none
+    bool epic = false; // epic progression of attack and saves
+    QList<int> rows; // its rows of class_levels.csv, level 1 first
 };
 
 class Facts
 {
 public:
-    Facts()
-        : mClasses(FactsFile(QStringLiteral("classes.csv"))),
-          mLevels(FactsFile(QStringLiteral("class_levels.csv")))
+    Facts() : mClasses(FactsFile(QStringLiteral("classes.csv"))), mLevels(FactsFile(QStringLiteral("class_levels.csv")))
     {
         for (int r = 0; r < mClasses.RowCount(); ++r) {
             ClassFacts c;
@@ -252,8 +251,7 @@ struct Entry
 class Builder
 {
 public:
-    Builder(const QString& race, const QString& alignment)
-        : mCharacter(new DCharacter)
+    Builder(const QString& race, const QString& alignment) : mCharacter(new DCharacter)
     {
         DFileObject* document = DObjectManager::FindObject(kObjectSetRaces, FCString(race), kSetCore);
         mReady = document != nullptr;
@@ -417,69 +415,184 @@ private:
 const std::vector<Entry>& Entries()
 {
     static const std::vector<Entry> entries = {
-        {"Arcane Archer", "Elf", "Chaotic Good", {{"Fighter", 6}, {"Wizard", 1}}, {},
-         {"Point Blank Shot", "Precise Shot", "Weapon Focus (Longbow)"}, {}, {"Wizard: Magic Missile"}},
-        {"Arcane Trickster", "Human", "Chaotic Neutral", {{"Rogue", 3}, {"Wizard", 5}},
-         {{"Decipher Script", 7}, {"Disable Device", 7}, {"Escape Artist", 7}, {"Knowledge (Arcana)", 4}}, {}, {},
+        {"Arcane Archer",
+         "Elf",
+         "Chaotic Good",
+         {{"Fighter", 6}, {"Wizard", 1}},
+         {},
+         {"Point Blank Shot", "Precise Shot", "Weapon Focus (Longbow)"},
+         {},
+         {"Wizard: Magic Missile"}},
+        {"Arcane Trickster",
+         "Human",
+         "Chaotic Neutral",
+         {{"Rogue", 3}, {"Wizard", 5}},
+         {{"Decipher Script", 7}, {"Disable Device", 7}, {"Escape Artist", 7}, {"Knowledge (Arcana)", 4}},
+         {},
+         {},
          {"Wizard: Mage Hand", "Wizard: Fireball"}},
-        {"Archmage", "Human", "Neutral", {{"Wizard", 13}}, {{"Knowledge (Arcana)", 15}, {"Spellcraft", 15}},
-         {"Skill Focus (Spellcraft)", "Spell Focus (Evocation)", "Spell Focus (Conjuration)"}, {},
+        {"Archmage",
+         "Human",
+         "Neutral",
+         {{"Wizard", 13}},
+         {{"Knowledge (Arcana)", 15}, {"Spellcraft", 15}},
+         {"Skill Focus (Spellcraft)", "Spell Focus (Evocation)", "Spell Focus (Conjuration)"},
+         {},
          {"Wizard: Cone of Cold", "Wizard: Cloudkill", "Wizard: Dominate Person", "Wizard: Prying Eyes",
           "Wizard: Break Enchantment", "Wizard: Finger of Death"}},
         {"Assassin", "Human", "Neutral Evil", {{"Rogue", 5}}, {{"Disguise", 4}, {"Hide", 8}, {"Move Silently", 8}}},
-        {"Blackguard", "Human", "Lawful Evil", {{"Fighter", 6}, {"Rogue", 1}}, {{"Hide", 5}, {"Knowledge (Religion)", 2}},
+        {"Blackguard",
+         "Human",
+         "Lawful Evil",
+         {{"Fighter", 6}, {"Rogue", 1}},
+         {{"Hide", 5}, {"Knowledge (Religion)", 2}},
          {"Power Attack", "Cleave", "Improved Sunder"}},
         {"Dragon Disciple", "Human", "Chaotic Neutral", {{"Sorcerer", 5}}, {{"Knowledge (Arcana)", 8}}, {}, {"Draconic"}},
-        {"Duelist", "Human", "Chaotic Good", {{"Fighter", 6}, {"Rogue", 1}}, {{"Perform (Dance)", 3}, {"Tumble", 5}},
+        {"Duelist",
+         "Human",
+         "Chaotic Good",
+         {{"Fighter", 6}, {"Rogue", 1}},
+         {{"Perform (Dance)", 3}, {"Tumble", 5}},
          {"Dodge", "Mobility", "Weapon Finesse"}},
         {"Dwarven Defender", "Dwarf", "Lawful Neutral", {{"Fighter", 7}}, {}, {"Dodge", "Endurance", "Toughness"}},
         {"Eldritch Knight", "Human", "Neutral", {{"Fighter", 1}, {"Wizard", 5}}, {}, {}, {}, {"Wizard: Fireball"}},
         {"Hierophant", "Human", "Neutral Good", {{"Cleric", 13}}, {{"Knowledge (Religion)", 15}}, {"Empower Spell"}},
         {"Horizon Walker", "Human", "Neutral", {{"Ranger", 5}}, {{"Knowledge (Geography)", 8}}, {"Endurance"}},
-        {"Loremaster", "Human", "Neutral", {{"Wizard", 7}}, {{"Knowledge (Arcana)", 10}, {"Knowledge (History)", 10}},
-         {"Skill Focus (Knowledge (Arcana))", "Empower Spell", "Extend Spell", "Craft Wondrous Item"}, {},
+        {"Loremaster",
+         "Human",
+         "Neutral",
+         {{"Wizard", 7}},
+         {{"Knowledge (Arcana)", 10}, {"Knowledge (History)", 10}},
+         {"Skill Focus (Knowledge (Arcana))", "Empower Spell", "Extend Spell", "Craft Wondrous Item"},
+         {},
          {"Wizard: Clairaudience/Clairvoyance", "Wizard: Detect Magic", "Wizard: Read Magic", "Wizard: Identify",
-          "Wizard: Comprehend Languages", "Wizard: Detect Secret Doors", "Wizard: See Invisibility",
-          "Wizard: Locate Object", "Wizard: Arcane Sight"}},
-        {"Mystic Theurge", "Human", "Neutral Good", {{"Wizard", 3}, {"Cleric", 3}},
-         {{"Knowledge (Arcana)", 6}, {"Knowledge (Religion)", 6}}, {}, {}, {"Wizard: Web"}},
-        {"Shadowdancer", "Human", "Chaotic Neutral", {{"Rogue", 7}},
-         {{"Hide", 10}, {"Move Silently", 8}, {"Perform (Dance)", 5}}, {"Combat Reflexes", "Dodge", "Mobility"}},
+          "Wizard: Comprehend Languages", "Wizard: Detect Secret Doors", "Wizard: See Invisibility", "Wizard: Locate Object",
+          "Wizard: Arcane Sight"}},
+        {"Mystic Theurge",
+         "Human",
+         "Neutral Good",
+         {{"Wizard", 3}, {"Cleric", 3}},
+         {{"Knowledge (Arcana)", 6}, {"Knowledge (Religion)", 6}},
+         {},
+         {},
+         {"Wizard: Web"}},
+        {"Shadowdancer",
+         "Human",
+         "Chaotic Neutral",
+         {{"Rogue", 7}},
+         {{"Hide", 10}, {"Move Silently", 8}, {"Perform (Dance)", 5}},
+         {"Combat Reflexes", "Dodge", "Mobility"}},
         {"Thaumaturgist", "Human", "Neutral Good", {{"Cleric", 7}}, {}, {"Spell Focus (Conjuration)"}},
-        {"Cerebremancer", "Human", "Neutral", {{"Wizard", 3}, {"Psion", 3}},
-         {{"Knowledge (Arcana)", 6}, {"Knowledge (Psionics)", 6}}, {}, {}, {"Wizard: Web", "Psion: Concealing Amorpha"},
+        {"Cerebremancer",
+         "Human",
+         "Neutral",
+         {{"Wizard", 3}, {"Psion", 3}},
+         {{"Knowledge (Arcana)", 6}, {"Knowledge (Psionics)", 6}},
+         {},
+         {},
+         {"Wizard: Web", "Psion: Concealing Amorpha"},
          "Metacreativity"},
-        {"Elocator", "Human", "Neutral", {{"Psychic Warrior", 5}}, {{"Concentration", 8}},
-         {"Dodge", "Mobility", "Spring Attack"}, {}, {"Psychic Warrior: Precognition, Offensive"}},
+        {"Elocator",
+         "Human",
+         "Neutral",
+         {{"Psychic Warrior", 5}},
+         {{"Concentration", 8}},
+         {"Dodge", "Mobility", "Spring Attack"},
+         {},
+         {"Psychic Warrior: Precognition, Offensive"}},
         {"Psionic Fist", "Human", "Lawful Neutral", {{"Monk", 6}}, {{"Concentration", 9}}, {"Wild Talent"}},
         {"Slayer", "Human", "Neutral Good", {{"Psychic Warrior", 6}}, {{"Knowledge (Dungeoneering)", 4}}, {"Track"}},
-        {"Metamind", "Human", "Neutral", {{"Psion", 5}}, {{"Knowledge (Psionics)", 8}, {"Psicraft", 4}},
-         {"Psicrystal Affinity"}, {}, {}, "Telepathy"},
-        {"Psion Uncarnate", "Human", "Neutral Evil", {{"Psion", 5}}, {{"Knowledge (Psionics)", 8}, {"Psicraft", 8}},
-         {"Psionic Body"}, {}, {"Psion: Energy Burst"}, "Psychokinesis"},
-        {"Pyrokineticist", "Human", "Chaotic Neutral", {{"Psion", 5}},
-         {{"Concentration", 8}, {"Craft (Alchemy)", 1}, {"Knowledge (Psionics)", 2}}, {}, {}, {}, "Psychokinesis"},
-        {"Thrallherd", "Human", "Lawful Evil", {{"Psion", 5}}, {{"Knowledge (Psionics)", 8}, {"Diplomacy", 4}},
-         {"Inquisitor"}, {}, {"Psion: Mindlink"}, "Telepathy"},
-        {"War Mind", "Human", "Lawful Neutral", {{"Psychic Warrior", 5}},
+        {"Metamind",
+         "Human",
+         "Neutral",
+         {{"Psion", 5}},
+         {{"Knowledge (Psionics)", 8}, {"Psicraft", 4}},
+         {"Psicrystal Affinity"},
+         {},
+         {},
+         "Telepathy"},
+        {"Psion Uncarnate",
+         "Human",
+         "Neutral Evil",
+         {{"Psion", 5}},
+         {{"Knowledge (Psionics)", 8}, {"Psicraft", 8}},
+         {"Psionic Body"},
+         {},
+         {"Psion: Energy Burst"},
+         "Psychokinesis"},
+        {"Pyrokineticist",
+         "Human",
+         "Chaotic Neutral",
+         {{"Psion", 5}},
+         {{"Concentration", 8}, {"Craft (Alchemy)", 1}, {"Knowledge (Psionics)", 2}},
+         {},
+         {},
+         {},
+         "Psychokinesis"},
+        {"Thrallherd",
+         "Human",
+         "Lawful Evil",
+         {{"Psion", 5}},
+         {{"Knowledge (Psionics)", 8}, {"Diplomacy", 4}},
+         {"Inquisitor"},
+         {},
+         {"Psion: Mindlink"},
+         "Telepathy"},
+        {"War Mind",
+         "Human",
+         "Lawful Neutral",
+         {{"Psychic Warrior", 5}},
          {{"Knowledge (History)", 2}, {"Knowledge (Psionics)", 8}}},
-        {"Agent Retriever", "Human", "Lawful Neutral", {{"Rogue", 21}},
-         {{"Knowledge (The Planes)", 15}, {"Gather Information", 24}}, {"Track"}},
-        {"Cosmic Descryer", "Human", "Neutral", {{"Wizard", 21}}, {{"Knowledge (The Planes)", 24}},
-         {"Spell Focus (Conjuration)", "Energy Resistance (Fire)"}, {}, {"Wizard: Gate", "Wizard: Planar Binding"}},
-        {"Divine Emissary", "Human", "Lawful Good", {{"Paladin", 26}}, {{"Knowledge (Religion)", 10}},
+        {"Agent Retriever",
+         "Human",
+         "Lawful Neutral",
+         {{"Rogue", 21}},
+         {{"Knowledge (The Planes)", 15}, {"Gather Information", 24}},
+         {"Track"}},
+        {"Cosmic Descryer",
+         "Human",
+         "Neutral",
+         {{"Wizard", 21}},
+         {{"Knowledge (The Planes)", 24}},
+         {"Spell Focus (Conjuration)", "Energy Resistance (Fire)"},
+         {},
+         {"Wizard: Gate", "Wizard: Planar Binding"}},
+        {"Divine Emissary",
+         "Human",
+         "Lawful Good",
+         {{"Paladin", 26}},
+         {{"Knowledge (Religion)", 10}},
          {"Weapon Focus (Longsword)", "Great Smiting"}},
-        {"Epic Infiltrator", "Human", "Neutral", {{"Rogue", 21}},
-         {{"Diplomacy", 10}, {"Spot", 10}, {"Bluff", 24}, {"Disguise", 24}}, {"Alertness", "Polyglot"}},
-        {"Guardian Paramount", "Human", "Lawful Neutral", {{"Fighter", 10}, {"Rogue", 10}}, {{"Spot", 13}},
+        {"Epic Infiltrator",
+         "Human",
+         "Neutral",
+         {{"Rogue", 21}},
+         {{"Diplomacy", 10}, {"Spot", 10}, {"Bluff", 24}, {"Disguise", 24}},
+         {"Alertness", "Polyglot"}},
+        {"Guardian Paramount",
+         "Human",
+         "Lawful Neutral",
+         {{"Fighter", 10}, {"Rogue", 10}},
+         {{"Spot", 13}},
          {"Alertness", "Lightning Reflexes", "Blinding Speed", "Superior Initiative"}},
-        {"High Proselytizer", "Human", "Neutral Good", {{"Cleric", 21}},
-         {{"Knowledge (Religion)", 24}, {"Diplomacy", 12}}, {"Leadership", "Epic Leadership"}},
-        {"Legendary Dreadnought", "Human", "Lawful Neutral", {{"Fighter", 26}}, {{"Intimidate", 15}},
+        {"High Proselytizer",
+         "Human",
+         "Neutral Good",
+         {{"Cleric", 21}},
+         {{"Knowledge (Religion)", 24}, {"Diplomacy", 12}},
+         {"Leadership", "Epic Leadership"}},
+        {"Legendary Dreadnought",
+         "Human",
+         "Lawful Neutral",
+         {{"Fighter", 26}},
+         {{"Intimidate", 15}},
          {"Combat Reflexes", "Great Cleave", "Improved Bull Rush", "Improved Critical (Longsword)"}},
-        {"Perfect Wight", "Human", "Neutral Evil", {{"Rogue", 21}}, {{"Hide", 24}, {"Move Silently", 24}},
-         {"Self Concealment"}},
-        {"Union Sentinel", "Human", "Lawful Neutral", {{"Fighter", 21}}, {{"Diplomacy", 8}, {"Knowledge (Local)", 8}},
+        {"Perfect Wight", "Human", "Neutral Evil", {{"Rogue", 21}}, {{"Hide", 24}, {"Move Silently", 24}}, {"Self Concealment"}},
+        {"Union Sentinel",
+         "Human",
+         "Lawful Neutral",
+         {{"Fighter", 21}},
+         {{"Diplomacy", 8}, {"Knowledge (Local)", 8}},
          {"Alertness", "Improved Disarm", "Armor Skin"}},
     };
     return entries;
@@ -557,8 +670,8 @@ protected:
 
     // The spells per day and known of a class of the character against the class's row of
     // that (caster) level.
-    static void CompareSpells(const ClassFacts& c, int level, const ClassFacts& of, int casterLevel,
-                              DCharacterClass* entry, const QString& prefix)
+    static void CompareSpells(const ClassFacts& c, int level, const ClassFacts& of, int casterLevel, DCharacterClass* entry,
+                              const QString& prefix)
     {
         bool perDay = false;
         bool known = false;
@@ -581,8 +694,8 @@ protected:
         }
     }
 
-    static void ComparePowers(const ClassFacts& c, int level, const ClassFacts& of, int casterLevel,
-                              DCharacterClass* entry, int basePoints, const QString& prefix)
+    static void ComparePowers(const ClassFacts& c, int level, const ClassFacts& of, int casterLevel, DCharacterClass* entry,
+                              int basePoints, const QString& prefix)
     {
         const QString points = Tables().Level(of, casterLevel, QStringLiteral("power_points_per_day"));
         const QString known = Tables().Level(of, casterLevel, QStringLiteral("powers_known"));
@@ -607,7 +720,7 @@ protected:
             QString text;
             int count = 0;
         };
-        QMap<QString, Expected> expected;  // by growing text
+        QMap<QString, Expected> expected; // by growing text
         int bonusFeats = 0;
         int enemies = 0;
         QSet<QString> later;
@@ -642,7 +755,7 @@ protected:
             improved.text = QStringLiteral("Improved Uncanny Dodge");
             expected.insert(QStringLiteral("improved uncanny dodge"), improved);
         }
-        QMap<QString, std::pair<QString, int>> seen;  // by plain text: text and count
+        QMap<QString, std::pair<QString, int>> seen; // by plain text: text and count
         for (const QString& shownLine : sheet.value(group)) {
             // A feature that adds up over classes shows this class's number and the sum after it.
             static const QRegularExpression total(QStringLiteral(" \\(total [^)]*\\)$"));
@@ -669,12 +782,12 @@ protected:
             // a later level.
             const bool stale = expected.contains(key) && Plain(expected.value(key).text) != it.key();
             if (stale || (!expected.contains(key) && later.contains(it.key())))
-                Count(c, atLevel, QStringLiteral("features"), false,
-                      stale ? expected.value(key).text : QStringLiteral("none"), it->first, prefix);
+                Count(c, atLevel, QStringLiteral("features"), false, stale ? expected.value(key).text : QStringLiteral("none"),
+                      it->first, prefix);
         }
         DCharacterClass* entry = character->GetClassPointer(guid);
-        CountNumber(c, atLevel, QStringLiteral("bonus feats"), bonusFeats,
-                    entry != nullptr ? entry->GetBonusFeatPoints() : 0, prefix);
+        CountNumber(c, atLevel, QStringLiteral("bonus feats"), bonusFeats, entry != nullptr ? entry->GetBonusFeatPoints() : 0,
+                    prefix);
         if (enemies > 0) {
             DCharacterClass* hunter = character->GetFirstClassWithFeature(kFeatureFavoredEnemies, guid);
             CountNumber(c, atLevel, QStringLiteral("favored enemies"), enemies,
@@ -746,7 +859,8 @@ protected:
             static const char* const saveColumns[] = {"fort_save", "ref_save", "will_save"};
             for (int s = 0; s < 3; ++s) {
                 const QString cell = Tables().Level(c, level, QString::fromLatin1(saveColumns[s]));
-                const QString field = QStringLiteral("saves ") + QString::fromLatin1(saveColumns[s]).section(QLatin1Char('_'), 0, 0);
+                const QString field =
+                    QStringLiteral("saves ") + QString::fromLatin1(saveColumns[s]).section(QLatin1Char('_'), 0, 0);
                 if (c.epic)
                     CountNumber(c, level, field, startSaves[s] + EpicSave(characterLevel) - EpicSave(startLevel), save(s));
                 else if (!cell.isEmpty())
@@ -782,8 +896,7 @@ protected:
                 int raises = 0;
                 for (int l = 1; l <= level; ++l)
                     for (const QString& item : Items(Tables().Level(c, l, QStringLiteral("special"))))
-                        if (BonusCasterLevel().match(item).hasMatch() &&
-                            RaisedCasterKind(item, info->GetSpellCasterType()))
+                        if (BonusCasterLevel().match(item).hasMatch() && RaisedCasterKind(item, info->GetSpellCasterType()))
                             ++raises;
                 const int casterLevel = it.value() + raises;
                 const QString prefix = QString(info->GetClassFullName()) + QStringLiteral(" ");
@@ -902,8 +1015,9 @@ TEST_F(ClassLevelsFacts, EveryClassAtEveryLevelAgreesWithItsTable)
         std::printf("%-24s %7d %7d\n", field.c_str(), tally.first, tally.second);
     QList<FoundDifference> found;
     for (const Difference& d : std::as_const(sDifferences))
-        found.append({d.cls, d.field,
-                      QStringLiteral("%1 %2: %3: table %4, engine %5").arg(d.cls).arg(d.level).arg(d.field, d.expected, d.actual)});
+        found.append(
+            {d.cls, d.field,
+             QStringLiteral("%1 %2: %3: table %4, engine %5").arg(d.cls).arg(d.level).arg(d.field, d.expected, d.actual)});
     ExpectOnlyKnownDifferences(KnownDifferences(), found, [](const KnownDifference& known, const FoundDifference& d) {
         return d.subject == QLatin1String(known.subject) && d.field.endsWith(QLatin1String(known.field));
     });

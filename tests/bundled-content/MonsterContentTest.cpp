@@ -44,7 +44,7 @@ FCRef<DCharacter> Monster(const QString& file)
 {
     DFileObject* document = DObjectManager::FindObject(kObjectSetMonsters, FCString(file), kSetFauna);
     return FCRef<DCharacter>(document != nullptr ? DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr)
-                                         : nullptr);
+                                                 : nullptr);
 }
 
 int RaceMod(DCharRaceBase* holder, const QString& skillName)
@@ -120,9 +120,12 @@ TEST_F(MonsterContent, MonsterRacesKeepTheirRacialSkillBonusesWhenPlayed)
         int bonus;
     } const cases[] = {
         // The rules' +4 on Bluff and Disguise.
-        {"Doppelganger", "Bluff", 4}, {"Doppelganger", "Disguise", 4}, {"Doppelganger", "Listen", 0},
+        {"Doppelganger", "Bluff", 4},
+        {"Doppelganger", "Disguise", 4},
+        {"Doppelganger", "Listen", 0},
         // racial_traits.csv.
-        {"Blue", "Move Silently", 4}, {"Blue", "Ride", 4},
+        {"Blue", "Move Silently", 4},
+        {"Blue", "Ride", 4},
         // A swim speed gives +8 on Swim.
         {"Merfolk", "Swim", 8},
     };
@@ -216,8 +219,8 @@ TEST_F(MonsterContent, TrueDragonsHaveTheirFullAttackAndQualitiesBySize)
         EXPECT_EQ(QString(DHandBook::BuildOffenseBonusString(dragon.get(), group->GetOffenseItem(1), nullptr)),
                   QString::fromLatin1(c.claws));
         const QStringList qualities = Qualities(dragon.get());
-        for (const char* quality : {"Blindsense 60 ft.", "Darkvision 120 ft.", "Immunity to sleep and paralysis",
-                                    "Low-light vision"})
+        for (const char* quality :
+             {"Blindsense 60 ft.", "Darkvision 120 ft.", "Immunity to sleep and paralysis", "Low-light vision"})
             EXPECT_TRUE(qualities.contains(QString::fromLatin1(quality))) << quality;
     }
     // The colour's own immunity stays beside them.

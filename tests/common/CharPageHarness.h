@@ -31,8 +31,7 @@ public:
     // reports: the recorder the test has installed; the harness counts from now on.
     CharPageHarness(DCharacter* character, ReportRecorder& reports) : mReports(reports), mFirstReport(reports.count())
     {
-        mWindow = std::make_unique<CharWindow>(nullptr, nullptr, false, Qt::WindowFlags(),
-                                               character->HasInfoFlag(1) ? 7 : 1);
+        mWindow = std::make_unique<CharWindow>(nullptr, nullptr, false, Qt::WindowFlags(), character->HasInfoFlag(1) ? 7 : 1);
         mWindow->SetCharacter(character);
         mWindow->setupForModeType(UIDocumentMode);
         mWindow->Setup();

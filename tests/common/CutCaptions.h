@@ -82,7 +82,8 @@ inline QRect Unclipped(const QWidget* widget, const QWidget* top, QRect rect)
         const QWidget* parent = at->parentWidget();
         if (parent == nullptr)
             return rect;
-        if (const auto* area = qobject_cast<const QScrollArea*>(parent->parentWidget()); area != nullptr && area->viewport() == parent)
+        if (const auto* area = qobject_cast<const QScrollArea*>(parent->parentWidget());
+            area != nullptr && area->viewport() == parent)
             return rect;
         rect.translate(at->pos());
     }
@@ -111,8 +112,7 @@ inline bool DrawnOver(const QWidget* other, const QWidget* widget)
 inline bool Covers(const QWidget* widget)
 {
     if (qobject_cast<const QLabel*>(widget) != nullptr)
-        return !static_cast<const QLabel*>(widget)->text().isEmpty() ||
-               !static_cast<const QLabel*>(widget)->pixmap().isNull() ||
+        return !static_cast<const QLabel*>(widget)->text().isEmpty() || !static_cast<const QLabel*>(widget)->pixmap().isNull() ||
                static_cast<const QLabel*>(widget)->frameShape() != QFrame::NoFrame;
     return qobject_cast<const QAbstractSpinBox*>(widget) != nullptr || qobject_cast<const QComboBox*>(widget) != nullptr ||
            qobject_cast<const QLineEdit*>(widget) != nullptr || qobject_cast<const QAbstractButton*>(widget) != nullptr ||
@@ -123,8 +123,7 @@ inline bool Covers(const QWidget* widget)
 class Checker
 {
 public:
-    Checker(QWidget* top, const QString& where, QWidget* within)
-        : mTop(top), mWhere(where), mWithin(within)
+    Checker(QWidget* top, const QString& where, QWidget* within) : mTop(top), mWhere(where), mWithin(within)
     {
         for (QWidget* widget : top->findChildren<QWidget*>())
             if (widget->isVisibleTo(top) && !widget->isWindow() && Covers(widget))
@@ -152,7 +151,6 @@ public:
                 Tabs(bar);
             else if (auto* list = qobject_cast<QListWidget*>(widget))
                 Entries(list);
-
         }
         return mCut;
     }
@@ -186,8 +184,8 @@ private:
                 continue;
             const QRect over(other->mapTo(mTop, QPoint(0, 0)), other->size());
             if (over.intersects(inTop)) {
-                mCut << QStringLiteral("%1 lies under %2 %3").arg(what, QString::fromLatin1(other->metaObject()->className()),
-                                                                  other->objectName());
+                mCut << QStringLiteral("%1 lies under %2 %3")
+                            .arg(what, QString::fromLatin1(other->metaObject()->className()), other->objectName());
                 return;
             }
         }
@@ -326,7 +324,7 @@ private:
             option.rect = QRect(header->sectionViewportPosition(section), 0, header->sectionSize(section), header->height());
             if (header->isSortIndicatorShown() && header->sortIndicatorSection() == section)
                 option.sortIndicator = header->sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
-                                                                                         : QStyleOptionHeader::SortUp;
+                                                                                          : QStyleOptionHeader::SortUp;
             const QRect room = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
             const QString what = QStringLiteral("%1: %2 column \"%3\"").arg(mWhere, header->parentWidget()->objectName(), text);
             const int advance = text.isEmpty() ? 0 : Advance(header->fontMetrics(), text);

@@ -25,6 +25,8 @@ public:
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
-    struct rlimit mOld {};
+    struct rlimit mOld
+    {
+    };
     void (*mOldHandler)(int) = SIG_DFL;
 };

@@ -13,8 +13,7 @@
 #include <QFileInfo>
 #include <QString>
 
-inline bool SaveGemChest(const QString& path, const QString& gemName, int gemGold, int gold,
-                         const QString& notes = QString())
+inline bool SaveGemChest(const QString& path, const QString& gemName, int gemGold, int gold, const QString& notes = QString())
 {
     DTreasure chest;
     auto* record = new DSimpleItemInfo;

@@ -19,8 +19,7 @@ class RacePageHarness
 {
 public:
     // The window retains the race; the test keeps its own reference.
-    explicit RacePageHarness(DRace* race)
-        : mWindow(std::make_unique<RaceWindow>(nullptr, "RaceWindow", false, Qt::WindowFlags()))
+    explicit RacePageHarness(DRace* race) : mWindow(std::make_unique<RaceWindow>(nullptr, "RaceWindow", false, Qt::WindowFlags()))
     {
         if (race != nullptr)
             mWindow->SetRace(race);

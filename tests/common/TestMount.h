@@ -30,12 +30,9 @@ public:
     TestMount& operator=(const TestMount&) = delete;
 
 private:
-    explicit TestMount(const QString& target)
-        : mTarget(target)
-    {
-    }
-    static std::unique_ptr<TestMount> Make(const QString& source, const QString& target, const char* type,
-                                           unsigned long flags, const char* options, QString* why)
+    explicit TestMount(const QString& target) : mTarget(target) {}
+    static std::unique_ptr<TestMount> Make(const QString& source, const QString& target, const char* type, unsigned long flags,
+                                           const char* options, QString* why)
     {
         if (::mount(QFile::encodeName(source).constData(), QFile::encodeName(target).constData(), type, flags, options) != 0) {
             *why = QStringLiteral("cannot mount on %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(errno)));

@@ -84,20 +84,27 @@ TEST(CharRaceBase, BlockIsWrittenInTheDocumentOrder)
     EXPECT_EQ(Body(base).toHex(' '), Block(contents, 27, true, true).toHex(' '));
 
     DCharRaceBase empty;
-    EXPECT_EQ(Body(empty).toHex(' '),
-              Bytes()
-                  .I32(2).I32(0)
-                  .I32(2).I32(0)
-                  .I32(2).I32(0)
-                  .I32(2).I32(0)
-                  .I32(0)
-                  .Str(QString()).Str(QString())
-                  .I32(2).I32(0)
-                  .I32(2).I32(0)
-                  .I32(2).I32(0)
-                  .I32(0)
-                  .data()
-                  .toHex(' '));
+    EXPECT_EQ(Body(empty).toHex(' '), Bytes()
+                                          .I32(2)
+                                          .I32(0)
+                                          .I32(2)
+                                          .I32(0)
+                                          .I32(2)
+                                          .I32(0)
+                                          .I32(2)
+                                          .I32(0)
+                                          .I32(0)
+                                          .Str(QString())
+                                          .Str(QString())
+                                          .I32(2)
+                                          .I32(0)
+                                          .I32(2)
+                                          .I32(0)
+                                          .I32(2)
+                                          .I32(0)
+                                          .I32(0)
+                                          .data()
+                                          .toHex(' '));
 }
 
 TEST(CharRaceBase, BlockReadsAtEachVersionBranch)
@@ -113,7 +120,8 @@ TEST(CharRaceBase, BlockReadsAtEachVersionBranch)
         BlockContents contents;
         const QByteArray bytes = Block(contents, c.version, c.availableFeats, c.companions);
         DCharRaceBase base;
-        ASSERT_TRUE(Load(bytes, [&base](FCArchive& archive) { base.Serialize(archive); }, c.version));
+        ASSERT_TRUE(Load(
+            bytes, [&base](FCArchive& archive) { base.Serialize(archive); }, c.version));
         EXPECT_EQ(base.GetSkillSet().GetSize(), 1);
         EXPECT_TRUE(base.HasSkill(kSkillClimb, QUuid()));
         EXPECT_TRUE(base.HasFeat(kFeatAlertness, QUuid(), QUuid(), QUuid()));
@@ -143,12 +151,13 @@ TEST(CharRaceBase, VersionTwoBlocksGetAttackAndWeaponFeatGuids)
     QString why;
     ASSERT_TRUE(CharacterDatabaseReady(&why)) << why.toStdString();
     BlockContents contents;
-    contents.attack.SetItemGuid(QUuid());  // kept by kind id only
+    contents.attack.SetItemGuid(QUuid()); // kept by kind id only
     contents.feat = DChosenFeat(kFeatFocusWeapon, DCharRaceBase::MakeTargetGuid(0), QUuid(), QUuid());
     const QByteArray bytes = Block(contents, 2, false, false);
 
     DCharRaceBase base;
-    ASSERT_TRUE(Load(bytes, [&base](FCArchive& archive) { base.Serialize(archive); }, 2));
+    ASSERT_TRUE(Load(
+        bytes, [&base](FCArchive& archive) { base.Serialize(archive); }, 2));
     EXPECT_TRUE(base.WasModified());
     EXPECT_EQ(base.GetAttack(0)->GetItemGuid(), kAttackBite);
     EXPECT_TRUE(base.HasFeat(kFeatFocusWeapon, kAttackBite, QUuid(), QUuid()));
@@ -162,7 +171,8 @@ TEST(CharRaceBase, VersionTwoBlocksGetAttackAndWeaponFeatGuids)
     later.attack.SetItemGuid(QUuid());
     const QByteArray v3 = Block(later, 3, false, false);
     DCharRaceBase untouched;
-    ASSERT_TRUE(Load(v3, [&untouched](FCArchive& archive) { untouched.Serialize(archive); }, 3));
+    ASSERT_TRUE(Load(
+        v3, [&untouched](FCArchive& archive) { untouched.Serialize(archive); }, 3));
     EXPECT_FALSE(untouched.WasModified());
     EXPECT_TRUE(untouched.GetAttack(0)->GetItemGuid().isNull());
 
@@ -198,7 +208,8 @@ TEST(CharRaceBase, EveryDamagedByteLoadsOrFailsCleanly)
                 damaged[at] = value;
                 SCOPED_TRACE(testing::Message() << "version " << version << " byte " << at << " = " << int(value));
                 DCharRaceBase base;
-                const bool ok = Load(damaged, [&base](FCArchive& archive) { base.Serialize(archive); }, version);
+                const bool ok = Load(
+                    damaged, [&base](FCArchive& archive) { base.Serialize(archive); }, version);
                 (ok ? loaded : failed) += 1;
                 // Whatever was taken in can be copied, and the copy writes what the record writes.
                 DCharRaceBase copy(base);
@@ -261,7 +272,7 @@ TEST(CharRaceBase, SkillsAreLookedUpByPairAndBySubSkillAlone)
     pottery->Release();
     auto* second = new DChosenSkill(kCraftSkill, kSubSkillPottery);
     second->SetRaceMod(5);
-    base.AddSkill(second);  // refused: the set keeps the first
+    base.AddSkill(second); // refused: the set keeps the first
     EXPECT_EQ(second->GetReferenceCount(), 1);
     second->Release();
     EXPECT_EQ(base.GetSkillSet().GetSize(), 1);
@@ -442,7 +453,7 @@ TEST(CharRaceBase, IteratorsWalkEachCollectionById)
 
     DCharRaceBase::SetCursor cursor;
     base.InitializeIterator(DCharRaceBase::kIterateAvailableFeats, cursor);
-    FCObject* object = reinterpret_cast<FCObject*>(&base);  // not null: no restart
+    FCObject* object = reinterpret_cast<FCObject*>(&base); // not null: no restart
     ASSERT_TRUE(base.NextObject(DCharRaceBase::kIterateAvailableFeats, &object, cursor));
     EXPECT_EQ(static_cast<DChosenFeat*>(object)->GetFeatGuid(), kFeatToughness);
     EXPECT_FALSE(base.NextObject(DCharRaceBase::kIterateAvailableFeats, &object, cursor));

@@ -114,8 +114,7 @@ TEST_F(CharacterFile, LayoutMarksOfTheDocument)
     // domains as owned by nobody.
     const QByteArray money = Bytes().I32(0).I32(0).I32(0).I32(0);
     EXPECT_TRUE(bytes.contains(Bytes().I32(0).I32(4).I32(2).I32(0).I32(2).I32(0).data()));
-    EXPECT_TRUE(bytes.contains(
-        Bytes().Append(money).I32(0).I32(0).I32(2).I32(0).Append(money).I32(-1).I32(-1).I32(-1).data()));
+    EXPECT_TRUE(bytes.contains(Bytes().Append(money).I32(0).I32(0).I32(2).I32(0).Append(money).I32(-1).I32(-1).I32(-1).data()));
     FCRef<DCharacter> full(world::MakeFullCharacter());
     const QByteArray domains =
         Bytes().I32(0).I32(2).Object("DChosenDomain").Guid(world::kDomainFire).U32(0).Object("DChosenDomain");
@@ -272,8 +271,8 @@ TEST_F(CharacterFile, UnreadableFilesGiveNullAndATargetKeepsItsState)
 
     FCRef<DCharacter> target(new DCharacter);
     target->SetCharacterName(FCString(QStringLiteral("Held")));
-    for (const QString& name : {QStringLiteral("Missing.chr"), QStringLiteral("Race.chr"), QStringLiteral("Cut.chr"),
-                                QStringLiteral("")}) {
+    for (const QString& name :
+         {QStringLiteral("Missing.chr"), QStringLiteral("Race.chr"), QStringLiteral("Cut.chr"), QStringLiteral("")}) {
         EXPECT_EQ(Load(path(name)), nullptr) << name.toStdString();
         EXPECT_EQ(Load(path(name), false, target.get()), nullptr) << name.toStdString();
         EXPECT_EQ(target->GetCharacterName(), QStringLiteral("Held")) << name.toStdString();

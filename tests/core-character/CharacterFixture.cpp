@@ -36,20 +36,13 @@ QString RowsSql()
         int type;
         int target;
     } feats[] = {
-        {kFeatAlertness, "Alertness", "", 0, 0},
-        {kFeatFocusSkill, "Skill Focus", "Focus", 0, 2},
-        {kFeatFocusWeapon, "Weapon Focus", "WF", 0, 1},
-        {kFeatFocusSchool, "Spell Focus", "", 0, 3},
-        {kFeatLinguist, "Linguist", "Ling", 0, 4},
-        {kFeatDiscipline, "Discipline Focus", "DF", 0, 6},
-        {kFeatSpellMastery, "Spell Mastery", "SM", 0, 7},
-        {kFeatFeatTarget, "Feat Mastery", "FM", 0, 8},
-        {kFeatClassTarget, "Class Focus", "CF", 0, 9},
-        {kFeatClassLevel, "Extra Level", "XL", 0, 10},
-        {kFeatEnergy, "Energy Substitution", "ES", 0, 11},
-        {kFeatCraftItem, "Craft Item", "CI", 1, 12},
-        {kFeatClassOrGuid, "Favored Class", "FC", 0, 13},
-        {kFeatToughness, "Toughness", "Tough", 0, 5},
+        {kFeatAlertness, "Alertness", "", 0, 0},           {kFeatFocusSkill, "Skill Focus", "Focus", 0, 2},
+        {kFeatFocusWeapon, "Weapon Focus", "WF", 0, 1},    {kFeatFocusSchool, "Spell Focus", "", 0, 3},
+        {kFeatLinguist, "Linguist", "Ling", 0, 4},         {kFeatDiscipline, "Discipline Focus", "DF", 0, 6},
+        {kFeatSpellMastery, "Spell Mastery", "SM", 0, 7},  {kFeatFeatTarget, "Feat Mastery", "FM", 0, 8},
+        {kFeatClassTarget, "Class Focus", "CF", 0, 9},     {kFeatClassLevel, "Extra Level", "XL", 0, 10},
+        {kFeatEnergy, "Energy Substitution", "ES", 0, 11}, {kFeatCraftItem, "Craft Item", "CI", 1, 12},
+        {kFeatClassOrGuid, "Favored Class", "FC", 0, 13},  {kFeatToughness, "Toughness", "Tough", 0, 5},
     };
     for (const auto& feat : feats)
         add(QStringLiteral("INSERT INTO [info Feat] (Guid, Name, ShortName, Type, Target) VALUES (%1, '%2', '%3', %4, %5);")
@@ -61,7 +54,8 @@ QString RowsSql()
             .arg(Guid(kAttackBite), Guid(kAttackClaw)));
     add(QStringLiteral("INSERT INTO [info Weapons] (Guid, Name) VALUES (%1, 'Longsword');").arg(Guid(kWeaponLongsword)));
     add(QStringLiteral("INSERT INTO [info Spell Schools] (Guid, Name) VALUES (%1, 'Evocation');").arg(Guid(kSchoolEvocation)));
-    add(QStringLiteral("INSERT INTO [info Psion Disciplines] (Guid, Name) VALUES (%1, 'Telepathy');").arg(Guid(kDisciplineTelepathy)));
+    add(QStringLiteral("INSERT INTO [info Psion Disciplines] (Guid, Name) VALUES (%1, 'Telepathy');")
+            .arg(Guid(kDisciplineTelepathy)));
     add(QStringLiteral("INSERT INTO [info Spell] (Guid, Name) VALUES (%1, 'Fireball'), (%2, 'Light');")
             .arg(Guid(kSpellFireball), Guid(kSpellLight)));
     add(QStringLiteral("INSERT INTO [info Energy Types] (Guid, Name) VALUES (%1, 'Fire');").arg(Guid(kEnergyFire)));

@@ -15,7 +15,10 @@
 
 // GUIDs of the rows of the test rules database.
 namespace fixture {
-inline QUuid G(int n) { return QUuid::fromString(QStringLiteral("{c6000000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'))); }
+inline QUuid G(int n)
+{
+    return QUuid::fromString(QStringLiteral("{c6000000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0')));
+}
 
 inline const QUuid kSkillClimb = G(1);
 inline const QUuid kCraftSkill = G(2);
@@ -159,7 +162,8 @@ inline bool Load(const QByteArray& bytes, const std::function<void(FCArchive&)>&
 inline FCObject* LoadObject(const QByteArray& bytes, int objectVersion = 27)
 {
     FCObject* object = nullptr;
-    const bool ok = Load(bytes, [&object](FCArchive& archive) { object = archive.ReadObject(nullptr); }, objectVersion);
+    const bool ok = Load(
+        bytes, [&object](FCArchive& archive) { object = archive.ReadObject(nullptr); }, objectVersion);
     if (!ok && object != nullptr) {
         object->Release();
         return nullptr;

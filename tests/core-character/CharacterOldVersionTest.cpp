@@ -45,10 +45,7 @@ struct OldCharacter
 };
 
 // Counts of the statistics of each version.
-int Statistics(int v)
-{
-    return v >= 22 ? 70 : v >= 14 ? 66 : v >= 11 ? 63 : v == 10 ? 62 : 61;
-}
+int Statistics(int v) { return v >= 22 ? 70 : v >= 14 ? 66 : v >= 11 ? 63 : v == 10 ? 62 : 61; }
 
 void EmptyPointerContainer(Bytes& b) { b.I32(2).I32(0); }
 
@@ -61,7 +58,7 @@ void RaceBase(Bytes& b, int v)
     EmptyPointerContainer(b); // feats
     if (v > 3)
         EmptyPointerContainer(b); // available feats
-    EmptyPointerContainer(b);     // languages
+    EmptyPointerContainer(b); // languages
     b.I32(0).Str(QStringLiteral("old.png")).Str(QString());
     EmptyPointerContainer(b); // attacks
     EmptyPointerContainer(b); // offense groups
@@ -95,7 +92,16 @@ void CharacterClass(Bytes& b, int v, const OldCharacter& c)
         // bonus spells at levels 1 to 4.
         b.I32(2).I32(10).Object("DSpellCasterLevelInfo").I32(1).I32(2).I32(0).I32(0).I32(0).I32(0).I32(1).I32(1).I32(-1);
         for (int level : {9, 8, 7, 6, 5, 4, 3, 2, 0})
-            b.Object("DSpellCasterLevelInfo").I32(level).I32(level >= 2 && level <= 4 ? 1 : 0).I32(0).I32(0).I32(0).I32(0).I32(0).I32(0).I32(0);
+            b.Object("DSpellCasterLevelInfo")
+                .I32(level)
+                .I32(level >= 2 && level <= 4 ? 1 : 0)
+                .I32(0)
+                .I32(0)
+                .I32(0)
+                .I32(0)
+                .I32(0)
+                .I32(0)
+                .I32(0);
     }
     // Highest level, bonus spell levels, caster flags (casts and knows).
     b.I32(4).I32(0).I32(3);

@@ -38,10 +38,7 @@ using namespace world;
 
 QUuid kUnknownClass() { return W(77); }
 
-DRace* LoadRace(const QString& name)
-{
-    return DRace::CreateFromFile(FCString(AppPath() + name), false);
-}
+DRace* LoadRace(const QString& name) { return DRace::CreateFromFile(FCString(AppPath() + name), false); }
 
 // A character of the race in that file (of the installation folder).
 DCharacter* WithRace(const QString& race)
@@ -503,8 +500,8 @@ TEST_F(CharacterRecord, ItemIdsAndEquipmentSlots)
     EXPECT_EQ(plainShield, nullptr);
 
     // Worn wondrous items are counted by the body slot their record names.
-    for (auto [slot, worn] : {std::pair(kMagicSubNeck, true), std::pair(kMagicSubNeck, false),
-                              std::pair(kMagicSubNeck, true), std::pair(kMagicSubHead, true)}) {
+    for (auto [slot, worn] : {std::pair(kMagicSubNeck, true), std::pair(kMagicSubNeck, false), std::pair(kMagicSubNeck, true),
+                              std::pair(kMagicSubHead, true)}) {
         auto* wondrous = new DWondrousInfo;
         wondrous->SetMagicSubType(slot);
         DChosenItem* item = c->AddItemWithInfo(wondrous);
@@ -792,8 +789,8 @@ TEST(DieSteps, MoveAlongTheRowOfDice)
         int sides;
         int steps;
         int result;
-    } cases[] = {{8, 2, 12}, {12, 1, 20}, {20, -1, 12}, {6, -3, 2}, {1, -1, 0}, {24, -1, 20},
-                 {24, 1, 24}, {5, 1, 5},  {0, 2, 0},   {3, 1, 4},  {20, 3, 20}, {2, -5, 0}};
+    } cases[] = {{8, 2, 12},  {12, 1, 20}, {20, -1, 12}, {6, -3, 2}, {1, -1, 0},  {24, -1, 20},
+                 {24, 1, 24}, {5, 1, 5},   {0, 2, 0},    {3, 1, 4},  {20, 3, 20}, {2, -5, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(DHandBook::AdjustDieSides(c.sides, c.steps), c.result) << c.sides << " " << c.steps;
 }

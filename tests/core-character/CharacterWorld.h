@@ -14,7 +14,10 @@ class DCharacter;
 // lists them. Built once per program.
 namespace world {
 
-inline QUuid W(int n) { return QUuid::fromString(QStringLiteral("{c7000000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'))); }
+inline QUuid W(int n)
+{
+    return QUuid::fromString(QStringLiteral("{c7000000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0')));
+}
 
 inline const QUuid kFighter = W(1);
 inline const QUuid kRogue = W(2);

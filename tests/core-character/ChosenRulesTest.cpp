@@ -32,8 +32,9 @@ TEST(ChosenRules, SkillsAreTheSameWhenSkillAndSubSkillAre)
     first->SetRaceMod(1);
     auto* ranked = new DChosenSkill(kCraftSkill, kSubSkillPottery);
     ranked->SetRanks(kWizardClass, 1, 4);
-    EXPECT_EQ(AddAll(set, {first, ranked, new DChosenSkill(kCraftSkill, QUuid()), new DChosenSkill(kSkillClimb, kSubSkillPottery)}),
-              (std::vector<int>{kFCSuccess, kFCAlreadyPresent, kFCSuccess, kFCSuccess}));
+    EXPECT_EQ(
+        AddAll(set, {first, ranked, new DChosenSkill(kCraftSkill, QUuid()), new DChosenSkill(kSkillClimb, kSubSkillPottery)}),
+        (std::vector<int>{kFCSuccess, kFCAlreadyPresent, kFCSuccess, kFCSuccess}));
     DChosenSkill key(kCraftSkill, kSubSkillPottery);
     ASSERT_NE(set.Find(&key), nullptr);
     EXPECT_EQ(set.Find(&key)->GetRaceMod(), 1);
@@ -200,7 +201,7 @@ TEST(ChosenRules, KeyAbilityOverride)
     QString why;
     ASSERT_TRUE(CharacterDatabaseReady(&why)) << why.toStdString();
     DChosenSkill skill(kCraftSkill, QUuid());
-    EXPECT_EQ(skill.GetAbilityModId(), 3);  // the record's
+    EXPECT_EQ(skill.GetAbilityModId(), 3); // the record's
     skill.SetModifiedAbility(0);
     skill.SetModifiedAbility(4);
     EXPECT_EQ((skill.GetSkillFlags() >> 17) & 7u, 4u);

@@ -141,10 +141,10 @@ TEST_F(Descriptions, SkillsNameSkillAndSubSkill)
         {kSkillClimb, QUuid(), QStringLiteral("Climb"), QStringLiteral("Climb (__________)"), QStringLiteral("Climb"), QString()},
         {kCraftSkill, kSubSkillPottery, QStringLiteral("Craft Works (Pottery)"), QStringLiteral("Craft Works (__________)"),
          QStringLiteral("Craft Works"), QStringLiteral("Pottery")},
-        {kCraftSkill, kSubSkillMissing, QStringLiteral("Craft Works ()"), QStringLiteral("Craft Works (__________)"), QStringLiteral("Craft Works"),
-         QString()},
-        {kCraftSkill, QUuid(), QStringLiteral("Craft Works"), QStringLiteral("Craft Works (__________)"), QStringLiteral("Craft Works"),
-         QString()},
+        {kCraftSkill, kSubSkillMissing, QStringLiteral("Craft Works ()"), QStringLiteral("Craft Works (__________)"),
+         QStringLiteral("Craft Works"), QString()},
+        {kCraftSkill, QUuid(), QStringLiteral("Craft Works"), QStringLiteral("Craft Works (__________)"),
+         QStringLiteral("Craft Works"), QString()},
         {kSkillUnknown, kSubSkillPottery, QString(), QString(), Quoted(kSkillUnknown), QString()},
     };
     for (const auto& c : cases) {
@@ -339,7 +339,7 @@ TEST_F(Descriptions, SpecialAttacksAndQualitiesFillTheirParameters)
     breath.SetAttackId(kSpecialBreath);
     breath.SetParam(0, 2);
     breath.SetParam(1, 6);
-    breath.SetParam(3, 99);  // ignored
+    breath.SetParam(3, 99); // ignored
     EXPECT_EQ(breath.GetParam(3), -1);
     EXPECT_EQ(breath.GetParam(-1), -1);
     EXPECT_EQ(breath.GetDescription(1), QStringLiteral("Breath weapon 3/6"));
@@ -377,10 +377,15 @@ TEST_F(Descriptions, RaceSaveDCsFollowTheRacialHitDice)
         int dc;
         int offset;
     } cases[] = {
-        {10, 10, savingBreath, 15, 0}, {10, 11, savingBreath, 15, 0}, {10, 12, savingBreath, 15, 1},
-        {10, 16, savingBreath, 15, 3}, {11, 12, savingBreath, 15, 1}, {0.5f, 3, savingBreath, 12, 1},
+        {10, 10, savingBreath, 15, 0},
+        {10, 11, savingBreath, 15, 0},
+        {10, 12, savingBreath, 15, 1},
+        {10, 16, savingBreath, 15, 3},
+        {11, 12, savingBreath, 15, 1},
+        {0.5f, 3, savingBreath, 12, 1},
         // Not a save DC, or no number at all: as the race gives it.
-        {10, 16, kSpecialBreath, 4, 0}, {10, 16, savingBreath, -1, 0},
+        {10, 16, kSpecialBreath, 4, 0},
+        {10, 16, savingBreath, -1, 0},
     };
     for (const auto& c : cases) {
         auto* race = new DRace;
@@ -456,12 +461,14 @@ TEST_F(Descriptions, OldSpecialAttacksAreFoundByTheirId)
 {
     DSpecialAttack old;
     old.SetParam(0, 9);
-    EXPECT_TRUE(Load(Bytes().I32(5), [&old](FCArchive& archive) { old.Serialize(archive); }, 17));
+    EXPECT_TRUE(Load(
+        Bytes().I32(5), [&old](FCArchive& archive) { old.Serialize(archive); }, 17));
     EXPECT_EQ(old.GetAttackId(), kSpecialBreath);
-    EXPECT_EQ(old.GetParam(0), 9);  // parameters are not in the old form
+    EXPECT_EQ(old.GetParam(0), 9); // parameters are not in the old form
 
     DSpecialAttack missing;
-    EXPECT_TRUE(Load(Bytes().I32(77), [&missing](FCArchive& archive) { missing.Serialize(archive); }, 17));
+    EXPECT_TRUE(Load(
+        Bytes().I32(77), [&missing](FCArchive& archive) { missing.Serialize(archive); }, 17));
     EXPECT_TRUE(missing.GetAttackId().isNull());
 }
 
@@ -522,7 +529,7 @@ TEST_F(Descriptions, ListsSortByTheirTexts)
 
     DChosenLanguage common(kCommonLanguage);
     DChosenLanguage unknown(kUnknown);
-    EXPECT_TRUE(CompareChosenLanguageByName(&unknown, &common));  // "'{..." sorts before "C"
+    EXPECT_TRUE(CompareChosenLanguageByName(&unknown, &common)); // "'{..." sorts before "C"
 
     DSpecialAttack a;
     a.SetAttackId(kSpecialBreath);

@@ -12,10 +12,7 @@ namespace dice_test {
 namespace {
 
 // The next numbers the generator would give, so a test can tell how many a roll drew.
-int NextDraw()
-{
-    return FC::GetRandom(0, 1000000);
-}
+int NextDraw() { return FC::GetRandom(0, 1000000); }
 
 TEST(Dice, SumsStayInRangeAndEmptyRollsDrawNothing)
 {

@@ -181,7 +181,7 @@ QByteArray BaseBlock(int version, const QList<int>& companions)
     b.I32(2).I32(0).I32(2).I32(0); // skills, feats
     if (version >= 4)
         b.I32(2).I32(0); // feats the race offers
-    b.I32(2).I32(0);     // languages
+    b.I32(2).I32(0); // languages
     b.I32(0).Str(QStringLiteral("base.png")).Str(QString());
     b.I32(2).I32(0).I32(2).I32(0).I32(2).I32(0); // attacks, offense groups, speeds
     if (version >= 23) {
@@ -369,7 +369,7 @@ TEST_F(RaceFile, TheLayoutOfEachFieldIsTheDocumentedOne)
     // The shared block is written with the portrait the race holds now.
     QByteArray expected = bytes;
     expected.replace(BaseBlock(27, {}), BaseBlock(27, {}).replace(Bytes().Str(QStringLiteral("base.png")).data(),
-                                                                   Bytes().Str(QStringLiteral("race.png")).data()));
+                                                                  Bytes().Str(QStringLiteral("race.png")).data()));
     EXPECT_EQ(saved, expected);
     race->Release();
 }
@@ -541,7 +541,8 @@ protected:
             QStringLiteral("INSERT INTO [info Race Special Quality] (ID, Guid, Name) VALUES (41, %1, 'Scent')")
                 .arg(QStringLiteral("'%1'").arg(G(80).toString())));
         statement->executeUpdate(
-            QStringLiteral("INSERT INTO [lookup Racial Special Translation] (FromId, ToGuid, Param1, Param2) VALUES (40, %1, 60, 3)")
+            QStringLiteral(
+                "INSERT INTO [lookup Racial Special Translation] (FromId, ToGuid, Param1, Param2) VALUES (40, %1, 60, 3)")
                 .arg(QStringLiteral("'%1'").arg(fixture::kSpecialDarkvision.toString())));
     }
 };
@@ -652,10 +653,7 @@ TEST_F(OldRaceFile, CompanionFlagsAndRepeatedCompanionsAreRepaired)
         QList<int> stored;
         QList<int> loaded;
     } cases[] = {
-        {25, {1, 2, 1}, {2, 1}},
-        {25, {1, 2, 1, 3}, {2, 1, 3}},
-        {25, {3, 1}, {3, 1}},
-        {26, {1, 2, 1}, {1, 2, 1}},
+        {25, {1, 2, 1}, {2, 1}}, {25, {1, 2, 1, 3}, {2, 1, 3}}, {25, {3, 1}, {3, 1}}, {26, {1, 2, 1}, {1, 2, 1}},
         {23, {0, 0}, {0}},
     };
     for (const auto& c : cases) {
@@ -785,12 +783,24 @@ TEST(StagedRaces, TheCoreRacesAreBundledAndEachLoads)
     ASSERT_FALSE(stage.isEmpty());
     const QDir folder(stage + QStringLiteral("/Core/Races"));
     const QStringList expected = {
-        QStringLiteral("Dwarf (Deep).rac"),       QStringLiteral("Dwarf (Duergar).rac"),   QStringLiteral("Dwarf (Mountain).rac"),
-        QStringLiteral("Dwarf.rac"),              QStringLiteral("Elf (Aquatic).rac"),     QStringLiteral("Elf (Drow).rac"),
-        QStringLiteral("Elf (Gray).rac"),         QStringLiteral("Elf (Wild).rac"),        QStringLiteral("Elf (Wood).rac"),
-        QStringLiteral("Elf.rac"),                QStringLiteral("Gnome (Forest).rac"),    QStringLiteral("Gnome (Svirfneblin).rac"),
-        QStringLiteral("Gnome.rac"),              QStringLiteral("Half-Elf.rac"),          QStringLiteral("Half-Orc.rac"),
-        QStringLiteral("Halfling (Deep).rac"),    QStringLiteral("Halfling (Tallfellow).rac"), QStringLiteral("Halfling.rac"),
+        QStringLiteral("Dwarf (Deep).rac"),
+        QStringLiteral("Dwarf (Duergar).rac"),
+        QStringLiteral("Dwarf (Mountain).rac"),
+        QStringLiteral("Dwarf.rac"),
+        QStringLiteral("Elf (Aquatic).rac"),
+        QStringLiteral("Elf (Drow).rac"),
+        QStringLiteral("Elf (Gray).rac"),
+        QStringLiteral("Elf (Wild).rac"),
+        QStringLiteral("Elf (Wood).rac"),
+        QStringLiteral("Elf.rac"),
+        QStringLiteral("Gnome (Forest).rac"),
+        QStringLiteral("Gnome (Svirfneblin).rac"),
+        QStringLiteral("Gnome.rac"),
+        QStringLiteral("Half-Elf.rac"),
+        QStringLiteral("Half-Orc.rac"),
+        QStringLiteral("Halfling (Deep).rac"),
+        QStringLiteral("Halfling (Tallfellow).rac"),
+        QStringLiteral("Halfling.rac"),
         QStringLiteral("Human.rac"),
     };
     QStringList found = folder.entryList({QStringLiteral("*.rac")}, QDir::Files);
@@ -799,7 +809,9 @@ TEST(StagedRaces, TheCoreRacesAreBundledAndEachLoads)
 
     // uuid5 of the generators' namespace: the GUID of a shipped class row by its name.
     const QUuid generated = QUuid::fromString(QStringLiteral("{6f1c2b0e-0d3a-4b5e-9c1f-7a2d4e8b9c30}"));
-    auto classGuid = [&generated](const char* name) { return QUuid::createUuidV5(generated, QStringLiteral("class:") + QLatin1String(name)); };
+    auto classGuid = [&generated](const char* name) {
+        return QUuid::createUuidV5(generated, QStringLiteral("class:") + QLatin1String(name));
+    };
     for (const QString& file : found) {
         DRace* race = DRace::CreateFromFile(FCString(folder.filePath(file)), false);
         ASSERT_NE(race, nullptr) << file.toStdString();

@@ -123,8 +123,7 @@ std::vector<LayoutCase> Cases()
                                        .I32(5)
                                        .I32(30);
     cases.push_back({"DChosenFeature", [=] { return fillFeature(new DChosenFeature()); }, featureBody});
-    cases.push_back({"DChosenDynamicFeature",
-                     [=] { return fillFeature(new DChosenDynamicFeature(owner)); },
+    cases.push_back({"DChosenDynamicFeature", [=] { return fillFeature(new DChosenDynamicFeature(owner)); },
                      Bytes()
                          .Guid(kFeatureMovement)
                          .I32(2)
@@ -254,8 +253,7 @@ std::vector<LayoutCase> Cases()
                      },
                      Bytes().Guid(kSpecialBreath).I32(0).I32(4).I32(0).Guid(kWizardClass).I32(5)});
 
-    cases.push_back({"DSpecialQuality",
-                     [] { return new DSpecialQuality(kSpecialDarkvision, 60, 0, 1); },
+    cases.push_back({"DSpecialQuality", [] { return new DSpecialQuality(kSpecialDarkvision, 60, 0, 1); },
                      Bytes().Guid(kSpecialDarkvision).I32(60).I32(0).I32(1)});
 
     cases.push_back({"DOffenseGroup",
@@ -334,12 +332,14 @@ TEST(RecordLayout, ClassSkillTriplesHoldTheSubSkillFromVersion12)
     EXPECT_EQ(Hex(bytes), Hex(Bytes().Guid(kWizardClass).Guid(kCraftSkill).Guid(kSubSkillPottery)));
 
     DClassSkillType back;
-    EXPECT_TRUE(Load(bytes, [&back](FCArchive& archive) { archive >> back; }, 12));
+    EXPECT_TRUE(Load(
+        bytes, [&back](FCArchive& archive) { archive >> back; }, 12));
     EXPECT_EQ(back, triple);
 
     // At version 11 only 32 bytes belong to the triple; the sub-skill stays as it was.
     DClassSkillType old(QUuid(), QUuid(), kUnknown);
-    EXPECT_TRUE(Load(bytes.left(32), [&old](FCArchive& archive) { archive >> old; }, 11));
+    EXPECT_TRUE(Load(
+        bytes.left(32), [&old](FCArchive& archive) { archive >> old; }, 11));
     EXPECT_EQ(old, DClassSkillType(kWizardClass, kCraftSkill, kUnknown));
 }
 
@@ -348,7 +348,8 @@ TEST(RecordLayout, OlderFeaturesAndSpellsKeepTheLaterFieldsAtTheirDefaults)
     // A feature before version 15 has no variable slots.
     const QByteArray feature = Bytes().Guid(kFeaturePlain).I32(1).I32(12).Guid(kUnknown).U32(8).Guid(kWizardClass);
     DChosenFeature oldFeature;
-    EXPECT_TRUE(Load(feature, [&oldFeature](FCArchive& archive) { oldFeature.Serialize(archive); }, 14));
+    EXPECT_TRUE(Load(
+        feature, [&oldFeature](FCArchive& archive) { oldFeature.Serialize(archive); }, 14));
     EXPECT_EQ(oldFeature.GetFeatureGuid(), kFeaturePlain);
     EXPECT_EQ(oldFeature.GetFeatureDataGuid(), kUnknown);
     EXPECT_EQ(oldFeature.GetClassGuid(), kWizardClass);
@@ -358,15 +359,17 @@ TEST(RecordLayout, OlderFeaturesAndSpellsKeepTheLaterFieldsAtTheirDefaults)
     // A spell before version 15 has no prepared level, before 27 no metamagic feats.
     const QByteArray spell14 = Bytes().Guid(kSpellLight).I32(0).Guid(kWizardClass).I32(1).I32(11).U32(2).I32(3);
     DChosenSpell old14;
-    EXPECT_TRUE(Load(spell14, [&old14](FCArchive& archive) { old14.Serialize(archive); }, 14));
+    EXPECT_TRUE(Load(
+        spell14, [&old14](FCArchive& archive) { old14.Serialize(archive); }, 14));
     EXPECT_EQ(old14.GetPurchaseType(), 11);
     EXPECT_EQ(old14.GetPreparedCount(), 3);
-    EXPECT_EQ(old14.GetPreparedLevel(), 0);  // its own level
+    EXPECT_EQ(old14.GetPreparedLevel(), 0); // its own level
     EXPECT_EQ(old14.GetMetamagicFeatCount(), 0);
 
     const QByteArray spell26 = Bytes().Append(spell14).I32(2);
     DChosenSpell old26;
-    EXPECT_TRUE(Load(spell26, [&old26](FCArchive& archive) { old26.Serialize(archive); }, 26));
+    EXPECT_TRUE(Load(
+        spell26, [&old26](FCArchive& archive) { old26.Serialize(archive); }, 26));
     EXPECT_EQ(old26.GetPreparedLevel(), 2);
     EXPECT_EQ(old26.GetMetamagicFeatCount(), 0);
 }

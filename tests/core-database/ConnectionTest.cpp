@@ -140,8 +140,9 @@ TEST_F(ConnectionTest, DatabaseLockedByAnotherConnectionFailsSoonWithTheDriversT
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(db.path()).constData(), &holder), SQLITE_OK);
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(holder, sqlite3_close);
-    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE; UPDATE [Valtor Internal] SET LData=0 WHERE Id=5;", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(holder, "BEGIN EXCLUSIVE; UPDATE [Valtor Internal] SET LData=0 WHERE Id=5;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(DDatabase::StartUp(db.path(), nullptr));
@@ -150,7 +151,8 @@ TEST_F(ConnectionTest, DatabaseLockedByAnotherConnectionFailsSoonWithTheDriversT
     EXPECT_EQ(DDatabase::GetConnection(), nullptr);
     ASSERT_EQ(recorder.count(), 1);
     EXPECT_EQ(recorder.messages[0].title, QStringLiteral("Connect failed."));
-    EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("database is locked"))) << recorder.messages[0].text.toStdString();
+    EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("database is locked")))
+        << recorder.messages[0].text.toStdString();
     ExpectInitialSwitches();
 }
 
@@ -233,7 +235,7 @@ TEST_F(ConnectionTest, MaxCharacterLevel)
     };
     const Case cases[] = {
         {"40", 40, 40},
-        {"0", 0, 30},   // zero is returned once and queried again
+        {"0", 0, 30}, // zero is returned once and queried again
         {"-3", -3, 30},
         {"4294967336", 40, 40}, // the low 32 bits of a 64-bit value
     };

@@ -69,22 +69,44 @@ TEST_F(GameModesTest, ReadsTheModesOfTheFile)
         QStringList paths;
         int active;
         const char* firstName = nullptr; // checked when given
-        const char* dbName = nullptr;    // ActiveGameModeDbName, checked when given
+        const char* dbName = nullptr; // ActiveGameModeDbName, checked when given
     };
     const Case cases[] = {
         {"built-in line when the file is missing", nullptr, {"rules_v30e.sqlite"}, {"rules_v30e.sqlite"}, 0},
         {"built-in line without its database", nullptr, {}, {}, -1, nullptr, "rules_v30e.sqlite"},
         {"one active mode", "*\ta.db\tA\n", {"a.db"}, {"a.db"}, 0},
-        {"the later flagged line wins", "*\ta.db\tA\n\tb.db\tB\n*\tc.db\tC\n", {"a.db", "b.db", "c.db"}, {"a.db", "b.db", "c.db"}, 2},
+        {"the later flagged line wins",
+         "*\ta.db\tA\n\tb.db\tB\n*\tc.db\tC\n",
+         {"a.db", "b.db", "c.db"},
+         {"a.db", "b.db", "c.db"},
+         2},
         {"no line flagged", "\ta.db\tA\n\tb.db\tB\n", {"a.db", "b.db"}, {"a.db", "b.db"}, 0},
         {"two fields or a missing database are skipped", "*\ta.db\n*\tgone.db\tGone\n\tb.db\tB\n", {"a.db", "b.db"}, {"b.db"}, 0},
         // The connect then names the file the mode asked for, not the default.
         {"nothing usable", "junk\n\n*\tgone.db\tGone\n", {}, {}, -1, nullptr, "gone.db"},
-        {"the flagged missing database is named", "\tfirst.db\tF\n*\tsecond.db\tS\n\tthird.db\tT\n", {}, {}, -1, nullptr, "second.db"},
+        {"the flagged missing database is named",
+         "\tfirst.db\tF\n*\tsecond.db\tS\n\tthird.db\tT\n",
+         {},
+         {},
+         -1,
+         nullptr,
+         "second.db"},
         {"unflagged, the first missing database is named", "\tfirst.db\tF\n\tsecond.db\tS\n", {}, {}, -1, nullptr, "first.db"},
-        {"names found without regard to case", "*\tRULES.DB\tR\n\tSub\\C.Db\tC\n", {"rules.db", "sub/c.db"}, {"rules.db", "sub/c.db"}, 0, "R", "rules.db"},
+        {"names found without regard to case",
+         "*\tRULES.DB\tR\n\tSub\\C.Db\tC\n",
+         {"rules.db", "sub/c.db"},
+         {"rules.db", "sub/c.db"},
+         0,
+         "R",
+         "rules.db"},
         {"CR-LF and a last line without a line end", "\ta.db\tA\r\n*\tb.db\tB", {"a.db", "b.db"}, {"a.db", "b.db"}, 1, "A"},
-        {"names outside the database folder are refused", "*\t../a.db\tUp\n*\t/etc/hostname\tRoot\n\tsub\\c.db\tC\n", {"sub"}, {}, -1, nullptr, "sub/c.db"},
+        {"names outside the database folder are refused",
+         "*\t../a.db\tUp\n*\t/etc/hostname\tRoot\n\tsub\\c.db\tC\n",
+         {"sub"},
+         {},
+         -1,
+         nullptr,
+         "sub/c.db"},
         {"a folder is no database", "*\tsub\tFolder\n", {}, {}, -1, nullptr, "sub"},
     };
     for (const Case& c : cases) {
@@ -122,17 +144,20 @@ TEST_F(GameModesTest, OnlyARegularFileOfASaneSizeIsRead)
     // stands in, as for a missing file.
     const QString modes = databaseFolder() + QStringLiteral("/GameModes.txt");
     addDatabases({"rules_v30e.sqlite"});
-    const struct {
+    const struct
+    {
         const char* title;
         std::function<bool()> make;
         const char* why;
     } cases[] = {
         {"named pipe", [&] { return mkfifo(QFile::encodeName(modes).constData(), 0644) == 0; }, "not a regular file"},
         {"link to /dev/zero", [&] { return QFile::link(QStringLiteral("/dev/zero"), modes); }, "not a regular file"},
-        {"more than 64 KB", [&] {
+        {"more than 64 KB",
+         [&] {
              QFile file(modes);
              return file.open(QIODevice::WriteOnly) && file.write(QByteArray(65537, '\t')) == 65537;
-         }, "larger than 65536 bytes"},
+         },
+         "larger than 65536 bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -243,7 +268,7 @@ TEST_F(GameModesTest, RewriteOntoAFullDiskKeepsTheOldFile)
     EXPECT_EQ(readModes(), old);
     QStringList files = QDir(databaseFolder()).entryList(QDir::Files | QDir::Hidden);
     files.sort();
-    EXPECT_EQ(files, (QStringList {"GameModes.txt", "a.db"}));
+    EXPECT_EQ(files, (QStringList{"GameModes.txt", "a.db"}));
     // With room again the rewrite goes through.
     EXPECT_TRUE(DDatabase::SetActiveGameMode(1));
     EXPECT_EQ(readModes(), "\ta.db\t" + name + "\t\t\n*\ta.db\t" + name + "\t\t\n");

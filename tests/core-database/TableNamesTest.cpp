@@ -54,8 +54,8 @@ TEST(TableNamesTest, EveryIndexHasItsKind)
         kinds[name.mid(1).section(QLatin1Char(' '), 0, 0)]++;
     }
     EXPECT_EQ(empty, 40);
-    const QMap<QString, int> expected{{"info", 87},  {"types", 80},  {"lookup", 4}, {"Table", 24},
-                                      {"Text", 3},   {"Master", 30}, {"cache", 1}};
+    const QMap<QString, int> expected{{"info", 87}, {"types", 80},  {"lookup", 4}, {"Table", 24},
+                                      {"Text", 3},  {"Master", 30}, {"cache", 1}};
     EXPECT_EQ(kinds, expected);
 }
 

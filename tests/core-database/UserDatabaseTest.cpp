@@ -38,16 +38,17 @@ QString Schema()
 // prerequisite and a bonus-feat class.
 QString Shipped(int version, int stamp)
 {
-    return Schema() + QStringLiteral(
-                          "INSERT INTO [types Set] (Guid, Name, Title, Load, BaseDir, Dir) VALUES (%1, 'Core Rules', 'Core', 1, 'Core', ''),"
-                          " (%2, 'User', 'User', 1, 'User', '');"
-                          "INSERT INTO [info Feat] (Guid, Name, SetType) VALUES (%3, 'Cleave', %1);"
-                          "INSERT INTO [info Feat Requirements] (Guid, Id, Type, FeatId) VALUES ('{a0000000-0000-4000-8000-000000000001}', %3, 2, %3);"
-                          "INSERT INTO [info Class Bonus Feats] (ClassId, FeatId) VALUES ('{c0000000-0000-4000-8000-000000000001}', %3);"
-                          "INSERT INTO [Valtor Internal] (Id, LData) VALUES (21, %4), (22, %5);")
-                          .arg(QLatin1String(kCore), QLatin1String(kUser), QLatin1String(kCoreFeat))
-                          .arg(version)
-                          .arg(stamp);
+    return Schema() +
+           QStringLiteral(
+               "INSERT INTO [types Set] (Guid, Name, Title, Load, BaseDir, Dir) VALUES (%1, 'Core Rules', 'Core', 1, 'Core', ''),"
+               " (%2, 'User', 'User', 1, 'User', '');"
+               "INSERT INTO [info Feat] (Guid, Name, SetType) VALUES (%3, 'Cleave', %1);"
+               "INSERT INTO [info Feat Requirements] (Guid, Id, Type, FeatId) VALUES ('{a0000000-0000-4000-8000-000000000001}', %3, 2, %3);"
+               "INSERT INTO [info Class Bonus Feats] (ClassId, FeatId) VALUES ('{c0000000-0000-4000-8000-000000000001}', %3);"
+               "INSERT INTO [Valtor Internal] (Id, LData) VALUES (21, %4), (22, %5);")
+               .arg(QLatin1String(kCore), QLatin1String(kUser), QLatin1String(kCoreFeat))
+               .arg(version)
+               .arg(stamp);
 }
 
 // The user's own rows: a feat with its prerequisite and class link, a set of his own with a
@@ -93,7 +94,9 @@ QByteArray Bytes(const QString& path)
 
 mode_t Mode(const QString& path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
@@ -144,7 +147,8 @@ protected:
         QFile::remove(mBundled);
         QString error;
         // One transaction: not one disk sync per table.
-        ASSERT_TRUE(TestDatabase::Build(mBundled, QStringLiteral("BEGIN;") + Shipped(version, stamp) + more + QStringLiteral("COMMIT;"), &error))
+        ASSERT_TRUE(TestDatabase::Build(
+            mBundled, QStringLiteral("BEGIN;") + Shipped(version, stamp) + more + QStringLiteral("COMMIT;"), &error))
             << error.toStdString();
     }
     void AddUsersRows()
@@ -153,10 +157,7 @@ protected:
         ASSERT_TRUE(TestDatabase::Build(mCopy, UsersRows(), &error)) << error.toStdString();
     }
     QStringList Feats(const QString& path) { return Rows(path, QStringLiteral("SELECT Name FROM [info Feat] ORDER BY Name")); }
-    QStringList AsideCopies()
-    {
-        return QDir(QFileInfo(mCopy).path()).entryList({QStringLiteral("rules-*.sqlite")}, QDir::Files);
-    }
+    QStringList AsideCopies() { return QDir(QFileInfo(mCopy).path()).entryList({QStringLiteral("rules-*.sqlite")}, QDir::Files); }
 
     QTemporaryDir mDir;
     QString mBundled;
@@ -171,8 +172,7 @@ TEST(UserDatabaseVersions, NewerIsAHigherVersionOrTheSameWithAnotherStamp)
         bool newer;
     };
     const Case cases[] = {
-        {2, 7, 1, 7, true},  {2, 7, 1, 9, true},  {1, 7, 1, 7, false},
-        {1, 8, 1, 7, true},  {1, 7, 2, 7, false}, {1, 7, 2, 3, false},
+        {2, 7, 1, 7, true}, {2, 7, 1, 9, true}, {1, 7, 1, 7, false}, {1, 8, 1, 7, true}, {1, 7, 2, 7, false}, {1, 7, 2, 3, false},
     };
     for (const Case& c : cases) {
         DUserDatabase::Content bundled{true, false, c.bundledVersion, c.bundledStamp, false, {}};
@@ -239,9 +239,11 @@ TEST_F(UserDatabase, NewerContentCarriesTheUsersRecordsAndTheirLinksOver)
         EXPECT_EQ(Feats(mCopy), (QStringList{"Cleave", "Great Cleave", "Hearth Lore", "Zealot's Blow"}));
         EXPECT_EQ(Rows(mCopy, QStringLiteral("SELECT Name FROM [types Set] ORDER BY Name")),
                   (QStringList{"Core Rules", "Home", "User"}));
-        EXPECT_EQ(Rows(mCopy, QStringLiteral("SELECT Id, FeatId FROM [info Feat Requirements] ORDER BY Guid")),
-                  (QStringList{QStringLiteral("%1|%1").arg(QLatin1String(kCoreFeat)).remove(QLatin1Char('\'')),
-                               QStringLiteral("%1|%2").arg(QLatin1String(kUserFeat), QLatin1String(kCoreFeat)).remove(QLatin1Char('\''))}));
+        EXPECT_EQ(
+            Rows(mCopy, QStringLiteral("SELECT Id, FeatId FROM [info Feat Requirements] ORDER BY Guid")),
+            (QStringList{
+                QStringLiteral("%1|%1").arg(QLatin1String(kCoreFeat)).remove(QLatin1Char('\'')),
+                QStringLiteral("%1|%2").arg(QLatin1String(kUserFeat), QLatin1String(kCoreFeat)).remove(QLatin1Char('\''))}));
         EXPECT_EQ(Rows(mCopy, QStringLiteral("SELECT COUNT(*) FROM [info Class Bonus Feats]")), QStringList{"2"});
         // The cache fills again.
         EXPECT_EQ(Rows(mCopy, QStringLiteral("SELECT COUNT(*) FROM [cache Companion]")), QStringList{"0"});
@@ -262,8 +264,9 @@ TEST_F(UserDatabase, ACopyThatCannotBeCarriedIsKeptAsideAndTheUserTold)
     };
     const Case cases[] = {
         // The new content ships a feat under the key of the user's.
-        {"key taken", QStringLiteral("INSERT INTO [info Feat] (Guid, Name, SetType) VALUES (%1, 'Taken', %2);")
-                          .arg(QLatin1String(kUserFeat), QLatin1String(kCore)),
+        {"key taken",
+         QStringLiteral("INSERT INTO [info Feat] (Guid, Name, SetType) VALUES (%1, 'Taken', %2);")
+             .arg(QLatin1String(kUserFeat), QLatin1String(kCore)),
          false},
         {"damaged copy", QString(), true},
     };
@@ -374,10 +377,11 @@ TEST_F(UserDatabase, AWriteKilledHalfwayIsRolledBackAndTheCopyKept)
         ASSERT_EQ(DUserDatabase::Prepare(mBundled, mCopy, nullptr).kind, DUserDatabase::Outcome::Made);
         AddUsersRows();
         const QByteArray before = Bytes(mCopy);
-        KillWriterMidTransaction(mCopy, "UPDATE [info Feat] SET Name = 'Half Written' WHERE Name = 'Hearth Lore';"
-                                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
-                                        "INSERT INTO [info Feat] (Guid, Name, Description) "
-                                        "SELECT printf('{f0000000-0000-4000-8000-%012d}', i), 'Never Kept', hex(zeroblob(400)) FROM n;");
+        KillWriterMidTransaction(mCopy,
+                                 "UPDATE [info Feat] SET Name = 'Half Written' WHERE Name = 'Hearth Lore';"
+                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                                 "INSERT INTO [info Feat] (Guid, Name, Description) "
+                                 "SELECT printf('{f0000000-0000-4000-8000-%012d}', i), 'Never Kept', hex(zeroblob(400)) FROM n;");
         // A hot journal, and pages of the change already in the file.
         ASSERT_GT(QFileInfo(mCopy + QStringLiteral("-journal")).size(), 0);
         ASSERT_NE(Bytes(mCopy), before);
@@ -403,13 +407,14 @@ TEST_F(UserDatabase, ADamagedCopyIsSetAsideWithWhatCanBeReadOfTheUsersRecordsCar
     AddUsersRows();
     // 400 languages of the user's over some 30 pages.
     QString error;
-    ASSERT_TRUE(TestDatabase::Build(mCopy,
-                                    QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
-                                                   "INSERT INTO [info Language] (Guid, Name, HelpText, SetType) "
-                                                   "SELECT printf('{1a000000-0000-4000-8000-%012d}', i), printf('Tongue %03d', i), "
-                                                   "hex(zeroblob(150)), ") +
-                                        QLatin1String(kUser) + QStringLiteral(" FROM n;"),
-                                    &error))
+    ASSERT_TRUE(
+        TestDatabase::Build(mCopy,
+                            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                                           "INSERT INTO [info Language] (Guid, Name, HelpText, SetType) "
+                                           "SELECT printf('{1a000000-0000-4000-8000-%012d}', i), printf('Tongue %03d', i), "
+                                           "hex(zeroblob(150)), ") +
+                                QLatin1String(kUser) + QStringLiteral(" FROM n;"),
+                            &error))
         << error.toStdString();
     const QStringList pages = Rows(mCopy, QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'info Language' "
                                                          "AND pagetype = 'leaf' ORDER BY pageno"));
@@ -436,12 +441,14 @@ TEST_F(UserDatabase, ADamagedCopyIsSetAsideWithWhatCanBeReadOfTheUsersRecordsCar
     // of the broken page, from both ends of the table.
     EXPECT_EQ(Rows(mCopy, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
     EXPECT_EQ(Feats(mCopy), (QStringList{"Cleave", "Hearth Lore", "Zealot's Blow"}));
-    EXPECT_EQ(Rows(mCopy, QStringLiteral("SELECT Name FROM [types Set] ORDER BY Name")), (QStringList{"Core Rules", "Home", "User"}));
+    EXPECT_EQ(Rows(mCopy, QStringLiteral("SELECT Name FROM [types Set] ORDER BY Name")),
+              (QStringList{"Core Rules", "Home", "User"}));
     const int languages = Rows(mCopy, QStringLiteral("SELECT COUNT(*) FROM [info Language]")).value(0).toInt();
     EXPECT_GT(languages, 350);
     EXPECT_LT(languages, 400);
-    EXPECT_EQ(Rows(mCopy, QStringLiteral("SELECT Name FROM [info Language] WHERE Name IN ('Tongue 001', 'Tongue 400') ORDER BY Name")),
-              (QStringList{"Tongue 001", "Tongue 400"}));
+    EXPECT_EQ(
+        Rows(mCopy, QStringLiteral("SELECT Name FROM [info Language] WHERE Name IN ('Tongue 001', 'Tongue 400') ORDER BY Name")),
+        (QStringList{"Tongue 001", "Tongue 400"}));
     EXPECT_EQ(outcome.notCarried, QStringList{"info Language"});
     EXPECT_TRUE(outcome.carryError.isEmpty()) << outcome.carryError.toStdString();
     // 2 feats, 1 set, 1 prerequisite, 1 class link and the languages read.
@@ -473,7 +480,8 @@ TEST_F(UserDatabase, ADamagedCopysCatalogueMakesItsTablesAndRunsNothingElse)
                                     &error))
         << error.toStdString();
     // The page of the companion cache overwritten.
-    const qint64 root = Rows(mCopy, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'cache Companion'")).value(0).toLongLong();
+    const qint64 root =
+        Rows(mCopy, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'cache Companion'")).value(0).toLongLong();
     const qint64 pageSize = Rows(mCopy, QStringLiteral("PRAGMA page_size")).value(0).toLongLong();
     ASSERT_GT(root, 1);
     {
@@ -552,8 +560,9 @@ TEST_F(UserDatabase, NewFoldersAreTheUsersAloneAndANewCopyKeepsTheOldOnesMode)
     };
     const Case cases[] = {
         {"upgraded", QString(), DUserDatabase::Outcome::Upgraded},
-        {"kept aside", QStringLiteral("INSERT INTO [info Feat] (Guid, Name, SetType) VALUES (%1, 'Taken', %2);")
-                           .arg(QLatin1String(kUserFeat), QLatin1String(kCore)),
+        {"kept aside",
+         QStringLiteral("INSERT INTO [info Feat] (Guid, Name, SetType) VALUES (%1, 'Taken', %2);")
+             .arg(QLatin1String(kUserFeat), QLatin1String(kCore)),
          DUserDatabase::Outcome::KeptAside},
     };
     int version = 1;

@@ -55,15 +55,16 @@ QString LinkValues(const QStringList& links)
 {
     QStringList values;
     for (const QString& link : links)
-        values << QStringLiteral("('%1', '%2')").arg(GuidOf(link.section(QLatin1Char('/'), 0, 0)),
-                                                      GuidOf(link.section(QLatin1Char('/'), 1, 1)));
+        values << QStringLiteral("('%1', '%2')")
+                      .arg(GuidOf(link.section(QLatin1Char('/'), 0, 0)), GuidOf(link.section(QLatin1Char('/'), 1, 1)));
     return values.join(QLatin1Char(','));
 }
 
 QString AddLinks(const QStringList& links)
 {
-    return links.isEmpty() ? QString()
-                           : QStringLiteral("INSERT INTO [info Exotic Objects] (ItemGuid, ExoticGuid) VALUES %1;").arg(LinkValues(links));
+    return links.isEmpty()
+               ? QString()
+               : QStringLiteral("INSERT INTO [info Exotic Objects] (ItemGuid, ExoticGuid) VALUES %1;").arg(LinkValues(links));
 }
 
 QString RemoveLink(const QString& link)
@@ -77,9 +78,10 @@ QString RemoveLink(const QString& link)
 QString Content(int stamp, const QStringList& links)
 {
     QString sql = Source(QStringLiteral("schema.sql"));
-    sql += QStringLiteral("INSERT INTO [types Set] (Guid, Name, Title, Load, BaseDir, Dir) VALUES ('%1', 'Core Rules', 'Core', 1, "
-                          "'Core', ''), ('%2', 'User', 'User', 1, 'User', '');")
-               .arg(QLatin1String(kCore), QLatin1String(kUser));
+    sql +=
+        QStringLiteral("INSERT INTO [types Set] (Guid, Name, Title, Load, BaseDir, Dir) VALUES ('%1', 'Core Rules', 'Core', 1, "
+                       "'Core', ''), ('%2', 'User', 'User', 1, 'User', '');")
+            .arg(QLatin1String(kCore), QLatin1String(kUser));
     for (const Named& weapon : kWeapons)
         sql += QStringLiteral("INSERT INTO [info Weapons] (Guid, Name, SetType) VALUES ('%1', '%2', '%3');")
                    .arg(QLatin1String(weapon.guid), QLatin1String(weapon.name), QLatin1String(kCore));
@@ -141,7 +143,8 @@ protected:
     {
         QFile::remove(mBundled);
         QString error;
-        ASSERT_TRUE(TestDatabase::Build(mBundled, QStringLiteral("BEGIN;") + Content(stamp, links) + QStringLiteral("COMMIT;"), &error))
+        ASSERT_TRUE(
+            TestDatabase::Build(mBundled, QStringLiteral("BEGIN;") + Content(stamp, links) + QStringLiteral("COMMIT;"), &error))
             << error.toStdString();
     }
     void Change(const QString& sql)
@@ -242,7 +245,8 @@ TEST_F(UserLinks, AddedLinksOfATableTheNewContentLacksKeepTheOldCopy)
     Change(AddLinks({QStringLiteral("Longsword/Mithral")}));
     Ship(2, {});
     QString error;
-    ASSERT_TRUE(TestDatabase::Build(mBundled, QStringLiteral("DROP TABLE [info Exotic Objects];"), &error)) << error.toStdString();
+    ASSERT_TRUE(TestDatabase::Build(mBundled, QStringLiteral("DROP TABLE [info Exotic Objects];"), &error))
+        << error.toStdString();
     const auto outcome = DUserDatabase::Prepare(mBundled, mCopy, nullptr);
     ASSERT_EQ(outcome.kind, DUserDatabase::Outcome::KeptAside);
     EXPECT_TRUE(outcome.error.contains(QStringLiteral("info Exotic Objects"))) << outcome.error.toStdString();

@@ -87,8 +87,7 @@ inline QByteArray Stored(const std::function<void(FCArchive&)>& write, int produ
 }
 
 // Runs read on an archive over bytes of the given version; the archive's state afterwards.
-inline bool Loaded(const QByteArray& bytes, const std::function<void(FCArchive&)>& read, int product = 2,
-                   int object = 27)
+inline bool Loaded(const QByteArray& bytes, const std::function<void(FCArchive&)>& read, int product = 2, int object = 27)
 {
     QByteArray copy = bytes;
     QBuffer buffer(&copy);

@@ -29,7 +29,8 @@ DFileObject Make(DObjectType type, const QUuid& set, const QString& path)
 DFileObject Read(const QByteArray& bytes, int product = 2, bool* ok = nullptr)
 {
     DFileObject file;
-    const bool loaded = doctest::Loaded(bytes, [&](FCArchive& a) { file.Serialize(a); }, product);
+    const bool loaded = doctest::Loaded(
+        bytes, [&](FCArchive& a) { file.Serialize(a); }, product);
     if (ok != nullptr)
         *ok = loaded;
     return file;

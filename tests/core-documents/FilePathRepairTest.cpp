@@ -28,15 +28,14 @@ const QUuid kBackslashes = Guid("{22222222-0000-4000-8000-000000000005}");
 
 QString Rows()
 {
-    return QStringLiteral(
-        "INSERT INTO [types Set] ([Guid], [Name], [Title], [Load], [BaseDir], [Dir]) VALUES\n"
-        " ('{dd525952-4cd0-40f7-8a23-922ae7f297cb}', 'Core Rules', 'Core', 1, 'Core', ''),\n"
-        " ('{5b0e8f4a-3c2d-4e71-9a86-0f2c7d41b3e5}', 'Fauna Register', 'Fauna', 1, 'Core', 'Fauna Register'),\n"
-        " ('{22222222-0000-4000-8000-000000000001}', 'Extra', 'Extra', 1, 'Core', 'Extra'),\n"
-        " ('{22222222-0000-4000-8000-000000000002}', 'Extended', 'Extended', 0, 'Core', 'Extended'),\n"
-        " ('{22222222-0000-4000-8000-000000000003}', 'Zed', 'Zed', 1, 'Core', 'Zed Things'),\n"
-        " ('{22222222-0000-4000-8000-000000000004}', 'Evil', 'Evil', 1, '..\\..\\etc', ''),\n"
-        " ('{22222222-0000-4000-8000-000000000005}', 'Slashes', 'Slashes', 1, 'Mods\\', 'Sub\\Dir\\');\n");
+    return QStringLiteral("INSERT INTO [types Set] ([Guid], [Name], [Title], [Load], [BaseDir], [Dir]) VALUES\n"
+                          " ('{dd525952-4cd0-40f7-8a23-922ae7f297cb}', 'Core Rules', 'Core', 1, 'Core', ''),\n"
+                          " ('{5b0e8f4a-3c2d-4e71-9a86-0f2c7d41b3e5}', 'Fauna Register', 'Fauna', 1, 'Core', 'Fauna Register'),\n"
+                          " ('{22222222-0000-4000-8000-000000000001}', 'Extra', 'Extra', 1, 'Core', 'Extra'),\n"
+                          " ('{22222222-0000-4000-8000-000000000002}', 'Extended', 'Extended', 0, 'Core', 'Extended'),\n"
+                          " ('{22222222-0000-4000-8000-000000000003}', 'Zed', 'Zed', 1, 'Core', 'Zed Things'),\n"
+                          " ('{22222222-0000-4000-8000-000000000004}', 'Evil', 'Evil', 1, '..\\..\\etc', ''),\n"
+                          " ('{22222222-0000-4000-8000-000000000005}', 'Slashes', 'Slashes', 1, 'Mods\\', 'Sub\\Dir\\');\n");
 }
 
 DFileObject Read(const QUuid& set, const QString& path)
@@ -102,8 +101,8 @@ TEST_F(FilePathRepair, OldCoreMonsterPathsMoveToTheirSet)
         EXPECT_EQ(file.GetRelativeFilePath(), c.expectedPath) << c.stored.toStdString();
     }
     // A very long folder name costs no query per character.
-    const DFileObject long_ = Read(kSetCore, QStringLiteral("monsters\\") + QString(100000, QLatin1Char('E')) +
-                                                 QStringLiteral("\\Goblin.mon"));
+    const DFileObject long_ =
+        Read(kSetCore, QStringLiteral("monsters\\") + QString(100000, QLatin1Char('E')) + QStringLiteral("\\Goblin.mon"));
     EXPECT_EQ(long_.GetObjectSet(), kSetCore);
     EXPECT_EQ(mReports.count(), 0);
 }

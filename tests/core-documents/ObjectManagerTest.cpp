@@ -33,14 +33,13 @@ const QUuid kSetOff = QUuid::fromString(QStringLiteral("{eeeeeeee-0000-4000-8000
 
 QString SetRows()
 {
-    return QStringLiteral(
-        "INSERT INTO [types Set] ([Guid], [Name], [Title], [Load], [BaseDir], [Dir]) VALUES\n"
-        " ('{dd525952-4cd0-40f7-8a23-922ae7f297cb}', 'Core Rules', 'Core', 1, 'Core', ''),\n"
-        " ('{11111111-0000-4000-8000-000000000001}', 'Extra', 'Extra', 1, 'Modules', 'Extra'),\n"
-        " ('{eeeeeeee-0000-4000-8000-000000000001}', 'Off', 'Off', 0, 'Core', 'Off');\n"
-        // Every treasure generation at level 1 gives exactly 10 coins of the first kind.
-        "INSERT INTO [Table 7-4 Treasure Coins] ([Level], [Min], [Max], [DieCount], [DieType], [CoinCount],"
-        " [CoinType]) VALUES (1, 1, 100, 1, 1, 10, 0);\n");
+    return QStringLiteral("INSERT INTO [types Set] ([Guid], [Name], [Title], [Load], [BaseDir], [Dir]) VALUES\n"
+                          " ('{dd525952-4cd0-40f7-8a23-922ae7f297cb}', 'Core Rules', 'Core', 1, 'Core', ''),\n"
+                          " ('{11111111-0000-4000-8000-000000000001}', 'Extra', 'Extra', 1, 'Modules', 'Extra'),\n"
+                          " ('{eeeeeeee-0000-4000-8000-000000000001}', 'Off', 'Off', 0, 'Core', 'Off');\n"
+                          // Every treasure generation at level 1 gives exactly 10 coins of the first kind.
+                          "INSERT INTO [Table 7-4 Treasure Coins] ([Level], [Min], [Max], [DieCount], [DieType], [CoinCount],"
+                          " [CoinType]) VALUES (1, 1, 100, 1, 1, 10, 0);\n");
 }
 
 QString SetName(const QUuid& set)
@@ -263,9 +262,9 @@ TEST_F(ObjectManager, FindsByNameOrPathWithoutRegardToCase)
     DFileObject* core = DObjectManager::FindObject(kObjectSetRaces, FCString("eLf"), kSetCore);
     ASSERT_NE(core, nullptr);
     EXPECT_EQ(core->GetObjectSet(), kSetCore);
-    EXPECT_EQ(DObjectManager::FindObject(kObjectSetRaces, FCString(app(QStringLiteral("CORE/RACES/Elf.rac")).toUpper()),
-                                         kSetCore),
-              core);
+    EXPECT_EQ(
+        DObjectManager::FindObject(kObjectSetRaces, FCString(app(QStringLiteral("CORE/RACES/Elf.rac")).toUpper()), kSetCore),
+        core);
     // The same file by its own path in another letter case is the same entry of the set.
     DFileObject probe;
     probe.SetObjectType(kObjectTypeRace);
@@ -460,8 +459,8 @@ TEST_F(ObjectManager, TreasureIsGeneratedAtMostFiftyTimesInOneRoll)
     const QString folder = app(QStringLiteral("Modules/Table/Extra/"));
     ASSERT_NE(KnownTable(folder, QStringLiteral("Small Hoard"), {TreasureRow(30)}), nullptr);
     // 30 runs, then three times 30 more: 120 asked for.
-    DTable* hoards = KnownTable(folder, QStringLiteral("Hoards"),
-                                {TreasureRow(30), TableRow(kSetExtra, QStringLiteral("Small Hoard"), 3)});
+    DTable* hoards =
+        KnownTable(folder, QStringLiteral("Hoards"), {TreasureRow(30), TableRow(kSetExtra, QStringLiteral("Small Hoard"), 3)});
     ASSERT_NE(hoards, nullptr);
     DTableRollResult result;
     DTableRoller().Roll(hoards, result);
@@ -490,8 +489,8 @@ DTableItem* ChestRow(const QString& document, int count, int level)
 TEST_F(ObjectManager, EveryTreasureRowPutsItsDocumentIntoTheHoardOncePerCount)
 {
     // The chest: a gem worth 50 gp, 20 gp loose, and notes.
-    ASSERT_TRUE(SaveGemChest(app(QStringLiteral("Modules/Treasure/Extra/Chest.trs")), QStringLiteral("Fire Opal"), 50,
-                             20, QStringLiteral("In the chest")));
+    ASSERT_TRUE(SaveGemChest(app(QStringLiteral("Modules/Treasure/Extra/Chest.trs")), QStringLiteral("Fire Opal"), 50, 20,
+                             QStringLiteral("In the chest")));
     const QString folder = app(QStringLiteral("Modules/Table/Extra/"));
     ASSERT_NE(KnownTable(folder, QStringLiteral("One Chest"), {ChestRow(QStringLiteral("Chest.trs"), 1, 0)}), nullptr);
     const struct
@@ -506,7 +505,11 @@ TEST_F(ObjectManager, EveryTreasureRowPutsItsDocumentIntoTheHoardOncePerCount)
         {"a count of three", {ChestRow(QStringLiteral("Chest.trs"), 3, 0)}, 3, 3, 60, 0},
         {"rolled three times", {TableRow(kSetExtra, QStringLiteral("One Chest"), 3)}, 3, 3, 60, 0},
         {"two rows, one with treasure of its level",
-         {ChestRow(QStringLiteral("Chest.trs"), 1, 1), ChestRow(QStringLiteral("Chest.trs"), 2, 0)}, 3, 3, 60, 10},
+         {ChestRow(QStringLiteral("Chest.trs"), 1, 1), ChestRow(QStringLiteral("Chest.trs"), 2, 0)},
+         3,
+         3,
+         60,
+         10},
         {"a document that does not read", {ChestRow(QStringLiteral("Nowhere.trs"), 2, 1)}, 2, 0, 0, 20},
         {"none", {ChestRow(QStringLiteral("Chest.trs"), 0, 1)}, 0, 0, 0, 0},
         {"more than the limit", {ChestRow(QStringLiteral("Chest.trs"), 60, 0)}, 50, 50, 1000, 0},
@@ -645,17 +648,22 @@ TEST_F(ObjectManager, FindScopeAnswersAsTheWalkOverTheSetDoes)
     DObjectManager::HandleRaceSave(FCString(app(kelvin)));
     DObjectManager::HandleRaceSave(FCString(app(QStringLiteral("Modules/Races/Extra/Deep.rac"))));
 
-    const QStringList names = {
-        QStringLiteral("Elf"), QStringLiteral("elf.RAC"), QStringLiteral("ELF.rac"), QStringLiteral("Elf.rac.rac"),
-        QStringLiteral("Sub/Deep"), QStringLiteral("Other\\deep.rac"), QStringLiteral("DEEP"),
-        QStringLiteral("C:\\Where\\ORC"), QStringLiteral("orc.rac"), QStringLiteral("Orc.tbl"), QStringLiteral("Inner"),
-        QStringLiteral("inner.TBL"), QStringLiteral("Loop"), QStringLiteral("kara"), QStringLiteral("Goblin.mon"),
-        QStringLiteral("hoard"), QStringLiteral("Kobold"), QStringLiteral("\u212Aobold.rac"), QStringLiteral("\u00E4rger"),
-        QStringLiteral("\u00C4RGER.rac"), QStringLiteral("Missing"), QString(), QStringLiteral(".rac"),
-        QStringLiteral("Folder"), QStringLiteral("E")};
+    const QStringList names = {QStringLiteral("Elf"),        QStringLiteral("elf.RAC"),
+                               QStringLiteral("ELF.rac"),    QStringLiteral("Elf.rac.rac"),
+                               QStringLiteral("Sub/Deep"),   QStringLiteral("Other\\deep.rac"),
+                               QStringLiteral("DEEP"),       QStringLiteral("C:\\Where\\ORC"),
+                               QStringLiteral("orc.rac"),    QStringLiteral("Orc.tbl"),
+                               QStringLiteral("Inner"),      QStringLiteral("inner.TBL"),
+                               QStringLiteral("Loop"),       QStringLiteral("kara"),
+                               QStringLiteral("Goblin.mon"), QStringLiteral("hoard"),
+                               QStringLiteral("Kobold"),     QStringLiteral("\u212Aobold.rac"),
+                               QStringLiteral("\u00E4rger"), QStringLiteral("\u00C4RGER.rac"),
+                               QStringLiteral("Missing"),    QString(),
+                               QStringLiteral(".rac"),       QStringLiteral("Folder"),
+                               QStringLiteral("E")};
     const QList<QUuid> sets = {QUuid(), kSetCore, kSetExtra, kSetOff};
-    const QList<DObjectSetId> kinds = {kObjectSetRaces, kObjectSetCharacters, kObjectSetMonsters,
-                                       kObjectSetTables, kObjectSetTreasure, 12};
+    const QList<DObjectSetId> kinds = {kObjectSetRaces,  kObjectSetCharacters, kObjectSetMonsters,
+                                       kObjectSetTables, kObjectSetTreasure,   12};
     struct Case
     {
         DObjectSetId kind;
@@ -698,9 +706,12 @@ TEST_F(ObjectManager, FindScopeAnswersAsTheWalkOverTheSetDoes)
     ASSERT_NE(halfling, nullptr);
     EXPECT_EQ(halfling->GetRelativeFilePath(), QStringLiteral("Halfling.rac"));
     EXPECT_EQ(DObjectManager::FindObject(kObjectSetRaces, FCString("Elf"), kSetCore),
-              cases[size_t(std::find_if(cases.begin(), cases.end(), [](const Case& c) {
-                               return c.kind == kObjectSetRaces && c.name == QStringLiteral("Elf") && c.set == kSetCore;
-                           }) - cases.begin())]
+              cases[size_t(std::find_if(cases.begin(), cases.end(),
+                                        [](const Case& c) {
+                                            return c.kind == kObjectSetRaces && c.name == QStringLiteral("Elf") &&
+                                                   c.set == kSetCore;
+                                        }) -
+                           cases.begin())]
                   .found);
 }
 

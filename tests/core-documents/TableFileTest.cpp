@@ -208,9 +208,22 @@ TEST_F(TableFile, RefusesOtherKindsDamageAndMissingFiles)
     refused(Bytes().i32(0x09090909).i32(0x0002001B).object("DFileObject").i32(8).guid(kSetCore).str("x.tbl").data(),
             "root of another class");
     refused(Bytes()
-                .i32(0x09090909).i32(0x0002001B).object("DTable").i32(2).i32(1)
-                .object("DTable").i32(2).i32(0).i32(1).i32(1).i32(0).str(QString())
-                .i32(1).i32(1).i32(0).str(QString())
+                .i32(0x09090909)
+                .i32(0x0002001B)
+                .object("DTable")
+                .i32(2)
+                .i32(1)
+                .object("DTable")
+                .i32(2)
+                .i32(0)
+                .i32(1)
+                .i32(1)
+                .i32(0)
+                .str(QString())
+                .i32(1)
+                .i32(1)
+                .i32(0)
+                .str(QString())
                 .data(),
             "a table where a row belongs");
     refused(Bytes().i32(0x09090909).i32(0x0002001B).u16(0).data(), "no root object");

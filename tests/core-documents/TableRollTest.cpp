@@ -85,8 +85,7 @@ TEST(TableRoll, CountsFollowTheirKind)
     };
     const Case cases[] = {
         {kTableCountFixed, 5, 9, 9, 9, 40, [] { return 5; }},
-        {kTableCountDice, 2, 4, 1, 10, 40,
-         [] { return (DDieRoller::RollDie(4) + DDieRoller::RollDie(4) + 1) * 10; }},
+        {kTableCountDice, 2, 4, 1, 10, 40, [] { return (DDieRoller::RollDie(4) + DDieRoller::RollDie(4) + 1) * 10; }},
         {kTableCountDice, -3, 4, 2, 1, 40, [] { return 2; }},
         {kTableCountPercent, 50, 0, 0, 1, 37, [] { return 18; }},
         {kTableCountPercent, 50, 0, 0, 1, -37, [] { return 0; }},
@@ -180,9 +179,9 @@ TEST(TableRoll, ResultsMergeByKindNameAndWhatTheRowAsksFor)
             text += QStringLiteral(" L%1").arg(entry.row->MiscLevel());
         entries << text;
     }
-    EXPECT_EQ(entries, QStringList({QStringLiteral("4 Goblin=6"), QStringLiteral("0 Goblin=8 L1"),
-                                    QStringLiteral("0 Goblin=7 L2"), QStringLiteral("1 Goblin=2 L3"),
-                                    QStringLiteral("1 Goblin=1 L3"), QStringLiteral("1 Goblin=1 L3")}));
+    EXPECT_EQ(entries,
+              QStringList({QStringLiteral("4 Goblin=6"), QStringLiteral("0 Goblin=8 L1"), QStringLiteral("0 Goblin=7 L2"),
+                           QStringLiteral("1 Goblin=2 L3"), QStringLiteral("1 Goblin=1 L3"), QStringLiteral("1 Goblin=1 L3")}));
     // Each entry keeps a copy of its first row.
     EXPECT_NE(result.Entries().at(1).row, table.GetItemArray().GetAt(1));
     EXPECT_EQ(result.Entries().at(1).row->Count(), kTableCountFixed);
@@ -218,8 +217,10 @@ TEST(TableRoll, AResultShownMergesWithALaterOneAsWithinARoll)
          DocumentRow(kTableGenerateCharacter, QStringLiteral("Goblin.chr"), 1, 3, 9, QStringLiteral("Orc.rac")), "Goblin", false},
         {"no race", character, DocumentRow(kTableGenerateCharacter, QStringLiteral("Goblin.chr"), 1, 3, 9), "Goblin", false},
         {"another name", character,
-         DocumentRow(kTableGenerateCharacter, QStringLiteral("Goblin.chr"), 1, 3, 9, QStringLiteral("Elf.rac")), "Goblin 2", false},
-        {"a monster of the name", character, DocumentRow(kTableGenerateMonster, QStringLiteral("Goblin.mon"), 1, 3, 9), "Goblin", false},
+         DocumentRow(kTableGenerateCharacter, QStringLiteral("Goblin.chr"), 1, 3, 9, QStringLiteral("Elf.rac")), "Goblin 2",
+         false},
+        {"a monster of the name", character, DocumentRow(kTableGenerateMonster, QStringLiteral("Goblin.mon"), 1, 3, 9), "Goblin",
+         false},
         // Texts merge whatever else their rows ask for.
         {"the same text", words, TextRow(1, 0, QStringLiteral("Goblin"), kTableCountFixed, 7, 0, 0, 3), "Goblin", true},
         {"another text", words, TextRow(1, 0, QStringLiteral("Orc"), kTableCountFixed, 2), "Orc", false},

@@ -12,8 +12,8 @@ namespace table_xml_test {
 
 namespace {
 
-DTableItem* Row(int from, int to, int count, int number, int die, int modifier, int multiplier, int generate,
-                const QString& file, const QString& text, int level)
+DTableItem* Row(int from, int to, int count, int number, int die, int modifier, int multiplier, int generate, const QString& file,
+                const QString& text, int level)
 {
     auto* row = new DTableItem;
     row->setResult(to != 0 ? kTableResultRange : kTableResultValue);
@@ -135,8 +135,8 @@ TEST(TableXML, WritesTheTableAndEachRowKind)
 
 TEST(TableXML, OutputParsesWhateverTheTextsHold)
 {
-    const QString nasty = QStringLiteral("a\x01 & \"b\" <c> ]]> ") + QString::fromUtf8("\xF0\x9F\x98\x80") +
-                          QChar(0xD800) + QStringLiteral(" \xFFFF end");
+    const QString nasty = QStringLiteral("a\x01 & \"b\" <c> ]]> ") + QString::fromUtf8("\xF0\x9F\x98\x80") + QChar(0xD800) +
+                          QStringLiteral(" \xFFFF end");
     DTable table;
     table.setName(FCString(nasty));
     table.setNotes(FCString(nasty));

@@ -141,8 +141,8 @@ TEST_P(OdbcTest, GetLongKeepsSixtyFourBitsAndGetIntTheLowThirtyTwo)
 TEST_P(OdbcTest, GuidRoundTripsThroughSetAndUpdate)
 {
     const QUuid guid = QUuid::fromString(QStringLiteral("{A0B1C2D3-E4F5-4677-8899-AABBCCDDEEFF}"));
-    std::unique_ptr<PreparedStatement> insert(connection->prepareStatement(
-        QStringLiteral("INSERT INTO [info Item] (Id, Guid, Name) VALUES (?, ?, ?)")));
+    std::unique_ptr<PreparedStatement> insert(
+        connection->prepareStatement(QStringLiteral("INSERT INTO [info Item] (Id, Guid, Name) VALUES (?, ?, ?)")));
     insert->setInt(1, 10);
     insert->setGUID(2, guid);
     insert->setString(3, QStringLiteral("New"));
@@ -160,8 +160,7 @@ TEST_P(OdbcTest, GuidRoundTripsThroughSetAndUpdate)
     EXPECT_EQ(rs->getGUID(QStringLiteral("Guid")), guid);
     EXPECT_FALSE(rs->next());
 
-    std::unique_ptr<Statement> updatable(
-        connection->createStatement(ResultSet::TYPE_FORWARD_ONLY, ResultSet::CONCUR_UPDATABLE));
+    std::unique_ptr<Statement> updatable(connection->createStatement(ResultSet::TYPE_FORWARD_ONLY, ResultSet::CONCUR_UPDATABLE));
     ResultSet* row = updatable->executeQuery(QStringLiteral("SELECT * FROM [info Item] WHERE Id=2"));
     ASSERT_TRUE(row->next());
     EXPECT_TRUE(row->getGUID(QStringLiteral("Guid")).isNull());
@@ -181,13 +180,19 @@ TEST_P(OdbcTest, GuidRoundTripsThroughSetAndUpdate)
 // the same text.
 TEST_P(OdbcTest, GuidTextsReadAsQUuidReadsThem)
 {
-    const QStringList texts = {
-        QStringLiteral("{a0b1c2d3-e4f5-4677-8899-aabbccddeeff}"), QStringLiteral("A0B1C2D3-E4F5-4677-8899-AABBCCDDEEFF"),
-        QStringLiteral(" \t{A0b1C2d3-e4F5-4677-8899-aabbccddeeff}\r\n"), QStringLiteral("{00000000-0000-0000-0000-000000000000}"),
-        QStringLiteral("{a0b1c2d3-e4f5-4677-8899-aabbccddeefg}"), QStringLiteral("{a0b1c2d3e-4f5-4677-8899-aabbccddeeff}"),
-        QStringLiteral("{a0b1c2d3-e4f5-4677-8899-aabbccddeeff"), QStringLiteral("(a0b1c2d3-e4f5-4677-8899-aabbccddeeff)"),
-        QStringLiteral("a0b1c2d3e4f546778899aabbccddeeff"), QStringLiteral("\u00a0{a0b1c2d3-e4f5-4677-8899-aabbccddeeff}"),
-        QStringLiteral("{a0b1c2d3-e4f5-4677-8899-aabbccddee\u00e9}"), QString(), QStringLiteral("12")};
+    const QStringList texts = {QStringLiteral("{a0b1c2d3-e4f5-4677-8899-aabbccddeeff}"),
+                               QStringLiteral("A0B1C2D3-E4F5-4677-8899-AABBCCDDEEFF"),
+                               QStringLiteral(" \t{A0b1C2d3-e4F5-4677-8899-aabbccddeeff}\r\n"),
+                               QStringLiteral("{00000000-0000-0000-0000-000000000000}"),
+                               QStringLiteral("{a0b1c2d3-e4f5-4677-8899-aabbccddeefg}"),
+                               QStringLiteral("{a0b1c2d3e-4f5-4677-8899-aabbccddeeff}"),
+                               QStringLiteral("{a0b1c2d3-e4f5-4677-8899-aabbccddeeff"),
+                               QStringLiteral("(a0b1c2d3-e4f5-4677-8899-aabbccddeeff)"),
+                               QStringLiteral("a0b1c2d3e4f546778899aabbccddeeff"),
+                               QStringLiteral("\u00a0{a0b1c2d3-e4f5-4677-8899-aabbccddeeff}"),
+                               QStringLiteral("{a0b1c2d3-e4f5-4677-8899-aabbccddee\u00e9}"),
+                               QString(),
+                               QStringLiteral("12")};
     std::unique_ptr<PreparedStatement> select(connection->prepareStatement(QStringLiteral("SELECT ?")));
     for (const QString& text : texts) {
         select->setString(1, text);
@@ -201,13 +206,29 @@ TEST_P(OdbcTest, GuidTextsReadAsQUuidReadsThem)
 // the same text (a long beyond its range or with a fraction through the double).
 TEST_P(OdbcTest, NumberTextsReadAsQtReadsThem)
 {
-    const QStringList texts = {QStringLiteral("12"), QStringLiteral("-12"), QStringLiteral(" \t7\n"), QStringLiteral("007"),
-                               QStringLiteral("9223372036854775807"), QStringLiteral("9223372036854775808"),
-                               QStringLiteral("-9223372036854775808"), QStringLiteral("5.0"), QStringLiteral("-0"),
-                               QStringLiteral("1.0e+20"), QStringLiteral("1.25E-2"), QStringLiteral("0.1"),
-                               QStringLiteral("1e400"), QStringLiteral("+4"), QStringLiteral(".5"), QStringLiteral("5."),
-                               QStringLiteral("1e"), QStringLiteral("abc"), QStringLiteral("12abc"), QString(),
-                               QStringLiteral("0x10"), QStringLiteral("inf"), QStringLiteral("\u00a012")};
+    const QStringList texts = {QStringLiteral("12"),
+                               QStringLiteral("-12"),
+                               QStringLiteral(" \t7\n"),
+                               QStringLiteral("007"),
+                               QStringLiteral("9223372036854775807"),
+                               QStringLiteral("9223372036854775808"),
+                               QStringLiteral("-9223372036854775808"),
+                               QStringLiteral("5.0"),
+                               QStringLiteral("-0"),
+                               QStringLiteral("1.0e+20"),
+                               QStringLiteral("1.25E-2"),
+                               QStringLiteral("0.1"),
+                               QStringLiteral("1e400"),
+                               QStringLiteral("+4"),
+                               QStringLiteral(".5"),
+                               QStringLiteral("5."),
+                               QStringLiteral("1e"),
+                               QStringLiteral("abc"),
+                               QStringLiteral("12abc"),
+                               QString(),
+                               QStringLiteral("0x10"),
+                               QStringLiteral("inf"),
+                               QStringLiteral("\u00a012")};
     std::unique_ptr<PreparedStatement> select(connection->prepareStatement(QStringLiteral("SELECT ?, ?, ?")));
     for (const QString& text : texts) {
         for (int column = 1; column <= 3; ++column)
@@ -220,10 +241,10 @@ TEST_P(OdbcTest, NumberTextsReadAsQtReadsThem)
         const double expectedReal = ok ? real : 0;
         qint64 expectedLong = trimmed.toLongLong(&ok);
         if (!ok)
-            expectedLong = std::isnan(expectedReal) ? 0
-                         : expectedReal >= 9.2e18  ? std::numeric_limits<qint64>::max()
-                         : expectedReal <= -9.2e18 ? std::numeric_limits<qint64>::min()
-                                                   : qint64(expectedReal);
+            expectedLong = std::isnan(expectedReal)  ? 0
+                           : expectedReal >= 9.2e18  ? std::numeric_limits<qint64>::max()
+                           : expectedReal <= -9.2e18 ? std::numeric_limits<qint64>::min()
+                                                     : qint64(expectedReal);
         EXPECT_EQ(rs->getDouble(1), expectedReal) << text.toStdString();
         EXPECT_EQ(std::signbit(rs->getDouble(1)), std::signbit(expectedReal)) << text.toStdString();
         EXPECT_EQ(rs->getLong(2), expectedLong) << text.toStdString();
@@ -240,8 +261,8 @@ TEST_P(OdbcTest, NumberTextsReadAsQtReadsThem)
     EXPECT_EQ(rs->getLong(4), 42);
     EXPECT_EQ(rs->getInt(5), -7);
     // Integers read as text as SQLite writes them, to both ends of their range.
-    ResultSet* integers = numbers->executeQuery(
-        QStringLiteral("SELECT 0, 42, -7, 9223372036854775807, -9223372036854775807 - 1, CAST(-9223372036854775807 - 1 AS TEXT)"));
+    ResultSet* integers = numbers->executeQuery(QStringLiteral(
+        "SELECT 0, 42, -7, 9223372036854775807, -9223372036854775807 - 1, CAST(-9223372036854775807 - 1 AS TEXT)"));
     ASSERT_TRUE(integers->next());
     const QStringList written = {QStringLiteral("0"), QStringLiteral("42"), QStringLiteral("-7"),
                                  QStringLiteral("9223372036854775807"), QStringLiteral("-9223372036854775808")};
@@ -259,16 +280,17 @@ TEST_P(OdbcTest, NonAsciiTextRoundTrips)
     insert->executeUpdate();
     std::unique_ptr<Statement> statement(connection->createStatement());
     statement->executeUpdate(QStringLiteral("INSERT INTO [info Item] (Id, Name) VALUES (21, '") + text + QStringLiteral("')"));
-    ResultSet* rs = statement->executeQuery(QStringLiteral("SELECT Name, length(Name) FROM [info Item] WHERE Id IN (20, 21) ORDER BY Id"));
+    ResultSet* rs =
+        statement->executeQuery(QStringLiteral("SELECT Name, length(Name) FROM [info Item] WHERE Id IN (20, 21) ORDER BY Id"));
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(rs->next());
         EXPECT_EQ(rs->getString(1), text);
         EXPECT_EQ(rs->getInt(2), 25); // characters, so the file holds UTF-8 and not bytes of another code page
     }
     // Many long texts in one result: every one whole, however the layer keeps them.
-    ResultSet* many = statement->executeQuery(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120) "
-        "SELECT i, replace(hex(zeroblob(i * 97)), '0', 'é') FROM n"));
+    ResultSet* many =
+        statement->executeQuery(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120) "
+                                               "SELECT i, replace(hex(zeroblob(i * 97)), '0', 'é') FROM n"));
     for (int i = 1; i <= 120; ++i) {
         ASSERT_TRUE(many->next());
         ASSERT_EQ(many->getInt(1), i);
@@ -319,13 +341,16 @@ TEST_P(OdbcTest, UpdateRowChangesExactlyOneRow)
     };
     const Case cases[] = {
         // Keyed on the primary key.
-        {"SELECT * FROM [info Item] WHERE Id=1", "Name", "Bastard sword", "SELECT COUNT(*) FROM [info Item] WHERE Name='Bastard sword'", "1"},
+        {"SELECT * FROM [info Item] WHERE Id=1", "Name", "Bastard sword",
+         "SELECT COUNT(*) FROM [info Item] WHERE Name='Bastard sword'", "1"},
         // No key selected: keyed on every original value, NULLs included.
-        {"SELECT Name, Weight, Big FROM [info Item] WHERE Id=3", "Name", "Named", "SELECT Id FROM [info Item] WHERE Name='Named'", "3"},
+        {"SELECT Name, Weight, Big FROM [info Item] WHERE Id=3", "Name", "Named", "SELECT Id FROM [info Item] WHERE Name='Named'",
+         "3"},
         // A table without a key.
         {"SELECT * FROM [types Loose] WHERE Data=1", "Data", "7", "SELECT Name FROM [types Loose] WHERE Data=7", "one"},
         // Keyed on a text primary key, where the rounded number would match no row.
-        {"SELECT * FROM [info Keyed] WHERE Weight > 0.3", "Weight", "2", "SELECT Guid FROM [info Keyed] WHERE Weight=2", "{aa000000-0000-0000-0000-000000000000}"},
+        {"SELECT * FROM [info Keyed] WHERE Weight > 0.3", "Weight", "2", "SELECT Guid FROM [info Keyed] WHERE Weight=2",
+         "{aa000000-0000-0000-0000-000000000000}"},
         // Table and column names beyond ASCII.
         {"SELECT * FROM [info Ärger] WHERE Id=1", "Größe", "groß", "SELECT Id FROM [info Ärger] WHERE [Größe]='groß'", "1"},
     };
@@ -342,8 +367,7 @@ TEST_P(OdbcTest, UpdateRowChangesExactlyOneRow)
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM [info Item] WHERE Name IS NULL")), QStringLiteral("0"));
     // Numbers of each kind.
-    std::unique_ptr<Statement> statement(
-        connection->createStatement(ResultSet::TYPE_FORWARD_ONLY, ResultSet::CONCUR_UPDATABLE));
+    std::unique_ptr<Statement> statement(connection->createStatement(ResultSet::TYPE_FORWARD_ONLY, ResultSet::CONCUR_UPDATABLE));
     ResultSet* rs = statement->executeQuery(QStringLiteral("SELECT * FROM [info Item] WHERE Id=2"));
     ASSERT_TRUE(rs->next());
     rs->updateLong(QStringLiteral("Big"), Q_INT64_C(1) << 40);
@@ -385,8 +409,7 @@ TEST_P(OdbcTest, UpdateRowFailsAndChangesNothingUnlessTheKeyMatchesOneRow)
     ResultSet* rs = readOnly->executeQuery(QStringLiteral("SELECT * FROM [types Loose]"));
     ASSERT_TRUE(rs->next());
     EXPECT_THROW(rs->updateInt(QStringLiteral("Data"), 1), SQLException);
-    std::unique_ptr<Statement> computed(
-        connection->createStatement(ResultSet::TYPE_FORWARD_ONLY, ResultSet::CONCUR_UPDATABLE));
+    std::unique_ptr<Statement> computed(connection->createStatement(ResultSet::TYPE_FORWARD_ONLY, ResultSet::CONCUR_UPDATABLE));
     ResultSet* sum = computed->executeQuery(QStringLiteral("SELECT COUNT(*) AS N FROM [types Loose]"));
     ASSERT_TRUE(sum->next());
     EXPECT_THROW(sum->updateInt(QStringLiteral("N"), 1), SQLException);
@@ -486,8 +509,8 @@ TEST_P(OdbcTest, ErrorsCarryTheDriversMessage)
 
 TEST_P(OdbcTest, PreparedParametersAreCheckedAndReused)
 {
-    std::unique_ptr<PreparedStatement> select(connection->prepareStatement(
-        QStringLiteral("SELECT COUNT(*) FROM [info Item] WHERE Id>=? AND Name IS NOT ?")));
+    std::unique_ptr<PreparedStatement> select(
+        connection->prepareStatement(QStringLiteral("SELECT COUNT(*) FROM [info Item] WHERE Id>=? AND Name IS NOT ?")));
     EXPECT_THROW(select->setInt(3, 1), SQLException);
     EXPECT_THROW(select->setInt(0, 1), SQLException);
     select->setInt(1, 2);
@@ -684,7 +707,8 @@ TEST_P(OdbcTest, ColumnsReadInAnyOrderAndAgain)
         if (inOrderDriver)
             ConnectionTestAccess::useInOrderGetData(*own);
         std::unique_ptr<Statement> statement(own->createStatement());
-        ResultSet* rs = statement->executeQuery(QStringLiteral("SELECT Id, Guid, Name, Weight, Big FROM [info Item] ORDER BY Id"));
+        ResultSet* rs =
+            statement->executeQuery(QStringLiteral("SELECT Id, Guid, Name, Weight, Big FROM [info Item] ORDER BY Id"));
         ASSERT_TRUE(rs->next());
         EXPECT_EQ(rs->getLong(5), Q_INT64_C(9007199254740993));
         EXPECT_EQ(rs->getString(3), QStringLiteral("Longsword"));
@@ -714,8 +738,8 @@ TEST_P(OdbcTest, ColumnsReadInAnyOrderAndAgain)
 
         // Long text in several parts, reached only after a later column (2-byte characters
         // split between the parts).
-        ResultSet* text = statement->executeQuery(
-            QStringLiteral("SELECT 1 AS a, replace(hex(zeroblob(1500)), '0', 'é') AS Long, 'end' AS Z, 2 AS A, 3 AS k, 4 AS [\u212A]"));
+        ResultSet* text = statement->executeQuery(QStringLiteral(
+            "SELECT 1 AS a, replace(hex(zeroblob(1500)), '0', 'é') AS Long, 'end' AS Z, 2 AS A, 3 AS k, 4 AS [\u212A]"));
         ASSERT_TRUE(text->next());
         EXPECT_EQ(text->getString(3), QStringLiteral("end"));
         EXPECT_EQ(text->getString(2), QString(3000, QChar(0x00E9)));
@@ -757,7 +781,7 @@ TEST_P(OdbcTest, TextsConvertToNumbersAndGuids)
         {"'abc'", 0, 0, false},
         {"'12abc'", 0, 0, false},
         {"char(160) || '5' || char(8195)", 5, 5, true}, // Unicode blanks around it
-        {"'５'", 0, 0, false},                           // a full-width digit is no number
+        {"'５'", 0, 0, false}, // a full-width digit is no number
         {"9.3e18", std::numeric_limits<qint64>::max(), 9.3e18, true},
         {"-9223372036854775808", std::numeric_limits<qint64>::min(), -9223372036854775808.0, true},
     };
@@ -799,7 +823,8 @@ TEST_P(OdbcTest, AReadOnlyConnectionWritesNothing)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();
     file.close();
-    std::unique_ptr<Connection> reader(DriverManager::getConnection(QStringLiteral("Driver=SQLite3;NoCreat=1;ReadOnly=1;Database=") + db.path()));
+    std::unique_ptr<Connection> reader(
+        DriverManager::getConnection(QStringLiteral("Driver=SQLite3;NoCreat=1;ReadOnly=1;Database=") + db.path()));
     std::unique_ptr<Statement> statement(reader->createStatement());
     ResultSet* rs = statement->executeQuery(QStringLiteral("SELECT Name FROM [info Item] WHERE Id=1"));
     ASSERT_TRUE(rs->next());
@@ -872,8 +897,9 @@ TEST(OdbcBackendsTest, DirectAndDriverReadAlike)
             for (int c = 1; c <= rs->getMetaData()->getColumnCount(); ++c)
                 result.values.append(rs->getString(c) + (rs->wasNull() ? QStringLiteral("<null>") : QString()));
         // Schema changes may come several in one text; other statements may not.
-        for (const char* sql : {"CREATE TABLE a (x); CREATE TABLE b (y); -- done", "INSERT INTO a VALUES (1); INSERT INTO a VALUES (2)",
-                                "UPDATE [types Loose] SET Data=Data", "DELETE FROM a", "CREATE INDEX ia ON a (x)"}) {
+        for (const char* sql :
+             {"CREATE TABLE a (x); CREATE TABLE b (y); -- done", "INSERT INTO a VALUES (1); INSERT INTO a VALUES (2)",
+              "UPDATE [types Loose] SET Data=Data", "DELETE FROM a", "CREATE INDEX ia ON a (x)"}) {
             try {
                 result.batches.append(QString::number(statement->executeUpdate(QString::fromUtf8(sql))));
             } catch (const SQLException& e) {
@@ -893,7 +919,8 @@ TEST(OdbcBackendsTest, DirectAndDriverReadAlike)
     // But for one quirk: the driver names an expression without a label by what follows its
     // last '.', as if it were table.column ("0.1" becomes "1"); SQLite names it by its text.
     QStringList driverNames = driver.names;
-    const std::pair<int, const char*> quirks[] = {{12, "0.1"}, {13, "-0.0"}, {14, "2.5e-7"}, {15, "1.0/3"}, {16, "123456789.123456789"}};
+    const std::pair<int, const char*> quirks[] = {
+        {12, "0.1"}, {13, "-0.0"}, {14, "2.5e-7"}, {15, "1.0/3"}, {16, "123456789.123456789"}};
     for (const auto& [column, name] : quirks) {
         EXPECT_EQ(driverNames.value(column), QString::fromUtf8(name).section(QLatin1Char('.'), -1));
         driverNames[column] = QString::fromUtf8(name);

@@ -111,9 +111,9 @@ INSERT INTO [info Spell Level] ([Id], [ClassId], [Level]) VALUES (%7, %9, 1), (%
 INSERT INTO [info Domain] ([Guid], [Name], [DomainAbility]) VALUES (%10, 'Sun', 'Greater turning'),
  (%11, 'War', 'Martial weapon');
 )SQL")
-        .arg(Q(kClimb), Q(kSpellcraft), Q(kPowerAttack), Q(kCommon), Q(kOrcish), Q(kEvocation), Q(kMagicMissile),
-             Q(kLight), Q(kClassWizard))
-        .arg(Q(kSun), Q(kWar)) +
+               .arg(Q(kClimb), Q(kSpellcraft), Q(kPowerAttack), Q(kCommon), Q(kOrcish), Q(kEvocation), Q(kMagicMissile),
+                    Q(kLight), Q(kClassWizard))
+               .arg(Q(kSun), Q(kWar)) +
            QStringLiteral("INSERT INTO [info Class] ([Guid], [Name], [ShortName], [ClassType], [DieId], [HIFORT], [HIWILL],"
                           " [CastType], [SpAbility], [ProSimple], [ProMartial], [ProLArmor], [ProMArmor], [ProHArmor],"
                           " [ProShield]) VALUES (%1, 'Fighter', 'Ftr', 1, 10, 1, 0, 0, -1, 1, 1, 1, 1, 1, 1),"
@@ -286,16 +286,17 @@ TEST_F(CharacterXML, ExportsInsideOneLookupScopeEqualPlainOnesAndTheRulesAreRead
         for (int row = 0; row < 3; ++row)
             EXPECT_EQ(Written(grusk, false, FCString("Character Sheet.xsl"), 0, false), plain) << row;
     }
-    ASSERT_TRUE(TestDatabase::Build(mWorld.path(), QStringLiteral(
-        "UPDATE [info Feat] SET Description='Hit harder.' WHERE Name='Power Attack';"
-        "UPDATE [info Spell] SET Name='Force Bolt', HelpText='Never misses.' WHERE Name='Magic Missile';"
-        "UPDATE [info Skill] SET HelpText='Go up.' WHERE Name='Climb';")));
+    ASSERT_TRUE(TestDatabase::Build(
+        mWorld.path(),
+        QStringLiteral("UPDATE [info Feat] SET Description='Hit harder.' WHERE Name='Power Attack';"
+                       "UPDATE [info Spell] SET Name='Force Bolt', HelpText='Never misses.' WHERE Name='Magic Missile';"
+                       "UPDATE [info Skill] SET HelpText='Go up.' WHERE Name='Climb';")));
     {
         DDatabase::LookupScope next;
         const QString changed = Written(grusk, false, FCString("Character Sheet.xsl"), 0, false);
-        for (const char* text : {"<description>Hit harder.</description>", "<name>Force Bolt</name>",
-                                 "<short-description>Never misses.</short-description>",
-                                 "<short-description>Go up.</short-description>"})
+        for (const char* text :
+             {"<description>Hit harder.</description>", "<name>Force Bolt</name>",
+              "<short-description>Never misses.</short-description>", "<short-description>Go up.</short-description>"})
             EXPECT_TRUE(changed.contains(QLatin1String(text))) << text;
         EXPECT_FALSE(changed.contains(QStringLiteral("Trade accuracy")));
         EXPECT_FALSE(changed.contains(QStringLiteral("Unerring bolts")));
@@ -478,7 +479,8 @@ TEST_F(CharacterXML, CompositeOfCharactersAndTreasureComesOutAsText)
     grusk->Release();
     QString text;
     ASSERT_TRUE(DOutput::ExportToCompositeTransform(FCString("/Character"), FCString(path), text));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Encounter &amp; camp<br>\n<b>Grusk \u00c6thelred (2):</b>"))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Encounter &amp; camp<br>\n<b>Grusk \u00c6thelred (2):</b>")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("<b>Coins:</b> 40 gp<br>")));
 }
 
@@ -592,10 +594,9 @@ TEST_F(CharacterXML, ClassFeaturesMergeAndCountAsWritten)
     // Fighter: three equal bonus feats (1, 2, 0), Strength +2 and -1, two favoured enemies
     // with two spent bonus features. Wizard: only a marker.
     DChosenFeature* features[] = {
-        Feature(bonusFeat, 1, kFighter, 1),  Feature(strength, 20, kFighter, 2), Feature(bonusFeat, 1, kFighter, 2),
-        Feature(favoredGroup, 30, kFighter, 0), Feature(favored, 1, kFighter, 0, goblins),
-        Feature(bonusFeat, 1, kFighter, 0),  Feature(strength, 20, kFighter, -1), Feature(favored, 1, kFighter, 0, orcs),
-        Feature(marker, 30, kClassWizard, 0)};
+        Feature(bonusFeat, 1, kFighter, 1),     Feature(strength, 20, kFighter, 2),        Feature(bonusFeat, 1, kFighter, 2),
+        Feature(favoredGroup, 30, kFighter, 0), Feature(favored, 1, kFighter, 0, goblins), Feature(bonusFeat, 1, kFighter, 0),
+        Feature(strength, 20, kFighter, -1),    Feature(favored, 1, kFighter, 0, orcs),    Feature(marker, 30, kClassWizard, 0)};
     for (DChosenFeature* feature : features) {
         grusk->AddFeature(feature, kFeaturesAutomatic);
         feature->Release();
@@ -682,11 +683,14 @@ TEST_F(CharacterXML, CraftArmorAsDamageReductionAndTheFamiliarsSaves)
                                                "</damage-reduction><bonus>+3</bonus><max-dex>1</max-dex>")));
     // The armour class's own reduction is half its armour part (4 held in the record).
     EXPECT_TRUE(Element(xml, QStringLiteral("armor-class")).contains(QStringLiteral("<modifier name=\"armor\" value=\"2\"/>")));
-    EXPECT_TRUE(Element(xml, QStringLiteral("armor-class")).endsWith(QStringLiteral("</modifiers><damage-reduction>2</damage-reduction></armor-class>")));
+    EXPECT_TRUE(Element(xml, QStringLiteral("armor-class"))
+                    .endsWith(QStringLiteral("</modifiers><damage-reduction>2</damage-reduction></armor-class>")));
     // As its own document the familiar part stays apart; as the first companion it joins the base.
-    EXPECT_TRUE(xml.contains(QStringLiteral("<modifier name=\"base\" value=\"4\"/>\n\t\t\t\t<modifier name=\"ability\" value=\"2\"/>")));
+    EXPECT_TRUE(
+        xml.contains(QStringLiteral("<modifier name=\"base\" value=\"4\"/>\n\t\t\t\t<modifier name=\"ability\" value=\"2\"/>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<modifier name=\"familar\" value=\"2\"/>")));
-    EXPECT_TRUE(familiar.contains(QStringLiteral("<modifier name=\"base\" value=\"6\"/>\n\t\t\t<modifier name=\"ability\" value=\"2\"/>")));
+    EXPECT_TRUE(familiar.contains(
+        QStringLiteral("<modifier name=\"base\" value=\"6\"/>\n\t\t\t<modifier name=\"ability\" value=\"2\"/>")));
     EXPECT_FALSE(familiar.contains(QStringLiteral("<modifier name=\"familar\" value=\"2\"/>")));
 }
 
@@ -733,7 +737,8 @@ TEST_F(CharacterXML, CompanionsAreWrittenWithTheBodyAndTheFamiliarTakesTheMaster
     ASSERT_GT(hawk, animals.indexOf(QStringLiteral("<name>Wolf</name>")));
     EXPECT_TRUE(animals.left(hawk).contains(
         QStringLiteral("<hit-dice><hit-die><class>Animal</class><die>2d8</die><bonus>+4</bonus></hit-die></hit-dice>")));
-    EXPECT_TRUE(animals.mid(hawk).contains(QStringLiteral("<hit-dice><hit-die><class>Animal</class><die>5d8</die></hit-die></hit-dice>")));
+    EXPECT_TRUE(animals.mid(hawk).contains(
+        QStringLiteral("<hit-dice><hit-die><class>Animal</class><die>5d8</die></hit-die></hit-dice>")));
     // Each animal names its kind; a kind without a name in the rules names none.
     EXPECT_TRUE(animals.startsWith(QStringLiteral("<animals><animal><animal-type>Special Mount</animal-type><name>Wolf</name>")));
     EXPECT_TRUE(animals.contains(QStringLiteral("<animal><animal-type>Familiar</animal-type><name>Hawk</name>")));
@@ -765,8 +770,9 @@ TEST_F(CharacterXML, SpellListsAndTheGameMastersSpellCounts)
     bought->Release();
     const QString xml = Written(grusk, false, FCString(), 0, false);
     grusk->Release();
-    EXPECT_EQ(Element(xml, QStringLiteral("spells-per-day")),
-              QStringLiteral("<spells-per-day><level name=\"0\" value=\"3\"/><level name=\"1st\" value=\"3\"/></spells-per-day>"));
+    EXPECT_EQ(
+        Element(xml, QStringLiteral("spells-per-day")),
+        QStringLiteral("<spells-per-day><level name=\"0\" value=\"3\"/><level name=\"1st\" value=\"3\"/></spells-per-day>"));
     EXPECT_TRUE(Element(xml, QStringLiteral("spells-known")).contains(QStringLiteral("<name>(Wiz 3/3)</name>")));
     EXPECT_EQ(Element(xml, QStringLiteral("spells-prepared")),
               QStringLiteral("<spells-prepared><class><name>(Wiz 3/4)</name><spell><name>Magic Missile</name><level>1</level>"
@@ -868,8 +874,7 @@ DCharacter* Wolf()
     wolf->SetCharacterStat(kStatNaturalArmor, 2);
     wolf->SetCharacterLevel(2.0f);
     wolf->AddClass(Guid("{c0000000-0000-4000-8000-000000000003}"))->SetLevel(2.0f);
-    wolf->AddHistory(Guid("{c0000000-0000-4000-8000-000000000003}"), 2.0f)
-        ->AddHistoryFlag(DCharHistory::kFlagRacialHitDice);
+    wolf->AddHistory(Guid("{c0000000-0000-4000-8000-000000000003}"), 2.0f)->AddHistoryFlag(DCharHistory::kFlagRacialHitDice);
     auto* bite = new DAttackInfo;
     bite->SetItemGuid(Guid("{a7000000-0000-4000-8000-000000000001}"));
     bite->SetDamageDieCount(1);
@@ -904,9 +909,10 @@ TEST_F(CharacterXML, MonsterDocumentMatchesItsGolden)
     again->Release();
     EXPECT_EQ(ReadFileText(path), xml);
     // A monster's block names no sex.
-    EXPECT_EQ(block, QStringLiteral("<b>Wolf:</b> Wolf; CR 1; Medium Animal; HD 2d8+4; hp 13; Init +2; Spd 50 ft.; "
-                                    "AC 14, touch 12, flat-footed 12; Base Atk +1; Atk Bite +2 (1d6+1); Full Atk Bite +2 (1d6+1); AL N; "
-                                    "SV Fort +2, Ref +2, Will +1; Str 13, Dex 15, Con 15, Int 2, Wis 12, Cha 6.<br>\n"));
+    EXPECT_EQ(block,
+              QStringLiteral("<b>Wolf:</b> Wolf; CR 1; Medium Animal; HD 2d8+4; hp 13; Init +2; Spd 50 ft.; "
+                             "AC 14, touch 12, flat-footed 12; Base Atk +1; Atk Bite +2 (1d6+1); Full Atk Bite +2 (1d6+1); AL N; "
+                             "SV Fort +2, Ref +2, Will +1; Str 13, Dex 15, Con 15, Int 2, Wis 12, Cha 6.<br>\n"));
 }
 
 TEST_F(CharacterXML, TemplateEffectsChangeHitDiceAndGrantFeats)
@@ -918,10 +924,13 @@ TEST_F(CharacterXML, TemplateEffectsChangeHitDiceAndGrantFeats)
         int data1, data2;
         QUuid guid1;
         bool applied;
-    } effects[] = {{10, 1, 12, QUuid(), true},  // one die step up, at most d12: only racial and advancing classes
-                   {17, 0, 0, kPowerAttack, true}, {17, 0, 0, kPowerAttack, false},
+    } effects[] = {{10, 1, 12, QUuid(), true}, // one die step up, at most d12: only racial and advancing classes
+                   {17, 0, 0, kPowerAttack, true},
+                   {17, 0, 0, kPowerAttack, false},
                    // sub-types join the race's: a known one by name, an unknown id as its number
-                   {16, 1, 0, QUuid(), true}, {16, 7, 0, QUuid(), true}, {16, 1, 0, QUuid(), false}};
+                   {16, 1, 0, QUuid(), true},
+                   {16, 7, 0, QUuid(), true},
+                   {16, 1, 0, QUuid(), false}};
     for (const auto& e : effects) {
         auto* effect = new DTemplateEffect;
         effect->SetEffectType(e.type);

@@ -130,9 +130,10 @@ TEST(ListsXML, TreasureDocumentMatchesItsGolden)
 TEST(ListsXML, EmptyTreasureAndItsEmbeddedForm)
 {
     DTreasure hoard;
-    EXPECT_EQ(Written([&](QTextStream& s) { writeTreasureXML(&hoard, s, FCString(), false); }),
-              QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<treasure>\n\t<valtor-version>1.5.0</valtor-version>\n"
-                             "\t<items>\n\t</items>\n</treasure>\n"));
+    EXPECT_EQ(
+        Written([&](QTextStream& s) { writeTreasureXML(&hoard, s, FCString(), false); }),
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<treasure>\n\t<valtor-version>1.5.0</valtor-version>\n"
+                       "\t<items>\n\t</items>\n</treasure>\n"));
     // Embedded: no declaration and no style sheet, but the empty line; an empty non-null note
     // is an empty element.
     hoard.SetNotes(FCString(QStringLiteral("")));
@@ -204,10 +205,12 @@ TEST(ListsXML, StyleSheetNamesAreQuotedSoTheDocumentParses)
     EXPECT_TRUE(Parses(xml));
     EXPECT_TRUE(xml.contains(QStringLiteral("href=\"Tom &amp; &quot;Jerry&quot; ?&gt;.xsl\"?>")));
     // An empty name is a name; a null one is none.
-    EXPECT_TRUE(Written([&](QTextStream& s) { writeTreasureXML(&hoard, s, FCString(QStringLiteral("")), false); })
-                    .contains(QStringLiteral("href=\"\"")));
-    EXPECT_FALSE(Written([&](QTextStream& s) { writeTreasureXML(&hoard, s, FCString(), false); })
-                     .contains(QStringLiteral("xml-stylesheet")));
+    EXPECT_TRUE(Written([&](QTextStream& s) {
+                    writeTreasureXML(&hoard, s, FCString(QStringLiteral("")), false);
+                }).contains(QStringLiteral("href=\"\"")));
+    EXPECT_FALSE(Written([&](QTextStream& s) {
+                     writeTreasureXML(&hoard, s, FCString(), false);
+                 }).contains(QStringLiteral("xml-stylesheet")));
 }
 
 TEST(ListsXML, ExportToXMLWritesUtf8AndKeepsTheOldFileWhenItCannotWrite)
@@ -292,8 +295,11 @@ TEST(ListsXML, TransformationFailuresKeepTheOldOutputAndSayWhy)
     {
         const char* xml;
         const char* sheet;
-    } failures[] = {{"in.xml", "missing.xsl"}, {"in.xml", "bad.xsl"}, {"missing.xml", "good.xsl"},
-                    {"broken.xml", "good.xsl"}, {"in.xml", "writes.xsl"}};
+    } failures[] = {{"in.xml", "missing.xsl"},
+                    {"in.xml", "bad.xsl"},
+                    {"missing.xml", "good.xsl"},
+                    {"broken.xml", "good.xsl"},
+                    {"in.xml", "writes.xsl"}};
     for (const auto& f : failures) {
         error.clear();
         EXPECT_FALSE(DOutput::doTransform(FCString(dir.filePath(QLatin1String(f.xml))), FCString(out),
@@ -321,9 +327,10 @@ TEST(ListsXML, KeptStyleSheetsFollowChangesToTheirFiles)
     const QByteArray open = "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">";
     const QByteArray close = "</xsl:stylesheet>";
     const auto mainSheet = [&](const char* separator) {
-        return open + "<xsl:import href=\"base.xsl\"/><xsl:include href=\"sub/part.xsl\"/>"
-                      "<xsl:output method=\"text\" encoding=\"UTF-8\"/><xsl:template match=\"/\">"
-                      "<xsl:call-template name=\"part\"/><xsl:text>" +
+        return open +
+               "<xsl:import href=\"base.xsl\"/><xsl:include href=\"sub/part.xsl\"/>"
+               "<xsl:output method=\"text\" encoding=\"UTF-8\"/><xsl:template match=\"/\">"
+               "<xsl:call-template name=\"part\"/><xsl:text>" +
                separator + "</xsl:text><xsl:apply-templates select=\"a\"/></xsl:template>" + close;
     };
     const auto partSheet = [&](const char* text) {
@@ -407,7 +414,8 @@ TEST(ListsXML, OneTransformerServesSeveralThreadsAtOnce)
                                             "<xsl:for-each select=\"a/v\"><xsl:sort select=\".\" data-type=\"number\"/>"
                                             "<xsl:value-of select=\". * 2\"/>,</xsl:for-each></xsl:template></xsl:stylesheet>"));
     const QString broken = dir.filePath(QStringLiteral("broken.xsl"));
-    ASSERT_TRUE(WriteFileText(broken, open + "<xsl:template match=\"/\"><xsl:value-of select=\"bogus((\"/></xsl:template></xsl:stylesheet>"));
+    ASSERT_TRUE(WriteFileText(
+        broken, open + "<xsl:template match=\"/\"><xsl:value-of select=\"bogus((\"/></xsl:template></xsl:stylesheet>"));
 
     enum Kind { kGood, kStopped, kMalformed };
     struct Case
@@ -419,10 +427,8 @@ TEST(ListsXML, OneTransformerServesSeveralThreadsAtOnce)
     const auto makeCase = [](int thread, int number) {
         const QByteArray id = QByteArray::number(thread) + '-' + QByteArray::number(number);
         switch (number % 5) {
-        case 3:
-            return Case{kStopped, "<a stop=\"" + id + "\"/>", QStringLiteral("stop ") + QString::fromLatin1(id)};
-        case 4:
-            return Case{kMalformed, "<a id=\"" + id + "\"><v>", QString()};
+        case 3: return Case{kStopped, "<a stop=\"" + id + "\"/>", QStringLiteral("stop ") + QString::fromLatin1(id)};
+        case 4: return Case{kMalformed, "<a id=\"" + id + "\"><v>", QString()};
         default: {
             QByteArray xml = "<a id=\"" + id + "\">";
             QString expected = QString::fromLatin1(id) + QLatin1Char(':');
@@ -557,8 +563,7 @@ TEST(ListsXML, StatBlockSkillsAndSpellsReadCleanly)
         const QString xml = dir.filePath(QStringLiteral("creature.xml"));
         QFile file(xml);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write((QStringLiteral("<?xml version=\"1.0\"?><monster><name>Blob</name>") + c.body +
-                    QStringLiteral("</monster>"))
+        file.write((QStringLiteral("<?xml version=\"1.0\"?><monster><name>Blob</name>") + c.body + QStringLiteral("</monster>"))
                        .toUtf8());
         file.close();
         const QString out = dir.filePath(QStringLiteral("block.txt"));

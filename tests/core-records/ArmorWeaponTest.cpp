@@ -116,7 +116,8 @@ TEST(ArmorShieldRecords, NewRecordsAndTheirKinds)
 TEST_F(ArmorWeaponTest, ArmorAndShieldRowsReadAndArchive)
 {
     ASSERT_TRUE(Start(WeaponSql()));
-    const DArmorInfo* plate = DDatabase::GetArmorInfo(QUuid::fromString(QStringLiteral("{eeeeeeee-3333-4000-8000-000000000001}")));
+    const DArmorInfo* plate =
+        DDatabase::GetArmorInfo(QUuid::fromString(QStringLiteral("{eeeeeeee-3333-4000-8000-000000000001}")));
     ASSERT_NE(plate, nullptr);
     EXPECT_EQ(plate->GetItemName(), QStringLiteral("Half-Plate"));
     EXPECT_EQ(plate->GetMasterWorkType(), 2);
@@ -203,7 +204,8 @@ TEST_F(ArmorWeaponTest, AWeaponOfTheThrowingUseIsThrowable)
     // Acting as itself is acting as nothing else.
     EXPECT_TRUE(javelin->GetActsAsWeaponId().isNull());
 
-    const DWeaponInfo* dagger = DDatabase::GetWeaponInfo(QUuid::fromString(QStringLiteral("{dddddddd-0000-4000-8000-000000000001}")));
+    const DWeaponInfo* dagger =
+        DDatabase::GetWeaponInfo(QUuid::fromString(QStringLiteral("{dddddddd-0000-4000-8000-000000000001}")));
     ASSERT_NE(dagger, nullptr);
     EXPECT_FALSE(dagger->GetCanBeThrown());
     EXPECT_EQ(dagger->GetCriticalMin(), 20);
@@ -234,8 +236,7 @@ TEST_F(ArmorWeaponTest, ColumnPositionsBelongToTheResultSetTheyWereFoundIn)
         EXPECT_EQ(longsword.GetWieldType(), 2);
         EXPECT_EQ(longsword.GetWielderSize(), kSizeSmall);
         EXPECT_TRUE(longsword.GetCanBeThrown()) << "from its CanBeThrown column";
-        EXPECT_EQ(longsword.GetActsAsWeaponId(),
-                  QUuid::fromString(QStringLiteral("{dddddddd-0000-4000-8000-000000000001}")));
+        EXPECT_EQ(longsword.GetActsAsWeaponId(), QUuid::fromString(QStringLiteral("{dddddddd-0000-4000-8000-000000000001}")));
 
         DWeaponInfo javelin;
         javelin.SetData(Row(QStringLiteral("SELECT * FROM [info Weapons] WHERE Name='Javelin'")));

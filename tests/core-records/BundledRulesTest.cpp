@@ -90,10 +90,11 @@ TEST_F(BundledRulesTest, PreloadFillsTheAlignmentSizeSkillSchoolAndDamageMaps)
     EXPECT_EQ(DDatabase::GetSizeInfoMap()->GetSize(), 9);
     EXPECT_EQ(DDatabase::mDamageChangeInfoMap.GetSize(), 8);
     // The "None" skill under the null GUID is not kept.
-    EXPECT_EQ(DDatabase::GetSkillInfoMap()->GetSize(), Count(QStringLiteral(
-        "SELECT COUNT(*) FROM [info Skill] WHERE Guid <> '{00000000-0000-0000-0000-000000000000}'")));
-    EXPECT_EQ(DDatabase::GetSchoolInfoMap().GetSize(), Count(QStringLiteral(
-        "SELECT COUNT(*) FROM [info Spell Schools] WHERE Guid <> '{00000000-0000-0000-0000-000000000000}'")));
+    EXPECT_EQ(DDatabase::GetSkillInfoMap()->GetSize(),
+              Count(QStringLiteral("SELECT COUNT(*) FROM [info Skill] WHERE Guid <> '{00000000-0000-0000-0000-000000000000}'")));
+    EXPECT_EQ(DDatabase::GetSchoolInfoMap().GetSize(),
+              Count(QStringLiteral(
+                  "SELECT COUNT(*) FROM [info Spell Schools] WHERE Guid <> '{00000000-0000-0000-0000-000000000000}'")));
 
     const auto* neutralGood = DDatabase::GetAlignmentInfo(12);
     ASSERT_NE(neutralGood, nullptr);
@@ -139,7 +140,8 @@ TEST_F(BundledRulesTest, ContentCountsMatchTheFacts)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [info Spell] s JOIN [info Spell Schools] k"
                                    " ON s.SchoolId = k.Guid JOIN [info Psion Disciplines] p ON k.Name = p.Name")),
               powers);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [info Spell Level]")), spellLevels + kDomainOnlySpellLevels + powerLevels);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [info Spell Level]")),
+              spellLevels + kDomainOnlySpellLevels + powerLevels);
     // Every spell-level row names a spell and a class or domain that exist.
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [info Spell Level] l WHERE NOT EXISTS"
                                    " (SELECT 1 FROM [info Spell] s WHERE s.Guid = l.Id)")),
@@ -178,9 +180,10 @@ TEST_F(BundledRulesTest, BonusFeatsOfTheClasses)
     EXPECT_EQ(count("Psion", " AND f.Name IN ('Psionic Meditation', 'Craft Dorje', 'Power Attack', 'Scribe Scroll')"), 2);
     EXPECT_EQ(count("Psychic Warrior", " AND f.Name IN ('Psionic Meditation', 'Power Attack', 'Craft Dorje')"), 2);
     // Every row names a class and a feat that exist.
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [info Class Bonus Feats] b WHERE NOT EXISTS (SELECT 1 FROM [info Feat] f"
-                                   " WHERE f.Guid = b.FeatId) OR NOT EXISTS (SELECT 1 FROM [info Class] c WHERE c.Guid = b.ClassId)")),
-              0);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) FROM [info Class Bonus Feats] b WHERE NOT EXISTS (SELECT 1 FROM [info Feat] f"
+                             " WHERE f.Guid = b.FeatId) OR NOT EXISTS (SELECT 1 FROM [info Class] c WHERE c.Guid = b.ClassId)")),
+        0);
 }
 
 TEST_F(BundledRulesTest, SpellsCarryTheirSchoolCostsAndLevels)
@@ -203,8 +206,7 @@ TEST_F(BundledRulesTest, SpellsCarryTheirSchoolCostsAndLevels)
 
     // A power of one discipline's list: the class row names the discipline.
     DSpellInfo navigation;
-    ASSERT_TRUE(DDatabase::GetInfo(QStringLiteral("SELECT * FROM [info Spell] WHERE Name = 'Anchored Navigation'"),
-                                   &navigation));
+    ASSERT_TRUE(DDatabase::GetInfo(QStringLiteral("SELECT * FROM [info Spell] WHERE Name = 'Anchored Navigation'"), &navigation));
     DSpellLevelInfo seer;
     ASSERT_TRUE(DDatabase::GetSpellLevelInfoWithClass(navigation.GetSpellGuid(), kClassPsion, &seer));
     EXPECT_EQ(seer.GetLevel(), 4);

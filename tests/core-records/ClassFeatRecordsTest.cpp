@@ -178,8 +178,8 @@ TEST_F(ClassFeatTest, ClassMapHoldsTheLoadedSetsByGuidAndWalksInKeyOrder)
     while (Class::GetNextClass(&object))
         walked << static_cast<DClassInfo*>(object)->GetClassGuid();
     EXPECT_EQ(walked.size(), 4);
-    EXPECT_TRUE(std::is_sorted(walked.begin(), walked.end(),
-                               [](const QUuid& a, const QUuid& b) { return a.toString() < b.toString(); }));
+    EXPECT_TRUE(
+        std::is_sorted(walked.begin(), walked.end(), [](const QUuid& a, const QUuid& b) { return a.toString() < b.toString(); }));
 }
 
 TEST_F(ClassFeatTest, ClassRecordsReadEveryColumnAndKeepTheirFlags)
@@ -309,7 +309,8 @@ TEST_F(ClassFeatTest, ColumnPositionsFollowEachResultSet)
     DFeatInfo feat;
     feat.SetData(FirstRow(QStringLiteral("SELECT * FROM [info Feat] WHERE Name = 'Weapon Focus'")));
     DFeatInfo other;
-    other.SetData(FirstRow(QStringLiteral("SELECT Target, StackType, Type, Name, Guid FROM [info Feat] WHERE Name = 'Toughness'")));
+    other.SetData(
+        FirstRow(QStringLiteral("SELECT Target, StackType, Type, Name, Guid FROM [info Feat] WHERE Name = 'Toughness'")));
     EXPECT_EQ(feat.GetFeatName(), QStringLiteral("Weapon Focus"));
     EXPECT_EQ(feat.GetFeatTargetType(), DFeatInfo::kTargetWeapon);
     EXPECT_EQ(other.GetFeatName(), QStringLiteral("Toughness"));
@@ -463,8 +464,8 @@ TEST_F(ClassFeatTest, FeatHelpAndDescriptionComeFromTheFeatRow)
 
 TEST(FeatTables, NamesByIndex)
 {
-    const char* names[] = {"[info Feat]",           "[info Feat Bonuses]",  "[info Feat Requirements]",
-                           "[types Feat]",          "[types Feat Requirements]", "[types Feat Stacking]",
+    const char* names[] = {"[info Feat]",         "[info Feat Bonuses]",       "[info Feat Requirements]",
+                           "[types Feat]",        "[types Feat Requirements]", "[types Feat Stacking]",
                            "[types Feat Targets]"};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(Feat::getTableName(i), QString::fromLatin1(names[i])) << i;

@@ -29,8 +29,8 @@ QString CaseRows()
     sql += ClassRow(Case(3), 3, "SkillId, Data", "'" + T(kSkillKnowledge) + "', 10");
     sql += ClassRow(Case(3), 12, "SkillId, Data", "'" + T(kArcana) + "', 10");
     // 4: alignment, any of; rows outside the kinds are passed over.
-    sql += ClassRow(Case(4), 4, "AlignmentId", "17") + ClassRow(Case(4), 15, "Data", "1") +
-           ClassRow(Case(4), -1, "Data", "1") + ClassRow(Case(4), 4, "AlignmentId", "20");
+    sql += ClassRow(Case(4), 4, "AlignmentId", "17") + ClassRow(Case(4), 15, "Data", "1") + ClassRow(Case(4), -1, "Data", "1") +
+           ClassRow(Case(4), 4, "AlignmentId", "20");
     // 5: effective level, saves, variable, language.
     sql += ClassRow(Case(5), 7, "Data", "8") + ClassRow(Case(5), 9, "Data", "4") + ClassRow(Case(5), 11, "Data", "1") +
            ClassRow(Case(5), 13, "AlignmentId, Data", "40, 3") + ClassRow(Case(5), 14, "DataGuid", "'" + T(kDraconic) + "'");
@@ -128,8 +128,8 @@ TEST_F(ClassRequirementsTest, LevelSavesVariableAndLanguage)
     hero->AdjustVariable(40, 3);
     QStringList lines;
     EXPECT_FALSE(Check(Case(5), &lines));
-    EXPECT_EQ(lines, QStringList({Met("ECL >= 8"), Met("Base Fort >= 4"), Unmet("Base Will >= 1"),
-                                  Met("Variable:Turning >= 3"), Unmet("Language:Draconic")}));
+    EXPECT_EQ(lines, QStringList({Met("ECL >= 8"), Met("Base Fort >= 4"), Unmet("Base Will >= 1"), Met("Variable:Turning >= 3"),
+                                  Unmet("Language:Draconic")}));
 
     hero->AdjustVariable(13, 1);
     auto* draconic = new DChosenLanguage(kDraconic);
@@ -217,8 +217,8 @@ TEST_F(ClassRequirementsTest, ArcaneArcherNeedsABowFocusAndFirstLevelArcaneSpell
     focus->Release();
     QStringList lines;
     EXPECT_FALSE(Check(kClassArcaneArcher, &lines));
-    EXPECT_EQ(lines, QStringList({Unmet("Feat:Weapon Focus(any bow other than crossbow)"),
-                                  Unmet("Spellcasting:1st-level arcane")}));
+    EXPECT_EQ(lines,
+              QStringList({Unmet("Feat:Weapon Focus(any bow other than crossbow)"), Unmet("Spellcasting:1st-level arcane")}));
 
     focus = new DChosenFeat(kFeatWeaponFocus, kLongbow, QUuid(), QUuid());
     focus->SetTargetSubLong(1);

@@ -197,9 +197,9 @@ TEST_F(CreationRecordsTest, MissingColumnThrowsAndKeepsWhatWasRead)
 TEST(RulesRecordClasses, CreatedByNameAsTheirOwnClass)
 {
     FCClassInfo::InitializeClasses();
-    for (const char* name : {"DAlignmentInfo", "DAgeChangeInfo", "DSizeInfo", "DLoadInfo", "DDamageChangeInfo",
-                             "DSpeedTypeInfo", "DSpeedModTypeInfo", "DSkillInfo", "DSchoolInfo", "DDisciplineInfo",
-                             "DDomainInfo", "DGodInfo", "DLanguageInfo", "DFamiliarMountInfo"}) {
+    for (const char* name : {"DAlignmentInfo", "DAgeChangeInfo", "DSizeInfo", "DLoadInfo", "DDamageChangeInfo", "DSpeedTypeInfo",
+                             "DSpeedModTypeInfo", "DSkillInfo", "DSchoolInfo", "DDisciplineInfo", "DDomainInfo", "DGodInfo",
+                             "DLanguageInfo", "DFamiliarMountInfo"}) {
         SCOPED_TRACE(name);
         FCObject* object = FCCreateDynamicObject(name);
         ASSERT_NE(object, nullptr);

@@ -100,12 +100,9 @@ TEST(Currency, CopperValuesSpreadOverCopperSilverAndGold)
         Purse after;
     };
     const Case cases[] = {
-        {{7, 7, 7, 7}, false, 1234, {4, 3, 12, 0}},
-        {{0, 0, 0, 0}, true, 1234, {4, 3, 12, 0}},
-        {{9, 9, 0, 0}, true, -15, {4, 8, 0, 0}},
-        {{0, 0, 0, 0}, false, -1234, {-4, -3, -12, 0}},
-        {{1, 2, 3, 4}, true, 500, {1, 2, 8, 4}},
-        {{0, 0, kMax, 0}, true, 1000, {0, 0, kMax, 0}},
+        {{7, 7, 7, 7}, false, 1234, {4, 3, 12, 0}}, {{0, 0, 0, 0}, true, 1234, {4, 3, 12, 0}},
+        {{9, 9, 0, 0}, true, -15, {4, 8, 0, 0}},    {{0, 0, 0, 0}, false, -1234, {-4, -3, -12, 0}},
+        {{1, 2, 3, 4}, true, 500, {1, 2, 8, 4}},    {{0, 0, kMax, 0}, true, 1000, {0, 0, kMax, 0}},
     };
     for (const Case& c : cases) {
         DCurrency purse = Make(c.before);
@@ -257,10 +254,10 @@ TEST_F(CoinRecordsTest, CoinRowsGiveNamesRatesAndCopperCosts)
 
 TEST_F(CoinRecordsTest, PricesReadFromRowsAndDocuments)
 {
-    ASSERT_TRUE(Start(BaseSql() + QStringLiteral(
-                                      "CREATE TABLE prices (CoinCount INTEGER, EpicCoinCount INTEGER, CoinType INTEGER);"
-                                      "INSERT INTO prices VALUES (2000, 40000, 2), (5, 6, 12);"
-                                      "INSERT INTO [info Masterwork Costs] VALUES (1, 300, 2, 0), (2, 50, 1, 1);")));
+    ASSERT_TRUE(
+        Start(BaseSql() + QStringLiteral("CREATE TABLE prices (CoinCount INTEGER, EpicCoinCount INTEGER, CoinType INTEGER);"
+                                         "INSERT INTO prices VALUES (2000, 40000, 2), (5, 6, 12);"
+                                         "INSERT INTO [info Masterwork Costs] VALUES (1, 300, 2, 0), (2, 50, 1, 1);")));
     DCoinData price;
     std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
     odbc::ResultSet* row = statement->executeQuery(QStringLiteral("SELECT * FROM prices"));

@@ -126,7 +126,11 @@ TEST(DCursedData, ArchiveLayoutAndRoundTrip)
     DCursedData curse = MakeCurse(3, 2, "Ab");
     curse.SetCurseData(17);
     const QByteArray bytes = StoreObject(curse);
-    EXPECT_EQ(bytes.toHex(), QByteArray("03000000" "02000000" "11000000" "00000004" "00410062"));
+    EXPECT_EQ(bytes.toHex(), QByteArray("03000000"
+                                        "02000000"
+                                        "11000000"
+                                        "00000004"
+                                        "00410062"));
 
     Reader reader(bytes);
     DCursedData read;

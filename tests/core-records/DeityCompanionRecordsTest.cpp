@@ -122,8 +122,8 @@ TEST_F(CompanionRecordsTest, MasterLevelBoundsAreInclusive)
         int intelligence;
     };
     const Case cases[] = {
-        {1, 0, true, 1, 6}, {2, 0, true, 1, 6}, {3, 0, true, 3, 7}, {4, 0, true, 3, 7},
-        {0, 0, false, 0, 0}, {5, 0, false, 0, 0}, {2, 3, true, 1, 0}, {3, 3, false, 0, 0}, {1, 1, false, 0, 0},
+        {1, 0, true, 1, 6},  {2, 0, true, 1, 6}, {3, 0, true, 3, 7},  {4, 0, true, 3, 7},  {0, 0, false, 0, 0},
+        {5, 0, false, 0, 0}, {2, 3, true, 1, 0}, {3, 3, false, 0, 0}, {1, 1, false, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " type " << c.type);

@@ -50,11 +50,11 @@ QString CaseRows()
     // 5: spells, domains, alignments, features and casting; rows outside the kinds say nothing.
     sql += FeatRow(Case(5), 14, "Data, SubData", "2, 1") + FeatRow(Case(5), 15, "DataGuid", Quoted(kDetect)) +
            FeatRow(Case(5), 16, "DataGuid, Data", Quoted(kDomainSun) + ", 3") +
-           FeatRow(Case(5), 17, "DataGuid, Data", Quoted(kDivination) + ", 1") + FeatRow(Case(5), 18, "DataGuid", Quoted(kDomainSun)) +
-           FeatRow(Case(5), 19, "Data", "20") + FeatRow(Case(5), 20, "Data", "16") +
-           FeatRow(Case(5), 21, "DataGuid, Data", Quoted(kSneakAttack) + ", 3") + FeatRow(Case(5), 22, "Data, SubData", "3, 1") +
-           FeatRow(Case(5), 23, "Data", "1") + FeatRow(Case(5), 3, "Data", "1") + FeatRow(Case(5), 38, "Data", "1") +
-           FeatRow(Case(5), -1, "Data", "1");
+           FeatRow(Case(5), 17, "DataGuid, Data", Quoted(kDivination) + ", 1") +
+           FeatRow(Case(5), 18, "DataGuid", Quoted(kDomainSun)) + FeatRow(Case(5), 19, "Data", "20") +
+           FeatRow(Case(5), 20, "Data", "16") + FeatRow(Case(5), 21, "DataGuid, Data", Quoted(kSneakAttack) + ", 3") +
+           FeatRow(Case(5), 22, "Data, SubData", "3, 1") + FeatRow(Case(5), 23, "Data", "1") + FeatRow(Case(5), 3, "Data", "1") +
+           FeatRow(Case(5), 38, "Data", "1") + FeatRow(Case(5), -1, "Data", "1");
     // 6: feat types of 4100 and above also count the type 4100 below.
     sql += FeatRow(Case(6), 14, "Data, SubData", "4101, 2");
     // 7: a name that looks like a format.
@@ -73,15 +73,15 @@ QString CaseRows()
     sql += FeatRow(Case(11), 31, "", "") + FeatRow(Case(12), 13, "", "") + FeatRow(Case(13), 32, "Data", "5") +
            FeatRow(Case(14), 33, "Data", "1") + FeatRow(Case(15), 34, "", "") + FeatRow(Case(16), 35, "Data", "2") +
            FeatRow(Case(17), 1, "SkillId, Data", Quoted(kSkillKnowledge) + ", 5") +
-           FeatRow(Case(18), 37, "Text", "'Granted by Sylvan Scimitar'") +
-           FeatRow(Case(19), 9, "Text", "'3 or more hands'");
+           FeatRow(Case(18), 37, "Text", "'Granted by Sylvan Scimitar'") + FeatRow(Case(19), 9, "Text", "'3 or more hands'");
     // An unmet row before the racial-feat row: the mark is set all the same.
     sql += FeatRow(kOddFeat, 2, "Data", "99") + FeatRow(kOddFeat, 9, "", "");
     // The second-sight feat needs a Constitution score.
     sql += QStringLiteral("INSERT INTO [info Feat Bonuses] ([Id], [Type], [Target]) VALUES (%1, 8, 2), (%1, 3, 4);\n")
                .arg(Quoted(kSeeFeat));
-    sql += QStringLiteral("INSERT INTO [info Spells Per Day] ([Id], [SubId], [0], [1], [2], [3], [4], [5], [6], [7], [8], [9]) VALUES "
-                          "(%1, 6, 5, 3, 2, 1, -1, -1, -1, -1, -1, -1);\n")
+    sql += QStringLiteral(
+               "INSERT INTO [info Spells Per Day] ([Id], [SubId], [0], [1], [2], [3], [4], [5], [6], [7], [8], [9]) VALUES "
+               "(%1, 6, 5, 3, 2, 1, -1, -1, -1, -1, -1, -1);\n")
                .arg(Quoted(kSorcerer));
     return sql;
 }
@@ -166,9 +166,9 @@ TEST_F(FeatRequirementsTest, NumbersOfACharacterAreNeverMetByARace)
     hero->AdjustVariable(11, 2);
     hero->AdjustVariable(40, 3);
     AddClass(kPsion, 3);
-    const QStringList all = {"BAB >= 4",        "Ability:Strength >= 13", "Spell Caster >= 1", "Character Level >= 3",
-                             "ECL >= 3",        "Base PP >= 5",           "Base Fort >= 2",    "Variable:Turning >= 3",
-                             "Total PP >= 5",   "Manifester Level >= 3"};
+    const QStringList all = {"BAB >= 4",      "Ability:Strength >= 13", "Spell Caster >= 1", "Character Level >= 3",
+                             "ECL >= 3",      "Base PP >= 5",           "Base Fort >= 2",    "Variable:Turning >= 3",
+                             "Total PP >= 5", "Manifester Level >= 3"};
     QStringList lines;
     EXPECT_TRUE(Check(hero, true, Case(2), &lines));
     QStringList met;
@@ -244,16 +244,11 @@ TEST_F(FeatRequirementsTest, SpellsDomainsAlignmentsFeaturesAndCasting)
 {
     DCharacter* hero = MakeCharacter(kElf, kNE, 6);
     DCharacterClass* sorcerer = AddClass(kSorcerer, 6, DSpellCaster::kCasterCasts | DSpellCaster::kCasterKnows);
-    const QStringList texts = {"Feat Type:Metamagic >= 1",
-                               "Specific Spell:Detect",
-                               "Domain Spell:Sun >= 3",
-                               "School Spell:Divination >= 1",
-                               "Specific Domain:Sun",
-                               "Specific Alignment:Neutral Evil",
-                               "Partial Alignment:Evil",
-                               "Class Feature:Sneak Attack +3d6",
-                               "Spellcasting:3rd-level arcane",
-                               "Spellcasting: max. spell level in a arcane spellcasting class"};
+    const QStringList texts = {"Feat Type:Metamagic >= 1",      "Specific Spell:Detect",
+                               "Domain Spell:Sun >= 3",         "School Spell:Divination >= 1",
+                               "Specific Domain:Sun",           "Specific Alignment:Neutral Evil",
+                               "Partial Alignment:Evil",        "Class Feature:Sneak Attack +3d6",
+                               "Spellcasting:3rd-level arcane", "Spellcasting: max. spell level in a arcane spellcasting class"};
     QStringList lines;
     EXPECT_FALSE(Check(hero, true, Case(5), &lines));
     ASSERT_EQ(lines.size(), texts.size());
@@ -406,8 +401,8 @@ TEST_F(FeatRequirementsTest, AlternativesAreMetByAnyBranchWholeAndConditionsAreS
     const QString leadership = QStringLiteral("<FONT color=<1>>Leadership score 25</FONT>");
     QStringList lines;
     EXPECT_FALSE(Check(hero, true, Case(10), &lines));
-    EXPECT_EQ(lines, QStringList({Unmet("Skill:Climb >= 4"), Unmet("or Class:Fighter >= 4"), Unmet("Feat:Power Attack"),
-                                  leadership}));
+    EXPECT_EQ(lines,
+              QStringList({Unmet("Skill:Climb >= 4"), Unmet("or Class:Fighter >= 4"), Unmet("Feat:Power Attack"), leadership}));
     // Half of the second branch is not enough.
     AddClass(kFighter, 4);
     lines.clear();
@@ -420,8 +415,8 @@ TEST_F(FeatRequirementsTest, AlternativesAreMetByAnyBranchWholeAndConditionsAreS
     AddSkill(mCharacter.get(), kClimb, QUuid(), 4.0f);
     lines.clear();
     EXPECT_TRUE(Check(mCharacter.get(), true, Case(10), &lines));
-    EXPECT_EQ(lines, QStringList({Met("Skill:Climb >= 4"), Unmet("or Class:Fighter >= 4"), Unmet("Feat:Power Attack"),
-                                  leadership}));
+    EXPECT_EQ(lines,
+              QStringList({Met("Skill:Climb >= 4"), Unmet("or Class:Fighter >= 4"), Unmet("Feat:Power Attack"), leadership}));
 }
 
 TEST_F(FeatRequirementsTest, KindsBeyondTheThirtyAndRowsThatNameNothing)
@@ -450,7 +445,8 @@ TEST_F(FeatRequirementsTest, KindsBeyondTheThirtyAndRowsThatNameNothing)
              breath->SetAttackId(kBreath);
              race(hero)->AddSpecialAttack(breath);
              breath->Release();
-         }, nullptr},
+         },
+         nullptr},
         {Case(13), "Size >= Large", "Size >= Large", [&](DCharacter* hero) { race(hero)->SetSizeId(5); }, nullptr},
         {Case(14), "Natural Armor >= 1", "Natural Armor >= 1", [&](DCharacter* hero) { race(hero)->SetNaturalAC(1); }, nullptr},
         {Case(15), "Natural Weapon", "Natural Weapon",
@@ -458,7 +454,8 @@ TEST_F(FeatRequirementsTest, KindsBeyondTheThirtyAndRowsThatNameNothing)
              auto* claw = new DAttackInfo;
              race(hero)->AddAttack(claw, 1);
              claw->Release();
-         }, nullptr},
+         },
+         nullptr},
         {Case(16), "Languages >= 2", "Languages >= 2",
          [](DCharacter* hero) {
              for (const QUuid& language : {kDraconic, QUuid::createUuid()}) {
@@ -466,7 +463,8 @@ TEST_F(FeatRequirementsTest, KindsBeyondTheThirtyAndRowsThatNameNothing)
                  hero->AddLanguage(known);
                  known->Release();
              }
-         }, nullptr},
+         },
+         nullptr},
         // A skill of kinds without its kind: the ranks of any one kind.
         {Case(17), "Skill:Knowledge (any) >= 5", "Skill:Knowledge (any) >= 5",
          [this](DCharacter* hero) { AddSkill(hero, kSkillKnowledge, kReligion, 5.0f); }, nullptr},
@@ -475,7 +473,8 @@ TEST_F(FeatRequirementsTest, KindsBeyondTheThirtyAndRowsThatNameNothing)
              auto* offered = new DChosenFeat(Case(19), QUuid(), QUuid(), QUuid());
              race(hero)->AddAvailableFeat(offered);
              offered->Release();
-         }, nullptr},
+         },
+         nullptr},
     };
     for (const Kind& c : cases) {
         SCOPED_TRACE(c.unmetLine.toStdString());
@@ -523,8 +522,8 @@ TEST_F(RequirementTest, AListPassSeesRequirementRowsWrittenBeforeIt)
 {
     const QUuid feat = Case(20);
     const QString upper = T(feat).toUpper();
-    ASSERT_TRUE(Start(QStringLiteral("INSERT INTO [info Feat Requirements] ([Id], [Type], [Data]) VALUES ('%1', 7, 2);")
-                          .arg(upper)));
+    ASSERT_TRUE(
+        Start(QStringLiteral("INSERT INTO [info Feat Requirements] ([Id], [Type], [Data]) VALUES ('%1', 7, 2);").arg(upper)));
     DCharacter* hero = MakeCharacter(kElf, kNE, 3);
     const auto inPass = [&](DCharRaceBase* who, bool isCharacter) {
         Feat::RowsScope scope;
@@ -535,8 +534,8 @@ TEST_F(RequirementTest, AListPassSeesRequirementRowsWrittenBeforeIt)
     EXPECT_TRUE(Feat::areRequirementsMet(hero, true, feat, nullptr));
 
     std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
-    statement->executeUpdate(QStringLiteral("INSERT INTO [info Feat Requirements] ([Id], [Type], [Data]) VALUES ('%1', 7, 9);")
-                                 .arg(T(feat)));
+    statement->executeUpdate(
+        QStringLiteral("INSERT INTO [info Feat Requirements] ([Id], [Type], [Data]) VALUES ('%1', 7, 9);").arg(T(feat)));
     EXPECT_FALSE(inPass(hero, true));
     EXPECT_FALSE(Feat::areRequirementsMet(hero, true, feat, nullptr));
 
@@ -544,8 +543,8 @@ TEST_F(RequirementTest, AListPassSeesRequirementRowsWrittenBeforeIt)
     EXPECT_TRUE(inPass(hero, true));
 
     // Ability needs likewise; a race has no scores to meet them.
-    statement->executeUpdate(QStringLiteral("INSERT INTO [info Feat Bonuses] ([Id], [Type], [Target]) VALUES ('%1', 8, 2);")
-                                 .arg(upper));
+    statement->executeUpdate(
+        QStringLiteral("INSERT INTO [info Feat Bonuses] ([Id], [Type], [Target]) VALUES ('%1', 8, 2);").arg(upper));
     EXPECT_TRUE(inPass(hero, true));
     auto* race = new DRace;
     race->SetRaceFamilyId(kElf);

@@ -31,8 +31,7 @@ TEST(FormatRecordText, ReplacesOnlyIntegerSpecifiersAndDoublePercent)
         {"big %d", {9000000000LL}, "big 9000000000"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FormatRecordText(QString::fromLatin1(c.format), c.numbers), QString::fromLatin1(c.expected))
-            << c.format;
+        EXPECT_EQ(FormatRecordText(QString::fromLatin1(c.format), c.numbers), QString::fromLatin1(c.expected)) << c.format;
 }
 
 } // namespace

@@ -106,9 +106,8 @@ QStringList ChildTexts(const QTreeWidgetItem* row)
 // The bytes of an archive object header for the class name.
 QByteArray ObjectTag(const char* className)
 {
-    return Store([className](FCArchive& archive) {
-        archive << static_cast<unsigned short>(0xFFFF) << QString::fromLatin1(className);
-    });
+    return Store(
+        [className](FCArchive& archive) { archive << static_cast<unsigned short>(0xFFFF) << QString::fromLatin1(className); });
 }
 
 } // namespace
@@ -124,31 +123,57 @@ TEST(DIntelligentData, Ego)
     const Case cases[] = {
         {"default: three scores of 8 count nothing", [](DIntelligentData&) {}, 0},
         {"the example item", MakeExample, 2 + 2 + 4 + 1 + 1 + 4 + 2 + 0},
-        {"a power taken twice", [](DIntelligentData& d) { d.AddPower(1, kFrequencyAtWill, 0); d.GetPower(1)->SetCount(2); }, 4},
-        {"two powers", [](DIntelligentData& d) { d.AddPower(1, kFrequencyAtWill, 0); d.AddPower(4, kFrequencyPerDay, 3); }, 4},
+        {"a power taken twice",
+         [](DIntelligentData& d) {
+             d.AddPower(1, kFrequencyAtWill, 0);
+             d.GetPower(1)->SetCount(2);
+         },
+         4},
+        {"two powers",
+         [](DIntelligentData& d) {
+             d.AddPower(1, kFrequencyAtWill, 0);
+             d.AddPower(4, kFrequencyPerDay, 3);
+         },
+         4},
         {"purpose 0 adds nothing", [](DIntelligentData& d) { d.SetPurposeId(0); }, 0},
         {"purpose 1", [](DIntelligentData& d) { d.SetPurposeId(1); }, 4},
-        {"speech and empathy", [](DIntelligentData& d) { d.AddCommunication(1); d.AddCommunication(2); }, 0},
+        {"speech and empathy",
+         [](DIntelligentData& d) {
+             d.AddCommunication(1);
+             d.AddCommunication(2);
+         },
+         0},
         {"telepathy", [](DIntelligentData& d) { d.AddCommunication(4); }, 1},
-        {"reads languages and magic", [](DIntelligentData& d) { d.SetCanReadLanguages(true); d.SetCanReadMagic(true); }, 2},
-        {"each positive modifier", [](DIntelligentData& d) {
+        {"reads languages and magic",
+         [](DIntelligentData& d) {
+             d.SetCanReadLanguages(true);
+             d.SetCanReadMagic(true);
+         },
+         2},
+        {"each positive modifier",
+         [](DIntelligentData& d) {
              d.SetAbilityStat(kAbilityIntelligence, 12);
              d.SetAbilityStat(kAbilityWisdom, 17);
              d.SetAbilityStat(kAbilityCharisma, 30);
-         }, 1 + 3 + 10},
-        {"low and negative scores count nothing", [](DIntelligentData& d) {
+         },
+         1 + 3 + 10},
+        {"low and negative scores count nothing",
+         [](DIntelligentData& d) {
              d.SetAbilityStat(kAbilityIntelligence, 1);
              d.SetAbilityStat(kAbilityWisdom, -8);
              d.SetAbilityStat(kAbilityCharisma, 11);
-         }, 0},
+         },
+         0},
         {"one primary ability", [](DIntelligentData& d) { d.AddAbility(7); }, 1},
         // A damaged file's counts: the sum stops at the largest int instead of overflowing.
-        {"huge power counts", [](DIntelligentData& d) {
+        {"huge power counts",
+         [](DIntelligentData& d) {
              d.AddPower(1, kFrequencyAtWill, 0);
              d.GetPower(1)->SetCount(1627389953);
              d.AddPower(2, kFrequencyAtWill, 0);
              d.GetPower(2)->SetCount(1627389953);
-         }, std::numeric_limits<int>::max()},
+         },
+         std::numeric_limits<int>::max()},
     };
     for (const Case& c : cases) {
         DIntelligentData data;
@@ -296,16 +321,24 @@ TEST(DIntelligentData, ArchiveLayout)
     data.GetCost().SetCoinType(kCoinGold);
     AddLanguage(data, kCommon);
 
-    const QByteArray expected =
-        Int32(8) + Int32(8) + Int32(8) + Int32(4) +
-        // language map: mode, count, key, object
-        Int32(2) + Int32(1) + QByteArray::fromHex("0000001a" "0000" "0040" "8000000000000001") +
-        ObjectTag("DChosenLanguage") + QByteArray::fromHex("0000001a" "0000" "0040" "8000000000000001") + Int32(0) +
-        // communication, abilities
-        Int32(1) + Int32(4) + Int32(0) +
-        // powers: mode, count, object (id, frequency, data, count)
-        Int32(2) + Int32(1) + ObjectTag("DIntelligentPower") + Int32(1) + Int32(0) + Int32(0) + Int32(1) +
-        Int32(3) + Int32(1) + Int32(2) + QByteArray::fromHex("0001") + Int32(9000) + Int32(2);
+    const QByteArray expected = Int32(8) + Int32(8) + Int32(8) + Int32(4) +
+                                // language map: mode, count, key, object
+                                Int32(2) + Int32(1) +
+                                QByteArray::fromHex("0000001a"
+                                                    "0000"
+                                                    "0040"
+                                                    "8000000000000001") +
+                                ObjectTag("DChosenLanguage") +
+                                QByteArray::fromHex("0000001a"
+                                                    "0000"
+                                                    "0040"
+                                                    "8000000000000001") +
+                                Int32(0) +
+                                // communication, abilities
+                                Int32(1) + Int32(4) + Int32(0) +
+                                // powers: mode, count, object (id, frequency, data, count)
+                                Int32(2) + Int32(1) + ObjectTag("DIntelligentPower") + Int32(1) + Int32(0) + Int32(0) + Int32(1) +
+                                Int32(3) + Int32(1) + Int32(2) + QByteArray::fromHex("0001") + Int32(9000) + Int32(2);
     const QByteArray bytes = StoreObject(data);
     EXPECT_EQ(bytes.toHex(), expected.toHex());
 
@@ -419,8 +452,8 @@ TEST(DIntelligentPower, FieldsArchiveAndClone)
 TEST_F(IntelligentDataTest, PowerRowAndDescriptions)
 {
     std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
-    odbc::ResultSet* row = statement->executeQuery(
-        QStringLiteral("SELECT * FROM [types Intelligent Item Extraordinary Powers] WHERE Id=4"));
+    odbc::ResultSet* row =
+        statement->executeQuery(QStringLiteral("SELECT * FROM [types Intelligent Item Extraordinary Powers] WHERE Id=4"));
     ASSERT_TRUE(row->next());
     DIntelligentPower power;
     power.SetCount(2);
@@ -446,8 +479,7 @@ TEST_F(IntelligentDataTest, PowerRowAndDescriptions)
         {7, 1, 1, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DIntelligentPower(c.id, DFrequencyType(c.frequency), c.data).GetDescription(),
-                  QString::fromUtf8(c.expected))
+        EXPECT_EQ(DIntelligentPower(c.id, DFrequencyType(c.frequency), c.data).GetDescription(), QString::fromUtf8(c.expected))
             << c.id << "/" << c.frequency << "/" << c.data;
 }
 
@@ -463,13 +495,12 @@ TEST_F(IntelligentDataTest, ListViewRows)
     QTreeWidgetItem* stats = item->child(0);
     EXPECT_EQ(stats->text(0), QStringLiteral("Intelligent Stats"));
     EXPECT_TRUE(stats->isExpanded());
-    EXPECT_EQ(ChildTexts(stats),
-              QStringList({"Ability Scores: Int 8 Wis 8 Cha 8", "Alignment: Neutral", "Ego: 0"}));
+    EXPECT_EQ(ChildTexts(stats), QStringList({"Ability Scores: Int 8 Wis 8 Cha 8", "Alignment: Neutral", "Ego: 0"}));
 
     DIntelligentData full;
     MakeExample(full);
     full.SetAlignmentId(9);
-    full.AddCommunication(3);  // no row: left out
+    full.AddCommunication(3); // no row: left out
     AddLanguage(full, kElven);
     AddLanguage(full, kLost);
     AddLanguage(full, kCommon);

@@ -134,11 +134,11 @@ TEST_F(ItemTest, DescriptionsAddSizeMasterworkAndCount)
     const Case cases[] = {
         {"plain", longsword, 0, 1, "Longsword", "Longsword", "Longsword"},
         {"count", longsword, 0, 3, "Longsword (3)", "Longsword (3)", "Longsword (3)"},
-        {"masterwork and count", longsword, DItem::kFlagMasterwork, 3, "Longsword, Masterwork (3)",
-         "Longsword, Masterwork (3)", "Longsword, Masterwork (3)"},
+        {"masterwork and count", longsword, DItem::kFlagMasterwork, 3, "Longsword, Masterwork (3)", "Longsword, Masterwork (3)",
+         "Longsword, Masterwork (3)"},
         {"resized", longsword, DItem::kFlagResized, 1, "Longsword (Medium)", "Longsword (Medium)", "Longsword (Medium)"},
-        {"magic item with the masterwork flag", ring.get(), DItem::kFlagMasterwork, 2,
-         "Ring: Ring of Protection +1 (2)", "Ring of Protection +1 (2)", "Ring of Protection +1 (2)"},
+        {"magic item with the masterwork flag", ring.get(), DItem::kFlagMasterwork, 2, "Ring: Ring of Protection +1 (2)",
+         "Ring of Protection +1 (2)", "Ring of Protection +1 (2)"},
         {"wondrous targets", bracers.get(), 0, 1, "Wondrous: Bracers of Archery, Lesser", "Bracers of Archery, Lesser",
          "Bracers of Archery, Lesser: Orcs, Elves"},
         {"scroll spells", scroll.get(), 0, 1, "Scroll: ", "", "Magic Missile (1), Bless (-)"},
@@ -248,14 +248,11 @@ TEST_F(ItemTest, KindsAndGroups)
         int magicBonus;
     };
     const Case cases[] = {
-        {"weapon", DDatabase::GetWeaponInfo(kLongsword), kItemWeapon, kItemWeapon, kInventoryWeapons, kTreasureMundane,
-         false, 0},
-        {"shield", DDatabase::GetShieldInfo(kBuckler), kItemShield, kItemShield, kInventoryArmor, kTreasureMundane, false,
-         0},
+        {"weapon", DDatabase::GetWeaponInfo(kLongsword), kItemWeapon, kItemWeapon, kInventoryWeapons, kTreasureMundane, false, 0},
+        {"shield", DDatabase::GetShieldInfo(kBuckler), kItemShield, kItemShield, kInventoryArmor, kTreasureMundane, false, 0},
         {"ring", ring.get(), kItemRing, kItemRing, kInventoryMagic, kTreasureMagic, true, 0},
         {"custom armour", custom.get(), kItemCustomMagic, kItemArmor, kInventoryArmor, kTreasureMagic, true, 2},
-        {"custom item without base", bare.get(), kItemCustomMagic, kItemCustomMagic, kInventoryMagic, kTreasureMagic,
-         true, 1},
+        {"custom item without base", bare.get(), kItemCustomMagic, kItemCustomMagic, kInventoryMagic, kTreasureMagic, true, 1},
         {"gem", gem.get(), kItemGem, kItemGem, kInventoryGems, kTreasureGems, false, 0},
         {"no record", nullptr, kItemGeneric, kItemGeneric, kInventoryMagic, kTreasureNone, false, 0},
     };
@@ -431,7 +428,8 @@ TEST_F(ItemTest, XmlOfItemsThatCannotBeBoughtOrHaveNoKind)
     unknown->SetMarketCost(25, kCoinSilver);
     EXPECT_EQ(Xml(*unknown.get()), QStringLiteral("<item>\n"
                                                   "\t<name>+1</name>\n"
-                                                  "\t<type>??" "?</type>\n"
+                                                  "\t<type>??"
+                                                  "?</type>\n"
                                                   "\t<carried>false</carried>\n"
                                                   "\t<cost name=\"sp\" value=\"25\"/>\n"
                                                   "\t<weight>0 lb.</weight>\n"
@@ -637,11 +635,8 @@ TEST_F(ItemTest, RulesEngineItemTexts)
         const char* text;
     };
     const DamageCase damages[] = {
-        {{{1, 0}, {8, 0}}, true, 0, "1d8"},
-        {{{1, 1}, {6, 6}}, true, 0, "1d6/1d6"},
-        {{{1, 1}, {6, 6}}, false, 0, "1d6"},
-        {{{2, 1}, {4, 8}}, true, 1, "2d4+1/1d8+1"},
-        {{{3, 0}, {1, 0}}, true, -1, "3-1"},
+        {{{1, 0}, {8, 0}}, true, 0, "1d8"},         {{{1, 1}, {6, 6}}, true, 0, "1d6/1d6"}, {{{1, 1}, {6, 6}}, false, 0, "1d6"},
+        {{{2, 1}, {4, 8}}, true, 1, "2d4+1/1d8+1"}, {{{3, 0}, {1, 0}}, true, -1, "3-1"},
     };
     for (const DamageCase& c : damages)
         EXPECT_EQ(DHandBook::BuildWeaponDamageString(c.values, c.bothEnds, c.bonus), QString::fromUtf8(c.text)) << c.text;

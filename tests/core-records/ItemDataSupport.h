@@ -34,7 +34,10 @@ inline QByteArray StoreObject(FCObject& object)
 // An archive over a copy of the bytes.
 struct Reader
 {
-    explicit Reader(const QByteArray& data) : bytes(data), stream(&bytes, QIODevice::ReadOnly), archive(&stream, FCArchive::Loading, false) {}
+    explicit Reader(const QByteArray& data)
+        : bytes(data), stream(&bytes, QIODevice::ReadOnly), archive(&stream, FCArchive::Loading, false)
+    {
+    }
     bool AtEnd() const { return stream.atEnd(); }
 
     QByteArray bytes;

@@ -262,8 +262,8 @@ TEST_F(ItemRecordsTest, MasterworkPriceIsAddedOrReplacesThePurse)
         purse.SetAmount(kCoinCopper, 3);
         purse.SetAmount(kCoinGold, 2);
         record->ComputeMasterWorkCost(&purse);
-        return std::array<int, 4>{purse.GetAmount(kCoinCopper), purse.GetAmount(kCoinSilver),
-                                  purse.GetAmount(kCoinGold), purse.GetAmount(kCoinPlatinum)};
+        return std::array<int, 4>{purse.GetAmount(kCoinCopper), purse.GetAmount(kCoinSilver), purse.GetAmount(kCoinGold),
+                                  purse.GetAmount(kCoinPlatinum)};
     };
     EXPECT_EQ(priced(dagger), (std::array<int, 4>{3, 0, 302, 0}));
     // Paid once per piece the row stands for.
@@ -320,8 +320,8 @@ TEST_F(ItemRecordsTest, BuildsRecordsOfEachKindFromTheirTables)
     EXPECT_EQ(armor->GetArmorBonus(), 5);
     armor->Release();
 
-    for (DItemType type : {kItemMagic, kItemCoins, kItemGeneric, kItemCustomMagic, kItemRacial, kItemAttack,
-                           DItemType(-3), DItemType(40)})
+    for (DItemType type :
+         {kItemMagic, kItemCoins, kItemGeneric, kItemCustomMagic, kItemRacial, kItemAttack, DItemType(-3), DItemType(40)})
         EXPECT_EQ(DHandBook::BuildItemInfo(type, kDagger), nullptr) << type;
     EXPECT_EQ(mReports.count(), 0);
 }

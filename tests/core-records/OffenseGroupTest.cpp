@@ -134,9 +134,15 @@ TEST(DOffenseGroup, FlagCases)
          {{kWeapon, kOne}, {kWeapon, kOne | kLight}},
          {kOne | kMain | kSeveral | kLightPartner, kOne | kLight | kSeveral},
          {"MainHand", "OffHand"}},
-        {"two weapons, neither light", {{kWeapon, kOne}, {kWeapon, kOne}}, {kOne | kMain | kSeveral, kOne | kSeveral}, {"MainHand", "OffHand"}},
+        {"two weapons, neither light",
+         {{kWeapon, kOne}, {kWeapon, kOne}},
+         {kOne | kMain | kSeveral, kOne | kSeveral},
+         {"MainHand", "OffHand"}},
         // Only an off-hand weapon's lightness counts.
-        {"light main hand", {{kWeapon, kLight}, {kWeapon, kOne}}, {kLight | kMain | kSeveral, kOne | kSeveral}, {"MainHand", "OffHand"}},
+        {"light main hand",
+         {{kWeapon, kLight}, {kWeapon, kOne}},
+         {kLight | kMain | kSeveral, kOne | kSeveral},
+         {"MainHand", "OffHand"}},
         {"third weapon light",
          {{kWeapon, kTwo}, {kWeapon, kOne}, {kWeapon, kLight}},
          {kTwo | kMain | kSeveral | kLightPartner, kOne | kSeveral, kLight | kSeveral},
@@ -146,12 +152,18 @@ TEST(DOffenseGroup, FlagCases)
          {{kWeapon, kOne}, {kWeapon, kDouble}},
          {kOne | kMain | kSeveral, kDouble | kLightPartner | kSeveral},
          {"MainHand", "OffHand"}},
-        {"bite and two claws", {{kAttack, 0}, {kAttack, 0}, {kAttack, 0}}, {kPrimary | kSeveral, kSeveral, kSeveral}, {"Primary", "Secondary", "Secondary"}},
+        {"bite and two claws",
+         {{kAttack, 0}, {kAttack, 0}, {kAttack, 0}},
+         {kPrimary | kSeveral, kSeveral, kSeveral},
+         {"Primary", "Secondary", "Secondary"}},
         {"one claw", {{kAttack, 0}}, {kPrimary}, {"Primary"}},
         {"weapon then claw", {{kWeapon, kOne}, {kAttack, 0}}, {kOne | kMain, 0}, {"MainHand", "Secondary"}},
         // The claw is primary in the first pass and loses it in the second.
         {"claw then weapon", {{kAttack, 0}, {kWeapon, kOne}}, {0, kOne | kMain}, {"Secondary", "MainHand"}},
-        {"weapon then two claws", {{kWeapon, kOne}, {kAttack, 0}, {kAttack, 0}}, {kOne | kMain, kSeveral, kSeveral}, {"MainHand", "Secondary", "Secondary"}},
+        {"weapon then two claws",
+         {{kWeapon, kOne}, {kAttack, 0}, {kAttack, 0}},
+         {kOne | kMain, kSeveral, kSeveral},
+         {"MainHand", "Secondary", "Secondary"}},
         // Flags of the group that the caller passed in are recomputed; the rest stay.
         {"stale group flags",
          {{kAttack, kSeveral | kMain | kLightPartner | kKept}, {kWeapon, kPrimary | kSeveral | kLight}},
@@ -191,11 +203,11 @@ TEST(DOffenseGroup, MoveRecomputes)
         std::vector<int> ids;
     };
     const Case cases[] = {
-        {2, kWeapon, -1, {2, 1, 3}},  // before the first place
-        {2, kWeapon, 3, {2, 1, 3}},   // beyond the last
-        {9, kWeapon, 1, {2, 1, 3}},   // not in the group
-        {3, kWeapon, -1, {2, 1, 3}},  // same id, other type
-        {3, kAttack, -2, {3, 1, 2}},  // two places up: swapped with the first
+        {2, kWeapon, -1, {2, 1, 3}}, // before the first place
+        {2, kWeapon, 3, {2, 1, 3}}, // beyond the last
+        {9, kWeapon, 1, {2, 1, 3}}, // not in the group
+        {3, kWeapon, -1, {2, 1, 3}}, // same id, other type
+        {3, kAttack, -2, {3, 1, 2}}, // two places up: swapped with the first
     };
     for (const Case& c : cases) {
         DOffenseGroup moved;

@@ -75,8 +75,8 @@ TEST_F(RecordMapsTest, ListsWalkTheirMapInKeyOrder)
     while (DDatabase::NextObjectInList(10, &object))
         names << static_cast<DSimpleGuidInfo*>(object)->GetInfoName();
     // GUID keys in ascending order of their text.
-    EXPECT_EQ(names, QStringList({QStringLiteral("Revised Psionics"), QStringLiteral("Off One"),
-                                  QStringLiteral("Off Two"), QStringLiteral("Core Rules")}));
+    EXPECT_EQ(names, QStringList({QStringLiteral("Revised Psionics"), QStringLiteral("Off One"), QStringLiteral("Off Two"),
+                                  QStringLiteral("Core Rules")}));
 
     // One cursor per map: starting again restarts the walk for every user.
     DDatabase::InitializeListOfType(10);

@@ -170,7 +170,8 @@ INSERT INTO [info Companion] VALUES (1, 'Familiar 3-4', 0, 3, 4);
         {"id and sub id", [&] { return DDatabase::GetInfo(9, 4, 2, &byId); }, [&] { return DDatabase::GetInfo(9, 4, 3, &byId); }},
         {"guid in a named column", [&] { return DDatabase::GetInfo(30, school, &byGuid, FCString("SchoolId")); },
          [&] { return DDatabase::GetInfo(30, light, &byGuid, FCString("SchoolId")); }},
-        {"guid and sub id", [&] { return DDatabase::GetInfo(32, wizard, 3, &byGuid); }, [&] { return DDatabase::GetInfo(32, wizard, 4, &byGuid); }},
+        {"guid and sub id", [&] { return DDatabase::GetInfo(32, wizard, 3, &byGuid); },
+         [&] { return DDatabase::GetInfo(32, wizard, 4, &byGuid); }},
         {"guid and sub id in named columns",
          [&] { return DDatabase::GetInfo(32, wizard, 3, &byGuid, FCString("Guid"), FCString("SubId")); },
          [&] { return DDatabase::GetInfo(32, light, 3, &byGuid, FCString("Guid"), FCString("SubId")); }},
@@ -182,13 +183,16 @@ INSERT INTO [info Companion] VALUES (1, 'Familiar 3-4', 0, 3, 4);
          [&] { return DDatabase::GetFamiliarMountInfo(5, 0, &byId); }},
         {"companion row exists", [&] { return DDatabase::GetFamiliarMountInfo(3, 0, nullptr); },
          [&] { return DDatabase::GetFamiliarMountInfo(3, 1, nullptr); }},
-        {"help text by id", [&] { return DDatabase::GetHelpText(30, 9, text); }, [&] { return DDatabase::GetHelpText(30, 8, text); }},
+        {"help text by id", [&] { return DDatabase::GetHelpText(30, 9, text); },
+         [&] { return DDatabase::GetHelpText(30, 8, text); }},
         {"help text by id and sub id", [&] { return DDatabase::GetHelpText(9, 4, 2, text); },
          [&] { return DDatabase::GetHelpText(9, 2, 4, text); }},
         {"help text by guid", [&] { return DDatabase::GetHelpText(30, light, text); },
          [&] { return DDatabase::GetHelpText(30, school, text); }},
-        {"sub guid", [&] { return DDatabase::GetSubGuid(9, 4, 2) == kSubSkillRope; }, [&] { return !DDatabase::GetSubGuid(9, 4, 1).isNull(); }},
-        {"spell school", [&] { return DDatabase::GetSpellSchool(light) == school; }, [&] { return !DDatabase::GetSpellSchool(school).isNull(); }},
+        {"sub guid", [&] { return DDatabase::GetSubGuid(9, 4, 2) == kSubSkillRope; },
+         [&] { return !DDatabase::GetSubGuid(9, 4, 1).isNull(); }},
+        {"spell school", [&] { return DDatabase::GetSpellSchool(light) == school; },
+         [&] { return !DDatabase::GetSpellSchool(school).isNull(); }},
         {"help index by two guids", [&] { return DDatabase::GetHelpIndex(11, kSkillClimb, kSubSkillRope) == 21; },
          [&] { return DDatabase::GetHelpIndex(11, kSkillHidden, kSubSkillRope) != -1; }},
     };
@@ -252,21 +256,22 @@ TEST_F(RecordQueriesTest, WithoutConnectionNothingRunsAndNothingIsShown)
 // Master table of potions (index 254) with weights 2, 3 and 5 in set order.
 QString MasterSql(const QString& rows)
 {
-    return BaseSql() + QStringLiteral(
-        "CREATE TABLE [Master Random Potion Generation] (Roll INTEGER, TableName TEXT, Guid TEXT, SetType TEXT);") + rows;
+    return BaseSql() +
+           QStringLiteral(
+               "CREATE TABLE [Master Random Potion Generation] (Roll INTEGER, TableName TEXT, Guid TEXT, SetType TEXT);") +
+           rows;
 }
 
 TEST_F(RecordQueriesTest, MasterTablePickFollowsTheWeights)
 {
     // Stored out of set order; the third row is of an excluded set and must never be picked.
-    ASSERT_TRUE(Start(MasterSql(QStringLiteral(
-        "INSERT INTO [Master Random Potion Generation] VALUES"
-        " (5, 'Third', '', '{dd525952-4cd0-40f7-8a23-922ae7f297cc}'),"
-        " (2, 'First', '', '{dd525952-4cd0-40f7-8a23-922ae7f297ca}'),"
-        " (7, 'Hidden', '', '{aaaaaaaa-0000-4000-8000-000000000001}'),"
-        " (3, 'Second', '', '{dd525952-4cd0-40f7-8a23-922ae7f297cb}');"))));
+    ASSERT_TRUE(Start(MasterSql(QStringLiteral("INSERT INTO [Master Random Potion Generation] VALUES"
+                                               " (5, 'Third', '', '{dd525952-4cd0-40f7-8a23-922ae7f297cc}'),"
+                                               " (2, 'First', '', '{dd525952-4cd0-40f7-8a23-922ae7f297ca}'),"
+                                               " (7, 'Hidden', '', '{aaaaaaaa-0000-4000-8000-000000000001}'),"
+                                               " (3, 'Second', '', '{dd525952-4cd0-40f7-8a23-922ae7f297cb}');"))));
     const std::map<int, QString> expected = {{1, "First"}, {2, "First"}, {3, "Second"}, {4, "Second"}, {5, "Second"},
-                                             {6, "Third"}, {7, "Third"}, {8, "Third"}, {9, "Third"}, {10, "Third"}};
+                                             {6, "Third"}, {7, "Third"}, {8, "Third"},  {9, "Third"},  {10, "Third"}};
     std::map<int, int> rollsSeen;
     // A twin of the global generator, seeded alike, foretells each roll of the pick.
     FCRandomGenerator twin(4242u);
@@ -283,8 +288,8 @@ TEST_F(RecordQueriesTest, MasterTablePickFollowsTheWeights)
 
 TEST_F(RecordQueriesTest, MasterTableEdgeCases)
 {
-    ASSERT_TRUE(Start(MasterSql(QStringLiteral(
-        "INSERT INTO [Master Random Potion Generation] VALUES (0, 'Only', '', 'b'), (0, 'Later', '', 'c');"))));
+    ASSERT_TRUE(Start(MasterSql(
+        QStringLiteral("INSERT INTO [Master Random Potion Generation] VALUES (0, 'Only', '', 'b'), (0, 'Later', '', 'c');"))));
     // Weights summing to 0: the first row in set order is taken.
     EXPECT_EQ(DDatabase::GetRandomTableNameFromMaster(254), QStringLiteral("Only"));
     EXPECT_EQ(mReports.count(), 0);
@@ -303,8 +308,10 @@ TEST_F(RecordQueriesTest, MasterTableEdgeCases)
 
 TEST_F(RecordQueriesTest, RandomGuidPickCoversTheFilteredRows)
 {
-    ASSERT_TRUE(Start(BaseSql() + QStringLiteral(
-        "INSERT INTO [info Skill] (Id, Guid, Name, HelpIndex, SetType) VALUES (3, '{bbbbbbbb-0000-4000-8000-000000000003}', 'Swim', 0, '');")));
+    ASSERT_TRUE(Start(
+        BaseSql() +
+        QStringLiteral(
+            "INSERT INTO [info Skill] (Id, Guid, Name, HelpIndex, SetType) VALUES (3, '{bbbbbbbb-0000-4000-8000-000000000003}', 'Swim', 0, '');")));
     const QUuid swim = QUuid::fromString(QStringLiteral("{bbbbbbbb-0000-4000-8000-000000000003}"));
     FC::SeedRandom(7u);
     std::map<QString, int> picks;
@@ -381,9 +388,9 @@ TEST_F(RecordQueriesTest, StatementThatCannotBePreparedIsRetried)
     ASSERT_TRUE(Start(BaseSql()));
     EXPECT_EQ(DDatabase::GetSpellsForClassStmt(), nullptr);
     EXPECT_EQ(mReports.count(), 1);
-    ASSERT_TRUE(mDb->exec(QStringLiteral(
-        "CREATE TABLE [info Spell] (Guid TEXT, Name TEXT, SetType TEXT);"
-        "CREATE TABLE [info Spell Level] (Id TEXT, ClassId TEXT, Level INTEGER, SetType TEXT);")));
+    ASSERT_TRUE(
+        mDb->exec(QStringLiteral("CREATE TABLE [info Spell] (Guid TEXT, Name TEXT, SetType TEXT);"
+                                 "CREATE TABLE [info Spell Level] (Id TEXT, ClassId TEXT, Level INTEGER, SetType TEXT);")));
     EXPECT_NE(DDatabase::GetSpellsForClassStmt(), nullptr);
 }
 

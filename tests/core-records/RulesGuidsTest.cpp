@@ -150,7 +150,8 @@ const FixedGuid kFixedGuids[] = {
     {"kSchoolUniversal", kSchoolUniversal, "{F54D8591-441E-4DD0-85F9-C326FFE1E1BB}"},
     {"kPsionicAttackMode", kPsionicAttackMode, "{65DC4B58-46FC-4A4D-AAD0-B0362E414FAE}"},
     {"kPsionicDefenseMode", kPsionicDefenseMode, "{5BE8A688-4A0B-4825-8367-6F0EA1F813B1}"},
-    {"kRaceSpecialAttackSuperiorTwoWeaponFighting_Ex", kRaceSpecialAttackSuperiorTwoWeaponFighting_Ex, "{6DCCDCFD-B6A4-40BA-93A6-8163BE36725F}"},
+    {"kRaceSpecialAttackSuperiorTwoWeaponFighting_Ex", kRaceSpecialAttackSuperiorTwoWeaponFighting_Ex,
+     "{6DCCDCFD-B6A4-40BA-93A6-8163BE36725F}"},
     {"kRaceSpecialAttackPsionics_Sp", kRaceSpecialAttackPsionics_Sp, "{C3FED1B4-A2AC-4A69-8CF8-C94AF4F19AF3}"},
     {"kSpecialQualityDR", kSpecialQualityDR, "{3DCB4553-E11B-4455-8476-11D4C960EA21}"},
     {"kMaterialColdIron", kMaterialColdIron, "{810ADCB4-407D-470E-B2AD-98486607233B}"},
@@ -191,8 +192,8 @@ std::set<QString> DeclaredConstants()
     if (!header.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     std::set<QString> names;
-    static const QRegularExpression declaration(
-        QStringLiteral(R"(^extern (?:\w+_EXPORT )?const QUuid (\w+)(?:\[(\d+)\])?;)"), QRegularExpression::MultilineOption);
+    static const QRegularExpression declaration(QStringLiteral(R"(^extern (?:\w+_EXPORT )?const QUuid (\w+)(?:\[(\d+)\])?;)"),
+                                                QRegularExpression::MultilineOption);
     for (const QRegularExpressionMatch& match : declaration.globalMatch(QString::fromUtf8(header.readAll()))) {
         if (match.captured(2).isEmpty()) {
             names.insert(match.captured(1));

@@ -34,13 +34,13 @@ protected:
         return row;
     }
 
-    TestDatabase mDb{QStringLiteral(
-        "CREATE TABLE t (Id INTEGER, Name TEXT, SetType TEXT, Data INTEGER, Guid TEXT, StrengthDamage INTEGER);"
-        "INSERT INTO t VALUES (7, 'Minute', '{0a1b2c3d-0000-4000-8000-0000000000b2}', -12,"
-        " '{0a1b2c3d-0000-4000-8000-000000000001}', 1);"
-        "INSERT INTO t VALUES (4294967302, 'Wide', NULL, 8589934593, NULL, 0);"
-        "CREATE TABLE g (Id TEXT, Data INTEGER);"
-        "INSERT INTO g VALUES ('{0a1b2c3d-0000-4000-8000-000000000001}', 42);")};
+    TestDatabase mDb{
+        QStringLiteral("CREATE TABLE t (Id INTEGER, Name TEXT, SetType TEXT, Data INTEGER, Guid TEXT, StrengthDamage INTEGER);"
+                       "INSERT INTO t VALUES (7, 'Minute', '{0a1b2c3d-0000-4000-8000-0000000000b2}', -12,"
+                       " '{0a1b2c3d-0000-4000-8000-000000000001}', 1);"
+                       "INSERT INTO t VALUES (4294967302, 'Wide', NULL, 8589934593, NULL, 0);"
+                       "CREATE TABLE g (Id TEXT, Data INTEGER);"
+                       "INSERT INTO g VALUES ('{0a1b2c3d-0000-4000-8000-000000000001}', 42);")};
     std::unique_ptr<odbc::Connection> mConnection;
     std::unique_ptr<odbc::Statement> mStatement;
 };
@@ -108,8 +108,8 @@ TEST_F(SimpleRecordsTest, MissingColumnThrowsAndKeepsWhatWasRead)
 
 TEST(SimpleRecordClasses, CreatedByNameAsTheirOwnClass)
 {
-    for (const char* name : {"DSimpleInfo", "DSimpleSetInfo", "DSimpleDataInfo", "DSimpleGuidInfo",
-                             "DSimpleBoolGuidInfo", "DSimpleGuidDataInfo"}) {
+    for (const char* name :
+         {"DSimpleInfo", "DSimpleSetInfo", "DSimpleDataInfo", "DSimpleGuidInfo", "DSimpleBoolGuidInfo", "DSimpleGuidDataInfo"}) {
         SCOPED_TRACE(name);
         FCObject* object = FCCreateDynamicObject(name);
         ASSERT_NE(object, nullptr);

@@ -108,8 +108,7 @@ TEST_F(SkillRecordsTest, ColumnsAreFoundAgainInEveryResultSet)
 
     // A result set without one of the columns fails instead of reading another column.
     DSkillInfo partial;
-    EXPECT_THROW(partial.SetData(Row(QStringLiteral("SELECT ID, Guid, NAME FROM skill WHERE ID=37"))),
-                 odbc::SQLException);
+    EXPECT_THROW(partial.SetData(Row(QStringLiteral("SELECT ID, Guid, NAME FROM skill WHERE ID=37"))), odbc::SQLException);
 }
 
 TEST_F(SkillRecordsTest, RecordFilledAgainTakesTheNewRowsFlagsOnly)

@@ -52,14 +52,9 @@ using Counts = std::array<int, 8>;
 
 Counts CountsOf(const DSpellCaster& caster, int level)
 {
-    return {caster.GetSpellsPerDay(level),
-            caster.GetBonusSpellsPerDay(level),
-            caster.GetExtraClassSpellsPerDay(level),
-            caster.GetSpellsPrepared(level),
-            caster.GetExtraClassSpellsPrepared(level),
-            caster.GetSpellsKnown(level),
-            caster.GetSpellsCanKnow(level),
-            caster.GetPossibleSpellsPerDay(level)};
+    return {caster.GetSpellsPerDay(level),   caster.GetBonusSpellsPerDay(level),        caster.GetExtraClassSpellsPerDay(level),
+            caster.GetSpellsPrepared(level), caster.GetExtraClassSpellsPrepared(level), caster.GetSpellsKnown(level),
+            caster.GetSpellsCanKnow(level),  caster.GetPossibleSpellsPerDay(level)};
 }
 
 constexpr Counts kNoEntry = {-1, 0, 0, 0, 0, 0, 0, -1};
@@ -291,13 +286,28 @@ TEST(DSpellCaster, SetterTable)
         {"adjust extra prepared 0", [](DSpellCaster& c) { c.AdjustExtraClassSpellsPrepared(L, 0); }, false, kNoEntry},
         {"adjust extra prepared -1", [](DSpellCaster& c) { c.AdjustExtraClassSpellsPrepared(L, -1); }, true, EntryWith(4, -1)},
         {"adjust known 0", [](DSpellCaster& c) { c.AdjustSpellsKnown(L, 0); }, false, kNoEntry},
-        {"adjust known 2 twice", [](DSpellCaster& c) { c.AdjustSpellsKnown(L, 2); c.AdjustSpellsKnown(L, 2); }, true, EntryWith(5, 4)},
+        {"adjust known 2 twice",
+         [](DSpellCaster& c) {
+             c.AdjustSpellsKnown(L, 2);
+             c.AdjustSpellsKnown(L, 2);
+         },
+         true, EntryWith(5, 4)},
         {"adjust possible 0", [](DSpellCaster& c) { c.AdjustPossiblePerDay(L, 0); }, false, kNoEntry},
         // The new entry starts at 0, not at the -1 read without it.
         {"adjust possible 1", [](DSpellCaster& c) { c.AdjustPossiblePerDay(L, 1); }, true, EntryWith(7, 1)},
         // With the entry there, a setter stores the default value as well.
-        {"bonus 1 then 0", [](DSpellCaster& c) { c.SetBonusSpellsPerDay(L, 1); c.SetBonusSpellsPerDay(L, 0); }, true, EntryWith(1, 0)},
-        {"per day 2 then -1", [](DSpellCaster& c) { c.SetSpellsPerDay(L, 2); c.SetSpellsPerDay(L, -1); }, true, EntryWith(0, -1)},
+        {"bonus 1 then 0",
+         [](DSpellCaster& c) {
+             c.SetBonusSpellsPerDay(L, 1);
+             c.SetBonusSpellsPerDay(L, 0);
+         },
+         true, EntryWith(1, 0)},
+        {"per day 2 then -1",
+         [](DSpellCaster& c) {
+             c.SetSpellsPerDay(L, 2);
+             c.SetSpellsPerDay(L, -1);
+         },
+         true, EntryWith(0, -1)},
     };
     for (const Case& c : cases) {
         DSpellCaster caster;
@@ -363,7 +373,12 @@ TEST(DSpellCaster, CasterLevelAndFlags)
         int expected;
     };
     const Case cases[] = {
-        {2.5f, 1, 3}, {3.9f, 0, 3}, {0.0f, 0, 0}, {0.5f, -1, 0}, {1.0f, -3, -2}, {20.0f, 4, 24},
+        {2.5f, 1, 3},
+        {3.9f, 0, 3},
+        {0.0f, 0, 0},
+        {0.5f, -1, 0},
+        {1.0f, -3, -2},
+        {20.0f, 4, 24},
         // Levels read from files stay defined.
         {std::numeric_limits<float>::quiet_NaN(), 0, 0},
         {std::numeric_limits<float>::infinity(), 0, 0},
@@ -576,8 +591,8 @@ TEST(DSpellCaster, DamagedEntriesFailTheLoad)
         {"count beyond the data", head + Ints({2, 1000000}) + entry + tail},
         {"negative count", head + Ints({2, -1}) + tail},
         {"unknown mode", head + Ints({7, 1}) + entry + tail},
-        {"entry of another class", head + Ints({2, 1}) + QByteArray::fromHex("ffff") + ClassName("DSpell") +
-                                       kCoreBytes + Ints({1}) + kCoreBytes + Ints({1, 0}) + tail},
+        {"entry of another class", head + Ints({2, 1}) + QByteArray::fromHex("ffff") + ClassName("DSpell") + kCoreBytes +
+                                       Ints({1}) + kCoreBytes + Ints({1, 0}) + tail},
         {"entry cut short", head + Ints({2, 1}) + entry.left(entry.size() - 3)},
     };
     for (const Case& c : cases) {

@@ -122,8 +122,14 @@ TEST(DTargetData, ArchiveLayoutAndRoundTrip)
     target.SetTargetString(FCString("Goblinoid"));
 
     const QByteArray bytes = StoreObject(target);
-    const QByteArray expected = QByteArray::fromHex("05000000" "0700" "0000" "0000000000000000"
-                                                    "ffffffff" "0000" "0000" "0000000000000000"
+    const QByteArray expected = QByteArray::fromHex("05000000"
+                                                    "0700"
+                                                    "0000"
+                                                    "0000000000000000"
+                                                    "ffffffff"
+                                                    "0000"
+                                                    "0000"
+                                                    "0000000000000000"
                                                     "03000000");
     EXPECT_EQ(bytes.toHex(), expected.toHex());
 

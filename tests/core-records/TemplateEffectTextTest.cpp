@@ -120,9 +120,10 @@ TEST_F(TemplateEffectTextTest, HitDiceRanges)
 
 TEST_F(RequirementTest, TemplateEffectsReadFromTheirRowsKeepEveryField)
 {
-    ASSERT_TRUE(Start(QStringLiteral("INSERT INTO [info Template Effects] ([Guid], [Id], [Type], [HitDiceMin], [HitDiceMax], "
-                                     "[DataGuid1], [DataGuid2], [Data1], [Data2]) VALUES ('%1', '%2', 8, 3, 7, '%3', '%4', 20106, 5);")
-                          .arg(T(kMissing), T(kVampire), T(kClaw), T(kUndead))));
+    ASSERT_TRUE(
+        Start(QStringLiteral("INSERT INTO [info Template Effects] ([Guid], [Id], [Type], [HitDiceMin], [HitDiceMax], "
+                             "[DataGuid1], [DataGuid2], [Data1], [Data2]) VALUES ('%1', '%2', 8, 3, 7, '%3', '%4', 20106, 5);")
+                  .arg(T(kMissing), T(kVampire), T(kClaw), T(kUndead))));
     DTemplateEffect effect;
     ASSERT_TRUE(DDatabase::GetInfo(kTableInfoTemplateEffects, kMissing, &effect));
     EXPECT_EQ(effect.GetPrimaryKeyGuid(), kMissing);

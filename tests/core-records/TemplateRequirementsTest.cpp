@@ -67,8 +67,8 @@ TEST_F(TemplateRequirementsTest, EveryKindWithItsNegationsAndAnyOfGroups)
     EXPECT_TRUE(Check(kVampire, &lines));
     EXPECT_EQ(lines, QStringList({Unmet("Alignment:Lawful Evil"), Met("Alignment:Neutral Evil"), Met("Monster:Humanoid"),
                                   Met("Ability:Strength >= 12"), Met("Not Racial Quality:Darkvision"),
-                                  Met("Not Race SubType:Shapechanger"), Unmet("Class:Fighter >= 2"),
-                                  Met("Class:Sorcerer >= 1"), Met("Not Template:Celestial")}));
+                                  Met("Not Race SubType:Shapechanger"), Unmet("Class:Fighter >= 2"), Met("Class:Sorcerer >= 1"),
+                                  Met("Not Template:Celestial")}));
 }
 
 TEST_F(TemplateRequirementsTest, EachFailingRowRefusesTheTemplate)

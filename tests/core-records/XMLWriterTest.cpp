@@ -88,11 +88,21 @@ QString EscapedStepByStep(const QString& text)
 
 TEST_F(XMLWriter, EscapingMatchesTheReplacementsForAnyMixOfSpecialPieces)
 {
-    const QString pieces[] = {QStringLiteral("\t"),       QStringLiteral("\t"),   QStringLiteral("\n"),
-                              QStringLiteral("Category"), QStringLiteral("Cat"), QStringLiteral("&"),
-                              QStringLiteral("<"),        QStringLiteral(">"),   QStringLiteral("\r"),
-                              QStringLiteral("\x01"),     QStringLiteral("a "),  QStringLiteral("\u00e9"),
-                              QString::fromUtf8("\xF0\x9F\x98\x80"), QString(QChar(0xFFFF)), QStringLiteral("\"")};
+    const QString pieces[] = {QStringLiteral("\t"),
+                              QStringLiteral("\t"),
+                              QStringLiteral("\n"),
+                              QStringLiteral("Category"),
+                              QStringLiteral("Cat"),
+                              QStringLiteral("&"),
+                              QStringLiteral("<"),
+                              QStringLiteral(">"),
+                              QStringLiteral("\r"),
+                              QStringLiteral("\x01"),
+                              QStringLiteral("a "),
+                              QStringLiteral("\u00e9"),
+                              QString::fromUtf8("\xF0\x9F\x98\x80"),
+                              QString(QChar(0xFFFF)),
+                              QStringLiteral("\"")};
     std::mt19937 random(57);
     std::uniform_int_distribution<int> piece(0, int(std::size(pieces)) - 1);
     std::uniform_int_distribution<int> length(0, 12);

@@ -21,8 +21,7 @@ TEST(AbilityScores, ModifiersAndPointBuyCosts)
     EXPECT_EQ(DHandBook::GetAbilityModifierChange(11, 10), 0);
     EXPECT_EQ(DHandBook::GetAbilityModifierChange(-1, 8), -1);
 
-    const std::pair<int, int> costs[] = {{3, 0},  {8, 0},  {9, 1},   {12, 4},  {14, 6},
-                                         {15, 8}, {16, 10}, {17, 13}, {18, 16}};
+    const std::pair<int, int> costs[] = {{3, 0}, {8, 0}, {9, 1}, {12, 4}, {14, 6}, {15, 8}, {16, 10}, {17, 13}, {18, 16}};
     for (const auto& [score, cost] : costs)
         EXPECT_EQ(DHandBook::ComputeStatPointValue(score), cost) << score;
 }

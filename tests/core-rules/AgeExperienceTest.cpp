@@ -217,8 +217,13 @@ TEST_F(Experience, MulticlassPenalties)
         {favorsWizard.get(), {{kTestCleric, 8}, {kTestPrestige, 1}}, 1.0f},
         {favorsAny.get(), {{kTestCleric, 8}, {kTestFighter, 4}, {kTestRogue, 4}}, 1.0f},
         {favorsFighter.get(),
-         {{kTestCleric, 10}, {kTestWizard, 1}, {kTestRogue, 1}, {kTestBard, 1}, {kTestDruid, 1},
-          {kTestMonk, 1}, {kClassBarbarian, 1}},
+         {{kTestCleric, 10},
+          {kTestWizard, 1},
+          {kTestRogue, 1},
+          {kTestBard, 1},
+          {kTestDruid, 1},
+          {kTestMonk, 1},
+          {kClassBarbarian, 1}},
          0.0f},
     };
     for (const Case& c : cases) {
@@ -247,8 +252,7 @@ TEST_F(Experience, AbilityIncreaseRowsSortEarnedFirst)
     DHandBook::BuildAbilityBonusesString(character.get(), &view);
     ASSERT_EQ(view.topLevelItemCount(), 3);
     view.sortItems(0, Qt::AscendingOrder);
-    const QStringList rows[] = {{"Earned", "4th", "Wis", "1"}, {"Earned", "8th", "Str", "1"},
-                                {"Inherent", "2nd", "Dex", "-2"}};
+    const QStringList rows[] = {{"Earned", "4th", "Wis", "1"}, {"Earned", "8th", "Str", "1"}, {"Inherent", "2nd", "Dex", "-2"}};
     for (int i = 0; i < 3; ++i)
         for (int column = 0; column < 4; ++column)
             EXPECT_EQ(view.topLevelItem(i)->text(column), rows[i][column]) << i << " " << column;

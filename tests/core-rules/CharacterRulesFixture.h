@@ -236,8 +236,7 @@ protected:
     // A character of the race with the levels given as (class, levels) in the order taken,
     // one history entry per class level, racial hit dice first when racialHitDice > 0. A
     // character of one class level and no racial entry counts as a monster.
-    static DCharacter* MakeCharacter(DRace* race, std::initializer_list<std::pair<QUuid, int>> levels,
-                                     float racialHitDice = 0.0f)
+    static DCharacter* MakeCharacter(DRace* race, std::initializer_list<std::pair<QUuid, int>> levels, float racialHitDice = 0.0f)
     {
         auto* character = new DCharacter;
         character->SetRace(race);

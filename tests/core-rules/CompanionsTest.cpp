@@ -205,7 +205,8 @@ TEST_F(Companions, AFamiliarTakesItsMastersRanksAndACompanionItsOwnSkills)
     }
     const int at = xml.indexOf(QStringLiteral("<name>Climb</name>"));
     ASSERT_GE(at, 0);
-    EXPECT_TRUE(xml.mid(at, 400).contains(QStringLiteral("<modifier name=\"rank\" value=\"5\"/>"))) << xml.mid(at, 400).toStdString();
+    EXPECT_TRUE(xml.mid(at, 400).contains(QStringLiteral("<modifier name=\"rank\" value=\"5\"/>")))
+        << xml.mid(at, 400).toStdString();
     EXPECT_TRUE(xml.mid(at, 400).contains(QStringLiteral("<modifier name=\"ability\" value=\"-3\"/>")));
 
     FCRef<DCharacter> druid(NewCharacterOfClass("Druid", 3));

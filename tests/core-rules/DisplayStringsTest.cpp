@@ -23,13 +23,16 @@ struct DieCase
 TEST(DisplayStrings, DieStrings)
 {
     const DieCase cases[] = {
-        {2, 6, "2d6"},   {1, 8, "1d8"},   {0.5f, 6, "1/2d6"}, {0.5f, 4, "1/2d4"},     {0.25f, 4, "1/4d4"},
-        {1, 1, "1"},     {3, 1, "3"},     {0, 8, ""},         {-2, 8, ""},            {0.3f, 4, "0.300000d4"},
-        {2.5f, 6, "2d6"}, {0.5f, 1, "1/2"}, {12, 0, "12d0"},  {1.0f / 3.0f, 6, "0.333333d6"},
+        {2, 6, "2d6"},       {1, 8, "1d8"},
+        {0.5f, 6, "1/2d6"},  {0.5f, 4, "1/2d4"},
+        {0.25f, 4, "1/4d4"}, {1, 1, "1"},
+        {3, 1, "3"},         {0, 8, ""},
+        {-2, 8, ""},         {0.3f, 4, "0.300000d4"},
+        {2.5f, 6, "2d6"},    {0.5f, 1, "1/2"},
+        {12, 0, "12d0"},     {1.0f / 3.0f, 6, "0.333333d6"},
     };
     for (const DieCase& c : cases)
-        EXPECT_EQ(DHandBook::BuildDieString(c.count, c.sides), QString::fromLatin1(c.text))
-            << c.count << " d" << c.sides;
+        EXPECT_EQ(DHandBook::BuildDieString(c.count, c.sides), QString::fromLatin1(c.text)) << c.count << " d" << c.sides;
     EXPECT_EQ(DHandBook::BuildDieTypeString(8), QStringLiteral("d8"));
     EXPECT_EQ(DHandBook::BuildDieTypeString(100), QStringLiteral("d100"));
 }
@@ -37,8 +40,8 @@ TEST(DisplayStrings, DieStrings)
 TEST(DisplayStrings, Ordinals)
 {
     const std::pair<int, const char*> cases[] = {
-        {1, "1st"},     {2, "2nd"},     {3, "3rd"},    {4, "4th"},    {9, "9th"},     {10, "10th"},
-        {11, "11th"},   {12, "12th"},   {13, "13th"},  {21, "21st"},  {22, "22nd"},   {23, "23rd"},
+        {1, "1st"},     {2, "2nd"},     {3, "3rd"},     {4, "4th"},     {9, "9th"},       {10, "10th"},
+        {11, "11th"},   {12, "12th"},   {13, "13th"},   {21, "21st"},   {22, "22nd"},     {23, "23rd"},
         {101, "101st"}, {111, "111th"}, {112, "112th"}, {113, "113th"}, {1002, "1002nd"}, {0, "0"},
         {-1, "-1th"},   {-2, "-2th"},   {-10, "-10th"}, {-11, "-11th"},
     };
@@ -49,10 +52,20 @@ TEST(DisplayStrings, Ordinals)
 TEST(DisplayStrings, Fractions)
 {
     const std::pair<float, const char*> cases[] = {
-        {0.125f, "1/8"}, {0.167f, "1/6"}, {0.25f, "1/4"}, {0.333f, "1/3"}, {0.5f, "1/2"},
+        {0.125f, "1/8"},
+        {0.167f, "1/6"},
+        {0.25f, "1/4"},
+        {0.333f, "1/3"},
+        {0.5f, "1/2"},
         // The single-precision sixth and third are not the table's numbers.
-        {1.0f / 6.0f, "0.166667"}, {1.0f / 3.0f, "0.333333"},
-        {2.0f, "2"}, {1.5f, "1.5"}, {0.1f, "0.1"}, {0.0f, "0"}, {-0.5f, "-0.5"}, {1234567.0f, "1.23457e+06"},
+        {1.0f / 6.0f, "0.166667"},
+        {1.0f / 3.0f, "0.333333"},
+        {2.0f, "2"},
+        {1.5f, "1.5"},
+        {0.1f, "0.1"},
+        {0.0f, "0"},
+        {-0.5f, "-0.5"},
+        {1234567.0f, "1.23457e+06"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(DHandBook::BuildFractionString(value), QString::fromLatin1(text)) << value;
@@ -83,8 +96,8 @@ TEST_F(DisplayStringsDb, PursesFromPlatinumDownSkipEmptyCoins)
     EXPECT_EQ(DHandBook::BuildCoinString(purse), QString());
     purse.SetAmount(kCoinGold, 3);
     purse.SetAmount(kCoinCopper, 5);
-    EXPECT_EQ(DHandBook::BuildCoinString(purse), DHandBook::BuildCoinString(3, kCoinGold) + QStringLiteral(", ") +
-                                                     DHandBook::BuildCoinString(5, kCoinCopper));
+    EXPECT_EQ(DHandBook::BuildCoinString(purse),
+              DHandBook::BuildCoinString(3, kCoinGold) + QStringLiteral(", ") + DHandBook::BuildCoinString(5, kCoinCopper));
     EXPECT_EQ(DHandBook::BuildCoinString(purse), QStringLiteral("3 gp, 5 cp"));
     // The fixture has no platinum row: its name is "Unknown". A debt still shows.
     purse.SetAmount(kCoinPlatinum, 1);

@@ -71,8 +71,8 @@ TEST_F(Equipment, BuyingAndRemovingAnItemRestoresThePurse)
 
     // A masterwork item costs its masterwork price too; a free one still counts as held value.
     mCharacter->GetCurrency().SetAmount(kCoinGold, 400);
-    item = DHandBook::AddItemWithInfoToCharacter(mCharacter.get(), longsword.get(), DItem::kFlagMasterwork, kSizeNone,
-                                                 false, true);
+    item =
+        DHandBook::AddItemWithInfoToCharacter(mCharacter.get(), longsword.get(), DItem::kFlagMasterwork, kSizeNone, false, true);
     EXPECT_EQ(mCharacter->GetCurrency().GetConvertedToGoldAmount(), 85);
     DHandBook::RemoveItem(mCharacter.get(), item, false, true);
     EXPECT_EQ(mCharacter->GetCurrency().GetConvertedToGoldAmount(), 400);

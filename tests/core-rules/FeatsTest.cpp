@@ -16,8 +16,8 @@ using namespace charrules;
 
 using Feats = CharacterRulesTest;
 
-FCRef<DChosenFeat> MakeFeat(const QUuid& feat, quint32 flags = 0, const QUuid& classGuid = QUuid(),
-                           const QUuid& target = QUuid(), const QUuid& subTarget = QUuid())
+FCRef<DChosenFeat> MakeFeat(const QUuid& feat, quint32 flags = 0, const QUuid& classGuid = QUuid(), const QUuid& target = QUuid(),
+                            const QUuid& subTarget = QUuid())
 {
     FCRef<DChosenFeat> chosen(new DChosenFeat(feat, target, subTarget, classGuid));
     chosen->AddFeatFlag(flags);
@@ -57,12 +57,11 @@ TEST_F(Feats, RacialFeatPointsByHitDice)
         int epic;
     };
     const Case cases[] = {
-        {kTestRaceHumanoid, 6, 4, 10, 2, 0},  // counted on the total: 6 / 3
+        {kTestRaceHumanoid, 6, 4, 10, 2, 0}, // counted on the total: 6 / 3
         {kTestRaceHumanoid, 24, 4, 10, 6, 2}, // 20 / 3, and 24 / 3 - 6 epic
-        {kTestRaceBeast, 6, 5, 8, 1 + 1, 0},  // (6 - 2 for Large) / 3, plus base 1, no negative Intelligence
-        {kTestRaceBeast, 6, 5, 14, 1 + 1 + 2, 0},
-        {kTestRaceBeast, 23, 5, 10, 6 + 1, 1}, // (20 - 2) / 3; epic (23 - 2) / 3 - 6
-        {kTestRaceOutsider, 6, 4, 10, 0, 0},   // no feats per hit dice
+        {kTestRaceBeast, 6, 5, 8, 1 + 1, 0}, // (6 - 2 for Large) / 3, plus base 1, no negative Intelligence
+        {kTestRaceBeast, 6, 5, 14, 1 + 1 + 2, 0}, {kTestRaceBeast, 23, 5, 10, 6 + 1, 1}, // (20 - 2) / 3; epic (23 - 2) / 3 - 6
+        {kTestRaceOutsider, 6, 4, 10, 0, 0}, // no feats per hit dice
     };
     for (const Case& c : cases) {
         FCRef<DRace> race(MakeRace(c.raceClass, c.hitDice));
@@ -98,7 +97,7 @@ TEST_F(Feats, ClassBonusFeats)
     const Case cases[] = {
         {kTestFighter, 4, 1 + 2, 0}, // BonusFP 1 and one per 2 levels
         {kTestWizard, 4, 0, 0},
-        {kTestWizard, 5, 1 + 1, 0},  // one per 5 levels and the bonus-feat feature at 5
+        {kTestWizard, 5, 1 + 1, 0}, // one per 5 levels and the bonus-feat feature at 5
         {kTestWizard, 25, 4 + 1, 1}, // the feature at 25 lies beyond the class's 20 levels
     };
     for (const Case& c : cases) {
@@ -127,9 +126,8 @@ TEST_F(Feats, CountsAddAndTakeBackTheirBonuses)
     EXPECT_EQ(fighter->GetCharacterStat(kStatFeatsTaken), 2);
     DSavingThrowValues values;
     fighter->GetSavingThrowValues(kSaveFortitude, values);
-    EXPECT_EQ(fighter->GetCharacterStat(kStatFortitude), values.base + values.ability + values.race + values.feat +
-                                                             values.magic + values.familiar + values.feature +
-                                                             values.user + values.epic);
+    EXPECT_EQ(fighter->GetCharacterStat(kStatFortitude), values.base + values.ability + values.race + values.feat + values.magic +
+                                                             values.familiar + values.feature + values.user + values.epic);
 
     EXPECT_FALSE(DHandBook::RemoveSingleFeat(fighter.get(), true, held));
     EXPECT_EQ(fighter->GetCharacterStat(kStatFeatFortitude), 2);

@@ -20,10 +20,10 @@ using bundled::BundledRulesTest;
 
 QUuid Guid(const char* text) { return QUuid::fromString(QLatin1String(text)); }
 
-const QUuid kValorGod = Guid("{7e570000-0000-4000-8000-000000000001}");   // lawful good, War and Good
-const QUuid kMaliceGod = Guid("{7e570000-0000-4000-8000-000000000002}");  // chaotic evil
-const QUuid kForestGod = Guid("{7e570000-0000-4000-8000-000000000003}");  // neutral good, not for lawful good
-const QUuid kDwarfGod = Guid("{7e570000-0000-4000-8000-000000000004}");   // only for races that list it
+const QUuid kValorGod = Guid("{7e570000-0000-4000-8000-000000000001}"); // lawful good, War and Good
+const QUuid kMaliceGod = Guid("{7e570000-0000-4000-8000-000000000002}"); // chaotic evil
+const QUuid kForestGod = Guid("{7e570000-0000-4000-8000-000000000003}"); // neutral good, not for lawful good
+const QUuid kDwarfGod = Guid("{7e570000-0000-4000-8000-000000000004}"); // only for races that list it
 const QUuid kShadowDomain = Guid("{7e570000-0000-4000-8000-000000000011}"); // opposes Good
 
 constexpr int kLawfulGood = 9;
@@ -73,8 +73,7 @@ protected:
     {
         const QUuid classGuid = GuidOf("[info Class]", className);
         auto* character = new DCharacter;
-        DHandBook::SetupCharacterWithRace(character,
-                                          DObjectManager::FindObject(kObjectSetRaces, FCString("Human"), kSetCore));
+        DHandBook::SetupCharacterWithRace(character, DObjectManager::FindObject(kObjectSetRaces, FCString("Human"), kSetCore));
         for (int next = 1; next <= level; ++next) {
             character->AddHistory(classGuid, 1.0f);
             DHandBook::CharacterSetup(character, next == 1);

@@ -276,9 +276,17 @@ struct SpellItemCase
 TEST_F(ItemCostTest, SpellItemBasePrices)
 {
     const SpellItemCase cases[] = {
-        {kItemPotion, 0, 1, 25},  {kItemPotion, 1, 1, 50},   {kItemPotion, 3, 5, 750},  {kItemScroll, 0, 1, 12},
-        {kItemScroll, 1, 1, 25},  {kItemScroll, 9, 17, 3825}, {kItemWand, 0, 1, 375},   {kItemWand, 1, 1, 750},
-        {kItemWand, 4, 7, 21000}, {kItemStaff, 1, 1, 0},      {kItemRing, 3, 5, 0},
+        {kItemPotion, 0, 1, 25},
+        {kItemPotion, 1, 1, 50},
+        {kItemPotion, 3, 5, 750},
+        {kItemScroll, 0, 1, 12},
+        {kItemScroll, 1, 1, 25},
+        {kItemScroll, 9, 17, 3825},
+        {kItemWand, 0, 1, 375},
+        {kItemWand, 1, 1, 750},
+        {kItemWand, 4, 7, 21000},
+        {kItemStaff, 1, 1, 0},
+        {kItemRing, 3, 5, 0},
         // Damaged levels give the largest price, never a wrapped one.
         {kItemWand, 100000, 100000, std::numeric_limits<int>::max()},
         {kItemWand, -100000, 100000, std::numeric_limits<int>::min()},
@@ -397,8 +405,8 @@ TEST_F(ItemCostTest, FailedPriceQueryIsReported)
 TEST_F(ItemCostTest, MinimumCasterLevels)
 {
     const std::tuple<QUuid, int, int> cases[] = {
-        {kClassCaster, 0, 1},  {kClassCaster, 1, 1},   {kClassCaster, 2, 3},  {kClassCaster, 3, 5},
-        {kClassCaster, 4, 0},  {kClassCaster, 9, 0},   {kClassCaster, -1, -1}, {kClassCaster, 10, -1},
+        {kClassCaster, 0, 1},  {kClassCaster, 1, 1},      {kClassCaster, 2, 3},    {kClassCaster, 3, 5},
+        {kClassCaster, 4, 0},  {kClassCaster, 9, 0},      {kClassCaster, -1, -1},  {kClassCaster, 10, -1},
         {kClassFighter, 0, 0}, {kClassCantripOnly, 0, 1}, {rules::kNowhere, 1, 0},
     };
     for (const auto& [classGuid, spellLevel, level] : cases)
@@ -440,7 +448,7 @@ TEST_F(ItemCostTest, IntelligentMagicKinds)
 TEST(ItemKinds, ItemTypeOfEveryMagicType)
 {
     const DItemType expected[] = {
-        kItemGeneric, kItemPotion, kItemRing, kItemRod,   kItemScroll, kItemStaff,  kItemWand,   kItemWondrous,
+        kItemGeneric, kItemPotion, kItemRing,  kItemRod,    kItemScroll, kItemStaff, kItemWand,   kItemWondrous,
         kItemGeneric, kItemWeapon, kItemArmor, kItemShield, kItemWeapon, kItemArmor, kItemShield, kItemGeneric,
     };
     for (int type = 0; type < int(std::size(expected)); ++type)

@@ -21,10 +21,7 @@ using bundled::BundledRulesTest;
 class LoadAndSpeed : public BundledRulesTest
 {
 protected:
-    static DFileObject* Race(const char* name)
-    {
-        return DObjectManager::FindObject(kObjectSetRaces, FCString(name), kSetCore);
-    }
+    static DFileObject* Race(const char* name) { return DObjectManager::FindObject(kObjectSetRaces, FCString(name), kSetCore); }
 
     // A character of the race and class set up and advanced as the editor does it, with a
     // Strength of 18 so that armour alone is a light load.
@@ -46,16 +43,12 @@ protected:
     static DChosenItem* Wear(DCharacter* character, DItemType type, const char* table, const char* name)
     {
         FCRef<DItemInfo> record(DHandBook::BuildItemInfo(type, GuidOf(table, name)));
-        DChosenItem* item =
-            DHandBook::AddItemWithInfoToCharacter(character, record.get(), 0, kSizeNone, true, true);
+        DChosenItem* item = DHandBook::AddItemWithInfoToCharacter(character, record.get(), 0, kSizeNone, true, true);
         DHandBook::EquipItem(character, item, true);
         return item;
     }
 
-    static DAdjChosenSpeed* Land(DCharacter* character)
-    {
-        return dynamic_cast<DAdjChosenSpeed*>(character->GetSpeedPointer(1));
-    }
+    static DAdjChosenSpeed* Land(DCharacter* character) { return dynamic_cast<DAdjChosenSpeed*>(character->GetSpeedPointer(1)); }
 
     static int LandSpeed(DCharacter* character)
     {
@@ -79,7 +72,7 @@ TEST_F(LoadAndSpeed, SpeedsUnderAMultiplierGoToMultiplesOfFive)
         float multiplier;
         int expected;
     } cases[] = {{30, 0.75f, 20}, {20, 0.75f, 15}, {50, 0.75f, 35}, {40, 0.5f, 20},
-                 {30, 1.0f, 30}, {33, 1.0f, 33}, {30, 0.0f, 0},   {60, 2.0f, 120}};
+                 {30, 1.0f, 30},  {33, 1.0f, 33},  {30, 0.0f, 0},   {60, 2.0f, 120}};
     for (const auto& c : cases) {
         EXPECT_EQ(DHandBook::ComputeLoadSpeed(c.speed, c.multiplier), c.expected) << c.speed << " x " << c.multiplier;
         EXPECT_EQ(DHandBook::ComputeArmorSpeed(c.speed, c.multiplier), c.expected);

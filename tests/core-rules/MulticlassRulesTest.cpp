@@ -199,8 +199,8 @@ TEST_F(Multiclass, PowerPointsFollowTheManifesterLevel)
         int base;
         int bonus;
     } cases[] = {
-        {5, 0, true, 25, 22}, {5, 1, true, 35, 27}, {3, 3, true, 35, 27}, {5, 4, true, 46, 40},
-        {5, 0, false, 25, 17}, {5, 2, false, 46, 26},
+        {5, 0, true, 25, 22}, {5, 1, true, 35, 27},  {3, 3, true, 35, 27},
+        {5, 4, true, 46, 40}, {5, 0, false, 25, 17}, {5, 2, false, 46, 26},
     };
     for (const auto& c : cases) {
         DDatabase::bUsingRevisedPsionics = c.revised;
@@ -209,8 +209,7 @@ TEST_F(Multiclass, PowerPointsFollowTheManifesterLevel)
         // The levels a prestige class adds to the manifester level, as the level advance gives them.
         character->GetClassPointer(kMind)->SetBonusSpellLevels(c.prestigeLevels);
         QStringList lines;
-        EXPECT_EQ(DHandBook::GetBasePowerPoints(character.get(), &lines), c.base)
-            << c.mindLevels << " + " << c.prestigeLevels;
+        EXPECT_EQ(DHandBook::GetBasePowerPoints(character.get(), &lines), c.base) << c.mindLevels << " + " << c.prestigeLevels;
         EXPECT_EQ(lines, QStringList{QStringLiteral("Mind|%1").arg(c.base)});
         EXPECT_EQ(DHandBook::GetBonusPowerPoints(character.get(), nullptr), c.bonus)
             << c.mindLevels << " + " << c.prestigeLevels << (c.revised ? " revised" : " older rules");
@@ -313,8 +312,7 @@ protected:
     static DCharacter* NewHuman(std::initializer_list<std::pair<const char*, int>> levels, int intelligence)
     {
         auto* character = new DCharacter;
-        DHandBook::SetupCharacterWithRace(character,
-                                          DObjectManager::FindObject(kObjectSetRaces, FCString("Human"), kSetCore));
+        DHandBook::SetupCharacterWithRace(character, DObjectManager::FindObject(kObjectSetRaces, FCString("Human"), kSetCore));
         character->SetDiscipline(GuidOf("[info Psion Disciplines]", "Telepathy"));
         int total = 0;
         for (const auto& [name, count] : levels) {
@@ -409,10 +407,12 @@ TEST_F(BundledMulticlass, SneakAttackAndTrapSenseAddUpOverClasses)
         const char* text;
     } cases[] = {
         {{{"Rogue", 5}, {"Assassin", 1}}, "Sneak attack +%dd6", "Rogue", 4, "Sneak attack +3d6 (total +4d6)"},
-        {{{"Rogue", 3}, {"Wizard", 3}, {"Arcane Trickster", 2}}, "Sneak attack +%dd6", "Arcane Trickster", 3,
+        {{{"Rogue", 3}, {"Wizard", 3}, {"Arcane Trickster", 2}},
+         "Sneak attack +%dd6",
+         "Arcane Trickster",
+         3,
          "Sneak attack +1d6 (total +3d6)"},
-        {{{"Rogue", 3}, {"Fighter", 3}, {"Blackguard", 4}}, "Sneak attack +%dd6", "Rogue", 3,
-         "Sneak attack +2d6 (total +3d6)"},
+        {{{"Rogue", 3}, {"Fighter", 3}, {"Blackguard", 4}}, "Sneak attack +%dd6", "Rogue", 3, "Sneak attack +2d6 (total +3d6)"},
         {{{"Barbarian", 7}, {"Dwarven Defender", 4}}, "Trap sense +%d", "Dwarven Defender", 3, "Trap sense +1 (total +3)"},
     };
     for (const auto& c : cases) {

@@ -74,7 +74,8 @@ protected:
     void TearDown() override
     {
         mCharacter.reset();
-        for (const auto& message : mReports.messages) ADD_FAILURE() << message.text.toStdString();
+        for (const auto& message : mReports.messages)
+            ADD_FAILURE() << message.text.toStdString();
         RulesEngineTest::TearDown();
     }
 
@@ -265,7 +266,8 @@ TEST_F(PurchaseSizes, DamageArmourAndSizeFollowTheChosenSize)
     EXPECT_EQ(catalogue.Price(longsword, 0, terms).GetConvertedToGoldAmount(), 30);
 
     // Chainmail keeps its armour bonus of 5 at its own size.
-    auto* chainmail = dynamic_cast<DArmorShieldBaseInfo*>(DHandBook::BuildItemInfo(kItemArmor, GuidOf("[info Armor]", "Chainmail")));
+    auto* chainmail =
+        dynamic_cast<DArmorShieldBaseInfo*>(DHandBook::BuildItemInfo(kItemArmor, GuidOf("[info Armor]", "Chainmail")));
     ASSERT_NE(chainmail, nullptr);
     const Catalogue::Sized armor = Catalogue::AtSize(chainmail, kSizeNone);
     EXPECT_EQ(armor.type, kItemArmor);

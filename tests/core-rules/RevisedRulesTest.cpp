@@ -57,8 +57,7 @@ protected:
                                     Abilities abilities = Abilities())
     {
         auto* character = new DCharacter;
-        DHandBook::SetupCharacterWithRace(character,
-                                          DObjectManager::FindObject(kObjectSetRaces, FCString(race), kSetCore));
+        DHandBook::SetupCharacterWithRace(character, DObjectManager::FindObject(kObjectSetRaces, FCString(race), kSetCore));
         bool first = true;
         for (const auto& [name, count] : levels) {
             const QUuid classGuid = GuidOf("[info Class]", name);
@@ -115,7 +114,8 @@ TEST_F(RevisedRules, ANewUsersCharactersHaveTheRulesNumbers)
              return LandSpeed(dwarf.get());
          },
          20},
-        {"human fighter 1 in chainmail: land speed", [] {
+        {"human fighter 1 in chainmail: land speed",
+         [] {
              FCRef<DCharacter> human(NewCharacter({{"Fighter", 1}}, "Human", {.strength = 16}));
              Wear(human.get(), kItemArmor, "[info Armor]", "Chainmail");
              return LandSpeed(human.get());
@@ -242,9 +242,12 @@ TEST_F(RevisedRules, ClassesGrantTheirFeatsByLevel)
         int level;
         const char* feat;
         bool granted;
-    } cases[] = {{"Wizard", 1, "Scribe Scroll", true},         {"Sorcerer", 1, "Scribe Scroll", false},
-                 {"Monk", 1, "Improved Unarmed Strike", true}, {"Monk", 1, "Stunning Fist", true},
-                 {"Ranger", 1, "Track", true},                 {"Ranger", 2, "Endurance", false},
+    } cases[] = {{"Wizard", 1, "Scribe Scroll", true},
+                 {"Sorcerer", 1, "Scribe Scroll", false},
+                 {"Monk", 1, "Improved Unarmed Strike", true},
+                 {"Monk", 1, "Stunning Fist", true},
+                 {"Ranger", 1, "Track", true},
+                 {"Ranger", 2, "Endurance", false},
                  {"Ranger", 3, "Endurance", true}};
     for (const auto& c : cases) {
         FCRef<DCharacter> character(NewCharacter({{c.className, c.level}}));
@@ -293,8 +296,8 @@ TEST_F(RevisedRules, SkillsClassSkillsAndSpellTexts)
     {
         const char* skill;
         bool untrained;
-    } skills[] = {{"Perform", true},    {"Craft", true},    {"Swim", true},          {"Knowledge", false},
-                  {"Profession", false}, {"Tumble", false}, {"Sleight of Hand", false}};
+    } skills[] = {{"Perform", true}, {"Craft", true},           {"Swim", true}, {"Knowledge", false}, {"Profession", false},
+                  {"Tumble", false}, {"Sleight of Hand", false}};
     for (const auto& c : skills) {
         const DSkillInfo* info = DDatabase::GetSkillInfo(GuidOf("[info Skill]", c.skill));
         ASSERT_NE(info, nullptr) << c.skill;
@@ -314,8 +317,8 @@ TEST_F(RevisedRules, SkillsClassSkillsAndSpellTexts)
     {
         const char* className;
         int pick;
-    } classes[] = {{"Barbarian", 0}, {"Bard", 0},    {"Cleric", 0}, {"Druid", 0},  {"Fighter", 0}, {"Monk", 0},
-                   {"Paladin", 0},   {"Ranger", 0},  {"Rogue", 0},  {"Sorcerer", 0}, {"Wizard", 0}, {"Expert", 10}};
+    } classes[] = {{"Barbarian", 0}, {"Bard", 0},   {"Cleric", 0}, {"Druid", 0},    {"Fighter", 0}, {"Monk", 0},
+                   {"Paladin", 0},   {"Ranger", 0}, {"Rogue", 0},  {"Sorcerer", 0}, {"Wizard", 0},  {"Expert", 10}};
     for (const auto& c : classes) {
         const DClassInfo* info = Class::getInfo(GuidOf("[info Class]", c.className));
         ASSERT_NE(info, nullptr) << c.className;

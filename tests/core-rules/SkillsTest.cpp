@@ -37,10 +37,8 @@ TEST_F(Skills, ClassLevelPointsWithIntelligenceAndRaceExtras)
         int intelligence;
         std::vector<int> points;
     };
-    const Case cases[] = {{plain.get(), 8, {4, 1, 1}},
-                          {plain.get(), 14, {16, 4, 4}},
-                          {plain.get(), 1, {4, 1, 1}},
-                          {gifted.get(), 8, {5, 2, 2}}};
+    const Case cases[] = {
+        {plain.get(), 8, {4, 1, 1}}, {plain.get(), 14, {16, 4, 4}}, {plain.get(), 1, {4, 1, 1}}, {gifted.get(), 8, {5, 2, 2}}};
     for (const Case& c : cases) {
         FCRef<DCharacter> fighter(MakeCharacter(c.race, {{kTestFighter, 3}}));
         fighter->SetAbilityStatBase(kAbilityIntelligence, c.intelligence);
@@ -374,8 +372,8 @@ TEST_F(Skills, JumpTakesTheLandSpeedInTheRevisedRulesOnly)
         int modifier;
     };
     const Case cases[] = {
-        {1, 20, kSkillJump, -6}, {1, 10, kSkillJump, -12}, {1, 30, kSkillJump, 0},  {1, 35, kSkillJump, 0},
-        {1, 40, kSkillJump, 4},  {1, 50, kSkillJump, 8},   {1, 60, kSkillJump, 12}, {0, 20, kSkillJump, 0},
+        {1, 20, kSkillJump, -6}, {1, 10, kSkillJump, -12},   {1, 30, kSkillJump, 0},       {1, 35, kSkillJump, 0},
+        {1, 40, kSkillJump, 4},  {1, 50, kSkillJump, 8},     {1, 60, kSkillJump, 12},      {0, 20, kSkillJump, 0},
         {0, 50, kSkillJump, 0},  {1, 20, kTestSkillSwim, 0}, {1, 50, kTestSkillTumble, 0},
     };
     for (const Case& c : cases) {
@@ -432,9 +430,9 @@ TEST_F(Skills, AFamiliarTakesTheBetterRanksWithItsOwnAbilities)
         float total;
     };
     const Case cases[] = {
-        {kTestSkillSwim, 5, -3, 2},     // the master's ranks, the familiar's Strength
-        {kTestSkillSpot, 12, 2, 18},    // its own ranks, Wisdom and racial bonus
-        {kTestSkillTumble, 4, 3, 7},    // only the master has it: his ranks, the familiar's Dexterity
+        {kTestSkillSwim, 5, -3, 2}, // the master's ranks, the familiar's Strength
+        {kTestSkillSpot, 12, 2, 18}, // its own ranks, Wisdom and racial bonus
+        {kTestSkillTumble, 4, 3, 7}, // only the master has it: his ranks, the familiar's Dexterity
     };
     ASSERT_EQ(shown.GetSize(), 3);
     for (const Case& c : cases) {

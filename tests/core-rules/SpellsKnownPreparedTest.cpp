@@ -35,8 +35,7 @@ protected:
     static DCharacter* NewHuman(const QUuid& classGuid, int level)
     {
         auto* character = new DCharacter;
-        DHandBook::SetupCharacterWithRace(character,
-                                          DObjectManager::FindObject(kObjectSetRaces, FCString("Human"), kSetCore));
+        DHandBook::SetupCharacterWithRace(character, DObjectManager::FindObject(kObjectSetRaces, FCString("Human"), kSetCore));
         for (int next = 1; next <= level; ++next) {
             character->AddHistory(classGuid, 1.0f);
             DHandBook::CharacterSetup(character, next == 1);

@@ -28,10 +28,7 @@ protected:
             mCharacter->SetAbilityStatBase(ability, 10);
     }
 
-    DWeaponInfo* Weapon(const char* name) const
-    {
-        return DDatabase::GetWeaponInfo(GuidOf("[info Weapons]", name));
-    }
+    DWeaponInfo* Weapon(const char* name) const { return DDatabase::GetWeaponInfo(GuidOf("[info Weapons]", name)); }
 
     void AddFeat(const QUuid& feat, const QUuid& target = QUuid(), const QUuid& subTarget = QUuid())
     {
@@ -88,8 +85,8 @@ TEST_F(Weapons, DamageDiceBySizeInBothKindsOfRules)
         DDatabase::gameStyle = c.gameStyle;
         DWeaponDamageValues values = c.before;
         DHandBook::GetDamageChange(QUuid(), values, DSizeType(c.from), DSizeType(c.to));
-        SCOPED_TRACE(testing::Message() << "style " << c.gameStyle << " " << c.before.dieCount[0] << "d"
-                                        << c.before.dieId[0] << " from " << c.from << " to " << c.to);
+        SCOPED_TRACE(testing::Message() << "style " << c.gameStyle << " " << c.before.dieCount[0] << "d" << c.before.dieId[0]
+                                        << " from " << c.from << " to " << c.to);
         for (int end = 0; end < 2; ++end) {
             EXPECT_EQ(values.dieCount[end], c.after.dieCount[end]) << "end " << end;
             EXPECT_EQ(values.dieId[end], c.after.dieId[end]) << "end " << end;
@@ -156,9 +153,15 @@ TEST_F(Weapons, AttackSequencesForLowAndHighBaseAttack)
         bool baseOnly;
         const char* text;
     } cases[] = {
-        {0, 10, false, "+0"},        {1, 8, false, "+0"},          {5, 16, false, "+8"},
-        {6, 14, false, "+8/+3"},     {6, 14, true, "+6/+1"},       {11, 10, false, "+11/+6/+1"},
-        {16, 12, false, "+17/+12/+7/+2"}, {21, 14, false, "+23/+18/+13/+8"}, {1, 3, false, "-3"},
+        {0, 10, false, "+0"},
+        {1, 8, false, "+0"},
+        {5, 16, false, "+8"},
+        {6, 14, false, "+8/+3"},
+        {6, 14, true, "+6/+1"},
+        {11, 10, false, "+11/+6/+1"},
+        {16, 12, false, "+17/+12/+7/+2"},
+        {21, 14, false, "+23/+18/+13/+8"},
+        {1, 3, false, "-3"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AttackText(c.baseAttack, c.strength, false, c.baseOnly), QLatin1String(c.text))
@@ -194,8 +197,8 @@ TEST_F(Weapons, DieStepsUpAndDown)
         int sides;
         int steps;
         int result;
-    } cases[] = {{8, 2, 12}, {12, 1, 20}, {20, -1, 12}, {6, -3, 2}, {1, -1, 0}, {24, -1, 20}, {24, 1, 24},
-                 {5, 1, 5},  {4, 1, 6},   {2, 3, 6},    {20, 5, 20}, {0, 0, 0}};
+    } cases[] = {{8, 2, 12},  {12, 1, 20}, {20, -1, 12}, {6, -3, 2}, {1, -1, 0},  {24, -1, 20},
+                 {24, 1, 24}, {5, 1, 5},   {4, 1, 6},    {2, 3, 6},  {20, 5, 20}, {0, 0, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(DHandBook::AdjustDieSides(c.sides, c.steps), c.result) << c.sides << " by " << c.steps;
 }

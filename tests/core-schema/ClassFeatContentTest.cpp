@@ -58,7 +58,8 @@ TEST_F(StagedContent, ClassesLevelRowsAndFeatsMatchTheFacts)
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Spells Can Know]")), facts.classLevels + kEpicCasterLevels);
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Feat]") + notNone), facts.ShippedFeats());
     // Every level row belongs to a class, once.
-    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Spells Per Day] WHERE Id NOT IN (SELECT Guid FROM [info Class])")), 0);
+    EXPECT_EQ(
+        Number(QStringLiteral("SELECT COUNT(*) FROM [info Spells Per Day] WHERE Id NOT IN (SELECT Guid FROM [info Class])")), 0);
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM (SELECT Id, SubId FROM [info Spells Per Day] GROUP BY Id, SubId "
                                     "HAVING COUNT(*) > 1)")),
               0);
@@ -69,15 +70,19 @@ TEST_F(StagedContent, SpellTablesOfTheWizardAndThePaladin)
     const QString wizard = toODBCString(kClassWizard);
     // 9th-level wizard: 4/4/4/3/2/1, nothing above; the digit columns read by their names.
     EXPECT_EQ(Text(QStringLiteral("SELECT [0] || '/' || [1] || '/' || [5] || '/' || [6] || '/' || [LevelNeedingBonus] "
-                                  "FROM [info Spells Per Day] WHERE Id = %1 AND SubId = 9").arg(wizard)),
+                                  "FROM [info Spells Per Day] WHERE Id = %1 AND SubId = 9")
+                       .arg(wizard)),
               QStringLiteral("4/4/1/-1/-1"));
     const QString paladin = toODBCString(kClassPaladin);
     // The paladin casts from 4th level, first with bonus spells only.
     EXPECT_EQ(Number(QStringLiteral("SELECT MIN(SubId) FROM [info Spells Per Day] WHERE Id = %1 AND [1] >= 0").arg(paladin)), 4);
-    EXPECT_EQ(Number(QStringLiteral("SELECT [LevelNeedingBonus] FROM [info Spells Per Day] WHERE Id = %1 AND SubId = 4").arg(paladin)), 1);
+    EXPECT_EQ(
+        Number(QStringLiteral("SELECT [LevelNeedingBonus] FROM [info Spells Per Day] WHERE Id = %1 AND SubId = 4").arg(paladin)),
+        1);
     EXPECT_EQ(Number(QStringLiteral("SELECT SpMinLevel FROM [info Class] WHERE Guid = %1").arg(paladin)), 4);
     // The wizard prepares from a spellbook that also limits what it knows.
-    EXPECT_EQ(Text(QStringLiteral("SELECT CastType || SpPrepares || SpKnows || SpAbility FROM [info Class] WHERE Guid = %1").arg(wizard)),
+    EXPECT_EQ(Text(QStringLiteral("SELECT CastType || SpPrepares || SpKnows || SpAbility FROM [info Class] WHERE Guid = %1")
+                       .arg(wizard)),
               QStringLiteral("1113"));
 }
 
@@ -262,8 +267,8 @@ TEST_F(StagedContent, ConstantRecordsCarryTheirNames)
         {kSpecificWeaponSlayingArrowGreater, "Greater Slaying Arrow"},
         {kFeatureSpellbooks, "Spellbooks"},
     };
-    const char* tables[] = {"[info Class]", "[info Feat]", "[info Rings]", "[info Wondrous Items]", "[info Weapons]",
-                            "[info Features]"};
+    const char* tables[] = {"[info Class]",          "[info Feat]",    "[info Rings]",
+                            "[info Wondrous Items]", "[info Weapons]", "[info Features]"};
     for (const auto& [guid, name] : names) {
         QString found;
         for (const char* table : tables) {

@@ -42,10 +42,10 @@ TEST_F(CreationContent, RaceCategoriesAndTreasureAmountsAreThere)
 
 TEST_F(CreationContent, TheNineAlignmentsComeInTheirSortOrder)
 {
-    EXPECT_EQ(Texts(QStringLiteral("SELECT ShortName FROM [info Alignment] WHERE Id > 0 AND Id <= 20 ORDER BY SortNum")),
-              QStringList({QStringLiteral("LG"), QStringLiteral("NG"), QStringLiteral("CG"), QStringLiteral("LN"),
-                           QStringLiteral("N"), QStringLiteral("CN"), QStringLiteral("LE"), QStringLiteral("NE"),
-                           QStringLiteral("CE")}));
+    EXPECT_EQ(
+        Texts(QStringLiteral("SELECT ShortName FROM [info Alignment] WHERE Id > 0 AND Id <= 20 ORDER BY SortNum")),
+        QStringList({QStringLiteral("LG"), QStringLiteral("NG"), QStringLiteral("CG"), QStringLiteral("LN"), QStringLiteral("N"),
+                     QStringLiteral("CN"), QStringLiteral("LE"), QStringLiteral("NE"), QStringLiteral("CE")}));
 }
 
 TEST_F(CreationContent, EveryClassHasItsHelpLine)
@@ -58,7 +58,8 @@ TEST_F(CreationContent, EveryClassHasItsHelpLine)
     EXPECT_EQ(Text(QStringLiteral("SELECT HelpText FROM [info Class] WHERE Name = 'Paladin'")),
               QStringLiteral("Paladin: d10 hit die; 2 + Int skill points per level; good base attack; good saves: Fortitude; "
                              "divine spells (Wisdom); alignment: LG."));
-    EXPECT_TRUE(Text(QStringLiteral("SELECT HelpText FROM [info Class] WHERE Name = 'Archmage'")).endsWith(QStringLiteral("; 5 levels.")));
+    EXPECT_TRUE(Text(QStringLiteral("SELECT HelpText FROM [info Class] WHERE Name = 'Archmage'"))
+                    .endsWith(QStringLiteral("; 5 levels.")));
     // No line breaks: the dialog shows one line.
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class] WHERE HelpText LIKE '%' || char(10) || '%'")), 0);
 }

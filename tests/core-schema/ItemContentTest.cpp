@@ -89,8 +89,7 @@ TEST_F(StagedItems, PreloadFillsTheItemMapsWithTheirRecords)
     ReportRecorder reports;
     ASSERT_TRUE(DDatabase::StartUp(FCString(StagedDatabase()), nullptr));
     EXPECT_EQ(reports.count(), 0);
-    EXPECT_EQ(DDatabase::GetWeaponInfoMap().GetSize(),
-              Number(QStringLiteral("SELECT COUNT(*) FROM [info Weapons]")));
+    EXPECT_EQ(DDatabase::GetWeaponInfoMap().GetSize(), Number(QStringLiteral("SELECT COUNT(*) FROM [info Weapons]")));
     EXPECT_EQ(DDatabase::GetArmorInfoMap().GetSize(), Number(QStringLiteral("SELECT COUNT(*) FROM [info Armor]")));
     EXPECT_EQ(DDatabase::GetShieldInfoMap().GetSize(), Number(QStringLiteral("SELECT COUNT(*) FROM [info Shield]")));
     EXPECT_EQ(DDatabase::GetGoodsInfoMap().GetSize(), FactsGoods());
@@ -104,9 +103,13 @@ TEST_F(StagedItems, PreloadFillsTheItemMapsWithTheirRecords)
     {
         const QUuid& guid;
         const char* name;
-    } known[] = {{kWeaponBastardSword, "Sword, Bastard"}, {kWeaponDwarvenWaraxe, "Waraxe, Dwarven"},
-                 {kWeaponDwarvenUrgrosh, "Urgrosh, Dwarven"}, {kWeaponUnarmed, "Unarmed Strike"},
-                 {kWeaponRapier, "Rapier"}, {kWeaponSpikedChain, "Chain, Spiked"}, {kWeaponWhip, "Whip"}};
+    } known[] = {{kWeaponBastardSword, "Sword, Bastard"},
+                 {kWeaponDwarvenWaraxe, "Waraxe, Dwarven"},
+                 {kWeaponDwarvenUrgrosh, "Urgrosh, Dwarven"},
+                 {kWeaponUnarmed, "Unarmed Strike"},
+                 {kWeaponRapier, "Rapier"},
+                 {kWeaponSpikedChain, "Chain, Spiked"},
+                 {kWeaponWhip, "Whip"}};
     for (const auto& weapon : known) {
         const DWeaponInfo* record = DDatabase::GetWeaponInfo(weapon.guid);
         ASSERT_NE(record, nullptr) << weapon.name;
@@ -166,7 +169,8 @@ TEST_F(StagedItems, PreloadFillsTheItemMapsWithTheirRecords)
 // The engine compares these bonus kinds by number, so the names shown must sit at those ids.
 TEST_F(StagedItems, MagicBonusKindsTheRulesCompareHaveTheirIds)
 {
-    const struct {
+    const struct
+    {
         int id;
         const char* name;
     } kinds[] = {{0, "None"}, {1, "Armor"}, {2, "Dodge"}, {6, "Enhancement"}, {12, "Natural Armor"}};

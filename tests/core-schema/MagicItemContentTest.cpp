@@ -80,8 +80,7 @@ TEST_F(StagedMagicItems, CountsPerKindMatchTheFacts)
 
     // Every priced item is priced; names are unique within each table.
     for (const char* table : {"[info Potions]", "[info Rings]", "[info Rods]", "[info Staffs]", "[info Wondrous Items]"}) {
-        EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CoinCount<=0").arg(QLatin1String(table))), 0)
-            << table;
+        EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CoinCount<=0").arg(QLatin1String(table))), 0) << table;
         EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM (SELECT Name FROM %1 GROUP BY Name HAVING COUNT(*)>1)")
                              .arg(QLatin1String(table))),
                   0)

@@ -27,12 +27,12 @@ struct TemplateFacts
     }
 };
 // templates.csv, with template_effects.csv where a template's row leaves a value blank.
-constexpr int kFactsNewTypes = 17;            // new_type given, or a "type" effect
-constexpr int kFactsHitDice = 5;              // hit_die given as a die
-constexpr int kFactsHitDieSteps = 10;         // hit_die given as steps up ("+1 step")
-constexpr int kFactsChallengeSteps = 45;      // cr_adjustment steps, or "cr" effects
-constexpr int kFactsAbilityAdjustments = 66;  // *_adj given, or "ability" effects
-constexpr int kFactsNaturalArmor = 17;        // natural_armor given, or "natural_armor" effects
+constexpr int kFactsNewTypes = 17; // new_type given, or a "type" effect
+constexpr int kFactsHitDice = 5; // hit_die given as a die
+constexpr int kFactsHitDieSteps = 10; // hit_die given as steps up ("+1 step")
+constexpr int kFactsChallengeSteps = 45; // cr_adjustment steps, or "cr" effects
+constexpr int kFactsAbilityAdjustments = 66; // *_adj given, or "ability" effects
+constexpr int kFactsNaturalArmor = 17; // natural_armor given, or "natural_armor" effects
 // template_effects.csv "attack" effects at Medium, one row for each size the rules' damage steps
 // reach: 1d6 (11 bites, 1 slam) at all nine sizes, 1d4 (11 claws) from Diminutive up.
 constexpr int kNaturalAttackRows = 12 * 9 + 11 * 8;
@@ -57,19 +57,19 @@ protected:
     static QStringList FeatRows(const QString& feat)
     {
         return Texts(QStringLiteral("SELECT r.[Type] || ':' || r.[Ability] || ':' || r.[Data] || ':' || "
-                                   "COALESCE((SELECT Name FROM [info Feat] WHERE Guid=r.FeatId AND Guid<>'%2'), '') "
-                                   "FROM [info Feat Requirements] r, [info Feat] f WHERE f.Guid=r.Id AND f.Name='%1' "
-                                   "ORDER BY r.rowid")
-                        .arg(feat, kNull));
+                                    "COALESCE((SELECT Name FROM [info Feat] WHERE Guid=r.FeatId AND Guid<>'%2'), '') "
+                                    "FROM [info Feat Requirements] r, [info Feat] f WHERE f.Guid=r.Id AND f.Name='%1' "
+                                    "ORDER BY r.rowid")
+                         .arg(feat, kNull));
     }
     static QStringList ClassRows(const QString& cls)
     {
         return Texts(QStringLiteral("SELECT r.[Type] || ':' || r.[RaceId] || ':' || r.[Data] || ':' || r.[AlignmentId] || ':' || "
-                                   "COALESCE((SELECT Name FROM [info Feat] WHERE Guid=r.FeatId AND Guid<>'%2'), '') || "
-                                   "COALESCE((SELECT Name FROM [info Spell Schools] WHERE Guid=r.School AND Guid<>'%2'), '') "
-                                   "FROM [info Class Requirements] r, [info Class] c WHERE c.Guid=r.Id AND c.Name='%1' "
-                                   "ORDER BY r.rowid")
-                        .arg(cls, kNull));
+                                    "COALESCE((SELECT Name FROM [info Feat] WHERE Guid=r.FeatId AND Guid<>'%2'), '') || "
+                                    "COALESCE((SELECT Name FROM [info Spell Schools] WHERE Guid=r.School AND Guid<>'%2'), '') "
+                                    "FROM [info Class Requirements] r, [info Class] c WHERE c.Guid=r.Id AND c.Name='%1' "
+                                    "ORDER BY r.rowid")
+                         .arg(cls, kNull));
     }
 };
 
@@ -99,14 +99,13 @@ TEST_F(StagedRequirements, TemplatesAndTheirEffectsMatchTheFacts)
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e, [info Race Special Quality] q "
                                     "WHERE e.DataGuid1=q.Guid AND q.Name LIKE 'Damage Reduction ^%d/%' ESCAPE '^'")),
               reductions);
-    EXPECT_EQ(Effects(1) + Effects(2) + Effects(17) + Effects(19),
-              specialAbilities + reductions + qualities + 2 * halfDragons);
+    EXPECT_EQ(Effects(1) + Effects(2) + Effects(17) + Effects(19), specialAbilities + reductions + qualities + 2 * halfDragons);
     EXPECT_EQ(Effects(8), kNaturalAttackRows);
     EXPECT_EQ(Effects(20), speeds + halfDragons);
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects]")),
               kFactsNewTypes + kFactsHitDice + addedSubtypes + kFactsChallengeSteps + kFactsAbilityAdjustments +
-                  kFactsNaturalArmor + reductions + specialAbilities + skills + kFactsHitDieSteps +
-                  qualities + 2 * halfDragons + kNaturalAttackRows + speeds + halfDragons);
+                  kFactsNaturalArmor + reductions + specialAbilities + skills + kFactsHitDieSteps + qualities + 2 * halfDragons +
+                  kNaturalAttackRows + speeds + halfDragons);
     // Every effect names what exists.
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e WHERE NOT EXISTS "
                                     "(SELECT 1 FROM [info Template] t WHERE t.Guid=e.Id)")),
@@ -203,14 +202,16 @@ TEST_F(StagedRequirements, ClassRequirementsAndRestrictionsOfTheFacts)
 TEST_F(StagedRequirements, ClassFeaturesOfTheClassLevels)
 {
     // One feature per item of class_levels.csv's special column.
-    const qint64 classSpecials = FactsTable(FactsFile(QStringLiteral("class_levels.csv"))).Items(QStringLiteral("special")).size();
+    const qint64 classSpecials =
+        FactsTable(FactsFile(QStringLiteral("class_levels.csv"))).Items(QStringLiteral("special")).size();
     ASSERT_GT(classSpecials, 0) << "the facts are not in database/facts";
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class Features]")),
               classSpecials - kFormulaBonusFeats + kDomainChoices + kActingRows);
     // A cleric chooses two domains at 1st level; the feature names no domain of its own.
     EXPECT_EQ(Number(QStringLiteral("SELECT r.Data FROM [info Class Features] r, [info Features] f, [info Class] c "
                                     "WHERE f.Guid=r.FeatureId AND c.Guid=r.ClassId AND c.Name='Cleric' AND f.Type=17 "
-                                    "AND r.Level=1 AND r.DataGuid='%1'").arg(kNull)),
+                                    "AND r.Level=1 AND r.DataGuid='%1'")
+                         .arg(kNull)),
               2);
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Class Features] r WHERE NOT EXISTS "
                                     "(SELECT 1 FROM [info Features] f WHERE f.Guid=r.FeatureId)")),

@@ -22,10 +22,7 @@ namespace schema_test {
 
 // Readable failure messages for texts.
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 QT_END_NAMESPACE
 
 namespace {
@@ -40,88 +37,212 @@ struct IndexedTable
 
 // Every table the program reaches by index; the names must match to the letter.
 const IndexedTable kIndexedTables[] = {
-    {0, "[info Coin]"}, {1, "[info Class Skill Usability]"}, {2, "[types Gender]"},
-    {3, "[types Alignment Flags]"}, {4, "[info Alignment]"}, {5, "[types Alignment Modifiers]"},
-    {6, "[info Race Subtypes]"}, {7, "[info Size]"}, {8, "[info Size Direction]"}, {9, "[info Size Scale]"},
-    {10, "[info Skill]"}, {11, "[info Skill Sub]"}, {12, "[info Skill Bonuses Synergy]"},
-    {13, "[info Skill Bonuses Size]"}, {14, "[info Skill Bonuses Goods]"}, {15, "[info Level Gold]"},
-    {16, "[info Language]"}, {17, "[info Speed]"}, {18, "[types Speed]"}, {19, "[types Dice]"},
-    {20, "[types Race Attack]"}, {21, "[types Weapon Range]"}, {22, "[info Race Special Attack]"},
-    {23, "[info Race Special Quality]"}, {24, "[types Race Description]"}, {25, "[types Race Role]"},
-    {26, "[info Race Size Bonus Hitpoints]"}, {27, "[types Climate]"}, {28, "[info Advancement Damage]"},
-    {29, "[info Advancement Age]"}, {30, "[info Spell]"}, {31, "[info Spell Level]"},
-    {32, "[info Spells Per Day]"}, {33, "[info Spells Can Know]"}, {34, "[types Spell Caster]"},
-    {35, "[Table 7-4 Treasure Coins]"}, {36, "[Table 7-4 Treasure Goods]"},
-    {37, "[Table 7-4 Treasure Items]"}, {38, "[Table 7-4 Treasure Extra Items]"}, {39, "[info Gem]"},
-    {40, "[Table 7-5 Gems]"}, {41, "[info Art Objects]"}, {42, "[Table 7-6 Art Objects]"},
-    {54, "[Table 8-6 and 8-7 Special Abilities]"}, {64, "[Table 8-15 and 8-16 Special Abilities]"},
-    {65, "[Table RFB186 Designated Foe]"}, {66, "[info Potions]"}, {68, "[info Rings]"}, {70, "[info Rods]"},
-    {72, "[Table 8-21 Scroll Types]"}, {73, "[Table 8-22 Number of Spells on a Scroll]"},
-    {74, "[Table 8-23 Scroll Spell Level]"}, {77, "[info Staffs]"}, {80, "[info Wondrous Items]"},
-    {81, "[info Wondrous Items Sub]"}, {85, "[types Intelligent Communication]"},
-    {86, "[types Intelligent Categories]"}, {87, "[Table 8-31 Item]"}, {88, "[Table 8-32 Item Alignment]"},
+    {0, "[info Coin]"},
+    {1, "[info Class Skill Usability]"},
+    {2, "[types Gender]"},
+    {3, "[types Alignment Flags]"},
+    {4, "[info Alignment]"},
+    {5, "[types Alignment Modifiers]"},
+    {6, "[info Race Subtypes]"},
+    {7, "[info Size]"},
+    {8, "[info Size Direction]"},
+    {9, "[info Size Scale]"},
+    {10, "[info Skill]"},
+    {11, "[info Skill Sub]"},
+    {12, "[info Skill Bonuses Synergy]"},
+    {13, "[info Skill Bonuses Size]"},
+    {14, "[info Skill Bonuses Goods]"},
+    {15, "[info Level Gold]"},
+    {16, "[info Language]"},
+    {17, "[info Speed]"},
+    {18, "[types Speed]"},
+    {19, "[types Dice]"},
+    {20, "[types Race Attack]"},
+    {21, "[types Weapon Range]"},
+    {22, "[info Race Special Attack]"},
+    {23, "[info Race Special Quality]"},
+    {24, "[types Race Description]"},
+    {25, "[types Race Role]"},
+    {26, "[info Race Size Bonus Hitpoints]"},
+    {27, "[types Climate]"},
+    {28, "[info Advancement Damage]"},
+    {29, "[info Advancement Age]"},
+    {30, "[info Spell]"},
+    {31, "[info Spell Level]"},
+    {32, "[info Spells Per Day]"},
+    {33, "[info Spells Can Know]"},
+    {34, "[types Spell Caster]"},
+    {35, "[Table 7-4 Treasure Coins]"},
+    {36, "[Table 7-4 Treasure Goods]"},
+    {37, "[Table 7-4 Treasure Items]"},
+    {38, "[Table 7-4 Treasure Extra Items]"},
+    {39, "[info Gem]"},
+    {40, "[Table 7-5 Gems]"},
+    {41, "[info Art Objects]"},
+    {42, "[Table 7-6 Art Objects]"},
+    {54, "[Table 8-6 and 8-7 Special Abilities]"},
+    {64, "[Table 8-15 and 8-16 Special Abilities]"},
+    {65, "[Table RFB186 Designated Foe]"},
+    {66, "[info Potions]"},
+    {68, "[info Rings]"},
+    {70, "[info Rods]"},
+    {72, "[Table 8-21 Scroll Types]"},
+    {73, "[Table 8-22 Number of Spells on a Scroll]"},
+    {74, "[Table 8-23 Scroll Spell Level]"},
+    {77, "[info Staffs]"},
+    {80, "[info Wondrous Items]"},
+    {81, "[info Wondrous Items Sub]"},
+    {85, "[types Intelligent Communication]"},
+    {86, "[types Intelligent Categories]"},
+    {87, "[Table 8-31 Item]"},
+    {88, "[Table 8-32 Item Alignment]"},
     {89, "[Table 8-33 Intelligent Item Primary Abilities]"},
     {90, "[Table 8-34 Intelligent Item Extraordinary Powers]"},
     {91, "[Table 8-35 Intelligent Item Purposes]"},
     {92, "[Table 8-36 Intelligent Item Special Purpose Powers]"},
-    {93, "[Text RFB228 Item Randomly Intelligent]"}, {94, "[types Intelligent Item Abilities]"},
-    {95, "[types Intelligent Item Extraordinary Powers]"}, {96, "[types Intelligent Item Purposes]"},
-    {97, "[types Intelligent Item Special Purpose Powers]"}, {98, "[Table 8-38 Cursed Item Common Curses]"},
-    {99, "[Table 8-39 Specific Cursed Items]"}, {100, "[types Curses]"}, {101, "[types Curses Intermittent]"},
-    {102, "[types Curses Requirement]"}, {103, "[types Curses Dependent]"}, {104, "[types Curses Drawback]"},
-    {105, "[types Curses Completely Different]"}, {106, "[Text RFB231 Curses Intermittent]"},
-    {107, "[Table RFB231 Situation]"}, {108, "[Table RFB232 Drawback]"},
-    {109, "[Text RFB231 Item Randomly Cursed]"}, {110, "[types Humanoid]"}, {111, "[info Weapons]"},
-    {112, "[info Armor]"}, {113, "[info Shield]"}, {114, "[info Goods]"}, {115, "[info Masterwork Costs]"},
-    {116, "[types Frequency]"}, {117, "[types Treasure Groups]"}, {118, "[types Inventory Groups]"},
-    {119, "[types Item]"}, {120, "[types Magic Item]"}, {121, "[types Magic Item Sub]"},
-    {122, "[types Item Generator]"}, {123, "[types Magic Generator]"}, {124, "[types Magic Item Quality]"},
-    {125, "[types Spell Level Selections]"}, {126, "[types Creature Treasure]"},
-    {127, "[types Inventory Item]"}, {128, "[types Inventory Magic Item]"}, {129, "[types Goods]"},
-    {130, "[types Equip Item]"}, {131, "[types Weapon Range Item]"}, {132, "[types Weapon Use Item]"},
-    {133, "[types Character Features]"}, {134, "[info God]"}, {135, "[info Domain]"},
-    {136, "[info Domain Skill]"}, {137, "[info God Domain]"}, {138, "[info God Domain Feat]"},
-    {139, "[info Spell Schools]"}, {140, "[types School Prohibited Selections]"},
-    {141, "[types School Domain Selections]"}, {142, "[types Companion]"}, {143, "[info Companion]"},
-    {146, "[info Companion Features]"}, {149, "[types Familiar Bonus]"}, {150, "[types Roll Methods]"},
-    {151, "[types Roll Campaigns]"}, {152, "[types Abilities]"}, {154, "[info Armor Shield Special Bonuses]"},
-    {156, "[info Weapon Bonuses Damage]"}, {157, "[info Weapon Bonuses Special]"},
-    {162, "[info Intelligent Abilities Bonuses]"}, {163, "[info Intelligent Purpose Powers Bonuses]"},
-    {164, "[info Load]"}, {165, "[info Load Capacity]"}, {166, "[info Class Weapon Proficiency]"},
-    {167, "[info Class Features]"}, {168, "[info Class Bonus Feats]"}, {169, "[info Features]"},
-    {170, "[info Monk Unarmed Damage]"}, {171, "[info Monk Unarmored Speed]"},
-    {172, "[info Loremaster Secrets]"}, {173, "[info Fallen Paladin Features]"},
-    {174, "[info Ranger Favored Enemy]"}, {175, "[info Bard Weapon Proficiency]"},
-    {176, "[types Race Category]"}, {177, "[types Race Family]"},
-    {178, "[Table 6-4 CRB Random Starting Ages]"}, {179, "[types House Rule Frames]"}, {180, "[types Time]"},
-    {181, "[types Spell Range]"}, {182, "[types Spell Duration]"}, {183, "[types Spell Save]"},
-    {184, "[types Spell Resistance]"}, {185, "[types Spell Descriptors]"},
-    {186, "[types Weapon Proficiency]"}, {187, "[types Strength Bonus]"}, {188, "[types Weapon]"},
-    {189, "[types Weapon Use]"}, {190, "[types Weight]"}, {191, "[Table RFB228 Random Intelligent Scores]"},
-    {192, "[info Die Quick Buttons]"}, {193, "[types Set]"}, {194, "[types Capacity Unit]"},
-    {195, "[types Masterwork]"}, {196, "[types Spell Component Flags]"}, {197, "[types Skill Usability]"},
-    {198, "[types Table Element]"}, {199, "[types Character Description]"},
-    {200, "[info Racial Weapon Proficiency]"}, {201, "[info Exotic Material]"},
-    {202, "[info Exotic Material Properties]"}, {203, "[types Exotic Material]"},
-    {204, "[info Exotic Objects]"}, {205, "[lookup Magic Bonus Type]"}, {206, "[info Item Cost by Bonus]"},
-    {207, "[types Feat]"}, {208, "[info Equipment Bonuses]"}, {209, "[info Class]"}, {210, "[info Feat]"},
-    {211, "[info Feat Requirements]"}, {212, "[lookup Magic Modify Type]"}, {213, "[types Feat Stacking]"},
-    {214, "[types Feat Targets]"}, {215, "[types Feat Requirements]"}, {216, "[info Game Modes]"},
-    {217, "[info Game Mode Sets]"}, {218, "[info Variable Names]"}, {219, "[info Psion Disciplines]"},
-    {220, "[types School Discipline Selections]"}, {221, "[types Weapon Wield]"},
-    {222, "[lookup Feat Bonus Type]"}, {223, "[info Feat Bonuses]"}, {224, "[info Energy Types]"},
-    {225, "[lookup Creature Class Type]"}, {226, "[info Class Restrictions]"},
-    {227, "[info Class Requirements]"}, {228, "[types Class Requirements]"}, {229, "[info Template]"},
-    {230, "[info Template Effects]"}, {231, "[info Template Requirements]"},
-    {232, "[types Template Effects]"}, {233, "[types Template Requirements]"},
-    {234, "[info Weapon Finessable]"}, {235, "[Master Random Magic Items Generation]"},
+    {93, "[Text RFB228 Item Randomly Intelligent]"},
+    {94, "[types Intelligent Item Abilities]"},
+    {95, "[types Intelligent Item Extraordinary Powers]"},
+    {96, "[types Intelligent Item Purposes]"},
+    {97, "[types Intelligent Item Special Purpose Powers]"},
+    {98, "[Table 8-38 Cursed Item Common Curses]"},
+    {99, "[Table 8-39 Specific Cursed Items]"},
+    {100, "[types Curses]"},
+    {101, "[types Curses Intermittent]"},
+    {102, "[types Curses Requirement]"},
+    {103, "[types Curses Dependent]"},
+    {104, "[types Curses Drawback]"},
+    {105, "[types Curses Completely Different]"},
+    {106, "[Text RFB231 Curses Intermittent]"},
+    {107, "[Table RFB231 Situation]"},
+    {108, "[Table RFB232 Drawback]"},
+    {109, "[Text RFB231 Item Randomly Cursed]"},
+    {110, "[types Humanoid]"},
+    {111, "[info Weapons]"},
+    {112, "[info Armor]"},
+    {113, "[info Shield]"},
+    {114, "[info Goods]"},
+    {115, "[info Masterwork Costs]"},
+    {116, "[types Frequency]"},
+    {117, "[types Treasure Groups]"},
+    {118, "[types Inventory Groups]"},
+    {119, "[types Item]"},
+    {120, "[types Magic Item]"},
+    {121, "[types Magic Item Sub]"},
+    {122, "[types Item Generator]"},
+    {123, "[types Magic Generator]"},
+    {124, "[types Magic Item Quality]"},
+    {125, "[types Spell Level Selections]"},
+    {126, "[types Creature Treasure]"},
+    {127, "[types Inventory Item]"},
+    {128, "[types Inventory Magic Item]"},
+    {129, "[types Goods]"},
+    {130, "[types Equip Item]"},
+    {131, "[types Weapon Range Item]"},
+    {132, "[types Weapon Use Item]"},
+    {133, "[types Character Features]"},
+    {134, "[info God]"},
+    {135, "[info Domain]"},
+    {136, "[info Domain Skill]"},
+    {137, "[info God Domain]"},
+    {138, "[info God Domain Feat]"},
+    {139, "[info Spell Schools]"},
+    {140, "[types School Prohibited Selections]"},
+    {141, "[types School Domain Selections]"},
+    {142, "[types Companion]"},
+    {143, "[info Companion]"},
+    {146, "[info Companion Features]"},
+    {149, "[types Familiar Bonus]"},
+    {150, "[types Roll Methods]"},
+    {151, "[types Roll Campaigns]"},
+    {152, "[types Abilities]"},
+    {154, "[info Armor Shield Special Bonuses]"},
+    {156, "[info Weapon Bonuses Damage]"},
+    {157, "[info Weapon Bonuses Special]"},
+    {162, "[info Intelligent Abilities Bonuses]"},
+    {163, "[info Intelligent Purpose Powers Bonuses]"},
+    {164, "[info Load]"},
+    {165, "[info Load Capacity]"},
+    {166, "[info Class Weapon Proficiency]"},
+    {167, "[info Class Features]"},
+    {168, "[info Class Bonus Feats]"},
+    {169, "[info Features]"},
+    {170, "[info Monk Unarmed Damage]"},
+    {171, "[info Monk Unarmored Speed]"},
+    {172, "[info Loremaster Secrets]"},
+    {173, "[info Fallen Paladin Features]"},
+    {174, "[info Ranger Favored Enemy]"},
+    {175, "[info Bard Weapon Proficiency]"},
+    {176, "[types Race Category]"},
+    {177, "[types Race Family]"},
+    {178, "[Table 6-4 CRB Random Starting Ages]"},
+    {179, "[types House Rule Frames]"},
+    {180, "[types Time]"},
+    {181, "[types Spell Range]"},
+    {182, "[types Spell Duration]"},
+    {183, "[types Spell Save]"},
+    {184, "[types Spell Resistance]"},
+    {185, "[types Spell Descriptors]"},
+    {186, "[types Weapon Proficiency]"},
+    {187, "[types Strength Bonus]"},
+    {188, "[types Weapon]"},
+    {189, "[types Weapon Use]"},
+    {190, "[types Weight]"},
+    {191, "[Table RFB228 Random Intelligent Scores]"},
+    {192, "[info Die Quick Buttons]"},
+    {193, "[types Set]"},
+    {194, "[types Capacity Unit]"},
+    {195, "[types Masterwork]"},
+    {196, "[types Spell Component Flags]"},
+    {197, "[types Skill Usability]"},
+    {198, "[types Table Element]"},
+    {199, "[types Character Description]"},
+    {200, "[info Racial Weapon Proficiency]"},
+    {201, "[info Exotic Material]"},
+    {202, "[info Exotic Material Properties]"},
+    {203, "[types Exotic Material]"},
+    {204, "[info Exotic Objects]"},
+    {205, "[lookup Magic Bonus Type]"},
+    {206, "[info Item Cost by Bonus]"},
+    {207, "[types Feat]"},
+    {208, "[info Equipment Bonuses]"},
+    {209, "[info Class]"},
+    {210, "[info Feat]"},
+    {211, "[info Feat Requirements]"},
+    {212, "[lookup Magic Modify Type]"},
+    {213, "[types Feat Stacking]"},
+    {214, "[types Feat Targets]"},
+    {215, "[types Feat Requirements]"},
+    {216, "[info Game Modes]"},
+    {217, "[info Game Mode Sets]"},
+    {218, "[info Variable Names]"},
+    {219, "[info Psion Disciplines]"},
+    {220, "[types School Discipline Selections]"},
+    {221, "[types Weapon Wield]"},
+    {222, "[lookup Feat Bonus Type]"},
+    {223, "[info Feat Bonuses]"},
+    {224, "[info Energy Types]"},
+    {225, "[lookup Creature Class Type]"},
+    {226, "[info Class Restrictions]"},
+    {227, "[info Class Requirements]"},
+    {228, "[types Class Requirements]"},
+    {229, "[info Template]"},
+    {230, "[info Template Effects]"},
+    {231, "[info Template Requirements]"},
+    {232, "[types Template Effects]"},
+    {233, "[types Template Requirements]"},
+    {234, "[info Weapon Finessable]"},
+    {235, "[Master Random Magic Items Generation]"},
     {236, "[Master Random Mundane Items Generation]"},
     {237, "[Master Random Wondrous Minor Items Generation]"},
     {238, "[Master Random Wondrous Medium Items Generation]"},
     {239, "[Master Random Wondrous Major Items Generation]"},
-    {240, "[Master Random Armor And Shield Generation]"}, {241, "[Master Random Armor Generation]"},
-    {242, "[Master Random Shield Generation]"}, {243, "[Master Random Specific Armor Generation]"},
-    {244, "[Master Random Specific Shield Generation]"}, {245, "[Master Random Weapon Generation]"},
+    {240, "[Master Random Armor And Shield Generation]"},
+    {241, "[Master Random Armor Generation]"},
+    {242, "[Master Random Shield Generation]"},
+    {243, "[Master Random Specific Armor Generation]"},
+    {244, "[Master Random Specific Shield Generation]"},
+    {245, "[Master Random Weapon Generation]"},
     {246, "[Master Random Weapon Type Determination]"},
     {247, "[Master Random Mighty Composite Shortbow Generation]"},
     {248, "[Master Random Mighty Composite Longbow Generation]"},
@@ -129,28 +250,34 @@ const IndexedTable kIndexedTables[] = {
     {250, "[Master Random Uncommon Weapons Generation]"},
     {251, "[Master Random Common Ranged Weapon Generation]"},
     {252, "[Master Random Weapons Ammunition Generation]"},
-    {253, "[Master Random Specific Weapon Generation]"}, {254, "[Master Random Potion Generation]"},
-    {255, "[Master Random Ring Generation]"}, {256, "[Master Random Rod Generation]"},
-    {257, "[Master Random Staff Generation]"}, {258, "[Master Random Wand Generation]"},
+    {253, "[Master Random Specific Weapon Generation]"},
+    {254, "[Master Random Potion Generation]"},
+    {255, "[Master Random Ring Generation]"},
+    {256, "[Master Random Rod Generation]"},
+    {257, "[Master Random Staff Generation]"},
+    {258, "[Master Random Wand Generation]"},
     {259, "[Master Random Armor Special Ability Generation]"},
     {260, "[Master Random Shield Special Ability Generation]"},
     {261, "[Master Random Melee Weapon Special Ability Generation]"},
     {262, "[Master Random Ranged Weapon Special Ability Generation]"},
-    {263, "[Master Random Arcane Scroll Generation]"}, {264, "[Master Random Divine Scroll Generation]"},
-    {265, "[cache Companion]"}, {266, "[info Dynamic Feature Groups]"},
-    {267, "[info Dynamic Class Features]"}, {268, "[info Metamagic Spell Level]"},
+    {263, "[Master Random Arcane Scroll Generation]"},
+    {264, "[Master Random Divine Scroll Generation]"},
+    {265, "[cache Companion]"},
+    {266, "[info Dynamic Feature Groups]"},
+    {267, "[info Dynamic Class Features]"},
+    {268, "[info Metamagic Spell Level]"},
 };
 
 // Tables named directly in query texts, and the record of the shipped special-material links
 // that an upgrade of the user's copy reads.
-const char* const kNamedTables[] = {
-    "[Valtor Internal]", "[lookup Feature Group]", "[lookup Racial Special Translation]", "[shipped info Exotic Objects]"};
+const char* const kNamedTables[] = {"[Valtor Internal]", "[lookup Feature Group]", "[lookup Racial Special Translation]",
+                                    "[shipped info Exotic Objects]"};
 
 // Tables whose rows the source filter hides by their SetType (and 234 to 267).
-const int kFilteredIndexes[] = {
-    6, 10, 11, 16, 17, 20, 22, 23, 27, 30, 31, 34, 39, 41, 54, 64, 66, 68, 70, 77, 80, 94, 95, 96, 97,
-    100, 101, 102, 103, 104, 105, 110, 111, 112, 113, 114, 120, 125, 129, 134, 135, 139, 169, 176,
-    180, 181, 182, 183, 184, 185, 188, 189, 196, 201, 203, 205, 207, 209, 210, 224, 229};
+const int kFilteredIndexes[] = {6,   10,  11,  16,  17,  20,  22,  23,  27,  30,  31,  34,  39,  41,  54,  64,
+                                66,  68,  70,  77,  80,  94,  95,  96,  97,  100, 101, 102, 103, 104, 105, 110,
+                                111, 112, 113, 114, 120, 125, 129, 134, 135, 139, 169, 176, 180, 181, 182, 183,
+                                184, 185, 188, 189, 196, 201, 203, 205, 207, 209, 210, 224, 229};
 
 const QString kNullGuid = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
 const QString kSetCore = QStringLiteral("{dd525952-4cd0-40f7-8a23-922ae7f297cb}");
@@ -159,19 +286,13 @@ const QString kSetRevisedPsionics = QStringLiteral("{1c163fa7-a5f6-4728-a5b1-db6
 
 bool IsFiltered(int index)
 {
-    return (index >= 234 && index <= 267)
-           || std::find(std::begin(kFilteredIndexes), std::end(kFilteredIndexes), index) != std::end(kFilteredIndexes);
+    return (index >= 234 && index <= 267) ||
+           std::find(std::begin(kFilteredIndexes), std::end(kFilteredIndexes), index) != std::end(kFilteredIndexes);
 }
 
-QString StageDir()
-{
-    return QString::fromLocal8Bit(qgetenv("VALTOR_STAGE_DIR"));
-}
+QString StageDir() { return QString::fromLocal8Bit(qgetenv("VALTOR_STAGE_DIR")); }
 
-QString DatabasePath()
-{
-    return StageDir() + QStringLiteral("/Database/rules_v30e.sqlite");
-}
+QString DatabasePath() { return StageDir() + QStringLiteral("/Database/rules_v30e.sqlite"); }
 
 // An ODBC connection with just enough to run a query and read its values as text.
 class Connection
@@ -183,8 +304,8 @@ public:
         SQLSetEnvAttr(mEnv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         SQLAllocHandle(SQL_HANDLE_DBC, mEnv, &mDbc);
         QByteArray text = ("Driver=SQLite3;Database=" + path).toUtf8();
-        const SQLRETURN rc = SQLDriverConnect(mDbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS,
-                                              nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+        const SQLRETURN rc = SQLDriverConnect(mDbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0,
+                                              nullptr, SQL_DRIVER_NOPROMPT);
         mConnected = SQL_SUCCEEDED(rc);
         if (!mConnected)
             mError = Diagnostics(SQL_HANDLE_DBC, mDbc);
@@ -261,10 +382,7 @@ private:
     QString mError;
 };
 
-QString Bare(const QString& table)
-{
-    return QString(table).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-}
+QString Bare(const QString& table) { return QString(table).remove(QLatin1Char('[')).remove(QLatin1Char(']')); }
 
 class BundledDatabase : public ::testing::Test
 {
@@ -286,8 +404,7 @@ protected:
     static std::vector<std::pair<QString, QString>> Columns(const QString& table)
     {
         std::vector<std::pair<QString, QString>> columns;
-        if (const auto rows = sDb->query(
-                QStringLiteral("SELECT name, dflt_value FROM pragma_table_info('%1')").arg(Bare(table))))
+        if (const auto rows = sDb->query(QStringLiteral("SELECT name, dflt_value FROM pragma_table_info('%1')").arg(Bare(table))))
             for (const Row& row : *rows)
                 columns.emplace_back(row[0].value_or(QString()), row[1].value_or(QString()));
         return columns;
@@ -322,8 +439,7 @@ TEST_F(BundledDatabase, HoldsEveryTableByItsExactName)
     for (const auto& table : kIndexedTables) {
         if (!QString::fromLatin1(table.name).startsWith(QStringLiteral("[Master Random ")))
             continue;
-        const auto names =
-            sDb->query(QStringLiteral("SELECT DISTINCT TableName FROM %1").arg(QLatin1String(table.name)));
+        const auto names = sDb->query(QStringLiteral("SELECT DISTINCT TableName FROM %1").arg(QLatin1String(table.name)));
         ASSERT_TRUE(names) << sDb->error().toStdString();
         for (const Row& name : *names) {
             const QString generation = name[0].value_or(QString());
@@ -420,7 +536,8 @@ TEST_F(BundledDatabase, RecordTablesHaveTheColumnsTheirReadersAsk)
                              "NaturalArmorAdj"},
     };
     for (const auto& [table, columns] : cases) {
-        const QString sql = QStringLiteral("SELECT %1 FROM %2 LIMIT 1").arg(QString::fromLatin1(columns), QString::fromLatin1(table));
+        const QString sql =
+            QStringLiteral("SELECT %1 FROM %2 LIMIT 1").arg(QString::fromLatin1(columns), QString::fromLatin1(table));
         EXPECT_TRUE(sDb->query(sql)) << table << ": " << sDb->error().toStdString();
     }
 }
@@ -428,10 +545,10 @@ TEST_F(BundledDatabase, RecordTablesHaveTheColumnsTheirReadersAsk)
 TEST_F(BundledDatabase, GuidColumnsHoldOnlyBracedLowercaseGuids)
 {
     // GUID columns are the ones whose default is a GUID text.
-    const QString guidPattern = QStringLiteral(
-        "'{[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]-[0-9a-f][0-9a-f][0-9a-f][0-9a-f]-"
-        "[0-9a-f][0-9a-f][0-9a-f][0-9a-f]-[0-9a-f][0-9a-f][0-9a-f][0-9a-f]-[0-9a-f][0-9a-f][0-9a-f][0-9a-f]"
-        "[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]}'");
+    const QString guidPattern =
+        QStringLiteral("'{[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]-[0-9a-f][0-9a-f][0-9a-f][0-9a-f]-"
+                       "[0-9a-f][0-9a-f][0-9a-f][0-9a-f]-[0-9a-f][0-9a-f][0-9a-f][0-9a-f]-[0-9a-f][0-9a-f][0-9a-f][0-9a-f]"
+                       "[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]}'");
     int guidColumns = 0;
     const auto tables = sDb->query(QStringLiteral("SELECT '[' || name || ']' FROM sqlite_master WHERE type = 'table'"));
     ASSERT_TRUE(tables);
@@ -464,8 +581,8 @@ TEST_F(BundledDatabase, SourceSetsAreThereWithTheirFolders)
         {kSetRevisedPsionics, 1, "Core", "Revised Psionics"},
     };
     for (const auto& set : cases) {
-        const auto rows = sDb->query(
-            QStringLiteral("SELECT Load, BaseDir, Dir FROM [types Set] WHERE Guid = '%1'").arg(set.guid));
+        const auto rows =
+            sDb->query(QStringLiteral("SELECT Load, BaseDir, Dir FROM [types Set] WHERE Guid = '%1'").arg(set.guid));
         ASSERT_TRUE(rows && rows->size() == 1) << set.guid.toStdString();
         const Row& row = rows->front();
         EXPECT_EQ(row[0], QString::number(set.load)) << set.guid.toStdString();
@@ -510,12 +627,14 @@ TEST_F(BundledDatabase, SettingsRowsHoldTheDefaults)
 
 TEST_F(BundledDatabase, NullGuidPlaceholderRowsExist)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"[info Skill]", "NAME"}, {"[info Class]", "Name"}, {"[info Domain]", "Name"},
-        {"[info Feat]", "Name"}, {"[info Psion Disciplines]", "Name"}};
+    const std::pair<const char*, const char*> cases[] = {{"[info Skill]", "NAME"},
+                                                         {"[info Class]", "Name"},
+                                                         {"[info Domain]", "Name"},
+                                                         {"[info Feat]", "Name"},
+                                                         {"[info Psion Disciplines]", "Name"}};
     for (const auto& [table, column] : cases)
-        EXPECT_EQ(Value(QStringLiteral("SELECT %1 FROM %2 WHERE Guid = '%3'").arg(QString::fromLatin1(column),
-                                                                               QString::fromLatin1(table), kNullGuid)),
+        EXPECT_EQ(Value(QStringLiteral("SELECT %1 FROM %2 WHERE Guid = '%3'")
+                            .arg(QString::fromLatin1(column), QString::fromLatin1(table), kNullGuid)),
                   QStringLiteral("None"))
             << table;
 }
@@ -560,9 +679,11 @@ TEST_F(BundledDatabase, LookupListsHoldTheIdsTheProgramCompares)
         {"SELECT (SELECT COUNT(*) FROM [types Intelligent Item Abilities]) || ' ' ||"
          " (SELECT COUNT(*) FROM [types Intelligent Item Extraordinary Powers]) || ' ' ||"
          " (SELECT COUNT(*) FROM [types Intelligent Item Purposes]) || ' ' ||"
-         " (SELECT COUNT(*) FROM [types Intelligent Item Special Purpose Powers])", "22 22 11 17"},
+         " (SELECT COUNT(*) FROM [types Intelligent Item Special Purpose Powers])",
+         "22 22 11 17"},
         {"SELECT COUNT(*) FROM [types Intelligent Item Extraordinary Powers]"
-         " WHERE Frequency NOT IN (SELECT Id FROM [types Frequency])", "0"},
+         " WHERE Frequency NOT IN (SELECT Id FROM [types Frequency])",
+         "0"},
     };
     for (const auto& [sql, expected] : cases)
         EXPECT_EQ(Value(QString::fromLatin1(sql)), QString::fromLatin1(expected)) << sql;
@@ -604,12 +725,12 @@ TEST_F(BundledDatabase, AlignmentsAreConsistentBitSums)
 TEST_F(BundledDatabase, RecordsKnownByGuidCarryTheirFixedGuids)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"[info Skill]", "{d4e72521-e417-4223-b5b9-9d3e6cb5e11c}"},         // Craft
-        {"[info Skill]", "{abfdfeac-a579-4986-a3f9-c3f585587e73}"},         // Jump
-        {"[info Skill]", "{d515ece3-0a1f-43a8-9485-f43f9ebb1615}"},         // Knowledge
-        {"[info Skill]", "{2b86edd4-618d-423d-9256-8dfbd3c7d88b}"},         // Speak Language
-        {"[info Language]", "{e3628ef2-a099-49f1-bb56-b996f64b04e9}"},      // Common
-        {"[info Language]", "{9ac2b3f2-e101-48f3-a1a4-98fef94d61e4}"},      // Abyssal
+        {"[info Skill]", "{d4e72521-e417-4223-b5b9-9d3e6cb5e11c}"}, // Craft
+        {"[info Skill]", "{abfdfeac-a579-4986-a3f9-c3f585587e73}"}, // Jump
+        {"[info Skill]", "{d515ece3-0a1f-43a8-9485-f43f9ebb1615}"}, // Knowledge
+        {"[info Skill]", "{2b86edd4-618d-423d-9256-8dfbd3c7d88b}"}, // Speak Language
+        {"[info Language]", "{e3628ef2-a099-49f1-bb56-b996f64b04e9}"}, // Common
+        {"[info Language]", "{9ac2b3f2-e101-48f3-a1a4-98fef94d61e4}"}, // Abyssal
         {"[info Spell Schools]", "{f54d8591-441e-4dd0-85f9-c326ffe1e1bb}"}, // Universal
         {"[info Exotic Material]", "{810adcb4-407d-470e-b2ad-98486607233b}"}, // Cold Iron
     };
@@ -624,8 +745,7 @@ TEST_F(BundledDatabase, GuidsAndNamesCompareWithoutRegardToCase)
 {
     EXPECT_EQ(Value(QStringLiteral("SELECT Title FROM [types Set] WHERE Guid = '%1'").arg(kSetCore.toUpper())),
               QStringLiteral("Core"));
-    EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM [types Set] WHERE [Dir] = 'fauna register'")),
-              QStringLiteral("1"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM [types Set] WHERE [Dir] = 'fauna register'")), QStringLiteral("1"));
     EXPECT_EQ(Value(QStringLiteral("SELECT NAME FROM [info Skill] WHERE NAME = 'KNOWLEDGE'")), QStringLiteral("Knowledge"));
 }
 

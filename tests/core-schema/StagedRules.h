@@ -24,8 +24,8 @@ protected:
     {
         sError.clear();
         try {
-            sConnection.reset(odbc::DriverManager::getConnection(QStringLiteral("Driver=SQLite3;NoCreat=1;Database=") +
-                                                                 StagedDatabase()));
+            sConnection.reset(
+                odbc::DriverManager::getConnection(QStringLiteral("Driver=SQLite3;NoCreat=1;Database=") + StagedDatabase()));
         } catch (const odbc::SQLException& error) {
             sError = error.getMessage();
         }

@@ -70,8 +70,7 @@ TEST_F(StagedTreasure, TreasureByLevelCoversEveryRollOfEveryLevel)
     for (int table : {kTableTable74TreasureCoins, kTableTable74TreasureGoods, kTableTable74TreasureItems}) {
         EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(DISTINCT Level) FROM %1").arg(Name(table))), 20) << table;
         EXPECT_EQ(Number(QStringLiteral("SELECT MIN(Level) FROM %1").arg(Name(table))), 1) << table;
-        EXPECT_EQ(CoverFaults(Name(table), QStringLiteral("Min"), QStringLiteral("Max"), QStringLiteral("Level")), 0)
-            << table;
+        EXPECT_EQ(CoverFaults(Name(table), QStringLiteral("Min"), QStringLiteral("Max"), QStringLiteral("Level")), 0) << table;
     }
     EXPECT_EQ(Count(Name(kTableTable74TreasureCoins)), FactsBands("coins"));
     EXPECT_EQ(Count(Name(kTableTable74TreasureGoods)), FactsBands("goods"));
@@ -99,8 +98,7 @@ TEST_F(StagedTreasure, TreasureByLevelCoversEveryRollOfEveryLevel)
     // The rows the generator's own queries find, with the book's values.
     std::unique_ptr<odbc::Statement> statement(sConnection->createStatement());
     odbc::ResultSet* row = statement->executeQuery(
-        QStringLiteral("SELECT * FROM %1 WHERE (Level=1) AND (Min<=20) AND (Max>=20)")
-            .arg(Name(kTableTable74TreasureCoins)));
+        QStringLiteral("SELECT * FROM %1 WHERE (Level=1) AND (Min<=20) AND (Max>=20)").arg(Name(kTableTable74TreasureCoins)));
     ASSERT_TRUE(row->next());
     EXPECT_EQ(row->getInt(QStringLiteral("DieCount")), 1);
     EXPECT_EQ(row->getInt(QStringLiteral("DieType")), 6);
@@ -108,12 +106,10 @@ TEST_F(StagedTreasure, TreasureByLevelCoversEveryRollOfEveryLevel)
     EXPECT_EQ(row->getInt(QStringLiteral("CoinType")), 0);
     EXPECT_FALSE(row->next());
     row = statement->executeQuery(
-        QStringLiteral("SELECT * FROM %1 WHERE (Level=20) AND (Min<=100) AND (Max>=100)")
-            .arg(Name(kTableTable74TreasureItems)));
+        QStringLiteral("SELECT * FROM %1 WHERE (Level=20) AND (Min<=100) AND (Max>=100)").arg(Name(kTableTable74TreasureItems)));
     ASSERT_TRUE(row->next());
     EXPECT_EQ(row->getInt(QStringLiteral("TreasureType")), 8);
-    row = statement->executeQuery(
-        QStringLiteral("SELECT * FROM %1 WHERE (Level=30)").arg(Name(kTableTable74TreasureExtraItems)));
+    row = statement->executeQuery(QStringLiteral("SELECT * FROM %1 WHERE (Level=30)").arg(Name(kTableTable74TreasureExtraItems)));
     ASSERT_TRUE(row->next());
     EXPECT_EQ(row->getInt(QStringLiteral("Count")), 42);
 }
@@ -125,9 +121,10 @@ TEST_F(StagedTreasure, GemsAndArtObjectsHaveGoodsInEveryCategory)
     EXPECT_EQ(Count(Name(kTableTable76ArtObjects)), FactsRows("art_objects.csv"));
     // The gems of goods.csv, less the one priced for a robe.
     EXPECT_EQ(Count(Name(kTableInfoGem)), FactsColumn("goods.csv", "category").count(QStringLiteral("gem")) - 1);
-    EXPECT_EQ(Count(Name(kTableInfoArtObjects)), FactsTable(FactsFile(QStringLiteral("art_objects.csv"))).Items(QStringLiteral("examples")).size());
-    for (const auto& [values, goods] : {std::pair{kTableTable75Gems, kTableInfoGem},
-                                        std::pair{kTableTable76ArtObjects, kTableInfoArtObjects}}) {
+    EXPECT_EQ(Count(Name(kTableInfoArtObjects)),
+              FactsTable(FactsFile(QStringLiteral("art_objects.csv"))).Items(QStringLiteral("examples")).size());
+    for (const auto& [values, goods] :
+         {std::pair{kTableTable75Gems, kTableInfoGem}, std::pair{kTableTable76ArtObjects, kTableInfoArtObjects}}) {
         EXPECT_EQ(CoverFaults(Name(values)), 0) << values;
         // Categories are unique, and each has goods to pick (the count query of the generator).
         EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(DISTINCT Category) FROM %1").arg(Name(values))), Count(Name(values)));
@@ -140,9 +137,8 @@ TEST_F(StagedTreasure, GemsAndArtObjectsHaveGoodsInEveryCategory)
                              .arg(Name(goods), Name(values))),
                   0)
             << goods;
-        EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DieCount<1 OR DieType<1 OR CoinCount<1")
-                             .arg(Name(values))),
-                  0);
+        EXPECT_EQ(
+            Number(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DieCount<1 OR DieType<1 OR CoinCount<1").arg(Name(values))), 0);
     }
     EXPECT_EQ(Number(QStringLiteral("SELECT CoinCount FROM %1 WHERE Name='Star Ruby'").arg(Name(kTableInfoGem))), 1000);
 }
@@ -152,8 +148,8 @@ struct Generation
 {
     int master;
     const char* table;
-    int grades;    // graded band columns in use; 0: plain Min and Max
-    int rows;      // rows shipped
+    int grades; // graded band columns in use; 0: plain Min and Max
+    int rows; // rows shipped
 };
 
 // Rows per table against random_magic_items.csv and mundane_items.csv. A result that stands
@@ -179,8 +175,7 @@ const Generation kGenerations[] = {
     {kTableMasterRandomArmorSpecialAbilityGeneration, "[Random Armor Special Abilities]", 3, 10 + 20 + 34},
     {kTableMasterRandomShieldSpecialAbilityGeneration, "[Random Shield Special Abilities]", 3, 8 + 17 + 31},
     {kTableMasterRandomMeleeWeaponSpecialAbilityGeneration, "[Random Melee Weapon Special Abilities]", 3, 15 + 24 + 25},
-    {kTableMasterRandomRangedWeaponSpecialAbilityGeneration, "[Random Ranged Weapon Special Abilities]", 3,
-     10 + 17 + 18},
+    {kTableMasterRandomRangedWeaponSpecialAbilityGeneration, "[Random Ranged Weapon Special Abilities]", 3, 10 + 17 + 18},
     // Elemental gems, horns of Valhalla and robes of the archmagi share one d% value each.
     {kTableMasterRandomWondrousMinorItemsGeneration, "[Random Wondrous Minor Items]", 0, 100},
     {kTableMasterRandomWondrousMediumItemsGeneration, "[Random Wondrous Medium Items]", 0, 100},
@@ -197,15 +192,12 @@ const Generation kGenerations[] = {
 TEST_F(StagedTreasure, MasterTablesNameGenerationTablesThatCoverEveryRoll)
 {
     // Every master table has rows to choose by weight, and every table they name exists.
-    for (int master = kTableMasterRandomMagicItemsGeneration; master <= kTableMasterRandomDivineScrollGeneration;
-         ++master) {
+    for (int master = kTableMasterRandomMagicItemsGeneration; master <= kTableMasterRandomDivineScrollGeneration; ++master) {
         EXPECT_GT(Number(QStringLiteral("SELECT SUM(Roll) AS MaxRoll FROM %1").arg(Name(master))), 0) << master;
         for (QString table : Texts(QStringLiteral("SELECT TableName FROM %1").arg(Name(master)))) {
             ASSERT_TRUE(table.startsWith(QLatin1Char('[')) && table.endsWith(QLatin1Char(']'))) << table.toStdString();
             table = table.mid(1, table.size() - 2);
-            EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name='%1'")
-                                 .arg(table)),
-                      1)
+            EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name='%1'").arg(table)), 1)
                 << table.toStdString();
         }
     }
@@ -225,16 +217,13 @@ TEST_F(StagedTreasure, MasterTablesNameGenerationTablesThatCoverEveryRoll)
         const QStringList tables = Texts(QStringLiteral("SELECT TableName FROM %1").arg(Name(master)));
         ASSERT_EQ(tables.size(), 1);
         EXPECT_EQ(Count(tables[0]), rows);
-        EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(DISTINCT Level) FROM %1 WHERE Level BETWEEN 0 AND 9")
-                             .arg(tables[0])),
-                  10);
+        EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(DISTINCT Level) FROM %1 WHERE Level BETWEEN 0 AND 9").arg(tables[0])), 10);
         EXPECT_EQ(CoverFaults(tables[0], QStringLiteral("Min"), QStringLiteral("Max"), QStringLiteral("Level")), 0);
     }
 
     // Mundane items: the master picks a part of the book's table by its chance in thousandths,
     // the armour part in two tables that mix the masterwork shields in the book's chances.
-    EXPECT_EQ(Number(QStringLiteral("SELECT SUM(Roll) FROM %1").arg(Name(kTableMasterRandomMundaneItemsGeneration))),
-              1000);
+    EXPECT_EQ(Number(QStringLiteral("SELECT SUM(Roll) FROM %1").arg(Name(kTableMasterRandomMundaneItemsGeneration))), 1000);
     const QStringList mundane =
         Texts(QStringLiteral("SELECT TableName FROM %1").arg(Name(kTableMasterRandomMundaneItemsGeneration)));
     EXPECT_EQ(mundane.size(), 5);
@@ -252,13 +241,11 @@ TEST_F(StagedTreasure, MasterTablesNameGenerationTablesThatCoverEveryRoll)
         const QStringList sizes = Texts(QStringLiteral("SELECT DISTINCT SizeTable FROM %1 WHERE SizeTable<>''").arg(table));
         for (const QString& size : sizes) {
             EXPECT_EQ(CoverFaults(size), 0);
-            EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SizeId NOT IN (SELECT ID FROM [info Size])")
-                                 .arg(size)),
-                      0);
+            EXPECT_EQ(
+                Number(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SizeId NOT IN (SELECT ID FROM [info Size])").arg(size)), 0);
         }
     }
-    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [Random Mundane Alchemical Items] WHERE GoodsId=%1").arg(kNull)),
-              1);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [Random Mundane Alchemical Items] WHERE GoodsId=%1").arg(kNull)), 1);
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [Random Mundane Alchemical Items] WHERE MundaneType=10 AND "
                                     "WondrousId=(SELECT Guid FROM [info Wondrous Items] WHERE Name='Everburning Torch')")),
               1);
@@ -311,7 +298,7 @@ TEST_F(StagedTreasure, ResultsPointAtRecordsThatExist)
         {"[Random Divine Spell Scrolls]", "CasterClass", "[info Class]", 0},
         {"[Random Wondrous Minor Items]", "Id", "[info Wondrous Items]", 0},
         {"[Random Wondrous Medium Items]", "Id", "[info Wondrous Items]", 1}, // talisman of the sphere
-        {"[Random Wondrous Major Items]", "Id", "[info Wondrous Items]", 1},  // carpet of flying 6 by 9 ft.
+        {"[Random Wondrous Major Items]", "Id", "[info Wondrous Items]", 1}, // carpet of flying 6 by 9 ft.
         {"[Table RFB186 Designated Foe]", "Id", "[info Class]", 0},
         // 20 wondrous records; the bag of devouring and the crystal hypnosis ball have none.
         {"[Table 8-39 Specific Cursed Items]", "WondrousId", "[info Wondrous Items]", 30 - 20},
@@ -349,8 +336,7 @@ TEST_F(StagedTreasure, ResultsPointAtRecordsThatExist)
                              .arg(QLatin1String(table), Name(abilities))),
                   0)
             << table;
-        EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Special=2").arg(QLatin1String(table))), 3)
-            << table;
+        EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Special=2").arg(QLatin1String(table))), 3) << table;
     }
     // Kinds and bonuses the generator branches on.
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [Random Magic Item Generation] WHERE MagicItemType NOT"
@@ -366,7 +352,8 @@ TEST_F(StagedTreasure, ResultsPointAtRecordsThatExist)
                                     " (7, 8, 9)")),
               0);
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [Random Common Ranged Weapons] WHERE PickAmmunition<>0 AND"
-                                    " ItemId<>%1").arg(kNull)),
+                                    " ItemId<>%1")
+                         .arg(kNull)),
               0);
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [Random Wands] WHERE OvrLevel NOT BETWEEN 0 AND 9 OR"
                                     " OvrCasterLevel<0")),
@@ -386,14 +373,12 @@ TEST_F(StagedTreasure, ScrollIntelligentAndCursedTablesFollowTheFacts)
     // random_magic_items.csv: 2 scroll types, 3 spell counts, 14 spell level bands.
     EXPECT_EQ(Count(Name(kTableTable821ScrollTypes)), 2);
     EXPECT_EQ(CoverFaults(Name(kTableTable821ScrollTypes)), 0);
-    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CastType NOT IN (1, 2)")
-                         .arg(Name(kTableTable821ScrollTypes))),
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CastType NOT IN (1, 2)").arg(Name(kTableTable821ScrollTypes))),
               0);
     // Spell counts by quality: 1 minor, 2 medium, 3 major.
     EXPECT_EQ(Count(Name(kTableTable822NumberOfSpellsOnAScroll)), 3);
-    EXPECT_EQ(Number(QStringLiteral("SELECT DieType FROM %1 WHERE (MagicType=3)")
-                         .arg(Name(kTableTable822NumberOfSpellsOnAScroll))),
-              6);
+    EXPECT_EQ(
+        Number(QStringLiteral("SELECT DieType FROM %1 WHERE (MagicType=3)").arg(Name(kTableTable822NumberOfSpellsOnAScroll))), 6);
     EXPECT_EQ(Count(Name(kTableTable823ScrollSpellLevel)), 4 + 4 + 6);
     ExpectGradesCovered(Name(kTableTable823ScrollSpellLevel), 3);
     EXPECT_EQ(Number(QStringLiteral("SELECT Level FROM %1 WHERE (MajorMin<=100) AND (MajorMax>=100)")
@@ -422,8 +407,8 @@ TEST_F(StagedTreasure, ScrollIntelligentAndCursedTablesFollowTheFacts)
                        {kTableTable834IntelligentItemExtraordinaryPowers, 22},
                        {kTableTable835IntelligentItemPurposes, 11},
                        {kTableTable836IntelligentItemSpecialPurposePowers, 17},
-                       {kTableTableRFB231Situation, 20},        // cursed_items.csv: dependent situations
-                       {kTableTableRFB232Drawback, 31},         // cursed_items.csv: drawbacks
+                       {kTableTableRFB231Situation, 20}, // cursed_items.csv: dependent situations
+                       {kTableTableRFB232Drawback, 31}, // cursed_items.csv: drawbacks
                        {kTableTable838CursedItemCommonCurses, 7}, // cursed_items.csv: common curses
                        {kTableTable839SpecificCursedItems, 29 + 1}, // the gauntlets of fumbling are two
                        {kTableTextRFB231CursesIntermittent, 1}};
@@ -470,8 +455,8 @@ TEST_F(StagedTreasure, ScrollIntelligentAndCursedTablesFollowTheFacts)
               3);
     // The scores of the best row: two at 19, one at 10, fixed by dice of one side.
     std::unique_ptr<odbc::Statement> statement(sConnection->createStatement());
-    odbc::ResultSet* row = statement->executeQuery(
-        QStringLiteral("SELECT * FROM %1 WHERE (Min<=100) AND (Max>=100)").arg(Name(kTableTable831Item)));
+    odbc::ResultSet* row =
+        statement->executeQuery(QStringLiteral("SELECT * FROM %1 WHERE (Min<=100) AND (Max>=100)").arg(Name(kTableTable831Item)));
     ASSERT_TRUE(row->next());
     EXPECT_EQ(row->getInt(QStringLiteral("FavoredDieCount")) * row->getInt(QStringLiteral("FavoredDieType")) +
                   row->getInt(QStringLiteral("FavoredDieMod")),

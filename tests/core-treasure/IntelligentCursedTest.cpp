@@ -98,7 +98,13 @@ TEST(IntelligentItems, IntelligenceGivesCommonAndALanguagePerPointOfModifier)
     {
         int intelligence;
         int languages;
-    } cases[] = {{10, 1}, {11, 1}, {12, 2}, {13, 2}, {14, 3}, {15, 3}, {7, 1},
+    } cases[] = {{10, 1},
+                 {11, 1},
+                 {12, 2},
+                 {13, 2},
+                 {14, 3},
+                 {15, 3},
+                 {7, 1},
                  // Five draws from three languages besides Common: drawing what it speaks
                  // again stops at the cap.
                  {20, 4}};
@@ -125,11 +131,13 @@ INSERT INTO [Table 8-36 Intelligent Item Special Purpose Powers] ([Min], [Max], 
 )SQL"));
     ASSERT_TRUE(world.ok()) << world.error();
     const auto tables = [&world](const char* abilities, const char* powers) {
-        return world.exec(QStringLiteral("DELETE FROM [Table 8-33 Intelligent Item Primary Abilities];\n"
-                                         "DELETE FROM [Table 8-34 Intelligent Item Extraordinary Powers];\n"
-                                         "INSERT INTO [Table 8-33 Intelligent Item Primary Abilities] ([Min], [Max], [Id], [Special]) VALUES %1;\n"
-                                         "INSERT INTO [Table 8-34 Intelligent Item Extraordinary Powers] ([Min], [Max], [Id], [Special]) VALUES %2;\n")
-                              .arg(QLatin1String(abilities), QLatin1String(powers)));
+        return world.exec(
+            QStringLiteral(
+                "DELETE FROM [Table 8-33 Intelligent Item Primary Abilities];\n"
+                "DELETE FROM [Table 8-34 Intelligent Item Extraordinary Powers];\n"
+                "INSERT INTO [Table 8-33 Intelligent Item Primary Abilities] ([Min], [Max], [Id], [Special]) VALUES %1;\n"
+                "INSERT INTO [Table 8-34 Intelligent Item Extraordinary Powers] ([Min], [Max], [Id], [Special]) VALUES %2;\n")
+                .arg(QLatin1String(abilities), QLatin1String(powers)));
     };
 
     // A primary ability row with special 3 gives a power more, even without an ability.
@@ -201,9 +209,10 @@ INSERT INTO [types Curses Drawback] ([Id], [Name]) VALUES (4, 'The owner smells 
         const char* description;
     } cases[] = {{3, 2, "By the full moon"}, {5, -1, "The owner smells of fish"}, {1, -1, ""}, {6, -1, ""}};
     for (const auto& c : cases) {
-        ASSERT_TRUE(world.exec(QStringLiteral("DELETE FROM [Table 8-38 Cursed Item Common Curses];\n"
-                                              "INSERT INTO [Table 8-38 Cursed Item Common Curses] ([Min], [Max], [Id]) VALUES (1, 100, %1);")
-                                   .arg(c.curse)));
+        ASSERT_TRUE(world.exec(
+            QStringLiteral("DELETE FROM [Table 8-38 Cursed Item Common Curses];\n"
+                           "INSERT INTO [Table 8-38 Cursed Item Common Curses] ([Min], [Max], [Id]) VALUES (1, 100, %1);")
+                .arg(c.curse)));
         DItem* item = Wondrous(kBagOfHolding);
         DTreasureGenerator::GenerateCursedItem(item);
         const auto* record = dynamic_cast<DMagicItemInfo*>(item->GetItemInfo());
@@ -243,12 +252,14 @@ TEST(CursedItems, ASpecificCursedItemTakesTheItemsPlace)
     };
     for (const auto& c : cases) {
         const QString id = Sql(c.guid);
-        ASSERT_TRUE(world.exec(QStringLiteral("DELETE FROM [Table 8-39 Specific Cursed Items];\n"
-                                              "INSERT INTO [Table 8-39 Specific Cursed Items] ([Min], [Max], [ItemType], [WeaponId], "
-                                              "[ArmorId], [ShieldId], [PotionId], [RingId], [WondrousId]) VALUES (1, 100, %1, %2, %3, %4, %5, %6, %7);")
-                                   .arg(c.kind)
-                                   .arg(c.kind == 0 ? id : none, c.kind == 1 ? id : none, c.kind == 2 ? id : none,
-                                        c.kind == 5 ? id : none, c.kind == 6 ? id : none, c.kind == 11 ? id : none)));
+        ASSERT_TRUE(world.exec(
+            QStringLiteral(
+                "DELETE FROM [Table 8-39 Specific Cursed Items];\n"
+                "INSERT INTO [Table 8-39 Specific Cursed Items] ([Min], [Max], [ItemType], [WeaponId], "
+                "[ArmorId], [ShieldId], [PotionId], [RingId], [WondrousId]) VALUES (1, 100, %1, %2, %3, %4, %5, %6, %7);")
+                .arg(c.kind)
+                .arg(c.kind == 0 ? id : none, c.kind == 1 ? id : none, c.kind == 2 ? id : none, c.kind == 5 ? id : none,
+                     c.kind == 6 ? id : none, c.kind == 11 ? id : none)));
         DItem* item = Wondrous(kBagOfHolding);
         item->SetCount(3);
         item->AddMarketCost(2500, kCoinGold);
@@ -282,19 +293,20 @@ TEST(CursedItems, AChanceIsHitWhenTheRollIsAtMostIt)
     World world;
     ASSERT_TRUE(world.ok()) << world.error();
     const auto chances = [&world](int intelligent, int cursed) {
-        return world.exec(QStringLiteral("DELETE FROM [Text RFB228 Item Randomly Intelligent];\n"
-                                         "DELETE FROM [Text RFB231 Item Randomly Cursed];\n"
-                                         "INSERT INTO [Text RFB228 Item Randomly Intelligent] ([Id], [SubId], [Chance]) VALUES (11, 0, %1), (0, 0, %1);\n"
-                                         "INSERT INTO [Text RFB231 Item Randomly Cursed] ([Id], [Chance]) VALUES (11, %2), (0, %2);\n")
-                              .arg(intelligent)
-                              .arg(cursed));
+        return world.exec(
+            QStringLiteral(
+                "DELETE FROM [Text RFB228 Item Randomly Intelligent];\n"
+                "DELETE FROM [Text RFB231 Item Randomly Cursed];\n"
+                "INSERT INTO [Text RFB228 Item Randomly Intelligent] ([Id], [SubId], [Chance]) VALUES (11, 0, %1), (0, 0, %1);\n"
+                "INSERT INTO [Text RFB231 Item Randomly Cursed] ([Id], [Chance]) VALUES (11, %2), (0, %2);\n")
+                .arg(intelligent)
+                .arg(cursed));
     };
     DItem* bag = Wondrous(kBagOfHolding);
     // A magic sword counts as its base weapon, a melee one.
     auto* sword = new DItem;
-    DCustomMagicItemInfo* custom =
-        DTreasureGenerator::CreateCustomMagicItem(DDatabase::GetWeaponInfo(kLongsword), DPickItemValues(), kTreasureTypeMinor,
-                                                  kMagicCustomWeapon, 1);
+    DCustomMagicItemInfo* custom = DTreasureGenerator::CreateCustomMagicItem(
+        DDatabase::GetWeaponInfo(kLongsword), DPickItemValues(), kTreasureTypeMinor, kMagicCustomWeapon, 1);
     sword->SetItemInfo(custom);
     custom->Release();
     for (DItem* item : {bag, sword}) {

@@ -28,7 +28,8 @@ QString WeaponAbilities(int count, int bonus)
 {
     QString sql;
     for (int id = 1; id <= count; ++id)
-        sql += QStringLiteral("INSERT INTO [Table 8-15 and 8-16 Special Abilities] ([Id], [Name], [Bonus]) VALUES (%1, 'A%1', %2);\n")
+        sql += QStringLiteral(
+                   "INSERT INTO [Table 8-15 and 8-16 Special Abilities] ([Id], [Name], [Bonus]) VALUES (%1, 'A%1', %2);\n")
                    .arg(id)
                    .arg(bonus);
     return sql;
@@ -106,11 +107,13 @@ TEST(MagicItems, RowsThatGrantAnAbilityMoreRollAgainAndCountOnlyWithABonus)
         QList<int> types;
         for (int id = 1; id <= 100; ++id)
             types.append(id);
-        World world(WeaponAbilities(100, 0) + MeleeRows(types) + QStringLiteral(R"SQL(
+        World world(WeaponAbilities(100, 0) + MeleeRows(types) +
+                    QStringLiteral(R"SQL(
 INSERT INTO [Random Magic Weapons] ([MinorMin], [MinorMax], [ItemType], [Bonus]) VALUES (1, 50, 3, 0), (51, 100, 1, %1);
 INSERT INTO [Random Weapon Type Determination] ([Min], [Max], [ItemType]) VALUES (1, 100, 7);
 INSERT INTO [Random Common Melee Weapons] ([Min], [Max], [ItemId]) VALUES (1, 100, '{a0000000-0000-4000-8000-000000000001}');
-)SQL").arg(bonus));
+)SQL")
+                        .arg(bonus));
         ASSERT_TRUE(world.ok()) << world.error();
         QMap<int, int> byCount;
         FC::SeedRandom(131);
@@ -136,11 +139,12 @@ INSERT INTO [Random Common Melee Weapons] ([Min], [Max], [ItemId]) VALUES (1, 10
 TEST(MagicItems, AbilitiesStayWithinThePlusTenLimit)
 {
     ReportRecorder reports;
-    World world(WeaponAbilities(2, 5) + MeleeRows({1, 2}) +
-                QStringLiteral("INSERT INTO [Table 8-6 and 8-7 Special Abilities] ([Id], [Name], [Bonus], [Category], [Rank]) VALUES "
-                               "(1, 'Acid Resistance', 18000, 0, 0), (2, 'Fire Resistance', 18000, 0, 0);\n"
-                               "INSERT INTO [Random Armor Special Abilities] ([MinorMin], [MinorMax], [Type], [Special]) VALUES "
-                               "(1, 50, 1, 0), (51, 100, 2, 0);\n"));
+    World world(
+        WeaponAbilities(2, 5) + MeleeRows({1, 2}) +
+        QStringLiteral("INSERT INTO [Table 8-6 and 8-7 Special Abilities] ([Id], [Name], [Bonus], [Category], [Rank]) VALUES "
+                       "(1, 'Acid Resistance', 18000, 0, 0), (2, 'Fire Resistance', 18000, 0, 0);\n"
+                       "INSERT INTO [Random Armor Special Abilities] ([MinorMin], [MinorMax], [Type], [Special]) VALUES "
+                       "(1, 50, 1, 0), (51, 100, 2, 0);\n"));
     ASSERT_TRUE(world.ok()) << world.error();
     FC::SeedRandom(160);
     for (unsigned seed = 1; seed <= 20; ++seed) {

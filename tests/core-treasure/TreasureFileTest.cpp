@@ -275,9 +275,12 @@ TEST_F(TreasureFile, TheReaderRefusesOtherKindsAndDamagedFiles)
         const char* name;
         QByteArray bytes;
     } cases[] = {
-        {"character magic", character}, {"table file", ReadAll(path("table.tbl"))},
-        {"table under the treasure magic", ReadAll(path("table.trs"))}, {"no root object", noRoot},
-        {"item count beyond the file", hugeCount}, {"empty file", QByteArray()},
+        {"character magic", character},
+        {"table file", ReadAll(path("table.tbl"))},
+        {"table under the treasure magic", ReadAll(path("table.trs"))},
+        {"no root object", noRoot},
+        {"item count beyond the file", hugeCount},
+        {"empty file", QByteArray()},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(WriteAll(path("case.trs"), c.bytes)) << c.name;

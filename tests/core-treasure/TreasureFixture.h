@@ -64,21 +64,36 @@ struct Master
     const char* table;
 };
 inline const Master kMasters[] = {
-    {235, "[Random Magic Item Generation]"},   {236, "[Random Mundane Tools and Gear]"},
-    {237, "[Random Wondrous Minor Items]"},    {238, "[Random Wondrous Medium Items]"},
-    {239, "[Random Wondrous Major Items]"},    {240, "[Random Magic Armor And Shields]"},
-    {241, "[Random Armor Type]"},              {242, "[Random Shield Type]"},
-    {243, "[Random Specific Armors]"},         {244, "[Random Specific Shields]"},
-    {245, "[Random Magic Weapons]"},           {246, "[Random Weapon Type Determination]"},
-    {247, "[Random Mighty Composite Shortbows]"}, {248, "[Random Mighty Composite Longbows]"},
-    {249, "[Random Common Melee Weapons]"},    {250, "[Random Uncommon Weapons]"},
-    {251, "[Random Common Ranged Weapons]"},   {252, "[Random Ammunition]"},
-    {253, "[Random Specific Weapons]"},        {254, "[Random Potions and Oils]"},
-    {255, "[Random Rings]"},                   {256, "[Random Rods]"},
-    {257, "[Random Staffs]"},                  {258, "[Random Wands]"},
-    {259, "[Random Armor Special Abilities]"}, {260, "[Random Shield Special Abilities]"},
-    {261, "[Random Melee Weapon Special Abilities]"}, {262, "[Random Ranged Weapon Special Abilities]"},
-    {263, "[Random Arcane Spell Scrolls]"},    {264, "[Random Divine Spell Scrolls]"},
+    {235, "[Random Magic Item Generation]"},
+    {236, "[Random Mundane Tools and Gear]"},
+    {237, "[Random Wondrous Minor Items]"},
+    {238, "[Random Wondrous Medium Items]"},
+    {239, "[Random Wondrous Major Items]"},
+    {240, "[Random Magic Armor And Shields]"},
+    {241, "[Random Armor Type]"},
+    {242, "[Random Shield Type]"},
+    {243, "[Random Specific Armors]"},
+    {244, "[Random Specific Shields]"},
+    {245, "[Random Magic Weapons]"},
+    {246, "[Random Weapon Type Determination]"},
+    {247, "[Random Mighty Composite Shortbows]"},
+    {248, "[Random Mighty Composite Longbows]"},
+    {249, "[Random Common Melee Weapons]"},
+    {250, "[Random Uncommon Weapons]"},
+    {251, "[Random Common Ranged Weapons]"},
+    {252, "[Random Ammunition]"},
+    {253, "[Random Specific Weapons]"},
+    {254, "[Random Potions and Oils]"},
+    {255, "[Random Rings]"},
+    {256, "[Random Rods]"},
+    {257, "[Random Staffs]"},
+    {258, "[Random Wands]"},
+    {259, "[Random Armor Special Abilities]"},
+    {260, "[Random Shield Special Abilities]"},
+    {261, "[Random Melee Weapon Special Abilities]"},
+    {262, "[Random Ranged Weapon Special Abilities]"},
+    {263, "[Random Arcane Spell Scrolls]"},
+    {264, "[Random Divine Spell Scrolls]"},
 };
 
 inline QString BaseSql()
@@ -190,7 +205,10 @@ inline QStringList Describe(const DTreasure& hoard)
         const DItem* item = items.GetAt(i);
         DCurrency cost;
         item->GetMarketCost(cost);
-        lines.append(QStringLiteral("%1 x%2 (%3)").arg(item->GetItemDescription()).arg(item->GetCount()).arg(DHandBook::BuildCoinString(cost)));
+        lines.append(QStringLiteral("%1 x%2 (%3)")
+                         .arg(item->GetItemDescription())
+                         .arg(item->GetCount())
+                         .arg(DHandBook::BuildCoinString(cost)));
     }
     return lines;
 }

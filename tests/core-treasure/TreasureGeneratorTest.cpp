@@ -196,8 +196,12 @@ INSERT INTO [Table 7-4 Treasure Coins] ([Level], [Min], [Max], [DieCount], [DieT
         DCoinType type;
         int amount;
     } cases[] = {
-        {1, 100, 1, kCoinCopper, 7}, {1, 50, 1, kCoinCopper, 3},   {1, 50, 2, kCoinCopper, 7},
-        {1, 150, 1, kCoinCopper, 7}, {1, 10, 1, kCoinCopper, 0},   {2, 100, 1, kCoinSilver, 0},
+        {1, 100, 1, kCoinCopper, 7},
+        {1, 50, 1, kCoinCopper, 3},
+        {1, 50, 2, kCoinCopper, 7},
+        {1, 150, 1, kCoinCopper, 7},
+        {1, 10, 1, kCoinCopper, 0},
+        {2, 100, 1, kCoinSilver, 0},
         // Too many coins for an int stop at its largest value instead of wrapping round.
         {3, 100, 1, kCoinSilver, 2147483647},
     };
@@ -265,8 +269,8 @@ TEST(TreasureGenerator, MundaneItemsArePricedAsMasterworkAndResizedItemsKeepThei
          QStringLiteral("x1 (250 gp)"), true},
         {"four ropes", 4, 0, 4, QString(), QUuid(), QUuid(), kRope, QStringLiteral("x4 (4 gp)"), false},
         // A size table without a matching row leaves the size alone.
-        {"no size row", 2, 0, 1, QStringLiteral("[Random No Size]"), QUuid(), kChainShirt, QUuid(),
-         QStringLiteral("x1 (100 gp)"), false},
+        {"no size row", 2, 0, 1, QStringLiteral("[Random No Size]"), QUuid(), kChainShirt, QUuid(), QStringLiteral("x1 (100 gp)"),
+         false},
         // A goods GUID without its row is no item.
         {"unknown goods", 4, 0, 1, QString(), QUuid(), QUuid(), kBagOfHolding, QString(), false},
         {"no goods", 4, 0, 1, QString(), QUuid(), QUuid(), QUuid(), QString(), false},

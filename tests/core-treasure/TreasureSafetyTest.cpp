@@ -41,11 +41,13 @@ INSERT INTO [Random Magic Weapons] ([MinorMin], [MinorMax], [ItemType], [Bonus])
 TEST(TreasureSafety, ARowWithoutAnAbilityGrantsItsTwoRolls)
 {
     ReportRecorder reports;
-    QString sql = QStringLiteral("INSERT INTO [Random Melee Weapon Special Abilities] ([MinorMin], [MinorMax], [Type], [Special]) "
-                                 "VALUES (1, 30, 0, 2);\n");
+    QString sql =
+        QStringLiteral("INSERT INTO [Random Melee Weapon Special Abilities] ([MinorMin], [MinorMax], [Type], [Special]) "
+                       "VALUES (1, 30, 0, 2);\n");
     for (int id = 31; id <= 100; ++id)
-        sql += QStringLiteral("INSERT INTO [Table 8-15 and 8-16 Special Abilities] ([Id], [Name], [Bonus]) VALUES (%1, 'A%1', 0);\n"
-                              "INSERT INTO [Random Melee Weapon Special Abilities] ([MinorMin], [MinorMax], [Type]) VALUES (%1, %1, %1);\n")
+        sql += QStringLiteral(
+                   "INSERT INTO [Table 8-15 and 8-16 Special Abilities] ([Id], [Name], [Bonus]) VALUES (%1, 'A%1', 0);\n"
+                   "INSERT INTO [Random Melee Weapon Special Abilities] ([MinorMin], [MinorMax], [Type]) VALUES (%1, %1, %1);\n")
                    .arg(id);
     World world(sql);
     ASSERT_TRUE(world.ok()) << world.error();
@@ -101,26 +103,26 @@ TEST(TreasureSafety, RandomRowsComeFromTheLoadedSetsOnly)
 {
     ReportRecorder reports;
     {
-    // The rows of the set that is not loaded come first in the table.
-    World world(QStringLiteral(R"SQL(
+        // The rows of the set that is not loaded come first in the table.
+        World world(QStringLiteral(R"SQL(
 INSERT INTO [types Humanoid] ([Id], [Name], [SetType]) VALUES
  (1, 'Hidden One', '{eeeeeeee-0000-4000-8000-000000000001}'), (2, 'Hidden Two', '{eeeeeeee-0000-4000-8000-000000000001}'),
  (3, 'Dwarf', '{dd525952-4cd0-40f7-8a23-922ae7f297cb}'), (4, 'Elf', '{dd525952-4cd0-40f7-8a23-922ae7f297cb}');
 INSERT INTO [info Language] ([ID], [Guid], [Name], [SetType]) VALUES
  (9, '{ad000000-0000-4000-8000-000000000009}', 'Hidden Tongue', '{eeeeeeee-0000-4000-8000-000000000001}');
 )SQL"));
-    ASSERT_TRUE(world.ok()) << world.error();
-    QSet<QString> humanoids;
-    QSet<QUuid> languages;
-    FC::SeedRandom(130);
-    for (unsigned seed = 1; seed <= 60; ++seed) {
-        FCString name;
-        const int id = DTreasureGenerator::PickRandomHumanoid(name);
-        humanoids.insert(QStringLiteral("%1 %2").arg(id).arg(name));
-        languages.insert(DDatabase::PickRandomGuidFromTable(kTableInfoLanguage));
-    }
-    EXPECT_EQ(humanoids, QSet<QString>({QStringLiteral("3 Dwarf"), QStringLiteral("4 Elf")}));
-    EXPECT_EQ(languages, QSet<QUuid>({kLanguageCommon, kElven, kDwarven, kDraconic}));
+        ASSERT_TRUE(world.ok()) << world.error();
+        QSet<QString> humanoids;
+        QSet<QUuid> languages;
+        FC::SeedRandom(130);
+        for (unsigned seed = 1; seed <= 60; ++seed) {
+            FCString name;
+            const int id = DTreasureGenerator::PickRandomHumanoid(name);
+            humanoids.insert(QStringLiteral("%1 %2").arg(id).arg(name));
+            languages.insert(DDatabase::PickRandomGuidFromTable(kTableInfoLanguage));
+        }
+        EXPECT_EQ(humanoids, QSet<QString>({QStringLiteral("3 Dwarf"), QStringLiteral("4 Elf")}));
+        EXPECT_EQ(languages, QSet<QUuid>({kLanguageCommon, kElven, kDwarven, kDraconic}));
     }
     EXPECT_EQ(reports.count(), 0);
 

@@ -30,15 +30,15 @@ using namespace cw;
 
 namespace {
 
-const QUuid kItem = G(700);       // the user's item with three bonus rows
-const QUuid kBare = G(701);       // an item without rows
-const QUuid kFeat = G(710);       // the user's feat with four bonus rows
-const QUuid kCoreFeat = G(711);   // a shipped feat
+const QUuid kItem = G(700); // the user's item with three bonus rows
+const QUuid kBare = G(701); // an item without rows
+const QUuid kFeat = G(710); // the user's feat with four bonus rows
+const QUuid kCoreFeat = G(711); // a shipped feat
 const QUuid kClimb = G(720);
-const QUuid kKnow = G(721);       // with sub-skills
+const QUuid kKnow = G(721); // with sub-skills
 const QUuid kArcana = G(722);
 const QUuid kHistory = G(723);
-const QUuid kHidden = G(724);     // a sub-skill of a set not loaded
+const QUuid kHidden = G(724); // a sub-skill of a set not loaded
 const QUuid kBonusFighter = G(730);
 const QUuid kWizard = G(731);
 const QUuid kBonusOldSet = G(740);
@@ -52,10 +52,12 @@ QString WorldSql()
     const QString user = Q(kSetUser);
     QStringList sql;
     sql << QStringLiteral("INSERT INTO [types Set] (Guid, Name, Title, Load) VALUES (%1, 'Old', 'Old', 0);").arg(Q(kBonusOldSet));
-    sql << QStringLiteral("INSERT INTO [lookup Magic Bonus Type] (Id, Name) VALUES (0, 'None'), (5, 'Competence'), (6, 'Enhancement'),"
-                          " (15, 'Resistance');");
-    sql << QStringLiteral("INSERT INTO [lookup Magic Modify Type] (Id, Name) VALUES (0, 'Skill'), (1, 'Armor Class'), (2, 'Ability'),"
-                          " (4, 'All Saves'), (10, 'Weapon Enhancement'), (16, 'Variable');");
+    sql << QStringLiteral(
+        "INSERT INTO [lookup Magic Bonus Type] (Id, Name) VALUES (0, 'None'), (5, 'Competence'), (6, 'Enhancement'),"
+        " (15, 'Resistance');");
+    sql << QStringLiteral(
+        "INSERT INTO [lookup Magic Modify Type] (Id, Name) VALUES (0, 'Skill'), (1, 'Armor Class'), (2, 'Ability'),"
+        " (4, 'All Saves'), (10, 'Weapon Enhancement'), (16, 'Variable');");
     sql << QStringLiteral("INSERT INTO [lookup Feat Bonus Type] (Id, Name) VALUES (0, 'None'), (1, 'Special'), (5, 'Initiative'),"
                           " (6, 'Skill'), (8, 'Ability'), (9, 'Variable');");
     sql << QStringLiteral("INSERT INTO [types Abilities] (Id, Name) VALUES (-1, 'None'), (0, 'Strength'), (3, 'Intelligence');");
@@ -69,8 +71,9 @@ QString WorldSql()
     sql << QStringLiteral("INSERT INTO [info Class] (Guid, Name, SetType) VALUES (%1, 'Fighter', %3), (%2, 'Wizard', %3);")
                .arg(Q(kBonusFighter), Q(kWizard), core);
     // Competence +2 to Climb for fighters; all saves (not offered) +1; a bonus type not listed.
-    sql << QStringLiteral("INSERT INTO [info Equipment Bonuses] (Id, BonusType, Bonus, ModifyType, AbilityType, SkillId, ClassId) VALUES"
-                          " (%1, 5, 2, 0, -1, %2, %3), (%1, 15, 1, 4, -1, '%4', '%4'), (%1, 99, 3, 1, -1, '%4', '%4');")
+    sql << QStringLiteral(
+               "INSERT INTO [info Equipment Bonuses] (Id, BonusType, Bonus, ModifyType, AbilityType, SkillId, ClassId) VALUES"
+               " (%1, 5, 2, 0, -1, %2, %3), (%1, 15, 1, 4, -1, '%4', '%4'), (%1, 99, 3, 1, -1, '%4', '%4');")
                .arg(Q(kItem), Q(kClimb), Q(kBonusFighter), kNull);
     // The feat's target skill +2, Arcana +1, Intelligence +1, and a row of kind 1.
     sql << QStringLiteral("INSERT INTO [info Feat Bonuses] (Id, Type, Target, SkillId, Data) VALUES (%1, 6, 0, '%2', 2),"
@@ -103,8 +106,8 @@ QStringList ItemRows(const QUuid& item)
 
 QStringList FeatRows(const QUuid& feat)
 {
-    return Rows(
-        QStringLiteral("SELECT Type, Target, SkillId, Data FROM [info Feat Bonuses] WHERE Id='%1' ORDER BY Type, Data").arg(Text(feat)));
+    return Rows(QStringLiteral("SELECT Type, Target, SkillId, Data FROM [info Feat Bonuses] WHERE Id='%1' ORDER BY Type, Data")
+                    .arg(Text(feat)));
 }
 
 QStringList ListRows(QTreeWidget* list)
@@ -180,9 +183,9 @@ void BonusDialogsTest::itemRowsShowAndAreWrittenBack()
     QCOMPARE(dialog->mBonusList->topLevelItemCount(), 2);
     dialog->mOkButton->click();
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
-    QCOMPARE(ItemRows(kItem), QStringList({QStringLiteral("5|1|2|3|%1|%2").arg(kNull, Text(kWizard)),
-                                           QStringLiteral("15|1|4|-1|%1|%1").arg(kNull),
-                                           QStringLiteral("99|3|1|-1|%1|%1").arg(kNull)}));
+    QCOMPARE(ItemRows(kItem),
+             QStringList({QStringLiteral("5|1|2|3|%1|%2").arg(kNull, Text(kWizard)), QStringLiteral("15|1|4|-1|%1|%1").arg(kNull),
+                          QStringLiteral("99|3|1|-1|%1|%1").arg(kNull)}));
     QCOMPARE(Reports().count(), 0);
 }
 
@@ -207,8 +210,8 @@ void BonusDialogsTest::weaponEnhancementTakesEnhancementType()
     dialog->mBonusSpin->setValue(-2);
     dialog->mBonusAddButton->click();
     dialog->mOkButton->click();
-    QCOMPARE(ItemRows(kBare), QStringList({QStringLiteral("6|-2|16|24|%1|%1").arg(kNull),
-                                           QStringLiteral("6|3|10|-1|%1|%1").arg(kNull)}));
+    QCOMPARE(ItemRows(kBare),
+             QStringList({QStringLiteral("6|-2|16|24|%1|%1").arg(kNull), QStringLiteral("6|3|10|-1|%1|%1").arg(kNull)}));
 }
 
 void BonusDialogsTest::okCancelAndNoChange_data()
@@ -233,9 +236,10 @@ void BonusDialogsTest::okCancelAndNoChange()
     QFETCH(bool, ok);
     QFETCH(bool, written);
     // Each write is counted; a DELETE on an unchanged dialog would show here.
-    StartWorld(QStringLiteral("CREATE TABLE Writes (n INTEGER);"
-                              "CREATE TRIGGER ItemDeletes BEFORE DELETE ON [info Equipment Bonuses] BEGIN INSERT INTO Writes VALUES (1); END;"
-                              "CREATE TRIGGER FeatDeletes BEFORE DELETE ON [info Feat Bonuses] BEGIN INSERT INTO Writes VALUES (1); END;"));
+    StartWorld(QStringLiteral(
+        "CREATE TABLE Writes (n INTEGER);"
+        "CREATE TRIGGER ItemDeletes BEFORE DELETE ON [info Equipment Bonuses] BEGIN INSERT INTO Writes VALUES (1); END;"
+        "CREATE TRIGGER FeatDeletes BEFORE DELETE ON [info Feat Bonuses] BEGIN INSERT INTO Writes VALUES (1); END;"));
     const QStringList before = feat ? FeatRows(kFeat) : ItemRows(kItem);
     std::unique_ptr<BonusDialog> dialog;
     if (feat)
@@ -475,8 +479,9 @@ void BonusDialogsTest::everyColumnShows()
     QFETCH(bool, feat);
     QFETCH(QString, skill);
     QFETCH(int, added);
-    StartWorld(QStringLiteral("INSERT INTO [info Skill] (ID, Guid, NAME, IsMulti, StatId, SetType) VALUES (3, %1, '%2', 0, 0, %3);")
-                   .arg(Q(G(725)), skill, Q(kSetCore)));
+    StartWorld(
+        QStringLiteral("INSERT INTO [info Skill] (ID, Guid, NAME, IsMulti, StatId, SetType) VALUES (3, %1, '%2', 0, 0, %3);")
+            .arg(Q(G(725)), skill, Q(kSetCore)));
     std::unique_ptr<BonusDialog> dialog;
     if (feat)
         dialog = OpenFeat(kFeat);
@@ -529,13 +534,14 @@ void BonusDialogsTest::screenshots()
     // user's feat with a skill, a sub-skill and an initiative bonus, among the bundled records.
     const QString none = Q(QUuid());
     const QString sql =
-        QStringLiteral("INSERT INTO [info Equipment Bonuses] (Id, BonusType, Bonus, ModifyType, AbilityType, SkillId, ClassId)"
-                       " SELECT %1, 5, 2, 0, -1, s.Guid, c.Guid FROM [info Skill] s, [info Class] c WHERE s.Name='Climb' AND c.Name='Fighter';"
-                       "INSERT INTO [info Equipment Bonuses] (Id, BonusType, Bonus, ModifyType, AbilityType, SkillId, ClassId) VALUES"
-                       " (%1, 6, 2, 2, 0, %2, %2), (%1, 7, 1, 1, -1, %2, %2);"
-                       "INSERT INTO [info Feat Bonuses] (Id, Type, Target, SkillId, Data) VALUES (%3, 6, 0, %2, 2), (%3, 5, 0, %2, 2);"
-                       "INSERT INTO [info Feat Bonuses] (Id, Type, Target, SkillId, Data)"
-                       " SELECT %3, 6, 0, SubGuid, 1 FROM [info Skill Sub] ORDER BY Name LIMIT 1;")
+        QStringLiteral(
+            "INSERT INTO [info Equipment Bonuses] (Id, BonusType, Bonus, ModifyType, AbilityType, SkillId, ClassId)"
+            " SELECT %1, 5, 2, 0, -1, s.Guid, c.Guid FROM [info Skill] s, [info Class] c WHERE s.Name='Climb' AND c.Name='Fighter';"
+            "INSERT INTO [info Equipment Bonuses] (Id, BonusType, Bonus, ModifyType, AbilityType, SkillId, ClassId) VALUES"
+            " (%1, 6, 2, 2, 0, %2, %2), (%1, 7, 1, 1, -1, %2, %2);"
+            "INSERT INTO [info Feat Bonuses] (Id, Type, Target, SkillId, Data) VALUES (%3, 6, 0, %2, 2), (%3, 5, 0, %2, 2);"
+            "INSERT INTO [info Feat Bonuses] (Id, Type, Target, SkillId, Data)"
+            " SELECT %3, 6, 0, SubGuid, 1 FROM [info Skill Sub] ORDER BY Name LIMIT 1;")
             .arg(Q(G(750)), none, Q(G(751)));
     QString why;
     QVERIFY2(StartBundled(&why, sql), qPrintable(why));

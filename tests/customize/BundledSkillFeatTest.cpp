@@ -58,7 +58,8 @@ void BundledSkillFeatTest::skillsWithSubSkillsAndClassSkills()
     QVERIFY(skills >= 39);
     QCOMPARE(page.mList->topLevelItemCount(), skills);
     QCOMPARE(RowNamed(page.mList, QStringLiteral("Craft"))->childCount(),
-             Count(QStringLiteral("SELECT COUNT(*) FROM [info Skill Sub] s JOIN [info Skill] k ON k.Guid=s.Guid WHERE k.NAME='Craft'")));
+             Count(QStringLiteral(
+                 "SELECT COUNT(*) FROM [info Skill Sub] s JOIN [info Skill] k ON k.Guid=s.Guid WHERE k.NAME='Craft'")));
     QVERIFY(RowNamed(page.mList, QStringLiteral("Knowledge"))->childCount() >= 11);
 
     page.mList->setCurrentItem(RowNamed(page.mList, QStringLiteral("Climb")));
@@ -74,28 +75,33 @@ void BundledSkillFeatTest::skillsWithSubSkillsAndClassSkills()
     // A discipline's own skills.
     page.mList->setCurrentItem(RowNamed(page.mList, QStringLiteral("Spot")));
     QVERIFY(ListedRows(page.mToList).contains(QStringLiteral("Psion (Seer)|Class Skill")));
-    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Class Skill Usability] WHERE ClassId NOT IN (SELECT Guid FROM [info Class])"
-                                  " OR SkillId NOT IN (SELECT Guid FROM [info Skill])")),
+    QCOMPARE(Count(QStringLiteral(
+                 "SELECT COUNT(*) FROM [info Class Skill Usability] WHERE ClassId NOT IN (SELECT Guid FROM [info Class])"
+                 " OR SkillId NOT IN (SELECT Guid FROM [info Skill])")),
              0);
 }
 
 void BundledSkillFeatTest::shippedFeatsShowTheirPrerequisites()
 {
     // Every requirement row names rows that are there, so every one is listed.
-    QCOMPARE(Count(QStringLiteral(
-                 "SELECT COUNT(*) FROM [info Feat Requirements] r JOIN [info Skill] s ON r.SkillId=s.Guid JOIN [info Feat] d ON r.FeatId=d.Guid"
-                 " JOIN [types Abilities] a ON r.Ability=a.Id JOIN [types Feat Requirements] t ON r.Type=t.Id JOIN [info Feat] f ON r.Id=f.Guid"
-                 " JOIN [info Class] c ON r.Class=c.Guid")),
-             Count(QStringLiteral("SELECT COUNT(*) FROM [info Feat Requirements]")));
+    QCOMPARE(
+        Count(QStringLiteral(
+            "SELECT COUNT(*) FROM [info Feat Requirements] r JOIN [info Skill] s ON r.SkillId=s.Guid JOIN [info Feat] d ON r.FeatId=d.Guid"
+            " JOIN [types Abilities] a ON r.Ability=a.Id JOIN [types Feat Requirements] t ON r.Type=t.Id JOIN [info Feat] f ON r.Id=f.Guid"
+            " JOIN [info Class] c ON r.Class=c.Guid")),
+        Count(QStringLiteral("SELECT COUNT(*) FROM [info Feat Requirements]")));
     QVERIFY(Count(QStringLiteral("SELECT COUNT(*) FROM [info Feat Requirements]")) > 500);
     DB_CustomFeat page;
     // Every feat's kind, stacking and target are rows of their tables, so every feat is listed.
-    QCOMPARE(page.mFeatList->topLevelItemCount(), Count(QStringLiteral("SELECT COUNT(*) FROM [info Feat] WHERE Guid<>%1").arg(Q(QUuid()))));
+    QCOMPARE(page.mFeatList->topLevelItemCount(),
+             Count(QStringLiteral("SELECT COUNT(*) FROM [info Feat] WHERE Guid<>%1").arg(Q(QUuid()))));
     page.mFeatList->setCurrentItem(RowNamed(page.mFeatList, QStringLiteral("Cleave")));
     QVERIFY(!page.GetEditable());
-    QCOMPARE(ListedRows(page.mReqList), QStringList({QStringLiteral("Ability|Strength (13)"), QStringLiteral("Feat|Power Attack")}));
+    QCOMPARE(ListedRows(page.mReqList),
+             QStringList({QStringLiteral("Ability|Strength (13)"), QStringLiteral("Feat|Power Attack")}));
     page.mFeatList->setCurrentItem(RowNamed(page.mFeatList, QStringLiteral("Energy Substitution")));
-    QVERIFY2(ListedRows(page.mReqList).contains(QStringLiteral("Skill|Knowledge (Arcana) (5)")), qPrintable(ListedRows(page.mReqList).join(QLatin1Char(';'))));
+    QVERIFY2(ListedRows(page.mReqList).contains(QStringLiteral("Skill|Knowledge (Arcana) (5)")),
+             qPrintable(ListedRows(page.mReqList).join(QLatin1Char(';'))));
 }
 
 void BundledSkillFeatTest::screenshots()
@@ -109,24 +115,26 @@ void BundledSkillFeatTest::screenshots()
     const QUuid sub = G(71);
     const QUuid feat = G(72);
     const QString none = Q(QUuid());
-    QString sql = QStringLiteral("INSERT INTO [info Skill] (Guid, NAME, IsMulti, StatId, Untrain, ACPen, NPACPen, HelpText, SetType)"
-                                 " VALUES (%1, 'Seamanship', 1, 4, 1, 1, 0, 'Handling ships in wind and weather.', %2);"
-                                 "INSERT INTO [info Skill Sub] (Guid, SubGuid, NAME, HelpText, SetType) VALUES"
-                                 " (%1, %3, 'Rigging', 'Sails and ropes.', %2), (%1, %5, 'Navigation', 'Stars and charts.', %2);"
-                                 "INSERT INTO [info Class Skill Usability] (ClassId, SubId, SkillId, SubSkillId, Usability)"
-                                 " SELECT Guid, %4, %1, %4, 1 FROM [info Class] WHERE Name IN ('Ranger', 'Rogue', 'Commoner');"
-                                 "INSERT INTO [info Class Skill Usability] (ClassId, SubId, SkillId, SubSkillId, Usability)"
-                                 " SELECT Guid, %4, %1, %4, 0 FROM [info Class] WHERE Name='Monk';"
-                                 "INSERT INTO [info Class Skill Usability] (ClassId, SubId, SkillId, SubSkillId, Usability)"
-                                 " SELECT %6, Guid, %1, %4, 1 FROM [info Psion Disciplines] WHERE NickName='Nomad';")
-                      .arg(Q(skill), Q(kSetUser), Q(sub), none, Q(G(73)), Q(kClassPsion));
-    sql += QStringLiteral("INSERT INTO [info Feat] (Guid, Name, Type, StackType, Target, Description, SetType) VALUES"
-                          " (%1, 'Reef Runner', 0, 0, 0, 'You move over rigging and reef as if on open ground.', %2);"
-                          "INSERT INTO [info Feat Requirements] (Id, Type, Ability, Data, SubData, FeatId, SkillId, Class, DataGuid)"
-                          " VALUES (%1, 1, -1, 4, 0, %3, %4, %3, %5), (%1, 4, 1, 13, 0, %3, %3, %3, %3), (%1, 2, -1, 2, 0, %3, %3, %3, %3);"
-                          "INSERT INTO [info Feat Requirements] (Id, Type, Ability, Data, SubData, FeatId, SkillId, Class, DataGuid)"
-                          " SELECT %1, 0, -1, 0, 0, Guid, %3, %3, %3 FROM [info Feat] WHERE Name='Dodge';"
-                          "INSERT INTO [info Class Bonus Feats] (ClassId, FeatId) SELECT Guid, %1 FROM [info Class] WHERE Name='Fighter';")
+    QString sql =
+        QStringLiteral("INSERT INTO [info Skill] (Guid, NAME, IsMulti, StatId, Untrain, ACPen, NPACPen, HelpText, SetType)"
+                       " VALUES (%1, 'Seamanship', 1, 4, 1, 1, 0, 'Handling ships in wind and weather.', %2);"
+                       "INSERT INTO [info Skill Sub] (Guid, SubGuid, NAME, HelpText, SetType) VALUES"
+                       " (%1, %3, 'Rigging', 'Sails and ropes.', %2), (%1, %5, 'Navigation', 'Stars and charts.', %2);"
+                       "INSERT INTO [info Class Skill Usability] (ClassId, SubId, SkillId, SubSkillId, Usability)"
+                       " SELECT Guid, %4, %1, %4, 1 FROM [info Class] WHERE Name IN ('Ranger', 'Rogue', 'Commoner');"
+                       "INSERT INTO [info Class Skill Usability] (ClassId, SubId, SkillId, SubSkillId, Usability)"
+                       " SELECT Guid, %4, %1, %4, 0 FROM [info Class] WHERE Name='Monk';"
+                       "INSERT INTO [info Class Skill Usability] (ClassId, SubId, SkillId, SubSkillId, Usability)"
+                       " SELECT %6, Guid, %1, %4, 1 FROM [info Psion Disciplines] WHERE NickName='Nomad';")
+            .arg(Q(skill), Q(kSetUser), Q(sub), none, Q(G(73)), Q(kClassPsion));
+    sql += QStringLiteral(
+               "INSERT INTO [info Feat] (Guid, Name, Type, StackType, Target, Description, SetType) VALUES"
+               " (%1, 'Reef Runner', 0, 0, 0, 'You move over rigging and reef as if on open ground.', %2);"
+               "INSERT INTO [info Feat Requirements] (Id, Type, Ability, Data, SubData, FeatId, SkillId, Class, DataGuid)"
+               " VALUES (%1, 1, -1, 4, 0, %3, %4, %3, %5), (%1, 4, 1, 13, 0, %3, %3, %3, %3), (%1, 2, -1, 2, 0, %3, %3, %3, %3);"
+               "INSERT INTO [info Feat Requirements] (Id, Type, Ability, Data, SubData, FeatId, SkillId, Class, DataGuid)"
+               " SELECT %1, 0, -1, 0, 0, Guid, %3, %3, %3 FROM [info Feat] WHERE Name='Dodge';"
+               "INSERT INTO [info Class Bonus Feats] (ClassId, FeatId) SELECT Guid, %1 FROM [info Class] WHERE Name='Fighter';")
                .arg(Q(feat), Q(kSetUser), none, Q(skill), Q(sub));
     Stop();
     QString why;

@@ -61,7 +61,9 @@ void BundledTest::everyShippedDomainIsListedReadOnly()
     QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Domain] WHERE RequiredAlignmentFlag NOT IN"
                                   " (SELECT Id FROM [types Alignment Flags])")),
              0);
-    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Domain] WHERE OpposingDomain NOT IN (SELECT Guid FROM [info Domain])")), 0);
+    QCOMPARE(
+        Count(QStringLiteral("SELECT COUNT(*) FROM [info Domain] WHERE OpposingDomain NOT IN (SELECT Guid FROM [info Domain])")),
+        0);
     QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Domain] WHERE Guid=%1").arg(Q(QUuid()))), 1);
     const int domains = Count(QStringLiteral("SELECT COUNT(*) FROM [info Domain] WHERE Guid<>%1").arg(Q(QUuid())));
     QVERIFY(domains > 20);
@@ -141,8 +143,7 @@ void BundledTest::defaultSizeShowsEveryCaptionWhole()
                 continue;
             ++captions;
             const QString where = kind + QStringLiteral(": ") + label->text();
-            QVERIFY2(label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text()),
-                     qPrintable(where));
+            QVERIFY2(label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text()), qPrintable(where));
             // A caption of fixed width is not squeezed by the window's size.
             if (label->minimumWidth() == label->maximumWidth())
                 continue;
@@ -172,7 +173,8 @@ void BundledTest::screenshots()
     QCOMPARE(axe.size(), 1);
     QCOMPARE(hammer.size(), 1);
     const QUuid god = G(60);
-    const QString insertFeat = QStringLiteral("INSERT INTO [info God Domain Feat] (GodId, DomainId, FeatId, WeaponId) VALUES (%1, %2, %3, '%4');");
+    const QString insertFeat =
+        QStringLiteral("INSERT INTO [info God Domain Feat] (GodId, DomainId, FeatId, WeaponId) VALUES (%1, %2, %3, '%4');");
     QString sql = QStringLiteral("INSERT INTO [info God] (Guid, Name, AlignmentId, RestrictedByRace, HelpText, SetType) VALUES"
                                  " (%1, 'Durgrim the Forgefather', 9, 1, 'Patron of smiths and of the deep halls; his"
                                  " clerics swear by hammer and anvil.', %2);"
@@ -239,7 +241,8 @@ void BundledTest::screenshots()
         QListWidgetItem* row = frame->mFrameList->findItems(QString::fromLatin1(kind), Qt::MatchExactly).value(0);
         QVERIFY2(ClickRow(frame->mFrameList, row), kind);
         DB_Frame* shown = frame->GetPage(frame->GetCurrentPage());
-        if (auto* list = shown->findChild<QTreeWidget*>(QStringLiteral("mList")); list != nullptr && list->topLevelItemCount() > 0)
+        if (auto* list = shown->findChild<QTreeWidget*>(QStringLiteral("mList"));
+            list != nullptr && list->topLevelItemCount() > 0)
             QVERIFY2(ClickRow(list, list->topLevelItem(0)), kind);
         QTest::qWait(200);
         const QString file = QStringLiteral("customize-%1.png").arg(QString::fromLatin1(kind).toLower().replace(' ', '-'));

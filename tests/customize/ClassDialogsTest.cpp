@@ -36,8 +36,9 @@ void ChooseFeature(ClassFeature& dialog, const QUuid& feature)
 
 QStringList Features()
 {
-    return Rows(QStringLiteral("SELECT Level, Data, DataGuid, Var1, Var2 FROM [info Class Features] WHERE ClassId=%1 ORDER BY rowid")
-                    .arg(Q(kClassUser)));
+    return Rows(
+        QStringLiteral("SELECT Level, Data, DataGuid, Var1, Var2 FROM [info Class Features] WHERE ClassId=%1 ORDER BY rowid")
+            .arg(Q(kClassUser)));
 }
 
 QStringList SpellRows(const QString& table = QStringLiteral("[info Spells Per Day]"))
@@ -80,28 +81,58 @@ void ClassDialogsTest::featureBoxesAndStoredColumns_data()
     QTest::addColumn<QString>("var2");
     QTest::addColumn<int>("value");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("feat") << kFeatureBonusFeat << "D" << "Dodge" << "" << "" << 0
-                          << QStringLiteral("2|-1|%1|-1|-1").arg(ClassGuid(kFeatDodge));
-    QTest::newRow("no parameter") << kFeatureEvasion << "" << "" << "" << "" << 0 << QStringLiteral("2|-1|%1|-1|-1").arg(kClassNull);
-    QTest::newRow("size") << kFeatureSize << "D" << "Large" << "" << "" << 0 << QStringLiteral("2|5|%1|-1|-1").arg(kClassNull);
-    QTest::newRow("variable") << kFeatureVariable << "1" << "" << "Rage" << "" << 0 << QStringLiteral("2|-1|%1|3|-1").arg(kClassNull);
-    QTest::newRow("special attack with %d") << kFeatureAttack << "Dv" << "Breath %d" << "" << "" << 3
-                                            << QStringLiteral("2|3|%1|-1|-1").arg(ClassGuid(kSpecialBreath));
-    QTest::newRow("special attack") << kFeatureAttack << "D" << "Scent" << "" << "" << 0
-                                    << QStringLiteral("2|-1|%1|-1|-1").arg(ClassGuid(kSpecialScent));
-    QTest::newRow("natural attack") << kFeatureNatural << "D12v" << "Claw" << "2" << "d6" << 3
-                                    << QStringLiteral("2|30206|%1|-1|-1").arg(ClassGuid(kAttackClaw));
-    QTest::newRow("land speed") << kFeatureSpeed << "Dv" << "Land" << "" << "" << 30
-                                << QStringLiteral("2|30|%1|-1|-1").arg(kClassNull);
-    QTest::newRow("fly speed") << kFeatureSpeed << "D1v" << "Fly" << "Good" << "" << 60
-                               << QStringLiteral("2|60|{00000004-0002-0000-0000-000000000000}|-1|-1");
-    QTest::newRow("sub-skill") << kFeatureSkill << "Dv" << "Knowledge: Arcana" << "" << "" << 2
-                               << QStringLiteral("2|2|%1|-1|-1").arg(ClassGuid(cr::kSubArcana));
-    QTest::newRow("skill") << kFeatureSkill << "Dv" << "Climb" << "" << "" << 4 << QStringLiteral("2|4|%1|-1|-1").arg(ClassGuid(cr::kSkillClimb));
-    QTest::newRow("generic two variables") << kFeatureGeneric << "12" << "" << "Smite" << "Rage" << 0
-                                           << QStringLiteral("2|-1|%1|7|3").arg(kClassNull);
-    QTest::newRow("generic without variables") << kFeatureAbility << "" << "" << "" << "" << 0
-                                               << QStringLiteral("2|-1|%1|-1|-1").arg(kClassNull);
+    QTest::newRow("feat") << kFeatureBonusFeat << "D"
+                          << "Dodge"
+                          << ""
+                          << "" << 0 << QStringLiteral("2|-1|%1|-1|-1").arg(ClassGuid(kFeatDodge));
+    QTest::newRow("no parameter") << kFeatureEvasion << ""
+                                  << ""
+                                  << ""
+                                  << "" << 0 << QStringLiteral("2|-1|%1|-1|-1").arg(kClassNull);
+    QTest::newRow("size") << kFeatureSize << "D"
+                          << "Large"
+                          << ""
+                          << "" << 0 << QStringLiteral("2|5|%1|-1|-1").arg(kClassNull);
+    QTest::newRow("variable") << kFeatureVariable << "1"
+                              << ""
+                              << "Rage"
+                              << "" << 0 << QStringLiteral("2|-1|%1|3|-1").arg(kClassNull);
+    QTest::newRow("special attack with %d") << kFeatureAttack << "Dv"
+                                            << "Breath %d"
+                                            << ""
+                                            << "" << 3 << QStringLiteral("2|3|%1|-1|-1").arg(ClassGuid(kSpecialBreath));
+    QTest::newRow("special attack") << kFeatureAttack << "D"
+                                    << "Scent"
+                                    << ""
+                                    << "" << 0 << QStringLiteral("2|-1|%1|-1|-1").arg(ClassGuid(kSpecialScent));
+    QTest::newRow("natural attack") << kFeatureNatural << "D12v"
+                                    << "Claw"
+                                    << "2"
+                                    << "d6" << 3 << QStringLiteral("2|30206|%1|-1|-1").arg(ClassGuid(kAttackClaw));
+    QTest::newRow("land speed") << kFeatureSpeed << "Dv"
+                                << "Land"
+                                << ""
+                                << "" << 30 << QStringLiteral("2|30|%1|-1|-1").arg(kClassNull);
+    QTest::newRow("fly speed") << kFeatureSpeed << "D1v"
+                               << "Fly"
+                               << "Good"
+                               << "" << 60 << QStringLiteral("2|60|{00000004-0002-0000-0000-000000000000}|-1|-1");
+    QTest::newRow("sub-skill") << kFeatureSkill << "Dv"
+                               << "Knowledge: Arcana"
+                               << ""
+                               << "" << 2 << QStringLiteral("2|2|%1|-1|-1").arg(ClassGuid(cr::kSubArcana));
+    QTest::newRow("skill") << kFeatureSkill << "Dv"
+                           << "Climb"
+                           << ""
+                           << "" << 4 << QStringLiteral("2|4|%1|-1|-1").arg(ClassGuid(cr::kSkillClimb));
+    QTest::newRow("generic two variables") << kFeatureGeneric << "12"
+                                           << ""
+                                           << "Smite"
+                                           << "Rage" << 0 << QStringLiteral("2|-1|%1|7|3").arg(kClassNull);
+    QTest::newRow("generic without variables") << kFeatureAbility << ""
+                                               << ""
+                                               << ""
+                                               << "" << 0 << QStringLiteral("2|-1|%1|-1|-1").arg(kClassNull);
 }
 
 void ClassDialogsTest::featureBoxesAndStoredColumns()
@@ -144,18 +175,19 @@ void ClassDialogsTest::featureBoxesAndStoredColumns()
 void ClassDialogsTest::featureInfoTexts()
 {
     const QString u = Q(kClassUser);
-    QVERIFY(Exec(QStringLiteral("INSERT INTO [info Class Features] (ClassId, Level, FeatureId, Data, DataGuid, Notes, Var1, Var2) VALUES"
-                                " (%1, 1, %2, 2, %3, '', -1, -1), (%1, 2, %4, 2, %5, '', -1, -1),"
-                                " (%1, 3, %6, 4, %3, '', -1, -1), (%1, 4, %6, 9, %3, '', -1, -1),"
-                                " (%1, 5, %7, -1, %3, '', 3, 7), (%1, 6, %7, -1, %3, '', 3, -1),"
-                                " (%1, 7, %8, 20206, %9, '', -1, -1), (%1, 8, %8, 0, %9, '', -1, -1),"
-                                " (%1, 9, %10, 60, '{00000004-0002-0000-0000-000000000000}', '', -1, -1),"
-                                " (%1, 10, %10, 30, '{00000009-0000-0000-0000-000000000000}', '', -1, -1),"
-                                " (%1, 11, %11, -1, %3, '', 7, 99), (%1, 12, %12, -1, %3, '', -1, -1),"
-                                " (%1, 13, %13, -1, %3, '', -1, -1), (%1, 14, %14, -1, %3, '', -1, -1);")
-                     .arg(u, Q(kFeatureDomain), Q(QUuid()), Q(kFeatureDomain), Q(kDomainWar), Q(kFeatureSize), Q(kFeatureVariable),
-                          Q(kFeatureNatural), Q(kAttackClaw))
-                     .arg(Q(kFeatureSpeed), Q(kFeatureGeneric), Q(kFeatureAbility), Q(kFeatureEvasion), Q(G(599)))));
+    QVERIFY(Exec(
+        QStringLiteral("INSERT INTO [info Class Features] (ClassId, Level, FeatureId, Data, DataGuid, Notes, Var1, Var2) VALUES"
+                       " (%1, 1, %2, 2, %3, '', -1, -1), (%1, 2, %4, 2, %5, '', -1, -1),"
+                       " (%1, 3, %6, 4, %3, '', -1, -1), (%1, 4, %6, 9, %3, '', -1, -1),"
+                       " (%1, 5, %7, -1, %3, '', 3, 7), (%1, 6, %7, -1, %3, '', 3, -1),"
+                       " (%1, 7, %8, 20206, %9, '', -1, -1), (%1, 8, %8, 0, %9, '', -1, -1),"
+                       " (%1, 9, %10, 60, '{00000004-0002-0000-0000-000000000000}', '', -1, -1),"
+                       " (%1, 10, %10, 30, '{00000009-0000-0000-0000-000000000000}', '', -1, -1),"
+                       " (%1, 11, %11, -1, %3, '', 7, 99), (%1, 12, %12, -1, %3, '', -1, -1),"
+                       " (%1, 13, %13, -1, %3, '', -1, -1), (%1, 14, %14, -1, %3, '', -1, -1);")
+            .arg(u, Q(kFeatureDomain), Q(QUuid()), Q(kFeatureDomain), Q(kDomainWar), Q(kFeatureSize), Q(kFeatureVariable),
+                 Q(kFeatureNatural), Q(kAttackClaw))
+            .arg(Q(kFeatureSpeed), Q(kFeatureGeneric), Q(kFeatureAbility), Q(kFeatureEvasion), Q(G(599)))));
     ClassFeature dialog;
     dialog.SetupForClass(kClassUser, true);
     QStringList rows;
@@ -167,16 +199,16 @@ void ClassDialogsTest::featureInfoTexts()
         rows.append(texts.join(QLatin1Char('|')));
     }
     QCOMPARE(rows, (QStringList{
-                       "1|Domain||2|2",                       // a number of domains
-                       "2|Domain||2|War",                     // a domain
+                       "1|Domain||2|2", // a number of domains
+                       "2|Domain||2|War", // a domain
                        "3|Size Change||4|Size:Medium",
                        "4|Size Change||9|Size:9",
                        "5|Variable|||Rage/Smite",
                        "6|Variable|||Rage",
-                       "7|Natural Attack||2|Claw 2d6",        // count 2, two d6
-                       "8|Natural Attack||1|Claw ",           // count 0 shows 1, no dice
-                       "9|Speed||60|Fly (Good)",              // with its modifier
-                       "10|Speed||30|9",                      // unknown speed: the number
+                       "7|Natural Attack||2|Claw 2d6", // count 2, two d6
+                       "8|Natural Attack||1|Claw ", // count 0 shows 1, no dice
+                       "9|Speed||60|Fly (Good)", // with its modifier
+                       "10|Speed||30|9", // unknown speed: the number
                        "11|Smite %d/%d|||Smite/VAR:99",
                        "12|Wisdom Bonus|||Ability: Wisdom",
                        "13|Evasion|Ki||",
@@ -208,10 +240,11 @@ void ClassDialogsTest::removeTakesExactlyTheRow()
 {
     const QString u = Q(kClassUser);
     // Two size rows differing only in Data and two identical rows.
-    QVERIFY(Exec(QStringLiteral("INSERT INTO [info Class Features] (ClassId, Level, FeatureId, Data, DataGuid, Notes, Var1, Var2) VALUES"
-                                " (%1, 1, %2, 3, %4, '', -1, -1), (%1, 1, %2, 5, %4, '', -1, -1),"
-                                " (%1, 2, %3, -1, %4, '', -1, -1), (%1, 2, %3, -1, %4, '', -1, -1);")
-                     .arg(u, Q(kFeatureSize), Q(kFeatureEvasion), Q(QUuid()))));
+    QVERIFY(Exec(
+        QStringLiteral("INSERT INTO [info Class Features] (ClassId, Level, FeatureId, Data, DataGuid, Notes, Var1, Var2) VALUES"
+                       " (%1, 1, %2, 3, %4, '', -1, -1), (%1, 1, %2, 5, %4, '', -1, -1),"
+                       " (%1, 2, %3, -1, %4, '', -1, -1), (%1, 2, %3, -1, %4, '', -1, -1);")
+            .arg(u, Q(kFeatureSize), Q(kFeatureEvasion), Q(QUuid()))));
     ClassFeature dialog;
     dialog.SetupForClass(kClassUser, true);
     QCOMPARE(dialog.mFeatureList->topLevelItemCount(), 4);
@@ -219,11 +252,13 @@ void ClassDialogsTest::removeTakesExactlyTheRow()
     QCOMPARE(dialog.mFeatureList->currentItem()->text(3), QStringLiteral("5"));
     QVERIFY(dialog.mRemoveButton->isEnabled());
     dialog.slot_remove();
-    QCOMPARE(Features(), (QStringList{QStringLiteral("1|3|%1|-1|-1").arg(kClassNull), QStringLiteral("2|-1|%1|-1|-1").arg(kClassNull),
-                                      QStringLiteral("2|-1|%1|-1|-1").arg(kClassNull)}));
+    QCOMPARE(Features(),
+             (QStringList{QStringLiteral("1|3|%1|-1|-1").arg(kClassNull), QStringLiteral("2|-1|%1|-1|-1").arg(kClassNull),
+                          QStringLiteral("2|-1|%1|-1|-1").arg(kClassNull)}));
     dialog.mFeatureList->setCurrentItem(dialog.mFeatureList->topLevelItem(2));
     dialog.slot_remove();
-    QCOMPARE(Features(), (QStringList{QStringLiteral("1|3|%1|-1|-1").arg(kClassNull), QStringLiteral("2|-1|%1|-1|-1").arg(kClassNull)}));
+    QCOMPARE(Features(),
+             (QStringList{QStringLiteral("1|3|%1|-1|-1").arg(kClassNull), QStringLiteral("2|-1|%1|-1|-1").arg(kClassNull)}));
     QCOMPARE(dialog.mFeatureList->topLevelItemCount(), 2);
     QVERIFY(!dialog.mRemoveButton->isEnabled() || dialog.mFeatureList->currentItem() != nullptr);
 }
@@ -232,11 +267,12 @@ void ClassDialogsTest::spellRowsLoadByLevel()
 {
     const QString u = Q(kClassUser);
     // Levels 1, 2 and 5; a row of level 0 and a repeated level 2, whose last row counts.
-    QVERIFY(Exec(QStringLiteral("INSERT INTO [info Spells Per Day] (Id, SubId, [0], [1], [2], [3], [4], [5], [6], [7], [8], [9]) VALUES"
-                                " (%1, 0, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9), (%1, 1, 3, 1, -1, -1, -1, -1, -1, -1, -1, -1),"
-                                " (%1, 2, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1), (%1, 2, 4, 2, -1, -1, -1, -1, -1, -1, -1, -1),"
-                                " (%1, 5, 4, 3, 2, 1, 0, -1, -1, -1, -1, -1);")
-                     .arg(u)));
+    QVERIFY(Exec(
+        QStringLiteral("INSERT INTO [info Spells Per Day] (Id, SubId, [0], [1], [2], [3], [4], [5], [6], [7], [8], [9]) VALUES"
+                       " (%1, 0, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9), (%1, 1, 3, 1, -1, -1, -1, -1, -1, -1, -1, -1),"
+                       " (%1, 2, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1), (%1, 2, 4, 2, -1, -1, -1, -1, -1, -1, -1, -1),"
+                       " (%1, 5, 4, 3, 2, 1, 0, -1, -1, -1, -1, -1);")
+            .arg(u)));
     SpellTable table;
     table.SetupForClass(kClassUser, kTableInfoSpellsPerDay, true);
     QCOMPARE(table.Table1->rowCount(), 5);
@@ -280,9 +316,10 @@ void ClassDialogsTest::levelNeedingBonus()
 
 void ClassDialogsTest::shrinkingAsksAndGrowingCopies()
 {
-    QVERIFY(Exec(QStringLiteral("INSERT INTO [info Spells Can Know] (Id, SubId, [0], [1], [2], [3], [4], [5], [6], [7], [8], [9]) VALUES"
-                                " (%1, 1, 4, 2, -1, -1, -1, -1, -1, -1, -1, -1), (%1, 2, 5, 3, 0, -1, -1, -1, -1, -1, -1, -1);")
-                     .arg(Q(kClassUser))));
+    QVERIFY(Exec(
+        QStringLiteral("INSERT INTO [info Spells Can Know] (Id, SubId, [0], [1], [2], [3], [4], [5], [6], [7], [8], [9]) VALUES"
+                       " (%1, 1, 4, 2, -1, -1, -1, -1, -1, -1, -1, -1), (%1, 2, 5, 3, 0, -1, -1, -1, -1, -1, -1, -1);")
+            .arg(Q(kClassUser))));
     SpellTable table;
     table.SetupForClass(kClassUser, kTableInfoSpellsCanKnow, true);
     // Growing copies the last level into each new one; new cells go up to 99.
@@ -309,9 +346,10 @@ void ClassDialogsTest::shrinkingAsksAndGrowingCopies()
 
 void ClassDialogsTest::editedCellIsWritten()
 {
-    QVERIFY(Exec(QStringLiteral("INSERT INTO [info Spells Per Day] (Id, SubId, [0], [1], [2], [3], [4], [5], [6], [7], [8], [9]) VALUES"
-                                " (%1, 1, 2, -1, -1, -1, -1, -1, -1, -1, -1, -1);")
-                     .arg(Q(kClassUser))));
+    QVERIFY(Exec(
+        QStringLiteral("INSERT INTO [info Spells Per Day] (Id, SubId, [0], [1], [2], [3], [4], [5], [6], [7], [8], [9]) VALUES"
+                       " (%1, 1, 2, -1, -1, -1, -1, -1, -1, -1, -1, -1);")
+            .arg(Q(kClassUser))));
     SpellTable table;
     table.SetupForClass(kClassUser, kTableInfoSpellsPerDay, true);
     table.show();
@@ -332,9 +370,10 @@ void ClassDialogsTest::editedCellIsWritten()
 
 void ClassDialogsTest::failingInsertKeepsOldRows()
 {
-    QVERIFY(Exec(QStringLiteral("INSERT INTO [info Spells Per Day] (Id, SubId, [0], [1], [2], [3], [4], [5], [6], [7], [8], [9]) VALUES"
-                                " (%1, 1, 2, -1, -1, -1, -1, -1, -1, -1, -1, -1);")
-                     .arg(Q(kClassUser))));
+    QVERIFY(Exec(
+        QStringLiteral("INSERT INTO [info Spells Per Day] (Id, SubId, [0], [1], [2], [3], [4], [5], [6], [7], [8], [9]) VALUES"
+                       " (%1, 1, 2, -1, -1, -1, -1, -1, -1, -1, -1, -1);")
+            .arg(Q(kClassUser))));
     QVERIFY(Exec(QStringLiteral("CREATE TRIGGER refuse_level BEFORE INSERT ON [info Spells Per Day] WHEN NEW.SubId=2"
                                 " BEGIN SELECT RAISE(ABORT, 'no second level'); END;")));
     SpellTable table;

@@ -62,9 +62,10 @@ void ChooseClassData(DB_CustomClass& page, const QString& text)
 
 QStringList ClassRequirements()
 {
-    return Rows(QStringLiteral("SELECT Type, RaceId, FeatId, SkillId, AlignmentId, School, Data, DataGuid FROM [info Class Requirements]"
-                               " WHERE Id=%1 ORDER BY rowid")
-                    .arg(Q(kClassUser)));
+    return Rows(
+        QStringLiteral("SELECT Type, RaceId, FeatId, SkillId, AlignmentId, School, Data, DataGuid FROM [info Class Requirements]"
+                       " WHERE Id=%1 ORDER BY rowid")
+            .arg(Q(kClassUser)));
 }
 
 QStringList BonusFeats()
@@ -147,7 +148,8 @@ void ClassPageTest::attackProgression()
     QFETCH(double, stored);
     QFETCH(int, shown);
     QFETCH(QString, written);
-    QVERIFY(Exec(QStringLiteral("UPDATE [info Class] SET AttackBonusMultiplier=%1 WHERE Guid=%2").arg(stored).arg(Q(kClassUser))));
+    QVERIFY(
+        Exec(QStringLiteral("UPDATE [info Class] SET AttackBonusMultiplier=%1 WHERE Guid=%2").arg(stored).arg(Q(kClassUser))));
     DB_CustomClass page;
     PickClass(page, QStringLiteral("Spellblade"));
     QCOMPARE(page.mAttackProgression->currentIndex(), shown);
@@ -187,7 +189,8 @@ void ClassPageTest::casterHalvingAndValues()
     // Unticked stores 1.0.
     page.mSpellMultiplier->setChecked(false);
     page.slot_accept();
-    QCOMPARE(Rows(QStringLiteral("SELECT SpLevelMultiplier FROM [info Class] WHERE Guid=%1").arg(Q(kClassUser))), QStringList{"1.0"});
+    QCOMPARE(Rows(QStringLiteral("SELECT SpLevelMultiplier FROM [info Class] WHERE Guid=%1").arg(Q(kClassUser))),
+             QStringList{"1.0"});
     QVERIFY(!page.mSpellMultiplier->isChecked());
 
     // A class that casts nothing closes the spell frame.
@@ -205,7 +208,8 @@ void ClassPageTest::casterHalvingAndValues()
 
 void ClassPageTest::dialogCaptionsUseTypedName()
 {
-    QVERIFY(Exec(QStringLiteral("INSERT INTO [info Spells Per Day] (Id, SubId, [0], [1]) VALUES (%1, 1, 3, 1);").arg(Q(kClassUser))));
+    QVERIFY(
+        Exec(QStringLiteral("INSERT INTO [info Spells Per Day] (Id, SubId, [0], [1]) VALUES (%1, 1, 3, 1);").arg(Q(kClassUser))));
     DB_CustomClass page;
     PickClass(page, QStringLiteral("Spellblade"));
     page.mName->setText(QStringLiteral("Hexblade"));
@@ -266,17 +270,24 @@ void ClassPageTest::requirementRows_data()
     QTest::addColumn<QString>("typeText");
     QTest::addColumn<QString>("dataText");
     const QString n = kPageNull;
-    QTest::newRow("race family") << 0 << "Dwarf" << 0 << QStringLiteral("0|2|%1|%1|0|%1|0|%1").arg(n) << "Race+" << "Dwarf";
-    QTest::newRow("school level") << 5 << "Illusion" << 3 << QStringLiteral("5|0|%1|%1|0|%2|3|%1").arg(n, PageGuid(cr::kSchoolIllusion))
-                                  << "School Level+" << "Illusion (3)";
-    QTest::newRow("feat") << 2 << "Mobility" << 0 << QStringLiteral("2|0|%2|%1|0|%1|0|%1").arg(n, PageGuid(kFeatMobility)) << "Feat"
+    QTest::newRow("race family") << 0 << "Dwarf" << 0 << QStringLiteral("0|2|%1|%1|0|%1|0|%1").arg(n) << "Race+"
+                                 << "Dwarf";
+    QTest::newRow("school level") << 5 << "Illusion" << 3
+                                  << QStringLiteral("5|0|%1|%1|0|%2|3|%1").arg(n, PageGuid(cr::kSchoolIllusion))
+                                  << "School Level+"
+                                  << "Illusion (3)";
+    QTest::newRow("feat") << 2 << "Mobility" << 0 << QStringLiteral("2|0|%2|%1|0|%1|0|%1").arg(n, PageGuid(kFeatMobility))
+                          << "Feat"
                           << "Mobility";
     QTest::newRow("alignment") << 4 << "Neutral Good" << 0 << QStringLiteral("4|0|%1|%1|12|%1|0|%1").arg(n) << "Alignment+"
                                << "Neutral Good";
-    QTest::newRow("variable") << 13 << "Rage" << 2 << QStringLiteral("13|0|%1|%1|3|%1|2|%1").arg(n) << "Variable" << "Rage (2)";
+    QTest::newRow("variable") << 13 << "Rage" << 2 << QStringLiteral("13|0|%1|%1|3|%1|2|%1").arg(n) << "Variable"
+                              << "Rage (2)";
     QTest::newRow("language") << 14 << "Common" << 0 << QStringLiteral("14|0|%1|%1|0|%1|0|%2").arg(n, PageGuid(kLanguageShipped))
-                              << "Language" << "Common";
-    QTest::newRow("base attack") << 1 << "" << 6 << QStringLiteral("1|0|%1|%1|0|%1|6|%1").arg(n) << "Base Attack Bonus" << "6";
+                              << "Language"
+                              << "Common";
+    QTest::newRow("base attack") << 1 << "" << 6 << QStringLiteral("1|0|%1|%1|0|%1|6|%1").arg(n) << "Base Attack Bonus"
+                                 << "6";
 }
 
 void ClassPageTest::requirementRows()
@@ -411,9 +422,10 @@ void ClassPageTest::bundledClassesShowTheirRequirements()
     Class::reloadMap();
     Class::preloadMap();
     DB_CustomClass page;
-    const int listed = Count(QStringLiteral("SELECT COUNT(*) FROM [info Class] c JOIN [lookup Creature Class Type] t ON t.Id=c.ClassType"
-                                            " WHERE c.Guid<>%1")
-                                 .arg(Q(QUuid())));
+    const int listed =
+        Count(QStringLiteral("SELECT COUNT(*) FROM [info Class] c JOIN [lookup Creature Class Type] t ON t.Id=c.ClassType"
+                             " WHERE c.Guid<>%1")
+                  .arg(Q(QUuid())));
     QVERIFY(listed > 50);
     QCOMPARE(page.mList->topLevelItemCount(), listed);
     for (int i = 0; i < page.mList->topLevelItemCount(); ++i)
@@ -423,9 +435,10 @@ void ClassPageTest::bundledClassesShowTheirRequirements()
         PickClass(page, name);
         QVERIFY(!page.GetEditable());
         QVERIFY(!page.mAcceptButton->isEnabled());
-        const int rows = Count(QStringLiteral("SELECT COUNT(*) FROM [info Class Requirements] r JOIN [info Class] c ON c.Guid=r.Id"
-                                              " WHERE c.Name='%1'")
-                                   .arg(name));
+        const int rows =
+            Count(QStringLiteral("SELECT COUNT(*) FROM [info Class Requirements] r JOIN [info Class] c ON c.Guid=r.Id"
+                                 " WHERE c.Name='%1'")
+                      .arg(name));
         QVERIFY(rows > 0);
         QCOMPARE(page.mReqList->topLevelItemCount(), rows);
         QVERIFY(!Texts(page.mReqList, 1).contains(QStringLiteral("???")));
@@ -444,24 +457,26 @@ void ClassPageTest::screenshots()
         QSKIP("VALTOR_SCREENSHOT_DIR is not set");
     // A class of the user's modelled on the bard: its spells, features and requirements.
     const QUuid blade = G(590);
-    QString sql = QStringLiteral("INSERT INTO [info Class] (Id, Guid, Name, ShortName, ClassType, DieId, AgeCat, HIFORT, HIREF, HIWILL,"
-                                 " AttackBonusMultiplier, SkillPPL, GNumDie, GDieId, GMultiply, CastType, SpAbility, SpPrepares, SpKnows,"
-                                 " SpMinLevel, SpLevelMultiplier, MaxLevel, MaxEpicLevel, HelpText, SetType)"
-                                 " SELECT 900, %1, 'Spellblade', 'Spb', ClassType, DieId, AgeCat, 0, 1, 1, 0.75, 4, GNumDie, GDieId,"
-                                 " GMultiply, CastType, SpAbility, SpPrepares, SpKnows, SpMinLevel, 0.5, 20, 20,"
-                                 " 'A warrior who weaves spells into the blade.', %2 FROM [info Class] WHERE Name='Bard';")
-                      .arg(Q(blade), Q(kSetUser));
+    QString sql =
+        QStringLiteral("INSERT INTO [info Class] (Id, Guid, Name, ShortName, ClassType, DieId, AgeCat, HIFORT, HIREF, HIWILL,"
+                       " AttackBonusMultiplier, SkillPPL, GNumDie, GDieId, GMultiply, CastType, SpAbility, SpPrepares, SpKnows,"
+                       " SpMinLevel, SpLevelMultiplier, MaxLevel, MaxEpicLevel, HelpText, SetType)"
+                       " SELECT 900, %1, 'Spellblade', 'Spb', ClassType, DieId, AgeCat, 0, 1, 1, 0.75, 4, GNumDie, GDieId,"
+                       " GMultiply, CastType, SpAbility, SpPrepares, SpKnows, SpMinLevel, 0.5, 20, 20,"
+                       " 'A warrior who weaves spells into the blade.', %2 FROM [info Class] WHERE Name='Bard';")
+            .arg(Q(blade), Q(kSetUser));
     for (const QString& table : {QStringLiteral("[info Spells Per Day]"), QStringLiteral("[info Spells Can Know]")})
         sql += QStringLiteral("INSERT INTO %1 (Id, SubId, [0], [1], [2], [3], [4], [5], [6], [7], [8], [9], LevelNeedingBonus)"
                               " SELECT %2, SubId, [0], [1], [2], [3], [4], [5], [6], [7], [8], [9], LevelNeedingBonus FROM %1"
                               " WHERE Id=(SELECT Guid FROM [info Class] WHERE Name='Bard');")
                    .arg(table, Q(blade));
-    sql += QStringLiteral("INSERT INTO [info Class Features] (ClassId, Level, FeatureId, Data, DataGuid, Notes, Var1, Var2)"
-                          " SELECT %1, Level, FeatureId, Data, DataGuid, Notes, Var1, Var2 FROM [info Class Features]"
-                          " WHERE ClassId=(SELECT Guid FROM [info Class] WHERE Name='Monk');"
-                          "INSERT INTO [info Class Requirements] (Id, Type, RaceId, FeatId, SkillId, AlignmentId, School, Data, DataGuid)"
-                          " SELECT %1, Type, RaceId, FeatId, SkillId, AlignmentId, School, Data, DataGuid FROM [info Class Requirements]"
-                          " WHERE Id=(SELECT Guid FROM [info Class] WHERE Name='Arcane Trickster');")
+    sql += QStringLiteral(
+               "INSERT INTO [info Class Features] (ClassId, Level, FeatureId, Data, DataGuid, Notes, Var1, Var2)"
+               " SELECT %1, Level, FeatureId, Data, DataGuid, Notes, Var1, Var2 FROM [info Class Features]"
+               " WHERE ClassId=(SELECT Guid FROM [info Class] WHERE Name='Monk');"
+               "INSERT INTO [info Class Requirements] (Id, Type, RaceId, FeatId, SkillId, AlignmentId, School, Data, DataGuid)"
+               " SELECT %1, Type, RaceId, FeatId, SkillId, AlignmentId, School, Data, DataGuid FROM [info Class Requirements]"
+               " WHERE Id=(SELECT Guid FROM [info Class] WHERE Name='Arcane Trickster');")
                .arg(Q(blade));
     Stop();
     QString why;

@@ -66,8 +66,8 @@ QString RowsSql()
     add(QStringLiteral("INSERT INTO [info Weapons] (ID, Guid, Name, SkillId, ActsAs) VALUES (1, %1, 'Club', 0, %7),"
                        " (2, %2, 'Longsword', 1, %7), (3, %3, 'Sword, Bastard', 2, %7), (4, %4, 'Waraxe, Dwarven', 2, %7),"
                        " (5, %5, 'Spiked Chain', 2, %7), (6, %6, 'Longsword, Ceremonial', 1, %2);")
-            .arg(Q(kWeaponClub), Q(kWeaponLongsword), Q(kWeaponBastardSword), Q(kWeaponDwarvenWaraxe),
-                 Q(kWeaponChain), Q(kWeaponCeremonial), none));
+            .arg(Q(kWeaponClub), Q(kWeaponLongsword), Q(kWeaponBastardSword), Q(kWeaponDwarvenWaraxe), Q(kWeaponChain),
+                 Q(kWeaponCeremonial), none));
     return sql;
 }
 
@@ -213,8 +213,7 @@ QStringList Texts(QTreeWidget* view, int column)
 bool Greyed(QTreeWidgetItem* row)
 {
     const auto* item = dynamic_cast<UIListViewItem*>(row);
-    return item != nullptr && (item->GetItemState() & UIItemBase::StateUnusable) != 0 &&
-           !(row->flags() & Qt::ItemIsSelectable);
+    return item != nullptr && (item->GetItemState() & UIItemBase::StateUnusable) != 0 && !(row->flags() & Qt::ItemIsSelectable);
 }
 
 } // namespace cw

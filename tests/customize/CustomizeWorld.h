@@ -12,23 +12,26 @@ class ReportRecorder;
 // the lists must hide, god-domain links and a few weapons. Each test starts a fresh copy.
 namespace cw {
 
-inline QUuid G(int n) { return QUuid::fromString(QStringLiteral("{e2500000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'))); }
+inline QUuid G(int n)
+{
+    return QUuid::fromString(QStringLiteral("{e2500000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0')));
+}
 
-inline const QUuid kLanguageShipped = G(10);   // shipped
-inline const QUuid kLanguageCant = G(11);     // the user's, stored "Thieves` Cant"
-inline const QUuid kGodShipped = G(20);       // Heironeous: War and Good
-inline const QUuid kGodUser = G(21);          // Old Man Willow: Dreams
-inline const QUuid kGodLost = G(22);          // alignment 77, not listed
-inline const QUuid kDomainGood = G(30);       // shipped
-inline const QUuid kDomainDreams = G(31);     // the user's
+inline const QUuid kLanguageShipped = G(10); // shipped
+inline const QUuid kLanguageCant = G(11); // the user's, stored "Thieves` Cant"
+inline const QUuid kGodShipped = G(20); // Heironeous: War and Good
+inline const QUuid kGodUser = G(21); // Old Man Willow: Dreams
+inline const QUuid kGodLost = G(22); // alignment 77, not listed
+inline const QUuid kDomainGood = G(30); // shipped
+inline const QUuid kDomainDreams = G(31); // the user's
 inline const QUuid kDomainNightmares = G(32); // the user's, opposing Dreams
-inline const QUuid kDomainBroken = G(33);     // alignment mask 3, not listed
-inline const QUuid kDomainOrphan = G(34);     // opposing a domain that is not there
+inline const QUuid kDomainBroken = G(33); // alignment mask 3, not listed
+inline const QUuid kDomainOrphan = G(34); // opposing a domain that is not there
 inline const QUuid kWeaponClub = G(40);
 inline const QUuid kWeaponLongsword = G(41);
 inline const QUuid kWeaponChain = G(42);
 inline const QUuid kWeaponCeremonial = G(43); // acts as the longsword
-inline const QUuid kWeaponGone = G(44);       // in no table
+inline const QUuid kWeaponGone = G(44); // in no table
 
 // Builds the template database once; false with the reason.
 bool Prepare(QString* why);

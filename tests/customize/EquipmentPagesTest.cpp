@@ -39,41 +39,47 @@ using namespace cw;
 namespace {
 
 const QUuid kItemOldSet = G(90);
-const QUuid kLongsword = G(101);   // shipped, 1d8 19-20/x2
-const QUuid kHammer = G(102);      // the user's double weapon, 1d6/1d6 x3/x3, masterwork kind 3
-const QUuid kCeremonial = G(103);  // the user's, acts as the longsword
-const QUuid kBrick = G(104);       // the user's, ranged, damage 2 without a die
-const QUuid kChainShirt = G(111);  // shipped armor
+const QUuid kLongsword = G(101); // shipped, 1d8 19-20/x2
+const QUuid kHammer = G(102); // the user's double weapon, 1d6/1d6 x3/x3, masterwork kind 3
+const QUuid kCeremonial = G(103); // the user's, acts as the longsword
+const QUuid kBrick = G(104); // the user's, ranged, damage 2 without a die
+const QUuid kChainShirt = G(111); // shipped armor
 const QUuid kLeatherCoat = G(112); // the user's armor, masterwork kind 2
-const QUuid kBuckler = G(121);     // shipped shield
-const QUuid kHideShield = G(122);  // the user's shield, masterwork kind 2
+const QUuid kBuckler = G(121); // shipped shield
+const QUuid kHideShield = G(122); // the user's shield, masterwork kind 2
 
 QString ItemFixture()
 {
     const QString none = QStringLiteral("'{00000000-0000-0000-0000-000000000000}'");
     QString sql;
-    sql += QStringLiteral("INSERT INTO [types Set] (Guid, Name, Title, Load) VALUES (%1, 'Old Set', 'Old', 0);\n").arg(Q(kItemOldSet));
-    sql += QStringLiteral("INSERT INTO [info Coin] (Id, Name, ShortName) VALUES (0, 'Copper', 'cp'), (1, 'Silver', 'sp'), (2, 'Gold', 'gp');\n");
+    sql += QStringLiteral("INSERT INTO [types Set] (Guid, Name, Title, Load) VALUES (%1, 'Old Set', 'Old', 0);\n")
+               .arg(Q(kItemOldSet));
+    sql += QStringLiteral(
+        "INSERT INTO [info Coin] (Id, Name, ShortName) VALUES (0, 'Copper', 'cp'), (1, 'Silver', 'sp'), (2, 'Gold', 'gp');\n");
     sql += QStringLiteral("INSERT INTO [info Size] (ID, NAME) VALUES (3, 'Small'), (4, 'Medium'), (5, 'Large');\n");
     sql += QStringLiteral("INSERT INTO [types Dice] (Id, Name) VALUES (1, 'd1'), (4, 'd4'), (6, 'd6'), (8, 'd8');\n");
-    sql += QStringLiteral("INSERT INTO [types Weapon Proficiency] (Id, Name) VALUES (0, 'Simple'), (1, 'Martial'), (2, 'Exotic');\n");
+    sql += QStringLiteral(
+        "INSERT INTO [types Weapon Proficiency] (Id, Name) VALUES (0, 'Simple'), (1, 'Martial'), (2, 'Exotic');\n");
     sql += QStringLiteral("INSERT INTO [types Strength Bonus] (Id, Name) VALUES (0, 'Full'), (1, 'None');\n");
     sql += QStringLiteral("INSERT INTO [types Weapon] (Id, Name) VALUES (1, 'Bludgeoning'), (4, 'Slashing');\n");
     sql += QStringLiteral("INSERT INTO [types Weapon Use] (Id, Name) VALUES (0, 'Melee'), (1, 'One-Handed'), (2, 'Two-Handed'),"
                           " (3, 'Double'), (4, 'Thrown'), (5, 'Ranged');\n");
     sql += QStringLiteral("INSERT INTO [types Weapon Range] (Id, Name) VALUES (0, 'Melee'), (1, 'Ranged');\n");
-    sql += QStringLiteral("INSERT INTO [types Weapon Wield] (Id, Name) VALUES (0, 'Light'), (1, 'One-Handed'), (2, 'Two-Handed');\n");
+    sql += QStringLiteral(
+        "INSERT INTO [types Weapon Wield] (Id, Name) VALUES (0, 'Light'), (1, 'One-Handed'), (2, 'Two-Handed');\n");
     sql += QStringLiteral("INSERT INTO [types Weight] (Id, Name) VALUES (0, 'Light'), (1, 'Medium');\n");
     sql += QStringLiteral("DELETE FROM [info Weapons];\n");
     const QString weapons = QStringLiteral(
         "INSERT INTO [info Weapons] (Guid, Name, SetType, SkillId, RangeId, SizeId, CoinCount, CoinType, DmgDieCount1,"
         " DmgDieId1, DmgDieCount2, DmgDieId2, CriticalMin, CriticalX, CriticalX2, RangeInc, Weight, DamageType, WeaponUse,"
         " StrBonus, ActsAs, Masterwork, WieldType, CanBeThrown, [2HandedMultiplier], HelpText) VALUES ");
-    sql += weapons + QStringLiteral("(%1, 'Longsword', %2, 1, 0, 4, 15, 2, 1, 8, 0, 1, 19, 2, 0, 0, 4, 4, 1, 0, %3, 1, 1, 0, 0, 'A blade'),"
-                                    " (%4, 'Hooked Hammer', %5, 2, 0, 4, 20, 2, 1, 6, 1, 6, 0, 3, 3, 0, 6, 1, 3, 0, %3, 3, 2, 0, 1, 'Twin` heads'),"
-                                    " (%6, 'Ceremonial Blade', %5, 1, 0, 4, 5, 2, 1, 4, 0, 1, 0, 2, 0, 0, 3, 4, 1, 0, %4, 0, 1, 0, 0, ''),"
-                                    " (%7, 'Brick', %5, 0, 1, 3, 1, 0, 2, 1, 0, 1, 0, 2, 0, 10, 2.5, 1, 5, 0, %3, 0, 1, 1, 0, ''),")
-                         .arg(Q(kLongsword), Q(kSetCore), none, Q(kHammer), Q(kSetUser), Q(kCeremonial), Q(kBrick));
+    sql += weapons +
+           QStringLiteral(
+               "(%1, 'Longsword', %2, 1, 0, 4, 15, 2, 1, 8, 0, 1, 19, 2, 0, 0, 4, 4, 1, 0, %3, 1, 1, 0, 0, 'A blade'),"
+               " (%4, 'Hooked Hammer', %5, 2, 0, 4, 20, 2, 1, 6, 1, 6, 0, 3, 3, 0, 6, 1, 3, 0, %3, 3, 2, 0, 1, 'Twin` heads'),"
+               " (%6, 'Ceremonial Blade', %5, 1, 0, 4, 5, 2, 1, 4, 0, 1, 0, 2, 0, 0, 3, 4, 1, 0, %4, 0, 1, 0, 0, ''),"
+               " (%7, 'Brick', %5, 0, 1, 3, 1, 0, 2, 1, 0, 1, 0, 2, 0, 10, 2.5, 1, 5, 0, %3, 0, 1, 1, 0, ''),")
+               .arg(Q(kLongsword), Q(kSetCore), none, Q(kHammer), Q(kSetUser), Q(kCeremonial), Q(kBrick));
     sql += QStringLiteral(" (%1, 'Old Blade', %2, 1, 0, 4, 1, 2, 1, 6, 0, 1, 0, 2, 0, 0, 1, 4, 1, 0, %3, 0, 1, 0, 0, ''),"
                           " (%3, 'Ghost Blade', %4, 1, 0, 4, 1, 2, 1, 6, 0, 1, 0, 2, 0, 0, 1, 4, 1, 0, %3, 0, 1, 0, 0, ''),"
                           " (%5, 'Odd Pike', %4, 77, 0, 4, 1, 2, 1, 6, 0, 1, 0, 2, 0, 0, 1, 4, 1, 0, %3, 0, 1, 0, 0, '');\n")
@@ -81,22 +87,24 @@ QString ItemFixture()
     // The ceremonial blade acts as the longsword.
     sql += QStringLiteral("UPDATE [info Weapons] SET ActsAs=%1 WHERE Guid=%2;\n").arg(Q(kLongsword), Q(kCeremonial));
     sql += QStringLiteral("DELETE FROM [info Armor];\n");
-    sql += QStringLiteral("INSERT INTO [info Armor] (Guid, Name, SetType, SizeId, CoinCount, CoinType, Weight, Masterwork, ArmorBonus,"
-                          " MaxDex, CheckPenalty, SpellFailure, IsMagic, MagicBonus, WeightType, HelpText) VALUES"
-                          " (%1, 'Chain Shirt', %2, 4, 100, 2, 25, 2, 4, 4, -2, 20, 0, 0, 0, 'Rings'),"
-                          " (%3, 'Leather Coat', %4, 4, 10, 2, 15, 2, 2, 6, 0, 10, 1, 1, 0, 'Boiled'),"
-                          " (%5, 'Old Mail', %6, 4, 10, 2, 15, 0, 2, 6, 0, 10, 0, 0, 0, ''),"
-                          " (%7, 'Ghost Mail', %4, 4, 10, 2, 15, 0, 2, 6, 0, 10, 0, 0, 0, ''),"
-                          " (%8, 'Odd Mail', %4, 4, 10, 2, 15, 0, 2, 6, 0, 10, 0, 0, 9, '');\n")
+    sql += QStringLiteral(
+               "INSERT INTO [info Armor] (Guid, Name, SetType, SizeId, CoinCount, CoinType, Weight, Masterwork, ArmorBonus,"
+               " MaxDex, CheckPenalty, SpellFailure, IsMagic, MagicBonus, WeightType, HelpText) VALUES"
+               " (%1, 'Chain Shirt', %2, 4, 100, 2, 25, 2, 4, 4, -2, 20, 0, 0, 0, 'Rings'),"
+               " (%3, 'Leather Coat', %4, 4, 10, 2, 15, 2, 2, 6, 0, 10, 1, 1, 0, 'Boiled'),"
+               " (%5, 'Old Mail', %6, 4, 10, 2, 15, 0, 2, 6, 0, 10, 0, 0, 0, ''),"
+               " (%7, 'Ghost Mail', %4, 4, 10, 2, 15, 0, 2, 6, 0, 10, 0, 0, 0, ''),"
+               " (%8, 'Odd Mail', %4, 4, 10, 2, 15, 0, 2, 6, 0, 10, 0, 0, 9, '');\n")
                .arg(Q(kChainShirt), Q(kSetCore), Q(kLeatherCoat), Q(kSetUser), Q(G(113)), Q(kItemOldSet), none, Q(G(114)));
     sql += QStringLiteral("DELETE FROM [info Shield];\n");
-    sql += QStringLiteral("INSERT INTO [info Shield] (Guid, Name, SetType, SizeId, CoinCount, CoinType, Weight, Masterwork, ArmorBonus,"
-                          " CheckPenalty, SpellFailure, IsMagic, MagicBonus, HelpText) VALUES"
-                          " (%1, 'Buckler', %2, 4, 15, 2, 5, 2, 1, -1, 5, 0, 0, 'Small'),"
-                          " (%3, 'Hide Shield', %4, 4, 8, 2, 10, 2, 2, -1, 15, 0, 0, 'Tanned'),"
-                          " (%5, 'Old Shield', %6, 4, 8, 2, 10, 0, 2, -1, 15, 0, 0, ''),"
-                          " (%7, 'Ghost Shield', %4, 4, 8, 2, 10, 0, 2, -1, 15, 0, 0, ''),"
-                          " (%8, 'Odd Shield', %4, 99, 8, 2, 10, 0, 2, -1, 15, 0, 0, '');\n")
+    sql += QStringLiteral(
+               "INSERT INTO [info Shield] (Guid, Name, SetType, SizeId, CoinCount, CoinType, Weight, Masterwork, ArmorBonus,"
+               " CheckPenalty, SpellFailure, IsMagic, MagicBonus, HelpText) VALUES"
+               " (%1, 'Buckler', %2, 4, 15, 2, 5, 2, 1, -1, 5, 0, 0, 'Small'),"
+               " (%3, 'Hide Shield', %4, 4, 8, 2, 10, 2, 2, -1, 15, 0, 0, 'Tanned'),"
+               " (%5, 'Old Shield', %6, 4, 8, 2, 10, 0, 2, -1, 15, 0, 0, ''),"
+               " (%7, 'Ghost Shield', %4, 4, 8, 2, 10, 0, 2, -1, 15, 0, 0, ''),"
+               " (%8, 'Odd Shield', %4, 99, 8, 2, 10, 0, 2, -1, 15, 0, 0, '');\n")
                .arg(Q(kBuckler), Q(kSetCore), Q(kHideShield), Q(kSetUser), Q(G(123)), Q(kItemOldSet), none, Q(G(124)));
     return sql;
 }
@@ -188,7 +196,8 @@ void AddKinds()
 
 int CountOf(const QString& table, const QString& where = QString())
 {
-    return Count(QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
+    return Count(
+        QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
 }
 
 } // namespace
@@ -365,8 +374,10 @@ void EquipmentPagesTest::failedInsertKeepsNewRecordMode()
     QFETCH(QString, kind);
     QVERIFY(Exec(QStringLiteral("CREATE TRIGGER Closed BEFORE INSERT ON [info Weapons] BEGIN SELECT RAISE(ABORT, 'closed'); END;"
                                 " ")));
-    QVERIFY(Exec(QStringLiteral("CREATE TRIGGER ClosedA BEFORE INSERT ON [info Armor] BEGIN SELECT RAISE(ABORT, 'closed'); END;")));
-    QVERIFY(Exec(QStringLiteral("CREATE TRIGGER ClosedS BEFORE INSERT ON [info Shield] BEGIN SELECT RAISE(ABORT, 'closed'); END;")));
+    QVERIFY(
+        Exec(QStringLiteral("CREATE TRIGGER ClosedA BEFORE INSERT ON [info Armor] BEGIN SELECT RAISE(ABORT, 'closed'); END;")));
+    QVERIFY(
+        Exec(QStringLiteral("CREATE TRIGGER ClosedS BEFORE INSERT ON [info Shield] BEGIN SELECT RAISE(ABORT, 'closed'); END;")));
     Page page = OpenPage(kind);
     PickItem(page.list, page.userGuid);
     const int rows = page.list->topLevelItemCount();
@@ -392,9 +403,18 @@ void EquipmentPagesTest::weaponDamageAndCriticalTexts_data()
     QTest::addColumn<QString>("critical");
     QTest::addColumn<QString>("damageKey");
     QTest::addColumn<QString>("criticalKey");
-    QTest::newRow("1d8 19-20/x2") << kLongsword << "1d8" << "19-20/x2" << "00000000080000000001" << "00000000190000000002";
-    QTest::newRow("double 1d6/1d6 x3/x3") << kHammer << "1d6/1d6" << "x3/x3" << "00000000060000000001" << "00000000200000000003";
-    QTest::newRow("bare 2, 0 sorts as 20") << kBrick << "2" << "x2" << "00000000010000000002" << "00000000200000000002";
+    QTest::newRow("1d8 19-20/x2") << kLongsword << "1d8"
+                                  << "19-20/x2"
+                                  << "00000000080000000001"
+                                  << "00000000190000000002";
+    QTest::newRow("double 1d6/1d6 x3/x3") << kHammer << "1d6/1d6"
+                                          << "x3/x3"
+                                          << "00000000060000000001"
+                                          << "00000000200000000003";
+    QTest::newRow("bare 2, 0 sorts as 20") << kBrick << "2"
+                                           << "x2"
+                                           << "00000000010000000002"
+                                           << "00000000200000000002";
 }
 
 void EquipmentPagesTest::weaponDamageAndCriticalTexts()
@@ -504,8 +524,9 @@ void EquipmentPagesTest::userArmorWithSkillBonusIsInTheMap()
     QVERIFY(Exec(QStringLiteral("INSERT INTO [lookup Magic Bonus Type] (Id, Name) VALUES (0, 'None'), (5, 'Competence')")));
     QVERIFY(Exec(QStringLiteral("INSERT INTO [lookup Magic Modify Type] (Id, Name) VALUES (0, 'Skill'), (1, 'Armor Class')")));
     QVERIFY(Exec(QStringLiteral("INSERT INTO [types Abilities] (Id, Name) VALUES (-1, 'None'), (0, 'Strength')")));
-    QVERIFY(Exec(QStringLiteral("INSERT INTO [info Skill] (ID, Guid, NAME, IsMulti, StatId, SetType) VALUES (1, %1, 'Climb', 0, 0, %2)")
-                     .arg(Q(climb), Q(kSetCore))));
+    QVERIFY(Exec(
+        QStringLiteral("INSERT INTO [info Skill] (ID, Guid, NAME, IsMulti, StatId, SetType) VALUES (1, %1, 'Climb', 0, 0, %2)")
+            .arg(Q(climb), Q(kSetCore))));
     DDatabase::LoadSkillMap(nullptr);
 
     DB_CustomArmor page;
@@ -539,9 +560,10 @@ void EquipmentPagesTest::userArmorWithSkillBonusIsInTheMap()
     });
     page.mBonusButton->click();
     QCOMPARE(dialogTitle, QStringLiteral("Bonuses for item: Climber's Harness"));
-    QCOMPARE(Rows(QStringLiteral("SELECT BonusType, Bonus, ModifyType, AbilityType, SkillId FROM [info Equipment Bonuses] WHERE Id=%1")
-                      .arg(Q(guid))),
-             QStringList(QStringLiteral("5|2|0|-1|%1").arg(climb.toString(QUuid::WithBraces).toLower())));
+    QCOMPARE(
+        Rows(QStringLiteral("SELECT BonusType, Bonus, ModifyType, AbilityType, SkillId FROM [info Equipment Bonuses] WHERE Id=%1")
+                 .arg(Q(guid))),
+        QStringList(QStringLiteral("5|2|0|-1|%1").arg(climb.toString(QUuid::WithBraces).toLower())));
 
     // The map the character editor takes armour from has it.
     DArmorInfo* armor = DDatabase::GetArmorInfo(guid);

@@ -24,7 +24,10 @@ const QString kRows = QStringLiteral("SELECT DomainId, FeatId, WeaponId FROM [in
 
 QStringList GodRows() { return Rows(kRows.arg(WeaponText(kGodUser))); }
 
-QString Row(const QUuid& feat, const QUuid& weapon) { return WeaponText(kDomainWar) + QLatin1Char('|') + WeaponText(feat) + QLatin1Char('|') + WeaponText(weapon); }
+QString Row(const QUuid& feat, const QUuid& weapon)
+{
+    return WeaponText(kDomainWar) + QLatin1Char('|') + WeaponText(feat) + QLatin1Char('|') + WeaponText(weapon);
+}
 
 std::unique_ptr<FavoredWeaponSelect> OpenDialog()
 {
@@ -64,7 +67,8 @@ void FavoredWeaponTest::weaponsAreListedByKind()
 {
     auto dialog = OpenDialog();
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Select favored weapon(s) for Old Man Willow"));
-    QCOMPARE(Texts(dialog->mFromList), QStringList({QStringLiteral("Martial"), QStringLiteral("Exotic"), QStringLiteral("Simple")}));
+    QCOMPARE(Texts(dialog->mFromList),
+             QStringList({QStringLiteral("Martial"), QStringLiteral("Exotic"), QStringLiteral("Simple")}));
     // The waraxe under every kind, the bastard sword also as martial; a weapon acting as another is left out.
     QCOMPARE(Children(dialog->mFromList, QStringLiteral("Simple")),
              QStringList({QStringLiteral("Club"), QStringLiteral("Waraxe, Dwarven")}));
@@ -88,10 +92,10 @@ void FavoredWeaponTest::choicesWriteTheirRows_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("weapon");
     QTest::addColumn<QStringList>("rows");
-    QTest::newRow("a simple weapon: Weapon Focus alone") << QStringLiteral("Simple") << QStringLiteral("Club")
-                                                          << QStringList(Row(kFeatWeaponFocus, kWeaponClub));
+    QTest::newRow("a simple weapon: Weapon Focus alone")
+        << QStringLiteral("Simple") << QStringLiteral("Club") << QStringList(Row(kFeatWeaponFocus, kWeaponClub));
     QTest::newRow("the waraxe as simple: Weapon Focus alone") << QStringLiteral("Simple") << QStringLiteral("Waraxe, Dwarven")
-                                                               << QStringList(Row(kFeatWeaponFocus, kWeaponDwarvenWaraxe));
+                                                              << QStringList(Row(kFeatWeaponFocus, kWeaponDwarvenWaraxe));
     QTest::newRow("a martial weapon and its proficiency")
         << QStringLiteral("Martial") << QStringLiteral("Longsword")
         << QStringList({Row(kFeatMartialWeaponProf, kWeaponLongsword), Row(kFeatWeaponFocus, kWeaponLongsword)});
@@ -147,7 +151,7 @@ void FavoredWeaponTest::storedRowsOpenAsTheirKind_data()
     QTest::addColumn<QString>("greyedUnder");
     const QString focus = WeaponText(kFeatWeaponFocus);
     QTest::newRow("martial with its proficiency") << QStringList({focus, WeaponText(kFeatMartialWeaponProf)}) << kWeaponLongsword
-                                                 << QStringLiteral("Longsword") << QStringLiteral("Martial");
+                                                  << QStringLiteral("Longsword") << QStringLiteral("Martial");
     QTest::newRow("waraxe as exotic") << QStringList({focus, WeaponText(kFeatExoticWeaponProf)}) << kWeaponDwarvenWaraxe
                                       << QStringLiteral("Waraxe, Dwarven") << QStringLiteral("Exotic");
     QTest::newRow("waraxe as simple") << QStringList(focus) << kWeaponDwarvenWaraxe << QStringLiteral("Waraxe, Dwarven")
@@ -163,8 +167,9 @@ void FavoredWeaponTest::storedRowsOpenAsTheirKind()
     QFETCH(QString, shown);
     QFETCH(QString, greyedUnder);
     for (const QString& feat : feats)
-        QVERIFY(Exec(QStringLiteral("INSERT INTO [info God Domain Feat] (GodId, DomainId, FeatId, WeaponId) VALUES (%1, %2, '%3', %4)")
-                         .arg(Q(kGodUser), Q(kDomainWar), feat, Q(weapon))));
+        QVERIFY(Exec(
+            QStringLiteral("INSERT INTO [info God Domain Feat] (GodId, DomainId, FeatId, WeaponId) VALUES (%1, %2, '%3', %4)")
+                .arg(Q(kGodUser), Q(kDomainWar), feat, Q(weapon))));
     auto dialog = OpenDialog();
     QCOMPARE(Texts(dialog->mToList), shown.isEmpty() ? QStringList() : QStringList(shown));
     for (const QString& kind : {QStringLiteral("Simple"), QStringLiteral("Martial"), QStringLiteral("Exotic")}) {

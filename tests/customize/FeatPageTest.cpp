@@ -54,9 +54,10 @@ void ChooseFeatData(DB_CustomFeat& page, const QString& text)
 
 QStringList FeatRequirements(const QUuid& feat)
 {
-    return Rows(QStringLiteral("SELECT Type, Ability, FeatId, SkillId, Class, Data, DataGuid, SubData FROM [info Feat Requirements]"
-                               " WHERE Id=%1 ORDER BY rowid")
-                    .arg(Q(feat)));
+    return Rows(
+        QStringLiteral("SELECT Type, Ability, FeatId, SkillId, Class, Data, DataGuid, SubData FROM [info Feat Requirements]"
+                       " WHERE Id=%1 ORDER BY rowid")
+            .arg(Q(feat)));
 }
 
 QStringList ListedFeats(QTreeWidget* view)
@@ -91,7 +92,8 @@ void FeatPageTest::cleanup() { Stop(); }
 void FeatPageTest::shippedFeatIsReadOnlyWithReadableTabs()
 {
     DB_CustomFeat page;
-    QCOMPARE(Texts(page.mFeatList), QStringList({QStringLiteral("Cleave"), QStringLiteral("Hedge Magic"), QStringLiteral("Power Attack")}));
+    QCOMPARE(Texts(page.mFeatList),
+             QStringList({QStringLiteral("Cleave"), QStringLiteral("Hedge Magic"), QStringLiteral("Power Attack")}));
     PickFeat(page, QStringLiteral("Cleave"));
     QCOMPARE(page.GetRecordGuid(), kFeatCleave);
     QVERIFY(!page.GetEditable());
@@ -110,7 +112,8 @@ void FeatPageTest::shippedFeatIsReadOnlyWithReadableTabs()
     QVERIFY(!page.mBonusAddButton->isEnabled());
     QVERIFY(!page.mBonusDeleteButton->isEnabled());
     // The prerequisites and the class links are there to read.
-    QCOMPARE(ListedFeats(page.mReqList), QStringList({QStringLiteral("Ability|Strength (13)"), QStringLiteral("Feat|Power Attack")}));
+    QCOMPARE(ListedFeats(page.mReqList),
+             QStringList({QStringLiteral("Ability|Strength (13)"), QStringLiteral("Feat|Power Attack")}));
     QCOMPARE(Texts(page.mBonusList), QStringList(QStringLiteral("Fighter")));
     // The bonuses can be looked at, read-only, on a shipped feat too.
     QVERIFY(!page.mBonusButton->isHidden());
@@ -237,7 +240,8 @@ void FeatPageTest::changeShowsThroughGetInfoAtOnce()
     QCOMPARE(cached->GetFeatTargetType(), 1);
     QTreeWidgetItem* row = page.mFeatList->currentItem();
     QCOMPARE(QStringList({row->text(0), row->text(2), row->text(3), row->text(4)}),
-             QStringList({QStringLiteral("Witch's Craft"), QStringLiteral("Metamagic"), QStringLiteral("No"), QStringLiteral("Weapon")}));
+             QStringList(
+                 {QStringLiteral("Witch's Craft"), QStringLiteral("Metamagic"), QStringLiteral("No"), QStringLiteral("Weapon")}));
 }
 
 void FeatPageTest::bonusClassesByNameEachOnce()
@@ -268,7 +272,8 @@ void FeatPageTest::linkingAClassTwiceWritesOnce()
 
 void FeatPageTest::removalTakesItsRows()
 {
-    Exec(QStringLiteral("INSERT INTO [info Class Bonus Feats] (ClassId, FeatId) VALUES (%1, %2);").arg(Q(kMonkClass), Q(kFeatHedge)));
+    Exec(QStringLiteral("INSERT INTO [info Class Bonus Feats] (ClassId, FeatId) VALUES (%1, %2);")
+             .arg(Q(kMonkClass), Q(kFeatHedge)));
     DB_CustomFeat page;
     PickFeat(page, QStringLiteral("Hedge Magic"));
     Reports().answerNext(QMessageBox::Yes);
@@ -286,9 +291,10 @@ void FeatPageTest::failedRemovalChangesNothing()
 {
     Stop();
     QString why;
-    QVERIFY2(Start(&why, sf::Sql() + QStringLiteral("\nCREATE TRIGGER KeepRequirements BEFORE DELETE ON [info Feat Requirements] BEGIN"
-                                                    " SELECT RAISE(ABORT, 'requirements are kept'); END;")),
-             qPrintable(why));
+    QVERIFY2(
+        Start(&why, sf::Sql() + QStringLiteral("\nCREATE TRIGGER KeepRequirements BEFORE DELETE ON [info Feat Requirements] BEGIN"
+                                               " SELECT RAISE(ABORT, 'requirements are kept'); END;")),
+        qPrintable(why));
     Feat::reloadMap();
     DB_CustomFeat page;
     PickFeat(page, QStringLiteral("Hedge Magic"));
@@ -304,14 +310,15 @@ void FeatPageTest::failedRemovalChangesNothing()
 void FeatPageTest::requirementKinds_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("choice");   // entry of the data box to choose; empty: none
-    QTest::addColumn<int>("spin");         // value typed into the spin box, -1: none
+    QTest::addColumn<QString>("choice"); // entry of the data box to choose; empty: none
+    QTest::addColumn<int>("spin"); // value typed into the spin box, -1: none
     QTest::addColumn<bool>("listOn");
     QTest::addColumn<bool>("spinOn");
-    QTest::addColumn<QString>("written");  // Type|Ability|FeatId|SkillId|Class|Data|DataGuid|SubData
+    QTest::addColumn<QString>("written"); // Type|Ability|FeatId|SkillId|Class|Data|DataGuid|SubData
     QTest::addColumn<QString>("listed");
     const QString n = kFeatNull;
-    auto row = [&](int kind, const QString& choice, int spin, bool listOn, bool spinOn, const QString& written, const QString& listed) {
+    auto row = [&](int kind, const QString& choice, int spin, bool listOn, bool spinOn, const QString& written,
+                   const QString& listed) {
         QTest::addRow("kind %d %s", kind, qPrintable(choice)) << kind << choice << spin << listOn << spinOn << written << listed;
     };
     row(0, QStringLiteral("Power Attack"), -1, true, false,
@@ -320,42 +327,52 @@ void FeatPageTest::requirementKinds_data()
         QStringLiteral("Skill|Climb (5)"));
     row(2, QString(), 6, false, true, QStringLiteral("2|-1|%1|%1|%1|6|%1|0").arg(n), QStringLiteral("Base Attack Bonus|6"));
     row(3, QString(), -1, false, false, QStringLiteral("3|-1|%1|%1|%1|0|%1|0").arg(n), QStringLiteral("Weapon Proficiency|"));
-    row(4, QStringLiteral("Dexterity"), 0, true, true, QStringLiteral("4|1|%1|%1|%1|0|%1|0").arg(n), QStringLiteral("Ability|Dexterity (0)"));
+    row(4, QStringLiteral("Dexterity"), 0, true, true, QStringLiteral("4|1|%1|%1|%1|0|%1|0").arg(n),
+        QStringLiteral("Ability|Dexterity (0)"));
     row(5, QString(), 3, false, true, QStringLiteral("5|-1|%1|%1|%1|3|%1|0").arg(n), QStringLiteral("Caster Level|3"));
     row(6, QStringLiteral("Wizard"), 2, true, true, QStringLiteral("6|-1|%2|%2|%1|2|%2|0").arg(FeatGuid(kWizardClass), n),
         QStringLiteral("Class|Wizard (2)"));
     row(7, QString(), 8, false, true, QStringLiteral("7|-1|%1|%1|%1|8|%1|0").arg(n), QStringLiteral("Character Level|8"));
     row(8, QStringLiteral("Fly"), -1, true, false, QStringLiteral("8|-1|%1|%1|%1|1|%1|0").arg(n), QStringLiteral("Speed|Fly"));
     row(9, QString(), -1, false, false, QStringLiteral("9|-1|%1|%1|%1|0|%1|0").arg(n), QStringLiteral("Racial Feat|"));
-    row(10, QString(), 4, false, true, QStringLiteral("10|-1|%1|%1|%1|4|%1|0").arg(n), QStringLiteral("Effective Character Level|4"));
-    row(11, QStringLiteral("Elf"), -1, true, false, QStringLiteral("11|-1|%1|%1|%1|2|%1|0").arg(n), QStringLiteral("Racial Family|Elf"));
-    row(12, QStringLiteral("Darkvision"), -1, true, false, QStringLiteral("12|-1|%1|%1|%1|0|%2|0").arg(n, FeatGuid(kQualityDarkvision)),
+    row(10, QString(), 4, false, true, QStringLiteral("10|-1|%1|%1|%1|4|%1|0").arg(n),
+        QStringLiteral("Effective Character Level|4"));
+    row(11, QStringLiteral("Elf"), -1, true, false, QStringLiteral("11|-1|%1|%1|%1|2|%1|0").arg(n),
+        QStringLiteral("Racial Family|Elf"));
+    row(12, QStringLiteral("Darkvision"), -1, true, false,
+        QStringLiteral("12|-1|%1|%1|%1|0|%2|0").arg(n, FeatGuid(kQualityDarkvision)),
         QStringLiteral("Racial Quality|Darkvision"));
-    row(13, QStringLiteral("Breath Weapon"), -1, true, false, QStringLiteral("13|-1|%1|%1|%1|0|%2|0").arg(n, FeatGuid(kAttackBreath)),
-        QStringLiteral("Racial Attack|Breath Weapon"));
-    row(14, QStringLiteral("Metamagic"), 2, true, true, QStringLiteral("14|-1|%1|%1|%1|2|%1|2").arg(n), QStringLiteral("Feat Type|Metamagic (2)"));
+    row(13, QStringLiteral("Breath Weapon"), -1, true, false,
+        QStringLiteral("13|-1|%1|%1|%1|0|%2|0").arg(n, FeatGuid(kAttackBreath)), QStringLiteral("Racial Attack|Breath Weapon"));
+    row(14, QStringLiteral("Metamagic"), 2, true, true, QStringLiteral("14|-1|%1|%1|%1|2|%1|2").arg(n),
+        QStringLiteral("Feat Type|Metamagic (2)"));
     row(15, QStringLiteral("Sleep"), -1, true, false, QStringLiteral("15|-1|%1|%1|%1|0|%2|0").arg(n, FeatGuid(kSpellSleep)),
         QStringLiteral("Specific Spell|Sleep"));
     row(16, QStringLiteral("War"), 3, true, true, QStringLiteral("16|-1|%1|%1|%1|3|%2|0").arg(n, FeatGuid(kDomainWar)),
         QStringLiteral("Domain Spell|War (3)"));
-    row(17, QStringLiteral("Illusion"), 0, true, true, QStringLiteral("17|-1|%1|%1|%1|0|%2|0").arg(n, FeatGuid(sf::kSchoolIllusion)),
-        QStringLiteral("School Spell|Illusion"));
+    row(17, QStringLiteral("Illusion"), 0, true, true,
+        QStringLiteral("17|-1|%1|%1|%1|0|%2|0").arg(n, FeatGuid(sf::kSchoolIllusion)), QStringLiteral("School Spell|Illusion"));
     row(18, QStringLiteral("Dreams"), -1, true, false, QStringLiteral("18|-1|%1|%1|%1|0|%2|0").arg(n, FeatGuid(kDomainDreams)),
         QStringLiteral("Specific Domain|Dreams"));
     row(19, QStringLiteral("Chaotic Evil"), -1, true, false, QStringLiteral("19|-1|%1|%1|%1|18|%1|0").arg(n),
         QStringLiteral("Specific Alignment|Chaotic Evil"));
-    row(20, QStringLiteral("Good"), -1, true, false, QStringLiteral("20|-1|%1|%1|%1|8|%1|0").arg(n), QStringLiteral("Partial Alignment|Good"));
+    row(20, QStringLiteral("Good"), -1, true, false, QStringLiteral("20|-1|%1|%1|%1|8|%1|0").arg(n),
+        QStringLiteral("Partial Alignment|Good"));
     row(21, QStringLiteral("Sneak Attack +%dd6"), 3, true, true,
-        QStringLiteral("21|-1|%1|%1|%1|3|%2|0").arg(n, FeatGuid(kFeatureSneak)), QStringLiteral("Class Feature|Sneak Attack +3d6"));
+        QStringLiteral("21|-1|%1|%1|%1|3|%2|0").arg(n, FeatGuid(kFeatureSneak)),
+        QStringLiteral("Class Feature|Sneak Attack +3d6"));
     row(21, QStringLiteral("Flurry"), 3, true, false, QStringLiteral("21|-1|%1|%1|%1|0|%2|0").arg(n, FeatGuid(kFeatureFlurry)),
         QStringLiteral("Class Feature|Flurry"));
-    row(21, QStringLiteral("Odd %s of %d%%"), 7, true, true, QStringLiteral("21|-1|%1|%1|%1|7|%2|0").arg(n, FeatGuid(kFeatureOdd)),
-        QStringLiteral("Class Feature|Odd %s of 7%"));
-    row(22, QStringLiteral("psionic"), 3, true, true, QStringLiteral("22|-1|%1|%1|%1|3|%1|4").arg(n), QStringLiteral("Spell Level|psionic (3)"));
-    row(23, QStringLiteral("divine"), -1, true, false, QStringLiteral("23|-1|%1|%1|%1|2|%1|0").arg(n), QStringLiteral("Casts Highest Level|divine"));
+    row(21, QStringLiteral("Odd %s of %d%%"), 7, true, true,
+        QStringLiteral("21|-1|%1|%1|%1|7|%2|0").arg(n, FeatGuid(kFeatureOdd)), QStringLiteral("Class Feature|Odd %s of 7%"));
+    row(22, QStringLiteral("psionic"), 3, true, true, QStringLiteral("22|-1|%1|%1|%1|3|%1|4").arg(n),
+        QStringLiteral("Spell Level|psionic (3)"));
+    row(23, QStringLiteral("divine"), -1, true, false, QStringLiteral("23|-1|%1|%1|%1|2|%1|0").arg(n),
+        QStringLiteral("Casts Highest Level|divine"));
     for (int kind : {24, 25, 26, 27, 29, 30})
         row(kind, QString(), 9, false, true, QStringLiteral("%2|-1|%1|%1|%1|9|%1|0").arg(n).arg(kind), QString());
-    row(28, QStringLiteral("Grit"), 5, true, true, QStringLiteral("28|-1|%1|%1|%1|5|%1|2").arg(n), QStringLiteral("Variable|Grit (5)"));
+    row(28, QStringLiteral("Grit"), 5, true, true, QStringLiteral("28|-1|%1|%1|%1|5|%1|2").arg(n),
+        QStringLiteral("Variable|Grit (5)"));
 }
 
 void FeatPageTest::requirementKinds()
@@ -442,8 +459,9 @@ void FeatPageTest::emptyListCannotBeAdded()
     QVERIFY(!ComboTexts(page.mReqDataCombo).contains(QStringLiteral("Any")));
     ChooseFeatKind(page, 20);
     QVERIFY(!ComboTexts(page.mReqDataCombo).contains(QStringLiteral("Any")));
-    QCOMPARE(ComboTexts(page.mReqDataCombo), QStringList({QStringLiteral("Chaotic"), QStringLiteral("Evil"), QStringLiteral("Good"),
-                                                          QStringLiteral("Lawful"), QStringLiteral("Neutral")}));
+    QCOMPARE(ComboTexts(page.mReqDataCombo),
+             QStringList({QStringLiteral("Chaotic"), QStringLiteral("Evil"), QStringLiteral("Good"), QStringLiteral("Lawful"),
+                          QStringLiteral("Neutral")}));
     // Kinds 12 and 13 offer the null-GUID row too; kind 0 does not.
     ChooseFeatKind(page, 12);
     QVERIFY(ComboTexts(page.mReqDataCombo).contains(QStringLiteral("None")));
@@ -466,7 +484,8 @@ void FeatPageTest::removingARequirementKeepsTheOthers()
     ChooseFeatKind(page, 7);
     page.mReqDataSpin->setValue(5);
     page.mReqAddButton->click();
-    QCOMPARE(ListedFeats(page.mReqList), QStringList({QStringLiteral("Character Level|5"), QStringLiteral("Skill|Knowledge (Arcana) (4)")}));
+    QCOMPARE(ListedFeats(page.mReqList),
+             QStringList({QStringLiteral("Character Level|5"), QStringLiteral("Skill|Knowledge (Arcana) (4)")}));
     QTreeWidgetItem* level = page.mReqList->findItems(QStringLiteral("Character Level"), Qt::MatchExactly).value(0);
     QVERIFY(level != nullptr);
     page.mReqList->clearSelection();
@@ -476,7 +495,8 @@ void FeatPageTest::removingARequirementKeepsTheOthers()
     page.mReqDeleteButton->click();
     // No question is asked.
     QCOMPARE(Reports().count(), messages);
-    QCOMPARE(FeatRequirements(kFeatHedge), QStringList(QStringLiteral("1|-1|%1|%2|%1|4|%3|0").arg(kFeatNull, FeatGuid(kKnowledge), FeatGuid(sf::kSubArcana))));
+    QCOMPARE(FeatRequirements(kFeatHedge),
+             QStringList(QStringLiteral("1|-1|%1|%2|%1|4|%3|0").arg(kFeatNull, FeatGuid(kKnowledge), FeatGuid(sf::kSubArcana))));
     QCOMPARE(ListedFeats(page.mReqList), QStringList(QStringLiteral("Skill|Knowledge (Arcana) (4)")));
 }
 

@@ -162,9 +162,10 @@ void GodDomainPagesTest::removalStoppedByTriggerLeavesEveryRow()
                                         " SELECT RAISE(ABORT, 'links are kept'); END;")
                              .arg(Q(kGodUser), Q(kDomainDreams), Q(kFeatWeaponFocus), Q(kWeaponClub))),
              qPrintable(why));
-    const QString everything = QStringLiteral("SELECT 'g', Guid, Name FROM [info God] UNION ALL SELECT 'd', Guid, OpposingDomain"
-                                              " FROM [info Domain] UNION ALL SELECT 'l', GodId, DomainId FROM [info God Domain]"
-                                              " UNION ALL SELECT 'f', GodId, DomainId FROM [info God Domain Feat] ORDER BY 1, 2, 3");
+    const QString everything =
+        QStringLiteral("SELECT 'g', Guid, Name FROM [info God] UNION ALL SELECT 'd', Guid, OpposingDomain"
+                       " FROM [info Domain] UNION ALL SELECT 'l', GodId, DomainId FROM [info God Domain]"
+                       " UNION ALL SELECT 'f', GodId, DomainId FROM [info God Domain Feat] ORDER BY 1, 2, 3");
     const QStringList before = Rows(everything);
     const int messages = Reports().count();
     Reports().answerNext(QMessageBox::Yes);

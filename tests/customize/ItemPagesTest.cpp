@@ -89,8 +89,8 @@ void ItemPagesTest::magicItemsListFiveKinds()
 {
     Begin();
     DB_CustomMagicItem page;
-    const int wondrous = Listed(QStringLiteral("info Wondrous Items"),
-                                QStringLiteral("JOIN [types Magic Item Sub] m ON t.SubType=m.Id"));
+    const int wondrous =
+        Listed(QStringLiteral("info Wondrous Items"), QStringLiteral("JOIN [types Magic Item Sub] m ON t.SubType=m.Id"));
     const int others = Listed(QStringLiteral("info Potions")) + Listed(QStringLiteral("info Rings")) +
                        Listed(QStringLiteral("info Rods")) + Listed(QStringLiteral("info Staffs"));
     QVERIFY(wondrous > 100);
@@ -140,11 +140,16 @@ void ItemPagesTest::newMagicItemPerKind_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("table");
-    QTest::newRow("ring") << "Ring" << "info Rings";
-    QTest::newRow("rod") << "Rod" << "info Rods";
-    QTest::newRow("staff") << "Staff" << "info Staffs";
-    QTest::newRow("potion") << "Potion" << "info Potions";
-    QTest::newRow("wondrous") << "Wondrous" << "info Wondrous Items";
+    QTest::newRow("ring") << "Ring"
+                          << "info Rings";
+    QTest::newRow("rod") << "Rod"
+                         << "info Rods";
+    QTest::newRow("staff") << "Staff"
+                           << "info Staffs";
+    QTest::newRow("potion") << "Potion"
+                            << "info Potions";
+    QTest::newRow("wondrous") << "Wondrous"
+                              << "info Wondrous Items";
 }
 
 void ItemPagesTest::newMagicItemPerKind()
@@ -173,8 +178,8 @@ void ItemPagesTest::newMagicItemPerKind()
     QCOMPARE(Reports().count(), 0);
     const QString columns = wondrous ? QStringLiteral("Name, CoinCount, HelpText, SetType, SubType, Weight")
                                      : QStringLiteral("Name, CoinCount, HelpText, SetType");
-    QStringList expected = {QStringLiteral("Xavier`s Test ") + kind, QStringLiteral("1234"),
-                            QStringLiteral("Made on the page"), QStringLiteral("{ecf081c0-069d-4899-aae9-9b5a241c64c6}")};
+    QStringList expected = {QStringLiteral("Xavier`s Test ") + kind, QStringLiteral("1234"), QStringLiteral("Made on the page"),
+                            QStringLiteral("{ecf081c0-069d-4899-aae9-9b5a241c64c6}")};
     if (wondrous)
         expected << QString::number(Util::GetCurrentItemData(page.mSubtype)) << QStringLiteral("2.5");
     QCOMPARE(Rows(QStringLiteral("SELECT %1 FROM [%2] WHERE Name LIKE 'Xavier%'").arg(columns, table)),
@@ -312,9 +317,9 @@ void ItemPagesTest::goodsTextsAndRounding()
 void ItemPagesTest::weightTextsAsTwoDecimalsWriteThem()
 {
     const QString unit = QStringLiteral(" lb(s).");
-    for (const double pounds : {0.0, -0.0, 0.004, 0.005, 0.015, 1.005, 2.675, 2.5, 6.0, 0.1 + 0.2, 99.995, 12345.678,
-                                1e9 + 0.125, 9999999999.995, 1e13, -0.004, -1.5, std::numeric_limits<double>::infinity(),
-                                std::numeric_limits<double>::quiet_NaN()})
+    for (const double pounds :
+         {0.0, -0.0, 0.004, 0.005, 0.015, 1.005, 2.675, 2.5, 6.0, 0.1 + 0.2, 99.995, 12345.678, 1e9 + 0.125, 9999999999.995, 1e13,
+          -0.004, -1.5, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
         QCOMPARE(DB_Records::WeightText(pounds, unit), QString::number(DB_Records::Weight(pounds), 'f', 2) + unit);
 }
 

@@ -126,7 +126,8 @@ void LanguagePageTest::acceptedNewRecordIsSelectedAndScrolledIntoView()
     const QStringList rows = Rows(QStringLiteral("SELECT Guid, SetType, HelpText FROM [info Language] WHERE Name='Zyrian`s'"));
     QCOMPARE(rows.size(), 1);
     const QUuid guid = QUuid::fromString(rows.first().section(QLatin1Char('|'), 0, 0));
-    QCOMPARE(rows.first().section(QLatin1Char('|'), 1), kSetUser.toString(QUuid::WithBraces).toLower() + QStringLiteral("|Far north"));
+    QCOMPARE(rows.first().section(QLatin1Char('|'), 1),
+             kSetUser.toString(QUuid::WithBraces).toLower() + QStringLiteral("|Far north"));
     QCOMPARE(page.GetEditMode(), 1);
     QCOMPARE(page.GetRecordGuid(), guid);
     auto* current = dynamic_cast<UIListViewGuidItem*>(page.mList->currentItem());
@@ -279,8 +280,8 @@ void LanguagePageTest::listSortedWithEqualNamesInReadOrder()
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, header->height() / 2));
     QCOMPARE(page.mList->sortColumn(), 2);
-    QCOMPARE(Texts(page.mList, 2), QStringList({QStringLiteral("Market"), QStringLiteral("Read first"),
-                                                QStringLiteral("Read second"), QStringLiteral("Spoken by rogues"),
-                                                QStringLiteral("The trade tongue"), QStringLiteral("Water"),
-                                                QStringLiteral("Wind")}));
+    QCOMPARE(Texts(page.mList, 2),
+             QStringList({QStringLiteral("Market"), QStringLiteral("Read first"), QStringLiteral("Read second"),
+                          QStringLiteral("Spoken by rogues"), QStringLiteral("The trade tongue"), QStringLiteral("Water"),
+                          QStringLiteral("Wind")}));
 }

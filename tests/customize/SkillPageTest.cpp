@@ -89,8 +89,8 @@ void SkillPageTest::cleanup() { Stop(); }
 void SkillPageTest::listShowsSubSkillsOnlyUnderMultiSkills()
 {
     DB_CustomSkill page;
-    QCOMPARE(Texts(page.mList), QStringList({QStringLiteral("Basket Weaving"), QStringLiteral("Climb"), QStringLiteral("Knowledge"),
-                                             QStringLiteral("Lore")}));
+    QCOMPARE(Texts(page.mList), QStringList({QStringLiteral("Basket Weaving"), QStringLiteral("Climb"),
+                                             QStringLiteral("Knowledge"), QStringLiteral("Lore")}));
     QCOMPARE(RowNamed(page.mList, QStringLiteral("Climb"))->childCount(), 0);
     QTreeWidgetItem* lore = RowNamed(page.mList, QStringLiteral("Lore"));
     QCOMPARE(lore->childCount(), 2);
@@ -117,8 +117,8 @@ void SkillPageTest::listShowsSubSkillsOnlyUnderMultiSkills()
     QVERIFY(!page.mAbility->isEnabled());
     QVERIFY(!page.mUntrained->isEnabled());
     // The racial class is not offered; the psion heads its disciplines.
-    QCOMPARE(Texts(page.mFromList), QStringList({QStringLiteral("Fighter"), QStringLiteral("Monk"), QStringLiteral("Psion"),
-                                                 QStringLiteral("Wizard")}));
+    QCOMPARE(Texts(page.mFromList),
+             QStringList({QStringLiteral("Fighter"), QStringLiteral("Monk"), QStringLiteral("Psion"), QStringLiteral("Wizard")}));
     QCOMPARE(Shown(page.mToList), QStringList(QStringLiteral("Wizard|Class Skill")));
 }
 
@@ -206,8 +206,10 @@ void SkillPageTest::newRecordUnderNoneOrSkill()
         QVERIFY(DDatabase::GetSkillInfo(page.GetRecordGuid()) != nullptr);
     } else {
         const QUuid skill = parent == QLatin1String("Lore") ? kSkillLore : kKnowledge;
-        QCOMPARE(Rows(QStringLiteral("SELECT Guid, HelpText, SetType, SubGuid FROM [info Skill Sub] WHERE NAME='Giant`s Tongue'")),
-                 QStringList(QStringLiteral("%1|Loud|%2|%3").arg(SkillGuid(skill), SkillGuid(kSetUser), SkillGuid(page.GetSubRecordGuid()))));
+        QCOMPARE(
+            Rows(QStringLiteral("SELECT Guid, HelpText, SetType, SubGuid FROM [info Skill Sub] WHERE NAME='Giant`s Tongue'")),
+            QStringList(
+                QStringLiteral("%1|Loud|%2|%3").arg(SkillGuid(skill), SkillGuid(kSetUser), SkillGuid(page.GetSubRecordGuid()))));
         QCOMPARE(page.GetRecordGuid(), skill);
         QCOMPARE(current->parent()->text(0), parent);
         QCOMPARE(current->GetSubSkillGuid(), page.GetSubRecordGuid());
@@ -267,11 +269,13 @@ void SkillPageTest::skillChangeUpdatesRowAndFlags()
     page.mACPenalty->setChecked(true);
     page.mName->setText(QStringLiteral("Weaving"));
     page.mAcceptButton->click();
-    QCOMPARE(Rows(QStringLiteral("SELECT NAME, StatId, Untrain, ACPen, NPACPen, SetType FROM [info Skill] WHERE Guid=%1").arg(Q(kSkillWeaving))),
+    QCOMPARE(Rows(QStringLiteral("SELECT NAME, StatId, Untrain, ACPen, NPACPen, SetType FROM [info Skill] WHERE Guid=%1")
+                      .arg(Q(kSkillWeaving))),
              QStringList(QStringLiteral("Weaving|3|0|1|1|%1").arg(SkillGuid(kSetUser))));
     QTreeWidgetItem* row = page.mList->currentItem();
-    QCOMPARE(QStringList({row->text(0), row->text(2), row->text(3), row->text(4)}),
-             QStringList({QStringLiteral("Weaving"), QStringLiteral("Intelligence"), QStringLiteral("No"), QStringLiteral("Yes")}));
+    QCOMPARE(
+        QStringList({row->text(0), row->text(2), row->text(3), row->text(4)}),
+        QStringList({QStringLiteral("Weaving"), QStringLiteral("Intelligence"), QStringLiteral("No"), QStringLiteral("Yes")}));
     // Characters read skills from the loaded skills: they see the change at once.
     const DSkillInfo* loaded = DDatabase::GetSkillInfo(kSkillWeaving);
     QVERIFY(loaded != nullptr);
@@ -319,8 +323,9 @@ void SkillPageTest::failedRemovalChangesNothing()
 {
     Stop();
     QString why;
-    QVERIFY2(Start(&why, sf::Sql() + QStringLiteral("\nCREATE TRIGGER KeepUsability BEFORE DELETE ON [info Class Skill Usability] BEGIN"
-                                                    " SELECT RAISE(ABORT, 'usability is kept'); END;")),
+    QVERIFY2(Start(&why,
+                   sf::Sql() + QStringLiteral("\nCREATE TRIGGER KeepUsability BEFORE DELETE ON [info Class Skill Usability] BEGIN"
+                                              " SELECT RAISE(ABORT, 'usability is kept'); END;")),
              qPrintable(why));
     DB_CustomSkill page;
     PickSkill(page, QStringLiteral("Lore"));
@@ -355,9 +360,10 @@ void SkillPageTest::wholeSkillAndSubSkillRowsExcludeEachOther()
     PickClass(page, QStringLiteral("Wizard"));
     QVERIFY(page.mTabAddClassButton->isEnabled());
     page.mTabAddClassButton->click();
-    QCOMPARE(Usability(kSkillLore), QStringList({QStringLiteral("Fighter|%1|%1|0").arg(SkillGuid(QUuid())),
-                                                 QStringLiteral("Wizard|%1|%2|1").arg(SkillGuid(QUuid()), SkillGuid(kSubElves)),
-                                                 QStringLiteral("Wizard|%1|%2|1").arg(SkillGuid(QUuid()), SkillGuid(kSubDwarves))}));
+    QCOMPARE(Usability(kSkillLore),
+             QStringList({QStringLiteral("Fighter|%1|%1|0").arg(SkillGuid(QUuid())),
+                          QStringLiteral("Wizard|%1|%2|1").arg(SkillGuid(QUuid()), SkillGuid(kSubElves)),
+                          QStringLiteral("Wizard|%1|%2|1").arg(SkillGuid(QUuid()), SkillGuid(kSubDwarves))}));
     QCOMPARE(Shown(page.mToList), QStringList(QStringLiteral("Wizard|Class Skill")));
     QVERIFY(!page.mTabAddClassButton->isEnabled());
     QVERIFY(page.mTabAddProhibitedButton->isEnabled());
@@ -372,8 +378,9 @@ void SkillPageTest::classSkillReplacesProhibited()
     QVERIFY(page.mTabAddClassButton->isEnabled());
     QVERIFY(!page.mTabAddProhibitedButton->isEnabled());
     page.mTabAddClassButton->click();
-    QCOMPARE(Usability(kSkillLore), QStringList({QStringLiteral("Fighter|%1|%1|1").arg(SkillGuid(QUuid())),
-                                                 QStringLiteral("Wizard|%1|%2|1").arg(SkillGuid(QUuid()), SkillGuid(kSubElves))}));
+    QCOMPARE(Usability(kSkillLore),
+             QStringList({QStringLiteral("Fighter|%1|%1|1").arg(SkillGuid(QUuid())),
+                          QStringLiteral("Wizard|%1|%2|1").arg(SkillGuid(QUuid()), SkillGuid(kSubElves))}));
     QCOMPARE(Shown(page.mToList), QStringList(QStringLiteral("Fighter|Class Skill")));
     QVERIFY(!page.mTabAddClassButton->isEnabled());
     QVERIFY(page.mTabAddProhibitedButton->isEnabled());
@@ -400,21 +407,24 @@ void SkillPageTest::disciplinesOfThePsion()
     PickClass(page, QStringLiteral("Psion"), QStringLiteral("Seer"));
     QVERIFY(page.mTabAddClassButton->isEnabled());
     page.mTabAddClassButton->click();
-    QCOMPARE(Usability(kSkillWeaving), QStringList(QStringLiteral("Psion|%1|%2|1").arg(SkillGuid(kDisciplineSeer), SkillGuid(QUuid()))));
+    QCOMPARE(Usability(kSkillWeaving),
+             QStringList(QStringLiteral("Psion|%1|%2|1").arg(SkillGuid(kDisciplineSeer), SkillGuid(QUuid()))));
     QCOMPARE(Shown(page.mToList), QStringList(QStringLiteral("Psion (Seer)|Class Skill")));
     // The other discipline has its own row.
     PickClass(page, QStringLiteral("Psion"), QStringLiteral("Shaper"));
     QVERIFY(page.mTabAddClassButton->isEnabled());
     page.mTabAddProhibitedButton->click();
-    QCOMPARE(Shown(page.mToList), QStringList({QStringLiteral("Psion (Seer)|Class Skill"), QStringLiteral("Psion (Shaper)|Prohibited")}));
+    QCOMPARE(Shown(page.mToList),
+             QStringList({QStringLiteral("Psion (Seer)|Class Skill"), QStringLiteral("Psion (Shaper)|Prohibited")}));
 }
 
 void SkillPageTest::failedUsabilityChangeKeepsOldRow()
 {
     Stop();
     QString why;
-    QVERIFY2(Start(&why, sf::Sql() + QStringLiteral("\nCREATE TRIGGER NoNewUsability BEFORE INSERT ON [info Class Skill Usability] BEGIN"
-                                                    " SELECT RAISE(ABORT, 'no new rows'); END;")),
+    QVERIFY2(Start(&why, sf::Sql() +
+                             QStringLiteral("\nCREATE TRIGGER NoNewUsability BEFORE INSERT ON [info Class Skill Usability] BEGIN"
+                                            " SELECT RAISE(ABORT, 'no new rows'); END;")),
              qPrintable(why));
     DB_CustomSkill page;
     PickSkill(page, QStringLiteral("Lore"));
@@ -422,8 +432,9 @@ void SkillPageTest::failedUsabilityChangeKeepsOldRow()
     page.mTabAddClassButton->click();
     QCOMPARE(Reports().messages.last().title, QStringLiteral("Query failed"));
     // The delete before the failed insert is undone: the fighter is still barred.
-    QCOMPARE(Usability(kSkillLore), QStringList({QStringLiteral("Fighter|%1|%1|0").arg(SkillGuid(QUuid())),
-                                                 QStringLiteral("Wizard|%1|%2|1").arg(SkillGuid(QUuid()), SkillGuid(kSubElves))}));
+    QCOMPARE(Usability(kSkillLore),
+             QStringList({QStringLiteral("Fighter|%1|%1|0").arg(SkillGuid(QUuid())),
+                          QStringLiteral("Wizard|%1|%2|1").arg(SkillGuid(QUuid()), SkillGuid(kSubElves))}));
     QCOMPARE(Shown(page.mToList), QStringList(QStringLiteral("Fighter|Prohibited")));
 }
 
@@ -536,8 +547,9 @@ void SkillPageTest::formFrameAndFocusChain()
     QCOMPARE(page.mList->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
     QVERIFY(!page.mText->acceptRichText());
     // The form's least size holds every widget at its least size.
-    QVERIFY2(page.layout()->minimumSize().width() <= 530 && page.layout()->minimumSize().height() <= 530,
-             qPrintable(QStringLiteral("%1x%2").arg(page.layout()->minimumSize().width()).arg(page.layout()->minimumSize().height())));
+    QVERIFY2(
+        page.layout()->minimumSize().width() <= 530 && page.layout()->minimumSize().height() <= 530,
+        qPrintable(QStringLiteral("%1x%2").arg(page.layout()->minimumSize().width()).arg(page.layout()->minimumSize().height())));
     QVERIFY(page.mDataFrame->layout()->minimumSize().height() <= 130);
 
     // Tab goes through the widgets that take focus in this order, the parent box last.
@@ -551,10 +563,11 @@ void SkillPageTest::formFrameAndFocusChain()
             chain << (widget == tabBar ? page.mTab->objectName() : widget->objectName());
         widget = widget->nextInFocusChain();
     } while (widget != page.mList && widget != nullptr);
-    QCOMPARE(chain, QStringList({QStringLiteral("mList"), QStringLiteral("mNewButton"), QStringLiteral("mDeleteButton"),
-                                 QStringLiteral("mName"), QStringLiteral("mAbility"), QStringLiteral("mUntrained"),
-                                 QStringLiteral("mACPenalty"), QStringLiteral("mNPPenalty"), QStringLiteral("mText"),
-                                 QStringLiteral("mTab"), QStringLiteral("mFromList"), QStringLiteral("mTabAddClassButton"),
-                                 QStringLiteral("mTabAddProhibitedButton"), QStringLiteral("mToList"),
-                                 QStringLiteral("mTabDeleteButton"), QStringLiteral("mAcceptButton"), QStringLiteral("mSubSkill")}));
+    QCOMPARE(chain,
+             QStringList({QStringLiteral("mList"), QStringLiteral("mNewButton"), QStringLiteral("mDeleteButton"),
+                          QStringLiteral("mName"), QStringLiteral("mAbility"), QStringLiteral("mUntrained"),
+                          QStringLiteral("mACPenalty"), QStringLiteral("mNPPenalty"), QStringLiteral("mText"),
+                          QStringLiteral("mTab"), QStringLiteral("mFromList"), QStringLiteral("mTabAddClassButton"),
+                          QStringLiteral("mTabAddProhibitedButton"), QStringLiteral("mToList"),
+                          QStringLiteral("mTabDeleteButton"), QStringLiteral("mAcceptButton"), QStringLiteral("mSubSkill")}));
 }

@@ -39,23 +39,26 @@ const QUuid kClairsentience = G(521);
 const QUuid kEvocation = G(530);
 const QUuid kAbjuration = G(531);
 const QUuid kFireball = G(540); // shipped: Wizard 3, War 3
-const QUuid kSpark = G(541);    // the user's: Wizard 1, Telepathy 2, and a shipped Cleric 1
-const QUuid kWard = G(542);     // the user's, no levels
+const QUuid kSpark = G(541); // the user's: Wizard 1, Telepathy 2, and a shipped Cleric 1
+const QUuid kWard = G(542); // the user's, no levels
 
 QString SpellFixture()
 {
     const QString none = QStringLiteral("'{00000000-0000-0000-0000-000000000000}'");
     QString sql;
-    sql += QStringLiteral("INSERT INTO [types Set] (Guid, Name, Title, Load) VALUES (%1, 'Old Set', 'Old', 0);\n").arg(Q(kSpellOldSet));
-    sql += QStringLiteral("INSERT INTO [info Class] (Guid, Name, ShortName, ClassType, CastType) VALUES (%1, 'None', 'None', 0, 0),"
-                          " (%2, 'Wizard', 'Wiz', 0, 1), (%3, 'Cleric', 'Clr', 0, 1), (%4, 'Psion', 'Psi', 0, 2),"
-                          " (%5, 'Fighter', 'Ftr', 0, 0);\n")
-               .arg(none, Q(kClassWizard), Q(kClassCleric), Q(kClassPsion), Q(kSpellFighter));
+    sql += QStringLiteral("INSERT INTO [types Set] (Guid, Name, Title, Load) VALUES (%1, 'Old Set', 'Old', 0);\n")
+               .arg(Q(kSpellOldSet));
+    sql +=
+        QStringLiteral("INSERT INTO [info Class] (Guid, Name, ShortName, ClassType, CastType) VALUES (%1, 'None', 'None', 0, 0),"
+                       " (%2, 'Wizard', 'Wiz', 0, 1), (%3, 'Cleric', 'Clr', 0, 1), (%4, 'Psion', 'Psi', 0, 2),"
+                       " (%5, 'Fighter', 'Ftr', 0, 0);\n")
+            .arg(none, Q(kClassWizard), Q(kClassCleric), Q(kClassPsion), Q(kSpellFighter));
     sql += QStringLiteral("INSERT INTO [info Psion Disciplines] (Guid, Name, NickName) VALUES (%1, 'None', 'None'),"
                           " (%2, 'Telepathy', 'Telepath'), (%3, 'Clairsentience', 'Seer');\n")
                .arg(none, Q(kTelepathy), Q(kClairsentience));
-    sql += QStringLiteral("INSERT INTO [info Spell Schools] (Id, Guid, Name) VALUES (1, %1, 'Evocation'), (2, %2, 'Abjuration');\n")
-               .arg(Q(kEvocation), Q(kAbjuration));
+    sql +=
+        QStringLiteral("INSERT INTO [info Spell Schools] (Id, Guid, Name) VALUES (1, %1, 'Evocation'), (2, %2, 'Abjuration');\n")
+            .arg(Q(kEvocation), Q(kAbjuration));
     sql += QStringLiteral("INSERT INTO [types Time] (Id, Name) VALUES (1, 'standard action'), (2, 'round');\n");
     sql += QStringLiteral("INSERT INTO [types Spell Component Flags] (Id, Name) VALUES (0, 'None'), (1, 'V'), (3, 'V, S'),"
                           " (7, 'V, S, M');\n");
@@ -71,8 +74,8 @@ QString SpellFixture()
                                    " (%4, 'Spark', %5, %6, 1, 2, 3, 'One creature`s hand', 2, 2, 0, 0, 0, 'Spark` text'),"
                                    " (%7, 'Ward', %5, %6, 1, 1, 1, '', 2, 1, 0, 0, 0, ''),"
                                    " (%8, 'Old Bolt', %9, %3, 1, 1, 7, '', 1, 1, 1, 1, 1, ''),")
-                          .arg(Q(kFireball), Q(kSetCore), Q(kEvocation), Q(kSpark), Q(kSetUser), Q(kAbjuration), Q(kWard),
-                               Q(G(543)), Q(kSpellOldSet));
+                        .arg(Q(kFireball), Q(kSetCore), Q(kEvocation), Q(kSpark), Q(kSetUser), Q(kAbjuration), Q(kWard),
+                             Q(G(543)), Q(kSpellOldSet));
     // Each of these misses one row the list joins on.
     sql += QStringLiteral(" (%1, 'Ghost Bolt', %2, %3, 1, 1, 7, '', 1, 1, 1, 1, 1, ''),"
                           " (%4, 'Odd School', %2, %5, 1, 1, 7, '', 1, 1, 1, 1, 1, ''),"
@@ -146,12 +149,21 @@ void SpellPageTest::formNamesAndFocusChain()
     DB_CustomSpell page;
     QCOMPARE(page.objectName(), QStringLiteral("DB_CustomSpellBase"));
     QCOMPARE(page.minimumSize(), QSize(530, 530));
-    const QList<QPair<const char*, const char*>> captions = {
-        {"TextName", "Name:"},       {"TextSchool", "School:"},         {"TextDescriptor", "Descriptor:"},
-        {"TextDuration_2", "Components:"}, {"TextDuration", "Duration:"}, {"TextTargetArea", "Target/Area:"},
-        {"TextCastingTime", "Casting Time:"}, {"TextRange", "Range:"},  {"TextResistance", "Resistance:"},
-        {"TextSave", "Save:"},       {"TextText", "Text:"},             {"TextClass", "Class:"},
-        {"TextDomain", "Domain:"},   {"TextDiscipline", "Discipline:"}, {"TextLevel", "Level:"}};
+    const QList<QPair<const char*, const char*>> captions = {{"TextName", "Name:"},
+                                                             {"TextSchool", "School:"},
+                                                             {"TextDescriptor", "Descriptor:"},
+                                                             {"TextDuration_2", "Components:"},
+                                                             {"TextDuration", "Duration:"},
+                                                             {"TextTargetArea", "Target/Area:"},
+                                                             {"TextCastingTime", "Casting Time:"},
+                                                             {"TextRange", "Range:"},
+                                                             {"TextResistance", "Resistance:"},
+                                                             {"TextSave", "Save:"},
+                                                             {"TextText", "Text:"},
+                                                             {"TextClass", "Class:"},
+                                                             {"TextDomain", "Domain:"},
+                                                             {"TextDiscipline", "Discipline:"},
+                                                             {"TextLevel", "Level:"}};
     for (const auto& [name, text] : captions) {
         auto* label = page.findChild<QLabel*>(QString::fromLatin1(name));
         QVERIFY2(label != nullptr, name);
@@ -163,18 +175,37 @@ void SpellPageTest::formNamesAndFocusChain()
     QCOMPARE(page.mToList->headerItem()->text(0), QStringLiteral("Class/Domain"));
     QCOMPARE(page.mCastingTime->maximum(), 999);
     QCOMPARE(page.mTabLevel->maximum(), 9);
-    const QList<QWidget*> chain = {page.mList, page.mNewButton, page.mDeleteButton, page.mName, page.mSchool,
-                                   page.mDescriptor, page.mComponents, page.mDuration, page.mTargetArea,
-                                   page.mCastingTime, page.mCastingTimeUnits, page.mRange, page.mResistance, page.mSave,
-                                   page.mText, page.mTabClass, page.mTabDomain, page.mTabDiscipline, page.mTabLevel,
-                                   page.mTabAddButton, page.mToList, page.mTabDeleteButton, page.mTab,
+    const QList<QWidget*> chain = {page.mList,
+                                   page.mNewButton,
+                                   page.mDeleteButton,
+                                   page.mName,
+                                   page.mSchool,
+                                   page.mDescriptor,
+                                   page.mComponents,
+                                   page.mDuration,
+                                   page.mTargetArea,
+                                   page.mCastingTime,
+                                   page.mCastingTimeUnits,
+                                   page.mRange,
+                                   page.mResistance,
+                                   page.mSave,
+                                   page.mText,
+                                   page.mTabClass,
+                                   page.mTabDomain,
+                                   page.mTabDiscipline,
+                                   page.mTabLevel,
+                                   page.mTabAddButton,
+                                   page.mToList,
+                                   page.mTabDeleteButton,
+                                   page.mTab,
                                    page.mAcceptButton};
     for (int i = 1; i < int(chain.size()); ++i) {
         QWidget* next = chain.at(i - 1)->nextInFocusChain();
         // The parts of a list, spin box or tab widget come between in the chain.
         while (next != chain.at(i) && chain.at(i - 1)->isAncestorOf(next))
             next = next->nextInFocusChain();
-        QVERIFY2(next == chain.at(i), qPrintable(chain.at(i - 1)->objectName() + QStringLiteral(" -> ") + chain.at(i)->objectName()));
+        QVERIFY2(next == chain.at(i),
+                 qPrintable(chain.at(i - 1)->objectName() + QStringLiteral(" -> ") + chain.at(i)->objectName()));
     }
 }
 
@@ -239,7 +270,8 @@ void SpellPageTest::reopenedPageShowsSpellsWrittenSince()
     QCOMPARE(listed(), QStringList({QStringLiteral("Fireball"), QStringLiteral("Spark"), QStringLiteral("Ward")}));
 
     QVERIFY(Exec(insert.arg(Q(G(560)), QStringLiteral("Glow"), Q(kSetUser), Q(kAbjuration))));
-    QCOMPARE(listed(), QStringList({QStringLiteral("Fireball"), QStringLiteral("Glow"), QStringLiteral("Spark"), QStringLiteral("Ward")}));
+    QCOMPARE(listed(),
+             QStringList({QStringLiteral("Fireball"), QStringLiteral("Glow"), QStringLiteral("Spark"), QStringLiteral("Ward")}));
 
     std::unique_ptr<odbc::Connection> other(
         odbc::DriverManager::getConnection(QStringLiteral("Driver=SQLite3;Database=") + QString(DDatabase::GetPath())));
@@ -297,9 +329,9 @@ void SpellPageTest::newSpellIsStoredAsTyped()
         QCOMPARE(rows.size(), 1);
         const QStringList values = rows.first().split(QLatin1Char('|'));
         const QUuid guid = QUuid::fromString(values.at(0));
-        QCOMPARE(values.mid(1), QStringList({kSetUser.toString(QUuid::WithBraces).toLower(),
-                                             kAbjuration.toString(QUuid::WithBraces).toLower(), "7", "caster`s palm",
-                                             "Mage`s note", "2", "2"}));
+        QCOMPARE(values.mid(1),
+                 QStringList({kSetUser.toString(QUuid::WithBraces).toLower(), kAbjuration.toString(QUuid::WithBraces).toLower(),
+                              "7", "caster`s palm", "Mage`s note", "2", "2"}));
         QCOMPARE(page.GetMode(), 1);
         QCOMPARE(page.GetRecordGuid(), guid);
         QTreeWidgetItem* row = page.mList->currentItem();
@@ -369,7 +401,8 @@ void SpellPageTest::removalTakesTheLevels()
     QFETCH(int, answer);
     QFETCH(bool, levelsRefused);
     if (levelsRefused)
-        QVERIFY(Exec(QStringLiteral("CREATE TRIGGER Kept BEFORE DELETE ON [info Spell Level] BEGIN SELECT RAISE(ABORT, 'kept'); END;")));
+        QVERIFY(Exec(
+            QStringLiteral("CREATE TRIGGER Kept BEFORE DELETE ON [info Spell Level] BEGIN SELECT RAISE(ABORT, 'kept'); END;")));
     DB_CustomSpell page;
     page.ActivatePage();
     PickSpell(page.mList, kSpark);
@@ -400,18 +433,30 @@ void SpellPageTest::levelChoicesClearEachOther_data()
     QTest::addColumn<bool>("revised");
     QTest::addColumn<QString>("picks");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("class clears domain") << false << "C:Wizard D:War C:Wizard" << "Wizard|None|None";
-    QTest::newRow("class clears discipline") << false << "P:Telepathy C:Wizard" << "Wizard|None|None";
-    QTest::newRow("domain clears class and discipline") << false << "C:Wizard D:War" << "None|War|None";
-    QTest::newRow("discipline clears class") << false << "C:Psion P:Telepathy" << "None|None|Telepathy";
-    QTest::newRow("discipline clears domain") << false << "D:War P:Telepathy" << "None|None|Telepathy";
-    QTest::newRow("none clears nothing") << false << "D:War C:None" << "None|War|None";
-    QTest::newRow("psion clears discipline") << false << "P:Telepathy C:Psion" << "Psion|None|None";
-    QTest::newRow("revised: psion keeps discipline") << true << "P:Telepathy C:Psion" << "Psion|None|Telepathy";
-    QTest::newRow("revised: discipline keeps psion") << true << "C:Psion P:Telepathy" << "Psion|None|Telepathy";
-    QTest::newRow("revised: discipline clears wizard") << true << "C:Wizard P:Telepathy" << "None|None|Telepathy";
-    QTest::newRow("revised: wizard clears discipline") << true << "P:Telepathy C:Wizard" << "Wizard|None|None";
-    QTest::newRow("revised: domain clears psion and discipline") << true << "C:Psion P:Telepathy D:War" << "None|War|None";
+    QTest::newRow("class clears domain") << false << "C:Wizard D:War C:Wizard"
+                                         << "Wizard|None|None";
+    QTest::newRow("class clears discipline") << false << "P:Telepathy C:Wizard"
+                                             << "Wizard|None|None";
+    QTest::newRow("domain clears class and discipline") << false << "C:Wizard D:War"
+                                                        << "None|War|None";
+    QTest::newRow("discipline clears class") << false << "C:Psion P:Telepathy"
+                                             << "None|None|Telepathy";
+    QTest::newRow("discipline clears domain") << false << "D:War P:Telepathy"
+                                              << "None|None|Telepathy";
+    QTest::newRow("none clears nothing") << false << "D:War C:None"
+                                         << "None|War|None";
+    QTest::newRow("psion clears discipline") << false << "P:Telepathy C:Psion"
+                                             << "Psion|None|None";
+    QTest::newRow("revised: psion keeps discipline") << true << "P:Telepathy C:Psion"
+                                                     << "Psion|None|Telepathy";
+    QTest::newRow("revised: discipline keeps psion") << true << "C:Psion P:Telepathy"
+                                                     << "Psion|None|Telepathy";
+    QTest::newRow("revised: discipline clears wizard") << true << "C:Wizard P:Telepathy"
+                                                       << "None|None|Telepathy";
+    QTest::newRow("revised: wizard clears discipline") << true << "P:Telepathy C:Wizard"
+                                                       << "Wizard|None|None";
+    QTest::newRow("revised: domain clears psion and discipline") << true << "C:Psion P:Telepathy D:War"
+                                                                 << "None|War|None";
 }
 
 void SpellPageTest::levelChoicesClearEachOther()
@@ -430,9 +475,9 @@ void SpellPageTest::levelChoicesClearEachOther()
              QStringLiteral("None|None|None"));
     QVERIFY(!page.mTabAddButton->isEnabled());
     for (const QString& pick : picks.split(QLatin1Char(' '))) {
-        QComboBox* box = pick.startsWith(QLatin1Char('C')) ? page.mTabClass
+        QComboBox* box = pick.startsWith(QLatin1Char('C'))   ? page.mTabClass
                          : pick.startsWith(QLatin1Char('D')) ? page.mTabDomain
-                                                               : page.mTabDiscipline;
+                                                             : page.mTabDiscipline;
         QVERIFY2(ChooseEntry(box, pick.mid(2)), qPrintable(pick));
     }
     QCOMPARE(page.mTabClass->currentText() + QLatin1Char('|') + page.mTabDomain->currentText() + QLatin1Char('|') +
@@ -502,8 +547,8 @@ void SpellPageTest::revisedPsionLevelKeepsBothNames()
     QVERIFY(page.mTabAddButton->isEnabled());
     page.mTabLevel->setValue(3);
     page.mTabAddButton->click();
-    QCOMPARE(Levels(kSpark, QStringLiteral(" AND ClassId=%1 AND DomainId=%2 AND Level=3").arg(Q(kClassPsion), Q(kClairsentience))),
-             1);
+    QCOMPARE(
+        Levels(kSpark, QStringLiteral(" AND ClassId=%1 AND DomainId=%2 AND Level=3").arg(Q(kClassPsion), Q(kClairsentience))), 1);
     QVERIFY(RowNamed(page.mToList, QStringLiteral("Psion/Clairsentience")) != nullptr);
     PickSpell(page.mList, kFireball);
     PickSpell(page.mList, kSpark);
@@ -515,7 +560,8 @@ void SpellPageTest::revisedPsionLevelKeepsBothNames()
 
 void SpellPageTest::noLevelWithoutASpell()
 {
-    const QString nullSpell = QStringLiteral("SELECT COUNT(*) FROM [info Spell Level] WHERE Id='{00000000-0000-0000-0000-000000000000}'");
+    const QString nullSpell =
+        QStringLiteral("SELECT COUNT(*) FROM [info Spell Level] WHERE Id='{00000000-0000-0000-0000-000000000000}'");
     {
         DB_CustomSpell page;
         page.ActivatePage();
@@ -572,7 +618,8 @@ void SpellPageTest::bundledSpellsReachThePicker()
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 
     // Every shipped spell is listed: its lookups are all there.
-    const int spells = Count(QStringLiteral("SELECT COUNT(*) FROM [info Spell] WHERE Guid<>'{00000000-0000-0000-0000-000000000000}'"));
+    const int spells =
+        Count(QStringLiteral("SELECT COUNT(*) FROM [info Spell] WHERE Guid<>'{00000000-0000-0000-0000-000000000000}'"));
     QVERIFY(spells > 600);
     QCOMPARE(page->mList->topLevelItemCount(), spells);
     // A spell's levels are listed once each: class-only rows are not doubled by the union.
@@ -611,10 +658,12 @@ void SpellPageTest::bundledSpellsReachThePicker()
 // shows many spells at once, and the clicked spell's Text field below it the whole text.
 void SpellPageTest::rowsShowTheTextOnOneLine()
 {
-    const QString fireball = QStringLiteral("A blast of flame.\n\nIt deals 1d6 points of fire damage per caster level.\nReflex half.");
+    const QString fireball =
+        QStringLiteral("A blast of flame.\n\nIt deals 1d6 points of fire damage per caster level.\nReflex half.");
     QVERIFY(Exec(QStringLiteral("UPDATE [info Spell] SET HelpText='%1' WHERE Guid=%2").arg(fireball, Q(kFireball))));
-    QVERIFY(Exec(QStringLiteral("UPDATE [info Spell] SET HelpText='Sparks.' || char(13) || char(10) || 'Dazzled 1 round.' WHERE Guid=%1")
-                     .arg(Q(kSpark))));
+    QVERIFY(Exec(
+        QStringLiteral("UPDATE [info Spell] SET HelpText='Sparks.' || char(13) || char(10) || 'Dazzled 1 round.' WHERE Guid=%1")
+            .arg(Q(kSpark))));
     DB_CustomSpell page;
     page.resize(700, 560);
     page.show();
@@ -628,7 +677,8 @@ void SpellPageTest::rowsShowTheTextOnOneLine()
     QCOMPARE(page.mList->visualItemRect(blast).height(), line);
     QCOMPARE(page.mList->visualItemRect(spark).height(), line);
     const int text = page.mList->columnCount() - 1;
-    QCOMPARE(blast->text(text), QStringLiteral("A blast of flame. It deals 1d6 points of fire damage per caster level. Reflex half."));
+    QCOMPARE(blast->text(text),
+             QStringLiteral("A blast of flame. It deals 1d6 points of fire damage per caster level. Reflex half."));
     QCOMPARE(spark->text(text), QStringLiteral("Sparks. Dazzled 1 round."));
 
     QVERIFY(ClickRow(page.mList, blast));

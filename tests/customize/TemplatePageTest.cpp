@@ -47,7 +47,7 @@ class TestTemplatePage : public DB_CustomTemplate
 {
 public:
     QList<QUuid> spells; // picked spells; empty: cancelled
-    QUuid casterClass;   // null: cancelled
+    QUuid casterClass; // null: cancelled
     int pickerRuns = 0;
 
 protected:
@@ -330,40 +330,66 @@ void TemplatePageTest::acceptWritesChangesOnlyAndKeepsARefusedNewTemplate()
 void TemplatePageTest::effectTypesStoreTheirRows_data()
 {
     QTest::addColumn<int>("type");
-    QTest::addColumn<QString>("first");  // entry of the first box (or a part of it); empty: as filled
+    QTest::addColumn<QString>("first"); // entry of the first box (or a part of it); empty: as filled
     QTest::addColumn<QString>("second"); // the same for the second box
     QTest::addColumn<int>("data1");
     QTest::addColumn<int>("data2");
     QTest::addColumn<QString>("stored"); // Type|DataGuid1|DataGuid2|Data1|Data2 (see CompareFields)
-    QTest::addColumn<QString>("info");   // the Info column, '*' standing for any text
-    QTest::addColumn<QString>("row");    // a condition the stored row e meets, when given
+    QTest::addColumn<QString>("info"); // the Info column, '*' standing for any text
+    QTest::addColumn<QString>("row"); // a condition the stored row e meets, when given
 
     const QString gaze = kGazeAttack.toString();
     const QString odd = kOddQuality.toString();
-    QTest::newRow("natural attack 2 x 1d6") << 8 << "Claw" << "Medium" << 2 << 1 << "8|+|Z|20106|4" << "2 Claw 1d6" << QString();
-    QTest::newRow("creature type from any") << 5 << "All" << "Undead" << 0 << 0 << "5|Z|+|-1|-1" << "All --> Undead" << QString();
-    QTest::newRow("natural armour") << 7 << "" << "" << 3 << 0 << "7|Z|Z|3|-1" << "3" << QString();
-    QTest::newRow("attack of two numbers") << 1 << "Gaze %d" << "" << 30 << 15 << "1|" + gaze + "|Z|30|15"
+    QTest::newRow("natural attack 2 x 1d6") << 8 << "Claw"
+                                            << "Medium" << 2 << 1 << "8|+|Z|20106|4"
+                                            << "2 Claw 1d6" << QString();
+    QTest::newRow("creature type from any") << 5 << "All"
+                                            << "Undead" << 0 << 0 << "5|Z|+|-1|-1"
+                                            << "All --> Undead" << QString();
+    QTest::newRow("natural armour") << 7 << ""
+                                    << "" << 3 << 0 << "7|Z|Z|3|-1"
+                                    << "3" << QString();
+    QTest::newRow("attack of two numbers") << 1 << "Gaze %d"
+                                           << "" << 30 << 15 << "1|" + gaze + "|Z|30|15"
                                            << "Gaze 30 ft. (DC 15)" << QString();
-    QTest::newRow("shipped attack with a number") << 1 << "Frightful presence (DC %d)" << "" << 18 << 0 << "1|+|Z|18|-1"
+    QTest::newRow("shipped attack with a number") << 1 << "Frightful presence (DC %d)"
+                                                  << "" << 18 << 0 << "1|+|Z|18|-1"
                                                   << "Frightful presence (DC 18)" << QString();
-    QTest::newRow("attack without numbers") << 1 << "Smite Evil" << "" << 5 << 5 << "1|+|Z|-1|-1" << "Smite Evil" << QString();
-    QTest::newRow("%s in a name") << 2 << "Odd %s aura %d" << "" << 4 << 9 << "2|" + odd + "|Z|4|-1" << "Odd %s aura 4" << QString();
-    QTest::newRow("quality per hit die") << 9 << "Damage Reduction %d/Magic" << "" << 2 << 0 << "9|+|Z|2|-1"
+    QTest::newRow("attack without numbers") << 1 << "Smite Evil"
+                                            << "" << 5 << 5 << "1|+|Z|-1|-1"
+                                            << "Smite Evil" << QString();
+    QTest::newRow("%s in a name") << 2 << "Odd %s aura %d"
+                                  << "" << 4 << 9 << "2|" + odd + "|Z|4|-1"
+                                  << "Odd %s aura 4" << QString();
+    QTest::newRow("quality per hit die") << 9 << "Damage Reduction %d/Magic"
+                                         << "" << 2 << 0 << "9|+|Z|2|-1"
                                          << "Damage Reduction (2*HD)/Magic" << QString();
-    QTest::newRow("sub-skill") << 13 << "Craft" << "" << -2 << 0 << "13|+|+|-2|-1" << "Craft (*) -2" << QString();
-    QTest::newRow("skill without sub-skills") << 13 << "Climb" << "" << 4 << 0 << "13|+|Z|4|-1" << "Climb +4" << QString();
-    QTest::newRow("ability modifier") << 14 << "Strength" << "" << 4 << 0 << "14|Z|Z|4|0" << "Strength:4" << QString();
+    QTest::newRow("sub-skill") << 13 << "Craft"
+                               << "" << -2 << 0 << "13|+|+|-2|-1"
+                               << "Craft (*) -2" << QString();
+    QTest::newRow("skill without sub-skills") << 13 << "Climb"
+                                              << "" << 4 << 0 << "13|+|Z|4|-1"
+                                              << "Climb +4" << QString();
+    QTest::newRow("ability modifier") << 14 << "Strength"
+                                      << "" << 4 << 0 << "14|Z|Z|4|0"
+                                      << "Strength:4" << QString();
     // A target under a group names the sub-skill; a weapon stays the weapon, not its mark.
     QTest::newRow("grouped feat target")
-        << 17 << "Skill Focus" << "Craft (" << 0 << 0 << "17|+|+|-1|-1" << "Skill Focus: Craft (*)"
+        << 17 << "Skill Focus"
+        << "Craft (" << 0 << 0 << "17|+|+|-1|-1"
+        << "Skill Focus: Craft (*)"
         << "EXISTS (SELECT 1 FROM [info Skill Sub] s WHERE s.SubGuid=e.DataGuid2 AND s.Name<>'')";
     QTest::newRow("weapon feat target")
-        << 17 << "Weapon Focus" << "Longsword" << 0 << 0 << "17|+|+|-1|-1" << "Weapon Focus: Longsword"
+        << 17 << "Weapon Focus"
+        << "Longsword" << 0 << 0 << "17|+|+|-1|-1"
+        << "Weapon Focus: Longsword"
         << "EXISTS (SELECT 1 FROM [info Weapons] w WHERE w.Guid=e.DataGuid2 AND w.Name='Longsword')";
-    QTest::newRow("subtype") << 16 << "Psionic" << "" << 0 << 0 << "16|Z|Z|*|-1" << "Psionic" << QString();
+    QTest::newRow("subtype") << 16 << "Psionic"
+                             << "" << 0 << 0 << "16|Z|Z|*|-1"
+                             << "Psionic" << QString();
     // Wings from Large up: twice the land speed (-200), flying (4), average (4 x 10), Large (5 x 100).
-    QTest::newRow("speed") << 20 << "Fly" << "Average" << -200 << 0 << "20|Z|Z|-200|544"
+    QTest::newRow("speed") << 20 << "Fly"
+                           << "Average" << -200 << 0 << "20|Z|Z|-200|544"
                            << "Fly 2 x land speed (Average), Large or larger" << QString();
 }
 
@@ -419,8 +445,7 @@ void TemplatePageTest::effectTypesStoreTheirRows()
     QCOMPARE(page.mEffects->topLevelItemCount(), 1);
     const QString shown = page.mEffects->topLevelItem(0)->text(2);
     QVERIFY2(Matches(shown, info), qPrintable(shown));
-    QCOMPARE(page.mEffects->topLevelItem(0)->text(0),
-             type == 8 ? QStringLiteral("Always (Medium)") : QStringLiteral("Always"));
+    QCOMPARE(page.mEffects->topLevelItem(0)->text(0), type == 8 ? QStringLiteral("Always (Medium)") : QStringLiteral("Always"));
 
     // Removing the selected effect asks nothing.
     const int messages = Reports().count();
@@ -526,8 +551,7 @@ void TemplatePageTest::spellLikeAttackStoresOneRowPerSpell()
         CompareFields(rows[i], QStringLiteral("1|0|9999|+|%1|%2|1").arg(spells[i]).arg(3 + i));
     QCOMPARE(page.mEffects->topLevelItemCount(), 3);
     for (const QString& info : Texts(page.mEffects, 2))
-        QVERIFY2(info.startsWith(QStringLiteral("Psionics (Sp):")) && info.endsWith(QStringLiteral("1/day)")),
-                 qPrintable(info));
+        QVERIFY2(info.startsWith(QStringLiteral("Psionics (Sp):")) && info.endsWith(QStringLiteral("1/day)")), qPrintable(info));
 
     // The caster attack: cancel stores nothing, accept one row with class and level.
     QVERIFY(Choose(page.mDataGuid1, QStringLiteral("Spells")));
@@ -551,15 +575,30 @@ void TemplatePageTest::requirementTypesStoreTheirRows_data()
     QTest::addColumn<QString>("typeText");
     QTest::addColumn<QString>("info");
 
-    QTest::newRow("alignment") << 0 << "Chaotic Evil" << 7 << false << "18|Z|-1" << "Alignment+" << "Chaotic Evil";
-    QTest::newRow("creature type") << 1 << "Undead" << 7 << false << "0|+|-1" << "Race Class+" << "Undead";
-    QTest::newRow("ability") << 2 << "Strength" << 15 << false << "0|Z|15" << "Ability" << "Strength >= 15";
+    QTest::newRow("alignment") << 0 << "Chaotic Evil" << 7 << false << "18|Z|-1"
+                               << "Alignment+"
+                               << "Chaotic Evil";
+    QTest::newRow("creature type") << 1 << "Undead" << 7 << false << "0|+|-1"
+                                   << "Race Class+"
+                                   << "Undead";
+    QTest::newRow("ability") << 2 << "Strength" << 15 << false << "0|Z|15"
+                             << "Ability"
+                             << "Strength >= 15";
     QTest::newRow("quality") << 3 << "Odd %s aura %d" << 7 << true << "0|" + kOddQuality.toString() + "|-1"
-                             << "Racial Quality" << "Odd %s aura %d";
-    QTest::newRow("subtype inverted") << 4 << "Psionic" << 7 << true << "*|Z|-1" << "Not Race Subtype" << "Psionic";
-    QTest::newRow("subtype") << 4 << "Psionic" << 7 << false << "*|Z|0" << "Race Subtype" << "Psionic";
-    QTest::newRow("class levels") << 5 << "Wizard" << 3 << false << "0|+|3" << "Class+" << "Wizard >= 3";
-    QTest::newRow("no other template") << 6 << "Lich" << 7 << true << "0|+|-1" << "Not Template" << "Lich";
+                             << "Racial Quality"
+                             << "Odd %s aura %d";
+    QTest::newRow("subtype inverted") << 4 << "Psionic" << 7 << true << "*|Z|-1"
+                                      << "Not Race Subtype"
+                                      << "Psionic";
+    QTest::newRow("subtype") << 4 << "Psionic" << 7 << false << "*|Z|0"
+                             << "Race Subtype"
+                             << "Psionic";
+    QTest::newRow("class levels") << 5 << "Wizard" << 3 << false << "0|+|3"
+                                  << "Class+"
+                                  << "Wizard >= 3";
+    QTest::newRow("no other template") << 6 << "Lich" << 7 << true << "0|+|-1"
+                                       << "Not Template"
+                                       << "Lich";
 }
 
 void TemplatePageTest::requirementTypesStoreTheirRows()
@@ -598,8 +637,7 @@ void TemplatePageTest::requirementTypesStoreTheirRows()
     QVERIFY(page.mRemoveRequirementButton->isEnabled());
     page.mRemoveRequirementButton->click();
     QCOMPARE(page.mRequirements->topLevelItemCount(), 0);
-    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Template Requirements] WHERE Id=%1").arg(Q(page.GetGuid()))),
-             0);
+    QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM [info Template Requirements] WHERE Id=%1").arg(Q(page.GetGuid()))), 0);
 }
 
 void TemplatePageTest::removalTakesEffectsAndRequirementsOrNothing()

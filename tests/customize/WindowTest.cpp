@@ -97,8 +97,8 @@ void WindowTest::pageIsKeptAndActivatedAgain()
     gods->mList->setCurrentItem(RowNamed(gods->mList, QStringLiteral("Old Man Willow")));
     QVERIFY(RowNamed(gods->mFromList, QStringLiteral("Storms")) == nullptr);
     // A domain added elsewhere meanwhile shows once the god page is activated again.
-    QVERIFY(Exec(QStringLiteral("INSERT INTO [info Domain] (Guid, Name, SetType) VALUES (%1, 'Storms', %2)")
-                     .arg(Q(G(50)), Q(kSetUser))));
+    QVERIFY(Exec(
+        QStringLiteral("INSERT INTO [info Domain] (Guid, Name, SetType) VALUES (%1, 'Storms', %2)").arg(Q(G(50)), Q(kSetUser))));
     ChooseKind(frame, QStringLiteral("Languages"));
     QVERIFY(gods->isHidden());
     ChooseKind(frame, QStringLiteral("Gods"));

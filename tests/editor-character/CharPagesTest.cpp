@@ -153,12 +153,13 @@ void CharPagesTest::bioMonsterAlignment_data()
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<int>("stored");
-    const QStringList all{"Lawful Good", "Neutral Good", "Chaotic Good", "Lawful Neutral", "Neutral", "Chaotic Neutral",
-                          "Lawful Evil", "Neutral Evil", "Chaotic Evil"};
+    const QStringList all{"Lawful Good",     "Neutral Good", "Chaotic Good", "Lawful Neutral", "Neutral",
+                          "Chaotic Neutral", "Lawful Evil",  "Neutral Evil", "Chaotic Evil"};
     QTest::newRow("any lawful") << 33 << 0 << QStringList{"Lawful Good", "Lawful Neutral", "Lawful Evil"} << true << 9;
     QTest::newRow("any good") << 30 << 0 << QStringList{"Lawful Good", "Neutral Good", "Chaotic Good"} << true << 9;
     QTest::newRow("any evil") << 31 << 0 << QStringList{"Lawful Evil", "Neutral Evil", "Chaotic Evil"} << true << 17;
-    QTest::newRow("any neutral") << 32 << 0 << QStringList{"Neutral Good", "Lawful Neutral", "Neutral", "Chaotic Neutral", "Neutral Evil"}
+    QTest::newRow("any neutral") << 32 << 0
+                                 << QStringList{"Neutral Good", "Lawful Neutral", "Neutral", "Chaotic Neutral", "Neutral Evil"}
                                  << true << 12;
     QTest::newRow("any chaotic") << 34 << 0 << QStringList{"Chaotic Good", "Chaotic Neutral", "Chaotic Evil"} << true << 10;
     QTest::newRow("fixed alignment disables") << 5 << 0 << all << false << 5;
@@ -233,8 +234,10 @@ void CharPagesTest::bioEditsMarkTheDocument()
          [ch] { return QString(ch->GetCharacterName()) == QStringLiteral("Brunhild"); }},
         {"player", [bio] { bio->mPlayerName->setText(QStringLiteral("Anna")); },
          [ch] { return QString(ch->GetPlayerName()) == QStringLiteral("Anna"); }},
-        {"hair", [bio] { bio->mHair->setText(QStringLiteral("red")); }, [ch] { return QString(ch->GetHairInfo()) == QStringLiteral("red"); }},
-        {"eyes", [bio] { bio->mEyes->setText(QStringLiteral("grey")); }, [ch] { return QString(ch->GetEyeInfo()) == QStringLiteral("grey"); }},
+        {"hair", [bio] { bio->mHair->setText(QStringLiteral("red")); },
+         [ch] { return QString(ch->GetHairInfo()) == QStringLiteral("red"); }},
+        {"eyes", [bio] { bio->mEyes->setText(QStringLiteral("grey")); },
+         [ch] { return QString(ch->GetEyeInfo()) == QStringLiteral("grey"); }},
         {"age", [bio] { bio->mAge->setValue(31); }, [ch] { return ch->GetCharacterStat(kStatAge) == 31; }},
         {"inches", [bio] { bio->mHeightInches->setValue(3); }, [ch] { return ch->GetCharacterStat(kStatHeight) % 12 == 3; }},
         {"weight", [bio] { bio->mWeight->setValue(180); }, [ch] { return ch->GetCharacterStat(kStatWeight) == 180; }},
@@ -276,7 +279,8 @@ void CharPagesTest::portraitsOnFoldersAndPack()
         QCOMPARE(built, 0);
     }
     QVERIFY(hvl_add_path(QFile::encodeName(pack).constData()));
-    struct Unmount {
+    struct Unmount
+    {
         QByteArray path;
         ~Unmount() { hvl_remove_path(path.constData()); }
     } unmount{QFile::encodeName(pack)};
@@ -295,14 +299,9 @@ void CharPagesTest::portraitsOnFoldersAndPack()
     };
     // In order: a name not found keeps the folder shown before.
     const Case cases[] = {
-        {"PC/Hero", "PC", "Hero", true},
-        {"Wanderer", "User", "WANDERER", true},
-        {"pc/ARCHER", "PC", "Archer", true},
-        {"Packed/Ghost", "Packed", "Ghost", true},
-        {"Wolf", "BST", "Wolf", true},
-        {"Nobody", "BST", "None", false},
-        {"../PC/Hero", "BST", "None", false},
-        {"PC/../PC/Hero", "BST", "None", false},
+        {"PC/Hero", "PC", "Hero", true},           {"Wanderer", "User", "WANDERER", true},  {"pc/ARCHER", "PC", "Archer", true},
+        {"Packed/Ghost", "Packed", "Ghost", true}, {"Wolf", "BST", "Wolf", true},           {"Nobody", "BST", "None", false},
+        {"../PC/Hero", "BST", "None", false},      {"PC/../PC/Hero", "BST", "None", false},
     };
     for (const Case& one : cases) {
         c->SetPortraitName(FCString(QString::fromLatin1(one.stored)));
@@ -527,8 +526,9 @@ void CharPagesTest::rkChangeBits_data()
     QTest::newRow("initiative") << C(DCharacter::kChangeInitiative) << "UF";
     QTest::newRow("skill points") << C(DCharacter::kChangeSkillPoints) << "KF";
     QTest::newRow("everything") << C(DCharacter::kChangeEverything) << "N";
-    QTest::newRow("everything and more")
-        << (DCharacter::kChangeEverything | DCharacter::kChangeHitPoints | DCharacter::kChangeStrength) << "N";
+    QTest::newRow("everything and more") << (DCharacter::kChangeEverything | DCharacter::kChangeHitPoints |
+                                             DCharacter::kChangeStrength)
+                                         << "N";
 }
 
 void CharPagesTest::rkChangeBits()
@@ -540,7 +540,7 @@ void CharPagesTest::rkChangeBits()
     auto* rk = Show<CharRKFrame>(window.get(), CharPages::kRK);
     const QString mark = QStringLiteral("x");
     const std::vector<std::pair<QChar, QLabel*>> labels{
-        {'U', rk->mUserSTR}, {'U', rk->mUserAC}, {'S', rk->mTotalAbilities}, {'C', rk->mNumRolls},
+        {'U', rk->mUserSTR},     {'U', rk->mUserAC},     {'S', rk->mTotalAbilities}, {'C', rk->mNumRolls},
         {'K', rk->mSkillPoints}, {'F', rk->mFeatPoints}, {'F', rk->mLanguagePoints}};
     for (const auto& [letter, label] : labels)
         label->setText(mark);

@@ -162,12 +162,14 @@ void CharWindowTest::pageRulesOfAllNineteen_data()
     QTest::addColumn<QStringList>("labels");
     // One letter per page 0 to 18: L listed by the rules, - not.
     const QStringList common{"Stats", "Bio", "Features", "Skills", "Feats", "Languages", "Purchase", "Equip", "God"};
-    const QStringList rest{"Funds", "Spells Known", "Spells Prepared", "Companions", "Notes", "XP & Level Up", "RK",
-                           "Stat Block", "Templates"};
+    const QStringList rest{"Funds",         "Spells Known", "Spells Prepared", "Companions", "Notes",
+                           "XP & Level Up", "RK",           "Stat Block",      "Templates"};
     QStringList fighter = common;
     fighter << "Schools" << rest;
     QStringList caster = common;
-    caster << "Schools/Disciplines" << "Funds" << "Spells/Powers Known" << rest.mid(2);
+    caster << "Schools/Disciplines"
+           << "Funds"
+           << "Spells/Powers Known" << rest.mid(2);
     QTest::newRow("fighter") << int(kFighterKind) << QStringLiteral("LLLLLLLLL-L---LLLLL") << fighter;
     QTest::newRow("wizard-psion") << int(kWizardPsionKind) << QStringLiteral("LLLLLLLLLLLLLLLLLLL") << caster;
     QTest::newRow("dragon") << int(kDragonKind) << QStringLiteral("LLLLLLLLL-----L--LL") << fighter;
@@ -186,8 +188,8 @@ void CharWindowTest::pageRulesOfAllNineteen()
         QCOMPARE(CharPages::Label(c.get(), page), labels.at(page));
     }
     // Only the pages whose class registered are listed.
-    const QList<int> windowPages{CharPages::kStats, CharPages::kBio, CharPages::kNotes, CharPages::kExperience,
-                                 CharPages::kRK, CharPages::kStatBlock};
+    const QList<int> windowPages{CharPages::kStats,      CharPages::kBio, CharPages::kNotes,
+                                 CharPages::kExperience, CharPages::kRK,  CharPages::kStatBlock};
     QStringList expected;
     for (int page = 0; page < CharPages::kPageCount; ++page) {
         if (windowPages.contains(page))
@@ -339,8 +341,10 @@ void CharWindowTest::newWindowsCascade()
     for (size_t i = 0; i < windows.size(); ++i) {
         QVERIFY(screen.contains(windows[i]->pos()));
         for (size_t j = 0; j < i; ++j)
-            QVERIFY2(windows[i]->pos() != windows[j]->pos(),
-                     qPrintable(QStringLiteral("windows %1 and %2 both at %3,%4").arg(j).arg(i).arg(windows[i]->x()).arg(windows[i]->y())));
+            QVERIFY2(
+                windows[i]->pos() != windows[j]->pos(),
+                qPrintable(
+                    QStringLiteral("windows %1 and %2 both at %3,%4").arg(j).arg(i).arg(windows[i]->x()).arg(windows[i]->y())));
     }
 }
 
@@ -349,7 +353,8 @@ void CharWindowTest::changeBitsReachUpToDatePages()
     // A page class of no other page's number stands in.
     const CharPages::Factory before = CharPages::GetFactory(CharPages::kTemplates);
     CharPages::Register(CharPages::kTemplates, &MakeRecordingPage);
-    struct Unregister {
+    struct Unregister
+    {
         CharPages::Factory factory;
         ~Unregister() { CharPages::Register(CharPages::kTemplates, factory); }
     } unregister{before};
@@ -407,7 +412,8 @@ void CharWindowTest::companionsPageComesAndGoes()
 {
     const CharPages::Factory before = CharPages::GetFactory(CharPages::kCompanions);
     CharPages::Register(CharPages::kCompanions, &MakeRecordingPage);
-    struct Unregister {
+    struct Unregister
+    {
         CharPages::Factory factory;
         ~Unregister() { CharPages::Register(CharPages::kCompanions, factory); }
     } unregister{before};
@@ -731,9 +737,9 @@ void CharWindowTest::detailsListsAndRemovesBonuses()
         ch->AddMagicBonus(bonus);
         bonus->Release();
     };
-    addBonus(2, 1, 2, 5, QUuid(), 0);       // a ring's enhancement to Strength
-    addBonus(0, 0, 1, 17, QUuid(), -1);     // racial bonus to Climb, a type without a row
-    addBonus(7, 9, 3, 19, kLostClass, 4);   // unknown modify and bonus types, a class gone from the database
+    addBonus(2, 1, 2, 5, QUuid(), 0); // a ring's enhancement to Strength
+    addBonus(0, 0, 1, 17, QUuid(), -1); // racial bonus to Climb, a type without a row
+    addBonus(7, 9, 3, 19, kLostClass, 4); // unknown modify and bonus types, a class gone from the database
     addBonus(5, 1, 1, 19, kFighter, -1);
     ch->AdjustVariable(4, 2);
     auto window = OpenCharWindow(ch);

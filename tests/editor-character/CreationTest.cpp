@@ -260,7 +260,8 @@ void CreationTest::initTestCase()
         // A theurge level raises an arcane or a divine caster level.
         QStringLiteral("INSERT INTO [info Class Features] (ClassId, Level, FeatureId, Data) VALUES (%1, 1, %2, 3)")
             .arg(Q(kTheurge), Q(kFeatureBonusCasterLevel)),
-        QStringLiteral("INSERT INTO [Table RFB186 Designated Foe] (Min, Max, Id, AlignId) VALUES (1, 50, %1, 0), (51, 100, %2, 2)")
+        QStringLiteral(
+            "INSERT INTO [Table RFB186 Designated Foe] (Min, Max, Id, AlignId) VALUES (1, 50, %1, 0), (51, 100, %2, 2)")
             .arg(Q(kGiantClass), Q(kDragonClass)),
         QStringLiteral("INSERT INTO [info Wondrous Items Sub] (Id, SubId, Name) VALUES (%1, 1, 'Fire'), (%1, 3, 'Frost'),"
                        " (%1, 5, 'Shock')")
@@ -371,8 +372,9 @@ void CreationTest::pickerTypes()
     {
         FCRef<DCharacter> c(Make(kFighterKind));
         c->SetGod(kGod);
-        QVERIFY(Run(QStringLiteral("INSERT INTO [info God Domain Feat] (GodId, DomainId, FeatId, WeaponId) VALUES (%1, %2, %3, %4)")
-                        .arg(Q(kGod), Q(kDomainWar), Q(kFeatWeaponFocus), Q(kGreataxe))));
+        QVERIFY(
+            Run(QStringLiteral("INSERT INTO [info God Domain Feat] (GodId, DomainId, FeatId, WeaponId) VALUES (%1, %2, %3, %4)")
+                    .arg(Q(kGod), Q(kDomainWar), Q(kFeatWeaponFocus), Q(kGreataxe))));
         Picker picker(nullptr, "Picker", true, 176, 1);
         DPickTargetValues values;
         values.pickType = 13;

@@ -202,14 +202,16 @@ DCharacter* Make(Kind kind)
 {
     auto* c = new DCharacter;
     const bool monster = kind == kDragonKind || kind == kOozeKind;
-    const QString raceName = kind == kDragonKind ? QStringLiteral("Dragon") : kind == kOozeKind ? QStringLiteral("Ooze")
-                                                                                                 : QStringLiteral("Human");
+    const QString raceName = kind == kDragonKind ? QStringLiteral("Dragon")
+                             : kind == kOozeKind ? QStringLiteral("Ooze")
+                                                 : QStringLiteral("Human");
     DFileObject race;
     race.SetObjectType(kObjectTypeRace);
     race.SetObjectSet(kSetCore);
     race.SetRelativeFilePath(FCString(raceName + QStringLiteral(".rac")));
     c->SetRaceFileObject(&race);
-    if (DRace* loaded = DRace::CreateFromFile(FCString(AppPath() + QStringLiteral("/Core/Races/") + raceName + QStringLiteral(".rac")), false)) {
+    if (DRace* loaded = DRace::CreateFromFile(
+            FCString(AppPath() + QStringLiteral("/Core/Races/") + raceName + QStringLiteral(".rac")), false)) {
         c->SetRace(loaded);
         loaded->Release();
     }
@@ -269,7 +271,8 @@ DCharacter* Make(Kind kind)
 
 QString SaveToUserFolder(DCharacter* character, const QString& fileName)
 {
-    const QString folder = AppPath() + (character->HasInfoFlag(1) ? QStringLiteral("/User/Monsters/") : QStringLiteral("/User/Characters/"));
+    const QString folder =
+        AppPath() + (character->HasInfoFlag(1) ? QStringLiteral("/User/Monsters/") : QStringLiteral("/User/Characters/"));
     const QString path = folder + fileName;
     return character->SaveToFile(FCString(path)) ? path : QString();
 }

@@ -10,7 +10,10 @@ class ReportRecorder;
 // with race documents and a character style sheet, and the document sets that list them.
 namespace world {
 
-inline QUuid W(int n) { return QUuid::fromString(QStringLiteral("{e2300000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'))); }
+inline QUuid W(int n)
+{
+    return QUuid::fromString(QStringLiteral("{e2300000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0')));
+}
 
 inline const QUuid kSetCore = QUuid::fromString(QStringLiteral("{dd525952-4cd0-40f7-8a23-922ae7f297cb}"));
 inline const QUuid kSetUser = QUuid::fromString(QStringLiteral("{ecf081c0-069d-4899-aae9-9b5a241c64c6}"));

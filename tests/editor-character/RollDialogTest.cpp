@@ -57,9 +57,8 @@ void SetRolls(CharRollDialog& dialog, const QList<int>& rolls)
 QString Visible(CharRollDialog& dialog)
 {
     QString shown;
-    const QList<QPair<QChar, QFrame*>> frames{{'R', dialog.mFrameRoll},   {'A', dialog.mFrameAssign},
-                                              {'E', dialog.mFrameReroll}, {'S', dialog.mFrameSwitch},
-                                              {'B', dialog.mFrameBase},   {'D', dialog.mFrameAdd},
+    const QList<QPair<QChar, QFrame*>> frames{{'R', dialog.mFrameRoll},   {'A', dialog.mFrameAssign}, {'E', dialog.mFrameReroll},
+                                              {'S', dialog.mFrameSwitch}, {'B', dialog.mFrameBase},   {'D', dialog.mFrameAdd},
                                               {'C', dialog.mFrameCost}};
     for (const auto& frame : frames)
         if (!frame.second->isHidden())
@@ -454,9 +453,7 @@ void RollDialogTest::everyMethodOneWidthRowsAligned()
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         const int width = dialog->width();
-        const auto middle = [&dialog](const QWidget* widget) {
-            return widget->mapTo(dialog.get(), widget->rect().center()).y();
-        };
+        const auto middle = [&dialog](const QWidget* widget) { return widget->mapTo(dialog.get(), widget->rect().center()).y(); };
         for (int index = 0; index < dialog->mRollMethodCombo->count(); ++index) {
             const QString method = dialog->mRollMethodCombo->itemText(index) + QStringLiteral(" (%1 px)").arg(font.pixelSize());
             QVERIFY2(ClickComboEntry(dialog->mRollMethodCombo, dialog->mRollMethodCombo->itemText(index)), qPrintable(method));
@@ -464,15 +461,14 @@ void RollDialogTest::everyMethodOneWidthRowsAligned()
                 QTest::mouseClick(dialog->mAssignButton, Qt::LeftButton);
             QApplication::processEvents();
             SaveShot(dialog.get(), QStringLiteral("roll-method-%1-%2")
-                                      .arg(Util::GetCurrentItemData(dialog->mRollMethodCombo))
-                                      .arg(font == usual ? QStringLiteral("usual") : QStringLiteral("large")));
+                                       .arg(Util::GetCurrentItemData(dialog->mRollMethodCombo))
+                                       .arg(font == usual ? QStringLiteral("usual") : QStringLiteral("large")));
             QVERIFY2(dialog->width() == width,
                      qPrintable(method + QStringLiteral(": %1 wide, not %2").arg(dialog->width()).arg(width)));
             for (int i = 0; i < 6; ++i) {
                 const int row = middle(dialog->mRolled[i]);
-                const QList<QWidget*> cells{dialog->mFrameRollValue[i], dialog->mFrameAssignCombo[i],
-                                            dialog->mFrameRerollBox[i], dialog->mFrameSwitchBox[i],
-                                            dialog->mFrameBaseValue[i], dialog->mFrameAddBox[i],
+                const QList<QWidget*> cells{dialog->mFrameRollValue[i], dialog->mFrameAssignCombo[i], dialog->mFrameRerollBox[i],
+                                            dialog->mFrameSwitchBox[i], dialog->mFrameBaseValue[i],   dialog->mFrameAddBox[i],
                                             dialog->mFrameCostValue[i]};
                 for (QWidget* cell : cells)
                     if (cell->isVisible())

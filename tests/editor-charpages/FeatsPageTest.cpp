@@ -352,7 +352,8 @@ void FeatsPageTest::requirementsBox()
     Choose(page->mFromList, FromRow(page, kPowerAttack));
     page->mRequirementButton->click();
     const QString unmet = harness.reports().last().text;
-    QVERIFY2(unmet.startsWith(QStringLiteral("<html><FONT color=#")) && unmet.contains(QStringLiteral("Toughness")), qPrintable(unmet));
+    QVERIFY2(unmet.startsWith(QStringLiteral("<html><FONT color=#")) && unmet.contains(QStringLiteral("Toughness")),
+             qPrintable(unmet));
     GiveFeat(owned.get(), kToughness);
     page->mRequirementButton->click();
     const QString met = harness.reports().last().text;

@@ -35,7 +35,8 @@ QString RowsSql()
             .arg(Q(W(710)), Q(kPowerAttack), Q(kToughness)));
     // Fighters take Power Attack as a bonus feat.
     add(QStringLiteral("UPDATE [info Class] SET BonusFP=1 WHERE Guid=%1;").arg(Q(kFighter)));
-    add(QStringLiteral("INSERT INTO [info Class Bonus Feats] (ClassId, FeatId) VALUES (%1, %2);").arg(Q(kFighter), Q(kPowerAttack)));
+    add(QStringLiteral("INSERT INTO [info Class Bonus Feats] (ClassId, FeatId) VALUES (%1, %2);")
+            .arg(Q(kFighter), Q(kPowerAttack)));
     add(QStringLiteral("INSERT INTO [info Skill] (ID, Guid, NAME, IsMulti, StatId, Untrain, HelpText) VALUES"
                        " (2, %1, 'Jump', 0, 0, 1, 'Leap across gaps.'), (3, %2, 'Speak Language', 0, -1, 0, ''),"
                        " (4, %3, 'Hide', 0, 1, 1, 'Stay unseen.'), (5, %4, 'Craft', 1, 3, 1, 'Make things.');")
@@ -53,8 +54,8 @@ QString RowsSql()
                        " (2, %2, 'Dwarven', 'Of the deep halls.'), (3, %3, 'Elven', 'Of the woods.'), (4, %4, 'Giant', ''),"
                        " (5, %5, 'Draconic', 'Of dragons.'), (6, %6, 'Abyssal', ''), (7, %7, 'Celestial', ''),"
                        " (8, %8, 'Infernal', '');")
-            .arg(Q(kCommon), Q(kDwarven), Q(kElven), Q(kGiant), Q(kLanguageDraconic), Q(kLanguageAbyssal),
-                 Q(kLanguageCelestial), Q(kLanguageInfernal)));
+            .arg(Q(kCommon), Q(kDwarven), Q(kElven), Q(kGiant), Q(kLanguageDraconic), Q(kLanguageAbyssal), Q(kLanguageCelestial),
+                 Q(kLanguageInfernal)));
     add(QStringLiteral("INSERT INTO [info Template] (Guid, Name, HelpText) VALUES (%1, 'Skyborn', 'Touched by the sky.'),"
                        " (%2, 'Gloomtouched', 'Touched by shadow.'), (%3, 'Wizardmarked', '');")
             .arg(Q(kSkyborn), Q(kGloomtouched), Q(kWizardmarked)));

@@ -61,9 +61,12 @@ TEST(ContentColumns, WidthsAsQtSizesThemWhereShapingChangesTheWidth)
         view.setFont(font);
         view.setColumnCount(6);
         const QList<QStringList> rows = {
-            {QStringLiteral("name"), kerned, QStringLiteral("office"), QStringLiteral("WWW   "), QStringLiteral("Ångström"), QString()},
-            {QStringLiteral("name"), digits, QStringLiteral("Toy Tower"), QStringLiteral("WW"), QStringLiteral("a\u2013b \u20ac 5"), QString()},
-            {QStringLiteral("name"), QStringLiteral("1,111 gp"), QStringLiteral("fiffle"), QStringLiteral("W"), QStringLiteral("i"), QString()},
+            {QStringLiteral("name"), kerned, QStringLiteral("office"), QStringLiteral("WWW   "), QStringLiteral("Ångström"),
+             QString()},
+            {QStringLiteral("name"), digits, QStringLiteral("Toy Tower"), QStringLiteral("WW"),
+             QStringLiteral("a\u2013b \u20ac 5"), QString()},
+            {QStringLiteral("name"), QStringLiteral("1,111 gp"), QStringLiteral("fiffle"), QStringLiteral("W"),
+             QStringLiteral("i"), QString()},
         };
         for (const QStringList& texts : rows)
             new QTreeWidgetItem(&view, texts);

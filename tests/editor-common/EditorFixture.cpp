@@ -29,8 +29,8 @@ QString RowsSql()
     add(QStringLiteral("INSERT INTO [info Language] (ID, Guid, Name, SetType) VALUES"
                        " (0, '{00000000-0000-0000-0000-000000000000}', 'None', %1), (1, %2, 'elven', %1),"
                        " (2, %3, 'Abyssal', %1), (3, %4, 'Draconic', %5), (4, %6, 'Common', %1), (5, %7, 'Giant', %8);")
-            .arg(Q(fixture::kSetCore), Q(fixture::kLanguageElven), Q(fixture::kLanguageAbyssal), Q(fixture::kLanguageDraconic), Q(fixture::kSetOff),
-                 Q(fixture::kLanguageCommon), Q(fixture::kLanguageGiant), Q(fixture::kSetExtra)));
+            .arg(Q(fixture::kSetCore), Q(fixture::kLanguageElven), Q(fixture::kLanguageAbyssal), Q(fixture::kLanguageDraconic),
+                 Q(fixture::kSetOff), Q(fixture::kLanguageCommon), Q(fixture::kLanguageGiant), Q(fixture::kSetExtra)));
     // Casters: the wizard casts 9th-level spells from level 17, the cleric up to 1st, the
     // ranger 1st-level spells from level 4; the fighter casts nothing.
     add(QStringLiteral("INSERT INTO [info Class] (Id, Guid, Name, ShortName, ClassType, DieId, CastType, SetType) VALUES"
@@ -38,25 +38,28 @@ QString RowsSql()
                        " (3, %3, 'Fighter', 'Ftr', 1, 10, 0, %9), (4, %4, 'Ranger', 'Rgr', 1, 8, 2, %9),"
                        " (5, %5, 'Dragon', 'Drg', 2, 12, 0, %9), (6, %6, 'Dragon', 'Drg', 2, 10, 0, %9),"
                        " (7, %7, 'dragon', 'drg', 2, 8, 0, %9), (8, %8, 'Giant', 'Gnt', 2, 8, 0, %9),")
-            .arg(Q(fixture::kClassWizard), Q(fixture::kClassCleric), Q(fixture::kClassFighter), Q(fixture::kClassRanger), Q(fixture::kClassDragon12),
-                 Q(fixture::kClassDragon10), Q(fixture::kClassDragonLower), Q(fixture::kClassGiant), Q(fixture::kSetCore)));
+            .arg(Q(fixture::kClassWizard), Q(fixture::kClassCleric), Q(fixture::kClassFighter), Q(fixture::kClassRanger),
+                 Q(fixture::kClassDragon12), Q(fixture::kClassDragon10), Q(fixture::kClassDragonLower), Q(fixture::kClassGiant),
+                 Q(fixture::kSetCore)));
     add(QStringLiteral(" (9, %1, 'Dragon', 'Drg', 2, 20, 0, %2),"
                        " (10, '{00000000-0000-0000-0000-000000000000}', 'None', 'None', 3, 0, 0, %3);")
             .arg(Q(fixture::kClassDragonHidden), Q(fixture::kSetOff), Q(fixture::kSetCore)));
     const QString none = QStringLiteral("-1, -1, -1, -1, -1, -1, -1, -1, -1, -1");
-    add(QStringLiteral("INSERT INTO [info Spells Per Day] (Id, SubId, [0], [1], [2], [3], [4], [5], [6], [7], [8], [9]) VALUES"
-                       " (%1, 1, 3, 1, -1, -1, -1, -1, -1, -1, -1, -1), (%1, 17, 4, 4, 4, 4, 4, 4, 3, 3, 2, 1),"
-                       " (%2, 1, 3, 1, -1, -1, -1, -1, -1, -1, -1, -1), (%3, 1, %5), (%3, 4, -1, 0, -1, -1, -1, -1, -1, -1, -1, -1),"
-                       " (%4, 1, %5);")
+    add(QStringLiteral(
+            "INSERT INTO [info Spells Per Day] (Id, SubId, [0], [1], [2], [3], [4], [5], [6], [7], [8], [9]) VALUES"
+            " (%1, 1, 3, 1, -1, -1, -1, -1, -1, -1, -1, -1), (%1, 17, 4, 4, 4, 4, 4, 4, 3, 3, 2, 1),"
+            " (%2, 1, 3, 1, -1, -1, -1, -1, -1, -1, -1, -1), (%3, 1, %5), (%3, 4, -1, 0, -1, -1, -1, -1, -1, -1, -1, -1),"
+            " (%4, 1, %5);")
             .arg(Q(fixture::kClassWizard), Q(fixture::kClassCleric), Q(fixture::kClassRanger), Q(fixture::kClassFighter), none));
     add(QStringLiteral("INSERT INTO [info Spell] (Id, Guid, Name, SetType) VALUES (1, %1, 'Magic Missile', %5),"
                        " (2, %2, 'Fireball', %5), (3, %3, 'Light', %5), (4, %4, 'Hidden Bolt', %6),"
                        " (5, '{00000000-0000-0000-0000-000000000000}', '(none)', %5);")
-            .arg(Q(fixture::kSpellMagicMissile), Q(fixture::kSpellFireball), Q(fixture::kSpellLight), Q(fixture::kSpellHidden), Q(fixture::kSetCore), Q(fixture::kSetOff)));
+            .arg(Q(fixture::kSpellMagicMissile), Q(fixture::kSpellFireball), Q(fixture::kSpellLight), Q(fixture::kSpellHidden),
+                 Q(fixture::kSetCore), Q(fixture::kSetOff)));
     add(QStringLiteral("INSERT INTO [info Spell Level] (Id, ClassId, Level) VALUES (%1, %5, 1), (%2, %5, 3), (%3, %5, 0),"
                        " (%3, %6, 0), (%4, %5, 1);")
-            .arg(Q(fixture::kSpellMagicMissile), Q(fixture::kSpellFireball), Q(fixture::kSpellLight), Q(fixture::kSpellHidden), Q(fixture::kClassWizard),
-                 Q(fixture::kClassCleric)));
+            .arg(Q(fixture::kSpellMagicMissile), Q(fixture::kSpellFireball), Q(fixture::kSpellLight), Q(fixture::kSpellHidden),
+                 Q(fixture::kClassWizard), Q(fixture::kClassCleric)));
     add(QStringLiteral("INSERT INTO [info Wondrous Items Sub] (Id, SubId, Name) VALUES (%1, 3, 'Type III'),"
                        " (%1, 1, 'Type I'), (%2, 9, 'Other');")
             .arg(Q(fixture::kWondrousBag), Q(fixture::G(71))));
@@ -64,10 +67,12 @@ QString RowsSql()
                        " (0, '{00000000-0000-0000-0000-000000000000}', 'None', 0, -1, 0, %1),"
                        " (1, %2, 'Climb', 0, 0, 1, %1), (2, %3, 'Craft', 1, 3, 1, %1), (3, %4, 'Perform', 0, -1, 0, %1),"
                        " (4, %5, 'Hidden Lore', 0, 3, 0, %6);")
-            .arg(Q(fixture::kSetCore), Q(fixture::kSkillClimb), Q(fixture::kSkillCraft), Q(fixture::kSkillPerform), Q(fixture::kSkillHidden), Q(fixture::kSetOff)));
+            .arg(Q(fixture::kSetCore), Q(fixture::kSkillClimb), Q(fixture::kSkillCraft), Q(fixture::kSkillPerform),
+                 Q(fixture::kSkillHidden), Q(fixture::kSetOff)));
     add(QStringLiteral("INSERT INTO [info Skill Sub] (Guid, SubGuid, NAME, SetType) VALUES (%1, %2, 'Pottery', %5),"
                        " (%1, %3, 'Alchemy', %5), (%1, %4, 'Forbidden Arts', %6);")
-            .arg(Q(fixture::kSkillCraft), Q(fixture::kSubSkillPottery), Q(fixture::kSubSkillAlchemy), Q(fixture::kSubSkillHidden), Q(fixture::kSetCore), Q(fixture::kSetOff)));
+            .arg(Q(fixture::kSkillCraft), Q(fixture::kSubSkillPottery), Q(fixture::kSubSkillAlchemy), Q(fixture::kSubSkillHidden),
+                 Q(fixture::kSetCore), Q(fixture::kSetOff)));
     add(QStringLiteral("INSERT INTO [info Coin] (Id, Name, ShortName, CopperEx, SilverEx, GoldEx, PlatinumEx) VALUES"
                        " (0, 'Copper', 'cp', 1, 0.1, 0.01, 0.001), (1, 'Silver', 'sp', 10, 1, 0.1, 0.01),"
                        " (2, 'Gold', 'gp', 100, 10, 1, 0.1);"));
@@ -84,7 +89,8 @@ QString RowsSql()
     add(QStringLiteral("INSERT INTO [info Race Size Bonus Hitpoints] (ClassId, SizeId, BonusHPs) VALUES (%1, 5, 10),"
                        " (%1, 4, 0);")
             .arg(Q(fixture::kClassGiant)));
-    add(QStringLiteral("INSERT INTO [info Features] (Guid, Name, Type) VALUES (%1, 'Evasion', 0);").arg(Q(fixture::kFeatureEvasion)));
+    add(QStringLiteral("INSERT INTO [info Features] (Guid, Name, Type) VALUES (%1, 'Evasion', 0);")
+            .arg(Q(fixture::kFeatureEvasion)));
     return sql;
 }
 

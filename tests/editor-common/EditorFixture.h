@@ -9,7 +9,10 @@ class ReportRecorder;
 // for the program: a source set that is not loaded, null-GUID rows, skills with sub-skills,
 // casters with spells, racial classes with hit dice.
 namespace fixture {
-inline QUuid G(int n) { return QUuid::fromString(QStringLiteral("{e2200000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'))); }
+inline QUuid G(int n)
+{
+    return QUuid::fromString(QStringLiteral("{e2200000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0')));
+}
 
 inline const QUuid kSetCore = QUuid::fromString(QStringLiteral("{dd525952-4cd0-40f7-8a23-922ae7f297cb}"));
 inline const QUuid kSetOff = G(1);
@@ -19,7 +22,7 @@ inline const QUuid kLanguageElven = G(10);
 inline const QUuid kLanguageAbyssal = G(11);
 inline const QUuid kLanguageDraconic = G(12); // in the set that is not loaded
 inline const QUuid kLanguageCommon = G(13);
-inline const QUuid kLanguageGiant = G(14);    // in the extra set
+inline const QUuid kLanguageGiant = G(14); // in the extra set
 
 inline const QUuid kClassWizard = G(20);
 inline const QUuid kClassCleric = G(21);

@@ -226,7 +226,8 @@ TEST_F(FeatLists, MissingAndGrantedFeatsAndACancelledTargetPicker)
         EXPECT_EQ(dodge->GetItemState(), 1);
         // The template's feat is held by its row alone, not by the character.
         EXPECT_TRUE(dodge->OwnsChosenFeat());
-        EXPECT_FALSE(static_cast<DCharRaceBase*>(fighter.get())->HasFeat(GuidOf("[info Feat]", "Dodge"), QUuid(), QUuid(), QUuid()));
+        EXPECT_FALSE(
+            static_cast<DCharRaceBase*>(fighter.get())->HasFeat(GuidOf("[info Feat]", "Dodge"), QUuid(), QUuid(), QUuid()));
         page.Choose(page.mTo, lost);
         page.PerformAction(1);
         EXPECT_EQ(page.ChosenRow(kMissingFeat), nullptr);

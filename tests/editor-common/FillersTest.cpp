@@ -302,7 +302,11 @@ TEST_F(Fillers, SpellsOfAClassAndLevel)
     };
     const Case cases[] = {
         {"every spell of the loaded sets", QUuid(), -1, {"Magic Missile", "Fireball", "Light"}, {0, 0, 0}},
-        {"every level of a class", fixture::kClassWizard, -1, {"Magic Missile", "Fireball", "Light", "Hidden Bolt"}, {1, 3, 0, 1}},
+        {"every level of a class",
+         fixture::kClassWizard,
+         -1,
+         {"Magic Missile", "Fireball", "Light", "Hidden Bolt"},
+         {1, 3, 0, 1}},
         {"one level of a class, filtered", fixture::kClassWizard, 1, {"Magic Missile"}, {1}},
         {"another class", fixture::kClassCleric, 0, {"Light"}, {0}},
         {"a class without spells", kClassFighter, 0, {}, {}},

@@ -180,7 +180,8 @@ TEST_F(HistoryList, AFirstEntryIsListedWhenAloneOrAboveOneLevel)
         std::vector<float> levels;
         int rows;
     };
-    for (const Case& c : {Case{{1.0f}, 1}, Case{{0.5f}, 1}, Case{{1.0f, 1.0f}, 1}, Case{{2.0f, 1.0f}, 2}, Case{{0.5f, 2.0f}, 1}}) {
+    for (const Case& c :
+         {Case{{1.0f}, 1}, Case{{0.5f}, 1}, Case{{1.0f, 1.0f}, 1}, Case{{2.0f, 1.0f}, 2}, Case{{0.5f, 2.0f}, 1}}) {
         SCOPED_TRACE(c.levels.size());
         FCRef<DCharacter> character(new DCharacter);
         for (float level : c.levels)

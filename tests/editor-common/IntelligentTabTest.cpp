@@ -81,10 +81,7 @@ protected:
         mDialog->Intel_CategoryChanged(index);
         return true;
     }
-    UIListViewItem* From(const QString& name) const
-    {
-        return dynamic_cast<UIListViewItem*>(Row(mDialog->mIntelFromList, name));
-    }
+    UIListViewItem* From(const QString& name) const { return dynamic_cast<UIListViewItem*>(Row(mDialog->mIntelFromList, name)); }
     bool Add(const QString& name)
     {
         UIListViewItem* row = From(name);
@@ -114,9 +111,8 @@ TEST_F(IntelligentTabTest, OnlyKindsThatCanBeIntelligentOfferItAndAnIntelligentI
         int magicId;
         bool enabled;
     };
-    for (const Case& c : {Case{kMagicPotion, false}, Case{kMagicScroll, false}, Case{kMagicWand, false},
-                          Case{kMagicStaff, false}, Case{kMagicRing, true}, Case{kMagicWondrous, true},
-                          Case{kMagicCustomWeapon, true}}) {
+    for (const Case& c : {Case{kMagicPotion, false}, Case{kMagicScroll, false}, Case{kMagicWand, false}, Case{kMagicStaff, false},
+                          Case{kMagicRing, true}, Case{kMagicWondrous, true}, Case{kMagicCustomWeapon, true}}) {
         SCOPED_TRACE(c.magicId);
         Open(c.magicId);
         EXPECT_EQ(mDialog->mTabs->tabText(1), QStringLiteral("Intelligent"));

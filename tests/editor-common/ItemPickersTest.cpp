@@ -55,22 +55,30 @@ TEST_F(ItemPickersTest, ItemPickListsTheKindsOfEachModeMundaneFirstThenTheMagicF
     const QList<Case> cases = {
         {ItemPick::kModeAll,
          QStringList{QStringLiteral("Armor"), QStringLiteral("Art Objects"), QStringLiteral("Coins"), QStringLiteral("Gems"),
-                     QStringLiteral("Goods"), QStringLiteral("Mundane Items"), QStringLiteral("Shields")}
-             + arms + QStringList{QStringLiteral("Weapons")}},
-        {ItemPick::kModeCharacter,
-         QStringList{QStringLiteral("Armor"), QStringLiteral("Goods"), QStringLiteral("Shields")} + arms
-             + QStringList{QStringLiteral("Weapons")}},
+                     QStringLiteral("Goods"), QStringLiteral("Mundane Items"), QStringLiteral("Shields")} +
+             arms + QStringList{QStringLiteral("Weapons")}},
+        {ItemPick::kModeCharacter, QStringList{QStringLiteral("Armor"), QStringLiteral("Goods"), QStringLiteral("Shields")} +
+                                       arms + QStringList{QStringLiteral("Weapons")}},
         {ItemPick::kModeMonster,
-         QStringList{QStringLiteral("Armor"), QStringLiteral("Coins"), QStringLiteral("Goods"), QStringLiteral("Shields")}
-             + arms + QStringList{QStringLiteral("Weapons")}},
+         QStringList{QStringLiteral("Armor"), QStringLiteral("Coins"), QStringLiteral("Goods"), QStringLiteral("Shields")} +
+             arms + QStringList{QStringLiteral("Weapons")}},
     };
     // Every kind the magic item dialog has a page for.
-    const QStringList magic = {QStringLiteral("Magic Armor"), QStringLiteral("Magic Shield"),
-                               QStringLiteral("Magic Weapon (Melee)"), QStringLiteral("Magic Weapon (Ranged)"),
-                               QStringLiteral("Potion"), QStringLiteral("Ring"), QStringLiteral("Rod"),
-                               QStringLiteral("Scroll"), QStringLiteral("Specific Armor"), QStringLiteral("Specific Shield"),
-                               QStringLiteral("Specific Weapon (Melee)"), QStringLiteral("Specific Weapon (Ranged)"),
-                               QStringLiteral("Staff"), QStringLiteral("Wand"), QStringLiteral("Wondrous Item")};
+    const QStringList magic = {QStringLiteral("Magic Armor"),
+                               QStringLiteral("Magic Shield"),
+                               QStringLiteral("Magic Weapon (Melee)"),
+                               QStringLiteral("Magic Weapon (Ranged)"),
+                               QStringLiteral("Potion"),
+                               QStringLiteral("Ring"),
+                               QStringLiteral("Rod"),
+                               QStringLiteral("Scroll"),
+                               QStringLiteral("Specific Armor"),
+                               QStringLiteral("Specific Shield"),
+                               QStringLiteral("Specific Weapon (Melee)"),
+                               QStringLiteral("Specific Weapon (Ranged)"),
+                               QStringLiteral("Staff"),
+                               QStringLiteral("Wand"),
+                               QStringLiteral("Wondrous Item")};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         DItemGeneratorValues values;
@@ -132,8 +140,8 @@ TEST_F(ItemPickersTest, TheMundanePickerStartsOnItsKind)
         int itemType;
         bool comboShown;
         QString comboText;
-        QString listed;     // a row of the kind
-        QString notListed;  // a magic or other kind's row
+        QString listed; // a row of the kind
+        QString notListed; // a magic or other kind's row
     };
     const QList<Case> cases = {
         {kItemGeneric, true, QStringLiteral("Armor"), QStringLiteral("Full Plate"), QStringLiteral("Mithral Shirt")},

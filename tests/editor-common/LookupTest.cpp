@@ -257,8 +257,8 @@ TEST(Lookups, TextIsExactAndUnicodeInBothModes)
 {
     QComboBox combo;
     FillMixed(combo);
-    const QString oni = QStringLiteral("\u014Cni");   // O with macron: no Latin-1 form
-    const QString uni = QStringLiteral("\u016Ani");   // U with macron: the same Latin-1 form
+    const QString oni = QStringLiteral("\u014Cni"); // O with macron: no Latin-1 form
+    const QString uni = QStringLiteral("\u016Ani"); // U with macron: the same Latin-1 form
     Util::ListBox(&combo)->addItem(oni);
     Util::ListBox(&combo)->addItem(uni);
     struct Case
@@ -266,8 +266,12 @@ TEST(Lookups, TextIsExactAndUnicodeInBothModes)
         QString text;
         int index;
     };
-    const Case cases[] = {{QStringLiteral("Beta"), 1}, {QStringLiteral("beta"), 4}, {QStringLiteral("BETA"), -1},
-                          {QStringLiteral("Bet"), -1}, {oni, 5},                     {uni, 6},
+    const Case cases[] = {{QStringLiteral("Beta"), 1},
+                          {QStringLiteral("beta"), 4},
+                          {QStringLiteral("BETA"), -1},
+                          {QStringLiteral("Bet"), -1},
+                          {oni, 5},
+                          {uni, 6},
                           {QStringLiteral("?ni"), -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());

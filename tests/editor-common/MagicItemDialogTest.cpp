@@ -223,10 +223,8 @@ TEST_F(MagicItemDialogTest, EachCurseTypeShowsItsListsAndTheIntermittentOneItsSu
         QString listed;
     };
     const QList<Case> cases = {
-        {4, true, QString()},
-        {5, true, QStringLiteral("Temperature around item is 10°F cooler than normal.")},
-        {6, true, QString()},
-        {1, false, QString()},
+        {4, true, QString()},  {5, true, QStringLiteral("Temperature around item is 10°F cooler than normal.")},
+        {6, true, QString()},  {1, false, QString()},
         {2, false, QString()},
     };
     for (const Case& c : cases) {
@@ -615,9 +613,9 @@ TEST_F(MagicItemDialogTest, ArmsThatAreNotMagicAreOfAMaterialWithItsMasterwork)
 {
     MagicItemL1* page = Open(kMaterialMelee);
     EXPECT_EQ(page->mBaseMaterial->findText(QStringLiteral("Normal")), -1);
-    for (QWidget* hidden : {static_cast<QWidget*>(page->mBonus), static_cast<QWidget*>(page->mFromList),
-                            static_cast<QWidget*>(page->mToList), static_cast<QWidget*>(page->mCheckOverride),
-                            static_cast<QWidget*>(page->mEffectiveBonus)})
+    for (QWidget* hidden :
+         {static_cast<QWidget*>(page->mBonus), static_cast<QWidget*>(page->mFromList), static_cast<QWidget*>(page->mToList),
+          static_cast<QWidget*>(page->mCheckOverride), static_cast<QWidget*>(page->mEffectiveBonus)})
         EXPECT_FALSE(hidden->isVisibleTo(page)) << hidden->objectName().toStdString();
     EXPECT_TRUE(page->mMasterwork->isVisibleTo(page));
     EXPECT_EQ(Info()->GetEnhanceBonus(0), 0);

@@ -152,9 +152,9 @@ TEST_F(MagicItemPagesTest, ANewPotionOpensOnTheFirstLevelItsFirstCasterAndSpellA
     EXPECT_EQ(mDialog->mTabs->count(), 3);
     EXPECT_EQ(mDialog->windowTitle(), QStringLiteral("Potion"));
     // Settings row 3 offers levels 0 to 3.
-    EXPECT_EQ(ComboTexts(L2()->mCombo1), (QStringList{QStringLiteral("Level 0"), QStringLiteral("Level 1"),
-                                                      QStringLiteral("Level 2"), QStringLiteral("Level 3"),
-                                                      QStringLiteral("Non-standard")}));
+    EXPECT_EQ(ComboTexts(L2()->mCombo1),
+              (QStringList{QStringLiteral("Level 0"), QStringLiteral("Level 1"), QStringLiteral("Level 2"),
+                           QStringLiteral("Level 3"), QStringLiteral("Non-standard")}));
     EXPECT_EQ(L2()->mCombo1->currentIndex(), 0);
     ASSERT_GT(L2()->mCombo2->count(), 0);
     EXPECT_EQ(L2()->mCombo2->currentIndex(), 0);
@@ -348,8 +348,8 @@ TEST_F(MagicItemPagesTest, RingsRodsAndStaffsAreRowsOfTheirTablesAtTheirPrices)
 TEST_F(MagicItemPagesTest, WondrousItemsByQualityAndAllOfThem)
 {
     Open(kMagicWondrous);
-    EXPECT_EQ(ComboTexts(L2()->mCombo1), (QStringList{QStringLiteral("Minor"), QStringLiteral("Medium"),
-                                                      QStringLiteral("Major"), QStringLiteral("All")}));
+    EXPECT_EQ(ComboTexts(L2()->mCombo1),
+              (QStringList{QStringLiteral("Minor"), QStringLiteral("Medium"), QStringLiteral("Major"), QStringLiteral("All")}));
     EXPECT_FALSE(L2()->mCombo2->isVisibleTo(L2()));
     int total = 0;
     for (const QString& quality : {QStringLiteral("Minor"), QStringLiteral("Medium"), QStringLiteral("Major")}) {
@@ -478,9 +478,10 @@ TEST_F(MagicItemPagesTest, ScrollSpellsKeepTheirLevelAndClassAndTheirOrderAndPri
         EXPECT_EQ(dynamic_cast<SpellRowItem*>(L3()->mToList->topLevelItem(i))->GetSpell(), scroll->GetSpellArray().GetAt(i));
 
     Reopen();
-    EXPECT_EQ(Texts(L3()->mToList), (QStringList{DScrollInfo::GetSpellDescription(L3()->GetItemInfo()->GetSpellArray().GetAt(0)),
-                                                 DScrollInfo::GetSpellDescription(L3()->GetItemInfo()->GetSpellArray().GetAt(1)),
-                                                 DScrollInfo::GetSpellDescription(L3()->GetItemInfo()->GetSpellArray().GetAt(2))}));
+    EXPECT_EQ(Texts(L3()->mToList),
+              (QStringList{DScrollInfo::GetSpellDescription(L3()->GetItemInfo()->GetSpellArray().GetAt(0)),
+                           DScrollInfo::GetSpellDescription(L3()->GetItemInfo()->GetSpellArray().GetAt(1)),
+                           DScrollInfo::GetSpellDescription(L3()->GetItemInfo()->GetSpellArray().GetAt(2))}));
     EXPECT_TRUE(Texts(L3()->mToList).at(0).startsWith(QStringLiteral("Magic Missile")));
     EXPECT_TRUE(Texts(L3()->mToList).at(2).startsWith(QStringLiteral("Aid")));
 

@@ -175,7 +175,8 @@ TEST_F(FeatTargets, ExoticAndMartialProficiencies)
         PickerMulti picker;
         const QList<Row> rows = Offered(picker, dwarf.get(), true, kFeatMartialWeaponProf, true);
         const bool offeredUrgrosh = Find(rows, kWeaponDwarvenUrgrosh) != nullptr;
-        EXPECT_EQ(offeredUrgrosh, style == 1 && !DHandBook::IsCharacterProfWithWeapon(dwarf.get(), kWeaponDwarvenUrgrosh, true, false));
+        EXPECT_EQ(offeredUrgrosh,
+                  style == 1 && !DHandBook::IsCharacterProfWithWeapon(dwarf.get(), kWeaponDwarvenUrgrosh, true, false));
     }
 }
 
@@ -308,7 +309,8 @@ TEST_F(FeatTargets, SpellLevelsSchoolsEnergiesItemKindsAndARaceAttacks)
         EXPECT_EQ(kinds.count(-6), 1u);
         EXPECT_EQ(kinds.count(-1), 1u);
         std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
-        odbc::ResultSet* limited = statement->executeQuery(QStringLiteral("SELECT Id FROM [types Magic Item Sub] WHERE [Limit]>0"));
+        odbc::ResultSet* limited =
+            statement->executeQuery(QStringLiteral("SELECT Id FROM [types Magic Item Sub] WHERE [Limit]>0"));
         size_t positive = 0;
         while (limited->next()) {
             ++positive;

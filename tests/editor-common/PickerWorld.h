@@ -36,11 +36,14 @@
 
 namespace pickerworld {
 
-inline QUuid G(int n) { return QUuid::fromString(QStringLiteral("{c1a7a000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'))); }
+inline QUuid G(int n)
+{
+    return QUuid::fromString(QStringLiteral("{c1a7a000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0')));
+}
 
-inline const QUuid kRogueEvasion = G(1);      // type 0: once
+inline const QUuid kRogueEvasion = G(1); // type 0: once
 inline const QUuid kRogueSkillMastery = G(2); // type 2: again and again
-inline const QUuid kRogueOpportunist = G(3);  // type 0
+inline const QUuid kRogueOpportunist = G(3); // type 0
 inline const QUuid kSecretLow = G(11);
 inline const QUuid kSecretHigh = G(12);
 inline const QUuid kDynamicGroup = G(20);
@@ -48,12 +51,12 @@ inline const QUuid kDynamicFeatureA = G(21);
 inline const QUuid kDynamicFeatureB = G(22);
 inline const QUuid kEnergyFire = G(30);
 inline const QUuid kEnergyCold = G(31);
-inline const QUuid kRaceClassOrc = G(40);     // racial weapon rows whose weapons are all missing
-inline const QUuid kRaceClassGnome = G(41);   // no rows of its own: its family's
+inline const QUuid kRaceClassOrc = G(40); // racial weapon rows whose weapons are all missing
+inline const QUuid kRaceClassGnome = G(41); // no rows of its own: its family's
 inline const QUuid kMissingWeapon = G(42);
 inline const QUuid kHiddenFeat = G(50);
 inline const QUuid kEpicFeat = G(51);
-inline const QUuid kMissingFeat = G(52);        // in no table
+inline const QUuid kMissingFeat = G(52); // in no table
 
 inline QString Q(const QUuid& guid) { return QLatin1Char('\'') + guid.toString() + QLatin1Char('\''); }
 
@@ -84,7 +87,8 @@ inline QString ExtraSql()
     add(QStringLiteral("INSERT OR REPLACE INTO [info Feat] (Guid, Name, Type, StackType, Target) VALUES"
                        " (%1, 'Test Hidden Feat', -1, 0, 0), (%2, 'Test Epic Feat', 4100, 0, 0);")
             .arg(Q(kHiddenFeat), Q(kEpicFeat)));
-    add(QStringLiteral("INSERT INTO [info Class Bonus Feats] (ClassId, FeatId) SELECT Guid, %1 FROM [info Class] WHERE Name = 'Fighter';")
+    add(QStringLiteral(
+            "INSERT INTO [info Class Bonus Feats] (ClassId, FeatId) SELECT Guid, %1 FROM [info Class] WHERE Name = 'Fighter';")
             .arg(Q(kFeatWeaponFocus)));
     // As in the published rules, one-handed use of these two is exotic.
     add(QStringLiteral("UPDATE [info Weapons] SET SkillId = 2 WHERE Guid IN (%1, %2);")

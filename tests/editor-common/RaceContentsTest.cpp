@@ -97,9 +97,9 @@ TEST_F(RaceContents, RaceQualitiesFeaturesAttacksAndAdvancement)
         QUuid kind;
         int data;
         bool applied;
-    } effects[] = {{19, kQualityDarkvision, 30, true}, {19, kQualityDarkvision, 10, true},
+    } effects[] = {{19, kQualityDarkvision, 30, true},    {19, kQualityDarkvision, 10, true},
                    {19, kQualityDarkvision, 1000, false}, {18, kQualityDarkvision, 1000, true},
-                   {18, kAttackBreath, 2, true},        {19, kAttackBreath, 1000, true}};
+                   {18, kAttackBreath, 2, true},          {19, kAttackBreath, 1000, true}};
     for (const auto& e : effects) {
         auto* effect = new DTemplateEffect;
         effect->SetEffectType(e.type);
@@ -112,8 +112,7 @@ TEST_F(RaceContents, RaceQualitiesFeaturesAttacksAndAdvancement)
     Util::FillListWithSpecialQualities(race.get(), &view, character.get());
     ASSERT_EQ(view.topLevelItemCount(), 2);
     EXPECT_EQ(view.topLevelItem(0)->text(0), QStringLiteral("Darkvision 100 ft."));
-    EXPECT_EQ(view.topLevelItem(1)->text(0), QStringLiteral("Darkvision -1 ft."))
-        << "a quality without a number is not changed";
+    EXPECT_EQ(view.topLevelItem(1)->text(0), QStringLiteral("Darkvision -1 ft.")) << "a quality without a number is not changed";
     Util::AddSpecialQualityToList(race->GetSpecialQualityArray().GetAt(0), &view, character.get(), 5);
     EXPECT_EQ(view.topLevelItem(2)->text(0), QStringLiteral("Darkvision 105 ft.")) << "both add";
     Util::FillListWithSpecialAttacks(race.get(), &view, character.get());

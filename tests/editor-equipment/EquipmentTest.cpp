@@ -54,8 +54,8 @@ namespace {
 
 qint64 Copper(DCharacter* c)
 {
-    return qint64(c->GetCurrencyAmount(kCoinCopper)) + 10 * qint64(c->GetCurrencyAmount(kCoinSilver))
-           + 100 * qint64(c->GetCurrencyAmount(kCoinGold)) + 1000 * qint64(c->GetCurrencyAmount(kCoinPlatinum));
+    return qint64(c->GetCurrencyAmount(kCoinCopper)) + 10 * qint64(c->GetCurrencyAmount(kCoinSilver)) +
+           100 * qint64(c->GetCurrencyAmount(kCoinGold)) + 1000 * qint64(c->GetCurrencyAmount(kCoinPlatinum));
 }
 
 QTreeWidgetItem* TopRow(QTreeWidget* view, const QString& text)
@@ -161,8 +161,7 @@ void EquipmentTest::buyThenSellRestoresThePurse_data()
     QTest::addColumn<QString>("bought");
     QTest::newRow("plain") << 0 << "Longsword" << false << true << -1 << false << 15 << "Longsword";
     QTest::newRow("masterwork") << 0 << "Longsword" << true << true << -1 << false << 315 << "Masterwork";
-    QTest::newRow("non-humanoid armour doubles") << 1 << "Chain Shirt" << false << false << -1 << false << 200
-                                                 << "Chain Shirt";
+    QTest::newRow("non-humanoid armour doubles") << 1 << "Chain Shirt" << false << false << -1 << false << 200 << "Chain Shirt";
     QTest::newRow("large") << 0 << "Longsword" << false << true << 5 << false << 30 << "";
     QTest::newRow("free") << 1 << "Chain Shirt" << false << true << -1 << true << 0 << "Chain Shirt";
 }
@@ -483,8 +482,8 @@ void EquipmentTest::columnsAsWideAsTheirTexts()
             // Rows are aligned as their column's title.
             if (const QTreeWidgetItem* first = list->topLevelItem(0))
                 for (int column = 0; column < list->columnCount(); ++column)
-                    QVERIFY2(qvariant_cast<Qt::Alignment>(first->data(column, Qt::TextAlignmentRole))
-                                 == qvariant_cast<Qt::Alignment>(list->headerItem()->data(column, Qt::TextAlignmentRole)),
+                    QVERIFY2(qvariant_cast<Qt::Alignment>(first->data(column, Qt::TextAlignmentRole)) ==
+                                 qvariant_cast<Qt::Alignment>(list->headerItem()->data(column, Qt::TextAlignmentRole)),
                              qPrintable(which + QStringLiteral(" column %1").arg(column)));
             ++lists;
         }
@@ -860,8 +859,10 @@ void EquipmentTest::masterworkToolsArePricedAsMasterwork()
     {
         const char* row;
         const char* price;
-    } rows[] = {{"Artisan's Tools (Pottery), Masterwork", "55 gp"}, {"Thieves' Tools, Masterwork", "50 gp"},
-                {"Musical Instrument (Lute), Masterwork", "100 gp"}, {"Climber's Kit", "80 gp"}};
+    } rows[] = {{"Artisan's Tools (Pottery), Masterwork", "55 gp"},
+                {"Thieves' Tools, Masterwork", "50 gp"},
+                {"Musical Instrument (Lute), Masterwork", "100 gp"},
+                {"Climber's Kit", "80 gp"}};
     for (const auto& r : rows) {
         QTreeWidgetItem* tools = row(r.row);
         QVERIFY2(tools != nullptr, r.row);
@@ -1047,10 +1048,7 @@ struct Snapshot
 {
     int items = 0;
     int coins[4] = {};
-    bool operator==(const Snapshot& other) const
-    {
-        return items == other.items && std::equal(coins, coins + 4, other.coins);
-    }
+    bool operator==(const Snapshot& other) const { return items == other.items && std::equal(coins, coins + 4, other.coins); }
 };
 
 Snapshot Take(DTreasure* treasure)

@@ -46,8 +46,8 @@ DItemInfo* FindInList(int listType, const QString& name)
     FCObject* object = nullptr;
     DItemInfo* found = nullptr;
     while (DDatabase::NextObjectInList(listType, &object))
-        if (auto* record = dynamic_cast<DItemInfo*>(object); record != nullptr && found == nullptr
-                                                             && QString(record->GetItemName()) == name)
+        if (auto* record = dynamic_cast<DItemInfo*>(object);
+            record != nullptr && found == nullptr && QString(record->GetItemName()) == name)
             found = record;
     return found;
 }

@@ -149,8 +149,8 @@ void BestiaryPagesTest::youngBlackDragonFeatures()
     QVERIFY(page != nullptr);
     ShowFeatureList(page, 2);
     const QStringList qualities = Texts(page->mToList);
-    for (const char* quality : {"Blindsense 60 ft.", "Darkvision 120 ft.", "Immunity to acid",
-                                "Immunity to sleep and paralysis", "Low-light vision", "Water breathing"})
+    for (const char* quality : {"Blindsense 60 ft.", "Darkvision 120 ft.", "Immunity to acid", "Immunity to sleep and paralysis",
+                                "Low-light vision", "Water breathing"})
         QVERIFY2(qualities.contains(QString::fromLatin1(quality)), quality);
 }
 

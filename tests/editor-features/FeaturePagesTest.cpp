@@ -81,7 +81,8 @@ QUuid GuidOf(const QString& sql)
 
 QUuid School(const QString& name)
 {
-    return name.isEmpty() ? QUuid() : GuidOf(QStringLiteral("SELECT [Guid] FROM [info Spell Schools] WHERE [Name]='%1'").arg(name));
+    return name.isEmpty() ? QUuid()
+                          : GuidOf(QStringLiteral("SELECT [Guid] FROM [info Spell Schools] WHERE [Name]='%1'").arg(name));
 }
 
 DCharacterClass* ClassNamed(DCharacter* character, const QString& name)
@@ -327,10 +328,10 @@ void FeaturePagesTest::schoolAllowances_data()
     QTest::newRow("diviner") << 0 << QStringLiteral("Divination") << QString() << QList<int>{1};
     QTest::newRow("diviner, style 1") << 1 << QStringLiteral("Divination") << QString() << QList<int>{1};
     QTest::newRow("evoker") << 0 << QStringLiteral("Evocation") << QString() << QList<int>{1, 2};
-    QTest::newRow("evoker giving up divination") << 0 << QStringLiteral("Evocation") << QStringLiteral("Divination")
-                                                 << QList<int>{2};
-    QTest::newRow("evoker giving up abjuration") << 0 << QStringLiteral("Evocation") << QStringLiteral("Abjuration")
-                                                 << QList<int>{1};
+    QTest::newRow("evoker giving up divination")
+        << 0 << QStringLiteral("Evocation") << QStringLiteral("Divination") << QList<int>{2};
+    QTest::newRow("evoker giving up abjuration")
+        << 0 << QStringLiteral("Evocation") << QStringLiteral("Abjuration") << QList<int>{1};
     QTest::newRow("evoker, style 1") << 1 << QStringLiteral("Evocation") << QString() << QList<int>{2};
     QTest::newRow("universal") << 0 << QStringLiteral("Universal") << QString() << QList<int>{1, 2, 3};
     QTest::newRow("universal, style 1") << 1 << QStringLiteral("Universal") << QString() << QList<int>{};
@@ -516,12 +517,10 @@ void FeaturePagesTest::clicksChooseDeityDomainAndSchool()
             const char* row;
             QPushButton* add;
             bool enabled;
-        } clicks[] = {{page->mFromList, "Aurelan", page->mAddButton, true},
-                      {page->mFromList, "Khargath", page->mAddButton, false},
-                      {page->mFromList, "Ostrak", page->mAddButton, true},
-                      {page->mFromList2, "Law", page->mAddButton2, true},
-                      {page->mFromList2, "Chaos", page->mAddButton2, false},
-                      {page->mFromList2, "Good", page->mAddButton2, true}};
+        } clicks[] = {
+            {page->mFromList, "Aurelan", page->mAddButton, true},  {page->mFromList, "Khargath", page->mAddButton, false},
+            {page->mFromList, "Ostrak", page->mAddButton, true},   {page->mFromList2, "Law", page->mAddButton2, true},
+            {page->mFromList2, "Chaos", page->mAddButton2, false}, {page->mFromList2, "Good", page->mAddButton2, true}};
         for (const auto& click : clicks) {
             QVERIFY2(ClickRow(click.list, FindRow(click.list, QLatin1String(click.row))), click.row);
             QVERIFY2(click.add->isEnabled() == click.enabled, click.row);
@@ -536,7 +535,9 @@ void FeaturePagesTest::clicksChooseDeityDomainAndSchool()
     }
 
     // Every school and discipline of the bundled rules has a help text of its own.
-    QCOMPARE(fworld::Count(QStringLiteral("SELECT COUNT(*) FROM [info Spell Schools] WHERE [HelpText]='' AND [Id] BETWEEN 1 AND 9")), 0);
+    QCOMPARE(
+        fworld::Count(QStringLiteral("SELECT COUNT(*) FROM [info Spell Schools] WHERE [HelpText]='' AND [Id] BETWEEN 1 AND 9")),
+        0);
     QCOMPARE(fworld::Count(QStringLiteral("SELECT COUNT(*) FROM [info Psion Disciplines] WHERE [HelpText]<>''")), 6);
     FCRef<DCharacter> wizard(fworld::Load(kWizard));
     QVERIFY(wizard != nullptr);
@@ -833,8 +834,7 @@ void FeaturePagesTest::companionRebuildAsCompleteLoadsSayIt()
             QVERIFY(creature != nullptr);
             const FCArray<int>& kinds = creature->GetAllowedCompanionArray();
             if (kinds.GetSize() != 0)
-                expectedCached << QString(entry->GetRelativeFilePath()) + QLatin1Char('|') +
-                                      entry->GetObjectSet().toString();
+                expectedCached << QString(entry->GetRelativeFilePath()) + QLatin1Char('|') + entry->GetObjectSet().toString();
             if (creature->CanBeCompanion(kAnimalAnimalCompanion))
                 expectedListed << QString(entry->GetBaseFileName());
         }
@@ -918,9 +918,9 @@ void FeaturePagesTest::wizardsCatFamiliarByClicks()
     QStringList cat;
     for (int i = 0; i < heading->child(1)->childCount(); ++i)
         cat << heading->child(1)->child(i)->text(0);
-    QCOMPARE(cat, (QStringList{QStringLiteral("Improved Evasion"), QStringLiteral("Share Spells"),
-                               QStringLiteral("Empathic Link"), QStringLiteral("Deliver Touch Spells"),
-                               QStringLiteral("Speak with Master")}));
+    QCOMPARE(cat,
+             (QStringList{QStringLiteral("Improved Evasion"), QStringLiteral("Share Spells"), QStringLiteral("Empathic Link"),
+                          QStringLiteral("Deliver Touch Spells"), QStringLiteral("Speak with Master")}));
 
     page = harness.show<CharAnimalFrame>(QStringLiteral("Companions"));
     QVERIFY(ClickRow(page->mToList, page->mToList->topLevelItem(0)));

@@ -298,9 +298,9 @@ void RangerEnemiesTest::epicFeatsNeedFiveEnemies()
             QVERIFY2(line.contains(QStringLiteral("Favored Enemies")) && line.contains(QStringLiteral(">= 5")),
                      qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name), line)));
             const QString colour = c.met ? QStringLiteral("<FONT color=<2>>") : QStringLiteral("<FONT color=<3>>");
-            QVERIFY2(line.startsWith(colour), qPrintable(QStringLiteral("%1, %2 %3: %4")
-                                                             .arg(QLatin1String(name), QLatin1String(c.className),
-                                                                  QLatin1String(c.level), line)));
+            QVERIFY2(line.startsWith(colour),
+                     qPrintable(QStringLiteral("%1, %2 %3: %4")
+                                    .arg(QLatin1String(name), QLatin1String(c.className), QLatin1String(c.level), line)));
         }
     }
 }

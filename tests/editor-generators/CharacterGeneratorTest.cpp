@@ -105,12 +105,18 @@ void CharacterGeneratorTest::alignmentWords_data()
 {
     QTest::addColumn<QString>("alignment");
     QTest::addColumn<QString>("word");
-    QTest::newRow("chaotic evil") << "Chaotic Evil" << "Evil";
-    QTest::newRow("lawful good") << "Lawful Good" << "Good";
-    QTest::newRow("neutral") << "Neutral" << "Neutral";
-    QTest::newRow("lawful neutral") << "Lawful Neutral" << "Neutral";
-    QTest::newRow("good before evil") << "Evil turned Good" << "Good";
-    QTest::newRow("lower case") << "good" << "Neutral";
+    QTest::newRow("chaotic evil") << "Chaotic Evil"
+                                  << "Evil";
+    QTest::newRow("lawful good") << "Lawful Good"
+                                 << "Good";
+    QTest::newRow("neutral") << "Neutral"
+                             << "Neutral";
+    QTest::newRow("lawful neutral") << "Lawful Neutral"
+                                    << "Neutral";
+    QTest::newRow("good before evil") << "Evil turned Good"
+                                      << "Good";
+    QTest::newRow("lower case") << "good"
+                                << "Neutral";
 }
 
 void CharacterGeneratorTest::alignmentWords()
@@ -124,8 +130,17 @@ void CharacterGeneratorTest::documentNames_data()
 {
     QTest::addColumn<int>("level");
     QTest::addColumn<QString>("name");
-    for (auto [level, ordinal] : {std::pair{1, "1st"}, {2, "2nd"}, {3, "3rd"}, {4, "4th"}, {11, "11th"}, {12, "12th"},
-                                  {13, "13th"}, {21, "21st"}, {22, "22nd"}, {23, "23rd"}, {111, "111th"}})
+    for (auto [level, ordinal] : {std::pair{1, "1st"},
+                                  {2, "2nd"},
+                                  {3, "3rd"},
+                                  {4, "4th"},
+                                  {11, "11th"},
+                                  {12, "12th"},
+                                  {13, "13th"},
+                                  {21, "21st"},
+                                  {22, "22nd"},
+                                  {23, "23rd"},
+                                  {111, "111th"}})
         QTest::newRow(ordinal) << level << QStringLiteral("Elf, Bard, %1 Level.chr").arg(QLatin1String(ordinal));
 }
 
@@ -263,9 +278,12 @@ void CharacterGeneratorTest::levelsStayWithinTheMaximum_data()
     QTest::addColumn<QString>("race");
     QTest::addColumn<QString>("loaded");
     // Ogre: two hit dice and level adjustment 2; the human: one die (not counted).
-    QTest::newRow("hit dice 2, adjustment 2") << "Ogre" << "Human, Fighter, 16th Level";
-    QTest::newRow("hit dice 1, adjustment 0") << "Human" << "Human, Fighter, 20th Level";
-    QTest::newRow("hit dice 2.5, adjustment 0") << "Half-Giant" << "Human, Fighter, 17th Level";
+    QTest::newRow("hit dice 2, adjustment 2") << "Ogre"
+                                              << "Human, Fighter, 16th Level";
+    QTest::newRow("hit dice 1, adjustment 0") << "Human"
+                                              << "Human, Fighter, 20th Level";
+    QTest::newRow("hit dice 2.5, adjustment 0") << "Half-Giant"
+                                                << "Human, Fighter, 17th Level";
 }
 
 void CharacterGeneratorTest::levelsStayWithinTheMaximum()
@@ -273,8 +291,8 @@ void CharacterGeneratorTest::levelsStayWithinTheMaximum()
     QFETCH(QString, race);
     QFETCH(QString, loaded);
     Panel panel;
-    QTreeWidgetItem* row = AddRow(panel, {race, QStringLiteral("Fighter"), QStringLiteral("Lawful Good"),
-                                          QStringLiteral("20"), QStringLiteral("1")});
+    QTreeWidgetItem* row = AddRow(
+        panel, {race, QStringLiteral("Fighter"), QStringLiteral("Lawful Good"), QStringLiteral("20"), QStringLiteral("1")});
     DFileObject* document = DObjectManager::FindObject(kObjectSetRaces, FCString(race), QUuid());
     QVERIFY(document != nullptr);
     const bool wasLoaded = document->GetCoreObjectRaw() != nullptr;
@@ -293,8 +311,8 @@ void CharacterGeneratorTest::aboveTwentiethLevelTheTwentiethIsPaddedAndTheRaceCh
     QVERIFY(gworld::SetMaxCharacterLevel(40));
     Panel panel;
     QCOMPARE(panel.mLevel->maximum(), 40);
-    QTreeWidgetItem* row = AddRow(panel, {QStringLiteral("Elf"), QStringLiteral("Fighter"),
-                                          QStringLiteral("Neutral Good"), QStringLiteral("25"), QStringLiteral("1")});
+    QTreeWidgetItem* row = AddRow(panel, {QStringLiteral("Elf"), QStringLiteral("Fighter"), QStringLiteral("Neutral Good"),
+                                          QStringLiteral("25"), QStringLiteral("1")});
     FCRef<DCharacter> character(panel.decodeItem(row));
     QVERIFY(character);
     QCOMPARE(QString(character->GetCharacterName()), QStringLiteral("Human, Fighter, 20th Level"));
@@ -311,16 +329,15 @@ void CharacterGeneratorTest::alignmentIsBoundAndBarsTheClass()
     Panel panel;
     // An apostrophe is part of the text looked for: no alignment of that name, no failure.
     QTreeWidgetItem* quoted = AddRow(panel, {QStringLiteral("Human"), QStringLiteral("Fighter"),
-                                             QStringLiteral("Lawful Good' OR '1'='1"), QStringLiteral("1"),
-                                             QStringLiteral("1")});
+                                             QStringLiteral("Lawful Good' OR '1'='1"), QStringLiteral("1"), QStringLiteral("1")});
     FCRef<DCharacter> kept(panel.decodeItem(quoted));
     QVERIFY(kept);
     QCOMPARE(kept->GetAlignmentId(), 9);
     QVERIFY(!gworld::Reports().saw(QStringLiteral("Query failed")));
 
     // The fighter may not be chaotic evil: its levels become ex-class levels.
-    QTreeWidgetItem* evil = AddRow(panel, {QStringLiteral("Human"), QStringLiteral("Fighter"),
-                                           QStringLiteral("Chaotic Evil"), QStringLiteral("16"), QStringLiteral("1")});
+    QTreeWidgetItem* evil = AddRow(panel, {QStringLiteral("Human"), QStringLiteral("Fighter"), QStringLiteral("Chaotic Evil"),
+                                           QStringLiteral("16"), QStringLiteral("1")});
     FCRef<DCharacter> fallen(panel.decodeItem(evil));
     QVERIFY(fallen);
     QCOMPARE(fallen->GetAlignmentId(), 18);
@@ -353,7 +370,8 @@ void CharacterGeneratorTest::aStatBlockAsksTheRulesOnceAndTheNextAsksAgain()
     };
     const auto write = [](const QString& sql) { return TestDatabase::Build(gworld::DatabasePath(), sql); };
     const QString bar = QStringLiteral("INSERT INTO [info Class Restrictions] ([Id], [Type], [AlignmentId]) "
-                                       "VALUES ('%1', 4, 12);").arg(gworld::kFighter.toString(QUuid::WithBraces).toLower());
+                                       "VALUES ('%1', 4, 12);")
+                            .arg(gworld::kFighter.toString(QUuid::WithBraces).toLower());
     const QString unbar = QStringLiteral("DELETE FROM [info Class Restrictions] WHERE [AlignmentId]=12;");
     QCOMPARE(barred(), 0);
     {
@@ -387,13 +405,17 @@ void CharacterGeneratorTest::rowsThatCannotBeBuiltSayWhy()
         QString title;
         QString text;
     } cases[] = {
-        {QStringLiteral("Dwarf"), QStringLiteral("Fighter"), QStringLiteral("Race Error"), QStringLiteral("Couldn't find race file.")},
-        {QStringLiteral("Broken"), QStringLiteral("Fighter"), QStringLiteral("Race Error"), QStringLiteral("Couldn't find race file.")},
-        {QStringLiteral("Elf"), QStringLiteral("Wizard"), QStringLiteral("Character Error"), QStringLiteral("Couldn't find character file.")},
+        {QStringLiteral("Dwarf"), QStringLiteral("Fighter"), QStringLiteral("Race Error"),
+         QStringLiteral("Couldn't find race file.")},
+        {QStringLiteral("Broken"), QStringLiteral("Fighter"), QStringLiteral("Race Error"),
+         QStringLiteral("Couldn't find race file.")},
+        {QStringLiteral("Elf"), QStringLiteral("Wizard"), QStringLiteral("Character Error"),
+         QStringLiteral("Couldn't find character file.")},
     };
     for (const auto& c : cases) {
         gworld::Reports().messages.clear();
-        QTreeWidgetItem* row = AddRow(panel, {c.race, c.className, QStringLiteral("Neutral"), QStringLiteral("3"), QStringLiteral("1")});
+        QTreeWidgetItem* row =
+            AddRow(panel, {c.race, c.className, QStringLiteral("Neutral"), QStringLiteral("3"), QStringLiteral("1")});
         QVERIFY(panel.decodeItem(row) == nullptr);
         QCOMPARE(gworld::Reports().count(), 1);
         QCOMPARE(gworld::Reports().messages.at(0).title, c.title);
@@ -510,10 +532,10 @@ void CharacterGeneratorTest::statBlockOfRowsIsTheirCompositeDocumentAsOne()
     Panel panel;
     for (int copy = 0; copy < 8; ++copy) {
         for (const char* level : {"1", "16", "17", "20"})
-            AddRow(panel, {QStringLiteral("Human"), QStringLiteral("Fighter"), QStringLiteral("Neutral"),
-                           QLatin1String(level), QString::number(1 + copy % 2)});
-        AddRow(panel, {QStringLiteral("Elf"), QStringLiteral("Fighter"), QStringLiteral("Lawful Good"),
-                       QStringLiteral("16"), QStringLiteral("3")});
+            AddRow(panel, {QStringLiteral("Human"), QStringLiteral("Fighter"), QStringLiteral("Neutral"), QLatin1String(level),
+                           QString::number(1 + copy % 2)});
+        AddRow(panel, {QStringLiteral("Elf"), QStringLiteral("Fighter"), QStringLiteral("Lawful Good"), QStringLiteral("16"),
+                       QStringLiteral("3")});
     }
     panel.UpdateStatblock();
     const QString shown = GeneratorPanel::BlockOf(panel.mBlock);
@@ -552,8 +574,8 @@ void CharacterGeneratorTest::aFailedTransformationClearsTheStatBlock()
     Panel panel;
     for (int copy = 0; copy < 6; ++copy)
         for (const char* level : {"1", "16", "20"})
-            AddRow(panel, {QStringLiteral("Human"), QStringLiteral("Fighter"), QStringLiteral("Neutral"),
-                           QLatin1String(level), QStringLiteral("1")});
+            AddRow(panel, {QStringLiteral("Human"), QStringLiteral("Fighter"), QStringLiteral("Neutral"), QLatin1String(level),
+                           QStringLiteral("1")});
     AddRow(panel, {QStringLiteral("Human"), QStringLiteral("Fighter"), QStringLiteral("Neutral"), QStringLiteral("17"),
                    QStringLiteral("1")});
     for (int copy = 0; copy < 6; ++copy)
@@ -571,9 +593,8 @@ void CharacterGeneratorTest::aFailedTransformationClearsTheStatBlock()
     const QByteArray sheet = file.readAll();
     file.close();
     const QByteArray stopping = QByteArray(sheet).replace(
-        "<xsl:template match=\"/\">",
-        "<xsl:template match=\"/\"><xsl:if test=\"contains(generated/*/name, '17th')\">"
-        "<xsl:message terminate=\"yes\">no 17th level</xsl:message></xsl:if>");
+        "<xsl:template match=\"/\">", "<xsl:template match=\"/\"><xsl:if test=\"contains(generated/*/name, '17th')\">"
+                                      "<xsl:message terminate=\"yes\">no 17th level</xsl:message></xsl:if>");
     QVERIFY(stopping != sheet);
     const auto write = [&path](const QByteArray& bytes) {
         QFile out(path);

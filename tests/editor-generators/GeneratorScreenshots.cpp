@@ -83,7 +83,8 @@ void GeneratorScreenshots::panels()
     monsters.show();
     QVERIFY(QTest::qWaitForWindowExposed(&monsters));
     monsters.mList->expandAll();
-    monsters.mList->setCurrentItem(Find(monsters.mList, {QStringLiteral("Dragon"), QStringLiteral("Black"), QStringLiteral("Adult")}));
+    monsters.mList->setCurrentItem(
+        Find(monsters.mList, {QStringLiteral("Dragon"), QStringLiteral("Black"), QStringLiteral("Adult")}));
     monsters.mAdvance->setValue(7);
     QTest::qWait(100);
     QVERIFY(monsters.grab().save(folder + QStringLiteral("/monster-generator.png")));

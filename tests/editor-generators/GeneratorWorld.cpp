@@ -88,7 +88,8 @@ bool SaveRace(const QString& name, const QUuid& raceClass, float hitDice, float 
     race->SetMaxHitDieCount(maxHitDice);
     race->SetLevelAdjustment(adjustment);
     race->SetSizeId(4);
-    const bool saved = race->SaveToFile(FCString(TheWorld().app + QStringLiteral("/Core/Races/") + name + QStringLiteral(".rac")));
+    const bool saved =
+        race->SaveToFile(FCString(TheWorld().app + QStringLiteral("/Core/Races/") + name + QStringLiteral(".rac")));
     race->Release();
     return saved;
 }
@@ -101,7 +102,8 @@ DCharacter* NewCreature(const QString& raceName, bool monster)
     race.SetObjectSet(kSetCore);
     race.SetRelativeFilePath(FCString(raceName + QStringLiteral(".rac")));
     c->SetRaceFileObject(&race);
-    if (DRace* loaded = DRace::CreateFromFile(FCString(TheWorld().app + QStringLiteral("/Core/Races/") + raceName + QStringLiteral(".rac")), false)) {
+    if (DRace* loaded = DRace::CreateFromFile(
+            FCString(TheWorld().app + QStringLiteral("/Core/Races/") + raceName + QStringLiteral(".rac")), false)) {
         c->SetRace(loaded);
         loaded->Release();
     }
@@ -128,7 +130,8 @@ bool SaveFighter(int level)
         c->AddHistory(kFighter, 1.0f)->AddHistoryFlag(DCharHistory::kFlagApplied);
     c->SetCharacterLevel(float(level));
     c->SetActiveClassId(kFighter);
-    const bool saved = c->SaveToFile(FCString(TheWorld().app + QStringLiteral("/Core/Characters/") + name + QStringLiteral(".chr")));
+    const bool saved =
+        c->SaveToFile(FCString(TheWorld().app + QStringLiteral("/Core/Characters/") + name + QStringLiteral(".chr")));
     c->Release();
     return saved;
 }
@@ -142,7 +145,8 @@ bool SaveMonster(const QString& fileName, const QString& raceName, const QUuid& 
     if (DCharacterClass* added = c->AddClass(raceClass))
         added->SetLevel(hitDice);
     c->SetCharacterLevel(hitDice);
-    const bool saved = c->SaveToFile(FCString(TheWorld().app + QStringLiteral("/Core/Monsters/") + fileName + QStringLiteral(".mon")));
+    const bool saved =
+        c->SaveToFile(FCString(TheWorld().app + QStringLiteral("/Core/Monsters/") + fileName + QStringLiteral(".mon")));
     c->Release();
     return saved;
 }
@@ -188,8 +192,7 @@ bool Start(QString* why)
         QDir().mkpath(world.app + QString::fromLatin1(folder));
 
     const bool races = SaveRace(QStringLiteral("Human"), kHumanoid, 1, 0, 0) &&
-                       SaveRace(QStringLiteral("Elf"), kHumanoid, 1, 0, 0) &&
-                       SaveRace(QStringLiteral("Ogre"), kGiant, 2, 0, 2) &&
+                       SaveRace(QStringLiteral("Elf"), kHumanoid, 1, 0, 0) && SaveRace(QStringLiteral("Ogre"), kGiant, 2, 0, 2) &&
                        SaveRace(QStringLiteral("Half-Giant"), kGiant, 2.5f, 0, 0) &&
                        SaveRace(QStringLiteral("Goblin"), kHumanoid, 1, 0, 0) &&
                        SaveRace(QStringLiteral("Black Dragon"), kDragon, 2.5f, 10, 0) &&
@@ -205,21 +208,22 @@ bool Start(QString* why)
             *why = QStringLiteral("the fighters could not be written");
             return false;
         }
-    const bool monsters =
-        SaveMonster(QStringLiteral("Goblin"), QStringLiteral("Goblin"), kHumanoid, 1) &&
-        SaveMonster(QStringLiteral("Goblin, Chief"), QStringLiteral("Goblin"), kHumanoid, 1) &&
-        SaveMonster(QStringLiteral("Dragon, Black, Adult"), QStringLiteral("Black Dragon"), kDragon, 2.5f) &&
-        SaveMonster(QStringLiteral("Dragon, Black, Young"), QStringLiteral("Black Dragon"), kDragon, 2.5f) &&
-        SaveMonster(QStringLiteral("Winter Wolf"), QStringLiteral("Winter Wolf"), kBeast, 6) &&
-        // Its race document does not exist.
-        SaveMonster(QStringLiteral("Lost Thing"), QStringLiteral("Nowhere"), kBeast, 3);
+    const bool monsters = SaveMonster(QStringLiteral("Goblin"), QStringLiteral("Goblin"), kHumanoid, 1) &&
+                          SaveMonster(QStringLiteral("Goblin, Chief"), QStringLiteral("Goblin"), kHumanoid, 1) &&
+                          SaveMonster(QStringLiteral("Dragon, Black, Adult"), QStringLiteral("Black Dragon"), kDragon, 2.5f) &&
+                          SaveMonster(QStringLiteral("Dragon, Black, Young"), QStringLiteral("Black Dragon"), kDragon, 2.5f) &&
+                          SaveMonster(QStringLiteral("Winter Wolf"), QStringLiteral("Winter Wolf"), kBeast, 6) &&
+                          // Its race document does not exist.
+                          SaveMonster(QStringLiteral("Lost Thing"), QStringLiteral("Nowhere"), kBeast, 3);
     if (!monsters) {
         *why = QStringLiteral("the monsters could not be written");
         return false;
     }
     if (!WriteFile(world.app + QStringLiteral("/xml/Character/Generated"), kGeneratedSheet) ||
-        !WriteFile(world.app + QStringLiteral("/xml/Character/Stat Block.xsl"), QByteArray(kBlockSheet).replace("KIND", "Character")) ||
-        !WriteFile(world.app + QStringLiteral("/xml/Monster/Stat Block.xsl"), QByteArray(kBlockSheet).replace("KIND", "Monster"))) {
+        !WriteFile(world.app + QStringLiteral("/xml/Character/Stat Block.xsl"),
+                   QByteArray(kBlockSheet).replace("KIND", "Character")) ||
+        !WriteFile(world.app + QStringLiteral("/xml/Monster/Stat Block.xsl"),
+                   QByteArray(kBlockSheet).replace("KIND", "Monster"))) {
         *why = QStringLiteral("the style sheets could not be written");
         return false;
     }

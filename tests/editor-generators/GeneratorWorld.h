@@ -13,7 +13,10 @@ class ReportRecorder;
 // use, all written by the models.
 namespace gworld {
 
-inline QUuid W(int n) { return QUuid::fromString(QStringLiteral("{e3600000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'))); }
+inline QUuid W(int n)
+{
+    return QUuid::fromString(QStringLiteral("{e3600000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0')));
+}
 
 inline const QUuid kSetCore = QUuid::fromString(QStringLiteral("{dd525952-4cd0-40f7-8a23-922ae7f297cb}"));
 inline const QUuid kFighter = W(1);

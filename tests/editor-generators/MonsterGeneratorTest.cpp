@@ -76,10 +76,7 @@ QString Shape(QTreeWidget* view)
     return top.join(QLatin1Char(','));
 }
 
-QTreeWidgetItem* FindPath(QTreeWidget* view, const QString& path)
-{
-    return TreeRow(view, path.split(QLatin1Char('/')));
-}
+QTreeWidgetItem* FindPath(QTreeWidget* view, const QString& path) { return TreeRow(view, path.split(QLatin1Char('/'))); }
 
 bool MonsterPanel::click(const QString& path)
 {
@@ -131,8 +128,8 @@ void MonsterGeneratorTest::dragonAgesListedByAge()
     MonsterPanel panel;
     panel.mList->setSortingEnabled(false);
     panel.mList->clear();
-    for (const char* age : {"Great Wyrm", "Adult", "Ancient", "Juvenile", "Mature Adult", "Old", "Very Old", "Very Young",
-                            "Wyrm", "Wyrmling", "Young", "Young Adult"})
+    for (const char* age : {"Great Wyrm", "Adult", "Ancient", "Juvenile", "Mature Adult", "Old", "Very Old", "Very Young", "Wyrm",
+                            "Wyrmling", "Young", "Young Adult"})
         QVERIFY(panel.insertName(QStringLiteral("Dragon, Red, ") + QLatin1String(age)) != nullptr);
     QVERIFY(panel.insertName(QStringLiteral("Dragon, Blue, Adult")) != nullptr);
     panel.mList->setSortingEnabled(true);
@@ -325,8 +322,9 @@ void MonsterGeneratorTest::aSavedAdvancedMonsterShowsAsSaved()
 {
     auto* panel = new MonsterPanel;
     QVERIFY(panel->click(QStringLiteral("Winter Wolf")));
-    const QString path =
-        dynamic_cast<FileObjectItem*>(FindPath(panel->mList, QStringLiteral("Winter Wolf")))->GetFileObject()->GetAccessFilePath();
+    const QString path = dynamic_cast<FileObjectItem*>(FindPath(panel->mList, QStringLiteral("Winter Wolf")))
+                             ->GetFileObject()
+                             ->GetAccessFilePath();
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray original = file.readAll();

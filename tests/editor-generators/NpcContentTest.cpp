@@ -165,10 +165,11 @@ TEST_F(NpcContent, EveryHumanLoadsAtItsClassAndLevel)
 TEST_F(NpcContent, EveryHumanHasTheExperienceOfHisLevelAndHisWeaponInHand)
 {
     // xp_levels.csv: the least experience of levels 1 to 20.
-    static const int kExperience[20] = {0,     1000,  3000,  6000,   10000,  15000,  21000,  28000,  36000,  45000,
+    static const int kExperience[20] = {0,     1000,  3000,  6000,  10000,  15000,  21000,  28000,  36000,  45000,
                                         55000, 66000, 78000, 91000, 105000, 120000, 136000, 153000, 171000, 190000};
     std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
-    odbc::ResultSet* rows = statement->executeQuery(QStringLiteral("SELECT Name FROM [info Class] WHERE (ClassType=1) ORDER BY Name"));
+    odbc::ResultSet* rows =
+        statement->executeQuery(QStringLiteral("SELECT Name FROM [info Class] WHERE (ClassType=1) ORDER BY Name"));
     QStringList classes;
     while (rows->next())
         classes << rows->getString(1);
@@ -204,7 +205,8 @@ TEST_F(NpcContent, EveryHumanHasTheExperienceOfHisLevelAndHisWeaponInHand)
 // spell a level more from 1st level on.
 TEST_F(NpcContent, TheClericWorshipsHisDeityWithTwoDomains)
 {
-    DFileObject* document = DObjectManager::FindObject(kObjectSetCharacters, FCString(Human(QStringLiteral("Cleric"), 3)), QUuid());
+    DFileObject* document =
+        DObjectManager::FindObject(kObjectSetCharacters, FCString(Human(QStringLiteral("Cleric"), 3)), QUuid());
     ASSERT_NE(document, nullptr);
     FCRef<DCharacter> cleric(DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr));
     ASSERT_NE(cleric, nullptr);
@@ -225,7 +227,8 @@ TEST_F(NpcContent, TheClericWorshipsHisDeityWithTwoDomains)
 TEST_F(NpcContent, ClassesBarTheAlignmentsTheyDoNotAllow)
 {
     std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
-    odbc::ResultSet* rows = statement->executeQuery(QStringLiteral("SELECT Guid, Name FROM [info Class] WHERE Name IN ('Paladin', 'Fighter', 'Monk')"));
+    odbc::ResultSet* rows = statement->executeQuery(
+        QStringLiteral("SELECT Guid, Name FROM [info Class] WHERE Name IN ('Paladin', 'Fighter', 'Monk')"));
     QHash<QString, QUuid> guids;
     while (rows->next())
         guids.insert(rows->getString(2), rows->getGUID(1));
@@ -241,15 +244,20 @@ TEST_F(NpcContent, ClassesBarTheAlignmentsTheyDoNotAllow)
 TEST_F(NpcContent, PeoplesListTheirOwnDeity)
 {
     std::unique_ptr<odbc::Statement> statement(DDatabase::GetConnection()->createStatement());
-    odbc::ResultSet* rows = statement->executeQuery(QStringLiteral("SELECT Guid, Name FROM [info God] WHERE (RestrictedByRace<>0)"));
+    odbc::ResultSet* rows =
+        statement->executeQuery(QStringLiteral("SELECT Guid, Name FROM [info God] WHERE (RestrictedByRace<>0)"));
     QHash<QString, QUuid> deities;
     while (rows->next())
         deities.insert(rows->getString(2), rows->getGUID(1));
     ASSERT_EQ(deities.size(), 5);
-    const QList<std::pair<QString, QString>> peoples = {
-        {"Dwarf", "Durnhal Stonefather"}, {"Dwarf (Duergar)", "Durnhal Stonefather"}, {"Elf (Wood)", "Aelithar of the Silver Bough"},
-        {"Gnome", "Pellwick the Tinker"}, {"Halfling", "Brannoc Hearthwarden"}, {"Half-Orc", "Grashnak One-Eye"},
-        {"Human", ""}, {"Half-Elf", ""}};
+    const QList<std::pair<QString, QString>> peoples = {{"Dwarf", "Durnhal Stonefather"},
+                                                        {"Dwarf (Duergar)", "Durnhal Stonefather"},
+                                                        {"Elf (Wood)", "Aelithar of the Silver Bough"},
+                                                        {"Gnome", "Pellwick the Tinker"},
+                                                        {"Halfling", "Brannoc Hearthwarden"},
+                                                        {"Half-Orc", "Grashnak One-Eye"},
+                                                        {"Human", ""},
+                                                        {"Half-Elf", ""}};
     for (const auto& [raceName, deity] : peoples) {
         DFileObject* document = DObjectManager::FindObject(kObjectSetRaces, FCString(raceName), QUuid());
         ASSERT_NE(document, nullptr) << qPrintable(raceName);
@@ -257,7 +265,8 @@ TEST_F(NpcContent, PeoplesListTheirOwnDeity)
         ASSERT_NE(race, nullptr) << qPrintable(raceName);
         EXPECT_EQ(race->GetAvailableGodArray().GetSize(), deity.isEmpty() ? 0 : 1) << qPrintable(raceName);
         for (auto it = deities.cbegin(); it != deities.cend(); ++it)
-            EXPECT_EQ(race->HasAvailableGod(it.value()), it.key() == deity) << qPrintable(raceName + QStringLiteral(": ") + it.key());
+            EXPECT_EQ(race->HasAvailableGod(it.value()), it.key() == deity)
+                << qPrintable(raceName + QStringLiteral(": ") + it.key());
     }
 }
 

@@ -141,10 +141,7 @@ bool Save(const QString& name, int count, int die, int modifier, const QList<Spe
     return saved;
 }
 
-QTreeWidgetItem* Leaf(QTreeWidget* view, const QStringList& path)
-{
-    return TreeRow(view, path);
-}
+QTreeWidgetItem* Leaf(QTreeWidget* view, const QStringList& path) { return TreeRow(view, path); }
 
 // Rolls the table of that tree path.
 bool Roll(TablePanel& panel, const QStringList& path)
@@ -185,8 +182,7 @@ SortCountListItem* ResultRow(QTreeWidget* view, const QString& group, int index 
 
 QString DocumentOf(SortCountListItem* row)
 {
-    return row != nullptr && row->GetFileObject() != nullptr ? QString(row->GetFileObject()->GetAccessFilePath())
-                                                             : QString();
+    return row != nullptr && row->GetFileObject() != nullptr ? QString(row->GetFileObject()->GetAccessFilePath()) : QString();
 }
 
 QByteArray Bytes(const QString& path)
@@ -240,8 +236,7 @@ private:
 
 QStringList Generated(const QString& folder)
 {
-    return QDir(gworld::AppPath() + QStringLiteral("/User/") + folder)
-        .entryList({QStringLiteral("Generated *")}, QDir::Files);
+    return QDir(gworld::AppPath() + QStringLiteral("/User/") + folder).entryList({QStringLiteral("Generated *")}, QDir::Files);
 }
 
 } // namespace
@@ -260,7 +255,8 @@ void TableGeneratorTest::initTestCase()
                   S{8, 0, kTableGenerateText, QStringLiteral("Eight"), kTableCountFixed, 1},
                   S{1, 6, kTableGenerateText, QStringLiteral("Low"), kTableCountFixed, 1}}));
     // Chains whose every table rolls the next once; the last yields text.
-    for (const auto& [prefix, length] : {std::pair{QStringLiteral("Table Walk"), 33}, std::pair{QStringLiteral("Table Descent"), 34}})
+    for (const auto& [prefix, length] :
+         {std::pair{QStringLiteral("Table Walk"), 33}, std::pair{QStringLiteral("Table Descent"), 34}})
         for (int i = 1; i <= length; ++i)
             QVERIFY(Save(QStringLiteral("%1 %2").arg(prefix).arg(i), 1, 1, 0,
                          {i < length ? S{1, 0, kTableGenerateTable, QStringLiteral("%1 %2.tbl").arg(prefix).arg(i + 1)}
@@ -276,8 +272,7 @@ void TableGeneratorTest::initTestCase()
                   S{1, 0, kTableGenerateTreasure, QString(), kTableCountFixed, 2, 0, 0, 1, 1}}));
     // A chest of a 50 gp gem and 20 gp loose, which a row yields three times over, or a row
     // once that a table rolls three times.
-    QVERIFY(SaveGemChest(gworld::AppPath() + QStringLiteral("/Core/Treasure/Chest.trs"), QStringLiteral("Fire Opal"),
-                         50, 20));
+    QVERIFY(SaveGemChest(gworld::AppPath() + QStringLiteral("/Core/Treasure/Chest.trs"), QStringLiteral("Fire Opal"), 50, 20));
     QVERIFY(Save(QStringLiteral("Vault, Three Chests"), 1, 1, 0,
                  {S{1, 0, kTableGenerateTreasure, QStringLiteral("Chest.trs"), kTableCountFixed, 3}}));
     QVERIFY(Save(QStringLiteral("Vault, One Chest"), 1, 1, 0,
@@ -412,9 +407,8 @@ void TableGeneratorTest::everyMatchingRowGivesAResult()
     TablePanel panel;
     QVERIFY(Roll(panel, {QStringLiteral("Counts"), QStringLiteral("Seven")}));
     QCOMPARE(Results(panel.mGenerateList),
-             QStringList({QStringLiteral("Text/Half=3"), QStringLiteral("Text/Horde=10000"),
-                          QStringLiteral("Text/Never below=0"), QStringLiteral("Text/No rate=0"),
-                          QStringLiteral("Text/Rate=2"), QStringLiteral("Text/Wide=1")}));
+             QStringList({QStringLiteral("Text/Half=3"), QStringLiteral("Text/Horde=10000"), QStringLiteral("Text/Never below=0"),
+                          QStringLiteral("Text/No rate=0"), QStringLiteral("Text/Rate=2"), QStringLiteral("Text/Wide=1")}));
     // Appended, the same texts count up.
     panel.mAppendBox->setChecked(true);
     QVERIFY(Roll(panel, {QStringLiteral("Counts"), QStringLiteral("Seven")}));
@@ -520,8 +514,10 @@ void TableGeneratorTest::treasureRollsShareOneHoard()
             2 * panel.mGenerateList->indentation() + panel.mGenerateList->fontMetrics().horizontalAdvance(row->text(0)));
     const QString path = DocumentOf(row);
     {
-        std::unique_ptr<DTreasure, void (*)(DTreasure*)> hoard(DTreasure::CreateFromFile(FCString(path)),
-                                                              [](DTreasure* t) { if (t) t->Release(); });
+        std::unique_ptr<DTreasure, void (*)(DTreasure*)> hoard(DTreasure::CreateFromFile(FCString(path)), [](DTreasure* t) {
+            if (t)
+                t->Release();
+        });
         QVERIFY(hoard != nullptr);
         // Once with a count of 1, then with a count of 2.
         QCOMPARE(hoard->GetCurrencyAmount(DCoinType(0)), 30);
@@ -539,8 +535,10 @@ void TableGeneratorTest::treasureRollsShareOneHoard()
     QVERIFY(Roll(panel, {QStringLiteral("Encounter"), QStringLiteral("Hoard")}));
     row = ResultRow(panel.mGenerateList, QStringLiteral("Treasure"));
     QCOMPARE(row->text(1), QStringLiteral("6"));
-    std::unique_ptr<DTreasure, void (*)(DTreasure*)> hoard(DTreasure::CreateFromFile(FCString(path)),
-                                                          [](DTreasure* t) { if (t) t->Release(); });
+    std::unique_ptr<DTreasure, void (*)(DTreasure*)> hoard(DTreasure::CreateFromFile(FCString(path)), [](DTreasure* t) {
+        if (t)
+            t->Release();
+    });
     QVERIFY(hoard != nullptr);
     QCOMPARE(hoard->GetCurrencyAmount(DCoinType(0)), 30);
     // Overwritten by someone else, the document is no longer the panel's to delete.
@@ -562,7 +560,8 @@ void TableGeneratorTest::temporaryNamesAreUniqueAndExclusive()
     for (const QString& path : made) {
         QVERIFY(!path.isEmpty());
         QCOMPARE(QFileInfo(path).size(), 0);
-        QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(gworld::AppPath() + QStringLiteral("/User/Characters")).absoluteFilePath());
+        QCOMPARE(QFileInfo(path).absolutePath(),
+                 QFileInfo(gworld::AppPath() + QStringLiteral("/User/Characters")).absoluteFilePath());
         QVERIFY(QFileInfo(path).fileName().endsWith(QStringLiteral(".chr")));
     }
     QCOMPARE(panel.FilesToCleanUp(), made);
@@ -592,8 +591,8 @@ void TableGeneratorTest::changeNameKeepsTheDocument()
         panel.names = {QStringLiteral("../Escaped"), QStringLiteral("/tmp/Escaped"), QStringLiteral(".."),
                        QStringLiteral("Kept Goblin")};
         panel.slotChangeName();
-        QCOMPARE(panel.asked, QStringList({proposal, QStringLiteral("../Escaped"), QStringLiteral("/tmp/Escaped"),
-                                           QStringLiteral("..")}));
+        QCOMPARE(panel.asked,
+                 QStringList({proposal, QStringLiteral("../Escaped"), QStringLiteral("/tmp/Escaped"), QStringLiteral("..")}));
         QCOMPARE(gworld::Reports().count(), 3);
         QVERIFY(!QFileInfo::exists(gworld::AppPath() + QStringLiteral("/User/Escaped.mon")));
         QCOMPARE(row->text(0), QStringLiteral("Kept Goblin"));
@@ -803,7 +802,10 @@ void TableGeneratorTest::nestedRollsMergeInMemory()
     QCOMPARE(row->text(1), QStringLiteral("50"));
     QCOMPARE(panel.FilesToCleanUp().size(), 1);
     std::unique_ptr<DTreasure, void (*)(DTreasure*)> hoard(DTreasure::CreateFromFile(FCString(DocumentOf(row))),
-                                                          [](DTreasure* t) { if (t) t->Release(); });
+                                                           [](DTreasure* t) {
+                                                               if (t)
+                                                                   t->Release();
+                                                           });
     QVERIFY(hoard != nullptr);
     QCOMPARE(hoard->GetCurrencyAmount(DCoinType(0)), 500);
     QCOMPARE(gworld::Reports().count(), 0);
@@ -844,16 +846,18 @@ void TableGeneratorTest::aLongGenerateShowsProgressAndCancels()
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     bool shown = false;
-    Poll cancel([&] {
-        auto* progress = panel.findChild<QProgressDialog*>();
-        if (progress == nullptr || !progress->isVisible())
-            return false;
-        shown = true;
-        auto* button = progress->findChild<QPushButton*>();
-        if (button != nullptr)
-            QTest::mouseClick(button, Qt::LeftButton);
-        return true;
-    }, 0);
+    Poll cancel(
+        [&] {
+            auto* progress = panel.findChild<QProgressDialog*>();
+            if (progress == nullptr || !progress->isVisible())
+                return false;
+            shown = true;
+            auto* button = progress->findChild<QPushButton*>();
+            if (button != nullptr)
+                QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        },
+        0);
     QVERIFY(ClickRoll(panel, {QStringLiteral("Self"), QStringLiteral("2")}));
     QVERIFY(shown);
     // Cancelled before its first roll, and the panel is ready again.
@@ -903,8 +907,8 @@ void TableGeneratorTest::changeNameSaysWhyItRefuses()
     QTest::mouseClick(panel.mChangeName, Qt::LeftButton);
     QVERIFY(answers.empty());
     // Each refusal says why, and the dialog asks again with the name typed.
-    QCOMPARE(panel.asked, QStringList({QFileInfo(document).completeBaseName(), QStringLiteral("Taken"),
-                                       QStringLiteral("taken"), tooLong}));
+    QCOMPARE(panel.asked,
+             QStringList({QFileInfo(document).completeBaseName(), QStringLiteral("Taken"), QStringLiteral("taken"), tooLong}));
     const auto& messages = gworld::Reports().messages;
     QCOMPARE(messages.size(), 3);
     QVERIFY2(messages[0].text.contains(QStringLiteral("exists already")), qPrintable(messages[0].text));
@@ -970,8 +974,7 @@ void TableGeneratorTest::longNamesShowWholeAtTheDefaultSize()
         // The name and its two levels of indentation, beside the number and the Extra heading.
         const int needed = 2 * list->indentation() + list->fontMetrics().horizontalAdvance(row->text(0));
         QVERIFY2(list->columnWidth(0) >= needed, qPrintable(row->text(0)));
-        QVERIFY(list->columnWidth(0) + list->columnWidth(1) + list->header()->sectionSizeHint(2) <=
-                list->viewport()->width());
+        QVERIFY(list->columnWidth(0) + list->columnWidth(1) + list->header()->sectionSizeHint(2) <= list->viewport()->width());
     }
     // An Extra text cut short shows whole in its tooltip.
     QCOMPARE(ResultRow(list, QStringLiteral("Character"))->toolTip(2), QStringLiteral("Lvl 20; Human; Lawful Good"));
@@ -1029,7 +1032,10 @@ void TableGeneratorTest::aDocumentSavedThroughFileOpenIsKept()
     // Closed, the panel deleted its own documents and left the user's.
     QCOMPARE(Generated(QStringLiteral("Monsters")), QStringList({QFileInfo(saved).fileName()}));
     std::unique_ptr<DCharacter, void (*)(DCharacter*)> goblin(DCharacter::CreateFromFile(FCString(saved), false, nullptr),
-                                                             [](DCharacter* c) { if (c) c->Release(); });
+                                                              [](DCharacter* c) {
+                                                                  if (c)
+                                                                      c->Release();
+                                                              });
     QVERIFY(goblin != nullptr);
     QCOMPARE(QString(goblin->GetCharacterName()), QStringLiteral("Grubnak"));
     QVERIFY(QFile::remove(saved));
@@ -1070,7 +1076,10 @@ void TableGeneratorTest::anEndedSessionsDocumentsGoAtTheNextStart()
     // The user saved the goblin in the meantime.
     {
         std::unique_ptr<DCharacter, void (*)(DCharacter*)> character(DCharacter::CreateFromFile(FCString(goblin), false, nullptr),
-                                                                     [](DCharacter* c) { if (c) c->Release(); });
+                                                                     [](DCharacter* c) {
+                                                                         if (c)
+                                                                             c->Release();
+                                                                     });
         QVERIFY(character != nullptr);
         character->SetCharacterName(FCString("Grubnak"));
         QVERIFY(character->SaveToFile(FCString(goblin)));

@@ -72,7 +72,8 @@ QString RowsSql()
     sql << QStringLiteral("INSERT INTO [info Size] (ID, NAME) VALUES (4, 'Small'), (5, 'Medium'), (6, 'Large');");
     sql << QStringLiteral("INSERT INTO [info Size Direction] (Id, Name) VALUES (0, 'Tall'), (1, 'Long');");
     sql << QStringLiteral("INSERT INTO [info Class] (Guid, Name, ShortName, ClassType, DieId) VALUES"
-                          " (%1, 'Dragon', 'Drg', 2, 12);").arg(Q(kDragon));
+                          " (%1, 'Dragon', 'Drg', 2, 12);")
+               .arg(Q(kDragon));
     sql << QStringLiteral("INSERT INTO [types Climate] (Id, Name) VALUES (0, 'Any'), (1, 'Cold'), (2, 'Temperate'),"
                           " (3, 'Warm');");
     sql << QStringLiteral("INSERT INTO [types Race Role] (Id, Name) VALUES (0, 'Brute'), (1, 'Skirmisher'),"
@@ -132,7 +133,13 @@ World& TheWorld()
 }
 
 using RacePtr = std::unique_ptr<DRace, void (*)(DRace*)>;
-RacePtr Hold(DRace* race) { return RacePtr(race, [](DRace* r) { if (r) r->Release(); }); }
+RacePtr Hold(DRace* race)
+{
+    return RacePtr(race, [](DRace* r) {
+        if (r)
+            r->Release();
+    });
+}
 
 DRace* MakeRace()
 {
@@ -249,9 +256,12 @@ void RaceCompletionTest::pagesListedInTheirPlaces()
     {
         int page;
         const char* entry;
-    } pages[] = {{RacePages::kClimateRole, "Climate & Role"}, {RacePages::kAgeHeightWeight, "Age, Ht., Wt."},
-                 {RacePages::kDeities, "Deities"},           {RacePages::kProficiency, "Proficiency"},
-                 {RacePages::kCompanion, "Companion"},       {RacePages::kNotes, "Notes"},
+    } pages[] = {{RacePages::kClimateRole, "Climate & Role"},
+                 {RacePages::kAgeHeightWeight, "Age, Ht., Wt."},
+                 {RacePages::kDeities, "Deities"},
+                 {RacePages::kProficiency, "Proficiency"},
+                 {RacePages::kCompanion, "Companion"},
+                 {RacePages::kNotes, "Notes"},
                  {RacePages::kPortrait, "Portrait"}};
     for (const auto& p : pages) {
         QVERIFY2(harness.frame()->GetEntry(p.page) != nullptr, p.entry);
@@ -481,8 +491,8 @@ void RaceCompletionTest::proficiencies()
 
     // A check box toggles its own bit alone.
     page->mHeavyArmorProf->setChecked(true);
-    QCOMPARE(race->GetRaceFlags(), 0x1u | RaceProfFrame::kLightArmorProf | RaceProfFrame::kShieldProf |
-                                       RaceProfFrame::kHeavyArmorProf);
+    QCOMPARE(race->GetRaceFlags(),
+             0x1u | RaceProfFrame::kLightArmorProf | RaceProfFrame::kShieldProf | RaceProfFrame::kHeavyArmorProf);
     page->mLightArmorProf->setChecked(false);
     QCOMPARE(race->GetRaceFlags(), 0x1u | RaceProfFrame::kShieldProf | RaceProfFrame::kHeavyArmorProf);
     QCOMPARE(harness.changes(), 2);
@@ -828,8 +838,7 @@ void RaceCompletionTest::portraitNamesOutsideThePortraits()
     // Names that would lead out of "Portraits" show no picture and read nothing.
     const QString outside = TheWorld().outside;
     const QString names[] = {QStringLiteral("../../Secret"), QStringLiteral("PC/../../../Secret"),
-                             outside.left(outside.size() - 4), QStringLiteral("/etc/passwd"),
-                             QStringLiteral("..")};
+                             outside.left(outside.size() - 4), QStringLiteral("/etc/passwd"), QStringLiteral("..")};
     for (const QString& name : names) {
         RacePtr race = Hold(MakeRace());
         race->SetPortraitName(FCString(name));
@@ -1009,8 +1018,10 @@ void RaceCompletionTest::screenshots()
     {
         const char* entry;
         const char* file;
-    } pages[] = {{"Climate & Role", "race-climate.png"}, {"Age, Ht., Wt.", "race-ages.png"},
-                 {"Deities", "race-deities.png"},        {"Proficiency", "race-proficiency.png"},
+    } pages[] = {{"Climate & Role", "race-climate.png"},
+                 {"Age, Ht., Wt.", "race-ages.png"},
+                 {"Deities", "race-deities.png"},
+                 {"Proficiency", "race-proficiency.png"},
                  {"Notes", "race-notes.png"}};
     for (const auto& p : pages) {
         QVERIFY(harness.show(QString::fromLatin1(p.entry)) != nullptr);

@@ -102,7 +102,8 @@ QString RowsSql()
                .arg(Q(kToughness), Q(kAlertness), Q(kEpicToughness));
     // A feat only members of some races may take.
     sql << QStringLiteral("INSERT INTO [info Feat] (Guid, Name, Type, StackType, Target) VALUES"
-                          " (%1, 'Dragon Blood', 0, 0, 0);").arg(Q(kDragonBlood));
+                          " (%1, 'Dragon Blood', 0, 0, 0);")
+               .arg(Q(kDragonBlood));
     sql << QStringLiteral("INSERT INTO [info Feat Requirements] (Id, Type) VALUES (%1, 9);").arg(Q(kDragonBlood));
     return sql.join(QLatin1Char('\n'));
 }
@@ -157,7 +158,13 @@ int FeatCount(DRace* race)
     return count;
 }
 
-RacePtr Hold(DRace* race) { return RacePtr(race, [](DRace* r) { if (r) r->Release(); }); }
+RacePtr Hold(DRace* race)
+{
+    return RacePtr(race, [](DRace* r) {
+        if (r)
+            r->Release();
+    });
+}
 
 QStringList Texts(QComboBox* combo)
 {
@@ -277,7 +284,8 @@ void RaceEditorTest::newRaceDefaults()
     RaceDialog dialog(nullptr, "RaceDialog", true);
     QVERIFY(dialog.mOkButton->isEnabled());
     // Types sorted by name, one die entry per class of that name.
-    QCOMPARE(Texts(dialog.mClass), (QStringList{QStringLiteral("Aberration"), QStringLiteral("Aberration"), QStringLiteral("Dragon")}));
+    QCOMPARE(Texts(dialog.mClass),
+             (QStringList{QStringLiteral("Aberration"), QStringLiteral("Aberration"), QStringLiteral("Dragon")}));
     QCOMPARE(dialog.mHitDieType->count(), 2);
     dialog.accept();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -453,8 +461,8 @@ void RaceEditorTest::statsArmorClassBonuses()
     RacePtr race = Hold(MakeDragon());
     RacePageHarness harness(race.get());
     auto* stats = harness.show<RaceStatsFrame>(QStringLiteral("Stats"));
-    QCOMPARE(Texts(stats->mAcBonusTypes), (QStringList{QStringLiteral("Deflection"), QStringLiteral("Enhancement"),
-                                                        QStringLiteral("Natural Armor")}));
+    QCOMPARE(Texts(stats->mAcBonusTypes),
+             (QStringList{QStringLiteral("Deflection"), QStringLiteral("Enhancement"), QStringLiteral("Natural Armor")}));
     // A held type is replaced, never doubled.
     Util::SetCurrentItemWithData(stats->mAcBonusTypes, 2);
     stats->mAcBonus->setValue(5);
@@ -489,9 +497,9 @@ void RaceEditorTest::statsFavoredClassAndSchool()
     auto* stats = harness.show<RaceStatsFrame>(QStringLiteral("Stats"));
     // Base and prestige classes by name without regard to case; every school but Universal.
     QCOMPARE(Texts(stats->mFavoredClass), (QStringList{QStringLiteral("Any"), QStringLiteral("archmage"),
-                                                        QStringLiteral("Fighter"), QStringLiteral("Wizard")}));
-    QCOMPARE(Texts(stats->mSpellSchool), (QStringList{QStringLiteral("None"), QStringLiteral("abjuration"),
-                                                       QStringLiteral("Evocation")}));
+                                                       QStringLiteral("Fighter"), QStringLiteral("Wizard")}));
+    QCOMPARE(Texts(stats->mSpellSchool),
+             (QStringList{QStringLiteral("None"), QStringLiteral("abjuration"), QStringLiteral("Evocation")}));
     stats->mFavoredClass->setCurrentIndex(Util::GetIndexOfItemWithGuid(stats->mFavoredClass, kFighter));
     stats->FavoredClassChange(stats->mFavoredClass->currentIndex());
     QVERIFY(race->GetFavoredClass() == kFighter);

@@ -89,7 +89,8 @@ QString PageRowsSql()
                           " (%1, 'Dragon', 'Drg', 2, 12, 0), (%2, 'Aberration', 'Abr', 2, 8, 0),"
                           " (%3, 'Dragon Hit Dice', 'DHD', 6, 12, 0), (%4, 'beast Hit Dice', 'BHD', 6, 10, 0),"
                           " (%5, 'Sorcerer', 'Sor', 1, 4, 1), (%6, 'Wizard', 'Wiz', 1, 4, 1);")
-               .arg(Quoted(kDragonType), Quoted(kAberration), Quoted(kDragonAdvance), Quoted(kBeastAdvance), Quoted(kSorcerer), Quoted(kWizardClass));
+               .arg(Quoted(kDragonType), Quoted(kAberration), Quoted(kDragonAdvance), Quoted(kBeastAdvance), Quoted(kSorcerer),
+                    Quoted(kWizardClass));
     sql << QStringLiteral("INSERT INTO [info Alignment] (ID, SORTNUM, NAME) VALUES (0, 0, 'Any'), (18, 9, 'Chaotic Evil'),"
                           " (9, 1, 'Lawful Good'), (4, 5, 'Neutral');");
     sql << QStringLiteral("INSERT INTO [types Alignment Modifiers] (Id, Name) VALUES (0, 'None'), (1, 'Always'),"
@@ -132,7 +133,13 @@ PagesWorld& ThePagesWorld()
 }
 
 using PageRace = std::unique_ptr<DRace, void (*)(DRace*)>;
-PageRace HoldRace(DRace* race) { return PageRace(race, [](DRace* r) { if (r) r->Release(); }); }
+PageRace HoldRace(DRace* race)
+{
+    return PageRace(race, [](DRace* r) {
+        if (r)
+            r->Release();
+    });
+}
 
 // A Large dragon of 2 hit dice, nothing else.
 DRace* MakeRace(float hitDice = 2.0f)
@@ -241,7 +248,7 @@ void RacePagesTest::windowHeadersAndMenus()
     QStringList entries;
     for (int row = 0; row < harness.frame()->mCategoryList->count(); ++row)
         entries << harness.frame()->mCategoryList->item(row)->text();
-    const QStringList order = {QStringLiteral("Stats"), QStringLiteral("Language"), QStringLiteral("Misc."),
+    const QStringList order = {QStringLiteral("Stats"),       QStringLiteral("Language"),        QStringLiteral("Misc."),
                                QStringLiteral("Advancement"), QStringLiteral("Natural Attacks"), QStringLiteral("Special")};
     int last = -1;
     for (const QString& entry : order) {
@@ -440,7 +447,7 @@ void RacePagesTest::miscChallengeRatingSteps()
     misc->mCR->stepBy(-1);
     QCOMPARE(misc->mCR->text(), QStringLiteral("1/10"));
     const QStringList steps = {QStringLiteral("1/8"), QStringLiteral("1/6"), QStringLiteral("1/4"), QStringLiteral("1/3"),
-                               QStringLiteral("1/2"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+                               QStringLiteral("1/2"), QStringLiteral("1"),   QStringLiteral("2"),   QStringLiteral("3")};
     for (const QString& step : steps) {
         misc->mCR->stepBy(1);
         QCOMPARE(misc->mCR->text(), step);

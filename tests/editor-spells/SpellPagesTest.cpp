@@ -141,7 +141,8 @@ void SpellPagesTest::wizardBuysSpellsByLevelFundsOrFree()
 
     // Every 0-level wizard spell is a cantrip that cannot be removed.
     const int cantrips = Value(QStringLiteral("SELECT COUNT(*) FROM [info Spell Level] WHERE ClassId=%1 AND Level=0")
-                                   .arg(toODBCString(kClassWizard))).toInt();
+                                   .arg(toODBCString(kClassWizard)))
+                             .toInt();
     QVERIFY(cantrips > 0);
     QCOMPARE(RowsWithData(page->mToList, CharSpellKnownFrame::kCantripData), cantrips);
     Select(page->mToList, page->mToList->topLevelItem(0));
@@ -276,7 +277,8 @@ void SpellPagesTest::clericOpensOnTheDomainSpellsOfEveryDomain()
     const int rows = Value(QStringLiteral("SELECT COUNT(*) FROM ([info Spell] INNER JOIN [info Spell Level] ON "
                                           "[info Spell].Guid=[info Spell Level].Id) INNER JOIN [info Domain] ON "
                                           "[info Spell Level].DomainId=[info Domain].Guid WHERE [info Spell Level].DomainId > %1")
-                               .arg(Z())).toInt();
+                               .arg(Z()))
+                         .toInt();
     QVERIFY(rows > 100);
     QCOMPARE(page->mFromList->topLevelItemCount(), rows);
     QStringList types;
@@ -310,8 +312,14 @@ void SpellPagesTest::classicPsionHasCombatModesAndDisciplineAbilities()
     // disciplines all use Intelligence.
     struct ClassicAbility
     {
-        ClassicAbility() { QVERIFY(Run(QStringLiteral("UPDATE [info Psion Disciplines] SET AbilityType=0 WHERE Name='Psychometabolism'"))); }
-        ~ClassicAbility() { Run(QStringLiteral("UPDATE [info Psion Disciplines] SET AbilityType=3 WHERE Name='Psychometabolism'")); }
+        ClassicAbility()
+        {
+            QVERIFY(Run(QStringLiteral("UPDATE [info Psion Disciplines] SET AbilityType=0 WHERE Name='Psychometabolism'")));
+        }
+        ~ClassicAbility()
+        {
+            Run(QStringLiteral("UPDATE [info Psion Disciplines] SET AbilityType=3 WHERE Name='Psychometabolism'"));
+        }
     } egoist;
     FCRef<DCharacter> psion(MakeHuman("Psion", 5, kPsionScores));
     psion->AdjustVariable(23, 2 - psion->GetVariable(23));
@@ -384,12 +392,13 @@ void SpellPagesTest::revisedPsionKeepsToItsDiscipline()
     // No combat modes: powers only, and no combat-mode row.
     QCOMPARE(page->mComboBox1->count(), 1);
     QCOMPARE(page->GetDomainView(), 1);
-    QVERIFY(page->mCanKnow->topLevelItemCount() == 0 || page->mCanKnow->topLevelItem(0)->text(0) != QStringLiteral("Combat Mode"));
+    QVERIFY(page->mCanKnow->topLevelItemCount() == 0 ||
+            page->mCanKnow->topLevelItem(0)->text(0) != QStringLiteral("Combat Mode"));
     QCOMPARE(page->mComboBox2->itemText(0), QStringLiteral("All"));
     QVERIFY(page->mComboBox2->findText(QStringLiteral("Telepathy")) > 0);
     // Powers of a discipline's own list and of the general list, each listed once per row.
-    const int rows = Value(QStringLiteral("SELECT COUNT(*) FROM [info Spell Level] WHERE ClassId=%1")
-                               .arg(toODBCString(kClassPsion))).toInt();
+    const int rows =
+        Value(QStringLiteral("SELECT COUNT(*) FROM [info Spell Level] WHERE ClassId=%1").arg(toODBCString(kClassPsion))).toInt();
     QCOMPARE(page->mFromList->topLevelItemCount(), rows);
 
     psion->GetActiveClassPointer()->SetSpellsCanKnow(1, 3);
@@ -432,7 +441,7 @@ void SpellPagesTest::bundledPsionicClassesKnowTheirPowersByLevel()
         int known;
         int highest;
     };
-    const Case cases[] = {{"Psion", 1, 3, 1},          {"Psion", 5, 11, 3},  {"Psion", 10, 21, 5},
+    const Case cases[] = {{"Psion", 1, 3, 1},           {"Psion", 5, 11, 3}, {"Psion", 10, 21, 5},
                           {"Psychic Warrior", 5, 5, 2}, {"Wilder", 3, 2, 1}, {"Wilder", 10, 6, 5}};
     // Every discipline's key ability is Intelligence: a telepath needs no Charisma.
     const QUuid telepathy = GuidOf("[info Psion Disciplines]", "Telepathy");
@@ -535,7 +544,8 @@ void SpellPagesTest::preparingCountsAndGivesSlotsBack()
 
     // Cantrips of the class and the spells known.
     const int cantrips = Value(QStringLiteral("SELECT COUNT(*) FROM [info Spell Level] WHERE ClassId=%1 AND Level=0")
-                                   .arg(toODBCString(kClassWizard))).toInt();
+                                   .arg(toODBCString(kClassWizard)))
+                             .toInt();
     QCOMPARE(page->mFromList->topLevelItemCount(), cantrips + 2);
     QCOMPARE(page->mPerDay->topLevelItem(0)->text(0), QStringLiteral("0"));
     QCOMPARE(page->mToList->headerItem()->text(2), QStringLiteral("Count"));

@@ -66,8 +66,8 @@ QString Value(const QString& sql)
 
 QUuid GuidOf(const char* table, const char* name)
 {
-    return QUuid::fromString(Value(QStringLiteral("SELECT Guid FROM %1 WHERE Name='%2'")
-                                       .arg(QLatin1String(table), QLatin1String(name))));
+    return QUuid::fromString(
+        Value(QStringLiteral("SELECT Guid FROM %1 WHERE Name='%2'").arg(QLatin1String(table), QLatin1String(name))));
 }
 
 bool Start(QString* why)
@@ -93,9 +93,9 @@ bool Start(QString* why)
     DObjectManager::StartUp(nullptr);
     // The classic psionic rules know combat modes; the bundled powers are of the revised rules.
     bool added = Run(QStringLiteral("INSERT INTO [info Spell] (Guid, Name, SchoolId) VALUES (%1, 'Mind Thrust', %2), "
-                                          "(%3, 'Thought Shield', %4)")
-                               .arg(toODBCString(kMindThrust), toODBCString(kPsionicAttackMode),
-                                    toODBCString(kThoughtShield), toODBCString(kPsionicDefenseMode)));
+                                    "(%3, 'Thought Shield', %4)")
+                         .arg(toODBCString(kMindThrust), toODBCString(kPsionicAttackMode), toODBCString(kThoughtShield),
+                              toODBCString(kPsionicDefenseMode)));
     if (!added) {
         *why = QStringLiteral("the combat modes could not be added");
         return false;

@@ -73,12 +73,12 @@ void EncounterTableTest::theWindowShowsEveryRowAndItsDocument()
                     row->text(3);
     }
     rows.sort();
-    for (const QString& row : {QStringLiteral("1-20 2d4 Monster Goblin, 1st-Level Warrior"),
-                               QStringLiteral("1-20 1 Treasure Empty Hoard"), QStringLiteral("21-35 2-5 Monster Wolf"),
-                               QStringLiteral("46-55 /10 Monster Human Warrior Skeleton"),
-                               QStringLiteral("56-70 1d4+1 Character Human, Fighter, 1st Level"),
-                               QStringLiteral("71-85 1 Table Random NPC, Class - Neutral"),
-                               QStringLiteral("100 1 Text A cache lies hidden under a milestone.")})
+    for (const QString& row :
+         {QStringLiteral("1-20 2d4 Monster Goblin, 1st-Level Warrior"), QStringLiteral("1-20 1 Treasure Empty Hoard"),
+          QStringLiteral("21-35 2-5 Monster Wolf"), QStringLiteral("46-55 /10 Monster Human Warrior Skeleton"),
+          QStringLiteral("56-70 1d4+1 Character Human, Fighter, 1st Level"),
+          QStringLiteral("71-85 1 Table Random NPC, Class - Neutral"),
+          QStringLiteral("100 1 Text A cache lies hidden under a milestone.")})
         QVERIFY2(rows.contains(row), qPrintable(row + QStringLiteral(" not among\n") + rows.join(QLatin1Char('\n'))));
 
     // Every monster and character row reads its document: the page offers its fields.
@@ -100,8 +100,8 @@ void EncounterTableTest::theWindowShowsEveryRowAndItsDocument()
                                                            item->getFileObject()->GetObjectSet());
         QVERIFY2(document != nullptr, qPrintable(item->getFileObject()->GetRelativeFilePath()));
     }
-    QCOMPARE(kinds, (QSet<int>{kTableGenerateMonster, kTableGenerateCharacter, kTableGenerateTreasure,
-                               kTableGenerateTable, kTableGenerateText}));
+    QCOMPARE(kinds, (QSet<int>{kTableGenerateMonster, kTableGenerateCharacter, kTableGenerateTreasure, kTableGenerateTable,
+                               kTableGenerateText}));
     QVERIFY(!window.getHasChanged());
     QCOMPARE(reports.count(), 0);
 }

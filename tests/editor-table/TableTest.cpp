@@ -78,8 +78,8 @@ FileObjectItem* Leaf(QTreeWidget* list, const QString& prefix)
 {
     for (QTreeWidgetItemIterator it(list); *it != nullptr; ++it) {
         auto* entry = dynamic_cast<FileObjectItem*>(*it);
-        if (entry != nullptr && entry->childCount() == 0 && entry->GetFileObject() != nullptr
-            && QString(entry->GetFileObject()->GetBaseFileName()).startsWith(prefix))
+        if (entry != nullptr && entry->childCount() == 0 && entry->GetFileObject() != nullptr &&
+            QString(entry->GetFileObject()->GetBaseFileName()).startsWith(prefix))
             return entry;
     }
     return nullptr;
@@ -131,8 +131,8 @@ QString AdvancingMonster(int& hitDice, int& maxHitDice)
         const unsigned previous = file->EnsureLoaded(kFileObjectHeaderOnly);
         auto* monster = dynamic_cast<DCharacter*>(file->GetCoreObjectRaw());
         QString name;
-        if (monster != nullptr && monster->GetRace() != nullptr && monster->GetRace()->GetHitDieCount() >= 1
-            && monster->GetRace()->GetMaxHitDieCount() >= monster->GetRace()->GetHitDieCount() + 4) {
+        if (monster != nullptr && monster->GetRace() != nullptr && monster->GetRace()->GetHitDieCount() >= 1 &&
+            monster->GetRace()->GetMaxHitDieCount() >= monster->GetRace()->GetHitDieCount() + 4) {
             hitDice = int(monster->GetRace()->GetHitDieCount());
             maxHitDice = int(monster->GetRace()->GetMaxHitDieCount());
             name = file->GetBaseFileName();

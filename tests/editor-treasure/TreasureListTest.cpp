@@ -46,23 +46,22 @@ void TreasureListTest::rowsAndTotals_data()
     QTest::addColumn<QString>("total");
     const QString copper15 = DHandBook::BuildCoinString(15, kCoinCopper);
     QTest::newRow("empty") << 0 << QStringList() << QStringLiteral("0 gp");
-    QTest::newRow("15 copper") << 1
-                               << QStringList{QStringLiteral("Coins | 0+ gp"), QStringLiteral("  Copper | ") + copper15}
+    QTest::newRow("15 copper") << 1 << QStringList{QStringLiteral("Coins | 0+ gp"), QStringLiteral("  Copper | ") + copper15}
                                << QStringLiteral("0+ gp");
-    QTest::newRow("3 platinum and 5 gold")
-        << 2
-        << QStringList{QStringLiteral("Coins | 35 gp"), QStringLiteral("  Gold | ") + DHandBook::BuildCoinString(5, kCoinGold),
-                       QStringLiteral("  Platinum | ") + DHandBook::BuildCoinString(3, kCoinPlatinum)}
-        << QStringLiteral("35 gp");
+    QTest::newRow("3 platinum and 5 gold") << 2
+                                           << QStringList{QStringLiteral("Coins | 35 gp"),
+                                                          QStringLiteral("  Gold | ") + DHandBook::BuildCoinString(5, kCoinGold),
+                                                          QStringLiteral("  Platinum | ") +
+                                                              DHandBook::BuildCoinString(3, kCoinPlatinum)}
+                                           << QStringLiteral("35 gp");
     QTest::newRow("cursed item without cost")
         << 3 << QStringList{QStringLiteral("Magic Items | 0 gp"), QStringLiteral("  Cursed Wondrous: Stone of Ill Luck | ---")}
         << QStringLiteral("0 gp");
     QTest::newRow("groups sorted, each with its sum")
-        << 4
-        << QStringList{QStringLiteral("Art Objects | 300 gp"), QStringLiteral("  Gold Comb | 50 gp"),
-                       QStringLiteral("  Silver Ewer | 250 gp"), QStringLiteral("Gems | 10 gp"),
-                       QStringLiteral("  Eye Agate | 10 gp"), QStringLiteral("Mundane Items | 1 gp"),
-                       QStringLiteral("  Rope | 1 gp")}
+        << 4 << QStringList{QStringLiteral("Art Objects | 300 gp"),   QStringLiteral("  Gold Comb | 50 gp"),
+                            QStringLiteral("  Silver Ewer | 250 gp"), QStringLiteral("Gems | 10 gp"),
+                            QStringLiteral("  Eye Agate | 10 gp"),    QStringLiteral("Mundane Items | 1 gp"),
+                            QStringLiteral("  Rope | 1 gp")}
         << QStringLiteral("311 gp");
 }
 
@@ -80,8 +79,9 @@ void TreasureListTest::rowsAndTotals()
         break;
     case 3: contents.items << MakeCursedItem(QStringLiteral("Stone of Ill Luck")); break;
     case 4:
-        contents.items << MakeItem(kItemArt, QStringLiteral("Silver Ewer"), 250) << MakeItem(kItemGoods, QStringLiteral("Rope"), 1)
-                       << MakeItem(kItemGem, QStringLiteral("Eye Agate"), 10) << MakeItem(kItemArt, QStringLiteral("Gold Comb"), 50);
+        contents.items << MakeItem(kItemArt, QStringLiteral("Silver Ewer"), 250)
+                       << MakeItem(kItemGoods, QStringLiteral("Rope"), 1) << MakeItem(kItemGem, QStringLiteral("Eye Agate"), 10)
+                       << MakeItem(kItemArt, QStringLiteral("Gold Comb"), 50);
         break;
     default: break;
     }
@@ -101,7 +101,8 @@ void TreasureListTest::anItemOfAGroupWithoutRecordIsLeftOut()
     QVERIFY(tworld::Exec(QStringLiteral("DELETE FROM [types Treasure Groups] WHERE [Id]=1;")));
     TestList list;
     Contents contents;
-    contents.items << MakeItem(kItemArt, QStringLiteral("Silver Ewer"), 250) << MakeItem(kItemGem, QStringLiteral("Eye Agate"), 10);
+    contents.items << MakeItem(kItemArt, QStringLiteral("Silver Ewer"), 250)
+                   << MakeItem(kItemGem, QStringLiteral("Eye Agate"), 10);
     Fill(list.GetTreasure(), contents);
     list.FillGeneratedList();
     const QStringList rows = Rows(list.mList);

@@ -245,7 +245,8 @@ void TreasurePanelTest::quickRollSets()
                                         "UPDATE [info Die Quick Buttons] SET [DieCount]=2, [DieId]=6, [Modifier]=-1 WHERE [Id]=8;"
                                         "DELETE FROM [info Die Quick Buttons] WHERE [Id]=9;")));
     DiceFrame dice;
-    QVERIFY(tworld::Exec(QStringLiteral("INSERT INTO [info Die Quick Buttons] ([Id], [DieCount], [DieId], [Modifier]) VALUES (9, 3, 6, 0);")));
+    QVERIFY(tworld::Exec(
+        QStringLiteral("INSERT INTO [info Die Quick Buttons] ([Id], [DieCount], [DieId], [Modifier]) VALUES (9, 3, 6, 0);")));
     QCOMPARE(dice.mQuick[2]->text(), QStringLiteral("&3. Quick d20"));
     QCOMPARE(dice.mQuick[7]->text(), QStringLiteral("&8. Quick 2d6-1"));
     // A set without a row keeps its form text and rolls nothing.
@@ -257,8 +258,9 @@ void TreasurePanelTest::quickRollSets()
     QTest::mouseClick(dice.mQuick[8], Qt::LeftButton);
     QCOMPARE(dice.mList->topLevelItem(0)->text(0), QStringLiteral("0d0"));
     QCOMPARE(dice.mList->topLevelItem(0)->child(0)->text(0), QStringLiteral("0"));
-    QVERIFY(tworld::Exec(QStringLiteral("UPDATE [info Die Quick Buttons] SET [DieCount]=1, [DieId]=8, [Modifier]=0 WHERE [Id]=3;"
-                                        "UPDATE [info Die Quick Buttons] SET [DieCount]=2, [DieId]=6, [Modifier]=0 WHERE [Id]=8;")));
+    QVERIFY(
+        tworld::Exec(QStringLiteral("UPDATE [info Die Quick Buttons] SET [DieCount]=1, [DieId]=8, [Modifier]=0 WHERE [Id]=3;"
+                                    "UPDATE [info Die Quick Buttons] SET [DieCount]=2, [DieId]=6, [Modifier]=0 WHERE [Id]=8;")));
 }
 
 void TreasurePanelTest::theModifierFloorFollowsTheDie()

@@ -54,7 +54,8 @@ DTreasure* SampleTreasure()
     auto* treasure = new DTreasure;
     treasure->SetCurrencyAmount(kCoinGold, 120);
     treasure->SetCurrencyAmount(kCoinSilver, 7);
-    for (DItem* item : {MakeItem(kItemGem, QStringLiteral("Eye Agate"), 10), MakeItem(kItemArt, QStringLiteral("Silver Ewer"), 250)}) {
+    for (DItem* item :
+         {MakeItem(kItemGem, QStringLiteral("Eye Agate"), 10), MakeItem(kItemArt, QStringLiteral("Silver Ewer"), 250)}) {
         treasure->AddItem(item);
         item->Release();
     }
@@ -272,10 +273,14 @@ void TreasureWindowTest::failedSavesAndExportsSayWhy_data()
     // A full disk stands in for any write the system refuses. No one, not even the superuser,
     // makes a file in /sys, so the temporary file beside the target cannot be made there; the
     // reason is then the system's text, whatever it is (empty column).
-    QTest::newRow("save onto a full disk") << false << 8 << "Hoard.trs" << "File too large";
-    QTest::newRow("save where no temporary file can be made") << false << 0 << "/sys/Hoard.trs" << "";
-    QTest::newRow("export onto a full disk") << true << 8 << "Hoard.xml" << "File too large";
-    QTest::newRow("export where no temporary file can be made") << true << 0 << "/sys/Hoard.xml" << "";
+    QTest::newRow("save onto a full disk") << false << 8 << "Hoard.trs"
+                                           << "File too large";
+    QTest::newRow("save where no temporary file can be made") << false << 0 << "/sys/Hoard.trs"
+                                                              << "";
+    QTest::newRow("export onto a full disk") << true << 8 << "Hoard.xml"
+                                             << "File too large";
+    QTest::newRow("export where no temporary file can be made") << true << 0 << "/sys/Hoard.xml"
+                                                                << "";
 }
 
 void TreasureWindowTest::failedSavesAndExportsSayWhy()
@@ -306,7 +311,8 @@ void TreasureWindowTest::failedSavesAndExportsSayWhy()
     QCOMPARE(tworld::Reports().count(), gWindowReportsBefore + 1);
     const FCReport::Message& report = tworld::Reports().messages.last();
     QCOMPARE(report.title, exporting ? QStringLiteral("Export") : QStringLiteral("Save"));
-    QVERIFY2(report.text.startsWith((exporting ? QStringLiteral("Couldn't export to ") : QStringLiteral("Couldn't save file ")) + path),
+    QVERIFY2(report.text.startsWith((exporting ? QStringLiteral("Couldn't export to ") : QStringLiteral("Couldn't save file ")) +
+                                    path),
              qPrintable(report.text));
     // The reason follows the first line: the given words, or any that are not the toolkit's
     // empty "Unknown error".

@@ -18,10 +18,7 @@ using namespace hvltest;
 
 namespace {
 
-QByteArray Path(const QString& path)
-{
-    return QFile::encodeName(path);
-}
+QByteArray Path(const QString& path) { return QFile::encodeName(path); }
 
 QByteArray ReadEntry(hvl_dbase* dbase, const char* name, const char* mode = "rb", size_t piece = 1000)
 {
@@ -104,11 +101,11 @@ TEST_F(DbaseTest, BuiltPackReadsBackByteEqual)
     QStringList found;
     for (bool ok = hvl_dbase_findfirst(dbase, "*.txt", &search); ok; ok = hvl_dbase_findnext(dbase, &search))
         found << QString::fromStdString(search.name);
-    EXPECT_EQ(found, (QStringList {"empty.txt", "Readme.txt"}));
+    EXPECT_EQ(found, (QStringList{"empty.txt", "Readme.txt"}));
     found.clear();
     for (bool ok = hvl_dbase_findfirst(dbase, "portraits\\*", &search); ok; ok = hvl_dbase_findnext(dbase, &search))
         found << QString::fromStdString(search.name) + (search.folder ? "/" : "");
-    EXPECT_EQ(found, (QStringList {"Portraits/Deep/", "Portraits/Knight.bmp"}));
+    EXPECT_EQ(found, (QStringList{"Portraits/Deep/", "Portraits/Knight.bmp"}));
     EXPECT_FALSE(hvl_dbase_findfirst(dbase, "[bad", &search));
     EXPECT_TRUE(hvl_dbase_close(dbase));
     EXPECT_FALSE(hvl_dbase_close(dbase));
@@ -217,7 +214,7 @@ TEST_F(DbaseTest, PackAppendedToAnotherFileAndIgnoreList)
     QStringList found;
     for (bool ok = hvl_dbase_findfirst(dbase, "*.txt", &search); ok; ok = hvl_dbase_findnext(dbase, &search))
         found << QString::fromStdString(search.name);
-    EXPECT_EQ(found, (QStringList {"a.txt"}));
+    EXPECT_EQ(found, (QStringList{"a.txt"}));
     EXPECT_TRUE(hvl_dbase_findfirst(dbase, "docs\\*.txt", &search));
     EXPECT_EQ(search.name, "docs/b.txt");
     EXPECT_TRUE(hvl_dbase_close(dbase));
@@ -404,7 +401,8 @@ TEST_F(DbaseTest, ReadsAgreeWhateverThePieceSize)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        WriteFile(mRoot + "/cut.dat", MakePack({{.name = "a.txt", .flags = 2, .content = content, .packed = c.packed, .size = c.size}}));
+        WriteFile(mRoot + "/cut.dat",
+                  MakePack({{.name = "a.txt", .flags = 2, .content = content, .packed = c.packed, .size = c.size}}));
         hvl_dbase* dbase = hvl_dbase_open(Path(mRoot + "/cut.dat"));
         ASSERT_NE(dbase, nullptr);
         for (size_t piece : pieces)
@@ -427,17 +425,17 @@ TEST_F(DbaseTest, FailedExtractionKeepsTheOldFileAndItsOtherNames)
 
     QStringList errors;
     EXPECT_EQ(Extract(target, {"../bad.dat"}, &errors), 1);
-    EXPECT_EQ(errors, QStringList {"Error: Could not extract a.txt\n"});
+    EXPECT_EQ(errors, QStringList{"Error: Could not extract a.txt\n"});
     EXPECT_EQ(ReadFile(target + "/a.txt"), QByteArray("old text"));
     EXPECT_EQ(ReadFile(target + "/b.txt"), QByteArray("old text"));
     const QStringList left = QDir(target).entryList(QDir::Files | QDir::Hidden);
-    EXPECT_EQ(left, (QStringList {"a.txt", "b.txt"}));
+    EXPECT_EQ(left, (QStringList{"a.txt", "b.txt"}));
 
     // A complete extraction replaces the file under its own name only.
     EXPECT_EQ(Extract(target, {"../good.dat"}), 0);
     EXPECT_EQ(ReadFile(target + "/a.txt"), Compressible(20000));
     EXPECT_EQ(ReadFile(target + "/b.txt"), QByteArray("old text"));
-    EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden), (QStringList {"a.txt", "b.txt"}));
+    EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.txt", "b.txt"}));
 }
 
 TEST_F(DbaseTest, BuilderErrors)
@@ -447,19 +445,19 @@ TEST_F(DbaseTest, BuilderErrors)
     WriteFile(source + "/a.txt", "lower");
     QStringList errors;
     EXPECT_EQ(Build(source, {}, &errors), 1);
-    EXPECT_EQ(errors, QStringList {"Error: No output file specified.\n"});
+    EXPECT_EQ(errors, QStringList{"Error: No output file specified.\n"});
     errors.clear();
     EXPECT_EQ(Build(source, {"-q", "out.dat"}, &errors), 1);
-    EXPECT_EQ(errors, QStringList {"Error: No input files specified.\n"});
+    EXPECT_EQ(errors, QStringList{"Error: No input files specified.\n"});
     errors.clear();
     EXPECT_EQ(Build(source, {"out.dat", "*.txt"}, &errors), 1);
-    EXPECT_EQ(errors, QStringList {"Error 1 duplicate file entries found. Unable to build database.\n"});
+    EXPECT_EQ(errors, QStringList{"Error 1 duplicate file entries found. Unable to build database.\n"});
     errors.clear();
     EXPECT_EQ(Build(source, {"out.dat", "@missing.rsp"}, &errors), 1);
-    EXPECT_EQ(errors, QStringList {"Error opening response file missing.rsp\n"});
+    EXPECT_EQ(errors, QStringList{"Error opening response file missing.rsp\n"});
     errors.clear();
     EXPECT_EQ(Build(source, {"no/such/folder/out.dat", "A.txt"}, &errors), 1);
-    EXPECT_EQ(errors, QStringList {"Error: Could not create output file no/such/folder/out.dat\n"});
+    EXPECT_EQ(errors, QStringList{"Error: Could not create output file no/such/folder/out.dat\n"});
     errors.clear();
     EXPECT_EQ(Build(source, {"out.dat", "../src/A.txt"}, &errors), 1);
     EXPECT_EQ(errors.size(), 1);
@@ -513,11 +511,11 @@ TEST_F(DbaseTest, ExtractWritesOnlyInsideTheTarget)
 
     QStringList openErrors;
     EXPECT_EQ(Extract(target, {}, &openErrors), 1);
-    EXPECT_EQ(openErrors, QStringList {"Error: No input file specified.\n"});
+    EXPECT_EQ(openErrors, QStringList{"Error: No input file specified.\n"});
     openErrors.clear();
     WriteFile(mRoot + "/evil.dat", MakePack({{"..\\evil.txt", 1, "evil"}}));
     EXPECT_EQ(Extract(target, {"../evil.dat"}, &openErrors), 1);
-    EXPECT_EQ(openErrors, QStringList {"Error: Cound not open input file ../evil.dat.\n"});
+    EXPECT_EQ(openErrors, QStringList{"Error: Cound not open input file ../evil.dat.\n"});
     EXPECT_FALSE(QFileInfo::exists(mRoot + "/evil.txt"));
 }
 

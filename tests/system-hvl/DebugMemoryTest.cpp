@@ -16,15 +16,9 @@ namespace {
 
 QStringList gReceived;
 
-void Recorder(const char* text)
-{
-    gReceived << QString::fromLocal8Bit(text);
-}
+void Recorder(const char* text) { gReceived << QString::fromLocal8Bit(text); }
 
-void ToStderr(const char* text)
-{
-    std::fprintf(stderr, "%s\n", text);
-}
+void ToStderr(const char* text) { std::fprintf(stderr, "%s\n", text); }
 
 struct SinkReset
 {
@@ -60,7 +54,7 @@ TEST(DebugOutput, SlotsInstallOnceAndOutputFollowsThem)
     EXPECT_TRUE(hvl_debug_output_on());
     hvl_debug_print("HVL File: Added path \"%s\"\n", "Art");
     hvl_debug_line("line");
-    EXPECT_EQ(gReceived, (QStringList {"HVL File: Added path \"Art\"\n", "line", "\n"}));
+    EXPECT_EQ(gReceived, (QStringList{"HVL File: Added path \"Art\"\n", "line", "\n"}));
 
     // Texts longer than the buffer are cut.
     gReceived.clear();
@@ -85,7 +79,7 @@ TEST(DebugOutput, EightSlotsAtMost)
     hvl_remove_sink(sinks[2]);
     EXPECT_TRUE(hvl_install_sink(sinks[8]));
     hvl_debug_print("x");
-    EXPECT_EQ(calls, (QStringList {"0", "1", "8", "3", "4", "5", "6", "7"}));
+    EXPECT_EQ(calls, (QStringList{"0", "1", "8", "3", "4", "5", "6", "7"}));
     for (hvl_sink_fn sink : sinks)
         hvl_remove_sink(sink);
 }
@@ -159,7 +153,8 @@ TEST(TrackedAllocator, ReportCountsBlocksBytesAndOverhead)
     EXPECT_EQ(hvl_block_overhead(), 28u);
     ASSERT_EQ(gReceived.size(), 7);
     EXPECT_EQ(gReceived[0], "\n--- Dynamic memory usage: ---");
-    EXPECT_EQ(gReceived[1], QString::asprintf("Peak memory management overhead: %zu bytes.", std::max<size_t>(before.peakOverhead, 56)));
+    EXPECT_EQ(gReceived[1],
+              QString::asprintf("Peak memory management overhead: %zu bytes.", std::max<size_t>(before.peakOverhead, 56)));
     EXPECT_EQ(gReceived[2], "Current memory management overhead: 56 bytes.");
     EXPECT_EQ(gReceived[4], "Current program memory usage: 2 blocks totaling 30 bytes.");
     EXPECT_TRUE(gReceived[5].contains(":  20 bytes at 0x")) << gReceived[5].toStdString();

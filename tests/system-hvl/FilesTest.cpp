@@ -17,10 +17,7 @@ using namespace hvltest;
 
 namespace {
 
-QByteArray Path(const QString& path)
-{
-    return QFile::encodeName(path);
-}
+QByteArray Path(const QString& path) { return QFile::encodeName(path); }
 
 class FilesTest : public ::testing::Test
 {
@@ -38,8 +35,8 @@ protected:
     // Search list: the installation folder, then a pack holding Notes\ReadMe.TXT and plain.bin.
     void MountPackBehindInstall()
     {
-        WriteFile(mRoot + "/data.dat", MakePack({{"Notes\\ReadMe.TXT", 2, Compressible(40000)},
-                                                 {"plain.bin", 1, QByteArray("0123456789")}}));
+        WriteFile(mRoot + "/data.dat",
+                  MakePack({{"Notes\\ReadMe.TXT", 2, Compressible(40000)}, {"plain.bin", 1, QByteArray("0123456789")}}));
         ASSERT_TRUE(hvl_add_path(Path(mRoot + "/data.dat")));
         ASSERT_TRUE(hvl_add_path(Path(mInstall)));
     }
@@ -112,7 +109,8 @@ TEST_F(FilesTest, TextStreamWritesAndReadsLines)
         FCFile file(path);
         ASSERT_TRUE(file.open(2));
         QTextStream out(&file);
-        out << "<item>\n" << "Knight" << '\n';
+        out << "<item>\n"
+            << "Knight" << '\n';
     }
     FCFile file(path);
     ASSERT_TRUE(file.open(1));
@@ -287,9 +285,8 @@ TEST_F(FilesTest, CopyFileChecksEveryWriteAndMovesOnlyAfterACompleteCopy)
 
     // A copy onto the source itself, by any spelling, is refused and leaves it whole.
     ASSERT_TRUE(hvl_add_path(Path(mInstall)));
-    const QByteArray sameFile[][2] = {{Path(source), Path(source)},
-                                      {Path(source), Path(mInstall + "/./source.chr")},
-                                      {"source.chr", Path(source)}};
+    const QByteArray sameFile[][2] = {
+        {Path(source), Path(source)}, {Path(source), Path(mInstall + "/./source.chr")}, {"source.chr", Path(source)}};
     for (const auto& [from, to] : sameFile) {
         EXPECT_FALSE(FCFileManager::CopyFile(from, to, false)) << to.constData();
         EXPECT_FALSE(FCFileManager::CopyFile(from, to, true)) << to.constData();

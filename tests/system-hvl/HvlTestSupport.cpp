@@ -33,12 +33,12 @@ void Append32(QByteArray& bytes, uint32_t value)
         bytes.append(char(value >> (8 * i)));
 }
 
-int Run(int (*tool)(int, const char* const*), const QString& folder, const QStringList& arguments,
-        QStringList* errors, QStringList* messages)
+int Run(int (*tool)(int, const char* const*), const QString& folder, const QStringList& arguments, QStringList* errors,
+        QStringList* messages)
 {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder);
-    std::vector<QByteArray> bytes {QByteArray("tool")};
+    std::vector<QByteArray> bytes{QByteArray("tool")};
     for (const QString& argument : arguments)
         bytes.push_back(QFile::encodeName(argument));
     std::vector<const char*> argv;
@@ -73,7 +73,7 @@ QByteArray ReadFile(const QString& path)
 QByteArray Compressible(int size, int seed)
 {
     static const char* const words[] = {"sword ", "shield ", "dragon ", "ranger ", "spell ", "tower ", "gold\r\n", "orc "};
-    QRandomGenerator random {quint32(seed)};
+    QRandomGenerator random{quint32(seed)};
     QByteArray bytes;
     bytes.reserve(size + 16);
     while (bytes.size() < size)
@@ -84,7 +84,7 @@ QByteArray Compressible(int size, int seed)
 
 QByteArray Noise(int size, int seed)
 {
-    QRandomGenerator random {quint32(seed)};
+    QRandomGenerator random{quint32(seed)};
     QByteArray bytes(size, '\0');
     for (char& c : bytes)
         c = char(random.bounded(256));
@@ -101,8 +101,8 @@ QByteArray MakePack(const std::vector<PackEntry>& entries, bool withGuid, const 
         if (entry.flags & 2) {
             uLongf length = compressBound(uLong(entry.content.size()));
             bytes.resize(qsizetype(length));
-            compress2(reinterpret_cast<Bytef*>(bytes.data()), &length,
-                      reinterpret_cast<const Bytef*>(entry.content.constData()), uLong(entry.content.size()), 9);
+            compress2(reinterpret_cast<Bytef*>(bytes.data()), &length, reinterpret_cast<const Bytef*>(entry.content.constData()),
+                      uLong(entry.content.size()), 9);
             bytes.resize(qsizetype(length));
         } else if (entry.flags & 1) {
             bytes = entry.content;
@@ -146,9 +146,6 @@ int Extract(const QString& folder, const QStringList& arguments, QStringList* er
     return Run(hvl_dbase_extract, folder, arguments, errors, messages);
 }
 
-void ResetLayer()
-{
-    hvl_remove_all_paths();
-}
+void ResetLayer() { hvl_remove_all_paths(); }
 
 } // namespace hvltest

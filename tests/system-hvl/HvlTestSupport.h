@@ -20,7 +20,7 @@ struct PackEntry
 {
     QByteArray name; // as stored, '\' between folders
     uint32_t flags = 1;
-    QByteArray content {};
+    QByteArray content{};
     // Overrides for damaged packs; negative keeps the computed value.
     int64_t nameLength = -1;
     int64_t offset = -1;
@@ -32,10 +32,8 @@ struct PackEntry
 QByteArray MakePack(const std::vector<PackEntry>& entries, bool withGuid = true, const QByteArray& guid = QByteArray(16, '\x5a'));
 
 // Runs the builder in folder with the given arguments (after the program name).
-int Build(const QString& folder, const QStringList& arguments, QStringList* errors = nullptr,
-          QStringList* messages = nullptr);
-int Extract(const QString& folder, const QStringList& arguments, QStringList* errors = nullptr,
-            QStringList* messages = nullptr);
+int Build(const QString& folder, const QStringList& arguments, QStringList* errors = nullptr, QStringList* messages = nullptr);
+int Extract(const QString& folder, const QStringList& arguments, QStringList* errors = nullptr, QStringList* messages = nullptr);
 
 // Resets the layer's search list between tests.
 void ResetLayer();

@@ -26,39 +26,21 @@ TEST_P(PatternTest, Matches)
     EXPECT_EQ(hvl_pattern_match(c.pattern, c.name), c.matches) << c.pattern << " / " << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Language, PatternTest,
-                         ::testing::Values(PatternCase {"readme.txt", "ReadMe.TXT", true},
-                                           PatternCase {"abc", "abd", false},
-                                           PatternCase {"a?c", "abc", true},
-                                           PatternCase {"a?c", "ac", false},
-                                           PatternCase {"*.txt", "a.txt", true},
-                                           PatternCase {"*.txt", "docs/b.txt", true},
-                                           PatternCase {"*", "", true},
-                                           PatternCase {"*.*", "noext", false},
-                                           PatternCase {"*a*b", "xxaxxbxxb", true},
-                                           PatternCase {"\x1a.bmp", "knight.bmp", true},
-                                           PatternCase {"\x1a.bmp", "a.b.bmp", false},
-                                           PatternCase {"\x1a", "a.b", false},
-                                           PatternCase {"[a-c]*", "Bear", true},
-                                           PatternCase {"[!a-c]*", "dragon", true},
-                                           PatternCase {"[!a-c]*", "Bear", false},
-                                           PatternCase {"[xyz]", "Y", true},
-                                           PatternCase {"[`]]x", "]x", true},
-                                           PatternCase {"[`!]", "!", true},
-                                           PatternCase {"`*", "*", true},
-                                           PatternCase {"`*", "a", false},
-                                           PatternCase {"a`?", "a?", true},
-                                           PatternCase {"!*.bmp", "a.txt", true},
-                                           PatternCase {"!*.bmp", "a.bmp", false},
-                                           PatternCase {"x!y*", "xzz", true},
-                                           PatternCase {"x!y*", "xyz", false},
-                                           // Invalid patterns match nothing.
-                                           PatternCase {"abc`", "abc", false},
-                                           PatternCase {"abc!", "abc", false},
-                                           PatternCase {"[abc", "a", false},
-                                           PatternCase {"[a`]", "a", false},
-                                           PatternCase {"", "", true},
-                                           PatternCase {"", "a", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Language, PatternTest,
+    ::testing::Values(PatternCase{"readme.txt", "ReadMe.TXT", true}, PatternCase{"abc", "abd", false},
+                      PatternCase{"a?c", "abc", true}, PatternCase{"a?c", "ac", false}, PatternCase{"*.txt", "a.txt", true},
+                      PatternCase{"*.txt", "docs/b.txt", true}, PatternCase{"*", "", true}, PatternCase{"*.*", "noext", false},
+                      PatternCase{"*a*b", "xxaxxbxxb", true}, PatternCase{"\x1a.bmp", "knight.bmp", true},
+                      PatternCase{"\x1a.bmp", "a.b.bmp", false}, PatternCase{"\x1a", "a.b", false},
+                      PatternCase{"[a-c]*", "Bear", true}, PatternCase{"[!a-c]*", "dragon", true},
+                      PatternCase{"[!a-c]*", "Bear", false}, PatternCase{"[xyz]", "Y", true}, PatternCase{"[`]]x", "]x", true},
+                      PatternCase{"[`!]", "!", true}, PatternCase{"`*", "*", true}, PatternCase{"`*", "a", false},
+                      PatternCase{"a`?", "a?", true}, PatternCase{"!*.bmp", "a.txt", true}, PatternCase{"!*.bmp", "a.bmp", false},
+                      PatternCase{"x!y*", "xzz", true}, PatternCase{"x!y*", "xyz", false},
+                      // Invalid patterns match nothing.
+                      PatternCase{"abc`", "abc", false}, PatternCase{"abc!", "abc", false}, PatternCase{"[abc", "a", false},
+                      PatternCase{"[a`]", "a", false}, PatternCase{"", "", true}, PatternCase{"", "a", false}));
 
 // Every star tries each length; a pattern of many stars on a long name must still finish.
 TEST(PatternMatching, ManyStarsOnALongName)
@@ -92,9 +74,9 @@ TEST(PatternSafety, NamesThatLeaveTheTarget)
     {
         const char* name;
         bool safe;
-    } cases[] = {{"a/b.txt", true}, {"..a/b", true}, {"a..b", true}, {"../a", false}, {"a/../../b", false},
-                 {"a\\..\\b", false}, {"..", false}, {"/etc/passwd", false}, {"\\root", false}, {"C:x", false},
-                 {"", false}};
+    } cases[] = {{"a/b.txt", true},    {"..a/b", true},     {"a..b", true}, {"../a", false},
+                 {"a/../../b", false}, {"a\\..\\b", false}, {"..", false},  {"/etc/passwd", false},
+                 {"\\root", false},    {"C:x", false},      {"", false}};
     for (const auto& c : cases)
         EXPECT_EQ(hvl_safe_relative_name(c.name), c.safe) << c.name;
 }

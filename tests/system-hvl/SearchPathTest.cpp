@@ -19,10 +19,7 @@ using namespace hvltest;
 
 namespace {
 
-QByteArray Path(const QString& path)
-{
-    return QFile::encodeName(path);
-}
+QByteArray Path(const QString& path) { return QFile::encodeName(path); }
 
 QByteArray ReadAll(const char* name)
 {
@@ -40,7 +37,7 @@ QByteArray ReadAll(const char* name)
 
 QStringList Names(const char* pattern, QList<uint32_t>* attributes = nullptr)
 {
-    hvl_flist_s list {0, nullptr};
+    hvl_flist_s list{0, nullptr};
     hvl_create_list(&list, pattern);
     QStringList names;
     for (uint32_t i = 0; i < list.count; ++i) {
@@ -140,7 +137,7 @@ TEST_F(SearchPathTest, AddingAPathAgainMovesItWithoutDuplicating)
     EXPECT_TRUE(hvl_add_path(Path(other)));
     EXPECT_EQ(SearchList(), start);
     EXPECT_TRUE(hvl_add_path(Path(mRoot + "/HVL.DAT")));
-    EXPECT_EQ(SearchList(), (QStringList {mRoot + "/hvl.dat [pack]", other, mInstall}));
+    EXPECT_EQ(SearchList(), (QStringList{mRoot + "/hvl.dat [pack]", other, mInstall}));
 
     EXPECT_FALSE(hvl_add_path(Path(mRoot + "/missing")));
     WriteFile(mRoot + "/notapack.dat", "just text, no directory");
@@ -161,12 +158,12 @@ TEST_F(SearchPathTest, RelativeListingMergesSearchPaths)
 {
     MountDefaultOrder();
     QList<uint32_t> attributes;
-    EXPECT_EQ(Names("*.txt", &attributes), (QStringList {"both.txt", "packonly.txt"}));
+    EXPECT_EQ(Names("*.txt", &attributes), (QStringList{"both.txt", "packonly.txt"}));
     EXPECT_EQ(attributes.value(0) & kHvlAttrPacked, 0u);
     EXPECT_EQ(attributes.value(1), 0x82u);
-    EXPECT_EQ(Names("Art/*.*"), (QStringList {".", "..", "Knight.txt", "Mage.txt"}));
+    EXPECT_EQ(Names("Art/*.*"), (QStringList{".", "..", "Knight.txt", "Mage.txt"}));
     QList<uint32_t> folderAttributes;
-    EXPECT_EQ(Names("A*", &folderAttributes), (QStringList {"Art"}));
+    EXPECT_EQ(Names("A*", &folderAttributes), (QStringList{"Art"}));
     EXPECT_EQ(folderAttributes.value(0) & kHvlAttrFolder, kHvlAttrFolder);
 
     hvl_finfo_s info;
@@ -262,9 +259,7 @@ TEST_F(SearchPathTest, CopyPackAndUnpackKeepEveryByte)
 TEST_F(SearchPathTest, FailedCopyPackAndUnpackKeepTheOldFiles)
 {
     // Every file is written beside the one it replaces and renamed only when complete.
-    auto leftovers = [](const QString& folder) {
-        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    };
+    auto leftovers = [](const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System); };
     const QString source = mRoot + "/source.bin";
     const QString target = mRoot + "/out/target.bin";
     WriteFile(source, Noise(20000));
@@ -275,12 +270,12 @@ TEST_F(SearchPathTest, FailedCopyPackAndUnpackKeepTheOldFiles)
         EXPECT_FALSE(hvl_copy_file(Path(target), Path(source)));
     }
     EXPECT_EQ(ReadFile(target), QByteArray("old target"));
-    EXPECT_EQ(leftovers(mRoot + "/out"), QStringList {"target.bin"});
+    EXPECT_EQ(leftovers(mRoot + "/out"), QStringList{"target.bin"});
     // Relative names go through the search list, into the first folder.
     ASSERT_TRUE(hvl_add_path(Path(mRoot + "/out")));
     EXPECT_TRUE(hvl_copy_file("target.bin", Path(source)));
     EXPECT_EQ(ReadFile(target), Noise(20000));
-    EXPECT_EQ(leftovers(mRoot + "/out"), QStringList {"target.bin"});
+    EXPECT_EQ(leftovers(mRoot + "/out"), QStringList{"target.bin"});
 
     // An unpack whose data file ends early.
     auto le = [](std::initializer_list<uint32_t> values) {
@@ -296,7 +291,7 @@ TEST_F(SearchPathTest, FailedCopyPackAndUnpackKeepTheOldFiles)
     WriteFile(mRoot + "/short.hfaf", QByteArray(10, 'n'));
     EXPECT_FALSE(hvl_unpack(Path(mRoot + "/short"), Path(unpacked)));
     EXPECT_EQ(ReadFile(unpacked + "/x.bin"), QByteArray("old x"));
-    EXPECT_EQ(leftovers(unpacked), QStringList {"x.bin"});
+    EXPECT_EQ(leftovers(unpacked), QStringList{"x.bin"});
 
     // A pack that cannot be completed keeps the old pair.
     const QString tree = mRoot + "/tree";
@@ -309,7 +304,7 @@ TEST_F(SearchPathTest, FailedCopyPackAndUnpackKeepTheOldFiles)
     }
     EXPECT_EQ(ReadFile(mRoot + "/packs/p.hfai"), QByteArray("old index"));
     EXPECT_EQ(ReadFile(mRoot + "/packs/p.hfaf"), QByteArray("old data"));
-    EXPECT_EQ(leftovers(mRoot + "/packs"), (QStringList {"p.hfaf", "p.hfai"}));
+    EXPECT_EQ(leftovers(mRoot + "/packs"), (QStringList{"p.hfaf", "p.hfai"}));
     EXPECT_TRUE(hvl_pack_folder(Path(mRoot + "/packs/p"), Path(tree)));
     ASSERT_TRUE(hvl_unpack(Path(mRoot + "/packs/p"), Path(unpacked)));
     EXPECT_EQ(ReadFile(unpacked + "/big.bin"), Noise(20000));
@@ -376,10 +371,10 @@ TEST_F(SearchPathTest, StartUpRunsOnceAndShutDownEmptiesTheList)
     hvl_set_command_line(0, nullptr);
     FCFileManager::StartUp();
     EXPECT_TRUE(hvl_is_started());
-    EXPECT_EQ(SearchList(), (QStringList {mInstall, mInstall + "/hvl.dat [pack]"}));
+    EXPECT_EQ(SearchList(), (QStringList{mInstall, mInstall + "/hvl.dat [pack]"}));
     EXPECT_EQ(hvl_startup(), 2);
     FCFileManager::StartUp();
-    EXPECT_EQ(SearchList(), (QStringList {mInstall, mInstall + "/hvl.dat [pack]"}));
+    EXPECT_EQ(SearchList(), (QStringList{mInstall, mInstall + "/hvl.dat [pack]"}));
     EXPECT_EQ(ReadAll("packonly.txt"), Compressible(20000, 3));
     FCFileManager::ShutDown();
     EXPECT_FALSE(hvl_is_started());

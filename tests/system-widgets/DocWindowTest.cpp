@@ -90,8 +90,7 @@ public:
 class TestWindow : public UIDocWindow
 {
 public:
-    explicit TestWindow(unsigned flags = 0x1B, QWidget* parent = nullptr)
-        : UIDocWindow(parent, "TestWindow")
+    explicit TestWindow(unsigned flags = 0x1B, QWidget* parent = nullptr) : UIDocWindow(parent, "TestWindow")
     {
         createMenu(flags, 1);
         setFileName(QStringLiteral("New Character"));
@@ -151,7 +150,10 @@ public:
         });
     }
     // Tests never fall back to a real, blocking dialog.
-    ~FileDialogRecorder() { UIFileDialog::SetHook([](const UIFileDialog::Request&) { return QString(); }); }
+    ~FileDialogRecorder()
+    {
+        UIFileDialog::SetHook([](const UIFileDialog::Request&) { return QString(); });
+    }
     QList<UIFileDialog::Request> requests;
     std::deque<QString> answers;
 };
@@ -189,8 +191,7 @@ private slots:
         QTest::addColumn<int>("accepted");
         QTest::addColumn<int>("rejected");
         QTest::addColumn<int>("dialogs");
-        const int yes = QMessageBox::Yes, no = QMessageBox::No, cancel = QMessageBox::Cancel,
-                  escape = QMessageBox::Escape;
+        const int yes = QMessageBox::Yes, no = QMessageBox::No, cancel = QMessageBox::Cancel, escape = QMessageBox::Escape;
         QTest::newRow("document yes saves") << 0 << yes << "hero" << false << true << 1 << 1 << 0 << 1;
         QTest::newRow("document yes, dialog cancelled") << 0 << yes << "" << false << false << 0 << 0 << 0 << 1;
         QTest::newRow("document yes, save fails") << 0 << yes << "hero" << true << false << 0 << 0 << 0 << 1;
@@ -273,7 +274,8 @@ private slots:
         auto* window = new TestWindow;
         QPointer<TestWindow> guard(window);
         FCReport::SetHook([window](const FCReport::Message&) {
-            QMetaObject::invokeMethod(qApp, [window] { delete window; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp, [window] { delete window; }, Qt::QueuedConnection);
             return QMessageBox::Yes;
         });
         QCOMPARE(window->closeWindow(), FCResultCancelled);
@@ -284,13 +286,19 @@ private slots:
     {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("saved");
-        QTest::newRow("no extension") << "hero" << "hero.chr";
-        QTest::newRow("own extension") << "hero.chr" << "hero.chr";
+        QTest::newRow("no extension") << "hero"
+                                      << "hero.chr";
+        QTest::newRow("own extension") << "hero.chr"
+                                       << "hero.chr";
         // File > Open knows a document by its extension alone.
-        QTest::newRow("other extension gets the kind's") << "hero.txt" << "hero.txt.chr";
-        QTest::newRow("version in the name") << "Bob.v2" << "Bob.v2.chr";
-        QTest::newRow("own extension in capitals") << "hero.CHR" << "hero.CHR";
-        QTest::newRow("point only in the folder") << "v1.0/hero" << "v1.0/hero.chr";
+        QTest::newRow("other extension gets the kind's") << "hero.txt"
+                                                         << "hero.txt.chr";
+        QTest::newRow("version in the name") << "Bob.v2"
+                                             << "Bob.v2.chr";
+        QTest::newRow("own extension in capitals") << "hero.CHR"
+                                                   << "hero.CHR";
+        QTest::newRow("point only in the folder") << "v1.0/hero"
+                                                  << "v1.0/hero.chr";
     }
 
     void saveAsAppendsTheExtension()
@@ -424,7 +432,7 @@ private slots:
         limit.reset();
         QCOMPARE(result, FCResultFailure);
         QCOMPARE(readAll(path), QByteArray("old hero"));
-        QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("hero.chr")});
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("hero.chr")});
         const QString text = reports.messages.last().text;
         QVERIFY2(text.contains(QStringLiteral("File too large")), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("Unknown error")), qPrintable(text));
@@ -562,10 +570,14 @@ private slots:
     {
         QTest::addColumn<QString>("documentName");
         QTest::addColumn<QString>("proposed");
-        QTest::newRow("plain") << "Valeros" << "Valeros.chr";
-        QTest::newRow("parts of a name") << "Dragon, Red, Adult" << "Dragon, Red, Adult.chr";
-        QTest::newRow("folder separators") << "../A/B\\C" << "A B C.chr";
-        QTest::newRow("nothing") << "" << "";
+        QTest::newRow("plain") << "Valeros"
+                               << "Valeros.chr";
+        QTest::newRow("parts of a name") << "Dragon, Red, Adult"
+                                         << "Dragon, Red, Adult.chr";
+        QTest::newRow("folder separators") << "../A/B\\C"
+                                           << "A B C.chr";
+        QTest::newRow("nothing") << ""
+                                 << "";
     }
 
     void saveAsProposesTheDocumentsName()
@@ -592,8 +604,7 @@ private slots:
         }
         ReportRecorder reports;
         UIFileDialog::SetHook({});
-        const auto restore =
-            qScopeGuard([] { UIFileDialog::SetHook([](const UIFileDialog::Request&) { return QString(); }); });
+        const auto restore = qScopeGuard([] { UIFileDialog::SetHook([](const UIFileDialog::Request&) { return QString(); }); });
         QStringList modalsSeen;
         bool typed = false;
         QTimer driver;
@@ -628,10 +639,9 @@ private slots:
         });
         driver.start();
         const QString name = UIFileDialog::getSaveFileName(
-            nullptr, QStringLiteral("Export"), target.path(), QStringLiteral("XML (*.xml)"), QStringLiteral("xml"),
-            QString(), {}, [&existing](const QString& chosen) {
-                return QFileInfo(chosen).absoluteFilePath() == existing ? QStringLiteral("refused: own file")
-                                                                        : QString();
+            nullptr, QStringLiteral("Export"), target.path(), QStringLiteral("XML (*.xml)"), QStringLiteral("xml"), QString(), {},
+            [&existing](const QString& chosen) {
+                return QFileInfo(chosen).absoluteFilePath() == existing ? QStringLiteral("refused: own file") : QString();
             });
         driver.stop();
         QVERIFY(typed);
@@ -771,8 +781,7 @@ private slots:
             states << (action->menu() != nullptr ? action->menu()->isEnabled() : action->isEnabled());
         }
         QCOMPARE(texts, (QStringList{QStringLiteral("&Save"), QStringLiteral("Save &As..."), QStringLiteral("Export"),
-                                     QStringLiteral("&Print..."), QStringLiteral("Print Preview..."),
-                                     QStringLiteral("&Close")}));
+                                     QStringLiteral("&Print..."), QStringLiteral("Print Preview..."), QStringLiteral("&Close")}));
         QCOMPARE(states, enabled);
         auto* exportMenu = file->findChild<QMenu*>(QStringLiteral("mExportMenu"));
         QCOMPARE(exportMenu->actions().size(), 2);

@@ -94,8 +94,8 @@ private slots:
         QTest::addColumn<QColor>("color");
         QTest::newRow("blanks after commas") << QByteArray("Base (255, 128, 7)\n") << "Base" << 2 << QColor(255, 128, 7);
         QTest::newRow("no blanks") << QByteArray("Base (255,128,7)\n") << "Base" << 2 << QColor(255, 128, 7);
-        QTest::newRow("tab and carriage return") << QByteArray("Highlight\t( 10,20 ,30)\r\n") << "Highlight" << 9
-                                                 << QColor(10, 20, 30);
+        QTest::newRow("tab and carriage return")
+            << QByteArray("Highlight\t( 10,20 ,30)\r\n") << "Highlight" << 9 << QColor(10, 20, 30);
         QTest::newRow("leading blank") << QByteArray(" Base (1,2,3)\n") << " Base" << 0 << QColor(0, 0, 0);
         QTest::newRow("unknown role") << QByteArray("Frame (1,2,3)\n") << "Frame" << 0 << QColor(0, 0, 0);
         QTest::newRow("no space") << QByteArray("Base(1,2,3)\n") << "" << 0 << QColor(0, 0, 0);
@@ -103,8 +103,7 @@ private slots:
         QTest::newRow("out of range") << QByteArray("Dark (300, -4, 12)\n") << "Dark" << 12 << QColor(255, 0, 12);
         QTest::newRow("two words") << QByteArray("Label Text (1,2,3)\n") << "Label Text" << 0 << QColor(0, 0, 0);
         // The rest of a line past 127 characters is read as the next line.
-        QTest::newRow("long line") << (QByteArray("Text") + QByteArray(130, ' ') + "(1,2,3)\n") << "Text" << 4
-                                   << QColor(0, 0, 0);
+        QTest::newRow("long line") << (QByteArray("Text") + QByteArray(130, ' ') + "(1,2,3)\n") << "Text" << 4 << QColor(0, 0, 0);
     }
 
     void parsing()
@@ -138,8 +137,7 @@ private slots:
         QCOMPARE(style.findTrait(StyleTrait::Text, true)->color(), palette.color(QPalette::Disabled, QPalette::Text));
         QCOMPARE(style.findTrait(StyleTrait::ErrorText, false), Style::MissingTrait());
         QCOMPARE(Style::MissingTrait()->color(), QColor(255, 0, 255));
-        QCOMPARE(style.findTrait(StyleTrait::UnusableText, false)->color(),
-                 palette.color(QPalette::Disabled, QPalette::Text));
+        QCOMPARE(style.findTrait(StyleTrait::UnusableText, false)->color(), palette.color(QPalette::Disabled, QPalette::Text));
         QCOMPARE(style.findTrait(QStringLiteral("Base"), true), Style::MissingTrait());
 
         // A disabled file with any entry sends missing roles to the active list.

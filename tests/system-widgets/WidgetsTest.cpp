@@ -106,8 +106,7 @@ private slots:
         QTest::newRow("C dot") << QLocale::c() << "2.5" << 250 << "2.5";
         QTest::newRow("C comma") << QLocale::c() << "2,5" << 250 << "2.5";
         // Where a comma separates thousands it is refused as typed: the box shows what it read.
-        QTest::newRow("English comma is refused") << QLocale(QLocale::English, QLocale::UnitedStates) << "2,5" << 2500
-                                                  << "25";
+        QTest::newRow("English comma is refused") << QLocale(QLocale::English, QLocale::UnitedStates) << "2,5" << 2500 << "25";
         QTest::newRow("English dot") << QLocale(QLocale::English, QLocale::UnitedStates) << "2.5" << 250 << "2.5";
     }
 
@@ -219,13 +218,20 @@ private slots:
         QTest::addColumn<int>("value");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("text");
-        QTest::newRow("half") << 0 << 100 << 50 << "%p%" << "50%";
-        QTest::newRow("empty range") << 5 << 5 << 5 << "%p%" << "0%";
-        QTest::newRow("value and maximum") << 0 << 200 << 50 << "%v of %m (%p%)" << "50 of 200 (25%)";
-        QTest::newRow("held inside the range") << 0 << 100 << 150 << "%p%" << "100%";
-        QTest::newRow("offset range") << 10 << 20 << 15 << "%p" << "50";
-        QTest::newRow("wide range") << 0 << 2000000000 << 1000000000 << "%p%" << "50%";
-        QTest::newRow("whole int range") << INT_MIN << INT_MAX << INT_MAX << "%p%" << "100%";
+        QTest::newRow("half") << 0 << 100 << 50 << "%p%"
+                              << "50%";
+        QTest::newRow("empty range") << 5 << 5 << 5 << "%p%"
+                                     << "0%";
+        QTest::newRow("value and maximum") << 0 << 200 << 50 << "%v of %m (%p%)"
+                                           << "50 of 200 (25%)";
+        QTest::newRow("held inside the range") << 0 << 100 << 150 << "%p%"
+                                               << "100%";
+        QTest::newRow("offset range") << 10 << 20 << 15 << "%p"
+                                      << "50";
+        QTest::newRow("wide range") << 0 << 2000000000 << 1000000000 << "%p%"
+                                    << "50%";
+        QTest::newRow("whole int range") << INT_MIN << INT_MAX << INT_MAX << "%p%"
+                                         << "100%";
     }
 
     void text()
@@ -430,7 +436,8 @@ private slots:
     {
         QTreeWidget view;
         view.setColumnCount(2);
-        const struct {
+        const struct
+        {
             const char* name;
             int order;
         } rows[] = {{"a", 42}, {"b", 7}, {"c", 100}};
@@ -538,8 +545,10 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("two points") << "/tmp/Orc, Fighter.1st.chr" << "Orc, Fighter";
-        QTest::newRow("no point") << "/tmp/Readme" << "Readme";
+        QTest::newRow("two points") << "/tmp/Orc, Fighter.1st.chr"
+                                    << "Orc, Fighter";
+        QTest::newRow("no point") << "/tmp/Readme"
+                                  << "Readme";
     }
 
     void fileItems()

@@ -26,7 +26,10 @@ QByteArray store(const std::function<void(FCArchive&)>& write)
 // A reader over a copy of the bytes.
 struct Reader
 {
-    explicit Reader(const QByteArray& data) : bytes(data), stream(&bytes, QIODevice::ReadOnly), archive(&stream, FCArchive::Loading, false) {}
+    explicit Reader(const QByteArray& data)
+        : bytes(data), stream(&bytes, QIODevice::ReadOnly), archive(&stream, FCArchive::Loading, false)
+    {
+    }
     QByteArray bytes;
     QDataStream stream;
     FCArchive archive;
@@ -78,10 +81,9 @@ TestBox* makeBox(int depth)
 TEST(FCArchive, ValueEncodings)
 {
     const QByteArray bytes = store([](FCArchive& a) {
-        a << int(-2) << unsigned(0x01020304) << short(-2) << static_cast<unsigned short>(0xABCD) << true << false
-          << 'x' << 1.0f << 2.0
-          << QUuid::fromString(QLatin1String("{DD525952-4CD0-40F7-8A23-922AE7F297CB}")) << QString()
-          << QStringLiteral("") << QStringLiteral("DInfo");
+        a << int(-2) << unsigned(0x01020304) << short(-2) << static_cast<unsigned short>(0xABCD) << true << false << 'x' << 1.0f
+          << 2.0 << QUuid::fromString(QLatin1String("{DD525952-4CD0-40F7-8A23-922AE7F297CB}")) << QString() << QStringLiteral("")
+          << QStringLiteral("DInfo");
     });
     EXPECT_EQ(bytes.toHex(' '), hex("FEFFFFFF 04030201 FEFF CDAB 01 00 78 0000803F 00000000000000 40"
                                     "525952DD D04C F740 8A23922AE7F297CB FFFFFFFF 00000000"
@@ -287,7 +289,7 @@ TEST(FCArchive, DamagedDataFailsCleanly)
     {
         const char* what;
         QByteArray bytes;
-        std::function<bool(FCArchive&)> read;  // true when the read came out usable
+        std::function<bool(FCArchive&)> read; // true when the read came out usable
     };
     auto readArray = [](FCArchive& a) {
         FCPointerArray<TestItem> array(kFCCounting);

@@ -31,7 +31,7 @@ TEST(FCPointerArray, CountingModeRetainsAndReleases)
     {
         FCPointerArray<TestItem> array(kFCCounting);
         EXPECT_EQ(array.Add(items[0]), kFCSuccess);
-        EXPECT_EQ(array.Add(items[0]), kFCSuccess);  // the same object twice is allowed
+        EXPECT_EQ(array.Add(items[0]), kFCSuccess); // the same object twice is allowed
         EXPECT_EQ(array.Add(items[1]), kFCSuccess);
         EXPECT_EQ(items[0]->GetReferenceCount(), 3);
         EXPECT_EQ(array.Remove(items[0]), kFCSuccess);
@@ -42,7 +42,7 @@ TEST(FCPointerArray, CountingModeRetainsAndReleases)
         EXPECT_EQ(array.GetAt(-1), nullptr);
 
         FCPointerArray<TestItem> copy;
-        copy = array;  // both arrays count the objects
+        copy = array; // both arrays count the objects
         EXPECT_EQ(copy.GetOwnershipMode(), kFCCounting);
         EXPECT_EQ(items[1]->GetReferenceCount(), 3);
         copy = copy;
@@ -55,7 +55,7 @@ TEST(FCPointerArray, CountingModeRetainsAndReleases)
         EXPECT_EQ(clones.GetAt(1)->mValue, 2);
         EXPECT_EQ(clones.GetAt(1)->GetReferenceCount(), 1);
         const int live = LiveCount::items;
-        clones.Copy(clones);  // replaces its clones by clones of themselves
+        clones.Copy(clones); // replaces its clones by clones of themselves
         EXPECT_EQ(LiveCount::items, live);
         EXPECT_EQ(clones.GetAt(0)->mValue, 1);
 
@@ -131,7 +131,7 @@ TEST(FCPointerSet, BaseOrderingHoldsOneElement)
     EXPECT_EQ(set.Add(a), kFCSuccess);
     EXPECT_EQ(set.Add(b), kFCAlreadyPresent);
     EXPECT_EQ(set.GetSize(), 1);
-    delete b;  // still the caller's
+    delete b; // still the caller's
 }
 
 TEST(FCPointerSet, RemovingTheCurrentElementKeepsIterating)
@@ -144,7 +144,7 @@ TEST(FCPointerSet, RemovingTheCurrentElementKeepsIterating)
     TestItem* item = nullptr;
     set.InitializeIterator();
     ASSERT_TRUE(set.NextObject(item));
-    set.Remove(items[1]);  // the cursor's next element
+    set.Remove(items[1]); // the cursor's next element
     while (set.NextObject(item))
         seen.push_back(item->mValue);
     EXPECT_EQ(seen, (std::vector<int>{3}));
@@ -162,7 +162,7 @@ TEST(FCPointerMap, ReplacingAKeyDropsTheOldElementByMode)
         EXPECT_EQ(map.GetSize(), 1);
         EXPECT_EQ(items[0]->GetReferenceCount(), 1);
         EXPECT_EQ(items[1]->GetReferenceCount(), 2);
-        map.Add(items[1], 1);  // the same object again changes nothing
+        map.Add(items[1], 1); // the same object again changes nothing
         EXPECT_EQ(items[1]->GetReferenceCount(), 2);
         EXPECT_EQ(map.Find(7), nullptr);
     }
@@ -180,7 +180,7 @@ TEST(FCPointerMap, ReplacingAKeyDropsTheOldElementByMode)
         alias = map;
         alias = alias;
         EXPECT_EQ(alias.GetOwnershipMode(), kFCDeleting);
-        alias.SetOwnershipMode(kFCNotOwning);  // only one of the two may delete
+        alias.SetOwnershipMode(kFCNotOwning); // only one of the two may delete
     }
     EXPECT_EQ(LiveCount::items, before);
 }
@@ -206,7 +206,7 @@ TEST(FCPointerMap, KeysIterateInTheirOrder)
     QStringList expected;
     for (const char* text : guids)
         expected << QLatin1String(text);
-    expected.sort();  // the braced text order
+    expected.sort(); // the braced text order
     EXPECT_EQ(order, expected);
 
     FCPointerMap<FCString, TestItem> names;
@@ -232,7 +232,7 @@ TEST(FCArray, ValuesFindRemoveAndDefaultOutsideRange)
     EXPECT_EQ(numbers.GetSize(), 2);
     EXPECT_EQ(numbers.GetAt(1), 4);
     EXPECT_EQ(numbers.GetAt(2), 0);
-    numbers.GetAt(-1) = 5;  // a careless write does not stick
+    numbers.GetAt(-1) = 5; // a careless write does not stick
     EXPECT_EQ(numbers.GetAt(-1), 0);
     EXPECT_FALSE(numbers.RemoveAt(2));
     EXPECT_TRUE(numbers.RemoveAt(0));
@@ -258,7 +258,7 @@ TEST(FCSet, ResultsOrderAndCursors)
     std::vector<int> seen;
     set.InitializeIterator(&own);
     set.InitializeIterator();
-    set.NextObject(value);  // the built-in cursor moves alone
+    set.NextObject(value); // the built-in cursor moves alone
     while (set.NextObject(value, &own))
         seen.push_back(value);
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));

@@ -51,7 +51,7 @@ TEST(FCObject, CopiesAndClonesStartWithOneHolder)
     TestItem copy(source);
     EXPECT_EQ(copy.GetReferenceCount(), 1);
     copy.Retain();
-    copy = source;  // assignment keeps the target's own holders
+    copy = source; // assignment keeps the target's own holders
     EXPECT_EQ(copy.GetReferenceCount(), 2);
     EXPECT_EQ(copy.mValue, 9);
 
@@ -105,7 +105,7 @@ TEST(FCClassInfo, ResolvesBasesAndWalksBothChains)
     EXPECT_EQ(info->GetSize(), int(sizeof(DInfo)));
     EXPECT_EQ(FCClassInfo::FindClass("TGamma"), &gGamma);
     EXPECT_EQ(FCClassInfo::FindClass("tgamma"), nullptr);
-    EXPECT_EQ(gBeta.GetBaseClass2(), nullptr);  // a name no class bears
+    EXPECT_EQ(gBeta.GetBaseClass2(), nullptr); // a name no class bears
 
     for (const FCClassInfo* kind : {&gGamma, &gAlpha, &gBeta, DInfo::GetStaticClassInfo(), &FCObject::mClassInfo})
         EXPECT_TRUE(gGamma.IsKindOf(kind)) << kind->GetClassName();

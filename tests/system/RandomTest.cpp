@@ -66,7 +66,7 @@ TEST(FCRandomGenerator, RangesAndEmptyRanges)
     EXPECT_EQ(probe.GetRandom(5, 3), 0);
     EXPECT_EQ(probe.GetRandom(0u), 0);
     EXPECT_EQ(probe.GetRandom(0x80000000u), 0);
-    EXPECT_EQ(probe.GetRandom(), reference.GetRandom());  // nothing was drawn
+    EXPECT_EQ(probe.GetRandom(), reference.GetRandom()); // nothing was drawn
 
     EXPECT_EQ(probe.GetRandom(6u), int(reference.GetRandom() % 6));
 

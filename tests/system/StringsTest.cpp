@@ -19,9 +19,9 @@ TEST(FCString, NumberWithSign)
 
 TEST(FCString, NumberWithCommas)
 {
-    const std::pair<long, const char*> cases[] = {
-        {100, "100"}, {999, "999"}, {1000, "1,000"}, {123456, "123,456"}, {1234567, "1,234,567"}, {0, "0"},
-        {-999, "-999"}, {-1234, "-1,234"}, {-123456, "-123,456"}};
+    const std::pair<long, const char*> cases[] = {{100, "100"},        {999, "999"},           {1000, "1,000"},
+                                                  {123456, "123,456"}, {1234567, "1,234,567"}, {0, "0"},
+                                                  {-999, "-999"},      {-1234, "-1,234"},      {-123456, "-123,456"}};
     for (const auto& [value, text] : cases)
         EXPECT_EQ(FCString::numberWithCommas(value), QString::fromLatin1(text)) << value;
 }

@@ -43,13 +43,13 @@ TEST(HostStartUp, ScansTheDocumentsOfTheLoadedSetsAfterTheDatabase)
     ASSERT_TRUE(CopyShare(installation.path()));
     QString error;
     ASSERT_TRUE(QDir().mkpath(installation.filePath(QStringLiteral("Database"))));
-    ASSERT_TRUE(TestDatabase::Build(installation.filePath(QStringLiteral("Database/rules_v30e.sqlite")),
-                                    doctest::SchemaWith(QStringLiteral(
-                                        "INSERT INTO [types Set] ([Guid], [Name], [Title], [Load], [BaseDir], [Dir])"
-                                        " VALUES ('{dd525952-4cd0-40f7-8a23-922ae7f297cb}', 'Core Rules', 'Core', 1,"
-                                        " 'Core', ''), ('{ecf081c0-069d-4899-aae9-9b5a241c64c6}', 'User', 'User', 1,"
-                                        " 'User', '');")),
-                                    &error))
+    ASSERT_TRUE(TestDatabase::Build(
+        installation.filePath(QStringLiteral("Database/rules_v30e.sqlite")),
+        doctest::SchemaWith(QStringLiteral("INSERT INTO [types Set] ([Guid], [Name], [Title], [Load], [BaseDir], [Dir])"
+                                           " VALUES ('{dd525952-4cd0-40f7-8a23-922ae7f297cb}', 'Core Rules', 'Core', 1,"
+                                           " 'Core', ''), ('{ecf081c0-069d-4899-aae9-9b5a241c64c6}', 'User', 'User', 1,"
+                                           " 'User', '');")),
+        &error))
         << error.toStdString();
     ASSERT_TRUE(doctest::WriteBytes(installation.filePath(QStringLiteral("Core/Races/Elf.rac")), "x"));
     DTable table;
