@@ -50,13 +50,11 @@ void DB_WindowFrame::FillKinds()
 
 void DB_WindowFrame::FrameSelected(QListWidgetItem*)
 {
+    // The window sets its wait cursor and ends it itself: a page that forgot to end it left the
+    // wait cursor on for the rest of the session.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int id = Util::GetCurrentItemData(mFrameList);
-    ShowPage(id);
-    // A shown page's activation restores the cursor; without a page it is restored here, so
-    // it is restored exactly once.
-    if (GetPage(id) == nullptr)
-        QApplication::restoreOverrideCursor();
+    ShowPage(Util::GetCurrentItemData(mFrameList));
+    QApplication::restoreOverrideCursor();
 }
 
 void DB_WindowFrame::ShowPage(int id)

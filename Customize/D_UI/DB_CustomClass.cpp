@@ -102,7 +102,7 @@ DB_CustomClass::DB_CustomClass(QWidget* parent, const char* name, Qt::WindowFlag
 
 DB_CustomClass::~DB_CustomClass() = default;
 
-void DB_CustomClass::ActivatePage() { QApplication::restoreOverrideCursor(); }
+void DB_CustomClass::ActivatePage() {}
 
 void DB_CustomClass::FillList()
 {

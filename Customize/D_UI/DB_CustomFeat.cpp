@@ -132,7 +132,6 @@ void DB_CustomFeat::ActivatePage()
     Util::SetCurrentItemWithData(mFeatTargetType, target);
     Util::SetCurrentItemWithData(mReqType, kind);
     FillBonusClassCombo();
-    QApplication::restoreOverrideCursor();
 }
 
 void DB_CustomFeat::EditModeChanged(int mode) { mAuxTab->setEnabled(mode == 1); }

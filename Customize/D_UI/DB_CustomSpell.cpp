@@ -113,12 +113,7 @@ DB_CustomSpell::DB_CustomSpell(QWidget* parent, const char* name, Qt::WindowFlag
 
 DB_CustomSpell::~DB_CustomSpell() = default;
 
-void DB_CustomSpell::ActivatePage()
-{
-    FillLevelChoices();
-    // The window leaves ending its wait cursor to the page it shows.
-    QApplication::restoreOverrideCursor();
-}
+void DB_CustomSpell::ActivatePage() { FillLevelChoices(); }
 
 QString DB_CustomSpell::ComponentsText(int components)
 {

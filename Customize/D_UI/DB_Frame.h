@@ -4,7 +4,7 @@
 #include <QFrame>
 
 // The base of every page of the customisation window. The window calls ActivatePage each
-// time it shows the page, while the wait cursor it set for the switch still stands.
+// time it shows the page, under a wait cursor the window sets and ends itself.
 class VALTOR_CUSTOMIZE_EXPORT DB_Frame : public QFrame
 {
     Q_OBJECT

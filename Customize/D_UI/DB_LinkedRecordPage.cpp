@@ -108,7 +108,6 @@ void DB_LinkedRecordPage::ActivatePage()
     // Records of the other kind may have been added or removed on its page.
     FillFromList();
     FillLinks();
-    QApplication::restoreOverrideCursor();
 }
 
 void DB_LinkedRecordPage::EditModeChanged(int mode)

@@ -13,7 +13,7 @@ DB_RecordPage::DB_RecordPage(QWidget* parent, const char* name, Qt::WindowFlags 
 
 DB_RecordPage::~DB_RecordPage() = default;
 
-void DB_RecordPage::ActivatePage() { QApplication::restoreOverrideCursor(); }
+void DB_RecordPage::ActivatePage() {}
 
 void DB_RecordPage::MakeRecordButtons()
 {

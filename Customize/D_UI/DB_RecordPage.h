@@ -24,7 +24,7 @@ class VALTOR_CUSTOMIZE_EXPORT DB_RecordPage : public DB_Frame
 public:
     ~DB_RecordPage() override;
 
-    // Ends the wait cursor the window set for the switch.
+    // Most record pages have nothing to refill when shown again.
     void ActivatePage() override;
 
     const QUuid& GetRecordGuid() const { return mRecordGuid; }

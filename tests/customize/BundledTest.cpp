@@ -153,9 +153,8 @@ void BundledTest::defaultSizeShowsEveryCaptionWhole()
         // Buttons, check boxes, group titles, list headings and the boxes' texts too.
         cut << CutCaptions(&window, kind, page);
     }
-    // Visiting every kind in one go may leave a wait cursor behind; the later tests need none.
-    while (QApplication::overrideCursor() != nullptr)
-        QApplication::restoreOverrideCursor();
+    // Visiting every kind leaves no wait cursor behind.
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
     QVERIFY(captions > 40);
     for (const QString& line : std::as_const(cut))
         qWarning("cut: %s", qPrintable(line));

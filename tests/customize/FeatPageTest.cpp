@@ -506,9 +506,7 @@ void FeatPageTest::comingBackKeepsTheBoxes()
     PickFeat(page, QStringLiteral("Hedge Magic"));
     ChooseFeatKind(page, 14);
     page.mBonusClass->setCurrentIndex(1);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     page.ActivatePage();
-    QCOMPARE(QApplication::overrideCursor(), nullptr);
     QCOMPARE(page.mFeatType->currentText(), QStringLiteral("Item Creation"));
     QCOMPARE(page.mFeatStackType->currentText(), QStringLiteral("Yes"));
     QCOMPARE(page.mFeatTargetType->currentText(), QStringLiteral("None"));

@@ -38,6 +38,8 @@ void RecordPageTest::shippedRecordsStayOnEveryPage()
     for (int kindRow = 0; kindRow < frame->mFrameList->count(); ++kindRow) {
         const QString kind = frame->mFrameList->item(kindRow)->text();
         QVERIFY2(ClickRow(frame->mFrameList, frame->mFrameList->item(kindRow)), qPrintable(kind));
+        // The wait cursor of the switch is over once the page shows, whatever the page.
+        QVERIFY2(QApplication::overrideCursor() == nullptr, qPrintable(kind));
         auto* page = dynamic_cast<DB_RecordPage*>(frame->GetPage(frame->GetCurrentPage()));
         if (page == nullptr)
             continue;
@@ -75,8 +77,6 @@ void RecordPageTest::shippedRecordsStayOnEveryPage()
         QVERIFY2(!page->GetRecordGuid().isNull() && page->GetRecordGuid() != shown, qPrintable(kind));
         QVERIFY2(!page->mAcceptButton->isEnabled(), qPrintable(kind));
     }
-    while (QApplication::overrideCursor() != nullptr)
-        QApplication::restoreOverrideCursor();
     // Armor, shields, weapons, magic items, goods, art objects, gems, spells, feats, skills,
     // gods, domains, languages and templates.
     QCOMPARE(pages, 14);
