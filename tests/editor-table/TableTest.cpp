@@ -302,7 +302,6 @@ void TableTest::documentNamesFormATree()
     QCOMPARE(trailing->text(0), QStringLiteral("Kobold"));
 
     // Name parts disable Add, leaves enable it.
-    page->GenerateItemSelected(top);
     page->mGenerateList->clear();
     ChooseKind(page, kTableGenerateTable);
     QTreeWidgetItem* inner = nullptr;
