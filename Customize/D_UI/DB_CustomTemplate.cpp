@@ -91,13 +91,6 @@ QString ClassName(const QUuid& guid)
     return toODBCString(guid);
 }
 
-// Gives up the one reference a new object starts with.
-struct Releaser
-{
-    FCObject* object;
-    ~Releaser() { object->Release(); }
-};
-
 void Warn(QWidget* parent, const QString& title, const QString& text) { FCReport::Warning(parent, title, text); }
 
 } // namespace
@@ -546,7 +539,7 @@ void DB_CustomTemplate::addEffect()
         const int kind = DDatabase::GetSpecialAttackType(guid1);
         if (kind == 1) {
             auto* attack = new DSpecialAttackSpells;
-            const Releaser keep{attack};
+            const FCRef<FCObject> keep(attack);
             if (PickAttackSpells(this, attack)) {
                 // The attack's spells are one change: every row or none.
                 QList<Sql> rows;
@@ -571,7 +564,7 @@ void DB_CustomTemplate::addEffect()
             stored = true;
         } else if (kind == 3) {
             auto* attack = new DSpecialAttackSpellCaster;
-            const Releaser keep{attack};
+            const FCRef<FCObject> keep(attack);
             if (PickAttackCaster(this, attack)) {
                 guid2 = attack->GetCasterClassGuid();
                 data1 = attack->GetCasterLevel();
@@ -651,15 +644,13 @@ bool DB_CustomTemplate::PickAttackSpells(QWidget* parent, DSpecialAttackSpells* 
         return false;
     // The picker's spells live with the picker: the attack keeps copies of its own.
     FCPointerArray<DSpell>& picked = picker.GetSpellArray();
-    std::vector<DSpell*> copies;
+    std::vector<FCRef<DSpell>> copies;
     for (int i = 0; i < picked.GetSize(); ++i)
         if (DSpell* spell = picked.GetAt(i))
-            copies.push_back(static_cast<DSpell*>(spell->Clone()));
+            copies.emplace_back(static_cast<DSpell*>(spell->Clone()));
     attack->RemoveAllSpells();
-    for (DSpell* copy : copies) {
-        attack->GetSpellArray().Add(copy);
-        copy->Release();
-    }
+    for (const FCRef<DSpell>& copy : copies)
+        attack->GetSpellArray().Add(copy.get());
     return true;
 }
 
