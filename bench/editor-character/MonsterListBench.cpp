@@ -81,7 +81,7 @@ int main(int argc, char* argv[])
         race->SetRaceCategoryId(2);
         race->SetHitDieCount(float(1 + i % 12));
         race->SetMaxHitDieCount(float(13 + i % 12));
-        race->AddAdvance(new DRaceAdvance(13, 24, 5));
+        race->AddAdvance(FCRef<DRaceAdvance>(new DRaceAdvance(13, 24, 5)).get());
         const bool saved = race->SaveToFile(FCString(folder + QLatin1Char('/') + name + QStringLiteral(".rac")));
         race->Release();
         if (!saved) {

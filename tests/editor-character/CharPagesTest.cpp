@@ -416,11 +416,11 @@ void CharPagesTest::rkPageFigures()
     FCRef<DCharacter> c(Make(kFighterKind));
     DCharacter* ch = c.get();
     // No Constitution, through a template's effect.
-    auto* effect = new DTemplateEffect;
+    FCRef<DTemplateEffect> effect(new DTemplateEffect);
     effect->SetEffectType(DTemplateEffectInfo::kEffectNullAbility);
     effect->SetData2(kAbilityConstitution);
     effect->SetIsApplied(true);
-    ch->GetTemplateEffectArray().Add(effect);
+    ch->GetTemplateEffectArray().Add(effect.get());
     QVERIFY(ch->IsNullAbility(kAbilityConstitution));
     DCurrency& worth = ch->GetInventoryValue();
     worth.SetAmount(kCoinGold, 1234);

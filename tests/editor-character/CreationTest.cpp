@@ -121,7 +121,7 @@ bool WriteRace(const RaceSpec& spec)
     race->SetAdvanceClass(spec.advanceClass);
     race->SetSizeId(4);
     for (const DRaceAdvance& row : spec.advances)
-        race->AddAdvance(new DRaceAdvance(row));
+        race->AddAdvance(FCRef<DRaceAdvance>(new DRaceAdvance(row)).get());
     const bool saved = race->SaveToFile(FCString(path));
     race->Release();
     if (saved)
