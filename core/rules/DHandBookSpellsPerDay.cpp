@@ -257,7 +257,12 @@ void DHandBook::ComputeAndSetSpellsPerDayForCaster(DCharacter* character, DSpell
     DClassInfo* info = Class::getInfo(classGuid);
     if (info == nullptr)
         return;
-    const int score = BonusSpellScore(character, classGuid, character->GetAbilityStat(GetSpellBonusAbilityId(character, info)));
+    const int ability = GetSpellBonusAbilityId(character, info);
+    const int abilityScore = character->GetAbilityStat(ability);
+    const int score = BonusSpellScore(character, classGuid, abilityScore);
+    // A spell level needs the casting ability at 10 + that level: a caster below 10 casts
+    // nothing. Psionic classes keep power points in these rows and are left alone.
+    const bool limitedByAbility = ability >= 0 && ability < kAbilityCount && info->GetSpellCasterType() != kSpellCasterPsionic;
     const bool wizard = classGuid == kClassWizard;
     const bool grantsDomains = !wizard && character->GetAvailableDomainCount(classGuid) > 0;
     int highest = -1;
@@ -276,6 +281,8 @@ void DHandBook::ComputeAndSetSpellsPerDayForCaster(DCharacter* character, DSpell
             else
                 count = SaturatedAdd(count, bonus);
         }
+        if (count >= 0 && limitedByAbility && qint64(abilityScore) < qint64(level) + 10)
+            count = -1;
         if (count > 0)
             highest = std::max(highest, level);
         caster->SetSpellsPerDay(level, count);

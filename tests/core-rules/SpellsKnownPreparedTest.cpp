@@ -182,6 +182,10 @@ TEST_F(SpellsKnownPrepared, TheCompleteListHoldsTheClassListAndWhatIsPreparedAnd
 {
     const QUuid clericGuid = GuidOf("[info Class]", "Cleric");
     FCRef<DCharacter> cleric(NewHuman(clericGuid, 1));
+    // Wisdom 11 casts 1st-level spells.
+    DHandBook::SetCharacterAbilityStatBase(
+        cleric.get(), kAbilityWisdom, cleric->GetAbilityStatBase(kAbilityWisdom) + 11 - cleric->GetAbilityStat(kAbilityWisdom),
+        true);
     const QUuid bless = GuidOf("[info Spell]", "Bless");
     const QUuid missile = GuidOf("[info Spell]", "Magic Missile");
     const FCArray<QUuid> none;

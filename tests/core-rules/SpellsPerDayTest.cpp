@@ -2,10 +2,12 @@
 // the wizard's spellbook, a ring of wizardry, the extra school slot and fallen casters.
 #include "tests/core-rules/BundledRules.h"
 
+#include "tests/common/FactsTable.h"
 #include "core/character/DCharacterClass.h"
 #include "core/character/DChosenItem.h"
 #include "core/records/DItemInfo.h"
 #include "core/records/DRulesGuids.h"
+#include "core/documents/DOutput.h"
 #include "core/rules/DHandBook.h"
 
 namespace spells_per_day_test {
@@ -72,9 +74,10 @@ TEST_F(SpellsPerDay, APaladinNeedsABonusSpellToCastHisFirstLevel)
 
 TEST_F(SpellsPerDay, BonusSpellsAddToEveryLevelButZero)
 {
-    // A 5th-level cleric: 5/3+1/2+1/1+1 with Wisdom 10.
-    DCharacterClass* cleric = Caster(kClassCleric, 5.0f, kAbilityWisdom, 10);
-    const int plain[] = {cleric->GetSpellsPerDay(0), cleric->GetSpellsPerDay(1), cleric->GetSpellsPerDay(2),
+    // A 5th-level cleric: 5/3+1/2+1/1+1 with Wisdom 13 (the least that casts 3rd-level spells),
+    // which gives one 1st-level bonus spell; Wisdom 18 gives one of each level 1 to 4.
+    DCharacterClass* cleric = Caster(kClassCleric, 5.0f, kAbilityWisdom, 13);
+    const int plain[] = {cleric->GetSpellsPerDay(0), cleric->GetSpellsPerDay(1) - 1, cleric->GetSpellsPerDay(2),
                          cleric->GetSpellsPerDay(3)};
     EXPECT_EQ(cleric->GetMaxSpellLevel(), 3);
     EXPECT_EQ(cleric->GetSpellsPerDay(4), -1);
@@ -130,7 +133,7 @@ TEST_F(SpellsPerDay, ARingOfWizardryDoublesItsLevelForArcaneCastersOnly)
 
 TEST_F(SpellsPerDay, AFallenDruidKeepsHisSpellsButNoLongerCounts)
 {
-    DCharacterClass* druid = Caster(kClassDruid, 3.0f, kAbilityWisdom, 10);
+    DCharacterClass* druid = Caster(kClassDruid, 3.0f, kAbilityWisdom, 12);
     EXPECT_TRUE(mCharacter->HasCharacterFlag(DCharacter::kFlagCasts));
     druid->SetIsExClass(true);
     DHandBook::ComputeAndSetSpellData(mCharacter.get());
@@ -148,6 +151,97 @@ TEST_F(SpellsPerDay, AFallenDruidKeepsHisSpellsButNoLongerCounts)
     EXPECT_EQ(DHandBook::GetMaxSpellLevelForClass(kClassWizard), 9);
     EXPECT_EQ(DHandBook::ComputeMaxSpellLevelCanCast(kClassWizard, 3), 2);
     EXPECT_EQ(DHandBook::ComputeMaxSpellLevelCanCast(fighter->GetClassGuid(), 3), -1);
+}
+
+// The class table's spells per day of a level (class_levels.csv), -1 where it has none.
+int TableSpellsPerDay(const QString& className, int classLevel, int spellLevel)
+{
+    const FactsTable levels(FactsFile(QStringLiteral("class_levels.csv")));
+    for (int row = 0; row < levels.RowCount(); ++row) {
+        if (levels.Cell(row, QStringLiteral("class")) != className ||
+            levels.Cell(row, QStringLiteral("level")).toInt() != classLevel)
+            continue;
+        const QString cell = levels.Cell(row, QStringLiteral("spells_per_day_%1").arg(spellLevel)).trimmed();
+        return cell.isEmpty() ? -1 : cell.toInt();
+    }
+    return -2;
+}
+
+// The bonus spells of a score by the ability modifier: one of each level up to the modifier,
+// one more for every four points above the level.
+int BonusSpellsOfScore(int spellLevel, int score)
+{
+    const int modifier = score >= 10 ? (score - 10) / 2 : -((11 - score) / 2);
+    return spellLevel >= 1 && modifier >= spellLevel ? (modifier - spellLevel) / 4 + 1 : 0;
+}
+
+// A caster gets spells of a level only with his casting ability at 10 + that level, and none
+// at all below 10; a level the table holds only for a bonus spell needs that bonus too. Each
+// case is a new character of the class at that level whose casting ability is set on the
+// abilities page; the counts are the table's with the score's bonus spells, and the stat
+// block's "Spells (...)" line shows the levels he casts and no other.
+TEST_F(SpellsPerDay, ASpellLevelNeedsTheCastingAbilityAtTenPlusThatLevel)
+{
+    const struct
+    {
+        const char* className;
+        int classLevel;
+        DAbilityStatType ability;
+        int score;
+        int highest; // the highest level he casts, -1 for none
+    } cases[] = {
+        {"Druid", 5, kAbilityWisdom, 9, -1},        {"Druid", 5, kAbilityWisdom, 10, 0},
+        {"Druid", 5, kAbilityWisdom, 12, 2},        {"Druid", 5, kAbilityWisdom, 13, 3},
+        {"Wizard", 1, kAbilityIntelligence, 8, -1}, {"Wizard", 1, kAbilityIntelligence, 10, 0},
+        {"Wizard", 1, kAbilityIntelligence, 11, 1}, {"Paladin", 14, kAbilityWisdom, 12, 2},
+        {"Paladin", 14, kAbilityWisdom, 13, 3},     {"Paladin", 14, kAbilityWisdom, 14, 3},
+        {"Sorcerer", 4, kAbilityCharisma, 10, 0},   {"Sorcerer", 4, kAbilityCharisma, 11, 1},
+        {"Cleric", 3, kAbilityWisdom, 11, 1},       {"Cleric", 3, kAbilityWisdom, 12, 2},
+    };
+    for (const auto& c : cases) {
+        const QString className = QLatin1String(c.className);
+        const QString label = QStringLiteral("%1 %2 with %3").arg(className).arg(c.classLevel).arg(c.score);
+        FCRef<DCharacter> character(NewCharacterOfClass(c.className, c.classLevel));
+        DHandBook::SetCharacterAbilityStatBase(
+            character.get(), c.ability, character->GetAbilityStatBase(c.ability) + c.score - character->GetAbilityStat(c.ability),
+            true);
+        ASSERT_EQ(character->GetAbilityStat(c.ability), c.score) << label.toStdString();
+        const QUuid classGuid = GuidOf("[info Class]", c.className);
+        DCharacterClass* caster = character->GetClassPointer(classGuid);
+        ASSERT_NE(caster, nullptr) << label.toStdString();
+
+        QStringList counts;
+        int highest = -1;
+        for (int level = 0; level <= 9; ++level) {
+            const int table = TableSpellsPerDay(className, c.classLevel, level);
+            ASSERT_GE(table, -1) << label.toStdString() << ": no row in class_levels.csv";
+            int expected = table < 0 ? -1 : table + BonusSpellsOfScore(level, c.score);
+            if (c.score < 10 + level || (table == 0 && BonusSpellsOfScore(level, c.score) == 0))
+                expected = -1;
+            if (expected > 0)
+                highest = level;
+            counts << (expected < 0 ? QStringLiteral("--") : QString::number(expected));
+            EXPECT_EQ(std::max(caster->GetSpellsPerDay(level), -1), expected) << label.toStdString() << ", spell level " << level;
+        }
+        EXPECT_EQ(highest, c.highest) << label.toStdString();
+        // The block's counts: every level up to the highest, "--" for one he has none of.
+        counts = counts.mid(0, highest + 1);
+        EXPECT_EQ(caster->GetMaxSpellLevel(), c.highest) << label.toStdString();
+
+        QString block;
+        ASSERT_TRUE(DOutput::ExportToText(character.get(), block)) << label.toStdString();
+        const QString line =
+            QStringLiteral("(%1 %2)").arg(QString(Class::getInfo(classGuid)->GetClassShortName()), counts.join(QLatin1Char('/')));
+        if (c.highest >= 0 && c.className != QLatin1String("Sorcerer"))
+            EXPECT_TRUE(block.contains(line))
+                << label.toStdString() << ": " << line.toStdString() << " in " << block.toStdString();
+        // No count of a level he cannot cast, nor any spell line when he casts nothing.
+        const QString other =
+            QStringLiteral("(%1 %2/").arg(QString(Class::getInfo(classGuid)->GetClassShortName()), counts.join(QLatin1Char('/')));
+        EXPECT_FALSE(block.contains(other)) << label.toStdString() << ": " << block.toStdString();
+        if (c.highest < 0)
+            EXPECT_FALSE(block.contains(QStringLiteral("Spells ("))) << label.toStdString() << ": " << block.toStdString();
+    }
 }
 
 } // namespace
