@@ -8,6 +8,8 @@
 #include "core/database/FormatRecordText.h"
 #include "System/FCArchive.h"
 #include "System/FCGuid.h"
+#include "core/records/DRecordRow.h"
+#include "core/records/DRulesGuids.h"
 #include "core/records/DSkillInfo.h"
 #include "core/records/DSpeedModTypeInfo.h"
 #include "core/records/DSpeedTypeInfo.h"
@@ -136,10 +138,16 @@ FCString DChosenFeature::GetFeatureDescription(const DCharRaceBase* character)
         break;
     default: break;
     }
+    // The aligned spells a cleric may not cast: only those opposed to him or his deity, none
+    // (no text) for a neutral cleric of a neutral deity.
+    if (mFeatureGuid == kFeatureAlignedSpells) {
+        if (auto* owner = dynamic_cast<DCharacter*>(const_cast<DCharRaceBase*>(character)))
+            return DHandBook::BuildAlignedSpellsString(DHandBook::GetOpposedAlignments(owner));
+    }
     if (mVar1 >= 0)
-        return FCString(
-            FormatRecordText(feature.GetFeatureName(), {character->GetVariable(mVar1), character->GetVariable(mVar2)}));
-    FCString text = feature.GetDescription(mFeatureDataGuid);
+        return FCString(DRecordRow::Shown(
+            FormatRecordText(feature.GetFeatureName(), {character->GetVariable(mVar1), character->GetVariable(mVar2)})));
+    FCString text(DRecordRow::Shown(feature.GetDescription(mFeatureDataGuid)));
     // A feature that adds up over classes shows the sum of every class's beside its own.
     const auto* owner = dynamic_cast<const DCharacter*>(character);
     int classes = 0;

@@ -284,6 +284,9 @@ void WriteClassFeatures(DCharacter* character, int array, const DClassInfo* info
         if (type == kFeatureTypeGroupOnly)
             continue;
         QString text = feature->GetFeatureDescription(character);
+        // A cleric barred from no aligned spells has nothing to show for that feature.
+        if (text.isEmpty() && feature->GetFeatureGuid() == kFeatureAlignedSpells)
+            continue;
         if (type == kFeatureTypeValueOnly) {
             DDomainInfo domain;
             if (DDatabase::GetInfo(kTableInfoDomain, feature->GetFeatureDataGuid(), &domain))
@@ -393,6 +396,11 @@ void WriteAttacks(DCharacter* character, QTextStream& stream)
     startXMLElement(stream, "attacks");
     writeXMLElement(stream, "base", FCString::numberWithSign(melee.base));
     writeXMLElement(stream, "attack-string", DOutputValues::AttackString(character, 0, true));
+    // A creature without Strength cannot grapple.
+    int grapple = 0;
+    writeXMLElement(stream, "grapple",
+                    DHandBook::GetGrappleBonus(character, grapple) ? QString(FCString::numberWithSign(grapple))
+                                                                   : QStringLiteral("-"));
     WriteAttack(character, stream, 0);
     WriteAttack(character, stream, 1);
     endXMLElement(stream, "attacks");
@@ -512,19 +520,34 @@ void WriteArmorClass(DCharacter* character, QTextStream& stream, int enhancement
 {
     DACValues values;
     DHandBook::GetArmorClassValues(character, values);
+    // The enhancement of the armour and shields worn adds to their own bonuses, which a touch
+    // attack ignores; armour the class defence replaces counts neither.
+    qint64 armorMagic = 0;
+    qint64 shieldMagic = 0;
+    DArmorShieldValues worn;
+    const bool armorReplaced = DDatabase::bClassDefenseBonus && values.defense != 0;
+    if (!armorReplaced) {
+        DHandBook::GetArmorShieldValues(character->GetEquipment(kEquipArmor), worn);
+        armorMagic = worn.magicBonus;
+    }
+    for (int slot : {kEquipShield, kEquipSecondShield}) {
+        DHandBook::GetArmorShieldValues(character->GetEquipment(slot), worn);
+        shieldMagic += worn.magicBonus;
+    }
+    const qint64 magic = qint64(values.magic) - enhancement - armorMagic - shieldMagic;
     startXMLElement(stream, "armor-class");
     startXMLElement(stream, "modifiers");
     WriteModifier(stream, "base", values.base);
     WriteModifier(stream, "natural", DDatabase::bArmorAsDR ? values.natural : qMax(values.natural, enhancement));
     WriteModifier(stream, "ability", values.ability);
-    WriteModifier(stream, "armor", values.armor);
-    WriteModifier(stream, "shield", values.shield);
+    WriteModifier(stream, "armor", DSaturate(values.armor + armorMagic));
+    WriteModifier(stream, "shield", DSaturate(values.shield + shieldMagic));
     WriteModifier(stream, "size", values.size);
-    WriteModifier(stream, "magic", DSaturate(qint64(values.magic) - enhancement));
+    WriteModifier(stream, "magic", DSaturate(magic));
     WriteModifier(stream, "feature", values.feature);
     WriteModifier(stream, "class", values.classBonus);
     WriteModifier(stream, "user", values.user);
-    qint64 misc = qint64(values.magic) - enhancement + values.feature + values.classBonus + values.user;
+    qint64 misc = magic + values.feature + values.classBonus + values.user;
     if (DDatabase::bClassDefenseBonus) {
         WriteModifier(stream, "defense", values.defense);
         misc += values.defense;
@@ -700,6 +723,10 @@ void writeWeaponsXML(DCharacter* character, QTextStream& stream)
             const FCString attackString = DOutputValues::OffenseAttackString(character, entry);
             if (!attackString.isEmpty())
                 writeXMLElement(stream, "attack-string", attackString);
+            // The entry as the one attack of an attack action, as a stat block's "Atk" lists it.
+            const DOffenseItem alone = DHandBook::SingleAttackEntry(entry, offense.GetSize());
+            writeXMLElement(stream, "single-bonus", DOutputValues::OffenseBonus(character, alone));
+            writeXMLElement(stream, "single-damage", DOutputValues::OffenseDamage(character, alone));
             if (entry.GetOffenseType() == 0) {
                 if (const DAttackInfo* attack = character->GetAttack(entry.GetOffenseId())) {
                     writeXMLElement(stream, "name", attack->GetAttackDescription());

@@ -254,7 +254,8 @@ bool WritePreparedCasterList(DCharacter* character, QTextStream& stream, const Q
         return false;
     const QString spells = DDatabase::GetTableName(kTableInfoSpell);
     const QString levels = DDatabase::GetTableName(kTableInfoSpellLevel);
-    QString sql = QStringLiteral("SELECT DISTINCT [Level],Name FROM %1 INNER JOIN %2 ON %1.[Guid] = %2.[Id]").arg(spells, levels);
+    QString sql =
+        QStringLiteral("SELECT DISTINCT [Level],Name,[Guid] FROM %1 INNER JOIN %2 ON %1.[Guid] = %2.[Id]").arg(spells, levels);
     sql += QStringLiteral(" WHERE ((");
     sql += QStringLiteral("(%1.[ClassId] = %2) ").arg(levels, toODBCString(classGuid));
     for (int i = 0; i < character->GetNumDomains(); ++i)
@@ -263,30 +264,47 @@ bool WritePreparedCasterList(DCharacter* character, QTextStream& stream, const Q
     sql += DDatabase::MakeSourceFilter(kTableInfoSpell, false, FCString());
     sql += QStringLiteral(") ");
     sql += QStringLiteral("AND (%1.[Level] <= %2) ORDER BY [Level], Name").arg(levels).arg(maxLevel);
+    struct Row
+    {
+        QString name;
+        QString level;
+        QUuid guid;
+    };
     // The rows of a stat block ask the same lists: kept while a lookup scope lives. A failed
     // query writes what it read before it failed, and is not kept.
-    static LookupKept<QString, QList<QPair<QString, QString>>> kept;
-    QList<QPair<QString, QString>> partial;
-    const std::optional<QList<QPair<QString, QString>>> rows =
-        kept.get(sql, [&]() -> std::optional<QList<QPair<QString, QString>>> {
-            QList<QPair<QString, QString>> read;
-            try {
-                std::unique_ptr<odbc::Statement> statement(connection->createStatement());
-                odbc::ResultSet* row = statement->executeQuery(sql);
-                while (row->next())
-                    read.append(
-                        qMakePair(DRecordRow::ShownString(row, QStringLiteral("Name")), row->getString(QStringLiteral("Level"))));
-            } catch (const std::exception& error) {
-                DDatabase::ReportQueryFailed(error);
-                partial = read;
-                return std::nullopt;
+    static LookupKept<QString, QList<Row>> kept;
+    QList<Row> partial;
+    const std::optional<QList<Row>> rows = kept.get(sql, [&]() -> std::optional<QList<Row>> {
+        QList<Row> read;
+        QSet<QPair<QString, QString>> listed;
+        try {
+            std::unique_ptr<odbc::Statement> statement(connection->createStatement());
+            odbc::ResultSet* row = statement->executeQuery(sql);
+            while (row->next()) {
+                Row spell{DRecordRow::ShownString(row, QStringLiteral("Name")), row->getString(QStringLiteral("Level")),
+                          row->getGUID(QStringLiteral("Guid"))};
+                // A spell of the class and of a domain at one level is listed once.
+                if (!listed.contains(qMakePair(spell.name, spell.level))) {
+                    listed.insert(qMakePair(spell.name, spell.level));
+                    read.append(spell);
+                }
             }
-            return read;
-        });
-    for (const auto& [name, level] : rows ? *rows : partial) {
+        } catch (const std::exception& error) {
+            DDatabase::ReportQueryFailed(error);
+            partial = read;
+            return std::nullopt;
+        }
+        return read;
+    });
+    // A cleric's list leaves out the spells of an alignment opposed to his or his deity's.
+    const int barred = DHandBook::GetBarredSpellAlignments(character, classGuid);
+    const QHash<QUuid, int> aligned = barred != 0 ? DHandBook::GetAlignedSpells() : QHash<QUuid, int>();
+    for (const Row& spell : rows ? *rows : partial) {
+        if ((aligned.value(spell.guid) & barred) != 0)
+            continue;
         startXMLElement(stream, "spell");
-        writeXMLElement(stream, "name", name);
-        writeXMLElement(stream, "level", level);
+        writeXMLElement(stream, "name", spell.name);
+        writeXMLElement(stream, "level", spell.level);
         endXMLElement(stream, "spell");
     }
     return rows.has_value();

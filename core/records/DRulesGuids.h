@@ -124,6 +124,8 @@ extern VALTOR_CORE_EXPORT const QUuid kFeatureConstitutionBonusToAC;
 extern VALTOR_CORE_EXPORT const QUuid kFeatureIntelligenceBonusToAC;
 extern VALTOR_CORE_EXPORT const QUuid kFeatureWisdomBonusToAC;
 extern VALTOR_CORE_EXPORT const QUuid kFeatureCharismaBonusToAC;
+// The cleric's bar on spells of an alignment opposed to his or his deity's.
+extern VALTOR_CORE_EXPORT const QUuid kFeatureAlignedSpells;
 // Weapons
 extern VALTOR_CORE_EXPORT const QUuid kWeaponBastardSword;
 extern VALTOR_CORE_EXPORT const QUuid kWeaponDwarvenWaraxe;

@@ -547,6 +547,20 @@ public:
     static bool CanChooseProhibitedSchool(DCharacter* character, const QUuid& school);
     static void SetCharacterSchool(DCharacter* character, const QUuid& school);
     static void SetCharacterDiscipline(DCharacter* character, const QUuid& discipline);
+    // Aligned spells: alignment flags (1 lawful, 2 chaotic, 8 good, 16 evil). Those opposed to
+    // the character's alignment or to his deity's; 0 for an alignment of no single kind.
+    static int GetOpposedAlignments(DCharacter* character);
+    // The alignments of the spells the class may not cast: the opposed ones when the character
+    // holds the class's aligned-spells feature, else 0.
+    static int GetBarredSpellAlignments(DCharacter* character, const QUuid& classGuid);
+    // The alignment flag of each spell whose descriptor names an alignment, by spell GUID; and
+    // of one spell, 0 when it names none.
+    static QHash<QUuid, int> GetAlignedSpells();
+    static int GetSpellAlignment(const QUuid& spell);
+    // The class may not cast the spell for the character.
+    static bool IsSpellBarredByAlignment(DCharacter* character, const QUuid& classGuid, const QUuid& spell);
+    // "Good and Lawful Spells": the feature's text for the barred alignments; empty for none.
+    static FCString BuildAlignedSpellsString(int alignments);
 
     // ---- Proficiencies ----
     // Adds the weapon and armour proficiency flags of every class; none is cleared.
@@ -738,6 +752,14 @@ public:
     static FCString BuildOffenseBonusString(DCharacter* character, DOffenseItem* entry, QTreeWidget* view);
     static int GetWeaponDamageModifier(DCharacter* character, DOffenseItem* entry);
     static bool DoesCharacterHaveFeatForOffense(DCharacter* character, const QUuid& feat, int offenseId, int offenseType);
+    // The entry as the one attack of an attack action: a weapon in the main hand without the
+    // penalties of fighting with others (a double weapon as a two-handed one), a natural attack
+    // as the primary one; groupSize is the count of entries of its group.
+    static DOffenseItem SingleAttackEntry(const DOffenseItem& entry, int groupSize);
+    // The grapple bonus of the revised rules: base attack, Strength modifier and the size's
+    // grapple modifier (Fine -16 to Colossal +16); false for a creature without Strength and a
+    // swarm.
+    static bool GetGrappleBonus(DCharacter* character, int& bonus);
     static int GetBracersOfArcheryEquipBonus(DCharacter* character, DWeaponInfo* weapon);
 
     // ---- Attack strings, subtype text and die steps ----

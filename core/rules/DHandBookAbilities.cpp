@@ -596,7 +596,8 @@ int DHandBook::GetArmorMiscModifier(DCharacter* character)
     if (character == nullptr)
         return 0;
     qint64 modifier = character->GetCharacterStat(kStatMiscArmor);
-    if (character->GetArmorCount() == 0) {
+    // The monk's bonus and an ability added to the armour class go with armour or a shield.
+    if (character->GetArmorCount() == 0 && character->GetShieldCount() == 0) {
         struct AbilityToArmor
         {
             DAbilityStatType ability;

@@ -3,6 +3,7 @@
 #include "core/character/DCharacter.h"
 #include "core/character/DCharacterClass.h"
 #include "core/character/DChosenItem.h"
+#include "core/character/DRace.h"
 #include "core/database/DDatabase.h"
 #include "core/records/DAttackInfo.h"
 #include "core/records/DCustomMagicItemInfo.h"
@@ -27,7 +28,6 @@ using handbook::kVariableMonkBaseAttack;
 using handbook::kVariableMonkFlurry;
 // The variable of what an exotic weapon used without proficiency takes back of its penalty.
 constexpr int kVariableExoticPenaltyRelief = 2709;
-constexpr int kUseTypeNoOffHandPenalty = 6;
 constexpr int kWeaponFamilyBow = 1;
 
 int StrengthModifier(DCharacter* character) { return DHandBook::GetAbilityModifier(character->GetAbilityStat(kAbilityStrength)); }
@@ -183,7 +183,6 @@ int DHandBook::GetOffenseBonus(DCharacter* character, DOffenseItem* entry, DOffe
             flags |= DOffenseItem::kFlagLight;
         }
         bool offHand = false;
-        int extra = 0;
         if ((flags & DOffenseItem::kFlagSeveral) != 0) {
             if ((flags & DOffenseItem::kFlagMainHand) != 0) {
                 values.handOrder = (flags & DOffenseItem::kFlagLightPartner) != 0 ? -4 : -6;
@@ -191,13 +190,10 @@ int DHandBook::GetOffenseBonus(DCharacter* character, DOffenseItem* entry, DOffe
                 values.handOrder = (flags & DOffenseItem::kFlagLight) != 0 ? -8 : -10;
                 offHand = true;
             }
-        } else if ((flags & DOffenseItem::kFlagOneHand) != 0) {
-            if ((flags & DOffenseItem::kFlagMainHand) == 0) {
-                values.handOrder = -4;
-                offHand = true;
-            }
-            if (weapon != nullptr && weapon->GetUseType() == kUseTypeNoOffHandPenalty)
-                extra = -4;
+        } else if ((flags & DOffenseItem::kFlagOneHand) != 0 && (flags & DOffenseItem::kFlagMainHand) == 0) {
+            // A light weapon wielded alone fights as any other: only the off hand costs.
+            values.handOrder = -4;
+            offHand = true;
         }
         const bool rangerLight = character->IsClass(kClassRanger) && character->GetCharacterStat(kStatLoad) == kLoadLight &&
                                  GetArmorWeightType(character) <= 0;
@@ -239,7 +235,6 @@ int DHandBook::GetOffenseBonus(DCharacter* character, DOffenseItem* entry, DOffe
             values.miscModifier += 1;
         if (character->HasSpecialAttack(kRaceSpecialAttackSuperiorTwoWeaponFighting_Ex))
             values.handOrder = 0;
-        values.handOrder += extra;
     }
     if (view != nullptr) {
         BreakdownRows rows(view, entry->HasOffenseFlag(DOffenseItem::kFlagDouble), secondEnd);
@@ -395,6 +390,41 @@ bool DHandBook::DoesCharacterHaveFeatForOffense(DCharacter* character, const QUu
     if (target.isNull())
         return false;
     return character->GetFeat(feat, QUuid(), target, DCharRaceBase::MakeTargetGuid(offenseType)) != nullptr;
+}
+
+DOffenseItem DHandBook::SingleAttackEntry(const DOffenseItem& entry, int groupSize)
+{
+    DOffenseItem alone = entry;
+    if (entry.GetOffenseType() == DOffenseItem::kOffenseAttack) {
+        alone.AddOffenseFlag(DOffenseItem::kFlagPrimary);
+        // One and a half times the Strength bonus only for a creature's one and only attack.
+        if (groupSize > 1)
+            alone.AddOffenseFlag(DOffenseItem::kFlagSeveral);
+        return alone;
+    }
+    if (alone.HasOffenseFlag(DOffenseItem::kFlagDouble)) {
+        alone.RemoveOffenseFlag(DOffenseItem::kFlagDouble);
+        alone.AddOffenseFlag(DOffenseItem::kFlagTwoHands);
+    }
+    alone.RemoveOffenseFlag(DOffenseItem::kFlagSeveral | DOffenseItem::kFlagLightPartner);
+    alone.AddOffenseFlag(DOffenseItem::kFlagMainHand);
+    return alone;
+}
+
+bool DHandBook::GetGrappleBonus(DCharacter* character, int& bonus)
+{
+    bonus = 0;
+    // A swarm, like a creature without Strength, cannot grapple.
+    constexpr int kSubTypeSwarm = 29;
+    if (character == nullptr || character->IsNullAbility(kAbilityStrength) ||
+        (character->GetRace() != nullptr && character->GetRace()->HasSubType(kSubTypeSwarm)))
+        return false;
+    // The special size modifier of a grapple check, by size id (Fine to Colossal).
+    static constexpr int kGrappleBySize[kSizeTypeCount] = {-16, -12, -8, -4, 0, 4, 8, 12, 16};
+    const int size = handbook::CharacterSizeId(character);
+    bonus = Sum({character->GetCharacterStat(kStatBaseAttack), StrengthModifier(character),
+                 size >= 0 && size < kSizeTypeCount ? kGrappleBySize[size] : 0});
+    return true;
 }
 
 int DHandBook::GetBracersOfArcheryEquipBonus(DCharacter* character, DWeaponInfo* weapon)

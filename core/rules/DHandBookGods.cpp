@@ -3,6 +3,8 @@
 #include "core/character/DChosenFeat.h"
 #include "core/character/DRace.h"
 #include "core/database/DDatabase.h"
+#include "core/database/DRulesKept.h"
+#include "core/odbc/Odbc.h"
 #include "core/records/DAlignmentInfo.h"
 #include "core/records/DDomainInfo.h"
 #include "core/records/DGodInfo.h"
@@ -12,7 +14,10 @@
 #include "core/rules/DHandBook.h"
 #include "core/rules/DHandBookHelpers.h"
 
+#include <QHash>
 #include <QList>
+
+#include <memory>
 
 namespace {
 
@@ -59,6 +64,67 @@ QList<QUuid> DomainsLastFirst(DCharacter* character)
 
 const DSchoolInfo* School(const QUuid& school) { return school.isNull() ? nullptr : DDatabase::GetSchoolInfo(school); }
 
+// Alignment flags of [types Alignment Flags].
+constexpr int kLawful = 1;
+constexpr int kChaotic = 2;
+constexpr int kNeutral = 4;
+constexpr int kGood = 8;
+constexpr int kEvil = 16;
+
+// The alignments opposed to one of the nine: the other end of each of its two axes.
+int OpposedTo(int alignment)
+{
+    const int lawChaos = alignment & (kLawful | kChaotic);
+    const int goodEvil = alignment & (kGood | kEvil);
+    // Exactly one mark on each axis, neutral standing for none: anything else (the "any" choices
+    // of monster races) is no alignment a spell can oppose.
+    const bool lawChaosOne = lawChaos == kLawful || lawChaos == kChaotic || (lawChaos == 0 && (alignment & kNeutral) != 0);
+    const bool goodEvilOne = goodEvil == kGood || goodEvil == kEvil || (goodEvil == 0 && (alignment & kNeutral) != 0);
+    if ((alignment & ~(kLawful | kChaotic | kNeutral | kGood | kEvil)) != 0 || !lawChaosOne || !goodEvilOne)
+        return 0;
+    int opposed = 0;
+    if (lawChaos == kLawful)
+        opposed |= kChaotic;
+    if (lawChaos == kChaotic)
+        opposed |= kLawful;
+    if (goodEvil == kGood)
+        opposed |= kEvil;
+    if (goodEvil == kEvil)
+        opposed |= kGood;
+    return opposed;
+}
+
+// The alignment flag of every spell whose descriptor is an alignment, by spell GUID; kept while
+// the rules are unchanged, as a spell list asks for each of its rows.
+std::shared_ptr<const QHash<QUuid, int>> AlignedSpells()
+{
+    odbc::Connection* connection = DDatabase::GetConnection();
+    if (connection == nullptr)
+        return std::make_shared<const QHash<QUuid, int>>();
+    const QString sql = QStringLiteral("SELECT %1.[Guid], %2.[Name] FROM %1 INNER JOIN %2 ON %1.[Descriptors] = %2.[Id]")
+                            .arg(handbook::TableName(kTableInfoSpell), handbook::TableName(kTableTypesSpellDescriptors));
+    static DRulesKept<QHash<QUuid, int>> kept;
+    return kept.Get(connection, sql, [connection, &sql](QHash<QUuid, int>& read) {
+        static const QHash<QString, int> flags = {{QStringLiteral("lawful"), kLawful},
+                                                  {QStringLiteral("chaotic"), kChaotic},
+                                                  {QStringLiteral("good"), kGood},
+                                                  {QStringLiteral("evil"), kEvil}};
+        try {
+            const odbc::KeptStatement statement(connection, sql);
+            odbc::ResultSet* rows = statement->executeQuery();
+            while (rows->next()) {
+                const int flag = flags.value(rows->getString(2).trimmed().toLower());
+                if (flag != 0)
+                    read.insert(rows->getGUID(1), flag);
+            }
+            return true;
+        } catch (const std::exception& error) {
+            DDatabase::ReportQueryFailed(error);
+            return false;
+        }
+    });
+}
+
 } // namespace
 
 bool DHandBook::CanWorshipGod(DCharacter* character, const QUuid& god)
@@ -86,6 +152,51 @@ bool DHandBook::CanWorshipGod(DCharacter* character, const QUuid& god)
         if (!IsValidGodDomain(god, character->GetDomain(i)))
             return false;
     return true;
+}
+
+int DHandBook::GetOpposedAlignments(DCharacter* character)
+{
+    if (character == nullptr)
+        return 0;
+    int opposed = OpposedTo(character->GetAlignmentId());
+    DGodInfo god;
+    if (character->HasPickedGod() && character->GetGod() != kNoDevotionGod &&
+        DDatabase::GetInfo(kTableInfoGod, character->GetGod(), &god))
+        opposed |= OpposedTo(god.GetAlignmentId());
+    return opposed;
+}
+
+int DHandBook::GetBarredSpellAlignments(DCharacter* character, const QUuid& classGuid)
+{
+    if (character == nullptr || classGuid.isNull() ||
+        !character->HasFeatureWithId(kFeatureAlignedSpells, kFeaturesAll, classGuid))
+        return 0;
+    return GetOpposedAlignments(character);
+}
+
+QHash<QUuid, int> DHandBook::GetAlignedSpells() { return *AlignedSpells(); }
+
+int DHandBook::GetSpellAlignment(const QUuid& spell) { return AlignedSpells()->value(spell); }
+
+bool DHandBook::IsSpellBarredByAlignment(DCharacter* character, const QUuid& classGuid, const QUuid& spell)
+{
+    const int barred = GetBarredSpellAlignments(character, classGuid);
+    return barred != 0 && (GetSpellAlignment(spell) & barred) != 0;
+}
+
+FCString DHandBook::BuildAlignedSpellsString(int alignments)
+{
+    QStringList names;
+    for (const auto& [flag, name] :
+         {std::pair{kChaotic, "Chaotic"}, std::pair{kEvil, "Evil"}, std::pair{kGood, "Good"}, std::pair{kLawful, "Lawful"}})
+        if ((alignments & flag) != 0)
+            names << QLatin1String(name);
+    if (names.isEmpty())
+        return FCString();
+    QString text = names.takeLast();
+    if (!names.isEmpty())
+        text = names.join(QStringLiteral(", ")) + (names.size() > 1 ? QStringLiteral(", and ") : QStringLiteral(" and ")) + text;
+    return FCString(text + QStringLiteral(" Spells"));
 }
 
 bool DHandBook::CanWorshipDomain(DCharacter* character, const QUuid& domain)

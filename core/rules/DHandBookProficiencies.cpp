@@ -60,6 +60,9 @@ bool DHandBook::IsCharacterProfWithWeapon(DCharacter* character, DWeaponInfo* we
             return false;
     }
     const QUuid guid = judged->GetItemGuid();
+    // Everyone strikes unarmed without a penalty, whatever weapons his classes know.
+    if (guid == kWeaponUnarmed)
+        return true;
     const int skill = judged->GetSkillType();
     if ((skill == kSkillSimple && character->HasProfFlag(kProfSimple)) ||
         (skill == kSkillMartial && character->HasProfFlag(kProfMartial)) || skill == kSkillAlways)

@@ -12,6 +12,7 @@
 #include "core/rules/DHandBook.h"
 #include "core/rules/DHandBookHelpers.h"
 
+#include <QHash>
 #include <QList>
 
 #include <memory>
@@ -82,7 +83,12 @@ void DHandBook::BuildCompleteSpellList(DCharacter* character, FCPointerSet<FCObj
         }
         return read;
     });
+    // A cleric's list leaves out the spells of an alignment opposed to his or his deity's.
+    const int barred = wizard ? 0 : GetBarredSpellAlignments(character, caster->GetClassGuid());
+    const QHash<QUuid, int> aligned = barred != 0 ? GetAlignedSpells() : QHash<QUuid, int>();
     for (const auto& [guid, spellLevel] : spells ? *spells : partial) {
+        if ((aligned.value(guid) & barred) != 0)
+            continue;
         const FCRef<DChosenSpell> chosen(new DChosenSpell(guid, caster->GetClassGuid()));
         chosen->SetSpellLevel(spellLevel);
         // The set holds the only reference: a spell it already has goes at once.

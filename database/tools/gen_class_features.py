@@ -95,6 +95,19 @@ UNARMORED_AC = {'Monk': 'AC bonus +%d'}
 # knows by a constant, given at the level of the facts' ac_wis_bonus.
 WISDOM_TO_AC = 'wisdom bonus to ac'
 CHARISMA_TO_SAVES = {'divine_grace': 'Divine Grace'}
+# - a dodge bonus to the armour class (type 14) by the number of the level's text: the Dwarven
+#   Defender's "AC bonus +1" to "+4". The shown text acts: its record, apart from the monk's
+#   shown-only one of the same text, grows in a group of its own.
+TYPE_ARMOR_CLASS = 14
+ARMOR_CLASS_BONUS = {'Dwarven Defender': 'AC bonus +%d'}
+# - canny defense: the Intelligence bonus to the armour class while no armour or shield is worn
+#   (the feature the program knows by a constant), at most one point per class level: variable 61
+#   caps it, set to the class level at every level.
+INTELLIGENCE_TO_AC = {'Duelist': 'Canny Defense'}
+VARIABLE_INTELLIGENCE_AC_CAP = 61
+# The cleric's bar on spells of an opposed alignment: the program names the feature by a constant
+# (kFeatureAlignedSpells) and shows the alignments it bars.
+ALIGNED_SPELLS = 'Chaotic, Evil, Good, and Lawful Spells'
 
 
 # A choice among dynamic groups (type 38): the feature's DataGuid names the group of options, each
@@ -277,6 +290,14 @@ def main(argv=None):
                         key = '%s:%s' % (cls['name'].lower(), name.lower())
                         rows.append([guid, level, acting('%s %s' % (cls['name'], name), key, TYPE_VARIABLE), value,
                                      facts.NULL_GUID, '', VARIABLE_UNARMORED_AC, -1])
+                if ARMOR_CLASS_BONUS.get(cls['name']) is not None:
+                    name, value, grows = template(special)
+                    if name == ARMOR_CLASS_BONUS[cls['name']]:
+                        key = '%s:%s' % (cls['name'].lower(), name.lower())
+                        rows.append([guid, level, acting(name, key, TYPE_ARMOR_CLASS), value, facts.NULL_GUID, '', -1, -1])
+                        continue
+                if INTELLIGENCE_TO_AC.get(cls['name']) == special:
+                    rows.append([guid, level, constant['intelligence bonus to ac'], -1, facts.NULL_GUID, '', -1, -1])
                 if special == COMBAT_STYLE and cls['name'] in style_choice:
                     choice, group = style_choice[cls['name']]
                     rows.append([guid, level, choice, -1, group, '', -1, 1])
@@ -307,7 +328,20 @@ def main(argv=None):
                 rows.append([guid, level, feature(name, grows), value, facts.NULL_GUID, '', -1, -1])
         if ac_levels:
             sys.exit('%s: AC bonus of levels %s has no text' % (cls['name'], sorted(ac_levels)))
+        if cls['name'] in INTELLIGENCE_TO_AC:
+            first = min([int(r['level']) for r in class_levels
+                         if INTELLIGENCE_TO_AC[cls['name']] in items(r['special'])], default=None)
+            if first is None:
+                sys.exit('%s has no %s' % (cls['name'], INTELLIGENCE_TO_AC[cls['name']]))
+            key = '%s:%s cap' % (cls['name'].lower(), INTELLIGENCE_TO_AC[cls['name']].lower())
+            cap = acting('%s %s cap' % (cls['name'], INTELLIGENCE_TO_AC[cls['name']]), key, TYPE_VARIABLE)
+            for level_row in class_levels:
+                if int(level_row['level']) >= first:
+                    rows.append([guid, int(level_row['level']), cap, int(level_row['level']), facts.NULL_GUID, '',
+                                 VARIABLE_INTELLIGENCE_AC_CAP, -1])
 
+    if ALIGNED_SPELLS.lower() not in features or features[ALIGNED_SPELLS.lower()][0] != facts.fixed('kFeatureAlignedSpells'):
+        sys.exit('%s is no class feature of the GUID kFeatureAlignedSpells' % ALIGNED_SPELLS)
     guids = [f[0] for f in features.values()]
     if len(set(guids)) != len(guids) or set(guids) & set(constant.values()):
         sys.exit('two features share a GUID')

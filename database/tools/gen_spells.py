@@ -187,11 +187,20 @@ def resistance_type(text):
     return RESISTANCE_SEE_TEXT
 
 
+# The alignment descriptors: a spell keeps one of them before any other, as the rules bar a cleric
+# from the spells of an alignment opposed to his.
+ALIGNMENT_DESCRIPTORS = ('chaotic', 'evil', 'good', 'lawful')
+
+
 def descriptor(text):
-    """The first descriptor of the list that has an id; 0 for none."""
-    for word in text.split(';'):
-        if word.strip().lower() in DESCRIPTORS:
-            return DESCRIPTORS[word.strip().lower()]
+    """The spell's alignment descriptor, else the first of the list that has an id; 0 for none."""
+    words = [word.strip().lower() for word in text.split(';')]
+    for word in words:
+        if word in ALIGNMENT_DESCRIPTORS:
+            return DESCRIPTORS[word]
+    for word in words:
+        if word in DESCRIPTORS:
+            return DESCRIPTORS[word]
     return 0
 
 

@@ -336,6 +336,9 @@ void CharFeatureFrame::AddClassFeatures(DCharacter* creature, int array, const Q
             continue;
 
         QString text = feature->GetFeatureDescription(character);
+        // A cleric barred from no aligned spells has nothing to show for that feature.
+        if (text.isEmpty() && existing == nullptr && feature->GetFeatureGuid() == kFeatureAlignedSpells)
+            continue;
         if (type == 17) {
             DDomainInfo domain;
             if (DDatabase::GetInfo(kTableInfoDomain, feature->GetFeatureDataGuid(), &domain))

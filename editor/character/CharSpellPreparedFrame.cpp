@@ -26,6 +26,7 @@
 #include "core/rules/DHandBook.h"
 #include "core/rules/DHelp.h"
 
+#include <QHash>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -493,12 +494,17 @@ void CharSpellPreparedFrame::UpdateFromStates()
         if (ability >= 0 && ability < 6)
             abilityScore = mCharacter->GetAbilityStat(ability);
     }
+    // A cleric may not prepare spells of an alignment opposed to his or his deity's.
+    const int barred = DHandBook::GetBarredSpellAlignments(mCharacter, classGuid);
+    const QHash<QUuid, int> aligned = barred != 0 ? DHandBook::GetAlignedSpells() : QHash<QUuid, int>();
     for (int i = 0; i < mFromList->topLevelItemCount(); ++i) {
         auto* row = dynamic_cast<SpellItem*>(mFromList->topLevelItem(i));
         if (row == nullptr)
             continue;
         const int level = row->GetSpellLevel();
         bool usable = mCharacter != nullptr && caster != nullptr;
+        if (usable)
+            usable = (aligned.value(row->GetSpellGuid()) & barred) == 0;
         if (usable && mHasDomains && !row->GetDomainId().isNull())
             usable = mCharacter->WorshipsDomain(row->GetDomainId());
         if (usable && wizard)

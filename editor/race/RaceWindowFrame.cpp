@@ -117,7 +117,11 @@ void RaceWindowFrame::UpdateHeader()
         mSizeTypeLabel->setMinimumWidth(qMax(290, mSizeTypeLabel->minimumSizeHint().width()));
     }
     const int sides = classInfo != nullptr ? classInfo->GetHitDieId() : 1;
-    mHitDieLabel->setText(QString(DHandBook::BuildDieString(mRace->GetHitDieCount(), sides)) + QStringLiteral(" + CON MOD"));
+    // A race without hit dice of its own (a human) takes them from its class levels.
+    if (mRace->GetHitDieCount() > 0.0f)
+        mHitDieLabel->setText(QString(DHandBook::BuildDieString(mRace->GetHitDieCount(), sides)) + QStringLiteral(" + CON MOD"));
+    else
+        mHitDieLabel->setText(QStringLiteral("By class levels"));
 }
 
 QListWidgetItem* RaceWindowFrame::GetEntry(int page) const

@@ -191,6 +191,25 @@ const Facts& Tables()
 int EpicAttack(int level) { return level > 20 ? (level - 19) / 2 : 0; }
 int EpicSave(int level) { return level > 20 ? (level - 20) / 2 : 0; }
 
+// "Good and Lawful Spells": the aligned spells an alignment ([info Alignment] id, a sum of 1
+// lawful, 2 chaotic, 4 neutral, 8 good, 16 evil) is opposed to, in the order the class table
+// names them; empty for a neutral one.
+QString OpposedAlignmentsSpells(int alignment)
+{
+    QStringList names;
+    if ((alignment & 1) != 0)
+        names << QStringLiteral("Chaotic");
+    if ((alignment & 8) != 0)
+        names << QStringLiteral("Evil");
+    if ((alignment & 16) != 0)
+        names << QStringLiteral("Good");
+    if ((alignment & 2) != 0)
+        names << QStringLiteral("Lawful");
+    if (names.isEmpty())
+        return QString();
+    return names.join(QStringLiteral(" and ")) + QStringLiteral(" Spells");
+}
+
 // ---- What the sheet shows ----
 
 // The class features of the character as its sheet lists them, by class name.
@@ -732,6 +751,11 @@ protected:
                     enemies += l <= level ? 1 : 0;
                 } else if (BonusCasterLevel().match(item).hasMatch()) {
                     // Compared as the caster level it raises.
+                } else if (Plain(item) == QLatin1String("chaotic, evil, good, and lawful spells")) {
+                    // The cleric's bar names only the alignments opposed to his; none for a neutral one.
+                    const QString opposed = OpposedAlignmentsSpells(character->GetAlignmentId());
+                    if (l <= level && !opposed.isEmpty())
+                        expected[Growing(opposed)] = {opposed, 1};
                 } else if (l > level) {
                     later.insert(Plain(item));
                 } else {

@@ -1,7 +1,9 @@
 // Items, money and equipment on the bundled rules: buying and taking back items with the purse,
 // resizing, magic-bonus stacking, armour against armour bonuses, worn-ring limits and armour
-// values and texts.
+// values and texts, and the prestige classes' defences.
 #include "tests/core-rules/BundledRules.h"
+
+#include "tests/common/FactsTable.h"
 
 #include "core/character/DChosenFeat.h"
 #include "core/character/DChosenItem.h"
@@ -11,6 +13,8 @@
 #include "core/records/DSizeInfo.h"
 #include "core/records/DWeaponInfo.h"
 #include "core/rules/DHandBook.h"
+
+#include <QRegularExpression>
 
 namespace equipment_test {
 
@@ -257,6 +261,65 @@ TEST_F(Equipment, ArmourValuesAndTheArmourTextWithDamageReduction)
     for (const auto& t : texts) {
         DDatabase::bArmorAsDR = t.asReduction;
         EXPECT_EQ(QString(DHandBook::GetArmorBonusWithDrAsString(t.armor, t.magic)), QLatin1String(t.text));
+    }
+}
+
+// The Dwarven Defender's dodge bonus ("AC bonus +N" of class_levels.csv) counts in his armour
+// class at every level; the Duelist's canny defense adds her Intelligence bonus, at most one
+// point per duelist level, while she wears no armour and carries no shield. Dexterity 10, no
+// armour: the armour class is 10 and the defence.
+TEST_F(Equipment, PrestigeClassDefencesCountInTheArmorClass)
+{
+    const FactsTable levels(FactsFile(QStringLiteral("class_levels.csv")));
+    ASSERT_FALSE(levels.IsEmpty()) << "no database/facts/class_levels.csv";
+    // The latest "AC bonus +N" of the class's rows up to the level.
+    const auto dodgeBonus = [&levels](int level) {
+        int bonus = 0;
+        static const QRegularExpression text(QStringLiteral("(?:^|;)AC bonus \\+(\\d+)(?:;|$)"));
+        for (int row = 0; row < levels.RowCount(); ++row) {
+            const QRegularExpressionMatch match = text.match(levels.Cell(row, QStringLiteral("special")));
+            if (levels.Cell(row, QStringLiteral("class")) == QLatin1String("Dwarven Defender") &&
+                levels.Cell(row, QStringLiteral("level")).toInt() <= level && match.hasMatch())
+                bonus = match.captured(1).toInt();
+        }
+        return bonus;
+    };
+    const auto setScore = [](DCharacter* character, DAbilityStatType ability, int score) {
+        DHandBook::SetCharacterAbilityStatBase(
+            character, ability, character->GetAbilityStatBase(ability) + score - character->GetAbilityStat(ability), true);
+    };
+    for (int level : {1, 3, 4, 7, 10}) {
+        FCRef<DCharacter> defender(NewCharacterOfClass("Dwarven Defender", level, "Dwarf"));
+        setScore(defender.get(), kAbilityDexterity, 10);
+        EXPECT_GT(dodgeBonus(level), 0) << "level " << level;
+        EXPECT_EQ(defender->GetCharacterStat(kStatArmorClass), 10 + dodgeBonus(level)) << "Dwarven Defender " << level;
+    }
+
+    const struct
+    {
+        int level;
+        int intelligence;
+        const char* armor; // worn, or nullptr
+        int armorClass;
+    } duelists[] = {{1, 16, nullptr, 11}, {2, 16, nullptr, 12},   {3, 16, nullptr, 13},  {5, 16, nullptr, 13},
+                    {5, 10, nullptr, 10}, {3, 16, "Leather", 12}, {3, 16, "Buckler", 11}};
+    for (const auto& d : duelists) {
+        const QString label = QStringLiteral("Duelist %1 with Intelligence %2 and %3")
+                                  .arg(d.level)
+                                  .arg(d.intelligence)
+                                  .arg(QLatin1String(d.armor != nullptr ? d.armor : "nothing worn"));
+        FCRef<DCharacter> duelist(NewCharacterOfClass("Duelist", d.level));
+        setScore(duelist.get(), kAbilityDexterity, 10);
+        setScore(duelist.get(), kAbilityIntelligence, d.intelligence);
+        if (d.armor != nullptr) {
+            const bool shield = QLatin1String(d.armor) == QLatin1String("Buckler");
+            FCRef<DItemInfo> record(DHandBook::BuildItemInfo(shield ? kItemShield : kItemArmor,
+                                                             GuidOf(shield ? "[info Shield]" : "[info Armor]", d.armor)));
+            ASSERT_NE(record, nullptr) << qPrintable(label);
+            DChosenItem* worn = DHandBook::AddItemWithInfoToCharacter(duelist.get(), record.get(), 0, kSizeNone, true, true);
+            DHandBook::EquipItem(duelist.get(), worn, true);
+        }
+        EXPECT_EQ(duelist->GetCharacterStat(kStatArmorClass), d.armorClass) << qPrintable(label);
     }
 }
 

@@ -1,8 +1,9 @@
 // Size changes and attack bonuses on the bundled rules: a monster grown or shrunk across size
-// boundaries, the racial natural armour, the monk's movement bonus, and the hand and feat
-// parts of a two-weapon pair and a secondary natural attack.
+// boundaries, the racial natural armour, the monk's movement bonus, the hand and feat parts of a
+// two-weapon pair and a secondary natural attack, and a single weapon with no such part.
 #include "tests/core-rules/BundledRules.h"
 
+#include "tests/common/FactsTable.h"
 #include "core/character/DChosenFeat.h"
 #include "core/character/DChosenItem.h"
 #include "core/records/DAttackInfo.h"
@@ -11,6 +12,7 @@
 #include "core/records/DOffenseGroup.h"
 #include "core/records/DRulesGuids.h"
 #include "core/records/DWeaponInfo.h"
+#include "core/documents/DOutput.h"
 #include "core/rules/DHandBook.h"
 
 #include <QApplication>
@@ -184,6 +186,74 @@ TEST_F(SizeAndOffense, HandAndFeatPartsOfATwoWeaponPair)
     for (int i = 0; i < view.topLevelItemCount(); ++i)
         rows << view.topLevelItem(i)->text(0) + QLatin1Char('=') + view.topLevelItem(i)->text(1);
     EXPECT_EQ(rows, QStringList({"Base=6", "Hand/Order Mod=-8", "Feat. Mod=6"}));
+}
+
+// One weapon in the main hand, as the Equip page puts it in a group, fights without a hand or
+// order penalty, light or not; a penalty comes only from a weapon the classes do not know (the
+// facts' weapon_proficiencies), and everyone strikes unarmed. The bonus is the class's base
+// attack (class_levels.csv) with Strength 10, in the breakdown and on the stat block.
+TEST_F(SizeAndOffense, AWeaponWieldedAloneTakesNoHandPenalty)
+{
+    const FactsTable levels(FactsFile(QStringLiteral("class_levels.csv")));
+    ASSERT_FALSE(levels.IsEmpty()) << "no database/facts/class_levels.csv";
+    const auto baseAttack = [&levels](const QString& className) {
+        for (int row = 0; row < levels.RowCount(); ++row)
+            if (levels.Cell(row, QStringLiteral("class")) == className && levels.Cell(row, QStringLiteral("level")) == "1")
+                return levels.Cell(row, QStringLiteral("base_attack_bonus")).remove(QLatin1Char('+')).toInt();
+        return -100;
+    };
+    const struct
+    {
+        const char* className;
+        const char* race;
+        const char* weapon; // nullptr: the unarmed strike every character has
+        int proficiency; // 0, or -4 for a weapon the class does not know
+    } cases[] = {
+        {"Wizard", "Human", "Dagger", 0},     {"Cleric", "Human", "Dagger", 0},     {"Wizard", "Dwarf", nullptr, 0},
+        {"Wizard", "Human", nullptr, 0},      {"Fighter", "Human", "Dagger", 0},    {"Wizard", "Human", "Club", 0},
+        {"Wizard", "Human", "Longsword", -4}, {"Fighter", "Human", "Longsword", 0},
+    };
+    for (const auto& c : cases) {
+        const QString label = QStringLiteral("%1 %2 with %3")
+                                  .arg(QLatin1String(c.race), QLatin1String(c.className),
+                                       QLatin1String(c.weapon != nullptr ? c.weapon : "no weapon"));
+        FCRef<DCharacter> character(NewCharacterOfClass(c.className, 1, c.race));
+        DHandBook::SetCharacterAbilityStatBase(
+            character.get(), kAbilityStrength,
+            character->GetAbilityStatBase(kAbilityStrength) + 10 - character->GetAbilityStat(kAbilityStrength), true);
+        DChosenItem* item = nullptr;
+        if (c.weapon != nullptr) {
+            FCRef<DItemInfo> record(DHandBook::BuildItemInfo(kItemWeapon, GuidOf("[info Weapons]", c.weapon)));
+            ASSERT_NE(record, nullptr) << qPrintable(label);
+            item = DHandBook::AddItemWithInfoToCharacter(character.get(), record.get(), 0, kSizeNone, true, true);
+        } else {
+            DChosenItem* masterwork = nullptr;
+            character->GetItemWithTypeAndInfoId(kItemWeapon, kWeaponUnarmed, &item, &masterwork);
+        }
+        ASSERT_NE(item, nullptr) << qPrintable(label);
+        // As the Equip page: one hand, light when the weapon is, into the first group.
+        auto* weapon = dynamic_cast<DWeaponInfo*>(item->GetBaseItemInfo());
+        ASSERT_NE(weapon, nullptr) << qPrintable(label);
+        quint32 flags = DOffenseItem::kFlagOneHand;
+        if (DHandBook::IsWeaponLight(character.get(), weapon))
+            flags |= DOffenseItem::kFlagLight;
+        character->RemoveAllOffenseGroups();
+        DOffenseGroup* group = character->AddOffenseToGroup(DOffenseItem::kOffenseWeapon, item->GetItemId(), flags, 0);
+        DHandBook::EquipItem(character.get(), item, true);
+        ASSERT_EQ(group->GetOffenseItemCount(), 1) << qPrintable(label);
+
+        DOffenseBonusValues values;
+        const int total = DHandBook::GetOffenseBonus(character.get(), group->GetOffenseItem(0), values, false, nullptr);
+        const int expected = baseAttack(QLatin1String(c.className)) + c.proficiency;
+        EXPECT_EQ(values.handOrder, 0) << qPrintable(label);
+        EXPECT_EQ(values.miscModifier, c.proficiency) << qPrintable(label);
+        EXPECT_EQ(total, expected) << qPrintable(label);
+        QString block;
+        ASSERT_TRUE(DOutput::ExportToText(character.get(), block)) << qPrintable(label);
+        const QString atk =
+            QStringLiteral("; Atk %1 %2 (").arg(QString(weapon->GetItemName()), QString(FCString::numberWithSign(expected)));
+        EXPECT_TRUE(block.contains(atk)) << qPrintable(label) << ": " << qPrintable(atk) << " in " << qPrintable(block);
+    }
 }
 
 TEST_F(SizeAndOffense, ASecondaryNaturalAttackWithMultiattack)

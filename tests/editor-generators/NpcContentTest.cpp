@@ -16,11 +16,14 @@
 #include "core/records/Class.h"
 #include "core/records/DRulesGuids.h"
 #include "core/rules/DHandBook.h"
+#include "core/documents/DOutput.h"
+#include "tests/common/FactsTable.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -221,6 +224,93 @@ TEST_F(NpcContent, TheClericWorshipsHisDeityWithTwoDomains)
     for (int level = 0; level < 3; ++level) {
         EXPECT_EQ(entry->GetSpellsPerDay(level), perDay[level]) << level;
         EXPECT_EQ(entry->GetExtraClassSpellsPerDay(level), level == 0 ? 0 : 1) << level;
+    }
+}
+
+// The alignment letters of an alignment's name ("Chaotic Evil" -> C, E) and the ones opposed to
+// them: lawful and chaotic, good and evil.
+QSet<QString> Opposed(const QString& alignment)
+{
+    static const QHash<QString, QString> opposite = {{QStringLiteral("Lawful"), QStringLiteral("Chaotic")},
+                                                     {QStringLiteral("Chaotic"), QStringLiteral("Lawful")},
+                                                     {QStringLiteral("Good"), QStringLiteral("Evil")},
+                                                     {QStringLiteral("Evil"), QStringLiteral("Good")}};
+    QSet<QString> opposed;
+    for (const QString& word : alignment.split(QLatin1Char(' ')))
+        if (opposite.contains(word))
+            opposed.insert(opposite.value(word));
+    return opposed;
+}
+
+// A generated cleric (the pre-built one given the row's alignment and a deity, as the character
+// generator does) may cast no spell of an alignment opposed to his or his deity's: his stat block
+// lists none of the class's spells of spells.csv with such a descriptor and every other, and his
+// class features name just those alignments; a neutral cleric of a neutral deity is barred none.
+TEST_F(NpcContent, AGeneratedClericListsNoSpellOfAnAlignmentOpposedToHisOrHisDeitys)
+{
+    const FactsTable spells(FactsFile(QStringLiteral("spells.csv")));
+    ASSERT_FALSE(spells.IsEmpty()) << "no database/facts/spells.csv";
+    // The cleric's spells of levels 0 to 2 with an alignment descriptor.
+    QHash<QString, QString> aligned;
+    static const QRegularExpression clericLevel(QStringLiteral("(^|;)\\s*Cleric ([0-2])\\s*(;|$)"));
+    for (int row = 0; row < spells.RowCount(); ++row) {
+        if (!clericLevel.match(spells.Cell(row, QStringLiteral("levels"))).hasMatch())
+            continue;
+        for (const QString& descriptor : spells.Cell(row, QStringLiteral("descriptors")).split(QLatin1Char(';')))
+            if (!Opposed(descriptor.trimmed()).isEmpty())
+                aligned.insert(spells.Cell(row, QStringLiteral("name")), descriptor.trimmed());
+    }
+    ASSERT_GT(aligned.size(), 8);
+    const QHash<QString, int> alignmentIds = {{"Lawful Good", 9},    {"Neutral Good", 12}, {"Chaotic Good", 10},
+                                              {"Lawful Neutral", 5}, {"Neutral", 4},       {"Chaotic Neutral", 6},
+                                              {"Lawful Evil", 17},   {"Neutral Evil", 20}, {"Chaotic Evil", 18}};
+    const struct
+    {
+        const char* alignment;
+        const char* deity; // its alignment
+        const char* features; // the alignments the class features name
+    } cases[] = {
+        {"Chaotic Evil", "Chaotic Evil", "Good and Lawful Spells"}, {"Chaotic Good", "Chaotic Good", "Evil and Lawful Spells"},
+        {"Lawful Good", "Lawful Good", "Chaotic and Evil Spells"},  {"Lawful Evil", "Lawful Evil", "Chaotic and Good Spells"},
+        {"Neutral Good", "Lawful Good", "Chaotic and Evil Spells"}, {"Neutral", "Neutral Good", "Evil Spells"},
+        {"Chaotic Neutral", "Chaotic Neutral", "Lawful Spells"},    {"Neutral", "Neutral", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString label = QStringLiteral("%1 cleric of a %2 deity").arg(QLatin1String(c.alignment), QLatin1String(c.deity));
+        DFileObject* document =
+            DObjectManager::FindObject(kObjectSetCharacters, FCString(Human(QStringLiteral("Cleric"), 3)), QUuid());
+        ASSERT_NE(document, nullptr);
+        FCRef<DCharacter> cleric(DCharacter::CreateFromFile(document->GetAccessFilePath(), false, nullptr));
+        ASSERT_NE(cleric, nullptr);
+        cleric->SetAlignmentId(alignmentIds.value(QLatin1String(c.alignment)));
+        while (cleric->GetNumDomains() > 0)
+            DHandBook::RemoveCharacterDomain(cleric.get(), cleric->GetDomain(0));
+        std::unique_ptr<odbc::PreparedStatement> deity(DDatabase::GetConnection()->prepareStatement(
+            QStringLiteral("SELECT Guid FROM [info God] WHERE (AlignmentId=?) AND (RestrictedByRace=0)")));
+        deity->setInt(1, alignmentIds.value(QLatin1String(c.deity)));
+        odbc::ResultSet* found = deity->executeQuery();
+        ASSERT_TRUE(found->next()) << qPrintable(label);
+        DHandBook::SetCharacterGod(cleric.get(), found->getGUID(1));
+        ASSERT_TRUE(DHandBook::CanWorshipGod(cleric.get(), cleric->GetGod())) << qPrintable(label);
+
+        QString block;
+        ASSERT_TRUE(DOutput::ExportToText(cleric.get(), block)) << qPrintable(label);
+        static const QRegularExpression spellLine(QStringLiteral("<b>Spells \\(Clr [^)]*\\):</b> ([^<]*)\\.<br>"));
+        const QRegularExpressionMatch line = spellLine.match(block);
+        ASSERT_TRUE(line.hasMatch()) << qPrintable(label) << ": " << qPrintable(block);
+        const QStringList listed = line.captured(1).split(QStringLiteral(", "));
+        const QSet<QString> barred = Opposed(QLatin1String(c.alignment)) | Opposed(QLatin1String(c.deity));
+        for (auto it = aligned.cbegin(); it != aligned.cend(); ++it) {
+            const QString name = QString(it.key()).replace(QLatin1Char('`'), QLatin1Char('\''));
+            EXPECT_EQ(listed.contains(name), !barred.contains(it.value()))
+                << qPrintable(label) << ": " << qPrintable(name) << " (" << qPrintable(it.value()) << ")";
+        }
+        EXPECT_FALSE(block.contains(QStringLiteral("Chaotic, Evil, Good, and Lawful Spells"))) << qPrintable(label);
+        if (c.features != nullptr)
+            EXPECT_TRUE(block.contains(QLatin1String(c.features))) << qPrintable(label) << ": " << qPrintable(block);
+        else
+            EXPECT_FALSE(block.contains(QStringLiteral(" Spells;")) || block.contains(QStringLiteral(" Spells.")))
+                << qPrintable(label) << ": " << qPrintable(block);
     }
 }
 

@@ -251,7 +251,15 @@ void RaceEditorTest::headerAndPageList()
     frame->UpdateHeader();
     // A type the rules lack is named unknown, never by its number.
     QCOMPARE(frame->mSizeTypeLabel->text(), QStringLiteral("Large Unknown (Fire,Cold)"));
-    QCOMPARE(frame->mHitDieLabel->text(), QStringLiteral(" + CON MOD"));
+    QCOMPARE(frame->mHitDieLabel->text(), QStringLiteral("By class levels"));
+
+    // The bundled human has no hit dice of its own (races.csv): his come from his classes.
+    const QString human = qEnvironmentVariable("VALTOR_STAGE_DIR") + QStringLiteral("/Core/Races/Human.rac");
+    RacePtr bundled = Hold(DRace::CreateFromFile(FCString(human), false));
+    QVERIFY2(bundled != nullptr, qPrintable(human));
+    QCOMPARE(bundled->GetHitDieCount(), 0.0f);
+    RacePageHarness humanHarness(bundled.get());
+    QCOMPARE(humanHarness.frame()->mHitDieLabel->text(), QStringLiteral("By class levels"));
 }
 
 void RaceEditorTest::onlyFilledPagesAreCommitted()

@@ -236,7 +236,7 @@ void RacePagesTest::windowHeadersAndMenus()
     {
         float hitDice;
         const char* text;
-    } cases[] = {{0.5f, "1/2d8 + CON MOD"}, {0.25f, "1/4d8 + CON MOD"}, {0.0f, " + CON MOD"}, {3.0f, "3d8 + CON MOD"}};
+    } cases[] = {{0.5f, "1/2d8 + CON MOD"}, {0.25f, "1/4d8 + CON MOD"}, {0.0f, "By class levels"}, {3.0f, "3d8 + CON MOD"}};
     for (const auto& c : cases) {
         race->SetRaceClassGuid(kAberration);
         race->SetHitDieCount(c.hitDice);

@@ -1312,7 +1312,7 @@ Target, area or effect: One living creature of 6 HD or less
 Duration: 1 round
 Saving throw: Will negates
 Spell resistance: Yes'),
-  (146, '{eaf8921a-d9f0-5958-9aab-e9dc8360bc83}', 'Death Knell', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Living creature touched', 2, 1, 7, 1, 6, 0, 0, 0, 'School: Necromancy [Death, Evil]
+  (146, '{eaf8921a-d9f0-5958-9aab-e9dc8360bc83}', 'Death Knell', '{4f54ad37-9e6b-55b0-a382-0c0b1a39f1f1}', 1, 4, 3, 'Living creature touched', 2, 1, 7, 1, 9, 0, 0, 0, 'School: Necromancy [Death, Evil]
 Level: Cleric 2, Blackguard 2, Death domain 2
 Components: V, S
 Casting time: 1 standard action
@@ -1384,7 +1384,7 @@ Target, area or effect: One creature
 Duration: 1 round/level; see text
 Saving throw: Will partial
 Spell resistance: Yes'),
-  (154, '{6e127cff-1ac3-512f-be02-e435e558d17b}', 'Demise Unseen', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'One creature of up to 80 HD', 8, 1, 11, 1, 6, 0, 0, 0, 'School: Illusion/Necromancy (Figment) [Death, Evil]
+  (154, '{6e127cff-1ac3-512f-be02-e435e558d17b}', 'Demise Unseen', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 1, 4, 3, 'One creature of up to 80 HD', 8, 1, 11, 1, 9, 0, 0, 0, 'School: Illusion/Necromancy (Figment) [Death, Evil]
 Components: V, S
 Casting time: 1 standard action
 Range: 300 ft.
@@ -3919,7 +3919,7 @@ Target, area or effect: Creature or object of up to 1/level cu. ft. touched
 Duration: 10 min./level
 Saving throw: Will negates (harmless, object)
 Spell resistance: Yes (harmless, object)'),
-  (438, '{f2bcbcf5-74e3-59da-a6f3-671554fedff5}', 'Nightmare', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 10, 7, 3, 'One living creature', 6, 1, 11, 1, 17, 0, 0, 0, 'School: Illusion (Phantasm) [Mind-Affecting, Evil]
+  (438, '{f2bcbcf5-74e3-59da-a6f3-671554fedff5}', 'Nightmare', '{3e2a7264-a19c-5734-aba7-2ddd2c0ebdd6}', 10, 7, 3, 'One living creature', 6, 1, 11, 1, 9, 0, 0, 0, 'School: Illusion (Phantasm) [Mind-Affecting, Evil]
 Level: Bard 5, Sorcerer 5, Wizard 5
 Components: V, S
 Casting time: 10 minutes

@@ -53,19 +53,37 @@
 		</xsl:call-template>
 		<xsl:text>; AC </xsl:text>
 		<xsl:call-template name="armor-class"><xsl:with-param name="which" select="'all'"/></xsl:call-template>
+		<xsl:variable name="revised" select="ancestor-or-self::*/options/gamemode/style = 1"/>
 		<xsl:text>; Base Atk </xsl:text>
 		<xsl:value-of select="attacks/base"/>
+		<!-- The revised rules' blocks give the grapple bonus after the base attack. -->
+		<xsl:if test="$revised and string(attacks/grapple) != ''">
+			<xsl:text>; Grp </xsl:text>
+			<xsl:value-of select="attacks/grapple"/>
+		</xsl:if>
 		<xsl:text>; Atk </xsl:text>
 		<xsl:choose>
+			<!-- One attack action: each weapon or natural attack of the groups alone, at its own
+			     full bonus, weapons first; "or" between them. -->
 			<xsl:when test="equiped-items/weapons/weapon[name]">
-				<xsl:for-each select="equiped-items/weapons[1]/weapon[name]">
-					<xsl:if test="position() &gt; 1"><xsl:text> and </xsl:text></xsl:if>
+				<xsl:for-each select="equiped-items/weapons/weapon[name and not(name = preceding-sibling::weapon/name) and not(name = ../preceding-sibling::weapons/weapon/name)]">
+					<xsl:sort select="number(not(critical))" data-type="number"/>
+					<xsl:if test="position() &gt; 1"><xsl:text> or </xsl:text></xsl:if>
 					<xsl:call-template name="rich"><xsl:with-param name="text" select="name"/></xsl:call-template>
 					<xsl:text> </xsl:text>
-					<xsl:value-of select="bonus"/>
-					<xsl:if test="string(damage) != ''">
+					<xsl:choose>
+						<xsl:when test="string(single-bonus) != ''"><xsl:value-of select="single-bonus"/></xsl:when>
+						<xsl:otherwise><xsl:value-of select="bonus"/></xsl:otherwise>
+					</xsl:choose>
+					<xsl:variable name="damage">
+						<xsl:choose>
+							<xsl:when test="string(single-damage) != ''"><xsl:value-of select="single-damage"/></xsl:when>
+							<xsl:otherwise><xsl:value-of select="damage"/></xsl:otherwise>
+						</xsl:choose>
+					</xsl:variable>
+					<xsl:if test="string($damage) != ''">
 						<xsl:text> (</xsl:text>
-						<xsl:value-of select="damage"/>
+						<xsl:value-of select="$damage"/>
 						<xsl:if test="string(critical) != ''"><xsl:text>, </xsl:text><xsl:value-of select="critical"/></xsl:if>
 						<xsl:text>)</xsl:text>
 					</xsl:if>
@@ -101,6 +119,13 @@
 			<!-- Unarmed: the base attack's sequence. -->
 			<xsl:otherwise><xsl:value-of select="attacks/melee/attack-string"/></xsl:otherwise>
 		</xsl:choose>
+		<!-- The revised rules' blocks give the space a creature takes and its natural reach. -->
+		<xsl:if test="$revised and string(size/face/x) != ''">
+			<xsl:text>; Space/Reach </xsl:text>
+			<xsl:call-template name="feet"><xsl:with-param name="value" select="size/face/x"/></xsl:call-template>
+			<xsl:text>/</xsl:text>
+			<xsl:call-template name="feet"><xsl:with-param name="value" select="size/reach"/></xsl:call-template>
+		</xsl:if>
 		<xsl:if test="features/special-attacks/special-attack[string(name) != '']">
 			<xsl:text>; SA </xsl:text>
 			<xsl:call-template name="list"><xsl:with-param name="nodes" select="features/special-attacks/special-attack/name[string(.) != '']"/></xsl:call-template>
@@ -235,6 +260,20 @@
 			<xsl:call-template name="break"/>
 			<xsl:apply-templates select="." mode="block"/>
 		</xsl:for-each>
+	</xsl:template>
+
+	<!-- "10 ft.", "2-1/2 ft." or "1/2 ft.": a distance in feet as the blocks write it. -->
+	<xsl:template name="feet">
+		<xsl:param name="value"/>
+		<xsl:variable name="whole" select="floor(number($value))"/>
+		<xsl:variable name="half" select="number($value) - $whole &gt;= 0.5"/>
+		<xsl:choose>
+			<xsl:when test="string(number($value)) = 'NaN'">0</xsl:when>
+			<xsl:when test="$half and $whole = 0">1/2</xsl:when>
+			<xsl:when test="$half"><xsl:value-of select="$whole"/>-1/2</xsl:when>
+			<xsl:otherwise><xsl:value-of select="$whole"/></xsl:otherwise>
+		</xsl:choose>
+		<xsl:text> ft.</xsl:text>
 	</xsl:template>
 
 </xsl:stylesheet>
