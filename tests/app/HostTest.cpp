@@ -838,6 +838,9 @@ private slots:
         QString text = statBlock(QStringLiteral("Fighter"), QStringLiteral("Lawful Good"), 10);
         QVERIFY2(text.contains(QStringLiteral("Atk Longsword +14 (1d8+5, 17-20/x2)")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Full Atk Longsword +14/+9 (1d8+5, 17-20/x2)")), qPrintable(text));
+        // The revised rules' grapple (base attack 10, Strength 17) and a Medium creature's space and reach.
+        QVERIFY2(text.contains(QStringLiteral("Base Atk +10; Grp +13; Atk")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("; Space/Reach 5 ft./5 ft.;")), qPrintable(text));
         if (!shots.isEmpty())
             QVERIFY(panel->grab().save(shots + QStringLiteral("/generated-fighter-block.png")));
         const int before = int(host.openWindows().size());
@@ -864,6 +867,13 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Deity: Khargath the Ruin.")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Domains: Chaos, Evil.")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Spells (Clr 4/3+1/2+1)")), qPrintable(text));
+        // He casts no good or lawful spell (spells.csv's descriptors), and his features say so.
+        for (const char* barred : {"Protection from Chaos", "Protection from Evil", "Bless Water"})
+            QVERIFY2(!text.contains(QLatin1String(barred)), qPrintable(barred + QStringLiteral(" in ") + text));
+        for (const char* allowed : {"Protection from Law", "Protection from Good", "Curse Water", "Good and Lawful Spells"})
+            QVERIFY2(text.contains(QLatin1String(allowed)), qPrintable(allowed + QStringLiteral(" not in ") + text));
+        if (!shots.isEmpty())
+            QVERIFY(panel->grab().save(shots + QStringLiteral("/generated-evil-cleric-block.png")));
         QVERIFY(!reports.saw(QStringLiteral("Query failed")));
         host.ShutDown();
     }

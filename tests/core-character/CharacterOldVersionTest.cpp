@@ -89,12 +89,14 @@ void CharacterClass(Bytes& b, int v, const OldCharacter& c)
     } else {
         // The level read first, then the levels the rules fill in on loading, from the highest:
         // the world's fighter gets one spell a day and one to know at level 1, and Wisdom's
-        // bonus spells at levels 1 to 4.
+        // bonus spells at levels 1 to 4; Wisdom 18 reaches no 9th-level spell.
         b.I32(2).I32(10).Object("DSpellCasterLevelInfo").I32(1).I32(2).I32(0).I32(0).I32(0).I32(0).I32(1).I32(1).I32(-1);
         for (int level : {9, 8, 7, 6, 5, 4, 3, 2, 0})
             b.Object("DSpellCasterLevelInfo")
                 .I32(level)
-                .I32(level >= 2 && level <= 4 ? 1 : 0)
+                .I32(level == 9                 ? -1
+                     : level >= 2 && level <= 4 ? 1
+                                                : 0)
                 .I32(0)
                 .I32(0)
                 .I32(0)

@@ -133,6 +133,7 @@ const FixedGuid kFixedGuids[] = {
     {"kFeatureIntelligenceBonusToAC", kFeatureIntelligenceBonusToAC, "{792AFD31-1156-4767-BAA0-FD4AE8432BC9}"},
     {"kFeatureWisdomBonusToAC", kFeatureWisdomBonusToAC, "{3015AF5A-CBD5-4CB5-900C-2698D7AD331C}"},
     {"kFeatureCharismaBonusToAC", kFeatureCharismaBonusToAC, "{3085F55A-A320-4C70-8C33-1019207B7EC9}"},
+    {"kFeatureAlignedSpells", kFeatureAlignedSpells, "{F54989F0-61DA-5F9D-9AF3-B727FB8B7981}"},
     {"kWeaponBastardSword", kWeaponBastardSword, "{974869FE-44B9-4EE4-B8A9-3B65007C4A3F}"},
     {"kWeaponDwarvenWaraxe", kWeaponDwarvenWaraxe, "{91B4C62B-A1C3-4C6A-8461-9B60BE0E6BE3}"},
     {"kWeaponDwarvenUrgrosh", kWeaponDwarvenUrgrosh, "{671FD3B9-3DE4-4B11-B3CD-06519D9FE052}"},

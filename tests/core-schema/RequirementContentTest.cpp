@@ -41,8 +41,9 @@ constexpr int kFormulaBonusFeats = 24;
 // The cleric's choice of two domains, a feature the facts leave to the class's description.
 constexpr int kDomainChoices = 1;
 // Rows that act beside the texts of the levels (class_feature_effects.csv): the monk's Wisdom to
-// the armour class, his two granted feats and his four AC bonus levels as a variable.
-constexpr int kActingRows = 7;
+// the armour class, his two granted feats and his four AC bonus levels as a variable; the
+// duelist's Intelligence to the armour class (canny defense) and its cap at each of her ten levels.
+constexpr int kActingRows = 7 + 1 + 10;
 
 const QString kNull = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
 

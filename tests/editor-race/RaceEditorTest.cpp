@@ -5,6 +5,7 @@
 #include "System/FCFileManager.h"
 #include "System/FCObject.h"
 #include "tests/common/RacePageHarness.h"
+#include "tests/common/Shot.h"
 #include "tests/common/ReportRecorder.h"
 #include "tests/common/TestDatabase.h"
 #include "System/UIListItems.h"
@@ -260,6 +261,8 @@ void RaceEditorTest::headerAndPageList()
     QCOMPARE(bundled->GetHitDieCount(), 0.0f);
     RacePageHarness humanHarness(bundled.get());
     QCOMPARE(humanHarness.frame()->mHitDieLabel->text(), QStringLiteral("By class levels"));
+    humanHarness.window()->resize(760, 520);
+    QVERIFY(SaveShot(humanHarness.window(), QStringLiteral("human-race-header")));
 }
 
 void RaceEditorTest::onlyFilledPagesAreCommitted()
