@@ -156,6 +156,11 @@ void ResizeGear(DCharacter* character, int from, int to)
 {
     if (from == to)
         return;
+    const DSizeInfo* fromInfo = DDatabase::GetSizeInfo(DSizeType(from));
+    const DSizeInfo* toInfo = DDatabase::GetSizeInfo(DSizeType(to));
+    const float ratio = fromInfo != nullptr && toInfo != nullptr && fromInfo->GetWeightMod() > 0.0f
+                            ? toInfo->GetWeightMod() / fromInfo->GetWeightMod()
+                            : 0.0f;
     for (const FCRef<DChosenItem>& item : handbook::HeldItems(character)) {
         DItemInfo* base = item->GetBaseItemInfo();
         const DItemType type = item->GetBaseItemType();
@@ -170,6 +175,10 @@ void ResizeGear(DCharacter* character, int from, int to)
         const FCRef<DItemInfo> resized(DHandBook::CreateSizeAdjustedItem(character, base, size));
         if (resized == nullptr)
             continue;
+        // The weight goes by the wearer's size, whatever size class the item itself has (a light
+        // weapon of a Small wearer is Tiny, yet weighs half a Medium wearer's).
+        if (ratio > 0.0f)
+            resized->SetWeight(base->GetWeight() * ratio);
         const bool carried = item->HasItemFlag(DItem::kFlagCarried);
         const bool worn = type != kItemWeapon && item->GetItemLocation() != kLocationCarried;
         if (carried)
@@ -199,16 +208,19 @@ bool BoughtFeat(DCharacter* character, const DChosenFeat* feat)
     return race == nullptr || SameFeat(const_cast<DRace*>(race), feat, false) == nullptr;
 }
 
-// Whether another feat the character has asks for this one.
+// Whether another feat the character has asks for this one: its requirements are met with it
+// and not without it (a class may give feats whose requirements its level does not meet).
 bool RequiredByOthers(DCharacter* character, DChosenFeat* feat)
 {
     const FCRef<DChosenFeat> held = FCRetain(feat);
-    const std::vector<FCRef<DChosenFeat>> others = handbook::HeldElements(character->GetFeatSet());
+    std::vector<FCRef<DChosenFeat>> others;
+    for (FCRef<DChosenFeat>& other : handbook::HeldElements(character->GetFeatSet()))
+        if (other.get() != feat && Feat::areRequirementsMet(character, true, other->GetFeatGuid(), nullptr))
+            others.push_back(std::move(other));
     character->GetFeatSet().Remove(feat);
     bool required = false;
     for (const FCRef<DChosenFeat>& other : others)
-        if (other.get() != feat && !Feat::areRequirementsMet(character, true, other->GetFeatGuid(), nullptr))
-            required = true;
+        required = required || !Feat::areRequirementsMet(character, true, other->GetFeatGuid(), nullptr);
     character->GetFeatSet().Add(feat);
     return required;
 }
