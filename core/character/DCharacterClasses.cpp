@@ -274,11 +274,10 @@ int DCharacter::GetEffectiveCharacterLevel() const
 
 int DCharacter::GetEpicProgressLevel() const
 {
-    qint64 level = 0;
-    for (int i = 0; i < mHistory.GetSize(); ++i)
-        if (const DCharHistory* entry = mHistory.GetAt(i);
-            entry != nullptr && !entry->HasHistoryFlag(DCharHistory::kFlagRacialHitDice))
-            level += DTruncate(entry->GetLevel());
+    // The character level less the levels of the race's own class.
+    qint64 level = DTruncate(mCharacterLevel);
+    if (const DCharacterClass* racial = GetRaceClassPointer())
+        level -= DTruncate(racial->GetLevel());
     return DSaturate(level);
 }
 

@@ -417,8 +417,10 @@ void ApplyBlock(DCharacter* monster, const QJsonObject& d)
         if (record == nullptr)
             continue;
         const int bonus = pair.at(2).toInt();
+        // Made for a wearer of the creature's size: a Small creature's armour weighs half.
+        const int own = monster->GetSizeInfo() != nullptr ? monster->GetSizeInfo()->GetSizeId() : int(kSizeMedium);
         if (DChosenItem* item =
-                AddGear(monster, record, shield ? kMagicCustomShield : kMagicCustomArmor, kSizeNone, bonus, bonus > 0, QUuid()))
+                AddGear(monster, record, shield ? kMagicCustomShield : kMagicCustomArmor, own, bonus, bonus > 0, QUuid()))
             DHandBook::EquipItem(monster, item, true);
     }
     ArmMonster(monster, d.value(Key("weapons")).toArray());

@@ -268,20 +268,20 @@ void BundledGeneratorTest::generatedCharactersAreLegalAndAgreeWithTheFacts()
                     QVERIFY2(item->HasItemFlag(DItem::kFlagCarried), qPrintable(gear));
                     if (auto* weapon = dynamic_cast<DWeaponInfo*>(base)) {
                         QVERIFY2(weaponRow.contains(name), qPrintable(gear));
-                        const int facts = weaponRow.value(name);
+                        const int weaponFacts = weaponRow.value(name);
                         int count = 0, sides = 0;
-                        QVERIFY(Dice(weapons.Cell(facts, size == QLatin1String("Small") ? QStringLiteral("damage_small")
-                                                                                        : QStringLiteral("damage_medium")),
+                        QVERIFY(Dice(weapons.Cell(weaponFacts, size == QLatin1String("Small") ? QStringLiteral("damage_small")
+                                                                                              : QStringLiteral("damage_medium")),
                                      count, sides));
                         const DWeaponDamageValues damage = weapon->GetDamageValues();
                         QVERIFY2(damage.dieCount[0] == count && damage.dieId[0] == sides, qPrintable(gear));
-                        const double weight = weapons.Cell(facts, QStringLiteral("weight_lb")).toDouble() * weightFactor;
+                        const double weight = weapons.Cell(weaponFacts, QStringLiteral("weight_lb")).toDouble() * weightFactor;
                         QVERIFY2(std::abs(double(base->GetWeight()) - weight) < 0.01, qPrintable(gear));
                         load += weight;
                         ++held;
                         QVERIFY2(character->IsWeaponInAnyGroup(item->GetItemId()), qPrintable(gear));
                         // A bow takes both hands and is no double weapon.
-                        if (weapons.Cell(facts, QStringLiteral("kind")) == QLatin1String("ranged")) {
+                        if (weapons.Cell(weaponFacts, QStringLiteral("kind")) == QLatin1String("ranged")) {
                             for (int g = 0; g < character->GetOffenseGroupArray().GetSize(); ++g) {
                                 DOffenseGroup* group = character->GetOffenseGroupArray().GetAt(g);
                                 for (int o = 0; o < group->GetOffenseItemCount(); ++o)
@@ -291,11 +291,37 @@ void BundledGeneratorTest::generatedCharactersAreLegalAndAgreeWithTheFacts()
                                                  qPrintable(gear));
                             }
                         }
-                        // A weapon his class names he wields without penalty.
+                        // A weapon his class names he wields without penalty: the monk's kama,
+                        // alone in his hand, hits with his base attack, Strength and size.
                         if (proficiencies.contains(name.toLower()) ||
-                            proficiencies.contains(weapons.Cell(facts, QStringLiteral("category"))))
+                            proficiencies.contains(weapons.Cell(weaponFacts, QStringLiteral("category"))))
                             QVERIFY2(DHandBook::IsCharacterProfWithWeapon(character.get(), weapon, false, false),
                                      qPrintable(gear));
+                        if (className == QLatin1String("Monk")) {
+                            DOffenseItem* entry = nullptr;
+                            for (int g = 0; g < character->GetOffenseGroupArray().GetSize() && entry == nullptr; ++g)
+                                for (int o = 0; o < character->GetOffenseGroupArray().GetAt(g)->GetOffenseItemCount(); ++o)
+                                    if (character->GetOffenseGroupArray().GetAt(g)->GetOffenseItem(o)->GetOffenseId() ==
+                                        item->GetItemId())
+                                        entry = character->GetOffenseGroupArray().GetAt(g)->GetOffenseItem(o);
+                            QVERIFY2(entry != nullptr, qPrintable(gear));
+                            DOffenseBonusValues values;
+                            const int expected =
+                                Number(levels.Cell(facts, QStringLiteral("base_attack_bonus"))) +
+                                DHandBook::GetAbilityModifier(character->GetAbilityStat(kAbilityStrength)) +
+                                Number(sizes.Cell(sizeRow.value(size), QStringLiteral("attack_and_ac_modifier")));
+                            const int attack = DHandBook::GetOffenseBonus(character.get(), entry, values, false, nullptr);
+                            QVERIFY2(attack == expected, qPrintable(gear + QStringLiteral(": %1 for %2 (%3 %4 %5 %6 %7 %8 %9)")
+                                                                               .arg(attack)
+                                                                               .arg(expected)
+                                                                               .arg(values.base)
+                                                                               .arg(values.abilityModifier)
+                                                                               .arg(values.handOrder)
+                                                                               .arg(values.miscModifier)
+                                                                               .arg(values.misc)
+                                                                               .arg(values.feat)
+                                                                               .arg(values.armorPenalty)));
+                        }
                     } else {
                         QVERIFY2(armorRow.contains(name), qPrintable(gear));
                         const double weight =
