@@ -227,10 +227,12 @@ bool MonsterFrame::AdvanceMonster(CharWindow* window)
 {
     DCharacter* monster = window != nullptr ? window->GetCharacter() : nullptr;
     DRace* race = monster != nullptr ? monster->GetRace() : nullptr;
-    DCharacterClass* raceClass = monster != nullptr ? monster->GetRaceClassPointer() : nullptr;
-    if (race == nullptr || raceClass == nullptr)
+    if (race == nullptr)
         return false;
-    if (race->GetMaxHitDieCount() != 0.0f) {
+    // A creature whose one racial hit die gave way to a class level (a 1st-level warrior) has no
+    // racial class to advance: it shows as stored.
+    DCharacterClass* raceClass = monster->GetRaceClassPointer();
+    if (raceClass != nullptr && race->GetMaxHitDieCount() != 0.0f) {
         // Template effects and the rules derive everything of the monster anew.
         monster->AddChangeFlag(DCharacter::kChangeEverything);
         DHandBook::AdvanceCharacterWithHD(monster, raceClass->GetLevel(), float(mAdvance->value()), false);
@@ -258,8 +260,7 @@ void MonsterFrame::tabSelected(QWidget*)
     auto* window = new CharWindow(nullptr, nullptr, false, Qt::Window, 7);
     window->setAttribute(Qt::WA_DeleteOnClose);
     mHiddenWindow = window;
-    // A monster that does not load (the window says so) or has no race class to advance
-    // gives no stat block.
+    // A monster that does not load (the window says so) or has no race gives no stat block.
     if (!window->load(path) || !AdvanceMonster(window)) {
         DropHiddenWindow();
         GeneratorPanel::ShowBlock(mBlock, mPrintButton, QString());
@@ -291,7 +292,6 @@ void MonsterFrame::Jump()
         return;
     }
     GeneratorPanel::DecorateJumpWindow(window, QStringLiteral("Generated Monster"), QStringLiteral("Buttons/NewMonster.bmp"));
-    // Without a race class there is nothing to advance: the monster shows as stored.
     AdvanceMonster(window);
     window->Setup();
     GeneratorPanel::ReportJumpWindow(window);

@@ -253,6 +253,9 @@ public:
     void SetPreviousCharacterLevel(float level) { mPreviousCharacterLevel = level; }
     // The level truncated plus the race's level adjustment.
     int GetEffectiveCharacterLevel() const;
+    // The class levels that make base attack and saves epic past 20: racial hit dice and the
+    // level adjustment count for no epic progression.
+    int GetEpicProgressLevel() const;
     QUuid GetActiveClassId() const { return mActiveClassGuid; }
     void SetActiveClassId(const QUuid& classGuid) { mActiveClassGuid = classGuid; }
     int GetAdvancedHitDie() const { return mAdvancedHitDie; }

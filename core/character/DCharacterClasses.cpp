@@ -272,6 +272,15 @@ int DCharacter::GetEffectiveCharacterLevel() const
     return DSaturate(level);
 }
 
+int DCharacter::GetEpicProgressLevel() const
+{
+    // The character level less the levels of the race's own class.
+    qint64 level = DTruncate(mCharacterLevel);
+    if (const DCharacterClass* racial = GetRaceClassPointer())
+        level -= DTruncate(racial->GetLevel());
+    return DSaturate(level);
+}
+
 // ---- Saving throws ----
 
 void DCharacter::GetSavingThrowValues(int save, DSavingThrowValues& values) const
@@ -303,7 +312,7 @@ void DCharacter::GetSavingThrowValues(int save, DSavingThrowValues& values) cons
 
 int DCharacter::GetSavingThrowBase(int save, const DCharacterClass* characterClass) const
 {
-    const qint64 effective = GetEffectiveCharacterLevel();
+    const qint64 effective = GetEpicProgressLevel();
     if (characterClass == nullptr) {
         if (GetRaceClassPointer() != nullptr && mClassList.GetSize() <= 1)
             return 0;
@@ -321,16 +330,14 @@ int DCharacter::GetSavingThrowBase(int save, const DCharacterClass* characterCla
                 !entry->HasHistoryFlag(DCharHistory::kFlagNoSaveProgression))
                 levels += DTruncate(entry->GetLevel());
         }
-    } else if (effective <= kEpicLevel || mClassList.GetSize() < 2) {
+    } else if (effective <= kEpicLevel || mClassList.GetSize() < 2 || info->GetClassType() == kClassTypeRacial) {
         levels = DTruncate(characterClass->GetLevel());
     } else {
-        // Epic multi-class: only the levels up to character level 20 give base saves.
-        qint64 total = mRace != nullptr ? mRace->GetLevelAdjustment() : 0;
+        // Epic multi-class: only the class levels up to 20 give base saves.
+        qint64 total = 0;
         for (int i = 0; i < mHistory.GetSize() && total < kEpicLevel; ++i) {
             const DCharHistory* entry = mHistory.GetAt(i);
-            if (entry == nullptr)
-                continue;
-            if (i == 0 && mHistory.GetSize() >= 2 && DTruncate(entry->GetLevel()) <= 1)
+            if (entry == nullptr || entry->HasHistoryFlag(DCharHistory::kFlagRacialHitDice))
                 continue;
             qint64 n = DTruncate(entry->GetLevel());
             if (entry->GetClassGuid() == classGuid) {

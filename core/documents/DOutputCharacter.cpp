@@ -421,6 +421,9 @@ void WriteHitDice(DCharacter* character, QTextStream& stream, int position, DCha
     const DTemplateEffect* stepEffect = OutputTemplateEffectOfType(character, 10);
     const int constitution = DOutputValues::AbilityModifier(character, 2);
     const QUuid raceClass = character->GetRaceClassGuid(false);
+    // The hit points of feats (Toughness) belong to the dice as the Constitution's do; the first
+    // die written carries them.
+    qint64 featHitPoints = character->GetCharacterStat(kStatFeatHitPoints);
     for (int i = 0; i < character->GetClassCount(); ++i) {
         const DCharacterClass* characterClass = character->GetClassAtPosition(i);
         const DClassInfo* info = characterClass != nullptr ? Class::getInfo(characterClass->GetClassGuid()) : nullptr;
@@ -448,10 +451,11 @@ void WriteHitDice(DCharacter* character, QTextStream& stream, int position, DCha
             die = qMin(stepEffect->GetData2(), DHandBook::AdjustDieSides(die, stepEffect->GetData1()));
         }
         writeXMLElement(stream, "die", DHandBook::BuildDieString(count, die));
-        if (constitution != 0 && position != 0) {
-            const float level = characterClass->GetLevel() < 1.0f ? 1.0f : characterClass->GetLevel();
-            writeXMLElement(stream, "bonus", FCString::numberWithSign(DTruncate(double(constitution) * level)));
-        }
+        const float level = characterClass->GetLevel() < 1.0f ? 1.0f : characterClass->GetLevel();
+        const qint64 bonus = qint64(DTruncate(double(constitution) * level)) + featHitPoints;
+        featHitPoints = 0;
+        if (bonus != 0 && position != 0)
+            writeXMLElement(stream, "bonus", FCString::numberWithSign(DSaturate(bonus)));
         endXMLElement(stream, "hit-die");
     }
     endXMLElement(stream, "hit-dice");

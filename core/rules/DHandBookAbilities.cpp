@@ -95,19 +95,16 @@ int ClassBaseAttack(DCharacter* character, const QUuid& classGuid, float level)
                 sum += DTruncate(entry->GetLevel());
         }
         levels = double(sum);
-    } else if (info->GetClassType() == kClassTypeRacial || character->GetEffectiveCharacterLevel() <= kEpicLevel) {
+    } else if (info->GetClassType() == kClassTypeRacial || character->GetEpicProgressLevel() <= kEpicLevel) {
         levels = level;
     } else {
-        // Above character level 20 only the levels taken up to 20 give base attack.
-        const DRace* race = character->GetRace();
-        qint64 total = race != nullptr ? race->GetLevelAdjustment() : 0;
+        // Above 20 class levels only the levels taken up to 20 give base attack.
+        qint64 total = 0;
         qint64 sum = 0;
         const int count = character->GetHistoryCount();
         for (int i = 0; i < count && total < kEpicLevel; ++i) {
             const DCharHistory* entry = character->GetHistoryAtPosition(i);
-            if (entry == nullptr)
-                continue;
-            if (i == 0 && count > 1 && entry->GetLevel() <= 1.0f)
+            if (entry == nullptr || entry->HasHistoryFlag(DCharHistory::kFlagRacialHitDice))
                 continue;
             const qint64 n = DTruncate(entry->GetLevel());
             if (entry->GetClassGuid() == classGuid && !entry->HasHistoryFlag(kHistoryNoBaseAttack))

@@ -114,7 +114,7 @@ int DHandBook::GetAttackValues(DCharacter* character, int rangeType, DAttackValu
         values.size = size->GetAttackArmorMod();
     values.misc = character->GetCharacterStat(kStatAttackAdjust);
     values.armorPenalty = character->GetCharacterStat(kStatNonProficientPenalty);
-    const int level = character->GetEffectiveCharacterLevel();
+    const int level = character->GetEpicProgressLevel();
     const bool raceClassOnly = character->GetRaceClassPointer() != nullptr && character->GetClassCount() <= 1;
     if (level > 20 && !raceClassOnly)
         values.epic = (level - 21) / 2 + 1;

@@ -16,6 +16,7 @@
 #include "core/documents/DObjectManager.h"
 #include "core/records/Class.h"
 #include "core/records/DArmorClassBonus.h"
+#include "core/records/DCustomMagicItemInfo.h"
 #include "core/records/DAttackInfo.h"
 #include "core/records/DFeatInfo.h"
 #include "core/records/DMagicBonus.h"
@@ -26,6 +27,7 @@
 #include "core/records/Feat.h"
 #include "core/rules/DHandBook.h"
 #include "core/rules/DHandBookHelpers.h"
+#include "core/rules/DPurchaseCatalogue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,6 +129,160 @@ void ClearMarkOfClass(FCPointerSet<DChosenSpell>& spells, const QUuid& classGuid
 
 int ClampedSize(int size) { return std::clamp(size, int(kSizeFine), int(kSizeColossal)); }
 
+// The character's attack groups without the natural attacks of his race: his weapons in hand.
+std::vector<FCRef<DOffenseGroup>> WeaponGroups(DCharacter* character)
+{
+    std::vector<FCRef<DOffenseGroup>> kept;
+    FCPointerArray<DOffenseGroup>& groups = character->GetOffenseGroupArray();
+    for (int i = 0; i < groups.GetSize(); ++i) {
+        const DOffenseGroup* group = groups.GetAt(i);
+        if (group == nullptr)
+            continue;
+        FCRef<DOffenseGroup> weapons(new DOffenseGroup);
+        for (int j = 0; j < group->GetOffenseItemCount(); ++j)
+            if (const DOffenseItem* item = const_cast<DOffenseGroup*>(group)->GetOffenseItem(j);
+                item != nullptr && item->GetOffenseType() == DOffenseItem::kOffenseWeapon)
+                weapons->AddOffenseItem(*item);
+        if (weapons->GetOffenseItemCount() > 0)
+            kept.push_back(std::move(weapons));
+    }
+    return kept;
+}
+
+// Weapons, armour and shields made for a wearer of the old size are made anew for the new one:
+// a Small weapon deals the Small damage and weighs half, at the same cost. Gear made for another
+// size stays as it is.
+void ResizeGear(DCharacter* character, int from, int to)
+{
+    if (from == to)
+        return;
+    const DSizeInfo* fromInfo = DDatabase::GetSizeInfo(DSizeType(from));
+    const DSizeInfo* toInfo = DDatabase::GetSizeInfo(DSizeType(to));
+    const float ratio = fromInfo != nullptr && toInfo != nullptr && fromInfo->GetWeightMod() > 0.0f
+                            ? toInfo->GetWeightMod() / fromInfo->GetWeightMod()
+                            : 0.0f;
+    for (const FCRef<DChosenItem>& item : handbook::HeldItems(character)) {
+        DItemInfo* base = item->GetBaseItemInfo();
+        const DItemType type = item->GetBaseItemType();
+        if (base == nullptr || !base->CanBeResized() || (type != kItemWeapon && type != kItemArmor && type != kItemShield) ||
+            base->GetItemGuid() == kWeaponUnarmed)
+            continue;
+        auto* weapon = type == kItemWeapon ? dynamic_cast<DWeaponInfo*>(base) : nullptr;
+        const int wearer = weapon != nullptr ? int(weapon->GetWielderSize()) : int(base->GetSizeType());
+        if (wearer != from)
+            continue;
+        const DSizeType size = DSizeType(ClampedSize(int(DPurchaseCatalogue::ReferenceSize(base)) + to - from));
+        const FCRef<DItemInfo> resized(DHandBook::CreateSizeAdjustedItem(character, base, size));
+        if (resized == nullptr)
+            continue;
+        // The weight goes by the wearer's size, whatever size class the item itself has (a light
+        // weapon of a Small wearer is Tiny, yet weighs half a Medium wearer's).
+        if (ratio > 0.0f)
+            resized->SetWeight(base->GetWeight() * ratio);
+        const bool carried = item->HasItemFlag(DItem::kFlagCarried);
+        const bool worn = type != kItemWeapon && item->GetItemLocation() != kLocationCarried;
+        if (carried)
+            DHandBook::ToggleItemCarryingStatus(character, item.get(), false);
+        if (worn)
+            DHandBook::UnEquipItem(character, item.get(), false);
+        if (auto* custom = dynamic_cast<DCustomMagicItemInfo*>(item->GetItemInfo()))
+            custom->SetItemInfo(resized.get());
+        else
+            item->SetItemInfo(resized.get());
+        if (worn)
+            DHandBook::EquipItem(character, item.get(), false);
+        if (carried)
+            DHandBook::ToggleItemCarryingStatus(character, item.get(), false);
+    }
+}
+
+// Chosen feat flag of an epic feat.
+constexpr quint32 kFeatFlagEpic = 0x40000000;
+
+// A feat bought with the character's general feat points: no class bonus, no race's, no epic.
+bool BoughtFeat(DCharacter* character, const DChosenFeat* feat)
+{
+    if (feat->HasFeatFlag(DChosenFeat::kFlagClassBonus) || feat->HasFeatFlag(kFeatFlagEpic) || !feat->GetClassGuid().isNull())
+        return false;
+    const DRace* race = character->GetRace();
+    return race == nullptr || SameFeat(const_cast<DRace*>(race), feat, false) == nullptr;
+}
+
+// Whether another feat the character has asks for this one: its requirements are met with it
+// and not without it (a class may give feats whose requirements its level does not meet).
+bool RequiredByOthers(DCharacter* character, DChosenFeat* feat)
+{
+    const FCRef<DChosenFeat> held = FCRetain(feat);
+    std::vector<FCRef<DChosenFeat>> others;
+    for (FCRef<DChosenFeat>& other : handbook::HeldElements(character->GetFeatSet()))
+        if (other.get() != feat && Feat::areRequirementsMet(character, true, other->GetFeatGuid(), nullptr))
+            others.push_back(std::move(other));
+    character->GetFeatSet().Remove(feat);
+    bool required = false;
+    for (const FCRef<DChosenFeat>& other : others)
+        required = required || !Feat::areRequirementsMet(character, true, other->GetFeatGuid(), nullptr);
+    character->GetFeatSet().Add(feat);
+    return required;
+}
+
+void GiveBackFeat(DCharacter* character, DChosenFeat* feat)
+{
+    const FCRef<DChosenFeat> held = FCRetain(feat);
+    handbook::AdjustStat(character, kStatFeatsTaken, -feat->GetCount());
+    DHandBook::HandleFeatBonuses(character, feat, true);
+    character->RemoveFeat(feat);
+}
+
+// After a change of race the character keeps what the new race and his classes allow: the
+// feats he bought whose requirements the new race no longer meets go, and so do the last of
+// them beyond his feat points (a human's bonus feat); ranks beyond a class's skill points go
+// from the skills with the fewest ranks (a human's extra points bought the last of them).
+void KeepWithinCounts(DCharacter* character)
+{
+    for (bool removed = true; removed;) {
+        removed = false;
+        for (const FCRef<DChosenFeat>& feat : handbook::HeldElements(character->GetFeatSet())) {
+            if (BoughtFeat(character, feat.get()) && !Feat::areRequirementsMet(character, true, feat->GetFeatGuid(), nullptr)) {
+                GiveBackFeat(character, feat.get());
+                removed = true;
+                break;
+            }
+        }
+    }
+    while (character->GetCharacterStat(kStatFeatsTaken) > character->GetCharacterStat(kStatFeatPoints)) {
+        const std::vector<FCRef<DChosenFeat>> feats = handbook::HeldElements(character->GetFeatSet());
+        DChosenFeat* last = nullptr;
+        for (auto it = feats.rbegin(); it != feats.rend() && last == nullptr; ++it)
+            if (BoughtFeat(character, it->get()) && !RequiredByOthers(character, it->get()))
+                last = it->get();
+        if (last == nullptr)
+            break;
+        GiveBackFeat(character, last);
+    }
+
+    for (int c = 0; c < character->GetClassCount(); ++c) {
+        DCharacterClass* characterClass = character->GetClassAtPosition(c);
+        if (characterClass == nullptr)
+            continue;
+        const QUuid classGuid = characterClass->GetClassGuid();
+        while (characterClass->GetRemainingSkillPoints() < 0) {
+            DSkillRankInfo* fewest = nullptr;
+            for (const FCRef<DChosenSkill>& skill : handbook::HeldElements(character->GetSkillSet())) {
+                DSkillRankInfo* info = skill->GetSkillRankInfo(classGuid);
+                if (info != nullptr && info->mRanks + info->mLockedRanks >= 1.0f &&
+                    (fewest == nullptr || info->mRanks + info->mLockedRanks <= fewest->mRanks + fewest->mLockedRanks))
+                    fewest = info;
+            }
+            if (fewest == nullptr)
+                break;
+            float& ranks = fewest->mRanks >= 1.0f ? fewest->mRanks : fewest->mLockedRanks;
+            ranks -= 1.0f;
+            characterClass->AdjustSpentSkillPoints(fewest->mUsability == 1 ? -1 : -2);
+        }
+    }
+    character->AddChangeFlag(DCharacter::kChangeFeats | DCharacter::kChangeSkillRanks);
+}
+
 } // namespace
 
 void DHandBook::CharacterSetup(DCharacter* character, bool initial)
@@ -186,7 +342,13 @@ void DHandBook::ChangeCharacterRace(DCharacter* character, DFileObject* race)
 {
     if (character == nullptr)
         return;
+    const int oldSize = handbook::CharacterSizeId(character);
+    const std::vector<FCRef<DOffenseGroup>> weapons = WeaponGroups(character);
     SetupCharacterWithRace(character, race);
+    // His weapons stay in hand: the new race's groups come before them (SetupWithRace).
+    if (character->GetOffenseGroupArray().GetSize() == 0)
+        for (const FCRef<DOffenseGroup>& group : weapons)
+            character->GetOffenseGroupArray().Add(group.get());
     if (race != nullptr)
         if (const auto* loaded = dynamic_cast<const DRace*>(race->GetCoreObjectRaw()))
             for (int ability = 0; ability < kAbilityCount; ++ability)
@@ -202,6 +364,7 @@ void DHandBook::ChangeCharacterRace(DCharacter* character, DFileObject* race)
     ComputeAndSetExperiencePoints(character);
     SetupWithRace(character);
     AdvanceCharacter(character);
+    ResizeGear(character, oldSize, handbook::CharacterSizeId(character));
     UpdateWithUntrainedSkills(character);
     ComputeAndSetInitialAge(character);
     ComputeAndSetInitialHeightAndWeight(character);
@@ -212,6 +375,7 @@ void DHandBook::ChangeCharacterRace(DCharacter* character, DFileObject* race)
     ComputeAndSetProficiencies(character);
     ComputeAndSetLanguagePoints(character);
     ComputeAndSetFeatPoints(character, true);
+    KeepWithinCounts(character);
     ComputeAndSetInitiative(character);
     ComputeAndSetCharacterEncumberance(character);
     ComputeAndSetEarnedAbilityPoints(character);

@@ -231,6 +231,7 @@ DChosenItem* DPurchaseCatalogue::Buy(DItemInfo* record, unsigned flags, const Te
 {
     DChosenItem* bought =
         DHandBook::AddItemWithInfoToCharacter(mCharacter, record, flags, terms.size, terms.free, terms.humanoid);
+    Carry(bought);
     AddThrownCopy(bought, flags);
     return bought;
 }
@@ -238,8 +239,19 @@ DChosenItem* DPurchaseCatalogue::Buy(DItemInfo* record, unsigned flags, const Te
 DChosenItem* DPurchaseCatalogue::Buy(DItem* item, unsigned flags, const Terms& terms)
 {
     DChosenItem* bought = DHandBook::AddCopyOfItemToCharacter(mCharacter, item, terms.size, terms.free);
+    Carry(bought);
     AddThrownCopy(bought, flags);
     return bought;
+}
+
+void DPurchaseCatalogue::Carry(DChosenItem* bought)
+{
+    // What he buys he has on him, and it weighs on his load until he marks it left behind. A
+    // copy may bring the flag of its source, whose weight nobody counted here yet.
+    if (bought == nullptr)
+        return;
+    bought->RemoveItemFlag(DItem::kFlagCarried);
+    DHandBook::ToggleItemCarryingStatus(mCharacter, bought, true);
 }
 
 void DPurchaseCatalogue::AddThrownCopy(DChosenItem* bought, unsigned flags)

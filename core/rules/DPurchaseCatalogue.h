@@ -123,6 +123,7 @@ public:
     static bool IsThrownCopy(const DChosenItem* item);
 
 private:
+    void Carry(DChosenItem* bought);
     void AddThrownCopy(DChosenItem* bought, unsigned flags);
 
     DCharacter* mCharacter;

@@ -418,7 +418,8 @@ INSERT INTO [types Strength Bonus] ([Id], [Name]) VALUES
   (1, 'None'),
   (2, 'Penalty Only');
 
--- 4 reads as melee that can also be thrown.
+-- 4 reads as melee that can also be thrown; a light weapon is a melee weapon (0) whose size makes
+-- it light; 6 is held in one or two hands and takes -4 in one.
 INSERT INTO [types Weapon Use] ([Id], [Name]) VALUES
   (0, 'Melee'),
   (1, 'One-Handed'),
@@ -426,7 +427,7 @@ INSERT INTO [types Weapon Use] ([Id], [Name]) VALUES
   (3, 'Double'),
   (4, 'Thrown'),
   (5, 'Ranged'),
-  (6, 'Light');
+  (6, 'Two-Handed, -4 in One Hand');
 
 -- Damage types; the id is a sum of bits 1 bludgeoning, 2 piercing, 4 slashing.
 INSERT INTO [types Weapon] ([Id], [Name]) VALUES

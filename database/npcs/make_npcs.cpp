@@ -15,6 +15,7 @@
 #include "core/character/DChosenFeature.h"
 #include "core/character/DChosenItem.h"
 #include "core/character/DChosenSkill.h"
+#include "core/character/DChosenSpell.h"
 #include "core/database/DDatabase.h"
 #include "core/documents/DObjectManager.h"
 #include "core/documents/DTable.h"
@@ -26,6 +27,7 @@
 #include "core/records/DFeatInfo.h"
 #include "core/records/DOffenseGroup.h"
 #include "core/records/DRulesGuids.h"
+#include "core/records/DSpellCaster.h"
 #include "core/records/DWeaponInfo.h"
 #include "core/records/Feat.h"
 #include "core/rules/DHandBook.h"
@@ -37,6 +39,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUuid>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -214,6 +217,9 @@ constexpr int kTableFeat = 210;
 // A picked favoured enemy: feature group and type, as the picker's rows give them.
 constexpr int kEnemyFeatureGroup = 14;
 constexpr int kEnemyFeatureType = 5;
+// A class feature that is a choice among options, each bringing features of its own.
+constexpr int kFeatureTypeChoice = 38;
+constexpr int kHighestSpellLevel = 9;
 
 struct Picks
 {
@@ -227,6 +233,12 @@ struct Picks
     QList<QUuid> feats;
     // Favoured-enemy kinds, taken in this order as the class grants choices.
     QList<int> enemies;
+    // The levels at which one favoured enemy's bonus grows by 2: the first enemy's.
+    QList<int> enemyIncreases;
+    // The option of a choice of the class's features (the ranger's combat style), by name.
+    QString style;
+    // Spells the class knows, by name, taken first when it learns spells of their level.
+    QStringList spells;
     // A cleric's alignment, deity and domains (0 and null: none given).
     int alignment = 0;
     QUuid deity;
@@ -275,6 +287,11 @@ bool ReadPicks(const QJsonObject& description, Picks& picks)
             return Fail(picks.className + QStringLiteral(": no domain ") + domain.toString());
         picks.domains.append(guid);
     }
+    for (const QJsonValue& level : description.value(QStringLiteral("enemyIncreases")).toArray())
+        picks.enemyIncreases.append(level.toInt());
+    picks.style = description.value(QStringLiteral("style")).toString();
+    for (const QJsonValue& spell : description.value(QStringLiteral("spells")).toArray())
+        picks.spells.append(spell.toString());
     for (const QJsonValue& enemy : description.value(QStringLiteral("enemies")).toArray()) {
         const int kind = EnemyKindByName(enemy.toString());
         if (kind < 0)
@@ -289,6 +306,8 @@ constexpr unsigned kOffenseOneHand = 1;
 constexpr unsigned kOffenseTwoHands = 2;
 constexpr unsigned kOffenseDouble = 4;
 constexpr unsigned kOffenseLight = 2048;
+// A weapon's range type: 0 melee, else a missile or thrown weapon.
+constexpr int kRangeMelee = 0;
 
 void Equip(DCharacter* character, DItemInfo* record)
 {
@@ -297,11 +316,15 @@ void Equip(DCharacter* character, DItemInfo* record)
     DChosenItem* item = DHandBook::AddItemWithInfoToCharacter(character, record, 0, kSizeNone, true, true);
     if (item == nullptr)
         return;
+    // What he wears and holds he carries: it counts toward his load.
+    DHandBook::ToggleItemCarryingStatus(character, item, true);
     // A weapon goes into the first attack group, as the Equip page puts it in hand: in one hand
-    // where it can be, else in two.
+    // where it can be, else in two; a bow or crossbow always in two, a double weapon as one.
     if (auto* weapon = dynamic_cast<DWeaponInfo*>(item->GetBaseItemInfo())) {
         const unsigned uses = DHandBook::GetCharacterWeaponUses(character, weapon, false);
-        unsigned hands = (uses & kOffenseOneHand) != 0    ? kOffenseOneHand
+        const bool launcher = weapon->GetRangeType() != kRangeMelee && !weapon->GetCanBeThrown();
+        unsigned hands = launcher                         ? kOffenseTwoHands
+                         : (uses & kOffenseOneHand) != 0  ? kOffenseOneHand
                          : (uses & kOffenseTwoHands) != 0 ? kOffenseTwoHands
                                                           : kOffenseDouble;
         if (DHandBook::IsWeaponLight(character, weapon))
@@ -400,6 +423,109 @@ void ChooseEnemies(DCharacter* character, const Picks& picks)
     }
 }
 
+// At the levels the class names, one favoured enemy's bonus grows by 2: our pick is the
+// first enemy chosen.
+void IncreaseEnemy(DCharacter* character, const Picks& picks, int level)
+{
+    if (!picks.enemyIncreases.contains(level))
+        return;
+    FCPointerArray<DChosenFeature>& chosen = character->GetFeatureArray(1);
+    for (int i = 0; i < chosen.GetSize(); ++i) {
+        auto* enemy = dynamic_cast<DChosenDynamicFeature*>(chosen.GetAt(i));
+        if (enemy != nullptr && enemy->GetOwnerGuid() == kFeatureFavoredEnemies) {
+            enemy->SetFeatureData2(enemy->GetFeatureData2() + 2);
+            return;
+        }
+    }
+}
+
+// The option of the class's feature choice (type 38) the picks name, as its picker stores it:
+// a dynamic feature of the choice's group; the option then brings its feats level by level.
+void ChooseStyle(DCharacter* character, const Picks& picks)
+{
+    if (picks.style.isEmpty())
+        return;
+    DCharacterClass* characterClass = character->GetClassPointer(picks.classGuid);
+    FCPointerArray<DChosenFeature>& features = character->GetFeatureArray(0);
+    for (int i = 0; i < features.GetSize(); ++i) {
+        const DChosenFeature* choice = features.GetAt(i);
+        if (choice == nullptr || int(choice->GetFeatureType()) != kFeatureTypeChoice)
+            continue;
+        const QUuid group = choice->GetFeatureDataGuid();
+        FCPointerArray<DChosenFeature>& taken = character->GetFeatureArray(1);
+        bool chosen = false;
+        for (int j = 0; j < taken.GetSize() && !chosen; ++j)
+            if (auto* dynamic = dynamic_cast<DChosenDynamicFeature*>(taken.GetAt(j)))
+                chosen = dynamic->GetOwnerGuid() == group;
+        if (chosen)
+            continue;
+        odbc::Connection* connection = DDatabase::GetConnection();
+        try {
+            std::unique_ptr<odbc::PreparedStatement> statement(connection->prepareStatement(
+                QStringLiteral("SELECT d.[FeatureId], d.[DataGuid], f.[Type], f.[Group] FROM %1 d "
+                               "INNER JOIN %2 f ON f.[Guid] = d.[FeatureId] WHERE (d.[GroupId]=?) AND (f.[Name]=?)")
+                    .arg(DDatabase::GetTableName(kTableInfoDynamicClassFeatures), DDatabase::GetTableName(kTableInfoFeatures))));
+            statement->setGUID(1, group);
+            statement->setString(2, picks.style);
+            odbc::ResultSet* rows = statement->executeQuery();
+            if (!rows->next())
+                continue;
+            FCRef<DChosenDynamicFeature> option(new DChosenDynamicFeature(group));
+            option->SetFeatureGuid(rows->getGUID(1));
+            option->SetFeatureDataGuid(rows->getGUID(2));
+            option->SetFeatureType(rows->getInt(3));
+            option->SetFeatureGroup(rows->getInt(4));
+            option->SetClassGuid(picks.classGuid);
+            DHandBook::AddChosenFeature(character, characterClass, option.get());
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+// A class that knows its spells (not one that prepares them) learns as many of each level as it
+// may know: the spells of the picks first, then the rest of its list by name.
+void LearnSpells(DCharacter* character, const Picks& picks)
+{
+    DCharacterClass* caster = character->GetClassPointer(picks.classGuid);
+    if (caster == nullptr || !caster->HasCasterFlag(DSpellCaster::kCasterKnows) ||
+        caster->HasCasterFlag(DSpellCaster::kCasterPrepares))
+        return;
+    odbc::PreparedStatement* statement = DDatabase::GetSpellsForClassLevelStmt();
+    if (statement == nullptr)
+        return;
+    for (int level = 0; level <= kHighestSpellLevel; ++level) {
+        if (caster->GetRemainingSpellsCanKnow(level) <= 0)
+            continue;
+        QList<QPair<QString, QUuid>> spells;
+        try {
+            statement->setGUID(1, picks.classGuid);
+            statement->setInt(2, level);
+            std::unique_ptr<odbc::ResultSet> rows(statement->executeQuery());
+            while (rows->next())
+                spells.append({rows->getString(2), rows->getGUID(1)});
+        } catch (const std::exception&) {
+            continue;
+        }
+        std::sort(spells.begin(), spells.end(), [&picks](const auto& a, const auto& b) {
+            const qsizetype first = picks.spells.indexOf(a.first);
+            const qsizetype second = picks.spells.indexOf(b.first);
+            if ((first >= 0) != (second >= 0))
+                return first >= 0;
+            return first >= 0 ? first < second : a.first < b.first;
+        });
+        for (const auto& spell : std::as_const(spells)) {
+            if (caster->GetRemainingSpellsCanKnow(level) <= 0)
+                break;
+            if (character->HasKnownSpell(spell.second, picks.classGuid, 0))
+                continue;
+            FCRef<DChosenSpell> known(new DChosenSpell(spell.second, picks.classGuid));
+            known->SetSpellLevel(level);
+            known->SetPurchaseType(level);
+            DHandBook::AddSpellKnown(character, known.get());
+        }
+    }
+}
+
 bool WriteCharacters(const QJsonArray& characters, const QString& folder)
 {
     QDir().mkpath(folder);
@@ -451,8 +577,11 @@ bool WriteCharacters(const QJsonArray& characters, const QString& folder)
                     Equip(character.get(), DDatabase::GetArmorInfo(picks.armor));
             }
             BuySkills(character.get(), picks);
+            ChooseStyle(character.get(), picks);
             TakeFeats(character.get(), picks);
+            IncreaseEnemy(character.get(), picks, level);
             ChooseEnemies(character.get(), picks);
+            LearnSpells(character.get(), picks);
             // The experience of the level reached, as a character that earned it has.
             DHandBook::ComputeAndSetExperiencePoints(character.get());
             // Domain slots and anything else of the spells that the domains change.

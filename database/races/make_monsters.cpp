@@ -294,13 +294,21 @@ bool WriteRaces(const QJsonArray& races, const QString& folder)
     return true;
 }
 
+// What the monster wears and holds it carries: the weight counts toward its load.
+DChosenItem* Carried(DCharacter* monster, DChosenItem* item)
+{
+    if (item != nullptr)
+        DHandBook::ToggleItemCarryingStatus(monster, item, true);
+    return item;
+}
+
 // A weapon, armour or shield of the block, of the size given (kSizeNone: as the record is),
-// masterwork, magic or of a special material as the block says.
+// masterwork, magic or of a special material as the block says; carried.
 DChosenItem* AddGear(DCharacter* monster, DItemInfo* record, DMagicType kind, int size, int bonus, bool masterwork,
                      const QUuid& material)
 {
     if (bonus <= 0 && !masterwork && material.isNull())
-        return DHandBook::AddItemWithInfoToCharacter(monster, record, 0, DSizeType(size), true, true);
+        return Carried(monster, DHandBook::AddItemWithInfoToCharacter(monster, record, 0, DSizeType(size), true, true));
     DItemInfo* resized = DHandBook::CreateSizeAdjustedItem(monster, record, DSizeType(size));
     auto* custom = new DCustomMagicItemInfo;
     custom->SetMagicType(kind);
@@ -315,7 +323,7 @@ DChosenItem* AddGear(DCharacter* monster, DItemInfo* record, DMagicType kind, in
         custom->SetBaseMaterial(material);
     DChosenItem* item = DHandBook::AddItemWithInfoToCharacter(monster, custom, DItem::kFlagMasterwork, kSizeNone, true, true);
     custom->Release();
-    return item;
+    return Carried(monster, item);
 }
 
 // The block's weapons, each in the attack group of its alternative of the full attack: held in
@@ -396,7 +404,8 @@ void ApplyBlock(DCharacter* monster, const QJsonObject& d)
         if (table == QStringLiteral("ring") || table == QStringLiteral("wondrous")) {
             // A ring of protection or bracers of armour, worn.
             if (DItemInfo* magic = DHandBook::BuildItemInfo(table == QStringLiteral("ring") ? kItemRing : kItemWondrous, guid)) {
-                if (DChosenItem* item = DHandBook::AddItemWithInfoToCharacter(monster, magic, 0, kSizeNone, true, true))
+                if (DChosenItem* item =
+                        Carried(monster, DHandBook::AddItemWithInfoToCharacter(monster, magic, 0, kSizeNone, true, true)))
                     DHandBook::EquipItem(monster, item, true);
                 magic->Release();
             }
@@ -408,8 +417,10 @@ void ApplyBlock(DCharacter* monster, const QJsonObject& d)
         if (record == nullptr)
             continue;
         const int bonus = pair.at(2).toInt();
+        // Made for a wearer of the creature's size: a Small creature's armour weighs half.
+        const int own = monster->GetSizeInfo() != nullptr ? monster->GetSizeInfo()->GetSizeId() : int(kSizeMedium);
         if (DChosenItem* item =
-                AddGear(monster, record, shield ? kMagicCustomShield : kMagicCustomArmor, kSizeNone, bonus, bonus > 0, QUuid()))
+                AddGear(monster, record, shield ? kMagicCustomShield : kMagicCustomArmor, own, bonus, bonus > 0, QUuid()))
             DHandBook::EquipItem(monster, item, true);
     }
     ArmMonster(monster, d.value(Key("weapons")).toArray());
@@ -497,6 +508,9 @@ bool WriteMonster(const QJsonObject& d, const QString& folder)
     }
     if (ok) {
         DHandBook::CharacterSetup(monster, true);
+        // A cleric's domains, which give him his domain spells.
+        for (const QJsonValue& domain : d.value(Key("domains")).toArray())
+            DHandBook::AddCharacterDomain(monster, Guid(domain));
         ApplyBlock(monster, d);
         const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".mon");
         ok = Check(monster->SaveToFile(FCString(path)), name, "cannot write the monster document");

@@ -41,7 +41,10 @@ FIXED_WEAPONS = {
 # Ids of the lookup tables in content/lookups.sql.
 PROFICIENCY = {'simple': 0, 'martial': 1, 'exotic': 2, '': 3}
 WIELD = {'light': 0, 'one-handed': 1, 'two-handed': 2}
-USE_MELEE, USE_ONE_HANDED, USE_TWO_HANDED, USE_DOUBLE, USE_RANGED, USE_LIGHT = 0, 1, 2, 3, 5, 6
+# [types Weapon Use]. A light weapon is a plain melee weapon (its size makes it light): use 6 is
+# a weapon held in two hands that takes -4 in one.
+USE_MELEE, USE_ONE_HANDED, USE_TWO_HANDED, USE_DOUBLE, USE_RANGED = 0, 1, 2, 3, 5
+USE_LIGHT = USE_MELEE
 RANGE_MELEE, RANGE_RANGED = 0, 1
 STR_FULL, STR_NONE, STR_PENALTY_ONLY = 0, 1, 2
 DAMAGE_BITS = {'B': 1, 'P': 2, 'S': 4}

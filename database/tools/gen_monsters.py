@@ -27,6 +27,7 @@ from fractions import Fraction
 
 import facts
 import gen_classes
+import gen_domains
 import gen_feats
 
 OUTPUT = os.path.join(facts.ROOT, 'database', 'races', 'monsters.json')
@@ -63,6 +64,10 @@ BASE_CREATURES = {
 # Rows with class levels whose base creature is a core player race, by the race document's name.
 PLAYER_RACES = {'Dwarf': 'Dwarf', 'Duergar': 'Dwarf (Duergar)', 'Elf': 'Elf', 'Drow': 'Elf (Drow)',
                 'Gnome': 'Gnome', 'Svirfneblin': 'Gnome (Svirfneblin)', 'Halfling': 'Halfling'}
+# Our picks for the clerics of the bestiary, whose blocks name no domains: two domains that the
+# creature's alignment allows (domains.csv), so that the cleric has his domain spells.
+CLERIC_DOMAINS = {'Mummy Lord, 10th-Level Cleric': ['Death', 'Evil'],
+                  'Celestial Charger, 7th-Level Cleric': ['Good', 'Healing']}
 # Kinds that come first in a document's name: "Frost Giant" is listed as "Giant, Frost".
 KINDS = ['Archon', 'Elemental', 'Giant', 'Golem', 'Mephit', 'Naga']
 
@@ -1070,6 +1075,20 @@ def main(argv=None):
         notes.extend('%s: %s' % (row['name'], n) for n in row_notes)
         return out
 
+    domain_rows = {d['domain'].strip(): d for d in facts.read_csv('domains.csv', argv)}
+    short_alignments = {v: k for k, v in gen_domains.ALIGNMENTS.items()}
+
+    def cleric_domains(row):
+        picks = CLERIC_DOMAINS.get(row['name'])
+        if not picks:
+            fail('%s: a cleric without domains picked' % row['name'])
+        alignment = ALIGNMENTS.get(re.sub(r'^(always|usually|often) ', '', row['alignment'].strip().lower()))
+        for pick in picks:
+            allowed = [a.strip() for a in domain_rows[pick]['alignment_restriction'].split('/') if a.strip()]
+            if allowed and short_alignments.get(alignment) not in allowed:
+                fail('%s: domain %s is not for its alignment' % (row['name'], pick))
+        return [gen_domains.domain_guid(pick) for pick in picks]
+
     classed_rows = []
     for row in rows:
         match = CLASSED.match(row['name'])
@@ -1110,6 +1129,8 @@ def main(argv=None):
             fail('two monsters named %r' % name)
         entry = dict(block(row), file=name, row=row['name'], race=race, raceFolder=folder,
                      classes=[{'class': cls, 'level': level}])
+        if match.group('cls') == 'Cleric':
+            entry['domains'] = cleric_domains(row)
         # An advanced base creature: the block's racial dice beside the class levels ("8d10+7d8").
         groups = DICE.findall(row['hit_dice'])
         if folder and race in [r['file'] for r in races] and len(groups) > 1:

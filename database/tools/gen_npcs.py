@@ -12,7 +12,8 @@ generator's content into Core of the installation folder:
   bestiary (monsters.json), pre-built humans, treasure, an NPC table and text, and the empty
   starting hoard its treasure rows name, Core/Treasure "Empty Hoard.trs".
 
-Facts: classes.csv, races.csv, skills.csv, feats.csv, weapons.csv, armor.csv (class_levels.csv
+Facts: classes.csv, races.csv, skills.csv, feats.csv, weapons.csv, armor.csv, spells.csv,
+class_feature_effects.csv (class_levels.csv
 and xp_levels.csv reach the characters through the rules database the tool builds them on).
 Writes database/npcs/npcs.json. Sets: sets.sql.
 
@@ -26,13 +27,16 @@ Our weights (each table rolls one die with as many sides as its weights add up t
 
 Our characters (see PICKS): a name of our own and one ability array per class (the elite array 15 14 13 12 10 8 laid
 out for the class), +1 to the class's key ability at every fourth level; the experience of their level;
-a weapon (in hand) and an armour (or none) bought for free and worn from 1st level; the cleric's
+a weapon (in hand, a bow in two hands) and an armour (or none) bought for free, worn and carried from 1st level; the cleric's
 alignment, a deity of the pantheon of that alignment and two of its domains; skill ranks in the listed class skills in
 order, each to its maximum, while the level's points last; the listed feats in order whenever a
 feat (or, for feats a class may take as bonus feats, a bonus feat of the class) is free and the
 requirements are met; a ranger's favoured enemies in the listed order (Humanoid (Orc), Magical
 Beast, Undead, Giant, Dragon) as the class grants the choices, one at 1st level and one more at
-every fifth.
+every fifth, and the first of them +2 more at each level of class_feature_effects.csv's
+favored_enemy_bonus_increase; the ranger's combat style (archery), whose feats its levels bring;
+a class that knows its spells without preparing them (bard, sorcerer, the psionic classes) learns
+as many of each level as it may know, the listed spells first and then its list by name.
 
     python3 database/tools/gen_npcs.py [--facts DIR]
 """
@@ -75,6 +79,9 @@ PICKS = {
                       feats=['Power Attack', 'Cleave', 'Weapon Focus', 'Toughness', 'Improved Initiative',
                              'Great Cleave', 'Iron Will']),
     'Bard': dict(name='Lirien Quickstring', abilities=[10, 14, 12, 13, 8, 15], key=5, weapon='Rapier', armor='Leather',
+                 spells=['Detect Magic', 'Light', 'Mage Hand', 'Prestidigitation', 'Read Magic', 'Cure Light Wounds',
+                         'Charm Person', 'Sleep', 'Silent Image', 'Glitterdust', 'Invisibility', 'Mirror Image',
+                         'Cure Moderate Wounds', 'Haste', 'Dimension Door'],
                  skills=['Diplomacy', 'Bluff', 'Gather Information', 'Listen', 'Tumble', 'Use Magic Device'],
                  feats=['Improved Initiative', 'Weapon Finesse', 'Dodge', 'Combat Expertise', 'Iron Will',
                         'Lightning Reflexes', 'Toughness']),
@@ -104,13 +111,17 @@ PICKS = {
                    skills=['Hide', 'Move Silently', 'Spot', 'Listen', 'Survival', 'Search'],
                    feats=['Point Blank Shot', 'Precise Shot', 'Weapon Focus', 'Improved Initiative', 'Alertness',
                           'Toughness', 'Iron Will'],
-                   enemies=['Humanoid (Orc)', 'Magical Beast', 'Undead', 'Giant', 'Dragon']),
+                   enemies=['Humanoid (Orc)', 'Magical Beast', 'Undead', 'Giant', 'Dragon'], style='Archery'),
     'Rogue': dict(name='Nim Shadewell', abilities=[12, 15, 13, 14, 10, 8], key=1, weapon='Rapier', armor='Leather',
                   skills=['Hide', 'Move Silently', 'Disable Device', 'Open Lock', 'Search', 'Spot', 'Listen',
                           'Tumble'],
                   feats=['Weapon Finesse', 'Improved Initiative', 'Dodge', 'Mobility', 'Lightning Reflexes',
                          'Iron Will', 'Toughness']),
     'Sorcerer': dict(name='Vessa Emberlyn', abilities=[8, 14, 13, 12, 10, 15], key=5, weapon='Quarterstaff', armor='',
+                     spells=['Detect Magic', 'Read Magic', 'Light', 'Ray of Frost', 'Mage Hand', 'Prestidigitation',
+                             'Magic Missile', 'Shield', 'Mage Armor', 'Sleep', 'Scorching Ray', 'Invisibility',
+                             'Mirror Image', 'Fireball', 'Haste', 'Lightning Bolt', 'Dimension Door', 'Cone of Cold',
+                             'Teleport'],
                      skills=['Concentration', 'Spellcraft', 'Bluff'],
                      feats=['Improved Initiative', 'Combat Casting', 'Toughness', 'Iron Will', 'Lightning Reflexes',
                             'Great Fortitude', 'Alertness']),
@@ -236,6 +247,11 @@ def main():
     feats = {r['name'] for r in facts.read_csv('feats.csv')}
     weapons = {r['name'] for r in facts.read_csv('weapons.csv')}
     armor = {r['name'] for r in facts.read_csv('armor.csv')}
+    spells = {r['name'] for r in facts.read_csv('spells.csv')}
+    increases = {}
+    for effect in facts.read_csv('class_feature_effects.csv'):
+        if effect['feature'] == 'favored_enemy_bonus_increase':
+            increases.setdefault(effect['class'], []).append(int(effect['level']))
 
     # Every name a pick uses must be a fact, so a change of the facts shows here.
     for name, pick in PICKS.items():
@@ -252,6 +268,8 @@ def main():
             assert set(pick['domains']) <= set(deity[2]), (name, pick['domains'])
         assert not pick['weapon'] or pick['weapon'] in weapons, (name, pick['weapon'])
         assert not pick['armor'] or pick['armor'] in armor, (name, pick['armor'])
+        for spell in pick.get('spells', []):
+            assert spell in spells, (name, spell)
 
     tables = [dict(file='Random NPC, Alignment', **ranges(WORDS))]
     for word, _ in WORDS:
@@ -277,7 +295,14 @@ def main():
     tables.append(dict(file='Random Encounter, Road', count=1, die=100, modifier=0,
                        rows=encounter_rows(ROAD, bestiary_files(), {t['file'] for t in tables})))
 
-    characters = [dict(className=c['name'], race='Human', levels=20, **PICKS[c['name']]) for c in classes]
+    characters = []
+    for c in classes:
+        pick = dict(PICKS[c['name']])
+        if 'style' in pick:
+            pick['style'] = '%s Combat Style' % pick['style']
+        if c['name'] in increases:
+            pick['enemyIncreases'] = sorted(increases[c['name']])
+        characters.append(dict(className=c['name'], race='Human', levels=20, **pick))
     with open(facts.output(OUTPUT), 'w', encoding='utf-8') as f:
         json.dump({'tables': tables, 'hoards': [HOARD], 'characters': characters}, f, indent=1,
                   ensure_ascii=False)

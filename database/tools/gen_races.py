@@ -2,7 +2,7 @@
 """Races: the description of the core rules' races (and their subraces) from which the build's
 make-races tool writes one .rac document each into Core/Races of the installation folder.
 
-Facts: races.csv, racial_traits.csv, race_ages.csv, race_height_weight.csv, creature_types.csv, classes.csv.
+Facts: races.csv, racial_traits.csv, monsters.csv, race_ages.csv, race_height_weight.csv, creature_types.csv, classes.csv.
 Ids and GUIDs of sizes, subtypes, families, speeds and languages come from the hand-written
 content (lookups.sql, tables.sql, records.sql); classes from the class generator's GUIDs.
 Writes database/races/races.json.
@@ -121,6 +121,21 @@ def main(argv=None):
                 return int(trait['value'])
         return int(fallback or 0)
 
+    monster_ratings = {row['name']: row['challenge_rating'] for row in facts.read_csv('monsters.csv', argv)}
+
+    def challenge_rating(race):
+        """0 where the race's rating is its class levels alone; where it is its monster entry's
+        (the drow's, the duergar's), that entry's 1st-level warrior's rating, which the engine
+        gives a lone NPC class level of the race and adds to player class levels."""
+        for trait in traits_of.get(race['name'], []):
+            if trait['kind'] == 'challenge_rating' and trait['value'].strip() == 'as monster entry':
+                entry = '%s, 1st-Level Warrior' % race['subrace']
+                rating = re.match(r'\s*(\d+)', monster_ratings.get(entry, ''))
+                if rating is None:
+                    sys.exit('%s: no rating of the monster entry %r' % (race['name'], entry))
+                return float(rating.group(1))
+        return 0.0
+
     out = []
     for race in races:
         base = race['name'].split(' (')[0]
@@ -163,9 +178,9 @@ def main(argv=None):
             'category': PLAYER_RACES,
             'family': lookup(families, base, 'race family'),
             # A player race has no racial hit die: its first class level is the character's
-            # first hit die, and its challenge rating is its class levels alone.
+            # first hit die.
             'hitDice': 0.0,
-            'challengeRating': 0.0,
+            'challengeRating': challenge_rating(race),
             'skills': racial_skills(race['name']),
             'abilities': [10 + int(race[a + '_adj']) for a in ('str', 'dex', 'con', 'int', 'wis', 'cha')],
             'goodSaves': [creature[s] == 'yes' for s in ('fort_good', 'ref_good', 'will_good')],

@@ -119,7 +119,8 @@ const char* const kDesecratingAura =
 const char* const kUnearthlyGrace = "the block adds unearthly grace, her Charisma bonus, to every save";
 const char* const kSvirfneblinDodge = "the block counts the svirfneblin's racial +4 dodge bonus";
 const char* const kSvirfneblinSaves = "the block counts the svirfneblin's racial +2 on every save";
-const char* const kWarriorRating = "the block rates the race's 1st-level warrior 1; the engine a lone NPC class level 1/2";
+const char* const kDarkBlessing = "the block adds the blackguard's dark blessing, his Charisma bonus, to every save; "
+                                  "the facts give the class no such effect";
 const char* const kAboveAverage = "the block's hit points are one above the average of its dice (8d10+40: 84)";
 const char* const kNotTraced = "cause not traced yet; listed when this list replaced the check by percentage";
 
@@ -166,12 +167,10 @@ const std::vector<KnownDifference>& KnownDifferences()
         {"Formian Taskmaster", "skills: Search +7", kNotTraced},
         {"Formian Taskmaster", "skills: Spot +8", kNotTraced},
         {"Formian Taskmaster", "skills: Survival +1", kNotTraced},
-        {"Frost Giant Jarl, 8th-Level Blackguard", "base attack", kNotTraced},
-        {"Frost Giant Jarl, 8th-Level Blackguard", "fortitude", kNotTraced},
-        {"Frost Giant Jarl, 8th-Level Blackguard", "grapple", kNotTraced},
+        {"Frost Giant Jarl, 8th-Level Blackguard", "fortitude", kDarkBlessing},
         {"Frost Giant Jarl, 8th-Level Blackguard", "hit points", kNotTraced},
-        {"Frost Giant Jarl, 8th-Level Blackguard", "reflex", kNotTraced},
-        {"Frost Giant Jarl, 8th-Level Blackguard", "will", kNotTraced},
+        {"Frost Giant Jarl, 8th-Level Blackguard", "reflex", kDarkBlessing},
+        {"Frost Giant Jarl, 8th-Level Blackguard", "will", kDarkBlessing},
         {"Ghast", "touch armor class", kNotTraced},
         {"Girallon", "flat-footed armor class", kNotTraced},
         {"Golden Protector (Celestial Half-Dragon Lammasu)", "touch armor class", kNotTraced},
@@ -183,12 +182,8 @@ const std::vector<KnownDifference>& KnownDifferences()
         {"Harpy Archer, 7th-Level Fighter", "reflex", kNotTraced},
         {"Harpy Archer, 7th-Level Fighter", "skills: Intimidate +5", kNotTraced},
         {"Harpy Archer, 7th-Level Fighter", "will", kNotTraced},
-        {"Hound Archon Hero, 11th-Level Paladin", "base attack", kNotTraced},
         {"Hound Archon Hero, 11th-Level Paladin", "challenge rating", kNotTraced},
-        {"Hound Archon Hero, 11th-Level Paladin", "grapple", kNotTraced},
         {"Hound Archon Hero, 11th-Level Paladin", "hit points", kNotTraced},
-        {"Hound Archon Hero, 11th-Level Paladin", "reflex", kNotTraced},
-        {"Hound Archon Hero, 11th-Level Paladin", "will", kNotTraced},
         {"Iron Golem", "base attack", kNotTraced},
         {"Kolyarut", "feats: quickened spell-like ability (suggestion)", kNotTraced},
         {"Megaraptor", "fortitude", kNotTraced},
@@ -298,9 +293,6 @@ const std::vector<KnownDifference>& KnownDifferences()
         {"Nymph", "fortitude", kUnearthlyGrace},
         {"Nymph", "reflex", kUnearthlyGrace},
         {"Nymph", "will", kUnearthlyGrace},
-        {"Drow, 1st-Level Warrior", "challenge rating", kWarriorRating},
-        {"Duergar, 1st-Level Warrior", "challenge rating", kWarriorRating},
-        {"Svirfneblin, 1st-Level Warrior", "challenge rating", kWarriorRating},
     };
     return known;
 }

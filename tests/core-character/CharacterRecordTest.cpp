@@ -392,7 +392,9 @@ TEST_F(CharacterRecord, SavingThrowBases)
     EXPECT_EQ(c->GetSavingThrowBase(kSaveFortitude, racial), 0);
     EXPECT_EQ(c->GetSavingThrowBase(kSaveWill, nullptr), 0);
     c->AddClass(kRogue);
-    for (const auto& [level, epic] : {std::pair{21.0f, 0}, {22.0f, 1}, {23.0f, 1}, {24.0f, 2}}) {
+    // The race class's level (its hit die) counts for no epic progression: the bonus goes by the
+    // character level less it, +1 at 22 and 23, +2 at 24.
+    for (const auto& [level, epic] : {std::pair{22.0f, 0}, {23.0f, 1}, {24.0f, 1}, {25.0f, 2}}) {
         c->SetCharacterLevel(level);
         EXPECT_EQ(c->GetSavingThrowBase(kSaveWill, nullptr), epic) << level;
     }

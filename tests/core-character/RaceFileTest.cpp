@@ -820,7 +820,11 @@ TEST(StagedRaces, TheCoreRacesAreBundledAndEachLoads)
         EXPECT_EQ(race->GetRaceCategoryId(), 1) << file.toStdString();
         // No racial hit die: the first class level is a player character's first hit die.
         EXPECT_EQ(race->GetHitDieCount(), 0.0f) << file.toStdString();
-        EXPECT_EQ(race->GetChallengeRating(), 0.0f) << file.toStdString();
+        // A race rated as its monster entry (racial_traits.csv) has the rating of its 1st-level
+        // warrior's block, 1 (monsters.csv); the others their class levels alone.
+        const bool asMonster = file == QLatin1String("Dwarf (Duergar).rac") || file == QLatin1String("Elf (Drow).rac") ||
+                               file == QLatin1String("Gnome (Svirfneblin).rac");
+        EXPECT_EQ(race->GetChallengeRating(), asMonster ? 1.0f : 0.0f) << file.toStdString();
         EXPECT_NE(race->GetLanguagePointer(kLanguageCommon), nullptr) << file.toStdString();
         EXPECT_NE(race->GetBaseSpeedPointer(), nullptr) << file.toStdString();
         EXPECT_TRUE(race->GetHasGoodSaves(1)) << file.toStdString();

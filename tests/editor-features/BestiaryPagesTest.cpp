@@ -7,7 +7,10 @@
 #include "editor/character/CharHeader.h"
 #include "editor/character/CharTemplateFrame.h"
 #include "core/character/DCharacter.h"
+#include "core/character/DChosenFeature.h"
 #include "core/character/DChosenSpeed.h"
+#include "core/records/DRulesGuids.h"
+#include "core/rules/DHandBook.h"
 #include "editor/common/PickerMulti.h"
 #include "editor/common/Util.h"
 #include "core/database/DDatabase.h"
@@ -80,6 +83,24 @@ void BestiaryPagesTest::rangersCombatStyleIsNamed()
     using namespace bestiary_pages;
     FCRef<DCharacter> ranger(fworld::Load(kRanger));
     QVERIFY(ranger != nullptr);
+    // The pre-built ranger has chosen archery; given back, the choice is open again.
+    QUuid choice;
+    FCPointerArray<DChosenFeature>& features = ranger->GetFeatureArray(0);
+    for (int i = 0; i < features.GetSize(); ++i)
+        if (features.GetAt(i) != nullptr && int(features.GetAt(i)->GetFeatureType()) == 38)
+            choice = features.GetAt(i)->GetFeatureDataGuid();
+    QVERIFY(!choice.isNull());
+    int styles = 0;
+    FCPointerArray<DChosenFeature>& picks = ranger->GetFeatureArray(1);
+    for (int i = picks.GetSize() - 1; i >= 0; --i) {
+        auto* style = dynamic_cast<DChosenDynamicFeature*>(picks.GetAt(i));
+        if (style == nullptr || style->GetOwnerGuid() != choice)
+            continue;
+        ++styles;
+        FCRef<DChosenFeature> kept = FCRetain(static_cast<DChosenFeature*>(style));
+        DHandBook::RemoveChosenFeature(ranger.get(), ranger->GetClassPointer(kept->GetClassGuid()), kept.get(), 1);
+    }
+    QCOMPARE(styles, 1);
     CharPageHarness harness(ranger.get(), fworld::Reports());
     harness.window()->show();
     auto* page = harness.show<CharFeatureFrame>(QStringLiteral("Features"));

@@ -168,10 +168,12 @@ void RangerEnemiesTest::choicesFollowTheClassLevels()
     // The pre-built ranger has made every choice, the first kinds of a fixed order.
     QCOMPARE(page->mRangerEnemyCount->text(), QStringLiteral("0"));
     QCOMPARE(page->mRangerEnemyButton->isEnabled(), choices > 0);
-    // Picked under the revised rules of the bundled database, each enemy starts at +2.
+    // Picked under the revised rules of the bundled database, each enemy starts at +2; at every
+    // fifth level one of them grows by 2 more (class_feature_effects.csv), for the pre-built
+    // ranger the first.
     QMap<int, int> expected;
     for (int i = 0; i < choices; ++i)
-        expected.insert(EnemyId(QString::fromLatin1(kPrebuiltEnemies[i])), 2);
+        expected.insert(EnemyId(QString::fromLatin1(kPrebuiltEnemies[i])), i == 0 ? 2 + 2 * (level.chopped(2).toInt() / 5) : 2);
     QCOMPARE(PickedEnemies(held.get()), expected);
     QCOMPARE(held->GetVariable(6), choices);
     // Given back, they are the choices the class levels give.

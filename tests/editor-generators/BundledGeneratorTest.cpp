@@ -1,0 +1,512 @@
+// The generator panels on the bundled rules and documents of the staged installation folder:
+// every generated character, of each bundled race and each base class at levels 1, 5, 10 and 20,
+// is legal by the program's own counters and agrees with the rules facts; the monster generator
+// shows the bundled entries of class levels.
+#include "tests/common/ClickRow.h"
+#include "tests/common/FactsTable.h"
+#include "tests/common/ReportRecorder.h"
+#include "tests/common/Shot.h"
+
+#include "System/DOptions.h"
+#include "System/FCFileManager.h"
+#include "System/FCObject.h"
+#include "core/character/DCharacter.h"
+#include "core/character/DCharacterClass.h"
+#include "core/character/DChosenFeat.h"
+#include "core/character/DChosenFeature.h"
+#include "core/character/DChosenItem.h"
+#include "core/character/DChosenSpell.h"
+#include "core/character/DRace.h"
+#include "core/database/DDatabase.h"
+#include "core/documents/DObjectManager.h"
+#include "core/documents/DOutput.h"
+#include "core/odbc/Odbc.h"
+#include "core/records/Class.h"
+#include "core/records/DOffenseGroup.h"
+#include "core/records/DRulesGuids.h"
+#include "core/records/DSizeInfo.h"
+#include "core/records/DWeaponInfo.h"
+#include "core/records/Feat.h"
+#include "core/rules/DHandBook.h"
+#include "generator/CharacterFrame.h"
+#include "generator/GeneratorPanel.h"
+#include "generator/MonsterFrame.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QHash>
+#include <QObject>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTreeWidget>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+class Panel : public CharacterFrame
+{
+public:
+    using CharacterFrame::decodeItem;
+};
+
+QString Stage() { return qEnvironmentVariable("VALTOR_STAGE_DIR"); }
+
+// The facts of a table by the value of a column (the first row of each value).
+QHash<QString, int> RowsBy(const FactsTable& table, const QString& column)
+{
+    QHash<QString, int> rows;
+    for (int row = 0; row < table.RowCount(); ++row)
+        if (!rows.contains(table.Cell(row, column).trimmed()))
+            rows.insert(table.Cell(row, column).trimmed(), row);
+    return rows;
+}
+
+// The leading whole number of a cell ("+3", "1 (see text)"); 0 for a blank.
+int Number(const QString& cell)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?\\d+)"));
+    const QRegularExpressionMatch match = number.match(cell);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+QUuid GuidByName(const QString& table, const QString& name)
+{
+    std::unique_ptr<odbc::PreparedStatement> statement(
+        DDatabase::GetConnection()->prepareStatement(QStringLiteral("SELECT Guid FROM %1 WHERE (Name=?)").arg(table)));
+    statement->setString(1, name);
+    odbc::ResultSet* rows = statement->executeQuery();
+    return rows->next() ? rows->getGUID(1) : QUuid();
+}
+
+// "1d6" as die count and sides.
+bool Dice(const QString& text, int& count, int& sides)
+{
+    static const QRegularExpression dice(QStringLiteral("^(\\d+)d(\\d+)$"));
+    const QRegularExpressionMatch match = dice.match(text.trimmed());
+    if (!match.hasMatch())
+        return false;
+    count = match.captured(1).toInt();
+    sides = match.captured(2).toInt();
+    return true;
+}
+
+const QHash<QString, QString>& AlignmentNames()
+{
+    static const QHash<QString, QString> names = {{"LG", "Lawful Good"},    {"NG", "Neutral Good"}, {"CG", "Chaotic Good"},
+                                                  {"LN", "Lawful Neutral"}, {"N", "Neutral"},       {"CN", "Chaotic Neutral"},
+                                                  {"LE", "Lawful Evil"},    {"NE", "Neutral Evil"}, {"CE", "Chaotic Evil"}};
+    return names;
+}
+
+} // namespace
+
+class BundledGeneratorTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void generatedCharactersAreLegalAndAgreeWithTheFacts();
+    void theStatBlockCountsToughnessInTheHitDice();
+    void theMonsterGeneratorShowsEntriesOfClassLevels();
+
+private:
+    QTemporaryDir mFolder;
+    bool mStarted = false;
+};
+
+void BundledGeneratorTest::initTestCase()
+{
+    FCClassInfo::InitializeClasses();
+    const QString copy = mFolder.filePath(QStringLiteral("rules.sqlite"));
+    QVERIFY2(QFile::copy(Stage() + QStringLiteral("/Database/rules_v30e.sqlite"), copy), "no staged rules database");
+    DOptions::SetAppPath(FCString(Stage()));
+    FCFileManager::StartUp();
+    QVERIFY(DDatabase::StartUp(FCString(copy), nullptr));
+    Class::reloadMap();
+    Feat::reloadMap();
+    DObjectManager::StartUp(nullptr);
+    mStarted = true;
+}
+
+void BundledGeneratorTest::cleanupTestCase()
+{
+    if (!mStarted)
+        return;
+    DObjectManager::ShutDown();
+    DDatabase::ShutDown();
+    FCFileManager::ShutDown();
+}
+
+void BundledGeneratorTest::generatedCharactersAreLegalAndAgreeWithTheFacts()
+{
+    ReportRecorder reports;
+    const FactsTable races(FactsFile(QStringLiteral("races.csv")));
+    const FactsTable classes(FactsFile(QStringLiteral("classes.csv")));
+    const FactsTable levels(FactsFile(QStringLiteral("class_levels.csv")));
+    const FactsTable weapons(FactsFile(QStringLiteral("weapons.csv")));
+    const FactsTable armor(FactsFile(QStringLiteral("armor.csv")));
+    const FactsTable sizes(FactsFile(QStringLiteral("sizes.csv")));
+    const FactsTable traits(FactsFile(QStringLiteral("racial_traits.csv")));
+    const FactsTable monsters(FactsFile(QStringLiteral("monsters.csv")));
+    const FactsTable effects(FactsFile(QStringLiteral("class_feature_effects.csv")));
+    for (const FactsTable* table : {&races, &classes, &levels, &weapons, &armor, &sizes, &traits, &monsters, &effects})
+        QVERIFY2(!table->IsEmpty(), "a facts file is missing");
+    const QHash<QString, int> weaponRow = RowsBy(weapons, QStringLiteral("name"));
+    const QHash<QString, int> armorRow = RowsBy(armor, QStringLiteral("name"));
+    const QHash<QString, int> sizeRow = RowsBy(sizes, QStringLiteral("size"));
+    const QHash<QString, int> monsterRow = RowsBy(monsters, QStringLiteral("name"));
+    QHash<QString, int> levelRow;
+    for (int row = 0; row < levels.RowCount(); ++row)
+        levelRow.insert(levels.Cell(row, QStringLiteral("class")) + QLatin1Char('/') + levels.Cell(row, QStringLiteral("level")),
+                        row);
+
+    Panel panel;
+    // The races a character is generated of: the core rules' races and subraces of the facts
+    // (the psionic races' rows name no subrace: the bestiary holds them), each a race document.
+    QStringList raceNames;
+    for (int row = 0; row < races.RowCount(); ++row)
+        if (!races.Cell(row, QStringLiteral("subrace")).isEmpty() &&
+            panel.mRaceCombo->findText(races.Cell(row, QStringLiteral("name"))) >= 0)
+            raceNames << races.Cell(row, QStringLiteral("name"));
+    QCOMPARE(raceNames.size(), 19);
+    QStringList classNames;
+    for (int row = 0; row < classes.RowCount(); ++row)
+        if (classes.Cell(row, QStringLiteral("kind")) == QLatin1String("base"))
+            classNames << classes.Cell(row, QStringLiteral("name"));
+    QCOMPARE(classNames.size(), 11);
+    const QUuid rapidShot = GuidByName(QStringLiteral("[info Feat]"), QStringLiteral("Rapid Shot"));
+    QVERIFY(!rapidShot.isNull());
+
+    int checked = 0;
+    for (const QString& raceName : std::as_const(raceNames)) {
+        const int race = races.Column(QStringLiteral("name")).indexOf(raceName);
+        const QString size = races.Cell(race, QStringLiteral("size"));
+        const double weightFactor = sizes.Cell(sizeRow.value(size), QStringLiteral("weapon_armor_weight_multiplier")).toDouble();
+        const int adjustment = Number(races.Cell(race, QStringLiteral("level_adjustment")));
+        const bool bonusFeat =
+            races.Cell(race, QStringLiteral("racial_traits")).split(QLatin1Char(';')).contains(QStringLiteral("Bonus Feat"));
+        // A race rated as its monster entry adds that entry's rating to its class levels.
+        int raceRating = 0;
+        for (int row = 0; row < traits.RowCount(); ++row)
+            if (traits.Cell(row, QStringLiteral("race")) == raceName &&
+                traits.Cell(row, QStringLiteral("kind")) == QLatin1String("challenge_rating") &&
+                traits.Cell(row, QStringLiteral("value")) == QLatin1String("as monster entry"))
+                raceRating = Number(monsters.Cell(
+                    monsterRow.value(races.Cell(race, QStringLiteral("subrace")) + QStringLiteral(", 1st-Level Warrior"), -1),
+                    QStringLiteral("challenge_rating")));
+        for (const QString& className : std::as_const(classNames)) {
+            const int classRow = classes.Column(QStringLiteral("name")).indexOf(className);
+            const QStringList allowed =
+                classes.Cell(classRow, QStringLiteral("alignment")).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+            const QString alignment = allowed.isEmpty() || allowed.contains(QStringLiteral("NG"))
+                                          ? QStringLiteral("Neutral Good")
+                                          : AlignmentNames().value(allowed.first());
+            const QStringList proficiencies =
+                classes.Cell(classRow, QStringLiteral("weapon_proficiencies")).toLower().split(QLatin1Char(';'));
+            for (const int asked : {1, 5, 10, 20}) {
+                // The generator keeps level and level adjustment within the 20 levels.
+                const int level = std::min(asked, 20 - adjustment);
+                const QString what = QStringLiteral("%1 %2 %3").arg(raceName, className).arg(asked);
+                const int facts = levelRow.value(className + QLatin1Char('/') + QString::number(level), -1);
+                QVERIFY2(facts >= 0, qPrintable(what));
+                auto* row =
+                    new QTreeWidgetItem(QStringList{raceName, className, alignment, QString::number(asked), QStringLiteral("1")});
+                panel.mList->addTopLevelItem(row);
+                FCRef<DCharacter> character(panel.decodeItem(row));
+                QVERIFY2(character != nullptr, qPrintable(what));
+                QVERIFY2(character->GetRace() != nullptr, qPrintable(what));
+                QCOMPARE(QString(character->GetRace()->GetRaceName()), raceName);
+                const QUuid classGuid = character->GetLastHistoryClassGuid();
+                DCharacterClass* entry = character->GetClassPointer(classGuid);
+                QVERIFY2(entry != nullptr && entry->GetLevel() == float(level), qPrintable(what));
+
+                // Legal by the program's own counters.
+                const int featPoints = 1 + level / 3 + (bonusFeat ? 1 : 0);
+                QVERIFY2(character->GetCharacterStat(kStatFeatPoints) == featPoints, qPrintable(what));
+                QVERIFY2(character->GetCharacterStat(kStatFeatsTaken) <= featPoints, qPrintable(what));
+                for (int i = 0; i < character->GetClassCount(); ++i) {
+                    const DCharacterClass* own = character->GetClassAtPosition(i);
+                    QVERIFY2(own->GetRemainingSkillPoints() >= 0, qPrintable(what));
+                    QVERIFY2(own->GetSpentBonusFeatPoints() <= own->GetBonusFeatPoints(), qPrintable(what));
+                }
+
+                // The class's numbers of the facts, the race's rating.
+                QVERIFY2(character->GetCharacterStat(kStatBaseAttack) ==
+                             Number(levels.Cell(facts, QStringLiteral("base_attack_bonus"))),
+                         qPrintable(what));
+                const char* const saves[] = {"fort_save", "ref_save", "will_save"};
+                for (int save = 0; save < 3; ++save) {
+                    DSavingThrowValues values;
+                    character->GetSavingThrowValues(save, values);
+                    QVERIFY2(values.base == Number(levels.Cell(facts, QLatin1String(saves[save]))), qPrintable(what));
+                }
+                QVERIFY2(character->GetChallengeRating() == float(level + raceRating),
+                         qPrintable(what + QStringLiteral(": CR %1").arg(double(character->GetChallengeRating()))));
+
+                // His gear: of his size, in hand, carried and weighing on his load.
+                QVERIFY2(character->GetSizeInfo() != nullptr && QString(character->GetSizeInfo()->GetSizeName()) == size,
+                         qPrintable(what));
+                double load = 0;
+                int held = 0;
+                DChosenItem* item = nullptr;
+                character->GetItemMap().InitializeIterator();
+                while (character->GetNextItem(&item)) {
+                    DItemInfo* base = item != nullptr ? item->GetBaseItemInfo() : nullptr;
+                    if (base == nullptr || base->GetItemGuid() == kWeaponUnarmed || item->HasItemFlag(256))
+                        continue;
+                    const QString name = base->GetItemName();
+                    const QString gear = what + QStringLiteral(": ") + name;
+                    QVERIFY2(item->HasItemFlag(DItem::kFlagCarried), qPrintable(gear));
+                    if (auto* weapon = dynamic_cast<DWeaponInfo*>(base)) {
+                        QVERIFY2(weaponRow.contains(name), qPrintable(gear));
+                        const int weaponFacts = weaponRow.value(name);
+                        int count = 0, sides = 0;
+                        QVERIFY(Dice(weapons.Cell(weaponFacts, size == QLatin1String("Small") ? QStringLiteral("damage_small")
+                                                                                              : QStringLiteral("damage_medium")),
+                                     count, sides));
+                        const DWeaponDamageValues damage = weapon->GetDamageValues();
+                        QVERIFY2(damage.dieCount[0] == count && damage.dieId[0] == sides, qPrintable(gear));
+                        const double weight = weapons.Cell(weaponFacts, QStringLiteral("weight_lb")).toDouble() * weightFactor;
+                        QVERIFY2(std::abs(double(base->GetWeight()) - weight) < 0.01, qPrintable(gear));
+                        load += weight;
+                        ++held;
+                        QVERIFY2(character->IsWeaponInAnyGroup(item->GetItemId()), qPrintable(gear));
+                        // A bow takes both hands and is no double weapon.
+                        if (weapons.Cell(weaponFacts, QStringLiteral("kind")) == QLatin1String("ranged")) {
+                            for (int g = 0; g < character->GetOffenseGroupArray().GetSize(); ++g) {
+                                DOffenseGroup* group = character->GetOffenseGroupArray().GetAt(g);
+                                for (int o = 0; o < group->GetOffenseItemCount(); ++o)
+                                    if (group->GetOffenseItem(o)->GetOffenseId() == item->GetItemId())
+                                        QVERIFY2(group->GetOffenseItem(o)->GetOffenseFlags() & DOffenseItem::kFlagTwoHands &&
+                                                     !(group->GetOffenseItem(o)->GetOffenseFlags() & DOffenseItem::kFlagDouble),
+                                                 qPrintable(gear));
+                            }
+                        }
+                        // A weapon his class names he wields without penalty: the monk's kama,
+                        // alone in his hand, hits with his base attack, Strength and size.
+                        if (proficiencies.contains(name.toLower()) ||
+                            proficiencies.contains(weapons.Cell(weaponFacts, QStringLiteral("category"))))
+                            QVERIFY2(DHandBook::IsCharacterProfWithWeapon(character.get(), weapon, false, false),
+                                     qPrintable(gear));
+                        if (className == QLatin1String("Monk")) {
+                            DOffenseItem* entry = nullptr;
+                            for (int g = 0; g < character->GetOffenseGroupArray().GetSize() && entry == nullptr; ++g)
+                                for (int o = 0; o < character->GetOffenseGroupArray().GetAt(g)->GetOffenseItemCount(); ++o)
+                                    if (character->GetOffenseGroupArray().GetAt(g)->GetOffenseItem(o)->GetOffenseId() ==
+                                        item->GetItemId())
+                                        entry = character->GetOffenseGroupArray().GetAt(g)->GetOffenseItem(o);
+                            QVERIFY2(entry != nullptr, qPrintable(gear));
+                            DOffenseBonusValues values;
+                            const int expected =
+                                Number(levels.Cell(facts, QStringLiteral("base_attack_bonus"))) +
+                                DHandBook::GetAbilityModifier(character->GetAbilityStat(kAbilityStrength)) +
+                                Number(sizes.Cell(sizeRow.value(size), QStringLiteral("attack_and_ac_modifier")));
+                            const int attack = DHandBook::GetOffenseBonus(character.get(), entry, values, false, nullptr);
+                            QVERIFY2(attack == expected, qPrintable(gear + QStringLiteral(": %1 for %2 (%3 %4 %5 %6 %7 %8 %9)")
+                                                                               .arg(attack)
+                                                                               .arg(expected)
+                                                                               .arg(values.base)
+                                                                               .arg(values.abilityModifier)
+                                                                               .arg(values.handOrder)
+                                                                               .arg(values.miscModifier)
+                                                                               .arg(values.misc)
+                                                                               .arg(values.feat)
+                                                                               .arg(values.armorPenalty)));
+                        }
+                    } else {
+                        QVERIFY2(armorRow.contains(name), qPrintable(gear));
+                        const double weight =
+                            armor.Cell(armorRow.value(name), QStringLiteral("weight_lb")).toDouble() * weightFactor;
+                        QVERIFY2(std::abs(double(base->GetWeight()) - weight) < 0.01, qPrintable(gear));
+                        load += weight;
+                    }
+                }
+                QVERIFY2(held == (className == QLatin1String("Soulknife") ? 0 : 1), qPrintable(what));
+                QVERIFY2(std::abs(double(character->GetCarriedWeight()) - load) < 0.01, qPrintable(what));
+
+                // Classes that know their spells know as many of each level as the facts give; a
+                // level of no spells a day (only bonus spells) he learns once his ability gives him
+                // a bonus spell of it, as the program rules.
+                static const QStringList abilityNames = {"Str", "Dex", "Con", "Int", "Wis", "Cha"};
+                const int spellAbility = abilityNames.indexOf(classes.Cell(classRow, QStringLiteral("spell_stat")).trimmed());
+                const int modifier = spellAbility >= 0 ? DHandBook::GetAbilityModifier(character->GetAbilityStat(spellAbility))
+                                                       : 0;
+                for (int spellLevel = 0; spellLevel <= 9; ++spellLevel) {
+                    QString known = levels.Cell(facts, QStringLiteral("spells_known_%1").arg(spellLevel));
+                    if (known.trimmed().isEmpty())
+                        continue;
+                    const QString perDay = levels.Cell(facts, QStringLiteral("spells_per_day_%1").arg(spellLevel)).trimmed();
+                    if (spellAbility >= 0 && perDay == QLatin1String("0") && modifier < spellLevel)
+                        known = QStringLiteral("0");
+                    int count = 0;
+                    FCPointerSet<DChosenSpell>& spells = character->GetKnownSpellSet();
+                    FCPointerSet<DChosenSpell>::Cursor cursor;
+                    spells.InitializeIterator(cursor);
+                    DChosenSpell* spell = nullptr;
+                    while (spells.NextObject(spell, cursor))
+                        if (spell != nullptr && spell->GetCasterClassGuid() == classGuid && spell->GetSpellLevel() == spellLevel)
+                            ++count;
+                    // Made from the human of his class, he knows the human's spells: no more than
+                    // he may know, all of them where his race changes nothing of his casting.
+                    QVERIFY2(raceName == QLatin1String("Human") ? count == Number(known) : count <= Number(known),
+                             qPrintable(what + QStringLiteral(": %1 spells of level %2 known").arg(count).arg(spellLevel)));
+                }
+
+                // The combat style's feats (our pick: archery, the first of each choice) and the
+                // favoured enemies with their bonuses.
+                int enemies = 0;
+                int increases = 0;
+                for (int row = 0; row < effects.RowCount(); ++row) {
+                    if (effects.Cell(row, QStringLiteral("class")) != className ||
+                        Number(effects.Cell(row, QStringLiteral("level"))) > level)
+                        continue;
+                    if (effects.Cell(row, QStringLiteral("feature")) == QLatin1String("combat_style_feat")) {
+                        const QString feat = effects.Cell(row, QStringLiteral("value")).split(QStringLiteral(" or ")).first();
+                        const QUuid guid = GuidByName(QStringLiteral("[info Feat]"), feat.trimmed());
+                        QVERIFY2(!guid.isNull(), qPrintable(feat));
+                        QVERIFY2(character->HasFeat(guid, QUuid(), QUuid()) || character->HasFeat(guid, classGuid, QUuid()),
+                                 qPrintable(what + QStringLiteral(": ") + feat));
+                    } else if (effects.Cell(row, QStringLiteral("feature")) == QLatin1String("favored_enemy_bonus_increase")) {
+                        ++increases;
+                    }
+                }
+                for (int l = 1; l <= level; ++l)
+                    if (levels.Cell(levelRow.value(className + QLatin1Char('/') + QString::number(l)), QStringLiteral("special"))
+                            .contains(QStringLiteral("Favored enemy (")))
+                        ++enemies;
+                int enemyCount = 0;
+                int bonuses = 0;
+                FCPointerArray<DChosenFeature>& picked = character->GetFeatureArray(1);
+                for (int i = 0; i < picked.GetSize(); ++i)
+                    if (auto* enemy = dynamic_cast<DChosenDynamicFeature*>(picked.GetAt(i));
+                        enemy != nullptr && enemy->GetOwnerGuid() == kFeatureFavoredEnemies) {
+                        ++enemyCount;
+                        bonuses += enemy->GetFeatureData2();
+                    }
+                QVERIFY2(enemyCount == enemies, qPrintable(what));
+                QVERIFY2(bonuses == 2 * enemies + 2 * increases, qPrintable(what));
+                ++checked;
+                delete row;
+            }
+        }
+    }
+    QCOMPARE(checked, 19 * 11 * 4);
+    QCOMPARE(reports.count(), 0);
+}
+
+// The stat block's HD line gives the hit points of the dice: the Constitution's and Toughness's.
+void BundledGeneratorTest::theStatBlockCountsToughnessInTheHitDice()
+{
+    ReportRecorder reports;
+    const FactsTable featEffects(FactsFile(QStringLiteral("feat_effects.csv")));
+    int toughness = 0;
+    for (int row = 0; row < featEffects.RowCount(); ++row)
+        if (featEffects.Cell(row, QStringLiteral("feat")) == QLatin1String("Toughness") &&
+            featEffects.Cell(row, QStringLiteral("modifies")) == QLatin1String("hit_points"))
+            toughness = Number(featEffects.Cell(row, QStringLiteral("value")));
+    QCOMPARE(toughness, 3);
+    const QUuid feat = GuidByName(QStringLiteral("[info Feat]"), QStringLiteral("Toughness"));
+    QVERIFY(!feat.isNull());
+    for (const QString& className : {QStringLiteral("Barbarian"), QStringLiteral("Wizard")}) {
+        Panel panel;
+        panel.resize(900, 700);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        auto* row = new QTreeWidgetItem(QStringList{QStringLiteral("Human"), className, QStringLiteral("Neutral Good"),
+                                                    QStringLiteral("20"), QStringLiteral("1")});
+        panel.mList->addTopLevelItem(row);
+        FCRef<DCharacter> character(panel.decodeItem(row));
+        QVERIFY(character != nullptr);
+        int count = 0;
+        FCPointerSet<DChosenFeat>& feats = character->GetFeatSet();
+        FCPointerSet<DChosenFeat>::Cursor cursor;
+        feats.InitializeIterator(cursor);
+        DChosenFeat* chosen = nullptr;
+        while (feats.NextObject(chosen, cursor))
+            if (chosen != nullptr && chosen->GetFeatGuid() == feat)
+                count += chosen->GetCount();
+        QVERIFY2(count > 0, qPrintable(className));
+        const int constitution = DHandBook::GetAbilityModifier(character->GetAbilityStat(kAbilityConstitution));
+        QTabBar* tabs = panel.mMainTabs->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QCOMPARE(panel.mMainTabs->currentIndex(), 1);
+        const QString block = panel.mBlock->toPlainText();
+        static const QRegularExpression line(QStringLiteral("HD 20d(\\d+)([+-]\\d+)? ?;"));
+        const QRegularExpressionMatch match = line.match(block);
+        QVERIFY2(match.hasMatch(), qPrintable(block.left(400)));
+        QCOMPARE(match.captured(2).toInt(), constitution * 20 + toughness * count);
+    }
+    // A halfling fighter made from the human: his Small gear, carried, in the block.
+    Panel panel;
+    panel.resize(900, 700);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    panel.mList->addTopLevelItem(
+        new QTreeWidgetItem(QStringList{QStringLiteral("Halfling"), QStringLiteral("Fighter"), QStringLiteral("Neutral Good"),
+                                        QStringLiteral("5"), QStringLiteral("1")}));
+    QTabBar* tabs = panel.mMainTabs->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QVERIFY(panel.mBlock->toPlainText().contains(QStringLiteral("Longsword")));
+    QVERIFY(SaveShot(&panel, QStringLiteral("generator-bundled-halfling-fighter")));
+    QCOMPARE(reports.count(), 0);
+}
+
+// The entries of one racial hit die given way to a first class level show their stat block, and
+// the entries of racial dice and class levels the base attack and saves of the facts.
+void BundledGeneratorTest::theMonsterGeneratorShowsEntriesOfClassLevels()
+{
+    ReportRecorder reports;
+    const FactsTable monsters(FactsFile(QStringLiteral("monsters.csv")));
+    QVERIFY(!monsters.IsEmpty());
+    const QHash<QString, int> rows = RowsBy(monsters, QStringLiteral("name"));
+    MonsterFrame panel;
+    panel.resize(900, 700);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    const QStringList entries = {"Hobgoblin, 1st-Level Warrior",
+                                 "Goblin, 1st-Level Warrior",
+                                 "Orc, 1st-Level Warrior",
+                                 "Kobold, 1st-Level Warrior",
+                                 "Aasimar, 1st-Level Warrior",
+                                 "Blue, 1st-Level Psion (Telepath)",
+                                 "Frost Giant Jarl, 8th-Level Blackguard",
+                                 "Hound Archon Hero, 11th-Level Paladin"};
+    for (const QString& entry : entries) {
+        QVERIFY2(rows.contains(entry), qPrintable(entry));
+        const int facts = rows.value(entry);
+        // The tree groups a name by its parts.
+        QTreeWidgetItem* leaf = TreeRow(panel.mList, entry.split(QStringLiteral(", ")));
+        QVERIFY2(leaf != nullptr, qPrintable(entry));
+        QVERIFY2(ClickRow(panel.mList, leaf), qPrintable(entry));
+        QTabBar* tabs = panel.mMainTabs->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QCOMPARE(panel.mMainTabs->currentIndex(), 1);
+        const QString block = panel.mBlock->toPlainText();
+        QVERIFY2(block.contains(entry), qPrintable(entry + QStringLiteral(": ") + block.left(200)));
+        const QString attack =
+            QStringLiteral("Base Atk ") + monsters.Cell(facts, QStringLiteral("base_attack")).trimmed() + QLatin1Char(';');
+        QVERIFY2(block.contains(attack), qPrintable(entry + QStringLiteral(": ") + block));
+        if (entry.startsWith(QLatin1String("Hobgoblin")))
+            QVERIFY(SaveShot(&panel, QStringLiteral("generator-bundled-hobgoblin-warrior")));
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    }
+    QCOMPARE(reports.count(), 0);
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    BundledGeneratorTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "BundledGeneratorTest.moc"
