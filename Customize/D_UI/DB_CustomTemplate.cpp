@@ -401,6 +401,12 @@ void DB_CustomTemplate::effectTypeChanged(int)
         mData1Label->setText(tr("Ft. (-% Land):"));
         uses = kUseGuid1 | kUseGuid2 | kUseData1 | kUseDie;
         break;
+    case DTemplateEffectInfo::kEffectAlignment:
+        mDataGuid1Label->setText(tr("Allowed:"));
+        // The nine alignments, not "Any" and the groups.
+        Util::FillComboWithTable(mDataGuid1, kTableInfoAlignment, 1, 29, FCString("ID"), FCString("SORTNUM"));
+        uses = kUseGuid1;
+        break;
     default: break;
     }
 
@@ -599,7 +605,8 @@ void DB_CustomTemplate::addEffect()
         break;
     case 10: data2 = Util::GetCurrentItemData(mDataGuid1); break;
     case 11:
-    case 16: data1 = Util::GetCurrentItemData(mDataGuid1); break;
+    case 16:
+    case DTemplateEffectInfo::kEffectAlignment: data1 = Util::GetCurrentItemData(mDataGuid1); break;
     case 13:
         guid1 = Util::GetCurrentItemGuid(mDataGuid1);
         if (mDataGuid2->isEnabled())

@@ -564,6 +564,11 @@ private:
     void ApplyNaturalAttackEffect(DTemplateEffect* effect, bool apply);
     // A template's movement (wings), unless the creature moves that way as fast already.
     void ApplySpeedEffect(DTemplateEffect* effect, bool apply);
+    // One of the alignments a template allows: the creature keeps its own when the template
+    // allows it, else takes the allowed one nearest to it.
+    void ApplyAlignmentEffect(DTemplateEffect* effect, bool apply);
+    // A template's bonus feat brings its bonuses, unless the creature has the feat itself.
+    void ApplyBonusFeatEffect(DTemplateEffect* effect, bool apply);
 
     static DCharacter* ReadDocument(QIODevice& device, bool headerOnly, DCharacter* target, int& version);
     static void AfterLoad(DCharacter* record, int version, bool headerOnly, const FCString& path);

@@ -12,6 +12,7 @@
 #include "core/records/Class.h"
 #include "core/records/DAttackInfo.h"
 #include "core/records/DClassInfo.h"
+#include "core/records/DRulesGuids.h"
 #include "core/records/DSizeInfo.h"
 #include "core/records/DTemplateEffect.h"
 #include "core/rules/DHandBook.h"
@@ -19,6 +20,7 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -347,6 +349,75 @@ void DCharacter::ApplySpeedEffect(DTemplateEffect* effect, bool apply)
     effect->SetIsApplied(true);
 }
 
+namespace {
+
+// The place of an "[info Alignment]" id on its two axes: lawful 0, neutral 1, chaotic 2 (bits 1
+// and 2); good 0, neutral 1, evil 2 (bits 8 and 16).
+int LawAxis(int alignment) { return (alignment & 1) != 0 ? 0 : (alignment & 2) != 0 ? 2 : 1; }
+int GoodAxis(int alignment) { return (alignment & 8) != 0 ? 0 : (alignment & 16) != 0 ? 2 : 1; }
+
+// How far one alignment lies from another: a step between law and chaos counts more than one
+// between good and evil, so that a template of good creatures keeps a lawful creature lawful,
+// and an evil creature that may not stay evil turns neutral before it turns good.
+int AlignmentDistance(int from, int to)
+{
+    return 3 * std::abs(LawAxis(from) - LawAxis(to)) + 2 * std::abs(GoodAxis(from) - GoodAxis(to));
+}
+
+} // namespace
+
+void DCharacter::ApplyAlignmentEffect(DTemplateEffect* effect, bool apply)
+{
+    if (!apply) {
+        // The alignment the creature had is kept in the second data GUID, plus one; nothing there:
+        // this row changed nothing.
+        const int before = int(effect->GetDataGuid2().data1) - 1;
+        if (before >= 0 && mAlignmentId == effect->GetData1())
+            mAlignmentId = before;
+        effect->SetDataGuid2(QUuid());
+        effect->SetIsApplied(false);
+        return;
+    }
+    effect->SetIsApplied(true);
+    // The template's alignments are its rows of this kind, applied or not yet.
+    std::vector<int> allowed;
+    for (int i = 0; i < mTemplateEffects.GetSize(); ++i) {
+        const DTemplateEffect* row = mTemplateEffects.GetAt(i);
+        if (row != nullptr && row->GetTemplateGuid() == effect->GetTemplateGuid() &&
+            row->GetEffectType() == DTemplateEffect::kEffectAlignment)
+            allowed.push_back(row->GetData1());
+    }
+    if (std::find(allowed.begin(), allowed.end(), mAlignmentId) != allowed.end())
+        return;
+    int nearest = allowed.front();
+    for (int alignment : allowed)
+        if (AlignmentDistance(mAlignmentId, alignment) < AlignmentDistance(mAlignmentId, nearest))
+            nearest = alignment;
+    if (nearest != effect->GetData1())
+        return;
+    effect->SetDataGuid2(NumberGuid(mAlignmentId + 1));
+    mAlignmentId = nearest;
+}
+
+void DCharacter::ApplyBonusFeatEffect(DTemplateEffect* effect, bool apply)
+{
+    // Data 2 tells that the feat's bonuses were given (1), so that only those are taken back: the
+    // creature's own feat of the same kind gives them already, and effects applied before the
+    // bonuses counted gave none.
+    constexpr int kBonusesGiven = 1;
+    if (!apply && effect->GetData2() == kBonusesGiven) {
+        DHandBook::HandleFeatBonuses(this, TemplateFeat(effect->GetDataGuid1(), QUuid()), true);
+        effect->SetData2(-1);
+    }
+    const bool own = DCharRaceBase::GetFeat(effect->GetDataGuid1(), effect->GetDataGuid2(), QUuid(), QUuid()) != nullptr;
+    effect->SetIsApplied(apply);
+    if (apply && !own) {
+        DHandBook::HandleFeatBonuses(this, TemplateFeat(effect->GetDataGuid1(), QUuid()), false);
+        effect->SetData2(kBonusesGiven);
+    }
+    AddChangeFlag(kChangeGrantedFeats);
+}
+
 void DCharacter::xx(DTemplateEffect* effect, bool apply)
 {
     if (effect == nullptr || effect->GetIsApplied() == apply)
@@ -431,21 +502,20 @@ void DCharacter::xx(DTemplateEffect* effect, bool apply)
         AddChangeFlag(kChangeAbilities);
         break;
     case DTemplateEffect::kEffectNullAbility: {
+        const int ability = effect->GetData2();
         AddChangeFlag(kChangeAbilities);
-        if (effect->GetData2() == kAbilityConstitution) {
-            const int modifier = DHandBook::GetAbilityModifier(GetAbilityStatNoEquipBonus(kAbilityConstitution, false));
-            if (apply)
-                DHandBook::RecomputeAndSetHitPoints(this, 0, 0, modifier);
-            else
-                DHandBook::RecomputeAndSetHitPoints(this, 0, modifier, 0);
-        }
+        const int before = ValidAbility(ability) ? GetAbilityStat(ability) : 0;
         effect->SetIsApplied(apply);
+        // The hit dice's rolls count the Constitution modifier there is now (none without a score),
+        // and what else the modifier gave (the Constitution's Fortitude) follows it.
+        if (ability == kAbilityConstitution)
+            DHandBook::ComputeAndSetHitPoints(this, false, false);
+        if (ValidAbility(ability))
+            DHandBook::HandleAbilityStatChange(this, DAbilityStatType(ability), before, GetAbilityStat(ability), false);
         break;
     }
-    case DTemplateEffect::kEffectBonusFeat:
-        effect->SetIsApplied(apply);
-        AddChangeFlag(kChangeGrantedFeats);
-        break;
+    case DTemplateEffect::kEffectBonusFeat: ApplyBonusFeatEffect(effect, apply); break;
+    case DTemplateEffect::kEffectAlignment: ApplyAlignmentEffect(effect, apply); break;
     default:
         // Kinds the character does not know stay stored and never apply.
         break;
@@ -473,6 +543,36 @@ int DCharacter::GetTemplateModifier(int type, const QUuid& guid) const
     return sum;
 }
 
+namespace {
+
+// What racial hit dice beyond the race's own add to its challenge rating: +1 for every two
+// added dice of a dragon or outsider, every three of an animal, magical beast or monstrous
+// humanoid, every four of any other type; and +1 for each size step to Large or larger the
+// creature has grown by.
+int AdvancedChallengeRating(const DRace* race, float hitDice, const DSizeInfo* size)
+{
+    if (race == nullptr)
+        return 0;
+    const int added = DTruncate(hitDice) - DTruncate(race->GetHitDieCount());
+    if (added <= 0)
+        return 0;
+    const QUuid type = race->GetRaceClassGuid();
+    int perStep = 4;
+    if (type == kCreatureDragon || type == kCreatureOutsider)
+        perStep = 2;
+    else if (type == kCreatureAnimal || type == kCreatureAnimalWill || type == kCreatureMagicalBeast ||
+             type == kCreatureMonstrousHumanoid)
+        perStep = 3;
+    int rating = added / perStep;
+    const int grown = size != nullptr ? size->GetSizeId() : race->GetSizeId();
+    for (int size = race->GetSizeId() + 1; size <= grown; ++size)
+        if (size >= kSizeLarge)
+            ++rating;
+    return rating;
+}
+
+} // namespace
+
 float DCharacter::GetChallengeRating() const
 {
     const float raceRating = mRace != nullptr ? mRace->GetChallengeRating() : 0.0f;
@@ -493,7 +593,7 @@ float DCharacter::GetChallengeRating() const
         if (entry->HasHistoryFlag(DCharHistory::kFlagRacialHitDice)) {
             replaced = !IsMonsterClassOnly() && entry->GetLevel() <= 1.0f;
             if (IsMonsterClassOnly() || entry->GetLevel() > 1.0f || raceRating >= 1.0f)
-                racial += raceRating;
+                racial += raceRating + float(AdvancedChallengeRating(mRace.get(), entry->GetLevel(), mSizeInfo.get()));
             continue;
         }
         const DClassInfo* info = Class::getInfo(entry->GetClassGuid());

@@ -19,6 +19,8 @@ class VALTOR_CORE_EXPORT DChosenFeat : public FCObject
 public:
     // Fixed at an earlier level.
     static constexpr quint32 kFlagLocked = 8;
+    // A bonus feat of a creature's entry ("Track (B)"): its race's feat points did not pay for it.
+    static constexpr quint32 kFlagBonus = 0x10;
     // A bonus feat of the class in the class GUID.
     static constexpr quint32 kFlagClassBonus = 32;
 

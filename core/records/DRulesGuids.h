@@ -28,6 +28,12 @@ extern VALTOR_CORE_EXPORT const QUuid kClassLoremaster;
 // Racial classes of creature types
 extern VALTOR_CORE_EXPORT const QUuid kAbberation;
 extern VALTOR_CORE_EXPORT const QUuid kHumanoid;
+extern VALTOR_CORE_EXPORT const QUuid kCreatureAnimal;
+extern VALTOR_CORE_EXPORT const QUuid kCreatureAnimalWill;
+extern VALTOR_CORE_EXPORT const QUuid kCreatureDragon;
+extern VALTOR_CORE_EXPORT const QUuid kCreatureMagicalBeast;
+extern VALTOR_CORE_EXPORT const QUuid kCreatureMonstrousHumanoid;
+extern VALTOR_CORE_EXPORT const QUuid kCreatureOutsider;
 // Deities and domains
 extern VALTOR_CORE_EXPORT const QUuid kNoDevotionGod;
 extern VALTOR_CORE_EXPORT const QUuid kDomainWar;

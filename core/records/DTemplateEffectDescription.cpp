@@ -202,6 +202,7 @@ FCString DTemplateEffectInfo::GetDescription() const
         break;
     }
     case kEffectSubtype: text = IdName(kTableInfoRaceSubtypes, d1); break;
+    case kEffectAlignment: text = IdName(kTableInfoAlignment, d1); break;
     case kEffectBonusFeat:
         if (const DFeatInfo* feat = Feat::getInfo(mDataGuid1))
             text = BonusFeatText(*feat, mDataGuid1, mDataGuid2);

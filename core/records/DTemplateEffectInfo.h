@@ -39,6 +39,9 @@ public:
     // ("[info Speed]") + 10 x the manoeuvrability ("[types Speed]") + 100 x the smallest size
     // ("[info Size]") at which the creature has it.
     static constexpr int kEffectSpeed = 20;
+    // An alignment the creature may have: data 1 the "[info Alignment]" id. A creature none of
+    // the template's rows allows takes the allowed alignment nearest to its own.
+    static constexpr int kEffectAlignment = 21;
 
     DTemplateEffectInfo() = default;
     DTemplateEffectInfo(const DTemplateEffectInfo&) = default;

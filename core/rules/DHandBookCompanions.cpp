@@ -252,15 +252,27 @@ void DHandBook::ComputeAndSetAnimalAbilityStats(DCharacter* character, DChosenAn
     DFamiliarMountInfo row;
     if (character == nullptr || creature == nullptr || !AdvancementRow(character, animal, row))
         return;
+    // What follows from a score (the bite, Jump, Reflex) follows its new modifier.
+    const auto changed = [creature](DAbilityStatType ability, int before) {
+        HandleAbilityStatChange(creature, ability, before, creature->GetAbilityStat(ability), false);
+    };
     if (!creature->IsNullAbility(kAbilityIntelligence) && row.GetINT() != 0) {
+        const int before = creature->GetAbilityStat(kAbilityIntelligence);
         creature->SetAbilityStatBase(kAbilityIntelligence, row.GetINT());
         creature->SetAbilityStatBonus(kAbilityIntelligence, 0);
         creature->SetAbilityStatUserMod(kAbilityIntelligence, 0);
+        changed(kAbilityIntelligence, before);
     }
-    if (!creature->IsNullAbility(kAbilityStrength))
+    if (!creature->IsNullAbility(kAbilityStrength)) {
+        const int before = creature->GetAbilityStat(kAbilityStrength);
         creature->SetAbilityStatUserMod(kAbilityStrength, row.GetSTRAdjust());
-    if (!creature->IsNullAbility(kAbilityDexterity))
+        changed(kAbilityStrength, before);
+    }
+    if (!creature->IsNullAbility(kAbilityDexterity)) {
+        const int before = creature->GetAbilityStat(kAbilityDexterity);
         creature->SetAbilityStatUserMod(kAbilityDexterity, row.GetDEXAdjust());
+        changed(kAbilityDexterity, before);
+    }
 }
 
 void DHandBook::ComputeAndSetAnimalHitDice(DCharacter* character, DChosenAnimal* animal)
@@ -282,10 +294,18 @@ void DHandBook::ComputeAndSetAnimalHitDice(DCharacter* character, DChosenAnimal*
         if (DCharHistory* first = creature->GetHistoryAtPosition(0))
             first->SetLevel(float(level));
     }
-    if (level != old) {
-        raceClass->SetLevel(float(level));
+    if (level == old)
+        return;
+    raceClass->SetLevel(float(level));
+    if (animal->GetAnimalType() == kAnimalFamiliar) {
+        // A familiar counts its master's level for what depends on hit dice, no more.
         ComputeAndSetCharacterLevel(creature, true);
+        return;
     }
+    // Bonus hit dice advance the creature as a monster's do: base attack, saves, hit points,
+    // skill points and feats.
+    creature->AddChangeFlag(DCharacter::kChangeEverything);
+    CharacterSetup(creature, false);
 }
 
 void DHandBook::ComputeAndSetAnimalSavingThrows(DCharacter* character, DChosenAnimal* animal)

@@ -23,6 +23,7 @@
 #include "core/records/DOffenseGroup.h"
 #include "core/records/DRulesGuids.h"
 #include "core/records/DSizeInfo.h"
+#include "core/records/DSkillInfo.h"
 #include "core/records/DWeaponInfo.h"
 #include "core/records/Feat.h"
 #include "core/rules/DHandBook.h"
@@ -283,6 +284,48 @@ void KeepWithinCounts(DCharacter* character)
     character->AddChangeFlag(DCharacter::kChangeFeats | DCharacter::kChangeSkillRanks);
 }
 
+// A monster made of its race alone has the skills of the race's entry: the race keeps each total
+// above the key ability's modifier and the racial bonus as ranks of the racial class, and the
+// monster buys the ranks that give that total beside its feats, synergies and size.
+void BuyRaceSkillRanks(DCharacter* character)
+{
+    DRace* race = character->GetRace();
+    const QUuid rankClass = character->GetRaceClassGuid(false);
+    if (race == nullptr || character->GetClassPointer(rankClass) == nullptr)
+        return;
+    struct Wanted
+    {
+        QUuid skill;
+        QUuid subSkill;
+        float total;
+    };
+    std::vector<Wanted> wanted;
+    for (DChosenSkill* own : Snapshot(race->GetSkillSet())) {
+        const float ranks = own->GetTotalRanks();
+        const DSkillInfo* info = DDatabase::GetSkillInfo(own->GetSkillId());
+        if (ranks <= 0.0f || info == nullptr)
+            continue;
+        const int ability = info->GetAbilityModId();
+        const int modifier = ability >= 0 && ability < kAbilityCount && !character->IsNullAbility(ability)
+                                 ? DHandBook::GetAbilityModifier(character->GetAbilityStat(ability))
+                                 : 0;
+        wanted.push_back({own->GetSkillId(), own->GetSubSkillId(), ranks + float(modifier) + float(own->GetRaceMod())});
+    }
+    // Twice: the first ranks bought change the synergies of the others.
+    for (int pass = 0; pass < 2 && !wanted.empty(); ++pass) {
+        for (const Wanted& entry : wanted) {
+            DChosenSkill* skill = DHandBook::AddSkill(character, entry.skill, entry.subSkill, 1, 0.0f, false);
+            if (skill == nullptr)
+                continue;
+            const float ranks = skill->GetRanks(rankClass);
+            const float needed = std::max(0.0f, ranks + entry.total - skill->GetTotalBonus());
+            if (needed != ranks)
+                DHandBook::SetSkillRank(character, skill, rankClass, 1, needed);
+        }
+        DHandBook::ComputeAndSetSkillSkillMods(character, false, QUuid(), QUuid(), 0.0f, 0.0f);
+    }
+}
+
 } // namespace
 
 void DHandBook::CharacterSetup(DCharacter* character, bool initial)
@@ -332,6 +375,8 @@ void DHandBook::CharacterSetup(DCharacter* character, bool initial)
     ComputeAndSetCharacterEncumberance(character);
     ComputeAndSetEarnedAbilityPoints(character);
     ComputeAndSetSkillSkillMods(character, false, QUuid(), QUuid(), 0.0f, 0.0f);
+    if (initial && character->IsMonsterClassOnly())
+        BuyRaceSkillRanks(character);
     SetupUnarmedAttack(character);
     if (!initial)
         UpdateAnimals(character);
@@ -504,6 +549,11 @@ void DHandBook::UpdateWithRaceFeats(DCharacter* character)
         copy->AddFeatFlag(DChosenFeat::kFlagLocked);
         character->AddFeat(copy.get());
         HandleFeatBonuses(character, copy.get(), false);
+        // The feats of a creature's entry took the feat points of its racial hit dice; its bonus
+        // feats took none.
+        if (!racial->HasFeatFlag(DChosenFeat::kFlagBonus))
+            character->SetCharacterStat(kStatFeatsTaken, DSaturate(qint64(character->GetCharacterStat(kStatFeatsTaken)) +
+                                                                   std::max(1, racial->GetCount())));
     }
 }
 

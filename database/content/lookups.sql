@@ -685,7 +685,8 @@ INSERT INTO [types Template Effects] ([Id], [Name]) VALUES
   (17, 'Bonus Feat'),
   (18, 'Special Attack Modifier'),
   (19, 'Special Quality Modifier'),
-  (20, 'Speed');
+  (20, 'Speed'),
+  (21, 'Alignment');
 
 INSERT INTO [types Template Requirements] ([Id], [Name]) VALUES
   (0, 'Alignment'),

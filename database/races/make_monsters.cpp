@@ -77,6 +77,8 @@ DChosenFeat* MakeFeat(const QJsonValue& value, const QUuid& classGuid)
     auto* feat = new DChosenFeat(Guid(parts.at(0)), target,
                                  target.isNull() ? QUuid() : DCharRaceBase::MakeTargetGuid(parts.at(3).toInt()), classGuid);
     feat->SetCount(qMax(1, parts.at(1).toInt()));
+    if (parts.size() > 4 && parts.at(4).toInt() != 0)
+        feat->AddFeatFlag(DChosenFeat::kFlagBonus);
     return feat;
 }
 

@@ -61,6 +61,9 @@ FIXED = {
     'Sorcerer': 'kClassSorcerer', 'Wizard': 'kClassWizard', 'Commoner': 'kClassCommoner',
     'Psion': 'kClassPsion', 'Arcane Archer': 'kClassArcaneArcher', 'Blackguard': 'kClassBlackguard',
     'Loremaster': 'kClassLoremaster', 'Aberration': 'kAbberation', 'Humanoid': 'kHumanoid',
+    'Animal': 'kCreatureAnimal', 'Animal (Will)': 'kCreatureAnimalWill', 'Dragon': 'kCreatureDragon',
+    'Magical Beast': 'kCreatureMagicalBeast', 'Monstrous Humanoid': 'kCreatureMonstrousHumanoid',
+    'Outsider': 'kCreatureOutsider',
 }
 
 MAX_LEVEL = 20

@@ -185,6 +185,9 @@ def template_text(template):
     excluded = parts(template['excluded_types'])
     if excluded:
         out.append(sentence('not for %s creatures' % joined(excluded).lower()))
+    least = parts(template.get('least_scores', ''))
+    if least:
+        out.append(sentence('the creature needs %s or more' % joined(least)))
     if template['new_type'].strip():
         out.append(sentence('the creature becomes %s' % article(template['new_type'].strip().lower())))
     subtypes = parts(template['added_subtypes'])

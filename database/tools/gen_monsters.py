@@ -432,10 +432,12 @@ def armed(row, weapons, notes):
 
 
 def advancement(text, size_ids, own_size):
-    """'9-16 HD (Huge); 17-24 HD (Gargantuan)' -> rows of lowest, highest and size."""
+    """'4 HD (Large); 5-9 HD (Huge)' -> rows of lowest, highest and size; a range may leave out its
+    "HD" ('33-48 (Huge)'). An open range ('33+ HD') has no highest and gives no row."""
     rows = []
-    for low, high, size in re.findall(r'(\d+)\s*[-\u2013]\s*(\d+) HD(?: \((\w+)\))?', text):
-        rows.append([int(low), int(high), size_ids[size.lower()] if size else own_size])
+    for low, high, size in re.findall(r'(?<![\d+])(\d+)(?:\s*[-\u2013]\s*(\d+))?(?: HD)?(?: \((\w+)\))?(?=;|,|$)',
+                                      text.strip()):
+        rows.append([int(low), int(high or low), size_ids[size.lower()] if size else own_size])
     return rows
 
 
@@ -774,10 +776,12 @@ def facts_items(cell):
 
 def feats(row, feat_ids, features, target_of=None):
     """The block's feats: a GUID, or [GUID, count, target, sub-target kind] for a feat taken several
-    times ("Toughness (4)") or aimed at a weapon ("Weapon Focus (greatclub)", "(bite)")."""
+    times ("Toughness (4)") or aimed at a weapon ("Weapon Focus (greatclub)", "(bite)"), with a fifth
+    item 1 for a bonus feat ("Track (B)")."""
     out = []
     for item in facts_items(row['feats']):
         name = re.sub(r'\s*\(B\)$', '', item)
+        bonus = name != item
         base = re.sub(r'\s*\(.*\)$', '', name)
         guid = feat_ids.get(name.lower()) or feat_ids.get(base.lower())
         if guid is None:
@@ -787,8 +791,11 @@ def feats(row, feat_ids, features, target_of=None):
         times = re.fullmatch(r'\d+', inner.group(1)) if inner else None
         target = target_of(guid, inner.group(1)) if inner and not times and target_of else None
         entry = guid
-        if times or target:
+        if times or target or bonus:
             entry = [guid, int(times.group(0)) if times else 1] + (target or [None, 0])
+        if bonus:
+            # A bonus feat of the entry, which no feat point paid for.
+            entry.append(1)
         if entry not in out:
             out.append(entry)
     return out

@@ -24,9 +24,16 @@ What the effect rows hold (the program's effect types):
   natural attacks              8, one row per size (attacks x 10000 + dice x 100 + die, size)
   speeds                       20 (feet or -percent of the land speed, kind + 10 x manoeuvrability
                                + 100 x the smallest size)
-Not held, as no effect type does: level adjustment, a minimum challenge rating, alignment (the
-template's result, not a condition), excluded creature types (a creature-type requirement cannot be
-negated; an excluded sub-type can).
+  alignment                    21, one row per alignment the creature may have (alignment id)
+  energy resistance            2 on "Resistance to <energy> %d" (amount), from its hit dice on
+  fast healing                 2 on "Fast healing %d" (amount)
+  spell resistance             2 on "Spell resistance %d", one row per hit die up to the largest
+  undead                       15 on Constitution: the new type has no Constitution score
+What a creature needs (requirements): one of the creature types the template applies to (every
+variant of a type: "Animal" takes "Animal (Will)" too), the sub-types it excludes, and a least
+score where the template asks for one.
+Not held, as no effect type does: level adjustment, a minimum challenge rating, excluded creature
+types (a creature-type requirement cannot be negated; an excluded sub-type can).
 
     python3 database/tools/gen_templates.py [--facts DIR]
 """
@@ -75,6 +82,56 @@ HALF_DRAGON_WINGS = {'target': 'fly', 'value': '2 x land', 'condition': 'average
 # What every creature of the dragon type has (the dragon-type blocks of monsters.csv list them);
 # a template that makes a creature a dragon gives them. Rows of the bestiary's qualities.
 DRAGON_TYPE_QUALITIES = ['Immunity to sleep and paralysis', 'Low-light vision']
+
+
+# What the facts leave blank of a template's "applies to": the rules' creature types of the lich and
+# the vampire, and the least Intelligence of the half-celestial and half-fiend.
+APPLIES_TO = {'Lich': ['Humanoid'], 'Vampire': ['Humanoid', 'Monstrous Humanoid']}
+LEAST_SCORES = {'Half-Celestial': {'int': 4}, 'Half-Fiend': {'int': 4}}
+ABILITY_TITLES = {'str': 'Strength', 'dex': 'Dexterity', 'con': 'Constitution', 'int': 'Intelligence',
+                  'wis': 'Wisdom', 'cha': 'Charisma'}
+
+# A creature of the undead type has no Constitution score.
+NO_SCORE_OF_TYPE = {'Undead': ['con']}
+
+# Alignment ids of [info Alignment] by their short names.
+ALIGNMENTS = {'LG': 9, 'NG': 12, 'CG': 10, 'LN': 5, 'N': 4, 'CN': 6, 'LE': 17, 'NE': 20, 'CE': 18}
+
+# The effect type of the alignments a creature of the template may have.
+ALIGNMENT_EFFECT = 21
+
+
+def creature_type_classes(argv=None):
+    """{creature type (lower): the names of its racial classes}: "Animal" and "Animal (Will)"."""
+    out = {}
+    for row in facts.read_csv('creature_types.csv', argv):
+        name = row['creature_type'].strip()
+        base = re.sub(r'\s*\(.*\)$', '', name)
+        out.setdefault(base.lower(), []).append(name)
+    return out
+
+
+def shipped_qualities():
+    """{name (lower): GUID} of the bestiary's special qualities (content/generated/monsters.sql)."""
+    db = sqlite3.connect(':memory:')
+    for name in ('schema.sql', 'content/generated/monsters.sql'):
+        with open(os.path.join(facts.ROOT, 'database', name), encoding='utf-8') as f:
+            db.executescript(f.read())
+    return {name.lower(): guid for guid, name in db.execute('SELECT [Guid], [Name] FROM [info Race Special Quality]')}
+
+
+def hit_dice_range(condition):
+    """'1-7 HD' -> (1, 7); '8+ HD' -> (8, UNLIMITED); '' -> (0, UNLIMITED)."""
+    text = condition.strip()
+    match = re.fullmatch(r'(\d+)-(\d+) HD', text)
+    if match:
+        return int(match.group(1)), int(match.group(2))
+    match = re.fullmatch(r'(\d+)\+ HD', text)
+    if match:
+        return int(match.group(1)), UNLIMITED
+    if text:
+        sys.exit('not a hit-dice range: %r' % condition)
+    return 0, UNLIMITED
 
 
 def monster_quality(name):
@@ -146,8 +203,13 @@ ABILITY_NAMES = {'str': 0, 'dex': 1, 'con': 2, 'int': 3, 'wis': 4, 'cha': 5}
 
 def supplement(template, effects):
     """The template's row with the blanks that its effect rows fill: type, hit die, challenge
-    rating, abilities and natural armour."""
+    rating, abilities and natural armour; and the creature types it applies to where the facts
+    leave them out."""
     row = dict(template)
+    if not row['applies_to_types'].strip() and row['name'].strip() in APPLIES_TO:
+        row['applies_to_types'] = ';'.join(APPLIES_TO[row['name'].strip()])
+    row['least_scores'] = ';'.join('%s %d' % (ABILITY_TITLES[score], least)
+                                   for score, least in LEAST_SCORES.get(row['name'].strip(), {}).items())
     by_kind = {}
     for e in effects:
         by_kind.setdefault(e['effect'], []).append(e)
@@ -178,6 +240,8 @@ def main(argv=None):
     feats = gen_feats.feat_guids(argv)
     subtypes = subtype_ids()
     skills = skill_ids()
+    type_classes = creature_type_classes(argv)
+    bestiary = shipped_qualities()
 
     attacks, qualities = {}, {}
 
@@ -187,6 +251,16 @@ def main(argv=None):
         if shown not in table:
             table[shown] = (facts.guid('attack' if table is attacks else 'special quality', name), name)
         return table[shown][0]
+
+    added_later = set()
+
+    def numbered(name):
+        """The quality "<name> %d": the bestiary's row of that name, else one of ours."""
+        shown = name + ' %d'
+        if shown.lower() in bestiary:
+            return bestiary[shown.lower()]
+        added_later.add(shown)
+        return special(qualities, shown)
 
     def subtype(name):
         try:
@@ -209,6 +283,11 @@ def main(argv=None):
             effect(5, guid2=gen_classes.class_guid(template['new_type'].strip()))
         for sub in items(template['added_subtypes']):
             effect(16, subtype(sub))
+        for score in NO_SCORE_OF_TYPE.get(template['new_type'].strip(), []):
+            effect(15, -1, ABILITY_NAMES[score])
+        for alignment in template['alignment'].split('/'):
+            if alignment.strip():
+                effect(ALIGNMENT_EFFECT, ALIGNMENTS[alignment.strip()])
         step = re.fullmatch(r'\+(\d+) steps?', template['hit_die'].strip())
         if step:
             largest = [e for e in effects_of.get(name, []) if e['effect'] == 'hit_die']
@@ -242,9 +321,24 @@ def main(argv=None):
                 effect(13, number(e['value']), 0, guid1=skill)
         own = effects_of.get(name, [])
         breath = [e for e in own if e['effect'] == 'special_attack' and e['target'].strip() == 'breath weapon']
+        # Resistances and fast healing with their amounts, by the hit dice they hold for.
+        amounts = {}
+        for e in own:
+            if e['effect'] == 'energy_resistance':
+                amounts.setdefault('resistance to ' + e['target'].strip().lower(), []).append(e)
+            elif e['effect'] == 'fast_healing':
+                amounts.setdefault('fast healing', []).append(e)
         for ability in items(template['special_abilities']):
             shape = BREATH.fullmatch(ability)
-            if ability.lower() in feats and ability.lower() not in NOT_FEATS:
+            if ability.lower() in amounts:
+                # The plain row stays for the documents that name it.
+                special(qualities, ability, re.sub(r'^(Resistance) To (.+)$',
+                                                   lambda m: '%s to %s' % (m.group(1), m.group(2).lower()), ability))
+                for e in amounts[ability.lower()]:
+                    low, high = hit_dice_range(e['condition'])
+                    shown = ability[0].upper() + ability[1:].lower()
+                    effect(2, number(e['value']), 0, guid1=numbered(shown), low=low, high=high)
+            elif ability.lower() in feats and ability.lower() not in NOT_FEATS:
                 effect(17, guid1=feats[ability.lower()])
             elif shape and breath:
                 dice = re.fullmatch(r'(\d+)d(\d+)', breath[0]['value'].strip())
@@ -264,6 +358,19 @@ def main(argv=None):
         for e in own:
             if e['effect'] == 'special_quality' and e['target'].strip() == 'darkvision':
                 effect(2, int(e['value']), 0, guid1=monster_quality('Darkvision %d ft.'))
+        for e in own:
+            if e['effect'] != 'spell_resistance':
+                continue
+            # "HD + 5", at most 25: a row for each hit die below the largest, then the largest.
+            plus = re.fullmatch(r'HD \+ (\d+)', e['value'].strip())
+            most = re.fullmatch(r'max (\d+)', e['condition'].strip())
+            if not plus or not most:
+                sys.exit('%s: spell resistance %r' % (name, e['value']))
+            bonus, largest = int(plus.group(1)), int(most.group(1))
+            resistance = numbered('Spell resistance')
+            for hit_dice in range(1, largest - bonus):
+                effect(2, hit_dice + bonus, 0, guid1=resistance, low=hit_dice, high=hit_dice)
+            effect(2, largest, 0, guid1=resistance, low=largest - bonus)
         if template['new_type'].strip() == 'Dragon':
             for quality in DRAGON_TYPE_QUALITIES:
                 effect(2, 0, 0, guid1=monster_quality(quality))
@@ -290,7 +397,10 @@ def main(argv=None):
 
         requirements = []
         for creature in items(template['applies_to_types']):
-            requirements.append([1, 0, gen_classes.class_guid(creature), 0])
+            for variant in type_classes.get(creature.lower(), [creature]):
+                requirements.append([1, 0, gen_classes.class_guid(variant), 0])
+        for score, least in LEAST_SCORES.get(name, {}).items():
+            requirements.append([2, ABILITY_NAMES[score], facts.NULL_GUID, least])
         for excluded in items(template['excluded_types']):
             if excluded.lower() in subtypes:
                 requirements.append([4, subtype(excluded), facts.NULL_GUID, -1])
@@ -303,7 +413,8 @@ def main(argv=None):
     body += facts.insert('[info Template]', ['Guid', 'Name', 'HelpText'], template_rows)
     body += '\n-- What each template does, by the hit dice of the creature.\n'
     body += facts.insert('[info Template Effects]', EFFECT_COLUMNS, effect_rows)
-    body += '\n-- The creature types a template applies to (any of) and the sub-types it excludes.\n'
+    body += ('\n-- The creature types a template applies to (any of), the sub-types it excludes and the least\n'
+             '-- scores it asks for.\n')
     body += facts.insert('[info Template Requirements]', REQUIREMENT_COLUMNS, requirement_rows)
     body += '\n-- The special attacks and qualities the templates give.\n'
     # Ids in the order of the abilities' names, which documents before GUIDs named them by.
@@ -311,9 +422,11 @@ def main(argv=None):
                          [[FIRST_SPECIAL_ID + i, g, n, 0]
                           for i, (n, (g, _)) in enumerate(sorted(attacks.items(), key=lambda a: a[1][1]))])
     body += '\n'
+    # The numbered resistances came later: after the others, whose ids stay.
     body += facts.insert('[info Race Special Quality]', ['ID', 'Guid', 'Name'],
                          [[FIRST_SPECIAL_ID + i, g, n]
-                          for i, (n, (g, _)) in enumerate(sorted(qualities.items(), key=lambda q: q[1][1]))])
+                          for i, (n, (g, _)) in enumerate(sorted(qualities.items(),
+                                                                 key=lambda q: (q[0] in added_later, q[1][1])))])
     path = facts.write_sql('templates.sql', 'gen_templates.py', body)
     for note in notes:
         print('note:', note, file=sys.stderr)

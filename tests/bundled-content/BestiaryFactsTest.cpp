@@ -150,7 +150,6 @@ const std::vector<KnownDifference>& KnownDifferences()
         {"Blue, 1st-Level Psion (Telepath)", "armor class", kNotTraced},
         {"Blue, 1st-Level Psion (Telepath)", "flat-footed armor class", kNotTraced},
         {"Brain Mole", "skills: Spot +2", kNotTraced},
-        {"Bralani", "skills: Tumble +13", kNotTraced},
         {"Celestial Charger, 7th-Level Cleric", "challenge rating", kNotTraced},
         {"Celestial Charger, 7th-Level Cleric", "hit points", kNotTraced},
         {"Celestial Charger, 7th-Level Cleric", "touch armor class", kNotTraced},

@@ -6,6 +6,7 @@
 #include "core/character/DCharHistory.h"
 #include "core/character/DChosenSpeed.h"
 #include "core/character/DRace.h"
+#include "core/character/DRaceAdvance.h"
 #include "core/database/DDatabase.h"
 #include "core/documents/DFileObject.h"
 #include "core/documents/DObjectManager.h"
@@ -22,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -151,6 +153,56 @@ TEST_F(Bestiary, EveryRaceNamesKindsTheDatabaseKnows)
         while (map.NextObject(key, attack))
             EXPECT_FALSE(attack->GetAttackDescription().isEmpty());
     }
+}
+
+// Every race advances by the hit dice and sizes its block's advancement names: "4 HD (Large);
+// 5-9 HD (Huge)" (a single number a row of its own), "33-48 (Huge)" (without "HD"), a range
+// without a size at the race's own size; an open range ("38+ HD") names no largest and gives no
+// row. The monster window's Monster Advancement dialog lists these rows.
+TEST_F(Bestiary, EveryRaceAdvancesAsItsBlockSays)
+{
+    const FactsTable facts(FactsFile(QStringLiteral("monsters.csv")));
+    ASSERT_FALSE(facts.IsEmpty()) << "no database/facts/monsters.csv";
+    const QStringList names = facts.Column(QStringLiteral("name"));
+    const QStringList sizes = {QStringLiteral("fine"),  QStringLiteral("diminutive"), QStringLiteral("tiny"),
+                               QStringLiteral("small"), QStringLiteral("medium"),     QStringLiteral("large"),
+                               QStringLiteral("huge"),  QStringLiteral("gargantuan"), QStringLiteral("colossal")};
+    static const QRegularExpression range(QStringLiteral("^(\\d+)(?:-(\\d+))?(?: HD)?(?: \\((\\w+)\\))?$"));
+    int single = 0;
+    int withoutHitDice = 0;
+    for (const Entry& entry : sEntries) {
+        if (entry.classCount > 0)
+            continue;
+        SCOPED_TRACE(entry.file.toStdString());
+        const int row = int(names.indexOf(entry.row));
+        ASSERT_GE(row, 0);
+        const QString text = facts.Cell(row, QStringLiteral("advancement"));
+        const int own = int(sizes.indexOf(facts.Cell(row, QStringLiteral("size")).toLower()));
+        QStringList expected;
+        for (const QString& part : text.split(QRegularExpression(QStringLiteral("[;,]")))) {
+            const QRegularExpressionMatch match = range.match(part.trimmed());
+            if (!match.hasMatch())
+                continue;
+            const QString high = match.captured(2).isEmpty() ? match.captured(1) : match.captured(2);
+            const int size = match.captured(3).isEmpty() ? own : int(sizes.indexOf(match.captured(3).toLower()));
+            expected << QStringLiteral("%1-%2:%3").arg(match.captured(1), high).arg(size);
+            single += match.captured(2).isEmpty() ? 1 : 0;
+            withoutHitDice += part.contains(QLatin1String("HD")) ? 0 : 1;
+        }
+        FCRef<DRace> race(DRace::CreateFromFile(FCString(RacePath(entry.race, entry.raceFolder)), false));
+        ASSERT_NE(race.get(), nullptr);
+        QStringList rows;
+        FCPointerArray<DRaceAdvance>& advances = race->GetAdvanceArray();
+        for (int i = 0; i < advances.GetSize(); ++i)
+            rows << QStringLiteral("%1-%2:%3")
+                        .arg(advances.GetAt(i)->GetMinHitDie())
+                        .arg(advances.GetAt(i)->GetMaxHitDie())
+                        .arg(advances.GetAt(i)->GetSizeId());
+        EXPECT_EQ(rows, expected) << text.toStdString();
+    }
+    // The facts hold both kinds of row the entries write beside the usual ranges.
+    EXPECT_GT(single, 0);
+    EXPECT_GT(withoutHitDice, 0);
 }
 
 TEST_F(Bestiary, TheAbolethIsAsItsBlockSays)

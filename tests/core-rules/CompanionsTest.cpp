@@ -11,8 +11,10 @@
 #include "core/documents/DOutputXML.h"
 #include "core/records/DRulesGuids.h"
 #include "core/rules/DHandBook.h"
+#include "tests/common/FactsTable.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -163,6 +165,74 @@ TEST_F(Companions, ACompanionHasTheFeaturesOfItsMastersLevel)
         expected.sort();
         EXPECT_EQ(features, expected);
     }
+}
+
+// An animal companion advances with its master by the companion table: at each band of the
+// druid's level the wolf (its block: 2 hit dice, Str 13, Dex 15, Con 15, +2 natural armour, Weapon
+// Focus with its bite, 50 ft.) has the table's bonus hit dice and Strength, Dexterity and natural
+// armour adjustments, and all that an animal of that many dice has by them: hit points (every
+// other d8 rounds its average up), base attack and saves (medium attack, good Fortitude and
+// Reflex), armour class, bite and Jump (+4 for every 10 ft. of speed above 30).
+TEST_F(Companions, AnAnimalCompanionAdvancesWithItsMastersLevel)
+{
+    const FactsTable table(FactsFile(QStringLiteral("companion_advancement.csv")));
+    const FactsTable monsters(FactsFile(QStringLiteral("monsters.csv")));
+    const FactsTable types(FactsFile(QStringLiteral("creature_types.csv")));
+    ASSERT_FALSE(table.IsEmpty() || monsters.IsEmpty() || types.IsEmpty()) << "the facts are not in database/facts";
+    const int wolf = int(monsters.Column(QStringLiteral("name")).indexOf(QStringLiteral("Wolf")));
+    const int animal = int(types.Column(QStringLiteral("creature_type")).indexOf(QStringLiteral("Animal")));
+    ASSERT_GE(wolf, 0);
+    ASSERT_GE(animal, 0);
+    ASSERT_EQ(types.Cell(animal, QStringLiteral("bab_progression")), QStringLiteral("medium"));
+    const auto cell = [&](const char* column) { return monsters.Cell(wolf, QLatin1String(column)); };
+    const auto modifier = [](int score) { return score / 2 - 5; };
+    const int ownDice = cell("hit_dice").section(QLatin1Char('d'), 0, 0).toInt();
+    const int die = types.Cell(animal, QStringLiteral("hit_die")).mid(1).toInt();
+    const int natural = QRegularExpression(QStringLiteral("\\+(\\d+) natural")).match(cell("armor_class")).captured(1).toInt();
+    const int focus = cell("feats").contains(QStringLiteral("Weapon Focus (bite)")) ? 1 : 0;
+    const int speed = cell("speed").section(QLatin1Char(' '), 0, 0).toInt();
+    const int constitution = modifier(cell("con").toInt());
+    const int wisdom = modifier(cell("wis").toInt());
+    int bands = 0;
+    for (int row = 0; row < table.RowCount(); ++row) {
+        if (table.Cell(row, QStringLiteral("companion")) != QLatin1String("Animal companion"))
+            continue;
+        ++bands;
+        // The last druid level of the band (a druid 5's wolf has 2 bonus hit dice).
+        const int level = table.Cell(row, QStringLiteral("master_level_max")).toInt();
+        const int hitDice = ownDice + table.Cell(row, QStringLiteral("bonus_hd")).toInt();
+        const int strength = cell("str").toInt() + table.Cell(row, QStringLiteral("str_adj")).toInt();
+        const int dexterity = cell("dex").toInt() + table.Cell(row, QStringLiteral("dex_adj")).toInt();
+        const int baseAttack = hitDice * 3 / 4;
+        const int hitPoints = hitDice * ((die + 1) / 2) + hitDice / 2 + hitDice * constitution;
+        const int goodSave = 2 + hitDice / 2;
+        const int armorClass = 10 + modifier(dexterity) + natural + table.Cell(row, QStringLiteral("natural_armor_adj")).toInt();
+        SCOPED_TRACE("druid " + std::to_string(level) + ", " + std::to_string(hitDice) + " HD");
+
+        FCRef<DCharacter> druid(NewCharacterOfClass("Druid", level));
+        DChosenAnimal* chosen = DHandBook::AddCharacterAnimal(druid.get(), Monster("Wolf"), kAnimalAnimalCompanion);
+        ASSERT_NE(chosen, nullptr);
+        DCharacter* companion = chosen->GetAnimal();
+        ASSERT_NE(companion, nullptr);
+        EXPECT_EQ(companion->GetRaceClassPointer()->GetLevel(), float(hitDice));
+        EXPECT_EQ(companion->GetCharacterStat(kStatHitPoints), hitPoints);
+        EXPECT_EQ(companion->GetCharacterStat(kStatBaseAttack), baseAttack);
+        EXPECT_EQ(companion->GetCharacterStat(kStatFortitude), goodSave + constitution);
+        EXPECT_EQ(companion->GetCharacterStat(kStatReflex), goodSave + modifier(dexterity));
+        EXPECT_EQ(companion->GetCharacterStat(kStatWill), hitDice / 3 + wisdom);
+        QString block;
+        ASSERT_TRUE(DOutput::ExportToText(companion, block));
+        EXPECT_TRUE(block.contains(
+            QStringLiteral("; HD %1d%2+%3; hp %4;").arg(hitDice).arg(die).arg(hitDice * constitution).arg(hitPoints)))
+            << block.toStdString();
+        EXPECT_TRUE(block.contains(QStringLiteral("; AC %1,").arg(armorClass))) << block.toStdString();
+        EXPECT_TRUE(block.contains(QStringLiteral("; Atk Bite +%1 ").arg(baseAttack + modifier(strength) + focus)))
+            << block.toStdString();
+        EXPECT_TRUE(block.contains(QStringLiteral("; Str %1, Dex %2,").arg(strength).arg(dexterity))) << block.toStdString();
+        EXPECT_TRUE(block.contains(QStringLiteral("Jump +%1").arg(modifier(strength) + (speed - 30) / 10 * 4)))
+            << block.toStdString();
+    }
+    EXPECT_EQ(bands, 7);
 }
 
 // A dwarf wizard's owl climbs with its master's ranks and its own Strength, and listens with its

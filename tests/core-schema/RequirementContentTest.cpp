@@ -4,6 +4,7 @@
 #include "tests/core-schema/StagedRules.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace requirement_content_test {
 
@@ -25,6 +26,41 @@ struct TemplateFacts
     {
         return templates.Column(QStringLiteral("name")).filter(QRegularExpression(QStringLiteral("^Half Dragon \\("))).size();
     }
+    // The templates whose creature becomes of that type.
+    qint64 NewTypes(const char* type) const { return templates.Column(QStringLiteral("new_type")).count(QLatin1String(type)); }
+    // The alignments the templates allow, "LG/NG/CG" three.
+    qint64 Alignments() const
+    {
+        qint64 count = 0;
+        for (const QString& cell : templates.Column(QStringLiteral("alignment")))
+            count += cell.split(QLatin1Char('/'), Qt::SkipEmptyParts).size();
+        return count;
+    }
+    // Resistances and fast healing by their amounts: a row of template_effects.csv each, in place
+    // of the one special ability of templates.csv that names them.
+    qint64 Amounts() const { return Effects("energy_resistance") + Effects("fast_healing"); }
+    qint64 AmountedAbilities() const
+    {
+        QSet<QString> named;
+        for (int row = 0; row < effectRows.RowCount(); ++row) {
+            const QString effect = effectRows.Cell(row, QStringLiteral("effect"));
+            if (effect == QLatin1String("energy_resistance") || effect == QLatin1String("fast_healing"))
+                named.insert(effectRows.Cell(row, QStringLiteral("template")) + QLatin1Char(':') +
+                             effectRows.Cell(row, QStringLiteral("target")));
+        }
+        return named.size();
+    }
+    // Spell resistance "HD + 5", "max 25": a row for each hit die below 20, and one from 20 up.
+    qint64 SpellResistanceRows() const
+    {
+        qint64 rows = 0;
+        for (int row = 0; row < effectRows.RowCount(); ++row)
+            if (effectRows.Cell(row, QStringLiteral("effect")) == QLatin1String("spell_resistance"))
+                rows += effectRows.Cell(row, QStringLiteral("condition")).section(QLatin1Char(' '), 1).toInt() -
+                        effectRows.Cell(row, QStringLiteral("value")).section(QLatin1Char('+'), 1).toInt();
+        return rows;
+    }
+    FactsTable effectRows{FactsFile(QStringLiteral("template_effects.csv"))};
 };
 // templates.csv, with template_effects.csv where a template's row leaves a value blank.
 constexpr int kFactsNewTypes = 17; // new_type given, or a "type" effect
@@ -100,13 +136,20 @@ TEST_F(StagedRequirements, TemplatesAndTheirEffectsMatchTheFacts)
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e, [info Race Special Quality] q "
                                     "WHERE e.DataGuid1=q.Guid AND q.Name LIKE 'Damage Reduction ^%d/%' ESCAPE '^'")),
               reductions);
-    EXPECT_EQ(Effects(1) + Effects(2) + Effects(17) + Effects(19), specialAbilities + reductions + qualities + 2 * halfDragons);
+    // Resistances and fast healing come a row for each amount of theirs, spell resistance a row for
+    // each hit die up to its largest.
+    const qint64 amounted = facts.Amounts() - facts.AmountedAbilities() + facts.SpellResistanceRows();
+    EXPECT_EQ(Effects(1) + Effects(2) + Effects(17) + Effects(19),
+              specialAbilities + reductions + qualities + 2 * halfDragons + amounted);
     EXPECT_EQ(Effects(8), kNaturalAttackRows);
     EXPECT_EQ(Effects(20), speeds + halfDragons);
+    // An undead has no Constitution; each alignment a template allows is a row.
+    EXPECT_EQ(Effects(15), facts.NewTypes("Undead"));
+    EXPECT_EQ(Effects(21), facts.Alignments());
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects]")),
               kFactsNewTypes + kFactsHitDice + addedSubtypes + kFactsChallengeSteps + kFactsAbilityAdjustments +
                   kFactsNaturalArmor + reductions + specialAbilities + skills + kFactsHitDieSteps + qualities + 2 * halfDragons +
-                  kNaturalAttackRows + speeds + halfDragons);
+                  kNaturalAttackRows + speeds + halfDragons + amounted + facts.NewTypes("Undead") + facts.Alignments());
     // Every effect names what exists.
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Effects] e WHERE NOT EXISTS "
                                     "(SELECT 1 FROM [info Template] t WHERE t.Guid=e.Id)")),
@@ -151,11 +194,30 @@ TEST_F(StagedRequirements, TemplatesAndTheirEffectsMatchTheFacts)
 
 TEST_F(StagedRequirements, TemplateRequirementsNameTheCreatureTypesTheyApplyTo)
 {
-    const qint64 appliesTo = TemplateFacts().Items("applies_to_types");
-    ASSERT_GT(appliesTo, 0) << "the facts are not in database/facts";
+    const TemplateFacts facts;
+    const QStringList types = FactsColumn("creature_types.csv", "creature_type");
+    ASSERT_FALSE(facts.templates.IsEmpty() || types.isEmpty()) << "the facts are not in database/facts";
+    // A type stands for each of its variants ("Animal" for "Animal (Will)" too); the lich and the
+    // vampire, for which the facts name none, apply to what the rules say: humanoids, and for the
+    // vampire monstrous humanoids too.
+    const auto variants = [&types](const QString& type) {
+        return types
+            .filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(type) + QStringLiteral("( \\(|$)")))
+            .size();
+    };
+    qint64 appliesTo = 0;
+    QStringList named = facts.templates.Items(QStringLiteral("applies_to_types"));
+    named << QStringLiteral("Humanoid") << QStringLiteral("Humanoid") << QStringLiteral("Monstrous Humanoid");
+    for (const QString& type : named)
+        appliesTo += variants(type);
+    ASSERT_GT(appliesTo, 0);
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Requirements] r, [info Class] c "
                                     "WHERE r.Type=1 AND c.Guid=r.DataGuid AND c.ClassType=2")),
               appliesTo);
+    // The half-celestial and the half-fiend ask an Intelligence of 4 (ability 3).
+    EXPECT_EQ(Texts(QStringLiteral("SELECT t.Name FROM [info Template Requirements] r, [info Template] t "
+                                   "WHERE t.Guid=r.Id AND r.Type=2 AND r.DataId=3 AND r.Data=4 ORDER BY t.Name")),
+              (QStringList{QStringLiteral("Half-Celestial"), QStringLiteral("Half-Fiend")}));
     // The phrenic template excludes the psionic sub-type.
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM [info Template Requirements] r, [info Race Subtypes] s "
                                     "WHERE r.Type=4 AND r.Data<0 AND s.Id=r.DataId AND s.Name='Psionic'")),

@@ -187,8 +187,8 @@ void TemplatePageTest::coreTemplateIsReadOnly()
     DB_CustomTemplate page;
     QCOMPARE(page.mList->topLevelItemCount(), Count(QStringLiteral("SELECT COUNT(*) FROM [info Template]")));
     // Every effect and requirement type the page knows is offered.
-    QCOMPARE(page.mEffectType->count(), 20);
-    for (int type = 1; type <= 20; ++type)
+    QCOMPARE(page.mEffectType->count(), 21);
+    for (int type = 1; type <= 21; ++type)
         QVERIFY(Util::GetIndexOfItemWithData(page.mEffectType, type) >= 0);
     QCOMPARE(page.mRequirementType->count(), 7);
     for (int type = 0; type <= 6; ++type)
@@ -391,6 +391,10 @@ void TemplatePageTest::effectTypesStoreTheirRows_data()
     QTest::newRow("speed") << 20 << "Fly"
                            << "Average" << -200 << 0 << "20|Z|Z|-200|544"
                            << "Fly 2 x land speed (Average), Large or larger" << QString();
+    // An alignment the creature may have: the id of neutral good.
+    QTest::newRow("alignment") << 21 << "Neutral Good"
+                               << "" << 0 << 0 << "21|Z|Z|12|-1"
+                               << "Neutral Good" << QString();
 }
 
 void TemplatePageTest::effectTypesStoreTheirRows()
@@ -741,6 +745,9 @@ void TemplatePageTest::windowOpensThePage()
     QVERIFY(ChooseData(page->mEffectType, 14));
     QVERIFY(Choose(page->mDataGuid1, QStringLiteral("Strength")));
     page->mData1->setValue(4);
+    page->mAddEffectButton->click();
+    QVERIFY(ChooseData(page->mEffectType, 21));
+    QVERIFY(Choose(page->mDataGuid1, QStringLiteral("Lawful Neutral")));
     page->mAddEffectButton->click();
     QVERIFY(ChooseData(page->mRequirementType, 0));
     QVERIFY(Choose(page->mRequirementInfo, QStringLiteral("Lawful Good")));

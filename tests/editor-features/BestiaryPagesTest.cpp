@@ -3,8 +3,12 @@
 #include "tests/common/CharPageHarness.h"
 #include "tests/common/ClickRow.h"
 #include "tests/editor-features/FeaturesWorld.h"
+#include "editor/character/CharBlockFrame.h"
+#include "editor/character/CharFeatFrame.h"
 #include "editor/character/CharFeatureFrame.h"
 #include "editor/character/CharHeader.h"
+#include "editor/character/CharSkillFrame.h"
+#include "editor/character/MonsterDialog.h"
 #include "editor/character/CharTemplateFrame.h"
 #include "core/character/DCharacter.h"
 #include "core/character/DChosenFeature.h"
@@ -14,10 +18,14 @@
 #include "editor/common/PickerMulti.h"
 #include "editor/common/Util.h"
 #include "core/database/DDatabase.h"
+#include "core/rules/DHandBook.h"
+#include "tests/common/Shot.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTextBrowser>
 #include <QTreeWidget>
 #include <QTest>
 
@@ -72,6 +80,16 @@ bool ApplyTemplate(CharTemplateFrame* page, const QString& name)
         return false;
     page->mAddButton->click();
     return true;
+}
+
+// The rows of a list as "column 0|column 1|column 2".
+QStringList Rows(QTreeWidget* view)
+{
+    QStringList rows;
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        rows << view->topLevelItem(i)->text(0) + QLatin1Char('|') + view->topLevelItem(i)->text(1) + QLatin1Char('|') +
+                    view->topLevelItem(i)->text(2);
+    return rows;
 }
 
 } // namespace bestiary_pages
@@ -175,6 +193,79 @@ void BestiaryPagesTest::youngBlackDragonFeatures()
         QVERIFY2(qualities.contains(QString::fromLatin1(quality)), quality);
 }
 
+// File > New Monster's ankheg (3 HD, its block "Climb +8, Listen +6, Spot +3" with Alertness and
+// Toughness; advancement "4 HD (Large); 5-9 HD (Huge)") advanced to 7 hit dice with the header's
+// Advance button: the dialog lists both rows of its advancement, the number is typed, and the
+// monster has 7 hit dice, its block's ranks and the 4 skill points of its 4 new dice (1 a die
+// with Intelligence 1), 1 feat to choose (3 at 7 hit dice, 2 its own) and a challenge rating of 5
+// (3, +1 for 4 dice of a magical beast, +1 for Huge).
+void BestiaryPagesTest::advancingANewAnkheg()
+{
+    using namespace bestiary_pages;
+    MonsterDialog dialog(nullptr, "MonsterDialog", true, 0);
+    dialog.Setup(nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(ClickRow(dialog.mRaceList, RowNamed(dialog.mRaceList, QStringLiteral("Ankheg"))));
+    QTest::mouseClick(dialog.mOkButton, Qt::LeftButton);
+    QVERIFY(dialog.GetCharacter() != nullptr);
+    FCRef<DCharacter> ankheg = FCRetain(dialog.GetCharacter());
+    // What the program does with the new monster before it opens its window.
+    ankheg->AddInfoFlag(DCharacter::kInfoMonster);
+    DHandBook::CharacterSetup(ankheg.get(), true);
+
+    CharPageHarness harness(ankheg.get(), fworld::Reports());
+    harness.window()->show();
+    CharMonsterHeader* header = harness.frame()->GetMonsterHeader();
+    QVERIFY(header != nullptr);
+    QCOMPARE(header->mMonsterHD->text(), QStringLiteral("3"));
+    auto* skills = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
+    QVERIFY(skills != nullptr);
+    QCOMPARE(skills->mPoints->text(), QStringLiteral("0"));
+
+    QStringList rows;
+    int lowest = 0;
+    int highest = 0;
+    bool shot = false;
+    CharPageHarness::acceptNextModal([&](QDialog* modal) {
+        auto* advance = qobject_cast<MonsterAdvanceDialog*>(modal);
+        if (advance == nullptr)
+            return;
+        rows = Rows(advance->mToList);
+        lowest = advance->mAdvanceHD->minimum();
+        highest = advance->mAdvanceHD->maximum();
+        advance->mAdvanceHD->setFocus();
+        QTest::keyClick(advance->mAdvanceHD, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(advance->mAdvanceHD, QStringLiteral("7"));
+        shot = SaveShot(advance, QStringLiteral("monster-advancement-ankheg"));
+        QTest::mouseClick(advance->mOkButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(header->mAdvanceButton, Qt::LeftButton);
+    QVERIFY(shot);
+    QCOMPARE(rows, (QStringList{QStringLiteral("4|4|Large"), QStringLiteral("5|9|Huge")}));
+    QCOMPARE(lowest, 4);
+    QCOMPARE(highest, 9);
+    QCOMPARE(header->mMonsterHD->text(), QStringLiteral("7"));
+    QCOMPARE(header->mMonsterSize->text(), QStringLiteral("Huge"));
+
+    skills = harness.show<CharSkillFrame>(QStringLiteral("Skills"));
+    QVERIFY(skills != nullptr);
+    QCOMPARE(skills->mPoints->text(), QStringLiteral("4"));
+    for (const char* name : {"Climb", "Listen"}) {
+        QTreeWidgetItem* row = RowNamed(skills->mList, QLatin1String(name));
+        QVERIFY2(row != nullptr, name);
+        QCOMPARE(row->text(CharSkillFrameBase::kColRanks), QStringLiteral("3"));
+    }
+    QVERIFY(SaveShot(harness.window(), QStringLiteral("monster-advanced-ankheg-skills")));
+    auto* feats = harness.show<CharFeatFrame>(QStringLiteral("Feats"));
+    QVERIFY(feats != nullptr);
+    QCOMPARE(feats->mPoints->text(), QStringLiteral("1"));
+    auto* statBlock = harness.show<CharBlockFrame>(QStringLiteral("Stat Block"));
+    QVERIFY(statBlock != nullptr);
+    const QString block = statBlock->mStatBlock->toPlainText();
+    QVERIFY2(block.contains(QStringLiteral("; CR 5; Huge Magical Beast; HD 7d10")), qPrintable(block.left(200)));
+}
+
 void BestiaryPagesTest::pictures()
 {
     using namespace bestiary_pages;
@@ -194,6 +285,21 @@ void BestiaryPagesTest::pictures()
         QVERIFY(features != nullptr);
         QTest::qWait(200);
         QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/half-dragon-troll-attacks.png")));
+    }
+    {
+        // A celestial wolf: the Templates page with the lich and the half-celestial refused, and
+        // its block with the celestial's alignment, resistances and spell resistance.
+        FCRef<DCharacter> wolf(fworld::Load(QStringLiteral("Core/Monsters/Fauna Register/Wolf.mon")));
+        QVERIFY(wolf != nullptr);
+        CharPageHarness harness(wolf.get(), fworld::Reports());
+        harness.window()->show();
+        auto* templates = harness.show<CharTemplateFrame>(QStringLiteral("Templates"));
+        QVERIFY(templates != nullptr && ApplyTemplate(templates, QStringLiteral("Celestial")));
+        QTest::qWait(200);
+        QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/celestial-wolf-templates.png")));
+        QVERIFY(harness.show<CharBlockFrame>(QStringLiteral("Stat Block")) != nullptr);
+        QTest::qWait(200);
+        QVERIFY(harness.window()->grab().save(folder + QStringLiteral("/celestial-wolf-stat-block.png")));
     }
     {
         FCRef<DCharacter> dragon(fworld::Load(kYoungBlack));

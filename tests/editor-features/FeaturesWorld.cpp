@@ -60,8 +60,10 @@ bool Start(QString* why)
         *why = QStringLiteral("no bundled rules database under ") + stage;
         return false;
     }
+    // The style sheets too, for the Stat Block page.
     if (!CopyTree(stage + QStringLiteral("/Core"), world.app + QStringLiteral("/Core")) ||
-        !CopyTree(stage + QStringLiteral("/Art"), world.app + QStringLiteral("/Art"))) {
+        !CopyTree(stage + QStringLiteral("/Art"), world.app + QStringLiteral("/Art")) ||
+        !CopyTree(stage + QStringLiteral("/xml"), world.app + QStringLiteral("/xml"))) {
         *why = QStringLiteral("the bundled documents could not be copied");
         return false;
     }

@@ -6,8 +6,8 @@ class DCharacter;
 class ReportRecorder;
 
 // The world of these tests: the bundled rules database copied into a temporary folder, and an
-// installation folder holding a copy of the bundled documents plus one monster of the user's
-// whose file name holds an apostrophe.
+// installation folder holding a copy of the bundled documents and style sheets plus one monster
+// of the user's whose file name holds an apostrophe.
 namespace fworld {
 
 bool Start(QString* why);
