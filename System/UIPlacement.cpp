@@ -1,0 +1,138 @@
+#include "System/UIPlacement.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+bool Framed(const QWidget* window) { return window->isVisible() && window->frameGeometry() != window->geometry(); }
+
+QMargins MarginsOf(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+QList<const QWidget*> Shown(const QWidget* window, const QList<QWidget*>& others)
+{
+    QList<const QWidget*> shown;
+    for (const QWidget* other : others)
+        if (other != nullptr && other != window && other->isVisible() && !other->isMinimized())
+            shown.append(other);
+    return shown;
+}
+
+QRect Area(const QWidget* window, const QList<const QWidget*>& shown)
+{
+    const QScreen* screen = !shown.isEmpty() ? shown.last()->screen() : window->screen();
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+// The frame's place at the frame's top-left at.
+QRect FrameAt(const QWidget* window, const QPoint& at)
+{
+    const QMargins margins = UIFrameMargins(window);
+    return {at, window->size().grownBy(margins)};
+}
+
+// Within the area, or at its top or left where the frame is the larger.
+bool Fits(const QRect& frame, const QRect& area)
+{
+    const bool across = frame.width() > area.width() ? frame.left() == area.left()
+                                                     : frame.left() >= area.left() && frame.right() <= area.right();
+    const bool down = frame.height() > area.height() ? frame.top() == area.top()
+                                                     : frame.top() >= area.top() && frame.bottom() <= area.bottom();
+    return across && down;
+}
+} // namespace
+
+QMargins UIFrameMargins(const QWidget* window)
+{
+    if (window != nullptr && Framed(window))
+        return MarginsOf(window);
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != window && Framed(other))
+            return MarginsOf(other);
+    // Before any frame is drawn: a title bar of the title's font and its padding.
+    const int title = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).height() + 14;
+    return {4, title, 4, 4};
+}
+
+void UICascade(QWidget* window, const QList<QWidget*>& others)
+{
+    const QList<const QWidget*> shown = Shown(window, others);
+    const QRect area = Area(window, shown);
+    const int step = qMax(UIFrameMargins(window).top(), 24);
+    const QSize frame = FrameAt(window, QPoint()).size();
+    QPoint at;
+    if (shown.isEmpty()) {
+        at = QPoint(area.x() + qMax(0, area.width() - frame.width()) / 2, area.y() + qMax(0, area.height() - frame.height()) / 2);
+    } else {
+        at = shown.last()->frameGeometry().topLeft() + QPoint(step, step);
+    }
+    const auto taken = [&shown, step](const QPoint& place) {
+        for (const QWidget* other : shown)
+            if ((other->frameGeometry().topLeft() - place).manhattanLength() < step)
+                return true;
+        return false;
+    };
+    int column = 0;
+    for (int tries = 0; tries < 200 && !area.isEmpty(); ++tries) {
+        if (!Fits(QRect(at, frame), area)) {
+            // A new column at the top, one step further right than the last.
+            ++column;
+            at = area.topLeft() + QPoint(column * step, 0);
+            if (!Fits(QRect(at, frame), area)) {
+                column = 0;
+                at = area.topLeft();
+            }
+        }
+        if (!taken(at))
+            break;
+        at += QPoint(step, step);
+    }
+    window->move(at);
+}
+
+void UIPlaceBeside(QWidget* window, const QList<QWidget*>& others)
+{
+    const QList<const QWidget*> shown = Shown(window, others);
+    if (shown.isEmpty()) {
+        UICascade(window, others);
+        return;
+    }
+    const QRect area = Area(window, shown);
+    const QSize frame = FrameAt(window, QPoint()).size();
+    const auto free = [&](const QRect& place) {
+        if (!Fits(place, area) || place.width() > area.width() || place.height() > area.height())
+            return false;
+        for (const QWidget* other : shown)
+            if (other->frameGeometry().intersects(place))
+                return false;
+        return true;
+    };
+    for (qsizetype i = shown.size() - 1; i >= 0; --i) {
+        const QRect next = shown.at(i)->frameGeometry();
+        const QPoint places[] = {{next.right() + 1, next.top()},
+                                 {next.left() - frame.width(), next.top()},
+                                 {next.left(), next.bottom() + 1},
+                                 {next.left(), next.top() - frame.height()}};
+        for (QPoint at : places) {
+            // Moved up or left as far as needed to stay on the screen.
+            at.setY(qBound(area.top(), at.y(), qMax(area.top(), area.bottom() + 1 - frame.height())));
+            at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() + 1 - frame.width())));
+            if (free(QRect(at, frame))) {
+                window->move(at);
+                return;
+            }
+        }
+    }
+    UICascade(window, others);
+}
