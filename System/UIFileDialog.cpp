@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
 #include <QListView>
 #include <QScreen>
@@ -64,14 +65,25 @@ void Arrange(QFileDialog& dialog, const QString& directory, const QStringList& p
     int sideWidth = 0;
     if (side != nullptr && side->model() != nullptr && !places.isEmpty()) {
         QAbstractItemModel* model = side->model();
+        // Places of one name (two source sets' folders) are told apart by the folder they are in.
+        QHash<QString, QString> names;
+        QHash<QString, int> uses;
+        for (const QUrl& url : sidebar) {
+            const QString path = QDir::cleanPath(url.toLocalFile());
+            names.insert(path, PlaceName(path));
+            ++uses[names.value(path)];
+        }
+        for (auto it = names.begin(); it != names.end(); ++it)
+            if (uses.value(it.value()) > 1)
+                it.value() += QStringLiteral(" \u2013 ") + QFileInfo(QFileInfo(it.key()).path()).fileName();
         // The model names a place again when its folder changes: the names are given again then.
-        const auto name = [model] {
+        const auto name = [model, names] {
             for (int row = 0; row < model->rowCount(); ++row) {
                 const QModelIndex index = model->index(row, 0);
                 const QString path = QDir::cleanPath(index.data(Qt::UserRole + 1).toUrl().toLocalFile());
                 if (path.isEmpty())
                     continue;
-                const QString shown = PlaceName(path);
+                const QString shown = names.value(path, PlaceName(path));
                 if (index.data(Qt::DisplayRole).toString() != shown)
                     model->setData(index, shown, Qt::DisplayRole);
                 if (index.data(Qt::ToolTipRole).toString() != path)

@@ -226,7 +226,8 @@ private slots:
         QCOMPARE(speeds->topLevelItem(0)->text(0), QStringLiteral("Land"));
         QCOMPARE(speeds->topLevelItem(0)->text(2).toInt(), bundledLand);
         QVERIFY(ShowPage(window, QStringLiteral("Misc.")));
-        QVERIFY(ClickComboEntry(window->findChild<QComboBox*>(QStringLiteral("mRaceCategoryCombo")), QStringLiteral("Player Races")));
+        QVERIFY(
+            ClickComboEntry(window->findChild<QComboBox*>(QStringLiteral("mRaceCategoryCombo")), QStringLiteral("Player Races")));
 
         // Saved with Save As (Ctrl+A) where the user keeps races.
         const QString path = QString(DOptions::GetUserDataPath()) + QStringLiteral("/Races/Skyfolk.rac");
@@ -343,11 +344,15 @@ private slots:
     {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QStringList>("words");
-        const auto met = [](const char* text) { return QStringLiteral("<FONT color=<2>>%1</FONT>").arg(QString::fromUtf8(text)); };
-        const auto unmet = [](const char* text) { return QStringLiteral("<FONT color=<3>>%1</FONT>").arg(QString::fromUtf8(text)); };
-        QTest::newRow("skill, feat, attack") << QStringList{unmet("Skill:Knowledge (Arcana) >= 6"), met("Feat:Dodge"), unmet("BAB >= 6")}
-                                             << QStringList{unmet("Knowledge (Arcana) 6 ranks"), met("Feat: Dodge"),
-                                                            unmet("Base attack bonus +6")};
+        const auto met = [](const char* text) {
+            return QStringLiteral("<FONT color=<2>>%1</FONT>").arg(QString::fromUtf8(text));
+        };
+        const auto unmet = [](const char* text) {
+            return QStringLiteral("<FONT color=<3>>%1</FONT>").arg(QString::fromUtf8(text));
+        };
+        QTest::newRow("skill, feat, attack")
+            << QStringList{unmet("Skill:Knowledge (Arcana) >= 6"), met("Feat:Dodge"), unmet("BAB >= 6")}
+            << QStringList{unmet("Knowledge (Arcana) 6 ranks"), met("Feat: Dodge"), unmet("Base attack bonus +6")};
         QTest::newRow("spellcasting") << QStringList{unmet("Spellcasting:2nd-level divine"), met("Spellcasting:1st-level arcane")}
                                       << QStringList{unmet("Able to cast 2nd-level divine spells"),
                                                      met("Able to cast 1st-level arcane spells")};
@@ -355,19 +360,20 @@ private slots:
             << QStringList{unmet("Alignment:Lawful Good"), met("Alignment:Neutral Good"), unmet("Feat:Iron Will")}
             << QStringList{met("Alignment: Lawful Good or Neutral Good"), unmet("Feat: Iron Will")};
         QTest::newRow("schools of one level are alternatives")
-            << QStringList{unmet("School Level:Telepathy,3"), unmet("School Level:Psychokinesis,3"), unmet("School Level:Divination,5")}
+            << QStringList{unmet("School Level:Telepathy,3"), unmet("School Level:Psychokinesis,3"),
+                           unmet("School Level:Divination,5")}
             << QStringList{unmet("Able to cast 3rd-level spells of Telepathy or Psychokinesis"),
                            unmet("Able to cast 5th-level Divination spells")};
         QTest::newRow("abilities, levels, saves")
             << QStringList{met("Ability:Strength >= 13"), unmet("Class:Fighter >= 4"), unmet("or Class:Fighter >= 4"),
                            unmet("Base Fort >= 5"), unmet("Spell Caster >= 1")}
-            << QStringList{met("Strength 13"), unmet("Fighter level 4"), unmet("or Fighter level 4"), unmet("Base Fortitude save +5"),
-                           unmet("Caster level 1")};
+            << QStringList{met("Strength 13"), unmet("Fighter level 4"), unmet("or Fighter level 4"),
+                           unmet("Base Fortitude save +5"), unmet("Caster level 1")};
         QTest::newRow("a skill of any kind, a race, a template")
             << QStringList{unmet("Skill:Knowledge (any) >= 5"), unmet("Racial Family:Elf"), met("Not Template:Lich")}
             << QStringList{unmet("Knowledge (any kind) 5 ranks"), unmet("Race: Elf"), met("Without the Lich template")};
-        QTest::newRow("a condition keeps its text") << QStringList{unmet("Leadership score 9")}
-                                                    << QStringList{unmet("Leadership score 9")};
+        QTest::newRow("a condition keeps its text")
+            << QStringList{unmet("Leadership score 9")} << QStringList{unmet("Leadership score 9")};
     }
 
     void requirementLinesInWords()
@@ -400,8 +406,9 @@ private slots:
     // Eight characters opened one after another: each whole on the screen, none on another.
     void documentWindowsCascadeOnTheScreen()
     {
-        const char* const names[] = {"Human, Cleric, 7th Level.chr", "Human, Wizard, 7th Level.chr", "Human, Druid, 7th Level.chr",
-                                     "Human, Psion, 14th Level.chr", "Human, Ranger, 9th Level.chr", "Human, Cleric, 7th Level.chr",
+        const char* const names[] = {"Human, Cleric, 7th Level.chr", "Human, Wizard, 7th Level.chr",
+                                     "Human, Druid, 7th Level.chr",  "Human, Psion, 14th Level.chr",
+                                     "Human, Ranger, 9th Level.chr", "Human, Cleric, 7th Level.chr",
                                      "Human, Wizard, 7th Level.chr", "Human, Druid, 7th Level.chr"};
         QList<QWidget*> windows;
         for (const char* name : names) {
@@ -416,8 +423,12 @@ private slots:
         SaveShot(windows.last(), QStringLiteral("cascaded-documents"));
         for (qsizetype i = 0; i < windows.size(); ++i) {
             const QRect frame = windows.at(i)->frameGeometry();
-            QVERIFY2(Screen(windows.at(i)).contains(frame),
-                     qPrintable(QStringLiteral("window %1 at %2,%3 %4x%5").arg(i).arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+            QVERIFY2(Screen(windows.at(i)).contains(frame), qPrintable(QStringLiteral("window %1 at %2,%3 %4x%5")
+                                                                           .arg(i)
+                                                                           .arg(frame.x())
+                                                                           .arg(frame.y())
+                                                                           .arg(frame.width())
+                                                                           .arg(frame.height())));
             for (qsizetype j = 0; j < i; ++j)
                 QVERIFY(frame.topLeft() != windows.at(j)->frameGeometry().topLeft());
         }
@@ -464,14 +475,16 @@ private slots:
                 const QModelIndex index = side->model()->index(row, 0);
                 places << index.data().toString();
                 const int needed = side->sizeHintForIndex(index).width();
-                QVERIFY2(side->visualRect(index).left() + needed <= side->viewport()->width(),
-                         qPrintable(QStringLiteral("%1 needs %2 px of %3").arg(places.last()).arg(needed).arg(side->viewport()->width())));
+                QVERIFY2(
+                    side->visualRect(index).left() + needed <= side->viewport()->width(),
+                    qPrintable(
+                        QStringLiteral("%1 needs %2 px of %3").arg(places.last()).arg(needed).arg(side->viewport()->width())));
             }
             auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
             QVERIFY(files != nullptr);
             QHeaderView* header = files->header();
             for (int column = 0; column < header->count(); ++column)
-                QVERIFY2(header->sectionSize(column) >= header->sectionSizeFromContents(column).width(),
+                QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
                          qPrintable(header->model()->headerData(column, Qt::Horizontal).toString()));
             SaveShot(dialog, QStringLiteral("open-dialog"));
             checked = true;
