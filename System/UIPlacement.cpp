@@ -110,13 +110,24 @@ void UIPlaceBeside(QWidget* window, const QList<QWidget*>& others)
     }
     const QRect area = Area(window, shown);
     const QSize frame = FrameAt(window, QPoint()).size();
-    const auto free = [&](const QRect& place) {
+    const auto isFree = [&](const QRect& place) {
         if (!Fits(place, area) || place.width() > area.width() || place.height() > area.height())
             return false;
         for (const QWidget* other : shown)
             if (other->frameGeometry().intersects(place))
                 return false;
         return true;
+    };
+    // Where no place is free, the one that covers the least of the others.
+    QPoint best;
+    qint64 least = -1;
+    const auto covered = [&shown](const QRect& place) {
+        qint64 area = 0;
+        for (const QWidget* other : shown) {
+            const QRect common = other->frameGeometry() & place;
+            area += qint64(common.width()) * common.height();
+        }
+        return area;
     };
     for (qsizetype i = shown.size() - 1; i >= 0; --i) {
         const QRect next = shown.at(i)->frameGeometry();
@@ -128,11 +139,15 @@ void UIPlaceBeside(QWidget* window, const QList<QWidget*>& others)
             // Moved up or left as far as needed to stay on the screen.
             at.setY(qBound(area.top(), at.y(), qMax(area.top(), area.bottom() + 1 - frame.height())));
             at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() + 1 - frame.width())));
-            if (free(QRect(at, frame))) {
+            if (isFree(QRect(at, frame))) {
                 window->move(at);
                 return;
             }
+            if (const qint64 area = covered(QRect(at, frame)); least < 0 || area < least) {
+                least = area;
+                best = at;
+            }
         }
     }
-    UICascade(window, others);
+    window->move(best);
 }

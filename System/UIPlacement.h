@@ -19,5 +19,6 @@ VALTOR_SYSTEM_EXPORT QMargins UIFrameMargins(const QWidget* window);
 VALTOR_SYSTEM_EXPORT void UICascade(QWidget* window, const QList<QWidget*>& others);
 
 // Beside the last of others that is shown (right of it, else left, else below or above),
-// covering none of them; where no place beside them is free, cascaded.
+// covering none of them; where no place beside them is free, where it covers the least of
+// them; with none shown, cascaded.
 VALTOR_SYSTEM_EXPORT void UIPlaceBeside(QWidget* window, const QList<QWidget*>& others);

@@ -156,6 +156,14 @@ QStringList WindowMenuTexts(ValtorHost& host)
 }
 
 QRect Screen(QWidget* window) { return window->screen()->availableGeometry(); }
+
+// File > Save As by its keys (Ctrl+A) in the window, brought to the front first.
+void SaveAsKeys(QWidget* window)
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+}
 } // namespace
 
 class WindowsTest : public QObject
@@ -232,7 +240,7 @@ private slots:
         // Saved with Save As (Ctrl+A) where the user keeps races.
         const QString path = QString(DOptions::GetUserDataPath()) + QStringLiteral("/Races/Skyfolk.rac");
         UIFileDialog::SetHook([path](const UIFileDialog::Request&) { return path; });
-        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        SaveAsKeys(window);
         QTRY_VERIFY(QFileInfo::exists(path));
         UIFileDialog::SetHook(nullptr);
 
@@ -283,7 +291,7 @@ private slots:
             proposed = request.proposedName;
             return path;
         });
-        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        SaveAsKeys(window);
         QTRY_COMPARE(window->windowTitle(), QStringLiteral("Thorgrim.chr"));
         QCOMPARE(proposed, QStringLiteral("Thorgrim.chr"));
 
@@ -292,12 +300,12 @@ private slots:
             proposed = request.proposedName;
             return QString();
         });
-        QTest::keyClick(ogre->getWidget(), Qt::Key_A, Qt::ControlModifier);
+        SaveAsKeys(ogre->getWidget());
         QCOMPARE(proposed, QStringLiteral("Ogre.mon"));
         ChooseMenu(mHost->mainWindow(), "mFileMenu", "mNewTreasureAction");
         UIDocWindowBase* treasure = mHost->openWindows().last();
         QCOMPARE(treasure->getWidget()->windowTitle(), QStringLiteral("New Treasure *"));
-        QTest::keyClick(treasure->getWidget(), Qt::Key_A, Qt::ControlModifier);
+        SaveAsKeys(treasure->getWidget());
         QCOMPARE(proposed, QStringLiteral("New Treasure.trs"));
         SaveShot(mHost->mainWindow(), QStringLiteral("window-menu"));
     }
@@ -322,15 +330,21 @@ private slots:
             QVERIFY(modal != nullptr);
             QVERIFY(ClickComboEntry(modal->findChild<QComboBox*>(QStringLiteral("mRaceCombo")), QStringLiteral("Human")));
             QVERIFY(ClickLeaf(modal, "mFromList", QStringLiteral("Mystic Theurge")));
-            WhenModal([&shown](QWidget* box) {
-                auto* message = qobject_cast<QMessageBox*>(box);
-                QVERIFY(message != nullptr);
-                QCOMPARE(message->windowTitle(), QStringLiteral("Requirements for class: Mystic Theurge"));
-                shown = QTextDocumentFragment::fromHtml(message->text()).toPlainText();
-                SaveShot(message, QStringLiteral("requirements-mystic-theurge"));
-                QTest::keyClick(message, Qt::Key_Return);
-            });
+            // The box goes through the report hook, which keeps what it would show.
+            const int before = mReports->count();
             QVERIFY(Click(modal, "mRequirementButton"));
+            QCOMPARE(mReports->count(), before + 1);
+            QCOMPARE(mReports->messages.last().title, QStringLiteral("Requirements for class: Mystic Theurge"));
+            shown = QTextDocumentFragment::fromHtml(mReports->messages.last().text).toPlainText();
+            SaveShot(modal, QStringLiteral("new-character-mystic-theurge"));
+            if (!qEnvironmentVariableIsEmpty("VALTOR_SCREENSHOT_DIR")) {
+                QMessageBox box(QMessageBox::NoIcon, mReports->messages.last().title,
+                                QStringLiteral("<html>") + mReports->messages.last().text + QStringLiteral("</html>"),
+                                QMessageBox::Ok, modal);
+                box.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&box));
+                SaveShot(&box, QStringLiteral("requirements-mystic-theurge"));
+            }
         });
         ChooseMenu(mHost->mainWindow(), "mFileMenu", "mNewCharacterAction");
         const QStringList lines = shown.split(QRegularExpression(QStringLiteral("[\n\u2028]")), Qt::SkipEmptyParts);
@@ -455,7 +469,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(help));
         QVERIFY(help->frameGeometry().topLeft() != Screen(help).topLeft());
         QVERIFY(Screen(help).contains(help->frameGeometry()));
-        QVERIFY(!help->frameGeometry().intersects(race->frameGeometry()));
+        // Beside it: where the screen has no room beside it, it covers less than half of itself.
+        const QRect common = help->frameGeometry() & race->frameGeometry();
+        QVERIFY2(2 * common.width() * common.height() < help->width() * help->height(),
+                 qPrintable(QStringLiteral("%1x%2 of the race window covered").arg(common.width()).arg(common.height())));
         help->close();
     }
 
