@@ -76,7 +76,8 @@ void Arrange(QFileDialog& dialog, const QString& directory, const QStringList& p
         for (auto it = names.begin(); it != names.end(); ++it)
             if (uses.value(it.value()) > 1)
                 it.value() += QStringLiteral(" \u2013 ") + QFileInfo(QFileInfo(it.key()).path()).fileName();
-        // The model names a place again when its folder changes: the names are given again then.
+        // The model names a place again when its folder changes (once the folder is read, a moment
+        // after the dialog shows): the names are given again at once, before the list is drawn.
         const auto name = [model, names] {
             for (int row = 0; row < model->rowCount(); ++row) {
                 const QModelIndex index = model->index(row, 0);
@@ -91,7 +92,7 @@ void Arrange(QFileDialog& dialog, const QString& directory, const QStringList& p
             }
         };
         name();
-        QObject::connect(model, &QAbstractItemModel::dataChanged, &dialog, name, Qt::QueuedConnection);
+        QObject::connect(model, &QAbstractItemModel::dataChanged, &dialog, name, Qt::DirectConnection);
         side->setTextElideMode(Qt::ElideNone);
         const int bar = side->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, side);
         sideWidth = side->sizeHintForColumn(0) + 2 * side->frameWidth() + bar + 8;

@@ -6,17 +6,26 @@
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
-bool Framed(const QWidget* window) { return window->isVisible() && window->frameGeometry() != window->geometry(); }
-
+// The margins of the frame around a shown window. The window's own frame geometry follows a
+// frame only once the window moves; the native window's margins follow the window manager.
 QMargins MarginsOf(const QWidget* window)
 {
+    if (const QWindow* native = window->windowHandle())
+        return native->frameMargins();
     const QRect frame = window->frameGeometry();
     const QRect inner = window->geometry();
     return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
             frame.bottom() - inner.bottom()};
 }
+
+bool Framed(const QWidget* window) { return window->isVisible() && !MarginsOf(window).isNull(); }
+
+// Where a shown window is with its frame; one the window manager has not framed yet (shown a
+// moment ago) with the frame the others have.
+QRect FrameOf(const QWidget* window) { return window->geometry().marginsAdded(UIFrameMargins(window)); }
 
 QList<const QWidget*> Shown(const QWidget* window, const QList<QWidget*>& others)
 {
@@ -75,11 +84,11 @@ void UICascade(QWidget* window, const QList<QWidget*>& others)
     if (shown.isEmpty()) {
         at = QPoint(area.x() + qMax(0, area.width() - frame.width()) / 2, area.y() + qMax(0, area.height() - frame.height()) / 2);
     } else {
-        at = shown.last()->frameGeometry().topLeft() + QPoint(step, step);
+        at = FrameOf(shown.last()).topLeft() + QPoint(step, step);
     }
     const auto taken = [&shown, step](const QPoint& place) {
         for (const QWidget* other : shown)
-            if ((other->frameGeometry().topLeft() - place).manhattanLength() < step)
+            if ((FrameOf(other).topLeft() - place).manhattanLength() < step)
                 return true;
         return false;
     };
@@ -114,7 +123,7 @@ void UIPlaceBeside(QWidget* window, const QList<QWidget*>& others)
         if (!Fits(place, area) || place.width() > area.width() || place.height() > area.height())
             return false;
         for (const QWidget* other : shown)
-            if (other->frameGeometry().intersects(place))
+            if (FrameOf(other).intersects(place))
                 return false;
         return true;
     };
@@ -124,13 +133,13 @@ void UIPlaceBeside(QWidget* window, const QList<QWidget*>& others)
     const auto covered = [&shown](const QRect& place) {
         qint64 area = 0;
         for (const QWidget* other : shown) {
-            const QRect common = other->frameGeometry() & place;
+            const QRect common = FrameOf(other) & place;
             area += qint64(common.width()) * common.height();
         }
         return area;
     };
     for (qsizetype i = shown.size() - 1; i >= 0; --i) {
-        const QRect next = shown.at(i)->frameGeometry();
+        const QRect next = FrameOf(shown.at(i));
         const QPoint places[] = {{next.right() + 1, next.top()},
                                  {next.left() - frame.width(), next.top()},
                                  {next.left(), next.bottom() + 1},

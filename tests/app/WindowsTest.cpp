@@ -274,18 +274,26 @@ private slots:
         QVERIFY(fighter != nullptr);
         QWidget* window = fighter->getWidget();
         QCOMPARE(window->windowTitle(), QStringLiteral("Character: Human Fighter *"));
+        // Never named, he is proposed under his race and class, not the placeholder "Unknown".
+        QString proposed;
+        UIFileDialog::SetHook([&proposed](const UIFileDialog::Request& request) {
+            proposed = request.proposedName;
+            return QString();
+        });
+        SaveAsKeys(window);
+        QCOMPARE(proposed, QStringLiteral("Human Fighter.chr"));
         // Named on the Bio page, the title and the Window menu follow the name.
         QVERIFY(ShowPage(window, QStringLiteral("Bio")));
         auto* name = window->findChild<QLineEdit*>(QStringLiteral("mCharName"));
         QVERIFY(name != nullptr && name->isVisible());
-        QTest::mouseDClick(name, Qt::LeftButton);
-        name->selectAll();
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::keyClick(name, Qt::Key_Home);
+        QTest::keyClick(name, Qt::Key_End, Qt::ShiftModifier);
         QTest::keyClicks(name, QStringLiteral("Thorgrim"));
         QCOMPARE(window->windowTitle(), QStringLiteral("Character: Thorgrim *"));
         QVERIFY(WindowMenuTexts(*mHost).contains(QStringLiteral("Character: Thorgrim *")));
 
         // Save As proposes the name; saved, the title is the file's name.
-        QString proposed;
         const QString path = QString(DOptions::GetUserDataPath()) + QStringLiteral("/Characters/Thorgrim.chr");
         UIFileDialog::SetHook([&proposed, path](const UIFileDialog::Request& request) {
             proposed = request.proposedName;
@@ -307,7 +315,13 @@ private slots:
         QCOMPARE(treasure->getWidget()->windowTitle(), QStringLiteral("New Treasure *"));
         SaveAsKeys(treasure->getWidget());
         QCOMPARE(proposed, QStringLiteral("New Treasure.trs"));
-        SaveShot(mHost->mainWindow(), QStringLiteral("window-menu"));
+        // The Window menu as the user opens it.
+        auto* windowMenu = mHost->mainWindow()->findChild<QMenu*>(QStringLiteral("mWindowMenu"));
+        QMenuBar* bar = mHost->mainWindow()->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(windowMenu->menuAction()).center());
+        QVERIFY(QTest::qWaitFor([windowMenu] { return windowMenu->isVisible(); }));
+        SaveShot(windowMenu, QStringLiteral("window-menu"));
+        QTest::keyClick(windowMenu, Qt::Key_Escape);
     }
 
     // New Character > Mystic Theurge > Requirements: the class's needs as the rules write them,
@@ -338,12 +352,17 @@ private slots:
             shown = QTextDocumentFragment::fromHtml(mReports->messages.last().text).toPlainText();
             SaveShot(modal, QStringLiteral("new-character-mystic-theurge"));
             if (!qEnvironmentVariableIsEmpty("VALTOR_SCREENSHOT_DIR")) {
-                QMessageBox box(QMessageBox::NoIcon, mReports->messages.last().title,
-                                QStringLiteral("<html>") + mReports->messages.last().text + QStringLiteral("</html>"),
-                                QMessageBox::Ok, modal);
-                box.show();
-                QVERIFY(QTest::qWaitForWindowExposed(&box));
-                SaveShot(&box, QStringLiteral("requirements-mystic-theurge"));
+                // The box as the program shows it, the report hook set aside meanwhile.
+                mReports.reset();
+                bool drawn = false;
+                WhenModal([&drawn](QWidget* box) {
+                    QVERIFY(box != nullptr);
+                    QVERIFY(QTest::qWaitForWindowExposed(box));
+                    drawn = SaveShot(box, QStringLiteral("requirements-mystic-theurge"));
+                });
+                QVERIFY(Click(modal, "mRequirementButton"));
+                mReports = std::make_unique<ReportRecorder>();
+                QVERIFY(drawn);
             }
         });
         ChooseMenu(mHost->mainWindow(), "mFileMenu", "mNewCharacterAction");
@@ -508,7 +527,8 @@ private slots:
         });
         ChooseMenu(mHost->mainWindow(), "mFileMenu", "mOpenAction");
         QVERIFY(checked);
-        QCOMPARE(QSet<QString>(places.begin(), places.end()).size(), places.size());
+        QVERIFY2(QSet<QString>(places.begin(), places.end()).size() == places.size(),
+                 qPrintable(places.join(QStringLiteral(", "))));
         QVERIFY2(places.contains(QStringLiteral("Characters (yours)")) && places.contains(QStringLiteral("Characters (shipped)")),
                  qPrintable(places.join(QStringLiteral(", "))));
     }

@@ -29,6 +29,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWindow>
 
 #include <cmath>
 
@@ -69,19 +70,30 @@ inline int LabelAdvance(const QLabel* label)
     return int(std::ceil(document.idealWidth()));
 }
 
+// The frame a window manager drew around the shown window: the native window's margins, which
+// follow the manager (the widget's own frame geometry follows only once the window moves).
+inline QMargins FrameMargins(const QWidget* window)
+{
+    if (const QWindow* native = window->windowHandle())
+        return native->frameMargins();
+    return {};
+}
+
 // The title bar a window manager adds above the window: its height, from the frame it drew
-// around the shown window, else a line of the title's font and its padding.
+// around the shown window, else a line of the title's font and its padding. A frame lower than
+// a line of the title holds no title (the offscreen platform's thin border).
 inline int TitleBarHeight(const QWidget* window, const QFontMetrics& metrics)
 {
-    const int framed = window->geometry().top() - window->frameGeometry().top();
-    return framed > 0 ? framed : metrics.height() + 14;
+    const int framed = FrameMargins(window).top();
+    return framed >= metrics.height() ? framed : metrics.height() + 14;
 }
 
 // The room the title bar leaves the title: the frame's width less the window's icon and three
 // buttons, each a square as high as the title bar, and the padding beside them.
 inline int TitleRoom(const QWidget* window, const QFontMetrics& metrics)
 {
-    return window->frameGeometry().width() - 4 * TitleBarHeight(window, metrics) - 16;
+    const QMargins frame = FrameMargins(window);
+    return window->width() + frame.left() + frame.right() - 4 * TitleBarHeight(window, metrics) - 16;
 }
 
 // The part of rect (in widget's coordinates) that its ancestors up to top leave in view;
