@@ -78,9 +78,24 @@ void UIDocWindow::centerInParent() { UICenterInParent(this); }
 void UIDocWindow::setCaptionWithFileName()
 {
     QString caption = QFileInfo(getFileName()).fileName();
+    // A document without a file yet is named by its kind and its own name, so that two new
+    // monsters read apart.
+    if (getHasNeverBeenSaved() && getDocFrame() != nullptr) {
+        const QString name = getDocFrame()->getDocumentName().trimmed();
+        if (!name.isEmpty() && name != caption)
+            caption = caption.isEmpty() ? name : caption + QStringLiteral(": ") + name;
+    }
     if (getHasChanged())
         caption += QStringLiteral(" *");
     setWindowTitle(caption);
+}
+
+void UIDocWindow::documentEdited()
+{
+    setHasChanged(true);
+    // The edit may have renamed a document that is known by its name until it is saved.
+    if (getHasNeverBeenSaved())
+        setCaptionWithFileName();
 }
 
 void UIDocWindow::setupForCreatedFromTemplate()

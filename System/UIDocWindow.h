@@ -33,7 +33,11 @@ public:
     void centerInParent();
     QObject* qObject() { return this; }
 
+    // The file name without its folder, " *" when changed; a document never saved is its
+    // placeholder name (its kind) and ": " with the frame's document name.
     void setCaptionWithFileName() override;
+    // An edit of the document: changed, and its caption follows a new name.
+    void documentEdited();
     QWidget* getWidget() override { return this; }
     void setupForCreatedFromTemplate() override;
 

@@ -62,8 +62,12 @@ FCResult UIDocWindowBase::saveAs()
     const QString extension = getDefaultExtension();
     // The document's file name, or its own name before it has a file.
     QString proposed = mHasNeverBeenSaved ? QString() : QFileInfo(mFileName).fileName();
-    if (proposed.isEmpty() && mDocFrame != nullptr) {
-        proposed = UIFileDialog::SafeFileName(mDocFrame->getDocumentName());
+    if (proposed.isEmpty()) {
+        if (mDocFrame != nullptr)
+            proposed = UIFileDialog::SafeFileName(mDocFrame->getDocumentName());
+        // A document without a name of its own (a treasure) is proposed under its placeholder.
+        if (proposed.isEmpty())
+            proposed = UIFileDialog::SafeFileName(QFileInfo(mFileName).fileName());
         if (!proposed.isEmpty())
             proposed += QLatin1Char('.') + extension;
     }

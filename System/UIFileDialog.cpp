@@ -1,10 +1,19 @@
 #include "System/UIFileDialog.h"
 
+#include "System/DOptions.h"
 #include "System/FCReport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
+#include <QHeaderView>
+#include <QListView>
+#include <QScreen>
+#include <QSplitter>
+#include <QStyle>
+#include <QTreeView>
 #include <QUrl>
 
 namespace {
@@ -27,6 +36,83 @@ QList<QUrl> Sidebar(const QString& directory, const QStringList& places)
         urls.append(QUrl::fromLocalFile(clean));
     }
     return urls;
+}
+
+// A folder of the side bar by its name, with whose it is: the user's and the shipped folders
+// of a kind have the same names.
+QString PlaceName(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (name.isEmpty())
+        return path;
+    if (DOptions::IsInstallationPath(path))
+        return QCoreApplication::translate("UIFileDialog", "%1 (shipped)").arg(name);
+    const QString user = QDir::cleanPath(QString(DOptions::GetUserPath()));
+    if (!user.isEmpty() && (path == user || path.startsWith(user + QLatin1Char('/'))))
+        return QCoreApplication::translate("UIFileDialog", "%1 (yours)").arg(name);
+    return name;
+}
+
+// The dialog of the program (the same on every desktop) with its places in the side bar,
+// each named whole, and the file list's columns as wide as their texts.
+void Arrange(QFileDialog& dialog, const QString& directory, const QStringList& places)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const QList<QUrl> sidebar = Sidebar(directory, places);
+    if (!places.isEmpty() && !sidebar.isEmpty())
+        dialog.setSidebarUrls(sidebar);
+    auto* side = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    int sideWidth = 0;
+    if (side != nullptr && side->model() != nullptr && !places.isEmpty()) {
+        QAbstractItemModel* model = side->model();
+        // Places of one name (two source sets' folders) are told apart by the folder they are in.
+        QHash<QString, QString> names;
+        QHash<QString, int> uses;
+        for (const QUrl& url : sidebar) {
+            const QString path = QDir::cleanPath(url.toLocalFile());
+            names.insert(path, PlaceName(path));
+            ++uses[names.value(path)];
+        }
+        for (auto it = names.begin(); it != names.end(); ++it)
+            if (uses.value(it.value()) > 1)
+                it.value() += QStringLiteral(" \u2013 ") + QFileInfo(QFileInfo(it.key()).path()).fileName();
+        // The model names a place again when its folder changes (once the folder is read, a moment
+        // after the dialog shows): the names are given again at once, before the list is drawn.
+        const auto name = [model, names] {
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QModelIndex index = model->index(row, 0);
+                const QString path = QDir::cleanPath(index.data(Qt::UserRole + 1).toUrl().toLocalFile());
+                if (path.isEmpty())
+                    continue;
+                const QString shown = names.value(path, PlaceName(path));
+                if (index.data(Qt::DisplayRole).toString() != shown)
+                    model->setData(index, shown, Qt::DisplayRole);
+                if (index.data(Qt::ToolTipRole).toString() != path)
+                    model->setData(index, path, Qt::ToolTipRole);
+            }
+        };
+        name();
+        QObject::connect(model, &QAbstractItemModel::dataChanged, &dialog, name, Qt::DirectConnection);
+        side->setTextElideMode(Qt::ElideNone);
+        const int bar = side->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, side);
+        sideWidth = side->sizeHintForColumn(0) + 2 * side->frameWidth() + bar + 8;
+        side->setMinimumWidth(sideWidth);
+        if (auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter")))
+            splitter->setSizes({sideWidth, qMax(560, dialog.width() - sideWidth)});
+    }
+    if (auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = files->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    // Room for the places and for the name, size, kind and date of each file.
+    const QSize wanted(sideWidth + 640, 460);
+    QSize size = dialog.size().expandedTo(wanted);
+    if (const QScreen* screen = dialog.screen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    dialog.resize(size);
 }
 
 // A save dialog that refuses some names itself, before it asks about replacing a file.
@@ -81,8 +167,7 @@ QString UIFileDialog::getSaveFileName(QWidget* parent, const QString& caption, c
     // asked for the name that will be written.
     if (!defaultSuffix.isEmpty())
         dialog.setDefaultSuffix(defaultSuffix);
-    if (const QList<QUrl> sidebar = Sidebar(directory, places); !places.isEmpty() && !sidebar.isEmpty())
-        dialog.setSidebarUrls(sidebar);
+    Arrange(dialog, directory, places);
     if (!proposedName.isEmpty())
         dialog.selectFile(proposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -107,12 +192,10 @@ QString UIFileDialog::getOpenFileName(QWidget* parent, const QString& caption, c
 {
     if (currentFileHook())
         return currentFileHook()(Request{false, parent, caption, directory, filter, QString(), QString(), places});
-    if (places.isEmpty())
-        return QFileDialog::getOpenFileName(parent, caption, directory, filter);
     QFileDialog dialog(parent, caption, directory, filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setSidebarUrls(Sidebar(directory, places));
+    Arrange(dialog, directory, places);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

@@ -11,10 +11,12 @@ int UITitleBarWidth(QString title)
     title.remove(QStringLiteral("[*]"));
     if (title.isEmpty())
         return 0;
-    // Each of the icon and the three buttons is a square a line of the title high with its
-    // margins.
-    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
-    return metrics.horizontalAdvance(title) + 4 * (metrics.height() + 10) + 16;
+    // Window managers draw the title in bold, beside the window's icon and three buttons, each
+    // a square as high as the title bar (a line of the title and its padding).
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(title) + 4 * (metrics.height() + 14) + 16;
 }
 
 void UIFitMessageBoxToTitle(QMessageBox& box)

@@ -369,6 +369,15 @@ void DB_CustomClass::FillRequirementList()
                 text = QString(variable.GetInfoName()) + QStringLiteral(" (%1)").arg(r.data);
             break;
         }
+        case 15: {
+            // The caster kind rides in the row's GUID, as a variable's does, so that Remove finds the row.
+            guid = QUuid(uint(r.alignmentId), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+            DSimpleInfo kind;
+            text = WithNumber(DDatabase::GetInfo(kTableTypesSpellCaster, r.alignmentId, &kind) ? QString(kind.GetInfoName())
+                                                                                               : QStringLiteral("???"),
+                              r.data);
+            break;
+        }
         case 14: {
             guid = r.dataGuid;
             DLanguageInfo language;
@@ -436,6 +445,11 @@ void DB_CustomClass::reqTypeChanged(int)
         break;
     case 13:
         Util::FillComboWithTable(mReqDataCombo, kTableInfoVariableNames, 0, kMaxId, FCString("Id"), FCString("Name"));
+        combo = number = true;
+        break;
+    case 15:
+        // Arcane, divine or psionic, and the spell level.
+        Util::FillComboWithTable(mReqDataCombo, kTableTypesSpellCaster, 1, kMaxId, FCString("Id"), FCString("Name"));
         combo = number = true;
         break;
     case 14:
@@ -525,6 +539,7 @@ void DB_CustomClass::InsertRequirement()
         data = mReqDataSpin->value();
         break;
     case 13:
+    case 15:
         alignmentId = Util::GetCurrentItemData(mReqDataCombo);
         data = mReqDataSpin->value();
         break;
@@ -582,6 +597,7 @@ void DB_CustomClass::DeleteRequirement()
         values << guid << value;
         break;
     case 13:
+    case 15:
         sql += QStringLiteral(" AND ([AlignmentId]=?) AND ([Data]=?)");
         values << int(guid.data1) << value;
         break;

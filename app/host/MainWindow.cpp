@@ -3,6 +3,7 @@
 #include "generator/CharacterFrame.h"
 #include "Customize/DB_Window.h"
 #include "System/FCReport.h"
+#include "System/UIPlacement.h"
 #include "generator/DiceFrame.h"
 #include "generator/MonsterFrame.h"
 #include "generator/TableFrame.h"
@@ -71,6 +72,11 @@ QWidget* MainWindow::showGenerator(QWidget* panel)
 {
     panel->setAttribute(Qt::WA_DeleteOnClose);
     mGenerators.removeAll(nullptr);
+    // Beside the open panels, not on top of them.
+    QList<QWidget*> open;
+    for (const QPointer<QWidget>& other : std::as_const(mGenerators))
+        open.append(other.data());
+    UIPlaceBeside(panel, open);
     mGenerators.append(panel);
     panel->show();
     return panel;

@@ -18,10 +18,12 @@
 #include "System/UIDocWindow.h"
 #include "System/UIDocWindowBase.h"
 #include "System/UIFileDialog.h"
+#include "System/UIPlacement.h"
 #include "editor/character/CharWindow.h"
 #include "editor/common/EditorFeatTargetPicker.h"
 
 #include <QAction>
+#include <QHash>
 #include <QApplication>
 #include <QMenu>
 #include <QDir>
@@ -356,7 +358,17 @@ void ValtorHost::windowOpened(UIDocWindowBase* window)
             return;
     window->setWindowManager(this);
     QWidget* widget = window->getWidget();
+    // Not yet shown, at its full size: down and right of the open windows, whole on the screen.
+    if (!widget->isVisible()) {
+        QList<QWidget*> others;
+        for (const Entry& entry : std::as_const(mWindows))
+            others.append(entry.widget.data());
+        UICascade(widget, others);
+    }
     mWindows.append({window, widget});
+    // The menu names each window by its title, which follows the document's name and changes.
+    if (mMainWindow)
+        QObject::connect(widget, &QWidget::windowTitleChanged, mMainWindow.get(), [this] { updateWindowMenu(); });
     if (mMainWindow)
         QObject::connect(widget, &QObject::destroyed, mMainWindow.get(), [this](QObject* gone) {
             // The guard may not be cleared yet while the widget's own destructor runs.
@@ -415,10 +427,15 @@ void ValtorHost::updateWindowMenu()
         return;
     pruneWindows();
     QList<MainWindow::WindowEntry> entries;
+    QHash<QString, int> seen;
     for (const Entry& entry : std::as_const(mWindows)) {
         QString title = entry.widget->windowTitle();
         if (title.isEmpty())
             title = QFileInfo(entry.document->getFileName()).fileName();
+        // Windows of one title (two new trolls, one file in two folders) are told apart by number.
+        const int same = ++seen[title];
+        if (same > 1)
+            title += QStringLiteral(" (%1)").arg(same);
         UIDocWindowBase* document = entry.document;
         entries.append({title, [this, document] { windowActivated(document); }});
     }

@@ -40,7 +40,9 @@ enum Kind {
     kBaseWill = 11,
     kSubSkill = 12,
     kVariable = 13,
-    kLanguage = 14
+    kLanguage = 14,
+    // A spell level of a caster kind (DSpellCasterType in AlignmentId): "2nd-level divine spells".
+    kSpellcasting = 15
 };
 
 // The groups of which one met row is enough.
@@ -384,6 +386,7 @@ bool Class::testRequirement(DCharacter* character, odbc::ResultSet* row, int typ
     }
     case kVariable: return qint64(character->GetVariable(Low32(column("AlignmentId")))) >= column("Data");
     case kLanguage: return character->GetLanguagePointer(guid("DataGuid")) != nullptr;
+    case kSpellcasting: return maxSpellLevelForType(character, Low32(column("AlignmentId"))) >= data();
     default: return false;
     }
 }
@@ -403,7 +406,7 @@ bool Class::areRequirementsMet(DCharacter* character, const QUuid& classGuid, QS
                 if (!allMet && lines == nullptr)
                     break;
                 const qint64 type = rows->getLong(QStringLiteral("Type"));
-                if (type < kRace || type > kLanguage)
+                if (type < kRace || type > kSpellcasting)
                     continue;
                 const bool met = testRequirement(character, rows, int(type));
                 const int group = GroupOf(int(type));
@@ -527,6 +530,16 @@ void Class::addRequirement(QStringList* lines, odbc::ResultSet* row, int type, r
         line = QStringLiteral("Language:");
         sql = QStringLiteral("SELECT * FROM %1 WHERE ([Guid]=%2)").arg(Table(kTableInfoLanguage), guidText("DataGuid"));
         break;
+    case kSpellcasting: {
+        const qint64 kind = value("AlignmentId");
+        line = QStringLiteral("Spellcasting:") + QString(DHandBook::BuildLevelString(Low32(value("Data")))) +
+               QStringLiteral("-level ") +
+               (kind == kSpellCasterArcane    ? QStringLiteral("arcane")
+                : kind == kSpellCasterDivine  ? QStringLiteral("divine")
+                : kind == kSpellCasterPsionic ? QStringLiteral("psionic")
+                                              : QStringLiteral("???"));
+        break;
+    }
     default: break;
     }
     if (!sql.isEmpty()) {

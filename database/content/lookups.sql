@@ -663,7 +663,8 @@ INSERT INTO [types Class Requirements] ([Id], [Name]) VALUES
   (11, 'Base Will'),
   (12, 'Sub-Skill'),
   (13, 'Variable'),
-  (14, 'Language');
+  (14, 'Language'),
+  (15, 'Spellcasting');
 
 INSERT INTO [types Template Effects] ([Id], [Name]) VALUES
   (1, 'Special Attack'),

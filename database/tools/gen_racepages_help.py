@@ -10,9 +10,13 @@ import helppages
 
 TOPICS = {
     5026: ('Race Statistics', [
-        'The Stats page holds the race\'s ability adjustments (tick No for an ability the creature lacks), '
-        'its armor class bonuses by type, its saving throw bonuses with the good saves of its hit dice, and '
-        'its favoured class with the school a favoured wizard takes.',
+        'The Ability Score boxes hold the race\'s ability scores, not adjustments: an average member of the '
+        'race has 10, so a race with +2 Strength holds 12 there and one with -2 Charisma holds 8. What a score '
+        'lies above or below 10 is the racial adjustment a character of the race gets on his rolled or bought '
+        'scores. A new race starts at 10 in each. Tick Nonability for an ability the creature lacks (its score '
+        'is then 0).',
+        'The page also holds the race\'s armor class bonuses by type, its saving throw bonuses with the good '
+        'saves of its hit dice, and its favoured class with the school a favoured wizard takes.',
     ]),
     5027: ('Race Speed', [
         'The Speed page lists one speed per kind of movement. Choose the kind and the feet, then Add; only '

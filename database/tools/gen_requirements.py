@@ -53,13 +53,17 @@ FIXED_CLASS_ITEMS = {
 
 PRESTIGE = ('prestige', 'psionic prestige', 'epic prestige')
 
-# "3rd-level arcane spells": the requirement kinds know spell levels by school only, so the class
-# asks for that level in any school of the kind (school-level rows are any of).
+# "3rd-level psionic spells": the class asks for that level in any discipline (school-level rows
+# are any of).
 SPELL_SCHOOLS = ['abjuration', 'conjuration', 'divination', 'enchantment', 'evocation', 'illusion', 'necromancy',
                  'transmutation']
 PSIONIC_SCHOOLS = ['clairsentience', 'metacreativity', 'psychokinesis', 'psychometabolism', 'psychoportation',
                    'telepathy']
 CASTER_SCHOOLS = {'arcane': SPELL_SCHOOLS, 'divine': SPELL_SCHOOLS, 'psionic': PSIONIC_SCHOOLS}
+# "2nd-level divine spells": the class requirement "Spellcasting" (type 15) asks for a spell level of
+# a caster kind (DSpellCasterType: 1 arcane, 2 divine), which the schools alone cannot tell apart.
+SPELLCASTING = 15
+CASTER_KINDS = {'arcane': 1, 'divine': 2}
 
 FEAT_COLUMNS = ['Guid', 'Id', 'Type', 'Ability', 'Data', 'SubData', 'FeatId', 'SkillId', 'Class', 'DataGuid',
                 'OrGroup', 'OrBranch', 'Text']
@@ -480,7 +484,10 @@ def class_requirements(cls, content, notes):
         level = re.fullmatch(r'knows a (\d+)\w\w-level or higher (\w+) spell', item)
         number = re.fullmatch(r'knows (\d+) (\w+) spells', item)
         casts = re.fullmatch(r'(\d+)\w\w-level (arcane|divine|psionic) spells', item)
-        if casts:
+        if casts and casts.group(2) in CASTER_KINDS:
+            # Spellcasting of the kind: the spell level in Data, the kind in AlignmentId.
+            row(SPELLCASTING, data=int(casts.group(1)), alignment=CASTER_KINDS[casts.group(2)])
+        elif casts:
             for school in CASTER_SCHOOLS[casts.group(2)]:
                 wanted = [5, 0, int(casts.group(1)), NULL, NULL, 0, content.school(school), NULL]
                 if wanted not in rows:

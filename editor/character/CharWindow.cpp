@@ -1,6 +1,7 @@
 #include "editor/character/CharWindow.h"
 
 #include "System/Style.h"
+#include "System/UIPlacement.h"
 #include "editor/character/CharWindowFrame.h"
 #include "core/character/DCharacter.h"
 #include "core/documents/DObjectManager.h"
@@ -43,41 +44,27 @@ void CharWindow::Build(unsigned menuFlags, int style, bool fixSize)
     centerInParent();
     Cascade();
     connect(mFrame, &CharWindowFrame::dataChanged, this, &CharWindow::CharacterDataChanged);
+    setCaptionWithFileName();
 }
 
 void CharWindow::Cascade()
 {
-    // Down and right of a shown character or monster window in the same place, so that no new
-    // window hides another; back to the screen's corner once a step would leave the screen.
-    constexpr int kStep = 24;
-    const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
-    const auto taken = [this](const QPoint& at) {
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        return std::any_of(windows.begin(), windows.end(), [this, &at](const QWidget* other) {
-            return other != this && other->isVisible() && qobject_cast<const CharWindow*>(other) != nullptr && other->pos() == at;
-        });
-    };
-    QPoint at = pos();
-    for (int step = 1; step <= 100 && taken(at); ++step) {
-        at += QPoint(kStep, kStep);
-        if (!area.isEmpty() && (at.x() + width() > area.right() + 1 || at.y() + height() > area.bottom() + 1))
-            at = area.topLeft() + QPoint(step % 10 * kStep, 0);
-    }
-    move(at);
+    // Down and right of the shown document windows, so that no new window hides another, and
+    // whole on the screen.
+    QList<QWidget*> others;
+    for (QWidget* other : QApplication::topLevelWidgets())
+        if (other != this && qobject_cast<UIDocWindow*>(other) != nullptr)
+            others.append(other);
+    UICascade(this, others);
 }
 
 void CharWindow::SetCharacter(DCharacter* character)
 {
     mFrame->SetCharacter(character);
     // A window without a file yet is named for what it holds: a monster is no character.
-    if (character == nullptr || (getFileName() != kUnsavedCharacter && getFileName() != kUnsavedMonster))
-        return;
-    const QString& unsaved = character->HasInfoFlag(DCharacter::kInfoMonster) ? kUnsavedMonster : kUnsavedCharacter;
-    if (getFileName() != unsaved) {
-        setFileName(unsaved);
-        setCaptionWithFileName();
-    }
+    if (character != nullptr && (getFileName() == kUnsavedCharacter || getFileName() == kUnsavedMonster))
+        setFileName(character->HasInfoFlag(DCharacter::kInfoMonster) ? kUnsavedMonster : kUnsavedCharacter);
+    setCaptionWithFileName();
 }
 
 DCharacter* CharWindow::GetCharacter() const { return mFrame->GetCharacter(); }
@@ -94,6 +81,9 @@ void CharWindow::Setup()
         else
             resize(need);
     }
+    // Grown, the window is placed again before it shows.
+    if (!isVisible())
+        Cascade();
 }
 
 void CharWindow::setupForModeType(UIDocWindowModeType mode)
@@ -116,7 +106,7 @@ void CharWindow::PostShowSetup()
         mFrame->ResizePages();
 }
 
-void CharWindow::CharacterDataChanged() { setHasChanged(true); }
+void CharWindow::CharacterDataChanged() { documentEdited(); }
 
 bool CharWindow::saveToFile(const QString& path)
 {

@@ -426,10 +426,16 @@ QString CharWindowFrame::getDocumentName()
 {
     if (mCharacter == nullptr)
         return QString();
-    if (!mCharacter->GetCharacterName().trimmed().isEmpty())
-        return mCharacter->GetCharacterName().trimmed();
-    // A monster without a name of its own is its kind.
-    return IsMonster() && mCharacter->GetRace() != nullptr ? QString(mCharacter->GetRace()->GetRaceName()) : QString();
+    // A creature never named keeps the name "Unknown", which names nothing.
+    const QString own = QString(mCharacter->GetCharacterName()).trimmed();
+    if (!own.isEmpty() && own != QLatin1String("Unknown"))
+        return own;
+    // Without a name of its own a monster is its kind, a character its race and first class.
+    QString name = mCharacter->GetRace() != nullptr ? QString(mCharacter->GetRace()->GetRaceName()) : QString();
+    if (!IsMonster() && mCharacter->GetClassCount() > 0 && mCharacter->GetClassAtPosition(0) != nullptr)
+        if (const DClassInfo* info = Class::getInfo(mCharacter->GetClassAtPosition(0)->GetClassGuid()))
+            name = (name + QLatin1Char(' ') + QString(info->GetClassFullName())).trimmed();
+    return name;
 }
 
 QStringList CharWindowFrame::getDocumentFolders()

@@ -2,8 +2,10 @@
 
 #include "System/DOptions.h"
 #include "System/Style.h"
+#include "System/UIPlacement.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBitmap>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -50,6 +52,8 @@ void EditorHelp::ShowTopic(const QString& helpFile, int topic)
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setOpenExternalLinks(false);
         window->resize(640, 480);
+        // Beside the window that asked, not in the screen's corner.
+        UIPlaceBeside(window, {QApplication::activeWindow()});
     }
     window->setWindowTitle(QCoreApplication::translate("EditorHelp", "Help"));
     const QString page = TopicPath(helpFile, topic);

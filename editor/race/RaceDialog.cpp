@@ -2,6 +2,7 @@
 
 #include "System/Style.h"
 #include "System/UIListItems.h"
+#include "core/character/DChosenSpeed.h"
 #include "core/character/DRace.h"
 #include "editor/common/SpinBoxFractional.h"
 #include "editor/common/Util.h"
@@ -18,6 +19,13 @@
 #include <climits>
 
 namespace {
+// A new race plays as the bundled player races start: every ability score 10 (the scores,
+// not adjustments, that a character of the race starts from) and a land speed of 30 ft.
+constexpr int kNewRaceAbilityScore = 10;
+constexpr int kNewRaceLandSpeed = 30;
+// "[types Speed]": no manoeuvrability, as the Speed page adds a land speed.
+constexpr int kNoManeuver = 1;
+
 const SpinBoxFractional::Step kHitDieSteps[] = {{125, "1/8"}, {167, "1/6"}, {250, "1/4"}, {500, "1/2"}, {1000, "1"}};
 
 UIListViewItem* Row(QTreeWidgetItem* item) { return dynamic_cast<UIListViewItem*>(item); }
@@ -56,6 +64,13 @@ void RaceDialog::Setup()
 {
     mOwnRace.reset(new DRace);
     mRace = mOwnRace.get();
+    for (int ability = 0; ability < 6; ++ability)
+        mRace->SetAbility(ability, kNewRaceAbilityScore);
+    FCRef<DChosenSpeed> land(new DChosenSpeed);
+    land->SetSpeedId(DChosenSpeed::kLandSpeed);
+    land->SetSpeedModId(kNoManeuver);
+    land->SetSpeedValue(kNewRaceLandSpeed);
+    mRace->AddSpeed(land.get());
     Util::FillComboWithTable(mSize, kTableInfoSize, 0, INT_MAX, FCString("ID"), FCString());
     Util::FillComboWithTable(mLongTall, kTableInfoSizeDirection, 0, INT_MAX, FCString("ID"), FCString());
     // A new race starts at the common size, not at the smallest row.

@@ -38,6 +38,12 @@ void InsertNullEntry(QComboBox* combo, const QString& text)
 RaceStatsFrame::RaceStatsFrame(QWidget* parent, const char* name, Qt::WindowFlags flags) : RaceStatsFrameBase(parent, name, flags)
 {
     Q_UNUSED(gStatsRegistered);
+    // The boxes are scores, not adjustments: say so where the user types.
+    const char* const abilities[] = {"Strength", "Dexterity", "Constitution", "Intelligence", "Wisdom", "Charisma"};
+    for (int i = 0; i < 6; ++i)
+        AbilityBox(i)->setToolTip(tr("The race's %1 score, not an adjustment: 10 for an average member, 12 for a +2 "
+                                     "racial bonus, 8 for a -2 penalty.")
+                                      .arg(tr(abilities[i])));
     for (int i = 0; i < 6; ++i) {
         connect(AbilityBox(i), qOverload<int>(&QSpinBox::valueChanged), this, &RaceStatsFrame::AbilityModChanged);
         connect(NoAbilityBox(i), &QCheckBox::toggled, this, &RaceStatsFrame::NonAbilityChanged);

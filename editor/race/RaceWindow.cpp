@@ -16,9 +16,14 @@ RaceWindow::RaceWindow(QWidget* parent, const char* name, bool modal, Qt::Window
         setStyle(skin);
     centerInParent();
     connect(mFrame, &RaceWindowFrame::dataChanged, this, &RaceWindow::RaceDataChanged);
+    setCaptionWithFileName();
 }
 
-void RaceWindow::SetRace(DRace* race) { mFrame->SetRace(race); }
+void RaceWindow::SetRace(DRace* race)
+{
+    mFrame->SetRace(race);
+    setCaptionWithFileName();
+}
 
 DRace* RaceWindow::GetRace() const { return mFrame->GetRace(); }
 
@@ -30,7 +35,7 @@ void RaceWindow::PostShowSetup()
         mFrame->ResizePages();
 }
 
-void RaceWindow::RaceDataChanged() { setHasChanged(true); }
+void RaceWindow::RaceDataChanged() { documentEdited(); }
 
 bool RaceWindow::saveToFile(const QString& path)
 {

@@ -23,15 +23,20 @@ TableWindow::TableWindow(QWidget* parent, const char* name, bool modal, Qt::Wind
     connect(mFrame, &TableWindowFrame::dataChanged, this, &TableWindow::TableDataChanged);
     if (maximisable)
         resize(mFrame->width(), height());
+    setCaptionWithFileName();
 }
 
-void TableWindow::SetTable(DTable* table) { mFrame->SetTable(table); }
+void TableWindow::SetTable(DTable* table)
+{
+    mFrame->SetTable(table);
+    setCaptionWithFileName();
+}
 
 DTable* TableWindow::GetTable() const { return mFrame->GetTable(); }
 
 void TableWindow::Setup() { mFrame->Setup(); }
 
-void TableWindow::TableDataChanged() { setHasChanged(true); }
+void TableWindow::TableDataChanged() { documentEdited(); }
 
 bool TableWindow::saveToFile(const QString& path)
 {

@@ -31,6 +31,7 @@ void TreasureWindow::Build(unsigned menuFlags)
         setStyle(skin);
     centerInParent();
     connect(mFrame, &TreasureWindowFrame::dataChanged, this, &TreasureWindow::TreasureDataChanged);
+    setCaptionWithFileName();
 }
 
 void TreasureWindow::SetTreasure(DTreasure* treasure) { mFrame->SetTreasure(treasure); }
@@ -39,7 +40,7 @@ DTreasure* TreasureWindow::GetTreasure() const { return mFrame->GetTreasure(); }
 
 void TreasureWindow::Setup() { mFrame->Setup(); }
 
-void TreasureWindow::TreasureDataChanged() { setHasChanged(true); }
+void TreasureWindow::TreasureDataChanged() { documentEdited(); }
 
 bool TreasureWindow::saveToFile(const QString& path)
 {

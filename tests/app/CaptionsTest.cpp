@@ -2,6 +2,7 @@
 #include "tests/common/CutCaptions.h"
 #include "app/host/MainWindow.h"
 #include "tests/common/ReportRecorder.h"
+#include "tests/common/Shot.h"
 #include "System/UIDocWindow.h"
 #include "app/host/ValtorHost.h"
 
@@ -108,9 +109,21 @@ void Picture(QWidget* window, const QString& name)
         return;
     QString file = QStringLiteral("captions-") + name.toLower();
     file.replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("-"));
-    window->grab().save(QDir(folder).filePath(file + QStringLiteral(".png")));
+    WindowPicture(window).save(QDir(folder).filePath(file + QStringLiteral(".png")));
 }
 
+
+// Under a window manager (VALTOR_WINDOW_MANAGER set, as with-window-manager.sh runs the test)
+// a window is measured against the title bar the manager draws: it must get one.
+bool HasTitleBar(QWidget* window)
+{
+    if (!qEnvironmentVariableIsSet("VALTOR_WINDOW_MANAGER"))
+        return true;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int line = QFontMetrics(font).height();
+    return QTest::qWaitFor([window, line] { return cutcaptions::FrameMargins(window).top() >= line; }, 5000);
+}
 
 // Opens a dialog with open; checks the captions of the modal dialog it shows on every tab,
 // then runs then on it (which may answer it, opening the next) or rejects it. A dialog that
@@ -127,6 +140,8 @@ void Visit(QStringList& cut, const QString& name, const std::function<bool()>& o
             return;
         }
         QTest::qWait(20);
+        if (!HasTitleBar(modal))
+            cut << name + QStringLiteral(": no title bar from the window manager");
         Picture(modal, name);
         AddNew(cut, CutOnEveryTab(modal, name));
         if (then)
@@ -370,6 +385,12 @@ private slots:
         // A wizard of his level has spent his feats: the add asks for a target only beyond them.
         QVERIFY(Click(window, "chkAllowNegative"));
         Visit(cut, QStringLiteral("Feat targets"), [&] { return Click(window, "mAddButton"); });
+        // The requirements box as the program shows it: the report hook, which would keep the
+        // box from showing, set aside meanwhile.
+        QVERIFY(ClickRowNamed(window, "mFromList", QStringLiteral("Ability Focus")));
+        mReports.reset();
+        Visit(cut, QStringLiteral("Feat requirements"), [&] { return Click(window, "mRequirementButton"); });
+        mReports = std::make_unique<ReportRecorder>();
         QVERIFY(ShowPage(window, QStringLiteral("Purchase")));
         Visit(
             cut, QStringLiteral("Pick Item Type"), [&] { return Click(window, "mAddItem"); },

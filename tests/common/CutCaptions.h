@@ -29,6 +29,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWindow>
 
 #include <cmath>
 
@@ -69,9 +70,31 @@ inline int LabelAdvance(const QLabel* label)
     return int(std::ceil(document.idealWidth()));
 }
 
-// The room of the window's title on a title bar: its icon and three buttons beside it, each
-// a square as high as a line of the title's font and its margins.
-inline int TitleBarRoom(const QFontMetrics& metrics) { return 4 * (metrics.height() + 10) + 16; }
+// The frame a window manager drew around the shown window: the native window's margins, which
+// follow the manager (the widget's own frame geometry follows only once the window moves).
+inline QMargins FrameMargins(const QWidget* window)
+{
+    if (const QWindow* native = window->windowHandle())
+        return native->frameMargins();
+    return {};
+}
+
+// The title bar a window manager adds above the window: its height, from the frame it drew
+// around the shown window, else a line of the title's font and its padding. A frame lower than
+// a line of the title holds no title (the offscreen platform's thin border).
+inline int TitleBarHeight(const QWidget* window, const QFontMetrics& metrics)
+{
+    const int framed = FrameMargins(window).top();
+    return framed >= metrics.height() ? framed : metrics.height() + 14;
+}
+
+// The room the title bar leaves the title: the frame's width less the window's icon and three
+// buttons, each a square as high as the title bar, and the padding beside them.
+inline int TitleRoom(const QWidget* window, const QFontMetrics& metrics)
+{
+    const QMargins frame = FrameMargins(window);
+    return window->width() + frame.left() + frame.right() - 4 * TitleBarHeight(window, metrics) - 16;
+}
 
 // The part of rect (in widget's coordinates) that its ancestors up to top leave in view;
 // stops at a scroll area's viewport, whose contents the user scrolls to.
@@ -197,13 +220,17 @@ private:
         title.remove(QStringLiteral("[*]"));
         if (title.isEmpty())
             return;
-        const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
-        const int needed = metrics.horizontalAdvance(title) + TitleBarRoom(metrics);
-        if (window->width() < needed)
-            mCut << QStringLiteral("%1: title \"%2\" needs %3 px, the window is %4 px")
+        // Title bars draw the title in bold.
+        QFont font = QApplication::font("QMdiSubWindowTitleBar");
+        font.setBold(true);
+        const QFontMetrics metrics(font);
+        const int needed = metrics.horizontalAdvance(title);
+        const int room = TitleRoom(window, metrics);
+        if (room < needed)
+            mCut << QStringLiteral("%1: title \"%2\" needs %3 px, the title bar leaves it %4 px")
                         .arg(mWhere, title)
                         .arg(needed)
-                        .arg(window->width());
+                        .arg(room);
     }
 
     void Label(QLabel* label)

@@ -2,6 +2,7 @@
 
 #include "core/character/DChosenSpell.h"
 #include "core/rules/DHandBook.h"
+#include "tests/common/FactsTable.h"
 
 namespace class_requirements_test {
 
@@ -29,7 +30,7 @@ QString CaseRows()
     sql += ClassRow(Case(3), 3, "SkillId, Data", "'" + T(kSkillKnowledge) + "', 10");
     sql += ClassRow(Case(3), 12, "SkillId, Data", "'" + T(kArcana) + "', 10");
     // 4: alignment, any of; rows outside the kinds are passed over.
-    sql += ClassRow(Case(4), 4, "AlignmentId", "17") + ClassRow(Case(4), 15, "Data", "1") + ClassRow(Case(4), -1, "Data", "1") +
+    sql += ClassRow(Case(4), 4, "AlignmentId", "17") + ClassRow(Case(4), 16, "Data", "1") + ClassRow(Case(4), -1, "Data", "1") +
            ClassRow(Case(4), 4, "AlignmentId", "20");
     // 5: effective level, saves, variable, language.
     sql += ClassRow(Case(5), 7, "Data", "8") + ClassRow(Case(5), 9, "Data", "4") + ClassRow(Case(5), 11, "Data", "1") +
@@ -43,6 +44,13 @@ QString CaseRows()
     // 9: a wizard's cantrips; 10: more than one evocation.
     sql += ClassRow(Case(9), 5, "School, Data", "'" + T(kDivination) + "', 0");
     sql += ClassRow(Case(10), 6, "School, Data", "'" + T(kEvocation) + "', 1");
+    // 11: 2nd-level divine spells; 12: 2nd-level arcane spells (AlignmentId the caster kind).
+    sql += ClassRow(Case(11), 15, "AlignmentId, Data", "2, 2");
+    sql += ClassRow(Case(12), 15, "AlignmentId, Data", "1, 2");
+    // The cleric, a divine caster, beside the fixture's wizard.
+    sql += QStringLiteral("INSERT INTO [info Class] ([Id], [Guid], [Name], [ClassType], [HIFORT], [HIWILL], [CastType], "
+                          "[SpAbility]) VALUES (13, '%1', 'Cleric', 1, 1, 1, 2, 4);\n")
+               .arg(T(kClassCleric));
     return sql;
 }
 
@@ -248,6 +256,57 @@ TEST_F(ClassRequirementsTest, LoremasterNeedsKnowledgesMetamagicOrItemFeatsAndAK
     EXPECT_TRUE(Check(kClassLoremaster, &lines));
     EXPECT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines.filter(QStringLiteral("<3>")).isEmpty());
+}
+
+// "2nd-level divine spells" is met by a caster of that kind who casts spells of that level: the
+// spells per day of each class level from the class table of the rules.
+TEST_F(ClassRequirementsTest, SpellcastingOfAKindNeedsACasterOfThatKindCastingThatLevel)
+{
+    const FactsTable levels(FactsFile(QStringLiteral("class_levels.csv")));
+    ASSERT_FALSE(levels.IsEmpty()) << "no class_levels.csv: VALTOR_TEST_SOURCE is not set";
+    const QStringList classNames = levels.Column(QStringLiteral("class"));
+    const QStringList classLevels = levels.Column(QStringLiteral("level"));
+    const auto castsAsTheRulesSay = [&](const QUuid& cls, const char* name, int level) {
+        DCharacterClass* entry = AddClass(cls, float(level), DSpellCaster::kCasterCasts);
+        int row = 0;
+        while (row < levels.RowCount() && (classNames.at(row) != QLatin1String(name) || classLevels.at(row).toInt() != level))
+            ++row;
+        ASSERT_LT(row, levels.RowCount()) << name << " " << level;
+        for (int spellLevel = 0; spellLevel <= 9; ++spellLevel)
+            entry->SetSpellsPerDay(spellLevel, levels.Cell(row, QStringLiteral("spells_per_day_%1").arg(spellLevel)).toInt());
+    };
+    const QString divine = QStringLiteral("Spellcasting:2nd-level divine");
+    const QString arcane = QStringLiteral("Spellcasting:2nd-level arcane");
+    const struct
+    {
+        const char* name;
+        QUuid cls;
+        int level;
+        bool divineMet;
+        bool arcaneMet;
+    } cases[] = {
+        {"Cleric", kClassCleric, 3, true, false},
+        {"Cleric", kClassCleric, 2, false, false},
+        {"Wizard", kClassWizard, 3, false, true},
+        {"Wizard", kClassWizard, 2, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.level));
+        MakeCharacter(kElf, kN, float(c.level));
+        castsAsTheRulesSay(c.cls, c.name, c.level);
+        QStringList lines;
+        EXPECT_EQ(Check(Case(11), &lines), c.divineMet);
+        EXPECT_EQ(lines, QStringList({c.divineMet ? Met(divine) : Unmet(divine)}));
+        lines.clear();
+        EXPECT_EQ(Check(Case(12), &lines), c.arcaneMet);
+        EXPECT_EQ(lines, QStringList({c.arcaneMet ? Met(arcane) : Unmet(arcane)}));
+    }
+    // A cleric 3 who is also a wizard 3 meets both.
+    MakeCharacter(kElf, kN, 6);
+    castsAsTheRulesSay(kClassCleric, "Cleric", 3);
+    castsAsTheRulesSay(kClassWizard, "Wizard", 3);
+    EXPECT_TRUE(Check(Case(11), nullptr));
+    EXPECT_TRUE(Check(Case(12), nullptr));
 }
 
 TEST_F(ClassRequirementsTest, SavesAndAlignmentRestrictions)

@@ -331,7 +331,8 @@ TEST_F(RevisedRules, AnEldritchKnightCastsThirdLevelArcaneSpellsAndUsesMartialWe
     const QUuid knight = GuidOf("[info Class]", "Eldritch Knight");
     const QUuid wizard = GuidOf("[info Class]", "Wizard");
     ASSERT_FALSE(knight.isNull());
-    // A wizard casts the levels of his spellbook: a 3rd-level spell in it, or a 2nd-level one.
+    // "3rd-level arcane spells": a wizard casts the levels his class table gives him (3rd from
+    // his 5th level on), whatever his spellbook holds.
     const struct
     {
         std::initializer_list<std::pair<const char*, int>> levels;
@@ -341,7 +342,8 @@ TEST_F(RevisedRules, AnEldritchKnightCastsThirdLevelArcaneSpellsAndUsesMartialWe
     } cases[] = {{{{"Fighter", 1}}, nullptr, 0, false},
                  {{{"Fighter", 6}}, nullptr, 0, false},
                  {{{"Wizard", 5}}, "Fireball", 3, false},
-                 {{{"Wizard", 5}, {"Fighter", 1}}, "Web", 2, false},
+                 {{{"Wizard", 4}, {"Fighter", 2}}, "Web", 2, false},
+                 {{{"Wizard", 5}, {"Fighter", 1}}, "Web", 2, true},
                  {{{"Wizard", 5}, {"Fighter", 1}}, "Fireball", 3, true}};
     for (const auto& c : cases) {
         FCRef<DCharacter> character(NewCharacter(c.levels, "Human", {.intelligence = 16}));
@@ -355,9 +357,9 @@ TEST_F(RevisedRules, AnEldritchKnightCastsThirdLevelArcaneSpellsAndUsesMartialWe
         EXPECT_EQ(Class::areRequirementsMet(character.get(), knight, &lines), c.met)
             << (c.spell != nullptr ? c.spell : "") << "\n"
             << lines.join(QLatin1Char('\n')).toStdString();
-        // What the class asks for: martial weapons and a 3rd-level spell of some school.
+        // What the class asks for: martial weapons and 3rd-level arcane spells.
         EXPECT_TRUE(lines.join(QLatin1Char('\n')).contains(QLatin1String("Martial Weapon Proficiency")));
-        EXPECT_TRUE(lines.join(QLatin1Char('\n')).contains(QLatin1String("School Level:Evocation,3")));
+        EXPECT_TRUE(lines.join(QLatin1Char('\n')).contains(QLatin1String("Spellcasting:3rd-level arcane")));
     }
 }
 

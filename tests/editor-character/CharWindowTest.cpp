@@ -568,27 +568,32 @@ void CharWindowTest::exportAndPrint()
     QCOMPARE(Reports().count(), messages);
 
     // Print to a PDF file: without a printer the dialog proposes the character's name in the
-    // user's documents folder.
+    // user's documents folder; a character never named ("Unknown") is his race and first class.
     const QString pdf = folder + QStringLiteral("/sheet.pdf");
-    QString proposed;
-    DOutput::SetDialogRunner([pdf, &proposed](QDialog& dialog) {
-        if (auto* print = qobject_cast<QPrintDialog*>(&dialog)) {
-            proposed = print->printer()->outputFileName();
-            print->printer()->setOutputFormat(QPrinter::PdfFormat);
-            print->printer()->setOutputFileName(pdf);
-        }
-        return int(QDialog::Accepted);
-    });
-    WhenModal<PrintStyleDialog>([](PrintStyleDialog* dialog) { dialog->accept(); });
-    window->print_Slot();
-    DOutput::SetDialogRunner({});
-    QVERIFY(QFileInfo(pdf).size() > 0);
-    QVERIFY(!c->GetCharacterName().isEmpty());
-    if (QPrinter().outputFormat() == QPrinter::PdfFormat) {
-        QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (documents.isEmpty() || !QFileInfo(documents).isDir())
-            documents = QDir::homePath();
-        QCOMPARE(proposed, documents + QLatin1Char('/') + c->GetCharacterName() + QStringLiteral(".pdf"));
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty() || !QFileInfo(documents).isDir())
+        documents = QDir::homePath();
+    QCOMPARE(c->GetCharacterName(), QStringLiteral("Unknown"));
+    for (const auto& [name, file] : {std::pair{QString(), QStringLiteral("Human Fighter.pdf")},
+                                     std::pair{QStringLiteral("Thorgrim"), QStringLiteral("Thorgrim.pdf")}}) {
+        if (!name.isEmpty())
+            c->SetCharacterName(FCString(name));
+        QFile::remove(pdf);
+        QString proposed;
+        DOutput::SetDialogRunner([pdf, &proposed](QDialog& dialog) {
+            if (auto* print = qobject_cast<QPrintDialog*>(&dialog)) {
+                proposed = print->printer()->outputFileName();
+                print->printer()->setOutputFormat(QPrinter::PdfFormat);
+                print->printer()->setOutputFileName(pdf);
+            }
+            return int(QDialog::Accepted);
+        });
+        WhenModal<PrintStyleDialog>([](PrintStyleDialog* dialog) { dialog->accept(); });
+        window->print_Slot();
+        DOutput::SetDialogRunner({});
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        if (QPrinter().outputFormat() == QPrinter::PdfFormat)
+            QCOMPARE(proposed, documents + QLatin1Char('/') + file);
     }
 }
 

@@ -622,9 +622,10 @@ void CreationTest::requirementsBoxAndDebugLog()
     QCOMPARE(sage.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     const QString text = sage.text;
     QVERIFY(text.startsWith(QStringLiteral("<html><FONT color=#")));
-    QVERIFY(text.contains(QStringLiteral("BAB >= 5</FONT>; <FONT color=#")));
+    // In words, one a line, each marked: a new elf has no base attack bonus of +5.
+    QVERIFY2(text.contains(QStringLiteral("\u2718 Base attack bonus +5</FONT><br><FONT color=#")), qPrintable(text));
     // Names stay as they are written, whatever their letters.
-    QVERIFY2(text.contains(QStringLiteral("Feat:\u00C6robatic")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Feat: \u00C6robatic")), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("<1>")) && !text.contains(QStringLiteral("<3>")));
 
     dialog.mFromList->setCurrentItem(FindRow(dialog.mFromList, QStringLiteral("Knight")));

@@ -565,7 +565,8 @@ private slots:
         QCOMPARE(readAll(shipped), QByteArray("shipped hero"));
     }
 
-    // A document without a file proposes its own name, made fit for a file name.
+    // A document without a file proposes its own name, made fit for a file name; one without
+    // a name of its own (a treasure) its placeholder, the window's "New Character".
     void saveAsProposesTheDocumentsName_data()
     {
         QTest::addColumn<QString>("documentName");
@@ -577,7 +578,7 @@ private slots:
         QTest::newRow("folder separators") << "../A/B\\C"
                                            << "A B C.chr";
         QTest::newRow("nothing") << ""
-                                 << "";
+                                 << "New Character.chr";
     }
 
     void saveAsProposesTheDocumentsName()
